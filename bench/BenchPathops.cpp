@@ -1,13 +1,14 @@
 // Speed goals of the path operations: welding many overlapping circles
 // against one plain polygon union of the same circles, welding a row of
-// squares, grouping the objects the cut welds, and joining and de-doubling
-// segments as the input grows tenfold.
+// squares, grouping the objects the cut welds, warping copies along a guide,
+// and joining and de-doubling segments as the input grows tenfold.
 #include "BenchSuite.h"
 
 #include "pathops/ClipperBridge.h"
 #include "pathops/ObjectUtilsPathSegmentJoin.h"
 #include "pathops/ObjectUtilsRemoveDoubleLines.h"
 #include "pathops/OverlapClusters.h"
+#include "pathops/ops/ObjectOnPath.h"
 
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectShape.h"
@@ -114,6 +115,30 @@ double SecondsToGroupForTheWeld(int count)
     });
 }
 
+/// Seconds to warp one half-inch square along a straight guide of `inches`,
+/// one copy per inch, each bent point by point along the guide.
+double SecondsToWarpAlong(double inches)
+{
+    CQN_VeskObjectShape guide;
+    guide.GetPathList().MoveTo(0, 0);
+    guide.GetPathList().LineTo(inches * 96, 0);
+    guide.GetPathList().EndPath();
+    guide.UpdateVisualBounds();
+    CQN_VeskObjectShape square;
+    square.GetPathList().AddRect(0, 0, 48, 48);
+    square.UpdateVisualBounds();
+    ObjectOnPathSettings settings;
+    settings.count = int(inches) - 1;
+    settings.spacing = 0.5;
+    settings.warp = 1;
+    return BenchSuite::Seconds([&] {
+        CQN_VeskObjectUtilsObjectOnPath op;
+        op.AddObject(&guide, 0);
+        op.AddObject(&square, 0);
+        (void)op.PlaceOnPath(settings);
+    });
+}
+
 /// Seconds to join `count` segments that form chains of ten, each segment
 /// its own object, and then to remove the doubles among `count` paths of one
 /// object (half of them inner copies); building the input is not timed, and
@@ -202,6 +227,8 @@ void RegisterBench_Pathops(BenchSuite& suite)
     suite.Add("pathops: grouping 50,000 objects for the cut's weld vs 5,000", 15.0, [] {
         return SecondsToGroupForTheWeld(50000) / std::max(SecondsToGroupForTheWeld(5000), 1e-9);
     });
+    suite.Add("pathops: warping copies along a guide of 100 inches vs 10", 15.0,
+              [] { return SecondsToWarpAlong(100) / std::max(SecondsToWarpAlong(10), 1e-9); });
     suite.Add("pathops: joining and removing double lines of 100,000 segments vs 10,000", 15.0,
               [] { return JoinScaling(10000, 100000); });
 }
