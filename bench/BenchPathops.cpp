@@ -1,11 +1,14 @@
 // Speed goals of the path operations: welding many overlapping circles
-// against one plain polygon union of the same circles, and joining and
-// de-doubling segments as the input grows tenfold.
+// against one plain polygon union of the same circles, welding a row of
+// squares, grouping the objects the cut welds, warping copies along a guide,
+// and joining and de-doubling segments as the input grows tenfold.
 #include "BenchSuite.h"
 
 #include "pathops/ClipperBridge.h"
 #include "pathops/ObjectUtilsPathSegmentJoin.h"
 #include "pathops/ObjectUtilsRemoveDoubleLines.h"
+#include "pathops/OverlapClusters.h"
+#include "pathops/ops/ObjectOnPath.h"
 
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectShape.h"
@@ -76,6 +79,64 @@ double WeldAgainstPlainUnion()
         c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     });
     return weld / std::max(plain, 1e-9);
+}
+
+/// Seconds to weld `count` squares in a row, each overlapping the next, the
+/// best of a few runs; building the squares is not timed.
+double SecondsToWeldARow(int count)
+{
+    std::vector<std::unique_ptr<CQN_VeskObject>> squares;
+    std::vector<CQN_VeskObject*> list;
+    for (int i = 0; i < count; ++i) {
+        auto s = std::make_unique<CQN_VeskObjectShape>();
+        s->GetPathList().AddRect(i * 8.0, 0, i * 8.0 + 10, 10);
+        list.push_back(s.get());
+        squares.push_back(std::move(s));
+    }
+    return BenchSuite::Seconds([&] { (void)UnionShapes(list, false); });
+}
+
+/// Seconds to group `count` squares for the cut's weld: rows of squares
+/// apart from each other, every tenth one bridging to its neighbour.
+double SecondsToGroupForTheWeld(int count)
+{
+    std::vector<std::unique_ptr<CQN_VeskObject>> squares;
+    std::vector<CQN_VeskObject*> list;
+    for (int i = 0; i < count; ++i) {
+        auto s = std::make_unique<CQN_VeskObjectShape>();
+        const double x = (i % 200) * 12.0, y = (i / 200) * 12.0;
+        s->GetPathList().AddRect(x, y, x + (i % 10 == 0 ? 14 : 10), y + 10);
+        list.push_back(s.get());
+        squares.push_back(std::move(s));
+    }
+    return BenchSuite::Seconds([&] {
+        OverlapClusterList clusters;
+        GroupOverlappingObjects(clusters, list);
+    });
+}
+
+/// Seconds to warp one half-inch square along a straight guide of `inches`,
+/// one copy per inch, each bent point by point along the guide.
+double SecondsToWarpAlong(double inches)
+{
+    CQN_VeskObjectShape guide;
+    guide.GetPathList().MoveTo(0, 0);
+    guide.GetPathList().LineTo(inches * 96, 0);
+    guide.GetPathList().EndPath();
+    guide.UpdateVisualBounds();
+    CQN_VeskObjectShape square;
+    square.GetPathList().AddRect(0, 0, 48, 48);
+    square.UpdateVisualBounds();
+    ObjectOnPathSettings settings;
+    settings.count = int(inches) - 1;
+    settings.spacing = 0.5;
+    settings.warp = 1;
+    return BenchSuite::Seconds([&] {
+        CQN_VeskObjectUtilsObjectOnPath op;
+        op.AddObject(&guide, 0);
+        op.AddObject(&square, 0);
+        (void)op.PlaceOnPath(settings);
+    });
 }
 
 /// Seconds to join `count` segments that form chains of ten, each segment
@@ -161,6 +222,13 @@ void RegisterBench_Pathops(BenchSuite& suite)
 {
     suite.Add("pathops: welding 500 overlapping circles vs one plain union of them", 3.0,
               WeldAgainstPlainUnion);
+    suite.Add("pathops: welding 8,000 squares in a row vs 800", 15.0,
+              [] { return SecondsToWeldARow(8000) / std::max(SecondsToWeldARow(800), 1e-9); });
+    suite.Add("pathops: grouping 50,000 objects for the cut's weld vs 5,000", 15.0, [] {
+        return SecondsToGroupForTheWeld(50000) / std::max(SecondsToGroupForTheWeld(5000), 1e-9);
+    });
+    suite.Add("pathops: warping copies along a guide of 100 inches vs 10", 15.0,
+              [] { return SecondsToWarpAlong(100) / std::max(SecondsToWarpAlong(10), 1e-9); });
     suite.Add("pathops: joining and removing double lines of 100,000 segments vs 10,000", 15.0,
               [] { return JoinScaling(10000, 100000); });
 }

@@ -1,14 +1,17 @@
 // Speed goals of the operations that take many objects out of one layer:
 // merging every object of a layer into one shape in their place, grouping
 // them, and the ones that replace each object where it stands (break apart,
-// object to path, ungrouping many groups), as the input grows tenfold. The
+// object to path, stroke to path, ungrouping many groups), and chopping a layer to a small
+// rectangle, which deletes nearly all of it, as the input grows tenfold. The
 // objects leave the layer together, so the cost follows their count.
 #include "BenchSuite.h"
 
 #include "pathops/ObjectGrouping.h"
 #include "pathops/ObjectUtilsBoolOp.h"
 #include "pathops/ObjectUtilsBreakApart.h"
+#include "pathops/ObjectUtilsChop.h"
 #include "pathops/ObjectUtilsPath.h"
+#include "pathops/ObjectUtilsStrokePath.h"
 
 #include "model/group/ObjectGroup.h"
 
@@ -155,10 +158,30 @@ double SecondsToConvertToPaths(int count)
     });
 }
 
+double SecondsToStrokeToPaths(int count)
+{
+    return SecondsOnLayer(count, FillLayer, [](const std::vector<CQN_VeskObject*>& members) {
+        CQN_VeskObjectUtilsStrokePath stroke;
+        stroke.AddObjects(members);
+        (void)stroke.StrokeObjects();
+    });
+}
+
 double SecondsToUngroup(int count)
 {
     return SecondsOnLayer(count, FillLayerWithGroups,
                           [](const std::vector<CQN_VeskObject*>& members) { (void)UngroupObjects(members); });
+}
+
+/// The chop keeps the squares of the top left inch (eight by eight) and
+/// deletes the rest.
+double SecondsToChop(int count)
+{
+    return SecondsOnLayer(count, FillLayer, [](const std::vector<CQN_VeskObject*>& members) {
+        CQN_VeskObjectUtilsChop chop;
+        chop.AddObjects(members);
+        (void)chop.ChopToRect({0, 0, 1, 1});
+    });
 }
 
 } // namespace
@@ -174,6 +197,10 @@ void RegisterBench_PathopsReplace(BenchSuite& suite)
     });
     suite.Add("pathops: object to path on 20,000 objects vs 2,000", 15.0,
               [] { return SecondsToConvertToPaths(20000) / std::max(SecondsToConvertToPaths(2000), 1e-9); });
+    suite.Add("pathops: stroke to path on 20,000 objects vs 2,000", 15.0,
+              [] { return SecondsToStrokeToPaths(20000) / std::max(SecondsToStrokeToPaths(2000), 1e-9); });
+    suite.Add("pathops: chopping 20,000 objects to a rectangle vs 2,000", 15.0,
+              [] { return SecondsToChop(20000) / std::max(SecondsToChop(2000), 1e-9); });
     suite.Add("pathops: ungrouping 20,000 groups of a layer vs 2,000", 15.0,
               [] { return SecondsToUngroup(20000) / std::max(SecondsToUngroup(2000), 1e-9); });
 }

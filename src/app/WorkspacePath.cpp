@@ -221,10 +221,7 @@ bool CQN_VeskWorkspaceUI::StrokeToPath()
         for (CQN_VeskObject* object : objects)
             stroke.AddObject(object, 0);
         selection.Clear();
-        bool any = false;
-        for (CQN_VeskObject* object : objects)
-            any = stroke.StrokeObject(object) || any;
-        return any;
+        return stroke.StrokeObjects();
     });
     RefreshCanvas();
     RefreshLayers();

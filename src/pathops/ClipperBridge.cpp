@@ -232,35 +232,173 @@ bool IsConvexOnce(const Path& p, bool& positive)
 
 } // namespace
 
+namespace {
+
+/// One object's closed polygons made ready for a positive-rule union: they
+/// cover each point of the object once, outlines turning one way and holes
+/// the other.
+Paths PreparedForUnion(const Paths& own)
+{
+    // A lone convex outline (circles, rectangles) needs no union with
+    // itself, only the outline turn of the union's results.
+    bool positive = false;
+    if (own.size() == 1 && IsConvexOnce(own.front(), positive)) {
+        Path turned = own.front();
+        if (!positive)
+            std::reverse(turned.begin(), turned.end());
+        return {std::move(turned)};
+    }
+    Paths out;
+    for (Path& p : SelfUnion(own))
+        if (p.size() >= 2)
+            out.push_back(std::move(p));
+    return out;
+}
+
+struct IntBox
+{
+    ClipperLib::cInt x0 = std::numeric_limits<ClipperLib::cInt>::max();
+    ClipperLib::cInt y0 = std::numeric_limits<ClipperLib::cInt>::max();
+    ClipperLib::cInt x1 = std::numeric_limits<ClipperLib::cInt>::min();
+    ClipperLib::cInt y1 = std::numeric_limits<ClipperLib::cInt>::min();
+
+    void Add(const Paths& paths)
+    {
+        for (const Path& p : paths)
+            for (const IntPoint& q : p) {
+                x0 = std::min(x0, q.X);
+                y0 = std::min(y0, q.Y);
+                x1 = std::max(x1, q.X);
+                y1 = std::max(y1, q.Y);
+            }
+    }
+    /// Apart by a gap: boxes that touch may hold outlines that weld.
+    bool Apart(const IntBox& o) const { return x1 < o.x0 || o.x1 < x0 || y1 < o.y0 || o.y1 < y0; }
+};
+
+/// One positive-rule union run over prepared polygon sets (and open lines).
+bool RunUnion(const std::vector<const Paths*>& sets, const Paths& open, Paths& outClosed, Paths& outOpen)
+{
+    Clipper c;
+    for (const Paths* set : sets)
+        for (const Path& p : *set)
+            c.AddPath(p, ClipperLib::ptSubject, true);
+    AddOpen(c, open);
+    ClipperLib::PolyTree tree;
+    if (!c.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftPositive, ClipperLib::pftPositive))
+        return false;
+    outClosed.clear();
+    outOpen.clear();
+    ClipperLib::ClosedPathsFromPolyTree(tree, outClosed);
+    ClipperLib::OpenPathsFromPolyTree(tree, outOpen);
+    return true;
+}
+
+/// Objects united in one run at the leaves of the split.
+constexpr std::size_t kObjectsPerRun = 16;
+
+struct UnionPiece
+{
+    const Paths* polygons;
+    IntBox box;
+    double cx, cy; ///< the box's centre, by which the objects are split
+};
+
+/// The union of `pieces[first, last)`: the objects are halved by place
+/// along the longer side of their centres' spread, each half is united
+/// alone, and two halves meet in a run only when their boxes do. One run
+/// over a whole row or grid costs the square of its size (the sweep walks
+/// every edge on a line for each outline it starts), while the halves keep
+/// every run small.
+bool UniteRange(std::vector<UnionPiece>& pieces, std::size_t first, std::size_t last, Paths& out, IntBox& box)
+{
+    if (last - first <= kObjectsPerRun) {
+        std::vector<const Paths*> sets;
+        for (std::size_t i = first; i < last; ++i)
+            sets.push_back(pieces[i].polygons);
+        Paths open;
+        if (!RunUnion(sets, {}, out, open))
+            return false;
+        box = IntBox{};
+        box.Add(out);
+        return true;
+    }
+    double minX = pieces[first].cx, maxX = minX, minY = pieces[first].cy, maxY = minY;
+    for (std::size_t i = first; i < last; ++i) {
+        minX = std::min(minX, pieces[i].cx);
+        maxX = std::max(maxX, pieces[i].cx);
+        minY = std::min(minY, pieces[i].cy);
+        maxY = std::max(maxY, pieces[i].cy);
+    }
+    const bool alongX = maxX - minX >= maxY - minY;
+    const std::size_t middle = first + (last - first) / 2;
+    std::nth_element(
+        pieces.begin() + std::ptrdiff_t(first), pieces.begin() + std::ptrdiff_t(middle),
+        pieces.begin() + std::ptrdiff_t(last),
+        [alongX](const UnionPiece& a, const UnionPiece& b) { return alongX ? a.cx < b.cx : a.cy < b.cy; });
+    Paths left, right;
+    IntBox leftBox, rightBox;
+    if (!UniteRange(pieces, first, middle, left, leftBox) ||
+        !UniteRange(pieces, middle, last, right, rightBox))
+        return false;
+    if (leftBox.Apart(rightBox)) {
+        out = std::move(left);
+        out.insert(out.end(), std::make_move_iterator(right.begin()), std::make_move_iterator(right.end()));
+        box = leftBox;
+        box.x0 = std::min(box.x0, rightBox.x0);
+        box.y0 = std::min(box.y0, rightBox.y0);
+        box.x1 = std::max(box.x1, rightBox.x1);
+        box.y1 = std::max(box.y1, rightBox.y1);
+        return true;
+    }
+    Paths open;
+    if (!RunUnion({&left, &right}, {}, out, open))
+        return false;
+    box = IntBox{};
+    box.Add(out);
+    return true;
+}
+
+} // namespace
+
 bool UnionAllPolygons(const std::vector<Paths>& closedPerObject, const Paths& open, Paths& outClosed,
                       Paths& outOpen)
 {
     // Each object's own polygons are united even-odd first; the strictly
     // simple result has its outlines turning one way and its holes the
-    // other, so one run under the positive rule unites all objects at once
-    // (a point is covered when any object covers it). This equals uniting
-    // the objects one after another, in a single pass.
+    // other, so unions under the positive rule unite the objects in any
+    // grouping (a point is covered when any object covers it). This equals
+    // uniting the objects one after another.
     try {
-        Clipper c;
-        for (const Paths& own : closedPerObject) {
-            // A lone convex outline (circles, rectangles) needs no union
-            // with itself, only the outline turn of the union's results.
-            bool positive = false;
-            if (own.size() == 1 && IsConvexOnce(own.front(), positive)) {
-                Path turned = own.front();
-                if (!positive)
-                    std::reverse(turned.begin(), turned.end());
-                c.AddPath(turned, ClipperLib::ptSubject, true);
-                continue;
-            }
-            AddClosed(c, SelfUnion(own), ClipperLib::ptSubject);
+        std::vector<Paths> prepared;
+        prepared.reserve(closedPerObject.size());
+        for (const Paths& own : closedPerObject)
+            prepared.push_back(PreparedForUnion(own));
+        if (!open.empty()) {
+            std::vector<const Paths*> sets;
+            for (const Paths& p : prepared)
+                sets.push_back(&p);
+            if (!RunUnion(sets, open, outClosed, outOpen))
+                return false;
+            return true;
         }
-        AddOpen(c, open);
-        ClipperLib::PolyTree tree;
-        if (!c.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftPositive, ClipperLib::pftPositive))
+        std::vector<UnionPiece> pieces;
+        for (const Paths& p : prepared) {
+            if (p.empty())
+                continue;
+            UnionPiece piece{&p, {}, 0, 0};
+            piece.box.Add(p);
+            piece.cx = (double(piece.box.x0) + double(piece.box.x1)) / 2;
+            piece.cy = (double(piece.box.y0) + double(piece.box.y1)) / 2;
+            pieces.push_back(piece);
+        }
+        outOpen.clear();
+        outClosed.clear();
+        if (pieces.empty())
+            return true;
+        IntBox box;
+        if (!UniteRange(pieces, 0, pieces.size(), outClosed, box))
             return false;
-        ClipperLib::ClosedPathsFromPolyTree(tree, outClosed);
-        ClipperLib::OpenPathsFromPolyTree(tree, outOpen);
     } catch (const std::exception&) {
         outClosed.clear();
         outOpen.clear();

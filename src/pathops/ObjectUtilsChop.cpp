@@ -73,12 +73,8 @@ std::int32_t CQN_VeskObjectUtilsChop::ChopToRect(const CQN_VeskBounds& rectInche
             }
         }
     }
-    for (auto it = outside.rbegin(); it != outside.rend(); ++it) {
-        CQN_VeskObject* o = *it;
-        if (CQN_VeskObject* parent = o->GetParent(); parent && parent->IndexOfChild(o) >= 0) {
-            ForgetObject(o);
-            parent->RemoveChild(o, true);
-        }
-    }
+    // One pass per parent: one by one, each removal closes up the parent's
+    // list and refreshes its boxes.
+    DeleteObjects(std::vector<CQN_VeskObject*>(outside.rbegin(), outside.rend()));
     return std::int32_t(reaching.size());
 }

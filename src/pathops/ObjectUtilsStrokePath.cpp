@@ -4,10 +4,29 @@
 
 #include "model/object/ObjectDash.h"
 
+bool CQN_VeskObjectUtilsStrokePath::StrokeObjects()
+{
+    CQN_VeskPendingSwaps pending;
+    CQN_VeskPointerSet<CQN_VeskObject> swapped(sources.size());
+    pending_ = &pending;
+    swapped_ = &swapped;
+    bool any = false;
+    const std::vector<CQN_VeskObject*> copy = sources;
+    for (CQN_VeskObject* s : copy)
+        any = StrokeObject(s) || any;
+    pending_ = nullptr;
+    swapped_ = nullptr;
+    ForgetObjects(swapped);
+    pending.ApplyAll();
+    return any;
+}
+
 bool CQN_VeskObjectUtilsStrokePath::StrokeObject(CQN_VeskObject* object)
 {
     if (!object || object->GetKind() == ObjectKind::Text)
         return false;
+    if (swapped_ && swapped_->Contains(object))
+        return true;
     if (IsGroupLikeKind(object->GetKind())) {
         std::vector<CQN_VeskObject*> children;
         for (const auto& c : object->Children())
@@ -40,8 +59,7 @@ bool CQN_VeskObjectUtilsStrokePath::StrokeObject(CQN_VeskObject* object)
     std::unique_ptr<CQN_VeskObjectShape> band =
         CQN_VeskObjectUtilsOffset::OffsetObjectOutline(source, params);
     CQN_VeskObject* parent = object->GetParent();
-    const int index = parent ? parent->IndexOfChild(object) : -1;
-    if (!band || index < 0)
+    if (!band || !parent)
         return true;
 
     CQN_Color stroke = CQN_Color::FromRgb(0, 0, 0);
@@ -50,6 +68,14 @@ bool CQN_VeskObjectUtilsStrokePath::StrokeObject(CQN_VeskObject* object)
     band->stroke_type = StrokeType::None;
     band->name = object->name;
     band->name += CQN_WideString(" (stroke)");
+    if (pending_) {
+        swapped_->Insert(object);
+        pending_->Add(object, std::move(band));
+        return true;
+    }
+    const int index = parent->IndexOfChild(object);
+    if (index < 0)
+        return true;
     ForgetObject(object);
     parent->RemoveChild(object, true);
     parent->InsertChild(std::move(band), index);

@@ -14,4 +14,15 @@ public:
     /// convert their members. An object without parent, or whose band is
     /// empty, stays unchanged.
     bool StrokeObject(CQN_VeskObject* object);
+    /// `StrokeObject` for every source in order; true when any answered
+    /// true. The bands take their objects' places parent by parent in one
+    /// pass, and an object met again (a member of a source group also
+    /// added itself) is converted once.
+    bool StrokeObjects();
+
+private:
+    /// While `StrokeObjects` runs: the replacements waiting and the objects
+    /// already replaced.
+    CQN_VeskPendingSwaps* pending_ = nullptr;
+    CQN_VeskPointerSet<CQN_VeskObject>* swapped_ = nullptr;
 };

@@ -2,8 +2,10 @@
 // each on a filled square (1, 1)-(3, 3), each one undo step.
 #include "canvas/FakeToolHost.h"
 
+#include "canvas/tools/ObjectUtilsStencilBridge.h"
 #include "canvas/tools/ToolFreehand.h"
 #include "document/page/Page.h"
+#include "model/TextFixtures.h"
 #include "model/object/ObjectShape.h"
 #include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
@@ -140,6 +142,58 @@ TEST(ToolCutting, StencilBridgeLeavesAGapOfTheBridgeWidth)
     host.Current()->Cancel();
     host.Release(2, 3.5);
     EXPECT_EQ(host.UndoNames().size(), 0u);
+}
+
+TEST(ToolCutting, StencilBridgeOverATextTakesOnlyTheLetterItCrosses)
+{
+    // "ABC" of box letters half an inch wide; the bridge crosses B alone.
+    for (const bool cutMode : {true, false}) {
+        FakeToolHost host;
+        CQN_VeskPage& page = *host.GetPage();
+        auto made = std::make_unique<CQN_VeskObjectGroupText>();
+        textfixtures::TypeBoxText(*made, "ABC", 0.5, 0.25);
+        made->RecomputeBoundsRecursive(false);
+        CQN_VeskObjectGroupText* text = made.get();
+        ASSERT_TRUE(page.AddObject(std::move(made)));
+        CQN_VeskObject* layer = text->GetParent();
+        std::vector<CQN_VeskBounds> letters;
+        for (const auto& glyph : text->Children())
+            letters.push_back(glyph->GetBounds());
+        const double x = (letters[1].x0 + letters[1].x1) / 2 / 96;
+        const double y0 = letters[1].y0 / 96 - 0.5, y1 = letters[1].y1 / 96 + 0.5;
+
+        CQN_VeskObjectUtilsStencilBridge bridge;
+        bridge.AddObject(text, 0);
+        const int count = bridge.ApplyBridge(page, {x, y0}, {x, y1}, 0.1, cutMode);
+
+        CQN_VeskObject* group = layer->GetChild(0);
+        ASSERT_NE(group, text);
+        if (cutMode) {
+            // One object replaced: a group of A, B in two halves, and C.
+            EXPECT_EQ(count, 1);
+            ASSERT_EQ(layer->GetChildCount(), 1u);
+            ASSERT_EQ(group->GetChildCount(), 3u);
+            EXPECT_EQ(group->GetChild(1)->GetPathList().GetCount(), 2u);
+            for (const int i : {0, 2}) {
+                EXPECT_EQ(group->GetChild(i)->GetPathList().GetCount(), 1u) << i;
+                EXPECT_NEAR(group->GetChild(i)->GetBounds().x0, letters[std::size_t(i)].x0, 1e-6) << i;
+                EXPECT_NEAR(group->GetChild(i)->GetBounds().x1, letters[std::size_t(i)].x1, 1e-6) << i;
+            }
+            continue;
+        }
+        // B and the text taken: A and C stay as shapes where the text was,
+        // and B welded to the bridge is added to the page.
+        EXPECT_EQ(count, 2);
+        ASSERT_EQ(layer->GetChildCount(), 2u);
+        ASSERT_EQ(group->GetChildCount(), 2u);
+        EXPECT_NEAR(group->GetChild(0)->GetBounds().x1, letters[0].x1, 1e-6);
+        EXPECT_NEAR(group->GetChild(1)->GetBounds().x0, letters[2].x0, 1e-6);
+        const CQN_VeskBounds welded = layer->GetChild(1)->GetBounds();
+        EXPECT_NEAR(welded.x0, letters[1].x0, 0.01);
+        EXPECT_NEAR(welded.x1, letters[1].x1, 0.01);
+        EXPECT_NEAR(welded.y0, y0 * 96, 0.01);
+        EXPECT_NEAR(welded.y1, y1 * 96, 0.01);
+    }
 }
 
 TEST(ToolCutting, EraserStrokeLeavesAGapOfItsWidth)

@@ -289,6 +289,67 @@ TEST(IntegerPolygons, UnionNeedsTwoObjectsAndFiguresOfEightKeepBothLobes)
     EXPECT_TRUE(r->GetTransform().IsIdentity());
 }
 
+TEST(IntegerPolygons, WeldingRowsGridsAndRingsOfManyObjectsUnitesThemAll)
+{
+    // Squares of side 10; a frame is a 30 square with a 10 square hole and
+    // an island of side 4 alone in the middle of the hole.
+    auto squares = [](int count, int columns, double step) {
+        std::vector<std::unique_ptr<CQN_VeskObjectShape>> out;
+        for (int i = 0; i < count; ++i) {
+            const double x = (i % columns) * step, y = (i / columns) * step;
+            out.push_back(RectShape(x, y, x + 10, y + 10));
+        }
+        return out;
+    };
+    auto frames = [](int count) {
+        std::vector<std::unique_ptr<CQN_VeskObjectShape>> out;
+        for (int i = 0; i < count; ++i) {
+            const double x = i * 40.0;
+            auto frame = RectShape(x, 0, x + 30, 30);
+            frame->GetPathList().AddRect(x + 10, 10, x + 20, 20);
+            out.push_back(std::move(frame));
+            out.push_back(RectShape(x + 13, 13, x + 17, 17));
+        }
+        return out;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::unique_ptr<CQN_VeskObjectShape>> objects;
+        std::size_t paths;
+        double area;
+    };
+    Case cases[] = {
+        {"overlapping row", squares(600, 600, 8), 1, (599 * 8 + 10) * 10},
+        {"row with gaps", squares(600, 600, 12), 600, 600 * 100},
+        {"touching row", squares(600, 600, 10), 1, 600 * 100},
+        {"overlapping grid", squares(900, 30, 8), 1, (29 * 8 + 10) * (29 * 8 + 10)},
+    };
+    for (Case& c : cases) {
+        std::vector<CQN_VeskObject*> list;
+        for (const auto& o : c.objects)
+            list.push_back(o.get());
+        const auto r = UnionShapes(list, false);
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_EQ(r->GetPathList().GetCount(), c.paths) << c.what;
+        EXPECT_NEAR(EnclosedArea(*r), c.area, 1e-6) << c.what;
+    }
+
+    // An island inside a hole stays apart from its frame; the hole stays open.
+    const auto ringed = frames(100);
+    std::vector<CQN_VeskObject*> list;
+    for (const auto& o : ringed)
+        list.push_back(o.get());
+    const auto r = UnionShapes(list, false);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->GetPathList().GetCount(), 300u);
+    for (const double x : {0.0, 40.0 * 57, 40.0 * 99}) {
+        EXPECT_TRUE(r->GetPathList().HitTest(x + 5, 5)) << x;
+        EXPECT_FALSE(r->GetPathList().HitTest(x + 11, 11)) << x;
+        EXPECT_TRUE(r->GetPathList().HitTest(x + 15, 15)) << x;
+    }
+}
+
 TEST(IntegerPolygons, OutlinesOfEitherTurnAndSelfOverlappingStarsUniteAlike)
 {
     auto forward = RectShape(0, 0, 96, 96);

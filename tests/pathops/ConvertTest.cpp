@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 std::unique_ptr<CQN_VeskObjectGroupText> BoxText(const char* chars)
@@ -168,6 +170,51 @@ TEST(StrokeToPath, ASquareBecomesARingAndALineABand)
 
     auto text = BoxText("a");
     EXPECT_FALSE(op.StrokeObject(text.get()));
+}
+
+TEST(StrokeToPath, ManySourcesKeepTheirPlacesAndAMemberAddedAgainIsConvertedOnce)
+{
+    // A row of named squares, a group of two more, and the group's second
+    // member added as a source of its own after the group.
+    PageFixture page;
+    std::vector<CQN_VeskObject*> sources;
+    for (int i = 0; i < 300; ++i) {
+        CQN_VeskObject* s = page.Add(RectShape(i * 20.0, 0, i * 20.0 + 10, 10));
+        s->SetStrokeWidth(2);
+        s->name = CQN_WideString(std::to_string(i));
+        sources.push_back(s);
+    }
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    for (const double y : {40.0, 60.0}) {
+        auto s = RectShape(0, y, 10, y + 10);
+        s->SetStrokeWidth(2);
+        s->name = "member";
+        group->AddChild(std::move(s));
+    }
+    CQN_VeskObject* g = page.Add(std::move(group));
+    sources.push_back(g);
+    sources.push_back(g->GetChild(1));
+
+    CQN_VeskObjectUtilsStrokePath op;
+    op.AddObjects(sources);
+    EXPECT_TRUE(op.StrokeObjects());
+
+    ASSERT_EQ(page.layer->GetChildCount(), 301u);
+    for (int i = 0; i < 300; ++i) {
+        CQN_VeskObject* band = page.layer->GetChild(i);
+        EXPECT_EQ(band->name, CQN_WideString(std::to_string(i) + " (stroke)")) << i;
+        // A ring 2 wide round a 10 square: 12 x 12 less 8 x 8.
+        EXPECT_NEAR(EnclosedArea(*band), 144 - 64, 0.5) << i;
+    }
+    EXPECT_EQ(page.layer->GetChild(300), g);
+    ASSERT_EQ(g->GetChildCount(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(g->GetChild(i)->name, CQN_WideString("member (stroke)"));
+        EXPECT_NEAR(EnclosedArea(*g->GetChild(i)), 144 - 64, 0.5);
+    }
+    // Every box up the tree covers the bands, which reach 1 past each square.
+    EXPECT_NEAR(page.layer->GetBounds().x1, 299 * 20.0 + 11, 1e-6);
+    EXPECT_NEAR(g->GetBounds().y1, 71, 1e-6);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 class Operation : public CQN_VeskObjectUtilsBase
@@ -170,6 +172,105 @@ TEST(OverlapGrouping, ChainsJoinAndDistantObjectsStayAlone)
     OverlapClusterList none;
     GroupOverlappingObjects(none, {});
     EXPECT_TRUE(none.empty());
+}
+
+/// The weld grouping's steps as they are written, one comparison at a time:
+/// the clusters any quicker way must come to, in the same order.
+std::vector<std::vector<CQN_VeskObject*>> GroupedStepByStep(std::vector<CQN_VeskObject*> work)
+{
+    struct Box
+    {
+        std::vector<CQN_VeskObject*> objects;
+        CQN_VeskBounds b;
+        void Add(CQN_VeskObject* o)
+        {
+            const CQN_VeskBounds ob = o->GetBounds();
+            if (objects.empty())
+                b = ob;
+            b = {std::min(b.x0, ob.x0), std::min(b.y0, ob.y0), std::max(b.x1, ob.x1), std::max(b.y1, ob.y1)};
+            objects.push_back(o);
+        }
+    };
+    std::vector<Box> list;
+    auto firstOverlapping = [&](const CQN_VeskBounds& b) -> Box* {
+        for (Box& c : list)
+            if (c.b.Intersects(b))
+                return &c;
+        return nullptr;
+    };
+    auto addOrMerge = [&](Box cluster) {
+        if (Box* into = firstOverlapping(cluster.b))
+            for (CQN_VeskObject* o : cluster.objects)
+                into->Add(o);
+        else
+            list.push_back(std::move(cluster));
+    };
+    while (!work.empty()) {
+        CQN_VeskObject* p = work.back();
+        work.pop_back();
+        if (Box* existing = firstOverlapping(p->GetBounds())) {
+            existing->Add(p);
+            continue;
+        }
+        Box cluster;
+        cluster.Add(p);
+        if (work.empty()) {
+            list.push_back(std::move(cluster));
+            continue;
+        }
+        for (std::size_t i = work.size(); i-- > 0;)
+            if (p->GetBounds().Intersects(work[i]->GetBounds())) {
+                cluster.Add(work[i]);
+                work.erase(work.begin() + std::ptrdiff_t(i));
+                break;
+            }
+        addOrMerge(std::move(cluster));
+    }
+    std::vector<Box> aside;
+    while (list.size() >= 2) {
+        Box last = std::move(list.back());
+        list.pop_back();
+        if (Box* into = firstOverlapping(last.b))
+            for (CQN_VeskObject* o : last.objects)
+                into->Add(o);
+        else
+            aside.push_back(std::move(last));
+    }
+    for (Box& c : aside)
+        list.push_back(std::move(c));
+    std::vector<std::vector<CQN_VeskObject*>> out;
+    for (const Box& c : list)
+        out.push_back(c.objects);
+    return out;
+}
+
+TEST(OverlapGrouping, ManyScatteredObjectsGroupAsTheStepsSay)
+{
+    // Sparse, chained and crowded layouts of boxes of mixed sizes, with a
+    // few wide ones that reach across many others and some that only touch.
+    for (const auto& [count, spread, seed] : std::initializer_list<std::tuple<int, double, unsigned>>{
+             {400, 2000, 1}, {400, 600, 2}, {1500, 1500, 3}, {1500, 400, 4}, {60, 100, 5}}) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> place(0, spread), size(1, 30);
+        std::vector<std::unique_ptr<CQN_VeskObjectShape>> shapes;
+        std::vector<CQN_VeskObject*> objects;
+        for (int i = 0; i < count; ++i) {
+            double x = std::round(place(random)), y = std::round(place(random));
+            double w = std::round(size(random)), h = std::round(size(random));
+            if (i % 97 == 0)
+                w *= 20; // a long strip
+            if (i % 13 == 0)
+                x = std::round(x / 10) * 10, w = 10; // edges on a grid of ten: boxes that touch
+            shapes.push_back(RectShape(x, y, x + w, y + h));
+            objects.push_back(shapes.back().get());
+        }
+        OverlapClusterList clusters;
+        GroupOverlappingObjects(clusters, objects);
+        const auto expected = GroupedStepByStep(objects);
+        ASSERT_EQ(clusters.size(), expected.size()) << seed;
+        for (std::size_t i = 0; i < clusters.size(); ++i)
+            EXPECT_EQ(clusters[i]->objects, expected[i]) << seed << " cluster " << i;
+    }
 }
 
 TEST(CutPlacement, QuarterTurnAboutTheMediaCentre)

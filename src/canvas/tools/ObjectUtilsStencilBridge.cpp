@@ -3,8 +3,28 @@
 #include "document/page/Page.h"
 #include "model/group/ObjectGroup.h"
 #include "pathops/ClipperBridge.h"
+#include "pathops/ObjectUtilsShapeCopy.h"
 
 #include <cmath>
+
+namespace {
+
+constexpr unsigned kAttributes = AttrStroke | AttrFill | AttrNames | AttrLayer;
+
+/// A letter the strip leaves alone, as a plain shape with its own look.
+std::unique_ptr<CQN_VeskObject> PlainCopyOf(CQN_VeskObject& glyph)
+{
+    CQN_VeskObjectUtilsShapeCopy copy;
+    copy.AddObject(&glyph, 0);
+    ShapeCopyOptions options;
+    options.groupsAsLayers = true;
+    std::unique_ptr<CQN_VeskObject> piece = copy.CopyAsShapes(options);
+    if (piece)
+        glyph.CopyAttributesTo(*piece, kAttributes);
+    return piece;
+}
+
+} // namespace
 
 std::unique_ptr<CQN_VeskObjectShape>
 CQN_VeskObjectUtilsStencilBridge::MakeBridge(const CQN_Point& p0, const CQN_Point& p1, double width)
@@ -57,7 +77,6 @@ void CQN_VeskObjectUtilsStencilBridge::CutBridge(CQN_VeskObject* object, CQN_Ves
 {
     if (object == nullptr || !object->IsVisible() || object->IsLocked())
         return;
-    constexpr unsigned kAttributes = AttrStroke | AttrFill | AttrNames | AttrLayer;
     if (object->kind == ObjectKind::Text) {
         auto group = std::make_unique<CQN_VeskObjectGroup>();
         bool touched = false;
@@ -67,13 +86,13 @@ void CQN_VeskObjectUtilsStencilBridge::CutBridge(CQN_VeskObject* object, CQN_Ves
                 touched = true;
                 piece =
                     CombineTwoShapes(&bridge, glyph.get(), cutMode ? ShapeOp::BMinusA : ShapeOp::Union, true);
+                if (piece)
+                    glyph->CopyAttributesTo(*piece, kAttributes);
             } else {
-                piece = glyph->ConvertToShapeCopy();
+                piece = PlainCopyOf(*glyph);
             }
-            if (piece) {
-                glyph->CopyAttributesTo(*piece, kAttributes);
+            if (piece)
                 group->AddChild(std::move(piece));
-            }
         }
         if (!touched)
             return;
@@ -105,13 +124,45 @@ void CQN_VeskObjectUtilsStencilBridge::CollectBridgeTargets(CQN_VeskObject* obje
 {
     if (object == nullptr || !object->IsVisible() || object->IsLocked())
         return;
-    if (IsGroupLikeKind(object->kind)) {
-        for (const auto& child : object->children)
-            CollectBridgeTargets(child.get(), bridge);
+    if (object->kind == ObjectKind::Text) {
+        // Only the letters the strip touches go into the weld; the others
+        // stay as plain shapes in a group in the text's place.
+        // A text the strip misses stays a text.
+        std::vector<CQN_VeskObject*> touched;
+        std::vector<CQN_VeskObject*> untouched;
+        for (const auto& glyph : object->children)
+            (Touches(*glyph, bridge) ? touched : untouched).push_back(glyph.get());
+        if (touched.empty())
+            return;
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        for (CQN_VeskObject* glyph : untouched)
+            if (std::unique_ptr<CQN_VeskObject> piece = PlainCopyOf(*glyph))
+                group->AddChild(std::move(piece));
+        for (std::unique_ptr<CQN_VeskObject>& glyph : object->RemoveChildren(touched, false)) {
+            targets_.push_back(glyph.get());
+            detached_.push_back(std::move(glyph));
+        }
+        count_ += static_cast<int>(touched.size()) + 1;
+        if (group->HasChildren()) {
+            group->RecomputeBoundsRecursive(false);
+            ReplaceObject(object, std::move(group));
+        } else {
+            (void)object->RemoveFromParent();
+        }
         return;
     }
-    if (Touches(*object, bridge))
+    if (IsGroupLikeKind(object->kind)) {
+        std::vector<CQN_VeskObject*> children;
+        for (const auto& child : object->children)
+            children.push_back(child.get());
+        for (CQN_VeskObject* child : children)
+            CollectBridgeTargets(child, bridge);
+        return;
+    }
+    if (Touches(*object, bridge)) {
         targets_.push_back(object);
+        ++count_;
+    }
 }
 
 int CQN_VeskObjectUtilsStencilBridge::ApplyBridge(CQN_VeskPage& page, const CQN_Point& p0,
@@ -119,6 +170,7 @@ int CQN_VeskObjectUtilsStencilBridge::ApplyBridge(CQN_VeskPage& page, const CQN_
 {
     count_ = 0;
     targets_.clear();
+    detached_.clear();
     std::unique_ptr<CQN_VeskObjectShape> bridge = MakeBridge(p0, p1, width);
     const std::vector<CQN_VeskObject*> objects = Sources();
     if (cutMode) {
@@ -138,10 +190,11 @@ int CQN_VeskObjectUtilsStencilBridge::ApplyBridge(CQN_VeskPage& page, const CQN_
         // The attributes are taken before the parts are deleted.
         targets_.front()->CopyAttributesTo(*welded, AttrStroke | AttrFill | AttrLayer);
         page.AddObject(std::move(welded));
-        count_ = static_cast<int>(targets_.size());
         for (CQN_VeskObject* target : targets_)
-            page.DeleteObject(target);
+            if (target->GetParent() != nullptr)
+                page.DeleteObject(target);
         targets_.clear();
+        detached_.clear();
         return count_;
     }
     return count_;

@@ -42,5 +42,7 @@ private:
     void CollectBridgeTargets(CQN_VeskObject* object, CQN_VeskObject& bridge);
 
     int count_ = 0;
+    /// What the weld takes: objects in the document and letters taken out of their texts.
     std::vector<CQN_VeskObject*> targets_;
+    std::vector<std::unique_ptr<CQN_VeskObject>> detached_;
 };

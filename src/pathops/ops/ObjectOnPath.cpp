@@ -8,6 +8,7 @@
 #include "model/object/ObjectTypes.h"
 #include "model/path/Path.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -48,49 +49,80 @@ std::vector<CQN_VeskObject*> Members(CQN_VeskObject& group)
 
 } // namespace
 
+namespace {
+
+/// A polyline prepared for many questions of `PointAtDistance`: the running
+/// length at the end of every segment is summed once, in the order the walk
+/// sums it, so a question costs a search instead of a walk and the answers
+/// are the walk's to the last bit.
+class GuideWalk
+{
+public:
+    GuideWalk(const std::vector<CQN_Point>& polyline, bool closed) : line_(polyline), closed_(closed)
+    {
+        if (line_.size() < 2)
+            return;
+        const std::size_t pieces = closed ? line_.size() : line_.size() - 1;
+        ends_.reserve(pieces);
+        double walked = 0;
+        for (std::size_t i = 0; i < pieces; ++i) {
+            walked += Distance(line_[i], line_[(i + 1) % line_.size()]);
+            ends_.push_back(walked);
+        }
+    }
+
+    bool PointAt(double s, CQN_Point& point, CQN_Point& normalPoint) const
+    {
+        if (line_.size() < 2)
+            return false;
+        if (closed_) {
+            const double total = ends_.back();
+            // A loop of no length would be walked for ever.
+            if (!(total > 0))
+                return false;
+            s = std::fmod(s, total);
+            if (s < 0)
+                s += total;
+        } else if (s < 0) {
+            // Before the start, along the first segment.
+            std::size_t i = 1;
+            while (i < line_.size() && Distance(line_[0], line_[i]) == 0)
+                ++i;
+            if (i == line_.size())
+                return false;
+            PointOnSegment(line_[0], line_[i], s, point, normalPoint);
+            return true;
+        }
+        // The first segment of some length whose end the length reaches.
+        for (auto at = std::lower_bound(ends_.begin(), ends_.end(), s); at != ends_.end(); ++at) {
+            const std::size_t i = std::size_t(at - ends_.begin());
+            const double walked = i == 0 ? 0.0 : ends_[i - 1];
+            const CQN_Point& a = line_[i];
+            const CQN_Point& b = line_[(i + 1) % line_.size()];
+            if (Distance(a, b) > 0) {
+                PointOnSegment(a, b, s - walked, point, normalPoint);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    const std::vector<CQN_Point>& line_;
+    bool closed_;
+    std::vector<double> ends_;
+};
+
+} // namespace
+
 bool PointAtDistance(const std::vector<CQN_Point>& polyline, bool closed, double s, CQN_Point& point,
                      CQN_Point& normalPoint)
 {
-    if (polyline.size() < 2)
-        return false;
-    double total = 0;
-    for (std::size_t i = 1; i < polyline.size(); ++i)
-        total += Distance(polyline[i - 1], polyline[i]);
-    if (closed) {
-        total += Distance(polyline.back(), polyline.front());
-        // A loop of no length would be walked for ever.
-        if (!(total > 0))
-            return false;
-        s = std::fmod(s, total);
-        if (s < 0)
-            s += total;
-    } else if (s < 0) {
-        // Before the start, along the first segment.
-        std::size_t i = 1;
-        while (i < polyline.size() && Distance(polyline[0], polyline[i]) == 0)
-            ++i;
-        if (i == polyline.size())
-            return false;
-        PointOnSegment(polyline[0], polyline[i], s, point, normalPoint);
-        return true;
-    }
-    const std::size_t pieces = closed ? polyline.size() : polyline.size() - 1;
-    double walked = 0;
-    for (std::size_t i = 0; i < pieces; ++i) {
-        const CQN_Point& a = polyline[i];
-        const CQN_Point& b = polyline[(i + 1) % polyline.size()];
-        const double length = Distance(a, b);
-        if (length > 0 && s <= walked + length) {
-            PointOnSegment(a, b, s - walked, point, normalPoint);
-            return true;
-        }
-        walked += length;
-    }
-    return false;
+    return GuideWalk(polyline, closed).PointAt(s, point, normalPoint);
 }
 
 CQN_VeskObjectUtilsObjectOnPath::Layout CQN_VeskObjectUtilsObjectOnPath::LayOut(double L,
-                                                                                 const ObjectOnPathSettings& s)
+                                                                                const ObjectOnPathSettings& s)
 {
     Layout layout;
     const double k = UnitsPerInch;
@@ -155,7 +187,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectUtilsObjectOnPath::PlaceOnPath(con
                 reversed->Reverse();
                 walk = reversed.get();
             }
-            std::unique_ptr<CQN_VeskObjectGroup> placed = s.warp ? WarpAlongPath(*walk, s) : PlaceAlongPath(*walk, s);
+            std::unique_ptr<CQN_VeskObjectGroup> placed =
+                s.warp ? WarpAlongPath(*walk, s) : PlaceAlongPath(*walk, s);
             if (placed && !placed->Children().empty())
                 result->AddChild(std::move(placed));
         }
@@ -191,13 +224,14 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectUtilsObjectOnPath::PlaceOnPath(con
     return placed;
 }
 
-std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskObjectUtilsObjectOnPath::PlaceAlongPath(const CQN_VeskPath& guide,
-                                                                                     const ObjectOnPathSettings& s)
+std::unique_ptr<CQN_VeskObjectGroup>
+CQN_VeskObjectUtilsObjectOnPath::PlaceAlongPath(const CQN_VeskPath& guide, const ObjectOnPathSettings& s)
 {
     std::vector<CQN_Point> line;
     const double L = guide.SamplePoints(line, 5.0, 1.0, false);
     if (line.empty() || !copyGroup_)
         return nullptr;
+    const GuideWalk walk(line, guide.closed);
     const Layout layout = LayOut(L, s);
     const double H = groupBounds_.y1 - groupBounds_.y0;
     double shift = s.alignment == 0 ? -H / 2 : (s.alignment == 2 ? H / 2 : 0.0);
@@ -211,7 +245,7 @@ std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskObjectUtilsObjectOnPath::PlaceAlong
             const double a = (r.x1 - r.x0) / 2;
             CQN_Point p, n;
             // Copies past the end of an open guide are dropped, not piled up.
-            if (!PointAtDistance(line, guide.closed, r.x0 - groupBounds_.x0 + start + a, p, n))
+            if (!walk.PointAt(r.x0 - groupBounds_.x0 + start + a, p, n))
                 continue;
             std::unique_ptr<CQN_VeskObject> copy = member->Clone(CloneGeometry, 0xFFFF);
             const double left = p.x - a, top = p.y + (r.y0 - groupBounds_.y0) - H / 2;
@@ -226,7 +260,8 @@ std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskObjectUtilsObjectOnPath::PlaceAlong
             }
             if (shift != 0) {
                 const double norm = std::hypot(nx, ny);
-                copy->Translate(shift * nx / norm / UnitsPerInch, shift * ny / norm / UnitsPerInch, TransformStore);
+                copy->Translate(shift * nx / norm / UnitsPerInch, shift * ny / norm / UnitsPerInch,
+                                TransformStore);
             }
             group->AddChild(std::move(copy));
         }
@@ -235,13 +270,14 @@ std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskObjectUtilsObjectOnPath::PlaceAlong
     return group;
 }
 
-std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskObjectUtilsObjectOnPath::WarpAlongPath(const CQN_VeskPath& guide,
-                                                                                    const ObjectOnPathSettings& s)
+std::unique_ptr<CQN_VeskObjectGroup>
+CQN_VeskObjectUtilsObjectOnPath::WarpAlongPath(const CQN_VeskPath& guide, const ObjectOnPathSettings& s)
 {
     std::vector<CQN_Point> line;
     const double L = guide.SamplePoints(line, 1.0, 1.0, true);
     if (line.empty() || !copyGroup_)
         return nullptr;
+    const GuideWalk walk(line, guide.closed);
     const Layout layout = LayOut(L, s);
     // The copies are fine polylines at `warpScale_` times their size.
     const double x0 = groupBounds_.x0 / warpScale_, y1 = groupBounds_.y1 / warpScale_;
@@ -263,7 +299,7 @@ std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskObjectUtilsObjectOnPath::WarpAlongP
                 for (const CQN_VeskPathNode& node : path->Nodes()) {
                     const double x = node.x / warpScale_, y = node.y / warpScale_;
                     CQN_Point p, n;
-                    if (!PointAtDistance(line, guide.closed, x - x0 + start, p, n)) {
+                    if (!walk.PointAt(x - x0 + start, p, n)) {
                         placed = false;
                         break;
                     }
