@@ -6,6 +6,8 @@
 #include "app/Commands.h"
 #include "app/WorkspaceUI.h"
 #include "canvas/ControlMatUI.h"
+#include "cutters/CutterList.h"
+#include "cutui/settings/EditPresetDialog.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/undo/UndoAction.h"
@@ -60,6 +62,18 @@ void RegisterBarDialogs(CQN_VeskPanelHost& host)
             (void)selection->GetObject(0)->GetStrokePen(common);
         CQN_VeskPenColorDialog dialog(UserPenLibrary(), common, host, strokeSwatch);
         return dialog.DoModal(CQN_VeskPenColorDialog::kTemplate, &owner, 0) == kIdOk;
+    };
+    // The Style section's material presets: the preset editor of the
+    // current cutter over the selection.
+    dialogs.editMaterialPresets = [&host](CQN_Dialog& owner, CQN_VeskSelection& selection, bool& presetsChanged) {
+        CQN_VeskCutter* brand = GetCurrentCutter();
+        if (brand == nullptr)
+            return false;
+        CQN_VeskEditMaterialPresetDialog editor(host.GetCurrentDocument(), *brand, selection);
+        const int resource = CQN_VeskEditMaterialPresetDialog::TemplateFor(*brand);
+        const bool confirmed = editor.DoModal(resource, &owner, resource) == kIdOk;
+        presetsChanged = editor.PresetListChanged();
+        return confirmed;
     };
     // The Style section's data sources: the Page menu's dialog.
     dialogs.editDataSources = [&host](CQN_Dialog& owner) {

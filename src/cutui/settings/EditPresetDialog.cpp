@@ -1,6 +1,7 @@
 #include "cutui/settings/EditPresetDialog.h"
 
 #include "cutjobs/jobs/CutGroups.h"
+#include "cutjobs/jobs/ObjectMaterialPreset.h"
 #include "cutters/CutMaterialPreset.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
@@ -184,14 +185,7 @@ void CQN_VeskEditMaterialPresetDialog::PrepareTarget()
         draw = style == CutStyle::Draw;
         // The preset the selected objects share, when they share one.
         const CQN_VeskCutMaterialPreset* common = nullptr;
-        bool mixed = false;
-        for (CQN_VeskObject* object : selection_->Objects()) {
-            const CQN_VeskCutMaterialPreset* own = object->cmpreset.get();
-            if (own == nullptr || (common != nullptr && !common->Equals(*own)))
-                mixed = true;
-            common = own;
-        }
-        if (!mixed && common != nullptr && manager != nullptr)
+        if (GetCommonMaterialPreset(*selection_, common) == 0 && common != nullptr && manager != nullptr)
             preset = manager->FindByName(common->name, 0x13);
         if (manager != nullptr && (preset == nullptr || (preset->type == PresetType::Draw) != draw)) {
             preset = draw ? manager->GetFirstDrawPreset(nullptr) : nullptr;
@@ -228,9 +222,7 @@ bool CQN_VeskEditMaterialPresetDialog::SaveControls()
     if (group_ != nullptr) {
         group_->ApplyPreset(preset);
     } else if (selection_ != nullptr) {
-        for (CQN_VeskObject* object : selection_->Objects())
-            object->cmpreset = preset != nullptr ? MakeRecord<CQN_VeskCutMaterialPreset>(*preset)
-                                                 : CQN_OwnedRecord<CQN_VeskCutMaterialPreset>();
+        SetMaterialPreset(*selection_, preset);
     }
     return true;
 }
