@@ -283,9 +283,10 @@ bool CQN_VeskCutPathSorterDialog::LoadControls()
         order_.AddString(text);
     for (const char* text : {"Slow", "Normal", "Fast"})
         speedList_.AddString(text);
-    paths_.SetColumns({CQN_WideString()});
-    play_.SetIconByName("play");
-    stop_.SetIconByName("stop");
+    paths_.SetColumns({}); // one column, no heading
+    paths_.SetColumnWidth(0, 200);
+    play_.SetIconById(kPlayImage);
+    stop_.SetIconById(kStopImage);
     return true;
 }
 
@@ -303,6 +304,11 @@ void CQN_VeskCutPathSorterDialog::SortCurrent()
         clones_[current_]->CollectCutShapes(sorter_->objects, 0);
         sorter_->job = clones_[current_].get();
     }
+    SortAgain();
+}
+
+void CQN_VeskCutPathSorterDialog::SortAgain()
+{
     SortStrategy strategy = SortStrategy::RowsDown;
     std::uint32_t bits = 0;
     sorter_->ResolveOrder(options_, strategy, bits);
@@ -385,14 +391,18 @@ void CQN_VeskCutPathSorterDialog::ReadOptions()
 void CQN_VeskCutPathSorterDialog::Resort()
 {
     ReadOptions();
-    SortCurrent();
+    // The job's shapes stay; only their order changes, so the picture of
+    // the job stays too.
+    SortAgain();
     RebuildRows();
-    preview_.SetJob(sorter_.get(), playState_ != PlayState::Stopped);
+    preview_.Restore();
 }
 
 void CQN_VeskCutPathSorterDialog::SetPlayImage()
 {
-    play_.SetWindowText(playState_ == PlayState::Playing ? "Pause" : "Play");
+    const bool playing = playState_ == PlayState::Playing;
+    play_.SetIconById(playing ? kPauseImage : kPlayImage);
+    play_.SetWindowText(playing ? "Pause" : "Play");
 }
 
 void CQN_VeskCutPathSorterDialog::Tick()

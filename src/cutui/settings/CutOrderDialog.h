@@ -99,6 +99,8 @@ class CQN_VeskCutPathSorterDialog : public CQN_Dialog
 public:
     static constexpr int kTemplate = 563;
     static constexpr int kTimerId = 11125;
+    /// The play, pause and stop pictures of the playback buttons.
+    static constexpr int kPlayImage = 954, kPauseImage = 953, kStopImage = 974;
     enum Item : int {
         Order = 1752, KeepCompound = 1169, InnerFirst = 2270, MinimizeRoller = 2279, Threshold = 1599,
         StepByStep = 2492, Job = 1807, Paths = 1753, Preview = 1754, Play = 2278, Stop = 2277, Speed = 2280,
@@ -140,7 +142,10 @@ public:
 private:
     void ReadOptions();
     void Resort();
+    /// Collects the current job's cut shapes and sorts them.
     void SortCurrent();
+    /// Sorts the shapes collected last again with the options.
+    void SortAgain();
     void RebuildRows();
     void ChooseJob(int index);
     void SetPlayImage();
