@@ -152,3 +152,48 @@ TEST_F(PresetDialogTest, StandardNamesRefuseOnlyTheSameSpelling)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.ToUtf8().find("A standard preset called"), std::string::npos);
 }
+
+#include "cutui/settings/EditPresetDialog.h"
+#include "document/selection/Selection.h"
+
+TEST_F(PresetDialogTest, TheEditorGivesTheSelectionItsDrawPresetAndShowsOnlyTheRowsOfTheModel)
+{
+    TestCutBrand cutter; // one tool holder
+    CQN_VeskCutMaterialPresetManager& materials = cutter.model->OwnMaterialPresets();
+    materials.AddMachinePreset(
+        std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("Vinyl"), 5, 60, PresetType::Cut), false);
+    materials.AddMachinePreset(
+        std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("Pen"), 8, 20, PresetType::Draw), false);
+    CQN_VeskDocument document;
+    CQN_VeskPage* page = document.AddNewPage();
+    ASSERT_NE(page, nullptr);
+    auto square = Square(0, 0, 50);
+    CQN_VeskObject* drawn = square.get();
+    drawn->SetCutStyle(CutStyle::Draw);
+    ASSERT_TRUE(page->AddObject(std::move(square)));
+    page->GetSelection().Add(drawn);
+
+    CQN_VeskEditMaterialPresetDialog editor(&document, cutter, page->GetSelection());
+    std::vector<std::string> problems;
+    bool offsetShown = true, overcutShown = true;
+    const int result =
+        RunModal(editor, CQN_VeskEditMaterialPresetDialog::Template(), [&](CQN_DialogDriver& d) {
+            offsetShown = d.IsShown(static_cast<int>(MaterialItem::BladeOffsetEdit));
+            overcutShown = d.IsShown(static_cast<int>(MaterialItem::OvercutEdit));
+            problems = d.CheckLayout();
+            d.Click(kIdOk);
+        });
+    ASSERT_EQ(result, kIdOk);
+    // A drawn object without a preset edits the model's first draw preset,
+    // which it then carries.
+    ASSERT_NE(drawn->GetMaterialPreset(), nullptr);
+    EXPECT_EQ(drawn->GetMaterialPreset()->name.ToUtf8(), "Pen");
+    CutStyle style = CutStyle::Cut;
+    drawn->GetCutStyle(style);
+    EXPECT_EQ(style, CutStyle::Draw);
+    // This model has no blade offset or overcut boxes.
+    EXPECT_FALSE(offsetShown);
+    EXPECT_FALSE(overcutShown);
+    for (const std::string& problem : problems)
+        ADD_FAILURE() << problem;
+}
