@@ -96,6 +96,17 @@ TEST(CutOrderPreview, TheJobIsOutlinedInGreyInsideAFivePercentInsetAndAnEntryInI
     EXPECT_LT(pixel(10, 100, 1), 150);
     preview.Restore();
     EXPECT_LT(pixel(10, 100, 0), 220) << "the grey job again";
+
+    // A wider and lower control: the pictures keep their height, but the job
+    // fits the control: inset 20, so the square is 110 pixels, rows 20 to 130.
+    preview.OnResize(400, 150);
+    const CQN_DrawingPixels image = preview.Visible().CreateImage();
+    const auto green = [&](int x, int y) {
+        return int(image.pixels[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4 + 1]);
+    };
+    EXPECT_LT(std::min({green(200, 129), green(200, 130), green(200, 131)}), 230) << "the bottom edge";
+    EXPECT_EQ(green(200, 100), 255) << "inside";
+    EXPECT_EQ(green(200, 140), 255) << "below the square";
 }
 
 TEST(CutOrderRows, TheCutActionFollowsTheNumberAndTheName)

@@ -105,14 +105,17 @@ CutOrderStep CutOrderStepAt(int position, bool showMoves)
 
 void CQN_VeskControlCutPathSorterPreview::SetPictureSize(int width, int height)
 {
-    width_ = std::max(1, width);
-    height_ = std::max(1, height);
+    viewWidth_ = std::max(1, width);
+    viewHeight_ = std::max(1, height);
+    width_ = std::max(width_, viewWidth_);
+    height_ = std::max(height_, viewHeight_);
 }
 
 CQN_DrawRect CQN_VeskControlCutPathSorterPreview::FitRect() const
 {
-    const int inset = static_cast<int>(0.05 * width_);
-    return {inset, inset, width_ - inset, height_ - inset};
+    // The control's own area, whatever the pictures have grown to.
+    const int inset = static_cast<int>(0.05 * viewWidth_);
+    return {inset, inset, viewWidth_ - inset, viewHeight_ - inset};
 }
 
 void CQN_VeskControlCutPathSorterPreview::SetJob(const CQN_VeskCutObjectSorter* sorter, bool playing)
@@ -120,7 +123,9 @@ void CQN_VeskControlCutPathSorterPreview::SetJob(const CQN_VeskCutObjectSorter* 
     sorter_ = sorter;
     int w = 0, h = 0;
     if (GetSize(w, h) && w > 0 && h > 0)
-        SetPictureSize(std::max(w, width_), std::max(h, height_));
+        SetPictureSize(w, h);
+    else
+        SetPictureSize(viewWidth_, viewHeight_);
     visible_.CreateSurface(width_, height_, DrawingSurfaceKind::Image);
     base_.CreateSurface(width_, height_, DrawingSurfaceKind::Image);
     visible_.Clear(0xFFFFFF);
@@ -199,9 +204,9 @@ void CQN_VeskControlCutPathSorterPreview::OnPaint(CQN_DrawingContext& context, i
 
 bool CQN_VeskControlCutPathSorterPreview::OnResize(int width, int height)
 {
-    if (width <= width_ && height <= height_)
+    if (width == viewWidth_ && height == viewHeight_)
         return false;
-    SetPictureSize(std::max(width, width_), std::max(height, height_));
+    SetPictureSize(width, height);
     SetJob(sorter_, false);
     return true;
 }

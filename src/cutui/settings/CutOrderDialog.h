@@ -67,7 +67,8 @@ public:
 
     void OnPaint(CQN_DrawingContext& context, int width, int height) override;
     void OnTimer(int timerId) override;
-    /// The pictures grow with the control (they never shrink).
+    /// The pictures grow with the control (they never shrink); the job is
+    /// fitted into the control's size again.
     bool OnResize(int width, int height) override;
     /// Collects the objects to draw from the sorter and draws the job.
     void SetJob(const CQN_VeskCutObjectSorter* sorter, bool playing);
@@ -90,8 +91,12 @@ private:
     CQN_DrawingContext base_;
     /// The job's objects and the fit that the entries and moves share.
     PreviewObjectList list_;
-    int width_ = 300;
-    int height_ = 300;
+    /// The pictures' size, which only grows, and the control's size, which
+    /// the job is fitted into.
+    int width_ = 0;
+    int height_ = 0;
+    int viewWidth_ = 300;
+    int viewHeight_ = 300;
 };
 
 class CQN_VeskCutPathSorterDialog : public CQN_Dialog
