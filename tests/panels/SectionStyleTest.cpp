@@ -301,6 +301,16 @@ public:
     std::unique_ptr<CQN_VeskCutterSettings> model;
 };
 
+/// Sets the standard edition again and drops the cutter lists at the end.
+struct EditionAndCutters
+{
+    ~EditionAndCutters()
+    {
+        GetInstallConfig().edition = Edition::Standard;
+        DeleteAllCutterLists();
+    }
+};
+
 std::string PresetOf(const CQN_VeskObject* object)
 {
     const CQN_VeskCutMaterialPreset* preset = object->GetMaterialPreset();
@@ -312,14 +322,7 @@ std::string PresetOf(const CQN_VeskObject* object)
 TEST(SectionStyle, TheDorskEditionsPresetRowSetsThePresetAndTheCutStyleFollowsIt)
 {
     StyleFixture f;
-    struct Restore
-    {
-        ~Restore()
-        {
-            GetInstallConfig().edition = Edition::Standard;
-            DeleteAllCutterLists();
-        }
-    } restore;
+    EditionAndCutters restore;
     CQN_VeskCutterList* mine = CreateCutterList(kUserCutterList);
     PresetCutter dorsk(25), otherModel(24);
     ASSERT_TRUE(mine->AddUnique(&dorsk));
@@ -392,14 +395,7 @@ TEST(SectionStyle, TheDorskEditionsPresetRowSetsThePresetAndTheCutStyleFollowsIt
 TEST(SectionStyle, ThePresetEditorWorksOnTheSelectionAndANewPresetJoinsTheList)
 {
     StyleFixture f;
-    struct Restore
-    {
-        ~Restore()
-        {
-            GetInstallConfig().edition = Edition::Standard;
-            DeleteAllCutterLists();
-        }
-    } restore;
+    EditionAndCutters restore;
     GetInstallConfig().edition = Edition::Dorsk;
     CQN_VeskCutterList* mine = CreateCutterList(kUserCutterList);
     PresetCutter dorsk(26);

@@ -319,9 +319,15 @@ void CQN_VeskPropertiesSectionUI4Style::SetPresetMixed(bool mixed)
     SetListMixed(preset_, mixed, presetCount_);
 }
 
-void CQN_VeskPropertiesSectionUI4Style::SelectCommonPreset(const CQN_VeskSelection& selection,
-                                                           const CQN_VeskCutMaterialPreset* common)
+void CQN_VeskPropertiesSectionUI4Style::ShowCommonPreset(const CQN_VeskSelection& selection)
 {
+    const CQN_VeskCutMaterialPreset* common = nullptr;
+    const bool mixed = GetCommonMaterialPreset(selection, common) == 2;
+    SetPresetMixed(mixed);
+    if (mixed) {
+        preset_.SetCurSel(presetCount_);
+        return;
+    }
     CQN_VeskCutter* cutter = GetCurrentCutter();
     if (cutter == nullptr) {
         preset_.SetCurSel(0);
@@ -346,13 +352,7 @@ void CQN_VeskPropertiesSectionUI4Style::RefreshPresetChoice()
     if (Host().GetCurrentDocument() == nullptr || selection == nullptr)
         return;
     RebuildPresetList();
-    const CQN_VeskCutMaterialPreset* common = nullptr;
-    const bool mixed = GetCommonMaterialPreset(*selection, common) == 2;
-    SetPresetMixed(mixed);
-    if (mixed)
-        preset_.SetCurSel(presetCount_);
-    else
-        SelectCommonPreset(*selection, common);
+    ShowCommonPreset(*selection);
 }
 
 void CQN_VeskPropertiesSectionUI4Style::OnPresetChosen()
@@ -511,13 +511,7 @@ void CQN_VeskPropertiesSectionUI4Style::UpdateControls()
             clip_.SetCurSel(0);
         else if (clipStatus == 0)
             clip_.SetCurSel(static_cast<int>(clipMode));
-        const CQN_VeskCutMaterialPreset* common = nullptr;
-        const bool presetMixed = GetCommonMaterialPreset(*selection, common) == 2;
-        SetPresetMixed(presetMixed);
-        if (presetMixed)
-            preset_.SetCurSel(presetCount_);
-        else
-            SelectCommonPreset(*selection, common);
+        ShowCommonPreset(*selection);
         EnableControls(true);
         return;
     }

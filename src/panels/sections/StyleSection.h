@@ -122,8 +122,8 @@ private:
     /// The preset row hidden, then shown when a document is open and the
     /// cutter takes presets here.
     void ShowPresetRow();
-    /// The list entry of the selection's common preset (not mixed).
-    void SelectCommonPreset(const CQN_VeskSelection& selection, const CQN_VeskCutMaterialPreset* common);
+    /// The list entry of the selection's common preset, or the mixed entry.
+    void ShowCommonPreset(const CQN_VeskSelection& selection);
     void OnPresetEditorClosed(bool confirmed, bool presetsChanged);
 
     CQN_ControlDropList shadowStyle_, cutStyle_, tool_, clip_, preset_, dataSource_;
