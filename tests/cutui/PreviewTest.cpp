@@ -43,23 +43,16 @@ std::unique_ptr<CQN_VeskDocument> MatDocumentPtr(double length, double width, Ma
     return document;
 }
 
-/// The top and left of the placed pieces together.
-double GroupTop(const CQN_VeskControlCutPreview_Cutter& layout)
+/// The left (x) and top (y) of the placed pieces together.
+CQN_Point GroupCorner(const CQN_VeskControlCutPreview_Cutter& layout)
 {
-    double top = 1e9;
+    CQN_Point corner{1e9, 1e9};
     for (int p = 0; p < 6; ++p)
-        if (CQN_VeskObject* piece = layout.Piece(static_cast<PiecePlace>(p)))
-            top = std::min(top, piece->GetTop());
-    return top;
-}
-
-double GroupLeft(const CQN_VeskControlCutPreview_Cutter& layout)
-{
-    double left = 1e9;
-    for (int p = 0; p < 6; ++p)
-        if (CQN_VeskObject* piece = layout.Piece(static_cast<PiecePlace>(p)))
-            left = std::min(left, piece->GetLeft());
-    return left;
+        if (CQN_VeskObject* piece = layout.Piece(static_cast<PiecePlace>(p))) {
+            corner.x = std::min(corner.x, piece->GetLeft());
+            corner.y = std::min(corner.y, piece->GetTop());
+        }
+    return corner;
 }
 
 } // namespace
@@ -160,7 +153,7 @@ TEST(CutPreviewLayouts, PiecesArePlacedByTheirFamilysRule)
         layout->Setup(*documentPtr, 12, 20, &roll);
         CQN_VeskObject& beam = *layout->Piece(PiecePlace::Middle);
         EXPECT_NEAR(beam.GetWidth(), 13, 1e-6);
-        EXPECT_NEAR(GroupTop(*layout), 20 - beam.GetHeight(), 1e-6);
+        EXPECT_NEAR(GroupCorner(*layout).y, 20 - beam.GetHeight(), 1e-6);
         EXPECT_DOUBLE_EQ(layout->matTopOffset, 0);
         EXPECT_NEAR(layout->matLeftOffset, layout->Piece(PiecePlace::Left)->GetWidth() + 0.5, 1e-6);
 
@@ -169,7 +162,7 @@ TEST(CutPreviewLayouts, PiecesArePlacedByTheirFamilysRule)
         auto turned = CreateMachineLayout(MachineLayout::Brondel);
         turned->Setup(*wide, 12, 20, &roll);
         CQN_VeskObject& turnedBeam = *turned->Piece(PiecePlace::Middle);
-        EXPECT_NEAR(GroupLeft(*turned), 20 - turnedBeam.GetWidth(), 1e-6);
+        EXPECT_NEAR(GroupCorner(*turned).x, 20 - turnedBeam.GetWidth(), 1e-6);
         EXPECT_NEAR(turned->matTopOffset, turned->Piece(PiecePlace::Right)->GetHeight() + 0.5, 1e-6);
         EXPECT_DOUBLE_EQ(turned->matLeftOffset, 0);
     }
@@ -182,7 +175,7 @@ TEST(CutPreviewLayouts, PiecesArePlacedByTheirFamilysRule)
         ASSERT_TRUE(layout->SetupFromDocument(*documentPtr, 15, 24));
         CQN_VeskObject& beam = *layout->Piece(PiecePlace::Middle);
         EXPECT_NEAR(beam.GetWidth(), 25, 1e-6);
-        EXPECT_NEAR(GroupTop(*layout), 24 - beam.GetHeight(), 1e-6);
+        EXPECT_NEAR(GroupCorner(*layout).y, 24 - beam.GetHeight(), 1e-6);
         EXPECT_NEAR(layout->matLeftOffset, beam.GetLeft() + 25 - 15, 1e-6);
         EXPECT_DOUBLE_EQ(layout->matTopOffset, 0);
         // The other machines take their picture from Setup alone.
