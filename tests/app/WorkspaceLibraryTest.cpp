@@ -16,6 +16,8 @@
 #include "libraryui/patterns/PatternFillDialog.h"
 #include "model/object/Object.h"
 #include "model/style/StyleRecord.h"
+#include "panels/sections/AppearanceSection.h"
+#include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 
@@ -284,4 +286,11 @@ TEST_F(LibraryCallsTest, PatternFillOkIsOneStepAndCancelAfterPreviewLeavesTheFil
     EXPECT_TRUE(host->Dialogs().choosePattern(*window, &Page().GetSelection(), nullptr));
     EXPECT_EQ(undo.Count(), steps + 1);
     EXPECT_NE(DefaultStyle().pattern, nullptr);
+
+    // Chosen from the Fill & Stroke section with nothing selected, the swatch
+    // shows the picture of the pattern that new shapes take.
+    CQN_VeskPropertiesSectionUI4Appearance& appearance = window->GetPropertiesPanel()->Appearance();
+    chooseDots(true);
+    appearance.ChoosePattern();
+    EXPECT_EQ(appearance.FillSwatch().GetKind(), FillType::Pattern);
 }

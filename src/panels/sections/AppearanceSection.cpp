@@ -804,7 +804,7 @@ bool CQN_VeskPropertiesSectionUI4Appearance::ChoosePattern(std::unique_ptr<CQN_U
     }
     const bool chosen = dialog(*owner, selection, std::move(action));
     if (chosen)
-        fillKind_ = SwatchKind::Pattern;
+        ShowFillSwatch(SwatchKind::Pattern, fillSwatch_.GetColor(), false); // the chosen pattern's picture
     else if (restore)
         RestoreFillTypeChoice();
     DocumentChangeCounter = 0;
