@@ -16,8 +16,6 @@
 #include "libraryui/patterns/PatternFillDialog.h"
 #include "model/object/Object.h"
 #include "model/style/StyleRecord.h"
-#include "panels/sections/AppearanceSection.h"
-#include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 
@@ -236,6 +234,9 @@ TEST_F(LibraryCallsTest, TheStoreOpensAtItsHomeAddressWithoutTheLogin)
     EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/store2.php?v2=2"});
     SetExternalOpener({});
 }
+
+#include "panels/sections/AppearanceSection.h"
+#include "panels/sidebar/PropertiesSection.h"
 
 TEST_F(LibraryCallsTest, PatternFillOkIsOneStepAndCancelAfterPreviewLeavesTheFillAsItWas)
 {
