@@ -6,6 +6,8 @@
 #include "app/Commands.h"
 #include "app/WorkspaceUI.h"
 #include "canvas/ControlMatUI.h"
+#include "cutters/CutterList.h"
+#include "cutui/settings/EditPresetDialog.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/undo/UndoAction.h"
@@ -13,6 +15,7 @@
 #include "model/stroke/StrokeDash.h"
 #include "options/AppOptions.h"
 #include "document/selection/Selection.h"
+#include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
 #include "panels/bars/QuickbarUI.h"
@@ -61,6 +64,18 @@ void RegisterBarDialogs(CQN_VeskPanelHost& host)
         CQN_VeskPenColorDialog dialog(UserPenLibrary(), common, host, strokeSwatch);
         return dialog.DoModal(CQN_VeskPenColorDialog::kTemplate, &owner, 0) == kIdOk;
     };
+    // The Style section's material presets: the preset editor of the
+    // current cutter over the selection.
+    dialogs.editMaterialPresets = [&host](CQN_Dialog& owner, CQN_VeskSelection& selection, bool& presetsChanged) {
+        CQN_VeskCutter* brand = GetCurrentCutter();
+        if (brand == nullptr)
+            return false;
+        CQN_VeskEditMaterialPresetDialog editor(host.GetCurrentDocument(), *brand, selection);
+        const int resource = CQN_VeskEditMaterialPresetDialog::TemplateFor(*brand);
+        const bool confirmed = editor.DoModal(resource, &owner, resource) == kIdOk;
+        presetsChanged = editor.PresetListChanged();
+        return confirmed;
+    };
     // The Style section's data sources: the Page menu's dialog.
     dialogs.editDataSources = [&host](CQN_Dialog& owner) {
         CQN_VeskDocument* document = host.GetCurrentDocument();
@@ -92,6 +107,8 @@ CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& wind
 }
 
 CQN_VeskWorkspacePanelHost::~CQN_VeskWorkspacePanelHost() = default;
+
+const MediaImportManager* CQN_VeskWorkspacePanelHost::GetPictureLoader() const { return &ImageImportManager(); }
 
 CQN_VeskDocument* CQN_VeskWorkspacePanelHost::GetCurrentDocument() const { return window_.GetCurrentDocument(); }
 

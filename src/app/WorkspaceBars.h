@@ -40,6 +40,8 @@ public:
     CQN_Dialog* GetHostWindow() override;
     FontSet* GetFonts() const override { return nullptr; }
     std::vector<std::unique_ptr<StrokeDash>>& GetLineStyles() override { return lineStyles_; }
+    /// The picture readers of image objects, which pattern swatches use too.
+    const MediaImportManager* GetPictureLoader() const override;
     std::vector<CQN_VeskWorkspaceLayout>& GetWorkspaceLayouts() override;
     int GetCurrentTool() const override { return tool_; }
     CQN_WideString GetCurrentMatName() const override { return {}; }

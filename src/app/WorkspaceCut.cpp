@@ -21,6 +21,7 @@
 #include "foundation/prefs/PrefsManager.h"
 #include "model/object/Object.h"
 #include "options/AppOptions.h"
+#include "panels/sidebar/PropertiesSection.h"
 #include "platform/system/WellKnownFolders.h"
 #include "platform/time/Clock.h"
 #include "transports/DeviceAccess.h"
@@ -404,6 +405,9 @@ void CQN_VeskWorkspaceUI::ShowCurrentCutter()
     }
     RebuildMenuBar(); // the checked cutter and the name in Cut with...
     canvas_->Redraw(RedrawMat);
+    // The sections offer the new cutter's cut styles, tool holders and presets.
+    if (properties_ != nullptr)
+        properties_->NotifyCutterChanged();
     RefreshPropertySections();
 }
 

@@ -68,8 +68,10 @@ struct MaterialLimits
 /// Answers the edition's material limits, or nothing when the edition keeps
 /// the start values. Restricting the cutter catalogue is the catalogue's
 /// step, which start-up runs next.
-std::optional<MaterialLimits> ApplyEditionDefaults(CQN_VeskAppOptions& options,
-                                                   const CQN_InstallConfig& config);
+/// (The type is named with `struct` so that the header can stand beside the
+/// document's MaterialLimits() accessor.)
+std::optional<struct MaterialLimits> ApplyEditionDefaults(CQN_VeskAppOptions& options,
+                                                          const CQN_InstallConfig& config);
 
 /// Reads the language an installation chose from "Setup_Lang.xml": its first
 /// bytes up to ";" or any byte that is not a letter, "_" or "-" (at most

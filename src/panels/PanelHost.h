@@ -70,6 +70,10 @@ struct CQN_VeskPanelDialogs
     std::function<bool(CQN_Dialog& owner)> editMatTemplate;
     /// The data sources of variable-data templates for the current document.
     std::function<bool(CQN_Dialog& owner)> editDataSources;
+    /// The material preset editor of the current cutter for the selection:
+    /// true when the selection took the edited preset; `presetsChanged`
+    /// tells whether the model's list of presets changed meanwhile.
+    std::function<bool(CQN_Dialog& owner, CQN_VeskSelection& selection, bool& presetsChanged)> editMaterialPresets;
     /// The pattern library as a picker: on OK the chosen pattern is copied
     /// into `chosen` and the answer is true (the Replace Color section).
     std::function<bool(CQN_Dialog& owner, PatternFill& chosen)> pickPattern;

@@ -18,6 +18,7 @@
 #include "foundation/files/AppFolders.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "options/AppOptions.h"
+#include "panels/sections/StyleSection.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MenuBar.h"
@@ -412,6 +413,34 @@ TEST_F(WorkspaceCutTest, MyCutterListsTheUsersCuttersAndChoosingOneMakesItCurren
     menu = shownMenu();
     EXPECT_EQ(menu.checked, (std::vector<bool>{false, false}));
     EXPECT_EQ(menu.cutWith, "Cut with...\tCtrl+Shift+C");
+}
+
+// The sections follow the cutter in use: the DORSK model that scans sheets
+// puts its i-Scan command into the Cutter menu through the Style section.
+TEST_F(WorkspaceCutTest, TheSectionsFollowTheCutterChosen)
+{
+    Command(Command::NewProject);
+    AddCuttersInManager({"Redsail", "DORSK Orbel"});
+    const CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_EQ(mine->Brands().size(), 2u);
+    const int iScan = CQN_VeskPropertiesSectionUI4Style::kIScanCommand;
+    const auto offersIScan = [this, iScan] {
+        bool found = false;
+        std::function<void(const std::vector<CQN_MenuItemSpec>&)> walk = [&](const auto& items) {
+            for (const CQN_MenuItemSpec& item : items) {
+                found = found || item.command == iScan;
+                walk(item.submenu);
+            }
+        };
+        walk(GetDialogMenuBar(*window));
+        return found;
+    };
+    for (std::size_t i = 0; i < mine->Brands().size(); ++i) {
+        window->DispatchCommand(kFirstCutterCommand + static_cast<int>(i), {});
+        const bool dorsk = mine->Brands()[i]->GetCompanyName().ToUtf8() == "DORSK Orbel";
+        EXPECT_EQ(offersIScan(), dorsk) << mine->Brands()[i]->GetCompanyName().ToUtf8();
+    }
 }
 
 // The Silhouette SD keeps 0.2, 0.8, 0.2 and 0.2 inch of the mat (left,

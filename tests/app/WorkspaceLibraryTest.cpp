@@ -308,6 +308,9 @@ TEST_F(LibraryCallsTest, TheStoreOpensAtItsHomeAddressWithoutTheLogin)
     SetExternalOpener({});
 }
 
+#include "panels/sections/AppearanceSection.h"
+#include "panels/sidebar/PropertiesSection.h"
+
 TEST_F(LibraryCallsTest, PatternFillOkIsOneStepAndCancelAfterPreviewLeavesTheFillAsItWas)
 {
     CQN_VeskPanelHost* host = window->GetPanelHost();
@@ -357,4 +360,11 @@ TEST_F(LibraryCallsTest, PatternFillOkIsOneStepAndCancelAfterPreviewLeavesTheFil
     EXPECT_TRUE(host->Dialogs().choosePattern(*window, &Page().GetSelection(), nullptr));
     EXPECT_EQ(undo.Count(), steps + 1);
     EXPECT_NE(DefaultStyle().pattern, nullptr);
+
+    // Chosen from the Fill & Stroke section with nothing selected, the swatch
+    // shows the picture of the pattern that new shapes take.
+    CQN_VeskPropertiesSectionUI4Appearance& appearance = window->GetPropertiesPanel()->Appearance();
+    chooseDots(true);
+    appearance.ChoosePattern();
+    EXPECT_EQ(appearance.FillSwatch().GetKind(), FillType::Pattern);
 }

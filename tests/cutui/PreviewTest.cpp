@@ -43,6 +43,18 @@ std::unique_ptr<CQN_VeskDocument> MatDocumentPtr(double length, double width, Ma
     return document;
 }
 
+/// The left (x) and top (y) of the placed pieces together.
+CQN_Point GroupCorner(const CQN_VeskControlCutPreview_Cutter& layout)
+{
+    CQN_Point corner{1e9, 1e9};
+    for (int p = 0; p < 6; ++p)
+        if (CQN_VeskObject* piece = layout.Piece(static_cast<PiecePlace>(p))) {
+            corner.x = std::min(corner.x, piece->GetLeft());
+            corner.y = std::min(corner.y, piece->GetTop());
+        }
+    return corner;
+}
+
 } // namespace
 
 TEST(CutPreviewLayouts, DriverTypesChooseTheirMachineCornerAndArrows)
@@ -132,17 +144,44 @@ TEST(CutPreviewLayouts, PiecesArePlacedByTheirFamilysRule)
         EXPECT_DOUBLE_EQ(layout->displayedMatWidth, 15);
     }
     {
-        // A roll cutter whose origin is not at the top: the machine below the
-        // mat, past its far end, so that it covers none of the design.
+        // A roll cutter whose origin is not at the top: the machine drawn at
+        // the mat's far end, its group's top one beam height above the end,
+        // and the mat from the top of the picture.
         PreviewBrand roll(3, 3);
         const auto documentPtr = MatDocumentPtr(20, 12, MatOrientation::Vertical);
         auto layout = CreateMachineLayout(MachineLayout::Brondel);
         layout->Setup(*documentPtr, 12, 20, &roll);
         CQN_VeskObject& beam = *layout->Piece(PiecePlace::Middle);
         EXPECT_NEAR(beam.GetWidth(), 13, 1e-6);
-        EXPECT_NEAR(layout->Piece(PiecePlace::Left)->GetTop(), 20, 1e-6);
+        EXPECT_NEAR(GroupCorner(*layout).y, 20 - beam.GetHeight(), 1e-6);
         EXPECT_DOUBLE_EQ(layout->matTopOffset, 0);
         EXPECT_NEAR(layout->matLeftOffset, layout->Piece(PiecePlace::Left)->GetWidth() + 0.5, 1e-6);
+
+        // Landscape: turned, then moved so that the beam ends at the mat's end.
+        const auto wide = MatDocumentPtr(20, 12, MatOrientation::Horizontal);
+        auto turned = CreateMachineLayout(MachineLayout::Brondel);
+        turned->Setup(*wide, 12, 20, &roll);
+        CQN_VeskObject& turnedBeam = *turned->Piece(PiecePlace::Middle);
+        EXPECT_NEAR(GroupCorner(*turned).x, 20 - turnedBeam.GetWidth(), 1e-6);
+        EXPECT_NEAR(turned->matTopOffset, turned->Piece(PiecePlace::Right)->GetHeight() + 0.5, 1e-6);
+        EXPECT_DOUBLE_EQ(turned->matLeftOffset, 0);
+    }
+    {
+        // Placed by the document alone, a roll cutter stands at the far end
+        // like the desktop machines there: its beam's right edge at the mat
+        // width, the group one beam height above the mat's length.
+        const auto documentPtr = MatDocumentPtr(24, 15, MatOrientation::Vertical);
+        auto layout = CreateMachineLayout(MachineLayout::Dorsk);
+        ASSERT_TRUE(layout->SetupFromDocument(*documentPtr, 15, 24));
+        CQN_VeskObject& beam = *layout->Piece(PiecePlace::Middle);
+        EXPECT_NEAR(beam.GetWidth(), 25, 1e-6);
+        EXPECT_NEAR(GroupCorner(*layout).y, 24 - beam.GetHeight(), 1e-6);
+        EXPECT_NEAR(layout->matLeftOffset, beam.GetLeft() + 25 - 15, 1e-6);
+        EXPECT_DOUBLE_EQ(layout->matTopOffset, 0);
+        // The other machines take their picture from Setup alone.
+        auto desktop = CreateMachineLayout(MachineLayout::Cameo);
+        EXPECT_TRUE(desktop->SetupFromDocument(*documentPtr, 15, 24));
+        EXPECT_EQ(desktop->Piece(PiecePlace::Left), nullptr);
     }
     {
         PreviewBrand vimmer(65, 0);

@@ -1,7 +1,7 @@
 // The cut order dialog: the rows of the sorted job, playback steps, and an
 // order choice that reverses the rows and reaches the document on OK.
-#include "ui/UiTest.h"
 #include "LookAt.h"
+#include "ui/UiTest.h"
 
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutjobs/jobs/CutJobList.h"
@@ -52,9 +52,12 @@ TEST(CutOrderSteps, FourStepsPerRowWithMovesTwoWithout)
         bool moves;
         int row, phase;
     };
-    for (const auto& [position, moves, row, phase] : std::initializer_list<Case>{
-             {0, true, 0, 1}, {3, true, 0, 4}, {5, true, 1, 2}, {0, false, 0, 3}, {1, false, 0, 4}, {4, false, 2, 3}})
-    {
+    for (const auto& [position, moves, row, phase] : std::initializer_list<Case>{{0, true, 0, 1},
+                                                                                 {3, true, 0, 4},
+                                                                                 {5, true, 1, 2},
+                                                                                 {0, false, 0, 3},
+                                                                                 {1, false, 0, 4},
+                                                                                 {4, false, 2, 3}}) {
         const CutOrderStep step = CutOrderStepAt(position, moves);
         EXPECT_EQ(step.row, row) << position << moves;
         EXPECT_EQ(step.phase, phase) << position << moves;
@@ -93,6 +96,17 @@ TEST(CutOrderPreview, TheJobIsOutlinedInGreyInsideAFivePercentInsetAndAnEntryInI
     EXPECT_LT(pixel(10, 100, 1), 150);
     preview.Restore();
     EXPECT_LT(pixel(10, 100, 0), 220) << "the grey job again";
+
+    // A wider and lower control: the pictures keep their height, but the job
+    // fits the control: inset 20, so the square is 110 pixels, rows 20 to 130.
+    preview.OnResize(400, 150);
+    const CQN_DrawingPixels image = preview.Visible().CreateImage();
+    const auto green = [&](int x, int y) {
+        return int(image.pixels[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4 + 1]);
+    };
+    EXPECT_LT(std::min({green(200, 129), green(200, 130), green(200, 131)}), 230) << "the bottom edge";
+    EXPECT_EQ(green(200, 100), 255) << "inside";
+    EXPECT_EQ(green(200, 140), 255) << "below the square";
 }
 
 TEST(CutOrderRows, TheCutActionFollowsTheNumberAndTheName)
@@ -101,9 +115,12 @@ TEST(CutOrderRows, TheCutActionFollowsTheNumberAndTheName)
     TestCutBrand brand;
     std::vector<std::unique_ptr<CQN_VeskObjectShape>> shapes;
     CQN_VeskCutObjectSorter sorter(nullptr, &brand);
-    for (const auto& [style, name] : std::initializer_list<std::pair<CutStyle, const char*>>{
-             {CutStyle::FlexCutDorsk, "tab"}, {CutStyle::Cut, "star"}, {CutStyle::Creasing, "fold"},
-             {CutStyle::FlexCut, "kiss"}, {CutStyle::Score, "line"}}) {
+    for (const auto& [style, name] :
+         std::initializer_list<std::pair<CutStyle, const char*>>{{CutStyle::FlexCutDorsk, "tab"},
+                                                                 {CutStyle::Cut, "star"},
+                                                                 {CutStyle::Creasing, "fold"},
+                                                                 {CutStyle::FlexCut, "kiss"},
+                                                                 {CutStyle::Score, "line"}}) {
         shapes.push_back(Square(60.0 * static_cast<double>(shapes.size()), 0, 40));
         shapes.back()->SetCutStyle(style);
         shapes.back()->name = CQN_WideString(name);
@@ -179,4 +196,33 @@ TEST_F(CutOrderDialogTest, ThresholdKeepsAtLeastAnInchAndCancelLeavesTheDocument
     EXPECT_EQ(result, kIdCancel);
     EXPECT_EQ(shown.substr(0, 5), "1.000");
     EXPECT_EQ(f.document.cut_order.order, before);
+}
+
+TEST_F(CutOrderDialogTest, PlaybackShowsItsStateOnThePlayButtonAndARowClickPausesAtThatRow)
+{
+    OrderFixture f;
+    D dialog(f.document, f.list, &f.brand, &f.options);
+    std::vector<int> images;
+    D::PlayState clicked = D::PlayState::Stopped;
+    int position = -1, afterStop = -1;
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& d) {
+        const auto image = [&] {
+            return dynamic_cast<CQN_ControlButton*>(dialog.FindRegisteredControl(D::Play))->GetIconId();
+        };
+        images.push_back(image());
+        d.Click(D::ShowMoves); // moves off: two steps per row
+        d.Click(D::Play);
+        images.push_back(image());
+        dialog.OnRowClicked(2); // the third row
+        clicked = dialog.GetPlayState();
+        position = dialog.GetPosition();
+        images.push_back(image());
+        d.Click(D::Stop);
+        afterStop = dialog.GetPosition();
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(images, (std::vector<int>{D::kPlayImage, D::kPauseImage, D::kPlayImage}));
+    EXPECT_EQ(clicked, D::PlayState::Paused);
+    EXPECT_EQ(position, 4);
+    EXPECT_EQ(afterStop, 0);
 }

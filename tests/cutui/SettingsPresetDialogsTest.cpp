@@ -3,11 +3,16 @@
 // a restart.
 #include "ui/UiTest.h"
 
+#include "cutjobs/CutjobsFixtures.h"
+#include "cutjobs/jobs/ObjectMaterialPreset.h"
 #include "cutters/BladePreset.h"
 #include "cutters/CutMaterialPreset.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
 #include "cutui/settings/PresetDialogs.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "model/object/ObjectShape.h"
 
 #include <filesystem>
 
@@ -36,8 +41,10 @@ protected:
     }
     int AddBlade(const char* name, std::uint32_t flags, int offset)
     {
-        auto preset = std::make_unique<CQN_VeskBladePreset>(CQN_WideString(), offset, 0, flags, PresetType::Cut);
-        CQN_VeskCutAddBladePreset4Dialog dialog(nullptr, brand, brand.model->OwnBladePresets(), std::move(preset));
+        auto preset =
+            std::make_unique<CQN_VeskBladePreset>(CQN_WideString(), offset, 0, flags, PresetType::Cut);
+        CQN_VeskCutAddBladePreset4Dialog dialog(nullptr, brand, brand.model->OwnBladePresets(),
+                                                std::move(preset));
         return RunModal(dialog, CQN_VeskCutAddBladePreset4Dialog::Template(), [&](CQN_DialogDriver& d) {
             d.Type(CQN_VeskCutAddBladePreset4Dialog::Name, name);
             d.Click(kIdOk);
@@ -75,7 +82,8 @@ TEST_F(PresetDialogTest, MaterialPresetKeepsTheTickedValuesAndIsThereAfterAResta
     auto preset = std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString(), 7, 12, PresetType::Cut);
     preset->flags2 = Bit(MF::Speed) | Bit(MF::Pressure);
     preset->flags = Bit(MF::Speed) | Bit(MF::Pressure);
-    CQN_VeskCutAddPreset4Dialog dialog(nullptr, brand, brand.model->OwnMaterialPresets(), std::move(preset), folder);
+    CQN_VeskCutAddPreset4Dialog dialog(nullptr, brand, brand.model->OwnMaterialPresets(), std::move(preset),
+                                       folder);
     std::vector<bool> shown;
     const int result = RunModal(dialog, CQN_VeskCutAddPreset4Dialog::Template(), [&](CQN_DialogDriver& d) {
         for (const AddPresetRow& row : AddPresetRows())
@@ -96,9 +104,23 @@ TEST_F(PresetDialogTest, MaterialPresetKeepsTheTickedValuesAndIsThereAfterAResta
     CQN_VeskCutMaterialPresetManager& materials = brand.model->OwnMaterialPresets();
     ASSERT_NE(materials.FindUserByName("Vinyl A", nullptr), nullptr);
 
+    // A project whose square cuts with the saved preset, and one with another.
+    CQN_VeskDocument document;
+    CQN_VeskPage* page = document.AddNewPage();
+    ASSERT_NE(page, nullptr);
+    auto square = Square(0, 0, 50);
+    auto other = Square(100, 0, 50);
+    ASSERT_TRUE(SetMaterialPreset(*square, materials.FindUserByName("Vinyl A", nullptr)));
+    CQN_VeskCutMaterialPreset card(CQN_WideString("Card"), 9, 9, PresetType::Cut);
+    ASSERT_TRUE(SetMaterialPreset(*other, &card));
+    CQN_VeskObject* inProject = square.get();
+    CQN_VeskObject* otherInProject = other.get();
+    ASSERT_TRUE(page->AddObject(std::move(square)));
+    ASSERT_TRUE(page->AddObject(std::move(other)));
+
     auto again = std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString(), 3, 4, PresetType::Cut);
     again->flags2 = Bit(MF::Speed);
-    CQN_VeskCutAddPreset4Dialog second(nullptr, brand, materials, std::move(again), folder);
+    CQN_VeskCutAddPreset4Dialog second(&document, brand, materials, std::move(again), folder);
     boxes.clear();
     RunModal(second, CQN_VeskCutAddPreset4Dialog::Template(), [&](CQN_DialogDriver& d) {
         d.Type(CQN_VeskCutAddPreset4Dialog::Name, "Vinyl A");
@@ -107,6 +129,11 @@ TEST_F(PresetDialogTest, MaterialPresetKeepsTheTickedValuesAndIsThereAfterAResta
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption.ToUtf8(), "Replace Preset");
     EXPECT_EQ(materials.FindUserByName("Vinyl A", nullptr)->speed, 3);
+    // Replacing the preset gives its objects the new values, and no others.
+    ASSERT_NE(inProject->GetMaterialPreset(), nullptr);
+    EXPECT_EQ(inProject->GetMaterialPreset()->speed, 3);
+    ASSERT_NE(otherInProject->GetMaterialPreset(), nullptr);
+    EXPECT_EQ(otherInProject->GetMaterialPreset()->speed, 9);
 }
 
 TEST_F(PresetDialogTest, StandardNamesRefuseOnlyTheSameSpelling)
@@ -124,4 +151,49 @@ TEST_F(PresetDialogTest, StandardNamesRefuseOnlyTheSameSpelling)
     });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.ToUtf8().find("A standard preset called"), std::string::npos);
+}
+
+#include "cutui/settings/EditPresetDialog.h"
+#include "document/selection/Selection.h"
+
+TEST_F(PresetDialogTest, TheEditorGivesTheSelectionItsDrawPresetAndShowsOnlyTheRowsOfTheModel)
+{
+    TestCutBrand cutter; // one tool holder
+    CQN_VeskCutMaterialPresetManager& materials = cutter.model->OwnMaterialPresets();
+    materials.AddMachinePreset(
+        std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("Vinyl"), 5, 60, PresetType::Cut), false);
+    materials.AddMachinePreset(
+        std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("Pen"), 8, 20, PresetType::Draw), false);
+    CQN_VeskDocument document;
+    CQN_VeskPage* page = document.AddNewPage();
+    ASSERT_NE(page, nullptr);
+    auto square = Square(0, 0, 50);
+    CQN_VeskObject* drawn = square.get();
+    drawn->SetCutStyle(CutStyle::Draw);
+    ASSERT_TRUE(page->AddObject(std::move(square)));
+    page->GetSelection().Add(drawn);
+
+    CQN_VeskEditMaterialPresetDialog editor(&document, cutter, page->GetSelection());
+    std::vector<std::string> problems;
+    bool offsetShown = true, overcutShown = true;
+    const int result =
+        RunModal(editor, CQN_VeskEditMaterialPresetDialog::Template(), [&](CQN_DialogDriver& d) {
+            offsetShown = d.IsShown(static_cast<int>(MaterialItem::BladeOffsetEdit));
+            overcutShown = d.IsShown(static_cast<int>(MaterialItem::OvercutEdit));
+            problems = d.CheckLayout();
+            d.Click(kIdOk);
+        });
+    ASSERT_EQ(result, kIdOk);
+    // A drawn object without a preset edits the model's first draw preset,
+    // which it then carries.
+    ASSERT_NE(drawn->GetMaterialPreset(), nullptr);
+    EXPECT_EQ(drawn->GetMaterialPreset()->name.ToUtf8(), "Pen");
+    CutStyle style = CutStyle::Cut;
+    drawn->GetCutStyle(style);
+    EXPECT_EQ(style, CutStyle::Draw);
+    // This model has no blade offset or overcut boxes.
+    EXPECT_FALSE(offsetShown);
+    EXPECT_FALSE(overcutShown);
+    for (const std::string& problem : problems)
+        ADD_FAILURE() << problem;
 }

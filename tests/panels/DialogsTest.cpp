@@ -2,6 +2,8 @@
 // editor and presets, line styles, pens and saved workspaces.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <filesystem>
 #include <array>
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include "document/page/Page.h"
 #include "foundation/draw/DrawingContext.h"
 #include "model/gradient/Gradient.h"
+#include "model/image/ObjectImage.h"
+#include "model/pattern/PatternFill.h"
 #include "model/object/Object.h"
 #include "model/pen/Pen.h"
 #include "options/AppOptions.h"
@@ -57,6 +61,17 @@ TEST(Swatches, MixedShowsWhateverTheKind)
     // A pattern without a loadable picture leaves the kind a colour.
     fill.SetPattern(nullptr, nullptr);
     EXPECT_EQ(fill.GetKind(), FillType::Color);
+
+    // A pattern no object has stored yet (the current style's) shows its
+    // source picture.
+    const std::string png = std::string(std::getenv("TMPDIR")) + "/swatch-source.png";
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
+    ASSERT_EQ(cairo_surface_write_to_png(surface, png.c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
+    PatternFill source;
+    source.source_file = CQN_FilePath(png);
+    fill.SetPattern(&source, &ImageImportManager());
+    EXPECT_EQ(fill.GetKind(), FillType::Pattern);
 }
 
 /// A gradient bar and its slider, 208 pixels wide: markers from 4 to 204.

@@ -154,11 +154,11 @@ TEST(SectionAppearance, TheMiterBoxFollowsTheJoinsAndLimitsOfTheSelection)
         StrokeJoin first, second;
         bool enabled;
     };
-    for (const auto& [first, second, enabled] : std::initializer_list<Case>{
-             {StrokeJoin::Miter, StrokeJoin::Miter, true},
-             {StrokeJoin::Round, StrokeJoin::Round, false},
-             {StrokeJoin::Bevel, StrokeJoin::Bevel, false},
-             {StrokeJoin::Miter, StrokeJoin::Round, false}}) { // mixed
+    for (const auto& [first, second, enabled] :
+         std::initializer_list<Case>{{StrokeJoin::Miter, StrokeJoin::Miter, true},
+                                     {StrokeJoin::Round, StrokeJoin::Round, false},
+                                     {StrokeJoin::Bevel, StrokeJoin::Bevel, false},
+                                     {StrokeJoin::Miter, StrokeJoin::Round, false}}) { // mixed
         a->SetLineJoin(first);
         b->SetLineJoin(second);
         f.Section().UpdateControls();
@@ -177,4 +177,38 @@ TEST(SectionAppearance, TheMiterBoxFollowsTheJoinsAndLimitsOfTheSelection)
     DefaultStyle().stroke_miter = 10;
     f.Section().UpdateControls();
     EXPECT_EQ(driver.Text(miter).ToUtf8String(), "10.00") << "two decimals for the current style";
+}
+
+#include "model/pattern/PatternFill.h"
+
+TEST(SectionAppearance, ASelectedPatternIsTheOneNewShapesTakeAndTwoPatternsLeaveNone)
+{
+    AppearanceFixture f;
+    struct Reset
+    {
+        ~Reset() { DefaultStyle().Reset(); }
+    } reset;
+    PatternFill dots, stripes;
+    dots.source_file = CQN_FilePath("dots.png");
+    stripes.source_file = CQN_FilePath("stripes.png");
+    CQN_VeskObject* a = f.AddSelectedRect(1, 1, 1, 1);
+    ASSERT_TRUE(a->SetPatternFill(&dots));
+    a->SetFillType(FillType::Pattern);
+    f.Section().UpdateControls();
+    ASSERT_NE(DefaultStyle().pattern, nullptr);
+    EXPECT_TRUE(DefaultStyle().pattern->SamePatternPicture(dots));
+
+    // A shape drawn now is filled with that pattern.
+    auto drawn = documentfixtures::MakeRect(5, 5, 1, 1);
+    DefaultStyle().ApplyFillTo(*drawn);
+    PatternFill* taken = nullptr;
+    ASSERT_EQ(drawn->GetPatternFillData(&taken), 0);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_TRUE(taken->SamePatternPicture(dots));
+
+    CQN_VeskObject* b = f.AddSelectedRect(3, 1, 1, 1);
+    ASSERT_TRUE(b->SetPatternFill(&stripes));
+    b->SetFillType(FillType::Pattern);
+    f.Section().UpdateControls();
+    EXPECT_EQ(DefaultStyle().pattern, nullptr);
 }

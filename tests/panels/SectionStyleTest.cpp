@@ -166,16 +166,22 @@ TEST(SectionStyle, TheCutterMenuOffersIScanOnlyForTheDorskModelThatHasIt)
     } gone;
     CQN_VeskCutterList* mine = CreateCutterList(kUserCutterList);
     NumberedCutter scanner(36, 25), otherModel(36, 24), otherBrand(35, 25);
-    for (CQN_VeskCutter* cutter : {static_cast<CQN_VeskCutter*>(&scanner), static_cast<CQN_VeskCutter*>(&otherModel),
-                                   static_cast<CQN_VeskCutter*>(&otherBrand)})
+    for (CQN_VeskCutter* cutter :
+         {static_cast<CQN_VeskCutter*>(&scanner), static_cast<CQN_VeskCutter*>(&otherModel),
+          static_cast<CQN_VeskCutter*>(&otherBrand)})
         ASSERT_TRUE(mine->AddUnique(cutter));
     const int command = CQN_VeskPropertiesSectionUI4Style::kIScanCommand;
-    for (const auto& [cutter, offered] : std::initializer_list<std::pair<CQN_VeskCutter*, bool>>{
-             {&scanner, true}, {&otherModel, false}, {&scanner, true}, {&otherBrand, false}, {nullptr, false}}) {
+    for (const auto& [cutter, offered] :
+         std::initializer_list<std::pair<CQN_VeskCutter*, bool>>{{&scanner, true},
+                                                                 {&otherModel, false},
+                                                                 {&scanner, true},
+                                                                 {&otherBrand, false},
+                                                                 {nullptr, false}}) {
         ASSERT_TRUE(mine->SetCurrent(cutter));
         f.Section().OnCutterChanged();
         EXPECT_EQ(f.host.cutterMenu.count(command), offered ? 1u : 0u)
-            << (cutter != nullptr ? cutter->GetBrandId() : 0) << "/" << (cutter != nullptr ? cutter->GetModelIndex() : -1);
+            << (cutter != nullptr ? cutter->GetBrandId() : 0) << "/"
+            << (cutter != nullptr ? cutter->GetModelIndex() : -1);
     }
     ASSERT_TRUE(mine->SetCurrent(&scanner));
     f.Section().OnCutterChanged();
@@ -199,7 +205,8 @@ namespace {
 class OpenSource : public CQN_VeskTemplateDataSource
 {
 public:
-    OpenSource(const char* label, bool serves) : CQN_VeskTemplateDataSource(DataSourceKind::Custom), serves_(serves)
+    OpenSource(const char* label, bool serves)
+        : CQN_VeskTemplateDataSource(DataSourceKind::Custom), serves_(serves)
     {
         name = CQN_WideString(label);
     }
@@ -261,4 +268,166 @@ TEST(SectionStyle, DataSourcesChangeWithoutAStepButTheMixedEntryAndARefusedSourc
     EXPECT_EQ(a->template_dsrc, nullptr);
     EXPECT_EQ(f.host.Count("MarkDocumentChanged"), 2);
     EXPECT_TRUE(f.host.UndoNames().empty());
+}
+
+#include "cutjobs/jobs/ObjectMaterialPreset.h"
+#include "cutters/CutMaterialPreset.h"
+#include "cutters/CutterSettings.h"
+#include "options/InstallConfig.h"
+
+namespace {
+
+/// The DORSK model that cuts by material preset, with one cut and one draw
+/// preset of its own.
+class PresetCutter : public CQN_VeskCutter
+{
+public:
+    explicit PresetCutter(int modelIndex) : model(std::make_unique<CQN_VeskCutterSettings>(this, "dorsk"))
+    {
+        SetModelIndex(modelIndex);
+        CQN_VeskCutMaterialPresetManager& presets = model->OwnMaterialPresets();
+        presets.AddMachinePreset(
+            std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("Vinyl"), 5, 60, PresetType::Cut),
+            false);
+        presets.AddMachinePreset(
+            std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("Pen"), 8, 20, PresetType::Draw),
+            false);
+        presets.SetTypeFilter(0);
+    }
+    std::uint32_t GetBrandId() const override { return 36; }
+    int GetOriginCorner() override { return 0; }
+    CQN_VeskCutterSettings* GetCurrentSettings() override { return model.get(); }
+    DriverKind GetDriverKind() override { return DriverKind{}; }
+    std::unique_ptr<CQN_VeskCutterSettings> model;
+};
+
+/// Sets the standard edition again and drops the cutter lists at the end.
+struct EditionAndCutters
+{
+    ~EditionAndCutters()
+    {
+        GetInstallConfig().edition = Edition::Standard;
+        DeleteAllCutterLists();
+    }
+};
+
+std::string PresetOf(const CQN_VeskObject* object)
+{
+    const CQN_VeskCutMaterialPreset* preset = object->GetMaterialPreset();
+    return preset != nullptr ? preset->name.ToUtf8String() : "";
+}
+
+} // namespace
+
+TEST(SectionStyle, TheDorskEditionsPresetRowSetsThePresetAndTheCutStyleFollowsIt)
+{
+    StyleFixture f;
+    EditionAndCutters restore;
+    CQN_VeskCutterList* mine = CreateCutterList(kUserCutterList);
+    PresetCutter dorsk(25), otherModel(24);
+    ASSERT_TRUE(mine->AddUnique(&dorsk));
+    ASSERT_TRUE(mine->AddUnique(&otherModel));
+    CQN_DialogDriver driver(f.Section());
+    const int row = static_cast<int>(Item::Preset);
+
+    // The row is the DORSK edition's, for the models 25 to 27 only.
+    for (const auto& [edition, cutter, shown] :
+         std::initializer_list<std::tuple<Edition, CQN_VeskCutter*, bool>>{
+             {Edition::Standard, &dorsk, false},
+             {Edition::Dorsk, &otherModel, false},
+             {Edition::Dorsk, &dorsk, true}}) {
+        GetInstallConfig().edition = edition;
+        ASSERT_TRUE(mine->SetCurrent(cutter));
+        f.Section().OnCutterChanged();
+        f.Section().UpdateControls();
+        EXPECT_EQ(driver.IsShown(row), shown) << static_cast<int>(edition) << "/" << cutter->GetModelIndex();
+        EXPECT_EQ(driver.IsShown(static_cast<int>(Item::PresetLabel)), shown);
+    }
+    // The model's presets, then the two built-in ones.
+    ASSERT_EQ(f.Section().PresetCount(), 4);
+
+    CQN_VeskObject* a = f.AddSelectedRect(1, 1, 1, 1);
+    CQN_VeskObject* b = f.AddSelectedRect(3, 1, 1, 1);
+    f.Section().UpdateControls();
+    CQN_VeskCutMaterialPresetManager& presets = *dorsk.GetMaterialPresets();
+    const std::string customCut = presets.CustomCut().name.ToUtf8String();
+    EXPECT_EQ(driver.Text(row).ToUtf8String(), customCut); // none of the model's: the custom cut one
+
+    // A draw preset draws both objects, as one step.
+    driver.Choose(row, 1);
+    EXPECT_EQ(PresetOf(a), "Pen");
+    EXPECT_EQ(PresetOf(b), "Pen");
+    EXPECT_EQ(CutOf(a), CutStyle::Draw);
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::CutStyle)).ToUtf8String(), "Draw");
+    EXPECT_EQ(f.host.UndoNames(), (std::vector<std::string>{"Layer Preset"}));
+
+    // Cutting lets go of the draw preset; drawing again takes the first draw preset.
+    const int cutEntry = f.Section().IndexOfCutStyle(0);
+    driver.Choose(static_cast<int>(Item::CutStyle), cutEntry);
+    EXPECT_EQ(PresetOf(a), "");
+    EXPECT_EQ(CutOf(b), CutStyle::Cut);
+    EXPECT_EQ(driver.Text(row).ToUtf8String(), customCut);
+    driver.Choose(static_cast<int>(Item::CutStyle), f.Section().IndexOfCutStyle(1));
+    EXPECT_EQ(PresetOf(a), "Pen");
+    EXPECT_EQ(driver.Text(row).ToUtf8String(), "Pen");
+    StrokeType stroke = StrokeType::None;
+    a->GetStrokeType(stroke);
+    EXPECT_EQ(stroke, StrokeType::Pen);
+
+    // A cut preset on a drawn object cuts it.
+    driver.Choose(row, 0);
+    EXPECT_EQ(PresetOf(b), "Vinyl");
+    EXPECT_EQ(CutOf(b), CutStyle::Cut);
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::CutStyle)).ToUtf8String(), "Cut");
+
+    // Two presets: the mixed entry, which changes nothing.
+    const CQN_VeskCutMaterialPreset pen = *dorsk.GetMaterialPresetAt(1);
+    ASSERT_TRUE(SetMaterialPreset(*a, &pen));
+    f.Section().UpdateControls();
+    EXPECT_EQ(driver.Text(row).ToUtf8String(), "---------");
+    const std::size_t steps = f.host.UndoNames().size();
+    driver.Choose(row, f.Section().PresetCount());
+    EXPECT_EQ(PresetOf(a), "Pen");
+    EXPECT_EQ(PresetOf(b), "Vinyl");
+    EXPECT_EQ(f.host.UndoNames().size(), steps);
+}
+
+TEST(SectionStyle, ThePresetEditorWorksOnTheSelectionAndANewPresetJoinsTheList)
+{
+    StyleFixture f;
+    EditionAndCutters restore;
+    GetInstallConfig().edition = Edition::Dorsk;
+    CQN_VeskCutterList* mine = CreateCutterList(kUserCutterList);
+    PresetCutter dorsk(26);
+    ASSERT_TRUE(mine->AddUnique(&dorsk));
+    ASSERT_TRUE(mine->SetCurrent(&dorsk));
+    CQN_DialogDriver driver(f.Section());
+    const int button = static_cast<int>(Item::EditPresets);
+    CQN_VeskObject* a = f.AddSelectedRect(1, 1, 1, 1);
+    f.Section().OnCutterChanged();
+    f.Section().UpdateControls();
+    // Without an editor the button does nothing.
+    EXPECT_FALSE(driver.IsEnabled(button));
+
+    CQN_VeskSelection* edited = nullptr;
+    f.host.Dialogs().editMaterialPresets = [&](CQN_Dialog&, CQN_VeskSelection& selection,
+                                               bool& presetsChanged) {
+        edited = &selection;
+        // The user adds a preset and gives it to the selection.
+        auto added =
+            std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("Card"), 3, 90, PresetType::Cut);
+        const CQN_VeskCutMaterialPreset copy = *added;
+        dorsk.model->OwnMaterialPresets().AddUserPreset(std::move(added), 0x2);
+        SetMaterialPreset(selection, &copy);
+        presetsChanged = true;
+        return true;
+    };
+    f.Section().UpdateControls();
+    ASSERT_TRUE(driver.IsEnabled(button));
+    driver.Click(button);
+    EXPECT_EQ(edited, &f.Selection());
+    EXPECT_EQ(PresetOf(a), "Card");
+    EXPECT_EQ(f.Section().PresetCount(), 5);
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::Preset)).ToUtf8String(), "Card");
+    EXPECT_EQ(f.host.Count("MarkDocumentChanged"), 1);
 }

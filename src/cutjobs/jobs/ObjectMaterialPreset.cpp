@@ -41,6 +41,12 @@ bool SetMaterialPreset(CQN_VeskObject& object, const CQN_VeskCutMaterialPreset* 
     return true;
 }
 
+void SetMaterialPreset(CQN_VeskSelection& selection, const CQN_VeskCutMaterialPreset* preset)
+{
+    for (CQN_VeskObject* object : selection.objects)
+        (void)SetMaterialPreset(*object, preset);
+}
+
 int CopyMaterialPresetTo(const CQN_VeskObject& object, CQN_VeskCutMaterialPreset& record)
 {
     if (const CQN_VeskCutMaterialPreset* preset = object.GetMaterialPreset()) {

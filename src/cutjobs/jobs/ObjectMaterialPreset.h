@@ -24,6 +24,9 @@ int CopyMaterialPresetTo(const CQN_VeskObject& object, CQN_VeskCutMaterialPreset
 /// given one takes its values.
 void UpdateMaterialPreset(CQN_VeskObject& object, const CQN_VeskCutMaterialPreset& preset);
 
+/// Every selected object takes the preset (null: none), its cut style
+/// following the preset's type. No undo step.
+void SetMaterialPreset(CQN_VeskSelection& selection, const CQN_VeskCutMaterialPreset* preset);
 /// The preset every selected object carries (0), none selected (1) or
 /// mixed (2); objects without a preset count as carrying none. `out` is the
 /// first object's preset when all agree, else null.

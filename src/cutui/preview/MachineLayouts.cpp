@@ -166,6 +166,11 @@ bool CQN_VeskControlCutPreview_Cutter::Setup(const CQN_VeskDocument&, double, do
     return true;
 }
 
+bool CQN_VeskControlCutPreview_Cutter::SetupFromDocument(const CQN_VeskDocument&, double, double)
+{
+    return true;
+}
+
 void CQN_VeskControlCutPreview_Cutter::DrawForeground(CQN_DrawingContext&) {}
 
 void CQN_VeskControlCutPreview_Cutter::DrawBackground(CQN_DrawingContext& context)
@@ -365,6 +370,27 @@ protected:
         rightWidth = R().GetWidth();
         return true;
     }
+    /// The machine at the far end of the mat: the body and its shade beside
+    /// the left end (`drop` lower), the right end after the body; in portrait
+    /// the group below the mat's length, in landscape turned to its end.
+    void ArrangeAtFarEnd(const CQN_VeskDocument& document, double drop)
+    {
+        const bool siser = row_.kind == MachineLayout::Siser;
+        const double length = MatLength(document), width = MatWidth(document);
+        M().MoveTo(Right(L()), L().GetTop() + drop);
+        R().SetLeft(Right(M()));
+        B().MoveTo(Right(L()), L().GetTop() + drop);
+        if (IsPortrait(document)) {
+            MoveGroup(0, length - M().GetHeight());
+            matLeftOffset = siser ? L().GetWidth() : Right(M()) - width;
+            matTopOffset = 0;
+            rightWidth = R().GetWidth();
+        } else {
+            TurnPicture(length - M().GetWidth(), 0);
+            matLeftOffset = 0;
+            matTopOffset = siser ? B().GetHeight() + R().GetHeight() - width : initialLeft_;
+        }
+    }
     CQN_VeskObject& L() const { return *Piece(PiecePlace::Left); }
     CQN_VeskObject& R() const { return *Piece(PiecePlace::Right); }
     CQN_VeskObject& M() const { return *Piece(PiecePlace::Middle); }
@@ -433,24 +459,8 @@ public:
     bool Setup(const CQN_VeskDocument& document, double a, double b, CQN_VeskCutter*) override
     {
         SetDisplayedMat(document, a, b);
-        if (!Begin())
-            return true;
-        const bool siser = row_.kind == MachineLayout::Siser;
-        const double drop = siser ? 0.2 : 0.0;
-        const double length = MatLength(document), width = MatWidth(document);
-        M().MoveTo(Right(L()), L().GetTop() + drop);
-        R().SetLeft(Right(M()));
-        B().MoveTo(Right(L()), L().GetTop() + drop);
-        if (IsPortrait(document)) {
-            MoveGroup(0, length - M().GetHeight());
-            matLeftOffset = siser ? L().GetWidth() : Right(M()) - width;
-            matTopOffset = 0;
-            rightWidth = R().GetWidth();
-        } else {
-            TurnPicture(length - M().GetWidth(), 0);
-            matLeftOffset = 0;
-            matTopOffset = siser ? B().GetHeight() + R().GetHeight() - width : initialLeft_;
-        }
+        if (Begin())
+            ArrangeAtFarEnd(document, row_.kind == MachineLayout::Siser ? 0.2 : 0.0);
         return true;
     }
 };
@@ -522,11 +532,22 @@ public:
     }
 };
 
-/// Roll-fed cutters: a beam as wide as the material needs (rule R).
-class RollLayout : public TableLayout
+} // namespace
+
+/// Roll-fed cutters: a beam as wide as the material needs, the machine at
+/// the origin's end of the mat.
+class CQN_VeskControlCutPreview_Hpgl : public TableLayout
 {
 public:
     using TableLayout::TableLayout;
+
+    bool SetupFromDocument(const CQN_VeskDocument& document, double a, double b) override
+    {
+        SetDisplayedMat(document, a, b);
+        if (BuildPicture(a))
+            ArrangeAtFarEnd(document, 0.0);
+        return true;
+    }
 
     bool Setup(const CQN_VeskDocument& document, double a, double b, CQN_VeskCutter* cutter) override
     {
@@ -540,9 +561,8 @@ public:
                 matLeftOffset = L().GetWidth();
                 matTopOffset = M().GetHeight();
             } else {
-                // The beam stands past the mat's far end, so that it covers
-                // none of the design.
-                MoveGroup(0, b);
+                // The machine stands at the far end of the mat, over it.
+                MoveGroup(0, b - M().GetHeight());
                 matLeftOffset = L().GetWidth() + 0.5;
                 matTopOffset = 0;
             }
@@ -554,7 +574,7 @@ public:
                 matLeftOffset = beamHeight;
                 matTopOffset = R().GetWidth() + M().GetWidth();
             } else {
-                MoveGroup(b, 0);
+                MoveGroup(b - M().GetWidth(), 0);
                 matLeftOffset = 0;
                 matTopOffset = R().GetHeight() + 0.5;
             }
@@ -562,7 +582,8 @@ public:
         return true;
     }
 
-private:
+    /// Loads the pieces and sizes the beam for a mat a inches wide; false
+    /// when a piece is missing.
     bool BuildPicture(double a)
     {
         if (!Begin())
@@ -591,34 +612,58 @@ private:
     }
 };
 
-} // namespace
+// --- the machines ------------------------------------------------------------------
+
+#define VD_MACHINE_LAYOUT(Name, Family)                                                                               \
+    class CQN_VeskControlCutPreview_##Name final : public Family                                                       \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        CQN_VeskControlCutPreview_##Name() : Family(MachineLayout::Name) {}                                            \
+    };
+
+VD_MACHINE_LAYOUT(Cameo, DesktopLayout)
+VD_MACHINE_LAYOUT(Portrait, DesktopLayout)
+VD_MACHINE_LAYOUT(SD, DesktopLayout)
+VD_MACHINE_LAYOUT(Orbel, DesktopLayout)
+VD_MACHINE_LAYOUT(Vimmer, DesktopLayout)
+VD_MACHINE_LAYOUT(VevorSmart1, DesktopLayout)
+VD_MACHINE_LAYOUT(KnkForce, BottomLayout)
+VD_MACHINE_LAYOUT(KnkZing, BottomLayout)
+VD_MACHINE_LAYOUT(Pemmick, BottomLayout)
+VD_MACHINE_LAYOUT(SkyCut, BottomLayout)
+VD_MACHINE_LAYOUT(Siser, BottomLayout)
+VD_MACHINE_LAYOUT(Ecraft, TrayLayout)
+VD_MACHINE_LAYOUT(Pazzles, CarriageLayout)
+VD_MACHINE_LAYOUT(Brondel, CQN_VeskControlCutPreview_Hpgl)
+VD_MACHINE_LAYOUT(Dorsk, CQN_VeskControlCutPreview_Hpgl)
+VD_MACHINE_LAYOUT(SilverBullet, CQN_VeskControlCutPreview_Hpgl)
+VD_MACHINE_LAYOUT(Roland, CQN_VeskControlCutPreview_Hpgl)
+VD_MACHINE_LAYOUT(Gazelle, CQN_VeskControlCutPreview_Hpgl)
+
+#undef VD_MACHINE_LAYOUT
 
 std::unique_ptr<CQN_VeskControlCutPreview_Cutter> CreateMachineLayout(MachineLayout kind)
 {
+    using M = MachineLayout;
     switch (kind) {
-    case MachineLayout::Cameo:
-    case MachineLayout::Portrait:
-    case MachineLayout::SD:
-    case MachineLayout::Orbel:
-    case MachineLayout::Vimmer:
-    case MachineLayout::VevorSmart1:
-        return std::make_unique<DesktopLayout>(kind);
-    case MachineLayout::KnkForce:
-    case MachineLayout::KnkZing:
-    case MachineLayout::Pemmick:
-    case MachineLayout::SkyCut:
-    case MachineLayout::Siser:
-        return std::make_unique<BottomLayout>(kind);
-    case MachineLayout::Ecraft:
-        return std::make_unique<TrayLayout>(kind);
-    case MachineLayout::Pazzles:
-        return std::make_unique<CarriageLayout>(kind);
-    case MachineLayout::Brondel:
-    case MachineLayout::Dorsk:
-    case MachineLayout::SilverBullet:
-    case MachineLayout::Roland:
-    case MachineLayout::Gazelle:
-        return std::make_unique<RollLayout>(kind);
+    case M::Cameo: return std::make_unique<CQN_VeskControlCutPreview_Cameo>();
+    case M::Portrait: return std::make_unique<CQN_VeskControlCutPreview_Portrait>();
+    case M::SD: return std::make_unique<CQN_VeskControlCutPreview_SD>();
+    case M::Orbel: return std::make_unique<CQN_VeskControlCutPreview_Orbel>();
+    case M::Vimmer: return std::make_unique<CQN_VeskControlCutPreview_Vimmer>();
+    case M::VevorSmart1: return std::make_unique<CQN_VeskControlCutPreview_VevorSmart1>();
+    case M::KnkForce: return std::make_unique<CQN_VeskControlCutPreview_KnkForce>();
+    case M::KnkZing: return std::make_unique<CQN_VeskControlCutPreview_KnkZing>();
+    case M::Pemmick: return std::make_unique<CQN_VeskControlCutPreview_Pemmick>();
+    case M::SkyCut: return std::make_unique<CQN_VeskControlCutPreview_SkyCut>();
+    case M::Siser: return std::make_unique<CQN_VeskControlCutPreview_Siser>();
+    case M::Ecraft: return std::make_unique<CQN_VeskControlCutPreview_Ecraft>();
+    case M::Pazzles: return std::make_unique<CQN_VeskControlCutPreview_Pazzles>();
+    case M::Brondel: return std::make_unique<CQN_VeskControlCutPreview_Brondel>();
+    case M::Dorsk: return std::make_unique<CQN_VeskControlCutPreview_Dorsk>();
+    case M::SilverBullet: return std::make_unique<CQN_VeskControlCutPreview_SilverBullet>();
+    case M::Roland: return std::make_unique<CQN_VeskControlCutPreview_Roland>();
+    case M::Gazelle: return std::make_unique<CQN_VeskControlCutPreview_Gazelle>();
     }
     return nullptr;
 }

@@ -54,6 +54,10 @@ public:
     /// cutter (may be null) gives the model index and the origin corner that
     /// some families read. True.
     virtual bool Setup(const CQN_VeskDocument& document, double a, double b, CQN_VeskCutter* cutter);
+    /// The picture placed by the document's mat alone, the machine at the
+    /// mat's far end (roll cutters; the others do nothing). True. The
+    /// preview arranges through Setup.
+    virtual bool SetupFromDocument(const CQN_VeskDocument& document, double a, double b);
     /// The pieces that lie over the job.
     virtual void DrawForeground(CQN_DrawingContext& context);
     /// The back piece, under the mat.

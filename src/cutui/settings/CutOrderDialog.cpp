@@ -105,14 +105,17 @@ CutOrderStep CutOrderStepAt(int position, bool showMoves)
 
 void CQN_VeskControlCutPathSorterPreview::SetPictureSize(int width, int height)
 {
-    width_ = std::max(1, width);
-    height_ = std::max(1, height);
+    viewWidth_ = std::max(1, width);
+    viewHeight_ = std::max(1, height);
+    width_ = std::max(width_, viewWidth_);
+    height_ = std::max(height_, viewHeight_);
 }
 
 CQN_DrawRect CQN_VeskControlCutPathSorterPreview::FitRect() const
 {
-    const int inset = static_cast<int>(0.05 * width_);
-    return {inset, inset, width_ - inset, height_ - inset};
+    // The control's own area, whatever the pictures have grown to.
+    const int inset = static_cast<int>(0.05 * viewWidth_);
+    return {inset, inset, viewWidth_ - inset, viewHeight_ - inset};
 }
 
 void CQN_VeskControlCutPathSorterPreview::SetJob(const CQN_VeskCutObjectSorter* sorter, bool playing)
@@ -120,7 +123,9 @@ void CQN_VeskControlCutPathSorterPreview::SetJob(const CQN_VeskCutObjectSorter* 
     sorter_ = sorter;
     int w = 0, h = 0;
     if (GetSize(w, h) && w > 0 && h > 0)
-        SetPictureSize(std::max(w, width_), std::max(h, height_));
+        SetPictureSize(w, h);
+    else
+        SetPictureSize(viewWidth_, viewHeight_);
     visible_.CreateSurface(width_, height_, DrawingSurfaceKind::Image);
     base_.CreateSurface(width_, height_, DrawingSurfaceKind::Image);
     visible_.Clear(0xFFFFFF);
@@ -199,9 +204,9 @@ void CQN_VeskControlCutPathSorterPreview::OnPaint(CQN_DrawingContext& context, i
 
 bool CQN_VeskControlCutPathSorterPreview::OnResize(int width, int height)
 {
-    if (width <= width_ && height <= height_)
+    if (width == viewWidth_ && height == viewHeight_)
         return false;
-    SetPictureSize(std::max(width, width_), std::max(height, height_));
+    SetPictureSize(width, height);
     SetJob(sorter_, false);
     return true;
 }
@@ -283,9 +288,10 @@ bool CQN_VeskCutPathSorterDialog::LoadControls()
         order_.AddString(text);
     for (const char* text : {"Slow", "Normal", "Fast"})
         speedList_.AddString(text);
-    paths_.SetColumns({CQN_WideString()});
-    play_.SetIconByName("play");
-    stop_.SetIconByName("stop");
+    paths_.SetColumns({}); // one column, no heading
+    paths_.SetColumnWidth(0, 200);
+    play_.SetIconById(kPlayImage);
+    stop_.SetIconById(kStopImage);
     return true;
 }
 
@@ -303,6 +309,11 @@ void CQN_VeskCutPathSorterDialog::SortCurrent()
         clones_[current_]->CollectCutShapes(sorter_->objects, 0);
         sorter_->job = clones_[current_].get();
     }
+    SortAgain();
+}
+
+void CQN_VeskCutPathSorterDialog::SortAgain()
+{
     SortStrategy strategy = SortStrategy::RowsDown;
     std::uint32_t bits = 0;
     sorter_->ResolveOrder(options_, strategy, bits);
@@ -385,14 +396,18 @@ void CQN_VeskCutPathSorterDialog::ReadOptions()
 void CQN_VeskCutPathSorterDialog::Resort()
 {
     ReadOptions();
-    SortCurrent();
+    // The job's shapes stay; only their order changes, so the picture of
+    // the job stays too.
+    SortAgain();
     RebuildRows();
-    preview_.SetJob(sorter_.get(), playState_ != PlayState::Stopped);
+    preview_.Restore();
 }
 
 void CQN_VeskCutPathSorterDialog::SetPlayImage()
 {
-    play_.SetWindowText(playState_ == PlayState::Playing ? "Pause" : "Play");
+    const bool playing = playState_ == PlayState::Playing;
+    play_.SetIconById(playing ? kPauseImage : kPlayImage);
+    play_.SetWindowText(playing ? "Pause" : "Play");
 }
 
 void CQN_VeskCutPathSorterDialog::Tick()

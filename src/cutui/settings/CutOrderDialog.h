@@ -67,7 +67,8 @@ public:
 
     void OnPaint(CQN_DrawingContext& context, int width, int height) override;
     void OnTimer(int timerId) override;
-    /// The pictures grow with the control (they never shrink).
+    /// The pictures grow with the control (they never shrink); the job is
+    /// fitted into the control's size again.
     bool OnResize(int width, int height) override;
     /// Collects the objects to draw from the sorter and draws the job.
     void SetJob(const CQN_VeskCutObjectSorter* sorter, bool playing);
@@ -90,8 +91,12 @@ private:
     CQN_DrawingContext base_;
     /// The job's objects and the fit that the entries and moves share.
     PreviewObjectList list_;
-    int width_ = 300;
-    int height_ = 300;
+    /// The pictures' size, which only grows, and the control's size, which
+    /// the job is fitted into.
+    int width_ = 0;
+    int height_ = 0;
+    int viewWidth_ = 300;
+    int viewHeight_ = 300;
 };
 
 class CQN_VeskCutPathSorterDialog : public CQN_Dialog
@@ -99,6 +104,8 @@ class CQN_VeskCutPathSorterDialog : public CQN_Dialog
 public:
     static constexpr int kTemplate = 563;
     static constexpr int kTimerId = 11125;
+    /// The play, pause and stop pictures of the playback buttons.
+    static constexpr int kPlayImage = 954, kPauseImage = 953, kStopImage = 974;
     enum Item : int {
         Order = 1752, KeepCompound = 1169, InnerFirst = 2270, MinimizeRoller = 2279, Threshold = 1599,
         StepByStep = 2492, Job = 1807, Paths = 1753, Preview = 1754, Play = 2278, Stop = 2277, Speed = 2280,
@@ -140,7 +147,10 @@ public:
 private:
     void ReadOptions();
     void Resort();
+    /// Collects the current job's cut shapes and sorts them.
     void SortCurrent();
+    /// Sorts the shapes collected last again with the options.
+    void SortAgain();
     void RebuildRows();
     void ChooseJob(int index);
     void SetPlayImage();

@@ -1,6 +1,7 @@
 #include "cutui/settings/EditPresetDialog.h"
 
 #include "cutjobs/jobs/CutGroups.h"
+#include "cutjobs/jobs/ObjectMaterialPreset.h"
 #include "cutters/CutMaterialPreset.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
@@ -51,16 +52,17 @@ Layout Body(bool zAxis)
                                 MaterialItem::SpeedText, "Speed"),
                       SliderRow(MaterialItem::ForceLabel, "Force:", MaterialItem::ForceSlider, MaterialItem::ForceStepper,
                                 MaterialItem::ForceText, "Force"),
-                      Row({Label(Id(MaterialItem::BladeOffsetLabel), "Blade Offset:"), Stretch(),
-                           Measure(Id(MaterialItem::BladeOffsetEdit)).Chars(8).Name("Blade offset"),
-                           DropDown(Id(MaterialItem::BladeOffsetList)).Chars(8).Name("Blade offset code")}),
-                      Row({Label(Id(MaterialItem::OvercutLabel), "Overcut:"), Stretch(),
-                           Measure(Id(MaterialItem::OvercutEdit)).Chars(8).Name("Overcut"),
-                           DropDown(Id(MaterialItem::OvercutList)).Chars(8).Name("Overcut code")}),
-                      Row({Label(Id(MaterialItem::QualityLabel), "Quality:"), Stretch(),
-                           DropDown(Id(MaterialItem::QualityList)).Chars(12).Name("Quality")}),
-                      Row({Label(Id(MaterialItem::MultiCutLabel), "Multi-Cut:"), Stretch(),
-                           DropDown(Id(MaterialItem::MultiCutList)).Chars(12).Name("Multi-Cut")}),
+                      // The rows below show when the model's features attach them.
+                      Row({Label(Id(MaterialItem::BladeOffsetLabel), "Blade Offset:").Hidden(), Stretch(),
+                           Measure(Id(MaterialItem::BladeOffsetEdit)).Chars(8).Name("Blade offset").Hidden(),
+                           DropDown(Id(MaterialItem::BladeOffsetList)).Chars(8).Name("Blade offset code").Hidden()}),
+                      Row({Label(Id(MaterialItem::OvercutLabel), "Overcut:").Hidden(), Stretch(),
+                           Measure(Id(MaterialItem::OvercutEdit)).Chars(8).Name("Overcut").Hidden(),
+                           DropDown(Id(MaterialItem::OvercutList)).Chars(8).Name("Overcut code").Hidden()}),
+                      Row({Label(Id(MaterialItem::QualityLabel), "Quality:").Hidden(), Stretch(),
+                           DropDown(Id(MaterialItem::QualityList)).Chars(12).Name("Quality").Hidden()}),
+                      Row({Label(Id(MaterialItem::MultiCutLabel), "Multi-Cut:").Hidden(), Stretch(),
+                           DropDown(Id(MaterialItem::MultiCutList)).Chars(12).Name("Multi-Cut").Hidden()}),
                       lists,
                       OkCancel(),
                   }));
@@ -184,14 +186,7 @@ void CQN_VeskEditMaterialPresetDialog::PrepareTarget()
         draw = style == CutStyle::Draw;
         // The preset the selected objects share, when they share one.
         const CQN_VeskCutMaterialPreset* common = nullptr;
-        bool mixed = false;
-        for (CQN_VeskObject* object : selection_->Objects()) {
-            const CQN_VeskCutMaterialPreset* own = object->cmpreset.get();
-            if (own == nullptr || (common != nullptr && !common->Equals(*own)))
-                mixed = true;
-            common = own;
-        }
-        if (!mixed && common != nullptr && manager != nullptr)
+        if (GetCommonMaterialPreset(*selection_, common) == 0 && common != nullptr && manager != nullptr)
             preset = manager->FindByName(common->name, 0x13);
         if (manager != nullptr && (preset == nullptr || (preset->type == PresetType::Draw) != draw)) {
             preset = draw ? manager->GetFirstDrawPreset(nullptr) : nullptr;
@@ -228,9 +223,7 @@ bool CQN_VeskEditMaterialPresetDialog::SaveControls()
     if (group_ != nullptr) {
         group_->ApplyPreset(preset);
     } else if (selection_ != nullptr) {
-        for (CQN_VeskObject* object : selection_->Objects())
-            object->cmpreset = preset != nullptr ? MakeRecord<CQN_VeskCutMaterialPreset>(*preset)
-                                                 : CQN_OwnedRecord<CQN_VeskCutMaterialPreset>();
+        SetMaterialPreset(*selection_, preset);
     }
     return true;
 }

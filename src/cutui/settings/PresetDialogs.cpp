@@ -1,5 +1,6 @@
 #include "cutui/settings/PresetDialogs.h"
 
+#include "cutjobs/jobs/ObjectMaterialPreset.h"
 #include "cutters/BladePreset.h"
 #include "cutters/CutMaterialPreset.h"
 #include "cutters/Cutter.h"
@@ -322,6 +323,9 @@ bool CQN_VeskCutAddPreset4Dialog::SaveControls()
     if (existing != nullptr) {
         if (!AskReplace(this, name))
             return false;
+        // The objects that carry the old preset cut with the new values.
+        if (document_ != nullptr)
+            (void)ReplaceMaterialPresetInDocument(*document_, *existing, *preset_);
         const bool builtIn = existing->builtIn;
         existing->CopyFrom(*preset_);
         existing->builtIn = builtIn;

@@ -154,9 +154,14 @@ void CQN_VeskControlFillButton4::SetGradient(const CQN_VeskGradient* value, bool
 
 void CQN_VeskControlFillButton4::SetPattern(const PatternFill* value, const MediaImportManager* loader)
 {
+    // The stored picture, or the source picture of a pattern that no object
+    // has stored yet (the current style's).
     CQN_Image loaded;
-    if (value == nullptr || loader == nullptr ||
-        !LoadPictureFile(*loader, value->stored_file.GetPathUtf8(), loaded, 24)) {
+    const CQN_FilePath* file = nullptr;
+    if (value != nullptr)
+        file = value->stored_file.IsEmpty() ? &value->source_file : &value->stored_file;
+    if (file == nullptr || file->IsEmpty() || loader == nullptr ||
+        !LoadPictureFile(*loader, file->GetPathUtf8(), loaded, 24)) {
         kind = FillType::Color;
         return;
     }

@@ -255,8 +255,14 @@ void CQN_VeskPropertiesSectionUI4Appearance::ShowFillSwatch(SwatchKind kind, con
     switch (kind) {
     case SwatchKind::None: fillSwatch_.SetNone(mixed); return;
     case SwatchKind::Pattern: {
-        PatternFill* pattern = nullptr;
-        if (selected && selection->Objects().front()->GetPatternFillData(&pattern) == 0 && pattern != nullptr) {
+        // The first selected object's pattern, or the current style's when
+        // nothing is selected.
+        const PatternFill* pattern = DefaultStyle().pattern.get();
+        if (selected) {
+            PatternFill* own = nullptr;
+            pattern = selection->Objects().front()->GetPatternFillData(&own) == 0 ? own : nullptr;
+        }
+        if (pattern != nullptr) {
             fillSwatch_.SetPattern(pattern, Host().GetPictureLoader());
             if (fillSwatch_.GetKind() == FillType::Pattern) {
                 fillSwatch_.mixed = mixed;
@@ -361,7 +367,10 @@ void CQN_VeskPropertiesSectionUI4Appearance::UpdateControls()
     // Nothing selected: the current style.
     const StyleRecord& style = DefaultStyle();
     fillType_.SetCurSel(static_cast<int>(style.fill_type));
-    ShowFillSwatch(style.fill_type == FillType::None ? SwatchKind::None : SwatchKind::Color, style.fill_color, false);
+    const SwatchKind fillKind = style.fill_type == FillType::None      ? SwatchKind::None
+                                : style.fill_type == FillType::Pattern ? SwatchKind::Pattern
+                                                                       : SwatchKind::Color;
+    ShowFillSwatch(fillKind, style.fill_color, false);
     strokeType_.SetCurSel(static_cast<int>(style.stroke_type));
     if (style.stroke_type == StrokeType::Pen && style.stroke_pen != nullptr)
         ShowStrokeSwatch(SwatchKind::Pen, style.stroke_pen->color, false);
@@ -409,10 +418,14 @@ void CQN_VeskPropertiesSectionUI4Appearance::RefreshFill()
             break;
         }
         case FillType::Pattern: {
-            // Pattern pictures show in the library's swatch; here the colour stands in.
+            // The swatch shows the pattern's picture, or the colour without one;
+            // the pattern, or none, is the one new shapes take.
             CQN_Color color;
             const bool colorMixed = selection->GetCommonFillColor(color) == 2;
             ShowFillSwatch(SwatchKind::Pattern, color, colorMixed);
+            const PatternFill* common = nullptr;
+            (void)selection->GetCommonPatternFill(common);
+            style.SetPatternFill(common);
             break;
         }
         case FillType::Gradient: {
@@ -699,6 +712,7 @@ void CQN_VeskPropertiesSectionUI4Appearance::OnFillTypeChosen()
         }
         selection->SetFillType(type);
         style.fill_type = type;
+        style.SetPatternFill(pattern);
         SetFillTypeMixed(false);
         ShowFillSwatch(SwatchKind::Pattern, fillSwatch_.GetColor(), false);
     } else {
@@ -790,7 +804,7 @@ bool CQN_VeskPropertiesSectionUI4Appearance::ChoosePattern(std::unique_ptr<CQN_U
     }
     const bool chosen = dialog(*owner, selection, std::move(action));
     if (chosen)
-        fillKind_ = SwatchKind::Pattern;
+        ShowFillSwatch(SwatchKind::Pattern, fillSwatch_.GetColor(), false); // the chosen pattern's picture
     else if (restore)
         RestoreFillTypeChoice();
     DocumentChangeCounter = 0;

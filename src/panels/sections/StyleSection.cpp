@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "cutjobs/jobs/ObjectMaterialPreset.h"
+#include "cutters/CutMaterialPreset.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
@@ -14,6 +16,7 @@
 #include "model/object/Object.h"
 #include "model/object/ObjectTypes.h"
 #include "model/style/StyleRecord.h"
+#include "options/InstallConfig.h"
 #include "panels/PanelHost.h"
 #include "panels/sections/SectionSupport.h"
 #include "ui/core/DialogTemplates.h"
@@ -59,20 +62,28 @@ int ShadowEntryOf(ObjectStyle style, ShadowType corner)
 {
     const int c = static_cast<int>(corner);
     switch (style) {
-    case ObjectStyle::Shadow: return c == 0 ? 3 : c == 2 ? 1 : 2;
-    case ObjectStyle::Blackout: return 4;
-    case ObjectStyle::ShadowBlackout: return c == 0 ? 7 : c == 2 ? 5 : 6;
-    case ObjectStyle::Mixed: return CQN_VeskPropertiesSectionUI4Style::kShadowMixed;
-    default: return 0;
+    case ObjectStyle::Shadow:
+        return c == 0 ? 3 : c == 2 ? 1 : 2;
+    case ObjectStyle::Blackout:
+        return 4;
+    case ObjectStyle::ShadowBlackout:
+        return c == 0 ? 7 : c == 2 ? 5 : 6;
+    case ObjectStyle::Mixed:
+        return CQN_VeskPropertiesSectionUI4Style::kShadowMixed;
+    default:
+        return 0;
     }
 }
 
 MeasureUnit BoxUnit(int unitCode)
 {
     switch (unitCode) {
-    case 1: return MeasureUnit::Mm;
-    case 2: return MeasureUnit::Cm;
-    default: return MeasureUnit::Inch;
+    case 1:
+        return MeasureUnit::Mm;
+    case 2:
+        return MeasureUnit::Cm;
+    default:
+        return MeasureUnit::Inch;
     }
 }
 
@@ -103,23 +114,26 @@ CQN_VeskPropertiesSectionUI4Style::~CQN_VeskPropertiesSectionUI4Style() = defaul
 Layout CQN_VeskPropertiesSectionUI4Style::Template()
 {
     return Column({
-        Form({
-            {"Style:", DropDown(I::ShadowStyle).Tip(Str(261))},
-        }),
-        Row({Label(I::SizeLabel, "Size:"), Measure(I::ShadowSize).Chars(8).Tip(Str(262)).Name("Shadow size"), Label(I::MiterLabel, "Miter:"),
-             Edit(I::ShadowValue).Chars(6).Tip(Str(947)).Name("Shadow miter"), Stretch()}),
-        CheckBox(I::Weld, "Weld").Tip(Str(263)),
-        Form({
-            {"Cut Line Type:", DropDown(I::CutStyle).Tip(Str(497))},
-        }),
-        Row({Label(I::ToolLabel, "Tool:"), DropDown(I::Tool).Grow(1).Name("Tool")}),
-        Row({Label(I::ClipLabel, "Clipping:"), DropDown(I::Clip).Grow(1).Name("Clipping")}),
-        Row({Label(I::PresetLabel, "Preset:").Hidden(), DropDown(I::Preset).Grow(1).Hidden(),
-             Button(I::EditPresets, "").Name("Edit presets").Hidden()}),
-        Row({CheckBox(I::DataSourceCheck, "Data Source"), DropDown(I::DataSource).Grow(1).Name("Data source"),
-             MenuButton(I::DataSourceMenu, "").Name("Data source menu")}),
-        Stretch(),
-    })
+                      Form({
+                          {"Style:", DropDown(I::ShadowStyle).Tip(Str(261))},
+                      }),
+                      Row({Label(I::SizeLabel, "Size:"),
+                           Measure(I::ShadowSize).Chars(8).Tip(Str(262)).Name("Shadow size"),
+                           Label(I::MiterLabel, "Miter:"),
+                           Edit(I::ShadowValue).Chars(6).Tip(Str(947)).Name("Shadow miter"), Stretch()}),
+                      CheckBox(I::Weld, "Weld").Tip(Str(263)),
+                      Form({
+                          {"Cut Line Type:", DropDown(I::CutStyle).Tip(Str(497))},
+                      }),
+                      Row({Label(I::ToolLabel, "Tool:"), DropDown(I::Tool).Grow(1).Name("Tool")}),
+                      Row({Label(I::ClipLabel, "Clipping:"), DropDown(I::Clip).Grow(1).Name("Clipping")}),
+                      Row({Label(I::PresetLabel, "Preset:").Hidden(), DropDown(I::Preset).Grow(1).Hidden(),
+                           Button(I::EditPresets, "").Name("Edit presets").Hidden()}),
+                      Row({CheckBox(I::DataSourceCheck, "Data Source"),
+                           DropDown(I::DataSource).Grow(1).Name("Data source"),
+                           MenuButton(I::DataSourceMenu, "").Name("Data source menu")}),
+                      Stretch(),
+                  })
         .Resizable(); // the section takes the width of its pane
 }
 
@@ -160,12 +174,8 @@ bool CQN_VeskPropertiesSectionUI4Style::RefreshControls()
     clip_.AddString(CQN_WideString("Path"));
     clip_.AddString(CQN_WideString("Mask"));
     clip_.SetCurSel(0);
-    // The material presets of this row belong to cutter models this edition
-    // does not carry; the row stays hidden.
     preset_.ResetContent();
-    for (CQN_Control* control : {static_cast<CQN_Control*>(&presetLabel_), static_cast<CQN_Control*>(&preset_),
-                                 static_cast<CQN_Control*>(&editPresets_)})
-        control->Show(false);
+    ShowPresetRow();
     shadowSize_.SetInputMode(EditInputMode::SignedDecimal);
     shadowValue_.SetInputMode(EditInputMode::SignedDecimal);
     SetShadowSizeUnits(Host().GetDocumentUnits());
@@ -179,7 +189,8 @@ bool CQN_VeskPropertiesSectionUI4Style::RefreshControls()
     menu_.RemoveAllItems();
     menu_.CreateSampleMenu();
     if (CQN_Menu* popup = menu_.AppendSubmenu(CQN_WideString("Data Source"))) {
-        popup->AppendTextItem(static_cast<int>(MenuCommand::EditDataSource), CQN_WideString("Edit Data Source..."));
+        popup->AppendTextItem(static_cast<int>(MenuCommand::EditDataSource),
+                              CQN_WideString("Edit Data Source..."));
         popup->AppendSeparator();
         popup->AppendTextItem(static_cast<int>(MenuCommand::Preview), CQN_WideString("Preview"));
         popup->AppendTextItem(static_cast<int>(MenuCommand::MakePages), CQN_WideString("Make Pages"));
@@ -209,12 +220,16 @@ void CQN_VeskPropertiesSectionUI4Style::SetShadowSizeUnits(int unitCode)
         shadowSize_.AddSpinArrows(0, 20, 0.2);
         displayFactor_ = 2.54;
         break;
-    default: break;
+    default:
+        break;
     }
     shadowSize_.SetUnit(BoxUnit(unitCode), true);
 }
 
-void CQN_VeskPropertiesSectionUI4Style::OnUnitsChanged() { SetShadowSizeUnits(Host().GetDocumentUnits()); }
+void CQN_VeskPropertiesSectionUI4Style::OnUnitsChanged()
+{
+    SetShadowSizeUnits(Host().GetDocumentUnits());
+}
 
 // --- the cut style list ----------------------------------------------------------------------------
 
@@ -265,12 +280,149 @@ void CQN_VeskPropertiesSectionUI4Style::OnCutterChanged()
         cutStyles_ = CQN_VeskCutterSettings(nullptr, CQN_WideString()).GetCutStyles();
     }
     RebuildCutStyleList();
+    ShowPresetRow();
+    RebuildPresetList();
+}
+
+// --- the material preset row ----------------------------------------------------------------------
+
+bool CQN_VeskPropertiesSectionUI4Style::CutterUsesPresetsHere()
+{
+    const int edition = static_cast<int>(GetInstallConfig().edition);
+    return IsCurrentCutterDorskModel25(edition) || IsCurrentCutterDorskModel26Or27(edition);
+}
+
+void CQN_VeskPropertiesSectionUI4Style::ShowPresetRow()
+{
+    const bool shown = Host().GetCurrentDocument() != nullptr && CutterUsesPresetsHere();
+    for (CQN_Control* control :
+         {static_cast<CQN_Control*>(&presetLabel_), static_cast<CQN_Control*>(&preset_),
+          static_cast<CQN_Control*>(&editPresets_)})
+        control->Show(shown);
+}
+
+void CQN_VeskPropertiesSectionUI4Style::RebuildPresetList()
+{
+    presetCount_ = 1;
+    preset_.ResetContent();
+    CQN_VeskCutter* cutter = GetCurrentCutter();
+    CQN_VeskCutterSettings* settings = cutter != nullptr ? cutter->GetCurrentSettings() : nullptr;
+    if (settings == nullptr)
+        return;
+    for (const CQN_WideString& name : settings->FillMaterialPresetNames())
+        preset_.AddString(name);
+    presetCount_ = preset_.GetCount();
+}
+
+void CQN_VeskPropertiesSectionUI4Style::SetPresetMixed(bool mixed)
+{
+    SetListMixed(preset_, mixed, presetCount_);
+}
+
+void CQN_VeskPropertiesSectionUI4Style::ShowCommonPreset(const CQN_VeskSelection& selection)
+{
+    const CQN_VeskCutMaterialPreset* common = nullptr;
+    const bool mixed = GetCommonMaterialPreset(selection, common) == 2;
+    SetPresetMixed(mixed);
+    if (mixed) {
+        preset_.SetCurSel(presetCount_);
+        return;
+    }
+    CQN_VeskCutter* cutter = GetCurrentCutter();
+    if (cutter == nullptr) {
+        preset_.SetCurSel(0);
+        return;
+    }
+    int index = common != nullptr ? cutter->FindMaterialPresetIndex(common) : -1;
+    if (index < 0) {
+        // Not one of the cutter's: the built-in preset of the cut style.
+        CutStyle cut = CutStyle::Cut;
+        const bool draw = selection.GetCommonCutStyle(cut) != 2 && cut == CutStyle::Draw;
+        const CQN_VeskCutMaterialPresetManager* manager = cutter->GetMaterialPresets();
+        index = manager == nullptr ? 0
+                : draw             ? manager->GetIndexOfCustomForDraw()
+                                   : manager->GetIndexOfCustomForCut();
+    }
+    preset_.SetCurSel(index);
+}
+
+void CQN_VeskPropertiesSectionUI4Style::RefreshPresetChoice()
+{
+    CQN_VeskSelection* selection = Host().GetSelection();
+    if (Host().GetCurrentDocument() == nullptr || selection == nullptr)
+        return;
+    RebuildPresetList();
+    ShowCommonPreset(*selection);
+}
+
+void CQN_VeskPropertiesSectionUI4Style::OnPresetChosen()
+{
+    const int chosen = preset_.GetCurSel();
+    CQN_VeskSelection* selection = Host().GetSelection();
+    // The mixed entry sits after the presets; choosing it changes nothing.
+    if (chosen < 0 || chosen >= presetCount_ || selection == nullptr)
+        return;
+    CQN_VeskCutter* cutter = GetCurrentCutter();
+    const CQN_VeskCutMaterialPreset* preset =
+        cutter != nullptr ? cutter->GetMaterialPresetAt(chosen) : nullptr;
+    CQN_VeskPanelStep step(Host(), 1166, "Layer Preset");
+    selection->AddSimpleAppearanceUndoItems(step.Action(), AppearancePart::MaterialPreset);
+    step.Begin();
+    SetMaterialPreset(*selection, preset);
+    // The cut style follows the kind of preset: a draw preset draws, a cut
+    // preset does not.
+    const int shown = cutStyle_.GetCurSel();
+    const bool showsDraw = shown >= 0 && static_cast<std::size_t>(shown) < cutStyles_.size() &&
+                           CutStyleAt(shown) == static_cast<int>(CutStyle::Draw);
+    int follow = -1;
+    if (preset != nullptr && preset->type == PresetType::Draw && !showsDraw)
+        follow = static_cast<int>(CutStyle::Draw);
+    else if (preset != nullptr && preset->type == PresetType::Cut && showsDraw)
+        follow = static_cast<int>(CutStyle::Cut);
+    if (follow >= 0) {
+        selection->SetCutStyle(static_cast<CutStyle>(follow));
+        SetCutStyleMixed(false);
+        cutStyle_.SetCurSel(IndexOfCutStyle(follow));
+    }
+    if (step.Finish())
+        Host().RefreshCanvas(CanvasRepaint);
+}
+
+void CQN_VeskPropertiesSectionUI4Style::EditPresets()
+{
+    const auto& editor = Host().Dialogs().editMaterialPresets;
+    CQN_Dialog* owner = Host().GetHostWindow();
+    CQN_VeskSelection* selection = Host().GetSelection();
+    if (!editor || owner == nullptr || Host().GetCurrentDocument() == nullptr || selection == nullptr ||
+        GetCurrentCutter() == nullptr)
+        return;
+    bool presetsChanged = false;
+    const bool confirmed = editor(*owner, *selection, presetsChanged);
+    OnPresetEditorClosed(confirmed, presetsChanged);
+}
+
+void CQN_VeskPropertiesSectionUI4Style::OnPresetEditorClosed(bool confirmed, bool presetsChanged)
+{
+    if (!confirmed)
+        return;
+    // The selected objects took the edited preset.
+    Host().MarkDocumentChanged();
+    if (!presetsChanged)
+        return;
+    RefreshPresetChoice();
+    if (CQN_VeskSelection* selection = Host().GetSelection()) {
+        CutStyle cut = CutStyle::Cut;
+        const bool mixed = selection->GetCommonCutStyle(cut) == 2;
+        SetCutStyleMixed(mixed);
+        cutStyle_.SetCurSel(IndexOfCutStyle(mixed ? kMixedCutStyle : static_cast<int>(cut)));
+    }
 }
 
 int CQN_VeskPropertiesSectionUI4Style::CutStyleAt(int index) const
 {
-    return index >= 0 && static_cast<std::size_t>(index) < cutStyles_.size() ? cutStyles_[static_cast<std::size_t>(index)]
-                                                                            : 0;
+    return index >= 0 && static_cast<std::size_t>(index) < cutStyles_.size()
+               ? cutStyles_[static_cast<std::size_t>(index)]
+               : 0;
 }
 
 int CQN_VeskPropertiesSectionUI4Style::IndexOfCutStyle(int code) const
@@ -289,7 +441,10 @@ void CQN_VeskPropertiesSectionUI4Style::SetCutStyleMixed(bool mixed)
     SetListMixed(cutStyle_, mixed, static_cast<int>(cutStyles_.size()));
 }
 
-void CQN_VeskPropertiesSectionUI4Style::SetShadowStyleMixed(bool mixed) { SetListMixed(shadowStyle_, mixed, 8); }
+void CQN_VeskPropertiesSectionUI4Style::SetShadowStyleMixed(bool mixed)
+{
+    SetListMixed(shadowStyle_, mixed, 8);
+}
 
 void CQN_VeskPropertiesSectionUI4Style::SetToolMixed(bool mixed)
 {
@@ -301,7 +456,8 @@ void CQN_VeskPropertiesSectionUI4Style::SetToolMixed(bool mixed)
 
 void CQN_VeskPropertiesSectionUI4Style::ShowShadowRows(int style, int corner)
 {
-    const bool shadow = style == static_cast<int>(ObjectStyle::Shadow) || style == static_cast<int>(ObjectStyle::ShadowBlackout);
+    const bool shadow = style == static_cast<int>(ObjectStyle::Shadow) ||
+                        style == static_cast<int>(ObjectStyle::ShadowBlackout);
     sizeLabel_.Show(shadow);
     shadowSize_.Show(shadow);
     miterLabel_.Show(shadow && corner == 2);
@@ -313,6 +469,7 @@ void CQN_VeskPropertiesSectionUI4Style::UpdateControls()
     CQN_VeskDocument* document = Host().GetCurrentDocument();
     if (document == nullptr)
         return;
+    ShowPresetRow();
     SetShadowSizeUnits(static_cast<int>(document->units));
     CQN_VeskSelection* selection = Host().GetSelection();
     if (selection != nullptr && CountSelectedObjects(*selection) > 0) {
@@ -354,6 +511,7 @@ void CQN_VeskPropertiesSectionUI4Style::UpdateControls()
             clip_.SetCurSel(0);
         else if (clipStatus == 0)
             clip_.SetCurSel(static_cast<int>(clipMode));
+        ShowCommonPreset(*selection);
         EnableControls(true);
         return;
     }
@@ -368,10 +526,11 @@ void CQN_VeskPropertiesSectionUI4Style::UpdateControls()
 
 void CQN_VeskPropertiesSectionUI4Style::EnableControls(bool enable)
 {
-    for (CQN_Control* control : {static_cast<CQN_Control*>(&shadowStyle_), static_cast<CQN_Control*>(&shadowSize_),
-                                 static_cast<CQN_Control*>(&weld_), static_cast<CQN_Control*>(&cutStyle_),
-                                 static_cast<CQN_Control*>(&tool_), static_cast<CQN_Control*>(&preset_),
-                                 static_cast<CQN_Control*>(&editPresets_), static_cast<CQN_Control*>(&dataSourceCheck_)})
+    for (CQN_Control* control :
+         {static_cast<CQN_Control*>(&shadowStyle_), static_cast<CQN_Control*>(&shadowSize_),
+          static_cast<CQN_Control*>(&weld_), static_cast<CQN_Control*>(&cutStyle_),
+          static_cast<CQN_Control*>(&tool_), static_cast<CQN_Control*>(&preset_),
+          static_cast<CQN_Control*>(&editPresets_), static_cast<CQN_Control*>(&dataSourceCheck_)})
         control->Enable(enable);
     bool clipping = false;
     if (const CQN_VeskSelection* selection = Host().GetSelection(); enable && selection != nullptr) {
@@ -382,10 +541,12 @@ void CQN_VeskPropertiesSectionUI4Style::EnableControls(bool enable)
     }
     clip_.Enable(clipping);
     dataSource_.Enable(enable && dataSourceCheck_.IsChecked());
+    editPresets_.Enable(enable && static_cast<bool>(Host().Dialogs().editMaterialPresets));
     dataSourceMenu_.Enable(static_cast<bool>(Host().Dialogs().editDataSources));
 }
 
-// --- data sources --------------------------------------------------------------------------------------------
+// --- data sources
+// --------------------------------------------------------------------------------------------
 
 void CQN_VeskPropertiesSectionUI4Style::RebuildDataSourceList(bool mixed)
 {
@@ -421,7 +582,8 @@ void CQN_VeskPropertiesSectionUI4Style::RefreshDataSourceRow()
         return;
     }
     int index = 0;
-    if (const CQN_VeskTemplateDataSourceList* list = document->GetDataSources(); list != nullptr && common != nullptr)
+    if (const CQN_VeskTemplateDataSourceList* list = document->GetDataSources();
+        list != nullptr && common != nullptr)
         for (std::size_t i = 0; i < list->sources.size(); ++i)
             if (list->sources[i].get() == common)
                 index = static_cast<int>(i) + 1;
@@ -486,7 +648,8 @@ void CQN_VeskPropertiesSectionUI4Style::ForwardMenuCommand(unsigned long command
         Host().RunCommand(static_cast<int>(command));
 }
 
-// --- steps -------------------------------------------------------------------------------------------------------
+// --- steps
+// -------------------------------------------------------------------------------------------------------
 
 void CQN_VeskPropertiesSectionUI4Style::OnShadowStyleChosen()
 {
@@ -541,7 +704,8 @@ void CQN_VeskPropertiesSectionUI4Style::OnShadowValueEdited()
 {
     CQN_VeskSelection* selection = Host().GetSelection();
     double value = 0;
-    if (selection == nullptr || IsQuestionMark(shadowValue_.GetFullText()) || !shadowValue_.TryGetDouble(value))
+    if (selection == nullptr || IsQuestionMark(shadowValue_.GetFullText()) ||
+        !shadowValue_.TryGetDouble(value))
         return;
     // The corner value the box shows is the shadows' miter: it applies like the size.
     CQN_VeskPanelStep step(Host(), 575, "Shadow size");
@@ -584,9 +748,32 @@ void CQN_VeskPropertiesSectionUI4Style::OnCutStyleChosen()
     selection->AddSimpleAppearanceUndoItems(step.Action(), AppearancePart::CutStyle);
     step.Begin();
     selection->SetCutStyle(static_cast<CutStyle>(code));
-    if (code == static_cast<int>(CutStyle::Draw))
+    // The material preset follows: drawing takes a draw preset, cutting,
+    // scoring and print-and-cut cutting let go of one.
+    CQN_VeskCutter* cutter = GetCurrentCutter();
+    const int presetIndex = preset_.GetCurSel();
+    const CQN_VeskCutMaterialPreset* shownPreset =
+        cutter != nullptr && presetIndex >= 1 && presetIndex < presetCount_
+            ? cutter->GetMaterialPresetAt(presetIndex)
+            : nullptr;
+    const bool chosenDraws = shownPreset != nullptr && shownPreset->type == PresetType::Draw;
+    CQN_VeskCutMaterialPresetManager* presets = cutter != nullptr ? cutter->GetMaterialPresets() : nullptr;
+    if (code == static_cast<int>(CutStyle::Draw)) {
+        if (!chosenDraws && presets != nullptr) {
+            int first = 0;
+            SetMaterialPreset(*selection, presets->GetFirstDrawPreset(&first));
+            SetPresetMixed(false);
+            preset_.SetCurSel(first);
+        }
         for (CQN_VeskObject* object : selection->Objects())
             object->SetStrokeType(StrokeType::Pen);
+    } else if ((code == static_cast<int>(CutStyle::Cut) || code == static_cast<int>(CutStyle::Score) ||
+                code == static_cast<int>(CutStyle::PrintCutCut)) &&
+               chosenDraws) {
+        SetPresetMixed(false);
+        preset_.SetCurSel(presets != nullptr ? presets->GetIndexOfCustomForCut() : 0);
+        SetMaterialPreset(*selection, nullptr);
+    }
     SetCutStyleMixed(false);
     if (step.Finish())
         Host().RefreshCanvas(CanvasRepaint);
@@ -608,6 +795,7 @@ void CQN_VeskPropertiesSectionUI4Style::OnToolChosen()
         object->SetTool(chosen);
     SetToolMixed(false);
     step.Finish();
+    RefreshPresetChoice();
 }
 
 void CQN_VeskPropertiesSectionUI4Style::OnClippingChosen()
@@ -619,7 +807,8 @@ void CQN_VeskPropertiesSectionUI4Style::OnClippingChosen()
         Host().OnSelectionChanged(1);
 }
 
-// --- routing ------------------------------------------------------------------------------------------------------
+// --- routing
+// ------------------------------------------------------------------------------------------------------
 
 bool CQN_VeskPropertiesSectionUI4Style::OnCommand(int id, const CQN_CommandInfo& info)
 {
@@ -629,7 +818,9 @@ bool CQN_VeskPropertiesSectionUI4Style::OnCommand(int id, const CQN_CommandInfo&
         if (changed)
             OnShadowStyleChosen();
         return true;
-    case Item::Weld: ApplyWeld(); return true;
+    case Item::Weld:
+        ApplyWeld();
+        return true;
     case Item::CutStyle:
         if (changed)
             OnCutStyleChosen();
@@ -642,15 +833,25 @@ bool CQN_VeskPropertiesSectionUI4Style::OnCommand(int id, const CQN_CommandInfo&
         if (changed)
             OnClippingChosen();
         return true;
-    case Item::Preset: return true;
-    case Item::EditPresets: return true;
+    case Item::Preset:
+        if (changed)
+            OnPresetChosen();
+        return true;
+    case Item::EditPresets:
+        EditPresets();
+        return true;
     case Item::DataSource:
         if (changed)
             OnDataSourceChosen();
         return true;
-    case Item::DataSourceMenu: EditDataSources(); return true;
-    case Item::DataSourceCheck: OnDataSourceToggled(); return true;
-    default: return false;
+    case Item::DataSourceMenu:
+        EditDataSources();
+        return true;
+    case Item::DataSourceCheck:
+        OnDataSourceToggled();
+        return true;
+    default:
+        return false;
     }
 }
 
