@@ -162,7 +162,10 @@ TEST_F(TextTest, PastingAThousandCharactersIsOneUndoStepAndRedrawsTheCanvasOnce)
         if (text == nullptr)
             text = Selection().GetSingleText();
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(Characters(*text), (intoText ? "a" : "") + CQN_WideString(pasted).ToUtf8String() + (intoText ? "b" : ""));
+        std::string expected = intoText ? "a" : "";
+        expected += CQN_WideString(pasted).ToUtf8String();
+        expected += intoText ? "b" : "";
+        EXPECT_EQ(Characters(*text), expected);
 
         Run(Command::Undo);
         if (intoText) {
