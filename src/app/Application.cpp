@@ -16,6 +16,7 @@
 #include "foundation/strings/StringTable.h"
 #include "foundation/system/Connectivity.h"
 #include "options/AppOptions.h"
+#include "options/ConfigFile.h"
 #include "document/Document.h"
 #include "document/page/PageOperations.h"
 #include "pathops/ObjectGrouping.h"
@@ -259,6 +260,11 @@ bool InitializeProgram(CQN_Application& app)
     }
     (void)InitCutterCatalogue(options, config);
     (void)options.LoadFromRegistry(); // a first start has no settings yet
+    // The hand-edited configuration file wins over the settings.
+    SetAppConfigReader([&options](std::array<std::uint8_t, 3>& switches, const CQN_FilePath& file) {
+        return ParseConfigFile(options, switches, file);
+    });
+    (void)folders.LoadConfig(); // most installations have no such file
     ApplyObjectDefaults(options);
     ApplyInstalledEditionDefaults(options, config);
     (void)SelectLanguage(options.lang_code.Str()); // English is built in
