@@ -264,6 +264,46 @@ TEST(TextTest, TypingOverASelectionRecordsUndoItemsLastFirst)
     EXPECT_EQ(undo.positions.size(), 5u);
 }
 
+TEST(TextTest, InsertingPlacedGlyphsShowsTheTextsTransform)
+{
+    // The reader's insertion: each glyph comes placed at its own x; the text
+    // is moved by half an inch right and a quarter down.
+    CQN_VeskObjectGroupText text;
+    text.transform = CQN_Matrix(1, 0, 0, 1, 48, 24);
+    const auto placed = [](char16_t c, double x, double advance) {
+        auto g = MakeBoxGlyph(c, advance);
+        g->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, x * 96, 0), TransformStore);
+        return g;
+    };
+    struct Step
+    {
+        int cursor, end;
+        char16_t c;
+        double x, advance;
+        std::string text;
+        std::vector<double> lefts; ///< every glyph's left edge, in units
+        double right;              ///< the text's right edge
+    };
+    for (const auto& [cursor, end, c, x, advance, chars, lefts, right] : std::initializer_list<Step>{
+             {0, 0, u'A', 0, 1, "A", {48}, 144},
+             {1, 1, u'B', 1, 1, "AB", {48, 144}, 240},
+             {1, 1, u'C', 0, 1, "ACB", {48, 48, 240}, 336},       // B moves on by C's advance
+             {1, 2, u'D', 1, 0.5, "ADB", {48, 144, 192}, 288}}) { // D replaces C
+        text.SetCursor(cursor);
+        text.SetSelection(cursor, end);
+        ASSERT_TRUE(text.InsertGlyph(placed(c, x, advance)));
+        EXPECT_EQ(Text(text), chars);
+        for (std::size_t i = 0; i < lefts.size(); ++i)
+            EXPECT_NEAR(text.GlyphAt(int(i))->GetBounds().x0, lefts[i], 1e-9) << chars << " " << i;
+        const CQN_VeskBounds box = text.GetBounds();
+        EXPECT_NEAR(box.x0, 48, 1e-9) << chars;
+        EXPECT_NEAR(box.x1, right, 1e-9) << chars;
+        EXPECT_NEAR(box.y0, 0.05 * 96 + 24, 1e-9) << chars;
+        EXPECT_NEAR(box.y1, 0.8 * 96 + 24, 1e-9) << chars;
+        EXPECT_NEAR(text.visual_bounds.x1, right, 1e-9) << chars;
+    }
+}
+
 TEST(TextTest, FullJustificationOffsets)
 {
     struct Case { JustifyAdjustMode mode; double width; std::vector<double> offsets; };
