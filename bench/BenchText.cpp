@@ -15,23 +15,8 @@
 
 namespace {
 
-// A text of n glyphs of the program's single-line font in lines of 50.
-std::unique_ptr<CQN_VeskObjectGroupText> MakeText(FontRecord& font, int n)
-{
-    auto text = std::make_unique<CQN_VeskObjectGroupText>();
-    const std::u16string letters = u"CILNOTVXZ ";
-    for (int i = 0; i < n; ++i) {
-        auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
-        GlyphBuildParams params;
-        params.font = &font;
-        params.character = (i % 50 == 49) ? u'\n' : letters[std::size_t(i) % letters.size()];
-        if (glyph->InitFromChar(params))
-            text->TypeGlyph(std::move(glyph), nullptr);
-    }
-    return text;
-}
-
-// The glyphs of such a text, made but not yet placed.
+// The glyphs of a text of n characters of the program's single-line font in
+// lines of 50, made but not yet placed.
 std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> MakeGlyphs(FontRecord& font, int n)
 {
     std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs;
@@ -45,6 +30,15 @@ std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> MakeGlyphs(FontRecord& font, i
             glyphs.push_back(std::move(glyph));
     }
     return glyphs;
+}
+
+// Those glyphs typed into a text.
+std::unique_ptr<CQN_VeskObjectGroupText> MakeText(FontRecord& font, int n)
+{
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    for (auto& glyph : MakeGlyphs(font, n))
+        text->TypeGlyph(std::move(glyph), nullptr);
+    return text;
 }
 
 CQN_FilePath SingleLineFont()
