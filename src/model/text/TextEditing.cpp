@@ -287,7 +287,8 @@ bool CQN_VeskObjectGroupText::TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> gly
     if (!glyph)
         return false;
     glyph->ApplyLayerColor(layer_color);
-    glyph->style = style;
+    glyph->parent = this; // its shadow outline is made under the text
+    glyph->SetStyle(style, true);
     glyph->cutdraw_type = cutdraw_type;
     glyph->weld = weld;
     glyph->stroke_dash = stroke_dash;
