@@ -15,10 +15,11 @@
 
 namespace {
 
-// A text of n glyphs of the program's single-line font in lines of 50.
-std::unique_ptr<CQN_VeskObjectGroupText> MakeText(FontRecord& font, int n)
+// The glyphs of a text of n characters of the program's single-line font in
+// lines of 50, made but not yet placed.
+std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> MakeGlyphs(FontRecord& font, int n)
 {
-    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs;
     const std::u16string letters = u"CILNOTVXZ ";
     for (int i = 0; i < n; ++i) {
         auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
@@ -26,8 +27,17 @@ std::unique_ptr<CQN_VeskObjectGroupText> MakeText(FontRecord& font, int n)
         params.font = &font;
         params.character = (i % 50 == 49) ? u'\n' : letters[std::size_t(i) % letters.size()];
         if (glyph->InitFromChar(params))
-            text->TypeGlyph(std::move(glyph), nullptr);
+            glyphs.push_back(std::move(glyph));
     }
+    return glyphs;
+}
+
+// Those glyphs typed into a text.
+std::unique_ptr<CQN_VeskObjectGroupText> MakeText(FontRecord& font, int n)
+{
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    for (auto& glyph : MakeGlyphs(font, n))
+        text->TypeGlyph(std::move(glyph), nullptr);
     return text;
 }
 
@@ -73,5 +83,32 @@ void RegisterBench_Text(BenchSuite& suite)
         const double shortCopy = bestOf(shortSources) / 10;
         const double longCopy = bestOf({longText.get()});
         return longCopy / std::max(shortCopy, 1e-12);
+    });
+
+    // A project reader appends the glyphs it has placed itself, one by one.
+    // Ten short texts against one long one, so that both walk as much memory.
+    suite.Add("text: appending 5,000 placed characters vs 500", 15.0, [] {
+        FontRecord font;
+        if (!font.LoadFromFile(SingleLineFont()))
+            return 1e9;
+        const auto append = [&font](int texts, int n) {
+            double best = 1e300;
+            for (int run = 0; run < 5; ++run) {
+                std::vector<std::vector<std::unique_ptr<CQN_VeskObjectGlyph>>> glyphs;
+                for (int k = 0; k < texts; ++k)
+                    glyphs.push_back(MakeGlyphs(font, n));
+                std::vector<CQN_VeskObjectGroupText> made(static_cast<std::size_t>(texts));
+                const auto start = std::chrono::steady_clock::now();
+                for (int k = 0; k < texts; ++k)
+                    for (auto& glyph : glyphs[std::size_t(k)])
+                        made[std::size_t(k)].InsertGlyph(std::move(glyph));
+                const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+                best = std::min(best, spent.count());
+            }
+            return best;
+        };
+        const double small = append(10, 500) / 10;
+        const double large = append(1, 5000);
+        return large / std::max(small, 1e-12);
     });
 }

@@ -17,6 +17,7 @@
 #include "foundation/strings/StringTable.h"
 #include "foundation/system/Connectivity.h"
 #include "options/AppOptions.h"
+#include "options/ConfigFile.h"
 #include "document/Document.h"
 #include "document/page/PageOperations.h"
 #include "pathops/ObjectGrouping.h"
@@ -262,12 +263,13 @@ bool InitializeProgram(CQN_Application& app)
     (void)options.LoadFromRegistry(); // a first start has no settings yet
     ApplyObjectDefaults(options);
     ApplyInstalledEditionDefaults(options, config);
-    // "VeskConfig.dat", edited by hand, wins over the stored options.
-    if (folders.LoadConfig()) {
-        CQN_FilePath file = folders.Get(AppFolder::ProductData);
-        file.AppendComponent("VeskConfig.dat");
-        (void)ParseConfigFile(options, folders.config, file); // a malformed file changes nothing
-    }
+    // "VeskConfig.dat", edited by hand, wins over the stored options and the
+    // edition's defaults; most installations have no such file, and a
+    // malformed one changes nothing.
+    SetAppConfigReader([&options](std::array<std::uint8_t, 3>& switches, const CQN_FilePath& file) {
+        return ParseConfigFile(options, switches, file);
+    });
+    (void)folders.LoadConfig();
     (void)SelectLanguage(options.lang_code.Str()); // English is built in
     return true;
 }

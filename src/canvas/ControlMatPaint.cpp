@@ -17,6 +17,7 @@
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "foundation/draw/DrawingContext.h"
+#include "imaging/ThumbnailScaler.h"
 #include "model/group/ObjectRoot.h"
 #include "model/guides/Guideline.h"
 #include "model/object/DrawFlags.h"
@@ -1035,7 +1036,7 @@ void CQN_VeskControlMatUI::DrawPreviewPage(CQN_VeskPage& page, CQN_DrawingContex
 
 bool CQN_VeskControlMatUI::SavePreviewThumbnail(const CQN_FilePath& file)
 {
-    return previewSurface_->SaveThumbnailPng(file);
+    return previewSurface_->SaveThumbnailPng(file, CQN_ImageThumbnailScaler());
 }
 
 void CQN_VeskControlMatUI::ShowDocumentPreview()

@@ -11,6 +11,7 @@
 #include "document/Document.h"
 #include "document/mat/MatPreview.h"
 #include "document/page/Page.h"
+#include "imaging/ThumbnailScaler.h"
 #include "imaging/codecs/Png.h"
 #include "model/group/ObjectRoot.h"
 #include "model/object/DerivedBuilders.h"
@@ -186,7 +187,7 @@ std::vector<std::uint8_t> RenderPreviewPng(CQN_VeskDocument& document, bool firs
         std::vector<std::uint8_t> png;
         if (SetUpMatPreviewSurface(preview, width, height, document.orientation == MatOrientation::Horizontal,
                                    document))
-            png = EncodePng(preview.context.CreateImage());
+            png = preview.context.EncodeThumbnailPng(CQN_ImageThumbnailScaler());
         if (savedZoom > 0.01 && savedZoom < 100) {
             document.zoom = savedZoom;
             MatViewZoom = savedView;
@@ -199,7 +200,7 @@ std::vector<std::uint8_t> RenderPreviewPng(CQN_VeskDocument& document, bool firs
     CQN_VeskPreviewStyle style;
     InitPreviewRenderStyle(style);
     RenderProjectPreview(style, document, context);
-    return EncodePng(context.CreateImage());
+    return context.EncodeThumbnailPng(CQN_ImageThumbnailScaler());
 }
 
 bool CQN_VeskVskf::ReadPreviewImage(const CQN_FilePath& path, CQN_ImagePng& image)

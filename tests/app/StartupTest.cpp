@@ -2,6 +2,7 @@
 // exit code of a failed start.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 
 #include <cstdlib>
@@ -108,6 +109,30 @@ TEST(ApplicationTest, FailedStartUpEndsWithNonZeroCodeAndRunsTheExitStep)
     g_exitCode = -1;
     EXPECT_EQ(RunApplication(1, argv, hooks), 0);
     EXPECT_EQ(g_exitCode, 0);
+}
+
+TEST(ApplicationTest, StartUpReadsTheConfigurationFileOverTheSettings)
+{
+    // A hand-edited "VeskConfig.dat" in the product data folder: its values
+    // replace the settings' and the defaults once start-up is done.
+    const std::filesystem::path product =
+        std::filesystem::path(std::getenv("XDG_DOCUMENTS_DIR")) / "Holmvik" / "Data" / "ORMSTAD6";
+    std::filesystem::create_directories(product);
+    std::ofstream(product / "VeskConfig.dat")
+        << "<xml version=\"1.0\" encoding=\"UTF-8\"><vesk_config><grid dark=\"40\" />"
+           "<uiscale tool=\"1.25\" /><export_svg units=\"true\" /></vesk_config></xml>";
+    CQN_Application& app = *GetApplication();
+    app.run = [](CQN_Application&) { return 0; }; // the main window is not needed
+    char program[] = "vardeno";
+    char* argv[] = {program, nullptr};
+    CQN_VeskApplicationHooks hooks;
+    hooks.shutdownInterface = false;
+    hooks.runEventLoop = false;
+    ASSERT_EQ(RunApplication(1, argv, hooks), 0);
+    EXPECT_EQ(GetAppOptions().mat_grey_light, 60);
+    EXPECT_EQ(GetAppOptions().mat_grey_dark, 52);
+    EXPECT_DOUBLE_EQ(GetAppOptions().tool_scale, 1.25);
+    EXPECT_EQ(GetAppFolders().config, (std::array<std::uint8_t, 3>{0, 0, 1}));
 }
 
 #include "document/Document.h"

@@ -231,36 +231,39 @@ TEST(DrawingContext, PngRecordsTheResolution)
 
 TEST(DrawingContext, ThumbnailsFitInto240)
 {
-    for (const auto& [w, h, tw, th] :
-         std::initializer_list<std::tuple<int, int, int, int>>{{480, 480, 240, 240},
-                                                               {480, 960, 120, 240},
-                                                               {960, 480, 240, 120},
-                                                               {100, 100, 240, 240},
-                                                               {240, 100, 240, 100},
-                                                               {240, 480, 120, 240}}) {
-        CQN_DrawingContext context;
-        ASSERT_TRUE(context.CreateSurface(w, h, DrawingSurfaceKind::Image));
-        context.Clear(0x00336699);
-        const std::string path = TempPath("thumb.png");
-        ASSERT_TRUE(context.SaveThumbnailPng(CQN_FilePath(path)));
-        EXPECT_EQ(PngSize(ReadFile(path)), std::pair(tw, th)) << w << " x " << h;
-    }
-
-    struct Halving : CQN_PixelScaler
+    // The scaler stands in for the raster resampler; it only takes the size.
+    struct Sizing : CQN_PixelScaler
     {
+        mutable int calls = 0;
         bool Scale(CQN_DrawingPixels& pixels, std::int32_t width, std::int32_t height) const override
         {
+            ++calls;
             pixels.width = width;
             pixels.height = height;
             pixels.pixels.assign(static_cast<std::size_t>(width) * height * (pixels.bitsPerPixel / 8), 0);
             return true;
         }
-    } scaler;
-    CQN_DrawingContext context;
-    ASSERT_TRUE(context.CreateSurface(480, 480, DrawingSurfaceKind::Screen));
-    const std::string path = TempPath("scaled.png");
-    ASSERT_TRUE(context.SaveThumbnailPng(CQN_FilePath(path), &scaler));
-    EXPECT_EQ(PngSize(ReadFile(path)), std::pair(240, 240));
+    };
+    struct Case
+    {
+        int w, h, tw, th;
+        bool scaled;
+    };
+    for (const auto& [w, h, tw, th, scaled] : std::initializer_list<Case>{{480, 480, 240, 240, true},
+                                                                          {480, 960, 120, 240, true},
+                                                                          {960, 480, 240, 120, true},
+                                                                          {100, 100, 240, 240, true},
+                                                                          {240, 100, 240, 100, false},
+                                                                          {240, 480, 120, 240, true}}) {
+        CQN_DrawingContext context;
+        ASSERT_TRUE(context.CreateSurface(w, h, DrawingSurfaceKind::Image));
+        context.Clear(0x00336699);
+        const std::string path = TempPath("thumb.png");
+        const Sizing scaler;
+        ASSERT_TRUE(context.SaveThumbnailPng(CQN_FilePath(path), scaler));
+        EXPECT_EQ(PngSize(ReadFile(path)), std::pair(tw, th)) << w << " x " << h;
+        EXPECT_EQ(scaler.calls, scaled ? 1 : 0) << w << " x " << h;
+    }
 }
 
 TEST(DrawingContext, PaintingBetweenContexts)

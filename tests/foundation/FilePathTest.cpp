@@ -198,6 +198,15 @@ TEST_F(FilePathFiles, ListsMovesCopiesAndDeletes)
     CQN_FilePath renamed(At("src/b.svg"));
     EXPECT_TRUE(renamed.Rename("c.svg"));
     EXPECT_EQ(renamed.GetPathUtf8(), At("src/c.svg"));
+    // A name that another file or folder has is refused; both stay as they were.
+    std::ofstream(At("src/d.svg")) << "d";
+    for (const char* taken : {"d.svg", "sub"}) {
+        EXPECT_FALSE(renamed.Rename(taken)) << taken;
+        EXPECT_EQ(renamed.GetPathUtf8(), At("src/c.svg")) << taken;
+        EXPECT_EQ(Get(At("src/c.svg")), "a") << taken;
+    }
+    EXPECT_EQ(Get(At("src/d.svg")), "d");
+    EXPECT_TRUE(fs::exists(root_ / "src" / "sub" / "inner.txt"));
 
     EXPECT_TRUE(CQN_FilePath(At("src")).DeleteFolderContents(false));
     EXPECT_FALSE(fs::exists(root_ / "src" / "c.svg"));

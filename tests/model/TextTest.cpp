@@ -1,12 +1,14 @@
 // Glyphs and text objects: outlines, metrics, layout, justification and editing.
 
+#include "foundation/draw/DrawingContext.h"
 #include "model/FontFixtures.h"
 #include "model/TextFixtures.h"
-#include "foundation/draw/DrawingContext.h"
 #include "model/font/FontCache.h"
 #include "model/font/FontPreview.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
+#include "model/object/DerivedBuilders.h"
+#include "model/object/ObjectShape.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 #include "model/text/ObjectHiliteBox.h"
@@ -262,6 +264,91 @@ TEST(TextTest, TypingOverASelectionRecordsUndoItemsLastFirst)
     EXPECT_NEAR(x0, start.x, 1e-9);
     EXPECT_NEAR(y0, start.y, 1e-9);
     EXPECT_EQ(undo.positions.size(), 5u);
+}
+
+TEST(TextTest, InsertingPlacedGlyphsShowsTheTextsTransform)
+{
+    // The reader's insertion: each glyph comes placed at its own x; the text
+    // is moved by half an inch right and a quarter down.
+    CQN_VeskObjectGroupText text;
+    text.transform = CQN_Matrix(1, 0, 0, 1, 48, 24);
+    const auto placed = [](char16_t c, double x, double advance) {
+        auto g = MakeBoxGlyph(c, advance);
+        g->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, x * 96, 0), TransformStore);
+        return g;
+    };
+    struct Step
+    {
+        int cursor, end;
+        char16_t c;
+        double x, advance;
+        std::string text;
+        std::vector<double> lefts; ///< every glyph's left edge, in units
+        double right;              ///< the text's right edge
+    };
+    for (const auto& [cursor, end, c, x, advance, chars, lefts, right] : std::initializer_list<Step>{
+             {0, 0, u'A', 0, 1, "A", {48}, 144},
+             {1, 1, u'B', 1, 1, "AB", {48, 144}, 240},
+             {1, 1, u'C', 0, 1, "ACB", {48, 48, 240}, 336},       // B moves on by C's advance
+             {1, 2, u'D', 1, 0.5, "ADB", {48, 144, 192}, 288}}) { // D replaces C
+        text.SetCursor(cursor);
+        text.SetSelection(cursor, end);
+        ASSERT_TRUE(text.InsertGlyph(placed(c, x, advance)));
+        EXPECT_EQ(Text(text), chars);
+        for (std::size_t i = 0; i < lefts.size(); ++i)
+            EXPECT_NEAR(text.GlyphAt(int(i))->GetBounds().x0, lefts[i], 1e-9) << chars << " " << i;
+        const CQN_VeskBounds box = text.GetBounds();
+        EXPECT_NEAR(box.x0, 48, 1e-9) << chars;
+        EXPECT_NEAR(box.x1, right, 1e-9) << chars;
+        EXPECT_NEAR(box.y0, 0.05 * 96 + 24, 1e-9) << chars;
+        EXPECT_NEAR(box.y1, 0.8 * 96 + 24, 1e-9) << chars;
+        EXPECT_NEAR(text.visual_bounds.x1, right, 1e-9) << chars;
+    }
+}
+
+TEST(TextTest, ShadowOutlinesStayWithTheirGlyphs)
+{
+    // A stand-in for the offset of the path operations: the box of the
+    // outline's base positions grown by the distance, in the same coordinates.
+    const auto saved = DerivedBuilders().offset;
+    DerivedBuilders().offset = [](const CQN_VeskObject& source, const CQN_VeskOffsetRequest& r) {
+        CQN_VeskBounds box;
+        bool first = true;
+        for (const auto& path : const_cast<CQN_VeskObject&>(source).GetPathList().Paths())
+            for (const CQN_VeskPathNode& n : path->Nodes()) {
+                box = first ? CQN_VeskBounds::At(n.bx, n.by) : box;
+                box.Include(n.bx, n.by);
+                first = false;
+            }
+        auto out = std::make_unique<CQN_VeskObjectShape>();
+        out->GetPathList().AddRect(box.x0 - r.distance, box.y0 - r.distance, box.x1 + r.distance,
+                                   box.y1 + r.distance);
+        return std::unique_ptr<CQN_VeskObject>(std::move(out));
+    };
+    CQN_VeskObjectGroupText text;
+    TypeBoxText(text, "ab", 0.5, 0.25);
+    // The style panel styles a text through the object interface.
+    static_cast<CQN_VeskObject&>(text).SetStyle(ObjectStyle::Shadow, true);
+    const auto expectAround = [&](const char* what) {
+        for (int i = 0; i < text.GlyphCount(); ++i) {
+            CQN_VeskObjectGlyph* g = text.GlyphAt(i);
+            EXPECT_EQ(g->style, ObjectStyle::Shadow) << what << " " << i;
+            ASSERT_NE(g->shadow_shape, nullptr) << what << " " << i;
+            const double d = 96 * g->shadow_size;
+            const CQN_VeskBounds glyph = g->GetPathList().GetBounds();
+            const CQN_VeskBounds shadow = g->shadow_shape->GetPathList().GetBounds();
+            EXPECT_NEAR(shadow.x0, glyph.x0 - d, 1e-9) << what << " " << i;
+            EXPECT_NEAR(shadow.y1, glyph.y1 + d, 1e-9) << what << " " << i;
+        }
+    };
+    expectAround("styled");
+    text.ApplyMatrix(CQN_Matrix(1, 0, 0, 1, 96, 48), TransformStore); // an inch right, half an inch down
+    expectAround("moved");
+    text.SetCursor(1);
+    ASSERT_TRUE(text.TypeGlyph(MakeBoxGlyph(u'c', 0.5), nullptr)); // typed between the two
+    EXPECT_EQ(Text(text), "acb");
+    expectAround("typed");
+    DerivedBuilders().offset = saved;
 }
 
 TEST(TextTest, FullJustificationOffsets)

@@ -449,6 +449,13 @@ TEST(ProjectFile, NormalSaveCarriesTheCardPreview)
     ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(none.string()), document,
                                            VskfWritePagePreview | VskfWriteNoPreview));
     EXPECT_FALSE(reader.ReadPreview(CQN_FilePath(none.string()), preview));
+
+    // Without the page flag the picture is the whole mat, fitted into 240 on
+    // its longer side like every preview.
+    const fs::path mat = Scratch("mat-preview.vdn6");
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(mat.string()), document, 0));
+    ASSERT_TRUE(reader.ReadPreview(CQN_FilePath(mat.string()), preview));
+    EXPECT_EQ(std::max(preview.Width(), preview.Height()), 240);
 }
 
 TEST(ProjectFile, SnapshotsKeepIdsAndSelection)

@@ -584,10 +584,10 @@ bool CQN_DrawingContext::SavePng(const CQN_FilePath& path)
     return !png.empty() && WriteFileAtomically(path.GetPathUtf8(), std::span<const std::uint8_t>(png));
 }
 
-bool CQN_DrawingContext::SaveThumbnailPng(const CQN_FilePath& path, const CQN_PixelScaler* scaler)
+std::vector<std::uint8_t> CQN_DrawingContext::EncodeThumbnailPng(const CQN_PixelScaler& scaler)
 {
     if (!HasPixels())
-        return false;
+        return {};
     const std::int32_t w = GetWidth(), h = GetHeight();
     std::int32_t newWidth = kThumbnailSide;
     std::int32_t newHeight = h * kThumbnailSide / w;
@@ -597,36 +597,14 @@ bool CQN_DrawingContext::SaveThumbnailPng(const CQN_FilePath& path, const CQN_Pi
     }
     newWidth = std::max(newWidth, 1);
     newHeight = std::max(newHeight, 1);
+    CQN_DrawingPixels image = PngPixels();
+    if ((newWidth != w || newHeight != h) && !scaler.Scale(image, newWidth, newHeight))
+        return {};
+    return EncodePng(image);
+}
 
-    CQN_DrawingPixels image;
-    if (newWidth == w && newHeight == h) {
-        image = PngPixels();
-    } else if (scaler != nullptr) {
-        image = PngPixels();
-        if (!scaler->Scale(image, newWidth, newHeight))
-            return false;
-    } else {
-        // Cairo scales the premultiplied pixels with a filter that averages when shrinking.
-        CQN_DrawingContext scaled;
-        const bool alpha = cairo_image_surface_get_format(surface_) != CAIRO_FORMAT_RGB24;
-        scaled.CreateSurface(newWidth, newHeight,
-                             alpha ? DrawingSurfaceKind::Image : DrawingSurfaceKind::Screen);
-        cairo_surface_flush(surface_);
-        cairo_t* cr = scaled.GetCairo();
-        cairo_scale(cr, static_cast<double>(newWidth) / w, static_cast<double>(newHeight) / h);
-        cairo_set_source_surface(cr, surface_, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-        if (cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_A8) {
-            cairo_set_source_rgb(cr, 0, 0, 0);
-            cairo_mask_surface(cr, surface_, 0, 0);
-        } else {
-            cairo_paint(cr);
-        }
-        scaled.resolutionX = resolutionX;
-        scaled.resolutionY = resolutionY;
-        image = scaled.PngPixels();
-    }
-    const std::vector<std::uint8_t> png = EncodePng(image);
+bool CQN_DrawingContext::SaveThumbnailPng(const CQN_FilePath& path, const CQN_PixelScaler& scaler)
+{
+    const std::vector<std::uint8_t> png = EncodeThumbnailPng(scaler);
     return !png.empty() && WriteFileAtomically(path.GetPathUtf8(), std::span<const std::uint8_t>(png));
 }

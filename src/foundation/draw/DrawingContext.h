@@ -100,8 +100,8 @@ struct CQN_TextContext
 };
 
 /// Resamples pixels to another size for a thumbnail. The raster images
-/// supply the program's own scaler (resampling, then sharpening); without
-/// one the drawing context lets cairo scale.
+/// supply the program's own scaler (resampling, then sharpening), which
+/// the callers of the thumbnails pass in.
 class CQN_PixelScaler
 {
 public:
@@ -179,9 +179,12 @@ public:
     /// Writes the surface as PNG with its resolution, replacing the file only
     /// after a complete write.
     [[nodiscard]] bool SavePng(const CQN_FilePath& path);
-    /// Writes the surface fitted into 240 x 240 (aspect kept; smaller ones
-    /// enlarged); a surface 240 wide and at most 240 high as it is.
-    [[nodiscard]] bool SaveThumbnailPng(const CQN_FilePath& path, const CQN_PixelScaler* scaler = nullptr);
+    /// The surface as a PNG fitted into 240 x 240 (aspect kept; smaller ones
+    /// enlarged) by the scaler; a surface 240 wide and at most 240 high as it
+    /// is. Empty when it cannot be made.
+    [[nodiscard]] std::vector<std::uint8_t> EncodeThumbnailPng(const CQN_PixelScaler& scaler);
+    /// Writes EncodeThumbnailPng to the file.
+    [[nodiscard]] bool SaveThumbnailPng(const CQN_FilePath& path, const CQN_PixelScaler& scaler);
 
     [[nodiscard]] cairo_t* GetCairo() const { return cairo_; }
     [[nodiscard]] cairo_surface_t* GetSurface() const { return surface_; }

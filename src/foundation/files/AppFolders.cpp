@@ -24,6 +24,12 @@ Registry& Folders()
     return registry;
 }
 
+AppConfigReader& ConfigReader()
+{
+    static AppConfigReader reader;
+    return reader;
+}
+
 CQN_FilePath Inside(const CQN_FilePath& folder, std::string_view name)
 {
     CQN_FilePath p;
@@ -150,7 +156,17 @@ bool CQN_AppFolders::CreateFolders()
 
 bool CQN_AppFolders::LoadConfig()
 {
-    return Inside(Get(AppFolder::ProductData), "VeskConfig.dat").Exists();
+    if (Get(AppFolder::ProductData).IsEmpty())
+        return false; // before start-up has placed the folders
+    const CQN_FilePath file = Inside(Get(AppFolder::ProductData), "VeskConfig.dat");
+    if (!file.Exists() || !ConfigReader())
+        return false;
+    return ConfigReader()(config, file);
+}
+
+void SetAppConfigReader(AppConfigReader reader)
+{
+    ConfigReader() = std::move(reader);
 }
 
 void CQN_AppFolders::GetMonogramFramesFolder(CQN_FilePath& out) const

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 /// The slots of the folder table, numbered as they are stored.
@@ -80,9 +81,10 @@ public:
     /// Creates the missing folders in order (each parent first). False when
     /// one cannot be made; a missing user data folder stops at once.
     [[nodiscard]] bool CreateFolders();
-    /// Whether "VeskConfig.dat" exists in the product data folder. Its reader
-    /// belongs to the application, which fills `config` after the options
-    /// are loaded.
+    /// When "VeskConfig.dat" exists in the product data folder, hands it and
+    /// the configuration values to the reader the application installed
+    /// (SetAppConfigReader) and answers its result. False when the file does
+    /// not exist or no reader is installed; the values then stay as they are.
     [[nodiscard]] bool LoadConfig();
     void GetMonogramFramesFolder(CQN_FilePath& out) const;
     void GetMonogramTextFolder(CQN_FilePath& out) const;
@@ -94,6 +96,13 @@ private:
     static std::size_t Index(AppFolder slot) { return static_cast<std::size_t>(slot) - 1; }
     std::array<CQN_FilePath, kAppFolderSlots> slots_;
 };
+
+/// The application's reader of "VeskConfig.dat": fills the three
+/// configuration values (and settings of its own) from the file; true when
+/// the file was read.
+using AppConfigReader = std::function<bool(std::array<std::uint8_t, 3>& config, const CQN_FilePath& file)>;
+/// Installs the reader that LoadConfig hands the file to; an empty one removes it.
+void SetAppConfigReader(AppConfigReader reader);
 
 /// The object of kind 1, constructed on first call with its process-assets
 /// slot ("Assets") and test slot ("dtest") in the program's temporary folder.

@@ -672,8 +672,25 @@ bool CQN_FilePath::Rename(std::string_view newName)
     if (path_.empty() || newName.empty() || newName.find('/') != std::string_view::npos)
         return false;
     const std::string target = JoinPath(GetFolder(), newName);
-    if (rename(path_.c_str(), target.c_str()) != 0)
-        return false;
+    // A rename never replaces another file or folder of that name.
+    if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+        struct stat from
+        {
+        };
+        struct stat to
+        {
+        };
+        if (errno == EEXIST) {
+            // A file system that ignores case finds the item itself under its new spelling.
+            if (!LstatOf(path_, from) || !LstatOf(target, to) || from.st_dev != to.st_dev ||
+                from.st_ino != to.st_ino || rename(path_.c_str(), target.c_str()) != 0)
+                return false;
+        } else if (errno != EINVAL && errno != ENOSYS) {
+            return false;
+        } else if (LstatOf(target, to) || rename(path_.c_str(), target.c_str()) != 0) {
+            return false; // a file system without the refusing rename: checked first
+        }
+    }
     path_ = target;
     return true;
 }

@@ -215,6 +215,7 @@ public:
     /// takes the new location.
     [[nodiscard]] bool MoveTo(const CQN_FilePath& destination, bool replace);
     /// Renames within the same folder; on success this path takes the name.
+    /// False when another file or folder already has that name.
     [[nodiscard]] bool Rename(std::string_view newName);
     /// Copies into a folder or onto a path, or as newName inside destination.
     /// This path is unchanged; out (when given) receives the copy's path.

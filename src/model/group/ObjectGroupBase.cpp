@@ -169,7 +169,7 @@ void CQN_VeskObjectGroup_Base::SetStyle(ObjectStyle value, bool rebuild)
         for (auto& c : children) {
             auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(c.get());
             if (text && text->GetTextKind() == TextKind::OnPath) {
-                text->SetStyle(value);
+                text->SetStyle(value, rebuild);
                 return;
             }
         }

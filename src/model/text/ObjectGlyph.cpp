@@ -106,11 +106,19 @@ void CQN_VeskObjectGlyph::PlaceOutlines(const CQN_Matrix& parent)
     hiliteBox_->transform_stage4 = transform_stage4;
     // A text re-applies its transform to every glyph after each edit; a glyph
     // whose outline and matrices did not change keeps its current positions.
-    if (IsPlacedWith(parent))
+    // A shadow outline may have been made since, so a shadowed glyph is
+    // always placed again.
+    if (IsPlacedWith(parent) && !shadow_shape)
         return;
     const CQN_Matrix e = transform_stage1 * transform_stage2 * transform_stage3 * transform * parent * transform_stage4;
     path_list.Transform(e);
     TakeBoxes(*this);
+    // The shadow outline lies in the glyph's own coordinates: it stands where
+    // the glyph does.
+    if (shadow_shape) {
+        shadow_shape->path_list.Transform(e);
+        TakeBoxes(*shadow_shape);
+    }
     hiliteBox_->path_list.Transform(e);
     TakeBoxes(*hiliteBox_);
     placedParent_ = parent;
@@ -160,6 +168,8 @@ void CQN_VeskObjectGlyph::MoveOutlines(double dx, double dy)
     placedValid_ = false;
     ShiftBase(path_list, dx, dy);
     ShiftBase(hiliteBox_->path_list, dx, dy);
+    if (shadow_shape)
+        ShiftBase(shadow_shape->path_list, dx, dy);
     TransformOutlines();
 }
 

@@ -234,8 +234,9 @@ public:
         out = text_kind == TextKind::Plain && template_wrap_text ? 1 : 0;
         return 0;
     }
-    /// The style goes to the text and to every glyph.
-    void SetStyle(ObjectStyle value);
+    /// The style goes to the text itself and to every glyph (with rebuild,
+    /// each glyph makes its shadow outline); then the glyphs are placed again.
+    void SetStyle(ObjectStyle value, bool rebuild) override;
     /// The first glyph's style or shadow type; 1 (none) without glyphs, else 0.
     int GetStyle(ObjectStyle& out) const;
     int GetShadowType(ShadowType& out) const;

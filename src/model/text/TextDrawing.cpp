@@ -68,14 +68,14 @@ bool CQN_VeskObjectGroupText::Draw(CQN_DrawingContext& context, std::uint32_t fl
     return DrawMembers(*this, context, glyphFlags, fillArgument, strokeArgument);
 }
 
-void CQN_VeskObjectGroupText::SetStyle(ObjectStyle value)
+void CQN_VeskObjectGroupText::SetStyle(ObjectStyle value, bool rebuild)
 {
     if (style != value)
         MarkModified();
     style = value;
     for (CQN_VeskObjectGlyph* g : AllGlyphs())
-        g->style = value;
-    ReapplyTransform();
+        g->SetStyle(value, rebuild);
+    ApplyIdentity(0);
 }
 
 int CQN_VeskObjectGroupText::GetStyle(ObjectStyle& out) const

@@ -255,10 +255,30 @@ bool CQN_VeskObjectGroupText::InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyph> g
     cursor = selection_end = s + 1;
     for (int i = s + 1; i < GlyphCount(); ++i)
         MoveGlyph(GlyphAt(i), advance - removed, 0);
-    ReapplyTransform();
+    // The glyphs before the insertion neither moved nor changed: they show
+    // the text's transform already. Re-deriving only the rest keeps a text
+    // that is read glyph by glyph linear.
+    for (int i = s; i < GlyphCount(); ++i)
+        GlyphAt(i)->ApplyMatrix(transform, TransformNoParentBounds);
     if (TextCaretPoint* caret = CurrentTextCaretPoint())
         caret->x += advance;
-    placed->UpdateParentBounds();
+    if (e == s && s + 1 == GlyphCount() && bounds_hold == 0) {
+        // Appended: the text's rectangles only widen by the new glyph.
+        if (!placed->visual_bounds.IsZero()) {
+            const CQN_VeskBounds b = placed->GetBounds();
+            if (visual_bounds.IsZero()) {
+                visual_bounds = placed->visual_bounds;
+                bounds = b;
+            } else {
+                visual_bounds.Unite(placed->visual_bounds);
+                bounds.Include(b.x0, b.y0);
+                bounds.Include(b.x1, b.y1);
+            }
+        }
+        UpdateParentBounds();
+    } else {
+        placed->UpdateParentBounds();
+    }
     return true;
 }
 
@@ -267,7 +287,8 @@ bool CQN_VeskObjectGroupText::TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> gly
     if (!glyph)
         return false;
     glyph->ApplyLayerColor(layer_color);
-    glyph->style = style;
+    glyph->parent = this; // its shadow outline is made under the text
+    glyph->SetStyle(style, true);
     glyph->cutdraw_type = cutdraw_type;
     glyph->weld = weld;
     glyph->stroke_dash = stroke_dash;
