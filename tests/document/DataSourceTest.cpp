@@ -453,7 +453,7 @@ TEST_F(SetObjectText, EveryCharacterKeepsTheFormattingItReplaces)
 
 TEST_F(SetObjectText, AContourCutTextKeepsItsShadowOnEveryNewCharacter)
 {
-    text.SetStyle(ObjectStyle::Shadow);
+    text.SetStyle(ObjectStyle::Shadow, false);
     text.SetShadowType(ShadowType::Rounded);
     for (int i = 0; i < text.GlyphCount(); ++i)
         text.GlyphAt(i)->shadow_size = 0.25;
