@@ -315,7 +315,7 @@ void CQN_VeskImportDialog::ShowFilePicture(const CQN_FilePath& path)
     if (!context.CreateSurface(width, height, DrawingSurfaceKind::Image))
         return;
     context.Clear(PaneGrey().ToColorRef());
-    if (!owner_.DrawFilePreview(path, context))
+    if (!DrawFilePreview(&path, context))
         return; // nothing to draw: the pane keeps what it shows
     const CQN_DrawingPixels drawn = context.CreateImage();
     CQN_Image picture;
@@ -327,6 +327,11 @@ void CQN_VeskImportDialog::ShowFilePicture(const CQN_FilePath& path)
     pane_->picture.Show(true);
     (void)pane_->picture.SetImage(picture, 0);
     (void)pane_->sizeText.SetText(CQN_WideString());
+}
+
+bool CQN_VeskImportDialog::DrawFilePreview(const CQN_FilePath* path, CQN_DrawingContext& context)
+{
+    return path != nullptr && owner_.DrawFilePreview(*path, context);
 }
 
 void CQN_VeskImportDialog::OnCheckClicked(int item)

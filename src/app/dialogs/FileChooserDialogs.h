@@ -81,6 +81,8 @@ public:
     CQN_Dialog* CreatePreviewPane() override;
     void OnFileSelected(const CQN_FilePath& path) override;
     void ClosePreviewPane() override;
+    /// The main window's picture of the file (DrawFilePreview of the window).
+    bool DrawFilePreview(const CQN_FilePath* path, CQN_DrawingContext& context) override;
 
     /// The filters of the table whose formats this build reads, after "All
     /// Readable Files", then "All Files".
