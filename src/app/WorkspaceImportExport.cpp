@@ -9,6 +9,7 @@
 #include "app/dialogs/FileChooserDialogs.h"
 #include "app/dialogs/ImportPdfDialog.h"
 
+#include "canvas/ControlMatUI.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
@@ -262,6 +263,7 @@ constexpr std::array<const char*, 6> kPictureExtensions{"bmp", "gif", "jpg", "jp
 bool CQN_VeskWorkspaceUI::Import()
 {
     ShowHint(HintTopic::Import);
+    canvas_->FinishToolEdit(); // a path or text being made is finished before the dialog
     auto request = std::make_unique<CQN_FileDialogRequest>();
     request->flags = FileRequestFlag::Title;
     request->title = Text("Import");

@@ -4,6 +4,8 @@
 
 #include "app/dialogs/ExportOptionsDialogs.h"
 #include "app/dialogs/ImportPdfDialog.h"
+#include "canvas/ControlMatUI.h"
+#include "canvas/tools/Tool.h"
 #include "foundation/codecs/TextCodecs.h"
 #include "foundation/files/AppFolders.h"
 #include "imaging/codecs/Png.h"
@@ -140,6 +142,25 @@ TEST_F(ImportExportTest, SvgNumbersWithoutUnitsCountByTheResolutionOption)
         EXPECT_NEAR(h, width / 2, 1e-6) << "svg_dpi " << option;
     }
     GetAppOptions().svg_dpi = saved;
+}
+
+TEST_F(ImportExportTest, ImportEndsThePathBeingDrawnFirst)
+{
+    window->Show(true);
+    ProcessPendingEvents();
+    window->SetTool(static_cast<int>(ToolId::DrawBezier), 0);
+    CQN_VeskControlMatUI& canvas = *window->GetMatCanvas();
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{1, 1}, {3, 1}}) {
+        double px = 0, py = 0;
+        canvas.MatToDevice(x, y, px, py);
+        canvas.OnMouseMove(static_cast<int>(px), static_cast<int>(py), 0);
+        canvas.OnMouseDown(static_cast<int>(px), static_cast<int>(py), 0);
+        canvas.OnMouseUp(static_cast<int>(px), static_cast<int>(py), 0);
+    }
+    ASSERT_NE(Document().penObject, nullptr) << "a path is being drawn";
+    fileAnswer.clear(); // the import dialog is cancelled
+    Run(Command::Import);
+    EXPECT_EQ(Document().penObject, nullptr);
 }
 
 TEST_F(ImportExportTest, EpsAndIllustratorFilesImportTheirDrawing)
