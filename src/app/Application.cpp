@@ -7,46 +7,43 @@
 #include "options/ConfigFile.h"
 #include "options/InstallConfig.h"
 
-#include "app/dialogs/AboutBox.h"
 #include "app/Startup.h"
 #include "app/UpdateCheck.h"
-#include "cutters/CutterList.h"
 #include "app/WorkspaceUI.h"
+#include "app/dialogs/AboutBox.h"
+#include "cutters/CutterList.h"
 #include "devicedialogs/DeviceDialogsRegistration.h"
-#include "foundation/prefs/PrefsManager.h"
-#include "foundation/strings/StringTable.h"
-#include "foundation/system/Connectivity.h"
-#include "options/AppOptions.h"
-#include "options/ConfigFile.h"
 #include "document/Document.h"
+#include "document/datasource/DataSourceFile.h"
+#include "document/datasource/DataSourceList.h"
 #include "document/page/PageOperations.h"
-#include "pathops/ObjectGrouping.h"
-#include "foundation/files/AppFolders.h"
 #include "formats/embroidery/ImporterEmbroidery.h"
 #include "formats/fcm/ImporterFcm.h"
 #include "formats/gsd/ImporterGsd.h"
 #include "formats/mtc/ImporterMtc.h"
 #include "formats/pdf/ImporterPdf.h"
 #include "formats/plot/ImporterPlt.h"
+#include "formats/ps/ImporterPs.h"
 #include "formats/svg/ImporterSvg.h"
 #include "formats/wpc/ImporterWpc.h"
-#include "formats/ps/ImporterPs.h"
+#include "foundation/files/AppFolders.h"
+#include "foundation/prefs/PrefsManager.h"
 #include "foundation/strings/StringTable.h"
-#include "options/AppOptions.h"
+#include "foundation/system/Connectivity.h"
 #include "library/ContentContext.h"
 #include "library/FontPackages.h"
 #include "model/font/FontSet.h"
+#include "model/image/ObjectImage.h"
+#include "options/AppOptions.h"
+#include "pathops/ObjectGrouping.h"
+#include "platform/system/ProgramPaths.h"
+#include "platform/system/WellKnownFolders.h"
 #include "project/ProjectPageCodec.h"
 #include "project/VskfFront.h"
 #include "project/VskfState.h"
 #include "project/legacy/VskfLegacy.h"
 #include "project/legacy/v1/VskfV1.h"
-#include "document/datasource/DataSourceFile.h"
-#include "document/datasource/DataSourceList.h"
-#include "model/image/ObjectImage.h"
 #include "regmarks/MarkSetRegistry.h"
-#include "platform/system/ProgramPaths.h"
-#include "platform/system/WellKnownFolders.h"
 #include "ui/core/DialogLaunchers.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
@@ -55,13 +52,13 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
-#include <filesystem>
-#include <system_error>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <random>
+#include <system_error>
 
 CQN_VeskCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
@@ -134,7 +131,10 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     // A write past a file-size limit then fails with its error, which the
     // save reports as it does a full disk, instead of ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
-    importers.Register({"svg"}, [] { return std::make_unique<CQN_VeskObjectImporterSvg>(); });
+    // Numbers without a unit count by the resolution of the option "svg_dpi", read at each import.
+    importers.Register({"svg"}, [] {
+        return std::make_unique<CQN_VeskObjectImporterSvg>(SvgResolution(GetAppOptions().svg_dpi));
+    });
     {
         // Each PostScript run's `rand` starts from a seed of the program's own generator.
         struct Seeds
@@ -154,21 +154,23 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     importers.Register({"wpc"}, [] { return std::make_unique<CQN_VeskObjectImporterWpc>(); });
     importers.Register({"mtc"}, [] { return std::make_unique<CQN_VeskObjectImporterMtc>(); });
     for (const EmbroideryFormat& format : EmbroideryFormats())
-        importers.Register({format.key}, [&format] { return std::make_unique<CQN_VeskObjectImporterEmbroidery>(format); });
+        importers.Register({format.key},
+                           [&format] { return std::make_unique<CQN_VeskObjectImporterEmbroidery>(format); });
     importers.Register({"pdf"}, [] { return std::make_unique<CQN_VeskObjectImporterPdf>(); });
     RegisterProjectPageCodec(); // undo snapshots and autosave
     RegisterLegacyProjectFormats23();
-    PageOperations().groupObjects = [](const std::vector<CQN_VeskObject*>& objects) -> std::unique_ptr<CQN_VeskObject> {
+    PageOperations().groupObjects =
+        [](const std::vector<CQN_VeskObject*>& objects) -> std::unique_ptr<CQN_VeskObject> {
         return GroupObjects(objects);
     };
-    RegisterMarkSets();         // before any cutter model makes its mark set
+    RegisterMarkSets();            // before any cutter model makes its mark set
     RegisterCurrentCutterSource(); // documents take their cuttable area from the cutter in use
     RegisterWindowDialogs(GetDialogLaunchers());
     RegisterFxDialogs(GetDialogLaunchers());
     RegisterDeviceDialogs(); // the dialogs the cut flow runs for a connected cutter
     RegisterWorkspaceDialogTemplates();
     RegisterPathOperationServices();
-    RegisterStoneLibrary(); // before any project is read
+    RegisterStoneLibrary();   // before any project is read
     RegisterPreviewDrawing(); // project previews, also before the working area exists
     RegisterLegacyProjectFormat(1, [] { return std::make_unique<CQN_VeskVskfV1>(); });
     projectFiles.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error,
@@ -212,14 +214,17 @@ void HandleCommandLine(CQN_VeskWorkspaceUI& window, const CQN_VeskCommandLine& l
 {
     using Kind = CQN_VeskCommandLine::Kind;
     switch (line.kind) {
-    case Kind::None: break;
+    case Kind::None:
+        break;
     case Kind::OpenProject:
     case Kind::OpenAnyProject:
     case Kind::ReadIntoCurrent:
         if (window.IsCommandEnabled(Id(Command::OpenProject)))
             window.OpenPath(CQN_FilePath(line.path));
         break;
-    case Kind::ImportIntoCurrent: window.ImportIntoCurrentDocument(CQN_FilePath(line.path)); break;
+    case Kind::ImportIntoCurrent:
+        window.ImportIntoCurrentDocument(CQN_FilePath(line.path));
+        break;
     case Kind::ImportNamed: {
         CQN_FilePath path;
         path.SetPath(GetRunTempFolder() + "/Import/" + line.path + ".svg");
@@ -228,7 +233,6 @@ void HandleCommandLine(CQN_VeskWorkspaceUI& window, const CQN_VeskCommandLine& l
     }
     }
 }
-
 
 /// The program's initialise step: the folders, the setup files, the cutter
 /// catalogue, the options and the edition's defaults, in that order.

@@ -13,6 +13,7 @@
 #include "foundation/files/AppFolders.h"
 #include "foundation/files/FilePath.h"
 #include "model/object/ObjectTypes.h"
+#include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
 #include "platform/system/ProgramPaths.h"
 #include "platform/system/WellKnownFolders.h"
@@ -94,7 +95,8 @@ bool InitCutterCatalogue(const CQN_VeskAppOptions& options, const CQN_InstallCon
     // The catalogue reads "Init_Cutter.xml" from the folder that holds it.
     CQN_FilePath setup = options.init_cutter_path;
     const std::string file = setup.GetPathUtf8();
-    const std::string folder = file.substr(0, file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/'));
+    const std::string folder =
+        file.substr(0, file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/'));
     const bool hadList = !file.empty() && setup.Exists();
     CQN_VeskCutterList* catalogue = BuildCutterCatalogue(edition, folder, vd::platform::DocumentsFolder());
     CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
@@ -119,7 +121,8 @@ void ApplyInstalledEditionDefaults(CQN_VeskAppOptions& options, const CQN_Instal
     }
     CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
     CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
-    if (catalogue != nullptr && catalogue->RestrictToInstallation(static_cast<int>(config.edition)) && mine != nullptr)
+    if (catalogue != nullptr && catalogue->RestrictToInstallation(static_cast<int>(config.edition)) &&
+        mine != nullptr)
         (void)mine->RetainOnly(*catalogue);
 }
 
@@ -179,9 +182,13 @@ int MoveOldPresets(const CQN_FilePath& oldFolder, const CQN_FilePath& presets)
 void ApplyObjectDefaults(const CQN_VeskAppOptions& options)
 {
     SetDefaultShadowSize(options.default_shadow_size);
+    // New shapes take the colours they had when the program last quit.
+    DefaultStyle().SetFillColor(options.last_fillcolor);
+    DefaultStyle().SetStrokeColor(options.last_strokecolor);
 }
 
-CQN_FilePath GetLocalizedHtmlPath(const std::string& name, const CQN_FilePath& folder, const std::string& languageCode)
+CQN_FilePath GetLocalizedHtmlPath(const std::string& name, const CQN_FilePath& folder,
+                                  const std::string& languageCode)
 {
     const bool localized = !languageCode.empty() && languageCode != "EN";
     CQN_FilePath path = folder;

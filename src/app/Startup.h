@@ -48,8 +48,8 @@ void TidyStartupFolders(const CQN_AppFolders& folders);
 /// number of files moved (0 when the old folder does not exist).
 int MoveOldPresets(const CQN_FilePath& oldFolder, const CQN_FilePath& presets);
 
-/// After the options are loaded: new objects take the shadow size of the
-/// options.
+/// After the options are loaded: new objects take the shadow size and the
+/// last fill and stroke colours of the options.
 void ApplyObjectDefaults(const CQN_VeskAppOptions& options);
 
 /// The language's version of an HTML page in the folder: "name_CODE.html"

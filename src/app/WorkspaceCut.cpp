@@ -1,6 +1,8 @@
 // The Cutter menu of the main window and the host of the cut flow.
 #include "app/WorkspaceCut.h"
 
+#include <utility>
+
 #include "app/Startup.h"
 #include "app/WorkspaceUI.h"
 #include "canvas/ControlMatUI.h"
@@ -93,7 +95,16 @@ CQN_VeskWorkspaceCut::~CQN_VeskWorkspaceCut()
 
 CQN_Dialog* CQN_VeskWorkspaceCut::GetCutOwnerWindow()
 {
+    if (asker_ != nullptr)
+        return asker_;
     return window_.HasWindow() ? &window_ : nullptr;
+}
+
+void CQN_VeskWorkspaceCut::RunOverOwner(CQN_Dialog& dialog, CQN_Dialog* owner, int templateNumber)
+{
+    CQN_Dialog* const before = std::exchange(asker_, owner);
+    (void)runDialog(dialog, templateNumber, CQN_VeskCutterNotFoundDialog::kDialogNumber);
+    asker_ = before;
 }
 
 CQN_VeskDocument* CQN_VeskWorkspaceCut::GetCutDocument()
@@ -130,20 +141,19 @@ void CQN_VeskWorkspaceCut::ShowCutterNotFound(int driverType, CQN_Dialog* owner)
     } else if (driverType == 61) {
         templateNumber = CQN_VeskCutterNotFoundDialog::kNetworkTemplate;
     } else if (CQN_VeskCutter* cutter = GetCurrentCutter()) {
-        const CQN_VeskCutterSettings* model = cutter->Models().empty() ? nullptr : cutter->GetCurrentSettings();
+        const CQN_VeskCutterSettings* model =
+            cutter->Models().empty() ? nullptr : cutter->GetCurrentSettings();
         if (model != nullptr && model->last_kind == static_cast<std::int32_t>(ConnKind::Tcp))
             templateNumber = CQN_VeskCutterNotFoundDialog::kNetworkTemplate;
     }
     CQN_VeskCutterNotFoundDialog dialog(driverType);
-    (void)owner;
-    runDialog(dialog, templateNumber, CQN_VeskCutterNotFoundDialog::kDialogNumber);
+    RunOverOwner(dialog, owner, templateNumber);
 }
 
 void CQN_VeskWorkspaceCut::ShowDeviceNotFound(CQN_Dialog* owner)
 {
     CQN_VeskCutterNotFoundDialog dialog(113);
-    (void)owner;
-    runDialog(dialog, CQN_VeskCutterNotFoundDialog::kUsbTemplate, CQN_VeskCutterNotFoundDialog::kDialogNumber);
+    RunOverOwner(dialog, owner, CQN_VeskCutterNotFoundDialog::kUsbTemplate);
 }
 
 void CQN_VeskWorkspaceCut::OnCutFinished()
@@ -289,14 +299,29 @@ bool CQN_VeskWorkspaceUI::RunCutMenuCommand(int id)
 {
     using C = Command;
     switch (static_cast<Command>(id)) {
-    case C::CutWithCutter: CutWithCutter(); return true;
-    case C::ShowPrintAndCut: ShowPrintAndCut(); return true;
-    case C::ShowLaserCutPreview: ShowLaserCutPreview(); return true;
-    case C::ShowCutterSettings: ShowCutterSettings(); return true;
-    case C::ManageCutters: ManageCutters(); return true;
-    case C::ShowLaserCalibration: ShowLaserCalibration(); return true;
-    case C::ShowOriginCalibration: ShowOriginCalibration(); return true;
-    default: return false;
+    case C::CutWithCutter:
+        CutWithCutter();
+        return true;
+    case C::ShowPrintAndCut:
+        ShowPrintAndCut();
+        return true;
+    case C::ShowLaserCutPreview:
+        ShowLaserCutPreview();
+        return true;
+    case C::ShowCutterSettings:
+        ShowCutterSettings();
+        return true;
+    case C::ManageCutters:
+        ManageCutters();
+        return true;
+    case C::ShowLaserCalibration:
+        ShowLaserCalibration();
+        return true;
+    case C::ShowOriginCalibration:
+        ShowOriginCalibration();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -362,7 +387,8 @@ bool CQN_VeskWorkspaceUI::ManageCutters()
     if (catalogue == nullptr || mine == nullptr)
         return true;
     CQN_VeskCutterManagerDialog dialog(GetCut(), *catalogue, *mine);
-    GetCut().runDialog(dialog, CQN_VeskCutterManagerDialog::kTemplate, CQN_VeskCutterManagerDialog::kDialogNumber);
+    GetCut().runDialog(dialog, CQN_VeskCutterManagerDialog::kTemplate,
+                       CQN_VeskCutterManagerDialog::kDialogNumber);
     UpdateMyCutterMenu();
     return true;
 }
@@ -389,7 +415,8 @@ void CQN_VeskWorkspaceUI::ShowCurrentCutter()
     CQN_VeskCutter* cutter = GetCurrentCutter();
     CQN_VeskDocument* document = GetCurrentDocument();
     if (cutter != nullptr) {
-        if (const std::string folder = FolderOf(AppFolder::Preferences); !folder.empty() && !cutter->PrefsLoaded()) {
+        if (const std::string folder = FolderOf(AppFolder::Preferences);
+            !folder.empty() && !cutter->PrefsLoaded()) {
             const int model = cutter->GetModelIndex();
             (void)cutter->LoadPresetsOnce(FolderOf(AppFolder::Presets));
             if (cutter->LoadPrefs(folder, false))

@@ -36,7 +36,8 @@ public:
     [[nodiscard]] int GetEditionValue() const override { return 0; }
     [[nodiscard]] std::string GetCutterPresetFolder() const override;
     [[nodiscard]] CQN_WideString GetLocalNetworkPassword() const override { return {}; }
-    bool PrepareCutJobList(CQN_VeskCutter& cutter, CQN_VeskCutJobList& list, const CQN_VeskCutArea& area) override;
+    bool PrepareCutJobList(CQN_VeskCutter& cutter, CQN_VeskCutJobList& list,
+                           const CQN_VeskCutArea& area) override;
     void ShowCutError(int driverType, int code, CQN_Dialog* owner) override;
     void ShowCutterNotFound(int driverType, CQN_Dialog* owner) override;
     void ShowDeviceNotFound(CQN_Dialog* owner) override;
@@ -58,7 +59,11 @@ public:
     bool SaveBrandSettings();
 
 private:
+    /// Runs a not-found dialog over the dialog that asked for it.
+    void RunOverOwner(CQN_Dialog& dialog, CQN_Dialog* owner, int templateNumber);
+
     CQN_VeskWorkspaceUI& window_;
+    CQN_Dialog* asker_ = nullptr; ///< the owner of the dialog being shown, else null
     CQN_LinuxTransportFactory transports_;
     CQN_VeskDriversFactory drivers_;
     std::unique_ptr<CQN_VeskCutUI> flow_;

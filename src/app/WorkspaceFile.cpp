@@ -13,11 +13,12 @@
 #include "foundation/files/AppFolders.h"
 #include "foundation/files/RegularFile.h"
 #include "foundation/prefs/PrefsManager.h"
+#include "model/object/Object.h"
+#include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
+#include "panels/fonts/FontDialogs.h"
 #include "project/Vskf.h"
 #include "ui/color/ColorStore.h"
-#include "model/object/Object.h"
-#include "panels/fonts/FontDialogs.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
 #include "ui/core/Progress.h"
@@ -27,7 +28,10 @@
 
 namespace {
 
-CQN_WideString Text(const char* utf8) { return CQN_WideString(utf8); }
+CQN_WideString Text(const char* utf8)
+{
+    return CQN_WideString(utf8);
+}
 
 /// One background job of the main window. A job object of its own keeps
 /// the window's other worker runs apart from these.
@@ -138,6 +142,8 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
                 StoreLibraryBrowserPlacement();
                 (void)SaveCustomColors(CustomColorsFile()); // a failure keeps the old file
                 StoreFavoriteFonts();
+                GetAppOptions().last_fillcolor = DefaultStyle().fill_color; // the colours new shapes take
+                GetAppOptions().last_strokecolor = DefaultStyle().stroke_color;
                 Show(false);
                 // Posted, so that the loop of a question still open ends first.
                 PostToInterfaceThread([] { QuitInterfaceLoop(0); });
@@ -185,10 +191,17 @@ void RememberMatSettings(const CQN_VeskDocument& document, CQN_VeskAppOptions& o
     options.last_material_hu = document.material_hu;
     options.last_mat_orientation = document.orientation != MatOrientation::Vertical;
     switch (document.units) {
-    case DocumentUnit::Inch: options.last_mat_units = MatUnits::Inch; break;
-    case DocumentUnit::Millimetre: options.last_mat_units = MatUnits::Millimetre; break;
-    case DocumentUnit::Centimetre: options.last_mat_units = MatUnits::Centimetre; break;
-    default: break; // a unit of no name leaves the option as it was
+    case DocumentUnit::Inch:
+        options.last_mat_units = MatUnits::Inch;
+        break;
+    case DocumentUnit::Millimetre:
+        options.last_mat_units = MatUnits::Millimetre;
+        break;
+    case DocumentUnit::Centimetre:
+        options.last_mat_units = MatUnits::Centimetre;
+        break;
+    default:
+        break; // a unit of no name leaves the option as it was
     }
 }
 
@@ -320,15 +333,16 @@ bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOp
     CQN_VeskProjectMissingFiles missing;
     if (!projectFiles_.read(path, *document, error, &missing) || document->PageCount() == 0) {
         CQN_WideString text;
-        text.Format(u"Unable to read the project file. The project file may be invalid or corrupt. (%d)\n%s", error,
-                    path.GetPathText());
+        text.Format(u"Unable to read the project file. The project file may be invalid or corrupt. (%d)\n%s",
+                    error, path.GetPathText());
         ShowError(text);
         return false;
     }
     if (document->GetCurrentPage() == nullptr)
         document->SetCurrentPage(document->GetPage(0));
     if (panelHost_ != nullptr) // fonts the project uses that this computer lacks
-        (void)ReplaceMissingFonts(*panelHost_, *document, [](CQN_VeskFontMissingDialog& dialog) { return dialog.Run(); });
+        (void)ReplaceMissingFonts(*panelHost_, *document,
+                                  [](CQN_VeskFontMissingDialog& dialog) { return dialog.Run(); });
     document->SetFilePath(path);
     document->GetUndoManager().Clear();
     document->MarkSaved();
@@ -365,7 +379,8 @@ bool CQN_VeskWorkspaceUI::ReopenProject(CQN_VeskDocument& open)
             ShowCurrentDocument();
     };
     ShowMessageBox(request, Text("Project already open"),
-                   Text("This project is already open. Would you like to revert this project to the last saved version?"));
+                   Text("This project is already open. Would you like to revert this project to the last "
+                        "saved version?"));
     return true;
 }
 
@@ -408,8 +423,8 @@ bool CQN_VeskWorkspaceUI::SaveProjectAs()
 bool CQN_VeskWorkspaceUI::ShowSaveDialog(const CQN_WideString& proposedName)
 {
     auto request = std::make_unique<CQN_FileDialogRequest>();
-    request->flags = FileRequestFlag::InitialFileName | FileRequestFlag::DefaultExtension | FileRequestFlag::Filters |
-                     FileRequestFlag::Title;
+    request->flags = FileRequestFlag::InitialFileName | FileRequestFlag::DefaultExtension |
+                     FileRequestFlag::Filters | FileRequestFlag::Title;
     const CQN_VeskDocument* document = GetCurrentDocument();
     CQN_FilePath folder;
     if (document != nullptr && !document->GetFilePath().IsEmpty())
@@ -438,8 +453,9 @@ bool CQN_VeskWorkspaceUI::SaveDocumentToPath(const CQN_FilePath& path)
         return false;
     // A project the user made read-only is not replaced behind their back.
     if (IsReadOnlyFile(path.GetPathUtf8())) {
-        ShowError(CQN_WideString("The project file is read-only, so it was not replaced. Save it under another name "
-                                 "or make it writable first."));
+        ShowError(CQN_WideString(
+            "The project file is read-only, so it was not replaced. Save it under another name "
+            "or make it writable first."));
         return false;
     }
     int error = 0, systemError = 0;

@@ -2,28 +2,29 @@
 // the import dialog and its dispatch, the background import and picture
 // jobs, pictures with an outline traced from their transparency, Place
 // Image, and File > Export with the direct exports.
-#include "app/WorkspaceUI.h"
 #include "app/WorkspaceLibrary.h"
+#include "app/WorkspaceUI.h"
 
 #include "app/dialogs/ExportOptionsDialogs.h"
 #include "app/dialogs/FileChooserDialogs.h"
 #include "app/dialogs/ImportPdfDialog.h"
 
+#include "canvas/ControlMatUI.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "formats/ExportSettings.h"
 #include "formats/archive/ZipArchive.h"
-#include "foundation/files/AppFolders.h"
 #include "formats/fcm/ExporterFcm.h"
 #include "formats/gcode/ExporterGCode.h"
-#include "formats/pdf/ExporterPdf.h"
+#include "formats/image/ImageRender.h"
 #include "formats/mtc/ImporterMtc.h"
+#include "formats/pdf/ExporterPdf.h"
 #include "formats/pdf/ImporterPdf.h"
 #include "formats/plot/ExporterPlt.h"
 #include "formats/svg/ExporterSvg.h"
 #include "formats/vesk2/ExporterVesk2.h"
-#include "formats/image/ImageRender.h"
+#include "foundation/files/AppFolders.h"
 #include "imaging/Image.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/ObjectTypes.h"
@@ -41,7 +42,10 @@
 
 namespace {
 
-CQN_WideString Text(const char* utf8) { return CQN_WideString(utf8); }
+CQN_WideString Text(const char* utf8)
+{
+    return CQN_WideString(utf8);
+}
 
 /// The export settings from the saved export options.
 CQN_VeskExportFileSettings SettingsFromOptions()
@@ -72,7 +76,10 @@ CQN_VeskExportFileSettings SettingsFromOptions()
 }
 
 /// The output units per inch of the direct vector exports.
-double DirectExportDpi() { return GetAppOptions().svg_dpi == 1 ? 90.0 : 72.0; }
+double DirectExportDpi()
+{
+    return GetAppOptions().svg_dpi == 1 ? 90.0 : 72.0;
+}
 
 } // namespace
 
@@ -134,8 +141,9 @@ bool CQN_VeskWorkspaceUI::ImportIntoCurrentDocument(const CQN_FilePath& path, un
     return ImportFileWithProgress(path, "*.svg", flags);
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskWorkspaceUI::RunImportJob(const CQN_FilePath& path, const std::string& pattern,
-                                                                  unsigned flags, std::int32_t& status) const
+std::unique_ptr<CQN_VeskObject> CQN_VeskWorkspaceUI::RunImportJob(const CQN_FilePath& path,
+                                                                  const std::string& pattern, unsigned flags,
+                                                                  std::int32_t& status) const
 {
     status = 0;
     const auto make = [this](const char* extension) { return importers_.Create(extension); };
@@ -180,7 +188,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskWorkspaceUI::RunImportJob(const CQN_File
     return group;
 }
 
-bool CQN_VeskWorkspaceUI::ImportFileWithProgress(const CQN_FilePath& path, const std::string& pattern, unsigned flags)
+bool CQN_VeskWorkspaceUI::ImportFileWithProgress(const CQN_FilePath& path, const std::string& pattern,
+                                                 unsigned flags)
 {
     if (GetCurrentPage() == nullptr)
         return false;
@@ -254,6 +263,7 @@ constexpr std::array<const char*, 6> kPictureExtensions{"bmp", "gif", "jpg", "jp
 bool CQN_VeskWorkspaceUI::Import()
 {
     ShowHint(HintTopic::Import);
+    canvas_->FinishToolEdit(); // a path or text being made is finished before the dialog
     auto request = std::make_unique<CQN_FileDialogRequest>();
     request->flags = FileRequestFlag::Title;
     request->title = Text("Import");
@@ -276,9 +286,11 @@ bool CQN_VeskWorkspaceUI::ImportWithDialog(const CQN_FilePath& path)
 {
     const std::string extension = LowerExtension(path);
     if (IsProjectExtension(extension) || extension == "pdf" || extension == "svg" || extension == "svgz" ||
-        extension == "png" || extension == "wpc" || extension == "ai" || extension == "eps")
+        extension == "png" || extension == "wpc" || extension == "ai" || extension == "eps" ||
+        extension == "vesk")
         return ImportFile(path);
-    if (std::find(kPictureExtensions.begin(), kPictureExtensions.end(), extension) != kPictureExtensions.end())
+    if (std::find(kPictureExtensions.begin(), kPictureExtensions.end(), extension) !=
+        kPictureExtensions.end())
         return PlaceImageWithProgress(path);
     if (extension == "pec")
         return ImportFileWithProgress(path, "*.pes", 0);
@@ -343,16 +355,26 @@ constexpr std::array<ExportType, 8> kExportTypes{{
 const char* VectorExtension(EF format)
 {
     switch (format) {
-    case EF::Svg: return "svg";
-    case EF::Fcm: return "fcm";
-    case EF::Pdf: return "pdf";
-    case EF::Plt: return "plt";
-    case EF::GCode: return "nc";
-    default: return nullptr;
+    case EF::Svg:
+        return "svg";
+    case EF::Fcm:
+        return "fcm";
+    case EF::Pdf:
+        return "pdf";
+    case EF::Plt:
+        return "plt";
+    case EF::GCode:
+        return "nc";
+    default:
+        return nullptr;
     }
 }
 
-bool IsRaster(EF format) { return format == EF::Bmp || format == EF::Jpeg || format == EF::Png || format == EF::Tiff || format == EF::Bitmap8; }
+bool IsRaster(EF format)
+{
+    return format == EF::Bmp || format == EF::Jpeg || format == EF::Png || format == EF::Tiff ||
+           format == EF::Bitmap8;
+}
 
 } // namespace
 
@@ -396,8 +418,8 @@ bool CQN_VeskWorkspaceUI::Export()
     if (GetCurrentPage() == nullptr)
         return false;
     auto request = std::make_unique<CQN_FileDialogRequest>();
-    request->flags = FileRequestFlag::InitialFileName | FileRequestFlag::DefaultExtension | FileRequestFlag::Filters |
-                     FileRequestFlag::Title;
+    request->flags = FileRequestFlag::InitialFileName | FileRequestFlag::DefaultExtension |
+                     FileRequestFlag::Filters | FileRequestFlag::Title;
     request->title = Text("Export");
     // The project's name, as Save proposes it.
     const CQN_VeskDocument* document = GetCurrentDocument();
@@ -431,18 +453,26 @@ bool CQN_VeskWorkspaceUI::ExportWithOptions(ExportFormat format, const CQN_FileP
     CQN_VeskExportFileSettings settings = SettingsFromOptions();
     settings.path = path;
     switch (format) {
-    case EF::Svg: settings.optionPages = 23; break;
-    case EF::Pdf: settings.optionPages = 39; break;
-    case EF::Png: settings.optionPages = 15; break;
+    case EF::Svg:
+        settings.optionPages = 23;
+        break;
+    case EF::Pdf:
+        settings.optionPages = 39;
+        break;
+    case EF::Png:
+        settings.optionPages = 15;
+        break;
     case EF::Tiff:
         settings.optionPages = 15;
         settings.transparentBackground = false; // TIFF is always opaque
         break;
-    default: settings.optionPages = 7; break;
+    default:
+        settings.optionPages = 7;
+        break;
     }
     if (exportOptionsDialog_ && format != EF::Fcm && format != EF::GCode && format != EF::Plt &&
         !exportOptionsDialog_(*this, settings))
-        return false; // the options dialog was cancelled: nothing is written
+        return false;                  // the options dialog was cancelled: nothing is written
     CQN_VeskExportOptions plotOptions; // a plot file starts from the defaults every time
     if (format == EF::Plt) {
         CQN_VeskExportPltOptionsDialog dialog(plotOptions);
@@ -478,10 +508,18 @@ bool CQN_VeskWorkspaceUI::WriteRasterExport(ExportFormat format, const CQN_VeskE
     ExportFileSettingsToRenderOptions(settings, state.options);
     bool written = false;
     switch (format) {
-    case EF::Png: written = WriteExportPng(state, settings.path); break;
-    case EF::Jpeg: written = WriteExportJpeg(state, settings.path); break;
-    case EF::Tiff: written = WriteExportTiff(state, settings.path); break;
-    default: written = WriteExportBmp(state, settings.path); break;
+    case EF::Png:
+        written = WriteExportPng(state, settings.path);
+        break;
+    case EF::Jpeg:
+        written = WriteExportJpeg(state, settings.path);
+        break;
+    case EF::Tiff:
+        written = WriteExportTiff(state, settings.path);
+        break;
+    default:
+        written = WriteExportBmp(state, settings.path);
+        break;
     }
     ReleaseImageRenderState(state); // the drawing scale is 96 again
     return written;
@@ -492,7 +530,8 @@ bool CQN_VeskWorkspaceUI::WriteVectorExport(ExportFormat format, const CQN_VeskE
 {
     CQN_VeskPage* page = GetCurrentPage();
     const char* extension = VectorExtension(format);
-    std::unique_ptr<CQN_VeskObjectExporter> exporter = extension != nullptr ? exporters_.Create(extension) : nullptr;
+    std::unique_ptr<CQN_VeskObjectExporter> exporter =
+        extension != nullptr ? exporters_.Create(extension) : nullptr;
     if (page == nullptr || exporter == nullptr)
         return false;
     CQN_VeskExportOptions options;
@@ -556,7 +595,8 @@ bool IsPlainFolderName(const std::string& name)
 int CQN_VeskWorkspaceUI::DesignShopOf(const std::string& lowerName) const
 {
     for (int kind = 0; kind < 2; ++kind)
-        if (!designShopKeywords[kind].empty() && lowerName.find(designShopKeywords[kind]) != std::string::npos)
+        if (!designShopKeywords[kind].empty() &&
+            lowerName.find(designShopKeywords[kind]) != std::string::npos)
             return kind + 1;
     return 0;
 }
@@ -575,7 +615,8 @@ bool CQN_VeskWorkspaceUI::ImportDesignBundle(const CQN_FilePath& archive)
     }
     if (kind == 0)
         return false;
-    CQN_FilePath target = GetAppFolders().Get(kind == 1 ? AppFolder::FirstDesignShop : AppFolder::SecondDesignShop);
+    CQN_FilePath target =
+        GetAppFolders().Get(kind == 1 ? AppFolder::FirstDesignShop : AppFolder::SecondDesignShop);
     if (target.IsEmpty())
         return false;
     CQN_WideString top;

@@ -1,9 +1,9 @@
 // Edit > Preferences..., how the options reach the running program, and
 // Help > About.
-#include "app/dialogs/AboutBox.h"
-#include "app/dialogs/OptionsDialog.h"
 #include "app/UpdateCheck.h"
 #include "app/WorkspaceUI.h"
+#include "app/dialogs/AboutBox.h"
+#include "app/dialogs/OptionsDialog.h"
 
 #include <algorithm>
 #include <string>
@@ -15,6 +15,7 @@
 #include "model/font/FontSet.h"
 #include "model/object/DerivedSettings.h"
 #include "model/object/DrawFlags.h"
+#include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
@@ -41,6 +42,7 @@ void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
     if (options.user_grid_hsubdivisions < 1)
         options.user_grid_hsubdivisions = 1;
     DrawSettings().workspaceFillOpacity = std::clamp(options.workspace_alpha_fill / 100.0, 0.0, 1.0);
+    SetDefaultShadowSize(options.default_shadow_size); // the next new object takes it
     // New line fills start from the saved values; a spacing of 0 or a
     // negative cross hatch leaves the earlier ones.
     CQN_VeskLineFillSettings lineFill;
@@ -92,8 +94,12 @@ void CQN_VeskWorkspaceUI::RestoreFavoriteFonts() const
 bool CQN_VeskWorkspaceUI::ShowAbout()
 {
     GetDialogTemplates().Register(CQN_XAppAboutBox::kTemplate, &CQN_XAppAboutBox::Template);
-    CQN_XAppInfo info{CQN_XAppAboutBox::kPictureId, CQN_UpdateCheck::kCurrentMajor, CQN_UpdateCheck::kCurrentMinor,
-                      10, 20, LoadUiString(458)};
+    CQN_XAppInfo info{CQN_XAppAboutBox::kPictureId,
+                      CQN_UpdateCheck::kCurrentMajor,
+                      CQN_UpdateCheck::kCurrentMinor,
+                      10,
+                      20,
+                      LoadUiString(458)};
     CQN_XAppAboutBox box(info);
     return RunDialog(box, CQN_XAppAboutBox::kTemplate, 2101) == kIdOk;
 }

@@ -2,9 +2,9 @@
 // data folder.
 #include "app/WorkspaceUI.h"
 
-#include "platform/system/WellKnownFolders.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
+#include "platform/system/WellKnownFolders.h"
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
 #include "ui/files/FileFilters.h"
@@ -31,7 +31,8 @@ bool CQN_VeskWorkspaceUI::LoadFontFileFromPath(const CQN_FilePath& path)
     UpdateWorkspacePanels(); // the Text section lists it
     MessageBoxRequest request;
     InitMessageBoxRequest(request, this,
-                          MessageBoxStyle::IconInformation | (own ? MessageBoxStyle::SetForeground : 0u), {}, nullptr);
+                          MessageBoxStyle::IconInformation | (own ? MessageBoxStyle::SetForeground : 0u), {},
+                          nullptr);
     (void)ShowMessageBoxByIds(request, 301, 542, face);
     return true;
 }
@@ -41,8 +42,10 @@ bool CQN_VeskWorkspaceUI::LoadFontFile()
     auto request = std::make_unique<CQN_FileDialogRequest>();
     request->flags = FileRequestFlag::Filters | FileRequestFlag::Title;
     request->title = LoadUiString(301);
-    AddFileFilterGroup(request->filters, CQN_WideString("Font Files"),
+    AddFileFilterGroup(request->filters, CQN_WideString("Font Files (*.ttf, *.otf, *.opf)"),
                        {CQN_WideString("*.ttf"), CQN_WideString("*.otf"), CQN_WideString("*.opf")});
+    for (const char* pattern : {"*.ttf", "*.otf"})
+        AddFileFilterByPattern(request->filters, CQN_WideString(pattern));
     AddAllFilesFilter(request->filters);
     const CQN_FilePath chosen = ChooseFile(std::move(request), false);
     return !chosen.IsEmpty() && LoadFontFileFromPath(chosen);

@@ -47,6 +47,7 @@ class CQN_Clipboard;
 class GlyphAttributes;
 struct CQN_FileDialogRequest;
 class CQN_ImagePng;
+class CQN_DrawingContext;
 class CQN_VeskChooseFileUI;
 
 /// The kinds of files whose dialogs remember their own last folder.
@@ -276,6 +277,11 @@ public:
     bool NewDefaultProject();
     /// The picture a project file stores of its design; false when it has none.
     bool LoadProjectPreview(const CQN_FilePath& path, CQN_ImagePng& image) const;
+    /// Draws a small picture of the file into the context, by its extension:
+    /// an SVG design fitted inside a 2-pixel margin, a project's stored
+    /// picture or a raster picture fitted and centred. False when the file
+    /// gives nothing to draw.
+    bool DrawFilePreview(const CQN_FilePath& path, CQN_DrawingContext& context) const;
     /// A file request with the program's filter sets, and a folder request
     /// with its result event, for other parts of the program to show.
     [[nodiscard]] std::unique_ptr<CQN_VeskChooseFileUI> CreateChooseFileDialog();

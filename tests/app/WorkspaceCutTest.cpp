@@ -1,9 +1,9 @@
 // The Cutter menu of the main window: the cutter manager that a first cut
 // opens, the cut settings that follow once a cutter is chosen, and the
 // messages of the cut's result codes.
+#include "app/WorkspaceCut.h"
 #include "app/Application.h"
 #include "app/Commands.h"
-#include "app/WorkspaceCut.h"
 #include "app/WorkspaceUI.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
@@ -14,9 +14,9 @@
 #include "cutui/flow/CutUI.h"
 #include "cutui/settings/CutterSettingsDialog.h"
 #include "document/Document.h"
-#include "foundation/system/SystemInfo.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/prefs/PrefsManager.h"
+#include "foundation/system/SystemInfo.h"
 #include "options/AppOptions.h"
 #include "panels/sections/StyleSection.h"
 #include "ui/core/DialogDriver.h"
@@ -81,7 +81,10 @@ protected:
         DeleteAllCutterLists();
         SetMessageBoxResponder({});
     }
-    void Command(::Command command) { window->DispatchCommand(Id(command), {CommandCode::Accelerator, nullptr}); }
+    void Command(::Command command)
+    {
+        window->DispatchCommand(Id(command), {CommandCode::Accelerator, nullptr});
+    }
     /// Runs Manage My Cutters, adding the companies' first models.
     void AddCuttersInManager(std::vector<std::string> companies);
 
@@ -155,11 +158,12 @@ TEST_F(WorkspaceCutTest, AFirstCutOpensTheCutterManagerAndTheChosenCutterThenCut
     // With a cutter the command shows the cut settings; an empty page has
     // nothing to cut and Cancel ends the session.
     shown.clear();
-    scripts[CQN_VeskCutSettings2Dialog::kTemplate].push_back([](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
-        driver.Click(static_cast<int>(CutSettingsItem::Cut));
-        EXPECT_FALSE(dialog.HasEnded());
-        driver.Click(kIdCancel);
-    });
+    scripts[CQN_VeskCutSettings2Dialog::kTemplate].push_back(
+        [](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            driver.Click(static_cast<int>(CutSettingsItem::Cut));
+            EXPECT_FALSE(dialog.HasEnded());
+            driver.Click(kIdCancel);
+        });
     Command(Command::CutWithCutter);
     EXPECT_EQ(shown, std::vector<int>{CQN_VeskCutSettings2Dialog::kTemplate});
     EXPECT_EQ(boxes, std::vector<std::string>{"There are no shapes to Cut"});
@@ -198,12 +202,14 @@ TEST_F(WorkspaceCutTest, TheCutDialogsKeepTheirButtonsOnASmallScreen)
         if (GetCurrentCutter() == nullptr)
             Command(Command::CutWithCutter);
         ASSERT_NE(GetCurrentCutter(), nullptr);
-        scripts[CQN_VeskCutSettings2Dialog::kTemplate].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
-            fits(dialog, driver);
-            driver.Click(kIdCancel);
-        });
+        scripts[CQN_VeskCutSettings2Dialog::kTemplate].push_back(
+            [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+                fits(dialog, driver);
+                driver.Click(kIdCancel);
+            });
         Command(Command::CutWithCutter);
-        for (const int number : {CQN_VeskCutterSettingsDialog::kTemplate, CQN_VeskCutterSettingsDialog::kDorskTemplate})
+        for (const int number :
+             {CQN_VeskCutterSettingsDialog::kTemplate, CQN_VeskCutterSettingsDialog::kDorskTemplate})
             scripts[number].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
                 fits(dialog, driver);
                 driver.Click(kIdCancel);
@@ -260,7 +266,8 @@ TEST_F(WorkspaceCutTest, ACutterAddedAgainKeepsWhatEarlierRunsSavedOfIt)
     // What was read is written back with the list, not lost or left behind.
     std::ifstream in(file);
     const std::string saved{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_NE(saved.find(R"(<cutter_prefs c="plottergeneric" m="PlotterGenericHpgl">)"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"(<cutter_prefs c="plottergeneric" m="PlotterGenericHpgl">)"), std::string::npos)
+        << saved;
     EXPECT_NE(saved.find(R"(path="/dev/pts/7")"), std::string::npos) << saved;
     std::filesystem::remove_all(folder);
 }
@@ -345,7 +352,8 @@ TEST_F(WorkspaceCutTest, ResultCodesShowTheirMessages)
          }) {
         boxes.clear();
         window->GetCut().ShowCutError(50, code, nullptr);
-        EXPECT_EQ(boxes, text[0] == '\0' ? std::vector<std::string>{} : std::vector<std::string>{text}) << code;
+        EXPECT_EQ(boxes, text[0] == '\0' ? std::vector<std::string>{} : std::vector<std::string>{text})
+            << code;
     }
     // Codes 18 and 19 show the not-found dialogs: the device one and the cutter one.
     scripts[CQN_VeskCutterNotFoundDialog::kUsbTemplate].push_back(
@@ -356,6 +364,20 @@ TEST_F(WorkspaceCutTest, ResultCodesShowTheirMessages)
     window->GetCut().ShowCutError(102, 19, nullptr);
     EXPECT_EQ(shown, (std::vector<int>{CQN_VeskCutterNotFoundDialog::kUsbTemplate,
                                        CQN_VeskCutterNotFoundDialog::kSilhouetteTemplate}));
+
+    // Asked from a dialog, the not-found dialog shows over that dialog; else over the window.
+    CQN_Dialog asker;
+    std::vector<CQN_Dialog*> owners;
+    for (int i = 0; i < 2; ++i)
+        scripts[CQN_VeskCutterNotFoundDialog::kUsbTemplate].push_back(
+            [&](CQN_Dialog&, CQN_DialogDriver& driver) {
+                owners.push_back(window->GetCut().GetCutOwnerWindow());
+                driver.Click(kIdOk);
+            });
+    window->GetCut().ShowCutError(50, 19, &asker);
+    window->GetCut().ShowDeviceNotFound(nullptr);
+    EXPECT_EQ(owners, (std::vector<CQN_Dialog*>{&asker, window.get()}));
+    EXPECT_EQ(window->GetCut().GetCutOwnerWindow(), window.get());
 }
 
 TEST_F(WorkspaceCutTest, MyCutterListsTheUsersCuttersAndChoosingOneMakesItCurrent)

@@ -3,31 +3,35 @@
 // at its natural size.
 #include "app/WorkspaceFixture.h"
 
+#include "app/TabletServer.h"
+#include "app/WorkspacePrint.h"
+#include "app/dialogs/BatchFcmDialog.h"
 #include "app/dialogs/ExportOptionsDialogs.h"
 #include "app/dialogs/MatSizeDialogs.h"
 #include "app/dialogs/PageDialog.h"
 #include "app/dialogs/PreviewOptionsDialog.h"
 #include "app/dialogs/RecoveredDocsDialog.h"
-#include "app/dialogs/BatchFcmDialog.h"
 #include "app/dialogs/SendLayerDialog.h"
-#include "libraryui/LibraryDialogs.h"
 #include "canvas/ControlMatUI.h"
 #include "document/mat/MatSizes.h"
-#include "app/TabletServer.h"
-#include "app/WorkspacePrint.h"
+#include "foundation/files/AppFolders.h"
+#include "libraryui/LibraryDialogs.h"
 #include "model/pen/Pen.h"
 #include "options/AppOptions.h"
+#include "options/ConfigFile.h"
 #include "panels/dialogs/PenColorDialog.h"
 #include "panels/dialogs/SwatchButtons.h"
 #include "panels/sections/AppearanceSection.h"
 #include "panels/sidebar/PropertiesSection.h"
-#include "ui/core/DialogDriver.h"
 #include "transports/FakeDevices.h"
+#include "ui/core/DialogDriver.h"
 #include "ui/core/DialogTemplates.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -81,7 +85,8 @@ TEST_F(ExportOptionsTest, PictureOptionsKeepWhatIsOutOfRangeAndSpeakTheDocuments
         d.LeaveItem(D4::OffsetX);
         d.Click(kIdOk);
     });
-    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Jpeg, CQN_FilePath(Out("a.jpg"))));
+    ASSERT_TRUE(
+        window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Jpeg, CQN_FilePath(Out("a.jpg"))));
     EXPECT_EQ(resolution.ToUtf8(), "72 DPI"); // 200 is not offered
     EXPECT_EQ(o.export_dpi, 72);
     EXPECT_DOUBLE_EQ(o.export_drop_shadow_opacity, 0.4);
@@ -91,22 +96,26 @@ TEST_F(ExportOptionsTest, PictureOptionsKeepWhatIsOutOfRangeAndSpeakTheDocuments
     // JPEG offers a colour background only; TIFF offers transparency but starts on colour.
     o.export_bg_transparent = true;
     scripts[D4::kTemplate].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
-        backgrounds = static_cast<CQN_ControlDropList*>(dialog.FindRegisteredControl(D4::Background))->GetCount();
+        backgrounds =
+            static_cast<CQN_ControlDropList*>(dialog.FindRegisteredControl(D4::Background))->GetCount();
         d.Click(D4::DropShadow); // off: the remembered shadow stays
         d.Click(kIdOk);
     });
-    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Jpeg, CQN_FilePath(Out("b.jpg"))));
+    ASSERT_TRUE(
+        window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Jpeg, CQN_FilePath(Out("b.jpg"))));
     EXPECT_EQ(backgrounds, 1);
     EXPECT_FALSE(o.export_drop_shadow);
     EXPECT_NEAR(o.export_drop_shadow_x, 1 / 2.54, 1e-9);
     o.export_bg_transparent = true;
     CQN_WideString background;
     scripts[D4::kTemplate].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
-        backgrounds = static_cast<CQN_ControlDropList*>(dialog.FindRegisteredControl(D4::Background))->GetCount();
+        backgrounds =
+            static_cast<CQN_ControlDropList*>(dialog.FindRegisteredControl(D4::Background))->GetCount();
         background = d.Text(D4::Background);
         d.Click(kIdCancel);
     });
-    EXPECT_FALSE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Tiff, CQN_FilePath(Out("c.tiff"))));
+    EXPECT_FALSE(
+        window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Tiff, CQN_FilePath(Out("c.tiff"))));
     EXPECT_EQ(backgrounds, 2);
     EXPECT_EQ(background.ToUtf8(), "Color");
     EXPECT_FALSE(std::filesystem::exists(Out("c.tiff"))); // Cancel writes nothing
@@ -124,7 +133,8 @@ TEST_F(ExportOptionsTest, DesignSpaceFixesTheResolutionAndAWriteFailureIsTold)
         resolution = d.Text(D::Resolution);
         d.Click(kIdOk);
     });
-    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Svg, CQN_FilePath(Out("a.svg"))));
+    ASSERT_TRUE(
+        window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Svg, CQN_FilePath(Out("a.svg"))));
     EXPECT_FALSE(listEnabled);
     EXPECT_EQ(resolution.ToUtf8(), "72 DPI (Adobe Illustrator)");
     EXPECT_EQ(GetAppOptions().export_dpi, 72);
@@ -135,6 +145,48 @@ TEST_F(ExportOptionsTest, DesignSpaceFixesTheResolutionAndAWriteFailureIsTold)
                                            CQN_FilePath(Out("missing/folder/a.svg"))));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("Unable to write the exported file.", 0), 0u);
+}
+
+TEST_F(ExportOptionsTest, TheVectorUnitListIsOfferedOnlyByTheConfigurationSwitch)
+{
+    AddSquare(1, 1);
+    std::uint8_t& offered = GetAppFolders().config[std::size_t(ConfigSwitch::ExportUnits)];
+    const std::uint8_t before = offered;
+    const auto svgOf = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // Off: no list, and the settings' units (pixels) reach the file.
+    offered = 0;
+    bool visible = true;
+    scripts[D::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        visible = d.IsShown(D::Units);
+        d.Click(kIdOk);
+    });
+    ASSERT_TRUE(
+        window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Svg, CQN_FilePath(Out("px.svg"))));
+    EXPECT_FALSE(visible);
+    EXPECT_EQ(svgOf(Out("px.svg")).find("mm\""), std::string::npos);
+
+    // On: "cm", "inch", "mm", "pixels"; choosing "mm" writes the 12-inch mat as 304.8 mm.
+    offered = 1;
+    std::vector<std::string> rows;
+    scripts[D::kTemplate].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
+        visible = d.IsShown(D::Units) && d.IsShown(D::UnitsLabel);
+        auto* list = static_cast<CQN_ControlDropList*>(dialog.FindRegisteredControl(D::Units));
+        for (const char* name : {"cm", "inch", "mm", "pixels"})
+            rows.push_back(std::to_string(list->FindStringExact(CQN_WideString(name))));
+        rows.push_back(std::to_string(list->GetCount()));
+        d.Choose(D::Units, 2);
+        d.Click(kIdOk);
+    });
+    ASSERT_TRUE(
+        window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Svg, CQN_FilePath(Out("mm.svg"))));
+    offered = before;
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(rows, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+    EXPECT_NE(svgOf(Out("mm.svg")).find("width=\"304.8mm\""), std::string::npos)
+        << svgOf(Out("mm.svg")).substr(0, 600);
 }
 
 TEST_F(ExportOptionsTest, PagePropertiesAddAndEditPagesAsOneStep)
@@ -188,10 +240,19 @@ TEST_F(ExportOptionsTest, EveryDialogOfTheWindowLaysOutWithoutClippingOrOverlap)
     CQN_VeskShortcutWarningDialog shortcut(GetAppOptions());
     CQN_VeskBatchFcmDialog batchFcm(*window);
     GetDialogTemplates().Register(CQN_VeskSendLayerDialog::kTemplate, &CQN_VeskSendLayerDialog::Template);
-    const std::vector<std::pair<CQN_Dialog*, int>> dialogs = {{&mat, 402}, {&material, 414},
-        {&print, CQN_VeskPrintOptionsDialog::kTemplate}, {&setup, CQN_VeskPrintSetupDialog::kTemplate},
-        {&outside, 564}, {&tablet, 609}, {&vector, 500}, {&picture, 898}, {&page, 263}, {&sendLayer, 303},
-        {&recovered, 970}, {&shortcut, 973}, {&batchFcm, CQN_VeskBatchFcmDialog::kTemplate}};
+    const std::vector<std::pair<CQN_Dialog*, int>> dialogs = {{&mat, 402},
+                                                              {&material, 414},
+                                                              {&print, CQN_VeskPrintOptionsDialog::kTemplate},
+                                                              {&setup, CQN_VeskPrintSetupDialog::kTemplate},
+                                                              {&outside, 564},
+                                                              {&tablet, 609},
+                                                              {&vector, 500},
+                                                              {&picture, 898},
+                                                              {&page, 263},
+                                                              {&sendLayer, 303},
+                                                              {&recovered, 970},
+                                                              {&shortcut, 973},
+                                                              {&batchFcm, CQN_VeskBatchFcmDialog::kTemplate}};
     const char* pictures = std::getenv("VARDENO_DIALOG_PICTURES");
     for (const auto& [dialog, number] : dialogs) {
         scripts[number].push_back([number, pictures](CQN_Dialog&, CQN_DialogDriver& d) {

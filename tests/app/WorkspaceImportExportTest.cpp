@@ -4,11 +4,14 @@
 
 #include "app/dialogs/ExportOptionsDialogs.h"
 #include "app/dialogs/ImportPdfDialog.h"
+#include "canvas/ControlMatUI.h"
+#include "canvas/tools/Tool.h"
 #include "foundation/codecs/TextCodecs.h"
 #include "foundation/files/AppFolders.h"
-#include "platform/settings/SettingsStore.h"
 #include "imaging/codecs/Png.h"
 #include "model/object/ObjectTypes.h"
+#include "options/AppOptions.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <zlib.h>
 
@@ -22,7 +25,10 @@
 
 namespace {
 
-std::string TempPath(const std::string& name) { return std::string(std::getenv("TMPDIR")) + "/" + name; }
+std::string TempPath(const std::string& name)
+{
+    return std::string(std::getenv("TMPDIR")) + "/" + name;
+}
 
 /// A picture of 40 x 20 pixels at 72 dpi; with alpha its left half is
 /// transparent, without it every pixel is opaque grey.
@@ -65,7 +71,8 @@ std::pair<double, double> Size(CQN_VeskObject& object)
 TEST_F(ImportExportTest, PngBecomesAPrintAndCutGroupWithItsTracedOutline)
 {
     // Any case of the extension.
-    ASSERT_TRUE(window->ImportFile(CQN_FilePath(WritePng("Half.PNG", true)))) << (boxes.empty() ? "" : boxes[0]);
+    ASSERT_TRUE(window->ImportFile(CQN_FilePath(WritePng("Half.PNG", true))))
+        << (boxes.empty() ? "" : boxes[0]);
     ASSERT_EQ(Page().GetRoot()->children.size(), 1u);
     CQN_VeskObject* group = Page().GetRoot()->children.front().get();
     EXPECT_TRUE(group->IsPrintCutGroup());
@@ -115,12 +122,54 @@ TEST_F(ImportExportTest, FilesGoByTheirExtension)
     EXPECT_EQ(boxes, std::vector<std::string>{kImageLoadFailed});
 }
 
+TEST_F(ImportExportTest, SvgNumbersWithoutUnitsCountByTheResolutionOption)
+{
+    // 180 x 90 user units: 2.5 x 1.25 inches at 72 per inch, 2 x 1 at 90, 1.875 x 0.9375 at 96.
+    const std::string path = TempPath("unitless.svg");
+    std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="180" height="90">)"
+                           R"(<rect width="180" height="90"/></svg>)";
+    const int saved = GetAppOptions().svg_dpi;
+    for (const auto& [option, width] :
+         std::vector<std::pair<int, double>>{{0, 2.5}, {1, 2.0}, {2, 1.875}, {7, 2.5}}) {
+        GetAppOptions().svg_dpi = option;
+        std::unique_ptr<CQN_VeskObjectImporter> importer = window->GetImporters().Create("svg");
+        ASSERT_NE(importer, nullptr);
+        std::unique_ptr<CQN_VeskObject> group = importer->Import(CQN_FilePath(path), 0);
+        ASSERT_NE(group, nullptr);
+        double w = 0, h = 0;
+        group->GetSize(w, h);
+        EXPECT_NEAR(w, width, 1e-6) << "svg_dpi " << option;
+        EXPECT_NEAR(h, width / 2, 1e-6) << "svg_dpi " << option;
+    }
+    GetAppOptions().svg_dpi = saved;
+}
+
+TEST_F(ImportExportTest, ImportEndsThePathBeingDrawnFirst)
+{
+    window->Show(true);
+    ProcessPendingEvents();
+    window->SetTool(static_cast<int>(ToolId::DrawBezier), 0);
+    CQN_VeskControlMatUI& canvas = *window->GetMatCanvas();
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{1, 1}, {3, 1}}) {
+        double px = 0, py = 0;
+        canvas.MatToDevice(x, y, px, py);
+        canvas.OnMouseMove(static_cast<int>(px), static_cast<int>(py), 0);
+        canvas.OnMouseDown(static_cast<int>(px), static_cast<int>(py), 0);
+        canvas.OnMouseUp(static_cast<int>(px), static_cast<int>(py), 0);
+    }
+    ASSERT_NE(Document().penObject, nullptr) << "a path is being drawn";
+    fileAnswer.clear(); // the import dialog is cancelled
+    Run(Command::Import);
+    EXPECT_EQ(Document().penObject, nullptr);
+}
+
 TEST_F(ImportExportTest, EpsAndIllustratorFilesImportTheirDrawing)
 {
     // A one-inch square of 72 points.
     const std::string eps = TempPath("Square.eps");
-    std::ofstream(eps, std::ios::binary) << "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n%%EndComments\n"
-                                            "0 0 moveto 72 0 lineto 72 72 lineto 0 72 lineto closepath fill\n%%EOF\n";
+    std::ofstream(eps, std::ios::binary)
+        << "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n%%EndComments\n"
+           "0 0 moveto 72 0 lineto 72 72 lineto 0 72 lineto closepath fill\n%%EOF\n";
     (void)window->ImportFile(CQN_FilePath(eps));
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
     ASSERT_EQ(Page().GetRoot()->children.size(), 1u);
@@ -186,8 +235,9 @@ TEST_F(ImportExportTest, PlotFilesAskForTheirOptionsAndGCodeIsWrittenDirectly)
     });
     const std::string plot = TempPath("square.plt");
     ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Plt, CQN_FilePath(plot)));
-    EXPECT_EQ(Head(plot, 200),
-              "IN;VS32,1;PW0.350,1;P0;PU11176,1016;PD10160,1016;PD10160,2032;PD11176,2032;PD11176,1016;PU0,0;!PG;");
+    EXPECT_EQ(
+        Head(plot, 200),
+        "IN;VS32,1;PW0.350,1;P0;PU11176,1016;PD10160,1016;PD10160,2032;PD11176,2032;PD11176,1016;PU0,0;!PG;");
     // Cancel writes nothing and is no failure; the next export starts from the defaults again.
     scripts[CQN_VeskExportPltOptionsDialog::kTemplate].push_back(
         [](CQN_Dialog&, CQN_DialogDriver& driver) { EXPECT_TRUE(driver.PressEscape()); });
@@ -225,11 +275,11 @@ TEST_F(ImportExportTest, ExportWritesEachOfferedFormat)
     };
     using F = CQN_VeskWorkspaceUI::ExportFormat;
     for (const Case& c : std::initializer_list<Case>{{F::Svg, "out.svg", "<?xml"},
-                                                      {F::Png, "out.png", "\x89PNG"},
-                                                      {F::Jpeg, "out.jpg", "\xFF\xD8"},
-                                                      {F::Bmp, "out.bmp", "BM"},
-                                                      {F::Tiff, "out.tiff", "II"},
-                                                      {F::Pdf, "out.pdf", "%PDF-"}}) {
+                                                     {F::Png, "out.png", "\x89PNG"},
+                                                     {F::Jpeg, "out.jpg", "\xFF\xD8"},
+                                                     {F::Bmp, "out.bmp", "BM"},
+                                                     {F::Tiff, "out.tiff", "II"},
+                                                     {F::Pdf, "out.pdf", "%PDF-"}}) {
         const std::string path = TempPath(c.name);
         ASSERT_TRUE(window->ExportWithOptions(c.format, CQN_FilePath(path))) << c.name;
         EXPECT_EQ(Head(path, c.magic.size()), c.magic) << c.name;
@@ -241,7 +291,8 @@ TEST_F(ImportExportTest, ExportWritesEachOfferedFormat)
 TEST_F(ImportExportTest, FileDialogsStartInMyProjectsAndThenWhereTheirKindWasLastUsed)
 {
     AddSquare(1, 1);
-    vd::platform::SettingsStore& store = vd::platform::SettingsStore::ForRoot(vd::platform::SettingsRoot::User);
+    vd::platform::SettingsStore& store =
+        vd::platform::SettingsStore::ForRoot(vd::platform::SettingsRoot::User);
     store.DiscardMemory();
     std::filesystem::remove(store.File());
     std::map<std::string, std::string> started; // dialog title: initial folder
@@ -262,8 +313,8 @@ TEST_F(ImportExportTest, FileDialogsStartInMyProjectsAndThenWhereTheirKindWasLas
     Run(Command::OpenProject);
     Run(Command::Import);
     Run(Command::Export);
-    EXPECT_EQ(started, (std::map<std::string, std::string>{{"Open Project", projects}, {"Import", projects},
-                                                          {"Export", projects}}));
+    EXPECT_EQ(started, (std::map<std::string, std::string>{
+                           {"Open Project", projects}, {"Import", projects}, {"Export", projects}}));
 
     const std::filesystem::path elsewhere = std::filesystem::path(TempPath("exports"));
     std::filesystem::create_directories(elsewhere);
@@ -330,8 +381,12 @@ namespace {
 void WriteStoredZip(const std::string& path, const std::vector<std::string>& names)
 {
     std::string out, central;
-    auto u16 = [](std::string& s, unsigned v) { s.push_back(char(v & 0xFF)), s.push_back(char((v >> 8) & 0xFF)); };
-    auto u32 = [&](std::string& s, unsigned long v) { u16(s, unsigned(v & 0xFFFF)), u16(s, unsigned(v >> 16)); };
+    auto u16 = [](std::string& s, unsigned v) {
+        s.push_back(char(v & 0xFF)), s.push_back(char((v >> 8) & 0xFF));
+    };
+    auto u32 = [&](std::string& s, unsigned long v) {
+        u16(s, unsigned(v & 0xFFFF)), u16(s, unsigned(v >> 16));
+    };
     const std::string data = "x";
     const unsigned long crc = crc32(0, reinterpret_cast<const Bytef*>(data.data()), 1);
     for (const std::string& name : names) {
@@ -341,13 +396,15 @@ void WriteStoredZip(const std::string& path, const std::vector<std::string>& nam
         out += name + data;
         u32(central, 0x02014b50), u16(central, 20), u16(central, 10), u16(central, 0), u16(central, 0);
         u16(central, 0), u16(central, 0x21), u32(central, crc), u32(central, 1), u32(central, 1);
-        u16(central, unsigned(name.size())), u16(central, 0), u16(central, 0), u16(central, 0), u16(central, 0);
+        u16(central, unsigned(name.size())), u16(central, 0), u16(central, 0), u16(central, 0),
+            u16(central, 0);
         u32(central, 0), u32(central, offset);
         central += name;
     }
     const unsigned long start = out.size();
     out += central;
-    u32(out, 0x06054b50), u16(out, 0), u16(out, 0), u16(out, unsigned(names.size())), u16(out, unsigned(names.size()));
+    u32(out, 0x06054b50), u16(out, 0), u16(out, 0), u16(out, unsigned(names.size())),
+        u16(out, unsigned(names.size()));
     u32(out, central.size()), u32(out, start), u16(out, 0);
     std::ofstream(path, std::ios::binary) << out;
 }
@@ -406,7 +463,8 @@ TEST_F(ImportExportTest, HostileFilesAreRefusedWithAMessageAndTheOtherDocumentsS
     ASSERT_TRUE(Base64Encode(base64, header.data(), static_cast<std::uint32_t>(header.size())));
     const std::string encoded(base64.begin(), base64.end());
     const std::string picture = "<svg xmlns=\"http://www.w3.org/2000/svg\"><image width=\"9\" height=\"9\" "
-                                "href=\"data:image/png;base64," + encoded + "\"/></svg>";
+                                "href=\"data:image/png;base64," +
+                                encoded + "\"/></svg>";
     std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE xml [<!ENTITY l0 \"lol\">";
     for (int level = 1; level <= 9; ++level)
         laughs += "<!ENTITY l" + std::to_string(level) + " \"" + [&] {
@@ -428,18 +486,18 @@ TEST_F(ImportExportTest, HostileFilesAreRefusedWithAMessageAndTheOtherDocumentsS
         std::string message;
     };
     const std::string unreadable = "Unable to read the project file.";
-    for (const Case& c : std::initializer_list<Case>{
-             {"Deep.svg", nested(300000), false, kImportTooLargeText},
-             {"Picture.svg", picture, false, kImportTooLargeText},
-             {"Laughs.vdn6", laughs, true, unreadable},
-             {"Pipe.vdn6", "", true, unreadable},
-             {"Pipe.svg", "", false, kImageLoadFailed}}) {
+    for (const Case& c : std::initializer_list<Case>{{"Deep.svg", nested(300000), false, kImportTooLargeText},
+                                                     {"Picture.svg", picture, false, kImportTooLargeText},
+                                                     {"Laughs.vdn6", laughs, true, unreadable},
+                                                     {"Pipe.vdn6", "", true, unreadable},
+                                                     {"Pipe.svg", "", false, kImageLoadFailed}}) {
         const std::string path = TempPath(c.name);
         if (!c.content.empty())
             std::ofstream(path, std::ios::binary) << c.content;
         boxes.clear();
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(c.project ? window->OpenProjectFile(CQN_FilePath(path)) : window->ImportFile(CQN_FilePath(path)))
+        EXPECT_FALSE(c.project ? window->OpenProjectFile(CQN_FilePath(path))
+                               : window->ImportFile(CQN_FilePath(path)))
             << c.name;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.name;
         ASSERT_EQ(boxes.size(), 1u) << c.name;

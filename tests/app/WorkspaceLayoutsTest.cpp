@@ -2,12 +2,14 @@
 // keyboard shortcuts.
 #include "WorkspaceFixture.h"
 
+#include "app/Startup.h"
 #include "app/WorkspaceLayouts.h"
 #include "canvas/ToolsPalette.h"
-#include "panels/sidebar/PropSideBar.h"
-#include "foundation/system/SystemInfo.h"
-#include "options/AppOptions.h"
 #include "foundation/files/AppFolders.h"
+#include "foundation/system/SystemInfo.h"
+#include "model/style/StyleRecord.h"
+#include "options/AppOptions.h"
+#include "panels/sidebar/PropSideBar.h"
 #include "ui/color/ColorStore.h"
 
 #include "ui/core/DialogDriver.h"
@@ -106,6 +108,30 @@ TEST_F(OnMonitor, TheNextStartGetsThePlaceSizeAndMaximisedStateBack)
     EXPECT_TRUE(window->IsMaximized());
     ASSERT_TRUE(window->GetRestoredWindowRect(rect));
     EXPECT_EQ(rect, (CQN_IntRect{8, 32, 1912, 1032}));
+}
+
+TEST_F(OnMonitor, TheColoursOfNewShapesComeBackAfterAQuit)
+{
+    const CQN_Color fill = DefaultStyle().fill_color, stroke = DefaultStyle().stroke_color;
+    DefaultStyle().SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+    DefaultStyle().SetStrokeColor(CQN_Color::FromRgb(0, 0, 1));
+    Run(Command::CloseProject);
+    Run(Command::ExitApplication);
+    ASSERT_TRUE(window->HasQuit());
+    EXPECT_EQ(RunInterfaceLoop(), 0);
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    EXPECT_DOUBLE_EQ(options.last_fillcolor.red, 1.0);
+    EXPECT_DOUBLE_EQ(options.last_strokecolor.blue, 1.0);
+    EXPECT_DOUBLE_EQ(options.last_strokecolor.red, 0.0);
+
+    // The next start gives them to new shapes again.
+    DefaultStyle().SetFillColor(CQN_Color());
+    DefaultStyle().SetStrokeColor(CQN_Color());
+    ApplyObjectDefaults(options);
+    EXPECT_DOUBLE_EQ(DefaultStyle().fill_color.red, 1.0);
+    EXPECT_DOUBLE_EQ(DefaultStyle().stroke_color.blue, 1.0);
+    DefaultStyle().SetFillColor(fill);
+    DefaultStyle().SetStrokeColor(stroke);
 }
 
 TEST_F(OnMonitor, CustomColoursStartWhiteAndComeBackAfterAQuit)
@@ -225,8 +251,10 @@ TEST_F(OnMonitor, ABarHiddenAndShownAgainTogglesItsOptionAndCaption)
     };
     for (const auto& [command, option, hide, show] : std::initializer_list<Case>{
              {Command::ToggleToolbar, &CQN_VeskAppOptions::show_toolbar, "Hide Toolbar", "Show Toolbar"},
-             {Command::ToggleStatusBar, &CQN_VeskAppOptions::show_statusbar, "Hide Status Bar", "Show Status Bar"},
-             {Command::ToggleProjectBar, &CQN_VeskAppOptions::show_projectbar, "Hide Project Bar", "Show Project Bar"},
+             {Command::ToggleStatusBar, &CQN_VeskAppOptions::show_statusbar, "Hide Status Bar",
+              "Show Status Bar"},
+             {Command::ToggleProjectBar, &CQN_VeskAppOptions::show_projectbar, "Hide Project Bar",
+              "Show Project Bar"},
              {Command::TogglePageBar, &CQN_VeskAppOptions::show_pagebar, "Hide Page Bar", "Show Page Bar"},
          }) {
         window->Show(true);
@@ -341,19 +369,19 @@ TEST(AcceleratorTest, EveryShortcutReachesItsCommand)
     };
     // The table of the main window's shortcuts, in its order: 54 rows.
     const std::initializer_list<Case> table = {
-        {'L', C, 33417},         {'L', C | S, 33418},     {'C', C, 57634},      {kKeyInsert, C, 57634},
-        {kKeyDelete, S, 57635},  {'X', C, 57635},         {'A', C | S, 32945},  {'V', C, 57637},
-        {kKeyInsert, S, 57637},  {'V', C | A | S, 32983}, {'V', C | S, 32946},  {'Z', C | S, 57644},
-        {'A', C, 32828},         {kKeyBackspace, A, 57643}, {'Z', C, 57643},    {'W', C, 57602},
-        {'W', C | S, 33617},     {'C', C | S, 32780},     {'Q', C, 32778},      {'E', C | S, 33126},
-        {'I', C | S, 32831},     {'N', C, 57600},         {'O', C, 57601},      {'P', C | S, 32838},
-        {'P', C | A | S, 32942}, {'P', C, 57607},         {'S', C, 57603},      {'S', C | S, 32784},
-        {'T', C | S, 32884},     {kKeyF1, 0, 32783},      {kKeyF6, 0, 57680},   {'[', C, 32971},
-        {']', C, 32973},         {'[', C | S, 32972},     {']', C | S, 32969},  {'B', C, 32967},
-        {'D', C, 33130},         {'D', C | S, 33458},     {'G', C, 32885},      {'L', C | A, 32891},
-        {'B', C | S, 33055},     {'G', C | S, 32886},     {'L', C | A | S, 32894}, {'U', A, 32985},
-        {kKeyF6, S, 57681},      {'F', C, 32879},         {kKeyPlus, C, 32875}, {'=', C, 32875},
-        {kKeyMinus, C, 32876},   {kKeyMinus, C, 32876},   {kKeyPlus, C | S, 33407}, {'2', C, 32816},
+        {'L', C, 33417},         {'L', C | S, 33418},       {'C', C, 57634},          {kKeyInsert, C, 57634},
+        {kKeyDelete, S, 57635},  {'X', C, 57635},           {'A', C | S, 32945},      {'V', C, 57637},
+        {kKeyInsert, S, 57637},  {'V', C | A | S, 32983},   {'V', C | S, 32946},      {'Z', C | S, 57644},
+        {'A', C, 32828},         {kKeyBackspace, A, 57643}, {'Z', C, 57643},          {'W', C, 57602},
+        {'W', C | S, 33617},     {'C', C | S, 32780},       {'Q', C, 32778},          {'E', C | S, 33126},
+        {'I', C | S, 32831},     {'N', C, 57600},           {'O', C, 57601},          {'P', C | S, 32838},
+        {'P', C | A | S, 32942}, {'P', C, 57607},           {'S', C, 57603},          {'S', C | S, 32784},
+        {'T', C | S, 32884},     {kKeyF1, 0, 32783},        {kKeyF6, 0, 57680},       {'[', C, 32971},
+        {']', C, 32973},         {'[', C | S, 32972},       {']', C | S, 32969},      {'B', C, 32967},
+        {'D', C, 33130},         {'D', C | S, 33458},       {'G', C, 32885},          {'L', C | A, 32891},
+        {'B', C | S, 33055},     {'G', C | S, 32886},       {'L', C | A | S, 32894},  {'U', A, 32985},
+        {kKeyF6, S, 57681},      {'F', C, 32879},           {kKeyPlus, C, 32875},     {'=', C, 32875},
+        {kKeyMinus, C, 32876},   {kKeyMinus, C, 32876},     {kKeyPlus, C | S, 33407}, {'2', C, 32816},
         {'4', C, 33050},         {'1', C, 32825},
     };
     ASSERT_EQ(table.size(), 54u);

@@ -1,8 +1,8 @@
 // The main window's calls into the design library: library entries dropped
 // on the mat, dropped design packages and order files, shop bundles joining
 // the library, index upkeep, and the account commands.
-#include "app/WorkspaceFixture.h"
 #include "app/WorkspaceLibrary.h"
+#include "app/WorkspaceFixture.h"
 
 #include "canvas/ControlMatUI.h"
 #include "document/ShapeCodec.h"
@@ -43,7 +43,10 @@ protected:
         ASSERT_TRUE(window->OpenLibraryDatabases());
         ASSERT_TRUE(window->OpenLibraries());
     }
-    std::string Temp(const std::string& name) const { return std::string(std::getenv("TMPDIR")) + "/" + name; }
+    std::string Temp(const std::string& name) const
+    {
+        return std::string(std::getenv("TMPDIR")) + "/" + name;
+    }
     std::size_t Objects() { return Page().GetRoot()->children.empty() ? 0 : CountLeaves(*Page().GetRoot()); }
     static std::size_t CountLeaves(const CQN_VeskObject& object)
     {
@@ -138,6 +141,8 @@ TEST_F(LibraryCallsTest, ADroppedPackageImportsItsDesignAndAnOrderFileShowsTheDo
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->z, std::vector<std::uint32_t>{555});
     EXPECT_NE(window->ImportFile(package), false) << "the import path takes packages too";
+    EXPECT_TRUE(window->ImportWithDialog(package)) << "and so does the import dialog";
+    EXPECT_EQ(Objects(), before + 3);
 
     const CQN_FilePath order(Temp("shop.veskorder"));
     WriteText(order, "VESKORDER 1\n7;1;Tulip.svg;/account/download?id=7\n");
@@ -176,13 +181,15 @@ TEST_F(LibraryCallsTest, IndexUpkeepPrunesMissingFilesAndListsFileIds)
     CQN_VeskMyLibraryManager_MyLibrary& designs = *window->GetLibrary().Designs();
     CQN_FilePath package = GetAppFolders().Get(AppFolder::Designs);
     package.AppendComponent("kept.vesk");
-    ASSERT_TRUE(WriteDigiFile(package, "DVESK", PackageSpec(DigiKind::Design, "Kept", 901), window->GetLibrary().Content()));
+    ASSERT_TRUE(WriteDigiFile(package, "DVESK", PackageSpec(DigiKind::Design, "Kept", 901),
+                              window->GetLibrary().Content()));
     EntryPtr entry = designs.LoadFile(package);
     ASSERT_NE(entry, nullptr);
     std::vector<std::uint32_t> ids{1, 2, 3};
     ASSERT_TRUE(window->CollectLibraryFileIds(ids, LibraryIndexBits::Designs));
     EXPECT_EQ(ids, std::vector<std::uint32_t>{901});
-    EXPECT_FALSE(window->CollectLibraryFileIds(ids, LibraryIndexBits::PatternsOther)) << "kind 8 names no item type";
+    EXPECT_FALSE(window->CollectLibraryFileIds(ids, LibraryIndexBits::PatternsOther))
+        << "kind 8 names no item type";
 
     fs::remove(package.GetPathUtf8());
     ASSERT_TRUE(window->PruneLibraryIndex(LibraryIndexBits::Designs | LibraryIndexBits::DesignsSecond));
@@ -299,7 +306,8 @@ TEST_F(LibraryCallsTest, TheStoreOpensAtItsHomeAddressWithoutTheLogin)
 
     session.SetBaseAddress("https://store.example");
     std::string payload;
-    CQN_VeskOnlineAccountSession::BuildLoginPayload(CQN_WideString("ann"), CQN_WideString("secret"), {}, payload);
+    CQN_VeskOnlineAccountSession::BuildLoginPayload(CQN_WideString("ann"), CQN_WideString("secret"), {},
+                                                    payload);
     EXPECT_EQ(payload, "user=ann&password=secret");
     request->result = AccountResult::Ok;
     window->OnStoreAccountConnected(*request);

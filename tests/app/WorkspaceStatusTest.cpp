@@ -6,10 +6,10 @@
 #include "imaging/Image.h"
 
 #include "panels/sections/HintsSection.h"
-#include "ui/core/Keys.h"
-#include "ui/files/FileDialog.h"
-#include "ui/core/MenuBar.h"
 #include "panels/sidebar/PropertiesSection.h"
+#include "ui/core/Keys.h"
+#include "ui/core/MenuBar.h"
+#include "ui/files/FileDialog.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,9 +25,13 @@ TEST_F(WorkspaceFixture, AToolsStatusTextAndHintFollowTheSwitch)
         int hint;
     };
     CQN_VeskPropertiesSectionUI4Hints* hints = window->GetPropertiesPanel()->Hints();
-    for (const auto& [tool, status, hint] : std::initializer_list<Case>{
-             {0, "Selection Tool", 1}, {1, "Shape Edit Tool", 2}, {2, "Type Tool", 4}, {6, "Zoom In Tool", 5},
-             {7, "Zoom Out Tool", 6}, {8, "Hand Tool", 7}, {9, "Draw Tool", 3}}) {
+    for (const auto& [tool, status, hint] : std::initializer_list<Case>{{0, "Selection Tool", 1},
+                                                                        {1, "Shape Edit Tool", 2},
+                                                                        {2, "Type Tool", 4},
+                                                                        {6, "Zoom In Tool", 5},
+                                                                        {7, "Zoom Out Tool", 6},
+                                                                        {8, "Hand Tool", 7},
+                                                                        {9, "Draw Tool", 3}}) {
         window->SetTool(tool, 0);
         EXPECT_EQ(Document().tool_id, tool);
         EXPECT_EQ(window->StatusToolName().ToUtf8String(), status) << tool;
@@ -109,7 +113,8 @@ TEST(FirstStartTest, ShowsTheWelcomeScreenUnderTheBareTitleWithTwelveMenus)
 TEST_F(WorkspaceFixture, AFontFileIsLoadedAndConfirmedOrToldAsUnreadable)
 {
     const std::string resources = std::getenv("VARDENO_RESOURCES");
-    EXPECT_TRUE(window->LoadFontFileFromPath(CQN_FilePath(resources + "/fonts/outline/LiberationSans-Regular.ttf")));
+    EXPECT_TRUE(
+        window->LoadFontFileFromPath(CQN_FilePath(resources + "/fonts/outline/LiberationSans-Regular.ttf")));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("The font \"Liberation Sans", 0), 0u) << boxes[0];
     EXPECT_TRUE(window->GetLoadedFontFiles().empty()) << "only the program's own font files are listed";
@@ -123,6 +128,19 @@ TEST_F(WorkspaceFixture, AFontFileIsLoadedAndConfirmedOrToldAsUnreadable)
     CQN_FilePath data;
     EXPECT_TRUE(window->GetUserDataFolder(data));
     EXPECT_TRUE(data.Exists());
+}
+
+TEST_F(WorkspaceFixture, LoadFontFileOffersTheFontTypesTogetherAndAlone)
+{
+    std::vector<std::string> rows;
+    SetFileDialogResponder([&rows](const CQN_FileDialogRequest& request, FileDialogMode) {
+        for (const CQN_FileFilter& filter : request.filters.entries)
+            rows.push_back(filter.description.ToUtf8String());
+        return CQN_FileChoice{};
+    });
+    Run(Command::LoadFontFile);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Font Files (*.ttf, *.otf, *.opf)", "True Type Font (*.ttf)",
+                                              "Open Type Font (*.otf)", "All Files (*.*)"}));
 }
 
 TEST_F(WorkspaceFixture, TheClosedWorkingAreaStaysBehindTheWelcomeScreenAsAPicture)
@@ -139,7 +157,8 @@ TEST_F(WorkspaceFixture, TheClosedWorkingAreaStaysBehindTheWelcomeScreenAsAPictu
     // The bars, tools and mat of the working area: more than one colour.
     const std::uint8_t* pixels = picture->Pixels();
     const std::size_t bytes = picture->RowBytes() * static_cast<std::size_t>(picture->Height());
-    EXPECT_TRUE(std::any_of(pixels, pixels + bytes, [first = pixels[0]](std::uint8_t b) { return b != first; }));
+    EXPECT_TRUE(
+        std::any_of(pixels, pixels + bytes, [first = pixels[0]](std::uint8_t b) { return b != first; }));
 
     ASSERT_TRUE(window->NewProject());
     EXPECT_FALSE(window->GetWelcomeBackdrop().HasPicture()) << "the working area shows again";

@@ -214,3 +214,30 @@ TEST(ToolPenNode, AClosedPathsStartAndItsRepeatedEndAreOneNode)
         EXPECT_TRUE(endsMeet(host)) << "the outline still ends where it starts";
     }
 }
+
+TEST(ToolPenNode, EscDuringANodeDragKeepsTheMoveAsAStepAndATinyBandPicksTheObject)
+{
+    FakeToolHost host;
+    host.SetCurrentTool(ToolId::ShapeRect);
+    host.DragMat(1, 1, 3, 3);
+    host.SetCurrentTool(ToolId::ArrowNode);
+    host.Move(3, 1);
+    host.Press(3, 1);
+    host.Move(3.5, 1);
+    ASSERT_TRUE(host.Current()->Cancel());
+    host.Release(3.5, 1);
+    ExpectPoints(Anchors(host), {{1, 1}, {3.5, 1}, {3, 3}, {1, 3}});
+    ASSERT_FALSE(host.UndoNames().empty());
+    EXPECT_EQ(host.UndoNames().front(), "Move nodes");
+
+    // A press and release off every node, inside the shape, is a band smaller
+    // than 0.01 inch: the shape under it becomes the only selected object.
+    host.GetPage()->GetSelection().Clear();
+    host.Move(2, 2);
+    host.Press(2, 2);
+    host.Release(2, 2);
+    const std::vector<CQN_VeskObject*> shapes = canvasfixtures::ShapesOnPage(host);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(host.GetPage()->GetSelection().Count(), 1u);
+    EXPECT_TRUE(host.GetPage()->GetSelection().Contains(shapes[0]));
+}

@@ -4,7 +4,9 @@
 
 #include "document/Document.h"
 #include "formats/image/ImageRender.h"
+#include "foundation/files/AppFolders.h"
 #include "options/AppOptions.h"
+#include "options/ConfigFile.h"
 #include "ui/core/DialogTemplates.h"
 
 #include <array>
@@ -12,15 +14,32 @@
 namespace {
 
 constexpr std::array<int, 7> kDpis{72, 90, 96, 150, 172, 300, 600};
-constexpr std::array<const char*, 7> kVectorDpiNames{"72 DPI (Adobe Illustrator)", "90 DPI (Inkscape)",
-                                                     "96 DPI (CorelDraw/ScanNCut)", "150 DPI", "172 DPI",
-                                                     "300 DPI", "600 DPI"};
+constexpr std::array<const char*, 7> kVectorDpiNames{"72 DPI (Adobe Illustrator)",
+                                                     "90 DPI (Inkscape)",
+                                                     "96 DPI (CorelDraw/ScanNCut)",
+                                                     "150 DPI",
+                                                     "172 DPI",
+                                                     "300 DPI",
+                                                     "600 DPI"};
+
+/// The unit list of the vector exports, in the order shown, with the
+/// exporter's unit code of each row.
+struct ExportUnitRow
+{
+    const char* name;
+    ExportUnits units;
+};
+constexpr std::array<ExportUnitRow, 4> kUnitRows{{{"cm", ExportUnits::Centimetres},
+                                                  {"inch", ExportUnits::Inches},
+                                                  {"mm", ExportUnits::Millimetres},
+                                                  {"pixels", ExportUnits::Pixels}}};
 
 } // namespace
 
 int ExportDpiOfIndex(int index)
 {
-    return index >= 0 && index < static_cast<int>(kDpis.size()) ? kDpis[static_cast<std::size_t>(index)] : kDpis[0];
+    return index >= 0 && index < static_cast<int>(kDpis.size()) ? kDpis[static_cast<std::size_t>(index)]
+                                                                : kDpis[0];
 }
 
 int ExportIndexOfDpi(int dpi)
@@ -35,15 +54,18 @@ int ExportIndexOfDpi(int dpi)
 
 Layout CQN_VeskExportImageOptionsDialog::Template()
 {
-    return Window("Export Options", Column({
-                                        Form({{"Resolution:", DropDown(Resolution).Chars(26).Name("Resolution")}}),
-                                        CheckBox(Marks, "Show Registration Marks"),
-                                        CheckBox(Selection, "Selection only").Hidden(),
-                                        CheckBox(Transparent, "Transparent background").Hidden(),
-                                        CheckBox(DesignSpace, "Design Space compatible").Hidden(),
-                                        CheckBox(VersaWorks, "VersaWorks compatible").Hidden(),
-                                        OkCancel(),
-                                    }));
+    return Window("Export Options",
+                  Column({
+                      Form({{"Resolution:", DropDown(Resolution).Chars(26).Name("Resolution")}}),
+                      Row({Label(UnitsLabel, "Units:").Hidden(),
+                           DropDown(Units).Chars(10).Name("Units").Hidden(), Stretch()}),
+                      CheckBox(Marks, "Show Registration Marks"),
+                      CheckBox(Selection, "Selection only").Hidden(),
+                      CheckBox(Transparent, "Transparent background").Hidden(),
+                      CheckBox(DesignSpace, "Design Space compatible").Hidden(),
+                      CheckBox(VersaWorks, "VersaWorks compatible").Hidden(),
+                      OkCancel(),
+                  }));
 }
 
 bool CQN_VeskExportImageOptionsDialog::OnInitDialog()
@@ -54,8 +76,22 @@ bool CQN_VeskExportImageOptionsDialog::OnInitDialog()
     Bind(transparent_, Transparent);
     Bind(designSpace_, DesignSpace);
     Bind(versaWorks_, VersaWorks);
+    Bind(units_, Units);
+    Bind(unitsLabel_, UnitsLabel);
     for (const char* name : kVectorDpiNames)
         resolution_.AddString(CQN_WideString(name));
+    unitsOffered_ = GetAppFolders().config[std::size_t(ConfigSwitch::ExportUnits)] != 0;
+    unitsLabel_.Show(unitsOffered_);
+    units_.Show(unitsOffered_);
+    if (unitsOffered_) {
+        int current = 1; // inches, for units the list does not hold
+        for (std::size_t i = 0; i < kUnitRows.size(); ++i) {
+            units_.AddString(CQN_WideString(kUnitRows[i].name));
+            if (static_cast<int>(kUnitRows[i].units) == settings_.units)
+                current = static_cast<int>(i);
+        }
+        units_.SetCurSel(current);
+    }
     const std::uint32_t pages = settings_.optionPages;
     selection_.Show((pages & ExportPageSelection) != 0);
     transparent_.Show((pages & ExportPageTransparency) != 0);
@@ -90,6 +126,11 @@ bool CQN_VeskExportImageOptionsDialog::SaveControls()
     const std::uint32_t pages = settings_.optionPages;
     settings_.dpi = o.export_dpi = ExportDpiOfIndex(resolution_.GetCurSel());
     settings_.registrationMarks = o.export_reg_marks = marks_.IsChecked();
+    if (unitsOffered_) {
+        const int row = units_.GetCurSel();
+        if (row >= 0 && row < static_cast<int>(kUnitRows.size()))
+            settings_.units = static_cast<std::int32_t>(kUnitRows[static_cast<std::size_t>(row)].units);
+    }
     if ((pages & ExportPageSelection) != 0)
         settings_.selectionOnly = o.export_selection = selection_.IsChecked();
     if ((pages & ExportPageTransparency) != 0)
@@ -106,32 +147,33 @@ bool CQN_VeskExportImageOptionsDialog::SaveControls()
 Layout CQN_VeskExportImageOptionsDialog4::Template()
 {
     const auto measure = [](Item id, const char* name) { return Measure(id).Chars(8).Name(name); };
-    Layout settings = Group("Settings",
-                            Column({
-                                Form({{"Resolution:", DropDown(Resolution).Chars(12).Name("Resolution")}}),
-                                CheckBox(Marks, "Show Registration Marks"),
-                                CheckBox(Selection, "Selection only").Hidden(),
-                                Row({Label("Background:"), DropDown(Background).Grow(1).Name("Background"),
-                                     ColorButton(BackgroundColor).Name("Background color")}),
-                                CheckBox(Crop, "Crop"),
-                                Form({{"Border X:", measure(BorderX, "Border X")}, {"Y:", measure(BorderY, "Border Y")}}),
-                                CheckBox(DropShadow, "Drop Shadow"),
-                                CheckBox(ShadowLayers, "Apply to layers"),
-                                Form({{"Color:", ColorButton(ShadowColor).Name("Shadow color")},
-                                      {"Offset X:", measure(OffsetX, "Shadow offset X")},
-                                      {"Y:", measure(OffsetY, "Shadow offset Y")},
-                                      {"Opacity:", measure(Opacity, "Shadow opacity")},
-                                      {"Blur:", Edit(Blur).Chars(8).Name("Shadow blur")}}),
-                            }));
-    return Window("Export Options",
-                  Column({
-                      Row({settings,
-                           Column({Canvas(Preview, "preview").MinSize(320, 320).Grow(1).Name("Preview"),
-                                   Row({Button(PreviewButton, "Preview"), CheckBox(AutoPreview, "Auto Preview"),
-                                        Stretch()})})
+    Layout settings =
+        Group("Settings",
+              Column({
+                  Form({{"Resolution:", DropDown(Resolution).Chars(12).Name("Resolution")}}),
+                  CheckBox(Marks, "Show Registration Marks"),
+                  CheckBox(Selection, "Selection only").Hidden(),
+                  Row({Label("Background:"), DropDown(Background).Grow(1).Name("Background"),
+                       ColorButton(BackgroundColor).Name("Background color")}),
+                  CheckBox(Crop, "Crop"),
+                  Form({{"Border X:", measure(BorderX, "Border X")}, {"Y:", measure(BorderY, "Border Y")}}),
+                  CheckBox(DropShadow, "Drop Shadow"),
+                  CheckBox(ShadowLayers, "Apply to layers"),
+                  Form({{"Color:", ColorButton(ShadowColor).Name("Shadow color")},
+                        {"Offset X:", measure(OffsetX, "Shadow offset X")},
+                        {"Y:", measure(OffsetY, "Shadow offset Y")},
+                        {"Opacity:", measure(Opacity, "Shadow opacity")},
+                        {"Blur:", Edit(Blur).Chars(8).Name("Shadow blur")}}),
+              }));
+    return Window(
+        "Export Options",
+        Column({
+            Row({settings, Column({Canvas(Preview, "preview").MinSize(320, 320).Grow(1).Name("Preview"),
+                                   Row({Button(PreviewButton, "Preview"),
+                                        CheckBox(AutoPreview, "Auto Preview"), Stretch()})})
                                .Grow(1)}),
-                      OkCancel(),
-                  }));
+            OkCancel(),
+        }));
 }
 
 bool CQN_VeskExportImageOptionsDialog4::OnInitDialog()
@@ -158,8 +200,9 @@ bool CQN_VeskExportImageOptionsDialog4::OnInitDialog()
     const CQN_VeskDocument* document = window_.GetCurrentDocument();
     const DocumentUnit unit = document != nullptr ? document->units : DocumentUnit::Inch;
     unitFactor_ = unit == DocumentUnit::Millimetre ? 25.4 : unit == DocumentUnit::Centimetre ? 2.54 : 1.0;
-    unit_ = unit == DocumentUnit::Millimetre ? MeasureUnit::Mm : unit == DocumentUnit::Centimetre ? MeasureUnit::Cm
-                                                                                                : MeasureUnit::Inch;
+    unit_ = unit == DocumentUnit::Millimetre   ? MeasureUnit::Mm
+            : unit == DocumentUnit::Centimetre ? MeasureUnit::Cm
+                                               : MeasureUnit::Inch;
     for (CQN_ControlEditBoxMeasure* box : {&borderX_, &borderY_, &offsetX_, &offsetY_})
         box->SetUnit(unit_, false);
     borderX_.AddSpinArrows(0, 100, 0.5);
@@ -220,8 +263,8 @@ void CQN_VeskExportImageOptionsDialog4::ReadLength(CQN_ControlEditBoxMeasure& bo
 void CQN_VeskExportImageOptionsDialog4::UpdateShadowControls()
 {
     const bool on = dropShadow_.IsChecked();
-    for (CQN_Control* control : std::initializer_list<CQN_Control*>{&shadowLayers_, &offsetX_, &offsetY_, &opacity_,
-                                                                    &blur_, &shadowColor_})
+    for (CQN_Control* control : std::initializer_list<CQN_Control*>{&shadowLayers_, &offsetX_, &offsetY_,
+                                                                    &opacity_, &blur_, &shadowColor_})
         control->Enable(on);
 }
 
@@ -402,8 +445,10 @@ void RegisterExportOptionsDialogs()
 {
     CQN_DialogTemplates& templates = GetDialogTemplates();
     templates.Register(CQN_VeskExportPltOptionsDialog::kTemplate, &CQN_VeskExportPltOptionsDialog::Template);
-    templates.Register(CQN_VeskExportImageOptionsDialog::kTemplate, &CQN_VeskExportImageOptionsDialog::Template);
-    templates.Register(CQN_VeskExportImageOptionsDialog4::kTemplate, &CQN_VeskExportImageOptionsDialog4::Template);
+    templates.Register(CQN_VeskExportImageOptionsDialog::kTemplate,
+                       &CQN_VeskExportImageOptionsDialog::Template);
+    templates.Register(CQN_VeskExportImageOptionsDialog4::kTemplate,
+                       &CQN_VeskExportImageOptionsDialog4::Template);
 }
 
 bool RunExportOptionsDialog(CQN_VeskWorkspaceUI& window, CQN_VeskExportFileSettings& settings)

@@ -4,7 +4,9 @@
 /// and in the remembered export options:
 /// - `CQN_VeskExportImageOptionsDialog` (500) for SVG and PDF: resolution,
 ///   registration marks and, by the settings' option-page bits, selection
-///   only, transparency, Design Space or VersaWorks compatibility;
+///   only, transparency, Design Space or VersaWorks compatibility; the unit
+///   list ("cm", "inch", "mm", "pixels") only when the configuration file's
+///   export_svg units switch is on, else the settings' units pass through;
 /// - `CQN_VeskExportImageOptionsDialog4` (898) for pictures: resolution,
 ///   marks, selection only, background colour or transparency, crop with
 ///   borders, a drop shadow, and a live preview of the picture.
@@ -17,6 +19,7 @@
 #include "ui/controls/EditBox.h"
 #include "ui/controls/ImageControls.h"
 #include "ui/controls/Lists.h"
+#include "ui/controls/StaticText.h"
 #include "ui/core/Dialog.h"
 
 class CQN_VeskWorkspaceUI;
@@ -37,12 +40,24 @@ enum ExportOptionPage : std::uint32_t {
 class CQN_VeskExportImageOptionsDialog : public CQN_Dialog
 {
 public:
-    enum Item : int { ResolutionLabel = 2674, Resolution = 1517, Marks = 1169, Selection = 2035, Transparent = 2036,
-                      DesignSpace = 2051, VersaWorks = 2313 };
+    enum Item : int {
+        ResolutionLabel = 2674,
+        Resolution = 1517,
+        Marks = 1169,
+        Selection = 2035,
+        Transparent = 2036,
+        DesignSpace = 2051,
+        VersaWorks = 2313,
+        UnitsLabel = 2144,
+        Units = 1807
+    };
     static constexpr int kTemplate = 500;
 
     /// Edits a copy of the settings; `Settings` gives it back after OK.
-    explicit CQN_VeskExportImageOptionsDialog(const CQN_VeskExportFileSettings& settings) : settings_(settings) {}
+    explicit CQN_VeskExportImageOptionsDialog(const CQN_VeskExportFileSettings& settings)
+        : settings_(settings)
+    {
+    }
     [[nodiscard]] static Layout Template();
     bool OnInitDialog() override;
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
@@ -51,17 +66,35 @@ public:
 
 private:
     CQN_VeskExportFileSettings settings_;
-    CQN_ControlDropList resolution_;
+    CQN_ControlDropList resolution_, units_;
+    CQN_ControlStaticText unitsLabel_;
     CQN_ControlCheckBox marks_, selection_, transparent_, designSpace_, versaWorks_;
+    bool unitsOffered_ = false;
 };
 
 class CQN_VeskExportImageOptionsDialog4 : public CQN_Dialog
 {
 public:
-    enum Item : int { Resolution = 1517, Marks = 1169, Selection = 2035, Background = 1807, BackgroundColor = 2132,
-                      Crop = 2133, BorderX = 1599, BorderY = 2017, DropShadow = 2134, ShadowLayers = 2141,
-                      ShadowColor = 2136, OffsetX = 2104, OffsetY = 2105, Opacity = 2106, Blur = 1017,
-                      PreviewButton = 1897, AutoPreview = 2135, Preview = 2137 };
+    enum Item : int {
+        Resolution = 1517,
+        Marks = 1169,
+        Selection = 2035,
+        Background = 1807,
+        BackgroundColor = 2132,
+        Crop = 2133,
+        BorderX = 1599,
+        BorderY = 2017,
+        DropShadow = 2134,
+        ShadowLayers = 2141,
+        ShadowColor = 2136,
+        OffsetX = 2104,
+        OffsetY = 2105,
+        Opacity = 2106,
+        Blur = 1017,
+        PreviewButton = 1897,
+        AutoPreview = 2135,
+        Preview = 2137
+    };
     static constexpr int kTemplate = 898;
 
     /// The window gives the document shown in the preview and its unit.
@@ -106,7 +139,13 @@ private:
 class CQN_VeskExportPltOptionsDialog : public CQN_Dialog
 {
 public:
-    enum Item : int { Origin = 1763, Units = 1599, CurveResolution = 1519, PenWidth = 1600, PenVelocity = 1601 };
+    enum Item : int {
+        Origin = 1763,
+        Units = 1599,
+        CurveResolution = 1519,
+        PenWidth = 1600,
+        PenVelocity = 1601
+    };
     static constexpr int kTemplate = 583;
 
     explicit CQN_VeskExportPltOptionsDialog(CQN_VeskExportOptions& options) : options_(options) {}

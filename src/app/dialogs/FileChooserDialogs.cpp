@@ -7,11 +7,14 @@
 #include "formats/ObjectImporter.h"
 #include "foundation/draw/DrawingContext.h"
 #include "imaging/codecs/Png.h"
+#include "imaging/import/MediaImporter.h"
+#include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
 #include "options/AppOptions.h"
 #include "project/VskfFront.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
+#include "ui/preview/PreviewObjects.h"
 
 #include <algorithm>
 
@@ -23,11 +26,17 @@ namespace {
 /// being stored as copies.
 constexpr std::uint32_t kPdfPreview = 0x800;
 
+/// The side of the pane's picture before it is laid out, pixels.
+constexpr int kPaneSide = 196;
+
 /// Drawing modes of the object preview.
 constexpr unsigned kOutlinesOnly = 0;
 constexpr unsigned kOwnAppearance = 2;
 
-CQN_WideString Wide(const char* utf8) { return CQN_WideString(utf8); }
+CQN_WideString Wide(const char* utf8)
+{
+    return CQN_WideString(utf8);
+}
 
 /// The project files whose stored picture the import pane shows.
 bool IsPreviewedProject(const std::string& extension)
@@ -37,6 +46,19 @@ bool IsPreviewedProject(const std::string& extension)
             return true;
     return false;
 }
+
+/// The project files whose stored picture the main window's file preview draws.
+bool IsProjectWithPreview(const std::string& extension)
+{
+    for (const char* e : {"vskf6", "tq6", "vdp6", "vdn6", "vskf5", "tq5", "vdp5", "vdn5", "vskf4", "tq4",
+                          "vdp4", "vdn4", "vskf3", "vskf2"})
+        if (extension == e)
+            return true;
+    return false;
+}
+
+/// Drawing flags of the file preview's designs: their own fills and strokes.
+constexpr std::uint32_t kPreviewOwnAppearance = 7;
 
 CQN_Color PaneGrey()
 {
@@ -117,15 +139,22 @@ bool CQN_VeskFilePreviewPane::OnCommand(int id, const CQN_CommandInfo& /*info*/)
 
 void RegisterFilePreviewPanes()
 {
-    GetDialogTemplates().Register(CQN_VeskFilePreviewPane::kImportTemplate, &CQN_VeskFilePreviewPane::ImportTemplate);
-    GetDialogTemplates().Register(CQN_VeskFilePreviewPane::kProjectTemplate, &CQN_VeskFilePreviewPane::ProjectTemplate);
+    GetDialogTemplates().Register(CQN_VeskFilePreviewPane::kImportTemplate,
+                                  &CQN_VeskFilePreviewPane::ImportTemplate);
+    GetDialogTemplates().Register(CQN_VeskFilePreviewPane::kProjectTemplate,
+                                  &CQN_VeskFilePreviewPane::ProjectTemplate);
 }
 
 // --- import -----------------------------------------------------------------------------------
 
-CQN_VeskImportDialog::CQN_VeskImportDialog(CQN_VeskWorkspaceUI& owner) : owner_(owner) {}
+CQN_VeskImportDialog::CQN_VeskImportDialog(CQN_VeskWorkspaceUI& owner) : owner_(owner)
+{
+}
 
-CQN_VeskImportDialog::~CQN_VeskImportDialog() { EmptyPreview(); }
+CQN_VeskImportDialog::~CQN_VeskImportDialog()
+{
+    EmptyPreview();
+}
 
 CQN_FileFilterList CQN_VeskImportDialog::BuildFilters() const
 {
@@ -155,7 +184,8 @@ CQN_FileFilterList CQN_VeskImportDialog::BuildFilters() const
     return filters;
 }
 
-bool CQN_VeskImportDialog::Run(std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dialog* owner, Handler handler)
+bool CQN_VeskImportDialog::Run(std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dialog* owner,
+                               Handler handler)
 {
     if (request == nullptr)
         request = std::make_unique<CQN_FileDialogRequest>();
@@ -247,10 +277,13 @@ void CQN_VeskImportDialog::OnFileSelected(const CQN_FilePath& path)
         (void)pane_->sizeText.SetText(CQN_WideString());
         return;
     }
-    const bool previewed = extension == "svg" || extension == "svgz" || extension == "pdf" || extension == "gsd" ||
-                           extension == "eps" || extension == "ai" || extension == "mtc";
-    if (!previewed)
-        return; // the pane keeps what it shows
+    const bool previewed = extension == "svg" || extension == "svgz" || extension == "pdf" ||
+                           extension == "gsd" || extension == "eps" || extension == "ai" ||
+                           extension == "mtc";
+    if (!previewed) {
+        ShowFilePicture(path);
+        return;
+    }
     pane_->picture.Show(false);
     pane_->objects.Show(true);
     if (!pane_->preview.IsChecked())
@@ -265,9 +298,40 @@ void CQN_VeskImportDialog::OnFileSelected(const CQN_FilePath& path)
     ShowGroups();
     double width = 0, height = 0;
     groups_.front()->GetSize(width, height);
-    (void)pane_->sizeText.SetText(width > 0 && height > 0
-                                      ? CQN_WideString(fmt::format("{:.1f} x {:.1f} in.", width, height).c_str())
-                                      : CQN_WideString());
+    (void)pane_->sizeText.SetText(
+        width > 0 && height > 0 ? CQN_WideString(fmt::format("{:.1f} x {:.1f} in.", width, height).c_str())
+                                : CQN_WideString());
+}
+
+void CQN_VeskImportDialog::ShowFilePicture(const CQN_FilePath& path)
+{
+    if (!pane_->preview.IsChecked())
+        return;
+    CQN_IntRect client;
+    (void)pane_->picture.GetClientBounds(client);
+    const int width = client.Width() > 0 ? client.Width() : kPaneSide;
+    const int height = client.Height() > 0 ? client.Height() : kPaneSide;
+    CQN_DrawingContext context;
+    if (!context.CreateSurface(width, height, DrawingSurfaceKind::Image))
+        return;
+    context.Clear(PaneGrey().ToColorRef());
+    if (!DrawFilePreview(&path, context))
+        return; // nothing to draw: the pane keeps what it shows
+    const CQN_DrawingPixels drawn = context.CreateImage();
+    CQN_Image picture;
+    if (!picture.Create(drawn.width, drawn.height, 32) || picture.Pixels() == nullptr)
+        return;
+    std::copy(drawn.pixels.begin(), drawn.pixels.end(), picture.Pixels());
+    EmptyPreview();
+    pane_->objects.Show(false);
+    pane_->picture.Show(true);
+    (void)pane_->picture.SetImage(picture, 0);
+    (void)pane_->sizeText.SetText(CQN_WideString());
+}
+
+bool CQN_VeskImportDialog::DrawFilePreview(const CQN_FilePath* path, CQN_DrawingContext& context)
+{
+    return path != nullptr && owner_.DrawFilePreview(*path, context);
 }
 
 void CQN_VeskImportDialog::OnCheckClicked(int item)
@@ -291,7 +355,8 @@ void CQN_VeskImportDialog::OnCheckClicked(int item)
 
 CQN_VeskOpenVskfDialog::~CQN_VeskOpenVskfDialog() = default;
 
-bool CQN_VeskOpenVskfDialog::Run(std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dialog* owner, Handler handler)
+bool CQN_VeskOpenVskfDialog::Run(std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dialog* owner,
+                                 Handler handler)
 {
     // The base fires the event when the user chose; a cancel fires it here.
     if (!CQN_FileOpenDialog::Run(std::move(request), owner, std::move(handler)))
@@ -319,7 +384,10 @@ CQN_Dialog* CQN_VeskOpenVskfDialog::CreatePreviewPane()
     return pane_.get();
 }
 
-void CQN_VeskOpenVskfDialog::ClosePreviewPane() { pane_.reset(); }
+void CQN_VeskOpenVskfDialog::ClosePreviewPane()
+{
+    pane_.reset();
+}
 
 void CQN_VeskOpenVskfDialog::OnFileSelected(const CQN_FilePath& path)
 {
@@ -346,7 +414,8 @@ bool CQN_VeskOpenVskfDialog::DrawThumbnail(const CQN_FilePath& path, CQN_Drawing
     pixels.width = image.Width();
     pixels.height = image.Height();
     pixels.bitsPerPixel = image.BitsPerPixel();
-    pixels.pixels.assign(image.Pixels(), image.Pixels() + image.RowBytes() * static_cast<std::size_t>(image.Height()));
+    pixels.pixels.assign(image.Pixels(),
+                         image.Pixels() + image.RowBytes() * static_cast<std::size_t>(image.Height()));
     target.DrawImage(pixels, 0, 0, false);
     return true;
 }
@@ -377,8 +446,8 @@ void CQN_VeskChooseFileUI::SetReadableFilters()
 {
     SetFilters("Readable Files (*.svg, *.vskf, *.pdf, *.eps, *.ai, *.wpc)",
                {"*.svg", "*.pdf", "*.eps", "*.wpc", "*.ai", "*.vskf", "*.vskf2", "*.vskf3", "*.vskf4"},
-               {"*.svg", "*.vskf6", "*.vskf5", "*.vskf4", "*.vskf3", "*.vskf2", "*.vskf", "*.pdf", "*.eps", "*.ai",
-                "*.wpc"});
+               {"*.svg", "*.vskf6", "*.vskf5", "*.vskf4", "*.vskf3", "*.vskf2", "*.vskf", "*.pdf", "*.eps",
+                "*.ai", "*.wpc"});
 }
 
 void CQN_VeskChooseFileUI::SetImageFilters()
@@ -399,6 +468,31 @@ bool CQN_VeskWorkspaceUI::LoadProjectPreview(const CQN_FilePath& path, CQN_Image
 {
     CQN_VeskVskfReader reader;
     return reader.ReadPreview(path, image);
+}
+
+bool CQN_VeskWorkspaceUI::DrawFilePreview(const CQN_FilePath& path, CQN_DrawingContext& context) const
+{
+    const std::string extension = LowerExtension(path);
+    if (extension == "svg" || extension == "svgz") {
+        std::unique_ptr<CQN_VeskObjectImporter> importer = importers_.Create("svg");
+        std::unique_ptr<CQN_VeskObject> group = importer != nullptr ? importer->Import(path, 0) : nullptr;
+        if (group == nullptr)
+            return false;
+        if (group->IsVisible()) {
+            PreviewObjectList list;
+            CollectPreviewObjects({group.get()}, list.objects, false);
+            list.Draw(context, {2, 2, context.GetWidth() - 2, context.GetHeight() - 2},
+                      kPreviewOwnAppearance);
+        }
+        return true;
+    }
+    if (IsProjectWithPreview(extension)) {
+        CQN_ImagePng image;
+        return LoadProjectPreview(path, image) && DrawPictureFitted(context, std::move(image), true);
+    }
+    CQN_Image picture;
+    return LoadPictureFile(ImageImportManager(), path.GetPathUtf8(), picture, 24) &&
+           DrawPictureFitted(context, std::move(picture), true);
 }
 
 std::unique_ptr<CQN_VeskChooseFileUI> CQN_VeskWorkspaceUI::CreateChooseFileDialog()

@@ -4,7 +4,9 @@
 ///
 /// - CQN_VeskImportDialog (File > Import): every importable file type, and a
 ///   pane that draws the selected file as the importer of its format reads
-///   it, or shows a project's stored picture, with its size in inches.
+///   it with its size in inches, or shows a project's stored picture or
+///   the main window's picture of any other file (pictures by their
+///   content).
 /// - CQN_VeskOpenVskfDialog (File > Open Project): a pane with the stored
 ///   picture of the selected project. Its completion handler runs also after
 ///   Cancel, with the result's OK flag clear.
@@ -43,7 +45,13 @@ struct CQN_VeskImportFileType
 class CQN_VeskFilePreviewPane : public CQN_Dialog
 {
 public:
-    enum Item : int { Preview = 8888, ObjectPreview = 8889, SizeText = 8890, Picture = 8891, Outlines = 8892 };
+    enum Item : int {
+        Preview = 8888,
+        ObjectPreview = 8889,
+        SizeText = 8890,
+        Picture = 8891,
+        Outlines = 8892
+    };
     static constexpr int kImportTemplate = 8886;
     static constexpr int kProjectTemplate = 8887;
 
@@ -73,18 +81,27 @@ public:
     CQN_Dialog* CreatePreviewPane() override;
     void OnFileSelected(const CQN_FilePath& path) override;
     void ClosePreviewPane() override;
+    /// The main window's picture of the file (DrawFilePreview of the window).
+    bool DrawFilePreview(const CQN_FilePath* path, CQN_DrawingContext& context) override;
 
     /// The filters of the table whose formats this build reads, after "All
     /// Readable Files", then "All Files".
     [[nodiscard]] CQN_FileFilterList BuildFilters() const;
     [[nodiscard]] CQN_VeskFilePreviewPane* GetPane() const { return pane_.get(); }
-    [[nodiscard]] CQN_VeskObject* GetPreviewGroup() const { return groups_.empty() ? nullptr : groups_.front().get(); }
+    [[nodiscard]] CQN_VeskObject* GetPreviewGroup() const
+    {
+        return groups_.empty() ? nullptr : groups_.front().get();
+    }
 
 private:
     void EmptyPreview();
     void ShowGroups();
     void OnCheckClicked(int item);
-    [[nodiscard]] std::unique_ptr<CQN_VeskObject> ReadDesign(const CQN_FilePath& path, const std::string& extension) const;
+    /// Another type: the main window's small picture of the file, when it
+    /// has one.
+    void ShowFilePicture(const CQN_FilePath& path);
+    [[nodiscard]] std::unique_ptr<CQN_VeskObject> ReadDesign(const CQN_FilePath& path,
+                                                             const std::string& extension) const;
 
     CQN_VeskWorkspaceUI& owner_;
     std::unique_ptr<CQN_VeskFilePreviewPane> pane_;

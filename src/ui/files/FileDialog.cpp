@@ -4,7 +4,10 @@
 #include "imaging/Image.h"
 #include "imaging/import/MediaImporter.h"
 
-CQN_FileDialog::~CQN_FileDialog() { completedEvent.DeleteAllHandlers(); }
+CQN_FileDialog::~CQN_FileDialog()
+{
+    completedEvent.DeleteAllHandlers();
+}
 
 void CQN_FileDialog::Finish()
 {
@@ -26,26 +29,32 @@ bool CQN_FileDialog::ChooseFile(const CQN_FilePath* path)
     return true;
 }
 
+bool DrawPictureFitted(CQN_DrawingContext& context, CQN_Image picture, bool centred)
+{
+    if (context.GetSurface() == nullptr || !picture.HasPixels() || context.GetWidth() <= 0 ||
+        context.GetHeight() <= 0)
+        return false;
+    picture.Resize(context.GetWidth(), context.GetHeight(), true);
+    CQN_DrawingPixels pixels;
+    pixels.width = picture.Width();
+    pixels.height = picture.Height();
+    pixels.bitsPerPixel = static_cast<std::uint16_t>(picture.BitsPerPixel());
+    pixels.pixels.assign(picture.Pixels(),
+                         picture.Pixels() + picture.RowBytes() * static_cast<std::size_t>(picture.Height()));
+    const std::int32_t x = centred ? (context.GetWidth() - pixels.width) / 2 : 0;
+    const std::int32_t y = centred ? (context.GetHeight() - pixels.height) / 2 : 0;
+    context.DrawImage(pixels, x, y, false);
+    return true;
+}
+
 bool CQN_FileDialog::DrawFilePreview(const CQN_FilePath* path, CQN_DrawingContext& context)
 {
     if (path == nullptr)
         return false;
-    if (importers_ == nullptr || context.GetSurface() == nullptr)
-        return true;
-    std::unique_ptr<CQN_MediaImporter> importer = importers_->CreateImporterForFile(path->GetPathUtf8());
-    if (importer == nullptr || !importer->LoadFile(path->GetPathUtf8()))
-        return true;
     CQN_Image image;
-    if (!importer->RenderToImage(image, nullptr, 24) || !image.HasPixels())
-        return true;
-    image.Resize(context.GetWidth(), context.GetHeight(), true);
-    CQN_DrawingPixels pixels;
-    pixels.width = image.Width();
-    pixels.height = image.Height();
-    pixels.bitsPerPixel = 24;
-    pixels.pixels.assign(image.Pixels(), image.Pixels() + image.RowBytes() * static_cast<std::size_t>(image.Height()));
-    context.DrawImage(pixels, 0, 0, false);
-    return true;
+    if (importers_ != nullptr && LoadPictureFile(*importers_, path->GetPathUtf8(), image, 24))
+        (void)DrawPictureFitted(context, std::move(image), false);
+    return true; // also when the file could not be decoded
 }
 
 CQN_WideString ToolkitFilterText(const CQN_FileFilter& filter)

@@ -23,7 +23,13 @@
 #include "ui/files/FileFilters.h"
 
 class CQN_DrawingContext;
+class CQN_Image;
 class MediaImportManager;
+
+/// Draws the picture into the context's surface, reduced or enlarged to its
+/// size with the aspect kept, at the top left or centred; the rest of the
+/// surface keeps what it held. False without a surface or a picture.
+bool DrawPictureFitted(CQN_DrawingContext& context, CQN_Image picture, bool centred);
 
 /// Which members of a request are set.
 namespace FileRequestFlag {
@@ -58,7 +64,7 @@ struct CQN_FileDialogResult
     int filterIndex = 0; ///< save dialogs: the filter left selected, from 0
     int formatCode = 0;  ///< save dialogs: formatCodes at filterIndex, else 0
     std::uint32_t tag = 0;
-    int fileCount = 0;   ///< set when several files were allowed
+    int fileCount = 0; ///< set when several files were allowed
     CQN_FilePath path;
     std::vector<CQN_FilePath> morePaths;
     bool ok = false;
@@ -151,7 +157,8 @@ struct CQN_FileChoice
 };
 
 /// Tests answer file dialogs instead of the user. Empty: dialogs show.
-void SetFileDialogResponder(std::function<CQN_FileChoice(const CQN_FileDialogRequest&, FileDialogMode)> responder);
+void SetFileDialogResponder(
+    std::function<CQN_FileChoice(const CQN_FileDialogRequest&, FileDialogMode)> responder);
 
 /// The filter as the toolkit's dialog takes it: the description and the
 /// aliases, each matching without regard to case ("*.[tT][iI][fF]").

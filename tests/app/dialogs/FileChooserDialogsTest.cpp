@@ -2,9 +2,11 @@
 #include "app/WorkspaceFixture.h"
 
 #include "app/dialogs/FileChooserDialogs.h"
+#include "foundation/draw/DrawingContext.h"
 #include "options/AppOptions.h"
 
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -25,6 +27,44 @@ std::string Write(const std::string& name, const std::string& text)
     return path;
 }
 
+/// A 24-bit BMP of one colour (0xRRGGBB), written by the format's layout:
+/// a 14-byte file header, a 40-byte information header, then bottom-up rows
+/// of blue, green, red padded to four bytes.
+std::string WriteBmp(const std::string& name, int width, int height, std::uint32_t rgb)
+{
+    const int row = (width * 3 + 3) / 4 * 4;
+    const int size = 54 + row * height;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    const auto put = [&bytes](int at, std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bytes[static_cast<std::size_t>(at + i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, static_cast<std::uint32_t>(size), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            put(54 + y * row + x * 3, rgb, 3); // blue, green, red
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+/// The colour of a pixel of the context as 0xRRGGBB.
+std::uint32_t PixelAt(CQN_DrawingContext& context, int x, int y)
+{
+    const CQN_DrawingPixels pixels = context.CreateImage();
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) + x) * 4;
+    return std::uint32_t(pixels.pixels[at]) << 16 | std::uint32_t(pixels.pixels[at + 1]) << 8 |
+           pixels.pixels[at + 2];
+}
+
 constexpr const char* kSquare =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="2in" height="1in" viewBox="0 0 192 96">)"
     R"(<rect width="192" height="96" fill="red"/></svg>)";
@@ -37,13 +77,27 @@ TEST_F(WorkspaceFixture, TheImportDialogOffersTheReadableRowsOfItsTableInOrder)
     const CQN_FileFilterList filters = dialog.BuildFilters();
     // Every row of the table but the one whose importer this build lacks.
     EXPECT_EQ(Descriptions(filters),
-              (std::vector<std::string>{"All Readable Files", "Scalable Vector Graphic (*.svg, *.svgz)",
+              (std::vector<std::string>{"All Readable Files",
+                                        "Scalable Vector Graphic (*.svg, *.svgz)",
                                         "Vesklund Project (*.vskf, *.vskf2, *.vskf3, *.vskf4, *.vskf5)",
-                                        "Adobe Illustrator (*.ai)", "Tajima (*.dst)", "EPS (*.eps)",
-                                        "Melco (*.exp)", "ScanNCut FCM (*.fcm)", "GSD (*.gsd)",
-                                        "Husqvarna (*.hus)", "Janome (*.jef)", "MTC (*.mtc)", "PDF (*.pdf)",
-                                        "Brother (*.pec)", "Brother (*.pes)", "PNG (*.png)", "Janome (*.sew)",
-                                        "Viking (*.vip)", "WPC (*.wpc)", "Singer (*.xxx)", "All Files (*.*)"}));
+                                        "Adobe Illustrator (*.ai)",
+                                        "Tajima (*.dst)",
+                                        "EPS (*.eps)",
+                                        "Melco (*.exp)",
+                                        "ScanNCut FCM (*.fcm)",
+                                        "GSD (*.gsd)",
+                                        "Husqvarna (*.hus)",
+                                        "Janome (*.jef)",
+                                        "MTC (*.mtc)",
+                                        "PDF (*.pdf)",
+                                        "Brother (*.pec)",
+                                        "Brother (*.pes)",
+                                        "PNG (*.png)",
+                                        "Janome (*.sew)",
+                                        "Viking (*.vip)",
+                                        "WPC (*.wpc)",
+                                        "Singer (*.xxx)",
+                                        "All Files (*.*)"}));
     EXPECT_TRUE(filters.entries[0].Matches(u"LOGO.SVG"));
     EXPECT_TRUE(filters.entries[0].Matches(u"old.vskf3"));
     EXPECT_FALSE(filters.entries[0].Matches(u"old.vskf6")) << "reachable through All Files only";
@@ -92,6 +146,72 @@ TEST_F(WorkspaceFixture, TheImportPaneDrawsTheSelectedDesignAndKeepsItForOtherTy
     dialog.ClosePreviewPane();
     GetAppOptions().show_svg_preview = true;
     GetAppOptions().show_svg_preview_outlines = true;
+}
+
+TEST_F(WorkspaceFixture, TheFilePreviewDrawsDesignsProjectsAndPicturesFittedAndCentred)
+{
+    constexpr std::uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
+    const std::string project = std::string(std::getenv("TMPDIR")) + "/Preview.vdn6";
+    AddSquare(1, 1);
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(project)));
+    // A 100 x 100 box. Pictures are fitted whole and centred: 40 x 20 becomes
+    // 100 x 50 from y 25, 10 x 40 becomes 25 x 100 from x 37. A 2 x 1 inch
+    // design fits inside the 2-pixel margin: 96 x 48 from y 26.
+    struct Case
+    {
+        std::string path;
+        bool drawn;
+        std::vector<std::tuple<int, int, std::uint32_t>> pixels;
+    };
+    const std::vector<Case> cases{
+        {WriteBmp("wide.BMP", 40, 20, kRed), true, {{50, 50, kRed}, {50, 20, kWhite}, {50, 80, kWhite}}},
+        {WriteBmp("tall", 10, 40, kBlue), true, {{50, 50, kBlue}, {30, 50, kWhite}, {70, 50, kWhite}}},
+        {Write("wide.svg", kSquare),
+         true,
+         {{50, 50, kRed}, {50, 20, kWhite}, {1, 50, kWhite}, {4, 50, kRed}}},
+        {project, true, {}},
+        {Write("broken.svg", "<svg"), false, {}},
+        {Write("notes.txt", "plain text"), false, {}},
+    };
+    for (const Case& c : cases) {
+        CQN_DrawingContext context;
+        ASSERT_TRUE(context.CreateSurface(100, 100, DrawingSurfaceKind::Image));
+        context.Clear(kWhite);
+        EXPECT_EQ(window->DrawFilePreview(CQN_FilePath(c.path), context), c.drawn) << c.path;
+        for (const auto& [x, y, colour] : c.pixels)
+            EXPECT_EQ(PixelAt(context, x, y), colour) << c.path << " at " << x << ", " << y;
+        if (c.path == project) // the stored 240 x 240 picture fills the square box
+            EXPECT_NE(PixelAt(context, 1, 1), kWhite);
+    }
+}
+
+TEST_F(WorkspaceFixture, TheImportPaneShowsAPictureFileAndThenTheNextDesign)
+{
+    GetAppOptions().disable_open_preview = false;
+    GetAppOptions().show_svg_preview = true;
+    CQN_VeskImportDialog dialog(*window);
+    ASSERT_NE(dialog.CreatePreviewPane(), nullptr);
+    P& pane = *dialog.GetPane();
+    dialog.OnFileSelected(CQN_FilePath(Write("first.svg", kSquare)));
+    ASSERT_NE(dialog.GetPreviewGroup(), nullptr);
+
+    dialog.OnFileSelected(CQN_FilePath(WriteBmp("photo.bmp", 40, 20, 0xFF0000)));
+    EXPECT_TRUE(pane.picture.HasVisibleStyle());
+    EXPECT_FALSE(pane.objects.HasVisibleStyle());
+    EXPECT_EQ(dialog.GetPreviewGroup(), nullptr);
+    const CQN_Image& shown = pane.picture.GetSource();
+    ASSERT_TRUE(shown.HasPixels());
+    std::uint32_t middle = 0, top = 0;
+    ASSERT_TRUE(shown.GetPixel(shown.Width() / 2, shown.Height() / 2, middle));
+    ASSERT_TRUE(shown.GetPixel(shown.Width() / 2, 2, top));
+    EXPECT_EQ(middle & 0xFFFFFF, 0x0000FFu); // red, as 0x00BBGGRR
+    EXPECT_EQ(top & 0xFFFFFF, 0xCCCCCCu);    // the pane's grey above the picture
+
+    dialog.OnFileSelected(CQN_FilePath(Write("second.svg", kSquare)));
+    EXPECT_TRUE(pane.objects.HasVisibleStyle());
+    EXPECT_FALSE(pane.picture.HasVisibleStyle());
+    EXPECT_NE(dialog.GetPreviewGroup(), nullptr);
+    dialog.ClosePreviewPane();
 }
 
 TEST_F(WorkspaceFixture, WithoutPreviewsTheDialogsShowNoPane)

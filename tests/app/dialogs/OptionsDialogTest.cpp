@@ -3,6 +3,8 @@
 #include "app/WorkspaceFixture.h"
 
 #include "app/dialogs/OptionsDialog.h"
+#include "model/object/Object.h"
+#include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
 #include "ui/core/DialogDriver.h"
 
@@ -80,7 +82,8 @@ TEST_F(PreferencesTest, RestoreDefaultsFillsThePanesAndOnlyOkStoresThem)
     boxAnswer = static_cast<int>(MessageBoxResult::Yes);
     EXPECT_FALSE(RunPreferences([](CQN_VeskOptionsDialog& dialog) {
         CQN_DialogDriver(dialog).Click(CQN_VeskOptionsDialog::RestoreDefaults);
-        EXPECT_EQ(CQN_DialogDriver(dialog.General()).IsChecked(CQN_VeskOptionsGeneralPane::EmbedImages), true);
+        EXPECT_EQ(CQN_DialogDriver(dialog.General()).IsChecked(CQN_VeskOptionsGeneralPane::EmbedImages),
+                  true);
         CQN_DialogDriver(dialog).Click(kIdCancel);
     }));
     ASSERT_EQ(boxes.size(), 1u);
@@ -103,6 +106,22 @@ TEST_F(PreferencesTest, RestoreDefaultsFillsThePanesAndOnlyOkStoresThem)
     EXPECT_EQ(options.show_grid, before.show_grid) << "other options keep their values";
 }
 
+TEST_F(PreferencesTest, ANewShadowSizeReachesTheNextNewObject)
+{
+    const double before = CQN_VeskObject().shadow_size;
+    const bool ok = RunPreferences([](CQN_VeskOptionsDialog& dialog) {
+        CQN_DialogDriver pane(dialog.EditPane());
+        pane.ClearText(CQN_VeskOptionsEditPane::ShadowSize);
+        pane.Type(CQN_VeskOptionsEditPane::ShadowSize, "0.3");
+        pane.LeaveItem(CQN_VeskOptionsEditPane::ShadowSize);
+        CQN_DialogDriver(dialog).Click(kIdOk);
+    });
+    ASSERT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(GetAppOptions().default_shadow_size, 0.3);
+    EXPECT_DOUBLE_EQ(CQN_VeskObject().shadow_size, 0.3) << "without a restart";
+    SetDefaultShadowSize(before);
+}
+
 TEST_F(PreferencesTest, OkCountsGridSubdivisionsBelowOneAsOne)
 {
     GetAppOptions().user_grid_hsubdivisions = 0;
@@ -121,7 +140,8 @@ TEST_F(PreferencesTest, TheFirstTabIndexChoosesThePane)
             EXPECT_TRUE(CQN_DialogDriver(dialog).CheckLayout().empty());
             CQN_DialogDriver(dialog).Click(kIdCancel);
         });
-        EXPECT_EQ(dialog.DoModal(CQN_VeskOptionsDialog::kTemplate, window.get(), CQN_VeskOptionsDialog::kDialogId),
-                  kIdCancel);
+        EXPECT_EQ(
+            dialog.DoModal(CQN_VeskOptionsDialog::kTemplate, window.get(), CQN_VeskOptionsDialog::kDialogId),
+            kIdCancel);
     }
 }
