@@ -414,6 +414,30 @@ void CQN_VeskMyLibraryViewUI::ChooseEntry(const EntryPtr& entry, bool doubleClic
     ChooseEntry(*held);
 }
 
+bool CQN_VeskMyLibraryViewUI::CanDragEntries() const
+{
+    return source_ == LibrarySource::Designs || source_ == LibrarySource::Projects;
+}
+
+void CQN_VeskMyLibraryViewUI::DragEntriesOver(int screenX, int screenY)
+{
+    (void)tree_.HighlightDropTarget(screenX, screenY);
+}
+
+bool CQN_VeskMyLibraryViewUI::DropEntries(int screenX, int screenY)
+{
+    if (tree_.DropOnItem(screenX, screenY))
+        return true;
+    tree_.ClearDropHighlight();
+    const std::vector<EntryPtr> dropped = GetSelection();
+    return !dropped.empty() && host_.dropEntries && host_.dropEntries(dropped, screenX, screenY);
+}
+
+void CQN_VeskMyLibraryViewUI::CancelEntryDrag()
+{
+    tree_.ClearDropHighlight();
+}
+
 void CQN_VeskMyLibraryViewUI::ChooseEntry(CQN_VeskFileEntry& entry)
 {
     if (source_ == LibrarySource::Patterns) {

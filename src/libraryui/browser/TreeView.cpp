@@ -493,6 +493,27 @@ void CQN_VeskMyLibraryTreeView::DropOnFolder(CQN_VeskFileEntry& folder)
         SelectFolderItem(item);
 }
 
+bool CQN_VeskMyLibraryTreeView::HighlightDropTarget(int screenX, int screenY)
+{
+    return tree_->SetDropHighlight(tree_->ItemAtScreenPoint(screenX, screenY));
+}
+
+bool CQN_VeskMyLibraryTreeView::DropOnItem(int screenX, int screenY)
+{
+    TreeItem item = tree_->ItemAtScreenPoint(screenX, screenY);
+    ClearDropHighlight();
+    CQN_VeskFileEntry* folder = item != nullptr ? EntryOf(tree_->GetItemParam(item)) : nullptr;
+    if (folder == nullptr)
+        return false;
+    DropOnFolder(*folder);
+    return true;
+}
+
+void CQN_VeskMyLibraryTreeView::ClearDropHighlight()
+{
+    (void)tree_->SetDropHighlight(nullptr);
+}
+
 void RegisterLibraryTreeTemplates()
 {
     GetDialogTemplates().Register(CQN_VeskMyLibraryTreeView::kDesignTemplate,
