@@ -101,3 +101,10 @@ void CQN_VeskWorkspaceUI::StoreLibraryBrowserPlacement()
     if (libraryBrowser_->GetRestoredWindowRect(rect) && rect.Width() > 0 && rect.Height() > 0)
         options.lstwnd_shape = {rect.left, rect.top, rect.right, rect.bottom};
 }
+
+void CQN_VeskWorkspaceUI::RefreshLibraryBrowserShops()
+{
+    if (libraryBrowser_ != nullptr)
+        if (CQN_VeskMyLibraryViewUI* designs = BrowserOf(libraryBrowser_.get())->GetDesignView())
+            designs->RefreshAfterShopDownload();
+}

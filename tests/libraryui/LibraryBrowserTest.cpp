@@ -67,7 +67,12 @@ protected:
         host.applyFont = [this](const FontRecord& font, int row) {
             applied_.push_back(font.GetFaceName().ToUtf8String() + "@" + std::to_string(row));
         };
-        host.loadFont = [this] { ++fontLoads_; };
+        host.loadFont = [this] {
+            ++fontLoads_;
+            auto font = std::make_unique<FontRecord>();
+            if (font->SetFaceName(CQN_WideString("Loaded Font")))
+                fonts_.AddInstalledFont(std::move(font));
+        };
         host.placeCharacter = [this](const FontRecord& font, char16_t character) {
             placedCharacters_.push_back(font.GetFaceName().ToUtf8String() + ":" + char(character));
         };
@@ -510,6 +515,10 @@ TEST_F(LibraryBrowser, TheMenuButtonOffersLoadFontOnTheFontsTabAndIsOffElsewhere
     browser_->GetMenuButton().OpenMenu();
     EXPECT_EQ(offered, std::vector<std::string>{"Load Font"});
     EXPECT_EQ(fontLoads_, 1);
+    const std::vector<const FontRecord*>& listed = browser_->GetFontView()->GetListedFonts();
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [](const FontRecord* font) {
+        return font->GetFaceName().ToUtf8String() == "Loaded Font";
+    })) << "the loaded font is listed at once";
     ASSERT_TRUE(browser_->SelectView(2));
     EXPECT_FALSE(window.IsEnabled(B::MenuButtonItem)) << "the project menu is empty";
     SetPopupMenuResponder({});

@@ -93,6 +93,10 @@ public:
     bool OnDownloadFinished(const CQN_FilePath& /*path*/) { return false; }
     /// The folder tree anew from the library's folders.
     void BuildTree();
+    /// A download was stored into a shop folder: the folder shown is
+    /// forgotten and the tree refreshed, so that the shop folder and its
+    /// new designs show.
+    void RefreshAfterShopDownload();
     /// The library's entries whose title or keywords hold the text, titles
     /// first, shown in the thumbnails; the previous results are dropped.
     void SearchLibrary(const CQN_WideString& text);
