@@ -160,11 +160,14 @@ TEST_F(LibraryBrowser, AThumbnailPulledOutOfTheGridIsDraggedOntoAFolderOrTheMat)
     ASSERT_TRUE(shapes->Reload());
     CQN_VeskControlMyLibraryThumbnails& grid = shapes->GetThumbView().GetThumbnails();
     CQN_ControlTree& tree = shapes->GetTreeView().GetTreeControl();
+    ShowInTree(*shapes, *designs_->GetMyLibraryFolder());
+    // opening the folder shown reads its folders again and keeps its designs in view
+    (void)tree.Expand(shapes->GetTreeView().FindItemByEntry(*designs_->GetMyLibraryFolder()), true);
+    ProcessPendingEvents();
+    EXPECT_EQ(shapes->GetCurrentFolder(), designs_->GetMyLibraryFolder());
+    ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
     const CQN_ControlTree::Item cards = shapes->GetTreeView().FindItemByPath(CQN_FilePath(mine + "/Cards"));
     ASSERT_NE(cards, nullptr);
-    (void)tree.Expand(shapes->GetTreeView().FindItemByEntry(*designs_->GetMyLibraryFolder()), true);
-    ShowInTree(*shapes, *designs_->GetMyLibraryFolder());
-    ProcessPendingEvents();
     CQN_IntRect gridRect, cardsRect;
     ASSERT_TRUE(grid.GetScreenRect(gridRect));
     ASSERT_TRUE(tree.GetItemScreenRect(cards, cardsRect));

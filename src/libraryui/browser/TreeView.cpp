@@ -545,7 +545,7 @@ void CQN_VeskMyLibraryTreeView::OnFolderExpanding(CQN_VeskFileEntry* folder)
 void CQN_VeskMyLibraryTreeView::ReadFolderItems(CQN_VeskFileEntry& folder, TreeItem item)
 {
     expanding_ = true;
-    host_.ShowFolder(nullptr); // the folder shown may be one of those read again
+    ForgetFoldersBelow(folder); // the folder shown may be one of those read again
     clearing_ = true;
     (void)tree_->DeleteChildren(item);
     clearing_ = false;
@@ -553,6 +553,15 @@ void CQN_VeskMyLibraryTreeView::ReadFolderItems(CQN_VeskFileEntry& folder, TreeI
     (void)host_.LoadSubfolders(folder);
     InsertFolderItems(folder, item);
     expanding_ = false;
+}
+
+void CQN_VeskMyLibraryTreeView::ForgetFoldersBelow(const CQN_VeskFileEntry& folder)
+{
+    for (const EntryPtr& child : folder.Children())
+        if (child->IsFolder()) {
+            host_.ForgetFolder(*child);
+            ForgetFoldersBelow(*child);
+        }
 }
 
 // --- refresh -----------------------------------------------------------------------------------

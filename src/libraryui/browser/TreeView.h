@@ -154,6 +154,9 @@ private:
     void CopyChosenFiles(const std::vector<CQN_FilePath>& paths, CQN_VeskFileEntry& folder);
     /// Reads the folder's sub-folders again and shows them under its item.
     void ReadFolderItems(CQN_VeskFileEntry& folder, TreeItem item);
+    /// The view lets go of the folder it shows when it lies below this one;
+    /// the folder's own files stay shown.
+    void ForgetFoldersBelow(const CQN_VeskFileEntry& folder);
     void MoveFolderItem(TreeItem draggedItem, TreeItem targetItem);
     void ShowDragPicture(const CQN_VeskFileEntry& folder);
     void UpdateFolderItem(CQN_VeskFileEntry& folder, TreeItem item);
