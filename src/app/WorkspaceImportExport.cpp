@@ -640,5 +640,6 @@ bool CQN_VeskWorkspaceUI::ImportDesignBundle(const CQN_FilePath& archive)
             (void)designs->LoadFolder(shop->path, *shop);
             (void)designs->LoadSubfolders(shop->path, *shop);
         }
+    RefreshLibraryBrowserShops();
     return true;
 }

@@ -31,6 +31,15 @@ bool CQN_VeskWorkspaceUI::CreateLibraryBrowser()
         return AddObject(design.Clone(), AddAtPlacementPoint);
     };
     host.openProject = [this](const CQN_FilePath& path) { return OpenPath(path); };
+    host.dropEntries = [this](const std::vector<EntryPtr>& entries, int screenX, int screenY) {
+        CQN_IntRect mat;
+        if (canvas_ == nullptr || !canvas_->IsVisible() || !canvas_->GetScreenRect(mat) ||
+            !mat.Contains(screenX, screenY))
+            return false;
+        CQN_VeskLibraryDrop drop;
+        drop.entries = entries;
+        return HandleLibraryDrop(&drop, 0, 0);
+    };
     host.resetTools = [this] {
         if (canvas_ != nullptr)
             canvas_->FinishToolEdit();
@@ -91,4 +100,11 @@ void CQN_VeskWorkspaceUI::StoreLibraryBrowserPlacement()
     CQN_IntRect rect;
     if (libraryBrowser_->GetRestoredWindowRect(rect) && rect.Width() > 0 && rect.Height() > 0)
         options.lstwnd_shape = {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void CQN_VeskWorkspaceUI::RefreshLibraryBrowserShops()
+{
+    if (libraryBrowser_ != nullptr)
+        if (CQN_VeskMyLibraryViewUI* designs = BrowserOf(libraryBrowser_.get())->GetDesignView())
+            designs->RefreshAfterShopDownload();
 }

@@ -397,6 +397,8 @@ public:
     void ToggleLibraryBrowser();
     /// Its rectangle and visibility into the options.
     void StoreLibraryBrowserPlacement();
+    /// Designs were stored into a shop folder: the browser's tree shows them.
+    void RefreshLibraryBrowserShops();
     /// The kinds the sync check asks about.
     std::uint32_t syncKinds = 240;
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -62,6 +63,70 @@ class FontFileEntry : public CQN_VeskFileEntryVesk
 public:
     FontFileEntry() : CQN_VeskFileEntryVesk(EntryKind::Folder) { folderKind = FolderKind::FontFolder; }
     bool ReadFileMetadata() override { return type != "veskfont" || CQN_VeskFileEntryVesk::ReadFileMetadata(); }
+};
+
+/// The entries of a library's folders by path, made in one walk for many
+/// look-ups: a file's entry is the one FindEntry answers (the first folder
+/// of its walk that is the file's folder and lists it), a folder's the one
+/// FindFolderByPath answers. Files added later are told with AddFile.
+class LibraryPathIndex
+{
+public:
+    explicit LibraryPathIndex(CQN_VeskFileEntry& root) : root_(root)
+    {
+        std::vector<CQN_VeskFileEntry*> pending{&root}; // the walk and order of FindEntry
+        while (!pending.empty()) {
+            CQN_VeskFileEntry* folder = pending.back();
+            pending.pop_back();
+            if (!folder->IsContainer()) {
+                const std::string folderPath = folder->path.GetPathUtf8();
+                for (const auto& child : folder->Children()) {
+                    CQN_FilePath parent;
+                    if (child->path.GetParentFolder(parent) && parent.GetPathUtf8() == folderPath)
+                        (void)files_.try_emplace(child->path.GetPathUtf8(), child);
+                }
+            }
+            for (const auto& child : folder->Children())
+                if (child->IsFolder() && !child->IsContainer())
+                    pending.push_back(child.get());
+        }
+    }
+
+    [[nodiscard]] EntryPtr File(const CQN_FilePath& path) const
+    {
+        const auto found = files_.find(path.GetPathUtf8());
+        return found != files_.end() ? found->second : nullptr;
+    }
+
+    [[nodiscard]] CQN_VeskFileEntry* Folder(const CQN_FilePath& path)
+    {
+        if (!foldersMade_) {
+            // depth first, each folder before its children, as FindFolderByPath walks
+            std::vector<CQN_VeskFileEntry*> pending{&root_};
+            while (!pending.empty()) {
+                CQN_VeskFileEntry* folder = pending.back();
+                pending.pop_back();
+                if (folder->IsFolder())
+                    (void)folders_.try_emplace(folder->path.GetPathUtf8(), folder);
+                const auto& children = folder->Children();
+                for (auto child = children.rbegin(); child != children.rend(); ++child)
+                    if ((*child)->IsFolder() && !(*child)->IsContainer())
+                        pending.push_back(child->get());
+            }
+            foldersMade_ = true;
+        }
+        const auto found = folders_.find(path.GetPathUtf8());
+        return found != folders_.end() ? found->second : nullptr;
+    }
+
+    /// A file's entry that a folder of the walk took.
+    void AddFile(const EntryPtr& entry) { (void)files_.try_emplace(entry->path.GetPathUtf8(), entry); }
+
+private:
+    CQN_VeskFileEntry& root_;
+    std::unordered_map<std::string, EntryPtr> files_;
+    std::unordered_map<std::string, CQN_VeskFileEntry*> folders_;
+    bool foldersMade_ = false;
 };
 
 } // namespace
@@ -359,9 +424,10 @@ EntryPtr CQN_VeskMyLibraryManager::FindEntry(const CQN_FilePath& filePath)
 void CQN_VeskMyLibraryManager::FillContainer(CQN_VeskFileEntry& container, const std::vector<std::string>& paths)
 {
     container.ClearChildren(EntryChildFlags::Both);
+    const LibraryPathIndex library(*root_);
     for (const auto& path : paths) {
         const CQN_FilePath filePath(path);
-        EntryPtr entry = FindEntry(filePath);
+        EntryPtr entry = library.File(filePath);
         if (entry == nullptr)
             entry = LoadFile(filePath); // a file outside the library's folders
         if (entry != nullptr)
@@ -445,9 +511,10 @@ std::shared_ptr<CQN_VeskFileEntryFolder> CQN_VeskMyLibraryManager::SearchLibrary
     std::vector<LibraryIndexRow> rows;
     if (!GetIndex().Search(text, rows))
         return results;
+    LibraryPathIndex library(*root_);
     for (const auto& row : rows) {
         const CQN_FilePath filePath(row.path);
-        EntryPtr entry = FindEntry(filePath);
+        EntryPtr entry = library.File(filePath);
         if (entry == nullptr) {
             CQN_FilePath folderPath;
             (void)filePath.GetParentFolder(folderPath);
@@ -456,8 +523,9 @@ std::shared_ptr<CQN_VeskFileEntryFolder> CQN_VeskMyLibraryManager::SearchLibrary
             entry = EntryFromRow(filePath, row);
             if (entry == nullptr)
                 continue;
-            if (CQN_VeskFileEntry* folder = root_->FindFolderByPath(folderPath))
-                (void)folder->AddChild(entry);
+            if (CQN_VeskFileEntry* folder = library.Folder(folderPath))
+                if (folder->AddChild(entry) && !folder->IsContainer())
+                    library.AddFile(entry);
         }
         (void)results->AddChild(entry, EntryChildFlags::KeepParent);
     }

@@ -213,61 +213,135 @@ void CQN_VeskControlMyLibraryThumbnails::OnPaint(CQN_DrawingContext& context, in
     scrollY = GetScrollY();
     const int firstRow = scrollY / cell_;
     const int lastRow = (scrollY + height) / cell_;
-    cairo_t* cr = context.GetCairo();
     for (int row = firstRow; row <= lastRow; ++row)
         for (int column = 0; column < columns_; ++column) {
             const std::size_t index = static_cast<std::size_t>(row) * columns_ + column;
             if (index >= entries_.size())
                 return;
-            const int x = column * cell_ - scrollX, y = row * cell_ - scrollY;
-            if (entries_[index] == selected_)
-                context.FillRect({x + 2, y + 2, x + cell_ - 2, y + cell_ - 2}, kCellSelected);
-            context.StrokeRect({x + 2, y + 2, x + cell_ - 2, y + cell_ - 2}, kCellFrame);
-            const int edge = std::max(8, cell_ - kCaptionHeight - 8);
-            if (cairo_surface_t* picture = Thumbnail(entries_[index], edge)) {
-                cairo_set_source_surface(cr, picture, x + (cell_ - edge) / 2, y + 4);
-                cairo_paint(cr);
-            }
-            const std::string caption = entries_[index]->title.ToUtf8String();
-            context.SetColor(kTabText);
-            cairo_save(cr);
-            cairo_rectangle(cr, x + 4, y + cell_ - kCaptionHeight - 2, cell_ - 8, kCaptionHeight);
-            cairo_clip(cr);
-            cairo_set_font_size(cr, 10);
-            cairo_move_to(cr, x + 4, y + cell_ - 6);
-            cairo_show_text(cr, caption.c_str());
-            cairo_restore(cr);
+            DrawCell(context, entries_[index], column * cell_ - scrollX, row * cell_ - scrollY,
+                     entries_[index] == selected_);
         }
+}
+
+void CQN_VeskControlMyLibraryThumbnails::DrawCell(CQN_DrawingContext& context, const EntryPtr& entry, int x,
+                                                  int y, bool selected)
+{
+    cairo_t* cr = context.GetCairo();
+    if (selected)
+        context.FillRect({x + 2, y + 2, x + cell_ - 2, y + cell_ - 2}, kCellSelected);
+    context.StrokeRect({x + 2, y + 2, x + cell_ - 2, y + cell_ - 2}, kCellFrame);
+    const int edge = std::max(8, cell_ - kCaptionHeight - 8);
+    if (cairo_surface_t* picture = Thumbnail(entry, edge)) {
+        cairo_set_source_surface(cr, picture, x + (cell_ - edge) / 2, y + 4);
+        cairo_paint(cr);
+    }
+    const std::string caption = entry->title.ToUtf8String();
+    context.SetColor(kTabText);
+    cairo_save(cr);
+    cairo_rectangle(cr, x + 4, y + cell_ - kCaptionHeight - 2, cell_ - 8, kCaptionHeight);
+    cairo_clip(cr);
+    cairo_set_font_size(cr, 10);
+    cairo_move_to(cr, x + 4, y + cell_ - 6);
+    cairo_show_text(cr, caption.c_str());
+    cairo_restore(cr);
 }
 
 EntryPtr CQN_VeskControlMyLibraryThumbnails::EntryAt(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= columns_ * cell_)
         return nullptr;
-    const std::size_t index = static_cast<std::size_t>(y / cell_) * columns_ + static_cast<std::size_t>(x / cell_);
+    const std::size_t index =
+        static_cast<std::size_t>(y / cell_) * columns_ + static_cast<std::size_t>(x / cell_);
     return index < entries_.size() ? entries_[index] : nullptr;
+}
+
+EntryPtr CQN_VeskControlMyLibraryThumbnails::EntryAtPoint(int x, int y) const
+{
+    int sx = 0, sy = 0;
+    GetHostScrollPosition(sx, sy);
+    return EntryAt(x + sx, y + GetScrollY());
+}
+
+bool CQN_VeskControlMyLibraryThumbnails::IsInside(int x, int y) const
+{
+    int width = 0, height = 0;
+    (void)GetSize(width, height);
+    return x >= 0 && y >= 0 && x < width && y < height;
+}
+
+void CQN_VeskControlMyLibraryThumbnails::ScreenPoint(int x, int y, int& screenX, int& screenY) const
+{
+    CQN_IntRect screen;
+    (void)GetScreenRect(screen);
+    screenX = screen.left + x;
+    screenY = screen.top + y;
 }
 
 bool CQN_VeskControlMyLibraryThumbnails::OnMouseDown(int x, int y, unsigned /*keys*/)
 {
-    int sx = 0, sy = 0;
-    GetHostScrollPosition(sx, sy);
-    sy = GetScrollY();
-    if (EntryPtr entry = EntryAt(x + sx, y + sy)) {
-        selected_ = entry;
-        Invalidate();
-        owner_.ChooseEntry(entry, false);
-        return true;
+    EndPress();
+    EntryPtr entry = EntryAtPoint(x, y);
+    if (entry == nullptr)
+        return false;
+    selected_ = entry;
+    pressed_ = std::move(entry);
+    Invalidate();
+    return true;
+}
+
+bool CQN_VeskControlMyLibraryThumbnails::OnMouseMove(int x, int y, unsigned keys)
+{
+    if (pressed_ == nullptr)
+        return false;
+    if ((keys & static_cast<unsigned>(KeyFlags::LeftButton)) == 0) { // the release went elsewhere
+        EndPress();
+        return false;
     }
-    return false;
+    if (!dragging_) {
+        if (IsInside(x, y) || !owner_.CanDragEntries())
+            return true;
+        dragging_ = true;
+        const EntryPtr dragged = pressed_;
+        (void)dragPicture_.Begin(cell_, cell_, [this, &dragged](CQN_DrawingContext& context) {
+            context.FillRect({0, 0, cell_, cell_}, kBackground);
+            DrawCell(context, dragged, 0, 0, false);
+        });
+    }
+    dragPicture_.Follow();
+    int screenX = 0, screenY = 0;
+    ScreenPoint(x, y, screenX, screenY);
+    owner_.DragEntriesOver(screenX, screenY);
+    return true;
+}
+
+bool CQN_VeskControlMyLibraryThumbnails::OnMouseUp(int x, int y, unsigned /*keys*/)
+{
+    if (pressed_ == nullptr)
+        return false;
+    const EntryPtr pressed = pressed_; // choosing or dropping may refill the grid
+    const bool dragged = dragging_;
+    EndPress();
+    if (dragged) {
+        int screenX = 0, screenY = 0;
+        ScreenPoint(x, y, screenX, screenY);
+        if (IsInside(x, y) || !owner_.DropEntries(screenX, screenY))
+            owner_.CancelEntryDrag();
+    } else if (EntryAtPoint(x, y) == pressed) {
+        owner_.ChooseEntry(pressed, false);
+    }
+    return true;
+}
+
+void CQN_VeskControlMyLibraryThumbnails::EndPress()
+{
+    pressed_.reset();
+    dragging_ = false;
+    dragPicture_.End();
 }
 
 bool CQN_VeskControlMyLibraryThumbnails::OnDoubleClick(int x, int y, unsigned /*keys*/)
 {
-    int sx = 0, sy = 0;
-    GetHostScrollPosition(sx, sy);
-    sy = GetScrollY();
-    if (EntryPtr entry = EntryAt(x + sx, y + sy)) {
+    if (EntryPtr entry = EntryAtPoint(x, y)) {
         owner_.ChooseEntry(entry, true);
         return true;
     }
@@ -276,10 +350,7 @@ bool CQN_VeskControlMyLibraryThumbnails::OnDoubleClick(int x, int y, unsigned /*
 
 bool CQN_VeskControlMyLibraryThumbnails::OnRightMouseDown(int x, int y, unsigned /*keys*/)
 {
-    int sx = 0, sy = 0;
-    GetHostScrollPosition(sx, sy);
-    sy = GetScrollY();
-    if (EntryPtr entry = EntryAt(x + sx, y + sy)) {
+    if (EntryPtr entry = EntryAtPoint(x, y)) {
         owner_.ShowEntryMenu(entry, x, y);
         return true;
     }
@@ -502,7 +573,8 @@ CQN_VeskFileEntry* CQN_VeskControlMyLibraryTree::GetItemEntry(Item item) const
     return reinterpret_cast<CQN_VeskFileEntry*>(GetItemParam(item));
 }
 
-CQN_ControlTree::Item CQN_VeskControlMyLibraryTree::FindItemByEntry(const CQN_VeskFileEntry* entry, Item start) const
+CQN_ControlTree::Item CQN_VeskControlMyLibraryTree::FindItemByEntry(const CQN_VeskFileEntry* entry,
+                                                                    Item start) const
 {
     for (int i = 0, n = GetChildCount(start); i < n; ++i) {
         Item child = GetChild(start, i);
@@ -563,7 +635,10 @@ void CQN_VeskControlMyLibraryTree::InsertChildItems(CQN_VeskFileEntry* entry, It
         }
 }
 
-void CQN_VeskControlMyLibraryTree::OnItemSelected(Item item) { owner_.ShowFolder(GetItemEntry(item)); }
+void CQN_VeskControlMyLibraryTree::OnItemSelected(Item item)
+{
+    owner_.ShowFolder(GetItemEntry(item));
+}
 
 // --- font list ---------------------------------------------------------------------------------
 
@@ -611,13 +686,53 @@ const std::vector<CQN_WideString>& LibraryCategories()
 {
     static const std::vector<CQN_WideString> categories = [] {
         std::vector<CQN_WideString> list;
-        for (const char* name :
-             {"<Select a Category>", "Alphabets", "Anatomy", "Animals", "Architecture", "Baby", "Birthday",
-              "Boxes & Bags", "Borders & Frames", "Cards", "Celebration", "Christmas", "Clothing", "Easter", "Fabric",
-              "Fantasy", "Flowers", "Food", "Graduation", "Halloween", "History", "Holidays", "Household", "Kids",
-              "Kitchen", "Love", "Miscellaneous", "Music", "Nature", "Objects", "Office", "People", "Phrases", "Places",
-              "Religion", "Reptiles & Bugs", "Seasons", "School", "Shapes", "Sports", "Stencils", "Swirls & Flourishes",
-              "Tools", "Transportation", "Valentine", "Weather", "Wedding"})
+        for (const char* name : {"<Select a Category>",
+                                 "Alphabets",
+                                 "Anatomy",
+                                 "Animals",
+                                 "Architecture",
+                                 "Baby",
+                                 "Birthday",
+                                 "Boxes & Bags",
+                                 "Borders & Frames",
+                                 "Cards",
+                                 "Celebration",
+                                 "Christmas",
+                                 "Clothing",
+                                 "Easter",
+                                 "Fabric",
+                                 "Fantasy",
+                                 "Flowers",
+                                 "Food",
+                                 "Graduation",
+                                 "Halloween",
+                                 "History",
+                                 "Holidays",
+                                 "Household",
+                                 "Kids",
+                                 "Kitchen",
+                                 "Love",
+                                 "Miscellaneous",
+                                 "Music",
+                                 "Nature",
+                                 "Objects",
+                                 "Office",
+                                 "People",
+                                 "Phrases",
+                                 "Places",
+                                 "Religion",
+                                 "Reptiles & Bugs",
+                                 "Seasons",
+                                 "School",
+                                 "Shapes",
+                                 "Sports",
+                                 "Stencils",
+                                 "Swirls & Flourishes",
+                                 "Tools",
+                                 "Transportation",
+                                 "Valentine",
+                                 "Weather",
+                                 "Wedding"})
             list.emplace_back(name);
         return list;
     }();

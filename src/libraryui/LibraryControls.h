@@ -9,6 +9,7 @@
 #include "ui/controls/DrawnControl.h"
 #include "ui/controls/Lists.h"
 #include "ui/controls/Scrolling.h"
+#include "ui/core/DragPicture.h"
 
 #include <functional>
 #include <map>
@@ -33,6 +34,16 @@ public:
     /// A right click on an entry of the folder shown.
     virtual void ShowEntryMenu(const EntryPtr& /*entry*/, int /*x*/, int /*y*/) {}
     virtual void SelectView(int /*index*/) {}
+    /// Whether the grid's entries may be dragged out of it.
+    [[nodiscard]] virtual bool CanDragEntries() const { return false; }
+    /// The selected entries are dragged over a point of the screen (logical
+    /// pixels): the place they would go shows.
+    virtual void DragEntriesOver(int /*screenX*/, int /*screenY*/) {}
+    /// They are let go at the screen point; true when a folder or the mat
+    /// took them.
+    virtual bool DropEntries(int /*screenX*/, int /*screenY*/) { return false; }
+    /// The drag ends without a drop.
+    virtual void CancelEntryDrag() {}
     /// The views' titles and the current one, for the tab bar.
     [[nodiscard]] virtual std::vector<CQN_WideString> GetViewTitles() const { return {}; }
     [[nodiscard]] virtual int GetCurrentView() const { return 0; }
@@ -62,11 +73,17 @@ using CQN_VeskControlMyPatternsTabs = CQN_VeskControlMyLibraryTabs;
 /// A grid of the entries of one folder, a square cell per entry of `scale`
 /// x 100 pixels. Thumbnails are made when a cell is first shown, once: the
 /// package's preview picture, a pattern picture, or the design drawn.
+/// A press selects a cell and its release over the same cell chooses the
+/// entry (a click). Pulled out of the grid with the button held, the entry
+/// is dragged instead: its picture follows the pointer and the view learns
+/// where it goes, until the release drops it there (back over the grid
+/// nothing happens).
 class CQN_VeskControlMyLibraryThumbnails : public CQN_ControlScrollViewContent
 {
 public:
     static constexpr const char* kWindowClass = "WNDCLASS_CONTROLVESKMYLIBTHUMB";
-    CQN_VeskControlMyLibraryThumbnails(CQN_VeskMyLibraryViewHost& owner, const CQN_VeskContentContext& content);
+    CQN_VeskControlMyLibraryThumbnails(CQN_VeskMyLibraryViewHost& owner,
+                                       const CQN_VeskContentContext& content);
     ~CQN_VeskControlMyLibraryThumbnails() override;
 
     /// Shows the folder's entries; null empties the grid.
@@ -88,7 +105,13 @@ public:
     bool OnMouseDown(int x, int y, unsigned keys) override;
     bool OnDoubleClick(int x, int y, unsigned keys) override;
     bool OnRightMouseDown(int x, int y, unsigned keys) override;
+    bool OnMouseMove(int x, int y, unsigned keys) override;
+    bool OnMouseUp(int x, int y, unsigned keys) override;
     bool OnResize(int width, int height) override;
+    /// An entry is being dragged out of the grid.
+    [[nodiscard]] bool IsDragging() const { return dragging_; }
+    /// The picture that follows the pointer during a drag.
+    [[nodiscard]] const CQN_DragPicture& GetDragPicture() const { return dragPicture_; }
     /// The entry of the cell at a point of the content (scrolled), or null.
     [[nodiscard]] EntryPtr EntryAt(int x, int y) const;
     [[nodiscard]] int GetColumns() const { return columns_; }
@@ -102,6 +125,13 @@ public:
 private:
     cairo_surface_t* Thumbnail(const EntryPtr& entry, int edge);
     void UpdateBar(bool toTop);
+    /// The entry's cell with its top-left corner at (x, y).
+    void DrawCell(CQN_DrawingContext& context, const EntryPtr& entry, int x, int y, bool selected);
+    /// The entry at a point of the window, or null.
+    [[nodiscard]] EntryPtr EntryAtPoint(int x, int y) const;
+    [[nodiscard]] bool IsInside(int x, int y) const;
+    void ScreenPoint(int x, int y, int& screenX, int& screenY) const;
+    void EndPress();
 
     CQN_VeskMyLibraryViewHost& owner_;
     CQN_ControlScrollBar* bar_ = nullptr;
@@ -114,6 +144,10 @@ private:
     int width_ = 0;
     std::map<const CQN_VeskFileEntry*, cairo_surface_t*> thumbnails_;
     std::size_t made_ = 0;
+    /// The entry under the last press while the button is held.
+    EntryPtr pressed_;
+    bool dragging_ = false;
+    CQN_DragPicture dragPicture_;
 };
 
 class CQN_VeskControlMyLibraryThumbnails_MyLibrary : public CQN_VeskControlMyLibraryThumbnails

@@ -14,6 +14,7 @@
 #include "library/FileEntry.h"
 #include "library/LibraryFixtures.h"
 #include "libraryui/AccountDialogs.h"
+#include "libraryui/browser/LibraryBrowser.h"
 #include "libraryui/patterns/PatternFillDialog.h"
 #include "model/object/Object.h"
 #include "model/style/StyleRecord.h"
@@ -158,6 +159,12 @@ TEST_F(LibraryCallsTest, ADroppedPackageImportsItsDesignAndAnOrderFileShowsTheDo
 
 TEST_F(LibraryCallsTest, AShopBundleAppearsInItsShopFolder)
 {
+    auto* browser = static_cast<CQN_VeskMyLibraryDialog*>(window->GetLibraryBrowser());
+    ASSERT_NE(browser, nullptr);
+    CQN_VeskMyLibraryTreeView& tree = browser->GetDesignView()->GetTreeView();
+    ASSERT_TRUE(browser->GetDesignView()->Reload()); // over the libraries the fixture opened again
+    ASSERT_EQ(tree.FindItemByPath(window->GetLibrary().Designs()->GetShopFolder(0)->path), nullptr)
+        << "an empty shop folder has no item";
     const std::string zip = Temp("flowers_shopdesign.zip");
     {
         const CQN_FilePath daisy(Temp("daisy.svg"));
@@ -168,12 +175,15 @@ TEST_F(LibraryCallsTest, AShopBundleAppearsInItsShopFolder)
         ASSERT_EQ(ZipWriterClose(std::move(archive)), ZipResult::Ok);
     }
     ASSERT_TRUE(window->ImportDesignBundle(CQN_FilePath(zip)));
-    CQN_VeskFileEntryFolder* shop = window->GetLibrary().Designs()->GetShopFolder(0);
+    const CQN_VeskFileEntryFolder* shop = window->GetLibrary().Designs()->GetShopFolder(0);
     ASSERT_NE(shop, nullptr);
     ASSERT_EQ(shop->Children().size(), 1u);
     EXPECT_EQ(shop->Children()[0]->name, CQN_WideString("Flowers"));
     ASSERT_EQ(shop->Children()[0]->CountFiles(false), 1);
     EXPECT_EQ(shop->Children()[0]->Children()[0]->title, CQN_WideString("Daisy"));
+    // the browser's tree shows the shop folder and the bundle's folder
+    EXPECT_NE(tree.FindItemByPath(shop->path), nullptr);
+    EXPECT_NE(tree.FindItemByPath(shop->Children()[0]->path), nullptr);
 }
 
 TEST_F(LibraryCallsTest, IndexUpkeepPrunesMissingFilesAndListsFileIds)

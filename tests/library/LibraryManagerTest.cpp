@@ -102,6 +102,33 @@ TEST_F(LibraryTest, SearchFindsTitlesBeforeKeywordsAndTreatsTheTextAsText)
     EXPECT_EQ(Titles(*manager_->SearchLibraryIndex(CQN_WideString("SU"))), std::vector<std::string>{"Sun"});
 }
 
+TEST_F(LibraryTest, AHitInAFolderNotReadYetJoinsThatFolderOnce)
+{
+    fs::create_directories(InDesigns("Cards").GetPathUtf8());
+    WriteText(InDesigns("Cards/card.svg"), SquareSvg("Card", {"greeting"}));
+    WriteText(InDesigns("gift.svg"), SquareSvg("Gift", {"greeting"}));
+    Restart();
+    CQN_VeskFileEntry* cards = manager_->GetMyLibraryFolder()->FindChildByPath(InDesigns("Cards"));
+    ASSERT_NE(cards, nullptr);
+    cards->ClearChildren(EntryChildFlags::Files); // as a folder that was never shown
+
+    const auto hits = [this] {
+        std::vector<EntryPtr> mine;
+        for (const auto& hit : manager_->SearchLibraryIndex(CQN_WideString("greeting"))->Children())
+            mine.push_back(hit);
+        return mine;
+    };
+    const std::vector<EntryPtr> first = hits();
+    ASSERT_EQ(first.size(), 2u);
+    EntryPtr card = first[0]->title == CQN_WideString("Card") ? first[0] : first[1];
+    EXPECT_EQ(card->parent, cards);
+    EXPECT_EQ(cards->FindChildByPath(InDesigns("Cards/card.svg")), card.get());
+    EXPECT_EQ(manager_->FindEntry(InDesigns("Cards/card.svg")), card);
+    const std::vector<EntryPtr> again = hits();
+    EXPECT_EQ(again, first) << "the second search finds the same entries";
+    EXPECT_EQ(cards->CountFiles(false), 1);
+}
+
 TEST_F(LibraryTest, AllSevenIndexesOpenInTheDataFolder)
 {
     for (int i = 0; i < kLibraryIndexCount; ++i) {

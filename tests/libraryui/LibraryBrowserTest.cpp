@@ -51,6 +51,13 @@ protected:
             opened_.push_back(path.GetFileName());
             return true;
         };
+        host.dropEntries = [this](const std::vector<EntryPtr>& entries, int x, int y) {
+            if (!mat_.Contains(x, y))
+                return false;
+            for (const EntryPtr& entry : entries)
+                droppedOnMat_.push_back(entry->title.ToUtf8String());
+            return true;
+        };
         for (const char* name : {"Arial", "Courier", "Magnolia", "Mistral", "Zapf"}) {
             auto font = std::make_unique<FontRecord>();
             ASSERT_TRUE(font->SetFaceName(CQN_WideString(name)));
@@ -60,7 +67,12 @@ protected:
         host.applyFont = [this](const FontRecord& font, int row) {
             applied_.push_back(font.GetFaceName().ToUtf8String() + "@" + std::to_string(row));
         };
-        host.loadFont = [this] { ++fontLoads_; };
+        host.loadFont = [this] {
+            ++fontLoads_;
+            auto font = std::make_unique<FontRecord>();
+            if (font->SetFaceName(CQN_WideString("Loaded Font")))
+                fonts_.AddInstalledFont(std::move(font));
+        };
         host.placeCharacter = [this](const FontRecord& font, char16_t character) {
             placedCharacters_.push_back(font.GetFaceName().ToUtf8String() + ":" + char(character));
         };
@@ -96,6 +108,9 @@ protected:
     std::unique_ptr<CQN_VeskMyLibraryDialog> browser_;
     int placed_ = 0;
     std::vector<std::string> opened_;
+    /// Where the mat is on the screen, and the titles dropped on it.
+    CQN_IntRect mat_;
+    std::vector<std::string> droppedOnMat_;
 };
 
 TEST_F(LibraryBrowser, OpensOnShapesAndPlacesTheDesignOfAClickedThumbnail)
@@ -115,7 +130,9 @@ TEST_F(LibraryBrowser, OpensOnShapesAndPlacesTheDesignOfAClickedThumbnail)
     EXPECT_FALSE(grid.OnMouseDown(grid.GetCellSize() + 5, 5, 0)) << "no entry in the second cell";
     EXPECT_EQ(placed_, 0);
     EXPECT_TRUE(grid.OnMouseDown(5, 5, 0));
-    EXPECT_EQ(placed_, 1);
+    EXPECT_EQ(placed_, 0) << "a press only selects";
+    EXPECT_TRUE(grid.OnMouseUp(7, 6, 0));
+    EXPECT_EQ(placed_, 1) << "its release over the same cell is a click";
     EXPECT_EQ(shapes->GetSelection(), shapes->GetListedEntries());
 
     // closing hides it; shown again it keeps the tab, the folder and the entries
@@ -133,6 +150,74 @@ TEST_F(LibraryBrowser, OpensOnShapesAndPlacesTheDesignOfAClickedThumbnail)
 
     EXPECT_FALSE(browser_->OnDownloadFinished(CQN_FilePath("/downloads/card.vskf4")));
     EXPECT_EQ(shapes->GetCurrentFolder(), designs_->GetMyLibraryFolder());
+}
+
+TEST_F(LibraryBrowser, AThumbnailPulledOutOfTheGridIsDraggedOntoAFolderOrTheMat)
+{
+    const std::string mine = folders_.Get(AppFolder::Designs).GetPathUtf8();
+    fs::create_directories(mine + "/Cards");
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    ASSERT_TRUE(shapes->Reload());
+    CQN_VeskControlMyLibraryThumbnails& grid = shapes->GetThumbView().GetThumbnails();
+    CQN_ControlTree& tree = shapes->GetTreeView().GetTreeControl();
+    ShowInTree(*shapes, *designs_->GetMyLibraryFolder());
+    // opening the folder shown reads its folders again and keeps its designs in view
+    (void)tree.Expand(shapes->GetTreeView().FindItemByEntry(*designs_->GetMyLibraryFolder()), true);
+    ProcessPendingEvents();
+    EXPECT_EQ(shapes->GetCurrentFolder(), designs_->GetMyLibraryFolder());
+    ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
+    const CQN_ControlTree::Item cards = shapes->GetTreeView().FindItemByPath(CQN_FilePath(mine + "/Cards"));
+    ASSERT_NE(cards, nullptr);
+    CQN_IntRect gridRect, cardsRect;
+    ASSERT_TRUE(grid.GetScreenRect(gridRect));
+    ASSERT_TRUE(tree.GetItemScreenRect(cards, cardsRect));
+    mat_ = {gridRect.right + 300, gridRect.top, gridRect.right + 600, gridRect.bottom};
+    constexpr unsigned kHeld = static_cast<unsigned>(KeyFlags::LeftButton);
+    // the pointer's way in points of the screen; the grid gets them in its own
+    const auto local = [&](int screenX, int screenY) {
+        return std::pair{screenX - gridRect.left, screenY - gridRect.top};
+    };
+    const int starX = gridRect.left + 5, starY = gridRect.top + 5;
+    const auto drag = [&](std::initializer_list<std::pair<int, int>> way) {
+        ASSERT_TRUE(grid.OnMouseDown(5, 5, 0));
+        for (const auto& [x, y] : way) {
+            const auto [gx, gy] = local(x, y);
+            (void)grid.OnMouseMove(gx, gy, kHeld);
+        }
+        const auto [gx, gy] =
+            local(std::data(way)[way.size() - 1].first, std::data(way)[way.size() - 1].second);
+        (void)grid.OnMouseUp(gx, gy, 0);
+    };
+
+    // moved inside the grid and let go over an empty cell: neither a click nor a drag
+    drag({{starX + 20, starY}, {gridRect.left + grid.GetCellSize() + 5, starY}});
+    EXPECT_FALSE(grid.GetDragPicture().IsShown());
+    // out and back in: the drag is given up
+    drag({{gridRect.right + 400, starY}, {starX, starY}});
+    // let go beside the grid, over nothing that takes designs
+    drag({{gridRect.right + 100, starY}});
+    EXPECT_EQ(placed_, 0);
+    EXPECT_TRUE(droppedOnMat_.empty());
+    EXPECT_EQ(tree.GetDropHighlight(), nullptr);
+
+    // onto the mat
+    drag({{gridRect.right + 400, starY}});
+    EXPECT_EQ(droppedOnMat_, std::vector<std::string>{"Star"});
+
+    // onto the folder: its item shows where it goes, the release moves the file
+    ASSERT_TRUE(grid.OnMouseDown(5, 5, 0));
+    const auto [overX, overY] = local(cardsRect.left + 10, (cardsRect.top + cardsRect.bottom) / 2);
+    (void)grid.OnMouseMove(overX, overY, kHeld);
+    EXPECT_TRUE(grid.IsDragging());
+    EXPECT_TRUE(grid.GetDragPicture().IsShown());
+    EXPECT_EQ(tree.GetDropHighlight(), cards);
+    (void)grid.OnMouseUp(overX, overY, 0);
+    EXPECT_FALSE(grid.GetDragPicture().IsShown());
+    EXPECT_EQ(tree.GetDropHighlight(), nullptr);
+    EXPECT_TRUE(fs::exists(mine + "/Cards/star.svg"));
+    EXPECT_FALSE(fs::exists(mine + "/star.svg"));
+    EXPECT_EQ(placed_, 0);
+    EXPECT_EQ(droppedOnMat_.size(), 1u);
 }
 
 TEST_F(LibraryBrowser, TheSliderSizesTheThumbnailsAndListModeShowsTheSameFolderAsRows)
@@ -433,6 +518,10 @@ TEST_F(LibraryBrowser, TheMenuButtonOffersLoadFontOnTheFontsTabAndIsOffElsewhere
     browser_->GetMenuButton().OpenMenu();
     EXPECT_EQ(offered, std::vector<std::string>{"Load Font"});
     EXPECT_EQ(fontLoads_, 1);
+    const std::vector<const FontRecord*>& listed = browser_->GetFontView()->GetListedFonts();
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [](const FontRecord* font) {
+        return font->GetFaceName().ToUtf8String() == "Loaded Font";
+    })) << "the loaded font is listed at once";
     ASSERT_TRUE(browser_->SelectView(2));
     EXPECT_FALSE(window.IsEnabled(B::MenuButtonItem)) << "the project menu is empty";
     SetPopupMenuResponder({});

@@ -279,15 +279,18 @@ TEST_F(TreePane, ExpandingAFolderReadsItsSubfoldersAgainButNotThoseOfTheFavourit
     EXPECT_EQ(view_.shown, library_.get());
     fs::create_directories(root_ + "/My Library/Cards/Birthday");
     pane_->OnFolderExpanding(library_.get());
-    EXPECT_EQ(view_.shown, nullptr) << "the view lets go of the folder first";
+    EXPECT_EQ(view_.shown, library_.get()) << "its own files stay shown";
     const CQN_VeskMyLibraryTreeView::TreeItem cards =
         pane_->FindItemByPath(CQN_FilePath(root_ + "/My Library/Cards"));
     ASSERT_NE(cards, nullptr);
     EXPECT_NE(pane_->FindItemByPath(CQN_FilePath(root_ + "/My Library/Cards/Birthday")), nullptr);
     ASSERT_EQ(library_->Children().size(), 1u);
 
-    // read again, nothing twice
+    // read again, nothing twice; a folder shown below it is let go, as it is made anew
+    pane_->SelectFolderItem(pane_->FindItemByPath(CQN_FilePath(root_ + "/My Library/Cards/Birthday")));
+    ASSERT_NE(view_.shown, nullptr);
     pane_->OnFolderExpanding(library_.get());
+    EXPECT_EQ(view_.shown, nullptr);
     EXPECT_EQ(library_->Children().size(), 1u);
     view_.shown = &favourites_;
     pane_->OnFolderExpanding(&favourites_);

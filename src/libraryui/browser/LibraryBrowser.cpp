@@ -323,6 +323,17 @@ bool CQN_VeskMyLibraryViewUI::Reload()
     return rebuilt;
 }
 
+void CQN_VeskMyLibraryViewUI::RefreshAfterShopDownload()
+{
+    ShowFolder(nullptr);
+    // a shop folder shown already reads its folders again, with their items;
+    // one that had nothing yet gets its item from the refresh
+    for (const EntryPtr& top : manager_.GetRoot().Children())
+        if (top->folderKind == FolderKind::Shop && tree_.FindItemByEntry(*top) != nullptr)
+            tree_.OnFolderExpanding(top.get());
+    tree_.RefreshTree();
+}
+
 bool CQN_VeskMyLibraryViewUI::Refresh()
 {
     ShowFolder(nullptr); // the folder shown may go; the tree shows the selected one again
@@ -414,6 +425,30 @@ void CQN_VeskMyLibraryViewUI::ChooseEntry(const EntryPtr& entry, bool doubleClic
     ChooseEntry(*held);
 }
 
+bool CQN_VeskMyLibraryViewUI::CanDragEntries() const
+{
+    return source_ == LibrarySource::Designs || source_ == LibrarySource::Projects;
+}
+
+void CQN_VeskMyLibraryViewUI::DragEntriesOver(int screenX, int screenY)
+{
+    (void)tree_.HighlightDropTarget(screenX, screenY);
+}
+
+bool CQN_VeskMyLibraryViewUI::DropEntries(int screenX, int screenY)
+{
+    if (tree_.DropOnItem(screenX, screenY))
+        return true;
+    tree_.ClearDropHighlight();
+    const std::vector<EntryPtr> dropped = GetSelection();
+    return !dropped.empty() && host_.dropEntries && host_.dropEntries(dropped, screenX, screenY);
+}
+
+void CQN_VeskMyLibraryViewUI::CancelEntryDrag()
+{
+    tree_.ClearDropHighlight();
+}
+
 void CQN_VeskMyLibraryViewUI::ChooseEntry(CQN_VeskFileEntry& entry)
 {
     if (source_ == LibrarySource::Patterns) {
@@ -475,8 +510,11 @@ bool CQN_VeskMyLibraryDialog::OnInitDialog()
         return !fonts; // the other views' menus are empty
     };
     menuButton_.commandEvent.Connect([this](unsigned long command) {
-        if (command == kLoadFontCommand && host_.loadFont)
-            host_.loadFont();
+        if (command != kLoadFontCommand || !host_.loadFont)
+            return;
+        host_.loadFont();
+        if (fontView_ != nullptr)
+            fontView_->Reload(); // a font loaded now joins the list
     });
     tabs_.tabEvent.Connect([this](CQN_ControlTab&) {
         (void)menuButton_.Enable(fontView_ != nullptr && GetCurrentView() == fontView_.get());

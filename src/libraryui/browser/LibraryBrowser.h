@@ -39,6 +39,9 @@ struct CQN_VeskMyLibraryBrowserHost
     std::function<void(const FontRecord& font, char16_t character)> placeCharacter;
     /// "Load Font" of the fonts view's menu.
     std::function<void()> loadFont;
+    /// Entries dragged out of the browser and let go at a point of the
+    /// screen (logical pixels): true when the mat there took them.
+    std::function<bool(const std::vector<EntryPtr>& entries, int screenX, int screenY)> dropEntries;
     /// Where a pattern view hands the entry the user picked.
     std::function<void(const EntryPtr& entry)> choosePattern;
 };
@@ -79,10 +82,21 @@ public:
     /// Places the design or opens the project of the entry.
     void ChooseEntry(CQN_VeskFileEntry& entry);
     void ChooseEntry(const EntryPtr& entry, bool doubleClick) override;
+    /// Thumbnails dragged out of the grid go onto a folder of the tree (its
+    /// item highlighted on the way) or onto the mat; pattern thumbnails
+    /// stay where they are.
+    [[nodiscard]] bool CanDragEntries() const override;
+    void DragEntriesOver(int screenX, int screenY) override;
+    bool DropEntries(int screenX, int screenY) override;
+    void CancelEntryDrag() override;
     /// The library's manager has filed the download already: nothing to do.
     bool OnDownloadFinished(const CQN_FilePath& /*path*/) { return false; }
     /// The folder tree anew from the library's folders.
     void BuildTree();
+    /// A download was stored into a shop folder: the folder shown is
+    /// forgotten and the tree refreshed, so that the shop folder and its
+    /// new designs show.
+    void RefreshAfterShopDownload();
     /// The library's entries whose title or keywords hold the text, titles
     /// first, shown in the thumbnails; the previous results are dropped.
     void SearchLibrary(const CQN_WideString& text);

@@ -493,6 +493,27 @@ void CQN_VeskMyLibraryTreeView::DropOnFolder(CQN_VeskFileEntry& folder)
         SelectFolderItem(item);
 }
 
+bool CQN_VeskMyLibraryTreeView::HighlightDropTarget(int screenX, int screenY)
+{
+    return tree_->SetDropHighlight(tree_->ItemAtScreenPoint(screenX, screenY));
+}
+
+bool CQN_VeskMyLibraryTreeView::DropOnItem(int screenX, int screenY)
+{
+    TreeItem item = tree_->ItemAtScreenPoint(screenX, screenY);
+    ClearDropHighlight();
+    CQN_VeskFileEntry* folder = item != nullptr ? EntryOf(tree_->GetItemParam(item)) : nullptr;
+    if (folder == nullptr)
+        return false;
+    DropOnFolder(*folder);
+    return true;
+}
+
+void CQN_VeskMyLibraryTreeView::ClearDropHighlight()
+{
+    (void)tree_->SetDropHighlight(nullptr);
+}
+
 void RegisterLibraryTreeTemplates()
 {
     GetDialogTemplates().Register(CQN_VeskMyLibraryTreeView::kDesignTemplate,
@@ -524,7 +545,7 @@ void CQN_VeskMyLibraryTreeView::OnFolderExpanding(CQN_VeskFileEntry* folder)
 void CQN_VeskMyLibraryTreeView::ReadFolderItems(CQN_VeskFileEntry& folder, TreeItem item)
 {
     expanding_ = true;
-    host_.ShowFolder(nullptr); // the folder shown may be one of those read again
+    ForgetFoldersBelow(folder); // the folder shown may be one of those read again
     clearing_ = true;
     (void)tree_->DeleteChildren(item);
     clearing_ = false;
@@ -532,6 +553,15 @@ void CQN_VeskMyLibraryTreeView::ReadFolderItems(CQN_VeskFileEntry& folder, TreeI
     (void)host_.LoadSubfolders(folder);
     InsertFolderItems(folder, item);
     expanding_ = false;
+}
+
+void CQN_VeskMyLibraryTreeView::ForgetFoldersBelow(const CQN_VeskFileEntry& folder)
+{
+    for (const EntryPtr& child : folder.Children())
+        if (child->IsFolder()) {
+            host_.ForgetFolder(*child);
+            ForgetFoldersBelow(*child);
+        }
 }
 
 // --- refresh -----------------------------------------------------------------------------------

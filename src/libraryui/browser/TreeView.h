@@ -119,6 +119,13 @@ public:
     void RefreshTree();
     /// Designs of the view's selection dropped on the folder.
     void DropOnFolder(CQN_VeskFileEntry& folder);
+    /// Thumbnails dragged over the screen point: the folder item under it
+    /// is highlighted (none when there is none).
+    bool HighlightDropTarget(int screenX, int screenY);
+    /// Thumbnails let go at the screen point: dropped on the folder of the
+    /// item under it (DropOnFolder); false when there is no item there.
+    bool DropOnItem(int screenX, int screenY);
+    void ClearDropHighlight();
     /// A folder item opens or closes: a plain folder, a library root or an
     /// account folder (and in the design tree a shop folder) reads its
     /// sub-folders again and shows them; the view first forgets the folder
@@ -147,6 +154,9 @@ private:
     void CopyChosenFiles(const std::vector<CQN_FilePath>& paths, CQN_VeskFileEntry& folder);
     /// Reads the folder's sub-folders again and shows them under its item.
     void ReadFolderItems(CQN_VeskFileEntry& folder, TreeItem item);
+    /// The view lets go of the folder it shows when it lies below this one;
+    /// the folder's own files stay shown.
+    void ForgetFoldersBelow(const CQN_VeskFileEntry& folder);
     void MoveFolderItem(TreeItem draggedItem, TreeItem targetItem);
     void ShowDragPicture(const CQN_VeskFileEntry& folder);
     void UpdateFolderItem(CQN_VeskFileEntry& folder, TreeItem item);

@@ -146,6 +146,10 @@ public:
     virtual void OnEndDrag(Item /*item*/) {}
     /// Marks the item as the place of a drop (none for null).
     bool SetDropHighlight(Item item);
+    /// The item shown at a point of the screen (logical pixels), or null.
+    [[nodiscard]] Item ItemAtScreenPoint(int screenX, int screenY) const;
+    /// Where the item's row is on the screen; false when it is not shown.
+    bool GetItemScreenRect(Item item, CQN_IntRect& rect) const;
     [[nodiscard]] Item GetDropHighlight() const { return dropHighlight_; }
     /// A right click on an item: ShowItemMenu at the pointer.
     virtual void OnItemRightClick(Item item);

@@ -613,6 +613,28 @@ bool CQN_ControlTree::SetDropHighlight(Item item)
     return true;
 }
 
+CQN_ControlTree::Item CQN_ControlTree::ItemAtScreenPoint(int screenX, int screenY) const
+{
+    const auto* tree = WidgetAs<QTreeWidget>(*this);
+    if (tree == nullptr || !tree->isVisible())
+        return nullptr;
+    const QPoint at = tree->viewport()->mapFromGlobal(QPoint(screenX, screenY));
+    return tree->viewport()->rect().contains(at) ? tree->itemAt(at) : nullptr;
+}
+
+bool CQN_ControlTree::GetItemScreenRect(Item item, CQN_IntRect& rect) const
+{
+    const auto* tree = WidgetAs<QTreeWidget>(*this);
+    if (tree == nullptr || item == nullptr || !tree->isVisible())
+        return false;
+    const QRect row = tree->visualItemRect(TreeItem(item)).intersected(tree->viewport()->rect());
+    if (row.isEmpty())
+        return false;
+    const QPoint topLeft = tree->viewport()->mapToGlobal(row.topLeft());
+    rect = {topLeft.x(), topLeft.y(), topLeft.x() + row.width(), topLeft.y() + row.height()};
+    return true;
+}
+
 CQN_ControlTree::Item CQN_ControlTree::InsertItem(Item parent, const CQN_WideString& text, std::intptr_t param, int iconId)
 {
     Item item = InsertItemAt(parent, -1, text, param);
