@@ -6,23 +6,24 @@
 #include "app/Commands.h"
 #include "app/WorkspaceUI.h"
 #include "canvas/ControlMatUI.h"
+#include "canvas/tools/Tool.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
 #include "foundation/files/AppFolders.h"
-#include "model/stroke/StrokeDash.h"
-#include "options/AppOptions.h"
-#include "document/selection/Selection.h"
+#include "fxdialogs/datasource/TemplateDialog.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
+#include "model/stroke/StrokeDash.h"
+#include "options/AppOptions.h"
 #include "panels/bars/QuickbarUI.h"
+#include "panels/bars/StatusBarUI.h"
+#include "panels/bars/TabBars.h"
 #include "panels/dialogs/GradientDialog.h"
 #include "panels/dialogs/LineStyleDialog.h"
 #include "panels/dialogs/PenColorDialog.h"
-#include "panels/bars/StatusBarUI.h"
-#include "panels/bars/TabBars.h"
 #include "panels/layers/LayerPropertiesDialog.h"
-#include "fxdialogs/datasource/TemplateDialog.h"
 #include "panels/layers/LayersSection.h"
 #include "panels/options/EditSections.h"
 #include "panels/options/FooterUI.h"
@@ -67,15 +68,16 @@ void RegisterBarDialogs(CQN_VeskPanelHost& host)
         if (document == nullptr || document->GetCurrentPage() == nullptr)
             return false;
         CQN_VeskTemplateDialog dialog(host, *document);
-        (void)dialog.DoModal(CQN_VeskTemplateDialog::kTemplate, &owner, CQN_VeskTemplateDialog::kDialogNumber);
+        (void)dialog.DoModal(CQN_VeskTemplateDialog::kTemplate, &owner,
+                             CQN_VeskTemplateDialog::kDialogNumber);
         return dialog.IsModified();
     };
 }
 
 } // namespace
 
-
-CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& window, CQN_VeskWorkspaceBars& bars)
+CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& window,
+                                                       CQN_VeskWorkspaceBars& bars)
     : window_(window), bars_(bars)
 {
     // The line styles: the user's dash set (built-in patterns first, then the
@@ -93,9 +95,15 @@ CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& wind
 
 CQN_VeskWorkspacePanelHost::~CQN_VeskWorkspacePanelHost() = default;
 
-CQN_VeskDocument* CQN_VeskWorkspacePanelHost::GetCurrentDocument() const { return window_.GetCurrentDocument(); }
+CQN_VeskDocument* CQN_VeskWorkspacePanelHost::GetCurrentDocument() const
+{
+    return window_.GetCurrentDocument();
+}
 
-std::size_t CQN_VeskWorkspacePanelHost::GetDocumentCount() const { return window_.DocumentCount(); }
+std::size_t CQN_VeskWorkspacePanelHost::GetDocumentCount() const
+{
+    return window_.DocumentCount();
+}
 
 CQN_VeskDocument* CQN_VeskWorkspacePanelHost::GetDocument(std::size_t index) const
 {
@@ -103,7 +111,10 @@ CQN_VeskDocument* CQN_VeskWorkspacePanelHost::GetDocument(std::size_t index) con
     return index < documents.size() ? documents[index].get() : nullptr;
 }
 
-CQN_Dialog* CQN_VeskWorkspacePanelHost::GetHostWindow() { return &window_; }
+CQN_Dialog* CQN_VeskWorkspacePanelHost::GetHostWindow()
+{
+    return &window_;
+}
 
 std::vector<CQN_VeskWorkspaceLayout>& CQN_VeskWorkspacePanelHost::GetWorkspaceLayouts()
 {
@@ -136,9 +147,15 @@ bool CQN_VeskWorkspacePanelHost::RunCommand(int commandId)
     return true;
 }
 
-bool CQN_VeskWorkspacePanelHost::IsCommandEnabled(int commandId) const { return window_.IsCommandEnabled(commandId); }
+bool CQN_VeskWorkspacePanelHost::IsCommandEnabled(int commandId) const
+{
+    return window_.IsCommandEnabled(commandId);
+}
 
-void CQN_VeskWorkspacePanelHost::RefreshCanvas(unsigned flags) { window_.RefreshCanvas(static_cast<int>(flags)); }
+void CQN_VeskWorkspacePanelHost::RefreshCanvas(unsigned flags)
+{
+    window_.RefreshCanvas(static_cast<int>(flags));
+}
 
 void CQN_VeskWorkspacePanelHost::RefreshLayers(bool toFirstRow)
 {
@@ -148,20 +165,35 @@ void CQN_VeskWorkspacePanelHost::RefreshLayers(bool toFirstRow)
         layers.SetScrollPosition(0);
 }
 
-void CQN_VeskWorkspacePanelHost::OnSelectionChanged(unsigned /*flags*/) { window_.OnSelectionChanged(); }
+void CQN_VeskWorkspacePanelHost::OnSelectionChanged(unsigned /*flags*/)
+{
+    window_.OnSelectionChanged();
+}
 
-void CQN_VeskWorkspacePanelHost::RepaintPageBar() { bars_.GetPageBar().Invalidate(); }
+void CQN_VeskWorkspacePanelHost::RepaintPageBar()
+{
+    bars_.GetPageBar().Invalidate();
+}
 
-void CQN_VeskWorkspacePanelHost::SetStatusText(const CQN_WideString& text) { bars_.GetStatusBar().SetText(1, text); }
+void CQN_VeskWorkspacePanelHost::SetStatusText(const CQN_WideString& text)
+{
+    bars_.GetStatusBar().SetText(1, text);
+}
 
 void CQN_VeskWorkspacePanelHost::SetStatusPosition(double x, double y)
 {
     bars_.GetStatusBar().SetTextFormat(0, " %.2f, %.2f", x, y);
 }
 
-void CQN_VeskWorkspacePanelHost::ToggleGrid() { RunCommand(Id(Command::ToggleGrid)); }
+void CQN_VeskWorkspacePanelHost::ToggleGrid()
+{
+    RunCommand(Id(Command::ToggleGrid));
+}
 
-void CQN_VeskWorkspacePanelHost::ToggleOutlinesOnly() { RunCommand(Id(Command::ToggleOutlinesOnly)); }
+void CQN_VeskWorkspacePanelHost::ToggleOutlinesOnly()
+{
+    RunCommand(Id(Command::ToggleOutlinesOnly));
+}
 
 void CQN_VeskWorkspacePanelHost::ApplyDocumentUnits()
 {
@@ -209,7 +241,9 @@ void CQN_VeskWorkspacePanelHost::ConvertDrawToolNode(int mode)
     // step records the path as it then is.
     if (CQN_VeskObject* pen = document->penObject) {
         CQN_VeskPathList& list = pen->GetPathList();
-        CQN_VeskPath* path = list.GetPenPath() != nullptr ? list.GetPenPath() : list.IsEmpty() ? nullptr : list.GetPath(0);
+        CQN_VeskPath* path = list.GetPenPath() != nullptr ? list.GetPenPath()
+                             : list.IsEmpty()             ? nullptr
+                                                          : list.GetPath(0);
         CQN_VeskPathNode* node = path != nullptr ? path->GetCurrentAnchor() : nullptr;
         if (node != nullptr && path->ConvertNode(node, static_cast<PathNodeType>(mode)) != 0) {
             pen->UpdateVisualBounds();
@@ -224,7 +258,8 @@ void CQN_VeskWorkspacePanelHost::ConvertDrawToolNode(int mode)
 bool CQN_VeskWorkspacePanelHost::SelectPage(int index)
 {
     CQN_VeskDocument* document = GetCurrentDocument();
-    CQN_VeskPage* page = document != nullptr && index >= 0 ? document->GetPage(static_cast<std::size_t>(index)) : nullptr;
+    CQN_VeskPage* page =
+        document != nullptr && index >= 0 ? document->GetPage(static_cast<std::size_t>(index)) : nullptr;
     if (page == nullptr)
         return false;
     document->SetCurrentPage(page);
@@ -275,6 +310,13 @@ void CQN_VeskWorkspacePanelHost::GetViewCenter(double& x, double& y) const
     }
 }
 
+void CQN_VeskWorkspacePanelHost::ApplyOptionsToCurrentTool()
+{
+    if (CQN_VeskControlMat* canvas = window_.GetMatCanvas())
+        if (CQN_VeskToolUI* tool = canvas->GetCurrentTool())
+            tool->OnOptionsChanged();
+}
+
 void CQN_VeskWorkspacePanelHost::ForwardKeyToCanvas(int key, unsigned modifiers)
 {
     if (CQN_VeskControlMat* canvas = window_.GetMatCanvas())
@@ -297,7 +339,8 @@ void CQN_VeskWorkspacePanelHost::DeleteSelectedLayers()
 
 CQN_VeskWorkspaceBars::CQN_VeskWorkspaceBars(CQN_VeskWorkspaceUI& window)
     : window_(window), host_(std::make_unique<CQN_VeskWorkspacePanelHost>(window, *this)),
-      footer_(std::make_unique<CQN_VeskFooterUI4>(*host_)), quickbar_(std::make_unique<CQN_VeskQuickbarUI>(*host_)),
+      footer_(std::make_unique<CQN_VeskFooterUI4>(*host_)),
+      quickbar_(std::make_unique<CQN_VeskQuickbarUI>(*host_)),
       statusBar_(std::make_unique<CQN_VeskStatusBarUI>(*host_)),
       pageBar_(std::make_unique<CQN_VeskControlPageBar>(*host_)),
       projectBar_(std::make_unique<CQN_VeskControlProjectBar>(*host_))
@@ -346,7 +389,8 @@ const CQN_Menu& CQN_VeskWorkspaceBars::RebuildPageMenu()
     (void)pageMenu_.AppendSeparator();
     if (const CQN_VeskDocument* document = window_.GetCurrentDocument())
         for (std::size_t i = 0; i < document->PageCount() && i < kDynamicRangeSize; ++i)
-            (void)pageMenu_.AppendTextItem(kFirstPageCommand + static_cast<int>(i), document->GetPage(i)->name);
+            (void)pageMenu_.AppendTextItem(kFirstPageCommand + static_cast<int>(i),
+                                           document->GetPage(i)->name);
     return pageMenu_;
 }
 
@@ -419,7 +463,10 @@ void CQN_VeskWorkspaceBars::OnSelectionChanged()
     Refresh();
 }
 
-void CQN_VeskWorkspaceBars::SetStatusMessage(const CQN_WideString& text) { statusBar_->SetText(1, text); }
+void CQN_VeskWorkspaceBars::SetStatusMessage(const CQN_WideString& text)
+{
+    statusBar_->SetText(1, text);
+}
 
 void CQN_VeskWorkspaceBars::ShowPickedFill(CQN_VeskObject* object)
 {
@@ -427,7 +474,10 @@ void CQN_VeskWorkspaceBars::ShowPickedFill(CQN_VeskObject* object)
         replace->ShowPickedFill(object);
 }
 
-void CQN_VeskWorkspaceBars::SetStatusPosition(const CQN_WideString& text) { statusBar_->SetText(0, text); }
+void CQN_VeskWorkspaceBars::SetStatusPosition(const CQN_WideString& text)
+{
+    statusBar_->SetText(0, text);
+}
 
 void CQN_VeskWorkspaceBars::ShowRulerReadout(const CQN_WideString& position, const CQN_WideString& size,
                                              const CQN_WideString& distance, const CQN_WideString& angle)
@@ -440,7 +490,10 @@ void CQN_VeskWorkspaceBars::ShowRulerReadout(const CQN_WideString& position, con
     }
 }
 
-bool CQN_VeskWorkspaceBars::DispatchLayerCommand(int command) { return GetLayersSection().DispatchCommand(command); }
+bool CQN_VeskWorkspaceBars::DispatchLayerCommand(int command)
+{
+    return GetLayersSection().DispatchCommand(command);
+}
 
 void CQN_VeskWorkspaceBars::DisablePanels()
 {
@@ -461,10 +514,11 @@ void CQN_VeskWorkspaceBars::EnablePanels()
 bool CQN_VeskWorkspaceBars::IsLayerCommand(int command)
 {
     using C = LayerCommand;
-    for (C layer : {C::AddLayerFolder, C::DuplicateLayers, C::DeleteCurrentLayer, C::RaiseLayer, C::LowerLayer,
-                    C::LayerToTop, C::LayerToBottom, C::ShowAll, C::HideAll, C::ToggleAllVisible, C::LockAll,
-                    C::UnlockAll, C::ToggleAllLocked, C::ExpandAll, C::CollapseAll, C::ExpandSelected,
-                    C::CollapseSelected, C::RemoveEmptyLayers, C::LayerProperties})
+    for (C layer :
+         {C::AddLayerFolder, C::DuplicateLayers, C::DeleteCurrentLayer, C::RaiseLayer, C::LowerLayer,
+          C::LayerToTop, C::LayerToBottom, C::ShowAll, C::HideAll, C::ToggleAllVisible, C::LockAll,
+          C::UnlockAll, C::ToggleAllLocked, C::ExpandAll, C::CollapseAll, C::ExpandSelected,
+          C::CollapseSelected, C::RemoveEmptyLayers, C::LayerProperties})
         if (static_cast<int>(layer) == command)
             return true;
     return false;
