@@ -638,7 +638,7 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return n > 1 || (selection.Count() == 1 && HoldsSeveralChildren(selection.GetObject(0)));
     if (IsOneOf(command, {C::PathIntersection, C::PathExclude, C::PathFrontMinusBack, C::PathBackMinusFront}))
         return n == 2;
-    if (IsOneOf(command, {C::ObjectToPath, C::SplitPath, C::ReversePath, C::ClosePath, C::JoinPaths,
+    if (IsOneOf(command, {C::ObjectToPath, C::ObjectMenuObjectToPath, C::ObjectMenuDelete, C::SplitPath, C::ReversePath, C::ClosePath, C::JoinPaths,
                           C::StrokeToPath, C::FlattenPaths}))
         return n >= 1;
     if (IsOneOf(command, {C::DividePaths, C::DivideBelow}))
@@ -839,7 +839,9 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::BringForward: BringForward(); break;
     case C::SendBackward: SendBackward(); break;
     case C::SendToBack: SendToBack(); break;
-    case C::ObjectToPath: ObjectToPath(); break;
+    case C::ObjectToPath:
+    case C::ObjectMenuObjectToPath: ObjectToPath(); break;
+    case C::ObjectMenuDelete: (void)canvas_->OnDeleteKey(); break;
     case C::BreakApart: BreakApart(); break;
     case C::Merge: Merge(); break;
     case C::SetClipPath: SetClipPath(); break;

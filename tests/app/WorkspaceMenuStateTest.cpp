@@ -3,6 +3,7 @@
 #include "WorkspaceFixture.h"
 
 #include "panels/layers/LayersUI.h"
+#include "ui/core/Menu.h"
 
 namespace {
 
@@ -55,6 +56,54 @@ TEST_F(MenuStateTest, LayerCommandsFollowTheSelection)
         EXPECT_TRUE(enabled(command)) << "one selected: " << static_cast<int>(command);
     for (L command : never)
         EXPECT_FALSE(enabled(command)) << static_cast<int>(command);
+}
+
+TEST_F(MenuStateTest, TheCanvasPathMenuOffersWhatTheSelectionAllows)
+{
+    // The Path submenu of the canvas's object menu, as it stands there.
+    CQN_Menu menu;
+    ASSERT_TRUE(menu.CreateSampleMenu());
+    const int union_ = 32985, intersection = 32986, simplify = 32990, objectToPath = 33325;
+    for (int command : {union_, intersection, simplify, objectToPath})
+        ASSERT_TRUE(menu.AppendTextItem(command, CQN_WideString("item")));
+    const auto enabled = [&menu](int command) { return menu.FindCommand(command)->enabled; };
+
+    struct Case
+    {
+        int squares;
+        bool union_, intersection, simplify;
+    };
+    for (const Case& c : {Case{1, false, false, true}, Case{2, true, true, true}, Case{3, true, false, true}}) {
+        Selection().Clear();
+        for (int i = 0; i < c.squares; ++i)
+            AddSquare(1 + 2 * i, 1);
+        window->UpdatePathMenu(menu);
+        EXPECT_EQ(enabled(union_), c.union_) << c.squares;
+        EXPECT_EQ(enabled(intersection), c.intersection) << c.squares;
+        EXPECT_EQ(enabled(simplify), c.simplify) << c.squares;
+        EXPECT_TRUE(enabled(objectToPath)) << c.squares;
+    }
+
+    Run(Command::CloseProject);
+    ASSERT_EQ(window->GetCurrentPage(), nullptr);
+    window->UpdatePathMenu(menu);
+    for (int command : {union_, intersection, simplify, objectToPath})
+        EXPECT_FALSE(enabled(command)) << "no page: " << command;
+}
+
+TEST_F(MenuStateTest, TheCanvasObjectMenusOwnItemsAct)
+{
+    const CQN_CommandInfo fromMenu{}; // as the canvas forwards its menus
+    AddSquare(1, 1);
+    window->DispatchCommand(33325, fromMenu); // Object to Path
+    EXPECT_EQ(UndoText(), "Undo (Object to Path)");
+
+    AddSquare(4, 1);
+    const std::size_t steps = UndoCount();
+    ASSERT_EQ(Selection().Count(), 1u);
+    window->DispatchCommand(33379, fromMenu); // Delete
+    EXPECT_EQ(Selection().Count(), 0u);
+    EXPECT_EQ(UndoCount(), steps + 1);
 }
 
 } // namespace
