@@ -723,6 +723,11 @@ public:
     bool ShowWelcomeScreen(bool show);
     [[nodiscard]] const CQN_VeskTransparentBgUI& GetWelcomeBackdrop() const { return backdrop_; }
     [[nodiscard]] CQN_VeskWelcomeScreen* GetWelcomeScreen() const { return welcome_.get(); }
+    /// The floating windows (library, store, the two download managers)
+    /// step aside for the welcome screen: the visible ones are hidden and
+    /// remembered, and come back when a document shows again.
+    void HideFloatingWindows();
+    void RestoreFloatingWindows();
     /// Brings title, menus, fonts and the document area in line with the
     /// current document; `flags` are `ShowDocumentFlag` bits.
     void ShowCurrentDocument(unsigned flags = 0);
@@ -1198,6 +1203,13 @@ private:
     std::unique_ptr<CQN_VeskWorkspaceLibrary, LibraryDelete> library_;
     /// The two accounts' download lists, made on first show.
     std::unique_ptr<CQN_Dialog> downloadDialogs_[2];
+    /// Which floating windows the welcome screen hid; `floatingHidden_`
+    /// while it holds them.
+    struct FloatingWindowsShown
+    {
+        bool library = false, store = false, downloads[2] = {false, false};
+    } floatingShown_;
+    bool floatingHidden_ = false;
     std::unique_ptr<CQN_Dialog> storeWindow_;
     std::unique_ptr<CQN_Dialog> libraryBrowser_;
 };
