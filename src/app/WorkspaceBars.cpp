@@ -9,21 +9,21 @@
 #include "canvas/tools/Tool.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
-#include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
 #include "foundation/files/AppFolders.h"
-#include "fxdialogs/datasource/TemplateDialog.h"
-#include "model/object/Object.h"
-#include "model/path/Path.h"
 #include "model/stroke/StrokeDash.h"
 #include "options/AppOptions.h"
+#include "document/selection/Selection.h"
+#include "model/object/Object.h"
+#include "model/path/Path.h"
 #include "panels/bars/QuickbarUI.h"
-#include "panels/bars/StatusBarUI.h"
-#include "panels/bars/TabBars.h"
 #include "panels/dialogs/GradientDialog.h"
 #include "panels/dialogs/LineStyleDialog.h"
 #include "panels/dialogs/PenColorDialog.h"
+#include "panels/bars/StatusBarUI.h"
+#include "panels/bars/TabBars.h"
 #include "panels/layers/LayerPropertiesDialog.h"
+#include "fxdialogs/datasource/TemplateDialog.h"
 #include "panels/layers/LayersSection.h"
 #include "panels/options/EditSections.h"
 #include "panels/options/FooterUI.h"
@@ -68,16 +68,15 @@ void RegisterBarDialogs(CQN_VeskPanelHost& host)
         if (document == nullptr || document->GetCurrentPage() == nullptr)
             return false;
         CQN_VeskTemplateDialog dialog(host, *document);
-        (void)dialog.DoModal(CQN_VeskTemplateDialog::kTemplate, &owner,
-                             CQN_VeskTemplateDialog::kDialogNumber);
+        (void)dialog.DoModal(CQN_VeskTemplateDialog::kTemplate, &owner, CQN_VeskTemplateDialog::kDialogNumber);
         return dialog.IsModified();
     };
 }
 
 } // namespace
 
-CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& window,
-                                                       CQN_VeskWorkspaceBars& bars)
+
+CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& window, CQN_VeskWorkspaceBars& bars)
     : window_(window), bars_(bars)
 {
     // The line styles: the user's dash set (built-in patterns first, then the
@@ -95,15 +94,9 @@ CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& wind
 
 CQN_VeskWorkspacePanelHost::~CQN_VeskWorkspacePanelHost() = default;
 
-CQN_VeskDocument* CQN_VeskWorkspacePanelHost::GetCurrentDocument() const
-{
-    return window_.GetCurrentDocument();
-}
+CQN_VeskDocument* CQN_VeskWorkspacePanelHost::GetCurrentDocument() const { return window_.GetCurrentDocument(); }
 
-std::size_t CQN_VeskWorkspacePanelHost::GetDocumentCount() const
-{
-    return window_.DocumentCount();
-}
+std::size_t CQN_VeskWorkspacePanelHost::GetDocumentCount() const { return window_.DocumentCount(); }
 
 CQN_VeskDocument* CQN_VeskWorkspacePanelHost::GetDocument(std::size_t index) const
 {
@@ -111,10 +104,7 @@ CQN_VeskDocument* CQN_VeskWorkspacePanelHost::GetDocument(std::size_t index) con
     return index < documents.size() ? documents[index].get() : nullptr;
 }
 
-CQN_Dialog* CQN_VeskWorkspacePanelHost::GetHostWindow()
-{
-    return &window_;
-}
+CQN_Dialog* CQN_VeskWorkspacePanelHost::GetHostWindow() { return &window_; }
 
 std::vector<CQN_VeskWorkspaceLayout>& CQN_VeskWorkspacePanelHost::GetWorkspaceLayouts()
 {
@@ -147,15 +137,9 @@ bool CQN_VeskWorkspacePanelHost::RunCommand(int commandId)
     return true;
 }
 
-bool CQN_VeskWorkspacePanelHost::IsCommandEnabled(int commandId) const
-{
-    return window_.IsCommandEnabled(commandId);
-}
+bool CQN_VeskWorkspacePanelHost::IsCommandEnabled(int commandId) const { return window_.IsCommandEnabled(commandId); }
 
-void CQN_VeskWorkspacePanelHost::RefreshCanvas(unsigned flags)
-{
-    window_.RefreshCanvas(static_cast<int>(flags));
-}
+void CQN_VeskWorkspacePanelHost::RefreshCanvas(unsigned flags) { window_.RefreshCanvas(static_cast<int>(flags)); }
 
 void CQN_VeskWorkspacePanelHost::RefreshLayers(bool toFirstRow)
 {
@@ -165,35 +149,20 @@ void CQN_VeskWorkspacePanelHost::RefreshLayers(bool toFirstRow)
         layers.SetScrollPosition(0);
 }
 
-void CQN_VeskWorkspacePanelHost::OnSelectionChanged(unsigned /*flags*/)
-{
-    window_.OnSelectionChanged();
-}
+void CQN_VeskWorkspacePanelHost::OnSelectionChanged(unsigned /*flags*/) { window_.OnSelectionChanged(); }
 
-void CQN_VeskWorkspacePanelHost::RepaintPageBar()
-{
-    bars_.GetPageBar().Invalidate();
-}
+void CQN_VeskWorkspacePanelHost::RepaintPageBar() { bars_.GetPageBar().Invalidate(); }
 
-void CQN_VeskWorkspacePanelHost::SetStatusText(const CQN_WideString& text)
-{
-    bars_.GetStatusBar().SetText(1, text);
-}
+void CQN_VeskWorkspacePanelHost::SetStatusText(const CQN_WideString& text) { bars_.GetStatusBar().SetText(1, text); }
 
 void CQN_VeskWorkspacePanelHost::SetStatusPosition(double x, double y)
 {
     bars_.GetStatusBar().SetTextFormat(0, " %.2f, %.2f", x, y);
 }
 
-void CQN_VeskWorkspacePanelHost::ToggleGrid()
-{
-    RunCommand(Id(Command::ToggleGrid));
-}
+void CQN_VeskWorkspacePanelHost::ToggleGrid() { RunCommand(Id(Command::ToggleGrid)); }
 
-void CQN_VeskWorkspacePanelHost::ToggleOutlinesOnly()
-{
-    RunCommand(Id(Command::ToggleOutlinesOnly));
-}
+void CQN_VeskWorkspacePanelHost::ToggleOutlinesOnly() { RunCommand(Id(Command::ToggleOutlinesOnly)); }
 
 void CQN_VeskWorkspacePanelHost::ApplyDocumentUnits()
 {
@@ -241,9 +210,7 @@ void CQN_VeskWorkspacePanelHost::ConvertDrawToolNode(int mode)
     // step records the path as it then is.
     if (CQN_VeskObject* pen = document->penObject) {
         CQN_VeskPathList& list = pen->GetPathList();
-        CQN_VeskPath* path = list.GetPenPath() != nullptr ? list.GetPenPath()
-                             : list.IsEmpty()             ? nullptr
-                                                          : list.GetPath(0);
+        CQN_VeskPath* path = list.GetPenPath() != nullptr ? list.GetPenPath() : list.IsEmpty() ? nullptr : list.GetPath(0);
         CQN_VeskPathNode* node = path != nullptr ? path->GetCurrentAnchor() : nullptr;
         if (node != nullptr && path->ConvertNode(node, static_cast<PathNodeType>(mode)) != 0) {
             pen->UpdateVisualBounds();
@@ -258,8 +225,7 @@ void CQN_VeskWorkspacePanelHost::ConvertDrawToolNode(int mode)
 bool CQN_VeskWorkspacePanelHost::SelectPage(int index)
 {
     CQN_VeskDocument* document = GetCurrentDocument();
-    CQN_VeskPage* page =
-        document != nullptr && index >= 0 ? document->GetPage(static_cast<std::size_t>(index)) : nullptr;
+    CQN_VeskPage* page = document != nullptr && index >= 0 ? document->GetPage(static_cast<std::size_t>(index)) : nullptr;
     if (page == nullptr)
         return false;
     document->SetCurrentPage(page);
@@ -339,8 +305,7 @@ void CQN_VeskWorkspacePanelHost::DeleteSelectedLayers()
 
 CQN_VeskWorkspaceBars::CQN_VeskWorkspaceBars(CQN_VeskWorkspaceUI& window)
     : window_(window), host_(std::make_unique<CQN_VeskWorkspacePanelHost>(window, *this)),
-      footer_(std::make_unique<CQN_VeskFooterUI4>(*host_)),
-      quickbar_(std::make_unique<CQN_VeskQuickbarUI>(*host_)),
+      footer_(std::make_unique<CQN_VeskFooterUI4>(*host_)), quickbar_(std::make_unique<CQN_VeskQuickbarUI>(*host_)),
       statusBar_(std::make_unique<CQN_VeskStatusBarUI>(*host_)),
       pageBar_(std::make_unique<CQN_VeskControlPageBar>(*host_)),
       projectBar_(std::make_unique<CQN_VeskControlProjectBar>(*host_))
@@ -389,8 +354,7 @@ const CQN_Menu& CQN_VeskWorkspaceBars::RebuildPageMenu()
     (void)pageMenu_.AppendSeparator();
     if (const CQN_VeskDocument* document = window_.GetCurrentDocument())
         for (std::size_t i = 0; i < document->PageCount() && i < kDynamicRangeSize; ++i)
-            (void)pageMenu_.AppendTextItem(kFirstPageCommand + static_cast<int>(i),
-                                           document->GetPage(i)->name);
+            (void)pageMenu_.AppendTextItem(kFirstPageCommand + static_cast<int>(i), document->GetPage(i)->name);
     return pageMenu_;
 }
 
@@ -463,10 +427,7 @@ void CQN_VeskWorkspaceBars::OnSelectionChanged()
     Refresh();
 }
 
-void CQN_VeskWorkspaceBars::SetStatusMessage(const CQN_WideString& text)
-{
-    statusBar_->SetText(1, text);
-}
+void CQN_VeskWorkspaceBars::SetStatusMessage(const CQN_WideString& text) { statusBar_->SetText(1, text); }
 
 void CQN_VeskWorkspaceBars::ShowPickedFill(CQN_VeskObject* object)
 {
@@ -474,10 +435,7 @@ void CQN_VeskWorkspaceBars::ShowPickedFill(CQN_VeskObject* object)
         replace->ShowPickedFill(object);
 }
 
-void CQN_VeskWorkspaceBars::SetStatusPosition(const CQN_WideString& text)
-{
-    statusBar_->SetText(0, text);
-}
+void CQN_VeskWorkspaceBars::SetStatusPosition(const CQN_WideString& text) { statusBar_->SetText(0, text); }
 
 void CQN_VeskWorkspaceBars::ShowRulerReadout(const CQN_WideString& position, const CQN_WideString& size,
                                              const CQN_WideString& distance, const CQN_WideString& angle)
@@ -490,10 +448,7 @@ void CQN_VeskWorkspaceBars::ShowRulerReadout(const CQN_WideString& position, con
     }
 }
 
-bool CQN_VeskWorkspaceBars::DispatchLayerCommand(int command)
-{
-    return GetLayersSection().DispatchCommand(command);
-}
+bool CQN_VeskWorkspaceBars::DispatchLayerCommand(int command) { return GetLayersSection().DispatchCommand(command); }
 
 void CQN_VeskWorkspaceBars::DisablePanels()
 {
@@ -514,11 +469,10 @@ void CQN_VeskWorkspaceBars::EnablePanels()
 bool CQN_VeskWorkspaceBars::IsLayerCommand(int command)
 {
     using C = LayerCommand;
-    for (C layer :
-         {C::AddLayerFolder, C::DuplicateLayers, C::DeleteCurrentLayer, C::RaiseLayer, C::LowerLayer,
-          C::LayerToTop, C::LayerToBottom, C::ShowAll, C::HideAll, C::ToggleAllVisible, C::LockAll,
-          C::UnlockAll, C::ToggleAllLocked, C::ExpandAll, C::CollapseAll, C::ExpandSelected,
-          C::CollapseSelected, C::RemoveEmptyLayers, C::LayerProperties})
+    for (C layer : {C::AddLayerFolder, C::DuplicateLayers, C::DeleteCurrentLayer, C::RaiseLayer, C::LowerLayer,
+                    C::LayerToTop, C::LayerToBottom, C::ShowAll, C::HideAll, C::ToggleAllVisible, C::LockAll,
+                    C::UnlockAll, C::ToggleAllLocked, C::ExpandAll, C::CollapseAll, C::ExpandSelected,
+                    C::CollapseSelected, C::RemoveEmptyLayers, C::LayerProperties})
         if (static_cast<int>(layer) == command)
             return true;
     return false;

@@ -12,9 +12,9 @@
 #include "model/stroke/StrokeDash.h"
 #include "panels/PanelHost.h"
 #include "panels/bars/MenuButton.h"
+#include "ui/core/Menu.h"
 #include "ui/controls/StaticText.h"
 #include "ui/core/Dialog.h"
-#include "ui/core/Menu.h"
 
 class CQN_VeskWorkspaceUI;
 class CQN_VeskWorkspaceBars;
@@ -124,8 +124,8 @@ public:
     /// The Replace Color tool picked an object (or nothing).
     void ShowPickedFill(CQN_VeskObject* object);
     /// The ruler's read-out, as the canvas's ruler tool formats it.
-    void ShowRulerReadout(const CQN_WideString& position, const CQN_WideString& size,
-                          const CQN_WideString& distance, const CQN_WideString& angle);
+    void ShowRulerReadout(const CQN_WideString& position, const CQN_WideString& size, const CQN_WideString& distance,
+                          const CQN_WideString& angle);
     /// Shows or hides the quick bar or the status bar together with its room
     /// in the window, so that a hidden bar leaves no gap.
     void ShowQuickbar(bool show);
