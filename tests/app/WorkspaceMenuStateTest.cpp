@@ -106,4 +106,37 @@ TEST_F(MenuStateTest, TheCanvasObjectMenusOwnItemsAct)
     EXPECT_EQ(UndoCount(), steps + 1);
 }
 
+TEST_F(MenuStateTest, EffectAndPathDialogsWaitForTheSelectionTheyWorkOn)
+{
+    using C = Command;
+    const std::initializer_list<Command> oneOrMore{
+        C::ShowLatticeDialog, C::ShowRhinestoneDialog, C::ShowRhinestoneScatterDialog, C::ShowShadowLayerDialog,
+        C::ShowLineFillDialog, C::ShowPierceDialog, C::Show3dRotateDialog, C::ShowWaveDialog, C::ShowBulgeDialog,
+        C::ShowTunaCanDialog, C::ShowDropShadowDialog, C::ShowRaysDialog, C::ShowSimplifyDialog,
+        C::ShowPathOffsetDialog, C::RoundCorners};
+    const std::initializer_list<Command> twoOrMore{C::ShowKnockoutDialog, C::ShowObjectOnPathDialog};
+    const std::initializer_list<Command> withPage{C::ShowPuzzleGenerator, C::ShowMonogramDialog,
+                                                  C::ShowQrCodeGenerator, C::ShowBarcodeGenerator};
+    const auto enabled = [this](Command command) { return window->IsCommandEnabled(Id(command)); };
+
+    CQN_VeskObject* first = AddSquare(1, 1);
+    CQN_VeskObject* second = AddSquare(3, 1);
+    struct Case
+    {
+        std::vector<CQN_VeskObject*> selected;
+        bool one, two;
+    };
+    for (const Case& c : {Case{{}, false, false}, Case{{first}, true, false}, Case{{first, second}, true, true}}) {
+        Selection().Clear();
+        for (CQN_VeskObject* object : c.selected)
+            Selection().Add(object);
+        for (Command command : oneOrMore)
+            EXPECT_EQ(enabled(command), c.one) << c.selected.size() << " selected: " << Id(command);
+        for (Command command : twoOrMore)
+            EXPECT_EQ(enabled(command), c.two) << c.selected.size() << " selected: " << Id(command);
+        for (Command command : withPage)
+            EXPECT_TRUE(enabled(command)) << c.selected.size() << " selected: " << Id(command);
+    }
+}
+
 } // namespace
