@@ -759,6 +759,8 @@ public:
     void UpdateMaterialSizeMenu(CQN_Menu& menu) override;
     void UpdateUnitsMenu(CQN_Menu& menu) override;
     void UpdatePathMenu(CQN_Menu& menu) override;
+    /// The canvas's own copies of main menu items get the main menu's check marks.
+    void CheckAsMainMenu(CQN_Menu& menu) const;
     void UpdateToolOptionBar() override;
     void ShowRulerReadout(const CQN_VeskRulerReadout& readout) override;
     void ShowZoom(double zoom) override;

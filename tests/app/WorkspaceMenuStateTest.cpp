@@ -2,6 +2,7 @@
 // selection in hand.
 #include "WorkspaceFixture.h"
 
+#include "document/Document.h"
 #include "panels/layers/LayersUI.h"
 #include "ui/core/Menu.h"
 
@@ -137,6 +138,41 @@ TEST_F(MenuStateTest, EffectAndPathDialogsWaitForTheSelectionTheyWorkOn)
         for (Command command : withPage)
             EXPECT_TRUE(enabled(command)) << c.selected.size() << " selected: " << Id(command);
     }
+}
+
+TEST_F(MenuStateTest, TheCanvasMatSizeAndRulerUnitMenusMarkWhatTheDocumentHas)
+{
+    const int size12x12 = 32796, size12x24 = 32797, custom = 33200;
+    const int inches = 33244, centimetres = 33245, millimetres = 33246;
+    CQN_Menu sizes, units;
+    ASSERT_TRUE(sizes.CreateSampleMenu() && units.CreateSampleMenu());
+    for (int command : {size12x12, size12x24, custom})
+        ASSERT_TRUE(sizes.AppendTextItem(command, CQN_WideString("size")));
+    for (int command : {inches, centimetres, millimetres})
+        ASSERT_TRUE(units.AppendTextItem(command, CQN_WideString("unit")));
+    const auto checked = [](const CQN_Menu& menu, int command) { return menu.FindCommand(command)->checked; };
+
+    Document().mat_wu = 12000;
+    Document().mat_hu = 12000;
+    Document().units = DocumentUnit::Millimetre;
+    window->UpdateMatSizeMenu(sizes);
+    window->UpdateUnitsMenu(units);
+    EXPECT_TRUE(checked(sizes, size12x12));
+    EXPECT_FALSE(checked(sizes, size12x24));
+    EXPECT_FALSE(checked(sizes, custom));
+    EXPECT_FALSE(checked(units, inches));
+    EXPECT_FALSE(checked(units, centimetres));
+    EXPECT_TRUE(checked(units, millimetres));
+
+    // A size of no item marks Custom; the marks move, none stays behind.
+    Document().mat_wu = 15000;
+    Document().units = DocumentUnit::Inch;
+    window->UpdateMatSizeMenu(sizes);
+    window->UpdateUnitsMenu(units);
+    EXPECT_FALSE(checked(sizes, size12x12));
+    EXPECT_TRUE(checked(sizes, custom));
+    EXPECT_TRUE(checked(units, inches));
+    EXPECT_FALSE(checked(units, millimetres));
 }
 
 } // namespace
