@@ -29,10 +29,10 @@ namespace {
 enum class Needs {
     Page,        ///< a current page (the dialog gets the page, its selection or the window)
     Nothing,     ///< the generators
-    TwoPages,    ///< Send Layer to Page: something selected and another page to take it
+    TwoPages,    ///< Send Layer to Page (its menu item also waits for a selection)
     PageOrNone,  ///< the guidelines: the page when there is one
-    Selection,   ///< a current page with something selected (the duplicates, most effects)
-    TwoSelected, ///< effects of one object on another (Knockout, Object On Path)
+    Selection,   ///< a current page; the menu offers it with something selected (the duplicates, most effects)
+    TwoSelected, ///< a current page; the menu offers it with two selected (Knockout, Object On Path)
 };
 
 struct LauncherRow
@@ -171,28 +171,40 @@ void RegisterWindowDialogs(CQN_DialogLaunchers& launchers)
 
 bool CQN_VeskWorkspaceUI::IsLauncherCommand(int id) { return FindLauncher(id) != nullptr; }
 
-bool CQN_VeskWorkspaceUI::IsLauncherEnabled(int id) const
+bool CQN_VeskWorkspaceUI::CanRunLauncher(int id) const
 {
     const LauncherRow* row = FindLauncher(id);
     if (row == nullptr || !GetDialogLaunchers().Has(id))
         return false;
+    // The dialogs work on whatever the selection holds, also on nothing.
     switch (row->needs) {
-    case Needs::Page: return GetCurrentPage() != nullptr;
-    case Needs::Selection: return GetCurrentPage() != nullptr && GetSelectionCount() > 0;
+    case Needs::Page:
+    case Needs::Selection:
+    case Needs::TwoSelected: return GetCurrentPage() != nullptr;
     case Needs::Nothing:
     case Needs::PageOrNone: return true;
-    case Needs::TwoSelected: return GetCurrentPage() != nullptr && GetSelectionCount() >= 2;
-    case Needs::TwoPages:
-        return GetCurrentPage() != nullptr && GetSelectionCount() > 0 && GetCurrentDocument()->PageCount() >= 2;
+    case Needs::TwoPages: return GetCurrentDocument() != nullptr && GetCurrentDocument()->PageCount() >= 2;
     }
     return false;
+}
+
+bool CQN_VeskWorkspaceUI::IsLauncherEnabled(int id) const
+{
+    if (!CanRunLauncher(id))
+        return false;
+    switch (FindLauncher(id)->needs) {
+    case Needs::Selection:
+    case Needs::TwoPages: return GetSelectionCount() >= 1;
+    case Needs::TwoSelected: return GetSelectionCount() >= 2;
+    default: return true;
+    }
 }
 
 bool CQN_VeskWorkspaceUI::RunLauncher(int id)
 {
     const LauncherRow* row = FindLauncher(id);
     const DialogBuilder* builder = GetDialogLaunchers().Find(id);
-    if (row == nullptr || builder == nullptr || !IsLauncherEnabled(id))
+    if (row == nullptr || builder == nullptr || !CanRunLauncher(id))
         return false;
     const int templateNumber = row->effectKind != 0 ? EffectKindTemplate(row->effectKind) : row->templateNumber;
     if (templateNumber == 0)

@@ -731,7 +731,9 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
             bars_->DispatchLayerCommand(id);
         return true;
     }
-    if (!IsCommandEnabled(id))
+    // A dialog launcher that its menu item does not offer for the selection
+    // still opens when asked otherwise: the dialog works on what there is.
+    if (!IsCommandEnabled(id) && !(IsLauncherCommand(id) && CanRunLauncher(id)))
         return true;
     if (IsPanelCommand(id))
         return RunPanelCommand(id), true;

@@ -967,7 +967,11 @@ public:
     /// Whether the command opens a dialog of the launcher table.
     [[nodiscard]] static bool IsLauncherCommand(int id);
     /// A dialog is registered for it and what it needs is there (a page, two
-    /// pages, or nothing).
+    /// pages, or nothing); how much is selected does not count.
+    [[nodiscard]] bool CanRunLauncher(int id) const;
+    /// Whether the menus offer it: it can run, and the selection holds what
+    /// its dialog works on (one object for most effects, two for Knockout
+    /// and Object On Path).
     [[nodiscard]] bool IsLauncherEnabled(int id) const;
     /// Builds the registered dialog, runs it modally over the window with the
     /// command's template and dialog number, and deletes it; false when

@@ -133,6 +133,25 @@ TEST_F(LaunchersTest, WhatALauncherNeedsComesFirst)
     EXPECT_TRUE(runs.empty());
 }
 
+TEST_F(LaunchersTest, AnEffectNotOfferedForTheSelectionStillOpensWhenAsked)
+{
+    int builds = 0;
+    for (const int command : {33482, 33513}) // Line Fill, Knockout
+        GetDialogLaunchers().Register(command, [&builds](const CQN_DialogLaunchContext&) {
+            ++builds;
+            return std::make_unique<CQN_Dialog>();
+        });
+    AddSquare(1, 1);
+    Selection().Clear();
+    for (const int command : {33482, 33513}) {
+        EXPECT_FALSE(window->IsCommandEnabled(command)) << command << ": the menu waits for a selection";
+        runs.clear();
+        window->DispatchCommand(command, {});
+        ASSERT_EQ(runs.size(), 1u) << command;
+    }
+    EXPECT_EQ(builds, 2);
+}
+
 TEST(EffectKindTest, OnlyTheKindsOfTheTableHaveATemplate)
 {
     for (const auto& [kind, templateNumber] : std::initializer_list<std::pair<int, int>>{
