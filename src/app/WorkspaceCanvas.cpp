@@ -277,6 +277,7 @@ void CQN_VeskWorkspaceUI::CheckAsMainMenu(CQN_Menu& menu) const
         if (const CQN_Menu::Item* item = menu.GetItem(i); item != nullptr && !item->separator && item->command != 0)
             (void)menu.CheckItem(item->command, false, IsCommandChecked(item->command));
 }
+
 void CQN_VeskWorkspaceUI::UpdatePathMenu(CQN_Menu& menu)
 {
     // Each path command is offered as the main menu offers it; without a

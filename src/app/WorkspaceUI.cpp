@@ -638,8 +638,8 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return n > 1 || (selection.Count() == 1 && HoldsSeveralChildren(selection.GetObject(0)));
     if (IsOneOf(command, {C::PathIntersection, C::PathExclude, C::PathFrontMinusBack, C::PathBackMinusFront}))
         return n == 2;
-    if (IsOneOf(command, {C::ObjectToPath, C::ObjectMenuObjectToPath, C::ObjectMenuDelete, C::SplitPath, C::ReversePath, C::ClosePath, C::JoinPaths,
-                          C::StrokeToPath, C::FlattenPaths}))
+    if (IsOneOf(command, {C::ObjectToPath, C::ObjectMenuObjectToPath, C::ObjectMenuDelete, C::SplitPath,
+                          C::ReversePath, C::ClosePath, C::JoinPaths, C::StrokeToPath, C::FlattenPaths}))
         return n >= 1;
     if (IsOneOf(command, {C::DividePaths, C::DivideBelow}))
         return n >= 2;
