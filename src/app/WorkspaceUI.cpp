@@ -731,9 +731,12 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
             bars_->DispatchLayerCommand(id);
         return true;
     }
-    // A dialog launcher that its menu item does not offer for the selection
-    // still opens when asked otherwise: the dialog works on what there is.
-    if (!IsCommandEnabled(id) && !(IsLauncherCommand(id) && CanRunLauncher(id)))
+    // A dialog that its menu item does not offer for the selection still
+    // opens when asked otherwise: the dialog works on what there is.
+    const bool dialogWithoutOffer =
+        IsLauncherCommand(id) ? CanRunLauncher(id)
+                              : id == Id(Command::ShowFontPreview) && panelHost_ != nullptr && GetCurrentPage() != nullptr;
+    if (!IsCommandEnabled(id) && !dialogWithoutOffer)
         return true;
     if (IsPanelCommand(id))
         return RunPanelCommand(id), true;
