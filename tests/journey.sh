@@ -121,15 +121,16 @@ shot() { import -window root "$out/$1.png"; }
 start
 await_title "Vardeno 6: "
 click 700 600 # into the welcome screen, so that the window has the keyboard
-# The library window opens at a first start; Ctrl+1 puts it away.
-await_window "^Library$"
-click 700 600
-keys ctrl+1
-await_gone "^Library$"
 keys ctrl+n
 await_window "New Project"
 keys Return
 await_title "*Untitled*"
+# The library window of a first start waits behind the welcome screen and
+# comes with the first project; Ctrl+1 puts it away.
+await_window "^Library$"
+click 300 600
+keys ctrl+1
+await_gone "^Library$"
 
 # --- import the SVG through the import dialog ----------------------------------
 keys ctrl+shift+i

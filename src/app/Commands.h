@@ -45,6 +45,8 @@ enum class Command : int {
     ReversePath = 33014, StrokeToPath = 33568, FlattenPaths = 33671, DivideBelow = 33653, RoundCorners = 33668,
     ConvertNodeToCorner = 33387, ConvertNodeToCusp = 33388, ConvertNodeToSmooth = 33389,
     ConvertNodeToSymmetric = 33390,
+    // The canvas's object menu: its own ids for Object to Path and Delete
+    ObjectMenuObjectToPath = 33325, ObjectMenuDelete = 33379,
     // Layer
     AddLayerFolder = 32861, DuplicateCurrentLayer = 33059, DeleteCurrentLayer = 32860,
     ShowAllLayers = 33110, HideAllLayers = 33111, LockAllLayers = 33113, UnlockAllLayers = 33114,

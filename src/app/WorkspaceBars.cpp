@@ -6,6 +6,7 @@
 #include "app/Commands.h"
 #include "app/WorkspaceUI.h"
 #include "canvas/ControlMatUI.h"
+#include "canvas/tools/Tool.h"
 #include "cutters/CutterList.h"
 #include "cutui/settings/EditPresetDialog.h"
 #include "document/Document.h"
@@ -290,6 +291,13 @@ void CQN_VeskWorkspacePanelHost::GetViewCenter(double& x, double& y) const
         x /= 2;
         y /= 2;
     }
+}
+
+void CQN_VeskWorkspacePanelHost::ApplyOptionsToCurrentTool()
+{
+    if (CQN_VeskControlMat* canvas = window_.GetMatCanvas())
+        if (CQN_VeskToolUI* tool = canvas->GetCurrentTool())
+            tool->OnOptionsChanged();
 }
 
 void CQN_VeskWorkspacePanelHost::ForwardKeyToCanvas(int key, unsigned modifiers)

@@ -86,6 +86,8 @@ public:
     void GetViewCenter(double& x, double& y) const override;
     void ConvertSelectedNodes(int mode) override;
     void ConvertDrawToolNode(int mode) override;
+    /// The option bar changed a value: the current tool rebuilds what it drew last.
+    void ApplyOptionsToCurrentTool() override;
     void ForwardKeyToCanvas(int key, unsigned modifiers) override;
     void ShowLayerProperties(CQN_VeskObject* object) override;
     void DeleteSelectedLayers() override;

@@ -267,10 +267,29 @@ void CQN_VeskWorkspaceUI::SetTool(int toolId, int flag)
 }
 
 
-void CQN_VeskWorkspaceUI::UpdateMatSizeMenu(CQN_Menu& /*menu*/) {}
-void CQN_VeskWorkspaceUI::UpdateMaterialSizeMenu(CQN_Menu& /*menu*/) {}
-void CQN_VeskWorkspaceUI::UpdateUnitsMenu(CQN_Menu& /*menu*/) {}
-void CQN_VeskWorkspaceUI::UpdatePathMenu(CQN_Menu& /*menu*/) {}
+void CQN_VeskWorkspaceUI::UpdateMatSizeMenu(CQN_Menu& menu) { CheckAsMainMenu(menu); }
+void CQN_VeskWorkspaceUI::UpdateMaterialSizeMenu(CQN_Menu& menu) { CheckAsMainMenu(menu); }
+void CQN_VeskWorkspaceUI::UpdateUnitsMenu(CQN_Menu& menu) { CheckAsMainMenu(menu); }
+
+void CQN_VeskWorkspaceUI::CheckAsMainMenu(CQN_Menu& menu) const
+{
+    for (int i = 0; i < menu.GetItemCount(); ++i)
+        if (const CQN_Menu::Item* item = menu.GetItem(i); item != nullptr && !item->separator && item->command != 0)
+            (void)menu.CheckItem(item->command, false, IsCommandChecked(item->command));
+}
+
+void CQN_VeskWorkspaceUI::UpdatePathMenu(CQN_Menu& menu)
+{
+    // Each path command is offered as the main menu offers it; without a
+    // page nothing is.
+    if (GetCurrentPage() == nullptr) {
+        (void)menu.EnableAllItems(false);
+        return;
+    }
+    for (int i = 0; i < menu.GetItemCount(); ++i)
+        if (const CQN_Menu::Item* item = menu.GetItem(i); item != nullptr && !item->separator && item->command != 0)
+            (void)menu.EnableItem(item->command, false, IsCommandEnabled(item->command));
+}
 void CQN_VeskWorkspaceUI::UpdateToolOptionBar()
 {
     if (bars_ != nullptr)

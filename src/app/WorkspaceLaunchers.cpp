@@ -29,9 +29,10 @@ namespace {
 enum class Needs {
     Page,        ///< a current page (the dialog gets the page, its selection or the window)
     Nothing,     ///< the generators
-    TwoPages,    ///< Send Layer to Page
+    TwoPages,    ///< Send Layer to Page (its menu item also waits for a selection)
     PageOrNone,  ///< the guidelines: the page when there is one
-    Selection,   ///< a current page with something selected (the Object menu's duplicates)
+    Selection,   ///< a current page; the menu offers it with something selected (the duplicates, most effects)
+    TwoSelected, ///< a current page; the menu offers it with two selected (Knockout, Object On Path)
 };
 
 struct LauncherRow
@@ -56,16 +57,16 @@ constexpr int kFx = 2982; ///< the dialog number of every effect dialog
 constexpr int kImageFx = 2215;
 
 const LauncherRow kLaunchers[] = {
-    {C::ShowLatticeDialog, 392, 2139},
-    {C::ShowShadowLayerDialog, 818, 2154},
+    {C::ShowLatticeDialog, 392, 2139, Needs::Selection},
+    {C::ShowShadowLayerDialog, 818, 2154, Needs::Selection},
     {C::ShowDuplicateDialog, 381, 2130, Needs::Selection, true},
     {C::DuplicateRotated, 842, 2962, Needs::Selection, true},
-    {C::ShowRhinestoneDialog, 388, 2137},
-    {C::ShowRhinestoneScatterDialog, 1361, 2137},
-    {C::ShowLineFillDialog, 862, 2992},
-    {C::ShowPierceDialog, 863, 2993},
-    {C::ShowKnockoutDialog, 867, 2996, Needs::Page, false, true},
-    {C::ShowObjectOnPathDialog, 868, 2997, Needs::Page, false, true},
+    {C::ShowRhinestoneDialog, 388, 2137, Needs::Selection},
+    {C::ShowRhinestoneScatterDialog, 1361, 2137, Needs::Selection},
+    {C::ShowLineFillDialog, 862, 2992, Needs::Selection},
+    {C::ShowPierceDialog, 863, 2993, Needs::Selection},
+    {C::ShowKnockoutDialog, 867, 2996, Needs::TwoSelected, false, true},
+    {C::ShowObjectOnPathDialog, 868, 2997, Needs::TwoSelected, false, true},
     {C::ShowMoveDialog, 851, 2117, Needs::Page, true},
     {C::ShowRotateDialog, 852, 2118, Needs::Page, true},
     {C::ShowScaleDialog, 853, 2119, Needs::Page, true},
@@ -73,31 +74,31 @@ const LauncherRow kLaunchers[] = {
     {C::ShowGrayscaleDialog, 896, kImageFx},
     {C::ShowHalftoneDialog, 895, kImageFx},
     {C::ShowBrightnessContrastDialog, 897, kImageFx},
-    {C::ShowSimplifyDialog, 375, 2131},
-    {C::ShowPathOffsetDialog, 870, 2999},
-    {C::RoundCorners, 0, kFx, Needs::Page, false, false, 14},
+    {C::ShowSimplifyDialog, 375, 2131, Needs::Selection},
+    {C::ShowPathOffsetDialog, 870, 2999, Needs::Selection},
+    {C::RoundCorners, 0, kFx, Needs::Selection, false, false, 14},
     {C::SendLayerToPage, 303, 2114, Needs::TwoPages, true},
     {C::Show3dExtrudeDialog, 497, 2920},
     {C::ShowPathDetails, 557, 2935},
     {C::ShowPuzzleGenerator, 812, 2983, Needs::Page},
     {C::ShowMonogramDialog, 1360, 2983, Needs::Page},
-    {C::Show3dRotateDialog, 0, kFx, Needs::Page, false, false, 1},
-    {C::ShowArchDialog, 0, kFx, Needs::Page, false, false, 2},
-    {C::ShowBarrelDistortionDialog, 0, kFx, Needs::Page, false, false, 3},
-    {C::ShowBulgeDialog, 0, kFx, Needs::Page, false, false, 5},
+    {C::Show3dRotateDialog, 0, kFx, Needs::Selection, false, false, 1},
+    {C::ShowArchDialog, 0, kFx, Needs::Selection, false, false, 2},
+    {C::ShowBarrelDistortionDialog, 0, kFx, Needs::Selection, false, false, 3},
+    {C::ShowBulgeDialog, 0, kFx, Needs::Selection, false, false, 5},
     {C::ShowPerspectiveDialog, 0, kFx, Needs::Page, false, false, 10},
-    {C::ShowWaveDialog, 0, kFx, Needs::Page, false, false, 18},
-    {C::ShowWrapperDialog, 0, kFx, Needs::Page, false, false, 20},
-    {C::ShowTitleCrawlDialog, 0, kFx, Needs::Page, false, false, 16},
-    {C::ShowTunaCanDialog, 0, kFx, Needs::Page, false, false, 17},
-    {C::ShowSymmetricalMirrorDialog, 944, 2230},
+    {C::ShowWaveDialog, 0, kFx, Needs::Selection, false, false, 18},
+    {C::ShowWrapperDialog, 0, kFx, Needs::Selection, false, false, 20},
+    {C::ShowTitleCrawlDialog, 0, kFx, Needs::Selection, false, false, 16},
+    {C::ShowTunaCanDialog, 0, kFx, Needs::Selection, false, false, 17},
+    {C::ShowSymmetricalMirrorDialog, 944, 2230, Needs::Selection},
     {C::ShowNestDialog, 946, 2230},
     {C::ShowBarcodeGenerator, 987, 2243, Needs::Page},
     {C::ShowQrCodeGenerator, 945, 2231, Needs::Page},
-    {C::ShowBridgeWarpDialog, 0, kFx, Needs::Page, false, false, 4},
-    {C::ShowDropShadowDialog, 0, kFx, Needs::Page, false, false, 7},
-    {C::ShowCastShadowDialog, 0, kFx, Needs::Page, false, false, 6},
-    {C::ShowRaysDialog, 0, kFx, Needs::Page, false, false, 13},
+    {C::ShowBridgeWarpDialog, 0, kFx, Needs::Selection, false, false, 4},
+    {C::ShowDropShadowDialog, 0, kFx, Needs::Selection, false, false, 7},
+    {C::ShowCastShadowDialog, 0, kFx, Needs::Selection, false, false, 6},
+    {C::ShowRaysDialog, 0, kFx, Needs::Selection, false, false, 13},
     {C::EditDataSources, 1362, 2244},
     {C::PreviewDataSources, 1369, 2244},
     {C::EditGuidelines, 950, 2232, Needs::PageOrNone},
@@ -170,14 +171,16 @@ void RegisterWindowDialogs(CQN_DialogLaunchers& launchers)
 
 bool CQN_VeskWorkspaceUI::IsLauncherCommand(int id) { return FindLauncher(id) != nullptr; }
 
-bool CQN_VeskWorkspaceUI::IsLauncherEnabled(int id) const
+bool CQN_VeskWorkspaceUI::CanRunLauncher(int id) const
 {
     const LauncherRow* row = FindLauncher(id);
     if (row == nullptr || !GetDialogLaunchers().Has(id))
         return false;
+    // The dialogs work on whatever the selection holds, also on nothing.
     switch (row->needs) {
-    case Needs::Page: return GetCurrentPage() != nullptr;
-    case Needs::Selection: return GetCurrentPage() != nullptr && GetSelectionCount() > 0;
+    case Needs::Page:
+    case Needs::Selection:
+    case Needs::TwoSelected: return GetCurrentPage() != nullptr;
     case Needs::Nothing:
     case Needs::PageOrNone: return true;
     case Needs::TwoPages: return GetCurrentDocument() != nullptr && GetCurrentDocument()->PageCount() >= 2;
@@ -185,11 +188,23 @@ bool CQN_VeskWorkspaceUI::IsLauncherEnabled(int id) const
     return false;
 }
 
+bool CQN_VeskWorkspaceUI::IsLauncherEnabled(int id) const
+{
+    if (!CanRunLauncher(id))
+        return false;
+    switch (FindLauncher(id)->needs) {
+    case Needs::Selection:
+    case Needs::TwoPages: return GetSelectionCount() >= 1;
+    case Needs::TwoSelected: return GetSelectionCount() >= 2;
+    default: return true;
+    }
+}
+
 bool CQN_VeskWorkspaceUI::RunLauncher(int id)
 {
     const LauncherRow* row = FindLauncher(id);
     const DialogBuilder* builder = GetDialogLaunchers().Find(id);
-    if (row == nullptr || builder == nullptr || !IsLauncherEnabled(id))
+    if (row == nullptr || builder == nullptr || !CanRunLauncher(id))
         return false;
     const int templateNumber = row->effectKind != 0 ? EffectKindTemplate(row->effectKind) : row->templateNumber;
     if (templateNumber == 0)

@@ -96,7 +96,8 @@ void CQN_VeskWorkspaceUI::StoreLibraryBrowserPlacement()
     if (libraryBrowser_ == nullptr)
         return;
     CQN_VeskAppOptions& options = GetAppOptions();
-    options.lstwnd_shape_sh = IsLibraryBrowserVisible();
+    // Behind the welcome screen the window counts as it was before it.
+    options.lstwnd_shape_sh = floatingHidden_ ? floatingShown_.library : IsLibraryBrowserVisible();
     CQN_IntRect rect;
     if (libraryBrowser_->GetRestoredWindowRect(rect) && rect.Width() > 0 && rect.Height() > 0)
         options.lstwnd_shape = {rect.left, rect.top, rect.right, rect.bottom};

@@ -381,7 +381,12 @@ bool CQN_VeskWorkspaceUI::IsPanelCommandEnabled(int id) const
 {
     if (panelHost_ == nullptr || GetCurrentDocument() == nullptr)
         return false;
-    return id != Id(Command::ShowFontPreview) || GetCurrentPage() != nullptr;
+    if (id != Id(Command::ShowFontPreview))
+        return true;
+    // The Text menu offers the preview for a text selection; asked otherwise
+    // it opens over whatever is selected.
+    const CQN_VeskPage* page = GetCurrentPage();
+    return page != nullptr && !page->GetSelection().IsEmpty() && page->GetSelection().AllTexts();
 }
 
 bool CQN_VeskWorkspaceUI::RunPanelCommand(int id)

@@ -9,6 +9,7 @@
 #include "cutters/CutterList.h"
 #include "panels/sections/TextSection.h"
 #include "panels/PanelHost.h"
+#include "panels/layers/LayersUI.h"
 #include "panels/sidebar/PropSideBar.h"
 #include "panels/sidebar/PropertiesSplitBar.h"
 #include "panels/fonts/FontListRenderer.h"
@@ -498,8 +499,16 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     const CQN_VeskDocument* document = GetCurrentDocument();
     CQN_VeskPage* page = GetCurrentPage();
     if (bars_ != nullptr && CQN_VeskWorkspaceBars::IsLayerCommand(id)) {
-        // The properties and the deletion act on the selected layers.
-        if (id == Id(Command::LayerProperties) || id == Id(Command::DeleteCurrentLayer))
+        using L = LayerCommand;
+        const L layer = static_cast<L>(id);
+        // The folders of the current layer are opened and closed in the Layers section only.
+        if (layer == L::ExpandSelected || layer == L::CollapseSelected)
+            return false;
+        // These act on the selected layers.
+        const std::initializer_list<L> onSelection{L::LayerProperties, L::DeleteCurrentLayer, L::DuplicateLayers,
+                                                   L::RaiseLayer,      L::LowerLayer,         L::LayerToTop,
+                                                   L::LayerToBottom};
+        if (std::find(onSelection.begin(), onSelection.end(), layer) != onSelection.end())
             return page != nullptr && GetSelectionCount() > 0;
         return page != nullptr;
     }
@@ -522,7 +531,6 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     switch (command) {
     case C::NewProject:
     case C::ExitApplication:
-    case C::PrintSetup:
     case C::TogglePrintOutlinesOnly:
     case C::ShowTabletConnection:
     case C::OpenHelpDocument:
@@ -531,6 +539,7 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     case C::OpenSupportPage:
     case C::WriteSystemInformation:
         return true;
+    case C::PrintSetup:
     case C::Print:
         return document != nullptr && document->GetCurrentPage() != nullptr;
     case C::Preferences:
@@ -629,8 +638,8 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return n > 1 || (selection.Count() == 1 && HoldsSeveralChildren(selection.GetObject(0)));
     if (IsOneOf(command, {C::PathIntersection, C::PathExclude, C::PathFrontMinusBack, C::PathBackMinusFront}))
         return n == 2;
-    if (IsOneOf(command, {C::ObjectToPath, C::SplitPath, C::ReversePath, C::ClosePath, C::JoinPaths,
-                          C::StrokeToPath, C::FlattenPaths}))
+    if (IsOneOf(command, {C::ObjectToPath, C::ObjectMenuObjectToPath, C::ObjectMenuDelete, C::SplitPath,
+                          C::ReversePath, C::ClosePath, C::JoinPaths, C::StrokeToPath, C::FlattenPaths}))
         return n >= 1;
     if (IsOneOf(command, {C::DividePaths, C::DivideBelow}))
         return n >= 2;
@@ -722,7 +731,12 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
             bars_->DispatchLayerCommand(id);
         return true;
     }
-    if (!IsCommandEnabled(id))
+    // A dialog that its menu item does not offer for the selection still
+    // opens when asked otherwise: the dialog works on what there is.
+    const bool dialogWithoutOffer =
+        IsLauncherCommand(id) ? CanRunLauncher(id)
+                              : id == Id(Command::ShowFontPreview) && panelHost_ != nullptr && GetCurrentPage() != nullptr;
+    if (!IsCommandEnabled(id) && !dialogWithoutOffer)
         return true;
     if (IsPanelCommand(id))
         return RunPanelCommand(id), true;
@@ -830,7 +844,9 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::BringForward: BringForward(); break;
     case C::SendBackward: SendBackward(); break;
     case C::SendToBack: SendToBack(); break;
-    case C::ObjectToPath: ObjectToPath(); break;
+    case C::ObjectToPath:
+    case C::ObjectMenuObjectToPath: ObjectToPath(); break;
+    case C::ObjectMenuDelete: (void)canvas_->OnDeleteKey(); break;
     case C::BreakApart: BreakApart(); break;
     case C::Merge: Merge(); break;
     case C::SetClipPath: SetClipPath(); break;

@@ -731,6 +731,11 @@ public:
     bool ShowWelcomeScreen(bool show);
     [[nodiscard]] const CQN_VeskTransparentBgUI& GetWelcomeBackdrop() const { return backdrop_; }
     [[nodiscard]] CQN_VeskWelcomeScreen* GetWelcomeScreen() const { return welcome_.get(); }
+    /// The floating windows (library, store, the two download managers)
+    /// step aside for the welcome screen: the visible ones are hidden and
+    /// remembered, and come back when a document shows again.
+    void HideFloatingWindows();
+    void RestoreFloatingWindows();
     /// Brings title, menus, fonts and the document area in line with the
     /// current document; `flags` are `ShowDocumentFlag` bits.
     void ShowCurrentDocument(unsigned flags = 0);
@@ -762,6 +767,8 @@ public:
     void UpdateMaterialSizeMenu(CQN_Menu& menu) override;
     void UpdateUnitsMenu(CQN_Menu& menu) override;
     void UpdatePathMenu(CQN_Menu& menu) override;
+    /// The canvas's own copies of main menu items get the main menu's check marks.
+    void CheckAsMainMenu(CQN_Menu& menu) const;
     void UpdateToolOptionBar() override;
     void ShowRulerReadout(const CQN_VeskRulerReadout& readout) override;
     void ShowZoom(double zoom) override;
@@ -968,7 +975,11 @@ public:
     /// Whether the command opens a dialog of the launcher table.
     [[nodiscard]] static bool IsLauncherCommand(int id);
     /// A dialog is registered for it and what it needs is there (a page, two
-    /// pages, or nothing).
+    /// pages, or nothing); how much is selected does not count.
+    [[nodiscard]] bool CanRunLauncher(int id) const;
+    /// Whether the menus offer it: it can run, and the selection holds what
+    /// its dialog works on (one object for most effects, two for Knockout
+    /// and Object On Path).
     [[nodiscard]] bool IsLauncherEnabled(int id) const;
     /// Builds the registered dialog, runs it modally over the window with the
     /// command's template and dialog number, and deletes it; false when
@@ -1206,6 +1217,13 @@ private:
     std::unique_ptr<CQN_VeskWorkspaceLibrary, LibraryDelete> library_;
     /// The two accounts' download lists, made on first show.
     std::unique_ptr<CQN_Dialog> downloadDialogs_[2];
+    /// Which floating windows the welcome screen hid; `floatingHidden_`
+    /// while it holds them.
+    struct FloatingWindowsShown
+    {
+        bool library = false, store = false, downloads[2] = {false, false};
+    } floatingShown_;
+    bool floatingHidden_ = false;
     std::unique_ptr<CQN_Dialog> storeWindow_;
     std::unique_ptr<CQN_Dialog> libraryBrowser_;
 };

@@ -55,11 +55,51 @@ bool CQN_VeskWorkspaceUI::ShowWelcomeScreen(bool show)
         bars_->GetPageBar().Show(work && options.show_pagebar);
         bars_->GetPageMenuButton().Show(work && options.show_pagebar);
     }
+    if (show)
+        HideFloatingWindows();
+    else
+        RestoreFloatingWindows();
     if (work) {
         FitMinimumSizeToScreen();
         canvas_->SetFocus();
     }
     return true;
+}
+
+void CQN_VeskWorkspaceUI::HideFloatingWindows()
+{
+    // A second showing of the welcome screen keeps what the first one hid.
+    if (floatingHidden_)
+        return;
+    floatingHidden_ = true;
+    floatingShown_.library = IsLibraryBrowserVisible();
+    if (floatingShown_.library)
+        ToggleLibraryBrowser();
+    const auto hide = [](CQN_Dialog* window, bool& shown) {
+        shown = window != nullptr && window->IsVisible();
+        if (shown)
+            (void)window->Show(false);
+    };
+    hide(storeWindow_.get(), floatingShown_.store);
+    for (int i = 0; i < 2; ++i)
+        hide(downloadDialogs_[i].get(), floatingShown_.downloads[i]);
+}
+
+void CQN_VeskWorkspaceUI::RestoreFloatingWindows()
+{
+    if (!floatingHidden_)
+        return;
+    floatingHidden_ = false;
+    if (floatingShown_.library && !IsLibraryBrowserVisible())
+        ToggleLibraryBrowser();
+    const auto restore = [](CQN_Dialog* window, bool shown) {
+        if (shown && window != nullptr)
+            (void)window->Show(true);
+    };
+    restore(storeWindow_.get(), floatingShown_.store);
+    for (int i = 0; i < 2; ++i)
+        restore(downloadDialogs_[i].get(), floatingShown_.downloads[i]);
+    floatingShown_ = {};
 }
 
 // --- the backdrop ------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // palette following the tool, and commands that end the cut preview.
 #include "WorkspaceFixture.h"
 
+#include "app/WorkspaceBars.h"
+
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolsPalette.h"
 #include "options/AppOptions.h"
@@ -95,4 +97,39 @@ TEST_F(CanvasWindowTest, ShowRulersAndShowMatCakeCirclesFlipTheirOptionsAndTheCa
     EXPECT_EQ(window->IsCommandChecked(Id(Command::ToggleMatCakeCircles)), !circles);
     Run(Command::ToggleMatCakeCircles);
     EXPECT_EQ(options.show_mat_cake_circles, circles);
+}
+
+TEST_F(CanvasWindowTest, TheOptionBarRebuildsTheShapeTheToolDrewLast)
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const std::int32_t corners = options.shape_poly_corners;
+    options.shape_poly_corners = 5;
+    Canvas().SelectTool(27, false); // polygon
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Canvas().MatToDevice(4, 4, x0, y0);
+    Canvas().MatToDevice(5, 4, x1, y1);
+    (void)Canvas().OnMouseDown(static_cast<int>(x0), static_cast<int>(y0), 0);
+    (void)Canvas().OnMouseMove(static_cast<int>(x1), static_cast<int>(y1), 0);
+    (void)Canvas().OnMouseUp(static_cast<int>(x1), static_cast<int>(y1), 0);
+    ASSERT_EQ(Selection().Count(), 1u);
+    const CQN_VeskObject& polygon = *Selection().GetObject(0);
+    const auto anchors = [&polygon] {
+        std::size_t n = 0;
+        for (const CQN_VeskPathNode& node : polygon.GetPathList().GetPath(0)->Nodes())
+            n += node.IsAnchor() ? 1 : 0;
+        return n - 1; // the closing node repeats the first
+    };
+    ASSERT_EQ(anchors(), 5u);
+
+    // The option bar's corner count reaches the polygon just drawn.
+    options.shape_poly_corners = 8;
+    window->GetBars()->Host().ApplyOptionsToCurrentTool();
+    EXPECT_EQ(anchors(), 8u);
+
+    // Once another tool is chosen, the count concerns new polygons only.
+    Canvas().SelectTool(0, false);
+    options.shape_poly_corners = 3;
+    window->GetBars()->Host().ApplyOptionsToCurrentTool();
+    EXPECT_EQ(anchors(), 8u);
+    options.shape_poly_corners = corners;
 }

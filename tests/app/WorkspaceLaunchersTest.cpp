@@ -75,6 +75,7 @@ TEST_F(LaunchersTest, EachCommandOpensItsRegisteredDialog)
             return dialog;
         });
     AddSquare(1, 1);
+    AddSquare(3, 1); // Knockout and Object On Path work on two
     for (const Launch& row : kTable) {
         runs.clear();
         ran.clear();
@@ -102,12 +103,15 @@ TEST_F(LaunchersTest, WhatALauncherNeedsComesFirst)
             ++builds;
             return std::make_unique<CQN_Dialog>();
         });
-    // Send Layer to Page needs two pages.
+    // Send Layer to Page needs something selected and another page.
+    AddSquare(1, 1);
     EXPECT_FALSE(window->IsCommandEnabled(32949));
     window->DispatchCommand(32949, {});
     EXPECT_EQ(builds, 0);
     window->SetPageDialog({}); // the page comes at once, without the page dialog
     ASSERT_TRUE(window->AddPage());
+    EXPECT_FALSE(window->IsCommandEnabled(32949)) << "nothing selected on the new page";
+    AddSquare(1, 1);
     EXPECT_TRUE(window->IsCommandEnabled(32949));
     window->DispatchCommand(32949, {});
     EXPECT_EQ(runs.size(), 1u);
@@ -127,6 +131,25 @@ TEST_F(LaunchersTest, WhatALauncherNeedsComesFirst)
     runs.clear();
     window->DispatchCommand(33485, {});
     EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(LaunchersTest, AnEffectNotOfferedForTheSelectionStillOpensWhenAsked)
+{
+    int builds = 0;
+    for (const int command : {33482, 33513}) // Line Fill, Knockout
+        GetDialogLaunchers().Register(command, [&builds](const CQN_DialogLaunchContext&) {
+            ++builds;
+            return std::make_unique<CQN_Dialog>();
+        });
+    AddSquare(1, 1);
+    Selection().Clear();
+    for (const int command : {33482, 33513}) {
+        EXPECT_FALSE(window->IsCommandEnabled(command)) << command << ": the menu waits for a selection";
+        runs.clear();
+        window->DispatchCommand(command, {});
+        ASSERT_EQ(runs.size(), 1u) << command;
+    }
+    EXPECT_EQ(builds, 2);
 }
 
 TEST(EffectKindTest, OnlyTheKindsOfTheTableHaveATemplate)

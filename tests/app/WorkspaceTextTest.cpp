@@ -484,3 +484,18 @@ TEST_F(TextTest, TextSizeItemsSizeTheSelectedTextInInches)
     EXPECT_EQ(shown, std::vector<int>{CQN_VeskFontSizeDialog::kTemplate});
     EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().size, 2.5);
 }
+
+TEST_F(TextTest, FontPreviewIsOfferedForATextSelection)
+{
+    const int preview = Id(Command::ShowFontPreview);
+    CQN_VeskObjectGroupText* text = Type(u"Hi");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(window->IsCommandEnabled(preview));
+    CQN_VeskObject* square = AddSquare(4, 4); // text and shape
+    EXPECT_FALSE(window->IsCommandEnabled(preview));
+    Selection().Clear();
+    Selection().Add(square);
+    EXPECT_FALSE(window->IsCommandEnabled(preview));
+    Selection().Clear();
+    EXPECT_FALSE(window->IsCommandEnabled(preview));
+}

@@ -3,6 +3,7 @@
 #include "app/WorkspaceFixture.h"
 
 #include "foundation/draw/DrawingContext.h"
+#include "libraryui/AccountDialogs.h"
 #include "ui/core/DialogDriver.h"
 
 #include <cstdlib>
@@ -122,4 +123,25 @@ TEST_F(WelcomeTest, ClearRecentEmptiesThePicturesAndHidesThem)
     EXPECT_EQ(window->GetRecentProjects().Count(), 0u);
     EXPECT_FALSE(driver.IsShown(static_cast<int>(CQN_VeskWelcomeScreen::Item::RecentThumbs)));
     EXPECT_FALSE(driver.IsShown(static_cast<int>(CQN_VeskWelcomeScreen::Item::ClearRecent)));
+}
+
+TEST_F(WelcomeTest, FloatingWindowsStepAsideForTheWelcomeScreenAndComeBack)
+{
+    ASSERT_TRUE(window->ShowDownloadManager(0, 0));
+    ASSERT_TRUE(window->ShowDownloadManager(1, 0));
+    CQN_Dialog* shown = window->GetDownloadManagerDialog(0);
+    CQN_Dialog* closed = window->GetDownloadManagerDialog(1);
+    ASSERT_TRUE(shown != nullptr && closed != nullptr);
+    (void)closed->Show(false);
+    ASSERT_TRUE(shown->IsVisible());
+
+    Run(Command::CloseProject); // the last document: the welcome screen
+    ASSERT_EQ(window->GetCurrentDocument(), nullptr);
+    EXPECT_FALSE(shown->IsVisible());
+    (void)window->ShowWelcomeScreen(true); // a second showing changes nothing
+    EXPECT_FALSE(shown->IsVisible());
+
+    Run(Command::NewProject);
+    EXPECT_TRUE(shown->IsVisible());
+    EXPECT_FALSE(closed->IsVisible()) << "a window closed before stays closed";
 }

@@ -1,0 +1,178 @@
+// Which commands of the main menu are offered for the document, page and
+// selection in hand.
+#include "WorkspaceFixture.h"
+
+#include "document/Document.h"
+#include "panels/layers/LayersUI.h"
+#include "ui/core/Menu.h"
+
+namespace {
+
+using MenuStateTest = WorkspaceFixture;
+
+TEST_F(MenuStateTest, WithoutADocumentOnlyNewOpenRecentAndExitRemainOfFileAndEdit)
+{
+    Run(Command::CloseProject);
+    ASSERT_EQ(window->GetCurrentDocument(), nullptr);
+    using C = Command;
+    for (Command greyed : {C::CloseProject,  C::CloseAllProjects,
+                           C::SaveProject,   C::SaveProjectAs,
+                           C::RevertProject, C::Import,
+                           C::PlaceImage,    C::Export,
+                           C::TraceImage,    C::ScanToCut,
+                           C::PrintSetup,    C::Print,
+                           C::Undo,          C::Redo,
+                           C::Cut,           C::Copy,
+                           C::Paste,         C::PasteInPlace,
+                           C::PasteAutoFill, C::SelectAll,
+                           C::DeselectAll})
+        EXPECT_FALSE(window->IsCommandEnabled(Id(greyed))) << Id(greyed);
+    for (Command offered : {C::NewProject, C::OpenProject, C::ExitApplication})
+        EXPECT_TRUE(window->IsCommandEnabled(Id(offered))) << Id(offered);
+}
+
+TEST_F(MenuStateTest, LayerCommandsFollowTheSelection)
+{
+    using L = LayerCommand;
+    const auto enabled = [this](L command) { return window->IsCommandEnabled(static_cast<int>(command)); };
+    const std::initializer_list<L> withPage{L::AddLayerFolder,   L::ShowAll,   L::HideAll,
+                                            L::ToggleAllVisible, L::LockAll,   L::UnlockAll,
+                                            L::ToggleAllLocked,  L::ExpandAll, L::CollapseAll};
+    const std::initializer_list<L> withSelection{L::DeleteCurrentLayer, L::DuplicateLayers, L::RaiseLayer,
+                                                 L::LowerLayer,         L::LayerToTop,      L::LayerToBottom,
+                                                 L::LayerProperties};
+    const std::initializer_list<L> never{L::ExpandSelected, L::CollapseSelected};
+
+    CQN_VeskObject* square = AddSquare(1, 1);
+    Selection().Clear();
+    for (L command : withPage)
+        EXPECT_TRUE(enabled(command)) << static_cast<int>(command);
+    for (L command : withSelection)
+        EXPECT_FALSE(enabled(command)) << "nothing selected: " << static_cast<int>(command);
+    for (L command : never)
+        EXPECT_FALSE(enabled(command)) << static_cast<int>(command);
+
+    Selection().Add(square);
+    for (L command : withSelection)
+        EXPECT_TRUE(enabled(command)) << "one selected: " << static_cast<int>(command);
+    for (L command : never)
+        EXPECT_FALSE(enabled(command)) << static_cast<int>(command);
+}
+
+TEST_F(MenuStateTest, TheCanvasPathMenuOffersWhatTheSelectionAllows)
+{
+    // The Path submenu of the canvas's object menu, as it stands there.
+    CQN_Menu menu;
+    ASSERT_TRUE(menu.CreateSampleMenu());
+    const int union_ = 32985, intersection = 32986, simplify = 32990, objectToPath = 33325;
+    for (int command : {union_, intersection, simplify, objectToPath})
+        ASSERT_TRUE(menu.AppendTextItem(command, CQN_WideString("item")));
+    const auto enabled = [&menu](int command) { return menu.FindCommand(command)->enabled; };
+
+    struct Case
+    {
+        int squares;
+        bool union_, intersection, simplify;
+    };
+    for (const Case& c : {Case{1, false, false, true}, Case{2, true, true, true}, Case{3, true, false, true}}) {
+        Selection().Clear();
+        for (int i = 0; i < c.squares; ++i)
+            AddSquare(1 + 2 * i, 1);
+        window->UpdatePathMenu(menu);
+        EXPECT_EQ(enabled(union_), c.union_) << c.squares;
+        EXPECT_EQ(enabled(intersection), c.intersection) << c.squares;
+        EXPECT_EQ(enabled(simplify), c.simplify) << c.squares;
+        EXPECT_TRUE(enabled(objectToPath)) << c.squares;
+    }
+
+    Run(Command::CloseProject);
+    ASSERT_EQ(window->GetCurrentPage(), nullptr);
+    window->UpdatePathMenu(menu);
+    for (int command : {union_, intersection, simplify, objectToPath})
+        EXPECT_FALSE(enabled(command)) << "no page: " << command;
+}
+
+TEST_F(MenuStateTest, TheCanvasObjectMenusOwnItemsAct)
+{
+    const CQN_CommandInfo fromMenu{}; // as the canvas forwards its menus
+    AddSquare(1, 1);
+    window->DispatchCommand(33325, fromMenu); // Object to Path
+    EXPECT_EQ(UndoText(), "Undo (Object to Path)");
+
+    AddSquare(4, 1);
+    const std::size_t steps = UndoCount();
+    ASSERT_EQ(Selection().Count(), 1u);
+    window->DispatchCommand(33379, fromMenu); // Delete
+    EXPECT_EQ(Selection().Count(), 0u);
+    EXPECT_EQ(UndoCount(), steps + 1);
+}
+
+TEST_F(MenuStateTest, EffectAndPathDialogsWaitForTheSelectionTheyWorkOn)
+{
+    using C = Command;
+    const std::initializer_list<Command> oneOrMore{
+        C::ShowLatticeDialog, C::ShowRhinestoneDialog, C::ShowRhinestoneScatterDialog, C::ShowShadowLayerDialog,
+        C::ShowLineFillDialog, C::ShowPierceDialog, C::Show3dRotateDialog, C::ShowWaveDialog, C::ShowBulgeDialog,
+        C::ShowTunaCanDialog, C::ShowDropShadowDialog, C::ShowRaysDialog, C::ShowSimplifyDialog,
+        C::ShowPathOffsetDialog, C::RoundCorners};
+    const std::initializer_list<Command> twoOrMore{C::ShowKnockoutDialog, C::ShowObjectOnPathDialog};
+    const std::initializer_list<Command> withPage{C::ShowPuzzleGenerator, C::ShowMonogramDialog,
+                                                  C::ShowQrCodeGenerator, C::ShowBarcodeGenerator};
+    const auto enabled = [this](Command command) { return window->IsCommandEnabled(Id(command)); };
+
+    CQN_VeskObject* first = AddSquare(1, 1);
+    CQN_VeskObject* second = AddSquare(3, 1);
+    struct Case
+    {
+        std::vector<CQN_VeskObject*> selected;
+        bool one, two;
+    };
+    for (const Case& c : {Case{{}, false, false}, Case{{first}, true, false}, Case{{first, second}, true, true}}) {
+        Selection().Clear();
+        for (CQN_VeskObject* object : c.selected)
+            Selection().Add(object);
+        for (Command command : oneOrMore)
+            EXPECT_EQ(enabled(command), c.one) << c.selected.size() << " selected: " << Id(command);
+        for (Command command : twoOrMore)
+            EXPECT_EQ(enabled(command), c.two) << c.selected.size() << " selected: " << Id(command);
+        for (Command command : withPage)
+            EXPECT_TRUE(enabled(command)) << c.selected.size() << " selected: " << Id(command);
+    }
+}
+
+TEST_F(MenuStateTest, TheCanvasMatSizeAndRulerUnitMenusMarkWhatTheDocumentHas)
+{
+    const int size12x12 = 32796, size12x24 = 32797, custom = 33200;
+    const int inches = 33244, centimetres = 33245, millimetres = 33246;
+    CQN_Menu sizes, units;
+    ASSERT_TRUE(sizes.CreateSampleMenu() && units.CreateSampleMenu());
+    for (int command : {size12x12, size12x24, custom})
+        ASSERT_TRUE(sizes.AppendTextItem(command, CQN_WideString("size")));
+    for (int command : {inches, centimetres, millimetres})
+        ASSERT_TRUE(units.AppendTextItem(command, CQN_WideString("unit")));
+    const auto checked = [](const CQN_Menu& menu, int command) { return menu.FindCommand(command)->checked; };
+
+    Document().mat_wu = 12000;
+    Document().mat_hu = 12000;
+    Document().units = DocumentUnit::Millimetre;
+    window->UpdateMatSizeMenu(sizes);
+    window->UpdateUnitsMenu(units);
+    EXPECT_TRUE(checked(sizes, size12x12));
+    EXPECT_FALSE(checked(sizes, size12x24));
+    EXPECT_FALSE(checked(sizes, custom));
+    EXPECT_FALSE(checked(units, inches));
+    EXPECT_FALSE(checked(units, centimetres));
+    EXPECT_TRUE(checked(units, millimetres));
+
+    // A size of no item marks Custom; the marks move, none stays behind.
+    Document().mat_wu = 15000;
+    Document().units = DocumentUnit::Inch;
+    window->UpdateMatSizeMenu(sizes);
+    window->UpdateUnitsMenu(units);
+    EXPECT_FALSE(checked(sizes, size12x12));
+    EXPECT_TRUE(checked(sizes, custom));
+    EXPECT_TRUE(checked(units, inches));
+    EXPECT_FALSE(checked(units, millimetres));
+}
+
+} // namespace
