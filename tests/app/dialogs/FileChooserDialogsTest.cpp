@@ -180,8 +180,9 @@ TEST_F(WorkspaceFixture, TheFilePreviewDrawsDesignsProjectsAndPicturesFittedAndC
         EXPECT_EQ(window->DrawFilePreview(CQN_FilePath(c.path), context), c.drawn) << c.path;
         for (const auto& [x, y, colour] : c.pixels)
             EXPECT_EQ(PixelAt(context, x, y), colour) << c.path << " at " << x << ", " << y;
-        if (c.path == project) // the stored 240 x 240 picture fills the square box
+        if (c.path == project) { // the stored 240 x 240 picture fills the square box
             EXPECT_NE(PixelAt(context, 1, 1), kWhite);
+        }
     }
 }
 
