@@ -297,16 +297,16 @@ void CQN_VeskCutter::TransformMarkPoint(double x, double y, const MarkReadings& 
     outY = uy + oy + dy;
 }
 
-double CQN_VeskCutter::FlipPoint(double& x, double& y, const OutputOrientation& o)
+double CQN_VeskCutter::FlipPoint(double& x, double& y, const CQN_VeskCutRotation& o)
 {
     const double uix = ResolutionX(*this);
     const double uiy = ResolutionY(*this);
     if (o.angle == 0) {
-        x = o.width * uix - x;
+        x = o.mediaWidth * uix - x;
     } else {
         const double oldX = x;
-        x = o.width * uix - y;
-        y = o.height * uiy - oldX;
+        x = o.mediaWidth * uix - y;
+        y = o.mediaHeight * uiy - oldX;
     }
     return x;
 }

@@ -12,6 +12,7 @@
 #include "cutters/CutterSettings.h"
 #include "cutters/DriverFactory.h"
 #include "foundation/text/WideString.h"
+#include "pathops/CutPlacement.h"
 #include "regmarks/MarkSetBase.h"
 
 #include <cstdint>
@@ -22,15 +23,6 @@
 class CQN_UsbIdList;
 class CQN_XmlWriter;
 class CQN_XmlNode;
-
-/// The rotation and page size of the output, which the cut flow sets before
-/// output: a quarter-turn angle in degrees and the page in inches.
-struct OutputOrientation
-{
-    std::int32_t angle = 0;
-    double width = 6.0;
-    double height = 6.0;
-};
 
 /// Appends the pair unless the list already holds it; true when added.
 bool AddUsbIdPair(CQN_UsbIdList& list, std::uint32_t vendorId, std::uint32_t productId);
@@ -169,8 +161,9 @@ public:
     /// Maps a point in internal units through the measured mark correction
     /// into device steps.
     virtual void TransformMarkPoint(double x, double y, const MarkReadings& readings, double& outX, double& outY);
-    /// Maps a device-step point for the output orientation, in place; answers x.
-    virtual double FlipPoint(double& x, double& y, const OutputOrientation& orientation);
+    /// Maps a device-step point onto the machine's axes for the cut rotation
+    /// (its angle and media size), in place; answers x.
+    virtual double FlipPoint(double& x, double& y, const CQN_VeskCutRotation& rotation);
 
     // --- files -------------------------------------------------------------------------------
     /// Loads the preset files of the current model, or of every model, and

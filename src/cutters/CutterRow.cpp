@@ -378,13 +378,13 @@ void CQN_VeskCutterRow::TransformMarkPoint(double x, double y, const MarkReading
     CQN_VeskCutter::TransformMarkPoint(x, y, readings, outX, outY);
 }
 
-double CQN_VeskCutterRow::FlipPoint(double& x, double& y, const OutputOrientation& o)
+double CQN_VeskCutterRow::FlipPoint(double& x, double& y, const CQN_VeskCutRotation& o)
 {
     CQN_VeskCutterSettings* m = GetCurrentSettings();
     const double ux = m != nullptr ? m->uix : 1016.0;
     const double uy = m != nullptr ? m->uiy : 1016.0;
-    const double w = o.width;
-    const double h = o.height;
+    const double w = o.mediaWidth;
+    const double h = o.mediaHeight;
     const double oldX = x;
     const double oldY = y;
     const ModelEntry* entry = CurrentModelEntry();

@@ -57,7 +57,7 @@ public:
     double StepsToUnitsX(double steps) override;
     double UnitsToStepsX(double units) override;
     void TransformMarkPoint(double x, double y, const MarkReadings& readings, double& outX, double& outY) override;
-    double FlipPoint(double& x, double& y, const OutputOrientation& orientation) override;
+    double FlipPoint(double& x, double& y, const CQN_VeskCutRotation& rotation) override;
 
 protected:
     /// The row's model objects, made when the brand's models are first used.

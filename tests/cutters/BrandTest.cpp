@@ -97,7 +97,7 @@ TEST(Brand, FeatureWordsAndConversions)
     EXPECT_DOUBLE_EQ(x, 1016 + 508);
 
     double fx = 0, fy = 7;
-    EXPECT_DOUBLE_EQ(brand.FlipPoint(fx, fy, OutputOrientation{}), 6096);
+    EXPECT_DOUBLE_EQ(brand.FlipPoint(fx, fy, CQN_VeskCutRotation{.mediaWidth = 6, .mediaHeight = 6}), 6096);
     EXPECT_DOUBLE_EQ(fy, 7);
 }
 
@@ -105,7 +105,7 @@ TEST(Brand, TurnedOutputOnATwelveByTwentyFourPage)
 {
     CQN_VeskCutterRow brand(kBeta);
     double x = 100, y = 200;
-    brand.FlipPoint(x, y, OutputOrientation{.angle = 90, .width = 12, .height = 24});
+    brand.FlipPoint(x, y, CQN_VeskCutRotation{.mediaWidth = 12, .mediaHeight = 24, .angle = 90});
     EXPECT_DOUBLE_EQ(x, 11992);
     EXPECT_DOUBLE_EQ(y, 24284);
 }

@@ -288,12 +288,12 @@ TEST(CatalogueDtoG, GraphtecStepSizesAndLanguages)
 TEST(CatalogueDtoG, PointMapsOfTheRange)
 {
     // 12 x 24 inch page; fresh models, at their own resolutions.
-    const OutputOrientation flat{.angle = 0, .width = 12, .height = 24};
-    const OutputOrientation turned{.angle = 90, .width = 12, .height = 24};
+    const CQN_VeskCutRotation flat{.mediaWidth = 12, .mediaHeight = 24, .angle = 0};
+    const CQN_VeskCutRotation turned{.mediaWidth = 12, .mediaHeight = 24, .angle = 90};
     struct Case
     {
         const BrandRow* row;
-        const OutputOrientation* o;
+        const CQN_VeskCutRotation* o;
         double x, y;
     };
     for (const Case& c : std::initializer_list<Case>{

@@ -221,7 +221,7 @@ TEST(CatalogueHtoK, KnkForce)
     EXPECT_FALSE(m.SetCurrentToolHolder(2));
 
     double x = 100, y = 200;
-    brand->FlipPoint(x, y, OutputOrientation{.angle = 0, .width = 12, .height = 24});
+    brand->FlipPoint(x, y, CQN_VeskCutRotation{.mediaWidth = 12, .mediaHeight = 24, .angle = 0});
     EXPECT_DOUBLE_EQ(x, 200);
     EXPECT_DOUBLE_EQ(y, 12 * 1016 - 100);
 }
@@ -229,14 +229,14 @@ TEST(CatalogueHtoK, KnkForce)
 TEST(CatalogueHtoK, JanomeTurnsBySetting)
 {
     auto janome = MakeBrand(rows::CQN_VeskCutter_Janome);
-    const OutputOrientation flat{.angle = 0, .width = 12, .height = 24};
+    const CQN_VeskCutRotation flat{.mediaWidth = 12, .mediaHeight = 24, .angle = 0};
     double x = 100, y = 200;
     janome->FlipPoint(x, y, flat);
     EXPECT_DOUBLE_EQ(x, 12 * 1016 - 100);
     EXPECT_DOUBLE_EQ(y, 24 * 1016 - 200);
     janome->SetModelIndex(1);
     x = 100, y = 200;
-    janome->FlipPoint(x, y, OutputOrientation{.angle = 90, .width = 12, .height = 24});
+    janome->FlipPoint(x, y, CQN_VeskCutRotation{.mediaWidth = 12, .mediaHeight = 24, .angle = 90});
     EXPECT_DOUBLE_EQ(x, 200);
     EXPECT_DOUBLE_EQ(y, 100);
 }

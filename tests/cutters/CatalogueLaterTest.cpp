@@ -91,13 +91,13 @@ TEST(CatalogueLater, ModelsAndTexts)
     harnel->GetCurrentSettings()->axis_flag = true;
     EXPECT_EQ(harnel->GetOriginCorner(), 0);
     double x = 100, y = 200;
-    harnel->FlipPoint(x, y, OutputOrientation{.angle = 0, .width = 12, .height = 24});
+    harnel->FlipPoint(x, y, CQN_VeskCutRotation{.mediaWidth = 12, .mediaHeight = 24, .angle = 0});
     EXPECT_DOUBLE_EQ(x, 24 * 1016 - 200);
     EXPECT_DOUBLE_EQ(y, 100);
     harnel->GetCurrentSettings()->axis_flag = false;
     EXPECT_EQ(harnel->GetOriginCorner(), 3);
     x = 100, y = 200;
-    harnel->FlipPoint(x, y, OutputOrientation{.angle = 0, .width = 12, .height = 24});
+    harnel->FlipPoint(x, y, CQN_VeskCutRotation{.mediaWidth = 12, .mediaHeight = 24, .angle = 0});
     EXPECT_DOUBLE_EQ(x, 12 * 1016 - 100);
     EXPECT_EQ(harnel->Models()[0]->laser_default_x, 445);
 

@@ -213,14 +213,14 @@ TEST(CatalogueLtoR, RolandModels)
 
 TEST(CatalogueLtoR, PointMapsOfTheRange)
 {
-    const OutputOrientation flat{.angle = 0, .width = 12, .height = 24};
-    const OutputOrientation turned{.angle = 90, .width = 12, .height = 24};
-    const OutputOrientation back{.angle = -90, .width = 12, .height = 24};
+    const CQN_VeskCutRotation flat{.mediaWidth = 12, .mediaHeight = 24, .angle = 0};
+    const CQN_VeskCutRotation turned{.mediaWidth = 12, .mediaHeight = 24, .angle = 90};
+    const CQN_VeskCutRotation back{.mediaWidth = 12, .mediaHeight = 24, .angle = -90};
     struct Case
     {
         const BrandRow* row;
         int index;
-        const OutputOrientation* o;
+        const CQN_VeskCutRotation* o;
         double x, y;
     };
     for (const Case& c : std::initializer_list<Case>{

@@ -175,7 +175,7 @@ TEST(CatalogueS, SilhouetteNamesAndModels)
     EXPECT_EQ(cameo4->GetCurrentSettings()->GetKey().ToUtf8(), "CAMEO 4");
     EXPECT_EQ(cameo4->GetCurrentSettings()->GetCutToolData(0)->bd, 4);
     double x = 100, y = 200;
-    cameo4->FlipPoint(x, y, OutputOrientation{.angle = 0, .width = 12, .height = 24});
+    cameo4->FlipPoint(x, y, CQN_VeskCutRotation{.mediaWidth = 12, .mediaHeight = 24, .angle = 0});
     EXPECT_DOUBLE_EQ(x, 24 * 508 - 200);
     EXPECT_DOUBLE_EQ(y, 100);
 }

@@ -325,7 +325,7 @@ TEST(CatalogueAtoC, CraftwellMirrorsItsXAxis)
     EXPECT_EQ(m.cbw, 0);
     EXPECT_DOUBLE_EQ(brand->StepsToUnitsX(96), -96);
     double x = 100, y = 50;
-    brand->FlipPoint(x, y, OutputOrientation{.angle = 90, .width = 12, .height = 12});
+    brand->FlipPoint(x, y, CQN_VeskCutRotation{.mediaWidth = 12, .mediaHeight = 12, .angle = 90});
     EXPECT_DOUBLE_EQ(x, 50 - 1152);
     EXPECT_DOUBLE_EQ(y, -100);
     EXPECT_EQ(brand->FillModelNames()[0].ToUtf8(), "eCraft");

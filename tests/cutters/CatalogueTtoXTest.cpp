@@ -81,7 +81,7 @@ TEST(CatalogueTtoX, FallbacksAndDriversByModel)
     EXPECT_EQ(vinyl->GetCurrentSettings()->GetKey().ToUtf8(), "Q Series");
     EXPECT_EQ(vinyl->GetCurrentSettings()->uix, 254);
     double x = 100, y = 200;
-    vinyl->FlipPoint(x, y, OutputOrientation{.angle = 0, .width = 12, .height = 24});
+    vinyl->FlipPoint(x, y, CQN_VeskCutRotation{.mediaWidth = 12, .mediaHeight = 24, .angle = 0});
     EXPECT_DOUBLE_EQ(x, 200);
     EXPECT_DOUBLE_EQ(y, 12 * 254 - 100);
 

@@ -3,5 +3,5 @@
 void CQN_VeskCutPointMapping::ToDevice(double x, double y, double& outX, double& outY) const
 {
     brand->TransformMarkPoint(x, y, readings, outX, outY);
-    brand->FlipPoint(outX, outY, orientation);
+    brand->FlipPoint(outX, outY, rotation);
 }

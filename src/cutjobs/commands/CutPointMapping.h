@@ -3,7 +3,7 @@
 /// the cut (device steps on the machine's axes): the brand converts it with
 /// the current model's resolution and the measured registration-mark
 /// correction, then maps it onto the machine's axes for the output
-/// orientation. The cut flow fills one mapping per cut and passes it to the
+/// rotation. The cut flow fills one mapping per cut and passes it to the
 /// sorter and the builders; nothing here is process-wide.
 
 #include "cutters/Cutter.h"
@@ -16,8 +16,8 @@ struct CQN_VeskCutPointMapping
     /// The mark readings of a print-and-cut job; the defaults map every point
     /// onto its plain conversion.
     MarkReadings readings;
-    /// Job rotation and size that the axis mapping measures against.
-    OutputOrientation orientation;
+    /// The cut rotation and media size that the axis mapping measures against.
+    CQN_VeskCutRotation rotation;
 
     /// Internal units to machine device steps; needs a brand.
     void ToDevice(double x, double y, double& outX, double& outY) const;

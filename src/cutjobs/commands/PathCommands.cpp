@@ -8,7 +8,7 @@
 
 namespace {
 
-/// The brand side of the streaming: the mapping's brand, readings and orientation.
+/// The brand side of the streaming: the mapping's brand, readings and rotation.
 class MappingBrand : public CQN_VeskPathBrand
 {
 public:
@@ -20,7 +20,10 @@ public:
         x = outX;
         y = outY;
     }
-    void ToMachineAxes(double& x, double& y) const override { mapping_.brand->FlipPoint(x, y, mapping_.orientation); }
+    void ToMachineAxes(double& x, double& y) const override
+    {
+        mapping_.brand->FlipPoint(x, y, mapping_.rotation);
+    }
 
 private:
     const CQN_VeskCutPointMapping& mapping_;

@@ -46,12 +46,12 @@ std::unique_ptr<CQN_VeskCutObjectSorter> SortJob(CQN_VeskCutJob& job, const CQN_
 }
 
 /// Streams an ordered job into the builder.
-void StreamJob(CQN_VeskCutObjectSorter& sorter, CQN_VeskCutter* brand, const OutputOrientation& orientation,
+void StreamJob(CQN_VeskCutObjectSorter& sorter, CQN_VeskCutter* brand, const CQN_VeskCutRotation& rotation,
                CQN_VeskCommandBuilderBase& builder)
 {
     CQN_VeskCutPointMapping mapping;
     mapping.brand = brand;
-    mapping.orientation = orientation;
+    mapping.rotation = rotation;
     (void)sorter.EmitCommands(mapping, builder);
 }
 
@@ -204,7 +204,7 @@ void CQN_VeskCutUI::FillCutContext()
                     sorted->sorters.push_back(SortJob(*job, document_, brand_));
             }
             for (const auto& sorter : sorted->sorters)
-                StreamJob(*sorter, brand_, orientation_, builder);
+                StreamJob(*sorter, brand_, placement_.rotation, builder);
         };
     }
     // The drivers hand the pair to their builders as the job list's two
@@ -248,7 +248,7 @@ std::optional<std::array<double, 4>> CQN_VeskCutUI::PlacementBounds()
     }
     CQN_VeskCutPointMapping mapping;
     mapping.brand = brand_;
-    mapping.orientation = orientation_;
+    mapping.rotation = placement_.rotation;
     std::array<double, 4> steps{};
     bool first = true;
     for (const auto& [x, y] :

@@ -258,12 +258,15 @@ void CQN_VeskCutUI::PrepareMatArea()
     matArea_ = asRead;
     if (vertical)
         matArea_ = {asRead.second0, asRead.second1, asRead.first0, asRead.first1};
-    if (crosswise)
-        orientation_.angle = vertical ? 0 : 90;
-    else
-        orientation_.angle = vertical ? 90 : 0;
-    orientation_.width = document_->mat_wu / 1000.0;
-    orientation_.height = document_->mat_hu / 1000.0;
+    const std::int32_t angle = crosswise == vertical ? 0 : 90;
+    SetCutRotation(placement_, angle, document_->mat_wu / 1000.0, document_->mat_hu / 1000.0);
+}
+
+void CQN_VeskCutUI::ResetCutTransform()
+{
+    ResetMarkAlignment(placement_);
+    if (driver_ != nullptr)
+        driver_->ResetMeasuredMarks();
 }
 
 bool CQN_VeskCutUI::RunCutWithFlags(std::uint32_t flags)
@@ -565,11 +568,13 @@ bool CQN_VeskCutUI::OnCutSettingsResult(int command)
         flags_ = CutFlag::LaserPreview;
         previewPass_ = true;
         SetDriverPrintAndCut(false);
+        ResetCutTransform();
         return RunTheCut();
     case CutCommand::SaveToFile:
         saveToFile_ = true;
         if (CQN_VeskRegMarksBase* marks = brand_ != nullptr ? brand_->GetModelRegMarks() : nullptr)
             LayOutMarks(*marks);
+        ResetCutTransform();
         return RunTheCut();
     case CutCommand::SetOrigin:
         if (!Call(E::ShowSetOrigin))
@@ -581,6 +586,7 @@ bool CQN_VeskCutUI::OnCutSettingsResult(int command)
         return true;
     case CutCommand::Cut:
         SetDriverPrintAndCut(false);
+        ResetCutTransform();
         return RunTheCut();
     default:
         jobIndex_ = kStopSession;
@@ -622,6 +628,7 @@ void CQN_VeskCutUI::OnPrintAndCutResult(int result)
         RunCut();
         return;
     }
+    ResetCutTransform(); // the marks are discarded
     EndSession();
 }
 

@@ -25,6 +25,7 @@
 #include "drivers/CutContext.h"
 #include "foundation/log/DebugLog.h"
 #include "model/object/Object.h"
+#include "pathops/CutPlacement.h"
 
 #include <array>
 #include <atomic>
@@ -263,6 +264,8 @@ private:
     bool FreshDriver(CQN_VeskCutter& brand);
     void SelectFamilyCallbacks(CQN_VeskCutter& brand);
     void PrepareMatArea();
+    /// Back to no mark correction, here and in the driver.
+    void ResetCutTransform();
     bool RunCutWithFlags(std::uint32_t flags);
     /// Runs the cut of the current settings: the output path, then RunCut.
     bool RunTheCut();
@@ -337,8 +340,9 @@ private:
     bool matChanged_ = false;
     bool sessionOpen_ = false;
     bool previewPass_ = false;
-    /// Rotation and page size of the output for the mat orientation.
-    OutputOrientation orientation_;
+    /// Where the cut lands: the rotation for the mat orientation and the
+    /// mark alignment, reset when a cut without marks is confirmed.
+    CQN_VeskCutPlacement placement_;
     int printAndCutSheet_ = 0;
     std::string outputPath_;
 

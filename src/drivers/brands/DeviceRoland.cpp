@@ -200,11 +200,10 @@ void CQN_VeskDeviceRoland::ComputeMarksOrigin(const double rect[4])
     double q = model->uiy * area.bottom;
     // Onto the machine's axes as the cut's points go: a turned mat is cut
     // rotated by 90 degrees.
-    OutputOrientation axes;
-    axes.angle = turned ? 90 : 0;
-    axes.width = context ? context->matWidth : 12.0;
-    axes.height = context ? context->matHeight : 12.0;
-    cutter->FlipPoint(p, q, axes);
+    CQN_VeskCutPlacement axes;
+    SetCutRotation(axes, turned ? 90 : 0, context ? context->matWidth : 12.0,
+                   context ? context->matHeight : 12.0);
+    cutter->FlipPoint(p, q, axes.rotation);
     originX = static_cast<std::int32_t>(-p);
     originY = static_cast<std::int32_t>(-q);
 }

@@ -18,11 +18,11 @@ TestCutBrand::TestCutBrand(bool plainAxes, int holders) : plain(plainAxes)
 
 TestCutBrand::~TestCutBrand() = default;
 
-double TestCutBrand::FlipPoint(double& x, double& y, const OutputOrientation& orientation)
+double TestCutBrand::FlipPoint(double& x, double& y, const CQN_VeskCutRotation& rotation)
 {
     if (plain)
         return x;
-    return CQN_VeskCutter::FlipPoint(x, y, orientation);
+    return CQN_VeskCutter::FlipPoint(x, y, rotation);
 }
 
 namespace {

@@ -30,13 +30,16 @@ public:
     int GetOriginCorner() override { return originCorner; }
     CQN_VeskCutterSettings* GetCurrentSettings() override { return model.get(); }
     DriverKind GetDriverKind() override { return DriverKind::PlotterGeneric; }
-    double FlipPoint(double& x, double& y, const OutputOrientation& orientation) override;
+    double FlipPoint(double& x, double& y, const CQN_VeskCutRotation& rotation) override;
 
     /// A mapping of this brand with the readings reset.
     [[nodiscard]] CQN_VeskCutPointMapping Mapping()
     {
         CQN_VeskCutPointMapping mapping;
         mapping.brand = this;
+        CQN_VeskCutPlacement placement; // a 6 x 6 inch job
+        SetCutRotation(placement, 0, 6, 6);
+        mapping.rotation = placement.rotation;
         return mapping;
     }
 
