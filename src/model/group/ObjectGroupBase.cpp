@@ -138,6 +138,14 @@ void CQN_VeskObjectGroup_Base::SetOptionFlag(std::uint8_t value)
         c->SetOptionFlag(value);
 }
 
+bool CQN_VeskObjectGroup_Base::SetRhinestoneSettings(const RhinestoneSettings* settings, bool build)
+{
+    bool any = false;
+    for (auto& c : children)
+        any = c->SetRhinestoneSettings(settings, build) || any;
+    return any;
+}
+
 int CQN_VeskObjectGroup_Base::CountAnchorNodesOwn()
 {
     int count = 0;
