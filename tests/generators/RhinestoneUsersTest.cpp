@@ -215,6 +215,24 @@ TEST_F(StonesFixture, TextsAndGroupsLayStonesOnEveryMember)
     EXPECT_FALSE(mixed);
     EXPECT_EQ(read.stone, settings.stone);
 
+    // Moved, the letters' stones go with them, dragged or nudged.
+    const auto stonesLeft = [](const CQN_VeskObject* o) {
+        return RhinestoneLayoutOf(*o)->GetOutlinePart()->GetPathList().GetBounds().x0 / 96;
+    };
+    const double before = stonesLeft(t->GetChild(0));
+    ASSERT_GT(before, 0.9);
+    page->GetSelection().Clear();
+    page->GetSelection().Add(t);
+    page->GetSelection().BeginTransform();
+    ASSERT_TRUE(page->GetSelection().MoveBy(1, 0));
+    page->GetSelection().RegenerateDecorations(1);
+    EXPECT_NEAR(stonesLeft(t->GetChild(0)), before + 1, 1e-6);
+    ASSERT_TRUE(page->GetSelection().NudgeRight(0.5));
+    EXPECT_NEAR(stonesLeft(t->GetChild(0)), before + 1.5, 1e-6);
+    EXPECT_NEAR(stonesLeft(t->GetChild(1)) - stonesLeft(t->GetChild(0)), (400.0 - 96) / 96, 1e-6);
+    EXPECT_EQ(RhinestoneLayoutOf(*t->GetChild(0))->GetStoneCount(), perSquare);
+    page->GetSelection().Add(g);
+
     // Settings without a stone take every member's stones away.
     ASSERT_TRUE(page->GetSelection().ApplyRhinestoneSettings(RhinestoneSettings{}, &outline, &fill));
     EXPECT_EQ(outline, 0);
