@@ -233,6 +233,26 @@ TEST_F(StonesFixture, TextsAndGroupsLayStonesOnEveryMember)
     EXPECT_EQ(RhinestoneLayoutOf(*t->GetChild(0))->GetStoneCount(), perSquare);
     page->GetSelection().Add(g);
 
+    // A project file keeps the letters' stones.
+    CQN_VeskVskfV6 format;
+    CQN_XmlWriterMemory writer;
+    CQN_XmlWriterOptions options;
+    options.header = false;
+    ASSERT_TRUE(writer.OpenMemory(options));
+    format.WriteObject(*t, writer);
+    writer.Close();
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory("<objects>" + std::string(writer.Text()) + "</objects>"));
+    CQN_XmlNode element = reader.GetRoot().FirstElementChild();
+    auto back = format.CreateObject(element.Name(), element);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->GetChildCount(), 3u);
+    ASSERT_NE(RhinestoneLayoutOf(*back->GetChild(1)), nullptr);
+    EXPECT_EQ(RhinestoneLayoutOf(*back->GetChild(1))->GetStoneCount(), perSquare);
+    EXPECT_NEAR(stonesLeft(back->GetChild(1)) - back->GetChild(1)->GetLeft(),
+                stonesLeft(t->GetChild(1)) - t->GetChild(1)->GetLeft(), 1e-3)
+        << "laid on the letter as read";
+
     // Settings without a stone take every member's stones away.
     ASSERT_TRUE(page->GetSelection().ApplyRhinestoneSettings(RhinestoneSettings{}, &outline, &fill));
     EXPECT_EQ(outline, 0);
