@@ -72,20 +72,8 @@ double SecondsToWaveShapes(int count)
 
 void RegisterBench_Effects(BenchSuite& suite)
 {
-    suite.Add("effects: a committed wave on a text of 2,000 glyphs vs 200", 15.0, [] {
-        double small = 1e300, large = 1e300;
-        for (int run = 0; run < 3; ++run) {
-            small = std::min(small, SecondsToWaveText(200));
-            large = std::min(large, SecondsToWaveText(2000));
-        }
-        return large / std::max(small, 1e-9);
-    });
-    suite.Add("effects: a committed wave on 20,000 selected shapes vs 2,000", 15.0, [] {
-        double small = 1e300, large = 1e300;
-        for (int run = 0; run < 3; ++run) {
-            small = std::min(small, SecondsToWaveShapes(2000));
-            large = std::min(large, SecondsToWaveShapes(20000));
-        }
-        return large / std::max(small, 1e-9);
-    });
+    suite.Add("effects: a committed wave on a text of 2,000 glyphs vs 200", 15.0,
+              [] { return BenchSuite::TimedScaling(SecondsToWaveText, 200, 2000); });
+    suite.Add("effects: a committed wave on 20,000 selected shapes vs 2,000", 15.0,
+              [] { return BenchSuite::TimedScaling(SecondsToWaveShapes, 2000, 20000); });
 }

@@ -61,14 +61,8 @@ double SecondsToDeleteFirstHalf(int n)
 
 void RegisterBench_Text(BenchSuite& suite)
 {
-    suite.Add("text: deleting half of 200,000 characters vs 20,000", 15.0, [] {
-        double small = 1e300, large = 1e300;
-        for (int run = 0; run < 3; ++run) {
-            small = std::min(small, SecondsToDeleteFirstHalf(20000));
-            large = std::min(large, SecondsToDeleteFirstHalf(200000));
-        }
-        return large / std::max(small, 1e-9);
-    });
+    suite.Add("text: deleting half of 200,000 characters vs 20,000", 15.0,
+              [] { return BenchSuite::TimedScaling(SecondsToDeleteFirstHalf, 20000, 200000); });
     suite.Add("text: cloning 5,000 characters vs 500", 15.0, [] {
         FontRecord font;
         if (!font.LoadFromFile(SingleLineFont()))
