@@ -146,6 +146,14 @@ bool CQN_VeskObjectGroup_Base::SetRhinestoneSettings(const RhinestoneSettings* s
     return any;
 }
 
+bool CQN_VeskObjectGroup_Base::SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build)
+{
+    bool all = true;
+    for (auto& c : children)
+        all = c->SetLatticeSettings(settings, build) && all;
+    return all;
+}
+
 int CQN_VeskObjectGroup_Base::CountAnchorNodesOwn()
 {
     int count = 0;
