@@ -5,6 +5,7 @@
 /// A goal is a ratio measured within one run: most goals time the same work at
 /// two sizes and compare, so the result does not depend on the machine.
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <malloc.h>
@@ -46,6 +47,18 @@ public:
     {
         const double a = Seconds([&] { work(small); }, runs);
         const double b = Seconds([&] { work(large); }, runs);
+        return b / std::max(a, 1e-9);
+    }
+
+    /// The same for work that times itself (answering seconds, so that its
+    /// set-up is left out): the two sizes in turns, the best of each.
+    static double TimedScaling(const std::function<double(int)>& seconds, int small, int large, int runs = 3)
+    {
+        double a = 1e300, b = 1e300;
+        for (int i = 0; i < runs; ++i) {
+            a = std::min(a, seconds(small));
+            b = std::min(b, seconds(large));
+        }
         return b / std::max(a, 1e-9);
     }
 

@@ -1,4 +1,5 @@
-// Speed goal of the text objects: cloning a text grows with its length.
+// Speed goals of the text objects: cloning a text, and deleting a selection
+// from it, grow with its length.
 
 #include "BenchSuite.h"
 
@@ -48,10 +49,30 @@ CQN_FilePath SingleLineFont()
     return path;
 }
 
+/// Seconds to delete the first half of a text of `n` glyphs as one
+/// selection; the glyphs stand in one line and building it is not timed.
+double SecondsToDeleteFirstHalf(int n)
+{
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    for (int i = 0; i < n; ++i) {
+        auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+        glyph->advance_width = 0.1;
+        (void)text->InsertChild(std::move(glyph), i);
+    }
+    text->SetCursor(0);
+    text->SetSelection(0, n / 2);
+    const auto start = std::chrono::steady_clock::now();
+    const int deleted = text->DeleteText(0, nullptr);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    return deleted == n / 2 && text->GlyphCount() == n - n / 2 ? spent.count() : 1e300;
+}
+
 }  // namespace
 
 void RegisterBench_Text(BenchSuite& suite)
 {
+    suite.Add("text: deleting half of 200,000 characters vs 20,000", 15.0,
+              [] { return BenchSuite::TimedScaling(SecondsToDeleteFirstHalf, 20000, 200000); });
     suite.Add("text: cloning 5,000 characters vs 500", 15.0, [] {
         FontRecord font;
         if (!font.LoadFromFile(SingleLineFont()))

@@ -1,17 +1,19 @@
 #include "effects/Fx.h"
 
-#include "effects/TranslateCurve.h"
+#include "document/page/Page.h"
 #include "document/selection/Selection.h"
+#include "effects/TranslateCurve.h"
 #include "model/group/ObjectGroup.h"
+#include "model/group/ObjectRoot.h"
 #include "model/object/ObjectShape.h"
+#include "model/object/ObjectTypes.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
-#include "document/page/Page.h"
-#include "model/group/ObjectRoot.h"
-#include "model/object/ObjectTypes.h"
 #include "pathops/CurveFitter.h"
+#include "pathops/ObjectUtilsBase.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -52,18 +54,25 @@ bool CQN_VeskFx::SetSource(CQN_VeskSelection* sel, unsigned flags)
     bounds = CQN_VeskBounds{};
     (void)sel->GetBounds(bounds, 0);
     boundsInches = {bounds.x0 / 96.0, bounds.y0 / 96.0, bounds.x1 / 96.0, bounds.y1 / 96.0};
+    EntryIndex index(entries);
     for (CQN_VeskObject* object : sel->Objects())
-        AddSourceObject(object, flags);
+        AddSourceObject(object, flags, index);
     return true;
 }
 
 void CQN_VeskFx::AddSourceObject(CQN_VeskObject* object, unsigned flags)
 {
+    EntryIndex index(entries);
+    AddSourceObject(object, flags, index);
+}
+
+void CQN_VeskFx::AddSourceObject(CQN_VeskObject* object, unsigned flags, EntryIndex& index)
+{
     if (!object)
         return;
     if (object->HasChildren()) {
         for (const auto& child : object->Children())
-            AddSourceObject(child.get(), flags);
+            AddSourceObject(child.get(), flags, index);
         return;
     }
     // A picture has no paths to bend: its outline would replace it and the
@@ -78,11 +87,7 @@ void CQN_VeskFx::AddSourceObject(CQN_VeskObject* object, unsigned flags)
         entry->copy->ResamplePaths(kResampleStep, 1.0, false);
         entry->source = entry->copy.get();
     }
-    const auto same = std::find_if(entries.begin(), entries.end(), [object](const auto& e) { return e.first == object; });
-    if (same != entries.end())
-        same->second = std::move(entry);
-    else
-        entries.emplace_back(object, std::move(entry));
+    index.Enter(object, std::move(entry));
 }
 
 void CQN_VeskFx::ClearResults()
@@ -150,8 +155,11 @@ void CQN_VeskFx::UngroupEmptyParents(CQN_VeskObject* object)
 
 bool CQN_VeskFx::CommitToObjects(CQN_UndoAction_Vesk* /*undo*/)
 {
-    // Texts whose glyphs were bent get one group in their place.
+    // Texts whose glyphs were bent get one group in their place; every
+    // parent's children are swapped in one pass.
     std::vector<std::pair<CQN_VeskObject*, std::unique_ptr<CQN_VeskObjectGroup>>> texts;
+    std::unordered_map<const CQN_VeskObject*, CQN_VeskObjectGroup*> textGroups;
+    CQN_VeskPendingSwaps pending;
     CQN_VeskPage* page = nullptr;
     for (auto& [source, entry] : entries) {
         if (!source)
@@ -169,18 +177,15 @@ bool CQN_VeskFx::CommitToObjects(CQN_UndoAction_Vesk* /*undo*/)
         OnObjectCreated(made);
         CQN_VeskObject* parent = source->GetParent();
         if (parent && parent->GetKind() == ObjectKind::Text) {
-            auto it = std::find_if(texts.begin(), texts.end(), [parent](const auto& t) { return t.first == parent; });
-            if (it == texts.end()) {
+            CQN_VeskObjectGroup*& group = textGroups[parent];
+            if (!group) {
                 texts.emplace_back(parent, std::make_unique<CQN_VeskObjectGroup>());
-                created.push_back(texts.back().second.get());
-                it = texts.end() - 1;
+                group = texts.back().second.get();
+                created.push_back(group);
             }
-            it->second->AddChild(std::move(shape));
+            group->AddChild(std::move(shape));
         } else if (parent) {
-            const int index = parent->IndexOfChild(source);
-            parent->InsertChild(std::move(shape), index);
-            if (auto gone = source->RemoveFromParent())
-                released_.push_back(std::move(gone));
+            pending.Add(source, std::move(shape));
         } else {
             released_.push_back(std::move(shape));
         }
@@ -188,16 +193,12 @@ bool CQN_VeskFx::CommitToObjects(CQN_UndoAction_Vesk* /*undo*/)
     for (auto& [text, group] : texts) {
         text->CopyAttributesTo(*group, kTextGroupAttributes);
         group->SetIdFromFile(text->GetId());
-        CQN_VeskObject* parent = text->GetParent();
-        if (!parent) {
+        if (text->GetParent())
+            pending.Add(text, std::move(group));
+        else
             released_.push_back(std::move(group));
-            continue;
-        }
-        const int index = parent->IndexOfChild(text);
-        parent->InsertChild(std::move(group), index);
-        if (auto gone = text->RemoveFromParent())
-            released_.push_back(std::move(gone));
     }
+    pending.ApplyAll(&released_);
     ClearGuide(page);
     return true;
 }

@@ -11,6 +11,7 @@
 /// results). Path lists are internal units; the reference rectangle handed to
 /// the point mappers is inches.
 
+#include "effects/FxEntryIndex.h"
 #include "model/path/Bounds.h"
 
 #include <memory>
@@ -106,6 +107,10 @@ protected:
     [[nodiscard]] std::vector<std::pair<CQN_VeskObject*, CQN_VeskFxEntry*>> EntriesInDrawingOrder() const;
 
 private:
+    using EntryIndex = CQN_VeskFxEntryIndex<CQN_VeskObject, CQN_VeskFxEntry>;
+    /// `index` finds an object's entry, so that one entered twice keeps one.
+    void AddSourceObject(CQN_VeskObject* object, unsigned flags, EntryIndex& index);
+
     /// Objects the commit took out of the document, and results that had no
     /// place in it; kept until the effect goes.
     std::vector<std::unique_ptr<CQN_VeskObject>> released_;

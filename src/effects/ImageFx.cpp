@@ -34,16 +34,13 @@ bool CQN_VeskImageFx::SetSource(CQN_VeskSelection* selection, unsigned)
 {
     if (!selection)
         return true;
-    std::unordered_map<const CQN_VeskObject*, std::size_t> index;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        index.emplace(entries[i].first, i);
+    EntryIndex index(entries);
     for (CQN_VeskObject* object : selection->Objects())
         Enter(object, index);
     return true;
 }
 
-void CQN_VeskImageFx::Enter(CQN_VeskObject* object,
-                            std::unordered_map<const CQN_VeskObject*, std::size_t>& index)
+void CQN_VeskImageFx::Enter(CQN_VeskObject* object, EntryIndex& index)
 {
     if (!object)
         return;
@@ -61,11 +58,7 @@ void CQN_VeskImageFx::Enter(CQN_VeskObject* object,
         boundsInches.Include(inches.x0, inches.y0);
         boundsInches.Include(inches.x1, inches.y1);
     }
-    const auto [found, added] = index.emplace(image, entries.size());
-    if (!added)
-        entries[found->second].second = std::make_unique<CQN_VeskImageFxEntry>();
-    else
-        entries.emplace_back(image, std::make_unique<CQN_VeskImageFxEntry>());
+    index.Enter(image, std::make_unique<CQN_VeskImageFxEntry>());
 }
 
 bool CQN_VeskImageFx::Apply()

@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,8 +72,9 @@ public:
     CQN_VeskBounds boundsInches; ///< of all sources; the first entry sets it
 
 private:
+    using EntryIndex = CQN_VeskFxEntryIndex<CQN_VeskObjectImage, CQN_VeskImageFxEntry>;
     /// `index` finds an image's entry, so that one entered twice keeps one.
-    void Enter(CQN_VeskObject* object, std::unordered_map<const CQN_VeskObject*, std::size_t>& index);
+    void Enter(CQN_VeskObject* object, EntryIndex& index);
     std::vector<std::unique_ptr<CQN_VeskObject>> released_;
 };
 

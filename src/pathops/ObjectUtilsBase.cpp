@@ -393,12 +393,18 @@ CQN_VeskPendingSwaps::Waiting& CQN_VeskPendingSwaps::Of(CQN_VeskObject* parent)
     return parents_[at->second];
 }
 
-void CQN_VeskPendingSwaps::Put(Waiting& w)
+void CQN_VeskPendingSwaps::Put(Waiting& w, std::vector<std::unique_ptr<CQN_VeskObject>>* kept)
 {
+    const auto keep = [kept](std::vector<std::unique_ptr<CQN_VeskObject>> gone) {
+        if (kept)
+            for (auto& o : gone)
+                if (o)
+                    kept->push_back(std::move(o));
+    };
     if (!w.swaps.empty())
-        (void)w.parent->ReplaceChildren(std::move(w.swaps));
+        keep(w.parent->ReplaceChildren(std::move(w.swaps)));
     if (!w.removals.empty())
-        (void)w.parent->RemoveChildren(w.removals, true);
+        keep(w.parent->RemoveChildren(w.removals, kept == nullptr));
     w.swaps.clear();
     w.removals.clear();
 }
@@ -423,10 +429,10 @@ void CQN_VeskPendingSwaps::Apply(const CQN_VeskObject* parent)
         Put(parents_[at->second]);
 }
 
-void CQN_VeskPendingSwaps::ApplyAll()
+void CQN_VeskPendingSwaps::ApplyAll(std::vector<std::unique_ptr<CQN_VeskObject>>* kept)
 {
     for (Waiting& w : parents_)
-        Put(w);
+        Put(w, kept);
     parents_.clear();
     index_.clear();
 }

@@ -167,7 +167,8 @@ public:
     /// Puts in the replacements waiting among `parent`'s children.
     void Apply(const CQN_VeskObject* parent);
     /// Puts in every waiting replacement, parent by parent in the order first met.
-    void ApplyAll();
+    /// With `kept`, the objects that left go there instead of being deleted.
+    void ApplyAll(std::vector<std::unique_ptr<CQN_VeskObject>>* kept = nullptr);
 
 private:
     using Swaps = std::vector<std::pair<CQN_VeskObject*, std::unique_ptr<CQN_VeskObject>>>;
@@ -179,7 +180,7 @@ private:
     };
     /// The waiting entry of `parent`, made when there is none.
     Waiting& Of(CQN_VeskObject* parent);
-    static void Put(Waiting& w);
+    static void Put(Waiting& w, std::vector<std::unique_ptr<CQN_VeskObject>>* kept = nullptr);
 
     std::vector<Waiting> parents_;
     std::unordered_map<const CQN_VeskObject*, std::size_t> index_; ///< parent → place in `parents_`

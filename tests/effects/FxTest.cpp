@@ -92,6 +92,24 @@ TEST(ShapeFx, GroupMembersAreReplacedInPlace)
     }
     EXPECT_FALSE(tree.group->Children()[1]->IsVisible());
     EXPECT_EQ(tree.group->Children()[0]->GetId(), id);
+    // The boxes up the tree follow the bent members: 10 .. 60 across.
+    EXPECT_NEAR(tree.group->GetBounds().x0, 10, 0.3);
+    EXPECT_NEAR(tree.group->GetBounds().x1, 60, 0.3);
+    EXPECT_NEAR(tree.root.GetBounds().x1, 60, 0.3);
+}
+
+TEST(ShapeFx, AnObjectEnteredAgainKeepsOneEntryInItsFirstPlace)
+{
+    Tree tree;
+    CQN_VeskSelection selection;
+    selection.Add(tree.group);
+    ShiftFx fx;
+    ASSERT_TRUE(fx.SetSource(&selection, 0));
+    fx.AddSourceObject(tree.members[2], 0);
+    ASSERT_TRUE(fx.SetSource(&selection, 0));
+    ASSERT_EQ(fx.entries.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fx.entries[static_cast<std::size_t>(i)].first, tree.members[i]);
 }
 
 TEST(ShapeFx, ResampledSourcesAndEmptySelections)

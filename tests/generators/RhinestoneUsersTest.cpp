@@ -5,12 +5,16 @@
 
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "document/selection/Selection.h"
 #include "formats/ExportSettings.h"
 #include "formats/svg/ExporterSvg.h"
 #include "imaging/codecs/FileBytes.h"
 #include "imaging/codecs/Png.h"
+#include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
 #include "model/rhinestone/ObjectRhinestone.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
 #include "pathops/stones/RhinestoneLayouts.h"
 #include "project/ProjectStones.h"
 #include "project/Vskf.h"
@@ -160,4 +164,100 @@ TEST_F(StonesFixture, ASingleStoneComesBackFromItsElementWhereItWas)
     EXPECT_NEAR(stone->GetLeft(), 3, 1e-3);
     EXPECT_NEAR(stone->GetTop(), 2, 1e-3);
     EXPECT_NEAR(stone->GetWidth(), single.GetWidth(), 1e-3);
+}
+
+TEST_F(StonesFixture, TextsAndGroupsLayStonesOnEveryMember)
+{
+    CQN_VeskDocument document;
+    CQN_VeskPage* page = document.AddNewPage();
+    const auto alone = StonedSquare(192);
+    ASSERT_NE(RhinestoneLayoutOf(*alone), nullptr);
+    const int perSquare = RhinestoneLayoutOf(*alone)->GetStoneCount();
+    ASSERT_GT(perSquare, 10);
+
+    // A text's letters hold its outlines, a space holds none; a group's
+    // members hold theirs.
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    for (double x : {96.0, 400.0}) {
+        auto letter = std::make_unique<CQN_VeskObjectGlyph>();
+        letter->GetPathList().AddRect(x, 96, x + 192, 96 + 192);
+        letter->UpdateVisualBounds();
+        text->AddChild(std::move(letter));
+    }
+    text->AddChild(std::make_unique<CQN_VeskObjectGlyph>());
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    auto member = std::make_unique<CQN_VeskObjectShape>();
+    member->GetPathList().AddRect(96, 400, 96 + 192, 400 + 192);
+    member->UpdateVisualBounds();
+    group->AddChild(std::move(member));
+    CQN_VeskObject* t = text.get();
+    CQN_VeskObject* g = group.get();
+    ASSERT_TRUE(page->AddObject(std::move(text)));
+    ASSERT_TRUE(page->AddObject(std::move(group)));
+    page->GetSelection().Add(t);
+    page->GetSelection().Add(g);
+
+    int outline = 0, fill = -1;
+    ASSERT_TRUE(page->GetSelection().ApplyRhinestoneSettings(settings, &outline, &fill));
+    EXPECT_EQ(outline, 3 * perSquare) << "two letters and one member, each a square of its own";
+    EXPECT_EQ(fill, 0);
+    for (CQN_VeskObject* o : {t->GetChild(0), t->GetChild(1), g->GetChild(0)}) {
+        ASSERT_NE(RhinestoneLayoutOf(*o), nullptr);
+        EXPECT_EQ(RhinestoneLayoutOf(*o)->GetStoneCount(), perSquare);
+    }
+    EXPECT_EQ(RhinestoneLayoutOf(*t->GetChild(2)), nullptr) << "a space has nothing to lay stones on";
+    EXPECT_EQ(t->GetRhinestoneSettings(), nullptr) << "the settings live on the letters";
+
+    // The dialog reads the group's settings back through its member.
+    RhinestoneSettings read;
+    bool mixed = true;
+    page->GetSelection().GetCommonRhinestoneSettings(read, mixed);
+    EXPECT_FALSE(mixed);
+    EXPECT_EQ(read.stone, settings.stone);
+
+    // Moved, the letters' stones go with them, dragged or nudged.
+    const auto stonesLeft = [](const CQN_VeskObject* o) {
+        return RhinestoneLayoutOf(*o)->GetOutlinePart()->GetPathList().GetBounds().x0 / 96;
+    };
+    const double before = stonesLeft(t->GetChild(0));
+    ASSERT_GT(before, 0.9);
+    page->GetSelection().Clear();
+    page->GetSelection().Add(t);
+    page->GetSelection().BeginTransform();
+    ASSERT_TRUE(page->GetSelection().MoveBy(1, 0));
+    page->GetSelection().RegenerateDecorations(1);
+    EXPECT_NEAR(stonesLeft(t->GetChild(0)), before + 1, 1e-6);
+    ASSERT_TRUE(page->GetSelection().NudgeRight(0.5));
+    EXPECT_NEAR(stonesLeft(t->GetChild(0)), before + 1.5, 1e-6);
+    EXPECT_NEAR(stonesLeft(t->GetChild(1)) - stonesLeft(t->GetChild(0)), (400.0 - 96) / 96, 1e-6);
+    EXPECT_EQ(RhinestoneLayoutOf(*t->GetChild(0))->GetStoneCount(), perSquare);
+    page->GetSelection().Add(g);
+
+    // A project file keeps the letters' stones.
+    CQN_VeskVskfV6 format;
+    CQN_XmlWriterMemory writer;
+    CQN_XmlWriterOptions options;
+    options.header = false;
+    ASSERT_TRUE(writer.OpenMemory(options));
+    format.WriteObject(*t, writer);
+    writer.Close();
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory("<objects>" + std::string(writer.Text()) + "</objects>"));
+    CQN_XmlNode element = reader.GetRoot().FirstElementChild();
+    auto back = format.CreateObject(element.Name(), element);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->GetChildCount(), 3u);
+    ASSERT_NE(RhinestoneLayoutOf(*back->GetChild(1)), nullptr);
+    EXPECT_EQ(RhinestoneLayoutOf(*back->GetChild(1))->GetStoneCount(), perSquare);
+    EXPECT_NEAR(stonesLeft(back->GetChild(1)) - back->GetChild(1)->GetLeft(),
+                stonesLeft(t->GetChild(1)) - t->GetChild(1)->GetLeft(), 1e-3)
+        << "laid on the letter as read";
+
+    // Settings without a stone take every member's stones away.
+    ASSERT_TRUE(page->GetSelection().ApplyRhinestoneSettings(RhinestoneSettings{}, &outline, &fill));
+    EXPECT_EQ(outline, 0);
+    for (CQN_VeskObject* o : {t->GetChild(0), t->GetChild(1), g->GetChild(0)}) {
+        EXPECT_EQ(RhinestoneLayoutOf(*o), nullptr);
+        EXPECT_EQ(o->GetRhinestoneSettings(), nullptr);
+    }
 }

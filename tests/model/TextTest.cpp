@@ -263,7 +263,11 @@ TEST(TextTest, TypingOverASelectionRecordsUndoItemsLastFirst)
     text.GetCaret(x0, y0, x1, y1);
     EXPECT_NEAR(x0, start.x, 1e-9);
     EXPECT_NEAR(y0, start.y, 1e-9);
-    EXPECT_EQ(undo.positions.size(), 5u);
+    EXPECT_EQ(undo.positions, (std::vector<int>{2, 1, 2, 1, 0})) << "each deletion's last glyph first";
+    ASSERT_EQ(undo.glyphs.size(), 5u);
+    EXPECT_EQ(undo.glyphs[2]->glyph_id, u'd');
+    EXPECT_EQ(undo.glyphs[4]->glyph_id, u'a');
+    EXPECT_EQ(undo.glyphs[4]->GetParent(), nullptr);
 }
 
 TEST(TextTest, InsertingPlacedGlyphsShowsTheTextsTransform)

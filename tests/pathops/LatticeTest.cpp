@@ -6,6 +6,7 @@
 
 #include "pathops/ops/LatticeBuilder.h"
 
+#include "model/group/ObjectGroup.h"
 #include "model/object/DerivedBuilders.h"
 #include "model/object/DerivedSettings.h"
 
@@ -130,6 +131,25 @@ TEST(Lattice, AnObjectRebuildsItsLatticeThroughTheRegisteredBuilder)
     ASSERT_TRUE(lattice);
     ASSERT_NE(lattice, &square->GetPathList()) << "the lattice stands for the object";
     EXPECT_EQ(lattice->Paths().size(), 5u);
+}
+
+TEST(Lattice, AGroupGivesItsLatticeToEveryMember)
+{
+    RegisterLatticeBuilder();
+    CQN_VeskObjectGroup group;
+    group.AddChild(ColoredRect(0, 0, 96, 96, kRed, 1));
+    group.AddChild(ColoredRect(192, 0, 288, 96, kRed, 1));
+    const CQN_VeskLatticeSettings s = Bars(2, 0.1, 0.15);
+    ASSERT_TRUE(group.SetLatticeSettings(&s, true));
+    EXPECT_EQ(group.GetLatticeSettings(), nullptr) << "the members hold the settings";
+    for (const auto& member : group.Children()) {
+        const CQN_VeskPathList* lattice = member->GetEffectivePathList(EffectivePaths::Lattice);
+        ASSERT_NE(lattice, &member->GetPathList());
+        EXPECT_EQ(lattice->Paths().size(), 5u);
+    }
+    ASSERT_TRUE(group.SetLatticeSettings(nullptr, true));
+    for (const auto& member : group.Children())
+        EXPECT_EQ(member->GetLatticeSettings(), nullptr);
 }
 
 } // namespace

@@ -138,6 +138,22 @@ void CQN_VeskObjectGroup_Base::SetOptionFlag(std::uint8_t value)
         c->SetOptionFlag(value);
 }
 
+bool CQN_VeskObjectGroup_Base::SetRhinestoneSettings(const RhinestoneSettings* settings, bool build)
+{
+    bool any = false;
+    for (auto& c : children)
+        any = c->SetRhinestoneSettings(settings, build) || any;
+    return any;
+}
+
+bool CQN_VeskObjectGroup_Base::SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build)
+{
+    bool all = true;
+    for (auto& c : children)
+        all = c->SetLatticeSettings(settings, build) && all;
+    return all;
+}
+
 int CQN_VeskObjectGroup_Base::CountAnchorNodesOwn()
 {
     int count = 0;

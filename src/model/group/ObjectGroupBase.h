@@ -55,6 +55,11 @@ public:
     void SetCutStyle(CutStyle style) override;
     /// The template wrap-text option goes to every child.
     void SetOptionFlag(std::uint8_t value) override;
+    /// A group or a text has no outline of its own: every member takes the
+    /// settings and lays its own stones. False when no member built any.
+    bool SetRhinestoneSettings(const RhinestoneSettings* settings, bool build) override;
+    /// Likewise every member takes the lattice settings and builds its own lattice.
+    bool SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build) override;
 
     [[nodiscard]] int CountAnchorNodesOwn() override;
     [[nodiscard]] bool HitTestPrecise(double x, double y, unsigned flags = 0) override;

@@ -676,7 +676,7 @@ public:
     /// A rhinestone layout keeps its own record and answers it here.
     virtual bool SetRhinestoneSettings(const RhinestoneSettings* settings, bool build);
     [[nodiscard]] virtual RhinestoneSettings* GetRhinestoneSettings() const { return rhinestone_settings.get(); }
-    bool SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build);
+    virtual bool SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build);
     [[nodiscard]] CQN_VeskLatticeSettings* GetLatticeSettings() const { return lattice_settings.get(); }
     /// Null removes the line fill. Otherwise the object keeps a copy, loses
     /// its other derived content and, with `build`, builds the fill; the ray

@@ -210,6 +210,34 @@ void CQN_VeskObjectGlyph::SaveMatrix()
     CQN_VeskObject::SaveMatrix();
 }
 
+bool CQN_VeskObjectGlyph::SetRhinestoneSettings(const RhinestoneSettings* settings, bool build)
+{
+    const bool built = CQN_VeskObject::SetRhinestoneSettings(settings, build);
+    saved_left = GetLeft();
+    saved_top = GetTop();
+    return built;
+}
+
+void CQN_VeskObjectGlyph::BuildRhinestones(int flags)
+{
+    if (!rhinestone_settings && !rhinestone_shape) {
+        const RhinestoneSettings* inherited = parent ? parent->GetRhinestoneSettings() : nullptr;
+        if (inherited)
+            (void)SetRhinestoneSettings(inherited, true);
+        return;
+    }
+    const double left = GetLeft(), top = GetTop();
+    if (rhinestone_shape && (flags & 1)) {
+        rhinestone_shape->Translate(left - saved_left, top - saved_top,
+                                    TransformStore | TransformNoParentBounds);
+        rhinestone_shape->UpdateAfterTransform();
+    } else {
+        CQN_VeskObject::BuildRhinestones(flags);
+    }
+    saved_left = left;
+    saved_top = top;
+}
+
 // --- building ---------------------------------------------------------------------
 
 bool CQN_VeskObjectGlyph::InitFromChar(const GlyphBuildParams& params)

@@ -120,6 +120,12 @@ public:
     /// given one (the parents' placement).
     void ApplyMatrix(const CQN_Matrix& matrix, unsigned flags) override;
     void SaveMatrix() override;
+    /// The stones are laid where the glyph stands.
+    bool SetRhinestoneSettings(const RhinestoneSettings* settings, bool build) override;
+    /// Moved only (flag 1), the stones follow the glyph's displacement since
+    /// they were placed; otherwise they are laid anew. A glyph without
+    /// settings of its own takes its text's, when the text has any.
+    void BuildRhinestones(int flags = 0) override;
     /// `stored_scale` := 96 / em; answers it.
     double ResetScale();
     /// Forgets which matrix the current outline was made with, for code that

@@ -69,6 +69,21 @@ std::unique_ptr<CQN_VeskObjectGlyph> CQN_VeskObjectGroupText::TakeGlyph(int inde
     return std::unique_ptr<CQN_VeskObjectGlyph>(static_cast<CQN_VeskObjectGlyph*>(taken.release()));
 }
 
+std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> CQN_VeskObjectGroupText::TakeGlyphs(int first, int end)
+{
+    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> taken;
+    if (first >= end)
+        return taken;
+    taken.reserve(std::size_t(end - first));
+    for (int i = end - 1; i >= first; --i) {
+        std::unique_ptr<CQN_VeskObject>& slot = children[std::size_t(i)];
+        slot->parent = nullptr;
+        taken.emplace_back(static_cast<CQN_VeskObjectGlyph*>(slot.release()));
+    }
+    children.erase(children.begin() + first, children.begin() + end);
+    return taken;
+}
+
 void CQN_VeskObjectGroupText::AppendGlyphRaw(std::unique_ptr<CQN_VeskObjectGlyph> glyph)
 {
     glyph->parent = this;

@@ -273,6 +273,9 @@ protected:
     void PutGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, int index);
     /// Takes the glyph at index out of the list.
     std::unique_ptr<CQN_VeskObjectGlyph> TakeGlyph(int index);
+    /// Takes the glyphs of [first, end) out of the list in one pass; they are
+    /// handed back last first, the order in which deletions are undone.
+    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> TakeGlyphs(int first, int end);
     /// Appends the glyph without any layout (cloning, readers).
     void AppendGlyphRaw(std::unique_ptr<CQN_VeskObjectGlyph> glyph);
     void ClampCursor();

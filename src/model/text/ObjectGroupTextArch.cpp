@@ -153,10 +153,9 @@ bool CQN_VeskObjectGroupTextArch::InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyp
     int e = 0;
     GetSelectionRange(s, e);
     double removed = 0;
-    for (int i = e - 1; i >= s; --i) {
+    for (int i = s; i < e; ++i)
         removed += GlyphAt(i)->advance_width;
-        TakeGlyph(i);
-    }
+    (void)TakeGlyphs(s, e);
     // The arc holds the whole text as one run.
     double x = 0;
     for (int i = 0; i < s; ++i)

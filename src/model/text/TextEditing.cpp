@@ -245,10 +245,9 @@ bool CQN_VeskObjectGroupText::InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyph> g
     int e = 0;
     GetSelectionRange(s, e);
     double removed = 0;
-    for (int i = e - 1; i >= s; --i) {
+    for (int i = s; i < e; ++i)
         removed += GlyphAt(i)->advance_width;
-        TakeGlyph(i);
-    }
+    (void)TakeGlyphs(s, e);
     const double advance = glyph->advance_width;
     CQN_VeskObjectGlyph* placed = glyph.get();
     PutGlyph(std::move(glyph), s);
@@ -314,9 +313,7 @@ bool CQN_VeskObjectGroupText::TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> gly
             removed += g->advance_width;
         }
         const double height = GetLinesHeight(firstLine + 1, lastLine, 0);
-        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> taken;
-        for (int i = e - 1; i >= s; --i)
-            taken.push_back(TakeGlyph(i));
+        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> taken = TakeGlyphs(s, e);
         for (std::size_t k = 0; k < taken.size(); ++k) {
             if (undo != nullptr)
                 undo->AddDeletedGlyph(std::move(taken[k]), id, e - 1 - int(k));
@@ -440,9 +437,7 @@ int CQN_VeskObjectGroupText::DeleteText(unsigned flags, TextUndoSink* undo)
             removed += g->advance_width;
         }
         const double height = GetLinesHeight(firstLine + 1, lastLine, 0);
-        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> taken;
-        for (int i = e - 1; i >= s; --i)
-            taken.push_back(TakeGlyph(i));
+        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> taken = TakeGlyphs(s, e);
         if (undo != nullptr)
             for (std::size_t k = 0; k < taken.size(); ++k)
                 undo->AddDeletedGlyph(std::move(taken[k]), id, e - 1 - int(k));
