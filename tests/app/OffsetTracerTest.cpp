@@ -3,17 +3,78 @@
 #include "app/Application.h"
 
 #include "imaging/Image.h"
+#include "imaging/trace/TraceParams.h"
+#include "model/group/ObjectGroup.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/ObjectShape.h"
 #include "pathops/ObjectUtilsOffset.h"
 #include "pathops/ops/BlurTrace.h"
-#include "model/group/ObjectGroup.h"
 
 #include <gtest/gtest.h>
 
 std::unique_ptr<CQN_VeskObject> TracePictureObject(CQN_VeskObject& object, const OffsetSettings& settings);
 
 namespace {
+
+/// A white picture with a grey block at columns 10-29, rows 5-24.
+CQN_Image GreyBlock(int grey, int bitsPerPixel = 24)
+{
+    CQN_Image picture;
+    EXPECT_TRUE(picture.Create(40, 30, bitsPerPixel));
+    const int bytes = bitsPerPixel / 8;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            for (int c = 0; c < bytes; ++c)
+                picture.Pixels()[y * picture.RowBytes() + x * bytes + c] =
+                    c == 3                                    ? 255
+                    : (x >= 10 && x < 30 && y >= 5 && y < 25) ? grey
+                                                              : 255;
+    return picture;
+}
+
+// The offsets reduce the picture with the Black & White filter: a grey at
+// the threshold is black, one above it white.
+TEST(OffsetTracer, ThresholdIsTheBlackAndWhiteFilters)
+{
+    OffsetSettings s; // threshold 128
+    for (const auto& [grey, traced] : {std::pair{127, true}, {128, true}, {129, false}}) {
+        CQN_VeskObjectImage image;
+        ASSERT_TRUE(image.SetImage(GreyBlock(grey), ImageRender));
+        const std::unique_ptr<CQN_VeskObject> result = TracePictureObject(image, s);
+        EXPECT_EQ(result != nullptr, traced) << "grey " << grey;
+        if (result) {
+            EXPECT_NEAR(result->GetBounds().x0, 10, 1);
+            EXPECT_NEAR(result->GetBounds().y1, 25, 1);
+        }
+    }
+}
+
+// The blur trace's tracer reads the picture at its black level as the file
+// tracer does: at 220/255 every grey up to 220 is foreground.
+TEST(OffsetTracer, BlurTracerCountsTheBlackLevelAsForeground)
+{
+    RegisterPathOperationServices();
+    TRACE_PARAMS params;
+    SetDefaultTraceParams(params);
+    params.crop_right = 40;
+    params.crop_bottom = 30;
+    params.black_level = 220.0 / 255.0;
+    params.corner_threshold = 0.7998;
+    for (const auto& [grey, traced] : {std::pair{220, true}, {221, false}}) {
+        const CQN_Image picture = GreyBlock(grey);
+        const auto result = PictureTracer()(picture, params);
+        EXPECT_EQ(result != nullptr && result->GetBounds().Width() > 0, traced) << "grey " << grey;
+        if (result && traced) {
+            const CQN_VeskBounds b = result->GetBounds();
+            EXPECT_NEAR(b.x0, 10, 1);
+            EXPECT_NEAR(b.y0, 5, 1);
+            EXPECT_NEAR(b.x1, 30, 1);
+            EXPECT_NEAR(b.y1, 25, 1);
+        }
+    }
+    OffsetImageTracer() = nullptr;
+    PictureTracer() = nullptr;
+}
 
 TEST(OffsetTracer, DarkPartsComeBackWhereThePictureLies)
 {

@@ -337,6 +337,10 @@ bool RenderExportImage(CQN_VeskImageRenderState& state)
         return false;
     DrawSettingsScope drawing;
     const CQN_VeskImageRenderOptions& o = state.options;
+    // The export's resolution is the output resolution until the state is
+    // released, for every caller alike.
+    DrawSettings().printResolutionX = o.dpiX;
+    DrawSettings().printResolutionY = o.dpiY;
     CQN_VeskCutObjectPreprocessor gather;
     const std::vector<CQN_VeskObject*> objects = GatherObjects(gather, *state.page, o.selectionOnly);
     double x0, y0, x1, y1;

@@ -2,8 +2,7 @@
 // diffusion kernels they share.
 #include "imaging/filters/ImageFilter.h"
 
-#include "foundation/xml/XmlReader.h"
-#include "foundation/xml/XmlWriter.h"
+#include "imaging/filters/FilterSupport.h"
 
 #include <cmath>
 
@@ -83,24 +82,12 @@ void Put(uint8_t* p, int bytes, uint8_t value)
         p[1] = p[2] = value;
 }
 
-bool SameSize(const CQN_Image& a, const CQN_Image& b)
-{
-    return a.HasPixels() && b.HasPixels() && a.Width() == b.Width() && a.Height() == b.Height();
-}
-
-int ReadIntAttribute(const CQN_XmlNode& element, const char* name, int current)
-{
-    CQN_XmlElement value;
-    if (!value.LoadAttribute(element, name))
-        return current;
-    return value.GetInt(0);
-}
+using filtersupport::ReadIntAttribute;
+using filtersupport::SameSize;
 
 void WriteIntAttribute(CQN_XmlWriter& writer, const char16_t* name, int value)
 {
-    writer.PutWideString(u"\" ");
-    writer.PutWideString(name);
-    writer.PutWideString(u"=\"");
+    filtersupport::OpenAttribute(writer, name);
     writer.PutInt(value);
 }
 

@@ -1,30 +1,19 @@
 // Grayscale, Brightness/Contrast, Gaussian Blur, High Pass, Median and Sharpen.
 #include "imaging/filters/ImageFilter.h"
 
-#include "foundation/xml/XmlReader.h"
-#include "foundation/xml/XmlWriter.h"
+#include "imaging/filters/FilterSupport.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-bool SameSize(const CQN_Image& a, const CQN_Image& b)
-{
-    return a.HasPixels() && b.HasPixels() && a.Width() == b.Width() && a.Height() == b.Height();
-}
+using filtersupport::SameSize;
 
 /// The colour channels of a depth: 1 for gray, else 3 (alpha is never filtered).
 int ColourChannels(int bytesPerPixel)
 {
     return bytesPerPixel == 1 ? 1 : 3;
-}
-
-void WriteAttribute(CQN_XmlWriter& writer, const char16_t* name)
-{
-    writer.PutWideString(u"\" ");
-    writer.PutWideString(name);
-    writer.PutWideString(u"=\"");
 }
 
 } // namespace
@@ -159,19 +148,16 @@ bool CQN_ImageFilterBrightness::Apply(CQN_Image& image)
 
 bool CQN_ImageFilterBrightness::ReadSettings(const CQN_XmlNode& element)
 {
-    CQN_XmlElement value;
-    if (value.LoadAttribute(element, "brightness"))
-        brightness = value.GetInt(0);
-    if (value.LoadAttribute(element, "contrast"))
-        contrast = value.GetInt(0);
+    brightness = filtersupport::ReadIntAttribute(element, "brightness", brightness);
+    contrast = filtersupport::ReadIntAttribute(element, "contrast", contrast);
     return true;
 }
 
 bool CQN_ImageFilterBrightness::WriteSettings(CQN_XmlWriter& writer) const
 {
-    WriteAttribute(writer, u"brightness");
+    filtersupport::OpenAttribute(writer, u"brightness");
     writer.PutInt(brightness);
-    WriteAttribute(writer, u"contrast");
+    filtersupport::OpenAttribute(writer, u"contrast");
     writer.PutInt(contrast);
     return true;
 }
@@ -255,15 +241,13 @@ bool CQN_ImageFilterGaussianBlur::Apply(CQN_Image& image)
 
 bool CQN_ImageFilterGaussianBlur::ReadSettings(const CQN_XmlNode& element)
 {
-    CQN_XmlElement value;
-    if (value.LoadAttribute(element, "radius"))
-        blurRadius = value.GetDouble(0);
+    blurRadius = filtersupport::ReadDoubleAttribute(element, "radius", blurRadius);
     return true;
 }
 
 bool CQN_ImageFilterGaussianBlur::WriteSettings(CQN_XmlWriter& writer) const
 {
-    WriteAttribute(writer, u"radius");
+    filtersupport::OpenAttribute(writer, u"radius");
     writer.PutDouble(blurRadius);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "formats/image/ImageRender.h"
 #include "imaging/Image.h"
 #include "model/image/ObjectImage.h"
+#include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,26 @@ TEST_F(ImageRender, TheWholeMatAtItsResolution)
     EXPECT_EQ(state.context.GetHeight(), 3600);
     EXPECT_EQ(Pixel(600, 600), (std::array<int, 4>{255, 0, 0, 255}));
     EXPECT_EQ(Pixel(100, 100), (std::array<int, 4>{255, 255, 255, 255}));
+}
+
+// What the objects draw reads the export's resolution as the output one
+// from the rendering until the state is released.
+TEST_F(ImageRender, TheOutputResolutionIsTheExportsUntilReleased)
+{
+    AddRed(1, 1, 1, 1);
+    state.options.dpiX = 300;
+    state.options.dpiY = 150;
+    ASSERT_TRUE(RenderExportImage(state));
+    EXPECT_EQ(DrawSettings().printResolutionX, 300);
+    EXPECT_EQ(DrawSettings().printResolutionY, 150);
+    ReleaseImageRenderState(state);
+    EXPECT_EQ(DrawSettings().printResolutionX, 96);
+    EXPECT_EQ(DrawSettings().printResolutionY, 96);
+
+    CQN_VeskImageRenderState empty; // no page: nothing is rendered or set
+    empty.options.dpiX = empty.options.dpiY = 300;
+    EXPECT_FALSE(RenderExportImage(empty));
+    EXPECT_EQ(DrawSettings().printResolutionX, 96);
 }
 
 TEST_F(ImageRender, ACroppedDesignKeepsItsBorders)
