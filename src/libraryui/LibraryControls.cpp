@@ -553,11 +553,12 @@ void CQN_VeskControlMyLibraryThumbListView::ShowItemMenu(Item item, int x, int y
 CQN_WideString CQN_VeskControlMyLibraryTree::ItemText(const CQN_VeskFileEntry& entry)
 {
     const int files = entry.CountFiles(false);
+    const CQN_WideString& name = entry.title.IsEmpty() ? entry.name : entry.title;
     CQN_WideString text;
     if (files > 0)
-        (void)text.Format(u"%s (%d)", entry.title, files);
+        (void)text.Format(u"%s (%d)", name, files);
     else
-        (void)text.Format(u"%s", entry.title);
+        (void)text.Format(u"%s", name);
     return text;
 }
 

@@ -376,9 +376,14 @@ bool CQN_VeskMyLibraryViewUI::CopyFileIntoFolder(const CQN_FilePath& path, CQN_V
     return manager_.LoadFile(copy) != nullptr; // read and indexed, so searches find it
 }
 
-bool CQN_VeskMyLibraryViewUI::AddToFavorites(const EntryPtr& entry, bool /*rebuild*/)
+bool CQN_VeskMyLibraryViewUI::AddToFavorites(const EntryPtr& entry, bool rebuild)
 {
-    return manager_.AddFavorite(entry);
+    if (!manager_.AddFavorite(entry))
+        return false;
+    if (rebuild)
+        if (const CQN_VeskFileEntry* favourites = manager_.GetFavoritesFolder())
+            tree_.RefreshItemTexts(*favourites);
+    return true;
 }
 
 std::vector<EntryPtr> CQN_VeskMyLibraryViewUI::GetSelection()

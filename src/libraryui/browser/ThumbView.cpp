@@ -138,6 +138,8 @@ void CQN_VeskMyLibraryThumbView::OnScrollBar()
 
 void CQN_VeskMyLibraryThumbView::ShowFolder(CQN_VeskFileEntry* folder)
 {
+    if (folder != shown_)
+        ShowEntryName(nullptr); // the design named belonged to the folder left
     shown_ = folder;
     if (mode_ == DisplayMode::Grid)
         grid_.ShowFolder(folder);
