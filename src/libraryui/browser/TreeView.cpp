@@ -510,14 +510,13 @@ CQN_VeskFileEntry* TopFolderOf(CQN_VeskFileEntry* entry)
 
 void CQN_VeskMyLibraryTreeView::DropOnFolder(CQN_VeskFileEntry& folder)
 {
-    // the top folders the entries leave: their counts change too
-    std::vector<EntryPtr> leftRoots;
+    // the top folders the entries leave: their counts change too (they stay
+    // in the tree while the entries move)
+    std::vector<const CQN_VeskFileEntry*> leftTops;
     for (const EntryPtr& entry : host_.GetSelection())
-        if (entry->parent != nullptr)
-            if (CQN_VeskFileEntry* root = TopFolderOf(entry->parent))
-                if (std::none_of(leftRoots.begin(), leftRoots.end(),
-                                 [root](const EntryPtr& known) { return known.get() == root; }))
-                    leftRoots.push_back(root->shared_from_this());
+        if (const CQN_VeskFileEntry* top = TopFolderOf(entry->parent);
+            top != nullptr && std::find(leftTops.begin(), leftTops.end(), top) == leftTops.end())
+            leftTops.push_back(top);
     const MoveResult result =
         MoveEntriesToFolder(host_.GetSelection(), folder, [this](const EntryPtr& entry, bool rebuild) {
             return host_.AddToFavorites(entry, rebuild);
@@ -528,9 +527,9 @@ void CQN_VeskMyLibraryTreeView::DropOnFolder(CQN_VeskFileEntry& folder)
         ShowErrorBoxByIds(this, kError, kSomeNotMoved);
     CQN_VeskFileEntry* top = TopFolderOf(&folder);
     RefreshItemTexts(*top);
-    for (const EntryPtr& root : leftRoots)
-        if (root.get() != top)
-            RefreshItemTexts(*root);
+    for (const CQN_VeskFileEntry* left : leftTops)
+        if (left != top)
+            RefreshItemTexts(*left);
     if (TreeItem item = FindItemByEntry(folder))
         SelectFolderItem(item);
 }
