@@ -615,7 +615,7 @@ public:
     }
     ~FontRows() override { FreeFontListRenderer(renderer_); }
 
-    void SetBar(CQN_ControlScrollBar& bar)
+    void SetBar(CQN_VeskControlMyLibraryScrollBar& bar)
     {
         bar_ = &bar;
         bar.lineStep = kRowHeight;
@@ -738,13 +738,13 @@ private:
         if (bar_ == nullptr)
             return;
         const int maximum = std::max(0, Count() * kRowHeight - RowsHeight());
-        (void)bar_->SetRangeMax(maximum);
+        bar_->SetRangeMax(maximum);
         (void)bar_->SetPosition(std::clamp(position, 0, maximum));
         Invalidate();
     }
 
     CQN_VeskMyLibraryView_Fonts& view_;
-    CQN_ControlScrollBar* bar_ = nullptr;
+    CQN_VeskControlMyLibraryScrollBar* bar_ = nullptr;
     FontListRenderer renderer_;
     const std::vector<const FontRecord*>* fonts_ = nullptr;
     int selected_ = -1;
@@ -766,7 +766,10 @@ Layout CQN_VeskMyLibraryView_Fonts::Template()
                                                              .Tip("Add to Favorites or remove from them")
                                                              .Name("Favorite font")}),
             Row({Canvas(Fonts, "font-list").MinSize(280, 320).Grow(1).Name("Fonts"),
-                 ScrollBar(FontsBar).Vertical().Name("Scroll the fonts")})
+                 Canvas(FontsBar, CQN_VeskControlMyLibraryScrollBar::kWindowClass)
+                     .MinSize(CQN_VeskControlMyLibraryScrollBar::kWidth, 40)
+                     .FixedWidth()
+                     .Name("Scroll the fonts")})
                 .Grow(1),
         }),
         Column({
