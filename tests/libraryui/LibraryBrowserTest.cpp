@@ -638,6 +638,34 @@ TEST_F(LibraryBrowser, TheFontFilterListsLettersAndAPickedFontIsApplied)
     EXPECT_EQ(view->GetListedFonts().size(), 5u);
 }
 
+TEST_F(LibraryBrowser, TheFontListsBarPagesThroughTheFontsAndFollowsTheWheel)
+{
+    for (int i = 0; i < 200; ++i) {
+        auto font = std::make_unique<FontRecord>();
+        ASSERT_TRUE(font->SetFaceName(CQN_WideString("Serif " + std::to_string(100 + i))));
+        fonts_.AddInstalledFont(std::move(font));
+    }
+    using F = CQN_VeskMyLibraryView_Fonts;
+    ASSERT_TRUE(browser_->SelectView(1));
+    ProcessPendingEvents();
+    F* view = browser_->GetFontView();
+    CQN_DialogDriver driver(*view);
+    ASSERT_TRUE(driver.Choose(F::Filter, 1));
+    ASSERT_TRUE(driver.Choose(F::Filter, 0));
+    ASSERT_EQ(view->GetListedFonts().size(), 205u);
+    ASSERT_EQ(view->GetTopRow(), 0);
+    // the middle of the bar lies below its thumb: a page down
+    ASSERT_TRUE(driver.Click(F::FontsBar));
+    const int paged = view->GetTopRow();
+    EXPECT_GT(paged, 5);
+    EXPECT_TRUE(view->GetFontList().OnWheel(120));
+    EXPECT_EQ(view->GetTopRow(), paged - 3) << "a wheel step up moves three rows";
+    ASSERT_TRUE(driver.Choose(F::Filter, 3 + ('S' - 'A')));
+    EXPECT_EQ(
+        view->GetListedFonts()[static_cast<std::size_t>(view->GetTopRow())]->GetFaceName().ToUtf8String(),
+        "Serif 100");
+}
+
 TEST_F(LibraryBrowser, AFontRowShowsTheNameAndThenASampleInTheFont)
 {
     ASSERT_TRUE(browser_->SelectView(1));
