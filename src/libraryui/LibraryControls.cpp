@@ -115,7 +115,7 @@ void CQN_VeskControlMyLibraryThumbnails::SetScale(double scale)
     Invalidate();
 }
 
-void CQN_VeskControlMyLibraryThumbnails::SetScrollBar(CQN_ControlScrollBar* bar)
+void CQN_VeskControlMyLibraryThumbnails::SetScrollBar(CQN_VeskControlMyLibraryScrollBar* bar)
 {
     bar_ = bar;
     if (bar_ != nullptr) {
@@ -133,7 +133,7 @@ void CQN_VeskControlMyLibraryThumbnails::UpdateBar(bool toTop)
     GetContentSize(contentWidth, contentHeight);
     const int keep = toTop ? 0 : bar_->GetPosition();
     const int maximum = std::max(0, contentHeight - height_);
-    (void)bar_->SetRangeMax(maximum);
+    bar_->SetRangeMax(maximum);
     (void)bar_->SetPosition(std::min(keep, maximum));
 }
 
@@ -357,6 +357,112 @@ bool CQN_VeskControlMyLibraryThumbnails::OnRightMouseDown(int x, int y, unsigned
     return false;
 }
 
+// --- scroll bar ------------------------------------------------------------------------------
+
+void CQN_VeskControlMyLibraryScrollBar::SetRangeMax(int maximum)
+{
+    maximum = std::max(0, maximum);
+    if (maximum == maximum_)
+        return;
+    maximum_ = maximum;
+    position_ = std::min(position_, maximum_);
+    Invalidate();
+}
+
+bool CQN_VeskControlMyLibraryScrollBar::SetPosition(int position)
+{
+    if (position < 0 || position > maximum_)
+        return false;
+    if (position != position_) {
+        position_ = position;
+        Invalidate();
+    }
+    return true;
+}
+
+void CQN_VeskControlMyLibraryScrollBar::Thumb(int& top, int& length) const
+{
+    const int track = std::max(1, height_);
+    // the bar is as tall as the part in view: the thumb is its share of the whole
+    length = std::clamp(static_cast<int>(static_cast<long long>(track) * track / (track + maximum_)),
+                        std::min(16, track), track);
+    top = maximum_ > 0 ? static_cast<int>(static_cast<long long>(track - length) * position_ / maximum_) : 0;
+}
+
+void CQN_VeskControlMyLibraryScrollBar::MoveTo(int position)
+{
+    position = std::clamp(position, 0, maximum_);
+    if (position == position_)
+        return;
+    position_ = position;
+    Invalidate();
+    positionEvent.Fire(position_);
+}
+
+void CQN_VeskControlMyLibraryScrollBar::OnPaint(CQN_DrawingContext& context, int width, int height)
+{
+    context.FillRect({0, 0, width, height}, ThemeWindowColor());
+    context.FillRect({0, 0, 1, height}, ThemeFrameColor());
+    if (maximum_ <= 0)
+        return; // everything is in view: no thumb
+    int top = 0, length = 0;
+    Thumb(top, length);
+    context.FillRect({3, top + 2, width - 2, top + length - 2},
+                     grab_ >= 0 ? ThemeHighlightColor() : ThemeFrameColor());
+}
+
+bool CQN_VeskControlMyLibraryScrollBar::OnMouseDown(int /*x*/, int y, unsigned /*keys*/)
+{
+    if (maximum_ <= 0)
+        return false;
+    int top = 0, length = 0;
+    Thumb(top, length);
+    if (y < top)
+        MoveTo(position_ - height_);
+    else if (y >= top + length)
+        MoveTo(position_ + height_);
+    else {
+        grab_ = y - top;
+        Invalidate();
+    }
+    return true;
+}
+
+bool CQN_VeskControlMyLibraryScrollBar::OnMouseMove(int /*x*/, int y, unsigned /*keys*/)
+{
+    if (grab_ < 0)
+        return false;
+    int top = 0, length = 0;
+    Thumb(top, length);
+    const int room = height_ - length;
+    if (room > 0)
+        MoveTo(static_cast<int>(static_cast<long long>(y - grab_) * maximum_ / room));
+    return true;
+}
+
+bool CQN_VeskControlMyLibraryScrollBar::OnMouseUp(int /*x*/, int /*y*/, unsigned /*keys*/)
+{
+    if (grab_ < 0)
+        return false;
+    grab_ = -1;
+    Invalidate();
+    return true;
+}
+
+bool CQN_VeskControlMyLibraryScrollBar::OnWheel(int delta)
+{
+    if (delta == 0)
+        return false;
+    MoveTo(position_ + (delta > 0 ? -3 : 3) * lineStep);
+    return true;
+}
+
+bool CQN_VeskControlMyLibraryScrollBar::OnResize(int /*width*/, int height)
+{
+    height_ = height;
+    return false;
+}
+
 // --- font characters ---------------------------------------------------------------------------
 
 CQN_VeskControlMyLibraryThumbnails_Fonts::CQN_VeskControlMyLibraryThumbnails_Fonts() = default;
@@ -553,11 +659,12 @@ void CQN_VeskControlMyLibraryThumbListView::ShowItemMenu(Item item, int x, int y
 CQN_WideString CQN_VeskControlMyLibraryTree::ItemText(const CQN_VeskFileEntry& entry)
 {
     const int files = entry.CountFiles(false);
+    const CQN_WideString& name = entry.title.IsEmpty() ? entry.name : entry.title;
     CQN_WideString text;
     if (files > 0)
-        (void)text.Format(u"%s (%d)", entry.title, files);
+        (void)text.Format(u"%s (%d)", name, files);
     else
-        (void)text.Format(u"%s", entry.title);
+        (void)text.Format(u"%s", name);
     return text;
 }
 

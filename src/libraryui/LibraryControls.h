@@ -70,6 +70,46 @@ private:
 /// The pattern dialog's tab bar: the same control over the dialog's views.
 using CQN_VeskControlMyPatternsTabs = CQN_VeskControlMyLibraryTabs;
 
+/// The vertical scroll bar of the library's drawn grids and lists, drawn by
+/// the program itself: a track with a thumb as long as the part in view. A
+/// press on the thumb drags it, one above or below it moves a page, the
+/// wheel three steps. Only what the user does fires positionEvent; a
+/// position or range set by the program repaints the bar when it changed.
+class CQN_VeskControlMyLibraryScrollBar : public CQN_ControlDrawn
+{
+public:
+    static constexpr const char* kWindowClass = "library-scroll-bar";
+    static constexpr int kWidth = 14;
+
+    /// The range runs from 0 to the maximum; the position is kept inside it.
+    void SetRangeMax(int maximum);
+    [[nodiscard]] int GetRangeMax() const { return maximum_; }
+    [[nodiscard]] int GetPosition() const { return position_; }
+    /// False for a position outside the range.
+    bool SetPosition(int position);
+
+    void OnPaint(CQN_DrawingContext& context, int width, int height) override;
+    bool OnMouseDown(int x, int y, unsigned keys) override;
+    bool OnMouseMove(int x, int y, unsigned keys) override;
+    bool OnMouseUp(int x, int y, unsigned keys) override;
+    bool OnWheel(int delta) override;
+    bool OnResize(int width, int height) override;
+
+    /// Pixels of the content that one wheel step moves.
+    int lineStep = 1;
+    TQN_UiEvent<long> positionEvent;
+
+private:
+    /// The thumb's top and length along the track.
+    void Thumb(int& top, int& length) const;
+    /// A move made by the user: clamped, repainted, told.
+    void MoveTo(int position);
+
+    int maximum_ = 0, position_ = 0, height_ = 0;
+    /// Where in the thumb it was grabbed, while it is dragged; -1 otherwise.
+    int grab_ = -1;
+};
+
 /// A grid of the entries of one folder, a square cell per entry of `scale`
 /// x 100 pixels. Thumbnails are made when a cell is first shown, once: the
 /// package's preview picture, a pattern picture, or the design drawn.
@@ -96,7 +136,7 @@ public:
     void Refresh(unsigned flags);
     /// The pane's bar: the grid paints at its position and sets its range
     /// to the rows below the window (steps of 10 pixels).
-    void SetScrollBar(CQN_ControlScrollBar* bar);
+    void SetScrollBar(CQN_VeskControlMyLibraryScrollBar* bar);
     /// The position the grid paints at: the bar's, or the host view's.
     [[nodiscard]] int GetScrollY() const;
     void Layout();
@@ -134,7 +174,7 @@ private:
     void EndPress();
 
     CQN_VeskMyLibraryViewHost& owner_;
-    CQN_ControlScrollBar* bar_ = nullptr;
+    CQN_VeskControlMyLibraryScrollBar* bar_ = nullptr;
     int height_ = 0;
     EntryPtr selected_;
     const CQN_VeskContentContext& content_;

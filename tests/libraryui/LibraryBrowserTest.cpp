@@ -384,6 +384,55 @@ TEST_F(LibraryBrowser, SearchesFollowTheDesignsOfAMovedFolderAndForgetThoseOfADe
     EXPECT_EQ(found(), std::vector<std::string>{});
 }
 
+TEST_F(LibraryBrowser, FolderTextsNameAndFolderShownFollowDropsDeletesAndFolderChanges)
+{
+    const std::string mine = folders_.Get(AppFolder::Designs).GetPathUtf8();
+    fs::create_directories(mine + "/Cards");
+    fs::create_directories(mine + "/Boxes/Inner");
+    WriteText(CQN_FilePath(mine + "/Boxes/Inner/lid.svg"), SquareSvg("Lid"));
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    ASSERT_TRUE(shapes->Reload());
+    CQN_VeskMyLibraryTreeView& pane = shapes->GetTreeView();
+    CQN_ControlTree& tree = pane.GetTreeControl();
+    CQN_VeskFileEntry& library = *designs_->GetMyLibraryFolder();
+    const auto text = [&](const std::string& path) {
+        return tree.GetItemText(pane.FindItemByPath(CQN_FilePath(path))).ToUtf8String();
+    };
+    const std::string libraryName =
+        library.title.IsEmpty() ? library.name.ToUtf8String() : library.title.ToUtf8String();
+    EXPECT_EQ(text(mine), libraryName + " (1)");
+    EXPECT_EQ(text(mine + "/Cards"), "Cards");
+
+    // a clicked design is named; another folder shown drops the name
+    ShowInTree(*shapes, library);
+    CQN_VeskControlMyLibraryThumbnails& grid = shapes->GetThumbView().GetThumbnails();
+    ASSERT_TRUE(grid.OnMouseDown(5, 5, 0));
+    ASSERT_TRUE(grid.OnMouseUp(5, 5, 0));
+    CQN_DialogDriver thumbs(shapes->GetThumbView());
+    EXPECT_EQ(thumbs.Text(CQN_VeskMyLibraryThumbView::FolderName).ToUtf8String(), "star.svg");
+    pane.SelectFolderItem(pane.FindItemByPath(CQN_FilePath(mine + "/Cards")));
+    EXPECT_EQ(thumbs.Text(CQN_VeskMyLibraryThumbView::FolderName).ToUtf8String(), "");
+
+    // dropped on "Cards": both folders count their files anew
+    ShowInTree(*shapes, library);
+    ASSERT_TRUE(grid.OnMouseDown(5, 5, 0));
+    ASSERT_TRUE(grid.OnMouseUp(5, 5, 0));
+    pane.DropOnFolder(*library.FindChildByPath(CQN_FilePath(mine + "/Cards")));
+    ASSERT_TRUE(fs::exists(mine + "/Cards/star.svg"));
+    EXPECT_EQ(text(mine + "/Cards"), "Cards (1)");
+    EXPECT_EQ(text(mine), libraryName);
+
+    // a folder shown below a deleted one is shown no more
+    pane.SelectFolderItem(pane.FindItemByPath(CQN_FilePath(mine + "/Boxes/Inner")));
+    ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
+    SetMessageBoxResponder([](const MessageBoxInfo&) { return static_cast<int>(MessageBoxResult::Yes); });
+    pane.DeleteFolder(library.FindChildByPath(CQN_FilePath(mine + "/Boxes")));
+    SetMessageBoxResponder({});
+    ASSERT_FALSE(fs::exists(mine + "/Boxes"));
+    EXPECT_EQ(shapes->GetCurrentFolder(), nullptr);
+    EXPECT_TRUE(shapes->GetListedEntries().empty());
+}
+
 TEST_F(LibraryBrowser, EnterInTheSearchBoxSearches)
 {
     CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
@@ -587,6 +636,34 @@ TEST_F(LibraryBrowser, TheFontFilterListsLettersAndAPickedFontIsApplied)
     ASSERT_TRUE(driver.Choose(F::Filter, 3 + ('Z' - 'A')));
     EXPECT_EQ(view->GetFontFilter(), F::FilterCode::All);
     EXPECT_EQ(view->GetListedFonts().size(), 5u);
+}
+
+TEST_F(LibraryBrowser, TheFontListsBarPagesThroughTheFontsAndFollowsTheWheel)
+{
+    for (int i = 0; i < 200; ++i) {
+        auto font = std::make_unique<FontRecord>();
+        ASSERT_TRUE(font->SetFaceName(CQN_WideString("Serif " + std::to_string(100 + i))));
+        fonts_.AddInstalledFont(std::move(font));
+    }
+    using F = CQN_VeskMyLibraryView_Fonts;
+    ASSERT_TRUE(browser_->SelectView(1));
+    ProcessPendingEvents();
+    F* view = browser_->GetFontView();
+    CQN_DialogDriver driver(*view);
+    ASSERT_TRUE(driver.Choose(F::Filter, 1));
+    ASSERT_TRUE(driver.Choose(F::Filter, 0));
+    ASSERT_EQ(view->GetListedFonts().size(), 205u);
+    ASSERT_EQ(view->GetTopRow(), 0);
+    // the middle of the bar lies below its thumb: a page down
+    ASSERT_TRUE(driver.Click(F::FontsBar));
+    const int paged = view->GetTopRow();
+    EXPECT_GT(paged, 5);
+    EXPECT_TRUE(view->GetFontList().OnWheel(120));
+    EXPECT_EQ(view->GetTopRow(), paged - 3) << "a wheel step up moves three rows";
+    ASSERT_TRUE(driver.Choose(F::Filter, 3 + ('S' - 'A')));
+    EXPECT_EQ(
+        view->GetListedFonts()[static_cast<std::size_t>(view->GetTopRow())]->GetFaceName().ToUtf8String(),
+        "Serif 100");
 }
 
 TEST_F(LibraryBrowser, AFontRowShowsTheNameAndThenASampleInTheFont)

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 using namespace libraryfixtures;
 
@@ -24,15 +25,15 @@ enum : int { kGrid = 10, kTree = 11, kFonts = 12, kTabs = 13 };
 class Browser : public CQN_Dialog, public CQN_VeskMyLibraryViewHost
 {
 public:
-    explicit Browser(const CQN_VeskContentContext& content)
-        : grid(*this, content), tree(*this), tabs(*this)
+    explicit Browser(const CQN_VeskContentContext& content) : grid(*this, content), tree(*this), tabs(*this)
     {
     }
     static Layout Template()
     {
-        return Window("Library", Column({Canvas(kTabs, "tabs").MinSize(400, 24),
-                                         Row({Tree(kTree).MinSize(160, 300), Canvas(kGrid, "thumbs").MinSize(400, 300),
-                                              ListView(kFonts).MinSize(280, 300)})}));
+        return Window("Library",
+                      Column({Canvas(kTabs, "tabs").MinSize(400, 24),
+                              Row({Tree(kTree).MinSize(160, 300), Canvas(kGrid, "thumbs").MinSize(400, 300),
+                                   ListView(kFonts).MinSize(280, 300)})}));
     }
     bool OnInitDialog() override
     {
@@ -187,7 +188,8 @@ TEST_F(LibraryControls, TreeItemsNameTheirFolderAndItsFileCount)
     auto cardsItem = browser.tree.FindItemByEntry(cards.get(), nullptr);
     ASSERT_NE(cardsItem, nullptr);
     EXPECT_EQ(browser.tree.GetItemText(cardsItem), CQN_WideString("Cards (3)"));
-    EXPECT_EQ(browser.tree.GetItemText(browser.tree.FindItemByEntry(empty.get(), nullptr)), CQN_WideString("Empty"));
+    EXPECT_EQ(browser.tree.GetItemText(browser.tree.FindItemByEntry(empty.get(), nullptr)),
+              CQN_WideString("Empty"));
     CQN_VeskFileEntry* found = nullptr;
     EXPECT_EQ(browser.tree.FindItemByPath(CQN_FilePath("/library/Cards"), nullptr, &found), cardsItem);
     EXPECT_EQ(found, cards.get());
@@ -334,8 +336,9 @@ TEST_F(MatTemplateDialog, ImportShapesWritesTheChosenDesignsIntoTheFolderWithThe
         d.Type(CQN_VeskImportShapesDialog::Price, "1.50");
         d.Click(kIdOk);
     });
-    ASSERT_EQ(dialog.DoModal(CQN_VeskImportShapesDialog::kTemplate, nullptr, CQN_VeskImportShapesDialog::kDialogId),
-              kIdOk);
+    ASSERT_EQ(
+        dialog.DoModal(CQN_VeskImportShapesDialog::kTemplate, nullptr, CQN_VeskImportShapesDialog::kDialogId),
+        kIdOk);
     SetFileDialogResponder({});
     EXPECT_EQ(dialog.GetImported(), 2) << "the text file is no design";
     CQN_FilePath written = target;
@@ -344,4 +347,60 @@ TEST_F(MatTemplateDialog, ImportShapesWritesTheChosenDesignsIntoTheFolderWithThe
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->artist, CQN_WideString("Bea"));
     EXPECT_EQ(row->category, CQN_WideString("Cards"));
+}
+
+TEST(LibraryScrollBar, TheThumbIsDraggedAcrossTheRangeAndPressesBesideItMoveAPage)
+{
+    // a bar 100 pixels tall over 300 pixels more than it shows: the thumb is
+    // a quarter of the track (100 of 400), 75 pixels of room to move in
+    CQN_VeskControlMyLibraryScrollBar bar;
+    bar.lineStep = 10;
+    (void)bar.OnResize(CQN_VeskControlMyLibraryScrollBar::kWidth, 100);
+    bar.SetRangeMax(300);
+    std::vector<long> told;
+    bar.positionEvent.Connect([&told](long position) { told.push_back(position); });
+
+    EXPECT_FALSE(bar.SetPosition(301)) << "outside the range";
+    EXPECT_TRUE(bar.SetPosition(0));
+    EXPECT_TRUE(told.empty()) << "the program's own moves are not told";
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        int position;
+    };
+    const std::vector<Step> steps = {
+        {"a press below the thumb moves a page", [&] { (void)bar.OnMouseDown(7, 90, 0); }, 100},
+        {"the wheel turned down moves three steps", [&] { (void)bar.OnWheel(-120); }, 130},
+        {"the wheel turned up past the top stops there",
+         [&] {
+             for (int i = 0; i < 10; ++i)
+                 (void)bar.OnWheel(120);
+         },
+         0},
+        // the thumb grabbed 5 pixels into it and pulled by the whole room
+        {"the thumb pulled to the end reaches the range's end",
+         [&] {
+             (void)bar.OnMouseDown(7, 5, 0);
+             (void)bar.OnMouseMove(7, 5 + 75, 0);
+         },
+         300},
+        {"and pulled back half way, half the range",
+         [&] {
+             (void)bar.OnMouseMove(7, 5 + 75 / 2 + 1, 0);
+             (void)bar.OnMouseUp(7, 0, 0);
+         },
+         152},
+        {"a move after the release drags nothing", [&] { (void)bar.OnMouseMove(7, 0, 0); }, 152},
+        {"a press above the thumb moves a page up", [&] { (void)bar.OnMouseDown(7, 1, 0); }, 52},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(bar.GetPosition(), step.position) << step.what;
+    }
+    EXPECT_EQ(told.back(), 52);
+
+    bar.SetRangeMax(20);
+    EXPECT_EQ(bar.GetPosition(), 20) << "a smaller range keeps the position inside it";
 }

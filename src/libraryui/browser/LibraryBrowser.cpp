@@ -376,9 +376,14 @@ bool CQN_VeskMyLibraryViewUI::CopyFileIntoFolder(const CQN_FilePath& path, CQN_V
     return manager_.LoadFile(copy) != nullptr; // read and indexed, so searches find it
 }
 
-bool CQN_VeskMyLibraryViewUI::AddToFavorites(const EntryPtr& entry, bool /*rebuild*/)
+bool CQN_VeskMyLibraryViewUI::AddToFavorites(const EntryPtr& entry, bool rebuild)
 {
-    return manager_.AddFavorite(entry);
+    if (!manager_.AddFavorite(entry))
+        return false;
+    if (rebuild)
+        if (const CQN_VeskFileEntry* favourites = manager_.GetFavoritesFolder())
+            tree_.RefreshItemTexts(*favourites);
+    return true;
 }
 
 std::vector<EntryPtr> CQN_VeskMyLibraryViewUI::GetSelection()
@@ -610,7 +615,7 @@ public:
     }
     ~FontRows() override { FreeFontListRenderer(renderer_); }
 
-    void SetBar(CQN_ControlScrollBar& bar)
+    void SetBar(CQN_VeskControlMyLibraryScrollBar& bar)
     {
         bar_ = &bar;
         bar.lineStep = kRowHeight;
@@ -733,13 +738,13 @@ private:
         if (bar_ == nullptr)
             return;
         const int maximum = std::max(0, Count() * kRowHeight - RowsHeight());
-        (void)bar_->SetRangeMax(maximum);
+        bar_->SetRangeMax(maximum);
         (void)bar_->SetPosition(std::clamp(position, 0, maximum));
         Invalidate();
     }
 
     CQN_VeskMyLibraryView_Fonts& view_;
-    CQN_ControlScrollBar* bar_ = nullptr;
+    CQN_VeskControlMyLibraryScrollBar* bar_ = nullptr;
     FontListRenderer renderer_;
     const std::vector<const FontRecord*>* fonts_ = nullptr;
     int selected_ = -1;
@@ -761,7 +766,10 @@ Layout CQN_VeskMyLibraryView_Fonts::Template()
                                                              .Tip("Add to Favorites or remove from them")
                                                              .Name("Favorite font")}),
             Row({Canvas(Fonts, "font-list").MinSize(280, 320).Grow(1).Name("Fonts"),
-                 ScrollBar(FontsBar).Vertical().Name("Scroll the fonts")})
+                 Canvas(FontsBar, CQN_VeskControlMyLibraryScrollBar::kWindowClass)
+                     .MinSize(CQN_VeskControlMyLibraryScrollBar::kWidth, 40)
+                     .FixedWidth()
+                     .Name("Scroll the fonts")})
                 .Grow(1),
         }),
         Column({

@@ -202,7 +202,7 @@ private:
 
     const CQN_VeskMyLibraryBrowserHost& host_;
     std::unique_ptr<FontRows> rows_;
-    CQN_ControlScrollBar rowsBar_;
+    CQN_VeskControlMyLibraryScrollBar rowsBar_;
     CQN_VeskControlMyLibraryThumbnails_Fonts characters_;
     CQN_ControlStaticText fontName_;
     CQN_ControlSlider characterSize_;

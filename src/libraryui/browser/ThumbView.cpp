@@ -23,9 +23,16 @@ Layout GridRow(const char* name, bool withList = false)
                       .MinSize(220, 240)
                       .Grow(1)
                       .Name(name);
+    const auto bar = [] {
+        using Bar = CQN_VeskControlMyLibraryScrollBar;
+        return Canvas(Item::Bar, Bar::kWindowClass)
+            .MinSize(Bar::kWidth, 40)
+            .FixedWidth()
+            .Name("Scroll the thumbnails");
+    };
     if (!withList)
-        return Row({std::move(grid), ScrollBar(Item::Bar).Vertical()}).Grow(1);
-    return Row({std::move(grid), ScrollBar(Item::Bar).Vertical(),
+        return Row({std::move(grid), bar()}).Grow(1);
+    return Row({std::move(grid), bar(),
                 Tree(Item::List).MinSize(220, 240).Grow(1).Hidden().Name("Entries of the folder")})
         .Grow(1);
 }
@@ -138,6 +145,8 @@ void CQN_VeskMyLibraryThumbView::OnScrollBar()
 
 void CQN_VeskMyLibraryThumbView::ShowFolder(CQN_VeskFileEntry* folder)
 {
+    if (folder != shown_)
+        ShowEntryName(nullptr); // the design named belonged to the folder left
     shown_ = folder;
     if (mode_ == DisplayMode::Grid)
         grid_.ShowFolder(folder);

@@ -80,7 +80,7 @@ private:
     CQN_ControlButton searchButton_;
     CQN_ControlButtonSticky listMode_, gridMode_;
     CQN_ControlSlider slider_;
-    CQN_ControlScrollBar2 bar_;
+    CQN_VeskControlMyLibraryScrollBar bar_;
     DisplayMode mode_ = DisplayMode::Grid;
     CQN_VeskFileEntry* shown_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // The folder tree pane of the design and project views.
 #include "libraryui/browser/TreeView.h"
 
+#include "libraryui/LibraryControls.h"
 #include "libraryui/LibraryDialogs.h"
 #include "libraryui/browser/NameDialogs.h"
 #include "options/AppOptions.h"
@@ -14,6 +15,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -182,8 +184,20 @@ void CQN_VeskMyLibraryTreeView::OnFolderMenu(int command, CQN_VeskFileEntry* fol
 CQN_VeskMyLibraryTreeView::TreeItem CQN_VeskMyLibraryTreeView::InsertFolderItem(CQN_VeskFileEntry& entry,
                                                                                 TreeItem parent, int index)
 {
-    const CQN_WideString& text = entry.title.IsEmpty() ? entry.name : entry.title;
-    return tree_->InsertItemAt(parent, index, text, reinterpret_cast<std::intptr_t>(&entry));
+    return tree_->InsertItemAt(parent, index, CQN_VeskControlMyLibraryTree::ItemText(entry),
+                               reinterpret_cast<std::intptr_t>(&entry));
+}
+
+void CQN_VeskMyLibraryTreeView::RefreshItemTexts(const CQN_VeskFileEntry& root)
+{
+    const std::function<void(TreeItem)> refresh = [&](TreeItem item) {
+        if (const CQN_VeskFileEntry* entry = EntryOf(tree_->GetItemParam(item)))
+            (void)tree_->SetItemText(item, CQN_VeskControlMyLibraryTree::ItemText(*entry));
+        for (int i = 0, count = tree_->GetChildCount(item); i < count; ++i)
+            refresh(tree_->GetChild(item, i));
+    };
+    if (TreeItem item = FindItemByEntry(root))
+        refresh(item);
 }
 
 void CQN_VeskMyLibraryTreeView::InsertFolderItems(CQN_VeskFileEntry& folder, TreeItem item)
@@ -388,7 +402,9 @@ void CQN_VeskMyLibraryTreeView::DeleteFolder(CQN_VeskFileEntry* folder)
         ShowErrorBoxByIds(this, kError, kCannotDelete);
         return;
     }
+    // the folder shown may be the deleted one or lie below it
     host_.ForgetFolder(*folder);
+    ForgetFoldersBelow(*folder);
     const EntryPtr keep = folder->shared_from_this(); // until its item is gone
     if (TreeItem item = FindItemByEntry(*folder))
         (void)tree_->DeleteItem(item);
@@ -479,8 +495,28 @@ void CQN_VeskMyLibraryTreeView::RefreshTree()
         OnFolderSelected(nullptr);
 }
 
+namespace {
+
+/// The folder of the tree's top (below the library's unseen root) that holds
+/// the entry.
+CQN_VeskFileEntry* TopFolderOf(CQN_VeskFileEntry* entry)
+{
+    while (entry != nullptr && entry->parent != nullptr && entry->parent->parent != nullptr)
+        entry = entry->parent;
+    return entry;
+}
+
+} // namespace
+
 void CQN_VeskMyLibraryTreeView::DropOnFolder(CQN_VeskFileEntry& folder)
 {
+    // the top folders the entries leave: their counts change too (they stay
+    // in the tree while the entries move)
+    std::vector<const CQN_VeskFileEntry*> leftTops;
+    for (const EntryPtr& entry : host_.GetSelection())
+        if (const CQN_VeskFileEntry* top = TopFolderOf(entry->parent);
+            top != nullptr && std::find(leftTops.begin(), leftTops.end(), top) == leftTops.end())
+            leftTops.push_back(top);
     const MoveResult result =
         MoveEntriesToFolder(host_.GetSelection(), folder, [this](const EntryPtr& entry, bool rebuild) {
             return host_.AddToFavorites(entry, rebuild);
@@ -489,6 +525,11 @@ void CQN_VeskMyLibraryTreeView::DropOnFolder(CQN_VeskFileEntry& folder)
         ShowErrorBoxByIds(this, kError, kFileNotHere);
     else if (result == MoveResult::SomeNotMoved)
         ShowErrorBoxByIds(this, kError, kSomeNotMoved);
+    CQN_VeskFileEntry* top = TopFolderOf(&folder);
+    RefreshItemTexts(*top);
+    for (const CQN_VeskFileEntry* left : leftTops)
+        if (left != top)
+            RefreshItemTexts(*left);
     if (TreeItem item = FindItemByEntry(folder))
         SelectFolderItem(item);
 }

@@ -86,6 +86,9 @@ public:
     /// Items for the folder's sub-folders under its item, all the way down
     /// (not below a shipped library folder).
     void InsertFolderItems(CQN_VeskFileEntry& folder, TreeItem item);
+    /// The texts of the folder's item and of every item below it show their
+    /// names and numbers of files anew.
+    void RefreshItemTexts(const CQN_VeskFileEntry& root);
     /// Brings the folders of the tree up to date with their directories:
     /// a folder gone from disk leaves the tree and its parent, a new one is
     /// read and shown in its place, and the files of each folder are listed
