@@ -311,9 +311,14 @@ int RunProgram(CQN_Application& app)
     FontSet fonts;
     LoadStartupFonts(fonts, GetAppFolders(), &fontPackages);
     SetProcessFontSet(&fonts);
+    SetProcessFontPackageReader(&fontPackages);
     struct FontSetRelease
     {
-        ~FontSetRelease() { SetProcessFontSet(nullptr); }
+        ~FontSetRelease()
+        {
+            SetProcessFontPackageReader(nullptr);
+            SetProcessFontSet(nullptr);
+        }
     } releaseFonts;
 
     CQN_ImporterRegistry importers;

@@ -16,6 +16,7 @@
 #include "model/stroke/StrokeDash.h"
 #include "options/AppOptions.h"
 #include "document/selection/Selection.h"
+#include "model/font/FontSet.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
@@ -110,6 +111,8 @@ CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& wind
 CQN_VeskWorkspacePanelHost::~CQN_VeskWorkspacePanelHost() = default;
 
 const MediaImportManager* CQN_VeskWorkspacePanelHost::GetPictureLoader() const { return &ImageImportManager(); }
+
+FontPackageReader* CQN_VeskWorkspacePanelHost::GetFontPackageReader() const { return GetProcessFontPackageReader(); }
 
 CQN_VeskDocument* CQN_VeskWorkspacePanelHost::GetCurrentDocument() const { return window_.GetCurrentDocument(); }
 

@@ -42,6 +42,8 @@ public:
     std::vector<std::unique_ptr<StrokeDash>>& GetLineStyles() override { return lineStyles_; }
     /// The picture readers of image objects, which pattern swatches use too.
     const MediaImportManager* GetPictureLoader() const override;
+    /// The reader the application's fonts were listed with.
+    FontPackageReader* GetFontPackageReader() const override;
     std::vector<CQN_VeskWorkspaceLayout>& GetWorkspaceLayouts() override;
     int GetCurrentTool() const override { return tool_; }
     CQN_WideString GetCurrentMatName() const override { return {}; }

@@ -258,6 +258,7 @@ public:
         const CQN_VeskPanelHost* bars = Bars();
         return bars != nullptr ? bars->GetPictureLoader() : nullptr;
     }
+    FontPackageReader* GetFontPackageReader() const override { return GetProcessFontPackageReader(); }
 
     bool AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags, double x, double y) override
     {
@@ -358,7 +359,7 @@ const CQN_Menu* CQN_VeskWorkspaceUI::RebuildFontMenu() const
     if (const FontSet* set = GetProcessFontSet())
         for (const auto& record : set->Installed())
             fonts.push_back(record.get());
-    fontMenu_->Populate(fonts);
+    fontMenu_->Populate(fonts, GetProcessFontPackageReader());
     return fontMenu_.get();
 }
 

@@ -41,13 +41,6 @@ std::int32_t RoundToStep(double value)
     return static_cast<std::int32_t>(std::round(value)); // std::round rounds half away from zero
 }
 
-std::int32_t TruncateToStep(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    return static_cast<std::int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
-}
-
 namespace {
 
 /// The catalogue's brand as its connection holder asks for it.

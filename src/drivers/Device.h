@@ -12,6 +12,8 @@
 #include "drivers/CutContext.h"
 #include "platform/time/Clock.h"
 #include "regmarks/MarkSetBase.h"
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -67,8 +69,13 @@ enum class DriverMessage : int {
 /// Rounds half away from zero to a whole step.
 [[nodiscard]] std::int32_t RoundToStep(double value);
 /// Truncates toward zero to a whole step, held within 32 bits; 0 for a value
-/// that is not finite.
-[[nodiscard]] std::int32_t TruncateToStep(double value);
+/// that is not finite. Inline: every pointer move and cut point passes here.
+[[nodiscard]] inline std::int32_t TruncateToStep(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<std::int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
+}
 
 class CQN_TransportOwner;
 class CQN_VeskCutter;

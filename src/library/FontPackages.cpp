@@ -25,6 +25,19 @@ bool CQN_VeskFontPackageReader::ReadFontPackage(const CQN_FilePath& path, bool w
     return true;
 }
 
+bool CQN_VeskFontPackageReader::ReadFontPackagePreview(const CQN_FilePath& path, std::vector<unsigned char>& picture)
+{
+    CQN_VeskDigiFont package;
+    if (!package.ReadFile(path, DigiReadMode::FontScan, &context_) || package.GetKind() != DigiKind::Font ||
+        package.GetContentsTag() == nullptr)
+        return false;
+    std::optional<std::vector<std::uint8_t>> bytes = package.GetContentsTag()->ReadImage(path);
+    if (!bytes || bytes->empty())
+        return false;
+    picture.assign(bytes->begin(), bytes->end());
+    return true;
+}
+
 bool ReadFontPackageRecord(const CQN_FilePath& path, const CQN_VeskContentContext& context, FontRecord& record)
 {
     CQN_VeskFontPackageReader reader(context);

@@ -15,6 +15,7 @@ public:
     /// Borrows the context, which carries the package key.
     explicit CQN_VeskFontPackageReader(const CQN_VeskContentContext& context) : context_(context) {}
     bool ReadFontPackage(const CQN_FilePath& path, bool withBytes, FontPackageContents& contents) override;
+    bool ReadFontPackagePreview(const CQN_FilePath& path, std::vector<unsigned char>& picture) override;
 
 private:
     const CQN_VeskContentContext& context_;

@@ -43,6 +43,7 @@ class CQN_VeskObject;
 class CQN_UndoAction_Vesk;
 class CQN_VeskWorkspaceLayout;
 class FontRecord;
+class FontPackageReader;
 class FontSet;
 class MediaImportManager;
 class PatternFill;
@@ -243,6 +244,9 @@ public:
     /// The picture readers through which swatches load pattern pictures;
     /// null when none are registered.
     [[nodiscard]] virtual const MediaImportManager* GetPictureLoader() const { return nullptr; }
+    /// The reader of font packages, with its package key, through which font
+    /// lists show a package font's picture; null without one.
+    [[nodiscard]] virtual FontPackageReader* GetFontPackageReader() const { return nullptr; }
 
     // --- new objects and tool edits ---------------------------------------------
     /// How `AddObject` places a new object. Of the four positions only the

@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -17,8 +18,16 @@ namespace {
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
-double Distance(const MarkPoint& a, const MarkPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-MarkPoint Mid(const MarkPoint& a, const MarkPoint& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+double Distance(const MarkPoint& a, const MarkPoint& b)
+{
+    // Mark distances are far from overflow, so the plain root serves.
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+MarkPoint Mid(const MarkPoint& a, const MarkPoint& b)
+{
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
 
 bool Finite(const MarkAlignment& a)
 {
@@ -32,9 +41,12 @@ bool Finite(const MarkAlignment& a)
 std::optional<int> UnmeasuredCorner(int layout, int orientation)
 {
     switch (static_cast<MarkLayout>(layout)) {
-    case MarkLayout::ThreeBottom: return orientation == 1 ? 1 : 0;
-    case MarkLayout::ThreeBottomBottomRight: return 1;
-    default: return std::nullopt;
+    case MarkLayout::ThreeBottom:
+        return orientation == 1 ? 1 : 0;
+    case MarkLayout::ThreeBottomBottomRight:
+        return 1;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -93,8 +105,8 @@ bool CQN_VeskRegMarks::ComputeLayout(const MarkLayoutInput& in)
         regmarks::AddPolyline(*mark, {{hx0, c.y}, {hx1, c.y}});
         regmarks::AddPolyline(*mark, {{c.x, vy0}, {c.x, vy1}});
         const double x0 = c.x - 0.5, x1 = c.x + 0.5, y0 = c.y - 0.5, y1 = c.y + 0.5;
-        regmarks::AddPolyline(*mark, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1},
-                                      {x0, y0}});
+        regmarks::AddPolyline(
+            *mark, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
         regmarks::FinishMark(*mark);
         corners_[static_cast<std::size_t>(i)] = std::move(mark);
     }
@@ -126,34 +138,64 @@ bool CQN_VeskRegMarks::ComputeLayout(const MarkLayoutInput& in)
             setName(0, "3"), setName(1, "2"), setName(3, "1");
         }
         break;
-    case MarkLayout::ThreeBottom: corners_[portrait ? 1 : 0].reset(); break;
-    default: break;
+    case MarkLayout::ThreeBottom:
+        corners_[portrait ? 1 : 0].reset();
+        break;
+    default:
+        break;
     }
     return true;
+}
+
+CQN_VeskRegMarks::NominalFrame CQN_VeskRegMarks::MakeNominalFrame(const std::array<MarkPoint, 4>& n)
+{
+    NominalFrame frame;
+    frame.marks = n;
+    frame.width = Distance(n[0], n[1]);
+    frame.height = Distance(n[1], n[3]);
+    frame.centre = Mid(n[0], n[3]);
+    frame.direction = std::atan2(n[0].y - n[1].y, n[0].x - n[1].x);
+    return frame;
 }
 
 std::optional<MarkAlignment> CQN_VeskRegMarks::StandardAlignment(const std::array<MarkPoint, 4>& n,
                                                                  const std::array<MarkPoint, 4>& m)
 {
-    const double nx = Distance(n[0], n[1]);
-    const double ny = Distance(n[1], n[3]);
-    const double mx = Distance(m[0], m[1]);
-    const double my = Distance(m[1], m[3]);
+    return StandardAlignment(MakeNominalFrame(n), m);
+}
+
+namespace {
+
+/// The standard form from the nominal frame and the measured top-left,
+/// top-right and bottom-right marks, taken by value so that they stay in
+/// registers.
+inline std::optional<MarkAlignment> AlignToFrame(double nx, double ny, MarkPoint centre, double direction, MarkPoint m0,
+                                                 MarkPoint m1, MarkPoint m3)
+{
+    const double mx = Distance(m0, m1);
+    const double my = Distance(m1, m3);
     if (!(nx > 0) || !(ny > 0) || !(mx > 0) || !(my > 0))
         return std::nullopt;
     MarkAlignment a;
-    const MarkPoint centre = Mid(n[0], n[3]);
-    const MarkPoint measuredCentre = Mid(m[0], m[3]);
+    const MarkPoint measuredCentre = Mid(m0, m3);
     a.referenceX = centre.x;
     a.referenceY = centre.y;
     a.shiftX = measuredCentre.x - centre.x;
     a.shiftY = measuredCentre.y - centre.y;
     a.scaleX = mx / nx;
     a.scaleY = my / ny;
-    a.angle = (std::atan2(n[0].y - n[1].y, n[0].x - n[1].x) - std::atan2(m[0].y - m[1].y, m[0].x - m[1].x)) * kDegrees;
+    a.angle = (direction - std::atan2(m0.y - m1.y, m0.x - m1.x)) * kDegrees;
     if (!Finite(a))
         return std::nullopt;
     return a;
+}
+
+} // namespace
+
+std::optional<MarkAlignment> CQN_VeskRegMarks::StandardAlignment(const NominalFrame& n,
+                                                                 const std::array<MarkPoint, 4>& m)
+{
+    return AlignToFrame(n.width, n.height, n.centre, n.direction, m[0], m[1], m[3]);
 }
 
 std::optional<MarkAlignment> CQN_VeskRegMarks::ComputeAlignment() const
@@ -162,14 +204,25 @@ std::optional<MarkAlignment> CQN_VeskRegMarks::ComputeAlignment() const
     const double ry = lastInput_.stepsPerInchY;
     if (!(rx > 0) || !(ry > 0))
         return std::nullopt;
-    std::array<MarkPoint, 4> n, m;
-    for (std::size_t i = 0; i < 4; ++i) {
-        n[i] = {expected_[i].x / rx, expected_[i].y / ry};
-        m[i] = {measured_[i].x / rx, measured_[i].y / ry};
+    NominalMemo& memo = nominalMemo_;
+    const auto same = [](const MarkPoint& a, const MarkPoint& b) { return a.x == b.x && a.y == b.y; };
+    if (!memo.valid || memo.stepsPerInchX != rx || memo.stepsPerInchY != ry ||
+        !std::equal(expected_.begin(), expected_.end(), memo.expected.begin(), same)) {
+        std::array<MarkPoint, 4> nominal;
+        for (std::size_t i = 0; i < 4; ++i)
+            nominal[i] = {expected_[i].x / rx, expected_[i].y / ry};
+        memo.frame = MakeNominalFrame(nominal);
+        memo.expected = expected_;
+        memo.stepsPerInchX = rx;
+        memo.stepsPerInchY = ry;
+        memo.valid = true;
     }
+    const auto inches = [&](std::size_t i) { return MarkPoint{measured_[i].x / rx, measured_[i].y / ry}; };
 
     if (lastInput_.pageMode == 'a') {
-        std::optional<MarkAlignment> a = StandardAlignment(n, m);
+        const std::array<MarkPoint, 4>& n = memo.frame.marks;
+        const std::array<MarkPoint, 4> m{inches(0), inches(1), inches(2), inches(3)};
+        std::optional<MarkAlignment> a = StandardAlignment(memo.frame, m);
         if (!a)
             return std::nullopt;
         // The extent form: scales from the extents of the measured marks
@@ -195,13 +248,16 @@ std::optional<MarkAlignment> CQN_VeskRegMarks::ComputeAlignment() const
     // A corner that the reading leaves unmeasured is completed from the other
     // three: the marks stand on a parallelogram (top-left + bottom-right =
     // top-right + bottom-left).
+    MarkPoint m0 = inches(0), m1 = inches(1), m3 = inches(3);
     if (const std::optional<int> missing = UnmeasuredCorner(layout_, lastInput_.orientation)) {
+        const MarkPoint m2 = inches(2);
         if (*missing == 1)
-            m[1] = {m[0].x + m[3].x - m[2].x, m[0].y + m[3].y - m[2].y};
+            m1 = {m0.x + m3.x - m2.x, m0.y + m3.y - m2.y};
         else
-            m[0] = {m[1].x + m[2].x - m[3].x, m[1].y + m[2].y - m[3].y};
+            m0 = {m1.x + m2.x - m3.x, m1.y + m2.y - m3.y};
     }
-    return StandardAlignment(n, m);
+    const NominalFrame& n = memo.frame;
+    return AlignToFrame(n.width, n.height, n.centre, n.direction, m0, m1, m3);
 }
 
 bool CQN_VeskRegMarks::WriteXml(std::u16string_view elementName, CQN_XmlWriter& writer) const

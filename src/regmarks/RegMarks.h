@@ -35,9 +35,33 @@ public:
     void DrawTarget(CQN_DrawingContext& context, double x, double y) const;
 
 protected:
+    /// What the standard form takes from the nominal marks alone (inches):
+    /// the same for every reading of one layout.
+    struct NominalFrame
+    {
+        std::array<MarkPoint, 4> marks{};
+        double width = 0, height = 0; ///< top-left to top-right, top-right to bottom-right
+        MarkPoint centre;
+        double direction = 0; ///< of top-right to top-left, radians
+    };
+    [[nodiscard]] static NominalFrame MakeNominalFrame(const std::array<MarkPoint, 4>& nominal);
     /// The standard form over four nominal and measured marks (inches).
     [[nodiscard]] static std::optional<MarkAlignment> StandardAlignment(const std::array<MarkPoint, 4>& nominal,
                                                                         const std::array<MarkPoint, 4>& measured);
+    [[nodiscard]] static std::optional<MarkAlignment> StandardAlignment(const NominalFrame& nominal,
+                                                                        const std::array<MarkPoint, 4>& measured);
+
+private:
+    /// The frame of the last expected marks and resolution, kept so that a
+    /// repeated reading measures only its own marks.
+    struct NominalMemo
+    {
+        std::array<MarkPoint, 4> expected{};
+        double stepsPerInchX = 0, stepsPerInchY = 0;
+        bool valid = false;
+        NominalFrame frame;
+    };
+    mutable NominalMemo nominalMemo_;
 };
 
 /// The generic transform applied to a point in device steps, as the cutter

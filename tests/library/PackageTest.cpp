@@ -169,6 +169,15 @@ TEST(ContentPackages, FontPackageGivesARecordInAScanAndItsBytesForTheCache)
     FontPackageContents none;
     EXPECT_TRUE(locked.ReadFontPackage(path, false, none)) << "a scan needs no key";
     EXPECT_FALSE(locked.ReadFontPackage(path, true, none));
+
+    // The preview picture that font lists show: clear, so any key reads it;
+    // a package without one gives none.
+    std::vector<unsigned char> picture;
+    ASSERT_TRUE(locked.ReadFontPackagePreview(path, picture));
+    EXPECT_EQ(std::vector<std::uint8_t>(picture.begin(), picture.end()), TinyPng());
+    spec.preview.clear();
+    ASSERT_TRUE(WriteDigiFile(path, "FVESK", spec, context));
+    EXPECT_FALSE(reader.ReadFontPackagePreview(path, picture));
 }
 
 TEST(ContentPackages, BundleItemsReadBackAndAnItemOutsideTheFileIsRefused)

@@ -159,19 +159,26 @@ TEST_F(BarsOptionsTest, LengthsFollowTheDocumentUnit)
     EXPECT_NEAR(GetAppOptions().erase_thick, 1.0, 1e-9);
 }
 
-TEST_F(BarsOptionsTest, CountsStayWithinOneToFifty)
+TEST_F(BarsOptionsTest, TypedCountsAreTakenAsTheyStandUpToWhatAShapeCanHold)
 {
+    // Only the spin arrows keep to 1 to 50; a count past what any shape is
+    // built with stops at 10000 corners.
     auto& polygon = Show<CQN_VeskFooterSectionUI_ToolShapePolygon>(FooterKind::Polygon);
-    for (const auto& [typed, stored] :
-         std::initializer_list<std::pair<const char*, int>>{{"7", 7}, {"80", 50}, {"0", 1}, {"50", 50}}) {
+    for (const auto& [typed, stored] : std::initializer_list<std::pair<const char*, int>>{
+             {"7", 7}, {"80", 80}, {"0", 0}, {"50", 50}, {"2000000000", 10000}}) {
         Type(polygon, polygon.corners, typed);
         EXPECT_EQ(GetAppOptions().shape_poly_corners, stored) << typed;
     }
+    EXPECT_EQ(polygon.corners.GetFullText().ToUtf8String(), "10000");
+    // The arrows step back into their range.
+    polygon.corners.StepValue(1);
+    EXPECT_EQ(polygon.corners.GetFullText().ToUtf8String(), "50");
+    polygon.corners.StepValue(1);
     EXPECT_EQ(polygon.corners.GetFullText().ToUtf8String(), "50");
     auto& star = Show<CQN_VeskFooterSectionUI_ToolShapeStar>(FooterKind::Star);
     Type(star, star.points, "999");
-    EXPECT_EQ(GetAppOptions().shape_star_pts, 50);
-    EXPECT_GE(host.applied, 5);
+    EXPECT_EQ(GetAppOptions().shape_star_pts, 999);
+    EXPECT_GE(host.applied, 6);
 }
 
 TEST_F(BarsOptionsTest, StarRadiusBoxAndSliderAgree)

@@ -157,3 +157,125 @@ TEST(SectionText, AFontTheListLacksIsNamedNotReplacedByTheFirstFace)
     EXPECT_EQ(driver.Text(static_cast<int>(Item::Font)).ToUtf8String(), "----------------");
     EXPECT_EQ(f.Section().UnlistedFont(), nullptr);
 }
+
+#include <cairo.h>
+
+namespace {
+
+/// A package reader that answers with a picture of its own and no face.
+class PictureOnlyPackages : public FontPackageReader
+{
+public:
+    explicit PictureOnlyPackages(std::vector<unsigned char> png) : png_(std::move(png)) {}
+    bool ReadFontPackage(const CQN_FilePath&, bool, FontPackageContents&) override { return false; }
+    bool ReadFontPackagePreview(const CQN_FilePath&, std::vector<unsigned char>& picture) override
+    {
+        ++reads;
+        picture = png_;
+        return !png_.empty();
+    }
+    int reads = 0;
+
+private:
+    std::vector<unsigned char> png_;
+};
+
+/// A 40 x height PNG: black on the left half, white on the right.
+std::vector<unsigned char> HalfBlackPng(int height)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_rectangle(cr, 0, 0, 20, height);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    std::vector<unsigned char> bytes;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            auto* out = static_cast<std::vector<unsigned char>*>(closure);
+            out->insert(out->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes);
+    cairo_surface_destroy(surface);
+    return bytes;
+}
+
+} // namespace
+
+TEST(FontListSample, APackageFontShowsItsPictureInTheItemsColours)
+{
+    // The record needs its package file to exist; the reader answers for it.
+    const std::string packagePath = testing::TempDir() + "rose.veskfont";
+    std::FILE* file = std::fopen(packagePath.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    FontRecord font;
+    FontPackageContents contents;
+    contents.faceName = CQN_WideString("Rose Script");
+    ASSERT_TRUE(font.SetPackageFont(CQN_FilePath(packagePath), contents));
+    FontListRenderer renderer;
+    ASSERT_TRUE(BuildFontListRendererItems(renderer, {&font}));
+    const int pictureX = 4 + renderer.widestName + 8; // where the sample of every font starts
+
+    // The grey level of a pixel of the drawn item (all three channels agree
+    // for the picture), and whether it is the item's own fill.
+    struct Drawn
+    {
+        CQN_DrawingPixels picture;
+        [[nodiscard]] const std::uint8_t* At(int x, int y) const
+        {
+            return &picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+        }
+        [[nodiscard]] bool SameAs(int x, int y, int fx, int fy) const
+        {
+            return std::equal(At(x, y), At(x, y) + 3, At(fx, fy));
+        }
+    };
+    const auto draw = [&](FontPackageReader* reader, unsigned flags, int height) {
+        CQN_DrawingContext context;
+        EXPECT_TRUE(context.CreateSurface(400, height, DrawingSurfaceKind::Image));
+        EXPECT_TRUE(DrawFontListItem(renderer.items[0].get(), context, {0, 0, 400, height}, flags, reader));
+        return Drawn{context.CreateImage()};
+    };
+
+    PictureOnlyPackages packages(HalfBlackPng(20));
+    // Unselected: every pixel as its grey, the white of the picture included.
+    Drawn plain = draw(&packages, 0, 20);
+    EXPECT_EQ(plain.At(pictureX + 5, 10)[0], 0);
+    EXPECT_EQ(plain.At(pictureX + 30, 10)[1], 255);
+    // Selected: the dark strokes inverted to white, the white of the picture
+    // left as the highlight that fills the rest of the row.
+    Drawn selected = draw(&packages, FontItemSelected, 20);
+    EXPECT_EQ(selected.At(pictureX + 5, 10)[2], 255);
+    EXPECT_TRUE(selected.SameAs(pictureX + 30, 10, 395, 10));
+    EXPECT_FALSE(selected.SameAs(pictureX + 5, 10, 395, 10));
+    // A picture of another height is fitted to the row keeping its shape:
+    // 40 x 20 becomes 20 x 10, black up to 10 pixels in.
+    Drawn fitted = draw(&packages, 0, 10);
+    EXPECT_EQ(fitted.At(pictureX + 3, 5)[0], 0);
+    EXPECT_EQ(fitted.At(pictureX + 15, 5)[0], 255);
+    EXPECT_TRUE(fitted.SameAs(pictureX + 25, 5, 395, 5)) << "nothing past the fitted picture";
+    EXPECT_EQ(packages.reads, 3);
+
+    // Without a reader (or a picture) no system font stands in for the
+    // package's face: nothing is drawn after the name.
+    PictureOnlyPackages none({});
+    for (FontPackageReader* reader : {static_cast<FontPackageReader*>(nullptr), static_cast<FontPackageReader*>(&none)}) {
+        Drawn bare = draw(reader, 0, 20);
+        for (int x = pictureX; x < 400; x += 3)
+            ASSERT_TRUE(bare.SameAs(x, 10, 395, 10)) << x;
+    }
+
+    // Only package fonts take the package path.
+    FontRecord fileFont;
+    ASSERT_TRUE(fileFont.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    FontListRenderer fileRenderer;
+    ASSERT_TRUE(BuildFontListRendererItems(fileRenderer, {&fileFont}));
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(400, 20, DrawingSurfaceKind::Image));
+    EXPECT_FALSE(DrawFontPackageListItem(fileRenderer.items[0].get(), context, {0, 0, 400, 20}, 0, &packages));
+}

@@ -83,7 +83,12 @@ TEST(GenericMarks, ArmsPointInwardWithAGapAtTheCorner)
 
 TEST(GenericMarks, ThreeMarkLayoutsDropAndNameByOrientation)
 {
-    struct Case { MarkLayout layout; int orientation; const char* names; };
+    struct Case
+    {
+        MarkLayout layout;
+        int orientation;
+        const char* names;
+    };
     const Case cases[] = {
         {MarkLayout::ThreeTop, 0, "231-"},
         {MarkLayout::ThreeTop, 1, "12-3"},
@@ -161,6 +166,35 @@ TEST(GenericMarks, AlignmentMapsNominalOntoMeasuredMarks)
         const MarkPoint q = ApplyMarkAlignment(*a, set.ExpectedCorners()[i], 1016, 1016);
         EXPECT_NEAR(q.x, set.MeasuredCorners()[i].x, 1.0);
         EXPECT_NEAR(q.y, set.MeasuredCorners()[i].y, 1.0);
+    }
+}
+
+TEST(GenericMarks, ANewLayoutOnTheSameSetIsMeasuredAgainstItsOwnMarks)
+{
+    // One set aligned twice: after the marks are laid out again elsewhere
+    // (or at another resolution), marks read where the new ones stand give
+    // no shift, scale or turn.
+    CQN_VeskRegMarks set;
+    ASSERT_TRUE(set.ComputeLayout(Objects(1, 1, 5, 4)));
+    Measure(set, 0, 1, 0, 0);
+    ASSERT_TRUE(set.ComputeAlignment());
+    struct Case
+    {
+        MarkLayoutInput input;
+        const char* what;
+    };
+    MarkLayoutInput coarse = Objects(1, 1, 5, 4);
+    coarse.stepsPerInchX = coarse.stepsPerInchY = 508;
+    for (const auto& [input, what] : {Case{Objects(2, 3, 9, 5), "moved and larger"}, Case{coarse, "508 per inch"}}) {
+        ASSERT_TRUE(set.ComputeLayout(input)) << what;
+        Measure(set, 0, 1, 0, 0);
+        const std::optional<MarkAlignment> a = set.ComputeAlignment();
+        ASSERT_TRUE(a) << what;
+        EXPECT_DOUBLE_EQ(a->scaleX, 1) << what;
+        EXPECT_DOUBLE_EQ(a->scaleY, 1) << what;
+        EXPECT_DOUBLE_EQ(a->shiftX, 0) << what;
+        EXPECT_DOUBLE_EQ(a->shiftY, 0) << what;
+        EXPECT_DOUBLE_EQ(a->angle, 0) << what;
     }
 }
 

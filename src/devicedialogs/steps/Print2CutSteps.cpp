@@ -71,6 +71,8 @@ void CQN_VeskPrint2CutSteps::Open()
 {
     ConvertLengths();
     record_.expectedMarks = marks_.ExpectedCorners();
+    for (std::size_t i = 0; i < 4; ++i)
+        steps_.laidOut[i] = {record_.expectedMarks[i].x / steps_.inchX, record_.expectedMarks[i].y / steps_.inchY};
     position_ = -1;
     taken_ = {};
     using C = MarkCorner;
@@ -141,6 +143,10 @@ void CQN_VeskPrint2CutSteps::ConvertLengths()
     steps_.materialHeightY = y(geometry_.materialHeight);
     steps_.inchX = x(1.0);
     steps_.inchY = y(1.0);
+    const CQN_VeskCutterSettings* model = brand_.GetCurrentSettings();
+    steps_.laserX = model != nullptr ? model->lx : 0;
+    steps_.laserY = model != nullptr ? model->ly : 0;
+    steps_.modelIndex = brand_.GetModelIndex();
 }
 
 MarkPoint CQN_VeskPrint2CutSteps::Expected(MarkCorner corner) const
@@ -214,8 +220,7 @@ MarkPoint CQN_VeskPrint2CutSteps::Predict(MarkCorner corner) const
 
 void CQN_VeskPrint2CutSteps::RemoveToolOffset(double x, double y, double& outX, double& outY) const
 {
-    const CQN_VeskCutterSettings* model = brand_.GetCurrentSettings();
-    const double lx = model != nullptr ? model->lx : 0, ly = model != nullptr ? model->ly : 0;
+    const double lx = steps_.laserX, ly = steps_.laserY;
     switch (toolOffset) {
     case ToolOffsetRule::Subtract:
         outX = x - lx, outY = y - ly;
@@ -230,7 +235,7 @@ void CQN_VeskPrint2CutSteps::RemoveToolOffset(double x, double y, double& outX, 
         outX = x, outY = y;
         return;
     case ToolOffsetRule::SilverBullet:
-        outX = brand_.GetModelIndex() == 1 ? x + lx : x - lx;
+        outX = steps_.modelIndex == 1 ? x + lx : x - lx;
         outY = y + ly;
         return;
     }
@@ -377,7 +382,7 @@ bool CQN_VeskPrint2CutSteps::Align()
         return false;
     const double rx = steps_.inchX, ry = steps_.inchY;
     for (std::size_t i = 0; i < 4; ++i) {
-        driver_.measured.laidOut[i] = {record_.expectedMarks[i].x / rx, record_.expectedMarks[i].y / ry};
+        driver_.measured.laidOut[i] = steps_.laidOut[i];
         driver_.measured.found[i] = {m[i].x / rx, m[i].y / ry};
     }
     record_.printAndCutRepeat = true;

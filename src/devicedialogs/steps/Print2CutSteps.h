@@ -148,11 +148,17 @@ private:
     std::vector<MarkCorner> order_;
     int position_ = -1;           ///< in the order; -1 the intro
     std::array<bool, 4> taken_{}; ///< by corner, in this run
-    /// The brand's steps of the lengths the walk uses, as it gave them.
+    /// The brand's steps of the lengths the walk uses, as it gave them, and
+    /// its offsets: read once per opening.
     struct Lengths
     {
         double pageWidthX = 0, pageWidthY = 0, pageHeightX = 0, pageHeightY = 0;
         double materialWidthX = 0, materialHeightY = 0;
         double inchX = 0, inchY = 0;
+        /// The laser offset and model of the brand's current settings.
+        double laserX = 0, laserY = 0;
+        int modelIndex = 0;
+        /// The expected marks in inches, as the readings report them.
+        std::array<MarkPoint, 4> laidOut{};
     } steps_;
 };

@@ -83,6 +83,12 @@ public:
     /// Fills contents from the package at path; with withBytes the font bytes
     /// too. False when the package cannot be read.
     virtual bool ReadFontPackage(const CQN_FilePath& path, bool withBytes, FontPackageContents& contents) = 0;
+    /// The package's preview picture (PNG or JPEG bytes) from its header
+    /// part; false when it has none or the package cannot be read.
+    virtual bool ReadFontPackagePreview(const CQN_FilePath& /*path*/, std::vector<unsigned char>& /*picture*/)
+    {
+        return false;
+    }
 };
 
 /// Line metrics answered by GetLineMetrics (units: see there).

@@ -8,6 +8,7 @@
 namespace {
 
 FontSet* g_processFontSet = nullptr;
+FontPackageReader* g_processFontPackageReader = nullptr;
 
 // Font scanning logs to the debug log, while one is open.
 template <class... Args>
@@ -67,6 +68,8 @@ bool FaceNameLess(const CQN_WideString& a, const CQN_WideString& b)
 
 FontSet* GetProcessFontSet() { return g_processFontSet; }
 void SetProcessFontSet(FontSet* set) { g_processFontSet = set; }
+FontPackageReader* GetProcessFontPackageReader() { return g_processFontPackageReader; }
+void SetProcessFontPackageReader(FontPackageReader* reader) { g_processFontPackageReader = reader; }
 
 void FontSet::DeleteAllFonts() { installed_.clear(); }
 

@@ -118,6 +118,10 @@ void LoadInstalledFonts(FontSet& set, const CQN_FilePathList& installationFolder
 /// The application's font set, or null before its fonts are loaded.
 [[nodiscard]] FontSet* GetProcessFontSet();
 void SetProcessFontSet(FontSet* set);
+/// The reader of the font packages that the application's font set lists
+/// (it holds the package key), or null outside a run.
+[[nodiscard]] FontPackageReader* GetProcessFontPackageReader();
+void SetProcessFontPackageReader(FontPackageReader* reader);
 
 /// Orders face names ignoring the case of A to Z, as the font lists sort.
 [[nodiscard]] bool FaceNameLess(const CQN_WideString& a, const CQN_WideString& b);

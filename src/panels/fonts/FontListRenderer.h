@@ -57,6 +57,13 @@ void FreeFontListRenderer(FontListRenderer& renderer);
 /// The sample is "abcdeABCDE" unless another text is given.
 bool DrawFontListItem(const FontListItem* item, CQN_DrawingContext& context, const CQN_IntRect& rect, unsigned flags,
                       FontPackageReader* reader = nullptr, const char16_t* sample = kFontSample);
+/// The picture of a font package: the name, then the package's preview
+/// picture in the item's colours (dark strokes on the highlight for a
+/// selected item). False when the item's font is not a package font;
+/// without a readable picture the name and the sample in the package's face
+/// are drawn instead.
+bool DrawFontPackageListItem(const FontListItem* item, CQN_DrawingContext& context, const CQN_IntRect& rect,
+                             unsigned flags, FontPackageReader* reader, const char16_t* sample = kFontSample);
 /// The width of a text in the list font (12 pixels).
 [[nodiscard]] int MeasureListText(const CQN_WideString& text);
 
@@ -68,10 +75,12 @@ public:
     static constexpr int kFirstCommand = 7000;
     CQN_VeskFontMenu();
     ~CQN_VeskFontMenu() override;
-    /// Builds the renderer for the fonts and appends their drawn items.
-    void Populate(const std::vector<const FontRecord*>& fonts);
+    /// Builds the renderer for the fonts and appends their drawn items; the
+    /// reader opens package fonts.
+    void Populate(const std::vector<const FontRecord*>& fonts, FontPackageReader* reader = nullptr);
     [[nodiscard]] FontListRenderer& Renderer() { return renderer_; }
 
 private:
     FontListRenderer renderer_;
+    FontPackageReader* reader_ = nullptr;
 };

@@ -270,17 +270,21 @@ bool CQN_VeskFooterSectionUI_ToolShapeRoundRect::OnControlNotify(int /*code*/, C
 
 namespace {
 
-/// Corner and point counts stay within 1 to 50 whatever is typed.
+/// The spin arrows step corner and point counts within 1 to 50; a typed
+/// count is taken as it stands, up to the most corners a shape is built
+/// with (a count of billions would not fit in memory, nor its star's
+/// corners in a count).
 constexpr int kMinimumCount = 1;
 constexpr int kMaximumCount = 50;
+constexpr int kMostTypedCount = 10000;
 
-/// Stores a typed count within the limits; the box shows what was stored.
+/// Stores a typed count; the box shows what was stored.
 void StoreCount(CQN_ControlEditBox& box, std::int32_t& field)
 {
     int value = 0;
     if (!box.TryGetInt(value))
         return;
-    field = std::clamp(value, kMinimumCount, kMaximumCount);
+    field = std::clamp(value, 0, kMostTypedCount);
     if (field != value)
         box.SetInt(field, true);
 }

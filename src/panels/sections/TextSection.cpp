@@ -50,7 +50,7 @@ void Clear(GlyphAttribute attribute) { ProcessGlyphAttributes().mixed[static_cas
 void CQN_VeskPropertiesSectionUI4Text::SampleStrip::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
     const FontListItem* item = section_.ItemAt(section_.font_.GetCurSel());
-    DrawFontListItem(item, context, {0, 0, width, height}, FontItemComboEdit, nullptr,
+    DrawFontListItem(item, context, {0, 0, width, height}, FontItemComboEdit, section_.Host().GetFontPackageReader(),
                      item == &section_.unlisted_ ? u"" : kFontSample);
 }
 
@@ -106,7 +106,7 @@ bool CQN_VeskPropertiesSectionUI4Text::BuildControls()
     font_.SetRowPainter(
         [this](CQN_DrawingContext& context, int index, const CQN_IntRect& rect, bool selected) {
             const FontListItem* item = ItemAt(index);
-            DrawFontListItem(item, context, rect, selected ? FontItemSelected : 0u, nullptr,
+            DrawFontListItem(item, context, rect, selected ? FontItemSelected : 0u, Host().GetFontPackageReader(),
                              item == &unlisted_ ? u"" : kFontSample);
         },
         22);
