@@ -149,14 +149,20 @@ TEST(ToolPenNode, DraggingAPlacedNodePullsOutSymmetricHandles)
     EXPECT_FALSE(path->closed) << "Enter alone leaves the path open";
 }
 
-TEST(ToolPenNode, NodePickToleranceFollowsTheZoom)
+/// A triangle drawn with the pen, then the node tool taken up.
+CQN_VeskToolUI_ArrowNode* TriangleUnderTheNodeTool(FakeToolHost& host)
 {
-    FakeToolHost host;
     host.SetCurrentTool(ToolId::DrawBezier);
     for (const CQN_Point& p : std::vector<CQN_Point>{{1, 1}, {3, 1}, {3, 3}, {1, 1}})
         Click(host, p.x, p.y);
     host.SetCurrentTool(ToolId::ArrowNode);
-    auto* node = static_cast<CQN_VeskToolUI_ArrowNode*>(host.Current());
+    return static_cast<CQN_VeskToolUI_ArrowNode*>(host.Current());
+}
+
+TEST(ToolPenNode, NodePickToleranceFollowsTheZoom)
+{
+    FakeToolHost host;
+    CQN_VeskToolUI_ArrowNode* node = TriangleUnderTheNodeTool(host);
     EXPECT_NE(node->FindNearest(3, 1 + 3 / 96.0).node, nullptr) << "zoom 1: within 4 units";
     host.GetDocument()->zoom = 2;
     EXPECT_NE(node->FindNearest(3, 1 + 1.5 / 96.0).node, nullptr);
@@ -166,12 +172,8 @@ TEST(ToolPenNode, NodePickToleranceFollowsTheZoom)
 TEST(ToolPenNode, WithNothingSelectedTheShapeWithinSevenUnitsIsSearched)
 {
     FakeToolHost host;
-    host.SetCurrentTool(ToolId::DrawBezier);
-    for (const CQN_Point& p : std::vector<CQN_Point>{{1, 1}, {3, 1}, {3, 3}, {1, 1}})
-        Click(host, p.x, p.y);
-    host.SetCurrentTool(ToolId::ArrowNode);
+    CQN_VeskToolUI_ArrowNode* node = TriangleUnderTheNodeTool(host);
     host.GetSelection()->Clear();
-    auto* node = static_cast<CQN_VeskToolUI_ArrowNode*>(host.Current());
     // 2 units left of and above the corner: outside the shape's box, 2.8
     // units from its node.
     const auto pick = node->FindNearest(1 - 2 / 96.0, 1 - 2 / 96.0);
