@@ -2,7 +2,7 @@
 // against one plain polygon union of the same circles, welding a row of
 // squares, grouping the objects the cut welds, warping copies along a guide,
 // joining and de-doubling segments, and splitting a text on a path into
-// letters as the input grows tenfold.
+// letters and a long line of text by lines as the input grows tenfold.
 #include "BenchSuite.h"
 
 #include "pathops/ClipperBridge.h"
@@ -249,6 +249,21 @@ double SecondsToSplitPathText(int letters)
     return spent.count();
 }
 
+/// Seconds to split a text of one line of that many letters by lines.
+double SecondsToSplitLongLine(int letters)
+{
+    CQN_VeskObjectGroupFolder root;
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*text, std::string(std::size_t(letters), 'a'), 0.1, 0.05);
+    CQN_VeskObjectGroupText* raw = text.get();
+    root.AddChild(std::move(text));
+    EvictCaches();
+    const auto start = std::chrono::steady_clock::now();
+    (void)SplitTexts({raw}, SplitTextFlags::ByLines);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    return spent.count();
+}
+
 } // namespace
 
 void RegisterBench_Pathops(BenchSuite& suite)
@@ -266,4 +281,6 @@ void RegisterBench_Pathops(BenchSuite& suite)
               [] { return FreshProcessScaling(SecondsToJoinAndRemoveDoubles, 10000, 100000); });
     suite.Add("pathops: splitting a text on a path of 4,000 letters vs 400", 15.0,
               [] { return FreshProcessScaling(SecondsToSplitPathText, 400, 4000); });
+    suite.Add("pathops: splitting a text line of 4,000 letters by lines vs 400", 15.0,
+              [] { return FreshProcessScaling(SecondsToSplitLongLine, 400, 4000); });
 }

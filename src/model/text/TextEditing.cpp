@@ -262,6 +262,42 @@ bool CQN_VeskObjectGroupText::InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyph> g
     return true;
 }
 
+bool CQN_VeskObjectGroupText::InsertGlyphs(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs)
+{
+    std::erase(glyphs, nullptr);
+    if (glyphs.empty())
+        return false;
+    if (text_kind == TextKind::Arched) {
+        // Each glyph takes its own place on the arc.
+        for (std::unique_ptr<CQN_VeskObjectGlyph>& glyph : glyphs)
+            (void)InsertGlyph(std::move(glyph));
+        return true;
+    }
+    int s = 0;
+    int e = 0;
+    GetSelectionRange(s, e);
+    double removed = 0;
+    for (int i = e - 1; i >= s; --i) {
+        removed += GlyphAt(i)->advance_width;
+        TakeGlyph(i);
+    }
+    double advance = 0;
+    CQN_VeskObjectGlyph* last = glyphs.back().get();
+    int at = s;
+    for (std::unique_ptr<CQN_VeskObjectGlyph>& glyph : glyphs) {
+        advance += glyph->advance_width;
+        PutGlyph(std::move(glyph), at++);
+    }
+    cursor = selection_end = at;
+    for (int i = at; i < GlyphCount(); ++i)
+        MoveGlyph(GlyphAt(i), advance - removed, 0);
+    ReapplyTransform();
+    if (TextCaretPoint* caret = CurrentTextCaretPoint())
+        caret->x += advance;
+    last->UpdateParentBounds();
+    return true;
+}
+
 bool CQN_VeskObjectGroupText::TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, TextUndoSink* undo)
 {
     if (!glyph)

@@ -149,9 +149,10 @@ bool SplitPlainText(CQN_VeskObjectGroupText& text, unsigned flags)
         text.CopyTextAttributesTo(*piece, AttrAll);
         piece->SetWeld(text.GetWeld());
         piece->SetTextSelected(false);
+        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> own;
         for (const int index : run)
-            (void)piece->InsertGlyph(std::move(glyphs[std::size_t(index)]));
-        if (piece->GlyphCount() == 0)
+            own.push_back(std::move(glyphs[std::size_t(index)]));
+        if (!piece->InsertGlyphs(std::move(own)))
             continue;
         // The piece's transform carries the offset: its glyphs stay put.
         const CQN_Point was = before[std::size_t(run.front())];
@@ -201,8 +202,10 @@ bool SplitPathText(CQN_VeskObjectGroupText& text, unsigned flags)
     std::unique_ptr<CQN_VeskObjectGroupFolder> folder = NewFolder();
     for (std::size_t r = 0; r < runs.size(); ++r) {
         CQN_VeskObjectGroupTextPath* piece = static_cast<CQN_VeskObjectGroupPath&>(*pieces[r]).GetPathText();
+        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> own;
         for (const int index : runs[r])
-            (void)piece->InsertGlyph(std::move(glyphs[std::size_t(index)]));
+            own.push_back(std::move(glyphs[std::size_t(index)]));
+        (void)piece->InsertGlyphs(std::move(own));
         (void)piece->SetStartOffset(startOffset + before[std::size_t(runs[r].front())]);
         piece->LayoutOnPath();
         pieces[r]->ApplyMatrix(CQN_Matrix(), TransformStore);
