@@ -222,6 +222,16 @@ double FreshProcessScaling(double (*seconds)(int), int small, int large)
     return bestLarge / std::max(bestSmall, 1e-9);
 }
 
+/// Seconds that splitting the text takes, from cold caches.
+double SecondsToSplit(CQN_VeskObject* text, unsigned flags)
+{
+    EvictCaches();
+    const auto start = std::chrono::steady_clock::now();
+    (void)SplitTexts({text}, flags);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    return spent.count();
+}
+
 /// Seconds to split a text of that many letters on a 20-inch line into one
 /// text on the path per letter. Every piece carries its own copy of the
 /// line, so the line keeps its length and the letters narrow instead.
@@ -242,11 +252,7 @@ double SecondsToSplitPathText(int letters)
     (void)group->AttachTextToPath(0);
     CQN_VeskObjectGroupPath* raw = group.get();
     root.AddChild(std::move(group));
-    EvictCaches();
-    const auto start = std::chrono::steady_clock::now();
-    (void)SplitTexts({raw}, SplitTextFlags::EveryLetter);
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    return spent.count();
+    return SecondsToSplit(raw, SplitTextFlags::EveryLetter);
 }
 
 /// Seconds to split a text of one line of that many letters by lines.
@@ -257,11 +263,7 @@ double SecondsToSplitLongLine(int letters)
     textfixtures::TypeBoxText(*text, std::string(std::size_t(letters), 'a'), 0.1, 0.05);
     CQN_VeskObjectGroupText* raw = text.get();
     root.AddChild(std::move(text));
-    EvictCaches();
-    const auto start = std::chrono::steady_clock::now();
-    (void)SplitTexts({raw}, SplitTextFlags::ByLines);
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    return spent.count();
+    return SecondsToSplit(raw, SplitTextFlags::ByLines);
 }
 
 } // namespace

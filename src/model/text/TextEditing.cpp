@@ -3,6 +3,7 @@
 
 #include "model/font/GlyphAttributes.h"
 #include "model/text/ObjectGroupText.h"
+#include "model/text/ObjectGroupTextArch.h"
 #include "model/text/ObjectHiliteBox.h"
 
 #include <algorithm>
@@ -241,25 +242,9 @@ bool CQN_VeskObjectGroupText::InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyph> g
 {
     if (!glyph)
         return false;
-    int s = 0;
-    int e = 0;
-    GetSelectionRange(s, e);
-    double removed = 0;
-    for (int i = e - 1; i >= s; --i) {
-        removed += GlyphAt(i)->advance_width;
-        TakeGlyph(i);
-    }
-    const double advance = glyph->advance_width;
-    CQN_VeskObjectGlyph* placed = glyph.get();
-    PutGlyph(std::move(glyph), s);
-    cursor = selection_end = s + 1;
-    for (int i = s + 1; i < GlyphCount(); ++i)
-        MoveGlyph(GlyphAt(i), advance - removed, 0);
-    ReapplyTransform();
-    if (TextCaretPoint* caret = CurrentTextCaretPoint())
-        caret->x += advance;
-    placed->UpdateParentBounds();
-    return true;
+    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> one;
+    one.push_back(std::move(glyph));
+    return InsertGlyphs(std::move(one));
 }
 
 bool CQN_VeskObjectGroupText::InsertGlyphs(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs)
@@ -267,7 +252,7 @@ bool CQN_VeskObjectGroupText::InsertGlyphs(std::vector<std::unique_ptr<CQN_VeskO
     std::erase(glyphs, nullptr);
     if (glyphs.empty())
         return false;
-    if (text_kind == TextKind::Arched) {
+    if (dynamic_cast<CQN_VeskObjectGroupTextArch*>(this) != nullptr) {
         // Each glyph takes its own place on the arc.
         for (std::unique_ptr<CQN_VeskObjectGlyph>& glyph : glyphs)
             (void)InsertGlyph(std::move(glyph));
