@@ -1,7 +1,8 @@
 // Speed goals of the path operations: welding many overlapping circles
 // against one plain polygon union of the same circles, welding a row of
 // squares, grouping the objects the cut welds, warping copies along a guide,
-// and joining and de-doubling segments as the input grows tenfold.
+// joining and de-doubling segments, and splitting a text on a path into
+// letters and a long line of text by lines as the input grows tenfold.
 #include "BenchSuite.h"
 
 #include "pathops/ClipperBridge.h"
@@ -9,9 +10,14 @@
 #include "pathops/ObjectUtilsRemoveDoubleLines.h"
 #include "pathops/OverlapClusters.h"
 #include "pathops/ops/ObjectOnPath.h"
+#include "pathops/ops/SplitTexts.h"
 
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectShape.h"
+#include "model/text/ObjectGroupPath.h"
+#include "model/text/ObjectGroupTextPath.h"
+
+#include "model/TextFixtures.h"
 
 #include <polyclipping/clipper.hpp>
 
@@ -172,12 +178,12 @@ double SecondsToJoinAndRemoveDoubles(int count)
     return spent.count();
 }
 
-/// `SecondsToJoinAndRemoveDoubles` in a child process, so that every run
-/// starts on a fresh heap as a command in a newly opened program does: in one
-/// long process the objects of later large runs lie scattered over memory
-/// that earlier runs and goals freed, which weighs on the large size alone.
-/// 1e300 when the child gives no answer.
-double SecondsInFreshProcess(int count)
+/// A timing run in a child process, so that every run starts on a fresh heap
+/// as a command in a newly opened program does: in one long process the
+/// objects of later large runs lie scattered over memory that earlier runs
+/// and goals freed, which weighs on the large size alone. 1e300 when the
+/// child gives no answer.
+double SecondsInFreshProcess(double (*seconds)(int), int count)
 {
     int channel[2];
     if (pipe(channel) != 0)
@@ -190,30 +196,74 @@ double SecondsInFreshProcess(int count)
     }
     if (child == 0) {
         close(channel[0]);
-        const double seconds = SecondsToJoinAndRemoveDoubles(count);
-        const bool written = write(channel[1], &seconds, sizeof seconds) == ssize_t(sizeof seconds);
+        const double spent = seconds(count);
+        const bool written = write(channel[1], &spent, sizeof spent) == ssize_t(sizeof spent);
         _exit(written ? 0 : 1);
     }
     close(channel[1]);
-    double seconds = 1e300;
-    if (read(channel[0], &seconds, sizeof seconds) != ssize_t(sizeof seconds))
-        seconds = 1e300;
+    double spent = 1e300;
+    if (read(channel[0], &spent, sizeof spent) != ssize_t(sizeof spent))
+        spent = 1e300;
     close(channel[0]);
     int status = 0;
     (void)waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : 1e300;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? spent : 1e300;
 }
 
-/// The two sizes are timed in turns, best of each, so that a busy spell of
-/// the machine weighs on both alike.
-double JoinScaling(int small, int large)
+/// The two sizes are timed in turns, each in a fresh process, best of each,
+/// so that a busy spell of the machine weighs on both alike.
+double FreshProcessScaling(double (*seconds)(int), int small, int large)
 {
     double bestSmall = 1e300, bestLarge = 1e300;
     for (int run = 0; run < 5; ++run) {
-        bestSmall = std::min(bestSmall, SecondsInFreshProcess(small));
-        bestLarge = std::min(bestLarge, SecondsInFreshProcess(large));
+        bestSmall = std::min(bestSmall, SecondsInFreshProcess(seconds, small));
+        bestLarge = std::min(bestLarge, SecondsInFreshProcess(seconds, large));
     }
     return bestLarge / std::max(bestSmall, 1e-9);
+}
+
+/// Seconds that splitting the text takes, from cold caches.
+double SecondsToSplit(CQN_VeskObject* text, unsigned flags)
+{
+    EvictCaches();
+    const auto start = std::chrono::steady_clock::now();
+    (void)SplitTexts({text}, flags);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    return spent.count();
+}
+
+/// Seconds to split a text of that many letters on a 20-inch line into one
+/// text on the path per letter. Every piece carries its own copy of the
+/// line, so the line keeps its length and the letters narrow instead.
+double SecondsToSplitPathText(int letters)
+{
+    CQN_VeskObjectGroupFolder root;
+    auto group = std::make_unique<CQN_VeskObjectGroupPath>();
+    auto line = std::make_unique<CQN_VeskObjectShape>();
+    line->GetPathList().MoveTo(0, 0);
+    line->GetPathList().LineTo(20 * UnitsPerInch, 0);
+    line->GetPathList().EndPath(0);
+    line->UpdateVisualBounds();
+    group->AddChild(std::move(line));
+    auto text = std::make_unique<CQN_VeskObjectGroupTextPath>();
+    for (int i = 0; i < letters; ++i)
+        text->pending_glyphs.push_back(textfixtures::MakeBoxGlyph(u'a', 19.0 / letters));
+    group->AddChild(std::move(text));
+    (void)group->AttachTextToPath(0);
+    CQN_VeskObjectGroupPath* raw = group.get();
+    root.AddChild(std::move(group));
+    return SecondsToSplit(raw, SplitTextFlags::EveryLetter);
+}
+
+/// Seconds to split a text of one line of that many letters by lines.
+double SecondsToSplitLongLine(int letters)
+{
+    CQN_VeskObjectGroupFolder root;
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*text, std::string(std::size_t(letters), 'a'), 0.1, 0.05);
+    CQN_VeskObjectGroupText* raw = text.get();
+    root.AddChild(std::move(text));
+    return SecondsToSplit(raw, SplitTextFlags::ByLines);
 }
 
 } // namespace
@@ -230,5 +280,9 @@ void RegisterBench_Pathops(BenchSuite& suite)
     suite.Add("pathops: warping copies along a guide of 100 inches vs 10", 15.0,
               [] { return SecondsToWarpAlong(100) / std::max(SecondsToWarpAlong(10), 1e-9); });
     suite.Add("pathops: joining and removing double lines of 100,000 segments vs 10,000", 15.0,
-              [] { return JoinScaling(10000, 100000); });
+              [] { return FreshProcessScaling(SecondsToJoinAndRemoveDoubles, 10000, 100000); });
+    suite.Add("pathops: splitting a text on a path of 4,000 letters vs 400", 15.0,
+              [] { return FreshProcessScaling(SecondsToSplitPathText, 400, 4000); });
+    suite.Add("pathops: splitting a text line of 4,000 letters by lines vs 400", 15.0,
+              [] { return FreshProcessScaling(SecondsToSplitLongLine, 400, 4000); });
 }

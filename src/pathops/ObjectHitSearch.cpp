@@ -30,28 +30,36 @@ CQN_VeskObject* PathOfTextOnPath(CQN_VeskObject* o)
 
 } // namespace
 
-CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskObject* object, unsigned flags)
+CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskObject* object,
+                                  const std::function<bool(CQN_VeskObject&)>& exactTest)
 {
     if (!object || !object->IsVisible() || object->IsLocked())
         return nullptr;
     if (object->GetKind() == ObjectKind::Layer) {
         for (std::size_t i = object->GetChildCount(); i-- > 0;)
-            if (CQN_VeskObject* hit = FindObjectAtPoint(x, y, object->GetChild(int(i)), flags))
+            if (CQN_VeskObject* hit = FindObjectAtPoint(x, y, object->GetChild(int(i)), exactTest))
                 return hit;
         return nullptr;
     }
     if (!object->HitTest(x, y, 1.0, 1.0))
         return nullptr;
+    return !exactTest || exactTest(*object) ? object : nullptr;
+}
+
+CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskObject* object, unsigned flags)
+{
     if (!(flags & HitSearchPrecise))
-        return object;
-    unsigned mode = (flags & HitSearchWideStroke) ? PathHitWideTolerance : 0u;
-    // Only unfilled objects are hit on their outline alone; a filled one
-    // is hit anywhere inside.
-    FillType fill = FillType::Color;
-    object->GetFillType(fill);
-    if ((flags & HitSearchOutlineUnfilled) && !object->IsPrintCutGroup() && fill == FillType::None)
-        mode |= PathHitOutlineOnly;
-    return object->HitTestPrecise(x, y, mode) ? object : nullptr;
+        return FindObjectAtPoint(x, y, object, nullptr);
+    return FindObjectAtPoint(x, y, object, [x, y, flags](CQN_VeskObject& o) {
+        unsigned mode = (flags & HitSearchWideStroke) ? PathHitWideTolerance : 0u;
+        // Only unfilled objects are hit on their outline alone; a filled one
+        // is hit anywhere inside.
+        FillType fill = FillType::Color;
+        o.GetFillType(fill);
+        if ((flags & HitSearchOutlineUnfilled) && !o.IsPrintCutGroup() && fill == FillType::None)
+            mode |= PathHitOutlineOnly;
+        return o.HitTestPrecise(x, y, mode);
+    });
 }
 
 bool FindNearestPointOnObject(double x, double y, CQN_VeskObject* object, NearestPointResult& result)

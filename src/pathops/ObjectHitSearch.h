@@ -6,6 +6,7 @@
 
 #include "model/object/Object.h"
 
+#include <functional>
 #include <optional>
 
 class CQN_VeskPage;
@@ -28,6 +29,10 @@ struct NearestPointResult
 
 /// The object, or for a layer its topmost hit member, or null.
 CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskObject* object, unsigned flags);
+/// The same walk with the caller's exact test in place of the flags': it is
+/// asked for each object whose box (grown by one unit) holds the point.
+CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskObject* object,
+                                  const std::function<bool(CQN_VeskObject&)>& exactTest);
 /// The nearest node or segment point among the page's selected objects,
 /// else on the object under the point. False when nothing was found.
 bool FindNearestPathPoint(double x, double y, CQN_VeskPage& page, NearestPointResult& result);

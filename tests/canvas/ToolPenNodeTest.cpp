@@ -149,18 +149,38 @@ TEST(ToolPenNode, DraggingAPlacedNodePullsOutSymmetricHandles)
     EXPECT_FALSE(path->closed) << "Enter alone leaves the path open";
 }
 
-TEST(ToolPenNode, NodePickToleranceFollowsTheZoom)
+/// A triangle drawn with the pen, then the node tool taken up.
+CQN_VeskToolUI_ArrowNode* TriangleUnderTheNodeTool(FakeToolHost& host)
 {
-    FakeToolHost host;
     host.SetCurrentTool(ToolId::DrawBezier);
     for (const CQN_Point& p : std::vector<CQN_Point>{{1, 1}, {3, 1}, {3, 3}, {1, 1}})
         Click(host, p.x, p.y);
     host.SetCurrentTool(ToolId::ArrowNode);
-    auto* node = static_cast<CQN_VeskToolUI_ArrowNode*>(host.Current());
+    return static_cast<CQN_VeskToolUI_ArrowNode*>(host.Current());
+}
+
+TEST(ToolPenNode, NodePickToleranceFollowsTheZoom)
+{
+    FakeToolHost host;
+    CQN_VeskToolUI_ArrowNode* node = TriangleUnderTheNodeTool(host);
     EXPECT_NE(node->FindNearest(3, 1 + 3 / 96.0).node, nullptr) << "zoom 1: within 4 units";
     host.GetDocument()->zoom = 2;
     EXPECT_NE(node->FindNearest(3, 1 + 1.5 / 96.0).node, nullptr);
     EXPECT_EQ(node->FindNearest(3, 1 + 2 / 96.0).node, nullptr);
+}
+
+TEST(ToolPenNode, WithNothingSelectedTheShapeWithinSevenUnitsIsSearched)
+{
+    FakeToolHost host;
+    CQN_VeskToolUI_ArrowNode* node = TriangleUnderTheNodeTool(host);
+    host.GetSelection()->Clear();
+    // 2 units left of and above the corner: outside the shape's box, 2.8
+    // units from its node.
+    const auto pick = node->FindNearest(1 - 2 / 96.0, 1 - 2 / 96.0);
+    ASSERT_NE(pick.node, nullptr);
+    EXPECT_DOUBLE_EQ(pick.node->x, 96);
+    EXPECT_DOUBLE_EQ(pick.node->y, 96);
+    EXPECT_EQ(node->FindNearest(1 - 8 / 96.0, 1).object, nullptr) << "8 units away nothing is searched";
 }
 
 TEST(ToolPenNode, DraggingAStraightSegmentMovesBothItsEnds)

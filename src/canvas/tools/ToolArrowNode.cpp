@@ -9,6 +9,7 @@
 #include "document/undo/UndoAction.h"
 #include "model/guides/SnapGuides.h"
 #include "options/AppOptions.h"
+#include "pathops/ObjectHitSearch.h"
 
 #include "foundation/draw/DrawingContext.h"
 
@@ -69,49 +70,23 @@ CQN_VeskToolUI_ArrowNode::Pick CQN_VeskToolUI_ArrowNode::FindNearest(double x, d
     CQN_VeskPage* page = host.GetPage();
     if (page == nullptr)
         return pick;
-    const double zoom = host.GetZoom();
-    const double ux = x * UnitsPerInch, uy = y * UnitsPerInch;
-    std::vector<CQN_VeskObject*> candidates;
-    if (CQN_VeskObject* pen = PenShape()) {
-        candidates.push_back(pen);
-    } else {
-        for (CQN_VeskObject* object : page->GetSelection().Objects())
-            if (object->GetBounds().Contains(ux, uy) || object->GetVisualBounds().Contains(ux, uy))
-                candidates.push_back(object);
-        // Within 7 units of the bounds, as the outline's own stroke reaches.
-        if (candidates.empty())
-            for (CQN_VeskObject* object : page->GetSelection().Objects())
-                if (object->HitTest(x, y, 7, 7))
-                    candidates.push_back(object);
-        if (candidates.empty())
-            if (CQN_VeskObject* object = page->FindObjectAt(x, y, 7 / UnitsPerInch, 7 / UnitsPerInch))
-                candidates.push_back(object);
-    }
-    double best = 1e300;
-    for (CQN_VeskObject* object : candidates) {
-        if (object->IsContainer())
-            continue;
-        double distance = 1e300;
-        if (CQN_VeskPathNode* node = object->FindNodeNear(x, y, PathFindAnchorsOnly, &distance);
-            node != nullptr && distance <= NodeTolerance(zoom) && distance < best) {
-            best = distance;
-            pick = {object, node, false, {}};
-        }
-    }
-    if (pick.node != nullptr)
+    // A path being drawn with the pen is the only one searched; otherwise
+    // the selected objects, then the object under the point.
+    NearestPointResult nearest;
+    CQN_VeskObject* pen = PenShape();
+    const bool found = pen != nullptr ? FindNearestPointOnObject(x, y, pen, nearest)
+                                      : FindNearestPathPoint(x, y, *page, nearest);
+    if (!found || nearest.object == nullptr)
         return pick;
-    for (CQN_VeskObject* object : candidates) {
-        if (object->IsContainer())
-            continue;
-        CQN_VeskSegmentHit hit;
-        if (object->GetPathList().FindSegmentNear(ux, uy, SegmentTolerance(zoom), &hit, 0) &&
-            hit.distance < best) {
-            best = hit.distance;
-            pick = {object, nullptr, true, hit};
-        }
+    pick.object = nearest.object;
+    const double zoom = host.GetZoom();
+    if (nearest.node != nullptr && nearest.distance <= NodeTolerance(zoom)) {
+        pick.node = nearest.node;
+    } else if (nearest.segment != nullptr && nearest.distance <= SegmentTolerance(zoom)) {
+        pick.segment = true;
+        pick.hit = *nearest.segment;
     }
-    if (pick.object == nullptr && !candidates.empty() && !candidates.front()->IsContainer())
-        pick.object = candidates.front();
+    FreeNearestPointResult(nearest);
     return pick;
 }
 

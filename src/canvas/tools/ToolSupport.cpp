@@ -174,6 +174,7 @@ void StrokeFeedbackRect(CQN_DrawingContext& context, const CQN_CanvasPoint& a, c
 
 #include "document/page/Page.h"
 #include "options/AppOptions.h"
+#include "pathops/ObjectHitSearch.h"
 
 namespace {
 
@@ -181,8 +182,8 @@ bool HitsOutline(CQN_VeskObject& object, double x, double y, bool selected, unsi
 {
     // A text counts by its line boxes, as a filled shape by its inside: a
     // click between the strokes of its letters picks it.
-    if (object.kind == ObjectKind::Text &&
-        static_cast<const CQN_VeskObjectGroupText&>(object).GlyphAtPoint(x * UnitsPerInch, y * UnitsPerInch) != nullptr)
+    if (object.kind == ObjectKind::Text && static_cast<const CQN_VeskObjectGroupText&>(object).GlyphAtPoint(
+                                               x * UnitsPerInch, y * UnitsPerInch) != nullptr)
         return true;
     unsigned flags = selected ? PathHitWideTolerance : 0u;
     if (mode == HitFillDecides && !object.IsPrintCutGroup() && !object.HasFill())
@@ -196,25 +197,6 @@ bool HitsOutline(CQN_VeskObject& object, double x, double y, bool selected, unsi
     return object.HitTestPrecise(x, y, flags);
 }
 
-/// Inside a layer: the top-most visible, unlocked object under the point,
-/// searching sub-layers but not entering groups.
-CQN_VeskObject* FindInLayer(CQN_VeskObject& layer, double x, double y, unsigned mode)
-{
-    for (auto it = layer.children.rbegin(); it != layer.children.rend(); ++it) {
-        CQN_VeskObject* child = it->get();
-        if (!child->IsVisible() || child->IsLocked())
-            continue;
-        if (child->kind == ObjectKind::Layer) {
-            if (CQN_VeskObject* found = FindInLayer(*child, x, y, mode))
-                return found;
-            continue;
-        }
-        if (child->HitTest(x, y, 1, 1) && HitsOutline(*child, x, y, false, mode))
-            return child;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 CQN_VeskObject* FindObjectUnder(CQN_VeskPage& page, double x, double y, unsigned mode)
@@ -223,20 +205,15 @@ CQN_VeskObject* FindObjectUnder(CQN_VeskPage& page, double x, double y, unsigned
     for (CQN_VeskObject* object : selection.Objects())
         if (HitsOutline(*object, x, y, true, mode))
             return object;
-    if (CQN_VeskObject* root = page.GetRoot()) {
-        for (auto it = root->children.rbegin(); it != root->children.rend(); ++it) {
-            CQN_VeskObject* top = it->get();
-            if (!top->IsVisible() || top->IsLocked())
-                continue;
-            if (top->kind == ObjectKind::Layer) {
-                if (CQN_VeskObject* found = FindInLayer(*top, x, y, mode))
-                    return found;
-                continue;
-            }
-            if (top->HitTest(x, y, 1, 1) && HitsOutline(*top, x, y, false, mode))
-                return top;
-        }
-    }
+    // The page's top-level objects from the topmost down, entering layers
+    // but not groups.
+    const auto exact = [x, y, mode](CQN_VeskObject& object) {
+        return HitsOutline(object, x, y, false, mode);
+    };
+    if (CQN_VeskObject* root = page.GetRoot())
+        for (auto it = root->children.rbegin(); it != root->children.rend(); ++it)
+            if (CQN_VeskObject* found = FindObjectAtPoint(x, y, it->get(), exact))
+                return found;
     for (CQN_VeskObject* object : selection.Objects())
         if (object->GetBounds().Contains(x * UnitsPerInch, y * UnitsPerInch))
             return object;

@@ -140,6 +140,10 @@ public:
 
     // --- editing ---------------------------------------------------------------------
     virtual bool InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph);
+    /// The glyphs inserted at the cursor in order, as `InsertGlyph` inserts
+    /// them one by one, with the transform applied once for all of them.
+    /// False, with the text unchanged, when there is no glyph.
+    bool InsertGlyphs(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs);
     virtual bool TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, TextUndoSink* undo);
     bool InsertGlyphAtCursor(std::unique_ptr<CQN_VeskObjectGlyph> glyph, TextUndoSink* undo)
     {

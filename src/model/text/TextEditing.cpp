@@ -3,6 +3,7 @@
 
 #include "model/font/GlyphAttributes.h"
 #include "model/text/ObjectGroupText.h"
+#include "model/text/ObjectGroupTextArch.h"
 #include "model/text/ObjectHiliteBox.h"
 
 #include <algorithm>
@@ -241,6 +242,22 @@ bool CQN_VeskObjectGroupText::InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyph> g
 {
     if (!glyph)
         return false;
+    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> one;
+    one.push_back(std::move(glyph));
+    return InsertGlyphs(std::move(one));
+}
+
+bool CQN_VeskObjectGroupText::InsertGlyphs(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs)
+{
+    std::erase(glyphs, nullptr);
+    if (glyphs.empty())
+        return false;
+    if (glyphs.size() > 1 && dynamic_cast<CQN_VeskObjectGroupTextArch*>(this) != nullptr) {
+        // Each glyph takes its own place on the arc.
+        for (std::unique_ptr<CQN_VeskObjectGlyph>& glyph : glyphs)
+            (void)InsertGlyph(std::move(glyph));
+        return true;
+    }
     int s = 0;
     int e = 0;
     GetSelectionRange(s, e);
@@ -248,11 +265,14 @@ bool CQN_VeskObjectGroupText::InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyph> g
     for (int i = s; i < e; ++i)
         removed += GlyphAt(i)->advance_width;
     (void)TakeGlyphs(s, e);
-    const double advance = glyph->advance_width;
-    CQN_VeskObjectGlyph* placed = glyph.get();
-    PutGlyph(std::move(glyph), s);
-    cursor = selection_end = s + 1;
-    for (int i = s + 1; i < GlyphCount(); ++i)
+    double advance = 0;
+    int at = s;
+    for (std::unique_ptr<CQN_VeskObjectGlyph>& glyph : glyphs) {
+        advance += glyph->advance_width;
+        PutGlyph(std::move(glyph), at++);
+    }
+    cursor = selection_end = at;
+    for (int i = at; i < GlyphCount(); ++i)
         MoveGlyph(GlyphAt(i), advance - removed, 0);
     // The glyphs before the insertion neither moved nor changed: they show
     // the text's transform already. Re-deriving only the rest keeps a text
@@ -261,9 +281,12 @@ bool CQN_VeskObjectGroupText::InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyph> g
         GlyphAt(i)->ApplyMatrix(transform, TransformNoParentBounds);
     if (TextCaretPoint* caret = CurrentTextCaretPoint())
         caret->x += advance;
-    if (e == s && s + 1 == GlyphCount() && bounds_hold == 0) {
-        // Appended: the text's rectangles only widen by the new glyph.
-        if (!placed->visual_bounds.IsZero()) {
+    if (e == s && at == GlyphCount() && bounds_hold == 0) {
+        // Appended: the text's rectangles only widen by the new glyphs.
+        for (int i = s; i < at; ++i) {
+            CQN_VeskObjectGlyph* placed = GlyphAt(i);
+            if (placed->visual_bounds.IsZero())
+                continue;
             const CQN_VeskBounds b = placed->GetBounds();
             if (visual_bounds.IsZero()) {
                 visual_bounds = placed->visual_bounds;
@@ -276,7 +299,7 @@ bool CQN_VeskObjectGroupText::InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyph> g
         }
         UpdateParentBounds();
     } else {
-        placed->UpdateParentBounds();
+        GlyphAt(at - 1)->UpdateParentBounds();
     }
     return true;
 }

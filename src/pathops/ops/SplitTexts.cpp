@@ -76,8 +76,9 @@ std::vector<std::vector<int>> Runs(const std::vector<const CQN_VeskObjectGlyph*>
 /// The runs of `order` that become pieces, and the text's glyphs taken out
 /// for them. False, with the text as it was, when nothing is to be split or
 /// the glyphs taken are not the ones read.
-bool TakeGlyphRuns(CQN_VeskObjectGroupText& text, const std::vector<const CQN_VeskObjectGlyph*>& order, Mode mode,
-                   std::vector<std::vector<int>>& runs, std::vector<std::unique_ptr<CQN_VeskObjectGlyph>>& glyphs)
+bool TakeGlyphRuns(CQN_VeskObjectGroupText& text, const std::vector<const CQN_VeskObjectGlyph*>& order,
+                   Mode mode, std::vector<std::vector<int>>& runs,
+                   std::vector<std::unique_ptr<CQN_VeskObjectGlyph>>& glyphs)
 {
     runs = Runs(order, mode);
     if (runs.empty())
@@ -98,50 +99,15 @@ CQN_Point GlyphOrigin(const CQN_VeskObjectGlyph& glyph)
     return {world.m[2][0], world.m[2][1]};
 }
 
-/// Arc length of the glyphs before `index` along a path text, internal units.
-double RunBefore(const CQN_VeskObjectGroupText& text, int index)
+/// Arc length of the glyphs before each index along a path text, internal
+/// units: entry i for the first i glyphs.
+std::vector<double> RunsBefore(const CQN_VeskObjectGroupText& text)
 {
-    double run = 0;
-    for (int i = 0; i < index && i < text.GlyphCount(); ++i)
-        if (!text.GlyphAt(i)->IsNewline())
-            run += text.GlyphAt(i)->advance_width * UnitsPerInch;
+    std::vector<double> run{0};
+    for (int i = 0; i < text.GlyphCount(); ++i)
+        run.push_back(run.back() +
+                      (text.GlyphAt(i)->IsNewline() ? 0.0 : text.GlyphAt(i)->advance_width * UnitsPerInch));
     return run;
-}
-
-/// Deletes the characters [first, end) of a text.
-void DeleteRange(CQN_VeskObjectGroupText& text, int first, int end)
-{
-    if (end <= first)
-        return;
-    text.SetSelection(first, end);
-    (void)text.DeleteText(0, nullptr);
-}
-
-/// A copy of the group path that shows only the characters from `first` on,
-/// each where it stood.
-std::unique_ptr<CQN_VeskObject> PathPiece(const CQN_VeskObjectGroupPath& group, int first)
-{
-    std::unique_ptr<CQN_VeskObject> copy = group.Clone(CloneGeometry, AttrAll);
-    auto* cloned = dynamic_cast<CQN_VeskObjectGroupPath*>(copy.get());
-    CQN_VeskObjectGroupTextPath* text = cloned != nullptr ? cloned->GetPathText() : nullptr;
-    if (text == nullptr)
-        return nullptr;
-    const double offset = text->GetStartOffset() + RunBefore(*text, first);
-    DeleteRange(*text, 0, first);
-    (void)text->SetStartOffset(offset);
-    text->LayoutOnPath();
-    return copy;
-}
-
-/// Keeps the characters before `end` of a path piece.
-void CutPathPiece(CQN_VeskObject& piece, int end)
-{
-    auto* group = dynamic_cast<CQN_VeskObjectGroupPath*>(&piece);
-    CQN_VeskObjectGroupTextPath* text = group != nullptr ? group->GetPathText() : nullptr;
-    if (text == nullptr)
-        return;
-    DeleteRange(*text, end, text->GlyphCount());
-    text->LayoutOnPath();
 }
 
 /// Turns an arched piece so that its first glyph stands where it stood.
@@ -183,9 +149,10 @@ bool SplitPlainText(CQN_VeskObjectGroupText& text, unsigned flags)
         text.CopyTextAttributesTo(*piece, AttrAll);
         piece->SetWeld(text.GetWeld());
         piece->SetTextSelected(false);
+        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> own;
         for (const int index : run)
-            (void)piece->InsertGlyph(std::move(glyphs[std::size_t(index)]));
-        if (piece->GlyphCount() == 0)
+            own.push_back(std::move(glyphs[std::size_t(index)]));
+        if (!piece->InsertGlyphs(std::move(own)))
             continue;
         // The piece's transform carries the offset: its glyphs stay put.
         const CQN_Point was = before[std::size_t(run.front())];
@@ -204,39 +171,50 @@ bool SplitPathText(CQN_VeskObjectGroupText& text, unsigned flags)
 {
     const Mode mode = ModeOf(flags);
     auto* group = dynamic_cast<CQN_VeskObjectGroupPath*>(text.GetParent());
-    if (mode == Mode::Lines || group == nullptr || group->GetParent() == nullptr || text.GlyphCount() == 0)
+    auto* pathText = dynamic_cast<CQN_VeskObjectGroupTextPath*>(&text);
+    if (mode == Mode::Lines || group == nullptr || pathText == nullptr || group->GetParent() == nullptr ||
+        text.GlyphCount() == 0)
         return false;
-    std::unique_ptr<CQN_VeskObjectGroupFolder> folder = NewFolder();
-    std::unique_ptr<CQN_VeskObject> open;
-    int openStart = 0;
-    const auto close = [&](int end) {
-        if (open == nullptr)
-            return;
-        CutPathPiece(*open, end - openStart);
-        open->ApplyMatrix(CQN_Matrix(), TransformStore);
-        open->RebuildDerived();
-        folder->AddChild(std::move(open));
-    };
-    for (int i = 0; i < text.GlyphCount(); ++i) {
-        if (IsWhiteSpace(*text.GlyphAt(i))) {
-            close(i);
-            continue;
+    std::vector<const CQN_VeskObjectGlyph*> order;
+    for (int i = 0; i < text.GlyphCount(); ++i)
+        order.push_back(text.GlyphAt(i));
+    const std::vector<double> before = RunsBefore(text);
+    const double startOffset = pathText->GetStartOffset();
+    std::vector<std::vector<int>> runs;
+    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs;
+    if (!TakeGlyphRuns(text, order, mode, runs, glyphs))
+        return false;
+
+    // Each piece is a copy of the group made while its text is empty, so
+    // that it receives its own glyphs only.
+    std::vector<std::unique_ptr<CQN_VeskObject>> pieces;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        std::unique_ptr<CQN_VeskObject> copy = group->Clone(CloneGeometry, AttrAll);
+        auto* cloned = dynamic_cast<CQN_VeskObjectGroupPath*>(copy.get());
+        if (cloned == nullptr || cloned->GetPathText() == nullptr) {
+            for (std::unique_ptr<CQN_VeskObjectGlyph>& glyph : glyphs)
+                if (glyph)
+                    (void)text.InsertGlyph(std::move(glyph));
+            return false;
         }
-        if (mode == Mode::Letters) {
-            open = PathPiece(*group, i);
-            openStart = i;
-            close(i + 1);
-        } else if (open == nullptr) {
-            open = PathPiece(*group, i);
-            openStart = i;
-        }
+        pieces.push_back(std::move(copy));
     }
-    close(text.GlyphCount());
-    if (folder->GetChildCount() == 0)
-        return false;
+    std::unique_ptr<CQN_VeskObjectGroupFolder> folder = NewFolder();
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        CQN_VeskObjectGroupTextPath* piece = static_cast<CQN_VeskObjectGroupPath&>(*pieces[r]).GetPathText();
+        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> own;
+        for (const int index : runs[r])
+            own.push_back(std::move(glyphs[std::size_t(index)]));
+        (void)piece->InsertGlyphs(std::move(own));
+        (void)piece->SetStartOffset(startOffset + before[std::size_t(runs[r].front())]);
+        piece->LayoutOnPath();
+        pieces[r]->ApplyMatrix(CQN_Matrix(), TransformStore);
+        pieces[r]->RebuildDerived();
+        folder->AddChild(std::move(pieces[r]));
+    }
     folder->RecomputeBoundsRecursive(false);
     CQN_VeskObject* holder = group->GetParent();
-    // The group path, its guide and the text go with the replaced group.
+    // The group path, its guide and the emptied text go with the replaced group.
     return holder->ReplaceChild(group, std::move(folder)) != nullptr;
 }
 
