@@ -889,73 +889,92 @@ TEST_F(CutFlow, MirrorHFlipsTheCutAlongTheDesignsWidth)
     EXPECT_NE(mirrored, plain);
 }
 
-// A print-and-cut cuts through the alignment that the marks measured. The
-// generic plotter counts 1016 steps to the inch: a quarter inch shift moves
-// every point by 254 steps on both axes, and a turn of 1 degree about the
-// mark origin turns the 2 x 1 inch rectangle so that its box becomes
-// 2032 cos 1 + 1016 sin 1 = 2049.4 by 2032 sin 1 + 1016 cos 1 = 1051.3 steps.
-TEST_F(CutFlow, APrintAndCutCutsThroughTheAlignmentTheMarksMeasured)
+/// A print-and-cut through the flow, with a stand-in for the print-and-cut
+/// dialog that does what the real ones do before they end with Next: it
+/// builds the jobs and has the marks read.
+class PrintAndCutFlow : public CutFlow
 {
-    CQN_VeskCutter& brand = HpglBrand();
-    CutAsDrawn(*brand.GetCurrentSettings());
-    AddRect(1, 1, 2, 1)->SetCutStyle(CutStyle::PrintCutCut);
-    ASSERT_NE(brand.GetModelRegMarks(), nullptr);
-    const CQN_VeskDeviceDialogChoice choice = ChoosePrintAndCutDialog(static_cast<int>(brand.GetBrandId()));
-    ASSERT_FALSE(choice.className.empty());
-    CQN_VeskCutJobList* jobList = nullptr;
-    GetDeviceDialogs().Register(choice.className, [&jobList](const CQN_VeskDeviceDialogRequest& request) {
-        jobList = request.jobList;
-        return std::make_unique<CQN_Dialog>();
-    });
-    auto flow = MakeFlow();
-    const auto printAndCut = [&](const MarkAlignment& measured) {
-        machine.received.clear();
+protected:
+    /// The pen-down points of one print-and-cut of `brand`, sorted;
+    /// `readMarks` reads the marks with the session's driver.
+    std::vector<std::pair<long, long>> PrintAndCut(CQN_VeskCutter& brand, const std::string& dialogClass,
+                                                   const std::function<void(CQN_VeskDevice&)>& readMarks)
+    {
+        CQN_VeskCutJobList* jobList = nullptr;
+        GetDeviceDialogs().Register(dialogClass, [&jobList](const CQN_VeskDeviceDialogRequest& request) {
+            jobList = request.jobList;
+            return std::make_unique<CQN_Dialog>();
+        });
+        auto flow = MakeFlow();
         flow->runDialog = [&, run = flow->runDialog](CQN_Dialog& dialog, int templateNumber,
                                                      int dialogNumber) {
             if (templateNumber == kCutSettings)
                 return run(dialog, templateNumber, dialogNumber);
             shown.push_back(templateNumber);
-            // As the print-and-cut dialogs do: the jobs are built and the
-            // marks read before the dialog ends with Next.
             CQN_VeskDevice* driver = flow->GetDriver();
             EXPECT_TRUE(driver != nullptr && jobList != nullptr);
             if (driver == nullptr || jobList == nullptr)
                 return CutCommand::Cancel;
             EXPECT_GT(jobList->BuildJobs(CQN_VeskCutJobOptions{}, &brand), 0);
-            driver->measured.correction = measured;
+            readMarks(*driver);
             return CutCommand::Cut;
         };
+        machine.received.clear();
         (void)flow->RunCutCommand(brand, CutFlag::PrintAndCut);
         EXPECT_FALSE(flow->IsSessionOpen());
+        GetDeviceDialogs().Register(dialogClass, {});
         return SortedPenDown(machine.received);
+    }
+
+    /// Each point of `moved` lies `steps` from the same point of `laid` on
+    /// both axes.
+    static void ExpectMovedBy(const std::vector<std::pair<long, long>>& laid,
+                              const std::vector<std::pair<long, long>>& moved, long steps, long slack)
+    {
+        ASSERT_FALSE(laid.empty());
+        ASSERT_EQ(moved.size(), laid.size());
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            EXPECT_NEAR(std::abs(moved[i].first - laid[i].first), steps, slack) << i;
+            EXPECT_NEAR(std::abs(moved[i].second - laid[i].second), steps, slack) << i;
+        }
+    }
+};
+
+// The generic plotter's marks are taken by hand. It counts 1016 steps to the
+// inch: a measured quarter inch shift moves every point by 254 steps on both
+// axes, and a turn of 1 degree about the mark origin turns the 2 x 1 inch
+// rectangle so that its box becomes 2032 cos 1 + 1016 sin 1 = 2049.4 by
+// 2032 sin 1 + 1016 cos 1 = 1051.3 steps.
+TEST_F(PrintAndCutFlow, TheCutGoesThroughTheAlignmentTheMarksMeasured)
+{
+    CQN_VeskCutter& brand = HpglBrand();
+    CutAsDrawn(*brand.GetCurrentSettings());
+    AddRect(1, 1, 2, 1)->SetCutStyle(CutStyle::PrintCutCut);
+    ASSERT_NE(brand.GetModelRegMarks(), nullptr);
+    const std::string dialog = ChoosePrintAndCutDialog(static_cast<int>(brand.GetBrandId())).className;
+    ASSERT_FALSE(dialog.empty());
+    const auto measuring = [&](const MarkAlignment& alignment) {
+        return PrintAndCut(brand, dialog,
+                           [&](CQN_VeskDevice& driver) { driver.measured.correction = alignment; });
     };
-    const std::vector<std::pair<long, long>> unmoved = printAndCut({});
+    const std::vector<std::pair<long, long>> laid = measuring({});
     MarkAlignment shifted;
     shifted.shiftX = shifted.shiftY = 0.25;
-    const std::vector<std::pair<long, long>> moved = printAndCut(shifted);
+    ExpectMovedBy(laid, measuring(shifted), 254, 0);
+
     MarkAlignment turned;
     turned.angle = 1.0;
-    (void)printAndCut(turned);
+    (void)measuring(turned);
     const Extents e = PenDownExtents(machine.received);
-    GetDeviceDialogs().Register(choice.className, {});
-
-    ASSERT_FALSE(unmoved.empty());
-    ASSERT_EQ(moved.size(), unmoved.size());
-    for (std::size_t i = 0; i < moved.size(); ++i) {
-        EXPECT_EQ(std::abs(moved[i].first - unmoved[i].first), 254) << i;
-        EXPECT_EQ(std::abs(moved[i].second - unmoved[i].second), 254) << i;
-    }
-    const long wide = std::max(e.maxX - e.minX, e.maxY - e.minY);
-    const long narrow = std::min(e.maxX - e.minX, e.maxY - e.minY);
-    EXPECT_NEAR(wide, 2049, 1);
-    EXPECT_NEAR(narrow, 1051, 1);
+    EXPECT_NEAR(std::max(e.maxX - e.minX, e.maxY - e.minY), 2049, 1);
+    EXPECT_NEAR(std::min(e.maxX - e.minX, e.maxY - e.minY), 1051, 1);
 }
 
 // The Saga's sensor finds the marks with its own line scans. Marks printed a
 // quarter inch further from the origin than laid out move the cut of the
-// 2 x 1 inch rectangle by a quarter inch, 254 steps at 1016 to the inch,
-// on both axes.
-TEST_F(CutFlow, MarksTheSensorFindsAQuarterInchOffMoveTheCut)
+// 2 x 1 inch rectangle by a quarter inch, 254 steps at 1016 to the inch, on
+// both axes.
+TEST_F(PrintAndCutFlow, MarksTheSensorFindsAQuarterInchOffMoveTheCut)
 {
     RegisterMarkSets();
     CQN_VeskCutter& brand = Brand("Saga", "Saga ARMS");
@@ -963,30 +982,13 @@ TEST_F(CutFlow, MarksTheSensorFindsAQuarterInchOffMoveTheCut)
     AddRect(1, 1, 2, 1)->SetCutStyle(CutStyle::PrintCutCut);
     CQN_VeskRegMarksBase* marks = brand.GetModelRegMarks();
     ASSERT_NE(marks, nullptr);
-    const CQN_VeskDeviceDialogChoice choice =
-        ChooseAutoPrintAndCutDialog(static_cast<int>(brand.GetBrandId()));
-    ASSERT_FALSE(choice.className.empty());
-    CQN_VeskCutJobList* jobList = nullptr;
-    GetDeviceDialogs().Register(choice.className, [&jobList](const CQN_VeskDeviceDialogRequest& request) {
-        jobList = request.jobList;
-        return std::make_unique<CQN_Dialog>();
-    });
+    const std::string dialog = ChooseAutoPrintAndCutDialog(static_cast<int>(brand.GetBrandId())).className;
+    ASSERT_FALSE(dialog.empty());
     SimulatedMarkSheet sheet;
     AnswerAsMarkSensor(machine, sheet);
-    auto flow = MakeFlow();
-    const auto printAndCut = [&](double shift) {
-        flow->runDialog = [&, run = flow->runDialog](CQN_Dialog& dialog, int templateNumber,
-                                                     int dialogNumber) {
-            if (templateNumber == kCutSettings)
-                return run(dialog, templateNumber, dialogNumber);
-            shown.push_back(templateNumber);
-            // As the automatic print-and-cut dialog does: the jobs are built
-            // and the machine reads the marks before the dialog ends.
-            CQN_VeskDevice* driver = flow->GetDriver();
-            EXPECT_TRUE(driver != nullptr && jobList != nullptr);
-            if (driver == nullptr || jobList == nullptr)
-                return CutCommand::Cancel;
-            EXPECT_GT(jobList->BuildJobs(CQN_VeskCutJobOptions{}, &brand), 0);
+    const auto printedOff = [&](double shift) {
+        return PrintAndCut(brand, dialog, [&](CQN_VeskDevice& driver) {
+            // The sheet's marks stand as laid out, moved by the shift.
             const auto& laid = marks->ExpectedCorners();
             sheet.spanU = std::abs(laid[1].x - laid[0].x) + std::abs(laid[1].y - laid[0].y);
             sheet.spanV = std::abs(laid[3].x - laid[1].x) + std::abs(laid[3].y - laid[1].y);
@@ -995,26 +997,11 @@ TEST_F(CutFlow, MarksTheSensorFindsAQuarterInchOffMoveTheCut)
             context.matWidth = document.mat_wu / 1000.0;
             context.matHeight = document.mat_hu / 1000.0;
             context.orientation = static_cast<std::int32_t>(document.orientation);
-            EXPECT_TRUE(driver->Connect(context, nullptr));
-            EXPECT_TRUE(driver->ReadRegMarks(*marks));
-            return CutCommand::Cut;
-        };
-        (void)flow->RunCutCommand(brand, CutFlag::PrintAndCut);
-        EXPECT_FALSE(flow->IsSessionOpen());
-        const std::string bytes = machine.received;
-        machine.received.clear();
-        return SortedPenDown(bytes.substr(bytes.rfind("MS;") == std::string::npos ? 0 : bytes.rfind("MS;")));
+            EXPECT_TRUE(driver.Connect(context, nullptr));
+            EXPECT_TRUE(driver.ReadRegMarks(*marks));
+        });
     };
-    const std::vector<std::pair<long, long>> asLaid = printAndCut(0);
-    const std::vector<std::pair<long, long>> moved = printAndCut(-254);
-    GetDeviceDialogs().Register(choice.className, {});
-
-    ASSERT_FALSE(asLaid.empty());
-    ASSERT_EQ(moved.size(), asLaid.size());
-    for (std::size_t i = 0; i < moved.size(); ++i) {
-        EXPECT_NEAR(std::abs(moved[i].first - asLaid[i].first), 254, 2) << i;
-        EXPECT_NEAR(std::abs(moved[i].second - asLaid[i].second), 254, 2) << i;
-    }
+    ExpectMovedBy(printedOff(0), printedOff(-254), 254, 2);
 }
 
 } // namespace
