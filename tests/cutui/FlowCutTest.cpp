@@ -15,6 +15,7 @@
 #include "cutui/panes/GeneralPane.h"
 #include "drivers/ModelRecordingFactory.h"
 #include "drivers/SimulatedProtocols.h"
+#include "regmarks/MarkSetRegistry.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Keys.h"
 
@@ -236,7 +237,7 @@ public:
     DevicePtr Create(DriverKind, CQN_VeskCutter& brand) override
     {
         return DevicePtr(new CancelledDriver(brand, clock, ended, deletedAfterEnd), // NOLINT
-                         [](CQN_VeskDevice* d) { delete d; });                     // NOLINT
+                         [](CQN_VeskDevice* d) { delete d; });                      // NOLINT
     }
     CQN_ManualClock clock;
     std::atomic<bool> ended{false};
@@ -259,7 +260,9 @@ TEST_F(CutFlow, CancelDuringTheCutEndsTheSessionAsCancelledAfterTheWorkerEnded)
                 return progress != nullptr && progress->IsRunningModally() &&
                        CQN_DialogDriver(*progress).IsEnabled(CQN_VeskProgressDialog::Cancel);
             },
-            [raw] { EXPECT_TRUE(CQN_DialogDriver(*raw->GetProgress()).Click(CQN_VeskProgressDialog::Cancel)); });
+            [raw] {
+                EXPECT_TRUE(CQN_DialogDriver(*raw->GetProgress()).Click(CQN_VeskProgressDialog::Cancel));
+            });
     });
     flow->RunCutCommand(brand, 0);
     EXPECT_EQ(boxes, std::vector<std::string>{"Cutting session was cancelled"});
@@ -338,7 +341,14 @@ TEST_F(CutFlow, TheSpeedAndForceShownAreTheModelsDefaultsAndWhatTheMachineGets)
              {"Roland", "GX", false, false, true, "30", "140", {";IN;PA0,0;!ST1,250;"}, {"VS30;", "!FS140;"}},
              {"Roland", "GX", true, true, true, "30", "140", {"VS30;!FS140;"}, {}},
              {"Graphtec/CraftROBO", "CE-6000", false, false, true, "10", "10", {"&100,100,100"}, {"TC1,"}},
-             {"Graphtec/CraftROBO", "CE-6000", true, true, true, "10", "10", {"TC1,100\x03TC29,0\x03TC3,10\x03"},
+             {"Graphtec/CraftROBO",
+              "CE-6000",
+              true,
+              true,
+              true,
+              "10",
+              "10",
+              {"TC1,100\x03TC29,0\x03TC3,10\x03"},
               {}},
              // The brand's first speed step is 50 mm/s and its force steps
              // are 5 g each: the slider's step 1 and 6 are what is sent.
@@ -475,17 +485,27 @@ TEST(CutFamilies, TheTableGivesEachDriverTypeItsDialogs)
         Op op;
     };
     for (const auto& [type, entry, op] : std::initializer_list<Case>{
-             {30, E::ShowCutSettings, Op::Standard}, {30, E::ShowCutterSetup, Op::None},
-             {39, E::ShowCutterSetup, Op::Standard}, {43, E::ShowAutoPrintAndCut, Op::Standard},
-             {43, E::ShowPrintAndCut, Op::None},     {61, E::ShowPrintAndCut, Op::KnkForce},
-             {62, E::ShowCalibrateEdit, Op::Alternative}, {80, E::ShowAutoPrintAndCut, Op::Pazzles},
-             {102, E::ShowCutterSetup, Op::None},    {105, E::ShowCutterSetup, Op::Standard},
-             {135, E::ShowCalibrateEdit, Op::Silhouette}, {113, E::ShowCutSettings, Op::DoesNothing},
-             {113, E::ShowOriginCalibration, Op::None}, {114, E::ShowOriginCalibration, Op::DoesNothing},
-             {36, E::ShowTestCut, Op::Standard},     {36, E::ShowOriginCalibration, Op::None},
-             {101, E::Launch, Op::None},             {142, E::Launch, Op::None},
+             {30, E::ShowCutSettings, Op::Standard},
+             {30, E::ShowCutterSetup, Op::None},
+             {39, E::ShowCutterSetup, Op::Standard},
+             {43, E::ShowAutoPrintAndCut, Op::Standard},
+             {43, E::ShowPrintAndCut, Op::None},
+             {61, E::ShowPrintAndCut, Op::KnkForce},
+             {62, E::ShowCalibrateEdit, Op::Alternative},
+             {80, E::ShowAutoPrintAndCut, Op::Pazzles},
+             {102, E::ShowCutterSetup, Op::None},
+             {105, E::ShowCutterSetup, Op::Standard},
+             {135, E::ShowCalibrateEdit, Op::Silhouette},
+             {113, E::ShowCutSettings, Op::DoesNothing},
+             {113, E::ShowOriginCalibration, Op::None},
+             {114, E::ShowOriginCalibration, Op::DoesNothing},
+             {36, E::ShowTestCut, Op::Standard},
+             {36, E::ShowOriginCalibration, Op::None},
+             {101, E::Launch, Op::None},
+             {142, E::Launch, Op::None},
          })
-        EXPECT_EQ(FamilyOpsForDriverType(type)[entry], op) << "type " << type << " entry " << static_cast<int>(entry);
+        EXPECT_EQ(FamilyOpsForDriverType(type)[entry], op)
+            << "type " << type << " entry " << static_cast<int>(entry);
     EXPECT_FALSE(FamilyOpsForDriverType(30).scratch);
     EXPECT_TRUE(FamilyOpsForDriverType(50).scratch);
 }
@@ -537,10 +557,10 @@ TEST_F(CutSettingsLayout, EveryFamilysGeneralPaneFitsItsTab)
         const char* model;
     };
     for (const auto& [company, model] : std::initializer_list<Case>{{"Plotter Generic", "HPGL"},
-                                                                     {"Craftwell eCraft", "eCraft"},
-                                                                     {"KNK Force", "Force"},
-                                                                     {"Silhouette CAMEO 5", "CAMEO 5"},
-                                                                     {"DORSK Orbel", "Orbel"}}) {
+                                                                    {"Craftwell eCraft", "eCraft"},
+                                                                    {"KNK Force", "Force"},
+                                                                    {"Silhouette CAMEO 5", "CAMEO 5"},
+                                                                    {"DORSK Orbel", "Orbel"}}) {
         CQN_VeskCutter& brand = Brand(company, model);
         AddRect(1, 1, 2, 1);
         auto flow = MakeFlow();
@@ -558,8 +578,8 @@ TEST_F(CutSettingsLayout, EveryFamilysGeneralPaneFitsItsTab)
                 // The Silhouette machines are told the mat they carry.
                 const int carrier = static_cast<int>(GeneralItem::CarrierSheet);
                 const bool silhouette = std::string(company).rfind("Silhouette", 0) == 0;
-                if (paneDriver.IsShown(carrier) &&
-                    paneDriver.Text(carrier).ToUtf8() != (silhouette ? "Use cutting mat" : "Use carrier sheet"))
+                if (paneDriver.IsShown(carrier) && paneDriver.Text(carrier).ToUtf8() !=
+                                                       (silhouette ? "Use cutting mat" : "Use carrier sheet"))
                     problems.push_back("the carrier switch reads " + paneDriver.Text(carrier).ToUtf8());
                 if (silhouette && !paneDriver.IsShown(carrier))
                     problems.emplace_back("no cutting mat switch");
@@ -611,8 +631,9 @@ TEST_F(CutSettingsLayout, DeviceDialogButtonsActOnlyOnceTheirDialogIsRegistered)
     EXPECT_FALSE(flow->IsSessionOpen());
 
     GetDialogTemplates().Register(911, [] { return Window("Replace Tool", Column({OkCancel()})); });
-    GetDeviceDialogs().Register("CQN_VeskHpglReplaceToolDialog",
-                                [](const CQN_VeskDeviceDialogRequest&) { return std::make_unique<CQN_Dialog>(); });
+    GetDeviceDialogs().Register("CQN_VeskHpglReplaceToolDialog", [](const CQN_VeskDeviceDialogRequest&) {
+        return std::make_unique<CQN_Dialog>();
+    });
     Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver&) {
         CQN_DialogDriver pane(generalPane(dialog));
         replaceEnabled.push_back(pane.IsShown(replaceTool) && pane.IsEnabled(replaceTool));
@@ -642,15 +663,16 @@ TEST_F(CutSettingsLayout, OneEditionGivesTheDorskMachinesTheirLayersAndColourTab
         int edition;
         std::vector<K> tabs;
     };
-    for (const auto& [company, model, edition, tabs] : std::initializer_list<Case>{
-             {"DORSK Orbel", "Orbel", 1, {K::General, K::Layers, K::CutByColor}},
-             {"DORSK Orbel", "Orbel", 0, {K::General}},
-             {"Plotter Generic", "HPGL", 1, {K::General}}}) {
+    for (const auto& [company, model, edition, tabs] :
+         std::initializer_list<Case>{{"DORSK Orbel", "Orbel", 1, {K::General, K::Layers, K::CutByColor}},
+                                     {"DORSK Orbel", "Orbel", 0, {K::General}},
+                                     {"Plotter Generic", "HPGL", 1, {K::General}}}) {
         CQN_VeskCutter& brand = Brand(company, model);
         host.edition = edition;
         std::vector<K> shownTabs;
         Script(kCutSettings, [&shownTabs](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
-            for (const CQN_VeskCutSettingsPane* pane : static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes())
+            for (const CQN_VeskCutSettingsPane* pane :
+                 static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes())
                 shownTabs.push_back(pane->GetPaneKind());
             driver.PressEscape();
         });
@@ -867,6 +889,121 @@ TEST_F(CutFlow, MirrorHFlipsTheCutAlongTheDesignsWidth)
     EXPECT_NE(mirrored, plain);
 }
 
+/// A print-and-cut through the flow, with a stand-in for the print-and-cut
+/// dialog that does what the real ones do before they end with Next: it
+/// builds the jobs and has the marks read.
+class PrintAndCutFlow : public CutFlow
+{
+protected:
+    /// The pen-down points of one print-and-cut of `brand`, sorted;
+    /// `readMarks` reads the marks with the session's driver.
+    std::vector<std::pair<long, long>> PrintAndCut(CQN_VeskCutter& brand, const std::string& dialogClass,
+                                                   const std::function<void(CQN_VeskDevice&)>& readMarks)
+    {
+        CQN_VeskCutJobList* jobList = nullptr;
+        GetDeviceDialogs().Register(dialogClass, [&jobList](const CQN_VeskDeviceDialogRequest& request) {
+            jobList = request.jobList;
+            return std::make_unique<CQN_Dialog>();
+        });
+        auto flow = MakeFlow();
+        flow->runDialog = [&, run = flow->runDialog](CQN_Dialog& dialog, int templateNumber,
+                                                     int dialogNumber) {
+            if (templateNumber == kCutSettings)
+                return run(dialog, templateNumber, dialogNumber);
+            shown.push_back(templateNumber);
+            CQN_VeskDevice* driver = flow->GetDriver();
+            EXPECT_TRUE(driver != nullptr && jobList != nullptr);
+            if (driver == nullptr || jobList == nullptr)
+                return CutCommand::Cancel;
+            EXPECT_GT(jobList->BuildJobs(CQN_VeskCutJobOptions{}, &brand), 0);
+            readMarks(*driver);
+            return CutCommand::Cut;
+        };
+        machine.received.clear();
+        (void)flow->RunCutCommand(brand, CutFlag::PrintAndCut);
+        EXPECT_FALSE(flow->IsSessionOpen());
+        GetDeviceDialogs().Register(dialogClass, {});
+        return SortedPenDown(machine.received);
+    }
+
+    /// Each point of `moved` lies `steps` from the same point of `laid` on
+    /// both axes.
+    static void ExpectMovedBy(const std::vector<std::pair<long, long>>& laid,
+                              const std::vector<std::pair<long, long>>& moved, long steps, long slack)
+    {
+        ASSERT_FALSE(laid.empty());
+        ASSERT_EQ(moved.size(), laid.size());
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            EXPECT_NEAR(std::abs(moved[i].first - laid[i].first), steps, slack) << i;
+            EXPECT_NEAR(std::abs(moved[i].second - laid[i].second), steps, slack) << i;
+        }
+    }
+};
+
+// The generic plotter's marks are taken by hand. It counts 1016 steps to the
+// inch: a measured quarter inch shift moves every point by 254 steps on both
+// axes, and a turn of 1 degree about the mark origin turns the 2 x 1 inch
+// rectangle so that its box becomes 2032 cos 1 + 1016 sin 1 = 2049.4 by
+// 2032 sin 1 + 1016 cos 1 = 1051.3 steps.
+TEST_F(PrintAndCutFlow, TheCutGoesThroughTheAlignmentTheMarksMeasured)
+{
+    CQN_VeskCutter& brand = HpglBrand();
+    CutAsDrawn(*brand.GetCurrentSettings());
+    AddRect(1, 1, 2, 1)->SetCutStyle(CutStyle::PrintCutCut);
+    ASSERT_NE(brand.GetModelRegMarks(), nullptr);
+    const std::string dialog = ChoosePrintAndCutDialog(static_cast<int>(brand.GetBrandId())).className;
+    ASSERT_FALSE(dialog.empty());
+    const auto measuring = [&](const MarkAlignment& alignment) {
+        return PrintAndCut(brand, dialog,
+                           [&](CQN_VeskDevice& driver) { driver.measured.correction = alignment; });
+    };
+    const std::vector<std::pair<long, long>> laid = measuring({});
+    MarkAlignment shifted;
+    shifted.shiftX = shifted.shiftY = 0.25;
+    ExpectMovedBy(laid, measuring(shifted), 254, 0);
+
+    MarkAlignment turned;
+    turned.angle = 1.0;
+    (void)measuring(turned);
+    const Extents e = PenDownExtents(machine.received);
+    EXPECT_NEAR(std::max(e.maxX - e.minX, e.maxY - e.minY), 2049, 1);
+    EXPECT_NEAR(std::min(e.maxX - e.minX, e.maxY - e.minY), 1051, 1);
+}
+
+// The Saga's sensor finds the marks with its own line scans. Marks printed a
+// quarter inch further from the origin than laid out move the cut of the
+// 2 x 1 inch rectangle by a quarter inch, 254 steps at 1016 to the inch, on
+// both axes.
+TEST_F(PrintAndCutFlow, MarksTheSensorFindsAQuarterInchOffMoveTheCut)
+{
+    RegisterMarkSets();
+    CQN_VeskCutter& brand = Brand("Saga", "Saga ARMS");
+    CutAsDrawn(*brand.GetCurrentSettings());
+    AddRect(1, 1, 2, 1)->SetCutStyle(CutStyle::PrintCutCut);
+    CQN_VeskRegMarksBase* marks = brand.GetModelRegMarks();
+    ASSERT_NE(marks, nullptr);
+    const std::string dialog = ChooseAutoPrintAndCutDialog(static_cast<int>(brand.GetBrandId())).className;
+    ASSERT_FALSE(dialog.empty());
+    SimulatedMarkSheet sheet;
+    AnswerAsMarkSensor(machine, sheet);
+    const auto printedOff = [&](double shift) {
+        return PrintAndCut(brand, dialog, [&](CQN_VeskDevice& driver) {
+            // The sheet's marks stand as laid out, moved by the shift.
+            const auto& laid = marks->ExpectedCorners();
+            sheet.spanU = std::abs(laid[1].x - laid[0].x) + std::abs(laid[1].y - laid[0].y);
+            sheet.spanV = std::abs(laid[3].x - laid[1].x) + std::abs(laid[3].y - laid[1].y);
+            sheet.shiftU = sheet.shiftV = shift;
+            CQN_VeskCutContext context;
+            context.matWidth = document.mat_wu / 1000.0;
+            context.matHeight = document.mat_hu / 1000.0;
+            context.orientation = static_cast<std::int32_t>(document.orientation);
+            EXPECT_TRUE(driver.Connect(context, nullptr));
+            EXPECT_TRUE(driver.ReadRegMarks(*marks));
+        });
+    };
+    ExpectMovedBy(printedOff(0), printedOff(-254), 254, 2);
+}
+
 } // namespace
 
 namespace {
@@ -881,20 +1018,22 @@ TEST_F(CutFlow, TheDorskTestCutCutsItsPatternAndCancelBringsBackTheOldForce)
     std::int32_t force = -1, forceInTest = -1;
     std::int32_t forceBefore = -1;
     std::string forceText;
-    Script(kCutSettings, [testCut, tool, &force, &forceBefore, &forceText](CQN_Dialog& dialog, CQN_DialogDriver&) {
-        CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
-        forceBefore = tool->prs;
-        pane.PressKey(static_cast<int>(MaterialItem::ForceSlider), kKeyRight); // one step of the force
-        force = tool->prs;
-        forceText = pane.Text(static_cast<int>(MaterialItem::ForceText)).ToUtf8();
-        EXPECT_TRUE(pane.Click(testCut));
-    });
-    Script(CQN_VeskCutterTestCutDialog::kTemplate, [tool, &forceInTest](CQN_Dialog&, CQN_DialogDriver& driver) {
-        driver.PressKey(static_cast<int>(MaterialItem::ForceSlider), kKeyRight);
-        forceInTest = tool->prs;
-        driver.Click(CQN_VeskCutterTestCutDialog::TestCutButton);
-        driver.Click(kIdCancel);
-    });
+    Script(kCutSettings,
+           [testCut, tool, &force, &forceBefore, &forceText](CQN_Dialog& dialog, CQN_DialogDriver&) {
+               CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+               forceBefore = tool->prs;
+               pane.PressKey(static_cast<int>(MaterialItem::ForceSlider), kKeyRight); // one step of the force
+               force = tool->prs;
+               forceText = pane.Text(static_cast<int>(MaterialItem::ForceText)).ToUtf8();
+               EXPECT_TRUE(pane.Click(testCut));
+           });
+    Script(CQN_VeskCutterTestCutDialog::kTemplate,
+           [tool, &forceInTest](CQN_Dialog&, CQN_DialogDriver& driver) {
+               driver.PressKey(static_cast<int>(MaterialItem::ForceSlider), kKeyRight);
+               forceInTest = tool->prs;
+               driver.Click(CQN_VeskCutterTestCutDialog::TestCutButton);
+               driver.Click(kIdCancel);
+           });
     std::int32_t forceShownAgain = -1;
     Script(kCutSettings, [&forceShownAgain, tool](CQN_Dialog&, CQN_DialogDriver& driver) {
         forceShownAgain = tool->prs;
@@ -904,7 +1043,8 @@ TEST_F(CutFlow, TheDorskTestCutCutsItsPatternAndCancelBringsBackTheOldForce)
     (void)flow->RunCutCommand(brand, 0);
 
     EXPECT_EQ(shown, (std::vector<int>{kCutSettings, CQN_VeskCutterTestCutDialog::kTemplate, kCutSettings}));
-    const DialogTemplateFn testCutTemplate = GetDialogTemplates().Find(CQN_VeskCutterTestCutDialog::kTemplate);
+    const DialogTemplateFn testCutTemplate =
+        GetDialogTemplates().Find(CQN_VeskCutterTestCutDialog::kTemplate);
     ASSERT_NE(testCutTemplate, nullptr);
     EXPECT_EQ(testCutTemplate().text.Resolve().ToUtf8(), "DORSK Test Cut");
     const std::string& sent = machine.received;
@@ -1005,7 +1145,8 @@ TEST_F(CutFlow, TheModelsXResolutionScalesItsAxisOfTheCut)
 
     const long plainX = plain.maxX - plain.minX, plainY = plain.maxY - plain.minY;
     const long doubledX = doubled.maxX - doubled.minX, doubledY = doubled.maxY - doubled.minY;
-    EXPECT_TRUE((doubledX == 2 * plainX && doubledY == plainY) || (doubledY == 2 * plainY && doubledX == plainX))
+    EXPECT_TRUE((doubledX == 2 * plainX && doubledY == plainY) ||
+                (doubledY == 2 * plainY && doubledX == plainX))
         << plainX << " x " << plainY << " became " << doubledX << " x " << doubledY;
 }
 

@@ -39,18 +39,21 @@ std::unique_ptr<CQN_VeskCutObjectSorter> SortJob(CQN_VeskCutJob& job, const CQN_
     sorter->job = &job;
     SortStrategy strategy = SortStrategy::RowsDown;
     std::uint32_t options = 0;
-    sorter->ResolveOrder(document != nullptr ? document->cut_order : DefaultCutOrderSettings(), strategy, options);
+    sorter->ResolveOrder(document != nullptr ? document->cut_order : DefaultCutOrderSettings(), strategy,
+                         options);
     // Score and creasing lines go before the cut that frees the piece.
     sorter->SortObjects(strategy, options | SortScoreBuckets);
     return sorter;
 }
 
-/// Streams an ordered job into the builder.
+/// Streams an ordered job into the builder, every point through the
+/// alignment that the driver's last mark reading measured.
 void StreamJob(CQN_VeskCutObjectSorter& sorter, CQN_VeskCutter* brand, const CQN_VeskCutRotation& rotation,
-               CQN_VeskCommandBuilderBase& builder)
+               const MarkReadings& readings, CQN_VeskCommandBuilderBase& builder)
 {
     CQN_VeskCutPointMapping mapping;
     mapping.brand = brand;
+    mapping.readings = readings;
     mapping.rotation = rotation;
     (void)sorter.EmitCommands(mapping, builder);
 }
@@ -192,7 +195,8 @@ void CQN_VeskCutUI::FillCutContext()
         // A driver that measures a job before it streams it builds the job
         // twice; the order is worked out once and kept for the cut.
         sortedJobs_ = std::make_shared<CQN_VeskSortedJobs>();
-        context_.buildJob = [this, sorted = sortedJobs_](std::size_t index, CQN_VeskCommandBuilderBase& builder) {
+        context_.buildJob = [this, sorted = sortedJobs_](std::size_t index,
+                                                         CQN_VeskCommandBuilderBase& builder) {
             if (index >= jobList_.jobs.size())
                 return;
             if (sorted->index != index || sorted->sorters.empty()) {
@@ -203,8 +207,11 @@ void CQN_VeskCutUI::FillCutContext()
                 for (int i = 0; i <= chained && job != nullptr; ++i, job = jobList_.GetNextJob(job))
                     sorted->sorters.push_back(SortJob(*job, document_, brand_));
             }
+            // The marks are read once the driver has started the job, so the
+            // alignment is taken as the job is built, not when it is prepared.
+            const MarkReadings readings = driver_ != nullptr ? driver_->measured : MarkReadings{};
             for (const auto& sorter : sorted->sorters)
-                StreamJob(*sorter, brand_, placement_.rotation, builder);
+                StreamJob(*sorter, brand_, placement_.rotation, readings, builder);
         };
     }
     // The drivers hand the pair to their builders as the job list's two
@@ -298,9 +305,8 @@ bool CQN_VeskCutUI::RunJobWithProgress()
     if (!progress_)
         progress_ = std::make_unique<CQN_VeskProgressDialog>();
     progress_->Reset();
-    int result = progress_->RunWork(host_.GetCutOwnerWindow(), [this] {
-        worker_ = std::thread([this] { RunCutOnWorker(); });
-    });
+    int result = progress_->RunWork(host_.GetCutOwnerWindow(),
+                                    [this] { worker_ = std::thread([this] { RunCutOnWorker(); }); });
     if (!worker_.joinable()) {
         // The window could not run, so neither did the work.
         workerDone_ = true;
@@ -326,7 +332,8 @@ void CQN_VeskCutUI::RunCutOnWorker()
     if (onWorkerStart)
         onWorkerStart();
     CQN_VeskProgress* progress = ProgressReport();
-    const bool ok = context_.rawJob ? driver_->SendRawJob(context_, progress) : driver_->Cut(context_, progress);
+    const bool ok =
+        context_.rawJob ? driver_->SendRawJob(context_, progress) : driver_->Cut(context_, progress);
     if (sortedJobs_)
         sortedJobs_->sorters.clear(); // a later machine operation orders the job again
     workerResult_ = ok;
@@ -386,8 +393,9 @@ bool CQN_VeskCutUI::OnCutFinished(int result)
         request.noCaption = CQN_WideString("Load Mat");
         int answer = kIdCancel;
         request.completion = [&answer](int value) { answer = value; };
-        ShowMessageBox(request, CQN_WideString("Load Mat"),
-                       CQN_WideString("Please load the mat. If the mat is already loaded, you may click Continue."));
+        ShowMessageBox(
+            request, CQN_WideString("Load Mat"),
+            CQN_WideString("Please load the mat. If the mat is already loaded, you may click Continue."));
         OnLoadMatAnswer(answer);
         return false;
     }
