@@ -781,6 +781,10 @@ public:
     bool AddGlyph(char32_t character, int toolId) override;
     bool DeleteTextChars(bool backward) override;
     void SetReplaceSource(CQN_VeskObject* object) override;
+    bool ShowOrApplyFillFromEyedropper(CQN_VeskObject* source, double x, double y, unsigned flags,
+                                       CQN_UndoAction_Vesk* action) override;
+    bool ShowOrApplyStrokeFromEyedropper(CQN_VeskObject* source, unsigned flags,
+                                         CQN_UndoAction_Vesk* action) override;
     [[nodiscard]] double GetDefaultFontSize() const override;
     void SetDefaultTextFont(const GlyphAttributes& attributes) override;
     void ShowGlyphAttributes(const GlyphAttributes& attributes) override;
