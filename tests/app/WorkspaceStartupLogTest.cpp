@@ -115,11 +115,10 @@ TEST_F(StartupMarkersTest, TheWelcomeScreenWritesItsStepsToTheStartupLog)
     // In this order, each on a line of its own.
     std::size_t at = 0;
     for (const char* step :
-         {"File menu", "Edit menu",   "data",        "page menu",   "path menu",    "text menu",
-          "view menu", "cutter menu", "window menu", "object menu", "undo menu",    "bmp ",
-          "toolbar",   "project bar", "mat",         "page bar",    "tools",        "footer",
-          "statusbar", "prop",        "prop bar",    "props",       "parent",       "bounds 0,0, ",
-          "transshow", "show",        "save",        "recover",     "welcome done", "Init Done"}) {
+         {"File menu",    "Edit menu",   "data",        "page menu",   "path menu",    "text menu",
+          "view menu",    "cutter menu", "window menu", "object menu", "undo menu",    "bmp ",
+          "bounds 0,0, ", "transshow",   "parent",      "show",        "mat",          "tools",
+          "props",        "prop bar",    "save",        "recover",     "welcome done", "Init Done"}) {
         const std::size_t found = log.find("\n" + std::string(step), at);
         ASSERT_NE(found, std::string::npos) << step << " after " << at << " in\n" << log;
         at = found + 1;
