@@ -7,6 +7,7 @@
 #include "app/WorkspaceUI.h"
 
 #include "app/WorkspaceBars.h"
+#include "panels/sections/AppearanceSection.h"
 #include "panels/sections/DocumentSection.h"
 #include "panels/sections/PosSizeSection.h"
 #include "panels/sidebar/PropertiesSection.h"
@@ -334,6 +335,18 @@ void CQN_VeskWorkspaceUI::SetReplaceSource(CQN_VeskObject* object)
 {
     if (bars_ != nullptr)
         bars_->ShowPickedFill(object); // the Replace Color section's old fill
+}
+
+bool CQN_VeskWorkspaceUI::ShowOrApplyFillFromEyedropper(CQN_VeskObject* source, double /*x*/, double /*y*/,
+                                                        unsigned flags, CQN_UndoAction_Vesk* action)
+{
+    return properties_ != nullptr && properties_->Appearance().ShowOrApplyFillFrom(source, flags, action);
+}
+
+bool CQN_VeskWorkspaceUI::ShowOrApplyStrokeFromEyedropper(CQN_VeskObject* source, unsigned flags,
+                                                          CQN_UndoAction_Vesk* action)
+{
+    return properties_ != nullptr && properties_->Appearance().ShowOrApplyStrokeFrom(source, flags, action);
 }
 
 double CQN_VeskWorkspaceUI::GetDefaultFontSize() const { return 1.0; }

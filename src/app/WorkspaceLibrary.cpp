@@ -312,9 +312,11 @@ bool CQN_VeskWorkspaceUI::ShowDownloadManager(int account, unsigned flags)
         window = std::move(dialog);
     }
     auto& list = static_cast<CQN_VeskDownloadManagerDialog&>(*window);
-    list.RefreshList();
+    // Flag 2 refreshes the list, flag 1 starts the waiting downloads.
+    if ((flags & kDownloadsRefreshList) != 0)
+        list.RefreshList();
     (void)list.Show(true);
-    if ((flags & 2) != 0 && downloads.IsIdle())
+    if ((flags & kDownloadsStart) != 0 && downloads.IsIdle())
         (void)list.StartDownloads();
     return true;
 }

@@ -7,18 +7,19 @@
 
 #include "cutters/CutterList.h"
 #include "cutui/dialogs/CutterDialogs.h"
-#include "foundation/files/AtomicFileWriter.h"
 #include "document/Document.h"
 #include "document/autosave/Autosave.h"
 #include "document/mat/MatSizes.h"
 #include "document/page/Page.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
+#include "foundation/files/AtomicFileWriter.h"
 #include "generators/templates/TemplateDataSourceUtils.h"
 #include "model/object/ObjectTypes.h"
+#include "options/AppOptions.h"
+#include "options/InstallConfig.h"
 #include "ui/core/MenuBar.h"
 #include "ui/core/MessageBox.h"
-#include "options/AppOptions.h"
 
 #include <algorithm>
 #include <iterator>
@@ -51,22 +52,53 @@ void WriteAutosave(CQN_VeskDocument& document)
 /// window offers instead.
 constexpr int kHiddenItems[] = {
     // Effects
-    Id(Command::ShowArchDialog), Id(Command::ShowBarcodeGenerator), 33328 /* Weeding */, 33419 /* Tiling */,
+    Id(Command::ShowArchDialog),
+    Id(Command::ShowBarcodeGenerator),
+    Id(Command::Show3dExtrudeDialog),
+    Id(Command::ShowPerspectiveDialog),
+    33328 /* Weeding */,
+    33419 /* Tiling */,
     33652 /* Folding Card */,
-    // Cutter
-    Id(Command::ShowPrintAndCut), Id(Command::LoadMat), Id(Command::UnloadMat), 33299, 33247, 32942,
+    // Cutter: print and cut, the laser's and the origin's set-up and the mat
+    // commands come with the cutter that has them
+    Id(Command::ShowPrintAndCut),
+    Id(Command::ShowLaserCutPreview),
+    Id(Command::ShowLaserCalibration),
+    Id(Command::ShowOriginCalibration),
+    Id(Command::LoadMat),
+    Id(Command::UnloadMat),
+    33299,
+    33247,
+    32942,
     33405 /* Tablet Connection... */,
     // Layer, Window, Help, Path
-    32949 /* Send Layer to Page... */, Id(Command::ShowLibrary), Id(Command::OpenForumPage),
-    Id(Command::OpenTutorialsPage), 33326 /* Install Driver... */, Id(Command::CheckForUpdates),
-    33683 /* Install Auto-Import Plugins */, Id(Command::StrokeToPath),
+    32949 /* Send Layer to Page... */,
+    Id(Command::ShowLibrary),
+    Id(Command::OpenForumPage),
+    Id(Command::OpenTutorialsPage),
+    33326 /* Install Driver... */,
+    Id(Command::CheckForUpdates),
+    33683 /* Install Auto-Import Plugins */,
+    Id(Command::StrokeToPath),
 };
 
 /// Submenus left out whole, named by a command they hold.
-constexpr int kHiddenSubmenus[] = {Id(Command::GetShapes) /* Share and Get Shapes */};
+constexpr int kHiddenSubmenus[] = {Id(Command::GetShapes) /* Share and Get Shapes */,
+                                   Id(Command::MaterialSizeCustom) /* Material Size */,
+                                   Id(Command::ShowBlackWhiteDialog) /* Effects > Image */};
+
+/// The editions that leave out FCM Batch Convert.
+bool EditionHidesBatchConvert()
+{
+    const Edition edition = GetInstallConfig().edition;
+    return edition == Edition::Dorsk || edition == Edition::Tavisk || edition == Edition::Kaspel ||
+           edition == Edition::Vimmer;
+}
 
 bool IsHidden(const CQN_MenuItemSpec& item)
 {
+    if (item.submenu.empty() && item.command == Id(Command::FcmBatchConvert))
+        return EditionHidesBatchConvert();
     if (item.submenu.empty())
         return std::find(std::begin(kHiddenItems), std::end(kHiddenItems), item.command) != std::end(kHiddenItems);
     for (const CQN_MenuItemSpec& child : item.submenu)
@@ -105,6 +137,33 @@ std::string MatSizeItemText(const CQN_VeskMatSizeEntry& entry, const std::string
     case MatSizeUnit::Millimetre: return fmt::format("{} ({:.2f} x {:.2f} mm)", name, w * 25.4, h * 25.4);
     }
     return before;
+}
+
+/// Cutter > Mat Size of the edition with fixed mats of its own: the mats of
+/// the current cutter (one each for the first two models of its brand, both
+/// otherwise) take the place of the standard sizes.
+void SetBundleMatSizes(std::vector<CQN_MenuItemSpec>& items)
+{
+    if (GetInstallConfig().edition != Edition::Tavisk)
+        return;
+    using C = Command;
+    constexpr int kStandard[] = {Id(C::MatSize12x6),  Id(C::MatSize12x12),  Id(C::MatSize12x24),
+                                 Id(C::MatSize24x24), Id(C::MatSizeLetter), Id(C::MatSizeA3),
+                                 Id(C::MatSizeA4),    Id(C::MatSize10x8),   Id(C::MatSize10_5x7_5)};
+    std::erase_if(items, [&kStandard](const CQN_MenuItemSpec& item) {
+        return item.submenu.empty() &&
+               std::find(std::begin(kStandard), std::end(kStandard), item.command) != std::end(kStandard);
+    });
+    constexpr std::uint32_t kEditionBrand = 71;
+    const CQN_VeskCutter* cutter = GetCurrentCutter();
+    const int model =
+        cutter != nullptr && cutter->GetBrandId() == kEditionBrand ? cutter->GetModelIndex() : -1;
+    std::vector<CQN_MenuItemSpec> bundle;
+    if (model != 1)
+        bundle.push_back(MenuItem(Id(C::MatSize10x8), "8\"x10\""));
+    if (model != 0)
+        bundle.push_back(MenuItem(Id(C::MatSize10_5x7_5), "7.5\"x10.5\""));
+    items.insert(items.begin(), bundle.begin(), bundle.end());
 }
 
 } // namespace
@@ -150,8 +209,10 @@ CQN_MenuItemSpec CQN_VeskWorkspaceUI::BuildMenu(std::size_t index) const
                                              UiText(documents_.Documents()[i]->title.ToUtf8String())));
     }
     AddWorkspaceMenuItems(bar);
-    // Cutter > Mat Size: the named sizes of the active set before Custom....
-    if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::MatSizeCustom)); menu != nullptr)
+    // Cutter > Mat Size: the edition's mats, then the named sizes of the
+    // active set before Custom....
+    if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::MatSizeCustom)); menu != nullptr) {
+        SetBundleMatSizes(menu->submenu);
         if (const CQN_VeskMatSizeSet* set = GetActiveMatSizeSet()) {
             std::vector<CQN_MenuItemSpec> named;
             std::string text;
@@ -162,6 +223,7 @@ CQN_MenuItemSpec CQN_VeskWorkspaceUI::BuildMenu(std::size_t index) const
             }
             menu->submenu.insert(menu->submenu.end() - 1, named.begin(), named.end());
         }
+    }
     // Cutter > My Cutter: the user's cutters after Manage Cutters....
     if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::ManageCutters)); menu != nullptr)
         if (const CQN_VeskCutterList* mine = FindCutterList(kUserCutterList))

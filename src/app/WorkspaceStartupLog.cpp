@@ -106,6 +106,12 @@ void CQN_VeskWorkspaceUI::LogStartupStep(const char* label)
     startupLog_->Printf("%s", std::string(label));
 }
 
+void CQN_VeskWorkspaceUI::LogStartupText(const std::string& text)
+{
+    if (startupLog_ != nullptr)
+        startupLog_->Printf("%s", text);
+}
+
 void CQN_VeskWorkspaceUI::CloseStartupLog()
 {
     if (startupLog_ == nullptr)

@@ -594,7 +594,7 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     if (command == C::PageProperties)
         return static_cast<bool>(pageDialog_);
     if (IsOneOf(command, {C::SelectAll, C::DeselectAll}))
-        return !page->IsEmpty();
+        return true; // with any page: the node tool selects nodes, not objects
     if (IsOneOf(command, {C::Cut, C::Copy, C::HideSelection, C::LockSelection, C::BreakApart, C::AlignLeft,
                           C::AlignRight, C::AlignTop, C::AlignBottom, C::AlignCenters, C::AlignHorizontalCenter,
                           C::AlignVerticalCenter, C::AlignToPage, C::AlignToSelection}))

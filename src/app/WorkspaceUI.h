@@ -366,8 +366,10 @@ public:
     /// An order file ("veskorder" account 0, "veskorder2" account 1) joins
     /// that account's download list, which is shown.
     bool OpenOrderFile(const CQN_FilePath& path, int account);
-    /// Shows an account's download list (bit 1 of flags: start its downloads
-    /// when idle).
+    /// The flags of ShowDownloadManager.
+    static constexpr unsigned kDownloadsStart = 1;       ///< start the waiting downloads when idle
+    static constexpr unsigned kDownloadsRefreshList = 2; ///< read the list again
+    /// Shows an account's download list and brings it to the top.
     bool ShowDownloadManager(int account, unsigned flags);
     /// An account's download list window, or null before its first show.
     [[nodiscard]] CQN_VeskDownloadManagerDialog* GetDownloadManagerDialog(int account) const;
@@ -640,6 +642,8 @@ public:
     /// One start-up step in the log, after the seconds since the log began;
     /// nothing while the log is off.
     void LogStartupStep(const char* label);
+    /// One line in the log without the seconds; nothing while the log is off.
+    void LogStartupText(const std::string& text);
     /// "Init Done", and the log stops: later lines of the program go nowhere.
     void CloseStartupLog();
     [[nodiscard]] bool IsStartupLogOn() const { return startupLog_ != nullptr; }
@@ -777,6 +781,10 @@ public:
     bool AddGlyph(char32_t character, int toolId) override;
     bool DeleteTextChars(bool backward) override;
     void SetReplaceSource(CQN_VeskObject* object) override;
+    bool ShowOrApplyFillFromEyedropper(CQN_VeskObject* source, double x, double y, unsigned flags,
+                                       CQN_UndoAction_Vesk* action) override;
+    bool ShowOrApplyStrokeFromEyedropper(CQN_VeskObject* source, unsigned flags,
+                                         CQN_UndoAction_Vesk* action) override;
     [[nodiscard]] double GetDefaultFontSize() const override;
     void SetDefaultTextFont(const GlyphAttributes& attributes) override;
     void ShowGlyphAttributes(const GlyphAttributes& attributes) override;

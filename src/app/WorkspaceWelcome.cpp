@@ -16,53 +16,92 @@
 #include "panels/sidebar/PropertiesView.h"
 #include "panels/options/FooterUI.h"
 
+#include <fmt/format.h>
+
 bool CQN_VeskWorkspaceUI::ShowWelcomeScreen(bool show)
 {
     const bool work = !show;
-    RebuildMenuBar(); // the menus follow the state: without a document most are disabled
+    // Each step goes to the start-up log before it runs (while the log is on).
+    const auto step = [this, show](const char* label) {
+        if (show)
+            LogStartupText(label);
+    };
+    // The menus follow the state: without a document most are disabled.
+    for (const char* menu : {"File menu", "Edit menu", "data", "page menu", "path menu", "text menu",
+                             "view menu", "cutter menu", "window menu", "object menu", "undo menu"})
+        LogStartupText(menu);
+    RebuildMenuBar();
     // The working area as it shows now stays behind the welcome screen; a
     // second showing keeps the first picture.
+    int width = 0, height = 0;
+    if (show && GetClientSize(width, height))
+        LogStartupText(fmt::format("bmp {},{}", width, height));
     CQN_Image picture;
-    if (show && !backdrop_.HasPicture() && HasWorkingArea() && workingArea_.IsVisible() &&
-        CapturePicture(picture, static_cast<int>(Item::WorkingArea)))
-        backdrop_.SetPicture(picture);
+    if (show && !backdrop_.HasPicture() && HasWorkingArea() && workingArea_.IsVisible()) {
+        LogStartupText("capture");
+        if (CapturePicture(picture, static_cast<int>(Item::WorkingArea))) {
+            LogStartupText("set image");
+            backdrop_.SetPicture(picture);
+        }
+    }
     if (work)
         backdrop_.ClearPicture();
+    if (show) {
+        LogStartupText(fmt::format("bounds {},{}, {}, {}", 0, 0, width, height));
+        LogStartupText("transshow");
+    }
     backdrop_.Show(show);
+    step("parent");
     workingArea_.Show(work && HasWorkingArea());
     if (welcome_ != nullptr) {
+        step("show");
         if (show)
             welcome_->ReloadRecentProjects(); // a project may have been saved since
         welcome_->Show(show);
     }
+    step("mat");
     canvas_->Show(work);
     canvasHScroll_.Show(work);
     canvasVScroll_.Show(work);
+    step("tools");
     if (palette_ != nullptr)
         palette_->Show(work);
+    step("props");
     if (propertiesView_ != nullptr)
         propertiesView_->Show(work);
+    step("prop bar");
     if (sideBar_ != nullptr)
         sideBar_->Show(work);
     if (bars_ != nullptr) {
         const CQN_VeskAppOptions& options = GetAppOptions();
         // Leaving the welcome screen, the quick bar and the status bar come
         // back whatever their options say; the tab bars follow theirs.
+        step("toolbar");
         bars_->ShowQuickbar(work);
+        step("statusbar");
         bars_->ShowStatusBar(work);
+        step("footer");
         bars_->GetFooter().Show(work);
+        step("project bar");
         bars_->GetProjectBar().Show(work && options.show_projectbar);
+        step("page bar");
         bars_->GetPageBar().Show(work && options.show_pagebar);
         bars_->GetPageMenuButton().Show(work && options.show_pagebar);
     }
-    if (show)
+    if (show) {
+        LogStartupText("save");
         HideFloatingWindows();
-    else
+        LogStartupText("recover");
+        if (!recovered_.empty())
+            LogStartupText("recover show"); // the welcome screen lists them
+    } else {
         RestoreFloatingWindows();
+    }
     if (work) {
         FitMinimumSizeToScreen();
         canvas_->SetFocus();
     }
+    LogStartupText("welcome done");
     return true;
 }
 

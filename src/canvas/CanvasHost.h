@@ -119,6 +119,20 @@ public:
     virtual bool SelectNextObject(int direction) = 0;
     /// The replace-colour option bar takes the object's fill as its source.
     virtual void SetReplaceSource(CQN_VeskObject* object) = 0;
+    /// The eyedropper's pick in the Fill & Stroke section: flags 0 show the
+    /// source's fill (or stroke) while the button is held, 1 also apply it
+    /// to the selection and the style of new shapes, 2 show the selection's
+    /// own again. False without a source (flags other than 2) or a section.
+    virtual bool ShowOrApplyFillFromEyedropper(CQN_VeskObject* /*source*/, double /*x*/, double /*y*/,
+                                               unsigned /*flags*/, CQN_UndoAction_Vesk* /*action*/)
+    {
+        return false;
+    }
+    virtual bool ShowOrApplyStrokeFromEyedropper(CQN_VeskObject* /*source*/, unsigned /*flags*/,
+                                                 CQN_UndoAction_Vesk* /*action*/)
+    {
+        return false;
+    }
     /// The size of new characters (inches), and the font attributes they take.
     [[nodiscard]] virtual double GetDefaultFontSize() const = 0;
     virtual void SetDefaultTextFont(const GlyphAttributes& attributes) = 0;

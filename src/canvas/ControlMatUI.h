@@ -549,6 +549,9 @@ public:
     bool AddObject(std::unique_ptr<CQN_VeskObject> object) override;
     bool SelectNextObject(int direction) override;
     void SetReplaceSource(CQN_VeskObject* object) override;
+    void PickFillFrom(CQN_VeskObject* object, double x, double y, bool apply,
+                      CQN_UndoAction_Vesk* action) override;
+    void PickStrokeFrom(CQN_VeskObject* object, bool apply, CQN_UndoAction_Vesk* action) override;
     [[nodiscard]] double GetDefaultFontSize() const override;
     void SetDefaultTextFont(const GlyphAttributes& attributes) override;
     void ShowGlyphAttributes(const GlyphAttributes& attributes) override;

@@ -621,6 +621,32 @@ bool CQN_VeskControlMatUI::SelectNextObject(int direction)
     return host_.SelectNextObject(direction);
 }
 void CQN_VeskControlMatUI::SetReplaceSource(CQN_VeskObject* object) { host_.SetReplaceSource(object); }
+
+namespace {
+
+/// The Fill & Stroke section's flags for a pick: the source shown while the
+/// button is held, the selection's own again without one, and the source
+/// shown once it has been applied.
+unsigned EyedropperFlags(const CQN_VeskObject* object, bool apply)
+{
+    constexpr unsigned kShow = 0, kShowSelection = 2;
+    return object == nullptr && !apply ? kShowSelection : kShow;
+}
+
+} // namespace
+
+void CQN_VeskControlMatUI::PickFillFrom(CQN_VeskObject* object, double x, double y, bool apply,
+                                        CQN_UndoAction_Vesk* action)
+{
+    CQN_VeskToolHost::PickFillFrom(object, x, y, apply, action);
+    (void)host_.ShowOrApplyFillFromEyedropper(object, x, y, EyedropperFlags(object, apply), nullptr);
+}
+
+void CQN_VeskControlMatUI::PickStrokeFrom(CQN_VeskObject* object, bool apply, CQN_UndoAction_Vesk* action)
+{
+    CQN_VeskToolHost::PickStrokeFrom(object, apply, action);
+    (void)host_.ShowOrApplyStrokeFromEyedropper(object, EyedropperFlags(object, apply), nullptr);
+}
 double CQN_VeskControlMatUI::GetDefaultFontSize() const { return host_.GetDefaultFontSize(); }
 void CQN_VeskControlMatUI::SetDefaultTextFont(const GlyphAttributes& attributes) { host_.SetDefaultTextFont(attributes); }
 void CQN_VeskControlMatUI::ShowGlyphAttributes(const GlyphAttributes& attributes)

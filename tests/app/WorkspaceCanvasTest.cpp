@@ -7,6 +7,8 @@
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolsPalette.h"
 #include "options/AppOptions.h"
+#include "panels/sections/AppearanceSection.h"
+#include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/Keys.h"
 
 namespace {
@@ -133,3 +135,47 @@ TEST_F(CanvasWindowTest, TheOptionBarRebuildsTheShapeTheToolDrewLast)
     EXPECT_EQ(anchors(), 8u);
     options.shape_poly_corners = corners;
 }
+
+namespace {
+
+TEST_F(CanvasWindowTest, TheEyedropperShowsItsPickInTheFillAndStrokeSectionWhileTheButtonIsHeld)
+{
+    const CQN_Color red = CQN_Color::FromRgb(1, 0, 0), blue = CQN_Color::FromRgb(0, 0, 1);
+    CQN_VeskObject* target = AddSquare(1, 1);
+    target->SetFillType(FillType::Color);
+    target->SetFillColor(red);
+    CQN_VeskObject* source = AddSquare(3, 1);
+    source->SetFillType(FillType::Color);
+    source->SetFillColor(blue);
+    Selection().Clear();
+    Selection().Add(target);
+    window->RefreshPropertySections();
+    const CQN_VeskPropertiesSectionUI4Appearance& section = window->GetPropertiesPanel()->Appearance();
+    const auto shown = [&section] { return section.FillSwatch().GetColor(); };
+    ASSERT_EQ(shown(), red);
+
+    Canvas().SelectTool(13, false); // the eyedropper
+    const auto at = [this](double x, double y) {
+        double dx = 0, dy = 0;
+        Canvas().MatToDevice(x, y, dx, dy);
+        return std::pair<int, int>{static_cast<int>(dx), static_cast<int>(dy)};
+    };
+    // The tool picks next to its tip: the pointer stands off by the cursor's offset.
+    const auto [ox, oy] = at(3.5, 1.5);
+    (void)Canvas().OnMouseDown(ox, oy, 0);
+    const CQN_Color picked = shown();
+    (void)Canvas().OnMouseMove(at(8, 8).first, at(8, 8).second, 0); // over empty mat
+    const CQN_Color overEmpty = shown();
+    CQN_Color kept;
+    target->GetFillColor(kept);
+    EXPECT_EQ(kept, red) << "nothing changes before the release";
+    (void)Canvas().OnMouseMove(ox, oy, 0);
+    (void)Canvas().OnMouseUp(ox, oy, 0);
+    EXPECT_EQ(picked, blue);
+    EXPECT_EQ(overEmpty, red) << "away from objects the selection's own fill shows again";
+    target->GetFillColor(kept);
+    EXPECT_EQ(kept, blue);
+    EXPECT_EQ(shown(), blue);
+}
+
+} // namespace

@@ -31,6 +31,17 @@ TEST_F(MenuStateTest, WithoutADocumentOnlyNewOpenRecentAndExitRemainOfFileAndEdi
         EXPECT_TRUE(window->IsCommandEnabled(Id(offered))) << Id(offered);
 }
 
+TEST_F(MenuStateTest, TheEditMenuOffersSelectAllWithAnyPage)
+{
+    // A new project's empty page: the edit commands that need no objects
+    // are there, those that need a selection or a clipboard are not.
+    ASSERT_TRUE(window->GetCurrentPage()->IsEmpty());
+    for (Command offered : {Command::SelectAll, Command::DeselectAll})
+        EXPECT_TRUE(window->IsCommandEnabled(Id(offered))) << Id(offered);
+    for (Command greyed : {Command::Cut, Command::Copy, Command::Undo})
+        EXPECT_FALSE(window->IsCommandEnabled(Id(greyed))) << Id(greyed);
+}
+
 TEST_F(MenuStateTest, LayerCommandsFollowTheSelection)
 {
     using L = LayerCommand;

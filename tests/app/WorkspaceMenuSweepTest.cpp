@@ -216,15 +216,12 @@ protected:
         static const std::vector<Command> noSelection = {
             C::FlipHorizontal, C::FlipVertical, C::AutoFit,     C::BringToFront, C::BringForward,
             C::SendBackward,   C::SendToBack,   C::DeselectAll, C::ZoomSelection};
-        // The mat already fits the window; the calibrations need a cutter
-        // and none is chosen; the layouts and the preview of the cut leave
-        // this window as it stands.
-        // The 12 x 24 material, cut to the 12 x 12 mat, is the material in
-        // force, and the text size "1" the size texts are typed in here.
-        static const std::vector<Command> asItStands = {
-            C::FitToWindow,       C::ShowLaserCalibration, C::ShowOriginCalibration,
-            C::WorkspaceBasic,    C::WorkspaceAdvanced,    C::PreviewCut,
-            C::MaterialSize12x24, static_cast<Command>(kFirstTextSizeCommand)};
+        // The mat already fits the window; the layouts and the preview of
+        // the cut leave this window as it stands; the text size "1" is the
+        // size texts are typed in here.
+        static const std::vector<Command> asItStands = {C::FitToWindow, C::WorkspaceBasic,
+                                                        C::WorkspaceAdvanced, C::PreviewCut,
+                                                        static_cast<Command>(kFirstTextSizeCommand)};
         const auto holds = [&entry](const std::vector<Command>& list) {
             return std::any_of(list.begin(), list.end(),
                                [&entry](Command c) { return Id(c) == entry.command; });

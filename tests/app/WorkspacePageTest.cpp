@@ -3,7 +3,11 @@
 #include "app/WorkspaceFixture.h"
 
 #include "app/WorkspaceBars.h"
+#include "cutters/CutterList.h"
+#include "cutters/CutterSettings.h"
+#include "document/Document.h"
 #include "options/AppOptions.h"
+#include "options/InstallConfig.h"
 #include "options/RecentFileList.h"
 #include "ui/core/MenuBar.h"
 
@@ -208,6 +212,147 @@ TEST_F(PageTest, HiddenItemsStayOutOfTheMenusYetTheirCommandsRun)
     square->SetStrokeWidth(0.1 * 96);
     Run(Command::StrokeToPath);
     EXPECT_EQ(UndoText(), "Undo (Close path)");
+}
+
+/// Every command of the bar, submenus included, in menu order.
+std::vector<int> Commands(const std::vector<CQN_MenuItemSpec>& items)
+{
+    std::vector<int> found;
+    for (const CQN_MenuItemSpec& item : items) {
+        found.push_back(item.command);
+        const std::vector<int> inner = Commands(item.submenu);
+        found.insert(found.end(), inner.begin(), inner.end());
+    }
+    return found;
+}
+
+/// The items of the submenu that holds the command: id and text.
+std::vector<std::pair<int, std::string>> SubmenuHolding(const std::vector<CQN_MenuItemSpec>& items,
+                                                        Command command)
+{
+    for (const CQN_MenuItemSpec& item : items) {
+        if (std::any_of(item.submenu.begin(), item.submenu.end(),
+                        [command](const CQN_MenuItemSpec& child) { return child.command == Id(command); })) {
+            std::vector<std::pair<int, std::string>> list;
+            for (const CQN_MenuItemSpec& child : item.submenu)
+                list.emplace_back(child.command, child.text.Resolve().ToUtf8String());
+            return list;
+        }
+        if (auto inner = SubmenuHolding(item.submenu, command); !inner.empty())
+            return inner;
+    }
+    return {};
+}
+
+/// An installed edition for the length of a test.
+struct EditionScope
+{
+    explicit EditionScope(Edition edition) { GetInstallConfig().edition = edition; }
+    ~EditionScope() { GetInstallConfig().edition = saved; }
+    Edition saved = GetInstallConfig().edition;
+};
+
+TEST_F(PageTest, TheMenusLeaveOutWhatThisProgramDoesNotOfferInEachEdition)
+{
+    using C = Command;
+    // Print-2-Cut, the laser and origin set-ups, the mat commands and the
+    // Material Size submenu leave the Cutter menu; 3D Extrude, Perspective
+    // and the Image submenu the Effects menu.
+    const std::vector<int> shown = Commands(window->BuildMenuBar());
+    for (const Command hidden :
+         {C::ShowPrintAndCut, C::ShowLaserCutPreview, C::ShowLaserCalibration, C::ShowOriginCalibration,
+          C::LoadMat, C::UnloadMat, C::MaterialSize12x12, C::MaterialSizeCustom, C::Show3dExtrudeDialog,
+          C::ShowPerspectiveDialog, C::ShowBlackWhiteDialog, C::ShowHalftoneDialog})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), Id(hidden)), 0) << Id(hidden);
+    for (const Command kept : {C::PreviewCut, C::CutWithCutter, C::ShowCutterSettings, C::ManageCutters,
+                               C::MatOrientationPortrait, C::Show3dRotateDialog, C::ShowBridgeWarpDialog})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), Id(kept)), 1) << Id(kept);
+
+    // FCM Batch Convert stays only in the editions that convert.
+    const struct
+    {
+        Edition edition;
+        bool batchConvert;
+    } editions[] = {{Edition::Standard, true}, {Edition::Dorsk, false},  {Edition::Parvel, true},
+                    {Edition::Tavisk, false},  {Edition::Brondel, true}, {Edition::Kaspel, false},
+                    {Edition::Vimmer, false}};
+    for (const auto& row : editions) {
+        EditionScope edition(row.edition);
+        const std::vector<int> items = Commands(window->BuildMenuBar());
+        EXPECT_EQ(std::count(items.begin(), items.end(), Id(C::FcmBatchConvert)), row.batchConvert ? 1 : 0)
+            << static_cast<int>(row.edition);
+    }
+}
+
+/// A brand of the user's cutter list with the id and model index the test sets.
+class MatBrand : public CQN_VeskCutter
+{
+public:
+    MatBrand(std::uint32_t brand, int model) : settings_(this, "model")
+    {
+        brandId_ = brand;
+        modelIndex_ = model;
+    }
+    int GetOriginCorner() override { return 0; }
+    CQN_VeskCutterSettings* GetCurrentSettings() override { return &settings_; }
+    DriverKind GetDriverKind() override { return DriverKind::PlotterGeneric; }
+
+private:
+    CQN_VeskCutterSettings settings_;
+};
+
+TEST_F(PageTest, TheEditionWithItsOwnMatsOffersThemForTheCurrentCutter)
+{
+    using C = Command;
+    const auto sizes = [this] {
+        std::vector<std::pair<int, std::string>> fixed;
+        for (const auto& item : SubmenuHolding(window->BuildMenuBar(), C::MatSizeCustom))
+            if (item.first != Id(C::MatSizeCustom))
+                fixed.push_back(item);
+        return fixed;
+    };
+    const std::pair<int, std::string> eight{33677, "8\"x10\""}, sevenHalf{33678, "7.5\"x10.5\""};
+    EXPECT_EQ(sizes(), (std::vector<std::pair<int, std::string>>{{32795, "12\"x6\""},
+                                                                 {32796, "12\"x12\""},
+                                                                 {32797, "12\"x24\""},
+                                                                 {33631, "24\"x24\""},
+                                                                 {33199, "8.5\"x11\""},
+                                                                 {33444, "A3 (29.7x42 cm)"},
+                                                                 {33445, "A4 (21x29.7 cm)"}}));
+
+    EditionScope edition(Edition::Tavisk);
+    CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
+    if (mine == nullptr)
+        mine = CreateCutterList(kUserCutterList);
+    ASSERT_NE(mine, nullptr);
+    CQN_VeskCutter* before = mine->Current();
+    CQN_VeskCutterList earlier(-1); // the brands the list held, kept afterwards
+    for (CQN_VeskCutter* brand : mine->Brands())
+        (void)earlier.AddUnique(brand);
+    (void)mine->SetCurrent(nullptr);
+    EXPECT_EQ(sizes(), (std::vector<std::pair<int, std::string>>{eight, sevenHalf})) << "no cutter: both";
+    const struct
+    {
+        std::uint32_t brand;
+        int model;
+        std::vector<std::pair<int, std::string>> expected;
+    } rows[] = {
+        {71, 0, {eight}}, {71, 1, {sevenHalf}}, {71, 2, {eight, sevenHalf}}, {72, 1, {eight, sevenHalf}}};
+    for (const auto& row : rows) {
+        MatBrand brand(row.brand, row.model);
+        ASSERT_TRUE(mine->AddUnique(&brand));
+        ASSERT_TRUE(mine->SetCurrent(&brand));
+        EXPECT_EQ(sizes(), row.expected) << row.brand << " model " << row.model;
+        (void)mine->SetCurrent(nullptr);
+        (void)mine->RetainOnly(earlier);
+    }
+    (void)mine->SetCurrent(before);
+
+    // The edition's mat is set like any other: 10 by 8 inches.
+    window->DispatchCommand(33677, {CommandCode::Clicked, nullptr});
+    EXPECT_EQ(window->GetCurrentDocument()->mat_wu, 10000);
+    EXPECT_EQ(window->GetCurrentDocument()->mat_hu, 8000);
+    EXPECT_TRUE(window->IsCommandChecked(33677));
 }
 
 TEST_F(PageTest, TheLanguageMenuListsItsThirteenItemsInOrder)

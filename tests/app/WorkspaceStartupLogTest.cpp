@@ -107,6 +107,24 @@ TEST_F(StartupMarkersTest, TheLogMarkerWritesOneStartupLogAndIsDeleted)
     EXPECT_FALSE(std::filesystem::exists(desktop_ / "VESKLog.txt"));
 }
 
+TEST_F(StartupMarkersTest, TheWelcomeScreenWritesItsStepsToTheStartupLog)
+{
+    Put("DoVeskLog.txt");
+    Start();
+    const std::string log = LogText();
+    // In this order, each on a line of its own.
+    std::size_t at = 0;
+    for (const char* step :
+         {"File menu",    "Edit menu",   "data",        "page menu",   "path menu",    "text menu",
+          "view menu",    "cutter menu", "window menu", "object menu", "undo menu",    "bmp ",
+          "bounds 0,0, ", "transshow",   "parent",      "show",        "mat",          "tools",
+          "props",        "prop bar",    "save",        "recover",     "welcome done", "Init Done"}) {
+        const std::size_t found = log.find("\n" + std::string(step), at);
+        ASSERT_NE(found, std::string::npos) << step << " after " << at << " in\n" << log;
+        at = found + 1;
+    }
+}
+
 TEST_F(StartupMarkersTest, TheResetMarkerAsksAndResetsOnlyOnYes)
 {
     struct Case

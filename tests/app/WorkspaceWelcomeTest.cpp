@@ -2,6 +2,7 @@
 // click do, and projects whose file is gone or holds no picture.
 #include "app/WorkspaceFixture.h"
 
+#include "app/WorkspaceLibrary.h"
 #include "foundation/draw/DrawingContext.h"
 #include "libraryui/AccountDialogs.h"
 #include "ui/core/DialogDriver.h"
@@ -145,3 +146,32 @@ TEST_F(WelcomeTest, FloatingWindowsStepAsideForTheWelcomeScreenAndComeBack)
     EXPECT_TRUE(shown->IsVisible());
     EXPECT_FALSE(closed->IsVisible()) << "a window closed before stays closed";
 }
+
+namespace {
+
+TEST_F(WelcomeTest, TheDownloadListStartsItsDownloadsOnlyWhenAskedTo)
+{
+    CQN_VeskDownloadManager& downloads = window->GetLibrary().Downloads(0);
+    AccountItem item;
+    item.fileId = 42;
+    item.title = CQN_WideString("Rose");
+    item.downloadPath = "designs/42"; // no service answers: the download fails when it runs
+    downloads.Add(item);
+    const auto state = [&downloads] { return downloads.Entries().at(0).state; };
+
+    // Showing it, with or without reading the list again, starts nothing.
+    for (unsigned flags : {0u, CQN_VeskWorkspaceUI::kDownloadsRefreshList}) {
+        ASSERT_TRUE(window->ShowDownloadManager(0, flags));
+        downloads.Wait();
+        EXPECT_EQ(state(), DownloadState::Waiting) << flags;
+        EXPECT_TRUE(downloads.IsIdle()) << flags;
+    }
+    EXPECT_TRUE(window->GetDownloadManagerDialog(0)->IsVisible());
+
+    ASSERT_TRUE(window->ShowDownloadManager(0, CQN_VeskWorkspaceUI::kDownloadsStart));
+    downloads.Wait();
+    EXPECT_NE(state(), DownloadState::Waiting);
+    ProcessPendingEvents();
+}
+
+} // namespace
