@@ -155,7 +155,7 @@ void RegisterBench_Text(BenchSuite& suite)
                        "\" font-family=\"Liberation Sans\" font-size=\"12\">" + Letters(n, " ") + "</text>";
             svg += "</svg>";
             return BestOf(
-                3, [] { return 0; },
+                5, [] { return 0; },
                 [&](int) {
                     CQN_VeskObjectImporterSvg importer(96);
                     importer.SetFontSet(&fonts);
@@ -176,7 +176,7 @@ void RegisterBench_Text(BenchSuite& suite)
         const auto fill = [&font](int texts, int n) {
             const CQN_WideString value(Letters(n, "\n"));
             return BestOf(
-                3,
+                5,
                 [&] {
                     std::vector<std::unique_ptr<CQN_VeskObjectGroupText>> made;
                     for (int k = 0; k < texts; ++k)

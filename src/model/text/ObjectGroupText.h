@@ -290,9 +290,10 @@ protected:
     void ClampCursor();
     /// The text's appearance for a glyph about to be typed; answers its ascent.
     double TakeAppearance(CQN_VeskObjectGlyph& glyph);
-    /// Takes the selection out before typing, as DeleteText takes it but
-    /// without the layout that follows a deletion; answers the selection start.
-    int RemoveSelectionForTyping(TextUndoSink* undo);
+    /// Takes the selection out (into the undo sink, last glyph first, or
+    /// freed) and moves the glyphs after it, without any layout; answers the
+    /// selection start and, when asked, the advances taken out.
+    int RemoveSelection(TextUndoSink* undo, double* removedAdvance);
     /// The line and x position (inches) of a glyph typed at position s.
     void TypingPosition(int s, int& line, double& x) const;
     /// Steps the cursor one glyph (back for a direction of 0 or less) and

@@ -293,7 +293,7 @@ double CQN_VeskObjectGroupText::TakeAppearance(CQN_VeskObjectGlyph& glyph)
     return glyph.ascent;
 }
 
-int CQN_VeskObjectGroupText::RemoveSelectionForTyping(TextUndoSink* undo)
+int CQN_VeskObjectGroupText::RemoveSelection(TextUndoSink* undo, double* removedAdvance)
 {
     int s = 0;
     int e = 0;
@@ -311,6 +311,8 @@ int CQN_VeskObjectGroupText::RemoveSelectionForTyping(TextUndoSink* undo)
         lastLine = std::max(lastLine, g->line);
         removed += g->advance_width;
     }
+    if (removedAdvance != nullptr)
+        *removedAdvance = removed;
     const double height = GetLinesHeight(firstLine + 1, lastLine, 0);
     std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> taken;
     for (int i = e - 1; i >= s; --i)
@@ -351,7 +353,7 @@ bool CQN_VeskObjectGroupText::TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> gly
     const double ascentBefore = TakeAppearance(*glyph);
     const bool newline = glyph->IsNewline();
 
-    const int s = RemoveSelectionForTyping(undo);
+    const int s = RemoveSelection(undo, nullptr);
     int line = 1;
     double x = 0;
     TypingPosition(s, line, x);
@@ -400,7 +402,7 @@ bool CQN_VeskObjectGroupText::TypeText(std::vector<std::unique_ptr<CQN_VeskObjec
     std::erase(glyphs, nullptr);
     if (glyphs.empty())
         return false;
-    const int s = RemoveSelectionForTyping(undo);
+    const int s = RemoveSelection(undo, nullptr);
     const bool wasEmpty = GlyphCount() == 0;
     int line = 1;
     double x = 0;
@@ -511,36 +513,8 @@ int CQN_VeskObjectGroupText::DeleteText(unsigned flags, TextUndoSink* undo)
     TextCaretPoint* caret = CurrentTextCaretPoint();
     int deleted = 0;
     if (s < e) {
-        const int firstLine = GlyphAt(s)->line;
-        const double x0 = GlyphAt(s)->PlacementX() / 96.0;
-        int newlines = 0;
-        int lastLine = firstLine;
         double removed = 0;
-        for (int i = s; i < e; ++i) {
-            const CQN_VeskObjectGlyph* g = GlyphAt(i);
-            lastLine = std::max(lastLine, g->line);
-            newlines += g->IsNewline() ? 1 : 0;
-            removed += g->advance_width;
-        }
-        const double height = GetLinesHeight(firstLine + 1, lastLine, 0);
-        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> taken;
-        for (int i = e - 1; i >= s; --i)
-            taken.push_back(TakeGlyph(i));
-        if (undo != nullptr)
-            for (std::size_t k = 0; k < taken.size(); ++k)
-                undo->AddDeletedGlyph(std::move(taken[k]), id, e - 1 - int(k));
-        cursor = selection_end = s;
-        if (newlines == 0) {
-            for (int i = s; i < GlyphCount() && GlyphAt(i)->line == firstLine; ++i)
-                MoveGlyph(GlyphAt(i), -removed, 0);
-        } else if (s < GlyphCount()) {
-            const double x1 = GlyphAt(s)->PlacementX() / 96.0;
-            for (int i = s; i < GlyphCount(); ++i) {
-                CQN_VeskObjectGlyph* g = GlyphAt(i);
-                MoveGlyph(g, g->line == firstLine + newlines ? x0 - x1 : 0, -height);
-                g->line -= newlines;
-            }
-        }
+        RemoveSelection(undo, &removed);
         if (caret != nullptr)
             caret->x -= removed;
         deleted = e - s;
