@@ -1,12 +1,15 @@
-// Speed goals of the text objects: cloning a text, and deleting a selection
-// from it, grow with its length.
+// Speed goals of the text objects: cloning, appending, typing a whole text
+// and deleting a selection from it grow with its length.
 
 #include "BenchSuite.h"
 
+#include "document/datasource/DataSources.h"
+#include "formats/svg/ImporterSvg.h"
 #include "model/font/FontRecord.h"
-#include "platform/system/ProgramPaths.h"
+#include "model/font/FontSet.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
+#include "platform/system/ProgramPaths.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,9 +40,36 @@ std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> MakeGlyphs(FontRecord& font, i
 std::unique_ptr<CQN_VeskObjectGroupText> MakeText(FontRecord& font, int n)
 {
     auto text = std::make_unique<CQN_VeskObjectGroupText>();
-    for (auto& glyph : MakeGlyphs(font, n))
-        text->TypeGlyph(std::move(glyph), nullptr);
+    text->TypeText(MakeGlyphs(font, n), 0, nullptr);
     return text;
+}
+
+// Characters of n letters in lines of 50 for an SVG text or a data value.
+std::string Letters(int n, const char* lineBreak)
+{
+    const std::string letters = "CILNOTVXZ ";
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        if (i % 50 == 49)
+            out += lineBreak;
+        else
+            out += letters[std::size_t(i) % letters.size()];
+    }
+    return out;
+}
+
+// The best of a few runs of work, each given fresh input by prepare.
+template <class Prepare, class Work> double BestOf(int runs, Prepare prepare, Work work)
+{
+    double best = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        auto input = prepare();
+        const auto start = std::chrono::steady_clock::now();
+        work(input);
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        best = std::min(best, spent.count());
+    }
+    return best;
 }
 
 CQN_FilePath SingleLineFont()
@@ -67,7 +97,7 @@ double SecondsToDeleteFirstHalf(int n)
     return deleted == n / 2 && text->GlyphCount() == n - n / 2 ? spent.count() : 1e300;
 }
 
-}  // namespace
+} // namespace
 
 void RegisterBench_Text(BenchSuite& suite)
 {
@@ -130,6 +160,57 @@ void RegisterBench_Text(BenchSuite& suite)
         };
         const double small = append(10, 500) / 10;
         const double large = append(1, 5000);
+        return large / std::max(small, 1e-12);
+    });
+
+    // An SVG text run becomes one text object, typed as a whole.
+    suite.Add("text: importing an SVG text of 5,000 characters vs 500", 15.0, [] {
+        FontSet fonts;
+        if (!EnumerateSystemFonts(fonts))
+            return 1e9;
+        const auto import = [&fonts](int texts, int n) {
+            std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\">";
+            for (int k = 0; k < texts; ++k)
+                svg += "<text x=\"10\" y=\"" + std::to_string(20 + k * 30) +
+                       "\" font-family=\"Liberation Sans\" font-size=\"12\">" + Letters(n, " ") + "</text>";
+            svg += "</svg>";
+            return BestOf(
+                5, [] { return 0; },
+                [&](int) {
+                    CQN_VeskObjectImporterSvg importer(96);
+                    importer.SetFontSet(&fonts);
+                    auto design = importer.ImportFromMemory(svg.data(), svg.size(), 0);
+                    (void)design;
+                });
+        };
+        const double small = import(10, 500) / 10;
+        const double large = import(1, 5000);
+        return large / std::max(small, 1e-12);
+    });
+
+    // A data source writes its value into a template text.
+    suite.Add("text: filling a data value of 5,000 characters vs 500", 15.0, [] {
+        FontRecord font;
+        if (!font.LoadFromFile(SingleLineFont()))
+            return 1e9;
+        const auto fill = [&font](int texts, int n) {
+            const CQN_WideString value(Letters(n, "\n"));
+            return BestOf(
+                5,
+                [&] {
+                    std::vector<std::unique_ptr<CQN_VeskObjectGroupText>> made;
+                    for (int k = 0; k < texts; ++k)
+                        made.push_back(MakeText(font, 2));
+                    return made;
+                },
+                [&](std::vector<std::unique_ptr<CQN_VeskObjectGroupText>>& made) {
+                    CQN_VeskTemplateDataSourceCode code;
+                    for (auto& text : made)
+                        (void)code.SetObjectText(*text, value);
+                });
+        };
+        const double small = fill(10, 500) / 10;
+        const double large = fill(1, 5000);
         return large / std::max(small, 1e-12);
     });
 }

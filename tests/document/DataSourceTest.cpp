@@ -137,14 +137,16 @@ TEST(CsvSource, SeparatorsQuotesColoursAndCase)
         csv.separator_choice = choice;
         csv.custom_separator = CQN_WideString(separator);
         std::vector<std::string> got;
-        for (const CQN_WideString& c : CQN_CsvTable::SplitLine(CQN_WideString(line).View(), csv.GetCsvOptions().separator))
+        for (const CQN_WideString& c :
+             CQN_CsvTable::SplitLine(CQN_WideString(line).View(), csv.GetCsvOptions().separator))
             got.push_back(c.ToUtf8String());
         EXPECT_EQ(got, cells) << line;
     }
     EXPECT_EQ(CQN_VeskTemplateDataSourceCsv::ParseColour(CQN_WideString("#0a0")),
               CQN_VeskTemplateDataSourceCsv::ParseColour(CQN_WideString("00AA00")));
     EXPECT_DOUBLE_EQ(CQN_VeskTemplateDataSourceCsv::ParseColour(CQN_WideString("#0a0")).green, 170.0 / 255);
-    EXPECT_EQ(CQN_VeskTemplateDataSourceCsv::ParseColour(CQN_WideString("green")), CQN_Color::FromRgb(0, 0, 0));
+    EXPECT_EQ(CQN_VeskTemplateDataSourceCsv::ParseColour(CQN_WideString("green")),
+              CQN_Color::FromRgb(0, 0, 0));
 
     const CQN_FilePath file = WriteTemp("case.csv", "  bob  \nn\xC3\xA4me\n");
     CQN_VeskTemplateDataSourceCsv csv;
@@ -246,13 +248,16 @@ TEST(DateSource, MonthsKeepTheDayInTheMonthAndDaysAreCalendarDays)
     EXPECT_EQ(move({2024, 3, 15}, D::Unit::Months, -15), "2022-12-15");
     EXPECT_EQ(move({2024, 2, 29}, D::Unit::Years, 1), "2025-02-28");
     EXPECT_EQ(move({2024, 12, 30}, D::Unit::Days, 3), "2025-01-02");
-    EXPECT_EQ(move({2024, 3, 30, 23, 30, 0}, D::Unit::Days, 1), "2024-03-31") << "a late evening stays on its day";
+    EXPECT_EQ(move({2024, 3, 30, 23, 30, 0}, D::Unit::Days, 1), "2024-03-31")
+        << "a late evening stays on its day";
 
     const CQN_VeskDate july4{2025, 7, 4};
-    EXPECT_EQ(D::Format(CQN_WideString("{dd}, {mm} {D}, {YYYY}"), july4).ToUtf8String(), "Friday, July 4, 2025");
+    EXPECT_EQ(D::Format(CQN_WideString("{dd}, {mm} {D}, {YYYY}"), july4).ToUtf8String(),
+              "Friday, July 4, 2025");
     EXPECT_EQ(D::Format(CQN_WideString("{MM}-{DD}-{YY} {m} {d} {yyyy}"), {2005, 5, 9}).ToUtf8String(),
               "05-09-5 May Mon {yyyy}");
-    EXPECT_EQ(D::Format(CQN_WideString("{mm}"), {2025, 13, 1}).ToUtf8String(), "13") << "no month name past 12";
+    EXPECT_EQ(D::Format(CQN_WideString("{mm}"), {2025, 13, 1}).ToUtf8String(), "13")
+        << "no month name past 12";
 
     D date;
     date.start_type = 0;
@@ -300,13 +305,15 @@ TEST(DataSourceList, AListFileRoundTripsAndRenamesSecondCopies)
         ASSERT_TRUE(AddTemplateDataSource(list, std::move(s), 0));
     auto taken = std::make_unique<CQN_VeskTemplateDataSourceCode>();
     taken->name = CQN_WideString("serial");
-    EXPECT_FALSE(AddTemplateDataSource(list, std::move(taken), 0)) << "a taken name is refused without renaming";
+    EXPECT_FALSE(AddTemplateDataSource(list, std::move(taken), 0))
+        << "a taken name is refused without renaming";
 
     const CQN_FilePath file = WriteTemp("set.datasource", "");
     ASSERT_TRUE(WriteTemplateDataSources(list, file));
     const auto written = file.ReadData();
     const std::string xml(written->begin(), written->end());
-    EXPECT_NE(xml.find("<vesk_template_data_sources version_major=\"6\" version_minor=\"23\" >"), std::string::npos);
+    EXPECT_NE(xml.find("<vesk_template_data_sources version_major=\"6\" version_minor=\"23\" >"),
+              std::string::npos);
 
     CQN_VeskTemplateDataSourceList back;
     back.files = CreateTemplateDataFileList(9002);
@@ -449,6 +456,25 @@ TEST_F(SetObjectText, EveryCharacterKeepsTheFormattingItReplaces)
     for (int i = 0; i < text.GlyphCount(); ++i)
         now += char16_t(text.GlyphAt(i)->glyph_id);
     EXPECT_EQ(now.find(u'B'), std::u16string::npos) << "the old B must not read as part of the value";
+}
+
+TEST_F(SetObjectText, AValueStandsWhereTypingItWouldPutIt)
+{
+    CQN_VeskTemplateDataSourceCode code;
+    ASSERT_TRUE(code.SetObjectText(text, CQN_WideString("AVAB\nWave")));
+    CQN_VeskObjectGroupText typed;
+    for (const char c : std::string("AVAB\nWave")) {
+        auto glyph = textfixtures::MakeGlyph(font, char16_t(c));
+        ASSERT_NE(glyph, nullptr);
+        ASSERT_TRUE(typed.TypeGlyph(std::move(glyph), nullptr));
+    }
+    ASSERT_EQ(text.GlyphCount(), typed.GlyphCount());
+    for (int i = 0; i < text.GlyphCount(); ++i) {
+        EXPECT_EQ(text.GlyphAt(i)->line, typed.GlyphAt(i)->line) << i;
+        EXPECT_NEAR(text.GlyphAt(i)->PlacementX(), typed.GlyphAt(i)->PlacementX(), 1e-9) << i;
+        EXPECT_NEAR(text.GlyphAt(i)->PlacementY(), typed.GlyphAt(i)->PlacementY(), 1e-9) << i;
+    }
+    EXPECT_EQ(text.GetCursor(), text.GlyphCount());
 }
 
 TEST_F(SetObjectText, AContourCutTextKeepsItsShadowOnEveryNewCharacter)

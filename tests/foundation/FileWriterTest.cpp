@@ -127,6 +127,24 @@ TEST_F(FileWriters, NewFilesFollowTheProcessMaskAndReplacedFilesKeepTheirAccess)
     EXPECT_EQ(fs::status(At("new.txt")).permissions(), fs::perms(0600));
 }
 
+TEST_F(FileWriters, AReadOnlyFileIsNotReplaced)
+{
+    std::ofstream(At("locked.txt")) << "old";
+    fs::permissions(At("locked.txt"), fs::perms(0444));
+    const CQN_FilePath path(At("locked.txt"));
+    EXPECT_FALSE(path.WriteData(std::string_view("new"), true));
+    CQN_FileWriter writer;
+    EXPECT_FALSE(writer.Open(path, nullptr, true));
+    EXPECT_FALSE(WriteFileAtomically(At("locked.txt"), std::string_view("new")));
+    EXPECT_EQ(Get(At("locked.txt")), "old");
+    EXPECT_EQ(fs::status(At("locked.txt")).permissions(), fs::perms(0444));
+    EXPECT_EQ(Entries(), 1u); // no temporary file is left behind
+
+    fs::permissions(At("locked.txt"), fs::perms(0644));
+    EXPECT_TRUE(path.WriteData(std::string_view("new"), true));
+    EXPECT_EQ(Get(At("locked.txt")), "new");
+}
+
 TEST_F(FileWriters, LeftoversOfDeadSavesGoWhileARunningSaveKeepsItsFile)
 {
     const std::string target = At("Project.vdn6");

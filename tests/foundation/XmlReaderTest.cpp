@@ -151,8 +151,8 @@ TEST(XmlReader, EntitiesThatExpandFarPastTheFileAreRefused)
         laughs += "\">";
     }
     laughs += "<!ENTITY loop1 \"&loop2;\"><!ENTITY loop2 \"&loop1;\">]>";
-    for (const std::string body : {"<xml><a v=\"&lol9;\"/></xml>", "<xml><t>&lol9;</t></xml>",
-                                   "<xml><a v=\"&loop1;\"/></xml>"}) {
+    for (const std::string body :
+         {"<xml><a v=\"&lol9;\"/></xml>", "<xml><t>&lol9;</t></xml>", "<xml><a v=\"&loop1;\"/></xml>"}) {
         CQN_XmlReader reader;
         EXPECT_FALSE(reader.LoadFromMemory(laughs + body)) << body;
         EXPECT_FALSE(reader.LoadFromFile(CQN_FilePath(WriteTemp("laughs.xml", laughs + body)))) << body;
@@ -177,11 +177,10 @@ TEST(XmlReader, OnlyRegularFilesAreOpened)
     ::unlink(fifo.c_str());
 }
 
-TEST(XmlReader, TextOfOnlyBlanksIsKeptWhileIndentationIsNot)
+TEST(XmlReader, BlankTextIsKeptAndElementsAreWalkedPastIt)
 {
-    // The layout between elements is dropped when a file is read, to keep
-    // large projects small in memory; a text that is nothing but blanks is
-    // still a text.
+    // Blank text nodes stay in the document, the layout between elements
+    // too; the element walks pass over them.
     CQN_XmlReader reader;
     ASSERT_TRUE(reader.LoadFromMemory(std::string_view("<xml>\n  <t>  </t>\n  <u> a </u>\n</xml>\n")));
     CQN_WideString text;
@@ -190,6 +189,14 @@ TEST(XmlReader, TextOfOnlyBlanksIsKeptWhileIndentationIsNot)
     text.Clear();
     ASSERT_TRUE(CQN_XmlElement(reader.GetRoot().FindChild("u")).GetText(text));
     EXPECT_EQ(text, CQN_WideString(" a "));
+    text.Clear();
+    ASSERT_TRUE(CQN_XmlElement(reader.GetRoot()).GetText(text));
+    EXPECT_EQ(text, CQN_WideString("\n  \n  \n"));
+    const CQN_XmlElementList list(reader.GetRoot());
+    ASSERT_EQ(list.Count(), 2u);
+    EXPECT_TRUE(list.At(0).IsNamed("t"));
+    EXPECT_TRUE(list.At(1).IsNamed("u"));
+    EXPECT_TRUE(reader.GetRoot().FirstElementChild().NextElementSibling().IsNamed("u"));
 }
 
 TEST(XmlReader, EncodingCodeAndFailures)

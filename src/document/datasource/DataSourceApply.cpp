@@ -89,11 +89,15 @@ bool CQN_VeskTemplateDataSource::SetObjectText(CQN_VeskObject& object, const CQN
 
     GlyphAttributes attributes;
     attributes.SetDefaults();
-    int consumed = 0; // old characters replaced or removed
-    int at = 0;       // where the next character goes
-    CQN_VeskObjectGlyph* previous = nullptr;
+    // Each character takes the look of the old glyph in its place (the last
+    // look once the old text runs out); the new glyphs then replace the old
+    // text in one typing, laid out once.
+    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs;
+    int index = 0; // the old glyph in the character's place
+    const CQN_VeskObjectGlyph* previous = nullptr;
     for (char16_t c : value.View()) {
-        CQN_VeskObjectGlyph* old = consumed < oldLength ? text->GlyphAt(at) : nullptr;
+        CQN_VeskObjectGlyph* old = index < oldLength ? text->GlyphAt(index) : nullptr;
+        ++index;
         if (old) {
             GlyphAttributes from;
             from.AddGlyph(old);
@@ -112,31 +116,20 @@ bool CQN_VeskTemplateDataSource::SetObjectText(CQN_VeskObject& object, const CQN
         params.skew = attributes.skew;
         params.rotateType = attributes.rotateType;
         params.fixSizeMode = FixSizeMode(attributes.fixSizeMode);
-        if (!glyph->InitFromChar(params)) {
-            // No glyph for the character: the old one must not stay in its
-            // place and read as part of the value.
-            if (old) {
-                text->SetSelection(at, at + 1);
-                text->DeleteText(0, nullptr);
-                ++consumed;
-            }
-            continue;
-        }
+        if (!glyph->InitFromChar(params))
+            continue; // no glyph for the character: the old one goes all the same
         // The look includes the shadow, so a contour-cut template keeps its offset.
         if (const CQN_VeskObjectGlyph* look = old ? old : previous)
             look->CopyAttributesTo(*glyph, AttrStroke | AttrFill | AttrStyle | AttrLayer | AttrShadow);
-        text->SetSelection(at, old ? at + 1 : at);
-        CQN_VeskObjectGlyph* placed = glyph.get();
-        if (!text->TypeGlyph(std::move(glyph), nullptr))
-            continue;
-        previous = placed;
-        if (old)
-            ++consumed;
-        ++at;
+        previous = glyph.get();
+        glyphs.push_back(std::move(glyph));
     }
-    if (consumed < oldLength) {
-        text->SetSelection(at, at + (oldLength - consumed));
-        text->DeleteText(0, nullptr);
+    text->SetSelection(0, oldLength);
+    if (glyphs.empty()) {
+        if (oldLength > 0)
+            text->DeleteText(0, nullptr);
+    } else {
+        text->TypeText(std::move(glyphs), 0, nullptr);
     }
     text->SetSelection(text->GlyphCount(), text->GlyphCount());
     if (text->GetParent() && text->GetParent()->kind != ObjectKind::Root)

@@ -177,15 +177,14 @@ void CQN_VeskObjectImporterGsd::AddText(const CQN_FileGraphtecGsd_Text& text)
     GlyphBuildParams params;
     params.font = font;
     params.size = h;
+    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs;
     for (const char16_t code : text.text.View()) {
         params.character = code;
         auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
-        if (!glyph->InitFromChar(params))
-            continue;
-        const CQN_VeskObjectGlyph& placed = *glyph;
-        if (owned->InsertGlyphAtCursor(std::move(glyph), nullptr))
-            owned->ApplyRequestedSize(placed);
+        if (glyph->InitFromChar(params))
+            glyphs.push_back(std::move(glyph));
     }
+    owned->TypeText(std::move(glyphs), TextTypeFlags::RequestedSizes, nullptr);
     if (owned->Children().empty())
         return;
     const auto [x, y] = text.points.front();

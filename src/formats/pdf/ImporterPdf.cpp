@@ -1,11 +1,11 @@
 #include "formats/pdf/ImporterPdf.h"
 
-#include "formats/svgpdf/pdfreader/PdfPageReader.h"
-#include "formats/svgpdf/pdfreader/PdfShading.h"
-#include "formats/svgpdf/pdfreader/PdfXObject.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "formats/image/ImageRender.h"
+#include "formats/svgpdf/pdfreader/PdfPageReader.h"
+#include "formats/svgpdf/pdfreader/PdfShading.h"
+#include "formats/svgpdf/pdfreader/PdfXObject.h"
 #include "foundation/files/FilePath.h"
 #include "imaging/Image.h"
 #include "model/font/FontRecord.h"
@@ -38,12 +38,19 @@ uint32_t Pack(double r, double g, double b)
 
 CQN_Color Unpack(uint32_t packed)
 {
-    return CQN_Color::FromRgb((packed & 0xFF) / 255.0, ((packed >> 8) & 0xFF) / 255.0, ((packed >> 16) & 0xFF) / 255.0);
+    return CQN_Color::FromRgb((packed & 0xFF) / 255.0, ((packed >> 8) & 0xFF) / 255.0,
+                              ((packed >> 16) & 0xFF) / 255.0);
 }
 
-CQN_Color White() { return CQN_Color::FromRgb(1, 1, 1); }
+CQN_Color White()
+{
+    return CQN_Color::FromRgb(1, 1, 1);
+}
 
-CQN_WideString Wide(const std::string& utf8) { return CQN_WideString::FromUtf8(utf8); }
+CQN_WideString Wide(const std::string& utf8)
+{
+    return CQN_WideString::FromUtf8(utf8);
+}
 
 /// A name that stays one file inside its folder.
 std::string SafeFileName(std::string name)
@@ -59,7 +66,10 @@ std::string SafeFileName(std::string name)
 }
 
 // The reader's callbacks forward to the importer.
-CQN_VeskObjectImporterPdf& Self(void* user) { return *static_cast<CQN_VeskObjectImporterPdf*>(user); }
+CQN_VeskObjectImporterPdf& Self(void* user)
+{
+    return *static_cast<CQN_VeskObjectImporterPdf*>(user);
+}
 
 PdfReaderCallbacks ImporterCallbacks()
 {
@@ -67,7 +77,9 @@ PdfReaderCallbacks ImporterCallbacks()
     cb.SetPageBox = [](const double* box, void* u) { Self(u).SetPageBox(box); };
     cb.MoveTo = [](double x, double y, void* u) { Self(u).MoveTo(x, y); };
     cb.LineTo = [](double x, double y, void* u) { Self(u).LineTo(x, y); };
-    cb.CurveTo = [](double a, double b, double c, double d, double e, double f, void* u) { Self(u).CurveTo(a, b, c, d, e, f); };
+    cb.CurveTo = [](double a, double b, double c, double d, double e, double f, void* u) {
+        Self(u).CurveTo(a, b, c, d, e, f);
+    };
     cb.Rectangle = [](double x, double y, double w, double h, void* u) { Self(u).AddRectangle(x, y, w, h); };
     cb.ClosePath = [](void* u) { Self(u).ClosePath(); };
     cb.Stroke = [](void* u) { Self(u).Stroke(); };
@@ -97,7 +109,9 @@ PdfReaderCallbacks ImporterCallbacks()
     cb.BeginCompatibility = [](void*) {};
     cb.EndCompatibility = [](void*) {};
     cb.PaintShading = [](CQN_PDFParser_Gradient* g, void* u) { Self(u).PaintShading(*g); };
-    cb.SetFillPattern = [](std::unique_ptr<PdfTilingPattern> p, void* u) { Self(u).SetFillPattern(std::move(p)); };
+    cb.SetFillPattern = [](std::unique_ptr<PdfTilingPattern> p, void* u) {
+        Self(u).SetFillPattern(std::move(p));
+    };
     cb.DrawImage = [](PdfImage* image, void* u) { Self(u).PlaceImage(*image); };
     cb.BeginText = [](void* u) { Self(u).BeginText(); };
     cb.EndText = [](void* u) { Self(u).EndText(); };
@@ -149,7 +163,8 @@ int CQN_VeskObjectImporterPdf::GetPageCount(const CQN_FilePath& path)
     return count;
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_FilePath& path, int page, uint32_t flags)
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_FilePath& path, int page,
+                                                                      uint32_t flags)
 {
     importFlags = flags;
     lastFont_ = nullptr;
@@ -345,7 +360,9 @@ bool CQN_VeskObjectImporterPdf::ApplyFill(int evenOdd)
     shape_->SetFillRule(evenOdd ? FillRule::EvenOdd : FillRule::NonZero);
     shape_->SetBlendMode(state.blendMode >= 1 && state.blendMode <= 11 ? state.blendMode : 0);
     switch (state.fillKind) {
-    case 0: shape_->SetFillType(FillType::None); break;
+    case 0:
+        shape_->SetFillType(FillType::None);
+        break;
     case 3:
         if (state.pattern != nullptr) {
             PaintPattern();
@@ -441,8 +458,9 @@ void CQN_VeskObjectImporterPdf::PaintPattern()
     CQN_Matrix inverse = state.matrix;
     if (!inverse.Invert())
         return;
-    const CQN_Point corners[4] = {inverse.Apply({bounds.x0, bounds.y0}), inverse.Apply({bounds.x1, bounds.y0}),
-                                  inverse.Apply({bounds.x1, bounds.y1}), inverse.Apply({bounds.x0, bounds.y1})};
+    const CQN_Point corners[4] = {
+        inverse.Apply({bounds.x0, bounds.y0}), inverse.Apply({bounds.x1, bounds.y0}),
+        inverse.Apply({bounds.x1, bounds.y1}), inverse.Apply({bounds.x0, bounds.y1})};
     double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
     for (const CQN_Point& p : corners) {
         x0 = std::min(x0, p.x);
@@ -582,14 +600,18 @@ void CQN_VeskObjectImporterPdf::PaintShading(const CQN_PDFParser_Gradient& shadi
         first->SetFillColor(White());
         first->SetStrokeType(StrokeType::None);
     }
-    for (CQN_VeskObject* group = clip; group != nullptr && group->GetClip() != ClipMode::None; group = group->parent)
+    for (CQN_VeskObject* group = clip; group != nullptr && group->GetClip() != ClipMode::None;
+         group = group->parent)
         group->SetClip(ClipMode::Mask);
     (void)clip->InsertChild(std::move(rect), 0);
 }
 
 // --- Graphics state ---------------------------------------------------------------------------------
 
-void CQN_VeskObjectImporterPdf::SetBlendMode(int mode) { states_.back()->blendMode = mode; }
+void CQN_VeskObjectImporterPdf::SetBlendMode(int mode)
+{
+    states_.back()->blendMode = mode;
+}
 
 void CQN_VeskObjectImporterPdf::SetDash(const int* lengths, int count)
 {
@@ -600,9 +622,18 @@ void CQN_VeskObjectImporterPdf::SetDash(const int* lengths, int count)
         state.dashes.push_back(static_cast<int32_t>(std::clamp(lengths[k] * scale + 0.5, -1e6, 1e6)));
 }
 
-void CQN_VeskObjectImporterPdf::SetStrokeOpacity(double alpha) { states_.back()->strokeOpacity = std::clamp(alpha, 0.0, 1.0); }
-void CQN_VeskObjectImporterPdf::SetFillOpacity(double alpha) { states_.back()->fillOpacity = std::clamp(alpha, 0.0, 1.0); }
-void CQN_VeskObjectImporterPdf::SetMiterLimit(double limit) { states_.back()->miterLimit = limit; }
+void CQN_VeskObjectImporterPdf::SetStrokeOpacity(double alpha)
+{
+    states_.back()->strokeOpacity = std::clamp(alpha, 0.0, 1.0);
+}
+void CQN_VeskObjectImporterPdf::SetFillOpacity(double alpha)
+{
+    states_.back()->fillOpacity = std::clamp(alpha, 0.0, 1.0);
+}
+void CQN_VeskObjectImporterPdf::SetMiterLimit(double limit)
+{
+    states_.back()->miterLimit = limit;
+}
 
 void CQN_VeskObjectImporterPdf::SetLineCap(int cap)
 {
@@ -675,8 +706,14 @@ void CQN_VeskObjectImporterPdf::PlaceImage(PdfImage& image)
 
 // --- Text ------------------------------------------------------------------------------------------
 
-void CQN_VeskObjectImporterPdf::BeginText() { textGroup_ = nullptr; }
-void CQN_VeskObjectImporterPdf::EndText() { textGroup_ = nullptr; }
+void CQN_VeskObjectImporterPdf::BeginText()
+{
+    textGroup_ = nullptr;
+}
+void CQN_VeskObjectImporterPdf::EndText()
+{
+    textGroup_ = nullptr;
+}
 
 FontRecord* CQN_VeskObjectImporterPdf::ChooseFont(const PdfTextObject& text, bool& bold, bool& italic)
 {
@@ -696,7 +733,8 @@ FontRecord* CQN_VeskObjectImporterPdf::ChooseFont(const PdfTextObject& text, boo
     }
     // An embedded program, written to a file of its own in the run's folder.
     if (font != nullptr && font->descriptor && !font->descriptor->fontData.empty()) {
-        const std::string stem = SafeFileName(!font->descriptor->fontName.empty() ? font->descriptor->fontName : font->name);
+        const std::string stem =
+            SafeFileName(!font->descriptor->fontName.empty() ? font->descriptor->fontName : font->name);
         const std::string file = GetRunTempFolder() + "/" + stem + ".ttf";
         const std::vector<uint8_t>& data = font->descriptor->fontData;
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -746,6 +784,7 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
         params.size = text.fontSize / 96;
         params.width = 1.0;
         params.tracking = text.charSpacing / 72 + 1;
+        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs;
         for (size_t piece = 0; piece < text.pieces.size(); ++piece) {
             const std::vector<uint16_t> units = PieceToCodeUnits(text.pieces[piece]);
             for (size_t k = 0; k < units.size(); ++k) {
@@ -754,13 +793,11 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
                 params.extraAdvance =
                     last && piece < text.adjustments.size() ? text.adjustments[piece] * direction : 0.0;
                 auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
-                if (!glyph->InitFromChar(params))
-                    continue;
-                const CQN_VeskObjectGlyph& placed = *glyph;
-                if (object->InsertGlyphAtCursor(std::move(glyph), nullptr))
-                    object->ApplyRequestedSize(placed);
+                if (glyph->InitFromChar(params))
+                    glyphs.push_back(std::move(glyph));
             }
         }
+        object->TypeText(std::move(glyphs), TextTypeFlags::RequestedSizes, nullptr);
     }
     // Glyphs are built y downwards; text space is y upwards.
     const double h = object->GetHeight();
@@ -858,7 +895,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::Flatten(std::unique_p
     if (RenderExportImage(state)) {
         CQN_DrawingPixels pixels = state.context.CreateImage();
         CQN_Image picture;
-        if (pixels.bitsPerPixel == 32 && picture.TakePixels(std::move(pixels.pixels), pixels.width, pixels.height, 32)) {
+        if (pixels.bitsPerPixel == 32 &&
+            picture.TakePixels(std::move(pixels.pixels), pixels.width, pixels.height, 32)) {
             picture.SetResolution(300, 300);
             auto image = std::make_unique<CQN_VeskObjectImage>();
             if (image->SetImage(picture, ImageStoreNew)) {

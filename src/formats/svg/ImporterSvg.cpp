@@ -4,11 +4,10 @@
 #include "foundation/color/Color.h"
 #include "geometry/engine/ObjectEngine.h"
 #include "geometry/engine/Shape.h"
-#include "platform/fonts/SystemFonts.h"
-#include "model/group/ObjectGroup.h"
+#include "imaging/Image.h"
 #include "model/font/FontSet.h"
 #include "model/gradient/Gradient.h"
-#include "imaging/Image.h"
+#include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/ObjectShape.h"
@@ -16,6 +15,7 @@
 #include "model/stroke/StrokeDash.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
+#include "platform/fonts/SystemFonts.h"
 
 #include <cctype>
 #include <cmath>
@@ -31,7 +31,8 @@ constexpr double kBezierCircle = 0.5522847498308;
 
 CQN_Color ColorFromRgb(uint32_t rgb)
 {
-    return CQN_Color::FromRgb(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+    return CQN_Color::FromRgb(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                              (rgb & 0xFF) / 255.0);
 }
 
 CQN_WideString Wide(const std::string& utf8)
@@ -57,10 +58,14 @@ bool IsDrawn(const CQN_VeskObject& shape)
 double StrokeWidthUnits(const SvgLength& length)
 {
     switch (length.unit) {
-    case LengthUnit::Cm: return length.value * 96 * 0.39370078740157477;
-    case LengthUnit::In: return length.value * 96;
-    case LengthUnit::Mm: return length.value * 96 * 0.03937007874015748;
-    default: return length.value;
+    case LengthUnit::Cm:
+        return length.value * 96 * 0.39370078740157477;
+    case LengthUnit::In:
+        return length.value * 96;
+    case LengthUnit::Mm:
+        return length.value * 96 * 0.03937007874015748;
+    default:
+        return length.value;
     }
 }
 
@@ -77,7 +82,8 @@ AspectFit FitAspect(const SvgViewBox& aspect, double W, double H, double w, doub
     if (aspect.aspectFlags & SvgViewBox::kStretch)
         return fit;
     // Uniform scale: the whole content fits (meet, the default) or fills (slice).
-    const double s = (aspect.aspectFlags & SvgViewBox::kSlice) ? std::max(fit.sx, fit.sy) : std::min(fit.sx, fit.sy);
+    const double s =
+        (aspect.aspectFlags & SvgViewBox::kSlice) ? std::max(fit.sx, fit.sy) : std::min(fit.sx, fit.sy);
     fit.sx = fit.sy = s;
     const bool given = aspect.Align() != ViewBoxAlign::None && aspect.Align() != ViewBoxAlign::NotGiven;
     const int code = static_cast<int>(given ? aspect.Align() : ViewBoxAlign::XMidYMid) -
@@ -133,7 +139,9 @@ void Destroy(CQN_VeskObject* object)
 
 } // namespace
 
-CQN_VeskObjectImporterSvg::CQN_VeskObjectImporterSvg(double svgResolution) : svgResolution_(svgResolution) {}
+CQN_VeskObjectImporterSvg::CQN_VeskObjectImporterSvg(double svgResolution) : svgResolution_(svgResolution)
+{
+}
 
 CQN_VeskObjectImporterSvg::~CQN_VeskObjectImporterSvg() = default;
 
@@ -159,7 +167,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Import(const CQN_File
     return result;
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::ImportFromMemory(const char* text, size_t length, uint32_t flags)
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::ImportFromMemory(const char* text, size_t length,
+                                                                            uint32_t flags)
 {
     if (text == nullptr || length == 0)
         return nullptr;
@@ -176,7 +185,8 @@ double SvgResolution(int svgDpiOption)
     return svgDpiOption >= 0 && svgDpiOption < 5 ? kResolutions[svgDpiOption] : 72;
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser& parser, bool parsed, uint32_t flags)
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser& parser, bool parsed,
+                                                               uint32_t flags)
 {
     importStatus = parser.LastStatus() == SvgStatus::TooLarge ? kImportTooLarge : 0;
     std::unique_ptr<CQN_VeskObject> result = parsed ? FinishImport(flags) : nullptr;
@@ -233,7 +243,8 @@ void CQN_VeskObjectImporterSvg::PushStyleCopy()
 
 void CQN_VeskObjectImporterSvg::PushStyleForOwner()
 {
-    const CQN_VeskObject* owner = CurrentShape() ? static_cast<const CQN_VeskObject*>(CurrentShape()) : CurrentGroup();
+    const CQN_VeskObject* owner =
+        CurrentShape() ? static_cast<const CQN_VeskObject*>(CurrentShape()) : CurrentGroup();
     if (!styles_.empty() && styles_.back().owner == owner && owner != nullptr)
         return;
     SvgImportStyle copy = styles_.empty() ? SvgImportStyle{} : styles_.back();
@@ -312,9 +323,10 @@ void CQN_VeskObjectImporterSvg::EndGroup(double)
             CQN_Matrix inverse = matrices_.back();
             if (inverse.Invert()) {
                 const CQN_VeskBounds& c = viewports_.back().clip;
-                const CQN_Point a = inverse.Apply(CQN_Point{c.x0, c.y0}), b = inverse.Apply(CQN_Point{c.x1, c.y1});
-                ClipToRectangle(*group, CQN_VeskBounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                                                       std::max(a.y, b.y)});
+                const CQN_Point a = inverse.Apply(CQN_Point{c.x0, c.y0}),
+                                b = inverse.Apply(CQN_Point{c.x1, c.y1});
+                ClipToRectangle(*group, CQN_VeskBounds{std::min(a.x, b.x), std::min(a.y, b.y),
+                                                       std::max(a.x, b.x), std::max(a.y, b.y)});
             }
         }
         viewports_.pop_back();
@@ -379,20 +391,30 @@ void CQN_VeskObjectImporterSvg::ApplyCutStyleId(CQN_VeskObjectShape& shape, cons
         if (at == std::string::npos)
             continue;
         switch (suffix.effect) {
-        case 0: SetSharedDash(shape, std::make_unique<StrokeDash>(std::initializer_list<double>{4, 4})); break;
+        case 0:
+            SetSharedDash(shape, std::make_unique<StrokeDash>(std::initializer_list<double>{4, 4}));
+            break;
         case 4: {
-            const auto [dash, gap] = PerforationDash(std::string_view(id).substr(at + std::strlen(suffix.text)));
+            const auto [dash, gap] =
+                PerforationDash(std::string_view(id).substr(at + std::strlen(suffix.text)));
             SetSharedDash(shape, std::make_unique<StrokeDash>(std::initializer_list<double>{dash, gap}));
             break;
         }
-        case 1: shape.SetCutStyle(CutStyle::Draw); break;
-        case 2: shape.SetCutStyle(CutStyle::PrintCutPrint); break;
-        case 3: shape.SetCutStyle(CutStyle::PrintCutCut); break;
+        case 1:
+            shape.SetCutStyle(CutStyle::Draw);
+            break;
+        case 2:
+            shape.SetCutStyle(CutStyle::PrintCutPrint);
+            break;
+        case 3:
+            shape.SetCutStyle(CutStyle::PrintCutCut);
+            break;
         case 5:
             regMarksFound_ = &shape;
             shape.name = Wide(id);
             return;
-        default: break;
+        default:
+            break;
         }
         shape.name = Wide(id.substr(0, at));
         return;
@@ -466,15 +488,20 @@ void FlattenInto(Shape& raw, const CQN_VeskPathList& list, double tolerance)
         for (size_t i = 1; i < nodes.size(); ++i) {
             const CQN_VeskPathNode& n = nodes[i];
             if (n.IsControl() && i + 2 < nodes.size()) {
-                const CQN_Point c1(n.x, n.y), c2(nodes[i + 1].x, nodes[i + 1].y), end(nodes[i + 2].x, nodes[i + 2].y);
+                const CQN_Point c1(n.x, n.y), c2(nodes[i + 1].x, nodes[i + 1].y),
+                    end(nodes[i + 2].x, nodes[i + 2].y);
                 // Wang's bound on the pieces of a cubic within the tolerance.
-                const double bend = std::max(std::hypot(anchor.x - 2 * c1.x + c2.x, anchor.y - 2 * c1.y + c2.y),
-                                             std::hypot(c1.x - 2 * c2.x + end.x, c1.y - 2 * c2.y + end.y));
-                const int pieces = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * bend / tolerance))), 1, 256);
+                const double bend =
+                    std::max(std::hypot(anchor.x - 2 * c1.x + c2.x, anchor.y - 2 * c1.y + c2.y),
+                             std::hypot(c1.x - 2 * c2.x + end.x, c1.y - 2 * c2.y + end.y));
+                const int pieces =
+                    std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * bend / tolerance))), 1, 256);
                 for (int k = 1; k <= pieces; ++k) {
                     const double t = static_cast<double>(k) / pieces, u = 1 - t;
-                    points.emplace_back(u * u * u * anchor.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * end.x,
-                                        u * u * u * anchor.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * end.y);
+                    points.emplace_back(u * u * u * anchor.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x +
+                                            t * t * t * end.x,
+                                        u * u * u * anchor.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y +
+                                            t * t * t * end.y);
                 }
                 anchor = end;
                 i += 2;
@@ -485,7 +512,8 @@ void FlattenInto(Shape& raw, const CQN_VeskPathList& list, double tolerance)
                 points.push_back(anchor);
             }
         }
-        while (points.size() > 1 && std::hypot(points.back().x - points.front().x, points.back().y - points.front().y) < 1e-9)
+        while (points.size() > 1 &&
+               std::hypot(points.back().x - points.front().x, points.back().y - points.front().y) < 1e-9)
             points.pop_back();
         if (points.size() < 3)
             continue;
@@ -510,7 +538,8 @@ bool SubpathsOverlap(const CQN_VeskPathList& list)
         path->RecomputeBounds();
         boxes.push_back(path->GetNodeBounds());
     }
-    std::sort(boxes.begin(), boxes.end(), [](const CQN_VeskBounds& a, const CQN_VeskBounds& b) { return a.x0 < b.x0; });
+    std::sort(boxes.begin(), boxes.end(),
+              [](const CQN_VeskBounds& a, const CQN_VeskBounds& b) { return a.x0 < b.x0; });
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size() && boxes[j].x0 <= boxes[i].x1; ++j)
             if (boxes[j].y0 <= boxes[i].y1 && boxes[i].y0 <= boxes[j].y1)
@@ -588,7 +617,8 @@ void CQN_VeskObjectImporterSvg::QuadraticCurveTo(double x1, double y1, double x,
             path->QuadTo(x1, y1, x, y);
 }
 
-void CQN_VeskObjectImporterSvg::ArcTo(double rx, double ry, double rotation, int largeArc, int sweep, double x, double y)
+void CQN_VeskObjectImporterSvg::ArcTo(double rx, double ry, double rotation, int largeArc, int sweep,
+                                      double x, double y)
 {
     CQN_VeskObjectShape* shape = CurrentShape();
     if (shape == nullptr)
@@ -667,7 +697,8 @@ void CQN_VeskObjectImporterSvg::RenderPath()
     ApplyStyle();
 }
 
-void CQN_VeskObjectImporterSvg::RenderLine(const SvgLength& x1, const SvgLength& y1, const SvgLength& x2, const SvgLength& y2)
+void CQN_VeskObjectImporterSvg::RenderLine(const SvgLength& x1, const SvgLength& y1, const SvgLength& x2,
+                                           const SvgLength& y2)
 {
     if (CurrentShape() == nullptr)
         return;
@@ -678,12 +709,13 @@ void CQN_VeskObjectImporterSvg::RenderLine(const SvgLength& x1, const SvgLength&
     ApplyStyle();
 }
 
-void CQN_VeskObjectImporterSvg::RenderEllipse(const SvgLength& cxl, const SvgLength& cyl, const SvgLength& rxl,
-                                              const SvgLength& ryl)
+void CQN_VeskObjectImporterSvg::RenderEllipse(const SvgLength& cxl, const SvgLength& cyl,
+                                              const SvgLength& rxl, const SvgLength& ryl)
 {
     if (CurrentShape() == nullptr)
         return;
-    const double cx = ConvertLength(cxl), cy = ConvertLength(cyl), rx = ConvertLength(rxl), ry = ConvertLength(ryl);
+    const double cx = ConvertLength(cxl), cy = ConvertLength(cyl), rx = ConvertLength(rxl),
+                 ry = ConvertLength(ryl);
     const double k = kBezierCircle;
     if (!(rx > 0) || !(ry > 0))
         return;
@@ -699,7 +731,8 @@ void CQN_VeskObjectImporterSvg::RenderEllipse(const SvgLength& cxl, const SvgLen
 }
 
 void CQN_VeskObjectImporterSvg::RenderRect(const SvgLength& xl, const SvgLength& yl, const SvgLength& width,
-                                           const SvgLength& height, const SvgLength& rxl, const SvgLength& ryl)
+                                           const SvgLength& height, const SvgLength& rxl,
+                                           const SvgLength& ryl)
 {
     if (CurrentShape() == nullptr)
         return;
@@ -727,26 +760,37 @@ double CQN_VeskObjectImporterSvg::ConvertLength(const SvgLength& length) const
     const double v = length.value, r = resolutionX_;
     const double fontSize = styles_.empty() ? 10.0 : styles_.back().fontSize;
     switch (length.unit) {
-    case LengthUnit::Cm: return v / 2.54 * r;
-    case LengthUnit::In: return v * r;
-    case LengthUnit::Mm: return v / 25.4 * r;
-    case LengthUnit::Pc: return v / 6 * r;
-    case LengthUnit::Pt: return v / 72 * r;
-    case LengthUnit::Em: return v * fontSize;
-    case LengthUnit::Ex: return v * fontSize / 2;
+    case LengthUnit::Cm:
+        return v / 2.54 * r;
+    case LengthUnit::In:
+        return v * r;
+    case LengthUnit::Mm:
+        return v / 25.4 * r;
+    case LengthUnit::Pc:
+        return v / 6 * r;
+    case LengthUnit::Pt:
+        return v / 72 * r;
+    case LengthUnit::Em:
+        return v * fontSize;
+    case LengthUnit::Ex:
+        return v * fontSize / 2;
     case LengthUnit::Percent: {
         // Without a known viewport a percentage stays a plain number.
         if (viewports_.empty() || !viewports_.back().known)
             return v;
         const Viewport& viewport = viewports_.back();
         switch (length.orientation) {
-        case Orientation::Horizontal: return v / 100 * viewport.width;
-        case Orientation::Vertical: return v / 100 * viewport.height;
+        case Orientation::Horizontal:
+            return v / 100 * viewport.width;
+        case Orientation::Vertical:
+            return v / 100 * viewport.height;
         default:
-            return v / 100 * std::sqrt((viewport.width * viewport.width + viewport.height * viewport.height) / 2);
+            return v / 100 *
+                   std::sqrt((viewport.width * viewport.width + viewport.height * viewport.height) / 2);
         }
     }
-    case LengthUnit::Px: return v;
+    case LengthUnit::Px:
+        return v;
     }
     return v;
 }
@@ -763,7 +807,9 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
         return;
     CQN_VeskObject* shape = &target;
     // currentColor paints take the `color` in force where they are used.
-    auto rgbOf = [this](const SvgColor& color) { return color.currentColor ? styles_.back().color : color.rgb; };
+    auto rgbOf = [this](const SvgColor& color) {
+        return color.currentColor ? styles_.back().color : color.rgb;
+    };
     if (isCurrentShape && !shapes_.empty())
         shapes_.back().fillRule = styles_.back().fillRule;
     switch (styles_.back().fill.kind) {
@@ -832,10 +878,18 @@ void CQN_VeskObjectImporterSvg::SetFontSize(const SvgLength& size)
     const double parent = styles_.back().fontSize;
     double value = 0;
     switch (size.unit) {
-    case LengthUnit::Em: value = size.value * parent; break;
-    case LengthUnit::Ex: value = size.value * parent / 2; break;
-    case LengthUnit::Percent: value = size.value / 100 * parent; break;
-    default: value = ConvertLength(size); break;
+    case LengthUnit::Em:
+        value = size.value * parent;
+        break;
+    case LengthUnit::Ex:
+        value = size.value * parent / 2;
+        break;
+    case LengthUnit::Percent:
+        value = size.value / 100 * parent;
+        break;
+    default:
+        value = ConvertLength(size);
+        break;
     }
     if (value > 0 && std::isfinite(value))
         styles_.back().fontSize = value;
@@ -921,7 +975,8 @@ void CQN_VeskObjectImporterSvg::SetViewportDimension(const SvgLength& width, con
 void CQN_VeskObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLength& x, const SvgLength& y,
                                              const SvgLength& width, const SvgLength& height)
 {
-    const bool root = !viewports_.empty() && viewports_.back().group == CurrentGroup() && viewports_.size() == 1;
+    const bool root =
+        !viewports_.empty() && viewports_.back().group == CurrentGroup() && viewports_.size() == 1;
     const double vw = box.width, vh = box.height;
     const bool hasBox = box.Present() && vw > 0 && vh > 0;
     double X = 0, Y = 0, W = 0, H = 0;
@@ -980,7 +1035,8 @@ void CQN_VeskObjectImporterSvg::ClipToRectangle(CQN_VeskObject& group, const CQN
         return;
     const CQN_VeskBounds b = group.GetBounds();
     const double slack = 1e-6 * std::max({1.0, std::fabs(clip.x1 - clip.x0), std::fabs(clip.y1 - clip.y0)});
-    if (b.x0 >= clip.x0 - slack && b.y0 >= clip.y0 - slack && b.x1 <= clip.x1 + slack && b.y1 <= clip.y1 + slack)
+    if (b.x0 >= clip.x0 - slack && b.y0 >= clip.y0 - slack && b.x1 <= clip.x1 + slack &&
+        b.y1 <= clip.y1 + slack)
         return;
     auto rectangle = std::make_unique<CQN_VeskObjectShape>();
     (void)rectangle->GetPathList().AddRect(clip);
@@ -994,7 +1050,8 @@ void CQN_VeskObjectImporterSvg::ClipToRectangle(CQN_VeskObject& group, const CQN
 // Clip paths and masks: each clipped or masked element gets a group of its own
 // whose last child acts on the others.
 
-void CQN_VeskObjectImporterSvg::BeginActingGroup(const std::string& name, ClipMode mode, const char* containerName)
+void CQN_VeskObjectImporterSvg::BeginActingGroup(const std::string& name, ClipMode mode,
+                                                 const char* containerName)
 {
     auto outer = std::make_unique<CQN_VeskObjectGroup>();
     outer->name = Wide(name);
@@ -1037,7 +1094,8 @@ void CQN_VeskObjectImporterSvg::BeginClippedElement(const std::string* id)
 void CQN_VeskObjectImporterSvg::BeginClipPath(const std::string* id)
 {
     BeginActingContent((id ? *id : std::string()) + " <clipping>");
-    const SvgElement* element = (id != nullptr && parser_ != nullptr) ? parser_->FindElementById(*id) : nullptr;
+    const SvgElement* element =
+        (id != nullptr && parser_ != nullptr) ? parser_->FindElementById(*id) : nullptr;
     if (element != nullptr && element->kind == SvgElementKind::ClipPath && !containers_.empty())
         clipUses_.push_back(ClipUse{element, CurrentGroup()});
 }
@@ -1377,7 +1435,8 @@ void CQN_VeskObjectImporterSvg::ApplyPatternFill(const SvgElement& pattern)
         const SvgViewBox& box = geometry.viewBox;
         const AspectFit fit = FitAspect(box, tw, th, box.width, box.height);
         content = CQN_Matrix(fit.sx, 0, 0, fit.sy, fit.left - fit.sx * box.x, fit.top - fit.sy * box.y);
-    } else if (geometry.content != nullptr && geometry.content->contentUnits == GradientUnits::ObjectBoundingBox) {
+    } else if (geometry.content != nullptr &&
+               geometry.content->contentUnits == GradientUnits::ObjectBoundingBox) {
         content = CQN_Matrix(bw, 0, 0, bh, 0, 0);
     }
     const SvgTransform& pt = geometry.transform;
@@ -1407,7 +1466,8 @@ void CQN_VeskObjectImporterSvg::ApplyPatternFill(const SvgElement& pattern)
     const double j0 = std::ceil((area.y0 - ty) / th) - 1, j1 = std::floor((area.y1 - ty) / th);
     const double columns = i1 - i0 + 1, rows = j1 - j0 + 1;
     const long perTile = CountObjects(*definition);
-    const double limit = std::min<double>(kMaxPatternTiles, static_cast<double>(kMaxPatternObjects / std::max(1L, perTile)));
+    const double limit =
+        std::min<double>(kMaxPatternTiles, static_cast<double>(kMaxPatternObjects / std::max(1L, perTile)));
     if (!(columns >= 1) || !(rows >= 1) || columns * rows > limit)
         return; // more tiles than a design can hold: the shape keeps its outline only
     definition->ApplyMatrix(content, TransformStore);
@@ -1443,7 +1503,8 @@ std::u16string DecodeTextRun(std::string_view text)
             out.push_back(static_cast<char16_t>(((b & 0x1F) << 6) | (text[i + 1] & 0x3F)));
             i += 2;
         } else if ((b & 0xF0) == 0xE0 && follow(1) && follow(2)) {
-            out.push_back(static_cast<char16_t>(((b & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F)));
+            out.push_back(static_cast<char16_t>(((b & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) |
+                                                (text[i + 2] & 0x3F)));
             i += 3;
         } else {
             i += 1; // four-byte sequences lie beyond the glyph codes
@@ -1562,17 +1623,16 @@ double CQN_VeskObjectImporterSvg::AddText(double x, double y, std::u16string_vie
         GlyphBuildParams params;
         params.font = font;
         params.size = style.fontSize / 96;
+        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs;
         for (const char16_t code : text) {
             params.character = code;
             auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
-            if (!glyph->InitFromChar(params))
-                continue;
-            const CQN_VeskObjectGlyph& placed = *glyph;
-            if (textObject->InsertGlyphAtCursor(std::move(glyph), nullptr)) {
-                textObject->ApplyRequestedSize(placed);
-                if (first == nullptr)
-                    first = &placed;
-            }
+            if (glyph->InitFromChar(params))
+                glyphs.push_back(std::move(glyph));
+        }
+        if (!glyphs.empty()) {
+            first = glyphs.front().get();
+            textObject->TypeText(std::move(glyphs), TextTypeFlags::RequestedSizes, nullptr);
         }
     }
     // Advances are inches; user units are the internal units until the import scales them.
@@ -1624,19 +1684,21 @@ void CQN_VeskObjectImporterSvg::FinishTextChunk()
 // Images ------------------------------------------------------------------------
 
 void CQN_VeskObjectImporterSvg::RenderImage(const uint8_t* rgba, uint32_t pw, uint32_t ph, const SvgLength& x,
-                                            const SvgLength& y, const SvgLength& width, const SvgLength& height,
-                                            const SvgViewBox& aspect)
+                                            const SvgLength& y, const SvgLength& width,
+                                            const SvgLength& height, const SvgViewBox& aspect)
 {
     if (rgba == nullptr || pw == 0 || ph == 0 || CurrentGroup() == nullptr)
         return;
-    const double X = ConvertLength(x), Y = ConvertLength(y), W = ConvertLength(width), H = ConvertLength(height);
+    const double X = ConvertLength(x), Y = ConvertLength(y), W = ConvertLength(width),
+                 H = ConvertLength(height);
     if (!(W > 0) || !(H > 0))
         return;
     // The picture keeps its proportions, fitted in (meet) or filling (slice) its box.
     const AspectFit fit = FitAspect(aspect, W, H, pw, ph);
     const double w = pw * fit.sx, h = ph * fit.sy;
     const double left = X + fit.left, top = Y + fit.top;
-    const bool slice = (aspect.aspectFlags & SvgViewBox::kSlice) && !(aspect.aspectFlags & SvgViewBox::kStretch);
+    const bool slice =
+        (aspect.aspectFlags & SvgViewBox::kSlice) && !(aspect.aspectFlags & SvgViewBox::kStretch);
     if (!slice) {
         AddImage(rgba, pw, ph, left, top, w, h);
         return;
@@ -1653,8 +1715,8 @@ void CQN_VeskObjectImporterSvg::RenderImage(const uint8_t* rgba, uint32_t pw, ui
     (void)CurrentGroup()->AddChild(std::move(group));
 }
 
-void CQN_VeskObjectImporterSvg::AddImage(const uint8_t* rgba, uint32_t pw, uint32_t ph, double x, double y, double w,
-                                         double h, bool withElementMatrix)
+void CQN_VeskObjectImporterSvg::AddImage(const uint8_t* rgba, uint32_t pw, uint32_t ph, double x, double y,
+                                         double w, double h, bool withElementMatrix)
 {
     if (rgba == nullptr || pw == 0 || ph == 0 || CurrentGroup() == nullptr)
         return;

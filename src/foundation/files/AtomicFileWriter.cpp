@@ -1,4 +1,5 @@
 #include "foundation/files/AtomicFileWriter.h"
+#include "foundation/files/RegularFile.h"
 
 #include <array>
 #include <cerrno>
@@ -187,6 +188,12 @@ bool CQN_AtomicFileWriter::Open(const std::string& target, const Options& option
         }
         if (!options.replace) {
             Fail(EEXIST);
+            return false;
+        }
+        // A file its owner made read-only is not replaced: the rename would
+        // pass over the file's own access.
+        if (IsReadOnlyFile(target_)) {
+            Fail(EACCES);
             return false;
         }
         mode = st.st_mode & 07777;

@@ -4,9 +4,9 @@
 #include "foundation/color/Color.h"
 #include "foundation/files/RegularFile.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/entities.h>
 #include <libxml/parser.h>
-#include <libxml/SAX2.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
@@ -17,15 +17,16 @@
 #include <limits>
 #include <mutex>
 #include <sys/stat.h>
-#include <unordered_map>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace {
 
 /// No error or warning output, huge documents (embedded images), and never
 /// the network. Entities are not substituted and no DTD is loaded, so no
-/// external entity is ever read.
-constexpr int kParseOptions = XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE | XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_NOBLANKS;
+/// external entity is ever read. Blank text nodes are kept.
+constexpr int kParseOptions =
+    XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE | XML_PARSE_NONET | XML_PARSE_COMPACT;
 
 /// Internal entities nest; their expansion in one text is bounded so that a
 /// crafted file cannot make it grow without end.
@@ -45,8 +46,7 @@ void OnEntityDeclaration(void* context, const xmlChar* name, int type, const xml
 }
 
 /// Parses through a context of our own so that entity declarations are seen.
-template <class Read>
-xmlDoc* ParseWith(Read&& read)
+template <class Read> xmlDoc* ParseWith(Read&& read)
 {
     xmlParserCtxt* context = xmlNewParserCtxt();
     if (context == nullptr)
@@ -109,7 +109,8 @@ void CollectText(const xmlNode* first, std::string& out, int depth)
 /// every time, so a document past this is refused before anything reads it.
 std::uint64_t EntityExpansionBudget(std::size_t documentBytes)
 {
-    return std::min<std::uint64_t>(kMaxEntityText, (std::uint64_t{1} << 20) + std::uint64_t{10} * documentBytes);
+    return std::min<std::uint64_t>(kMaxEntityText,
+                                   (std::uint64_t{1} << 20) + std::uint64_t{10} * documentBytes);
 }
 
 /// Measures what the entity references of a document expand to, without
@@ -177,9 +178,10 @@ private:
             }
             const std::string reference(text.substr(i + 1, end - i - 1));
             // A character reference is at most four bytes of UTF-8.
-            size = Add(size, !reference.empty() && reference[0] == '#'
-                                 ? 4
-                                 : ReferenceSize(reinterpret_cast<const xmlChar*>(reference.c_str()), depth + 1));
+            size = Add(size,
+                       !reference.empty() && reference[0] == '#'
+                           ? 4
+                           : ReferenceSize(reinterpret_cast<const xmlChar*>(reference.c_str()), depth + 1));
             i = end + 1;
         }
         sizes_[entity] = size;
@@ -402,10 +404,12 @@ bool CQN_XmlReader::LoadFromFile(const CQN_FilePath& path)
     const int fd = OpenRegularFile(path.GetPathUtf8());
     if (fd < 0)
         return false;
-    struct stat info {};
+    struct stat info
+    {
+    };
     const std::size_t bytes = ::fstat(fd, &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    xmlDoc* document =
-        ParseWith([fd](xmlParserCtxt* context) { return xmlCtxtReadFd(context, fd, nullptr, nullptr, kParseOptions); });
+    xmlDoc* document = ParseWith(
+        [fd](xmlParserCtxt* context) { return xmlCtxtReadFd(context, fd, nullptr, nullptr, kParseOptions); });
     ::close(fd);
     return Adopt(document, bytes);
 }
@@ -415,8 +419,8 @@ bool CQN_XmlReader::LoadFromMemory(const void* bytes, std::uint32_t count)
     if (bytes == nullptr || count == 0 || count > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
         return false;
     xmlDoc* document = ParseWith([&](xmlParserCtxt* context) {
-        return xmlCtxtReadMemory(context, static_cast<const char*>(bytes), static_cast<int>(count), nullptr, nullptr,
-                                 kParseOptions);
+        return xmlCtxtReadMemory(context, static_cast<const char*>(bytes), static_cast<int>(count), nullptr,
+                                 nullptr, kParseOptions);
     });
     return Adopt(document, count);
 }

@@ -40,7 +40,7 @@ struct TextJustificationSettings
     JustifyAdjustMode adjustMode = JustifyAdjustMode::Word;
     JustifyWidthMode widthMode = JustifyWidthMode::LongestLine;
     JustifyLastLineMode lastLineMode = JustifyLastLineMode::Full;
-    double width = 1.0;  ///< inches; the widest line's whenever the width mode is LongestLine
+    double width = 1.0; ///< inches; the widest line's whenever the width mode is LongestLine
     double carried[3] = {0, 0, 0};
     std::uint8_t carriedFlag = 0;
 };
@@ -48,16 +48,16 @@ struct TextJustificationSettings
 /// One line as GetLineInfo measures it; inches unless said.
 struct TextLineInfo
 {
-    double ascent = 0;   ///< of the line's tallest glyph (largest ascent + descent + leading)
+    double ascent = 0; ///< of the line's tallest glyph (largest ascent + descent + leading)
     double descent = 0;
     double leading = 0;
-    double baseline = 0;  ///< the first glyph's vertical placement / 96 + its ascent
-    int first = 0;        ///< index of the line's first glyph
+    double baseline = 0; ///< the first glyph's vertical placement / 96 + its ascent
+    int first = 0;       ///< index of the line's first glyph
     int count = 0;
     double advanceSum = 0;
-    double baselineSum = 0;  ///< of the highlight boxes' bottom edges, internal units
+    double baselineSum = 0; ///< of the highlight boxes' bottom edges, internal units
     double lastAdvance = 0;
-    double emHeight = 0;  ///< the largest built outline height times its size
+    double emHeight = 0; ///< the largest built outline height times its size
 };
 
 /// Ascent, descent and leading of one glyph.
@@ -93,12 +93,18 @@ void SetTextCaretProvider(TextCaretProvider provider);
 /// Flags of the size and width range operations.
 namespace TextRangeFlags {
 inline constexpr unsigned NoJustify = 2;
-}  // namespace TextRangeFlags
+} // namespace TextRangeFlags
+
+/// Flags of TypeText.
+namespace TextTypeFlags {
+/// Each glyph first takes the size it was asked for when it was built.
+inline constexpr unsigned RequestedSizes = 1;
+} // namespace TextTypeFlags
 
 /// Flag of DeleteText.
 namespace TextDeleteFlags {
 inline constexpr unsigned Backspace = 1;
-}  // namespace TextDeleteFlags
+} // namespace TextDeleteFlags
 
 class CQN_VeskObjectGroupText : public CQN_VeskObjectGroup
 {
@@ -145,6 +151,12 @@ public:
     /// False, with the text unchanged, when there is no glyph.
     bool InsertGlyphs(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs);
     virtual bool TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, TextUndoSink* undo);
+    /// Types a whole run of glyphs at the cursor, replacing the selection, with
+    /// the result of typing them one by one, but laid out once: readers and
+    /// fills of whole texts stay linear in the text's length. Null glyphs are
+    /// passed over; answers whether a glyph was typed.
+    virtual bool TypeText(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs, unsigned flags,
+                          TextUndoSink* undo);
     bool InsertGlyphAtCursor(std::unique_ptr<CQN_VeskObjectGlyph> glyph, TextUndoSink* undo)
     {
         return TypeGlyph(std::move(glyph), undo);
@@ -283,12 +295,21 @@ protected:
     /// Appends the glyph without any layout (cloning, readers).
     void AppendGlyphRaw(std::unique_ptr<CQN_VeskObjectGlyph> glyph);
     void ClampCursor();
+    /// The text's appearance for a glyph about to be typed; answers its ascent.
+    double TakeAppearance(CQN_VeskObjectGlyph& glyph);
+    /// Takes the selection out (into the undo sink, last glyph first, or
+    /// freed) and moves the glyphs after it, without any layout; answers the
+    /// selection start and, when asked, the advances taken out.
+    int RemoveSelection(TextUndoSink* undo, double* removedAdvance);
+    /// The line and x position (inches) of a glyph typed at position s.
+    void TypingPosition(int s, int& line, double& x) const;
     /// Steps the cursor one glyph (back for a direction of 0 or less) and
     /// moves the caret by that glyph's advance along one of its coordinates:
     /// x for lines, y for columns.
     TextCaretPoint* StepCursor(int direction, double TextCaretPoint::*along);
     void MoveLineAfter(int index, int line, double dx);
-    void JustifyLine(std::span<CQN_VeskObjectGlyph* const> glyphs, double w, double target, TextJustification j);
+    void JustifyLine(std::span<CQN_VeskObjectGlyph* const> glyphs, double w, double target,
+                     TextJustification j);
     void JustifyLineFull(std::span<CQN_VeskObjectGlyph* const> glyphs, double w, double target);
     void StretchLine(std::span<CQN_VeskObjectGlyph* const> glyphs, double w, double target);
     void ScaleLine(std::span<CQN_VeskObjectGlyph* const> glyphs, double w, double target);
@@ -297,13 +318,12 @@ protected:
     /// the next line onto the end of its line.
     void DeleteOneGlyph(int index, TextUndoSink* undo);
     void CopyTextBlockTo(CQN_VeskObjectGroupText& other) const;
-    template <class Change>
-    bool ChangeRange(bool all, Change change);
+    template <class Change> bool ChangeRange(bool all, Change change);
 
     TextKind text_kind = TextKind::Plain;
     int cursor = 0;
     int selection_end = 0;
-    int scale_first = 0;   ///< the running glyph pair of "char size" justification
+    int scale_first = 0; ///< the running glyph pair of "char size" justification
     int scale_second = 1;
 };
 
@@ -314,6 +334,8 @@ public:
     CQN_VeskObjectGroupTextVertical();
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> NewInstance() const override;
     bool TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, TextUndoSink* undo) override;
+    bool TypeText(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs, unsigned flags,
+                  TextUndoSink* undo) override;
     int DeleteText(unsigned flags, TextUndoSink* undo) override;
     bool SetLineSpacing(double spacing) override;
     bool SetJustification(TextJustification value) override;

@@ -19,16 +19,35 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGroupTextVertical::NewInstance() c
     return std::make_unique<CQN_VeskObjectGroupTextVertical>();
 }
 
-bool CQN_VeskObjectGroupTextVertical::TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, TextUndoSink* undo)
+namespace {
+
+// A glyph built for a line advances one em down a column instead.
+void MakeVertical(CQN_VeskObjectGlyph& glyph)
+{
+    if (glyph.glyph_type == GlyphType::Vertical)
+        return;
+    glyph.glyph_type = GlyphType::Vertical;
+    glyph.advance_width = glyph.font_size * glyph.font_tracking;
+}
+
+} // namespace
+
+bool CQN_VeskObjectGroupTextVertical::TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph,
+                                                TextUndoSink* undo)
 {
     if (!glyph)
         return false;
-    if (glyph->glyph_type != GlyphType::Vertical) {
-        // A glyph built for a line advances one em down a column instead.
-        glyph->glyph_type = GlyphType::Vertical;
-        glyph->advance_width = glyph->font_size * glyph->font_tracking;
-    }
+    MakeVertical(*glyph);
     return CQN_VeskObjectGroupText::TypeGlyph(std::move(glyph), undo);
+}
+
+bool CQN_VeskObjectGroupTextVertical::TypeText(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs,
+                                               unsigned flags, TextUndoSink* undo)
+{
+    for (const std::unique_ptr<CQN_VeskObjectGlyph>& glyph : glyphs)
+        if (glyph)
+            MakeVertical(*glyph);
+    return CQN_VeskObjectGroupText::TypeText(std::move(glyphs), flags, undo);
 }
 
 int CQN_VeskObjectGroupTextVertical::DeleteText(unsigned flags, TextUndoSink* undo)
@@ -56,8 +75,14 @@ bool CQN_VeskObjectGroupTextVertical::SetJustification(TextJustification value)
     return true;
 }
 
-void CQN_VeskObjectGroupTextVertical::Justify() { LayoutColumns(); }
-void CQN_VeskObjectGroupTextVertical::ApplyLineSpacing(int /*firstLine*/) { LayoutColumns(); }
+void CQN_VeskObjectGroupTextVertical::Justify()
+{
+    LayoutColumns();
+}
+void CQN_VeskObjectGroupTextVertical::ApplyLineSpacing(int /*firstLine*/)
+{
+    LayoutColumns();
+}
 
 TextCaretPoint* CQN_VeskObjectGroupTextVertical::MoveCursor(int direction)
 {
@@ -72,8 +97,8 @@ void CQN_VeskObjectGroupTextVertical::LayoutColumns()
     {
         int first = 0;
         int end = 0;
-        double width = 0;   // units
-        double length = 0;  // units
+        double width = 0;  // units
+        double length = 0; // units
     };
     std::vector<Column> columns;
     for (int i = 0; i < GlyphCount(); ++i) {

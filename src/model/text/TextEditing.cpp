@@ -46,7 +46,7 @@ void LeadingEdge(const CQN_VeskObjectGlyph& g, double& x0, double& y0, double& x
     y1 = bottom.y;
 }
 
-}  // namespace
+} // namespace
 
 int CQN_VeskObjectGroupText::GetSelectionRange(int& first, int& end) const
 {
@@ -304,63 +304,79 @@ bool CQN_VeskObjectGroupText::InsertGlyphs(std::vector<std::unique_ptr<CQN_VeskO
     return true;
 }
 
+double CQN_VeskObjectGroupText::TakeAppearance(CQN_VeskObjectGlyph& glyph)
+{
+    glyph.ApplyLayerColor(layer_color);
+    glyph.parent = this; // its shadow outline is made under the text
+    glyph.SetStyle(style, true);
+    glyph.cutdraw_type = cutdraw_type;
+    glyph.weld = weld;
+    glyph.stroke_dash = stroke_dash;
+    return glyph.ascent;
+}
+
+int CQN_VeskObjectGroupText::RemoveSelection(TextUndoSink* undo, double* removedAdvance)
+{
+    int s = 0;
+    int e = 0;
+    GetSelectionRange(s, e);
+    if (s >= e)
+        return s;
+    const int firstLine = GlyphAt(s)->line;
+    const double x0 = GlyphAt(s)->PlacementX() / 96.0;
+    int newlines = 0;
+    int lastLine = firstLine;
+    double removed = 0;
+    for (int i = s; i < e; ++i) {
+        const CQN_VeskObjectGlyph* g = GlyphAt(i);
+        newlines += g->IsNewline() ? 1 : 0;
+        lastLine = std::max(lastLine, g->line);
+        removed += g->advance_width;
+    }
+    if (removedAdvance != nullptr)
+        *removedAdvance = removed;
+    const double height = GetLinesHeight(firstLine + 1, lastLine, 0);
+    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> taken = TakeGlyphs(s, e);
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        if (undo != nullptr)
+            undo->AddDeletedGlyph(std::move(taken[k]), id, e - 1 - int(k));
+    }
+    if (newlines == 0) {
+        for (int i = s; i < GlyphCount() && GlyphAt(i)->line == firstLine; ++i)
+            MoveGlyph(GlyphAt(i), -removed, 0);
+    } else if (s < GlyphCount()) {
+        const double x1 = GlyphAt(s)->PlacementX() / 96.0;
+        for (int i = s; i < GlyphCount(); ++i) {
+            CQN_VeskObjectGlyph* g = GlyphAt(i);
+            MoveGlyph(g, g->line == firstLine + newlines ? x0 - x1 : 0, -height);
+            g->line -= newlines;
+        }
+    }
+    cursor = selection_end = s;
+    return s;
+}
+
+void CQN_VeskObjectGroupText::TypingPosition(int s, int& line, double& x) const
+{
+    line = 1;
+    if (s > 0)
+        line = GlyphAt(s - 1)->line + (GlyphAt(s - 1)->IsNewline() ? 1 : 0);
+    x = 0;
+    for (int i = s - 1; i >= 0 && GlyphAt(i)->line == line && !GlyphAt(i)->IsNewline(); --i)
+        x += GlyphAt(i)->advance_width;
+}
+
 bool CQN_VeskObjectGroupText::TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, TextUndoSink* undo)
 {
     if (!glyph)
         return false;
-    glyph->ApplyLayerColor(layer_color);
-    glyph->parent = this; // its shadow outline is made under the text
-    glyph->SetStyle(style, true);
-    glyph->cutdraw_type = cutdraw_type;
-    glyph->weld = weld;
-    glyph->stroke_dash = stroke_dash;
-    const double ascentBefore = glyph->ascent;
+    const double ascentBefore = TakeAppearance(*glyph);
     const bool newline = glyph->IsNewline();
-    glyph->parent = this;
 
-    int s = 0;
-    int e = 0;
-    GetSelectionRange(s, e);
-    if (s < e) {
-        // The selection goes first, as DeleteText takes it, without the
-        // layout that follows a deletion.
-        const int firstLine = GlyphAt(s)->line;
-        const double x0 = GlyphAt(s)->PlacementX() / 96.0;
-        int newlines = 0;
-        int lastLine = firstLine;
-        double removed = 0;
-        for (int i = s; i < e; ++i) {
-            const CQN_VeskObjectGlyph* g = GlyphAt(i);
-            newlines += g->IsNewline() ? 1 : 0;
-            lastLine = std::max(lastLine, g->line);
-            removed += g->advance_width;
-        }
-        const double height = GetLinesHeight(firstLine + 1, lastLine, 0);
-        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> taken = TakeGlyphs(s, e);
-        for (std::size_t k = 0; k < taken.size(); ++k) {
-            if (undo != nullptr)
-                undo->AddDeletedGlyph(std::move(taken[k]), id, e - 1 - int(k));
-        }
-        if (newlines == 0) {
-            for (int i = s; i < GlyphCount() && GlyphAt(i)->line == firstLine; ++i)
-                MoveGlyph(GlyphAt(i), -removed, 0);
-        } else if (s < GlyphCount()) {
-            const double x1 = GlyphAt(s)->PlacementX() / 96.0;
-            for (int i = s; i < GlyphCount(); ++i) {
-                CQN_VeskObjectGlyph* g = GlyphAt(i);
-                MoveGlyph(g, g->line == firstLine + newlines ? x0 - x1 : 0, -height);
-                g->line -= newlines;
-            }
-        }
-        cursor = selection_end = s;
-    }
-
+    const int s = RemoveSelection(undo, nullptr);
     int line = 1;
-    if (s > 0)
-        line = GlyphAt(s - 1)->line + (GlyphAt(s - 1)->IsNewline() ? 1 : 0);
     double x = 0;
-    for (int i = s - 1; i >= 0 && GlyphAt(i)->line == line && !GlyphAt(i)->IsNewline(); --i)
-        x += GlyphAt(i)->advance_width;
+    TypingPosition(s, line, x);
 
     cursor = selection_end = s + 1;
     CQN_VeskObjectGlyph* placed = glyph.get();
@@ -393,6 +409,75 @@ bool CQN_VeskObjectGroupText::TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> gly
     if (newline) {
         const double top = placed->HiliteBox().TopLeft().y;
         const double h = placed->LineHeight() * 96.0;
+        caret_y0 = top + h;
+        caret_y1 = top + 2 * h;
+    }
+    placed->UpdateParentBounds();
+    return true;
+}
+
+bool CQN_VeskObjectGroupText::TypeText(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs,
+                                       unsigned flags, TextUndoSink* undo)
+{
+    std::erase(glyphs, nullptr);
+    if (glyphs.empty())
+        return false;
+    const int s = RemoveSelection(undo, nullptr);
+    const bool wasEmpty = GlyphCount() == 0;
+    int line = 1;
+    double x = 0;
+    TypingPosition(s, line, x);
+    const int startLine = line;
+    const double startX = x;
+
+    // Each glyph stands where typing it after the ones before would put it;
+    // the glyphs after the cursor move once for the whole run.
+    double tallestAfter = 0;
+    for (int i = s; i < GlyphCount() && GlyphAt(i)->line == startLine; ++i)
+        tallestAfter = std::max(tallestAfter, GlyphAt(i)->LineHeight());
+    int newlines = 0;
+    CQN_VeskObjectGlyph* lastNewline = nullptr;
+    for (const std::unique_ptr<CQN_VeskObjectGlyph>& glyph : glyphs) {
+        const double ascentBefore = TakeAppearance(*glyph);
+        MoveGlyph(glyph.get(), x, -ascentBefore);
+        glyph->line = line;
+        if ((flags & TextTypeFlags::RequestedSizes) != 0 && glyph->requested_size != 1.0)
+            glyph->SetFontSize(glyph->requested_size, false);
+        if (glyph->IsNewline()) {
+            ++line;
+            ++newlines;
+            x = 0;
+            lastNewline = glyph.get();
+        } else {
+            x += glyph->advance_width;
+        }
+    }
+    for (int i = s; i < GlyphCount(); ++i) {
+        CQN_VeskObjectGlyph* g = GlyphAt(i);
+        const bool onStartLine = g->line == startLine;
+        MoveGlyph(g, onStartLine ? x - startX : 0, newlines * tallestAfter);
+        g->line += newlines;
+    }
+    const int count = int(glyphs.size());
+    CQN_VeskObjectGlyph* placed = glyphs.back().get();
+    for (std::unique_ptr<CQN_VeskObjectGlyph>& glyph : glyphs)
+        glyph->parent = this;
+    children.insert(children.begin() + s, std::make_move_iterator(glyphs.begin()),
+                    std::make_move_iterator(glyphs.end()));
+    cursor = selection_end = s + count;
+    MarkModified();
+
+    Justify();
+    ApplyLineSpacing(1);
+    ReapplyTransform();
+
+    if (wasEmpty) {
+        const TextCaretPoint* caret = CurrentTextCaretPoint();
+        caret_x0 = caret_x1 = caret != nullptr ? 96.0 * caret->x : 0;
+    }
+    if (lastNewline != nullptr) {
+        const double top = lastNewline->HiliteBox().TopLeft().y;
+        const double h = lastNewline->LineHeight() * 96.0;
         caret_y0 = top + h;
         caret_y1 = top + 2 * h;
     }
@@ -448,34 +533,8 @@ int CQN_VeskObjectGroupText::DeleteText(unsigned flags, TextUndoSink* undo)
     TextCaretPoint* caret = CurrentTextCaretPoint();
     int deleted = 0;
     if (s < e) {
-        const int firstLine = GlyphAt(s)->line;
-        const double x0 = GlyphAt(s)->PlacementX() / 96.0;
-        int newlines = 0;
-        int lastLine = firstLine;
         double removed = 0;
-        for (int i = s; i < e; ++i) {
-            const CQN_VeskObjectGlyph* g = GlyphAt(i);
-            lastLine = std::max(lastLine, g->line);
-            newlines += g->IsNewline() ? 1 : 0;
-            removed += g->advance_width;
-        }
-        const double height = GetLinesHeight(firstLine + 1, lastLine, 0);
-        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> taken = TakeGlyphs(s, e);
-        if (undo != nullptr)
-            for (std::size_t k = 0; k < taken.size(); ++k)
-                undo->AddDeletedGlyph(std::move(taken[k]), id, e - 1 - int(k));
-        cursor = selection_end = s;
-        if (newlines == 0) {
-            for (int i = s; i < GlyphCount() && GlyphAt(i)->line == firstLine; ++i)
-                MoveGlyph(GlyphAt(i), -removed, 0);
-        } else if (s < GlyphCount()) {
-            const double x1 = GlyphAt(s)->PlacementX() / 96.0;
-            for (int i = s; i < GlyphCount(); ++i) {
-                CQN_VeskObjectGlyph* g = GlyphAt(i);
-                MoveGlyph(g, g->line == firstLine + newlines ? x0 - x1 : 0, -height);
-                g->line -= newlines;
-            }
-        }
+        RemoveSelection(undo, &removed);
         if (caret != nullptr)
             caret->x -= removed;
         deleted = e - s;
