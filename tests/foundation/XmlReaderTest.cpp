@@ -119,8 +119,9 @@ TEST(XmlReader, ColourTexts)
         value.SetText(text);
         EXPECT_EQ(value.GetColor(colour), answer) << text;
         EXPECT_EQ(colour.mode, mode) << text;
-        if (mode != ColorMode::Cmyk)
+        if (mode != ColorMode::Cmyk) {
             EXPECT_DOUBLE_EQ(colour.red, red) << text;
+        }
     }
 }
 
