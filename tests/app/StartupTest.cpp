@@ -111,59 +111,49 @@ TEST(ApplicationTest, FailedStartUpEndsWithNonZeroCodeAndRunsTheExitStep)
     EXPECT_EQ(g_exitCode, 0);
 }
 
-TEST(ApplicationTest, StartUpReadsTheConfigurationFileOverTheSettings)
-{
-    // A hand-edited "VeskConfig.dat" in the product data folder: its values
-    // replace the settings' and the defaults once start-up is done.
-    const std::filesystem::path product =
-        std::filesystem::path(std::getenv("XDG_DOCUMENTS_DIR")) / "Holmvik" / "Data" / "ORMSTAD6";
-    std::filesystem::create_directories(product);
-    std::ofstream(product / "VeskConfig.dat")
-        << "<xml version=\"1.0\" encoding=\"UTF-8\"><vesk_config><grid dark=\"40\" />"
-           "<uiscale tool=\"1.25\" /><export_svg units=\"true\" /></vesk_config></xml>";
-    CQN_Application& app = *GetApplication();
-    app.run = [](CQN_Application&) { return 0; }; // the main window is not needed
-    char program[] = "vardeno";
-    char* argv[] = {program, nullptr};
-    CQN_VeskApplicationHooks hooks;
-    hooks.shutdownInterface = false;
-    hooks.runEventLoop = false;
-    ASSERT_EQ(RunApplication(1, argv, hooks), 0);
-    EXPECT_EQ(GetAppOptions().mat_grey_light, 60);
-    EXPECT_EQ(GetAppOptions().mat_grey_dark, 52);
-    EXPECT_DOUBLE_EQ(GetAppOptions().tool_scale, 1.25);
-    EXPECT_EQ(GetAppFolders().config, (std::array<std::uint8_t, 3>{0, 0, 1}));
-}
-
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "foundation/files/FilePath.h"
 
 TEST(ApplicationTest, TheConfigurationFileWinsOverTheStoredOptions)
 {
-    CQN_VeskAppOptions stored;
-    stored.scale_stroke = true;
-    ASSERT_TRUE(stored.SaveToRegistry());
-    CQN_AppFolders& folders = GetAppFolders();
-    folders.FillStartupFolders(); // where start-up looks
-    const std::filesystem::path data = folders.Get(AppFolder::ProductData).GetPathUtf8();
-    std::filesystem::create_directories(data);
-    std::ofstream(data / "VeskConfig.dat") << "<xml><vesk_config><grid dark=\"40\" /><uiscale tool=\"3\" />"
-                                              "<stroke scale=\"false\" /><export_svg units=\"TRUE\" />"
-                                              "</vesk_config></xml>";
-    char program[] = "vardeno";
-    char* argv[] = {program, nullptr};
-    CQN_VeskApplicationHooks hooks;
-    hooks.shutdownInterface = false;
-    hooks.runEventLoop = false;
-    ASSERT_EQ(RunApplication(1, argv, hooks), 0);
-    const CQN_VeskAppOptions& options = GetAppOptions();
-    EXPECT_EQ(options.mat_grey_light, 60);
-    EXPECT_EQ(options.mat_grey_dark, 52);
-    EXPECT_DOUBLE_EQ(options.tool_scale, 2.0);
-    EXPECT_FALSE(options.scale_stroke);
-    EXPECT_EQ(folders.config[2], 1); // the export's unit choice
-    std::filesystem::remove(data / "VeskConfig.dat");
+    // A hand-edited "VeskConfig.dat" in the product data folder: its values
+    // replace the stored options and the defaults once start-up is done.
+    struct Case
+    {
+        const char* file;
+        double toolScale;
+    };
+    for (const Case& c : {Case{"<xml><vesk_config><grid dark=\"40\" /><uiscale tool=\"3\" />"
+                               "<stroke scale=\"false\" /><export_svg units=\"TRUE\" /></vesk_config></xml>",
+                               2.0},
+                          Case{"<xml version=\"1.0\" encoding=\"UTF-8\"><vesk_config><grid dark=\"40\" />"
+                               "<uiscale tool=\"1.25\" /><export_svg units=\"true\" /><stroke scale=\"false\" />"
+                               "</vesk_config></xml>",
+                               1.25}}) {
+        CQN_VeskAppOptions stored;
+        stored.scale_stroke = true;
+        ASSERT_TRUE(stored.SaveToRegistry());
+        CQN_AppFolders& folders = GetAppFolders();
+        folders.FillStartupFolders(); // where start-up looks
+        folders.config = {};
+        const std::filesystem::path data = folders.Get(AppFolder::ProductData).GetPathUtf8();
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "VeskConfig.dat") << c.file;
+        char program[] = "vardeno";
+        char* argv[] = {program, nullptr};
+        CQN_VeskApplicationHooks hooks;
+        hooks.shutdownInterface = false;
+        hooks.runEventLoop = false;
+        ASSERT_EQ(RunApplication(1, argv, hooks), 0);
+        const CQN_VeskAppOptions& options = GetAppOptions();
+        EXPECT_EQ(options.mat_grey_light, 60) << c.file;
+        EXPECT_EQ(options.mat_grey_dark, 52) << c.file;
+        EXPECT_DOUBLE_EQ(options.tool_scale, c.toolScale) << c.file;
+        EXPECT_FALSE(options.scale_stroke) << c.file;
+        EXPECT_EQ(folders.config, (std::array<std::uint8_t, 3>{0, 0, 1})) << c.file; // the export's unit choice
+        std::filesystem::remove(data / "VeskConfig.dat");
+    }
 }
 
 TEST(ProjectFilesTest, TheRegisteredWriterAndReaderKeepADocumentsPages)
