@@ -285,7 +285,8 @@ TEST(CatalogueLtoR, TheShownModelNameIsTheListsTextWhileTheStoredNameStaysTheKey
         auto brand = MakeBrand(*row);
         brand->SetModelIndex(index);
         EXPECT_EQ(brand->GetShownModelName().ToUtf8(), shown) << row->key << " " << index;
-        if (stored != nullptr)
+        if (stored != nullptr) {
             EXPECT_EQ(brand->GetModelName().ToUtf8(), stored) << row->key << " " << index;
+        }
     }
 }
