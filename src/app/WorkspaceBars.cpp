@@ -245,10 +245,10 @@ void CQN_VeskWorkspacePanelHost::ConvertDrawToolNode(int mode)
 bool CQN_VeskWorkspacePanelHost::SelectPage(int index)
 {
     CQN_VeskDocument* document = GetCurrentDocument();
-    CQN_VeskPage* page = document != nullptr && index >= 0 ? document->GetPage(static_cast<std::size_t>(index)) : nullptr;
-    if (page == nullptr)
+    if (document == nullptr || index < 0 || static_cast<std::size_t>(index) >= document->PageCount())
         return false;
-    document->SetCurrentPage(page);
+    // The Page menu's road: its list marks the page, the caret leaves the page left.
+    (void)window_.SelectPage(index);
     window_.ShowCurrentDocument();
     bars_.Refresh();
     return true;
@@ -256,16 +256,10 @@ bool CQN_VeskWorkspacePanelHost::SelectPage(int index)
 
 bool CQN_VeskWorkspacePanelHost::MovePage(int from, int insertAt)
 {
-    CQN_VeskDocument* document = GetCurrentDocument();
-    if (document == nullptr || from == insertAt)
-        return false;
-    // Moving forward inserts before the insertion index.
-    const int to = insertAt > from ? insertAt - 1 : insertAt;
-    const bool moved = to != from && document->MovePage(from, to);
-    if (moved) {
-        document->SetChanged(true);
+    // The main window takes the insertion index as it stands.
+    const bool moved = window_.MovePage(from, insertAt);
+    if (moved)
         window_.ShowCurrentDocument();
-    }
     bars_.Refresh();
     return moved;
 }

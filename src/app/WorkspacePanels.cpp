@@ -165,17 +165,15 @@ public:
     }
     bool SelectPage(int index) override
     {
-        CQN_VeskDocument* document = GetCurrentDocument();
-        if (document == nullptr || index < 0 || static_cast<std::size_t>(index) >= document->PageCount())
-            return false;
-        document->SetCurrentPage(document->GetPage(static_cast<std::size_t>(index)));
-        window_.ShowCurrentDocument();
-        return true;
+        if (CQN_VeskPanelHost* bars = Bars())
+            return bars->SelectPage(index);
+        return window_.SelectPage(index);
     }
     bool MovePage(int from, int insertAt) override
     {
-        CQN_VeskDocument* document = GetCurrentDocument();
-        return document != nullptr && document->MovePage(from, insertAt);
+        if (CQN_VeskPanelHost* bars = Bars())
+            return bars->MovePage(from, insertAt);
+        return window_.MovePage(from, insertAt);
     }
     bool SelectDocument(std::size_t index) override
     {
