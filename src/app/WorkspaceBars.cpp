@@ -297,10 +297,22 @@ void CQN_VeskWorkspacePanelHost::ApplyOptionsToCurrentTool()
             tool->OnOptionsChanged();
 }
 
-void CQN_VeskWorkspacePanelHost::ForwardKeyToCanvas(int key, unsigned modifiers)
+bool CQN_VeskWorkspacePanelHost::ForwardKeyToCanvas(int key, unsigned modifiers, bool autoRepeat)
 {
-    if (CQN_VeskControlMat* canvas = window_.GetMatCanvas())
-        canvas->OnKeyDown(key, modifiers);
+    CQN_VeskControlMat* canvas = window_.GetMatCanvas();
+    return canvas != nullptr && canvas->OnKeyPressed(key, modifiers, autoRepeat);
+}
+
+bool CQN_VeskWorkspacePanelHost::ForwardKeyReleaseToCanvas(int key, unsigned modifiers, bool autoRepeat)
+{
+    CQN_VeskControlMat* canvas = window_.GetMatCanvas();
+    return canvas != nullptr && canvas->OnKeyReleased(key, modifiers, autoRepeat);
+}
+
+bool CQN_VeskWorkspacePanelHost::ForwardTextToCanvas(const CQN_WideString& text)
+{
+    CQN_VeskControlMat* canvas = window_.GetMatCanvas();
+    return canvas != nullptr && canvas->OnTextInput(text);
 }
 
 void CQN_VeskWorkspacePanelHost::ShowLayerProperties(CQN_VeskObject* object)

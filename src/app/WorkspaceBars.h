@@ -90,7 +90,9 @@ public:
     void ConvertDrawToolNode(int mode) override;
     /// The option bar changed a value: the current tool rebuilds what it drew last.
     void ApplyOptionsToCurrentTool() override;
-    void ForwardKeyToCanvas(int key, unsigned modifiers) override;
+    bool ForwardKeyToCanvas(int key, unsigned modifiers, bool autoRepeat) override;
+    bool ForwardKeyReleaseToCanvas(int key, unsigned modifiers, bool autoRepeat) override;
+    bool ForwardTextToCanvas(const CQN_WideString& text) override;
     void ShowLayerProperties(CQN_VeskObject* object) override;
     void DeleteSelectedLayers() override;
 

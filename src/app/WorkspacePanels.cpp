@@ -246,10 +246,20 @@ public:
             bars->ShowLayerProperties(object);
     }
     void DeleteSelectedLayers() override { ForwardToBars(&CQN_VeskPanelHost::DeleteSelectedLayers); }
-    void ForwardKeyToCanvas(int key, unsigned modifiers) override
+    bool ForwardKeyToCanvas(int key, unsigned modifiers, bool autoRepeat) override
     {
-        if (CQN_VeskPanelHost* bars = Bars())
-            bars->ForwardKeyToCanvas(key, modifiers);
+        CQN_VeskPanelHost* bars = Bars();
+        return bars != nullptr && bars->ForwardKeyToCanvas(key, modifiers, autoRepeat);
+    }
+    bool ForwardKeyReleaseToCanvas(int key, unsigned modifiers, bool autoRepeat) override
+    {
+        CQN_VeskPanelHost* bars = Bars();
+        return bars != nullptr && bars->ForwardKeyReleaseToCanvas(key, modifiers, autoRepeat);
+    }
+    bool ForwardTextToCanvas(const CQN_WideString& text) override
+    {
+        CQN_VeskPanelHost* bars = Bars();
+        return bars != nullptr && bars->ForwardTextToCanvas(text);
     }
     const MediaImportManager* GetPictureLoader() const override
     {
