@@ -374,24 +374,14 @@ Layout CQN_VeskWorkspaceBars::BottomStrips()
 
 const CQN_Menu& CQN_VeskWorkspaceBars::RebuildPageMenu()
 {
-    (void)pageMenu_.RemoveAllItems();
-    (void)pageMenu_.AppendTextItem(Id(Command::AddPage), CQN_WideString("Add Page"));
-    (void)pageMenu_.AppendTextItem(Id(Command::DeletePage), CQN_WideString("Delete Page"));
-    (void)pageMenu_.AppendSeparator();
-    if (const CQN_VeskDocument* document = window_.GetCurrentDocument())
-        for (std::size_t i = 0; i < document->PageCount() && i < kDynamicRangeSize; ++i)
-            (void)pageMenu_.AppendTextItem(kFirstPageCommand + static_cast<int>(i), document->GetPage(i)->name);
+    // The page bar's own pages menu, shown by the button beside it.
+    pageBar_->RebuildPagesMenu(pageMenu_);
     return pageMenu_;
 }
 
 void CQN_VeskWorkspaceBars::OnPageMenuCommand(unsigned long command)
 {
-    if (command == static_cast<unsigned long>(Id(Command::AddPage)))
-        (void)window_.AddPage();
-    else if (command == static_cast<unsigned long>(Id(Command::DeletePage)))
-        (void)window_.DeletePage();
-    else // a page, or nothing chosen: the index is then negative and only refreshes
-        (void)window_.SelectPage(static_cast<int>(command) - kFirstPageCommand);
+    (void)pageBar_->RunPagesMenuCommand(command);
 }
 
 void CQN_VeskWorkspaceBars::Create()

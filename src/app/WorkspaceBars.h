@@ -156,7 +156,7 @@ public:
     /// The page button's menu, filled anew before it opens: Add Page,
     /// Delete Page, then one item per page of the current document.
     const CQN_Menu& RebuildPageMenu();
-    /// What the page button's menu chose; 0 (dismissed) only refreshes.
+    /// What the page button's menu chose; 0 (dismissed) changes nothing.
     void OnPageMenuCommand(unsigned long command);
     /// The Layers section of the side bar, the layer list's host and the
     /// layer commands.
