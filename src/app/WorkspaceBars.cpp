@@ -245,10 +245,10 @@ void CQN_VeskWorkspacePanelHost::ConvertDrawToolNode(int mode)
 bool CQN_VeskWorkspacePanelHost::SelectPage(int index)
 {
     CQN_VeskDocument* document = GetCurrentDocument();
-    CQN_VeskPage* page = document != nullptr && index >= 0 ? document->GetPage(static_cast<std::size_t>(index)) : nullptr;
-    if (page == nullptr)
+    if (document == nullptr || index < 0 || static_cast<std::size_t>(index) >= document->PageCount())
         return false;
-    document->SetCurrentPage(page);
+    // The Page menu's road: its list marks the page, the caret leaves the page left.
+    (void)window_.SelectPage(index);
     window_.ShowCurrentDocument();
     bars_.Refresh();
     return true;
@@ -256,16 +256,10 @@ bool CQN_VeskWorkspacePanelHost::SelectPage(int index)
 
 bool CQN_VeskWorkspacePanelHost::MovePage(int from, int insertAt)
 {
-    CQN_VeskDocument* document = GetCurrentDocument();
-    if (document == nullptr || from == insertAt)
-        return false;
-    // Moving forward inserts before the insertion index.
-    const int to = insertAt > from ? insertAt - 1 : insertAt;
-    const bool moved = to != from && document->MovePage(from, to);
-    if (moved) {
-        document->SetChanged(true);
+    // The main window takes the insertion index as it stands.
+    const bool moved = window_.MovePage(from, insertAt);
+    if (moved)
         window_.ShowCurrentDocument();
-    }
     bars_.Refresh();
     return moved;
 }
@@ -303,10 +297,22 @@ void CQN_VeskWorkspacePanelHost::ApplyOptionsToCurrentTool()
             tool->OnOptionsChanged();
 }
 
-void CQN_VeskWorkspacePanelHost::ForwardKeyToCanvas(int key, unsigned modifiers)
+bool CQN_VeskWorkspacePanelHost::ForwardKeyToCanvas(int key, unsigned modifiers, bool autoRepeat)
 {
-    if (CQN_VeskControlMat* canvas = window_.GetMatCanvas())
-        canvas->OnKeyDown(key, modifiers);
+    CQN_VeskControlMat* canvas = window_.GetMatCanvas();
+    return canvas != nullptr && canvas->OnKeyPressed(key, modifiers, autoRepeat);
+}
+
+bool CQN_VeskWorkspacePanelHost::ForwardKeyReleaseToCanvas(int key, unsigned modifiers, bool autoRepeat)
+{
+    CQN_VeskControlMat* canvas = window_.GetMatCanvas();
+    return canvas != nullptr && canvas->OnKeyReleased(key, modifiers, autoRepeat);
+}
+
+bool CQN_VeskWorkspacePanelHost::ForwardTextToCanvas(const CQN_WideString& text)
+{
+    CQN_VeskControlMat* canvas = window_.GetMatCanvas();
+    return canvas != nullptr && canvas->OnTextInput(text);
 }
 
 void CQN_VeskWorkspacePanelHost::ShowLayerProperties(CQN_VeskObject* object)
@@ -368,24 +374,14 @@ Layout CQN_VeskWorkspaceBars::BottomStrips()
 
 const CQN_Menu& CQN_VeskWorkspaceBars::RebuildPageMenu()
 {
-    (void)pageMenu_.RemoveAllItems();
-    (void)pageMenu_.AppendTextItem(Id(Command::AddPage), CQN_WideString("Add Page"));
-    (void)pageMenu_.AppendTextItem(Id(Command::DeletePage), CQN_WideString("Delete Page"));
-    (void)pageMenu_.AppendSeparator();
-    if (const CQN_VeskDocument* document = window_.GetCurrentDocument())
-        for (std::size_t i = 0; i < document->PageCount() && i < kDynamicRangeSize; ++i)
-            (void)pageMenu_.AppendTextItem(kFirstPageCommand + static_cast<int>(i), document->GetPage(i)->name);
+    // The page bar's own pages menu, shown by the button beside it.
+    pageBar_->RebuildPagesMenu(pageMenu_);
     return pageMenu_;
 }
 
 void CQN_VeskWorkspaceBars::OnPageMenuCommand(unsigned long command)
 {
-    if (command == static_cast<unsigned long>(Id(Command::AddPage)))
-        (void)window_.AddPage();
-    else if (command == static_cast<unsigned long>(Id(Command::DeletePage)))
-        (void)window_.DeletePage();
-    else // a page, or nothing chosen: the index is then negative and only refreshes
-        (void)window_.SelectPage(static_cast<int>(command) - kFirstPageCommand);
+    (void)pageBar_->RunPagesMenuCommand(command);
 }
 
 void CQN_VeskWorkspaceBars::Create()

@@ -90,7 +90,9 @@ public:
     void ConvertDrawToolNode(int mode) override;
     /// The option bar changed a value: the current tool rebuilds what it drew last.
     void ApplyOptionsToCurrentTool() override;
-    void ForwardKeyToCanvas(int key, unsigned modifiers) override;
+    bool ForwardKeyToCanvas(int key, unsigned modifiers, bool autoRepeat) override;
+    bool ForwardKeyReleaseToCanvas(int key, unsigned modifiers, bool autoRepeat) override;
+    bool ForwardTextToCanvas(const CQN_WideString& text) override;
     void ShowLayerProperties(CQN_VeskObject* object) override;
     void DeleteSelectedLayers() override;
 
@@ -154,7 +156,7 @@ public:
     /// The page button's menu, filled anew before it opens: Add Page,
     /// Delete Page, then one item per page of the current document.
     const CQN_Menu& RebuildPageMenu();
-    /// What the page button's menu chose; 0 (dismissed) only refreshes.
+    /// What the page button's menu chose; 0 (dismissed) changes nothing.
     void OnPageMenuCommand(unsigned long command);
     /// The Layers section of the side bar, the layer list's host and the
     /// layer commands.

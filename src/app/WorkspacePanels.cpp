@@ -165,17 +165,15 @@ public:
     }
     bool SelectPage(int index) override
     {
-        CQN_VeskDocument* document = GetCurrentDocument();
-        if (document == nullptr || index < 0 || static_cast<std::size_t>(index) >= document->PageCount())
-            return false;
-        document->SetCurrentPage(document->GetPage(static_cast<std::size_t>(index)));
-        window_.ShowCurrentDocument();
-        return true;
+        if (CQN_VeskPanelHost* bars = Bars())
+            return bars->SelectPage(index);
+        return window_.SelectPage(index);
     }
     bool MovePage(int from, int insertAt) override
     {
-        CQN_VeskDocument* document = GetCurrentDocument();
-        return document != nullptr && document->MovePage(from, insertAt);
+        if (CQN_VeskPanelHost* bars = Bars())
+            return bars->MovePage(from, insertAt);
+        return window_.MovePage(from, insertAt);
     }
     bool SelectDocument(std::size_t index) override
     {
@@ -248,10 +246,20 @@ public:
             bars->ShowLayerProperties(object);
     }
     void DeleteSelectedLayers() override { ForwardToBars(&CQN_VeskPanelHost::DeleteSelectedLayers); }
-    void ForwardKeyToCanvas(int key, unsigned modifiers) override
+    bool ForwardKeyToCanvas(int key, unsigned modifiers, bool autoRepeat) override
     {
-        if (CQN_VeskPanelHost* bars = Bars())
-            bars->ForwardKeyToCanvas(key, modifiers);
+        CQN_VeskPanelHost* bars = Bars();
+        return bars != nullptr && bars->ForwardKeyToCanvas(key, modifiers, autoRepeat);
+    }
+    bool ForwardKeyReleaseToCanvas(int key, unsigned modifiers, bool autoRepeat) override
+    {
+        CQN_VeskPanelHost* bars = Bars();
+        return bars != nullptr && bars->ForwardKeyReleaseToCanvas(key, modifiers, autoRepeat);
+    }
+    bool ForwardTextToCanvas(const CQN_WideString& text) override
+    {
+        CQN_VeskPanelHost* bars = Bars();
+        return bars != nullptr && bars->ForwardTextToCanvas(text);
     }
     const MediaImportManager* GetPictureLoader() const override
     {

@@ -239,8 +239,18 @@ public:
     /// Deletes the selected objects as the step "Delete shape" and tells the
     /// panels.
     virtual void DeleteSelectedLayers() {}
-    /// A key press of a panel list that the canvas handles (ui/core/Keys.h).
-    virtual void ForwardKeyToCanvas(int /*key*/, unsigned /*modifiers*/) {}
+    /// A key pressed, released or typed in a panel list that keeps the focus
+    /// goes to the canvas as if typed there (ui/core/Keys.h); each answers
+    /// whether the canvas took it.
+    virtual bool ForwardKeyToCanvas(int /*key*/, unsigned /*modifiers*/, bool /*autoRepeat*/)
+    {
+        return false;
+    }
+    virtual bool ForwardKeyReleaseToCanvas(int /*key*/, unsigned /*modifiers*/, bool /*autoRepeat*/)
+    {
+        return false;
+    }
+    virtual bool ForwardTextToCanvas(const CQN_WideString& /*text*/) { return false; }
     /// The picture readers through which swatches load pattern pictures;
     /// null when none are registered.
     [[nodiscard]] virtual const MediaImportManager* GetPictureLoader() const { return nullptr; }

@@ -7,6 +7,7 @@
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolsPalette.h"
 #include "options/AppOptions.h"
+#include "panels/layers/LayersSection.h"
 #include "panels/sections/AppearanceSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/Keys.h"
@@ -99,6 +100,20 @@ TEST_F(CanvasWindowTest, ShowRulersAndShowMatCakeCirclesFlipTheirOptionsAndTheCa
     EXPECT_EQ(window->IsCommandChecked(Id(Command::ToggleMatCakeCircles)), !circles);
     Run(Command::ToggleMatCakeCircles);
     EXPECT_EQ(options.show_mat_cake_circles, circles);
+}
+
+TEST_F(CanvasWindowTest, KeysPressedInTheLayerListWorkAsOnTheCanvas)
+{
+    auto& layers = static_cast<CQN_VeskPropertiesSectionUI4Layers&>(window->GetBars()->GetLayersSection());
+    // A held Space gives the hand tool until its release, as on the canvas.
+    EXPECT_TRUE(layers.list.OnKeyPressed(kKeySpace, 0, false));
+    EXPECT_EQ(Canvas().GetCurrentToolId(), 8);
+    layers.list.OnKeyReleased(kKeySpace, 0, false);
+    EXPECT_EQ(Canvas().GetCurrentToolId(), 0);
+    // Delete removes the objects chosen in the list.
+    const std::int32_t id = AddSquare(2, 2)->id;
+    EXPECT_TRUE(layers.list.OnKeyPressed(kKeyDelete, 0, false));
+    EXPECT_EQ(Page().FindObjectById(id), nullptr);
 }
 
 TEST_F(CanvasWindowTest, TheOptionBarRebuildsTheShapeTheToolDrewLast)

@@ -9,6 +9,7 @@
 #include "options/AppOptions.h"
 #include "options/InstallConfig.h"
 #include "options/RecentFileList.h"
+#include "panels/bars/TabBars.h"
 #include "ui/core/MenuBar.h"
 
 #include <cstdio>
@@ -397,4 +398,42 @@ TEST_F(PageTest, ThePageButtonsMenuAddsDeletesAndChoosesPages)
     boxAnswer = kIdYes; // the question before a page goes
     bars.OnPageMenuCommand(Id(Command::DeletePage));
     EXPECT_EQ(PageNames().size(), 2u);
+}
+
+TEST_F(PageTest, ThePageBarChoosesAndReordersPagesAsThePageMenuDoes)
+{
+    Run(Command::AddPage);
+    Run(Command::AddPage);
+    ASSERT_EQ(PageNames(), (std::vector<std::string>{"Page 1", "Page 2", "Page 3"}));
+    const std::size_t steps = UndoCount();
+    CQN_VeskControlPageBar& bar = window->GetBars()->GetPageBar();
+    bar.LayOut();
+    ASSERT_EQ(bar.TabEdges().size(), 3u);
+
+    // A click on the first tab makes it current, and the Page menu marks it.
+    bar.OnMouseDown(5, 5, 0);
+    bar.OnMouseUp(5, 5, 0);
+    EXPECT_EQ(Page().name.ToUtf8String(), "Page 1");
+    EXPECT_EQ(ListAfterSeparator(Command::AddPage),
+              (std::vector<std::string>{"6500* Page 1", "6501 Page 2", "6502 Page 3"}));
+
+    // The first tab dropped on the right half of the second goes after it;
+    // dropped right of every tab it goes last.
+    struct Drop
+    {
+        int tab;    // whose right edge the pointer is measured from
+        int offset; // pixels right of that edge
+        std::vector<std::string> pages;
+    };
+    for (const Drop& drop :
+         {Drop{1, -3, {"Page 2", "Page 1", "Page 3"}}, Drop{2, 10, {"Page 1", "Page 3", "Page 2"}}}) {
+        bar.LayOut();
+        const int x = bar.TabEdges()[static_cast<std::size_t>(drop.tab)] + drop.offset;
+        bar.OnMouseDown(5, 5, 0);
+        bar.OnMouseMove(x, 5, 0);
+        bar.OnMouseUp(x, 5, 0);
+        EXPECT_EQ(PageNames(), drop.pages) << drop.tab << " " << drop.offset;
+    }
+    EXPECT_EQ(UndoCount(), steps) << "pages move without an undo step";
+    EXPECT_TRUE(Document().IsModified());
 }

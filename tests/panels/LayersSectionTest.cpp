@@ -55,8 +55,14 @@ TEST_F(LayersSectionTest, TheScrollBarCoversTheRowsThatDoNotFit)
 
 TEST_F(LayersSectionTest, ButtonsAndMenuRunTheLayerCommands)
 {
-    section->OnCommand(CQN_VeskPropertiesSectionUI4Layers::AddFolderButton, {});
+    // The add-folder button acts on the release over it, as a push button does.
+    section->addFolder.OnMouseDown(5, 5, 0);
+    EXPECT_TRUE(host.UndoNames().empty());
+    section->addFolder.OnMouseUp(5, 5, 0);
     EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Add layer folder"});
+    section->addFolder.OnMouseDown(5, 5, 0);
+    section->addFolder.OnMouseUp(-30, 5, 0); // slid off before the release
+    EXPECT_EQ(host.UndoNames().size(), 1u);
     std::vector<unsigned long> chosen;
     SetPopupMenuResponder([](const CQN_Menu& menu) {
         // The shown popup is "Layers" with its commands: choose Hide All.

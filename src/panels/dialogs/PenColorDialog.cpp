@@ -192,24 +192,20 @@ bool CQN_VeskPenColorDialog::ApplyPen()
     CQN_VeskSelection* selection = workspace_.GetSelection();
     CQN_VeskPanelUndoStep step(workspace_, BarsText(888, "Stroke pen"));
     bool mixed = false;
+    const Pen* shown = pen;
     if (selection != nullptr) {
         selection->AddSimpleAppearanceUndoItems(step.Action(), AppearancePart::Stroke);
         for (CQN_VeskObject* object : selection->Objects())
             object->SetStrokePen(pen);
-        // The pen the selection shares now, when its objects agree.
-        const Pen* first = nullptr;
-        for (CQN_VeskObject* object : selection->Objects()) {
-            Pen* own = nullptr;
-            object->GetStrokePen(own);
-            if (first == nullptr)
-                first = own;
-            else if (own == nullptr || own->id != first->id)
-                mixed = true;
-        }
+        // The pen the selection shares now; the chosen one when they differ.
+        const Pen* common = nullptr;
+        mixed = selection->GetCommonStrokePen(common) == static_cast<int>(CommonValue::Mixed);
+        if (common != nullptr)
+            shown = common;
     }
     if (strokeButton_ != nullptr)
-        strokeButton_->SetPenColor(pen, mixed);
-    DefaultStyle().SetPen(pen);
+        strokeButton_->SetPenColor(shown, mixed);
+    DefaultStyle().SetPen(shown);
     if (step.Commit()) {
         workspace_.RefreshCanvas(CanvasRepaint);
         workspace_.RefreshLayers(false);

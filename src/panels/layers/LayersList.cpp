@@ -634,10 +634,19 @@ bool CQN_VeskControlLayers::OnWheel(int delta)
     return true;
 }
 
-bool CQN_VeskControlLayers::OnKeyDown(int key, unsigned modifiers)
+bool CQN_VeskControlLayers::OnKeyPressed(int key, unsigned modifiers, bool autoRepeat)
 {
-    CQN_VeskControlLayersUI::host_.ForwardKeyToCanvas(key, modifiers);
-    return true;
+    return CQN_VeskControlLayersUI::host_.ForwardKeyToCanvas(key, modifiers, autoRepeat);
+}
+
+bool CQN_VeskControlLayers::OnKeyReleased(int key, unsigned modifiers, bool autoRepeat)
+{
+    return CQN_VeskControlLayersUI::host_.ForwardKeyReleaseToCanvas(key, modifiers, autoRepeat);
+}
+
+bool CQN_VeskControlLayers::OnTextInput(const CQN_WideString& text)
+{
+    return CQN_VeskControlLayersUI::host_.ForwardTextToCanvas(text);
 }
 
 void CQN_VeskControlLayers::ScrollTo(int /*x*/, int /*y*/) { Invalidate(); }

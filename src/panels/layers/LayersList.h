@@ -148,7 +148,10 @@ public:
     bool OnMouseMove(int x, int y, unsigned keys) override;
     bool OnDoubleClick(int x, int y, unsigned keys) override;
     bool OnWheel(int delta) override;
-    bool OnKeyDown(int key, unsigned modifiers) override;
+    // Keys and typed text go to the canvas, as if typed there.
+    bool OnKeyPressed(int key, unsigned modifiers, bool autoRepeat) override;
+    bool OnKeyReleased(int key, unsigned modifiers, bool autoRepeat) override;
+    bool OnTextInput(const CQN_WideString& text) override;
     void ScrollTo(int x, int y) override;
 
 protected:

@@ -28,7 +28,16 @@ void CQN_VeskLayersButton::OnPaint(CQN_DrawingContext& context, int width, int h
 
 bool CQN_VeskLayersButton::OnMouseDown(int /*x*/, int /*y*/, unsigned /*keys*/)
 {
-    if (CQN_Dialog* dialog = GetParentDialog(); dialog != nullptr && IsEnabled())
+    pressed_ = IsEnabled();
+    return true;
+}
+
+bool CQN_VeskLayersButton::OnMouseUp(int x, int y, unsigned /*keys*/)
+{
+    const bool over = x >= 0 && y >= 0 && x < GetWidth() && y < GetHeight();
+    const bool click = pressed_ && over && IsEnabled();
+    pressed_ = false;
+    if (CQN_Dialog* dialog = GetParentDialog(); dialog != nullptr && click)
         dialog->DispatchCommand(GetItemId(), {CommandCode::Clicked, this});
     return true;
 }

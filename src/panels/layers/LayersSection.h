@@ -20,7 +20,10 @@ public:
     explicit CQN_VeskLayersButton(Kind kind) : kind_(kind) {}
 
     void OnPaint(CQN_DrawingContext& context, int width, int height) override;
+    /// The button's command comes on the release over it, as a push
+    /// button's does; a release elsewhere drops the press.
     bool OnMouseDown(int x, int y, unsigned keys) override;
+    bool OnMouseUp(int x, int y, unsigned keys) override;
     bool OnMouseMove(int x, int y, unsigned keys) override;
     bool OnMouseLeave() override;
     [[nodiscard]] int IconOf() const;
@@ -28,6 +31,7 @@ public:
 private:
     Kind kind_;
     bool hovered_ = false;
+    bool pressed_ = false;
 };
 
 class CQN_VeskPropertiesSectionUI4Layers : public CQN_VeskPropertiesSectionUI4, public CQN_VeskLayersUI
