@@ -306,7 +306,7 @@ TEST_F(MatTemplateDialog, OkLaysTheChosenTemplateOnThePageAndCancelChangesNothin
     EXPECT_EQ(page.GetCanvas(), laid) << "Cancel keeps the template that lies there";
 }
 
-#include "libraryui/ImportShapesDialog.h"
+#include "libraryui/ImportDialogs.h"
 #include "ui/files/FileDialog.h"
 
 TEST_F(MatTemplateDialog, ImportShapesWritesTheChosenDesignsIntoTheFolderWithTheirDescription)

@@ -204,3 +204,89 @@ TEST_F(PatternFill_, AFillFromAPictureFileOpensOnLoadImageWithThatPicture)
     (void)again.DoModal(D::kTemplate, nullptr, D::kDialogId);
     EXPECT_EQ(loaded_.Children().size(), 1u) << "found, not loaded twice";
 }
+
+#include "libraryui/ImportDialogs.h"
+#include "ui/core/Menu.h"
+#include "ui/files/FileDialog.h"
+
+TEST_F(PatternFill_, ImportPatternsFromTheMyPatternsMenuBringsPicturesIntoTheLibraryWithTheirArtist)
+{
+    std::vector<CQN_FilePath> chosen;
+    for (const char* name : {"leaf.png", "wave.png", "notes.txt"}) {
+        chosen.emplace_back(root_ + "/" + name);
+        const std::vector<std::uint8_t> png = TinyPng();
+        std::ofstream(chosen.back().GetPathUtf8(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    SetFileDialogResponder([&](const CQN_FileDialogRequest& request, FileDialogMode) {
+        EXPECT_NE(request.flags & FileRequestFlag::MultipleFiles, 0u);
+        return CQN_FileChoice{true, chosen, 0};
+    });
+    std::vector<std::string> offered;
+    SetPopupMenuResponder([&offered](const CQN_Menu& menu) {
+        offered.clear();
+        for (int i = 0; i < menu.GetItemCount(); ++i) {
+            CQN_WideString text;
+            if (menu.GetItemText(text, i))
+                offered.push_back(text.ToUtf8String());
+        }
+        return static_cast<unsigned long>(D::kImportPatternsCommand);
+    });
+    host_.userName = [] { return CQN_WideString("Bea"); };
+    using I = CQN_VeskImportPatternsDialog;
+    std::string artistShown, categoryShown;
+    int imported = -1;
+    bool offOnLoadImage = false;
+    std::vector<std::string> shown;
+    D dialog(host_, nullptr);
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        EXPECT_TRUE(driver.IsEnabled(D::MenuButtonItem)) << "My Patterns";
+        // the nested import dialog, driven once it is up
+        PostToInterfaceThread([&] {
+            auto* import = dynamic_cast<I*>(GetActiveModalDialog());
+            ASSERT_NE(import, nullptr);
+            CQN_DialogDriver d(*import);
+            EXPECT_EQ(d.CheckLayout(), std::vector<std::string>{});
+            artistShown = d.Text(I::Artist).ToUtf8String();
+            categoryShown = d.Text(I::Category).ToUtf8String();
+            d.Click(kIdOk);
+            EXPECT_FALSE(import->HasEnded()) << "nothing listed yet";
+            d.Click(I::AddFiles);
+            d.Click(kIdOk);
+            imported = import->GetImported();
+        });
+        dialog.GetMenuButton().OpenMenu();
+        for (const EntryPtr& entry : dialog.GetMyPatternsView()->GetListedEntries())
+            shown.push_back(entry->name.ToUtf8String());
+        // the folder tree's own import takes the same road
+        CQN_DialogDriver(dialog.GetMyPatternsView()->GetTreeView())
+            .Click(CQN_VeskMyLibraryTreeView::AddFilesButton);
+        ASSERT_TRUE(dialog.SelectView(1));
+        offOnLoadImage = !driver.IsEnabled(D::MenuButtonItem);
+        ASSERT_TRUE(dialog.SelectView(0));
+        (void)driver.Click(kIdCancel);
+    });
+    (void)dialog.DoModal(D::kTemplate, nullptr, D::kDialogId);
+    SetFileDialogResponder({});
+    SetPopupMenuResponder({});
+
+    EXPECT_EQ(offered, std::vector<std::string>{"Import Patterns..."});
+    EXPECT_TRUE(offOnLoadImage) << "the Load Image menu holds nothing that acts";
+    EXPECT_EQ(artistShown, "Bea");
+    EXPECT_EQ(categoryShown, "Miscellaneous");
+    EXPECT_EQ(imported, 2) << "the text file is no picture";
+    EXPECT_EQ(shown, (std::vector<std::string>{"leaf.png", "wave.png"})) << "the folder they went to";
+    for (const char* name : {"leaf.png", "wave.png", "leaf (2).png", "wave (2).png"}) {
+        CQN_FilePath written = folders_.Get(AppFolder::Patterns);
+        written.AppendComponent(name);
+        EXPECT_TRUE(written.IsRegularFile()) << name;
+        const auto row = patterns_->GetIndex().Find(written.GetPathUtf8());
+        ASSERT_TRUE(row.has_value()) << name;
+        EXPECT_EQ(row->artist, CQN_WideString("Bea"));
+        EXPECT_EQ(row->category, CQN_WideString("Miscellaneous"));
+    }
+    EXPECT_EQ(boxes_, (std::vector<std::string>{"Unable to copy \"" + chosen[2].GetPathUtf8() +
+                                                "\" into the folder."}))
+        << "only the tree's import names the file it could not take";
+}

@@ -1,7 +1,9 @@
 // The library browser window and its design and project views.
 #include "libraryui/browser/LibraryBrowser.h"
 
+#include "library/LibraryImportJob.h"
 #include "library/MyLibraryManager.h"
+#include "libraryui/ImportDialogs.h"
 #include "libraryui/browser/NameDialogs.h"
 #include "libraryui/browser/TagsDialog.h"
 #include "libraryui/browser/ThumbView.h"
@@ -374,6 +376,26 @@ bool CQN_VeskMyLibraryViewUI::CopyFileIntoFolder(const CQN_FilePath& path, CQN_V
     if (!path.CopyTo(folder.path, nullptr, false, &copy))
         return false;
     return manager_.LoadFile(copy) != nullptr; // read and indexed, so searches find it
+}
+
+std::vector<CQN_FilePath> CQN_VeskMyLibraryViewUI::ImportFiles(const std::vector<CQN_FilePath>& paths,
+                                                               CQN_VeskFileEntry& folder)
+{
+    if (source_ != LibrarySource::Patterns)
+        return CQN_VeskMyLibraryTreeHost::ImportFiles(paths, folder);
+    // pictures come in free, filed under the usual category and the
+    // signed-in user as their artist
+    std::unique_ptr<LibraryImportJob> job = InitLibraryImportJob(manager_);
+    std::vector<CQN_FilePath> failed;
+    for (const CQN_FilePath& path : paths)
+        if (!path.IsEmpty() && !job->GetItems().AddFile(path, 0))
+            failed.push_back(path);
+    job->SetCategory(PatternImportCategory());
+    job->SetArtist(host_.userName ? host_.userName() : CQN_WideString());
+    (void)RunLibraryImportJob(*job, folder.path, 0);
+    failed.insert(failed.end(), job->Failures().begin(), job->Failures().end());
+    DestroyLibraryImportJob(job);
+    return failed;
 }
 
 bool CQN_VeskMyLibraryViewUI::AddToFavorites(const EntryPtr& entry, bool rebuild)

@@ -44,6 +44,8 @@ struct CQN_VeskMyLibraryBrowserHost
     std::function<bool(const std::vector<EntryPtr>& entries, int screenX, int screenY)> dropEntries;
     /// Where a pattern view hands the entry the user picked.
     std::function<void(const EntryPtr& entry)> choosePattern;
+    /// The signed-in user's name, empty when nobody is signed in.
+    std::function<CQN_WideString()> userName;
 };
 
 /// One view: its library and what it shows.
@@ -123,6 +125,8 @@ public:
                                          const CQN_VeskFileEntry& parent) override;
     bool ReadFolderFiles(CQN_VeskFileEntry& folder) override;
     bool CopyFileIntoFolder(const CQN_FilePath& path, CQN_VeskFileEntry& folder) override;
+    [[nodiscard]] std::vector<CQN_FilePath> ImportFiles(const std::vector<CQN_FilePath>& paths,
+                                                        CQN_VeskFileEntry& folder) override;
     bool AddToFavorites(const EntryPtr& entry, bool rebuild) override;
     [[nodiscard]] std::vector<EntryPtr> GetSelection() override;
     [[nodiscard]] CQN_VeskFileEntry* GetDefaultFolder() override;

@@ -468,11 +468,9 @@ void CQN_VeskMyLibraryTreeView::AddFile(CQN_VeskFileEntry* folder)
 void CQN_VeskMyLibraryTreeView::CopyChosenFiles(const std::vector<CQN_FilePath>& paths,
                                                 CQN_VeskFileEntry& folder)
 {
-    for (const CQN_FilePath& path : paths)
-        if (!path.IsEmpty() && !host_.CopyFileIntoFolder(path, folder))
-            ShowErrorBoxFormatted(this, LoadUiString(kError),
-                                  CQN_WideString(u"Unable to copy \"%s\" into the folder."),
-                                  path.GetPathText());
+    for (const CQN_FilePath& path : host_.ImportFiles(paths, folder))
+        ShowErrorBoxFormatted(this, LoadUiString(kError),
+                              CQN_WideString(u"Unable to copy \"%s\" into the folder."), path.GetPathText());
     RefreshTree();
 }
 
