@@ -380,7 +380,7 @@ CQN_VeskPatternFillHost CQN_VeskWorkspaceUI::PatternFillHost(CQN_VeskPanelHost& 
         fill.unitCode = static_cast<int>(document->units);
     fill.refreshCanvas = [&host] { host.RefreshCanvas(0); };
     fill.userName = [&library] {
-        const CQN_VeskOnlineAccount& account = library.Account(0);
+        const CQN_VeskOnlineAccountSession& account = library.Account(0).GetSession();
         return account.IsSignedIn() ? account.GetUserName() : CQN_WideString();
     };
     return fill;

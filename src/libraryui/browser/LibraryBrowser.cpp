@@ -641,7 +641,13 @@ public:
     {
         bar_ = &bar;
         bar.lineStep = kRowHeight;
-        bar.positionEvent.Connect([this](long) { Invalidate(); });
+        // a page or a dragged thumb can stop inside a row: the list turns
+        // on whole rows, so the top one is never cut by the titles
+        bar.positionEvent.Connect([this](long position) {
+            if (const int whole = WholeRows(static_cast<int>(position)); whole != position)
+                (void)bar_->SetPosition(whole);
+            Invalidate();
+        });
     }
     /// Shows the fonts (borrowed), none picked, from the top.
     void Fill(const std::vector<const FontRecord*>& fonts)
@@ -662,7 +668,7 @@ public:
         if (top < Position())
             UpdateBar(top);
         else if (top + kRowHeight > Position() + RowsHeight())
-            UpdateBar(top + kRowHeight - RowsHeight());
+            UpdateBar((top + 2 * kRowHeight - RowsHeight() - 1) / kRowHeight * kRowHeight);
         Invalidate();
         if (pick)
             view_.OnFontPicked(row);
@@ -755,13 +761,23 @@ private:
     [[nodiscard]] int Count() const { return fonts_ != nullptr ? static_cast<int>(fonts_->size()) : 0; }
     [[nodiscard]] int RowsHeight() const { return std::max(kRowHeight, GetHeight() - kHeaderHeight); }
     [[nodiscard]] int Position() const { return bar_ != nullptr ? bar_->GetPosition() : 0; }
+    /// The farthest position: the last row whole at the bottom, on a row.
+    [[nodiscard]] int Farthest() const
+    {
+        const int beyond = std::max(0, Count() * kRowHeight - RowsHeight());
+        return (beyond + kRowHeight - 1) / kRowHeight * kRowHeight;
+    }
+    /// The position at the nearest whole row.
+    [[nodiscard]] int WholeRows(int position) const
+    {
+        return std::clamp((position + kRowHeight / 2) / kRowHeight * kRowHeight, 0, Farthest());
+    }
     void UpdateBar(int position)
     {
         if (bar_ == nullptr)
             return;
-        const int maximum = std::max(0, Count() * kRowHeight - RowsHeight());
-        bar_->SetRangeMax(maximum);
-        (void)bar_->SetPosition(std::clamp(position, 0, maximum));
+        bar_->SetRangeMax(Farthest());
+        (void)bar_->SetPosition(WholeRows(position));
         Invalidate();
     }
 

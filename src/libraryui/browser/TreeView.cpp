@@ -368,13 +368,15 @@ void CQN_VeskMyLibraryTreeView::RenameFolder(CQN_VeskFileEntry* folder)
     if (dialog.DoModal(CQN_VeskSvgAddFolderDialog::kTemplate, this, CQN_VeskSvgAddFolderDialog::kDialogId) !=
         kIdOk)
         return;
-    // the item takes the new name; everything below the folder is read
-    // again under its new path
-    if (TreeItem item = FindItemByEntry(*folder))
-        (void)tree_->SetItemText(item, folder->name);
+    // everything below the folder is read again under its new path; the
+    // item then shows the new name with the folder's count
+    const CQN_FilePath renamed = folder->path;
     (void)host_.Refresh();
-    if (TreeItem item = FindItemByPath(folder->path))
+    if (TreeItem item = FindItemByPath(renamed)) {
+        if (const CQN_VeskFileEntry* entry = EntryOf(tree_->GetItemParam(item)))
+            (void)tree_->SetItemText(item, CQN_VeskControlMyLibraryTree::ItemText(*entry));
         SelectFolderItem(item);
+    }
 }
 
 void CQN_VeskMyLibraryTreeView::DeleteFolder(CQN_VeskFileEntry* folder)
