@@ -29,6 +29,7 @@ Layout CQN_VeskLibraryImportDialog::ImportTemplate(const char* caption, bool wit
         fields.children.push_back(Edit(Price).Chars(8).Tip("0 for a free design"));
     }
     return Window(caption, Column({
+                               Label(Target, "").MinSize(360, 0),
                                ListView(Files).Columns({"File"}).MinSize(360, 180),
                                Row({Button(AddFiles, "Add Files..."), Stretch()}),
                                std::move(fields),
@@ -43,6 +44,10 @@ bool CQN_VeskLibraryImportDialog::OnInitDialog()
     Bind(artist_, Artist);
     Bind(category_, Category);
     Bind(status_, Status);
+    Bind(target_, Target);
+    CQN_WideString into;
+    (void)into.Format(u"Into the folder \"%s\"", CQN_WideString::FromUtf8(folder_.GetFileName()));
+    (void)target_.SetText(into);
     const std::vector<CQN_WideString>& categories = LibraryCategories();
     for (const CQN_WideString& text : categories)
         (void)category_.AddString(text);

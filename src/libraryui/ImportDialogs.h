@@ -27,7 +27,8 @@ public:
         Artist = 5373,
         Category = 5374,
         Price = 5375,
-        Status = 5376
+        Status = 5376,
+        Target = 5377
     };
 
     bool OnInitDialog() override;
@@ -66,7 +67,7 @@ private:
     CQN_ControlListView list_;
     CQN_ControlEditBox artist_, price_;
     CQN_ControlDropList category_;
-    CQN_ControlStaticText status_;
+    CQN_ControlStaticText status_, target_;
     int imported_ = 0;
 };
 

@@ -329,7 +329,8 @@ TEST_F(LibraryBrowser, ARefreshReadsOnlyTheFoldersThatChangedAndKeepsTheSelectio
     std::vector<std::string> shown;
     for (int i = 0; i < tree.GetChildCount(libraryItem); ++i)
         shown.push_back(tree.GetItemText(tree.GetChild(libraryItem, i)).ToUtf8String());
-    EXPECT_EQ(shown, (std::vector<std::string>{"Boxes", "Cards", "Zoo"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Boxes", "Cards (1)", "Zoo"}))
+        << "with the design that joined";
     CQN_VeskFileEntry* boxes = child("Boxes");
     ASSERT_NE(boxes, nullptr);
     EXPECT_EQ(tree.GetChildCount(pane.FindItemByEntry(*boxes)), 1)
@@ -436,6 +437,10 @@ TEST_F(LibraryBrowser, FolderTextsNameAndFolderShownFollowDropsDeletesAndFolderC
     pane.RenameFolder(library.FindChildByPath(CQN_FilePath(mine + "/Cards")));
     ASSERT_TRUE(fs::exists(mine + "/Letters/star.svg"));
     EXPECT_EQ(text(mine + "/Letters"), "Letters (1)");
+    // a design put there from outside is counted at the next refresh
+    WriteText(CQN_FilePath(mine + "/Letters/b.svg"), SquareSvg("B"));
+    pane.RefreshTree();
+    EXPECT_EQ(text(mine + "/Letters"), "Letters (2)");
 
     // a folder shown below a deleted one is shown no more
     pane.SelectFolderItem(pane.FindItemByPath(CQN_FilePath(mine + "/Boxes/Inner")));
@@ -676,10 +681,10 @@ TEST_F(LibraryBrowser, TheFontListsBarPagesThroughTheFontsAndFollowsTheWheel)
     // the first row below the titles is whole: its last pixel line is its own
     constexpr int kHeader = 20, kRow = 22;
     ASSERT_TRUE(view->GetFontList().OnMouseDown(10, kHeader + kRow - 1, 0));
-    EXPECT_EQ(applied_, std::vector<std::string>{view->GetListedFonts()[static_cast<std::size_t>(paged)]
-                                                     ->GetFaceName()
-                                                     .ToUtf8String() +
-                                                 "@" + std::to_string(paged)});
+    EXPECT_EQ(applied_,
+              std::vector<std::string>{
+                  view->GetListedFonts()[static_cast<std::size_t>(paged)]->GetFaceName().ToUtf8String() +
+                  "@" + std::to_string(paged)});
     EXPECT_TRUE(view->GetFontList().OnWheel(120));
     EXPECT_EQ(view->GetTopRow(), paged - 3) << "a wheel step up moves three rows";
     ASSERT_TRUE(driver.Choose(F::Filter, 3 + ('S' - 'A')));

@@ -248,6 +248,8 @@ TEST_F(PatternFill_, ImportPatternsFromTheMyPatternsMenuBringsPicturesIntoTheLib
             ASSERT_NE(import, nullptr);
             CQN_DialogDriver d(*import);
             EXPECT_EQ(d.CheckLayout(), std::vector<std::string>{});
+            EXPECT_EQ(d.Text(I::Target).ToUtf8String(), "Into the folder \"My Patterns\"")
+                << "the shipped folder selected at first takes no imports";
             artistShown = d.Text(I::Artist).ToUtf8String();
             categoryShown = d.Text(I::Category).ToUtf8String();
             d.Click(kIdOk);

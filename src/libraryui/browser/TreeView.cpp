@@ -652,6 +652,10 @@ void CQN_VeskMyLibraryTreeView::UpdateFolderItem(CQN_VeskFileEntry& folder, Tree
     if (!MirrorsDisk(folder))
         return;
     (void)host_.ReadFolderFiles(folder);
+    // files that came or went change the folder's count
+    if (const CQN_WideString text = CQN_VeskControlMyLibraryTree::ItemText(folder);
+        tree_->GetItemText(item) != text)
+        (void)tree_->SetItemText(item, text);
     if (folder.folderKind == FolderKind::Shortcut)
         return;
     const std::optional<std::vector<CQN_FilePath>> listed = host_.ListSubfolders(folder);
