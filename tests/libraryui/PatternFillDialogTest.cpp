@@ -292,3 +292,58 @@ TEST_F(PatternFill_, ImportPatternsFromTheMyPatternsMenuBringsPicturesIntoTheLib
                                                 "\" into the folder."}))
         << "only the tree's import names the file it could not take";
 }
+
+TEST_F(PatternFill_, TagsOfAPatternAreKeptInTheIndexAndShownWhenItsFolderIsReadAgain)
+{
+    CQN_FilePath leaf = folders_.Get(AppFolder::Patterns);
+    leaf.AppendComponent("leaf.png");
+    {
+        const std::vector<std::uint8_t> png = TinyPng();
+        std::ofstream(leaf.GetPathUtf8(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    ASSERT_TRUE(patterns_->RebuildStandardFolders());
+    std::vector<std::string> offered;
+    SetPopupMenuResponder([&offered](const CQN_Menu& menu) {
+        for (int i = 0; i < menu.GetItemCount(); ++i) {
+            CQN_WideString text;
+            if (menu.GetItemText(text, i) && !text.IsEmpty())
+                offered.push_back(text.ToUtf8String());
+        }
+        return 33306ul; // Tags...
+    });
+    using T = CQN_VeskMyLibraryTagsDialog;
+    std::vector<std::string> titles;
+    D dialog(host_, nullptr);
+    PostToInterfaceThread([&] {
+        CQN_VeskMyLibraryViewUI& view = *dialog.GetMyPatternsView();
+        CQN_VeskMyLibraryTreeView& tree = view.GetTreeView();
+        tree.SelectFolderItem(tree.FindItemByPath(folders_.Get(AppFolder::Patterns)));
+        ASSERT_EQ(view.GetListedEntries().size(), 1u);
+        PostToInterfaceThread([] {
+            auto* tags = dynamic_cast<CQN_VeskMyPatternsTagsDialog*>(GetActiveModalDialog());
+            ASSERT_NE(tags, nullptr) << "the pattern library's own variant";
+            CQN_DialogDriver d(*tags);
+            (void)d.ClearText(T::Title);
+            (void)d.Type(T::Title, "Autumn Leaf");
+            (void)d.ClearText(T::Artist);
+            (void)d.Type(T::Artist, "Ada");
+            (void)d.Choose(T::Category, 38);
+            (void)d.Click(kIdOk);
+        });
+        view.ShowEntryMenu(view.GetListedEntries().front(), 0, 0);
+        tree.RefreshTree();
+        for (const EntryPtr& entry : view.GetListedEntries())
+            titles.push_back(entry->title.ToUtf8String());
+        CQN_DialogDriver(dialog).Click(kIdCancel);
+    });
+    (void)dialog.DoModal(D::kTemplate, nullptr, D::kDialogId);
+    SetPopupMenuResponder({});
+    EXPECT_EQ(offered, (std::vector<std::string>{"Delete File", "Add to Favorites", "Reveal File", "Tags...",
+                                                 "Rename File..."}));
+    const auto row = patterns_->GetIndex().Find(leaf.GetPathUtf8());
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->title, CQN_WideString("Autumn Leaf"));
+    EXPECT_EQ(row->artist, CQN_WideString("Ada"));
+    EXPECT_EQ(titles, std::vector<std::string>{"Autumn Leaf"}) << "read back from the index";
+}

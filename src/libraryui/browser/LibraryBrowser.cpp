@@ -159,6 +159,13 @@ void CQN_VeskMyLibraryViewUI::ReleaseSplit()
     (void)splitter_.Release();
 }
 
+bool CQN_VeskMyLibraryViewUI::HasTags(const CQN_VeskFileEntry& entry) const
+{
+    if (source_ == LibrarySource::Patterns)
+        return entry.kind == EntryKind::RasterPattern || entry.kind == EntryKind::PatternPackage;
+    return entry.kind == EntryKind::SvgDesign;
+}
+
 void CQN_VeskMyLibraryViewUI::ShowEntryMenu(const EntryPtr& entry, int x, int y)
 {
     if (entry == nullptr)
@@ -181,7 +188,7 @@ void CQN_VeskMyLibraryViewUI::ShowEntryMenu(const EntryPtr& entry, int x, int y)
             entry->parent != nullptr && entry->parent->folderKind == FolderKind::BuiltInLibrary;
         const bool ownFile =
             !shipped && entry->canDelete && !entry->path.IsEmpty() && entry->path.IsRegularFile();
-        if (ownFile && entry->kind == EntryKind::SvgDesign)
+        if (ownFile && HasTags(*entry))
             (void)menu.AppendTextItem(kTagsCommand, CQN_WideString("Tags..."));
         if (ownFile)
             (void)menu.AppendTextItem(kRenameFileCommand, CQN_WideString("Rename File..."));
@@ -194,9 +201,14 @@ void CQN_VeskMyLibraryViewUI::OnFileCommand(int command, const EntryPtr& entry)
 {
     switch (command) {
     case kTagsCommand: {
-        CQN_VeskMyLibraryTagsDialog tags(
-            [this](const CQN_VeskFileEntry& edited) { return manager_.UpdateIndexEntry(edited); },
-            entry.get());
+        const auto update = [this](const CQN_VeskFileEntry& edited) {
+            return manager_.UpdateIndexEntry(edited);
+        };
+        std::unique_ptr<CQN_VeskMyLibraryTagsDialog> dialog =
+            source_ == LibrarySource::Patterns
+                ? std::make_unique<CQN_VeskMyPatternsTagsDialog>(update, entry.get())
+                : std::make_unique<CQN_VeskMyLibraryTagsDialog>(update, entry.get());
+        CQN_VeskMyLibraryTagsDialog& tags = *dialog;
         if (tags.DoModal(CQN_VeskMyLibraryTagsDialog::kTemplate, this,
                          CQN_VeskMyLibraryTagsDialog::kDialogId) == kIdOk)
             ShowInThumbnails(current_);

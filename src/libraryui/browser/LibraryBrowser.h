@@ -77,7 +77,7 @@ public:
     [[nodiscard]] const std::vector<EntryPtr>& GetListedEntries() const { return listed_; }
     /// The file menu of an entry at the screen point: for ordinary folders
     /// "Delete File", "Add to Favorites", "Reveal File", "Tags..." (SVG
-    /// designs) and "Rename File..."; for the favourites "Remove from
+    /// designs, patterns) and "Rename File..."; for the favourites "Remove from
     /// Favorites" and "Reveal File".
     void ShowEntryMenu(const EntryPtr& entry, int x, int y) override;
     void OnFileCommand(int command, const EntryPtr& entry);
@@ -136,6 +136,9 @@ public:
 private:
     class SplitHandle;
     void ShowInThumbnails(CQN_VeskFileEntry* folder);
+    /// Whether "Tags..." edits the entry: SVG designs, and in the pattern
+    /// library pictures and pattern packages.
+    [[nodiscard]] bool HasTags(const CQN_VeskFileEntry& entry) const;
 
     LibrarySource source_;
     CQN_VeskMyLibraryManager& manager_;
