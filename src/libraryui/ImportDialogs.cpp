@@ -48,11 +48,9 @@ bool CQN_VeskLibraryImportDialog::OnInitDialog()
     CQN_WideString into;
     (void)into.Format(u"Into the folder \"%s\"", CQN_WideString::FromUtf8(folder_.GetFileName()));
     (void)target_.SetText(into);
-    const std::vector<CQN_WideString>& categories = LibraryCategories();
-    for (const CQN_WideString& text : categories)
+    for (const CQN_WideString& text : LibraryCategories())
         (void)category_.AddString(text);
-    const auto chosen = std::find(categories.begin(), categories.end(), initialCategory_);
-    (void)category_.SetCurSel(chosen == categories.end() ? 0 : static_cast<int>(chosen - categories.begin()));
+    (void)category_.SetCurSel(FindLibraryCategory(initialCategory_));
     (void)artist_.SetText(initialArtist_, false);
     if (kind_.withPrice) {
         Bind(price_, Price);
@@ -87,16 +85,7 @@ bool CQN_VeskLibraryImportDialog::OnCommand(int id, const CQN_CommandInfo& /*inf
     request->title = CQN_WideString(kind_.chooserTitle);
     request->flags = FileRequestFlag::Filters | FileRequestFlag::MultipleFiles | FileRequestFlag::Title;
     request->filters = ChooserFilters();
-    CQN_FileOpenDialog chooser;
-    std::vector<CQN_FilePath> chosen;
-    (void)chooser.Run(std::move(request), this, [&chosen](CQN_FileDialog* dialog) {
-        const CQN_FileDialogResult* result = dialog->GetResult();
-        if (result == nullptr || !result->ok)
-            return;
-        chosen.push_back(result->path);
-        chosen.insert(chosen.end(), result->morePaths.begin(), result->morePaths.end());
-    });
-    chooser.Finish();
+    const std::vector<CQN_FilePath> chosen = ChooseFilesToOpen(std::move(request), this);
     (void)AddFilesToList(chosen);
     return true;
 }

@@ -347,3 +347,41 @@ TEST_F(PatternFill_, TagsOfAPatternAreKeptInTheIndexAndShownWhenItsFolderIsReadA
     EXPECT_EQ(row->artist, CQN_WideString("Ada"));
     EXPECT_EQ(titles, std::vector<std::string>{"Autumn Leaf"}) << "read back from the index";
 }
+
+TEST_F(PatternFill_, AFillWhosePictureIsNoLongerAtHandOpensOnItsCopyNamedAfterItsSource)
+{
+    // the copy a project keeps, named by data ids; the source is gone
+    const std::string copy = root_ + "/40213_77.png";
+    {
+        const std::vector<std::uint8_t> png = TinyPng();
+        std::ofstream(copy, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    }
+    struct Case
+    {
+        PatternSource source;
+        const char* sourceFile;
+    };
+    for (const Case& c : {Case{PatternSource::File, "/gone/tile.png"},
+                          Case{PatternSource::Package, "/gone/Autumn.veskpat"}}) {
+        loaded_.ClearChildren(EntryChildFlags::Files); // a new run
+        PatternFill fill;
+        fill.source = c.source;
+        fill.source_file = CQN_FilePath(root_ + c.sourceFile);
+        fill.import_file = CQN_FilePath(copy);
+        CQN_VeskPage page{nullptr};
+        auto rect = documentfixtures::MakeRect(1, 1, 2, 1);
+        CQN_VeskObject* object = rect.get();
+        ASSERT_TRUE(page.AddObject(std::move(rect)));
+        ASSERT_TRUE(object->SetPatternFill(&fill));
+        page.GetSelection().Add(object);
+        D dialog(host_, &page.GetSelection());
+        PostToInterfaceThread([&] {
+            CQN_DialogDriver driver(dialog);
+            EXPECT_EQ(dialog.GetCurrentViewIndex(), 1) << c.sourceFile;
+            EXPECT_EQ(driver.Text(D::PatternName).ToUtf8String(), CQN_FilePath(c.sourceFile).GetFileName());
+            (void)driver.Click(kIdCancel);
+        });
+        (void)dialog.DoModal(D::kTemplate, nullptr, D::kDialogId);
+    }
+    EXPECT_TRUE(boxes_.empty());
+}

@@ -453,16 +453,7 @@ void CQN_VeskMyLibraryTreeView::AddFile(CQN_VeskFileEntry* folder)
     request->flags = FileRequestFlag::Filters | FileRequestFlag::MultipleFiles | FileRequestFlag::Title;
     request->filters = AddFileFilters();
     request->title = LoadUiString(pane_ == LibraryTreePane::Patterns ? kChooseImage : kChooseFile);
-    CQN_FileOpenDialog chooser;
-    std::vector<CQN_FilePath> paths;
-    (void)chooser.Run(std::move(request), this, [&paths](CQN_FileDialog* done) {
-        const CQN_FileDialogResult* result = done->GetResult();
-        if (result == nullptr || !result->ok)
-            return;
-        paths.push_back(result->path);
-        paths.insert(paths.end(), result->morePaths.begin(), result->morePaths.end());
-    });
-    chooser.Finish();
+    const std::vector<CQN_FilePath> paths = ChooseFilesToOpen(std::move(request), this);
     if (!paths.empty())
         CopyChosenFiles(paths, *folder);
 }

@@ -184,6 +184,23 @@ EntryPtr CQN_VeskMyPatternsView_Image::LoadImageEntry(const CQN_FilePath& path)
     return entry;
 }
 
+EntryPtr CQN_VeskMyPatternsView_Image::CreateEntryFromFill(const PatternFill& fill)
+{
+    const CQN_FilePath& copy = fill.import_file.IsEmpty() ? fill.source_file : fill.import_file;
+    auto entry = std::make_shared<CQN_VeskFileEntryPattern>();
+    if (copy.IsEmpty() || !entry->SetPath(copy, EntryPathFlags::All))
+        return nullptr;
+    // the copy is named by data ids: the user knows the file it came from
+    const std::string name = fill.source_file.GetFileName();
+    if (!name.empty() && name.size() <= 64)
+        entry->title = CQN_WideString::FromUtf8(name);
+    (void)loaded_.AddChild(entry, EntryChildFlags::KeepParent);
+    thumbs_->ShowFolder(&loaded_);
+    if (choose_)
+        choose_(entry);
+    return entry;
+}
+
 EntryPtr CQN_VeskMyPatternsView_Image::FindEntry(const CQN_FilePath& path) const
 {
     for (const EntryPtr& child : loaded_.Children())
@@ -324,20 +341,21 @@ bool CQN_VeskMyPatternsDialog::OnInitDialog()
     ShowFill();
     if (fill_.source_file.IsEmpty())
         return true;
-    if (fill_.source == PatternSource::File || myPatterns_ == nullptr) {
-        if (loadImage_ != nullptr) {
-            EntryPtr entry = loadImage_->FindEntry(fill_.source_file);
-            if (entry == nullptr) {
-                const CQN_FilePath& copy =
-                    fill_.import_file.IsEmpty() ? fill_.source_file : fill_.import_file;
-                if (copy.IsRegularFile())
-                    entry = loadImage_->LoadImageEntry(copy);
-            }
-            if (entry != nullptr) {
-                ChoosePattern(entry);
-                (void)SelectView(static_cast<int>(views_.size()) - 1);
-            }
+    // the fill's picture where it is: a picture loaded from disk (again) in
+    // "Load Image"
+    const auto showLoaded = [this](bool lookUp) {
+        if (loadImage_ == nullptr)
+            return;
+        EntryPtr entry = lookUp ? loadImage_->FindEntry(fill_.source_file) : nullptr;
+        if (entry == nullptr)
+            entry = loadImage_->CreateEntryFromFill(fill_);
+        if (entry != nullptr) {
+            ChoosePattern(entry);
+            (void)SelectView(static_cast<int>(views_.size()) - 1);
         }
+    };
+    if (fill_.source == PatternSource::File || myPatterns_ == nullptr) {
+        showLoaded(true);
         return true;
     }
     // a pattern of the library: its folder shown, the pattern chosen
@@ -349,8 +367,10 @@ bool CQN_VeskMyPatternsDialog::OnInitDialog()
     for (const EntryPtr& entry : myPatterns_->GetListedEntries())
         if (entry->path == fill_.source_file) {
             ChoosePattern(entry);
-            break;
+            return true;
         }
+    // a package the library does not hold (any more)
+    showLoaded(false);
     return true;
 }
 

@@ -80,6 +80,10 @@ public:
     EntryPtr LoadImageEntry(const CQN_FilePath& path);
     /// The loaded entry of the path, or null.
     [[nodiscard]] EntryPtr FindEntry(const CQN_FilePath& path) const;
+    /// The picture of a fill (its imported copy, else its source) as a
+    /// loaded entry named after the source file, chosen; null, without a
+    /// message, when it cannot be read.
+    EntryPtr CreateEntryFromFill(const PatternFill& fill);
 
 private:
     CQN_VeskFileEntry& loaded_;
