@@ -352,7 +352,10 @@ bool CQN_VeskControlMyLibraryThumbnails::OnDoubleClick(int x, int y, unsigned /*
 bool CQN_VeskControlMyLibraryThumbnails::OnRightMouseDown(int x, int y, unsigned /*keys*/)
 {
     if (EntryPtr entry = EntryAtPoint(x, y)) {
-        owner_.ShowEntryMenu(entry, x, y);
+        // the menu opens at the pointer, a point of the screen
+        int screenX = 0, screenY = 0;
+        ScreenPoint(x, y, screenX, screenY);
+        owner_.ShowEntryMenu(entry, screenX, screenY);
         return true;
     }
     return false;
