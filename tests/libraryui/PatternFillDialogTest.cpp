@@ -55,6 +55,17 @@ protected:
         ProcessPendingEvents();
     }
 
+    /// A rectangle with the fill on the page, the only one selected.
+    static bool SelectFilledRect(CQN_VeskPage& page, const PatternFill& fill)
+    {
+        auto rect = documentfixtures::MakeRect(1, 1, 2, 1);
+        CQN_VeskObject* object = rect.get();
+        if (!page.AddObject(std::move(rect)) || !object->SetPatternFill(&fill))
+            return false;
+        page.GetSelection().Add(object);
+        return true;
+    }
+
     /// Clicks the shipped pattern of that title in "My Patterns".
     static void ChooseShipped(D& dialog, const std::string& title)
     {
@@ -190,11 +201,7 @@ TEST_F(PatternFill_, AFillFromAPictureFileOpensOnLoadImageWithThatPicture)
     ASSERT_EQ(loaded_.Children().size(), 1u) << "the loaded pictures stay for the next opening";
 
     CQN_VeskPage page{nullptr};
-    auto rect = documentfixtures::MakeRect(1, 1, 2, 1);
-    CQN_VeskObject* object = rect.get();
-    ASSERT_TRUE(page.AddObject(std::move(rect)));
-    ASSERT_TRUE(object->SetPatternFill(&chosen));
-    page.GetSelection().Add(object);
+    ASSERT_TRUE(SelectFilledRect(page, chosen));
     D again(host_, &page.GetSelection());
     PostToInterfaceThread([&] {
         EXPECT_EQ(again.GetCurrentViewIndex(), 1) << "Load Image";
@@ -369,11 +376,7 @@ TEST_F(PatternFill_, AFillWhosePictureIsNoLongerAtHandOpensOnItsCopyNamedAfterIt
         fill.source_file = CQN_FilePath(root_ + c.sourceFile);
         fill.import_file = CQN_FilePath(copy);
         CQN_VeskPage page{nullptr};
-        auto rect = documentfixtures::MakeRect(1, 1, 2, 1);
-        CQN_VeskObject* object = rect.get();
-        ASSERT_TRUE(page.AddObject(std::move(rect)));
-        ASSERT_TRUE(object->SetPatternFill(&fill));
-        page.GetSelection().Add(object);
+        ASSERT_TRUE(SelectFilledRect(page, fill));
         D dialog(host_, &page.GetSelection());
         PostToInterfaceThread([&] {
             CQN_DialogDriver driver(dialog);
