@@ -379,6 +379,10 @@ CQN_VeskPatternFillHost CQN_VeskWorkspaceUI::PatternFillHost(CQN_VeskPanelHost& 
     if (const CQN_VeskDocument* document = host.GetCurrentDocument())
         fill.unitCode = static_cast<int>(document->units);
     fill.refreshCanvas = [&host] { host.RefreshCanvas(0); };
+    fill.userName = [&library] {
+        const CQN_VeskOnlineAccountSession& account = library.Account(0).GetSession();
+        return account.IsSignedIn() ? account.GetUserName() : CQN_WideString();
+    };
     return fill;
 }
 

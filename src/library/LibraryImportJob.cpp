@@ -4,9 +4,21 @@
 
 #include <filesystem>
 
+namespace {
+
+bool IsImportable(const std::string& extension)
+{
+    for (const char* kind : {"svg", "png", "jpg", "jpeg", "gif", "bmp", "veskpat"})
+        if (extension == kind)
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool LibraryImportItemList::AddFile(const CQN_FilePath& path, std::int32_t priceHundredths)
 {
-    if (!path.IsRegularFile() || LowerExtensionOf(path) != "svg")
+    if (!path.IsRegularFile() || !IsImportable(LowerExtensionOf(path)))
         return false;
     items_.push_back({path, priceHundredths < 0 ? 0 : priceHundredths});
     return true;
@@ -23,10 +35,12 @@ CQN_FilePath TargetFor(const CQN_FilePath& folder, const CQN_FilePath& source, b
     target.AppendComponent(name);
     if (replace || !target.Exists())
         return target;
-    const std::string stem = name.substr(0, name.size() - 4);
+    const std::string::size_type dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
     for (int n = 2;; ++n) {
         target = folder;
-        target.AppendComponent(stem + " (" + std::to_string(n) + ").svg");
+        target.AppendComponent(stem + " (" + std::to_string(n) + ")" + extension);
         if (!target.Exists())
             return target;
     }
@@ -45,18 +59,12 @@ int LibraryImportJob::Run(const CQN_FilePath& folder, unsigned flags)
             failures_.push_back(item.source);
         return 0;
     }
+    const bool replace = (flags & LibraryImportFlags::ReplaceExisting) != 0;
     for (const auto& item : items_.Items()) {
-        CQN_VeskFileEntrySvg source;
-        const CQN_FilePath target = TargetFor(folder, item.source, (flags & LibraryImportFlags::ReplaceExisting) != 0);
-        const bool written = source.SetPath(item.source, 0) && source.ReadFileMetadata() && [&] {
-            if (!artist_.IsEmpty())
-                source.artist = artist_;
-            if (!category_.IsEmpty())
-                source.category = category_;
-            source.priceHundredths = item.priceHundredths;
-            return source.ReadMetadata(target);
-        }();
-        EntryPtr entry = written ? manager_.LoadFile(target) : nullptr;
+        const std::string extension = LowerExtensionOf(item.source);
+        EntryPtr entry = manager_.Accepts(extension) ? extension == "svg" ? WriteDesign(item, folder, replace)
+                                                                          : CopyPattern(item, folder, replace)
+                                                     : nullptr;
         if (entry == nullptr) {
             failures_.push_back(item.source);
             continue;
@@ -69,6 +77,47 @@ int LibraryImportJob::Run(const CQN_FilePath& folder, unsigned flags)
     return static_cast<int>(results_.size());
 }
 
+EntryPtr LibraryImportJob::WriteDesign(const LibraryImportItem& item, const CQN_FilePath& folder,
+                                       bool replace)
+{
+    CQN_VeskFileEntrySvg source;
+    const CQN_FilePath target = TargetFor(folder, item.source, replace);
+    const bool written = source.SetPath(item.source, 0) && source.ReadFileMetadata() && [&] {
+        if (!artist_.IsEmpty())
+            source.artist = artist_;
+        if (!category_.IsEmpty())
+            source.category = category_;
+        source.priceHundredths = item.priceHundredths;
+        return source.ReadMetadata(target);
+    }();
+    return written ? manager_.LoadFile(target) : nullptr;
+}
+
+EntryPtr LibraryImportJob::CopyPattern(const LibraryImportItem& item, const CQN_FilePath& folder,
+                                       bool replace)
+{
+    const CQN_FilePath target = TargetFor(folder, item.source, replace);
+    std::error_code error;
+    if (!std::filesystem::copy_file(item.source.GetPathUtf8(), target.GetPathUtf8(),
+                                    replace ? std::filesystem::copy_options::overwrite_existing
+                                            : std::filesystem::copy_options::none,
+                                    error))
+        return nullptr;
+    EntryPtr entry = manager_.LoadFile(target);
+    if (entry == nullptr) {
+        // not a picture the library can show after all: it does not stay
+        std::filesystem::remove(target.GetPathUtf8(), error);
+        return nullptr;
+    }
+    // a picture holds no description of its own: the index keeps it
+    if (!artist_.IsEmpty())
+        entry->artist = artist_;
+    if (!category_.IsEmpty())
+        entry->category = category_;
+    (void)manager_.UpdateIndexEntry(*entry);
+    return entry;
+}
+
 std::unique_ptr<LibraryImportJob> InitLibraryImportJob(CQN_VeskMyLibraryManager& manager)
 {
     return std::make_unique<LibraryImportJob>(manager);
@@ -79,4 +128,7 @@ int RunLibraryImportJob(LibraryImportJob& job, const CQN_FilePath& folder, unsig
     return job.Run(folder, flags);
 }
 
-void DestroyLibraryImportJob(std::unique_ptr<LibraryImportJob>& job) { job.reset(); }
+void DestroyLibraryImportJob(std::unique_ptr<LibraryImportJob>& job)
+{
+    job.reset();
+}

@@ -1,9 +1,11 @@
 #pragma once
-/// A batch import of design files into a library folder: each SVG file is
+/// A batch import of files into a library folder: each SVG design is
 /// written into the folder with its description (title from the file name,
 /// the job's artist and category, the item's price) in its `vesk_meta`
-/// element, and indexed by the library manager. The import dialog owns the
-/// job while it runs.
+/// element; a pattern picture or package is copied as it is and its
+/// description kept in the index. Every file is indexed by the library
+/// manager, which must take its kind. The import dialogs own the job while
+/// it runs.
 
 #include "foundation/files/FilePath.h"
 #include "foundation/text/WideString.h"
@@ -24,7 +26,8 @@ struct LibraryImportItem
 class LibraryImportItemList
 {
 public:
-    /// False for a file that is missing or not an SVG design.
+    /// False for a file that is missing or is neither an SVG design nor a
+    /// pattern picture or package.
     bool AddFile(const CQN_FilePath& path, std::int32_t priceHundredths = 0);
     [[nodiscard]] const std::vector<LibraryImportItem>& Items() const { return items_; }
 
@@ -54,6 +57,9 @@ public:
     int Run(const CQN_FilePath& folder, unsigned flags);
 
 private:
+    EntryPtr WriteDesign(const LibraryImportItem& item, const CQN_FilePath& folder, bool replace);
+    EntryPtr CopyPattern(const LibraryImportItem& item, const CQN_FilePath& folder, bool replace);
+
     CQN_VeskMyLibraryManager& manager_;
     CQN_WideString artist_, category_;
     LibraryImportItemList items_;

@@ -6,6 +6,7 @@
 #include "model/object/DerivedBuilders.h"
 #include "model/object/Object.h"
 #include "model/text/ObjectGlyph.h"
+#include "ui/files/FileDialog.h"
 
 #include <cairo.h>
 
@@ -351,7 +352,10 @@ bool CQN_VeskControlMyLibraryThumbnails::OnDoubleClick(int x, int y, unsigned /*
 bool CQN_VeskControlMyLibraryThumbnails::OnRightMouseDown(int x, int y, unsigned /*keys*/)
 {
     if (EntryPtr entry = EntryAtPoint(x, y)) {
-        owner_.ShowEntryMenu(entry, x, y);
+        // the menu opens at the pointer, a point of the screen
+        int screenX = 0, screenY = 0;
+        ScreenPoint(x, y, screenX, screenY);
+        owner_.ShowEntryMenu(entry, screenX, screenY);
         return true;
     }
     return false;
@@ -851,4 +855,20 @@ int FindLibraryCategory(const CQN_WideString& text)
     const auto& list = LibraryCategories();
     const auto it = std::find(list.begin(), list.end(), text);
     return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+std::vector<CQN_FilePath> ChooseFilesToOpen(std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dialog* owner)
+{
+    request->flags |= FileRequestFlag::MultipleFiles;
+    CQN_FileOpenDialog chooser;
+    std::vector<CQN_FilePath> chosen;
+    (void)chooser.Run(std::move(request), owner, [&chosen](CQN_FileDialog* dialog) {
+        const CQN_FileDialogResult* result = dialog->GetResult();
+        if (result == nullptr || !result->ok)
+            return;
+        chosen.push_back(result->path);
+        chosen.insert(chosen.end(), result->morePaths.begin(), result->morePaths.end());
+    });
+    chooser.Finish();
+    return chosen;
 }

@@ -329,3 +329,11 @@ private:
 [[nodiscard]] const std::vector<CQN_WideString>& LibraryCategories();
 /// The index of an equal text in the list, else 0.
 [[nodiscard]] int FindLibraryCategory(const CQN_WideString& text);
+
+struct CQN_FileDialogRequest;
+class CQN_Dialog;
+/// Runs the open-file dialog of the request (several files allowed) for the
+/// owner: the files chosen, the first and then the others in the dialog's
+/// order; none when it was cancelled.
+[[nodiscard]] std::vector<CQN_FilePath> ChooseFilesToOpen(std::unique_ptr<CQN_FileDialogRequest> request,
+                                                          CQN_Dialog* owner);

@@ -1,7 +1,7 @@
 // The Mat Template, Add Folder and shortcut warning dialogs of the libraries.
 #include "libraryui/LibraryDialogs.h"
 
-#include "libraryui/ImportShapesDialog.h"
+#include "libraryui/ImportDialogs.h"
 
 #include "document/page/Page.h"
 #include "library/ContentContext.h"

@@ -359,8 +359,9 @@ TEST(BrowserTemplates, LayOutWithoutClippingOrOverlaps)
     ASSERT_TRUE(EnsureInterface());
     RegisterLibraryBrowserDialogTemplates();
     RegisterLibraryDialogTemplates();
-    for (const int number : {CQN_VeskSvgAddFolderDialog::kTemplate, CQN_VeskSvgRenameFileDialog::kTemplate,
-                             CQN_VeskMyLibraryTagsDialog::kTemplate, 453, 472, 452, 471, 591, 511, 513}) {
+    for (const int number :
+         {CQN_VeskSvgAddFolderDialog::kTemplate, CQN_VeskSvgRenameFileDialog::kTemplate,
+          CQN_VeskMyLibraryTagsDialog::kTemplate, 453, 472, 452, 471, 591, 511, 513, 535, 537}) {
         CQN_Dialog dialog;
         ASSERT_TRUE(dialog.CreateModeless(number, 0)) << number;
         CQN_DialogDriver driver(dialog);

@@ -3,6 +3,7 @@
 #include "libraryui/browser/LibraryBrowser.h"
 #include "library/LibraryFixtures.h"
 #include "library/MyLibraryManager.h"
+#include "libraryui/browser/NameDialogs.h"
 #include "libraryui/browser/TagsDialog.h"
 #include "libraryui/browser/ThumbView.h"
 #include "model/font/FontSet.h"
@@ -328,7 +329,8 @@ TEST_F(LibraryBrowser, ARefreshReadsOnlyTheFoldersThatChangedAndKeepsTheSelectio
     std::vector<std::string> shown;
     for (int i = 0; i < tree.GetChildCount(libraryItem); ++i)
         shown.push_back(tree.GetItemText(tree.GetChild(libraryItem, i)).ToUtf8String());
-    EXPECT_EQ(shown, (std::vector<std::string>{"Boxes", "Cards", "Zoo"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Boxes", "Cards (1)", "Zoo"}))
+        << "with the design that joined";
     CQN_VeskFileEntry* boxes = child("Boxes");
     ASSERT_NE(boxes, nullptr);
     EXPECT_EQ(tree.GetChildCount(pane.FindItemByEntry(*boxes)), 1)
@@ -402,6 +404,7 @@ TEST_F(LibraryBrowser, FolderTextsNameAndFolderShownFollowDropsDeletesAndFolderC
         library.title.IsEmpty() ? library.name.ToUtf8String() : library.title.ToUtf8String();
     EXPECT_EQ(text(mine), libraryName + " (1)");
     EXPECT_EQ(text(mine + "/Cards"), "Cards");
+    EXPECT_EQ(text(mine + "/Boxes/Inner"), "Inner (1)") << "counted before it is opened";
 
     // a clicked design is named; another folder shown drops the name
     ShowInTree(*shapes, library);
@@ -421,6 +424,23 @@ TEST_F(LibraryBrowser, FolderTextsNameAndFolderShownFollowDropsDeletesAndFolderC
     ASSERT_TRUE(fs::exists(mine + "/Cards/star.svg"));
     EXPECT_EQ(text(mine + "/Cards"), "Cards (1)");
     EXPECT_EQ(text(mine), libraryName);
+
+    // renamed, it keeps its count
+    PostToInterfaceThread([] {
+        auto* named = GetActiveModalDialog();
+        ASSERT_NE(named, nullptr);
+        CQN_DialogDriver d(*named);
+        (void)d.ClearText(CQN_VeskSvgAddFolderDialog::Name);
+        (void)d.Type(CQN_VeskSvgAddFolderDialog::Name, "Letters");
+        (void)d.Click(kIdOk);
+    });
+    pane.RenameFolder(library.FindChildByPath(CQN_FilePath(mine + "/Cards")));
+    ASSERT_TRUE(fs::exists(mine + "/Letters/star.svg"));
+    EXPECT_EQ(text(mine + "/Letters"), "Letters (1)");
+    // a design put there from outside is counted at the next refresh
+    WriteText(CQN_FilePath(mine + "/Letters/b.svg"), SquareSvg("B"));
+    pane.RefreshTree();
+    EXPECT_EQ(text(mine + "/Letters"), "Letters (2)");
 
     // a folder shown below a deleted one is shown no more
     pane.SelectFolderItem(pane.FindItemByPath(CQN_FilePath(mine + "/Boxes/Inner")));
@@ -658,6 +678,13 @@ TEST_F(LibraryBrowser, TheFontListsBarPagesThroughTheFontsAndFollowsTheWheel)
     ASSERT_TRUE(driver.Click(F::FontsBar));
     const int paged = view->GetTopRow();
     EXPECT_GT(paged, 5);
+    // the first row below the titles is whole: its last pixel line is its own
+    constexpr int kHeader = 20, kRow = 22;
+    ASSERT_TRUE(view->GetFontList().OnMouseDown(10, kHeader + kRow - 1, 0));
+    EXPECT_EQ(applied_,
+              std::vector<std::string>{
+                  view->GetListedFonts()[static_cast<std::size_t>(paged)]->GetFaceName().ToUtf8String() +
+                  "@" + std::to_string(paged)});
     EXPECT_TRUE(view->GetFontList().OnWheel(120));
     EXPECT_EQ(view->GetTopRow(), paged - 3) << "a wheel step up moves three rows";
     ASSERT_TRUE(driver.Choose(F::Filter, 3 + ('S' - 'A')));

@@ -41,6 +41,12 @@ public:
     }
     void ShowFolder(CQN_VeskFileEntry* folder) override { shownFolder = folder; }
     void SelectView(int index) override { selectedView = index; }
+    void ShowEntryMenu(const EntryPtr& entry, int x, int y) override
+    {
+        menuEntry = entry;
+        menuX = x;
+        menuY = y;
+    }
     [[nodiscard]] std::vector<CQN_WideString> GetViewTitles() const override
     {
         return {CQN_WideString("Designs"), CQN_WideString("Fonts"), CQN_WideString("Projects")};
@@ -52,6 +58,8 @@ public:
     CQN_VeskControlMyLibraryTabs tabs;
     CQN_VeskFileEntry* shownFolder = nullptr;
     int selectedView = -1;
+    EntryPtr menuEntry;
+    int menuX = 0, menuY = 0;
 };
 
 class LibraryControls : public UiTest
@@ -100,6 +108,12 @@ TEST_F(LibraryControls, GridCellsFollowTheScaleAndThumbnailsAreMadeOnce)
     }
     EXPECT_EQ(browser.grid.EntryAt(95, 5), folder->Children()[1]);
     EXPECT_EQ(browser.grid.EntryAt(100, 95), nullptr) << "past the last entry";
+    // a right click opens the entry's menu at the pointer's point of the screen
+    CQN_IntRect screen;
+    ASSERT_TRUE(browser.grid.GetScreenRect(screen));
+    ASSERT_TRUE(browser.grid.OnRightMouseDown(95, 5, 0));
+    EXPECT_EQ(browser.menuEntry, folder->Children()[1]);
+    EXPECT_EQ(std::pair(browser.menuX, browser.menuY), std::pair(screen.left + 95, screen.top + 5));
 
     RegisterPreviewDrawing(); // as the program does at start-up
     CQN_DrawingContext context;
@@ -306,7 +320,7 @@ TEST_F(MatTemplateDialog, OkLaysTheChosenTemplateOnThePageAndCancelChangesNothin
     EXPECT_EQ(page.GetCanvas(), laid) << "Cancel keeps the template that lies there";
 }
 
-#include "libraryui/ImportShapesDialog.h"
+#include "libraryui/ImportDialogs.h"
 #include "ui/files/FileDialog.h"
 
 TEST_F(MatTemplateDialog, ImportShapesWritesTheChosenDesignsIntoTheFolderWithTheirDescription)

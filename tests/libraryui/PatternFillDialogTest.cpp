@@ -55,6 +55,17 @@ protected:
         ProcessPendingEvents();
     }
 
+    /// A rectangle with the fill on the page, the only one selected.
+    static bool SelectFilledRect(CQN_VeskPage& page, const PatternFill& fill)
+    {
+        auto rect = documentfixtures::MakeRect(1, 1, 2, 1);
+        CQN_VeskObject* object = rect.get();
+        if (!page.AddObject(std::move(rect)) || !object->SetPatternFill(&fill))
+            return false;
+        page.GetSelection().Add(object);
+        return true;
+    }
+
     /// Clicks the shipped pattern of that title in "My Patterns".
     static void ChooseShipped(D& dialog, const std::string& title)
     {
@@ -190,11 +201,7 @@ TEST_F(PatternFill_, AFillFromAPictureFileOpensOnLoadImageWithThatPicture)
     ASSERT_EQ(loaded_.Children().size(), 1u) << "the loaded pictures stay for the next opening";
 
     CQN_VeskPage page{nullptr};
-    auto rect = documentfixtures::MakeRect(1, 1, 2, 1);
-    CQN_VeskObject* object = rect.get();
-    ASSERT_TRUE(page.AddObject(std::move(rect)));
-    ASSERT_TRUE(object->SetPatternFill(&chosen));
-    page.GetSelection().Add(object);
+    ASSERT_TRUE(SelectFilledRect(page, chosen));
     D again(host_, &page.GetSelection());
     PostToInterfaceThread([&] {
         EXPECT_EQ(again.GetCurrentViewIndex(), 1) << "Load Image";
@@ -203,4 +210,181 @@ TEST_F(PatternFill_, AFillFromAPictureFileOpensOnLoadImageWithThatPicture)
     });
     (void)again.DoModal(D::kTemplate, nullptr, D::kDialogId);
     EXPECT_EQ(loaded_.Children().size(), 1u) << "found, not loaded twice";
+}
+
+#include "libraryui/ImportDialogs.h"
+#include "ui/core/Menu.h"
+#include "ui/files/FileDialog.h"
+
+TEST_F(PatternFill_, ImportPatternsFromTheMyPatternsMenuBringsPicturesIntoTheLibraryWithTheirArtist)
+{
+    std::vector<CQN_FilePath> chosen;
+    for (const char* name : {"leaf.png", "wave.png", "notes.txt"}) {
+        chosen.emplace_back(root_ + "/" + name);
+        const std::vector<std::uint8_t> png = TinyPng();
+        std::ofstream(chosen.back().GetPathUtf8(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    SetFileDialogResponder([&](const CQN_FileDialogRequest& request, FileDialogMode) {
+        EXPECT_NE(request.flags & FileRequestFlag::MultipleFiles, 0u);
+        return CQN_FileChoice{true, chosen, 0};
+    });
+    std::vector<std::string> offered;
+    SetPopupMenuResponder([&offered](const CQN_Menu& menu) {
+        offered.clear();
+        for (int i = 0; i < menu.GetItemCount(); ++i) {
+            CQN_WideString text;
+            if (menu.GetItemText(text, i))
+                offered.push_back(text.ToUtf8String());
+        }
+        return static_cast<unsigned long>(D::kImportPatternsCommand);
+    });
+    host_.userName = [] { return CQN_WideString("Bea"); };
+    using I = CQN_VeskImportPatternsDialog;
+    std::string artistShown, categoryShown;
+    int imported = -1;
+    bool offOnLoadImage = false;
+    std::vector<std::string> shown;
+    D dialog(host_, nullptr);
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        EXPECT_TRUE(driver.IsEnabled(D::MenuButtonItem)) << "My Patterns";
+        // the nested import dialog, driven once it is up
+        PostToInterfaceThread([&] {
+            auto* import = dynamic_cast<I*>(GetActiveModalDialog());
+            ASSERT_NE(import, nullptr);
+            CQN_DialogDriver d(*import);
+            EXPECT_EQ(d.CheckLayout(), std::vector<std::string>{});
+            EXPECT_EQ(d.Text(I::Target).ToUtf8String(), "Into the folder \"My Patterns\"")
+                << "the shipped folder selected at first takes no imports";
+            artistShown = d.Text(I::Artist).ToUtf8String();
+            categoryShown = d.Text(I::Category).ToUtf8String();
+            d.Click(kIdOk);
+            EXPECT_FALSE(import->HasEnded()) << "nothing listed yet";
+            d.Click(I::AddFiles);
+            d.Click(kIdOk);
+            imported = import->GetImported();
+        });
+        dialog.GetMenuButton().OpenMenu();
+        for (const EntryPtr& entry : dialog.GetMyPatternsView()->GetListedEntries())
+            shown.push_back(entry->name.ToUtf8String());
+        // the folder tree's own import takes the same road
+        CQN_DialogDriver(dialog.GetMyPatternsView()->GetTreeView())
+            .Click(CQN_VeskMyLibraryTreeView::AddFilesButton);
+        ASSERT_TRUE(dialog.SelectView(1));
+        offOnLoadImage = !driver.IsEnabled(D::MenuButtonItem);
+        ASSERT_TRUE(dialog.SelectView(0));
+        (void)driver.Click(kIdCancel);
+    });
+    (void)dialog.DoModal(D::kTemplate, nullptr, D::kDialogId);
+    SetFileDialogResponder({});
+    SetPopupMenuResponder({});
+
+    EXPECT_EQ(offered, std::vector<std::string>{"Import Patterns..."});
+    EXPECT_TRUE(offOnLoadImage) << "the Load Image menu holds nothing that acts";
+    EXPECT_EQ(artistShown, "Bea");
+    EXPECT_EQ(categoryShown, "Miscellaneous");
+    EXPECT_EQ(imported, 2) << "the text file is no picture";
+    EXPECT_EQ(shown, (std::vector<std::string>{"leaf.png", "wave.png"})) << "the folder they went to";
+    for (const char* name : {"leaf.png", "wave.png", "leaf (2).png", "wave (2).png"}) {
+        CQN_FilePath written = folders_.Get(AppFolder::Patterns);
+        written.AppendComponent(name);
+        EXPECT_TRUE(written.IsRegularFile()) << name;
+        const auto row = patterns_->GetIndex().Find(written.GetPathUtf8());
+        ASSERT_TRUE(row.has_value()) << name;
+        EXPECT_EQ(row->artist, CQN_WideString("Bea"));
+        EXPECT_EQ(row->category, CQN_WideString("Miscellaneous"));
+    }
+    EXPECT_EQ(boxes_, (std::vector<std::string>{"Unable to copy \"" + chosen[2].GetPathUtf8() +
+                                                "\" into the folder."}))
+        << "only the tree's import names the file it could not take";
+}
+
+TEST_F(PatternFill_, TagsOfAPatternAreKeptInTheIndexAndShownWhenItsFolderIsReadAgain)
+{
+    CQN_FilePath leaf = folders_.Get(AppFolder::Patterns);
+    leaf.AppendComponent("leaf.png");
+    {
+        const std::vector<std::uint8_t> png = TinyPng();
+        std::ofstream(leaf.GetPathUtf8(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    ASSERT_TRUE(patterns_->RebuildStandardFolders());
+    std::vector<std::string> offered;
+    SetPopupMenuResponder([&offered](const CQN_Menu& menu) {
+        for (int i = 0; i < menu.GetItemCount(); ++i) {
+            CQN_WideString text;
+            if (menu.GetItemText(text, i) && !text.IsEmpty())
+                offered.push_back(text.ToUtf8String());
+        }
+        return 33306ul; // Tags...
+    });
+    using T = CQN_VeskMyLibraryTagsDialog;
+    std::vector<std::string> titles;
+    D dialog(host_, nullptr);
+    PostToInterfaceThread([&] {
+        CQN_VeskMyLibraryViewUI& view = *dialog.GetMyPatternsView();
+        CQN_VeskMyLibraryTreeView& tree = view.GetTreeView();
+        tree.SelectFolderItem(tree.FindItemByPath(folders_.Get(AppFolder::Patterns)));
+        ASSERT_EQ(view.GetListedEntries().size(), 1u);
+        PostToInterfaceThread([] {
+            auto* tags = dynamic_cast<CQN_VeskMyPatternsTagsDialog*>(GetActiveModalDialog());
+            ASSERT_NE(tags, nullptr) << "the pattern library's own variant";
+            CQN_DialogDriver d(*tags);
+            (void)d.ClearText(T::Title);
+            (void)d.Type(T::Title, "Autumn Leaf");
+            (void)d.ClearText(T::Artist);
+            (void)d.Type(T::Artist, "Ada");
+            (void)d.Choose(T::Category, 38);
+            (void)d.Click(kIdOk);
+        });
+        view.ShowEntryMenu(view.GetListedEntries().front(), 0, 0);
+        tree.RefreshTree();
+        for (const EntryPtr& entry : view.GetListedEntries())
+            titles.push_back(entry->title.ToUtf8String());
+        CQN_DialogDriver(dialog).Click(kIdCancel);
+    });
+    (void)dialog.DoModal(D::kTemplate, nullptr, D::kDialogId);
+    SetPopupMenuResponder({});
+    EXPECT_EQ(offered, (std::vector<std::string>{"Delete File", "Add to Favorites", "Reveal File", "Tags...",
+                                                 "Rename File..."}));
+    const auto row = patterns_->GetIndex().Find(leaf.GetPathUtf8());
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->title, CQN_WideString("Autumn Leaf"));
+    EXPECT_EQ(row->artist, CQN_WideString("Ada"));
+    EXPECT_EQ(titles, std::vector<std::string>{"Autumn Leaf"}) << "read back from the index";
+}
+
+TEST_F(PatternFill_, AFillWhosePictureIsNoLongerAtHandOpensOnItsCopyNamedAfterItsSource)
+{
+    // the copy a project keeps, named by data ids; the source is gone
+    const std::string copy = root_ + "/40213_77.png";
+    {
+        const std::vector<std::uint8_t> png = TinyPng();
+        std::ofstream(copy, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    }
+    struct Case
+    {
+        PatternSource source;
+        const char* sourceFile;
+    };
+    for (const Case& c : {Case{PatternSource::File, "/gone/tile.png"},
+                          Case{PatternSource::Package, "/gone/Autumn.veskpat"}}) {
+        loaded_.ClearChildren(EntryChildFlags::Files); // a new run
+        PatternFill fill;
+        fill.source = c.source;
+        fill.source_file = CQN_FilePath(root_ + c.sourceFile);
+        fill.import_file = CQN_FilePath(copy);
+        CQN_VeskPage page{nullptr};
+        ASSERT_TRUE(SelectFilledRect(page, fill));
+        D dialog(host_, &page.GetSelection());
+        PostToInterfaceThread([&] {
+            CQN_DialogDriver driver(dialog);
+            EXPECT_EQ(dialog.GetCurrentViewIndex(), 1) << c.sourceFile;
+            EXPECT_EQ(driver.Text(D::PatternName).ToUtf8String(), CQN_FilePath(c.sourceFile).GetFileName());
+            (void)driver.Click(kIdCancel);
+        });
+        (void)dialog.DoModal(D::kTemplate, nullptr, D::kDialogId);
+    }
+    EXPECT_TRUE(boxes_.empty());
 }

@@ -1,7 +1,9 @@
 // The library browser window and its design and project views.
 #include "libraryui/browser/LibraryBrowser.h"
 
+#include "library/LibraryImportJob.h"
 #include "library/MyLibraryManager.h"
+#include "libraryui/ImportDialogs.h"
 #include "libraryui/browser/NameDialogs.h"
 #include "libraryui/browser/TagsDialog.h"
 #include "libraryui/browser/ThumbView.h"
@@ -157,6 +159,13 @@ void CQN_VeskMyLibraryViewUI::ReleaseSplit()
     (void)splitter_.Release();
 }
 
+bool CQN_VeskMyLibraryViewUI::HasTags(const CQN_VeskFileEntry& entry) const
+{
+    if (source_ == LibrarySource::Patterns)
+        return entry.kind == EntryKind::RasterPattern || entry.kind == EntryKind::PatternPackage;
+    return entry.kind == EntryKind::SvgDesign;
+}
+
 void CQN_VeskMyLibraryViewUI::ShowEntryMenu(const EntryPtr& entry, int x, int y)
 {
     if (entry == nullptr)
@@ -179,7 +188,7 @@ void CQN_VeskMyLibraryViewUI::ShowEntryMenu(const EntryPtr& entry, int x, int y)
             entry->parent != nullptr && entry->parent->folderKind == FolderKind::BuiltInLibrary;
         const bool ownFile =
             !shipped && entry->canDelete && !entry->path.IsEmpty() && entry->path.IsRegularFile();
-        if (ownFile && entry->kind == EntryKind::SvgDesign)
+        if (ownFile && HasTags(*entry))
             (void)menu.AppendTextItem(kTagsCommand, CQN_WideString("Tags..."));
         if (ownFile)
             (void)menu.AppendTextItem(kRenameFileCommand, CQN_WideString("Rename File..."));
@@ -192,9 +201,14 @@ void CQN_VeskMyLibraryViewUI::OnFileCommand(int command, const EntryPtr& entry)
 {
     switch (command) {
     case kTagsCommand: {
-        CQN_VeskMyLibraryTagsDialog tags(
-            [this](const CQN_VeskFileEntry& edited) { return manager_.UpdateIndexEntry(edited); },
-            entry.get());
+        const auto update = [this](const CQN_VeskFileEntry& edited) {
+            return manager_.UpdateIndexEntry(edited);
+        };
+        std::unique_ptr<CQN_VeskMyLibraryTagsDialog> dialog =
+            source_ == LibrarySource::Patterns
+                ? std::make_unique<CQN_VeskMyPatternsTagsDialog>(update, entry.get())
+                : std::make_unique<CQN_VeskMyLibraryTagsDialog>(update, entry.get());
+        CQN_VeskMyLibraryTagsDialog& tags = *dialog;
         if (tags.DoModal(CQN_VeskMyLibraryTagsDialog::kTemplate, this,
                          CQN_VeskMyLibraryTagsDialog::kDialogId) == kIdOk)
             ShowInThumbnails(current_);
@@ -374,6 +388,26 @@ bool CQN_VeskMyLibraryViewUI::CopyFileIntoFolder(const CQN_FilePath& path, CQN_V
     if (!path.CopyTo(folder.path, nullptr, false, &copy))
         return false;
     return manager_.LoadFile(copy) != nullptr; // read and indexed, so searches find it
+}
+
+std::vector<CQN_FilePath> CQN_VeskMyLibraryViewUI::ImportFiles(const std::vector<CQN_FilePath>& paths,
+                                                               CQN_VeskFileEntry& folder)
+{
+    if (source_ != LibrarySource::Patterns)
+        return CQN_VeskMyLibraryTreeHost::ImportFiles(paths, folder);
+    // pictures come in free, filed under the usual category and the
+    // signed-in user as their artist
+    std::unique_ptr<LibraryImportJob> job = InitLibraryImportJob(manager_);
+    std::vector<CQN_FilePath> failed;
+    for (const CQN_FilePath& path : paths)
+        if (!path.IsEmpty() && !job->GetItems().AddFile(path, 0))
+            failed.push_back(path);
+    job->SetCategory(PatternImportCategory());
+    job->SetArtist(host_.userName ? host_.userName() : CQN_WideString());
+    (void)RunLibraryImportJob(*job, folder.path, 0);
+    failed.insert(failed.end(), job->Failures().begin(), job->Failures().end());
+    DestroyLibraryImportJob(job);
+    return failed;
 }
 
 bool CQN_VeskMyLibraryViewUI::AddToFavorites(const EntryPtr& entry, bool rebuild)
@@ -619,7 +653,13 @@ public:
     {
         bar_ = &bar;
         bar.lineStep = kRowHeight;
-        bar.positionEvent.Connect([this](long) { Invalidate(); });
+        // a page or a dragged thumb can stop inside a row: the list turns
+        // on whole rows, so the top one is never cut by the titles
+        bar.positionEvent.Connect([this](long position) {
+            if (const int whole = WholeRows(static_cast<int>(position)); whole != position)
+                (void)bar_->SetPosition(whole);
+            Invalidate();
+        });
     }
     /// Shows the fonts (borrowed), none picked, from the top.
     void Fill(const std::vector<const FontRecord*>& fonts)
@@ -640,7 +680,7 @@ public:
         if (top < Position())
             UpdateBar(top);
         else if (top + kRowHeight > Position() + RowsHeight())
-            UpdateBar(top + kRowHeight - RowsHeight());
+            UpdateBar((top + 2 * kRowHeight - RowsHeight() - 1) / kRowHeight * kRowHeight);
         Invalidate();
         if (pick)
             view_.OnFontPicked(row);
@@ -733,13 +773,23 @@ private:
     [[nodiscard]] int Count() const { return fonts_ != nullptr ? static_cast<int>(fonts_->size()) : 0; }
     [[nodiscard]] int RowsHeight() const { return std::max(kRowHeight, GetHeight() - kHeaderHeight); }
     [[nodiscard]] int Position() const { return bar_ != nullptr ? bar_->GetPosition() : 0; }
+    /// The farthest position: the last row whole at the bottom, on a row.
+    [[nodiscard]] int Farthest() const
+    {
+        const int beyond = std::max(0, Count() * kRowHeight - RowsHeight());
+        return (beyond + kRowHeight - 1) / kRowHeight * kRowHeight;
+    }
+    /// The position at the nearest whole row.
+    [[nodiscard]] int WholeRows(int position) const
+    {
+        return std::clamp((position + kRowHeight / 2) / kRowHeight * kRowHeight, 0, Farthest());
+    }
     void UpdateBar(int position)
     {
         if (bar_ == nullptr)
             return;
-        const int maximum = std::max(0, Count() * kRowHeight - RowsHeight());
-        bar_->SetRangeMax(maximum);
-        (void)bar_->SetPosition(std::clamp(position, 0, maximum));
+        bar_->SetRangeMax(Farthest());
+        (void)bar_->SetPosition(WholeRows(position));
         Invalidate();
     }
 

@@ -44,6 +44,8 @@ struct CQN_VeskMyLibraryBrowserHost
     std::function<bool(const std::vector<EntryPtr>& entries, int screenX, int screenY)> dropEntries;
     /// Where a pattern view hands the entry the user picked.
     std::function<void(const EntryPtr& entry)> choosePattern;
+    /// The signed-in user's name, empty when nobody is signed in.
+    std::function<CQN_WideString()> userName;
 };
 
 /// One view: its library and what it shows.
@@ -75,7 +77,7 @@ public:
     [[nodiscard]] const std::vector<EntryPtr>& GetListedEntries() const { return listed_; }
     /// The file menu of an entry at the screen point: for ordinary folders
     /// "Delete File", "Add to Favorites", "Reveal File", "Tags..." (SVG
-    /// designs) and "Rename File..."; for the favourites "Remove from
+    /// designs, patterns) and "Rename File..."; for the favourites "Remove from
     /// Favorites" and "Reveal File".
     void ShowEntryMenu(const EntryPtr& entry, int x, int y) override;
     void OnFileCommand(int command, const EntryPtr& entry);
@@ -123,6 +125,8 @@ public:
                                          const CQN_VeskFileEntry& parent) override;
     bool ReadFolderFiles(CQN_VeskFileEntry& folder) override;
     bool CopyFileIntoFolder(const CQN_FilePath& path, CQN_VeskFileEntry& folder) override;
+    [[nodiscard]] std::vector<CQN_FilePath> ImportFiles(const std::vector<CQN_FilePath>& paths,
+                                                        CQN_VeskFileEntry& folder) override;
     bool AddToFavorites(const EntryPtr& entry, bool rebuild) override;
     [[nodiscard]] std::vector<EntryPtr> GetSelection() override;
     [[nodiscard]] CQN_VeskFileEntry* GetDefaultFolder() override;
@@ -132,6 +136,9 @@ public:
 private:
     class SplitHandle;
     void ShowInThumbnails(CQN_VeskFileEntry* folder);
+    /// Whether "Tags..." edits the entry: SVG designs, and in the pattern
+    /// library pictures and pattern packages.
+    [[nodiscard]] bool HasTags(const CQN_VeskFileEntry& entry) const;
 
     LibrarySource source_;
     CQN_VeskMyLibraryManager& manager_;

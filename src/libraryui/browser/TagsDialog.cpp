@@ -166,8 +166,14 @@ bool CQN_VeskMyLibraryTagsDialog::TagsWriteFile()
     const std::vector<CQN_WideString> keywords = entry_->keywords;
     if (!SaveControls())
         return false;
-    if (entry_->kind != EntryKind::SvgDesign)
+    if (entry_->kind != EntryKind::SvgDesign) {
+        // a pattern's picture holds no description: the index keeps it
+        const bool pattern =
+            entry_->kind == EntryKind::RasterPattern || entry_->kind == EntryKind::PatternPackage;
+        if (patterns_ && pattern && updateIndex_)
+            (void)updateIndex_(*entry_);
         return true;
+    }
     // the copy is written beside the file and renamed onto it, so the file
     // stays whole until the new one is complete
     if (!entry_->ReadMetadata(entry_->path)) {

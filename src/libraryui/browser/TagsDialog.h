@@ -1,7 +1,8 @@
 #pragma once
 /// "Tags" (template 460): edits the title, artist, category, four keywords
 /// and description of one library entry. An SVG design gets them written
-/// into its file; other entries change in memory only. Built on the
+/// into its file, a pattern of the pattern library into its index row;
+/// other entries change in memory only. Built on the
 /// caller's stack, run modally; the entry is borrowed.
 
 #include "library/FileEntry.h"

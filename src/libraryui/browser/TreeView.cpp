@@ -368,13 +368,15 @@ void CQN_VeskMyLibraryTreeView::RenameFolder(CQN_VeskFileEntry* folder)
     if (dialog.DoModal(CQN_VeskSvgAddFolderDialog::kTemplate, this, CQN_VeskSvgAddFolderDialog::kDialogId) !=
         kIdOk)
         return;
-    // the item takes the new name; everything below the folder is read
-    // again under its new path
-    if (TreeItem item = FindItemByEntry(*folder))
-        (void)tree_->SetItemText(item, folder->name);
+    // everything below the folder is read again under its new path; the
+    // item then shows the new name with the folder's count
+    const CQN_FilePath renamed = folder->path;
     (void)host_.Refresh();
-    if (TreeItem item = FindItemByPath(folder->path))
+    if (TreeItem item = FindItemByPath(renamed)) {
+        if (const CQN_VeskFileEntry* entry = EntryOf(tree_->GetItemParam(item)))
+            (void)tree_->SetItemText(item, CQN_VeskControlMyLibraryTree::ItemText(*entry));
         SelectFolderItem(item);
+    }
 }
 
 void CQN_VeskMyLibraryTreeView::DeleteFolder(CQN_VeskFileEntry* folder)
@@ -451,16 +453,7 @@ void CQN_VeskMyLibraryTreeView::AddFile(CQN_VeskFileEntry* folder)
     request->flags = FileRequestFlag::Filters | FileRequestFlag::MultipleFiles | FileRequestFlag::Title;
     request->filters = AddFileFilters();
     request->title = LoadUiString(pane_ == LibraryTreePane::Patterns ? kChooseImage : kChooseFile);
-    CQN_FileOpenDialog chooser;
-    std::vector<CQN_FilePath> paths;
-    (void)chooser.Run(std::move(request), this, [&paths](CQN_FileDialog* done) {
-        const CQN_FileDialogResult* result = done->GetResult();
-        if (result == nullptr || !result->ok)
-            return;
-        paths.push_back(result->path);
-        paths.insert(paths.end(), result->morePaths.begin(), result->morePaths.end());
-    });
-    chooser.Finish();
+    const std::vector<CQN_FilePath> paths = ChooseFilesToOpen(std::move(request), this);
     if (!paths.empty())
         CopyChosenFiles(paths, *folder);
 }
@@ -468,11 +461,9 @@ void CQN_VeskMyLibraryTreeView::AddFile(CQN_VeskFileEntry* folder)
 void CQN_VeskMyLibraryTreeView::CopyChosenFiles(const std::vector<CQN_FilePath>& paths,
                                                 CQN_VeskFileEntry& folder)
 {
-    for (const CQN_FilePath& path : paths)
-        if (!path.IsEmpty() && !host_.CopyFileIntoFolder(path, folder))
-            ShowErrorBoxFormatted(this, LoadUiString(kError),
-                                  CQN_WideString(u"Unable to copy \"%s\" into the folder."),
-                                  path.GetPathText());
+    for (const CQN_FilePath& path : host_.ImportFiles(paths, folder))
+        ShowErrorBoxFormatted(this, LoadUiString(kError),
+                              CQN_WideString(u"Unable to copy \"%s\" into the folder."), path.GetPathText());
     RefreshTree();
 }
 
@@ -652,6 +643,10 @@ void CQN_VeskMyLibraryTreeView::UpdateFolderItem(CQN_VeskFileEntry& folder, Tree
     if (!MirrorsDisk(folder))
         return;
     (void)host_.ReadFolderFiles(folder);
+    // files that came or went change the folder's count
+    if (const CQN_WideString text = CQN_VeskControlMyLibraryTree::ItemText(folder);
+        tree_->GetItemText(item) != text)
+        (void)tree_->SetItemText(item, text);
     if (folder.folderKind == FolderKind::Shortcut)
         return;
     const std::optional<std::vector<CQN_FilePath>> listed = host_.ListSubfolders(folder);

@@ -48,6 +48,18 @@ public:
     virtual bool ReadFolderFiles(CQN_VeskFileEntry& /*folder*/) { return false; }
     /// Copies a chosen file into the folder and indexes it.
     virtual bool CopyFileIntoFolder(const CQN_FilePath& path, CQN_VeskFileEntry& folder) = 0;
+    /// Brings chosen files into the folder as the library takes them in
+    /// (each copied or written there and indexed); answers the files that
+    /// could not be taken. The base copies them one by one.
+    [[nodiscard]] virtual std::vector<CQN_FilePath> ImportFiles(const std::vector<CQN_FilePath>& paths,
+                                                                CQN_VeskFileEntry& folder)
+    {
+        std::vector<CQN_FilePath> failed;
+        for (const CQN_FilePath& path : paths)
+            if (!path.IsEmpty() && !CopyFileIntoFolder(path, folder))
+                failed.push_back(path);
+        return failed;
+    }
     virtual bool AddToFavorites(const EntryPtr& entry, bool rebuild) = 0;
     /// The entries the thumbnails have selected (what a drop carries).
     [[nodiscard]] virtual std::vector<EntryPtr> GetSelection() = 0;

@@ -6,8 +6,11 @@
 #include "imaging/import/MediaImporter.h"
 #include "library/ContentContext.h"
 #include "library/MyLibraryManager.h"
+#include "libraryui/ImportDialogs.h"
+#include "libraryui/browser/BrowserFolders.h"
 #include "model/object/Object.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/Menu.h"
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
 #include "ui/files/FileFilters.h"
@@ -181,6 +184,23 @@ EntryPtr CQN_VeskMyPatternsView_Image::LoadImageEntry(const CQN_FilePath& path)
     return entry;
 }
 
+EntryPtr CQN_VeskMyPatternsView_Image::CreateEntryFromFill(const PatternFill& fill)
+{
+    const CQN_FilePath& copy = fill.import_file.IsEmpty() ? fill.source_file : fill.import_file;
+    auto entry = std::make_shared<CQN_VeskFileEntryPattern>();
+    if (copy.IsEmpty() || !entry->SetPath(copy, EntryPathFlags::All))
+        return nullptr;
+    // the copy is named by data ids: the user knows the file it came from
+    const std::string name = fill.source_file.GetFileName();
+    if (!name.empty() && name.size() <= 64)
+        entry->title = CQN_WideString::FromUtf8(name);
+    (void)loaded_.AddChild(entry, EntryChildFlags::KeepParent);
+    thumbs_->ShowFolder(&loaded_);
+    if (choose_)
+        choose_(entry);
+    return entry;
+}
+
 EntryPtr CQN_VeskMyPatternsView_Image::FindEntry(const CQN_FilePath& path) const
 {
     for (const EntryPtr& child : loaded_.Children())
@@ -195,6 +215,7 @@ CQN_VeskMyPatternsDialog::CQN_VeskMyPatternsDialog(CQN_VeskPatternFillHost host,
     : host_(std::move(host)), selection_(selection)
 {
     browserHost_.choosePattern = [this](const EntryPtr& entry) { ChoosePattern(entry); };
+    browserHost_.userName = host_.userName;
     if (host_.patterns != nullptr)
         myPatterns_ =
             std::make_unique<CQN_VeskMyLibraryViewUI>(LibrarySource::Patterns, *host_.patterns, browserHost_);
@@ -214,6 +235,11 @@ Layout CQN_VeskMyPatternsDialog::Template()
     return Window(
                "Pattern Fill",
                Column({
+                   Row({Stretch(), Canvas(MenuButtonItem, "library-menu")
+                                       .MinSize(22, 20)
+                                       .Fixed()
+                                       .Tip("Menu")
+                                       .Name("Patterns menu")}),
                    Tabs(TabBar, {}).Grow(1),
                    Row({
                        Group("Origin Offset", Form({{"X:", length(OriginX, "Origin X")},
@@ -243,6 +269,7 @@ Layout CQN_VeskMyPatternsDialog::Template()
 bool CQN_VeskMyPatternsDialog::OnInitDialog()
 {
     Bind(tabs_, TabBar);
+    Bind(menuButton_, MenuButtonItem);
     Bind(originX_, OriginX);
     Bind(originY_, OriginY);
     Bind(width_, Width);
@@ -287,7 +314,25 @@ bool CQN_VeskMyPatternsDialog::OnInitDialog()
     if (loadImage_ != nullptr)
         add(loadImage_.get(), CQN_VeskMyPatternsView_Image::kTemplate,
             CQN_VeskMyPatternsView_Image::kDialogId, loadImage_->GetTitle());
+    patternsMenu_ = std::make_unique<CQN_Menu>();
+    (void)patternsMenu_->CreateSampleMenu();
+    (void)patternsMenu_->AppendTextItem(kImportPatternsCommand, CQN_WideString("Import Patterns..."));
+    const auto onMyPatterns = [this] {
+        return myPatterns_ != nullptr && !views_.empty() && views_[0] == myPatterns_.get() &&
+               GetCurrentViewIndex() == 0;
+    };
+    menuButton_.preOpenHook = [this, onMyPatterns](CQN_VeskMenuButton*, void*) {
+        menuButton_.menu = onMyPatterns() ? patternsMenu_.get() : nullptr;
+        return menuButton_.menu == nullptr;
+    };
+    menuButton_.commandEvent.Connect([this](unsigned long command) {
+        if (command == kImportPatternsCommand)
+            (void)ImportPatterns();
+    });
+    tabs_.tabEvent.Connect(
+        [this, onMyPatterns](CQN_ControlTab&) { (void)menuButton_.Enable(onMyPatterns()); });
     (void)SelectView(0);
+    (void)menuButton_.Enable(onMyPatterns());
 
     // the selection's fill, and its pattern found in the views
     const PatternFill* common = nullptr;
@@ -296,20 +341,21 @@ bool CQN_VeskMyPatternsDialog::OnInitDialog()
     ShowFill();
     if (fill_.source_file.IsEmpty())
         return true;
-    if (fill_.source == PatternSource::File || myPatterns_ == nullptr) {
-        if (loadImage_ != nullptr) {
-            EntryPtr entry = loadImage_->FindEntry(fill_.source_file);
-            if (entry == nullptr) {
-                const CQN_FilePath& copy =
-                    fill_.import_file.IsEmpty() ? fill_.source_file : fill_.import_file;
-                if (copy.IsRegularFile())
-                    entry = loadImage_->LoadImageEntry(copy);
-            }
-            if (entry != nullptr) {
-                ChoosePattern(entry);
-                (void)SelectView(static_cast<int>(views_.size()) - 1);
-            }
+    // the fill's picture where it is: a picture loaded from disk (again) in
+    // "Load Image"
+    const auto showLoaded = [this](bool lookUp) {
+        if (loadImage_ == nullptr)
+            return;
+        EntryPtr entry = lookUp ? loadImage_->FindEntry(fill_.source_file) : nullptr;
+        if (entry == nullptr)
+            entry = loadImage_->CreateEntryFromFill(fill_);
+        if (entry != nullptr) {
+            ChoosePattern(entry);
+            (void)SelectView(static_cast<int>(views_.size()) - 1);
         }
+    };
+    if (fill_.source == PatternSource::File || myPatterns_ == nullptr) {
+        showLoaded(true);
         return true;
     }
     // a pattern of the library: its folder shown, the pattern chosen
@@ -321,8 +367,10 @@ bool CQN_VeskMyPatternsDialog::OnInitDialog()
     for (const EntryPtr& entry : myPatterns_->GetListedEntries())
         if (entry->path == fill_.source_file) {
             ChoosePattern(entry);
-            break;
+            return true;
         }
+    // a package the library does not hold (any more)
+    showLoaded(false);
     return true;
 }
 
@@ -477,9 +525,38 @@ int CQN_VeskMyPatternsDialog::GetCurrentViewIndex() const
     return tabs_.GetCurSel();
 }
 
+bool CQN_VeskMyPatternsDialog::ImportPatterns()
+{
+    if (myPatterns_ == nullptr || host_.patterns == nullptr)
+        return false;
+    CQN_VeskMyLibraryTreeView& tree = myPatterns_->GetTreeView();
+    const CQN_VeskFileEntry* folder = tree.GetSelectedFolder();
+    if (folder == nullptr || !FolderButtonsFor(folder, LibraryTreePane::Patterns).addFiles) {
+        folder = nullptr;
+        for (const EntryPtr& top : host_.patterns->GetRoot().Children())
+            if (top->IsFolder() && top->folderKind == FolderKind::MyPatterns)
+                folder = top.get();
+    }
+    if (folder == nullptr)
+        return false;
+    myPatterns_->ResetTools();
+    CQN_VeskImportPatternsDialog dialog(*host_.patterns, folder->path,
+                                        host_.userName ? host_.userName() : CQN_WideString());
+    if (dialog.DoModal(CQN_VeskImportPatternsDialog::kTemplate, this,
+                       CQN_VeskImportPatternsDialog::kDialogId) != kIdOk)
+        return false;
+    const CQN_FilePath into = dialog.GetFolder();
+    tree.RefreshTree();
+    if (CQN_VeskMyLibraryTreeView::TreeItem item = tree.FindItemByPath(into))
+        tree.SelectFolderItem(item);
+    return true;
+}
+
 void RegisterPatternFillTemplates()
 {
     GetDialogTemplates().Register(CQN_VeskMyPatternsDialog::kTemplate, &CQN_VeskMyPatternsDialog::Template);
     GetDialogTemplates().Register(CQN_VeskMyPatternsView_Image::kTemplate,
                                   &CQN_VeskMyPatternsView_Image::Template);
+    GetDialogTemplates().Register(CQN_VeskImportPatternsDialog::kTemplate,
+                                  &CQN_VeskImportPatternsDialog::Template);
 }

@@ -17,6 +17,7 @@
 #include "libraryui/browser/LibraryBrowser.h"
 #include "libraryui/browser/ThumbView.h"
 #include "model/pattern/PatternFill.h"
+#include "panels/bars/MenuButton.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/EditBox.h"
 #include "ui/controls/ImageControls.h"
@@ -47,6 +48,9 @@ struct CQN_VeskPatternFillHost
     int unitCode = 0;
     /// Repaints the mat after Preview.
     std::function<void()> refreshCanvas;
+    /// The signed-in user's name, empty when nobody is signed in: the
+    /// artist of imported patterns.
+    std::function<CQN_WideString()> userName;
 };
 
 /// The "Load Image" view: the loaded pictures as thumbnails and the button
@@ -76,6 +80,10 @@ public:
     EntryPtr LoadImageEntry(const CQN_FilePath& path);
     /// The loaded entry of the path, or null.
     [[nodiscard]] EntryPtr FindEntry(const CQN_FilePath& path) const;
+    /// The picture of a fill (its imported copy, else its source) as a
+    /// loaded entry named after the source file, chosen; null, without a
+    /// message, when it cannot be read.
+    EntryPtr CreateEntryFromFill(const PatternFill& fill);
 
 private:
     CQN_VeskFileEntry& loaded_;
@@ -88,6 +96,7 @@ class CQN_VeskMyPatternsDialog : public CQN_Dialog
 public:
     enum Item : int {
         TabBar = 1527,
+        MenuButtonItem = 1526,
         OriginX = 1528,
         OriginY = 1530,
         Width = 1532,
@@ -105,6 +114,7 @@ public:
     };
     static constexpr int kTemplate = 501;
     static constexpr int kDialogId = 2923;
+    static constexpr int kImportPatternsCommand = 33363;
 
     /// For the selection; null makes the dialog a picker.
     CQN_VeskMyPatternsDialog(CQN_VeskPatternFillHost host, CQN_VeskSelection* selection);
@@ -130,6 +140,14 @@ public:
     [[nodiscard]] CQN_VeskMyPatternsView_Image* GetLoadImageView() const { return loadImage_.get(); }
     /// The lengths' factor from inches: 1, 25.4 or 2.54.
     [[nodiscard]] double GetUnitFactor() const { return factor_; }
+    /// The menu beside the tabs: "Import Patterns..." on "My Patterns";
+    /// off on "Load Image", whose menu holds nothing that acts here.
+    [[nodiscard]] CQN_VeskMenuButton& GetMenuButton() { return menuButton_; }
+    /// "Import Patterns...": the import dialog for the selected folder (the
+    /// "My Patterns" folder when the selected one takes no imports), then
+    /// the tree read again and the folder shown with what came in. Answers
+    /// whether the import ran.
+    bool ImportPatterns();
 
 private:
     void ShowFill();
@@ -147,6 +165,8 @@ private:
     std::unique_ptr<CQN_VeskMyPatternsView_Image> loadImage_;
     std::vector<CQN_Dialog*> views_;
     CQN_ControlTab tabs_;
+    CQN_VeskMenuButton menuButton_;
+    std::unique_ptr<CQN_Menu> patternsMenu_;
     CQN_ControlEditBoxMeasure originX_, originY_, width_, height_, offset_;
     CQN_ControlEditBox rotate_, skew_;
     CQN_ControlDropList offsetType_;
