@@ -5,6 +5,7 @@
 #include "app/Application.h"
 
 #include "formats/trace/TraceBitmap.h"
+#include "geometry/engine/ObjectEngine.h"
 #include "imaging/Image.h"
 #include "imaging/filters/ImageFilter.h"
 #include "imaging/trace/TraceParams.h"
@@ -91,6 +92,7 @@ std::unique_ptr<CQN_VeskObject> TracePictureObject(CQN_VeskObject& object, const
 void RegisterPathOperationServices()
 {
     RegisterOffsetBuilder();
+    RegisterEngineBuilders();
     RegisterLineFillBuilder();
     RegisterLatticeBuilder();
     RegisterPierceBuilder();

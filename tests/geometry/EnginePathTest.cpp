@@ -199,6 +199,30 @@ TEST(EngineSimplify, SmallAndStraightSubpaths)
     EXPECT_EQ(cubic.p, CQN_Point(40, 20));
 }
 
+TEST(EngineSimplify, ThreePointPieces)
+{
+    // A whole polyline of three points is one cubic through its middle point.
+    Path three;
+    for (const CQN_Point& q : {CQN_Point(0, 0), CQN_Point(10, 10), CQN_Point(20, 0)})
+        three.AppendPoint(q, three.Polyline().empty());
+    three.Simplify(0.1);
+    ASSERT_EQ(three.Commands().size(), 2u);
+    ASSERT_EQ(three.Commands()[1]->Kind(), PathDescrKind::CubicTo);
+    const auto& cubic = static_cast<const PathDescrCubicTo&>(*three.Commands()[1]);
+    EXPECT_EQ(cubic.start, CQN_Point(10, 10));
+    EXPECT_EQ(cubic.end, CQN_Point(10, -10));
+
+    // In a longer polyline no piece has three points: the staircase, where no
+    // piece of four fits, is all lines.
+    Path stairs;
+    for (const CQN_Point& q : {CQN_Point(0, 0), CQN_Point(10, 0), CQN_Point(10, 10), CQN_Point(20, 10),
+                               CQN_Point(20, 20), CQN_Point(30, 20)})
+        stairs.AppendPoint(q, stairs.Polyline().empty());
+    stairs.Simplify(0.1);
+    EXPECT_EQ(CountKind(stairs, PathDescrKind::LineTo), 5);
+    EXPECT_EQ(CountKind(stairs, PathDescrKind::CubicTo), 0);
+}
+
 TEST(EngineSimplify, CircleComesBackClosedAndOnTheCircle)
 {
     Path p;

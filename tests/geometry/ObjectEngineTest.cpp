@@ -1,6 +1,7 @@
-#include "geometry/engine/EnginePath.h"
 #include "geometry/engine/ObjectEngine.h"
+#include "geometry/engine/EnginePath.h"
 #include "geometry/engine/Shape.h"
+#include "model/object/DerivedBuilders.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
 
@@ -180,21 +181,31 @@ TEST(ObjectEngine, BasePositionsAndCollapsedCubics)
 
 namespace {
 
-TEST(ObjectEngine, ShadowOutlineGrowsByTheShadowSize)
+TEST(ObjectEngine, GrownShadowOutlineStepsThroughTheBridge)
 {
-    CQN_VeskObjectShape square;
-    AddSquare(square.GetPathList(), 100, 100, 96);
-    square.shadow_size = 10.0 / 96; // inches: two steps of 5 units
-    square.shadow_type = ShadowType::Pointed;
-    std::unique_ptr<CQN_VeskObjectEngine> shadow = BuildShadowShape(square);
-    ASSERT_NE(shadow, nullptr);
-    const CQN_VeskBounds& box = shadow->GetPathList().GetBounds();
-    EXPECT_NEAR(box.x0, 90, 0.3);
-    EXPECT_NEAR(box.y1, 206, 0.3);
-    EXPECT_NEAR(ListArea(shadow->GetPathList()), 116.0 * 116, 116.0 * 116 * 0.01);
-
+    const auto saved = DerivedBuilders().growOutline;
+    RegisterEngineBuilders();
+    // The limit is size / 100 x 1024 units; each 5 below it is one step.
+    for (const auto& [size, grown] : {std::pair{0.4, 0.0}, {1.0, 10.0}, {1.5, 15.0}}) {
+        CQN_VeskObjectShape square;
+        AddSquare(square.GetPathList(), 100, 100, 96);
+        square.shadow_size = size;
+        square.shadow_type = ShadowType::Pointed;
+        square.BuildGrownShape();
+        if (grown == 0) {
+            EXPECT_EQ(square.shadow_shape, nullptr);
+            continue;
+        }
+        ASSERT_NE(square.shadow_shape, nullptr) << size;
+        const CQN_VeskBounds& box = square.shadow_shape->GetPathList().GetBounds();
+        EXPECT_NEAR(box.x0, 100 - grown, 0.3) << size;
+        EXPECT_NEAR(box.y1, 196 + grown, 0.3) << size;
+        const double side = 96 + 2 * grown;
+        EXPECT_NEAR(ListArea(square.shadow_shape->GetPathList()), side * side, side * side * 0.01) << size;
+    }
     CQN_VeskObjectShape empty;
-    EXPECT_EQ(BuildShadowShape(empty), nullptr);
+    EXPECT_EQ(GrowOutline(empty, 5, 2), nullptr);
+    DerivedBuilders().growOutline = saved;
 }
 
 } // namespace

@@ -124,6 +124,41 @@ TEST(ConvertToShape, NestedAndDoubledContours)
     }
 }
 
+TEST(ConvertToShape, VertexBesideAnEdgeSplitsItOnlyWithinItsGridSquare)
+{
+    // A triangle's tip at x beside the square's right side x = 10. The tip
+    // splits the side when the side passes through the 0.501/32 square around
+    // it; 1/32 away it is within 3/32 of the side's line but stays apart.
+    struct Case
+    {
+        double tipX;
+        double snappedX;
+        int tipDegree;
+        int edges;
+    };
+    for (const auto& [tipX, snappedX, tipDegree, edges] : std::initializer_list<Case>{
+             {10, 10, 4, 8}, {10 + 0.3 / 32, 10, 4, 8}, {10 + 1.0 / 32, 10 + 1.0 / 32, 2, 7}}) {
+        Shape raw;
+        FillPolygons(raw, {kSquareA, {{tipX, 5}, {20, 0}, {20, 10}}});
+        Shape clean;
+        ASSERT_EQ(clean.ConvertToShape(&raw, 0), 0);
+        EXPECT_EQ(clean.EdgeCount(), edges) << tipX;
+        int degree = -1;
+        for (const ShapePoint& p : clean.points)
+            if (p.x == snappedX && p.y == 5)
+                degree = p.inDegree + p.outDegree;
+        EXPECT_EQ(degree, tipDegree) << tipX;
+        EXPECT_NEAR(FilledArea(clean), 100 + (20 - snappedX) * 5, 1e-9) << tipX;
+    }
+    // Two corners on one grid position become one point.
+    Shape raw;
+    FillPolygons(raw, {{{0, 0}, {0, 10}, {0.01, 10}, {10, 10}, {10, 0}}});
+    Shape clean;
+    ASSERT_EQ(clean.ConvertToShape(&raw, 0), 0);
+    EXPECT_EQ(clean.PointCount(), 4);
+    EXPECT_EQ(clean.EdgeCount(), 4);
+}
+
 TEST(ConvertToShape, DegenerateSourcesGiveEmptyResultsOrCodeFive)
 {
     Shape single;

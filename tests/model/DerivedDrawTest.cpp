@@ -456,14 +456,28 @@ TEST_F(FakeOffset, ExpandingABlackoutShadowKeepsItsOuterPaths)
 
 TEST_F(FakeOffset, GrownShapeStepsByFive)
 {
+    const auto savedGrow = DerivedBuilders().growOutline;
+    std::vector<std::pair<float, int>> steps;
+    DerivedBuilders().growOutline = [&steps](CQN_VeskObject& source, float distance, int join) {
+        steps.emplace_back(distance, join);
+        auto out = std::make_unique<CQN_VeskObjectShape>();
+        const CQN_VeskBounds b = source.GetPathList().GetBounds();
+        out->GetPathList().AddRect(b.x0 - distance, b.y0 - distance, b.x1 + distance, b.y1 + distance);
+        out->GetPathList().RecomputeBounds();
+        return std::unique_ptr<CQN_VeskObject>(std::move(out));
+    };
     for (const auto& [size, grows] : {std::pair{0.4, 0}, {1.0, 2}}) {
-        calls = 0;
+        steps.clear();
         auto box = Rect(0, 0, 96, 96);
         box->shadow_size = size;
+        box->shadow_type = ShadowType::Rounded;
         box->BuildGrownShape();
-        EXPECT_EQ(calls, grows) << size;
+        EXPECT_EQ(steps, (std::vector<std::pair<float, int>>(static_cast<std::size_t>(grows), {5.0f, 1})))
+            << size;
         EXPECT_EQ(box->shadow_shape != nullptr, grows > 0);
+        EXPECT_EQ(calls, 0); // the outline offset plays no part
     }
+    DerivedBuilders().growOutline = savedGrow;
 }
 
 namespace {

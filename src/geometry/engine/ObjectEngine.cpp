@@ -2,6 +2,7 @@
 
 #include "geometry/engine/EnginePath.h"
 #include "geometry/engine/Shape.h"
+#include "model/object/DerivedBuilders.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
 
@@ -16,7 +17,6 @@ namespace {
 constexpr double kOutlineStep = 0.2;
 constexpr double kOffsetMiter = 160.0;
 constexpr int kOffsetTries = 10;
-constexpr float kShadowStep = 5.0f;
 
 } // namespace
 
@@ -30,13 +30,15 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectEngine::NewInstance() const
 
 CQN_VeskPathList* CQN_VeskObjectEngine::SourceList(CQN_VeskObject& source) const
 {
-    CQN_VeskPathList* list = source.GetEffectivePathList((initFlags & EngineInitEffectivePaths) ? EffectivePaths::All : EffectivePaths::Own);
+    CQN_VeskPathList* list = source.GetEffectivePathList(
+        (initFlags & EngineInitEffectivePaths) ? EffectivePaths::All : EffectivePaths::Own);
     return list ? list : &source.GetPathList();
 }
 
 bool CQN_VeskObjectEngine::IsRead(const CQN_VeskObject& source, const CQN_VeskPath& path)
 {
-    const bool blackout = source.style == ObjectStyle::Blackout || source.style == ObjectStyle::ShadowBlackout;
+    const bool blackout =
+        source.style == ObjectStyle::Blackout || source.style == ObjectStyle::ShadowBlackout;
     return !(blackout && path.containment == PathContainment::Inner);
 }
 
@@ -185,7 +187,7 @@ std::unique_ptr<CQN_VeskPath> CQN_VeskObjectEngine::PathToVeskPath(const Path& p
     return out;
 }
 
-std::unique_ptr<Shape> CQN_VeskObjectEngine::BuildShape(CQN_VeskObject* source, int fillRule)
+std::unique_ptr<Shape> CQN_VeskObjectEngine::BuildShape(CQN_VeskObject* source)
 {
     auto raw = std::make_unique<Shape>();
     if (source) {
@@ -206,7 +208,7 @@ std::unique_ptr<Shape> CQN_VeskObjectEngine::BuildShape(CQN_VeskObject* source, 
         }
     }
     auto result = std::make_unique<Shape>();
-    (void)result->ConvertToShape(raw.get(), fillRule);
+    (void)result->ConvertToShape(raw.get(), static_cast<int>(ShapeFillRule::EvenOdd));
     return result;
 }
 
@@ -292,25 +294,23 @@ bool CQN_VeskObjectEngine::SimplifyFrom(CQN_VeskObject* source, double tolerance
     return true;
 }
 
-std::unique_ptr<CQN_VeskObjectEngine> BuildShadowShape(CQN_VeskObject& source)
+std::unique_ptr<CQN_VeskObjectEngine> GrowOutline(CQN_VeskObject& source, float distance, int join)
 {
-    const int type = static_cast<int>(source.shadow_type);
-    const int join = (type == 0 || type == 1) ? type : 2;
-    const double size = source.GetShadowSizeUnits();
-    const int steps = std::max(1, static_cast<int>(std::ceil(size / kShadowStep - 1e-9)));
-    CQN_VeskObject* current = &source;
-    std::unique_ptr<CQN_VeskObjectEngine> grown;
-    for (int i = 0; i < steps; ++i) {
-        CQN_VeskObjectEngine bridge;
-        if (!bridge.InitFromObject(current, EngineInitBasePositions))
-            return nullptr;
-        std::unique_ptr<Shape> outline = bridge.BuildOffsetShape(kShadowStep, join);
-        auto next = std::make_unique<CQN_VeskObjectEngine>();
-        (void)next->SetFromShape(outline.get());
-        if (next->GetPathList().GetCount() == 0)
-            return nullptr;
-        grown = std::move(next);
-        current = grown.get();
-    }
+    CQN_VeskObjectEngine bridge;
+    if (!bridge.InitFromObject(&source, EngineInitBasePositions))
+        return nullptr;
+    std::unique_ptr<Shape> outline = bridge.BuildOffsetShape(distance, join);
+    auto grown = std::make_unique<CQN_VeskObjectEngine>();
+    (void)grown->SetFromShape(outline.get());
+    if (grown->GetPathList().GetCount() == 0)
+        return nullptr;
     return grown;
+}
+
+void RegisterEngineBuilders()
+{
+    DerivedBuilders().growOutline = [](CQN_VeskObject& source, float distance,
+                                       int join) -> std::unique_ptr<CQN_VeskObject> {
+        return GrowOutline(source, distance, join);
+    };
 }

@@ -4,8 +4,8 @@
 /// in a document) that also carries an engine `Path` and an engine `Shape`.
 /// Its operations read another object's paths into the engine and write
 /// engine results back into its own path list: the even-odd cleaned outline
-/// of an object, offset outlines of it (the shadow outline is built from
-/// these), and smoother copies of each path with fewer nodes.
+/// of an object, offset outlines of it (the grown shadow outline is built
+/// from these), and smoother copies of each path with fewer nodes.
 ///
 /// The bridge owns its engine path and shape. Positions are internal units.
 
@@ -20,7 +20,7 @@ class CQN_VeskPath;
 
 /// Bits of `CQN_VeskObjectEngine::InitFromObject`'s flags.
 enum EngineInitFlag : std::uint32_t {
-    EngineInitBasePositions = 1, ///< read the nodes' base positions (the conversion flag)
+    EngineInitBasePositions = 1,  ///< read the nodes' base positions (the conversion flag)
     EngineInitEffectivePaths = 2, ///< read every derived path list, not only the own one
 };
 
@@ -36,9 +36,9 @@ public:
     /// bridge's paths; the engine keeps the shape and the fitted path. False
     /// for a null source.
     bool InitFromObject(CQN_VeskObject* source, std::uint32_t flags);
-    /// A new clean shape of the source's outline under a fill rule (a
-    /// `ShapeFillRule` code, even-odd unless given), owned by the caller.
-    [[nodiscard]] std::unique_ptr<Shape> BuildShape(CQN_VeskObject* source, int fillRule = 0);
+    /// A new shape of the source's outline cleaned under the even-odd rule,
+    /// owned by the caller.
+    [[nodiscard]] std::unique_ptr<Shape> BuildShape(CQN_VeskObject* source);
     /// The raw edge graph of the simplified offset outline (join 0 straight,
     /// 1 rounded, 2 pointed), owned by the caller; empty when nothing came out.
     [[nodiscard]] std::unique_ptr<Shape> BuildOffsetShape(float distance, int joinType);
@@ -76,8 +76,12 @@ private:
     std::unique_ptr<Shape> engineShape_;
 };
 
-/// The shadow outline of an object: its outline grown by the shadow size in
-/// steps of 5 units, each step an offset of the previous step's outline with
-/// the object's shadow type as the join (straight, rounded, else pointed).
-/// Null when the object has no outline to grow. The caller owns the result.
-[[nodiscard]] std::unique_ptr<CQN_VeskObjectEngine> BuildShadowShape(CQN_VeskObject& source);
+/// One step of a grown outline: the source's outline, read over the nodes'
+/// base positions, offset by the distance with the join (0 straight, 1
+/// rounded, 2 pointed), as a new bridge. Null when nothing came out. The
+/// object model's grown shadow outline repeats it.
+[[nodiscard]] std::unique_ptr<CQN_VeskObjectEngine> GrowOutline(CQN_VeskObject& source, float distance,
+                                                                int join);
+
+/// Installs `GrowOutline` as the object model's grow builder.
+void RegisterEngineBuilders();

@@ -752,44 +752,33 @@ private:
     // index of every point as it was before the sort.
     int MergeRowPoints(int rowEnd, std::vector<int>& merged)
     {
-        const int n = rowEnd - rowStart;
-        std::vector<int> order(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i)
-            order[static_cast<std::size_t>(i)] = rowStart + i;
-        std::sort(order.begin(), order.end(), [this](int l, int r) {
-            const ShapePoint& a = result_.points[static_cast<std::size_t>(l)];
-            const ShapePoint& b = result_.points[static_cast<std::size_t>(r)];
-            if (a.y != b.y)
-                return a.y < b.y;
-            if (a.x != b.x)
-                return a.x < b.x;
-            return l < r;
-        });
-        std::vector<ShapePoint> pts;
-        std::vector<ShapePointData> data;
-        pts.reserve(static_cast<std::size_t>(n));
-        data.reserve(static_cast<std::size_t>(n));
-        for (const int old : order) {
-            const ShapePoint& p = result_.points[static_cast<std::size_t>(old)];
-            const ShapePointData& d = RPoint(old);
-            if (!pts.empty() && pts.back().x == p.x && pts.back().y == p.y) {
-                if (!data.back().leftShape && d.leftShape) {
-                    data.back().leftShape = d.leftShape;
-                    data.back().leftEdge = d.leftEdge;
+        for (int p = rowStart; p < rowEnd; ++p)
+            RPoint(p).rowKey = p;
+        result_.SortRowPoints(rowStart, rowEnd - 1);
+        int end = rowStart;
+        for (int i = rowStart; i < rowEnd; ++i) {
+            const ShapePoint& p = result_.points[static_cast<std::size_t>(i)];
+            const ShapePointData& d = RPoint(i);
+            const int old = d.rowKey;
+            const bool same = end > rowStart && result_.points[static_cast<std::size_t>(end - 1)].x == p.x &&
+                              result_.points[static_cast<std::size_t>(end - 1)].y == p.y;
+            if (same) {
+                ShapePointData& kept = RPoint(end - 1);
+                if (!kept.leftShape && d.leftShape) {
+                    kept.leftShape = d.leftShape;
+                    kept.leftEdge = d.leftEdge;
                 }
             } else {
-                pts.push_back(p);
-                data.push_back(d);
-                data.back().rowKey = old;
+                if (i != end) {
+                    result_.points[static_cast<std::size_t>(end)] = p;
+                    RPoint(end) = d;
+                }
+                RPoint(end).mergedIndex = end;
+                ++end;
             }
-            merged[static_cast<std::size_t>(old - rowStart)] = rowStart + static_cast<int>(pts.size()) - 1;
+            merged[static_cast<std::size_t>(old - rowStart)] = end - 1;
         }
-        for (std::size_t i = 0; i < pts.size(); ++i) {
-            result_.points[static_cast<std::size_t>(rowStart) + i] = pts[i];
-            RPoint(rowStart + static_cast<int>(i)) = data[i];
-            RPoint(rowStart + static_cast<int>(i)).mergedIndex = rowStart + static_cast<int>(i);
-        }
-        return rowStart + static_cast<int>(pts.size());
+        return end;
     }
 };
 

@@ -18,7 +18,7 @@ struct CQN_Point;
 class CQN_DrawingContext;
 struct CQN_DrawRect;
 
-/// Parameters of an outline offset (the shadow outline and the grown shape).
+/// Parameters of an outline offset (the shadow outline).
 struct CQN_VeskOffsetRequest
 {
     int join = 1;            ///< 0 straight, 1 rounded, 2 pointed
@@ -31,6 +31,10 @@ struct CQN_VeskOffsetRequest
 struct CQN_VeskDerivedBuilders
 {
     std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&, const CQN_VeskOffsetRequest&)> offset;
+    /// One step of the grown outline: the source's outline grown by a
+    /// distance (units) with a join (0 straight, 1 rounded, 2 pointed) in the
+    /// path engine. Reading the source refreshes its cached hole marks.
+    std::function<std::unique_ptr<CQN_VeskObject>(CQN_VeskObject&, float distance, int join)> growOutline;
     std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> lattice;
     /// The object's line fill, laid out over the reference object when one is
     /// given. Building gives an unstroked object a stroke in its fill colour

@@ -172,16 +172,13 @@ void CQN_VeskObject::BuildGrownShape()
 {
     if (shadow_shape || !HasNodes(GetEffectivePathList(EffectivePaths::Shadow)))
         return;
-    const auto& offset = DerivedBuilders().offset;
-    if (!offset)
+    const auto& grow = DerivedBuilders().growOutline;
+    if (!grow)
         return;
     const double limit = shadow_size / 100 * 1024;
-    CQN_VeskOffsetRequest request;
-    request.join = JoinOf(shadow_type);
-    request.distance = 5;
     for (double step = 5; limit > step; step += 5) {
-        const CQN_VeskObject& source = shadow_shape ? *shadow_shape : *this;
-        auto grown = offset(source, request);
+        CQN_VeskObject& source = shadow_shape ? *shadow_shape : *this;
+        auto grown = grow(source, 5.0f, JoinOf(shadow_type));
         if (!grown)
             break;
         shadow_shape = std::move(grown);
