@@ -225,8 +225,11 @@ MarkPoint CQN_VeskPrint2CutSteps::Predict(MarkCorner corner) const
         if (corner == C::TopRight)
             return turned ? MarkPoint{e[1].x - e[0].x + m[0].x, m[0].y}
                           : MarkPoint{m[2].x, m[2].y - (e[2].y - e[0].y)};
-        return turned ? MarkPoint{m[1].x, m[1].y - (e[1].y - e[2].y)}
-                      : MarkPoint{e[1].x - e[2].x + m[0].x, m[0].y};
+        // The lower marks follow the top-right one; a layout that never
+        // measures it ("3b") predicts them from the top-left as the others do.
+        if (taken_[static_cast<int>(C::TopRight)])
+            return turned ? MarkPoint{m[1].x, m[1].y - (e[1].y - e[2].y)}
+                          : MarkPoint{e[1].x - e[2].x + m[0].x, m[0].y};
     }
     return Plus(Minus(Expected(corner), Expected(*reference)), Measured(*reference));
 }
