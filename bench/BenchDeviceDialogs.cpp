@@ -55,24 +55,37 @@ double ThreeMarks()
     CQN_VeskPrint2CutSteps run(*driver, scene.brand, scene.marks, record, {});
     run.Open();
     const std::function<bool()> save = [] { return true; };
-    const double steps = BenchSuite::Seconds(
-        [&] {
-            for (int i = 0; i < kRuns; ++i) {
-                run.Begin();
-                for (int mark = 0; mark < 3; ++mark)
-                    (void)run.Confirm(driver->posX, driver->posY, save);
-            }
-        },
-        5);
-    const double direct = BenchSuite::Seconds(
-        [&] {
-            for (int i = 0; i < kRuns; ++i) {
-                driver->MoveSensorTo(3556, 4572);
-                driver->MoveSensorTo(3556, 0);
-                driver->MoveSensorTo(0, 0);
-            }
-        },
-        5);
+    const auto walk = [&] {
+        for (int i = 0; i < kRuns; ++i) {
+            run.Begin();
+            for (int mark = 0; mark < 3; ++mark)
+                (void)run.Confirm(driver->posX, driver->posY, save);
+        }
+    };
+    const auto moves = [&] {
+        for (int i = 0; i < kRuns; ++i) {
+            driver->MoveSensorTo(3556, 4572);
+            driver->MoveSensorTo(3556, 0);
+            driver->MoveSensorTo(0, 0);
+        }
+    };
+    // The two in turns, each going first every other turn, the best of each,
+    // with the simulated machine's record of what it received emptied before
+    // each (its room kept): neither pays alone for the first runs or for the
+    // record's growth.
+    const auto timed = [&](const std::function<void()>& work) {
+        scene.machine.received.clear();
+        scene.machine.writes.clear();
+        return BenchSuite::Seconds(work, 1);
+    };
+    double steps = 1e300, direct = 1e300;
+    for (int turn = 0; turn < 10; ++turn) {
+        if (turn % 2 == 0)
+            steps = std::min(steps, timed(walk));
+        direct = std::min(direct, timed(moves));
+        if (turn % 2 != 0)
+            steps = std::min(steps, timed(walk));
+    }
     return steps / std::max(direct, 1e-9);
 }
 

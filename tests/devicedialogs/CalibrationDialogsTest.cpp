@@ -83,6 +83,46 @@ TEST_F(CalibrationDialogs, AFailedCrossIsReportedAndTheBladeStepStays)
     EXPECT_EQ(brand.model->lx, 7) << "no offset is stored";
 }
 
+TEST_F(CalibrationDialogs, TheGazelleOpensTheValueEditorAtEveryStepItShows)
+{
+    brand.model->lx = 7;
+    std::vector<int> shownAt; // the wizard's step under each editor
+    W* wizard = nullptr;
+    // Answers the editor that the next step opens: Save with X typed in
+    // steps, or Cancel without a value.
+    const auto answerEditor = [&](const char* stepsX) {
+        PostToInterfaceThread([&, stepsX] {
+            auto* editor = dynamic_cast<E*>(GetActiveModalDialog());
+            ASSERT_NE(editor, nullptr) << "no value editor is open";
+            shownAt.push_back(wizard != nullptr ? wizard->GetStep() : W::Intro);
+            CQN_DialogDriver e(*editor);
+            if (stepsX == nullptr) {
+                e.Click(kIdCancel);
+                return;
+            }
+            e.Choose(E::Units, 2);
+            e.ClearText(E::X);
+            e.Type(E::X, stepsX);
+            e.Click(kIdOk);
+        });
+    };
+    answerEditor(nullptr); // the intro, shown as the wizard opens
+    const int result = run.Run<W>(Request("CQN_VeskGazelleCalibrateDialog"), W::kTemplate,
+                                  [&](W& dialog, CQN_DialogDriver& d) {
+                                      wizard = &dialog;
+                                      answerEditor("250");
+                                      d.Click(W::Next); // the blade step
+                                      EXPECT_EQ(brand.model->lx, 250) << "the typed offset is the model's";
+                                      answerEditor(nullptr);
+                                      d.Click(W::Next); // the cross is cut: the laser step
+                                      EXPECT_EQ(dialog.GetStep(), W::Laser);
+                                      d.Click(W::EditValues); // ends without showing the intro again
+                                  });
+    EXPECT_EQ(result, kEditCalibrationValues);
+    EXPECT_EQ(shownAt, (std::vector<int>{W::Intro, W::Blade, W::Laser}));
+    EXPECT_EQ(brand.model->lx, 250);
+}
+
 TEST_F(CalibrationDialogs, TheEditorShowsStepsInEachUnitAndRefusesValuesOutOfRange)
 {
     brand.model->lx = 1016;

@@ -129,6 +129,52 @@ TEST_F(Print2CutSteps, AMissingCornerIsCompletedWithoutOverwritingATakenOne)
     EXPECT_NEAR(driver->measured.correction.shiftX, 6.75, 1e-9);
 }
 
+TEST_F(Print2CutSteps, TheAmCoZaTopLeftMarkNeverAlignsBeforeTheLastMarkIsMeasured)
+{
+    // Every walk aligns once, after its last mark; the top-left mark aligns
+    // only where it is the last one measured ("3tbr" ends there).
+    struct Case
+    {
+        MarkLayout layout;
+        bool absolutePage;
+        MarkCorner last;
+        const char* secondMove; ///< machine steps, with the first mark taken where predicted
+    };
+    // TL is predicted at (7620, 8636); TR = (E(TR).x - E(TL).x + M(TL).x, M(TL).y)
+    // = (12192, 8636), on the machine (3556, 0). "3b" never measures TR, so BL
+    // comes from TL: E(BL) - E(TL) + M(TL) = (7620, 12192), on the machine (0, 4572).
+    for (const auto& [layout, absolutePage, last, secondMove] : std::initializer_list<Case>{
+             {MarkLayout::ThreeTop, false, C::BottomRight, "3556,0"},
+             {MarkLayout::ThreeBottom, false, C::BottomRight, "0,4572"},
+             {MarkLayout::ThreeTop, true, C::BottomLeft, "3556,0"},
+             {MarkLayout::ThreeTopBottomRight, false, C::TopLeft, nullptr},
+         }) {
+        SCOPED_TRACE(static_cast<int>(layout) * 10 + absolutePage);
+        marks.SetLayoutType(static_cast<int>(layout));
+        record.printAndCutRepeat = false;
+        ASSERT_TRUE(driver->Connect(context, &progress));
+        CQN_VeskMarkGeometry geometry;
+        geometry.absolutePage = absolutePage;
+        CQN_VeskPrint2CutSteps steps(*driver, brand, marks, record, geometry, MarkStepRule::AmCoZa);
+        steps.Open();
+        steps.Begin();
+        std::vector<MarkCorner> aligned;
+        for (std::size_t mark = 0; mark < steps.Order().size(); ++mark) {
+            const MarkCorner corner = steps.Corner();
+            const Outcome outcome = ConfirmHere(steps);
+            if (outcome == Outcome::Aligned || outcome == Outcome::NoAlignment)
+                aligned.push_back(corner);
+            else
+                EXPECT_FALSE(record.printAndCutRepeat) << "aligned before the last mark";
+            if (mark == 0 && secondMove != nullptr)
+                EXPECT_EQ(LastMove(), secondMove);
+        }
+        EXPECT_EQ(aligned, std::vector<MarkCorner>{last});
+        EXPECT_TRUE(record.printAndCutRepeat);
+        (void)driver->Release();
+    }
+}
+
 TEST_F(Print2CutSteps, TheLastMarkWaitsForTheDialogsValues)
 {
     ASSERT_TRUE(driver->Connect(context, &progress));

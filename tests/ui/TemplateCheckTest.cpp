@@ -75,3 +75,37 @@ TEST_F(TemplateCheck, ALabelInARowNamesTheFieldAfterIt)
     EXPECT_NE(all.find("item 6 (QComboBox) has no accessible name"), std::string::npos)
         << "only the field right after the label takes its name\n" << all;
 }
+
+TEST_F(TemplateCheck, SoundLayoutsAreNotReported)
+{
+    struct Case
+    {
+        const char* what;
+        Layout (*make)();
+    };
+    for (const auto& [what, make] : std::initializer_list<Case>{
+             // Six lists of 20 characters make a row wider than a window may
+             // open (two thirds of the screen): the row is laid out at its
+             // minimum, and each list keeps room for its arrow.
+             {"lists sized in characters",
+              [] {
+                  const auto list = [](int id) { return DropDown(id).Chars(20).Name("List"); };
+                  return Window("Lists", Column({Row({list(5), list(6), list(7), list(8), list(9), list(10)}),
+                                                 OkCancel()}));
+              }},
+             // Tabs whose pages the dialog adds later have an empty bar.
+             {"tabs without pages",
+              [] {
+                  return Window("Tabs", Column({Tabs(5, {}).MinSize(200, 100), OkCancel()}));
+              }},
+         }) {
+        GetDialogTemplates().Register(990702, make);
+        CQN_Dialog dialog;
+        ASSERT_TRUE(dialog.CreateModelessWindow(990702, nullptr, 0)) << what;
+        std::string all;
+        for (const std::string& problem : CQN_DialogDriver(dialog).CheckLayout())
+            all += problem + "\n";
+        EXPECT_EQ(all, "") << what;
+        dialog.DestroyModeless();
+    }
+}

@@ -3,11 +3,13 @@
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
 #include "cutui/CutHost.h"
+#include "devicedialogs/calibrate/CalibrateEditDialog.h"
 #include "devicedialogs/controller/DeviceSession.h"
 #include "drivers/hpgl/DeviceHpgl.h"
 #include "platform/time/Clock.h"
 #include "ui/core/MessageBox.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -103,10 +105,39 @@ void CQN_VeskHpglCalibrateDialog::GoToStep(int step)
         OnLeaveStep(step_);
     step_ = step;
     switch (step) {
-    case Intro: ShowIntroStep(); return;
-    case Blade: ShowBladeStep(); return;
-    default: ShowLaserStep(); return;
+    case Intro:
+        ShowIntroStep();
+        break;
+    case Blade:
+        ShowBladeStep();
+        break;
+    default:
+        ShowLaserStep();
+        break;
     }
+    if (!ending_)
+        OnStepShown();
+}
+
+void CQN_VeskHpglCalibrateDialog::OnStepShown()
+{
+    if (family_.kind != CalibrateKind::Gazelle)
+        return;
+    // The editor stores what it saves as the model's laser offset, which the
+    // wizard reads whenever it needs it.
+    const auto& editors = CalibrateEditFamilies();
+    const auto laser =
+        std::find_if(editors.begin(), editors.end(), [](const CQN_VeskCalibrateEditFamily& row) {
+            return row.kind == CalibrateEditKind::Laser;
+        });
+    if (laser == editors.end())
+        return;
+    CQN_VeskDeviceDialogRequest request = request_;
+    request.choice.className = laser->className;
+    request.driver = &driver_;
+    CQN_VeskHpglCalibrateEditDialog editor(request, *laser);
+    (void)editor.DoModal(CQN_VeskHpglCalibrateEditDialog::kTemplate, this,
+                         CQN_VeskHpglCalibrateEditDialog::kTemplate);
 }
 
 void CQN_VeskHpglCalibrateDialog::OnLeaveStep(int step)
@@ -296,6 +327,7 @@ bool CQN_VeskHpglCalibrateDialog::OnCommand(int id, const CQN_CommandInfo& info)
     case Next: OnNext(); return true;
     case Previous: StepBy(-1); return true;
     case EditValues:
+        ending_ = true;
         GoToStep(Intro);
         Finish(kEditCalibrationValues);
         return true;

@@ -68,6 +68,9 @@ private:
     void ShowBladeStep();
     void ShowLaserStep();
     void OnLeaveStep(int step);
+    /// Runs each time a step has been shown. The Gazelle opens the value
+    /// editor there, so that the offset can be typed at any step.
+    void OnStepShown();
     /// Cuts the cross where the blade stands; false (reported) when the
     /// machine refused it.
     bool MarkBladePosition();
@@ -80,6 +83,8 @@ private:
     const CQN_VeskCalibrateFamily& family_;
     CQN_ControlButton next_, previous_, editValues_;
     int step_ = Intro;
+    /// The dialog is ending: the step it goes back to is not shown to the user.
+    bool ending_ = false;
     std::int32_t bladeX_ = 0, bladeY_ = 0;
     std::int32_t crossX_ = 0, crossY_ = 0;
     /// Where the Janome head went since the dialog opened.

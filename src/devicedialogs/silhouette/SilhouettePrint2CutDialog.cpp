@@ -53,15 +53,17 @@ Layout CQN_VeskSilhouettePrint2CutSpDialog::Template()
                                           Label(Id(MaterialItem::ForceText)).Chars(4)})},
                       }),
                   })),
-            Group("Registration Marks",
-                  Column({
-                      Label("If the Silhouette is unable to automatically find the registration marks, use the "
-                            "directional controls to the left to move the blade over the top, left mark")
-                          .Wrap()
-                          .Chars(60),
-                      Row({Label(Status, "Scanning Registration Marks").Chars(30).Grow(1),
-                           Button(DetectAgain, "Detect Marks").Hidden().Tip("Search the marks again")}),
-                  })),
+            Group(
+                "Registration Marks",
+                Column({
+                    Label("If the Silhouette is unable to automatically find the registration marks, use the "
+                          "directional controls to the left to move the blade over the top, left mark")
+                        .Wrap()
+                        .Chars(60)
+                        .Lines(3),
+                    Row({Label(Status, "Scanning Registration Marks").Chars(30).Grow(1),
+                         Button(DetectAgain, "Detect Marks").Hidden().Tip("Search the marks again")}),
+                })),
             Buttons({Button(PrintButton, "Print...").Tip("Print the design with its registration marks"),
                      Button(Detect, "Detect Marks").Default(), Button(kIdCancel, "Cancel")}),
         }));

@@ -75,6 +75,19 @@ void CQN_VeskPrint2CutSteps::Open()
         steps_.laidOut[i] = {record_.expectedMarks[i].x / steps_.inchX, record_.expectedMarks[i].y / steps_.inchY};
     position_ = -1;
     taken_ = {};
+    DecideOrder();
+    // The first mark is predicted from the expected marks alone: the same
+    // pointer move at every start of the walk.
+    if (!order_.empty()) {
+        const MarkPoint p = Predict(order_.front());
+        double mx = 0, my = 0;
+        MarkToMachine(p.x, p.y, mx, my, false);
+        firstMove_ = {TruncateToStep(mx), TruncateToStep(my)};
+    }
+}
+
+void CQN_VeskPrint2CutSteps::DecideOrder()
+{
     using C = MarkCorner;
     order_.clear();
     if (rule_ == MarkStepRule::Janome) {
@@ -212,8 +225,11 @@ MarkPoint CQN_VeskPrint2CutSteps::Predict(MarkCorner corner) const
         if (corner == C::TopRight)
             return turned ? MarkPoint{e[1].x - e[0].x + m[0].x, m[0].y}
                           : MarkPoint{m[2].x, m[2].y - (e[2].y - e[0].y)};
-        return turned ? MarkPoint{m[1].x, m[1].y - (e[1].y - e[2].y)}
-                      : MarkPoint{e[1].x - e[2].x + m[0].x, m[0].y};
+        // The lower marks follow the top-right one; a layout that never
+        // measures it ("3b") predicts them from the top-left as the others do.
+        if (taken_[static_cast<int>(C::TopRight)])
+            return turned ? MarkPoint{m[1].x, m[1].y - (e[1].y - e[2].y)}
+                          : MarkPoint{e[1].x - e[2].x + m[0].x, m[0].y};
     }
     return Plus(Minus(Expected(corner), Expected(*reference)), Measured(*reference));
 }
@@ -249,15 +265,19 @@ void CQN_VeskPrint2CutSteps::MoveToCurrent()
         driver_.MoveHeadTo(0, 0); // no prediction from the bottom-right corner: the user starts at the origin
         return;
     }
-    const MarkPoint p = Predict(Corner());
-    double mx = 0, my = 0;
-    MarkToMachine(p.x, p.y, mx, my, false);
+    std::array<std::int32_t, 2> target = firstMove_;
+    if (!first || position_ != 0) {
+        const MarkPoint p = Predict(Corner());
+        double mx = 0, my = 0;
+        MarkToMachine(p.x, p.y, mx, my, false);
+        target = {TruncateToStep(mx), TruncateToStep(my)};
+    }
     if (rule_ == MarkStepRule::AmCoZa && first) {
-        driver_.MoveHeadTo(TruncateToStep(mx), TruncateToStep(my));
+        driver_.MoveHeadTo(target[0], target[1]);
         (void)driver_.clock.SleepFor(kFirstMarkTravel);
         return;
     }
-    driver_.MoveSensorTo(TruncateToStep(mx), TruncateToStep(my));
+    driver_.MoveSensorTo(target[0], target[1]);
 }
 
 void CQN_VeskPrint2CutSteps::Begin()

@@ -131,6 +131,8 @@ private:
     /// Converts the page, material and inch lengths into the brand's steps,
     /// once per opening: the walk needs the same few at every mark.
     void ConvertLengths();
+    /// The walk's order of marks for the layout and the family.
+    void DecideOrder();
     /// Sends the pointer (or head) to the prediction of the current mark.
     void MoveToCurrent();
     void Take(MarkCorner corner, double mx, double my);
@@ -147,6 +149,7 @@ private:
     MarkStepRule rule_;
     std::vector<MarkCorner> order_;
     int position_ = -1;           ///< in the order; -1 the intro
+    std::array<std::int32_t, 2> firstMove_{}; ///< where the first mark is predicted, machine steps
     std::array<bool, 4> taken_{}; ///< by corner, in this run
     /// The brand's steps of the lengths the walk uses, as it gave them, and
     /// its offsets: read once per opening.

@@ -344,8 +344,10 @@ std::vector<std::string> CQN_DialogDriver::CheckLayout() const
         const bool scrolled = parent != nullptr && (parent->inherits("QAbstractScrollArea") ||
                                                     (parent->parentWidget() != nullptr &&
                                                      parent->parentWidget()->inherits("QAbstractScrollArea")));
-        if (parent != nullptr && !parent->rect().contains(w->geometry()) && qobject_cast<QDialogButtonBox*>(parent) == nullptr &&
-            !scrolled && !w->inherits("QScrollBar") && !w->inherits("QToolButton"))
+        // An empty widget (the bar of tabs without pages) covers nothing.
+        if (parent != nullptr && !w->geometry().isEmpty() && !parent->rect().contains(w->geometry()) &&
+            qobject_cast<QDialogButtonBox*>(parent) == nullptr && !scrolled && !w->inherits("QScrollBar") &&
+            !w->inherits("QToolButton"))
             report(QStringLiteral("%1 lies outside its parent").arg(Name(w)));
         const QVariant item = w->property("vd_item");
         if (item.isValid() && w->accessibleName().isEmpty() && w->toolTip().isEmpty() &&

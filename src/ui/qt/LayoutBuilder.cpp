@@ -201,7 +201,10 @@ void Builder::Record(const Layout& node, QWidget* widget)
         widget->setMinimumSize(std::max(node.minWidth, widget->minimumWidth()),
                                std::max(node.minHeight, widget->minimumHeight()));
     const QFontMetrics metrics(widget->font());
-    if (node.chars > 0)
+    // A list's width in characters is its contents length, which also makes
+    // room for its arrow and frame; a smaller fixed minimum would let a
+    // narrow window squeeze it below that.
+    if (node.chars > 0 && qobject_cast<QComboBox*>(widget) == nullptr)
         widget->setMinimumWidth(metrics.averageCharWidth() * node.chars + 2 * metrics.height() / 2 + 8);
     if (node.lines > 0)
         widget->setMinimumHeight(metrics.lineSpacing() * node.lines + 2 * metrics.height() / 3 + 4);
