@@ -36,9 +36,9 @@ public:
 /// One source object's lists.
 struct CQN_VeskFxEntry
 {
-    CQN_VeskPathList* source = nullptr;           ///< what the effect reads: borrowed, or `copy`
-    std::unique_ptr<CQN_VeskPathList> copy;       ///< resampled copy of the object's paths
-    std::unique_ptr<CQN_VeskPathList> result;     ///< from the last `Apply`
+    CQN_VeskPathList* source = nullptr;       ///< what the effect reads: borrowed, or `copy`
+    std::unique_ptr<CQN_VeskPathList> copy;   ///< resampled copy of the object's paths
+    std::unique_ptr<CQN_VeskPathList> result; ///< from the last `Apply`
 };
 
 /// Flags of `CQN_VeskFx::SetSource`.
@@ -103,6 +103,10 @@ protected:
     void AppendOnTop(std::unique_ptr<CQN_VeskObject> object, CQN_VeskPage* page, CQN_VeskObject* root);
     /// Keeps an object that left the document until the effect goes.
     void Release(std::unique_ptr<CQN_VeskObject> object);
+    /// Takes the objects out of their parents, each parent's children in one
+    /// pass; with `ungroupEmpty` the containers they leave empty follow, level
+    /// by level up the tree. The objects stay with the effect until it goes.
+    void TakeOutOfDocument(std::vector<CQN_VeskObject*> objects, bool ungroupEmpty);
     /// The entries sorted by the drawing order of their objects in the tree.
     [[nodiscard]] std::vector<std::pair<CQN_VeskObject*, CQN_VeskFxEntry*>> EntriesInDrawingOrder() const;
 

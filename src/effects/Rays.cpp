@@ -47,9 +47,12 @@ bool CQN_VeskFxRays::Apply()
 {
     ClearResults();
     switch (settings.fillType) {
-    case RaysFill::Circle: return BuildCircles();
-    case RaysFill::Lines: return BuildLines();
-    case RaysFill::Radial: return BuildRadial();
+    case RaysFill::Circle:
+        return BuildCircles();
+    case RaysFill::Lines:
+        return BuildLines();
+    case RaysFill::Radial:
+        return BuildRadial();
     }
     return true;
 }
@@ -70,16 +73,29 @@ CQN_Point CQN_VeskFxRays::OriginInches() const
     const CQN_VeskBounds& b = boundsInches;
     CQN_Point o(b.x0, b.y0);
     switch (settings.origin) {
-    case RaysOrigin::Center: o = {b.CenterX(), b.CenterY()}; break;
-    case RaysOrigin::TopLeft: o = {b.x0, b.y0}; break;
-    case RaysOrigin::TopRight: o = {b.x1, b.y0}; break;
-    case RaysOrigin::BottomLeft: o = {b.x0, b.y1}; break;
-    case RaysOrigin::BottomRight: o = {b.x1, b.y1}; break;
+    case RaysOrigin::Center:
+        o = {b.CenterX(), b.CenterY()};
+        break;
+    case RaysOrigin::TopLeft:
+        o = {b.x0, b.y0};
+        break;
+    case RaysOrigin::TopRight:
+        o = {b.x1, b.y0};
+        break;
+    case RaysOrigin::BottomLeft:
+        o = {b.x0, b.y1};
+        break;
+    case RaysOrigin::BottomRight:
+        o = {b.x1, b.y1};
+        break;
     }
     return {o.x + settings.originOffsetX, o.y + settings.originOffsetY};
 }
 
-double CQN_VeskFxRays::Diagonal() const { return std::hypot(bounds.Width(), bounds.Height()); }
+double CQN_VeskFxRays::Diagonal() const
+{
+    return std::hypot(bounds.Width(), bounds.Height());
+}
 
 void CQN_VeskFxRays::AddPiece(const CQN_VeskPathList& piece, int k, bool needsNodes)
 {
@@ -88,10 +104,12 @@ void CQN_VeskFxRays::AddPiece(const CQN_VeskPathList& piece, int k, bool needsNo
     CQN_VeskObject* target = layer_->GetChild(k % 2);
     const CQN_Color& colour = k % 2 == 0 ? settings.color1 : settings.color2;
     for (auto& [source, entry] : entries) {
-        std::unique_ptr<CQN_VeskObjectShape> cut = CombineTwoShapes(&carrier, source, ShapeOp::Intersection, false);
+        std::unique_ptr<CQN_VeskObjectShape> cut =
+            CombineTwoShapes(&carrier, source, ShapeOp::Intersection, false);
         if (!cut)
             continue;
-        const bool tooLittle = needsNodes ? cut->GetPathList().CountNodes() < 2 : cut->GetPathList().IsEmpty();
+        const bool tooLittle =
+            needsNodes ? cut->GetPathList().CountNodes() < 2 : cut->GetPathList().IsEmpty();
         if (tooLittle)
             continue;
         cut->SetStrokeType(StrokeType::None);
@@ -237,6 +255,7 @@ bool CQN_VeskFxRays::CommitToObjects(CQN_UndoAction_Vesk*)
         return true;
     CQN_VeskPage* page = nullptr;
     CQN_VeskObject* root = nullptr;
+    std::vector<CQN_VeskObject*> sources;
     for (auto& [source, entry] : entries) {
         if (!source)
             continue;
@@ -251,12 +270,10 @@ bool CQN_VeskFxRays::CommitToObjects(CQN_UndoAction_Vesk*)
             if (root == source)
                 root = nullptr;
         }
-        if (!settings.keepOriginal) {
-            CQN_VeskObject* parent = source->GetParent();
-            Release(source->RemoveFromParent());
-            UngroupEmptyParents(parent);
-        }
+        if (!settings.keepOriginal)
+            sources.push_back(source);
     }
+    TakeOutOfDocument(std::move(sources), true);
     AppendOnTop(std::move(layer_), page, root);
     return true;
 }
