@@ -34,10 +34,11 @@ bool IsEmptyContainer(const CQN_VeskObject& o)
     return container && !o.HasChildren();
 }
 
-// Holds back the bounds refresh of every container above the objects while
-// their parents swap or lose children one parent after another; the holds end
-// deepest first, so each container unites its children's rectangles once
-// instead of once for every parent below it that changed.
+// Holds back the bounds refresh of every container above the objects'
+// parents while those parents swap or lose children one after another; the
+// holds end deepest first, so each container unites its children's rectangles
+// once instead of once for every parent below it that changed. A parent itself
+// changes once and needs no hold.
 class AncestorHolds
 {
 public:
@@ -46,8 +47,8 @@ public:
         std::unordered_set<const CQN_VeskObject*> held;
         std::vector<std::pair<int, CQN_VeskObject*>> found;
         for (CQN_VeskObject* o : objects)
-            for (CQN_VeskObject* p = o ? o->GetParent() : nullptr; p && held.insert(p).second;
-                 p = p->GetParent())
+            for (CQN_VeskObject* p = o && o->GetParent() ? o->GetParent()->GetParent() : nullptr;
+                 p && held.insert(p).second; p = p->GetParent())
                 found.emplace_back(0, p);
         for (auto& [depth, p] : found)
             for (const CQN_VeskObject* a = p->GetParent(); a; a = a->GetParent())
