@@ -101,7 +101,8 @@ bool CQN_VeskFx::SetSource(CQN_VeskSelection* sel, unsigned flags)
         return true;
     bounds = CQN_VeskBounds{};
     (void)sel->GetBounds(bounds, 0);
-    boundsInches = {bounds.x0 / 96.0, bounds.y0 / 96.0, bounds.x1 / 96.0, bounds.y1 / 96.0};
+    boundsInches = {bounds.x0 / UnitsPerInch, bounds.y0 / UnitsPerInch, bounds.x1 / UnitsPerInch,
+                    bounds.y1 / UnitsPerInch};
     EntryIndex index(entries);
     for (CQN_VeskObject* object : sel->Objects())
         AddSourceObject(object, flags, index);
@@ -274,6 +275,14 @@ bool CQN_VeskFx::CommitToObjects(CQN_UndoAction_Vesk* /*undo*/)
     return true;
 }
 
+std::unique_ptr<CQN_VeskObjectShape> CQN_VeskFx::OutlineShape(const CQN_VeskPathList& list)
+{
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    shape->SetPathList(&list);
+    shape->SetFillType(FillType::None);
+    return shape;
+}
+
 void CQN_VeskFx::Release(std::unique_ptr<CQN_VeskObject> object)
 {
     if (object)
@@ -349,8 +358,8 @@ void CQN_VeskFx::CentreOnSelection(CQN_VeskObject& object, double centreX, doubl
     const CQN_VeskBounds b = object.GetBounds();
     if (b.IsZero())
         return;
-    const double x = (b.x0 + b.x1) / 2 / 96.0;
-    const double y = (b.y0 + b.y1) / 2 / 96.0;
+    const double x = (b.x0 + b.x1) / 2 / UnitsPerInch;
+    const double y = (b.y0 + b.y1) / 2 / UnitsPerInch;
     object.Translate(centreX - x, centreY - y, TransformStore);
 }
 

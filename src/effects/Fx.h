@@ -21,6 +21,7 @@
 class CQN_UndoAction_Vesk;
 class CQN_VeskObject;
 class CQN_VeskObjectGroup;
+class CQN_VeskObjectShape;
 class CQN_VeskPage;
 class CQN_VeskPathList;
 class CQN_VeskSelection;
@@ -101,6 +102,9 @@ protected:
     /// Appends the object to the page's root, or to the top of the sources'
     /// tree when they lie on no page; kept by the effect when there is neither.
     void AppendOnTop(std::unique_ptr<CQN_VeskObject> object, CQN_VeskPage* page, CQN_VeskObject* root);
+    /// An unfilled shape on a copy of the list: how the effects show a guide
+    /// or a template.
+    static std::unique_ptr<CQN_VeskObjectShape> OutlineShape(const CQN_VeskPathList& list);
     /// Keeps an object that left the document until the effect goes.
     void Release(std::unique_ptr<CQN_VeskObject> object);
     /// Takes the objects out of their parents, each parent's children in one

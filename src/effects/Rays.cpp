@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
 constexpr double kDegrees = M_PI / 180;
 
 /// A circle as a polygon whose chords stay within 0.02 units of it: the
@@ -123,12 +122,12 @@ bool CQN_VeskFxRays::BuildCircles()
     if (!(settings.width > 0))
         return false;
     StartLayer();
-    const double w = kUnitsPerInch * settings.width;
-    const CQN_Point o = OriginInches() * kUnitsPerInch;
+    const double w = UnitsPerInch * settings.width;
+    const CQN_Point o = OriginInches() * UnitsPerInch;
     // The rings reach the far corner wherever the origin lies: offsets
     // widen the pattern in either direction.
-    const double reach = Diagonal() / kUnitsPerInch + std::fabs(settings.originOffsetX) +
-                         std::fabs(settings.originOffsetY) + 1;
+    const double reach =
+        Diagonal() / UnitsPerInch + std::fabs(settings.originOffsetX) + std::fabs(settings.originOffsetY) + 1;
     const int n = static_cast<int>(std::min(reach / settings.width + 5, 100000.0));
     // Rings that start beyond the farthest corner meet nothing.
     double farthest = 0;
@@ -158,9 +157,9 @@ bool CQN_VeskFxRays::BuildLines()
         return false;
     StartLayer();
     const CQN_Point c(bounds.CenterX(), bounds.CenterY());
-    const CQN_Point offset(settings.originOffsetX * kUnitsPerInch, settings.originOffsetY * kUnitsPerInch);
+    const CQN_Point offset(settings.originOffsetX * UnitsPerInch, settings.originOffsetY * UnitsPerInch);
     const double length = Diagonal() + 100 + std::hypot(offset.x, offset.y);
-    const double w = kUnitsPerInch * settings.width;
+    const double w = UnitsPerInch * settings.width;
     const int m = static_cast<int>(std::min(length / w + 0.5, 100000.0));
     if (m < 1)
         return true;
@@ -194,8 +193,8 @@ bool CQN_VeskFxRays::BuildRadial()
     if (settings.count < 1)
         return false;
     StartLayer();
-    const CQN_Point o = OriginInches() * kUnitsPerInch;
-    const CQN_Point offset(settings.originOffsetX * kUnitsPerInch, settings.originOffsetY * kUnitsPerInch);
+    const CQN_Point o = OriginInches() * UnitsPerInch;
+    const CQN_Point offset(settings.originOffsetX * UnitsPerInch, settings.originOffsetY * UnitsPerInch);
     const double radius = Diagonal() + 100 + std::hypot(offset.x, offset.y);
     const double step = 360.0 / settings.count;
     // Each wedge's outer side is cut into pieces of at most 30 degrees whose
