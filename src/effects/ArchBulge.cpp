@@ -9,17 +9,7 @@
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
 constexpr double kKappa = 0.5522847498;
-
-/// A shape drawn unfilled that shows a guide in a preview.
-std::unique_ptr<CQN_VeskObjectShape> GuideShape(const CQN_VeskPathList& guide)
-{
-    auto shape = std::make_unique<CQN_VeskObjectShape>();
-    shape->SetPathList(&guide);
-    shape->SetFillType(FillType::None);
-    return shape;
-}
 
 } // namespace
 
@@ -30,14 +20,14 @@ CQN_VeskFxArch::~CQN_VeskFxArch() = default;
 
 void CQN_VeskTranslateCurve_Arch::SetCenterFromBounds()
 {
-    centerX = ((rectangle.x1 - rectangle.x0) / 2 + rectangle.x0) * kUnitsPerInch;
-    centerY = rectangle.y1 * kUnitsPerInch;
+    centerX = ((rectangle.x1 - rectangle.x0) / 2 + rectangle.x0) * UnitsPerInch;
+    centerY = rectangle.y1 * UnitsPerInch;
 }
 
 void CQN_VeskFxArch::BuildQuarters()
 {
-    const double rx = kUnitsPerInch * settings.width / 2;
-    const double ry = kUnitsPerInch * settings.height / 2;
+    const double rx = UnitsPerInch * settings.width / 2;
+    const double ry = UnitsPerInch * settings.height / 2;
     const double kx = kKappa * rx;
     const double ky = kKappa * ry;
     quarters[0] = {{-rx, 0}, {-rx, -ky}, {-kx, -ry}, {0, -ry}};
@@ -53,7 +43,7 @@ bool CQN_VeskTranslateCurve_Arch::MapPoint(double x, double y, double& outX, dou
     const double dx = x - centerX;
     const double dy = y - centerY;
     CQN_CubicBezier* q = fx->quarters;
-    const double ry = kUnitsPerInch * fx->settings.height / 2;
+    const double ry = UnitsPerInch * fx->settings.height / 2;
     if (dx == 0) {
         outX = centerX;
         outY = centerY + dy - ry;
@@ -93,10 +83,22 @@ bool CQN_VeskTranslateCurve_Arch::MapPoint(double x, double y, double& outX, dou
     double nx = 0;
     double ny = 0;
     switch (quarter) {
-    case 0: nx = -ey; ny = -ex; break;
-    case 1: nx = ey; ny = -ex; break;
-    case 2: nx = ey; ny = ex; break;
-    default: nx = -ey; ny = ex; break;
+    case 0:
+        nx = -ey;
+        ny = -ex;
+        break;
+    case 1:
+        nx = ey;
+        ny = -ex;
+        break;
+    case 2:
+        nx = ey;
+        ny = ex;
+        break;
+    default:
+        nx = -ey;
+        ny = ex;
+        break;
     }
     const double len = std::hypot(nx, ny);
     if (len != 0) {
@@ -130,7 +132,7 @@ std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskFxArch::BuildResultGroup(unsigned f
 {
     std::unique_ptr<CQN_VeskObjectGroup> group = CQN_VeskFx::BuildResultGroup(flags);
     if (guide) {
-        group->AddChild(GuideShape(*guide));
+        group->AddChild(OutlineShape(*guide));
         guide.reset();
     }
     group->SetFillType(FillType::None);
@@ -170,24 +172,32 @@ void CQN_VeskFxBulge::BuildSides()
     const double w = x1 - x0;
     const double h = y1 - y0;
     const auto& s = settings;
-    topLimit = y0 - kUnitsPerInch * s.topOffset;
-    leftLimit = x0 - kUnitsPerInch * s.leftOffset;
-    rightLimit = x1 + kUnitsPerInch * s.rightOffset;
-    bottomLimit = y1 + kUnitsPerInch * s.bottomOffset;
+    topLimit = y0 - UnitsPerInch * s.topOffset;
+    leftLimit = x0 - UnitsPerInch * s.leftOffset;
+    rightLimit = x1 + UnitsPerInch * s.rightOffset;
+    bottomLimit = y1 + UnitsPerInch * s.bottomOffset;
     halfHeight = h / 2;
     halfWidth = w / 2;
     centreX = x0 + halfWidth;
     centreY = y0 + halfHeight;
     // 4/3 puts each side's midpoint exactly at its offset from the straight side.
-    const double c = 4.0 / 3.0 * kUnitsPerInch;
-    top = {{x0, y0}, {x0 + s.topCurve / 100 * w, y0 - c * s.topOffset},
-           {x1 - s.topCurve / 100 * w, y0 - c * s.topOffset}, {x1, y0}};
-    right = {{x1, y0}, {x1 + c * s.rightOffset, y0 + s.rightCurve / 100 * h},
-             {x1 + c * s.rightOffset, y1 - s.rightCurve / 100 * h}, {x1, y1}};
-    bottom = {{x0, y1}, {x0 + s.bottomCurve / 100 * w, y1 + c * s.bottomOffset},
-              {x1 - s.bottomCurve / 100 * w, y1 + c * s.bottomOffset}, {x1, y1}};
-    left = {{x0, y0}, {x0 - c * s.leftOffset, y0 + s.leftCurve / 100 * h},
-            {x0 - c * s.leftOffset, y1 - s.leftCurve / 100 * h}, {x0, y1}};
+    const double c = 4.0 / 3.0 * UnitsPerInch;
+    top = {{x0, y0},
+           {x0 + s.topCurve / 100 * w, y0 - c * s.topOffset},
+           {x1 - s.topCurve / 100 * w, y0 - c * s.topOffset},
+           {x1, y0}};
+    right = {{x1, y0},
+             {x1 + c * s.rightOffset, y0 + s.rightCurve / 100 * h},
+             {x1 + c * s.rightOffset, y1 - s.rightCurve / 100 * h},
+             {x1, y1}};
+    bottom = {{x0, y1},
+              {x0 + s.bottomCurve / 100 * w, y1 + c * s.bottomOffset},
+              {x1 - s.bottomCurve / 100 * w, y1 + c * s.bottomOffset},
+              {x1, y1}};
+    left = {{x0, y0},
+            {x0 - c * s.leftOffset, y0 + s.leftCurve / 100 * h},
+            {x0 - c * s.leftOffset, y1 - s.leftCurve / 100 * h},
+            {x0, y1}};
     guide = std::make_unique<CQN_VeskPathList>();
     for (const CQN_CubicBezier* side : {&top, &right, &bottom, &left}) {
         guide->MoveTo(side->P0.x, side->P0.y);
@@ -247,6 +257,6 @@ std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskFxBulge::BuildResultGroup(unsigned 
 {
     std::unique_ptr<CQN_VeskObjectGroup> group = CQN_VeskFx::BuildResultGroup(flags);
     if (guide)
-        group->AddChild(GuideShape(*guide));
+        group->AddChild(OutlineShape(*guide));
     return group;
 }

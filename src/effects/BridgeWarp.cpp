@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
-
 /// The circle through (g, e), (mid, p) and (h, e); false when the three
 /// points are collinear (or the chord has no width).
 bool CircleThrough(double g, double h, double e, double p, CQN_Point& centre, double& radius)
@@ -102,7 +100,7 @@ void CQN_VeskFxBridgeWarp::BuildCurve(Curve& curve, double edge, double peakY)
         // scaling), however steep they are.
         const CQN_Point toLeft = Unit(peak, {g, edge});
         const CQN_Point toRight = Unit(peak, {h, edge});
-        const double across = (h - g) / 2 * std::max(1.0, widthFactor) + kUnitsPerInch;
+        const double across = (h - g) / 2 * std::max(1.0, widthFactor) + UnitsPerInch;
         const double steep = std::max(std::min(std::fabs(toLeft.x), std::fabs(toRight.x)), 1e-9);
         const double length = std::min(std::max(1000.0, across / steep), 1e9);
         curve.arms[0] = peak + toLeft * length;
@@ -123,12 +121,12 @@ void CQN_VeskFxBridgeWarp::BuildGuide()
 {
     const double selectionWidth = boundsInches.Width();
     widthFactor = selectionWidth > 0 ? settings.scaleWidth / selectionWidth : 1;
-    const double grow = (settings.scaleHeight - boundsInches.Height()) * kUnitsPerInch / 2;
+    const double grow = (settings.scaleHeight - boundsInches.Height()) * UnitsPerInch / 2;
     const double t = bounds.y0 - grow;
     const double b = bounds.y1 + grow;
     guide = std::make_unique<CQN_VeskPathList>();
-    BuildCurve(topCurve, t, t - kUnitsPerInch * settings.topOffset);
-    BuildCurve(bottomCurve, b, b - kUnitsPerInch * settings.bottomOffset);
+    BuildCurve(topCurve, t, t - UnitsPerInch * settings.topOffset);
+    BuildCurve(bottomCurve, b, b - UnitsPerInch * settings.bottomOffset);
     (void)guide->EndPath(0);
     guide->RecomputeListBounds();
 }
@@ -142,13 +140,14 @@ void CQN_VeskFxBridgeWarp::MapBetweenCurves(double x, double y, double& outX, do
     // A design without height has no band to stretch.
     if (!(halfHeight > 0))
         return;
-    const double grow = (settings.scaleHeight - boundsInches.Height()) * kUnitsPerInch / 2;
+    const double grow = (settings.scaleHeight - boundsInches.Height()) * UnitsPerInch / 2;
     const double t = bounds.y0 - grow;
     const double b = bounds.y1 + grow;
     const CQN_Point probeTop(x, std::min(bounds.y0 - 2 * topCurve.radius,
-                                         t - std::fabs(kUnitsPerInch * settings.topOffset) - kUnitsPerInch));
-    const CQN_Point probeBottom(x, std::max(bounds.y1 + 2 * bottomCurve.radius,
-                                            b + std::fabs(kUnitsPerInch * settings.bottomOffset) + kUnitsPerInch));
+                                         t - std::fabs(UnitsPerInch * settings.topOffset) - UnitsPerInch));
+    const CQN_Point probeBottom(x,
+                                std::max(bounds.y1 + 2 * bottomCurve.radius,
+                                         b + std::fabs(UnitsPerInch * settings.bottomOffset) + UnitsPerInch));
     const auto pick = [&](const Curve& curve, double offset, double fallback) {
         std::vector<CQN_Point> hits;
         if (settings.straightWarp) {
@@ -200,9 +199,7 @@ std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskFxBridgeWarp::BuildResultGroup(unsi
 {
     std::unique_ptr<CQN_VeskObjectGroup> group = CQN_VeskFx::BuildResultGroup(flags);
     if (guide) {
-        auto shape = std::make_unique<CQN_VeskObjectShape>();
-        shape->SetPathList(guide.get());
-        shape->SetFillType(FillType::None);
+        std::unique_ptr<CQN_VeskObjectShape> shape = OutlineShape(*guide);
         StrokeDashSet* dashes = GetUserStrokeDashSet();
         if (dashes && dashes->GetCount() >= 2)
             shape->SetStrokeDash(dashes->GetDash(1), true);
@@ -217,17 +214,18 @@ void CQN_VeskFxBridgeWarp::SyncBottomOffset()
         settings.bottomOffset = settings.topOffset;
         return;
     }
-    const double grow = (settings.scaleHeight - boundsInches.Height()) * kUnitsPerInch / 2;
+    const double grow = (settings.scaleHeight - boundsInches.Height()) * UnitsPerInch / 2;
     const double t = bounds.y0 - grow;
     const double b = bounds.y1 + grow;
     CQN_Point c;
     double r = 0;
-    if (!CircleThrough(bounds.x0, bounds.x1, t, t - kUnitsPerInch * settings.topOffset, c, r)) {
+    if (!CircleThrough(bounds.x0, bounds.x1, t, t - UnitsPerInch * settings.topOffset, c, r)) {
         settings.bottomOffset = 0;
         return;
     }
     const double d = std::hypot(c.x - bounds.x0, c.y - b);
-    settings.bottomOffset = settings.topOffset >= 0 ? (b - (c.y - d)) / kUnitsPerInch : (b - (c.y + d)) / kUnitsPerInch;
+    settings.bottomOffset =
+        settings.topOffset >= 0 ? (b - (c.y - d)) / UnitsPerInch : (b - (c.y + d)) / UnitsPerInch;
 }
 
 void CQN_VeskFxBridgeWarp::SyncTopOffset()
@@ -236,15 +234,16 @@ void CQN_VeskFxBridgeWarp::SyncTopOffset()
         settings.topOffset = settings.bottomOffset;
         return;
     }
-    const double grow = (settings.scaleHeight - boundsInches.Height()) * kUnitsPerInch / 2;
+    const double grow = (settings.scaleHeight - boundsInches.Height()) * UnitsPerInch / 2;
     const double t = bounds.y0 - grow;
     const double b = bounds.y1 + grow;
     CQN_Point c;
     double r = 0;
-    if (!CircleThrough(bounds.x0, bounds.x1, b, b - kUnitsPerInch * settings.bottomOffset, c, r)) {
+    if (!CircleThrough(bounds.x0, bounds.x1, b, b - UnitsPerInch * settings.bottomOffset, c, r)) {
         settings.topOffset = 0;
         return;
     }
     const double d = std::hypot(c.x - bounds.x0, c.y - t);
-    settings.topOffset = settings.bottomOffset >= 0 ? (t - (c.y - d)) / kUnitsPerInch : (t - (c.y + d)) / kUnitsPerInch;
+    settings.topOffset =
+        settings.bottomOffset >= 0 ? (t - (c.y - d)) / UnitsPerInch : (t - (c.y + d)) / UnitsPerInch;
 }

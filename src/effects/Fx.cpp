@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -33,18 +34,65 @@ bool IsEmptyContainer(const CQN_VeskObject& o)
     return container && !o.HasChildren();
 }
 
+// Holds back the bounds refresh of every container above the objects'
+// parents while those parents swap or lose children one after another; the
+// holds end deepest first, so each container unites its children's rectangles
+// once instead of once for every parent below it that changed. A parent itself
+// changes once and needs no hold.
+class AncestorHolds
+{
+public:
+    explicit AncestorHolds(const std::vector<CQN_VeskObject*>& objects)
+    {
+        std::unordered_set<const CQN_VeskObject*> held;
+        std::vector<std::pair<int, CQN_VeskObject*>> found;
+        for (CQN_VeskObject* o : objects)
+            for (CQN_VeskObject* p = o && o->GetParent() ? o->GetParent()->GetParent() : nullptr;
+                 p && held.insert(p).second; p = p->GetParent())
+                found.emplace_back(0, p);
+        for (auto& [depth, p] : found)
+            for (const CQN_VeskObject* a = p->GetParent(); a; a = a->GetParent())
+                ++depth;
+        std::stable_sort(found.begin(), found.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        holds_.reserve(found.size());
+        for (const auto& [depth, p] : found)
+            holds_.push_back(std::make_unique<CQN_VeskBoundsHold>(*p));
+    }
+    ~AncestorHolds()
+    {
+        for (auto& hold : holds_)
+            hold.reset();
+    }
+    AncestorHolds(const AncestorHolds&) = delete;
+    AncestorHolds& operator=(const AncestorHolds&) = delete;
+
+private:
+    std::vector<std::unique_ptr<CQN_VeskBoundsHold>> holds_;
+};
+
 } // namespace
 
 CQN_VeskFx::CQN_VeskFx() = default;
 CQN_VeskFx::~CQN_VeskFx() = default;
 
-bool CQN_VeskFx::Apply() { return true; }
+bool CQN_VeskFx::Apply()
+{
+    return true;
+}
 
-bool CQN_VeskFx::IterateEntries() { return true; }
+bool CQN_VeskFx::IterateEntries()
+{
+    return true;
+}
 
-void CQN_VeskFx::OnObjectCreated(CQN_VeskObject*) {}
+void CQN_VeskFx::OnObjectCreated(CQN_VeskObject*)
+{
+}
 
-void CQN_VeskFx::ClearGuide(CQN_VeskPage*) {}
+void CQN_VeskFx::ClearGuide(CQN_VeskPage*)
+{
+}
 
 bool CQN_VeskFx::SetSource(CQN_VeskSelection* sel, unsigned flags)
 {
@@ -53,7 +101,8 @@ bool CQN_VeskFx::SetSource(CQN_VeskSelection* sel, unsigned flags)
         return true;
     bounds = CQN_VeskBounds{};
     (void)sel->GetBounds(bounds, 0);
-    boundsInches = {bounds.x0 / 96.0, bounds.y0 / 96.0, bounds.x1 / 96.0, bounds.y1 / 96.0};
+    boundsInches = {bounds.x0 / UnitsPerInch, bounds.y0 / UnitsPerInch, bounds.x1 / UnitsPerInch,
+                    bounds.y1 / UnitsPerInch};
     EntryIndex index(entries);
     for (CQN_VeskObject* object : sel->Objects())
         AddSourceObject(object, flags, index);
@@ -143,13 +192,31 @@ std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskFx::BuildResultGroup(unsigned flags
 
 void CQN_VeskFx::UngroupEmptyParents(CQN_VeskObject* object)
 {
-    while (object && IsEmptyContainer(*object)) {
-        CQN_VeskObject* parent = object->GetParent();
-        std::unique_ptr<CQN_VeskObject> removed = object->RemoveFromParent();
-        if (!removed)
-            return;
-        released_.push_back(std::move(removed));
-        object = parent;
+    if (object && IsEmptyContainer(*object))
+        TakeOutOfDocument({object}, true);
+}
+
+void CQN_VeskFx::TakeOutOfDocument(std::vector<CQN_VeskObject*> objects, bool ungroupEmpty)
+{
+    // The emptied containers are among the held ancestors of the objects.
+    const AncestorHolds holds(objects);
+    while (!objects.empty()) {
+        CQN_VeskPendingSwaps pending;
+        std::vector<CQN_VeskObject*> parents;
+        std::unordered_set<const CQN_VeskObject*> seen;
+        for (CQN_VeskObject* object : objects) {
+            CQN_VeskObject* parent = object ? object->GetParent() : nullptr;
+            if (!parent)
+                continue;
+            pending.Remove(object);
+            if (ungroupEmpty && seen.insert(parent).second)
+                parents.push_back(parent);
+        }
+        pending.ApplyAll(&released_);
+        objects.clear();
+        for (CQN_VeskObject* parent : parents)
+            if (IsEmptyContainer(*parent))
+                objects.push_back(parent);
     }
 }
 
@@ -161,9 +228,11 @@ bool CQN_VeskFx::CommitToObjects(CQN_UndoAction_Vesk* /*undo*/)
     std::unordered_map<const CQN_VeskObject*, CQN_VeskObjectGroup*> textGroups;
     CQN_VeskPendingSwaps pending;
     CQN_VeskPage* page = nullptr;
+    std::vector<CQN_VeskObject*> sources;
     for (auto& [source, entry] : entries) {
         if (!source)
             continue;
+        sources.push_back(source);
         if (!page)
             page = source->GetOwnerPage();
         auto shape = std::make_unique<CQN_VeskObjectShape>();
@@ -198,9 +267,20 @@ bool CQN_VeskFx::CommitToObjects(CQN_UndoAction_Vesk* /*undo*/)
         else
             released_.push_back(std::move(group));
     }
-    pending.ApplyAll(&released_);
+    {
+        const AncestorHolds holds(sources);
+        pending.ApplyAll(&released_);
+    }
     ClearGuide(page);
     return true;
+}
+
+std::unique_ptr<CQN_VeskObjectShape> CQN_VeskFx::OutlineShape(const CQN_VeskPathList& list)
+{
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    shape->SetPathList(&list);
+    shape->SetFillType(FillType::None);
+    return shape;
 }
 
 void CQN_VeskFx::Release(std::unique_ptr<CQN_VeskObject> object)
@@ -209,29 +289,34 @@ void CQN_VeskFx::Release(std::unique_ptr<CQN_VeskObject> object)
         released_.push_back(std::move(object));
 }
 
-namespace {
-
-// The indices from the top of the tree down to the object: comparing two of
-// these compares the objects' drawing order (later is drawn in front).
-std::vector<int> TreePosition(const CQN_VeskObject* object)
-{
-    std::vector<int> at;
-    for (const CQN_VeskObject* o = object; o && o->GetParent(); o = o->GetParent())
-        at.push_back(o->GetParent()->IndexOfChild(o));
-    std::reverse(at.begin(), at.end());
-    return at;
-}
-
-} // namespace
-
 std::vector<std::pair<CQN_VeskObject*, CQN_VeskFxEntry*>> CQN_VeskFx::EntriesInDrawingOrder() const
 {
+    // Each entry is keyed by the indices from the top of its tree down to it:
+    // comparing two keys compares the objects' drawing order (later is drawn
+    // in front). A parent's children are indexed once, when first met.
+    std::unordered_map<const CQN_VeskObject*, int> place;
+    std::unordered_set<const CQN_VeskObject*> indexed;
+    const auto treePosition = [&](const CQN_VeskObject* object) {
+        std::vector<int> at;
+        for (const CQN_VeskObject* o = object; o && o->GetParent(); o = o->GetParent()) {
+            const CQN_VeskObject* parent = o->GetParent();
+            if (indexed.insert(parent).second) {
+                int i = 0;
+                for (const auto& child : parent->Children())
+                    place[child.get()] = i++;
+            }
+            at.push_back(place[o]);
+        }
+        std::reverse(at.begin(), at.end());
+        return at;
+    };
     std::vector<std::pair<std::vector<int>, std::pair<CQN_VeskObject*, CQN_VeskFxEntry*>>> keyed;
     keyed.reserve(entries.size());
     for (const auto& [object, entry] : entries)
         if (object)
-            keyed.push_back({TreePosition(object), {object, entry.get()}});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            keyed.push_back({treePosition(object), {object, entry.get()}});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::pair<CQN_VeskObject*, CQN_VeskFxEntry*>> out;
     out.reserve(keyed.size());
     for (auto& k : keyed)
@@ -239,12 +324,13 @@ std::vector<std::pair<CQN_VeskObject*, CQN_VeskFxEntry*>> CQN_VeskFx::EntriesInD
     return out;
 }
 
-std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskFx::GatherResultsIntoGroup(bool ungroupEmpty, CQN_VeskPage*& page,
-                                                                        CQN_VeskObject*& root)
+std::unique_ptr<CQN_VeskObjectGroup>
+CQN_VeskFx::GatherResultsIntoGroup(bool ungroupEmpty, CQN_VeskPage*& page, CQN_VeskObject*& root)
 {
     page = nullptr;
     root = nullptr;
     auto group = std::make_unique<CQN_VeskObjectGroup>();
+    std::vector<CQN_VeskObject*> sources;
     for (auto [source, entry] : EntriesInDrawingOrder()) {
         if (!page)
             page = source->GetOwnerPage();
@@ -261,11 +347,9 @@ std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskFx::GatherResultsIntoGroup(bool ung
         shape->MergeZ2Ids(source);
         source->CopyAttributesTo(*shape, kShapeAttributes);
         group->AddChild(std::move(shape));
-        CQN_VeskObject* parent = source->GetParent();
-        Release(source->RemoveFromParent());
-        if (ungroupEmpty)
-            UngroupEmptyParents(parent);
+        sources.push_back(source);
     }
+    TakeOutOfDocument(std::move(sources), ungroupEmpty);
     return group;
 }
 
@@ -274,14 +358,15 @@ void CQN_VeskFx::CentreOnSelection(CQN_VeskObject& object, double centreX, doubl
     const CQN_VeskBounds b = object.GetBounds();
     if (b.IsZero())
         return;
-    const double x = (b.x0 + b.x1) / 2 / 96.0;
-    const double y = (b.y0 + b.y1) / 2 / 96.0;
+    const double x = (b.x0 + b.x1) / 2 / UnitsPerInch;
+    const double y = (b.y0 + b.y1) / 2 / UnitsPerInch;
     object.Translate(centreX - x, centreY - y, TransformStore);
 }
 
 void CQN_VeskFx::CentreOnSelection(CQN_VeskObject& object) const
 {
-    CentreOnSelection(object, (boundsInches.x0 + boundsInches.x1) / 2, (boundsInches.y0 + boundsInches.y1) / 2);
+    CentreOnSelection(object, (boundsInches.x0 + boundsInches.x1) / 2,
+                      (boundsInches.y0 + boundsInches.y1) / 2);
 }
 
 void CQN_VeskFx::AppendOnTop(std::unique_ptr<CQN_VeskObject> object, CQN_VeskPage* page, CQN_VeskObject* root)

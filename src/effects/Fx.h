@@ -21,6 +21,7 @@
 class CQN_UndoAction_Vesk;
 class CQN_VeskObject;
 class CQN_VeskObjectGroup;
+class CQN_VeskObjectShape;
 class CQN_VeskPage;
 class CQN_VeskPathList;
 class CQN_VeskSelection;
@@ -36,9 +37,9 @@ public:
 /// One source object's lists.
 struct CQN_VeskFxEntry
 {
-    CQN_VeskPathList* source = nullptr;           ///< what the effect reads: borrowed, or `copy`
-    std::unique_ptr<CQN_VeskPathList> copy;       ///< resampled copy of the object's paths
-    std::unique_ptr<CQN_VeskPathList> result;     ///< from the last `Apply`
+    CQN_VeskPathList* source = nullptr;       ///< what the effect reads: borrowed, or `copy`
+    std::unique_ptr<CQN_VeskPathList> copy;   ///< resampled copy of the object's paths
+    std::unique_ptr<CQN_VeskPathList> result; ///< from the last `Apply`
 };
 
 /// Flags of `CQN_VeskFx::SetSource`.
@@ -101,8 +102,15 @@ protected:
     /// Appends the object to the page's root, or to the top of the sources'
     /// tree when they lie on no page; kept by the effect when there is neither.
     void AppendOnTop(std::unique_ptr<CQN_VeskObject> object, CQN_VeskPage* page, CQN_VeskObject* root);
+    /// An unfilled shape on a copy of the list: how the effects show a guide
+    /// or a template.
+    static std::unique_ptr<CQN_VeskObjectShape> OutlineShape(const CQN_VeskPathList& list);
     /// Keeps an object that left the document until the effect goes.
     void Release(std::unique_ptr<CQN_VeskObject> object);
+    /// Takes the objects out of their parents, each parent's children in one
+    /// pass; with `ungroupEmpty` the containers they leave empty follow, level
+    /// by level up the tree. The objects stay with the effect until it goes.
+    void TakeOutOfDocument(std::vector<CQN_VeskObject*> objects, bool ungroupEmpty);
     /// The entries sorted by the drawing order of their objects in the tree.
     [[nodiscard]] std::vector<std::pair<CQN_VeskObject*, CQN_VeskFxEntry*>> EntriesInDrawingOrder() const;
 

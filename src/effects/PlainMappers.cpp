@@ -3,13 +3,12 @@
 #include "effects/PlainEffects.h"
 
 #include "foundation/geometry/Matrix.h"
+#include "model/object/ObjectTypes.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr double kUnitsPerInch = 96.0;
 
 // The projections divide by a depth that passes through zero at a finite
 // place (the title crawl's horizon, the 3D view's eye plane). Points there
@@ -50,7 +49,7 @@ bool CQN_VeskTranslateCurve_3dRotate::MapPoint(double x, double y, double& outX,
     if (perspective > 100)
         perspective = 100;
     if (perspective != 0) {
-        const double size = std::max(rectangle.Width(), rectangle.Height()) * kUnitsPerInch;
+        const double size = std::max(rectangle.Width(), rectangle.Height()) * UnitsPerInch;
         const double f = (100 - perspective) / 100 * size + size / 2;
         const double depth = ClampDenominator(f + w);
         u = u * f / depth;
@@ -74,7 +73,7 @@ bool CQN_VeskTranslateCurve_Perspective::MapPoint(double x, double y, double& ou
 
 bool CQN_VeskTranslateCurve_StarWars::MapPoint(double x, double y, double& outX, double& outY)
 {
-    const double k = std::tan(angle * M_PI / 180) * kUnitsPerInch * height;
+    const double k = std::tan(angle * M_PI / 180) * UnitsPerInch * height;
     const double dx = x - centerX;
     const double dy = y - centerY;
     const double depth = ClampDenominator(k + dy);
@@ -88,14 +87,14 @@ bool CQN_VeskTranslateCurve_Wave::MapPoint(double x, double y, double& outX, dou
     centerX = 0;
     centerY = 0;
     outX = x;
-    outY = y + kUnitsPerInch * amplitude * std::sin(2 * M_PI * cycles * x / kUnitsPerInch);
+    outY = y + UnitsPerInch * amplitude * std::sin(2 * M_PI * cycles * x / UnitsPerInch);
     return true;
 }
 
 bool CQN_VeskTranslateCurve_BarrelDistortion::MapPoint(double x, double y, double& outX, double& outY)
 {
-    const double w = rectangle.Width() * kUnitsPerInch;
-    const double h = rectangle.Height() * kUnitsPerInch;
+    const double w = rectangle.Width() * UnitsPerInch;
+    const double h = rectangle.Height() * UnitsPerInch;
     const double left = centerX - w / 2;
     const double top = centerY - h / 2;
     const double a = x - left;

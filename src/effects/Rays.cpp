@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
 constexpr double kDegrees = M_PI / 180;
 
 /// A circle as a polygon whose chords stay within 0.02 units of it: the
@@ -47,9 +46,12 @@ bool CQN_VeskFxRays::Apply()
 {
     ClearResults();
     switch (settings.fillType) {
-    case RaysFill::Circle: return BuildCircles();
-    case RaysFill::Lines: return BuildLines();
-    case RaysFill::Radial: return BuildRadial();
+    case RaysFill::Circle:
+        return BuildCircles();
+    case RaysFill::Lines:
+        return BuildLines();
+    case RaysFill::Radial:
+        return BuildRadial();
     }
     return true;
 }
@@ -70,16 +72,29 @@ CQN_Point CQN_VeskFxRays::OriginInches() const
     const CQN_VeskBounds& b = boundsInches;
     CQN_Point o(b.x0, b.y0);
     switch (settings.origin) {
-    case RaysOrigin::Center: o = {b.CenterX(), b.CenterY()}; break;
-    case RaysOrigin::TopLeft: o = {b.x0, b.y0}; break;
-    case RaysOrigin::TopRight: o = {b.x1, b.y0}; break;
-    case RaysOrigin::BottomLeft: o = {b.x0, b.y1}; break;
-    case RaysOrigin::BottomRight: o = {b.x1, b.y1}; break;
+    case RaysOrigin::Center:
+        o = {b.CenterX(), b.CenterY()};
+        break;
+    case RaysOrigin::TopLeft:
+        o = {b.x0, b.y0};
+        break;
+    case RaysOrigin::TopRight:
+        o = {b.x1, b.y0};
+        break;
+    case RaysOrigin::BottomLeft:
+        o = {b.x0, b.y1};
+        break;
+    case RaysOrigin::BottomRight:
+        o = {b.x1, b.y1};
+        break;
     }
     return {o.x + settings.originOffsetX, o.y + settings.originOffsetY};
 }
 
-double CQN_VeskFxRays::Diagonal() const { return std::hypot(bounds.Width(), bounds.Height()); }
+double CQN_VeskFxRays::Diagonal() const
+{
+    return std::hypot(bounds.Width(), bounds.Height());
+}
 
 void CQN_VeskFxRays::AddPiece(const CQN_VeskPathList& piece, int k, bool needsNodes)
 {
@@ -88,10 +103,12 @@ void CQN_VeskFxRays::AddPiece(const CQN_VeskPathList& piece, int k, bool needsNo
     CQN_VeskObject* target = layer_->GetChild(k % 2);
     const CQN_Color& colour = k % 2 == 0 ? settings.color1 : settings.color2;
     for (auto& [source, entry] : entries) {
-        std::unique_ptr<CQN_VeskObjectShape> cut = CombineTwoShapes(&carrier, source, ShapeOp::Intersection, false);
+        std::unique_ptr<CQN_VeskObjectShape> cut =
+            CombineTwoShapes(&carrier, source, ShapeOp::Intersection, false);
         if (!cut)
             continue;
-        const bool tooLittle = needsNodes ? cut->GetPathList().CountNodes() < 2 : cut->GetPathList().IsEmpty();
+        const bool tooLittle =
+            needsNodes ? cut->GetPathList().CountNodes() < 2 : cut->GetPathList().IsEmpty();
         if (tooLittle)
             continue;
         cut->SetStrokeType(StrokeType::None);
@@ -105,12 +122,12 @@ bool CQN_VeskFxRays::BuildCircles()
     if (!(settings.width > 0))
         return false;
     StartLayer();
-    const double w = kUnitsPerInch * settings.width;
-    const CQN_Point o = OriginInches() * kUnitsPerInch;
+    const double w = UnitsPerInch * settings.width;
+    const CQN_Point o = OriginInches() * UnitsPerInch;
     // The rings reach the far corner wherever the origin lies: offsets
     // widen the pattern in either direction.
-    const double reach = Diagonal() / kUnitsPerInch + std::fabs(settings.originOffsetX) +
-                         std::fabs(settings.originOffsetY) + 1;
+    const double reach =
+        Diagonal() / UnitsPerInch + std::fabs(settings.originOffsetX) + std::fabs(settings.originOffsetY) + 1;
     const int n = static_cast<int>(std::min(reach / settings.width + 5, 100000.0));
     // Rings that start beyond the farthest corner meet nothing.
     double farthest = 0;
@@ -140,9 +157,9 @@ bool CQN_VeskFxRays::BuildLines()
         return false;
     StartLayer();
     const CQN_Point c(bounds.CenterX(), bounds.CenterY());
-    const CQN_Point offset(settings.originOffsetX * kUnitsPerInch, settings.originOffsetY * kUnitsPerInch);
+    const CQN_Point offset(settings.originOffsetX * UnitsPerInch, settings.originOffsetY * UnitsPerInch);
     const double length = Diagonal() + 100 + std::hypot(offset.x, offset.y);
-    const double w = kUnitsPerInch * settings.width;
+    const double w = UnitsPerInch * settings.width;
     const int m = static_cast<int>(std::min(length / w + 0.5, 100000.0));
     if (m < 1)
         return true;
@@ -176,8 +193,8 @@ bool CQN_VeskFxRays::BuildRadial()
     if (settings.count < 1)
         return false;
     StartLayer();
-    const CQN_Point o = OriginInches() * kUnitsPerInch;
-    const CQN_Point offset(settings.originOffsetX * kUnitsPerInch, settings.originOffsetY * kUnitsPerInch);
+    const CQN_Point o = OriginInches() * UnitsPerInch;
+    const CQN_Point offset(settings.originOffsetX * UnitsPerInch, settings.originOffsetY * UnitsPerInch);
     const double radius = Diagonal() + 100 + std::hypot(offset.x, offset.y);
     const double step = 360.0 / settings.count;
     // Each wedge's outer side is cut into pieces of at most 30 degrees whose
@@ -237,6 +254,7 @@ bool CQN_VeskFxRays::CommitToObjects(CQN_UndoAction_Vesk*)
         return true;
     CQN_VeskPage* page = nullptr;
     CQN_VeskObject* root = nullptr;
+    std::vector<CQN_VeskObject*> sources;
     for (auto& [source, entry] : entries) {
         if (!source)
             continue;
@@ -251,12 +269,10 @@ bool CQN_VeskFxRays::CommitToObjects(CQN_UndoAction_Vesk*)
             if (root == source)
                 root = nullptr;
         }
-        if (!settings.keepOriginal) {
-            CQN_VeskObject* parent = source->GetParent();
-            Release(source->RemoveFromParent());
-            UngroupEmptyParents(parent);
-        }
+        if (!settings.keepOriginal)
+            sources.push_back(source);
     }
+    TakeOutOfDocument(std::move(sources), true);
     AppendOnTop(std::move(layer_), page, root);
     return true;
 }

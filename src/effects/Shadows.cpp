@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
-
 /// Held one unit away from zero on its side: the projection has no image
 /// there, and no coordinate that is not finite may reach a design.
 double AwayFromZero(double d)
@@ -52,18 +50,18 @@ CQN_VeskFxCastShadow::~CQN_VeskFxCastShadow() = default;
 bool CQN_VeskTranslateCurve_CastShadow::MapPoint(double x, double y, double& outX, double& outY)
 {
     subdivideCurves = false;
-    const double cx = ((rectangle.x1 - rectangle.x0) / 2 + rectangle.x0) * kUnitsPerInch;
-    const double height = rectangle.Height() * kUnitsPerInch;
-    const double base = kUnitsPerInch * rectangle.y1;
-    const double lx = kUnitsPerInch * settings->lightX + cx;
-    const double ly = kUnitsPerInch * settings->lightY + height;
-    const double lz = -kUnitsPerInch * std::fabs(settings->lightZ);
+    const double cx = ((rectangle.x1 - rectangle.x0) / 2 + rectangle.x0) * UnitsPerInch;
+    const double height = rectangle.Height() * UnitsPerInch;
+    const double base = UnitsPerInch * rectangle.y1;
+    const double lx = UnitsPerInch * settings->lightX + cx;
+    const double ly = UnitsPerInch * settings->lightY + height;
+    const double lz = -UnitsPerInch * std::fabs(settings->lightZ);
     const double hp = base - y;
     // A point at the light's height would be thrown to infinity.
     const double r = ly / AwayFromZero(ly - hp);
     const double gx = lx + r * (x - lx);
     const double gz = lz * (1 - r);
-    const double v = kUnitsPerInch * settings->viewDistance;
+    const double v = UnitsPerInch * settings->viewDistance;
     const double den = AwayFromZero(gz + v);
     outX = (gx - cx) * v / den + cx;
     const double q = (0 - height) * v / den + height;
@@ -106,7 +104,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskFxCastShadow::BuildShadow()
     if (!shadow)
         return nullptr;
     if (settings.removeForeground) {
-        if (std::unique_ptr<CQN_VeskObject> cut = CombineTwoShapes(foreground.get(), shadow.get(), ShapeOp::BMinusA, true))
+        if (std::unique_ptr<CQN_VeskObject> cut =
+                CombineTwoShapes(foreground.get(), shadow.get(), ShapeOp::BMinusA, true))
             shadow = std::move(cut);
     } else if (!merged) {
         SmoothObjectPaths(*shadow, 0.2);
@@ -126,7 +125,10 @@ std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskFxCastShadow::BuildResultGroup(unsi
     return group;
 }
 
-bool CQN_VeskFxCastShadow::CommitToObjects(CQN_UndoAction_Vesk*) { return true; }
+bool CQN_VeskFxCastShadow::CommitToObjects(CQN_UndoAction_Vesk*)
+{
+    return true;
+}
 
 // --- drop shadow -------------------------------------------------------------------------------
 
@@ -152,7 +154,8 @@ bool CQN_VeskFxDropShadow::Apply()
         return false;
     (void)shadow->MoveTo(boundsInches.x0 + settings.offsetX, boundsInches.y0 + settings.offsetY);
     if (!settings.preview && settings.removeForeground)
-        if (std::unique_ptr<CQN_VeskObject> cut = CombineTwoShapes(foreground.get(), shadow.get(), ShapeOp::BMinusA, true))
+        if (std::unique_ptr<CQN_VeskObject> cut =
+                CombineTwoShapes(foreground.get(), shadow.get(), ShapeOp::BMinusA, true))
             shadow = std::move(cut);
     shadow->SetFillType(FillType::Color);
     shadow->SetFillColor(settings.color);
@@ -162,7 +165,7 @@ bool CQN_VeskFxDropShadow::Apply()
             offset.AddObject(foreground.get());
             OffsetSettings s;
             s.join = OffsetCorner::Regular;
-            s.distance = kUnitsPerInch * settings.inset;
+            s.distance = UnitsPerInch * settings.inset;
             s.miterLimit = 8.0;
             s.tolerance = 0.1;
             s.smooth = true;
@@ -188,4 +191,7 @@ std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskFxDropShadow::BuildResultGroup(unsi
     return GroupWithCopyOf(shadow.get());
 }
 
-bool CQN_VeskFxDropShadow::CommitToObjects(CQN_UndoAction_Vesk*) { return true; }
+bool CQN_VeskFxDropShadow::CommitToObjects(CQN_UndoAction_Vesk*)
+{
+    return true;
+}

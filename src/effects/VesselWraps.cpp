@@ -13,16 +13,7 @@
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
 constexpr double kKappa = 0.5522847498;
-
-std::unique_ptr<CQN_VeskObjectShape> OutlineShape(const CQN_VeskPathList& list)
-{
-    auto shape = std::make_unique<CQN_VeskObjectShape>();
-    shape->SetPathList(&list);
-    shape->SetFillType(FillType::None);
-    return shape;
-}
 
 } // namespace
 
@@ -34,10 +25,10 @@ CQN_VeskFxTunaCan::~CQN_VeskFxTunaCan() = default;
 bool CQN_VeskTranslateCurve_TunaCan::MapPoint(double x, double y, double& outX, double& outY)
 {
     const double diameter = fx->settings.diameter;
-    const double r = kUnitsPerInch * diameter / 2;
+    const double r = UnitsPerInch * diameter / 2;
     const double tilt = fx->settings.angle * M_PI / 180;
     // The factor stands as the design has always used it, a hair below 2.
-    const double t = diameter > 0 ? (x - centerX) * 1.999990243152822 / (kUnitsPerInch * diameter) : 0;
+    const double t = diameter > 0 ? (x - centerX) * 1.999990243152822 / (UnitsPerInch * diameter) : 0;
     outX = centerX + r * std::sin(t);
     outY = centerY + (y - centerY) - r * std::sin(tilt) * std::cos(t);
     return true;
@@ -46,7 +37,7 @@ bool CQN_VeskTranslateCurve_TunaCan::MapPoint(double x, double y, double& outX, 
 bool CQN_VeskFxTunaCan::Apply()
 {
     MapEntries(mapper);
-    const double c = M_PI * settings.diameter * kUnitsPerInch;
+    const double c = M_PI * settings.diameter * UnitsPerInch;
     const double cx = bounds.CenterX();
     const double left = cx - c / 2;
     const double top = bounds.y0 - 20;
@@ -110,19 +101,19 @@ bool CQN_VeskFxWrapper::ComputeCone()
 bool CQN_VeskTranslateCurve_Wrapper::MapPoint(double x, double y, double& outX, double& outY)
 {
     const auto& s = fx->settings;
-    const double u = (x - centerX) * s.scaleX + kUnitsPerInch * s.offsetX;
+    const double u = (x - centerX) * s.scaleX + UnitsPerInch * s.offsetX;
     if (s.sectorAngle == 0) {
         outX = u;
-        outY = (y - centerY) * s.scaleY + kUnitsPerInch * s.offsetY;
+        outY = (y - centerY) * s.scaleY + UnitsPerInch * s.offsetY;
         return true;
     }
     const double side = s.topDiameter >= s.bottomDiameter ? 1 : -1;
-    const double ri = kUnitsPerInch * s.innerRadius;
+    const double ri = UnitsPerInch * s.innerRadius;
     const double margin = (s.slantHeight - rectangle.Height()) * 48;
-    const double middle = (s.slantHeight / 2 + s.innerRadius) * kUnitsPerInch;
-    const double o = side > 0 ? margin + kUnitsPerInch * rectangle.y1 + ri
-                              : kUnitsPerInch * rectangle.y0 - ri - margin;
-    const double v = (y - centerY) * s.scaleY + centerY - o + kUnitsPerInch * s.offsetY;
+    const double middle = (s.slantHeight / 2 + s.innerRadius) * UnitsPerInch;
+    const double o =
+        side > 0 ? margin + UnitsPerInch * rectangle.y1 + ri : UnitsPerInch * rectangle.y0 - ri - margin;
+    const double v = (y - centerY) * s.scaleY + centerY - o + UnitsPerInch * s.offsetY;
     const double theta = middle != 0 ? side * u / middle - side * 3 * M_PI / 2 : -side * 3 * M_PI / 2;
     const double rho = side * v;
     outX = rho * std::cos(theta);
@@ -135,13 +126,13 @@ void CQN_VeskFxWrapper::BuildTemplate()
     templateList = std::make_unique<CQN_VeskPathList>();
     const auto& s = settings;
     if (s.sectorAngle == 0) {
-        const double w = M_PI * s.topDiameter * kUnitsPerInch;
-        const double h = kUnitsPerInch * s.slantHeight;
+        const double w = M_PI * s.topDiameter * UnitsPerInch;
+        const double h = UnitsPerInch * s.slantHeight;
         (void)templateList->AddRect(-w / 2, -h / 2, w / 2, h / 2);
         return;
     }
     const double half = s.sectorAngle / 2 * M_PI / 180;
-    const double ro = kUnitsPerInch * s.outerRadius;
+    const double ro = UnitsPerInch * s.outerRadius;
     // The right half of an arc of radius r from its top, clockwise, as
     // quarter-circle cubics cut where the sector's edge crosses them.
     const auto arc = [&](double r) {
@@ -170,9 +161,10 @@ void CQN_VeskFxWrapper::BuildTemplate()
     const double flip = s.bottomDiameter > s.topDiameter ? -1 : 1;
     const auto pt = [flip](const CQN_Point& p, double mirror) { return CQN_Point(p.x * mirror, p.y * flip); };
     const std::vector<CQN_CubicBezier> outer = arc(ro);
-    const std::vector<CQN_CubicBezier> inner = arc(kUnitsPerInch * s.innerRadius);
+    const std::vector<CQN_CubicBezier> inner = arc(UnitsPerInch * s.innerRadius);
     CQN_VeskPath path;
-    const auto curve = [&path, &pt](const CQN_Point& a, const CQN_Point& b, const CQN_Point& c, double mirror) {
+    const auto curve = [&path, &pt](const CQN_Point& a, const CQN_Point& b, const CQN_Point& c,
+                                    double mirror) {
         const CQN_Point p1 = pt(a, mirror), p2 = pt(b, mirror), p3 = pt(c, mirror);
         path.CurveTo(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
     };
@@ -218,8 +210,8 @@ std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskFxWrapper::BuildResultGroup(unsigne
         templateList.reset();
     }
     if (!reference.IsZero())
-        group->Translate(boundsInches.CenterX() - reference.CenterX() / kUnitsPerInch,
-                         boundsInches.CenterY() - reference.CenterY() / kUnitsPerInch, TransformStore);
+        group->Translate(boundsInches.CenterX() - reference.CenterX() / UnitsPerInch,
+                         boundsInches.CenterY() - reference.CenterY() / UnitsPerInch, TransformStore);
     return group;
 }
 

@@ -67,6 +67,88 @@ TEST(BarrelDistortion, CommitGathersTheSourcesInDrawingOrderAndRecentres)
     EXPECT_NEAR(b.CenterY(), 25, 1e-6);
 }
 
+// The effects that gather their results into one new group take the sources
+// out; barrel distortion and the cone wrapper take out the containers this
+// leaves empty, up the tree, while the arch leaves them in place.
+TEST(GatheringEffects, EmptiedContainersGoUpTheTreeOrStay)
+{
+    enum Kind { Barrel, Wrapper, Arch };
+    for (const Kind kind : {Barrel, Wrapper, Arch}) {
+        EffectScene scene;
+        // A layer of three groups of one selected shape each, and a group
+        // with one selected and one unselected shape; then a group inside a
+        // group around one selected shape.
+        auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+        std::vector<CQN_VeskObject*> selected;
+        for (int i = 0; i < 3; ++i) {
+            auto g = std::make_unique<CQN_VeskObjectGroup>();
+            auto s = RectShape(100.0 * i, 0, 100.0 * i + 50, 50);
+            selected.push_back(s.get());
+            g->AddChild(std::move(s));
+            layer->AddChild(std::move(g));
+        }
+        auto mixed = std::make_unique<CQN_VeskObjectGroup>();
+        CQN_VeskObject* mixedRaw = mixed.get();
+        auto picked = RectShape(0, 100, 50, 150);
+        selected.push_back(picked.get());
+        mixed->AddChild(std::move(picked));
+        auto kept = RectShape(100, 100, 150, 150);
+        CQN_VeskObject* keptRaw = kept.get();
+        mixed->AddChild(std::move(kept));
+        layer->AddChild(std::move(mixed));
+        CQN_VeskObject* layerRaw = scene.Add(std::move(layer), false);
+        auto outer = std::make_unique<CQN_VeskObjectGroup>();
+        auto inner = std::make_unique<CQN_VeskObjectGroup>();
+        auto deep = RectShape(200, 100, 250, 150);
+        selected.push_back(deep.get());
+        inner->AddChild(std::move(deep));
+        outer->AddChild(std::move(inner));
+        scene.Add(std::move(outer), false);
+        for (CQN_VeskObject* o : selected)
+            scene.selection.Add(o);
+
+        std::unique_ptr<CQN_VeskFx> fx;
+        if (kind == Barrel)
+            fx = std::make_unique<CQN_VeskFxBarrelDistortion>();
+        else if (kind == Wrapper)
+            fx = std::make_unique<CQN_VeskFxWrapper>();
+        else
+            fx = std::make_unique<CQN_VeskFxArch>();
+        ASSERT_TRUE(Applied(*fx, scene));
+        ASSERT_TRUE(fx->CommitToObjects(nullptr));
+
+        const CQN_VeskObject* made = scene.root.GetChild(int(scene.root.GetChildCount()) - 1);
+        EXPECT_EQ(made->GetKind(), ObjectKind::Group) << kind;
+        EXPECT_EQ(made->GetChildCount(), kind == Wrapper ? 6u : 5u) << kind; // the wrapper adds its template
+        if (kind == Arch) {
+            // Everything stays but the sources.
+            ASSERT_EQ(scene.root.GetChildCount(), 3u);
+            ASSERT_EQ(layerRaw->GetChildCount(), 4u);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(layerRaw->GetChild(i)->GetChildCount(), 0u);
+            EXPECT_EQ(scene.root.GetChild(1)->GetChildCount(), 1u);
+            EXPECT_EQ(scene.root.GetChild(1)->GetChild(0)->GetChildCount(), 0u);
+        } else {
+            // The layer keeps only the group with the unselected shape; the
+            // nested groups went with their shape.
+            ASSERT_EQ(scene.root.GetChildCount(), 2u) << kind;
+            EXPECT_EQ(scene.root.GetChild(0), layerRaw);
+            ASSERT_EQ(layerRaw->GetChildCount(), 1u) << kind;
+            EXPECT_EQ(layerRaw->GetChild(0), mixedRaw);
+            ASSERT_EQ(mixedRaw->GetChildCount(), 1u);
+            EXPECT_EQ(mixedRaw->GetChild(0), keptRaw);
+            // The boxes up the tree shrink to what is left.
+            for (CQN_VeskObject* o : {mixedRaw, layerRaw}) {
+                const CQN_VeskBounds b = o->GetBounds();
+                EXPECT_NEAR(b.x0, 100, 1e-9);
+                EXPECT_NEAR(b.y0, 100, 1e-9);
+                EXPECT_NEAR(b.x1, 150, 1e-9);
+                EXPECT_NEAR(b.y1, 150, 1e-9);
+            }
+        }
+    }
+}
+
 TEST(Arch, KnownImagesAndNoTearAtTheCentreLine)
 {
     EffectScene scene;

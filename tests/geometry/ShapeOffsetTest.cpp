@@ -44,27 +44,41 @@ void CleanSquare(Shape& out, std::vector<CQN_Point> corners = {{10, 10}, {10, 20
 
 TEST(MakeOffset, SquareGrownAndShrunk)
 {
+    // An L of arms 20 wide in a 40 square: its one inner corner is the only
+    // one where an inset joins the moved sides.
+    const std::vector<CQN_Point> ell{{10, 10}, {10, 50}, {30, 50}, {30, 30}, {50, 30}, {50, 10}};
+    // Where a miter limit cuts a tip off, the cut lies across the diagonal:
+    // with tips 5√2 from the corner and a limit of 6, the cut triangle is
+    // (5√2 - 6)².
+    const double tipCut = std::pow(5 * std::sqrt(2.0) - 6, 2);
     struct Case
     {
         double distance;
         JoinType join;
         double area;
         int corners;
+        double miter = 160;
+        std::vector<CQN_Point> outline = {{10, 10}, {10, 20}, {20, 20}, {20, 10}};
+        double tolerance = 0.05; // the cut's ends snap to the engine's grid
     };
-    for (const auto& [distance, join, area, corners] : std::initializer_list<Case>{
+    for (const auto& [distance, join, area, corners, miter, outline, tolerance] : std::initializer_list<Case>{
              {1, JoinType::Pointed, 144, 12}, // tip plus the moved sides' two ends, collinear
              {1, JoinType::Straight, 142, 8},
              {-1, JoinType::Pointed, 64, 4},
              {-1, JoinType::Round, 64, 4},
              {0.25, JoinType::Round, 100 + 4 * 10 * 0.25 + 4 * 0.25 * 0.25 / 2, 8}, // w < 0.5: straight cuts
+             {5, JoinType::Pointed, 400 - 4 * tipCut, 16, 6, {{10, 10}, {10, 20}, {20, 20}, {20, 10}}, 0.2},
+             {-5, JoinType::Pointed, 500, 8, 160, ell},
+             // The inset's inner corner points into the notch: its cut adds the triangle.
+             {-5, JoinType::Pointed, 500 + tipCut, 9, 6, ell, 0.2},
          }) {
         Shape square;
-        CleanSquare(square);
+        CleanSquare(square, outline);
         Shape raw;
-        ASSERT_EQ(raw.MakeOffset(&square, distance, static_cast<int>(join), 160.0), 0);
+        ASSERT_EQ(raw.MakeOffset(&square, distance, static_cast<int>(join), miter), 0);
         Shape clean;
         ASSERT_EQ(clean.ConvertToShape(&raw, 2), 0);
-        EXPECT_NEAR(FilledArea(clean), area, 0.05) << distance << " join " << static_cast<int>(join);
+        EXPECT_NEAR(FilledArea(clean), area, tolerance) << distance << " join " << static_cast<int>(join);
         EXPECT_EQ(UsedPoints(clean), corners) << distance << " join " << static_cast<int>(join);
     }
 }
@@ -99,8 +113,8 @@ TEST(MakeOffset, SpikeGetsAFlatCapAndZeroCopies)
     for (const auto& [x, y] : std::initializer_list<std::pair<double, double>>{
              {0, 0}, {0, 10}, {10, 10}, {10, 5}, {30, 5}, {10, 0}})
         spike.AddPoint(x, y);
-    for (const auto& [a, b] : std::initializer_list<std::pair<int, int>>{
-             {0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 3}, {3, 5}, {5, 0}})
+    for (const auto& [a, b] :
+         std::initializer_list<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 3}, {3, 5}, {5, 0}})
         spike.AddEdge(a, b);
     spike.isPolygon = 1;
     Shape raw;
@@ -139,8 +153,9 @@ TEST(ConvertToPath, CleanSquareIsOneClosedContour)
     std::vector<PathDescrKind> kinds;
     for (const auto& c : path.Commands())
         kinds.push_back(c->Kind());
-    EXPECT_EQ(kinds, (std::vector<PathDescrKind>{PathDescrKind::MoveTo, PathDescrKind::LineTo, PathDescrKind::LineTo,
-                                                  PathDescrKind::LineTo, PathDescrKind::Close}));
+    EXPECT_EQ(kinds,
+              (std::vector<PathDescrKind>{PathDescrKind::MoveTo, PathDescrKind::LineTo, PathDescrKind::LineTo,
+                                          PathDescrKind::LineTo, PathDescrKind::Close}));
     // Too small a shape leaves the path as it was.
     Shape tiny;
     tiny.AddPoint(0, 0);

@@ -107,11 +107,13 @@ void Shape::AddOutsetJoin(Shape& source, int i, int p, int s, double w, int join
             if (l < t) {
                 const double udb = u.x * db.x + u.y * db.y;
                 const double h = udb != 0 ? (t - l) * unb / udb : 0;
+                // q2 lies on the moved copy of p, q1 on that of i: the cut
+                // runs from A's side to B's, so that it does not cross itself.
                 const int q1 = add(sp.x - l * u.x - h * u.y, sp.y - l * u.y + h * u.x);
                 const int q2 = add(sp.x - l * u.x + h * u.y, sp.y - l * u.y - h * u.x);
-                AddJoinEdge(a, q1, joinBack_);
-                AddJoinEdge(q1, q2, joinBack_);
-                AddJoinEdge(q2, b, joinBack_);
+                AddJoinEdge(a, q2, joinBack_);
+                AddJoinEdge(q2, q1, joinBack_);
+                AddJoinEdge(q1, b, joinBack_);
             } else {
                 const int tip = add(sp.x - t * u.x, sp.y - t * u.y);
                 AddJoinEdge(a, tip, joinBack_);
@@ -163,11 +165,12 @@ void Shape::AddInsetJoin(Shape& source, int i, int p, int s, double w, int join,
             if (l < t) {
                 const double udb = u.x * db.x + u.y * db.y;
                 const double h = udb != 0 ? (t - l) * unb / udb : 0;
+                // q1 lies on the moved copy of i, q2 on that of p.
                 const int q1 = add(sp.x + l * u.x + h * u.y, sp.y + l * u.y - h * u.x);
                 const int q2 = add(sp.x + l * u.x - h * u.y, sp.y + l * u.y + h * u.x);
-                AddJoinEdge(b, q2, joinBack_);
-                AddJoinEdge(q2, q1, joinBack_);
-                AddJoinEdge(q1, a, joinBack_);
+                AddJoinEdge(b, q1, joinBack_);
+                AddJoinEdge(q1, q2, joinBack_);
+                AddJoinEdge(q2, a, joinBack_);
             } else {
                 const int tip = add(sp.x + t * u.x, sp.y + t * u.y);
                 AddJoinEdge(b, tip, joinBack_);
