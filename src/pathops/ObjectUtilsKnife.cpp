@@ -248,6 +248,21 @@ bool CQN_VeskPathSplitter::SplitMarkedPath(const CQN_VeskPath& marked)
     return true;
 }
 
+CQN_VeskObject* ReplaceGroupWithLayer(CQN_VeskObject& group)
+{
+    CQN_VeskObject* parent = group.GetParent();
+    if (!parent || parent->IndexOfChild(&group) < 0)
+        return nullptr;
+    auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
+    group.CopyAttributesTo(*folder, AttrNames | AttrLayer);
+    for (auto& child : group.RemoveAllChildren(false))
+        folder->AddChild(std::move(child));
+    CQN_VeskObject* placed = folder.get();
+    std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(&group, std::move(folder));
+    parent->ApplyIdentity(0);
+    return placed;
+}
+
 int CQN_VeskObjectUtilsKnife::KnifeCut(const CQN_Point& pInches, const CQN_Point& qInches)
 {
     totalCuts_ = 0;
@@ -282,16 +297,9 @@ int CQN_VeskObjectUtilsKnife::KnifeCutObject(CQN_VeskObject* object, const CQN_P
         int sum = 0;
         for (CQN_VeskObject* c : children)
             sum += KnifeCutObject(c, p, q, false);
-        CQN_VeskObject* parent = object->GetParent();
-        if (object->GetKind() == ObjectKind::Group && sum > 0 && parent &&
-            parent->IndexOfChild(object) >= 0) {
-            auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
-            object->CopyAttributesTo(*folder, AttrNames | AttrLayer);
-            for (auto& child : object->RemoveAllChildren(false))
-                folder->AddChild(std::move(child));
+        if (object->GetKind() == ObjectKind::Group && sum > 0) {
             ForgetObject(object);
-            std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(folder));
-            parent->ApplyIdentity(0);
+            (void)ReplaceGroupWithLayer(*object);
         }
         return sum;
     }

@@ -37,6 +37,12 @@ public:
     std::unique_ptr<CQN_VeskObjectShape> sideB;
 };
 
+/// Puts a layer in the place of a group whose members were cut: it takes the
+/// group's names and layer settings and its members, the parent is
+/// refreshed and the group is deleted. Answers the layer, or null (nothing
+/// changed) when the group is not in a parent.
+CQN_VeskObject* ReplaceGroupWithLayer(CQN_VeskObject& group);
+
 class CQN_VeskObjectUtilsKnife : public CQN_VeskObjectUtilsBase
 {
 public:
