@@ -185,16 +185,41 @@ void CQN_VeskObjectUtilsBase::BakeTopLevelTransforms(const std::vector<CQN_VeskO
         top->ResetTransform(TransformBake);
 }
 
+namespace {
+
+/// Lists the empty objects at and under `object` for removal: an empty
+/// object goes whole, with its children; in one that is not, its empty
+/// children go. True when the object itself goes.
+bool ListEmptyObjects(CQN_VeskObject& object, CQN_VeskPendingSwaps& removals)
+{
+    // NaN compares unequal to 0, so a NaN box counts as not empty.
+    if (IsEmptyRect(object.GetVisualBounds())) {
+        if (!object.GetParent())
+            return false;
+        removals.Remove(&object);
+        return true;
+    }
+    for (CQN_VeskObject* c : ChildPointers(object))
+        (void)ListEmptyObjects(*c, removals);
+    return false;
+}
+
+} // namespace
+
 bool CQN_VeskObjectUtilsBase::RemoveEmptyObjects(CQN_VeskObject* object)
 {
-    if (!object)
-        return false;
-    for (CQN_VeskObject* c : ChildPointers(*object))
-        RemoveEmptyObjects(c);
-    // NaN compares unequal to 0, so a NaN box counts as not empty.
-    if (!IsEmptyRect(object->GetVisualBounds()))
-        return false;
-    return DeleteFromParent(object);
+    return object && RemoveEmptyObjects(std::vector<CQN_VeskObject*>{object}).front();
+}
+
+std::vector<bool> CQN_VeskObjectUtilsBase::RemoveEmptyObjects(const std::vector<CQN_VeskObject*>& objects)
+{
+    std::vector<bool> gone(objects.size(), false);
+    CQN_VeskPendingSwaps removals;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (objects[i])
+            gone[i] = ListEmptyObjects(*objects[i], removals);
+    removals.ApplyAll();
+    return gone;
 }
 
 bool CQN_VeskObjectUtilsBase::RemoveEmptyTexts(CQN_VeskObject* object)

@@ -108,6 +108,10 @@ public:
     /// deletes them. True when the object itself went (it is then deleted:
     /// the caller must not use it again).
     static bool RemoveEmptyObjects(CQN_VeskObject* object);
+    /// The same for many objects; the objects leave each parent together,
+    /// so the cost follows their count. The objects must not lie under one
+    /// another. Answers, per object, whether it went.
+    static std::vector<bool> RemoveEmptyObjects(const std::vector<CQN_VeskObject*>& objects);
     /// Removes and deletes texts without paths or extent, at any depth. True
     /// for every text object, whether it went or not.
     static bool RemoveEmptyTexts(CQN_VeskObject* object);

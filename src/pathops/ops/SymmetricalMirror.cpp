@@ -80,18 +80,48 @@ int CQN_VeskObjectUtilsSymmetricalMirror::Mirror(const CQN_Point& pInches, const
     GetObjectsBounds(live, box);
     splitter_.BuildRegionB(p_, q_, box);
 
-    const std::vector<CQN_VeskObject*> copy = sources;
-    for (CQN_VeskObject* s : copy)
-        if (s && std::find(sources.begin(), sources.end(), s) != sources.end())
-            MirrorObject(s, p_, q_, false);
-    const std::vector<CQN_VeskObject*> results = sources;
-    for (CQN_VeskObject* s : results)
+    // The parents' rectangles are refreshed once, when all is done: mirroring
+    // many objects of one layer costs in step with their count. No source
+    // lies under another, so no held parent is replaced meanwhile.
+    std::vector<std::unique_ptr<CQN_VeskBoundsHold>> holds;
+    CQN_VeskPointerSet<CQN_VeskObject> held(sources.size());
+    sourceAt_.clear();
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (!sources[i])
+            continue;
+        sourceAt_.emplace(sources[i], i);
+        if (CQN_VeskObject* parent = sources[i]->GetParent(); parent && held.Insert(parent))
+            holds.push_back(std::make_unique<CQN_VeskBoundsHold>(*parent));
+    }
+    // An entry replaced by its result names the result from then on; the
+    // results take their places parent by parent once all are made.
+    CQN_VeskPendingSwaps pending;
+    pending_ = &pending;
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (sources[i])
+            MirrorObject(sources[i], p_, q_, false);
+    pending_ = nullptr;
+    pending.ApplyAll();
+    for (CQN_VeskObject* s : sources)
         if (s)
             s->ApplyIdentity(0);
-    for (CQN_VeskObject* s : results)
-        if (s)
-            RemoveEmptyObjects(s);
+    const std::vector<bool> gone = RemoveEmptyObjects(sources);
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (gone[i])
+            sources[i] = nullptr;
+    sourceAt_.clear();
     return totalCuts_;
+}
+
+void CQN_VeskObjectUtilsSymmetricalMirror::RenameSource(const CQN_VeskObject* from, CQN_VeskObject* to)
+{
+    const auto found = sourceAt_.find(from);
+    if (found == sourceAt_.end())
+        return;
+    const std::size_t at = found->second;
+    sourceAt_.erase(found);
+    sources[at] = to;
+    sourceAt_.emplace(to, at);
 }
 
 void CQN_VeskObjectUtilsSymmetricalMirror::AppendMirrored(const CQN_VeskPathList& from,
@@ -121,10 +151,11 @@ int CQN_VeskObjectUtilsSymmetricalMirror::MirrorObject(CQN_VeskObject* object, c
         int sum = 0;
         for (CQN_VeskObject* c : ChildrenOf(*object))
             sum += MirrorObject(c, p, q, testOnly);
+        if (pending_)
+            pending_->Apply(object);
         if (object->GetKind() == ObjectKind::Group && sum > 0 && !testOnly) {
-            const auto entry = std::find(sources.begin(), sources.end(), object);
-            if (CQN_VeskObject* layer = ReplaceGroupWithLayer(*object); layer && entry != sources.end())
-                *entry = layer;
+            if (CQN_VeskObject* layer = ReplaceGroupWithLayer(*object))
+                RenameSource(object, layer);
         }
         return sum;
     }
@@ -141,14 +172,14 @@ int CQN_VeskObjectUtilsSymmetricalMirror::MirrorObject(CQN_VeskObject* object, c
             if (std::unique_ptr<CQN_VeskObject> layer =
                     CQN_VeskObjectUtilsPath::ConvertText(*object, ConvertTextsToLayers)) {
                 CQN_VeskObject* placed = layer.get();
-                const auto entry = std::find(sources.begin(), sources.end(), object);
                 std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(layer));
-                if (entry != sources.end())
-                    *entry = placed;
+                RenameSource(object, placed);
                 old.reset();
                 int sum = 0;
                 for (CQN_VeskObject* c : ChildrenOf(*placed))
                     sum += MirrorObject(c, p, q, false);
+                if (pending_)
+                    pending_->Apply(placed);
                 parent->ApplyIdentity(0);
                 return sum;
             }
@@ -204,7 +235,7 @@ int CQN_VeskObjectUtilsSymmetricalMirror::MirrorObject(CQN_VeskObject* object, c
 
     std::unique_ptr<CQN_VeskObjectShape> line = settings_.addCenterLine ? BuildCenterLine(*result) : nullptr;
     CQN_VeskObject* parent = object->GetParent();
-    if (line && parent && parent->IndexOfChild(object) >= 0) {
+    if (line && parent && (pending_ || parent->IndexOfChild(object) >= 0)) {
         auto group = std::make_unique<CQN_VeskObjectGroup>();
         group->name = object->name;
         object->CopyAttributesTo(*result, 0x113);
@@ -213,10 +244,11 @@ int CQN_VeskObjectUtilsSymmetricalMirror::MirrorObject(CQN_VeskObject* object, c
         line->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0, 1.0));
         group->AddChild(std::move(line));
         CQN_VeskObject* placed = group.get();
-        const auto entry = std::find(sources.begin(), sources.end(), object);
-        std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(group));
-        if (entry != sources.end())
-            *entry = placed;
+        if (pending_)
+            pending_->Add(object, std::move(group));
+        else
+            std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(group));
+        RenameSource(object, placed);
     } else if (!settings_.addCenterLine || !r.IsEmpty()) {
         // Without a centre line through it the object still takes its
         // mirrored paths; one wholly on the other side then stays as it was.
