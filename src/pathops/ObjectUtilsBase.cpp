@@ -410,6 +410,30 @@ void CQN_VeskObjectUtilsBase::DeleteCreatedObjects()
         DeleteFromParent(c);
 }
 
+std::vector<std::unique_ptr<CQN_VeskBoundsHold>>
+HoldSourceParents(const std::vector<CQN_VeskObject*>& sources)
+{
+    CQN_VeskPointerSet<CQN_VeskObject> listed(sources.size());
+    for (CQN_VeskObject* s : sources)
+        (void)listed.Insert(s);
+    auto insideASource = [&](const CQN_VeskObject* o) {
+        for (; o; o = o->GetParent())
+            if (listed.Contains(o))
+                return true;
+        return false;
+    };
+    std::vector<std::unique_ptr<CQN_VeskBoundsHold>> holds;
+    CQN_VeskPointerSet<CQN_VeskObject> held(sources.size());
+    for (CQN_VeskObject* s : sources) {
+        CQN_VeskObject* parent = s ? s->GetParent() : nullptr;
+        if (parent && !held.Contains(parent) && !insideASource(parent)) {
+            (void)held.Insert(parent);
+            holds.push_back(std::make_unique<CQN_VeskBoundsHold>(*parent));
+        }
+    }
+    return holds;
+}
+
 CQN_VeskPendingSwaps::Waiting& CQN_VeskPendingSwaps::Of(CQN_VeskObject* parent)
 {
     auto [at, fresh] = index_.try_emplace(parent, parents_.size());

@@ -80,35 +80,28 @@ int CQN_VeskObjectUtilsSymmetricalMirror::Mirror(const CQN_Point& pInches, const
     GetObjectsBounds(live, box);
     splitter_.BuildRegionB(p_, q_, box);
 
-    // The parents' rectangles are refreshed once, when all is done: mirroring
-    // many objects of one layer costs in step with their count. No source
-    // lies under another, so no held parent is replaced meanwhile.
-    std::vector<std::unique_ptr<CQN_VeskBoundsHold>> holds;
-    CQN_VeskPointerSet<CQN_VeskObject> held(sources.size());
     sourceAt_.clear();
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        if (!sources[i])
-            continue;
-        sourceAt_.emplace(sources[i], i);
-        if (CQN_VeskObject* parent = sources[i]->GetParent(); parent && held.Insert(parent))
-            holds.push_back(std::make_unique<CQN_VeskBoundsHold>(*parent));
-    }
-    // An entry replaced by its result names the result from then on; the
-    // results take their places parent by parent once all are made.
-    CQN_VeskPendingSwaps pending;
-    pending_ = &pending;
     for (std::size_t i = 0; i < sources.size(); ++i)
         if (sources[i])
-            MirrorObject(sources[i], p_, q_, false);
-    pending_ = nullptr;
-    pending.ApplyAll();
-    for (CQN_VeskObject* s : sources)
-        if (s)
-            s->ApplyIdentity(0);
-    const std::vector<bool> gone = RemoveEmptyObjects(sources);
-    for (std::size_t i = 0; i < sources.size(); ++i)
-        if (gone[i])
-            sources[i] = nullptr;
+            sourceAt_.emplace(sources[i], i);
+    {
+        // An entry replaced by its result names the result from then on; the
+        // results take their places parent by parent once all are made.
+        CQN_VeskReplaceBatch batch(sources);
+        batch_ = &batch;
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            if (sources[i])
+                MirrorObject(sources[i], p_, q_, false);
+        batch_ = nullptr;
+        batch.PutInPlace();
+        for (CQN_VeskObject* s : sources)
+            if (s)
+                s->ApplyIdentity(0);
+        const std::vector<bool> gone = RemoveEmptyObjects(sources);
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            if (gone[i])
+                sources[i] = nullptr;
+    }
     sourceAt_.clear();
     return totalCuts_;
 }
@@ -151,10 +144,10 @@ int CQN_VeskObjectUtilsSymmetricalMirror::MirrorObject(CQN_VeskObject* object, c
         int sum = 0;
         for (CQN_VeskObject* c : ChildrenOf(*object))
             sum += MirrorObject(c, p, q, testOnly);
-        if (pending_)
-            pending_->Apply(object);
+        if (batch_)
+            batch_->Settle(object);
         if (object->GetKind() == ObjectKind::Group && sum > 0 && !testOnly) {
-            if (CQN_VeskObject* layer = ReplaceGroupWithLayer(*object))
+            if (CQN_VeskObject* layer = ReplaceGroupWithLayer(*object, batch_))
                 RenameSource(object, layer);
         }
         return sum;
@@ -168,19 +161,24 @@ int CQN_VeskObjectUtilsSymmetricalMirror::MirrorObject(CQN_VeskObject* object, c
                 break;
             }
         CQN_VeskObject* parent = object->GetParent();
-        if (crossed && parent && parent->IndexOfChild(object) >= 0) {
+        if (crossed && parent && (batch_ || parent->IndexOfChild(object) >= 0)) {
             if (std::unique_ptr<CQN_VeskObject> layer =
                     CQN_VeskObjectUtilsPath::ConvertText(*object, ConvertTextsToLayers)) {
                 CQN_VeskObject* placed = layer.get();
-                std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(layer));
                 RenameSource(object, placed);
-                old.reset();
+                if (batch_)
+                    batch_->Replace(object, std::move(layer));
+                else
+                    std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(layer));
                 int sum = 0;
                 for (CQN_VeskObject* c : ChildrenOf(*placed))
                     sum += MirrorObject(c, p, q, false);
-                if (pending_)
-                    pending_->Apply(placed);
-                parent->ApplyIdentity(0);
+                if (batch_) {
+                    batch_->Settle(placed);
+                    batch_->NoteRefresh(parent);
+                } else {
+                    parent->ApplyIdentity(0);
+                }
                 return sum;
             }
         }
@@ -235,7 +233,7 @@ int CQN_VeskObjectUtilsSymmetricalMirror::MirrorObject(CQN_VeskObject* object, c
 
     std::unique_ptr<CQN_VeskObjectShape> line = settings_.addCenterLine ? BuildCenterLine(*result) : nullptr;
     CQN_VeskObject* parent = object->GetParent();
-    if (line && parent && (pending_ || parent->IndexOfChild(object) >= 0)) {
+    if (line && parent && (batch_ || parent->IndexOfChild(object) >= 0)) {
         auto group = std::make_unique<CQN_VeskObjectGroup>();
         group->name = object->name;
         object->CopyAttributesTo(*result, 0x113);
@@ -244,8 +242,8 @@ int CQN_VeskObjectUtilsSymmetricalMirror::MirrorObject(CQN_VeskObject* object, c
         line->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0, 1.0));
         group->AddChild(std::move(line));
         CQN_VeskObject* placed = group.get();
-        if (pending_)
-            pending_->Add(object, std::move(group));
+        if (batch_)
+            batch_->Replace(object, std::move(group));
         else
             std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(group));
         RenameSource(object, placed);

@@ -59,7 +59,7 @@ private:
     void AppendMirrored(const CQN_VeskPathList& from, CQN_VeskPathList& to) const;
 
     CQN_VeskPathSplitter splitter_;
-    CQN_VeskPendingSwaps* pending_ = nullptr; ///< where results wait for their places while mirroring
+    CQN_VeskReplaceBatch* batch_ = nullptr; ///< where results wait for their places while mirroring
     std::unordered_map<const CQN_VeskObject*, std::size_t> sourceAt_; ///< each source's entry while mirroring
     int objectCuts_ = 0;
     int totalCuts_ = 0;
