@@ -358,6 +358,10 @@ int CQN_VeskObjectUtilsKnife::KnifeCutObject(CQN_VeskObject* object, const CQN_P
 {
     if (!object || !object->IsVisible() || object->IsLocked())
         return 0;
+    // In a batch an object already cut stays in its parent until the batch
+    // puts its pieces in place: it is not cut twice.
+    if (batch_ && forgotten_.Contains(object))
+        return 0;
     objectCuts_ = 0;
 
     if (IsGroupLikeKind(object->GetKind())) {
