@@ -185,16 +185,41 @@ void CQN_VeskObjectUtilsBase::BakeTopLevelTransforms(const std::vector<CQN_VeskO
         top->ResetTransform(TransformBake);
 }
 
+namespace {
+
+/// Lists the empty objects at and under `object` for removal: an empty
+/// object goes whole, with its children; in one that is not, its empty
+/// children go. True when the object itself goes.
+bool ListEmptyObjects(CQN_VeskObject& object, CQN_VeskPendingSwaps& removals)
+{
+    // NaN compares unequal to 0, so a NaN box counts as not empty.
+    if (IsEmptyRect(object.GetVisualBounds())) {
+        if (!object.GetParent())
+            return false;
+        removals.Remove(&object);
+        return true;
+    }
+    for (CQN_VeskObject* c : ChildPointers(object))
+        (void)ListEmptyObjects(*c, removals);
+    return false;
+}
+
+} // namespace
+
 bool CQN_VeskObjectUtilsBase::RemoveEmptyObjects(CQN_VeskObject* object)
 {
-    if (!object)
-        return false;
-    for (CQN_VeskObject* c : ChildPointers(*object))
-        RemoveEmptyObjects(c);
-    // NaN compares unequal to 0, so a NaN box counts as not empty.
-    if (!IsEmptyRect(object->GetVisualBounds()))
-        return false;
-    return DeleteFromParent(object);
+    return object && RemoveEmptyObjects(std::vector<CQN_VeskObject*>{object}).front();
+}
+
+std::vector<bool> CQN_VeskObjectUtilsBase::RemoveEmptyObjects(const std::vector<CQN_VeskObject*>& objects)
+{
+    std::vector<bool> gone(objects.size(), false);
+    CQN_VeskPendingSwaps removals;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (objects[i])
+            gone[i] = ListEmptyObjects(*objects[i], removals);
+    removals.ApplyAll();
+    return gone;
 }
 
 bool CQN_VeskObjectUtilsBase::RemoveEmptyTexts(CQN_VeskObject* object)
@@ -383,6 +408,30 @@ void CQN_VeskObjectUtilsBase::DeleteCreatedObjects()
     created.swap(createdObjects);
     for (CQN_VeskObject* c : created)
         DeleteFromParent(c);
+}
+
+std::vector<std::unique_ptr<CQN_VeskBoundsHold>>
+HoldSourceParents(const std::vector<CQN_VeskObject*>& sources)
+{
+    CQN_VeskPointerSet<CQN_VeskObject> listed(sources.size());
+    for (CQN_VeskObject* s : sources)
+        (void)listed.Insert(s);
+    auto insideASource = [&](const CQN_VeskObject* o) {
+        for (; o; o = o->GetParent())
+            if (listed.Contains(o))
+                return true;
+        return false;
+    };
+    std::vector<std::unique_ptr<CQN_VeskBoundsHold>> holds;
+    CQN_VeskPointerSet<CQN_VeskObject> held(sources.size());
+    for (CQN_VeskObject* s : sources) {
+        CQN_VeskObject* parent = s ? s->GetParent() : nullptr;
+        if (parent && !held.Contains(parent) && !insideASource(parent)) {
+            (void)held.Insert(parent);
+            holds.push_back(std::make_unique<CQN_VeskBoundsHold>(*parent));
+        }
+    }
+    return holds;
 }
 
 CQN_VeskPendingSwaps::Waiting& CQN_VeskPendingSwaps::Of(CQN_VeskObject* parent)

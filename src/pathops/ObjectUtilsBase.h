@@ -108,6 +108,10 @@ public:
     /// deletes them. True when the object itself went (it is then deleted:
     /// the caller must not use it again).
     static bool RemoveEmptyObjects(CQN_VeskObject* object);
+    /// The same for many objects; the objects leave each parent together,
+    /// so the cost follows their count. The objects must not lie under one
+    /// another. Answers, per object, whether it went.
+    static std::vector<bool> RemoveEmptyObjects(const std::vector<CQN_VeskObject*>& objects);
     /// Removes and deletes texts without paths or extent, at any depth. True
     /// for every text object, whether it went or not.
     static bool RemoveEmptyTexts(CQN_VeskObject* object);
@@ -186,6 +190,12 @@ private:
     std::unordered_map<const CQN_VeskObject*, std::size_t> index_; ///< parent → place in `parents_`
 };
 
+/// Holds back the rectangles' refresh of the sources' parents (see
+/// `CQN_VeskBoundsHold`) while an operation replaces many of them; each
+/// parent is refreshed once when its hold ends. Parents that lie inside a
+/// source are not held: they may be replaced themselves.
+std::vector<std::unique_ptr<CQN_VeskBoundsHold>>
+HoldSourceParents(const std::vector<CQN_VeskObject*>& sources);
 /// Refreshes the boxes of leaves whose paths were edited, then each parent
 /// chain once (not once per leaf).
 void RefreshLeafBounds(const std::vector<CQN_VeskObject*>& leaves);

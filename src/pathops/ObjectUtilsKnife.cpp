@@ -248,6 +248,82 @@ bool CQN_VeskPathSplitter::SplitMarkedPath(const CQN_VeskPath& marked)
     return true;
 }
 
+CQN_VeskReplaceBatch::CQN_VeskReplaceBatch(const std::vector<CQN_VeskObject*>& sources)
+    : holds_(HoldSourceParents(sources))
+{
+}
+
+CQN_VeskReplaceBatch::~CQN_VeskReplaceBatch()
+{
+    Finish();
+}
+
+void CQN_VeskReplaceBatch::Replace(CQN_VeskObject* old, std::unique_ptr<CQN_VeskObject> replacement)
+{
+    pending_.Add(old, std::move(replacement));
+}
+
+void CQN_VeskReplaceBatch::NoteRefresh(CQN_VeskObject* parent)
+{
+    if (parent && noted_.insert(parent).second)
+        refresh_.push_back(parent);
+}
+
+void CQN_VeskReplaceBatch::Settle(CQN_VeskObject* container)
+{
+    pending_.Apply(container);
+    if (noted_.erase(container) > 0) {
+        std::erase(refresh_, container);
+        container->ApplyIdentity(0);
+    }
+}
+
+void CQN_VeskReplaceBatch::PutInPlace()
+{
+    pending_.ApplyAll();
+    for (CQN_VeskObject* parent : refresh_)
+        parent->ApplyIdentity(0);
+    refresh_.clear();
+    noted_.clear();
+}
+
+void CQN_VeskReplaceBatch::Finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    PutInPlace();
+    holds_.clear();
+}
+
+CQN_VeskObject* ReplaceGroupWithLayer(CQN_VeskObject& group, CQN_VeskReplaceBatch* batch)
+{
+    CQN_VeskObject* parent = group.GetParent();
+    if (!parent || (!batch && parent->IndexOfChild(&group) < 0))
+        return nullptr;
+    auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
+    group.CopyAttributesTo(*folder, AttrNames | AttrLayer);
+    for (auto& child : group.RemoveAllChildren(false))
+        folder->AddChild(std::move(child));
+    CQN_VeskObject* placed = folder.get();
+    if (batch) {
+        batch->Replace(&group, std::move(folder));
+        batch->NoteRefresh(parent);
+        return placed;
+    }
+    std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(&group, std::move(folder));
+    parent->ApplyIdentity(0);
+    return placed;
+}
+
+void CQN_VeskObjectUtilsKnife::Forget(CQN_VeskObject* object)
+{
+    if (batch_)
+        (void)forgotten_.Insert(object);
+    else
+        ForgetObject(object);
+}
+
 int CQN_VeskObjectUtilsKnife::KnifeCut(const CQN_Point& pInches, const CQN_Point& qInches)
 {
     totalCuts_ = 0;
@@ -261,10 +337,19 @@ int CQN_VeskObjectUtilsKnife::KnifeCut(const CQN_Point& pInches, const CQN_Point
     CQN_Point q{qInches.x * UnitsPerInch, qInches.y * UnitsPerInch};
     splitter_.BuildRegionB(p, q, box);
 
-    const std::vector<CQN_VeskObject*> copy = sources;
-    for (CQN_VeskObject* s : copy)
-        if (s && std::find(sources.begin(), sources.end(), s) != sources.end())
-            KnifeCutObject(s, p, q, false);
+    // A source cut away with an earlier one (a member of a cut group) is
+    // passed over.
+    forgotten_ = CQN_VeskPointerSet<CQN_VeskObject>(sources.size());
+    {
+        CQN_VeskReplaceBatch batch(sources);
+        batch_ = &batch;
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            if (sources[i] && !forgotten_.Contains(sources[i]))
+                KnifeCutObject(sources[i], p, q, false);
+        batch_ = nullptr;
+        ForgetObjects(forgotten_);
+    }
+    forgotten_ = CQN_VeskPointerSet<CQN_VeskObject>();
     return totalCuts_;
 }
 
@@ -272,6 +357,10 @@ int CQN_VeskObjectUtilsKnife::KnifeCutObject(CQN_VeskObject* object, const CQN_P
                                              bool testOnly)
 {
     if (!object || !object->IsVisible() || object->IsLocked())
+        return 0;
+    // In a batch an object already cut stays in its parent until the batch
+    // puts its pieces in place: it is not cut twice.
+    if (batch_ && forgotten_.Contains(object))
         return 0;
     objectCuts_ = 0;
 
@@ -282,16 +371,11 @@ int CQN_VeskObjectUtilsKnife::KnifeCutObject(CQN_VeskObject* object, const CQN_P
         int sum = 0;
         for (CQN_VeskObject* c : children)
             sum += KnifeCutObject(c, p, q, false);
-        CQN_VeskObject* parent = object->GetParent();
-        if (object->GetKind() == ObjectKind::Group && sum > 0 && parent &&
-            parent->IndexOfChild(object) >= 0) {
-            auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
-            object->CopyAttributesTo(*folder, AttrNames | AttrLayer);
-            for (auto& child : object->RemoveAllChildren(false))
-                folder->AddChild(std::move(child));
-            ForgetObject(object);
-            std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(folder));
-            parent->ApplyIdentity(0);
+        if (batch_)
+            batch_->Settle(object);
+        if (object->GetKind() == ObjectKind::Group && sum > 0) {
+            Forget(object);
+            (void)ReplaceGroupWithLayer(*object, batch_);
         }
         return sum;
     }
@@ -304,21 +388,28 @@ int CQN_VeskObjectUtilsKnife::KnifeCutObject(CQN_VeskObject* object, const CQN_P
                 break;
             }
         CQN_VeskObject* parent = object->GetParent();
-        if (crossed && parent && parent->IndexOfChild(object) >= 0) {
+        if (crossed && parent && (batch_ || parent->IndexOfChild(object) >= 0)) {
             std::unique_ptr<CQN_VeskObject> layer =
                 CQN_VeskObjectUtilsPath::ConvertText(*object, ConvertTextsToLayers);
             if (layer) {
                 CQN_VeskObject* placed = layer.get();
-                ForgetObject(object);
-                std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(layer));
-                old.reset();
+                Forget(object);
+                if (batch_)
+                    batch_->Replace(object, std::move(layer));
+                else
+                    std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(layer));
                 std::vector<CQN_VeskObject*> shapes;
                 for (const auto& c : placed->Children())
                     shapes.push_back(c.get());
                 int sum = 0;
                 for (CQN_VeskObject* c : shapes)
                     sum += KnifeCutObject(c, p, q, false);
-                parent->ApplyIdentity(0);
+                if (batch_) {
+                    batch_->Settle(placed);
+                    batch_->NoteRefresh(parent);
+                } else {
+                    parent->ApplyIdentity(0);
+                }
                 return sum;
             }
         }
@@ -360,7 +451,10 @@ int CQN_VeskObjectUtilsKnife::KnifeCutObject(CQN_VeskObject* object, const CQN_P
     }
     folder->RecomputeBoundsRecursive(false);
     const int cuts = objectCuts_;
-    if (CQN_VeskObject* parent = object->GetParent(); parent && parent->IndexOfChild(object) >= 0) {
+    if (CQN_VeskObject* parent = object->GetParent(); parent && batch_) {
+        Forget(object);
+        batch_->Replace(object, std::move(folder));
+    } else if (parent && parent->IndexOfChild(object) >= 0) {
         ForgetObject(object);
         std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(folder));
     }

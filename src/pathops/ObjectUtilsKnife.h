@@ -15,6 +15,9 @@
 
 #include "foundation/geometry/Point.h"
 
+#include <unordered_set>
+#include <vector>
+
 /// Cuts marked paths into pieces on two sides of a dividing line. Region B
 /// is a polygon over the side-B half of the work area; a piece goes to side
 /// B when its test point lies inside it. The sides are made on demand.
@@ -37,6 +40,47 @@ public:
     std::unique_ptr<CQN_VeskObjectShape> sideB;
 };
 
+/// A cut over many sources at once, so that its cost follows their count:
+/// the rectangles of the sources' parents are refreshed once, at the end;
+/// results wait for their places and go in parent by parent; a parent whose
+/// groups or texts gave way is refreshed once, when its children are in
+/// place. Only parents outside every source are held, since those inside
+/// may give way themselves.
+class CQN_VeskReplaceBatch
+{
+public:
+    explicit CQN_VeskReplaceBatch(const std::vector<CQN_VeskObject*>& sources);
+    ~CQN_VeskReplaceBatch();
+    CQN_VeskReplaceBatch(const CQN_VeskReplaceBatch&) = delete;
+    CQN_VeskReplaceBatch& operator=(const CQN_VeskReplaceBatch&) = delete;
+
+    /// `old`, which sits in a parent, gives way to `replacement` later.
+    void Replace(CQN_VeskObject* old, std::unique_ptr<CQN_VeskObject> replacement);
+    /// `parent` is refreshed once when its children are in place.
+    void NoteRefresh(CQN_VeskObject* parent);
+    /// Puts in the results waiting among the container's children, and
+    /// refreshes it when that was noted.
+    void Settle(CQN_VeskObject* container);
+    /// Puts in every waiting result and refreshes the noted parents.
+    void PutInPlace();
+    /// `PutInPlace`, and the held parents are refreshed.
+    void Finish();
+
+private:
+    CQN_VeskPendingSwaps pending_;
+    std::vector<std::unique_ptr<CQN_VeskBoundsHold>> holds_;
+    std::vector<CQN_VeskObject*> refresh_;
+    std::unordered_set<const CQN_VeskObject*> noted_;
+    bool finished_ = false;
+};
+
+/// Puts a layer in the place of a group whose members were cut: it takes the
+/// group's names and layer settings and its members, the parent is
+/// refreshed and the group is deleted. Answers the layer, or null (nothing
+/// changed) when the group is not in a parent. In a batch the layer waits
+/// for its place and the batch refreshes the parent.
+CQN_VeskObject* ReplaceGroupWithLayer(CQN_VeskObject& group, CQN_VeskReplaceBatch* batch = nullptr);
+
 class CQN_VeskObjectUtilsKnife : public CQN_VeskObjectUtilsBase
 {
 public:
@@ -51,7 +95,12 @@ public:
     [[nodiscard]] const CQN_VeskPath& GetRegionB() const { return splitter_.regionB; }
 
 private:
+    /// Drops the object from the sources (in a batch, when the batch ends).
+    void Forget(CQN_VeskObject* object);
+
     CQN_VeskPathSplitter splitter_;
     int objectCuts_ = 0;
     int totalCuts_ = 0;
+    CQN_VeskReplaceBatch* batch_ = nullptr;
+    CQN_VeskPointerSet<CQN_VeskObject> forgotten_; ///< sources cut away during a batch
 };

@@ -142,6 +142,8 @@ bool CQN_VeskObjectUtilsPath::ConvertToPaths()
         if (reset.Insert(top ? top : s))
             (top ? top : s)->ResetTransform(TransformMatrixOnly);
     }
+    // Each parent's rectangles are refreshed once, when all is in place.
+    const auto holds = HoldSourceParents(sources);
     CQN_VeskPendingSwaps pending;
     CQN_VeskPointerSet<CQN_VeskObject> swapped(sources.size());
     pending_ = &pending;

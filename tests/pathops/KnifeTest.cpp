@@ -137,4 +137,28 @@ TEST(Knife, GroupsBecomeLayersAndTextsBecomeGlyphShapes)
     EXPECT_EQ(glyphs->GetChild(1)->GetKind(), ObjectKind::Shape);
 }
 
+TEST(Knife, AMemberListedBeforeItsGroupIsCutOnce)
+{
+    // Both the member and its group are listed, the member first: it is cut
+    // once, its two sides stand in a layer in its place, and the group,
+    // whose other member the line misses, stays a group.
+    PageFixture page;
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    group->AddChild(RectShape(0, 0, 96, 96));
+    group->AddChild(RectShape(200, 200, 296, 296));
+    CQN_VeskObject* member = group->GetChild(0);
+    CQN_VeskObject* g = page.Add(std::move(group));
+    CQN_VeskObjectUtilsKnife knife;
+    knife.AddObject(member);
+    knife.AddObject(g);
+    EXPECT_EQ(knife.KnifeCut({-0.5, 0.5}, {1.5, 0.5}), 1);
+    ASSERT_EQ(page.layer->GetChildCount(), 1u);
+    CQN_VeskObject* kept = page.layer->GetChild(0);
+    EXPECT_EQ(kept->GetKind(), ObjectKind::Group);
+    ASSERT_EQ(kept->GetChildCount(), 2u);
+    EXPECT_EQ(kept->GetChild(0)->GetKind(), ObjectKind::Layer);
+    EXPECT_EQ(kept->GetChild(0)->GetChildCount(), 2u);
+    EXPECT_EQ(kept->GetChild(1)->GetKind(), ObjectKind::Shape);
+}
+
 } // namespace

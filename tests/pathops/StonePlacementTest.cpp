@@ -120,7 +120,8 @@ TEST(StonePlacement, TheSearchClosesAPathWithinTheTolerance)
 
 TEST(StonePlacement, CornersSplitPathsOnlyWhenTheyTurn)
 {
-    auto square = std::vector<CQN_Point>{{0, 0}, {100, 0}, {200, 0}, {200, 100}, {200, 200}, {0, 200}, {0, 0}};
+    auto square =
+        std::vector<CQN_Point>{{0, 0}, {100, 0}, {200, 0}, {200, 100}, {200, 200}, {0, 200}, {0, 0}};
     const auto pieces = SplitPathAtCorners(square, true);
     ASSERT_EQ(pieces.size(), 4u) << "one piece per side";
     EXPECT_EQ(pieces[0].front().x, 0);
@@ -285,7 +286,8 @@ TEST(StonePlacement, AStraightRowSearchesAsAWalkedOneWould)
         PlaceStonesOnShape(*bent, *twoSegments, params);
         ASSERT_EQ(plain->OutlineStones().size(), bent->OutlineStones().size()) << length;
         for (std::size_t i = 0; i < plain->OutlineStones().size(); ++i)
-            EXPECT_NEAR(plain->OutlineStones()[i].CentreX(), bent->OutlineStones()[i].CentreX(), 1e-6) << length;
+            EXPECT_NEAR(plain->OutlineStones()[i].CentreX(), bent->OutlineStones()[i].CentreX(), 1e-6)
+                << length;
     }
 }
 
@@ -295,32 +297,80 @@ TEST(StonePlacement, ScatterByCountLaysTwoStonesFewerOnEachRing)
     // A 1-inch circle about the area's centre, and a square whose rings are
     // split at their corners and refitted piece by piece.
     for (const int seed : {1, 2}) {
-    RhinestoneSettings settings;
-    settings.outline = false;
-    settings.fill = true;
-    settings.fillPattern = 7;
-    settings.scatterMode = 1;
-    settings.seedKind = seed;
-    settings.fillCorners = seed == 2;
-    settings.scatterSize = 1.0;
-    CQN_VeskObjectShape area;
-    area.GetPathList().AddRect(0, 0, 192, 192);
-    area.UpdateVisualBounds();
-    CQN_VeskObjectRhinestone layout;
-    ASSERT_TRUE(layout.AttachToSource(area, settings));
-    // Rings by their distance from the centre, counted.
-    std::map<long, int> rings;
-    for (const RhinestoneStone& s : layout.FillStones())
-        ++rings[std::lround((seed == 1 ? std::hypot(s.CentreX() - 96, s.CentreY() - 96)
-                                       : std::max(std::fabs(s.CentreX() - 96), std::fabs(s.CentreY() - 96))) / 4)];
-    ASSERT_GE(rings.size(), 3u);
-    std::vector<int> counts;
-    for (const auto& [distance, count] : rings)
-        counts.push_back(count);
-    for (std::size_t i = 1; i < counts.size(); ++i)
-        EXPECT_EQ(counts[i], counts[0] - 2 * static_cast<int>(i)) << "seed " << seed << " ring " << i;
+        RhinestoneSettings settings;
+        settings.outline = false;
+        settings.fill = true;
+        settings.fillPattern = 7;
+        settings.scatterMode = 1;
+        settings.seedKind = seed;
+        settings.fillCorners = seed == 2;
+        settings.scatterSize = 1.0;
+        CQN_VeskObjectShape area;
+        area.GetPathList().AddRect(0, 0, 192, 192);
+        area.UpdateVisualBounds();
+        CQN_VeskObjectRhinestone layout;
+        ASSERT_TRUE(layout.AttachToSource(area, settings));
+        // Rings by their distance from the centre, counted.
+        std::map<long, int> rings;
+        for (const RhinestoneStone& s : layout.FillStones())
+            ++rings[std::lround((seed == 1
+                                     ? std::hypot(s.CentreX() - 96, s.CentreY() - 96)
+                                     : std::max(std::fabs(s.CentreX() - 96), std::fabs(s.CentreY() - 96))) /
+                                4)];
+        ASSERT_GE(rings.size(), 3u);
+        std::vector<int> counts;
+        for (const auto& [distance, count] : rings)
+            counts.push_back(count);
+        for (std::size_t i = 1; i < counts.size(); ++i)
+            EXPECT_EQ(counts[i], counts[0] - 2 * static_cast<int>(i)) << "seed " << seed << " ring " << i;
     }
     RhinestonePlacement() = {};
     DerivedBuilders().rhinestones = {};
     BreakApartStoneSplitter() = {};
+}
+
+TEST(StonePlacement, ARefusedStoneMovesOnAlongThePathPastACorner)
+{
+    // An L whose first leg ends within reach of a stone already laid: the
+    // refused candidates run past the corner and go on up the second leg,
+    // never to a point off the path.
+    const StonePolyline corner{{0, 0}, {30, 0}, {30, 100}};
+    auto onPath = [](const RhinestoneStone& s) {
+        const double x = s.CentreX(), y = s.CentreY();
+        return (std::fabs(y) < 1e-9 && x >= -1e-9 && x <= 30 + 1e-9) ||
+               (std::fabs(x - 30) < 1e-9 && y >= -1e-9 && y <= 100 + 1e-9);
+    };
+    struct Case
+    {
+        const char* name;
+        unsigned list;
+        CQN_Point blocker;
+    };
+    for (const Case& c :
+         {Case{"outline walk", StoneOutline, {25, 8}}, Case{"exact count", StoneFill, {25, 10}}}) {
+        auto layout = Layout();
+        ASSERT_TRUE(layout->AddStone(c.list, c.blocker.x, c.blocker.y));
+        RhinestoneStoneList stones;
+        StonePlacementParams params;
+        params.listFlags = static_cast<std::int32_t>(c.list);
+        if (c.list == StoneOutline) {
+            auto shape = std::make_unique<CQN_VeskObjectShape>();
+            shape->GetPathList().MoveTo(0, 0);
+            shape->GetPathList().LineTo(30, 0);
+            shape->GetPathList().LineTo(30, 100);
+            shape->GetPathList().EndPath();
+            PlaceStonesOnShape(*layout, *shape, params);
+            stones.assign(layout->OutlineStones().begin() + 1, layout->OutlineStones().end());
+        } else {
+            params.stoneSize = 3.2;
+            params.spacing = 2.0;
+            (void)PlaceExactCount(*layout, corner, params, 4, stones);
+        }
+        ASSERT_GE(stones.size(), 2u) << c.name;
+        EXPECT_NEAR(stones[0].CentreX(), 0, 1e-9) << c.name;
+        EXPECT_NEAR(stones[1].CentreX(), 30, 1e-9)
+            << c.name << ": the stone after the first is on the second leg";
+        for (const RhinestoneStone& s : stones)
+            EXPECT_TRUE(onPath(s)) << c.name << ": stone at " << s.CentreX() << ", " << s.CentreY();
+    }
 }

@@ -4,6 +4,8 @@
 
 #include "pathops/PathOpsFixtures.h"
 
+#include "model/group/ObjectGroup.h"
+#include "model/object/ObjectTypes.h"
 #include "pathops/ops/SymmetricalMirror.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,63 @@ TEST(SymmetricalMirror, TheCentreLineJoinsTheMirroredShapeInAGroupNamedLikeIt)
     EXPECT_NEAR(b.x0, 72, 1e-6);
     EXPECT_NEAR(b.x1, 72, 1e-6);
     EXPECT_NEAR(b.y1 - b.y0, 96, 1e-6);
+}
+
+TEST(SymmetricalMirror, TheCentreLineRunsOnlyInsideTheShape)
+{
+    // A square with a notch from its top down to (72, 48): the axis through
+    // the notch's tip is inside the shape only from there to the bottom.
+    PageFixture page;
+    auto notched = std::make_unique<CQN_VeskObjectShape>();
+    auto path = std::make_unique<CQN_VeskPath>();
+    path->MoveTo(24, 0);
+    path->LineTo(72, 48);
+    path->LineTo(120, 0);
+    path->LineTo(120, 96);
+    path->LineTo(24, 96);
+    path->closed = true;
+    notched->GetPathList().AddPath(std::move(path));
+    notched->UpdateVisualBounds();
+    CQN_VeskObject* shape = page.Add(std::move(notched));
+    MirrorAt(shape, 0.75, MirrorMode::LeftToRight, true);
+    ASSERT_EQ(page.layer->Children().size(), 1u);
+    CQN_VeskObject& group = *page.layer->Children()[0];
+    ASSERT_EQ(group.Children().size(), 2u);
+    const CQN_VeskBounds b = group.Children()[1]->GetPathList().GetBounds();
+    EXPECT_NEAR(b.x0, 72, 1e-6);
+    EXPECT_NEAR(b.y0, 48, 0.5) << "the line starts at the notch's tip";
+    EXPECT_NEAR(b.y1, 96, 0.5);
+}
+
+TEST(SymmetricalMirror, ACrossedGroupBecomesALayerInItsPlaceAndItsMembersAreMirroredOnce)
+{
+    for (const bool centreLine : {false, true}) {
+        PageFixture page;
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        group->name = CQN_WideString("Pair");
+        group->AddChild(RectShape(0, 0, 96, 96));
+        group->AddChild(RectShape(0, 120, 48, 168));
+        CQN_VeskObject* g = page.Add(std::move(group));
+        EXPECT_EQ(MirrorAt(g, 0.75, MirrorMode::LeftToRight, centreLine), 1) << centreLine;
+        ASSERT_EQ(page.layer->Children().size(), 1u);
+        CQN_VeskObject& layer = *page.layer->Children()[0];
+        EXPECT_EQ(layer.GetKind(), ObjectKind::Layer) << centreLine;
+        EXPECT_EQ(layer.name, CQN_WideString("Pair"));
+        ASSERT_EQ(layer.Children().size(), 2u);
+        CQN_VeskObject* crossed = layer.Children()[0].get();
+        if (centreLine) {
+            ASSERT_EQ(crossed->Children().size(), 2u) << "the mirrored member and its centre line, once";
+            EXPECT_EQ(crossed->Children()[1]->name, CQN_WideString("center"));
+            EXPECT_TRUE(crossed->Children()[0]->Children().empty());
+            crossed = crossed->Children()[0].get();
+        }
+        EXPECT_NEAR(crossed->GetPathList().GetBounds().x1, 144, 1e-6) << centreLine;
+        // The other member lies wholly on the kept side, away from the axis:
+        // no centre line runs through it, and it still gains its mirror image.
+        CQN_VeskObject& apart = *layer.Children()[1];
+        EXPECT_EQ(apart.GetPathList().GetCount(), 2u) << centreLine;
+        EXPECT_NEAR(apart.GetPathList().GetBounds().x1, 144, 1e-6) << centreLine;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectShape.h"
 #include "model/object/ObjectTypes.h"
+#include "model/weed/ObjectWeedBox.h"
 
 #include "foundation/color/Color.h"
 
@@ -48,11 +49,23 @@ int CQN_VeskObjectUtilsSymmetricalMirror::Mirror(const CQN_Point& pInches, const
             convert.AddObject(s, 0);
     convert.ConvertToPaths();
     // Objects it replaced have left its sources; their replacements are listed apart.
+    // Members converted inside a converted group stay in it and are
+    // mirrored with it, not once more on their own.
     std::vector<CQN_VeskObject*> converted = convert.Sources();
     converted.insert(converted.end(), convert.Created().begin(), convert.Created().end());
-    Reset();
+    CQN_VeskPointerSet<CQN_VeskObject> listed(converted.size());
     for (CQN_VeskObject* s : converted)
         if (s)
+            (void)listed.Insert(s);
+    auto underListed = [&](const CQN_VeskObject* s) {
+        for (const CQN_VeskObject* up = s->GetParent(); up; up = up->GetParent())
+            if (listed.Contains(up))
+                return true;
+        return false;
+    };
+    Reset();
+    for (CQN_VeskObject* s : converted)
+        if (s && !underListed(s))
             AddObject(s, 0);
 
     settings_ = settings;
@@ -67,21 +80,45 @@ int CQN_VeskObjectUtilsSymmetricalMirror::Mirror(const CQN_Point& pInches, const
     GetObjectsBounds(live, box);
     splitter_.BuildRegionB(p_, q_, box);
 
-    const std::vector<CQN_VeskObject*> copy = sources;
-    for (CQN_VeskObject* s : copy)
-        if (s && std::find(sources.begin(), sources.end(), s) != sources.end())
-            MirrorObject(s, p_, q_, false);
-    const std::vector<CQN_VeskObject*> results = sources;
-    for (CQN_VeskObject* s : results)
-        if (s)
-            s->ApplyIdentity(0);
-    for (CQN_VeskObject* s : results)
-        if (s)
-            RemoveEmptyObjects(s);
+    sourceAt_.clear();
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (sources[i])
+            sourceAt_.emplace(sources[i], i);
+    {
+        // An entry replaced by its result names the result from then on; the
+        // results take their places parent by parent once all are made.
+        CQN_VeskReplaceBatch batch(sources);
+        batch_ = &batch;
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            if (sources[i])
+                MirrorObject(sources[i], p_, q_, false);
+        batch_ = nullptr;
+        batch.PutInPlace();
+        for (CQN_VeskObject* s : sources)
+            if (s)
+                s->ApplyIdentity(0);
+        const std::vector<bool> gone = RemoveEmptyObjects(sources);
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            if (gone[i])
+                sources[i] = nullptr;
+    }
+    sourceAt_.clear();
     return totalCuts_;
 }
 
-void CQN_VeskObjectUtilsSymmetricalMirror::AppendMirrored(const CQN_VeskPathList& from, CQN_VeskPathList& to) const
+void CQN_VeskObjectUtilsSymmetricalMirror::RenameSource(const CQN_VeskObject* from, CQN_VeskObject* to)
+{
+    const auto found = sourceAt_.find(from);
+    if (found == sourceAt_.end())
+        return;
+    const std::size_t at = found->second;
+    sourceAt_.erase(found);
+    sources[at] = to;
+    sourceAt_.emplace(to, at);
+}
+
+void CQN_VeskObjectUtilsSymmetricalMirror::AppendMirrored(const CQN_VeskPathList& from,
+                                                          CQN_VeskPathList& to) const
 {
     for (const auto& path : from.Paths()) {
         std::unique_ptr<CQN_VeskPath> copy = path->Clone(PathCloneBaseFromCurrent);
@@ -107,6 +144,12 @@ int CQN_VeskObjectUtilsSymmetricalMirror::MirrorObject(CQN_VeskObject* object, c
         int sum = 0;
         for (CQN_VeskObject* c : ChildrenOf(*object))
             sum += MirrorObject(c, p, q, testOnly);
+        if (batch_)
+            batch_->Settle(object);
+        if (object->GetKind() == ObjectKind::Group && sum > 0 && !testOnly) {
+            if (CQN_VeskObject* layer = ReplaceGroupWithLayer(*object, batch_))
+                RenameSource(object, layer);
+        }
         return sum;
     }
 
@@ -118,19 +161,24 @@ int CQN_VeskObjectUtilsSymmetricalMirror::MirrorObject(CQN_VeskObject* object, c
                 break;
             }
         CQN_VeskObject* parent = object->GetParent();
-        if (crossed && parent && parent->IndexOfChild(object) >= 0) {
+        if (crossed && parent && (batch_ || parent->IndexOfChild(object) >= 0)) {
             if (std::unique_ptr<CQN_VeskObject> layer =
                     CQN_VeskObjectUtilsPath::ConvertText(*object, ConvertTextsToLayers)) {
                 CQN_VeskObject* placed = layer.get();
-                const auto entry = std::find(sources.begin(), sources.end(), object);
-                std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(layer));
-                if (entry != sources.end())
-                    *entry = placed;
-                old.reset();
+                RenameSource(object, placed);
+                if (batch_)
+                    batch_->Replace(object, std::move(layer));
+                else
+                    std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(layer));
                 int sum = 0;
                 for (CQN_VeskObject* c : ChildrenOf(*placed))
                     sum += MirrorObject(c, p, q, false);
-                parent->ApplyIdentity(0);
+                if (batch_) {
+                    batch_->Settle(placed);
+                    batch_->NoteRefresh(parent);
+                } else {
+                    parent->ApplyIdentity(0);
+                }
                 return sum;
             }
         }
@@ -183,24 +231,25 @@ int CQN_VeskObjectUtilsSymmetricalMirror::MirrorObject(CQN_VeskObject* object, c
     r.RecomputeBounds();
     result->UpdateVisualBounds();
 
-    if (settings_.addCenterLine) {
-        std::unique_ptr<CQN_VeskObjectShape> line = BuildCenterLine(*result);
-        CQN_VeskObject* parent = object->GetParent();
-        if (line && parent && parent->IndexOfChild(object) >= 0) {
-            auto group = std::make_unique<CQN_VeskObjectGroup>();
-            group->name = object->name;
-            object->CopyAttributesTo(*result, 0x113);
-            group->AddChild(std::move(result));
-            line->name = CQN_WideString("center");
-            line->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0, 1.0));
-            group->AddChild(std::move(line));
-            CQN_VeskObject* placed = group.get();
-            const auto entry = std::find(sources.begin(), sources.end(), object);
+    std::unique_ptr<CQN_VeskObjectShape> line = settings_.addCenterLine ? BuildCenterLine(*result) : nullptr;
+    CQN_VeskObject* parent = object->GetParent();
+    if (line && parent && (batch_ || parent->IndexOfChild(object) >= 0)) {
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        group->name = object->name;
+        object->CopyAttributesTo(*result, 0x113);
+        group->AddChild(std::move(result));
+        line->name = CQN_WideString("center");
+        line->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0, 1.0));
+        group->AddChild(std::move(line));
+        CQN_VeskObject* placed = group.get();
+        if (batch_)
+            batch_->Replace(object, std::move(group));
+        else
             std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(group));
-            if (entry != sources.end())
-                *entry = placed;
-        }
-    } else {
+        RenameSource(object, placed);
+    } else if (!settings_.addCenterLine || !r.IsEmpty()) {
+        // Without a centre line through it the object still takes its
+        // mirrored paths; one wholly on the other side then stays as it was.
         list->Clear();
         list->AppendCopiesOf(&r);
         object->UpdateVisualBounds();
@@ -209,28 +258,14 @@ int CQN_VeskObjectUtilsSymmetricalMirror::MirrorObject(CQN_VeskObject* object, c
     return crossedPaths;
 }
 
-std::unique_ptr<CQN_VeskObjectShape> CQN_VeskObjectUtilsSymmetricalMirror::BuildCenterLine(
-    CQN_VeskObjectShape& shape) const
+std::unique_ptr<CQN_VeskObjectShape>
+CQN_VeskObjectUtilsSymmetricalMirror::BuildCenterLine(CQN_VeskObjectShape& shape) const
 {
-    shape.GetPathList().RecomputeBounds();
-    const CQN_VeskBounds b = shape.GetPathList().GetBounds();
-    auto line = std::make_unique<CQN_VeskObjectShape>();
-    CQN_VeskPathList& list = line->GetPathList();
-    if (Vertical()) {
-        if (p_.x < b.x0 || p_.x > b.x1)
-            return nullptr;
-        list.MoveTo(p_.x, b.y0);
-        list.LineTo(p_.x, b.y1);
-    } else {
-        if (p_.y < b.y0 || p_.y > b.y1)
-            return nullptr;
-        list.MoveTo(b.x0, p_.y);
-        list.LineTo(b.x1, p_.y);
-    }
-    list.EndPath();
-    list.RecomputeBounds();
-    line->SetFillType(FillType::None);
-    line->SetStrokeWidth(2);
-    line->UpdateVisualBounds();
-    return line;
+    // The axis across the shape alone, kept where it runs inside it.
+    CQN_VeskObjectWeedBox box;
+    if (!box.BuildAround({&shape}, false))
+        return nullptr;
+    const bool added = Vertical() ? box.AddVerticalLine(p_.x / UnitsPerInch, WeedLineInside)
+                                  : box.AddHorizontalLine(p_.y / UnitsPerInch, WeedLineInside);
+    return added ? box.MakeLineShape() : nullptr;
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 class CQN_VeskObjectShape;
 
@@ -52,10 +53,14 @@ private:
     {
         return settings_.mode == MirrorMode::LeftToRight || settings_.mode == MirrorMode::TopToBottom;
     }
+    /// The source entry that named `from` names `to`.
+    void RenameSource(const CQN_VeskObject* from, CQN_VeskObject* to);
     /// Copies of the paths reflected about the axis line.
     void AppendMirrored(const CQN_VeskPathList& from, CQN_VeskPathList& to) const;
 
     CQN_VeskPathSplitter splitter_;
+    CQN_VeskReplaceBatch* batch_ = nullptr; ///< where results wait for their places while mirroring
+    std::unordered_map<const CQN_VeskObject*, std::size_t> sourceAt_; ///< each source's entry while mirroring
     int objectCuts_ = 0;
     int totalCuts_ = 0;
     MirrorSettings settings_;

@@ -3,10 +3,10 @@
 
 #include "pathops/stones/RhinestoneLayouts.h"
 
+#include "document/page/PageOperations.h"
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectShape.h"
-#include "document/page/PageOperations.h"
 #include "pathops/ObjectCounters.h"
 #include "pathops/ObjectUtilsBreakApart.h"
 #include "pathops/ObjectUtilsOffset.h"
@@ -39,7 +39,9 @@ StonePlacementParams OutlineParams(const RhinestoneSettings& s)
     return p;
 }
 
-StonePlacementParams FillParams(const RhinestoneSettings& s)
+} // namespace
+
+StonePlacementParams FillPlacementParams(const RhinestoneSettings& s)
 {
     StonePlacementParams p;
     p.listFlags = StoneFill;
@@ -51,6 +53,8 @@ StonePlacementParams FillParams(const RhinestoneSettings& s)
     p.spacing = s.fillSpacingMm;
     return p;
 }
+
+namespace {
 
 /// Offsets of one shape at several distances; the merge of the shape is
 /// made once.
@@ -112,8 +116,9 @@ bool PlaceOutlineStones(CQN_VeskObjectRhinestone& layout)
         return true;
     const double diameterInches = s.outlineSizeMm / kMmPerInch;
     // Rows one row gap and one stone apart; a negative gap lays them inside.
-    const double step = s.outlineRowGapMm < 0 ? (s.outlineRowGapMm / kMmPerInch - diameterInches) * UnitsPerInch
-                                              : (s.outlineRowGapMm / kMmPerInch + diameterInches) * UnitsPerInch;
+    const double step = s.outlineRowGapMm < 0
+                            ? (s.outlineRowGapMm / kMmPerInch - diameterInches) * UnitsPerInch
+                            : (s.outlineRowGapMm / kMmPerInch + diameterInches) * UnitsPerInch;
     ShapeOffsets offsets(*source);
     for (int i = 1; i < s.outlineRows && i < kMaxRings; ++i)
         if (auto row = offsets.At(i * step))
@@ -190,7 +195,7 @@ bool PlaceScatterFill(int, CQN_VeskObjectRhinestone& layout, CQN_VeskObject* fil
     CQN_VeskBounds allowed = seed.GetBounds();
     allowed = {allowed.x0 - reach, allowed.y0 - reach, allowed.x1 + reach, allowed.y1 + reach};
     const double growth = 1 + s.decayPercent / 100.0;
-    StonePlacementParams params = FillParams(s);
+    StonePlacementParams params = FillPlacementParams(s);
     double q = params.Pitch();
     const double diameter = 2 * params.Radius();
     ShapeOffsets offsets(seed);
@@ -204,7 +209,7 @@ bool PlaceScatterFill(int, CQN_VeskObjectRhinestone& layout, CQN_VeskObject* fil
             return true;
         PlaceStonesOnShape(layout, *flat, params);
     }
-    for (int i = 0; i < kMaxRings; ) {
+    for (int i = 0; i < kMaxRings;) {
         distance += (UnitsPerInch * s.scatterGap + diameter) + i * UnitsPerInch * s.ringFade;
         if (distance > reach)
             break;
@@ -222,8 +227,8 @@ bool PlaceScatterFill(int, CQN_VeskObjectRhinestone& layout, CQN_VeskObject* fil
     return true;
 }
 
-void PlaceRingStones(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& ring, const StonePlacementParams& params,
-                     double q)
+void PlaceRingStones(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& ring,
+                     const StonePlacementParams& params, double q)
 {
     const RhinestoneSettings& s = *layout.GetRhinestoneSettings();
     const bool odd = (params.ringIndex % 2) != 0;
@@ -282,7 +287,7 @@ void PlaceRingStones(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& ring, con
 bool PlaceScatterByCount(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& seed)
 {
     const RhinestoneSettings& s = *layout.GetRhinestoneSettings();
-    StonePlacementParams params = FillParams(s);
+    StonePlacementParams params = FillPlacementParams(s);
     const double diameter = 2 * params.Radius();
     ShapeOffsets offsets(seed);
     double distance = UnitsPerInch * s.initialOffset + diameter;
@@ -322,8 +327,8 @@ bool PlaceScatterByCount(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& seed)
 
 // --- Exact counts ---------------------------------------------------------------------------
 
-double PlaceExactCount(CQN_VeskObjectRhinestone& layout, const StonePolyline& path, const StonePlacementParams& params,
-                       int count, RhinestoneStoneList& best)
+double PlaceExactCount(CQN_VeskObjectRhinestone& layout, const StonePolyline& path,
+                       const StonePlacementParams& params, int count, RhinestoneStoneList& best)
 {
     best.clear();
     const double length = PolylineLength(path);
@@ -331,49 +336,16 @@ double PlaceExactCount(CQN_VeskObjectRhinestone& layout, const StonePolyline& pa
         return 0;
     const double r = params.Radius();
     const bool laterPiece = params.pieceCount > 1 && params.pieceIndex > 0;
+    const bool closed = params.sourceClosed && params.pieceCount <= 1;
     // Walks at a pitch until `count` stones are counted; a later piece of a
     // split path starts on a stone already placed.
     auto walk = [&](double q, RhinestoneStoneList& out) {
-        out.clear();
-        layout.ClearStoneList(StoneWork);
-        int counted = laterPiece ? 1 : 0;
-        if (!laterPiece && layout.AddStone(StoneFill | StoneWork, path[0].x, path[0].y))
-            ++counted;
-        const bool closed = params.sourceClosed && params.pieceCount <= 1;
-        const bool lastOfClosed =
-            params.sourceClosed && params.pieceCount > 1 && params.pieceIndex == params.pieceCount - 1;
-        double covered = closed ? r : 0, walked = 0;
-        CQN_Point c = path[0];
-        for (std::size_t i = 1; i < path.size() && counted < count; ++i) {
-            const double s = std::hypot(path[i].x - c.x, path[i].y - c.y);
-            double d = walked + s;
-            if (s > 0) {
-                const double ux = (path[i].x - c.x) / s, uy = (path[i].y - c.y) / s;
-                CQN_Point from = c;
-                double since = walked, pitch = q;
-                while (d >= pitch && counted < count) {
-                    const CQN_Point candidate{from.x + ux * (pitch - since), from.y + uy * (pitch - since)};
-                    if (layout.AddStone(StoneFill | StoneWork, candidate.x, candidate.y)) {
-                        ++counted;
-                        covered += pitch;
-                        d -= pitch;
-                        from = candidate;
-                        since = 0;
-                        pitch = q;
-                    } else {
-                        pitch += 0.1;
-                    }
-                }
-            }
-            c = path[i];
-            walked = d;
-        }
+        const int start = laterPiece ? 1 : 0;
+        StoneWalk w = WalkStones(path, layout, static_cast<unsigned>(params.listFlags), q, !laterPiece,
+                                 closed ? r : 0, count - start);
         out = layout.WorkStones();
-        if (closed)
-            covered += r + params.Gap();
-        else if (lastOfClosed)
-            covered += q;
-        return std::make_pair(counted, std::fabs(length - covered));
+        w.length = length; // the walk ends at the last stone counted
+        return std::make_pair(start + w.stones, WalkLeftover(w, params, q));
     };
     double q = 0.75 * length / count;
     std::pair<int, double> result{0, 0};
@@ -406,8 +378,9 @@ double PlaceExactCount(CQN_VeskObjectRhinestone& layout, const StonePolyline& pa
     return bestLeftover;
 }
 
-void RefitPieceStones(CQN_VeskObjectRhinestone& layout, const StonePolyline& piece, const RhinestoneStoneList& stones,
-                      const StonePlacementParams& params, double exactLeftover, int& running)
+void RefitPieceStones(CQN_VeskObjectRhinestone& layout, const StonePolyline& piece,
+                      const RhinestoneStoneList& stones, const StonePlacementParams& params,
+                      double exactLeftover, int& running)
 {
     RhinestoneStoneList winner = stones;
     const int count = static_cast<int>(stones.size());
@@ -423,7 +396,8 @@ void RefitPieceStones(CQN_VeskObjectRhinestone& layout, const StonePolyline& pie
         }
         smallest = std::max(smallest, params.Gap());
         largest = std::max(largest, smallest);
-        const double cover = std::hypot(stones.back().CentreX() - piece[0].x, stones.back().CentreY() - piece[0].y);
+        const double cover =
+            std::hypot(stones.back().CentreX() - piece[0].x, stones.back().CentreY() - piece[0].y);
         // The series starts at the mean distance and moves towards closing
         // the piece: shorter pitches when the stones run past its end,
         // longer ones otherwise, in about 2p steps spread over the
@@ -454,8 +428,8 @@ void RefitPieceStones(CQN_VeskObjectRhinestone& layout, const StonePolyline& pie
     CommitTrialStones(layout, params.listFlags);
 }
 
-bool PlaceStonesWithCounts(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& ring, StonePlacementParams& params,
-                           const std::vector<std::int32_t>& counts)
+bool PlaceStonesWithCounts(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& ring,
+                           StonePlacementParams& params, const std::vector<std::int32_t>& counts)
 {
     CQN_VeskPathList* list = ring.GetEffectivePathList(EffectivePaths::Shadow);
     if (!list || list->GetCount() != counts.size())

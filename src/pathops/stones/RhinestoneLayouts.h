@@ -18,6 +18,8 @@ class CQN_VeskObjectUtilsRhinestones6 : public CQN_VeskObjectUtilsBase
 {
 };
 
+/// The placer params of the fill stones: fill list, size, spacing and search.
+StonePlacementParams FillPlacementParams(const RhinestoneSettings& settings);
 /// The outline rows. Always true.
 bool PlaceOutlineStones(CQN_VeskObjectRhinestone& layout);
 /// The fill inside the outline rows (or the whole source without them).
@@ -32,18 +34,19 @@ bool PlaceScatterFill(int pattern, CQN_VeskObjectRhinestone& layout, CQN_VeskObj
 bool PlaceScatterByCount(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& seed);
 /// Lays the prescribed number of stones on every path of a ring; false when
 /// the ring has another number of paths than the counts recorded.
-bool PlaceStonesWithCounts(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& ring, StonePlacementParams& params,
-                           const std::vector<std::int32_t>& counts);
+bool PlaceStonesWithCounts(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& ring,
+                           StonePlacementParams& params, const std::vector<std::int32_t>& counts);
 /// Exactly `count` stones along a path into `best`; answers the leftover.
-double PlaceExactCount(CQN_VeskObjectRhinestone& layout, const StonePolyline& path, const StonePlacementParams& params,
-                       int count, RhinestoneStoneList& best);
+double PlaceExactCount(CQN_VeskObjectRhinestone& layout, const StonePolyline& path,
+                       const StonePlacementParams& params, int count, RhinestoneStoneList& best);
 /// Re-lays the stones that fell on a piece so that they close it, and
 /// commits them. `running` grows by the number committed.
-void RefitPieceStones(CQN_VeskObjectRhinestone& layout, const StonePolyline& piece, const RhinestoneStoneList& stones,
-                      const StonePlacementParams& params, double exactLeftover, int& running);
+void RefitPieceStones(CQN_VeskObjectRhinestone& layout, const StonePolyline& piece,
+                      const RhinestoneStoneList& stones, const StonePlacementParams& params,
+                      double exactLeftover, int& running);
 /// Scatter mode 0: stones along one ring at pitch `q`, odd rings shifted.
-void PlaceRingStones(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& ring, const StonePlacementParams& params,
-                     double q);
+void PlaceRingStones(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& ring,
+                     const StonePlacementParams& params, double q);
 /// A new plain object of the object's effective paths flattened at step 5;
 /// null when it has no path.
 std::unique_ptr<CQN_VeskObject> CopyFlattened(CQN_VeskObject& object);

@@ -14,7 +14,8 @@ constexpr double kMmPerInch = 25.4;
 
 /// Where the segment a-b crosses the segment c-d; false when they do not
 /// cross or are parallel.
-bool CrossSegments(const CQN_Point& a, const CQN_Point& b, const CQN_Point& c, const CQN_Point& d, CQN_Point& out)
+bool CrossSegments(const CQN_Point& a, const CQN_Point& b, const CQN_Point& c, const CQN_Point& d,
+                   CQN_Point& out)
 {
     const double rx = b.x - a.x, ry = b.y - a.y, sx = d.x - c.x, sy = d.y - c.y;
     const double denominator = rx * sy - ry * sx;
@@ -46,8 +47,12 @@ CQN_VeskLineFillSettings RowSettings(int pattern, const RhinestoneSettings& s)
         rows.startGap = s.fadeFirstGap + diameterInches;
         rows.fadeAmount = s.fadeAmount;
         break;
-    case 5: rows.style = LineFillStyle::Ray; break;
-    default: rows.style = LineFillStyle::Linear; break;
+    case 5:
+        rows.style = LineFillStyle::Ray;
+        break;
+    default:
+        rows.style = LineFillStyle::Linear;
+        break;
     }
     if (pattern == 2 || pattern == 5) {
         rows.origin = static_cast<LineFillOrigin>(s.origin);
@@ -127,7 +132,8 @@ void AlignGridRows(CQN_VeskObject& patternShape, const StonePlacementParams& par
             const double sl = std::hypot(line[1].x - a.x, line[1].y - a.y);
             if (!(sl > 0))
                 continue;
-            const CQN_Point back{a.x - (line[1].x - a.x) / sl * diagonal, a.y - (line[1].y - a.y) / sl * diagonal};
+            const CQN_Point back{a.x - (line[1].x - a.x) / sl * diagonal,
+                                 a.y - (line[1].y - a.y) / sl * diagonal};
             if (!CrossSegments(back, a, g0, g1, crossing))
                 continue;
             extra = 1;
@@ -153,14 +159,7 @@ bool PlacePatternFill(int pattern, CQN_VeskObjectRhinestone& layout, CQN_VeskObj
     std::unique_ptr<CQN_VeskObjectShape> shape = builder.BuildFillShape(*fillArea, nullptr);
     if (!shape)
         return false;
-    StonePlacementParams params;
-    params.listFlags = StoneFill;
-    params.autoAdjust = s.fillAutoAdjust;
-    params.adjustKind = s.fillAdjustType;
-    params.tolerance = s.fillAdjustTolerance;
-    params.splitAtCorners = s.fillCorners;
-    params.stoneSize = s.fillSizeMm;
-    params.spacing = s.fillSpacingMm;
+    StonePlacementParams params = FillPlacementParams(s);
     if (pattern == 3) {
         AlignGridRows(*shape, params);
         if (s.stagger) {

@@ -23,80 +23,20 @@ double Distance(const CQN_Point& a, const CQN_Point& b)
 /// What a piece is for the closing term of its walk.
 struct PieceKind
 {
-    bool closed = false;        ///< an unsplit closed path
-    bool lastOfClosed = false;  ///< the last piece of a split closed path
+    bool closed = false;       ///< an unsplit closed path
+    bool lastOfClosed = false; ///< the last piece of a split closed path
 };
 
 PieceKind KindOf(const StonePlacementParams& params)
 {
     PieceKind kind;
     kind.closed = params.sourceClosed && params.pieceCount <= 1;
-    kind.lastOfClosed = params.sourceClosed && params.pieceCount > 1 && params.pieceIndex == params.pieceCount - 1;
+    kind.lastOfClosed =
+        params.sourceClosed && params.pieceCount > 1 && params.pieceIndex == params.pieceCount - 1;
     return kind;
 }
 
-struct WalkResult
-{
-    double length = 0;
-    double covered = 0;
-};
-
-/// Walks the piece at pitch `q0`, adding every accepted stone to the work
-/// list (emptied first). A refused candidate moves on by 0.1.
-WalkResult Walk(const StonePolyline& points, CQN_VeskObjectRhinestone& layout, unsigned flags, double q0,
-                bool tryFirst, double covered)
-{
-    layout.ClearStoneList(StoneWork);
-    WalkResult w{0, covered};
-    if (points.size() < 2 || !(q0 >= kSmallestPitch))
-        return w;
-    flags |= StoneWork;
-    if (tryFirst)
-        (void)layout.AddStone(flags, points[0].x, points[0].y);
-    CQN_Point c = points[0];
-    double t = 0;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const CQN_Point& p = points[i];
-        const double s = Distance(c, p);
-        w.length += s;
-        double d = t + s;
-        if (s > 0) {
-            const double ux = (p.x - c.x) / s, uy = (p.y - c.y) / s;
-            CQN_Point from = c; // the last stone on this segment, or its start
-            double walked = t;  // distance from the last stone to `from`
-            double q = q0;
-            while (d >= q) {
-                const double along = q - walked;
-                const CQN_Point candidate{from.x + ux * along, from.y + uy * along};
-                if (layout.AddStone(flags, candidate.x, candidate.y)) {
-                    w.covered += q;
-                    d -= q;
-                    from = candidate;
-                    walked = 0;
-                    q = q0;
-                } else {
-                    q += kRefusedStep;
-                }
-            }
-        }
-        c = p;
-        t = d;
-    }
-    return w;
-}
-
-/// The leftover of a search trial: the closing term is r + g for a closed
-/// piece and the trial pitch for the last piece of a closed path.
-double TrialLeftover(const WalkResult& w, const StonePlacementParams& params, double q)
-{
-    const PieceKind kind = KindOf(params);
-    double covered = w.covered;
-    if (kind.closed)
-        covered += params.Radius() + params.Gap();
-    else if (kind.lastOfClosed)
-        covered += q;
-    return std::fabs(w.length - covered);
-}
+using WalkResult = StoneWalk;
 
 /// A trial on a straight open piece that no placed stone comes near: each
 /// stone is refused only by the one before it, so the walk needs no tests.
@@ -128,7 +68,7 @@ public:
             stones->clear();
             stones->push_back(layout_.MakeStone(flags, c.x, c.y));
         }
-        WalkResult w{s, 0};
+        WalkResult w{s, 0, 0};
         if (s > 0 && q0 >= kSmallestPitch) {
             const double ux = (p.x - c.x) / s, uy = (p.y - c.y) / s;
             // Every candidate is first refused by the stone before it until
@@ -147,7 +87,7 @@ public:
                 from = candidate;
             }
         }
-        return TrialLeftover(w, params_, q0);
+        return WalkLeftover(w, params_, q0);
     }
 
 private:
@@ -158,8 +98,8 @@ private:
     double refusedWithin_ = 0;
 };
 
-void SearchSpacing(const StonePolyline& piece, CQN_VeskObjectRhinestone& layout, const StonePlacementParams& params,
-                   double nominalLeftover, RhinestoneStoneList& best)
+void SearchSpacing(const StonePolyline& piece, CQN_VeskObjectRhinestone& layout,
+                   const StonePlacementParams& params, double nominalLeftover, RhinestoneStoneList& best)
 {
     const double p = params.Pitch();
     const int n = static_cast<int>(2 * p);
@@ -173,7 +113,8 @@ void SearchSpacing(const StonePolyline& piece, CQN_VeskObjectRhinestone& layout,
     // Answers true when the search may stop.
     auto trial = [&](int direction, double offset) {
         const double q = p + offset;
-        const double leftover = straight.Usable() ? straight.Leftover(q, nullptr) : WalkTrial(piece, layout, params, q);
+        const double leftover =
+            straight.Usable() ? straight.Leftover(q, nullptr) : WalkTrial(piece, layout, params, q);
         if (leftover < bestLeftover) {
             // A larger pitch must gain a whole unit over a smaller one that
             // changes the spacing less.
@@ -208,6 +149,62 @@ void SearchSpacing(const StonePolyline& piece, CQN_VeskObjectRhinestone& layout,
 
 } // namespace
 
+StoneWalk WalkStones(const StonePolyline& points, CQN_VeskObjectRhinestone& layout, unsigned flags, double q0,
+                     bool tryFirst, double covered, int limit)
+{
+    layout.ClearStoneList(StoneWork);
+    StoneWalk w{0, covered, 0};
+    if (points.size() < 2 || !(q0 >= kSmallestPitch) || limit <= 0)
+        return w;
+    flags |= StoneWork;
+    if (tryFirst && layout.AddStone(flags, points[0].x, points[0].y))
+        ++w.stones;
+    CQN_Point c = points[0];
+    double t = 0;
+    // A refused candidate's grown pitch carries over to the next segment, so
+    // the candidates go on along the path past a corner.
+    double q = q0;
+    for (std::size_t i = 1; i < points.size() && w.stones < limit; ++i) {
+        const CQN_Point& p = points[i];
+        const double s = Distance(c, p);
+        w.length += s;
+        double d = t + s;
+        if (s > 0) {
+            const double ux = (p.x - c.x) / s, uy = (p.y - c.y) / s;
+            CQN_Point from = c; // the last stone on this segment, or its start
+            double walked = t;  // distance from the last stone to `from`
+            while (d >= q && w.stones < limit) {
+                const double along = q - walked;
+                const CQN_Point candidate{from.x + ux * along, from.y + uy * along};
+                if (layout.AddStone(flags, candidate.x, candidate.y)) {
+                    ++w.stones;
+                    w.covered += q;
+                    d -= q;
+                    from = candidate;
+                    walked = 0;
+                    q = q0;
+                } else {
+                    q += kRefusedStep;
+                }
+            }
+        }
+        c = p;
+        t = d;
+    }
+    return w;
+}
+
+double WalkLeftover(const StoneWalk& w, const StonePlacementParams& params, double q)
+{
+    const PieceKind kind = KindOf(params);
+    double covered = w.covered;
+    if (kind.closed)
+        covered += params.Radius() + params.Gap();
+    else if (kind.lastOfClosed)
+        covered += q;
+    return std::fabs(w.length - covered);
+}
+
 StonePolyline PolylineOf(const CQN_VeskPath& path)
 {
     StonePolyline points;
@@ -226,11 +223,12 @@ double PolylineLength(const StonePolyline& line)
     return length;
 }
 
-double WalkTrial(const StonePolyline& piece, CQN_VeskObjectRhinestone& layout, const StonePlacementParams& params,
-                 double q)
+double WalkTrial(const StonePolyline& piece, CQN_VeskObjectRhinestone& layout,
+                 const StonePlacementParams& params, double q)
 {
-    const WalkResult w = Walk(piece, layout, params.listFlags, q, true, KindOf(params).closed ? params.Radius() : 0);
-    return TrialLeftover(w, params, q);
+    const WalkResult w =
+        WalkStones(piece, layout, params.listFlags, q, true, KindOf(params).closed ? params.Radius() : 0);
+    return WalkLeftover(w, params, q);
 }
 
 double PlaceStonesNominal(const StonePolyline& piece, CQN_VeskObjectRhinestone& layout,
@@ -238,7 +236,8 @@ double PlaceStonesNominal(const StonePolyline& piece, CQN_VeskObjectRhinestone& 
 {
     const PieceKind kind = KindOf(params);
     const double r = params.Radius(), p = params.Pitch();
-    const WalkResult w = Walk(piece, layout, params.listFlags, p, params.pieceIndex == 0, kind.closed ? r : 0);
+    const WalkResult w =
+        WalkStones(piece, layout, params.listFlags, p, params.pieceIndex == 0, kind.closed ? r : 0);
     best = layout.WorkStones();
     if (piece.size() < 2)
         return 0;
@@ -266,7 +265,8 @@ std::vector<StonePolyline> SplitPathAtCorners(const StonePolyline& path, bool cl
         const CQN_Point& n = path[i];
         const CQN_Point& m = path[i - 1];
         const CQN_Point& k = path[i - 2];
-        double a = (std::atan2(m.y - n.y, m.x - n.x) - std::atan2(m.y - k.y, m.x - k.x)) * 180 / std::numbers::pi;
+        double a =
+            (std::atan2(m.y - n.y, m.x - n.x) - std::atan2(m.y - k.y, m.x - k.x)) * 180 / std::numbers::pi;
         if (a < 0)
             a += 360;
         if (std::fabs(a - 180) >= 45) {
@@ -294,7 +294,8 @@ bool PlaceStonesOnShape(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& shape,
     CQN_VeskPathList* list = shape.GetEffectivePathList(EffectivePaths::Shadow);
     if (!list)
         return true;
-    const RhinestoneStoneList& placed = (params.listFlags & StoneFill) ? layout.FillStones() : layout.OutlineStones();
+    const RhinestoneStoneList& placed =
+        (params.listFlags & StoneFill) ? layout.FillStones() : layout.OutlineStones();
     for (const auto& entry : list->Paths()) {
         params.sourceClosed = entry->IsClosedOrEndsMeet();
         const StonePolyline line = PolylineOf(*entry);

@@ -13,6 +13,7 @@
 #include "model/rhinestone/ObjectRhinestone.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 /// One run of the placer, filled by the outline rows and fill patterns.
@@ -23,14 +24,14 @@ struct StonePlacementParams
     double stoneSize = 3.2;                ///< diameter, mm
     double spacing = 2.0;                  ///< gap between neighbouring stones, mm
     bool autoAdjust = false;
-    std::int32_t tolerance = 50;  ///< percent of the pitch the search may change it by
-    std::int32_t adjustKind = 0;  ///< 0 smaller and larger, 1 smaller only, 2 larger only
+    std::int32_t tolerance = 50;    ///< percent of the pitch the search may change it by
+    std::int32_t adjustKind = 0;    ///< 0 smaller and larger, 1 smaller only, 2 larger only
     std::int32_t ringDecrement = 0; ///< ring layouts: stones fewer per ring
     std::int32_t ringIndex = 0;
     std::int32_t ringCount = 0;
     std::int32_t pieceIndex = 0;
     std::int32_t pieceCount = 0;
-    bool sourceClosed = false;             ///< the path being placed (before splitting) is closed
+    bool sourceClosed = false;               ///< the path being placed (before splitting) is closed
     std::vector<std::int32_t> stonesPerPath; ///< stones placed on each path of the last run
 
     [[nodiscard]] double Radius() const { return stoneSize / 2 / 25.4 * 96; }
@@ -43,7 +44,8 @@ using StonePolyline = std::vector<CQN_Point>;
 
 /// Places stones along every path of the shape's effective paths; fills the
 /// stones-per-path vector. Always true.
-bool PlaceStonesOnShape(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& shape, StonePlacementParams& params);
+bool PlaceStonesOnShape(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& shape,
+                        StonePlacementParams& params);
 /// One placement of a piece at the nominal pitch; its stones go to `best`.
 /// Answers the leftover: how far the stones miss closing the piece evenly.
 double PlaceStonesNominal(const StonePolyline& piece, CQN_VeskObjectRhinestone& layout,
@@ -58,7 +60,25 @@ void CommitTrialStones(CQN_VeskObjectRhinestone& layout, std::int32_t listFlags)
 StonePolyline PolylineOf(const CQN_VeskPath& path);
 /// The length of a polyline.
 double PolylineLength(const StonePolyline& line);
+/// What one walk of a piece laid: the length walked, the length the stones
+/// cover and the number of stones accepted.
+struct StoneWalk
+{
+    double length = 0;
+    double covered = 0;
+    int stones = 0;
+};
+/// Walks a piece at pitch `q`, adding every accepted stone to the layout's
+/// work list (emptied first) with the flags; a refused candidate moves on by
+/// 0.1. Tries a first stone at the first point when `tryFirst`; `covered`
+/// is the length counted before the walk. Stops after `limit` stones.
+StoneWalk WalkStones(const StonePolyline& piece, CQN_VeskObjectRhinestone& layout, unsigned flags, double q,
+                     bool tryFirst, double covered, int limit = std::numeric_limits<int>::max());
+/// How far a walk at pitch `q` misses closing its piece evenly: the closing
+/// term is r + g for a closed piece and `q` for the last piece of a closed
+/// path.
+double WalkLeftover(const StoneWalk& walk, const StonePlacementParams& params, double q);
 /// The leftover of a walk at pitch `q` that always tries a first stone;
 /// the stones go to the layout's work list.
-double WalkTrial(const StonePolyline& piece, CQN_VeskObjectRhinestone& layout, const StonePlacementParams& params,
-                 double q);
+double WalkTrial(const StonePolyline& piece, CQN_VeskObjectRhinestone& layout,
+                 const StonePlacementParams& params, double q);
