@@ -171,6 +171,11 @@ void CQN_VeskWorkspacePanelHost::RefreshLayers(bool toFirstRow)
 
 void CQN_VeskWorkspacePanelHost::OnSelectionChanged(unsigned /*flags*/) { window_.OnSelectionChanged(); }
 
+CQN_WideString CQN_VeskWorkspacePanelHost::GetCurrentMatName() const
+{
+    return GetAppOptions().last_mat_custom;
+}
+
 void CQN_VeskWorkspacePanelHost::RepaintPageBar() { bars_.GetPageBar().Invalidate(); }
 
 void CQN_VeskWorkspacePanelHost::SetStatusText(const CQN_WideString& text) { bars_.GetStatusBar().SetText(1, text); }
@@ -442,9 +447,14 @@ void CQN_VeskWorkspaceBars::Refresh()
 void CQN_VeskWorkspaceBars::OnSelectionChanged()
 {
     GetLayersSection().Refresh();
+    RefreshFooterFromSelection();
+    Refresh();
+}
+
+void CQN_VeskWorkspaceBars::RefreshFooterFromSelection()
+{
     if (const CQN_VeskPage* page = window_.GetCurrentPage())
         footer_->RefreshFromSelection(page->GetSelection().Objects());
-    Refresh();
 }
 
 void CQN_VeskWorkspaceBars::SetStatusMessage(const CQN_WideString& text) { statusBar_->SetText(1, text); }

@@ -46,7 +46,7 @@ public:
     FontPackageReader* GetFontPackageReader() const override;
     std::vector<CQN_VeskWorkspaceLayout>& GetWorkspaceLayouts() override;
     int GetCurrentTool() const override { return tool_; }
-    CQN_WideString GetCurrentMatName() const override { return {}; }
+    CQN_WideString GetCurrentMatName() const override;
     CQN_VeskPropertiesUI4* GetPropertiesPanel() override { return nullptr; }
     CQN_VeskPropSideBarUI* GetPropSideBar() override { return nullptr; }
 
@@ -123,6 +123,9 @@ public:
     void Refresh();
     /// The selection changed: the layers and the option bar follow it.
     void OnSelectionChanged();
+    /// The option bar's shown section reads the current page's selection
+    /// again (after Undo and Redo, which change the objects it shows).
+    void RefreshFooterFromSelection();
     void SetStatusMessage(const CQN_WideString& text);
     void SetStatusPosition(const CQN_WideString& text);
     /// The Replace Color tool picked an object (or nothing).

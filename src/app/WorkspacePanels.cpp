@@ -72,7 +72,8 @@ public:
         const CQN_VeskDocument* document = GetCurrentDocument();
         return document != nullptr ? document->tool_id : 0;
     }
-    CQN_WideString GetCurrentMatName() const override { return {}; }
+    // The name of the saved mat chosen last tells it from another of its size.
+    CQN_WideString GetCurrentMatName() const override { return GetAppOptions().last_mat_custom; }
     CQN_VeskPropertiesUI4* GetPropertiesPanel() override { return window_.GetPropertiesPanel(); }
     CQN_VeskPropSideBarUI* GetPropSideBar() override { return window_.GetPropSideBar(); }
 
@@ -110,7 +111,7 @@ public:
     }
     void RefreshPropertySections() override { window_.UpdateWorkspacePanels(); }
     void OnSelectionChanged(unsigned /*flags*/) override { window_.OnSelectionChanged(); }
-    void RepaintPageBar() override {}
+    void RepaintPageBar() override { ForwardToBars(&CQN_VeskPanelHost::RepaintPageBar); }
     void SetStatusText(const CQN_WideString& /*text*/) override {}
     void SetStatusPosition(double /*x*/, double /*y*/) override {}
 

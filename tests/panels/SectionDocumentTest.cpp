@@ -5,6 +5,7 @@
 #include "SidebarFixture.h"
 #include "document/Document.h"
 #include "options/AppOptions.h"
+#include "options/InstallConfig.h"
 #include "panels/sections/DocumentSection.h"
 #include "ui/core/DialogDriver.h"
 
@@ -51,6 +52,39 @@ TEST(SectionDocument, MatsShowAsPresetsOrCustomSizesAndTheSeparatorSetsNothing)
     EXPECT_TRUE(f.host.commands.empty());
     driver.Choose(static_cast<int>(Item::MatSize), 1);
     EXPECT_EQ(f.host.commands, (std::vector<int>{32797}));
+}
+
+TEST(SectionDocument, EachEditionFindsItsOwnPresetsForTheMatAsTheMatSizeMenuStoresIt)
+{
+    DocumentFixture f;
+    CQN_VeskDocument& document = *f.host.GetCurrentDocument();
+    CQN_DialogDriver driver(f.Section());
+    struct Case
+    {
+        Edition edition;
+        int along, across; // thousandths of an inch, as Cutter > Mat Size sets them
+        const char* shown;
+    };
+    for (const auto& [edition, along, across, shown] :
+         std::initializer_list<Case>{{Edition::Standard, 11000, 8500, "8.5\" x 11\""},
+                                     {Edition::Tavisk, 11000, 8500, "11.0x8.5 Custom Size..."},
+                                     {Edition::Tavisk, 10500, 7500, "7.5\"x10.5\""},
+                                     {Edition::Tavisk, 10000, 8000, "8\"x10\""},
+                                     {Edition::Standard, 10000, 8000, "10.0x8.0 Custom Size..."}}) {
+        GetInstallConfig().edition = edition;
+        f.Section().BuildMatSizeList();
+        document.mat_wu = along;
+        document.mat_hu = across;
+        f.Section().UpdateControls();
+        EXPECT_EQ(driver.Text(static_cast<int>(Item::MatSize)).ToUtf8String(), shown)
+            << along << " x " << across;
+        // The counts name what the list holds: the presets, the line, the
+        // saved mats and the last item.
+        CQN_ControlDropList list;
+        ASSERT_TRUE(list.AttachToDialogItem(static_cast<int>(Item::MatSize), f.Section()));
+        EXPECT_EQ(list.GetCount(), f.Section().FixedItemCount() + f.Section().SavedItemCount() + 1);
+    }
+    GetInstallConfig().edition = Edition::Standard;
 }
 
 TEST(SectionDocument, GridRefusesNothingAndStepsAnInchInMillimetres)
