@@ -293,6 +293,11 @@ void CQN_VeskWorkspacePanelHost::SetTextSize(double size)
 
 void CQN_VeskWorkspacePanelHost::GetViewCenter(double& x, double& y) const
 {
+    // Zooming from the bars keeps what the view looks at in its middle.
+    if (const CQN_VeskControlMat* canvas = window_.GetMatCanvas()) {
+        canvas->GetViewCentrePoint(x, y);
+        return;
+    }
     x = y = 6;
     if (const CQN_VeskDocument* document = GetCurrentDocument()) {
         document->GetMatSizeInches(x, y);

@@ -4,6 +4,7 @@
 #include "app/WorkspaceBars.h"
 #include "app/WorkspaceFixture.h"
 #include "app/dialogs/MatSizeDialogs.h"
+#include "canvas/ControlMatUI.h"
 #include "canvas/tools/Tool.h"
 #include "document/mat/MatSizes.h"
 #include "ui/controls/Lists.h"
@@ -219,6 +220,34 @@ TEST_F(WorkspaceFixture, TheArchSectionShowsTheRadiusThatUndoAndRedoGiveBack)
         EXPECT_DOUBLE_EQ(arch->GetArchRadius(), radius);
         EXPECT_EQ(driver.Text(Arch::Radius).ToUtf8(), shown);
     }
+}
+
+TEST_F(WorkspaceFixture, TheZoomSectionZoomsAboutTheMiddleOfTheView)
+{
+    using Zoom = CQN_VeskFooterSectionUI_ToolZoom;
+    CQN_VeskControlMat& canvas = *window->GetMatCanvas();
+    window->SetTool(static_cast<int>(ToolId::Zoom), 0);
+    ProcessPendingEvents();        // the bar's new section may change the canvas's height
+    canvas.SetZoom(4.0, 2.0, 3.0); // the view looks near (2, 3) inches of the mat, off its middle
+    Zoom* section = window->GetBars()->GetFooter().Section<Zoom>(FooterKind::Zoom);
+    ASSERT_NE(section, nullptr);
+    CQN_DialogDriver driver(*section);
+    EXPECT_EQ(driver.Text(Zoom::Percent).ToUtf8(), "400 %");
+
+    ASSERT_TRUE(driver.ClearText(Zoom::Percent));
+    ASSERT_TRUE(driver.Type(Zoom::Percent, "600"));
+    ProcessPendingEvents();
+    double x = 0, y = 0; // what the view looks at as the typed zoom is taken
+    canvas.GetViewCentrePoint(x, y);
+    ASSERT_NEAR(x, 2.0, 0.5);
+    ASSERT_NEAR(y, 3.0, 0.5);
+    ASSERT_TRUE(driver.LeaveItem(Zoom::Percent));
+    EXPECT_DOUBLE_EQ(Document().zoom, 6.0);
+    EXPECT_EQ(driver.Text(Zoom::Percent).ToUtf8(), "600 %");
+    double after_x = 0, after_y = 0;
+    canvas.GetViewCentrePoint(after_x, after_y);
+    EXPECT_NEAR(after_x, x, 0.05);
+    EXPECT_NEAR(after_y, y, 0.05);
 }
 
 TEST_F(WorkspaceFixture, NudgesAndRotationsOfThePositionSectionCarryTheLatticeAlong)
