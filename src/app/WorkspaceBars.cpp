@@ -472,15 +472,10 @@ void CQN_VeskWorkspaceBars::ShowPickedFill(CQN_VeskObject* object)
 
 void CQN_VeskWorkspaceBars::SetStatusPosition(const CQN_WideString& text) { statusBar_->SetText(0, text); }
 
-void CQN_VeskWorkspaceBars::ShowRulerReadout(const CQN_WideString& position, const CQN_WideString& size,
-                                             const CQN_WideString& distance, const CQN_WideString& angle)
+void CQN_VeskWorkspaceBars::ShowRulerReadout(const CQN_VeskRulerReadout& readout)
 {
-    if (auto* ruler = footer_->Section<CQN_VeskFooterSectionUI_ToolRuler>(FooterKind::Ruler)) {
-        ruler->position.SetText(position);
-        ruler->size.SetText(size);
-        ruler->distance.SetText(distance);
-        ruler->angle.SetText(angle);
-    }
+    if (auto* ruler = footer_->Section<CQN_VeskFooterSectionUI_ToolRuler>(FooterKind::Ruler))
+        ruler->ShowMeasurement(readout.x1, readout.y1, readout.x2, readout.y2);
 }
 
 bool CQN_VeskWorkspaceBars::DispatchLayerCommand(int command) { return GetLayersSection().DispatchCommand(command); }
