@@ -228,22 +228,11 @@ void CQN_VeskWorkspacePanelHost::ConvertSelectedNodes(int mode)
 
 void CQN_VeskWorkspacePanelHost::ConvertDrawToolNode(int mode)
 {
+    // The Draw section types the anchor being drawn itself; a drawn path
+    // that the node tool edits converts its selected nodes, as one step.
     CQN_VeskDocument* document = GetCurrentDocument();
-    if (document == nullptr || mode < 0 || mode > 3)
+    if (document == nullptr || document->penObject != nullptr || mode < 0 || mode > 3)
         return;
-    // A path being drawn: its current node changes at once; the pen's next
-    // step records the path as it then is.
-    if (CQN_VeskObject* pen = document->penObject) {
-        CQN_VeskPathList& list = pen->GetPathList();
-        CQN_VeskPath* path = list.GetPenPath() != nullptr ? list.GetPenPath() : list.IsEmpty() ? nullptr : list.GetPath(0);
-        CQN_VeskPathNode* node = path != nullptr ? path->GetCurrentAnchor() : nullptr;
-        if (node != nullptr && path->ConvertNode(node, static_cast<PathNodeType>(mode)) != 0) {
-            pen->UpdateVisualBounds();
-            RefreshCanvas(0);
-        }
-        return;
-    }
-    // A drawn path that the node tool edits: its selected nodes, as one step.
     ConvertSelectedNodes(mode);
 }
 

@@ -101,14 +101,19 @@ bool CQN_VeskFooterSectionUI_ToolDraw::OnCommand(int id, const CQN_CommandInfo& 
     default: return false;
     }
     // While a path is being drawn, its current anchor takes the type (no
-    // undo step: the drawing is not finished). Otherwise the main window
-    // converts the nodes of a drawn path that the node tool edits.
+    // undo step: the pen's next step records the path as it then is).
+    // Otherwise the main window converts the nodes of a drawn path that the
+    // node tool edits.
     CQN_VeskDocument* document = Host().GetCurrentDocument();
     if (document != nullptr && document->penObject != nullptr) {
-        CQN_VeskPath* path = document->penObject->GetPathList().GetCurrentPath();
+        CQN_VeskObject& pen = *document->penObject;
+        CQN_VeskPathList& list = pen.GetPathList();
+        CQN_VeskPath* path = list.GetPenPath() != nullptr ? list.GetPenPath() : list.GetCurrentPath();
         CQN_VeskPathNode* anchor = path != nullptr ? path->GetCurrentAnchor() : nullptr;
-        if (anchor != nullptr && path->ConvertNode(anchor, static_cast<PathNodeType>(mode)) != 0)
+        if (anchor != nullptr && path->ConvertNode(anchor, static_cast<PathNodeType>(mode)) != 0) {
+            pen.UpdateVisualBounds();
             Host().RefreshCanvas(CanvasRepaint);
+        }
         return true;
     }
     Host().ConvertDrawToolNode(static_cast<int>(mode));
