@@ -8,6 +8,7 @@
 #include "options/InstallConfig.h"
 #include "panels/sections/DocumentSection.h"
 #include "ui/core/DialogDriver.h"
+#include "ui/core/MessageBox.h"
 
 using panelfixtures::SidebarFixture;
 using Item = CQN_VeskPropertiesSectionUI4Document::Item;
@@ -85,6 +86,42 @@ TEST(SectionDocument, EachEditionFindsItsOwnPresetsForTheMatAsTheMatSizeMenuStor
         EXPECT_EQ(list.GetCount(), f.Section().FixedItemCount() + f.Section().SavedItemCount() + 1);
     }
     GetInstallConfig().edition = Edition::Standard;
+}
+
+TEST(SectionDocument, AnOrientationChosenIsAnUnsavedChangeAndNoKeepsTheObjectsWhereTheyLie)
+{
+    DocumentFixture f;
+    CQN_VeskDocument& document = *f.host.GetCurrentDocument();
+    CQN_DialogDriver driver(f.Section());
+    const int orientation = static_cast<int>(Item::Orientation);
+    int answer = kIdNo;
+    int asked = 0;
+    SetMessageBoxResponder([&](const MessageBoxInfo&) {
+        ++asked;
+        return answer;
+    });
+    document.orientation = MatOrientation::Horizontal;
+    f.Section().UpdateControls();
+    // An empty page turns without a question.
+    document.SetChanged(false);
+    ASSERT_TRUE(driver.Choose(orientation, 1));
+    EXPECT_EQ(document.orientation, MatOrientation::Vertical);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(document.IsModified());
+
+    CQN_VeskObject* square = f.AddSelectedRect(1, 2, 1, 1);
+    for (const auto& [choice, given, expected, moved] :
+         {std::tuple{0, kIdNo, MatOrientation::Horizontal, false},
+          {1, kIdYes, MatOrientation::Vertical, true}}) {
+        document.SetChanged(false);
+        answer = given;
+        const CQN_VeskBounds before = square->GetBounds();
+        ASSERT_TRUE(driver.Choose(orientation, choice));
+        EXPECT_EQ(document.orientation, expected);
+        EXPECT_EQ(square->GetBounds().x0 != before.x0 || square->GetBounds().y0 != before.y0, moved) << given;
+        EXPECT_TRUE(document.IsModified()) << given;
+    }
+    EXPECT_EQ(asked, 2);
 }
 
 TEST(SectionDocument, GridRefusesNothingAndStepsAnInchInMillimetres)

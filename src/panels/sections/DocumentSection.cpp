@@ -377,8 +377,12 @@ void CQN_VeskPropertiesSectionUI4Document::ApplyOrientation(bool rotate)
     if (document == nullptr)
         return;
     const int chosen = orientation_.GetCurSel();
+    const MatOrientation before = document->orientation;
     document->SetMatOrientation(chosen == 1 ? MatOrientation::Vertical : MatOrientation::Horizontal, rotate);
     document->UpdateCuttableArea();
+    // The project keeps its mat's orientation (and the objects turned with it).
+    if (document->orientation != before)
+        Host().MarkDocumentChanged();
     Host().ApplyMatOrientation();
 }
 
