@@ -167,6 +167,22 @@ TEST(SectionDocument, ThePageColourCountsAsAnUnsavedChange)
     GetAppOptions().use_mat_bg_color = false;
 }
 
+TEST(SectionDocument, ThePageFlagsTheProjectKeepsCountAsUnsavedChanges)
+{
+    DocumentFixture f;
+    CQN_VeskDocument& document = *f.host.GetCurrentDocument();
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    for (const auto& [item, flag] : {std::pair{Item::ShowTemplate, &CQN_VeskPage::show_template},
+                                     {Item::ShowGuidelines, &CQN_VeskPage::show_guidelines}}) {
+        document.SetChanged(false);
+        const bool before = f.Page().*flag;
+        ASSERT_TRUE(driver.Click(static_cast<int>(item)));
+        EXPECT_NE(f.Page().*flag, before) << static_cast<int>(item);
+        EXPECT_TRUE(document.IsModified()) << static_cast<int>(item);
+    }
+}
+
 TEST(SectionDocument, EveryControlExplainsItselfInItsTooltip)
 {
     DocumentFixture f;

@@ -489,6 +489,7 @@ bool CQN_VeskPropertiesSectionUI4Document::OnCommand(int id, const CQN_CommandIn
             page->show_template = showTemplate_.IsChecked();
             if (CQN_VeskObject* templateObject = page->GetCanvas())
                 templateObject->SetVisible(page->show_template);
+            Host().MarkDocumentChanged(); // the project keeps the page's flag
         }
         Host().RefreshCanvas(CanvasRenderMat);
         return true;
