@@ -171,6 +171,11 @@ void CQN_VeskWorkspacePanelHost::RefreshLayers(bool toFirstRow)
 
 void CQN_VeskWorkspacePanelHost::OnSelectionChanged(unsigned /*flags*/) { window_.OnSelectionChanged(); }
 
+CQN_WideString CQN_VeskWorkspacePanelHost::GetCurrentMatName() const
+{
+    return GetAppOptions().last_mat_custom;
+}
+
 void CQN_VeskWorkspacePanelHost::RepaintPageBar() { bars_.GetPageBar().Invalidate(); }
 
 void CQN_VeskWorkspacePanelHost::SetStatusText(const CQN_WideString& text) { bars_.GetStatusBar().SetText(1, text); }
@@ -223,22 +228,11 @@ void CQN_VeskWorkspacePanelHost::ConvertSelectedNodes(int mode)
 
 void CQN_VeskWorkspacePanelHost::ConvertDrawToolNode(int mode)
 {
+    // The Draw section types the anchor being drawn itself; a drawn path
+    // that the node tool edits converts its selected nodes, as one step.
     CQN_VeskDocument* document = GetCurrentDocument();
-    if (document == nullptr || mode < 0 || mode > 3)
+    if (document == nullptr || document->penObject != nullptr || mode < 0 || mode > 3)
         return;
-    // A path being drawn: its current node changes at once; the pen's next
-    // step records the path as it then is.
-    if (CQN_VeskObject* pen = document->penObject) {
-        CQN_VeskPathList& list = pen->GetPathList();
-        CQN_VeskPath* path = list.GetPenPath() != nullptr ? list.GetPenPath() : list.IsEmpty() ? nullptr : list.GetPath(0);
-        CQN_VeskPathNode* node = path != nullptr ? path->GetCurrentAnchor() : nullptr;
-        if (node != nullptr && path->ConvertNode(node, static_cast<PathNodeType>(mode)) != 0) {
-            pen->UpdateVisualBounds();
-            RefreshCanvas(0);
-        }
-        return;
-    }
-    // A drawn path that the node tool edits: its selected nodes, as one step.
     ConvertSelectedNodes(mode);
 }
 
@@ -282,6 +276,11 @@ void CQN_VeskWorkspacePanelHost::SetTextSize(double size)
 
 void CQN_VeskWorkspacePanelHost::GetViewCenter(double& x, double& y) const
 {
+    // Zooming from the bars keeps what the view looks at in its middle.
+    if (const CQN_VeskControlMat* canvas = window_.GetMatCanvas()) {
+        canvas->GetViewCentrePoint(x, y);
+        return;
+    }
     x = y = 6;
     if (const CQN_VeskDocument* document = GetCurrentDocument()) {
         document->GetMatSizeInches(x, y);
@@ -438,9 +437,14 @@ void CQN_VeskWorkspaceBars::Refresh()
 void CQN_VeskWorkspaceBars::OnSelectionChanged()
 {
     GetLayersSection().Refresh();
+    RefreshFooterFromSelection();
+    Refresh();
+}
+
+void CQN_VeskWorkspaceBars::RefreshFooterFromSelection()
+{
     if (const CQN_VeskPage* page = window_.GetCurrentPage())
         footer_->RefreshFromSelection(page->GetSelection().Objects());
-    Refresh();
 }
 
 void CQN_VeskWorkspaceBars::SetStatusMessage(const CQN_WideString& text) { statusBar_->SetText(1, text); }
@@ -453,15 +457,10 @@ void CQN_VeskWorkspaceBars::ShowPickedFill(CQN_VeskObject* object)
 
 void CQN_VeskWorkspaceBars::SetStatusPosition(const CQN_WideString& text) { statusBar_->SetText(0, text); }
 
-void CQN_VeskWorkspaceBars::ShowRulerReadout(const CQN_WideString& position, const CQN_WideString& size,
-                                             const CQN_WideString& distance, const CQN_WideString& angle)
+void CQN_VeskWorkspaceBars::ShowRulerReadout(const CQN_VeskRulerReadout& readout)
 {
-    if (auto* ruler = footer_->Section<CQN_VeskFooterSectionUI_ToolRuler>(FooterKind::Ruler)) {
-        ruler->position.SetText(position);
-        ruler->size.SetText(size);
-        ruler->distance.SetText(distance);
-        ruler->angle.SetText(angle);
-    }
+    if (auto* ruler = footer_->Section<CQN_VeskFooterSectionUI_ToolRuler>(FooterKind::Ruler))
+        ruler->ShowMeasurement(readout.x1, readout.y1, readout.x2, readout.y2);
 }
 
 bool CQN_VeskWorkspaceBars::DispatchLayerCommand(int command) { return GetLayersSection().DispatchCommand(command); }

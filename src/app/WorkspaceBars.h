@@ -25,6 +25,7 @@ class CQN_VeskControlPageBar;
 class CQN_VeskControlProjectBar;
 class CQN_VeskLayersUI;
 class StrokeDash;
+struct CQN_VeskRulerReadout;
 
 /// The main window as the panels see it: every call goes to the window's own
 /// operations, and the panels' refreshes to the bars.
@@ -46,7 +47,7 @@ public:
     FontPackageReader* GetFontPackageReader() const override;
     std::vector<CQN_VeskWorkspaceLayout>& GetWorkspaceLayouts() override;
     int GetCurrentTool() const override { return tool_; }
-    CQN_WideString GetCurrentMatName() const override { return {}; }
+    CQN_WideString GetCurrentMatName() const override;
     CQN_VeskPropertiesUI4* GetPropertiesPanel() override { return nullptr; }
     CQN_VeskPropSideBarUI* GetPropSideBar() override { return nullptr; }
 
@@ -125,13 +126,15 @@ public:
     void Refresh();
     /// The selection changed: the layers and the option bar follow it.
     void OnSelectionChanged();
+    /// The option bar's shown section reads the current page's selection
+    /// again (after Undo and Redo, which change the objects it shows).
+    void RefreshFooterFromSelection();
     void SetStatusMessage(const CQN_WideString& text);
     void SetStatusPosition(const CQN_WideString& text);
     /// The Replace Color tool picked an object (or nothing).
     void ShowPickedFill(CQN_VeskObject* object);
-    /// The ruler's read-out, as the canvas's ruler tool formats it.
-    void ShowRulerReadout(const CQN_WideString& position, const CQN_WideString& size, const CQN_WideString& distance,
-                          const CQN_WideString& angle);
+    /// The ruler tool measured a line: the Ruler section shows it.
+    void ShowRulerReadout(const CQN_VeskRulerReadout& readout);
     /// Shows or hides the quick bar or the status bar together with its room
     /// in the window, so that a hidden bar leaves no gap.
     void ShowQuickbar(bool show);

@@ -301,7 +301,7 @@ void CQN_VeskWorkspaceUI::ShowRulerReadout(const CQN_VeskRulerReadout& readout)
     statusText_.SetWindowText(readout.start + CQN_WideString("   ") + readout.extent + CQN_WideString("   ") +
                               readout.length + CQN_WideString("   ") + readout.angle);
     if (bars_ != nullptr)
-        bars_->ShowRulerReadout(readout.start, readout.extent, readout.length, readout.angle);
+        bars_->ShowRulerReadout(readout);
 }
 
 void CQN_VeskWorkspaceUI::ShowZoom(double zoom)

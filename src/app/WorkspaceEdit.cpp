@@ -176,6 +176,8 @@ bool CQN_VeskWorkspaceUI::Undo()
     const bool done = manager.Undo();
     manager.mode = UndoMode::Idle;
     ShowCurrentDocument();
+    if (bars_ != nullptr)
+        bars_->RefreshFooterFromSelection();
     return done;
 }
 
@@ -192,6 +194,8 @@ bool CQN_VeskWorkspaceUI::Redo()
     const bool done = manager.Redo();
     manager.mode = UndoMode::Idle;
     ShowCurrentDocument();
+    if (bars_ != nullptr)
+        bars_->RefreshFooterFromSelection();
     return done;
 }
 

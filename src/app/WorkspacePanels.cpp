@@ -9,6 +9,7 @@
 
 #include "canvas/ControlMatUI.h"
 
+#include "app/Commands.h"
 #include "document/Document.h"
 #include "document/mat/MatSizes.h"
 #include "document/page/Page.h"
@@ -22,19 +23,19 @@
 #include "model/stroke/StrokeDash.h"
 #include "options/AppOptions.h"
 #include "panels/PanelHost.h"
-#include "app/Commands.h"
+#include "panels/bars/PanelUndoStep.h"
 #include "panels/dialogs/GuidelinesDialog.h"
 #include "panels/dialogs/ProjectInfoDialog.h"
 #include "panels/fonts/FontDialogs.h"
+#include "panels/fonts/FontListRenderer.h"
 #include "panels/layers/LayersSection.h"
 #include "panels/sections/DocumentSection.h"
 #include "panels/sections/HintsSection.h"
 #include "panels/sections/SectionSupport.h"
 #include "panels/sections/TextSection.h"
 #include "panels/sidebar/PropSideBar.h"
-#include "panels/fonts/FontListRenderer.h"
-#include "panels/sidebar/PropertiesSplitBar.h"
 #include "panels/sidebar/PropertiesSection.h"
+#include "panels/sidebar/PropertiesSplitBar.h"
 #include "panels/sidebar/PropertiesView.h"
 
 namespace {
@@ -72,7 +73,8 @@ public:
         const CQN_VeskDocument* document = GetCurrentDocument();
         return document != nullptr ? document->tool_id : 0;
     }
-    CQN_WideString GetCurrentMatName() const override { return {}; }
+    // The name of the saved mat chosen last tells it from another of its size.
+    CQN_WideString GetCurrentMatName() const override { return GetAppOptions().last_mat_custom; }
     CQN_VeskPropertiesUI4* GetPropertiesPanel() override { return window_.GetPropertiesPanel(); }
     CQN_VeskPropSideBarUI* GetPropSideBar() override { return window_.GetPropSideBar(); }
 
@@ -110,7 +112,7 @@ public:
     }
     void RefreshPropertySections() override { window_.UpdateWorkspacePanels(); }
     void OnSelectionChanged(unsigned /*flags*/) override { window_.OnSelectionChanged(); }
-    void RepaintPageBar() override {}
+    void RepaintPageBar() override { ForwardToBars(&CQN_VeskPanelHost::RepaintPageBar); }
     void SetStatusText(const CQN_WideString& /*text*/) override {}
     void SetStatusPosition(double /*x*/, double /*y*/) override {}
 
@@ -201,13 +203,13 @@ public:
             return;
         CQN_VeskSelection* selection = GetSelection();
         if (selection != nullptr && selection->AllTexts()) {
-            CQN_VeskPanelStep step(*this, 0, "Select font");
+            CQN_VeskPanelUndoStep step(*this, PanelText(0, "Select font"), 0, PanelStepStart::Deferred);
             step.Begin();
             const bool undo = (flags & kSelectFontUndo) != 0;
             selection->SetTextFont(font, true, GetFonts(), undo ? step.Action() : nullptr);
             selection->RegenerateDecorations(0);
             if (undo)
-                step.Finish();
+                step.Commit();
             window_.RefreshCanvas();
         }
         GlyphAttributes& current = ProcessGlyphAttributes();

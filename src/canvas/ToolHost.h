@@ -103,6 +103,7 @@ struct CQN_VeskRulerReadout
     CQN_WideString extent; ///< "3.00 x 4.00 in."
     CQN_WideString length; ///< "5.00 in."
     CQN_WideString angle;  ///< "53.13", degrees with y growing downward
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0; ///< the line measured, mat inches
 };
 
 /// Handle codes of `ScaleSelectionByHandle`; `HandleSymmetric` scales about the centre.

@@ -1,9 +1,14 @@
 // The Path menu: which booleans a selection allows, their results as one
 // step, and the commands that refuse or change nothing.
+#include "app/WorkspaceBars.h"
 #include "app/WorkspaceFixture.h"
+#include "canvas/tools/Tool.h"
 
 #include "model/path/Path.h"
+#include "model/path/PathList.h"
 #include "panels/PanelHost.h"
+#include "panels/options/EditSections.h"
+#include "panels/options/FooterUI.h"
 
 namespace {
 
@@ -92,18 +97,25 @@ TEST_F(PathTest, SplitPathCutsAtTwoSelectedNodesAndRefusesOne)
 
 TEST_F(PathTest, ThePensNodeButtonsConvertTheNodeBeingDrawn)
 {
+    using Draw = CQN_VeskFooterSectionUI_ToolDraw;
+    window->SetTool(static_cast<int>(ToolId::DrawBezier), 0);
+    Draw* section = window->GetBars()->GetFooter().Section<Draw>(FooterKind::Draw);
+    ASSERT_NE(section, nullptr);
     CQN_VeskObject* pen = AddSquare(1, 1);
     CQN_VeskPath* path = pen->GetPathList().GetPath(0);
     ASSERT_NE(path, nullptr);
-    // A path in progress: its current node is the second anchor.
+    // A path in progress as the draw tool keeps it: the pen's path, its
+    // current node the second anchor.
     path->StartPenPath(96, 96);
     path->AppendPenSegment(192, 96, false);
     path->AppendPenSegment(192, 192, false);
+    pen->GetPathList().SetPenPath(path);
     ASSERT_NE(path->GetCurrentAnchor(), nullptr);
     ASSERT_EQ(path->GetCurrentAnchor()->nodeType, PathNodeType::Symmetric);
     Document().penObject = pen;
     const std::size_t steps = Document().GetUndoManager().Count();
-    window->GetPanelHost()->ConvertDrawToolNode(static_cast<int>(PathNodeType::Corner));
+    CQN_DialogDriver driver(*section);
+    ASSERT_TRUE(driver.Click(Draw::Corner));
     EXPECT_EQ(path->GetCurrentAnchor()->nodeType, PathNodeType::Corner);
     EXPECT_EQ(Document().GetUndoManager().Count(), steps) << "the pen's next step records the path";
     window->GetPanelHost()->ConvertDrawToolNode(7); // no such node type

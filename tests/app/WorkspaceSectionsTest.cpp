@@ -1,8 +1,11 @@
 // The side bar's sections in the main window: the View commands and the
 // Document section show and change one state; the Position and size
 // section's edits carry the objects' derived content along.
+#include "app/WorkspaceBars.h"
 #include "app/WorkspaceFixture.h"
 #include "app/dialogs/MatSizeDialogs.h"
+#include "canvas/ControlMatUI.h"
+#include "canvas/tools/Tool.h"
 #include "document/mat/MatSizes.h"
 #include "ui/controls/Lists.h"
 
@@ -11,13 +14,17 @@
 #include <utility>
 
 #include "document/page/Page.h"
+#include "model/TextFixtures.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
 #include "model/object/DerivedSettings.h"
 #include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
+#include "model/text/ObjectGroupTextArch.h"
 #include "options/AppOptions.h"
+#include "panels/options/EditSections.h"
+#include "panels/options/FooterUI.h"
 #include "panels/sections/DocumentSection.h"
 #include "panels/sections/PosSizeSection.h"
 #include "panels/sections/TextSection.h"
@@ -160,6 +167,87 @@ TEST_F(DocumentSectionWindowTest, CustomSizeOfTheMatListOpensTheDialogAndListsTh
     EXPECT_GE(list.FindStringExact(CQN_WideString("Poster (10.00 x 12.00\")")), 0);
     if (CQN_VeskMatSizeSet* set = GetActiveMatSizeSet())
         ClearMatSizeSet(*set);
+}
+
+TEST_F(DocumentSectionWindowTest, ASavedMatIsShownByTheNameItWasChosenBy)
+{
+    CQN_VeskMatSizeSet& set = *EnsureActiveMatSizeSet();
+    for (const char* name : {"Banner", "Poster"}) {
+        auto entry = std::make_unique<CQN_VeskMatSizeEntry>();
+        entry->name = CQN_WideString(name);
+        entry->width = 18000; // the two mats are of one size
+        entry->height = 12000;
+        AddMatSize(set, std::move(entry));
+    }
+    Section().RefreshSavedMats();
+    CQN_DialogDriver section(Section());
+    for (const auto& [index, shown] :
+         {std::pair{1, "Poster (18.00 x 12.00\")"}, {0, "Banner (18.00 x 12.00\")"}}) {
+        ASSERT_TRUE(section.Choose(Id(Item::MatSize), Section().FixedItemCount() + index));
+        EXPECT_EQ(Document().mat_wu, 18000);
+        EXPECT_EQ(section.Text(Id(Item::MatSize)).ToUtf8(), shown);
+    }
+    ClearMatSizeSet(set);
+}
+
+TEST_F(WorkspaceFixture, TheArchSectionShowsTheRadiusThatUndoAndRedoGiveBack)
+{
+    using Arch = CQN_VeskFooterSectionUI_ToolTextArch;
+    auto text = CQN_VeskObjectGroupTextArch::CreateDefault();
+    ASSERT_TRUE(text->InsertGlyph(textfixtures::MakeBoxGlyph(u'C', 0.5)));
+    text->SetArchRadius(2.0);
+    text->LayoutArch();
+    CQN_VeskObjectGroupTextArch* arch = text.get();
+    ASSERT_TRUE(Page().AddObject(std::move(text), 0, nullptr));
+    Selection().Add(arch);
+    window->OnSelectionChanged(false);
+    window->SetTool(static_cast<int>(ToolId::TextArch), 0);
+    CQN_VeskFooterUI& footer = window->GetBars()->GetFooter();
+    Arch* section = footer.Section<Arch>(FooterKind::TextArch);
+    ASSERT_NE(section, nullptr);
+    ASSERT_EQ(footer.GetCurrentSection(), section);
+    CQN_DialogDriver driver(*section);
+    EXPECT_EQ(driver.Text(Arch::Radius).ToUtf8(), "2.000 in");
+
+    ASSERT_TRUE(driver.ClearText(Arch::Radius));
+    ASSERT_TRUE(driver.Type(Arch::Radius, "5"));
+    ASSERT_TRUE(driver.LeaveItem(Arch::Radius));
+    ASSERT_DOUBLE_EQ(arch->GetArchRadius(), 5.0);
+    EXPECT_EQ(UndoText(), "Undo (Arch Radius)");
+    for (const auto& [command, radius, shown] :
+         {std::tuple{Command::Undo, 2.0, "2.000 in"}, {Command::Redo, 5.0, "5.000 in"}}) {
+        Run(command);
+        EXPECT_DOUBLE_EQ(arch->GetArchRadius(), radius);
+        EXPECT_EQ(driver.Text(Arch::Radius).ToUtf8(), shown);
+    }
+}
+
+TEST_F(WorkspaceFixture, TheZoomSectionZoomsAboutTheMiddleOfTheView)
+{
+    using Zoom = CQN_VeskFooterSectionUI_ToolZoom;
+    CQN_VeskControlMat& canvas = *window->GetMatCanvas();
+    window->SetTool(static_cast<int>(ToolId::Zoom), 0);
+    ProcessPendingEvents();        // the bar's new section may change the canvas's height
+    canvas.SetZoom(4.0, 2.0, 3.0); // the view looks near (2, 3) inches of the mat, off its middle
+    Zoom* section = window->GetBars()->GetFooter().Section<Zoom>(FooterKind::Zoom);
+    ASSERT_NE(section, nullptr);
+    CQN_DialogDriver driver(*section);
+    EXPECT_EQ(driver.Text(Zoom::Percent).ToUtf8(), "400 %");
+
+    ASSERT_TRUE(driver.ClearText(Zoom::Percent));
+    ASSERT_TRUE(driver.Type(Zoom::Percent, "600"));
+    ProcessPendingEvents();
+    double x = 0, y = 0; // what the view looks at as the typed zoom is taken
+    canvas.GetViewCentrePoint(x, y);
+    ASSERT_NEAR(x, 2.0, 0.5);
+    ASSERT_NEAR(y, 3.0, 0.5);
+    ASSERT_TRUE(driver.LeaveItem(Zoom::Percent));
+    EXPECT_DOUBLE_EQ(Document().zoom, 6.0);
+    EXPECT_EQ(driver.Text(Zoom::Percent).ToUtf8(), "600 %");
+    double after_x = 0, after_y = 0;
+    canvas.GetViewCentrePoint(after_x, after_y);
+    EXPECT_NEAR(after_x, x, 0.05);
+    EXPECT_NEAR(after_y, y, 0.05);
 }
 
 TEST_F(WorkspaceFixture, NudgesAndRotationsOfThePositionSectionCarryTheLatticeAlong)

@@ -5,8 +5,10 @@
 #include "SidebarFixture.h"
 #include "document/Document.h"
 #include "options/AppOptions.h"
+#include "options/InstallConfig.h"
 #include "panels/sections/DocumentSection.h"
 #include "ui/core/DialogDriver.h"
+#include "ui/core/MessageBox.h"
 
 using panelfixtures::SidebarFixture;
 using Item = CQN_VeskPropertiesSectionUI4Document::Item;
@@ -53,6 +55,75 @@ TEST(SectionDocument, MatsShowAsPresetsOrCustomSizesAndTheSeparatorSetsNothing)
     EXPECT_EQ(f.host.commands, (std::vector<int>{32797}));
 }
 
+TEST(SectionDocument, EachEditionFindsItsOwnPresetsForTheMatAsTheMatSizeMenuStoresIt)
+{
+    DocumentFixture f;
+    CQN_VeskDocument& document = *f.host.GetCurrentDocument();
+    CQN_DialogDriver driver(f.Section());
+    struct Case
+    {
+        Edition edition;
+        int along, across; // thousandths of an inch, as Cutter > Mat Size sets them
+        const char* shown;
+    };
+    for (const auto& [edition, along, across, shown] :
+         std::initializer_list<Case>{{Edition::Standard, 11000, 8500, "8.5\" x 11\""},
+                                     {Edition::Tavisk, 11000, 8500, "11.0x8.5 Custom Size..."},
+                                     {Edition::Tavisk, 10500, 7500, "7.5\"x10.5\""},
+                                     {Edition::Tavisk, 10000, 8000, "8\"x10\""},
+                                     {Edition::Standard, 10000, 8000, "10.0x8.0 Custom Size..."}}) {
+        GetInstallConfig().edition = edition;
+        f.Section().BuildMatSizeList();
+        document.mat_wu = along;
+        document.mat_hu = across;
+        f.Section().UpdateControls();
+        EXPECT_EQ(driver.Text(static_cast<int>(Item::MatSize)).ToUtf8String(), shown)
+            << along << " x " << across;
+        // The counts name what the list holds: the presets, the line, the
+        // saved mats and the last item.
+        CQN_ControlDropList list;
+        ASSERT_TRUE(list.AttachToDialogItem(static_cast<int>(Item::MatSize), f.Section()));
+        EXPECT_EQ(list.GetCount(), f.Section().FixedItemCount() + f.Section().SavedItemCount() + 1);
+    }
+    GetInstallConfig().edition = Edition::Standard;
+}
+
+TEST(SectionDocument, AnOrientationChosenIsAnUnsavedChangeAndNoKeepsTheObjectsWhereTheyLie)
+{
+    DocumentFixture f;
+    CQN_VeskDocument& document = *f.host.GetCurrentDocument();
+    CQN_DialogDriver driver(f.Section());
+    const int orientation = static_cast<int>(Item::Orientation);
+    int answer = kIdNo;
+    int asked = 0;
+    SetMessageBoxResponder([&](const MessageBoxInfo&) {
+        ++asked;
+        return answer;
+    });
+    document.orientation = MatOrientation::Horizontal;
+    f.Section().UpdateControls();
+    // An empty page turns without a question.
+    document.SetChanged(false);
+    ASSERT_TRUE(driver.Choose(orientation, 1));
+    EXPECT_EQ(document.orientation, MatOrientation::Vertical);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(document.IsModified());
+
+    CQN_VeskObject* square = f.AddSelectedRect(1, 2, 1, 1);
+    for (const auto& [choice, given, expected, moved] :
+         {std::tuple{0, kIdNo, MatOrientation::Horizontal, false},
+          {1, kIdYes, MatOrientation::Vertical, true}}) {
+        document.SetChanged(false);
+        answer = given;
+        const CQN_VeskBounds before = square->GetBounds();
+        ASSERT_TRUE(driver.Choose(orientation, choice));
+        EXPECT_EQ(document.orientation, expected);
+        EXPECT_EQ(square->GetBounds().x0 != before.x0 || square->GetBounds().y0 != before.y0, moved) << given;
+        EXPECT_TRUE(document.IsModified()) << given;
+    }
+    EXPECT_EQ(asked, 2);
+}
+
 TEST(SectionDocument, GridRefusesNothingAndStepsAnInchInMillimetres)
 {
     DocumentFixture f;
@@ -94,6 +165,22 @@ TEST(SectionDocument, ThePageColourCountsAsAnUnsavedChange)
     EXPECT_FALSE(document.IsModified());
     EXPECT_EQ(f.host.Count("RepaintPageBar"), 1);
     GetAppOptions().use_mat_bg_color = false;
+}
+
+TEST(SectionDocument, ThePageFlagsTheProjectKeepsCountAsUnsavedChanges)
+{
+    DocumentFixture f;
+    CQN_VeskDocument& document = *f.host.GetCurrentDocument();
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    for (const auto& [item, flag] : {std::pair{Item::ShowTemplate, &CQN_VeskPage::show_template},
+                                     {Item::ShowGuidelines, &CQN_VeskPage::show_guidelines}}) {
+        document.SetChanged(false);
+        const bool before = f.Page().*flag;
+        ASSERT_TRUE(driver.Click(static_cast<int>(item)));
+        EXPECT_NE(f.Page().*flag, before) << static_cast<int>(item);
+        EXPECT_TRUE(document.IsModified()) << static_cast<int>(item);
+    }
 }
 
 TEST(SectionDocument, EveryControlExplainsItselfInItsTooltip)

@@ -205,6 +205,10 @@ CQN_VeskRulerReadout MeasureLine(const CQN_MatPoint& s, const CQN_MatPoint& e, i
     }
     const double dx = e.x - s.x, dy = e.y - s.y;
     CQN_VeskRulerReadout readout;
+    readout.x1 = s.x;
+    readout.y1 = s.y;
+    readout.x2 = e.x;
+    readout.y2 = e.y;
     readout.start.Format(u"%.2f, %.2f %s", s.x * factor, s.y * factor, text);
     readout.extent.Format(u"%.2f x %.2f %s", std::abs(dx) * factor, std::abs(dy) * factor, text);
     readout.length.Format(u"%.2f %s", std::hypot(dx, dy) * factor, text);

@@ -4,13 +4,25 @@
 #include "model/object/ObjectTypes.h"
 #include "panels/PanelHost.h"
 
-CQN_VeskPanelUndoStep::CQN_VeskPanelUndoStep(CQN_VeskPanelHost& host, const CQN_WideString& name, int saveFlag)
-    : host_(host), saveFlag_(saveFlag)
+CQN_VeskPanelUndoStep::CQN_VeskPanelUndoStep(CQN_VeskPanelHost& host, const CQN_WideString& name,
+                                             int saveFlag, PanelStepStart start)
+    : host_(host), action_(host.CreateUndoAction(name)), saveFlag_(saveFlag)
 {
-    DocumentChangeCounter = 0;
-    action_ = host_.CreateUndoAction(name);
-    if (action_ != nullptr)
+    if (start == PanelStepStart::Now)
+        Begin();
+}
+
+void CQN_VeskPanelUndoStep::Begin()
+{
+    if (action_ != nullptr && !begun_)
         (void)action_->SaveUndoState(saveFlag_);
+    begun_ = true;
+    DocumentChangeCounter = 0;
+}
+
+std::unique_ptr<CQN_UndoAction_Vesk> CQN_VeskPanelUndoStep::Release()
+{
+    return std::move(action_);
 }
 
 CQN_VeskPanelUndoStep::~CQN_VeskPanelUndoStep() = default;

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "canvas/ToolHost.h"
+#include "canvas/tools/ToolLines.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
@@ -99,14 +101,19 @@ bool CQN_VeskFooterSectionUI_ToolDraw::OnCommand(int id, const CQN_CommandInfo& 
     default: return false;
     }
     // While a path is being drawn, its current anchor takes the type (no
-    // undo step: the drawing is not finished). Otherwise the main window
-    // converts the nodes of a drawn path that the node tool edits.
+    // undo step: the pen's next step records the path as it then is).
+    // Otherwise the main window converts the nodes of a drawn path that the
+    // node tool edits.
     CQN_VeskDocument* document = Host().GetCurrentDocument();
     if (document != nullptr && document->penObject != nullptr) {
-        CQN_VeskPath* path = document->penObject->GetPathList().GetCurrentPath();
+        CQN_VeskObject& pen = *document->penObject;
+        CQN_VeskPathList& list = pen.GetPathList();
+        CQN_VeskPath* path = list.GetPenPath() != nullptr ? list.GetPenPath() : list.GetCurrentPath();
         CQN_VeskPathNode* anchor = path != nullptr ? path->GetCurrentAnchor() : nullptr;
-        if (anchor != nullptr && path->ConvertNode(anchor, static_cast<PathNodeType>(mode)) != 0)
+        if (anchor != nullptr && path->ConvertNode(anchor, static_cast<PathNodeType>(mode)) != 0) {
+            pen.UpdateVisualBounds();
             Host().RefreshCanvas(CanvasRepaint);
+        }
         return true;
     }
     Host().ConvertDrawToolNode(static_cast<int>(mode));
@@ -296,22 +303,14 @@ CQN_VeskFooterSectionUI_ToolRuler::Readout CQN_VeskFooterSectionUI_ToolRuler::Me
                                                                                       double x2, double y2,
                                                                                       int unitCode)
 {
-    const char* unit = "";
-    double factor = 1;
-    switch (unitCode) {
-    case 0: unit = "in."; break;
-    case 1: unit = "mm"; factor = 25.4; break;
-    case 2: unit = "cm"; factor = 2.54; break;
-    default: break;
-    }
-    // Each text as the read-out fields hold it: at most 32 characters.
-    auto fit = [](std::string text) { return text.size() > 32 ? text.substr(0, 32) : text; };
-    Readout out;
-    out.position = fit(fmt::format("{:.2f}, {:.2f} {}", x1 * factor, y1 * factor, unit));
-    out.size = fit(fmt::format("{:.2f} x {:.2f} {}", std::fabs(x2 - x1) * factor, std::fabs(y2 - y1) * factor, unit));
-    out.distance = fit(fmt::format("{:.2f} {}", std::hypot(x2 - x1, y2 - y1) * factor, unit));
-    out.angle = fit(fmt::format("{:.2f}", std::atan2(y2 - y1, x2 - x1) * 57.29577951308232));
-    return out;
+    // The texts are the ruler tool's own, each as the read-out fields hold
+    // it: at most 32 characters.
+    const CQN_VeskRulerReadout line = MeasureLine({x1, y1}, {x2, y2}, unitCode);
+    auto fit = [](const CQN_WideString& text) {
+        std::string utf8 = text.ToUtf8String();
+        return utf8.size() > 32 ? utf8.substr(0, 32) : utf8;
+    };
+    return {fit(line.start), fit(line.extent), fit(line.length), fit(line.angle)};
 }
 
 void CQN_VeskFooterSectionUI_ToolRuler::ShowMeasurement(double x1, double y1, double x2, double y2)

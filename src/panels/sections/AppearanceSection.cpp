@@ -11,7 +11,6 @@
 #include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
 #include "foundation/draw/DrawingContext.h"
-#include "panels/dialogs/GradientDialog.h"
 #include "model/gradient/Gradient.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectTypes.h"
@@ -20,6 +19,8 @@
 #include "model/style/StyleRecord.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelPalette.h"
+#include "panels/bars/PanelUndoStep.h"
+#include "panels/dialogs/GradientDialog.h"
 #include "panels/sections/SectionSupport.h"
 #include "ui/color/ColorStore.h"
 #include "ui/core/DialogTemplates.h"
@@ -533,12 +534,12 @@ bool CQN_VeskPropertiesSectionUI4Appearance::ApplyStep(std::uint32_t nameId, con
     CQN_VeskSelection* selection = Host().GetSelection();
     if (selection == nullptr)
         return false;
-    CQN_VeskPanelStep step(Host(), nameId, name);
+    CQN_VeskPanelUndoStep step(Host(), PanelText(nameId, name), 0, PanelStepStart::Deferred);
     selection->AddSimpleAppearanceUndoItems(step.Action(), static_cast<AppearancePart>(part));
     step.Begin();
     for (CQN_VeskObject* object : selection->Objects())
         setter(*object);
-    if (!step.Finish())
+    if (!step.Commit())
         return false;
     CommittedRefresh();
     return true;
@@ -649,12 +650,12 @@ void CQN_VeskPropertiesSectionUI4Appearance::OnLineStyleChosen()
     CQN_VeskSelection* selection = Host().GetSelection();
     if (selection == nullptr)
         return;
-    CQN_VeskPanelStep step(Host(), 793, "Line style");
+    CQN_VeskPanelUndoStep step(Host(), PanelText(793, "Line style"), 0, PanelStepStart::Deferred);
     selection->AddSimpleAppearanceUndoItems(step.Action(), AppearancePart::Stroke);
     step.Begin();
     for (CQN_VeskObject* object : selection->Objects())
         object->SetStrokeDash(dash, true);
-    step.Finish();
+    step.Commit();
     Host().RefreshCanvas(CanvasRepaint);
 }
 
@@ -692,7 +693,7 @@ void CQN_VeskPropertiesSectionUI4Appearance::OnFillTypeChosen()
     FillType before = FillType::None;
     const int beforeStatus = selection->GetCommonFillType(before);
     const auto type = static_cast<FillType>(chosen);
-    CQN_VeskPanelStep step(Host(), 572, "Fill");
+    CQN_VeskPanelUndoStep step(Host(), PanelText(572, "Fill"), 0, PanelStepStart::Deferred);
     selection->AddSimpleAppearanceUndoItems(step.Action(), AppearancePart::Fill);
     step.Begin();
     StyleRecord& style = DefaultStyle();
@@ -743,7 +744,7 @@ void CQN_VeskPropertiesSectionUI4Appearance::OnFillTypeChosen()
         }
     }
     fillSwatch_.Show(true);
-    if (step.Finish())
+    if (step.Commit())
         CommittedRefresh();
 }
 
@@ -756,7 +757,7 @@ void CQN_VeskPropertiesSectionUI4Appearance::OnStrokeTypeChosen()
     if (chosen == kStrokeTypeMixed)
         return;
     const auto type = static_cast<StrokeType>(chosen);
-    CQN_VeskPanelStep step(Host(), 573, "Stroke");
+    CQN_VeskPanelUndoStep step(Host(), PanelText(573, "Stroke"), 0, PanelStepStart::Deferred);
     selection->AddSimpleAppearanceUndoItems(step.Action(), AppearancePart::Stroke);
     step.Begin();
     for (CQN_VeskObject* object : selection->Objects())
@@ -781,7 +782,7 @@ void CQN_VeskPropertiesSectionUI4Appearance::OnStrokeTypeChosen()
         }
     }
     strokeSwatch_.Show(true);
-    if (step.Finish())
+    if (step.Commit())
         CommittedRefresh();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <span>
 
 // Before the document headers: their material-limit function hides the
 // options record of the same name.
@@ -320,17 +321,13 @@ void CQN_VeskPropertiesSectionUI4Document::SelectCurrentMat()
     if (document == nullptr)
         return;
     const int w = document->mat_wu, h = document->mat_hu;
+    // The presets hold the mat as the Mat Size menu stores it, in every edition.
+    static constexpr int kTwoMatCodes[] = {6, 7}, kStandardCodes[] = {5, 3, 4, 0, 1, 2};
     int code = -1;
-    if (IsTwoMatInstallation()) {
-        if (w == 7500 && h == 10500)
-            code = 6;
-        else if (w == 8000 && h == 10000)
-            code = 7;
-    } else {
-        for (const int candidate : {5, 3, 4, 0, 1, 2})
-            if (kMatPresets[candidate].first == w && kMatPresets[candidate].second == h)
-                code = candidate;
-    }
+    for (const int candidate :
+         IsTwoMatInstallation() ? std::span<const int>(kTwoMatCodes) : std::span<const int>(kStandardCodes))
+        if (kMatPresets[candidate].first == w && kMatPresets[candidate].second == h)
+            code = candidate;
     if (code >= 0)
         if (const int index = FindPresetIndex(code); index >= 0) {
             matSize_.SetCurSel(index);
@@ -380,8 +377,12 @@ void CQN_VeskPropertiesSectionUI4Document::ApplyOrientation(bool rotate)
     if (document == nullptr)
         return;
     const int chosen = orientation_.GetCurSel();
+    const MatOrientation before = document->orientation;
     document->SetMatOrientation(chosen == 1 ? MatOrientation::Vertical : MatOrientation::Horizontal, rotate);
     document->UpdateCuttableArea();
+    // The project keeps its mat's orientation (and the objects turned with it).
+    if (document->orientation != before)
+        Host().MarkDocumentChanged();
     Host().ApplyMatOrientation();
 }
 
@@ -488,6 +489,7 @@ bool CQN_VeskPropertiesSectionUI4Document::OnCommand(int id, const CQN_CommandIn
             page->show_template = showTemplate_.IsChecked();
             if (CQN_VeskObject* templateObject = page->GetCanvas())
                 templateObject->SetVisible(page->show_template);
+            Host().MarkDocumentChanged(); // the project keeps the page's flag
         }
         Host().RefreshCanvas(CanvasRenderMat);
         return true;

@@ -16,6 +16,7 @@
 #include "options/AppOptions.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelPalette.h"
+#include "panels/bars/PanelUndoStep.h"
 #include "panels/sections/SectionSupport.h"
 #include "ui/core/DialogTemplates.h"
 
@@ -467,7 +468,7 @@ void CQN_VeskPropertiesSectionUI4PosSize::TransformStep(std::uint32_t nameId, co
                                                         bool refreshLayers)
 {
     CQN_VeskSelection& selection = *Host().GetSelection();
-    CQN_VeskPanelStep step(Host(), nameId, name);
+    CQN_VeskPanelUndoStep step(Host(), PanelText(nameId, name), 0, PanelStepStart::Deferred);
     step.Begin();
     selection.BeginTransform();
     change(selection);
@@ -478,7 +479,7 @@ void CQN_VeskPropertiesSectionUI4PosSize::TransformStep(std::uint32_t nameId, co
     } else {
         selection.transforming = false;
     }
-    if (step.Finish()) {
+    if (step.Commit()) {
         Host().RefreshCanvas(CanvasRepaint);
         if (refreshLayers)
             Host().RefreshLayers(false);
@@ -536,7 +537,7 @@ void CQN_VeskPropertiesSectionUI4PosSize::Nudge(int dx, int dy)
     if (Host().GetCurrentDocument() == nullptr || selection == nullptr || selection->IsEmpty())
         return;
     const double distance = GetAppOptions().nudge_increment;
-    CQN_VeskPanelStep step(Host(), 771, "Move object");
+    CQN_VeskPanelUndoStep step(Host(), PanelText(771, "Move object"), 0, PanelStepStart::Deferred);
     step.Begin();
     selection->transforming = true;
     for (CQN_VeskObject* object : selection->Objects())
@@ -554,7 +555,7 @@ void CQN_VeskPropertiesSectionUI4PosSize::Nudge(int dx, int dy)
     } else {
         selection->transforming = false;
     }
-    step.Finish();
+    step.Commit();
     CQN_VeskBounds inches;
     if (SelectionInches(inches)) {
         if (dx != 0)
@@ -575,7 +576,7 @@ void CQN_VeskPropertiesSectionUI4PosSize::Rotate(double degrees)
     CQN_VeskSelection* selection = Host().GetSelection();
     if (Host().GetCurrentDocument() == nullptr || selection == nullptr || selection->IsEmpty())
         return;
-    CQN_VeskPanelStep step(Host(), 774, "Rotate object");
+    CQN_VeskPanelUndoStep step(Host(), PanelText(774, "Rotate object"), 0, PanelStepStart::Deferred);
     step.Begin();
     selection->transforming = true;
     for (CQN_VeskObject* object : selection->Objects())
@@ -590,7 +591,7 @@ void CQN_VeskPropertiesSectionUI4PosSize::Rotate(double degrees)
     } else {
         selection->transforming = false;
     }
-    step.Finish();
+    step.Commit();
     CQN_VeskBounds inches;
     if (SelectionInches(inches)) {
         ShowX(inches);

@@ -36,34 +36,3 @@ int CountSelectedObjects(const CQN_VeskSelection& selection)
     }
     return count;
 }
-
-CQN_VeskPanelStep::CQN_VeskPanelStep(CQN_VeskPanelHost& host, std::uint32_t nameId, const char* english, int snapshot)
-    : host_(host), action_(host.CreateUndoAction(PanelText(nameId, english))), snapshot_(snapshot)
-{
-}
-
-CQN_VeskPanelStep::~CQN_VeskPanelStep() = default;
-
-void CQN_VeskPanelStep::Begin()
-{
-    if (action_ != nullptr && !begun_)
-        (void)action_->SaveUndoState(snapshot_);
-    begun_ = true;
-    DocumentChangeCounter = 0;
-}
-
-bool CQN_VeskPanelStep::Finish()
-{
-    const bool changed = DocumentChangeCounter != 0;
-    DocumentChangeCounter = 0;
-    if (!changed || action_ == nullptr) {
-        action_.reset();
-        return changed;
-    }
-    action_->WriteItems();
-    (void)action_->SaveRedoState(snapshot_);
-    host_.CommitUndoAction(std::move(action_));
-    return true;
-}
-
-std::unique_ptr<CQN_UndoAction_Vesk> CQN_VeskPanelStep::Release() { return std::move(action_); }

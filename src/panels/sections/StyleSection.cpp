@@ -18,6 +18,7 @@
 #include "model/style/StyleRecord.h"
 #include "options/InstallConfig.h"
 #include "panels/PanelHost.h"
+#include "panels/bars/PanelUndoStep.h"
 #include "panels/sections/SectionSupport.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
@@ -365,7 +366,7 @@ void CQN_VeskPropertiesSectionUI4Style::OnPresetChosen()
     CQN_VeskCutter* cutter = GetCurrentCutter();
     const CQN_VeskCutMaterialPreset* preset =
         cutter != nullptr ? cutter->GetMaterialPresetAt(chosen) : nullptr;
-    CQN_VeskPanelStep step(Host(), 1166, "Layer Preset");
+    CQN_VeskPanelUndoStep step(Host(), PanelText(1166, "Layer Preset"), 0, PanelStepStart::Deferred);
     selection->AddSimpleAppearanceUndoItems(step.Action(), AppearancePart::MaterialPreset);
     step.Begin();
     SetMaterialPreset(*selection, preset);
@@ -384,7 +385,7 @@ void CQN_VeskPropertiesSectionUI4Style::OnPresetChosen()
         SetCutStyleMixed(false);
         cutStyle_.SetCurSel(IndexOfCutStyle(follow));
     }
-    if (step.Finish())
+    if (step.Commit())
         Host().RefreshCanvas(CanvasRepaint);
 }
 
@@ -660,7 +661,7 @@ void CQN_VeskPropertiesSectionUI4Style::OnShadowStyleChosen()
     // The mixed entry only reports a mixed selection; choosing it changes nothing.
     if (entry == kShadowMixed)
         return;
-    CQN_VeskPanelStep step(Host(), 574, "Style");
+    CQN_VeskPanelUndoStep step(Host(), PanelText(574, "Style"), 0, PanelStepStart::Deferred);
     selection->AddAppearanceUndoItems(step.Action());
     step.Begin();
     const ShadowEntry& row = kShadowEntries[std::clamp(entry, 0, 7)];
@@ -673,7 +674,7 @@ void CQN_VeskPropertiesSectionUI4Style::OnShadowStyleChosen()
     }
     SetShadowStyleMixed(false);
     selection->RegenerateDecorations();
-    if (step.Finish()) {
+    if (step.Commit()) {
         Host().RefreshCanvas(CanvasRepaint);
         Host().RefreshLayers(false);
     }
@@ -687,12 +688,12 @@ void CQN_VeskPropertiesSectionUI4Style::ApplyShadowSize()
     if (selection == nullptr || IsQuestionMark(shadowSize_.GetFullText()) || !shadowSize_.TryGetDouble(value))
         return;
     const double inches = value / displayFactor_;
-    CQN_VeskPanelStep step(Host(), 575, "Shadow size");
+    CQN_VeskPanelUndoStep step(Host(), PanelText(575, "Shadow size"), 0, PanelStepStart::Deferred);
     selection->AddAppearanceUndoItems(step.Action());
     step.Begin();
     selection->SetShadowSize(inches);
     selection->RegenerateDecorations();
-    if (step.Finish()) {
+    if (step.Commit()) {
         Host().RefreshCanvas(CanvasRepaint);
         Host().RefreshLayers(false);
     }
@@ -708,13 +709,13 @@ void CQN_VeskPropertiesSectionUI4Style::OnShadowValueEdited()
         !shadowValue_.TryGetDouble(value))
         return;
     // The corner value the box shows is the shadows' miter: it applies like the size.
-    CQN_VeskPanelStep step(Host(), 575, "Shadow size");
+    CQN_VeskPanelUndoStep step(Host(), PanelText(575, "Shadow size"), 0, PanelStepStart::Deferred);
     selection->AddAppearanceUndoItems(step.Action());
     step.Begin();
     for (CQN_VeskObject* object : selection->Objects())
         object->SetShadowValue(value);
     selection->RegenerateDecorations();
-    if (step.Finish()) {
+    if (step.Commit()) {
         Host().RefreshCanvas(CanvasRepaint);
         Host().RefreshLayers(false);
     }
@@ -726,12 +727,12 @@ void CQN_VeskPropertiesSectionUI4Style::ApplyWeld()
     if (selection == nullptr)
         return;
     const bool on = weld_.IsChecked();
-    CQN_VeskPanelStep step(Host(), 576, "Weld");
+    CQN_VeskPanelUndoStep step(Host(), PanelText(576, "Weld"), 0, PanelStepStart::Deferred);
     selection->AddSimpleAppearanceUndoItems(step.Action(), AppearancePart::Weld);
     step.Begin();
     for (CQN_VeskObject* object : selection->Objects())
         object->SetWeld(on);
-    step.Finish();
+    step.Commit();
 }
 
 void CQN_VeskPropertiesSectionUI4Style::OnCutStyleChosen()
@@ -744,7 +745,7 @@ void CQN_VeskPropertiesSectionUI4Style::OnCutStyleChosen()
     if (static_cast<std::size_t>(chosen) >= cutStyles_.size())
         return;
     const int code = CutStyleAt(chosen);
-    CQN_VeskPanelStep step(Host(), 896, "Cut/Draw");
+    CQN_VeskPanelUndoStep step(Host(), PanelText(896, "Cut/Draw"), 0, PanelStepStart::Deferred);
     selection->AddSimpleAppearanceUndoItems(step.Action(), AppearancePart::CutStyle);
     step.Begin();
     selection->SetCutStyle(static_cast<CutStyle>(code));
@@ -775,7 +776,7 @@ void CQN_VeskPropertiesSectionUI4Style::OnCutStyleChosen()
         SetMaterialPreset(*selection, nullptr);
     }
     SetCutStyleMixed(false);
-    if (step.Finish())
+    if (step.Commit())
         Host().RefreshCanvas(CanvasRepaint);
 }
 
@@ -788,13 +789,13 @@ void CQN_VeskPropertiesSectionUI4Style::OnToolChosen()
     if (CQN_VeskCutter* cutter = GetCurrentCutter())
         if (CQN_VeskCutterSettings* settings = cutter->GetCurrentSettings())
             settings->SetCurrentToolHolder(chosen);
-    CQN_VeskPanelStep step(Host(), 0, "Tool");
+    CQN_VeskPanelUndoStep step(Host(), PanelText(0, "Tool"), 0, PanelStepStart::Deferred);
     selection->AddSimpleAppearanceUndoItems(step.Action(), AppearancePart::Tool);
     step.Begin();
     for (CQN_VeskObject* object : selection->Objects())
         object->SetTool(chosen);
     SetToolMixed(false);
-    step.Finish();
+    step.Commit();
     RefreshPresetChoice();
 }
 

@@ -15,6 +15,7 @@
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 #include "panels/PanelHost.h"
+#include "panels/bars/PanelUndoStep.h"
 #include "panels/sections/SectionSupport.h"
 #include "ui/core/DialogTemplates.h"
 
@@ -377,12 +378,12 @@ bool CQN_VeskPropertiesSectionUI4Text::TextStep(std::uint32_t nameId, const char
     CQN_VeskSelection* selection = Host().GetSelection();
     if (selection == nullptr || !selection->AllTexts())
         return false;
-    CQN_VeskPanelStep step(Host(), nameId, name, snapshot);
+    CQN_VeskPanelUndoStep step(Host(), PanelText(nameId, name), snapshot, PanelStepStart::Deferred);
     step.Begin();
     setter(*selection, step.Action());
     if (decorations)
         selection->RegenerateDecorations(0);
-    return step.Finish();
+    return step.Commit();
 }
 
 void CQN_VeskPropertiesSectionUI4Text::AfterChange(bool layers, bool sections)
