@@ -69,14 +69,9 @@ bool CQN_VeskWorkspaceUI::CreateLibraryBrowser()
     if (!browser->CreateModelessWindow(CQN_VeskMyLibraryDialog::kTemplate, this,
                                        CQN_VeskMyLibraryDialog::kDialogId))
         return false;
-    const CQN_VeskAppOptions& options = GetAppOptions();
-    const CQN_WindowRect& saved = options.lstwnd_shape;
-    if (saved.right > saved.left && saved.bottom > saved.top) {
-        CQN_IntRect rect{saved.left, saved.top, saved.right, saved.bottom};
-        (void)browser->MoveToRectOnScreen(rect, kMoveOntoScreen);
-    }
-    (void)browser->ShowBrowser(options.lstwnd_shape_sh);
     libraryBrowser_ = std::move(browser);
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    PlaceLibraryBrowser(options.lstwnd_shape, options.lstwnd_shape_sh);
     return true;
 }
 
@@ -89,6 +84,28 @@ void CQN_VeskWorkspaceUI::ToggleLibraryBrowser()
 {
     if (libraryBrowser_ != nullptr)
         (void)BrowserOf(libraryBrowser_.get())->ShowBrowser(!IsLibraryBrowserVisible());
+}
+
+void CQN_VeskWorkspaceUI::SetLibraryVisible(bool shown)
+{
+    if (libraryBrowser_ == nullptr)
+        return;
+    // Behind the welcome screen the choice waits until the screen goes.
+    if (floatingHidden_)
+        floatingShown_.library = shown;
+    else
+        (void)BrowserOf(libraryBrowser_.get())->ShowBrowser(shown);
+}
+
+void CQN_VeskWorkspaceUI::PlaceLibraryBrowser(const CQN_WindowRect& r, bool shown)
+{
+    if (libraryBrowser_ == nullptr)
+        return;
+    if (r.right > r.left && r.bottom > r.top) {
+        CQN_IntRect rect{r.left, r.top, r.right, r.bottom};
+        (void)libraryBrowser_->MoveToRectOnScreen(rect, kMoveOntoScreen);
+    }
+    SetLibraryVisible(shown);
 }
 
 void CQN_VeskWorkspaceUI::StoreLibraryBrowserPlacement()

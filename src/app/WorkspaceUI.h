@@ -399,6 +399,12 @@ public:
     void ToggleLibraryBrowser();
     /// Its rectangle and visibility into the options.
     void StoreLibraryBrowserPlacement();
+    /// Shows or hides the library window; behind the welcome screen the
+    /// choice waits until the screen goes.
+    void SetLibraryVisible(bool shown);
+    /// Moves the library window to a rectangle (left, top, right, bottom;
+    /// an empty one leaves it where it is) and shows or hides it.
+    void PlaceLibraryBrowser(const CQN_WindowRect& rect, bool shown);
     /// Designs were stored into a shop folder: the browser's tree shows them.
     void RefreshLibraryBrowserShops();
     /// The kinds the sync check asks about.
