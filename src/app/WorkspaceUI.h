@@ -1069,6 +1069,13 @@ public:
     /// The Document section reloads its controls.
     void RefreshDocumentSection();
 
+    /// Which floating windows (library, store, the two download lists) were
+    /// visible when they stepped aside for the welcome screen or the preview.
+    struct FloatingWindowsShown
+    {
+        bool library = false, store = false, downloads[2] = {false, false};
+    };
+
 private:
     /// Holds the canvas's repaints for its lifetime: the changes made in it
     /// are shown by one repaint at its end, with the flags of all of them.
@@ -1233,11 +1240,15 @@ private:
     std::unique_ptr<CQN_Dialog> downloadDialogs_[2];
     /// Which floating windows the welcome screen hid; `floatingHidden_`
     /// while it holds them.
-    struct FloatingWindowsShown
-    {
-        bool library = false, store = false, downloads[2] = {false, false};
-    } floatingShown_;
+    FloatingWindowsShown floatingShown_;
     bool floatingHidden_ = false;
+    /// Hides the visible floating windows and records which they were; the
+    /// record brings them back.
+    void StepFloatingWindowsAside(FloatingWindowsShown& shown);
+    void BringFloatingWindowsBack(const FloatingWindowsShown& shown);
+    /// The panels the cut preview disables while it shows: the tool option
+    /// bar, the quick bar, the properties panel and side bar, the tools.
+    void EnableEditingPanels(bool enable);
     std::unique_ptr<CQN_Dialog> storeWindow_;
     std::unique_ptr<CQN_Dialog> libraryBrowser_;
 };
