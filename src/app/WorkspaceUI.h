@@ -847,6 +847,13 @@ public:
     void ShowCurrentCutter();
     bool ShowLaserCalibration();
     bool ShowOriginCalibration();
+    /// Cutter > Load Mat and Unload Mat: the current cutter's machine takes
+    /// the mat in or gives it out while a wait window shows. Without a cutter
+    /// the cutter manager opens instead (false).
+    bool LoadUnloadMat(bool load);
+    /// The mat's toggle key: false while a mat command still holds its
+    /// driver. No driver has a toggle: the connection opens, nothing moves.
+    bool ToggleLoadMat();
     /// The cut's link to this window, made on first use.
     [[nodiscard]] CQN_VeskWorkspaceCut& GetCut();
     /// Whether the id is a command of the Cutter menu that the cut carries.
@@ -1128,7 +1135,7 @@ private:
     /// The welcome screen anew, with the recovered projects.
     void ShowRecoveredProjects();
     /// The kinds of the window's background jobs.
-    enum class JobKind : int { Import = 1, Picture = 2, ProjectWrite = 8 };
+    enum class JobKind : int { Import = 1, Picture = 2, ProjectWrite = 8, MatCommand = 16 };
     /// Runs the work on a worker thread while the progress window shows
     /// over the main window; returns once the work is done and joined.
     void RunBackgroundJob(JobKind kind, const std::function<void()>& work,
@@ -1209,6 +1216,10 @@ private:
         void operator()(CQN_VeskWorkspaceCut* cut) const;
     };
     std::unique_ptr<CQN_VeskWorkspaceCut, CutDelete> cut_;
+    /// The mat command that holds its driver now, else none.
+    enum class MatOperation : int { None = -1, Load = 0, Unload = 1, Toggle = 2 };
+    MatOperation matCommand_ = MatOperation::None;
+    bool RunMatCommand(MatOperation operation);
 
     struct PrintDelete
     {
