@@ -3,6 +3,7 @@
 #include "app/WorkspaceLibrary.h"
 #include "app/WorkspaceUI.h"
 #include "canvas/ControlMatUI.h"
+#include "foundation/system/SystemInfo.h"
 #include "libraryui/browser/LibraryBrowser.h"
 #include "model/object/Object.h"
 #include "model/text/ObjectGlyph.h"
@@ -70,8 +71,12 @@ bool CQN_VeskWorkspaceUI::CreateLibraryBrowser()
                                        CQN_VeskMyLibraryDialog::kDialogId))
         return false;
     libraryBrowser_ = std::move(browser);
+    // Without a saved place the window waits for the workspace's placement,
+    // so that it first shows where that puts it.
     const CQN_VeskAppOptions& options = GetAppOptions();
-    PlaceLibraryBrowser(options.lstwnd_shape, options.lstwnd_shape_sh);
+    const CQN_WindowRect& saved = options.lstwnd_shape;
+    if (saved.right > saved.left && saved.bottom > saved.top)
+        PlaceLibraryBrowser(saved, options.lstwnd_shape_sh);
     return true;
 }
 
@@ -104,6 +109,18 @@ void CQN_VeskWorkspaceUI::PlaceLibraryBrowser(const CQN_WindowRect& r, bool show
     if (r.right > r.left && r.bottom > r.top) {
         CQN_IntRect rect{r.left, r.top, r.right, r.bottom};
         (void)libraryBrowser_->MoveToRectOnScreen(rect, kMoveOntoScreen);
+        // The window may be larger than the place asks (its smallest size):
+        // it moves up or aside to stay on the work area, frame included.
+        CQN_IntRect placed;
+        CQN_ScreenRect work;
+        if (libraryBrowser_->GetRestoredWindowRect(placed) && GetMonitorWorkArea(work, this) &&
+            work.Width() > kWindowFrameWidth && work.Height() > kWindowFrameHeight) {
+            CQN_IntRect fitted = FitRectIntoWorkArea(
+                placed, {work.left + kWindowFrameSide, work.top + kWindowFrameTop,
+                         work.right - kWindowFrameSide, work.bottom - kWindowFrameBottom});
+            if (!(fitted == placed))
+                (void)libraryBrowser_->MoveToRectOnScreen(fitted, 0);
+        }
     }
     SetLibraryVisible(shown);
 }

@@ -248,7 +248,11 @@ TEST_F(OnMonitor, LayoutsPlaceAndShowTheLibraryWindowAndLeaveTheMatUpright)
     Run(Command::WorkspaceBasic);
     EXPECT_TRUE(window->IsLibraryBrowserVisible());
     EXPECT_EQ(options.lstwnd_shape, (CQN_WindowRect{960, 732, 1660, 1032}));
-    EXPECT_EQ(placed().Width(), 700); // the test's screen is smaller than its work area: it moves onto it
+    // Taller than the place (its smallest height), it moves up to stay on the
+    // work area, frame included.
+    EXPECT_EQ(placed().Width(), 700);
+    EXPECT_GT(placed().Height(), 300);
+    EXPECT_LE(placed().bottom, 1032);
     EXPECT_NE(placed(), elsewhere);
     EXPECT_EQ(Document().orientation, MatOrientation::Vertical);
 
@@ -257,13 +261,13 @@ TEST_F(OnMonitor, LayoutsPlaceAndShowTheLibraryWindowAndLeaveTheMatUpright)
     CQN_VeskWorkspaceLayout layout;
     layout.name = CQN_WideString("Left");
     layout.mainWindow = {300, 100, 1000, 800};
-    layout.shapesWindow = {20, 30, 720, 460};
+    layout.shapesWindow = {20, 40, 720, 460};
     layout.shapesVisible = false;
     options.workspaces = {layout};
     options.lstwnd_work = {};
     window->DispatchCommand(kFirstWorkspaceCommand, {});
     EXPECT_FALSE(window->IsLibraryBrowserVisible());
-    EXPECT_EQ(placed(), (CQN_IntRect{20, 30, 740, 490}));
+    EXPECT_EQ(placed(), (CQN_IntRect{20, 40, 740, 500}));
 
     options.lstwnd_work = {260, 32, 1660, 1032};
     options.lstwnd_shape = {40, 50, 760, 520};
