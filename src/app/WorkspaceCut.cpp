@@ -16,6 +16,7 @@
 #include "cutui/flow/CutUI.h"
 #include "cutui/flow/WindowlessCutHost.h"
 #include "cutui/panes/JobDialog.h"
+#include "devicedialogs/controller/DeviceSession.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "drivers/Device.h"
@@ -255,6 +256,9 @@ bool CQN_VeskWorkspaceUI::IsCutCommand(int id)
     case C::ManageCutters:
     case C::ShowLaserCalibration:
     case C::ShowOriginCalibration:
+    case C::LoadMat:
+    case C::UnloadMat:
+    case C::ToggleLoadMat:
         return true;
     default:
         return false;
@@ -284,6 +288,9 @@ bool CQN_VeskWorkspaceUI::IsCutCommandEnabled(int id) const
     case C::ShowCutterSettings:
     case C::ShowLaserCalibration:
     case C::ShowOriginCalibration:
+    case C::LoadMat:
+    case C::UnloadMat:
+    case C::ToggleLoadMat:
         return true;
     case C::CutWithCutter:
     case C::ShowPrintAndCut:
@@ -319,6 +326,13 @@ bool CQN_VeskWorkspaceUI::RunCutMenuCommand(int id)
         return true;
     case C::ShowOriginCalibration:
         ShowOriginCalibration();
+        return true;
+    case C::LoadMat:
+    case C::UnloadMat:
+        LoadUnloadMat(id == Id(C::LoadMat));
+        return true;
+    case C::ToggleLoadMat:
+        ToggleLoadMat();
         return true;
     default:
         return false;
@@ -460,5 +474,49 @@ bool CQN_VeskWorkspaceUI::ShowOriginCalibration()
         return false;
     }
     GetCut().Flow().OpenOriginCalibration(*cutter);
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::LoadUnloadMat(bool load)
+{
+    return RunMatCommand(load ? MatOperation::Load : MatOperation::Unload);
+}
+
+bool CQN_VeskWorkspaceUI::ToggleLoadMat()
+{
+    // A second press while the machine still works on the first is dropped.
+    if (matCommand_ != MatOperation::None)
+        return false;
+    return RunMatCommand(MatOperation::Toggle);
+}
+
+bool CQN_VeskWorkspaceUI::RunMatCommand(MatOperation operation)
+{
+    CQN_VeskCutter* cutter = CutterOrManager(*this);
+    if (cutter == nullptr)
+        return false;
+    DevicePtr driver = cutter->CreateDevice();
+    const CQN_VeskCutContext context = DocumentCutContext(GetCurrentDocument());
+    matCommand_ = operation;
+    // The machine answers slowly: the window waits behind the wait window.
+    RunBackgroundJob(JobKind::MatCommand, [&driver, &context, operation] {
+        if (!driver)
+            return;
+        // A machine that cannot be reached still gets the call, which then sends nothing.
+        (void)driver->Connect(context, nullptr);
+        switch (operation) {
+        case MatOperation::Load:
+            (void)driver->LoadMaterial();
+            break;
+        case MatOperation::Unload:
+            (void)driver->UnloadMaterial();
+            break;
+        default:
+            break;
+        }
+        (void)driver->Release();
+    });
+    driver.reset();
+    matCommand_ = MatOperation::None;
     return true;
 }

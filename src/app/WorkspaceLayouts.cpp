@@ -19,6 +19,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 CQN_VeskInitialBounds InitialWorkspaceBounds(const CQN_ScreenRect& work)
 {
     // The client area: the title bar above it and the borders stay on the
@@ -104,24 +106,45 @@ void CQN_VeskWorkspaceUI::StoreWindowPlacement()
 void CQN_VeskWorkspaceUI::InitWorkspaceBounds()
 {
     CQN_VeskAppOptions& options = GetAppOptions();
+    const auto box = [](const auto& r) {
+        return fmt::format("({},{},{},{})", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    };
+    CQN_ScreenRect work;
+    const bool known = GetMonitorWorkArea(work, this);
+    LogStartupText(fmt::format("Workspace Init: {}, {}, {}", box(work), box(options.lstwnd_work),
+                               box(options.lstwnd_shape)));
     if (CQN_VeskDocument* document = GetCurrentDocument()) {
         // Every layout change leaves the current document upright.
+        LogStartupText("Set Mat Orientation");
         document->SetMatOrientation(MatOrientation::Vertical, false);
         document->UpdateCuttableArea();
     }
     const bool libraryUnsaved = !IsSaved(options.lstwnd_shape) || options.lstwnd_shape.bottom == options.lstwnd_shape.top;
     if (!IsSaved(options.lstwnd_work) || libraryUnsaved) {
-        CQN_ScreenRect work;
-        if (!GetMonitorWorkArea(work, this))
-            return; // no display: the window keeps the size it has
+        if (!known)
+            return; // no display: the windows keep the places they have
+        LogStartupText("Initial Workspace Setup");
         const CQN_VeskInitialBounds bounds = InitialWorkspaceBounds(work);
         options.lstwnd_work = bounds.main;
         options.lstwnd_shape = bounds.library;
         options.lastwnd_work_max = false;
     }
+    if (libraryBrowser_ != nullptr) {
+        const CQN_WindowRect& r = options.lstwnd_shape;
+        LogStartupText(fmt::format("Setup Library Window, {}, {}, {}, {}", r.left, r.top, r.right, r.bottom));
+        LogStartupText("Show Library Window");
+        PlaceLibraryBrowser(r, options.lstwnd_shape_sh);
+    }
+    const CQN_WindowRect& r = options.lstwnd_work;
+    LogStartupText(fmt::format("Set Main Bounds, {}, {}, {}, {}", r.left, r.top, r.right, r.bottom));
+    if (options.lastwnd_work_max)
+        LogStartupText("Maximize");
     SetMainWindowBounds(options.lstwnd_work, options.lastwnd_work_max);
+    if (GetCurrentDocument() != nullptr)
+        LogStartupText("Set Mat Orientation"); // the menu's mark follows the document
     if (HasWorkingArea()) // before the first document the canvas is not built
         RefreshCanvas();
+    LogStartupText("Workspace Init Done");
 }
 
 // --- Basic, Advanced and saved layouts ------------------------------------------------
@@ -137,7 +160,11 @@ void CQN_VeskWorkspaceUI::ApplyBuiltinWorkspace(int which, bool reset)
     }
     InitWorkspaceBounds();
     HideBarsOffByOption();
+    if (which == 1)
+        LogStartupText("AutoLayout Adv");
     ArrangeSideBar();
+    if (which == 1)
+        LogStartupText("UpdateProp Doc");
     RefreshDocumentSection();
 }
 
@@ -163,12 +190,15 @@ void CQN_VeskWorkspaceUI::ApplyWorkspaceLayout(const CQN_VeskWorkspaceLayout* la
     if (layout == nullptr)
         return;
     const CQN_VeskAppOptions& options = GetAppOptions();
-    // The window keeps the place the user left it at; a layout's own
+    // The windows keep the places the user left them at; a layout's own
     // placement counts only while nothing was saved.
-    if (options.lstwnd_work.right - options.lstwnd_work.left > 0)
+    if (options.lstwnd_work.right - options.lstwnd_work.left > 0) {
+        PlaceLibraryBrowser(options.lstwnd_shape, options.lstwnd_shape_sh);
         SetMainWindowBounds(options.lstwnd_work, false);
-    else
+    } else {
+        PlaceLibraryBrowser(FromBox(layout->shapesWindow), layout->shapesVisible);
         SetMainWindowBounds(FromBox(layout->mainWindow), layout->mainMaximized);
+    }
     HideBarsOffByOption();
     if (sideBar_ != nullptr)
         sideBar_->RestorePlacement(layout);
@@ -230,11 +260,17 @@ void CQN_VeskWorkspaceUI::CaptureWorkspaceLayout(CQN_VeskWorkspaceLayout& layout
     if (GetRestoredWindowRect(rect))
         layout.mainWindow = ToBox(rect);
     layout.mainMaximized = IsMaximized();
+    // The library window as it stands; without one, as the options keep it.
     const CQN_VeskAppOptions& options = GetAppOptions();
-    layout.shapesWindow = {options.lstwnd_shape.left, options.lstwnd_shape.top,
-                           options.lstwnd_shape.right - options.lstwnd_shape.left,
-                           options.lstwnd_shape.bottom - options.lstwnd_shape.top};
-    layout.shapesVisible = options.lstwnd_shape_sh;
+    CQN_IntRect library;
+    if (libraryBrowser_ != nullptr && libraryBrowser_->GetRestoredWindowRect(library))
+        layout.shapesWindow = ToBox(library);
+    else
+        layout.shapesWindow = {options.lstwnd_shape.left, options.lstwnd_shape.top,
+                               options.lstwnd_shape.right - options.lstwnd_shape.left,
+                               options.lstwnd_shape.bottom - options.lstwnd_shape.top};
+    layout.shapesVisible =
+        libraryBrowser_ != nullptr && !floatingHidden_ ? IsLibraryBrowserVisible() : options.lstwnd_shape_sh;
     if (sideBar_ != nullptr)
         sideBar_->SavePlacement(layout);
 }

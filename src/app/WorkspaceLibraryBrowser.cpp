@@ -3,6 +3,7 @@
 #include "app/WorkspaceLibrary.h"
 #include "app/WorkspaceUI.h"
 #include "canvas/ControlMatUI.h"
+#include "foundation/system/SystemInfo.h"
 #include "libraryui/browser/LibraryBrowser.h"
 #include "model/object/Object.h"
 #include "model/text/ObjectGlyph.h"
@@ -69,14 +70,13 @@ bool CQN_VeskWorkspaceUI::CreateLibraryBrowser()
     if (!browser->CreateModelessWindow(CQN_VeskMyLibraryDialog::kTemplate, this,
                                        CQN_VeskMyLibraryDialog::kDialogId))
         return false;
+    libraryBrowser_ = std::move(browser);
+    // Without a saved place the window waits for the workspace's placement,
+    // so that it first shows where that puts it.
     const CQN_VeskAppOptions& options = GetAppOptions();
     const CQN_WindowRect& saved = options.lstwnd_shape;
-    if (saved.right > saved.left && saved.bottom > saved.top) {
-        CQN_IntRect rect{saved.left, saved.top, saved.right, saved.bottom};
-        (void)browser->MoveToRectOnScreen(rect, kMoveOntoScreen);
-    }
-    (void)browser->ShowBrowser(options.lstwnd_shape_sh);
-    libraryBrowser_ = std::move(browser);
+    if (saved.right > saved.left && saved.bottom > saved.top)
+        PlaceLibraryBrowser(saved, options.lstwnd_shape_sh);
     return true;
 }
 
@@ -89,6 +89,40 @@ void CQN_VeskWorkspaceUI::ToggleLibraryBrowser()
 {
     if (libraryBrowser_ != nullptr)
         (void)BrowserOf(libraryBrowser_.get())->ShowBrowser(!IsLibraryBrowserVisible());
+}
+
+void CQN_VeskWorkspaceUI::SetLibraryVisible(bool shown)
+{
+    if (libraryBrowser_ == nullptr)
+        return;
+    // Behind the welcome screen the choice waits until the screen goes.
+    if (floatingHidden_)
+        floatingShown_.library = shown;
+    else
+        (void)BrowserOf(libraryBrowser_.get())->ShowBrowser(shown);
+}
+
+void CQN_VeskWorkspaceUI::PlaceLibraryBrowser(const CQN_WindowRect& r, bool shown)
+{
+    if (libraryBrowser_ == nullptr)
+        return;
+    if (r.right > r.left && r.bottom > r.top) {
+        CQN_IntRect rect{r.left, r.top, r.right, r.bottom};
+        (void)libraryBrowser_->MoveToRectOnScreen(rect, kMoveOntoScreen);
+        // The window may be larger than the place asks (its smallest size):
+        // it moves up or aside to stay on the work area, frame included.
+        CQN_IntRect placed;
+        CQN_ScreenRect work;
+        if (libraryBrowser_->GetRestoredWindowRect(placed) && GetMonitorWorkArea(work, this) &&
+            work.Width() > kWindowFrameWidth && work.Height() > kWindowFrameHeight) {
+            CQN_IntRect fitted = FitRectIntoWorkArea(
+                placed, {work.left + kWindowFrameSide, work.top + kWindowFrameTop,
+                         work.right - kWindowFrameSide, work.bottom - kWindowFrameBottom});
+            if (!(fitted == placed))
+                (void)libraryBrowser_->MoveToRectOnScreen(fitted, 0);
+        }
+    }
+    SetLibraryVisible(shown);
 }
 
 void CQN_VeskWorkspaceUI::StoreLibraryBrowserPlacement()

@@ -12,6 +12,7 @@
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
 #include "model/object/ObjectTypes.h"
+#include "model/style/StyleRecord.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 #include "panels/fonts/FontDialogs.h"
@@ -89,6 +90,8 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
     params.fixSizeMode = static_cast<FixSizeMode>(defaults.fixSizeMode);
     if (!glyph->InitFromChar(params))
         return true; // a character the font has no outline for adds nothing
+    // Typed text takes the fill and stroke that new shapes take.
+    ApplyStyleRecord(*glyph, DefaultStyle(), StyleFill | StyleStroke);
     if (FontSet* fonts = WorkspaceFontSet())
         (void)fonts->AddDocumentFont(&defaults.font);
     RefreshDocumentFontLists(); // the Text section lists a font new to the projects
@@ -109,6 +112,9 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
                 selection.Add(text);
             }
         }
+        // The text typed into takes the default style whole, as its new glyph did.
+        if (CQN_VeskObjectGroupText* text = selection.GetSingleText())
+            ApplyStyleRecord(*text, DefaultStyle(), StyleFill | StyleStroke);
         selection.RegenerateDecorations();
         return true;
     });

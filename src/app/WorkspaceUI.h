@@ -399,6 +399,12 @@ public:
     void ToggleLibraryBrowser();
     /// Its rectangle and visibility into the options.
     void StoreLibraryBrowserPlacement();
+    /// Shows or hides the library window; behind the welcome screen the
+    /// choice waits until the screen goes.
+    void SetLibraryVisible(bool shown);
+    /// Moves the library window to a rectangle (left, top, right, bottom;
+    /// an empty one leaves it where it is) and shows or hides it.
+    void PlaceLibraryBrowser(const CQN_WindowRect& rect, bool shown);
     /// Designs were stored into a shop folder: the browser's tree shows them.
     void RefreshLibraryBrowserShops();
     /// The kinds the sync check asks about.
@@ -841,6 +847,13 @@ public:
     void ShowCurrentCutter();
     bool ShowLaserCalibration();
     bool ShowOriginCalibration();
+    /// Cutter > Load Mat and Unload Mat: the current cutter's machine takes
+    /// the mat in or gives it out while a wait window shows. Without a cutter
+    /// the cutter manager opens instead (false).
+    bool LoadUnloadMat(bool load);
+    /// The mat's toggle key: false while a mat command still holds its
+    /// driver. No driver has a toggle: the connection opens, nothing moves.
+    bool ToggleLoadMat();
     /// The cut's link to this window, made on first use.
     [[nodiscard]] CQN_VeskWorkspaceCut& GetCut();
     /// Whether the id is a command of the Cutter menu that the cut carries.
@@ -1063,6 +1076,13 @@ public:
     /// The Document section reloads its controls.
     void RefreshDocumentSection();
 
+    /// Which floating windows (library, store, the two download lists) were
+    /// visible when they stepped aside for the welcome screen or the preview.
+    struct FloatingWindowsShown
+    {
+        bool library = false, store = false, downloads[2] = {false, false};
+    };
+
 private:
     /// Holds the canvas's repaints for its lifetime: the changes made in it
     /// are shown by one repaint at its end, with the flags of all of them.
@@ -1115,7 +1135,7 @@ private:
     /// The welcome screen anew, with the recovered projects.
     void ShowRecoveredProjects();
     /// The kinds of the window's background jobs.
-    enum class JobKind : int { Import = 1, Picture = 2, ProjectWrite = 8 };
+    enum class JobKind : int { Import = 1, Picture = 2, ProjectWrite = 8, MatCommand = 16 };
     /// Runs the work on a worker thread while the progress window shows
     /// over the main window; returns once the work is done and joined.
     void RunBackgroundJob(JobKind kind, const std::function<void()>& work,
@@ -1196,6 +1216,10 @@ private:
         void operator()(CQN_VeskWorkspaceCut* cut) const;
     };
     std::unique_ptr<CQN_VeskWorkspaceCut, CutDelete> cut_;
+    /// The mat command that holds its driver now, else none.
+    enum class MatOperation : int { None = -1, Load = 0, Unload = 1, Toggle = 2 };
+    MatOperation matCommand_ = MatOperation::None;
+    bool RunMatCommand(MatOperation operation);
 
     struct PrintDelete
     {
@@ -1227,11 +1251,15 @@ private:
     std::unique_ptr<CQN_Dialog> downloadDialogs_[2];
     /// Which floating windows the welcome screen hid; `floatingHidden_`
     /// while it holds them.
-    struct FloatingWindowsShown
-    {
-        bool library = false, store = false, downloads[2] = {false, false};
-    } floatingShown_;
+    FloatingWindowsShown floatingShown_;
     bool floatingHidden_ = false;
+    /// Hides the visible floating windows and records which they were; the
+    /// record brings them back.
+    void StepFloatingWindowsAside(FloatingWindowsShown& shown);
+    void BringFloatingWindowsBack(const FloatingWindowsShown& shown);
+    /// The panels the cut preview disables while it shows: the tool option
+    /// bar, the quick bar, the properties panel and side bar, the tools.
+    void EnableEditingPanels(bool enable);
     std::unique_ptr<CQN_Dialog> storeWindow_;
     std::unique_ptr<CQN_Dialog> libraryBrowser_;
 };

@@ -110,18 +110,8 @@ void CQN_VeskWorkspaceUI::HideFloatingWindows()
     // A second showing of the welcome screen keeps what the first one hid.
     if (floatingHidden_)
         return;
+    StepFloatingWindowsAside(floatingShown_);
     floatingHidden_ = true;
-    floatingShown_.library = IsLibraryBrowserVisible();
-    if (floatingShown_.library)
-        ToggleLibraryBrowser();
-    const auto hide = [](CQN_Dialog* window, bool& shown) {
-        shown = window != nullptr && window->IsVisible();
-        if (shown)
-            (void)window->Show(false);
-    };
-    hide(storeWindow_.get(), floatingShown_.store);
-    for (int i = 0; i < 2; ++i)
-        hide(downloadDialogs_[i].get(), floatingShown_.downloads[i]);
 }
 
 void CQN_VeskWorkspaceUI::RestoreFloatingWindows()
@@ -129,16 +119,37 @@ void CQN_VeskWorkspaceUI::RestoreFloatingWindows()
     if (!floatingHidden_)
         return;
     floatingHidden_ = false;
-    if (floatingShown_.library && !IsLibraryBrowserVisible())
+    BringFloatingWindowsBack(floatingShown_);
+    floatingShown_ = {};
+}
+
+void CQN_VeskWorkspaceUI::StepFloatingWindowsAside(FloatingWindowsShown& shown)
+{
+    shown.library = IsLibraryBrowserVisible();
+    if (shown.library)
         ToggleLibraryBrowser();
-    const auto restore = [](CQN_Dialog* window, bool shown) {
-        if (shown && window != nullptr)
+    // A window running modally counts as shown but stays: its loop needs it.
+    const auto hide = [](CQN_Dialog* window, bool& visible) {
+        visible = window != nullptr && window->IsVisible();
+        if (visible && !window->IsRunningModally())
+            (void)window->Show(false);
+    };
+    hide(storeWindow_.get(), shown.store);
+    for (int i = 0; i < 2; ++i)
+        hide(downloadDialogs_[i].get(), shown.downloads[i]);
+}
+
+void CQN_VeskWorkspaceUI::BringFloatingWindowsBack(const FloatingWindowsShown& shown)
+{
+    if (shown.library && !IsLibraryBrowserVisible())
+        ToggleLibraryBrowser();
+    const auto restore = [](CQN_Dialog* window, bool visible) {
+        if (visible && window != nullptr && !window->IsRunningModally())
             (void)window->Show(true);
     };
-    restore(storeWindow_.get(), floatingShown_.store);
+    restore(storeWindow_.get(), shown.store);
     for (int i = 0; i < 2; ++i)
-        restore(downloadDialogs_[i].get(), floatingShown_.downloads[i]);
-    floatingShown_ = {};
+        restore(downloadDialogs_[i].get(), shown.downloads[i]);
 }
 
 // --- the backdrop ------------------------------------------------------------------------

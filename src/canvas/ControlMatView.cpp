@@ -624,13 +624,15 @@ void CQN_VeskControlMatUI::SetReplaceSource(CQN_VeskObject* object) { host_.SetR
 
 namespace {
 
-/// The Fill & Stroke section's flags for a pick: the source shown while the
-/// button is held, the selection's own again without one, and the source
-/// shown once it has been applied.
+/// The Fill & Stroke section's flags for a pick: the selection's own again
+/// without a source, the source shown while the button is held, and shown
+/// and applied on the release.
 unsigned EyedropperFlags(const CQN_VeskObject* object, bool apply)
 {
-    constexpr unsigned kShow = 0, kShowSelection = 2;
-    return object == nullptr && !apply ? kShowSelection : kShow;
+    constexpr unsigned kShow = 0, kShowAndApply = 1, kShowSelection = 2;
+    if (object == nullptr)
+        return kShowSelection;
+    return apply ? kShowAndApply : kShow;
 }
 
 } // namespace
@@ -638,14 +640,12 @@ unsigned EyedropperFlags(const CQN_VeskObject* object, bool apply)
 void CQN_VeskControlMatUI::PickFillFrom(CQN_VeskObject* object, double x, double y, bool apply,
                                         CQN_UndoAction_Vesk* action)
 {
-    CQN_VeskToolHost::PickFillFrom(object, x, y, apply, action);
-    (void)host_.ShowOrApplyFillFromEyedropper(object, x, y, EyedropperFlags(object, apply), nullptr);
+    (void)host_.ShowOrApplyFillFromEyedropper(object, x, y, EyedropperFlags(object, apply), action);
 }
 
 void CQN_VeskControlMatUI::PickStrokeFrom(CQN_VeskObject* object, bool apply, CQN_UndoAction_Vesk* action)
 {
-    CQN_VeskToolHost::PickStrokeFrom(object, apply, action);
-    (void)host_.ShowOrApplyStrokeFromEyedropper(object, EyedropperFlags(object, apply), nullptr);
+    (void)host_.ShowOrApplyStrokeFromEyedropper(object, EyedropperFlags(object, apply), action);
 }
 double CQN_VeskControlMatUI::GetDefaultFontSize() const { return host_.GetDefaultFontSize(); }
 void CQN_VeskControlMatUI::SetDefaultTextFont(const GlyphAttributes& attributes) { host_.SetDefaultTextFont(attributes); }

@@ -8,7 +8,6 @@
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
 #include "model/object/Object.h"
-#include "model/style/StyleRecord.h"
 #include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
 
@@ -230,37 +229,6 @@ bool CQN_VeskToolHost::NudgeSelection(int direction, const CQN_WideString& stepN
     RefreshCanvas();
     RefreshProperties();
     return true;
-}
-
-void CQN_VeskToolHost::PickFillFrom(CQN_VeskObject* object, double /*x*/, double /*y*/, bool apply,
-                                    CQN_UndoAction_Vesk* action)
-{
-    CQN_VeskSelection* selection = GetSelection();
-    if (object == nullptr || !apply || selection == nullptr)
-        return;
-    if (action != nullptr)
-        selection->AddSimpleAppearanceUndoItems(action, AppearancePart::Fill);
-    StyleRecord picked;
-    CaptureStyle(*object, picked, StyleFill);
-    for (CQN_VeskObject* target : selection->Objects())
-        if (target != object)
-            ApplyStyleRecord(*target, picked, StyleFill);
-    CaptureStyle(*object, DefaultStyle(), StyleFill);
-}
-
-void CQN_VeskToolHost::PickStrokeFrom(CQN_VeskObject* object, bool apply, CQN_UndoAction_Vesk* action)
-{
-    CQN_VeskSelection* selection = GetSelection();
-    if (object == nullptr || !apply || selection == nullptr)
-        return;
-    if (action != nullptr)
-        selection->AddSimpleAppearanceUndoItems(action, AppearancePart::Stroke);
-    StyleRecord picked;
-    CaptureStyle(*object, picked, StyleStroke);
-    for (CQN_VeskObject* target : selection->Objects())
-        if (target != object)
-            ApplyStyleRecord(*target, picked, StyleStroke);
-    CaptureStyle(*object, DefaultStyle(), StyleStroke);
 }
 
 void CQN_VeskToolHost::MoveSelectedNodesBy(double dx, double dy, const CQN_VeskSnapMatches* /*match*/)

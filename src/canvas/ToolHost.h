@@ -34,7 +34,6 @@ class CQN_VeskPathNode;
 class CQN_VeskSelection;
 struct CQN_VeskSnapMatches;
 class GlyphAttributes;
-class StyleRecord;
 
 /// The cursor pictures of the canvas, by the number the tools set.
 enum class CanvasCursor : int {
@@ -259,11 +258,17 @@ public:
     /// Deletes the selected characters of the single selected text, or the
     /// one before (backward) or after the caret, as the step "Delete text".
     virtual bool DeleteTextChars(bool /*backward*/) { return false; }
-    /// The eyedropper: shows (preview) or applies the picked object's fill or
-    /// stroke to the selection and makes it the default for new shapes,
+    /// The eyedropper's pick, carried out by the properties panel: shows the
+    /// picked object's fill or stroke while the button is held, and on apply
+    /// copies it to the selection and into the default style for new shapes,
     /// recording undo items in the action. Null shows the selection's own.
-    virtual void PickFillFrom(CQN_VeskObject* object, double x, double y, bool apply, CQN_UndoAction_Vesk* action);
-    virtual void PickStrokeFrom(CQN_VeskObject* object, bool apply, CQN_UndoAction_Vesk* action);
+    virtual void PickFillFrom(CQN_VeskObject* /*object*/, double /*x*/, double /*y*/, bool /*apply*/,
+                              CQN_UndoAction_Vesk* /*action*/)
+    {
+    }
+    virtual void PickStrokeFrom(CQN_VeskObject* /*object*/, bool /*apply*/, CQN_UndoAction_Vesk* /*action*/)
+    {
+    }
     /// The replace-colour option bar takes the object's fill as its source.
     virtual void SetReplaceSource(CQN_VeskObject* /*object*/) {}
 

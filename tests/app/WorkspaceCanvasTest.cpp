@@ -6,6 +6,8 @@
 
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolsPalette.h"
+#include "model/pattern/PatternFill.h"
+#include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
 #include "panels/layers/LayersSection.h"
 #include "panels/sections/AppearanceSection.h"
@@ -78,6 +80,73 @@ TEST_F(CanvasWindowTest, ACommandThatMayChangeTheDocumentEndsTheCutPreview)
     EXPECT_TRUE(Canvas().IsInCutPreview());
     Run(Command::SelectAll);
     EXPECT_FALSE(Canvas().IsInCutPreview());
+}
+
+TEST_F(CanvasWindowTest, TheEyedropperAppliesAsOneStepAndGivesNewShapesThePickedStyle)
+{
+    const CQN_Color red = CQN_Color::FromRgb(1, 0, 0), blue = CQN_Color::FromRgb(0, 0, 1),
+                    green = CQN_Color::FromRgb(0, 1, 0);
+    CQN_VeskObject* target = AddSquare(1, 1);
+    target->SetFillType(FillType::Color);
+    target->SetFillColor(red);
+    target->SetStrokeType(StrokeType::Color);
+    target->SetStrokeColor(red);
+    CQN_VeskObject* source = AddSquare(3, 1);
+    source->SetFillType(FillType::Color);
+    source->SetFillColor(blue);
+    source->SetStrokeType(StrokeType::Color);
+    source->SetStrokeColor(green);
+    Selection().Clear();
+    Selection().Add(target);
+    window->RefreshPropertySections();
+    Canvas().SelectTool(13, false); // the eyedropper
+    const auto click = [this](double x, double y) {
+        double dx = 0, dy = 0;
+        Canvas().MatToDevice(x, y, dx, dy);
+        (void)Canvas().OnMouseDown(static_cast<int>(dx), static_cast<int>(dy), 0);
+        (void)Canvas().OnMouseUp(static_cast<int>(dx), static_cast<int>(dy), 0);
+    };
+    const auto fillOf = [](CQN_VeskObject& object) {
+        CQN_Color color;
+        object.GetFillColor(color);
+        return color;
+    };
+    const auto strokeOf = [](CQN_VeskObject& object) {
+        CQN_Color color;
+        object.GetStrokeColor(color);
+        return color;
+    };
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const DropperSample sample = options.dropper_sample;
+
+    // Fill only: the stroke stays, and the pick is one step that undo takes back.
+    options.dropper_sample = DropperSample::Fill;
+    const std::size_t steps = Document().GetUndoManager().GetIndex();
+    click(3.5, 1.5);
+    EXPECT_EQ(fillOf(*target), blue);
+    EXPECT_EQ(strokeOf(*target), red);
+    EXPECT_EQ(Document().GetUndoManager().GetIndex(), steps + 1);
+    EXPECT_EQ(DefaultStyle().fill_color, blue);
+    Run(Command::Undo);
+    EXPECT_EQ(fillOf(*target), red);
+
+    // With nothing selected no object changes, yet new shapes take the pick,
+    // pattern included.
+    PatternFill pattern;
+    source->SetPatternFill(&pattern);
+    source->SetFillType(FillType::Pattern);
+    options.dropper_sample = DropperSample::FillAndStroke;
+    Selection().Clear();
+    const std::size_t before = Document().GetUndoManager().GetIndex();
+    click(3.5, 1.5);
+    options.dropper_sample = sample;
+    EXPECT_EQ(fillOf(*target), red);
+    EXPECT_EQ(Document().GetUndoManager().GetIndex(), before);
+    EXPECT_EQ(DefaultStyle().fill_type, FillType::Pattern);
+    EXPECT_NE(DefaultStyle().pattern, nullptr);
+    EXPECT_EQ(DefaultStyle().stroke_type, StrokeType::Color);
+    EXPECT_EQ(DefaultStyle().stroke_color, green);
+    DefaultStyle().Reset();
 }
 
 } // namespace

@@ -14,11 +14,15 @@
 #include "cutui/flow/CutUI.h"
 #include "cutui/settings/CutterSettingsDialog.h"
 #include "document/Document.h"
+#include "drivers/Drivers.h"
+#include "drivers/SimulatedHpglMachine.h"
+#include "drivers/SimulatedLineMachines.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "foundation/system/SystemInfo.h"
 #include "options/AppOptions.h"
 #include "panels/sections/StyleSection.h"
+#include "platform/time/Clock.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MenuBar.h"
@@ -521,6 +525,36 @@ TEST_F(WorkspaceCutTest, LaserCutPreviewIsOfferedOnlyForACutterWithALaserPointer
         EXPECT_EQ(window->IsCommandEnabled(Id(Command::ShowLaserCutPreview)), company == "SkyCut") << company;
         EXPECT_TRUE(window->IsCommandEnabled(Id(Command::CutWithCutter))) << company;
     }
+}
+
+TEST_F(WorkspaceCutTest, LoadAndUnloadMatSendTheMachineItsMatCommands)
+{
+    Command(Command::NewProject);
+    // Without a cutter the manager opens instead.
+    Command(Command::LoadMat);
+    EXPECT_EQ(shown, std::vector<int>{M::kTemplate});
+
+    AddCuttersInManager({"VIMMER"});
+    ASSERT_NE(GetCurrentCutter(), nullptr);
+    CQN_SimulatedHpglMachine machine;
+    AnswerAsVimmer(machine);
+    CQN_ManualClock clock;
+    CQN_VeskDriversFactory drivers(machine, clock);
+    CQN_VeskDriverFactory::Register(&drivers);
+    struct Case
+    {
+        ::Command command;
+        const char* sent;    ///< what the machine must have received
+        const char* notSent; ///< and what it must not
+    };
+    for (const Case& c : {Case{Command::LoadMat, "LM\n", "UM\n"}, Case{Command::UnloadMat, "UM\n", "LM\n"},
+                          Case{Command::ToggleLoadMat, "", "M\n"}}) {
+        machine.received.clear();
+        Command(c.command);
+        EXPECT_NE(machine.received.find(c.sent), std::string::npos) << machine.received;
+        EXPECT_EQ(machine.received.find(c.notSent), std::string::npos) << machine.received;
+    }
+    CQN_VeskDriverFactory::Register(nullptr);
 }
 
 } // namespace

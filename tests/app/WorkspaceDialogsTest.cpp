@@ -13,6 +13,7 @@
 #include "app/dialogs/RecoveredDocsDialog.h"
 #include "app/dialogs/SendLayerDialog.h"
 #include "canvas/ControlMatUI.h"
+#include "canvas/ToolsPalette.h"
 #include "document/mat/MatSizes.h"
 #include "foundation/files/AppFolders.h"
 #include "libraryui/LibraryDialogs.h"
@@ -380,6 +381,35 @@ TEST_F(ExportOptionsTest, TheCutPreviewShowsItsOptionsAndDoneEndsIt)
     EXPECT_NE(o.preview_window_x, -50); // where it was left
     o.show_preview_cut = o.show_preview_draw = true;
     o.preview_window_x = o.preview_window_y = -1;
+}
+
+TEST_F(ExportOptionsTest, TheCutPreviewSetsTheFloatingWindowsAsideAndDisablesEditingUntilItEnds)
+{
+    CQN_Dialog* library = window->GetLibraryBrowser();
+    ASSERT_NE(library, nullptr);
+    CQN_VeskToolsPanel* tools = window->GetToolsPanel();
+    ASSERT_NE(tools, nullptr);
+    const CQN_VeskToolsButton* arrow = tools->FindButtonForTool(0);
+    ASSERT_NE(arrow, nullptr);
+    const auto& swatch = window->GetPropertiesPanel()->Appearance().FillSwatch();
+    AddSquare(1, 1);
+    for (const bool libraryShown : {true, false}) {
+        SCOPED_TRACE(libraryShown ? "library shown" : "library hidden");
+        if (window->IsLibraryBrowserVisible() != libraryShown)
+            window->ToggleLibraryBrowser();
+        Run(Command::PreviewCut);
+        ASSERT_TRUE(window->IsPreviewShown());
+        EXPECT_FALSE(window->IsLibraryBrowserVisible());
+        EXPECT_FALSE(arrow->IsEnabled());
+        EXPECT_FALSE(swatch.IsEnabled());
+        Run(Command::PreviewCut); // again while it shows: what was hidden stays recorded
+        CQN_DialogDriver(*window->GetPreviewOptionsWindow()).Click(kIdOk); // "Done"
+        ProcessPendingEvents();
+        EXPECT_FALSE(window->IsPreviewShown());
+        EXPECT_EQ(window->IsLibraryBrowserVisible(), libraryShown);
+        EXPECT_TRUE(arrow->IsEnabled());
+        EXPECT_TRUE(swatch.IsEnabled());
+    }
 }
 
 TEST_F(ExportOptionsTest, TheShortcutWarningStopsWhenToldNotToShowAgain)

@@ -227,6 +227,56 @@ TEST_F(OnMonitor, SavedWorkspacesAreListedAndAnExistingNameIsOverwritten)
     EXPECT_EQ(options.workspaces.size(), 2u);
 }
 
+TEST_F(OnMonitor, LayoutsPlaceAndShowTheLibraryWindowAndLeaveTheMatUpright)
+{
+    CQN_Dialog* library = window->GetLibraryBrowser();
+    ASSERT_NE(library, nullptr);
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const auto placed = [library] {
+        CQN_IntRect rect;
+        EXPECT_TRUE(library->GetRestoredWindowRect(rect));
+        return rect;
+    };
+    // Basic resets the places: the library comes back, shown, in the corner
+    // of the first start, however the user had moved and hidden it.
+    window->Show(true);
+    CQN_IntRect elsewhere{10, 20, 710, 470};
+    ASSERT_TRUE(library->MoveToRectOnScreen(elsewhere, 0));
+    window->ToggleLibraryBrowser();
+    ASSERT_FALSE(window->IsLibraryBrowserVisible());
+    Document().SetMatOrientation(MatOrientation::Horizontal, false);
+    Run(Command::WorkspaceBasic);
+    EXPECT_TRUE(window->IsLibraryBrowserVisible());
+    EXPECT_EQ(options.lstwnd_shape, (CQN_WindowRect{960, 732, 1660, 1032}));
+    // Taller than the place (its smallest height), it moves up to stay on the
+    // work area, frame included.
+    EXPECT_EQ(placed().Width(), 700);
+    EXPECT_GT(placed().Height(), 300);
+    EXPECT_LE(placed().bottom, 1032);
+    EXPECT_NE(placed(), elsewhere);
+    EXPECT_EQ(Document().orientation, MatOrientation::Vertical);
+
+    // A saved layout brings its own library place while the options hold no
+    // window place, and the options' place once they do.
+    CQN_VeskWorkspaceLayout layout;
+    layout.name = CQN_WideString("Left");
+    layout.mainWindow = {300, 100, 1000, 800};
+    layout.shapesWindow = {20, 40, 720, 460};
+    layout.shapesVisible = false;
+    options.workspaces = {layout};
+    options.lstwnd_work = {};
+    window->DispatchCommand(kFirstWorkspaceCommand, {});
+    EXPECT_FALSE(window->IsLibraryBrowserVisible());
+    EXPECT_EQ(placed(), (CQN_IntRect{20, 40, 740, 500}));
+
+    options.lstwnd_work = {260, 32, 1660, 1032};
+    options.lstwnd_shape = {40, 50, 760, 520};
+    options.lstwnd_shape_sh = true;
+    window->DispatchCommand(kFirstWorkspaceCommand, {});
+    EXPECT_TRUE(window->IsLibraryBrowserVisible());
+    EXPECT_EQ(placed(), (CQN_IntRect{40, 50, 760, 520}));
+}
+
 TEST_F(OnMonitor, ManageWorkspacesOpensFromTheWindowMenu)
 {
     bool opened = false;

@@ -125,6 +125,22 @@ TEST_F(StartupMarkersTest, TheWelcomeScreenWritesItsStepsToTheStartupLog)
     }
 }
 
+TEST_F(StartupMarkersTest, TheWorkspacePlacementWritesItsStepsToTheStartupLog)
+{
+    GetAppOptions().current_workspace = 1; // Advanced
+    Put("DoVeskLog.txt");
+    Start();
+    const std::string log = LogText();
+    std::size_t at = 0;
+    // Start-up shows the welcome screen: no document's mat to set upright.
+    for (const char* step : {"Workspace Init: (", "Set Main Bounds, ", "Workspace Init Done",
+                             "AutoLayout Adv", "UpdateProp Doc"}) {
+        const std::size_t found = log.find("\n" + std::string(step), at);
+        ASSERT_NE(found, std::string::npos) << step << " after " << at << " in\n" << log;
+        at = found + 1;
+    }
+}
+
 TEST_F(StartupMarkersTest, TheResetMarkerAsksAndResetsOnlyOnYes)
 {
     struct Case

@@ -8,6 +8,7 @@
 #include "model/FontFixtures.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
+#include "model/style/StyleRecord.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
@@ -498,4 +499,34 @@ TEST_F(TextTest, FontPreviewIsOfferedForATextSelection)
     EXPECT_FALSE(window->IsCommandEnabled(preview));
     Selection().Clear();
     EXPECT_FALSE(window->IsCommandEnabled(preview));
+}
+
+TEST_F(TextTest, TypedTextTakesTheFillAndStrokeOfNewShapes)
+{
+    StyleRecord& style = DefaultStyle();
+    const CQN_Color fill = style.fill_color, stroke = style.stroke_color;
+    const FillType fillType = style.fill_type;
+    const StrokeType strokeType = style.stroke_type;
+    const CQN_Color red = CQN_Color::FromRgb(1, 0, 0), blue = CQN_Color::FromRgb(0, 0, 1);
+    style.fill_type = FillType::Color;
+    style.fill_color = red;
+    style.stroke_type = StrokeType::Color;
+    style.stroke_color = blue;
+    CQN_VeskObjectGroupText* text = Type(u"ab");
+    ASSERT_NE(text, nullptr);
+    for (CQN_VeskObject* object :
+         {static_cast<CQN_VeskObject*>(text), static_cast<CQN_VeskObject*>(text->GlyphAt(1))}) {
+        CQN_Color color;
+        object->GetFillColor(color);
+        EXPECT_EQ(color, red);
+        object->GetStrokeColor(color);
+        EXPECT_EQ(color, blue);
+        FillType type = FillType::None;
+        object->GetFillType(type);
+        EXPECT_EQ(type, FillType::Color);
+    }
+    style.fill_color = fill;
+    style.stroke_color = stroke;
+    style.fill_type = fillType;
+    style.stroke_type = strokeType;
 }

@@ -134,32 +134,61 @@ TEST(ToolViewPick, LassoSelectsWhatItHoldsOrWithShiftWhatItCuts)
     EXPECT_TRUE(host.GetSelection()->IsEmpty());
 }
 
-TEST(ToolViewPick, EyedropperCopiesTheClickedFillAsOneStep)
+TEST(ToolViewPick, EyedropperPreviewsWhileHeldAndAppliesOnlyTheReleasePoint)
 {
+    using Pick = FakeToolHost::Pick;
     FakeToolHost host;
     CQN_VeskObject* red = AddSquare(host, 1, 1, 1, CQN_Color::FromRgb(1, 0, 0));
-    AddSquare(host, 3, 1, 1, CQN_Color::FromRgb(0, 0, 1));
+    CQN_VeskObject* blue = AddSquare(host, 3, 1, 1, CQN_Color::FromRgb(0, 0, 1));
     host.GetSelection()->Add(red);
     host.SetCurrentTool(ToolId::EyeDropper);
-    host.Press(3.5, 1.5);
+    host.Press(1.5, 1.5);
+    host.Move(8, 8); // over empty mat: the panel shows the selection's own again
+    host.Move(3.5, 1.5);
     host.Release(3.5, 1.5);
-    CQN_Color fill;
-    red->GetFillColor(fill);
-    EXPECT_EQ(fill, CQN_Color::FromRgb(0, 0, 1));
-    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Fill/Stroke"});
-    ASSERT_TRUE(host.Undo());
-    red->GetFillColor(fill);
-    EXPECT_EQ(fill, CQN_Color::FromRgb(1, 0, 0));
+    EXPECT_EQ(host.picks, (std::vector<Pick>{{'f', red, false, false},
+                                             {'s', red, false, false},
+                                             {'s', nullptr, false, false},
+                                             {'f', nullptr, false, false},
+                                             {'f', blue, false, false},
+                                             {'s', blue, false, false},
+                                             {'f', blue, true, true},
+                                             {'s', blue, true, true}}));
 
-    // Over empty mat nothing changes.
-    host.Press(8, 8);
-    host.Release(8, 8);
-    EXPECT_EQ(host.UndoNames().size(), 0u);
+    // A release over empty mat only refreshes the panel; the fill-only option
+    // never touches the stroke of an object.
+    struct Case
+    {
+        DropperSample sample;
+        double x;
+        std::vector<Pick> expected;
+    };
+    const DropperSample kept = GetAppOptions().dropper_sample;
+    for (const Case& c : std::initializer_list<Case>{
+             {DropperSample::FillAndStroke,
+              8,
+              {{'s', nullptr, false, false},
+               {'f', nullptr, false, false},
+               {'s', nullptr, false, false},
+               {'f', nullptr, false, false}}},
+             {DropperSample::Fill, 3.5, {{'f', blue, false, false}, {'f', blue, true, true}}},
+             {DropperSample::Stroke, 3.5, {{'s', blue, false, false}, {'s', blue, true, true}}},
+         }) {
+        GetAppOptions().dropper_sample = c.sample;
+        host.picks.clear();
+        host.Press(c.x, 1.5);
+        host.Release(c.x, 1.5);
+        EXPECT_EQ(host.picks, c.expected) << static_cast<int>(c.sample);
+    }
+    GetAppOptions().dropper_sample = kept;
+    EXPECT_TRUE(host.UndoNames().empty()) << "a pick that changes nothing leaves no step";
 
+    host.picks.clear();
     host.SetCurrentTool(ToolId::ReplaceColor);
     host.Press(1.5, 1.5);
     host.Release(1.5, 1.5);
     EXPECT_EQ(host.replaceSource, red);
+    EXPECT_TRUE(host.picks.empty());
 }
 
 TEST(ToolViewPick, GradientDragIsOneUndoStepOnlyForGradients)

@@ -262,6 +262,37 @@ TEST_F(CutDialogs, PauseTogglesItsCaptionAndCancelWhileIdleEndsTheWindow)
     EXPECT_TRUE(progress.cancel_requested.load());
 }
 
+TEST_F(CutDialogs, DoneAndRewindLockCancelAndPauseWhichNeedsCancelToo)
+{
+    using P = CQN_VeskProgressDialog;
+    for (const int button : {static_cast<int>(P::Done), static_cast<int>(P::Rewind)}) {
+        SCOPED_TRACE(button);
+        CQN_VeskProgressDialog progress;
+        progress.EnablePause(true); // without a cancel the window loads Pause disabled
+        const int result = progress.RunWork(nullptr, [&progress, button] {
+            CQN_DialogDriver d(progress);
+            EXPECT_FALSE(d.IsEnabled(P::Pause));
+            EXPECT_FALSE(d.IsShown(button));
+            progress.EnableCancel(true);
+            if (button == P::Done)
+                progress.ShowDone(true);
+            else
+                progress.ShowRewind(true);
+            ProcessPendingEvents();
+            EXPECT_TRUE(d.IsShown(button));
+            EXPECT_TRUE(d.Click(button));
+            EXPECT_FALSE(d.IsEnabled(button));
+            EXPECT_FALSE(d.IsEnabled(P::Cancel));
+            EXPECT_FALSE(d.IsEnabled(P::Pause));
+            progress.Close();
+        });
+        EXPECT_EQ(result, kIdOk);
+        EXPECT_EQ(progress.done_requested.load(), button == P::Done);
+        EXPECT_EQ(progress.rewind_requested.load(), button == P::Rewind);
+        EXPECT_FALSE(progress.cancel_requested.load());
+    }
+}
+
 TEST_F(CutDialogs, TheSilhouetteTestCutMovesWhileAKeyIsHeldAndCutsWhereTheBladeIs)
 {
     TestCutBrand brand;

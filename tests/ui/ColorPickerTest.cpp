@@ -133,6 +133,49 @@ TEST_F(ColorPickerTest, TypedValuesAreClampedWhenTheFieldCommits)
     });
 }
 
+TEST_F(ColorPickerTest, TheHueBarAndTheMapSetTheColourEachKeepingTheOthersMarker)
+{
+    CQN_ColorPickerDialog picker;
+    Run(picker, [&](CQN_DialogDriver& driver) {
+        CQN_ControlColorPickerModelBar& bar = picker.ModelsPane()->bar;
+        CQN_ControlColorPickerModelMap& map = picker.ModelsPane()->map;
+        ASSERT_GT(bar.GetHeight(), 0);
+        ASSERT_GT(map.GetWidth(), 0);
+        picker.SetWorkingColor(CQN_Color::FromRgb(0, 0, 1)); // hue 240, full saturation and value
+        EXPECT_NEAR(picker.positions.hue, 1 - 240.0 / 360, 1e-9);
+        // Past either end the bar pins its marker; hue 360 and hue 0 are both red.
+        for (const int y : {-10, bar.GetHeight() + 10}) {
+            (void)bar.OnMouseDown(5, y, 0);
+            (void)bar.OnMouseUp(5, y, 0);
+            EXPECT_EQ(picker.positions.hue, y < 0 ? 0.0 : 1.0);
+            EXPECT_EQ(picker.workingColor.ToColorRef(), 0x000000FFu) << y;
+            EXPECT_EQ(Fields(driver, 3), "255,0,0");
+        }
+        // A move without the button held changes nothing.
+        (void)bar.OnMouseMove(5, bar.GetHeight() / 2, 0);
+        EXPECT_EQ(picker.positions.hue, 1.0);
+
+        // The map's top left corner is white; its hue stays, and so does the bar's marker.
+        (void)map.OnMouseDown(0, 0, 0);
+        EXPECT_EQ(Fields(driver, 3), "255,255,255");
+        (void)map.OnMouseMove(map.GetWidth(), 0, 0); // dragged to the top right: full red again
+        (void)map.OnMouseUp(map.GetWidth(), 0, 0);
+        EXPECT_EQ(Fields(driver, 3), "255,0,0");
+        EXPECT_EQ(picker.positions.hue, 1.0);
+
+        // A colour typed in CMYK keeps that mode through a click on the map.
+        driver.Choose(D::ModelList, 0);
+        driver.ClearText(D::Field2);
+        driver.Type(D::Field2, "50");
+        driver.LeaveItem(D::Field2);
+        ASSERT_EQ(picker.workingColor.mode, ColorMode::Cmyk);
+        (void)map.OnMouseDown(map.GetWidth(), map.GetHeight() / 2, 0);
+        (void)map.OnMouseUp(map.GetWidth(), map.GetHeight() / 2, 0);
+        EXPECT_EQ(picker.workingColor.mode, ColorMode::Cmyk);
+        driver.Click(kIdCancel);
+    });
+}
+
 TEST_F(ColorPickerTest, CancelAndTabbingLeaveTheColourAlone)
 {
     CQN_ColorPickerColor record;

@@ -1,10 +1,12 @@
 // The cut preview and its options window.
 #include "app/dialogs/PreviewOptionsDialog.h"
 
-#include "app/dialogs/OptionChecks.h"
+#include "app/WorkspaceBars.h"
 #include "app/WorkspaceUI.h"
+#include "app/dialogs/OptionChecks.h"
 
 #include "canvas/ControlMatUI.h"
+#include "canvas/ToolsPalette.h"
 #include "cutjobs/jobs/CutObjectPreprocessor.h"
 #include "cutters/CutterList.h"
 #include "cutters/MarkLayout.h"
@@ -12,6 +14,8 @@
 #include "document/page/Page.h"
 #include "model/object/Object.h"
 #include "options/AppOptions.h"
+#include "panels/sidebar/PropSideBar.h"
+#include "panels/sidebar/PropertiesSection.h"
 #include "regmarks/MarkSetBase.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
@@ -147,6 +151,8 @@ void CQN_VeskWorkspaceUI::PreviewDelete::operator()(CQN_VeskWorkspacePreview* pr
 struct CQN_VeskWorkspacePreview
 {
     std::unique_ptr<CQN_VeskPreviewOptionsDialog4> options;
+    /// The floating windows that stepped aside for the preview.
+    CQN_VeskWorkspaceUI::FloatingWindowsShown hidden;
     CQN_VeskCutObjectPreprocessor cut;
     CQN_VeskCutObjectPreprocessor print;
 };
@@ -199,8 +205,13 @@ void CQN_VeskWorkspaceUI::ShowPreviewOptions()
 {
     if (preview_ == nullptr)
         preview_.reset(std::make_unique<CQN_VeskWorkspacePreview>().release());
-    if (preview_->options != nullptr)
+    if (preview_->options != nullptr) {
         (void)preview_->options->DestroyModeless();
+    } else {
+        // The preview covers the work: what edits it waits until it ends.
+        StepFloatingWindowsAside(preview_->hidden);
+        EnableEditingPanels(false);
+    }
     preview_->options = std::make_unique<CQN_VeskPreviewOptionsDialog4>(*this);
     RegisterPreviewOptionsDialog();
     if (!preview_->options->CreateModelessWindow(CQN_VeskPreviewOptionsDialog4::kTemplate, this,
@@ -245,6 +256,26 @@ void CQN_VeskWorkspaceUI::CloseOptionsWindow()
     CQN_VeskPreviewOptionsDialog4* options = preview_->options.release();
     (void)options->DestroyModeless();
     PostToInterfaceThread([options] { std::default_delete<CQN_VeskPreviewOptionsDialog4>()(options); });
+    BringFloatingWindowsBack(preview_->hidden);
+    preview_->hidden = {};
+    EnableEditingPanels(true);
+    RefreshPropertySections();
+}
+
+void CQN_VeskWorkspaceUI::EnableEditingPanels(bool enable)
+{
+    if (bars_ != nullptr) {
+        if (enable)
+            bars_->EnablePanels();
+        else
+            bars_->DisablePanels();
+    }
+    if (properties_ != nullptr)
+        properties_->EnableSections(enable);
+    if (sideBar_ != nullptr)
+        (void)sideBar_->Enable(enable);
+    if (palette_ != nullptr)
+        palette_->EnableAll(enable);
 }
 
 bool CQN_VeskWorkspaceUI::IsPreviewShown() const { return preview_ != nullptr && preview_->options != nullptr; }

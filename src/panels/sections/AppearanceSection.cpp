@@ -917,9 +917,11 @@ bool CQN_VeskPropertiesSectionUI4Appearance::ShowOrApplyFillFrom(CQN_VeskObject*
         style.fill_color = color;
     } else if (type == FillType::Pattern) {
         PatternFill* pattern = nullptr;
-        if (source->GetPatternFillData(&pattern) == 0 && pattern != nullptr)
+        if (source->GetPatternFillData(&pattern) == 0 && pattern != nullptr) {
             for (CQN_VeskObject* object : selection->Objects())
                 object->SetPatternFill(pattern);
+            style.SetPatternFill(pattern);
+        }
     } else if (type == FillType::Gradient) {
         CQN_VeskGradient* gradient = nullptr;
         if (source->GetGradient(gradient) == 0 && gradient != nullptr) {

@@ -55,6 +55,25 @@ public:
     void GetScrollPosition(int& h, int& v) const override;
     void SetScrollPosition(int h, int v) override;
     void SetReplaceSource(CQN_VeskObject* object) override { replaceSource = object; }
+    /// The eyedropper's picks, recorded in order: the properties panel
+    /// carries them out in the program.
+    struct Pick
+    {
+        char part; ///< 'f' fill, 's' stroke
+        CQN_VeskObject* object;
+        bool apply;
+        bool withAction;
+        bool operator==(const Pick&) const = default;
+    };
+    void PickFillFrom(CQN_VeskObject* object, double, double, bool apply,
+                      CQN_UndoAction_Vesk* action) override
+    {
+        picks.push_back({'f', object, apply, action != nullptr});
+    }
+    void PickStrokeFrom(CQN_VeskObject* object, bool apply, CQN_UndoAction_Vesk* action) override
+    {
+        picks.push_back({'s', object, apply, action != nullptr});
+    }
     bool AddGlyph(char32_t character, ToolId tool) override;
     bool DeleteTextChars(bool backward) override;
     double GetDefaultFontSize() const override { return 0.5; }
@@ -98,6 +117,7 @@ public:
     CQN_WideString zoomText;
     int scrollH = 0, scrollV = 0;
     CQN_VeskObject* replaceSource = nullptr;
+    std::vector<Pick> picks;
     const GlyphAttributes* defaultFontShown = nullptr; ///< the record last sent to the font controls
 
 private:
