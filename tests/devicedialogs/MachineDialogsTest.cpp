@@ -9,6 +9,7 @@
 #include "devicedialogs/machine/FirmwareUpdateDialog.h"
 #include "devicedialogs/machine/OriginToolDialogs.h"
 #include "devicedialogs/printcut/AutoPrint2CutDialog.h"
+#include "devicedialogs/printcut/Print2CutDialog.h"
 #include "devicedialogs/printcut/ScanMarksDialog.h"
 #include "devicedialogs/silhouette/SilhouettePrint2CutDialog.h"
 #include "drivers/SimulatedGpgl.h"
@@ -331,6 +332,31 @@ TEST_F(MachineDialogs, SilhouetteDialogsShowTheirHintPageByItsOwnNameInEveryLang
     }
     GetAppOptions().lang_code = previousLanguage;
     ASSERT_EQ(setenv("VARDENO_RESOURCES", previousResources.c_str(), 1), 0);
+}
+
+TEST_F(MachineDialogs, TheSoftwareSpeedAndForceBoxTurnsTheSpeedAndForceControlsOnAndOff)
+{
+    const int box = CQN_VeskHpglPrint2CutDialog::SoftwareSpeedForce;
+    const int speed = static_cast<int>(MaterialItem::SpeedSlider),
+              force = static_cast<int>(MaterialItem::ForceSlider);
+    for (const char* className :
+         {"CQN_VeskPlotterGenericPrint2CutDialog", "CQN_VeskHpglAutoPrint2CutDialog"}) {
+        brand.model->use_softsp = false;
+        CQN_VeskDeviceDialogRequest request = Request(className, recording);
+        request.choice.optionBits |= Print2CutBit::MaterialControls | Print2CutBit::SoftwareSpeedForce;
+        std::vector<bool> states; // box, speed, force after opening, then after each click
+        (void)run.Run<CQN_Dialog>(
+            request, CQN_VeskHpglPrint2CutDialog::kTemplate, [&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
+                for (int click = 0; click < 3; ++click) {
+                    if (click > 0)
+                        d.Click(box);
+                    states.insert(states.end(), {d.IsChecked(box), d.IsEnabled(speed), d.IsEnabled(force)});
+                }
+                dialog.EndModal(kIdCancel);
+            });
+        EXPECT_EQ(states, (std::vector<bool>{false, false, false, true, true, true, false, false, false}))
+            << className;
+    }
 }
 
 } // namespace

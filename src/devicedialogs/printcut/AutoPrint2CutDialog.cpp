@@ -394,7 +394,8 @@ void CQN_VeskHpglAutoPrint2CutDialog::ScanWithProgress()
 
 void CQN_VeskHpglAutoPrint2CutDialog::EnableControls(bool enable)
 {
-    EnableSpeedAndForce(enable);
+    // speed and force stay off while the software speed and force box is clear
+    EnableSpeedAndForce(enable && (!softwareSpeed_.IsBound() || softwareSpeed_.IsChecked()));
     for (CQN_ControlButton* button : {&next_, &prev_, &calibrate_, &print_, &cancel_})
         button->Enable(enable);
     if (enable)
@@ -476,8 +477,15 @@ void CQN_VeskHpglAutoPrint2CutDialog::UpdateControls()
 {
     SelectToolData();
     if ((request_.choice.optionBits & Print2CutBit::SoftwareSpeedForce) != 0)
-        if (const CQN_VeskCutterSettings* model = GetMaterialModel())
+        if (const CQN_VeskCutterSettings* model = GetMaterialModel()) {
             softwareSpeed_.SetCheck(model->use_softsp);
+            EnableSpeedAndForce(model->use_softsp);
+        }
+}
+
+void CQN_VeskHpglAutoPrint2CutDialog::OnUseSoftwareSpeedForce()
+{
+    EnableSpeedAndForce(softwareSpeed_.IsChecked());
 }
 
 bool CQN_VeskHpglAutoPrint2CutDialog::OnOk()
@@ -504,6 +512,7 @@ bool CQN_VeskHpglAutoPrint2CutDialog::OnCommand(int id, const CQN_CommandInfo& i
         OnOk();
         return true;
     case SoftwareSpeedForce:
+        OnUseSoftwareSpeedForce();
         return true;
     case Calibrate:
         Finish(1449);

@@ -337,8 +337,15 @@ void CQN_VeskHpglPrint2CutDialog::UpdateControls()
         return;
     SelectToolData();
     if (HasBit(Print2CutBit::SoftwareSpeedForce))
-        if (const CQN_VeskCutterSettings* model = GetMaterialModel())
+        if (const CQN_VeskCutterSettings* model = GetMaterialModel()) {
             softwareSpeed_.SetCheck(model->use_softsp);
+            EnableSpeedAndForce(model->use_softsp);
+        }
+}
+
+void CQN_VeskHpglPrint2CutDialog::OnUseSoftwareSpeedForce()
+{
+    EnableSpeedAndForce(softwareSpeed_.IsChecked());
 }
 
 bool CQN_VeskHpglPrint2CutDialog::OnCommand(int id, const CQN_CommandInfo& info)
@@ -353,6 +360,7 @@ bool CQN_VeskHpglPrint2CutDialog::OnCommand(int id, const CQN_CommandInfo& info)
         OnOk();
         return true;
     case SoftwareSpeedForce:
+        OnUseSoftwareSpeedForce();
         return true;
     case Calibrate:
         (void)SaveControls(); // the calibration needs no shapes

@@ -98,6 +98,9 @@ public:
 
     void OnNext();
     void OnPrevious();
+    /// The software speed and force box turns the material controls' speed
+    /// and force on or off; the model takes its state when the values are saved.
+    void OnUseSoftwareSpeedForce();
     /// Ends with the code: IDOK keeps the connection for the cut (unless the
     /// family releases it), every other code sends the head home and
     /// releases the driver.
