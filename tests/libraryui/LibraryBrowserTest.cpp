@@ -620,20 +620,22 @@ TEST_F(LibraryBrowser, ImportShapesFromTheMenuBringsDesignsIntoTheChosenFolderOr
     using I = CQN_VeskImportShapesDialog;
     struct Case
     {
-        const char* select; ///< the folder chosen in the tree; null: the built-in one shown at first
-        const char* into;   ///< where the designs go, below My Library
+        const char*
+            select; ///< the folder chosen in the tree, below My Library; null: the shipped "Basic Shapes"
+        const char* into; ///< where the designs go, below My Library
         std::vector<const char*> designs;
     };
+    ASSERT_NE(designs_->GetDefaultFolder(), nullptr);
     for (const auto& [select, into, designs] : std::initializer_list<Case>{
              {nullptr, "", {"Heart", "Leaf"}},
              {"Cards", "Cards", {"Bell", "Tree"}},
          }) {
-        if (select != nullptr) {
-            CQN_VeskMyLibraryTreeView::TreeItem item =
-                shapes->GetTreeView().FindItemByPath(CQN_FilePath(mine + "/" + select));
-            ASSERT_NE(item, nullptr);
-            shapes->GetTreeView().SelectFolderItem(item);
-        }
+        CQN_VeskMyLibraryTreeView& tree = shapes->GetTreeView();
+        CQN_VeskMyLibraryTreeView::TreeItem item =
+            select != nullptr ? tree.FindItemByPath(CQN_FilePath(mine + "/" + select))
+                              : tree.FindItemByEntry(*designs_->GetDefaultFolder());
+        ASSERT_NE(item, nullptr);
+        tree.SelectFolderItem(item);
         chosen.clear();
         for (const char* title : designs) {
             chosen.emplace_back(outside + "/" + title + ".svg");
@@ -649,7 +651,7 @@ TEST_F(LibraryBrowser, ImportShapesFromTheMenuBringsDesignsIntoTheChosenFolderOr
             d.Click(kIdOk);
         });
         browser_->GetMenuButton().OpenMenu();
-        const std::string folder = std::string(*into != 0 ? into : fs::path(mine).filename().c_str());
+        const std::string folder = *into != 0 ? into : "My Library"; // as the tree names it
         EXPECT_EQ(target, "Into the folder \"" + folder + "\"");
         std::vector<std::string> listed;
         for (const EntryPtr& entry : shapes->GetListedEntries())

@@ -452,7 +452,10 @@ bool CQN_VeskMyLibraryViewUI::LoadSubfolders(CQN_VeskFileEntry& folder)
 CQN_VeskFileEntry* CQN_VeskMyLibraryViewUI::GetImportFolder()
 {
     CQN_VeskFileEntry* selected = tree_.GetSelectedFolder();
-    if (selected != nullptr && FolderButtonsFor(selected, TreePaneOf(source_)).addFiles)
+    bool shipped = false; // the program's own content is no place for the user's files
+    for (const CQN_VeskFileEntry* folder = selected; folder != nullptr && !shipped; folder = folder->parent)
+        shipped = folder->folderKind == FolderKind::BuiltInLibrary;
+    if (selected != nullptr && !shipped && FolderButtonsFor(selected, TreePaneOf(source_)).addFiles)
         return selected;
     const FolderKind own =
         source_ == LibrarySource::Patterns ? FolderKind::MyPatterns : FolderKind::LibraryRoot;
@@ -462,9 +465,11 @@ CQN_VeskFileEntry* CQN_VeskMyLibraryViewUI::GetImportFolder()
     return nullptr;
 }
 
-bool CQN_VeskMyLibraryViewUI::RunImportDialog(CQN_VeskLibraryImportDialog& dialog, int templateNumber,
+bool CQN_VeskMyLibraryViewUI::RunImportDialog(CQN_VeskLibraryImportDialog& dialog,
+                                              const CQN_VeskFileEntry& folder, int templateNumber,
                                               int dialogId)
 {
+    dialog.SetFolderName(folder.name);
     ResetTools();
     if (dialog.DoModal(templateNumber, this, dialogId) != kIdOk)
         return false;
@@ -481,7 +486,7 @@ bool CQN_VeskMyLibraryViewUI::ImportShapes()
     if (folder == nullptr)
         return false;
     CQN_VeskImportShapesDialog dialog(manager_, folder->path);
-    return RunImportDialog(dialog, CQN_VeskImportShapesDialog::kTemplate,
+    return RunImportDialog(dialog, *folder, CQN_VeskImportShapesDialog::kTemplate,
                            CQN_VeskImportShapesDialog::kDialogId);
 }
 

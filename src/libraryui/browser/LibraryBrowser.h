@@ -106,13 +106,15 @@ public:
     [[nodiscard]] CQN_VeskFileEntry* GetSearchFolder() const { return searchFolder_.get(); }
     bool RemoveFromFavorites(const EntryPtr& entry);
     /// Where a batch import of the view goes: the folder chosen in the tree
-    /// where files may be added, else the library's own folder ("My
-    /// Library", "My Patterns"); null when there is none.
+    /// where files may be added and that is not part of the shipped
+    /// library, else the library's own folder ("My Library", "My
+    /// Patterns"); null when there is none.
     [[nodiscard]] CQN_VeskFileEntry* GetImportFolder();
-    /// Runs the batch import dialog into its folder, modal to the view; after
-    /// OK the tree is brought up to date and shows that folder. Answers
-    /// whether OK ended it.
-    bool RunImportDialog(CQN_VeskLibraryImportDialog& dialog, int templateNumber, int dialogId);
+    /// Runs the batch import dialog made for the folder, modal to the view;
+    /// after OK the tree is brought up to date and shows that folder.
+    /// Answers whether OK ended it.
+    bool RunImportDialog(CQN_VeskLibraryImportDialog& dialog, const CQN_VeskFileEntry& folder,
+                         int templateNumber, int dialogId);
     /// "Import Shapes..." of the design view: Import Shapes into the import folder.
     bool ImportShapes();
     /// The split between tree and thumbnails: a press at x (pixels of the

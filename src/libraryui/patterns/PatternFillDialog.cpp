@@ -534,7 +534,7 @@ bool CQN_VeskMyPatternsDialog::ImportPatterns()
         return false;
     CQN_VeskImportPatternsDialog dialog(*host_.patterns, folder->path,
                                         host_.userName ? host_.userName() : CQN_WideString());
-    return myPatterns_->RunImportDialog(dialog, CQN_VeskImportPatternsDialog::kTemplate,
+    return myPatterns_->RunImportDialog(dialog, *folder, CQN_VeskImportPatternsDialog::kTemplate,
                                         CQN_VeskImportPatternsDialog::kDialogId);
 }
 
