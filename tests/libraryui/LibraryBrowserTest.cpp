@@ -4,6 +4,7 @@
 #include "library/LibraryFixtures.h"
 #include "library/MyLibraryManager.h"
 #include "libraryui/ImportDialogs.h"
+#include "libraryui/LibraryDialogs.h"
 #include "libraryui/browser/NameDialogs.h"
 #include "libraryui/browser/TagsDialog.h"
 #include "libraryui/browser/ThumbView.h"
@@ -35,6 +36,7 @@ protected:
     {
         ASSERT_TRUE(EnsureInterface());
         RegisterLibraryBrowserDialogTemplates();
+        RegisterLibraryDialogTemplates(); // Import Shapes among them
         folders_ = MakeFolders(std::string(std::getenv("TMPDIR")) + "/browser-" +
                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         CQN_FilePath star = folders_.Get(AppFolder::Designs);
