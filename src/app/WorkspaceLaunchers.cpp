@@ -103,7 +103,8 @@ const LauncherRow kLaunchers[] = {
     {C::PreviewDataSources, 1369, 2244},
     {C::EditGuidelines, 950, 2232, Needs::PageOrNone},
     {C::TraceImage, 748, 748},
-    {C::ScanToCut, CQN_VeskScanCutDialog::kTemplate, CQN_VeskScanCutDialog::kTemplate, Needs::Page, true, true},
+    // The dialog has the canvas's tools drop what they have pending itself.
+    {C::ScanToCut, CQN_VeskScanCutDialog::kTemplate, CQN_VeskScanCutDialog::kTemplate, Needs::Page, false, true},
     {C::DorskIScan, CQN_VeskDorskIScanDialog::kTemplate, CQN_VeskDorskIScanDialog::kTemplate},
     {C::FcmBatchConvert, CQN_VeskBatchFcmDialog::kTemplate, CQN_VeskBatchFcmDialog::kDialogId, Needs::Nothing, true},
 };

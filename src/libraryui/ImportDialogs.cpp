@@ -46,7 +46,8 @@ bool CQN_VeskLibraryImportDialog::OnInitDialog()
     Bind(status_, Status);
     Bind(target_, Target);
     CQN_WideString into;
-    (void)into.Format(u"Into the folder \"%s\"", CQN_WideString::FromUtf8(folder_.GetFileName()));
+    (void)into.Format(u"Into the folder \"%s\"",
+                      folderName_.IsEmpty() ? CQN_WideString::FromUtf8(folder_.GetFileName()) : folderName_);
     (void)target_.SetText(into);
     for (const CQN_WideString& text : LibraryCategories())
         (void)category_.AddString(text);

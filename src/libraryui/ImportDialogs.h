@@ -43,6 +43,9 @@ public:
     /// The entries the import made.
     [[nodiscard]] int GetImported() const { return imported_; }
     [[nodiscard]] const CQN_FilePath& GetFolder() const { return folder_; }
+    /// The folder's name as the library shows it ("My Library"); the
+    /// directory's name when none is given.
+    void SetFolderName(const CQN_WideString& name) { folderName_ = name; }
 
 protected:
     /// What tells the two imports apart.
@@ -62,6 +65,7 @@ protected:
 
 private:
     CQN_FilePath folder_;
+    CQN_WideString folderName_;
     Kind kind_;
     std::vector<CQN_FilePath> files_;
     CQN_ControlListView list_;

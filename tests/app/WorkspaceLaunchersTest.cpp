@@ -2,6 +2,8 @@
 // its template and dialog number; without a registration it is disabled.
 #include "WorkspaceFixture.h"
 
+#include "canvas/ControlMatUI.h"
+#include "canvas/tools/ToolCrop.h"
 #include "ui/core/DialogLaunchers.h"
 
 #include <initializer_list>
@@ -193,4 +195,28 @@ TEST_F(WorkspaceFixture, SendLayerToPageMovesTheSelectionToTheChosenPageAsOneSte
     Run(Command::SendLayerToPage);
     EXPECT_EQ(UndoCount(), before);
     EXPECT_TRUE(third->IsEmpty());
+}
+
+TEST_F(WorkspaceFixture, Scan2CutOpensWithTheCropInProgressDropped)
+{
+    CQN_VeskControlMatUI& canvas = *window->GetMatCanvas();
+    canvas.SelectTool(20, false); // crop
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    canvas.MatToDevice(2, 2, x0, y0);
+    canvas.MatToDevice(4, 4, x1, y1);
+    (void)canvas.OnMouseDown(static_cast<int>(x0), static_cast<int>(y0), 0);
+    (void)canvas.OnMouseMove(static_cast<int>(x1), static_cast<int>(y1), 0);
+    (void)canvas.OnMouseUp(static_cast<int>(x1), static_cast<int>(y1), 0);
+    const auto* crop = dynamic_cast<const CQN_VeskToolUI_Crop*>(canvas.GetToolObject(20));
+    ASSERT_NE(crop, nullptr);
+    ASSERT_TRUE(crop->IsShown());
+    ScriptDialogs();
+    bool cropShown = true;
+    scripts[869].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {
+        cropShown = crop->IsShown();
+        driver.Click(kIdCancel);
+    });
+    Run(Command::ScanToCut);
+    ASSERT_EQ(shown, std::vector<int>{869});
+    EXPECT_FALSE(cropShown) << "the dialog works on the page with no crop pending";
 }

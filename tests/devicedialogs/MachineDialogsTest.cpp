@@ -5,18 +5,25 @@
 #include "DeviceDialogsFixture.h"
 #include "DialogRun.h"
 #include "cutters/CutterSettings.h"
+#include "devicedialogs/calibrate/CalibrateEditDialog.h"
 #include "devicedialogs/machine/FirmwareUpdateDialog.h"
 #include "devicedialogs/machine/OriginToolDialogs.h"
 #include "devicedialogs/printcut/AutoPrint2CutDialog.h"
+#include "devicedialogs/printcut/Print2CutDialog.h"
 #include "devicedialogs/printcut/ScanMarksDialog.h"
 #include "devicedialogs/silhouette/SilhouettePrint2CutDialog.h"
 #include "drivers/SimulatedGpgl.h"
 #include "drivers/SimulatedLineMachines.h"
 #include "drivers/brands/DeviceVimmer.h"
 #include "drivers/gpgl/DeviceSilhouette.h"
+#include "options/AppOptions.h"
 #include "ui/core/Keys.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -93,8 +100,8 @@ TEST_F(MachineDialogs, SetOriginEndsTheJobByTypeAfterTheLaserPointersOffset)
     for (const auto& [type, flags] : std::initializer_list<Case>{{60, 0}, {62, 0}, {50, 512}}) {
         brand.SetBrandNumber(type);
         recording.endFlags.clear();
-        const int result = run.Run<Origin>(Request("CQN_VeskHpglSetOriginDialog", recording), Origin::kTemplate,
-                                           [this](Origin&, CQN_DialogDriver& d) {
+        const int result = run.Run<Origin>(Request("CQN_VeskHpglSetOriginDialog", recording),
+                                           Origin::kTemplate, [this](Origin&, CQN_DialogDriver& d) {
                                                recording.MoveHeadTo(1016, 2032);
                                                d.Click(kIdOk);
                                            });
@@ -113,8 +120,9 @@ TEST_F(MachineDialogs, SetOriginReadsThePositionInTheDocumentsUnit)
         DocumentUnit unit;
         const char* text;
     };
-    for (const auto& [unit, text] : std::initializer_list<Case>{
-             {DocumentUnit::Inch, "1.00 inch"}, {DocumentUnit::Millimetre, "25.40 mm"}, {DocumentUnit::Centimetre, "2.54 cm"}}) {
+    for (const auto& [unit, text] : std::initializer_list<Case>{{DocumentUnit::Inch, "1.00 inch"},
+                                                                {DocumentUnit::Millimetre, "25.40 mm"},
+                                                                {DocumentUnit::Centimetre, "2.54 cm"}}) {
         run.document.units = unit;
         (void)run.Run<Origin>(Request("CQN_VeskHpglSetOriginDialog", recording), Origin::kTemplate,
                               [text](Origin& dialog, CQN_DialogDriver& d) {
@@ -144,16 +152,17 @@ TEST_F(MachineDialogs, WithoutAMachineReturnDoesNotSetTheOrigin)
 TEST_F(MachineDialogs, ReplaceToolLiftsTheModelsHolderThenLowersTheNewTool)
 {
     brand.model->current_tool_holder = 1;
-    const int result = run.Run<Tool>(Request("CQN_VeskHpglReplaceToolDialog", recording), Tool::kTemplate,
-                                     [this](Tool& dialog, CQN_DialogDriver& d) {
-                                         EXPECT_EQ(recording.calls, (std::vector<std::string>{"holder 1", "up 2000,0"}));
-                                         EXPECT_EQ(d.Text(kIdOk).ToUtf8(), "Next");
-                                         d.Click(kIdOk);
-                                         EXPECT_EQ(dialog.GetStep(), Tool::Insert);
-                                         EXPECT_EQ(recording.calls.back(), "lower");
-                                         EXPECT_EQ(d.Text(kIdOk).ToUtf8(), "OK");
-                                         d.Click(kIdOk);
-                                     });
+    const int result =
+        run.Run<Tool>(Request("CQN_VeskHpglReplaceToolDialog", recording), Tool::kTemplate,
+                      [this](Tool& dialog, CQN_DialogDriver& d) {
+                          EXPECT_EQ(recording.calls, (std::vector<std::string>{"holder 1", "up 2000,0"}));
+                          EXPECT_EQ(d.Text(kIdOk).ToUtf8(), "Next");
+                          d.Click(kIdOk);
+                          EXPECT_EQ(dialog.GetStep(), Tool::Insert);
+                          EXPECT_EQ(recording.calls.back(), "lower");
+                          EXPECT_EQ(d.Text(kIdOk).ToUtf8(), "OK");
+                          d.Click(kIdOk);
+                      });
     EXPECT_EQ(result, kIdOk);
     EXPECT_EQ(recording.endFlags, std::vector<std::int32_t>{1});
     EXPECT_FALSE(recording.connected);
@@ -199,7 +208,8 @@ TEST_F(MachineDialogs, AVimmerScanIsRetriedUntilTheMachineFindsTheMarks)
         EXPECT_EQ(d.Text(A::Next).ToUtf8(), "Start Scan");
         AnswerNextWindow(CQN_VeskProgressScanMarksDialog::Ok);
         d.Click(A::Next);
-        EXPECT_EQ(run.boxes, std::vector<std::string>{"Error: Scan Failure. Registration Marks could not be detected."});
+        EXPECT_EQ(run.boxes,
+                  std::vector<std::string>{"Error: Scan Failure. Registration Marks could not be detected."});
         EXPECT_EQ(dialog.GetPage(), A::Scan);
         vimmer->seekReply = "SEEK:0,1.5,-2.0,0.25,1.001,0.999\n";
         AnswerNextWindow(CQN_VeskProgressScanMarksDialog::Ok);
@@ -248,28 +258,105 @@ TEST_F(MachineDialogs, SilhouetteSearchesFollowTheUsersJogs)
     gpgl.marksFound = false;
     AnswerAsGpgl(machine, gpgl);
     CQN_VeskDeviceSilhouette driver(*FindSilhouetteRow(DriverKind::Silhouette), brand, clock, machine);
-    const int result = run.Run<S>(Request("CQN_VeskSilhouettePrint2CutSpDialog", driver), S::kTemplate,
-                                  [&](S& dialog, CQN_DialogDriver& d) {
-                                      d.Click(S::Detect);
-                                      EXPECT_EQ(dialog.LastMode(), S::kModeFirst);
-                                      EXPECT_EQ(d.Text(S::Status).ToUtf8(), "Marks not detected");
-                                      EXPECT_EQ(run.boxes.back(), "Error: Failed to detect Registration Marks");
-                                      d.Click(S::Detect);
-                                      EXPECT_EQ(dialog.LastMode(), S::kModeAgain);
-                                      // A jog from the keys: one continuous move, stopped by the release.
-                                      dialog.OnKeyDown({kKeyLeft, 0, false});
-                                      dialog.OnKeyDown({kKeyLeft, 0, true});
-                                      dialog.OnKeyUp({kKeyLeft, 0, false});
-                                      EXPECT_EQ(driver.JogCount(), 1);
-                                      gpgl.marksFound = true;
-                                      d.Click(S::Detect);
-                                      EXPECT_EQ(dialog.LastMode(), S::kModeAfterJog);
-                                      EXPECT_TRUE(dialog.MarksFound());
-                                      EXPECT_EQ(d.Text(S::Detect).ToUtf8(), "Cut");
-                                      EXPECT_TRUE(d.IsShown(S::DetectAgain));
-                                      d.Click(S::Detect);
-                                  });
+    const int result =
+        run.Run<S>(Request("CQN_VeskSilhouettePrint2CutSpDialog", driver), S::kTemplate,
+                   [&](S& dialog, CQN_DialogDriver& d) {
+                       d.Click(S::Detect);
+                       EXPECT_EQ(dialog.LastMode(), S::kModeFirst);
+                       EXPECT_EQ(d.Text(S::Status).ToUtf8(), "Marks not detected");
+                       EXPECT_EQ(run.boxes.back(), "Error: Failed to detect Registration Marks");
+                       d.Click(S::Detect);
+                       EXPECT_EQ(dialog.LastMode(), S::kModeAgain);
+                       // A jog from the keys: one continuous move, stopped by the release.
+                       dialog.OnKeyDown({kKeyLeft, 0, false});
+                       dialog.OnKeyDown({kKeyLeft, 0, true});
+                       dialog.OnKeyUp({kKeyLeft, 0, false});
+                       EXPECT_EQ(driver.JogCount(), 1);
+                       gpgl.marksFound = true;
+                       d.Click(S::Detect);
+                       EXPECT_EQ(dialog.LastMode(), S::kModeAfterJog);
+                       EXPECT_TRUE(dialog.MarksFound());
+                       EXPECT_EQ(d.Text(S::Detect).ToUtf8(), "Cut");
+                       EXPECT_TRUE(d.IsShown(S::DetectAgain));
+                       d.Click(S::Detect);
+                   });
     EXPECT_EQ(result, kIdOk);
+}
+
+TEST_F(MachineDialogs, SilhouetteDialogsShowTheirHintPageByItsOwnNameInEveryLanguage)
+{
+    // Both pages of every folder exist; the user's language is German.
+    namespace fs = std::filesystem;
+    const fs::path resources = fs::path(std::getenv("TMPDIR")) / "hint-resources";
+    for (const char* folder : {"silhouette/PrintCut", "silhouette/CalibrateEdit", "hpgl/CalibrateEdit"}) {
+        const fs::path dir = resources / "devicedialogs/Hints" / folder;
+        fs::create_directories(dir);
+        for (const char* page : {"intro.html", "intro_DE.html"})
+            std::ofstream(dir / page) << "<p>" << page << "</p>";
+    }
+    const std::string previousResources = std::getenv("VARDENO_RESOURCES");
+    ASSERT_EQ(setenv("VARDENO_RESOURCES", resources.c_str(), 1), 0);
+    const CQN_WideString previousLanguage = GetAppOptions().lang_code;
+    GetAppOptions().lang_code = CQN_WideString("DE");
+
+    SimulatedGpgl gpgl;
+    AnswerAsGpgl(machine, gpgl);
+    CQN_VeskDeviceSilhouette silhouette(*FindSilhouetteRow(DriverKind::Silhouette), brand, clock, machine);
+    using S = CQN_VeskSilhouettePrint2CutSpDialog;
+    using E = CQN_VeskHpglCalibrateEditDialog;
+    struct Case
+    {
+        const char* className;
+        int templateNumber;
+        CQN_VeskDevice* device;
+        const char* shown; ///< below the hint folders
+    };
+    for (const auto& [className, templateNumber, device, shown] : std::initializer_list<Case>{
+             {"CQN_VeskSilhouettePrint2CutSpDialog", S::kTemplate, &silhouette,
+              "silhouette/PrintCut/intro.html"},
+             {"CQN_VeskSilhouetteCalibrateEditDialog", E::kTemplate, &recording,
+              "silhouette/CalibrateEdit/intro.html"},
+             {"CQN_VeskHpglCalibrateEditDialog", E::kTemplate, &recording,
+              "hpgl/CalibrateEdit/intro_DE.html"},
+         }) {
+        std::string page;
+        (void)run.Run<CQN_Dialog>(Request(className, *device), templateNumber,
+                                  [&](CQN_Dialog& dialog, CQN_DialogDriver&) {
+                                      if (const auto* print = dynamic_cast<S*>(&dialog))
+                                          page = print->HintPages().Shown().GetPathUtf8();
+                                      else if (const auto* editor = dynamic_cast<E*>(&dialog))
+                                          page = editor->HintPages().Shown().GetPathUtf8();
+                                      dialog.EndModal(kIdCancel);
+                                  });
+        EXPECT_EQ(page, (resources / "devicedialogs/Hints" / shown).string()) << className;
+    }
+    GetAppOptions().lang_code = previousLanguage;
+    ASSERT_EQ(setenv("VARDENO_RESOURCES", previousResources.c_str(), 1), 0);
+}
+
+TEST_F(MachineDialogs, TheSoftwareSpeedAndForceBoxTurnsTheSpeedAndForceControlsOnAndOff)
+{
+    const int box = CQN_VeskHpglPrint2CutDialog::SoftwareSpeedForce;
+    const int speed = static_cast<int>(MaterialItem::SpeedSlider),
+              force = static_cast<int>(MaterialItem::ForceSlider);
+    for (const char* className :
+         {"CQN_VeskPlotterGenericPrint2CutDialog", "CQN_VeskHpglAutoPrint2CutDialog"}) {
+        brand.model->use_softsp = false;
+        CQN_VeskDeviceDialogRequest request = Request(className, recording);
+        request.choice.optionBits |= Print2CutBit::MaterialControls | Print2CutBit::SoftwareSpeedForce;
+        std::vector<bool> states; // box, speed, force after opening, then after each click
+        (void)run.Run<CQN_Dialog>(
+            request, CQN_VeskHpglPrint2CutDialog::kTemplate, [&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
+                for (int click = 0; click < 3; ++click) {
+                    if (click > 0)
+                        d.Click(box);
+                    states.insert(states.end(), {d.IsChecked(box), d.IsEnabled(speed), d.IsEnabled(force)});
+                }
+                dialog.EndModal(kIdCancel);
+            });
+        EXPECT_EQ(states, (std::vector<bool>{false, false, false, true, true, true, false, false, false}))
+            << className;
+    }
 }
 
 } // namespace

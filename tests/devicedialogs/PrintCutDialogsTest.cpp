@@ -21,10 +21,50 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <mutex>
 
 namespace {
 
 using D = CQN_VeskHpglPrint2CutDialog;
+
+/// A test clock that tells on which thread each pause runs. While a pause
+/// off the interface thread lasts, the interface thread runs `duringWorkerPause`.
+class ThreadTellingClock final : public CQN_Clock
+{
+public:
+    [[nodiscard]] ClockTime Now() const override { return time.Now(); }
+    [[nodiscard]] bool IsManual() const override { return true; }
+    bool SleepFor(Milliseconds duration, const CQN_CancelToken* cancel = nullptr) override
+    {
+        const bool onInterface = IsInterfaceThread();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            pauses.push_back({duration, onInterface});
+        }
+        if (!onInterface && duringWorkerPause) {
+            std::promise<void> looked;
+            PostToInterfaceThread([&] {
+                duringWorkerPause();
+                looked.set_value();
+            });
+            looked.get_future().wait();
+        }
+        return time.SleepFor(duration, cancel);
+    }
+
+    struct Pause
+    {
+        Milliseconds duration;
+        bool onInterfaceThread;
+    };
+    std::vector<Pause> pauses;
+    std::function<void()> duringWorkerPause;
+    CQN_ManualClock time;
+
+private:
+    std::mutex mutex_;
+};
 
 class PrintCutDialogs : public DeviceDialogTest
 {
@@ -254,6 +294,35 @@ TEST_F(PrintCutDialogs, AStoredAlignmentReopensAtTheLastMark)
         d.Click(D::Next);
     });
     EXPECT_EQ(result, kIdOk);
+}
+
+TEST_F(PrintCutDialogs, TheAmCoZaFirstMarkWaitsForTheHeadWhileTheWindowGoesOn)
+{
+    // The head goes to the first mark; for 2000 ms Prev, Next and the pad
+    // stay off while the window keeps answering, then the pad takes over.
+    ThreadTellingClock telling;
+    driver = std::make_unique<CQN_VeskDeviceHpglDialect>(*FindHpglDialect(DriverKind::PlotterGeneric), brand,
+                                                         telling, machine);
+    std::vector<bool> whileTravelling, afterwards; // Prev, Next, pad
+    const int result = Run("CQN_VeskAmCoZaPrint2CutDialog", [&](D& dialog, CQN_DialogDriver& d) {
+        const auto state = [&] {
+            return std::vector<bool>{d.IsEnabled(D::Prev), d.IsEnabled(D::Next), dialog.Pad().IsActive()};
+        };
+        telling.duringWorkerPause = [&] { whileTravelling = state(); };
+        d.Click(D::Next);
+        telling.duringWorkerPause = nullptr;
+        afterwards = state();
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(result, kIdCancel);
+    std::vector<ThreadTellingClock::Pause> travel;
+    for (const ThreadTellingClock::Pause& pause : telling.pauses)
+        if (pause.duration == Milliseconds(2000))
+            travel.push_back(pause);
+    ASSERT_EQ(travel.size(), 1u);
+    EXPECT_FALSE(travel.front().onInterfaceThread);
+    EXPECT_EQ(whileTravelling, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(afterwards, (std::vector<bool>{true, true, true}));
 }
 
 TEST_F(PrintCutDialogs, FamiliesEndTheirConnectionTheirOwnWay)

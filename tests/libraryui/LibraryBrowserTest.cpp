@@ -3,6 +3,8 @@
 #include "libraryui/browser/LibraryBrowser.h"
 #include "library/LibraryFixtures.h"
 #include "library/MyLibraryManager.h"
+#include "libraryui/ImportDialogs.h"
+#include "libraryui/LibraryDialogs.h"
 #include "libraryui/browser/NameDialogs.h"
 #include "libraryui/browser/TagsDialog.h"
 #include "libraryui/browser/ThumbView.h"
@@ -13,6 +15,7 @@
 #include "ui/core/Keys.h"
 #include "ui/core/Menu.h"
 #include "ui/core/MessageBox.h"
+#include "ui/files/FileDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,7 @@ protected:
     {
         ASSERT_TRUE(EnsureInterface());
         RegisterLibraryBrowserDialogTemplates();
+        RegisterLibraryDialogTemplates(); // Import Shapes among them
         folders_ = MakeFolders(std::string(std::getenv("TMPDIR")) + "/browser-" +
                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         CQN_FilePath star = folders_.Get(AppFolder::Designs);
@@ -564,26 +568,28 @@ TEST_F(LibraryBrowser, TheProjectsViewShowsMyProjectsAndOpensAChosenProject)
     EXPECT_EQ(browser_->GetCurrentView(), projects);
 }
 
-TEST_F(LibraryBrowser, TheMenuButtonOffersLoadFontOnTheFontsTabAndIsOffElsewhere)
+TEST_F(LibraryBrowser, TheMenuButtonOffersImportShapesAndLoadFontAndIsOffOnProjects)
 {
     CQN_DialogDriver window(*browser_);
     using B = CQN_VeskMyLibraryDialog;
-    EXPECT_FALSE(window.IsEnabled(B::MenuButtonItem)) << "the design menu is empty";
     std::vector<std::string> offered;
-    SetPopupMenuResponder([&offered](const CQN_Menu& menu) {
+    unsigned long choice = 0;
+    SetPopupMenuResponder([&offered, &choice](const CQN_Menu& menu) {
+        offered.clear();
         for (int i = 0; i < menu.GetItemCount(); ++i) {
             CQN_WideString text;
             if (menu.GetItemText(text, i))
                 offered.push_back(text.ToUtf8String());
         }
-        return static_cast<unsigned long>(B::kLoadFontCommand);
+        return choice;
     });
+    EXPECT_TRUE(window.IsEnabled(B::MenuButtonItem)) << "Shapes";
     browser_->GetMenuButton().OpenMenu();
-    EXPECT_TRUE(offered.empty());
-    EXPECT_EQ(fontLoads_, 0);
+    EXPECT_EQ(offered, std::vector<std::string>{"Import Shapes..."});
 
     ASSERT_TRUE(browser_->SelectView(1));
     EXPECT_TRUE(window.IsEnabled(B::MenuButtonItem));
+    choice = B::kLoadFontCommand;
     browser_->GetMenuButton().OpenMenu();
     EXPECT_EQ(offered, std::vector<std::string>{"Load Font"});
     EXPECT_EQ(fontLoads_, 1);
@@ -593,6 +599,73 @@ TEST_F(LibraryBrowser, TheMenuButtonOffersLoadFontOnTheFontsTabAndIsOffElsewhere
     })) << "the loaded font is listed at once";
     ASSERT_TRUE(browser_->SelectView(2));
     EXPECT_FALSE(window.IsEnabled(B::MenuButtonItem)) << "the project menu is empty";
+    ASSERT_TRUE(browser_->SelectView(0));
+    EXPECT_TRUE(window.IsEnabled(B::MenuButtonItem));
+    SetPopupMenuResponder({});
+}
+
+TEST_F(LibraryBrowser, ImportShapesFromTheMenuBringsDesignsIntoTheChosenFolderOrMyLibrary)
+{
+    const std::string mine = folders_.Get(AppFolder::Designs).GetPathUtf8();
+    fs::create_directories(mine + "/Cards");
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    ASSERT_TRUE(shapes->Reload());
+    const std::string outside = std::string(std::getenv("TMPDIR")) + "/to-import";
+    fs::create_directories(outside);
+    std::vector<CQN_FilePath> chosen;
+    SetFileDialogResponder([&chosen](const CQN_FileDialogRequest&, FileDialogMode) {
+        return CQN_FileChoice{true, chosen, 0};
+    });
+    SetPopupMenuResponder([](const CQN_Menu&) {
+        return static_cast<unsigned long>(CQN_VeskMyLibraryDialog::kImportShapesCommand);
+    });
+    using I = CQN_VeskImportShapesDialog;
+    struct Case
+    {
+        const char*
+            select; ///< the folder chosen in the tree, below My Library; null: the shipped "Basic Shapes"
+        const char* into; ///< where the designs go, below My Library
+        std::vector<const char*> designs;
+    };
+    ASSERT_NE(designs_->GetDefaultFolder(), nullptr);
+    for (const auto& [select, into, designs] : std::initializer_list<Case>{
+             {nullptr, "", {"Heart", "Leaf"}},
+             {"Cards", "Cards", {"Bell", "Tree"}},
+         }) {
+        CQN_VeskMyLibraryTreeView& tree = shapes->GetTreeView();
+        CQN_VeskMyLibraryTreeView::TreeItem item =
+            select != nullptr ? tree.FindItemByPath(CQN_FilePath(mine + "/" + select))
+                              : tree.FindItemByEntry(*designs_->GetDefaultFolder());
+        ASSERT_NE(item, nullptr);
+        tree.SelectFolderItem(item);
+        chosen.clear();
+        for (const char* title : designs) {
+            chosen.emplace_back(outside + "/" + title + ".svg");
+            WriteText(chosen.back(), SquareSvg(title));
+        }
+        std::string target;
+        PostToInterfaceThread([&] {
+            auto* import = dynamic_cast<I*>(GetActiveModalDialog());
+            ASSERT_NE(import, nullptr);
+            CQN_DialogDriver d(*import);
+            target = d.Text(I::Target).ToUtf8String();
+            d.Click(I::AddFiles);
+            d.Click(kIdOk);
+        });
+        browser_->GetMenuButton().OpenMenu();
+        const std::string folder = *into != 0 ? into : "My Library"; // as the tree names it
+        EXPECT_EQ(target, "Into the folder \"" + folder + "\"");
+        std::vector<std::string> listed;
+        for (const EntryPtr& entry : shapes->GetListedEntries())
+            listed.push_back(entry->title.ToUtf8String());
+        for (const char* title : designs) {
+            EXPECT_TRUE(fs::exists(mine + "/" + into + "/" + title + ".svg")) << title;
+            EXPECT_NE(std::find(listed.begin(), listed.end(), title), listed.end()) << title << " is shown";
+        }
+        EXPECT_EQ(shapes->GetCurrentFolder()->path.GetPathUtf8(), *into != 0 ? mine + "/" + into : mine)
+            << "the tree shows the folder they went to";
+    }
+    SetFileDialogResponder({});
     SetPopupMenuResponder({});
 }
 

@@ -329,6 +329,30 @@ TEST_F(TreePane, AddedFilesAreCopiedAndAFileThatCannotBeIsReported)
     EXPECT_FALSE(filter.Matches(u"a.svg"));
 }
 
+TEST_F(TreePane, ThePatternFoldersOfferOnlyThePicturesThatPatternsAreMadeOf)
+{
+    // Patterns are PNG, JPEG, BMP and GIF pictures; TIFF is none.
+    CQN_VeskMyLibraryTreeView patterns(view_, LibraryTreePane::Patterns);
+    const CQN_FileFilterList filters = patterns.AddFileFilters();
+    std::vector<std::string> descriptions;
+    for (const CQN_FileFilter& filter : filters.entries) {
+        descriptions.push_back(filter.description.ToUtf8String());
+        for (const auto& [name, offered] :
+             std::initializer_list<std::pair<const char16_t*, bool>>{{u"a.png", true},
+                                                                     {u"a.jpg", true},
+                                                                     {u"a.jpeg", true},
+                                                                     {u"a.bmp", true},
+                                                                     {u"a.gif", true},
+                                                                     {u"a.tif", false},
+                                                                     {u"a.tiff", false},
+                                                                     {u"a.svg", false}})
+            EXPECT_EQ(filter.Matches(name), offered)
+                << filter.description.ToUtf8String() << ": " << CQN_WideString(name).ToUtf8String();
+    }
+    EXPECT_EQ(descriptions,
+              (std::vector<std::string>{"All Readable Files", "All Images (*.bmp,*.gif,*.jpg,*.png)"}));
+}
+
 TEST_F(TreePane, DroppedDesignsAreReportedOnceWhenSomeCannotMove)
 {
     fs::create_directories(root_ + "/My Library/Cards");

@@ -60,9 +60,12 @@ const std::vector<CQN_VeskCalibrateEditFamily>& CalibrateEditFamilies()
 std::int32_t OffsetToSteps(double value, OffsetUnit unit, double stepsPerInch)
 {
     switch (unit) {
-    case OffsetUnit::Inch: return RoundToStep(value * stepsPerInch);
-    case OffsetUnit::Mm: return RoundToStep(stepsPerInch * value / 25.4);
-    case OffsetUnit::Steps: break;
+    case OffsetUnit::Inch:
+        return RoundToStep(value * stepsPerInch);
+    case OffsetUnit::Mm:
+        return RoundToStep(stepsPerInch * value / 25.4);
+    case OffsetUnit::Steps:
+        break;
     }
     return RoundToStep(value);
 }
@@ -70,29 +73,33 @@ std::int32_t OffsetToSteps(double value, OffsetUnit unit, double stepsPerInch)
 double OffsetFromSteps(std::int32_t steps, OffsetUnit unit, double stepsPerInch)
 {
     switch (unit) {
-    case OffsetUnit::Inch: return steps / stepsPerInch;
-    case OffsetUnit::Mm: return steps / stepsPerInch * 25.4;
-    case OffsetUnit::Steps: break;
+    case OffsetUnit::Inch:
+        return steps / stepsPerInch;
+    case OffsetUnit::Mm:
+        return steps / stepsPerInch * 25.4;
+    case OffsetUnit::Steps:
+        break;
     }
     return steps;
 }
 
 Layout CQN_VeskHpglCalibrateEditDialog::Template()
 {
-    return Window("Calibrate Laser Values",
-                  Column({
-                      Group("Calibrate Values",
-                            Row({
-                                Column({
-                                    Row({Label(UnitsLabel, "Units:"), DropDown(Units).Chars(10).Name("Units")}),
-                                    Form({{"X:", Edit(X).Chars(10)}, {"Y:", Edit(Y).Chars(10)}}),
-                                    Stretch(),
-                                }),
-                                WebView(Hints).MinSize(280, 160).Grow(1).Name("Hint page"),
-                            })),
-                      Buttons({Button(Defaults, "Set Defaults").Tip("Show the model's default values"),
-                               Button(kIdOk, "Save").Default(), Button(kIdCancel, "Cancel")}),
-                  }));
+    return Window(
+        "Calibrate Laser Values",
+        Column({
+            Group("Calibrate Values",
+                  Row({
+                      Column({
+                          Row({Label(UnitsLabel, "Units:"), DropDown(Units).Chars(10).Name("Units")}),
+                          Form({{"X:", Edit(X).Chars(10)}, {"Y:", Edit(Y).Chars(10)}}),
+                          Stretch(),
+                      }),
+                      WebView(Hints).MinSize(280, 160).Grow(1).Name("Hint page"),
+                  })),
+            Buttons({Button(Defaults, "Set Defaults").Tip("Show the model's default values"),
+                     Button(kIdOk, "Save").Default(), Button(kIdCancel, "Cancel")}),
+        }));
 }
 
 CQN_VeskHpglCalibrateEditDialog::CQN_VeskHpglCalibrateEditDialog(const CQN_VeskDeviceDialogRequest& request,
@@ -153,17 +160,27 @@ bool CQN_VeskHpglCalibrateEditDialog::OnInitDialog()
             unit_ = OffsetUnit::Mm;
         hints_.SetFolder("hpgl", "CalibrateEdit");
         const int type = DriverTypeOf(request_.brand);
-        page = type == 35 ? "intro_gazelle" : type == 61 ? "intro_knkforce" : type == 62 ? "intro_knkorbit" : "intro";
+        page = type == 35   ? "intro_gazelle"
+               : type == 61 ? "intro_knkforce"
+               : type == 62 ? "intro_knkorbit"
+                            : "intro";
         break;
     }
-    case CalibrateEditKind::Glenvar: hints_.SetFolder("hpgl", "AutoMarkCalibrateEdit"); break;
+    case CalibrateEditKind::Glenvar:
+        hints_.SetFolder("hpgl", "AutoMarkCalibrateEdit");
+        break;
     case CalibrateEditKind::Ystrom:
         hints_.SetFolder("hpgl", "AutoMarkCalibrateEdit");
         if (request_.brand != nullptr && request_.brand->GetBrandId() == kVimmerBrand)
             page = "intro_vimmer";
         break;
     case CalibrateEditKind::Kaspel:
-    case CalibrateEditKind::Silhouette: hints_.SetFolder("silhouette", "CalibrateEdit"); break;
+        hints_.SetFolder("silhouette", "CalibrateEdit");
+        break;
+    // the Silhouette editor shows its page by its own name in every language
+    case CalibrateEditKind::Silhouette:
+        hints_.SetFolder("silhouette", "CalibrateEdit", false);
+        break;
     }
     units_.SetCurSel(static_cast<int>(unit_));
     if (family_.kind == CalibrateEditKind::Kaspel) {
@@ -220,9 +237,10 @@ void CQN_VeskHpglCalibrateEditDialog::ShowDefaults()
 
 void CQN_VeskHpglCalibrateEditDialog::CommunicationError()
 {
-    ShowErrorBoxFormatted(this, CQN_WideString("Communication Error"),
-                          CQN_WideString("Unable to communicate with the Cutting Machine. Please check the cable "
-                                         "connection."));
+    ShowErrorBoxFormatted(
+        this, CQN_WideString("Communication Error"),
+        CQN_WideString("Unable to communicate with the Cutting Machine. Please check the cable "
+                       "connection."));
 }
 
 void CQN_VeskHpglCalibrateEditDialog::ReadMachineValues()
@@ -266,8 +284,9 @@ bool CQN_VeskHpglCalibrateEditDialog::SaveControls()
     const std::int32_t sx = OffsetToSteps(x, unit_, ResolutionX());
     const std::int32_t sy = OffsetToSteps(y, unit_, ResolutionY());
     const std::int32_t limit = RangeLimit();
-    for (const auto& [read, steps, text] : {std::tuple{xRead, sx, "The X Value is not valid or out of range."},
-                                            std::tuple{yRead, sy, "The Y Value is not valid or out of range."}})
+    for (const auto& [read, steps, text] :
+         {std::tuple{xRead, sx, "The X Value is not valid or out of range."},
+          std::tuple{yRead, sy, "The Y Value is not valid or out of range."}})
         if (!read || steps < -limit || steps > limit) {
             ShowErrorBoxFormatted(this, CQN_WideString("Invalid Input"), CQN_WideString(text));
             return false;
@@ -298,7 +317,10 @@ bool CQN_VeskHpglCalibrateEditDialog::OnCommand(int id, const CQN_CommandInfo& i
         if (info.code == CommandCode::SelectionChanged)
             OnUnitsChanged();
         return true;
-    case Defaults: ShowDefaults(); return true;
-    default: return false; // Save and Cancel keep their standard meaning
+    case Defaults:
+        ShowDefaults();
+        return true;
+    default:
+        return false; // Save and Cancel keep their standard meaning
     }
 }

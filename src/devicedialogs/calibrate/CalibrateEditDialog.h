@@ -21,11 +21,11 @@
 class CQN_VeskCutterSettings;
 
 enum class CalibrateEditKind {
-    Laser,       ///< the model's laser offset (`lx`, `ly`)
-    Glenvar,     ///< the laser offset, also written into the machine
-    Ystrom,      ///< the laser offset, kept in the model only
-    Kaspel,      ///< the offset kept in the machine: read, then sent as differences
-    Silhouette,  ///< the model's mark-sensor offset (`box`, `boy`)
+    Laser,      ///< the model's laser offset (`lx`, `ly`)
+    Glenvar,    ///< the laser offset, also written into the machine
+    Ystrom,     ///< the laser offset, kept in the model only
+    Kaspel,     ///< the offset kept in the machine: read, then sent as differences
+    Silhouette, ///< the model's mark-sensor offset (`box`, `boy`)
 };
 
 struct CQN_VeskCalibrateEditFamily
@@ -52,7 +52,8 @@ public:
     static constexpr int kOrbitTemplate = 938;
     [[nodiscard]] static Layout Template();
 
-    CQN_VeskHpglCalibrateEditDialog(const CQN_VeskDeviceDialogRequest& request, const CQN_VeskCalibrateEditFamily& family);
+    CQN_VeskHpglCalibrateEditDialog(const CQN_VeskDeviceDialogRequest& request,
+                                    const CQN_VeskCalibrateEditFamily& family);
 
     bool OnInitDialog() override;
     bool SaveControls() override;
@@ -60,6 +61,7 @@ public:
 
     [[nodiscard]] OffsetUnit GetUnit() const { return unit_; }
     [[nodiscard]] std::int32_t RangeLimit() const;
+    [[nodiscard]] const CQN_VeskDeviceHints& HintPages() const { return hints_; }
 
 private:
     [[nodiscard]] CQN_VeskCutterSettings* Model() const;

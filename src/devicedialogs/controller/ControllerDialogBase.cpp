@@ -22,17 +22,19 @@ constexpr int kExecute = 43;
 
 // --- hint pages -------------------------------------------------------------------------
 
-void CQN_VeskDeviceHints::SetFolder(const char* family, const char* dialog)
+void CQN_VeskDeviceHints::SetFolder(const char* family, const char* dialog, bool localized)
 {
     const std::string resources = vd::platform::ResourceFolder();
     folder_ = resources.empty() ? std::string() : resources + "/devicedialogs/Hints/" + family + "/" + dialog;
+    localized_ = localized;
 }
 
 CQN_FilePath CQN_VeskDeviceHints::Resolve(const char* page) const
 {
     if (folder_.empty())
         return {};
-    for (const CQN_WideString& language : {GetAppOptions().lang_code, CQN_WideString()}) {
+    const CQN_WideString english;
+    for (const CQN_WideString& language : {localized_ ? GetAppOptions().lang_code : english, english}) {
         CQN_FilePath path(folder_);
         path.AppendComponent(LocalizedHintFileName(page, language).ToUtf8String());
         if (path.IsRegularFile())
@@ -41,15 +43,19 @@ CQN_FilePath CQN_VeskDeviceHints::Resolve(const char* page) const
     return {};
 }
 
-bool CQN_VeskDeviceHints::Show(CQN_WebBrowserControl& view, const char* page) const
+bool CQN_VeskDeviceHints::Show(CQN_WebBrowserControl& view, const char* page)
 {
     const CQN_FilePath path = Resolve(page);
-    return !path.IsEmpty() && view.NavigateToFile(path);
+    if (path.IsEmpty() || !view.NavigateToFile(path))
+        return false;
+    shown_ = path;
+    return true;
 }
 
 // --- the dialog -------------------------------------------------------------------------
 
-CQN_VeskHpglControllerDialogBase::CQN_VeskHpglControllerDialogBase(CQN_VeskCutHost& host, CQN_VeskDevice& driver,
+CQN_VeskHpglControllerDialogBase::CQN_VeskHpglControllerDialogBase(CQN_VeskCutHost& host,
+                                                                   CQN_VeskDevice& driver,
                                                                    CQN_VeskControlBladeMover::Kind kind)
     : cutHost_(host), device_(driver),
       pad_(std::make_unique<CQN_VeskControlBladeMoverHpgl>(kind, *this, driver, kPadSize))

@@ -47,16 +47,22 @@ public:
 class CQN_VeskDeviceHints
 {
 public:
-    void SetFolder(const char* family, const char* dialog);
+    /// Without `localized` the folder's pages are shown by their own name
+    /// ("intro.html") in every language.
+    void SetFolder(const char* family, const char* dialog, bool localized = true);
     /// False when neither the localized nor the English page exists.
-    bool Show(CQN_WebBrowserControl& view, const char* page) const;
+    bool Show(CQN_WebBrowserControl& view, const char* page);
     /// The page's file, in the user's language when one exists; empty when
     /// there is none.
     [[nodiscard]] CQN_FilePath Resolve(const char* page) const;
     [[nodiscard]] const std::string& Folder() const { return folder_; }
+    /// The file shown last; empty before the first.
+    [[nodiscard]] const CQN_FilePath& Shown() const { return shown_; }
 
 private:
     std::string folder_;
+    bool localized_ = true;
+    CQN_FilePath shown_;
 };
 
 class CQN_VeskHpglControllerDialogBase : public CQN_Dialog
@@ -68,8 +74,9 @@ public:
     static constexpr int kTimerId = 19115;
     static constexpr int kTimerMs = 2000;
 
-    CQN_VeskHpglControllerDialogBase(CQN_VeskCutHost& host, CQN_VeskDevice& driver,
-                                     CQN_VeskControlBladeMover::Kind kind = CQN_VeskControlBladeMover::Kind::Hpgl);
+    CQN_VeskHpglControllerDialogBase(
+        CQN_VeskCutHost& host, CQN_VeskDevice& driver,
+        CQN_VeskControlBladeMover::Kind kind = CQN_VeskControlBladeMover::Kind::Hpgl);
     ~CQN_VeskHpglControllerDialogBase() override;
 
     bool OnInitDialog() override;
@@ -92,6 +99,7 @@ public:
     [[nodiscard]] bool IsTimerRunning() const { return timerRunning_; }
 
     bool ShowHintPage(const char* page);
+    [[nodiscard]] const CQN_VeskDeviceHints& HintPages() const { return hints_; }
     [[nodiscard]] CQN_VeskControlBladeMoverHpgl& Pad() { return *pad_; }
     [[nodiscard]] bool IsKeyJogRunning() const { return keyJogRunning_; }
 

@@ -1,7 +1,6 @@
 #include "devicedialogs/printcut/AutoPrint2CutDialog.h"
 
 #include "cutjobs/jobs/CutJobList.h"
-#include "model/object/Object.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
 #include "cutui/CutHost.h"
@@ -10,6 +9,7 @@
 #include "devicedialogs/printcut/Print2CutDialog.h"
 #include "devicedialogs/printcut/ScanMarksDialog.h"
 #include "drivers/hpgl/DeviceHpgl.h"
+#include "model/object/Object.h"
 #include "ui/core/MessageBox.h"
 #include "ui/core/Progress.h"
 
@@ -35,22 +35,26 @@ const std::vector<CQN_VeskAutoPrint2CutFamily>& AutoPrint2CutFamilies()
         {.className = "CQN_VeskHpglAutoPrint2CutDialog"},
         {.className = "CQN_VeskDorskAutoPrint2CutDialog", .kind = K::Dorsk, .okCode = 1451},
         {.className = "CQN_VeskGraphtecAutoPrint2CutDialog", .kind = K::Graphtec},
-        {.className = "CQN_VeskPazzlesAutoPrint2CutDialog", .kind = K::Pazzles, .hintFamily = "pazzles",
-         .hintDialog = "PrintCut", .okCode = 1451},
+        {.className = "CQN_VeskPazzlesAutoPrint2CutDialog",
+         .kind = K::Pazzles,
+         .hintFamily = "pazzles",
+         .hintDialog = "PrintCut",
+         .okCode = 1451},
     };
     return families;
 }
 
 Layout CQN_VeskHpglAutoPrint2CutDialog::PazzlesTemplate()
 {
-    return Window("Print and Cut",
-                  Column({
-                      // The machine finds the marks by itself: nothing is moved by hand here.
-                      WebView(Hints).MinSize(360, 220).Grow(1).Name("Hint page"),
-                      Buttons({Button(Calibrate, "Calibrate...").Tip("Measure where the sensor sits beside the blade"),
-                               Button(PrintButton, "Print...").Tip("Print the design with its registration marks"),
-                               Button(Prev, "Prev"), Button(Next, "Next").Default(), Button(kIdCancel, "Cancel")}),
-                  }));
+    return Window(
+        "Print and Cut (Pazzles Auto Scan)",
+        Column({
+            // The machine finds the marks by itself: nothing is moved by hand here.
+            WebView(Hints).MinSize(360, 220).Grow(1).Name("Hint page"),
+            Buttons({Button(Calibrate, "Calibrate...").Tip("Measure where the sensor sits beside the blade"),
+                     Button(PrintButton, "Print...").Tip("Print the design with its registration marks"),
+                     Button(Prev, "Prev"), Button(Next, "Next").Default(), Button(kIdCancel, "Cancel")}),
+        }));
 }
 
 CQN_VeskHpglAutoPrint2CutDialog::CQN_VeskHpglAutoPrint2CutDialog(const CQN_VeskDeviceDialogRequest& request,
@@ -227,7 +231,8 @@ void CQN_VeskHpglAutoPrint2CutDialog::OnNext()
             pad_->ConfirmPosition();
         }
         return;
-    case AutoPrint2CutKind::Hpgl: break;
+    case AutoPrint2CutKind::Hpgl:
+        break;
     }
     if (page_ == Intro) {
         if (scanKind == ScanKind::NoReadingOnIntro) {
@@ -260,7 +265,8 @@ void CQN_VeskHpglAutoPrint2CutDialog::OnJogPosition(std::int32_t x, std::int32_t
 {
     CQN_VeskHpglControllerDialogBase::OnJogPosition(x, y, flags);
     switch (family_.kind) {
-    case AutoPrint2CutKind::Pazzles: return;
+    case AutoPrint2CutKind::Pazzles:
+        return;
     case AutoPrint2CutKind::Dorsk:
         if (page_ == Scan && SaveControls())
             Finish(kIdOk);
@@ -275,7 +281,8 @@ void CQN_VeskHpglAutoPrint2CutDialog::OnJogPosition(std::int32_t x, std::int32_t
             Finish(kIdOk);
         }
         return;
-    case AutoPrint2CutKind::Hpgl: break;
+    case AutoPrint2CutKind::Hpgl:
+        break;
     }
     if (flags != kJogConfirm)
         return; // a click on the pad's centre reads nothing
@@ -314,8 +321,8 @@ void CQN_VeskHpglAutoPrint2CutDialog::ReadMarks()
         return;
     }
     CQN_VeskProgressScanMarksDialog confirm(driver_, marks_);
-    if (confirm.DoModal(CQN_VeskProgressScanMarksDialog::kTemplate, this, CQN_VeskProgressScanMarksDialog::kTemplate) !=
-        kIdOk) {
+    if (confirm.DoModal(CQN_VeskProgressScanMarksDialog::kTemplate, this,
+                        CQN_VeskProgressScanMarksDialog::kTemplate) != kIdOk) {
         driver_.ResetDevice();
         SendEndOfJob(0);
         deviceInitialised_ = false;
@@ -387,7 +394,8 @@ void CQN_VeskHpglAutoPrint2CutDialog::ScanWithProgress()
 
 void CQN_VeskHpglAutoPrint2CutDialog::EnableControls(bool enable)
 {
-    EnableSpeedAndForce(enable);
+    // speed and force stay off while the software speed and force box is clear
+    EnableSpeedAndForce(enable && (!softwareSpeed_.IsBound() || softwareSpeed_.IsChecked()));
     for (CQN_ControlButton* button : {&next_, &prev_, &calibrate_, &print_, &cancel_})
         button->Enable(enable);
     if (enable)
@@ -469,8 +477,15 @@ void CQN_VeskHpglAutoPrint2CutDialog::UpdateControls()
 {
     SelectToolData();
     if ((request_.choice.optionBits & Print2CutBit::SoftwareSpeedForce) != 0)
-        if (const CQN_VeskCutterSettings* model = GetMaterialModel())
+        if (const CQN_VeskCutterSettings* model = GetMaterialModel()) {
             softwareSpeed_.SetCheck(model->use_softsp);
+            EnableSpeedAndForce(model->use_softsp);
+        }
+}
+
+void CQN_VeskHpglAutoPrint2CutDialog::OnUseSoftwareSpeedForce()
+{
+    EnableSpeedAndForce(softwareSpeed_.IsChecked());
 }
 
 bool CQN_VeskHpglAutoPrint2CutDialog::OnOk()
@@ -490,14 +505,29 @@ bool CQN_VeskHpglAutoPrint2CutDialog::OnCommand(int id, const CQN_CommandInfo& i
     if (OnControlCommand(id, info.code))
         return true;
     switch (id) {
-    case kIdCancel: OnCancel(); return true;
-    case kIdOk: OnOk(); return true;
-    case SoftwareSpeedForce: return true;
-    case Calibrate: Finish(1449); return true;
-    case Prev: StepBy(-1); return true;
-    case Next: OnNext(); return true;
-    case PrintButton: (void)cutHost_.Print(); return true;
-    default: return false;
+    case kIdCancel:
+        OnCancel();
+        return true;
+    case kIdOk:
+        OnOk();
+        return true;
+    case SoftwareSpeedForce:
+        OnUseSoftwareSpeedForce();
+        return true;
+    case Calibrate:
+        Finish(1449);
+        return true;
+    case Prev:
+        StepBy(-1);
+        return true;
+    case Next:
+        OnNext();
+        return true;
+    case PrintButton:
+        (void)cutHost_.Print();
+        return true;
+    default:
+        return false;
     }
 }
 

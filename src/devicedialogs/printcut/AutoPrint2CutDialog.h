@@ -51,16 +51,22 @@ inline constexpr int OnWorker = 4;         ///< the reading runs on a worker
 
 /// Bits of the model's scan options (`mark_read_flags`).
 namespace ScanOption {
-inline constexpr std::int32_t NoConfirmation = 0x1; ///< a good reading needs no confirmation window
+inline constexpr std::int32_t NoConfirmation = 0x1;  ///< a good reading needs no confirmation window
 inline constexpr std::int32_t EndAfterReading = 0x2; ///< no done page; the connection stays for the cut
-inline constexpr std::int32_t DriverAligns = 0x4;   ///< the dialog does not compute the alignment
+inline constexpr std::int32_t DriverAligns = 0x4;    ///< the dialog does not compute the alignment
 } // namespace ScanOption
 
 class CQN_VeskHpglAutoPrint2CutDialog : public CQN_VeskHpglControllerDialogBase,
                                         public CQN_VeskCutSettingsMaterialControls4
 {
 public:
-    enum Item : int { Calibrate = 1449, Prev = 1450, Next = 1451, PrintButton = 1452, SoftwareSpeedForce = 1169 };
+    enum Item : int {
+        Calibrate = 1449,
+        Prev = 1450,
+        Next = 1451,
+        PrintButton = 1452,
+        SoftwareSpeedForce = 1169
+    };
     enum Page : int { Intro = 0, Scan = 1, Done = 2 };
     /// The Pazzles dialog's template; the others use the manual dialog's 864.
     static constexpr int kPazzlesTemplate = 860;
@@ -85,6 +91,9 @@ public:
     void OnWorkDone(CQN_DialogWorkerThreadParams& params) override;
 
     void OnNext();
+    /// The software speed and force box turns the material controls' speed
+    /// and force on or off; the model takes its state when the values are saved.
+    void OnUseSoftwareSpeedForce();
     void StepBy(int delta);
     void ShowPage(int page);
     void Finish(int code);

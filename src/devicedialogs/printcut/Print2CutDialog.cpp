@@ -11,6 +11,7 @@
 #include "foundation/files/AppFolders.h"
 #include "model/object/Object.h"
 #include "ui/core/MessageBox.h"
+#include "ui/core/Progress.h"
 
 #include <filesystem>
 
@@ -147,6 +148,7 @@ CQN_VeskHpglPrint2CutDialog::CQN_VeskHpglPrint2CutDialog(const CQN_VeskDeviceDia
     const std::string folder = GetAppFolders().Get(AppFolder::Data).GetPathUtf8();
     std::error_code error;
     cameraAllowed_ = folder.empty() || !std::filesystem::exists(folder + "/" + kCameraDisableFile, error);
+    travel_.dialog = this;
     steps_.onReadout = [this](int slot, double x, double y) {
         CQN_WideString text;
         text.Format("%.2f, %.2f", x, y);
@@ -221,6 +223,24 @@ void CQN_VeskHpglPrint2CutDialog::ShowStep()
         pad_->Refresh();
     }
     pad_->SetActive(view.padActive);
+    if (!steps_.AwaitsTravel())
+        return;
+    ProgressHudParams hud;
+    hud.owner = this;
+    hud.message = CQN_WideString("Moving to the first mark...");
+    travel_.progress = std::make_unique<CQN_ProgressHUD>(hud);
+    RunWorker(travel_); // OnWorkDone shows the step again
+}
+
+void CQN_VeskHpglPrint2CutDialog::DoWork(CQN_DialogWorkerThreadParams& /*params*/)
+{
+    (void)driver_.clock.SleepFor(CQN_VeskPrint2CutSteps::TravelTime());
+}
+
+void CQN_VeskHpglPrint2CutDialog::OnWorkDone(CQN_DialogWorkerThreadParams& /*params*/)
+{
+    steps_.EndTravel();
+    ShowStep();
 }
 
 bool CQN_VeskHpglPrint2CutDialog::PrepareDevice()
@@ -337,8 +357,15 @@ void CQN_VeskHpglPrint2CutDialog::UpdateControls()
         return;
     SelectToolData();
     if (HasBit(Print2CutBit::SoftwareSpeedForce))
-        if (const CQN_VeskCutterSettings* model = GetMaterialModel())
+        if (const CQN_VeskCutterSettings* model = GetMaterialModel()) {
             softwareSpeed_.SetCheck(model->use_softsp);
+            EnableSpeedAndForce(model->use_softsp);
+        }
+}
+
+void CQN_VeskHpglPrint2CutDialog::OnUseSoftwareSpeedForce()
+{
+    EnableSpeedAndForce(softwareSpeed_.IsChecked());
 }
 
 bool CQN_VeskHpglPrint2CutDialog::OnCommand(int id, const CQN_CommandInfo& info)
@@ -353,6 +380,7 @@ bool CQN_VeskHpglPrint2CutDialog::OnCommand(int id, const CQN_CommandInfo& info)
         OnOk();
         return true;
     case SoftwareSpeedForce:
+        OnUseSoftwareSpeedForce();
         return true;
     case Calibrate:
         (void)SaveControls(); // the calibration needs no shapes

@@ -10,7 +10,9 @@
 ///
 /// The family variants are rows of `CQN_VeskPrint2CutFamily`: hint folder,
 /// prediction rule, laser offset rule and how the dialog ends. The step
-/// logic lives in CQN_VeskPrint2CutSteps.
+/// logic lives in CQN_VeskPrint2CutSteps. Where the head needs time to reach
+/// the first mark, the dialog waits behind the progress window through the
+/// driver's clock, so that the interface thread never sleeps.
 ///
 /// Made by the device dialog registry for the cut flow, which owns it and
 /// the alignment record; borrows the host, driver, brand, document and job list.
@@ -20,6 +22,7 @@
 #include "devicedialogs/controller/ControllerDialogBase.h"
 #include "devicedialogs/controls/HpglCamera.h"
 #include "devicedialogs/steps/Print2CutSteps.h"
+#include "ui/core/Progress.h"
 
 #include <memory>
 
@@ -95,9 +98,15 @@ public:
     bool OnControlNotify(int code, CQN_Control* sender) override;
     bool OnHScroll(int itemId, int position) override;
     bool OnStepper(int itemId, int direction) override;
+    /// The pause while the head travels to the first mark.
+    void DoWork(CQN_DialogWorkerThreadParams& params) override;
+    void OnWorkDone(CQN_DialogWorkerThreadParams& params) override;
 
     void OnNext();
     void OnPrevious();
+    /// The software speed and force box turns the material controls' speed
+    /// and force on or off; the model takes its state when the values are saved.
+    void OnUseSoftwareSpeedForce();
     /// Ends with the code: IDOK keeps the connection for the cut (unless the
     /// family releases it), every other code sends the head home and
     /// releases the driver.
@@ -119,6 +128,8 @@ private:
     /// Connects and prepares the machine; false (reported) when it cannot.
     bool ConnectAndPrepare();
     bool PrepareDevice();
+    /// Shows the step; while the head travels to the first mark it waits
+    /// behind the progress window and then shows the step again.
     void ShowStep();
     /// Shows the live camera on models that carry one.
     void StartCameraView();
@@ -134,6 +145,7 @@ private:
     CQN_ControlStaticText readouts_[3];
     CQN_ControlButton prev_, next_, print_;
     CQN_ControlCheckBox softwareSpeed_;
+    CQN_DialogWorkerThreadParams travel_;
     bool cameraAllowed_ = true; ///< no disable file in the data folder
     CQN_DeviceEnumerator* cameraDevices_ = nullptr;
     CQN_VideoAccess* cameraVideo_ = nullptr;

@@ -69,9 +69,8 @@ Layout CQN_VeskSilhouettePrint2CutSpDialog::Template()
         }));
 }
 
-CQN_VeskSilhouettePrint2CutSpDialog::CQN_VeskSilhouettePrint2CutSpDialog(const CQN_VeskDeviceDialogRequest& request,
-                                                                         CQN_VeskDeviceSilhouette& driver,
-                                                                         CQN_VeskRegMarksBase& marks)
+CQN_VeskSilhouettePrint2CutSpDialog::CQN_VeskSilhouettePrint2CutSpDialog(
+    const CQN_VeskDeviceDialogRequest& request, CQN_VeskDeviceSilhouette& driver, CQN_VeskRegMarksBase& marks)
     : CQN_VeskHpglControllerDialogBase(*request.host, driver, CQN_VeskControlBladeMover::Kind::Silhouette),
       CQN_VeskCutSettingsMaterialControls4(*this, request.document, *request.brand), request_(request),
       driver_(driver), marks_(marks)
@@ -96,7 +95,7 @@ bool CQN_VeskSilhouettePrint2CutSpDialog::OnInitController()
     Bind(detectAgain_, DetectAgain);
     detectAgain_.Show(false);
     marks_.SetShown(true);
-    hints_.SetFolder("silhouette", "PrintCut");
+    hints_.SetFolder("silhouette", "PrintCut", false); // "intro.html" in every language
     ShowHintPage("intro");
     detect_.Enable(true);
     pad_->centreMode = JogCentreMode::Cut;
@@ -141,7 +140,8 @@ void CQN_VeskSilhouettePrint2CutSpDialog::DetectMarks()
         status_.SetText(CQN_WideString("Marks detected OK"));
         detect_.SetWindowText(CQN_WideString("Cut"));
     } else {
-        ShowErrorBoxFormatted(this, CQN_WideString("Error"), CQN_WideString("Failed to detect Registration Marks"));
+        ShowErrorBoxFormatted(this, CQN_WideString("Error"),
+                              CQN_WideString("Failed to detect Registration Marks"));
         status_.SetText(CQN_WideString("Marks not detected"));
     }
     EnableControls(true);
@@ -191,13 +191,25 @@ bool CQN_VeskSilhouettePrint2CutSpDialog::OnCommand(int id, const CQN_CommandInf
     if (OnControlCommand(id, info.code))
         return true;
     switch (id) {
-    case kIdCancel: OnCancel(); return true;
-    case Calibrate: Finish(1449); return true;
-    case Detect: ConfirmMarks(); return true;
-    case PrintButton: (void)cutHost_.Print(); return true;
-    case DetectAgain: DetectMarks(); return true;
-    case kIdOk: return true; // Return alone neither searches nor cuts: the default button does
-    default: return false;
+    case kIdCancel:
+        OnCancel();
+        return true;
+    case Calibrate:
+        Finish(1449);
+        return true;
+    case Detect:
+        ConfirmMarks();
+        return true;
+    case PrintButton:
+        (void)cutHost_.Print();
+        return true;
+    case DetectAgain:
+        DetectMarks();
+        return true;
+    case kIdOk:
+        return true; // Return alone neither searches nor cuts: the default button does
+    default:
+        return false;
     }
 }
 

@@ -72,9 +72,11 @@ void CQN_VeskPrint2CutSteps::Open()
     ConvertLengths();
     record_.expectedMarks = marks_.ExpectedCorners();
     for (std::size_t i = 0; i < 4; ++i)
-        steps_.laidOut[i] = {record_.expectedMarks[i].x / steps_.inchX, record_.expectedMarks[i].y / steps_.inchY};
+        steps_.laidOut[i] = {record_.expectedMarks[i].x / steps_.inchX,
+                             record_.expectedMarks[i].y / steps_.inchY};
     position_ = -1;
     taken_ = {};
+    travelling_ = false;
     DecideOrder();
     // The first mark is predicted from the expected marks alone: the same
     // pointer move at every start of the walk.
@@ -130,6 +132,11 @@ MarkCorner CQN_VeskPrint2CutSteps::Corner() const
     return position_ < 0 ? MarkCorner::TopLeft : order_[static_cast<std::size_t>(position_)];
 }
 
+Milliseconds CQN_VeskPrint2CutSteps::TravelTime()
+{
+    return kFirstMarkTravel;
+}
+
 CQN_VeskPrint2CutSteps::View CQN_VeskPrint2CutSteps::GetView() const
 {
     View view;
@@ -137,10 +144,11 @@ CQN_VeskPrint2CutSteps::View CQN_VeskPrint2CutSteps::GetView() const
         return view;
     static constexpr const char* kPages[4] = {"regmarkTL", "regmarkTR", "regmarkBL", "regmarkBR"};
     view.hintPage = kPages[static_cast<int>(Corner())];
-    view.prevEnabled = true;
+    view.prevEnabled = !travelling_;
+    view.nextEnabled = !travelling_;
     view.nextIsCut = OnLastMark();
     view.centre = view.nextIsCut ? JogCentreMode::Cut : JogCentreMode::Target;
-    view.padActive = true;
+    view.padActive = !travelling_;
     return view;
 }
 
@@ -274,7 +282,7 @@ void CQN_VeskPrint2CutSteps::MoveToCurrent()
     }
     if (rule_ == MarkStepRule::AmCoZa && first) {
         driver_.MoveHeadTo(target[0], target[1]);
-        (void)driver_.clock.SleepFor(kFirstMarkTravel);
+        travelling_ = true;
         return;
     }
     driver_.MoveSensorTo(target[0], target[1]);

@@ -15,6 +15,7 @@
 
 #include "cutui/dialogs/DeviceDialogs.h"
 #include "cutui/jogpad/BladeMover.h"
+#include "platform/time/Clock.h"
 #include "regmarks/MarkSetBase.h"
 
 #include <array>
@@ -111,6 +112,14 @@ public:
     /// Back one mark, or to the intro from the first.
     void Previous();
 
+    /// The head was sent to the first mark and the machine needs a while to
+    /// get there (AmCoZa): until `EndTravel` the dialog keeps Prev, Next and
+    /// the pad off and waits `TravelTime` through the driver's clock, away
+    /// from the interface thread.
+    [[nodiscard]] bool AwaitsTravel() const { return travelling_; }
+    [[nodiscard]] static Milliseconds TravelTime();
+    void EndTravel() { travelling_ = false; }
+
     [[nodiscard]] bool OnIntro() const { return position_ < 0; }
     [[nodiscard]] bool OnLastMark() const;
     [[nodiscard]] MarkCorner Corner() const;
@@ -148,9 +157,10 @@ private:
     CQN_VeskMarkGeometry geometry_;
     MarkStepRule rule_;
     std::vector<MarkCorner> order_;
-    int position_ = -1;           ///< in the order; -1 the intro
+    int position_ = -1;                       ///< in the order; -1 the intro
     std::array<std::int32_t, 2> firstMove_{}; ///< where the first mark is predicted, machine steps
-    std::array<bool, 4> taken_{}; ///< by corner, in this run
+    std::array<bool, 4> taken_{};             ///< by corner, in this run
+    bool travelling_ = false;                 ///< the head is on its way to the first mark
     /// The brand's steps of the lengths the walk uses, as it gave them, and
     /// its offsets: read once per opening.
     struct Lengths

@@ -449,6 +449,47 @@ bool CQN_VeskMyLibraryViewUI::LoadSubfolders(CQN_VeskFileEntry& folder)
     return manager_.LoadSubfolders(folder.path, folder);
 }
 
+CQN_VeskFileEntry* CQN_VeskMyLibraryViewUI::GetImportFolder()
+{
+    CQN_VeskFileEntry* selected = tree_.GetSelectedFolder();
+    bool shipped = false; // the program's own content is no place for the user's files
+    for (const CQN_VeskFileEntry* folder = selected; folder != nullptr && !shipped; folder = folder->parent)
+        shipped = folder->folderKind == FolderKind::BuiltInLibrary;
+    if (selected != nullptr && !shipped && FolderButtonsFor(selected, TreePaneOf(source_)).addFiles)
+        return selected;
+    const FolderKind own =
+        source_ == LibrarySource::Patterns ? FolderKind::MyPatterns : FolderKind::LibraryRoot;
+    for (const EntryPtr& top : manager_.GetRoot().Children())
+        if (top->IsFolder() && top->folderKind == own)
+            return top.get();
+    return nullptr;
+}
+
+bool CQN_VeskMyLibraryViewUI::RunImportDialog(CQN_VeskLibraryImportDialog& dialog,
+                                              const CQN_VeskFileEntry& folder, int templateNumber,
+                                              int dialogId)
+{
+    dialog.SetFolderName(folder.name);
+    ResetTools();
+    if (dialog.DoModal(templateNumber, this, dialogId) != kIdOk)
+        return false;
+    const CQN_FilePath into = dialog.GetFolder();
+    tree_.RefreshTree();
+    if (CQN_VeskMyLibraryTreeView::TreeItem item = tree_.FindItemByPath(into))
+        tree_.SelectFolderItem(item);
+    return true;
+}
+
+bool CQN_VeskMyLibraryViewUI::ImportShapes()
+{
+    const CQN_VeskFileEntry* folder = source_ == LibrarySource::Designs ? GetImportFolder() : nullptr;
+    if (folder == nullptr)
+        return false;
+    CQN_VeskImportShapesDialog dialog(manager_, folder->path);
+    return RunImportDialog(dialog, *folder, CQN_VeskImportShapesDialog::kTemplate,
+                           CQN_VeskImportShapesDialog::kDialogId);
+}
+
 void CQN_VeskMyLibraryViewUI::ResetTools()
 {
     if (host_.resetTools)
@@ -543,21 +584,25 @@ bool CQN_VeskMyLibraryDialog::OnInitDialog()
     fontMenu_ = std::make_unique<CQN_Menu>();
     (void)fontMenu_->CreateSampleMenu();
     (void)fontMenu_->AppendTextItem(kLoadFontCommand, CQN_WideString("Load Font"));
+    designMenu_ = std::make_unique<CQN_Menu>();
+    (void)designMenu_->CreateSampleMenu();
+    (void)designMenu_->AppendTextItem(kImportShapesCommand, CQN_WideString("Import Shapes..."));
     menuButton_.preOpenHook = [this](CQN_VeskMenuButton*, void*) {
-        const bool fonts = fontView_ != nullptr && GetCurrentView() == fontView_.get();
-        menuButton_.menu = fonts ? fontMenu_.get() : nullptr;
-        return !fonts; // the other views' menus are empty
+        menuButton_.menu = CurrentMenu();
+        return menuButton_.menu == nullptr; // the project view's menu is empty
     };
     menuButton_.commandEvent.Connect([this](unsigned long command) {
+        if (command == kImportShapesCommand && designView_ != nullptr) {
+            (void)designView_->ImportShapes();
+            return;
+        }
         if (command != kLoadFontCommand || !host_.loadFont)
             return;
         host_.loadFont();
         if (fontView_ != nullptr)
             fontView_->Reload(); // a font loaded now joins the list
     });
-    tabs_.tabEvent.Connect([this](CQN_ControlTab&) {
-        (void)menuButton_.Enable(fontView_ != nullptr && GetCurrentView() == fontView_.get());
-    });
+    tabs_.tabEvent.Connect([this](CQN_ControlTab&) { (void)menuButton_.Enable(CurrentMenu() != nullptr); });
     const auto add = [this](CQN_Dialog* view, int number, int dialogId, const CQN_WideString& title) {
         if (view != nullptr && view->CreateModeless(number, dialogId) && tabs_.AddTab(*view, title) >= 0)
             order_.push_back(view);
@@ -572,7 +617,20 @@ bool CQN_VeskMyLibraryDialog::OnInitDialog()
         add(projectView_.get(), CQN_VeskMyLibraryViewUI::kProjectTemplate, kProjectViewDialog,
             projectView_->GetTitle());
     (void)SelectView(0);
+    (void)menuButton_.Enable(CurrentMenu() != nullptr);
     return true;
+}
+
+CQN_Menu* CQN_VeskMyLibraryDialog::CurrentMenu() const
+{
+    const CQN_Dialog* view = GetCurrentView();
+    if (view == nullptr)
+        return nullptr;
+    if (view == fontView_.get())
+        return fontMenu_.get();
+    if (view == designView_.get())
+        return designMenu_.get();
+    return nullptr;
 }
 
 bool CQN_VeskMyLibraryDialog::OnClose()

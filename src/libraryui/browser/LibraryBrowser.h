@@ -18,6 +18,7 @@
 #include <functional>
 
 class CQN_Menu;
+class CQN_VeskLibraryImportDialog;
 class CQN_VeskMyLibraryManager;
 class FontRecord;
 class FontSet;
@@ -104,6 +105,18 @@ public:
     void SearchLibrary(const CQN_WideString& text);
     [[nodiscard]] CQN_VeskFileEntry* GetSearchFolder() const { return searchFolder_.get(); }
     bool RemoveFromFavorites(const EntryPtr& entry);
+    /// Where a batch import of the view goes: the folder chosen in the tree
+    /// where files may be added and that is not part of the shipped
+    /// library, else the library's own folder ("My Library", "My
+    /// Patterns"); null when there is none.
+    [[nodiscard]] CQN_VeskFileEntry* GetImportFolder();
+    /// Runs the batch import dialog made for the folder, modal to the view;
+    /// after OK the tree is brought up to date and shows that folder.
+    /// Answers whether OK ended it.
+    bool RunImportDialog(CQN_VeskLibraryImportDialog& dialog, const CQN_VeskFileEntry& folder,
+                         int templateNumber, int dialogId);
+    /// "Import Shapes..." of the design view: Import Shapes into the import folder.
+    bool ImportShapes();
     /// The split between tree and thumbnails: a press at x (pixels of the
     /// view) in the gap starts a drag, the pointer moves it, the release
     /// ends it; each pane keeps at least 10 pixels.
@@ -226,6 +239,7 @@ public:
     enum Item : int { TabBar = 1475, MenuButtonItem = 1476 };
     static constexpr int kTemplate = 451;
     static constexpr int kLoadFontCommand = 33380;
+    static constexpr int kImportShapesCommand = 33359;
     static constexpr int kDialogId = 2165;
 
     /// Views for the libraries given; a null manager leaves its view out.
@@ -246,8 +260,9 @@ public:
     [[nodiscard]] CQN_Dialog* GetCurrentView() const;
     [[nodiscard]] int GetCurrentViewIndex() const;
     bool SelectView(int index);
-    /// The current view's menu: the fonts view has "Load Font"; the design
-    /// and project menus are empty, so there the button is off.
+    /// The current view's menu: the design view has "Import Shapes...", the
+    /// fonts view "Load Font"; the project menu is empty, so there the button
+    /// is off.
     [[nodiscard]] CQN_VeskMenuButton& GetMenuButton() { return menuButton_; }
     [[nodiscard]] CQN_VeskMyLibraryViewUI* GetDesignView() const { return designView_.get(); }
     [[nodiscard]] CQN_VeskMyLibraryViewUI* GetProjectView() const { return projectView_.get(); }
@@ -263,7 +278,10 @@ private:
     std::vector<CQN_Dialog*> order_;
     CQN_ControlTab tabs_;
     CQN_VeskMenuButton menuButton_;
-    std::unique_ptr<CQN_Menu> fontMenu_;
+    /// The current view's menu; null where it would be empty.
+    [[nodiscard]] CQN_Menu* CurrentMenu() const;
+
+    std::unique_ptr<CQN_Menu> fontMenu_, designMenu_;
 };
 
 void RegisterLibraryBrowserTemplates();

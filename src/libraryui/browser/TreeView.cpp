@@ -426,12 +426,13 @@ CQN_FileFilterList CQN_VeskMyLibraryTreeView::AddFileFilters() const
             (void)AddPendingFilterPattern(filters, nullptr);
         }
     } else if (pane_ == LibraryTreePane::Patterns) {
+        // only the pictures a pattern entry reads: no TIFF
         (void)BeginFileFilterGroup(filters, u"All Readable Files");
-        for (const char16_t* pattern : {u"*.jpg", u"*.gif", u"*.bmp", u"*.png", u"*.tiff"})
+        for (const char16_t* pattern : {u"*.jpg", u"*.gif", u"*.bmp", u"*.png"})
             (void)AddPendingFilterPattern(filters, pattern);
         (void)AddPendingFilterPattern(filters, nullptr);
-        (void)BeginFileFilterGroup(filters, u"All Images (*.bmp,*.gif,*.jpg,*.png,*.tiff)");
-        for (const char16_t* pattern : {u"*.bmp", u"*.gif", u"*.png", u"*.jpg", u"*.tiff"})
+        (void)BeginFileFilterGroup(filters, u"All Images (*.bmp,*.gif,*.jpg,*.png)");
+        for (const char16_t* pattern : {u"*.bmp", u"*.gif", u"*.png", u"*.jpg"})
             (void)AddPendingFilterPattern(filters, pattern);
         (void)AddPendingFilterPattern(filters, nullptr);
     } else {

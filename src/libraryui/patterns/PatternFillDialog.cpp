@@ -529,27 +529,13 @@ bool CQN_VeskMyPatternsDialog::ImportPatterns()
 {
     if (myPatterns_ == nullptr || host_.patterns == nullptr)
         return false;
-    CQN_VeskMyLibraryTreeView& tree = myPatterns_->GetTreeView();
-    const CQN_VeskFileEntry* folder = tree.GetSelectedFolder();
-    if (folder == nullptr || !FolderButtonsFor(folder, LibraryTreePane::Patterns).addFiles) {
-        folder = nullptr;
-        for (const EntryPtr& top : host_.patterns->GetRoot().Children())
-            if (top->IsFolder() && top->folderKind == FolderKind::MyPatterns)
-                folder = top.get();
-    }
+    const CQN_VeskFileEntry* folder = myPatterns_->GetImportFolder();
     if (folder == nullptr)
         return false;
-    myPatterns_->ResetTools();
     CQN_VeskImportPatternsDialog dialog(*host_.patterns, folder->path,
                                         host_.userName ? host_.userName() : CQN_WideString());
-    if (dialog.DoModal(CQN_VeskImportPatternsDialog::kTemplate, this,
-                       CQN_VeskImportPatternsDialog::kDialogId) != kIdOk)
-        return false;
-    const CQN_FilePath into = dialog.GetFolder();
-    tree.RefreshTree();
-    if (CQN_VeskMyLibraryTreeView::TreeItem item = tree.FindItemByPath(into))
-        tree.SelectFolderItem(item);
-    return true;
+    return myPatterns_->RunImportDialog(dialog, *folder, CQN_VeskImportPatternsDialog::kTemplate,
+                                        CQN_VeskImportPatternsDialog::kDialogId);
 }
 
 void RegisterPatternFillTemplates()
