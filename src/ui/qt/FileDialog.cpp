@@ -1,12 +1,15 @@
 // File and folder choices over the toolkit's file dialog.
 #include "ui/files/FileDialog.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QUrl>
 
+#include "ui/files/FileFilters.h"
 #include "ui/qt/QtSupport.h"
 
 namespace {
@@ -26,6 +29,12 @@ QString FolderOf(const CQN_FileDialogRequest& request)
     if ((request.flags & FileRequestFlag::InitialFolderText) != 0)
         return ToQString(request.initialFolderText);
     return {};
+}
+
+/// The file type list of the toolkit's own dialog, or null.
+QComboBox* TypeList(QFileDialog& dialog)
+{
+    return dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
 }
 
 /// Puts the caller's pane right of the file list and tells the caller of
@@ -84,6 +93,22 @@ CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode m
         dialog.setFileMode(QFileDialog::AnyFile);
         if ((request.flags & FileRequestFlag::DefaultExtension) != 0)
             dialog.setDefaultSuffix(ToQString(request.defaultExtension));
+        // Choosing another type gives the typed name that type's extension.
+        // This runs after the dialog's own renaming, which would take the
+        // case-blind pattern ("[pP][dD][fF]") for the extension.
+        if (QComboBox* types = TypeList(dialog))
+            QObject::connect(types, &QComboBox::activated, &dialog, [&dialog, &request](int row) {
+                if (row < 0 || static_cast<std::size_t>(row) >= request.filters.entries.size())
+                    return;
+                const CQN_WideString extension =
+                    FilterExtension(request.filters.entries[static_cast<std::size_t>(row)]);
+                auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (extension.IsEmpty() || name == nullptr)
+                    return;
+                dialog.setDefaultSuffix(ToQString(extension));
+                if (!name->text().isEmpty())
+                    name->setText(ToQString(ReplaceFileNameExtension(FromQString(name->text()), extension)));
+            });
         break;
     case FileDialogMode::Open:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -99,11 +124,12 @@ CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode m
             // does not leave it.
             const QString root = QDir(folder).absolutePath();
             dialog.setSidebarUrls({QUrl::fromLocalFile(root)});
-            QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, root](const QString& entered) {
-                const QString path = QDir(entered).absolutePath();
-                if (path != root && !path.startsWith(root + QLatin1Char('/')))
-                    dialog.setDirectory(root);
-            });
+            QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog,
+                             [&dialog, root](const QString& entered) {
+                                 const QString path = QDir(entered).absolutePath();
+                                 if (path != root && !path.startsWith(root + QLatin1Char('/')))
+                                     dialog.setDirectory(root);
+                             });
         }
         break;
     }
@@ -121,13 +147,21 @@ CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode m
     choice.accepted = true;
     for (const QString& file : dialog.selectedFiles())
         choice.paths.emplace_back(file.toStdString());
-    choice.filterIndex = std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+    // The dialog answers a filter by its shown text, which lacks the
+    // patterns, so the row comes from the type list.
+    if (QComboBox* types = TypeList(dialog); types != nullptr && types->currentIndex() < filters.size())
+        choice.filterIndex = std::max(0, types->currentIndex());
+    else
+        choice.filterIndex = std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
     return choice;
 }
 
 } // namespace
 
-void SetFileDialogResponder(Responder responder) { TheResponder() = std::move(responder); }
+void SetFileDialogResponder(Responder responder)
+{
+    TheResponder() = std::move(responder);
+}
 
 bool CQN_FileDialog::Run(std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dialog* owner, Handler handler)
 {
@@ -141,15 +175,17 @@ bool CQN_FileDialog::Run(std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dia
     result_->tag = request_->tag;
     if (mode_ != FileDialogMode::Save && mode_ != FileDialogMode::Open && mode_ != FileDialogMode::Folder)
         return false;
-    CQN_FileChoice choice = TheResponder() ? TheResponder()(*request_, mode_) : ShowDialog(*request_, mode_, owner, *this);
+    CQN_FileChoice choice =
+        TheResponder() ? TheResponder()(*request_, mode_) : ShowDialog(*request_, mode_, owner, *this);
     if (!choice.accepted || choice.paths.empty()) {
         result_->ok = false;
         return false;
     }
     if (mode_ == FileDialogMode::Save) {
-        if ((request_->flags & FileRequestFlag::DefaultExtension) != 0 && !request_->defaultExtension.IsEmpty() &&
-            choice.paths.front().GetExtension().empty())
-            choice.paths.front().SetPath(choice.paths.front().GetPathUtf8() + "." + request_->defaultExtension.ToUtf8());
+        if ((request_->flags & FileRequestFlag::DefaultExtension) != 0 &&
+            !request_->defaultExtension.IsEmpty() && choice.paths.front().GetExtension().empty())
+            choice.paths.front().SetPath(choice.paths.front().GetPathUtf8() + "." +
+                                         request_->defaultExtension.ToUtf8());
         result_->filterIndex = choice.filterIndex;
         if (choice.filterIndex >= 0 && static_cast<std::size_t>(choice.filterIndex) < formatCodes.size())
             result_->formatCode = formatCodes[static_cast<std::size_t>(choice.filterIndex)];
