@@ -14,6 +14,7 @@
 #include "app/dialogs/SendLayerDialog.h"
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolsPalette.h"
+#include "document/autosave/Autosave.h"
 #include "document/mat/MatSizes.h"
 #include "foundation/files/AppFolders.h"
 #include "libraryui/LibraryDialogs.h"
@@ -201,6 +202,9 @@ TEST_F(ExportOptionsTest, PagePropertiesAddAndEditPagesAsOneStep)
         d.Type(P::Name, "Stickers");
         d.Click(kIdOk);
     });
+    AddSquare(1, 1);
+    Run(Command::Copy);
+    Run(Command::Paste); // a step before, so that the copy is not the undo list's first
     Run(Command::AddPage);
     EXPECT_EQ(proposed.ToUtf8(), "Page 2");
     ASSERT_EQ(boxes.size(), 1u);
@@ -208,6 +212,9 @@ TEST_F(ExportOptionsTest, PagePropertiesAddAndEditPagesAsOneStep)
     ASSERT_EQ(Document().PageCount(), 2u);
     EXPECT_EQ(Page().name.ToUtf8(), "Stickers");
     EXPECT_EQ(UndoText(), "Undo (Add Page)");
+    CQN_VeskDocument copy;
+    ASSERT_TRUE(CQN_VeskAutosave::ReadRecord(Document().autosave_folder, copy));
+    EXPECT_EQ(copy.PageCount(), 2u) << "the autosave copy holds the added page";
     Run(Command::Undo);
     EXPECT_EQ(Document().PageCount(), 1u);
 
