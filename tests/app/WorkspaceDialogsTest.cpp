@@ -28,6 +28,7 @@
 #include "transports/FakeDevices.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/Keys.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -329,6 +330,32 @@ TEST_F(ExportOptionsTest, CustomMatSizesFollowTheUnitAndNamesAreKeptOnce)
     Run(Command::MatSizeCustom);
     EXPECT_TRUE(set->entries.empty());
     EXPECT_EQ(Document().mat_wu, 11000);
+}
+
+TEST_F(ExportOptionsTest, CustomMatSizeBoxesTakeNumbersAndSpinWithinTheMatInTheUnit)
+{
+    using M = CQN_VeskCustomMatSizeDialog;
+    Document().units = DocumentUnit::Millimetre;
+    std::vector<std::string> shown;
+    scripts[M::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        const auto step = [&](int key) {
+            d.PressKey(M::Width, key);
+            shown.push_back(d.Text(M::Width).ToUtf8());
+        };
+        d.ClearText(M::Width);
+        d.Type(M::Width, "2x6"); // letters are not taken
+        shown.push_back(d.Text(M::Width).ToUtf8());
+        step(kKeyDown);
+        step(kKeyDown); // one inch in whole millimetres is the floor
+        d.Choose(M::Units, 0);
+        d.ClearText(M::Width);
+        d.Type(M::Width, "71.5");
+        step(kKeyUp);
+        step(kKeyUp); // the largest mat, 72 inches, is the ceiling
+        d.Click(kIdCancel);
+    });
+    Run(Command::MatSizeCustom);
+    EXPECT_EQ(shown, (std::vector<std::string>{"26", "25.00", "25.00", "72.00", "72.00"}));
 }
 
 TEST_F(ExportOptionsTest, MaterialOutsideTwoToFortyInchesIsNotTaken)
