@@ -5,8 +5,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QSplitter>
+#include <QTreeView>
 #include <QUrl>
 
 #include "ui/files/FileFilters.h"
@@ -35,6 +39,33 @@ QString FolderOf(const CQN_FileDialogRequest& request)
 QComboBox* TypeList(QFileDialog& dialog)
 {
     return dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+}
+
+/// The toolkit sizes its dialog for a short folder and file name; the
+/// dialog opens wide enough for the folder, the type names and the list's
+/// columns, within the screen.
+void FitToContent(QFileDialog& dialog)
+{
+    const QFontMetrics metrics = dialog.fontMetrics();
+    QSize size =
+        dialog.sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 150, metrics.lineSpacing() * 30));
+    if (const QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
+    // The places beside the list show their names whole.
+    if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+        splitter != nullptr && splitter->count() == 2)
+        splitter->setSizes({metrics.averageCharWidth() * 24, size.width()});
+    // Size, type and date get room for their usual texts; the name takes the rest.
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        list != nullptr && list->header() != nullptr) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        const int chars[] = {0, 11, 16, 25};
+        for (int column = 1; column < header->count() && column < 4; ++column)
+            header->resizeSection(column, metrics.averageCharWidth() * chars[column]);
+    }
 }
 
 /// Puts the caller's pane right of the file list and tells the caller of
@@ -135,6 +166,7 @@ CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode m
     }
     }
     QPointer<QWidget> pane = mode == FileDialogMode::Open ? AdoptPreviewPane(dialog, caller) : nullptr;
+    FitToContent(dialog);
     const int answer = dialog.exec();
     if (pane != nullptr) { // the pane's window stays its dialog's
         pane->hide();
