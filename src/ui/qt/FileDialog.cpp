@@ -119,7 +119,7 @@ CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode m
             dialog.selectFile(ToQString(request.initialFileName));
     }
     switch (mode) {
-    case FileDialogMode::Save:
+    case FileDialogMode::Save: {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         if ((request.flags & FileRequestFlag::DefaultExtension) != 0)
@@ -127,7 +127,8 @@ CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode m
         // Choosing another type gives the typed name that type's extension.
         // This runs after the dialog's own renaming, which would take the
         // case-blind pattern ("[pP][dD][fF]") for the extension.
-        if (QComboBox* types = TypeList(dialog))
+        QComboBox* types = TypeList(dialog);
+        if (types != nullptr && (request.flags & FileRequestFlag::Filters) != 0)
             QObject::connect(types, &QComboBox::activated, &dialog, [&dialog, &request](int row) {
                 if (row < 0 || static_cast<std::size_t>(row) >= request.filters.entries.size())
                     return;
@@ -141,6 +142,7 @@ CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode m
                     name->setText(ToQString(ReplaceFileNameExtension(FromQString(name->text()), extension)));
             });
         break;
+    }
     case FileDialogMode::Open:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode((request.flags & FileRequestFlag::MultipleFiles) != 0 ? QFileDialog::ExistingFiles
