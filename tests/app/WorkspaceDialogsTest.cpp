@@ -13,11 +13,14 @@
 #include "app/dialogs/RecoveredDocsDialog.h"
 #include "app/dialogs/SendLayerDialog.h"
 #include "canvas/ControlMatUI.h"
+#include "canvas/ToolIds.h"
 #include "canvas/ToolsPalette.h"
 #include "document/autosave/Autosave.h"
 #include "document/mat/MatSizes.h"
 #include "foundation/files/AppFolders.h"
 #include "libraryui/LibraryDialogs.h"
+#include "model/path/Path.h"
+#include "model/path/PathList.h"
 #include "model/pen/Pen.h"
 #include "options/AppOptions.h"
 #include "options/ConfigFile.h"
@@ -223,6 +226,29 @@ TEST_F(ExportOptionsTest, PagePropertiesAddAndEditPagesAsOneStep)
     const std::size_t steps = UndoCount();
     Run(Command::PageProperties); // nothing changed: no change and no step
     EXPECT_EQ(UndoCount(), steps);
+}
+
+TEST_F(ExportOptionsTest, APathBeingDrawnEndsBeforeThePageDialogOpens)
+{
+    using P = CQN_VeskPageDialog;
+    window->SetTool(static_cast<int>(ToolId::DrawBezier), 0);
+    CQN_VeskObject* pen = AddSquare(1, 1);
+    CQN_VeskPath* path = pen->GetPathList().GetPath(0);
+    ASSERT_NE(path, nullptr);
+    // A path in progress as the draw tool keeps it.
+    path->StartPenPath(96, 96);
+    path->AppendPenSegment(192, 96, false);
+    path->AppendPenSegment(192, 192, false);
+    pen->GetPathList().SetPenPath(path);
+    Document().penObject = pen;
+    bool drawing = true;
+    scripts[P::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        drawing = Document().penObject != nullptr;
+        d.Click(kIdCancel);
+    });
+    Run(Command::PageProperties);
+    EXPECT_FALSE(drawing) << "the dialog records the page with the path ended";
+    Document().penObject = nullptr;
 }
 
 TEST_F(ExportOptionsTest, EveryDialogOfTheWindowLaysOutWithoutClippingOrOverlap)
