@@ -295,7 +295,7 @@ bool CQN_VeskWorkspaceUI::OpenProject()
     AddFileFilterGroup(request->filters, Text("All Vardeno Projects (*.vdn6,*.vdn5,*.vdn4)"),
                        {Text("*.vdn6"), Text("*.vdn5"), Text("*.vdn4")});
     for (const char* pattern : {"*.vdn6", "*.vdn5", "*.vdn4"})
-        AddFileFilterGroup(request->filters, Text(pattern), {Text(pattern)});
+        AddFileFilterByPattern(request->filters, Text(pattern));
     StartInLastFolder(*request, WorkspaceFileFolder::Projects);
     CQN_VeskOpenVskfDialog dialog(*this);
     CQN_FilePath chosen;

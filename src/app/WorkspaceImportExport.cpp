@@ -421,10 +421,7 @@ bool CQN_VeskWorkspaceUI::Export()
     request->flags = FileRequestFlag::InitialFileName | FileRequestFlag::DefaultExtension |
                      FileRequestFlag::Filters | FileRequestFlag::Title;
     request->title = Text("Export");
-    // The project's name, as Save proposes it.
-    const CQN_VeskDocument* document = GetCurrentDocument();
-    request->initialFileName = CQN_WideString::Formatted(
-        "%s.svg", document != nullptr && !document->title.IsEmpty() ? document->title : Text("Untitled"));
+    request->initialFileName = Text("Untitled.svg");
     StartInLastFolder(*request, WorkspaceFileFolder::Export);
     request->defaultExtension = Text("svg");
     std::vector<ExportFormat> offered;

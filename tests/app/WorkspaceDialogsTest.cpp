@@ -13,10 +13,14 @@
 #include "app/dialogs/RecoveredDocsDialog.h"
 #include "app/dialogs/SendLayerDialog.h"
 #include "canvas/ControlMatUI.h"
+#include "canvas/ToolIds.h"
 #include "canvas/ToolsPalette.h"
+#include "document/autosave/Autosave.h"
 #include "document/mat/MatSizes.h"
 #include "foundation/files/AppFolders.h"
 #include "libraryui/LibraryDialogs.h"
+#include "model/path/Path.h"
+#include "model/path/PathList.h"
 #include "model/pen/Pen.h"
 #include "options/AppOptions.h"
 #include "options/ConfigFile.h"
@@ -27,6 +31,7 @@
 #include "transports/FakeDevices.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/Keys.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -201,6 +206,9 @@ TEST_F(ExportOptionsTest, PagePropertiesAddAndEditPagesAsOneStep)
         d.Type(P::Name, "Stickers");
         d.Click(kIdOk);
     });
+    AddSquare(1, 1);
+    Run(Command::Copy);
+    Run(Command::Paste); // a step before, so that the copy is not the undo list's first
     Run(Command::AddPage);
     EXPECT_EQ(proposed.ToUtf8(), "Page 2");
     ASSERT_EQ(boxes.size(), 1u);
@@ -208,6 +216,9 @@ TEST_F(ExportOptionsTest, PagePropertiesAddAndEditPagesAsOneStep)
     ASSERT_EQ(Document().PageCount(), 2u);
     EXPECT_EQ(Page().name.ToUtf8(), "Stickers");
     EXPECT_EQ(UndoText(), "Undo (Add Page)");
+    CQN_VeskDocument copy;
+    ASSERT_TRUE(CQN_VeskAutosave::ReadRecord(Document().autosave_folder, copy));
+    EXPECT_EQ(copy.PageCount(), 2u) << "the autosave copy holds the added page";
     Run(Command::Undo);
     EXPECT_EQ(Document().PageCount(), 1u);
 
@@ -215,6 +226,29 @@ TEST_F(ExportOptionsTest, PagePropertiesAddAndEditPagesAsOneStep)
     const std::size_t steps = UndoCount();
     Run(Command::PageProperties); // nothing changed: no change and no step
     EXPECT_EQ(UndoCount(), steps);
+}
+
+TEST_F(ExportOptionsTest, APathBeingDrawnEndsBeforeThePageDialogOpens)
+{
+    using P = CQN_VeskPageDialog;
+    window->SetTool(static_cast<int>(ToolId::DrawBezier), 0);
+    CQN_VeskObject* pen = AddSquare(1, 1);
+    CQN_VeskPath* path = pen->GetPathList().GetPath(0);
+    ASSERT_NE(path, nullptr);
+    // A path in progress as the draw tool keeps it.
+    path->StartPenPath(96, 96);
+    path->AppendPenSegment(192, 96, false);
+    path->AppendPenSegment(192, 192, false);
+    pen->GetPathList().SetPenPath(path);
+    Document().penObject = pen;
+    bool drawing = true;
+    scripts[P::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        drawing = Document().penObject != nullptr;
+        d.Click(kIdCancel);
+    });
+    Run(Command::PageProperties);
+    EXPECT_FALSE(drawing) << "the dialog records the page with the path ended";
+    Document().penObject = nullptr;
 }
 
 TEST_F(ExportOptionsTest, EveryDialogOfTheWindowLaysOutWithoutClippingOrOverlap)
@@ -322,6 +356,32 @@ TEST_F(ExportOptionsTest, CustomMatSizesFollowTheUnitAndNamesAreKeptOnce)
     Run(Command::MatSizeCustom);
     EXPECT_TRUE(set->entries.empty());
     EXPECT_EQ(Document().mat_wu, 11000);
+}
+
+TEST_F(ExportOptionsTest, CustomMatSizeBoxesTakeNumbersAndSpinWithinTheMatInTheUnit)
+{
+    using M = CQN_VeskCustomMatSizeDialog;
+    Document().units = DocumentUnit::Millimetre;
+    std::vector<std::string> shown;
+    scripts[M::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        const auto step = [&](int key) {
+            d.PressKey(M::Width, key);
+            shown.push_back(d.Text(M::Width).ToUtf8());
+        };
+        d.ClearText(M::Width);
+        d.Type(M::Width, "2x6"); // letters are not taken
+        shown.push_back(d.Text(M::Width).ToUtf8());
+        step(kKeyDown);
+        step(kKeyDown); // one inch in whole millimetres is the floor
+        d.Choose(M::Units, 0);
+        d.ClearText(M::Width);
+        d.Type(M::Width, "71.5");
+        step(kKeyUp);
+        step(kKeyUp); // the largest mat, 72 inches, is the ceiling
+        d.Click(kIdCancel);
+    });
+    Run(Command::MatSizeCustom);
+    EXPECT_EQ(shown, (std::vector<std::string>{"26", "25.00", "25.00", "72.00", "72.00"}));
 }
 
 TEST_F(ExportOptionsTest, MaterialOutsideTwoToFortyInchesIsNotTaken)

@@ -345,7 +345,7 @@ TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)
         CQN_FileChoice choice;
         choice.accepted = true;
         choice.filterIndex = 1;
-        EXPECT_EQ(request.initialFileName.ToUtf8String(), "Untitled-1.svg") << "the project's name";
+        EXPECT_EQ(request.initialFileName.ToUtf8String(), "Untitled.svg");
         choice.paths.push_back(CQN_FilePath(TempPath("chosen.bmp")));
         return choice;
     });

@@ -1,6 +1,8 @@
 // File type filters and the file dialogs' requests and results.
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -119,7 +121,8 @@ TEST(FileFilters, PendingPatternsGiveTheirExtension)
     ASSERT_TRUE(GetPendingPatternExtension(list, 1, extension));
     EXPECT_TRUE(extension.IsEmpty());
     CQN_WideString text;
-    AppendFilterText(list, text, FilterTextOption::OnlyPending | FilterTextOption::AllFiles | FilterTextOption::End);
+    AppendFilterText(list, text,
+                     FilterTextOption::OnlyPending | FilterTextOption::AllFiles | FilterTextOption::End);
     EXPECT_EQ(Visible(text), u"SVG (*.svg)|*.svg||noext|All Files|*.*||");
     for (std::size_t i = list.pendingPatterns.size(); i < kMaxPendingPatterns; ++i)
         ASSERT_TRUE(AddPendingFilterPattern(list, u"*.a"));
@@ -131,8 +134,37 @@ TEST(FileFilters, ToolkitPatternsIgnoreCase)
     CQN_FileFilterList list;
     AddFileFilterByPattern(list, CQN_WideString(u"*.jpg"));
     AddAllFilesFilter(list);
-    EXPECT_EQ(ToolkitFilterText(list.entries[0]).ToUtf8(), "JPEG (*.jpg) (*.[jJ][pP][gG] *.[jJ][pP][eE][gG])");
+    EXPECT_EQ(ToolkitFilterText(list.entries[0]).ToUtf8(),
+              "JPEG (*.jpg) (*.[jJ][pP][gG] *.[jJ][pP][eE][gG])");
     EXPECT_EQ(ToolkitFilterText(list.entries[1]).ToUtf8(), "All Files (*.*) (*)");
+}
+
+TEST(FileFilters, AChosenTypeGivesTheNameItsExtension)
+{
+    struct Case
+    {
+        const char* name;
+        const char* extension;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"drawing.svg", "pdf", "drawing.pdf"}, Case{"drawing", "pdf", "drawing.pdf"},
+                          Case{"my.design.svg", "pdf", "my.design.pdf"}, Case{"mat.", "nc", "mat.nc"}})
+        EXPECT_EQ(ReplaceFileNameExtension(CQN_WideString(c.name), CQN_WideString(c.extension)).ToUtf8(),
+                  c.expected)
+            << c.name;
+
+    CQN_FileFilterList list;
+    AddFileFilterByPattern(list, CQN_WideString(u"*.nc"));
+    AddFileFilterGroup(list, CQN_WideString(u"Projects"),
+                       {CQN_WideString(u"*.vskf5"), CQN_WideString(u"*.vskf")});
+    AddAllFilesFilter(list);
+    BeginFileFilterGroup(list, u"Nothing");
+    AddPendingFilterPattern(list, nullptr);
+    ASSERT_EQ(list.entries.size(), 4u);
+    EXPECT_EQ(FilterExtension(list.entries[0]).ToUtf8(), "nc");
+    EXPECT_EQ(FilterExtension(list.entries[1]).ToUtf8(), "vskf5") << "the first pattern";
+    EXPECT_TRUE(FilterExtension(list.entries[2]).IsEmpty()) << "All Files keeps the name";
+    EXPECT_TRUE(FilterExtension(list.entries[3]).IsEmpty());
 }
 
 class FileDialogTest : public UiTest
@@ -180,8 +212,11 @@ TEST_F(FileDialogTest, OpenWithSeveralFilesKeepsEveryPath)
 {
     std::vector<CQN_FilePath> chosen;
     for (int i = 0; i < 400; ++i)
-        chosen.emplace_back("/data/designs/a-rather-long-file-name-of-a-design-" + std::to_string(i) + ".svg");
-    SetFileDialogResponder([&](const CQN_FileDialogRequest&, FileDialogMode) { return CQN_FileChoice{true, chosen, 0}; });
+        chosen.emplace_back("/data/designs/a-rather-long-file-name-of-a-design-" + std::to_string(i) +
+                            ".svg");
+    SetFileDialogResponder([&](const CQN_FileDialogRequest&, FileDialogMode) {
+        return CQN_FileChoice{true, chosen, 0};
+    });
     CQN_FileOpenDialog dialog;
     auto request = std::make_unique<CQN_FileDialogRequest>();
     request->flags = FileRequestFlag::MultipleFiles;
@@ -207,7 +242,8 @@ TEST_F(FileDialogTest, CancelCallsNoHandler)
     SetFileDialogResponder([](const CQN_FileDialogRequest&, FileDialogMode) { return CQN_FileChoice{}; });
     CQN_FolderChooseDialog dialog;
     bool called = false;
-    EXPECT_FALSE(dialog.Run(std::make_unique<CQN_FileDialogRequest>(), nullptr, [&](CQN_FileDialog*) { called = true; }));
+    EXPECT_FALSE(dialog.Run(std::make_unique<CQN_FileDialogRequest>(), nullptr,
+                            [&](CQN_FileDialog*) { called = true; }));
     EXPECT_FALSE(called);
     ASSERT_NE(dialog.GetResult(), nullptr);
     EXPECT_FALSE(dialog.GetResult()->ok);
@@ -244,6 +280,38 @@ TEST_F(FileDialogTest, TheRealSaveDialogAddsTheExtensionFirst)
     ASSERT_TRUE(save.Run(std::move(request), nullptr, {}));
     EXPECT_EQ(save.GetResult()->path.GetFileName(), "butterfly.svg");
     EXPECT_TRUE(asked);
+}
+
+TEST_F(FileDialogTest, TheRealSaveDialogRenamesForAChosenType)
+{
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("HOME")) / "Documents";
+    QString shown;
+    PostToInterfaceThread([&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(types, nullptr);
+        name->setText(QStringLiteral("my.design.svg"));
+        types->setCurrentIndex(1); // as a click on the second type does
+        emit types->activated(1);
+        shown = name->text();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    CQN_FileSaveDialog save;
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::DefaultExtension | FileRequestFlag::Filters |
+                     FileRequestFlag::InitialFolder | FileRequestFlag::InitialFileName;
+    request->defaultExtension = CQN_WideString(u"svg");
+    request->initialFileName = CQN_WideString(u"Untitled.svg");
+    request->initialFolder = CQN_FilePath(folder.string());
+    AddFileFilterByPattern(request->filters, CQN_WideString(u"*.svg"));
+    AddFileFilterByPattern(request->filters, CQN_WideString(u"*.pdf"));
+    ASSERT_TRUE(save.Run(std::move(request), nullptr, {}));
+    EXPECT_EQ(shown.toStdString(), "my.design.pdf");
+    EXPECT_EQ(save.GetResult()->path.GetFileName(), "my.design.pdf");
+    EXPECT_EQ(save.GetResult()->filterIndex, 1);
 }
 
 TEST(Volumes, TheRootFileSystemIsListed)

@@ -6,9 +6,9 @@
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
 #include "document/Document.h"
+#include "document/mat/MatSizes.h"
 #include "drivers/CutContext.h"
 #include "drivers/Device.h"
-#include "document/mat/MatSizes.h"
 #include "panels/sections/DocumentSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/DialogTemplates.h"
@@ -18,10 +18,15 @@
 
 namespace {
 
+double FactorOf(int unitCode)
+{
+    return unitCode == 1 ? 2.54 : unitCode == 2 ? 25.4 : 1.0;
+}
 
-double FactorOf(int unitCode) { return unitCode == 1 ? 2.54 : unitCode == 2 ? 25.4 : 1.0; }
-
-const char* UnitName(int unitCode) { return unitCode == 1 ? "cm" : unitCode == 2 ? "mm" : "inch"; }
+const char* UnitName(int unitCode)
+{
+    return unitCode == 1 ? "cm" : unitCode == 2 ? "mm" : "inch";
+}
 
 } // namespace
 
@@ -56,6 +61,8 @@ bool CQN_VeskCustomMatSizeDialog::OnInitDialog()
     Bind(removeAll_, RemoveAll);
     for (const char* unit : {"inches", "cm", "mm"})
         units_.AddString(CQN_WideString(unit));
+    widthBox_.SetInputMode(EditInputMode::UnsignedDecimal);
+    heightBox_.SetInputMode(EditInputMode::UnsignedDecimal);
     nameBox_.Enable(false);
     savePreset_.SetCheck(false);
     const CQN_VeskCutter* cutter = GetCurrentCutter();
@@ -63,15 +70,26 @@ bool CQN_VeskCustomMatSizeDialog::OnInitDialog()
     FillList();
     const CQN_VeskDocument* document = window_.GetCurrentDocument();
     if (document != nullptr) {
-        unitCode_ = document->units == DocumentUnit::Millimetre ? 2 : document->units == DocumentUnit::Centimetre ? 1 : 0;
+        unitCode_ = document->units == DocumentUnit::Millimetre   ? 2
+                    : document->units == DocumentUnit::Centimetre ? 1
+                                                                  : 0;
         width_ = document->mat_wu;
         height_ = document->mat_hu;
     }
     factor_ = FactorOf(unitCode_);
+    SetSpinLimits();
     units_.SetCurSel(unitCode_);
     ShowInches(width_ / 1000.0, height_ / 1000.0);
     remove_.Enable(false);
     return true;
+}
+
+void CQN_VeskCustomMatSizeDialog::SetSpinLimits()
+{
+    const CQN_VeskMaterialLimits& limits = MaterialLimits();
+    const double minimum = unitCode_ == 1 ? 2.0 : unitCode_ == 2 ? 25.0 : 1.0; // one inch, whole numbers
+    widthBox_.AddSpinArrows(minimum, limits.max_width_in * factor_, 1.0);
+    heightBox_.AddSpinArrows(minimum, limits.max_height_in * factor_, 1.0);
 }
 
 void CQN_VeskCustomMatSizeDialog::ShowInches(double widthInches, double heightInches)
@@ -100,8 +118,8 @@ void CQN_VeskCustomMatSizeDialog::FillList()
     for (const auto& entry : set->entries) {
         const int code = static_cast<int>(entry->unit);
         const double f = FactorOf(code);
-        std::string text = fmt::format("{} ({:.2f} x {:.2f} {})", entry->name.ToUtf8(), entry->width / 1000.0 * f,
-                                       entry->height / 1000.0 * f, UnitName(code));
+        std::string text = fmt::format("{} ({:.2f} x {:.2f} {})", entry->name.ToUtf8(),
+                                       entry->width / 1000.0 * f, entry->height / 1000.0 * f, UnitName(code));
         if (text.size() > 127)
             text.resize(127);
         CQN_ListViewItem item;
@@ -127,6 +145,7 @@ bool CQN_VeskCustomMatSizeDialog::OnCommand(int id, const CQN_CommandInfo& info)
         const bool read = ReadInches(w, h);
         unitCode_ = std::max(0, units_.GetCurSel());
         factor_ = FactorOf(unitCode_);
+        SetSpinLimits();
         if (read)
             ShowInches(w, h);
         return true;
@@ -188,7 +207,8 @@ bool CQN_VeskCustomMatSizeDialog::SaveControls()
     // The largest mat this edition's documents take.
     const CQN_VeskMaterialLimits& limits = MaterialLimits();
     const auto refuse = [this](double maxInches) {
-        (void)ShowErrorBoxFormatted(this, LoadUiString(180), LoadUiString(481), factor_ * 1.0, maxInches * factor_);
+        (void)ShowErrorBoxFormatted(this, LoadUiString(180), LoadUiString(481), factor_ * 1.0,
+                                    maxInches * factor_);
         return false;
     };
     if (!ReadInches(w, h))
@@ -243,17 +263,20 @@ bool CQN_VeskCustomMatSizeDialog::SaveControls()
 
 Layout CQN_VeskCustomMaterialSizeDialog::Template()
 {
-    return Window("Custom Material Size", Column({
-                                              Form({{"W:", Row({Edit(Width).Chars(8).Name("Width"), Label("inch")})},
-                                                    {"H:", Row({Edit(Height).Chars(8).Name("Height"), Label("inch")})}}),
-                                              OkCancel(),
-                                          }));
+    return Window("Custom Material Size",
+                  Column({
+                      Form({{"W:", Row({Edit(Width).Chars(8).Name("Width"), Label("inch")})},
+                            {"H:", Row({Edit(Height).Chars(8).Name("Height"), Label("inch")})}}),
+                      OkCancel(),
+                  }));
 }
 
 bool CQN_VeskCustomMaterialSizeDialog::OnInitDialog()
 {
     Bind(widthBox_, Width);
     Bind(heightBox_, Height);
+    widthBox_.SetInputMode(EditInputMode::UnsignedDecimal);
+    heightBox_.SetInputMode(EditInputMode::UnsignedDecimal);
     widthBox_.AddSpinArrows(2, 40, 1);
     heightBox_.AddSpinArrows(2, 40, 1);
     widthBox_.SetText(CQN_WideString(fmt::format("{:.2f}", width_ / 1000.0).c_str()), false);
@@ -264,7 +287,8 @@ bool CQN_VeskCustomMaterialSizeDialog::OnInitDialog()
 bool CQN_VeskCustomMaterialSizeDialog::SaveControls()
 {
     double w = 0, h = 0;
-    if (!widthBox_.TryGetDouble(w) || !heightBox_.TryGetDouble(h) || w < 2.0 || w > 40.0 || h < 2.0 || h > 40.0)
+    if (!widthBox_.TryGetDouble(w) || !heightBox_.TryGetDouble(h) || w < 2.0 || w > 40.0 || h < 2.0 ||
+        h > 40.0)
         return false; // OK does nothing
     height_ = static_cast<std::int32_t>(h * 1000);
     width_ = static_cast<std::int32_t>(w * 1000);
@@ -273,7 +297,8 @@ bool CQN_VeskCustomMaterialSizeDialog::SaveControls()
 
 void RegisterMatSizeDialogs()
 {
-    GetDialogTemplates().Register(CQN_VeskCustomMatSizeDialog::kTemplate, &CQN_VeskCustomMatSizeDialog::Template);
+    GetDialogTemplates().Register(CQN_VeskCustomMatSizeDialog::kTemplate,
+                                  &CQN_VeskCustomMatSizeDialog::Template);
     GetDialogTemplates().Register(CQN_VeskCustomMaterialSizeDialog::kTemplate,
                                   &CQN_VeskCustomMaterialSizeDialog::Template);
 }

@@ -21,8 +21,17 @@ class CQN_VeskWorkspaceUI;
 class CQN_VeskCustomMatSizeDialog : public CQN_Dialog
 {
 public:
-    enum Item : int { Width = 1385, Height = 1386, SavePreset = 1169, Name = 1599, Sizes = 1600, Remove = 1885,
-                      RemoveAll = 1886, Units = 1807, PollSize = 2652 };
+    enum Item : int {
+        Width = 1385,
+        Height = 1386,
+        SavePreset = 1169,
+        Name = 1599,
+        Sizes = 1600,
+        Remove = 1885,
+        RemoveAll = 1886,
+        Units = 1807,
+        PollSize = 2652
+    };
     static constexpr int kTemplate = 402;
 
     explicit CQN_VeskCustomMatSizeDialog(CQN_VeskWorkspaceUI& window) : window_(window) {}
@@ -42,6 +51,8 @@ public:
 private:
     void FillList();
     void ShowInches(double widthInches, double heightInches);
+    /// Spin limits in the current unit: one inch up to the largest mat.
+    void SetSpinLimits();
     [[nodiscard]] bool ReadInches(double& widthInches, double& heightInches) const;
 
     CQN_VeskWorkspaceUI& window_;
@@ -63,7 +74,10 @@ public:
     static constexpr int kTemplate = 414;
 
     /// Edits the caller's values (thousandths of an inch) on OK.
-    CQN_VeskCustomMaterialSizeDialog(std::int32_t& height, std::int32_t& width) : height_(height), width_(width) {}
+    CQN_VeskCustomMaterialSizeDialog(std::int32_t& height, std::int32_t& width)
+        : height_(height), width_(width)
+    {
+    }
     [[nodiscard]] static Layout Template();
     bool OnInitDialog() override;
     bool SaveControls() override;

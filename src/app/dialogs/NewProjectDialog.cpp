@@ -13,6 +13,7 @@
 #include "document/Document.h"
 #include "document/mat/MatSizes.h"
 #include "options/AppOptions.h"
+#include "panels/sections/DocumentSection.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
 
@@ -27,7 +28,10 @@ constexpr std::uint32_t kBrandWithOwnMats = 71;
 
 enum PresetId : std::int32_t { Mat7x10 = 6, Mat8x10 = 7 };
 
-bool IsVendorEdition() { return GetInstallConfig().edition == Edition::Tavisk; }
+bool IsVendorEdition()
+{
+    return GetInstallConfig().edition == Edition::Tavisk;
+}
 
 /// The model index of the current cutter of the brand with its own mats, or -1.
 int OwnMatModel()
@@ -38,7 +42,10 @@ int OwnMatModel()
     return cutter->GetModelIndex();
 }
 
-double FactorOf(int unitIndex) { return unitIndex == 1 ? 25.4 : unitIndex == 2 ? 2.54 : 1.0; }
+double FactorOf(int unitIndex)
+{
+    return unitIndex == 1 ? 25.4 : unitIndex == 2 ? 2.54 : 1.0;
+}
 
 MeasureUnit MeasureUnitOf(int unitIndex)
 {
@@ -50,9 +57,15 @@ CQN_WideString CustomEntryText(const CQN_VeskMatSizeEntry& entry)
     const double w = entry.width / 1000.0, h = entry.height / 1000.0;
     std::string text;
     switch (entry.unit) {
-    case MatSizeUnit::Centimetre: text = fmt::format("{} ({:.2f} x {:.2f} cm)", entry.name.ToUtf8(), w * 2.54, h * 2.54); break;
-    case MatSizeUnit::Millimetre: text = fmt::format("{} ({:.2f} x {:.2f} mm)", entry.name.ToUtf8(), w * 25.4, h * 25.4); break;
-    default: text = fmt::format("{} ({:.2f} x {:.2f}\")", entry.name.ToUtf8(), w, h); break;
+    case MatSizeUnit::Centimetre:
+        text = fmt::format("{} ({:.2f} x {:.2f} cm)", entry.name.ToUtf8(), w * 2.54, h * 2.54);
+        break;
+    case MatSizeUnit::Millimetre:
+        text = fmt::format("{} ({:.2f} x {:.2f} mm)", entry.name.ToUtf8(), w * 25.4, h * 25.4);
+        break;
+    default:
+        text = fmt::format("{} ({:.2f} x {:.2f}\")", entry.name.ToUtf8(), w, h);
+        break;
     }
     return CQN_WideString(text.c_str());
 }
@@ -65,19 +78,12 @@ bool SameNameNoCase(CQN_WideString a, CQN_WideString b)
 }
 
 /// The document's units as the units list numbers them (the same codes).
-int UnitIndexOf(DocumentUnit unit) { return static_cast<int>(unit); }
+int UnitIndexOf(DocumentUnit unit)
+{
+    return static_cast<int>(unit);
+}
 
 } // namespace
-
-const std::vector<CQN_VeskNewProjectDialog::Preset>& NewProjectPresets()
-{
-    static const std::vector<CQN_VeskNewProjectDialog::Preset> presets{
-        {0, "12\" x 12\"", 12000, 12000}, {1, "12\" x 24\"", 12000, 24000},        {2, "24\" x 24\"", 24000, 24000},
-        {3, "8.5\" x 11\"", 8500, 11000}, {4, "A3 (29.7 x 42 cm)", 11690, 16540}, {5, "A4 (21 x 29.7 cm)", 8270, 11690},
-        {6, "7.5\"x10.5\"", 7500, 10500}, {7, "8\"x10\"", 8000, 10000},
-    };
-    return presets;
-}
 
 CQN_VeskNewProjectDialog::CQN_VeskNewProjectDialog(CQN_VeskWorkspaceUI& window)
     : window_(window), document_(std::make_unique<CQN_VeskDocument>())
@@ -88,15 +94,16 @@ CQN_VeskNewProjectDialog::~CQN_VeskNewProjectDialog() = default;
 
 Layout CQN_VeskNewProjectDialog::Template()
 {
-    return Window("New Project", Column({
-                                     Form({{"Name:", Edit(Name).Chars(24).Name("Project name")},
-                                           {"Mat Size:", DropDown(MatSize).Chars(24).Name("Mat size")},
-                                           {"W:", Measure(Width).Chars(10).Name("Mat width")},
-                                           {"H:", Measure(Height).Chars(10).Name("Mat height")},
-                                           {"Orientation:", DropDown(Orientation).Chars(24).Name("Orientation")},
-                                           {"Units:", DropDown(Units).Chars(10).Name("Units")}}),
-                                     OkCancel(),
-                                 }));
+    return Window("New Project",
+                  Column({
+                      Form({{"Name:", Edit(Name).Chars(24).Name("Project name")},
+                            {"Mat Size:", DropDown(MatSize).Chars(24).Name("Mat size")},
+                            {"W:", Measure(Width).Chars(10).Name("Mat width")},
+                            {"H:", Measure(Height).Chars(10).Name("Mat height")},
+                            {"Orientation:", DropDown(Orientation).Chars(24).Name("Orientation")},
+                            {"Units:", DropDown(Units).Chars(10).Name("Units")}}),
+                      OkCancel(),
+                  }));
 }
 
 bool CQN_VeskNewProjectDialog::AttachControls()
@@ -113,7 +120,8 @@ bool CQN_VeskNewProjectDialog::AttachControls()
 bool CQN_VeskNewProjectDialog::LoadControls()
 {
     const CQN_VeskMaterialLimits& limits = MaterialLimits();
-    for (CQN_ControlEditBox* box : {static_cast<CQN_ControlEditBox*>(&widthBox_), static_cast<CQN_ControlEditBox*>(&heightBox_)}) {
+    for (CQN_ControlEditBox* box :
+         {static_cast<CQN_ControlEditBox*>(&widthBox_), static_cast<CQN_ControlEditBox*>(&heightBox_)}) {
         box->SetInputMode(EditInputMode::UnsignedDecimal);
         box->valueEvent.Connect([this](CQN_ControlEditBox* changed) { (void)OnControlNotify(0, changed); });
     }
@@ -125,12 +133,12 @@ bool CQN_VeskNewProjectDialog::LoadControls()
     std::vector<std::int32_t> ids{0, 1, 2, 3, 4, 5};
     if (IsVendorEdition()) {
         const int model = OwnMatModel();
-        ids = model == 0 ? std::vector<std::int32_t>{Mat8x10}
+        ids = model == 0   ? std::vector<std::int32_t>{Mat8x10}
               : model == 1 ? std::vector<std::int32_t>{Mat7x10}
                            : std::vector<std::int32_t>{Mat7x10, Mat8x10};
     }
     for (const std::int32_t id : ids) {
-        (void)matSizes_.AddString(CQN_WideString(NewProjectPresets()[static_cast<std::size_t>(id)].text));
+        (void)matSizes_.AddString(CQN_WideString(kMatPresets[id].label));
         presetIds_.push_back(id);
     }
     (void)matSizes_.AddSeparator();
@@ -175,12 +183,14 @@ void CQN_VeskNewProjectDialog::UpdateControls()
     const CQN_VeskDocument* current = window_.GetCurrentDocument();
     std::int32_t width = 0, height = 0; // thousandths
     // The remembered flag is set for a horizontal mat.
-    MatOrientation orientation = options.last_mat_orientation ? MatOrientation::Horizontal : MatOrientation::Vertical;
+    MatOrientation orientation =
+        options.last_mat_orientation ? MatOrientation::Horizontal : MatOrientation::Vertical;
     DocumentUnit units = static_cast<DocumentUnit>(options.last_mat_units);
     const int model = IsVendorEdition() ? OwnMatModel() : -1;
     if (model == 0 || model == 1) {
-        width = model == 1 ? 7500 : 8000;
-        height = model == 1 ? 10500 : 10000;
+        const CQN_VeskMatPreset& own = kMatPresets[model == 1 ? Mat7x10 : Mat8x10];
+        width = own.first;
+        height = own.second;
     } else if (current != nullptr) {
         width = current->mat_wu;
         height = current->mat_hu;
@@ -201,10 +211,10 @@ void CQN_VeskNewProjectDialog::UpdateControls()
     height = document.mat_hu;
     int select = CustomSizeIndex();
     std::int32_t preset = -1;
-    for (const Preset& p : NewProjectPresets()) {
-        const bool vendorOnly = p.id == Mat7x10 || p.id == Mat8x10;
-        if (vendorOnly == IsVendorEdition() && p.width == width && p.height == height)
-            preset = p.id;
+    for (const CQN_VeskMatPreset& p : kMatPresets) {
+        const bool vendorOnly = p.code == Mat7x10 || p.code == Mat8x10;
+        if (vendorOnly == IsVendorEdition() && p.first == width && p.second == height)
+            preset = p.code;
     }
     if (preset >= 0) {
         select = FindPresetIndex(preset);
@@ -268,13 +278,14 @@ void CQN_VeskNewProjectDialog::OnMatSizeChanged()
 {
     const int index = matSizes_.GetCurSel();
     if (index >= 0 && index < static_cast<int>(presetIds_.size())) {
-        const Preset& preset = NewProjectPresets()[static_cast<std::size_t>(GetPresetId(index))];
-        ShowSize(preset.width / 1000.0, preset.height / 1000.0, 2);
+        const CQN_VeskMatPreset& preset = kMatPresets[GetPresetId(index)];
+        ShowSize(preset.first / 1000.0, preset.second / 1000.0, 2);
         return;
     }
     const int custom = index - FirstCustomIndex();
     const CQN_VeskMatSizeSet* set = GetActiveMatSizeSet();
-    if (set != nullptr && custom >= 0 && custom < customCount_ && custom < static_cast<int>(set->entries.size())) {
+    if (set != nullptr && custom >= 0 && custom < customCount_ &&
+        custom < static_cast<int>(set->entries.size())) {
         const CQN_VeskMatSizeEntry& entry = *set->entries[static_cast<std::size_t>(custom)];
         ShowSize(entry.width / 1000.0, entry.height / 1000.0, 3);
     }
@@ -291,7 +302,9 @@ void CQN_VeskNewProjectDialog::OnUnitsChanged()
 
 bool CQN_VeskNewProjectDialog::OnControlNotify(int /*code*/, CQN_Control* sender)
 {
-    CQN_ControlEditBoxMeasure* box = sender == &widthBox_ ? &widthBox_ : sender == &heightBox_ ? &heightBox_ : nullptr;
+    CQN_ControlEditBoxMeasure* box = sender == &widthBox_    ? &widthBox_
+                                     : sender == &heightBox_ ? &heightBox_
+                                                             : nullptr;
     if (box == nullptr)
         return false;
     double value = 0;
@@ -323,7 +336,8 @@ bool CQN_VeskNewProjectDialog::OnCommand(int id, const CQN_CommandInfo& info)
         if (info.code == CommandCode::SelectionChanged)
             OnUnitsChanged();
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -351,7 +365,8 @@ bool CQN_VeskNewProjectDialog::SaveControls()
     const int index = matSizes_.GetCurSel();
     const int custom = index - FirstCustomIndex();
     const CQN_VeskMatSizeSet* set = GetActiveMatSizeSet();
-    if (set != nullptr && custom >= 0 && custom < customCount_ && custom < static_cast<int>(set->entries.size())) {
+    if (set != nullptr && custom >= 0 && custom < customCount_ &&
+        custom < static_cast<int>(set->entries.size())) {
         const CQN_VeskMatSizeEntry& entry = *set->entries[static_cast<std::size_t>(custom)];
         (void)document.SetMatSize(entry.width, entry.height);
         GetAppOptions().last_mat_custom = entry.name;
@@ -361,7 +376,9 @@ bool CQN_VeskNewProjectDialog::SaveControls()
             return RefuseSize(limits.max_width_in);
         if (!heightBox_.TryGetDouble(h))
             return RefuseSize(limits.max_height_in);
-        const auto thousandths = [this](double shown) { return static_cast<std::int32_t>(shown / factor_ * 1000); };
+        const auto thousandths = [this](double shown) {
+            return static_cast<std::int32_t>(shown / factor_ * 1000);
+        };
         const std::int32_t tw = thousandths(w), th = thousandths(h);
         (void)document.SetMatSize(tw, th);
         if (tw < 1000 || tw > limits.max_width_thou)
@@ -369,8 +386,8 @@ bool CQN_VeskNewProjectDialog::SaveControls()
         if (th < 1000 || th > limits.max_height_thou)
             return RefuseSize(limits.max_height_in);
     } else if (index < static_cast<int>(presetIds_.size())) {
-        const Preset& preset = NewProjectPresets()[static_cast<std::size_t>(GetPresetId(index))];
-        (void)document.SetMatSize(preset.width, preset.height); // too large: the size stays
+        const CQN_VeskMatPreset& preset = kMatPresets[GetPresetId(index)];
+        (void)document.SetMatSize(preset.first, preset.second); // too large: the size stays
     }
     document.UpdateCuttableArea();
     return true;

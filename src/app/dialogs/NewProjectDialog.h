@@ -6,8 +6,10 @@
 /// it (TakeDocument), after Cancel it is discarded with the dialog.
 ///
 /// Width and height are the document's first and second mat dimensions
-/// (`mat_wu`, `mat_hu`), as the document section and the saved custom mat
-/// sizes read them, so that a preset chosen here is the preset it names there.
+/// (`mat_wu`, `mat_hu`), as the Mat Size menu, the document section and the
+/// saved custom mat sizes read them; the presets are the document section's
+/// (`kMatPresets`), so that a preset chosen here is the mat of the same name
+/// there and in the menu: '12" x 24"' is 24 inches along the feed.
 
 #include "ui/controls/EditBox.h"
 #include "ui/controls/Lists.h"
@@ -23,17 +25,15 @@ class CQN_VeskWorkspaceUI;
 class CQN_VeskNewProjectDialog : public CQN_Dialog
 {
 public:
-    enum Item : int { Name = 2326, Width = 2327, Height = 2328, MatSize = 1807, Orientation = 1808, Units = 1809 };
-    static constexpr int kTemplate = 947;
-
-    /// A preset mat size: its id, list text and size in thousandths of an inch.
-    struct Preset
-    {
-        std::int32_t id;
-        const char* text;
-        std::int32_t width;
-        std::int32_t height;
+    enum Item : int {
+        Name = 2326,
+        Width = 2327,
+        Height = 2328,
+        MatSize = 1807,
+        Orientation = 1808,
+        Units = 1809
     };
+    static constexpr int kTemplate = 947;
 
     explicit CQN_VeskNewProjectDialog(CQN_VeskWorkspaceUI& window);
     ~CQN_VeskNewProjectDialog() override;
@@ -80,8 +80,5 @@ private:
     CQN_ControlEditBoxMeasure widthBox_, heightBox_;
     CQN_ControlDropList matSizes_, orientations_, units_;
 };
-
-/// The presets of the mat size list, by id.
-[[nodiscard]] const std::vector<CQN_VeskNewProjectDialog::Preset>& NewProjectPresets();
 
 void RegisterNewProjectDialog();

@@ -3,15 +3,21 @@
 #include "app/WorkspaceBars.h"
 #include "app/WorkspaceUI.h"
 
+#include "canvas/ControlMatUI.h"
 #include "document/Document.h"
+#include "document/autosave/Autosave.h"
 #include "document/page/Page.h"
 #include "document/undo/UndoAction.h"
 #include "model/object/Object.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
 
-CQN_VeskPageDialog::CQN_VeskPageDialog(CQN_VeskWorkspaceUI& window, CQN_VeskPage* page) : window_(window), page_(page)
+CQN_VeskPageDialog::CQN_VeskPageDialog(CQN_VeskWorkspaceUI& window, CQN_VeskPage* page)
+    : window_(window), page_(page)
 {
+    // A path or text being made ends before the page is recorded.
+    if (CQN_VeskControlMat* canvas = window_.GetMatCanvas())
+        canvas->FinishToolEdit();
     ChangeCounter = 0;
     action_ = window_.CreateUndoAction(CQN_WideString("Add Page"), 1);
     if (action_ != nullptr)
@@ -98,6 +104,8 @@ void CQN_VeskPageDialog::Apply()
     action_->FinishItems();
     (void)action_->SaveRedoState(0);
     window_.CommitUndoAction(std::move(action_));
+    if (CQN_VeskAutosave* autosave = document->GetAutosave())
+        (void)autosave->WriteSnapshot(); // the copy holds the new page at once
     changed_ = true;
     window_.RefreshCanvas(1);
     window_.RefreshLayers();
@@ -113,4 +121,7 @@ bool RunPageDialog(CQN_VeskWorkspaceUI& window, CQN_VeskPage* page)
     return window.RunDialog(dialog, CQN_VeskPageDialog::kTemplate, 0) == kIdOk && dialog.Changed();
 }
 
-void RegisterPageDialog() { GetDialogTemplates().Register(CQN_VeskPageDialog::kTemplate, &CQN_VeskPageDialog::Template); }
+void RegisterPageDialog()
+{
+    GetDialogTemplates().Register(CQN_VeskPageDialog::kTemplate, &CQN_VeskPageDialog::Template);
+}

@@ -2,7 +2,6 @@
 
 #include <cwctype>
 
-
 namespace {
 
 struct Description
@@ -111,16 +110,16 @@ struct Alias
 };
 
 constexpr Alias kAliases[] = {
-    {u"*.aiff", u"aiff;aif", u"*.aiff;*.aif"},
-    {u"*.html", u"htm;html", u"*.htm;*.html"},
-    {u"*.jpg", u"jpg;jpeg", u"*.jpg;*.jpeg"},
-    {u"*.mpg", u"mpg;mpeg;mp3", u"*.mpg;*.mpeg;*.mp3"},
-    {u"*.pct", u"pct;pict", u"*.pct;*.pict"},
-    {u"*.tiff", u"tif;tiff", u"*.tif;*.tiff"},
+    {u"*.aiff", u"aiff;aif", u"*.aiff;*.aif"},  {u"*.html", u"htm;html", u"*.htm;*.html"},
+    {u"*.jpg", u"jpg;jpeg", u"*.jpg;*.jpeg"},   {u"*.mpg", u"mpg;mpeg;mp3", u"*.mpg;*.mpeg;*.mp3"},
+    {u"*.pct", u"pct;pict", u"*.pct;*.pict"},   {u"*.tiff", u"tif;tiff", u"*.tif;*.tiff"},
     {u"*.tga", u"tga;targa", u"*.tga;*.targa"},
 };
 
-char16_t Fold(char16_t c) { return static_cast<char16_t>(std::towlower(static_cast<wint_t>(c))); }
+char16_t Fold(char16_t c)
+{
+    return static_cast<char16_t>(std::towlower(static_cast<wint_t>(c)));
+}
 
 bool EqualsFolded(std::u16string_view a, std::u16string_view b)
 {
@@ -176,8 +175,14 @@ void AppendFilters(const CQN_FileFilterList& list, CQN_WideString& text)
 
 } // namespace
 
-std::size_t FileTypeDescriptionCount() { return std::size(kDescriptions); }
-std::size_t PatternAliasCount() { return std::size(kAliases); }
+std::size_t FileTypeDescriptionCount()
+{
+    return std::size(kDescriptions);
+}
+std::size_t PatternAliasCount()
+{
+    return std::size(kAliases);
+}
 
 bool LookUpFileTypeDescription(std::u16string_view pattern, CQN_WideString& description)
 {
@@ -261,7 +266,8 @@ bool AddPendingFilterPattern(CQN_FileFilterList& list, const char16_t* pattern)
     return added;
 }
 
-bool AddFileFilterGroup(CQN_FileFilterList& list, const CQN_WideString& description, const CQN_WideStringList& patterns)
+bool AddFileFilterGroup(CQN_FileFilterList& list, const CQN_WideString& description,
+                        const CQN_WideStringList& patterns)
 {
     CQN_FileFilter filter;
     filter.description = description;
@@ -332,13 +338,37 @@ bool AppendFilterText(const CQN_FileFilterList& list, CQN_WideString& text, unsi
     return true;
 }
 
+CQN_WideString FilterExtension(const CQN_FileFilter& filter)
+{
+    if (filter.patterns.empty())
+        return {};
+    const std::u16string_view pattern = filter.patterns.front().pattern.View();
+    const auto dot = pattern.find(u'.');
+    if (dot == std::u16string_view::npos)
+        return {};
+    const std::u16string_view extension = pattern.substr(dot + 1);
+    if (extension.empty() || extension.find_first_of(u"*?") != std::u16string_view::npos)
+        return {};
+    return CQN_WideString(extension);
+}
+
+CQN_WideString ReplaceFileNameExtension(const CQN_WideString& name, const CQN_WideString& extension)
+{
+    const std::u16string_view text = name.View();
+    const auto dot = text.rfind(u'.');
+    std::u16string out(dot == std::u16string_view::npos ? text : text.substr(0, dot));
+    out += u'.';
+    out += extension.View();
+    return CQN_WideString(std::u16string_view(out));
+}
+
 bool GetPendingPatternExtension(const CQN_FileFilterList& list, std::size_t row, CQN_WideString& extension)
 {
     if (row >= list.pendingPatterns.size())
         return false;
     const std::u16string_view pattern = list.pendingPatterns[row].View();
     const auto dot = pattern.find(u'.');
-    extension = CQN_WideString(dot == std::u16string_view::npos ? std::u16string_view() : pattern.substr(dot + 1));
+    extension =
+        CQN_WideString(dot == std::u16string_view::npos ? std::u16string_view() : pattern.substr(dot + 1));
     return true;
 }
-

@@ -67,6 +67,14 @@ inline constexpr unsigned OnlyPending = 8; ///< the pending patterns without the
 bool AppendFilterText(const CQN_FileFilterList& list, CQN_WideString& text, unsigned options);
 /// The text after the first '.' of the pending pattern at the row.
 bool GetPendingPatternExtension(const CQN_FileFilterList& list, std::size_t row, CQN_WideString& extension);
+/// The extension a save dialog gives a typed name when its filter is chosen:
+/// the text after the first '.' of the filter's first pattern; empty for a
+/// filter without patterns or with a wildcard extension ("*.*").
+[[nodiscard]] CQN_WideString FilterExtension(const CQN_FileFilter& filter);
+/// The name with its extension (the text after its last '.') replaced, or
+/// with '.' and the extension appended when it has no '.'.
+[[nodiscard]] CQN_WideString ReplaceFileNameExtension(const CQN_WideString& name,
+                                                      const CQN_WideString& extension);
 
 /// The table's description of exactly that pattern (with case); false and
 /// the output untouched when the table lacks it.
@@ -78,4 +86,3 @@ std::size_t FileTypeDescriptionCount();
 std::size_t PatternAliasCount();
 /// Whether a file name matches one pattern ('*', '?'), ignoring case.
 bool MatchesFilePattern(std::u16string_view pattern, std::u16string_view fileName);
-

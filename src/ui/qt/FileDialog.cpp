@@ -1,12 +1,19 @@
 // File and folder choices over the toolkit's file dialog.
 #include "ui/files/FileDialog.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QSplitter>
+#include <QTreeView>
 #include <QUrl>
 
+#include "ui/files/FileFilters.h"
 #include "ui/qt/QtSupport.h"
 
 namespace {
@@ -26,6 +33,39 @@ QString FolderOf(const CQN_FileDialogRequest& request)
     if ((request.flags & FileRequestFlag::InitialFolderText) != 0)
         return ToQString(request.initialFolderText);
     return {};
+}
+
+/// The file type list of the toolkit's own dialog, or null.
+QComboBox* TypeList(QFileDialog& dialog)
+{
+    return dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+}
+
+/// The toolkit sizes its dialog for a short folder and file name; the
+/// dialog opens wide enough for the folder, the type names and the list's
+/// columns, within the screen.
+void FitToContent(QFileDialog& dialog)
+{
+    const QFontMetrics metrics = dialog.fontMetrics();
+    QSize size =
+        dialog.sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 150, metrics.lineSpacing() * 30));
+    if (const QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
+    // The places beside the list show their names whole.
+    if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+        splitter != nullptr && splitter->count() == 2)
+        splitter->setSizes({metrics.averageCharWidth() * 24, size.width()});
+    // Size, type and date get room for their usual texts; the name takes the rest.
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        list != nullptr && list->header() != nullptr) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        const int chars[] = {0, 11, 16, 25};
+        for (int column = 1; column < header->count() && column < 4; ++column)
+            header->resizeSection(column, metrics.averageCharWidth() * chars[column]);
+    }
 }
 
 /// Puts the caller's pane right of the file list and tells the caller of
@@ -79,12 +119,30 @@ CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode m
             dialog.selectFile(ToQString(request.initialFileName));
     }
     switch (mode) {
-    case FileDialogMode::Save:
+    case FileDialogMode::Save: {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         if ((request.flags & FileRequestFlag::DefaultExtension) != 0)
             dialog.setDefaultSuffix(ToQString(request.defaultExtension));
+        // Choosing another type gives the typed name that type's extension.
+        // This runs after the dialog's own renaming, which would take the
+        // case-blind pattern ("[pP][dD][fF]") for the extension.
+        QComboBox* types = TypeList(dialog);
+        if (types != nullptr && (request.flags & FileRequestFlag::Filters) != 0)
+            QObject::connect(types, &QComboBox::activated, &dialog, [&dialog, &request](int row) {
+                if (row < 0 || static_cast<std::size_t>(row) >= request.filters.entries.size())
+                    return;
+                const CQN_WideString extension =
+                    FilterExtension(request.filters.entries[static_cast<std::size_t>(row)]);
+                auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (extension.IsEmpty() || name == nullptr)
+                    return;
+                dialog.setDefaultSuffix(ToQString(extension));
+                if (!name->text().isEmpty())
+                    name->setText(ToQString(ReplaceFileNameExtension(FromQString(name->text()), extension)));
+            });
         break;
+    }
     case FileDialogMode::Open:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode((request.flags & FileRequestFlag::MultipleFiles) != 0 ? QFileDialog::ExistingFiles
@@ -99,16 +157,18 @@ CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode m
             // does not leave it.
             const QString root = QDir(folder).absolutePath();
             dialog.setSidebarUrls({QUrl::fromLocalFile(root)});
-            QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, root](const QString& entered) {
-                const QString path = QDir(entered).absolutePath();
-                if (path != root && !path.startsWith(root + QLatin1Char('/')))
-                    dialog.setDirectory(root);
-            });
+            QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog,
+                             [&dialog, root](const QString& entered) {
+                                 const QString path = QDir(entered).absolutePath();
+                                 if (path != root && !path.startsWith(root + QLatin1Char('/')))
+                                     dialog.setDirectory(root);
+                             });
         }
         break;
     }
     }
     QPointer<QWidget> pane = mode == FileDialogMode::Open ? AdoptPreviewPane(dialog, caller) : nullptr;
+    FitToContent(dialog);
     const int answer = dialog.exec();
     if (pane != nullptr) { // the pane's window stays its dialog's
         pane->hide();
@@ -121,13 +181,21 @@ CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode m
     choice.accepted = true;
     for (const QString& file : dialog.selectedFiles())
         choice.paths.emplace_back(file.toStdString());
-    choice.filterIndex = std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+    // The dialog answers a filter by its shown text, which lacks the
+    // patterns, so the row comes from the type list.
+    if (QComboBox* types = TypeList(dialog); types != nullptr && types->currentIndex() < filters.size())
+        choice.filterIndex = std::max(0, types->currentIndex());
+    else
+        choice.filterIndex = std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
     return choice;
 }
 
 } // namespace
 
-void SetFileDialogResponder(Responder responder) { TheResponder() = std::move(responder); }
+void SetFileDialogResponder(Responder responder)
+{
+    TheResponder() = std::move(responder);
+}
 
 bool CQN_FileDialog::Run(std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dialog* owner, Handler handler)
 {
@@ -141,15 +209,17 @@ bool CQN_FileDialog::Run(std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dia
     result_->tag = request_->tag;
     if (mode_ != FileDialogMode::Save && mode_ != FileDialogMode::Open && mode_ != FileDialogMode::Folder)
         return false;
-    CQN_FileChoice choice = TheResponder() ? TheResponder()(*request_, mode_) : ShowDialog(*request_, mode_, owner, *this);
+    CQN_FileChoice choice =
+        TheResponder() ? TheResponder()(*request_, mode_) : ShowDialog(*request_, mode_, owner, *this);
     if (!choice.accepted || choice.paths.empty()) {
         result_->ok = false;
         return false;
     }
     if (mode_ == FileDialogMode::Save) {
-        if ((request_->flags & FileRequestFlag::DefaultExtension) != 0 && !request_->defaultExtension.IsEmpty() &&
-            choice.paths.front().GetExtension().empty())
-            choice.paths.front().SetPath(choice.paths.front().GetPathUtf8() + "." + request_->defaultExtension.ToUtf8());
+        if ((request_->flags & FileRequestFlag::DefaultExtension) != 0 &&
+            !request_->defaultExtension.IsEmpty() && choice.paths.front().GetExtension().empty())
+            choice.paths.front().SetPath(choice.paths.front().GetPathUtf8() + "." +
+                                         request_->defaultExtension.ToUtf8());
         result_->filterIndex = choice.filterIndex;
         if (choice.filterIndex >= 0 && static_cast<std::size_t>(choice.filterIndex) < formatCodes.size())
             result_->formatCode = formatCodes[static_cast<std::size_t>(choice.filterIndex)];

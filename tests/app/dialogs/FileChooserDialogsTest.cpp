@@ -241,9 +241,16 @@ TEST_F(WorkspaceFixture, CancellingTheOpenDialogCallsTheHandlerOnceWithTheFlagCl
     Document().SetChanged(false);
     window->GetCurrentDocument()->MarkSaved();
     const std::size_t open = window->DocumentCount();
-    fileAnswer.clear();
+    std::vector<std::string> offered;
+    SetFileDialogResponder([&](const CQN_FileDialogRequest& request, FileDialogMode) {
+        offered = Descriptions(request.filters);
+        return CQN_FileChoice{};
+    });
     EXPECT_FALSE(window->OpenProject());
     EXPECT_EQ(window->DocumentCount(), open);
+    EXPECT_EQ(offered, (std::vector<std::string>{"All Vardeno Projects (*.vdn6,*.vdn5,*.vdn4)",
+                                                 "Vardeno (*.vdn6)", "Vardeno (*.vdn5)", "Vardeno (*.vdn4)"}))
+        << "each single type is described as the file-type table describes it";
 }
 
 TEST_F(WorkspaceFixture, TheChoosersFillTheirFilterSets)

@@ -38,9 +38,10 @@ TEST_F(NewProjectTest, APresetMakesTheNextUntitledDocumentAndCancelMakesNone)
         EXPECT_EQ(Text(driver, D::Width), "304.80 mm");
         EXPECT_EQ(Text(driver, D::MatSize), "12\" x 12\"");
         driver.Choose(D::MatSize, 1); // 12" x 24"
-        EXPECT_EQ(Text(driver, D::Height), "609.60 mm");
+        EXPECT_EQ(Text(driver, D::Width), "609.60 mm") << "the length along the feed comes first";
+        EXPECT_EQ(Text(driver, D::Height), "304.80 mm");
         driver.Choose(D::Units, 0);
-        EXPECT_EQ(Text(driver, D::Width), "12.00 in");
+        EXPECT_EQ(Text(driver, D::Width), "24.00 in");
         driver.Choose(D::Orientation, 0);
         driver.Click(kIdOk);
     });
@@ -49,8 +50,8 @@ TEST_F(NewProjectTest, APresetMakesTheNextUntitledDocumentAndCancelMakesNone)
     ASSERT_TRUE(window->NewProject());
     ASSERT_EQ(window->DocumentCount(), 2u);
     EXPECT_EQ(Document().title.ToUtf8String(), "Untitled-2");
-    EXPECT_EQ(Document().mat_wu, 12000);
-    EXPECT_EQ(Document().mat_hu, 24000);
+    EXPECT_EQ(Document().mat_wu, 24000);
+    EXPECT_EQ(Document().mat_hu, 12000);
     EXPECT_EQ(Document().orientation, MatOrientation::Horizontal);
     EXPECT_EQ(Document().units, DocumentUnit::Inch);
     EXPECT_EQ(GetAppOptions().last_mat_units, MatUnits::Inch);
@@ -58,6 +59,32 @@ TEST_F(NewProjectTest, APresetMakesTheNextUntitledDocumentAndCancelMakesNone)
 
     EXPECT_FALSE(window->NewProject());
     EXPECT_EQ(window->DocumentCount(), 2u);
+}
+
+TEST_F(NewProjectTest, EachPresetIsTheMatOfThatNameInTheMatSizeMenu)
+{
+    struct Case
+    {
+        Command menu;
+        int entry;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{Command::MatSize12x24, 1, "12\" x 24\""}, Case{Command::MatSizeLetter, 3, "8.5\" x 11\""},
+          Case{Command::MatSizeA4, 5, "A4 (21 x 29.7 cm)"}}) {
+        Run(c.menu);
+        const std::int32_t first = Document().mat_wu, second = Document().mat_hu;
+        // The current document's mat is found among the presets ...
+        scripts[D::kTemplate].push_back([&, this](CQN_Dialog&, CQN_DialogDriver& driver) {
+            EXPECT_EQ(Text(driver, D::MatSize), c.text);
+            driver.Choose(D::MatSize, 0);
+            driver.Choose(D::MatSize, c.entry); // ... and choosing it gives that mat
+            driver.Click(kIdOk);
+        });
+        ASSERT_TRUE(window->NewProject());
+        EXPECT_EQ(Document().mat_wu, first) << c.text;
+        EXPECT_EQ(Document().mat_hu, second) << c.text;
+    }
 }
 
 TEST_F(NewProjectTest, ATypedSizeOutsideTheMatIsRefusedWithTheLimitsInTheUnit)
