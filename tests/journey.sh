@@ -151,7 +151,7 @@ keys Escape v
 keys ctrl+a alt+u
 shot welded
 click $((WIDTH - 32)) 268 # the side bar's Fill & Stroke page
-click $((WIDTH - 193)) 188 # the fill colour swatch
+click $((WIDTH - 140)) 188 # the fill colour swatch
 await_window "^Color Picker$"
 in_dialog 256 55 # the green of the basic colours
 in_dialog 580 353 # OK

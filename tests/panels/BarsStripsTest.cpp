@@ -1,8 +1,11 @@
 // The status bar, the quick bar, the tab bars and the menu button.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include "../ui/UiTest.h"
+#include "document/Document.h"
 #include "document/page/Page.h"
+#include "foundation/draw/DrawingContext.h"
 #include "panels/FakePanelHost.h"
 #include "panels/bars/MenuButton.h"
 #include "panels/bars/QuickbarUI.h"
@@ -42,7 +45,8 @@ TEST_F(BarsStripsTest, StatusBarZoomIsTypedSteppedAndChosen)
         const char* typed;
         double asked; // 0: nothing asked
     };
-    for (const auto& [typed, asked] : std::initializer_list<Case>{{"5", 0.1}, {"20000", 100}, {"250", 2.5}, {"0", 0}}) {
+    for (const auto& [typed, asked] :
+         std::initializer_list<Case>{{"5", 0.1}, {"20000", 100}, {"250", 2.5}, {"0", 0}}) {
         host.asked.clear();
         bar.zoomBox.SetText(CQN_WideString(typed), true);
         bar.OnControlNotify(kNotifyFocusLost, &bar.zoomBox);
@@ -116,6 +120,29 @@ TEST_F(BarsStripsTest, QuickBarRunsItsCommandsAndKeepsNewAndOpen)
     EXPECT_TRUE(paste.IsHot());
     paste.OnMouseLeave();
     EXPECT_FALSE(paste.IsHot());
+    bar.DestroyModeless();
+}
+
+TEST_F(BarsStripsTest, QuickBarKeepsItsButtonsDisabledUntilItLetsGo)
+{
+    CQN_VeskQuickbarUI bar(host);
+    ASSERT_TRUE(bar.CreateStandalone());
+    bar.EnableButtons(false);
+    // The main window follows the clipboard and the undo list meanwhile:
+    // Cut, Copy, Paste, Undo and Redo stay disabled, New and Open do as told.
+    for (int row : {2, 3, 4, 5, 7, 8, 14, 15})
+        bar.GetButton(row).Enable(true);
+    for (int row : {2, 3, 4, 5, 7, 8, 14, 15})
+        EXPECT_FALSE(bar.GetButton(row).IsEnabled()) << row;
+    bar.GetButton(1).Enable(false);
+    EXPECT_FALSE(bar.GetButton(1).IsEnabled());
+    bar.GetButton(1).Enable(true);
+    EXPECT_TRUE(bar.GetButton(1).IsEnabled());
+
+    bar.EnableButtons(true);
+    EXPECT_TRUE(bar.GetButton4().IsEnabled());
+    bar.GetButton4().Enable(false);
+    EXPECT_FALSE(bar.GetButton4().IsEnabled());
     bar.DestroyModeless();
 }
 
@@ -230,6 +257,49 @@ TEST_F(BarsStripsTest, ProjectBarSelectsClosesAndStartsProjects)
     EXPECT_EQ(host.commands.back(), 57600);
 }
 
+/// The first column of [from, to) whose pixels in the rows differ from those of column `from`.
+int FirstInkColumn(const CQN_DrawingPixels& picture, int from, int to, int top, int bottom)
+{
+    for (int x = from + 1; x < to; ++x)
+        for (int y = top; y < bottom; ++y)
+            if (PictureRgb(picture, x, y) != PictureRgb(picture, from, y))
+                return x;
+    return -1;
+}
+
+TEST_F(BarsStripsTest, ProjectTabsPutTheCloseIconEightPixelsPastTheTitle)
+{
+    constexpr int kWidth = 300, kHeight = 24;
+    // Where the close icon's drawing begins within its 16 x 16 square.
+    CQN_DrawingContext alone;
+    ASSERT_TRUE(alone.CreateSurface(40, kHeight, DrawingSurfaceKind::Image));
+    alone.FillRect({0, 0, 40, kHeight}, 0xFFFFFF);
+    ASSERT_TRUE(
+        CQN_ControlDrawn::DrawIcon(alone, CQN_VeskControlPageBarUI::kCloseIcon, 10, kHeight / 2 - 8, 16));
+    const int margin = FirstInkColumn(alone.CreateImage(), 0, 40, 0, kHeight) - 10;
+    ASSERT_GE(margin, 0);
+
+    // An untitled project: its tab's title takes no room.
+    host.GetCurrentDocument()->title = CQN_WideString();
+    CQN_VeskControlProjectBar bar(host);
+    const CQN_DrawingPixels picture = RenderControlPicture(bar, kWidth, kHeight);
+    ASSERT_EQ(bar.TabEdges(), std::vector<int>{28});
+    EXPECT_EQ(FirstInkColumn(picture, 3, 27, kHeight / 2 - 8, kHeight / 2 + 8), 8 + margin);
+
+    // The New Project button is 32 pixels wider than its bold text.
+    CQN_DrawingContext measure;
+    ASSERT_TRUE(measure.CreateSurface(4, 4, DrawingSurfaceKind::Image));
+    CQN_TextContext font;
+    font.faceName = CQN_ControlDrawn::ThemeFontFace();
+    font.height = -14;
+    measure.SetFont(font);
+    cairo_select_font_face(measure.GetCairo(), font.faceName.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_BOLD);
+    cairo_text_extents_t extents{};
+    cairo_text_extents(measure.GetCairo(), "New Project...", &extents);
+    EXPECT_EQ(bar.NewButtonWidth(), static_cast<int>(extents.x_advance + 0.5) + 32);
+}
+
 TEST_F(BarsStripsTest, MenuButtonReportsTheChosenCommandOrTheClick)
 {
     CQN_VeskMenuButton button;
@@ -240,9 +310,8 @@ TEST_F(BarsStripsTest, MenuButtonReportsTheChosenCommandOrTheClick)
     button.OpenMenu();
     EXPECT_EQ(clicks, 1);
     CQN_Menu menu;
-    GetMenuTemplates().Register(990259, [] {
-        return std::vector<CQN_MenuItemSpec>{SubMenu("Pop", {MenuItem(41, "Forty-one")})};
-    });
+    GetMenuTemplates().Register(
+        990259, [] { return std::vector<CQN_MenuItemSpec>{SubMenu("Pop", {MenuItem(41, "Forty-one")})}; });
     ASSERT_TRUE(menu.LoadFromResource(990259));
     button.menu = &menu;
     button.useFirstSubmenu = true;

@@ -4,10 +4,12 @@
 
 #include <cairo.h>
 
-#include <filesystem>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+
+#include <fmt/format.h>
 
 #include "../ui/UiTest.h"
 #include "document/ShapeCodec.h"
@@ -15,8 +17,8 @@
 #include "foundation/draw/DrawingContext.h"
 #include "model/gradient/Gradient.h"
 #include "model/image/ObjectImage.h"
-#include "model/pattern/PatternFill.h"
 #include "model/object/Object.h"
+#include "model/pattern/PatternFill.h"
 #include "model/pen/Pen.h"
 #include "options/AppOptions.h"
 #include "options/WorkspaceLayout.h"
@@ -39,8 +41,8 @@ TEST(SwatchFit, PatternPicturesFitTheButton)
     {
         int w, h, fittedW, fittedH;
     };
-    for (const auto& [w, h, fw, fh] :
-         std::initializer_list<Case>{{100, 50, 40, 20}, {50, 100, 20, 40}, {10, 10, 40, 40}, {40, 40, 40, 40}}) {
+    for (const auto& [w, h, fw, fh] : std::initializer_list<Case>{
+             {100, 50, 40, 20}, {50, 100, 20, 40}, {10, 10, 40, 40}, {40, 40, 40, 40}}) {
         int width = 0, height = 0;
         FitPatternPicture(40, 40, w, h, width, height);
         EXPECT_EQ(width, fw) << w << "x" << h;
@@ -253,7 +255,8 @@ protected:
 
 TEST_F(LineStyleDialogTest, ReplaceWritesTheCustomStrokesFile)
 {
-    StrokeDash* custom = set->AddDash(std::make_unique<StrokeDash>(std::initializer_list<double>{6, 3}, true));
+    StrokeDash* custom =
+        set->AddDash(std::make_unique<StrokeDash>(std::initializer_list<double>{6, 3}, true));
     CQN_VeskEditLineStyleDialog dialog(host, custom);
     RunModal(dialog, CQN_VeskEditLineStyleDialog::Template(), [](CQN_DialogDriver& driver) {
         driver.ClearText(CQN_VeskEditLineStyleDialog::FirstLength);
@@ -318,6 +321,31 @@ TEST_F(PenDialogTest, NamesAreCheckedByMode)
     EXPECT_EQ(CQN_VeskPenColorDialog::ScrollMaximum(100, 12), 9);
 }
 
+TEST_F(PenDialogTest, APageOfThePenListIsFiveRows)
+{
+    auto set = std::make_unique<PenSet>(CQN_WideString("Felt"), 77);
+    for (int i = 0; i < 40; ++i) {
+        auto pen = std::make_unique<Pen>();
+        pen->name = CQN_WideString(fmt::format("Pen {}", i));
+        pen->setId = 77;
+        set->AddPen(std::move(pen));
+    }
+    library.AddSet(std::move(set));
+    CQN_VeskPenColorDialog dialog(library, nullptr, host, nullptr);
+    std::vector<int> rows;
+    RunModal(dialog, CQN_VeskPenColorDialog::Template(), [&](CQN_DialogDriver& driver) {
+        dialog.sets.SetCurSel(0);
+        dialog.ShowSelectedSet();
+        for (ScrollCode code :
+             {ScrollCode::PageDown, ScrollCode::PageDown, ScrollCode::LineDown, ScrollCode::PageUp}) {
+            dialog.scrollBar.OnScroll(code);
+            rows.push_back(dialog.list.FirstVisibleRow());
+        }
+        driver.Click(CQN_VeskPenColorDialog::Cancel);
+    });
+    EXPECT_EQ(rows, (std::vector<int>{5, 10, 11, 6}));
+}
+
 TEST_F(PenDialogTest, APenSetThatCannotBeWrittenIsTold)
 {
     CQN_VeskPenColorDialog dialog(library, nullptr, host, nullptr);
@@ -335,7 +363,8 @@ TEST_F(PenDialogTest, TheListHighlightsEveryPenOfTheClickedPensNumber)
 {
     CQN_VeskPenColorDialog dialog(library, nullptr, host, nullptr);
     ASSERT_TRUE(dialog.AddPenSetNamed(CQN_WideString("Felt")));
-    for (const auto& [r, g, b] : std::initializer_list<std::array<double, 3>>{{1, 0, 0}, {0, 0.5, 0}, {0, 0, 1}})
+    for (const auto& [r, g, b] :
+         std::initializer_list<std::array<double, 3>>{{1, 0, 0}, {0, 0.5, 0}, {0, 0, 1}})
         ASSERT_TRUE(dialog.AddColorNamed(CQN_Color::FromRgb(r, g, b), CQN_WideString("Pen")));
     PenSet& set = *library.GetSet(0);
     set.GetPen(0)->number = 4;

@@ -212,3 +212,22 @@ TEST(SectionAppearance, ASelectedPatternIsTheOneNewShapesTakeAndTwoPatternsLeave
     f.Section().UpdateControls();
     EXPECT_EQ(DefaultStyle().pattern, nullptr);
 }
+
+TEST(SectionAppearance, TheMenuButtonsOpenTheirMenusOnThePress)
+{
+    AppearanceFixture f;
+    CQN_VeskObject* a = f.AddSelectedRect(1, 1, 1, 1);
+    f.Section().UpdateControls();
+    int shown = 0;
+    SetPopupMenuResponder([&shown](const CQN_Menu&) -> unsigned long {
+        ++shown;
+        return CQN_VeskPropertiesSectionUI4Appearance::kFirstBasicColor + 8;
+    });
+    CQN_DialogDriver driver = f.Driver();
+    ASSERT_TRUE(driver.Click(static_cast<int>(Item::StrokeMenu)));
+    SetPopupMenuResponder({});
+    EXPECT_EQ(shown, 1);
+    CQN_Color color;
+    a->GetStrokeColor(color);
+    EXPECT_EQ(Rgb(color), 0xBE1E2Du);
+}

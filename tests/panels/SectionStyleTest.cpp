@@ -431,3 +431,27 @@ TEST(SectionStyle, ThePresetEditorWorksOnTheSelectionAndANewPresetJoinsTheList)
     EXPECT_EQ(driver.Text(static_cast<int>(Item::Preset)).ToUtf8String(), "Card");
     EXPECT_EQ(f.host.Count("MarkDocumentChanged"), 1);
 }
+
+TEST(SectionStyle, TheDataSourceMenuButtonHandsOnTheChosenCommandAndNothingElse)
+{
+    StyleFixture f;
+    int editorRuns = 0;
+    f.host.Dialogs().editDataSources = [&editorRuns](CQN_Dialog&) {
+        ++editorRuns;
+        return false;
+    };
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    for (const unsigned long chosen :
+         {static_cast<unsigned long>(CQN_VeskPropertiesSectionUI4Style::MenuCommand::Preview), 0ul}) {
+        SetPopupMenuResponder([chosen](const CQN_Menu&) { return chosen; });
+        f.host.commands.clear();
+        ASSERT_TRUE(driver.Click(static_cast<int>(Item::DataSourceMenu)));
+        SetPopupMenuResponder({});
+        // The press shows the menu; it is no click that opens the editor too.
+        EXPECT_EQ(editorRuns, 0) << chosen;
+        const std::vector<int> forwarded =
+            chosen != 0 ? std::vector<int>{static_cast<int>(chosen)} : std::vector<int>{};
+        EXPECT_EQ(f.host.commands, forwarded);
+    }
+}

@@ -27,12 +27,14 @@ enum Item : int { kCheck = 100, kSlider = 101, kBar = 102, kApply = 103 };
 
 Layout SimpleTemplate()
 {
-    return Window("Simple", Column({
-                                CheckBox(kCheck, "Auto Preview"),
-                                Slider(kSlider).Name("Amount"),
-                                ScrollBar(kBar),
-                                Buttons({Button(kApply, "Apply"), Button(kIdOk, "OK").Default(), Button(kIdCancel, "Cancel")}),
-                            }));
+    return Window(
+        "Simple",
+        Column({
+            CheckBox(kCheck, "Auto Preview"),
+            Slider(kSlider).Name("Amount"),
+            ScrollBar(kBar),
+            Buttons({Button(kApply, "Apply"), Button(kIdOk, "OK").Default(), Button(kIdCancel, "Cancel")}),
+        }));
 }
 
 class Recorder : public CQN_Dialog
@@ -245,7 +247,8 @@ TEST_F(DialogTest, ASliderHasTakenItsNewPositionWhenTheDialogHearsOfTheMove)
         SendMouse(widget, QEvent::MouseButtonPress, QPoint(widget->width() / 4, y), button, button);
         SendMouse(widget, QEvent::MouseMove, QPoint(widget->width() * 3 / 4, y), Qt::NoButton, button);
         const int dragged = dialog.slider.GetPos();
-        SendMouse(widget, QEvent::MouseButtonRelease, QPoint(widget->width() * 3 / 4, y), button, Qt::NoButton);
+        SendMouse(widget, QEvent::MouseButtonRelease, QPoint(widget->width() * 3 / 4, y), button,
+                  Qt::NoButton);
         ASSERT_GE(dialog.read.size(), 2u) << "the press and the move are reported";
         EXPECT_EQ(dialog.read, dialog.reported);
         EXPECT_GT(dragged, dialog.read.front()) << "the drag went right";
@@ -263,7 +266,8 @@ TEST_F(DialogTest, ASliderHasTakenItsNewPositionWhenTheDialogHearsOfTheMove)
 TEST_F(DialogTest, DroppedFilesArriveSortedByName)
 {
     Recorder dialog;
-    dialog.OnDropFiles({CQN_FilePath("/d/x/b.svg"), CQN_FilePath("/a/A.png"), CQN_FilePath("/c/c.pdf")}, 5, 9);
+    dialog.OnDropFiles({CQN_FilePath("/d/x/b.svg"), CQN_FilePath("/a/A.png"), CQN_FilePath("/c/c.pdf")}, 5,
+                       9);
     EXPECT_EQ(dialog.dropped, (std::vector<std::string>{"A.png", "b.svg", "c.pdf"}));
     for (const auto& point : dialog.points)
         EXPECT_EQ(point, std::make_pair(5, 9));
@@ -279,7 +283,8 @@ TEST_F(DialogTest, NestedRunsKeepTheOuterDialogBlocking)
         Recorder nested;
         PostToInterfaceThread([&] { CQN_DialogDriver(nested).Click(kIdCancel); });
         inner = nested.DoModalLayout(SimpleTemplate(), &outer, 2);
-        EXPECT_EQ(QApplication::activeModalWidget(), outerWidget) << "the outer run still blocks the other windows";
+        EXPECT_EQ(QApplication::activeModalWidget(), outerWidget)
+            << "the outer run still blocks the other windows";
         // A message box inside the run changes nothing either.
         MessageBoxRequest request;
         InitMessageBoxRequest(request, &outer, MessageBoxStyle::IconInformation, {}, nullptr);
@@ -334,10 +339,10 @@ TEST(PlacementTest, RectanglesComeBackIntoTheWorkArea)
         CQN_IntRect expected;
     };
     for (const auto& [saved, expected] : std::initializer_list<Case>{
-             {{2000, 100, 2600, 500}, {1320, 100, 1920, 500}},  // right of the screen: moved back, size kept
-             {{-3000, -50, -2400, 350}, {0, 0, 600, 400}},       // left and above
-             {{-100, 900, 2100, 1300}, {0, 640, 1920, 1040}},    // too wide: cut; too low: moved up
-             {{100, 100, 500, 400}, {100, 100, 500, 400}},       // inside: unchanged
+             {{2000, 100, 2600, 500}, {1320, 100, 1920, 500}}, // right of the screen: moved back, size kept
+             {{-3000, -50, -2400, 350}, {0, 0, 600, 400}},     // left and above
+             {{-100, 900, 2100, 1300}, {0, 640, 1920, 1040}},  // too wide: cut; too low: moved up
+             {{100, 100, 500, 400}, {100, 100, 500, 400}},     // inside: unchanged
          })
         EXPECT_EQ(FitRectIntoWorkArea(saved, work), expected);
 }
@@ -345,7 +350,8 @@ TEST(PlacementTest, RectanglesComeBackIntoTheWorkArea)
 TEST_F(DialogTest, EnterPressesTheDefaultButtonAndTabFollowsTheTemplate)
 {
     Recorder dialog;
-    const Layout layout = Window("Name", Column({Form({{"Name:", Edit(200)}, {"Notes:", Edit(201)}}), OkCancel()}));
+    const Layout layout =
+        Window("Name", Column({Form({{"Name:", Edit(200)}, {"Notes:", Edit(201)}}), OkCancel()}));
     int result = RunModal(dialog, layout, [&](CQN_DialogDriver& driver) {
         driver.Type(200, "Butterfly");
         EXPECT_EQ(driver.AccessibleName(200).ToUtf8(), "Name") << "the form label names the box";
@@ -409,9 +415,11 @@ TEST_F(DialogTest, EnterInAPlainBoxThatAsksNotifiesItsDialogAndLeavesTheDefaultB
 
 TEST_F(DialogTest, TheMainWindowCarriesItsMenuBarAndShortcuts)
 {
-    GetDialogTemplates().Register(990750, [] { return Window("Vardeno", Column({Canvas(1, "mat").Name("Mat").MinSize(400, 300)})); });
+    GetDialogTemplates().Register(
+        990750, [] { return Window("Vardeno", Column({Canvas(1, "mat").Name("Mat").MinSize(400, 300)})); });
     GetMenuTemplates().Register(990751, [] {
-        return std::vector<CQN_MenuItemSpec>{SubMenu("&File", {MenuItem(57601, "&Open...\tCtrl+O"), MenuSeparator(), MenuItem(57665, "E&xit")}),
+        return std::vector<CQN_MenuItemSpec>{SubMenu("&File", {MenuItem(57601, "&Open...\tCtrl+O"),
+                                                               MenuSeparator(), MenuItem(57665, "E&xit")}),
                                              SubMenu("&Edit", {MenuItem(57634, "&Copy\tCtrl+C")})};
     });
     GetAcceleratorTables().Register(990752, [] {
@@ -440,11 +448,13 @@ TEST_F(DialogTest, TheMainWindowCarriesItsMenuBarAndShortcuts)
 
 TEST_F(DialogTest, TheSameMenuTableKeepsItsMenusAndTakesTheNewStates)
 {
-    GetDialogTemplates().Register(990770, [] { return Window("Vardeno", Column({Canvas(1, "mat").MinSize(400, 300)})); });
+    GetDialogTemplates().Register(
+        990770, [] { return Window("Vardeno", Column({Canvas(1, "mat").MinSize(400, 300)})); });
     Recorder window;
     ASSERT_TRUE(window.CreateMainWindow(990770, 770));
     const auto table = [](const char* last) {
-        return std::vector<CQN_MenuItemSpec>{SubMenu("&File", {MenuItem(57600, "New"), MenuItem(57601, last)})};
+        return std::vector<CQN_MenuItemSpec>{
+            SubMenu("&File", {MenuItem(57600, "New"), MenuItem(57601, last)})};
     };
     const auto disabling = [](int command) {
         return [command](CQN_MenuItemSpec& item) { item.disabled = item.command == command; };
@@ -471,13 +481,17 @@ TEST_F(DialogTest, TheSameMenuTableKeepsItsMenusAndTakesTheNewStates)
 
 TEST_F(DialogTest, AMenuOfTheBarIsMadeWhenFirstPointedAtAndOpensFromAClick)
 {
-    GetDialogTemplates().Register(990780, [] { return Window("Vardeno", Column({Canvas(1, "mat").MinSize(400, 300)})); });
+    GetDialogTemplates().Register(
+        990780, [] { return Window("Vardeno", Column({Canvas(1, "mat").MinSize(400, 300)})); });
     Recorder window;
     ASSERT_TRUE(window.CreateMainWindow(990780, 780));
     int made[2] = {0, 0};
     const auto bar = [&made](const char* last) {
         return std::vector<CQN_MenuBarMenu>{
-            {"&File", [&made, last] { return ++made[0], std::vector{MenuItem(57600, "New"), MenuItem(57601, last)}; }},
+            {"&File",
+             [&made, last] {
+                 return ++made[0], std::vector{MenuItem(57600, "New"), MenuItem(57601, last)};
+             }},
             {"&Edit", [&made] { return ++made[1], std::vector{MenuItem(57634, "Copy")}; }}};
     };
     ASSERT_TRUE(SetDialogMenuBar(window, bar("Open"), {}));
@@ -494,7 +508,8 @@ TEST_F(DialogTest, AMenuOfTheBarIsMadeWhenFirstPointedAtAndOpensFromAClick)
 
     // A click on a title opens its menu, made at that moment.
     const QPoint at = shown->actionGeometry(shown->actions()[1]).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, shown->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, shown->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(shown, &press);
     QMenu* edit = shown->actions()[1]->menu();
     ASSERT_NE(edit, nullptr);
@@ -528,7 +543,8 @@ struct CountingBar
         std::vector<CQN_MenuBarMenu> menus;
         const char* titles[4] = {"&File", "&Edit", "&Object", "&Help"};
         for (int i = 0; i < 4; ++i)
-            menus.push_back({titles[i], [this, i] { return ++asked[i], std::vector{MenuItem(57600 + i, "Item")}; }});
+            menus.push_back(
+                {titles[i], [this, i] { return ++asked[i], std::vector{MenuItem(57600 + i, "Item")}; }});
         return menus;
     }
 };
@@ -553,7 +569,8 @@ void SendKey(QWidget& to, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers 
 
 TEST_F(DialogTest, TheArrowKeysMoveAcrossTheBarFromTheFirstMenuOpened)
 {
-    GetDialogTemplates().Register(990790, [] { return Window("Vardeno", Column({Canvas(1, "mat").MinSize(400, 300)})); });
+    GetDialogTemplates().Register(
+        990790, [] { return Window("Vardeno", Column({Canvas(1, "mat").MinSize(400, 300)})); });
     Recorder window;
     ASSERT_TRUE(window.CreateMainWindow(990790, 790));
     CountingBar counting;
@@ -567,7 +584,8 @@ TEST_F(DialogTest, TheArrowKeysMoveAcrossTheBarFromTheFirstMenuOpened)
         EXPECT_EQ(title->menu(), nullptr) << "a new bar costs only its titles";
 
     const QPoint at = bar->actionGeometry(bar->actions()[1]).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(bar, &press);
     ASSERT_EQ(OpenMenuOf(*bar), 1);
     EXPECT_EQ(bar->activeAction(), bar->actions()[1]);
@@ -577,11 +595,12 @@ TEST_F(DialogTest, TheArrowKeysMoveAcrossTheBarFromTheFirstMenuOpened)
         Qt::Key key;
         int open; // the menu open after the key, as the bar's order counts
     };
-    for (const auto& [key, open] : std::initializer_list<Step>{{Qt::Key_Left, 0},
-                                                               {Qt::Key_Left, 3}, // from the first to the last
-                                                               {Qt::Key_Right, 0}, // and back
-                                                               {Qt::Key_Right, 1},
-                                                               {Qt::Key_Right, 2}}) {
+    for (const auto& [key, open] :
+         std::initializer_list<Step>{{Qt::Key_Left, 0},
+                                     {Qt::Key_Left, 3},  // from the first to the last
+                                     {Qt::Key_Right, 0}, // and back
+                                     {Qt::Key_Right, 1},
+                                     {Qt::Key_Right, 2}}) {
         QWidget* popup = QApplication::activePopupWidget();
         ASSERT_NE(popup, nullptr) << "before " << open;
         if (open == 2) {
@@ -596,12 +615,14 @@ TEST_F(DialogTest, TheArrowKeysMoveAcrossTheBarFromTheFirstMenuOpened)
         EXPECT_EQ(menu->actions()[0]->property("vd_command").toInt(), 57600 + open);
     }
     bar->actions()[2]->menu()->hide();
-    EXPECT_EQ(std::vector(counting.asked, counting.asked + 4), (std::vector{1, 1, 1, 1})) << "asked once, as each first opens";
+    EXPECT_EQ(std::vector(counting.asked, counting.asked + 4), (std::vector{1, 1, 1, 1}))
+        << "asked once, as each first opens";
 }
 
 TEST_F(DialogTest, AltThenTheArrowKeysMoveAcrossTheBarAtFirstUse)
 {
-    GetDialogTemplates().Register(990791, [] { return Window("Vardeno", Column({Canvas(1, "mat").MinSize(400, 300)})); });
+    GetDialogTemplates().Register(
+        990791, [] { return Window("Vardeno", Column({Canvas(1, "mat").MinSize(400, 300)})); });
     Recorder window;
     ASSERT_TRUE(window.CreateMainWindow(990791, 791));
     CountingBar counting;
@@ -636,13 +657,16 @@ TEST_F(DialogTest, AltThenTheArrowKeysMoveAcrossTheBarAtFirstUse)
 
 TEST_F(DialogTest, AMenuBarSubmenuShowsARunTimeMenuWithItsDrawnItems)
 {
-    GetDialogTemplates().Register(990760, [] { return Window("Vardeno", Column({Canvas(1, "mat").Name("Mat").MinSize(400, 300)})); });
+    GetDialogTemplates().Register(
+        990760, [] { return Window("Vardeno", Column({Canvas(1, "mat").Name("Mat").MinSize(400, 300)})); });
     Recorder window;
     ASSERT_TRUE(window.CreateMainWindow(990760, 760));
     CQN_Menu fonts;
     ASSERT_TRUE(fonts.CreateSampleMenu());
-    ASSERT_TRUE(fonts.AppendDrawnItem(7000, std::make_unique<CQN_Menu::MENU_ITEM_DRAW>(CQN_WideString("Sans"))));
-    ASSERT_TRUE(fonts.AppendDrawnItem(7001, std::make_unique<CQN_Menu::MENU_ITEM_DRAW>(CQN_WideString("Serif"))));
+    ASSERT_TRUE(
+        fonts.AppendDrawnItem(7000, std::make_unique<CQN_Menu::MENU_ITEM_DRAW>(CQN_WideString("Sans"))));
+    ASSERT_TRUE(
+        fonts.AppendDrawnItem(7001, std::make_unique<CQN_Menu::MENU_ITEM_DRAW>(CQN_WideString("Serif"))));
     CQN_MenuItemSpec font = MenuItem(0, "Font");
     font.items = &fonts;
     ASSERT_TRUE(SetDialogMenuBar(window, {SubMenu("&Text", {font})}, {}));
@@ -669,12 +693,45 @@ TEST_F(DialogTest, ADialogIsWideEnoughForItsWholeTitle)
     const QString title = "Test Connection of the Cutter on its Port";
     Recorder dialog;
     int width = 0;
-    RunModal(dialog, Window("Test Connection of the Cutter on its Port", Column({Button(kIdOk, "OK")})), [&](CQN_DialogDriver& driver) {
-        width = DialogWidgetOf(dialog)->width();
-        driver.Click(kIdOk);
-    });
+    RunModal(dialog, Window("Test Connection of the Cutter on its Port", Column({Button(kIdOk, "OK")})),
+             [&](CQN_DialogDriver& driver) {
+                 width = DialogWidgetOf(dialog)->width();
+                 driver.Click(kIdOk);
+             });
     const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
     EXPECT_GT(width, titleWidth + 100) << "room for the title beside the frame's buttons";
+}
+
+TEST_F(DialogTest, AScrollNodeNeverScrollsSideways)
+{
+    // Squeezed narrower than its body, as a window narrower than its
+    // working area squeezes the side bar: moving the focus to a box at the
+    // body's right end must not shift the body left, cutting its labels.
+    Recorder dialog;
+    int bodyX = -1, cut = -1;
+    RunModal(dialog,
+             Window("Strip", Column({Scroll(Row({Label(100, "Grid Lines:"), Edit(101).Chars(12),
+                                                 Button(102, "Set Template")}))
+                                         .FixedWidth()})),
+             [&](CQN_DialogDriver& driver) {
+                 auto* area = DialogWidgetOf(dialog)->findChild<QScrollArea*>();
+                 ASSERT_NE(area, nullptr);
+                 area->setFixedWidth(area->width() - 40);
+                 QApplication::processEvents();
+                 ASSERT_TRUE(driver.PressKey(101, kKeyTab));
+                 ASSERT_TRUE(driver.HasFocus(102));
+                 // What the toolkit does when the focus moves by the Tab key.
+                 area->ensureWidgetVisible(QApplication::focusWidget());
+                 QApplication::processEvents();
+                 bodyX = area->widget()->x();
+                 cut = 0;
+                 for (const std::string& problem : driver.CheckCutSideways())
+                     if (problem.find(": 0 px on the left") == std::string::npos)
+                         ++cut;
+                 driver.PressEscape();
+             });
+    EXPECT_EQ(bodyX, 0);
+    EXPECT_EQ(cut, 0) << "nothing is cut on its left";
 }
 
 TEST_F(DialogTest, AScrollNodeScrollsOnlyWhereTheRoomIsLowerThanItsBody)
@@ -706,7 +763,8 @@ TEST_F(DialogTest, AScrollNodeScrollsOnlyWhereTheRoomIsLowerThanItsBody)
         return seen;
     };
     RunModal(dialog,
-             Window("Strip", Row({Stretch(), Scroll(Column({Canvas(100, "strip").MinSize(120, 400)})).FixedWidth()}))
+             Window("Strip",
+                    Row({Stretch(), Scroll(Column({Canvas(100, "strip").MinSize(120, 400)})).FixedWidth()}))
                  .Resizable(),
              [&](CQN_DialogDriver& driver) {
                  tall = look(600);
@@ -718,5 +776,6 @@ TEST_F(DialogTest, AScrollNodeScrollsOnlyWhereTheRoomIsLowerThanItsBody)
     EXPECT_GE(tall.stripHeight, 500) << "the strip fills the room";
     EXPECT_TRUE(low.bar);
     EXPECT_EQ(low.stripHeight, 400) << "the strip keeps its least height and scrolls";
-    EXPECT_GE(low.areaWidth, 120 + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) << "the bar is beside it";
+    EXPECT_GE(low.areaWidth, 120 + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent))
+        << "the bar is beside it";
 }

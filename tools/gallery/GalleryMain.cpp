@@ -20,8 +20,8 @@
 #include "cutters/CutterList.h"
 #include "cutui/dialogs/CutterDialogs.h"
 #include "panels/bars/QuickbarUI.h"
-#include "panels/layers/LayersSection.h"
 #include "panels/bars/StatusBarUI.h"
+#include "panels/layers/LayersSection.h"
 #include "panels/options/EditSections.h"
 #include "panels/options/FooterUI.h"
 #include "panels/options/ReplaceColorSection.h"
@@ -32,6 +32,7 @@
 #include "panels/sections/PosSizeSection.h"
 #include "panels/sections/StyleSection.h"
 #include "panels/sections/TextSection.h"
+#include "panels/sidebar/PropSideBar.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Gallery.h"
@@ -54,7 +55,8 @@ using Maker = std::function<std::unique_ptr<CQN_Dialog>()>;
 
 /// The program's classes of the bars, the tool options and the side bar's
 /// sections, by template.
-std::map<int, Maker> PanelClasses(CQN_VeskPanelHost& host, CQN_VeskFooterUI& footer, CQN_VeskPropertiesUI4& properties)
+std::map<int, Maker> PanelClasses(CQN_VeskPanelHost& host, CQN_VeskFooterUI& footer,
+                                  CQN_VeskPropertiesUI4& properties)
 {
     std::map<int, Maker> makers;
     const auto side = [&]<class Section>(const CQN_VeskSectionInfo& info) {
@@ -100,12 +102,20 @@ std::map<int, Maker> PanelClasses(CQN_VeskPanelHost& host, CQN_VeskFooterUI& foo
 int CutSettingsFamily(std::uint32_t type)
 {
     switch (type) {
-    case 30: return 1;
-    case 39: case 95: return 2;
-    case 43: case 119: return 3;
-    case 61: return 4;
-    case 62: return 5;
-    default: return type >= 102 && type <= 110 ? 6 : 0;
+    case 30:
+        return 1;
+    case 39:
+    case 95:
+        return 2;
+    case 43:
+    case 119:
+        return 3;
+    case 61:
+        return 4;
+    case 62:
+        return 5;
+    default:
+        return type >= 102 && type <= 110 ? 6 : 0;
     }
 }
 
@@ -159,9 +169,9 @@ std::vector<std::string> PictureCutDialogs(CQN_VeskWorkspaceUI& window, const st
     cut.runDialog = [&](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
         PostToInterfaceThread([&, templateNumber] {
             CQN_DialogDriver driver(dialog);
-            const std::string name = std::to_string(templateNumber) +
-                                     FileTitle(dialog.GetTitle().ToUtf8() +
-                                               (company.empty() ? std::string() : " - " + company));
+            const std::string name =
+                std::to_string(templateNumber) +
+                FileTitle(dialog.GetTitle().ToUtf8() + (company.empty() ? std::string() : " - " + company));
             const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
             if (driver.SavePicture(path))
                 written.push_back(path);
@@ -172,7 +182,8 @@ std::vector<std::string> PictureCutDialogs(CQN_VeskWorkspaceUI& window, const st
             // One model of each family, as the company list offers them.
             std::map<int, int> families;
             for (std::size_t i = 0; i < catalogue->Brands().size(); ++i)
-                families.emplace(CutSettingsFamily(catalogue->Brands()[i]->GetBrandId()), static_cast<int>(i));
+                families.emplace(CutSettingsFamily(catalogue->Brands()[i]->GetBrandId()),
+                                 static_cast<int>(i));
             for (const auto& [family, index] : families)
                 if (driver.Choose(CQN_VeskCutterManagerDialog::Company, index + 1))
                     (void)driver.Click(CQN_VeskCutterManagerDialog::Add);
@@ -180,7 +191,9 @@ std::vector<std::string> PictureCutDialogs(CQN_VeskWorkspaceUI& window, const st
         });
         return dialog.DoModal(templateNumber, nullptr, dialogNumber);
     };
-    const auto command = [&window](Command id) { window.DispatchCommand(Id(id), {CommandCode::Accelerator, nullptr}); };
+    const auto command = [&window](Command id) {
+        window.DispatchCommand(Id(id), {CommandCode::Accelerator, nullptr});
+    };
     command(Command::ManageCutters);
     const std::vector<CQN_VeskCutter*> added = mine->Brands();
     for (CQN_VeskCutter* brand : added) {
@@ -195,6 +208,37 @@ std::vector<std::string> PictureCutDialogs(CQN_VeskWorkspaceUI& window, const st
     (void)SetMessageBoxResponder(answer);
     (void)mine->RetainOnly(before);
     (void)mine->SetCurrent(current);
+    return written;
+}
+
+/// Shows the main window with its project and each section of the side bar
+/// in turn, as a click on its icon does, and saves a picture of each
+/// ("750 Main window - Document.png"). Nothing in the window, the side bar,
+/// the bars and the tool options included, may be cut at its sides; what is
+/// goes to problems. Answers the files written.
+std::vector<std::string> PictureMainWindow(CQN_VeskWorkspaceUI& window, const std::string& folder,
+                                           std::vector<std::string>& problems)
+{
+    std::vector<std::string> written;
+    CQN_VeskPropSideBarUI* sideBar = window.GetPropSideBar();
+    if (sideBar == nullptr)
+        return written;
+    (void)window.Show(true);
+    ProcessPendingEvents();
+    CQN_DialogDriver driver(window);
+    for (int kind = kFirstSectionKind; kind < kFirstSectionKind + kSectionKindCount; ++kind) {
+        const auto section = static_cast<SideBarKind>(kind);
+        sideBar->SelectEntryByKind(section);
+        ProcessPendingEvents();
+        const std::string title = SectionTitle(section).ToUtf8();
+        for (const std::string& problem : driver.CheckCutSideways())
+            problems.push_back("750 with " + title + ": " + problem);
+        const std::string path =
+            (std::filesystem::path(folder) / ("750 Main window" + FileTitle("- " + title) + ".png")).string();
+        if (driver.SavePicture(path))
+            written.push_back(path);
+    }
+    (void)window.Show(false);
     return written;
 }
 
@@ -221,10 +265,18 @@ int main(int argc, char** argv)
         const auto found = makers.find(number);
         return found != makers.end() ? found->second() : nullptr;
     });
-    const int code = RunGallery(argc, argv);
+    int code = RunGallery(argc, argv);
     SetGalleryDialogMaker({});
-    if (const std::string folder = PictureFolder(argc, argv); code <= 1 && !folder.empty())
+    if (const std::string folder = PictureFolder(argc, argv); code <= 1 && !folder.empty()) {
         for (const std::string& path : PictureCutDialogs(window, folder))
             std::cout << path << "\n";
+        std::vector<std::string> problems;
+        for (const std::string& path : PictureMainWindow(window, folder, problems))
+            std::cout << path << "\n";
+        for (const std::string& problem : problems)
+            std::cerr << problem << "\n";
+        if (!problems.empty())
+            code = 1;
+    }
     return code;
 }

@@ -47,6 +47,9 @@ bool CQN_VeskQuickbarButton::SetDisabledIcon(int iconId)
 
 bool CQN_VeskQuickbarButton::Enable(bool enable)
 {
+    // A button that the bar holds disabled stays so until the bar lets go.
+    if (!bar_.AreButtonsEnabled() && CQN_VeskQuickbarUI::FollowsEnableButtons(row_))
+        enable = false;
     const bool done = CQN_ControlDrawn::Enable(enable);
     if (!enable)
         hot_ = pressed_ = false;
@@ -116,8 +119,8 @@ bool CQN_VeskQuickbarButton::OnMouseLeave()
 
 CQN_VeskQuickbarUI::CQN_VeskQuickbarUI(CQN_VeskPanelHost& host) : host_(host)
 {
-    for (auto& button : buttons_)
-        button = std::make_unique<CQN_VeskQuickbarButton>(*this);
+    for (int row = 0; row < kRowCount; ++row)
+        buttons_[row] = std::make_unique<CQN_VeskQuickbarButton>(*this, row);
 }
 
 CQN_VeskQuickbarUI::~CQN_VeskQuickbarUI() = default;
@@ -173,7 +176,10 @@ CQN_VeskQuickbarButton* CQN_VeskQuickbarUI::FindButton(int command)
     return nullptr;
 }
 
-void CQN_VeskQuickbarUI::SendCommand(int command) { host_.RunCommand(command); }
+void CQN_VeskQuickbarUI::SendCommand(int command)
+{
+    host_.RunCommand(command);
+}
 
 bool CQN_VeskQuickbarUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
 {
@@ -181,9 +187,16 @@ bool CQN_VeskQuickbarUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     return true;
 }
 
+bool CQN_VeskQuickbarUI::FollowsEnableButtons(int row)
+{
+    // Save to Cutter, with Get Shapes, which the bar does not show.
+    return row >= 2 && row < kRowCount && (Rows()[row].labelId != 0 || Rows()[row].command == 33309);
+}
+
 void CQN_VeskQuickbarUI::EnableButtons(bool enable)
 {
-    for (int i = 2; i < kRowCount; ++i)
-        if (Rows()[i].labelId != 0 || Rows()[i].command == 33309)
+    buttonsEnabled_ = enable;
+    for (int i = 0; i < kRowCount; ++i)
+        if (FollowsEnableButtons(i))
             buttons_[i]->Enable(enable);
 }

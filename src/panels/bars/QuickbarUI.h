@@ -26,7 +26,7 @@ public:
     static constexpr int kPressedIcon = 269;
     static constexpr int kHoverIcon = 270;
 
-    explicit CQN_VeskQuickbarButton(CQN_VeskQuickbarUI& bar) : bar_(bar) {}
+    CQN_VeskQuickbarButton(CQN_VeskQuickbarUI& bar, int row) : bar_(bar), row_(row) {}
 
     bool SetIcon(int iconId);
     bool SetDisabledIcon(int iconId);
@@ -47,6 +47,7 @@ public:
 
 private:
     CQN_VeskQuickbarUI& bar_;
+    int row_; ///< of the bar's table
     int icon_ = 0;
     int disabledIcon_ = 0;
     bool hot_ = false;
@@ -83,8 +84,13 @@ public:
     /// Every click runs its menu command in the main window.
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
     void SendCommand(int command);
-    /// Enables or disables every button but New and Open.
+    /// Enables or disables every button but New and Open. While they are
+    /// disabled so (the cut preview runs), the main window's enabling of a
+    /// single button does not bring it back.
     void EnableButtons(bool enable);
+    [[nodiscard]] bool AreButtonsEnabled() const { return buttonsEnabled_; }
+    /// New and Open stay as they are when the bar disables its buttons.
+    [[nodiscard]] static bool FollowsEnableButtons(int row);
 
     /// The button of a row (0 New ... 16 Load Mat).
     [[nodiscard]] CQN_VeskQuickbarButton& GetButton(int row) { return *buttons_[row]; }
@@ -101,4 +107,5 @@ private:
     CQN_VeskPanelHost& host_;
     std::array<std::unique_ptr<CQN_VeskQuickbarButton>, kRowCount> buttons_;
     std::array<CQN_ControlStaticText, kRowCount> labels_;
+    bool buttonsEnabled_ = true;
 };

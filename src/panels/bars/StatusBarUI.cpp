@@ -56,7 +56,8 @@ bool CQN_VeskStatusBarUI::LoadControls()
     for (const char* text : {"500%", "400%", "300%", "200%", "150%", "100%", "75%", "50%", "25%"})
         presets.AddString(CQN_WideString(text));
     presets.SetDropHeight(kPresetCount);
-    presets.SetCurSel(-1); // the list is a menu of zooms: only its arrow shows
+    presets.SetDropWidth(100); // the box itself is little more than its arrow
+    presets.SetCurSel(-1);     // the list is a menu of zooms: only its arrow shows
     zoomBox.SetInputMode(EditInputMode::UnsignedInteger);
     zoomBox.enterHandler = true;
     zoomBox.keyFlags |= kEditEnterNotifies;
@@ -84,16 +85,26 @@ void CQN_VeskStatusBarUI::SetZoomText(double factor)
 double CQN_VeskStatusBarUI::PresetFactor(int index)
 {
     switch (index) {
-    case 0: return 0;
-    case 1: return 5;
-    case 2: return 4;
-    case 3: return 3;
-    case 4: return 2;
-    case 5: return 1.5;
-    case 7: return 0.75;
-    case 8: return 0.5;
-    case 9: return 0.25;
-    default: return 1;
+    case 0:
+        return 0;
+    case 1:
+        return 5;
+    case 2:
+        return 4;
+    case 3:
+        return 3;
+    case 4:
+        return 2;
+    case 5:
+        return 1.5;
+    case 7:
+        return 0.75;
+    case 8:
+        return 0.5;
+    case 9:
+        return 0.25;
+    default:
+        return 1;
     }
 }
 

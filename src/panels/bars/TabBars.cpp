@@ -20,8 +20,10 @@ constexpr int kPageProperties = 32865;
 constexpr int kNewProject = 57600;
 constexpr int kCloseProject = 57602;
 
-constexpr int kPageTabExtra = 44;    // name, swatch and close icon
-constexpr int kProjectTabExtra = 28; // title and close icon
+// Past the text's end: the close icon's left edge and the tab's end; the
+// New button's width beyond its text.
+constexpr CQN_VeskControlPageBarUI::TabGeometry kPageTabs{26, 44, 28};   // name, swatch and close icon
+constexpr CQN_VeskControlPageBarUI::TabGeometry kProjectTabs{8, 28, 32}; // title and close icon
 
 CQN_TextContext BarFont()
 {
@@ -96,8 +98,9 @@ bool CQN_VeskControlPageBarUI::HitTestBoundary(int x, int& index, int& marker) c
 }
 
 void CQN_VeskControlPageBarUI::PaintTabs(CQN_DrawingContext& context, int width, int height,
-                                         const std::vector<CQN_WideString>& texts, int current, int tabExtra,
-                                         const std::vector<unsigned>* swatches, const CQN_WideString& newText)
+                                         const std::vector<CQN_WideString>& texts, int current,
+                                         const TabGeometry& geometry, const std::vector<unsigned>* swatches,
+                                         const CQN_WideString& newText)
 {
     const PanelPalette palette = PanelPalette::FromTheme();
     context.FillRect({0, 0, width, height / 2}, palette.barUpper);
@@ -107,13 +110,14 @@ void CQN_VeskControlPageBarUI::PaintTabs(CQN_DrawingContext& context, int width,
     int x = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const int w = TextWidth(context, texts[i], false);
-        const int right = x + w + tabExtra;
+        const int right = x + w + geometry.tabExtra;
         const bool isCurrent = static_cast<int>(i) == current;
         if (isCurrent) {
             context.FillRect({x, 0, right, height / 2}, palette.tabUpper);
             context.FillRect({x, height / 2, right, height}, palette.tabLower);
         }
-        context.StrokeRect({x + 1, 1, right - 1, height - 1}, isCurrent ? palette.tabEdgeCurrent : palette.tabEdge);
+        context.StrokeRect({x + 1, 1, right - 1, height - 1},
+                           isCurrent ? palette.tabEdgeCurrent : palette.tabEdge);
         context.FillRect({right - 1, 0, right, height}, palette.barFrame);
         context.SetColor(palette.barText);
         context.DrawText(texts[i].View(), {x + 4, 0, x + w + 4, height - (height - 11) / 2 - 1}, 0);
@@ -121,13 +125,13 @@ void CQN_VeskControlPageBarUI::PaintTabs(CQN_DrawingContext& context, int width,
             context.FillRect({x + w + 8, 6, x + w + 16, height - 6}, (*swatches)[i]);
             context.StrokeRect({x + w + 8, 6, x + w + 16, height - 6}, palette.barText);
         }
-        DrawIcon(context, kCloseIcon, right - kCloseArea, height / 2 - 8, 16);
+        DrawIcon(context, kCloseIcon, x + w + geometry.closeIcon, height / 2 - 8, 16);
         edges_.push_back(right);
         x = right;
     }
     // The New button in bold.
     const int t = TextWidth(context, newText, true);
-    newButtonWidth_ = t + 28;
+    newButtonWidth_ = t + geometry.newButtonExtra;
     context.FillRect({x, 0, x + newButtonWidth_, height}, palette.barButton);
     context.StrokeRect({x + 1, 1, x + newButtonWidth_ - 1, height - 1}, palette.tabEdgeCurrent);
     DrawIcon(context, kNewIcon, x + 5, height / 2 - 8, 16);
@@ -175,7 +179,7 @@ PageTabs PagesOf(const CQN_VeskPanelHost& host)
 void CQN_VeskControlPageBar::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
     const PageTabs tabs = PagesOf(host_);
-    PaintTabs(context, width, height, tabs.names, tabs.current, kPageTabExtra, &tabs.colours,
+    PaintTabs(context, width, height, tabs.names, tabs.current, kPageTabs, &tabs.colours,
               BarsText(1136, "New Page..."));
     if (dragging_) {
         // The insertion marker inverts what lies under it.
@@ -209,7 +213,8 @@ unsigned long CQN_VeskControlPageBar::ShowPagesMenu()
     RebuildPagesMenu(menu);
     CQN_IntRect screen{};
     (void)GetScreenRect(screen); // a bar without a window shows it at the screen's corner
-    const unsigned long chosen = menu.TrackPopupAt(screen.right - 20, screen.bottom, false, GetParentDialog());
+    const unsigned long chosen =
+        menu.TrackPopupAt(screen.right - 20, screen.bottom, false, GetParentDialog());
     (void)RunPagesMenuCommand(chosen);
     return chosen;
 }
@@ -232,7 +237,7 @@ void CQN_VeskControlPageBar::LayOut()
     if (IsBound())
         height = GetHeight();
     const PageTabs tabs = PagesOf(host_);
-    PaintTabs(measure.context, 4, height, tabs.names, tabs.current, kPageTabExtra, &tabs.colours,
+    PaintTabs(measure.context, 4, height, tabs.names, tabs.current, kPageTabs, &tabs.colours,
               BarsText(1136, "New Page..."));
 }
 
@@ -324,7 +329,7 @@ void CQN_VeskControlProjectBar::OnPaint(CQN_DrawingContext& context, int width, 
 {
     int current = -1;
     const std::vector<CQN_WideString> titles = TitlesOf(host_, current);
-    PaintTabs(context, width, height, titles, current, kProjectTabExtra, nullptr,
+    PaintTabs(context, width, height, titles, current, kProjectTabs, nullptr,
               BarsText(1144, "New Project..."));
 }
 
@@ -333,7 +338,7 @@ void CQN_VeskControlProjectBar::LayOut()
     Measurer measure;
     int current = -1;
     const std::vector<CQN_WideString> titles = TitlesOf(host_, current);
-    PaintTabs(measure.context, 4, IsBound() ? GetHeight() : 20, titles, current, kProjectTabExtra, nullptr,
+    PaintTabs(measure.context, 4, IsBound() ? GetHeight() : 20, titles, current, kProjectTabs, nullptr,
               BarsText(1144, "New Project..."));
 }
 

@@ -37,11 +37,21 @@ public:
     [[nodiscard]] int NewButtonWidth() const { return newButtonWidth_; }
     [[nodiscard]] int LastEdge() const { return edges_.empty() ? 0 : edges_.back(); }
 
+    /// Where a bar's tabs put their parts, in pixels past the end of the
+    /// tab's text, and how much wider than its text the New button is.
+    struct TabGeometry
+    {
+        int closeIcon;
+        int tabExtra;
+        int newButtonExtra;
+    };
+
 protected:
     /// Paints a strip of tabs with the texts; each tab is the text's width
-    /// plus tabExtra, the current one lighter; then the New button.
-    void PaintTabs(CQN_DrawingContext& context, int width, int height, const std::vector<CQN_WideString>& texts,
-                   int current, int tabExtra, const std::vector<unsigned>* swatches, const CQN_WideString& newText);
+    /// plus the geometry's extra, the current one lighter; then the New button.
+    void PaintTabs(CQN_DrawingContext& context, int width, int height,
+                   const std::vector<CQN_WideString>& texts, int current, const TabGeometry& geometry,
+                   const std::vector<unsigned>* swatches, const CQN_WideString& newText);
 
     CQN_VeskPanelHost& host_;
     std::vector<int> edges_;

@@ -2,8 +2,8 @@
 #include "panels/dialogs/GradientDialog.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 
 #include <cairo.h>
 
@@ -32,7 +32,10 @@ void Line(cairo_t* cr, double x1, double y1, double x2, double y2, double x3, do
     cairo_stroke(cr);
 }
 
-void SetGrey(cairo_t* cr, int level) { cairo_set_source_rgb(cr, level / 255.0, level / 255.0, level / 255.0); }
+void SetGrey(cairo_t* cr, int level)
+{
+    cairo_set_source_rgb(cr, level / 255.0, level / 255.0, level / 255.0);
+}
 
 CQN_FilePath UserGradientFolder()
 {
@@ -60,7 +63,8 @@ CQN_VeskControlFillGradient::CQN_VeskControlFillGradient(CQN_VeskGradient* gradi
                                                          CQN_ControlColorButton* colorButton,
                                                          CQN_ControlEditBox* positionBox,
                                                          CQN_VeskControlFillGradient* linked)
-    : gradient_(gradient), slider_(slider), colorButton_(colorButton), positionBox_(positionBox), linked_(linked)
+    : gradient_(gradient), slider_(slider), colorButton_(colorButton), positionBox_(positionBox),
+      linked_(linked)
 {
     if (slider_ != nullptr)
         slider_->SetBar(this);
@@ -366,25 +370,30 @@ bool CQN_VeskGradientSettingsPane::OnCommand(int id, const CQN_CommandInfo& info
             bar.Refresh();
         }
         return true;
-    case StopColor: ApplyStopColor(); return true;
+    case StopColor:
+        ApplyStopColor();
+        return true;
     case Reverse:
         owner_.Working().ReverseStops();
         bar.Refresh();
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
 // --- presets pane ----------------------------------------------------------------------------------
 
-CQN_VeskGradientPresetsPane::CQN_VeskGradientPresetsPane(CQN_VeskGradientDialog& owner) : grid(owner), owner_(owner)
+CQN_VeskGradientPresetsPane::CQN_VeskGradientPresetsPane(CQN_VeskGradientDialog& owner)
+    : grid(owner), owner_(owner)
 {
 }
 
 Layout CQN_VeskGradientPresetsPane::Template()
 {
     return Column({
-        Row({Canvas(Grid, "gradient-presets").MinSize(240, 160).Grow(1), ScrollBar(Scroll).Vertical()}).Grow(1),
+        Row({Canvas(Grid, "gradient-presets").MinSize(240, 160).Grow(1), ScrollBar(Scroll).Vertical()})
+            .Grow(1),
         Row({Stretch(), Button(Remove, "Remove").Disabled()}),
     });
 }
@@ -407,6 +416,7 @@ bool CQN_VeskGradientPresetsPane::OnInitDialog()
     view.rowHeight = CQN_VeskControlGradientPresets::kRowHeight;
     scrollBar.SetRangeMax(0);
     scrollBar.lineStep = 1;
+    scrollBar.pageStep = 5; // rows
     scrollBar.positionEvent.Connect([this](long position) { grid.ScrollTo(0, static_cast<int>(position)); });
     remove.Enable(false);
     UpdateScrollRange();
@@ -444,7 +454,8 @@ bool CQN_VeskGradientPresetsPane::OnCommand(int id, const CQN_CommandInfo& /*inf
 // --- the dialog ------------------------------------------------------------------------------------
 
 CQN_VeskGradientDialog::CQN_VeskGradientDialog(CQN_VeskPanelHost& workspace, const CQN_VeskGradient* gradient,
-                                               CQN_VeskControlFillButton4* swatch, GradientDialogTarget target)
+                                               CQN_VeskControlFillButton4* swatch,
+                                               GradientDialogTarget target)
     : presetFolder(UserGradientFolder()), workspace_(workspace),
       working_(gradient != nullptr ? std::make_unique<CQN_VeskGradient>(*gradient)
                                    : std::make_unique<CQN_VeskGradient>(0)),
@@ -489,10 +500,17 @@ void CQN_VeskGradientDialog::UpdateControls()
 bool CQN_VeskGradientDialog::OnCommand(int id, const CQN_CommandInfo& /*info*/)
 {
     switch (id) {
-    case Ok: EndWithResult(kIdOk); return true;
-    case Cancel: EndWithResult(kIdCancel); return true;
-    case AddPresetButton: AddPreset(); return true;
-    default: return false;
+    case Ok:
+        EndWithResult(kIdOk);
+        return true;
+    case Cancel:
+        EndWithResult(kIdCancel);
+        return true;
+    case AddPresetButton:
+        AddPreset();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -527,7 +545,8 @@ bool CQN_VeskGradientDialog::SavePreset(const CQN_WideString& name)
     presets_.grid.Invalidate();
     presets_.UpdateScrollRange();
     if (!written)
-        ShowErrorBoxFormatted(this, BarsText(133, "Error"), CQN_WideString("Unable to save the gradient to %s"),
+        ShowErrorBoxFormatted(this, BarsText(133, "Error"),
+                              CQN_WideString("Unable to save the gradient to %s"),
                               CQN_WideString(file.GetPathUtf8().c_str()));
     return written;
 }

@@ -20,7 +20,10 @@
 
 namespace {
 
-CQN_FilePath UserPenFolder() { return CQN_FilePath(vd::platform::DataHome() + "/vardeno/Pens"); }
+CQN_FilePath UserPenFolder()
+{
+    return CQN_FilePath(vd::platform::DataHome() + "/vardeno/Pens");
+}
 
 } // namespace
 
@@ -47,18 +50,19 @@ namespace {
 std::vector<CQN_MenuItemSpec> PensMenu()
 {
     using D = CQN_VeskPenColorDialog;
-    return {SubMenu("Pens", {MenuItem(D::AddPenSetCmd, "Add Pen Set"), MenuItem(D::RenamePenSetCmd, "Rename Pen Set"),
-                             MenuItem(D::RemovePenSetCmd, "Remove Pen Set"), MenuSeparator(),
-                             MenuItem(D::AddColorCmd, "Add Color"), MenuItem(D::RenameColorCmd, "Rename Color"),
-                             MenuItem(D::RemoveColorCmd, "Remove Color")})};
+    return {SubMenu("Pens",
+                    {MenuItem(D::AddPenSetCmd, "Add Pen Set"), MenuItem(D::RenamePenSetCmd, "Rename Pen Set"),
+                     MenuItem(D::RemovePenSetCmd, "Remove Pen Set"), MenuSeparator(),
+                     MenuItem(D::AddColorCmd, "Add Color"), MenuItem(D::RenameColorCmd, "Rename Color"),
+                     MenuItem(D::RemoveColorCmd, "Remove Color")})};
 }
 
 } // namespace
 
-CQN_VeskPenColorDialog::CQN_VeskPenColorDialog(PenLibrary& library, const Pen* initial, CQN_VeskPanelHost& workspace,
+CQN_VeskPenColorDialog::CQN_VeskPenColorDialog(PenLibrary& library, const Pen* initial,
+                                               CQN_VeskPanelHost& workspace,
                                                CQN_VeskControlStrokeButton4* strokeButton)
-    : penFolder(UserPenFolder()), library_(library), workspace_(workspace),
-      strokeButton_(strokeButton)
+    : penFolder(UserPenFolder()), library_(library), workspace_(workspace), strokeButton_(strokeButton)
 {
     RegisterPenColorDialogTemplates();
     if (initial != nullptr) {
@@ -75,11 +79,12 @@ CQN_VeskPenColorDialog::~CQN_VeskPenColorDialog() = default;
 
 Layout CQN_VeskPenColorDialog::Template()
 {
-    return Window("Choose Pen Color",
-                  Column({Row({DropDown(Sets).Chars(24).Grow(1), ::MenuButton(MenuButton, "").Tip("Pens").Fixed()}),
-                          Row({Canvas(List, "pen-colors").MinSize(240, 200).Grow(1), ::ScrollBar(ScrollBar).Vertical()})
-                              .Grow(1),
-                          OkCancel()}));
+    return Window(
+        "Choose Pen Color",
+        Column({Row({DropDown(Sets).Chars(24).Grow(1), ::MenuButton(MenuButton, "").Tip("Pens").Fixed()}),
+                Row({Canvas(List, "pen-colors").MinSize(240, 200).Grow(1), ::ScrollBar(ScrollBar).Vertical()})
+                    .Grow(1),
+                OkCancel()}));
 }
 
 bool CQN_VeskPenColorDialog::OnInitDialog()
@@ -100,6 +105,7 @@ bool CQN_VeskPenColorDialog::OnInitDialog()
     list.SetHost(&view);
     scrollBar.SetRangeMax(0);
     scrollBar.lineStep = 1;
+    scrollBar.pageStep = 5; // rows
     scrollBar.positionEvent.Connect([this](long position) { list.ScrollTo(0, static_cast<int>(position)); });
     UpdateControls();
     UpdateScrollRange();
@@ -117,7 +123,8 @@ int CQN_VeskPenColorDialog::ScrollMaximum(int listHeight, int pens)
 void CQN_VeskPenColorDialog::UpdateScrollRange()
 {
     const PenSet* set = ShownSet();
-    scrollBar.SetRangeMax(ScrollMaximum(list.GetHeight(), set != nullptr ? static_cast<int>(set->GetCount()) : 0));
+    scrollBar.SetRangeMax(
+        ScrollMaximum(list.GetHeight(), set != nullptr ? static_cast<int>(set->GetCount()) : 0));
 }
 
 void CQN_VeskPenColorDialog::UpdateControls()
@@ -153,7 +160,10 @@ void CQN_VeskPenColorDialog::ShowSelectedSet()
     UpdateScrollRange();
 }
 
-bool CQN_VeskPenColorDialog::IsLocked(const PenSet* set) const { return set == nullptr || library_.IsBuiltIn(); }
+bool CQN_VeskPenColorDialog::IsLocked(const PenSet* set) const
+{
+    return set == nullptr || library_.IsBuiltIn();
+}
 
 void CQN_VeskPenColorDialog::UpdateMenuState()
 {
@@ -172,14 +182,18 @@ bool CQN_VeskPenColorDialog::OnCommand(int id, const CQN_CommandInfo& info)
     case Ok:
         ApplyPen();
         return true;
-    case Cancel: EndModal(kIdCancel); return true;
+    case Cancel:
+        EndModal(kIdCancel);
+        return true;
     case Sets:
         if (info.code == CommandCode::SelectionChanged)
             ShowSelectedSet();
         return true;
     case List:
-    case MenuButton: return true;
-    default: return false;
+    case MenuButton:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -233,7 +247,8 @@ bool CQN_VeskPenColorDialog::ValidateName(const CQN_WideString& name, NameMode m
     }
     case NameMode::AddPenSet:
         return IsValidFileName(name) || refuse(423, "Please enter a valid name");
-    case NameMode::RenamePenSet: return !name.IsEmpty() || refuse(423, "Please enter a valid name");
+    case NameMode::RenamePenSet:
+        return !name.IsEmpty() || refuse(423, "Please enter a valid name");
     }
     return true;
 }
@@ -263,13 +278,26 @@ bool CQN_VeskPenColorDialog::SaveSet(const PenSet& set)
 void CQN_VeskPenColorDialog::RunMenuCommand(unsigned long command)
 {
     switch (command) {
-    case AddPenSetCmd: AddPenSet(); break;
-    case RenamePenSetCmd: RenamePenSet(); break;
-    case RemovePenSetCmd: RemovePenSet(); break;
-    case AddColorCmd: AddColor(); break;
-    case RenameColorCmd: RenameColor(); break;
-    case RemoveColorCmd: RemoveColor(); break;
-    default: break;
+    case AddPenSetCmd:
+        AddPenSet();
+        break;
+    case RenamePenSetCmd:
+        RenamePenSet();
+        break;
+    case RemovePenSetCmd:
+        RemovePenSet();
+        break;
+    case AddColorCmd:
+        AddColor();
+        break;
+    case RenameColorCmd:
+        RenameColor();
+        break;
+    case RemoveColorCmd:
+        RemoveColor();
+        break;
+    default:
+        break;
     }
 }
 
@@ -327,7 +355,8 @@ bool CQN_VeskPenColorDialog::AddPenSetNamed(const CQN_WideString& name)
 
 void CQN_VeskPenColorDialog::AddPenSet()
 {
-    RenameRequest request = NameRequest(427, "Pen Set Name", 428, "Pen Set Name", *this, NameMode::AddPenSet, {});
+    RenameRequest request =
+        NameRequest(427, "Pen Set Name", 428, "Pen Set Name", *this, NameMode::AddPenSet, {});
     if (RunRenameDialog(request, this))
         AddPenSetNamed(request.name);
 }
@@ -359,7 +388,8 @@ void CQN_VeskPenColorDialog::RemovePenSet()
     MessageBoxRequest request;
     int answer = 0;
     InitMessageBoxRequest(request, this,
-                          MessageBoxStyle::YesNoCancel | MessageBoxStyle::IconWarning | MessageBoxStyle::SetForeground,
+                          MessageBoxStyle::YesNoCancel | MessageBoxStyle::IconWarning |
+                              MessageBoxStyle::SetForeground,
                           {}, &answer);
     ShowMessageBoxFormatted(request, BarsText(892, "Remove pen set"),
                             BarsText(891, "Are you sure you want to remove the pen set \"%s\"?"), set->name);
@@ -407,7 +437,8 @@ void CQN_VeskPenColorDialog::RenameColor()
     Pen* pen = list.GetCurrentPen();
     if (pen == nullptr || IsLocked(ShownSet()))
         return;
-    RenameRequest request = NameRequest(425, "Pen Name", 426, "Pen Name", *this, NameMode::RenameColor, pen->name);
+    RenameRequest request =
+        NameRequest(425, "Pen Name", 426, "Pen Name", *this, NameMode::RenameColor, pen->name);
     if (!RunRenameDialog(request, this) || request.name.Equals(pen->name.View(), true))
         return;
     pen->name = request.name;
@@ -426,7 +457,8 @@ void CQN_VeskPenColorDialog::RemoveColor()
     MessageBoxRequest request;
     int answer = 0;
     InitMessageBoxRequest(request, this,
-                          MessageBoxStyle::YesNoCancel | MessageBoxStyle::IconWarning | MessageBoxStyle::SetForeground,
+                          MessageBoxStyle::YesNoCancel | MessageBoxStyle::IconWarning |
+                              MessageBoxStyle::SetForeground,
                           {}, &answer);
     ShowMessageBoxFormatted(request, BarsText(890, "Remove color"),
                             BarsText(889, "Are you sure you want to remove the color \"%s\"?"), pen->name);

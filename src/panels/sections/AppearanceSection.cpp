@@ -26,16 +26,18 @@
 #include "ui/core/DialogTemplates.h"
 
 const std::array<std::uint32_t, 51> kBasicColors = {
-    0xFFFFFF, 0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF, 0x0000FF, 0xFF00FF, 0xBE1E2D, 0xEF4136, 0xF15A29,
-    0xF7941D, 0xFBB040, 0xF9ED32, 0xD7DF23, 0x8DC63F, 0x39B54A, 0x009444, 0x006838, 0x2BB673, 0x00A79D, 0x27AAE1,
-    0x1C75BC, 0x2B3990, 0x262262, 0x662D91, 0x92278F, 0x9E1F63, 0xDA1C5C, 0xEE2A7B, 0xC2B59B, 0x9B8579, 0x726658,
-    0x594A42, 0xC49A6C, 0xA97C50, 0x8B5E3C, 0x754C29, 0x603913, 0x3C2415, 0x1E1E1E, 0x414242, 0x5A5A5A, 0x6E6E6E,
-    0x828282, 0x969696, 0xAAAAAA, 0xBEBEBE, 0xD2D2D2, 0xE6E6E6, 0xF0F0F0};
+    0xFFFFFF, 0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF, 0x0000FF, 0xFF00FF, 0xBE1E2D,
+    0xEF4136, 0xF15A29, 0xF7941D, 0xFBB040, 0xF9ED32, 0xD7DF23, 0x8DC63F, 0x39B54A, 0x009444,
+    0x006838, 0x2BB673, 0x00A79D, 0x27AAE1, 0x1C75BC, 0x2B3990, 0x262262, 0x662D91, 0x92278F,
+    0x9E1F63, 0xDA1C5C, 0xEE2A7B, 0xC2B59B, 0x9B8579, 0x726658, 0x594A42, 0xC49A6C, 0xA97C50,
+    0x8B5E3C, 0x754C29, 0x603913, 0x3C2415, 0x1E1E1E, 0x414242, 0x5A5A5A, 0x6E6E6E, 0x828282,
+    0x969696, 0xAAAAAA, 0xBEBEBE, 0xD2D2D2, 0xE6E6E6, 0xF0F0F0};
 
 CQN_Color BasicColor(std::size_t index)
 {
     const std::uint32_t rgb = index < kBasicColors.size() ? kBasicColors[index] : 0;
-    return CQN_Color::FromRgb(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, 1.0);
+    return CQN_Color::FromRgb(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
+                              1.0);
 }
 
 namespace {
@@ -56,7 +58,8 @@ public:
     void Draw(CQN_DrawingContext& context, const CQN_IntRect& item, bool selected, bool /*disabled*/) override
     {
         const PanelPalette palette = PanelPalette::FromTheme();
-        context.FillRect({item.left, item.top, item.right, item.bottom}, selected ? palette.highlight : palette.base);
+        context.FillRect({item.left, item.top, item.right, item.bottom},
+                         selected ? palette.highlight : palette.base);
         const CQN_DrawRect swatch{item.left + 8, item.top + 4, item.right - 8, item.bottom - 4};
         CQN_Color color = color_;
         context.FillRect(swatch, color.ToColorRef());
@@ -83,7 +86,10 @@ CQN_WideString LineStyleText(const StrokeDash* dash)
     return CQN_WideString(text.c_str());
 }
 
-int RoundedPercent(double opacity) { return static_cast<int>(std::lround(std::clamp(opacity, 0.0, 1.0) * 100.0)); }
+int RoundedPercent(double opacity)
+{
+    return static_cast<int>(std::lround(std::clamp(opacity, 0.0, 1.0) * 100.0));
+}
 
 } // namespace
 
@@ -100,29 +106,49 @@ Layout CQN_VeskPropertiesSectionUI4Appearance::Template()
     const auto sticky = [](I item, const char* name, std::uint32_t tip) {
         return Toggle(item, "").Name(name).Tip(Str(tip));
     };
-    return Column({
-        Form({
-            {"Fill:", Row({DropDown(I::FillType).Grow(1).Tip(Str(491)).Name("Fill type"), Canvas(I::FillSwatch, "swatch").MinSize(40, 24).Fixed().Name("Fill").Tip(Str(492)),
-                           MenuButton(I::FillMenu, "").Name("Fill menu")})},
-            {"Opacity:", Row({Slider(I::FillSlider).Grow(1).Tip(Str(946)), Measure(I::FillOpacity).Chars(5).Tip(Str(946)).Name("Fill opacity")})},
-        }),
-        Separator(),
-        Form({
-            {"Stroke:",
-             Row({DropDown(I::StrokeType).Grow(1).Tip(Str(493)).Name("Stroke type"), Canvas(I::StrokeSwatch, "swatch").MinSize(40, 24).Fixed().Name("Stroke").Tip(Str(494)),
-                  MenuButton(I::StrokeMenu, "").Name("Stroke menu")})},
-            {"Opacity:",
-             Row({Slider(I::StrokeSlider).Grow(1).Tip(Str(937)), Measure(I::StrokeOpacity).Chars(5).Tip(Str(937)).Name("Stroke opacity")})},
-            {"Width:", Edit(I::Width).Chars(6).Tip(Str(938))},
-            {"Join:", Row({sticky(I::JoinMiter, "Miter join", 939), sticky(I::JoinRound, "Round join", 940),
-                           sticky(I::JoinBevel, "Bevel join", 941), Stretch()})},
-            {"Miter:", Edit(I::Miter).Chars(6).Tip(Str(942))},
-            {"End Cap:", Row({sticky(I::CapButt, "Butt cap", 943), sticky(I::CapRound, "Round cap", 944),
-                              sticky(I::CapSquare, "Square cap", 945), Stretch()})},
-            {"Line Style:", Row({DropDown(I::LineStyle).Grow(1).Tip(Str(495)).Name("Line style"), Button(I::EditLineStyle, "Edit").Tip(Str(496))})},
-        }),
-        Stretch(),
-    })
+    return Column(
+               {
+                   Form({
+                       {"Fill:",
+                        Row({DropDown(I::FillType).Grow(1).Tip(Str(491)).Name("Fill type"),
+                             Canvas(I::FillSwatch, "swatch")
+                                 .MinSize(40, 24)
+                                 .Fixed()
+                                 .Name("Fill")
+                                 .Tip(Str(492)),
+                             Canvas(I::FillMenu, "menu-button").MinSize(28, 22).Fixed().Name("Fill menu")})},
+                       {"Opacity:",
+                        Row({Slider(I::FillSlider).Grow(1).Tip(Str(946)),
+                             Measure(I::FillOpacity).Chars(5).Tip(Str(946)).Name("Fill opacity")})},
+                   }),
+                   Separator(),
+                   Form({
+                       {"Stroke:", Row({DropDown(I::StrokeType).Grow(1).Tip(Str(493)).Name("Stroke type"),
+                                        Canvas(I::StrokeSwatch, "swatch")
+                                            .MinSize(40, 24)
+                                            .Fixed()
+                                            .Name("Stroke")
+                                            .Tip(Str(494)),
+                                        Canvas(I::StrokeMenu, "menu-button")
+                                            .MinSize(28, 22)
+                                            .Fixed()
+                                            .Name("Stroke menu")})},
+                       {"Opacity:",
+                        Row({Slider(I::StrokeSlider).Grow(1).Tip(Str(937)),
+                             Measure(I::StrokeOpacity).Chars(5).Tip(Str(937)).Name("Stroke opacity")})},
+                       {"Width:", Edit(I::Width).Chars(6).Tip(Str(938))},
+                       {"Join:",
+                        Row({sticky(I::JoinMiter, "Miter join", 939), sticky(I::JoinRound, "Round join", 940),
+                             sticky(I::JoinBevel, "Bevel join", 941), Stretch()})},
+                       {"Miter:", Edit(I::Miter).Chars(6).Tip(Str(942))},
+                       {"End Cap:",
+                        Row({sticky(I::CapButt, "Butt cap", 943), sticky(I::CapRound, "Round cap", 944),
+                             sticky(I::CapSquare, "Square cap", 945), Stretch()})},
+                       {"Line Style:", Row({DropDown(I::LineStyle).Grow(1).Tip(Str(495)).Name("Line style"),
+                                            Button(I::EditLineStyle, "Edit").Tip(Str(496))})},
+                   }),
+                   Stretch(),
+               })
         .Resizable(); // the section takes the width of its pane
 }
 
@@ -149,19 +175,18 @@ bool CQN_VeskPropertiesSectionUI4Appearance::BuildControls()
     Bind(lineStyle_, I::LineStyle);
     Bind(editLineStyle_, I::EditLineStyle);
     // Each line style shows as the line it draws; its text stays for reading aloud.
-    lineStyle_.SetRowPainter(
-        [this](CQN_DrawingContext& context, int index, const CQN_IntRect& rect, bool selected) {
-            DrawLineStyleItem(context, index, rect, selected);
-        },
-        20);
+    lineStyle_.SetRowPainter([this](CQN_DrawingContext& context, int index, const CQN_IntRect& rect,
+                                    bool selected) { DrawLineStyleItem(context, index, rect, selected); },
+                             20);
     return true;
 }
 
 void CQN_VeskPropertiesSectionUI4Appearance::DrawLineStyleItem(CQN_DrawingContext& context, int index,
-                                                              const CQN_IntRect& rect, bool selected)
+                                                               const CQN_IntRect& rect, bool selected)
 {
     const CQN_DrawRect area{rect.left, rect.top, rect.right, rect.bottom};
-    context.FillRect(area, selected ? CQN_ControlDrawn::ThemeHighlightColor() : CQN_ControlDrawn::ThemeBaseColor());
+    context.FillRect(area,
+                     selected ? CQN_ControlDrawn::ThemeHighlightColor() : CQN_ControlDrawn::ThemeBaseColor());
     const auto& styles = Host().GetLineStyles();
     if (index < 0 || static_cast<std::size_t>(index) >= styles.size() || !styles[std::size_t(index)])
         return;
@@ -169,7 +194,8 @@ void CQN_VeskPropertiesSectionUI4Appearance::DrawLineStyleItem(CQN_DrawingContex
     styles[std::size_t(index)]->DrawPreview(context, area);
 }
 
-void CQN_VeskPropertiesSectionUI4Appearance::BuildColorMenu(CQN_Menu& menu, const char* title, MenuCommand same)
+void CQN_VeskPropertiesSectionUI4Appearance::BuildColorMenu(CQN_Menu& menu, const char* title,
+                                                            MenuCommand same)
 {
     menu.RemoveAllItems();
     menu.CreateSampleMenu();
@@ -177,15 +203,17 @@ void CQN_VeskPropertiesSectionUI4Appearance::BuildColorMenu(CQN_Menu& menu, cons
     if (popup == nullptr)
         return;
     popup->AppendTextItem(static_cast<int>(M::SwapFillStroke), CQN_WideString("Swap Fill && Stroke"));
-    popup->AppendTextItem(static_cast<int>(same),
-                          CQN_WideString(same == M::SelectSameFill ? "Select All (Same Fill)" : "Select All (Same Stroke)"));
+    popup->AppendTextItem(
+        static_cast<int>(same),
+        CQN_WideString(same == M::SelectSameFill ? "Select All (Same Fill)" : "Select All (Same Stroke)"));
     if (CQN_Menu* basic = popup->AppendSubmenu(CQN_WideString("Basic Colors")))
         for (std::size_t i = 0; i < kBasicColors.size(); ++i)
-            basic->AppendDrawnItem(kFirstBasicColor + static_cast<int>(i), std::make_unique<ColorSwatchItem>(BasicColor(i)));
+            basic->AppendDrawnItem(kFirstBasicColor + static_cast<int>(i),
+                                   std::make_unique<ColorSwatchItem>(BasicColor(i)));
     if (CQN_Menu* custom = popup->AppendSubmenu(CQN_WideString("Custom Colors")))
         for (int i = 0; i < kCustomColorCount; ++i)
-            custom->AppendDrawnItem(kFirstCustomColor + i,
-                                    std::make_unique<ColorSwatchItem>(CustomColors()[static_cast<std::size_t>(i)]));
+            custom->AppendDrawnItem(kFirstCustomColor + i, std::make_unique<ColorSwatchItem>(
+                                                               CustomColors()[static_cast<std::size_t>(i)]));
 }
 
 bool CQN_VeskPropertiesSectionUI4Appearance::RefreshControls()
@@ -201,8 +229,9 @@ bool CQN_VeskPropertiesSectionUI4Appearance::RefreshControls()
     strokeType_.AddString(PanelText(701, "Pen Color"));
     fillSlider_.SetRange(0, 100);
     strokeSlider_.SetRange(0, 100);
-    const std::pair<CQN_ControlButtonSticky*, int> icons[] = {{&joinMiter_, 771}, {&joinRound_, 772}, {&joinBevel_, 770},
-                                                              {&capButt_, 767},   {&capRound_, 768},  {&capSquare_, 769}};
+    const std::pair<CQN_ControlButtonSticky*, int> icons[] = {{&joinMiter_, 771}, {&joinRound_, 772},
+                                                              {&joinBevel_, 770}, {&capButt_, 767},
+                                                              {&capRound_, 768},  {&capSquare_, 769}};
     for (const auto& [button, icon] : icons)
         button->SetIcon16(icon);
     for (CQN_ControlEditBoxMeasure* box : {&fillOpacity_, &strokeOpacity_}) {
@@ -225,12 +254,11 @@ bool CQN_VeskPropertiesSectionUI4Appearance::RefreshControls()
     BuildColorMenu(strokeMenu_, "Stroke", M::SelectSameStroke);
     fillMenuButton_.menu = &fillMenu_;
     fillMenuButton_.useFirstSubmenu = true;
-    fillMenuButton_.SetIcon16(288);
     fillMenuButton_.commandEvent.ConnectOnly([this](unsigned long command) { OnFillMenuCommand(command); });
     strokeMenuButton_.menu = &strokeMenu_;
     strokeMenuButton_.useFirstSubmenu = true;
-    strokeMenuButton_.SetIcon16(288);
-    strokeMenuButton_.commandEvent.ConnectOnly([this](unsigned long command) { OnStrokeMenuCommand(command); });
+    strokeMenuButton_.commandEvent.ConnectOnly(
+        [this](unsigned long command) { OnStrokeMenuCommand(command); });
     return true;
 }
 
@@ -242,11 +270,18 @@ bool CQN_VeskPropertiesSectionUI4Appearance::HasSelection() const
 
 // --- mixed entries and swatches ------------------------------------------------------------------
 
-void CQN_VeskPropertiesSectionUI4Appearance::SetFillTypeMixed(bool mixed) { SetListMixed(fillType_, mixed, 4); }
+void CQN_VeskPropertiesSectionUI4Appearance::SetFillTypeMixed(bool mixed)
+{
+    SetListMixed(fillType_, mixed, 4);
+}
 
-void CQN_VeskPropertiesSectionUI4Appearance::SetStrokeTypeMixed(bool mixed) { SetListMixed(strokeType_, mixed, 3); }
+void CQN_VeskPropertiesSectionUI4Appearance::SetStrokeTypeMixed(bool mixed)
+{
+    SetListMixed(strokeType_, mixed, 3);
+}
 
-void CQN_VeskPropertiesSectionUI4Appearance::ShowFillSwatch(SwatchKind kind, const CQN_Color& color, bool mixed)
+void CQN_VeskPropertiesSectionUI4Appearance::ShowFillSwatch(SwatchKind kind, const CQN_Color& color,
+                                                            bool mixed)
 {
     fillKind_ = kind;
     fillMixed_ = mixed;
@@ -254,7 +289,9 @@ void CQN_VeskPropertiesSectionUI4Appearance::ShowFillSwatch(SwatchKind kind, con
     CQN_VeskSelection* selection = Host().GetSelection();
     const bool selected = selection != nullptr && !selection->IsEmpty();
     switch (kind) {
-    case SwatchKind::None: fillSwatch_.SetNone(mixed); return;
+    case SwatchKind::None:
+        fillSwatch_.SetNone(mixed);
+        return;
     case SwatchKind::Pattern: {
         // The first selected object's pattern, or the current style's when
         // nothing is selected.
@@ -282,12 +319,16 @@ void CQN_VeskPropertiesSectionUI4Appearance::ShowFillSwatch(SwatchKind kind, con
         fillSwatch_.SetGradient(gradient, mixed);
         return;
     }
-    default: break;
+    default:
+        break;
     }
     fillSwatch_.SetColor(color, mixed);
 }
 
-void CQN_VeskPropertiesSectionUI4Appearance::ChoosePattern() { (void)ChoosePattern(nullptr, false); }
+void CQN_VeskPropertiesSectionUI4Appearance::ChoosePattern()
+{
+    (void)ChoosePattern(nullptr, false);
+}
 
 bool CQN_VeskPropertiesSectionUI4Appearance::EditGradient()
 {
@@ -313,11 +354,14 @@ void CQN_VeskPropertiesSectionUI4Appearance::ChoosePenColor()
         CommittedRefresh();
 }
 
-void CQN_VeskPropertiesSectionUI4Appearance::ShowStrokeSwatch(SwatchKind kind, const CQN_Color& color, bool mixed)
+void CQN_VeskPropertiesSectionUI4Appearance::ShowStrokeSwatch(SwatchKind kind, const CQN_Color& color,
+                                                              bool mixed)
 {
     strokeKind_ = kind;
     strokeMixed_ = mixed;
-    strokeSwatch_.kind = kind == SwatchKind::None ? StrokeType::None : kind == SwatchKind::Pen ? StrokeType::Pen : StrokeType::Color;
+    strokeSwatch_.kind = kind == SwatchKind::None  ? StrokeType::None
+                         : kind == SwatchKind::Pen ? StrokeType::Pen
+                                                   : StrokeType::Color;
     strokeSwatch_.color = color;
     strokeSwatch_.mixed = mixed;
     if (kind == SwatchKind::None)
@@ -326,8 +370,8 @@ void CQN_VeskPropertiesSectionUI4Appearance::ShowStrokeSwatch(SwatchKind kind, c
         strokeSwatch_.DrawColorSwatch();
 }
 
-void CQN_VeskPropertiesSectionUI4Appearance::ShowOpacity(CQN_ControlEditBoxMeasure& box, CQN_ControlSlider& slider,
-                                                         double opacity)
+void CQN_VeskPropertiesSectionUI4Appearance::ShowOpacity(CQN_ControlEditBoxMeasure& box,
+                                                         CQN_ControlSlider& slider, double opacity)
 {
     const int percent = RoundedPercent(opacity);
     box.SetInt(percent, true);
@@ -345,7 +389,10 @@ void CQN_VeskPropertiesSectionUI4Appearance::RebuildLineStyleList()
     lineStyle_.SetCurSel(0);
 }
 
-void CQN_VeskPropertiesSectionUI4Appearance::EnableLineStyle(bool enable) { lineStyle_.Enable(enable); }
+void CQN_VeskPropertiesSectionUI4Appearance::EnableLineStyle(bool enable)
+{
+    lineStyle_.Enable(enable);
+}
 
 void CQN_VeskPropertiesSectionUI4Appearance::UpdateControls()
 {
@@ -410,7 +457,9 @@ void CQN_VeskPropertiesSectionUI4Appearance::RefreshFill()
     if (!mixed) {
         style.fill_type = type;
         switch (type) {
-        case FillType::None: ShowFillSwatch(SwatchKind::None, {}, false); break;
+        case FillType::None:
+            ShowFillSwatch(SwatchKind::None, {}, false);
+            break;
         case FillType::Color: {
             CQN_Color color;
             const bool colorMixed = selection->GetCommonFillColor(color) == 2;
@@ -470,7 +519,8 @@ void CQN_VeskPropertiesSectionUI4Appearance::RefreshStroke()
             style.stroke_color = color;
         } else {
             Pen* pen = nullptr;
-            if (!selection->IsEmpty() && selection->Objects().front()->GetStrokePen(pen) == 0 && pen != nullptr) {
+            if (!selection->IsEmpty() && selection->Objects().front()->GetStrokePen(pen) == 0 &&
+                pen != nullptr) {
                 ShowStrokeSwatch(SwatchKind::Pen, pen->color, colorMixed);
                 style.SetPen(pen);
             }
@@ -529,7 +579,8 @@ void CQN_VeskPropertiesSectionUI4Appearance::RefreshStroke()
 // --- the apply step --------------------------------------------------------------------------------
 
 template <class Setter>
-bool CQN_VeskPropertiesSectionUI4Appearance::ApplyStep(std::uint32_t nameId, const char* name, int part, Setter setter)
+bool CQN_VeskPropertiesSectionUI4Appearance::ApplyStep(std::uint32_t nameId, const char* name, int part,
+                                                       Setter setter)
 {
     CQN_VeskSelection* selection = Host().GetSelection();
     if (selection == nullptr)
@@ -638,8 +689,9 @@ StrokeDash* CQN_VeskPropertiesSectionUI4Appearance::ChosenLineStyle()
 {
     const int index = lineStyle_.GetCurSel();
     auto& styles = Host().GetLineStyles();
-    return index >= 0 && static_cast<std::size_t>(index) < styles.size() ? styles[static_cast<std::size_t>(index)].get()
-                                                                          : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < styles.size()
+               ? styles[static_cast<std::size_t>(index)].get()
+               : nullptr;
 }
 
 void CQN_VeskPropertiesSectionUI4Appearance::OnLineStyleChosen()
@@ -700,7 +752,8 @@ void CQN_VeskPropertiesSectionUI4Appearance::OnFillTypeChosen()
     if (type == FillType::Pattern) {
         // A pattern is chosen in the pattern library, which finishes the step.
         PatternFill* pattern = nullptr;
-        const bool hasPattern = !selection->IsEmpty() && selection->Objects().front()->GetPatternFillData(&pattern) == 0 &&
+        const bool hasPattern = !selection->IsEmpty() &&
+                                selection->Objects().front()->GetPatternFillData(&pattern) == 0 &&
                                 pattern != nullptr;
         if (!hasPattern) {
             savedMixed_ = beforeStatus == 2;
@@ -786,7 +839,8 @@ void CQN_VeskPropertiesSectionUI4Appearance::OnStrokeTypeChosen()
         CommittedRefresh();
 }
 
-bool CQN_VeskPropertiesSectionUI4Appearance::ChoosePattern(std::unique_ptr<CQN_UndoAction_Vesk> action, bool restore)
+bool CQN_VeskPropertiesSectionUI4Appearance::ChoosePattern(std::unique_ptr<CQN_UndoAction_Vesk> action,
+                                                           bool restore)
 {
     restoreFlag_ = restore;
     CQN_VeskSelection* selection = Host().GetSelection();
@@ -840,7 +894,8 @@ bool CQN_VeskPropertiesSectionUI4Appearance::ColorOfMenuCommand(unsigned long co
 
 void CQN_VeskPropertiesSectionUI4Appearance::OnFillMenuCommand(unsigned long command)
 {
-    if (command == static_cast<unsigned long>(M::SwapFillStroke) || command == static_cast<unsigned long>(M::SelectSameFill)) {
+    if (command == static_cast<unsigned long>(M::SwapFillStroke) ||
+        command == static_cast<unsigned long>(M::SelectSameFill)) {
         Host().RunCommand(static_cast<int>(command));
         return;
     }
@@ -979,7 +1034,8 @@ bool CQN_VeskPropertiesSectionUI4Appearance::ShowOrApplyStrokeFrom(CQN_VeskObjec
     return true;
 }
 
-// --- routing ---------------------------------------------------------------------------------------------------
+// --- routing
+// ---------------------------------------------------------------------------------------------------
 
 bool CQN_VeskPropertiesSectionUI4Appearance::OnCommand(int id, const CQN_CommandInfo& info)
 {
@@ -997,18 +1053,41 @@ bool CQN_VeskPropertiesSectionUI4Appearance::OnCommand(int id, const CQN_Command
         if (changed)
             OnLineStyleChosen();
         return true;
-    case Item::EditLineStyle: EditLineStyle(); return true;
-    case Item::FillSwatch: ApplyFillSwatchColor(); return true;
-    case Item::StrokeSwatch: ApplyStrokeSwatchColor(); return true;
-    case Item::CapButt: OnCapClicked(0); return true;
-    case Item::CapRound: OnCapClicked(1); return true;
-    case Item::CapSquare: OnCapClicked(2); return true;
-    case Item::JoinMiter: OnJoinClicked(0); return true;
-    case Item::JoinRound: OnJoinClicked(1); return true;
-    case Item::JoinBevel: OnJoinClicked(2); return true;
-    case Item::FillSlider: OnFillOpacityChanged(); return true;
-    case Item::StrokeSlider: OnStrokeOpacityChanged(); return true;
-    default: return false;
+    case Item::EditLineStyle:
+        EditLineStyle();
+        return true;
+    case Item::FillSwatch:
+        ApplyFillSwatchColor();
+        return true;
+    case Item::StrokeSwatch:
+        ApplyStrokeSwatchColor();
+        return true;
+    case Item::CapButt:
+        OnCapClicked(0);
+        return true;
+    case Item::CapRound:
+        OnCapClicked(1);
+        return true;
+    case Item::CapSquare:
+        OnCapClicked(2);
+        return true;
+    case Item::JoinMiter:
+        OnJoinClicked(0);
+        return true;
+    case Item::JoinRound:
+        OnJoinClicked(1);
+        return true;
+    case Item::JoinBevel:
+        OnJoinClicked(2);
+        return true;
+    case Item::FillSlider:
+        OnFillOpacityChanged();
+        return true;
+    case Item::StrokeSlider:
+        OnStrokeOpacityChanged();
+        return true;
+    default:
+        return false;
     }
 }
 

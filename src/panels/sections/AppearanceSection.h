@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "foundation/color/Color.h"
+#include "panels/bars/MenuButton.h"
 #include "panels/dialogs/SwatchButtons.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/controls/Buttons.h"
@@ -37,10 +38,26 @@ class CQN_VeskPropertiesSectionUI4Appearance : public CQN_VeskPropertiesSectionU
 {
 public:
     enum class Item : int {
-        FillType = 1692, FillSwatch = 1204, FillMenu = 2502, FillSlider = 1805, FillOpacity = 1599,
-        StrokeType = 1075, StrokeSwatch = 1206, StrokeMenu = 2503, StrokeSlider = 1806, StrokeOpacity = 1600,
-        Width = 1914, JoinMiter = 1916, JoinRound = 1917, JoinBevel = 1918, Miter = 1915, CapButt = 1411,
-        CapRound = 1412, CapSquare = 1413, LineStyle = 1189, EditLineStyle = 1143,
+        FillType = 1692,
+        FillSwatch = 1204,
+        FillMenu = 2502,
+        FillSlider = 1805,
+        FillOpacity = 1599,
+        StrokeType = 1075,
+        StrokeSwatch = 1206,
+        StrokeMenu = 2503,
+        StrokeSlider = 1806,
+        StrokeOpacity = 1600,
+        Width = 1914,
+        JoinMiter = 1916,
+        JoinRound = 1917,
+        JoinBevel = 1918,
+        Miter = 1915,
+        CapButt = 1411,
+        CapRound = 1412,
+        CapSquare = 1413,
+        LineStyle = 1189,
+        EditLineStyle = 1143,
     };
     /// Menu commands of the fill and stroke menus.
     enum class MenuCommand : int { SwapFillStroke = 33645, SelectSameFill = 33646, SelectSameStroke = 33647 };
@@ -110,8 +127,7 @@ public:
 private:
     /// The apply step of one appearance change; the setter runs on each
     /// selected object. Answers whether anything changed.
-    template <class Setter>
-    bool ApplyStep(std::uint32_t nameId, const char* name, int part, Setter setter);
+    template <class Setter> bool ApplyStep(std::uint32_t nameId, const char* name, int part, Setter setter);
     void ShowFillSwatch(SwatchKind kind, const CQN_Color& color, bool mixed);
     void ShowStrokeSwatch(SwatchKind kind, const CQN_Color& color, bool mixed);
     void ShowOpacity(CQN_ControlEditBoxMeasure& box, CQN_ControlSlider& slider, double opacity);
@@ -125,7 +141,7 @@ private:
     CQN_ControlDropList fillType_, strokeType_, lineStyle_;
     CQN_VeskControlFillButton4 fillSwatch_{*this};
     CQN_VeskControlStrokeButton4 strokeSwatch_{*this};
-    CQN_ControlButtonMenu fillMenuButton_, strokeMenuButton_;
+    CQN_VeskMenuButton fillMenuButton_, strokeMenuButton_;
     CQN_ControlSlider fillSlider_, strokeSlider_;
     CQN_ControlEditBoxMeasure fillOpacity_, strokeOpacity_;
     CQN_ControlEditBox width_, miter_;

@@ -132,7 +132,10 @@ Layout CQN_VeskPropertiesSectionUI4Style::Template()
                            Button(I::EditPresets, "").Name("Edit presets").Hidden()}),
                       Row({CheckBox(I::DataSourceCheck, "Data Source"),
                            DropDown(I::DataSource).Grow(1).Name("Data source"),
-                           MenuButton(I::DataSourceMenu, "").Name("Data source menu")}),
+                           Canvas(I::DataSourceMenu, "menu-button")
+                               .MinSize(28, 22)
+                               .Fixed()
+                               .Name("Data source menu")}),
                       Stretch(),
                   })
         .Resizable(); // the section takes the width of its pane
@@ -198,7 +201,6 @@ bool CQN_VeskPropertiesSectionUI4Style::RefreshControls()
     }
     dataSourceMenu_.menu = &menu_;
     dataSourceMenu_.useFirstSubmenu = true;
-    dataSourceMenu_.SetIcon16(288);
     dataSourceMenu_.commandEvent.ConnectOnly([this](unsigned long command) { ForwardMenuCommand(command); });
     RebuildDataSourceList(false);
     dataSourceCheck_.Show(true);

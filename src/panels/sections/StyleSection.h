@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "panels/bars/MenuButton.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/EditBox.h"
@@ -132,7 +133,7 @@ private:
     CQN_ControlEditBox shadowValue_;
     CQN_ControlCheckBox weld_, dataSourceCheck_;
     CQN_ControlButton editPresets_;
-    CQN_ControlButtonMenu dataSourceMenu_;
+    CQN_VeskMenuButton dataSourceMenu_;
     CQN_Menu menu_;
 
     std::vector<int> cutStyles_;

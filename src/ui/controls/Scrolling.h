@@ -1,7 +1,8 @@
 #pragma once
 /// Scroll bars, sliders and scroll views.
 ///
-/// CQN_ControlScrollBar keeps a line step and a page divisor, moves on the
+/// CQN_ControlScrollBar keeps a line step and a page divisor (or a page step
+/// in its own units, for bars that count rows), moves on the
 /// user's scroll actions and reports the new position through positionEvent.
 /// CQN_ControlSlider moves in steps and reaches the dialog's OnHScroll.
 /// CQN_ControlScrollView couples a drawn content (CQN_ControlScrollViewContent,
@@ -15,7 +16,14 @@
 #include "ui/core/Event.h"
 
 /// What the user did to a scroll bar. Stored codes of the scroll actions.
-enum class ScrollCode : int { LineUp = 0, LineDown = 1, PageUp = 2, PageDown = 3, ThumbPosition = 4, ThumbTrack = 5 };
+enum class ScrollCode : int {
+    LineUp = 0,
+    LineDown = 1,
+    PageUp = 2,
+    PageDown = 3,
+    ThumbPosition = 4,
+    ThumbTrack = 5
+};
 
 class CQN_ControlScrollBar : public CQN_Control
 {
@@ -35,8 +43,11 @@ public:
     bool OnScroll(ScrollCode code, int trackPosition = 0);
 
     int lineStep = 1;
-    /// One page is the bar's length in pixels divided by this.
+    /// One page is the bar's length in pixels divided by this, unless
+    /// pageStep is set.
     int pageDivisor = 1;
+    /// One page in the bar's own units (rows of a list), 0 for none.
+    int pageStep = 0;
     TQN_UiEvent<long> positionEvent;
 
 private:

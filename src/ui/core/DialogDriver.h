@@ -54,6 +54,11 @@ public:
     /// for the window manager's frame; only taller for a window without a
     /// closing row) and buttons of that row that lie outside the window.
     [[nodiscard]] std::vector<std::string> CheckFitsWorkArea() const;
+    /// In the window as it stands (not laid out again): reports every shown
+    /// text, button, box and drawn control whose left or right edge lies
+    /// hidden by one of its parents, the window included. Parts scrolled
+    /// out of sight up or down are not counted; nothing scrolls sideways.
+    [[nodiscard]] std::vector<std::string> CheckCutSideways() const;
     /// Paints the item at once, as the window does when it is uncovered;
     /// false when it is missing or not shown.
     bool Repaint(int itemId);
@@ -63,4 +68,3 @@ public:
 private:
     CQN_Dialog& dialog_;
 };
-

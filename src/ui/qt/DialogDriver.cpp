@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -42,21 +43,36 @@ QWidget* ItemWidget(const CQN_Dialog& dialog, int itemId)
 int ToQtKey(int key)
 {
     switch (key) {
-    case kKeyBackspace: return Qt::Key_Backspace;
-    case kKeyTab: return Qt::Key_Tab;
-    case kKeyReturn: return Qt::Key_Return;
-    case kKeyEscape: return Qt::Key_Escape;
-    case kKeyUp: return Qt::Key_Up;
-    case kKeyDown: return Qt::Key_Down;
-    case kKeyLeft: return Qt::Key_Left;
-    case kKeyRight: return Qt::Key_Right;
-    case kKeyDelete: return Qt::Key_Delete;
-    case kKeyHome: return Qt::Key_Home;
-    case kKeyEnd: return Qt::Key_End;
-    case kKeyInsert: return Qt::Key_Insert;
-    case kKeyExecute: return Qt::Key_Execute;
-    case kKeyPlus: return Qt::Key_Plus;
-    case kKeyMinus: return Qt::Key_Minus;
+    case kKeyBackspace:
+        return Qt::Key_Backspace;
+    case kKeyTab:
+        return Qt::Key_Tab;
+    case kKeyReturn:
+        return Qt::Key_Return;
+    case kKeyEscape:
+        return Qt::Key_Escape;
+    case kKeyUp:
+        return Qt::Key_Up;
+    case kKeyDown:
+        return Qt::Key_Down;
+    case kKeyLeft:
+        return Qt::Key_Left;
+    case kKeyRight:
+        return Qt::Key_Right;
+    case kKeyDelete:
+        return Qt::Key_Delete;
+    case kKeyHome:
+        return Qt::Key_Home;
+    case kKeyEnd:
+        return Qt::Key_End;
+    case kKeyInsert:
+        return Qt::Key_Insert;
+    case kKeyExecute:
+        return Qt::Key_Execute;
+    case kKeyPlus:
+        return Qt::Key_Plus;
+    case kKeyMinus:
+        return Qt::Key_Minus;
     default:
         if (key >= kKeyF1 && key <= kKeyF12)
             return Qt::Key_F1 + (key - kKeyF1);
@@ -87,9 +103,12 @@ void Focus(QWidget* widget)
 QString Name(const QWidget* w)
 {
     const QVariant item = w->property("vd_item");
-    return item.isValid() ? QStringLiteral("item %1 (%2)").arg(item.toInt()).arg(QString::fromLatin1(w->metaObject()->className()))
-                          : QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()),
-                                                            w->property("text").toString());
+    return item.isValid()
+               ? QStringLiteral("item %1 (%2)")
+                     .arg(item.toInt())
+                     .arg(QString::fromLatin1(w->metaObject()->className()))
+               : QStringLiteral("%1 \"%2\"")
+                     .arg(QString::fromLatin1(w->metaObject()->className()), w->property("text").toString());
 }
 
 } // namespace
@@ -111,9 +130,11 @@ bool CQN_DialogDriver::Click(int itemId)
         Focus(w);
     const QPointF middle(w->width() / 2.0, w->height() / 2.0);
     const QPointF global = w->mapToGlobal(middle);
-    QMouseEvent press(QEvent::MouseButtonPress, middle, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, middle, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(w, &release);
     return true;
 }
@@ -327,23 +348,28 @@ std::vector<std::string> CQN_DialogDriver::CheckLayout() const
         const auto* tool = qobject_cast<QToolButton*>(w);
         if (tool != nullptr && tool->arrowType() != Qt::NoArrow)
             continue; // arrow buttons draw at any size
-        const bool control = qobject_cast<QAbstractButton*>(w) != nullptr || qobject_cast<QLabel*>(w) != nullptr ||
-                             qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QComboBox*>(w) != nullptr ||
-                             qobject_cast<QGroupBox*>(w) != nullptr;
+        const bool control = qobject_cast<QAbstractButton*>(w) != nullptr ||
+                             qobject_cast<QLabel*>(w) != nullptr || qobject_cast<QLineEdit*>(w) != nullptr ||
+                             qobject_cast<QComboBox*>(w) != nullptr || qobject_cast<QGroupBox*>(w) != nullptr;
         if (control) {
             const QSize need = w->minimumSizeHint();
             if (w->width() + 1 < need.width() || w->height() + 1 < need.height())
                 report(QStringLiteral("%1 is clipped: %2x%3 shown, %4x%5 needed")
-                           .arg(Name(w)).arg(w->width()).arg(w->height()).arg(need.width()).arg(need.height()));
+                           .arg(Name(w))
+                           .arg(w->width())
+                           .arg(w->height())
+                           .arg(need.width())
+                           .arg(need.height()));
             const auto* label = qobject_cast<QLabel*>(w);
             if (label != nullptr && !label->wordWrap() && label->textFormat() != Qt::RichText &&
                 label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width() + 1)
                 report(QStringLiteral("%1 cuts its text").arg(Name(w)));
         }
         QWidget* parent = w->parentWidget();
-        const bool scrolled = parent != nullptr && (parent->inherits("QAbstractScrollArea") ||
-                                                    (parent->parentWidget() != nullptr &&
-                                                     parent->parentWidget()->inherits("QAbstractScrollArea")));
+        const bool scrolled =
+            parent != nullptr &&
+            (parent->inherits("QAbstractScrollArea") ||
+             (parent->parentWidget() != nullptr && parent->parentWidget()->inherits("QAbstractScrollArea")));
         // An empty widget (the bar of tabs without pages) covers nothing.
         if (parent != nullptr && !w->geometry().isEmpty() && !parent->rect().contains(w->geometry()) &&
             qobject_cast<QDialogButtonBox*>(parent) == nullptr && !scrolled && !w->inherits("QScrollBar") &&
@@ -372,6 +398,45 @@ std::vector<std::string> CQN_DialogDriver::CheckLayout() const
     return problems;
 }
 
+std::vector<std::string> CQN_DialogDriver::CheckCutSideways() const
+{
+    CQN_DialogWidget* window = DialogWidgetOf(dialog_);
+    if (window == nullptr)
+        return {"no window"};
+    QApplication::processEvents();
+    std::vector<std::string> problems;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0)
+            continue; // the windows it owns stand on their own
+        const bool shown = qobject_cast<QAbstractButton*>(w) != nullptr ||
+                           qobject_cast<QLabel*>(w) != nullptr || qobject_cast<QLineEdit*>(w) != nullptr ||
+                           qobject_cast<QComboBox*>(w) != nullptr ||
+                           qobject_cast<QAbstractSpinBox*>(w) != nullptr || w->inherits("CQN_CanvasWidget");
+        if (!shown)
+            continue;
+        // The widget's columns in the window, narrowed by every parent on the way up.
+        const int left = w->mapTo(window, QPoint(0, 0)).x();
+        const int right = left + w->width();
+        int seenLeft = left, seenRight = right;
+        for (QWidget* parent = w->parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
+            const int parentLeft = parent == window ? 0 : parent->mapTo(window, QPoint(0, 0)).x();
+            seenLeft = std::max(seenLeft, parentLeft);
+            seenRight = std::min(seenRight, parentLeft + parent->width());
+            if (parent == window)
+                break;
+        }
+        if (seenLeft >= seenRight)
+            problems.push_back(QStringLiteral("%1 lies out of sight").arg(Name(w)).toStdString());
+        else if (seenLeft > left || seenRight < right)
+            problems.push_back(QStringLiteral("%1 is cut sideways: %2 px on the left, %3 px on the right")
+                                   .arg(Name(w))
+                                   .arg(seenLeft - left)
+                                   .arg(right - seenRight)
+                                   .toStdString());
+    }
+    return problems;
+}
+
 std::vector<std::string> CQN_DialogDriver::CheckFitsWorkArea() const
 {
     CQN_DialogWidget* window = DialogWidgetOf(dialog_);
@@ -390,7 +455,10 @@ std::vector<std::string> CQN_DialogDriver::CheckFitsWorkArea() const
     if ((!rows.isEmpty() && size.width() + kWindowFrameWidth > work.Width()) ||
         size.height() + kWindowFrameHeight > work.Height())
         problems.push_back(QStringLiteral("the window is %1x%2 on a work area of %3x%4")
-                               .arg(size.width()).arg(size.height()).arg(work.Width()).arg(work.Height())
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(work.Width())
+                               .arg(work.Height())
                                .toStdString());
     for (auto* row : rows)
         for (QAbstractButton* button : row->buttons()) {
@@ -398,7 +466,9 @@ std::vector<std::string> CQN_DialogDriver::CheckFitsWorkArea() const
                 continue;
             const QRect shown(button->mapTo(window, QPoint(0, 0)), button->size());
             if (!window->rect().contains(shown))
-                problems.push_back(QStringLiteral("button \"%1\" lies outside the window").arg(button->text()).toStdString());
+                problems.push_back(QStringLiteral("button \"%1\" lies outside the window")
+                                       .arg(button->text())
+                                       .toStdString());
         }
     return problems;
 }
@@ -426,4 +496,3 @@ bool CQN_DialogDriver::SavePicture(const std::string& path) const
     QApplication::processEvents();
     return window->grab().save(QString::fromStdString(path), "PNG");
 }
-

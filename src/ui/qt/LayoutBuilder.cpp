@@ -32,28 +32,52 @@
 int ToKeyCode(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_Backspace: return kKeyBackspace;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return kKeyTab;
-    case Qt::Key_Return: case Qt::Key_Enter: return kKeyReturn;
-    case Qt::Key_Escape: return kKeyEscape;
-    case Qt::Key_Shift: return kKeyShift;
-    case Qt::Key_Control: return kKeyControl;
-    case Qt::Key_Alt: return kKeyAlt;
-    case Qt::Key_Space: return kKeySpace;
-    case Qt::Key_PageUp: return kKeyPageUp;
-    case Qt::Key_PageDown: return kKeyPageDown;
-    case Qt::Key_End: return kKeyEnd;
-    case Qt::Key_Home: return kKeyHome;
-    case Qt::Key_Left: return kKeyLeft;
-    case Qt::Key_Up: return kKeyUp;
-    case Qt::Key_Right: return kKeyRight;
-    case Qt::Key_Down: return kKeyDown;
-    case Qt::Key_Execute: return kKeyExecute;
-    case Qt::Key_Insert: return kKeyInsert;
-    case Qt::Key_Delete: return kKeyDelete;
-    case Qt::Key_Plus: return kKeyPlus;
-    case Qt::Key_Minus: return kKeyMinus;
-    default: break;
+    case Qt::Key_Backspace:
+        return kKeyBackspace;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return kKeyTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return kKeyReturn;
+    case Qt::Key_Escape:
+        return kKeyEscape;
+    case Qt::Key_Shift:
+        return kKeyShift;
+    case Qt::Key_Control:
+        return kKeyControl;
+    case Qt::Key_Alt:
+        return kKeyAlt;
+    case Qt::Key_Space:
+        return kKeySpace;
+    case Qt::Key_PageUp:
+        return kKeyPageUp;
+    case Qt::Key_PageDown:
+        return kKeyPageDown;
+    case Qt::Key_End:
+        return kKeyEnd;
+    case Qt::Key_Home:
+        return kKeyHome;
+    case Qt::Key_Left:
+        return kKeyLeft;
+    case Qt::Key_Up:
+        return kKeyUp;
+    case Qt::Key_Right:
+        return kKeyRight;
+    case Qt::Key_Down:
+        return kKeyDown;
+    case Qt::Key_Execute:
+        return kKeyExecute;
+    case Qt::Key_Insert:
+        return kKeyInsert;
+    case Qt::Key_Delete:
+        return kKeyDelete;
+    case Qt::Key_Plus:
+        return kKeyPlus;
+    case Qt::Key_Minus:
+        return kKeyMinus;
+    default:
+        break;
     }
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
         return kKeyF1 + (qtKey - Qt::Key_F1);
@@ -94,8 +118,18 @@ public:
     explicit BodyScrollArea(QWidget* parent) : QScrollArea(parent)
     {
         connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
+        // Squeezed narrower than its body, the body stays at the left edge:
+        // bringing a control at its right end into view (the Tab key does)
+        // would cut every label at its left.
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+            if (value != 0)
+                horizontalScrollBar()->setValue(0);
+        });
     }
-    [[nodiscard]] QSize minimumSizeHint() const override { return WithBodyWidth(QScrollArea::minimumSizeHint()); }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return WithBodyWidth(QScrollArea::minimumSizeHint());
+    }
     [[nodiscard]] QSize sizeHint() const override { return WithBodyWidth(QScrollArea::sizeHint()); }
 
 protected:
@@ -126,8 +160,14 @@ constexpr int kFlushEnds = 6;
 bool GrowsByNature(ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::TextView: case ControlKind::TextEdit: case ControlKind::ListView: case ControlKind::Tree:
-    case ControlKind::Canvas: case ControlKind::Image: case ControlKind::WebView: case ControlKind::Placeholder:
+    case ControlKind::TextView:
+    case ControlKind::TextEdit:
+    case ControlKind::ListView:
+    case ControlKind::Tree:
+    case ControlKind::Canvas:
+    case ControlKind::Image:
+    case ControlKind::WebView:
+    case ControlKind::Placeholder:
         return true;
     default:
         return false;
@@ -139,7 +179,8 @@ bool GrowsByNature(ControlKind kind)
 class FocusOutFilter : public QObject
 {
 public:
-    FocusOutFilter(CQN_DialogWidget* window, int id, QObject* parent) : QObject(parent), window_(window), id_(id)
+    FocusOutFilter(CQN_DialogWidget* window, int id, QObject* parent)
+        : QObject(parent), window_(window), id_(id)
     {
         setObjectName(QStringLiteral("vd_focus_filter"));
     }
@@ -150,7 +191,8 @@ public:
             if (CQN_Control* control = dialog->FindRegisteredControl(id_))
                 dialog->OnControlNotify(kNotifyFocusLost, control);
             if (window_->dialog != nullptr)
-                window_->dialog->DispatchCommand(id_, {CommandCode::KillFocus, window_->dialog->FindRegisteredControl(id_)});
+                window_->dialog->DispatchCommand(
+                    id_, {CommandCode::KillFocus, window_->dialog->FindRegisteredControl(id_)});
         }
         return false;
     }
@@ -237,7 +279,8 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
     case ControlKind::Label: {
         auto* label = new QLabel(text, parent);
         label->setWordWrap(node.Has(Layout::kWrap));
-        label->setTextInteractionFlags(node.Has(Layout::kWrap) ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+        label->setTextInteractionFlags(node.Has(Layout::kWrap) ? Qt::TextSelectableByMouse
+                                                               : Qt::NoTextInteraction);
         widget = label;
         break;
     }
@@ -261,7 +304,8 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
         const QFontMetrics metrics(edit->font());
         const int chars = node.kind == ControlKind::Measure ? 10 : 18;
         edit->setMinimumWidth(metrics.averageCharWidth() * chars + 16);
-        QObject::connect(edit, &QLineEdit::textEdited, edit, [w = &window_, id] { Command(w, id, CommandCode::TextChanged); });
+        QObject::connect(edit, &QLineEdit::textEdited, edit,
+                         [w = &window_, id] { Command(w, id, CommandCode::TextChanged); });
         if (id != 0)
             edit->installEventFilter(new FocusOutFilter(&window_, id, edit)); // owned by the box
         widget = edit;
@@ -280,14 +324,16 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
     case ControlKind::CheckBox: {
         auto* box = new QCheckBox(text, parent);
         box->setChecked(node.Has(Layout::kChecked));
-        QObject::connect(box, &QCheckBox::clicked, box, [w = &window_, id] { Command(w, id, CommandCode::Clicked); });
+        QObject::connect(box, &QCheckBox::clicked, box,
+                         [w = &window_, id] { Command(w, id, CommandCode::Clicked); });
         widget = box;
         break;
     }
     case ControlKind::Radio: {
         auto* radio = new QRadioButton(text, parent);
         radio->setChecked(node.Has(Layout::kChecked));
-        QObject::connect(radio, &QRadioButton::clicked, radio, [w = &window_, id] { Command(w, id, CommandCode::Clicked); });
+        QObject::connect(radio, &QRadioButton::clicked, radio,
+                         [w = &window_, id] { Command(w, id, CommandCode::Clicked); });
         widget = radio;
         break;
     }
@@ -295,13 +341,15 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
     case ControlKind::Toggle:
     case ControlKind::MenuButton: {
         // A menu button shows the arrow of a drop-down beside its caption.
-        auto* button = new QPushButton(node.kind == ControlKind::MenuButton ? text + QStringLiteral("  \u25BE") : text, parent);
+        auto* button = new QPushButton(
+            node.kind == ControlKind::MenuButton ? text + QStringLiteral("  \u25BE") : text, parent);
         button->setCheckable(node.kind == ControlKind::Toggle);
         button->setChecked(node.Has(Layout::kChecked));
         button->setAutoDefault(false);
         button->setDefault(node.Has(Layout::kDefault));
         if (node.kind != ControlKind::MenuButton)
-            QObject::connect(button, &QPushButton::clicked, button, [w = &window_, id] { Command(w, id, CommandCode::Clicked); });
+            QObject::connect(button, &QPushButton::clicked, button,
+                             [w = &window_, id] { Command(w, id, CommandCode::Clicked); });
         widget = button;
         break;
     }
@@ -323,7 +371,8 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
                                        ? QComboBox::AdjustToMinimumContentsLengthWithIcon
                                        : QComboBox::AdjustToContents);
         combo->setMinimumContentsLength(node.chars > 0 ? node.chars : 12);
-        QObject::connect(combo, &QComboBox::activated, combo, [w = &window_, id] { Command(w, id, CommandCode::SelectionChanged); });
+        QObject::connect(combo, &QComboBox::activated, combo,
+                         [w = &window_, id] { Command(w, id, CommandCode::SelectionChanged); });
         widget = combo;
         break;
     }
@@ -348,7 +397,8 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
         }
         if (node.lines == 0)
             tree->setMinimumHeight(QFontMetrics(tree->font()).lineSpacing() * 6 + 12);
-        QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [w = &window_, id] { Command(w, id, CommandCode::DoubleClicked); });
+        QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree,
+                         [w = &window_, id] { Command(w, id, CommandCode::DoubleClicked); });
         widget = tree;
         break;
     }
@@ -426,13 +476,26 @@ QWidget* Builder::BuildButtons(const Layout& node, QWidget* parent)
             continue;
         QDialogButtonBox::ButtonRole role = QDialogButtonBox::ActionRole;
         switch (child.id) {
-        case kIdOk: role = QDialogButtonBox::AcceptRole; break;
-        case kIdCancel: role = QDialogButtonBox::RejectRole; break;
-        case kIdYes: role = QDialogButtonBox::YesRole; break;
-        case kIdNo: role = QDialogButtonBox::NoRole; break;
-        case static_cast<int>(StandardCommand::Help): role = QDialogButtonBox::HelpRole; break;
-        case static_cast<int>(StandardCommand::Abort): role = QDialogButtonBox::DestructiveRole; break;
-        default: break;
+        case kIdOk:
+            role = QDialogButtonBox::AcceptRole;
+            break;
+        case kIdCancel:
+            role = QDialogButtonBox::RejectRole;
+            break;
+        case kIdYes:
+            role = QDialogButtonBox::YesRole;
+            break;
+        case kIdNo:
+            role = QDialogButtonBox::NoRole;
+            break;
+        case static_cast<int>(StandardCommand::Help):
+            role = QDialogButtonBox::HelpRole;
+            break;
+        case static_cast<int>(StandardCommand::Abort):
+            role = QDialogButtonBox::DestructiveRole;
+            break;
+        default:
+            break;
         }
         box->addButton(button, role);
     }
@@ -461,7 +524,8 @@ void Builder::AddTo(QLayout* layout, const Layout& child, QWidget* parent)
             layout->addItem(inner);
         return;
     }
-    default: break;
+    default:
+        break;
     }
     QWidget* widget = nullptr;
     if (child.type == Layout::Type::Control) {
@@ -506,8 +570,9 @@ void Builder::AddTo(QLayout* layout, const Layout& child, QWidget* parent)
     if (widget == nullptr)
         return;
     if (box != nullptr) {
-        const bool grows = child.grow > 0 || (child.grow == 0 && GrowsByNature(child.kind) &&
-                                              child.type == Layout::Type::Control && !child.Has(Layout::kFixed));
+        const bool grows =
+            child.grow > 0 || (child.grow == 0 && GrowsByNature(child.kind) &&
+                               child.type == Layout::Type::Control && !child.Has(Layout::kFixed));
         box->addWidget(widget, child.grow > 0 ? child.grow : (grows ? 1 : 0));
     } else {
         layout->addWidget(widget);
@@ -539,7 +604,8 @@ QLayout* Builder::BuildLayout(const Layout& node, QWidget* parent)
             if (fieldWidget != nullptr) {
                 labelWidget->setBuddy(fieldWidget);
                 if (fieldWidget->accessibleName().isEmpty())
-                    fieldWidget->setAccessibleName(QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+                    fieldWidget->setAccessibleName(
+                        QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
                 form->addRow(labelWidget, fieldWidget);
             } else if (fieldLayout != nullptr) {
                 form->addRow(labelWidget, fieldLayout);
@@ -548,9 +614,9 @@ QLayout* Builder::BuildLayout(const Layout& node, QWidget* parent)
         return form;
     }
     QBoxLayout* box = node.type == Layout::Type::Row ? static_cast<QBoxLayout*>(new QHBoxLayout)
-                                                      : static_cast<QBoxLayout*>(new QVBoxLayout);
-    if (node.type == Layout::Type::Control || node.type == Layout::Type::Group || node.type == Layout::Type::Tabs ||
-        node.type == Layout::Type::Buttons) {
+                                                     : static_cast<QBoxLayout*>(new QVBoxLayout);
+    if (node.type == Layout::Type::Control || node.type == Layout::Type::Group ||
+        node.type == Layout::Type::Tabs || node.type == Layout::Type::Buttons) {
         AddTo(box, node, parent);
         return box;
     }
@@ -559,14 +625,16 @@ QLayout* Builder::BuildLayout(const Layout& node, QWidget* parent)
         AddTo(box, child, parent);
         // In a row, a label just before a field names it, as a form's label does.
         const bool labelled = node.type == Layout::Type::Row && previous != nullptr &&
-                              previous->type == Layout::Type::Control && previous->kind == ControlKind::Label &&
-                              child.type == Layout::Type::Control && child.kind != ControlKind::Label;
+                              previous->type == Layout::Type::Control &&
+                              previous->kind == ControlKind::Label && child.type == Layout::Type::Control &&
+                              child.kind != ControlKind::Label;
         if (labelled && box->count() >= 2) {
             auto* label = qobject_cast<QLabel*>(box->itemAt(box->count() - 2)->widget());
             QWidget* field = box->itemAt(box->count() - 1)->widget();
             if (label != nullptr && field != nullptr && field->accessibleName().isEmpty()) {
                 label->setBuddy(field);
-                field->setAccessibleName(label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed());
+                field->setAccessibleName(
+                    label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed());
             }
         }
         previous = &child;

@@ -20,12 +20,23 @@ bool CQN_ControlScrollBar::Subclass()
         bar->setSliderPosition(before);
         ScrollCode code = ScrollCode::ThumbTrack;
         switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: code = ScrollCode::LineUp; break;
-        case QAbstractSlider::SliderSingleStepAdd: code = ScrollCode::LineDown; break;
-        case QAbstractSlider::SliderPageStepSub: code = ScrollCode::PageUp; break;
-        case QAbstractSlider::SliderPageStepAdd: code = ScrollCode::PageDown; break;
-        case QAbstractSlider::SliderMove: code = ScrollCode::ThumbTrack; break;
-        default: return;
+        case QAbstractSlider::SliderSingleStepSub:
+            code = ScrollCode::LineUp;
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            code = ScrollCode::LineDown;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            code = ScrollCode::PageUp;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            code = ScrollCode::PageDown;
+            break;
+        case QAbstractSlider::SliderMove:
+            code = ScrollCode::ThumbTrack;
+            break;
+        default:
+            return;
         }
         OnScroll(code, track);
     });
@@ -34,7 +45,9 @@ bool CQN_ControlScrollBar::Subclass()
 
 bool CQN_ControlScrollBar::CreateBar(CQN_Dialog& parent, int childId, const CQN_IntRect& rect, bool vertical)
 {
-    auto* bar = IsBound() ? nullptr : NewChildWidget<QScrollBar>(parent, rect, vertical ? Qt::Vertical : Qt::Horizontal);
+    auto* bar = IsBound()
+                    ? nullptr
+                    : NewChildWidget<QScrollBar>(parent, rect, vertical ? Qt::Vertical : Qt::Horizontal);
     return bar != nullptr && BindWidget(MakeWidgetRef(bar, true), &parent, childId, true);
 }
 
@@ -99,15 +112,25 @@ bool CQN_ControlScrollBar::OnScroll(ScrollCode code, int trackPosition)
     if (bar == nullptr)
         return false;
     const int length = bar->orientation() == Qt::Vertical ? bar->height() : bar->width();
-    const int page = pageDivisor != 0 ? length / pageDivisor : length;
+    const int page = pageStep > 0 ? pageStep : pageDivisor != 0 ? length / pageDivisor : length;
     int delta = 0;
     switch (code) {
-    case ScrollCode::LineUp: delta = -lineStep; break;
-    case ScrollCode::LineDown: delta = lineStep; break;
-    case ScrollCode::PageUp: delta = -page; break;
-    case ScrollCode::PageDown: delta = page; break;
+    case ScrollCode::LineUp:
+        delta = -lineStep;
+        break;
+    case ScrollCode::LineDown:
+        delta = lineStep;
+        break;
+    case ScrollCode::PageUp:
+        delta = -page;
+        break;
+    case ScrollCode::PageDown:
+        delta = page;
+        break;
     case ScrollCode::ThumbPosition:
-    case ScrollCode::ThumbTrack: delta = trackPosition - GetPosition(); break;
+    case ScrollCode::ThumbTrack:
+        delta = trackPosition - GetPosition();
+        break;
     }
     if (delta != 0) {
         applyingAction_ = true;
@@ -145,4 +168,7 @@ int CQN_ControlSlider::GetPos() const
     return slider != nullptr ? slider->value() : 0;
 }
 
-void CQN_ControlSlider::StepBy(int delta) { SetPos(GetPos() + delta); }
+void CQN_ControlSlider::StepBy(int delta)
+{
+    SetPos(GetPos() + delta);
+}
