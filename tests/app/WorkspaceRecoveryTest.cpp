@@ -55,8 +55,9 @@ TEST_F(RecoveryTest, YesRestoresTheEditAsAnUntitledProject)
     boxAnswer = kIdYes;
     ASSERT_TRUE(next->CheckRecoveryRecords());
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "This software did not previously close down properly. Would you like to continue from your "
-                        "previous session?");
+    EXPECT_EQ(boxes[0],
+              "This software did not previously close down properly. Would you like to continue from your "
+              "previous session?");
     ASSERT_EQ(next->GetRecoveredProjects().size(), 1u);
     EXPECT_TRUE(next->IsWelcomeShown());
 
@@ -166,9 +167,11 @@ TEST_F(RecoveryTest, AHalfWrittenCopyIsToldOnceAndMovedAside)
     boxAnswer = kIdYes;
     ASSERT_TRUE(next->CheckRecoveryRecords());
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].rfind("1 of the 1 projects of the previous session could not be restored", 0), 0u) << boxes[1];
+    EXPECT_EQ(boxes[1].rfind("1 of the 1 projects of the previous session could not be restored", 0), 0u)
+        << boxes[1];
     EXPECT_TRUE(next->GetRecoveredProjects().empty());
-    const std::filesystem::path aside = std::filesystem::path(std::getenv("TMPDIR")) / "Recovery" / "Unreadable";
+    const std::filesystem::path aside =
+        std::filesystem::path(std::getenv("TMPDIR")) / "Recovery" / "Unreadable";
     EXPECT_NE(boxes[1].find(aside.string()), std::string::npos);
     EXPECT_FALSE(std::filesystem::is_empty(aside));
 
@@ -176,4 +179,25 @@ TEST_F(RecoveryTest, AHalfWrittenCopyIsToldOnceAndMovedAside)
     boxes.clear();
     EXPECT_FALSE(NextStart()->CheckRecoveryRecords());
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(RecoveryTest, AFirstStartInAnotherHomeAsksNothingAndLeavesTheCopy)
+{
+    const std::filesystem::path dead = LeaveKilledRun();
+    const CQN_FilePath home = GetAppFolders().Get(AppFolder::Recovery);
+    // Another, empty home of the same account: the temporary folder is shared,
+    // the data folders are not.
+    GetAppFolders().Set(AppFolder::Recovery,
+                        CQN_FilePath(std::string(std::getenv("TMPDIR")) + "/Other/Recovery"));
+    EXPECT_FALSE(NextStart()->CheckRecoveryRecords());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(std::filesystem::exists(dead)) << "the copy is the other home's to recover";
+
+    // Back in the home of the run that was killed, the question comes.
+    GetAppFolders().Set(AppFolder::Recovery, home);
+    boxAnswer = kIdYes;
+    auto next = NextStart();
+    EXPECT_TRUE(next->CheckRecoveryRecords());
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(next->GetRecoveredProjects().size(), 1u);
 }
