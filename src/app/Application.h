@@ -15,7 +15,13 @@
 #include "formats/ObjectImporter.h"
 
 /// Exit codes of the process.
-enum class ExitCode : int { Ok = 0, InterfaceFailed = 2, FoldersFailed = 3, WindowFailed = 4, InitializeFailed = 5 };
+enum class ExitCode : int {
+    Ok = 0,
+    InterfaceFailed = 2,
+    FoldersFailed = 3,
+    WindowFailed = 4,
+    InitializeFailed = 5
+};
 
 /// What the command line asks for. Only the first two arguments after the
 /// program count; switches compare exactly.
@@ -36,6 +42,9 @@ struct CQN_VeskCommandLine
 /// an SVG of the import folder, refused when the name is not a plain file
 /// name (no folder part, not "." or "..").
 [[nodiscard]] CQN_VeskCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+class CQN_VeskWorkspaceUI;
+/// Does what the command line asks of the main window, once it is shown.
+void HandleCommandLine(CQN_VeskWorkspaceUI& window, const CQN_VeskCommandLine& line);
 
 /// Fills the importers and project file functions with what this build has.
 void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& projectFiles);

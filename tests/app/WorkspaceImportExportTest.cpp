@@ -582,3 +582,21 @@ TEST_F(ImportExportTest, MtcFilesOfOnePageImportAtOnceAndLongerOnesAskForThePage
     EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
     EXPECT_TRUE(boxes.empty());
 }
+
+TEST_F(ImportExportTest, ADesignHandedOverOnTheCommandLineKeepsItsPlace)
+{
+    // A one-inch square two inches from the left and three from the top of
+    // a 12-inch page.
+    const std::string path = TempPath("handed-over.svg");
+    std::ofstream(path)
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="12in" height="12in" viewBox="0 0 1152 1152">)"
+           R"(<rect x="192" y="288" width="96" height="96"/></svg>)";
+    HandleCommandLine(*window, ParseCommandLine({"vardeno", "/ii", path}));
+    const CQN_VeskSelection& selection = window->GetCurrentPage()->GetSelection();
+    ASSERT_EQ(selection.Count(), 1u);
+    double x = 0, y = 0;
+    selection.GetObject(0)->GetPosition(x, y);
+    EXPECT_NEAR(x, 2.0, 1e-6);
+    EXPECT_NEAR(y, 3.0, 1e-6);
+    EXPECT_EQ(Size(*selection.GetObject(0)), std::make_pair(1.0, 1.0));
+}
