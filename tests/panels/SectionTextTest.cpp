@@ -81,8 +81,8 @@ TEST(SectionText, AWidthOfNothingIsRefused)
     EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().width, 0.8);
 }
 
-#include "model/text/ObjectGroupText.h"
 #include "model/TextFixtures.h"
+#include "model/text/ObjectGroupText.h"
 
 TEST(SectionText, AnAlignmentIsOneUndoStepAndATypedAngleAppliesToMixedAngles)
 {
@@ -127,7 +127,8 @@ TEST(FontListSample, LettersAFaceLacksAreLeftOutAndTheOthersDrawnInItsOwnOutline
         int ink = 0;
         for (int y = 0; y < 30; ++y)
             for (int x = renderer.widestName + 16; x < 400; ++x) {
-                const std::uint8_t* p = &picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+                const std::uint8_t* p =
+                    &picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4];
                 ink += p[0] < 128 && p[1] < 128 && p[2] < 128;
             }
         return ink;
@@ -158,51 +159,14 @@ TEST(SectionText, AFontTheListLacksIsNamedNotReplacedByTheFirstFace)
     EXPECT_EQ(f.Section().UnlistedFont(), nullptr);
 }
 
+#include "panels/FontPackagePictures.h"
+
 #include <cairo.h>
 
 namespace {
 
-/// A package reader that answers with a picture of its own and no face.
-class PictureOnlyPackages : public FontPackageReader
-{
-public:
-    explicit PictureOnlyPackages(std::vector<unsigned char> png) : png_(std::move(png)) {}
-    bool ReadFontPackage(const CQN_FilePath&, bool, FontPackageContents&) override { return false; }
-    bool ReadFontPackagePreview(const CQN_FilePath&, std::vector<unsigned char>& picture) override
-    {
-        ++reads;
-        picture = png_;
-        return !png_.empty();
-    }
-    int reads = 0;
-
-private:
-    std::vector<unsigned char> png_;
-};
-
-/// A 40 x height PNG: black on the left half, white on the right.
-std::vector<unsigned char> HalfBlackPng(int height)
-{
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_rectangle(cr, 0, 0, 20, height);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    std::vector<unsigned char> bytes;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            auto* out = static_cast<std::vector<unsigned char>*>(closure);
-            out->insert(out->end(), data, data + length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
-    cairo_surface_destroy(surface);
-    return bytes;
-}
+using fontfixtures::HalfBlackPng;
+using fontfixtures::PictureOnlyPackages;
 
 } // namespace
 
@@ -264,7 +228,8 @@ TEST(FontListSample, APackageFontShowsItsPictureInTheItemsColours)
     // Without a reader (or a picture) no system font stands in for the
     // package's face: nothing is drawn after the name.
     PictureOnlyPackages none({});
-    for (FontPackageReader* reader : {static_cast<FontPackageReader*>(nullptr), static_cast<FontPackageReader*>(&none)}) {
+    for (FontPackageReader* reader :
+         {static_cast<FontPackageReader*>(nullptr), static_cast<FontPackageReader*>(&none)}) {
         Drawn bare = draw(reader, 0, 20);
         for (int x = pictureX; x < 400; x += 3)
             ASSERT_TRUE(bare.SameAs(x, 10, 395, 10)) << x;
@@ -277,5 +242,6 @@ TEST(FontListSample, APackageFontShowsItsPictureInTheItemsColours)
     ASSERT_TRUE(BuildFontListRendererItems(fileRenderer, {&fileFont}));
     CQN_DrawingContext context;
     ASSERT_TRUE(context.CreateSurface(400, 20, DrawingSurfaceKind::Image));
-    EXPECT_FALSE(DrawFontPackageListItem(fileRenderer.items[0].get(), context, {0, 0, 400, 20}, 0, &packages));
+    EXPECT_FALSE(
+        DrawFontPackageListItem(fileRenderer.items[0].get(), context, {0, 0, 400, 20}, 0, &packages));
 }
