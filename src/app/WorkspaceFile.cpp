@@ -145,8 +145,12 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
                 GetAppOptions().last_fillcolor = DefaultStyle().fill_color; // the colours new shapes take
                 GetAppOptions().last_strokecolor = DefaultStyle().stroke_color;
                 Show(false);
-                // Posted, so that the loop of a question still open ends first.
-                PostToInterfaceThread([] { QuitInterfaceLoop(0); });
+                // Posted, so that the loop of a question still open ends first;
+                // a window gone by then ends no loop of whatever runs after it.
+                PostToInterfaceThread([alive = std::weak_ptr<int>(printAlive_)] {
+                    if (!alive.expired())
+                        QuitInterfaceLoop(0);
+                });
             }
             ShowCurrentDocument();
             return;
