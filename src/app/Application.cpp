@@ -216,9 +216,12 @@ void HandleCommandLine(CQN_VeskWorkspaceUI& window, const CQN_VeskCommandLine& l
         break;
     case Kind::OpenProject:
     case Kind::OpenAnyProject:
-    case Kind::ReadIntoCurrent:
         if (window.IsCommandEnabled(Id(Command::OpenProject)))
             window.OpenPath(CQN_FilePath(line.path));
+        break;
+    case Kind::ReadIntoCurrent:
+        if (window.IsCommandEnabled(Id(Command::OpenProject)))
+            window.OpenProjectIntoCurrentDocument(CQN_FilePath(line.path));
         break;
     case Kind::ImportIntoCurrent:
         // A design handed over by another program stays where it was drawn,

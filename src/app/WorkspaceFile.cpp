@@ -359,6 +359,58 @@ bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOp
     return true;
 }
 
+bool CQN_VeskWorkspaceUI::OpenProjectIntoCurrentDocument(const CQN_FilePath& path)
+{
+    if (!projectFiles_.read)
+        return false;
+    if (path.IsEmpty() || !path.Exists()) {
+        ShowError(Text("Invalid project file"));
+        return false;
+    }
+    auto read = MakeDocument();
+    read->DeleteAllPages();
+    int error = 0;
+    CQN_VeskProjectMissingFiles missing;
+    if (!projectFiles_.read(path, *read, error, &missing) || read->PageCount() == 0) {
+        CQN_WideString text;
+        text.Format(u"Unable to read the project file. The project file may be invalid or corrupt. (%d)\n%s",
+                    error, path.GetPathText());
+        ShowError(text);
+        return false;
+    }
+    if (panelHost_ != nullptr)
+        (void)ReplaceMissingFonts(*panelHost_, *read,
+                                  [](CQN_VeskFontMissingDialog& dialog) { return dialog.Run(); });
+    if (!missing.IsEmpty())
+        (void)AskForMissingProjectFiles(*this, *read, missing);
+    CQN_VeskDocument* target = GetCurrentDocument();
+    if (target == nullptr) {
+        // Without a project the file's becomes a new, untitled one: the
+        // file stays as it is until the user saves somewhere.
+        read->ResetTitle();
+        read->GetUndoManager().Clear();
+        read->SetChanged(true);
+        if (read->GetCurrentPage() == nullptr)
+            read->SetCurrentPage(read->GetPage(0));
+        AddDocument(std::move(read));
+        return true;
+    }
+    // The file's pages follow those of the current project, each with an
+    // id of its own there; the project keeps its name, file and mat.
+    CQN_VeskPage* first = nullptr;
+    while (read->PageCount() > 0) {
+        std::unique_ptr<CQN_VeskPage> page = read->TakePage(read->GetPage(0));
+        page->id = target->next_page_id++;
+        CQN_VeskPage* added = target->AppendPage(std::move(page));
+        if (first == nullptr)
+            first = added;
+    }
+    target->SetCurrentPage(first);
+    target->SetChanged(true);
+    ShowCurrentDocument();
+    return true;
+}
+
 bool CQN_VeskWorkspaceUI::ReopenProject(CQN_VeskDocument& open)
 {
     // A project opens once: opening it again shows it, and after changes
