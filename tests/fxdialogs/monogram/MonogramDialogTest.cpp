@@ -10,6 +10,7 @@
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
 #include "model/group/ObjectGroup.h"
+#include "panels/FontPackagePictures.h"
 
 #include <filesystem>
 
@@ -42,20 +43,24 @@ protected:
         fs::create_directories(texts.GetPathUtf8());
         frames.AppendComponent("Mine.veskmgf");
         texts.AppendComponent("Mine.veskmgt");
-        ASSERT_TRUE(WriteBundle(frames, DigiKind::MonogramFrame,
-                                {MonogramPackage(DigiKind::MonogramFrame, "Wide",
-                                                 BoxesSvg({{"RING", 0, 0, 2, 1, true}, {"TEXT", 0.5, 0.25, 1.5, 0.75}}),
-                                                 context_)}));
-        ASSERT_TRUE(WriteBundle(texts, DigiKind::MonogramText,
-                                {MonogramPackage(DigiKind::MonogramText, "Two",
-                                                 BoxesSvg({{"L1", 0, 0, 1, 1}, {"L2", 1.2, 0, 2.2, 1}}), context_)}));
+        ASSERT_TRUE(WriteBundle(
+            frames, DigiKind::MonogramFrame,
+            {MonogramPackage(DigiKind::MonogramFrame, "Wide",
+                             BoxesSvg({{"RING", 0, 0, 2, 1, true}, {"TEXT", 0.5, 0.25, 1.5, 0.75}}),
+                             context_)}));
+        ASSERT_TRUE(
+            WriteBundle(texts, DigiKind::MonogramText,
+                        {MonogramPackage(DigiKind::MonogramText, "Two",
+                                         BoxesSvg({{"L1", 0, 0, 1, 1}, {"L2", 1.2, 0, 2.2, 1}}), context_)}));
         ASSERT_TRUE(indexes_.OpenAll(folders_.Get(AppFolder::Data)));
-        frameLibrary_ = std::make_unique<CQN_VeskMyLibraryManager_MonogramFrame>(folders_, indexes_, context_);
+        frameLibrary_ =
+            std::make_unique<CQN_VeskMyLibraryManager_MonogramFrame>(folders_, indexes_, context_);
         textLibrary_ = std::make_unique<CQN_VeskMyLibraryManager_MonogramText>(folders_, indexes_, context_);
         ASSERT_TRUE(frameLibrary_->Open());
         ASSERT_TRUE(textLibrary_->Open());
         auto font = std::make_unique<FontRecord>();
-        ASSERT_TRUE(font->LoadFromFile(CQN_FilePath("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf")));
+        ASSERT_TRUE(font->LoadFromFile(
+            CQN_FilePath("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf")));
         fonts_.AddInstalledFont(std::move(font));
         host.fonts = &fonts_;
         MonogramKeepRatio::frame = MonogramKeepRatio::text = false;
@@ -63,6 +68,7 @@ protected:
     void TearDown() override
     {
         host.fonts = nullptr;
+        host.packageReader = nullptr;
         ObjectOpsTest::TearDown();
     }
 
@@ -100,24 +106,25 @@ TEST_F(MonogramDialogTest, OpensOnSquareAndHG3AndOkAddsOneMonogram)
 {
     D dialog(host, *frameLibrary_, *textLibrary_, context_);
     double designWidth = 0;
-    const int result = Run(dialog, [&](CQN_DialogDriver& driver, CQN_DialogDriver& /*frame*/, CQN_DialogDriver& text) {
-        const CQN_VeskMonogramSettings& s = dialog.Settings();
-        ASSERT_NE(s.frameEntry, nullptr);
-        ASSERT_NE(s.textEntry, nullptr);
-        EXPECT_EQ(s.frameEntry->title, CQN_WideString("Square"));
-        EXPECT_EQ(s.frameEntry->parent->title, CQN_WideString("Classic"));
-        EXPECT_EQ(s.textEntry->title, CQN_WideString("HG3"));
-        EXPECT_EQ(dialog.FramePane().Thumbnails().GetFolder(), frameLibrary_->GetDefaultFolder());
-        ASSERT_NE(dialog.Shown(), nullptr) << "the first preview is built at opening";
-        designWidth = s.frameEntry->GetDesign(&context_)->GetWidth();
-        EXPECT_TRUE(driver.CheckLayout().empty());
-        // HG3 takes three initials; the name box is hidden.
-        EXPECT_TRUE(dialog.TabControl().SelectTab(1));
-        EXPECT_TRUE(text.IsShown(T::Letter3));
-        EXPECT_FALSE(text.IsShown(T::Letter4));
-        EXPECT_FALSE(text.IsShown(T::NameBox));
-        EXPECT_TRUE(driver.Click(D::Ok));
-    });
+    const int result =
+        Run(dialog, [&](CQN_DialogDriver& driver, CQN_DialogDriver& /*frame*/, CQN_DialogDriver& text) {
+            const CQN_VeskMonogramSettings& s = dialog.Settings();
+            ASSERT_NE(s.frameEntry, nullptr);
+            ASSERT_NE(s.textEntry, nullptr);
+            EXPECT_EQ(s.frameEntry->title, CQN_WideString("Square"));
+            EXPECT_EQ(s.frameEntry->parent->title, CQN_WideString("Classic"));
+            EXPECT_EQ(s.textEntry->title, CQN_WideString("HG3"));
+            EXPECT_EQ(dialog.FramePane().Thumbnails().GetFolder(), frameLibrary_->GetDefaultFolder());
+            ASSERT_NE(dialog.Shown(), nullptr) << "the first preview is built at opening";
+            designWidth = s.frameEntry->GetDesign(&context_)->GetWidth();
+            EXPECT_TRUE(driver.CheckLayout().empty());
+            // HG3 takes three initials; the name box is hidden.
+            EXPECT_TRUE(dialog.TabControl().SelectTab(1));
+            EXPECT_TRUE(text.IsShown(T::Letter3));
+            EXPECT_FALSE(text.IsShown(T::Letter4));
+            EXPECT_FALSE(text.IsShown(T::NameBox));
+            EXPECT_TRUE(driver.Click(D::Ok));
+        });
     EXPECT_EQ(result, kIdOk);
     ASSERT_EQ(Page().root->GetChildCount(), 1u);
     CQN_VeskObject& monogram = *Page().root->Children()[0];
@@ -150,7 +157,8 @@ TEST_F(MonogramDialogTest, FrameBoxesKeepRatioAndClampThickness)
         EXPECT_TRUE(frame.Type(F::WidthBox, "4"));
         EXPECT_TRUE(frame.LeaveItem(F::WidthBox));
         EXPECT_NEAR(dialog.Settings().frameHeight, 2.0, 1e-6);
-        EXPECT_EQ(frame.Text(F::HeightBox).ToUtf8String().rfind("2.00", 0), 0u) << frame.Text(F::HeightBox).ToUtf8String();
+        EXPECT_EQ(frame.Text(F::HeightBox).ToUtf8String().rfind("2.00", 0), 0u)
+            << frame.Text(F::HeightBox).ToUtf8String();
 
         // A width of 0 is refused and the box shows the last width again.
         EXPECT_TRUE(frame.ClearText(F::WidthBox));
@@ -163,7 +171,8 @@ TEST_F(MonogramDialogTest, FrameBoxesKeepRatioAndClampThickness)
         EXPECT_TRUE(frame.Type(F::Thickness, "500"));
         EXPECT_TRUE(frame.LeaveItem(F::Thickness));
         EXPECT_NEAR(dialog.Settings().thickness, 2.0, 1e-9);
-        EXPECT_EQ(frame.Text(F::Thickness).ToUtf8String().rfind("200", 0), 0u) << frame.Text(F::Thickness).ToUtf8String();
+        EXPECT_EQ(frame.Text(F::Thickness).ToUtf8String().rfind("200", 0), 0u)
+            << frame.Text(F::Thickness).ToUtf8String();
 
         // "None": no frame in the preview, no thumbnails.
         EXPECT_TRUE(frame.Choose(F::FrameList, 0));
@@ -229,9 +238,11 @@ TEST_F(MonogramDialogTest, ThumbnailsLayOutClickAndHover)
 
     CQN_VeskFileEntry* chosen = nullptr;
     thumbs.chosen = [&](CQN_VeskFileEntry* entry) { chosen = entry; };
-    const struct {
+    const struct
+    {
         int x, y, index;
-    } clicks[] = {{75, 25, 1}, {25, 75, 2}, {52, 25, -1}, {48, 25, -1}, {25, 2, -1}, {105, 25, -1}, {75, 98, -1}};
+    } clicks[] = {{75, 25, 1}, {25, 75, 2},   {52, 25, -1}, {48, 25, -1},
+                  {25, 2, -1}, {105, 25, -1}, {75, 98, -1}};
     for (const auto& c : clicks) {
         chosen = nullptr;
         thumbs.OnMouseDown(c.x, c.y, 0);
@@ -251,7 +262,8 @@ TEST_F(MonogramDialogTest, ThumbnailsLayOutClickAndHover)
 
 TEST_F(MonogramDialogTest, PicturesFitTheirCellKeepingProportions)
 {
-    const struct {
+    const struct
+    {
         int w, h;
         MonogramPictureRect expected;
     } cases[] = {
@@ -266,4 +278,32 @@ TEST_F(MonogramDialogTest, PicturesFitTheirCellKeepingProportions)
         EXPECT_EQ(r.width, c.expected.width) << c.w;
         EXPECT_EQ(r.height, c.expected.height) << c.w;
     }
+}
+
+TEST_F(MonogramDialogTest, APackageFontShowsItsOwnPictureInTheFontList)
+{
+    fontfixtures::PictureOnlyPackages packages(fontfixtures::HalfBlackPng(20)); // one row high
+    host.packageReader = &packages;
+    std::unique_ptr<FontRecord> rose = fontfixtures::MakePackageFont("Rose Script");
+    ASSERT_NE(rose, nullptr);
+    fonts_.AddInstalledFont(std::move(rose));
+    D dialog(host, *frameLibrary_, *textLibrary_, context_);
+    CQN_DrawingPixels row;
+    (void)Run(dialog, [&](CQN_DialogDriver& driver, CQN_DialogDriver&, CQN_DialogDriver&) {
+        CQN_DrawingContext context;
+        ASSERT_TRUE(context.CreateSurface(400, 20, DrawingSurfaceKind::Image));
+        dialog.TextPane().PaintFontRow(context, 1, {0, 0, 400, 20}, false); // the second font listed
+        row = context.CreateImage();
+        EXPECT_TRUE(driver.Click(D::Cancel));
+    });
+    ASSERT_EQ(row.width, 400);
+    // The picture's black half makes a run of 20 black pixels, which no
+    // letter of the name does; without the picture nothing follows the name.
+    int run = 0, longest = 0;
+    for (int x = 0; x < 400; ++x) {
+        run = row.pixels[(static_cast<std::size_t>(10) * row.width + x) * 4] == 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_EQ(longest, 20);
+    EXPECT_GE(packages.reads, 1);
 }

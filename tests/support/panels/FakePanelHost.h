@@ -34,6 +34,7 @@ public:
     CQN_VeskDocument* GetDocument(std::size_t index) const override;
     CQN_Dialog* GetHostWindow() override { return window; }
     FontSet* GetFonts() const override { return fonts; }
+    FontPackageReader* GetFontPackageReader() const override { return packageReader; }
     std::vector<std::unique_ptr<StrokeDash>>& GetLineStyles() override { return lineStyles; }
     std::vector<CQN_VeskWorkspaceLayout>& GetWorkspaceLayouts() override { return layouts; }
     int GetCurrentTool() const override { return tool; }
@@ -89,7 +90,8 @@ public:
 
     /// Adds the object to the current page as the step "Add shape" and
     /// selects it (positions as given; the flags are kept in `addFlags`).
-    bool AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags, double x = 0, double y = 0) override;
+    bool AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags, double x = 0,
+                   double y = 0) override;
     void FinishToolEdit() override { Note("FinishToolEdit"); }
     /// How often a notification of that name arrived.
     [[nodiscard]] int Count(const std::string& name) const;
@@ -100,6 +102,7 @@ public:
     std::size_t current = 0;
     CQN_Dialog* window = nullptr;
     FontSet* fonts = nullptr;
+    FontPackageReader* packageReader = nullptr;
     std::vector<std::unique_ptr<StrokeDash>> lineStyles;
     std::vector<CQN_VeskWorkspaceLayout> layouts;
     CQN_VeskPropertiesUI4* properties = nullptr;
@@ -110,12 +113,12 @@ public:
     double statusX = 0, statusY = 0;
     double gridMinorStep = 0, fillOpacity = 1;
     double zoom = 1;
-    std::vector<int> commands;        ///< RunCommand and SetMatSize / SelectSavedMat ids, in order
+    std::vector<int> commands;         ///< RunCommand and SetMatSize / SelectSavedMat ids, in order
     std::vector<int> disabledCommands; ///< ids IsCommandEnabled refuses
     std::vector<const FontRecord*> selectedFonts;
     std::vector<double> textSizes;
-    std::map<std::string, int> notes; ///< notification name -> count
-    std::vector<unsigned> addFlags;   ///< the flags of each AddObject, in order
+    std::map<std::string, int> notes;      ///< notification name -> count
+    std::vector<unsigned> addFlags;        ///< the flags of each AddObject, in order
     std::map<int, std::string> cutterMenu; ///< the commands the Cutter menu offers beyond its own
 
 private:
