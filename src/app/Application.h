@@ -15,13 +15,7 @@
 #include "formats/ObjectImporter.h"
 
 /// Exit codes of the process.
-enum class ExitCode : int {
-    Ok = 0,
-    InterfaceFailed = 2,
-    FoldersFailed = 3,
-    WindowFailed = 4,
-    InitializeFailed = 5
-};
+enum class ExitCode : int { Ok = 0, InterfaceFailed = 2, FoldersFailed = 3, WindowFailed = 4, InitializeFailed = 5 };
 
 /// What the command line asks for. Only the first two arguments after the
 /// program count; switches compare exactly.

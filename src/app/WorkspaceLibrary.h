@@ -37,14 +37,8 @@ public:
     /// The monogram frames and texts, opened when first asked for (the
     /// Monogram dialog). True.
     bool OpenMonograms();
-    [[nodiscard]] CQN_VeskMyLibraryManager_MonogramFrame* MonogramFrames() const
-    {
-        return monogramFrames_.get();
-    }
-    [[nodiscard]] CQN_VeskMyLibraryManager_MonogramText* MonogramTexts() const
-    {
-        return monogramTexts_.get();
-    }
+    [[nodiscard]] CQN_VeskMyLibraryManager_MonogramFrame* MonogramFrames() const { return monogramFrames_.get(); }
+    [[nodiscard]] CQN_VeskMyLibraryManager_MonogramText* MonogramTexts() const { return monogramTexts_.get(); }
 
     [[nodiscard]] CQN_VeskContentContext& Content() { return content_; }
     [[nodiscard]] CQN_VeskMyLibraryManager_MyLibrary* Designs() const { return designs_.get(); }

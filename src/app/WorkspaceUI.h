@@ -19,18 +19,18 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "options/RememberedFolders.h"
 #include "app/Exporters.h"
 #include "app/ProjectFiles.h"
 #include "canvas/CanvasHost.h"
 #include "document/DataList.h"
 #include "formats/ObjectImporter.h"
-#include "imaging/trace/TraceParams.h"
-#include "library/FileEntry.h"
 #include "model/clipboard/ObjectClipboard.h"
 #include "model/path/Bounds.h"
 #include "model/path/PathNode.h"
 #include "options/RecentFileList.h"
-#include "options/RememberedFolders.h"
+#include "imaging/trace/TraceParams.h"
+#include "library/FileEntry.h"
 #include "panels/PanelHost.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/DrawnControl.h"
@@ -117,8 +117,7 @@ void RegisterGeneratorDialogs(CQN_DialogLaunchers& launchers);
 void RegisterWorkspaceDialogTemplates();
 
 /// What the user reads when a picture or an import yields nothing.
-inline constexpr const char* kImageLoadFailed =
-    "Failed to load the image. Image is either not supported or invalid.";
+inline constexpr const char* kImageLoadFailed = "Failed to load the image. Image is either not supported or invalid.";
 inline constexpr const char* kImportTooLargeText =
     "The file is too large to import: it holds more than one import can take into memory.";
 
@@ -146,27 +145,16 @@ private:
     std::unique_ptr<CQN_Image> picture_;
 };
 
+
 /// The welcome screen that fills the document area while no project is
 /// open: it starts a new project or opens one, a recent one by its picture.
 /// A pane of the main window.
 class CQN_VeskWelcomeScreen : public CQN_Dialog
 {
 public:
-    enum class Item : int {
-        Title = 100,
-        Hint = 101,
-        RecoveredTitle = 102,
-        RecentTitle = 103,
-        Info = 104,
-        RecentScroll = 105,
-        NewProject = 110,
-        OpenProject = 111,
-        RecoveredProjects = 112,
-        ClearRecent = 113,
-        RecentArea = 114,
-        FirstRecovered = 130,
-        RecentThumbs = 2329
-    };
+    enum class Item : int { Title = 100, Hint = 101, RecoveredTitle = 102, RecentTitle = 103, Info = 104,
+                            RecentScroll = 105, NewProject = 110, OpenProject = 111, RecoveredProjects = 112,
+                            ClearRecent = 113, RecentArea = 114, FirstRecovered = 130, RecentThumbs = 2329 };
     /// At most this many recovered projects are listed.
     static constexpr int kMaxRecovered = 10;
     explicit CQN_VeskWelcomeScreen(CQN_VeskWorkspaceUI& owner);
@@ -227,16 +215,9 @@ class CQN_VeskWorkspaceUI : public CQN_Dialog, public CanvasHost
 {
 public:
     enum class Item : int {
-        MatView = 200,
-        WelcomeArea = 201,
-        StatusText = 202,
-        CanvasHScroll = 203,
-        CanvasVScroll = 204,
-        ToolsArea = 205,
+        MatView = 200, WelcomeArea = 201, StatusText = 202, CanvasHScroll = 203, CanvasVScroll = 204, ToolsArea = 205,
         WorkingArea = 206,
-        SideBar = 1900,
-        PropertiesSplit = 1901,
-        PropertiesView = 1902,
+        SideBar = 1900, PropertiesSplit = 1901, PropertiesView = 1902,
     };
     static constexpr int kTemplate = 750;
     /// The window title starts with this; the current document's title follows.
@@ -245,15 +226,7 @@ public:
     static constexpr int kUndoLimit = 500;
 
     /// The pending document action that the save question guards.
-    enum class PendingAction : int {
-        None = 0,
-        New = 1,
-        Open = 2,
-        OpenPath = 3,
-        Close = 4,
-        CloseAll = 5,
-        Quit = 6
-    };
+    enum class PendingAction : int { None = 0, New = 1, Open = 2, OpenPath = 3, Close = 4, CloseAll = 5, Quit = 6 };
 
     CQN_VeskWorkspaceUI(CQN_VeskProjectFiles projectFiles, CQN_ImporterRegistry importers);
     ~CQN_VeskWorkspaceUI() override;
@@ -346,9 +319,8 @@ public:
     bool ImportFileWithProgress(const CQN_FilePath& path, const std::string& pattern, unsigned flags);
     /// The work of an import job; touches no window. `status` receives the
     /// importer's status of a failed import.
-    [[nodiscard]] std::unique_ptr<CQN_VeskObject> RunImportJob(const CQN_FilePath& path,
-                                                               const std::string& pattern, unsigned flags,
-                                                               std::int32_t& status) const;
+    [[nodiscard]] std::unique_ptr<CQN_VeskObject> RunImportJob(const CQN_FilePath& path, const std::string& pattern,
+                                                               unsigned flags, std::int32_t& status) const;
     /// A raster picture loaded in the background and placed.
     bool PlaceImageWithProgress(const CQN_FilePath& path);
     /// The picture with an outline traced from its transparency; with
@@ -440,16 +412,7 @@ public:
 
     /// The export dialog's format codes, as its file types give them.
     enum class ExportFormat : int {
-        Svg = 0,
-        Bmp = 1,
-        Jpeg = 2,
-        Png = 3,
-        Tiff = 4,
-        Fcm = 5,
-        Pdf = 6,
-        Plt = 7,
-        Bitmap8 = 8,
-        GCode = 9
+        Svg = 0, Bmp = 1, Jpeg = 2, Png = 3, Tiff = 4, Fcm = 5, Pdf = 6, Plt = 7, Bitmap8 = 8, GCode = 9
     };
     /// Whether the format can be written here (its exporter is registered).
     [[nodiscard]] bool CanExport(ExportFormat format) const;
@@ -464,8 +427,7 @@ public:
     /// The current page as SVG with the direct export's resolution.
     bool ExportSvgFile(const CQN_FilePath& path);
     /// The options dialog of an export; answers false for Cancel.
-    using ExportOptionsDialog =
-        std::function<bool(CQN_VeskWorkspaceUI& window, CQN_VeskExportFileSettings& settings)>;
+    using ExportOptionsDialog = std::function<bool(CQN_VeskWorkspaceUI& window, CQN_VeskExportFileSettings& settings)>;
     void SetExportOptionsDialog(ExportOptionsDialog dialog) { exportOptionsDialog_ = std::move(dialog); }
     [[nodiscard]] CQN_VeskExporterRegistry& GetExporters() { return exporters_; }
     bool ExitApplication();
@@ -492,8 +454,7 @@ public:
     // --- undo steps (WorkspaceEdit.cpp) ----------------------------------------
     /// A new action of the current document with the name and tag, not yet
     /// pushed; null without a current document.
-    [[nodiscard]] std::unique_ptr<CQN_UndoAction_Vesk> CreateUndoAction(const CQN_WideString& name,
-                                                                        int tag = 0);
+    [[nodiscard]] std::unique_ptr<CQN_UndoAction_Vesk> CreateUndoAction(const CQN_WideString& name, int tag = 0);
     /// Pushes the action onto the current document's stack and brings the
     /// undo captions up to date. Only while a document is current.
     void CommitUndoAction(std::unique_ptr<CQN_UndoAction_Vesk> action);
@@ -917,8 +878,7 @@ public:
     bool ShowPrintSetup();
     void TogglePrintOutlinesOnly();
     /// PrintFlag bits of the dialog's choices.
-    [[nodiscard]] unsigned GetPrintFlags(const CQN_VeskDocument* document,
-                                         const CQN_VeskPrintRecord& record) const;
+    [[nodiscard]] unsigned GetPrintFlags(const CQN_VeskDocument* document, const CQN_VeskPrintRecord& record) const;
     [[nodiscard]] CQN_Printer& GetPrinter();
     [[nodiscard]] CQN_VeskWorkspacePrint& GetPrinting();
     /// The print queues and the spool that takes printed pages (the system's
@@ -1133,10 +1093,7 @@ private:
     class CanvasRefreshHold
     {
     public:
-        explicit CanvasRefreshHold(CQN_VeskWorkspaceUI& window) : window_(window)
-        {
-            ++window_.canvasRefreshHolds_;
-        }
+        explicit CanvasRefreshHold(CQN_VeskWorkspaceUI& window) : window_(window) { ++window_.canvasRefreshHolds_; }
         ~CanvasRefreshHold();
         CanvasRefreshHold(const CanvasRefreshHold&) = delete;
         CanvasRefreshHold& operator=(const CanvasRefreshHold&) = delete;
@@ -1148,8 +1105,7 @@ private:
     bool OpenWebPage(const std::string& base, const char* path);
     void CloseOptionsWindow();
     /// Runs an open or save dialog; the chosen path, empty for Cancel.
-    CQN_FilePath ChooseFile(std::unique_ptr<CQN_FileDialogRequest> request, bool save,
-                            int* filterIndex = nullptr);
+    CQN_FilePath ChooseFile(std::unique_ptr<CQN_FileDialogRequest> request, bool save, int* filterIndex = nullptr);
     /// Where the kind's dialog starts: the last folder used for it (kept
     /// across starts) while it exists, else "My Projects". Sets the
     /// request's initial folder.

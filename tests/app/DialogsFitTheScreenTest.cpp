@@ -33,8 +33,8 @@ TEST_F(DialogsFitTest, EveryRegisteredDialogFitsTheScreenItOpensOn)
             std::string found;
             for (const std::string& problem : CheckGalleryTemplateFits(number))
                 found += "\n  " + problem;
-            EXPECT_TRUE(found.empty())
-                << "template " << number << " on " << work.Width() << "x" << work.Height() << ":" << found;
+            EXPECT_TRUE(found.empty()) << "template " << number << " on " << work.Width() << "x" << work.Height()
+                                       << ":" << found;
         }
     }
     (void)SetMonitorWorkAreaSource(screen);

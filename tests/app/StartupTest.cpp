@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
+#include <initializer_list>
 #include <string>
 
 #include "app/Application.h"
 #include "app/Startup.h"
 #include "foundation/files/AppFolders.h"
-#include "foundation/files/FilePath.h"
 #include "model/object/Object.h"
+#include "foundation/files/FilePath.h"
 #include "options/AppOptions.h"
 #include "options/InstallConfig.h"
 
@@ -46,13 +46,13 @@ TEST(CommandLineTest, ChoosesTheActionByItsArguments)
     };
     for (const auto& [arguments, kind, path] : std::initializer_list<Case>{
              {{"vardeno"}, Kind::None, ""},
-             {{"vardeno", saved}, Kind::OpenProject, saved}, // the extension the program saves
-             {{"vardeno", older}, Kind::OpenProject, older}, // extensions ignore case
-             {{"vardeno", newest}, Kind::None, ""},          // not a bare-path extension
-             {{"vardeno", picture}, Kind::None, ""},         // a bare design opens nothing; "/ii" imports it
-             {{"vardeno", "/missing/a.vdn6"}, Kind::None, ""}, // missing files do nothing
+             {{"vardeno", saved}, Kind::OpenProject, saved},      // the extension the program saves
+             {{"vardeno", older}, Kind::OpenProject, older},      // extensions ignore case
+             {{"vardeno", newest}, Kind::None, ""},               // not a bare-path extension
+             {{"vardeno", picture}, Kind::None, ""},              // a bare design opens nothing; "/ii" imports it
+             {{"vardeno", "/missing/a.vdn6"}, Kind::None, ""},    // missing files do nothing
              {{"vardeno", "/o", newest}, Kind::OpenAnyProject, newest},
-             {{"vardeno", "/O", newest}, Kind::None, ""}, // switches compare exactly
+             {{"vardeno", "/O", newest}, Kind::None, ""},         // switches compare exactly
              {{"vardeno", "/ii", saved}, Kind::ReadIntoCurrent, saved},
              {{"vardeno", "/ii", picture}, Kind::ImportIntoCurrent, picture},
              {{"vardeno", "/ii", "a.pdf"}, Kind::None, ""},
@@ -125,14 +125,13 @@ TEST(ApplicationTest, TheConfigurationFileWinsOverTheStoredOptions)
         const char* file;
         double toolScale;
     };
-    for (const Case& c :
-         {Case{"<xml><vesk_config><grid dark=\"40\" /><uiscale tool=\"3\" />"
-               "<stroke scale=\"false\" /><export_svg units=\"TRUE\" /></vesk_config></xml>",
-               2.0},
-          Case{"<xml version=\"1.0\" encoding=\"UTF-8\"><vesk_config><grid dark=\"40\" />"
-               "<uiscale tool=\"1.25\" /><export_svg units=\"true\" /><stroke scale=\"false\" />"
-               "</vesk_config></xml>",
-               1.25}}) {
+    for (const Case& c : {Case{"<xml><vesk_config><grid dark=\"40\" /><uiscale tool=\"3\" />"
+                               "<stroke scale=\"false\" /><export_svg units=\"TRUE\" /></vesk_config></xml>",
+                               2.0},
+                          Case{"<xml version=\"1.0\" encoding=\"UTF-8\"><vesk_config><grid dark=\"40\" />"
+                               "<uiscale tool=\"1.25\" /><export_svg units=\"true\" /><stroke scale=\"false\" />"
+                               "</vesk_config></xml>",
+                               1.25}}) {
         CQN_VeskAppOptions stored;
         stored.scale_stroke = true;
         ASSERT_TRUE(stored.SaveToRegistry());
@@ -153,8 +152,7 @@ TEST(ApplicationTest, TheConfigurationFileWinsOverTheStoredOptions)
         EXPECT_EQ(options.mat_grey_dark, 52) << c.file;
         EXPECT_DOUBLE_EQ(options.tool_scale, c.toolScale) << c.file;
         EXPECT_FALSE(options.scale_stroke) << c.file;
-        EXPECT_EQ(folders.config, (std::array<std::uint8_t, 3>{0, 0, 1}))
-            << c.file; // the export's unit choice
+        EXPECT_EQ(folders.config, (std::array<std::uint8_t, 3>{0, 0, 1})) << c.file; // the export's unit choice
         std::filesystem::remove(data / "VeskConfig.dat");
     }
 }
@@ -190,8 +188,7 @@ TEST(ProjectFilesTest, TheRegisteredWriterAndReaderKeepADocumentsPages)
                              error, systemError));
     EXPECT_NE(error, 0);
     EXPECT_EQ(systemError, ENOENT);
-    EXPECT_FALSE(
-        files.read(CQN_FilePath(std::string(std::getenv("TMPDIR")) + "/missing.vdn6"), back, error, nullptr));
+    EXPECT_FALSE(files.read(CQN_FilePath(std::string(std::getenv("TMPDIR")) + "/missing.vdn6"), back, error, nullptr));
 }
 
 #include "model/group/ObjectRoot.h"
@@ -202,11 +199,10 @@ TEST(ProjectFilesTest, TheRegisteredReaderOpensVersionOneProjects)
     CQN_VeskProjectFiles files;
     RegisterAppServices(importers, files);
     const std::string path = std::string(std::getenv("TMPDIR")) + "/Old design.vskf";
-    std::ofstream(path)
-        << "<xml version=\"1.0\"><vesklund version_major=\"1\"><cricut_data><group_data w=\"1\" "
-           "h=\"1\"><shape_svg w=\"1\" h=\"1\"><outlines emw=\"10\" emh=\"10\"><path><pt x=\"0\" "
-           "y=\"0\"/><pt x=\"10\" y=\"0\"/><pt x=\"10\" y=\"10\"/></path></outlines></shape_svg>"
-           "</group_data></cricut_data></vesklund></xml>";
+    std::ofstream(path) << "<xml version=\"1.0\"><vesklund version_major=\"1\"><cricut_data><group_data w=\"1\" "
+                           "h=\"1\"><shape_svg w=\"1\" h=\"1\"><outlines emw=\"10\" emh=\"10\"><path><pt x=\"0\" "
+                           "y=\"0\"/><pt x=\"10\" y=\"0\"/><pt x=\"10\" y=\"10\"/></path></outlines></shape_svg>"
+                           "</group_data></cricut_data></vesklund></xml>";
     CQN_VeskDocument document;
     int error = -1;
     ASSERT_TRUE(files.read(CQN_FilePath(path), document, error, nullptr)) << error;
@@ -230,10 +226,10 @@ TEST(LocalizedPageTest, TakesTheLanguagesPageOnlyWhenItExists)
         EXPECT_EQ(GetLocalizedHtmlPath("hint", folder, code).GetFileName(), file) << code;
 }
 
-#include "document/ShapeCodec.h"
 #include "imaging/codecs/Png.h"
-#include "model/object/Object.h"
+#include "document/ShapeCodec.h"
 #include "project/VskfFront.h"
+#include "model/object/Object.h"
 
 TEST(ProjectFilesTest, ASavedProjectCarriesAPictureOfItsFirstPage)
 {
@@ -261,8 +257,7 @@ TEST(ProjectFilesTest, ASavedProjectCarriesAPictureOfItsFirstPage)
     for (int y = 0; y < preview.Height(); ++y)
         for (int x = 0; x < preview.Width(); ++x) {
             std::uint32_t c = 0;
-            if (preview.GetPixel(x, y, c) && (c & 0xFF) > 200 && ((c >> 8) & 0xFF) < 60 &&
-                ((c >> 16) & 0xFF) < 60)
+            if (preview.GetPixel(x, y, c) && (c & 0xFF) > 200 && ((c >> 8) & 0xFF) < 60 && ((c >> 16) & 0xFF) < 60)
                 ++red;
         }
     EXPECT_GT(red, 1000) << "the design is drawn on the card";

@@ -55,9 +55,8 @@ TEST_F(RecoveryTest, YesRestoresTheEditAsAnUntitledProject)
     boxAnswer = kIdYes;
     ASSERT_TRUE(next->CheckRecoveryRecords());
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0],
-              "This software did not previously close down properly. Would you like to continue from your "
-              "previous session?");
+    EXPECT_EQ(boxes[0], "This software did not previously close down properly. Would you like to continue from your "
+                        "previous session?");
     ASSERT_EQ(next->GetRecoveredProjects().size(), 1u);
     EXPECT_TRUE(next->IsWelcomeShown());
 
@@ -167,11 +166,9 @@ TEST_F(RecoveryTest, AHalfWrittenCopyIsToldOnceAndMovedAside)
     boxAnswer = kIdYes;
     ASSERT_TRUE(next->CheckRecoveryRecords());
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].rfind("1 of the 1 projects of the previous session could not be restored", 0), 0u)
-        << boxes[1];
+    EXPECT_EQ(boxes[1].rfind("1 of the 1 projects of the previous session could not be restored", 0), 0u) << boxes[1];
     EXPECT_TRUE(next->GetRecoveredProjects().empty());
-    const std::filesystem::path aside =
-        std::filesystem::path(std::getenv("TMPDIR")) / "Recovery" / "Unreadable";
+    const std::filesystem::path aside = std::filesystem::path(std::getenv("TMPDIR")) / "Recovery" / "Unreadable";
     EXPECT_NE(boxes[1].find(aside.string()), std::string::npos);
     EXPECT_FALSE(std::filesystem::is_empty(aside));
 

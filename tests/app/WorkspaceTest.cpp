@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -25,17 +25,13 @@
 
 namespace {
 
-std::string TempPath(const std::string& name)
-{
-    return std::string(std::getenv("TMPDIR")) + "/" + name;
-}
+std::string TempPath(const std::string& name) { return std::string(std::getenv("TMPDIR")) + "/" + name; }
 
 std::string WriteSvg(const std::string& name)
 {
     const std::string path = TempPath(name);
-    std::ofstream(path)
-        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="2in" height="1in" viewBox="0 0 144 72">)"
-           R"(<rect x="0" y="0" width="144" height="72"/></svg>)";
+    std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="2in" height="1in" viewBox="0 0 144 72">)"
+                           R"(<rect x="0" y="0" width="144" height="72"/></svg>)";
     return path;
 }
 
@@ -83,8 +79,7 @@ protected:
             std::ofstream(path.GetPathUtf8()) << "pages " << document.PageCount();
             return true;
         };
-        files.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error,
-                        CQN_VeskProjectMissingFiles*) {
+        files.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error, CQN_VeskProjectMissingFiles*) {
             std::ifstream in(path.GetPathUtf8());
             std::string word;
             if (!(in >> word) || word != "pages") {
@@ -112,10 +107,7 @@ protected:
         SetFileDialogResponder({});
     }
 
-    void Command(::Command command)
-    {
-        window->DispatchCommand(Id(command), {CommandCode::Accelerator, nullptr});
-    }
+    void Command(::Command command) { window->DispatchCommand(Id(command), {CommandCode::Accelerator, nullptr}); }
 
     std::unique_ptr<CQN_VeskWorkspaceUI> window;
     std::vector<std::string> boxes;
@@ -309,9 +301,7 @@ TEST_F(WorkspaceTest, SavedProjectOpensAgainAsItsOwnDocument)
     EXPECT_FALSE(window->OpenProjectFile(CQN_FilePath(junk)));
     EXPECT_EQ(window->DocumentCount(), 1u);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(
-        boxes[0].find("Unable to read the project file. The project file may be invalid or corrupt. (1)"),
-        std::string::npos);
+    EXPECT_NE(boxes[0].find("Unable to read the project file. The project file may be invalid or corrupt. (1)"), std::string::npos);
     // Nor does a project file that is gone.
     boxes.clear();
     EXPECT_FALSE(window->OpenProjectFile(CQN_FilePath(TempPath("gone.vdn6"))));
@@ -341,9 +331,7 @@ TEST_F(WorkspaceTest, AnOpenProjectOpensOnceAndRevertGoesBackToItsFile)
         boxAnswer = answer;
         ASSERT_TRUE(window->OpenPath(CQN_FilePath(fileAnswer)));
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(
-            boxes[0],
-            "This project is already open. Would you like to revert this project to the last saved version?");
+        EXPECT_EQ(boxes[0], "This project is already open. Would you like to revert this project to the last saved version?");
         EXPECT_EQ(window->DocumentCount(), 1u);
         EXPECT_EQ(pages(), answer == kIdYes ? 1u : 2u);
     }

@@ -81,8 +81,8 @@ TEST(SectionText, AWidthOfNothingIsRefused)
     EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().width, 0.8);
 }
 
-#include "model/TextFixtures.h"
 #include "model/text/ObjectGroupText.h"
+#include "model/TextFixtures.h"
 
 TEST(SectionText, AnAlignmentIsOneUndoStepAndATypedAngleAppliesToMixedAngles)
 {
@@ -127,8 +127,7 @@ TEST(FontListSample, LettersAFaceLacksAreLeftOutAndTheOthersDrawnInItsOwnOutline
         int ink = 0;
         for (int y = 0; y < 30; ++y)
             for (int x = renderer.widestName + 16; x < 400; ++x) {
-                const std::uint8_t* p =
-                    &picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+                const std::uint8_t* p = &picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4];
                 ink += p[0] < 128 && p[1] < 128 && p[2] < 128;
             }
         return ink;
@@ -228,8 +227,7 @@ TEST(FontListSample, APackageFontShowsItsPictureInTheItemsColours)
     // Without a reader (or a picture) no system font stands in for the
     // package's face: nothing is drawn after the name.
     PictureOnlyPackages none({});
-    for (FontPackageReader* reader :
-         {static_cast<FontPackageReader*>(nullptr), static_cast<FontPackageReader*>(&none)}) {
+    for (FontPackageReader* reader : {static_cast<FontPackageReader*>(nullptr), static_cast<FontPackageReader*>(&none)}) {
         Drawn bare = draw(reader, 0, 20);
         for (int x = pictureX; x < 400; x += 3)
             ASSERT_TRUE(bare.SameAs(x, 10, 395, 10)) << x;
@@ -242,6 +240,5 @@ TEST(FontListSample, APackageFontShowsItsPictureInTheItemsColours)
     ASSERT_TRUE(BuildFontListRendererItems(fileRenderer, {&fileFont}));
     CQN_DrawingContext context;
     ASSERT_TRUE(context.CreateSurface(400, 20, DrawingSurfaceKind::Image));
-    EXPECT_FALSE(
-        DrawFontPackageListItem(fileRenderer.items[0].get(), context, {0, 0, 400, 20}, 0, &packages));
+    EXPECT_FALSE(DrawFontPackageListItem(fileRenderer.items[0].get(), context, {0, 0, 400, 20}, 0, &packages));
 }

@@ -25,12 +25,9 @@ bool ReadNumber(const CQN_ControlEditBox& box, double& value)
 MeasureUnit UnitOf(int documentUnit)
 {
     switch (documentUnit) {
-    case 1:
-        return MeasureUnit::Mm;
-    case 2:
-        return MeasureUnit::Cm;
-    default:
-        return MeasureUnit::Inch;
+    case 1: return MeasureUnit::Mm;
+    case 2: return MeasureUnit::Cm;
+    default: return MeasureUnit::Inch;
     }
 }
 
@@ -50,14 +47,10 @@ CQN_VeskFileEntry* ChildTitled(const CQN_VeskFileEntry* folder, const char16_t* 
 double MonogramUnitFactor(int documentUnit, double current)
 {
     switch (documentUnit) {
-    case 0:
-        return 1.0;
-    case 1:
-        return 25.4;
-    case 2:
-        return 2.54;
-    default:
-        return current;
+    case 0: return 1.0;
+    case 1: return 25.4;
+    case 2: return 2.54;
+    default: return current;
     }
 }
 
@@ -121,8 +114,7 @@ Layout CQN_VeskMonogramPane_Frame::Template()
                           .Grow(1),
                       Slider(Zoom).Name("Thumbnail size"),
                       Row({Form({{"W:", Measure(WidthBox).Chars(8)}, {"H:", Measure(HeightBox).Chars(8)}}),
-                           Form({{"Thickness:", Measure(Thickness).Chars(8)},
-                                 {"Color:", ColorButton(ColorBox)}})}),
+                           Form({{"Thickness:", Measure(Thickness).Chars(8)}, {"Color:", ColorButton(ColorBox)}})}),
                       CheckBox(KeepRatio, "Keep ratio"),
                   }))
         .Resizable();
@@ -192,8 +184,7 @@ void CQN_VeskMonogramPane_Frame::ShowValues()
     CQN_VeskFileEntry* square = nullptr;
     frames_.SetCurSel(0);
     const CQN_VeskFileEntryFolder* library = dialog_.FrameLibrary().GetLibraryFolder();
-    if (CQN_VeskFileEntryFolder* bundle = dialog_.FrameLibrary().GetDefaultFolder();
-        bundle != nullptr && library) {
+    if (CQN_VeskFileEntryFolder* bundle = dialog_.FrameLibrary().GetDefaultFolder(); bundle != nullptr && library) {
         const auto& children = library->Children();
         for (std::size_t i = 0; i < children.size(); ++i)
             if (children[i].get() == bundle) {
@@ -233,12 +224,8 @@ bool CQN_VeskMonogramPane_Frame::ReadValues()
 bool CQN_VeskMonogramPane_Frame::OnCommand(int id, const CQN_CommandInfo& info)
 {
     switch (id) {
-    case KeepRatio:
-        MonogramKeepRatio::frame = keepRatio_.IsChecked();
-        return true;
-    case Zoom:
-        OnZoomChanged();
-        return true;
+    case KeepRatio: MonogramKeepRatio::frame = keepRatio_.IsChecked(); return true;
+    case Zoom: OnZoomChanged(); return true;
     case FrameList:
         if (info.code == CommandCode::SelectionChanged)
             LoadSelectedFolder();
@@ -247,8 +234,7 @@ bool CQN_VeskMonogramPane_Frame::OnCommand(int id, const CQN_CommandInfo& info)
         dialog_.Settings().frameColor = color_.GetColor();
         dialog_.UpdatePreview();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -305,8 +291,7 @@ void CQN_VeskMonogramPane_Frame::LoadSelectedFolder()
     if (index > 0) {
         const CQN_VeskFileEntryFolder* library = dialog_.FrameLibrary().GetLibraryFolder();
         const auto count = library != nullptr ? library->Children().size() : 0;
-        ShowFolder(static_cast<std::size_t>(index - 1) < count ? library->Children()[index - 1].get()
-                                                               : nullptr);
+        ShowFolder(static_cast<std::size_t>(index - 1) < count ? library->Children()[index - 1].get() : nullptr);
         return;
     }
     ShowFolder(nullptr);
@@ -337,10 +322,7 @@ Layout CQN_VeskMonogramPane_Text::Template()
 {
     return Window("Text",
                   Column({
-                      Row({Canvas(Thumbs, "monogram-thumbnails")
-                               .MinSize(300, 120)
-                               .Name("Text templates")
-                               .Grow(1),
+                      Row({Canvas(Thumbs, "monogram-thumbnails").MinSize(300, 120).Name("Text templates").Grow(1),
                            ScrollBar(ThumbBar).Vertical()})
                           .Grow(1),
                       Slider(Zoom).Name("Thumbnail size"),
@@ -355,8 +337,7 @@ Layout CQN_VeskMonogramPane_Text::Template()
                            Form({{"Tracking:", Measure(Tracking).Chars(8)},
                                  {"Letter W:", Measure(LetterWidth).Chars(8)},
                                  {"H:", Measure(LetterHeight).Chars(8)}})}),
-                      Row({CheckBox(KeepRatio, "Keep ratio"), Stretch(),
-                           Label(CenterLabel, "Center Scale:").Hidden(),
+                      Row({CheckBox(KeepRatio, "Keep ratio"), Stretch(), Label(CenterLabel, "Center Scale:").Hidden(),
                            Measure(CenterScale).Chars(8).Hidden()}),
                   }))
         .Resizable();
@@ -431,7 +412,7 @@ void CQN_VeskMonogramPane_Text::ShowValues()
         letters_[k]->SetText(CQN_WideString(std::u16string(1, s.letters[static_cast<std::size_t>(k)])), true);
     name_.SetText(s.name, true);
     const std::pair<CQN_ControlEditBoxMeasure*, double> percents[] = {
-        {&tracking_, s.tracking},       {&letterWidth_, s.letterWidth}, {&letterHeight_, s.letterHeight},
+        {&tracking_, s.tracking},        {&letterWidth_, s.letterWidth}, {&letterHeight_, s.letterHeight},
         {&centerScale_, s.centerScale}, {&textWidth_, s.textWidth},     {&textHeight_, s.textHeight}};
     for (const auto& [box, factor] : percents)
         box->SetDouble(factor * 100, 0, 2, true);
@@ -473,12 +454,8 @@ bool CQN_VeskMonogramPane_Text::ReadValues()
 bool CQN_VeskMonogramPane_Text::OnCommand(int id, const CQN_CommandInfo& info)
 {
     switch (id) {
-    case KeepRatio:
-        MonogramKeepRatio::text = keepRatio_.IsChecked();
-        return true;
-    case Zoom:
-        OnZoomChanged();
-        return true;
+    case KeepRatio: MonogramKeepRatio::text = keepRatio_.IsChecked(); return true;
+    case Zoom: OnZoomChanged(); return true;
     case FontList:
         if (info.code == CommandCode::SelectionChanged)
             OnFontChanged();
@@ -496,8 +473,7 @@ bool CQN_VeskMonogramPane_Text::OnCommand(int id, const CQN_CommandInfo& info)
         if (info.code == CommandCode::TextChanged)
             return OnControlNotify(kNotifyFocusLost, info.sender);
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -536,10 +512,9 @@ bool CQN_VeskMonogramPane_Text::OnControlNotify(int code, CQN_Control* sender)
         }
         return true;
     }
-    const std::pair<CQN_ControlEditBoxMeasure*, double*> factors[] = {{&tracking_, &s.tracking},
-                                                                      {&letterWidth_, &s.letterWidth},
-                                                                      {&letterHeight_, &s.letterHeight},
-                                                                      {&centerScale_, &s.centerScale}};
+    const std::pair<CQN_ControlEditBoxMeasure*, double*> factors[] = {
+        {&tracking_, &s.tracking}, {&letterWidth_, &s.letterWidth}, {&letterHeight_, &s.letterHeight},
+        {&centerScale_, &s.centerScale}};
     for (const auto& [box, field] : factors)
         if (sender == box) {
             if (ReadPercent(*box, *field))
@@ -630,8 +605,7 @@ Layout CQN_VeskMonogramDialog::Template()
         .Resizable();
 }
 
-CQN_VeskMonogramDialog::CQN_VeskMonogramDialog(CQN_VeskPanelHost& host,
-                                               CQN_VeskMyLibraryManager_MonogramFrame& frames,
+CQN_VeskMonogramDialog::CQN_VeskMonogramDialog(CQN_VeskPanelHost& host, CQN_VeskMyLibraryManager_MonogramFrame& frames,
                                                CQN_VeskMyLibraryManager_MonogramText& texts,
                                                const CQN_VeskContentContext& content)
     : host_(host), frames_(frames), texts_(texts), content_(content),
@@ -656,8 +630,7 @@ bool CQN_VeskMonogramDialog::AttachControls()
 bool CQN_VeskMonogramDialog::LoadControls()
 {
     const auto add = [this](CQN_VeskMonogramPane& pane, int templateNumber, const char* caption) {
-        return pane.CreateModeless(templateNumber, templateNumber) &&
-               tabs_.AddTab(pane, CQN_WideString(caption)) >= 0;
+        return pane.CreateModeless(templateNumber, templateNumber) && tabs_.AddTab(pane, CQN_WideString(caption)) >= 0;
     };
     const bool frame = add(*framePane_, CQN_VeskMonogramPane_Frame::kTemplate, "Frame");
     const bool text = add(*textPane_, CQN_VeskMonogramPane_Text::kTemplate, "Text");

@@ -202,8 +202,7 @@ public:
     static Layout Template();
 
     CQN_VeskMonogramDialog(CQN_VeskPanelHost& host, CQN_VeskMyLibraryManager_MonogramFrame& frames,
-                           CQN_VeskMyLibraryManager_MonogramText& texts,
-                           const CQN_VeskContentContext& content);
+                           CQN_VeskMyLibraryManager_MonogramText& texts, const CQN_VeskContentContext& content);
     ~CQN_VeskMonogramDialog() override;
 
     bool OnInitDialog() override { return InitControls(); }

@@ -43,24 +43,20 @@ protected:
         fs::create_directories(texts.GetPathUtf8());
         frames.AppendComponent("Mine.veskmgf");
         texts.AppendComponent("Mine.veskmgt");
-        ASSERT_TRUE(WriteBundle(
-            frames, DigiKind::MonogramFrame,
-            {MonogramPackage(DigiKind::MonogramFrame, "Wide",
-                             BoxesSvg({{"RING", 0, 0, 2, 1, true}, {"TEXT", 0.5, 0.25, 1.5, 0.75}}),
-                             context_)}));
-        ASSERT_TRUE(
-            WriteBundle(texts, DigiKind::MonogramText,
-                        {MonogramPackage(DigiKind::MonogramText, "Two",
-                                         BoxesSvg({{"L1", 0, 0, 1, 1}, {"L2", 1.2, 0, 2.2, 1}}), context_)}));
+        ASSERT_TRUE(WriteBundle(frames, DigiKind::MonogramFrame,
+                                {MonogramPackage(DigiKind::MonogramFrame, "Wide",
+                                                 BoxesSvg({{"RING", 0, 0, 2, 1, true}, {"TEXT", 0.5, 0.25, 1.5, 0.75}}),
+                                                 context_)}));
+        ASSERT_TRUE(WriteBundle(texts, DigiKind::MonogramText,
+                                {MonogramPackage(DigiKind::MonogramText, "Two",
+                                                 BoxesSvg({{"L1", 0, 0, 1, 1}, {"L2", 1.2, 0, 2.2, 1}}), context_)}));
         ASSERT_TRUE(indexes_.OpenAll(folders_.Get(AppFolder::Data)));
-        frameLibrary_ =
-            std::make_unique<CQN_VeskMyLibraryManager_MonogramFrame>(folders_, indexes_, context_);
+        frameLibrary_ = std::make_unique<CQN_VeskMyLibraryManager_MonogramFrame>(folders_, indexes_, context_);
         textLibrary_ = std::make_unique<CQN_VeskMyLibraryManager_MonogramText>(folders_, indexes_, context_);
         ASSERT_TRUE(frameLibrary_->Open());
         ASSERT_TRUE(textLibrary_->Open());
         auto font = std::make_unique<FontRecord>();
-        ASSERT_TRUE(font->LoadFromFile(
-            CQN_FilePath("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf")));
+        ASSERT_TRUE(font->LoadFromFile(CQN_FilePath("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf")));
         fonts_.AddInstalledFont(std::move(font));
         host.fonts = &fonts_;
         MonogramKeepRatio::frame = MonogramKeepRatio::text = false;
@@ -106,25 +102,24 @@ TEST_F(MonogramDialogTest, OpensOnSquareAndHG3AndOkAddsOneMonogram)
 {
     D dialog(host, *frameLibrary_, *textLibrary_, context_);
     double designWidth = 0;
-    const int result =
-        Run(dialog, [&](CQN_DialogDriver& driver, CQN_DialogDriver& /*frame*/, CQN_DialogDriver& text) {
-            const CQN_VeskMonogramSettings& s = dialog.Settings();
-            ASSERT_NE(s.frameEntry, nullptr);
-            ASSERT_NE(s.textEntry, nullptr);
-            EXPECT_EQ(s.frameEntry->title, CQN_WideString("Square"));
-            EXPECT_EQ(s.frameEntry->parent->title, CQN_WideString("Classic"));
-            EXPECT_EQ(s.textEntry->title, CQN_WideString("HG3"));
-            EXPECT_EQ(dialog.FramePane().Thumbnails().GetFolder(), frameLibrary_->GetDefaultFolder());
-            ASSERT_NE(dialog.Shown(), nullptr) << "the first preview is built at opening";
-            designWidth = s.frameEntry->GetDesign(&context_)->GetWidth();
-            EXPECT_TRUE(driver.CheckLayout().empty());
-            // HG3 takes three initials; the name box is hidden.
-            EXPECT_TRUE(dialog.TabControl().SelectTab(1));
-            EXPECT_TRUE(text.IsShown(T::Letter3));
-            EXPECT_FALSE(text.IsShown(T::Letter4));
-            EXPECT_FALSE(text.IsShown(T::NameBox));
-            EXPECT_TRUE(driver.Click(D::Ok));
-        });
+    const int result = Run(dialog, [&](CQN_DialogDriver& driver, CQN_DialogDriver& /*frame*/, CQN_DialogDriver& text) {
+        const CQN_VeskMonogramSettings& s = dialog.Settings();
+        ASSERT_NE(s.frameEntry, nullptr);
+        ASSERT_NE(s.textEntry, nullptr);
+        EXPECT_EQ(s.frameEntry->title, CQN_WideString("Square"));
+        EXPECT_EQ(s.frameEntry->parent->title, CQN_WideString("Classic"));
+        EXPECT_EQ(s.textEntry->title, CQN_WideString("HG3"));
+        EXPECT_EQ(dialog.FramePane().Thumbnails().GetFolder(), frameLibrary_->GetDefaultFolder());
+        ASSERT_NE(dialog.Shown(), nullptr) << "the first preview is built at opening";
+        designWidth = s.frameEntry->GetDesign(&context_)->GetWidth();
+        EXPECT_TRUE(driver.CheckLayout().empty());
+        // HG3 takes three initials; the name box is hidden.
+        EXPECT_TRUE(dialog.TabControl().SelectTab(1));
+        EXPECT_TRUE(text.IsShown(T::Letter3));
+        EXPECT_FALSE(text.IsShown(T::Letter4));
+        EXPECT_FALSE(text.IsShown(T::NameBox));
+        EXPECT_TRUE(driver.Click(D::Ok));
+    });
     EXPECT_EQ(result, kIdOk);
     ASSERT_EQ(Page().root->GetChildCount(), 1u);
     CQN_VeskObject& monogram = *Page().root->Children()[0];
@@ -157,8 +152,7 @@ TEST_F(MonogramDialogTest, FrameBoxesKeepRatioAndClampThickness)
         EXPECT_TRUE(frame.Type(F::WidthBox, "4"));
         EXPECT_TRUE(frame.LeaveItem(F::WidthBox));
         EXPECT_NEAR(dialog.Settings().frameHeight, 2.0, 1e-6);
-        EXPECT_EQ(frame.Text(F::HeightBox).ToUtf8String().rfind("2.00", 0), 0u)
-            << frame.Text(F::HeightBox).ToUtf8String();
+        EXPECT_EQ(frame.Text(F::HeightBox).ToUtf8String().rfind("2.00", 0), 0u) << frame.Text(F::HeightBox).ToUtf8String();
 
         // A width of 0 is refused and the box shows the last width again.
         EXPECT_TRUE(frame.ClearText(F::WidthBox));
@@ -171,8 +165,7 @@ TEST_F(MonogramDialogTest, FrameBoxesKeepRatioAndClampThickness)
         EXPECT_TRUE(frame.Type(F::Thickness, "500"));
         EXPECT_TRUE(frame.LeaveItem(F::Thickness));
         EXPECT_NEAR(dialog.Settings().thickness, 2.0, 1e-9);
-        EXPECT_EQ(frame.Text(F::Thickness).ToUtf8String().rfind("200", 0), 0u)
-            << frame.Text(F::Thickness).ToUtf8String();
+        EXPECT_EQ(frame.Text(F::Thickness).ToUtf8String().rfind("200", 0), 0u) << frame.Text(F::Thickness).ToUtf8String();
 
         // "None": no frame in the preview, no thumbnails.
         EXPECT_TRUE(frame.Choose(F::FrameList, 0));
@@ -238,11 +231,9 @@ TEST_F(MonogramDialogTest, ThumbnailsLayOutClickAndHover)
 
     CQN_VeskFileEntry* chosen = nullptr;
     thumbs.chosen = [&](CQN_VeskFileEntry* entry) { chosen = entry; };
-    const struct
-    {
+    const struct {
         int x, y, index;
-    } clicks[] = {{75, 25, 1}, {25, 75, 2},   {52, 25, -1}, {48, 25, -1},
-                  {25, 2, -1}, {105, 25, -1}, {75, 98, -1}};
+    } clicks[] = {{75, 25, 1}, {25, 75, 2}, {52, 25, -1}, {48, 25, -1}, {25, 2, -1}, {105, 25, -1}, {75, 98, -1}};
     for (const auto& c : clicks) {
         chosen = nullptr;
         thumbs.OnMouseDown(c.x, c.y, 0);
@@ -262,8 +253,7 @@ TEST_F(MonogramDialogTest, ThumbnailsLayOutClickAndHover)
 
 TEST_F(MonogramDialogTest, PicturesFitTheirCellKeepingProportions)
 {
-    const struct
-    {
+    const struct {
         int w, h;
         MonogramPictureRect expected;
     } cases[] = {

@@ -90,8 +90,7 @@ public:
 
     /// Adds the object to the current page as the step "Add shape" and
     /// selects it (positions as given; the flags are kept in `addFlags`).
-    bool AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags, double x = 0,
-                   double y = 0) override;
+    bool AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags, double x = 0, double y = 0) override;
     void FinishToolEdit() override { Note("FinishToolEdit"); }
     /// How often a notification of that name arrived.
     [[nodiscard]] int Count(const std::string& name) const;
@@ -113,12 +112,12 @@ public:
     double statusX = 0, statusY = 0;
     double gridMinorStep = 0, fillOpacity = 1;
     double zoom = 1;
-    std::vector<int> commands;         ///< RunCommand and SetMatSize / SelectSavedMat ids, in order
+    std::vector<int> commands;        ///< RunCommand and SetMatSize / SelectSavedMat ids, in order
     std::vector<int> disabledCommands; ///< ids IsCommandEnabled refuses
     std::vector<const FontRecord*> selectedFonts;
     std::vector<double> textSizes;
-    std::map<std::string, int> notes;      ///< notification name -> count
-    std::vector<unsigned> addFlags;        ///< the flags of each AddObject, in order
+    std::map<std::string, int> notes; ///< notification name -> count
+    std::vector<unsigned> addFlags;   ///< the flags of each AddObject, in order
     std::map<int, std::string> cutterMenu; ///< the commands the Cutter menu offers beyond its own
 
 private:
