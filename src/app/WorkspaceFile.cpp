@@ -321,27 +321,36 @@ bool CQN_VeskWorkspaceUI::OpenPath(const CQN_FilePath& path)
     return true;
 }
 
+std::unique_ptr<CQN_VeskDocument> CQN_VeskWorkspaceUI::ReadProjectForOpening(const CQN_FilePath& path,
+                                                                          CQN_VeskProjectMissingFiles& missing)
+{
+    if (path.IsEmpty() || !path.Exists()) {
+        ShowError(Text("Invalid project file"));
+        return nullptr;
+    }
+    auto document = MakeDocument();
+    document->DeleteAllPages();
+    int error = 0;
+    if (!projectFiles_.read(path, *document, error, &missing) || document->PageCount() == 0) {
+        CQN_WideString text;
+        text.Format(u"Unable to read the project file. The project file may be invalid or corrupt. (%d)\n%s",
+                    error, path.GetPathText());
+        ShowError(text);
+        return nullptr;
+    }
+    return document;
+}
+
 bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOpen)
 {
     if (!projectFiles_.read)
         return false;
     if (CQN_VeskDocument* open = reuseOpen ? documents_.FindByPath(path) : nullptr)
         return ReopenProject(*open);
-    if (path.IsEmpty() || !path.Exists()) {
-        ShowError(Text("Invalid project file"));
-        return false;
-    }
-    auto document = MakeDocument();
-    document->DeleteAllPages();
-    int error = 0;
     CQN_VeskProjectMissingFiles missing;
-    if (!projectFiles_.read(path, *document, error, &missing) || document->PageCount() == 0) {
-        CQN_WideString text;
-        text.Format(u"Unable to read the project file. The project file may be invalid or corrupt. (%d)\n%s",
-                    error, path.GetPathText());
-        ShowError(text);
+    std::unique_ptr<CQN_VeskDocument> document = ReadProjectForOpening(path, missing);
+    if (document == nullptr)
         return false;
-    }
     if (document->GetCurrentPage() == nullptr)
         document->SetCurrentPage(document->GetPage(0));
     if (panelHost_ != nullptr) // fonts the project uses that this computer lacks
@@ -363,21 +372,10 @@ bool CQN_VeskWorkspaceUI::OpenProjectIntoCurrentDocument(const CQN_FilePath& pat
 {
     if (!projectFiles_.read)
         return false;
-    if (path.IsEmpty() || !path.Exists()) {
-        ShowError(Text("Invalid project file"));
-        return false;
-    }
-    auto read = MakeDocument();
-    read->DeleteAllPages();
-    int error = 0;
     CQN_VeskProjectMissingFiles missing;
-    if (!projectFiles_.read(path, *read, error, &missing) || read->PageCount() == 0) {
-        CQN_WideString text;
-        text.Format(u"Unable to read the project file. The project file may be invalid or corrupt. (%d)\n%s",
-                    error, path.GetPathText());
-        ShowError(text);
+    std::unique_ptr<CQN_VeskDocument> read = ReadProjectForOpening(path, missing);
+    if (read == nullptr)
         return false;
-    }
     if (panelHost_ != nullptr)
         (void)ReplaceMissingFonts(*panelHost_, *read,
                                   [](CQN_VeskFontMissingDialog& dialog) { return dialog.Run(); });

@@ -1152,6 +1152,10 @@ private:
     void CloseCurrentDocument();
     bool ShowSaveDialog(const CQN_WideString& proposedName);
     bool ReopenProject(CQN_VeskDocument& open);
+    /// A new document read from the project file; null, with the error
+    /// told, when the file is missing or cannot be read.
+    std::unique_ptr<CQN_VeskDocument> ReadProjectForOpening(const CQN_FilePath& path,
+                                                            CQN_VeskProjectMissingFiles& missing);
     void ShowError(const CQN_WideString& text);
 
     CQN_VeskProjectFiles projectFiles_;
