@@ -208,8 +208,6 @@ void LoadStartupFonts(FontSet& fonts, const CQN_AppFolders& folders, FontPackage
     (void)fonts.SortFonts();
 }
 
-namespace {
-
 void HandleCommandLine(CQN_VeskWorkspaceUI& window, const CQN_VeskCommandLine& line)
 {
     using Kind = CQN_VeskCommandLine::Kind;
@@ -218,12 +216,17 @@ void HandleCommandLine(CQN_VeskWorkspaceUI& window, const CQN_VeskCommandLine& l
         break;
     case Kind::OpenProject:
     case Kind::OpenAnyProject:
-    case Kind::ReadIntoCurrent:
         if (window.IsCommandEnabled(Id(Command::OpenProject)))
             window.OpenPath(CQN_FilePath(line.path));
         break;
+    case Kind::ReadIntoCurrent:
+        if (window.IsCommandEnabled(Id(Command::OpenProject)))
+            window.OpenProjectIntoCurrentDocument(CQN_FilePath(line.path));
+        break;
     case Kind::ImportIntoCurrent:
-        window.ImportIntoCurrentDocument(CQN_FilePath(line.path));
+        // A design handed over by another program stays where it was drawn,
+        // without the registration marks of its page.
+        window.ImportIntoCurrentDocument(CQN_FilePath(line.path), ImportKeepCoordinates | ImportDropRegMarks);
         break;
     case Kind::ImportNamed: {
         CQN_FilePath path;
@@ -233,6 +236,8 @@ void HandleCommandLine(CQN_VeskWorkspaceUI& window, const CQN_VeskCommandLine& l
     }
     }
 }
+
+namespace {
 
 /// The program's initialise step: the folders, the setup files, the cutter
 /// catalogue, the options and the edition's defaults, in that order.

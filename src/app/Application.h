@@ -36,6 +36,9 @@ struct CQN_VeskCommandLine
 /// an SVG of the import folder, refused when the name is not a plain file
 /// name (no folder part, not "." or "..").
 [[nodiscard]] CQN_VeskCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+class CQN_VeskWorkspaceUI;
+/// Does what the command line asks of the main window, once it is shown.
+void HandleCommandLine(CQN_VeskWorkspaceUI& window, const CQN_VeskCommandLine& line);
 
 /// Fills the importers and project file functions with what this build has.
 void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& projectFiles);

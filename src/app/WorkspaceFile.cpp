@@ -145,8 +145,12 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
                 GetAppOptions().last_fillcolor = DefaultStyle().fill_color; // the colours new shapes take
                 GetAppOptions().last_strokecolor = DefaultStyle().stroke_color;
                 Show(false);
-                // Posted, so that the loop of a question still open ends first.
-                PostToInterfaceThread([] { QuitInterfaceLoop(0); });
+                // Posted, so that the loop of a question still open ends first;
+                // a window gone by then ends no loop of whatever runs after it.
+                PostToInterfaceThread([alive = std::weak_ptr<int>(printAlive_)] {
+                    if (!alive.expired())
+                        QuitInterfaceLoop(0);
+                });
             }
             ShowCurrentDocument();
             return;
@@ -317,27 +321,36 @@ bool CQN_VeskWorkspaceUI::OpenPath(const CQN_FilePath& path)
     return true;
 }
 
+std::unique_ptr<CQN_VeskDocument> CQN_VeskWorkspaceUI::ReadProjectForOpening(const CQN_FilePath& path,
+                                                                          CQN_VeskProjectMissingFiles& missing)
+{
+    if (path.IsEmpty() || !path.Exists()) {
+        ShowError(Text("Invalid project file"));
+        return nullptr;
+    }
+    auto document = MakeDocument();
+    document->DeleteAllPages();
+    int error = 0;
+    if (!projectFiles_.read(path, *document, error, &missing) || document->PageCount() == 0) {
+        CQN_WideString text;
+        text.Format(u"Unable to read the project file. The project file may be invalid or corrupt. (%d)\n%s",
+                    error, path.GetPathText());
+        ShowError(text);
+        return nullptr;
+    }
+    return document;
+}
+
 bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOpen)
 {
     if (!projectFiles_.read)
         return false;
     if (CQN_VeskDocument* open = reuseOpen ? documents_.FindByPath(path) : nullptr)
         return ReopenProject(*open);
-    if (path.IsEmpty() || !path.Exists()) {
-        ShowError(Text("Invalid project file"));
-        return false;
-    }
-    auto document = MakeDocument();
-    document->DeleteAllPages();
-    int error = 0;
     CQN_VeskProjectMissingFiles missing;
-    if (!projectFiles_.read(path, *document, error, &missing) || document->PageCount() == 0) {
-        CQN_WideString text;
-        text.Format(u"Unable to read the project file. The project file may be invalid or corrupt. (%d)\n%s",
-                    error, path.GetPathText());
-        ShowError(text);
+    std::unique_ptr<CQN_VeskDocument> document = ReadProjectForOpening(path, missing);
+    if (document == nullptr)
         return false;
-    }
     if (document->GetCurrentPage() == nullptr)
         document->SetCurrentPage(document->GetPage(0));
     if (panelHost_ != nullptr) // fonts the project uses that this computer lacks
@@ -352,6 +365,47 @@ bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOp
     // Relocated pictures and data files change the project: it asks to be saved.
     if (!missing.IsEmpty() && AskForMissingProjectFiles(*this, *opened, missing) > 0)
         ShowCurrentDocument();
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::OpenProjectIntoCurrentDocument(const CQN_FilePath& path)
+{
+    if (!projectFiles_.read)
+        return false;
+    CQN_VeskProjectMissingFiles missing;
+    std::unique_ptr<CQN_VeskDocument> read = ReadProjectForOpening(path, missing);
+    if (read == nullptr)
+        return false;
+    if (panelHost_ != nullptr)
+        (void)ReplaceMissingFonts(*panelHost_, *read,
+                                  [](CQN_VeskFontMissingDialog& dialog) { return dialog.Run(); });
+    if (!missing.IsEmpty())
+        (void)AskForMissingProjectFiles(*this, *read, missing);
+    CQN_VeskDocument* target = GetCurrentDocument();
+    if (target == nullptr) {
+        // Without a project the file's becomes a new, untitled one: the
+        // file stays as it is until the user saves somewhere.
+        read->ResetTitle();
+        read->GetUndoManager().Clear();
+        read->SetChanged(true);
+        if (read->GetCurrentPage() == nullptr)
+            read->SetCurrentPage(read->GetPage(0));
+        AddDocument(std::move(read));
+        return true;
+    }
+    // The file's pages follow those of the current project, each with an
+    // id of its own there; the project keeps its name, file and mat.
+    CQN_VeskPage* first = nullptr;
+    while (read->PageCount() > 0) {
+        std::unique_ptr<CQN_VeskPage> page = read->TakePage(read->GetPage(0));
+        page->id = target->next_page_id++;
+        CQN_VeskPage* added = target->AppendPage(std::move(page));
+        if (first == nullptr)
+            first = added;
+    }
+    target->SetCurrentPage(first);
+    target->SetChanged(true);
+    ShowCurrentDocument();
     return true;
 }
 

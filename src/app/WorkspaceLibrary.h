@@ -1,11 +1,9 @@
 #pragma once
 /// What the main window holds of the design library: the content context
-/// (package key and signed-in account), the font package reader, the
-/// library managers of designs, fonts, projects, patterns and mat templates
-/// over the process-wide library database list, the two online accounts
-/// with their download queues, and the library root folder entry. Owned by
-/// the main window, opened in its start-up steps, used on the interface
-/// thread.
+/// (package key and signed-in account), the library managers of designs,
+/// fonts, projects, patterns and mat templates over the process-wide library database list, the two online
+/// accounts with their download queues, and the library root folder entry. Owned by the main window, opened
+/// in its start-up steps, used on the interface thread.
 
 #include "generators/monogram/MonogramLibraries.h"
 #include "library/ContentContext.h"
@@ -43,7 +41,6 @@ public:
     [[nodiscard]] CQN_VeskMyLibraryManager_MonogramText* MonogramTexts() const { return monogramTexts_.get(); }
 
     [[nodiscard]] CQN_VeskContentContext& Content() { return content_; }
-    [[nodiscard]] CQN_VeskFontPackageReader& FontReader() { return fontReader_; }
     [[nodiscard]] CQN_VeskMyLibraryManager_MyLibrary* Designs() const { return designs_.get(); }
     [[nodiscard]] CQN_VeskMyLibraryManager_Projects* Projects() const { return projects_.get(); }
     [[nodiscard]] CQN_VeskMyLibraryManager_Patterns* Patterns() const { return patterns_.get(); }
@@ -64,7 +61,6 @@ public:
 private:
     const CQN_AppFolders& folders_;
     CQN_VeskContentContext content_;
-    CQN_VeskFontPackageReader fontReader_{content_};
     LibraryDatabaseList* databases_ = nullptr;
     std::unique_ptr<CQN_VeskMyLibraryManager_MyLibrary> designs_;
     std::unique_ptr<CQN_VeskMyLibraryManager_Projects> projects_;

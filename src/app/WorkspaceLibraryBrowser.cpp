@@ -5,6 +5,7 @@
 #include "canvas/ControlMatUI.h"
 #include "foundation/system/SystemInfo.h"
 #include "libraryui/browser/LibraryBrowser.h"
+#include "model/font/FontSet.h"
 #include "model/object/Object.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
@@ -46,6 +47,7 @@ bool CQN_VeskWorkspaceUI::CreateLibraryBrowser()
             canvas_->FinishToolEdit();
     };
     host.fonts = WorkspaceFontSet();
+    host.fontPackageReader = [] { return GetProcessFontPackageReader(); };
     host.applyFont = [this](const FontRecord& font, int row) {
         if (CQN_VeskPanelHost* panels = GetPanelHost())
             panels->SelectFont(&font, row, CQN_VeskPanelHost::kSelectFontUndo);

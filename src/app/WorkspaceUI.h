@@ -435,6 +435,10 @@ public:
     /// `reuseOpen` a project already open is shown instead and, when it has
     /// changes, the user may go back to its file; an import opens a copy.
     bool OpenProjectFile(const CQN_FilePath& path, bool reuseOpen = true);
+    /// Reads a project file into the current document: its pages follow the
+    /// document's own, which keeps its name and file. Without a current
+    /// document the file's becomes a new untitled one, not tied to the file.
+    bool OpenProjectIntoCurrentDocument(const CQN_FilePath& path);
     /// File > Revert: the current project as its file holds it, after the
     /// user agreed to lose the changes.
     bool RevertProject();
@@ -1148,6 +1152,10 @@ private:
     void CloseCurrentDocument();
     bool ShowSaveDialog(const CQN_WideString& proposedName);
     bool ReopenProject(CQN_VeskDocument& open);
+    /// A new document read from the project file; null, with the error
+    /// told, when the file is missing or cannot be read.
+    std::unique_ptr<CQN_VeskDocument> ReadProjectForOpening(const CQN_FilePath& path,
+                                                            CQN_VeskProjectMissingFiles& missing);
     void ShowError(const CQN_WideString& text);
 
     CQN_VeskProjectFiles projectFiles_;

@@ -21,6 +21,7 @@ TEST_F(DialogsFitTest, EveryRegisteredDialogFitsTheScreenItOpensOn)
     ASSERT_GE(numbers.size(), 40u) << "the working area registers the panels' dialogs";
     // 1366 x 768 at scale 1, and 1920 x 1080 at scale 2 in logical pixels,
     // each without a 32-pixel panel.
+    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource({});
     for (const CQN_ScreenRect work : {CQN_ScreenRect{0, 32, 1366, 768}, CQN_ScreenRect{0, 32, 960, 540}}) {
         SetMonitorWorkAreaSource([work](const void*, CQN_ScreenRect& out) {
             out = work;
@@ -36,7 +37,7 @@ TEST_F(DialogsFitTest, EveryRegisteredDialogFitsTheScreenItOpensOn)
                                        << ":" << found;
         }
     }
-    SetMonitorWorkAreaSource({});
+    (void)SetMonitorWorkAreaSource(screen);
 }
 
 TEST_F(DialogsFitTest, ATallDialogScrollsItsContentAndKeepsItsButtons)
@@ -47,7 +48,7 @@ TEST_F(DialogsFitTest, ATallDialogScrollsItsContentAndKeepsItsButtons)
             options.children.push_back(CheckBox(100 + i, "An option of its own"));
         return Window("Tall", Column({options, OkCancel()}));
     });
-    SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
         out = {0, 0, 960, 540};
         return true;
     });
@@ -61,7 +62,7 @@ TEST_F(DialogsFitTest, ATallDialogScrollsItsContentAndKeepsItsButtons)
         EXPECT_TRUE(driver.Click(kIdOk));
     });
     result = dialog.DoModal(990760, nullptr, 0);
-    SetMonitorWorkAreaSource({});
+    (void)SetMonitorWorkAreaSource(screen);
     EXPECT_EQ(result, kIdOk);
 }
 

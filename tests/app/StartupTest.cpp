@@ -49,6 +49,7 @@ TEST(CommandLineTest, ChoosesTheActionByItsArguments)
              {{"vardeno", saved}, Kind::OpenProject, saved},      // the extension the program saves
              {{"vardeno", older}, Kind::OpenProject, older},      // extensions ignore case
              {{"vardeno", newest}, Kind::None, ""},               // not a bare-path extension
+             {{"vardeno", picture}, Kind::None, ""},              // a bare design opens nothing; "/ii" imports it
              {{"vardeno", "/missing/a.vdn6"}, Kind::None, ""},    // missing files do nothing
              {{"vardeno", "/o", newest}, Kind::OpenAnyProject, newest},
              {{"vardeno", "/O", newest}, Kind::None, ""},         // switches compare exactly

@@ -177,6 +177,7 @@ TEST_F(WorkspaceCutTest, AFirstCutOpensTheCutterManagerAndTheChosenCutterThenCut
 TEST_F(WorkspaceCutTest, TheCutDialogsKeepTheirButtonsOnASmallScreen)
 {
     // 1366 x 768 at scale 1, and 1920 x 1080 at scale 2 in logical pixels.
+    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource({});
     for (const CQN_ScreenRect work : {CQN_ScreenRect{0, 0, 1366, 768}, CQN_ScreenRect{0, 0, 960, 540}}) {
         SetMonitorWorkAreaSource([work](const void*, CQN_ScreenRect& out) {
             out = work;
@@ -223,7 +224,7 @@ TEST_F(WorkspaceCutTest, TheCutDialogsKeepTheirButtonsOnASmallScreen)
         EXPECT_FALSE(shown.empty()) << "Cutter Settings opened";
         scripts.clear();
     }
-    SetMonitorWorkAreaSource({});
+    (void)SetMonitorWorkAreaSource(screen);
 }
 
 TEST_F(WorkspaceCutTest, ACutterAddedAgainKeepsWhatEarlierRunsSavedOfIt)

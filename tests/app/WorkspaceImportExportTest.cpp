@@ -582,3 +582,53 @@ TEST_F(ImportExportTest, MtcFilesOfOnePageImportAtOnceAndLongerOnesAskForThePage
     EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
     EXPECT_TRUE(boxes.empty());
 }
+
+TEST_F(ImportExportTest, ADesignHandedOverOnTheCommandLineKeepsItsPlace)
+{
+    // A one-inch square two inches from the left and three from the top of
+    // a 12-inch page.
+    const std::string path = TempPath("handed-over.svg");
+    std::ofstream(path)
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="12in" height="12in" viewBox="0 0 1152 1152">)"
+           R"(<rect x="192" y="288" width="96" height="96"/></svg>)";
+    HandleCommandLine(*window, ParseCommandLine({"vardeno", "/ii", path}));
+    const CQN_VeskSelection& selection = window->GetCurrentPage()->GetSelection();
+    ASSERT_EQ(selection.Count(), 1u);
+    double x = 0, y = 0;
+    selection.GetObject(0)->GetPosition(x, y);
+    EXPECT_NEAR(x, 2.0, 1e-6);
+    EXPECT_NEAR(y, 3.0, 1e-6);
+    EXPECT_EQ(Size(*selection.GetObject(0)), std::make_pair(1.0, 1.0));
+}
+
+TEST_F(ImportExportTest, AProjectHandedOverOnTheCommandLineJoinsTheCurrentOne)
+{
+    ASSERT_TRUE(window->AddObject(documentfixtures::MakeRect(1, 1, 2, 2), 0));
+    const std::size_t drawn = window->GetCurrentPage()->GetRoot()->children.size();
+    const std::string path = TempPath("handed-over.vdn6");
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(path)));
+
+    // Read into the project open: its pages follow, it keeps its name and has no file still.
+    ASSERT_TRUE(window->NewProject());
+    CQN_VeskDocument* current = window->GetCurrentDocument();
+    const std::string title = current->title.ToUtf8String();
+    HandleCommandLine(*window, ParseCommandLine({"vardeno", "/ii", path}));
+    EXPECT_EQ(window->DocumentCount(), 2u);
+    ASSERT_EQ(window->GetCurrentDocument(), current);
+    ASSERT_EQ(current->PageCount(), 2u);
+    EXPECT_EQ(current->GetCurrentPage(), current->GetPage(1));
+    EXPECT_EQ(current->GetPage(1)->GetRoot()->children.size(), drawn);
+    EXPECT_NE(current->GetPage(0)->id, current->GetPage(1)->id);
+    EXPECT_EQ(current->title.ToUtf8String(), title);
+    EXPECT_TRUE(current->GetFilePath().IsEmpty());
+    EXPECT_TRUE(current->IsModified());
+
+    // With nothing open the file's project comes as a new untitled one.
+    boxAnswer = kIdNo;
+    ASSERT_TRUE(window->CloseAllProjects());
+    ASSERT_EQ(window->DocumentCount(), 0u);
+    HandleCommandLine(*window, ParseCommandLine({"vardeno", "/ii", path}));
+    ASSERT_EQ(window->DocumentCount(), 1u);
+    EXPECT_TRUE(window->GetCurrentDocument()->GetFilePath().IsEmpty());
+    EXPECT_EQ(window->GetCurrentDocument()->PageCount(), 1u);
+}

@@ -49,7 +49,7 @@ protected:
     {
         GetAppOptions() = CQN_VeskAppOptions();
         ASSERT_TRUE(EnsureInterface()); // before the toolkit's own source replaces ours
-        SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+        screen_ = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
             out = {0, 0, 1920, 1040};
             return true;
         });
@@ -58,9 +58,10 @@ protected:
     void TearDown() override
     {
         WorkspaceFixture::TearDown();
-        SetMonitorWorkAreaSource({});
+        (void)SetMonitorWorkAreaSource(std::move(screen_));
         GetAppOptions() = CQN_VeskAppOptions();
     }
+    MonitorWorkAreaSource screen_; ///< the toolkit's, put back afterwards
 };
 
 } // namespace
@@ -455,6 +456,7 @@ TEST(SmallestWindowTest, EveryToolStaysWithinTheSmallestWindowThatFitsTheScreen)
         CQN_ScreenRect work;
         bool oneColumn;
     };
+    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource({});
     for (const auto& [work, oneColumn] : std::initializer_list<Case>{
              {{0, 0, 1920, 1040}, true},
              {{0, 0, 960, 540}, false},
@@ -491,6 +493,6 @@ TEST(SmallestWindowTest, EveryToolStaysWithinTheSmallestWindowThatFitsTheScreen)
         ProcessPendingEvents(); // the old palette's windows go
         EXPECT_TRUE(text.ShowFlyout(palette));
     }
-    SetMonitorWorkAreaSource({});
+    (void)SetMonitorWorkAreaSource(screen);
     GetAppOptions() = CQN_VeskAppOptions();
 }

@@ -177,3 +177,24 @@ TEST_F(RecoveryTest, AHalfWrittenCopyIsToldOnceAndMovedAside)
     EXPECT_FALSE(NextStart()->CheckRecoveryRecords());
     EXPECT_TRUE(boxes.empty());
 }
+
+TEST_F(RecoveryTest, AFirstStartInAnotherHomeAsksNothingAndLeavesTheCopy)
+{
+    const std::filesystem::path dead = LeaveKilledRun();
+    const CQN_FilePath home = GetAppFolders().Get(AppFolder::Recovery);
+    // Another, empty home of the same account: the temporary folder is shared,
+    // the data folders are not.
+    GetAppFolders().Set(AppFolder::Recovery,
+                        CQN_FilePath(std::string(std::getenv("TMPDIR")) + "/Other/Recovery"));
+    EXPECT_FALSE(NextStart()->CheckRecoveryRecords());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(std::filesystem::exists(dead)) << "the copy is the other home's to recover";
+
+    // Back in the home of the run that was killed, the question comes.
+    GetAppFolders().Set(AppFolder::Recovery, home);
+    boxAnswer = kIdYes;
+    auto next = NextStart();
+    EXPECT_TRUE(next->CheckRecoveryRecords());
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(next->GetRecoveredProjects().size(), 1u);
+}

@@ -140,7 +140,7 @@ TEST_F(WorkspaceTest, TheWorkingAreaFitsASmallScreen)
 {
     // A 1920 x 1080 display at scale 2 leaves 960 x 540 logical pixels; the
     // window must not grow past them once a project opens.
-    SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
         out = {0, 0, 960, 540};
         return true;
     });
@@ -150,7 +150,7 @@ TEST_F(WorkspaceTest, TheWorkingAreaFitsASmallScreen)
     ProcessPendingEvents();
     int width = 0, height = 0;
     ASSERT_TRUE(window->GetMinimumContentSize(width, height));
-    SetMonitorWorkAreaSource({});
+    (void)SetMonitorWorkAreaSource(screen);
     EXPECT_LE(width, 960);
     EXPECT_LE(height, 540);
 }

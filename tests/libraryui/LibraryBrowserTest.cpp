@@ -10,6 +10,7 @@
 #include "libraryui/browser/ThumbView.h"
 #include "model/font/FontSet.h"
 #include "model/object/Object.h"
+#include "panels/FontPackagePictures.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/Keys.h"
@@ -69,6 +70,7 @@ protected:
             fonts_.AddInstalledFont(std::move(font));
         }
         host.fonts = &fonts_;
+        host.fontPackageReader = [this] { return packageReader_; };
         host.applyFont = [this](const FontRecord& font, int row) {
             applied_.push_back(font.GetFaceName().ToUtf8String() + "@" + std::to_string(row));
         };
@@ -107,6 +109,7 @@ protected:
     std::unique_ptr<CQN_VeskMyLibraryManager_MyLibrary> designs_;
     std::unique_ptr<CQN_VeskMyLibraryManager_Projects> projects_;
     FontSet fonts_;
+    FontPackageReader* packageReader_ = nullptr;
     std::vector<std::string> applied_;
     std::vector<std::string> placedCharacters_;
     int fontLoads_ = 0;
@@ -811,3 +814,36 @@ TEST(LibraryFontFilter, HasAllFavoritesThisProjectAndTheLetters)
 }
 
 } // namespace
+
+TEST_F(LibraryBrowser, APackageFontShowsItsOwnPictureInTheFontList)
+{
+    using F = CQN_VeskMyLibraryView_Fonts;
+    fontfixtures::PictureOnlyPackages packages(fontfixtures::HalfBlackPng(22)); // one row high
+    packageReader_ = &packages;
+    std::unique_ptr<FontRecord> rose = fontfixtures::MakePackageFont("Rose Script");
+    ASSERT_NE(rose, nullptr);
+    fonts_.AddInstalledFont(std::move(rose));
+    ASSERT_TRUE(browser_->SelectView(1));
+    F* view = browser_->GetFontView();
+    view->Reload();
+    const std::vector<const FontRecord*>& listed = view->GetListedFonts();
+    const auto it = std::find_if(listed.begin(), listed.end(), [](const FontRecord* font) {
+        return font->GetFaceName().ToUtf8String() == "Rose Script";
+    });
+    ASSERT_NE(it, listed.end());
+
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(400, 300, DrawingSurfaceKind::Image));
+    view->GetFontList().OnPaint(context, 400, 300);
+    const CQN_DrawingPixels picture = context.CreateImage();
+    // Rows of 22 pixels under a title strip of 20; the picture takes the
+    // sample's place in the second column: black on its left half, white on its right.
+    const int middle = 20 + static_cast<int>(it - listed.begin()) * 22 + 11;
+    const auto grey = [&](int x) {
+        return picture.pixels[(static_cast<std::size_t>(middle) * picture.width + x) * 4];
+    };
+    const int sample = CQN_VeskControlMyLibraryListView_Fonts::kNameWidth;
+    EXPECT_EQ(grey(sample + 5), 0);
+    EXPECT_EQ(grey(sample + 30), 255);
+    EXPECT_GE(packages.reads, 1);
+}

@@ -158,51 +158,14 @@ TEST(SectionText, AFontTheListLacksIsNamedNotReplacedByTheFirstFace)
     EXPECT_EQ(f.Section().UnlistedFont(), nullptr);
 }
 
+#include "panels/FontPackagePictures.h"
+
 #include <cairo.h>
 
 namespace {
 
-/// A package reader that answers with a picture of its own and no face.
-class PictureOnlyPackages : public FontPackageReader
-{
-public:
-    explicit PictureOnlyPackages(std::vector<unsigned char> png) : png_(std::move(png)) {}
-    bool ReadFontPackage(const CQN_FilePath&, bool, FontPackageContents&) override { return false; }
-    bool ReadFontPackagePreview(const CQN_FilePath&, std::vector<unsigned char>& picture) override
-    {
-        ++reads;
-        picture = png_;
-        return !png_.empty();
-    }
-    int reads = 0;
-
-private:
-    std::vector<unsigned char> png_;
-};
-
-/// A 40 x height PNG: black on the left half, white on the right.
-std::vector<unsigned char> HalfBlackPng(int height)
-{
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_rectangle(cr, 0, 0, 20, height);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    std::vector<unsigned char> bytes;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            auto* out = static_cast<std::vector<unsigned char>*>(closure);
-            out->insert(out->end(), data, data + length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
-    cairo_surface_destroy(surface);
-    return bytes;
-}
+using fontfixtures::HalfBlackPng;
+using fontfixtures::PictureOnlyPackages;
 
 } // namespace
 

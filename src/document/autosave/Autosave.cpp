@@ -10,9 +10,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -89,6 +91,9 @@ bool RemoveFolder(const CQN_FilePath& folder)
 struct Manifest
 {
     std::string title, file;
+    /// The Recovery folder of the run that wrote the record; records of older
+    /// versions name none.
+    std::optional<std::string> recovery;
     int current = 0;
     std::string data;
     std::vector<std::pair<std::int32_t, std::string>> pages;
@@ -116,6 +121,8 @@ bool ParseManifest(std::string_view text, Manifest& m)
             (void)std::from_chars(value.data(), value.data() + value.size(), m.current);
         } else if (key == "data") {
             m.data = Unescape(value);
+        } else if (key == "recovery" && !in.eof()) {
+            m.recovery = Unescape(value); // only a whole line counts
         } else if (key == "page") {
             std::int32_t id = 0;
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), id);
@@ -155,6 +162,19 @@ CQN_FilePath FreeName(const CQN_FilePath& folder, const std::string& name)
 bool IsPlainName(std::string_view name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+/// Whether the folder is an autosave record written over other data folders
+/// than this run's.
+bool IsOtherRunsRecord(const CQN_FilePath& folder)
+{
+    if (!folder.IsFolder() || folder.GetFileName().rfind(kAutosaveFolderPrefix, 0) != 0)
+        return false;
+    const auto text = ReadText(Child(folder, kAutosaveManifestName));
+    Manifest m;
+    if (!text || !ParseManifest(*text, m) || !m.recovery)
+        return false;
+    return !PathsEqual(CQN_FilePath(*m.recovery), GetAppFolders().Get(AppFolder::Recovery));
 }
 
 } // namespace
@@ -210,6 +230,10 @@ bool CQN_VeskAutosave::WriteSnapshot(bool all)
             manifest += "\nasset " + Escape(copyName) + "\t" + Escape(a.GetPathUtf8());
         }
     }
+    // The record belongs to the data folders of this run: another home of the
+    // same account shares the temporary folder but not this work. Last, so
+    // that a copy cut short never names a folder cut short.
+    manifest += "\nrecovery " + Escape(GetAppFolders().Get(AppFolder::Recovery).GetPathUtf8());
     manifest += "\n";
     const CQN_FilePath manifestFile = Child(folder, kAutosaveManifestName);
     if (!manifestFile.WriteData(manifest, true))
@@ -314,6 +338,10 @@ bool CQN_VeskAutosave::RemoveStaleFolders(std::vector<CQN_FilePath>& records)
             continue;
         CQN_FilePathList inside;
         if (!folder.ListFolder(inside))
+            continue;
+        // The folders of a run over other data folders are that run's to recover.
+        if (std::any_of(inside.begin(), inside.end(),
+                        [&](const CQN_FilePath& f) { return IsOtherRunsRecord(f); }))
             continue;
         bool kept = false;
         for (const CQN_FilePath& f : inside) {

@@ -35,7 +35,9 @@ public:
 
     /// Appends every autosave record left by processes that no longer run,
     /// removing their folders left empty. True when at least one was found.
-    /// Folders of running instances stay.
+    /// Folders of running instances stay, and so do those of runs over other
+    /// data folders (another home of the same account), which only such a
+    /// run recovers.
     static bool RemoveStaleFolders(std::vector<CQN_FilePath>& records);
     /// Reads the record into a new document and writes it as a project file
     /// into the folder (the Recovery folder by default), under a name from the

@@ -3,6 +3,7 @@
 #include "platform/system/SystemText.h"
 
 #include <cairo.h>
+#include <utility>
 
 CQN_SystemInfo::CQN_SystemInfo()
     : systemName_(vd::platform::DistributionName()), is64Bit_(vd::platform::IsMachine64Bit())
@@ -56,9 +57,9 @@ MonitorWorkAreaSource& WorkAreaSource()
 
 } // namespace
 
-void SetMonitorWorkAreaSource(MonitorWorkAreaSource source)
+MonitorWorkAreaSource SetMonitorWorkAreaSource(MonitorWorkAreaSource source)
 {
-    WorkAreaSource() = std::move(source);
+    return std::exchange(WorkAreaSource(), std::move(source));
 }
 
 bool GetMonitorWorkArea(CQN_ScreenRect& out, const void* window)

@@ -66,8 +66,9 @@ struct CQN_ScreenRect
 /// (a CQN_Dialog), which only that layer looks into.
 using MonitorWorkAreaSource = std::function<bool(const void* window, CQN_ScreenRect& out)>;
 /// The interface layer installs its source when the toolkit starts; tests
-/// install one that plays a monitor of their own. An empty source removes it.
-void SetMonitorWorkAreaSource(MonitorWorkAreaSource source);
+/// install one that plays a monitor of their own and put back the one it
+/// answers, the source it replaced. An empty source removes it.
+MonitorWorkAreaSource SetMonitorWorkAreaSource(MonitorWorkAreaSource source);
 /// The work area of the window's monitor (see MonitorWorkAreaSource). False,
 /// with an empty rectangle, while no display is known.
 bool GetMonitorWorkArea(CQN_ScreenRect& out, const void* window);

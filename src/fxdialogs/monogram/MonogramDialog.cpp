@@ -373,14 +373,9 @@ bool CQN_VeskMonogramPane_Text::AttachControls()
     Bind(centerLabel_, CenterLabel);
     Bind(centerScale_, CenterScale);
     Bind(color_, ColorBox);
-    font_.SetRowPainter(
-        [this](CQN_DrawingContext& context, int index, const CQN_IntRect& rect, bool selected) {
-            const FontListItem* item = index >= 0 && index < static_cast<int>(renderer_.items.size())
-                                           ? renderer_.items[static_cast<std::size_t>(index)].get()
-                                           : nullptr;
-            DrawFontListItem(item, context, rect, selected ? FontItemSelected : 0u);
-        },
-        20);
+    font_.SetRowPainter([this](CQN_DrawingContext& context, int index, const CQN_IntRect& rect,
+                               bool selected) { PaintFontRow(context, index, rect, selected); },
+                        20);
     thumbs_.chosen = [this](CQN_VeskFileEntry* entry) {
         if (entry->kind == EntryKind::MonogramText)
             SelectText(entry);
@@ -545,6 +540,17 @@ void CQN_VeskMonogramPane_Text::SelectText(CQN_VeskFileEntry* entry)
     nameLabel_.Show(!initials);
     name_.Show(!initials);
     dialog_.UpdatePreview();
+}
+
+void CQN_VeskMonogramPane_Text::PaintFontRow(CQN_DrawingContext& context, int index, const CQN_IntRect& rect,
+                                             bool selected)
+{
+    const FontListItem* item = index >= 0 && index < static_cast<int>(renderer_.items.size())
+                                   ? renderer_.items[static_cast<std::size_t>(index)].get()
+                                   : nullptr;
+    // Package fonts show their own pictures, read as the Text section reads them.
+    DrawFontListItem(item, context, rect, selected ? FontItemSelected : 0u,
+                     dialog_.Host().GetFontPackageReader());
 }
 
 void CQN_VeskMonogramPane_Text::FillFontList()

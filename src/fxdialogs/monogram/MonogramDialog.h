@@ -36,6 +36,7 @@ class CQN_VeskMyLibraryManager_MonogramText;
 class CQN_VeskMonogramDialog;
 class CQN_VeskObjectGroup;
 class FontRecord;
+class CQN_DrawingContext;
 
 /// The "Keep ratio" boxes of the two panes, for the life of the process.
 struct MonogramKeepRatio
@@ -157,6 +158,9 @@ public:
     bool OnControlNotify(int code, CQN_Control* sender) override;
     void SelectText(CQN_VeskFileEntry* entry);
     void FillFontList();
+    /// Draws one row of the font list (-1: the closed box without a font):
+    /// the name and sample, or a package font's own picture.
+    void PaintFontRow(CQN_DrawingContext& context, int index, const CQN_IntRect& rect, bool selected);
     void SelectFont(const FontRecord* font);
     void OnFontChanged();
 

@@ -754,13 +754,14 @@ public:
         const int position = Position();
         FontListItem item;
         item.renderer = &renderer_;
+        FontPackageReader* reader = view_.host_.fontPackageReader ? view_.host_.fontPackageReader() : nullptr;
         for (int row = position / kRowHeight; row < count; ++row) {
             const int top = kHeaderHeight + row * kRowHeight - position;
             if (top >= height)
                 break;
             item.font = (*fonts_)[static_cast<std::size_t>(row)];
             DrawFontListItem(&item, context, {0, top, width, top + kRowHeight},
-                             row == selected_ ? static_cast<unsigned>(FontItemSelected) : 0u);
+                             row == selected_ ? static_cast<unsigned>(FontItemSelected) : 0u, reader);
         }
         // the column titles stay on top
         context.FillRect({0, 0, width, kHeaderHeight}, ThemeWindowColor());

@@ -21,6 +21,7 @@ class CQN_Menu;
 class CQN_VeskLibraryImportDialog;
 class CQN_VeskMyLibraryManager;
 class FontRecord;
+class FontPackageReader;
 class FontSet;
 
 /// What the browser does on the main window's behalf.
@@ -35,6 +36,8 @@ struct CQN_VeskMyLibraryBrowserHost
     /// The program's fonts (null: no font view) and how a picked one is
     /// applied to the selected text: the font and its row.
     FontSet* fonts = nullptr;
+    /// The reader of package fonts, whose own pictures the font list shows.
+    std::function<FontPackageReader*()> fontPackageReader;
     std::function<void(const FontRecord& font, int row)> applyFont;
     /// Puts one character of the font on the current page as a text.
     std::function<void(const FontRecord& font, char16_t character)> placeCharacter;

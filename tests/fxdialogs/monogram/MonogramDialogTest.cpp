@@ -10,6 +10,7 @@
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
 #include "model/group/ObjectGroup.h"
+#include "panels/FontPackagePictures.h"
 
 #include <filesystem>
 
@@ -63,6 +64,7 @@ protected:
     void TearDown() override
     {
         host.fonts = nullptr;
+        host.packageReader = nullptr;
         ObjectOpsTest::TearDown();
     }
 
@@ -266,4 +268,32 @@ TEST_F(MonogramDialogTest, PicturesFitTheirCellKeepingProportions)
         EXPECT_EQ(r.width, c.expected.width) << c.w;
         EXPECT_EQ(r.height, c.expected.height) << c.w;
     }
+}
+
+TEST_F(MonogramDialogTest, APackageFontShowsItsOwnPictureInTheFontList)
+{
+    fontfixtures::PictureOnlyPackages packages(fontfixtures::HalfBlackPng(20)); // one row high
+    host.packageReader = &packages;
+    std::unique_ptr<FontRecord> rose = fontfixtures::MakePackageFont("Rose Script");
+    ASSERT_NE(rose, nullptr);
+    fonts_.AddInstalledFont(std::move(rose));
+    D dialog(host, *frameLibrary_, *textLibrary_, context_);
+    CQN_DrawingPixels row;
+    (void)Run(dialog, [&](CQN_DialogDriver& driver, CQN_DialogDriver&, CQN_DialogDriver&) {
+        CQN_DrawingContext context;
+        ASSERT_TRUE(context.CreateSurface(400, 20, DrawingSurfaceKind::Image));
+        dialog.TextPane().PaintFontRow(context, 1, {0, 0, 400, 20}, false); // the second font listed
+        row = context.CreateImage();
+        EXPECT_TRUE(driver.Click(D::Cancel));
+    });
+    ASSERT_EQ(row.width, 400);
+    // The picture's black half makes a run of 20 black pixels, which no
+    // letter of the name does; without the picture nothing follows the name.
+    int run = 0, longest = 0;
+    for (int x = 0; x < 400; ++x) {
+        run = row.pixels[(static_cast<std::size_t>(10) * row.width + x) * 4] == 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_EQ(longest, 20);
+    EXPECT_GE(packages.reads, 1);
 }

@@ -34,6 +34,7 @@ public:
     CQN_VeskDocument* GetDocument(std::size_t index) const override;
     CQN_Dialog* GetHostWindow() override { return window; }
     FontSet* GetFonts() const override { return fonts; }
+    FontPackageReader* GetFontPackageReader() const override { return packageReader; }
     std::vector<std::unique_ptr<StrokeDash>>& GetLineStyles() override { return lineStyles; }
     std::vector<CQN_VeskWorkspaceLayout>& GetWorkspaceLayouts() override { return layouts; }
     int GetCurrentTool() const override { return tool; }
@@ -100,6 +101,7 @@ public:
     std::size_t current = 0;
     CQN_Dialog* window = nullptr;
     FontSet* fonts = nullptr;
+    FontPackageReader* packageReader = nullptr;
     std::vector<std::unique_ptr<StrokeDash>> lineStyles;
     std::vector<CQN_VeskWorkspaceLayout> layouts;
     CQN_VeskPropertiesUI4* properties = nullptr;
