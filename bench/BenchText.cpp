@@ -5,11 +5,15 @@
 
 #include "document/datasource/DataSources.h"
 #include "formats/svg/ImporterSvg.h"
+#include "foundation/xml/XmlReader.h"
+#include "foundation/xml/XmlWriter.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
+#include "model/text/ObjectGroupTextArch.h"
 #include "platform/system/ProgramPaths.h"
+#include "project/Vskf.h"
 
 #include <algorithm>
 #include <chrono>
@@ -160,6 +164,43 @@ void RegisterBench_Text(BenchSuite& suite)
         };
         const double small = append(10, 500) / 10;
         const double large = append(1, 5000);
+        return large / std::max(small, 1e-12);
+    });
+
+    // A project file's arched text comes back glyph by glyph from the reader.
+    suite.Add("text: reading an arched text of 5,000 characters vs 500", 15.0, [] {
+        FontRecord font;
+        if (!font.LoadFromFile(SingleLineFont()))
+            return 1e9;
+        const auto read = [&font](int texts, int n) {
+            CQN_VeskVskfV6 format;
+            CQN_XmlWriterMemory writer;
+            CQN_XmlWriterOptions options;
+            options.header = false;
+            if (!writer.OpenMemory(options))
+                return 1e9;
+            writer.PutString("<objects>");
+            for (int k = 0; k < texts; ++k) {
+                CQN_VeskObjectGroupTextArch arch(4.0, ArchType::Outside);
+                (void)arch.InsertGlyphs(MakeGlyphs(font, n));
+                format.WriteObject(arch, writer);
+            }
+            writer.PutString("</objects>");
+            writer.Close();
+            CQN_XmlReader reader;
+            if (!reader.LoadFromMemory(std::string(writer.Text())))
+                return 1e9;
+            return BestOf(
+                5, [] { return 0; },
+                [&](int) {
+                    for (CQN_XmlNode e = reader.GetRoot().FirstElementChild(); e; e = e.NextElementSibling())
+                        if (auto text = format.CreateObject(e.Name(), e); !text || text->GetChildCount() == 0)
+                            return false;
+                    return true;
+                });
+        };
+        const double small = read(10, 500) / 10;
+        const double large = read(1, 5000);
         return large / std::max(small, 1e-12);
     });
 
