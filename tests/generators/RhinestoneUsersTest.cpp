@@ -311,6 +311,17 @@ TEST_F(StonesFixture, ALetterTypedIntoAStonedOrLatticedTextTakesItsDecoration)
         ASSERT_EQ(text.GlyphCount(), 5);
         for (int i = 0; i < text.GlyphCount(); ++i)
             expectOnLetter(*text.GlyphAt(i), kind + " letter " + std::to_string(i));
+        // Deleting a letter, selected or by backspace, moves the later ones
+        // with their decorations.
+        text.SetSelection(0, 1);
+        ASSERT_EQ(text.DeleteText(0, nullptr), 1);
+        text.SetSelection(1, 1);
+        ASSERT_EQ(text.DeleteText(TextDeleteFlags::Backspace, nullptr), 1);
+        ASSERT_EQ(text.GlyphCount(), 3);
+        for (int i = 0; i < text.GlyphCount(); ++i)
+            expectOnLetter(*text.GlyphAt(i), kind + " after deleting, letter " + std::to_string(i));
+        ASSERT_TRUE(text.TypeGlyph(textfixtures::MakeBoxGlyph(u'D', 1.5), nullptr));
+        ASSERT_TRUE(text.TypeGlyph(textfixtures::MakeBoxGlyph(u'E', 1.5), nullptr));
         EXPECT_EQ(RhinestoneLayoutOf(text), nullptr) << kind;
         EXPECT_EQ(text.GetEffectivePathList(EffectivePaths::Lattice), &text.GetPathList()) << kind;
 

@@ -306,7 +306,8 @@ protected:
     /// the place the layout gave it.
     static void BuildTakenDecorations(CQN_VeskObjectGlyph& glyph);
     /// Where the glyphs with stones or a lattice stood before an edit moved
-    /// them; empty for a text without either.
+    /// them, passing over those of [skipFirst, skipEnd); empty for a text
+    /// without either.
     struct DecorationPlace
     {
         CQN_VeskObjectGlyph* glyph;
@@ -314,7 +315,7 @@ protected:
         double top;
     };
     using DecorationPlaces = std::vector<DecorationPlace>;
-    DecorationPlaces NoteDecorationPlaces();
+    DecorationPlaces NoteDecorationPlaces(int skipFirst = 0, int skipEnd = 0);
     /// Moves each noted glyph's stones and lattice by the way it moved.
     static void MoveDecorationsWithGlyphs(const DecorationPlaces& places);
     /// Takes the selection out (into the undo sink, last glyph first, or

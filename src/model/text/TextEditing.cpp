@@ -321,14 +321,17 @@ void CQN_VeskObjectGroupText::BuildTakenDecorations(CQN_VeskObjectGlyph& glyph)
     glyph.BuildLattice();
 }
 
-CQN_VeskObjectGroupText::DecorationPlaces CQN_VeskObjectGroupText::NoteDecorationPlaces()
+CQN_VeskObjectGroupText::DecorationPlaces CQN_VeskObjectGroupText::NoteDecorationPlaces(int skipFirst,
+                                                                                        int skipEnd)
 {
     DecorationPlaces places;
     if (GetRhinestoneSettings() == nullptr && GetLatticeSettings() == nullptr)
         return places;
-    for (CQN_VeskObjectGlyph* g : AllGlyphs())
-        if (g->lattice_shape || g->rhinestone_shape)
+    for (int i = 0; i < GlyphCount(); ++i) {
+        CQN_VeskObjectGlyph* g = GlyphAt(i);
+        if ((i < skipFirst || i >= skipEnd) && (g->lattice_shape || g->rhinestone_shape))
             places.push_back({g, g->GetLeft(), g->GetTop()});
+    }
     return places;
 }
 
@@ -574,6 +577,12 @@ int CQN_VeskObjectGroupText::DeleteText(unsigned flags, TextUndoSink* undo)
     GetSelectionRange(s, e);
     const int firstLineAffected = s < n ? GlyphAt(s)->line : 0;
     TextCaretPoint* caret = CurrentTextCaretPoint();
+    // The glyphs that stay, by where they stood: the deleted ones are gone
+    // by the time the stones follow.
+    const bool backspace = (flags & TextDeleteFlags::Backspace) != 0;
+    const DecorationPlaces places = s < e       ? NoteDecorationPlaces(s, e)
+                                    : backspace ? NoteDecorationPlaces(s - 1, s)
+                                                : NoteDecorationPlaces(s, s + 1);
     int deleted = 0;
     if (s < e) {
         double removed = 0;
@@ -581,7 +590,7 @@ int CQN_VeskObjectGroupText::DeleteText(unsigned flags, TextUndoSink* undo)
         if (caret != nullptr)
             caret->x -= removed;
         deleted = e - s;
-    } else if ((flags & TextDeleteFlags::Backspace) == 0) {
+    } else if (!backspace) {
         if (s >= n)
             return 0;
         DeleteOneGlyph(s, undo);
@@ -600,6 +609,7 @@ int CQN_VeskObjectGroupText::DeleteText(unsigned flags, TextUndoSink* undo)
     ApplyLineSpacing(firstLineAffected);
     Justify();
     ReapplyTransform();
+    MoveDecorationsWithGlyphs(places);
     MarkModified();
     return deleted;
 }
