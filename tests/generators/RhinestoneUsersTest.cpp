@@ -30,6 +30,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -67,6 +68,28 @@ struct StonesFixture : ::testing::Test
 std::string Temp(const char* name)
 {
     return std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/" + name;
+}
+
+/// What `write` puts into a project file, without a header.
+std::string ProjectXml(const std::function<void(CQN_XmlWriter&)>& write)
+{
+    CQN_XmlWriterMemory writer;
+    CQN_XmlWriterOptions options;
+    options.header = false;
+    EXPECT_TRUE(writer.OpenMemory(options));
+    write(writer);
+    writer.Close();
+    return std::string(writer.Text());
+}
+
+/// The first object of a list of project elements, read back.
+std::unique_ptr<CQN_VeskObject> ReadFirstObject(CQN_VeskVskf& format, const std::string& elements)
+{
+    CQN_XmlReader reader;
+    if (!reader.LoadFromMemory("<objects>" + elements + "</objects>"))
+        return nullptr;
+    CQN_XmlNode element = reader.GetRoot().FirstElementChild();
+    return format.CreateObject(element.Name(), element);
 }
 
 int Count(const std::string& text, const std::string& what)
@@ -142,21 +165,12 @@ TEST_F(StonesFixture, ASingleStoneComesBackFromItsElementWhereItWas)
     single.MoveTo(3, 2);
 
     CQN_VeskVskfV6 format;
-    CQN_XmlWriterMemory writer;
-    CQN_XmlWriterOptions options;
-    options.header = false;
-    ASSERT_TRUE(writer.OpenMemory(options));
-    format.WriteObject(single, writer);
-    writer.Close();
-    const std::string xml(writer.Text());
+    const std::string xml = ProjectXml([&](CQN_XmlWriter& w) { format.WriteObject(single, w); });
     ASSERT_NE(xml.find("<shape_rhinestone "), std::string::npos) << xml;
     EXPECT_NE(xml.find("single=\"true\""), std::string::npos);
     EXPECT_EQ(xml.find("stone_path_fill"), std::string::npos) << "an outline stone";
 
-    CQN_XmlReader reader;
-    ASSERT_TRUE(reader.LoadFromMemory("<objects>" + xml + "</objects>"));
-    CQN_XmlNode element = reader.GetRoot().FirstElementChild();
-    auto back = format.CreateObject(element.Name(), element);
+    auto back = ReadFirstObject(format, xml);
     ASSERT_TRUE(back);
     auto* stone = dynamic_cast<CQN_VeskObjectRhinestone*>(back.get());
     ASSERT_NE(stone, nullptr);
@@ -239,16 +253,7 @@ TEST_F(StonesFixture, TextsAndGroupsLayStonesOnEveryMember)
 
     // A project file keeps the letters' stones.
     CQN_VeskVskfV6 format;
-    CQN_XmlWriterMemory writer;
-    CQN_XmlWriterOptions options;
-    options.header = false;
-    ASSERT_TRUE(writer.OpenMemory(options));
-    format.WriteObject(*t, writer);
-    writer.Close();
-    CQN_XmlReader reader;
-    ASSERT_TRUE(reader.LoadFromMemory("<objects>" + std::string(writer.Text()) + "</objects>"));
-    CQN_XmlNode element = reader.GetRoot().FirstElementChild();
-    auto back = format.CreateObject(element.Name(), element);
+    auto back = ReadFirstObject(format, ProjectXml([&](CQN_XmlWriter& w) { format.WriteObject(*t, w); }));
     ASSERT_TRUE(back);
     ASSERT_EQ(back->GetChildCount(), 3u);
     ASSERT_NE(RhinestoneLayoutOf(*back->GetChild(1)), nullptr);
@@ -327,16 +332,8 @@ TEST_F(StonesFixture, ALetterTypedIntoAStonedOrLatticedTextTakesItsDecoration)
 
         // Saved and read back, the text still gives a new letter its decoration.
         CQN_VeskVskfV6 format;
-        CQN_XmlWriterMemory writer;
-        CQN_XmlWriterOptions options;
-        options.header = false;
-        ASSERT_TRUE(writer.OpenMemory(options));
-        format.WriteObject(text, writer);
-        writer.Close();
-        CQN_XmlReader reader;
-        ASSERT_TRUE(reader.LoadFromMemory("<objects>" + std::string(writer.Text()) + "</objects>"));
-        CQN_XmlNode element = reader.GetRoot().FirstElementChild();
-        auto back = format.CreateObject(element.Name(), element);
+        auto back =
+            ReadFirstObject(format, ProjectXml([&](CQN_XmlWriter& w) { format.WriteObject(text, w); }));
         auto* read = dynamic_cast<CQN_VeskObjectGroupText*>(back.get());
         ASSERT_NE(read, nullptr) << kind;
         ASSERT_EQ(read->GlyphCount(), 5) << kind;
@@ -353,25 +350,18 @@ TEST_F(StonesFixture, AnOlderFilesGroupSettingsGoToItsMembers)
     // Older files kept a group's settings in the generic element, before
     // its members.
     CQN_VeskVskfV6 format;
-    CQN_XmlWriterMemory writer;
-    CQN_XmlWriterOptions options;
-    options.header = false;
-    ASSERT_TRUE(writer.OpenMemory(options));
-    writer.PutString("<objects><object_group id=\"1\">\n");
-    format.WriteRhinestone(settings, writer);
-    for (double x : {96.0, 400.0}) {
-        CQN_VeskObjectShape square;
-        square.GetPathList().AddRect(x, 96, x + 192, 96 + 192);
-        square.UpdateVisualBounds();
-        format.WriteObject(square, writer);
-    }
-    writer.PutString("</object_group></objects>\n");
-    writer.Close();
-    const std::string file(writer.Text());
-    CQN_XmlReader reader;
-    ASSERT_TRUE(reader.LoadFromMemory(file));
-    CQN_XmlNode element = reader.GetRoot().FirstElementChild();
-    auto group = format.CreateObject(element.Name(), element);
+    const std::string file = ProjectXml([&](CQN_XmlWriter& w) {
+        w.PutString("<object_group id=\"1\">\n");
+        format.WriteRhinestone(settings, w);
+        for (double x : {96.0, 400.0}) {
+            CQN_VeskObjectShape square;
+            square.GetPathList().AddRect(x, 96, x + 192, 96 + 192);
+            square.UpdateVisualBounds();
+            format.WriteObject(square, w);
+        }
+        w.PutString("</object_group>\n");
+    });
+    auto group = ReadFirstObject(format, file);
     ASSERT_TRUE(group);
     ASSERT_EQ(group->GetChildCount(), 2u);
     group->RebuildDerived(0);
