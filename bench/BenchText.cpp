@@ -3,13 +3,20 @@
 
 #include "BenchSuite.h"
 
+#include "document/Document.h"
 #include "document/datasource/DataSources.h"
+#include "document/page/Page.h"
+#include "document/undo/UndoAction.h"
 #include "formats/svg/ImporterSvg.h"
+#include "foundation/xml/XmlReader.h"
+#include "foundation/xml/XmlWriter.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
+#include "model/text/ObjectGroupTextArch.h"
 #include "platform/system/ProgramPaths.h"
+#include "project/Vskf.h"
 
 #include <algorithm>
 #include <chrono>
@@ -160,6 +167,79 @@ void RegisterBench_Text(BenchSuite& suite)
         };
         const double small = append(10, 500) / 10;
         const double large = append(1, 5000);
+        return large / std::max(small, 1e-12);
+    });
+
+    // A project file's arched text comes back glyph by glyph from the reader.
+    suite.Add("text: reading an arched text of 5,000 characters vs 500", 15.0, [] {
+        FontRecord font;
+        if (!font.LoadFromFile(SingleLineFont()))
+            return 1e9;
+        const auto read = [&font](int texts, int n) {
+            CQN_VeskVskfV6 format;
+            CQN_XmlWriterMemory writer;
+            CQN_XmlWriterOptions options;
+            options.header = false;
+            if (!writer.OpenMemory(options))
+                return 1e9;
+            writer.PutString("<objects>");
+            for (int k = 0; k < texts; ++k) {
+                CQN_VeskObjectGroupTextArch arch(4.0, ArchType::Outside);
+                (void)arch.InsertGlyphs(MakeGlyphs(font, n));
+                format.WriteObject(arch, writer);
+            }
+            writer.PutString("</objects>");
+            writer.Close();
+            CQN_XmlReader reader;
+            if (!reader.LoadFromMemory(std::string(writer.Text())))
+                return 1e9;
+            return BestOf(
+                5, [] { return 0; },
+                [&](int) {
+                    for (CQN_XmlNode e = reader.GetRoot().FirstElementChild(); e; e = e.NextElementSibling())
+                        if (auto text = format.CreateObject(e.Name(), e); !text || text->GetChildCount() == 0)
+                            return false;
+                    return true;
+                });
+        };
+        const double small = read(10, 500) / 10;
+        const double large = read(1, 5000);
+        return large / std::max(small, 1e-12);
+    });
+
+    // Undoing the deletion of a whole arched text puts every glyph back.
+    suite.Add("text: undoing the deletion of an arched text of 5,000 characters vs 500", 15.0, [] {
+        FontRecord font;
+        if (!font.LoadFromFile(SingleLineFont()))
+            return 1e9;
+        const auto undo = [&font](int texts, int n) {
+            double best = 1e300;
+            for (int run = 0; run < 5; ++run) {
+                CQN_VeskDocument doc;
+                CQN_VeskPage* page = doc.AddNewPage();
+                std::vector<CQN_VeskObjectGroupText*> arches;
+                for (int k = 0; k < texts; ++k) {
+                    auto arch = std::make_unique<CQN_VeskObjectGroupTextArch>(4.0, ArchType::Outside);
+                    (void)arch->InsertGlyphs(MakeGlyphs(font, n));
+                    arches.push_back(arch.get());
+                    (void)page->AddObject(std::move(arch));
+                }
+                auto action = std::make_unique<CQN_UndoAction_Vesk>(&doc);
+                (void)action->SaveUndoState(0);
+                for (CQN_VeskObjectGroupText* arch : arches) {
+                    arch->SetSelection(0, arch->GlyphCount());
+                    (void)arch->DeleteText(0, action.get());
+                }
+                (void)action->SaveRedoState(0);
+                const auto start = std::chrono::steady_clock::now();
+                (void)action->Undo();
+                const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+                best = std::min(best, spent.count());
+            }
+            return best;
+        };
+        const double small = undo(10, 500) / 10;
+        const double large = undo(1, 5000);
         return large / std::max(small, 1e-12);
     });
 

@@ -58,6 +58,22 @@ std::unique_ptr<CQN_VeskObjectShape> PathCopy(CQN_VeskObject& source, const CQN_
     return shape;
 }
 
+/// The shape of one glyph of a text: the glyph's paths in the text's fill
+/// and stroke; a dashed glyph gives its dash pieces in its own stroke colour.
+std::unique_ptr<CQN_VeskObjectShape> GlyphShape(CQN_VeskObject& text, CQN_VeskObject& glyph)
+{
+    bool dashed = false;
+    std::unique_ptr<CQN_VeskObjectShape> shape = PathCopy(glyph, glyph, dashed);
+    text.CopyAttributesTo(*shape, AttrFill | AttrStroke);
+    if (dashed) {
+        CQN_Color stroke;
+        glyph.GetStrokeColor(stroke);
+        shape->SetStrokeColor(stroke);
+        shape->SetStrokeDash(nullptr, false);
+    }
+    return shape;
+}
+
 CQN_VeskObject* TextChild(const CQN_VeskObject& o)
 {
     if (o.GetChildCount() != 2)
@@ -228,18 +244,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectUtilsPath::ConvertText(CQN_VeskObj
     else
         group = std::make_unique<CQN_VeskObjectGroup>();
     text.CopyAttributesTo(*group, kContainerAttributes);
-    for (CQN_VeskObject* glyph : ChildPointers(text)) {
-        bool dashed = false;
-        std::unique_ptr<CQN_VeskObjectShape> shape = PathCopy(*glyph, *glyph, dashed);
-        text.CopyAttributesTo(*shape, AttrFill | AttrStroke);
-        if (dashed) {
-            CQN_Color stroke;
-            glyph->GetStrokeColor(stroke);
-            shape->SetStrokeColor(stroke);
-            shape->SetStrokeDash(nullptr, false);
-        }
-        group->AddChild(std::move(shape));
-    }
+    for (CQN_VeskObject* glyph : ChildPointers(text))
+        group->AddChild(GlyphShape(text, *glyph));
     group->RecomputeBoundsRecursive(false);
     return group;
 }
@@ -291,11 +297,7 @@ bool CQN_VeskObjectUtilsPath::ConvertArchTextByWords(CQN_VeskObject* text, unsig
             word = nullptr;
             continue;
         }
-        bool dashed = false;
-        std::unique_ptr<CQN_VeskObjectShape> shape = PathCopy(*child, *child, dashed);
-        text->CopyAttributesTo(*shape, AttrFill | AttrStroke);
-        if (dashed)
-            shape->SetStrokeDash(nullptr, false);
+        std::unique_ptr<CQN_VeskObjectShape> shape = GlyphShape(*text, *child);
         if (!word) {
             auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
             word = layer.get();

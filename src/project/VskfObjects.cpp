@@ -745,10 +745,16 @@ void CQN_VeskVskf::WriteObjectRef(CQN_VeskObject& object, CQN_XmlWriter& w)
 bool CQN_VeskVskf::ReadObjectChildren(CQN_VeskObject& object, CQN_XmlNode element)
 {
     ReadObjectAttributes(object, element);
+    // A group gives its stones and lattice to its members, which the writers
+    // put after the settings: those settings wait for the members.
+    const bool group = object.GetKind() == ObjectKind::Group;
+    std::vector<CQN_XmlNode> forMembers;
     for (CQN_XmlNode child : Children(element)) {
         // The writers put the outline in the layout's own element and every
         // member after the settings, whatever its kind; both once got lost.
-        if (child.IsNamed("outlines") || child.IsNamed("path_list") || IsOutlineElement(child))
+        if (group && (child.IsNamed("rhinestone") || child.IsNamed("lattice")))
+            forMembers.push_back(child);
+        else if (child.IsNamed("outlines") || child.IsNamed("path_list") || IsOutlineElement(child))
             ReadPathList(object, child);
         else if (child.IsNamed("transform"))
             ReadTransform(object, child);
@@ -763,9 +769,11 @@ bool CQN_VeskVskf::ReadObjectChildren(CQN_VeskObject& object, CQN_XmlNode elemen
                 object.AddChild(std::move(member));
         }
     }
+    for (CQN_XmlNode settings : forMembers)
+        (void)ReadDecoration(object, settings);
     // A group's transform stays its own, as the group reader keeps it: its
     // members carry their places.
-    if (object.GetKind() != ObjectKind::Group)
+    if (!group)
         object.SetMatrixFlags(object.transform, 0);
     FinishObject(object);
     return true;

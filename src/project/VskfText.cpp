@@ -277,6 +277,7 @@ bool CQN_VeskVskf::ReadText(CQN_VeskObjectGroupText& text, CQN_XmlNode element)
     auto* pathText = text.GetTextKind() == TextKind::OnPath ? dynamic_cast<CQN_VeskObjectGroupTextPath*>(&text) : nullptr;
     if (pathText)
         pathText->pending_glyphs.clear();
+    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> archGlyphs;
     for (CQN_XmlNode child : Children(element)) {
         if (child.IsNamed("glyph")) {
             auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
@@ -284,6 +285,11 @@ bool CQN_VeskVskf::ReadText(CQN_VeskObjectGroupText& text, CQN_XmlNode element)
                 continue;
             if (pathText) {
                 pathText->pending_glyphs.push_back(std::move(glyph));
+                continue;
+            }
+            if (arch) {
+                // The arc is laid out once for the whole run, below.
+                archGlyphs.push_back(std::move(glyph));
                 continue;
             }
             CQN_VeskObjectGlyph* placed = glyph.get();
@@ -302,6 +308,15 @@ bool CQN_VeskVskf::ReadText(CQN_VeskObjectGroupText& text, CQN_XmlNode element)
             // The decorations the writer puts under a text were once skipped
             // on reading, so a save and an open lost them.
             ReadDecoration(text, child);
+    }
+    if (!archGlyphs.empty()) {
+        std::vector<CQN_VeskObjectGlyph*> placed;
+        for (const std::unique_ptr<CQN_VeskObjectGlyph>& glyph : archGlyphs)
+            placed.push_back(glyph.get());
+        text.InsertGlyphs(std::move(archGlyphs));
+        for (CQN_VeskObjectGlyph* glyph : placed)
+            if (glyph->font_rotate != 0 || glyph->font_skew != 0)
+                glyph->RotateSkewAboutCentre(glyph->font_rotate, glyph->font_skew, 0);
     }
     if (text.GetTextKind() == TextKind::Plain) {
         std::int32_t line = 1;

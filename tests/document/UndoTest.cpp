@@ -376,3 +376,81 @@ TEST_F(Undo, DeletingManyObjectsAtOnceUndoesToTheSameOrder)
         left += layer->GetChildCount();
     EXPECT_EQ(left, 0u);
 }
+
+TEST_F(Undo, TypedAndDeletedRunsOfATextReplayToTheirPlaces)
+{
+    // Undo and redo put a run of glyphs back, or take it out, as one edit;
+    // every glyph comes back to where it stood.
+    struct Place
+    {
+        double x, y, angle;
+        int line;
+    };
+    const auto places = [](const CQN_VeskObjectGroupText& text) {
+        std::vector<Place> out;
+        for (int i = 0; i < text.GlyphCount(); ++i) {
+            const CQN_VeskObjectGlyph* g = text.GlyphAt(i);
+            out.push_back({g->PlacementX(), g->PlacementY(), g->rotation_angle, g->line});
+        }
+        return out;
+    };
+    const auto expectAt = [](const std::vector<Place>& got, const std::vector<Place>& want,
+                             const std::string& what) {
+        ASSERT_EQ(got.size(), want.size()) << what;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << what << " " << i;
+            EXPECT_NEAR(got[i].y, want[i].y, 1e-9) << what << " " << i;
+            EXPECT_NEAR(got[i].angle, want[i].angle, 1e-9) << what << " " << i;
+            EXPECT_EQ(got[i].line, want[i].line) << what << " " << i;
+        }
+    };
+    struct Kind
+    {
+        const char* what;
+        std::function<std::unique_ptr<CQN_VeskObjectGroupText>()> make;
+    };
+    // One line: glyphs put back keep their own places and lines, so a run
+    // spanning lines does not come back whole (the lines after it stay).
+    const Kind kinds[] = {
+        {"plain", [] { return std::make_unique<CQN_VeskObjectGroupText>(); }},
+        {"arched outside",
+         [] { return std::make_unique<CQN_VeskObjectGroupTextArch>(3.0, ArchType::Outside); }},
+        {"arched inside",
+         [] { return std::make_unique<CQN_VeskObjectGroupTextArch>(3.0, ArchType::Inside); }},
+        {"arched straight",
+         [] { return std::make_unique<CQN_VeskObjectGroupTextArch>(3.0, ArchType::Other); }},
+    };
+    for (const Kind& kind : kinds) {
+        CQN_VeskPage* page = doc->AddNewPage();
+        std::unique_ptr<CQN_VeskObjectGroupText> made = kind.make();
+        textfixtures::TypeBoxText(*made, "abcd ef", 0.5, 0.25);
+        CQN_VeskObjectGroupText* text = made.get();
+        ASSERT_TRUE(page->AddObject(std::move(made)));
+        const std::vector<Place> whole = places(*text);
+
+        Step(0, [&](CQN_UndoAction_Vesk& a) {
+            text->SetSelection(2, 6);
+            EXPECT_EQ(text->DeleteText(0, &a), 4);
+        });
+        const std::vector<Place> deleted = places(*text);
+        ASSERT_TRUE(undo.Undo());
+        expectAt(places(*text), whole, std::string(kind.what) + " deletion undone");
+        ASSERT_TRUE(undo.Redo());
+        expectAt(places(*text), deleted, std::string(kind.what) + " deletion redone");
+        ASSERT_TRUE(undo.Undo());
+
+        page->GetSelection().Clear();
+        page->GetSelection().Add(text);
+        text->SetSelection(4, 4);
+        Step(0, [&](CQN_UndoAction_Vesk& a) {
+            for (char16_t c : {u'X', u'Y', u'Z'})
+                ASSERT_TRUE(page->AddObject(textfixtures::MakeBoxGlyph(c, 0.75), 0, &a));
+        });
+        const std::vector<Place> typed = places(*text);
+        ASSERT_EQ(typed.size(), whole.size() + 3) << kind.what;
+        ASSERT_TRUE(undo.Undo());
+        expectAt(places(*text), whole, std::string(kind.what) + " typing undone");
+        ASSERT_TRUE(undo.Redo());
+        expectAt(places(*text), typed, std::string(kind.what) + " typing redone");
+    }
+}

@@ -10,11 +10,14 @@
 #include "formats/svg/ExporterSvg.h"
 #include "imaging/codecs/FileBytes.h"
 #include "imaging/codecs/Png.h"
+#include "model/TextFixtures.h"
 #include "model/group/ObjectGroup.h"
+#include "model/object/DerivedSettings.h"
 #include "model/object/ObjectShape.h"
 #include "model/rhinestone/ObjectRhinestone.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
+#include "pathops/ops/LatticeBuilder.h"
 #include "pathops/stones/RhinestoneLayouts.h"
 #include "project/ProjectStones.h"
 #include "project/Vskf.h"
@@ -27,6 +30,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -64,6 +68,28 @@ struct StonesFixture : ::testing::Test
 std::string Temp(const char* name)
 {
     return std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/" + name;
+}
+
+/// What `write` puts into a project file, without a header.
+std::string ProjectXml(const std::function<void(CQN_XmlWriter&)>& write)
+{
+    CQN_XmlWriterMemory writer;
+    CQN_XmlWriterOptions options;
+    options.header = false;
+    EXPECT_TRUE(writer.OpenMemory(options));
+    write(writer);
+    writer.Close();
+    return std::string(writer.Text());
+}
+
+/// The first object of a list of project elements, read back.
+std::unique_ptr<CQN_VeskObject> ReadFirstObject(CQN_VeskVskf& format, const std::string& elements)
+{
+    CQN_XmlReader reader;
+    if (!reader.LoadFromMemory("<objects>" + elements + "</objects>"))
+        return nullptr;
+    CQN_XmlNode element = reader.GetRoot().FirstElementChild();
+    return format.CreateObject(element.Name(), element);
 }
 
 int Count(const std::string& text, const std::string& what)
@@ -139,21 +165,12 @@ TEST_F(StonesFixture, ASingleStoneComesBackFromItsElementWhereItWas)
     single.MoveTo(3, 2);
 
     CQN_VeskVskfV6 format;
-    CQN_XmlWriterMemory writer;
-    CQN_XmlWriterOptions options;
-    options.header = false;
-    ASSERT_TRUE(writer.OpenMemory(options));
-    format.WriteObject(single, writer);
-    writer.Close();
-    const std::string xml(writer.Text());
+    const std::string xml = ProjectXml([&](CQN_XmlWriter& w) { format.WriteObject(single, w); });
     ASSERT_NE(xml.find("<shape_rhinestone "), std::string::npos) << xml;
     EXPECT_NE(xml.find("single=\"true\""), std::string::npos);
     EXPECT_EQ(xml.find("stone_path_fill"), std::string::npos) << "an outline stone";
 
-    CQN_XmlReader reader;
-    ASSERT_TRUE(reader.LoadFromMemory("<objects>" + xml + "</objects>"));
-    CQN_XmlNode element = reader.GetRoot().FirstElementChild();
-    auto back = format.CreateObject(element.Name(), element);
+    auto back = ReadFirstObject(format, xml);
     ASSERT_TRUE(back);
     auto* stone = dynamic_cast<CQN_VeskObjectRhinestone*>(back.get());
     ASSERT_NE(stone, nullptr);
@@ -206,7 +223,8 @@ TEST_F(StonesFixture, TextsAndGroupsLayStonesOnEveryMember)
         EXPECT_EQ(RhinestoneLayoutOf(*o)->GetStoneCount(), perSquare);
     }
     EXPECT_EQ(RhinestoneLayoutOf(*t->GetChild(2)), nullptr) << "a space has nothing to lay stones on";
-    EXPECT_EQ(t->GetRhinestoneSettings(), nullptr) << "the settings live on the letters";
+    ASSERT_NE(t->GetRhinestoneSettings(), nullptr) << "the text keeps them for the letters typed later";
+    EXPECT_EQ(RhinestoneLayoutOf(*t), nullptr) << "the stones are the letters', never the text's too";
 
     // The dialog reads the group's settings back through its member.
     RhinestoneSettings read;
@@ -235,16 +253,7 @@ TEST_F(StonesFixture, TextsAndGroupsLayStonesOnEveryMember)
 
     // A project file keeps the letters' stones.
     CQN_VeskVskfV6 format;
-    CQN_XmlWriterMemory writer;
-    CQN_XmlWriterOptions options;
-    options.header = false;
-    ASSERT_TRUE(writer.OpenMemory(options));
-    format.WriteObject(*t, writer);
-    writer.Close();
-    CQN_XmlReader reader;
-    ASSERT_TRUE(reader.LoadFromMemory("<objects>" + std::string(writer.Text()) + "</objects>"));
-    CQN_XmlNode element = reader.GetRoot().FirstElementChild();
-    auto back = format.CreateObject(element.Name(), element);
+    auto back = ReadFirstObject(format, ProjectXml([&](CQN_XmlWriter& w) { format.WriteObject(*t, w); }));
     ASSERT_TRUE(back);
     ASSERT_EQ(back->GetChildCount(), 3u);
     ASSERT_NE(RhinestoneLayoutOf(*back->GetChild(1)), nullptr);
@@ -256,8 +265,110 @@ TEST_F(StonesFixture, TextsAndGroupsLayStonesOnEveryMember)
     // Settings without a stone take every member's stones away.
     ASSERT_TRUE(page->GetSelection().ApplyRhinestoneSettings(RhinestoneSettings{}, &outline, &fill));
     EXPECT_EQ(outline, 0);
-    for (CQN_VeskObject* o : {t->GetChild(0), t->GetChild(1), g->GetChild(0)}) {
+    for (CQN_VeskObject* o : {t, t->GetChild(0), t->GetChild(1), g->GetChild(0)}) {
         EXPECT_EQ(RhinestoneLayoutOf(*o), nullptr);
         EXPECT_EQ(o->GetRhinestoneSettings(), nullptr);
+    }
+}
+
+TEST_F(StonesFixture, ALetterTypedIntoAStonedOrLatticedTextTakesItsDecoration)
+{
+    RegisterLatticeBuilder();
+    CQN_VeskLatticeSettings lattice;
+    lattice.width = 0.1;
+    lattice.spacing = 0.15;
+    lattice.direction = 2;
+    // What a letter laid with the text's decoration shows instead of its outline.
+    const auto decoration = [](CQN_VeskObject& letter) -> const CQN_VeskPathList* {
+        if (const CQN_VeskObjectRhinestone* stones = RhinestoneLayoutOf(letter))
+            return stones->GetStoneCount() > 0 ? &stones->GetOutlinePart()->GetPathList() : nullptr;
+        const CQN_VeskPathList* bars = letter.GetEffectivePathList(EffectivePaths::Lattice);
+        return bars != &letter.GetPathList() ? bars : nullptr;
+    };
+    // Laid on the letter where it stands: within its box, grown by a stone.
+    const auto expectOnLetter = [&](CQN_VeskObject& letter, const std::string& what) {
+        const CQN_VeskPathList* laid = decoration(letter);
+        ASSERT_NE(laid, nullptr) << what;
+        const CQN_VeskBounds on = laid->GetBounds(), box = letter.GetBounds();
+        const double slack = 0.2 * 96;
+        EXPECT_GT(on.x0, box.x0 - slack) << what;
+        EXPECT_LT(on.x1, box.x1 + slack) << what;
+        EXPECT_GT(on.y0, box.y0 - slack) << what;
+        EXPECT_LT(on.y1, box.y1 + slack) << what;
+    };
+    for (const bool stones : {true, false}) {
+        const std::string kind = stones ? "stones" : "lattice";
+        CQN_VeskObjectGroupText text;
+        textfixtures::TypeBoxText(text, "AB", 1.5, 0.5);
+        if (stones)
+            ASSERT_TRUE(text.SetRhinestoneSettings(&settings, true));
+        else
+            ASSERT_TRUE(text.SetLatticeSettings(&lattice, true));
+        ASSERT_NE(decoration(*text.GlyphAt(0)), nullptr) << kind;
+
+        // Typed alone and typed as a run, after the letters and between them.
+        ASSERT_TRUE(text.TypeGlyph(textfixtures::MakeBoxGlyph(u'C', 1.5), nullptr));
+        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> run;
+        run.push_back(textfixtures::MakeBoxGlyph(u'D', 1.5));
+        run.push_back(textfixtures::MakeBoxGlyph(u'E', 1.5));
+        text.SetSelection(1, 1);
+        ASSERT_TRUE(text.TypeText(std::move(run), 0, nullptr));
+        ASSERT_EQ(text.GlyphCount(), 5);
+        for (int i = 0; i < text.GlyphCount(); ++i)
+            expectOnLetter(*text.GlyphAt(i), kind + " letter " + std::to_string(i));
+        // Deleting a letter, selected or by backspace, moves the later ones
+        // with their decorations.
+        text.SetSelection(0, 1);
+        ASSERT_EQ(text.DeleteText(0, nullptr), 1);
+        text.SetSelection(1, 1);
+        ASSERT_EQ(text.DeleteText(TextDeleteFlags::Backspace, nullptr), 1);
+        ASSERT_EQ(text.GlyphCount(), 3);
+        for (int i = 0; i < text.GlyphCount(); ++i)
+            expectOnLetter(*text.GlyphAt(i), kind + " after deleting, letter " + std::to_string(i));
+        ASSERT_TRUE(text.TypeGlyph(textfixtures::MakeBoxGlyph(u'D', 1.5), nullptr));
+        ASSERT_TRUE(text.TypeGlyph(textfixtures::MakeBoxGlyph(u'E', 1.5), nullptr));
+        EXPECT_EQ(RhinestoneLayoutOf(text), nullptr) << kind;
+        EXPECT_EQ(text.GetEffectivePathList(EffectivePaths::Lattice), &text.GetPathList()) << kind;
+
+        // Saved and read back, the text still gives a new letter its decoration.
+        CQN_VeskVskfV6 format;
+        auto back =
+            ReadFirstObject(format, ProjectXml([&](CQN_XmlWriter& w) { format.WriteObject(text, w); }));
+        auto* read = dynamic_cast<CQN_VeskObjectGroupText*>(back.get());
+        ASSERT_NE(read, nullptr) << kind;
+        ASSERT_EQ(read->GlyphCount(), 5) << kind;
+        read->RebuildDerived(0);
+        read->SetSelection(5, 5);
+        ASSERT_TRUE(read->TypeGlyph(textfixtures::MakeBoxGlyph(u'F', 1.5), nullptr));
+        for (int i = 0; i < read->GlyphCount(); ++i)
+            expectOnLetter(*read->GlyphAt(i), kind + " read letter " + std::to_string(i));
+    }
+}
+
+TEST_F(StonesFixture, AnOlderFilesGroupSettingsGoToItsMembers)
+{
+    // Older files kept a group's settings in the generic element, before
+    // its members.
+    CQN_VeskVskfV6 format;
+    const std::string file = ProjectXml([&](CQN_XmlWriter& w) {
+        w.PutString("<object_group id=\"1\">\n");
+        format.WriteRhinestone(settings, w);
+        for (double x : {96.0, 400.0}) {
+            CQN_VeskObjectShape square;
+            square.GetPathList().AddRect(x, 96, x + 192, 96 + 192);
+            square.UpdateVisualBounds();
+            format.WriteObject(square, w);
+        }
+        w.PutString("</object_group>\n");
+    });
+    auto group = ReadFirstObject(format, file);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->GetChildCount(), 2u);
+    group->RebuildDerived(0);
+    const int perSquare = RhinestoneLayoutOf(*StonedSquare(192))->GetStoneCount();
+    for (const auto& member : group->Children()) {
+        ASSERT_NE(member->GetRhinestoneSettings(), nullptr);
+        ASSERT_NE(RhinestoneLayoutOf(*member), nullptr);
+        EXPECT_EQ(RhinestoneLayoutOf(*member)->GetStoneCount(), perSquare);
     }
 }

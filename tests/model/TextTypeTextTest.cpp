@@ -169,3 +169,73 @@ TEST(TextTypeTextTest, LinesStackFromTheRunsOwnMeasures)
     EXPECT_FALSE(text.TypeText(std::move(none), 0, nullptr));
     EXPECT_EQ(text.GlyphCount(), 5);
 }
+
+TEST(TextTypeTextTest, AnArchedRunInsertedAtOnceStandsWhereGlyphByGlyphPutsIt)
+{
+    // Readers and undo hand an arched text its glyphs as they were placed,
+    // with their line numbers; some are turned on their own after going in.
+    struct Case
+    {
+        const char* what;
+        ArchType type;
+        TextJustification justification;
+        std::string before; // already in the text
+        int from, to;       // selection replaced by the run
+        std::string run;
+    };
+    const Case cases[] = {
+        {"outside, centred, appended", ArchType::Outside, TextJustification::Center, "", 0, 0, "Ab c\nDe"},
+        {"outside, left, into the middle", ArchType::Outside, TextJustification::Left, "abc", 1, 1, "XY"},
+        {"inside, right, over a selection", ArchType::Inside, TextJustification::Right, "ab\ncd", 1, 4,
+         "Qrs"},
+        {"inside, centred, three lines", ArchType::Inside, TextJustification::Center, "", 0, 0, "a\nBc\nd e"},
+        {"straight type, appended", ArchType::Other, TextJustification::Center, "ab", 2, 2, "Cd\ne"},
+        {"straight type, into the middle", ArchType::Other, TextJustification::Left, "abcd", 2, 3, "XYZ"},
+    };
+    const auto lined = [](const std::string& chars, int firstLine) {
+        auto glyphs = Glyphs(chars);
+        int line = firstLine;
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            glyphs[i]->line = line;
+            if (chars[i] == '\n')
+                ++line;
+            if (chars[i] == 'c' || chars[i] == 'X')
+                glyphs[i]->font_rotate = 15;
+        }
+        return glyphs;
+    };
+    const auto make = [&](const Case& c) {
+        auto text = std::make_unique<CQN_VeskObjectGroupTextArch>(3.0, c.type);
+        text->justification = c.justification;
+        text->line_spacing = 0.1;
+        for (auto& g : lined(c.before, 1))
+            (void)text->InsertGlyph(std::move(g));
+        text->SetSelection(c.from, c.to);
+        return text;
+    };
+    for (const Case& c : cases) {
+        const int runLine = c.from > 0 ? make(c)->GlyphAt(c.from - 1)->line : 1;
+        auto one = make(c);
+        for (auto& g : lined(c.run, runLine)) {
+            CQN_VeskObjectGlyph* placed = g.get();
+            ASSERT_TRUE(one->InsertGlyph(std::move(g))) << c.what;
+            if (placed->font_rotate != 0)
+                placed->RotateSkewAboutCentre(placed->font_rotate, 0, 0);
+        }
+        one->LayoutArch();
+        auto all = make(c);
+        auto run = lined(c.run, runLine);
+        std::vector<CQN_VeskObjectGlyph*> turned;
+        for (auto& g : run)
+            if (g->font_rotate != 0)
+                turned.push_back(g.get());
+        ASSERT_TRUE(all->InsertGlyphs(std::move(run))) << c.what;
+        for (CQN_VeskObjectGlyph* g : turned)
+            g->RotateSkewAboutCentre(g->font_rotate, 0, 0);
+        all->LayoutArch();
+        ExpectSame(*one, *all, c.what);
+        for (int i = 0; i < one->GlyphCount(); ++i)
+            EXPECT_NEAR(one->GlyphAt(i)->rotation_angle, all->GlyphAt(i)->rotation_angle, 1e-9)
+                << c.what << " " << i;
+    }
+}

@@ -102,6 +102,37 @@ TEST(ObjectToPath, ArchTextsByWordsAndStoneLayouts)
     EXPECT_EQ(outline.ToColorRef(), 0u); // white stones get a black outline
 }
 
+TEST(ObjectToPath, ADashedGlyphKeepsItsOwnStrokeColourAsTextOrByWords)
+{
+    // Each glyph becomes a shape in the text's colours; a dashed one gives
+    // its dash pieces in the glyph's own stroke colour, both ways.
+    const CQN_Color red = CQN_Color::FromRgb(1, 0, 0), blue = CQN_Color::FromRgb(0, 0, 1);
+    for (const bool byWords : {false, true}) {
+        PageFixture page;
+        auto arch = std::make_unique<CQN_VeskObjectGroupTextArch>();
+        textfixtures::TypeBoxText(*arch, "ab", 0.5, 0.25);
+        arch->SetStrokeColor(red);
+        CQN_VeskObject* dashedGlyph = arch->GetChild(1);
+        dashedGlyph->stroke_color = blue;
+        StrokeDash dash({4, 2});
+        dashedGlyph->SetStrokeDash(&dash, false);
+        CQN_VeskObject* text = page.Add(std::move(arch));
+        CQN_VeskObjectUtilsPath op;
+        ASSERT_TRUE(op.ConvertObject(text, byWords ? ConvertArchByWords : 0)) << byWords;
+        CQN_VeskObject* shapes = page.layer->GetChild(0);
+        if (byWords)
+            shapes = shapes->GetChild(0);
+        ASSERT_EQ(shapes->GetChildCount(), 2u) << byWords;
+        CQN_Color plain, dashed;
+        shapes->GetChild(0)->GetStrokeColor(plain);
+        shapes->GetChild(1)->GetStrokeColor(dashed);
+        EXPECT_EQ(plain, red) << byWords;
+        EXPECT_EQ(dashed, blue) << byWords;
+        EXPECT_FALSE(shapes->GetChild(1)->HasStrokeDash()) << byWords;
+        EXPECT_GT(shapes->GetChild(1)->GetPathList().GetCount(), 4u) << "the dash pieces " << byWords;
+    }
+}
+
 TEST(ShapeCopy, SingleCopiesComeAloneAndTextsGiveGlyphShapes)
 {
     auto rect = RectShape(0, 0, 10, 10);

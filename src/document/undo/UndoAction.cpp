@@ -189,6 +189,51 @@ bool CQN_UndoAction_Vesk::RestoreSnapshot(const CQN_FilePath& file, std::int32_t
     return document->ReplacePage(std::move(page), pageId);
 }
 
+namespace {
+
+CQN_UndoActionItem_Vesk_AddGlyph* GlyphItem(CQN_UndoActionItem_Vesk* item)
+{
+    const UndoItemKind kind = item->Kind();
+    if (kind != UndoItemKind::AddGlyph && kind != UndoItemKind::DeleteGlyph)
+        return nullptr;
+    return static_cast<CQN_UndoActionItem_Vesk_AddGlyph*>(item);
+}
+
+// Replays the items in the order given. Glyph items of one text at
+// neighbouring places, as a typed or deleted run leaves them, replay as one
+// edit, so that a run of n glyphs lays the text out once and not n times.
+bool ReplayItems(const std::vector<CQN_UndoActionItem_Vesk*>& order, bool undo, CQN_UndoContext& context)
+{
+    bool ok = true;
+    std::vector<CQN_UndoActionItem_Vesk_AddGlyph*> run;
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t j = i + 1;
+        run.clear();
+        if (CQN_UndoActionItem_Vesk_AddGlyph* head = GlyphItem(order[i])) {
+            const bool putBack = head->PutsBack(undo);
+            run.push_back(head);
+            for (; j < order.size(); ++j) {
+                CQN_UndoActionItem_Vesk_AddGlyph* next = GlyphItem(order[j]);
+                if (next == nullptr || next->PageId() != head->PageId() || next->TextId() != head->TextId() ||
+                    next->PutsBack(undo) != putBack ||
+                    next->Position() != run.back()->Position() + (putBack ? 1 : -1))
+                    break;
+                run.push_back(next);
+            }
+            if (run.size() >= 2 && CQN_UndoActionItem_Vesk_AddGlyph::ReplayRun(context, run, putBack)) {
+                i = j;
+                continue;
+            }
+            j = i + 1;
+        }
+        ok = (undo ? order[i]->Undo(context) : order[i]->Redo(context)) && ok;
+        i = j;
+    }
+    return ok;
+}
+
+} // namespace
+
 bool CQN_UndoAction_Vesk::Undo()
 {
     if (!document)
@@ -198,10 +243,12 @@ bool CQN_UndoAction_Vesk::Undo()
     const bool fromSnapshot = fromCheckpoint || !undo_file.IsEmpty();
     const std::int32_t covered = fromCheckpoint ? checkpoint_page : undo_page;
     CQN_UndoContext context(*document);
-    bool ok = true;
+    std::vector<CQN_UndoActionItem_Vesk*> order;
+    order.reserve(items.size());
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (!fromSnapshot || (*it)->PageId() != covered)
-            ok = (*it)->Undo(context) && ok;
+            order.push_back(it->get());
+    bool ok = ReplayItems(order, true, context);
     RefreshAncestors(context.touched);
     if (fromSnapshot)
         ok = RestoreSnapshot(fromCheckpoint ? checkpoint_file : undo_file, covered) && ok;
@@ -217,10 +264,12 @@ bool CQN_UndoAction_Vesk::Redo()
         return false;
     const bool fromSnapshot = !redo_file.IsEmpty();
     CQN_UndoContext context(*document);
-    bool ok = true;
+    std::vector<CQN_UndoActionItem_Vesk*> order;
+    order.reserve(items.size());
     for (auto& item : items)
         if (!fromSnapshot || item->PageId() != redo_page)
-            ok = item->Redo(context) && ok;
+            order.push_back(item.get());
+    bool ok = ReplayItems(order, false, context);
     RefreshAncestors(context.touched);
     if (fromSnapshot)
         ok = RestoreSnapshot(redo_file, redo_page) && ok;

@@ -193,6 +193,58 @@ bool CQN_UndoActionItem_Vesk_AddGlyph::PutBack(CQN_UndoContext& context)
     return ok;
 }
 
+bool CQN_UndoActionItem_Vesk_AddGlyph::ReplayRun(CQN_UndoContext& context,
+                                                 const std::vector<CQN_UndoActionItem_Vesk_AddGlyph*>& run,
+                                                 bool putBack)
+{
+    if (run.empty())
+        return false;
+    const CQN_UndoActionItem_Vesk_AddGlyph& first = *run.front();
+    auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(context.Object(first.page_id, first.text_id));
+    if (!text)
+        return false;
+    if (putBack) {
+        for (const CQN_UndoActionItem_Vesk_AddGlyph* item : run)
+            if (!item->kept)
+                return false;
+        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs;
+        glyphs.reserve(run.size());
+        for (CQN_UndoActionItem_Vesk_AddGlyph* item : run)
+            glyphs.push_back(std::move(item->kept));
+        text->SetSelection(first.position, first.position);
+        const bool ok = text->InsertGlyphs(std::move(glyphs));
+        context.TreeChanged(first.page_id);
+        return ok;
+    }
+    // Taken out at falling places: the glyphs of [lowest, highest] in one go.
+    const int low = run.back()->position;
+    const int high = first.position;
+    if (low < 0 || high >= text->GlyphCount())
+        return false;
+    class Catcher : public TextUndoSink
+    {
+    public:
+        explicit Catcher(int from, std::size_t count) : from_(from), caught(count) {}
+        void AddDeletedGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, std::int32_t, int at) override
+        {
+            const int slot = at - from_;
+            if (slot >= 0 && std::size_t(slot) < caught.size())
+                caught[std::size_t(slot)] = std::move(glyph);
+        }
+        int from_;
+        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> caught;
+    } catcher(low, run.size());
+    text->SetSelection(low, high + 1);
+    text->DeleteText(0, &catcher);
+    bool ok = true;
+    for (CQN_UndoActionItem_Vesk_AddGlyph* item : run) {
+        item->kept = std::move(catcher.caught[std::size_t(item->position - low)]);
+        ok = ok && item->kept != nullptr;
+    }
+    context.TreeChanged(first.page_id);
+    return ok;
+}
+
 bool CQN_UndoActionItem_Vesk_AddGlyph::Undo(CQN_UndoContext& context)
 {
     return TakeOut(context);

@@ -116,6 +116,16 @@ public:
     bool Undo(CQN_UndoContext& context) override;
     bool Redo(CQN_UndoContext& context) override;
 
+    /// Whether undoing (or redoing) the item puts its glyph back into the text.
+    [[nodiscard]] bool PutsBack(bool undo) const { return (Kind() == UndoItemKind::DeleteGlyph) == undo; }
+    [[nodiscard]] std::int32_t TextId() const { return text_id; }
+    [[nodiscard]] int Position() const { return position; }
+    /// Replays, as one edit of the text, items that put glyphs back at
+    /// rising places one after another, or take them out at falling ones;
+    /// false (nothing done) when the run does not fit the text.
+    static bool ReplayRun(CQN_UndoContext& context, const std::vector<CQN_UndoActionItem_Vesk_AddGlyph*>& run,
+                          bool putBack);
+
 protected:
     CQN_UndoActionItem_Vesk_AddGlyph() = default;
     bool TakeOut(CQN_UndoContext& context);

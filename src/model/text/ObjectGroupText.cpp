@@ -170,6 +170,18 @@ void CQN_VeskObjectGroupText::SetCutStyle(CutStyle style)
         g->SetCutStyle(style);
 }
 
+bool CQN_VeskObjectGroupText::SetRhinestoneSettings(const RhinestoneSettings* settings, bool build)
+{
+    (void)CQN_VeskObject::SetRhinestoneSettings(settings, false);
+    return CQN_VeskObjectGroup_Base::SetRhinestoneSettings(settings, build);
+}
+
+bool CQN_VeskObjectGroupText::SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build)
+{
+    (void)CQN_VeskObject::SetLatticeSettings(settings, false);
+    return CQN_VeskObjectGroup_Base::SetLatticeSettings(settings, build);
+}
+
 // --- transforms ------------------------------------------------------------------------
 
 void CQN_VeskObjectGroupText::ApplyMatrix(const CQN_Matrix& matrix, unsigned flags)

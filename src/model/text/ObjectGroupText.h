@@ -149,7 +149,7 @@ public:
     /// The glyphs inserted at the cursor in order, as `InsertGlyph` inserts
     /// them one by one, with the transform applied once for all of them.
     /// False, with the text unchanged, when there is no glyph.
-    bool InsertGlyphs(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs);
+    virtual bool InsertGlyphs(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs);
     virtual bool TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, TextUndoSink* undo);
     /// Types a whole run of glyphs at the cursor, replacing the selection, with
     /// the result of typing them one by one, but laid out once: readers and
@@ -230,6 +230,11 @@ public:
     void SetFillColor(const CQN_Color& color) override;
     void SetStrokeColor(const CQN_Color& color) override;
     void SetCutStyle(CutStyle style) override;
+    /// The text keeps the settings for the letters typed later, then every
+    /// glyph takes them. The stones and lattices are the glyphs': the text
+    /// draws, cuts and exports its glyphs, so it builds no shape of its own.
+    bool SetRhinestoneSettings(const RhinestoneSettings* settings, bool build) override;
+    bool SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build) override;
     void ApplyMatrix(const CQN_Matrix& matrix, unsigned flags) override;
     void ConcatMatrix(const CQN_Matrix& matrix, unsigned flags) override;
     void SaveMatrix() override;
@@ -297,6 +302,22 @@ protected:
     void ClampCursor();
     /// The text's appearance for a glyph about to be typed; answers its ascent.
     double TakeAppearance(CQN_VeskObjectGlyph& glyph);
+    /// Lays the stones and the lattice a typed glyph took from the text, at
+    /// the place the layout gave it.
+    static void BuildTakenDecorations(CQN_VeskObjectGlyph& glyph);
+    /// Where the glyphs with stones or a lattice stood before an edit moved
+    /// them, passing over those of [skipFirst, skipEnd); empty for a text
+    /// without either.
+    struct DecorationPlace
+    {
+        CQN_VeskObjectGlyph* glyph;
+        double left;
+        double top;
+    };
+    using DecorationPlaces = std::vector<DecorationPlace>;
+    DecorationPlaces NoteDecorationPlaces(int skipFirst = 0, int skipEnd = 0);
+    /// Moves each noted glyph's stones and lattice by the way it moved.
+    static void MoveDecorationsWithGlyphs(const DecorationPlaces& places);
     /// Takes the selection out (into the undo sink, last glyph first, or
     /// freed) and moves the glyphs after it, without any layout; answers the
     /// selection start and, when asked, the advances taken out.

@@ -143,12 +143,11 @@ void CQN_VeskObjectGroupTextArch::CopyTextAttributesTo(CQN_VeskObject& other, un
     CQN_VeskObjectGroupText::CopyTextAttributesTo(other, flags);
 }
 
-bool CQN_VeskObjectGroupTextArch::InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph)
+bool CQN_VeskObjectGroupTextArch::InsertGlyphs(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs)
 {
-    if (!glyph)
+    std::erase(glyphs, nullptr);
+    if (glyphs.empty())
         return false;
-    glyph->ApplyLayerColor(layer_color);
-    const double ascentBefore = glyph->ascent;
     int s = 0;
     int e = 0;
     GetSelectionRange(s, e);
@@ -156,20 +155,31 @@ bool CQN_VeskObjectGroupTextArch::InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyp
     for (int i = s; i < e; ++i)
         removed += GlyphAt(i)->advance_width;
     (void)TakeGlyphs(s, e);
-    // The arc holds the whole text as one run.
+    // The arc holds the whole text as one run: each glyph starts after the
+    // ones before it, and the glyphs after the run move once by all of them.
     double x = 0;
     for (int i = 0; i < s; ++i)
         x += GlyphAt(i)->advance_width;
-    cursor = selection_end = s + 1;
-    CQN_VeskObjectGlyph* placed = glyph.get();
-    placed->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, x * 96, -ascentBefore * 96), TransformStore | TransformNoParentBounds);
-    PutGlyph(std::move(glyph), s);
+    const double start = x;
+    double caretDrop = 0;
+    for (std::unique_ptr<CQN_VeskObjectGlyph>& glyph : glyphs) {
+        glyph->ApplyLayerColor(layer_color);
+        glyph->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, x * 96, -glyph->ascent * 96),
+                           TransformStore | TransformNoParentBounds);
+        glyph->parent = this;
+        x += glyph->advance_width;
+        caretDrop += glyph->font_size;
+    }
+    const int at = s + int(glyphs.size());
+    children.insert(children.begin() + s, std::make_move_iterator(glyphs.begin()),
+                    std::make_move_iterator(glyphs.end()));
+    cursor = selection_end = at;
     MarkModified();
-    for (int i = s + 1; i < GlyphCount(); ++i)
-        GlyphAt(i)->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, (placed->advance_width - removed) * 96, 0),
+    for (int i = at; i < GlyphCount(); ++i)
+        GlyphAt(i)->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, (x - start - removed) * 96, 0),
                                 TransformStore | TransformNoParentBounds);
     if (TextCaretPoint* caret = CurrentTextCaretPoint())
-        caret->y += placed->font_size;
+        caret->y += caretDrop;
     LayoutArch();
     return true;
 }

@@ -32,7 +32,9 @@ public:
     bool SetJustification(TextJustification value) override;
     void Justify() override;
     void ApplyLineSpacing(int firstLine) override;
-    bool InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph) override;
+    /// The glyphs go in at the cursor as one run and the arc is laid out
+    /// once for all of them.
+    bool InsertGlyphs(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs) override;
     void CopyTextAttributesTo(CQN_VeskObject& other, unsigned flags) const override;
 
     /// Brings the angle into -360..360; a change marks the text modified and,
@@ -50,8 +52,8 @@ public:
     /// The layout of the text's arch type.
     void LayoutArch();
 
-    double arch_radius = 2.0;  ///< inches
-    double arch_angle = 0;     ///< degrees
+    double arch_radius = 2.0; ///< inches
+    double arch_angle = 0;    ///< degrees
     ArchType arch_type = ArchType::Outside;
 
 private:

@@ -252,12 +252,6 @@ bool CQN_VeskObjectGroupText::InsertGlyphs(std::vector<std::unique_ptr<CQN_VeskO
     std::erase(glyphs, nullptr);
     if (glyphs.empty())
         return false;
-    if (glyphs.size() > 1 && dynamic_cast<CQN_VeskObjectGroupTextArch*>(this) != nullptr) {
-        // Each glyph takes its own place on the arc.
-        for (std::unique_ptr<CQN_VeskObjectGlyph>& glyph : glyphs)
-            (void)InsertGlyph(std::move(glyph));
-        return true;
-    }
     int s = 0;
     int e = 0;
     GetSelectionRange(s, e);
@@ -309,10 +303,51 @@ double CQN_VeskObjectGroupText::TakeAppearance(CQN_VeskObjectGlyph& glyph)
     glyph.ApplyLayerColor(layer_color);
     glyph.parent = this; // its shadow outline is made under the text
     glyph.SetStyle(style, true);
+    // The stones and the lattice are laid once the glyph has its place.
+    if (const RhinestoneSettings* stones = GetRhinestoneSettings())
+        (void)glyph.SetRhinestoneSettings(stones, false);
+    if (const CQN_VeskLatticeSettings* lattice = GetLatticeSettings())
+        (void)glyph.SetLatticeSettings(lattice, false);
     glyph.cutdraw_type = cutdraw_type;
     glyph.weld = weld;
     glyph.stroke_dash = stroke_dash;
     return glyph.ascent;
+}
+
+void CQN_VeskObjectGroupText::BuildTakenDecorations(CQN_VeskObjectGlyph& glyph)
+{
+    if (glyph.GetRhinestoneSettings() != nullptr)
+        glyph.BuildRhinestones(0);
+    glyph.BuildLattice();
+}
+
+CQN_VeskObjectGroupText::DecorationPlaces CQN_VeskObjectGroupText::NoteDecorationPlaces(int skipFirst,
+                                                                                        int skipEnd)
+{
+    DecorationPlaces places;
+    if (GetRhinestoneSettings() == nullptr && GetLatticeSettings() == nullptr)
+        return places;
+    for (int i = 0; i < GlyphCount(); ++i) {
+        CQN_VeskObjectGlyph* g = GlyphAt(i);
+        if ((i < skipFirst || i >= skipEnd) && (g->lattice_shape || g->rhinestone_shape))
+            places.push_back({g, g->GetLeft(), g->GetTop()});
+    }
+    return places;
+}
+
+void CQN_VeskObjectGroupText::MoveDecorationsWithGlyphs(const DecorationPlaces& places)
+{
+    for (const DecorationPlace& place : places) {
+        CQN_VeskObjectGlyph* g = place.glyph;
+        // The stones follow their glyph from where they were laid.
+        if (g->rhinestone_shape)
+            g->BuildRhinestones(1);
+        const double dx = g->GetLeft() - place.left, dy = g->GetTop() - place.top;
+        if (g->lattice_shape && (dx != 0 || dy != 0)) {
+            g->lattice_shape->Translate(dx, dy, TransformStore | TransformNoParentBounds);
+            g->lattice_shape->UpdateAfterTransform();
+        }
+    }
 }
 
 int CQN_VeskObjectGroupText::RemoveSelection(TextUndoSink* undo, double* removedAdvance)
@@ -374,6 +409,7 @@ bool CQN_VeskObjectGroupText::TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> gly
     const bool newline = glyph->IsNewline();
 
     const int s = RemoveSelection(undo, nullptr);
+    const DecorationPlaces places = NoteDecorationPlaces();
     int line = 1;
     double x = 0;
     TypingPosition(s, line, x);
@@ -401,6 +437,8 @@ bool CQN_VeskObjectGroupText::TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> gly
     Justify();
     ApplyLineSpacing(1);
     ReapplyTransform();
+    BuildTakenDecorations(*placed);
+    MoveDecorationsWithGlyphs(places);
 
     if (GlyphCount() == 1) {
         const TextCaretPoint* caret = CurrentTextCaretPoint();
@@ -423,6 +461,7 @@ bool CQN_VeskObjectGroupText::TypeText(std::vector<std::unique_ptr<CQN_VeskObjec
     if (glyphs.empty())
         return false;
     const int s = RemoveSelection(undo, nullptr);
+    const DecorationPlaces places = NoteDecorationPlaces();
     const bool wasEmpty = GlyphCount() == 0;
     int line = 1;
     double x = 0;
@@ -460,6 +499,10 @@ bool CQN_VeskObjectGroupText::TypeText(std::vector<std::unique_ptr<CQN_VeskObjec
     }
     const int count = int(glyphs.size());
     CQN_VeskObjectGlyph* placed = glyphs.back().get();
+    std::vector<CQN_VeskObjectGlyph*> typed;
+    if (GetRhinestoneSettings() != nullptr || GetLatticeSettings() != nullptr)
+        for (const std::unique_ptr<CQN_VeskObjectGlyph>& glyph : glyphs)
+            typed.push_back(glyph.get());
     for (std::unique_ptr<CQN_VeskObjectGlyph>& glyph : glyphs)
         glyph->parent = this;
     children.insert(children.begin() + s, std::make_move_iterator(glyphs.begin()),
@@ -470,6 +513,9 @@ bool CQN_VeskObjectGroupText::TypeText(std::vector<std::unique_ptr<CQN_VeskObjec
     Justify();
     ApplyLineSpacing(1);
     ReapplyTransform();
+    for (CQN_VeskObjectGlyph* glyph : typed)
+        BuildTakenDecorations(*glyph);
+    MoveDecorationsWithGlyphs(places);
 
     if (wasEmpty) {
         const TextCaretPoint* caret = CurrentTextCaretPoint();
@@ -531,6 +577,12 @@ int CQN_VeskObjectGroupText::DeleteText(unsigned flags, TextUndoSink* undo)
     GetSelectionRange(s, e);
     const int firstLineAffected = s < n ? GlyphAt(s)->line : 0;
     TextCaretPoint* caret = CurrentTextCaretPoint();
+    // The glyphs that stay, by where they stood: the deleted ones are gone
+    // by the time the stones follow.
+    const bool backspace = (flags & TextDeleteFlags::Backspace) != 0;
+    const DecorationPlaces places = s < e       ? NoteDecorationPlaces(s, e)
+                                    : backspace ? NoteDecorationPlaces(s - 1, s)
+                                                : NoteDecorationPlaces(s, s + 1);
     int deleted = 0;
     if (s < e) {
         double removed = 0;
@@ -538,7 +590,7 @@ int CQN_VeskObjectGroupText::DeleteText(unsigned flags, TextUndoSink* undo)
         if (caret != nullptr)
             caret->x -= removed;
         deleted = e - s;
-    } else if ((flags & TextDeleteFlags::Backspace) == 0) {
+    } else if (!backspace) {
         if (s >= n)
             return 0;
         DeleteOneGlyph(s, undo);
@@ -557,6 +609,7 @@ int CQN_VeskObjectGroupText::DeleteText(unsigned flags, TextUndoSink* undo)
     ApplyLineSpacing(firstLineAffected);
     Justify();
     ReapplyTransform();
+    MoveDecorationsWithGlyphs(places);
     MarkModified();
     return deleted;
 }
