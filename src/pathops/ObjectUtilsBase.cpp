@@ -478,10 +478,66 @@ void CQN_VeskPendingSwaps::Apply(const CQN_VeskObject* parent)
         Put(parents_[at->second]);
 }
 
+std::vector<std::unique_ptr<CQN_VeskBoundsHold>> CQN_VeskPendingSwaps::HoldWaitingParents() const
+{
+    std::size_t leavingCount = 0;
+    for (const Waiting& w : parents_)
+        leavingCount += w.swaps.size() + w.removals.size();
+    CQN_VeskPointerSet<CQN_VeskObject> leaving(leavingCount);
+    for (const Waiting& w : parents_) {
+        for (const auto& swap : w.swaps)
+            (void)leaving.Insert(swap.first);
+        for (const CQN_VeskObject* o : w.removals)
+            (void)leaving.Insert(o);
+    }
+    // Each waiting parent and the containers above it, but none that leaves
+    // or lies inside one that leaves: those are deleted with it.
+    std::vector<std::pair<int, CQN_VeskObject*>> held;
+    CQN_VeskPointerSet<CQN_VeskObject> listed(parents_.size());
+    std::vector<CQN_VeskObject*> chain;
+    for (const Waiting& w : parents_) {
+        if (w.swaps.empty() && w.removals.empty())
+            continue;
+        chain.clear();
+        bool inside = false;
+        for (CQN_VeskObject* o = w.parent; o && !listed.Contains(o); o = o->GetParent()) {
+            if (leaving.Contains(o)) {
+                inside = true;
+                break;
+            }
+            chain.push_back(o);
+        }
+        if (inside)
+            continue;
+        for (CQN_VeskObject* o : chain) {
+            (void)listed.Insert(o);
+            int depth = 0;
+            for (const CQN_VeskObject* p = o->GetParent(); p; p = p->GetParent())
+                ++depth;
+            held.emplace_back(depth, o);
+        }
+    }
+    // The deepest end their hold first, so that each container unites the
+    // boxes of children already refreshed, once.
+    std::stable_sort(held.begin(), held.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::unique_ptr<CQN_VeskBoundsHold>> holds;
+    holds.reserve(held.size());
+    for (const auto& h : held)
+        holds.push_back(std::make_unique<CQN_VeskBoundsHold>(*h.second));
+    return holds;
+}
+
 void CQN_VeskPendingSwaps::ApplyAll(std::vector<std::unique_ptr<CQN_VeskObject>>* kept)
 {
+    // Each parent's refresh would otherwise unite the boxes of all of its
+    // own parent's children again: with many groups under one layer, the
+    // layer once per group.
+    std::vector<std::unique_ptr<CQN_VeskBoundsHold>> holds = HoldWaitingParents();
     for (Waiting& w : parents_)
         Put(w, kept);
     parents_.clear();
     index_.clear();
+    for (auto& hold : holds)
+        hold.reset();
 }

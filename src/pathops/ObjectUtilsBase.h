@@ -185,6 +185,9 @@ private:
     /// The waiting entry of `parent`, made when there is none.
     Waiting& Of(CQN_VeskObject* parent);
     static void Put(Waiting& w, std::vector<std::unique_ptr<CQN_VeskObject>>* kept = nullptr);
+    /// Holds the boxes' refresh of the parents with work waiting and of the
+    /// containers above them, the deepest first in the answer.
+    [[nodiscard]] std::vector<std::unique_ptr<CQN_VeskBoundsHold>> HoldWaitingParents() const;
 
     std::vector<Waiting> parents_;
     std::unordered_map<const CQN_VeskObject*, std::size_t> index_; ///< parent → place in `parents_`
