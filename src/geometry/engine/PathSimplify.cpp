@@ -42,13 +42,22 @@ struct Bernstein
     }
 };
 
+/// The control point a tangent gives: the tangent divided by 3 from `from`.
+CQN_Point ThirdOf(const CQN_Point& from, const CQN_Point& tangent, double sign)
+{
+    return CQN_Point(from.x + sign * (tangent.x / 3), from.y + sign * (tangent.y / 3));
+}
+
 CQN_Point Bezier(const CQN_Point& p0, const CQN_Point& p1, const CQN_Point& p2, const CQN_Point& p3, double t)
 {
     const Bernstein b(t);
     return p0 * b.n0 + p1 * b.n1 + p2 * b.n2 + p3 * b.n3;
 }
 
-double Squared(const CQN_Point& p) { return p.x * p.x + p.y * p.y; }
+double Squared(const CQN_Point& p)
+{
+    return p.x * p.x + p.y * p.y;
+}
 
 // Error of a fit over the interior points. With `weighted`, each term counts
 // by the length of the segment that ends at its point.
@@ -80,8 +89,9 @@ double FitError(const CQN_Point& p0, const CQN_Point& p1, const CQN_Point& p2, c
 
 } // namespace
 
-bool FitCubicLeastSquares(const CQN_Point& p0, PathDescrCubicTo& cubic, std::vector<double>& x, std::vector<double>& y,
-                          std::vector<double>& adjusted, const std::vector<double>& t, int n)
+bool FitCubicLeastSquares(const CQN_Point& p0, PathDescrCubicTo& cubic, std::vector<double>& x,
+                          std::vector<double>& y, std::vector<double>& adjusted, const std::vector<double>& t,
+                          int n)
 {
     const CQN_Point p3 = cubic.p;
     double c11 = 0;
@@ -126,8 +136,8 @@ bool FitCubicLeastSquares(const CQN_Point& p0, PathDescrCubicTo& cubic, std::vec
     return true;
 }
 
-double Path::RefineParameter(const CQN_Point& q, const CQN_Point& p0, const CQN_Point& p1, const CQN_Point& p2,
-                             const CQN_Point& p3, double t)
+double Path::RefineParameter(const CQN_Point& q, const CQN_Point& p0, const CQN_Point& p1,
+                             const CQN_Point& p2, const CQN_Point& p3, double t)
 {
     const double u = 1 - t;
     const CQN_Point b = Bezier(p0, p1, p2, p3, t);
@@ -156,8 +166,8 @@ bool FitCore(const CQN_Point& p0, PathDescrCubicTo& cubic, std::vector<double>& 
         return false;
     const CQN_Point firstStart = cubic.start;
     const CQN_Point firstEnd = cubic.end;
-    const CQN_Point p1 = p0 + cubic.start * (1.0 / 3);
-    const CQN_Point p2 = p3 - cubic.end * (1.0 / 3);
+    const CQN_Point p1 = ThirdOf(p0, cubic.start, 1);
+    const CQN_Point p2 = ThirdOf(p3, cubic.end, -1);
     const double error = FitError(p0, p1, p2, p3, x, y, t, lengths, n, total, weighted);
     if (!(error < tolerance * tolerance))
         return false;
@@ -172,8 +182,8 @@ bool FitCore(const CQN_Point& p0, PathDescrCubicTo& cubic, std::vector<double>& 
         cubic.end = (p3 - p2) * 3;
         return true;
     }
-    const CQN_Point q1 = p0 + cubic.start * (1.0 / 3);
-    const CQN_Point q2 = p3 - cubic.end * (1.0 / 3);
+    const CQN_Point q1 = ThirdOf(p0, cubic.start, 1);
+    const CQN_Point q2 = ThirdOf(p3, cubic.end, -1);
     const double refit = FitError(p0, q1, q2, p3, x, y, t, lengths, n, total, weighted);
     if (!(refit < error + 0.00001)) {
         cubic.start = firstStart;
@@ -195,11 +205,12 @@ bool Path::FitStretchFromTable(StretchTable& table, double tolerance, PathDescrC
         cubic.end = p3 - p1;
         return true;
     }
-    return FitCore(p0, cubic, table.x, table.y, table.adjusted, table.t, table.lengths, n, table.totalLength, true,
-                   tolerance, &Path::RefineParameter);
+    return FitCore(p0, cubic, table.x, table.y, table.adjusted, table.t, table.lengths, n, table.totalLength,
+                   true, tolerance, &Path::RefineParameter);
 }
 
-bool Path::ExtendStretchFit(int first, int count, StretchTable& table, double tolerance, PathDescrCubicTo& cubic)
+bool Path::ExtendStretchFit(int first, int count, StretchTable& table, double tolerance,
+                            PathDescrCubicTo& cubic)
 {
     if (count >= table.capacity)
         table.Grow(count);
@@ -267,7 +278,8 @@ bool Path::FitStretch(int first, int count, double tolerance, PathDescrCubicTo& 
         run += lengths[k];
         t[k] = run / total;
     }
-    return FitCore(p0, cubic, x, y, adjusted, t, lengths, count, total, false, tolerance, &Path::RefineParameter);
+    return FitCore(p0, cubic, x, y, adjusted, t, lengths, count, total, false, tolerance,
+                   &Path::RefineParameter);
 }
 
 void Path::DoSimplify(int off, int count, double tolerance)
