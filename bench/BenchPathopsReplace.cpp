@@ -215,6 +215,20 @@ double SecondsToConvertGroups(int count)
                           });
 }
 
+/// Converts the squares inside the groups, not the groups.
+double SecondsToConvertInGroups(int count)
+{
+    return SecondsOnLayer(count, FillLayerWithOneShapeGroups,
+                          [](const std::vector<CQN_VeskObject*>& members) {
+                              std::vector<CQN_VeskObject*> shapes;
+                              for (CQN_VeskObject* g : members)
+                                  shapes.push_back(g->GetChild(0));
+                              CQN_VeskObjectUtilsPath convert;
+                              convert.AddObjects(shapes);
+                              (void)convert.ConvertToPaths();
+                          });
+}
+
 /// Cuts a small square out of every group of the layer, the groups replaced
 /// where they stand.
 double SecondsToCutFromGroups(int count)
@@ -273,6 +287,9 @@ void RegisterBench_PathopsReplace(BenchSuite& suite)
     });
     suite.Add("pathops: object to path on 20,000 one-shape groups of a layer vs 2,000", 15.0,
               [] { return SecondsToConvertGroups(20000) / std::max(SecondsToConvertGroups(2000), 1e-9); });
+    suite.Add(
+        "pathops: object to path on the shapes of 20,000 one-shape groups of a layer vs 2,000", 15.0,
+        [] { return SecondsToConvertInGroups(20000) / std::max(SecondsToConvertInGroups(2000), 1e-9); });
     suite.Add("pathops: cutting a square from 20,000 one-shape groups of a layer vs 2,000", 15.0,
               [] { return SecondsToCutFromGroups(20000) / std::max(SecondsToCutFromGroups(2000), 1e-9); });
     suite.Add("pathops: ungrouping 20,000 groups of a layer vs 2,000", 15.0,
