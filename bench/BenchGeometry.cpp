@@ -1,5 +1,6 @@
-// Speed goal of the path engine: the fill-rule sweep over many separate
-// shapes grows with the number of edges, not with its square.
+// Speed goals of the path engine: the fill-rule sweep over many separate
+// shapes grows with the number of edges, not with its square, and so does
+// the curve fit with the length of a straight run.
 #include "BenchSuite.h"
 
 #include "geometry/engine/EnginePath.h"
@@ -63,13 +64,37 @@ double SecondsToSweep(int edges)
     return best;
 }
 
+/// Seconds that fitting curves to a rectangle of the given width (a tenth
+/// as high) takes after dividing it evenly at 0.2 units, as the bridge object
+/// does with its tolerance; the division is not timed.
+double SecondsToFitRectangle(double width)
+{
+    Path path;
+    path.MoveTo({0, 0});
+    path.LineTo({width, 0});
+    path.LineTo({width, width / 10});
+    path.LineTo({0, width / 10});
+    path.LineTo({0, 0});
+    path.Close();
+    path.ConvertEvenLines(0.2);
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        path.Simplify(0.2);
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        best = std::min(best, spent.count());
+    }
+    return best;
+}
+
 } // namespace
 
 void RegisterBench_Geometry(BenchSuite& suite)
 {
-    suite.Add("sweep over separate shapes, 5,000 to 50,000 edges", 15.0,
-              [] {
-                  const double small = SecondsToSweep(5000);
-                  return SecondsToSweep(50000) / std::max(small, 1e-9);
-              });
+    suite.Add("sweep over separate shapes, 5,000 to 50,000 edges", 15.0, [] {
+        const double small = SecondsToSweep(5000);
+        return SecondsToSweep(50000) / std::max(small, 1e-9);
+    });
+    suite.Add("curve fit of a rectangle 20,000 units wide vs 2,000", 15.0,
+              [] { return SecondsToFitRectangle(20000) / std::max(SecondsToFitRectangle(2000), 1e-9); });
 }

@@ -102,6 +102,27 @@ double SecondsToWeldARow(int count)
     return BenchSuite::Seconds([&] { (void)UnionShapes(list, false); });
 }
 
+/// The same with an open line across every square: each line's part
+/// outside the squares is kept.
+double SecondsToWeldARowWithLines(int count)
+{
+    std::vector<std::unique_ptr<CQN_VeskObject>> objects;
+    std::vector<CQN_VeskObject*> list;
+    for (int i = 0; i < count; ++i) {
+        auto s = std::make_unique<CQN_VeskObjectShape>();
+        s->GetPathList().AddRect(i * 8.0, 0, i * 8.0 + 10, 10);
+        auto line = std::make_unique<CQN_VeskObjectShape>();
+        line->GetPathList().MoveTo(i * 8.0 + 4, -5);
+        line->GetPathList().LineTo(i * 8.0 + 5, 15);
+        line->GetPathList().EndPath();
+        list.push_back(s.get());
+        list.push_back(line.get());
+        objects.push_back(std::move(s));
+        objects.push_back(std::move(line));
+    }
+    return BenchSuite::Seconds([&] { (void)UnionShapes(list, false); });
+}
+
 /// Seconds to group `count` squares for the cut's weld: rows of squares
 /// apart from each other, every tenth one bridging to its neighbour.
 double SecondsToGroupForTheWeld(int count)
@@ -274,6 +295,9 @@ void RegisterBench_Pathops(BenchSuite& suite)
               WeldAgainstPlainUnion);
     suite.Add("pathops: welding 8,000 squares in a row vs 800", 15.0,
               [] { return SecondsToWeldARow(8000) / std::max(SecondsToWeldARow(800), 1e-9); });
+    suite.Add("pathops: welding 8,000 squares in a row, each crossed by an open line, vs 800", 15.0, [] {
+        return SecondsToWeldARowWithLines(8000) / std::max(SecondsToWeldARowWithLines(800), 1e-9);
+    });
     suite.Add("pathops: grouping 50,000 objects for the cut's weld vs 5,000", 15.0, [] {
         return SecondsToGroupForTheWeld(50000) / std::max(SecondsToGroupForTheWeld(5000), 1e-9);
     });

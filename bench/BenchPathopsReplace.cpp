@@ -69,6 +69,24 @@ CQN_VeskObject* FillLayerWithGroups(CQN_VeskObjectRoot& root, int count)
     return held;
 }
 
+/// A layer of `count` groups of one square each in a page root.
+CQN_VeskObject* FillLayerWithOneShapeGroups(CQN_VeskObjectRoot& root, int count)
+{
+    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    CQN_VeskObject* held = layer.get();
+    root.AddChild(std::move(layer));
+    for (int i = 0; i < count; ++i) {
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        auto s = std::make_unique<CQN_VeskObjectShape>();
+        const double x = (i % 100) * 12.0, y = (i / 100) * 12.0;
+        s->GetPathList().AddRect(x, y, x + 10, y + 10);
+        s->UpdateVisualBounds();
+        group->AddChild(std::move(s));
+        held->AddChild(std::move(group));
+    }
+    return held;
+}
+
 /// Gives every square of the layer a second, smaller square inside.
 void AddInnerSquares(CQN_VeskObject& layer)
 {
@@ -167,6 +185,67 @@ double SecondsToStrokeToPaths(int count)
     });
 }
 
+double SecondsToStrokeGroups(int count)
+{
+    return SecondsOnLayer(count, FillLayerWithOneShapeGroups,
+                          [](const std::vector<CQN_VeskObject*>& members) {
+                              CQN_VeskObjectUtilsStrokePath stroke;
+                              stroke.AddObjects(members);
+                              (void)stroke.StrokeObjects();
+                          });
+}
+
+double SecondsToBreakApartGroups(int count)
+{
+    return SecondsOnLayer(count, FillLayerWithOneShapeGroups,
+                          [](const std::vector<CQN_VeskObject*>& members) {
+                              CQN_VeskObjectUtilsBreakApart breaker;
+                              breaker.AddObjects(members);
+                              (void)breaker.BreakApartInPlace();
+                          });
+}
+
+double SecondsToConvertGroups(int count)
+{
+    return SecondsOnLayer(count, FillLayerWithOneShapeGroups,
+                          [](const std::vector<CQN_VeskObject*>& members) {
+                              CQN_VeskObjectUtilsPath convert;
+                              convert.AddObjects(members);
+                              (void)convert.ConvertToPaths();
+                          });
+}
+
+/// Converts the squares inside the groups, not the groups.
+double SecondsToConvertInGroups(int count)
+{
+    return SecondsOnLayer(count, FillLayerWithOneShapeGroups,
+                          [](const std::vector<CQN_VeskObject*>& members) {
+                              std::vector<CQN_VeskObject*> shapes;
+                              for (CQN_VeskObject* g : members)
+                                  shapes.push_back(g->GetChild(0));
+                              CQN_VeskObjectUtilsPath convert;
+                              convert.AddObjects(shapes);
+                              (void)convert.ConvertToPaths();
+                          });
+}
+
+/// Cuts a small square out of every group of the layer, the groups replaced
+/// where they stand.
+double SecondsToCutFromGroups(int count)
+{
+    return SecondsOnLayer(count, FillLayerWithOneShapeGroups,
+                          [](const std::vector<CQN_VeskObject*>& members) {
+                              CQN_VeskObjectShape cutter;
+                              cutter.GetPathList().AddRect(-1, -1, 4, 4);
+                              cutter.UpdateVisualBounds();
+                              CQN_VeskObjectUtilsBoolOp op;
+                              op.AddObject(&cutter, 0);
+                              for (CQN_VeskObject* m : members)
+                                  op.AddObject(m, 0);
+                              (void)op.SubtractFrontFromEach(BoolOpReplace);
+                          });
+}
+
 double SecondsToUngroup(int count)
 {
     return SecondsOnLayer(count, FillLayerWithGroups,
@@ -201,6 +280,18 @@ void RegisterBench_PathopsReplace(BenchSuite& suite)
               [] { return SecondsToStrokeToPaths(20000) / std::max(SecondsToStrokeToPaths(2000), 1e-9); });
     suite.Add("pathops: chopping 20,000 objects to a rectangle vs 2,000", 15.0,
               [] { return SecondsToChop(20000) / std::max(SecondsToChop(2000), 1e-9); });
+    suite.Add("pathops: stroke to path on 20,000 one-shape groups of a layer vs 2,000", 15.0,
+              [] { return SecondsToStrokeGroups(20000) / std::max(SecondsToStrokeGroups(2000), 1e-9); });
+    suite.Add("pathops: breaking apart 20,000 one-shape groups of a layer vs 2,000", 15.0, [] {
+        return SecondsToBreakApartGroups(20000) / std::max(SecondsToBreakApartGroups(2000), 1e-9);
+    });
+    suite.Add("pathops: object to path on 20,000 one-shape groups of a layer vs 2,000", 15.0,
+              [] { return SecondsToConvertGroups(20000) / std::max(SecondsToConvertGroups(2000), 1e-9); });
+    suite.Add(
+        "pathops: object to path on the shapes of 20,000 one-shape groups of a layer vs 2,000", 15.0,
+        [] { return SecondsToConvertInGroups(20000) / std::max(SecondsToConvertInGroups(2000), 1e-9); });
+    suite.Add("pathops: cutting a square from 20,000 one-shape groups of a layer vs 2,000", 15.0,
+              [] { return SecondsToCutFromGroups(20000) / std::max(SecondsToCutFromGroups(2000), 1e-9); });
     suite.Add("pathops: ungrouping 20,000 groups of a layer vs 2,000", 15.0,
               [] { return SecondsToUngroup(20000) / std::max(SecondsToUngroup(2000), 1e-9); });
 }

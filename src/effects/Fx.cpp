@@ -35,41 +35,18 @@ bool IsEmptyContainer(const CQN_VeskObject& o)
 }
 
 // Holds back the bounds refresh of every container above the objects'
-// parents while those parents swap or lose children one after another; the
-// holds end deepest first, so each container unites its children's rectangles
-// once instead of once for every parent below it that changed. A parent itself
-// changes once and needs no hold.
-class AncestorHolds
+// parents while those parents swap or lose children one after another, so
+// each container unites its children's rectangles once instead of once for
+// every parent below it that changed. A parent itself changes once and needs
+// no hold.
+CQN_VeskBoundsHolds HoldAncestors(const std::vector<CQN_VeskObject*>& objects)
 {
-public:
-    explicit AncestorHolds(const std::vector<CQN_VeskObject*>& objects)
-    {
-        std::unordered_set<const CQN_VeskObject*> held;
-        std::vector<std::pair<int, CQN_VeskObject*>> found;
-        for (CQN_VeskObject* o : objects)
-            for (CQN_VeskObject* p = o && o->GetParent() ? o->GetParent()->GetParent() : nullptr;
-                 p && held.insert(p).second; p = p->GetParent())
-                found.emplace_back(0, p);
-        for (auto& [depth, p] : found)
-            for (const CQN_VeskObject* a = p->GetParent(); a; a = a->GetParent())
-                ++depth;
-        std::stable_sort(found.begin(), found.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        holds_.reserve(found.size());
-        for (const auto& [depth, p] : found)
-            holds_.push_back(std::make_unique<CQN_VeskBoundsHold>(*p));
-    }
-    ~AncestorHolds()
-    {
-        for (auto& hold : holds_)
-            hold.reset();
-    }
-    AncestorHolds(const AncestorHolds&) = delete;
-    AncestorHolds& operator=(const AncestorHolds&) = delete;
-
-private:
-    std::vector<std::unique_ptr<CQN_VeskBoundsHold>> holds_;
-};
+    std::vector<CQN_VeskObject*> starts;
+    for (CQN_VeskObject* o : objects)
+        if (o && o->GetParent() && o->GetParent()->GetParent())
+            starts.push_back(o->GetParent()->GetParent());
+    return CQN_VeskBoundsHolds::Above(starts);
+}
 
 } // namespace
 
@@ -199,7 +176,7 @@ void CQN_VeskFx::UngroupEmptyParents(CQN_VeskObject* object)
 void CQN_VeskFx::TakeOutOfDocument(std::vector<CQN_VeskObject*> objects, bool ungroupEmpty)
 {
     // The emptied containers are among the held ancestors of the objects.
-    const AncestorHolds holds(objects);
+    const CQN_VeskBoundsHolds holds = HoldAncestors(objects);
     while (!objects.empty()) {
         CQN_VeskPendingSwaps pending;
         std::vector<CQN_VeskObject*> parents;
@@ -268,7 +245,7 @@ bool CQN_VeskFx::CommitToObjects(CQN_UndoAction_Vesk* /*undo*/)
             released_.push_back(std::move(group));
     }
     {
-        const AncestorHolds holds(sources);
+        const CQN_VeskBoundsHolds holds = HoldAncestors(sources);
         pending.ApplyAll(&released_);
     }
     ClearGuide(page);

@@ -262,15 +262,19 @@ struct IntBox
     ClipperLib::cInt x1 = std::numeric_limits<ClipperLib::cInt>::min();
     ClipperLib::cInt y1 = std::numeric_limits<ClipperLib::cInt>::min();
 
+    void Add(const Path& path)
+    {
+        for (const IntPoint& q : path) {
+            x0 = std::min(x0, q.X);
+            y0 = std::min(y0, q.Y);
+            x1 = std::max(x1, q.X);
+            y1 = std::max(y1, q.Y);
+        }
+    }
     void Add(const Paths& paths)
     {
         for (const Path& p : paths)
-            for (const IntPoint& q : p) {
-                x0 = std::min(x0, q.X);
-                y0 = std::min(y0, q.Y);
-                x1 = std::max(x1, q.X);
-                y1 = std::max(y1, q.Y);
-            }
+            Add(p);
     }
     /// Apart by a gap: boxes that touch may hold outlines that weld.
     bool Apart(const IntBox& o) const { return x1 < o.x0 || o.x1 < x0 || y1 < o.y0 || o.y1 < y0; }
@@ -294,33 +298,48 @@ bool RunUnion(const std::vector<const Paths*>& sets, const Paths& open, Paths& o
     return true;
 }
 
-/// Objects united in one run at the leaves of the split.
+/// Objects and open lines united in one run at the leaves of the split.
 constexpr std::size_t kObjectsPerRun = 16;
 
 struct UnionPiece
 {
-    const Paths* polygons;
+    const Paths* polygons; ///< one object's prepared polygons, or null
+    const Path* line;      ///< or one open line
     IntBox box;
-    double cx, cy; ///< the box's centre, by which the objects are split
+    double cx, cy; ///< the box's centre, by which the pieces are split
 };
 
-/// The union of `pieces[first, last)`: the objects are halved by place
+/// Adds `from` at the end of `to`.
+void Append(Paths& to, Paths& from)
+{
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+/// The union of `pieces[first, last)`: the pieces are halved by place
 /// along the longer side of their centres' spread, each half is united
 /// alone, and two halves meet in a run only when their boxes do. One run
 /// over a whole row or grid costs the square of its size (the sweep walks
 /// every edge on a line for each outline it starts), while the halves keep
-/// every run small.
-bool UniteRange(std::vector<UnionPiece>& pieces, std::size_t first, std::size_t last, Paths& out, IntBox& box)
+/// every run small. An open line keeps its parts outside every closed
+/// area: what is left of it after its own half needs the other half's run
+/// only where it reaches that half's areas' box. `box` is the box of the
+/// closed result.
+bool UniteRange(std::vector<UnionPiece>& pieces, std::size_t first, std::size_t last, Paths& outClosed,
+                Paths& outOpen, IntBox& box)
 {
     if (last - first <= kObjectsPerRun) {
         std::vector<const Paths*> sets;
-        for (std::size_t i = first; i < last; ++i)
-            sets.push_back(pieces[i].polygons);
         Paths open;
-        if (!RunUnion(sets, {}, out, open))
+        for (std::size_t i = first; i < last; ++i) {
+            if (pieces[i].polygons)
+                sets.push_back(pieces[i].polygons);
+            else
+                open.push_back(*pieces[i].line);
+        }
+        if (!RunUnion(sets, open, outClosed, outOpen))
             return false;
         box = IntBox{};
-        box.Add(out);
+        box.Add(outClosed);
         return true;
     }
     double minX = pieces[first].cx, maxX = minX, minY = pieces[first].cy, maxY = minY;
@@ -336,14 +355,26 @@ bool UniteRange(std::vector<UnionPiece>& pieces, std::size_t first, std::size_t 
         pieces.begin() + std::ptrdiff_t(first), pieces.begin() + std::ptrdiff_t(middle),
         pieces.begin() + std::ptrdiff_t(last),
         [alongX](const UnionPiece& a, const UnionPiece& b) { return alongX ? a.cx < b.cx : a.cy < b.cy; });
-    Paths left, right;
+    Paths left, right, leftOpen, rightOpen;
     IntBox leftBox, rightBox;
-    if (!UniteRange(pieces, first, middle, left, leftBox) ||
-        !UniteRange(pieces, middle, last, right, rightBox))
+    if (!UniteRange(pieces, first, middle, left, leftOpen, leftBox) ||
+        !UniteRange(pieces, middle, last, right, rightOpen, rightBox))
         return false;
-    if (leftBox.Apart(rightBox)) {
-        out = std::move(left);
-        out.insert(out.end(), std::make_move_iterator(right.begin()), std::make_move_iterator(right.end()));
+    // Open lines that stay clear of the other half's areas are done.
+    outOpen.clear();
+    Paths reaching;
+    const auto sort = [&outOpen, &reaching](Paths& lines, const IntBox& other) {
+        for (Path& line : lines) {
+            IntBox own;
+            own.Add(line);
+            (own.Apart(other) ? outOpen : reaching).push_back(std::move(line));
+        }
+    };
+    sort(leftOpen, rightBox);
+    sort(rightOpen, leftBox);
+    if (reaching.empty() && leftBox.Apart(rightBox)) {
+        outClosed = std::move(left);
+        Append(outClosed, right);
         box = leftBox;
         box.x0 = std::min(box.x0, rightBox.x0);
         box.y0 = std::min(box.y0, rightBox.y0);
@@ -351,11 +382,12 @@ bool UniteRange(std::vector<UnionPiece>& pieces, std::size_t first, std::size_t 
         box.y1 = std::max(box.y1, rightBox.y1);
         return true;
     }
-    Paths open;
-    if (!RunUnion({&left, &right}, {}, out, open))
+    Paths cut;
+    if (!RunUnion({&left, &right}, reaching, outClosed, cut))
         return false;
+    Append(outOpen, cut);
     box = IntBox{};
-    box.Add(out);
+    box.Add(outClosed);
     return true;
 }
 
@@ -374,30 +406,32 @@ bool UnionAllPolygons(const std::vector<Paths>& closedPerObject, const Paths& op
         prepared.reserve(closedPerObject.size());
         for (const Paths& own : closedPerObject)
             prepared.push_back(PreparedForUnion(own));
-        if (!open.empty()) {
-            std::vector<const Paths*> sets;
-            for (const Paths& p : prepared)
-                sets.push_back(&p);
-            if (!RunUnion(sets, open, outClosed, outOpen))
-                return false;
-            return true;
-        }
         std::vector<UnionPiece> pieces;
-        for (const Paths& p : prepared) {
-            if (p.empty())
-                continue;
-            UnionPiece piece{&p, {}, 0, 0};
-            piece.box.Add(p);
+        const auto add = [&pieces](UnionPiece piece) {
             piece.cx = (double(piece.box.x0) + double(piece.box.x1)) / 2;
             piece.cy = (double(piece.box.y0) + double(piece.box.y1)) / 2;
             pieces.push_back(piece);
+        };
+        for (const Paths& p : prepared) {
+            if (p.empty())
+                continue;
+            UnionPiece piece{&p, nullptr, {}, 0, 0};
+            piece.box.Add(p);
+            add(piece);
+        }
+        for (const Path& line : open) {
+            if (line.size() < 2)
+                continue;
+            UnionPiece piece{nullptr, &line, {}, 0, 0};
+            piece.box.Add(line);
+            add(piece);
         }
         outOpen.clear();
         outClosed.clear();
         if (pieces.empty())
             return true;
         IntBox box;
-        if (!UniteRange(pieces, 0, pieces.size(), outClosed, box))
+        if (!UniteRange(pieces, 0, pieces.size(), outClosed, outOpen, box))
             return false;
     } catch (const std::exception&) {
         outClosed.clear();

@@ -410,28 +410,69 @@ void CQN_VeskObjectUtilsBase::DeleteCreatedObjects()
         DeleteFromParent(c);
 }
 
-std::vector<std::unique_ptr<CQN_VeskBoundsHold>>
-HoldSourceParents(const std::vector<CQN_VeskObject*>& sources)
+CQN_VeskBoundsHolds& CQN_VeskBoundsHolds::operator=(CQN_VeskBoundsHolds&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        holds_ = std::move(other.holds_);
+    }
+    return *this;
+}
+
+CQN_VeskBoundsHolds CQN_VeskBoundsHolds::Above(const std::vector<CQN_VeskObject*>& starts,
+                                               const CQN_VeskPointerSet<CQN_VeskObject>* leaving)
+{
+    std::vector<std::pair<int, CQN_VeskObject*>> found;
+    CQN_VeskPointerSet<CQN_VeskObject> listed(starts.size());
+    std::vector<CQN_VeskObject*> chain;
+    for (CQN_VeskObject* start : starts) {
+        chain.clear();
+        bool inside = false;
+        // Up to the first container already held: all above it is too.
+        for (CQN_VeskObject* o = start; o && !listed.Contains(o); o = o->GetParent()) {
+            if (leaving && leaving->Contains(o)) {
+                inside = true;
+                break;
+            }
+            chain.push_back(o);
+        }
+        if (inside)
+            continue;
+        for (CQN_VeskObject* o : chain) {
+            (void)listed.Insert(o);
+            int depth = 0;
+            for (const CQN_VeskObject* p = o->GetParent(); p; p = p->GetParent())
+                ++depth;
+            found.emplace_back(depth, o);
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& x, const auto& y) { return x.first > y.first; });
+    CQN_VeskBoundsHolds holds;
+    holds.holds_.reserve(found.size());
+    for (const auto& f : found)
+        holds.holds_.push_back(std::make_unique<CQN_VeskBoundsHold>(*f.second));
+    return holds;
+}
+
+void CQN_VeskBoundsHolds::Release()
+{
+    for (auto& hold : holds_)
+        hold.reset();
+    holds_.clear();
+}
+
+CQN_VeskBoundsHolds HoldSourceParents(const std::vector<CQN_VeskObject*>& sources)
 {
     CQN_VeskPointerSet<CQN_VeskObject> listed(sources.size());
     for (CQN_VeskObject* s : sources)
         (void)listed.Insert(s);
-    auto insideASource = [&](const CQN_VeskObject* o) {
-        for (; o; o = o->GetParent())
-            if (listed.Contains(o))
-                return true;
-        return false;
-    };
-    std::vector<std::unique_ptr<CQN_VeskBoundsHold>> holds;
-    CQN_VeskPointerSet<CQN_VeskObject> held(sources.size());
-    for (CQN_VeskObject* s : sources) {
-        CQN_VeskObject* parent = s ? s->GetParent() : nullptr;
-        if (parent && !held.Contains(parent) && !insideASource(parent)) {
-            (void)held.Insert(parent);
-            holds.push_back(std::make_unique<CQN_VeskBoundsHold>(*parent));
-        }
-    }
-    return holds;
+    std::vector<CQN_VeskObject*> parents;
+    parents.reserve(sources.size());
+    for (CQN_VeskObject* s : sources)
+        if (s && s->GetParent())
+            parents.push_back(s->GetParent());
+    return CQN_VeskBoundsHolds::Above(parents, &listed);
 }
 
 CQN_VeskPendingSwaps::Waiting& CQN_VeskPendingSwaps::Of(CQN_VeskObject* parent)
@@ -478,10 +519,34 @@ void CQN_VeskPendingSwaps::Apply(const CQN_VeskObject* parent)
         Put(parents_[at->second]);
 }
 
+CQN_VeskBoundsHolds CQN_VeskPendingSwaps::HoldWaitingParents() const
+{
+    std::size_t leavingCount = 0;
+    for (const Waiting& w : parents_)
+        leavingCount += w.swaps.size() + w.removals.size();
+    CQN_VeskPointerSet<CQN_VeskObject> leaving(leavingCount);
+    std::vector<CQN_VeskObject*> starts;
+    for (const Waiting& w : parents_) {
+        if (w.swaps.empty() && w.removals.empty())
+            continue;
+        starts.push_back(w.parent);
+        for (const auto& swap : w.swaps)
+            (void)leaving.Insert(swap.first);
+        for (const CQN_VeskObject* o : w.removals)
+            (void)leaving.Insert(o);
+    }
+    return CQN_VeskBoundsHolds::Above(starts, &leaving);
+}
+
 void CQN_VeskPendingSwaps::ApplyAll(std::vector<std::unique_ptr<CQN_VeskObject>>* kept)
 {
+    // Each parent's refresh would otherwise unite the boxes of all of its
+    // own parent's children again: with many groups under one layer, the
+    // layer once per group.
+    CQN_VeskBoundsHolds holds = HoldWaitingParents();
     for (Waiting& w : parents_)
         Put(w, kept);
     parents_.clear();
     index_.clear();
+    holds.Release();
 }

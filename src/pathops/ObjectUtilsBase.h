@@ -157,6 +157,32 @@ protected:
     bool changed = true; ///< new sources since the caches of a subclass were filled
 };
 
+/// Holds back the rectangles' refresh (see `CQN_VeskBoundsHold`) of many
+/// containers at once; the holds end the deepest first, so that each
+/// container unites its children's boxes once, after all below it.
+class CQN_VeskBoundsHolds
+{
+public:
+    CQN_VeskBoundsHolds() = default;
+    CQN_VeskBoundsHolds(CQN_VeskBoundsHolds&&) noexcept = default;
+    CQN_VeskBoundsHolds& operator=(CQN_VeskBoundsHolds&& other) noexcept;
+    CQN_VeskBoundsHolds(const CQN_VeskBoundsHolds&) = delete;
+    CQN_VeskBoundsHolds& operator=(const CQN_VeskBoundsHolds&) = delete;
+    ~CQN_VeskBoundsHolds() { Release(); }
+
+    /// Holds each of `starts` and every container above it, but none that
+    /// is listed in `leaving` or lies inside one: those may be deleted while
+    /// held.
+    static CQN_VeskBoundsHolds Above(const std::vector<CQN_VeskObject*>& starts,
+                                     const CQN_VeskPointerSet<CQN_VeskObject>* leaving = nullptr);
+    /// Ends every hold, the deepest first.
+    void Release();
+    [[nodiscard]] std::size_t Count() const { return holds_.size(); }
+
+private:
+    std::vector<std::unique_ptr<CQN_VeskBoundsHold>> holds_; ///< the deepest first
+};
+
 /// Replacements waiting to take their objects' places, so that replacing
 /// many children of one parent passes its list once instead of once each.
 /// An object handed in stays in its parent until its parent's turn comes;
@@ -185,6 +211,9 @@ private:
     /// The waiting entry of `parent`, made when there is none.
     Waiting& Of(CQN_VeskObject* parent);
     static void Put(Waiting& w, std::vector<std::unique_ptr<CQN_VeskObject>>* kept = nullptr);
+    /// Holds the boxes' refresh of the parents with work waiting and of the
+    /// containers above them.
+    [[nodiscard]] CQN_VeskBoundsHolds HoldWaitingParents() const;
 
     std::vector<Waiting> parents_;
     std::unordered_map<const CQN_VeskObject*, std::size_t> index_; ///< parent → place in `parents_`
@@ -194,8 +223,7 @@ private:
 /// `CQN_VeskBoundsHold`) while an operation replaces many of them; each
 /// parent is refreshed once when its hold ends. Parents that lie inside a
 /// source are not held: they may be replaced themselves.
-std::vector<std::unique_ptr<CQN_VeskBoundsHold>>
-HoldSourceParents(const std::vector<CQN_VeskObject*>& sources);
+CQN_VeskBoundsHolds HoldSourceParents(const std::vector<CQN_VeskObject*>& sources);
 /// Refreshes the boxes of leaves whose paths were edited, then each parent
 /// chain once (not once per leaf).
 void RefreshLeafBounds(const std::vector<CQN_VeskObject*>& leaves);

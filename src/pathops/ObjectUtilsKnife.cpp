@@ -293,7 +293,7 @@ void CQN_VeskReplaceBatch::Finish()
         return;
     finished_ = true;
     PutInPlace();
-    holds_.clear();
+    holds_.Release();
 }
 
 CQN_VeskObject* ReplaceGroupWithLayer(CQN_VeskObject& group, CQN_VeskReplaceBatch* batch)

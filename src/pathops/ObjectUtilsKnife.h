@@ -68,7 +68,7 @@ public:
 
 private:
     CQN_VeskPendingSwaps pending_;
-    std::vector<std::unique_ptr<CQN_VeskBoundsHold>> holds_;
+    CQN_VeskBoundsHolds holds_;
     std::vector<CQN_VeskObject*> refresh_;
     std::unordered_set<const CQN_VeskObject*> noted_;
     bool finished_ = false;

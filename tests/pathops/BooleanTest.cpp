@@ -350,6 +350,50 @@ TEST(IntegerPolygons, WeldingRowsGridsAndRingsOfManyObjectsUnitesThemAll)
     }
 }
 
+// A weld keeps the parts of open lines outside every welded area, however
+// many objects it takes: each line is cut by the squares it crosses, even
+// where those are welded in another run than its own.
+TEST(IntegerPolygons, WeldingManyObjectsWithOpenLinesKeepsTheLinesOutsideEveryArea)
+{
+    const int count = 200;
+    std::vector<std::unique_ptr<CQN_VeskObjectShape>> objects;
+    auto addLine = [&objects](double x0, double y0, double x1, double y1) {
+        auto line = std::make_unique<CQN_VeskObjectShape>();
+        line->GetPathList().MoveTo(x0, y0);
+        line->GetPathList().LineTo(x1, y1);
+        line->GetPathList().EndPath();
+        objects.push_back(std::move(line));
+    };
+    for (int i = 0; i < count; ++i) {
+        objects.push_back(RectShape(i * 8.0, 0, i * 8.0 + 10, 10));
+        addLine(i * 8.0 + 4, -5, i * 8.0 + 4, 15); // 5 below and 5 above the row
+    }
+    const double end = (count - 1) * 8.0 + 10;
+    addLine(-20, 5, end + 20, 5);       // along the whole row: its two ends
+    addLine(-20, 100, 10, 100);         // far from everything: whole
+    addLine(end / 2, -30, end / 2, 30); // across the middle: 30 below, 20 above
+    std::vector<CQN_VeskObject*> list;
+    for (const auto& o : objects)
+        list.push_back(o.get());
+
+    const auto r = UnionShapes(list, false);
+    ASSERT_TRUE(r);
+    std::size_t open = 0, closed = 0;
+    double openLength = 0;
+    for (const auto& p : r->GetPathList().Paths()) {
+        if (p->closed) {
+            ++closed;
+        } else {
+            ++open;
+            openLength += p->GetLength();
+        }
+    }
+    EXPECT_EQ(closed, 1u);
+    EXPECT_NEAR(EnclosedArea(*r), end * 10, 1e-6);
+    EXPECT_EQ(open, std::size_t(2 * count + 2 + 1 + 2));
+    EXPECT_NEAR(openLength, count * 10 + 40 + 30 + 50, 1e-6);
+}
+
 TEST(IntegerPolygons, OutlinesOfEitherTurnAndSelfOverlappingStarsUniteAlike)
 {
     auto forward = RectShape(0, 0, 96, 96);

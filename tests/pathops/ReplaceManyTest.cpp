@@ -148,3 +148,46 @@ TEST(ReplaceMany, SubtractingFromEachReplacesAndRemovesInPlace)
 }
 
 } // namespace
+
+// Swaps and removals under groups at several depths of one layer: every box
+// up the tree is the union of what stands there afterwards, also where a
+// waiting parent leaves with the container it lies in.
+TEST(ReplaceMany, PendingSwapsUnderNestedGroupsRefreshEveryBox)
+{
+    PageFixture page;
+    auto makeGroup = [](double x) {
+        auto g = std::make_unique<CQN_VeskObjectGroup>();
+        g->AddChild(RectShape(x, 0, x + 10, 10));
+        return g;
+    };
+    CQN_VeskObject* g1 = page.Add(makeGroup(0));
+    auto outer = std::make_unique<CQN_VeskObjectGroup>();
+    outer->AddChild(makeGroup(20));
+    outer->AddChild(RectShape(40, 0, 50, 10));
+    CQN_VeskObject* g2 = page.Add(std::move(outer));
+    CQN_VeskObject* g2inner = g2->GetChild(0);
+    auto doomed = std::make_unique<CQN_VeskObjectGroup>();
+    doomed->AddChild(makeGroup(100));
+    CQN_VeskObject* g3 = page.Add(std::move(doomed));
+    CQN_VeskObject* g3inner = g3->GetChild(0);
+    CQN_VeskObject* g4 = page.Add(makeGroup(60));
+    page.layer->RecomputeBoundsRecursive(false);
+
+    CQN_VeskPendingSwaps pending;
+    pending.Add(g1->GetChild(0), RectShape(0, -5, 10, 10));        // grows down
+    pending.Add(g2inner->GetChild(0), RectShape(20, 0, 30, 30));   // two levels down
+    pending.Add(g3inner->GetChild(0), RectShape(100, 0, 200, 10)); // leaves with g3
+    pending.Remove(g2->GetChild(1));                               // the shape at 40
+    pending.Add(g3, RectShape(70, 0, 80, 10));                     // g3 and all in it
+    pending.Remove(g4->GetChild(0));                               // g4 left empty
+    pending.ApplyAll();
+
+    ASSERT_EQ(page.layer->GetChildCount(), 4u);
+    ExpectBox(*g1, 0, -5, 10, 10);
+    ExpectBox(*g2inner, 20, 0, 30, 30);
+    ExpectBox(*g2, 20, 0, 30, 30);
+    ExpectBox(*page.layer->GetChild(2), 70, 0, 80, 10);
+    EXPECT_EQ(g4->GetChildCount(), 0u);
+    ExpectBox(*g4, 0, 0, 0, 0);
+    ExpectBox(*page.layer, 0, -5, 80, 30);
+}

@@ -5,7 +5,10 @@
 
 #include "geometry/engine/EnginePath.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 struct Path::StretchTable
 {
@@ -42,13 +45,22 @@ struct Bernstein
     }
 };
 
+/// The control point a tangent gives: the tangent divided by 3 from `from`.
+CQN_Point ThirdOf(const CQN_Point& from, const CQN_Point& tangent, double sign)
+{
+    return CQN_Point(from.x + sign * (tangent.x / 3), from.y + sign * (tangent.y / 3));
+}
+
 CQN_Point Bezier(const CQN_Point& p0, const CQN_Point& p1, const CQN_Point& p2, const CQN_Point& p3, double t)
 {
     const Bernstein b(t);
     return p0 * b.n0 + p1 * b.n1 + p2 * b.n2 + p3 * b.n3;
 }
 
-double Squared(const CQN_Point& p) { return p.x * p.x + p.y * p.y; }
+double Squared(const CQN_Point& p)
+{
+    return p.x * p.x + p.y * p.y;
+}
 
 // Error of a fit over the interior points. With `weighted`, each term counts
 // by the length of the segment that ends at its point.
@@ -80,8 +92,9 @@ double FitError(const CQN_Point& p0, const CQN_Point& p1, const CQN_Point& p2, c
 
 } // namespace
 
-bool FitCubicLeastSquares(const CQN_Point& p0, PathDescrCubicTo& cubic, std::vector<double>& x, std::vector<double>& y,
-                          std::vector<double>& adjusted, const std::vector<double>& t, int n)
+bool FitCubicLeastSquares(const CQN_Point& p0, PathDescrCubicTo& cubic, std::vector<double>& x,
+                          std::vector<double>& y, std::vector<double>& adjusted, const std::vector<double>& t,
+                          int n)
 {
     const CQN_Point p3 = cubic.p;
     double c11 = 0;
@@ -126,8 +139,8 @@ bool FitCubicLeastSquares(const CQN_Point& p0, PathDescrCubicTo& cubic, std::vec
     return true;
 }
 
-double Path::RefineParameter(const CQN_Point& q, const CQN_Point& p0, const CQN_Point& p1, const CQN_Point& p2,
-                             const CQN_Point& p3, double t)
+double Path::RefineParameter(const CQN_Point& q, const CQN_Point& p0, const CQN_Point& p1,
+                             const CQN_Point& p2, const CQN_Point& p3, double t)
 {
     const double u = 1 - t;
     const CQN_Point b = Bezier(p0, p1, p2, p3, t);
@@ -156,8 +169,8 @@ bool FitCore(const CQN_Point& p0, PathDescrCubicTo& cubic, std::vector<double>& 
         return false;
     const CQN_Point firstStart = cubic.start;
     const CQN_Point firstEnd = cubic.end;
-    const CQN_Point p1 = p0 + cubic.start * (1.0 / 3);
-    const CQN_Point p2 = p3 - cubic.end * (1.0 / 3);
+    const CQN_Point p1 = ThirdOf(p0, cubic.start, 1);
+    const CQN_Point p2 = ThirdOf(p3, cubic.end, -1);
     const double error = FitError(p0, p1, p2, p3, x, y, t, lengths, n, total, weighted);
     if (!(error < tolerance * tolerance))
         return false;
@@ -172,8 +185,8 @@ bool FitCore(const CQN_Point& p0, PathDescrCubicTo& cubic, std::vector<double>& 
         cubic.end = (p3 - p2) * 3;
         return true;
     }
-    const CQN_Point q1 = p0 + cubic.start * (1.0 / 3);
-    const CQN_Point q2 = p3 - cubic.end * (1.0 / 3);
+    const CQN_Point q1 = ThirdOf(p0, cubic.start, 1);
+    const CQN_Point q2 = ThirdOf(p3, cubic.end, -1);
     const double refit = FitError(p0, q1, q2, p3, x, y, t, lengths, n, total, weighted);
     if (!(refit < error + 0.00001)) {
         cubic.start = firstStart;
@@ -181,6 +194,229 @@ bool FitCore(const CQN_Point& p0, PathDescrCubicTo& cubic, std::vector<double>& 
     }
     return true;
 }
+
+} // namespace
+
+namespace {
+
+/// Vouches that the table fit of the first n points of a piece accepts them,
+/// without running it, for pieces whose points lie close to a straight line.
+/// The fit accepts when its first least-squares cubic passes the error test;
+/// the bound below covers the distance of the points from the straight cubic
+/// through the piece's ends and every rounding of the fit's own arithmetic,
+/// so that whenever it vouches, the fit would accept. It vouches only for
+/// pieces of more than 20 points, whose error is the plain sum of squares, and
+/// only when the bound stays below half the tolerance's square; otherwise the
+/// fit runs. A long straight run is then grown without refitting the whole
+/// piece at every step.
+class StraightRunBound
+{
+public:
+    explicit StraightRunBound(const std::vector<PolylinePoint>& polyline) : polyline_(polyline) {}
+
+    /// A new piece starting at polyline index `first`, with `available`
+    /// points up to the end of its subpath.
+    void Start(int first, int available)
+    {
+        first_ = first;
+        available_ = available;
+        runs_.assign(1, 0.0);
+        scanned_ = 0;
+        haveDirection_ = false;
+        maxDeviation_ = 0;
+        maxAbs_ = 0;
+    }
+
+    bool Accepts(int n, double tolerance)
+    {
+        if (n <= 20 || n > available_)
+            return false;
+        Measure(n);
+        const double length = runs_[static_cast<std::size_t>(n - 1)];
+        if (!std::isfinite(length))
+            return false;
+        if (length < 0.0001)
+            return true; // the fit takes such a piece as it is
+        const PolylinePoint& a = At(0);
+        const PolylinePoint& b = At(n - 1);
+        if (!haveDirection_) {
+            ex_ = (b.x - a.x) / length;
+            ey_ = (b.y - a.y) / length;
+            haveDirection_ = true;
+        }
+        Scan(n);
+        if (!std::isfinite(maxDeviation_) || !std::isfinite(maxAbs_))
+            return false;
+        const double limit = 0.5 * (tolerance * tolerance);
+        return Bound(n, length, a, b, limit) < limit;
+    }
+
+private:
+    static constexpr double kU = std::numeric_limits<double>::epsilon() / 2;
+
+    const PolylinePoint& At(int k) const { return polyline_[static_cast<std::size_t>(first_ + k)]; }
+
+    /// Running lengths as the fit sums them: entry k is the length from the
+    /// piece's start to its point k.
+    void Measure(int n)
+    {
+        for (int k = static_cast<int>(runs_.size()); k < n; ++k) {
+            const PolylinePoint& p = At(k);
+            const PolylinePoint& q = At(k - 1);
+            runs_.push_back(runs_.back() + std::hypot(p.x - q.x, p.y - q.y));
+        }
+    }
+
+    /// Distance of each point from where it would lie on a straight line
+    /// along the first direction taken, at its running length.
+    void Scan(int n)
+    {
+        const PolylinePoint& a = At(0);
+        maxAbs_ = std::max({maxAbs_, std::fabs(a.x), std::fabs(a.y)});
+        for (int k = scanned_; k < n; ++k) {
+            const PolylinePoint& p = At(k);
+            const double run = runs_[static_cast<std::size_t>(k)];
+            const double dx = (p.x - a.x) - run * ex_;
+            const double dy = (p.y - a.y) - run * ey_;
+            maxDeviation_ = std::max(maxDeviation_, std::hypot(dx, dy));
+            maxAbs_ = std::max({maxAbs_, std::fabs(p.x), std::fabs(p.y)});
+        }
+        scanned_ = std::max(scanned_, n);
+    }
+
+    /// Bounds of the sums of the Bernstein weights N1 and N2 over the
+    /// interior points, from their parameters counted in bins.
+    struct WeightSums
+    {
+        double det = 0;            ///< lower bound of the determinant of C = sum of v vᵀ, v = (N1, N2)
+        double trace = 0;          ///< upper bound of its trace, the sum of N1² + N2²
+        double n1 = 0, n2 = 0;     ///< upper bounds of the sums of N1 and N2
+        double n1sq = 0, n2sq = 0; ///< of N1² and N2²
+        double v = 0;              ///< of |v|
+    };
+
+    /// The determinant of C is the sum over pairs of points of their squared
+    /// cross product 9 s t (1-s) (1-t) (t-s); each pair of bins apart takes
+    /// the smallest cross product between them.
+    WeightSums SumWeights(int n, double length) const
+    {
+        constexpr int kBins = 32;
+        constexpr double kWiden = 1e-12; // parameters round to within this of their bin
+        const auto begin = runs_.begin() + 1;
+        const auto end = runs_.begin() + (n - 1);
+        std::array<double, kBins> count{};
+        auto at = begin;
+        for (int i = 0; i < kBins; ++i) {
+            const auto next =
+                i + 1 == kBins ? end : std::lower_bound(at, end, (double(i + 1) / kBins) * length);
+            count[static_cast<std::size_t>(i)] = static_cast<double>(next - at);
+            at = next;
+        }
+        const auto lo = [](int i) { return std::max(0.0, double(i) / kBins - kWiden); };
+        const auto hi = [](int i) { return std::min(1.0, double(i + 1) / kBins + kWiden); };
+        const auto lowest = [&](int i) { // smallest s (1 - s) in bin i
+            return std::max(0.0, std::min(lo(i) * (1 - lo(i)), hi(i) * (1 - hi(i))));
+        };
+        // N1 = 3 t (1-t)² rises to 4/9 at 1/3 and falls after; N2 mirrors it.
+        const auto n1 = [](double t) { return 3 * t * (1 - t) * (1 - t); };
+        const auto largest = [&](int i, auto f, double peak) {
+            return lo(i) <= peak && peak <= hi(i) ? f(peak) : std::max(f(lo(i)), f(hi(i)));
+        };
+        WeightSums w;
+        for (int i = 0; i < kBins; ++i) {
+            const double c = count[static_cast<std::size_t>(i)];
+            const double a1 = largest(i, n1, 1.0 / 3) * (1 + 1e-9);
+            const double a2 = largest(
+                                  i, [&](double t) { return n1(1 - t); }, 2.0 / 3) *
+                              (1 + 1e-9);
+            w.n1 += c * a1;
+            w.n2 += c * a2;
+            w.n1sq += c * a1 * a1;
+            w.n2sq += c * a2 * a2;
+            w.v += c * std::sqrt(a1 * a1 + a2 * a2);
+            for (int j = i + 2; j < kBins; ++j) {
+                const double cross = 9 * lowest(i) * lowest(j) * (lo(j) - hi(i));
+                w.det += c * count[static_cast<std::size_t>(j)] * cross * cross;
+            }
+        }
+        w.det *= 1 - 1e-9;
+        w.trace = (w.n1sq + w.n2sq) * (1 + 1e-9);
+        return w;
+    }
+
+    /// An upper bound of the error the fit computes for its first cubic;
+    /// infinity as soon as it is clear that the bound will not be below `limit`.
+    double Bound(int n, double length, const PolylinePoint& a, const PolylinePoint& b, double limit) const
+    {
+        constexpr double u = kU;
+        const double m = n - 2; // interior points
+        const double x = maxAbs_;
+        const double spread = runs_[static_cast<std::size_t>(scanned_ - 1)];
+        const double none = std::numeric_limits<double>::infinity();
+
+        // Distance of every interior point from the straight cubic at its
+        // parameter: the scanned deviation, the turn of the end direction
+        // from the first one, and the roundings of both.
+        const double ebx = (b.x - a.x) / length;
+        const double eby = (b.y - a.y) / length;
+        const double turn = (std::fabs(ex_ - ebx) + std::fabs(ey_ - eby)) * (1 + 4 * u) + 24 * u * x / length;
+        const double scanSlack =
+            8 * u * (2 * x + spread * (std::fabs(ex_) + std::fabs(ey_))) + 4 * u * maxDeviation_;
+        const double deviation = maxDeviation_ + 2 * scanSlack + length * turn + 6 * u * x;
+        // The bound is at least this: the points alone are too far apart from
+        // a straight line for it to vouch.
+        if (!(m * deviation * deviation < limit))
+            return none;
+
+        const WeightSums w = SumWeights(n, length);
+        const double detLower = w.det;
+        const double trace = w.trace;
+        const double lambdaLower = detLower / trace; // the smaller eigenvalue of C
+        if (!(lambdaLower > 0))
+            return none;
+
+        // The exact least-squares control points lie this far from those of
+        // the straight cubic (per axis, the pair of inner points).
+        const double fromStraight = w.v * deviation / lambdaLower;
+
+        // The fit's sums and its solution, with their roundings: the weights
+        // are within 6u of their value, each term of a sum within a few u
+        // more, and a sum of m terms within (m + 1) u of their absolute sum.
+        const double errC = (m + 16) * u * 1.01 * std::max(w.n1sq, w.n2sq);
+        if (!(4 * errC <= lambdaLower))
+            return none;
+        const double sumN = std::max(w.n1, w.n2);
+        const double errS = sumN * x * u * (2.1 * m + 45);
+        const double exactP = std::sqrt(2.0) * x + fromStraight;
+        const double errSolved = (2 / lambdaLower) * (1.5 * errS + 2 * errC * exactP);
+        const double traceC = trace + errC;
+        const double sumS = 2.1 * x * sumN + errS;
+        const double detHat = detLower - 4 * errC * (traceC);
+        const double detRound = 3 * u * traceC * traceC;
+        if (!(detHat - detRound >= 2e-6))
+            return none;
+        const double solved = exactP + errSolved;
+        const double numRound = 4 * u * traceC * sumS;
+        const double divided = 2 * (numRound + solved * detRound) / (detHat - detRound) + 2 * u * solved;
+        const double g = fromStraight + errSolved + std::sqrt(2.0) * divided;
+
+        // The curve at each parameter, against the point, evaluated as the
+        // fit evaluates it.
+        const double evaluation = 32 * u * (2 * x + g);
+        const double perPoint = (0.71 * g + deviation + evaluation) * (1 + u);
+        return m * perPoint * perPoint * (1 + 4 * u) * (1 + 1.01 * m * u);
+    }
+
+    const std::vector<PolylinePoint>& polyline_;
+    int first_ = 0;
+    int available_ = 0;
+    std::vector<double> runs_;
+    int scanned_ = 0;
+    bool haveDirection_ = false;
+    double ex_ = 0, ey_ = 0;
+    double maxDeviation_ = 0;
+    double maxAbs_ = 0;
+};
 
 } // namespace
 
@@ -195,11 +431,12 @@ bool Path::FitStretchFromTable(StretchTable& table, double tolerance, PathDescrC
         cubic.end = p3 - p1;
         return true;
     }
-    return FitCore(p0, cubic, table.x, table.y, table.adjusted, table.t, table.lengths, n, table.totalLength, true,
-                   tolerance, &Path::RefineParameter);
+    return FitCore(p0, cubic, table.x, table.y, table.adjusted, table.t, table.lengths, n, table.totalLength,
+                   true, tolerance, &Path::RefineParameter);
 }
 
-bool Path::ExtendStretchFit(int first, int count, StretchTable& table, double tolerance, PathDescrCubicTo& cubic)
+bool Path::ExtendStretchFit(int first, int count, StretchTable& table, double tolerance,
+                            PathDescrCubicTo& cubic)
 {
     if (count >= table.capacity)
         table.Grow(count);
@@ -267,7 +504,8 @@ bool Path::FitStretch(int first, int count, double tolerance, PathDescrCubicTo& 
         run += lengths[k];
         t[k] = run / total;
     }
-    return FitCore(p0, cubic, x, y, adjusted, t, lengths, count, total, false, tolerance, &Path::RefineParameter);
+    return FitCore(p0, cubic, x, y, adjusted, t, lengths, count, total, false, tolerance,
+                   &Path::RefineParameter);
 }
 
 void Path::DoSimplify(int off, int count, double tolerance)
@@ -280,13 +518,18 @@ void Path::DoSimplify(int off, int count, double tolerance)
     };
     MoveTo(point(off));
     StretchTable table;
+    StraightRunBound straight(polyline);
     int c = 0;
     CQN_Point lastEnd = point(off);
     while (c < count - 1) {
         table.count = table.loaded = 0;
+        straight.Start(off + c, count - c);
         int e = c + 1;
         int m = 2;
         PathDescrCubicTo cubic(point(off + e), CQN_Point(), CQN_Point());
+        // True while the last accepted growth was vouched for without
+        // running the fit: the cubic is then fitted once at the end.
+        bool unfitted = false;
         for (int step = 64; step > 0; step /= 2) {
             for (;;) {
                 e += step;
@@ -296,6 +539,11 @@ void Path::DoSimplify(int off, int count, double tolerance)
                     m -= step;
                     break;
                 }
+                if (straight.Accepts(m, tolerance)) {
+                    unfitted = true;
+                    continue;
+                }
+                unfitted = false;
                 if (!ExtendStretchFit(off + c, m, table, tolerance, cubic)) {
                     e -= step;
                     m -= step;
@@ -304,6 +552,8 @@ void Path::DoSimplify(int off, int count, double tolerance)
                 }
             }
         }
+        if (unfitted)
+            (void)ExtendStretchFit(off + c, m, table, tolerance, cubic);
         lastEnd = point(off + e);
         if (m <= 2)
             LineTo(lastEnd);
