@@ -103,7 +103,7 @@ protected:
 
     CQN_AppFolders folders_;
     LibraryDatabaseList indexes_;
-    CQN_VeskContentContext context_;
+    CQN_VeskContentContext context_{LoadContentKey()};
     std::unique_ptr<CQN_VeskMyLibraryManager_MyLibrary> designs_;
     std::unique_ptr<CQN_VeskMyLibraryManager_Projects> projects_;
     FontSet fonts_;
