@@ -66,7 +66,7 @@ FolderTimes ShowFolderTwice(int count)
     LibraryDatabaseList indexes;
     if (!indexes.OpenAll(folders.Get(AppFolder::Data)))
         return times;
-    CQN_VeskContentContext content;
+    CQN_VeskContentContext content{LoadContentKey()};
     CQN_VeskMyLibraryManager_MyLibrary manager(folders, indexes, content);
     CQN_VeskFileEntryFolder first, again;
     times.first = BenchSuite::Seconds([&] { (void)manager.LoadFolder(designs, first); }, 1);
@@ -119,7 +119,7 @@ double FontPackagesScaling()
     BenchFolder root;
     if (root.path.empty())
         return 1e9;
-    CQN_VeskContentContext content;
+    CQN_VeskContentContext content{LoadContentKey()};
     // A package with a font file of 64 KiB: its contents are not read at start-up.
     std::vector<std::uint8_t> font(64 * 1024, 0x5a);
     const auto make = [&](const std::string& folder, int count) {

@@ -45,7 +45,7 @@ bool WithBrowser(
         prepare(folders.Get(AppFolder::Designs));
         LibraryDatabaseList indexes;
         if (indexes.OpenAll(folders.Get(AppFolder::Data))) {
-            CQN_VeskContentContext content;
+            CQN_VeskContentContext content{LoadContentKey()};
             CQN_VeskMyLibraryManager_MyLibrary manager(folders, indexes, content);
             (void)manager.Open();
             CQN_VeskMyLibraryDialog browser(&manager, nullptr, host);

@@ -72,7 +72,7 @@ struct MonogramFolders
 
     std::string root;
     CQN_AppFolders folders;
-    CQN_VeskContentContext context;
+    CQN_VeskContentContext context{LoadContentKey()};
 };
 
 /// Both libraries opened over fresh indexes, as the dialog's first opening does.

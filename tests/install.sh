@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks that what arrives there is
-# a working program: its resources, desktop entry, icon, file type and udev
-# rules, and that the installed program starts from that prefix and keeps
-# running until it is stopped.
+# a working program: its resources and settings defaults, desktop entry, icon,
+# file type and udev rules, and that the installed program starts from that
+# prefix and keeps running until it is stopped.
 set -euo pipefail
 build="$1"
 work=$(mktemp -d)
@@ -11,12 +11,16 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "install check: $*" >&2; exit 1; }
-for f in bin/vardeno share/vardeno/strings/ui.strings share/vardeno/palettes/Standard.pal \
+for f in bin/vardeno share/vardeno/strings/ui.strings share/vardeno/palettes/Standard.pal share/vardeno/defaults.conf \
          share/applications/vardeno.desktop share/mime/packages/vardeno.xml \
          share/icons/hicolor/scalable/apps/vardeno.svg lib/udev/rules.d/70-vardeno-cutters.rules; do
     [ -e "$prefix/$f" ] || fail "$f is missing"
 done
 [ -x "$prefix/bin/vardeno" ] || fail "the program is not executable"
+# The shipped settings defaults hold the key the shipped packages are sealed with.
+cmp -s "$prefix/share/vardeno/defaults.conf" "$(dirname "$0")/../resources/defaults.conf" ||
+    fail "defaults.conf differs from the source tree's"
+grep -q '^"PackageKey" string "[0-9a-f]\{64\}"$' "$prefix/share/vardeno/defaults.conf" || fail "no package key default"
 
 # The desktop entry starts the installed program by name, with its icon.
 grep -qx 'Exec=vardeno %F' "$prefix/share/applications/vardeno.desktop" || fail "desktop entry Exec"

@@ -2,6 +2,8 @@
 
 #include "foundation/prefs/PrefsManager.h"
 #include "foundation/text/WideString.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/system/ProgramPaths.h"
 
 namespace {
 
@@ -16,8 +18,17 @@ int HexDigit(char c)
     return -1;
 }
 
-// The shipped packages' key; a setting may replace it.
-constexpr std::string_view kShippedKey = "6c3e9a51d2f47b08e1a4c9d35b7f2e60a8d1c4f93b5e7a20d6f8b1c3e5a79d42";
+std::optional<ContentKey> ReadKeySetting(CQN_PrefsManager& prefs)
+{
+    std::optional<ContentKey> key;
+    CQN_WideString text;
+    if (prefs.Open(CQN_WideString(kContentSettingsKey), PrefsRoot::CurrentUser, PrefsAccess::Read)) {
+        if (prefs.ReadString(CQN_WideString(kContentKeyValue), text))
+            key = ParseContentKey(text.ToUtf8String());
+        (void)prefs.Close();
+    }
+    return key;
+}
 
 } // namespace
 
@@ -36,20 +47,33 @@ std::optional<ContentKey> ParseContentKey(std::string_view hex)
     return key;
 }
 
-ContentKey DefaultContentKey() { return *ParseContentKey(kShippedKey); }
-
-ContentKey LoadContentKey(CQN_PrefsManager& prefs)
+std::filesystem::path ShippedDefaultsFile()
 {
-    CQN_WideString text;
-    if (prefs.Open(CQN_WideString(kContentSettingsKey), PrefsRoot::CurrentUser, PrefsAccess::Read) &&
-        prefs.ReadString(CQN_WideString(kContentKeyValue), text))
-        if (auto key = ParseContentKey(text.ToUtf8String()))
-            return *key;
-    return DefaultContentKey();
+    const std::string resources = vd::platform::ResourceFolder();
+    if (resources.empty())
+        return {}; // never a file of the working folder
+    return std::filesystem::path(resources) / "defaults.conf";
 }
 
-ContentKey LoadContentKey()
+std::optional<ContentKey> LoadContentKey(CQN_PrefsManager& user, CQN_PrefsManager& shipped)
 {
-    CQN_PrefsManager prefs;
-    return LoadContentKey(prefs);
+    if (std::optional<ContentKey> key = ReadKeySetting(user))
+        return key;
+    return ReadKeySetting(shipped);
+}
+
+std::optional<ContentKey> LoadContentKey(CQN_PrefsManager& user)
+{
+    const std::filesystem::path file = ShippedDefaultsFile();
+    if (file.empty())
+        return ReadKeySetting(user);
+    vd::platform::SettingsStore defaults(file, false); // read only: nothing is ever written to it
+    CQN_PrefsManager shipped(defaults);
+    return LoadContentKey(user, shipped);
+}
+
+std::optional<ContentKey> LoadContentKey()
+{
+    CQN_PrefsManager user;
+    return LoadContentKey(user);
 }

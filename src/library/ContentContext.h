@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,23 +19,30 @@ class CQN_VeskOnlineAccount;
 using ContentKey = std::array<std::uint8_t, 32>;
 
 /// The settings value (under kContentSettingsKey) that holds the package key
-/// as 64 hexadecimal digits.
+/// as 64 hexadecimal digits. The user's settings may hold one; the program's
+/// own comes from the defaults file among its resources.
 inline constexpr char16_t kContentSettingsKey[] = u"SOFTWARE\\Holmvik\\Vardeno\\Content";
 inline constexpr char16_t kContentKeyValue[] = u"PackageKey";
 
-/// The key that the program's own shipped packages are sealed with, the
-/// setting's default.
-[[nodiscard]] ContentKey DefaultContentKey();
 /// The key from 64 hexadecimal digits; nothing for any other text.
 [[nodiscard]] std::optional<ContentKey> ParseContentKey(std::string_view hex);
-/// The setting's key, or the default when it is missing or unreadable.
-[[nodiscard]] ContentKey LoadContentKey(CQN_PrefsManager& prefs);
-/// The same from the program's settings store.
-[[nodiscard]] ContentKey LoadContentKey();
+/// The settings file of defaults shipped among the program's resources
+/// ("defaults.conf", in the settings file's text form); empty when the
+/// resources folder is not found.
+[[nodiscard]] std::filesystem::path ShippedDefaultsFile();
+/// The package key: the user's setting when it holds a key, else the shipped
+/// defaults' one; nothing when neither does, and then no sealed contents
+/// open.
+[[nodiscard]] std::optional<ContentKey> LoadContentKey(CQN_PrefsManager& user, CQN_PrefsManager& shipped);
+/// The same with the program's shipped defaults file.
+[[nodiscard]] std::optional<ContentKey> LoadContentKey(CQN_PrefsManager& user);
+/// The same from the program's settings store and its shipped defaults.
+[[nodiscard]] std::optional<ContentKey> LoadContentKey();
 
 struct CQN_VeskContentContext
 {
-    ContentKey key = DefaultContentKey();
+    /// Nothing: sealed contents neither open nor are written.
+    std::optional<ContentKey> key;
     /// The signed-in account, or null; borrowed from the main window.
     const CQN_VeskOnlineAccount* account = nullptr;
 };

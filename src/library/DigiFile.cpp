@@ -217,8 +217,8 @@ bool CQN_VeskDigiFile::ReadStream(std::FILE* file, std::uint64_t length, DigiRea
     header_.reset();
     preview_.reset();
     contents_.reset();
-    if (mode == DigiReadMode::Contents && context == nullptr)
-        return false;
+    if (mode == DigiReadMode::Contents && (context == nullptr || !context->key))
+        return false; // no key: the contents stay sealed
     const long start = std::ftell(file);
     if (start < 0 || length < kDigiFixedHeaderBytes)
         return false;
@@ -275,7 +275,8 @@ bool CQN_VeskDigiFile::ReadStream(std::FILE* file, std::uint64_t length, DigiRea
                 std::vector<std::uint8_t> sealed(tagLength);
                 if (!ReadExactly(file, sealed.data(), sealed.size()))
                     return false;
-                std::optional<SecretBytes> opened = DecryptSealedBuffer(sealed, SealKey(context->key), false);
+                std::optional<SecretBytes> opened =
+                    DecryptSealedBuffer(sealed, SealKey(*context->key), false);
                 if (!opened)
                     return false; // another key, or a changed byte
                 contents->plain.assign(opened->begin(), opened->begin() + (tagLength - kSealOverhead));
@@ -329,7 +330,7 @@ std::optional<std::vector<std::uint8_t>> BuildDigiFile(std::string_view magic, c
     if (header.size() > kDigiMaxHeaderBytes)
         return std::nullopt;
     std::vector<std::uint8_t> sealed;
-    if (!EncryptSealedBuffer(SealKey(context.key), spec.contents, sealed))
+    if (!context.key || !EncryptSealedBuffer(SealKey(*context.key), spec.contents, sealed))
         return std::nullopt;
 
     std::vector<std::uint8_t> out(magic.begin(), magic.end());

@@ -155,7 +155,8 @@ public:
 
     /// Reads the package file. False for a file that is not a package of
     /// this class, is cut off or damaged, or (Contents mode) whose contents
-    /// do not open with the context's key, or without a context in that mode.
+    /// do not open with the context's key, or without a context or key in
+    /// that mode.
     [[nodiscard]] bool ReadFile(const CQN_FilePath& path, DigiReadMode mode, const CQN_VeskContentContext* context);
     /// Reads `length` bytes of an open file from its present position.
     [[nodiscard]] bool ReadFromStream(std::FILE* file, std::uint64_t length, DigiReadMode mode,
@@ -250,8 +251,8 @@ struct DigiPackageSpec
     DigiTagType contentsType = DigiTagType::Contents;
 };
 
-/// The bytes of a package with the magic; nothing when sealing fails or a
-/// text or list passes the format's limits.
+/// The bytes of a package with the magic; nothing when sealing fails (the
+/// context has no key) or a text or list passes the format's limits.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> BuildDigiFile(std::string_view magic,
                                                                      const DigiPackageSpec& spec,
                                                                      const CQN_VeskContentContext& context);

@@ -97,7 +97,7 @@ protected:
 
     std::string root_;
     int serial_ = 0;
-    CQN_VeskContentContext context_;
+    CQN_VeskContentContext context_{LoadContentKey()};
     FontRecord font_;
     CQN_VeskMonogramSettings settings_;
     std::shared_ptr<CQN_VeskFileEntryVeskMonogramText> text_;

@@ -79,7 +79,7 @@ protected:
 
     std::string root_;
     CQN_AppFolders folders_;
-    CQN_VeskContentContext context_;
+    CQN_VeskContentContext context_{LoadContentKey()};
     LibraryDatabaseList indexes_;
     std::unique_ptr<CQN_VeskMyLibraryManager_MyLibrary> designs_;
     std::deque<std::function<void()>> posted_;

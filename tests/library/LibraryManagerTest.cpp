@@ -64,7 +64,7 @@ protected:
 
     std::string root_;
     CQN_AppFolders folders_;
-    CQN_VeskContentContext context_;
+    CQN_VeskContentContext context_{LoadContentKey()};
     std::unique_ptr<LibraryDatabaseList> indexes_;
     std::unique_ptr<CQN_VeskMyLibraryManager_MyLibrary> manager_;
 };

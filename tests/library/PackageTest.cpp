@@ -1,27 +1,37 @@
 // Content packages and bundles: what our writer makes reads back, previews
 // read without the key, damaged files are refused, and what each kind gives.
+#include "foundation/prefs/PrefsManager.h"
 #include "library/DigiFile.h"
 #include "library/FileEntry.h"
 #include "library/FontPackages.h"
 #include "library/LibraryFixtures.h"
 #include "model/font/FontRecord.h"
 #include "model/object/Object.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 using namespace libraryfixtures;
+using vd::platform::SettingsStore;
 
 namespace {
 
-CQN_FilePath Temp(const std::string& name)
+std::string TempFolder()
 {
     const std::string folder = std::string(std::getenv("TMPDIR")) + "/packages";
     std::filesystem::create_directories(folder);
-    return CQN_FilePath(folder + "/" + name);
+    return folder;
+}
+
+CQN_FilePath Temp(const std::string& name)
+{
+    return CQN_FilePath(TempFolder() + "/" + name);
 }
 
 std::unique_ptr<CQN_VeskDigiFile> NewOfKind(DigiKind kind)
@@ -50,7 +60,7 @@ void Store(const CQN_FilePath& path, const std::vector<std::uint8_t>& bytes)
 
 TEST(ContentPackages, EachKindReadsBackWithItsHeaderPreviewAndContents)
 {
-    const CQN_VeskContentContext context;
+    const CQN_VeskContentContext context{LoadContentKey()};
     for (const auto& [kind, magic, file] : std::initializer_list<std::tuple<DigiKind, const char*, const char*>>{
              {DigiKind::Design, "DVESK", "a.vesk"},
              {DigiKind::Font, "FVESK", "a.veskfont"},
@@ -88,7 +98,7 @@ TEST(ContentPackages, EachKindReadsBackWithItsHeaderPreviewAndContents)
 
 TEST(ContentPackages, DamagedOrCutOffFilesAndWrongKeysAreRefused)
 {
-    const CQN_VeskContentContext context;
+    const CQN_VeskContentContext context{LoadContentKey()};
     const CQN_FilePath path = Temp("damaged.vesk");
     ASSERT_TRUE(WriteDigiFile(path, "DVESK", PackageSpec(DigiKind::Design, "Star", 9), context));
     const std::vector<std::uint8_t> good = Bytes(path);
@@ -109,8 +119,8 @@ TEST(ContentPackages, DamagedOrCutOffFilesAndWrongKeysAreRefused)
     }
 
     Store(path, good);
-    CQN_VeskContentContext otherKey;
-    otherKey.key[0] ^= 0xff;
+    CQN_VeskContentContext otherKey = context;
+    (*otherKey.key)[0] ^= 0xff;
     CQN_VeskDigiDesign wrongKey, noContext;
     EXPECT_FALSE(wrongKey.ReadFile(path, DigiReadMode::Contents, &otherKey));
     EXPECT_FALSE(noContext.ReadFile(path, DigiReadMode::Contents, nullptr));
@@ -125,7 +135,7 @@ TEST(ContentPackages, DamagedOrCutOffFilesAndWrongKeysAreRefused)
 
 TEST(ContentPackages, DesignCarriesItsPackageIdInZOrZ2)
 {
-    const CQN_VeskContentContext context;
+    const CQN_VeskContentContext context{LoadContentKey()};
     for (const auto& [flags, inZ2] : {std::pair{0u, false}, std::pair{DigiFlags::UseZ2, true}}) {
         const CQN_FilePath path = Temp("ids.vesk");
         DigiPackageSpec spec = PackageSpec(DigiKind::Design, "Heart", 321);
@@ -143,7 +153,7 @@ TEST(ContentPackages, DesignCarriesItsPackageIdInZOrZ2)
 
 TEST(ContentPackages, FontPackageGivesARecordInAScanAndItsBytesForTheCache)
 {
-    const CQN_VeskContentContext context;
+    const CQN_VeskContentContext context{LoadContentKey()};
     const CQN_FilePath path = Temp("rounded.veskfont");
     DigiPackageSpec spec = PackageSpec(DigiKind::Font, "Rounded Sans", 77);
     spec.artist = CQN_WideString("Regular");
@@ -163,8 +173,8 @@ TEST(ContentPackages, FontPackageGivesARecordInAScanAndItsBytesForTheCache)
     ASSERT_TRUE(reader.ReadFontPackage(path, true, withBytes));
     EXPECT_EQ(std::string(withBytes.bytes.begin(), withBytes.bytes.end()), "font bytes of Rounded Sans");
 
-    CQN_VeskContentContext otherKey;
-    otherKey.key[31] ^= 1;
+    CQN_VeskContentContext otherKey = context;
+    (*otherKey.key)[31] ^= 1;
     CQN_VeskFontPackageReader locked(otherKey);
     FontPackageContents none;
     EXPECT_TRUE(locked.ReadFontPackage(path, false, none)) << "a scan needs no key";
@@ -182,7 +192,7 @@ TEST(ContentPackages, FontPackageGivesARecordInAScanAndItsBytesForTheCache)
 
 TEST(ContentPackages, BundleItemsReadBackAndAnItemOutsideTheFileIsRefused)
 {
-    const CQN_VeskContentContext context;
+    const CQN_VeskContentContext context{LoadContentKey()};
     std::vector<std::vector<std::uint8_t>> items;
     for (const char* title : {"Sun", "Cloud", "Rain"})
         items.push_back(*BuildDigiFile("DVESK", PackageSpec(DigiKind::Design, title, 100 + items.size()), context));
@@ -213,7 +223,7 @@ TEST(ContentPackages, BundleItemsReadBackAndAnItemOutsideTheFileIsRefused)
 
 TEST(ContentPackages, APatternPackageEntryGivesItsPictureWithTheKeyOnly)
 {
-    const CQN_VeskContentContext context;
+    const CQN_VeskContentContext context{LoadContentKey()};
     const CQN_FilePath path = Temp("dots.veskpat");
     ASSERT_TRUE(WriteDigiFile(path, "PVESK", PackageSpec(DigiKind::Pattern, "Dots", 61), context));
     CQN_VeskFileEntryVesk entry(EntryKind::PatternPackage);
@@ -222,7 +232,141 @@ TEST(ContentPackages, APatternPackageEntryGivesItsPictureWithTheKeyOnly)
     EXPECT_EQ(entry.title, CQN_WideString("Dots"));
     EXPECT_EQ(entry.ReadThumbnailBytes(), TinyPng()) << "the preview needs no key";
     EXPECT_EQ(entry.TakePngImage(context), TinyPng());
-    CQN_VeskContentContext otherKey;
-    otherKey.key[3] ^= 8;
+    CQN_VeskContentContext otherKey = context;
+    (*otherKey.key)[3] ^= 8;
     EXPECT_FALSE(entry.TakePngImage(otherKey).has_value());
+}
+
+namespace {
+
+/// Writes the package key setting into a store, or removes it (nothing).
+void SetKeySetting(CQN_PrefsManager& prefs, const std::optional<std::string>& text)
+{
+    ASSERT_TRUE(
+        prefs.Open(CQN_WideString(kContentSettingsKey), PrefsRoot::CurrentUser, PrefsAccess::ReadWrite));
+    if (text)
+        EXPECT_TRUE(prefs.WriteString(CQN_WideString(kContentKeyValue), CQN_WideString(*text)));
+    else
+        (void)prefs.DeleteValue(CQN_WideString(kContentKeyValue));
+    EXPECT_TRUE(prefs.Close());
+}
+
+/// The monogram bundles shipped among the resources hold mat-template-like
+/// packages ("MVESK"); their contents open as any package's do.
+class ShippedBundle : public CQN_VeskDigiBundle
+{
+public:
+    [[nodiscard]] std::unique_ptr<CQN_VeskDigiFile> NewItemPackage() const override
+    {
+        return std::make_unique<CQN_VeskDigiCanvas>();
+    }
+};
+
+std::vector<CQN_FilePath> ShippedBundles()
+{
+    const std::string resources = std::getenv("VARDENO_RESOURCES");
+    return {CQN_FilePath(resources + "/Monogram/Frames/Classic.veskmgf"),
+            CQN_FilePath(resources + "/Monogram/Text/Basic.veskmgt")};
+}
+
+} // namespace
+
+TEST(PackageKey, TheUsersSettingComesFirstThenTheShippedDefaults)
+{
+    const std::string a(64, 'a'), b = "0123456789ABCDEF" + std::string(48, '5');
+    struct Case
+    {
+        std::optional<std::string> user, shipped, key;
+    };
+    for (const auto& [user, shipped, key] : std::initializer_list<Case>{
+             {std::nullopt, a, a},
+             {b, a, b},
+             {"not a key", a, a},
+             {a.substr(1), a, a}, // 63 digits
+             {b, std::nullopt, b},
+             {std::nullopt, std::nullopt, std::nullopt},
+         }) {
+        SCOPED_TRACE(user.value_or("-") + " / " + shipped.value_or("-"));
+        const std::string folder = TempFolder();
+        std::filesystem::remove(folder + "/user.conf");
+        std::filesystem::remove(folder + "/shipped.conf");
+        SettingsStore userStore(folder + "/user.conf"), shippedStore(folder + "/shipped.conf", false);
+        CQN_PrefsManager userPrefs(userStore), shippedPrefs(shippedStore);
+        SetKeySetting(userPrefs, user);
+        SetKeySetting(shippedPrefs, shipped);
+        const std::optional<ContentKey> loaded = LoadContentKey(userPrefs, shippedPrefs);
+        EXPECT_EQ(loaded, key ? ParseContentKey(*key) : std::nullopt);
+    }
+}
+
+TEST(PackageKey, WithoutAKeySealedContentsAreRefusedAndNothingIsSealed)
+{
+    const CQN_VeskContentContext keyed{ParseContentKey(std::string(64, '7'))}, keyless;
+    const CQN_FilePath path = Temp("keyless.vesk");
+    ASSERT_TRUE(WriteDigiFile(path, "DVESK", PackageSpec(DigiKind::Design, "Star", 5), keyed));
+    CQN_VeskDigiDesign listing, opening;
+    EXPECT_TRUE(listing.ReadFile(path, DigiReadMode::TagTable, &keyless)) << "the listing needs no key";
+    EXPECT_FALSE(opening.ReadFile(path, DigiReadMode::Contents, &keyless));
+    EXPECT_FALSE(BuildDigiFile("DVESK", PackageSpec(DigiKind::Design, "Star", 5), keyless).has_value());
+    for (const CQN_FilePath& shipped : ShippedBundles()) {
+        ShippedBundle bundle;
+        EXPECT_TRUE(ReadDigiBundle(bundle, shipped, DigiReadMode::TagTable, &keyless))
+            << shipped.GetPathUtf8();
+        EXPECT_FALSE(ReadDigiBundle(bundle, shipped, DigiReadMode::Contents, &keyless))
+            << shipped.GetPathUtf8();
+    }
+}
+
+TEST(PackageKey, TheProgramsSettingsOpenTheShippedPackagesUnlessTheUserNamesAnotherKey)
+{
+    const std::string resources = std::getenv("VARDENO_RESOURCES");
+    EXPECT_EQ(ShippedDefaultsFile(), std::filesystem::path(resources) / "defaults.conf");
+    const auto opensShipped = [](const std::optional<ContentKey>& key) {
+        const CQN_VeskContentContext context{key};
+        bool all = true;
+        for (const CQN_FilePath& shipped : ShippedBundles()) {
+            ShippedBundle bundle;
+            all = ReadDigiBundle(bundle, shipped, DigiReadMode::Contents, &context) &&
+                  !bundle.Items().empty() &&
+                  !bundle.Items().front().package->GetContentsTag()->plain.empty() && all;
+        }
+        return all;
+    };
+    ASSERT_TRUE(LoadContentKey().has_value()) << "from the shipped defaults file";
+    EXPECT_TRUE(opensShipped(LoadContentKey()));
+
+    CQN_PrefsManager user;
+    SetKeySetting(user, std::string(64, 'c'));
+    EXPECT_EQ(LoadContentKey(), ParseContentKey(std::string(64, 'c')));
+    EXPECT_FALSE(opensShipped(LoadContentKey()));
+    SetKeySetting(user, std::nullopt);
+
+    // a copy of the program without the defaults file has no key
+    const std::string bare = TempFolder() + "/bare-resources";
+    std::filesystem::create_directories(bare);
+    ASSERT_EQ(setenv("VARDENO_RESOURCES", bare.c_str(), 1), 0);
+    const std::optional<ContentKey> none = LoadContentKey();
+    ASSERT_EQ(setenv("VARDENO_RESOURCES", resources.c_str(), 1), 0);
+    EXPECT_EQ(none, std::nullopt);
+    EXPECT_FALSE(opensShipped(none));
+}
+
+TEST(PackageKey, NoKeyIsWrittenIntoTheSources)
+{
+    // a key is 64 hexadecimal digits in a row
+    const auto holdsKey = [](const std::string& text) {
+        std::size_t run = 0;
+        for (const char c : text)
+            if ((run = std::isxdigit(static_cast<unsigned char>(c)) ? run + 1 : 0) == 64)
+                return true;
+        return false;
+    };
+    const std::filesystem::path source = std::getenv("VARDENO_SOURCE_DIR");
+    for (const char* folder : {"src", "tools"})
+        for (const auto& item : std::filesystem::recursive_directory_iterator(source / folder)) {
+            if (!item.is_regular_file())
+                continue;
+            std::ifstream in(item.path(), std::ios::binary);
+            EXPECT_FALSE(holdsKey({std::istreambuf_iterator<char>(in), {}})) << item.path();
+        }
 }

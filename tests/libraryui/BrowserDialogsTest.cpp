@@ -217,7 +217,7 @@ protected:
     }
 
     LibraryDatabaseList indexes_;
-    CQN_VeskContentContext context_;
+    CQN_VeskContentContext context_{LoadContentKey()};
     std::unique_ptr<CQN_VeskMyLibraryManager_MyLibrary> manager_;
     EntryPtr entry_;
     int updates_ = 0;

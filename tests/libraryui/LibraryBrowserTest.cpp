@@ -105,7 +105,7 @@ protected:
 
     CQN_AppFolders folders_;
     LibraryDatabaseList indexes_;
-    CQN_VeskContentContext context_;
+    CQN_VeskContentContext context_{LoadContentKey()};
     std::unique_ptr<CQN_VeskMyLibraryManager_MyLibrary> designs_;
     std::unique_ptr<CQN_VeskMyLibraryManager_Projects> projects_;
     FontSet fonts_;
@@ -670,6 +670,75 @@ TEST_F(LibraryBrowser, ImportShapesFromTheMenuBringsDesignsIntoTheChosenFolderOr
     }
     SetFileDialogResponder({});
     SetPopupMenuResponder({});
+}
+
+TEST_F(LibraryBrowser, FilesAddedToAShippedFolderGoToMyLibraryAndNothingIsWrittenUnderTheResources)
+{
+    // a resources folder of the test's own, so that a fault cannot reach the source tree's
+    const std::string tmp = std::getenv("TMPDIR");
+    const std::string resources = tmp + "/shipped-resources";
+    fs::create_directories(resources + "/Library/Basic Shapes/Hearts");
+    WriteText(CQN_FilePath(resources + "/Library/Basic Shapes/Circle.svg"), SquareSvg("Circle"));
+    const auto listing = [&resources] {
+        std::vector<std::string> paths;
+        for (const auto& item : fs::recursive_directory_iterator(resources))
+            paths.push_back(item.path().string());
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    };
+    const std::vector<std::string> shipped = listing();
+    const std::string kept = std::getenv("VARDENO_RESOURCES");
+    ASSERT_EQ(setenv("VARDENO_RESOURCES", resources.c_str(), 1), 0);
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    ASSERT_TRUE(shapes->Reload());
+
+    const std::string mine = folders_.Get(AppFolder::Designs).GetPathUtf8();
+    const std::string outside = tmp + "/to-add";
+    fs::create_directories(outside);
+    CQN_FilePath chosen;
+    SetFileDialogResponder([&chosen](const CQN_FileDialogRequest&, FileDialogMode) {
+        return CQN_FileChoice{true, {chosen}, 0};
+    });
+    CQN_VeskMyLibraryTreeView& tree = shapes->GetTreeView();
+    struct Case
+    {
+        const char* folder; ///< below the resources
+        bool menu;          ///< the folder menu's "Add File..." rather than the button
+        const char* title;
+    };
+    for (const auto& [folder, menu, title] : std::initializer_list<Case>{
+             {"/Library/Basic Shapes", false, "Leaf"},
+             {"/Library/Basic Shapes/Hearts", false, "Bell"},
+             {"/Library", true, "Tree"},
+         }) {
+        SCOPED_TRACE(folder);
+        CQN_VeskMyLibraryTreeView::TreeItem item = tree.FindItemByPath(CQN_FilePath(resources + folder));
+        ASSERT_NE(item, nullptr);
+        chosen = CQN_FilePath(outside + "/" + title + ".svg");
+        WriteText(chosen, SquareSvg(title));
+        if (menu) {
+            ASSERT_EQ(designs_->GetBuiltInFolder()->path.GetPathUtf8(), resources + folder);
+            SetPopupMenuResponder([](const CQN_Menu&) { return 33044ul; }); // "Add File..."
+            tree.ShowFolderMenu(designs_->GetBuiltInFolder(), 0, 0);
+            SetPopupMenuResponder({});
+        } else {
+            tree.SelectFolderItem(item);
+            CQN_DialogDriver pane(tree);
+            ASSERT_TRUE(pane.IsEnabled(CQN_VeskMyLibraryTreeView::AddFilesButton));
+            ASSERT_TRUE(pane.Click(CQN_VeskMyLibraryTreeView::AddFilesButton));
+        }
+        ProcessPendingEvents();
+        EXPECT_EQ(listing(), shipped) << "nothing is written under the resources";
+        EXPECT_TRUE(fs::exists(mine + "/" + title + ".svg"));
+        ASSERT_NE(shapes->GetCurrentFolder(), nullptr);
+        EXPECT_EQ(shapes->GetCurrentFolder()->path.GetPathUtf8(), mine) << "the tree shows where they went";
+        std::vector<std::string> listed;
+        for (const EntryPtr& entry : shapes->GetListedEntries())
+            listed.push_back(entry->title.ToUtf8String());
+        EXPECT_NE(std::find(listed.begin(), listed.end(), title), listed.end());
+    }
+    SetFileDialogResponder({});
+    ASSERT_EQ(setenv("VARDENO_RESOURCES", kept.c_str(), 1), 0);
 }
 
 TEST_F(LibraryBrowser, APickedFontShowsItsCharactersAndAClickedOneIsPlaced)

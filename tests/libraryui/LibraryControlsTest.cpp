@@ -78,7 +78,7 @@ protected:
         (void)browser.DestroyModeless();
         UiTest::TearDown();
     }
-    CQN_VeskContentContext content;
+    CQN_VeskContentContext content{LoadContentKey()};
     Browser browser{content};
 };
 
@@ -282,7 +282,7 @@ protected:
     }
     std::string root;
     CQN_AppFolders folders;
-    CQN_VeskContentContext content;
+    CQN_VeskContentContext content{LoadContentKey()};
     LibraryDatabaseList indexes;
     std::unique_ptr<CQN_VeskMyLibraryManager_Canvas> templates;
     CQN_VeskPage page{nullptr};

@@ -82,7 +82,7 @@ protected:
     std::string root_;
     CQN_AppFolders folders_;
     LibraryDatabaseList indexes_;
-    CQN_VeskContentContext context_;
+    CQN_VeskContentContext context_{LoadContentKey()};
     std::unique_ptr<CQN_VeskMyLibraryManager_Patterns> patterns_;
     CQN_VeskFileEntryFolder loaded_;
     CQN_VeskPatternFillHost host_;

@@ -23,7 +23,8 @@ bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& out)
 void RegisterProbeVerbs_Monogram(ProbeVerbs& verbs)
 {
     // Seals monogram designs (SVG documents with their preview pictures)
-    // into one bundle with the program's own key, as the shipped ones are.
+    // into one bundle with the package key of the settings, which is the
+    // shipped ones' key unless the user's settings name another.
     verbs.Add("monogram-bundle", "frame|text OUT.bundle TITLE SVG PNG [TITLE SVG PNG ...]", [](ProbeContext& context) {
         const auto& a = context.args;
         if (a.size() < 5 || (a.size() - 2) % 3 != 0 || (a[0] != "frame" && a[0] != "text")) {
@@ -31,7 +32,11 @@ void RegisterProbeVerbs_Monogram(ProbeVerbs& verbs)
             return 1;
         }
         const bool frame = a[0] == "frame";
-        const CQN_VeskContentContext content;
+        const CQN_VeskContentContext content{LoadContentKey()};
+        if (!content.key) {
+            context.err << "monogram-bundle: the settings hold no package key\n";
+            return 1;
+        }
         std::vector<std::vector<std::uint8_t>> packages;
         for (std::size_t i = 2; i + 2 < a.size(); i += 3) {
             DigiPackageSpec spec;

@@ -103,6 +103,14 @@ FolderButtons FolderButtonsFor(const CQN_VeskFileEntry* selected, LibraryTreePan
     }
 }
 
+bool TakesUserFiles(const CQN_VeskFileEntry& folder)
+{
+    for (const CQN_VeskFileEntry* step = &folder; step != nullptr; step = step->parent)
+        if (step->folderKind == FolderKind::BuiltInLibrary)
+            return false;
+    return true;
+}
+
 DownloadView DownloadViewFor(const CQN_FilePath& saved)
 {
     const std::string extension = saved.GetExtension();

@@ -42,6 +42,10 @@ struct FolderButtons
 /// The buttons for the selected entry (null or a file: all off).
 [[nodiscard]] FolderButtons FolderButtonsFor(const CQN_VeskFileEntry* selected, LibraryTreePane pane);
 
+/// False for a folder at or below a shipped library folder: the program's
+/// own content takes none of the user's files.
+[[nodiscard]] bool TakesUserFiles(const CQN_VeskFileEntry& folder);
+
 /// The views a finished download may belong to.
 enum class DownloadView { None, Designs, Projects };
 /// By the saved file's extension, compared exactly.

@@ -452,11 +452,18 @@ bool CQN_VeskMyLibraryViewUI::LoadSubfolders(CQN_VeskFileEntry& folder)
 CQN_VeskFileEntry* CQN_VeskMyLibraryViewUI::GetImportFolder()
 {
     CQN_VeskFileEntry* selected = tree_.GetSelectedFolder();
-    bool shipped = false; // the program's own content is no place for the user's files
-    for (const CQN_VeskFileEntry* folder = selected; folder != nullptr && !shipped; folder = folder->parent)
-        shipped = folder->folderKind == FolderKind::BuiltInLibrary;
-    if (selected != nullptr && !shipped && FolderButtonsFor(selected, TreePaneOf(source_)).addFiles)
-        return selected;
+    if (selected != nullptr && FolderButtonsFor(selected, TreePaneOf(source_)).addFiles)
+        return FolderForUserFiles(*selected);
+    return GetOwnFolder();
+}
+
+CQN_VeskFileEntry* CQN_VeskMyLibraryViewUI::FolderForUserFiles(CQN_VeskFileEntry& chosen)
+{
+    return TakesUserFiles(chosen) ? &chosen : GetOwnFolder();
+}
+
+CQN_VeskFileEntry* CQN_VeskMyLibraryViewUI::GetOwnFolder()
+{
     const FolderKind own =
         source_ == LibrarySource::Patterns ? FolderKind::MyPatterns : FolderKind::LibraryRoot;
     for (const EntryPtr& top : manager_.GetRoot().Children())

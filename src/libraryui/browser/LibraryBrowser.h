@@ -141,6 +141,9 @@ public:
                                          const CQN_VeskFileEntry& parent) override;
     bool ReadFolderFiles(CQN_VeskFileEntry& folder) override;
     bool CopyFileIntoFolder(const CQN_FilePath& path, CQN_VeskFileEntry& folder) override;
+    /// The chosen folder, or the library's own folder for one that takes
+    /// no user files.
+    [[nodiscard]] CQN_VeskFileEntry* FolderForUserFiles(CQN_VeskFileEntry& chosen) override;
     [[nodiscard]] std::vector<CQN_FilePath> ImportFiles(const std::vector<CQN_FilePath>& paths,
                                                         CQN_VeskFileEntry& folder) override;
     bool AddToFavorites(const EntryPtr& entry, bool rebuild) override;
@@ -151,6 +154,8 @@ public:
 
 private:
     class SplitHandle;
+    /// "My Library" or "My Patterns"; null when there is none.
+    [[nodiscard]] CQN_VeskFileEntry* GetOwnFolder();
     void ShowInThumbnails(CQN_VeskFileEntry* folder);
     /// Whether "Tags..." edits the entry: SVG designs, and in the pattern
     /// library pictures and pattern packages.

@@ -444,9 +444,10 @@ CQN_FileFilterList CQN_VeskMyLibraryTreeView::AddFileFilters() const
     return filters;
 }
 
-void CQN_VeskMyLibraryTreeView::AddFile(CQN_VeskFileEntry* folder)
+void CQN_VeskMyLibraryTreeView::AddFile(CQN_VeskFileEntry* chosen)
 {
-    folder = FolderOrSelection(folder);
+    chosen = FolderOrSelection(chosen);
+    CQN_VeskFileEntry* folder = chosen != nullptr ? host_.FolderForUserFiles(*chosen) : nullptr;
     if (folder == nullptr)
         return;
     host_.ResetTools();
@@ -455,8 +456,13 @@ void CQN_VeskMyLibraryTreeView::AddFile(CQN_VeskFileEntry* folder)
     request->filters = AddFileFilters();
     request->title = LoadUiString(pane_ == LibraryTreePane::Patterns ? kChooseImage : kChooseFile);
     const std::vector<CQN_FilePath> paths = ChooseFilesToOpen(std::move(request), this);
-    if (!paths.empty())
-        CopyChosenFiles(paths, *folder);
+    if (paths.empty())
+        return;
+    const CQN_FilePath into = folder->path; // the entries may be made anew by the refresh
+    CopyChosenFiles(paths, *folder);
+    if (folder != chosen) // the files went elsewhere: the tree shows where
+        if (TreeItem item = FindItemByPath(into))
+            SelectFolderItem(item);
 }
 
 void CQN_VeskMyLibraryTreeView::CopyChosenFiles(const std::vector<CQN_FilePath>& paths,

@@ -48,6 +48,9 @@ public:
     virtual bool ReadFolderFiles(CQN_VeskFileEntry& /*folder*/) { return false; }
     /// Copies a chosen file into the folder and indexes it.
     virtual bool CopyFileIntoFolder(const CQN_FilePath& path, CQN_VeskFileEntry& folder) = 0;
+    /// The folder that files the user adds to the chosen one go into: the
+    /// folder itself unless it takes no user files; null when there is none.
+    [[nodiscard]] virtual CQN_VeskFileEntry* FolderForUserFiles(CQN_VeskFileEntry& chosen) { return &chosen; }
     /// Brings chosen files into the folder as the library takes them in
     /// (each copied or written there and indexed); answers the files that
     /// could not be taken. The base copies them one by one.

@@ -89,7 +89,7 @@ protected:
 
     std::string root_;
     CQN_AppFolders folders_;
-    CQN_VeskContentContext context_;
+    CQN_VeskContentContext context_{LoadContentKey()};
     LibraryDatabaseList indexes_;
     std::unique_ptr<CQN_VeskMyLibraryManager_MonogramFrame> frameLibrary_;
     std::unique_ptr<CQN_VeskMyLibraryManager_MonogramText> textLibrary_;
