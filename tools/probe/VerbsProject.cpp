@@ -15,9 +15,11 @@
 
 namespace {
 
+/// A project by its extension: the readers take any other name for a
+/// version-6 file, and so would claim every drawing and picture.
 bool IsProject(const std::string& path)
 {
-    return CreateProjectWriter(CQN_FilePath(path)) != nullptr || CreateProjectReader(CQN_FilePath(path))->GetVersion() != 0;
+    return IsProjectFileExtension(CQN_FilePath(path).GetExtension());
 }
 
 bool IsSvg(const std::string& path)
@@ -70,8 +72,8 @@ int Show(ProbeContext& c)
     CQN_VeskDocument document;
     if (Open(c, c.args[0], document))
         return 1;
-    c.out << "title \"" << document.notes.title.ToUtf8() << "\"; mat " << document.mat_wu << " x " << document.mat_hu
-          << " thousandths; " << document.PageCount() << " page(s)\n";
+    c.out << "title \"" << document.notes.title.ToUtf8() << "\"; mat " << document.mat_wu << " x "
+          << document.mat_hu << " thousandths; " << document.PageCount() << " page(s)\n";
     for (const auto& page : document.Pages()) {
         c.out << "page " << page->GetId() << " \"" << page->name.ToUtf8() << "\""
               << (page.get() == document.GetCurrentPage() ? " (current)" : "") << ", "
@@ -120,6 +122,7 @@ void RegisterProbeVerbs_Project(ProbeVerbs& verbs)
                       c.err << "vardeno-probe: convert knows neither " << in << " nor " << out << "\n";
                       return 1;
                   }
+                  const StartupFonts fonts; // an imported text is laid out in them
                   CQN_VeskDocument document;
                   if (IsSvg(in)) {
                       CQN_VeskObjectImporterSvg importer(96);
@@ -139,8 +142,8 @@ void RegisterProbeVerbs_Project(ProbeVerbs& verbs)
                       CQN_VeskExportOptions options;
                       options.dpi = 96;
                       CQN_VeskObjectExporterSvg exporter;
-                      if (!page || !exporter.ExportSelection(nullptr, nullptr, page->GetRoot(), CQN_FilePath(out),
-                                                             options)) {
+                      if (!page || !exporter.ExportSelection(nullptr, nullptr, page->GetRoot(),
+                                                             CQN_FilePath(out), options)) {
                           c.err << "vardeno-probe: " << out << " could not be written\n";
                           return 1;
                       }
