@@ -3,13 +3,8 @@
 # picture and a project, as the program's import and export do: the text
 # comes along as outlines in each, and the picture shows ink where it stands.
 set -euo pipefail
-build="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work" \
-    TMPDIR="$work" QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
-probe="$build/bin/vardeno-probe"
-fail() { echo "probe convert: $*" >&2; exit 1; }
+probe_test="probe convert"
+source "$(dirname "$0")/probe-env.sh"
 
 cat > "$work/text.svg" <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" width="6in" height="4in" viewBox="0 0 576 384">
