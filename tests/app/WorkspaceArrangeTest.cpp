@@ -376,8 +376,7 @@ TEST_F(ArrangeTest, MatSizeAndOrientationOfTheCurrentProject)
     CQN_VeskObject* square = AddSquare(1, 2);
     boxAnswer = kIdNo;
     Run(Command::MatOrientationPortrait);
-    EXPECT_EQ(boxes,
-              std::vector<std::string>{"Do you want to adjust the objects to match the new orientation?"});
+    EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to adjust the objects to match the new orientation?"});
     EXPECT_EQ(Document().orientation, MatOrientation::Vertical);
     EXPECT_NEAR(Left(*square), 1, 1e-9);
 }
@@ -392,19 +391,15 @@ TEST_F(ArrangeTest, EveryFixedMatAndMaterialSizeOfTheCutterMenu)
     };
     window->SetWidth(1400);
     window->SetHeight(1040);
-    for (const auto& [command, first, second] :
-         std::initializer_list<Case>{{Command::MatSize24x24, 24000, 24000},
-                                     {Command::MatSizeLetter, 11000, 8500},
-                                     {Command::MatSizeA3, 16540, 11690},
-                                     {Command::MatSizeA4, 11690, 8270},
-                                     {Command::MatSize12x24, 24000, 12000}}) {
+    for (const auto& [command, first, second] : std::initializer_list<Case>{
+             {Command::MatSize24x24, 24000, 24000}, {Command::MatSizeLetter, 11000, 8500},
+             {Command::MatSizeA3, 16540, 11690}, {Command::MatSizeA4, 11690, 8270}, {Command::MatSize12x24, 24000, 12000}}) {
         Run(command);
         EXPECT_EQ(Document().mat_wu, first) << Id(command);
         EXPECT_EQ(Document().mat_hu, second) << Id(command);
         EXPECT_TRUE(window->IsCommandChecked(Id(command))) << Id(command);
         EXPECT_FALSE(window->IsCommandChecked(Id(Command::MatSizeCustom)));
-        EXPECT_DOUBLE_EQ(Document().zoom, window->GetMatCanvas()->GetFitZoom(1))
-            << "the new mat is seen whole";
+        EXPECT_DOUBLE_EQ(Document().zoom, window->GetMatCanvas()->GetFitZoom(1)) << "the new mat is seen whole";
     }
     // On a 12 x 12 mat the material is cut to the mat; A4 lies on it whole.
     Run(Command::MatSize12x12);
@@ -475,10 +470,9 @@ TEST_F(WorkspaceFixture, TheAlignToListFollowsTheMainMenu)
     const int list = static_cast<int>(CQN_VeskPropertiesSectionUI4PosSize::Item::AlignTo);
     AddSquare(1, 1);
     window->OnSelectionChanged(false);
-    for (const auto& [command, shown] :
-         std::initializer_list<std::pair<Command, const char*>>{{Command::AlignToPage, "To Page"},
-                                                                {Command::AlignToSelection, "To Selection"},
-                                                                {Command::AlignToPage, "To Page"}}) {
+    for (const auto& [command, shown] : std::initializer_list<std::pair<Command, const char*>>{
+             {Command::AlignToPage, "To Page"}, {Command::AlignToSelection, "To Selection"},
+             {Command::AlignToPage, "To Page"}}) {
         Run(command);
         EXPECT_EQ(GetAppOptions().align_obj_page, command == Command::AlignToPage);
         EXPECT_EQ(driver.Text(list).ToUtf8String(), shown);

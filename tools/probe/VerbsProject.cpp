@@ -72,8 +72,8 @@ int Show(ProbeContext& c)
     CQN_VeskDocument document;
     if (Open(c, c.args[0], document))
         return 1;
-    c.out << "title \"" << document.notes.title.ToUtf8() << "\"; mat " << document.mat_wu << " x "
-          << document.mat_hu << " thousandths; " << document.PageCount() << " page(s)\n";
+    c.out << "title \"" << document.notes.title.ToUtf8() << "\"; mat " << document.mat_wu << " x " << document.mat_hu
+          << " thousandths; " << document.PageCount() << " page(s)\n";
     for (const auto& page : document.Pages()) {
         c.out << "page " << page->GetId() << " \"" << page->name.ToUtf8() << "\""
               << (page.get() == document.GetCurrentPage() ? " (current)" : "") << ", "
@@ -142,8 +142,8 @@ void RegisterProbeVerbs_Project(ProbeVerbs& verbs)
                       CQN_VeskExportOptions options;
                       options.dpi = 96;
                       CQN_VeskObjectExporterSvg exporter;
-                      if (!page || !exporter.ExportSelection(nullptr, nullptr, page->GetRoot(),
-                                                             CQN_FilePath(out), options)) {
+                      if (!page || !exporter.ExportSelection(nullptr, nullptr, page->GetRoot(), CQN_FilePath(out),
+                                                             options)) {
                           c.err << "vardeno-probe: " << out << " could not be written\n";
                           return 1;
                       }

@@ -93,8 +93,7 @@ CQN_Color CQN_VeskPage::NextLayerColor()
 // ---------------------------------------------------------------------------
 // Adding
 
-bool CQN_VeskPage::AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags,
-                             CQN_UndoAction_Vesk* action)
+bool CQN_VeskPage::AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags, CQN_UndoAction_Vesk* action)
 {
     if (!object || !root)
         return false;
@@ -131,8 +130,7 @@ bool CQN_VeskPage::AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned fl
     }
 
     CQN_VeskObject* added = object.get();
-    if (auto* arch = dynamic_cast<CQN_VeskObjectGroupTextArch*>(added);
-        arch && arch->GetTextKind() == TextKind::Arched) {
+    if (auto* arch = dynamic_cast<CQN_VeskObjectGroupTextArch*>(added); arch && arch->GetTextKind() == TextKind::Arched) {
         arch->SetArchRadius(LastArchRadius);
         arch->SetArchType(LastArchTextPosition == 1 ? ArchType::Inside : ArchType::Outside);
         arch->LayoutArch();
@@ -426,8 +424,7 @@ bool CQN_VeskPage::GroupSelection(CQN_UndoAction_Vesk* action)
     return true;
 }
 
-int CQN_VeskPage::ReplaceFill(const CQN_VeskFillReplacement& r, bool selectedOnly,
-                              CQN_UndoAction_Vesk* action)
+int CQN_VeskPage::ReplaceFill(const CQN_VeskFillReplacement& r, bool selectedOnly, CQN_UndoAction_Vesk* action)
 {
     std::vector<CQN_VeskObject*> candidates;
     auto matches = [&](CQN_VeskObject& o) {
@@ -479,8 +476,7 @@ bool Overlap(const CQN_VeskBounds& a, const CQN_VeskBounds& b)
 }
 
 /// Puts the replacement where the old object is, with undo items.
-void ReplaceWithItems(CQN_VeskObject& old, std::unique_ptr<CQN_VeskObject> replacement,
-                      CQN_UndoAction_Vesk* action)
+void ReplaceWithItems(CQN_VeskObject& old, std::unique_ptr<CQN_VeskObject> replacement, CQN_UndoAction_Vesk* action)
 {
     CQN_VeskObject* parent = old.parent;
     const int at = parent->IndexOfChild(&old);
@@ -711,10 +707,8 @@ std::unique_ptr<CQN_VeskPage> CQN_VeskPage::Clone() const
     copy->rreg_l = rreg_l, copy->rreg_r = rreg_r, copy->rreg_t = rreg_t, copy->rreg_b = rreg_b;
     copy->reg_usesegx = reg_usesegx, copy->reg_usesegy = reg_usesegy;
     copy->reg_segx = reg_segx, copy->reg_segy = reg_segy;
-    copy->areg_tlx = areg_tlx, copy->areg_tly = areg_tly, copy->areg_trx = areg_trx,
-    copy->areg_try = areg_try;
-    copy->areg_blx = areg_blx, copy->areg_bly = areg_bly, copy->areg_brx = areg_brx,
-    copy->areg_bry = areg_bry;
+    copy->areg_tlx = areg_tlx, copy->areg_tly = areg_tly, copy->areg_trx = areg_trx, copy->areg_try = areg_try;
+    copy->areg_blx = areg_blx, copy->areg_bly = areg_bly, copy->areg_brx = areg_brx, copy->areg_bry = areg_bry;
     copy->show_guidelines = show_guidelines;
     copy->show_template = show_template;
     copy->guidelines = guidelines.Clone();
