@@ -4,13 +4,8 @@
 # SVG and as a project saved from it, gives the bytes the plotter's
 # language gives for it on a vertical 12 x 12 inch mat.
 set -euo pipefail
-build="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work" \
-    TMPDIR="$work" QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
-probe="$build/bin/vardeno-probe"
-fail() { echo "probe cut: $*" >&2; exit 1; }
+probe_test="probe cut"
+source "$(dirname "$0")/probe-env.sh"
 
 cat > "$work/rect.svg" <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" width="1152" height="1152" viewBox="0 0 1152 1152">

@@ -87,6 +87,28 @@ TEST_F(ArrangeTest, GroupNeedsTwoAndUngroupGivesThemBack)
     EXPECT_EQ(UndoText(), "Undo (Ungroup)");
 }
 
+TEST_F(ArrangeTest, GroupingAndUngroupingKeepTheStackingOrder)
+{
+    CQN_VeskObject* a = AddSquare(1, 1);
+    CQN_VeskObject* b = AddSquare(1.5, 1.5);
+    CQN_VeskObject* c = AddSquare(2, 2);
+    // Whatever order they were picked in, what lay on top stays on top.
+    for (const auto& picked :
+         {std::vector<CQN_VeskObject*>{a, b, c}, std::vector<CQN_VeskObject*>{c, a, b}}) {
+        Selection().Clear();
+        for (CQN_VeskObject* o : picked)
+            Selection().Add(o);
+        Run(Command::Group);
+        ASSERT_EQ(Layers().size(), 1u);
+        std::vector<CQN_VeskObject*> members;
+        for (const auto& child : Layers().front()->children)
+            members.push_back(child.get());
+        EXPECT_EQ(members, (std::vector<CQN_VeskObject*>{a, b, c}));
+        Run(Command::Ungroup);
+        EXPECT_EQ(Layers(), (std::vector<CQN_VeskObject*>{a, b, c}));
+    }
+}
+
 TEST_F(ArrangeTest, HideAndLockHaveNoStepYetAskTheSaveQuestion)
 {
     CQN_VeskObject* square = AddSquare(1, 1);

@@ -15,9 +15,11 @@
 
 namespace {
 
+/// A project by its extension: the readers take any other name for a
+/// version-6 file, and so would claim every drawing and picture.
 bool IsProject(const std::string& path)
 {
-    return CreateProjectWriter(CQN_FilePath(path)) != nullptr || CreateProjectReader(CQN_FilePath(path))->GetVersion() != 0;
+    return IsProjectFileExtension(CQN_FilePath(path).GetExtension());
 }
 
 bool IsSvg(const std::string& path)
@@ -120,6 +122,7 @@ void RegisterProbeVerbs_Project(ProbeVerbs& verbs)
                       c.err << "vardeno-probe: convert knows neither " << in << " nor " << out << "\n";
                       return 1;
                   }
+                  const StartupFonts fonts; // an imported text is laid out in them
                   CQN_VeskDocument document;
                   if (IsSvg(in)) {
                       CQN_VeskObjectImporterSvg importer(96);

@@ -409,8 +409,10 @@ bool CQN_VeskPage::GroupSelection(CQN_UndoAction_Vesk* action)
     const auto& group = PageOperations().groupObjects;
     if (!group || selection.IsEmpty())
         return false;
+    // The group takes the last listed member first: listed from the top down,
+    // the members keep their stacking inside it.
     selection.SortByDrawingOrder();
-    const std::vector<CQN_VeskObject*> members = selection.objects;
+    const std::vector<CQN_VeskObject*> members(selection.objects.rbegin(), selection.objects.rend());
     selection.Clear();
     std::unique_ptr<CQN_VeskObject> made = group(members);
     if (!made)

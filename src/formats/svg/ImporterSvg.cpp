@@ -1234,11 +1234,27 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::FinishImport(uint32_t
 
 void CQN_VeskObjectImporterSvg::ApplyGradientFill(CQN_VeskObject& shape, const SvgGradientData& data)
 {
-    // The lengths are plain numbers in the gradient's own space.
+    // The lengths are plain numbers in the gradient's own space. In bounding-box
+    // units (the default) that space is the filled outline's box: 0 and 1 (or
+    // 0% and 100%) are its edges, and the gradient's transform acts inside it.
     const SvgTransform& t = data.transform;
-    auto map = [&t](const SvgLength& x, const SvgLength& y) {
-        return CQN_Point{t[0] * x.value + t[2] * y.value + t[4], t[1] * x.value + t[3] * y.value + t[5]};
+    const bool inBox = data.units == GradientUnits::ObjectBoundingBox;
+    CQN_VeskBounds box{0, 0, 1, 1};
+    if (inBox) {
+        CQN_VeskPathList& paths = shape.GetPathList();
+        paths.RecomputeBounds();
+        box = paths.GetBounds();
+    }
+    auto number = [inBox](const SvgLength& v) {
+        return inBox && v.unit == LengthUnit::Percent ? v.value / 100 : v.value;
     };
+    auto map = [&](const SvgLength& x, const SvgLength& y) {
+        const double px = number(x), py = number(y);
+        const double u = t[0] * px + t[2] * py + t[4], v = t[1] * px + t[3] * py + t[5];
+        return inBox ? CQN_Point{box.x0 + u * box.Width(), box.y0 + v * box.Height()} : CQN_Point{u, v};
+    };
+    // A radius in the box is a fraction of its mean side.
+    const double radiusScale = inBox ? (box.Width() + box.Height()) / 2 : 1.0;
     const auto& g = data.geometry;
     CQN_VeskGradient gradient;
     gradient.ClearStops();
@@ -1246,7 +1262,7 @@ void CQN_VeskObjectImporterSvg::ApplyGradientFill(CQN_VeskObject& shape, const S
         gradient.SetType(::GradientType::Radial);
         const CQN_Point focus = map(g[3], g[4]);
         const CQN_Point centre = map(g[0], g[1]);
-        gradient.SetGeometry(focus.x, focus.y, 0, centre.x, centre.y, g[2].value);
+        gradient.SetGeometry(focus.x, focus.y, 0, centre.x, centre.y, number(g[2]) * radiusScale);
     } else {
         gradient.SetType(::GradientType::Linear);
         const CQN_Point start = map(g[0], g[1]);

@@ -263,6 +263,63 @@ TEST(ImporterSvgFills, GradientsKeepTheirPointsStopsAndOpacities)
     EXPECT_FLOAT_EQ(radial->GetStops()[0]->offset, 0.25f);
 }
 
+namespace {
+
+/// The rectangle from (20, 10) to (220, 110) user units at 72 to the inch,
+/// filled with the gradient "g" that the definitions give.
+std::unique_ptr<CQN_VeskObject> BoxFilledWith(const std::string& definitions)
+{
+    return Import(Svg("width=\"300\" height=\"200\"",
+                      "<defs>" + definitions + "</defs>" +
+                          "<rect x=\"20\" y=\"10\" width=\"200\" height=\"100\" fill=\"url(#g)\"/>"),
+                  ImportSvgAt72);
+}
+
+} // namespace
+
+TEST(ImporterSvgFills, BoundingBoxGradientsSpanTheShapeTheyFill)
+{
+    // Without gradientUnits the numbers are fractions of the filled shape's box;
+    // each case gives its start and end (or a radial one's centre twice) as
+    // fractions of the rectangle's bounds.
+    const std::string stops =
+        "<stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"1\" stop-color=\"#00f\"/>";
+    struct Case
+    {
+        std::string gradient;
+        double x0, y0, x1, y1;
+    } cases[] = {
+        {"<linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\">" + stops + "</linearGradient>", 0, 0,
+         1, 0},
+        {"<linearGradient id=\"g\" x1=\"0%\" y1=\"0%\" x2=\"100%\" y2=\"100%\">" + stops +
+             "</linearGradient>",
+         0, 0, 1, 1},
+        {"<linearGradient id=\"g\">" + stops + "</linearGradient>", 0, 0, 1, 0},
+        {"<linearGradient id=\"g\" gradientUnits=\"objectBoundingBox\" x1=\"0.5\" y1=\"1\" x2=\"0.5\" "
+         "y2=\"0\">" +
+             stops + "</linearGradient>",
+         0.5, 1, 0.5, 0},
+        {"<linearGradient id=\"g\" gradientTransform=\"rotate(90)\">" + stops + "</linearGradient>", 0, 0, 0,
+         1},
+        {"<radialGradient id=\"g\">" + stops + "</radialGradient>", 0.5, 0.5, 0.5, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gradient);
+        auto result = BoxFilledWith(c.gradient);
+        ASSERT_NE(result, nullptr);
+        const auto shapes = ShapesOf(*result);
+        ASSERT_EQ(shapes.size(), 1u);
+        const CQN_VeskGradient* g = shapes[0]->gradient_fill.get();
+        ASSERT_NE(g, nullptr);
+        const CQN_VeskBounds b = shapes[0]->GetBounds();
+        ASSERT_NEAR(b.Width(), 200 * 96.0 / 72, 1e-6);
+        EXPECT_NEAR(g->Displayed().start.x, b.x0 + c.x0 * b.Width(), 1e-6);
+        EXPECT_NEAR(g->Displayed().start.y, b.y0 + c.y0 * b.Height(), 1e-6);
+        EXPECT_NEAR(g->Displayed().end.x, b.x0 + c.x1 * b.Width(), 1e-6);
+        EXPECT_NEAR(g->Displayed().end.y, b.y0 + c.y1 * b.Height(), 1e-6);
+    }
+}
+
 TEST(ImporterSvgFills, APatternTilesTheShapeItFills)
 {
     // A 10 x 10 square in a 25 x 5 rectangle: columns -1 to 2 of rows -1 and 0,
