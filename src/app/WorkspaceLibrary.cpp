@@ -16,6 +16,7 @@
 #include "libraryui/AccountDialogs.h"
 #include "libraryui/LibraryDialogs.h"
 #include "libraryui/StoreDialog.h"
+#include "libraryui/browser/LibraryBrowser.h"
 #include "libraryui/patterns/PatternFillDialog.h"
 #include "model/object/Object.h"
 #include "model/style/StyleRecord.h"
@@ -166,9 +167,16 @@ bool CQN_VeskWorkspaceUI::OpenLibraryDatabases()
 bool CQN_VeskWorkspaceUI::OpenLibraries()
 {
     CQN_VeskWorkspaceLibrary& library = GetLibrary();
+    // Reading the folders again frees the entries a shown browser holds.
+    auto* browser = static_cast<CQN_VeskMyLibraryDialog*>(GetLibraryBrowser());
+    if (browser != nullptr)
+        browser->ReleaseLibraryEntries();
     LogStartupStep("Patterns");
     const bool patterns = library.OpenPatterns();
-    return library.OpenLibraries([this](const char* label) { LogStartupStep(label); }) && patterns;
+    const bool opened = library.OpenLibraries([this](const char* label) { LogStartupStep(label); });
+    if (browser != nullptr)
+        browser->ReloadViews();
+    return opened && patterns;
 }
 
 CQN_VeskObject* CQN_VeskWorkspaceUI::ImportDesignPackage(const CQN_FilePath& path)

@@ -328,6 +328,12 @@ void CQN_VeskMyLibraryViewUI::ForgetFolder(const CQN_VeskFileEntry& folder)
         ShowFolder(nullptr);
 }
 
+void CQN_VeskMyLibraryViewUI::ReleaseEntries()
+{
+    ShowFolder(nullptr);
+    tree_.ClearTree();
+}
+
 bool CQN_VeskMyLibraryViewUI::Reload()
 {
     ShowFolder(nullptr);
@@ -680,6 +686,20 @@ bool CQN_VeskMyLibraryDialog::SelectView(int index)
     if (index < 0 || index >= static_cast<int>(order_.size()))
         return false;
     return tabs_.SelectTab(index);
+}
+
+void CQN_VeskMyLibraryDialog::ReleaseLibraryEntries()
+{
+    for (CQN_VeskMyLibraryViewUI* view : {designView_.get(), projectView_.get()})
+        if (view != nullptr)
+            view->ReleaseEntries();
+}
+
+void CQN_VeskMyLibraryDialog::ReloadViews()
+{
+    for (CQN_VeskMyLibraryViewUI* view : {designView_.get(), projectView_.get()})
+        if (view != nullptr)
+            (void)view->Reload();
 }
 
 bool CQN_VeskMyLibraryDialog::OnDownloadFinished(const CQN_FilePath& path)

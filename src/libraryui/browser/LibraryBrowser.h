@@ -132,6 +132,8 @@ public:
     void ShowFolder(CQN_VeskFileEntry* folder) override;
     void ForgetFolder(const CQN_VeskFileEntry& folder) override;
     bool Reload() override;
+    /// Shows no folder and empties the tree, holding no entry of the library.
+    void ReleaseEntries();
     /// The tree brought up to date with the disk: only folders that changed
     /// are read anew (all of it when a shop folder comes or goes).
     bool Refresh() override;
@@ -275,6 +277,11 @@ public:
     [[nodiscard]] CQN_VeskMyLibraryViewUI* GetDesignView() const { return designView_.get(); }
     [[nodiscard]] CQN_VeskMyLibraryViewUI* GetProjectView() const { return projectView_.get(); }
     [[nodiscard]] CQN_VeskMyLibraryView_Fonts* GetFontView() const { return fontView_.get(); }
+    /// Before the libraries read their folders again: the views let go of the
+    /// entries they show, which the reading frees.
+    void ReleaseLibraryEntries();
+    /// After that reading: the design and project views show their folders again.
+    void ReloadViews();
     /// Which view a finished download belongs to; false for other files
     /// (the views file downloads themselves, so nothing changes here).
     bool OnDownloadFinished(const CQN_FilePath& path);
