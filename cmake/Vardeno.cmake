@@ -147,4 +147,18 @@ function(vardeno_add_tests)
         endif()
     endforeach()
     add_test(NAME layering COMMAND bash ${PROJECT_SOURCE_DIR}/tests/layering.sh ${PROJECT_SOURCE_DIR})
+    # Every dialog and the main window with each side-bar section, neither
+    # clipped nor overlapping, on common smaller screens and display scales.
+    # The gallery sets up its own screen, so the platform is left to it.
+    if(TARGET vardeno-gallery)
+        foreach(screen IN ITEMS "1;1280x720" "1.5;1920x1080" "2;1920x1080" "2;1600x1000" "2;3200x2000")
+            list(GET screen 0 scale)
+            list(GET screen 1 size)
+            set(name gallery_${size}_scale_${scale})
+            add_test(NAME ${name}
+                COMMAND ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM
+                    $<TARGET_FILE:vardeno-gallery> ${CMAKE_BINARY_DIR}/${name} --scale ${scale} --screen ${size})
+            set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+        endforeach()
+    endif()
 endfunction()

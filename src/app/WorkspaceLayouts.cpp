@@ -406,7 +406,7 @@ void CQN_VeskWorkspaceUI::FitMinimumSizeToScreen()
     unsigned bars = 0;
     for (std::size_t i = 0; i < std::size(kBars); ++i)
         bars |= IsBarVisible(kBars[i].command) ? 1u << i : 0u;
-    const auto key = std::make_tuple(room.Height(), palette_->GetScale(), bars);
+    const auto key = std::make_tuple(room.Width(), room.Height(), palette_->GetScale(), bars);
     if (fittedFor_ == key)
         return;
     fittedFor_ = key;
@@ -415,6 +415,7 @@ void CQN_VeskWorkspaceUI::FitMinimumSizeToScreen()
     // screen, the most when none does. Each shape's size is read from the
     // palette as it is built, so that a window not yet shown decides too.
     int width = 0, height = 0, paletteWidth = 0, paletteHeight = 0;
+    (void)canvas_->SetMinimumWidth(kMatViewLeastWidth);
     (void)GetMinimumContentSize(width, height);
     (void)palette_->GetMinimumContentSize(paletteWidth, paletteHeight);
     const int restWidth = width - paletteWidth, restHeight = height - paletteHeight;
@@ -429,6 +430,13 @@ void CQN_VeskWorkspaceUI::FitMinimumSizeToScreen()
     if (!known) {
         SetMinimumTrackSize(width, height);
         return;
+    }
+    // On a narrow screen the canvas gives up the room the rest lacks, so that
+    // the side bar and its strip of section icons stay whole.
+    if (width > room.Width()) {
+        const int canvasWidth = std::max(kMatViewSmallestWidth, kMatViewLeastWidth - (width - room.Width()));
+        (void)canvas_->SetMinimumWidth(canvasWidth);
+        width -= kMatViewLeastWidth - canvasWidth;
     }
     SetMinimumTrackSize(std::min(width, room.Width()), std::min(height, room.Height()));
     // A window that grew with its contents past the screen comes back onto it.

@@ -240,7 +240,7 @@ Layout CQN_VeskWorkspaceUI::WorkingAreaTemplate()
         // window's smallest size holds every tool.
         Row({Placeholder(I::ToolsArea).FixedWidth(),
              Column({
-                 Row({Canvas(I::MatView, "mat").MinSize(320, 200).Grow(1), ScrollBar(I::CanvasVScroll).Vertical()})
+                 Row({Canvas(I::MatView, "mat").MinSize(kMatViewLeastWidth, 200).Grow(1), ScrollBar(I::CanvasVScroll).Vertical()})
                      .Grow(1),
                  ScrollBar(I::CanvasHScroll),
              })

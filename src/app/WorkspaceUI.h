@@ -224,6 +224,10 @@ public:
     static constexpr const char* kTitlePrefix = "Vardeno 6: ";
     /// The number of undo steps a document keeps.
     static constexpr int kUndoLimit = 500;
+    /// The canvas's least width where the screen has room for it, and the
+    /// least it gives up to on a narrow one.
+    static constexpr int kMatViewLeastWidth = 320;
+    static constexpr int kMatViewSmallestWidth = 80;
 
     /// The pending document action that the save question guards.
     enum class PendingAction : int { None = 0, New = 1, Open = 2, OpenPath = 3, Close = 4, CloseAll = 5, Quit = 6 };
@@ -1190,7 +1194,7 @@ private:
     int canvasRefreshHolds_ = 0;
     /// What the smallest window size was made for: screen height, tools
     /// scale and the bars shown.
-    std::optional<std::tuple<int, double, unsigned>> fittedFor_;
+    std::optional<std::tuple<int, int, double, unsigned>> fittedFor_;
     std::optional<int> heldCanvasRefresh_; ///< the flags of the repaints asked for during a hold
     std::unique_ptr<CQN_VeskToolsPanel> palette_;
     CQN_ControlScrollBar canvasHScroll_, canvasVScroll_;

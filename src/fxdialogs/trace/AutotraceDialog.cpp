@@ -132,7 +132,8 @@ Layout CQN_VeskAutotrace4Dialog::Template()
              Form({{"Show Source Image:", Slider(Item::SourceOpacity).Tip("Display the source image in the preview")}})}),
         Label(Item::PreviewHint, "The preview is currently showing what will be traced. Click the Update Preview "
                                  "button to see trace result.")
-            .Wrap(),
+            .Wrap()
+            .Lines(2), // a dialog at its smallest keeps room for both lines
     });
     return Window("Trace Image", Column({
         Row({Column({Group("Output Settings", Column({std::move(source), std::move(reading)})), Stretch()}),

@@ -81,6 +81,9 @@ public:
     /// Keeps the widget this wide in its layout; 0 or less lets the layout
     /// size it again.
     virtual bool SetFixedWidth(int width);
+    /// The least width the layout gives the widget; 0 lets it shrink to
+    /// what its contents need.
+    bool SetMinimumWidth(int width);
     /// Paints the picture (24 or 32 bits) at its own size from the top left
     /// behind the control's children, repeated where the control is larger;
     /// null: the plain background again.

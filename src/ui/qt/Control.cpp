@@ -188,6 +188,15 @@ bool CQN_Control::SetFixedWidth(int width)
     return true;
 }
 
+bool CQN_Control::SetMinimumWidth(int width)
+{
+    QWidget* w = WidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    w->setMinimumWidth(std::max(width, 0));
+    return true;
+}
+
 bool CQN_Control::GetScreenRect(CQN_IntRect& rect) const
 {
     const QWidget* w = WidgetOf(*this);
