@@ -2,8 +2,7 @@
 
 #include "foundation/prefs/PrefsManager.h"
 #include "foundation/text/WideString.h"
-#include "platform/settings/SettingsStore.h"
-#include "platform/system/ProgramPaths.h"
+#include "options/ShippedDefaults.h"
 
 namespace {
 
@@ -47,14 +46,6 @@ std::optional<ContentKey> ParseContentKey(std::string_view hex)
     return key;
 }
 
-std::filesystem::path ShippedDefaultsFile()
-{
-    const std::string resources = vd::platform::ResourceFolder();
-    if (resources.empty())
-        return {}; // never a file of the working folder
-    return std::filesystem::path(resources) / "defaults.conf";
-}
-
 std::optional<ContentKey> LoadContentKey(CQN_PrefsManager& user, CQN_PrefsManager& shipped)
 {
     if (std::optional<ContentKey> key = ReadKeySetting(user))
@@ -64,12 +55,10 @@ std::optional<ContentKey> LoadContentKey(CQN_PrefsManager& user, CQN_PrefsManage
 
 std::optional<ContentKey> LoadContentKey(CQN_PrefsManager& user)
 {
-    const std::filesystem::path file = ShippedDefaultsFile();
-    if (file.empty())
-        return ReadKeySetting(user);
-    vd::platform::SettingsStore defaults(file, false); // read only: nothing is ever written to it
-    CQN_PrefsManager shipped(defaults);
-    return LoadContentKey(user, shipped);
+    std::optional<ContentKey> key;
+    if (!ReadShippedDefaults([&](CQN_PrefsManager& shipped) { key = LoadContentKey(user, shipped); }))
+        key = ReadKeySetting(user);
+    return key;
 }
 
 std::optional<ContentKey> LoadContentKey()

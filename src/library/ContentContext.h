@@ -6,6 +6,8 @@
 /// and the content context of a library entry. The main window owns the one
 /// its libraries share; tests make their own.
 
+#include "options/ShippedDefaults.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -26,10 +28,6 @@ inline constexpr char16_t kContentKeyValue[] = u"PackageKey";
 
 /// The key from 64 hexadecimal digits; nothing for any other text.
 [[nodiscard]] std::optional<ContentKey> ParseContentKey(std::string_view hex);
-/// The settings file of defaults shipped among the program's resources
-/// ("defaults.conf", in the settings file's text form); empty when the
-/// resources folder is not found.
-[[nodiscard]] std::filesystem::path ShippedDefaultsFile();
 /// The package key: the user's setting when it holds a key, else the shipped
 /// defaults' one; nothing when neither does, and then no sealed contents
 /// open.

@@ -148,13 +148,17 @@ struct CQN_RhinestoneOptions
     friend bool operator==(const CQN_RhinestoneOptions&, const CQN_RhinestoneOptions&) = default;
 };
 
-/// The key texts of the tablet server's password: settings of the program,
-/// read from the settings file ("wi_val_key_password", "wi_val_key_salt")
-/// when present. A changed text no longer opens a password stored with the old.
+/// The key texts of the tablet server's password: the settings
+/// "wi_val_key_password" and "wi_val_key_salt", each from the user's settings
+/// when present there, else from the shipped defaults. A changed text no
+/// longer opens a password stored with the old. Without both texts there is
+/// no key: no password is sealed or opened.
 struct CQN_TabletKeyTexts
 {
-    std::string password = "7C1D9E40B6A53";
-    std::string salt = "3E91C7D4";
+    std::string password;
+    std::string salt;
+
+    [[nodiscard]] bool IsComplete() const { return !password.empty() && !salt.empty(); }
 };
 
 /// Lists stored in the same settings key by their own owners: the active mat

@@ -8,6 +8,7 @@
 // an unknown word leaves its field as it was (with the few exceptions noted).
 
 #include "options/AppOptions.h"
+#include "options/ShippedDefaults.h"
 
 #include "foundation/crypto/SealedBuffer.h"
 #include "foundation/prefs/PrefsManager.h"
@@ -470,8 +471,33 @@ CQN_WideString TextOfPlain(const SecretBytes& plain)
     return CQN_WideString(std::move(text));
 }
 
+/// Each text from the user's settings, else from the shipped defaults; an
+/// empty value counts as none.
+CQN_TabletKeyTexts LoadTabletKeyTexts()
+{
+    CQN_TabletKeyTexts texts;
+    const auto read = [&texts](CQN_PrefsManager& p) {
+        if (!p.Open(O::kKey, PrefsRoot::CurrentUser, PrefsAccess::Read))
+            return;
+        CQN_WideString text;
+        if (texts.password.empty() && p.ReadString(u"wi_val_key_password", text))
+            texts.password = text.ToUtf8();
+        if (texts.salt.empty() && p.ReadString(u"wi_val_key_salt", text))
+            texts.salt = text.ToUtf8();
+        (void)p.Close();
+    };
+    CQN_PrefsManager user;
+    read(user);
+    if (!texts.IsComplete())
+        (void)ReadShippedDefaults(read);
+    return texts;
+}
+
+/// Nothing without both key texts: then no password is sealed or opened.
 std::optional<SecretBytes> TabletKey(const CQN_TabletKeyTexts& texts)
 {
+    if (!texts.IsComplete())
+        return std::nullopt;
     return DeriveKeyPbkdf2Sha256(texts.password, texts.salt, kTabletKeyIterations);
 }
 
@@ -652,6 +678,7 @@ public:
 
 bool OptionsStorage::Load(O& o)
 {
+    o.tabletKeyTexts = LoadTabletKeyTexts();
     CQN_PrefsManager p;
     if (!p.Open(O::kKey, PrefsRoot::CurrentUser, PrefsAccess::Read))
         return false;
@@ -669,10 +696,6 @@ bool OptionsStorage::Load(O& o)
     kMatUnitsRow.load(o, p, kMatUnitsRow.name);
 
     CQN_WideString text;
-    if (p.ReadString(u"wi_val_key_password", text))
-        o.tabletKeyTexts.password = text.ToUtf8();
-    if (p.ReadString(u"wi_val_key_salt", text))
-        o.tabletKeyTexts.salt = text.ToUtf8();
     if (p.HasValue(u"wi_val"))
         OpenSealed(p, u"wi_val", TabletKey(o.tabletKeyTexts), o.wi_val);
     LoadRows(kServerRows, o, p);
@@ -744,6 +767,8 @@ bool OptionsStorage::Load(O& o)
 
 bool OptionsStorage::Save(O& o)
 {
+    if (!o.tabletKeyTexts.IsComplete()) // a record that was never loaded
+        o.tabletKeyTexts = LoadTabletKeyTexts();
     CQN_PrefsManager p;
     if (!p.Open(O::kKey, PrefsRoot::CurrentUser, PrefsAccess::Write))
         return false;

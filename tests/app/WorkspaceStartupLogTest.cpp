@@ -119,7 +119,7 @@ TEST_F(StartupMarkersTest, TheWelcomeScreenWritesItsStepsToTheStartupLog)
           "view menu",    "cutter menu", "window menu", "object menu", "undo menu",    "bmp ",
           "bounds 0,0, ", "transshow",   "parent",      "show",        "mat",          "tools",
           "props",        "prop bar",    "save",        "recover",     "welcome done", "Init Done"}) {
-        const std::size_t found = log.find("\n" + std::string(step), at);
+        const std::size_t found = log.find(std::string("\n").append(step), at);
         ASSERT_NE(found, std::string::npos) << step << " after " << at << " in\n" << log;
         at = found + 1;
     }
@@ -135,7 +135,7 @@ TEST_F(StartupMarkersTest, TheWorkspacePlacementWritesItsStepsToTheStartupLog)
     // Start-up shows the welcome screen: no document's mat to set upright.
     for (const char* step : {"Workspace Init: (", "Set Main Bounds, ", "Workspace Init Done",
                              "AutoLayout Adv", "UpdateProp Doc"}) {
-        const std::size_t found = log.find("\n" + std::string(step), at);
+        const std::size_t found = log.find(std::string("\n").append(step), at);
         ASSERT_NE(found, std::string::npos) << step << " after " << at << " in\n" << log;
         at = found + 1;
     }

@@ -10,6 +10,7 @@
 #include "model/object/Object.h"
 #include "model/text/ObjectGlyph.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,7 +42,7 @@ protected:
     /// A single text entry of the boxes, read from its file.
     std::shared_ptr<CQN_VeskFileEntryVeskMonogramText> TextEntry(const std::vector<Box>& boxes)
     {
-        const CQN_FilePath path = At("t" + std::to_string(++serial_) + ".veskmgt");
+        const CQN_FilePath path = At(fmt::format("t{}.veskmgt", ++serial_));
         EXPECT_TRUE(WriteBytes(path, MonogramPackage(DigiKind::MonogramText, "T", BoxesSvg(boxes), context_)));
         auto entry = std::make_shared<CQN_VeskFileEntryVeskMonogramText>();
         EXPECT_TRUE(entry->ReadPackageFile(path, &context_));
@@ -53,7 +54,7 @@ protected:
     }
     std::shared_ptr<CQN_VeskFileEntryVeskMonogramFrame> FrameEntry(const std::string& svg)
     {
-        const CQN_FilePath path = At("f" + std::to_string(++serial_) + ".veskmgf");
+        const CQN_FilePath path = At(fmt::format("f{}.veskmgf", ++serial_));
         EXPECT_TRUE(WriteBytes(path, MonogramPackage(DigiKind::MonogramFrame, "F", svg, context_)));
         auto entry = std::make_shared<CQN_VeskFileEntryVeskMonogramFrame>();
         EXPECT_TRUE(entry->ReadPackageFile(path, &context_));

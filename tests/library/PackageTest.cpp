@@ -1,5 +1,6 @@
 // Content packages and bundles: what our writer makes reads back, previews
 // read without the key, damaged files are refused, and what each kind gives.
+#include "foundation/SourceTree.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "library/DigiFile.h"
 #include "library/FileEntry.h"
@@ -361,12 +362,7 @@ TEST(PackageKey, NoKeyIsWrittenIntoTheSources)
                 return true;
         return false;
     };
-    const std::filesystem::path source = std::getenv("VARDENO_SOURCE_DIR");
-    for (const char* folder : {"src", "tools"})
-        for (const auto& item : std::filesystem::recursive_directory_iterator(source / folder)) {
-            if (!item.is_regular_file())
-                continue;
-            std::ifstream in(item.path(), std::ios::binary);
-            EXPECT_FALSE(holdsKey({std::istreambuf_iterator<char>(in), {}})) << item.path();
-        }
+    ForEachSourceFile([&](const std::filesystem::path& file, const std::string& text) {
+        EXPECT_FALSE(holdsKey(text)) << file;
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/prefs/PrefsManager.h"
 #include "platform/settings/SettingsStore.h"
+#include "support/foundation/SourceTree.h"
 #include "support/platform/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -386,6 +388,89 @@ TEST_F(OptionsStorage, TabletPasswordIsSealedAndAClearedOneIsDeleted)
     ASSERT_TRUE(options.SaveToRegistry());
     EXPECT_FALSE(StoredValues().contains("wi_val"));
     EXPECT_TRUE(Restart().wi_val.IsEmpty());
+}
+
+namespace {
+
+/// "tablet" sealed the way earlier versions stored it, made outside the
+/// program: key PBKDF2-HMAC-SHA256("7C1D9E40B6A53", "3E91C7D4", 100 rounds),
+/// AES-256-CTR from the IV 00..0f, tag PBKDF2(IV and ciphertext, key, 1000).
+std::vector<std::uint8_t> StoredTabletPassword()
+{
+    const std::string hex = "000102030405060708090a0b0c0d0e0f2c0a9f61302c0e2cdd165aa0ce84c8e9"
+                            "8523f13d4b075c52886eababbd5ab48ff64ee5a3d02487eba3f95f9c";
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(OptionsStorage, TabletKeyTextsComeFromTheUsersSettingsElseTheShippedDefaults)
+{
+    const std::string resources = std::getenv("VARDENO_RESOURCES");
+    const std::string bare = std::string(std::getenv("TMPDIR")) + "/resources-without-defaults";
+    std::filesystem::create_directories(bare);
+    struct Case
+    {
+        const char* what;
+        std::optional<std::u16string> password, salt;
+        bool shippedDefaults;
+        bool opens; // the stored password
+        bool keyed; // a new one is sealed
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"the shipped defaults", {}, {}, true, true, true},
+             {"the user's salt wins", {}, u"00000000", true, false, true},
+             {"the user's password wins", u"0000000000000", {}, true, false, true},
+             {"the user's texts alone", u"7C1D9E40B6A53", u"3E91C7D4", false, true, true},
+             {"an empty user's text is none", u"", {}, true, true, true},
+             {"neither", {}, {}, false, false, false},
+             {"half a key", {}, u"3E91C7D4", false, false, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const std::vector<std::uint8_t> stored = StoredTabletPassword();
+        Edit([&](CQN_PrefsManager& p) {
+            p.WriteBinary(u"wi_val", stored.data(), stored.size());
+            if (c.password)
+                p.WriteString(u"wi_val_key_password", *c.password);
+            if (c.salt)
+                p.WriteString(u"wi_val_key_salt", *c.salt);
+        });
+        ASSERT_EQ(setenv("VARDENO_RESOURCES", (c.shippedDefaults ? resources : bare).c_str(), 1), 0);
+        CQN_VeskAppOptions options = Restart();
+        EXPECT_EQ(options.wi_val.Str(), c.opens ? u"tablet" : u"");
+
+        // A new password is sealed with the same key, or not at all: the old
+        // one then stays as it was stored.
+        options.wi_val = "other";
+        ASSERT_TRUE(options.SaveToRegistry());
+        const CQN_VeskAppOptions after = Restart();
+        ASSERT_EQ(setenv("VARDENO_RESOURCES", resources.c_str(), 1), 0);
+        EXPECT_EQ(after.wi_val.Str(), c.keyed ? u"other" : u"");
+        if (!c.keyed) {
+            EXPECT_EQ(StoredValues().at("wi_val").bytes, stored);
+        }
+    }
+}
+
+TEST_F(OptionsStorage, ARecordThatWasNeverLoadedSealsWithTheShippedKey)
+{
+    CQN_VeskAppOptions options;
+    options.wi_val = "tablet";
+    ASSERT_TRUE(options.SaveToRegistry());
+    EXPECT_EQ(StoredValues().at("wi_val").bytes.size(), StoredTabletPassword().size());
+    EXPECT_EQ(Restart().wi_val.Str(), u"tablet");
+}
+
+TEST(TabletKeyTexts, NoneIsWrittenIntoTheSources)
+{
+    ForEachSourceFile([](const std::filesystem::path& file, const std::string& text) {
+        EXPECT_EQ(text.find("7C1D9E40B6A53"), std::string::npos) << file;
+        EXPECT_EQ(text.find("3E91C7D4"), std::string::npos) << file;
+    });
 }
 
 TEST_F(OptionsStorage, AccountsOpenOnlyWithTheirUserName)

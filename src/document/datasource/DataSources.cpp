@@ -253,23 +253,24 @@ namespace {
 template <class Literal, class Reference>
 void ScanTemplate(std::u16string_view t, Literal&& literal, Reference&& reference)
 {
-    std::optional<std::size_t> open;
+    constexpr std::size_t kNone = std::u16string_view::npos;
+    std::size_t open = kNone; // where the reference being read starts
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] == u'{') {
-            if (open)
-                literal(t.substr(*open, i - *open));
+            if (open != kNone)
+                literal(t.substr(open, i - open));
             open = i;
-        } else if (t[i] == u'}' && open) {
-            const std::u16string_view name = t.substr(*open + 1, i - *open - 1);
+        } else if (t[i] == u'}' && open != kNone) {
+            const std::u16string_view name = t.substr(open + 1, i - open - 1);
             if (!reference(name))
-                literal(t.substr(*open, i - *open + 1));
-            open.reset();
-        } else if (!open) {
+                literal(t.substr(open, i - open + 1));
+            open = kNone;
+        } else if (open == kNone) {
             literal(t.substr(i, 1));
         }
     }
-    if (open)
-        literal(t.substr(*open));
+    if (open != kNone)
+        literal(t.substr(open));
 }
 
 CQN_VeskTemplateDataSource* FindExact(const CQN_VeskTemplateDataSourceList* list, std::u16string_view name)
