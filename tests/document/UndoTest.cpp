@@ -61,6 +61,32 @@ std::string Describe(const CQN_VeskDocument& doc)
     return out;
 }
 
+/// Every kind of text that typing makes, each with a maker of an empty one.
+struct TextKindCase
+{
+    const char* what;
+    std::unique_ptr<CQN_VeskObjectGroupText> (*make)();
+};
+const TextKindCase kTextKinds[] = {
+    {"plain", [] { return std::make_unique<CQN_VeskObjectGroupText>(); }},
+    {"arched outside",
+     []() -> std::unique_ptr<CQN_VeskObjectGroupText> {
+         return std::make_unique<CQN_VeskObjectGroupTextArch>(3.0, ArchType::Outside);
+     }},
+    {"arched inside",
+     []() -> std::unique_ptr<CQN_VeskObjectGroupText> {
+         return std::make_unique<CQN_VeskObjectGroupTextArch>(3.0, ArchType::Inside);
+     }},
+    {"arched straight",
+     []() -> std::unique_ptr<CQN_VeskObjectGroupText> {
+         return std::make_unique<CQN_VeskObjectGroupTextArch>(3.0, ArchType::Other);
+     }},
+    {"vertical",
+     []() -> std::unique_ptr<CQN_VeskObjectGroupText> {
+         return std::make_unique<CQN_VeskObjectGroupTextVertical>();
+     }},
+};
+
 struct UndoFixture : ::testing::Test
 {
     documentfixtures::CodecGuard codec;
@@ -404,23 +430,7 @@ TEST_F(Undo, TypedAndDeletedRunsOfATextReplayToTheirPlaces)
             EXPECT_EQ(got[i].line, want[i].line) << what << " " << i;
         }
     };
-    struct Kind
-    {
-        const char* what;
-        std::function<std::unique_ptr<CQN_VeskObjectGroupText>()> make;
-    };
-    // One line: glyphs put back keep their own places and lines, so a run
-    // spanning lines does not come back whole (the lines after it stay).
-    const Kind kinds[] = {
-        {"plain", [] { return std::make_unique<CQN_VeskObjectGroupText>(); }},
-        {"arched outside",
-         [] { return std::make_unique<CQN_VeskObjectGroupTextArch>(3.0, ArchType::Outside); }},
-        {"arched inside",
-         [] { return std::make_unique<CQN_VeskObjectGroupTextArch>(3.0, ArchType::Inside); }},
-        {"arched straight",
-         [] { return std::make_unique<CQN_VeskObjectGroupTextArch>(3.0, ArchType::Other); }},
-    };
-    for (const Kind& kind : kinds) {
+    for (const TextKindCase& kind : kTextKinds) {
         CQN_VeskPage* page = doc->AddNewPage();
         std::unique_ptr<CQN_VeskObjectGroupText> made = kind.make();
         textfixtures::TypeBoxText(*made, "abcd ef", 0.5, 0.25);
@@ -452,5 +462,87 @@ TEST_F(Undo, TypedAndDeletedRunsOfATextReplayToTheirPlaces)
         expectAt(places(*text), whole, std::string(kind.what) + " typing undone");
         ASSERT_TRUE(undo.Redo());
         expectAt(places(*text), typed, std::string(kind.what) + " typing redone");
+    }
+}
+
+TEST_F(Undo, EditsSpanningLinesComeBackExactly)
+{
+    // Everything the user sees of a text: each glyph's place, turn, line and
+    // bounds, the cursor, the selection end and the caret.
+    const auto state = [](CQN_VeskObjectGroupText& text) {
+        std::vector<double> out;
+        for (int i = 0; i < text.GlyphCount(); ++i) {
+            CQN_VeskObjectGlyph* g = text.GlyphAt(i);
+            const CQN_VeskBounds b = g->GetBounds();
+            out.insert(out.end(), {double(g->glyph_id), g->PlacementX(), g->PlacementY(), g->rotation_angle,
+                                   double(g->line), b.x0, b.y0, b.x1, b.y1});
+        }
+        const CQN_VeskBounds b = text.GetBounds();
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        text.GetCaret(x0, y0, x1, y1);
+        out.insert(out.end(), {b.x0, b.y0, b.x1, b.y1, double(text.GetCursor()),
+                               double(text.GetSelectionEnd()), x0, y0, x1, y1});
+        return out;
+    };
+    const auto expectSame = [](const std::vector<double>& got, const std::vector<double>& want,
+                               const std::string& what) {
+        ASSERT_EQ(got.size(), want.size()) << what;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], want[i], 1e-9) << what << " value " << i;
+    };
+    // Glyphs of unequal advances, so that a line put back at another x or a
+    // glyph on another line shows.
+    const auto glyph = [](char16_t c) { return textfixtures::MakeBoxGlyph(c, 0.2 + 0.1 * (c % 4)); };
+    struct Edit
+    {
+        const char* what;
+        int cursor, end; ///< the text's selection when the command starts
+        std::function<void(CQN_VeskPage&, CQN_VeskObjectGroupText&, CQN_UndoAction_Vesk&)> run;
+    };
+    const auto del = [](unsigned flags) {
+        return [flags](CQN_VeskPage&, CQN_VeskObjectGroupText& text, CQN_UndoAction_Vesk& a) {
+            EXPECT_GT(text.DeleteText(flags, &a), 0);
+        };
+    };
+    const auto type = [&](const std::u16string& chars) {
+        return [chars, &glyph](CQN_VeskPage& page, CQN_VeskObjectGroupText&, CQN_UndoAction_Vesk& a) {
+            for (char16_t c : chars)
+                ASSERT_TRUE(page.AddObject(glyph(c), 0, &a));
+        };
+    };
+    // The text is "ab\ncde\nfg\nh".
+    const Edit edits[] = {
+        {"deletion across two lines", 1, 5, del(0)},
+        {"deletion across three lines", 8, 1, del(0)},
+        {"backspace over a newline", 3, 3, del(TextDeleteFlags::Backspace)},
+        {"forward deletion of a newline", 6, 6, del(0)},
+        {"typed run with newlines", 4, 4, type(u"X\nY\n\nZ")},
+        {"typing over a selection across lines", 1, 9, type(u"Q\nR")},
+    };
+    for (const TextKindCase& kind : kTextKinds) {
+        for (const Edit& edit : edits) {
+            const std::string what = std::string(kind.what) + ", " + edit.what;
+            CQN_VeskPage* page = doc->AddNewPage();
+            std::unique_ptr<CQN_VeskObjectGroupText> made = kind.make();
+            for (char16_t c : std::u16string(u"ab\ncde\nfg\nh"))
+                ASSERT_TRUE(made->TypeGlyph(glyph(c), nullptr));
+            CQN_VeskObjectGroupText* text = made.get();
+            ASSERT_TRUE(page->AddObject(std::move(made)));
+            page->GetSelection().Clear();
+            page->GetSelection().Add(text);
+            text->SetSelection(edit.cursor, edit.end);
+            const std::vector<double> before = state(*text);
+
+            Step(0, [&](CQN_UndoAction_Vesk& a) { edit.run(*page, *text, a); });
+            const std::vector<double> after = state(*text);
+            ASSERT_NE(after.size(), before.size()) << what;
+
+            ASSERT_TRUE(undo.Undo());
+            expectSame(state(*text), before, what + " undone");
+            ASSERT_TRUE(undo.Redo());
+            expectSame(state(*text), after, what + " redone");
+            ASSERT_TRUE(undo.Undo());
+            expectSame(state(*text), before, what + " undone again");
+        }
     }
 }

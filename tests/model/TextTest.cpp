@@ -208,6 +208,40 @@ TEST(TextTest, TypingNewlineAndBackspaceJoinLines)
     EXPECT_NEAR(text.GlyphAt(3)->PlacementX(), 48, 1e-9);
 }
 
+TEST(TextTest, DeletedSelectionsEndingOnANewlineJoinTheNextLine)
+{
+    // The line after the last deleted newline moves up onto the first line,
+    // right after the glyphs before the selection (box glyphs of 48 units).
+    struct Case
+    {
+        const char* typed;
+        int first, end;
+        const char* left;
+        std::vector<double> xs;
+    };
+    const Case cases[] = {
+        {"a\nbc", 1, 2, "abc", {0, 48, 96}},
+        {"ab\nc", 1, 3, "ac", {0, 48}},
+        {"a\nb\nc", 1, 4, "ac", {0, 48}},
+        {"a\nb\nc\nd", 0, 4, "c\nd", {0, 48, 0}},
+    };
+    for (const Case& c : cases) {
+        CQN_VeskObjectGroupText text;
+        TypeBoxText(text, c.typed, 0.5, 0.25);
+        const double top = text.GlyphAt(0)->PlacementY();
+        text.SetSelection(c.end, c.first);
+        EXPECT_EQ(text.DeleteText(0, nullptr), c.end - c.first) << c.typed;
+        ASSERT_EQ(Text(text), c.left) << c.typed;
+        for (int i = 0; i < text.GlyphCount(); ++i) {
+            const CQN_VeskObjectGlyph* g = text.GlyphAt(i);
+            const int line = i > 0 && text.GlyphAt(i - 1)->IsNewline() ? 2 : 1;
+            EXPECT_EQ(g->line, line) << c.typed << " " << i;
+            EXPECT_NEAR(g->PlacementX(), c.xs[std::size_t(i)], 1e-9) << c.typed << " " << i;
+            EXPECT_NEAR(g->PlacementY(), top + 96 * (line - 1), 1e-9) << c.typed << " " << i;
+        }
+    }
+}
+
 TEST(TextTest, CursorEndsAndSelectedText)
 {
     CQN_VeskObjectGroupText text;

@@ -6,6 +6,7 @@
 #include "document/undo/UndoManager.h"
 
 #include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
 
 #include <algorithm>
 #include <string>
@@ -31,19 +32,26 @@ CQN_UndoAction_Vesk::~CQN_UndoAction_Vesk()
 // ---------------------------------------------------------------------------
 // Recording
 
-void CQN_UndoAction_Vesk::RecordSelections(CQN_VeskSelectionRecord& into) const
+void CQN_UndoAction_Vesk::RecordSelections(CQN_VeskSelectionRecord& into,
+                                           std::vector<CQN_VeskTextCursorRecord>& cursors) const
 {
     into.clear();
+    cursors.clear();
     if (!document)
         return;
     for (const auto& page : document->Pages()) {
         std::vector<std::int32_t>& ids = into[page->id];
-        for (const CQN_VeskObject* o : page->GetSelection().Objects())
+        for (const CQN_VeskObject* o : page->GetSelection().Objects()) {
             ids.push_back(o->GetId());
+            if (const auto* text = dynamic_cast<const CQN_VeskObjectGroupText*>(o))
+                cursors.push_back({page->id, o->GetId(), text->GetCursor(), text->GetSelectionEnd()});
+        }
     }
 }
 
-void CQN_UndoAction_Vesk::RestoreSelections(const CQN_VeskSelectionRecord& from, CQN_UndoContext& context) const
+void CQN_UndoAction_Vesk::RestoreSelections(const CQN_VeskSelectionRecord& from,
+                                            const std::vector<CQN_VeskTextCursorRecord>& cursors,
+                                            CQN_UndoContext& context) const
 {
     if (!document)
         return;
@@ -64,6 +72,11 @@ void CQN_UndoAction_Vesk::RestoreSelections(const CQN_VeskSelectionRecord& from,
         for (std::int32_t id : ids)
             (void)selection.Restore(context.Object(pageId, id));
     }
+    // The selected texts' cursors come back with their selection.
+    for (const CQN_VeskTextCursorRecord& record : cursors)
+        if (auto* text =
+                dynamic_cast<CQN_VeskObjectGroupText*>(context.Object(record.page_id, record.text_id)))
+            text->SetSelection(std::min(record.cursor, text->GlyphCount()), record.selection_end);
 }
 
 bool CQN_UndoAction_Vesk::WriteSnapshot(CQN_FilePath& file, std::int32_t& pageId, const char* prefix)
@@ -115,7 +128,7 @@ void CQN_UndoAction_Vesk::HoldAssetsOf(std::int32_t pageId)
 
 bool CQN_UndoAction_Vesk::SaveUndoState(int flag)
 {
-    RecordSelections(selection_before);
+    RecordSelections(selection_before, cursors_before);
     if (flag == 1)
         return WriteSnapshot(undo_file, undo_page, kUndoFilePrefix);
     return true;
@@ -125,7 +138,7 @@ bool CQN_UndoAction_Vesk::SaveRedoState(int flag)
 {
     if (!items_finished)
         FinishItems();
-    RecordSelections(selection_after);
+    RecordSelections(selection_after, cursors_after);
     if (flag == 1)
         return WriteSnapshot(redo_file, redo_page, kRedoFilePrefix);
     return true;
@@ -254,7 +267,7 @@ bool CQN_UndoAction_Vesk::Undo()
         ok = RestoreSnapshot(fromCheckpoint ? checkpoint_file : undo_file, covered) && ok;
     if (fromSnapshot)
         context.TreeChanged(covered);
-    RestoreSelections(selection_before, context);
+    RestoreSelections(selection_before, cursors_before, context);
     return ok;
 }
 
@@ -275,6 +288,6 @@ bool CQN_UndoAction_Vesk::Redo()
         ok = RestoreSnapshot(redo_file, redo_page) && ok;
     if (fromSnapshot)
         context.TreeChanged(redo_page);
-    RestoreSelections(selection_after, context);
+    RestoreSelections(selection_after, cursors_after, context);
     return ok;
 }

@@ -9,7 +9,7 @@
 /// Items stay in memory; only snapshots are files, in the undo folder. Items
 /// and snapshots name pages and objects by id, because pages move without an
 /// undo step and snapshots replace the objects. Every page's selection is
-/// recorded before and after.
+/// recorded before and after, with the cursor of each selected text.
 ///
 /// Ownership: the action owns its items (and the objects, glyphs and pages
 /// they keep) and its snapshot files, which it deletes; it holds a reference
@@ -29,6 +29,15 @@ class CQN_VeskDocument;
 
 /// The selection of every page, by page id and object ids in selection order.
 using CQN_VeskSelectionRecord = std::map<std::int32_t, std::vector<std::int32_t>>;
+
+/// Where the cursor and the selection end of a selected text stood.
+struct CQN_VeskTextCursorRecord
+{
+    std::int32_t page_id = 0;
+    std::int32_t text_id = 0;
+    int cursor = 0;
+    int selection_end = 0;
+};
 
 class CQN_UndoAction_Vesk : public TextUndoSink
 {
@@ -80,8 +89,12 @@ public:
 private:
     bool WriteSnapshot(CQN_FilePath& file, std::int32_t& pageId, const char* prefix);
     bool RestoreSnapshot(const CQN_FilePath& file, std::int32_t pageId);
-    void RecordSelections(CQN_VeskSelectionRecord& into) const;
-    void RestoreSelections(const CQN_VeskSelectionRecord& from, CQN_UndoContext& context) const;
+    /// Every page's selection, and the cursor of each selected text.
+    void RecordSelections(CQN_VeskSelectionRecord& into,
+                          std::vector<CQN_VeskTextCursorRecord>& cursors) const;
+    void RestoreSelections(const CQN_VeskSelectionRecord& from,
+                           const std::vector<CQN_VeskTextCursorRecord>& cursors,
+                           CQN_UndoContext& context) const;
     void HoldAssetsOf(std::int32_t pageId);
 
     std::vector<std::unique_ptr<CQN_UndoActionItem_Vesk>> items;
@@ -89,5 +102,6 @@ private:
     CQN_FilePath undo_file, redo_file, checkpoint_file;
     std::int32_t undo_page = 0, redo_page = 0, checkpoint_page = 0;
     CQN_VeskSelectionRecord selection_before, selection_after;
+    std::vector<CQN_VeskTextCursorRecord> cursors_before, cursors_after;
     std::vector<CQN_FilePath> held_assets;
 };

@@ -188,7 +188,9 @@ bool CQN_UndoActionItem_Vesk_AddGlyph::PutBack(CQN_UndoContext& context)
     if (!text || !kept)
         return false;
     text->SetSelection(position, position);
-    const bool ok = text->InsertGlyph(std::move(kept));
+    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> one;
+    one.push_back(std::move(kept));
+    const bool ok = text->TypeText(std::move(one), TextTypeFlags::PutBack, nullptr);
     context.TreeChanged(page_id);
     return ok;
 }
@@ -212,7 +214,7 @@ bool CQN_UndoActionItem_Vesk_AddGlyph::ReplayRun(CQN_UndoContext& context,
         for (CQN_UndoActionItem_Vesk_AddGlyph* item : run)
             glyphs.push_back(std::move(item->kept));
         text->SetSelection(first.position, first.position);
-        const bool ok = text->InsertGlyphs(std::move(glyphs));
+        const bool ok = text->TypeText(std::move(glyphs), TextTypeFlags::PutBack, nullptr);
         context.TreeChanged(first.page_id);
         return ok;
     }

@@ -99,6 +99,9 @@ inline constexpr unsigned NoJustify = 2;
 namespace TextTypeFlags {
 /// Each glyph first takes the size it was asked for when it was built.
 inline constexpr unsigned RequestedSizes = 1;
+/// The glyphs come back from undo or redo: each keeps its own appearance and
+/// is laid out again from where it was built, as if typed there.
+inline constexpr unsigned PutBack = 2;
 } // namespace TextTypeFlags
 
 /// Flag of DeleteText.

@@ -360,17 +360,17 @@ int CQN_VeskObjectGroupText::RemoveSelection(TextUndoSink* undo, double* removed
     const int firstLine = GlyphAt(s)->line;
     const double x0 = GlyphAt(s)->PlacementX() / 96.0;
     int newlines = 0;
-    int lastLine = firstLine;
     double removed = 0;
     for (int i = s; i < e; ++i) {
         const CQN_VeskObjectGlyph* g = GlyphAt(i);
         newlines += g->IsNewline() ? 1 : 0;
-        lastLine = std::max(lastLine, g->line);
         removed += g->advance_width;
     }
     if (removedAdvance != nullptr)
         *removedAdvance = removed;
-    const double height = GetLinesHeight(firstLine + 1, lastLine, 0);
+    // The lines below the first that join it: with a selection that ends on
+    // a newline, the line after that newline too.
+    const double height = GetLinesHeight(firstLine + 1, firstLine + newlines, 0);
     std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> taken = TakeGlyphs(s, e);
     for (std::size_t k = 0; k < taken.size(); ++k) {
         if (undo != nullptr)
@@ -476,8 +476,17 @@ bool CQN_VeskObjectGroupText::TypeText(std::vector<std::unique_ptr<CQN_VeskObjec
         tallestAfter = std::max(tallestAfter, GlyphAt(i)->LineHeight());
     int newlines = 0;
     CQN_VeskObjectGlyph* lastNewline = nullptr;
+    const bool putBack = (flags & TextTypeFlags::PutBack) != 0;
     for (const std::unique_ptr<CQN_VeskObjectGlyph>& glyph : glyphs) {
-        const double ascentBefore = TakeAppearance(*glyph);
+        double ascentBefore = glyph->ascent;
+        if (putBack) {
+            // Back to the placement it was built with, then placed as typed.
+            glyph->parent = this;
+            MoveGlyph(glyph.get(), (glyph->transform_glypho.m[2][0] - glyph->PlacementX()) / 96.0,
+                      (glyph->transform_glypho.m[2][1] - glyph->PlacementY()) / 96.0);
+        } else {
+            ascentBefore = TakeAppearance(*glyph);
+        }
         MoveGlyph(glyph.get(), x, -ascentBefore);
         glyph->line = line;
         if ((flags & TextTypeFlags::RequestedSizes) != 0 && glyph->requested_size != 1.0)
