@@ -35,10 +35,10 @@ constexpr std::int32_t kHelpHtml = 2;
 std::string SafeFileName(std::string_view name)
 {
     const std::size_t cut = name.find_last_of("/\\:");
-    std::string last(cut == std::string_view::npos ? name : name.substr(cut + 1));
+    const std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
     if (last.empty() || last == "." || last == "..")
         return {};
-    return last;
+    return std::string(last);
 }
 
 /// A UTF-8 name cut to the 255 bytes a record holds, never inside a character.
@@ -90,7 +90,8 @@ std::vector<std::uint8_t> WriteAttachments(const CQN_VeskProjectNotes& notes)
     return block;
 }
 
-bool ReadAttachments(CQN_VeskProjectNotes& notes, std::span<const std::uint8_t> block, const CQN_FilePath& folder)
+bool ReadAttachments(CQN_VeskProjectNotes& notes, std::span<const std::uint8_t> block,
+                     const CQN_FilePath& folder)
 {
     notes.help_files.clear();
     std::size_t at = 0;
@@ -173,7 +174,9 @@ void CQN_VeskVskf::WriteProjectNotes(const CQN_VeskProjectNotes& n, CQN_XmlWrite
         Next(w, fmt::format("keyword{}", k + 1)), w.WriteTextString(n.keywords[k]);
     Next(w, "description"), w.WriteTextString(n.description);
     Next(w, "cut_type"), w.PutString(WordOf<std::int32_t>(kCutTypes, n.cut_type));
-    Next(w, "help"), w.PutString(n.help_kind == kHelpText ? "text" : n.help_kind == kHelpHtml ? "html" : "none");
+    Next(w, "help"), w.PutString(n.help_kind == kHelpText   ? "text"
+                                 : n.help_kind == kHelpHtml ? "html"
+                                                            : "none");
     w.PutString("\" />\n");
 }
 

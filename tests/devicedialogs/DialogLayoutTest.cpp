@@ -50,8 +50,9 @@ TEST_F(DialogLayouts, EveryDialogClassLaysOutCleanlyUnderItsCaption)
         const std::string name = className;
         (void)run.Run<CQN_Dialog>(request, templateNumber, [&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
             EXPECT_EQ(d.CheckLayout(), std::vector<std::string>{}) << name;
-            if (caption != nullptr)
+            if (caption != nullptr) {
                 EXPECT_EQ(dialog.GetTitle().ToUtf8String(), caption) << name;
+            }
             if (pictures != nullptr)
                 d.SavePicture(std::string(pictures) + "/" + name + ".png");
             dialog.EndModal(kIdCancel);

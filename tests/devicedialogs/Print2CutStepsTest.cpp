@@ -1,8 +1,8 @@
 // The manual print-and-cut step machine against a simulated generic HPGL
 // cutter: the mark order of each layout, the pointer moves it sends, the
 // measured marks and the alignment they give.
-#include "DeviceDialogsFixture.h"
 #include "devicedialogs/steps/Print2CutSteps.h"
+#include "DeviceDialogsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +47,8 @@ TEST_F(Print2CutSteps, ThreeTopVisitsTheMarksWhereTheyArePredictedAndAligns)
     EXPECT_EQ(steps.GetView().centre, JogCentreMode::Cut);
     EXPECT_EQ(ConfirmHere(steps), Outcome::Aligned);
 
-    const std::array<MarkPoint, 4> measured{MarkPoint{7620, 8636}, MarkPoint{12192, 8636}, MarkPoint{7620, 12192},
-                                            MarkPoint{12192, 12192}};
+    const std::array<MarkPoint, 4> measured{MarkPoint{7620, 8636}, MarkPoint{12192, 8636},
+                                            MarkPoint{7620, 12192}, MarkPoint{12192, 12192}};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_DOUBLE_EQ(record.measuredMarks[i].x, measured[i].x) << i;
         EXPECT_DOUBLE_EQ(record.measuredMarks[i].y, measured[i].y) << i;
@@ -78,7 +78,10 @@ TEST_F(Print2CutSteps, EachLayoutVisitsItsCorners)
              {MarkLayout::ThreeBottomBottomRight, false, 0, {C::TopLeft, C::BottomLeft, C::BottomRight}},
              {MarkLayout::ThreeTopBottomRight, false, 1, {C::BottomRight, C::TopRight, C::TopLeft}},
              {MarkLayout::ThreeBottom, true, 1, {C::TopLeft, C::TopRight, C::BottomRight, C::BottomLeft}},
-             {MarkLayout::ThreeTopBottomRight, true, 0, {C::TopLeft, C::TopRight, C::BottomRight, C::BottomLeft}},
+             {MarkLayout::ThreeTopBottomRight,
+              true,
+              0,
+              {C::TopLeft, C::TopRight, C::BottomRight, C::BottomLeft}},
          }) {
         marks.SetLayoutType(static_cast<int>(layout));
         CQN_VeskMarkGeometry geometry;
@@ -166,8 +169,9 @@ TEST_F(Print2CutSteps, TheAmCoZaTopLeftMarkNeverAlignsBeforeTheLastMarkIsMeasure
                 aligned.push_back(corner);
             else
                 EXPECT_FALSE(record.printAndCutRepeat) << "aligned before the last mark";
-            if (mark == 0 && secondMove != nullptr)
+            if (mark == 0 && secondMove != nullptr) {
                 EXPECT_EQ(LastMove(), secondMove);
+            }
         }
         EXPECT_EQ(aligned, std::vector<MarkCorner>{last});
         EXPECT_TRUE(record.printAndCutRepeat);

@@ -57,9 +57,11 @@ TEST(Document, MatSizeSettersKeepTheirLimits)
     for (const Case& c : std::initializer_list<Case>{
              {"999 refused", [](auto& d) { return d.SetMatSize(999, 12000); }, false, 12000, 12000},
              {"1000 by 1000", [](auto& d) { return d.SetMatSize(1000, 1000); }, true, 1000, 1000},
-             {"past the largest x", [&](auto& d) { return d.SetMatSize(maxX + 1, 1000); }, false, 12000, 12000},
+             {"past the largest x", [&](auto& d) { return d.SetMatSize(maxX + 1, 1000); }, false, 12000,
+              12000},
              {"inches", [](auto& d) { return d.SetMatSizeInches(12.5, 12.0); }, true, 12500, 12000},
-             {"inches truncate", [](auto& d) { return d.SetMatSizeInches(12.0009, 12.0); }, true, 12000, 12000},
+             {"inches truncate", [](auto& d) { return d.SetMatSizeInches(12.0009, 12.0); }, true, 12000,
+              12000},
              {"swapped", [](auto& d) { return d.SetMatSizeSwapped(12.0, 24.0); }, true, 24000, 12000},
          }) {
         CQN_VeskDocument doc;
@@ -108,9 +110,10 @@ TEST(Document, CuttableAreaAndOriginComeFromTheCutter)
         int corner;
         double x, y;
     };
-    for (const Case& c : {Case{MatOrientation::Vertical, 3, 24, 12}, Case{MatOrientation::Vertical, 1, 24, 0},
-                          Case{MatOrientation::Horizontal, 0, 0, 24}, Case{MatOrientation::Horizontal, 2, 12, 24},
-                          Case{MatOrientation::Horizontal, 7, 0, 0}}) {
+    for (const Case& c :
+         {Case{MatOrientation::Vertical, 3, 24, 12}, Case{MatOrientation::Vertical, 1, 24, 0},
+          Case{MatOrientation::Horizontal, 0, 0, 24}, Case{MatOrientation::Horizontal, 2, 12, 24},
+          Case{MatOrientation::Horizontal, 7, 0, 0}}) {
         doc.orientation = c.orientation;
         cutter.corner = c.corner;
         double x = -1, y = -1;
@@ -259,7 +262,8 @@ TEST(MatSizes, TheActiveSetRoundTripsThroughTheSettings)
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(CreateMatSizeSet(0), nullptr) << "a set with that id exists";
     for (auto [name, unit, w, h] : std::initializer_list<std::tuple<const char*, MatSizeUnit, int, int>>{
-             {"Cricket", MatSizeUnit::Inch, 12000, 24000}, {"Metric", MatSizeUnit::Millimetre, 11811, 11811}}) {
+             {"Cricket", MatSizeUnit::Inch, 12000, 24000},
+             {"Metric", MatSizeUnit::Millimetre, 11811, 11811}}) {
         auto e = std::make_unique<CQN_VeskMatSizeEntry>();
         e->name = CQN_WideString(name), e->unit = unit, e->width = w, e->height = h;
         AddMatSize(*set, std::move(e));
@@ -268,13 +272,15 @@ TEST(MatSizes, TheActiveSetRoundTripsThroughTheSettings)
     EXPECT_EQ(FindMatSizeByName(set, CQN_WideString()), nullptr);
     {
         CQN_PrefsManager prefs;
-        ASSERT_TRUE(prefs.Open(CQN_WideString("Software/Vardeno/Test"), PrefsRoot::CurrentUser, PrefsAccess::Write));
+        ASSERT_TRUE(
+            prefs.Open(CQN_WideString("Software/Vardeno/Test"), PrefsRoot::CurrentUser, PrefsAccess::Write));
         ASSERT_TRUE(SaveMatSizeSet(prefs));
         ASSERT_TRUE(prefs.Close());
     }
     DeleteMatSizeSets();
     CQN_PrefsManager prefs;
-    ASSERT_TRUE(prefs.Open(CQN_WideString("Software/Vardeno/Test"), PrefsRoot::CurrentUser, PrefsAccess::Read));
+    ASSERT_TRUE(
+        prefs.Open(CQN_WideString("Software/Vardeno/Test"), PrefsRoot::CurrentUser, PrefsAccess::Read));
     ASSERT_TRUE(LoadMatSizeSet(prefs));
     set = GetActiveMatSizeSet();
     ASSERT_NE(set, nullptr);
@@ -373,9 +379,12 @@ public:
     static std::string fmt(const char* c, std::initializer_list<double> p)
     {
         std::string s = c;
-        for (double v : p)
-            s += " " + std::to_string(int(v));
-        return s + ";";
+        for (double v : p) {
+            s += ' ';
+            s += std::to_string(int(v));
+        }
+        s += ';';
+        return s;
     }
     int passes = 1;
     std::string calls;

@@ -53,7 +53,7 @@ TEST_F(ReplyMarks, RepliesAreAssembledAndChecked)
               true},
              {{"!1:100,200;!2:300,400;!3:500,600;!4:700,800;!OK;\n"}, markreply::ReplyEnd::Complete, false},
              {{"!1:100,200;!2:300,400;@"}, markreply::ReplyEnd::NoMark, false},
-             {{"!1:" + std::string(80, '1') + ";"}, markreply::ReplyEnd::TooLong, false},
+             {{std::string("!1:").append(80, '1').append(";")}, markreply::ReplyEnd::TooLong, false},
          }) {
         markreply::ReplyParser parser;
         markreply::ReplyEnd got = markreply::ReplyEnd::LinkFailed;

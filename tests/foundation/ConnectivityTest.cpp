@@ -39,7 +39,7 @@ TEST(Connectivity, AddressesAreSettings)
     vd::platform::SettingsStore store(std::filesystem::path(std::getenv("HOME")) / "addresses.conf");
     CQN_PrefsManager prefs(store);
     EXPECT_TRUE(LoadNetworkAddresses(prefs).designStore.empty());
-    EXPECT_TRUE(SaveNetworkAddresses(prefs, {"http://probe.example/", "https://store.example/"}));
+    EXPECT_TRUE(SaveNetworkAddresses(prefs, {"http://probe.example/", "https://store.example/", ""}));
     CQN_PrefsManager again(store);
     const CQN_NetworkAddresses read = LoadNetworkAddresses(again);
     EXPECT_EQ(read.connectivityProbe, "http://probe.example/");

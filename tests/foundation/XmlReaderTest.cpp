@@ -282,8 +282,10 @@ TEST(XmlReaderSAX, StreamsElementsInOrder)
 TEST(XmlReaderSAX, AnEarlyElementOfALargeFileReadsLittle)
 {
     // The name of the second element straddles the first 1024-byte chunk.
-    std::string content = "<xml pad=\"" + std::string(1010, 'p') + "\"><preview-image size=\"1\"/>";
-    const std::string filler = "<object d=\"" + std::string(1000, 'x') + "\"/>\n";
+    std::string content = "<xml pad=\"";
+    content.append(1010, 'p').append("\"><preview-image size=\"1\"/>");
+    std::string filler = "<object d=\"";
+    filler.append(1000, 'x').append("\"/>\n");
     const std::string path = TempPath("large.xml");
     {
         std::ofstream out(path, std::ios::binary);

@@ -45,9 +45,9 @@ TEST(XmlStreamReader, VisitsChildrenInOrderAndSkipsWhatIsLeftUnread)
         const char* expected;
     };
     for (const auto& [enter, expected] : std::initializer_list<Case>{
-             {"doc layer group shape notes",
-              "doc ( notes ( line ) layer1 ( shape2 ( pts ) group3 ( shape4 ( ) shape5 ( ) ) ) layer6 ( ) layer7 ( "
-              "shape8 ( ) ) ) "},
+             {"doc layer group shape notes", "doc ( notes ( line ) layer1 ( shape2 ( pts ) group3 ( shape4 ( "
+                                             ") shape5 ( ) ) ) layer6 ( ) layer7 ( "
+                                             "shape8 ( ) ) ) "},
              {"doc", "doc ( notes layer1 layer6 layer7 ) "},
              {"doc layer", "doc ( notes layer1 ( shape2 group3 ) layer6 ( ) layer7 ( shape8 ) ) "}}) {
         CQN_XmlStreamReader reader;
@@ -98,8 +98,9 @@ TEST(XmlStreamReader, WholeGivesTheSubtreeOnlyWhileItIsCurrent)
                 EXPECT_EQ(group.ChildElementCount(), 2u);
                 passed = child;
             }
-            if (child.IsNamed("layer") && child.Node().GetAttribute("id") == "6")
+            if (child.IsNamed("layer") && child.Node().GetAttribute("id") == "6") {
                 EXPECT_FALSE(passed.Whole()) << "the walk has moved past the first layer";
+            }
         }
     }
     // Read after all that followed it.
@@ -109,9 +110,9 @@ TEST(XmlStreamReader, WholeGivesTheSubtreeOnlyWhileItIsCurrent)
 
 TEST(XmlStreamReader, RefusesWhatIsNotWellFormedBeforeGivingAnything)
 {
-    for (std::string_view text : {std::string_view("<xml><doc><layer></doc></xml>"), std::string_view("<xml>"),
-                                  std::string_view(""), std::string_view("no markup"),
-                                  std::string_view("<xml/><second/>")}) {
+    for (std::string_view text :
+         {std::string_view("<xml><doc><layer></doc></xml>"), std::string_view("<xml>"), std::string_view(""),
+          std::string_view("no markup"), std::string_view("<xml/><second/>")}) {
         CQN_XmlStreamReader reader;
         EXPECT_FALSE(reader.LoadFromMemory(text)) << text;
         EXPECT_FALSE(reader.GetRoot()) << text;

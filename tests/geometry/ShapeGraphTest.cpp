@@ -9,9 +9,15 @@ namespace {
 
 TEST(EngineRound, SnapsToTheGridTruncatingTowardZero)
 {
-    for (const auto& [value, snapped] : std::initializer_list<std::pair<double, double>>{
-             {0.3 / 32, 0}, {0.5 / 32, 1.0 / 32}, {-0.3 / 32, 0}, {-0.7 / 32, 0}, {-2.3 / 32, -1.0 / 32},
-             {5.0, 5.0}, {-1.0, -31.0 / 32}, {1e300, 2147483647.0 / 32}})
+    for (const auto& [value, snapped] :
+         std::initializer_list<std::pair<double, double>>{{0.3 / 32, 0},
+                                                          {0.5 / 32, 1.0 / 32},
+                                                          {-0.3 / 32, 0},
+                                                          {-0.7 / 32, 0},
+                                                          {-2.3 / 32, -1.0 / 32},
+                                                          {5.0, 5.0},
+                                                          {-1.0, -31.0 / 32},
+                                                          {1e300, 2147483647.0 / 32}})
         EXPECT_EQ(EngineRound(value), snapped) << value;
 }
 
@@ -138,7 +144,8 @@ struct SweepFixture
     SweepEventQueue queue{3};
     SweepFixture()
     {
-        for (const auto& [x, y] : std::initializer_list<std::pair<double, double>>{{0, 0}, {10, 10}, {10, 0}, {0, 10}})
+        for (const auto& [x, y] :
+             std::initializer_list<std::pair<double, double>>{{0, 0}, {10, 10}, {10, 0}, {0, 10}})
             shape.AddPoint(x, y);
         shape.AddEdge(0, 1);
         shape.AddEdge(2, 3);
@@ -232,9 +239,10 @@ TEST(SweepTree, RemovingAMiddleNodeJoinsItsNeighbours)
         node->Remove(tree, queue);
         expected.erase(std::find(expected.begin(), expected.end(), i));
         EXPECT_EQ(inOrder(), expected);
-        if (leftEdge >= 0 && rightEdge >= 0)
+        if (leftEdge >= 0 && rightEdge >= 0) {
             EXPECT_EQ(shape.sweepData[static_cast<std::size_t>(leftEdge)].node->rightNeighbour,
                       shape.sweepData[static_cast<std::size_t>(rightEdge)].node);
+        }
         // Every remaining edge still reaches its (possibly moved) node.
         for (const int e : expected)
             EXPECT_EQ(shape.sweepData[static_cast<std::size_t>(e)].node->edge, e);

@@ -1,9 +1,9 @@
 #include "ImagingTestSupport.h"
 
+#include "foundation/files/FilePath.h"
 #include "imaging/codecs/Bmp.h"
 #include "imaging/codecs/Jpeg.h"
 #include "imaging/codecs/Png.h"
-#include "foundation/files/FilePath.h"
 #include "imaging/import/MediaImporter.h"
 
 #include <gtest/gtest.h>
@@ -71,14 +71,19 @@ protected:
 
 TEST(FileTypeKeys, TakeTheLastExtensionAndMatchWithoutCase)
 {
-    for (const auto& [path, extension] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"/scans/x.TIFF", "TIFF"}, {"/a/b", ""}, {"/photos.d/holiday", ""}, {"a.tar.gz", "gz"}, {"dot.", ""}}) {
+    for (const auto& [path, extension] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"/scans/x.TIFF", "TIFF"},
+                                                                    {"/a/b", ""},
+                                                                    {"/photos.d/holiday", ""},
+                                                                    {"a.tar.gz", "gz"},
+                                                                    {"dot.", ""}}) {
         FileTypeKey key;
         key.AddExtension("old");
         key.SetFromPath(CQN_FilePath(path));
         EXPECT_EQ(key.IsEmpty(), *extension == '\0') << path;
-        if (!key.IsEmpty())
+        if (!key.IsEmpty()) {
             EXPECT_EQ(key.Extensions().front(), extension) << path;
+        }
     }
     const FileTypeKey jpeg{"jpg", "jpeg"};
     FileTypeKey file;
@@ -102,10 +107,10 @@ TEST_F(Importers, FiveImportersFoundByExtensionOrContent)
         MediaFormat expected;
     };
     for (const Case& c : std::initializer_list<Case>{{"rgb.jpg", "PHOTO.JPG", MediaFormat::Jpeg},
-                                                      {"rgb.jpg", "photo.png", MediaFormat::Jpeg},
-                                                      {"palette-trns.png", "picture.xyz", MediaFormat::Png},
-                                                      {"palette-trns.png", "noextension", MediaFormat::Png},
-                                                      {"plain.gif", "anim.gif", MediaFormat::Gif}}) {
+                                                     {"rgb.jpg", "photo.png", MediaFormat::Jpeg},
+                                                     {"palette-trns.png", "picture.xyz", MediaFormat::Png},
+                                                     {"palette-trns.png", "noextension", MediaFormat::Png},
+                                                     {"plain.gif", "anim.gif", MediaFormat::Gif}}) {
         const std::string path = TempFile(c.copyAs);
         WriteBytes(path, ReadBytes(DataFile(c.source)));
         const auto importer = manager.CreateImporterForFile(path);
@@ -142,7 +147,8 @@ TEST_F(Importers, TiffOfAFewBytesClaimingAHugePictureIsRefused)
     // would allocate and fill hundreds of megabytes before failing.
     const char* source = std::getenv("VARDENO_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    const std::string path = std::string(source) + "/tests/fuzz/corpus/tiff/few-bytes-claiming-a-huge-picture.tif";
+    const std::string path =
+        std::string(source) + "/tests/fuzz/corpus/tiff/few-bytes-claiming-a-huge-picture.tif";
     auto importer = manager.CreateImporterForFile(path);
     ASSERT_NE(importer, nullptr);
     EXPECT_EQ(importer->Format(), MediaFormat::Tiff);
@@ -176,10 +182,14 @@ TEST_F(Importers, EveryExifOrientationIsApplied)
     {
         int orientation, w, h, cornerX, cornerY;
     };
-    for (const Case& c : std::initializer_list<Case>{{1, 400, 300, 0, 299}, {2, 400, 300, 399, 299},
-                                                      {3, 400, 300, 399, 0},  {4, 400, 300, 0, 0},
-                                                      {5, 300, 400, 299, 0},  {6, 300, 400, 0, 0},
-                                                      {7, 300, 400, 0, 399},  {8, 300, 400, 299, 399}}) {
+    for (const Case& c : std::initializer_list<Case>{{1, 400, 300, 0, 299},
+                                                     {2, 400, 300, 399, 299},
+                                                     {3, 400, 300, 399, 0},
+                                                     {4, 400, 300, 0, 0},
+                                                     {5, 300, 400, 299, 0},
+                                                     {6, 300, 400, 0, 0},
+                                                     {7, 300, 400, 0, 399},
+                                                     {8, 300, 400, 299, 399}}) {
         const auto bytes = OrientedJpeg(c.orientation);
         CQN_MediaImporterJpg importer;
         ASSERT_TRUE(importer.LoadFromMemory(bytes.data(), bytes.size()));
@@ -187,7 +197,9 @@ TEST_F(Importers, EveryExifOrientationIsApplied)
         importer.GetSize(w, h);
         ASSERT_EQ(w, c.w) << c.orientation;
         ASSERT_EQ(h, c.h) << c.orientation;
-        const uint8_t* p = &importer.PixelBuffer()[(static_cast<size_t>(c.cornerY) * static_cast<size_t>(w) + static_cast<size_t>(c.cornerX)) * 3];
+        const uint8_t* p = &importer.PixelBuffer()[(static_cast<size_t>(c.cornerY) * static_cast<size_t>(w) +
+                                                    static_cast<size_t>(c.cornerX)) *
+                                                   3];
         EXPECT_GT(p[0], 200) << c.orientation;
         EXPECT_LT(p[1], 60) << c.orientation;
         int dx = 0, dy = 0;
@@ -213,7 +225,8 @@ TEST_F(Importers, PngBackgroundKeyRectangleAndTag)
     EXPECT_EQ(image.Height(), 5);
     EXPECT_EQ(image.GetTag(), 1);
     // source pixel (10, 20) has index 810: even, transparent, shown white
-    EXPECT_EQ((std::vector<uint8_t>{image.Pixels(), image.Pixels() + 4}), (std::vector<uint8_t>{255, 255, 255, 0}));
+    EXPECT_EQ((std::vector<uint8_t>{image.Pixels(), image.Pixels() + 4}),
+              (std::vector<uint8_t>{255, 255, 255, 0}));
     CQN_MediaFormatInfo info;
     ASSERT_TRUE(importer.GetFormatInfo(info));
     EXPECT_EQ(info.formatName, u"PNG");
@@ -221,7 +234,8 @@ TEST_F(Importers, PngBackgroundKeyRectangleAndTag)
 
 TEST_F(Importers, DamagedPicturesFailCleanly)
 {
-    for (const char* name : {"rgb.jpg", "palette-trns.png", "plain.gif", "dpi300.png", "gray.jpg", "cmyk-white.jpg"}) {
+    for (const char* name :
+         {"rgb.jpg", "palette-trns.png", "plain.gif", "dpi300.png", "gray.jpg", "cmyk-white.jpg"}) {
         const auto good = ReadBytes(DataFile(name));
         for (size_t seed = 1; seed < 40; ++seed) {
             auto bad = good;

@@ -29,14 +29,25 @@ std::unique_ptr<FontRecord> SystemRecord(const char* face, const char* postScrip
 struct RecordingSink : OutlineSink
 {
     std::vector<std::string> seg;
-    void MoveTo(double x, double y) override { seg.push_back("M" + P(x, y)); }
-    void LineTo(double x, double y) override { seg.push_back("L" + P(x, y)); }
-    void ConicTo(double cx, double cy, double x, double y) override { seg.push_back("Q" + P(cx, cy) + P(x, y)); }
+    void MoveTo(double x, double y) override { seg.push_back(P("M", x, y)); }
+    void LineTo(double x, double y) override { seg.push_back(P("L", x, y)); }
+    void ConicTo(double cx, double cy, double x, double y) override
+    {
+        seg.push_back(P(P("Q", cx, cy), x, y));
+    }
     void CubicTo(double a, double b, double c, double d, double x, double y) override
     {
-        seg.push_back("C" + P(a, b) + P(c, d) + P(x, y));
+        seg.push_back(P(P(P("C", a, b), c, d), x, y));
     }
-    static std::string P(double x, double y) { return std::to_string(int(x)) + "," + std::to_string(int(y)) + " "; }
+    // Appends a point to the text of a segment.
+    static std::string P(std::string text, double x, double y)
+    {
+        text += std::to_string(int(x));
+        text += ',';
+        text += std::to_string(int(y));
+        text += ' ';
+        return text;
+    }
 };
 
 class FontCacheTest : public ::testing::Test
@@ -46,7 +57,7 @@ protected:
     void TearDown() override { FontCache::Instance().Clear(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FontCacheTest, FontFileGivesFaceNameWithStyleAndFileMetrics)
 {
@@ -64,12 +75,12 @@ TEST_F(FontCacheTest, FontFileGivesFaceNameWithStyleAndFileMetrics)
     EXPECT_EQ(regular.GetCacheItem(), nullptr);
     ASSERT_NE(regular.GetFreeTypeFace(nullptr), nullptr);
     EXPECT_NE(regular.GetCacheItem(), nullptr);
-    EXPECT_EQ(regular.GetCacheItem()->GetUserCount(), 2);  // the cache's hold and the record
+    EXPECT_EQ(regular.GetCacheItem()->GetUserCount(), 2); // the cache's hold and the record
 
     // Font-file metrics: font units times point size over the face's line height.
     FontLineMetrics m;
     ASSERT_TRUE(regular.GetLineMetrics(nullptr, m));
-    const double s = 96.0 / 2355.0;  // the face's line height is 1854 + 434 + 67 units
+    const double s = 96.0 / 2355.0; // the face's line height is 1854 + 434 + 67 units
     EXPECT_NEAR(m.ascent, 1854 * s, 1e-9);
     EXPECT_NEAR(m.descent, -434 * s, 1e-9);
 }
@@ -102,7 +113,8 @@ TEST_F(FontCacheTest, TwentyFirstFileEvictsLeastRecentlyUsed)
     std::vector<std::unique_ptr<FontRecord>> records;
     for (int i = 0; i < 21; ++i) {
         auto record = std::make_unique<FontRecord>();
-        ASSERT_TRUE(record->LoadFromFile(CopyToTemp(SingleLineFont(), "cache/f" + std::to_string(i) + ".opf")));
+        ASSERT_TRUE(
+            record->LoadFromFile(CopyToTemp(SingleLineFont(), "cache/f" + std::to_string(i) + ".opf")));
         if (i == 0) {
             ASSERT_NE(record->GetFreeTypeFace(nullptr), nullptr);
         }
@@ -144,7 +156,7 @@ TEST(FontRecordTest, SystemFontSizesAndCopies)
 
     FontRecord copy;
     copy.CopyFrom(big);
-    EXPECT_EQ(copy.GetLogFont().height, -96);  // every copy is at size 96
+    EXPECT_EQ(copy.GetLogFont().height, -96); // every copy is at size 96
     EXPECT_EQ(copy.GetSourceKind(), FontSourceKind::System);
 
     FontRecord sized;
@@ -155,7 +167,7 @@ TEST(FontRecordTest, SystemFontSizesAndCopies)
     spec.height = -37;
     big.SetLogFont(spec);
     EXPECT_EQ(big.GetPointSize(), 37);
-    EXPECT_EQ(big.GetPointSize(FontMeasureContext{120, 120}), 30);  // 0.5 + 37 x 96 / 120 = 30.1
+    EXPECT_EQ(big.GetPointSize(FontMeasureContext{120, 120}), 30); // 0.5 + 37 x 96 / 120 = 30.1
 }
 
 TEST(FontRecordTest, SameFontRules)
@@ -169,7 +181,7 @@ TEST(FontRecordTest, SameFontRules)
 
     FontRecord file;
     ASSERT_TRUE(file.LoadFromFile(SingleLineFont()));
-    EXPECT_EQ(file.CompareFont(*a), 1);  // different kinds
+    EXPECT_EQ(file.CompareFont(*a), 1); // different kinds
     FontRecord again;
     again.CopyFrom(file);
     EXPECT_TRUE(again.IsSameFont(file));
@@ -242,13 +254,13 @@ TEST(FontSetTest, RecentFavoritesAndDocumentFonts)
 {
     FontSet set;
     for (int i = 0; i < 21; ++i)
-        set.AddRecentFont(SystemRecord(("F" + std::to_string(i)).c_str()).get());
+        set.AddRecentFont(SystemRecord(std::string("F").append(std::to_string(i)).c_str()).get());
     ASSERT_EQ(set.Recent().size(), 21u);
     const auto newest = SystemRecord("New");
     EXPECT_EQ(set.AddRecentFont(newest.get()), 20);
     ASSERT_EQ(set.Recent().size(), 21u);
     EXPECT_EQ(set.Recent().front()->GetFaceName().ToUtf8String(), "New");
-    EXPECT_EQ(set.Recent().back()->GetFaceName().ToUtf8String(), "F1");  // F0 was the oldest
+    EXPECT_EQ(set.Recent().back()->GetFaceName().ToUtf8String(), "F1"); // F0 was the oldest
     EXPECT_EQ(set.AddRecentFont(newest.get()), -1);
 
     EXPECT_EQ(set.AddFavoriteFont(SystemRecord("b").get()), 0);
@@ -259,7 +271,7 @@ TEST(FontSetTest, RecentFavoritesAndDocumentFonts)
     const auto font = SystemRecord("Doc");
     EXPECT_EQ(set.AddDocumentFont(font.get()), 0);
     EXPECT_TRUE(set.IsChanged());
-    EXPECT_EQ(set.AddDocumentFont(font.get()), -1);  // already there; the use still counts
+    EXPECT_EQ(set.AddDocumentFont(font.get()), -1); // already there; the use still counts
     EXPECT_EQ(set.GetFontUse(font->GetFaceName()), 2);
     EXPECT_EQ(set.RemoveDocumentFont(font.get()), 0);
     EXPECT_EQ(set.DocumentFonts().size(), 1u);
@@ -273,13 +285,16 @@ TEST(FontSetTest, FindByPostScriptName)
     FontSet set;
     set.AddInstalledFont(SystemRecord("Arial", "ArialMT"));
     PostScriptStyle style = PostScriptStyle::Italic;
-    struct Case { const char* name; bool found; PostScriptStyle style; };
-    for (const Case& c : {Case{"Arial-Bold", true, PostScriptStyle::Bold},
-                          Case{"Arial-BoldMT", true, PostScriptStyle::None},
-                          Case{"Arial-italic", true, PostScriptStyle::Italic},
-                          Case{"ArialMT", true, PostScriptStyle::None},
-                          Case{"Arial", false, PostScriptStyle::None},
-                          Case{"Times-Bold", false, PostScriptStyle::None}}) {
+    struct Case
+    {
+        const char* name;
+        bool found;
+        PostScriptStyle style;
+    };
+    for (const Case& c :
+         {Case{"Arial-Bold", true, PostScriptStyle::Bold}, Case{"Arial-BoldMT", true, PostScriptStyle::None},
+          Case{"Arial-italic", true, PostScriptStyle::Italic}, Case{"ArialMT", true, PostScriptStyle::None},
+          Case{"Arial", false, PostScriptStyle::None}, Case{"Times-Bold", false, PostScriptStyle::None}}) {
         const FontRecord* found = set.FindByPostScriptName(CQN_WideString(c.name), style);
         EXPECT_EQ(found != nullptr, c.found) << c.name;
         if (c.found) {
@@ -294,8 +309,8 @@ TEST(FontSetTest, StartUpListsInstalledAndProgramFonts)
 {
     FontSet set;
     LoadInstalledFonts(set, InstallationFontFolders(ResourcesFolder()), CQN_FilePath(), nullptr);
-    EXPECT_NE(set.FindFontByName(CQN_WideString("Liberation Sans")), nullptr);        // installed
-    EXPECT_NE(set.FindFontByName(CQN_WideString("Vardeno Single Line Regular")), nullptr);  // ours
+    EXPECT_NE(set.FindFontByName(CQN_WideString("Liberation Sans")), nullptr);             // installed
+    EXPECT_NE(set.FindFontByName(CQN_WideString("Vardeno Single Line Regular")), nullptr); // ours
     EXPECT_NE(set.FindFontByName(CQN_WideString("Liberation Serif Regular")), nullptr);
     ASSERT_NE(set.GetDefaultFont(), nullptr);
     for (std::size_t i = 1; i < set.Installed().size(); ++i)
@@ -307,14 +322,15 @@ TEST(FontCharSetTest, CoverageOfAFontFile)
     FontRecord record;
     ASSERT_TRUE(record.LoadFromFile(SingleLineFont()));
     FontCharSet set;
-    EXPECT_EQ(set.LoadFromFont(record), 10);  // the space and nine letters
+    EXPECT_EQ(set.LoadFromFont(record), 10); // the space and nine letters
     EXPECT_EQ(set.codePoints.front(), u' ');
     EXPECT_EQ(set.codePoints.back(), u'Z');
 }
 
 TEST(SingleLineWalkTest, OpenStrokesStayOpenAndBadSequencesFail)
 {
-    const auto walk = [](std::vector<OutlinePoint> pts, std::vector<short> ends, std::vector<std::string>* out) {
+    const auto walk = [](std::vector<OutlinePoint> pts, std::vector<short> ends,
+                         std::vector<std::string>* out) {
         RecordingSink sink;
         const OutlineStatus status = WalkOpenContours(pts, ends, sink);
         if (out)
@@ -338,10 +354,11 @@ TEST(SingleLineWalkTest, OpenStrokesStayOpenAndBadSequencesFail)
     ASSERT_EQ(walk({{0, 0, 1}, {1, 1, 1}, {5, 5, 1}, {6, 6, 1}}, {1, 3}, &seg), OutlineStatus::Ok);
     EXPECT_EQ(seg.size(), 4u);
 
-    EXPECT_EQ(walk({{0, 0, 2}, {1, 1, 1}}, {1}, nullptr), OutlineStatus::BadContour);              // starts cubic
-    EXPECT_EQ(walk({{0, 0, 1}, {1, 1, 2}, {2, 2, 1}}, {2}, nullptr), OutlineStatus::BadContour);   // lone cubic control
+    EXPECT_EQ(walk({{0, 0, 2}, {1, 1, 1}}, {1}, nullptr), OutlineStatus::BadContour); // starts cubic
+    EXPECT_EQ(walk({{0, 0, 1}, {1, 1, 2}, {2, 2, 1}}, {2}, nullptr),
+              OutlineStatus::BadContour); // lone cubic control
     EXPECT_EQ(walk({{0, 0, 1}, {1, 1, 0}, {2, 2, 2}, {3, 3, 2}, {4, 4, 1}}, {4}, nullptr),
-              OutlineStatus::BadContour);  // conic then cubic
+              OutlineStatus::BadContour); // conic then cubic
     EXPECT_EQ(walk({{0, 0, 1}, {1, 1, 2}, {2, 2, 2}, {3, 3, 1}}, {3}, &seg), OutlineStatus::Ok);
     EXPECT_EQ(seg.back(), "C1,1 2,2 3,3 ");
 }

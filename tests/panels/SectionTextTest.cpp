@@ -81,8 +81,8 @@ TEST(SectionText, AWidthOfNothingIsRefused)
     EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().width, 0.8);
 }
 
-#include "model/text/ObjectGroupText.h"
 #include "model/TextFixtures.h"
+#include "model/text/ObjectGroupText.h"
 
 TEST(SectionText, AnAlignmentIsOneUndoStepAndATypedAngleAppliesToMixedAngles)
 {
@@ -127,7 +127,8 @@ TEST(FontListSample, LettersAFaceLacksAreLeftOutAndTheOthersDrawnInItsOwnOutline
         int ink = 0;
         for (int y = 0; y < 30; ++y)
             for (int x = renderer.widestName + 16; x < 400; ++x) {
-                const std::uint8_t* p = &picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+                const std::uint8_t* p =
+                    &picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4];
                 ink += p[0] < 128 && p[1] < 128 && p[2] < 128;
             }
         return ink;
@@ -135,6 +136,41 @@ TEST(FontListSample, LettersAFaceLacksAreLeftOutAndTheOthersDrawnInItsOwnOutline
     EXPECT_GT(inkOfSample(u"AaBb"), 20) << "the face's own letters";
     // Han characters are not in the face: no missing-glyph boxes stand in for them.
     EXPECT_EQ(inkOfSample(u"\u4E2D\u6587"), 0);
+}
+
+TEST(FontListSample, TheSampleIsSetAtTheListFontsHeightInAnyRow)
+{
+    FontRecord font;
+    ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    FontListRenderer renderer;
+    ASSERT_TRUE(BuildFontListRendererItems(renderer, {&font}));
+    // The rows and columns right of the name that carry ink.
+    const auto inkBox = [&](int height) {
+        CQN_DrawingContext context;
+        EXPECT_TRUE(context.CreateSurface(400, height, DrawingSurfaceKind::Image));
+        EXPECT_TRUE(DrawFontListItem(renderer.items[0].get(), context, {0, 0, 400, height}, 0, nullptr));
+        const CQN_DrawingPixels picture = context.CreateImage();
+        int top = height, bottom = -1, right = -1;
+        for (int y = 0; y < height; ++y)
+            for (int x = renderer.widestName + 16; x < 400; ++x) {
+                const std::uint8_t* p =
+                    &picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+                if (p[0] < 128 && p[1] < 128 && p[2] < 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    right = std::max(right, x);
+                }
+            }
+        return std::pair(bottom - top + 1, right);
+    };
+    // "abcdeABCDE" has no descenders: at 12 pixels its ink is under 12 rows
+    // high, and about 74 pixels wide (6.17 em of advances in this face).
+    for (const int height : {22, 60}) {
+        const auto [inkHeight, right] = inkBox(height);
+        EXPECT_GT(inkHeight, 6) << height;
+        EXPECT_LE(inkHeight, 12) << height;
+        EXPECT_LE(right, renderer.widestName + 12 + 80) << height;
+    }
 }
 
 TEST(SectionText, AFontTheListLacksIsNamedNotReplacedByTheFirstFace)
@@ -227,7 +263,8 @@ TEST(FontListSample, APackageFontShowsItsPictureInTheItemsColours)
     // Without a reader (or a picture) no system font stands in for the
     // package's face: nothing is drawn after the name.
     PictureOnlyPackages none({});
-    for (FontPackageReader* reader : {static_cast<FontPackageReader*>(nullptr), static_cast<FontPackageReader*>(&none)}) {
+    for (FontPackageReader* reader :
+         {static_cast<FontPackageReader*>(nullptr), static_cast<FontPackageReader*>(&none)}) {
         Drawn bare = draw(reader, 0, 20);
         for (int x = pictureX; x < 400; x += 3)
             ASSERT_TRUE(bare.SameAs(x, 10, 395, 10)) << x;
@@ -240,5 +277,6 @@ TEST(FontListSample, APackageFontShowsItsPictureInTheItemsColours)
     ASSERT_TRUE(BuildFontListRendererItems(fileRenderer, {&fileFont}));
     CQN_DrawingContext context;
     ASSERT_TRUE(context.CreateSurface(400, 20, DrawingSurfaceKind::Image));
-    EXPECT_FALSE(DrawFontPackageListItem(fileRenderer.items[0].get(), context, {0, 0, 400, 20}, 0, &packages));
+    EXPECT_FALSE(
+        DrawFontPackageListItem(fileRenderer.items[0].get(), context, {0, 0, 400, 20}, 0, &packages));
 }

@@ -118,7 +118,8 @@ TEST(ObjectToPath, ADashedGlyphKeepsItsOwnStrokeColourAsTextOrByWords)
         dashedGlyph->SetStrokeDash(&dash, false);
         CQN_VeskObject* text = page.Add(std::move(arch));
         CQN_VeskObjectUtilsPath op;
-        ASSERT_TRUE(op.ConvertObject(text, byWords ? ConvertArchByWords : 0)) << byWords;
+        ASSERT_TRUE(op.ConvertObject(text, byWords ? static_cast<unsigned>(ConvertArchByWords) : 0u))
+            << byWords;
         CQN_VeskObject* shapes = page.layer->GetChild(0);
         if (byWords)
             shapes = shapes->GetChild(0);

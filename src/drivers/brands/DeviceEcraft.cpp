@@ -183,11 +183,8 @@ std::int32_t CQN_VeskDeviceEcraft::ToMachineSteps(double value, double offset)
 
 std::string CQN_VeskDeviceEcraft::HexToLittleEndianBytes(std::int32_t steps)
 {
-    std::string digits = fmt::format("{:X}", static_cast<std::uint32_t>(steps));
-    if (digits.size() % 2 != 0)
-        digits.insert(0, "0");
-    while (digits.size() < 8)
-        digits.insert(0, "00");
+    // Eight digits: a 32-bit value never needs more.
+    const std::string digits = fmt::format("{:08X}", static_cast<std::uint32_t>(steps));
     std::string field;
     for (std::size_t i = digits.size(); i >= 2; i -= 2) {
         field += ' ';
@@ -215,9 +212,7 @@ std::string CQN_VeskDeviceEcraft::HexByteChecksum(std::string_view text)
             ++i; // not a hexadecimal digit: skipped
         sum += value;
     }
-    std::string digits = fmt::format("{:X}", sum);
-    if (digits.size() == 1)
-        digits.insert(0, "0");
+    const std::string digits = fmt::format("{:02X}", sum);
     return digits.substr(digits.size() - 2);
 }
 

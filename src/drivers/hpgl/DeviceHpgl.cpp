@@ -4,9 +4,9 @@
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
 #include "document/Progress.h"
-#include "regmarks/MarkSetBase.h"
 #include "foundation/geometry/Polyline.h"
 #include "foundation/log/DebugLog.h"
+#include "regmarks/MarkSetBase.h"
 #include "transports/VeskUsb_Base.h"
 
 #include <fmt/format.h>
@@ -32,9 +32,12 @@ std::string WithPltExtension(const std::string& path, const std::string* jobName
     if (dot == std::string::npos || dot < nameStart)
         dot = path.size();
     std::string result = path.substr(0, dot);
-    if (jobName)
-        result += "_" + FileNamePart(*jobName);
-    return result + ".plt";
+    if (jobName) {
+        result += '_';
+        result += FileNamePart(*jobName);
+    }
+    result += ".plt";
+    return result;
 }
 
 } // namespace
@@ -50,7 +53,8 @@ std::string FileNamePart(std::string_view name)
     return part;
 }
 
-CQN_VeskDeviceHpgl::CQN_VeskDeviceHpgl(CQN_VeskCutter& brand, CQN_Clock& c, std::unique_ptr<CQN_VeskUsb_Base> holder)
+CQN_VeskDeviceHpgl::CQN_VeskDeviceHpgl(CQN_VeskCutter& brand, CQN_Clock& c,
+                                       std::unique_ptr<CQN_VeskUsb_Base> holder)
     : CQN_VeskDevice(brand, c)
 {
     OwnConnection(std::move(holder));
@@ -529,8 +533,8 @@ void CQN_VeskDeviceHpgl::SetSegmentWindow(std::int32_t row, std::int32_t column)
     segmentColumn = column;
     // The last segment each way reaches to the far edge of the area, so that
     // nothing inside the marks is left uncut.
-    const auto place = [](double nearEdge, double farEdge, double pitch, std::int32_t index, std::int32_t count,
-                          double& from, double& to) {
+    const auto place = [](double nearEdge, double farEdge, double pitch, std::int32_t index,
+                          std::int32_t count, double& from, double& to) {
         from = pitch > 0 ? std::min(farEdge, nearEdge + index * pitch) : nearEdge;
         to = pitch > 0 && index + 1 < count ? std::min(farEdge, from + pitch) : farEdge;
     };
@@ -718,8 +722,8 @@ bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
                                           static_cast<std::size_t>(columns) *
                                           static_cast<std::size_t>(sheets) *
                                           static_cast<std::size_t>(std::max(1, GetCutRepeatCount()));
-                progress->SetRange(0, static_cast<int>(std::min<std::size_t>(
-                                          total, std::numeric_limits<int>::max())));
+                progress->SetRange(
+                    0, static_cast<int>(std::min<std::size_t>(total, std::numeric_limits<int>::max())));
             }
             progress->SetMessageId(static_cast<int>(file_ ? DriverMessage::Saving : DriverMessage::Cutting));
             progress->EnableCancel(true);
@@ -815,7 +819,8 @@ bool CQN_VeskDeviceHpgl::CrossPanelEdge(double ax, double ay, double bx, double 
     // Panels follow each other along x: only the two edges across matter.
     const double edge = farEdge ? clip_[1] : clip_[3];
     double cx = 0, cy = 0;
-    if (IntersectSegments(ax, ay, bx, by, edge, clip_[0], edge, clip_[2], cx, cy) != SegmentIntersection::Crossing)
+    if (IntersectSegments(ax, ay, bx, by, edge, clip_[0], edge, clip_[2], cx, cy) !=
+        SegmentIntersection::Crossing)
         return false;
     x = static_cast<std::int32_t>(std::lround(cx));
     y = static_cast<std::int32_t>(std::lround(cy));
@@ -963,8 +968,7 @@ void CQN_VeskDeviceHpgl::SendRecord(const CQN_VeskCommandBase& record, bool& bla
         passCount_ = CommandAs<CQN_VeskHpglCommandMultiCutPass>(record).value;
         break;
     case CommandType::CutToolData: {
-        CQN_VeskCutterSettingsToolData* tool =
-            CommandAs<CQN_VeskHpglCommandCutToolData>(record).toolData;
+        CQN_VeskCutterSettingsToolData* tool = CommandAs<CQN_VeskHpglCommandCutToolData>(record).toolData;
         SelectTool(tool);
         toolData = tool;
         if (tool) {
@@ -1019,7 +1023,9 @@ void CQN_VeskDeviceHpgl::SendCopies(const CQN_VeskHpglCommandList& list)
                     error = DriverError::General;
                 break;
             }
-            const auto keepsSending = [this] { return !Cancelled() && !outputFailed_ && error == DriverError::None; };
+            const auto keepsSending = [this] {
+                return !Cancelled() && !outputFailed_ && error == DriverError::None;
+            };
             if (streaming_) {
                 // The records come as the builder makes them; once the cut
                 // stops, the rest of the job is made but not sent.
@@ -1120,8 +1126,8 @@ bool CQN_VeskDeviceHpgl::SendCommands()
                               static_cast<std::int32_t>(std::lround(lowFirst ? high : low)),
                               static_cast<std::int32_t>(std::lround(start))};
     const std::int32_t panels = panelsActive ? panelCount : 1;
-    for (std::int32_t panel = 0; panel < panels && window[3] < limit && !Cancelled() && error == DriverError::None;
-         ++panel) {
+    for (std::int32_t panel = 0;
+         panel < panels && window[3] < limit && !Cancelled() && error == DriverError::None; ++panel) {
         // Neighbouring panels overlap by the margin, so that no stroke is
         // left uncut where two of them meet.
         constexpr std::int32_t kPanelMargin = 30;
@@ -1140,7 +1146,8 @@ bool CQN_VeskDeviceHpgl::SendCommands()
         if (panelsTwoWay && step >= 1) {
             // The panel again in windows of the second step along it, each
             // shifted as BeginPanel shifted the whole panel.
-            for (std::int32_t k = 0; k < secondPanelCount && !Cancelled() && error == DriverError::None; ++k) {
+            for (std::int32_t k = 0; k < secondPanelCount && !Cancelled() && error == DriverError::None;
+                 ++k) {
                 std::int32_t part[4] = {window[0], std::min(window[1], window[3] + (k + 1) * step), window[2],
                                         window[3] + k * step};
                 clipTo(part);

@@ -12,9 +12,9 @@ namespace {
 constexpr char kMagic[] = "#FCM0100";
 constexpr std::uint32_t kVersion = 400000001;
 constexpr std::uint8_t kNameEnd[8] = {0x01, 0x20, 0x00, 0x01, 0x20, 0x00, 0x03, 0x03};
-constexpr std::uint32_t kMatWidth = 29667;       ///< 296.67 mm
-constexpr std::uint32_t kMatHeight = 29880;      ///< 298.80 mm
-constexpr std::uint32_t kLongMatHeight = 60360;  ///< 603.60 mm
+constexpr std::uint32_t kMatWidth = 29667;      ///< 296.67 mm
+constexpr std::uint32_t kMatHeight = 29880;     ///< 298.80 mm
+constexpr std::uint32_t kLongMatHeight = 60360; ///< 603.60 mm
 /// The shortest records, for checking counts against the bytes left.
 constexpr std::uint32_t kPieceBytes = 68;
 constexpr std::uint32_t kPathBytes = 12;
@@ -26,7 +26,10 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-void PutI32(std::vector<std::uint8_t>& out, std::int32_t v) { PutU32(out, static_cast<std::uint32_t>(v)); }
+void PutI32(std::vector<std::uint8_t>& out, std::int32_t v)
+{
+    PutU32(out, static_cast<std::uint32_t>(v));
+}
 void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v)
 {
     out.push_back(static_cast<std::uint8_t>(v));
@@ -38,7 +41,10 @@ void PutFloat(std::vector<std::uint8_t>& out, float f)
     std::memcpy(&v, &f, sizeof v);
     PutU32(out, v);
 }
-void Append(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+void Append(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes)
+{
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
 
 std::uint32_t Left(const CQN_BitReader& reader)
 {
@@ -166,13 +172,15 @@ void CQN_FileBrotherFcm::WritePiece(const CQN_FileBrotherFcm_Piece& piece, std::
             PutU32(record, static_cast<std::uint32_t>(path->segments.size()));
             PutU32(record, 0);
             const bool closed = (path->flags & FcmOpen) == 0;
-            Append(record, std::array<std::uint8_t, 4>{0, 0, 0, static_cast<std::uint8_t>(closed ? 0x3F : 0)});
+            Append(record,
+                   std::array<std::uint8_t, 4>{0, 0, 0, static_cast<std::uint8_t>(closed ? 0x3F : 0)});
             PutI32(record, path->startX);
             PutI32(record, path->startY);
             for (const auto& segment : path->segments) {
                 PutU32(record, static_cast<std::uint32_t>(segment->kind));
                 const std::size_t count = segment->points.size();
-                PutU32(record, static_cast<std::uint32_t>(segment->kind == FcmSegmentKind::Curves ? count / 3 : count));
+                PutU32(record, static_cast<std::uint32_t>(segment->kind == FcmSegmentKind::Curves ? count / 3
+                                                                                                  : count));
                 const std::size_t written = segment->kind == FcmSegmentKind::Curves ? count / 3 * 3 : count;
                 for (std::size_t i = 0; i < written; ++i) {
                     PutI32(record, segment->points[i].first);
@@ -190,8 +198,7 @@ bool CQN_FileBrotherFcm::Write(std::vector<std::uint8_t>& out)
     if (pieces.size() > kMostPieces || preview.size() < 6)
         return false;
     pieceCounter = 1;
-    out.clear();
-    Append(out, {reinterpret_cast<const std::uint8_t*>(kMagic), 8});
+    out.assign(kMagic, kMagic + 8);
     PutU32(out, kVersion);
     WritePreviewBlock(out);
     const auto count = static_cast<std::uint32_t>(pieces.size());
@@ -218,7 +225,8 @@ bool CQN_FileBrotherFcm::Write(std::vector<std::uint8_t>& out)
 
 bool CQN_FileBrotherFcm::Read(CQN_BitReader& reader)
 {
-    const std::uint8_t a = reader.ReadByte(), b = reader.ReadByte(), c = reader.ReadByte(), d = reader.ReadByte();
+    const std::uint8_t a = reader.ReadByte(), b = reader.ReadByte(), c = reader.ReadByte(),
+                       d = reader.ReadByte();
     if (a != '#' || (b != 'F' && b != 'V') || c != 'C' || d != 'M')
         return false;
     (void)reader.Skip(4); // the version digits
@@ -274,7 +282,9 @@ bool CQN_FileBrotherFcm::ReadPiece(CQN_BitReader& reader)
         return false;
     if (cb.OnBeginPiece)
         cb.OnBeginPiece(cb.user);
-    const auto next = [&reader] { return static_cast<double>(static_cast<std::int32_t>(reader.ReadUInt32())); };
+    const auto next = [&reader] {
+        return static_cast<double>(static_cast<std::int32_t>(reader.ReadUInt32()));
+    };
     for (std::uint32_t p = 0; p < paths; ++p) {
         (void)reader.ReadUInt32(); // the record's length
         (void)reader.ReadUInt32(); // 4

@@ -57,7 +57,10 @@ std::string FollowLinks(const std::string& path)
 /// hidden, beside the target, and telling whose file it is.
 std::string TemporaryPrefix(const std::string& target)
 {
-    return "." + NameOf(target) + ".save-";
+    std::string prefix(1, '.');
+    prefix += NameOf(target);
+    prefix += ".save-";
+    return prefix;
 }
 
 mode_t ProcessMask()

@@ -20,7 +20,10 @@ constexpr double kListFontPixels = 12.0;
 class CairoOutline : public OutlineSink
 {
 public:
-    CairoOutline(cairo_t* cr, double x, double baseline, double scale) : cr_(cr), x_(x), y_(baseline), s_(scale) {}
+    CairoOutline(cairo_t* cr, double x, double baseline, double scale)
+        : cr_(cr), x_(x), y_(baseline), s_(scale)
+    {
+    }
     void MoveTo(double x, double y) override
     {
         cairo_move_to(cr_, X(x), Y(y));
@@ -66,8 +69,8 @@ enum class SampleDrawn { Drawn, NoFace, NoLetters };
 
 /// The sample in a font file's own outlines. Letters the face lacks are left
 /// out rather than drawn as its missing-glyph box.
-SampleDrawn DrawSampleFromFace(cairo_t* cr, FontRecord& font, FontPackageReader* reader, double x, double baseline,
-                               double pixels, bool singleLine, const char16_t* sample)
+SampleDrawn DrawSampleFromFace(cairo_t* cr, FontRecord& font, FontPackageReader* reader, double x,
+                               double baseline, double pixels, bool singleLine, const char16_t* sample)
 {
     FontFaceHandle face = font.GetFreeTypeFace(reader);
     if (face == nullptr)
@@ -137,7 +140,10 @@ bool BuildFontListRendererItems(FontListRenderer& renderer, const std::vector<co
     return true;
 }
 
-void ClearFontListRendererItems(FontListRenderer& renderer) { renderer.items.clear(); }
+void ClearFontListRendererItems(FontListRenderer& renderer)
+{
+    renderer.items.clear();
+}
 
 bool RemoveFontListRendererItem(FontListRenderer& renderer, int index)
 {
@@ -167,16 +173,18 @@ struct ItemLayout
 /// Fills the item as the list does (highlight when selected), sets the text
 /// colour and the list font, and draws the name. The blank entry draws its
 /// dashes and answers false: nothing follows it.
-bool DrawItemName(const FontListItem* item, CQN_DrawingContext& context, const CQN_IntRect& rect, unsigned flags,
-                  ItemLayout& layout)
+bool DrawItemName(const FontListItem* item, CQN_DrawingContext& context, const CQN_IntRect& rect,
+                  unsigned flags, ItemLayout& layout)
 {
     cairo_t* cr = context.GetCairo();
     const bool selected = (flags & FontItemSelected) != 0;
     // Lists and menus of the theme: its view colours, and its selection.
     const PanelPalette palette = PanelPalette::FromTheme();
-    context.FillRect({rect.left, rect.top, rect.right, rect.bottom}, selected ? palette.highlight : palette.base);
+    context.FillRect({rect.left, rect.top, rect.right, rect.bottom},
+                     selected ? palette.highlight : palette.base);
     if ((flags & FontItemFocus) != 0)
-        context.StrokeRect({rect.left, rect.top, rect.right, rect.bottom}, MixColors(palette.base, palette.text, 0.5));
+        context.StrokeRect({rect.left, rect.top, rect.right, rect.bottom},
+                           MixColors(palette.base, palette.text, 0.5));
     const std::uint32_t ink = selected ? palette.highlightText : palette.text;
     cairo_set_source_rgb(cr, (ink & 0xFF) / 255.0, ((ink >> 8) & 0xFF) / 255.0, ((ink >> 16) & 0xFF) / 255.0);
     SetListFont(cr);
@@ -196,8 +204,8 @@ bool DrawItemName(const FontListItem* item, CQN_DrawingContext& context, const C
     cairo_text_extents(cr, name.c_str(), &nameExtents);
     const int nameWidth = static_cast<int>(nameExtents.x_advance + 0.5);
     const int widest = item->renderer != nullptr ? item->renderer->widestName : nameWidth;
-    layout.sampleX =
-        (flags & FontItemComboEdit) != 0 ? layout.x + nameWidth + 16 : layout.x + std::max(widest, nameWidth) + 8;
+    layout.sampleX = (flags & FontItemComboEdit) != 0 ? layout.x + nameWidth + 16
+                                                      : layout.x + std::max(widest, nameWidth) + 8;
     return true;
 }
 
@@ -221,7 +229,8 @@ bool LoadPackagePicture(FontPackageReader& reader, const CQN_FilePath& path, CQN
 /// its first byte of each pixel is a grey level g. A selected item shows
 /// only the dark pixels (g below 85), as 255 - g on the highlight; an
 /// unselected item shows every pixel as g.
-void PaintPackagePicture(cairo_t* cr, const CQN_Image& picture, const CQN_IntRect& rect, double x, bool selected)
+void PaintPackagePicture(cairo_t* cr, const CQN_Image& picture, const CQN_IntRect& rect, double x,
+                         bool selected)
 {
     const int width = std::min(picture.Width(), rect.right - static_cast<int>(x));
     const int height = std::min(picture.Height(), rect.Height());
@@ -252,13 +261,16 @@ void PaintPackagePicture(cairo_t* cr, const CQN_Image& picture, const CQN_IntRec
 
 /// The sample after the name, in the font's own face; a font without a face
 /// of its own (an installed system font) is drawn by name.
-void DrawSample(cairo_t* cr, const FontListItem& item, const CQN_IntRect& rect, const ItemLayout& layout,
-                FontPackageReader* reader, const char16_t* sample)
+void DrawSample(cairo_t* cr, const FontListItem& item, const ItemLayout& layout, FontPackageReader* reader,
+                const char16_t* sample)
 {
     auto* font = const_cast<FontRecord*>(item.font); // the face cache fills on demand
-    const double pixels = std::max(8.0, rect.Height() - 6.0);
-    const bool singleLine = font->GetSourceKind() == FontSourceKind::File &&
-                            font->GetFilePath().GetPathText().View().find(u"single-line") != std::u16string_view::npos;
+    // Set at the list font's height whatever the row's: a taller row or a
+    // larger display scale must not push the sample out of its column.
+    const double pixels = kListFontPixels;
+    const bool singleLine =
+        font->GetSourceKind() == FontSourceKind::File &&
+        font->GetFilePath().GetPathText().View().find(u"single-line") != std::u16string_view::npos;
     const SampleDrawn drawn =
         DrawSampleFromFace(cr, *font, reader, layout.sampleX, layout.baseline, pixels, singleLine, sample);
     if (drawn == SampleDrawn::NoLetters) {
@@ -267,7 +279,8 @@ void DrawSample(cairo_t* cr, const FontListItem& item, const CQN_IntRect& rect, 
     } else if (drawn == SampleDrawn::NoFace && font->GetSourceKind() != FontSourceKind::Package) {
         // An installed font: the desktop's text machinery draws it by name.
         const std::string name = font->GetFaceName().ToUtf8String();
-        cairo_select_font_face(cr, name.c_str(), font->IsItalic() ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+        cairo_select_font_face(cr, name.c_str(),
+                               font->IsItalic() ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                                font->IsBold() ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr, pixels);
         cairo_move_to(cr, layout.sampleX, layout.baseline);
@@ -287,10 +300,11 @@ bool DrawFontPackageListItem(const FontListItem* item, CQN_DrawingContext& conte
         return true;
     CQN_Image picture;
     const bool pictured = reader != nullptr && rect.Width() > 0 && rect.Height() > 0 &&
-                          LoadPackagePicture(*reader, item->font->GetFilePath(), picture) && picture.Height() > 0;
+                          LoadPackagePicture(*reader, item->font->GetFilePath(), picture) &&
+                          picture.Height() > 0;
     if (pictured && picture.Height() != rect.Height()) {
-        const int width =
-            std::max(1, static_cast<int>(static_cast<long long>(picture.Width()) * rect.Height() / picture.Height()));
+        const int width = std::max(
+            1, static_cast<int>(static_cast<long long>(picture.Width()) * rect.Height() / picture.Height()));
         picture.Resize(width, rect.Height(), false);
     }
     cairo_save(cr);
@@ -301,14 +315,14 @@ bool DrawFontPackageListItem(const FontListItem* item, CQN_DrawingContext& conte
         if (pictured && picture.HasPixels() && picture.BitsPerPixel() == 24)
             PaintPackagePicture(cr, picture, rect, layout.sampleX, (flags & FontItemSelected) != 0);
         else
-            DrawSample(cr, *item, rect, layout, reader, sample);
+            DrawSample(cr, *item, layout, reader, sample);
     }
     cairo_restore(cr);
     return true;
 }
 
-bool DrawFontListItem(const FontListItem* item, CQN_DrawingContext& context, const CQN_IntRect& rect, unsigned flags,
-                      FontPackageReader* reader, const char16_t* sample)
+bool DrawFontListItem(const FontListItem* item, CQN_DrawingContext& context, const CQN_IntRect& rect,
+                      unsigned flags, FontPackageReader* reader, const char16_t* sample)
 {
     cairo_t* cr = context.GetCairo();
     if (cr == nullptr)
@@ -320,7 +334,7 @@ bool DrawFontListItem(const FontListItem* item, CQN_DrawingContext& context, con
     cairo_clip(cr);
     ItemLayout layout;
     if (DrawItemName(item, context, rect, flags, layout))
-        DrawSample(cr, *item, rect, layout, reader, sample);
+        DrawSample(cr, *item, layout, reader, sample);
     cairo_restore(cr);
     return true;
 }
@@ -333,7 +347,8 @@ class FontMenuItem : public CQN_Menu::MENU_ITEM_DRAW
 {
 public:
     FontMenuItem(const FontListItem* item, FontPackageReader* reader)
-        : MENU_ITEM_DRAW(item != nullptr && item->font != nullptr ? item->font->GetFaceName() : CQN_WideString()),
+        : MENU_ITEM_DRAW(item != nullptr && item->font != nullptr ? item->font->GetFaceName()
+                                                                  : CQN_WideString()),
           item_(item), reader_(reader)
     {
     }
@@ -344,7 +359,8 @@ public:
     }
     void Draw(CQN_DrawingContext& context, const CQN_IntRect& rect, bool selected, bool /*disabled*/) override
     {
-        DrawFontListItem(item_, context, rect, selected ? static_cast<unsigned>(FontItemSelected) : 0u, reader_);
+        DrawFontListItem(item_, context, rect, selected ? static_cast<unsigned>(FontItemSelected) : 0u,
+                         reader_);
     }
 
 private:

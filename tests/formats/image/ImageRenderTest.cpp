@@ -187,7 +187,7 @@ TEST(ImageRenderBlur, ABoxAveragesTheWindowInsideTheRow)
     const uint8_t row[5] = {0, 0, 255, 0, 90};
     std::vector<uint8_t> in, out(20, 7);
     for (uint8_t v : row)
-        in.insert(in.end(), {v, v, v, v});
+        in.resize(in.size() + 4, v);
     CQN_VeskImageRenderState state;
     state.blurSource = in.data();
     state.blurTarget = out.data();
@@ -229,7 +229,8 @@ TEST_F(ImageRender, TheWritersMakePicturesThatOtherToolsRead)
         if (std::system("identify -version >/dev/null 2>&1") != 0)
             continue;
         const std::string out = (folder / "identify.txt").string();
-        ASSERT_EQ(std::system(("identify -format '%w %h' '" + path + "' > '" + out + "'").c_str()), 0) << w.name;
+        ASSERT_EQ(std::system(("identify -format '%w %h' '" + path + "' > '" + out + "'").c_str()), 0)
+            << w.name;
         std::ifstream in(out);
         std::stringstream text;
         text << in.rdbuf();

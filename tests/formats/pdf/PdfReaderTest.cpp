@@ -55,8 +55,10 @@ struct Recorder
     void Add(const std::string& op, std::initializer_list<double> values = {})
     {
         std::string line = op;
-        for (double v : values)
-            line += " " + Num(v);
+        for (double v : values) {
+            line += ' ';
+            line += Num(v);
+        }
         log.push_back(line);
     }
 };
@@ -70,12 +72,16 @@ PdfReaderCallbacks RecordingCallbacks()
     cb.CurveTo = [](double a, double b, double c, double d, double e, double f, void* u) {
         Recorder::Of(u).Add("c", {a, b, c, d, e, f});
     };
-    cb.Rectangle = [](double x, double y, double w, double h, void* u) { Recorder::Of(u).Add("re", {x, y, w, h}); };
+    cb.Rectangle = [](double x, double y, double w, double h, void* u) {
+        Recorder::Of(u).Add("re", {x, y, w, h});
+    };
     cb.Fill = [](int eo, void* u) { Recorder::Of(u).Add("fill", {double(eo)}); };
     cb.SetDash = [](const int* l, int n, void* u) {
         std::string line = "dash";
-        for (int k = 0; k < n; ++k)
-            line += " " + std::to_string(l[k]);
+        for (int k = 0; k < n; ++k) {
+            line += ' ';
+            line += std::to_string(l[k]);
+        }
         Recorder::Of(u).log.push_back(line);
     };
     cb.SetFillRgb = [](double r, double g, double b, void* u) { Recorder::Of(u).Add("rgb", {r, g, b}); };
@@ -96,8 +102,12 @@ PdfReaderCallbacks RecordingCallbacks()
         r.images.push_back(image->image->PixelBuffer());
         r.imageDepths.push_back(image->image->BitsPerPixel());
     };
-    cb.PaintShading = [](CQN_PDFParser_Gradient* g, void* u) { Recorder::Of(u).shadings.push_back(g->stops); };
-    cb.SetFillPattern = [](std::unique_ptr<PdfTilingPattern> p, void* u) { Recorder::Of(u).pattern = std::move(p); };
+    cb.PaintShading = [](CQN_PDFParser_Gradient* g, void* u) {
+        Recorder::Of(u).shadings.push_back(g->stops);
+    };
+    cb.SetFillPattern = [](std::unique_ptr<PdfTilingPattern> p, void* u) {
+        Recorder::Of(u).pattern = std::move(p);
+    };
     cb.Fill = [](int eo, void* u) {
         Recorder& r = Recorder::Of(u);
         r.Add("fill", {double(eo)});
@@ -186,8 +196,7 @@ TEST(PdfPageReader, FormsApplyTheirMatrixAndResourcesOnlyWhileTheyRun)
     // The form draws with the matrix inside q..Q; its own font resolves
     // inside it and the page's after it.
     const std::string pdf = OnePage(
-        "/Fm1 Do 1 1 m BT /F1 10 Tf (a) Tj ET",
-        "<< /XObject << /Fm1 5 0 R >> /Font << /F1 6 0 R >> >>",
+        "/Fm1 Do 1 1 m BT /F1 10 Tf (a) Tj ET", "<< /XObject << /Fm1 5 0 R >> /Font << /F1 6 0 R >> >>",
         {Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Matrix [2 0 0 2 0 0] "
                 "/Resources << /Font << /F1 7 0 R >> >>",
                 "3 3 m 1 0 0 1 9 9 cm BT /F1 10 Tf (b) Tj ET"),
@@ -210,9 +219,10 @@ TEST(PdfPageReader, FormsApplyTheirMatrixAndResourcesOnlyWhileTheyRun)
 
 TEST(PdfPageReader, TextDecoding)
 {
-    const std::string cmap = "/CIDInit /ProcSet findresource begin 1 begincodespacerange <0000> <FFFF> "
-                             "endcodespacerange 2 beginbfrange <0003> <0005> <0041> <0006> <0006> <0061> endbfrange "
-                             "1 beginbfchar <0041> <00660066> endbfchar end";
+    const std::string cmap =
+        "/CIDInit /ProcSet findresource begin 1 begincodespacerange <0000> <FFFF> "
+        "endcodespacerange 2 beginbfrange <0003> <0005> <0041> <0006> <0006> <0061> endbfrange "
+        "1 beginbfchar <0041> <00660066> endbfchar end";
     struct Case
     {
         const char* show;
@@ -223,7 +233,8 @@ TEST(PdfPageReader, TextDecoding)
     const std::vector<std::string> objects = {
         "<< /Type /Font /Subtype /Type0 /BaseFont /Mapped /ToUnicode 8 0 R >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Plain >>",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Diff /Encoding << /Differences [65 /x /y 90 /uni0041 /z] >> >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Diff /Encoding << /Differences [65 /x /y 90 /uni0041 /z] "
+        ">> >>",
         Stream("", cmap, true),
         "<< /Type /Font /Subtype /TrueType /BaseFont /Tt /Encoding << /Differences [97 /b] >> >>"};
     for (const Case& c : std::initializer_list<Case>{
@@ -263,9 +274,9 @@ TEST(PdfPageReader, ColourSpaces)
     }
     // A Separation whose tint transform is a referenced, compressed calculator program.
     {
-        Recorder calc = Read(OnePage("/Sp cs 1 scn", "<< /ColorSpace << /Sp [/Separation /Spot /DeviceCMYK 5 0 R] >> >>",
-                                     {Stream("/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1 0 1]",
-                                             "{pop 0 1 0 0}", true)}));
+        Recorder calc = Read(OnePage(
+            "/Sp cs 1 scn", "<< /ColorSpace << /Sp [/Separation /Spot /DeviceCMYK 5 0 R] >> >>",
+            {Stream("/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1 0 1]", "{pop 0 1 0 0}", true)}));
         ASSERT_EQ(calc.log.size(), 1u);
         double r = 0, g = 0, b = 0;
         (void)CmykToRgb(0, 1, 0, 0, r, g, b);
@@ -294,13 +305,15 @@ TEST(PdfPageReader, FunctionsAndShadings)
     EXPECT_EQ(evaluate(exponential, 0.25), (std::vector<double>{0.25, 0.125, 0}));
     EXPECT_EQ(evaluate(exponential, -3), (std::vector<double>{0, 0, 0}));
     EXPECT_EQ(evaluate(exponential, 7), (std::vector<double>{1, 0.5, 0}));
-    const std::string stitching = "<< /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [0 1 0 1] /Functions ["
-                                  "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> "
-                                  "<< /FunctionType 2 /Domain [0 1] /C0 [10] /C1 [20] /N 1 >>] >>";
+    const std::string stitching =
+        "<< /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [0 1 0 1] /Functions ["
+        "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> "
+        "<< /FunctionType 2 /Domain [0 1] /C0 [10] /C1 [20] /N 1 >>] >>";
     EXPECT_EQ(evaluate(stitching, 0.25), std::vector<double>{0.5});
     EXPECT_EQ(evaluate(stitching, 0.5), std::vector<double>{10}); // the bound starts the second
-    EXPECT_TRUE(evaluate("<< /FunctionType 3 /Domain [0 1] /Bounds [0.2 0.3] /Encode [0 1 0 1] /Functions [] >>", 0)
-                    .empty()); // Bounds of the wrong length: no function
+    EXPECT_TRUE(
+        evaluate("<< /FunctionType 3 /Domain [0 1] /Bounds [0.2 0.3] /Encode [0 1 0 1] /Functions [] >>", 0)
+            .empty()); // Bounds of the wrong length: no function
     // A calculator without a program, or one that never ends, is refused.
     EXPECT_TRUE(evaluate("<< /FunctionType 4 /Domain [0 1] /Range [0 1] >>", 1).empty());
     std::vector<double> results;
@@ -320,7 +333,8 @@ TEST(PdfPageReader, FunctionsAndShadings)
         "<< /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >>] >> >> >> >>";
     const std::string perComponent =
         "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 1 0] /Function ["
-        "<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >> << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0] /N 1 >> "
+        "<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >> << /FunctionType 2 /Domain [0 1] /C0 [0] "
+        "/C1 [0] /N 1 >> "
         "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>] >> >> >>";
     const Recorder components = Read(OnePage("/Sh1 sh", perComponent));
     ASSERT_EQ(components.shadings.size(), 1u);
@@ -352,23 +366,28 @@ TEST(PdfPageReader, ImagesDecodeWithinTheirData)
     const std::string smask = " /SMask 6 0 R";
     const std::vector<Case> cases = {
         {"rgb", "/ColorSpace /DeviceRGB /BitsPerComponent 8", {0xFF, 0, 0, 0, 0, 0xFF}, 24},
-        {"rgb with soft mask", "/ColorSpace /DeviceRGB /BitsPerComponent 8" + smask,
-         {0xFF, 0, 0, 0x80, 0, 0, 0xFF, 0xFF}, 32},
+        {"rgb with soft mask",
+         "/ColorSpace /DeviceRGB /BitsPerComponent 8" + smask,
+         {0xFF, 0, 0, 0x80, 0, 0, 0xFF, 0xFF},
+         32},
         {"cmyk", "/ColorSpace /DeviceCMYK /BitsPerComponent 8", {}, 24},
         {"one bit gray", "/ColorSpace /DeviceGray /BitsPerComponent 1", {0xFF, 0xFF, 0xFF, 0, 0, 0}, 24},
-        {"indexed past hival", "/ColorSpace [/Indexed /DeviceRGB 1 <FF00000000FF>] /BitsPerComponent 8",
-         {0, 0, 0xFF, 0, 0, 0xFF}, 24},
+        {"indexed past hival",
+         "/ColorSpace [/Indexed /DeviceRGB 1 <FF00000000FF>] /BitsPerComponent 8",
+         {0, 0, 0xFF, 0, 0, 0xFF},
+         24},
     };
-    const std::vector<std::string> data = {std::string("\xFF\0\0\0\0\xFF", 6), std::string("\xFF\0\0\0\0\xFF", 6),
-                                           std::string("\0\0\0\0\0\0\0\xFF", 8), std::string("\x80", 1),
-                                           std::string("\x01\x07", 2)};
+    const std::vector<std::string> data = {
+        std::string("\xFF\0\0\0\0\xFF", 6), std::string("\xFF\0\0\0\0\xFF", 6),
+        std::string("\0\0\0\0\0\0\0\xFF", 8), std::string("\x80", 1), std::string("\x01\x07", 2)};
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        const Recorder r = Read(OnePage(
-            "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
-            {Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 " + c.image, data[i]),
-             Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
-                    std::string("\x80\xFF", 2))}));
+        const Recorder r =
+            Read(OnePage("/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+                         {Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 " + c.image, data[i]),
+                          Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray "
+                                 "/BitsPerComponent 8",
+                                 std::string("\x80\xFF", 2))}));
         ASSERT_EQ(r.images.size(), 1u) << c.name;
         EXPECT_EQ(r.imageDepths[0], c.depth) << c.name;
         if (std::string(c.name) == "cmyk") {
@@ -390,9 +409,10 @@ TEST(PdfPageReader, ImagesDecodeWithinTheirData)
     const std::vector<uint8_t> jpeg = EncodeJpeg(8, 8, 24, red.data(), 95, 72, 72, false);
     const Recorder fromJpeg = Read(OnePage(
         "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
-        {Stream("/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
-                "/Filter /DCTDecode",
-                std::string(jpeg.begin(), jpeg.end()))}));
+        {Stream(
+            "/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+            "/Filter /DCTDecode",
+            std::string(jpeg.begin(), jpeg.end()))}));
     ASSERT_EQ(fromJpeg.images.size(), 1u);
     ASSERT_EQ(fromJpeg.images[0].size(), 8u * 8 * 3);
     EXPECT_GT(fromJpeg.images[0][3 * 36], 240);
@@ -401,13 +421,19 @@ TEST(PdfPageReader, ImagesDecodeWithinTheirData)
     // Data shorter than one row, or a soft mask of another size.
     const Recorder shortData = Read(OnePage(
         "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
-        {Stream("/Type /XObject /Subtype /Image /Width 4 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8", "ab")}));
+        {Stream(
+            "/Type /XObject /Subtype /Image /Width 4 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+            "ab")}));
     EXPECT_TRUE(shortData.images.empty());
     const Recorder otherMask = Read(OnePage(
         "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
-        {Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8" + smask,
-                std::string("\xFF\0\0\0\0\xFF", 6)),
-         Stream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "\x80")}));
+        {Stream(
+             "/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8" +
+                 smask,
+             std::string("\xFF\0\0\0\0\xFF", 6)),
+         Stream(
+             "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
+             "\x80")}));
     ASSERT_EQ(otherMask.images.size(), 1u);
     EXPECT_EQ(otherMask.imageDepths[0], 24);
 }

@@ -28,7 +28,8 @@ CQN_FilePath LiberationFont(const std::string& stem)
         return CQN_FilePath(packaged);
     // Elsewhere the package may install to another folder; ask fontconfig.
     std::string family = stem.substr(0, stem.find('-'));
-    family.insert(family.find("Liberation") + 10, " ");
+    if (const std::size_t at = family.find("Liberation"); at != std::string::npos)
+        family.insert(at + 10, 1, ' ');
     if (const auto match = platform::MatchSystemFont(family, 400, false))
         return CQN_FilePath(match->file);
     return CQN_FilePath(packaged);
@@ -56,4 +57,4 @@ CQN_FilePath MakeTempFolder(const std::string& name)
     return CQN_FilePath(folder.string());
 }
 
-}  // namespace fontfixtures
+} // namespace fontfixtures
