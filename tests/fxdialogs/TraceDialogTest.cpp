@@ -4,6 +4,7 @@
 // the palette and preview controls it draws with.
 #include "FxDialogsFixture.h"
 
+#include "foundation/draw/DrawingContext.h"
 #include "fxdialogs/trace/AutotraceDialog.h"
 #include "model/object/ObjectTypes.h"
 #include "ui/core/MessageBox.h"
@@ -313,6 +314,46 @@ TEST_F(TraceDialog, OpensUnresampledAndRefusesSettingsOutsideTheirRanges)
         driver.Click(Id(Item::UpdatePreview));
         EXPECT_EQ(boxes, std::vector<std::string>{"The Softness must be between 0-100."});
         EXPECT_EQ(dialog.GetPreview().GetResult(), nullptr) << "no trace ran";
+        driver.Click(kIdCancel);
+    });
+}
+
+TEST_F(TraceDialog, WithoutAPictureOnlyTheChoiceIsOpenAndThePicturesAreEmpty)
+{
+    // True when every pixel of the control's picture is white: an empty picture box or preview.
+    const auto allWhite = [](CQN_ControlDrawn& control) {
+        int width = 0, height = 0;
+        EXPECT_TRUE(control.GetSize(width, height));
+        CQN_DrawingContext context;
+        EXPECT_TRUE(context.CreateSurface(width, height, DrawingSurfaceKind::Image));
+        EXPECT_TRUE(control.RenderTo(context, width, height, 1.0));
+        const CQN_DrawingPixels picture = context.CreateImage();
+        for (std::size_t i = 0; i + 3 < picture.pixels.size(); i += 4)
+            if (picture.pixels[i] != 255 || picture.pixels[i + 1] != 255 || picture.pixels[i + 2] != 255)
+                return false;
+        return true;
+    };
+    const std::initializer_list<Item> traceControls{
+        Item::UpdatePreview,   Item::SaveSvg,       Item::Mode,       Item::UseAlpha,   Item::Threshold,
+        Item::ThresholdSlider, Item::Smooth,        Item::Detail,     Item::SingleLine, Item::Resample,
+        Item::Despeckle,       Item::HighPass,      Item::LowPass,    Item::ZoomIn,     Item::ZoomOut,
+        Item::ZoomFit,         Item::EditMode,      Item::BrushSize,  Item::BrushKind,  Item::UpdateMask,
+        Item::ShowNodes,       Item::SourceOpacity, Item::BreakApart, Item::ImageLayer, Item::Blackout,
+        Item::Offset};
+    fileAnswer = DataFile("square300.png");
+    Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+        for (Item item : traceControls)
+            EXPECT_FALSE(driver.IsEnabled(Id(item))) << Id(item);
+        EXPECT_FALSE(driver.IsEnabled(kIdOk));
+        EXPECT_TRUE(driver.IsEnabled(Id(Item::ChooseImage)));
+        EXPECT_TRUE(driver.IsEnabled(kIdCancel));
+        EXPECT_TRUE(allWhite(dialog.GetThumbnail())) << "the picture box is empty";
+        EXPECT_TRUE(allWhite(dialog.GetPreview())) << "the preview is empty";
+
+        driver.Click(Id(Item::ChooseImage));
+        for (Item item : traceControls)
+            EXPECT_TRUE(driver.IsEnabled(Id(item))) << Id(item);
+        EXPECT_FALSE(allWhite(dialog.GetThumbnail())) << "the picture shows";
         driver.Click(kIdCancel);
     });
 }

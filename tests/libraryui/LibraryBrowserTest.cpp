@@ -709,7 +709,7 @@ TEST_F(LibraryBrowser, FilesAddedToAShippedFolderGoToMyLibraryAndNothingIsWritte
     for (const auto& [folder, menu, title] : std::initializer_list<Case>{
              {"/Library/Basic Shapes", false, "Leaf"},
              {"/Library/Basic Shapes/Hearts", false, "Bell"},
-             {"/Library", true, "Tree"},
+             {"/Library/Basic Shapes/Hearts", true, "Tree"},
          }) {
         SCOPED_TRACE(folder);
         CQN_VeskMyLibraryTreeView::TreeItem item = tree.FindItemByPath(CQN_FilePath(resources + folder));
@@ -717,9 +717,14 @@ TEST_F(LibraryBrowser, FilesAddedToAShippedFolderGoToMyLibraryAndNothingIsWritte
         chosen = CQN_FilePath(outside + "/" + title + ".svg");
         WriteText(chosen, SquareSvg(title));
         if (menu) {
-            ASSERT_EQ(designs_->GetBuiltInFolder()->path.GetPathUtf8(), resources + folder);
-            SetPopupMenuResponder([](const CQN_Menu&) { return 33044ul; }); // "Add File..."
-            tree.ShowFolderMenu(designs_->GetBuiltInFolder(), 0, 0);
+            auto* entry = reinterpret_cast<CQN_VeskFileEntry*>(tree.GetTreeControl().GetItemParam(item));
+            ASSERT_NE(entry, nullptr);
+            SetPopupMenuResponder([](const CQN_Menu& shown) {
+                const CQN_Menu::Item* add = shown.FindCommand(33044); // "Add File..."
+                EXPECT_TRUE(add != nullptr && add->enabled);
+                return 33044ul;
+            });
+            tree.ShowFolderMenu(entry, 0, 0);
             SetPopupMenuResponder({});
         } else {
             tree.SelectFolderItem(item);

@@ -471,4 +471,52 @@ TEST_F(TreePane, DraggedFoldersMoveOnlyWhereTheyMay)
     EXPECT_EQ(view_.shown, wedding);
 }
 
+TEST_F(TreePane, FolderMenuEnablesItsItemsByFolderKind)
+{
+    // Add Folder, Rename Folder, Delete Folder, Add File, as the buttons of
+    // each folder kind allow; renaming goes with deleting, except for the
+    // search results, which are no directory.
+    using Items = std::vector<bool>;
+    struct Case
+    {
+        FolderKind kind;
+        Items designs, projects;
+    };
+    const Items none{false, false, false, false};
+    CQN_VeskMyLibraryTreeView projects(view_, LibraryTreePane::Projects);
+    ASSERT_TRUE(projects.CreateModeless(CQN_VeskMyLibraryTreeView::kProjectTemplate, 0));
+    Items shown;
+    SetPopupMenuResponder([&shown](const CQN_Menu& menu) {
+        shown.clear();
+        for (int command : {33041, 33042, 33043, 33044}) {
+            const CQN_Menu::Item* item = menu.FindCommand(command);
+            shown.push_back(item != nullptr && item->enabled);
+        }
+        return 0UL;
+    });
+    for (const Case& c : std::initializer_list<Case>{
+             {FolderKind::Plain, {true, true, true, true}, {true, true, true, true}},
+             {FolderKind::Shortcut, {true, true, true, true}, {true, true, true, true}},
+             {FolderKind::LibraryRoot, {true, false, false, true}, {true, false, false, true}},
+             {FolderKind::SearchResults, {false, false, true, false}, {false, false, true, false}},
+             {FolderKind::AccountLibrary, none, {true, false, false, false}},
+             {FolderKind::AccountSubfolder, none, {true, true, true, false}},
+             {FolderKind::BuiltInLibrary, none, none},
+             {FolderKind::Favourites, none, none},
+             {FolderKind::RecentDownloads, none, none},
+             {FolderKind::DesignPackageFolder, none, none},
+             {FolderKind::Shop, none, none},
+             {FolderKind::Testing, none, none},
+         }) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        CQN_VeskFileEntryFolder folder(CQN_WideString("Cards"), c.kind);
+        (void)folder.SetPath(CQN_FilePath(root_ + "/My Library/Cards"), EntryPathFlags::All);
+        pane_->ShowFolderMenu(&folder, 0, 0);
+        EXPECT_EQ(shown, c.designs) << "designs";
+        projects.ShowFolderMenu(&folder, 0, 0);
+        EXPECT_EQ(shown, c.projects) << "projects";
+    }
+    SetPopupMenuResponder({});
+}
+
 } // namespace

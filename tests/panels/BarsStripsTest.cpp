@@ -7,6 +7,7 @@
 #include "document/page/Page.h"
 #include "foundation/draw/DrawingContext.h"
 #include "panels/FakePanelHost.h"
+#include "panels/PanelPalette.h"
 #include "panels/bars/MenuButton.h"
 #include "panels/bars/QuickbarUI.h"
 #include "panels/bars/StatusBarUI.h"
@@ -327,6 +328,42 @@ TEST_F(BarsStripsTest, MenuButtonReportsTheChosenCommandOrTheClick)
     button.OpenMenu();
     EXPECT_EQ(commands.size(), 2u);
     EXPECT_EQ(clicks, 1);
+}
+
+/// The strongest difference from the bar's lower tone within the glyph's square.
+int GlyphContrast(const CQN_DrawingPixels& picture, int width, int height, std::uint32_t bar)
+{
+    int strongest = 0;
+    for (int y = height / 2 - 8; y < height / 2 + 8; ++y)
+        for (int x = width / 2 - 8; x < width / 2 + 8; ++x) {
+            const std::uint32_t rgb = PictureRgb(picture, x, y);
+            int difference = 0;
+            for (int shift : {0, 8, 16})
+                difference =
+                    std::max(difference, std::abs(int((rgb >> shift) & 0xFF) - int((bar >> shift) & 0xFF)));
+            strongest = std::max(strongest, difference);
+        }
+    return strongest;
+}
+
+TEST_F(BarsStripsTest, DisabledMenuButtonShowsItsGlyphGreyedButPlain)
+{
+    constexpr int kWidth = 24, kHeight = 24;
+    const std::uint32_t bar = PanelPalette::FromTheme().barLower;
+    // The glyph as an enabled button draws it over the bar.
+    CQN_DrawingContext normal;
+    ASSERT_TRUE(normal.CreateSurface(kWidth, kHeight, DrawingSurfaceKind::Image));
+    normal.FillRect({0, 0, kWidth, kHeight}, bar);
+    ASSERT_TRUE(CQN_ControlDrawn::DrawIcon(normal, CQN_VeskMenuButton::kGlyphIcon, kWidth / 2 - 8,
+                                           kHeight / 2 - 8, 16));
+    const int full = GlyphContrast(normal.CreateImage(), kWidth, kHeight, bar);
+    ASSERT_GT(full, 30);
+
+    CQN_VeskMenuButton button; // not in a window: disabled
+    ASSERT_FALSE(button.IsEnabled());
+    const int greyed = GlyphContrast(RenderControlPicture(button, kWidth, kHeight), kWidth, kHeight, bar);
+    EXPECT_LT(greyed, full) << "greyed";
+    EXPECT_GE(greyed * 5, full * 2) << "at least two fifths of the glyph's contrast stays";
 }
 
 } // namespace

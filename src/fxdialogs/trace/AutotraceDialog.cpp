@@ -241,6 +241,8 @@ bool CQN_VeskAutotrace4Dialog::LoadControls()
     }
     (void)sourceOpacity_.SetRange(0, 100);
     (void)thresholdSlider_.SetRange(0, 255);
+    // Empty until a picture is chosen, as the preview beside it.
+    thumbnail_.background = CQN_Color::FromRgb(1.0, 1.0, 1.0);
     (void)dropperHint_.Show(false);
     (void)dropperText_.Show(false);
     (void)zoomIn_.SetIconById(kIconZoomIn);
@@ -379,7 +381,7 @@ void CQN_VeskAutotrace4Dialog::EnableTraceControls(bool enable)
              &updatePreview_, &saveSvg_, &ok_, &mode_, &useAlpha_, &threshold_, &smooth_, &detail_, &singleLine_,
              &resample_, &despeckle_, &highPass_, &lowPass_, &zoomIn_, &zoomOut_, &zoomFit_, &editModeList_,
              &brushSize_, &brushKind_, &updateMask_, &showNodes_, &sourceOpacity_, &breakApart_, &imageLayer_,
-             &blackout_, &offset_})
+             &blackout_, &offset_, &thresholdSlider_})
         (void)control->Enable(enable);
     (void)highPassRadius_.Enable(enable && highPass_.IsChecked());
     (void)lowPassValue_.Enable(enable && lowPass_.IsChecked());

@@ -120,6 +120,7 @@ public:
     [[nodiscard]] const CQN_Image& GetPreparedImage() const { return preparedImage_; }
     [[nodiscard]] CQN_VeskTraceViewState& GetViewState() { return view_; }
     [[nodiscard]] CQN_VeskControlAutotrace4Preview& GetPreview() { return preview_; }
+    [[nodiscard]] CQN_ControlImage& GetThumbnail() { return thumbnail_; }
     [[nodiscard]] CQN_VeskControlAutotrace4Palette& GetPalette() { return palette_; }
     [[nodiscard]] CQN_VeskObject* GetTraceOutput() const { return traceOutput_.get(); }
     [[nodiscard]] int GetContinueCount() const { return continueCount_; }

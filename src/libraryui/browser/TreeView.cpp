@@ -156,6 +156,14 @@ void CQN_VeskMyLibraryTreeView::ShowFolderMenu(CQN_VeskFileEntry* folder, int x,
     (void)menu.AppendTextItem(kMenuDeleteFolder, CQN_WideString("Delete Folder"));
     (void)menu.AppendSeparator();
     (void)menu.AppendTextItem(kMenuAddFile, CQN_WideString("Add File..."));
+    // The items follow the pane's buttons for the clicked folder's kind; a
+    // folder that may be deleted is the user's own and may be renamed.
+    const FolderButtons buttons = FolderButtonsFor(folder, pane_);
+    (void)menu.EnableItem(kMenuAddFolder, false, buttons.addFolder);
+    (void)menu.EnableItem(kMenuRenameFolder, false,
+                          buttons.deleteFolder && folder->folderKind != FolderKind::SearchResults);
+    (void)menu.EnableItem(kMenuDeleteFolder, false, buttons.deleteFolder);
+    (void)menu.EnableItem(kMenuAddFile, false, buttons.addFiles);
     OnFolderMenu(static_cast<int>(menu.TrackPopupAt(x, y, false, this)), folder);
 }
 

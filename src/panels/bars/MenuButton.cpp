@@ -1,5 +1,7 @@
 #include "panels/bars/MenuButton.h"
 
+#include <cairo.h>
+
 #include "foundation/draw/DrawingContext.h"
 #include "panels/PanelPalette.h"
 #include "ui/core/Menu.h"
@@ -14,7 +16,8 @@ void CQN_VeskMenuButton::OpenMenu()
     }
     CQN_IntRect rect;
     GetScreenRect(rect);
-    const unsigned long command = menu->TrackPopupAt(rect.left, rect.bottom, useFirstSubmenu, GetParentDialog());
+    const unsigned long command =
+        menu->TrackPopupAt(rect.left, rect.bottom, useFirstSubmenu, GetParentDialog());
     commandEvent.Fire(command);
 }
 
@@ -25,7 +28,18 @@ void CQN_VeskMenuButton::OnPaint(CQN_DrawingContext& context, int width, int hei
     context.FillRect({0, 0, width, height / 2}, palette.barUpper);
     context.FillRect({0, height / 2, width, height}, palette.barLower);
     context.StrokeRect({-2, 0, width, height}, palette.barFrame);
-    DrawIcon(context, kGlyphIcon, width / 2 - 8, height / 2 - 8, 16, !IsEnabled());
+    cairo_t* cr = context.GetCairo();
+    if (IsEnabled() || cr == nullptr) {
+        DrawIcon(context, kGlyphIcon, width / 2 - 8, height / 2 - 8, 16, !IsEnabled());
+    } else {
+        // The toolkit's disabled picture fades towards the window colour,
+        // which all but vanishes on the strip's grey: the glyph's own ink,
+        // half strength, reads as greyed and stays plain.
+        cairo_push_group(cr);
+        DrawIcon(context, kGlyphIcon, width / 2 - 8, height / 2 - 8, 16);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.5);
+    }
     if (hovered_)
         DrawIcon(context, kHoverIcon, width / 2 - 8, height / 2 - 8, 16);
 }
