@@ -232,15 +232,7 @@ TEST_F(ExportOptionsTest, APathBeingDrawnEndsBeforeThePageDialogOpens)
 {
     using P = CQN_VeskPageDialog;
     window->SetTool(static_cast<int>(ToolId::DrawBezier), 0);
-    CQN_VeskObject* pen = AddSquare(1, 1);
-    CQN_VeskPath* path = pen->GetPathList().GetPath(0);
-    ASSERT_NE(path, nullptr);
-    // A path in progress as the draw tool keeps it.
-    path->StartPenPath(96, 96);
-    path->AppendPenSegment(192, 96, false);
-    path->AppendPenSegment(192, 192, false);
-    pen->GetPathList().SetPenPath(path);
-    Document().penObject = pen;
+    ASSERT_NE(AddPenPathInProgress(), nullptr);
     bool drawing = true;
     scripts[P::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
         drawing = Document().penObject != nullptr;

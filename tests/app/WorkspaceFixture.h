@@ -145,6 +145,22 @@ protected:
         return added;
     }
 
+    /// A square whose first path is being drawn with the pen, as the draw
+    /// tool keeps it: two segments from (96, 96), the document's pen object.
+    CQN_VeskPath* AddPenPathInProgress()
+    {
+        CQN_VeskObject* pen = AddSquare(1, 1);
+        CQN_VeskPath* path = pen->GetPathList().GetPath(0);
+        if (path == nullptr)
+            return nullptr;
+        path->StartPenPath(96, 96);
+        path->AppendPenSegment(192, 96, false);
+        path->AppendPenSegment(192, 192, false);
+        pen->GetPathList().SetPenPath(path);
+        Document().penObject = pen;
+        return path;
+    }
+
     /// The object's left and top, inches.
     static std::pair<double, double> Position(CQN_VeskObject& object)
     {

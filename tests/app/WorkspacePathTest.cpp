@@ -101,18 +101,11 @@ TEST_F(PathTest, ThePensNodeButtonsConvertTheNodeBeingDrawn)
     window->SetTool(static_cast<int>(ToolId::DrawBezier), 0);
     Draw* section = window->GetBars()->GetFooter().Section<Draw>(FooterKind::Draw);
     ASSERT_NE(section, nullptr);
-    CQN_VeskObject* pen = AddSquare(1, 1);
-    CQN_VeskPath* path = pen->GetPathList().GetPath(0);
+    // The pen's path, its current node the second anchor.
+    CQN_VeskPath* path = AddPenPathInProgress();
     ASSERT_NE(path, nullptr);
-    // A path in progress as the draw tool keeps it: the pen's path, its
-    // current node the second anchor.
-    path->StartPenPath(96, 96);
-    path->AppendPenSegment(192, 96, false);
-    path->AppendPenSegment(192, 192, false);
-    pen->GetPathList().SetPenPath(path);
     ASSERT_NE(path->GetCurrentAnchor(), nullptr);
     ASSERT_EQ(path->GetCurrentAnchor()->nodeType, PathNodeType::Symmetric);
-    Document().penObject = pen;
     const std::size_t steps = Document().GetUndoManager().Count();
     CQN_DialogDriver driver(*section);
     ASSERT_TRUE(driver.Click(Draw::Corner));
