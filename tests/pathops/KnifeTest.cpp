@@ -92,15 +92,8 @@ TEST(Knife, CrossingsOnCornersAreCountedOnce)
 TEST(Knife, AClosingSideNotStoredAsANodeIsCutToo)
 {
     PageFixture page;
-    auto shape = std::make_unique<CQN_VeskObjectShape>();
-    auto path = std::make_unique<CQN_VeskPath>();
-    path->MoveTo(0, 0);
-    path->LineTo(96, 0);
-    path->LineTo(96, 96);
-    path->closed = true; // the side back to (0, 0) exists only as the flag
-    shape->GetPathList().AddPath(std::move(path));
-    shape->UpdateVisualBounds();
-    CQN_VeskObject* triangle = page.Add(std::move(shape));
+    // the side back to (0, 0) exists only as the closed flag
+    CQN_VeskObject* triangle = page.Add(PolygonShape({{0, 0}, {96, 0}, {96, 96}}));
     EXPECT_EQ(Cut(triangle, {0.5, -0.5}, {0.5, 1.5}), 1);
     CQN_VeskObject* folder = page.layer->GetChild(0);
     ASSERT_EQ(folder->GetChildCount(), 2u);

@@ -96,17 +96,7 @@ TEST(SymmetricalMirror, TheCentreLineRunsOnlyInsideTheShape)
     // A square with a notch from its top down to (72, 48): the axis through
     // the notch's tip is inside the shape only from there to the bottom.
     PageFixture page;
-    auto notched = std::make_unique<CQN_VeskObjectShape>();
-    auto path = std::make_unique<CQN_VeskPath>();
-    path->MoveTo(24, 0);
-    path->LineTo(72, 48);
-    path->LineTo(120, 0);
-    path->LineTo(120, 96);
-    path->LineTo(24, 96);
-    path->closed = true;
-    notched->GetPathList().AddPath(std::move(path));
-    notched->UpdateVisualBounds();
-    CQN_VeskObject* shape = page.Add(std::move(notched));
+    CQN_VeskObject* shape = page.Add(PolygonShape({{24, 0}, {72, 48}, {120, 0}, {120, 96}, {24, 96}}));
     MirrorAt(shape, 0.75, MirrorMode::LeftToRight, true);
     ASSERT_EQ(page.layer->Children().size(), 1u);
     CQN_VeskObject& group = *page.layer->Children()[0];

@@ -19,6 +19,24 @@ std::unique_ptr<CQN_VeskObjectShape> CircleShape(double cx, double cy, double ra
     return s;
 }
 
+std::unique_ptr<CQN_VeskObjectShape> PolygonShape(std::initializer_list<std::pair<double, double>> points)
+{
+    auto s = std::make_unique<CQN_VeskObjectShape>();
+    auto path = std::make_unique<CQN_VeskPath>();
+    bool first = true;
+    for (const auto& [x, y] : points) {
+        if (first)
+            path->MoveTo(x, y);
+        else
+            path->LineTo(x, y);
+        first = false;
+    }
+    path->closed = true;
+    s->GetPathList().AddPath(std::move(path));
+    s->UpdateVisualBounds();
+    return s;
+}
+
 std::unique_ptr<CQN_VeskObjectShape> ColoredRect(double x0, double y0, double x1, double y1,
                                                  const CQN_Color& fill, int drawOrder)
 {

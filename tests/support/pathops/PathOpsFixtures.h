@@ -9,12 +9,17 @@
 
 #include "foundation/color/Color.h"
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 /// A shape holding one rectangle between two corners (internal units).
 std::unique_ptr<CQN_VeskObjectShape> RectShape(double x0, double y0, double x1, double y1);
 /// A shape holding one circle of four cubics.
 std::unique_ptr<CQN_VeskObjectShape> CircleShape(double cx, double cy, double radius);
+/// A shape holding one closed polygon through the points; the side back to
+/// the first point is only the closed flag.
+std::unique_ptr<CQN_VeskObjectShape> PolygonShape(std::initializer_list<std::pair<double, double>> points);
 std::unique_ptr<CQN_VeskObjectShape> ColoredRect(double x0, double y0, double x1, double y1,
                                                  const CQN_Color& fill, int drawOrder);
 
