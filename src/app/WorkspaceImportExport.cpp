@@ -158,8 +158,11 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskWorkspaceUI::RunImportJob(const CQN_File
         return std::unique_ptr<CQN_VeskObject>();
     };
     const auto pdfPage = [&](int page) {
-        if (std::unique_ptr<CQN_VeskObjectImporter> importer = make("pdf"))
-            return importer->ImportPage(path, page, flags);
+        if (std::unique_ptr<CQN_VeskObjectImporter> importer = make("pdf")) {
+            auto imported = importer->ImportPage(path, page, flags);
+            status = importer->importStatus;
+            return imported;
+        }
         return std::unique_ptr<CQN_VeskObject>();
     };
     if (pattern == "*.ai") {

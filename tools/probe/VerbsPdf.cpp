@@ -53,7 +53,9 @@ void RegisterProbeVerbs_Pdf(ProbeVerbs& verbs)
                   CQN_VeskObjectImporterPdf importer;
                   auto design = importer.ImportPage(CQN_FilePath(c.args[0]), page - 1, 0);
                   if (!design) {
-                      c.err << "vardeno-probe: " << c.args[0] << " gave no design\n";
+                      c.err << "vardeno-probe: " << c.args[0]
+                            << (importer.importStatus == kImportTooLarge ? " is too large to import\n"
+                                                                          : " gave no design\n");
                       return 1;
                   }
                   List(c.out, *design, 0);

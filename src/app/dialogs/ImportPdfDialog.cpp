@@ -170,8 +170,11 @@ void CQN_VeskImportPdfDialog::DoWork(CQN_DialogWorkerThreadParams& params)
 {
     // Only the importer and the file: no control is touched here.
     std::unique_ptr<CQN_VeskObjectImporter> importer = MakeImporter();
-    if (importer)
+    importStatus_ = 0;
+    if (importer) {
         imported_ = importer->ImportPage(path_, static_cast<int>(params.value1), static_cast<uint32_t>(params.value2));
+        importStatus_ = importer->importStatus;
+    }
 }
 
 void CQN_VeskImportPdfDialog::OnWorkDone(CQN_DialogWorkerThreadParams&)
@@ -179,7 +182,8 @@ void CQN_VeskImportPdfDialog::OnWorkDone(CQN_DialogWorkerThreadParams&)
     std::unique_ptr<CQN_VeskObject> object = std::move(imported_);
     added_ = object && workspace_.AddObject(std::move(object), 0x10u | CQN_VeskWorkspaceUI::AddAtPlacementPoint);
     if (!added_)
-        workspace_.ShowErrorBox(CQN_WideString("Error"), CQN_WideString(kImageLoadFailed));
+        workspace_.ShowErrorBox(CQN_WideString("Error"),
+                                CQN_WideString(importStatus_ == kImportTooLarge ? kImportTooLargeText : kImageLoadFailed));
 }
 
 void CQN_VeskImportPdfDialog::EndDialog(int result)

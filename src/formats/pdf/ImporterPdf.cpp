@@ -159,6 +159,7 @@ int CQN_VeskObjectImporterPdf::GetPageCount(const CQN_FilePath& path)
     InitPdfPageReader(reader);
     reader.userData = this;
     const int count = GetPdfPageCount(reader, path);
+    importStatus = reader.tooLarge ? kImportTooLarge : 0;
     ReleasePdfPageReader(reader);
     return count;
 }
@@ -184,7 +185,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
     baseState_ = states_.size();
     pageGroup_ = std::make_unique<CQN_VeskObjectGroup>();
 
-    (void)ReadPdfPage(reader, path, page);
+    const bool read = ReadPdfPage(reader, path, page);
+    const bool tooLarge = reader.tooLarge;
     const double rotation = reader.pageRotation;
     shape_.reset();
     patterns_.clear();
@@ -198,8 +200,12 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
     }
     std::unique_ptr<CQN_VeskObject> group = std::move(pageGroup_);
     textGroup_ = nullptr;
-    if (!pageBoxSeen_)
-        return nullptr; // the file could not be read: the import error shows
+    importStatus = tooLarge ? kImportTooLarge : 0;
+    // A file that could not be read, a page that breaks before it draws
+    // anything, and a file past the import's budget give nothing: the import
+    // error shows instead of an empty layer.
+    if (!pageBoxSeen_ || tooLarge || (!read && !group->HasChildren()))
+        return nullptr;
 
     // Points to internal units, y downwards, top-left at the origin.
     group->ApplyIdentity(TransformStore | TransformNoParentBounds);

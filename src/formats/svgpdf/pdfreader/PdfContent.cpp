@@ -389,6 +389,8 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
             stack.push_back(token.operand);
             continue;
         }
+        if (++reader.budget.operators > PdfImportBudget::kMaxOperators)
+            throw PdfTooLarge();
         const std::string& op = token.text;
         if (op == "m" || op == "l") {
             double p[2];

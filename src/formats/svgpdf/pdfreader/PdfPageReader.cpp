@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 
 // --- Graphics states ---------------------------------------------------------------------------
@@ -38,6 +39,8 @@ PdfGraphicsState& CurrentGraphicsState(PdfPageReader& reader)
 
 void PushGraphicsState(PdfPageReader& reader)
 {
+    if (reader.states.size() >= PdfImportBudget::kMaxSavedStates)
+        throw PdfTooLarge();
     const PdfGraphicsState& from = CurrentGraphicsState(reader);
     auto state = std::make_unique<PdfGraphicsState>();
     state->reader = &reader;
@@ -142,15 +145,59 @@ void ReleasePdfPageReader(PdfPageReader& reader)
 
 namespace {
 
-/// Loads the file; null when PoDoFo cannot read it.
-std::unique_ptr<PdfMemDocument> LoadDocument(const CQN_FilePath& path)
+/// The budget of the read in progress on this thread, for the decoding
+/// helpers that are not handed the reader.
+thread_local PdfImportBudget* activeBudget = nullptr;
+
+/// Makes the reader's budget the one that decoding charges, for one read.
+class BudgetScope
 {
+public:
+    explicit BudgetScope(PdfPageReader& reader) : previous_(activeBudget)
+    {
+        reader.budget = PdfImportBudget{};
+        reader.tooLarge = false;
+        activeBudget = &reader.budget;
+    }
+    ~BudgetScope() { activeBudget = previous_; }
+    BudgetScope(const BudgetScope&) = delete;
+    BudgetScope& operator=(const BudgetScope&) = delete;
+
+private:
+    PdfImportBudget* previous_;
+};
+
+/// Loads the file; null when PoDoFo cannot read it or the file is refused
+/// before PoDoFo sees it (nested too deeply for its parser, or asking for
+/// more than the budget while it loads; `tooLarge` then tells which).
+std::unique_ptr<PdfMemDocument> LoadDocument(const CQN_FilePath& path, bool& tooLarge)
+{
+    tooLarge = false;
     // The library's own messages would reach the terminal.
     PdfError::EnableDebug(false);
     PdfError::EnableLogging(false);
+    std::ifstream in(path.GetPathUtf8(), std::ios::binary | std::ios::ate);
+    if (!in)
+        return nullptr;
+    const std::streamoff size = in.tellg();
+    if (size <= 0)
+        return nullptr;
+    if (static_cast<uint64_t>(size) > PdfImportBudget::kMaxDecodedBytes) {
+        tooLarge = true;
+        return nullptr;
+    }
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size))
+        return nullptr;
+    switch (CheckPdfFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+    case PdfFileVerdict::TooDeep: return nullptr;
+    case PdfFileVerdict::TooLarge: tooLarge = true; return nullptr;
+    case PdfFileVerdict::Readable: break;
+    }
     try {
         auto document = std::make_unique<PdfMemDocument>();
-        document->Load(path.GetPathUtf8().c_str());
+        document->LoadFromBuffer(bytes.data(), static_cast<long>(bytes.size()));
         return document;
     } catch (const PdfError&) {
         return nullptr;
@@ -163,7 +210,7 @@ std::unique_ptr<PdfMemDocument> LoadDocument(const CQN_FilePath& path)
 
 int GetPdfPageCount(PdfPageReader& reader, const CQN_FilePath& path)
 {
-    std::unique_ptr<PdfMemDocument> document = LoadDocument(path);
+    std::unique_ptr<PdfMemDocument> document = LoadDocument(path, reader.tooLarge);
     if (!document)
         return 0;
     reader.document = document.get();
@@ -179,7 +226,8 @@ int GetPdfPageCount(PdfPageReader& reader, const CQN_FilePath& path)
 
 bool ReadPdfPage(PdfPageReader& reader, const CQN_FilePath& path, int pageIndex)
 {
-    std::unique_ptr<PdfMemDocument> document = LoadDocument(path);
+    const BudgetScope scope(reader);
+    std::unique_ptr<PdfMemDocument> document = LoadDocument(path, reader.tooLarge);
     if (!document)
         return false;
     bool result = false;
@@ -201,28 +249,32 @@ bool ReadPdfPage(PdfPageReader& reader, const CQN_FilePath& path, int pageIndex)
         PushResourceDictionary(reader, page->GetResources());
         reader.pageRotation = page->GetRotation();
 
-        // The page's content streams, joined.
+        // The page's content streams, joined. A stream that cannot be read
+        // makes a page that cannot be read, not an empty one.
         std::string content;
         if (PdfObject* contents = page->GetContents()) {
             PdfObject* resolved = pdfread::Resolve(reader, contents);
             std::vector<const PdfObject*> streams;
             if (resolved != nullptr && resolved->IsArray()) {
                 for (const PdfObject& element : resolved->GetArray())
-                    if (const PdfObject* stream = pdfread::Resolve(reader, &element))
-                        streams.push_back(stream);
-            } else if (resolved != nullptr) {
+                    streams.push_back(pdfread::Resolve(reader, &element));
+            } else {
                 streams.push_back(resolved);
             }
             for (const PdfObject* stream : streams) {
                 std::vector<uint8_t> bytes;
-                if (pdfread::DecodeStream(*stream, bytes)) {
-                    content.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-                    content += '\n';
-                }
+                if (stream == nullptr || !stream->HasStream() ||
+                    pdfread::DecodeStreamData(*stream, bytes) != PdfFilterResult::Decoded)
+                    throw PdfError(PoDoFo::ePdfError_InvalidStream);
+                content.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+                content += '\n';
             }
         }
         const std::vector<PdfContentToken> tokens = pdfread::Tokenize(content.data(), content.size());
         result = pdfread::InterpretPdfContent(reader, tokens, PdfContentOffset{});
+    } catch (const PdfTooLarge&) {
+        reader.tooLarge = true; // what was reported before stays reported; the caller refuses it
+        result = false;
     } catch (const PdfError&) {
         result = false; // what was reported before the error stays reported
     } catch (const std::exception&) {
@@ -300,23 +352,96 @@ std::vector<double> NumbersOf(const PdfPageReader& reader, const PdfObject* dict
     return numbers;
 }
 
-bool DecodeStream(const PdfObject& object, std::vector<uint8_t>& bytes)
+namespace {
+
+const PdfObject* ResolveInOwner(const PdfObject* object)
+{
+    for (int step = 0; object != nullptr && object->IsReference(); ++step) {
+        if (step > 16 || object->GetOwner() == nullptr)
+            return nullptr;
+        object = object->GetOwner()->GetObject(object->GetReference());
+    }
+    return object;
+}
+
+int IntegerEntry(const PdfObject* dictionary, const char* key, int fallback)
+{
+    const PdfObject* value = ResolveInOwner(dictionary->GetDictionary().GetKey(PdfName(key)));
+    if (value == nullptr || !(value->IsNumber() || value->IsReal()))
+        return fallback;
+    return static_cast<int>(std::clamp(value->GetReal(), -1e9, 1e9));
+}
+
+/// The stream's filters in order, with their decode parameters.
+std::vector<PdfFilterStep> FilterSteps(const PdfObject& object)
+{
+    std::vector<PdfFilterStep> steps;
+    if (!object.IsDictionary())
+        return steps;
+    const PdfDictionary& dictionary = object.GetDictionary();
+    const PdfObject* filter = ResolveInOwner(dictionary.GetKey(PdfName("Filter")));
+    const PdfObject* parms = ResolveInOwner(dictionary.GetKey(PdfName("DecodeParms")));
+    if (filter == nullptr)
+        filter = ResolveInOwner(dictionary.GetKey(PdfName("F")));
+    if (parms == nullptr)
+        parms = ResolveInOwner(dictionary.GetKey(PdfName("DP")));
+    std::vector<const PdfObject*> names, parameters;
+    if (filter != nullptr && filter->IsName())
+        names.push_back(filter);
+    else if (filter != nullptr && filter->IsArray())
+        for (const PdfObject& element : filter->GetArray())
+            names.push_back(ResolveInOwner(&element));
+    if (parms != nullptr && parms->IsDictionary())
+        parameters.push_back(parms);
+    else if (parms != nullptr && parms->IsArray())
+        for (const PdfObject& element : parms->GetArray())
+            parameters.push_back(ResolveInOwner(&element));
+    for (size_t k = 0; k < names.size(); ++k) {
+        PdfFilterStep step;
+        step.name = names[k] != nullptr && names[k]->IsName() ? names[k]->GetName().GetName() : std::string("?");
+        const PdfObject* p = k < parameters.size() ? parameters[k] : nullptr;
+        if (p != nullptr && p->IsDictionary()) {
+            step.predictor = IntegerEntry(p, "Predictor", 1);
+            step.colors = IntegerEntry(p, "Colors", 1);
+            step.bitsPerComponent = IntegerEntry(p, "BitsPerComponent", 8);
+            step.columns = IntegerEntry(p, "Columns", 1);
+            step.earlyChange = IntegerEntry(p, "EarlyChange", 1);
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+} // namespace
+
+PdfFilterResult DecodeStreamData(const PdfObject& object, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
     if (!object.HasStream())
-        return false;
+        return PdfFilterResult::Unsupported;
+    char* buffer = nullptr;
+    pdf_long length = 0;
     try {
-        char* buffer = nullptr;
-        pdf_long length = 0;
-        object.GetStream()->GetFilteredCopy(&buffer, &length);
-        if (buffer != nullptr) {
-            bytes.assign(reinterpret_cast<const uint8_t*>(buffer), reinterpret_cast<const uint8_t*>(buffer) + length);
-            podofo_free(buffer);
-        }
+        object.GetStream()->GetCopy(&buffer, &length); // the stored bytes, filters still on
     } catch (const PdfError&) {
-        bytes.clear(); // an unsupported or broken filter: the object is skipped
-        return false;
+        return PdfFilterResult::Unsupported;
     }
+    const std::unique_ptr<char, void (*)(void*)> owned(buffer, podofo_free);
+    // Each stream is charged once per read; decoding it again is bounded alike.
+    PdfImportBudget local;
+    const bool first = activeBudget != nullptr && activeBudget->charged.insert(&object).second;
+    PdfImportBudget& budget = first ? *activeBudget : local;
+    if (buffer == nullptr || length <= 0)
+        return FilterSteps(object).empty() ? PdfFilterResult::Decoded : PdfFilterResult::Unsupported;
+    return DecodePdfFilters(reinterpret_cast<const uint8_t*>(buffer), static_cast<size_t>(length),
+                            FilterSteps(object), budget, bytes);
+}
+
+bool DecodeStream(const PdfObject& object, std::vector<uint8_t>& bytes)
+{
+    // An unsupported or broken filter: the object is skipped.
+    if (DecodeStreamData(object, bytes) != PdfFilterResult::Decoded)
+        bytes.clear();
     return !bytes.empty();
 }
 
@@ -325,21 +450,27 @@ std::vector<PdfContentToken> Tokenize(const char* data, size_t length)
     std::vector<PdfContentToken> tokens;
     if (data == nullptr || length == 0)
         return tokens;
+    // PoDoFo reads nested arrays and dictionaries by recursion.
+    if (PdfNestingDepth(reinterpret_cast<const uint8_t*>(data), length, false, PdfImportBudget::kMaxObjectNesting) >
+        PdfImportBudget::kMaxObjectNesting)
+        throw PdfError(PoDoFo::ePdfError_InvalidDataType);
     try {
         PdfContentsTokenizer tokenizer(data, static_cast<long>(length));
         EPdfContentsType type;
         const char* keyword = nullptr;
         PdfVariant variant;
         while (tokenizer.ReadNext(type, keyword, variant)) {
+            if (type != PoDoFo::ePdfContentsType_Keyword && type != PoDoFo::ePdfContentsType_Variant)
+                continue; // inline image data is skipped: inline images are not drawn
+            if (tokens.size() >= PdfImportBudget::kMaxTokens)
+                throw PdfTooLarge();
+            PdfContentToken& token = tokens.emplace_back();
             if (type == PoDoFo::ePdfContentsType_Keyword) {
-                PdfContentToken& token = tokens.emplace_back();
                 token.keyword = true;
                 token.text = keyword != nullptr ? keyword : "";
-            } else if (type == PoDoFo::ePdfContentsType_Variant) {
-                PdfContentToken& token = tokens.emplace_back();
+            } else {
                 token.operand = variant;
             }
-            // Inline image data is skipped: inline images are not drawn.
         }
     } catch (const PdfError&) {
         // A broken stream ends where it breaks; what came before is played.

@@ -11,6 +11,7 @@
 /// several imports may run at once on different threads.
 
 #include "formats/svgpdf/pdfreader/PdfColorSpace.h"
+#include "formats/svgpdf/pdfreader/PdfFilters.h"
 #include "formats/svgpdf/pdfreader/PdfText.h"
 
 #include "foundation/files/FilePath.h"
@@ -177,6 +178,11 @@ struct PdfPageReader
     /// Each pattern's cell is read into tokens once per page.
     std::map<const PoDoFo::PdfObject*, std::shared_ptr<const std::vector<struct PdfContentToken>>> patternCells;
     int64_t cellsTokenized = 0; ///< pattern cells read into tokens (the bench reads it)
+
+    /// What the read has taken so far of what one import may take.
+    PdfImportBudget budget;
+    /// The last load or read was refused because the file asks for more than the budget.
+    bool tooLarge = false;
 };
 
 PdfPageReader* InitPdfPageReader(PdfPageReader& reader);

@@ -59,7 +59,12 @@ std::vector<double> NumbersOf(const PdfPageReader& reader, const PoDoFo::PdfObje
 /// The decoded bytes of a stream object; false when it has none or a
 /// filter cannot be removed.
 bool DecodeStream(const PoDoFo::PdfObject& object, std::vector<uint8_t>& bytes);
-/// The tokens of a content stream.
+/// The bytes of a stream with its filters removed, or up to its JPEG data;
+/// charged to the budget of the read in progress, which throws `PdfTooLarge`
+/// when passed.
+PdfFilterResult DecodeStreamData(const PoDoFo::PdfObject& object, std::vector<uint8_t>& bytes);
+/// The tokens of a content stream; nesting deeper than PoDoFo reads safely
+/// raises a PoDoFo error, more tokens than the budget holds `PdfTooLarge`.
 std::vector<PdfContentToken> Tokenize(const char* data, size_t length);
 
 PoDoFo::PdfObject* FindShadingResource(PdfPageReader& reader, const std::string& name);

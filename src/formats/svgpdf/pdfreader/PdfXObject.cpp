@@ -218,24 +218,26 @@ std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t*
 
 namespace {
 
-/// A JPEG stream decoded by the program's own codec, which also reads CMYK
-/// and inverted Adobe files.
-std::unique_ptr<CQN_Image> DecodeJpegStream(const PdfObject& object)
+/// JPEG data decoded by the program's own codec, which also reads CMYK and
+/// inverted Adobe files; a soft mask keeps one channel.
+std::unique_ptr<CQN_Image> DecodeJpegData(const std::vector<uint8_t>& bytes, bool softMask)
 {
-    char* buffer = nullptr;
-    pdf_long length = 0;
-    object.GetStream()->GetCopy(&buffer, &length);
-    if (buffer == nullptr)
-        return nullptr;
     JpegDecodeResult result;
-    const bool ok = DecodeJpeg(reinterpret_cast<const uint8_t*>(buffer), static_cast<size_t>(length),
-                               JpegCmykOutput::Rgb24, result);
-    podofo_free(buffer);
-    if (!ok || result.bitsPerPixel != 24)
+    if (!DecodeJpeg(bytes.data(), bytes.size(), JpegCmykOutput::Rgb24, result) || result.bitsPerPixel != 24)
         return nullptr;
     auto image = std::make_unique<CQN_Image>();
-    if (!image->TakePixels(std::move(result.pixels), result.width, result.height, 24))
+    if (softMask) {
+        if (!image->Create(result.width, result.height, 8))
+            return nullptr;
+        for (int y = 0; y < result.height; ++y) {
+            uint8_t* row = image->Pixels() + static_cast<size_t>(y) * image->RowBytes();
+            const uint8_t* from = result.pixels.data() + static_cast<size_t>(y) * result.width * 3;
+            for (int x = 0; x < result.width; ++x)
+                row[x] = from[3 * x];
+        }
+    } else if (!image->TakePixels(std::move(result.pixels), result.width, result.height, 24)) {
         return nullptr;
+    }
     image->SetResolution(72, 72);
     return image;
 }
@@ -302,20 +304,18 @@ bool ReadPdfImage(PdfImage& image, const PdfObject& object, bool softMask)
     if (!object.HasStream())
         return false;
 
+    // Every standard filter but JPX, JBIG2 and CCITT fax is removed here;
+    // JPEG data, last in the chain, goes to the JPEG codec.
     std::unique_ptr<CQN_Image> decoded;
-    const bool jpeg = !image.filters.empty() && image.filters.back() == "DCTDecode";
-    const bool undecodable = std::any_of(image.filters.begin(), image.filters.end(), [](const std::string& f) {
-        return f == "JPXDecode" || f == "JBIG2Decode";
-    });
-    if (undecodable)
-        return false; // no decoder for these
-    if (jpeg && image.filters.size() == 1 && !softMask) {
-        decoded = DecodeJpegStream(object);
-    } else {
-        std::vector<uint8_t> bytes;
-        if (!DecodeStream(object, bytes))
+    std::vector<uint8_t> bytes;
+    switch (DecodeStreamData(object, bytes)) {
+    case PdfFilterResult::Decoded:
+        if (bytes.empty())
             return false;
         decoded = DecodePdfImageSamples(image, bytes.data(), bytes.size(), softMask);
+        break;
+    case PdfFilterResult::StoppedAtDct: decoded = DecodeJpegData(bytes, softMask); break;
+    case PdfFilterResult::Unsupported: return false;
     }
     if (!decoded)
         return false;

@@ -67,6 +67,9 @@ void CQN_SvgDocument::WriteEscaped(std::u16string_view text)
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD; // a lone surrogate half is no character
         }
+        // Characters that XML 1.0 forbids, even as references, are left out.
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF)
+            continue;
         switch (c) {
         case '\n': out += "&#x0a;"; break;
         case '\r': out += "&#x0d;"; break;

@@ -1,0 +1,78 @@
+#pragma once
+/// The standard stream filters of PDF, decoded within what one import may
+/// take, and the check that a file's objects are nested no deeper than PoDoFo
+/// can read. Used by the page reader only; no PoDoFo type appears here.
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+/// What one PDF import may take: the decoded bytes of its streams, the
+/// operators it runs, the graphics states it holds at once. A file that asks
+/// for more is refused as too large, as an SVG document is.
+struct PdfImportBudget
+{
+    static constexpr size_t kMaxDecodedBytes = size_t{256} << 20;
+    /// Operators interpreted in one read, pattern cells and forms each time they run.
+    static constexpr int64_t kMaxOperators = 2'000'000;
+    /// Content tokens held at once (each token is a record of some 64 bytes).
+    static constexpr size_t kMaxTokens = size_t{4} << 20;
+    /// Graphics states saved inside each other (`q` without `Q`).
+    static constexpr size_t kMaxSavedStates = 1 << 16;
+    /// Dictionaries and arrays inside each other, in objects and in content.
+    static constexpr int kMaxObjectNesting = 256;
+
+    size_t decodedBytes = 0;
+    int64_t operators = 0;
+    /// Streams already charged: a form drawn many times is charged once.
+    std::set<const void*> charged;
+};
+
+/// Thrown when a read passes its budget; the page reader catches it.
+class PdfTooLarge : public std::runtime_error
+{
+public:
+    PdfTooLarge() : std::runtime_error("the PDF file asks for more than one import may take") {}
+};
+
+/// One filter of a stream, with the entries of its decode parameters that
+/// the decoders read.
+struct PdfFilterStep
+{
+    std::string name; ///< full or abbreviated ("Fl", "AHx", ...)
+    int predictor = 1;
+    int colors = 1;
+    int bitsPerComponent = 8;
+    int columns = 1;
+    int earlyChange = 1;
+};
+
+enum class PdfFilterResult {
+    Decoded,      ///< every filter was removed
+    StoppedAtDct, ///< the filters before DCTDecode were removed; JPEG data remains
+    Unsupported,  ///< a filter that no decoder here removes (JPX, JBIG2, CCITT fax, Crypt)
+};
+
+/// Removes the filters in order. Every byte written is charged to the
+/// budget; passing it throws `PdfTooLarge`. Damaged data ends where it breaks,
+/// keeping what was decoded before.
+PdfFilterResult DecodePdfFilters(const uint8_t* data, size_t length,
+                                 const std::vector<PdfFilterStep>& filters, PdfImportBudget& budget,
+                                 std::vector<uint8_t>& out);
+
+/// The deepest nesting of dictionaries and arrays in PDF syntax, strings and
+/// comments skipped; with `skipStreams` the data between "stream" and
+/// "endstream" is passed over, and for content the data of inline images.
+/// Stops counting once past `limit`.
+int PdfNestingDepth(const uint8_t* data, size_t length, bool fileSyntax, int limit);
+
+enum class PdfFileVerdict { Readable, TooDeep, TooLarge };
+
+/// Looks at a whole file before PoDoFo parses it: objects, and the objects
+/// packed in compressed object streams, must be nested within the limit, and
+/// the object and cross-reference streams PoDoFo inflates while loading must
+/// fit the budget.
+PdfFileVerdict CheckPdfFile(const uint8_t* data, size_t length);
