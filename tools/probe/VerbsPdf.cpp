@@ -55,7 +55,7 @@ void RegisterProbeVerbs_Pdf(ProbeVerbs& verbs)
                   if (!design) {
                       c.err << "vardeno-probe: " << c.args[0]
                             << (importer.importStatus == kImportTooLarge ? " is too large to import\n"
-                                                                          : " gave no design\n");
+                                                                         : " gave no design\n");
                       return 1;
                   }
                   List(c.out, *design, 0);

@@ -182,8 +182,9 @@ void CQN_VeskImportPdfDialog::OnWorkDone(CQN_DialogWorkerThreadParams&)
     std::unique_ptr<CQN_VeskObject> object = std::move(imported_);
     added_ = object && workspace_.AddObject(std::move(object), 0x10u | CQN_VeskWorkspaceUI::AddAtPlacementPoint);
     if (!added_)
-        workspace_.ShowErrorBox(CQN_WideString("Error"),
-                                CQN_WideString(importStatus_ == kImportTooLarge ? kImportTooLargeText : kImageLoadFailed));
+        workspace_.ShowErrorBox(
+            CQN_WideString("Error"),
+            CQN_WideString(importStatus_ == kImportTooLarge ? kImportTooLargeText : kImageLoadFailed));
 }
 
 void CQN_VeskImportPdfDialog::EndDialog(int result)

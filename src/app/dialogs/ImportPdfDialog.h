@@ -77,7 +77,7 @@ private:
     bool added_ = false;
     std::map<int, std::unique_ptr<CQN_VeskObject>> previews_;
     std::unique_ptr<CQN_VeskObject> imported_; ///< from the worker to its completion
-    std::int32_t importStatus_ = 0;             ///< the importer's status of that import
+    std::int32_t importStatus_ = 0;            ///< the importer's status of that import
 
     CQN_ControlButton first_, previous_, next_, last_;
     CQN_ControlEditBox page_;

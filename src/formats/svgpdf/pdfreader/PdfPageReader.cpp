@@ -8,7 +8,6 @@
 #include <cmath>
 #include <fstream>
 
-
 // --- Graphics states ---------------------------------------------------------------------------
 
 void CopyGraphicsState(PdfGraphicsState& destination, const PdfGraphicsState& source)
@@ -191,9 +190,13 @@ std::unique_ptr<PdfMemDocument> LoadDocument(const CQN_FilePath& path, bool& too
     if (!in.read(bytes.data(), size))
         return nullptr;
     switch (CheckPdfFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
-    case PdfFileVerdict::TooDeep: return nullptr;
-    case PdfFileVerdict::TooLarge: tooLarge = true; return nullptr;
-    case PdfFileVerdict::Readable: break;
+    case PdfFileVerdict::TooDeep:
+        return nullptr;
+    case PdfFileVerdict::TooLarge:
+        tooLarge = true;
+        return nullptr;
+    case PdfFileVerdict::Readable:
+        break;
     }
     try {
         auto document = std::make_unique<PdfMemDocument>();
@@ -398,7 +401,8 @@ std::vector<PdfFilterStep> FilterSteps(const PdfObject& object)
             parameters.push_back(ResolveInOwner(&element));
     for (size_t k = 0; k < names.size(); ++k) {
         PdfFilterStep step;
-        step.name = names[k] != nullptr && names[k]->IsName() ? names[k]->GetName().GetName() : std::string("?");
+        step.name =
+            names[k] != nullptr && names[k]->IsName() ? names[k]->GetName().GetName() : std::string("?");
         const PdfObject* p = k < parameters.size() ? parameters[k] : nullptr;
         if (p != nullptr && p->IsDictionary()) {
             step.predictor = IntegerEntry(p, "Predictor", 1);
@@ -451,8 +455,8 @@ std::vector<PdfContentToken> Tokenize(const char* data, size_t length)
     if (data == nullptr || length == 0)
         return tokens;
     // PoDoFo reads nested arrays and dictionaries by recursion.
-    if (PdfNestingDepth(reinterpret_cast<const uint8_t*>(data), length, false, PdfImportBudget::kMaxObjectNesting) >
-        PdfImportBudget::kMaxObjectNesting)
+    if (PdfNestingDepth(reinterpret_cast<const uint8_t*>(data), length, false,
+                        PdfImportBudget::kMaxObjectNesting) > PdfImportBudget::kMaxObjectNesting)
         throw PdfError(PoDoFo::ePdfError_InvalidDataType);
     try {
         PdfContentsTokenizer tokenizer(data, static_cast<long>(length));

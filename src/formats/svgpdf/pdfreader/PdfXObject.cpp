@@ -314,8 +314,11 @@ bool ReadPdfImage(PdfImage& image, const PdfObject& object, bool softMask)
             return false;
         decoded = DecodePdfImageSamples(image, bytes.data(), bytes.size(), softMask);
         break;
-    case PdfFilterResult::StoppedAtDct: decoded = DecodeJpegData(bytes, softMask); break;
-    case PdfFilterResult::Unsupported: return false;
+    case PdfFilterResult::StoppedAtDct:
+        decoded = DecodeJpegData(bytes, softMask);
+        break;
+    case PdfFilterResult::Unsupported:
+        return false;
     }
     if (!decoded)
         return false;
