@@ -5,6 +5,7 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "formats/image/ImageRender.h"
+#include "formats/pdf/ImporterPdf.h"
 #include "formats/ps/ImporterPs.h"
 #include "formats/svg/ExporterSvg.h"
 #include "formats/svg/ImporterSvg.h"
@@ -42,9 +43,12 @@ bool IsPostscriptExtension(const std::string& extension)
     return extension == "eps" || extension == "ai" || extension == "ps";
 }
 
-/// The design of an SVG file at 96 to the inch, or of a PostScript file.
+/// The design of an SVG file at 96 to the inch, of a PostScript file, or of
+/// a PDF file's first page.
 std::unique_ptr<CQN_VeskObject> ImportDesign(const std::string& path)
 {
+    if (Extension(path) == "pdf")
+        return CQN_VeskObjectImporterPdf().ImportPage(CQN_FilePath(path), 0, 0);
     if (IsPostscriptExtension(Extension(path))) {
         CQN_VeskObjectImporterPs importer;
         return importer.Import(CQN_FilePath(path), 0);
@@ -57,7 +61,7 @@ std::unique_ptr<CQN_VeskObject> ImportDesign(const std::string& path)
 
 void RegisterProbeVerbs_Formats(ProbeVerbs& verbs)
 {
-    verbs.Add("import", "FILE.svg|FILE.svgz|FILE.eps|FILE.ai  (prints the objects an import builds)", [](ProbeContext& c) {
+    verbs.Add("import", "FILE.svg|FILE.svgz|FILE.eps|FILE.ai|FILE.pdf  (prints the objects an import builds)", [](ProbeContext& c) {
         if (c.args.size() != 1) {
             c.err << "vardeno-probe: import needs one file\n";
             return 1;
@@ -71,7 +75,7 @@ void RegisterProbeVerbs_Formats(ProbeVerbs& verbs)
         Describe(c.out, *design, 0);
         return 0;
     });
-    verbs.Add("convert", "IN.svg|IN.svgz|IN.eps|IN.ai OUT.svg|OUT.png|OUT.jpg|OUT.bmp  (imports at 96 to the inch onto a "
+    verbs.Add("convert", "IN.svg|IN.svgz|IN.eps|IN.ai|IN.pdf OUT.svg|OUT.png|OUT.jpg|OUT.bmp  (imports at 96 to the inch onto a "
                          "12 x 12 inch mat and exports the whole mat at 96 to the inch)",
               [](ProbeContext& c) {
                   if (c.args.size() != 2) {
@@ -79,8 +83,8 @@ void RegisterProbeVerbs_Formats(ProbeVerbs& verbs)
                       return 1;
                   }
                   const std::string in = Extension(c.args[0]), out = Extension(c.args[1]);
-                  if (in != "svg" && in != "svgz" && !IsPostscriptExtension(in)) {
-                      c.err << "vardeno-probe: convert reads .svg, .svgz, .eps and .ai files\n";
+                  if (in != "svg" && in != "svgz" && in != "pdf" && !IsPostscriptExtension(in)) {
+                      c.err << "vardeno-probe: convert reads .svg, .svgz, .eps, .ai and .pdf files\n";
                       return 1;
                   }
                   if (out != "svg" && out != "png" && out != "jpg" && out != "bmp") {

@@ -221,6 +221,10 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
             turn.Translate(cx, cy);
             group->ApplyMatrix(turn, TransformStore);
         }
+        // Each object keeps the whole of its placement: a picture is drawn
+        // and exported by its own transform, which must hold the page's
+        // scaling, mirroring and move as well as the picture's matrix.
+        group->PushTransformDown();
         TidyImportedGroup(*group);
     }
     const CQN_WideString name = Wide(path.GetFileName());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <locale>
@@ -85,6 +86,39 @@ TEST(SvgWriter, HeaderNumbersGroupsAndEscapes)
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
         EXPECT_EQ(text[at - 1], '\r');
     EXPECT_EQ(text.substr(text.size() - 6), "</svg>");
+}
+
+TEST(SvgWriter, CharactersThatXmlForbidsNeverReachTheFile)
+{
+    // Names imported from other files may hold control characters, which XML
+    // accepts neither as themselves nor as references.
+    const std::string path = TempPath("forbidden.svg");
+    CQN_SvgDocument document;
+    CQN_SvgHeader header;
+    header.flags = 0xffff;
+    header.width = header.height = 10;
+    ASSERT_TRUE(WriteSvgDocument(document, PathOf(path), header));
+    CQN_SvgGroup group;
+    std::u16string id = u"a";
+    id += char16_t{0x01};
+    id += u"b";
+    id += char16_t{0x1f};
+    id += char16_t{0xfffe};
+    id += u"c\td";
+    id += char16_t{0xffff};
+    group.SetId(CQN_WideString(id));
+    auto line = std::make_unique<CQN_SvgPath>();
+    line->SetId(CQN_WideString(std::u16string(1, char16_t{0x0b})));
+    line->AddCommand(std::make_unique<CQN_SvgPathCommandMoveTo>(0, 0));
+    line->AddCommand(std::make_unique<CQN_SvgPathCommandLineTo>(5, 5));
+    group.AddChild(std::move(line));
+    group.Write(document);
+    ASSERT_TRUE(CloseSvgDocument(document));
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find("<g id=\"abc\td\">"), std::string::npos) << text;
+    if (std::system("xmllint --version >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0) << text;
+    }
 }
 
 TEST(SvgWriter, LocaleChangesNoByteAndTheParserReadsTheFileBack)

@@ -41,14 +41,9 @@ inline std::string TempPath(const std::string& name)
     return (std::filesystem::temp_directory_path() / name).string();
 }
 
-/// Draws an SVG file with rsvg-convert on white at 96 per inch.
-inline std::optional<InkMask> Draw(const std::string& svgPath, const std::string& pngName)
+/// Where a PNG drawing on white carries ink.
+inline std::optional<InkMask> ReadInk(const std::string& png)
 {
-    const std::string png = TempPath(pngName);
-    // The program's user language is English; the renderer is told so for systemLanguage.
-    const std::string command = "LANGUAGE=en rsvg-convert -b white '" + svgPath + "' -o '" + png + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0)
-        return std::nullopt;
     const auto bytes = imaging_files::ReadAll(png, uint64_t{1} << 28);
     if (!bytes)
         return std::nullopt;
@@ -69,6 +64,17 @@ inline std::optional<InkMask> Draw(const std::string& svgPath, const std::string
         mask.rgb[i] = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
     }
     return mask;
+}
+
+/// Draws an SVG file with rsvg-convert on white at 96 per inch.
+inline std::optional<InkMask> Draw(const std::string& svgPath, const std::string& pngName)
+{
+    const std::string png = TempPath(pngName);
+    // The program's user language is English; the renderer is told so for systemLanguage.
+    const std::string command = "LANGUAGE=en rsvg-convert -b white '" + svgPath + "' -o '" + png + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return std::nullopt;
+    return ReadInk(png);
 }
 
 struct Comparison
