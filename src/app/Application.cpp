@@ -121,6 +121,7 @@ CQN_VeskProjectMissingFiles MissingFilesOf(const CQN_VeskVskfState& state)
         if (!file.storedPaths.empty())
             missing.dataFiles.push_back(std::move(file));
     }
+    missing.droppedObjects = state.droppedObjects;
     return missing;
 }
 

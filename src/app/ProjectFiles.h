@@ -5,6 +5,7 @@
 /// function answers whether it worked and leaves a numeric error code for
 /// the message the user sees.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,7 +32,11 @@ struct CQN_VeskProjectMissingFiles
     };
     std::vector<Image> images;       ///< in name order
     std::vector<DataFile> dataFiles; ///< in name order
+    /// Besides the files: objects the read left out because their transform
+    /// or points were no finite numbers.
+    std::int32_t droppedObjects = 0;
 
+    /// No file is missing (left-out objects aside).
     [[nodiscard]] bool IsEmpty() const { return images.empty() && dataFiles.empty(); }
 };
 

@@ -18,6 +18,7 @@
 #include "options/AppOptions.h"
 #include "panels/fonts/FontDialogs.h"
 #include "project/Vskf.h"
+#include "project/VskfFront.h"
 #include "ui/color/ColorStore.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
@@ -341,6 +342,23 @@ std::unique_ptr<CQN_VeskDocument> CQN_VeskWorkspaceUI::ReadProjectForOpening(con
     return document;
 }
 
+namespace {
+
+/// Tells the user which objects of the file just read were left out.
+void TellDroppedObjects(CQN_Dialog* owner, const CQN_VeskProjectMissingFiles& read, const CQN_FilePath& path)
+{
+    const CQN_WideString message = DroppedObjectsMessage(read.droppedObjects);
+    if (message.IsEmpty())
+        return;
+    MessageBoxRequest request;
+    InitMessageBoxRequest(request, owner, MessageBoxStyle::IconWarning, {}, nullptr);
+    CQN_WideString text;
+    (void)text.Format(u"%s\n%s", message, path.GetPathText());
+    ShowMessageBox(request, CQN_WideString("Open Project"), text);
+}
+
+} // namespace
+
 bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOpen)
 {
     if (!projectFiles_.read)
@@ -362,6 +380,7 @@ bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOp
     CQN_VeskDocument* opened = document.get();
     AddDocument(std::move(document));
     (void)AddRecentProject(path);
+    TellDroppedObjects(this, missing, path);
     // Relocated pictures and data files change the project: it asks to be saved.
     if (!missing.IsEmpty() && AskForMissingProjectFiles(*this, *opened, missing) > 0)
         ShowCurrentDocument();
@@ -376,6 +395,7 @@ bool CQN_VeskWorkspaceUI::OpenProjectIntoCurrentDocument(const CQN_FilePath& pat
     std::unique_ptr<CQN_VeskDocument> read = ReadProjectForOpening(path, missing);
     if (read == nullptr)
         return false;
+    TellDroppedObjects(this, missing, path);
     if (panelHost_ != nullptr)
         (void)ReplaceMissingFonts(*panelHost_, *read,
                                   [](CQN_VeskFontMissingDialog& dialog) { return dialog.Run(); });

@@ -345,6 +345,9 @@ protected:
     std::int32_t layoutMark_ = -1;
     bool writePages_ = true; ///< the data element holds the pages
     int objectDepth_ = 0;    ///< objects being read around the current one
+    /// The object the last `ReadObject` left out for its numbers; borrowed,
+    /// compared only.
+    const CQN_VeskObject* droppedObject_ = nullptr;
 
     /// Handler of the root sniffer: records version and product of `vesklund`.
     void OnRootElement(std::string_view name, const char** attributes);

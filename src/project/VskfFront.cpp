@@ -168,3 +168,16 @@ void SetProjectCutter(CQN_VeskProjectCutter* cutter)
 {
     gProjectCutter = cutter;
 }
+
+CQN_WideString DroppedObjectsMessage(std::int32_t count)
+{
+    CQN_WideString text;
+    if (count == 1)
+        text = CQN_WideString(
+            "One object of the project was left out: its position or size is not a finite number.");
+    else if (count > 1)
+        (void)text.Format(
+            u"%d objects of the project were left out: their positions or sizes are not finite numbers.",
+            count);
+    return text;
+}

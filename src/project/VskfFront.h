@@ -25,6 +25,11 @@ void RegisterLegacyProjectFormat(int version, VskfLegacyMaker maker);
 /// A format object for writing, or null when the extension names no writable version.
 [[nodiscard]] std::unique_ptr<CQN_VeskVskf> CreateProjectWriter(const CQN_FilePath& path);
 
+/// What the user is told after a read that left objects out because their
+/// transform or points were no finite numbers (`CQN_VeskVskfState::droppedObjects`);
+/// empty for none.
+[[nodiscard]] CQN_WideString DroppedObjectsMessage(std::int32_t count);
+
 class CQN_VeskVskfReader
 {
 public:

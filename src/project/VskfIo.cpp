@@ -59,6 +59,8 @@ bool Attributes::Double(std::string_view name, double& out)
     if (!Has(name))
         return false;
     out = value_.GetDouble(0);
+    if (value_.HoldsNonFiniteNumber())
+        ++nonFinite_;
     return true;
 }
 

@@ -87,10 +87,13 @@ public:
     }
 
     [[nodiscard]] CQN_XmlNode Node() const { return node_; }
+    /// How many of the doubles read held "nan" or an infinity (each read as 0).
+    [[nodiscard]] int NonFiniteCount() const { return nonFinite_; }
 
 private:
     CQN_XmlNode node_;
     CQN_XmlElement value_;
+    int nonFinite_ = 0;
 };
 
 /// Walks the element children of a node in document order.

@@ -16,6 +16,7 @@
 #include "model/group/ObjectGroupFolder.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/DerivedSettings.h"
+#include "model/object/FiniteGeometry.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
 #include "model/pen/Pen.h"
@@ -288,7 +289,9 @@ void CQN_VeskVskf::ReadDirectMember(CQN_VeskObject& parent, const vskf::Element&
         return;
     }
     auto member = DirectMember(group);
-    ReadObject(*member, element);
+    droppedObject_ = nullptr;
+    if (!ReadObject(*member, element) && droppedObject_ == member.get())
+        return;
     parent.AddChild(std::move(member));
 }
 
@@ -301,6 +304,7 @@ bool CQN_VeskVskf::ReadObject(CQN_VeskObject& object, const vskf::Element& eleme
         return false;
     }
     ++objectDepth_;
+    const std::int32_t nonFiniteBefore = state_.nonFiniteNumbers;
     bool read = false;
     try {
         read = ReadObjectOfKind(object, element);
@@ -309,6 +313,15 @@ bool CQN_VeskVskf::ReadObject(CQN_VeskObject& object, const vskf::Element& eleme
         state_.detailCode = 1;
     }
     --objectDepth_;
+    // An object placed by "nan" or an infinity, or whose points overflowed,
+    // has no place on the page: it is left out, and its members with it.
+    const bool nonFinite = state_.nonFiniteNumbers != nonFiniteBefore;
+    state_.nonFiniteNumbers = nonFiniteBefore;
+    if (read && (nonFinite || !HasFiniteGeometry(object))) {
+        ++state_.droppedObjects;
+        droppedObject_ = &object;
+        read = false;
+    }
     return read;
 }
 
@@ -502,17 +515,20 @@ void WriteMatrixAttributes(CQN_XmlWriter& w, const CQN_Matrix& m)
             .PutString("\"");
 }
 
-void ReadMatrixAttributes(CQN_XmlNode element, CQN_Matrix& m, bool identityForMinusOnes)
+/// Reads the nine entries; false when one of them held no finite number.
+bool ReadMatrixAttributes(CQN_XmlNode element, CQN_Matrix& m, bool identityForMinusOnes)
 {
     Attributes a(element);
     for (int i = 0; i < 9; ++i)
         a.Double(kEntryNames[i], m.m[i / 3][i % 3]);
+    const bool finite = a.NonFiniteCount() == 0;
     if (!identityForMinusOnes)
-        return;
+        return finite;
     for (int i = 0; i < 9; ++i)
         if (m.m[i / 3][i % 3] != -1.0)
-            return;
+            return finite;
     m.SetIdentity();
+    return finite;
 }
 } // namespace
 
@@ -525,7 +541,8 @@ void CQN_VeskVskf::WriteTransform(const CQN_VeskObject& object, CQN_XmlWriter& w
 
 bool CQN_VeskVskf::ReadTransform(CQN_VeskObject& object, CQN_XmlNode element)
 {
-    ReadMatrixAttributes(element, object.transform, true);
+    if (!ReadMatrixAttributes(element, object.transform, true))
+        ++state_.nonFiniteNumbers;
     return true;
 }
 
@@ -558,19 +575,22 @@ bool CQN_VeskVskf::ReadRotateOrigin(CQN_VeskObject& object, CQN_XmlNode element)
 
 bool CQN_VeskVskf::ReadMatrix(CQN_Matrix& matrix, CQN_XmlNode element)
 {
-    ReadMatrixAttributes(element, matrix, true);
+    if (!ReadMatrixAttributes(element, matrix, true))
+        ++state_.nonFiniteNumbers;
     return true;
 }
 
 bool CQN_VeskVskf::ReadGlyphPathTransform(CQN_VeskObjectGlyph& glyph, CQN_XmlNode element)
 {
-    ReadMatrixAttributes(element, glyph.glyph_matrix, false);
+    if (!ReadMatrixAttributes(element, glyph.glyph_matrix, false))
+        ++state_.nonFiniteNumbers;
     return true;
 }
 
 bool CQN_VeskVskf::ReadGlyphTransform(CQN_VeskObjectGlyph& glyph, CQN_XmlNode element)
 {
-    ReadMatrixAttributes(element, glyph.transform_glypho, false);
+    if (!ReadMatrixAttributes(element, glyph.transform_glypho, false))
+        ++state_.nonFiniteNumbers;
     return true;
 }
 

@@ -71,6 +71,12 @@ struct CQN_VeskVskfState
     /// 1 after malformed input that the read went past (a points text, a
     /// pattern fill without element); the read still succeeds.
     std::int32_t detailCode = 0;
+    /// Numbers of "nan" or an infinity met in the transforms of the object
+    /// being read; the object reader takes them back when it drops the object.
+    std::int32_t nonFiniteNumbers = 0;
+    /// Objects left out because their transform or points were no finite
+    /// numbers; the read still succeeds and the user is told.
+    std::int32_t droppedObjects = 0;
     std::vector<CQN_VeskVskfPendingSelection> pendingSelection;
     std::vector<std::int32_t> unresolvedSelection;
     /// Version 3: 1 while the `vesk3_data` object layout is read or written,

@@ -104,6 +104,43 @@ TEST(XmlReader, TypedGettersFollowTheTextConventions)
     EXPECT_EQ(absent.GetInt(-5), -5);
 }
 
+TEST(XmlReader, NumbersThatAreNoFiniteValueReadAsZeroAndAreTold)
+{
+    struct Case
+    {
+        const char* text;
+        double value;
+        bool nonFinite;
+    };
+    for (const auto& [text, value, nonFinite] : std::initializer_list<Case>{{"nan", 0, true},
+                                                                            {"-nan", 0, true},
+                                                                            {"NaN(7)", 0, true},
+                                                                            {" inf", 0, true},
+                                                                            {"-Infinity", 0, true},
+                                                                            {"1e400", 0, false},
+                                                                            {"-1e400", 0, false},
+                                                                            {"1e-400", 0, false},
+                                                                            {"1e308", 1e308, false},
+                                                                            {"-2.5e3x", -2500, false},
+                                                                            {"infant", 0, true},
+                                                                            {"word", 0, false}}) {
+        CQN_XmlElement element;
+        element.SetText(text);
+        EXPECT_EQ(element.GetDouble(7), value) << text;
+        EXPECT_EQ(element.HoldsNonFiniteNumber(), nonFinite) << text;
+        EXPECT_EQ(ParseXmlDouble(text, 7), value) << text;
+        EXPECT_EQ(IsXmlNonFiniteNumber(text), nonFinite) << text;
+    }
+    // A colour component of "nan" is no component either.
+    CQN_XmlElement colour;
+    colour.SetText("rgb;nan;0.5;inf");
+    CQN_Color read;
+    ASSERT_TRUE(colour.GetColor(read));
+    EXPECT_EQ(read.red, 0.0);
+    EXPECT_EQ(read.green, 0.5);
+    EXPECT_EQ(read.blue, 0.0);
+}
+
 TEST(XmlReader, ColourTexts)
 {
     for (const auto& [text, answer, mode, red] :

@@ -289,6 +289,72 @@ TEST(ProjectFile, UnreadableFilesFailAndLeaveTheDocument)
     }
 }
 
+TEST(ProjectFile, AnObjectWithoutAFinitePlaceIsLeftOutAndTheRestReads)
+{
+    // The fixture's rectangle (a 194 x 96 outline) with one number damaged;
+    // the ring on the other layer always stays.
+    const std::string fixture = Slurp(Fixture());
+    const std::string transform = R"(<transform a="1" b="0" c="0" d="0" e="1" f="0" g="96" h="96" i="1" />)";
+    const std::string points = "pts=\"Mp:0,0 Lp:193,0 Lp:194,96";
+    ASSERT_NE(fixture.find(transform), std::string::npos);
+    ASSERT_NE(fixture.find(points), std::string::npos);
+    struct Case
+    {
+        const char* what;
+        std::string from, to;
+        int dropped;
+    };
+    const auto in = [&](const std::string& entry, const char* value) {
+        std::string damaged = transform;
+        const std::string key = " " + entry + "=\"";
+        const std::size_t at = damaged.find(key) + key.size();
+        damaged.replace(at, damaged.find('"', at) - at, value);
+        return damaged;
+    };
+    for (const auto& [what, from, to, dropped] : std::initializer_list<Case>{
+             {"an unused column of nan", transform, in("c", "nan"), 1},
+             {"a scale of inf", transform, in("a", "inf"), 1},
+             {"a move of -infinity", transform, in("g", "-infinity"), 1},
+             {"a shear whose products overflow", transform, in("d", "1e308"), 1},
+             // Points text takes no words: the path goes as malformed, the object stays.
+             {"a point of nan", points, "pts=\"Mp:0,0 Lp:nan,0 Lp:194,96", 0},
+             {"a large but finite shear", transform, in("d", "1e300"), 0},
+             {"a move beyond the range of a double, read as 0", transform, in("g", "1e400"), 0}}) {
+        std::string text = fixture;
+        text.replace(text.find(from), from.size(), to);
+        const fs::path path = Scratch("damaged.vdn6");
+        WriteText(path, text);
+        CQN_VeskVskfReader reader;
+        CQN_VeskDocument document;
+        ASSERT_TRUE(reader.Read(CQN_FilePath(path.string()), document, 0)) << what;
+        EXPECT_EQ(reader.GetFormat()->State().droppedObjects, dropped) << what;
+        CQN_VeskObjectRoot* root = document.GetPage(0)->GetRoot();
+        ASSERT_EQ(root->GetChildCount(), 2u) << what;
+        EXPECT_EQ(root->GetChild(0)->GetChildCount(), dropped == 0 ? 1u : 0u) << what;
+        ASSERT_EQ(root->GetChild(1)->GetChildCount(), 1u) << what;
+        EXPECT_EQ(root->GetChild(1)->GetChild(0)->name.ToUtf8(), "Ring") << what;
+    }
+
+    // A group placed by nan goes with its members, which a group keeps as
+    // direct children too; its neighbour stays.
+    const std::string group = "<group id=\"7\" name=\"G\" ><transform a=\"nan\" />"
+                              "<shape id=\"8\" name=\"M\" ><path_list emx=\"0\"><pth i=\"1\" t=\"e\" s=\"0\" "
+                              "pts=\"Mp:0,0 Lp:97,0 ;\"/></path_list></shape></group>";
+    std::string page = PageWithShape(1, "One");
+    page.insert(page.find("<objects>") + 9, group);
+    const fs::path path = Scratch("damaged-group.vdn6");
+    WriteText(path, MinimalFile("vesk5_data", page));
+    CQN_VeskVskfReader reader;
+    CQN_VeskDocument document;
+    ASSERT_TRUE(reader.Read(CQN_FilePath(path.string()), document, 0));
+    EXPECT_EQ(reader.GetFormat()->State().droppedObjects, 1);
+    CQN_VeskObjectRoot* root = document.GetPage(0)->GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 1u);
+    EXPECT_EQ(root->GetChild(0)->name.ToUtf8(), "S");
+    EXPECT_FALSE(DroppedObjectsMessage(1).IsEmpty());
+    EXPECT_TRUE(DroppedObjectsMessage(0).IsEmpty()) << "a read that left nothing out tells nothing";
+}
+
 TEST(ProjectFile, FailedSaveReportsAndKeepsTheOldFile)
 {
     CQN_VeskDocument document;

@@ -38,6 +38,9 @@ bool LoadDesign(ProbeContext& c, const std::string& in, CQN_VeskDocument& docume
             c.err << "vardeno-probe: " << in << " cannot be opened\n";
             return false;
         }
+        if (const CQN_WideString dropped = DroppedObjectsMessage(reader.GetFormat()->State().droppedObjects);
+            !dropped.IsEmpty())
+            c.err << "vardeno-probe: " << in << ": " << dropped.ToUtf8() << "\n";
         document.SetCurrentPage(document.GetPage(0));
         return true;
     }

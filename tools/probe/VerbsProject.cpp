@@ -49,6 +49,9 @@ int Open(ProbeContext& c, const std::string& path, CQN_VeskDocument& document)
               << static_cast<int>(reader.GetFormat()->GetLastError()) << ")\n";
         return 1;
     }
+    if (const CQN_WideString dropped = DroppedObjectsMessage(reader.GetFormat()->State().droppedObjects);
+        !dropped.IsEmpty())
+        c.err << "vardeno-probe: " << path << ": " << dropped.ToUtf8() << "\n";
     return 0;
 }
 

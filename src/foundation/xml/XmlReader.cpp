@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
 #include <limits>
@@ -266,7 +267,9 @@ std::uint32_t ParseUInt(std::string_view text)
     return negative ? static_cast<std::uint32_t>(0u - value) : value;
 }
 
-double ParseDouble(std::string_view text)
+/// The leading number of the text as `from_chars` reads it, which takes "nan"
+/// and "inf" too; a number beyond the range of a double gives 0.
+double ParseLeadingNumber(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
@@ -275,7 +278,15 @@ double ParseDouble(std::string_view text)
         ++i;
     double value = 0;
     const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
-    return result.ec == std::errc{} || result.ec == std::errc::result_out_of_range ? value : 0.0;
+    return result.ec == std::errc{} ? value : 0.0;
+}
+
+double ParseDouble(std::string_view text)
+{
+    // "nan" and "inf" name no place, size or amount: they read as a text
+    // that is no number does.
+    const double value = ParseLeadingNumber(text);
+    return std::isfinite(value) ? value : 0.0;
 }
 
 } // namespace
@@ -295,6 +306,11 @@ std::uint32_t ParseXmlUInt(std::string_view text)
 double ParseXmlDouble(std::string_view text, double defaultValue)
 {
     return text.empty() ? defaultValue : ParseDouble(text);
+}
+
+bool IsXmlNonFiniteNumber(std::string_view text)
+{
+    return !std::isfinite(ParseLeadingNumber(text));
 }
 
 bool ParseXmlBool(std::string_view text)
@@ -504,6 +520,12 @@ double CQN_XmlElement::GetDouble(double defaultValue) const
 {
     std::string text;
     return TextOf(*this, text) ? ParseDouble(text) : defaultValue;
+}
+
+bool CQN_XmlElement::HoldsNonFiniteNumber() const
+{
+    std::string text;
+    return TextOf(*this, text) && IsXmlNonFiniteNumber(text);
 }
 
 bool CQN_XmlElement::GetBool() const

@@ -127,7 +127,15 @@ public:
     [[nodiscard]] std::int32_t GetInt(std::int32_t defaultValue) const;
     /// As `GetInt`; a negative text gives its two's complement (-1 is 4294967295).
     [[nodiscard]] std::uint32_t GetUInt() const;
+    /// Fixed and exponent forms; leading blanks skipped, conversion stops at
+    /// the first unfitting character. A text that is no number, names no
+    /// finite one ("nan", "inf") or lies beyond the range of a double gives 0;
+    /// no text gives the default.
     [[nodiscard]] double GetDouble(double defaultValue) const;
+    /// Whether the text's leading number is "nan" or an infinity, which
+    /// `GetDouble` reads as 0: readers that must not take the 0 for a value
+    /// ask this to refuse what holds one.
+    [[nodiscard]] bool HoldsNonFiniteNumber() const;
     /// True exactly for "true" in any case.
     [[nodiscard]] bool GetBool() const;
     /// Reads "rgb;r;g;b" or "cmyk;c;m;y;k" into the colour, setting its mode.
@@ -172,4 +180,6 @@ private:
 [[nodiscard]] std::int32_t ParseXmlInt(std::string_view text, std::int32_t defaultValue);
 [[nodiscard]] std::uint32_t ParseXmlUInt(std::string_view text);
 [[nodiscard]] double ParseXmlDouble(std::string_view text, double defaultValue);
+/// As `CQN_XmlElement::HoldsNonFiniteNumber`, for a text parsed directly.
+[[nodiscard]] bool IsXmlNonFiniteNumber(std::string_view text);
 [[nodiscard]] bool ParseXmlBool(std::string_view text);
