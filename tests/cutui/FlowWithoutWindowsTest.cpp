@@ -27,6 +27,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <sstream>
 
@@ -255,6 +256,33 @@ TEST_F(CutWithoutWindowsTest, AMachineThatIsNotThereFailsWithTheReason)
     EXPECT_NE(cut.run.messages.front().find("could not be found"), std::string::npos)
         << cut.run.messages.front();
     EXPECT_EQ(cut.run.jobsFailed, 1);
+}
+
+TEST_F(CutWithoutWindowsTest, APointOfNoFiniteNumberRefusesTheCutBeforeAnyByteIsSent)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    // A design reaching to minus infinity across is refused a step earlier, as too wide.
+    for (const auto& [what, x, y, says] :
+         std::initializer_list<std::tuple<const char*, double, double, const char*>>{
+             {"nan", std::nan(""), 3, "not a finite number"},
+             {"an infinity", 3, inf, "not a finite number"},
+             {"minus infinity", -inf, 3, "exceeds the maximum cutting width"}}) {
+        CQN_VeskObject* rectangle = AddRect(1, 1, 2, 1);
+        auto shape = std::make_unique<CQN_VeskObjectShape>();
+        shape->GetPathList().MoveTo(96, 288);
+        shape->GetPathList().LineTo(96 * x, 96 * y);
+        shape->GetPathList().EndPath();
+        CQN_VeskObject* line = shape.get();
+        AddShape(std::move(shape));
+        const SimulatedCut cut = Cut(Fresh("Plotter Generic", "HPGL"));
+        (void)rectangle->GetParent()->RemoveChildren({rectangle}, true);
+        (void)line->GetParent()->RemoveChildren({line}, true);
+        EXPECT_FALSE(cut.ok) << what;
+        EXPECT_TRUE(cut.bytes.empty()) << what;
+        ASSERT_EQ(cut.run.messages.size(), 1u) << what;
+        EXPECT_NE(cut.run.messages.front().find(says), std::string::npos)
+            << what << ": " << cut.run.messages.front();
+    }
 }
 
 // In the "origin" and "center" modes the jobs of one cut that are not one

@@ -4,6 +4,7 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "foundation/log/DebugLog.h"
+#include "model/object/FiniteGeometry.h"
 #include "model/object/Object.h"
 
 #include <algorithm>
@@ -212,6 +213,27 @@ bool CQN_VeskCutJobList::HasCutObjects() const
             return true;
     }
     return false;
+}
+
+bool CQN_VeskCutJobList::HasOnlyFinitePoints()
+{
+    std::vector<CQN_VeskObject*> shapes;
+    for (const auto& job : jobs) {
+        // The design objects too: cropping to the cutter's area would turn
+        // a point at infinity into a line to the edge of the mat.
+        for (const CQN_VeskObject* object : job->objects)
+            if (!HasFinitePoints(*object, true))
+                return false;
+        shapes.clear();
+        job->CollectCutShapes(shapes, 0);
+        for (const CQN_VeskObject* shape : shapes)
+            if (!HasFinitePoints(*shape, true))
+                return false;
+        for (const auto& extra : job->extraObjects)
+            if (!HasFinitePoints(*extra, true))
+                return false;
+    }
+    return true;
 }
 
 bool CQN_VeskCutJobList::GetBounds(CQN_VeskBounds& box) const

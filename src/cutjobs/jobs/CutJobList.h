@@ -74,6 +74,10 @@ public:
     void SortJobObjects();
     [[nodiscard]] int CountJobGroups() const;
     [[nodiscard]] bool HasCutObjects() const;
+    /// Whether every point of the jobs (their objects, the cut shapes made of
+    /// them and their extra objects, members included) is a finite number; a
+    /// job with a "nan" or infinite point has no path a machine could follow.
+    [[nodiscard]] bool HasOnlyFinitePoints();
     bool GetBounds(CQN_VeskBounds& box) const;
     void GetJobsRect(std::int32_t rect[4]) const;
     [[nodiscard]] CQN_VeskCutJob* GetPreviousJob(const CQN_VeskCutJob* job) const;

@@ -3,6 +3,7 @@
 #include "document/page/Page.h"
 #include "foundation/log/DebugLog.h"
 #include "model/group/ObjectRoot.h"
+#include "model/object/FiniteGeometry.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
@@ -134,9 +135,12 @@ void CQN_VeskCutObjectPreprocessor::Process(const CQN_VeskCutPreprocessOptions& 
 
 void CQN_VeskCutObjectPreprocessor::WeldStep()
 {
+    // An object with a point of no finite number takes no part in a union or
+    // a crop, which would give it finite but meaningless points: it stays as
+    // it is, for the cut to refuse.
     std::vector<CQN_VeskObject*> candidates;
     for (CQN_VeskObject* source : sources_)
-        if (source->GetWeld())
+        if (source->GetWeld() && HasFinitePoints(*source, true))
             candidates.push_back(source);
     if (candidates.empty())
         return;
@@ -188,7 +192,7 @@ void CQN_VeskCutObjectPreprocessor::CropStep()
         // itself; one that welds with nothing is cut as itself and tested.
         const CQN_VeskCutVersionTable::State* found = table.Find(object);
         const bool weldsAlone = found != nullptr && found->weldSelf;
-        if ((object->GetWeld() && !weldsAlone) || !IsOutsideArea(*object))
+        if ((object->GetWeld() && !weldsAlone) || !HasFinitePoints(*object, true) || !IsOutsideArea(*object))
             continue;
         CQN_VeskCutVersionTable::State& state = table.Of(object);
         state.outside = true;

@@ -275,7 +275,10 @@ void CQN_VeskCutObjectSorterBucket::OrderByWalk(const CQN_VeskCutObjectSorter& s
         return;
     for (CQN_VeskCutObjectSorterEntry* e : walk.entries) {
         const CQN_VeskPath* first = e->FindFirstPath();
-        const bool has = first != nullptr && first->GetNodeCount() > 0;
+        // A first point that is no finite number has no distance to compare:
+        // such an entry follows the others as one without a point does.
+        const bool has = first != nullptr && first->GetNodeCount() > 0 &&
+                         std::isfinite(first->GetNode(0)->x) && std::isfinite(first->GetNode(0)->y);
         walk.hasPoint.push_back(has);
         walk.points.push_back(has ? Point{first->GetNode(0)->x, first->GetNode(0)->y} : Point{});
     }

@@ -96,6 +96,14 @@ bool CQN_VeskCutUI::RunCut()
             jobList_.BuildTileJobs(page_->tile_layout);
         jobList_.RemoveEmptyJobs(jobList_.jobs);
     }
+    if (!jobList_.HasOnlyFinitePoints()) {
+        ShowErrorBoxFormatted(
+            host_.GetCutOwnerWindow(), CQN_WideString("Error"),
+            CQN_WideString("A shape to cut has a point that is not a finite number. Nothing "
+                           "was sent to the cutting machine."));
+        EndSession();
+        return false;
+    }
     jobIndex_ = 0;
     jobsBounds_.reset(); // the jobs of this run
     sessionCount_ = jobList_.CountJobGroups();
