@@ -594,6 +594,13 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
     path->SetStyle(std::move(style));
     const CQN_VeskPathList& outline = pieces ? pieces->GetPathList() : list;
     const bool blackout = object.style == ObjectStyle::Blackout || object.style == ObjectStyle::ShadowBlackout;
+    // An outline with a point of "nan" or an infinity, also one that the
+    // scale takes out of range, has no shape to write: the object gives
+    // nothing, as one without paths does.
+    for (const auto& entry : outline.Paths())
+        for (const CQN_VeskPathNode& node : entry->Nodes())
+            if (!std::isfinite(node.x * scale_) || !std::isfinite(node.y * scale_))
+                return nullptr;
     for (const auto& entry : outline.Paths()) {
         const CQN_VeskPath& p = *entry.get();
         if (blackout && p.containment == PathContainment::Inner)

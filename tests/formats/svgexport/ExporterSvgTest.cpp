@@ -8,23 +8,26 @@
 #include "document/page/TileLayout.h"
 #include "formats/ExportSettings.h"
 #include "formats/svg/ExporterSvg.h"
-#include "model/object/Object.h"
-#include "model/stroke/StrokeDash.h"
-#include "model/image/ObjectImage.h"
-#include "model/pattern/PatternFill.h"
 #include "imaging/Image.h"
 #include "imaging/codecs/Png.h"
+#include "model/image/ObjectImage.h"
+#include "model/object/Object.h"
+#include "model/path/Path.h"
+#include "model/pattern/PatternFill.h"
+#include "model/stroke/StrokeDash.h"
 
 #include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <vector>
-#include <cctype>
-#include <algorithm>
 
 namespace fs = std::filesystem;
 using documentfixtures::MakeRect;
@@ -159,6 +162,28 @@ TEST_F(SvgExport, ADashedShapeIsALineWithItsDashArray)
     EXPECT_EQ(text.find("stroke-dasharray"), std::string::npos);
     EXPECT_GT(std::count(text.begin(), text.end(), 'M'), 10) << text;
     shape->SetStrokeDash(nullptr, false);
+}
+
+TEST_F(SvgExport, AnOutlineWithoutFinitePointsGivesNothingAndTheRestIsWritten)
+{
+    Add(1, 1, 2, 2);
+    Add(4, 4, 1, 1)->GetPathList().GetPath(0)->GetNode(1)->x = std::nan("");
+    Add(6, 6, 1, 1)->GetPathList().GetPath(0)->GetNode(2)->y = std::numeric_limits<double>::infinity();
+    // Finite in the design, but 300 dpi takes it past the largest double.
+    Add(8, 8, 1, 1)->GetPathList().GetPath(0)->GetNode(0)->x = 1e308;
+    options.units = 0;
+    options.dpi = 300;
+    const std::string text = Export();
+    EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+    size_t paths = 0;
+    for (size_t at = text.find("<path"); at != std::string::npos; at = text.find("<path", at + 1))
+        ++paths;
+    EXPECT_EQ(paths, 1u) << text;
+    // The rectangle at 1 inch, 2 inches wide, at 300 user units to the inch.
+    const Box box = PathBox(text);
+    EXPECT_NEAR(box.x0, 300, 1e-6);
+    EXPECT_NEAR(box.x1, 900, 1e-6);
 }
 
 TEST_F(SvgExport, OneTileIsAPlainExport)
