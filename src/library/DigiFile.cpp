@@ -6,6 +6,7 @@
 #include "library/ContentContext.h"
 #include "model/object/Object.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -385,13 +386,30 @@ bool ReadDigiBundle(CQN_VeskDigiBundle& bundle, const CQN_FilePath& path, DigiRe
     if (!ReadExactly(file.get(), table.data(), table.size()))
         return false;
     const std::uint64_t firstItem = kBundleHeaderBytes + table.size();
+    // The whole table is checked before any package is read: items inside
+    // the file, none sharing a byte with another (entries that all name one
+    // package would read it once per entry), and within the limit together.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> spans(count);
+    std::uint64_t total = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t offset = Le32(table.data() + 8 * i);
+        const std::uint32_t itemLength = Le32(table.data() + 8 * i + 4);
+        if (offset < firstItem || offset > length || length - offset < itemLength)
+            return false;
+        total += itemLength;
+        spans[i] = {offset, itemLength};
+    }
+    if (total > kDigiMaxBundleBytes)
+        return false;
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        if (std::uint64_t{spans[i - 1].first} + spans[i - 1].second > spans[i].first)
+            return false;
     std::vector<CQN_VeskDigiBundle::Item> items;
     for (std::uint32_t i = 0; i < count; ++i) {
         CQN_VeskDigiBundle::Item item;
         item.offset = Le32(table.data() + 8 * i);
         item.length = Le32(table.data() + 8 * i + 4);
-        if (item.offset < firstItem || item.offset > length || length - item.offset < item.length)
-            return false;
         item.package = bundle.NewItemPackage();
         if (std::fseek(file.get(), static_cast<long>(item.offset), SEEK_SET) != 0 ||
             !ReadDigiFileFromStream(*item.package, file.get(), item.length, mode, context))
@@ -404,7 +422,10 @@ bool ReadDigiBundle(CQN_VeskDigiBundle& bundle, const CQN_FilePath& path, DigiRe
 
 bool WriteDigiBundle(const CQN_FilePath& path, DigiKind itemKind, const std::vector<std::vector<std::uint8_t>>& packages)
 {
-    if (packages.size() > kDigiMaxBundleItems)
+    std::uint64_t total = 0;
+    for (const auto& package : packages)
+        total += package.size();
+    if (packages.size() > kDigiMaxBundleItems || total > kDigiMaxBundleBytes)
         return false;
     std::vector<std::uint8_t> out(kDigiBundleMagic.begin(), kDigiBundleMagic.end());
     out.push_back(kFormatVersion);

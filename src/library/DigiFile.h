@@ -64,6 +64,9 @@ inline constexpr std::uint32_t kDigiMaxTags = 32;
 inline constexpr std::uint32_t kDigiMaxKeywords = 256;
 inline constexpr std::uint32_t kDigiMaxHeaderBytes = 1u << 20;
 inline constexpr std::uint32_t kDigiMaxBundleItems = 4096;
+/// The packages of one bundle together; each byte of the file belongs to one
+/// package at most, so this also bounds what a read of the bundle reads.
+inline constexpr std::uint64_t kDigiMaxBundleBytes = 256u << 20;
 inline constexpr std::size_t kDigiFixedHeaderBytes = 28;
 
 class CQN_VeskDigiFile_Tag
@@ -288,10 +291,12 @@ private:
 inline constexpr std::string_view kDigiBundleMagic = "BVESK";
 
 /// Reads a bundle file and each of its packages; false when the file is not
-/// a bundle, an item lies outside it, or an item does not read.
+/// a bundle, an item lies outside it or overlaps another, the items pass
+/// `kDigiMaxBundleBytes` together, or an item does not read.
 [[nodiscard]] bool ReadDigiBundle(CQN_VeskDigiBundle& bundle, const CQN_FilePath& path, DigiReadMode mode,
                                   const CQN_VeskContentContext* context);
-/// Saves packages (their whole bytes) as one bundle.
+/// Saves packages (their whole bytes) as one bundle; false, writing nothing,
+/// past the bundle limits.
 [[nodiscard]] bool WriteDigiBundle(const CQN_FilePath& path, DigiKind itemKind,
                                    const std::vector<std::vector<std::uint8_t>>& packages);
 

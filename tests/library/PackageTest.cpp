@@ -222,6 +222,70 @@ TEST(ContentPackages, BundleItemsReadBackAndAnItemOutsideTheFileIsRefused)
     EXPECT_TRUE(refused.Items().empty());
 }
 
+TEST(ContentPackages, BundleEntriesThatShareBytesOrPassTheTotalAreRefused)
+{
+    const CQN_VeskContentContext context{LoadContentKey()};
+    const std::vector<std::uint8_t> sun =
+        *BuildDigiFile("DVESK", PackageSpec(DigiKind::Design, "Sun", 1), context);
+    const auto put32 = [](std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    // The bundle header: magic, version 1, item kind, a zero byte, the count.
+    const auto bundleOf = [&](std::uint32_t count,
+                              const std::vector<std::pair<std::uint32_t, std::uint32_t>>& table,
+                              std::size_t packageBytes) {
+        std::vector<std::uint8_t> out{'B', 'V', 'E', 'S', 'K', 1, 0, 0, 0, 0, 0, 0};
+        put32(out, 8, count);
+        out.resize(12 + 8 * std::size_t{count});
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const auto& [offset, length] = table[i % table.size()];
+            put32(out, 12 + 8 * std::size_t{i}, offset);
+            put32(out, 16 + 8 * std::size_t{i}, length);
+        }
+        out.resize(out.size() + packageBytes);
+        return out;
+    };
+    const auto size = static_cast<std::uint32_t>(sun.size());
+    const CQN_FilePath path = Temp("shared.veskb");
+    struct Case
+    {
+        const char* what;
+        std::uint32_t count;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> table;
+        bool reads;
+    };
+    for (const auto& [what, count, table, reads] : std::initializer_list<Case>{
+             {"two packages side by side", 2, {{28, size}, {28 + size, size}}, true},
+             {"the second entry names the first package again", 2, {{28, size}, {28, size}}, false},
+             {"the second package starts inside the first", 2, {{28, size}, {28 + size - 1, size}}, false},
+             {"4,096 entries name one package", 4096, {{12 + 8 * 4096, size}}, false}}) {
+        std::vector<std::uint8_t> bytes = bundleOf(count, table, 2 * sun.size());
+        const std::size_t first = 12 + 8 * std::size_t{count};
+        std::copy(sun.begin(), sun.end(), bytes.begin() + static_cast<std::ptrdiff_t>(first));
+        std::copy(sun.begin(), sun.end(), bytes.begin() + static_cast<std::ptrdiff_t>(first + sun.size()));
+        Store(path, bytes);
+        CQN_VeskDigiBundle bundle;
+        EXPECT_EQ(ReadDigiBundle(bundle, path, DigiReadMode::TagTable, nullptr), reads) << what;
+        EXPECT_EQ(bundle.Items().size(), reads ? std::size_t{count} : 0u) << what;
+    }
+
+    // Packages of more than 256 MiB together, even side by side, are refused
+    // before one of them is read (a sparse file: nothing is written to disk).
+    const std::uint32_t big = (128u << 20) + 1;
+    std::vector<std::uint8_t> head = bundleOf(2, {{28, big}, {28 + big, big}}, 0);
+    head.insert(head.end(), sun.begin(), sun.end());
+    Store(path, head);
+    {
+        std::fstream file(path.GetPathUtf8(), std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(28 + std::streamoff{big});
+        file.write(reinterpret_cast<const char*>(sun.data()), static_cast<std::streamsize>(sun.size()));
+    }
+    std::filesystem::resize_file(path.GetPathUtf8(), 28 + 2 * std::uintmax_t{big});
+    CQN_VeskDigiBundle bundle;
+    EXPECT_FALSE(ReadDigiBundle(bundle, path, DigiReadMode::TagTable, nullptr));
+}
+
 TEST(ContentPackages, APatternPackageEntryGivesItsPictureWithTheKeyOnly)
 {
     const CQN_VeskContentContext context{LoadContentKey()};
