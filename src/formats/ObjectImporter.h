@@ -16,16 +16,15 @@ class CQN_VeskObject;
 
 /// Flags of an import; each importer reads the bits it knows.
 enum ImportFlag : uint32_t {
-    ImportKeepCoordinates = 0x8,  ///< without it the result's top-left moves to the origin
-    ImportSvgAt72 = 0x20,         ///< SVG user units are 72 to the inch (wins over 96)
-    ImportSvgAt96 = 0x40,         ///< SVG user units are 96 to the inch
+    ImportKeepCoordinates = 0x8, ///< without it the result's top-left moves to the origin
+    ImportSvgAt72 = 0x20,        ///< SVG user units are 72 to the inch (wins over 96)
+    ImportSvgAt96 = 0x40,        ///< SVG user units are 96 to the inch
     ImportNoImages = 0x80,
     ImportFlattenPage = 0x100,
-    ImportDropRegMarks = 0x200,   ///< delete the registration-mark object instead of keeping it
+    ImportDropRegMarks = 0x200, ///< delete the registration-mark object instead of keeping it
     ImportKeepEmptyGroups = 0x400,
     ImportPreview = 0x800,
-    ImportPlainGroup = 0x2000,    ///< several top-level objects come in a group, not a layer
-    ImportSvgStrokeWidths = 0x4000, ///< SVG colour strokes keep their stroke-width, not the hairline 1.0
+    ImportPlainGroup = 0x2000, ///< several top-level objects come in a group, not a layer
 };
 
 /// The import status of a file refused as too large for one import.

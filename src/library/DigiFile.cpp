@@ -125,13 +125,12 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskDigiFile_TagContents::TakeDesign()
 {
     if (plain.empty())
         return nullptr;
-    // Our writer lays designs out at 96 user units to the inch. A monogram
-    // frame's outline widths are its design: its thickness multiplies them.
+    // Our writer lays designs out at 96 user units to the inch. Outlines keep
+    // their stroke widths; a monogram frame's thickness multiplies them.
     CQN_VeskObjectImporterSvg importer(96.0);
-    const bool frame = owner != nullptr && owner->GetKind() == DigiKind::MonogramFrame;
-    std::unique_ptr<CQN_VeskObject> design = importer.ImportFromMemory(
-        reinterpret_cast<const char*>(plain.data()), plain.size(),
-        ImportSvgAt96 | ImportDropRegMarks | ImportPlainGroup | (frame ? ImportSvgStrokeWidths : 0u));
+    std::unique_ptr<CQN_VeskObject> design =
+        importer.ImportFromMemory(reinterpret_cast<const char*>(plain.data()), plain.size(),
+                                  ImportSvgAt96 | ImportDropRegMarks | ImportPlainGroup);
     plain.clear();
     if (design != nullptr && owner != nullptr)
         owner->TagDesign(*design);

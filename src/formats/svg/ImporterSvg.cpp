@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 using namespace qnsvgparser;
 
@@ -54,19 +55,26 @@ bool IsDrawn(const CQN_VeskObject& shape)
     return false;
 }
 
-/// Internal units by length unit, for stroke widths.
-double StrokeWidthUnits(const SvgLength& length)
+/// Gives the object and everything in it stroke widths `factor` times as
+/// wide. Groups hold no stroke of their own; a text keeps the width its
+/// glyphs are drawn with.
+void ScaleStrokes(CQN_VeskObject& object, double factor)
 {
-    switch (length.unit) {
-    case LengthUnit::Cm:
-        return length.value * 96 * 0.39370078740157477;
-    case LengthUnit::In:
-        return length.value * 96;
-    case LengthUnit::Mm:
-        return length.value * 96 * 0.03937007874015748;
-    default:
-        return length.value;
-    }
+    if (!IsGroupLikeKind(object.kind) && object.kind != ObjectKind::Image &&
+        object.stroke_type != StrokeType::None)
+        (void)object.CQN_VeskObject::SetStrokeWidth(object.stroke_width * factor);
+    for (const auto& child : object.Children())
+        ScaleStrokes(*child, factor);
+}
+
+/// Applies a matrix to built objects; their stroke widths scale with them, by
+/// the square root of the area factor (the mean scale of the two axes).
+void TransformWithStrokes(CQN_VeskObject& object, const CQN_Matrix& m)
+{
+    object.ApplyMatrix(m, TransformStore);
+    const double factor = std::sqrt(std::fabs(m.m[0][0] * m.m[1][1] - m.m[0][1] * m.m[1][0]));
+    if (factor != 1 && factor > 0 && std::isfinite(factor))
+        ScaleStrokes(object, factor);
 }
 
 /// How w x h units of content sit in a W x H viewport by preserveAspectRatio:
@@ -197,6 +205,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser& pa
     groups_.clear();
     shapes_.clear();
     containers_.clear();
+    actingClips_.clear();
+    clipRules_.clear();
     styles_.clear();
     matrices_.clear();
     viewports_.clear();
@@ -209,11 +219,12 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser& pa
 void CQN_VeskObjectImporterSvg::RegisterCallbacks(uint32_t flags)
 {
     keepEmptyGroups_ = (flags & ImportKeepEmptyGroups) != 0;
-    keepStrokeWidths_ = (flags & ImportSvgStrokeWidths) != 0;
     top_.reset();
     groups_.clear();
     shapes_.clear();
     containers_.clear();
+    actingClips_.clear();
+    clipRules_.clear();
     regMarksFound_ = nullptr;
     regMarks_.reset();
     styles_.assign(1, SvgImportStyle{});
@@ -270,7 +281,7 @@ void CQN_VeskObjectImporterSvg::ApplyTopMatrix(CQN_VeskObject& object)
     if (matrices_.empty())
         object.ApplyIdentity(TransformStore);
     else
-        object.ApplyMatrix(matrices_.back(), TransformStore);
+        TransformWithStrokes(object, matrices_.back());
 }
 
 void CQN_VeskObjectImporterSvg::AttachToCurrentGroup(std::unique_ptr<CQN_VeskObject> object)
@@ -432,7 +443,9 @@ void CQN_VeskObjectImporterSvg::EndElement()
     if (shape->GetPathList().GetCurrentPath() != nullptr)
         (void)shape->GetPathList().EndPath();
     const bool drawn = IsDrawn(*shape);
-    if (drawn && shape->fill_type != FillType::None && shapes_.back().fillRule == 0)
+    if (drawn && shapes_.back().clipping)
+        clipRules_[shape] = shapes_.back().fillRule; // resolved with the whole clip path
+    else if (drawn && shape->fill_type != FillType::None && shapes_.back().fillRule == 0)
         ResolveNonzeroFill(*shape);
     OpenShape open = std::move(shapes_.back());
     shapes_.pop_back();
@@ -444,7 +457,7 @@ void CQN_VeskObjectImporterSvg::EndElement()
         result = std::move(open.tiles);
     }
     if (!matrices_.empty() && result)
-        result->ApplyMatrix(matrices_.back(), TransformStore);
+        TransformWithStrokes(*result, matrices_.back());
     PopMatrix();
     if (!drawn) {
         if (regMarksFound_ == shape)
@@ -474,10 +487,11 @@ std::pair<double, int> ShapeExtent(const Shape& shape)
 
 /// The subpaths as closed polygons in a raw engine shape, curves cut into
 /// as few lines as keep within `tolerance` units of them (fills close open
-/// subpaths).
-void FlattenInto(Shape& raw, const CQN_VeskPathList& list, double tolerance)
+/// subpaths); with `append`, after what the shape holds.
+void FlattenInto(Shape& raw, const CQN_VeskPathList& list, double tolerance, bool append = false)
 {
-    raw.Reset(0, 0);
+    if (!append)
+        raw.Reset(0, 0);
     for (const auto& entry : list.Paths()) {
         const auto nodes = entry->Nodes();
         if (nodes.size() < 2)
@@ -528,38 +542,105 @@ void FlattenInto(Shape& raw, const CQN_VeskPathList& list, double tolerance)
     }
 }
 
-/// Whether the node boxes of two subpaths overlap; only then can a region be
-/// filled twice.
-bool SubpathsOverlap(const CQN_VeskPathList& list)
+/// How far a worked-out outline may stray from the curves: 0.05 units, and
+/// finer for drawings that small (a clip path in bounding-box units).
+double FineTolerance(double diagonal)
 {
-    std::vector<CQN_VeskBounds> boxes;
-    boxes.reserve(list.GetCount());
-    for (const auto& path : list.Paths()) {
-        path->RecomputeBounds();
-        boxes.push_back(path->GetNodeBounds());
-    }
-    std::sort(boxes.begin(), boxes.end(),
-              [](const CQN_VeskBounds& a, const CQN_VeskBounds& b) { return a.x0 < b.x0; });
-    for (size_t i = 0; i < boxes.size(); ++i)
-        for (size_t j = i + 1; j < boxes.size() && boxes[j].x0 <= boxes[i].x1; ++j)
-            if (boxes[j].y0 <= boxes[i].y1 && boxes[i].y0 <= boxes[j].y1)
-                return true;
-    return false;
+    return std::clamp(diagonal / 2000, 1e-6, 0.05);
+}
+
+/// The outlines of a clip path's shape or text, appended to a raw engine shape.
+void AppendOutlines(Shape& raw, const CQN_VeskObject& object, double tolerance)
+{
+    if (!object.HasChildren())
+        FlattenInto(raw, object.GetPathList(), tolerance, true);
+    for (const auto& child : object.Children())
+        AppendOutlines(raw, *child, tolerance);
 }
 
 } // namespace
 
-void CQN_VeskObjectImporterSvg::ResolveNonzeroFill(CQN_VeskObjectShape& shape)
+void CQN_VeskObjectImporterSvg::ResolveClipRegion(CQN_VeskObject& container)
+{
+    // The elements of the clip path: shapes and texts, in their groups.
+    std::vector<std::pair<CQN_VeskObject*, int>> elements;
+    bool plain = true;
+    const std::function<void(CQN_VeskObject&)> collect = [&](CQN_VeskObject& object) {
+        if (const auto found = clipRules_.find(&object); found != clipRules_.end()) {
+            elements.emplace_back(&object, found->second);
+            return;
+        }
+        if (object.GetClip() != ClipMode::None || !object.HasChildren())
+            plain = false; // a clip inside the clip path, or geometry of no known rule
+        for (const auto& child : object.Children())
+            collect(*child);
+    };
+    for (const auto& child : container.Children())
+        collect(*child);
+    for (const auto& [object, rule] : elements)
+        clipRules_.erase(object); // each clip path is resolved once
+    if (!plain || elements.empty())
+        return;
+    CQN_VeskBounds box = elements.front().first->GetBounds();
+    for (const auto& [object, rule] : elements) {
+        const CQN_VeskBounds b = object->GetBounds();
+        box = CQN_VeskBounds{std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1),
+                             std::max(box.y1, b.y1)};
+    }
+    const double tolerance = FineTolerance(std::hypot(box.Width(), box.Height()));
+    // Each element by its own rule, then their union; against it, the
+    // even-odd fill of every outline at once.
+    auto united = std::make_unique<Shape>();
+    Shape all, drawn;
+    all.Reset(0, 0);
+    bool first = true;
+    for (const auto& [object, rule] : elements) {
+        Shape raw;
+        raw.Reset(0, 0);
+        AppendOutlines(raw, *object, tolerance);
+        AppendOutlines(all, *object, tolerance);
+        auto region = std::make_unique<Shape>();
+        (void)region->ConvertToShape(
+            &raw, static_cast<int>(rule == 1 ? ShapeFillRule::EvenOdd : ShapeFillRule::NonZero));
+        if (first) {
+            united = std::move(region);
+            first = false;
+        } else {
+            auto both = std::make_unique<Shape>();
+            (void)both->Boolean(united.get(), region.get());
+            united = std::move(both);
+        }
+    }
+    (void)drawn.ConvertToShape(&all, static_cast<int>(ShapeFillRule::EvenOdd));
+    const auto [areaU, edgesU] = ShapeExtent(*united);
+    const auto [areaD, edgesD] = ShapeExtent(drawn);
+    if (edgesU == edgesD && std::fabs(areaU - areaD) <= 1e-6 * std::max(1.0, std::fabs(areaU)))
+        return; // drawn as the file means: the curves stay
+    CQN_VeskObjectEngine outline;
+    if (united->EdgeCount() == 0 || !outline.SetFromShape(united.get()))
+        return;
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    (void)shape->GetPathList().AppendCopiesOf(&outline.GetPathList());
+    shape->SetFillType(FillType::Color);
+    shape->stroke_type = StrokeType::None;
+    shape->name = elements.front().first->name;
+    while (container.HasChildren())
+        (void)container.RemoveChild(container.Children().back().get(), true);
+    (void)container.AddChild(std::move(shape));
+}
+
+void CQN_VeskObjectImporterSvg::ResolveNonzeroFill(CQN_VeskObject& shape)
 {
     CQN_VeskPathList& list = shape.GetPathList();
-    if (list.GetCount() < 2 || !SubpathsOverlap(list))
+    if (list.GetCount() == 0)
         return;
     // The shape is shown, printed and cut by the even-odd rule; where the
     // file's nonzero rule fills otherwise, the outline becomes what it fills.
     // The question is answered on a coarse outline first; only a shape whose
     // rules differ is worked out finely.
     const CQN_VeskBounds box = list.GetBounds();
-    const double coarse = std::max(0.1, std::hypot(box.Width(), box.Height()) / 200);
+    const double diagonal = std::hypot(box.Width(), box.Height());
+    const double coarse = std::clamp(diagonal / 200, 1e-6, std::max(0.1, diagonal / 200));
     Shape raw;
     FlattenInto(raw, list, coarse);
     Shape evenOdd, nonZero;
@@ -569,7 +650,7 @@ void CQN_VeskObjectImporterSvg::ResolveNonzeroFill(CQN_VeskObjectShape& shape)
     const auto [areaN, edgesN] = ShapeExtent(nonZero);
     if (edgesE == edgesN && std::fabs(areaE - areaN) <= 1e-6 * std::max(1.0, std::fabs(areaN)))
         return;
-    FlattenInto(raw, list, 0.05);
+    FlattenInto(raw, list, FineTolerance(diagonal));
     (void)nonZero.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::NonZero));
     if (nonZero.EdgeCount() == 0)
         return;
@@ -810,8 +891,11 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
     auto rgbOf = [this](const SvgColor& color) {
         return color.currentColor ? styles_.back().color : color.rgb;
     };
-    if (isCurrentShape && !shapes_.empty())
-        shapes_.back().fillRule = styles_.back().fillRule;
+    if (isCurrentShape && !shapes_.empty()) {
+        // A clip path's outlines are filled by its clip rule, whatever their fill.
+        shapes_.back().clipping = InClipPath();
+        shapes_.back().fillRule = InClipPath() ? styles_.back().clipRule : styles_.back().fillRule;
+    }
     switch (styles_.back().fill.kind) {
     case PaintKind::None:
         shape->SetFillColor(CQN_Color::FromRgb(1, 1, 1));
@@ -844,15 +928,25 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
     case PaintKind::Color:
         shape->SetStrokeColor(ColorFromRgb(rgbOf(s.stroke.color)));
         shape->stroke_type = StrokeType::Color;
-        if (keepStrokeWidths_)
-            (void)shape->SetStrokeWidth(StrokeWidthUnits(s.strokeWidth));
         break;
     default:
         shape->SetStrokeColor(CQN_Color::FromRgb(1, 1, 1));
         shape->stroke_type = StrokeType::Color;
         (void)shape->SetStrokeOpacity(s.strokeOpacity);
-        (void)shape->SetStrokeWidth(StrokeWidthUnits(s.strokeWidth));
         break;
+    }
+    if (s.stroke.kind != PaintKind::None) {
+        // The width is in the element's user units, as its outline is; both
+        // scale to internal units as the element's transforms apply. A zero
+        // width draws no stroke; a negative one is an error and takes the
+        // initial width.
+        SvgLength width = s.strokeWidth;
+        width.orientation = Orientation::Diagonal;
+        const double units = ConvertLength(width);
+        if (units == 0)
+            shape->stroke_type = StrokeType::None;
+        else
+            (void)shape->SetStrokeWidth(units > 0 && std::isfinite(units) ? units : 1.0);
     }
     if (!s.dashArray.empty()) {
         auto dash = std::make_unique<StrokeDash>();
@@ -909,6 +1003,11 @@ void CQN_VeskObjectImporterSvg::SetColor(const SvgColor& color)
 void CQN_VeskObjectImporterSvg::SetFillRule(int rule)
 {
     styles_.back().fillRule = rule;
+}
+
+void CQN_VeskObjectImporterSvg::SetClipRule(int rule)
+{
+    styles_.back().clipRule = rule;
 }
 
 void CQN_VeskObjectImporterSvg::SetFontStyle(int style)
@@ -1093,9 +1192,16 @@ void CQN_VeskObjectImporterSvg::BeginClippedElement(const std::string* id)
 
 void CQN_VeskObjectImporterSvg::BeginClipPath(const std::string* id)
 {
+    const bool open = !containers_.empty();
     BeginActingContent((id ? *id : std::string()) + " <clipping>");
+    actingClips_.push_back(true);
     const SvgElement* element =
         (id != nullptr && parser_ != nullptr) ? parser_->FindElementById(*id) : nullptr;
+    // The content takes its clip rule from the clip path, not from the
+    // element it clips.
+    if (open)
+        styles_.back().clipRule =
+            element != nullptr && element->style.Has(kClipRuleSet) ? element->style.clipRule : 0;
     if (element != nullptr && element->kind == SvgElementKind::ClipPath && !containers_.empty())
         clipUses_.push_back(ClipUse{element, CurrentGroup()});
 }
@@ -1133,11 +1239,13 @@ void CQN_VeskObjectImporterSvg::PlaceClipContent(CQN_VeskObject& outer)
         m = m * CQN_Matrix(box.Width(), 0, 0, box.Height(), box.x0, box.y0);
     }
     if (!m.IsIdentity())
-        use.content->ApplyMatrix(m, TransformStore);
+        TransformWithStrokes(*use.content, m);
 }
 
 void CQN_VeskObjectImporterSvg::EndClipPath()
 {
+    if (!actingClips_.empty())
+        actingClips_.pop_back();
     PopStyle();
     if (!shapes_.empty() && shapes_.back().shape == nullptr)
         shapes_.pop_back();
@@ -1154,8 +1262,11 @@ void CQN_VeskObjectImporterSvg::EndClippedElement()
     CQN_VeskObject* outer = CurrentGroup();
     if (outer == nullptr)
         return;
-    if (outer->GetClip() == ClipMode::Parent)
+    if (outer->GetClip() == ClipMode::Parent) {
         PlaceClipContent(*outer);
+        if (outer->HasChildren())
+            ResolveClipRegion(*outer->Children().front());
+    }
     ApplyTopMatrix(*outer);
     PopMatrix();
     if (outer->GetChildCount() >= 2) {
@@ -1177,6 +1288,7 @@ void CQN_VeskObjectImporterSvg::BeginMaskedElement(const std::string* id)
 void CQN_VeskObjectImporterSvg::BeginMask(const std::string* id)
 {
     BeginActingContent((id ? *id : std::string()) + " <mask>");
+    actingClips_.push_back(false);
 }
 
 void CQN_VeskObjectImporterSvg::EndMask()
@@ -1219,7 +1331,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::FinishImport(uint32_t
     }
     const double sx = 96.0 / resolutionX_, sy = 96.0 / resolutionY_;
     if (sx != 1 || sy != 1)
-        result->ApplyMatrix(CQN_Matrix(sx, 0, 0, sy, 0, 0), TransformStore);
+        TransformWithStrokes(*result, CQN_Matrix(sx, 0, 0, sy, 0, 0));
     if (regMarksFound_ != nullptr && regMarksFound_->parent != nullptr) {
         // Taken out of the design; the caller reads it for the print-and-cut margins.
         std::unique_ptr<CQN_VeskObject> marks = regMarksFound_->RemoveFromParent();
@@ -1486,13 +1598,13 @@ void CQN_VeskObjectImporterSvg::ApplyPatternFill(const SvgElement& pattern)
         std::min<double>(kMaxPatternTiles, static_cast<double>(kMaxPatternObjects / std::max(1L, perTile)));
     if (!(columns >= 1) || !(rows >= 1) || columns * rows > limit)
         return; // more tiles than a design can hold: the shape keeps its outline only
-    definition->ApplyMatrix(content, TransformStore);
+    TransformWithStrokes(*definition, content);
     auto tiles = std::make_unique<CQN_VeskObjectGroup>();
     for (double j = j0; j <= j1; ++j)
         for (double i = i0; i <= i1; ++i) {
             std::unique_ptr<CQN_VeskObject> copy = definition->Clone(CloneGeometry, 0xffff);
             CQN_Matrix place(1, 0, 0, 1, tx + i * tw, ty + j * th);
-            copy->ApplyMatrix(place * patternTransform, TransformStore);
+            TransformWithStrokes(*copy, place * patternTransform);
             (void)tiles->AddChild(std::move(copy));
         }
     shapes_.back().tiles = std::move(tiles);
@@ -1664,6 +1776,8 @@ double CQN_VeskObjectImporterSvg::AddText(double x, double y, std::u16string_vie
         dy = y - (first->PlacementY() + first->ascent * 96);
     }
     textObject->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, dx, dy), TransformStore);
+    if (InClipPath())
+        clipRules_[textObject] = style.clipRule;
     // The glyphs carry the text's fill and stroke, not a stroke of their own.
     ApplyStyleTo(*textObject, false);
     for (const auto& glyph : textObject->Children())
@@ -1692,7 +1806,7 @@ void CQN_VeskObjectImporterSvg::FinishTextChunk()
         if (shift != 0)
             piece->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, shift, 0), TransformStore);
         if (!matrices_.empty())
-            piece->ApplyMatrix(matrices_.back(), TransformStore);
+            TransformWithStrokes(*piece, matrices_.back());
     }
     chunk_.clear();
 }

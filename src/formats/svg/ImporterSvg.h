@@ -12,6 +12,7 @@
 #include "model/object/ObjectTypes.h"
 #include "model/path/Bounds.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -40,6 +41,7 @@ struct SvgImportStyle
     double fontSize = 1.0; ///< user units
     uint32_t color = 0;    ///< the `color` property, which currentColor paints take
     int fillRule = 0;      ///< 0 nonzero, 1 evenodd
+    int clipRule = 0;      ///< 0 nonzero, 1 evenodd; for shapes inside a clip path
     bool visible = true;   ///< inherited; a child may say visible again
     std::vector<double> dashArray;
     const CQN_VeskObject* owner = nullptr;
@@ -92,6 +94,7 @@ private:
                     const qnsvgparser::SvgLength& ry) override;
     void SetColor(const qnsvgparser::SvgColor& color) override;
     void SetFillRule(int rule) override;
+    void SetClipRule(int rule) override;
     void SetFontFamily(std::string_view family) override;
     void SetFontSize(const qnsvgparser::SvgLength& size) override;
     void SetFontStyle(int style) override;
@@ -173,10 +176,17 @@ private:
     /// A length in user units: physical units at the import's resolution,
     /// em and ex of the font size, % of the innermost viewport.
     [[nodiscard]] double ConvertLength(const qnsvgparser::SvgLength& length) const;
-    /// A nonzero fill whose subpaths overlap becomes the outline it fills.
-    void ResolveNonzeroFill(CQN_VeskObjectShape& shape);
+    /// A nonzero fill whose subpaths overlap, or whose outline crosses itself,
+    /// becomes the outline it fills.
+    void ResolveNonzeroFill(CQN_VeskObject& shape);
+    /// Whether the geometry being built is a clip path's, which its clip rule fills.
+    [[nodiscard]] bool InClipPath() const { return !actingClips_.empty() && actingClips_.back(); }
     /// Applies a clip path's own transform and units to its content.
     void PlaceClipContent(CQN_VeskObject& outer);
+    /// A clip path clips to the union of its shapes and texts, each filled by
+    /// its clip rule; where that differs from what the program draws (all the
+    /// outlines together, even-odd), the content becomes that union's outline.
+    void ResolveClipRegion(CQN_VeskObject& container);
     /// Makes the group's last child a rectangle that clips the others,
     /// unless they lie inside it already.
     static void ClipToRectangle(CQN_VeskObject& group, const CQN_VeskBounds& clip);
@@ -214,7 +224,6 @@ private:
     double resolutionX_ = 72.0;
     double resolutionY_ = 72.0;
     bool keepEmptyGroups_ = false;
-    bool keepStrokeWidths_ = false; ///< `ImportSvgStrokeWidths`
     qnsvgparser::CQN_SvgParser* parser_ = nullptr;
 
     std::unique_ptr<CQN_VeskObject> top_;
@@ -228,7 +237,8 @@ private:
         CQN_VeskObject* group = nullptr;
         std::unique_ptr<CQN_VeskObject> tiles; ///< a pattern fill's tiles, clipped by the shape
         bool wrapper = false;                  ///< inside a pattern: the shape has a group of its own
-        int fillRule = 0;                      ///< of the style the shape was drawn in
+        int fillRule = 0;      ///< of the style the shape was drawn in (its clip rule in a clip path)
+        bool clipping = false; ///< drawn inside a clip path
     };
     std::vector<OpenShape> shapes_;
     struct SavedLists
@@ -242,6 +252,10 @@ private:
     std::set<const CQN_VeskObject*> openDefinitions_;
     FontSet* fonts_ = nullptr;
     std::vector<CQN_VeskObject*> containers_;
+    /// One entry per open clip path (true) or mask (false) content.
+    std::vector<bool> actingClips_;
+    /// The clip rule of each shape and text built inside a clip path.
+    std::map<const CQN_VeskObject*, int> clipRules_;
     std::vector<SvgImportStyle> styles_;
     std::vector<CQN_Matrix> matrices_;
     CQN_VeskObject* regMarksFound_ = nullptr;

@@ -159,7 +159,7 @@ std::string Inner(const Recorder& r)
 
 TEST(SvgParser, TablesHaveTheirSizes)
 {
-    EXPECT_EQ(SvgPropertyNames().size(), 24u);
+    EXPECT_EQ(SvgPropertyNames().size(), 25u); // with clip-rule
     EXPECT_EQ(SvgColorKeywordCount(), 147u);
 }
 

@@ -331,6 +331,69 @@ TEST(ImporterSvgShow, ClipPathsInTheirOwnUnitsAndTransforms)
     }
 }
 
+TEST(ImporterSvgShow, StrokesKeepTheirWidthsUnderTransforms)
+{
+    // Widths of 0.5, 4 and 10 units drawn three times as large: 1.5, 12 and 30.
+    const std::string text =
+        Svg("width=\"400\" height=\"300\"",
+            "<g transform=\"translate(10 10) scale(3)\">"
+            "<path d=\"M5 5 H115\" fill=\"none\" stroke=\"#c00\" stroke-width=\"0.5\"/>"
+            "<path d=\"M5 25 C35 5 75 45 115 25\" fill=\"none\" stroke=\"#05a\" stroke-width=\"4\"/>"
+            "<rect x=\"20\" y=\"50\" width=\"80\" height=\"25\" fill=\"#fc0\" stroke=\"#063\" "
+            "stroke-width=\"10\"/>"
+            "</g>");
+    auto design = Import(text);
+    ASSERT_NE(design, nullptr);
+    const auto shapes = Shapes(*design);
+    ASSERT_EQ(shapes.size(), 3u);
+    const double widths[] = {1.5, 12, 30};
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        double width = 0;
+        (void)shapes[i]->GetStrokeWidth(width);
+        EXPECT_NEAR(width, widths[i], 1e-9) << "shape " << i;
+    }
+    const std::string exported = ExpectDrawnAlike(text, "stroke-widths");
+    if (!exported.empty()) {
+        for (const char* written : {"stroke-width:1.5;", "stroke-width:12;", "stroke-width:30;"})
+            EXPECT_NE(exported.find(written), std::string::npos) << written;
+    }
+}
+
+TEST(ImporterSvgShow, ClipPathsFillByTheirClipRule)
+{
+    // A five-pointed star drawn in one stroke: the default rule fills its
+    // middle, evenodd leaves a pentagon there.
+    const std::string star = "d=\"M50 5 L79 95 L2 39 H98 L21 95 Z\"";
+    struct Case
+    {
+        const char* name;
+        std::string clip; ///< the clipPath element
+        size_t subpaths;
+        size_t anchors; ///< of the clip outline, its closing node included
+    };
+    const Case cases[] = {
+        {"nonzero", "<clipPath id=\"c\"><path " + star + "/></clipPath>", 1, 11},
+        {"evenodd", "<clipPath id=\"c\"><path clip-rule=\"evenodd\" " + star + "/></clipPath>", 1, 6},
+        {"evenodd on the clip path",
+         "<clipPath id=\"c\" clip-rule=\"evenodd\"><path " + star + "/></clipPath>", 1, 6},
+        {"a fill rule is no clip rule",
+         "<clipPath id=\"c\"><path fill-rule=\"evenodd\" " + star + "/></clipPath>", 1, 11},
+    };
+    for (const Case& c : cases) {
+        const std::string text =
+            Svg("width=\"100\" height=\"100\"",
+                c.clip + "<rect width=\"100\" height=\"100\" fill=\"#246\" clip-path=\"url(#c)\"/>");
+        auto design = Import(text);
+        ASSERT_NE(design, nullptr) << c.name;
+        const auto shapes = Shapes(*design);
+        ASSERT_EQ(shapes.size(), 2u) << c.name;
+        const CQN_VeskPathList& outline = shapes[1]->GetPathList();
+        ASSERT_EQ(outline.GetCount(), c.subpaths) << c.name;
+        EXPECT_EQ(outline.GetPath(0)->GetNodeCount(), c.anchors) << c.name;
+        ExpectDrawnAlike(text, "clip-rule");
+    }
+}
+
 TEST(ImporterSvgShow, PicturesKeepTheirProportions)
 {
     // A 4 x 3 picture in a 30 x 40 box: met, it is 30 x 22.5 and centred.
@@ -367,6 +430,56 @@ void Glyphs(CQN_VeskObject& object, std::vector<CQN_VeskObjectGlyph*>& out)
         out.push_back(glyph);
     for (const auto& child : object.Children())
         Glyphs(*child, out);
+}
+
+TEST(ImporterSvgShow, ClipPathsOfTextAndOverlappingShapesClipToTheirUnion)
+{
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts) || fonts.FindFontByName(CQN_WideString("Liberation Sans")) == nullptr)
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    const std::string font = "font-family=\"Liberation Sans\" font-size=\"70\" font-weight=\"bold\"";
+    const std::string overlapping =
+        "<tspan x=\"10\">O</tspan><tspan x=\"45\">O</tspan><tspan x=\"80\">O</tspan>";
+    struct Case
+    {
+        const char* name;
+        std::string clip; ///< the clip path's content
+        size_t glyphs;    ///< left in the clip path
+        size_t shapes;    ///< left in the clip path
+    };
+    const Case cases[] = {
+        // Letters apart: the glyphs stay as they are.
+        {"text", "<text x=\"10\" y=\"75\" " + font + ">AB8</text>", 3, 0},
+        // Letters drawn over one another fill once, by either rule: each
+        // letter is filled on its own and the clip is their union.
+        {"overlapping text", "<text y=\"75\" " + font + ">" + overlapping + "</text>", 0, 1},
+        {"overlapping text, evenodd",
+         "<text y=\"75\" clip-rule=\"evenodd\" " + font + ">" + overlapping + "</text>", 0, 1},
+        {"overlapping shapes",
+         "<rect x=\"10\" y=\"10\" width=\"60\" height=\"60\"/><circle cx=\"80\" cy=\"50\" r=\"40\"/>", 0, 1},
+        {"text over a shape",
+         "<rect x=\"20\" y=\"40\" width=\"150\" height=\"20\"/><text x=\"10\" y=\"75\" " + font +
+             ">AB</text>",
+         0, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string text =
+            Svg("width=\"200\" height=\"100\"",
+                "<clipPath id=\"t\">" + c.clip +
+                    "</clipPath>"
+                    "<rect width=\"200\" height=\"100\" fill=\"#a24\" clip-path=\"url(#t)\"/>");
+        CQN_VeskObjectImporterSvg importer(96);
+        importer.SetFontSet(&fonts);
+        auto design =
+            importer.ImportFromMemory(text.data(), text.size(), ImportKeepCoordinates | ImportSvgAt96);
+        ASSERT_NE(design, nullptr) << c.name;
+        std::vector<CQN_VeskObjectGlyph*> glyphs;
+        Glyphs(*design, glyphs);
+        EXPECT_EQ(glyphs.size(), c.glyphs) << c.name;
+        EXPECT_EQ(Shapes(*design).size(), 1 + c.shapes)
+            << c.name << ": the clipped rectangle and the clip path's shapes";
+        ExpectDrawnAlike(text, "clip-union", &fonts);
+    }
 }
 
 TEST(ImporterSvgShow, TextRunsFollowOneAnotherInTheirFace)

@@ -171,7 +171,7 @@ TEST(ImporterSvg, StrokesAndEmptyOrHostileInput)
     CQN_VeskObject& shape = *ShapesOf(*stroked)[0];
     double width = 0;
     (void)shape.GetStrokeWidth(width);
-    EXPECT_DOUBLE_EQ(width, 1.0) << "a colour stroke keeps the default width";
+    EXPECT_DOUBLE_EQ(width, 5.0 * 96 / 72) << "five user units at 72 to the inch";
     FillType fill = FillType::Color;
     (void)shape.GetFillType(fill);
     EXPECT_EQ(fill, FillType::None);
@@ -186,34 +186,52 @@ TEST(ImporterSvg, StrokesAndEmptyOrHostileInput)
 
 namespace {
 
-TEST(ImporterSvg, ColourStrokesAreHairlinesUnlessTheirWidthsAreAsked)
+TEST(ImporterSvg, StrokesKeepTheirWidthsScaledAsTheirOutlines)
 {
     const std::string gradient = "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#f00\"/>"
                                  "</linearGradient></defs>";
     struct Case
     {
+        const char* svg;    ///< attributes of the svg element
+        const char* around; ///< transform of a group around the path
         const char* stroke;
         const char* width;
         uint32_t flags;
-        double expected; ///< internal units
+        double expected; ///< internal units; 0 for no stroke
     };
     for (const Case& c : std::initializer_list<Case>{
-             {"red", "5", 0, 1.0},
-             {"red", "2mm", 0, 1.0},
-             {"url(#g)", "5", 0, 5.0},
-             {"red", "5", ImportSvgStrokeWidths, 5.0},
-             {"red", "0.5in", ImportSvgStrokeWidths, 48.0},
-             {"red", "2mm", ImportSvgStrokeWidths, 2 * 96 / 25.4},
-             {"red", "1cm", ImportSvgStrokeWidths, 96 / 2.54},
-             {"url(#g)", "5", ImportSvgStrokeWidths, 5.0},
+             {"", "", "red", "5", ImportSvgAt96, 5.0},
+             {"", "", "red", "5", ImportSvgAt72, 5.0 * 96 / 72}, // user units grow like the outline
+             {"", "", "red", "0.5in", ImportSvgAt96, 48.0},
+             {"", "", "red", "0.5in", ImportSvgAt72, 48.0},
+             {"", "", "red", "2mm", ImportSvgAt96, 2 * 96 / 25.4},
+             {"", "", "red", "1cm", ImportSvgAt72, 96 / 2.54},
+             {"", "", "red", "12pt", ImportSvgAt96, 16.0},
+             {"", "", "url(#g)", "5", ImportSvgAt96, 5.0},
+             {"", "scale(2)", "red", "5", ImportSvgAt96, 10.0},
+             {"", "scale(2 8)", "red", "5", ImportSvgAt96, 20.0}, // the mean scale, sqrt(2 * 8)
+             {"", "scale(2) rotate(30)", "red", "1mm", ImportSvgAt96, 2 * 96 / 25.4},
+             {"width=\"200\" height=\"100\" viewBox=\"0 0 100 50\"", "", "red", "3", ImportSvgAt96, 6.0},
+             {"width=\"100mm\" height=\"50mm\" viewBox=\"0 0 1000 500\"", "", "red", "10", ImportSvgAt96,
+              96 / 25.4},
+             {"", "", "red", "0", ImportSvgAt96, 0.0},
          }) {
-        auto result = Import(Svg("", gradient + "<path stroke=\"" + c.stroke + "\" stroke-width=\"" +
-                                         c.width + "\" fill=\"none\" d=\"M0 0 L10 10\"/>"),
-                             c.flags | ImportSvgAt96);
-        ASSERT_NE(result, nullptr) << c.width;
+        const std::string text =
+            Svg(c.svg, gradient + "<g transform=\"" + c.around + "\"><path stroke=\"" + c.stroke +
+                           "\" stroke-width=\"" + c.width + "\" fill=\"none\" d=\"M0 0 L10 10\"/></g>");
+        auto result = Import(text, c.flags);
+        ASSERT_NE(result, nullptr) << text;
+        CQN_VeskObject& shape = *ShapesOf(*result)[0];
+        StrokeType type = StrokeType::None;
+        (void)shape.GetStrokeType(type);
+        if (c.expected == 0) {
+            EXPECT_EQ(type, StrokeType::None) << text;
+            continue;
+        }
+        EXPECT_EQ(type, StrokeType::Color) << text;
         double width = 0;
-        (void)ShapesOf(*result)[0]->GetStrokeWidth(width);
-        EXPECT_NEAR(width, c.expected, 1e-9) << c.stroke << " " << c.width << " flags " << c.flags;
+        (void)shape.GetStrokeWidth(width);
+        EXPECT_NEAR(width, c.expected, 1e-9) << text;
     }
 }
 

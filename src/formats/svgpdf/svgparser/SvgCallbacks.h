@@ -37,6 +37,7 @@ public:
     virtual void SetFillOpacity(double /*value*/) {}
     virtual void SetFillPaint(const SvgPaint& /*paint*/) {}
     virtual void SetFillRule(int /*rule*/) {}
+    virtual void SetClipRule(int /*rule*/) {}
     virtual void SetFontFamily(std::string_view /*family*/) {}
     virtual void SetFontSize(const SvgLength& /*size*/) {}
     virtual void SetFontStyle(int /*style*/) {}

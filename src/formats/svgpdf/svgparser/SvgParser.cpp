@@ -764,6 +764,8 @@ void CQN_SvgParser::EmitStyle(const SvgStyle& style)
         cb->SetFillPaint(style.fillPaint);
     if (style.Has(kFillRuleSet))
         cb->SetFillRule(style.fillRule);
+    if (style.Has(kClipRuleSet))
+        cb->SetClipRule(style.clipRule);
     if (style.Has(kFontFamilySet) && style.fontFamily)
         cb->SetFontFamily(*style.fontFamily);
     if (style.Has(kFontSizeSet))

@@ -300,6 +300,20 @@ SvgStatus ParseFillRule(SvgStyle& s, std::string_view v)
     return SvgStatus::Ok;
 }
 
+/// A clip rule that is no keyword is ignored, as a renderer ignores it: it
+/// does not end the element's other presentation attributes.
+SvgStatus ParseClipRule(SvgStyle& s, std::string_view v)
+{
+    if (v == "evenodd")
+        s.clipRule = 1;
+    else if (v == "nonzero")
+        s.clipRule = 0;
+    else
+        return SvgStatus::Ok;
+    s.flags |= kClipRuleSet;
+    return SvgStatus::Ok;
+}
+
 SvgStatus ParseFontFamily(SvgStyle& s, std::string_view v)
 {
     s.fontFamily = std::string(v);
@@ -429,6 +443,7 @@ const Property kProperties[] = {
     {"visibility", ParseVisibility, "visible"},
     {"stop-opacity", ParseOpacityField<&SvgStyle::opacity, kOpacitySet>, "1.0"},
     {"stop-color", ParseColorProperty, "#ffffff"},
+    {"clip-rule", ParseClipRule, "nonzero"},
 };
 
 int HexDigit(char c)

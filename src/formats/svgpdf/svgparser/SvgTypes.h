@@ -119,6 +119,7 @@ enum StyleFlag : uint64_t {
     kFillRuleSet = 1ull << 11,
     kFontFamilySet = 1ull << 12,
     kFontSizeSet = 1ull << 13,
+    kClipRuleSet = 1ull << 14,
     kFontStyleSet = 1ull << 16,
     kFontWeightSet = 1ull << 18,
     kOpacitySet = 1ull << 27,
@@ -147,6 +148,7 @@ struct SvgStyle
     double fillOpacity = 1.0;
     SvgPaint fillPaint;
     int fillRule = 0; ///< 0 nonzero, 1 evenodd
+    int clipRule = 0; ///< 0 nonzero, 1 evenodd; read by shapes inside a clip path
     std::optional<std::string> fontFamily;
     SvgLength fontSize{10, LengthUnit::Px, Orientation::Vertical};
     int fontStyle = 0; ///< 0 normal, 1 italic, 2 oblique
