@@ -1,10 +1,16 @@
 #include "formats/svg/ExporterSvg.h"
 #include "formats/svg/ImporterSvg.h"
 
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "model/clipboard/ObjectClipboard.h"
 #include "model/object/Object.h"
+#include "pathops/ObjectGrouping.h"
+#include "project/VskfFront.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +89,90 @@ TEST(SvgRoundTrip, ExportDrawsTheSameOutlinesAsTheSource)
     const std::string differing = RunCommand("compare -metric AE -fuzz 25% '" + Temp("source.png") + "' '" + Temp("export.png") + "' null:");
     const long pixels = std::strtol(differing.c_str(), nullptr, 10);
     EXPECT_LT(pixels, 200) << "pixels that differ between the source and the export: " << differing;
+}
+
+void StrokeWidths(CQN_VeskObject& object, std::vector<double>& out)
+{
+    if (object.kind == ObjectKind::Shape) {
+        double width = 0;
+        (void)object.GetStrokeWidth(width);
+        out.push_back(width);
+    }
+    for (const auto& child : object.Children())
+        StrokeWidths(*child, out);
+}
+
+std::vector<double> SortedStrokeWidths(CQN_VeskObject& object)
+{
+    std::vector<double> widths;
+    StrokeWidths(object, widths);
+    std::sort(widths.begin(), widths.end());
+    return widths;
+}
+
+TEST(SvgRoundTrip, StrokeWidthsSurviveCopyGroupSaveAndExport)
+{
+    // Widths of 0.5, 4 and 10 units drawn three times as large.
+    const std::string source =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\"><g transform=\"scale(3)\">"
+        "<path d=\"M5 5 H115\" fill=\"none\" stroke=\"#c00\" stroke-width=\"0.5\"/>"
+        "<path d=\"M5 25 H115\" fill=\"none\" stroke=\"#05a\" stroke-width=\"4\"/>"
+        "<rect x=\"20\" y=\"50\" width=\"80\" height=\"25\" fill=\"#fc0\" stroke=\"#063\" "
+        "stroke-width=\"10\"/>"
+        "</g></svg>";
+    const std::vector<double> expected = {1.5, 12, 30};
+    CQN_VeskObjectImporterSvg importer(96);
+    auto design =
+        importer.ImportFromMemory(source.data(), source.size(), ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(design, nullptr);
+    CQN_VeskDocument document;
+    document.mat_wu = document.mat_hu = 12000;
+    CQN_VeskPage* page = document.AddNewPage();
+    ASSERT_NE(page, nullptr);
+    CQN_VeskObject* layer = design.get();
+    ASSERT_TRUE(page->AddObject(std::move(design)));
+
+    // Copied, the shapes keep their widths.
+    std::vector<CQN_VeskObject*> shapes;
+    for (const auto& child : layer->Children())
+        for (const auto& shape : child->Children())
+            shapes.push_back(shape.get());
+    ASSERT_EQ(shapes.size(), 3u);
+    ObjectClipboard clipboard;
+    ASSERT_TRUE(clipboard.CopySelection(&shapes, 0, 0, 4, 3));
+    std::vector<double> copied;
+    for (const auto& copy : clipboard.Objects())
+        StrokeWidths(*copy, copied);
+    std::sort(copied.begin(), copied.end());
+    EXPECT_EQ(copied, expected);
+
+    // Grouped, saved and reopened, they still do.
+    auto group = GroupObjects(shapes);
+    ASSERT_NE(group, nullptr);
+    (void)layer->AddChild(std::move(group));
+    EXPECT_EQ(SortedStrokeWidths(*layer), expected);
+    const std::string project = Temp("strokes.vdn6");
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(project), document, 0));
+    CQN_VeskDocument reopened;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(project), reopened, 0));
+    ASSERT_EQ(reopened.PageCount(), 1u);
+    EXPECT_EQ(SortedStrokeWidths(*reopened.GetPage(0)->GetRoot()), expected);
+
+    // The export writes them in its units: 96 to the inch, then 72.
+    for (const auto& [dpi, written] : std::initializer_list<std::pair<int, std::vector<std::string>>>{
+             {96, {"stroke-width:1.5;", "stroke-width:12;", "stroke-width:30;"}},
+             {72, {"stroke-width:1.125;", "stroke-width:9;", "stroke-width:22.5;"}}}) {
+        const std::string exported = Temp("strokes.svg");
+        CQN_VeskExportOptions options;
+        options.dpi = dpi;
+        CQN_VeskObjectExporterSvg exporter;
+        ASSERT_TRUE(exporter.Export(&reopened, reopened.GetPage(0), CQN_FilePath(exported), options));
+        std::ifstream in(exported);
+        std::ostringstream text;
+        text << in.rdbuf();
+        for (const std::string& width : written)
+            EXPECT_NE(text.str().find(width), std::string::npos) << dpi << " dpi: " << width;
+    }
 }
 
 TEST(SvgRoundTrip, ExportWithoutAPageFails)
