@@ -542,6 +542,70 @@ void FlattenInto(Shape& raw, const CQN_VeskPathList& list, double tolerance, boo
     }
 }
 
+/// Whether the node boxes of two subpaths overlap, so that one may lie in
+/// another.
+bool SubpathsOverlap(const CQN_VeskPathList& list)
+{
+    std::vector<CQN_VeskBounds> boxes;
+    boxes.reserve(list.GetCount());
+    for (const auto& path : list.Paths()) {
+        path->RecomputeBounds();
+        boxes.push_back(path->GetNodeBounds());
+    }
+    std::sort(boxes.begin(), boxes.end(),
+              [](const CQN_VeskBounds& a, const CQN_VeskBounds& b) { return a.x0 < b.x0; });
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size() && boxes[j].x0 <= boxes[i].x1; ++j)
+            if (boxes[j].y0 <= boxes[i].y1 && boxes[i].y0 <= boxes[j].y1)
+                return true;
+    return false;
+}
+
+/// Whether two edges of a raw outline that share no end meet; touching
+/// counts, so that only outlines sure to be simple answer false.
+bool EdgesMeet(const Shape& raw)
+{
+    struct Segment
+    {
+        double x0, y0, x1, y1;
+        int a, b;
+    };
+    std::vector<Segment> segments;
+    segments.reserve(raw.edges.size());
+    for (const ShapeEdge& edge : raw.edges) {
+        if (edge.start < 0 || edge.end < 0)
+            continue;
+        const ShapePoint& p = raw.points[static_cast<size_t>(edge.start)];
+        const ShapePoint& q = raw.points[static_cast<size_t>(edge.end)];
+        segments.push_back(Segment{p.x, p.y, q.x, q.y, edge.start, edge.end});
+    }
+    auto left = [](const Segment& s) { return std::min(s.x0, s.x1); };
+    std::sort(segments.begin(), segments.end(),
+              [&left](const Segment& a, const Segment& b) { return left(a) < left(b); });
+    auto side = [](double ax, double ay, double bx, double by, double cx, double cy) {
+        const double d = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+        return d > 0 ? 1 : (d < 0 ? -1 : 0);
+    };
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Segment& s = segments[i];
+        const double right = std::max(s.x0, s.x1);
+        for (size_t j = i + 1; j < segments.size() && left(segments[j]) <= right; ++j) {
+            const Segment& t = segments[j];
+            if (s.a == t.a || s.a == t.b || s.b == t.a || s.b == t.b)
+                continue; // neighbours along the outline
+            if (std::max(t.y0, t.y1) < std::min(s.y0, s.y1) || std::max(s.y0, s.y1) < std::min(t.y0, t.y1))
+                continue;
+            const int d1 = side(s.x0, s.y0, s.x1, s.y1, t.x0, t.y0),
+                      d2 = side(s.x0, s.y0, s.x1, s.y1, t.x1, t.y1);
+            const int d3 = side(t.x0, t.y0, t.x1, t.y1, s.x0, s.y0),
+                      d4 = side(t.x0, t.y0, t.x1, t.y1, s.x1, s.y1);
+            if (d1 * d2 <= 0 && d3 * d4 <= 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 /// How far a worked-out outline may stray from the curves: 0.05 units, and
 /// finer for drawings that small (a clip path in bounding-box units).
 double FineTolerance(double diagonal)
@@ -640,9 +704,13 @@ void CQN_VeskObjectImporterSvg::ResolveNonzeroFill(CQN_VeskObject& shape)
     // rules differ is worked out finely.
     const CQN_VeskBounds box = list.GetBounds();
     const double diagonal = std::hypot(box.Width(), box.Height());
-    const double coarse = std::clamp(diagonal / 200, 1e-6, std::max(0.1, diagonal / 200));
+    const double coarse = std::max(diagonal / 200, 1e-6);
     Shape raw;
     FlattenInto(raw, list, coarse);
+    // A region is filled twice only where one subpath lies in another or
+    // outlines cross.
+    if (!SubpathsOverlap(list) && !EdgesMeet(raw))
+        return;
     Shape evenOdd, nonZero;
     (void)evenOdd.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::EvenOdd));
     (void)nonZero.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::NonZero));

@@ -210,6 +210,19 @@ TEST(ImporterSvgShow, NonzeroFillsKeepNoHoleTheFileDoesNotHave)
         ExpectBounds(shapes[0]->GetBounds(), 10, 10, 90, 90, c.rule);
         ExpectDrawnAlike(text, "nonzero");
     }
+    // Stars drawn in one stroke each, apart: the default rule fills their middles.
+    const std::string stars = "d=\"M25 5 L40 45 L2 20 H48 L10 45 Z M75 55 L90 95 L52 70 H98 L60 95 Z\"";
+    for (const auto& [rule, anchors] : std::initializer_list<std::pair<std::string, size_t>>{
+             {"fill=\"#135\"", 11}, {"fill=\"#135\" fill-rule=\"evenodd\"", 6}}) {
+        const std::string text = Svg("width=\"100\" height=\"100\"", "<path " + stars + " " + rule + "/>");
+        auto design = Import(text);
+        ASSERT_NE(design, nullptr) << rule;
+        const CQN_VeskPathList& outline = Shapes(*design)[0]->GetPathList();
+        ASSERT_EQ(outline.GetCount(), 2u) << rule;
+        EXPECT_EQ(outline.GetPath(0)->GetNodeCount(), anchors) << rule;
+        EXPECT_EQ(outline.GetPath(1)->GetNodeCount(), anchors) << rule;
+        ExpectDrawnAlike(text, "stars");
+    }
     // Opposite windings make the same hole under both rules: the curves stay.
     auto ring = Import(Svg("width=\"100\" height=\"100\"", "<path d=\"M10 10H90V90H10Z M30 30V70H70V30Z\"/>"));
     ASSERT_NE(ring, nullptr);
