@@ -5,13 +5,20 @@
 
 #include "canvas/ControlMatUI.h"
 #include "document/mat/MatSizes.h"
+#include "formats/svgimport/OutsideRenderer.h"
+#include "imaging/codecs/Png.h"
+#include "model/TextFixtures.h"
+#include "model/image/ObjectImage.h"
 #include "model/object/DerivedSettings.h"
 #include "model/object/ObjectTypes.h"
 #include "model/style/StyleRecord.h"
+#include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
 #include "panels/sections/PosSizeSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/DialogDriver.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -40,6 +47,38 @@ protected:
 
     CQN_VeskAppOptions options;
 };
+
+/// A picture of 30 by 20 red pixels at 72 per inch (so 40 by 26.67 units)
+/// placed with its top-left at (x, y) inches, added to the page and selected.
+CQN_VeskObjectImage* AddPicture(CQN_VeskPage& page, double x, double y)
+{
+    const std::filesystem::path file = std::filesystem::path(std::getenv("TMPDIR")) / "red.png";
+    std::vector<std::uint8_t> pixels(30 * 20 * 3, 0);
+    for (std::size_t i = 0; i < pixels.size(); i += 3)
+        pixels[i] = 220;
+    EXPECT_TRUE(PngWriteToFile(30, 20, 24, pixels.data(), file.string()));
+    auto owned = std::make_unique<CQN_VeskObjectImage>();
+    EXPECT_TRUE(owned->LoadFromFile(CQN_FilePath(file.string())));
+    owned->Translate(x, y, TransformStore);
+    CQN_VeskObjectImage* image = owned.get();
+    EXPECT_TRUE(page.AddObject(std::move(owned), 0, nullptr));
+    page.GetSelection().Add(image);
+    return image;
+}
+
+/// Where the picture's pixels are drawn (units): its pixel frame through
+/// the transform that drawing uses.
+CQN_VeskBounds DrawnFrame(const CQN_VeskObjectImage& image)
+{
+    CQN_VeskBounds box{1e300, 1e300, -1e300, -1e300};
+    for (const CQN_Point corner :
+         {CQN_Point{0, 0}, CQN_Point{double(image.pixel_width), 0}, CQN_Point{0, double(image.pixel_height)},
+          CQN_Point{double(image.pixel_width), double(image.pixel_height)}}) {
+        const CQN_Point p = image.transform.Apply(corner);
+        box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
+    }
+    return box;
+}
 
 double Left(CQN_VeskObject& object)
 {
@@ -247,6 +286,174 @@ TEST_F(ArrangeTest, DistributeLeftToThePageSpreadsOverTheWholeMat)
     Run(Command::DistributeToSelectionBelow);
     Run(Command::DistributeCenterHorizontally);
     EXPECT_EQ(UndoCount(), steps);
+}
+
+TEST_F(ArrangeTest, EveryArrangeCommandDrawsAPictureInsideItsOutline)
+{
+    // The picture is drawn through its own transform, the outline from its
+    // nodes: a command that bakes one without the other tears them apart.
+    const Command commands[] = {Command::AlignLeft,
+                                Command::AlignRight,
+                                Command::AlignTop,
+                                Command::AlignBottom,
+                                Command::AlignCenters,
+                                Command::AlignHorizontalCenter,
+                                Command::AlignVerticalCenter,
+                                Command::DistributeLeft,
+                                Command::DistributeRight,
+                                Command::DistributeCenterHorizontally,
+                                Command::DistributeSpaceHorizontally,
+                                Command::DistributeTop,
+                                Command::DistributeBottom,
+                                Command::DistributeCenterVertically,
+                                Command::DistributeSpaceVertically,
+                                Command::FlipHorizontal,
+                                Command::FlipVertical,
+                                Command::AutoFit};
+    for (const Command command : commands) {
+        for (const bool toPage : {false, true}) {
+            ASSERT_TRUE(window->NewProject());
+            Run(toPage ? Command::AlignToPage : Command::AlignToSelection);
+            Run(toPage ? Command::DistributeToPage : Command::DistributeToSelection);
+            AddSquare(1, 1);
+            AddSquare(6, 4);
+            CQN_VeskObjectImage* picture = AddPicture(Page(), 2.5, 5.624);
+            AddSquare(3, 8, 0.5);
+            const CQN_VeskBounds before = picture->GetBounds();
+            Run(command);
+            const CQN_VeskBounds outline = picture->GetBounds();
+            const CQN_VeskBounds drawn = DrawnFrame(*picture);
+            const std::string what =
+                "command " + std::to_string(Id(command)) + (toPage ? " to the page" : "");
+            EXPECT_FALSE(outline.x0 == before.x0 && outline.y0 == before.y0 && outline.x1 == before.x1 &&
+                         outline.y1 == before.y1)
+                << what << " moved nothing";
+            EXPECT_NEAR(drawn.x0, outline.x0, 1e-6) << what;
+            EXPECT_NEAR(drawn.y0, outline.y0, 1e-6) << what;
+            EXPECT_NEAR(drawn.x1, outline.x1, 1e-6) << what;
+            EXPECT_NEAR(drawn.y1, outline.y1, 1e-6) << what;
+        }
+    }
+}
+
+TEST_F(ArrangeTest, APictureDistributedAlignedAndFlippedIsSavedAndExportedOnItsOutline)
+{
+    if (!outside::HaveRsvgConvert())
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("TMPDIR")) / "arranged";
+    std::filesystem::create_directories(folder);
+    Document().orientation = MatOrientation::Horizontal;
+    Run(Command::AlignToSelection);
+    Run(Command::DistributeToSelection);
+    AddSquare(1, 1);
+    CQN_VeskObject* group = AddSquare(4, 6);
+    AddSquare(5, 7, 0.5);
+    Run(Command::Group);
+    group = Selection().Objects().front();
+    Selection().Clear();
+    Selection().Add(Page().GetRoot()->children.front().get());
+    Selection().Add(group);
+    CQN_VeskObjectImage* picture = AddPicture(Page(), 2.5, 5.624);
+    AddSquare(6, 4);
+    // A text in one of the program's fonts, which the project opens again.
+    ProgramFonts program;
+    program.Use();
+    ASSERT_FALSE(program.fonts.Installed().empty());
+    auto owned = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeText(*owned, *program.fonts.Installed().front(), "Ab");
+    CQN_VeskObject* text = owned.get();
+    ASSERT_TRUE(Page().AddObject(std::move(owned), 0, nullptr));
+    text->Translate(8, 2, TransformStore);
+    Selection().Add(text);
+    for (const Command command : {Command::DistributeTop, Command::AlignLeft, Command::FlipHorizontal,
+                                  Command::DistributeSpaceVertically}) {
+        Run(command);
+        const CQN_VeskBounds outline = picture->GetBounds();
+        const std::string svg = (folder / "arranged.svg").string();
+        ASSERT_TRUE(window->ExportSvgFile(CQN_FilePath(svg)));
+        const std::optional<outside::InkMask> drawn = outside::Draw(svg, "arranged.png");
+        ASSERT_TRUE(drawn.has_value());
+        // The red of the picture, and nothing else, lies inside its outline.
+        int x0 = drawn->width, y0 = drawn->height, x1 = -1, y1 = -1;
+        for (int y = 0; y < drawn->height; ++y)
+            for (int x = 0; x < drawn->width; ++x) {
+                const std::uint32_t rgb =
+                    drawn->rgb[std::size_t(y) * std::size_t(drawn->width) + std::size_t(x)];
+                if ((rgb >> 16) > 150 && ((rgb >> 8) & 0xff) < 80 && (rgb & 0xff) < 80) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+            }
+        // The export writes 72 units to the inch, which the renderer draws
+        // as 72 of its pixels.
+        const double k = 72.0 / 96;
+        const std::string what = "after command " + std::to_string(Id(command));
+        EXPECT_NEAR(x0, outline.x0 * k, 1.5) << what;
+        EXPECT_NEAR(y0, outline.y0 * k, 1.5) << what;
+        EXPECT_NEAR(x1 + 1, outline.x1 * k, 1.5) << what;
+        EXPECT_NEAR(y1 + 1, outline.y1 * k, 1.5) << what;
+        // The text and the group are drawn inside their outlines, and no
+        // ink lies outside every selected object's outline.
+        const auto inkIn = [&](const CQN_VeskBounds& b) {
+            int count = 0;
+            for (int y = int(b.y0 * k) - 2; y <= int(b.y1 * k) + 2; ++y)
+                for (int x = int(b.x0 * k) - 2; x <= int(b.x1 * k) + 2; ++x)
+                    count += x >= 0 && y >= 0 && drawn->At(x, y) ? 1 : 0;
+            return count;
+        };
+        int stray = 0;
+        for (int y = 0; y < drawn->height; ++y)
+            for (int x = 0; x < drawn->width; ++x) {
+                bool covered = false;
+                for (CQN_VeskObject* object : Selection().Objects()) {
+                    const CQN_VeskBounds b = object->GetBounds();
+                    covered = covered || (x >= b.x0 * k - 2 && x <= b.x1 * k + 2 && y >= b.y0 * k - 2 &&
+                                          y <= b.y1 * k + 2);
+                }
+                stray += drawn->At(x, y) && !covered ? 1 : 0;
+            }
+        EXPECT_GT(inkIn(text->GetBounds()), 0) << what;
+        EXPECT_GT(inkIn(group->GetBounds()), 0) << what;
+        EXPECT_EQ(stray, 0) << what;
+    }
+
+    // The project keeps the picture on its outline too (it stores
+    // hundredths of a unit).
+    const CQN_VeskBounds outline = picture->GetBounds();
+    const std::filesystem::path project = folder / "arranged.vdn6";
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(project.string())));
+    const std::filesystem::path copy = folder / "copy.vdn6";
+    std::filesystem::copy_file(project, copy, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(window->OpenPath(CQN_FilePath(copy.string())));
+    CQN_VeskObjectImage* reopened = nullptr;
+    for (const auto& child : Page().GetRoot()->children)
+        if (auto* image = dynamic_cast<CQN_VeskObjectImage*>(child.get()))
+            reopened = image;
+    ASSERT_NE(reopened, nullptr);
+    const CQN_VeskBounds frame = DrawnFrame(*reopened);
+    for (const auto& [got, expected] : std::initializer_list<std::pair<double, double>>{
+             {frame.x0, outline.x0}, {frame.y0, outline.y0}, {frame.x1, outline.x1}, {frame.y1, outline.y1}})
+        EXPECT_NEAR(got, expected, 0.01);
+}
+
+TEST_F(ArrangeTest, APictureFittedOverTheMaterialIsDrawnOverIt)
+{
+    Document().orientation = MatOrientation::Horizontal;
+    Document().material_hu = 6000;
+    Selection().Clear();
+    CQN_VeskObjectImage* picture = AddPicture(Page(), 2.5, 5.624);
+    Run(Command::AutoFit);
+    const CQN_VeskBounds drawn = DrawnFrame(*picture);
+    const CQN_VeskBounds outline = picture->GetBounds();
+    for (const auto& [got, expected] :
+         std::initializer_list<std::pair<double, double>>{{drawn.x0, 0.0625},
+                                                          {drawn.y0, 6.0625},
+                                                          {drawn.x1, 11.9375},
+                                                          {drawn.y1, 11.9375},
+                                                          {outline.x0, 0.0625},
+                                                          {outline.y0, 6.0625},
+                                                          {outline.x1, 11.9375},
+                                                          {outline.y1, 11.9375}})
+        EXPECT_NEAR(got / 96, expected, 1e-6);
 }
 
 TEST_F(ArrangeTest, AlignLeftToTheSelectionOrToTheCuttableArea)

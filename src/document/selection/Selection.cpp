@@ -506,7 +506,9 @@ void CQN_VeskSelection::AlignVerticalCenters(const CQN_VeskBounds& box)
 
 void CQN_VeskSelection::Distribute(const CQN_VeskBounds& box, bool skipFirst, bool vertical, int edge)
 {
-    CommitTopLevelTransforms(CommitBake);
+    // The transforms are applied, not baked: a picture is drawn through its
+    // transform, and baking would leave it at its pixel size at the origin.
+    CommitTopLevelTransforms(0);
     std::vector<CQN_VeskObject*> list = objects;
     if (skipFirst && !list.empty())
         list.erase(list.begin());
