@@ -1,7 +1,7 @@
 // Recovering the work of a run that did not end properly: the autosave
 // copies an ended process left are offered at start-up, restored as
 // projects of the Recovery folder and listed on the welcome screen, from
-// which each opens as a new, unsaved project.
+// which each opens as a modified project under the file it was saved as.
 #include "app/WorkspaceUI.h"
 
 #include "app/dialogs/RecoveredDocsDialog.h"
@@ -13,6 +13,7 @@
 #include "ui/core/MessageBox.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace {
@@ -29,15 +30,20 @@ void DiscardRecord(const CQN_FilePath& record)
         std::filesystem::remove(parent, ignored);
 }
 
-/// Moves a record that could not be restored out of the undo folders, into
-/// the folder "Unreadable" of the recovery folder, so that it is offered only
-/// once and its files stay for whoever wants to look at them. Answers the
-/// folder it went to, or an empty path when it was removed instead.
-std::filesystem::path SetAsideRecord(const CQN_FilePath& record, const CQN_FilePath& recoveryFolder)
+/// The file a declined record carries: declined once more, it is set aside.
+constexpr const char* kDeclinedMark = "declined";
+
+/// Moves a record out of the undo folders, into the folder `asideName` of the
+/// recovery folder ("Unreadable" for one that could not be restored,
+/// "Declined" for one refused twice), so that it is not offered again and its
+/// files stay for whoever wants to look at them. Answers the folder it went
+/// to, or an empty path when it was removed instead.
+std::filesystem::path SetAsideRecord(const CQN_FilePath& record, const CQN_FilePath& recoveryFolder,
+                                     const char* asideName)
 {
     std::error_code error;
     const std::filesystem::path from(record.GetPathUtf8());
-    const std::filesystem::path aside = std::filesystem::path(recoveryFolder.GetPathUtf8()) / "Unreadable";
+    const std::filesystem::path aside = std::filesystem::path(recoveryFolder.GetPathUtf8()) / asideName;
     std::filesystem::path target;
     if (!recoveryFolder.IsEmpty())
         std::filesystem::create_directories(aside, error);
@@ -67,10 +73,10 @@ bool CQN_VeskWorkspaceUI::CheckRecoveryRecords()
     if (!CQN_VeskAutosave::RemoveStaleFolders(records) || records.empty())
         return false;
     MessageBoxRequest request;
-    // No is the default: Enter does not bring back work the user may not want.
-    InitMessageBoxRequest(request, this,
-                          MessageBoxStyle::YesNo | MessageBoxStyle::IconWarning | MessageBoxStyle::DefaultButton2, {},
-                          nullptr);
+    // Yes is the default: Enter brings the work back rather than losing it.
+    InitMessageBoxRequest(
+        request, this,
+        MessageBoxStyle::YesNo | MessageBoxStyle::IconWarning | MessageBoxStyle::DefaultButton1, {}, nullptr);
     request.completion = [this, records](int answer) { ProcessRecoveryRecords(answer, records); };
     ShowMessageBox(request, CQN_WideString("Recover Last Project"),
                    CQN_WideString("This software did not previously close down properly. Would you like to continue "
@@ -87,12 +93,15 @@ void CQN_VeskWorkspaceUI::ProcessRecoveryRecords(int answer, const std::vector<C
         std::size_t unreadable = 0;
         std::filesystem::path aside;
         for (const CQN_FilePath& record : records) {
-            CQN_FilePath written;
-            if (CQN_VeskAutosave::RestoreRecordAsProject(record, folder, &written) && !written.IsEmpty()) {
+            CQN_FilePath written, original;
+            if (CQN_VeskAutosave::RestoreRecordAsProject(record, folder, &written, &original) &&
+                !written.IsEmpty()) {
                 recovered_.push_back(written);
+                recoveredOrigins_[written.GetPathUtf8()] = original;
             } else {
                 ++unreadable;
-                if (const std::filesystem::path moved = SetAsideRecord(record, folder); !moved.empty())
+                if (const std::filesystem::path moved = SetAsideRecord(record, folder, "Unreadable");
+                    !moved.empty())
                     aside = moved.parent_path();
             }
         }
@@ -109,8 +118,17 @@ void CQN_VeskWorkspaceUI::ProcessRecoveryRecords(int answer, const std::vector<C
             ShowError(text);
         }
     } else {
-        for (const CQN_FilePath& record : records)
-            DiscardRecord(record);
+        // No keeps the work until the next start, which offers it once more;
+        // declined again, it is set aside, never deleted.
+        const CQN_FilePath folder = GetAppFolders().Get(AppFolder::Recovery);
+        for (const CQN_FilePath& record : records) {
+            const std::filesystem::path mark = std::filesystem::path(record.GetPathUtf8()) / kDeclinedMark;
+            std::error_code error;
+            if (std::filesystem::exists(mark, error))
+                (void)SetAsideRecord(record, folder, "Declined");
+            else
+                std::ofstream(mark) << "declined once\n";
+        }
     }
     ShowRecoveredProjects();
     ShowCurrentDocument();
@@ -123,9 +141,14 @@ bool CQN_VeskWorkspaceUI::OpenRecoveredProject(std::size_t index)
     const CQN_FilePath path = recovered_[index];
     if (!OpenProjectFile(path))
         return false;
-    // The recovered work is a new project: saving asks where it goes.
+    // The recovered work is the project it was: saving writes to the file it
+    // was saved as, and work never saved asks where it goes.
     CQN_VeskDocument* document = GetCurrentDocument();
-    document->ResetTitle();
+    const auto origin = recoveredOrigins_.find(path.GetPathUtf8());
+    if (origin != recoveredOrigins_.end() && !origin->second.IsEmpty())
+        document->SetFilePath(origin->second);
+    else
+        document->ResetTitle();
     document->SetChanged(true);
     ShowCurrentDocument();
     return true;

@@ -13,6 +13,7 @@
 /// importer, no dialog registered) is disabled and does nothing.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -1175,6 +1176,9 @@ private:
     CQN_RecentFileMenu recentMenu_;                                ///< newest first, as the menu shows it
     std::vector<std::pair<int, CQN_WideString>> cutterMenuOffers_; ///< command and text, in the order offered
     std::vector<CQN_FilePath> recovered_; ///< projects restored from an interrupted run
+    /// The file each project restored in this run was saved as, by the
+    /// restored file's path; absent or empty for work never saved.
+    std::map<std::string, CQN_FilePath> recoveredOrigins_;
     CQN_DebugLog* startupLog_ = nullptr;  ///< the program's log while start-up writes to it
     ExportOptionsDialog exportOptionsDialog_;
     CQN_VeskDataList documents_;

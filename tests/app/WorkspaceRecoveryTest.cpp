@@ -72,19 +72,54 @@ TEST_F(RecoveryTest, YesRestoresTheEditAsAnUntitledProject)
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(RecoveryTest, NoDiscardsTheCopyAndARunningInstanceIsLeftAlone)
+TEST_F(RecoveryTest, EnterRecoversAndNoKeepsTheCopyForOneMoreStartThenSetsItAside)
 {
     const std::filesystem::path dead = LeaveKilledRun();
-    auto next = NextStart();
-    // Enter gives the default button, which is No.
-    SetMessageBoxResponder([](const MessageBoxInfo& info) { return info.defaultAnswer; });
-    ASSERT_TRUE(next->CheckRecoveryRecords());
-    EXPECT_TRUE(next->GetRecoveredProjects().empty());
+    std::vector<int> defaults;
+    SetMessageBoxResponder([&defaults](const MessageBoxInfo& info) {
+        defaults.push_back(info.defaultAnswer);
+        return kIdNo;
+    });
+    ASSERT_TRUE(NextStart()->CheckRecoveryRecords());
+    EXPECT_EQ(defaults, std::vector<int>{kIdYes}) << "Enter brings the work back";
+    ASSERT_TRUE(std::filesystem::exists(dead)) << "No deletes nothing";
+
+    // Offered once more; declined again, it goes to the recovery folder's
+    // "Declined" folder with its files.
+    auto second = NextStart();
+    ASSERT_TRUE(second->CheckRecoveryRecords());
+    EXPECT_TRUE(second->GetRecoveredProjects().empty());
     EXPECT_FALSE(std::filesystem::exists(dead));
-    // This run's own copy belongs to a running process: never offered.
-    boxes.clear();
+    const std::filesystem::path declined =
+        std::filesystem::path(GetAppFolders().Get(AppFolder::Recovery).GetPathUtf8()) / "Declined";
+    ASSERT_TRUE(std::filesystem::is_directory(declined));
+    EXPECT_FALSE(std::filesystem::is_empty(declined));
     EXPECT_FALSE(NextStart()->CheckRecoveryRecords());
+    EXPECT_EQ(defaults.size(), 2u);
+
+    // This run's own copy belongs to a running process: never offered.
     EXPECT_TRUE(std::filesystem::exists(Document().GetUndoManager().GetFolder().GetPathUtf8()));
+}
+
+TEST_F(RecoveryTest, ARecoveredSavedProjectKeepsItsFileAndSaveWritesThere)
+{
+    const std::filesystem::path saved = std::filesystem::path(std::getenv("TMPDIR")) / "Kept.vdn6";
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(saved.string())));
+    const auto before = std::filesystem::last_write_time(saved);
+    LeaveKilledRun(); // one more square after the save
+    auto next = NextStart();
+    boxAnswer = kIdYes;
+    ASSERT_TRUE(next->CheckRecoveryRecords());
+    ASSERT_EQ(next->GetRecoveredProjects().size(), 1u);
+    ASSERT_TRUE(next->OpenRecoveredProject(0));
+    EXPECT_EQ(next->GetCurrentDocument()->GetFilePath().GetPathUtf8(), saved.string());
+    EXPECT_TRUE(next->GetCurrentDocument()->IsModified());
+    EXPECT_NE(next->WindowTitle().ToUtf8String().find("Kept"), std::string::npos)
+        << next->WindowTitle().ToUtf8String();
+
+    ASSERT_TRUE(next->SaveProject());
+    EXPECT_FALSE(next->GetCurrentDocument()->IsModified());
+    EXPECT_NE(std::filesystem::last_write_time(saved), before);
 }
 
 TEST_F(RecoveryTest, TheRecoveredListOpensOneOrRemovesThemAll)

@@ -363,7 +363,7 @@ bool CQN_VeskAutosave::RemoveStaleFolders(std::vector<CQN_FilePath>& records)
 }
 
 bool CQN_VeskAutosave::RestoreRecordAsProject(const CQN_FilePath& record, const CQN_FilePath& into,
-                                              CQN_FilePath* written)
+                                              CQN_FilePath* written, CQN_FilePath* original)
 {
     const CQN_VeskPageCodec* codec = GetPageCodec();
     if (!codec)
@@ -394,6 +394,8 @@ bool CQN_VeskAutosave::RestoreRecordAsProject(const CQN_FilePath& record, const 
         return false;
     if (written)
         *written = target;
+    if (original)
+        *original = document.GetFilePath();
     CQN_FilePath parent;
     (void)record.GetParentFolder(parent);
     (void)RemoveFolder(record);

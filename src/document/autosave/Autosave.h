@@ -42,9 +42,10 @@ public:
     /// Reads the record into a new document and writes it as a project file
     /// into the folder (the Recovery folder by default), under a name from the
     /// local time made unique; then removes the record's folder and its
-    /// parent. The written file goes to `written`.
+    /// parent. The written file goes to `written`, the file the recorded
+    /// document was saved as (empty for one never saved) to `original`.
     static bool RestoreRecordAsProject(const CQN_FilePath& record, const CQN_FilePath& into = {},
-                                       CQN_FilePath* written = nullptr);
+                                       CQN_FilePath* written = nullptr, CQN_FilePath* original = nullptr);
     /// Reads a record into a document (pages, data, pictures put back where
     /// the pages expect them). False when the record is damaged.
     static bool ReadRecord(const CQN_FilePath& record, CQN_VeskDocument& into);
