@@ -500,6 +500,20 @@ void CQN_VeskControlMatUI::GetPlacementPoint(double& xInches, double& yInches) c
     const double x = axis(originX_, zoom_, wholeW_, clientWidth_);
     const double y = axis(originY_, zoom_, wholeH_, clientHeight_);
     DeviceToMat(x, y, xInches, yInches);
+    // A new object lands on the part of the mat the user sees: a point of the
+    // rule that lies beside the mat, or out of view, moves a quarter into
+    // that part (the rulers cover the window's top and left band).
+    double left = 0, top = 0, right = 0, bottom = 0;
+    DeviceToMat(kRulerBand, kRulerBand, left, top);
+    DeviceToMat(clientWidth_, clientHeight_, right, bottom);
+    const auto inside = [](double& value, double from, double to, double whole) {
+        from = std::clamp(from, 0.0, whole);
+        to = std::clamp(to, 0.0, whole);
+        if (value < from || value >= to)
+            value = from + (to - from) / 4;
+    };
+    inside(xInches, left, right, wholeW_);
+    inside(yInches, top, bottom, wholeH_);
 }
 
 void CQN_VeskControlMatUI::GetWindowCentrePoint(double& xInches, double& yInches) const

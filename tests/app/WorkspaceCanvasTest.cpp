@@ -9,6 +9,7 @@
 #include "model/pattern/PatternFill.h"
 #include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
+#include "panels/PanelHost.h"
 #include "panels/layers/LayersSection.h"
 #include "panels/sections/AppearanceSection.h"
 #include "panels/sidebar/PropertiesSection.h"
@@ -32,6 +33,38 @@ TEST_F(CanvasWindowTest, ANewProjectShowsItsWholeMatWithTheArrowTool)
     Canvas().MatToDevice(Canvas().GetMatWidth() / 2, Canvas().GetMatHeight() / 2, x, y);
     EXPECT_GT(x, 0);
     EXPECT_LT(x, Canvas().GetClientWidth());
+}
+
+TEST_F(CanvasWindowTest, ANewObjectAtThePlacementPointLandsOnTheVisiblePartOfTheMat)
+{
+    // Imports, placed pictures and library shapes go to the placement point.
+    window->SetWidth(1366);
+    window->SetHeight(768);
+    struct Case
+    {
+        double zoom, centreX, centreY; ///< the mat point shown at the view's centre, inches
+    };
+    for (const auto& [zoom, centreX, centreY] : std::initializer_list<Case>{{0.35, 6, 6},
+                                                                            {0.32, 6, 6},
+                                                                            {0.35, 0, 0},
+                                                                            {1.0, 0, 0},
+                                                                            {1.0, 12, 12},
+                                                                            {2.0, 6, 6},
+                                                                            {4.0, 11, 1}}) {
+        Canvas().SetZoom(zoom, centreX, centreY);
+        ASSERT_TRUE(window->AddObject(documentfixtures::MakeRect(0, 0, 0.5, 0.5),
+                                      CQN_VeskPanelHost::AddAtPlacementPoint));
+        CQN_VeskObject* added = Selection().Objects().back();
+        const auto [x, y] = Position(*added);
+        double left = 0, top = 0, right = 0, bottom = 0;
+        Canvas().DeviceToMat(0, 0, left, top);
+        Canvas().DeviceToMat(Canvas().GetClientWidth(), Canvas().GetClientHeight(), right, bottom);
+        const std::string what = "zoom " + std::to_string(zoom) + " at " + std::to_string(centreX);
+        EXPECT_GE(x, std::max(0.0, left)) << what;
+        EXPECT_GE(y, std::max(0.0, top)) << what;
+        EXPECT_LT(x, std::min(Canvas().GetMatWidth(), right)) << what;
+        EXPECT_LT(y, std::min(Canvas().GetMatHeight(), bottom)) << what;
+    }
 }
 
 TEST_F(CanvasWindowTest, ToolKeysMoveThePaletteAndZoomStepsByATenth)
