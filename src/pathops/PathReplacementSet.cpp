@@ -56,7 +56,9 @@ int PathReplacementSet::Apply(const std::vector<CQN_VeskObject*>& objects, doubl
     int replaced = 0;
     for (CQN_VeskObject* leaf : leaves) {
         std::unique_ptr<CQN_VeskObjectEngine> copy = MakeEngineCopy(leaf, tolerance);
-        if (!copy)
+        // Simplifying never adds nodes: a refit with more than the leaf has
+        // (a circle of four curves) leaves the leaf as it is.
+        if (!copy || copy->CountAnchorNodesOwn() > leaf->CountAnchorNodesOwn())
             continue;
         leaf->SetPathList(&copy->GetPathList(), PathCloneBaseFromCurrent);
         ++replaced;

@@ -46,4 +46,17 @@ TEST(PathReplacementSet, RefitsEveryLeafInPlaceAndSkipsPathObjects)
     EXPECT_TRUE(set.Entries().empty()) << "a new run forgets the copies of the last";
 }
 
+TEST(PathReplacementSet, NeverAddsNodes)
+{
+    // A circle of four curves cannot be told in fewer nodes: at the default
+    // threshold (10, a tolerance of 0.1) it keeps its four.
+    for (const double tolerance : {0.1, 0.01, 1.0}) {
+        auto circle = CircleShape(0, 0, 48);
+        ASSERT_EQ(circle->CountAnchorNodesOwn(), 4);
+        PathReplacementSet set;
+        (void)set.Apply({circle.get()}, tolerance, 0, nullptr);
+        EXPECT_LE(circle->CountAnchorNodesOwn(), 4) << "tolerance " << tolerance;
+    }
+}
+
 } // namespace
