@@ -372,9 +372,14 @@ CQN_VeskDocument* CQN_VeskWorkspaceUI::GetCurrentDocument() const
 
 CQN_WideString CQN_VeskWorkspaceUI::WindowTitle() const
 {
+    // Without a project the title is the program's name alone, without the
+    // separator that would lead to a project's title.
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr)
+        return CQN_WideString(
+            std::string_view(kTitlePrefix).substr(0, std::string_view(kTitlePrefix).find(':')));
     CQN_WideString title(kTitlePrefix);
-    if (const CQN_VeskDocument* document = GetCurrentDocument())
-        title += document->title;
+    title += document->title;
     return title;
 }
 

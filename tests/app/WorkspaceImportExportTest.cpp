@@ -375,6 +375,20 @@ TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)
     EXPECT_EQ(boxes.size(), 1u);
 }
 
+TEST_F(ImportExportTest, ExportProposesTheNameOfASavedProject)
+{
+    AddSquare(1, 1);
+    std::vector<std::string> names;
+    SetFileDialogResponder([&names](const CQN_FileDialogRequest& request, FileDialogMode) {
+        names.push_back(request.initialFileName.ToUtf8String());
+        return CQN_FileChoice{};
+    });
+    Run(Command::Export);
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(TempPath("Bird Feeder.vdn6"))));
+    Run(Command::Export);
+    EXPECT_EQ(names, (std::vector<std::string>{"Untitled.svg", "Bird Feeder.svg"}));
+}
+
 namespace {
 
 /// A ZIP archive of stored entries with the given names, each holding "x".

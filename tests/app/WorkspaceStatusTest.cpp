@@ -80,7 +80,7 @@ TEST(FirstStartTest, ShowsTheWelcomeScreenUnderTheBareTitleWithTwelveMenus)
     CQN_VeskWorkspaceUI& window = *owned;
     ASSERT_TRUE(window.CreateMainWindow());
     EXPECT_TRUE(window.IsWelcomeShown());
-    EXPECT_EQ(window.WindowTitle().ToUtf8String(), "Vardeno 6: ");
+    EXPECT_EQ(window.WindowTitle().ToUtf8String(), "Vardeno 6");
     const std::vector<CQN_MenuItemSpec> bar = window.BuildMenuBar();
     ASSERT_EQ(bar.size(), 12u);
     EXPECT_EQ(bar.front().text.Resolve().ToUtf8String(), "&File");

@@ -124,7 +124,7 @@ protected:
 TEST_F(WorkspaceTest, FirstStartShowsTheWelcomeScreenUnderTwelveMenus)
 {
     EXPECT_TRUE(window->IsWelcomeShown());
-    EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: ");
+    EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6");
     EXPECT_TRUE(boxes.empty());
     const std::vector<CQN_MenuItemSpec> bar = GetDialogMenuBar(*window);
     ASSERT_EQ(bar.size(), 12u);
