@@ -702,7 +702,15 @@ CQN_WideString CQN_VeskWorkspaceUI::CommandText(int id, const CQN_WideString& ta
         return BarCommandText(id, tableText);
     if (id == Id(Command::CutWithCutter)) {
         const CQN_VeskCutter* cutter = GetCurrentCutter();
-        return cutter == nullptr ? tableText : CQN_WideString::Formatted("Cut with %s", cutter->GetCompanyName());
+        if (cutter == nullptr)
+            return tableText;
+        // The cutter's name replaces the dots; the shortcut hint stays.
+        const std::u16string& text = tableText.Str();
+        const std::size_t tab = text.find(u'\t');
+        CQN_WideString named = CQN_WideString::Formatted("Cut with %s", cutter->GetCompanyName());
+        if (tab != std::u16string::npos)
+            named += std::u16string_view(text).substr(tab);
+        return named;
     }
     if (document == nullptr || (!undo && id != Id(Command::Redo)))
         return tableText;

@@ -431,7 +431,8 @@ TEST_F(WorkspaceCutTest, MyCutterListsTheUsersCuttersAndChoosingOneMakesItCurren
     ASSERT_EQ(GetCurrentCutter(), mine->Brands()[other]);
     menu = shownMenu();
     EXPECT_EQ(menu.checked, (std::vector<bool>{other == 0, other == 1}));
-    EXPECT_EQ(menu.cutWith, "Cut with " + mine->Brands()[other]->GetCompanyName().ToUtf8());
+    EXPECT_EQ(menu.cutWith, "Cut with " + mine->Brands()[other]->GetCompanyName().ToUtf8() + "\tCtrl+Shift+C")
+        << "the name replaces the dots, the shortcut stays";
     EXPECT_EQ(window->GetCurrentDocument()->device_type, mine->Brands()[other]->GetDeviceType());
 
     // An id of the range past the list clears the current cutter.
