@@ -504,7 +504,7 @@ TEST_F(Undo, EditsSpanningLinesComeBackExactly)
             EXPECT_GT(text.DeleteText(flags, &a), 0);
         };
     };
-    const auto type = [&](const std::u16string& chars) {
+    const auto type = [&](std::u16string_view chars) {
         return [chars, &glyph](CQN_VeskPage& page, CQN_VeskObjectGroupText&, CQN_UndoAction_Vesk& a) {
             for (char16_t c : chars)
                 ASSERT_TRUE(page.AddObject(glyph(c), 0, &a));
@@ -524,7 +524,7 @@ TEST_F(Undo, EditsSpanningLinesComeBackExactly)
             const std::string what = std::string(kind.what) + ", " + edit.what;
             CQN_VeskPage* page = doc->AddNewPage();
             std::unique_ptr<CQN_VeskObjectGroupText> made = kind.make();
-            for (char16_t c : std::u16string(u"ab\ncde\nfg\nh"))
+            for (char16_t c : std::u16string_view(u"ab\ncde\nfg\nh"))
                 ASSERT_TRUE(made->TypeGlyph(glyph(c), nullptr));
             CQN_VeskObjectGroupText* text = made.get();
             ASSERT_TRUE(page->AddObject(std::move(made)));
