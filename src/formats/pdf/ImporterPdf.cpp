@@ -716,6 +716,16 @@ void CQN_VeskObjectImporterPdf::PlaceImage(PdfImage& image)
 
 // --- Text ------------------------------------------------------------------------------------------
 
+namespace {
+
+/// The characters a code is drawn with: its text, or nothing.
+std::u16string GlyphUnits(const PdfShownCode& code)
+{
+    return code.text;
+}
+
+} // namespace
+
 void CQN_VeskObjectImporterPdf::BeginText()
 {
     textGroup_ = nullptr;
@@ -787,38 +797,68 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
     std::string lowerName;
     for (const char c : std::string(font.GetFaceName().ToUtf8()))
         lowerName += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Right-to-left faces take the TJ numbers the other way.
     const double direction = lowerName.find("arabic") != std::string::npos ? -1 : 1;
-    if (chosen != nullptr) {
+    const double size = std::fabs(text.fontSize);
+    // Text space advances, before the horizontal scaling: each code moves by
+    // its width from the font (or the drawn glyph's own advance when the font
+    // gives none), the character spacing and, for a space, the word spacing;
+    // a TJ number moves back by thousandths of the font size.
+    double lead = 0;    // before the first glyph
+    double advance = 0; // the whole run
+    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs;
+    if (chosen != nullptr && size > 0) {
         GlyphBuildParams params;
         params.font = &font;
-        params.size = text.fontSize / 96;
+        params.size = size / 96;
         params.width = 1.0;
-        params.tracking = text.charSpacing / 72 + 1;
-        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs;
-        for (size_t piece = 0; piece < text.pieces.size(); ++piece) {
-            const std::vector<uint16_t> units = PieceToCodeUnits(text.pieces[piece]);
-            for (size_t k = 0; k < units.size(); ++k) {
-                params.character = static_cast<char16_t>(units[k]);
-                const bool last = k + 1 == units.size();
-                params.extraAdvance =
-                    last && piece < text.adjustments.size() ? text.adjustments[piece] * direction : 0.0;
+        params.tracking = 1.0;
+        for (const PdfShownCode& code : text.codes) {
+            const double kern = -code.adjustmentBefore / 1000 * size * direction;
+            advance += kern;
+            if (glyphs.empty())
+                lead += kern;
+            else
+                glyphs.back()->advance_width += kern / size;
+            double natural = 0;
+            const size_t first = glyphs.size();
+            for (const char16_t unit : GlyphUnits(code)) {
+                params.character = unit;
                 auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
-                if (glyph->InitFromChar(params))
+                if (glyph->InitFromChar(params)) {
+                    natural += glyph->advance_width;
                     glyphs.push_back(std::move(glyph));
+                }
             }
+            const double width = code.width >= 0 ? code.width / 1000 * size : natural * size;
+            const double step = width + text.charSpacing + (code.wordSpace ? text.wordSpacing : 0);
+            advance += step;
+            if (glyphs.size() > first)
+                glyphs.back()->advance_width +=
+                    (step - natural * size) / size; // the code's glyphs span its step
+            else if (glyphs.empty())
+                lead += step;
+            else
+                glyphs.back()->advance_width += step / size;
         }
-        object->TypeText(std::move(glyphs), TextTypeFlags::RequestedSizes, nullptr);
+        const double trailing = -text.trailingAdjustment / 1000 * size * direction;
+        advance += trailing;
+        if (!glyphs.empty())
+            object->TypeText(std::move(glyphs), TextTypeFlags::RequestedSizes, nullptr);
     }
-    // Glyphs are built y downwards; text space is y upwards.
-    const double h = object->GetHeight();
-    object->ApplyMatrix(CQN_Matrix(1, 0, 0, -1, 0, h), TransformStore);
-    if (text.horizontalScale != 1)
-        object->ApplyMatrix(CQN_Matrix(text.horizontalScale, 0, 0, 1, 0, 0), TransformStore);
-    object->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, text.advance * 96 + text.lineX,
-                                   text.lineY - static_cast<double>(text.leading) * text.lineCount),
-                        TransformStore);
+    // Glyphs are built y downwards from the top of the line; text space is y
+    // upwards from the baseline at the run's origin.
+    double originX = 0, baseline = 0;
+    if (const CQN_VeskObjectGlyph* first = object->GlyphCount() > 0 ? object->GlyphAt(0) : nullptr) {
+        originX = first->PlacementX();
+        baseline = first->PlacementY() + first->ascent * 96;
+    }
+    object->ApplyMatrix(CQN_Matrix(1, 0, 0, -1, lead - originX, baseline), TransformStore);
+    object->ApplyMatrix(CQN_Matrix(text.horizontalScale, 0, 0, 1, 0, text.rise), TransformStore);
     object->ApplyMatrix(text.textMatrix, TransformStore);
     object->ApplyMatrix(states_.back()->matrix, TransformStore);
+    // The shown text moves the text matrix, and only it.
+    text.textMatrix = CQN_Matrix(1, 0, 0, 1, advance * text.horizontalScale, 0) * text.textMatrix;
 
     auto colourOf = [](const PdfColorSpace* space) {
         CQN_Color colour = space != nullptr ? space->color : CQN_Color();
@@ -844,7 +884,6 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
     } else {
         object->SetStrokeType(StrokeType::None);
     }
-    text.advance += object->GetTotalAdvance();
     if (states_.back()->clipGroup != nullptr)
         PlaceInClip(std::move(owned));
     else

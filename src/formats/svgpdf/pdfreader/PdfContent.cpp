@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 
-
 namespace pdfread {
 namespace {
 
@@ -41,7 +40,10 @@ public:
         }
         return all;
     }
-    std::optional<double> PeekNumber() const { return stack_.empty() ? std::nullopt : Number(&stack_.back()); }
+    std::optional<double> PeekNumber() const
+    {
+        return stack_.empty() ? std::nullopt : Number(&stack_.back());
+    }
     std::optional<std::string> PopName()
     {
         if (stack_.empty())
@@ -92,7 +94,8 @@ std::shared_ptr<const PdfFont> FontOf(PdfPageReader& reader, const PdfObject* di
 
 void ReportRgb(PdfPageReader& reader, PdfColorRole role, double r, double g, double b)
 {
-    auto* callback = role == PdfColorRole::Stroke ? reader.callbacks.SetStrokeRgb : reader.callbacks.SetFillRgb;
+    auto* callback =
+        role == PdfColorRole::Stroke ? reader.callbacks.SetStrokeRgb : reader.callbacks.SetFillRgb;
     if (callback != nullptr)
         callback(r, g, b, reader.userData);
 }
@@ -250,6 +253,8 @@ void SelectFont(PdfPageReader& reader, Operands& operands)
         return;
     reader.currentFont = object;
     reader.currentFontSize = static_cast<int32_t>(std::trunc(std::clamp(*size, -1e6, 1e6)));
+    reader.textFont = font;
+    reader.textFontSize = std::clamp(*size, -1e6, 1e6);
     if (PdfTextObject* text = CurrentText(reader)) {
         text->font = font;
         text->fontSize = *size;
@@ -277,9 +282,15 @@ void ShowArray(PdfTextObject& text, const PdfArray& array)
 {
     text.pieces.clear();
     text.adjustments.clear();
+    text.codes.clear();
+    double adjustment = 0;  // TJ numbers waiting for the next code
     std::u16string pending; // hexadecimal strings join the next literal one
     for (const PdfObject& element : array) {
         if (element.IsString() || element.IsHexString()) {
+            const size_t before = text.codes.size();
+            AppendShownCodes(text, element.GetString(), adjustment);
+            if (text.codes.size() > before)
+                adjustment = 0;
             pending += DecodeShownString(text, element.GetString());
             if (element.IsString()) {
                 AppendShownText(text, std::move(pending));
@@ -287,6 +298,7 @@ void ShowArray(PdfTextObject& text, const PdfArray& array)
                 text.adjustments.resize(text.pieces.size(), 0.0);
             }
         } else if (std::optional<double> number = Number(&element)) {
+            adjustment += *number;
             if (!text.pieces.empty() && pending.empty())
                 text.adjustments.back() += std::trunc(*number);
         }
@@ -295,6 +307,27 @@ void ShowArray(PdfTextObject& text, const PdfArray& array)
         AppendShownText(text, std::move(pending));
         text.adjustments.resize(text.pieces.size(), 0.0);
     }
+    text.trailingAdjustment = adjustment;
+}
+
+/// Tj, and the string of ' and ".
+void ShowString(PdfPageReader& reader, PdfTextObject& text, const PdfString& string)
+{
+    ProvideFont(reader, text);
+    text.pieces.clear();
+    text.codes.clear();
+    text.trailingAdjustment = 0;
+    text.adjustments.assign(1, 0.0);
+    AppendShownCodes(text, string, 0);
+    AppendShownText(text, DecodeShownString(text, string));
+    ShowText(reader, text);
+}
+
+/// Td: the next line starts at (tx, ty) from the start of this one.
+void MoveLine(PdfTextObject& text, double tx, double ty)
+{
+    text.lineMatrix = CQN_Matrix(1, 0, 0, 1, tx, ty) * text.lineMatrix;
+    text.textMatrix = text.lineMatrix;
 }
 
 bool TextOperator(PdfPageReader& reader, const std::string& op, Operands& operands)
@@ -302,17 +335,28 @@ bool TextOperator(PdfPageReader& reader, const std::string& op, Operands& operan
     PdfTextObject* text = CurrentText(reader);
     if (op == "BT") {
         auto object = std::make_unique<PdfTextObject>();
-        if (!reader.fontList.empty() && reader.fontList.back().first) {
-            object->font = reader.fontList.back().first;
-            object->fontSize = reader.fontList.back().second;
+        // The text state outlives BT..ET; only the matrices start afresh.
+        if (reader.textFont) {
+            object->font = reader.textFont;
+            object->fontSize = reader.textFontSize;
+        }
+        if (PdfTextObject* previous = text != nullptr ? text : reader.lastText.get()) {
+            object->charSpacing = previous->charSpacing;
+            object->wordSpacing = previous->wordSpacing;
+            object->horizontalScale = previous->horizontalScale;
+            object->leading = previous->leading;
+            object->rise = previous->rise;
+            object->renderMode = previous->renderMode;
         }
         reader.textObjects.push_back(std::move(object));
         (void)CurrentGraphicsState(reader);
         if (reader.callbacks.BeginText != nullptr)
             reader.callbacks.BeginText(reader.userData);
     } else if (op == "ET") {
-        if (!reader.textObjects.empty())
+        if (!reader.textObjects.empty()) {
+            reader.lastText = std::move(reader.textObjects.back());
             reader.textObjects.pop_back();
+        }
         if (reader.callbacks.EndText != nullptr)
             reader.callbacks.EndText(reader.userData);
     } else if (op == "Tf") {
@@ -320,16 +364,17 @@ bool TextOperator(PdfPageReader& reader, const std::string& op, Operands& operan
     } else if (op == "Td" || op == "TD") {
         double t[2];
         if (operands.PopNumbers(t, 2) && text != nullptr) {
-            text->lineX += t[0];
-            text->lineY += t[1];
+            if (op == "TD")
+                text->leading = -t[1];
+            MoveLine(*text, t[0], t[1]);
         }
     } else if (op == "T*") {
         if (text != nullptr)
-            ++text->lineCount;
+            MoveLine(*text, 0, -text->leading);
     } else if (op == "TL") {
         const std::optional<double> leading = operands.PopNumber();
         if (leading && text != nullptr)
-            text->leading = static_cast<int32_t>(std::trunc(std::clamp(*leading, -1e6, 1e6)));
+            text->leading = std::clamp(*leading, -1e6, 1e6);
     } else if (op == "Tr") {
         const std::optional<double> mode = operands.PopNumber();
         if (mode && text != nullptr)
@@ -337,28 +382,40 @@ bool TextOperator(PdfPageReader& reader, const std::string& op, Operands& operan
     } else if (op == "Tc" || op == "Tw" || op == "Tz" || op == "Ts") {
         const std::optional<double> value = operands.PeekNumber();
         if (value && text != nullptr) {
+            const double v = std::clamp(*value, -1e6, 1e6);
             if (op == "Tc")
-                text->charSpacing = *value;
+                text->charSpacing = v;
             else if (op == "Tw")
-                text->wordSpacing = *value;
+                text->wordSpacing = v;
             else if (op == "Tz")
-                text->horizontalScale = std::trunc(*value) / 100;
+                text->horizontalScale = v / 100;
+            else
+                text->rise = v;
         }
     } else if (op == "Tm") {
         double m[6];
         if (operands.PopNumbers(m, 6) && text != nullptr) {
             text->textMatrix = CQN_Matrix(m[0], m[1], m[2], m[3], m[4], m[5]);
-            text->lineX = text->lineY = 0;
+            text->lineMatrix = text->textMatrix;
         }
-    } else if (op == "Tj") {
+    } else if (op == "Tj" || op == "'") {
         std::optional<PdfVariant> string = operands.Pop();
         if (text == nullptr || !string || !(string->IsString() || string->IsHexString()))
             return true;
-        ProvideFont(reader, *text);
-        text->pieces.clear();
-        text->adjustments.assign(1, 0.0);
-        AppendShownText(*text, DecodeShownString(*text, string->GetString()));
-        ShowText(reader, *text);
+        if (op == "'")
+            MoveLine(*text, 0, -text->leading);
+        ShowString(reader, *text, string->GetString());
+    } else if (op == "\"") {
+        // aw ac string ": word and character spacing, then a new line.
+        std::optional<PdfVariant> string = operands.Pop();
+        double spacing[2];
+        if (!operands.PopNumbers(spacing, 2) || text == nullptr || !string ||
+            !(string->IsString() || string->IsHexString()))
+            return true;
+        text->wordSpacing = std::clamp(spacing[0], -1e6, 1e6);
+        text->charSpacing = std::clamp(spacing[1], -1e6, 1e6);
+        MoveLine(*text, 0, -text->leading);
+        ShowString(reader, *text, string->GetString());
     } else if (op == "TJ") {
         std::optional<PdfVariant> array = operands.Pop();
         if (text == nullptr || !array || !array->IsArray())
@@ -412,7 +469,8 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
                 p[k] += (k % 2 == 0) ? ox : oy;
             double curve[6] = {p[0], p[1], p[2], p[3], p[4], p[5]};
             if (op == "v")
-                curve[0] = cx, curve[1] = cy, curve[2] = p[0], curve[3] = p[1], curve[4] = p[2], curve[5] = p[3];
+                curve[0] = cx, curve[1] = cy, curve[2] = p[0], curve[3] = p[1], curve[4] = p[2],
+                curve[5] = p[3];
             else if (op == "y")
                 curve[4] = p[2], curve[5] = p[3];
             if (cb.CurveTo != nullptr)
@@ -472,7 +530,8 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
             for (const PdfObject& element : array->GetArray()) {
                 if (static_cast<int>(lengths.size()) >= PdfReaderLimits::kMaxDashes)
                     break;
-                lengths.push_back(static_cast<int>(std::trunc(std::clamp(Number(&element).value_or(0), -1e6, 1e6))));
+                lengths.push_back(
+                    static_cast<int>(std::trunc(std::clamp(Number(&element).value_or(0), -1e6, 1e6))));
             }
             if (cb.SetDash != nullptr)
                 cb.SetDash(lengths.data(), static_cast<int>(lengths.size()), user);
@@ -544,7 +603,8 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
         } else if (op == "SC" || op == "sc" || op == "SCN" || op == "scn") {
             const bool stroke = op[0] == 'S';
             try {
-                SetComponents(reader, stroke ? PdfColorRole::Stroke : PdfColorRole::Fill, op.size() == 3, operands);
+                SetComponents(reader, stroke ? PdfColorRole::Stroke : PdfColorRole::Fill, op.size() == 3,
+                              operands);
             } catch (const PdfError&) {
                 // A pattern or colour that does not read is skipped.
             }

@@ -13,18 +13,44 @@ using namespace pdfread;
 
 PdfFont::PdfFont(const PdfFont& other)
     : isFont(other.isFont), kind(other.kind), baseName(other.baseName), name(other.name),
-      fullBaseFont(other.fullBaseFont), firstChar(other.firstChar), lastChar(other.lastChar), widths(other.widths),
+      fullBaseFont(other.fullBaseFont), firstChar(other.firstChar), lastChar(other.lastChar),
+      widths(other.widths),
       descriptor(other.descriptor ? std::make_unique<PdfFontDescriptor>(*other.descriptor) : nullptr),
       cmap(other.cmap ? std::make_unique<PdfCMap>(*other.cmap) : nullptr), encodingName(other.encodingName),
       differences(other.differences), ordering(other.ordering), registry(other.registry),
-      supplement(other.supplement), hasToUnicode(other.hasToUnicode)
+      supplement(other.supplement), hasToUnicode(other.hasToUnicode), cidWidths(other.cidWidths),
+      defaultCidWidth(other.defaultCidWidth), missingWidth(other.missingWidth), cidToGid(other.cidToGid)
 {
+}
+
+double PdfFont::WidthOf(uint32_t code) const
+{
+    if (kind == PdfFontKind::Type0) {
+        const auto found = cidWidths.find(code);
+        return found != cidWidths.end() ? found->second : defaultCidWidth;
+    }
+    if (widths.empty())
+        return -1;
+    const int64_t index = static_cast<int64_t>(code) - firstChar;
+    if (index >= 0 && index < static_cast<int64_t>(widths.size()) && code <= static_cast<uint32_t>(lastChar))
+        return widths[static_cast<size_t>(index)];
+    return missingWidth;
 }
 
 PdfTextObject::PdfTextObject() = default;
 PdfTextObject::~PdfTextObject() = default;
 
 namespace {
+
+struct GlyphNameRow
+{
+    const char* name;
+    const char16_t* text;
+};
+
+constexpr GlyphNameRow kGlyphNames[] = {
+#include "formats/svgpdf/pdfreader/GlyphNames.inc"
+};
 
 std::string WithoutSubsetPrefix(const std::string& name)
 {
@@ -55,9 +81,7 @@ void ReadDifferences(PdfPageReader& reader, PdfFont& font, const PdfObject* enco
             code = static_cast<int64_t>(*number);
         } else if (element.IsName()) {
             if (code >= 0 && code <= 255) {
-                std::string glyph = element.GetName().GetName();
-                glyph.erase(std::remove(glyph.begin(), glyph.end(), '_'), glyph.end());
-                font.differences[static_cast<uint8_t>(code)] = glyph;
+                font.differences[static_cast<uint8_t>(code)] = element.GetName().GetName();
             }
             ++code;
         }
@@ -102,13 +126,19 @@ bool ParseFontDescriptor(PdfPageReader& reader, PdfFontDescriptor& descriptor, c
     descriptor.stemH = NumberOf(reader, object, "StemH").value_or(0);
     if (const PdfObject* set = Get(reader, object, "CIDSet"))
         (void)DecodeStream(*set, descriptor.cidSet);
-    // Font programs: TrueType and the compact formats; Type 1 programs are not read.
-    if (const PdfObject* file = Get(reader, object, "FontFile2")) {
+    // Font programs of every kind: FreeType reads them all.
+    if (const PdfObject* type1 = Get(reader, object, "FontFile")) {
+        descriptor.fontFileKind = 4;
+        (void)DecodeStream(*type1, descriptor.fontData);
+    } else if (const PdfObject* file = Get(reader, object, "FontFile2")) {
         descriptor.fontFileKind = 0;
         (void)DecodeStream(*file, descriptor.fontData);
     } else if (const PdfObject* file3 = Get(reader, object, "FontFile3")) {
         const std::string subtype = NameOf(reader, file3, "Subtype");
-        descriptor.fontFileKind = subtype == "Type1C" ? 1 : subtype == "CIDFontType0C" ? 2 : subtype == "OpenType" ? 3 : 0;
+        descriptor.fontFileKind = subtype == "Type1C"          ? 1
+                                  : subtype == "CIDFontType0C" ? 2
+                                  : subtype == "OpenType"      ? 3
+                                                               : 0;
         (void)DecodeStream(*file3, descriptor.fontData);
     }
     return true;
@@ -121,6 +151,7 @@ void ReadDescriptor(PdfPageReader& reader, PdfFont& font, const PdfObject* dicti
         return;
     auto descriptor = std::make_unique<PdfFontDescriptor>();
     try {
+        font.missingWidth = NumberOf(reader, object, "MissingWidth").value_or(0);
         if (ParseFontDescriptor(reader, *descriptor, object))
             font.descriptor = std::move(descriptor);
     } catch (const PdfError&) {
@@ -154,6 +185,47 @@ void LoadToUnicodeStream(PdfPageReader& reader, PdfFont& font, const PdfObject* 
         font.cmap = std::move(map);
 }
 
+/// DW and W of a descendant font: "c [w1 w2 ...]" and "c1 c2 w" entries.
+void ReadCidWidths(PdfPageReader& reader, PdfFont& font, const PdfObject* descendant)
+{
+    font.defaultCidWidth = NumberOf(reader, descendant, "DW").value_or(1000);
+    const PdfObject* widths = Get(reader, descendant, "W");
+    if (widths == nullptr || !widths->IsArray())
+        return;
+    std::vector<const PdfObject*> items;
+    for (const PdfObject& element : widths->GetArray())
+        items.push_back(Resolve(reader, &element));
+    auto add = [&font](int64_t cid, double width) {
+        if (cid >= 0 && cid <= 0xFFFF &&
+            static_cast<int64_t>(font.cidWidths.size()) < PdfReaderLimits::kMaxMapEntries)
+            font.cidWidths[static_cast<uint32_t>(cid)] = width;
+    };
+    for (size_t k = 0; k + 1 < items.size();) {
+        const std::optional<double> first = Number(items[k]);
+        if (!first) {
+            ++k;
+            continue;
+        }
+        if (items[k + 1] != nullptr && items[k + 1]->IsArray()) {
+            int64_t cid = static_cast<int64_t>(*first);
+            for (const PdfObject& w : items[k + 1]->GetArray())
+                if (const std::optional<double> width = Number(Resolve(reader, &w)))
+                    add(cid++, *width);
+            k += 2;
+        } else if (k + 2 < items.size()) {
+            const std::optional<double> last = Number(items[k + 1]), width = Number(items[k + 2]);
+            if (last && width) {
+                const int64_t to = std::min<int64_t>(static_cast<int64_t>(*last), 0xFFFF);
+                for (int64_t cid = static_cast<int64_t>(*first); cid <= to; ++cid)
+                    add(cid, *width);
+            }
+            k += 3;
+        } else {
+            break;
+        }
+    }
+}
+
 void ParseType0Font(PdfPageReader& reader, PdfFont& font, const PdfObject* dictionary)
 {
     LoadToUnicodeStream(reader, font, dictionary);
@@ -164,6 +236,14 @@ void ParseType0Font(PdfPageReader& reader, PdfFont& font, const PdfObject* dicti
             const PdfObject* descendant = Resolve(reader, &element);
             if (descendant == nullptr || !descendant->IsDictionary())
                 continue;
+            ReadCidWidths(reader, font, descendant);
+            if (const PdfObject* map = Get(reader, descendant, "CIDToGIDMap");
+                map != nullptr && !map->IsName()) {
+                std::vector<uint8_t> bytes;
+                if (DecodeStream(*map, bytes))
+                    for (size_t k = 0; k + 1 < bytes.size() && font.cidToGid.size() < 65536; k += 2)
+                        font.cidToGid.push_back(static_cast<uint16_t>(bytes[k] << 8 | bytes[k + 1]));
+            }
             if (const PdfObject* info = Get(reader, descendant, "CIDSystemInfo")) {
                 font.ordering = TextOf(Get(reader, info, "Ordering"));
                 font.registry = TextOf(Get(reader, info, "Registry"));
@@ -203,10 +283,12 @@ std::vector<std::string_view> SplitTokens(std::string_view text)
     std::vector<std::string_view> tokens;
     size_t at = 0;
     while (at < text.size()) {
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
+        while (at < text.size() &&
+               (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
             ++at;
         const size_t start = at;
-        while (at < text.size() && !(text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
+        while (at < text.size() &&
+               !(text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
             ++at;
         if (at > start)
             tokens.push_back(text.substr(start, at - start));
@@ -225,20 +307,24 @@ bool ParsePdfFont(PdfFont& font, const PdfObject* object, PdfPageReader& reader)
     if (type == nullptr || subtype == nullptr)
         return false;
     font.isFont = TextOf(type) == "Font" ? 1 : 0;
-    static const char* const kKinds[] = {"Type0", "Type1", "MMType1", "Type3", "TrueType", "CIDFontType0", "CIDFontType2"};
+    static const char* const kKinds[] = {"Type0",    "Type1",        "MMType1",     "Type3",
+                                         "TrueType", "CIDFontType0", "CIDFontType2"};
     const std::string kind = TextOf(subtype);
     for (int k = 0; k < 7; ++k)
         if (kind == kKinds[k])
             font.kind = static_cast<PdfFontKind>(k + 1);
     switch (font.kind) {
-    case PdfFontKind::Type0: ParseType0Font(reader, font, object); break;
+    case PdfFontKind::Type0:
+        ParseType0Font(reader, font, object);
+        break;
     case PdfFontKind::Type1:
     case PdfFontKind::MMType1:
     case PdfFontKind::TrueType:
         ParseType1Font(reader, font, object);
         LoadToUnicodeStream(reader, font, object);
         break;
-    default: break;
+    default:
+        break;
     }
     return true;
 }
@@ -275,7 +361,8 @@ bool ParseToUnicodeCMap(PdfCMap& map, std::string_view text)
             continue;
         }
         switch (section) {
-        case Section::None: break;
+        case Section::None:
+            break;
         case Section::CodeSpace:
             if (const auto digits = HexToken(token)) {
                 map.codeWidth = static_cast<int32_t>(digits->size());
@@ -324,7 +411,8 @@ bool ParseToUnicodeCMap(PdfCMap& map, std::string_view text)
                 const uint32_t from = HexValue(*low), to = HexValue(*high);
                 if (destination && to >= from) {
                     // At most as many entries as the map may hold.
-                    const uint64_t count = std::min<uint64_t>(uint64_t(to) - from + 1, PdfReaderLimits::kMaxMapEntries);
+                    const uint64_t count =
+                        std::min<uint64_t>(uint64_t(to) - from + 1, PdfReaderLimits::kMaxMapEntries);
                     const uint32_t base = HexValue(*destination);
                     for (uint64_t k = 0; k < count; ++k)
                         add(from + static_cast<uint32_t>(k), base + static_cast<uint32_t>(k));
@@ -345,87 +433,202 @@ bool LoadCidToUnicodeCMap(PdfFont& font)
     static const char* const kOrderings[] = {"CNS1", "GB1", "Japan1", "Korea1", "KR"};
     if (std::find(std::begin(kOrderings), std::end(kOrderings), font.ordering) == std::end(kOrderings))
         return false;
+    std::ifstream file(vd::platform::ResourceFolder() + "/PDF/pdf2unicode/Adobe-" + font.ordering + "-UCS2",
+                       std::ios::binary);
+    if (!file)
+        return true; // without the collection's file the font keeps its own ToUnicode map
     auto map = std::make_unique<PdfCMap>();
-    std::ifstream file(vd::platform::ResourceFolder() + "/PDF/pdf2unicode/Adobe-" + font.ordering + "-UCS2", std::ios::binary);
-    if (file) {
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        (void)ParseToUnicodeCMap(*map, text);
-    }
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    (void)ParseToUnicodeCMap(*map, text);
     font.cmap = std::move(map);
     return true;
 }
 
+namespace {
+
+/// A map value: one UTF-16 unit, or two when the destination held two
+/// (a ligature such as fi, or a surrogate pair).
+void AppendMapped(std::u16string& out, uint32_t value)
+{
+    if (value > 0xFFFF && (value >> 16) != 0)
+        out.push_back(static_cast<char16_t>(value >> 16));
+    out.push_back(static_cast<char16_t>(value & 0xFFFF));
+}
+
+/// The text of a Differences name; a name that no rule knows shows its own
+/// characters, without underscores.
+std::u16string NameText(const std::string& glyph)
+{
+    if (!glyph.empty() && glyph.front() == '.')
+        return {}; // .notdef and its kind draw nothing
+    std::u16string text = GlyphNameToUnicode(glyph);
+    if (!text.empty())
+        return text;
+    for (const char c : glyph)
+        if (c != '_')
+            text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    return text;
+}
+
+/// Bytes per code of the strings shown in the text object's font.
+size_t CodeBytesOf(const PdfTextObject& text)
+{
+    if (!text.font || text.font->kind != PdfFontKind::Type0)
+        return 1;
+    const PdfCMap* map = text.font->cmap.get();
+    const int32_t width = map != nullptr && !map->map.empty() ? map->codeWidth : 4;
+    return width == 2 || width == 6 || width == 8 ? static_cast<size_t>(width / 2) : 2;
+}
+
+/// What one code means: the ToUnicode map first, then the glyph name of the
+/// Differences, then the code itself.
+std::u16string CodeText(const PdfFont* font, uint32_t code)
+{
+    std::u16string text;
+    if (font != nullptr) {
+        if (font->cmap) {
+            const auto found = font->cmap->map.find(code);
+            if (found != font->cmap->map.end()) {
+                AppendMapped(text, found->second);
+                return text;
+            }
+        }
+        if (code <= 0xFF && !font->differences.empty()) {
+            const auto found = font->differences.find(static_cast<uint8_t>(code));
+            if (found != font->differences.end())
+                return NameText(found->second);
+        }
+    }
+    if (code != 0)
+        text.push_back(static_cast<char16_t>(code & 0xFFFF));
+    return text;
+}
+
+template <typename Visit>
+void ForEachCode(const PdfTextObject& text, const uint8_t* bytes, size_t length, Visit visit)
+{
+    const size_t width = CodeBytesOf(text);
+    for (size_t at = 0; at + width <= length; at += width) {
+        uint32_t code = 0;
+        for (size_t k = 0; k < width; ++k)
+            code = code << 8 | bytes[at + k];
+        visit(code, width);
+    }
+}
+
+std::pair<const uint8_t*, size_t> BytesOf(const PdfString& string)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(string.GetString());
+    return {bytes, bytes != nullptr ? static_cast<size_t>(string.GetLength()) : 0};
+}
+
+uint32_t HexRun(std::string_view digits, size_t& used)
+{
+    uint32_t value = 0;
+    used = 0;
+    while (used < digits.size() && std::isxdigit(static_cast<unsigned char>(digits[used]))) {
+        value = value * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(digits[used]))
+                                                       ? digits[used] - '0'
+                                                       : (digits[used] | 0x20) - 'a' + 10);
+        ++used;
+    }
+    return value;
+}
+
+void AppendCodePoint(std::u16string& out, uint32_t point)
+{
+    if (point > 0xFFFF) {
+        point -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (point >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (point & 0x3FF)));
+    } else {
+        out.push_back(static_cast<char16_t>(point));
+    }
+}
+
+/// One component of a glyph name (between underscores).
+void AppendComponent(std::u16string& out, std::string_view part)
+{
+    const auto* row = std::lower_bound(std::begin(kGlyphNames), std::end(kGlyphNames), part,
+                                       [](const GlyphNameRow& r, std::string_view n) { return r.name < n; });
+    if (row != std::end(kGlyphNames) && row->name == part) {
+        out += row->text;
+        return;
+    }
+    size_t used = 0;
+    if (part.size() >= 7 && part.substr(0, 3) == "uni" && (part.size() - 3) % 4 == 0) {
+        std::u16string units;
+        for (size_t at = 3; at < part.size(); at += 4) {
+            const uint32_t unit = HexRun(part.substr(at, 4), used);
+            if (used != 4 || (unit >= 0xD800 && unit <= 0xDFFF))
+                return;
+            units.push_back(static_cast<char16_t>(unit));
+        }
+        out += units;
+        return;
+    }
+    if (part.size() >= 5 && part.size() <= 7 && part[0] == 'u') {
+        const uint32_t point = HexRun(part.substr(1), used);
+        if (used == part.size() - 1 && point <= 0x10FFFF && !(point >= 0xD800 && point <= 0xDFFF))
+            AppendCodePoint(out, point);
+    }
+}
+
+} // namespace
+
+std::u16string GlyphNameToUnicode(std::string_view name)
+{
+    name = name.substr(0, name.find('.'));
+    std::u16string out;
+    while (!name.empty()) {
+        const size_t bar = name.find('_');
+        AppendComponent(out, name.substr(0, bar));
+        if (bar == std::string_view::npos)
+            break;
+        name.remove_prefix(bar + 1);
+    }
+    return out;
+}
+
 std::u16string DecodeCidHexString(const PdfTextObject& text, std::string_view digits)
 {
+    std::vector<uint8_t> bytes;
+    for (size_t at = 0; at + 1 < digits.size(); at += 2)
+        bytes.push_back(static_cast<uint8_t>(HexValue(digits.substr(at, 2))));
     std::u16string units;
-    const PdfCMap* map = text.font && text.font->cmap && !text.font->cmap->map.empty() ? text.font->cmap.get() : nullptr;
-    const size_t width = map != nullptr && map->codeWidth > 0 ? static_cast<size_t>(map->codeWidth) : 2;
-    if (width > 8)
-        return units;
-    for (size_t at = 0; at + width <= digits.size(); at += width) {
-        uint32_t code = HexValue(digits.substr(at, width));
-        if (code == 0)
-            continue;
-        if (map != nullptr) {
-            const auto found = map->map.find(code);
-            if (found != map->map.end())
-                code = found->second;
-        }
-        units.push_back(static_cast<char16_t>(code & 0xFFFF));
-    }
+    ForEachCode(text, bytes.data(), bytes.size(),
+                [&](uint32_t code, size_t) { units += CodeText(text.font.get(), code); });
     return units;
 }
 
 std::u16string DecodeShownString(const PdfTextObject& text, const PdfString& string)
 {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(string.GetString());
-    const size_t length = bytes != nullptr ? static_cast<size_t>(string.GetLength()) : 0;
-    const bool mapped = text.font && text.font->cmap && !text.font->cmap->map.empty();
-    if (string.IsHex() || mapped) {
-        // Codes through the font's map, whichever way the string is written.
-        static const char kDigits[] = "0123456789ABCDEF";
-        std::string digits;
-        digits.reserve(length * 2);
-        for (size_t k = 0; k < length; ++k) {
-            digits += kDigits[bytes[k] >> 4];
-            digits += kDigits[bytes[k] & 15];
-        }
-        return DecodeCidHexString(text, digits);
-    }
+    const auto [bytes, length] = BytesOf(string);
     std::u16string units;
     units.reserve(length);
-    for (size_t k = 0; k < length; ++k)
-        units.push_back(static_cast<char16_t>(bytes[k]));
+    ForEachCode(text, bytes, length,
+                [&](uint32_t code, size_t) { units += CodeText(text.font.get(), code); });
     return units;
+}
+
+void AppendShownCodes(PdfTextObject& text, const PdfString& string, double adjustmentBefore)
+{
+    const auto [bytes, length] = BytesOf(string);
+    const PdfFont* font = text.font.get();
+    ForEachCode(text, bytes, length, [&](uint32_t code, size_t width) {
+        PdfShownCode shown;
+        shown.code = code;
+        shown.text = CodeText(font, code);
+        shown.width = font != nullptr ? font->WidthOf(code) : -1;
+        shown.wordSpace = width == 1 && code == 32;
+        shown.adjustmentBefore = adjustmentBefore;
+        adjustmentBefore = 0;
+        text.codes.push_back(std::move(shown));
+    });
 }
 
 void AppendShownText(PdfTextObject& text, std::u16string units)
 {
-    if (text.font && !text.font->differences.empty()) {
-        std::u16string mapped;
-        for (const char16_t unit : units) {
-            const auto found = text.font->differences.find(static_cast<uint8_t>(unit & 0xFF));
-            if (found == text.font->differences.end()) {
-                mapped.push_back(unit);
-                continue;
-            }
-            const std::string& glyph = found->second;
-            if (glyph == "parenright.case") {
-                mapped.push_back(u')');
-            } else if (glyph == "parenleft.case") {
-                mapped.push_back(u'(');
-            } else if (glyph.size() > 3 && glyph.compare(0, 3, "uni") == 0) {
-                size_t end = 3;
-                while (end < glyph.size() && std::isxdigit(static_cast<unsigned char>(glyph[end])) && end < 7)
-                    ++end;
-                mapped.push_back(static_cast<char16_t>(HexValue(std::string_view(glyph).substr(3, end - 3))));
-            } else {
-                for (const char c : glyph)
-                    mapped.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-            }
-        }
-        units = std::move(mapped);
-    }
     text.pieces.push_back(std::move(units));
 }
 
