@@ -10,6 +10,7 @@
 #include "imaging/Image.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
+#include "model/font/FreeTypeFace.h"
 #include "model/gradient/Gradient.h"
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
@@ -169,6 +170,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
 {
     importFlags = flags;
     lastFont_ = nullptr;
+    embeddedFonts_.clear(); // keyed by the fonts of the page read last
     clipCounter_ = maskCounter_ = 0;
     unitScale = 1.0;
     pageBoxSeen_ = false;
@@ -716,16 +718,6 @@ void CQN_VeskObjectImporterPdf::PlaceImage(PdfImage& image)
 
 // --- Text ------------------------------------------------------------------------------------------
 
-namespace {
-
-/// The characters a code is drawn with: its text, or nothing.
-std::u16string GlyphUnits(const PdfShownCode& code)
-{
-    return code.text;
-}
-
-} // namespace
-
 void CQN_VeskObjectImporterPdf::BeginText()
 {
     textGroup_ = nullptr;
@@ -735,9 +727,98 @@ void CQN_VeskObjectImporterPdf::EndText()
     textGroup_ = nullptr;
 }
 
-FontRecord* CQN_VeskObjectImporterPdf::ChooseFont(const PdfTextObject& text, bool& bold, bool& italic)
+CQN_VeskObjectImporterPdf::EmbeddedFont* CQN_VeskObjectImporterPdf::LoadEmbeddedFont(const PdfFont& font,
+                                                                                     const std::string& name)
+{
+    for (const auto& entry : embeddedFonts_)
+        if (entry->source == &font)
+            return entry.get();
+    auto entry = std::make_unique<EmbeddedFont>();
+    entry->source = &font;
+    // The program goes to a file of its own in the run's folder; without
+    // that folder it is not written anywhere else.
+    if (GetRunTempFolder().empty() && !CreateRunTempFolder()) {
+        embeddedFonts_.push_back(std::move(entry));
+        return embeddedFonts_.back().get();
+    }
+    const std::string stem =
+        SafeFileName(!font.descriptor->fontName.empty() ? font.descriptor->fontName : font.name);
+    const std::string file = GetRunTempFolder() + "/" + stem + ".ttf";
+    const std::vector<uint8_t>& data = font.descriptor->fontData;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.close();
+    auto record = std::make_unique<FontRecord>();
+    if (out && record->LoadFromFile(CQN_FilePath(file))) {
+        // The record stays the font file; it is named as the document names it.
+        record->SetPostScriptName(Wide(name));
+        entry->record = std::move(record);
+    }
+    embeddedFonts_.push_back(std::move(entry));
+    return embeddedFonts_.back().get();
+}
+
+void CQN_VeskObjectImporterPdf::MapEmbeddedCodes(EmbeddedFont& embedded, const PdfTextObject& text)
+{
+    const PdfFont& font = *embedded.source;
+    FontFaceHandle face = nullptr;
+    bool changed = false;
+    for (const PdfShownCode& code : text.codes) {
+        if (embedded.codeText.count(code.code) != 0)
+            continue;
+        if (face == nullptr && (face = embedded.record->GetFreeTypeFace(nullptr)) == nullptr)
+            return;
+        unsigned glyph = 0;
+        const int32_t program = font.descriptor->fontFileKind;
+        if (font.kind == PdfFontKind::Type0) {
+            // Identity codes are CIDs; a TrueType program maps them to glyphs.
+            glyph = code.code;
+            if (program == 0 && !font.cidToGid.empty())
+                glyph = code.code < font.cidToGid.size() ? font.cidToGid[code.code] : 0;
+        } else {
+            const auto name = code.code <= 0xFF ? font.differences.find(static_cast<uint8_t>(code.code))
+                                                : font.differences.end();
+            if (name != font.differences.end())
+                glyph = FaceNamedIndex(face, name->second.c_str());
+            const bool symbolic = (font.descriptor->flags & 4) != 0;
+            if (glyph == 0 && !symbolic && code.text.size() == 1)
+                glyph = FaceCharIndex(face, code.text[0]);
+            if (glyph == 0)
+                glyph = FaceEncodedIndex(face, code.code);
+            if (glyph == 0 && code.text.size() == 1)
+                glyph = FaceCharIndex(face, code.text[0]);
+        }
+        if (glyph == 0 || glyph >= FaceGlyphCount(face)) {
+            embedded.codeText[code.code] = code.text; // drawn as the charmap has it
+            continue;
+        }
+        char16_t character = code.text.size() == 1 ? code.text[0] : 0;
+        if (character != 0) {
+            const auto claim = embedded.claimed.find(character);
+            if (claim != embedded.claimed.end() && claim->second != glyph)
+                character = 0; // another glyph already shows this character
+        }
+        if (character == 0) {
+            if (embedded.nextPrivate > 0xF8FF) {
+                embedded.codeText[code.code] = code.text;
+                continue;
+            }
+            character = embedded.nextPrivate++;
+        }
+        embedded.claimed[character] = glyph;
+        embedded.codeText[code.code] = std::u16string(1, character);
+        if (embedded.glyphCharacters.emplace(static_cast<int32_t>(glyph), character).second)
+            changed = true;
+    }
+    if (changed)
+        embedded.record->SetGlyphIndexMap(embedded.glyphCharacters);
+}
+
+FontRecord* CQN_VeskObjectImporterPdf::ChooseFont(const PdfTextObject& text, bool& bold, bool& italic,
+                                                  EmbeddedFont*& embedded)
 {
     bold = italic = false;
+    embedded = nullptr;
     FontSet* fonts = fonts_ != nullptr ? fonts_ : GetProcessFontSet();
     const PdfFont* font = text.font.get();
     std::string name;
@@ -751,20 +832,11 @@ FontRecord* CQN_VeskObjectImporterPdf::ChooseFont(const PdfTextObject& text, boo
             return installed;
         }
     }
-    // An embedded program, written to a file of its own in the run's folder.
     if (font != nullptr && font->descriptor && !font->descriptor->fontData.empty()) {
-        const std::string stem =
-            SafeFileName(!font->descriptor->fontName.empty() ? font->descriptor->fontName : font->name);
-        const std::string file = GetRunTempFolder() + "/" + stem + ".ttf";
-        const std::vector<uint8_t>& data = font->descriptor->fontData;
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        out.close();
-        auto record = std::make_unique<FontRecord>();
-        if (out && record->LoadFromFile(CQN_FilePath(file))) {
-            (void)record->SetFaceName(Wide(name));
-            embeddedFonts_.push_back(std::move(record));
-            return embeddedFonts_.back().get();
+        EmbeddedFont* entry = LoadEmbeddedFont(*font, name);
+        if (entry->record) {
+            embedded = entry;
+            return entry->record.get();
         }
     }
     if (lastFont_ != nullptr)
@@ -777,9 +849,12 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
     if (!pageGroup_)
         return;
     bool bold = false, italic = false;
-    FontRecord* chosen = ChooseFont(text, bold, italic);
+    EmbeddedFont* embedded = nullptr;
+    FontRecord* chosen = ChooseFont(text, bold, italic, embedded);
     if (chosen != nullptr)
         lastFont_ = chosen;
+    if (embedded != nullptr)
+        MapEmbeddedCodes(*embedded, text);
     FontRecord font;
     if (chosen != nullptr) {
         font.CopyFrom(*chosen);
@@ -822,7 +897,11 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
                 glyphs.back()->advance_width += kern / size;
             double natural = 0;
             const size_t first = glyphs.size();
-            for (const char16_t unit : GlyphUnits(code)) {
+            const std::u16string* units = &code.text;
+            if (embedded != nullptr)
+                if (const auto drawn = embedded->codeText.find(code.code); drawn != embedded->codeText.end())
+                    units = &drawn->second;
+            for (const char16_t unit : *units) {
                 params.character = unit;
                 auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
                 if (glyph->InitFromChar(params)) {
@@ -851,7 +930,10 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
     double originX = 0, baseline = 0;
     if (const CQN_VeskObjectGlyph* first = object->GlyphCount() > 0 ? object->GlyphAt(0) : nullptr) {
         originX = first->PlacementX();
-        baseline = first->PlacementY() + first->ascent * 96;
+        // A font file's outline stands on the baseline one em less the
+        // descent below the glyph's top; an installed font's at the ascent.
+        baseline = first->PlacementY() +
+                   (first->Font().IsFileFont() ? size - first->descent * 96 : first->ascent * 96);
     }
     object->ApplyMatrix(CQN_Matrix(1, 0, 0, -1, lead - originX, baseline), TransformStore);
     object->ApplyMatrix(CQN_Matrix(text.horizontalScale, 0, 0, 1, 0, text.rise), TransformStore);

@@ -12,7 +12,9 @@
 #include "foundation/geometry/Matrix.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CQN_VeskGradient;
@@ -21,8 +23,10 @@ class CQN_VeskObjectShape;
 class FontRecord;
 class FontSet;
 class CQN_PDFParser_Gradient;
+struct PdfFont;
 struct PdfImage;
 struct PdfPageReader;
+struct PdfShownCode;
 struct PdfTextObject;
 struct PdfTilingPattern;
 
@@ -122,7 +126,23 @@ private:
     void ApplyStroke(bool withLineStyle);
     void PaintPattern();
     void TidyImportedGroup(CQN_VeskObject& group);
-    FontRecord* ChooseFont(const PdfTextObject& text, bool& bold, bool& italic);
+    /// The font program a PDF font embeds, loaded once per import, with the
+    /// character each code is drawn with: its Unicode text when that names
+    /// one glyph of the program, else a private-use character that the
+    /// record's glyph-index map ties to the code's glyph.
+    struct EmbeddedFont
+    {
+        const PdfFont* source = nullptr;
+        std::unique_ptr<FontRecord> record; ///< null when the program did not load
+        std::map<uint32_t, std::u16string> codeText;
+        std::map<int32_t, int32_t> glyphCharacters;
+        std::map<char16_t, unsigned> claimed; ///< character to its glyph
+        char16_t nextPrivate = 0xE000;
+    };
+    FontRecord* ChooseFont(const PdfTextObject& text, bool& bold, bool& italic, EmbeddedFont*& embedded);
+    EmbeddedFont* LoadEmbeddedFont(const PdfFont& font, const std::string& name);
+    /// Ties the run's codes to the glyphs of the embedded program.
+    void MapEmbeddedCodes(EmbeddedFont& embedded, const PdfTextObject& text);
     std::unique_ptr<CQN_VeskObject> Flatten(std::unique_ptr<CQN_VeskObject> group);
 
     std::vector<std::unique_ptr<PdfImportGraphicsState>> states_;
@@ -131,7 +151,7 @@ private:
     std::unique_ptr<CQN_VeskObjectShape> shape_;
     CQN_VeskObject* textGroup_ = nullptr;
     FontRecord* lastFont_ = nullptr;
-    std::vector<std::unique_ptr<FontRecord>> embeddedFonts_;
+    std::vector<std::unique_ptr<EmbeddedFont>> embeddedFonts_;
     std::vector<std::unique_ptr<PdfTilingPattern>> patterns_;
     double pageBox_[4] = {0, 0, 0, 0};
     bool pageBoxSeen_ = false;

@@ -1,5 +1,7 @@
 #include "model/font/FontRecord.h"
 
+#include <unordered_map>
+
 #include "model/font/FontCache.h"
 #include "model/font/FontCharSet.h"
 #include "model/font/FontPreview.h"
@@ -7,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace {
 
@@ -181,6 +184,39 @@ void FontRecord::CopyKindDependentPart(const FontRecord& other)
         pointSize_ = other.pointSize_;
         faceName_ = logFont_.faceName;
     }
+}
+
+struct FontRecord::GlyphIndexTable
+{
+    std::map<std::int32_t, std::int32_t> byGlyph;
+    std::unordered_map<std::int32_t, std::int32_t> byCharacter; ///< the lowest glyph index of each
+};
+
+const std::map<std::int32_t, std::int32_t>& FontRecord::GetGlyphIndexMap() const
+{
+    static const std::map<std::int32_t, std::int32_t> kEmpty;
+    return glyphIndexMap_ ? glyphIndexMap_->byGlyph : kEmpty;
+}
+
+void FontRecord::SetGlyphIndexMap(std::map<std::int32_t, std::int32_t> map)
+{
+    if (map.empty()) {
+        glyphIndexMap_.reset();
+        return;
+    }
+    auto table = std::make_shared<GlyphIndexTable>();
+    table->byGlyph = std::move(map);
+    for (const auto& [glyph, character] : table->byGlyph)
+        table->byCharacter.emplace(character, glyph); // glyph order: the first stays
+    glyphIndexMap_ = std::move(table);
+}
+
+unsigned FontRecord::MappedGlyphIndex(char16_t character) const
+{
+    if (!glyphIndexMap_)
+        return 0;
+    const auto found = glyphIndexMap_->byCharacter.find(character);
+    return found != glyphIndexMap_->byCharacter.end() && found->second > 0 ? unsigned(found->second) : 0;
 }
 
 void FontRecord::CopyFrom(const FontRecord& other)

@@ -181,9 +181,13 @@ public:
     [[nodiscard]] double GetUnitsPerEm() const { return unitsPerEm_; }
     [[nodiscard]] double GetXFactor() const { return xFactor_; }
     [[nodiscard]] double GetYFactor() const { return yFactor_; }
-    /// Glyph index to character, for faces without a usable charmap.
-    [[nodiscard]] const std::map<std::int32_t, std::int32_t>& GetGlyphIndexMap() const { return glyphIndexMap_; }
-    std::map<std::int32_t, std::int32_t>& GlyphIndexMap() { return glyphIndexMap_; }
+    /// Glyph index to character, for faces whose charmap does not say which
+    /// glyph a character is (an embedded PDF font draws its codes through
+    /// the document's encoding). Copies share one immutable map.
+    [[nodiscard]] const std::map<std::int32_t, std::int32_t>& GetGlyphIndexMap() const;
+    void SetGlyphIndexMap(std::map<std::int32_t, std::int32_t> map);
+    /// The lowest glyph index the map gives the character; 0 when none.
+    [[nodiscard]] unsigned MappedGlyphIndex(char16_t character) const;
     [[nodiscard]] FontCharSet* GetCharSet() const { return charSet_.get(); }
     FontCharSet& EnsureCharSet();
     [[nodiscard]] FontCacheItem* GetCacheItem() const { return cacheItem_; }
@@ -192,7 +196,8 @@ private:
     friend class FontCacheItem;
     void CopyKindDependentPart(const FontRecord& other);
 
-    std::map<std::int32_t, std::int32_t> glyphIndexMap_;
+    struct GlyphIndexTable;
+    std::shared_ptr<const GlyphIndexTable> glyphIndexMap_;
     std::unique_ptr<FontCharSet> charSet_;
     std::int32_t pointSize_ = 96;
     SystemFontSpec logFont_;

@@ -145,6 +145,44 @@ unsigned FaceCharIndex(FontFaceHandle face, unsigned character)
     return index < FT_UInt(face->num_glyphs) ? index : 0;
 }
 
+unsigned FaceEncodedIndex(FontFaceHandle face, unsigned code)
+{
+    if (face == nullptr)
+        return 0;
+    const FT_CharMap saved = face->charmap;
+    FT_UInt index = 0;
+    for (const FT_Encoding encoding :
+         {FT_ENCODING_MS_SYMBOL, FT_ENCODING_APPLE_ROMAN, FT_ENCODING_ADOBE_CUSTOM,
+          FT_ENCODING_ADOBE_STANDARD, FT_ENCODING_ADOBE_EXPERT}) {
+        if (FT_Select_Charmap(face, encoding) != 0)
+            continue;
+        index = FT_Get_Char_Index(face, code);
+        for (const FT_ULong page : {0xF000UL, 0xF100UL, 0xF200UL})
+            if (index == 0 && encoding == FT_ENCODING_MS_SYMBOL)
+                index = FT_Get_Char_Index(face, page + code);
+        if (index != 0)
+            break;
+    }
+    if (saved != nullptr)
+        FT_Set_Charmap(face, saved);
+    else
+        face->charmap = nullptr; // as the face was opened: no charmap
+    return index < FT_UInt(face->num_glyphs) ? index : 0;
+}
+
+unsigned FaceNamedIndex(FontFaceHandle face, const char* name)
+{
+    if (face == nullptr || name == nullptr || !FT_HAS_GLYPH_NAMES(face))
+        return 0;
+    const FT_UInt index = FT_Get_Name_Index(face, name);
+    return index < FT_UInt(face->num_glyphs) ? index : 0;
+}
+
+unsigned FaceGlyphCount(FontFaceHandle face)
+{
+    return face != nullptr && face->num_glyphs > 0 ? unsigned(face->num_glyphs) : 0;
+}
+
 std::vector<char16_t> FaceCoveredCharacters(FontFaceHandle face)
 {
     std::vector<char16_t> chars;

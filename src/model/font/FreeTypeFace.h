@@ -97,6 +97,18 @@ void SetFacePixelSize(FontFaceHandle face, long size);
 /// charmap or the index is not below the glyph count.
 [[nodiscard]] unsigned FaceCharIndex(FontFaceHandle face, unsigned character);
 
+/// The glyph a one-byte code names through the face's own encodings: the
+/// symbol or Macintosh charmaps of a TrueType face (a symbol charmap may
+/// hold the code at 0xF000 and up), the built-in encoding of a Type 1 or
+/// CFF face. 0 when none has it.
+[[nodiscard]] unsigned FaceEncodedIndex(FontFaceHandle face, unsigned code);
+
+/// The glyph of a glyph name, for faces that keep names; 0 when none.
+[[nodiscard]] unsigned FaceNamedIndex(FontFaceHandle face, const char* name);
+
+/// The glyph count of the face (0 for none).
+[[nodiscard]] unsigned FaceGlyphCount(FontFaceHandle face);
+
 /// Every character of the Basic Multilingual Plane that the face's charmap
 /// maps, ascending.
 [[nodiscard]] std::vector<char16_t> FaceCoveredCharacters(FontFaceHandle face);

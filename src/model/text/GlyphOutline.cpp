@@ -82,15 +82,13 @@ private:
 
 namespace {
 
+/// A glyph-index map names the glyph the document meant; it wins over the
+/// face's charmap, which may give another glyph the same character.
 unsigned GlyphIndexFor(FontFaceHandle face, const FontRecord& font, char16_t character)
 {
-    unsigned index = FaceCharIndex(face, character);
-    if (index == 0 && !font.GetGlyphIndexMap().empty()) {
-        for (const auto& [glyphIndex, code] : font.GetGlyphIndexMap())
-            if (code == character)
-                return unsigned(glyphIndex);
-    }
-    return index;
+    if (const unsigned mapped = font.MappedGlyphIndex(character))
+        return mapped;
+    return FaceCharIndex(face, character);
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include "formats/pdf/ImporterPdf.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
-#include "model/text/ObjectGlyph.h"
 #include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
+#include "model/text/ObjectGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -236,8 +236,65 @@ TEST(ImporterPdf, TextFallsBackToThePreviousRunsFontThenTheDefault)
     TextFonts(*group, faces);
     ASSERT_EQ(faces.size(), 3u);
     EXPECT_EQ(faces[0], fonts.GetDefaultFont()->GetFaceName().ToUtf8()); // nothing before it
-    EXPECT_EQ(faces[1], "Liberation Serif");                              // installed, found by its name
-    EXPECT_EQ(faces[2], "Liberation Serif");                              // the previous run's
+    EXPECT_EQ(faces[1], "Liberation Serif");                             // installed, found by its name
+    EXPECT_EQ(faces[2], "Liberation Serif");                             // the previous run's
+}
+
+/// The top-left corners of the page's text objects, in page order.
+void TextCorners(CQN_VeskObject& object, std::vector<CQN_Point>& out)
+{
+    if (object.kind == ObjectKind::Text) {
+        const CQN_VeskBounds b = object.GetBounds();
+        out.push_back({b.x0, b.y0});
+        return;
+    }
+    for (const auto& child : object.Children())
+        TextCorners(*child, out);
+}
+
+TEST(ImporterPdf, TextRunsStartWhereTheTextStateSays)
+{
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
+        GTEST_SKIP() << "no system fonts";
+    // A font that is neither installed nor embedded, with its widths: the
+    // space is 250 and H 722 thousandths of the size.
+    std::string widths = "250";
+    for (int code = 33; code < 72; ++code)
+        widths += " 0";
+    widths += " 722";
+    const std::string font =
+        "<< /Type /Font /Subtype /Type1 /BaseFont /NotInstalled /FirstChar 32 /LastChar 72 /Widths [" +
+        widths + "] >>";
+    struct Case
+    {
+        const char* content;
+        double dx, dy; // of the second run against the first, points (y downwards)
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"10 60 Td (HHH) Tj 0 -30 Td (HHH) Tj", 0, 30}, // each line starts at the line matrix
+             {"(H) Tj (H) Tj", 7.22, 0},
+             {"2 Tc (H) Tj (H) Tj", 9.22, 0},
+             {"5 Tw (H ) Tj (H) Tj", 7.22 + 2.5 + 5, 0},
+             {"[(H) -1000] TJ (H) Tj", 17.22, 0},
+             {"50 Tz (H) Tj (H) Tj", 3.61, 0},
+             {"2 0 0 2 0 0 Tm (H) Tj (H) Tj", 14.44, 0},
+             {"(H) Tj 5 Ts (H) Tj", 7.22, -5},
+             {"12 TL (H) Tj (H) '", 0, 12},
+         }) {
+        CQN_VeskObjectImporterPdf importer;
+        importer.SetFontSet(&fonts);
+        auto group = importer.ImportPage(
+            Write("runs.pdf", OnePage(std::string("BT /F1 10 Tf 20 50 Td ") + c.content + " ET",
+                                      "<< /Font << /F1 5 0 R >> >>", {font})),
+            0, 0);
+        ASSERT_NE(group, nullptr) << c.content;
+        std::vector<CQN_Point> corners;
+        TextCorners(*group, corners);
+        ASSERT_EQ(corners.size(), 2u) << c.content;
+        EXPECT_NEAR(corners[1].x - corners[0].x, c.dx * 96 / 72, 1e-6) << c.content;
+        EXPECT_NEAR(corners[1].y - corners[0].y, c.dy * 96 / 72, 1e-6) << c.content;
+    }
 }
 
 } // namespace

@@ -40,6 +40,9 @@ struct Recorder
     std::vector<std::string> log;
     std::vector<std::u16string> pieces;
     std::vector<double> adjustments;
+    /// Per show: where it starts (text matrix e, f), its codes' text, widths
+    /// and adjustments.
+    std::vector<std::string> shows;
     std::vector<std::vector<uint8_t>> images; ///< pixels of each DrawImage
     std::vector<int> imageDepths;
     std::vector<std::vector<PdfGradientStop>> shadings;
@@ -95,6 +98,18 @@ PdfReaderCallbacks RecordingCallbacks()
         Recorder& r = Recorder::Of(u);
         r.pieces = t->pieces;
         r.adjustments = t->adjustments;
+        std::ostringstream show;
+        show << Recorder::Num(t->textMatrix.m[2][0]) << ' ' << Recorder::Num(t->textMatrix.m[2][1]) << ':';
+        for (const PdfShownCode& code : t->codes) {
+            show << ' ' << CQN_WideString(code.text).ToUtf8() << '/' << Recorder::Num(code.width);
+            if (code.adjustmentBefore != 0)
+                show << '@' << Recorder::Num(code.adjustmentBefore);
+            if (code.wordSpace)
+                show << 'w';
+        }
+        if (t->trailingAdjustment != 0)
+            show << " @" << Recorder::Num(t->trailingAdjustment);
+        r.shows.push_back(show.str());
         r.Add("show");
     };
     cb.DrawImage = [](PdfImage* image, void* u) {
@@ -250,6 +265,82 @@ TEST(PdfPageReader, TextDecoding)
         const Recorder r = Read(OnePage(std::string("BT ") + c.show + " ET", fonts, objects));
         EXPECT_EQ(r.pieces, c.pieces) << c.show;
         EXPECT_EQ(r.adjustments, c.adjustments) << c.show;
+    }
+}
+
+TEST(PdfPageReader, TextPositioningOperatorsMoveTheLineMatrix)
+{
+    // Shown text moves the text matrix only through the importer, so every
+    // show here starts where the positioning operators put it.
+    struct Case
+    {
+        const char* content;
+        std::vector<std::string> shows;
+    };
+    const std::string font = "<< /Font << /F1 5 0 R >> >>";
+    const std::vector<std::string> objects = {
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Plain /FirstChar 72 /LastChar 72 /Widths [722] >>"};
+    for (const Case& c : std::initializer_list<Case>{
+             {"10 60 Td (H) Tj 0 -30 Td (H) Tj", {"10 60: H/722", "10 30: H/722"}},
+             {"1 0 0 1 5 5 Tm 2 3 Td (H) Tj", {"7 8: H/722"}},
+             {"2 0 0 2 0 0 Tm 10 10 Td (H) Tj", {"20 20: H/722"}}, // Td is in text space
+             {"0 50 Td 14 TL T* (H) Tj T* (H) Tj", {"0 36: H/722", "0 22: H/722"}},
+             {"0 50 Td 0 -12 TD (H) Tj T* (H) Tj", {"0 38: H/722", "0 26: H/722"}}, // TD sets the leading
+             {"0 50 Td 10 TL (H) ' 3 1 (H) \"", {"0 40: H/722", "0 30: H/722"}},
+             {"(H) Tj ET BT 10 TL T* (H) Tj", {"0 0: H/722", "0 -10: H/722"}}, // BT starts the matrices again
+         }) {
+        const Recorder r = Read(OnePage(std::string("BT /F1 12 Tf ") + c.content + " ET", font, objects));
+        EXPECT_EQ(r.shows, c.shows) << c.content;
+    }
+}
+
+TEST(PdfPageReader, ShownCodesCarryTextWidthsAndAdjustments)
+{
+    const std::string toUnicode = "1 begincodespacerange <00> <FF> endcodespacerange "
+                                  "2 beginbfchar <01> <0054> <02> <0068> endbfchar";
+    const std::string japanMap = "1 begincodespacerange <0000> <FFFF> endcodespacerange "
+                                 "1 beginbfchar <0022> <65E5> endbfchar";
+    const char* const fonts = "<< /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R /F4 9 0 R >> >>";
+    std::string zeros; // codes 50 to 96
+    for (int code = 50; code < 97; ++code)
+        zeros += " 0";
+    const std::vector<std::string> objects = {
+        // groff: names from the standard glyph list, widths by code.
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /FirstChar 44 /LastChar 97 /Widths [250 333 "
+        "250 278 "
+        "500 500" +
+            zeros +
+            " 444] /Encoding << /Differences [44 "
+            "/comma /hyphen /period 48 /zero /one 97 /a] >> >>",
+        // Differences and ToUnicode: the map alone decides.
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Both /Encoding << /Differences [1 /T /h 84 /w 104 /x] >> "
+        "/ToUnicode 8 0 R >>",
+        // A Japan1 font whose collection file is not installed keeps its own map.
+        "<< /Type /Font /Subtype /Type0 /BaseFont /Jp /Encoding /Identity-H /DescendantFonts [10 0 R] "
+        "/ToUnicode 11 0 R >>",
+        Stream("", toUnicode),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Names /Encoding << /Differences [65 /quoteright /space "
+        "/uni20AC /u1F600 /a.sc /f_i /T_h /notaglyphname /.notdef] >> >>",
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Jp /CIDSystemInfo << /Registry (Adobe) /Ordering "
+        "(Japan1) /Supplement 6 >> /DW 1000 /W [34 [500] 40 41 250] >>",
+        Stream("", japanMap)};
+    struct Case
+    {
+        const char* show;
+        std::string expected;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"/F1 10 Tf (,-.01a) Tj", "0 0: ,/250 -/333 ./250 0/500 1/500 a/444"},
+             {"/F2 10 Tf (\001\002) Tj", "0 0: T/-1 h/-1"},
+             {"/F3 10 Tf <00220028> Tj", "0 0: \xE6\x97\xA5/500 (/250"},
+             {"/F4 10 Tf (ABCDEFGHI) Tj",
+              "0 0: \xE2\x80\x99/-1  /-1 \xE2\x82\xAC/-1 \xF0\x9F\x98\x80/-1 a/-1 fi/-1 Th/-1 "
+              "notaglyphname/-1 /-1"},
+             {"/F1 10 Tf [-50 (a) 120 (,) 30 -5 () 8 (a) 7] TJ", "0 0: a/444@-50 ,/250@120 a/444@33 @7"},
+         }) {
+        const Recorder r = Read(OnePage(std::string("BT ") + c.show + " ET", fonts, objects));
+        ASSERT_EQ(r.shows.size(), 1u) << c.show;
+        EXPECT_EQ(r.shows[0], c.expected) << c.show;
     }
 }
 

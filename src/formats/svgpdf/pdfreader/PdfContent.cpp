@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+
 namespace pdfread {
 namespace {
 
@@ -40,10 +41,7 @@ public:
         }
         return all;
     }
-    std::optional<double> PeekNumber() const
-    {
-        return stack_.empty() ? std::nullopt : Number(&stack_.back());
-    }
+    std::optional<double> PeekNumber() const { return stack_.empty() ? std::nullopt : Number(&stack_.back()); }
     std::optional<std::string> PopName()
     {
         if (stack_.empty())
@@ -94,8 +92,7 @@ std::shared_ptr<const PdfFont> FontOf(PdfPageReader& reader, const PdfObject* di
 
 void ReportRgb(PdfPageReader& reader, PdfColorRole role, double r, double g, double b)
 {
-    auto* callback =
-        role == PdfColorRole::Stroke ? reader.callbacks.SetStrokeRgb : reader.callbacks.SetFillRgb;
+    auto* callback = role == PdfColorRole::Stroke ? reader.callbacks.SetStrokeRgb : reader.callbacks.SetFillRgb;
     if (callback != nullptr)
         callback(r, g, b, reader.userData);
 }
@@ -469,8 +466,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
                 p[k] += (k % 2 == 0) ? ox : oy;
             double curve[6] = {p[0], p[1], p[2], p[3], p[4], p[5]};
             if (op == "v")
-                curve[0] = cx, curve[1] = cy, curve[2] = p[0], curve[3] = p[1], curve[4] = p[2],
-                curve[5] = p[3];
+                curve[0] = cx, curve[1] = cy, curve[2] = p[0], curve[3] = p[1], curve[4] = p[2], curve[5] = p[3];
             else if (op == "y")
                 curve[4] = p[2], curve[5] = p[3];
             if (cb.CurveTo != nullptr)
@@ -530,8 +526,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
             for (const PdfObject& element : array->GetArray()) {
                 if (static_cast<int>(lengths.size()) >= PdfReaderLimits::kMaxDashes)
                     break;
-                lengths.push_back(
-                    static_cast<int>(std::trunc(std::clamp(Number(&element).value_or(0), -1e6, 1e6))));
+                lengths.push_back(static_cast<int>(std::trunc(std::clamp(Number(&element).value_or(0), -1e6, 1e6))));
             }
             if (cb.SetDash != nullptr)
                 cb.SetDash(lengths.data(), static_cast<int>(lengths.size()), user);
@@ -603,8 +598,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
         } else if (op == "SC" || op == "sc" || op == "SCN" || op == "scn") {
             const bool stroke = op[0] == 'S';
             try {
-                SetComponents(reader, stroke ? PdfColorRole::Stroke : PdfColorRole::Fill, op.size() == 3,
-                              operands);
+                SetComponents(reader, stroke ? PdfColorRole::Stroke : PdfColorRole::Fill, op.size() == 3, operands);
             } catch (const PdfError&) {
                 // A pattern or colour that does not read is skipped.
             }

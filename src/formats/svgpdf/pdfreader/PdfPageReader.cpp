@@ -538,8 +538,8 @@ bool EnterContent(PdfPageReader& reader, const PdfObject* source)
 {
     if (static_cast<int>(reader.contentChain.size()) >= PdfReaderLimits::kMaxNesting)
         return false;
-    if (source != nullptr && std::find(reader.contentChain.begin(), reader.contentChain.end(), source) !=
-                                 reader.contentChain.end())
+    if (source != nullptr &&
+        std::find(reader.contentChain.begin(), reader.contentChain.end(), source) != reader.contentChain.end())
         return false;
     reader.contentChain.push_back(source);
     return true;

@@ -86,18 +86,8 @@ struct PdfReaderCallbacks
 
 /// PDF blend modes by their code, 0 Normal to 11 Exclusion.
 enum class PdfBlendMode : int32_t {
-    Normal = 0,
-    Multiply,
-    Screen,
-    Overlay,
-    Darken,
-    Lighten,
-    ColorDodge,
-    ColorBurn,
-    HardLight,
-    SoftLight,
-    Difference,
-    Exclusion
+    Normal = 0, Multiply, Screen, Overlay, Darken, Lighten, ColorDodge, ColorBurn, HardLight, SoftLight,
+    Difference, Exclusion
 };
 
 /// The reader's own graphics state: colours and transparency. Owned by the
@@ -127,9 +117,9 @@ void CopyGraphicsState(PdfGraphicsState& destination, const PdfGraphicsState& so
 /// Limits of the work one page may cause; a file can ask for any amount.
 struct PdfReaderLimits
 {
-    static constexpr int kMaxNesting = 24;             ///< forms, patterns and soft masks inside each other
-    static constexpr int kMaxFunctionDepth = 8;        ///< stitching functions inside each other
-    static constexpr int64_t kMaxTilesPerFill = 4096;  ///< pattern cells painted for one fill
+    static constexpr int kMaxNesting = 24;            ///< forms, patterns and soft masks inside each other
+    static constexpr int kMaxFunctionDepth = 8;       ///< stitching functions inside each other
+    static constexpr int64_t kMaxTilesPerFill = 4096; ///< pattern cells painted for one fill
     static constexpr int64_t kMaxMapEntries = 1 << 20; ///< code-map entries of one font
     static constexpr int kMaxDashes = 64;
 };
@@ -192,8 +182,7 @@ struct PdfPageReader
     /// innermost last: one that reaches itself again is skipped.
     std::vector<const PoDoFo::PdfObject*> contentChain;
     /// Each pattern's cell is read into tokens once per page.
-    std::map<const PoDoFo::PdfObject*, std::shared_ptr<const std::vector<struct PdfContentToken>>>
-        patternCells;
+    std::map<const PoDoFo::PdfObject*, std::shared_ptr<const std::vector<struct PdfContentToken>>> patternCells;
     int64_t cellsTokenized = 0; ///< pattern cells read into tokens (the bench reads it)
 
     /// What the read has taken so far of what one import may take.

@@ -13,8 +13,7 @@ using namespace pdfread;
 
 PdfFont::PdfFont(const PdfFont& other)
     : isFont(other.isFont), kind(other.kind), baseName(other.baseName), name(other.name),
-      fullBaseFont(other.fullBaseFont), firstChar(other.firstChar), lastChar(other.lastChar),
-      widths(other.widths),
+      fullBaseFont(other.fullBaseFont), firstChar(other.firstChar), lastChar(other.lastChar), widths(other.widths),
       descriptor(other.descriptor ? std::make_unique<PdfFontDescriptor>(*other.descriptor) : nullptr),
       cmap(other.cmap ? std::make_unique<PdfCMap>(*other.cmap) : nullptr), encodingName(other.encodingName),
       differences(other.differences), ordering(other.ordering), registry(other.registry),
@@ -135,10 +134,7 @@ bool ParseFontDescriptor(PdfPageReader& reader, PdfFontDescriptor& descriptor, c
         (void)DecodeStream(*file, descriptor.fontData);
     } else if (const PdfObject* file3 = Get(reader, object, "FontFile3")) {
         const std::string subtype = NameOf(reader, file3, "Subtype");
-        descriptor.fontFileKind = subtype == "Type1C"          ? 1
-                                  : subtype == "CIDFontType0C" ? 2
-                                  : subtype == "OpenType"      ? 3
-                                                               : 0;
+        descriptor.fontFileKind = subtype == "Type1C" ? 1 : subtype == "CIDFontType0C" ? 2 : subtype == "OpenType" ? 3 : 0;
         (void)DecodeStream(*file3, descriptor.fontData);
     }
     return true;
@@ -283,12 +279,10 @@ std::vector<std::string_view> SplitTokens(std::string_view text)
     std::vector<std::string_view> tokens;
     size_t at = 0;
     while (at < text.size()) {
-        while (at < text.size() &&
-               (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
             ++at;
         const size_t start = at;
-        while (at < text.size() &&
-               !(text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
+        while (at < text.size() && !(text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
             ++at;
         if (at > start)
             tokens.push_back(text.substr(start, at - start));
@@ -307,24 +301,20 @@ bool ParsePdfFont(PdfFont& font, const PdfObject* object, PdfPageReader& reader)
     if (type == nullptr || subtype == nullptr)
         return false;
     font.isFont = TextOf(type) == "Font" ? 1 : 0;
-    static const char* const kKinds[] = {"Type0",    "Type1",        "MMType1",     "Type3",
-                                         "TrueType", "CIDFontType0", "CIDFontType2"};
+    static const char* const kKinds[] = {"Type0", "Type1", "MMType1", "Type3", "TrueType", "CIDFontType0", "CIDFontType2"};
     const std::string kind = TextOf(subtype);
     for (int k = 0; k < 7; ++k)
         if (kind == kKinds[k])
             font.kind = static_cast<PdfFontKind>(k + 1);
     switch (font.kind) {
-    case PdfFontKind::Type0:
-        ParseType0Font(reader, font, object);
-        break;
+    case PdfFontKind::Type0: ParseType0Font(reader, font, object); break;
     case PdfFontKind::Type1:
     case PdfFontKind::MMType1:
     case PdfFontKind::TrueType:
         ParseType1Font(reader, font, object);
         LoadToUnicodeStream(reader, font, object);
         break;
-    default:
-        break;
+    default: break;
     }
     return true;
 }
@@ -361,8 +351,7 @@ bool ParseToUnicodeCMap(PdfCMap& map, std::string_view text)
             continue;
         }
         switch (section) {
-        case Section::None:
-            break;
+        case Section::None: break;
         case Section::CodeSpace:
             if (const auto digits = HexToken(token)) {
                 map.codeWidth = static_cast<int32_t>(digits->size());
@@ -411,8 +400,7 @@ bool ParseToUnicodeCMap(PdfCMap& map, std::string_view text)
                 const uint32_t from = HexValue(*low), to = HexValue(*high);
                 if (destination && to >= from) {
                     // At most as many entries as the map may hold.
-                    const uint64_t count =
-                        std::min<uint64_t>(uint64_t(to) - from + 1, PdfReaderLimits::kMaxMapEntries);
+                    const uint64_t count = std::min<uint64_t>(uint64_t(to) - from + 1, PdfReaderLimits::kMaxMapEntries);
                     const uint32_t base = HexValue(*destination);
                     for (uint64_t k = 0; k < count; ++k)
                         add(from + static_cast<uint32_t>(k), base + static_cast<uint32_t>(k));

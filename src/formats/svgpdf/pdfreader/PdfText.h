@@ -30,36 +30,28 @@ struct PdfCMap
 
 struct PdfFontDescriptor
 {
-    std::string fontName; ///< without a subset prefix
+    std::string fontName;     ///< without a subset prefix
     std::string fullFontName;
     std::string family;
     std::string stretch;
     double weight = 0;
     int64_t flags = 0;
     double bbox[4] = {0, 0, 0, 0}; ///< bottom, right, top, left
-    double italicAngle = 0, ascent = 0, descent = 0, leading = 0, capHeight = 0, xHeight = 0, stemV = 0,
-           stemH = 0;
-    int32_t fontFileKind = 0;      ///< 0 none or TrueType, 1 Type1C, 2 CIDFontType0C, 3 OpenType
+    double italicAngle = 0, ascent = 0, descent = 0, leading = 0, capHeight = 0, xHeight = 0, stemV = 0, stemH = 0;
+    int32_t fontFileKind = 0; ///< 0 none or TrueType, 1 Type1C, 2 CIDFontType0C, 3 OpenType
     std::vector<uint8_t> fontData; ///< the embedded font program
     std::vector<uint8_t> cidSet;
 };
 
 enum class PdfFontKind : int32_t {
-    None = 0,
-    Type0 = 1,
-    Type1 = 2,
-    MMType1 = 3,
-    Type3 = 4,
-    TrueType = 5,
-    CIDFontType0 = 6,
-    CIDFontType2 = 7
+    None = 0, Type0 = 1, Type1 = 2, MMType1 = 3, Type3 = 4, TrueType = 5, CIDFontType0 = 6, CIDFontType2 = 7
 };
 
 struct PdfFont
 {
     int32_t isFont = 0;
     PdfFontKind kind = PdfFontKind::None;
-    std::string baseName; ///< BaseFont without a subset prefix
+    std::string baseName;     ///< BaseFont without a subset prefix
     std::string name;
     std::string fullBaseFont;
     int32_t firstChar = 0, lastChar = 0;
