@@ -1,7 +1,7 @@
 // Speed goals of PDF import and export: importing a page of filled curves
 // against pdftoppm drawing it, ten times the curves against the time,
 // exporting curved shapes against cairo's PDF surface writing the same
-// paths, and fonts and pattern cells that are read once however often a page
+// paths, a text page against pdftocairo converting it to SVG, and fonts and pattern cells that are read once however often a page
 // uses them.
 #include "BenchSuite.h"
 
@@ -23,6 +23,7 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <system_error>
 #include <unistd.h>
@@ -172,6 +173,40 @@ std::string TextPage(int runs, bool fontEachRun)
                     "<< /Length " + std::to_string(cmap.size()) + " >>\nstream\n" + cmap + "\nendstream"});
 }
 
+/// A page of a text document: 50 justified lines of 90 characters in kerned
+/// TJ arrays, in an embedded TrueType program (the system's DejaVu Sans) with
+/// its widths; empty when the font file is missing.
+std::string DocumentTextPage()
+{
+    std::ifstream file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    const std::string program((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (program.empty())
+        return {};
+    const std::string words = "the quick brown fox jumps over a lazy dog while cutting plotters follow their paths ";
+    std::string content = "BT /F1 10 Tf 12 TL 1 0 0 1 50 780 Tm\n";
+    for (int line = 0; line < 50; ++line) {
+        content += "[(";
+        for (int k = 0; k < 90; ++k) {
+            const char c = words[static_cast<size_t>(line * 7 + k) % words.size()];
+            content += c;
+            if (k % 9 == 8)
+                content += ") -" + std::to_string(10 + k % 40) + " (";
+        }
+        content += ")] TJ T*\n";
+    }
+    content += "ET";
+    std::string widths;
+    for (int code = 32; code < 127; ++code)
+        widths += " 556";
+    return OnePage(content, "<< /Font << /F1 5 0 R >> >>",
+                   {"<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+DejaVuSans /FirstChar 32 /LastChar 126 "
+                    "/Widths [" + widths + "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>",
+                    "<< /Type /FontDescriptor /FontName /ABCDEF+DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] "
+                    "/ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 7 0 R >>",
+                    "<< /Length " + std::to_string(program.size()) + " /Length1 " + std::to_string(program.size()) +
+                        " >>\nstream\n" + program + "\nendstream"});
+}
+
 /// What one read of a page counts: fonts parsed and pattern cells
 /// tokenized, each fill with the pattern painting 100 cells as the importer
 /// paints them.
@@ -208,6 +243,19 @@ void RegisterBench_Pdf(BenchSuite& suite)
         std::error_code ec;
         const bool drawn = drawing > 0 && fs::file_size(stem + ".ppm", ec) > 0 && !ec;
         const double ratio = drawn ? ImportSeconds(path) / drawing : 1e9;
+        fs::remove_all(Folder(), ec);
+        return ratio;
+    });
+    suite.Add("pdf: importing a text page of a document against pdftocairo -svg converting it (time ratio)", 1.0, [] {
+        const std::string page = DocumentTextPage();
+        if (page.empty())
+            return 1e9;
+        const std::string path = Write("text.pdf", page);
+        const std::string svg = (Folder() / "text.svg").string();
+        const double converting = benchprograms::Seconds({"pdftocairo", "-svg", "-f", "1", "-l", "1", path, svg});
+        std::error_code ec;
+        const bool converted = converting > 0 && fs::file_size(svg, ec) > 0 && !ec;
+        const double ratio = converted ? ImportSeconds(path) / converting : 1e9;
         fs::remove_all(Folder(), ec);
         return ratio;
     });

@@ -66,6 +66,29 @@ std::string SafeFileName(std::string name)
     return name.substr(0, 120);
 }
 
+/// Applies the matrix to the whole page with the bounds of every container
+/// held, so that each refreshes once afterwards instead of once for each of
+/// its descendants (a text of many glyphs would unite its rectangles again
+/// for every glyph it moves).
+void TransformHoldingBounds(CQN_VeskObject& group, const CQN_Matrix& matrix)
+{
+    std::vector<std::unique_ptr<CQN_VeskBoundsHold>> holds;
+    std::vector<CQN_VeskObject*> pending{&group};
+    while (!pending.empty()) {
+        CQN_VeskObject* object = pending.back();
+        pending.pop_back();
+        if (!object->HasChildren())
+            continue;
+        holds.push_back(std::make_unique<CQN_VeskBoundsHold>(*object));
+        for (const auto& child : object->Children())
+            pending.push_back(child.get());
+    }
+    group.ApplyMatrix(matrix, TransformStore);
+    // The holds end innermost first: each refresh stops at the next held container.
+    while (!holds.empty())
+        holds.pop_back();
+}
+
 // The reader's callbacks forward to the importer.
 CQN_VeskObjectImporterPdf& Self(void* user)
 {
@@ -171,6 +194,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
     importFlags = flags;
     lastFont_ = nullptr;
     embeddedFonts_.clear(); // keyed by the fonts of the page read last
+    glyphCache_.clear();
     clipCounter_ = maskCounter_ = 0;
     unitScale = 1.0;
     pageBoxSeen_ = false;
@@ -211,10 +235,12 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
 
     // Points to internal units, y downwards, top-left at the origin.
     group->ApplyIdentity(TransformStore | TransformNoParentBounds);
-    group->ApplyMatrix(CQN_Matrix(kPointsToUnits, 0, 0, -kPointsToUnits, 0, 0), TransformStore);
     if (group->HasChildren()) {
+        // Scaled and flipped, the page's top-left is where (left, bottom)
+        // was: one pass takes every outline there and on to the origin.
         const CQN_VeskBounds b = group->GetBounds();
-        group->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, -b.x0, -b.y0), TransformStore);
+        TransformHoldingBounds(*group, CQN_Matrix(kPointsToUnits, 0, 0, -kPointsToUnits, -kPointsToUnits * b.x0,
+                                                  kPointsToUnits * b.y1));
         if (rotation != 0) {
             const CQN_VeskBounds r = group->GetBounds();
             const double cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
@@ -228,6 +254,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
         // scaling, mirroring and move as well as the picture's matrix.
         group->PushTransformDown();
         TidyImportedGroup(*group);
+    } else {
+        group->ApplyMatrix(CQN_Matrix(kPointsToUnits, 0, 0, -kPointsToUnits, 0, 0), TransformStore);
     }
     const CQN_WideString name = Wide(path.GetFileName());
     group->name = name;
@@ -814,6 +842,28 @@ void CQN_VeskObjectImporterPdf::MapEmbeddedCodes(EmbeddedFont& embedded, const P
         embedded.record->SetGlyphIndexMap(embedded.glyphCharacters);
 }
 
+std::unique_ptr<CQN_VeskObjectGlyph> CQN_VeskObjectImporterPdf::BuildGlyph(const GlyphBuildParams& params,
+                                                                        const FontRecord* chosen, bool bold,
+                                                                        bool italic)
+{
+    // A page shows the same few characters again and again: each is built
+    // once per font and size, and copied.
+    const GlyphKey key{chosen, bold, italic, params.size, params.character};
+    auto found = glyphCache_.find(key);
+    if (found == glyphCache_.end()) {
+        auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+        if (glyph->InitFromChar(params))
+            (void)glyph->SetFontSize(params.size, false); // at its size, which typing it then keeps
+        else
+            glyph.reset();
+        found = glyphCache_.emplace(key, std::move(glyph)).first;
+    }
+    if (!found->second)
+        return nullptr;
+    std::unique_ptr<CQN_VeskObject> copy = found->second->Clone();
+    return std::unique_ptr<CQN_VeskObjectGlyph>(static_cast<CQN_VeskObjectGlyph*>(copy.release()));
+}
+
 FontRecord* CQN_VeskObjectImporterPdf::ChooseFont(const PdfTextObject& text, bool& bold, bool& italic,
                                                   EmbeddedFont*& embedded)
 {
@@ -889,12 +939,13 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
         params.width = 1.0;
         params.tracking = 1.0;
         for (const PdfShownCode& code : text.codes) {
+            // Glyph advances are inches: one unit is 1/96 of them.
             const double kern = -code.adjustmentBefore / 1000 * size * direction;
             advance += kern;
             if (glyphs.empty())
                 lead += kern;
             else
-                glyphs.back()->advance_width += kern / size;
+                glyphs.back()->advance_width += kern / 96;
             double natural = 0;
             const size_t first = glyphs.size();
             const std::u16string* units = &code.text;
@@ -903,22 +954,20 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
                     units = &drawn->second;
             for (const char16_t unit : *units) {
                 params.character = unit;
-                auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
-                if (glyph->InitFromChar(params)) {
-                    natural += glyph->advance_width;
+                if (std::unique_ptr<CQN_VeskObjectGlyph> glyph = BuildGlyph(params, chosen, bold, italic)) {
+                    natural += glyph->advance_width * 96;
                     glyphs.push_back(std::move(glyph));
                 }
             }
-            const double width = code.width >= 0 ? code.width / 1000 * size : natural * size;
+            const double width = code.width >= 0 ? code.width / 1000 * size : natural;
             const double step = width + text.charSpacing + (code.wordSpace ? text.wordSpacing : 0);
             advance += step;
             if (glyphs.size() > first)
-                glyphs.back()->advance_width +=
-                    (step - natural * size) / size; // the code's glyphs span its step
+                glyphs.back()->advance_width += (step - natural) / 96; // the code's glyphs span its step
             else if (glyphs.empty())
                 lead += step;
             else
-                glyphs.back()->advance_width += step / size;
+                glyphs.back()->advance_width += step / 96;
         }
         const double trailing = -text.trailingAdjustment / 1000 * size * direction;
         advance += trailing;
@@ -935,10 +984,12 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
         baseline = first->PlacementY() +
                    (first->Font().IsFileFont() ? size - first->descent * 96 : first->ascent * 96);
     }
-    object->ApplyMatrix(CQN_Matrix(1, 0, 0, -1, lead - originX, baseline), TransformStore);
-    object->ApplyMatrix(CQN_Matrix(text.horizontalScale, 0, 0, 1, 0, text.rise), TransformStore);
-    object->ApplyMatrix(text.textMatrix, TransformStore);
-    object->ApplyMatrix(states_.back()->matrix, TransformStore);
+    // Upright at the baseline, then the horizontal scaling and the rise, the
+    // text matrix and the page's matrix: one transform of the outlines.
+    object->ApplyMatrix(CQN_Matrix(1, 0, 0, -1, lead - originX, baseline) *
+                            CQN_Matrix(text.horizontalScale, 0, 0, 1, 0, text.rise) * text.textMatrix *
+                            states_.back()->matrix,
+                        TransformStore);
     // The shown text moves the text matrix, and only it.
     text.textMatrix = CQN_Matrix(1, 0, 0, 1, advance * text.horizontalScale, 0) * text.textMatrix;
 

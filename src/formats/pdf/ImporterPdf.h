@@ -15,10 +15,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class CQN_VeskGradient;
 class CQN_VeskObject;
+class CQN_VeskObjectGlyph;
+struct GlyphBuildParams;
 class CQN_VeskObjectShape;
 class FontRecord;
 class FontSet;
@@ -140,6 +143,10 @@ private:
         char16_t nextPrivate = 0xE000;
     };
     FontRecord* ChooseFont(const PdfTextObject& text, bool& bold, bool& italic, EmbeddedFont*& embedded);
+    /// A glyph as InitFromChar builds it, at its requested size, from the
+    /// page's glyph cache.
+    std::unique_ptr<CQN_VeskObjectGlyph> BuildGlyph(const GlyphBuildParams& params, const FontRecord* chosen,
+                                                    bool bold, bool italic);
     EmbeddedFont* LoadEmbeddedFont(const PdfFont& font, const std::string& name);
     /// Ties the run's codes to the glyphs of the embedded program.
     void MapEmbeddedCodes(EmbeddedFont& embedded, const PdfTextObject& text);
@@ -152,6 +159,8 @@ private:
     CQN_VeskObject* textGroup_ = nullptr;
     FontRecord* lastFont_ = nullptr;
     std::vector<std::unique_ptr<EmbeddedFont>> embeddedFonts_;
+    using GlyphKey = std::tuple<const FontRecord*, bool, bool, double, char16_t>;
+    std::map<GlyphKey, std::unique_ptr<CQN_VeskObjectGlyph>> glyphCache_; ///< of the page being read
     std::vector<std::unique_ptr<PdfTilingPattern>> patterns_;
     double pageBox_[4] = {0, 0, 0, 0};
     bool pageBoxSeen_ = false;

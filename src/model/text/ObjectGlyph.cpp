@@ -731,6 +731,15 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGlyph::Clone(unsigned flags, unsig
         g.transform_stage3 = transform_stage3;
         g.transform_stage4 = transform_stage4;
         g.transform_glypho = transform_glypho;
+        // The copied outlines already stand where these matrices put them.
+        g.placedParent_ = placedParent_;
+        g.placedTransform_ = placedTransform_;
+        g.placedStage1_ = placedStage1_;
+        g.placedStage2_ = placedStage2_;
+        g.placedStage3_ = placedStage3_;
+        g.placedStage4_ = placedStage4_;
+        g.placedPaths_ = placedPaths_;
+        g.placedValid_ = placedValid_;
         g.TransformOutlines();
     }
     CopyAttributesTo(g, attributes);
