@@ -1,7 +1,8 @@
 // Speed goals of PDF import and export: importing a page of filled curves
 // against pdftoppm drawing it, ten times the curves against the time,
 // exporting curved shapes against cairo's PDF surface writing the same
-// paths, a text page against pdftocairo converting it to SVG, and fonts and pattern cells that are read once however often a page
+// paths, a text page against pdftocairo converting it to SVG, and fonts
+// and pattern cells that are read once however often a page
 // uses them.
 #include "BenchSuite.h"
 

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -769,10 +770,18 @@ CQN_VeskObjectImporterPdf::EmbeddedFont* CQN_VeskObjectImporterPdf::LoadEmbedded
         embeddedFonts_.push_back(std::move(entry));
         return embeddedFonts_.back().get();
     }
-    const std::string stem =
-        SafeFileName(!font.descriptor->fontName.empty() ? font.descriptor->fontName : font.name);
-    const std::string file = GetRunTempFolder() + "/" + stem + ".ttf";
+    // Documents embed different subsets under one name, and the font cache
+    // keeps a file's bytes once it has read them: the name carries a digest
+    // of the program, so that another program never takes its place.
     const std::vector<uint8_t>& data = font.descriptor->fontData;
+    uint64_t digest = 14695981039346656037ull; // FNV-1a
+    for (const uint8_t byte : data)
+        digest = (digest ^ byte) * 1099511628211ull;
+    char tag[24];
+    std::snprintf(tag, sizeof tag, "-%016llx", static_cast<unsigned long long>(digest));
+    const std::string stem =
+        SafeFileName(!font.descriptor->fontName.empty() ? font.descriptor->fontName : font.name) + tag;
+    const std::string file = GetRunTempFolder() + "/" + stem + ".ttf";
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     out.close();

@@ -129,9 +129,10 @@ TEST(PdfTextSilhouette, PagesFromOtherWritersLookAsTheyDrawThem)
     FontSet fonts;
     if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
         GTEST_SKIP() << "no system fonts";
-    // Embedded Type 1 (pdfTeX; groff with Differences),
+    // Embedded Type 1 (pdfTeX; then another pdfTeX subset of the same font
+    // names, which must not take the first one's program; groff with Differences),
     // embedded CFF (pdfwrite), embedded TrueType subsets (cairo).
-    for (const char* name : {"pdftex", "groff", "pdfwrite", "cairo"}) {
+    for (const char* name : {"pdftex", "pdftex-same-font-name", "groff", "pdfwrite", "cairo"}) {
         const Silhouette expected = ReadPbm(DataFile(std::string(name) + ".pbm"));
         ASSERT_GT(expected.width, 0) << name;
         CQN_VeskObjectImporterPdf importer;
