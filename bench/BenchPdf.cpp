@@ -21,9 +21,9 @@
 #include <cairo.h>
 
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <system_error>
@@ -183,7 +183,8 @@ std::string DocumentTextPage()
     const std::string program((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (program.empty())
         return {};
-    const std::string words = "the quick brown fox jumps over a lazy dog while cutting plotters follow their paths ";
+    const std::string words =
+        "the quick brown fox jumps over a lazy dog while cutting plotters follow their paths ";
     std::string content = "BT /F1 10 Tf 12 TL 1 0 0 1 50 780 Tm\n";
     for (int line = 0; line < 50; ++line) {
         content += "[(";
@@ -199,13 +200,15 @@ std::string DocumentTextPage()
     std::string widths;
     for (int code = 32; code < 127; ++code)
         widths += " 556";
-    return OnePage(content, "<< /Font << /F1 5 0 R >> >>",
-                   {"<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+DejaVuSans /FirstChar 32 /LastChar 126 "
-                    "/Widths [" + widths + "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>",
-                    "<< /Type /FontDescriptor /FontName /ABCDEF+DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] "
-                    "/ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 7 0 R >>",
-                    "<< /Length " + std::to_string(program.size()) + " /Length1 " + std::to_string(program.size()) +
-                        " >>\nstream\n" + program + "\nendstream"});
+    return OnePage(
+        content, "<< /Font << /F1 5 0 R >> >>",
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+DejaVuSans /FirstChar 32 /LastChar 126 "
+         "/Widths [" +
+             widths + "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>",
+         "<< /Type /FontDescriptor /FontName /ABCDEF+DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] "
+         "/ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 7 0 R >>",
+         "<< /Length " + std::to_string(program.size()) + " /Length1 " + std::to_string(program.size()) +
+             " >>\nstream\n" + program + "\nendstream"});
 }
 
 /// What one read of a page counts: fonts parsed and pattern cells
@@ -247,19 +250,21 @@ void RegisterBench_Pdf(BenchSuite& suite)
         fs::remove_all(Folder(), ec);
         return ratio;
     });
-    suite.Add("pdf: importing a text page of a document against pdftocairo -svg converting it (time ratio)", 1.0, [] {
-        const std::string page = DocumentTextPage();
-        if (page.empty())
-            return 1e9;
-        const std::string path = Write("text.pdf", page);
-        const std::string svg = (Folder() / "text.svg").string();
-        const double converting = benchprograms::Seconds({"pdftocairo", "-svg", "-f", "1", "-l", "1", path, svg});
-        std::error_code ec;
-        const bool converted = converting > 0 && fs::file_size(svg, ec) > 0 && !ec;
-        const double ratio = converted ? ImportSeconds(path) / converting : 1e9;
-        fs::remove_all(Folder(), ec);
-        return ratio;
-    });
+    suite.Add("pdf: importing a text page of a document against pdftocairo -svg converting it (time ratio)",
+              1.0, [] {
+                  const std::string page = DocumentTextPage();
+                  if (page.empty())
+                      return 1e9;
+                  const std::string path = Write("text.pdf", page);
+                  const std::string svg = (Folder() / "text.svg").string();
+                  const double converting =
+                      benchprograms::Seconds({"pdftocairo", "-svg", "-f", "1", "-l", "1", path, svg});
+                  std::error_code ec;
+                  const bool converted = converting > 0 && fs::file_size(svg, ec) > 0 && !ec;
+                  const double ratio = converted ? ImportSeconds(path) / converting : 1e9;
+                  fs::remove_all(Folder(), ec);
+                  return ratio;
+              });
     suite.Add("pdf: importing 10x the filled curves (time ratio)", 15.0, [] {
         const double small = ImportSeconds(Write("small.pdf", FilledCurves(2000)));
         const double large = ImportSeconds(Write("large.pdf", FilledCurves(20000)));

@@ -240,8 +240,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
         // Scaled and flipped, the page's top-left is where (left, bottom)
         // was: one pass takes every outline there and on to the origin.
         const CQN_VeskBounds b = group->GetBounds();
-        TransformHoldingBounds(*group, CQN_Matrix(kPointsToUnits, 0, 0, -kPointsToUnits, -kPointsToUnits * b.x0,
-                                                  kPointsToUnits * b.y1));
+        TransformHoldingBounds(*group, CQN_Matrix(kPointsToUnits, 0, 0, -kPointsToUnits,
+                                                  -kPointsToUnits * b.x0, kPointsToUnits * b.y1));
         if (rotation != 0) {
             const CQN_VeskBounds r = group->GetBounds();
             const double cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
@@ -852,8 +852,8 @@ void CQN_VeskObjectImporterPdf::MapEmbeddedCodes(EmbeddedFont& embedded, const P
 }
 
 std::unique_ptr<CQN_VeskObjectGlyph> CQN_VeskObjectImporterPdf::BuildGlyph(const GlyphBuildParams& params,
-                                                                        const FontRecord* chosen, bool bold,
-                                                                        bool italic)
+                                                                           const FontRecord* chosen,
+                                                                           bool bold, bool italic)
 {
     // A page shows the same few characters again and again: each is built
     // once per font and size, and copied.

@@ -13,7 +13,8 @@ using namespace pdfread;
 
 PdfFont::PdfFont(const PdfFont& other)
     : isFont(other.isFont), kind(other.kind), baseName(other.baseName), name(other.name),
-      fullBaseFont(other.fullBaseFont), firstChar(other.firstChar), lastChar(other.lastChar), widths(other.widths),
+      fullBaseFont(other.fullBaseFont), firstChar(other.firstChar), lastChar(other.lastChar),
+      widths(other.widths),
       descriptor(other.descriptor ? std::make_unique<PdfFontDescriptor>(*other.descriptor) : nullptr),
       cmap(other.cmap ? std::make_unique<PdfCMap>(*other.cmap) : nullptr), encodingName(other.encodingName),
       differences(other.differences), ordering(other.ordering), registry(other.registry),
