@@ -76,7 +76,19 @@ start() {
     "$bin/vardeno" "$@" >>"$out/vardeno.log" 2>&1 &
     pids+=($!)
     app=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^Vardeno 6: " 2>/dev/null | head -1) || true
+    # The splash window carries the program's name too; the main window is
+    # the one of a full size.
+    window=""
+    for _ in $(seq 100); do
+        for w in $(xdotool search --onlyvisible --name "^Vardeno 6($|: )" 2>/dev/null); do
+            width=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | sed -n 's/^WIDTH=//p')
+            if [ "${width:-0}" -gt 600 ]; then
+                window=$w
+                break 2
+            fi
+        done
+        sleep 0.2
+    done
     kill -0 "$app" 2>/dev/null || fail "the program stopped while starting"
     [ -n "$window" ] || fail "no main window"
     eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -119,7 +131,7 @@ shot() { import -window root "$out/$1.png"; }
 
 # --- a first start, then a new project -------------------------------------------
 start
-await_title "Vardeno 6: "
+await_title "Vardeno 6"
 click 700 600 # into the welcome screen, so that the window has the keyboard
 keys ctrl+n
 await_window "New Project"
