@@ -4,12 +4,20 @@
 
 #include "model/group/ObjectGroup.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsOutside(CQN_VeskObject& o, const CQN_VeskBounds& r)
 {
     const CQN_VeskBounds b = o.GetBounds();
     return b.x1 < r.x0 || b.x0 > r.x1 || b.y1 < r.y0 || b.y0 > r.y1;
+}
+
+CQN_VeskBounds ToUnits(const CQN_VeskBounds& inches)
+{
+    return {inches.x0 * UnitsPerInch, inches.y0 * UnitsPerInch, inches.x1 * UnitsPerInch,
+            inches.y1 * UnitsPerInch};
 }
 
 } // namespace
@@ -31,10 +39,17 @@ void CQN_VeskObjectUtilsChop::CollectChopObjects(const std::vector<CQN_VeskObjec
     }
 }
 
+bool CQN_VeskObjectUtilsChop::AnyReaches(const CQN_VeskBounds& rectInches) const
+{
+    const CQN_VeskBounds r = ToUnits(rectInches);
+    std::vector<CQN_VeskObject*> all;
+    CollectChopObjects(sources, all);
+    return std::any_of(all.begin(), all.end(), [&](CQN_VeskObject* o) { return !IsOutside(*o, r); });
+}
+
 std::int32_t CQN_VeskObjectUtilsChop::ChopToRect(const CQN_VeskBounds& rectInches)
 {
-    const CQN_VeskBounds r{rectInches.x0 * UnitsPerInch, rectInches.y0 * UnitsPerInch,
-                           rectInches.x1 * UnitsPerInch, rectInches.y1 * UnitsPerInch};
+    const CQN_VeskBounds r = ToUnits(rectInches);
     std::vector<CQN_VeskObject*> all, outside, reaching;
     CollectChopObjects(sources, all);
     for (CQN_VeskObject* o : all)

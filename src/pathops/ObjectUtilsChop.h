@@ -11,6 +11,9 @@ class CQN_VeskObjectUtilsChop : public CQN_VeskObjectUtilsBase
 public:
     /// The rectangle is inches. Answers how many objects reach into it.
     std::int32_t ChopToRect(const CQN_VeskBounds& rectInches);
+    /// True when some collected object reaches into the rectangle (inches),
+    /// that is when `ChopToRect` would keep anything. Changes nothing.
+    [[nodiscard]] bool AnyReaches(const CQN_VeskBounds& rectInches) const;
     /// Texts and childless objects in order; other containers are descended.
     static void CollectChopObjects(const std::vector<CQN_VeskObject*>& objects,
                                    std::vector<CQN_VeskObject*>& out);

@@ -3,6 +3,7 @@
 #include "canvas/FakeToolHost.h"
 
 #include "canvas/tools/ObjectUtilsStencilBridge.h"
+#include "canvas/tools/ToolCrop.h"
 #include "canvas/tools/ToolFreehand.h"
 #include "document/page/Page.h"
 #include "model/TextFixtures.h"
@@ -100,6 +101,91 @@ TEST(ToolCutting, CropFrameNeedsMoreThanFivePixelsAndEscDropsIt)
     host.Current()->Cancel();
     host.Current()->OnEnter();
     EXPECT_TRUE(host.UndoNames().empty());
+}
+
+TEST(ToolCutting, CropFrameAwayFromEveryObjectKeepsThePage)
+{
+    FakeToolHost host;
+    AddSquare(host);
+    host.SetCurrentTool(ToolId::Crop);
+    host.DragMat(4, 4, 5, 5);
+    ASSERT_TRUE(host.Current()->OnEnter());
+    Extent all;
+    ASSERT_EQ(Extents(host, all).size(), 1u);
+    EXPECT_NEAR(all.x0, 1, 1e-6);
+    EXPECT_NEAR(all.x1, 3, 1e-6);
+    EXPECT_TRUE(host.UndoNames().empty());
+}
+
+TEST(ToolCutting, CropSelectionOnlyCutsTheSelectedObjectAlone)
+{
+    const bool saved = GetAppOptions().crop_selection;
+    GetAppOptions().crop_selection = true;
+    FakeToolHost host;
+    AddSquare(host);
+    auto second = std::make_unique<CQN_VeskObjectShape>();
+    second->GetPathList().AddRect(96, 384, 288, 576); // (1, 4)-(3, 6)
+    second->GetPathList().RecomputeBounds();
+    second->UpdateVisualBounds();
+    CQN_VeskObject* lower = second.get();
+    ASSERT_TRUE(host.GetPage()->AddObject(std::move(second)));
+    host.SetCurrentTool(ToolId::Crop);
+
+    // Nothing selected: nothing to cut, no step.
+    host.GetPage()->GetSelection().Clear();
+    host.DragMat(0.5, 0.5, 2, 5);
+    ASSERT_TRUE(host.Current()->OnEnter());
+    EXPECT_TRUE(host.UndoNames().empty());
+
+    host.GetPage()->GetSelection().Add(lower);
+    host.DragMat(0.5, 0.5, 2, 5);
+    ASSERT_TRUE(host.Current()->OnEnter());
+    GetAppOptions().crop_selection = saved;
+    EXPECT_EQ(host.UndoNames().front(), "Crop");
+    Extent all;
+    const std::vector<Extent> each = Extents(host, all);
+    ASSERT_EQ(each.size(), 2u);
+    // The square on top is untouched, the lower one keeps (1, 4)-(2, 5).
+    const Extent& top = each[0].y0 < each[1].y0 ? each[0] : each[1];
+    const Extent& cut = each[0].y0 < each[1].y0 ? each[1] : each[0];
+    EXPECT_NEAR(top.x0, 1, 1e-6);
+    EXPECT_NEAR(top.x1, 3, 1e-6);
+    EXPECT_NEAR(top.y1, 3, 1e-6);
+    EXPECT_NEAR(cut.x0, 1, 0.01);
+    EXPECT_NEAR(cut.x1, 2, 0.01);
+    EXPECT_NEAR(cut.y0, 4, 0.01);
+    EXPECT_NEAR(cut.y1, 5, 0.01);
+}
+
+TEST(ToolCutting, CropHandleDraggedPastTheOppositeEdgeLeavesThatEdgeInPlace)
+{
+    // The frame is (5, 1)-(6, 2); each handle is pressed on its point and
+    // dragged past the opposite edge by way of a point between the two.
+    struct Case
+    {
+        const char* handle;
+        double fromX, fromY, toX, toY;
+        CQN_VeskToolUI_Crop::Rect expected;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"right", 6, 1.5, 3, 1.5, {3, 1, 5, 2}},
+             {"left", 5, 1.5, 8, 1.5, {6, 1, 8, 2}},
+             {"top", 5.5, 1, 5.5, 4, {5, 2, 6, 4}},
+             {"top-left", 5, 1, 8, 4, {6, 2, 8, 4}},
+         }) {
+        FakeToolHost host;
+        host.SetCurrentTool(ToolId::Crop);
+        host.DragMat(5, 1, 6, 2);
+        host.DragMat(c.fromX, c.fromY, c.toX, c.toY);
+        const auto* crop = dynamic_cast<const CQN_VeskToolUI_Crop*>(host.Current());
+        ASSERT_NE(crop, nullptr);
+        ASSERT_TRUE(crop->IsShown()) << c.handle;
+        const CQN_VeskToolUI_Crop::Rect& r = crop->GetRect();
+        EXPECT_NEAR(r.left, c.expected.left, 1e-9) << c.handle;
+        EXPECT_NEAR(r.top, c.expected.top, 1e-9) << c.handle;
+        EXPECT_NEAR(r.right, c.expected.right, 1e-9) << c.handle;
+        EXPECT_NEAR(r.bottom, c.expected.bottom, 1e-9) << c.handle;
+    }
 }
 
 TEST(ToolCutting, KnifeSplitsTheSquareAtTheLine)

@@ -14,6 +14,20 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+/// The handle on the other side of the rectangle: across a vertical line
+/// (left and right change places) or across a horizontal one (top and
+/// bottom). Handles are numbered 1 top-left clockwise to 8 left.
+int MirrorHandleAcross(int handle, bool vertical)
+{
+    static constexpr int kLeftRight[9] = {0, 3, 2, 1, 8, 7, 6, 5, 4};
+    static constexpr int kTopBottom[9] = {0, 7, 6, 5, 4, 3, 2, 1, 8};
+    return (vertical ? kLeftRight : kTopBottom)[handle];
+}
+
+} // namespace
+
 int CQN_VeskToolUI_Crop::HitHandle(const CQN_CanvasPoint& p) const
 {
     const CQN_VeskToolHost& host = Host();
@@ -92,11 +106,19 @@ bool CQN_VeskToolUI_Crop::OnMouseMove(const CQN_CanvasPoint& point, unsigned)
             rect_.top = y;
         if (handle >= 5 && handle <= 7)
             rect_.bottom = y;
-        // An edge dragged past the opposite one changes places with it.
-        if (rect_.left > rect_.right)
+        // An edge dragged past the opposite one changes places with it, and
+        // the drag goes on with the mirrored handle, so the edge that was not
+        // grabbed stays where it is.
+        int mirrored = handle;
+        if (rect_.left > rect_.right) {
             std::swap(rect_.left, rect_.right);
-        if (rect_.top > rect_.bottom)
+            mirrored = MirrorHandleAcross(mirrored, true);
+        }
+        if (rect_.top > rect_.bottom) {
             std::swap(rect_.top, rect_.bottom);
+            mirrored = MirrorHandleAcross(mirrored, false);
+        }
+        drag.kind = DragGripTopLeft + mirrored - 1;
         host.RequestOverlayRepaint();
         return true;
     }
@@ -144,10 +166,13 @@ bool CQN_VeskToolUI_Crop::OnExecuteKey()
             all.push_back(child.get());
         chop.AddObjects(all);
     }
-    if (!chop.Sources().empty()) {
+    // A frame that reaches no object would only delete: the page stays as it
+    // was and no step is made.
+    const CQN_VeskBounds frame{rect_.left, rect_.top, rect_.right, rect_.bottom};
+    if (chop.AnyReaches(frame)) {
         CQN_ToolUndoStep step(host, ToolText(StrCrop, "Crop"), 1);
         selection.Clear();
-        if (chop.ChopToRect({rect_.left, rect_.top, rect_.right, rect_.bottom}) > 0)
+        if (chop.ChopToRect(frame) > 0)
             step.CommitAlways();
     }
     host.RefreshLayers();
