@@ -319,18 +319,24 @@ private:
     }
 };
 
+/// The values all KNK models share, without speeds and pressures.
+constexpr ModelValues KnkFamily()
+{
+    return {.modelFlags = 0x8207,
+            .featuresA = 0x360e3d7f,
+            .featuresB = 0x260,
+            .modelBits = 2,
+            .options = ModelOption::SecondPressure | ModelOption::P2cDialog | ModelOption::JobsPerHolder |
+                       ModelOption::AllowNegative};
+}
+
 constexpr ModelValues Knk(int cutSpeed, int cutPressure, bool originByLaser = false)
 {
-    ModelValues v{.modelFlags = 0x8207,
-                  .featuresA = 0x360e3d7f,
-                  .featuresB = 0x260,
-                  .modelBits = 2,
-                  .cutSpeed = cutSpeed,
-                  .cutPressure = cutPressure,
-                  .penSpeed = cutSpeed,
-                  .penPressure = cutPressure,
-                  .options = ModelOption::SecondPressure | ModelOption::P2cDialog |
-                             ModelOption::JobsPerHolder | ModelOption::AllowNegative};
+    ModelValues v = KnkFamily();
+    v.cutSpeed = cutSpeed;
+    v.cutPressure = cutPressure;
+    v.penSpeed = cutSpeed;
+    v.penPressure = cutPressure;
     if (originByLaser)
         v.options |= ModelOption::OriginByLaser;
     return v;
@@ -352,11 +358,7 @@ constexpr ModelRow KnkModel(const char* className, ModelValues values, ResetRow 
 
 /// The family keeps the base default speeds and pressures; the brand writes
 /// each model's own.
-constexpr ModelValues kKnkFamilyValues = [] {
-    ModelValues v = Knk(0, 0);
-    v.cutSpeed = v.cutPressure = v.penSpeed = v.penPressure = std::nullopt;
-    return v;
-}();
+constexpr ModelValues kKnkFamilyValues = KnkFamily();
 
 constexpr ModelRow CQN_VeskCutterSettings_Knk{.className = "CQN_VeskCutterSettings_Knk",
                                               .parent = kHpgl,
