@@ -808,6 +808,53 @@ TEST_F(LibraryBrowser, TheFontFilterListsLettersAndAPickedFontIsApplied)
     EXPECT_EQ(view->GetListedFonts().size(), 5u);
 }
 
+TEST_F(LibraryBrowser, TheFontViewFollowsFavouritesAndProjectFontsChangedElsewhere)
+{
+    using F = CQN_VeskMyLibraryView_Fonts;
+    const auto faces = [](const F& view) {
+        std::vector<std::string> names;
+        for (const FontRecord* font : view.GetListedFonts())
+            names.push_back(font->GetFaceName().ToUtf8String());
+        return names;
+    };
+    const auto installed = [this](const char* name) { return fonts_.FindFontByName(CQN_WideString(name)); };
+    ASSERT_GE(fonts_.AddFavoriteFont(installed("Courier")), 0);
+    ASSERT_GE(fonts_.AddFavoriteFont(installed("Mistral")), 0);
+    ASSERT_TRUE(browser_->SelectView(1));
+    F* view = browser_->GetFontView();
+    CQN_DialogDriver driver(*view);
+    ASSERT_TRUE(driver.Choose(F::Filter, 1));
+    ASSERT_EQ(faces(*view), (std::vector<std::string>{"Courier", "Mistral"}));
+    ASSERT_TRUE(driver.PressKey(F::Fonts, kKeyEnd));
+    ASSERT_EQ(applied_, std::vector<std::string>{"Mistral@1"});
+
+    // Another window (the Text panel) takes the marked font off the
+    // favourites: its row goes, and so do its characters.
+    ASSERT_EQ(fonts_.RemoveFavoriteFont(fonts_.Favorites()[1].get()), 1);
+    EXPECT_EQ(faces(*view), std::vector<std::string>{"Courier"});
+    EXPECT_EQ(view->GetCharacters().GetFont(), nullptr);
+    EXPECT_EQ(driver.Text(F::FontName).ToUtf8String(), "");
+    constexpr int kHeader = 20, kRow = 22;
+    EXPECT_FALSE(view->GetFontList().OnMouseDown(10, kHeader + kRow + 5, 0)) << "the row that went";
+    ASSERT_TRUE(view->GetFontList().OnMouseDown(10, kHeader + 5, 0));
+    EXPECT_EQ(applied_.back(), "Courier@0");
+
+    // A favourite added elsewhere joins the list; the marked font stays marked.
+    ASSERT_GE(fonts_.AddFavoriteFont(installed("Arial")), 0);
+    EXPECT_EQ(faces(*view), (std::vector<std::string>{"Arial", "Courier"}));
+    ASSERT_NE(view->GetCharacters().GetFont(), nullptr);
+    EXPECT_EQ(view->GetCharacters().GetFont(), view->GetListedFonts()[1]);
+    EXPECT_EQ(driver.Text(F::FontName).ToUtf8String(), "Courier");
+
+    // This project's fonts come and go with the texts that use them.
+    ASSERT_TRUE(driver.Choose(F::Filter, 2));
+    EXPECT_TRUE(faces(*view).empty());
+    ASSERT_GE(fonts_.AddDocumentFont(installed("Zapf")), 0);
+    EXPECT_EQ(faces(*view), std::vector<std::string>{"Zapf"});
+    ASSERT_GE(fonts_.RemoveDocumentFont(fonts_.DocumentFonts()[0].get()), 0);
+    EXPECT_TRUE(faces(*view).empty());
+}
+
 TEST_F(LibraryBrowser, TheFontListsBarPagesThroughTheFontsAndFollowsTheWheel)
 {
     for (int i = 0; i < 200; ++i) {

@@ -280,6 +280,33 @@ TEST(FontSetTest, RecentFavoritesAndDocumentFonts)
     EXPECT_EQ(set.RemoveDocumentFont(font.get()), -1);
 }
 
+TEST(FontSetTest, WatchersHearOfEveryListThatChangedAndOnlyThen)
+{
+    FontListWatch outlives;
+    std::vector<FontList> heard;
+    {
+        FontSet set;
+        FontListWatch watch = set.WatchLists([&heard](FontList list) { heard.push_back(list); });
+        outlives = set.WatchLists([](FontList) {});
+        const auto a = SystemRecord("A");
+        (void)set.AddFavoriteFont(a.get());
+        (void)set.AddFavoriteFont(a.get()); // already a favourite: no change
+        (void)set.RemoveFavoriteFont(a.get());
+        (void)set.AddDocumentFont(a.get());
+        (void)set.AddDocumentFont(a.get()); // one more use, the list stays
+        (void)set.RemoveDocumentFont(a.get());
+        (void)set.RemoveDocumentFont(a.get());
+        (void)set.AddRecentFont(a.get());
+        set.AddInstalledFont(SystemRecord("A"));
+        EXPECT_EQ(heard, (std::vector<FontList>{FontList::Favorites, FontList::Favorites, FontList::Document,
+                                                FontList::Document, FontList::Recent, FontList::Installed}));
+        watch.Stop();
+        (void)set.AddFavoriteFont(a.get());
+        EXPECT_EQ(heard.size(), 6u) << "a stopped watch hears nothing";
+    }
+    outlives.Stop(); // the set has gone; the handle only lets go
+}
+
 TEST(FontSetTest, FindByPostScriptName)
 {
     FontSet set;

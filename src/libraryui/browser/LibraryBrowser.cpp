@@ -945,6 +945,8 @@ bool CQN_VeskMyLibraryView_Fonts::OnInitDialog()
         if (characters_.GetFont() != nullptr && host_.placeCharacter)
             host_.placeCharacter(*characters_.GetFont(), character);
     };
+    if (host_.fonts != nullptr)
+        fontsWatch_ = host_.fonts->WatchLists([this](FontList list) { OnFontListChanged(list); });
     Reload();
     return true;
 }
@@ -959,8 +961,7 @@ bool CQN_VeskMyLibraryView_Fonts::OnCommand(int id, const CQN_CommandInfo& info)
         return false;
     if (const FontRecord* font = PickedFont(); font != nullptr && host_.fonts != nullptr) {
         if (filter_ == FilterCode::Favourites) {
-            (void)host_.fonts->RemoveFavoriteFont(font);
-            Reload();
+            (void)host_.fonts->RemoveFavoriteFont(font); // the list follows at once
         } else {
             (void)host_.fonts->AddFavoriteFont(font);
         }
@@ -1008,6 +1009,47 @@ int CQN_VeskMyLibraryView_Fonts::GetTopRow() const
 
 void CQN_VeskMyLibraryView_Fonts::Reload()
 {
+    FillList(false);
+}
+
+void CQN_VeskMyLibraryView_Fonts::RefreshIfFilter1()
+{
+    if (filter_ == FilterCode::Favourites)
+        FillList(true);
+}
+
+void CQN_VeskMyLibraryView_Fonts::RefreshIfFilter2()
+{
+    if (filter_ == FilterCode::ThisProject)
+        FillList(true);
+}
+
+void CQN_VeskMyLibraryView_Fonts::OnFontListChanged(FontList list)
+{
+    switch (list) {
+    case FontList::Favorites:
+        RefreshIfFilter1();
+        break;
+    case FontList::Document:
+        RefreshIfFilter2();
+        break;
+    case FontList::Installed:
+        if (filter_ == FilterCode::All)
+            FillList(true);
+        break;
+    case FontList::Recent:
+        break; // no filter lists them
+    }
+}
+
+void CQN_VeskMyLibraryView_Fonts::FillList(bool keepMark)
+{
+    // The records listed so far may be freed already: only the marked face,
+    // kept as text, is read.
+    const CQN_WideString marked = keepMark ? markedFace_ : CQN_WideString();
+    markedFace_ = CQN_WideString();
+    characters_.ShowFont(nullptr);
+    (void)fontName_.SetText(CQN_WideString());
     listed_.clear();
     if (host_.fonts != nullptr) {
         const FontRecordList& fonts = filter_ == FilterCode::Favourites    ? host_.fonts->Favorites()
@@ -1018,6 +1060,12 @@ void CQN_VeskMyLibraryView_Fonts::Reload()
             listed_.push_back(font.get());
     }
     rows_->Fill(listed_);
+    if (!marked.IsEmpty())
+        for (const FontRecord* font : listed_)
+            if (font->GetFaceName() == marked) {
+                (void)SelectFontInList(font);
+                break;
+            }
 }
 
 void CQN_VeskMyLibraryView_Fonts::OnFontPicked(int row)
@@ -1026,6 +1074,7 @@ void CQN_VeskMyLibraryView_Fonts::OnFontPicked(int row)
         return;
     // the font's characters come into view, also when its row was only marked
     const FontRecord* font = listed_[row];
+    markedFace_ = font->GetFaceName();
     characters_.ShowFont(font);
     (void)fontName_.SetText(font->GetFaceName());
     if (!applySuppressed_ && host_.applyFont)
@@ -1052,6 +1101,7 @@ bool CQN_VeskMyLibraryView_Fonts::SelectFontInList(const FontRecord* font)
     for (std::size_t row = 0; row < listed_.size(); ++row)
         if (listed_[row] == font) {
             rows_->Select(static_cast<int>(row), false);
+            markedFace_ = font->GetFaceName();
             characters_.ShowFont(font); // marked: its characters show, it is not applied
             (void)fontName_.SetText(font->GetFaceName());
             return true;

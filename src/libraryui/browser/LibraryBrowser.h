@@ -10,6 +10,7 @@
 #include "libraryui/LibraryControls.h"
 #include "libraryui/browser/BrowserSplitter.h"
 #include "libraryui/browser/TreeView.h"
+#include "model/font/FontSet.h"
 #include "panels/bars/MenuButton.h"
 #include "ui/controls/Bars.h"
 #include "ui/controls/Scrolling.h"
@@ -20,9 +21,6 @@
 class CQN_Menu;
 class CQN_VeskLibraryImportDialog;
 class CQN_VeskMyLibraryManager;
-class FontRecord;
-class FontPackageReader;
-class FontSet;
 
 /// What the browser does on the main window's behalf.
 struct CQN_VeskMyLibraryBrowserHost
@@ -183,7 +181,9 @@ private:
 /// letter that finds the first font of the whole list with it), the fonts
 /// of the filter one per row, and a button that adds the picked font to the
 /// favourites or, under "Favorites", takes it off them. Picking a row
-/// applies its font to the selected text.
+/// applies its font to the selected text. The rows borrow the records of the
+/// font set's list, and the view lists them anew whenever that list changes,
+/// from whichever window, so it never keeps a record the set has freed.
 class CQN_VeskMyLibraryView_Fonts : public CQN_Dialog
 {
 public:
@@ -211,8 +211,13 @@ public:
     [[nodiscard]] FilterCode GetFontFilter() const { return filter_; }
     /// The fonts listed, in row order.
     [[nodiscard]] const std::vector<const FontRecord*>& GetListedFonts() const { return listed_; }
-    /// Lists the fonts of the filter again.
+    /// Lists the fonts of the filter again, none marked, no characters shown.
     void Reload();
+    /// After the favourites, or this project's fonts, changed: lists them
+    /// again when the filter shows them; the font marked stays marked while
+    /// it is still listed.
+    void RefreshIfFilter1();
+    void RefreshIfFilter2();
     /// The row the user picked.
     void OnFontPicked(int row);
     /// Marks the row of the font without applying it; false when not listed.
@@ -229,6 +234,8 @@ private:
     class FontRows;
     void ChooseFilter(int index);
     [[nodiscard]] const FontRecord* PickedFont() const;
+    void FillList(bool keepMark);
+    void OnFontListChanged(FontList list);
 
     const CQN_VeskMyLibraryBrowserHost& host_;
     std::unique_ptr<FontRows> rows_;
@@ -240,7 +247,10 @@ private:
     CQN_ControlButton favourites_;
     FilterCode filter_ = FilterCode::All;
     std::vector<const FontRecord*> listed_;
+    /// The face of the marked row, whose characters are shown; empty for none.
+    CQN_WideString markedFace_;
     bool applySuppressed_ = false;
+    FontListWatch fontsWatch_;
 };
 
 class CQN_VeskMyLibraryDialog : public CQN_Dialog

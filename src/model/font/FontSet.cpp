@@ -4,6 +4,7 @@
 #include "platform/fonts/SystemFonts.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -71,14 +72,70 @@ void SetProcessFontSet(FontSet* set) { g_processFontSet = set; }
 FontPackageReader* GetProcessFontPackageReader() { return g_processFontPackageReader; }
 void SetProcessFontPackageReader(FontPackageReader* reader) { g_processFontPackageReader = reader; }
 
-void FontSet::DeleteAllFonts() { installed_.clear(); }
+FontListWatch& FontListWatch::operator=(FontListWatch&& other) noexcept
+{
+    if (this != &other) {
+        Stop();
+        watchers_ = std::move(other.watchers_);
+        token_ = std::exchange(other.token_, 0);
+    }
+    return *this;
+}
+
+void FontListWatch::Stop()
+{
+    if (const std::shared_ptr<Watchers> watchers = watchers_.lock())
+        std::erase_if(watchers->entries, [this](const auto& entry) { return entry.first == token_; });
+    watchers_.reset();
+    token_ = 0;
+}
+
+FontListWatch FontSet::WatchLists(FontListWatch::Watcher watcher)
+{
+    const int token = ++watchers_->lastToken;
+    watchers_->entries.emplace_back(token, std::move(watcher));
+    return FontListWatch(watchers_, token);
+}
+
+void FontSet::Changed(FontList list) const
+{
+    // A watcher may end its own watch or another one while it is told.
+    std::vector<int> tokens;
+    for (const auto& entry : watchers_->entries)
+        tokens.push_back(entry.first);
+    for (const int token : tokens) {
+        const auto it = std::find_if(watchers_->entries.begin(), watchers_->entries.end(),
+                                     [token](const auto& entry) { return entry.first == token; });
+        if (it != watchers_->entries.end()) {
+            const FontListWatch::Watcher watcher = it->second;
+            watcher(list);
+        }
+    }
+}
+
+void FontSet::AddInstalledFont(std::unique_ptr<FontRecord> record)
+{
+    installed_.push_back(std::move(record));
+    Changed(FontList::Installed);
+}
+
+void FontSet::DeleteAllFonts()
+{
+    if (installed_.empty())
+        return;
+    installed_.clear();
+    Changed(FontList::Installed);
+}
 
 void FontSet::ClearDocumentFonts()
 {
+    const bool hadFonts = !documentFonts_.empty();
     documentFonts_.clear();
     if (!useCounts_.empty())
         changed_ = true;
     useCounts_.clear();
+    if (hadFonts)
+        Changed(FontList::Document);
 }
 
 int FontSet::AddFavoriteFont(const FontRecord* record)
@@ -87,7 +144,9 @@ int FontSet::AddFavoriteFont(const FontRecord* record)
         return -1;
     favorites_.push_back(CopyOf(*record));
     SortByFaceName(favorites_);
-    return IndexOfFace(favorites_, record->GetFaceName());
+    const int index = IndexOfFace(favorites_, record->GetFaceName());
+    Changed(FontList::Favorites);
+    return index;
 }
 
 int FontSet::RemoveFavoriteFont(const FontRecord* record)
@@ -95,8 +154,10 @@ int FontSet::RemoveFavoriteFont(const FontRecord* record)
     if (record == nullptr)
         return -1;
     const int index = IndexOfFace(favorites_, record->GetFaceName());
-    if (index >= 0)
+    if (index >= 0) {
         favorites_.erase(favorites_.begin() + index);
+        Changed(FontList::Favorites);
+    }
     return index;
 }
 
@@ -107,6 +168,7 @@ int FontSet::AddRecentFont(const FontRecord* record)
     while (std::int32_t(recent_.size()) > recentCapacity_)
         recent_.pop_back();
     recent_.insert(recent_.begin(), CopyOf(*record));
+    Changed(FontList::Recent);
     return int(recent_.size()) - 1;
 }
 
@@ -141,6 +203,7 @@ void FontSet::AddDocumentCopy(const FontRecord& record)
 {
     documentFonts_.push_back(CopyOf(record));
     SortByFaceName(documentFonts_);
+    Changed(FontList::Document);
 }
 
 int FontSet::AddDocumentFont(const FontRecord* record)
@@ -161,8 +224,10 @@ int FontSet::RemoveDocumentFont(const FontRecord* record)
     const int index = IndexOfFace(documentFonts_, record->GetFaceName());
     if (index < 0)
         return -1;
-    if (RemoveFontUse(record->GetFaceName()) < 1)
+    if (RemoveFontUse(record->GetFaceName()) < 1) {
         documentFonts_.erase(documentFonts_.begin() + index);
+        Changed(FontList::Document);
+    }
     return index;
 }
 
@@ -277,6 +342,7 @@ void FontSet::RemoveDuplicateFonts(const CQN_FilePathList& paths)
             installed_.erase(installed_.begin() + std::ptrdiff_t(i - 1));
         }
     }
+    Changed(FontList::Installed);
 }
 
 bool FontSet::SortFonts()
@@ -294,6 +360,7 @@ bool FontSet::SortFonts()
         kept.push_back(std::move(record));
     }
     installed_ = std::move(kept);
+    Changed(FontList::Installed);
     Log("done");
     return true;
 }

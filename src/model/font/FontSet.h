@@ -15,6 +15,7 @@
 #include "model/font/FontRecord.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -26,6 +27,34 @@ using FontRecordList = std::vector<std::unique_ptr<FontRecord>>;
 
 /// The lists FindFontIndex searches.
 enum class FontList : int { Installed = 0, Favorites = 1, Document = 2, Recent = 3 };
+
+/// One watcher of a font set's lists, told after a list changed. The watch
+/// ends when the handle goes, whether the set is still there or not.
+class FontListWatch
+{
+public:
+    using Watcher = std::function<void(FontList)>;
+    struct Watchers
+    {
+        std::vector<std::pair<int, Watcher>> entries;
+        int lastToken = 0;
+    };
+
+    FontListWatch() = default;
+    FontListWatch(std::weak_ptr<Watchers> watchers, int token) : watchers_(std::move(watchers)), token_(token)
+    {
+    }
+    ~FontListWatch() { Stop(); }
+    FontListWatch(FontListWatch&& other) noexcept { *this = std::move(other); }
+    FontListWatch& operator=(FontListWatch&& other) noexcept;
+    FontListWatch(const FontListWatch&) = delete;
+    FontListWatch& operator=(const FontListWatch&) = delete;
+    void Stop();
+
+private:
+    std::weak_ptr<Watchers> watchers_;
+    int token_ = 0;
+};
 
 /// The style a PostScript name asks for.
 enum class PostScriptStyle : int { None = 0, Bold = 1, Italic = 2 };
@@ -78,7 +107,12 @@ public:
     bool SortFonts();
 
     /// Appends a record to the installed list (system enumeration, tests).
-    void AddInstalledFont(std::unique_ptr<FontRecord> record) { installed_.push_back(std::move(record)); }
+    void AddInstalledFont(std::unique_ptr<FontRecord> record);
+
+    /// The watcher is called after a list gained, lost or reordered records,
+    /// with that list; whoever keeps pointers into the lists reads them anew
+    /// then, since records that left are freed.
+    [[nodiscard]] FontListWatch WatchLists(FontListWatch::Watcher watcher);
 
     [[nodiscard]] const FontRecordList& Installed() const { return installed_; }
     [[nodiscard]] const FontRecordList& Favorites() const { return favorites_; }
@@ -91,6 +125,7 @@ public:
 private:
     [[nodiscard]] const FontRecordList& ListFor(FontList list) const;
     void AddDocumentCopy(const FontRecord& record);
+    void Changed(FontList list) const;
 
     FontRecordList installed_;
     FontRecordList favorites_;
@@ -99,6 +134,7 @@ private:
     std::map<CQN_WideString, std::int32_t> useCounts_;
     bool changed_ = false;
     std::int32_t recentCapacity_ = kDefaultRecentCapacity;
+    std::shared_ptr<FontListWatch::Watchers> watchers_ = std::make_shared<FontListWatch::Watchers>();
 };
 
 /// Adds one record per installed scalable family that fontconfig knows, with

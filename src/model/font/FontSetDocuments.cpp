@@ -44,8 +44,10 @@ void FontSet::RemoveTextObjectFonts(const CQN_VeskObjectGroupText& text)
         for (auto it = documentFonts_.begin(); it != documentFonts_.end(); ++it) {
             if ((*it)->GetFaceName() != face)
                 continue;
-            if (RemoveFontUse(face) <= 0)
+            if (RemoveFontUse(face) <= 0) {
                 documentFonts_.erase(it);
+                Changed(FontList::Document);
+            }
             break;
         }
     }
