@@ -240,6 +240,42 @@ void HandleCommandLine(CQN_VeskWorkspaceUI& window, const CQN_VeskCommandLine& l
 
 namespace {
 
+/// The folders start-up could not make, without those inside another one of
+/// them, which could not be made for that reason alone.
+std::vector<CQN_FilePath> UnmadeFolderNames(const CQN_AppFolders& folders)
+{
+    const std::vector<CQN_FilePath>& unmade = folders.UnmadeFolders();
+    std::vector<CQN_FilePath> names;
+    for (const CQN_FilePath& folder : unmade) {
+        const std::string path = folder.GetPathUtf8();
+        const bool inside = std::any_of(unmade.begin(), unmade.end(), [&path](const CQN_FilePath& other) {
+            const std::string outer = other.GetPathUtf8() + "/";
+            return path.size() > outer.size() && path.compare(0, outer.size(), outer) == 0;
+        });
+        if (!inside)
+            names.push_back(folder);
+    }
+    return names;
+}
+
+/// Tells the user which data folders are missing, so that nothing seems
+/// kept that cannot be.
+void ReportUnmadeFolders(CQN_VeskWorkspaceUI& window, const CQN_AppFolders& folders)
+{
+    const std::vector<CQN_FilePath> names = UnmadeFolderNames(folders);
+    if (names.empty())
+        return;
+    const bool one = names.size() == 1;
+    std::string text = one ? "This folder could not be made:\n\n" : "These folders could not be made:\n\n";
+    for (const CQN_FilePath& folder : names)
+        text += folder.GetPathUtf8() + "\n";
+    text += one ? "\nNothing can be kept in it until it can be made: a file of the same name, or a folder "
+                  "you may not write to, is in the way."
+                : "\nNothing can be kept in them until they can be made: files of the same names, or a "
+                  "folder you may not write to, are in the way.";
+    window.ShowErrorBox(CQN_WideString("Folders missing"), CQN_WideString(text.c_str()));
+}
+
 /// The program's initialise step: the folders, the setup files, the cutter
 /// catalogue, the options and the edition's defaults, in that order.
 bool InitializeProgram(CQN_Application& app)
@@ -259,11 +295,11 @@ bool InitializeProgram(CQN_Application& app)
     }
     CQN_AppFolders& folders = GetAppFolders();
     folders.FillStartupFolders();
-    if (!folders.CreateFolders()) {
-        std::fprintf(stderr, "vardeno: the data folders cannot be made\n");
-        app.exitCode = static_cast<int>(ExitCode::FoldersFailed);
-        return false;
-    }
+    // A folder that cannot be made costs only what would be kept in it: the
+    // start goes on, and the main window names the folder once it is up.
+    if (!folders.CreateFolders())
+        for (const CQN_FilePath& folder : UnmadeFolderNames(folders))
+            std::fprintf(stderr, "vardeno: the folder %s cannot be made\n", folder.GetPathUtf8().c_str());
     TidyStartupFolders(folders);
     {
         CQN_PrefsManager prefs;
@@ -340,6 +376,7 @@ int RunProgram(CQN_Application& app)
     window.Show(true);
     SetSplashScreen(nullptr);
     (void)splash.DestroyModeless();
+    ReportUnmadeFolders(window, GetAppFolders());
     // The work of a run that did not end properly is offered first.
     (void)window.CheckRecoveryRecords();
     HandleCommandLine(window, ParseCommandLine(app.arguments));

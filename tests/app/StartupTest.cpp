@@ -1,7 +1,8 @@
 // Start-up: the command line, the language code of the setup file and the
-// exit code of a failed start.
+// folders a start cannot make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -15,10 +16,11 @@
 #include "app/Application.h"
 #include "app/Startup.h"
 #include "foundation/files/AppFolders.h"
-#include "model/object/Object.h"
 #include "foundation/files/FilePath.h"
+#include "model/object/Object.h"
 #include "options/AppOptions.h"
 #include "options/InstallConfig.h"
+#include "ui/core/MessageBox.h"
 
 namespace {
 
@@ -89,27 +91,53 @@ namespace {
 int g_exitCode = -1;
 }
 
-TEST(ApplicationTest, FailedStartUpEndsWithNonZeroCodeAndRunsTheExitStep)
+TEST(ApplicationTest, AFolderThatCannotBeMadeIsNamedInTheWindowAndTheStartGoesOn)
 {
-    // No data folder can be made below a plain file.
+    // A plain file where a folder belongs: one data folder, or the user's
+    // Documents folder with every data folder inside it.
+    CQN_AppFolders& folders = GetAppFolders();
+    folders.FillStartupFolders();
+    const std::string root = folders.Get(AppFolder::UserData).GetPathUtf8();
+    const std::string patterns = root + "/Pattern Downloads";
     const std::string blocker = TempFile("not-a-folder");
     const std::string documents = std::getenv("XDG_DOCUMENTS_DIR");
-    setenv("XDG_DOCUMENTS_DIR", (blocker + "/Documents").c_str(), 1);
-    char program[] = "vardeno";
-    char* argv[] = {program, nullptr};
-    CQN_VeskApplicationHooks hooks;
-    hooks.onExit = [](int code) { g_exitCode = code; };
-    hooks.shutdownInterface = false;
-    hooks.runEventLoop = false;
-    const int code = RunApplication(1, argv, hooks);
-    EXPECT_EQ(code, static_cast<int>(ExitCode::FoldersFailed));
-    EXPECT_EQ(g_exitCode, code);
+    struct Case
+    {
+        std::string blockedFile, documents, named;
+    };
+    for (const Case& c : {Case{patterns, documents, patterns},
+                          Case{blocker, blocker + "/Documents", blocker + "/Documents/Holmvik"}}) {
+        std::filesystem::remove_all(c.blockedFile);
+        std::ofstream(c.blockedFile) << "x";
+        setenv("XDG_DOCUMENTS_DIR", c.documents.c_str(), 1);
+        std::vector<MessageBoxInfo> boxes;
+        SetMessageBoxResponder([&boxes](const MessageBoxInfo& info) {
+            boxes.push_back(info);
+            return info.defaultAnswer;
+        });
+        char program[] = "vardeno";
+        char* argv[] = {program, nullptr};
+        CQN_VeskApplicationHooks hooks;
+        hooks.onExit = [](int code) { g_exitCode = code; };
+        hooks.shutdownInterface = false;
+        hooks.runEventLoop = false;
+        g_exitCode = -1;
+        EXPECT_EQ(RunApplication(1, argv, hooks), 0) << c.named;
+        EXPECT_EQ(g_exitCode, 0) << "the exit step ran";
+        SetMessageBoxResponder({});
+        setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+        std::filesystem::remove(c.blockedFile);
 
-    // With its folders the same start-up succeeds.
-    setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
-    g_exitCode = -1;
-    EXPECT_EQ(RunApplication(1, argv, hooks), 0);
-    EXPECT_EQ(g_exitCode, 0);
+        const auto named = std::find_if(boxes.begin(), boxes.end(), [](const MessageBoxInfo& box) {
+            return box.caption.ToUtf8String() == "Folders missing";
+        });
+        ASSERT_NE(named, boxes.end()) << c.named;
+        const std::string text = named->text.ToUtf8String();
+        EXPECT_NE(text.find("This folder could not be made:\n\n" + c.named + "\n"), std::string::npos)
+            << text;
+        EXPECT_EQ(text.find(c.named + "/"), std::string::npos) << "nothing inside it is named: " << text;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(root + "/My Designs")) << "the other folders are made";
 }
 
 #include "document/Document.h"

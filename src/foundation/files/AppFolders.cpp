@@ -107,19 +107,25 @@ bool CQN_AppFolders::InitFolders()
 bool CQN_AppFolders::CreateFolders()
 {
     bool ok = true;
+    unmade_.clear();
     const auto make = [&](AppFolder slot) {
         const CQN_FilePath& p = Get(slot);
         if (p.IsEmpty() || !p.CreateFolder()) {
             if (p.IsEmpty())
                 SetLastFileError(ENOENT);
+            else
+                unmade_.push_back(p);
             return false;
         }
         return true;
     };
     CQN_FilePath assetsParent;
     (void)Get(AppFolder::ProcessAssets).GetParentFolder(assetsParent);
-    if (assetsParent.IsEmpty() || !assetsParent.CreateFolder())
+    if (assetsParent.IsEmpty() || !assetsParent.CreateFolder()) {
         ok = false;
+        if (!assetsParent.IsEmpty())
+            unmade_.push_back(assetsParent);
+    }
     ok = make(AppFolder::ProcessAssets) && ok;
     ok = make(AppFolder::Test) && ok;
 
@@ -149,8 +155,10 @@ bool CQN_AppFolders::CreateFolders()
                                  AppFolder::Presets})
         ok = make(slot) && ok;
     // Plug-ins and the spool are optional: a failure is only recorded.
+    const std::size_t required = unmade_.size();
     (void)make(AppFolder::CutPlugins);
     (void)make(AppFolder::Spool);
+    unmade_.resize(required);
     return ok;
 }
 

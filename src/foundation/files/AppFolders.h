@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 /// The slots of the folder table, numbered as they are stored.
 enum class AppFolder : int {
@@ -81,6 +82,9 @@ public:
     /// Creates the missing folders in order (each parent first). False when
     /// one cannot be made; a missing user data folder stops at once.
     [[nodiscard]] bool CreateFolders();
+    /// The folders the last CreateFolders could not make, in its order
+    /// (the optional ones left out).
+    [[nodiscard]] const std::vector<CQN_FilePath>& UnmadeFolders() const { return unmade_; }
     /// When "VeskConfig.dat" exists in the product data folder, hands it and
     /// the configuration values to the reader the application installed
     /// (SetAppConfigReader) and answers its result. False when the file does
@@ -95,6 +99,7 @@ public:
 private:
     static std::size_t Index(AppFolder slot) { return static_cast<std::size_t>(slot) - 1; }
     std::array<CQN_FilePath, kAppFolderSlots> slots_;
+    std::vector<CQN_FilePath> unmade_;
 };
 
 /// The application's reader of "VeskConfig.dat": fills the three
