@@ -32,7 +32,7 @@ function(vardeno_add_fuzz_targets)
         endif()
         target_include_directories(fuzz_${name} PRIVATE ${dir})
         # The simulated machines of the test support answer for the drivers;
-        # the library's package readers are the highest reader fuzzed.
-        target_link_libraries(fuzz_${name} PRIVATE vd_fuzzsupport vd_library ${VARDENO_SUPPORT_UPTO_library})
+        # the monogram packages of the generators are the highest reader fuzzed.
+        target_link_libraries(fuzz_${name} PRIVATE vd_fuzzsupport vd_generators ${VARDENO_SUPPORT_UPTO_generators})
     endforeach()
 endfunction()
