@@ -14,7 +14,6 @@ constexpr std::uint32_t kFlagOvercut = 0x2;
 constexpr std::uint32_t kFlagOffsetCode = 0x4;
 constexpr std::uint32_t kFlagOvercutCode = 0x8;
 constexpr std::uint32_t kFlagProperty = 0x40;
-constexpr std::uint32_t kValueFlags = 0xF;
 constexpr std::uint32_t kMatchNameOnly = 0x10000;
 
 

@@ -248,7 +248,7 @@ void CQN_VeskMonogramBuilder::FitLetter(CQN_VeskObject& letter, const CQN_VeskBo
 
 void CQN_VeskMonogramBuilder::MeasureLetters(CQN_VeskObject& text, const CQN_VeskMonogramSettings& settings)
 {
-    text.GetBounds();
+    (void)text.GetBounds(); // brings the boxes the letters are measured by up to date
     std::vector<CQN_VeskObject*> children;
     for (const auto& child : text.Children())
         children.push_back(child.get());

@@ -262,7 +262,7 @@ public:
     /// each glyph makes its shadow outline); then the glyphs are placed again.
     void SetStyle(ObjectStyle value, bool rebuild) override;
     /// The first glyph's style or shadow type; 1 (none) without glyphs, else 0.
-    int GetStyle(ObjectStyle& out) const;
+    int GetStyle(ObjectStyle& out) const override;
     int GetShadowType(ShadowType& out) const;
     /// Every glyph takes the shadow type.
     void SetShadowType(ShadowType type);
