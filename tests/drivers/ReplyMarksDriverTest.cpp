@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,42 @@ TEST_F(ReplyMarks, JanomeAndPemmickSpeakTheirRow)
     machine.received.clear();
     janome.SendEndOfJob(1);
     EXPECT_EQ(machine.received, "U0,0;!PG; ");
+}
+
+TEST_F(ReplyMarks, JanomeAndPemmickSendWhatIsPendingBeforeAMove)
+{
+    // Pending text and the move are two writes; on a paced connection two
+    // paced flushes, each of which advances the pause sequence by 0.01.
+    struct Case
+    {
+        bool pemmick;
+        bool paced;
+        std::vector<std::size_t> writes;
+        double exponent;
+    };
+    for (const auto& [pemmick, paced, writes, exponent] : std::initializer_list<Case>{
+             {false, false, {4, 7}, 0.0},
+             {true, false, {4, 7}, 0.0},
+             {false, true, {4, 4}, 0.02},
+             {true, true, {4, 4}, 0.02},
+         }) {
+        std::unique_ptr<CQN_VeskDeviceJanome> driver =
+            pemmick ? std::make_unique<CQN_VeskDevicePemmick>(brand, clock, machine)
+                    : std::make_unique<CQN_VeskDeviceJanome>(brand, clock, machine);
+        ASSERT_TRUE(driver->Connect(context, &progress));
+        driver->paced = paced;
+        driver->pacedChunkSize = 4;
+        driver->pacingFactor = 2.0;
+        driver->pacingExponent = 0;
+        machine.received.clear();
+        machine.writes.clear();
+        driver->text = "VS5;";
+        driver->MoveTo(100, 0);
+        EXPECT_EQ(machine.writes, writes) << pemmick << paced;
+        EXPECT_NEAR(driver->pacingExponent, exponent, 1e-9) << pemmick << paced;
+        // A paced connection keeps the tail shorter than a piece for later.
+        EXPECT_EQ(machine.received + driver->text, "VS5;U100,0 ") << pemmick << paced;
+    }
 }
 
 TEST_F(ReplyMarks, BluetoothLEPacesByTheFile)

@@ -109,7 +109,7 @@ bool CQN_VeskDeviceRoland::SendPrologue()
         const auto v = static_cast<std::int32_t>(model->uiy * (area.bottom - area.top - 2 * h));
         const bool turned = context && context->orientation == 1;
         header += fmt::format("@PJL DO CROPMARK {},{},{},{},{}\n", a, b, turned ? w : v, turned ? v : w,
-                              marks->GetLayoutType() == 3 ? 4 : 3);
+                              marks->GetLayoutType() == static_cast<int>(MarkLayout::Four) ? 4 : 3);
     }
     header += "@PJL ENTER LANGUAGE = CAMMGL3\n;";
     SetText(header);

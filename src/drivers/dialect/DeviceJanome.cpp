@@ -124,6 +124,12 @@ bool CQN_VeskDeviceJanome::ConfirmMarksRead()
     return marks && markreply::ReadResult(*this, *marks, false);
 }
 
+void CQN_VeskDeviceJanome::MoveTo(std::int32_t x, std::int32_t y)
+{
+    FlushAll();
+    CQN_VeskDeviceHpglDialect::MoveTo(x, y);
+}
+
 bool CQN_VeskDeviceJanome::CutCalibrationCross()
 {
     const std::int32_t x = posX, y = posY;

@@ -38,6 +38,9 @@ public:
     void JogRight(int stepIndex) override;
     void JogUp(int stepIndex) override;
     void JogDown(int stepIndex) override;
+    /// Sends what is pending before the pen-up move, so that on a paced
+    /// connection the pending text and the move are two writes.
+    void MoveTo(std::int32_t x, std::int32_t y) override;
 
     /// The pacing file of the user's data folder.
     [[nodiscard]] static std::string PacingFilePath();

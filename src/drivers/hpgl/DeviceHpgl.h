@@ -157,7 +157,8 @@ public:
     void ApplyMaterialPreset(const CQN_VeskCutMaterialPreset* preset) override;
 
     // --- pen bookkeeping and output --------------------------------------------
-    void MoveTo(std::int32_t x, std::int32_t y);
+    /// A pen-up move; a brand may send what is pending before it.
+    virtual void MoveTo(std::int32_t x, std::int32_t y);
     void LineTo(std::int32_t x, std::int32_t y);
     void FlushAll() { Flush(true, false); }
     /// Writes the text: whole to the output file, else in chunks of
