@@ -227,6 +227,42 @@ TEST_F(WorkspaceCutTest, TheCutDialogsKeepTheirButtonsOnASmallScreen)
     (void)SetMonitorWorkAreaSource(screen);
 }
 
+TEST_F(WorkspaceCutTest, CutSettingsOpensWithAllItsSettingsInSightOnASmallLaptop)
+{
+    // Opened where there is room, each family's Cut Settings at its own
+    // size, frame included, fits 1366 x 768 less a 32-pixel panel, without
+    // scrolling: the families with the most settings in their General pane.
+    AddCuttersInManager({"KNK Force", "Gerber", "Silhouette CAMEO (1/2)", "Graphtec/CraftROBO"});
+    Command(Command::NewProject);
+    CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_EQ(mine->Brands().size(), 4u);
+    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+        out = {0, 0, 2560, 1440};
+        return true;
+    });
+    for (CQN_VeskCutter* brand : mine->Brands()) {
+        ASSERT_TRUE(mine->SetCurrent(brand));
+        const std::string company = brand->GetCompanyName().ToUtf8();
+        scripts[CQN_VeskCutSettings2Dialog::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {
+            SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+                out = {0, 32, 1366, 768};
+                return true;
+            });
+            EXPECT_EQ(driver.CheckFitsWorkArea(), std::vector<std::string>{}) << company;
+            SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+                out = {0, 0, 2560, 1440};
+                return true;
+            });
+            driver.Click(kIdCancel);
+        });
+        shown.clear();
+        Command(Command::CutWithCutter);
+        EXPECT_EQ(shown, std::vector<int>{CQN_VeskCutSettings2Dialog::kTemplate}) << company;
+    }
+    (void)SetMonitorWorkAreaSource(screen);
+}
+
 TEST_F(WorkspaceCutTest, ACutterAddedAgainKeepsWhatEarlierRunsSavedOfIt)
 {
     // The settings of a cutter that an earlier run knew: its serial port, and

@@ -97,10 +97,14 @@ Layout GeneralPaneTemplate(GeneralPaneVariant variant)
         Row({Label(Id(GeneralItem::PortLabel), "Port:"), ComboEdit(Id(GeneralItem::PortList)).Chars(18).Name("Port").Grow(1),
              Edit(Id(GeneralItem::IpEdit)).Chars(14).Name("Network address"),
              Button(Id(GeneralItem::Rescan), "Rescan").Tip("Look for the ports again")}),
-        Row({Button(Id(GeneralItem::TestConnection), "Test Connection"), Button(Id(GeneralItem::TestCut), "Test Cut"),
-             Stretch()}),
-        Row({Label(kCutModeLabel, "Cut Mode:"), DropDown(Id(GeneralItem::CutModeList)).Chars(16).Name("Cut mode"),
-             Stretch()}),
+        // The machine's own operations and the cut mode share a row.
+        Row({Button(Id(GeneralItem::TestConnection), "Test Connection"),
+             Button(Id(GeneralItem::TestCut), "Test Cut"),
+             variant == GeneralPaneVariant::KnkForce
+                 ? Button(Id(MaterialItem::ReplaceTool), "Replace Tool").Tip("Change the tool in the holder")
+                 : Column({}),
+             Stretch(), Label(kCutModeLabel, "Cut Mode:"),
+             DropDown(Id(GeneralItem::CutModeList)).Chars(12).Name("Cut mode")}),
     });
     Layout material = Column({
         Row({Label(Id(MaterialItem::ToolLabel), "Tool:"), DropDown(Id(MaterialItem::ToolList)).Chars(10).Name("Tool"),
@@ -123,12 +127,14 @@ Layout GeneralPaneTemplate(GeneralPaneVariant variant)
                   MaterialItem::ForceText, "Force"),
         SliderRow(MaterialItem::ScoreLabel, "Score Force:", MaterialItem::ScoreSlider, MaterialItem::ScoreStepper,
                   MaterialItem::ScoreText, "Score force"),
-        Row({Label(Id(MaterialItem::BladeOffsetLabel), "Blade Offset:"), Stretch(),
-             Measure(Id(MaterialItem::BladeOffsetEdit)).Chars(8).Name("Blade offset"),
-             DropDown(Id(MaterialItem::BladeOffsetList)).Chars(8).Name("Blade offset code")}),
-        Row({Label(Id(MaterialItem::OvercutLabel), "Overcut:"), Stretch(),
-             Measure(Id(MaterialItem::OvercutEdit)).Chars(8).Name("Overcut"),
-             DropDown(Id(MaterialItem::OvercutList)).Chars(8).Name("Overcut code")}),
+        // Values that come in pairs share a row, so that the pane of a model
+        // with every control still fits a small laptop screen.
+        Row({Label(Id(MaterialItem::BladeOffsetLabel), "Blade Offset:"),
+             Measure(Id(MaterialItem::BladeOffsetEdit)).Chars(7).Name("Blade offset"),
+             DropDown(Id(MaterialItem::BladeOffsetList)).Chars(7).Name("Blade offset code"), Stretch(),
+             Label(Id(MaterialItem::OvercutLabel), "Overcut:"),
+             Measure(Id(MaterialItem::OvercutEdit)).Chars(7).Name("Overcut"),
+             DropDown(Id(MaterialItem::OvercutList)).Chars(7).Name("Overcut code")}),
         LabelledList(MaterialItem::QualityLabel, "Quality:", MaterialItem::QualityList, "Quality"),
         LabelledList(MaterialItem::MultiCutLabel, "Multi-Cut:", MaterialItem::MultiCutList, "Multi-Cut"),
         LabelledList(MaterialItem::BladeDepthLabel, "Blade Depth:", MaterialItem::BladeDepthList, "Blade depth"),
@@ -142,8 +148,9 @@ Layout GeneralPaneTemplate(GeneralPaneVariant variant)
     });
     Layout options = Column({
         CheckBox(Id(GeneralItem::SoftwareSpeed), "Use Software Speed and Force"),
-        CheckBox(Id(GeneralItem::CutSelectionOnly), "Cut selection only"),
-        Row({CheckBox(Id(GeneralItem::MirrorH), "Mirror H"), CheckBox(Id(GeneralItem::MirrorV), "Mirror V"), Stretch()}),
+        Row({CheckBox(Id(GeneralItem::CutSelectionOnly), "Cut selection only"),
+             CheckBox(Id(GeneralItem::MirrorH), "Mirror H"), CheckBox(Id(GeneralItem::MirrorV), "Mirror V"),
+             Stretch()}),
         Row({Label(Id(GeneralItem::EndActionLabel), "End Action:"),
              DropDown(Id(GeneralItem::EndActionList)).Chars(18).Name("End action"),
              Measure(Id(GeneralItem::EndActionDistance)).Chars(7).Name("Advance distance")}),
@@ -157,10 +164,6 @@ Layout GeneralPaneTemplate(GeneralPaneVariant variant)
         extra = Form({{"Firmware:", DropDown(P::Firmware).Chars(10)},
                       {"Cut/Draw:", DropDown(P::CutDrawMode).Chars(14)},
                       {"Paper Mode:", DropDown(P::PaperMode).Chars(30)}});
-        break;
-    case GeneralPaneVariant::KnkForce:
-        extra = Row({Button(Id(MaterialItem::ReplaceTool), "Replace Tool").Tip("Change the tool in the holder"),
-                     Stretch()});
         break;
     case GeneralPaneVariant::KnkOrbit:
         extra = Column({Form({{"Rotary:", DropDown(P::RotaryMode).Chars(12)}}),
