@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <span>
 #include <sstream>
 
 namespace {
@@ -288,15 +289,60 @@ struct LayoutRow
     const char* name;
     std::array<int, 6> ids; ///< left, right, middle, back, fifth, sixth
     Foreground foreground;
+    /// Desktop machines (inches): the mat width shown whatever the mat (0:
+    /// the mat's own), the mat width shown for each model by model index,
+    /// and the distance from the right end's left edge to the mat's left
+    /// edge in portrait, plus the mat width for a body that grows with it.
+    double shownMatWidth = 0;
+    std::span<const double> matWidthsByModel = {};
+    double rightEndToMat = 14.0;
+    bool bodyFollowsMat = false;
+    /// The mat begins an inch after the left end instead.
+    bool matAfterLeftEnd = false;
+    /// Roll-fed machines (inches): a fixed beam (0: as wide as the
+    /// material needs), the beam's drop below the ends, the right end level
+    /// with the left one, and the carriage's gap to the beam's right end.
+    double beamWidth = 0;
+    double beamDrop = 0;
+    bool rightEndLevel = false;
+    double carriageGap = 0;
 };
 
+constexpr double kCameoMatWidths[] = {12.0, 15.0, 24.0};
+
 constexpr LayoutRow kLayouts[kMachineLayoutCount] = {
-    {MachineLayout::Cameo, "Cameo", {589, 590, 591, 588, 0, 0}, Foreground::Opaque3},
-    {MachineLayout::Portrait, "Portrait", {593, 594, 595, 592, 0, 0}, Foreground::Opaque3},
-    {MachineLayout::SD, "SD", {597, 598, 599, 596, 0, 0}, Foreground::Opaque3},
-    {MachineLayout::Orbel, "Orbel", {763, 764, 765, 762, 0, 0}, Foreground::Opaque3},
-    {MachineLayout::Vimmer, "Vimmer", {1400, 1401, 1402, 1399, 0, 0}, Foreground::Bodies02},
-    {MachineLayout::VevorSmart1, "VevorSmart1", {1404, 1405, 1406, 1403, 0, 0}, Foreground::Bodies02},
+    {.kind = MachineLayout::Cameo,
+     .name = "Cameo",
+     .ids = {589, 590, 591, 588, 0, 0},
+     .foreground = Foreground::Opaque3,
+     .matWidthsByModel = kCameoMatWidths,
+     .rightEndToMat = 2.0,
+     .bodyFollowsMat = true},
+    {.kind = MachineLayout::Portrait,
+     .name = "Portrait",
+     .ids = {593, 594, 595, 592, 0, 0},
+     .foreground = Foreground::Opaque3,
+     .rightEndToMat = 10.0},
+    {.kind = MachineLayout::SD,
+     .name = "SD",
+     .ids = {597, 598, 599, 596, 0, 0},
+     .foreground = Foreground::Opaque3,
+     .rightEndToMat = 10.0},
+    {.kind = MachineLayout::Orbel,
+     .name = "Orbel",
+     .ids = {763, 764, 765, 762, 0, 0},
+     .foreground = Foreground::Opaque3,
+     .matAfterLeftEnd = true},
+    {.kind = MachineLayout::Vimmer,
+     .name = "Vimmer",
+     .ids = {1400, 1401, 1402, 1399, 0, 0},
+     .foreground = Foreground::Bodies02,
+     .shownMatWidth = 12.0},
+    {.kind = MachineLayout::VevorSmart1,
+     .name = "VevorSmart1",
+     .ids = {1404, 1405, 1406, 1403, 0, 0},
+     .foreground = Foreground::Bodies02,
+     .shownMatWidth = 12.0},
     {MachineLayout::KnkForce, "KnkForce", {921, 922, 923, 920, 0, 0}, Foreground::Bodies03},
     {MachineLayout::KnkZing, "KnkZing", {937, 938, 939, 936, 0, 0}, Foreground::Bodies03},
     {MachineLayout::Pemmick, "Pemmick", {601, 602, 603, 600, 0, 0}, Foreground::Bodies03},
@@ -304,11 +350,27 @@ constexpr LayoutRow kLayouts[kMachineLayoutCount] = {
     {MachineLayout::Siser, "Siser", {1391, 1392, 1393, 1390, 0, 0}, Foreground::Bodies02},
     {MachineLayout::Ecraft, "Ecraft", {577, 578, 579, 580, 581, 0}, Foreground::Tray},
     {MachineLayout::Pazzles, "Pazzles", {542, 543, 544, 540, 541, 539}, Foreground::Opaque6},
-    {MachineLayout::Brondel, "Brondel", {582, 583, 584, 585, 586, 0}, Foreground::Roll04},
-    {MachineLayout::Dorsk, "Dorsk", {875, 876, 877, 873, 874, 0}, Foreground::Roll04},
+    {.kind = MachineLayout::Brondel,
+     .name = "Brondel",
+     .ids = {582, 583, 584, 585, 586, 0},
+     .foreground = Foreground::Roll04,
+     .beamDrop = 0.6,
+     .rightEndLevel = true,
+     .carriageGap = 1.5},
+    {.kind = MachineLayout::Dorsk,
+     .name = "Dorsk",
+     .ids = {875, 876, 877, 873, 874, 0},
+     .foreground = Foreground::Roll04,
+     .rightEndLevel = true,
+     .carriageGap = 1.5},
     {MachineLayout::SilverBullet, "SilverBullet", {547, 548, 549, 545, 546, 0}, Foreground::Roll04},
     {MachineLayout::Roland, "Roland", {597, 598, 599, 596, 0, 0}, Foreground::Roll04},
-    {MachineLayout::Gazelle, "Gazelle", {560, 561, 562, 558, 559, 0}, Foreground::Gazelle},
+    {.kind = MachineLayout::Gazelle,
+     .name = "Gazelle",
+     .ids = {560, 561, 562, 558, 559, 0},
+     .foreground = Foreground::Gazelle,
+     .beamWidth = 14.0,
+     .carriageGap = 2.0},
 };
 
 const LayoutRow& RowOf(MachineLayout kind)
@@ -411,20 +473,18 @@ public:
 
     bool Setup(const CQN_VeskDocument& document, double a, double b, CQN_VeskCutter* cutter) override
     {
-        const MachineLayout kind = row_.kind;
-        if (kind == MachineLayout::Vimmer || kind == MachineLayout::VevorSmart1)
-            a = 12.0;
+        if (row_.shownMatWidth > 0)
+            a = row_.shownMatWidth;
         const bool loaded = Begin();
-        if (kind == MachineLayout::Cameo && cutter != nullptr) {
+        if (cutter != nullptr) {
             const int model = cutter->GetModelIndex();
-            constexpr double kWidths[] = {12.0, 15.0, 24.0};
-            if (model >= 0 && model <= 2)
-                a = kWidths[model];
+            if (model >= 0 && static_cast<std::size_t>(model) < row_.matWidthsByModel.size())
+                a = row_.matWidthsByModel[static_cast<std::size_t>(model)];
         }
         SetDisplayedMat(document, a, b);
         if (!loaded)
             return true;
-        if (kind == MachineLayout::Cameo) {
+        if (row_.bodyFollowsMat) {
             SetWidthOnly(M(), M().GetWidth() * a / 12.0);
             SetWidthOnly(B(), B().GetWidth() * a / 12.0);
         }
@@ -432,13 +492,9 @@ public:
         R().MoveTo(Right(M()), 0);
         B().MoveTo(Right(L()), 0);
         L().MoveTo(0, 0);
-        double c = 14.0;
-        if (kind == MachineLayout::Cameo)
-            c = a + 2.0;
-        else if (kind == MachineLayout::Portrait || kind == MachineLayout::SD)
-            c = 10.0;
+        const double c = row_.bodyFollowsMat ? a + row_.rightEndToMat : row_.rightEndToMat;
         if (IsPortrait(document)) {
-            matLeftOffset = kind == MachineLayout::Orbel ? Right(L()) + 1.0 : R().GetLeft() - c;
+            matLeftOffset = row_.matAfterLeftEnd ? Right(L()) + 1.0 : R().GetLeft() - c;
             matTopOffset = M().GetHeight();
             rightWidth = R().GetWidth();
         } else {
@@ -588,18 +644,11 @@ public:
     {
         if (!Begin())
             return false;
-        const MachineLayout kind = row_.kind;
-        const double beam = kind == MachineLayout::Gazelle ? 14.0 : RollCutterBeamWidth(a);
-        const double shift = kind == MachineLayout::Brondel ? 0.6 : 0.0;
-        const bool alignRight = kind == MachineLayout::Brondel || kind == MachineLayout::Dorsk;
-        double gap = 0.0;
-        if (kind == MachineLayout::Brondel || kind == MachineLayout::Dorsk)
-            gap = 1.5;
-        else if (kind == MachineLayout::Gazelle)
-            gap = 2.0;
+        const double beam = row_.beamWidth > 0 ? row_.beamWidth : RollCutterBeamWidth(a);
+        const double gap = row_.carriageGap;
         SetWidthOnly(M(), beam);
-        M().MoveTo(Right(L()), L().GetTop() + shift);
-        R().MoveTo(Right(M()), alignRight ? L().GetTop() : R().GetTop());
+        M().MoveTo(Right(L()), L().GetTop() + row_.beamDrop);
+        R().MoveTo(Right(M()), row_.rightEndLevel ? L().GetTop() : R().GetTop());
         SetWidthOnly(B(), beam);
         B().MoveTo(Right(L()), L().GetTop());
         if (CQN_VeskObject* head = F5())
