@@ -508,8 +508,10 @@ void FlattenInto(Shape& raw, const CQN_VeskPathList& list, double tolerance, boo
                 const double bend =
                     std::max(std::hypot(anchor.x - 2 * c1.x + c2.x, anchor.y - 2 * c1.y + c2.y),
                              std::hypot(c1.x - 2 * c2.x + end.x, c1.y - 2 * c2.y + end.y));
-                const int pieces =
-                    std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * bend / tolerance))), 1, 256);
+                // Clamped as a double: a bend past the range of int (or no
+                // number at all) takes the most or the fewest pieces.
+                const double wanted = std::ceil(std::sqrt(0.75 * bend / tolerance));
+                const int pieces = wanted >= 256 ? 256 : wanted >= 1 ? static_cast<int>(wanted) : 1;
                 for (int k = 1; k <= pieces; ++k) {
                     const double t = static_cast<double>(k) / pieces, u = 1 - t;
                     points.emplace_back(u * u * u * anchor.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x +
