@@ -6,13 +6,21 @@
 /// command opens a named group for the shapes that follow. One importer
 /// serves one import; the caller owns the result.
 ///
+/// HPGL is read as plotters read it: commands may follow one another without
+/// separators, parameters are separated by commas or spaces and may carry
+/// decimals, IP and SC scale user units onto the plotter's, CI, AA and AR draw
+/// circles and arcs as chords, PR moves relative, and LB labels come in as text in the program's single-line
+/// font.
+///
 /// Plotter units are 1/1016 inch. The plotter's X axis runs to the right on
 /// the mat and its Y axis upwards; the result's top-left lies at the origin.
 
 #include "formats/ObjectImporter.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class CQN_VeskObjectGroup;
 class CQN_VeskObjectShape;
@@ -34,29 +42,60 @@ public:
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> ImportGpglText(std::string_view text);
 
 private:
+    /// A position in plotter units.
     struct Point
     {
-        int32_t x = 0;
-        int32_t y = 0;
+        double x = 0;
+        double y = 0;
+    };
+    /// How user units map onto plotter units (IP and SC).
+    struct Scaling
+    {
+        bool on = false;
+        double sx = 1, sy = 1; ///< plotter units per user unit
+        double ox = 0, oy = 0; ///< the plotter position of user (0, 0)
+    };
+    /// A label, placed once the plot is turned onto the mat.
+    struct Label
+    {
+        std::string text;
+        Point at;          ///< the start of its baseline, plotter units
+        double height = 0; ///< the capital height, plotter units
+        double offset = 0; ///< the TB offset when it was drawn
     };
 
     using TextReader = std::unique_ptr<CQN_VeskObject> (CQN_VeskObjectImporterPlt::*)(std::string_view);
     /// Reads the file whole, runs the reader over it and names the result after the file.
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> ImportFileWith(const CQN_FilePath& path, TextReader read);
     void Reset();
-    void HpglToken(std::string_view token, std::string_view& rest);
-    void GpglToken(std::string_view token, std::string_view& rest);
-    /// Moves with the pen lifted: the pair becomes the pen-up position.
+    /// Runs one HPGL command with its numbers.
+    void Command(char a, char b, const std::vector<double>& numbers);
+    /// IN (with the scaling points) and DF: the plotter's defaults.
+    void ResetPlotter(bool scalingPoints);
+    /// Moves with the pen lifted: the point becomes the pen-up position.
     void PenUpAt(Point p);
     /// A pen-down point in plotter units; `exchanged` says the pair is
     /// stored Y first, as HPGL's is.
     void Draw(Point p, bool exchanged);
+    /// Moves to p with the pen as it is.
+    void PenTo(Point p);
+    /// Chords of the arc about the centre (user units) from the current
+    /// position through `sweep` degrees, with the pen as it is.
+    void Arc(Point centre, double sweep, double chord);
+    /// A circle of the radius (user units) about the current position,
+    /// drawn whatever the pen; the position stays.
+    void Circle(double radius, double chord);
+    void AddLabel(const std::string& text);
+    [[nodiscard]] Point ToPlotter(Point user) const;
+    [[nodiscard]] Point ToUser(Point plotter) const;
+    void UpdateScaling();
     /// Finishes the current shape's path under construction, closed when
     /// its ends meet.
     void FinishPath();
     /// The current shape goes to the named group, or to the root.
     void EndShape();
     void StartNamedGroup(std::string_view name);
+    void PlaceLabels(CQN_VeskObject& root, double cx, double cy);
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> Finish();
 
     Point penUp_;
@@ -72,4 +111,14 @@ private:
     bool relative_ = false;
     bool penDown_ = false;
     Point last_;
+    // Scaling: the scaling points and the SC command's values.
+    Point p1_, p2_;
+    int scaleType_ = -1; ///< -1 off; 0 anisotropic, 1 isotropic, 2 point factor
+    double scale_[6] = {};
+    Scaling scaling_;
+    // Labels.
+    char terminator_ = '\x03';
+    double charWidth_ = 0, charHeight_ = 0;         ///< plotter units; 0 while relative to P1 and P2
+    double relativeWidth_ = 0, relativeHeight_ = 0; ///< percent of P2 - P1
+    std::vector<Label> labels_;
 };

@@ -2,13 +2,18 @@
 // draws comes in, in the mat's axes, with its top-left at the origin.
 #include "formats/plot/ImporterPlt.h"
 
+#include "model/font/FontSet.h"
 #include "model/object/Object.h"
+#include "model/object/ObjectTypes.h"
 #include "model/path/Path.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -95,9 +100,9 @@ TEST(PlotImport, PenStrokesBecomeShapesInTheMatsAxes)
         {"PD10,20,30,40;", {{{{0, 40}, {10, 20}, {30, 0}}}}},
         // Relative moves add to the last position.
         {"PR;PU10,10;PD10,0;", {{{{0, 0}, {10, 0}}}}},
-        // Y from the next token; a comma and a space read no pair.
+        // Parameters are separated by commas, spaces or both.
         {"PU100 200;PD200,200;", {{{{0, 0}, {100, 0}}}}},
-        {"PU100, 200;PD200,200;", {{{{0, 200}, {200, 0}}}}},
+        {"PU100, 200;PD200,200;", {{{{0, 0}, {100, 0}}}}},
         // A bare PU lifts the pen where it is: the next stroke is a new run.
         {"PU0,0;PD100,0;PU;PD100,100;", {{{{0, 100}, {100, 100}}, {{100, 100}, {100, 0}}}}},
         // PA and PR move with the pen as it is.
@@ -105,9 +110,11 @@ TEST(PlotImport, PenStrokesBecomeShapesInTheMatsAxes)
         {"PU0,0;PD;PR100,0;PU;PR0,100;PD;PR-100,0;", {{{{0, 100}, {100, 100}}, {{100, 0}, {0, 0}}}}},
         // The short pen commands, and lower-case commands are not read.
         {"U0,0 D100,0 D100,100 pu0,0 pd500,500", {{{{0, 100}, {100, 100}, {100, 0}}}}},
-        // Numbers: "10-20" is 10; a run past 31 characters keeps its first 31, too large for a coordinate.
+        // Numbers: a sign starts the next one, so "10-20" is 10 and -20, and a
+        // last lone number is no pair; a run past 31 characters keeps its
+        // first 31, too large for a coordinate.
         {"PU0,0;PD10-20,0;PD10,1234567890123456789012345678901234567890;",
-         {{{{0, 2147483647}, {10, 2147483647}, {10, 0}}}}},
+         {{{{0, 2147483647}, {10, 2147483667}, {10, 0}}}}},
         // A second TB section is shifted along X by its third value and 100
         // internal units; the third section is not read.
         {"TB0,0,2032,0;PU0,0;PD1016,0;PG;TB0,0,2032,0;PU0,0;PD1016,0;PG;TB0,0,2032,0;PU0,0;PD1016,0;PG;",
@@ -117,6 +124,102 @@ TEST(PlotImport, PenStrokesBecomeShapesInTheMatsAxes)
         CQN_VeskObjectImporterPlt importer;
         Expect(c, importer.ImportText(c.file));
     }
+}
+
+TEST(PlotImport, CommandsAsPlottersTakeThem)
+{
+    const std::vector<Case> cases{
+        // Commands without separators, the pen command's pairs after it.
+        {"SP1PA1000,100PD2500,100", {{{{0, 0}, {1500, 0}}}}},
+        {"IN;SP1;PU1000,100PD2500,100,2500,600;PU", {{{{0, 500}, {1500, 500}, {1500, 0}}}}},
+        // Spaces between everything, and decimals.
+        {"PU 0 0 PD 100.5 0 100.5 50.25", {{{{0, 50.25}, {100.5, 50.25}, {100.5, 0}}}}},
+        {"PU0,0;PD100.5,+200.;PD.5,50;", {{{{0, 200}, {100.5, 0}, {0.5, 150}}}}},
+        // Relative moves in a run of their own pairs.
+        {"PU0,0;PD;PR100,0,0,100;", {{{{0, 100}, {100, 100}, {100, 0}}}}},
+        // SC maps user units onto P1 and P2: an inch square of ten units.
+        {"IP0,0,1016,1016;SC0,10,0,10;PU0,0;PD10,0,10,10;", {{{{0, 1016}, {1016, 1016}, {1016, 0}}}}},
+        // Relative user units scale too; IP after SC moves the picture.
+        {"SC0,10,0,10;IP0,0,1016,1016;PU0,0;PD;PR10,0;", {{{{0, 0}, {1016, 0}}}}},
+        // Isotropic: the smaller factor (100), centred on the longer side.
+        {"IP0,0,2000,1000;SC0,10,0,10,1;PU0,0;PD10,10,0,10;", {{{{0, 1000}, {1000, 0}, {0, 0}}}}},
+        // Point factor: 2 plotter units per user unit from user (5, 5).
+        {"IP100,100;SC5,2,5,2,2;PU5,5;PD55,5;", {{{{0, 0}, {100, 0}}}}},
+        // Without IP the scaling points are those of an A0 sheet upright.
+        {"SC0,100,0,100;PU0,0;PD100,0;", {{{{0, 0}, {33600, 0}}}}},
+        // SC without numbers, and IN, end the scaling.
+        {"SC0,10,0,10;SC;PU0,0;PD10,0;", {{{{0, 0}, {10, 0}}}}},
+        // Arcs: a quarter about the origin, counterclockwise in chords of 45
+        // degrees, and a half turn about a centre given relative to the pen.
+        {"PU100,0;PD;AA0,0,90,45;",
+         {{{{100, 100},
+            {100 * std::cos(std::numbers::pi / 4), 100 - 100 * std::sin(std::numbers::pi / 4)},
+            {0, 0}}}}},
+        {"PU100,0;PD;AR-100,0,180,90;", {{{{200, 100}, {100, 0}, {0, 100}}}}},
+        // With the pen up an arc only moves it.
+        {"PU100,0;AA0,0,90;PD0,200;", {{{{0, 100}, {0, 0}}}}},
+    };
+    for (const Case& c : cases) {
+        CQN_VeskObjectImporterPlt importer;
+        Expect(c, importer.ImportText(c.file));
+    }
+}
+
+TEST(PlotImport, CirclesAreClosedAndThePenStaysAtTheCentre)
+{
+    // A circle of 100 about (500, 500) whatever the pen, then a stroke from the centre.
+    CQN_VeskObjectImporterPlt importer;
+    auto shape = importer.ImportText("PU500,500;CI100;PD500,800;");
+    ASSERT_NE(shape, nullptr);
+    ASSERT_EQ(shape->GetPathList().GetCount(), 2u);
+    EXPECT_TRUE(shape->GetPathList().GetPath(0)->IsClosedOrEndsMeet());
+    const CQN_VeskBounds box = shape->GetBounds();
+    EXPECT_NEAR(box.Width(), 200 * k, 1e-6);
+    EXPECT_NEAR(box.Height(), 400 * k, 1e-6); // from 400 up to 800
+    std::vector<Shape> shapes;
+    CollectShapes(*shape, shapes);
+    EXPECT_EQ(shapes[0][0].size(), 73u); // chords of 5 degrees, back to the start
+    EXPECT_EQ(shapes[0][1].size(), 2u);
+
+    // A chord angle is held at half a degree, however small the file asks for.
+    CQN_VeskObjectImporterPlt fine;
+    auto circle = fine.ImportText("PU0,0;CI100,0.0001;");
+    ASSERT_NE(circle, nullptr);
+    CollectShapes(*circle, shapes = {});
+    EXPECT_GE(shapes[0][0].size(), 700u);
+    EXPECT_LE(shapes[0][0].size(), 721u);
+}
+
+TEST(PlotImport, LabelsComeInAsSingleLineText)
+{
+    FontSet fonts;
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(
+        fonts.LoadFontFiles(CQN_FilePath(std::string(source) + "/resources/fonts/single-line"), nullptr));
+    SetProcessFontSet(&fonts);
+    // A stroke, and a label of characters 1 cm high at its end.
+    CQN_VeskObjectImporterPlt importer;
+    auto group = importer.ImportText("IN;SI0.5,1;PU0,0;PD1016,0;LBTOIL\x03PU;PD1016,1016;");
+    SetProcessFontSet(nullptr);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->Children().size(), 2u);
+    CQN_VeskObject& text = *group->Children()[1];
+    EXPECT_EQ(text.kind, ObjectKind::Text);
+    EXPECT_EQ(text.Children().size(), 4u);
+    const CQN_VeskBounds box = text.GetBounds(), all = group->GetBounds();
+    // Capitals of about a centimetre, standing on the stroke's end.
+    EXPECT_NEAR(box.Height(), 96 / 2.54, 96 / 2.54 * 0.25);
+    EXPECT_NEAR(box.y1, all.y1, 96 / 2.54 * 0.1);
+    EXPECT_NEAR(box.x0, all.x0 + 96, 96 / 2.54 * 0.2);
+    // The pen went on after the label: the last stroke starts past it.
+    EXPECT_GT(all.Width(), 96 + 96 / 2.54);
+
+    // Without a font a label is left out; the strokes still come in.
+    CQN_VeskObjectImporterPlt bare;
+    auto strokes = bare.ImportText("PU0,0;PD100,0;LBNO FONT\x03");
+    ASSERT_NE(strokes, nullptr);
+    EXPECT_EQ(strokes->kind, ObjectKind::Shape);
 }
 
 TEST(PlotImport, GpglPairsAreNotExchanged)
