@@ -5,6 +5,7 @@
 
 #include "foundation/files/FilePath.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -29,6 +30,9 @@ enum ImportFlag : uint32_t {
 
 /// The import status of a file refused as too large for one import.
 inline constexpr int32_t kImportTooLarge = 1001;
+/// What one import may take into memory: a file whose content would pass it
+/// is refused with `kImportTooLarge` as it is read, before it is built.
+inline constexpr std::size_t kImportBudgetBytes = std::size_t{256} << 20;
 
 class CQN_VeskObjectImporter
 {
@@ -36,7 +40,8 @@ public:
     virtual ~CQN_VeskObjectImporter() = default;
     /// The new group, or null when the file cannot be read or yields nothing.
     [[nodiscard]] virtual std::unique_ptr<CQN_VeskObject> Import(const CQN_FilePath& path, uint32_t flags);
-    [[nodiscard]] virtual std::unique_ptr<CQN_VeskObject> ImportPage(const CQN_FilePath& path, int page, uint32_t flags);
+    [[nodiscard]] virtual std::unique_ptr<CQN_VeskObject> ImportPage(const CQN_FilePath& path, int page,
+                                                                     uint32_t flags);
     [[nodiscard]] virtual bool TestFile(const CQN_FilePath& path);
     /// Joins each shape with the shapes whose bounds lie inside it.
     virtual bool MergeCompoundShapes(CQN_VeskObject* group);

@@ -119,5 +119,5 @@ bool CQN_FileEmbroideryReader::ReadCompressed(const CQN_FilePath& path, bool vip
     // The streams are decoded into the pattern: their memory serves the report.
     for (std::vector<std::uint8_t>& stream : streams)
         std::vector<std::uint8_t>().swap(stream);
-    return ReportPattern();
+    return ReportWithin(blocks);
 }

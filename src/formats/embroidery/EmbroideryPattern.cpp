@@ -1,9 +1,16 @@
 #include "formats/embroidery/EmbroideryPattern.h"
 
+#include "formats/ObjectImporter.h"
+
 namespace {
 
 /// Inches per tenth of a millimetre.
 constexpr double kInchesPerStep = 1.0 / 254.0;
+/// What a block costs once imported: its shape, with the path list and
+/// style an empty design object carries (measured at about 2.4 KB).
+constexpr std::size_t kBytesPerBlock = 2560;
+/// What a record costs: itself here and its path node in the import.
+constexpr std::size_t kBytesPerRecord = sizeof(CQN_EmbroideryStitch) + 64;
 
 CQN_Color ColourOf(std::uint32_t colorRef)
 {
@@ -57,6 +64,11 @@ void EmbroideryBlockBuilder::OpenBlock()
 
 void EmbroideryBlockBuilder::Add(std::int32_t dx, std::int32_t dy, std::int32_t kind)
 {
+    cost_ += kBytesPerRecord + (open_ ? 0 : kBytesPerBlock);
+    if (cost_ > kImportBudgetBytes)
+        tooLarge_ = true;
+    if (tooLarge_)
+        return;
     if (!open_)
         OpenBlock();
     const CQN_EmbroideryStitch record{x_ + dx, y_ + dy, kind};
@@ -67,7 +79,7 @@ void EmbroideryBlockBuilder::Add(std::int32_t dx, std::int32_t dy, std::int32_t 
 
 void EmbroideryBlockBuilder::Terminate(std::int32_t kind)
 {
-    if (!open_)
+    if (!open_ || tooLarge_)
         return;
     pattern_.blocks.back().records.push_back({0, 0, kind});
     open_ = false;
@@ -87,7 +99,8 @@ void ReportEmbroideryBlocks(std::span<CQN_EmbroideryBlock> blocks, const CQN_Emb
             c.SetColor(block.colour.ToColorRef(), context);
         if (c.Jump)
             c.Jump(block.startX * kInchesPerStep, block.startY * kInchesPerStep, context);
-        for (std::size_t i = 1; i < records.size(); ++i) {
+        // The first record is sewn from the block's start like every other.
+        for (std::size_t i = 0; i < records.size(); ++i) {
             const CQN_EmbroideryStitch& r = records[i];
             const auto report = r.kind == stitchKind ? c.Stitch : c.Jump;
             if (report)

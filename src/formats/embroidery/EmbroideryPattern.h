@@ -35,7 +35,7 @@ inline constexpr std::int32_t Stitch = 4;
 /// One colour block: its thread colour and the records sewn in it.
 struct CQN_EmbroideryBlock
 {
-    CQN_Color colour; ///< black until the format's colour rule gives another
+    CQN_Color colour;                    ///< black until the format's colour rule gives another
     std::int32_t startX = 0, startY = 0; ///< the needle before the first record
     std::vector<CQN_EmbroideryStitch> records;
 };
@@ -111,6 +111,10 @@ public:
     /// ends; nothing when no block is current.
     void Terminate(std::int32_t kind);
     [[nodiscard]] bool HasBlock() const { return open_; }
+    /// The blocks and records so far, built into design objects, would pass
+    /// the import's memory budget: nothing more is added, and the read is
+    /// refused.
+    [[nodiscard]] bool TooLarge() const { return tooLarge_; }
     /// Room for this many records in the next block opened: a file that
     /// knows its stitch count fills its blocks without growing them.
     void ExpectRecords(std::size_t count) { expected_ = count; }
@@ -124,11 +128,14 @@ private:
     std::size_t expected_ = 0;
     std::int32_t x_ = 0, y_ = 0;
     std::size_t blockNumber_ = 0;
+    std::size_t cost_ = 0; ///< bytes that the import will take, estimated
+    bool tooLarge_ = false;
 };
 
 /// Reports blocks through the callbacks. A block of fewer than two records
-/// is skipped; the first record's from point is a jump; later records are
-/// stitches when their kind is `stitchKind` and jumps otherwise. With
-/// `repeatLastStitch` a block that ends in a stitch reports it once more.
+/// is skipped; the first record's from point is a jump; then every record,
+/// the first among them, is a stitch when its kind is `stitchKind` and a
+/// jump otherwise. With `repeatLastStitch` a block that ends in a stitch
+/// reports it once more.
 void ReportEmbroideryBlocks(std::span<CQN_EmbroideryBlock> blocks, const CQN_EmbroideryCallbacks& callbacks,
                             std::int32_t stitchKind, bool repeatLastStitch);

@@ -84,6 +84,15 @@ std::uint32_t CQN_FileEmbroideryReader::CountThatFits(std::int64_t count, std::u
     return static_cast<std::uint32_t>(std::min<std::int64_t>(count, left / size));
 }
 
+bool CQN_FileEmbroideryReader::ReportWithin(const EmbroideryBlockBuilder& blocks)
+{
+    if (blocks.TooLarge()) {
+        status = kStatusTooLarge;
+        return false;
+    }
+    return ReportPattern();
+}
+
 bool CQN_FileEmbroideryReader::ReportPattern()
 {
     if (pattern == nullptr)
@@ -134,7 +143,7 @@ bool CQN_FileEmbroideryReader::ReadDst(const CQN_FilePath& path)
         }
     }
     reader_.CloseFile();
-    return ReportPattern();
+    return ReportWithin(blocks);
 }
 
 bool CQN_FileEmbroideryReader::ReadExp(const CQN_FilePath& path)
@@ -166,7 +175,7 @@ bool CQN_FileEmbroideryReader::ReadExp(const CQN_FilePath& path)
         }
     }
     reader_.CloseFile();
-    return ReportPattern();
+    return ReportWithin(blocks);
 }
 
 bool CQN_FileEmbroideryReader::ReadJef(const CQN_FilePath& path)
@@ -217,7 +226,7 @@ bool CQN_FileEmbroideryReader::ReadJef(const CQN_FilePath& path)
         }
     }
     reader_.CloseFile();
-    return ReportPattern();
+    return ReportWithin(blocks);
 }
 
 bool CQN_FileEmbroideryReader::ReadSew(const CQN_FilePath& path)
@@ -265,7 +274,7 @@ bool CQN_FileEmbroideryReader::ReadSew(const CQN_FilePath& path)
         blocks.Add(dx, dy, kind);
     }
     reader_.CloseFile();
-    return ReportPattern();
+    return ReportWithin(blocks);
 }
 
 bool CQN_FileEmbroideryReader::ReadXxx(const CQN_FilePath& path)
@@ -313,5 +322,5 @@ bool CQN_FileEmbroideryReader::ReadXxx(const CQN_FilePath& path)
         }
     }
     reader_.CloseFile();
-    return ReportPattern();
+    return ReportWithin(blocks);
 }

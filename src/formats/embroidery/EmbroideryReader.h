@@ -21,9 +21,12 @@ class CQN_FileEmbroideryReader
 {
 public:
     static constexpr std::int32_t kStatusCannotOpen = 2;
+    /// The pattern would pass the import's memory budget: nothing is reported.
+    static constexpr std::int32_t kStatusTooLarge = 3;
 
-    /// Each answers false only when the file cannot be opened (status 2) or,
-    /// for HUS and VIP, when a compressed stream holds no byte.
+    /// Each answers false only when the file cannot be opened (status 2), when
+    /// its pattern would pass the import's budget (status 3) or, for HUS and
+    /// VIP, when a compressed stream holds no byte.
     [[nodiscard]] bool ReadDst(const CQN_FilePath& path);
     [[nodiscard]] bool ReadExp(const CQN_FilePath& path);
     [[nodiscard]] bool ReadHus(const CQN_FilePath& path);
@@ -43,6 +46,8 @@ public:
 
 private:
     bool Open(const CQN_FilePath& path);
+    /// Reports the pattern the builder made, or refuses it as too large.
+    bool ReportWithin(const EmbroideryBlockBuilder& blocks);
     bool ReadCompressed(const CQN_FilePath& path, bool vip);
     /// The count, cut to what the bytes left can hold at `size` bytes each.
     [[nodiscard]] std::uint32_t CountThatFits(std::int64_t count, std::uint32_t size) const;

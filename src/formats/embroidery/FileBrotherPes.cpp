@@ -104,6 +104,7 @@ bool CQN_FileBrotherPes_PecCodeBlock::Read(CQN_BitReader& reader)
         blocks.Add(x, y, kind);
     }
     blocks.Terminate(PecKind::LastBlockEnd);
+    tooLarge = blocks.TooLarge();
     return true;
 }
 
@@ -153,6 +154,10 @@ bool CQN_FileBrotherPes::Read(const CQN_FilePath& path)
     pecCode = std::make_unique<CQN_FileBrotherPes_PecCodeBlock>();
     (void)pecCode->Read(reader_);
     reader_.CloseFile();
+    if (pecCode->tooLarge) {
+        status = kStatusTooLarge;
+        return false;
+    }
     // A section without "LA:" reports nothing; the read itself went well.
     (void)ReportPattern();
     return true;

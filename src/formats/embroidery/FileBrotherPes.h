@@ -54,12 +54,15 @@ public:
     std::vector<std::uint8_t> colourIndices;
     CQN_FileEmbroideryPattern pattern;
     bool decoded = false;
+    bool tooLarge = false; ///< the pattern would pass the import's budget
 };
 
 class CQN_FileBrotherPes
 {
 public:
     static constexpr std::int32_t kStatusCannotOpen = 2;
+    /// The pattern would pass the import's memory budget: nothing is reported.
+    static constexpr std::int32_t kStatusTooLarge = 3;
 
     /// False when the file cannot be opened (status 2), its signature is not
     /// "#PES" or "#PEC", or a PES file's block names cannot be found.

@@ -20,18 +20,22 @@ constexpr double kMiterLimit = 0.1;
 constexpr CQN_Matrix kMirror(1.0, 0.0, 0.0, -1.0, 0.0, 0.0);
 
 template <bool (CQN_FileEmbroideryReader::*Read)(const CQN_FilePath&)>
-bool ReadWith(const CQN_FilePath& path, const CQN_EmbroideryCallbacks& callbacks)
+bool ReadWith(const CQN_FilePath& path, const CQN_EmbroideryCallbacks& callbacks, bool& tooLarge)
 {
     CQN_FileEmbroideryReader reader;
     reader.callbacks = callbacks;
-    return (reader.*Read)(path);
+    const bool read = (reader.*Read)(path);
+    tooLarge = reader.status == CQN_FileEmbroideryReader::kStatusTooLarge;
+    return read;
 }
 
-bool ReadPes(const CQN_FilePath& path, const CQN_EmbroideryCallbacks& callbacks)
+bool ReadPes(const CQN_FilePath& path, const CQN_EmbroideryCallbacks& callbacks, bool& tooLarge)
 {
     CQN_FileBrotherPes reader;
     reader.callbacks = callbacks;
-    return reader.Read(path);
+    const bool read = reader.Read(path);
+    tooLarge = reader.status == CQN_FileBrotherPes::kStatusTooLarge;
+    return read;
 }
 
 constexpr std::array<EmbroideryFormat, 8> kEmbroideryFormats{{
@@ -70,6 +74,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterEmbroidery::Import(const C
     unitScale = kUnitsPerInch / 25.4;
     shape_ = nullptr;
     points_ = 0;
+    jumpX_ = jumpY_ = 0;
+    importStatus = 0;
     auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
     layer->name = CQN_WideString::FromUtf8(path.GetFileName());
     folder_ = layer.get();
@@ -81,7 +87,10 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterEmbroidery::Import(const C
     callbacks.SetColor = [](std::uint32_t colour, void* c) { Sink(c).OnColor(colour); };
     callbacks.Jump = [](double x, double y, void* c) { Sink(c).OnJump(x, y); };
     callbacks.Stitch = [](double x, double y, void* c) { Sink(c).OnStitch(x, y); };
-    const bool read = format_.read(path, callbacks);
+    bool tooLarge = false;
+    const bool read = format_.read(path, callbacks, tooLarge);
+    if (tooLarge)
+        importStatus = kImportTooLarge;
     // A last block of jumps only leaves no outline either.
     if (shape_ != nullptr && shape_->GetPathList().IsEmpty())
         (void)layer->RemoveChild(shape_, true);
@@ -123,9 +132,11 @@ void CQN_VeskObjectImporterEmbroidery::OnColor(std::uint32_t colour)
     shape_->SetStrokeColor(stroke);
 }
 
-void CQN_VeskObjectImporterEmbroidery::OnJump(double, double)
+void CQN_VeskObjectImporterEmbroidery::OnJump(double x, double y)
 {
     points_ = 0;
+    jumpX_ = x;
+    jumpY_ = y;
 }
 
 void CQN_VeskObjectImporterEmbroidery::OnStitch(double x, double y)
@@ -135,15 +146,18 @@ void CQN_VeskObjectImporterEmbroidery::OnStitch(double x, double y)
     CQN_VeskPathList& list = shape_->GetPathList();
     // The base position is the file's; the current one is already under the
     // mirror that the shape's transform records, as the matrix would place it.
-    CQN_VeskPathNode node(x * kUnitsPerInch, y * kUnitsPerInch);
-    if (format_.mirrorY)
-        node.y = kMirror.Apply(CQN_Point(node.bx, node.by)).y;
+    const auto nodeAt = [this](double px, double py) {
+        CQN_VeskPathNode node(px * kUnitsPerInch, py * kUnitsPerInch);
+        if (format_.mirrorY)
+            node.y = kMirror.Apply(CQN_Point(node.bx, node.by)).y;
+        return node;
+    };
     if (points_ < 1) {
+        // The run's first stitch is sewn from where the needle stands.
         FinishRun();
-        (void)list.MoveToNode(node);
-    } else {
-        list.LineToNode(node);
+        (void)list.MoveToNode(nodeAt(jumpX_, jumpY_));
     }
+    list.LineToNode(nodeAt(x, y));
     ++points_;
 }
 

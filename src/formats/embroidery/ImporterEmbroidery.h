@@ -1,9 +1,10 @@
 #pragma once
 /// Turns an embroidery stitch file into a layer named after the file: one
 /// shape per colour block, stroked in the block's thread colour, whose
-/// subpaths are the runs of stitches between jumps. Trims, colour changes
-/// and terminators reach the importer as jumps too, so they end a run; the
-/// move from a jump's target to the first stitch after it is not drawn.
+/// subpaths are the runs of stitches between jumps. A run starts where the
+/// needle stands after the jump (or at the block's start) and follows every
+/// stitch from there. Trims, colour changes and terminators reach the
+/// importer as jumps too, so they end a run.
 /// Stitch types, trims and densities are not kept. The formats differ only
 /// in their reader and in whether y is mirrored (PES and PEC already point
 /// down): they are rows of `kEmbroideryFormats`.
@@ -17,11 +18,13 @@ struct CQN_EmbroideryCallbacks;
 class CQN_VeskObject;
 
 /// One embroidery format: its registry key, its reader and whether the
-/// layer is mirrored vertically after reading.
+/// layer is mirrored vertically after reading. The reader answers false when
+/// the file cannot be read, and sets `tooLarge` when its pattern would pass
+/// the import's memory budget.
 struct EmbroideryFormat
 {
     const char* key;
-    bool (*read)(const CQN_FilePath& path, const CQN_EmbroideryCallbacks& callbacks);
+    bool (*read)(const CQN_FilePath& path, const CQN_EmbroideryCallbacks& callbacks, bool& tooLarge);
     bool mirrorY;
 };
 
@@ -35,8 +38,9 @@ class CQN_VeskObjectImporterEmbroidery : public CQN_VeskObjectImporter
 public:
     explicit CQN_VeskObjectImporterEmbroidery(const EmbroideryFormat& format) : format_(format) {}
 
-    /// The layer, or null when the reader fails or no block has stitches.
-    /// A block of jumps only gives no shape.
+    /// The layer, or null when the reader fails or no block has stitches;
+    /// a pattern past the import's budget leaves the status
+    /// `kImportTooLarge`. A block of jumps only gives no shape.
     /// Flags are not used.
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> Import(const CQN_FilePath& path, uint32_t flags) override;
 
@@ -53,5 +57,6 @@ private:
     const EmbroideryFormat& format_;
     CQN_VeskObject* folder_ = nullptr;
     CQN_VeskObject* shape_ = nullptr;
-    int points_ = 0; ///< stitches since the last jump or block start
+    int points_ = 0;               ///< stitches since the last jump or block start
+    double jumpX_ = 0, jumpY_ = 0; ///< where the last jump left the needle, inches
 };

@@ -137,25 +137,27 @@ TEST_F(Embroidery, DstRecordsDecodeAndBuildBlocks)
         const char* expected;
     };
     for (const Case& c : std::initializer_list<Case>{
-             // The first record's to point is not reported; the last stitch is reported twice.
+             // Every record is reported, the first among them; the last stitch twice.
              {"x + 1 and + 3",
               {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x01, 0x03}},
-              "[c000000 j0,0 s2,0 s5,0 s5,0 ]"},
-             {"+9 and -9 cancel", {{0x0C, 0x00, 0x03}, {0x00, 0x00, 0x07}}, "[c000000 j0,0 s81,0 s81,0 ]"},
+              "[c000000 j0,0 s1,0 s2,0 s5,0 s5,0 ]"},
+             {"+9 and -9 cancel",
+              {{0x0C, 0x00, 0x03}, {0x00, 0x00, 0x07}},
+              "[c000000 j0,0 s0,0 s81,0 s81,0 ]"},
              {"y bits",
               {{0x80, 0x00, 0x03}, {0x00, 0x80, 0x03}, {0x00, 0x20, 0x03}, {0x00, 0x00, 0x23}},
-              "[c000000 j0,0 s0,4 s0,31 s0,112 s0,112 ]"},
+              "[c000000 j0,0 s0,1 s0,4 s0,31 s0,112 s0,112 ]"},
              {"end record",
               {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x00, 0xF3}, {0x01, 0x00, 0x03}},
-              "[c000000 j0,0 s2,0 s2,0 ]"},
+              "[c000000 j0,0 s1,0 s2,0 s2,0 ]"},
              // A jump ends a run; the stitch after it starts one.
              {"jump",
               {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x04, 0x00, 0x83}, {0x01, 0x00, 0x03}},
-              "[c000000 j0,0 s2,0 j11,0 s12,0 s12,0 ]"},
+              "[c000000 j0,0 s1,0 s2,0 j11,0 s12,0 s12,0 ]"},
              // A colour change closes the block with a terminator reported as a jump to (0, 0).
              {"colour change",
               {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x00, 0xC3}, {0x01, 0x00, 0x03}},
-              "[c000000 j0,0 s2,0 j0,0 ][c000000 j2,0 s3,0 s3,0 ]"},
+              "[c000000 j0,0 s1,0 s2,0 j0,0 ][c000000 j2,0 j2,0 s3,0 s3,0 ]"},
              // Two changes in a row: a block of the first change and its terminator, no stitch.
              {"two changes",
               {{0x01, 0x00, 0x03},
@@ -163,11 +165,11 @@ TEST_F(Embroidery, DstRecordsDecodeAndBuildBlocks)
                {0x00, 0x00, 0xC3},
                {0x00, 0x00, 0xC3},
                {0x01, 0x00, 0x03}},
-              "[c000000 j0,0 s2,0 j0,0 ][c000000 j2,0 j0,0 ][c000000 j2,0 s3,0 s3,0 ]"},
+              "[c000000 j0,0 s1,0 s2,0 j0,0 ][c000000 j2,0 j2,0 j0,0 ][c000000 j2,0 j2,0 s3,0 s3,0 ]"},
              // A block of one record is skipped.
              {"last block of one record",
               {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x00, 0xC3}},
-              "[c000000 j0,0 s2,0 j0,0 ]"},
+              "[c000000 j0,0 s1,0 s2,0 j0,0 ]"},
          }) {
         bool ok = false;
         EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadDst>("a.dst", Dst(c.records), &ok), c.expected)
@@ -213,7 +215,7 @@ TEST_F(Embroidery, ExpJefSewAndXxxEscapes)
     // EXP: stitch, the jump 80 04 with displacement 05 05, stitch: the jump opens a block.
     EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadExp>("a.exp",
                                                          Bytes().u8({10, 0, 10, 0, 0x80, 0x04, 5, 5, 1, 1})),
-              "[c000000 j0,0 s20,0 j0,0 ][c000000 j20,0 s26,6 s26,6 ]");
+              "[c000000 j0,0 s10,0 s20,0 j0,0 ][c000000 j20,0 j25,5 s26,6 s26,6 ]");
     CQN_FileEmbroideryReader exp;
     ASSERT_TRUE(exp.ReadExp(CQN_FilePath(Write("b.exp", Bytes().u8({10, 0, 0x80, 0x04, 5, 5, 1, 1})))));
     ASSERT_EQ(exp.pattern->blocks.size(), 2u);
@@ -228,13 +230,13 @@ TEST_F(Embroidery, ExpJefSewAndXxxEscapes)
     jef.u32(124).zeros(20).u32(2).u32(5).padTo(116).u32(80).u32(81);
     jef.u8({1, 0, 1, 0, 0x80, 0x03, 0, 0, 2, 0, 2, 0, 0x80, 0x10, 9, 9});
     EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadJef>("a.jef", jef),
-              "[c000000 j0,0 s2,0 j0,0 ][cF0F0F0 j2,0 s4,0 s6,0 s6,0 ]");
+              "[c000000 j0,0 s1,0 s2,0 j0,0 ][cF0F0F0 j2,0 j2,0 s4,0 s6,0 s6,0 ]");
 
     // SEW: the pair (127, 5) is dropped and the pair after it is a jump.
     Bytes sew;
     sew.u16(1).u16(42).padTo(7544).u8({1, 0, 1, 0, 127, 5, 3, 0, 1, 0});
     EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadSew>("a.sew", sew),
-              "[c0000FF j0,0 s2,0 j5,0 s6,0 s6,0 ]");
+              "[c0000FF j0,0 s1,0 s2,0 j5,0 s6,0 s6,0 ]");
 
     // XXX: 7F 17 makes no record; 7F 01 closes the block; colours come from the file.
     Bytes xxx;
@@ -242,7 +244,7 @@ TEST_F(Embroidery, ExpJefSewAndXxxEscapes)
     xxx.padTo(39).u16(2).padTo(252).u32(end).padTo(256).u8({1, 0, 0x7F, 0x17, 1, 0, 0x7F, 0x01, 4, 0, 1, 0});
     xxx.padTo(end + 6).u8({0, 255, 0, 0, 0, 0, 0, 255});
     EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadXxx>("a.xxx", xxx),
-              "[c0000FF j0,0 s2,0 j0,0 ][cFF0000 j2,0 s7,0 s7,0 ]");
+              "[c0000FF j0,0 s1,0 s2,0 j0,0 ][cFF0000 j2,0 j6,0 s7,0 s7,0 ]");
 }
 
 TEST_F(Embroidery, ThreadTables)
@@ -315,7 +317,7 @@ TEST_F(Embroidery, HusAndVipFiles)
     const std::vector<std::array<int, 3>> stitches{{0x80, 0, 0}, {0x80, 2, 0}, {0x80, 1, 1},
                                                    {0x84, 0, 0}, {0x80, 3, 0}, {0x80, 3, 0}};
     EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadHus>("a.hus", Compressed(stitches, husColours, 2, 42)),
-              "[c0000FF j0,0 s2,0 s3,1 j0,0 ][c000000 j3,1 s6,1 s9,1 s9,1 ]");
+              "[c0000FF j0,0 s0,0 s2,0 s3,1 j0,0 ][c000000 j3,1 j3,1 s6,1 s9,1 s9,1 ]");
 
     // VIP colours are scrambled with the format's table and the byte before.
     const std::uint8_t key[8] = {0x2E, 0x82, 0xE4, 0x6F, 0x38, 0xA9, 0xDC, 0xC6};
@@ -328,7 +330,7 @@ TEST_F(Embroidery, HusAndVipFiles)
         vipColours.u8({previous});
     }
     EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadVip>("a.vip", Compressed(stitches, vipColours, 3, 42)),
-              "[c00FF00 j0,0 s2,0 s3,1 j0,0 ][c1E140A j3,1 s6,1 s9,1 s9,1 ]");
+              "[c00FF00 j0,0 s0,0 s2,0 s3,1 j0,0 ][c1E140A j3,1 j3,1 s6,1 s9,1 s9,1 ]");
 
     // A stream of no bytes fails the read; the importer answers null.
     Bytes empty = Compressed(stitches, husColours, 2, 42);
@@ -356,7 +358,7 @@ TEST_F(Embroidery, PesAndPecSections)
     reader.callbacks = trace.Callbacks();
     ASSERT_TRUE(reader.Read(CQN_FilePath(Write("a.pec", pecFile))));
     // The block after the change has no index byte of its own: black.
-    EXPECT_EQ(trace.text, "[c1F17ED j0,0 s2,2 j0,0 ][c000000 j2,2 j0,0 ]");
+    EXPECT_EQ(trace.text, "[c1F17ED j0,0 s1,0 s2,2 j0,0 ][c000000 j2,2 s-61,1 j0,0 ]");
 
     // Long forms: 0xBF 0xFF is x = -1 with bit 4 (trim), 0xAF 0xFF x = -1 with bit 5 (jump).
     Trace longTrace;
@@ -366,7 +368,7 @@ TEST_F(Embroidery, PesAndPecSections)
     longFile.text("#PEC0001")
         .append(pec({0x05, 0x00, 0x05, 0x00, 0xBF, 0xFF, 0x00, 0xAF, 0xFF, 0x00, 0x01, 0x00, 0xFF, 0x00}));
     ASSERT_TRUE(longReader.Read(CQN_FilePath(Write("b.pec", longFile))));
-    EXPECT_EQ(longTrace.text, "[c1F17ED j0,0 s10,0 j9,0 j8,0 s9,0 j0,0 ]");
+    EXPECT_EQ(longTrace.text, "[c1F17ED j0,0 s5,0 s10,0 j9,0 j8,0 s9,0 j0,0 ]");
 
     // A PES file whose block names follow at once, then its PEC section.
     Bytes pes;
@@ -387,7 +389,7 @@ TEST_F(Embroidery, PesAndPecSections)
     CQN_FileBrotherPes pesReader;
     pesReader.callbacks = pesTrace.Callbacks();
     ASSERT_TRUE(pesReader.Read(CQN_FilePath(Write("a.pes", pes))));
-    EXPECT_EQ(pesTrace.text, "[c1F17ED j0,0 s2,0 s3,0 j0,0 ]");
+    EXPECT_EQ(pesTrace.text, "[c1F17ED j0,0 s1,0 s2,0 s3,0 j0,0 ]");
     EXPECT_NE(pesReader.embOne, nullptr);
     EXPECT_NE(pesReader.sewSeg, nullptr);
 
@@ -401,8 +403,9 @@ TEST_F(Embroidery, PesAndPecSections)
 
 TEST_F(Embroidery, MirrorIsRecordedInEachShapeAsImported)
 {
-    // Stitches A (9, 0), B (18, 1), C (27, 1), a jump to D (36, 1), then E
-    // (45, 1) and F (54, 1), in tenths of a millimetre: the nodes keep the
+    // Stitches from the start (0, 0) to A (9, 0), B (18, 1), C (27, 1), a
+    // jump to D (36, 1), then E (45, 1) and F (54, 1), in tenths of a
+    // millimetre: each run starts where the needle stands, the nodes keep the
     // file's y as their base, stand mirrored on the mat, and the shape's
     // transform is the mirror, without baking anything.
     const Bytes dst = Dst({{0x04, 0x00, 0x03},
@@ -434,26 +437,82 @@ TEST_F(Embroidery, MirrorIsRecordedInEachShapeAsImported)
             nodes += "| ";
         }
         const auto node = [&](double x, double y) {
-            return fmt::format("{:.3f},{:.3f}/{:.3f},{:.3f} ", x * u, y * u, x * u, sy * y * u);
+            return fmt::format("{:.3f},{:.3f}/{:.3f},{:.3f} ", x * u, y * u, x * u, sy * y * u + 0.0);
         };
         if (mirrored)
-            EXPECT_EQ(nodes,
-                      node(18, 1) + node(27, 1) + "| " + node(45, 1) + node(54, 1) + node(54, 1) + "| ");
+            EXPECT_EQ(nodes, node(0, 0) + node(9, 0) + node(18, 1) + node(27, 1) + "| " + node(36, 1) +
+                                 node(45, 1) + node(54, 1) + node(54, 1) + "| ");
         else
-            EXPECT_EQ(nodes, node(18, 1) + node(27, 1) + "| ");
+            EXPECT_EQ(nodes, node(0, 0) + node(9, 0) + node(18, 1) + node(27, 1) + "| ");
         const double right = (mirrored ? 54 : 27) * u;
         for (const CQN_VeskBounds& box : {shape.GetVisualBounds(), shape.GetBounds(), layer->GetBounds()}) {
-            EXPECT_NEAR(box.x0, 18 * u, 1e-9) << key;
+            EXPECT_NEAR(box.x0, 0, 1e-9) << key;
             EXPECT_NEAR(box.x1, right, 1e-9) << key;
-            EXPECT_NEAR(box.y0, sy * u, 1e-9) << key;
-            EXPECT_NEAR(box.y1, sy * u, 1e-9) << key;
+            EXPECT_NEAR(box.y0, std::min(0.0, sy * u), 1e-9) << key;
+            EXPECT_NEAR(box.y1, std::max(0.0, sy * u), 1e-9) << key;
         }
     }
 }
 
+TEST_F(Embroidery, ASquareOfStitchesComesInClosed)
+{
+    // A 40 mm square of 2 mm stitches, written from the formats' byte
+    // layouts: DST's balanced-ternary bits (+20 is +27 - 9 + 3 - 1), EXP's
+    // signed byte pairs.
+    const std::array<std::array<int, 3>, 4> dstSides{{
+        {0x0A, 0x05, 0x03}, // x + 20
+        {0x50, 0xA0, 0x03}, // y + 20
+        {0x05, 0x0A, 0x03}, // x - 20
+        {0xA0, 0x50, 0x03}, // y - 20
+    }};
+    const std::array<std::array<int, 2>, 4> expSides{{{20, 0}, {0, 20}, {-20, 0}, {0, -20}}};
+    Bytes dst, exp;
+    dst.padTo(512); // the header, without fields
+    for (std::size_t side = 0; side < 4; ++side)
+        for (int i = 0; i < 20; ++i) {
+            dst.u8({dstSides[side][0], dstSides[side][1], dstSides[side][2]});
+            exp.u8({expSides[side][0] & 0xFF, expSides[side][1] & 0xFF});
+        }
+    dst.u8({0x00, 0x00, 0xF3});
+    const double side = 40 / 25.4 * 96;
+    for (const auto& [key, bytes] : {std::pair{"dst", dst}, std::pair{"exp", exp}}) {
+        auto layer = Import(key, std::string("square.") + key, bytes);
+        ASSERT_NE(layer, nullptr) << key;
+        ASSERT_EQ(layer->Children().size(), 1u) << key;
+        const CQN_VeskPathList& paths = layer->Children()[0]->GetPathList();
+        ASSERT_EQ(paths.GetCount(), 1u) << key;
+        EXPECT_TRUE(paths.GetPath(0)->IsClosedOrEndsMeet()) << key;
+        const CQN_VeskBounds box = layer->GetBounds();
+        EXPECT_NEAR(box.Width(), side, 1e-9) << key;
+        EXPECT_NEAR(box.Height(), side, 1e-9) << key;
+    }
+}
+
+TEST_F(Embroidery, APatternPastTheImportBudgetIsRefused)
+{
+    // 120,000 EXP colour changes (80 01 and a displacement) would become as
+    // many shapes, some 300 MB: the import is refused as too large.
+    Bytes changes;
+    for (int i = 0; i < 120'000; ++i)
+        changes.u8({0x80, 0x01, 1, 0});
+    CQN_VeskObjectImporterEmbroidery importer(*FindEmbroideryFormat("exp"));
+    EXPECT_EQ(importer.Import(CQN_FilePath(Write("changes.exp", changes)), 0), nullptr);
+    EXPECT_EQ(importer.importStatus, kImportTooLarge);
+    CQN_FileEmbroideryReader reader;
+    EXPECT_FALSE(reader.ReadExp(CQN_FilePath(Write("changes.exp", changes))));
+    EXPECT_EQ(reader.status, CQN_FileEmbroideryReader::kStatusTooLarge);
+
+    // A file of a few changes reads as before.
+    CQN_VeskObjectImporterEmbroidery few(*FindEmbroideryFormat("exp"));
+    auto layer = few.Import(CQN_FilePath(Write("few.exp", Bytes().u8({5, 0, 0x80, 0x01, 1, 0, 5, 0}))), 0);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(few.importStatus, 0);
+}
+
 TEST_F(Embroidery, ImportedShapes)
 {
-    // Stitches to A, B, C: one subpath through B, C and C, y mirrored.
+    // Stitches to A, B, C: one subpath from the start through A, B, C and C,
+    // y mirrored.
     auto layer =
         Import("dst", "a.dst",
                Dst({{0x00, 0x00, 0x07}, {0x00, 0x00, 0x07}, {0x00, 0x00, 0x07}, {0x00, 0x00, 0xF3}}));
@@ -464,7 +523,8 @@ TEST_F(Embroidery, ImportedShapes)
     ASSERT_EQ(layer->Children().size(), 1u);
     CQN_VeskObject& shape = *layer->Children()[0];
     ASSERT_EQ(shape.GetPathList().GetCount(), 1u);
-    EXPECT_EQ(Anchors(*shape.GetPathList().GetPath(0)), "61.228,0.000 91.843,0.000 91.843,0.000 ");
+    EXPECT_EQ(Anchors(*shape.GetPathList().GetPath(0)),
+              "0.000,0.000 30.614,0.000 61.228,0.000 91.843,0.000 91.843,0.000 ");
     double width = 0, miter = 0;
     (void)shape.GetStrokeWidth(width);
     (void)shape.GetMiterLimit(miter);
@@ -474,7 +534,7 @@ TEST_F(Embroidery, ImportedShapes)
     (void)shape.GetStrokeColor(stroke);
     EXPECT_EQ(stroke.ToColorRef(), 0u);
 
-    // A, B, C, a jump to D, then E, F: the subpaths B-C and E-F-F; y up in the
+    // A, B, C, a jump to D, then E, F: the subpaths 0-A-B-C and D-E-F-F; y up in the
     // file is y down on the mat, so the DST y of +1 lands at -96/254. A run
     // whose ends lie within half a unit would close; these lie 9 steps apart.
     auto jumps = Import("dst", "b.dst",
@@ -490,9 +550,10 @@ TEST_F(Embroidery, ImportedShapes)
     ASSERT_EQ(two.GetPathList().GetCount(), 2u);
     const double u = 96.0 / 254;
     const auto point = [](double x, double y) { return fmt::format("{:.3f},{:.3f} ", x, y); };
-    EXPECT_EQ(Anchors(*two.GetPathList().GetPath(0)), point(18 * u, -u) + point(27 * u, -u));
+    EXPECT_EQ(Anchors(*two.GetPathList().GetPath(0)),
+              point(0, 0) + point(9 * u, 0) + point(18 * u, -u) + point(27 * u, -u));
     EXPECT_EQ(Anchors(*two.GetPathList().GetPath(1)),
-              point(45 * u, -u) + point(54 * u, -u) + point(54 * u, -u));
+              point(36 * u, -u) + point(45 * u, -u) + point(54 * u, -u) + point(54 * u, -u));
     EXPECT_FALSE(two.GetPathList().GetPath(0)->IsClosedOrEndsMeet());
 
     // A PEC section with the DST case's stitches, x + 81 three times in the
@@ -503,7 +564,8 @@ TEST_F(Embroidery, ImportedShapes)
     auto long81 = Import("pes", "b.pec", same);
     ASSERT_NE(long81, nullptr);
     long81->ApplyIdentity(TransformBake);
-    EXPECT_EQ(Anchors(*long81->Children()[0]->GetPathList().GetPath(0)), "61.228,0.000 91.843,0.000 ");
+    EXPECT_EQ(Anchors(*long81->Children()[0]->GetPathList().GetPath(0)),
+              "0.000,0.000 30.614,0.000 61.228,0.000 91.843,0.000 ");
 
     // PES is not mirrored: the same stitches keep their y.
     Bytes pec;
@@ -512,5 +574,6 @@ TEST_F(Embroidery, ImportedShapes)
     auto pes = Import("pes", "a.pec", pec);
     ASSERT_NE(pes, nullptr);
     pes->ApplyIdentity(TransformBake);
-    EXPECT_EQ(Anchors(*pes->Children()[0]->GetPathList().GetPath(0)), point(18 * u, u) + point(27 * u, u));
+    EXPECT_EQ(Anchors(*pes->Children()[0]->GetPathList().GetPath(0)),
+              point(0, 0) + point(9 * u, 0) + point(18 * u, u) + point(27 * u, u));
 }

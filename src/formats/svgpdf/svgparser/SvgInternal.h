@@ -1,6 +1,7 @@
 #pragma once
 // Shared between the parser's source files; not part of its interface.
 
+#include "formats/ObjectImporter.h"
 #include "formats/svgpdf/svgparser/SvgTypes.h"
 
 #include <string>
@@ -84,7 +85,7 @@ inline constexpr int kMaxRenderDepth = 256;
 inline constexpr size_t kMaxElementDepth = 1024;
 /// What one import may take, checked as the file is read: a document past
 /// any of these is refused as too large. A design of a million shapes fits.
-inline constexpr size_t kMaxDecompressedBytes = size_t{256} << 20;
+inline constexpr size_t kMaxDecompressedBytes = kImportBudgetBytes;
 inline constexpr size_t kMaxImportElements = 2'000'000;
 
 } // namespace qnsvgparser
