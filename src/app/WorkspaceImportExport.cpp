@@ -343,7 +343,7 @@ struct ExportType
     CQN_VeskWorkspaceUI::ExportFormat format;
 };
 using EF = CQN_VeskWorkspaceUI::ExportFormat;
-constexpr std::array<ExportType, 8> kExportTypes{{
+constexpr std::array<ExportType, 9> kExportTypes{{
     {"*.svg", "SVG (*.svg)", EF::Svg},
     {"*.bmp", "Bitmap (*.bmp)", EF::Bmp},
     {"*.jpg", "JPEG (*.jpg)", EF::Jpeg},
@@ -351,6 +351,7 @@ constexpr std::array<ExportType, 8> kExportTypes{{
     {"*.tiff", "TIFF (*.tiff)", EF::Tiff},
     {"*.fcm", "ScanNCut (*.fcm)", EF::Fcm},
     {"*.pdf", "PDF (*.pdf)", EF::Pdf},
+    {"*.plt", "HPGL Plotter (*.plt)", EF::Plt},
     {"*.nc", "G-code (*.nc)", EF::GCode},
 }};
 

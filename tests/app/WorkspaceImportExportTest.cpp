@@ -360,7 +360,6 @@ TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)
     });
     Run(Command::Export);
     EXPECT_EQ(Head(TempPath("typed.png"), 4), "\x89PNG");
-
     const std::string nowhere = TempPath("missing-folder/out.png");
     EXPECT_FALSE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Png, CQN_FilePath(nowhere)));
     ASSERT_EQ(boxes.size(), 1u);
@@ -373,6 +372,24 @@ TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)
     EXPECT_FALSE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Png, CQN_FilePath(cancelled)));
     EXPECT_FALSE(CQN_FilePath(cancelled).Exists());
     EXPECT_EQ(boxes.size(), 1u);
+
+    // Plot files are offered; a typed plot file name asks for the plot
+    // options and writes a plot file.
+    ScriptDialogs();
+    scripts[CQN_VeskExportPltOptionsDialog::kTemplate].push_back(
+        [](CQN_Dialog&, CQN_DialogDriver& driver) { EXPECT_TRUE(driver.Click(kIdOk)); });
+    std::vector<std::string> offered;
+    SetFileDialogResponder([&offered](const CQN_FileDialogRequest& request, FileDialogMode) {
+        for (const CQN_FileFilter& filter : request.filters.entries)
+            offered.push_back(filter.description.ToUtf8String());
+        CQN_FileChoice choice;
+        choice.accepted = true;
+        choice.paths.push_back(CQN_FilePath(TempPath("typed.plt")));
+        return choice;
+    });
+    Run(Command::Export);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "HPGL Plotter (*.plt)"), offered.end());
+    EXPECT_EQ(Head(TempPath("typed.plt"), 23), "IN;VS32,1;PW0.350,1;P0;");
 }
 
 TEST_F(ImportExportTest, ExportProposesTheNameOfASavedProject)

@@ -3,7 +3,7 @@
 #include "document/Document.h"
 #include "formats/CutOutlines.h"
 #include "foundation/files/AtomicFileWriter.h"
-#include "foundation/geometry/CubicBezier.h"
+#include "foundation/geometry/Point.h"
 
 #include <fmt/format.h>
 
@@ -23,6 +23,25 @@ double SegmentLength(int quality)
     default:
         return 40;
     }
+}
+
+/// The cubic's length in plotter units, summed over 50 chords in double
+/// precision, so that a curve of a whole number of segments is not cut a
+/// segment short by rounding.
+double CubicLength(const CQN_Point& p0, const CQN_Point& p1, const CQN_Point& p2, const CQN_Point& p3)
+{
+    constexpr int kChords = 50;
+    double sum = 0;
+    CQN_Point previous = p0;
+    for (int i = 1; i <= kChords; ++i) {
+        const double t = double(i) / kChords, u = 1 - t;
+        const double a = u * u * u, b = 3 * t * u * u, c = 3 * t * t * u, d = t * t * t;
+        const CQN_Point p{a * p0.x + b * p1.x + c * p2.x + d * p3.x,
+                          a * p0.y + b * p1.y + c * p2.y + d * p3.y};
+        sum += std::hypot(p.x - previous.x, p.y - previous.y);
+        previous = p;
+    }
+    return sum;
 }
 
 } // namespace
@@ -85,10 +104,10 @@ void CQN_VeskObjectExporterPlt::WriteCurve(const CQN_Point& start, const CQN_Poi
                                            const CQN_Point& control2, const CQN_Point& end,
                                            std::string& file) const
 {
-    CQN_CubicBezier cubic(start, control1, control2, end);
-    const double length = cubic.ComputeLength();
-    const int steps =
-        std::max(3, static_cast<int>(std::trunc(length / SegmentLength(options_->curveQuality))));
+    // A length within rounding of a whole number of segments counts as that number.
+    const double segments =
+        CubicLength(start, control1, control2, end) / SegmentLength(options_->curveQuality);
+    const int steps = std::max(3, static_cast<int>(std::trunc(segments + 1e-9)));
     for (int k = 1; k <= steps; ++k) {
         const double t = std::min(1.0, double(k) / steps);
         const double u = 1 - t;

@@ -130,6 +130,14 @@ TEST_F(PlotExport, CurvesAreFlattenedByQuality)
         options.curveQuality = quality;
         EXPECT_EQ(Count(Plot(), "PD"), moves) << quality;
     }
+    // A straight cubic of exactly 50 plotter units (96 to the inch here) is
+    // five segments of 10 at high quality.
+    page = doc.AddNewPage();
+    Add(MakeCurve(96, 96, 50));
+    options.plotterUnits = 96;
+    options.curveQuality = 2;
+    EXPECT_EQ(Count(Plot(), "PD"), 5);
+    options.plotterUnits = 1016;
     page = doc.AddNewPage();
     Add(MakeCurve(96, 96, 20)); // to trunc(116 x 1016 / 96) = 1227: 211 units
     for (const auto& [quality, moves] :
