@@ -10,6 +10,10 @@
 #include "model/path/PathList.h"
 #include "model/pattern/PatternFill.h"
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
 void CQN_VeskDrawingImporter::BeginDrawing(CQN_VeskObject* group, const CQN_FilePath& path)
 {
     group_ = group;
@@ -38,6 +42,14 @@ void ReleaseHolds(CQN_VeskObject& object)
         object.GetPathList().SetHold(false);
         RefreshOwnBounds(object);
     }
+}
+
+/// Whether every value is a finite number: a coordinate that a file gives
+/// as NaN or infinity, or that the unit scale carries past the largest
+/// number, is dropped with what it belongs to.
+bool AllFinite(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
 } // namespace
@@ -116,12 +128,15 @@ void CQN_VeskDrawingImporter::MoveTo(double x, double y)
     if (list == nullptr)
         return;
     FinishSubpath();
+    if (!AllFinite({x * unitScale, y * unitScale}))
+        return;
     (void)list->MoveTo(x * unitScale, y * unitScale);
 }
 
 void CQN_VeskDrawingImporter::LineTo(double x, double y)
 {
-    if (CQN_VeskPathList* list = GetPathList())
+    CQN_VeskPathList* list = GetPathList();
+    if (list != nullptr && AllFinite({x * unitScale, y * unitScale}))
         list->LineTo(x * unitScale, y * unitScale);
 }
 
@@ -131,6 +146,8 @@ void CQN_VeskDrawingImporter::CurveTo(double x1, double y1, double x2, double y2
     if (list == nullptr || list->GetCurrentPath() == nullptr)
         return;
     const double s = unitScale;
+    if (!AllFinite({x1 * s, y1 * s, x2 * s, y2 * s, x3 * s, y3 * s}))
+        return;
     list->GetCurrentPath()->CurveTo(x1 * s, y1 * s, x2 * s, y2 * s, x3 * s, y3 * s);
 }
 
@@ -140,14 +157,17 @@ void CQN_VeskDrawingImporter::AddCircle(double radius, double x, double y)
     if (list == nullptr)
         return;
     const double s = unitScale;
-    (void)list->AddCircle({x * s - radius * s, y * s - radius * s, x * s + radius * s, y * s + radius * s});
+    const CQN_VeskBounds box{x * s - radius * s, y * s - radius * s, x * s + radius * s, y * s + radius * s};
+    if (!AllFinite({box.x0, box.y0, box.x1, box.y1}))
+        return;
+    (void)list->AddCircle(box);
     RefreshShape();
 }
 
 void CQN_VeskDrawingImporter::AddImagePart(const CQN_Image& picture, double x0, double y0, double x1,
                                            double y1)
 {
-    if (group_ == nullptr || !picture.HasPixels())
+    if (group_ == nullptr || !picture.HasPixels() || !AllFinite({x0, y0, x1, y1, x1 - x0, y1 - y0}))
         return;
     ++partCounter_;
     auto image = std::make_unique<CQN_VeskObjectImage>();

@@ -275,6 +275,9 @@ bool CQN_FileBrotherFcm::ReadPiece(CQN_BitReader& reader)
     for (int i = 0; i < 4; ++i)
         (void)reader.ReadFloat();
     const double cx = reader.ReadFloat(), cy = reader.ReadFloat();
+    // Every point of the piece lies about its centre: a centre of no number refuses the file.
+    if (!std::isfinite(cx) || !std::isfinite(cy))
+        return false;
     for (int i = 0; i < 5; ++i)
         (void)reader.ReadUInt32();
     const std::uint32_t paths = reader.ReadUInt32();

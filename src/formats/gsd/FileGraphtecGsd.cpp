@@ -1,4 +1,6 @@
 #include "formats/gsd/FileGraphtecGsd.h"
+#include <cmath>
+#include <limits>
 
 #include "geometry/bspline/BSpline.h"
 
@@ -226,7 +228,18 @@ void CQN_FileGraphtecGsd_Spline::Report(const GsdCallbacks& c) const
     // A spline that cannot be built (too few control points or knots) is skipped.
     const std::size_t n = controlPoints.size();
     BSplineCurve spline;
-    if (n < 4 || knots.size() < n + 4 || BSplineCreate(3, 2, n, spline) != 0)
+    if (n < 4 || knots.size() < n + 4)
+        return;
+    // The spline is built in single precision: a value that is no number or
+    // lies beyond that range drops the spline.
+    const auto fits = [](double v) {
+        return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
+    };
+    if (!std::all_of(knots.begin(), knots.begin() + static_cast<std::ptrdiff_t>(n + 4), fits) ||
+        !std::all_of(controlPoints.begin(), controlPoints.end(),
+                     [&](const auto& p) { return fits(p.first) && fits(p.second); }))
+        return;
+    if (BSplineCreate(3, 2, n, spline) != 0)
         return;
     for (std::size_t i = 0; i < n + 4; ++i)
         spline.knots[i] = static_cast<float>(knots[i]);

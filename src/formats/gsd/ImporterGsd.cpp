@@ -123,11 +123,20 @@ void CQN_VeskObjectImporterGsd::AddArc(double cx, double cy, double rx, double, 
     if (GetPathList() == nullptr)
         return;
     constexpr double kTurn = 2 * std::numbers::pi, kQuarter = std::numbers::pi / 2;
+    const double s = unitScale;
+    // A non-finite angle, centre or radius draws nothing.
+    if (!std::isfinite(a0) || !std::isfinite(a1) || !std::isfinite(cx * s) || !std::isfinite(cy * s) ||
+        !std::isfinite(rx * s))
+        return;
     double sweep = std::min(std::fabs(a1 - a0), kTurn);
     if (a0 > a1)
         sweep = kTurn - sweep;
-    const double s = unitScale;
-    while (sweep > 1e-5) {
+    // A start angle beyond a turn starts where it points: at a huge angle a
+    // quarter added would be lost in rounding and the arc never end.
+    if (std::fabs(a0) > kTurn)
+        a0 = std::fmod(a0, kTurn);
+    // A turn is at most four quarters and a rounding remainder.
+    for (int quarters = 0; quarters < 5 && sweep > 1e-5; ++quarters) {
         const double b = a0 + std::min(sweep, kQuarter);
         AddArcSegment(cx * s, cy * s, rx * s, a0, b);
         sweep -= b - a0;
@@ -172,6 +181,9 @@ void CQN_VeskObjectImporterGsd::AddText(const CQN_FileGraphtecGsd_Text& text)
     FontRecord* font = FindFont(text.faceName);
     if (font == nullptr)
         return;
+    const auto [anchorX, anchorY] = text.points.front();
+    if (!std::isfinite(text.characterHeight) || !std::isfinite(anchorX) || !std::isfinite(anchorY))
+        return; // a text at no number or of no size is dropped
     auto owned = std::make_unique<CQN_VeskObjectGroupText>();
     const double h = text.characterHeight / kMmPerInch;
     GlyphBuildParams params;

@@ -8,7 +8,9 @@
 #include "model/path/PathList.h"
 #include "model/text/ObjectGlyph.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 namespace {
@@ -29,6 +31,21 @@ CQN_VeskBounds Units(const WpcFrame& f)
 {
     return {std::min(f.x0, f.x1) * kUnitsPerInch, std::min(f.y0, f.y1) * kUnitsPerInch,
             std::max(f.x0, f.x1) * kUnitsPerInch, std::max(f.y0, f.y1) * kUnitsPerInch};
+}
+
+/// Whether a figure's numbers are all finite: one of NaN or infinity, or a
+/// product past the largest number, drops the figure.
+bool Finite(std::initializer_list<double> values)
+{
+    for (const double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+bool Finite(const CQN_VeskBounds& b)
+{
+    return Finite({b.x0, b.y0, b.x1, b.y1});
 }
 
 /// Turns the drawing y down within its own height: every node goes to
@@ -142,6 +159,10 @@ void CQN_VeskObjectImporterWpc::AddCircle(const WpcFrame& frame)
     if (CQN_VeskPathList* list = GetPathList()) {
         const CQN_VeskBounds b = Units(frame);
         const double r = (b.x1 - b.x0) / 2, cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
+        if (!Finite({cx - r, cy - r, cx + r, cy + r})) {
+            DropShape();
+            return;
+        }
         (void)list->AddCircle({cx - r, cy - r, cx + r, cy + r});
         RefreshShape();
     }
@@ -151,6 +172,10 @@ void CQN_VeskObjectImporterWpc::AddCircle(const WpcFrame& frame)
 void CQN_VeskObjectImporterWpc::AddEllipse(const WpcFrame& frame)
 {
     AppendShape();
+    if (!Finite(Units(frame))) {
+        DropShape();
+        return;
+    }
     if (CQN_VeskPathList* list = GetPathList()) {
         (void)list->AddEllipse(Units(frame));
         RefreshShape();
@@ -193,8 +218,8 @@ void CQN_VeskObjectImporterWpc::ArcTo(double cx, double cy, double flag, double,
     const CQN_VeskPathNode* last = path->LastNode();
     const double p0x = last != nullptr ? last->x : 0, p0y = last != nullptr ? last->y : 0;
     const double r = std::hypot(p0x - cx * s, p0y - cy * s);
-    if (r == 0)
-        return;
+    if (r == 0 || !std::isfinite(r) || !std::isfinite(x * s) || !std::isfinite(y * s) || !std::isfinite(flag))
+        return; // an arc of no number is dropped
     const bool reversed = flag > 0.5;
     const double ax = p0x / r, ay = p0y / r, bx = x * s / r, by = y * s / r;
     const double d = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
@@ -210,7 +235,10 @@ void CQN_VeskObjectImporterWpc::ArcTo(double cx, double cy, double flag, double,
         dt += 2 * std::numbers::pi;
     if (dt > 0 && reversed)
         dt -= 2 * std::numbers::pi;
-    const int n = static_cast<int>(std::ceil(std::fabs(dt / 1.5717963267948964)));
+    if (!std::isfinite(dt))
+        return;
+    // At most four pieces: the sweep lies within one turn.
+    const int n = std::min(4, static_cast<int>(std::ceil(std::fabs(dt / 1.5717963267948964))));
     for (int i = 0; i < n; ++i) {
         const double a = t0 + i * dt / n, b = t0 + (i + 1) * dt / n;
         const double h = (b - a) / 2;
@@ -228,8 +256,8 @@ void CQN_VeskObjectImporterWpc::AddTextLine(const std::vector<WpcCharacter>& cha
     auto owned = std::make_unique<CQN_VeskObjectGroup>();
     for (const WpcCharacter& ch : characters) {
         FontRecord* font = FindFont(ch.faceName);
-        if (font == nullptr)
-            continue;
+        if (font == nullptr || !std::isfinite(ch.size))
+            continue; // a character of no number for its size is dropped
         GlyphBuildParams params;
         params.font = font;
         params.size = ch.size;

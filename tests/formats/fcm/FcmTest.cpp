@@ -10,7 +10,9 @@
 #include "model/object/Object.h"
 #include "model/path/Path.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <cstring>
 #include <filesystem>
@@ -282,6 +284,19 @@ TEST_F(FcmFiles, StonesAndDamagedFiles)
     WriteBytes(file, huge);
     EXPECT_EQ(CQN_VeskObjectImporterFcm().Import(CQN_FilePath(file.string()), 0), nullptr);
     EXPECT_EQ(CQN_VeskObjectImporterFcm().Import(CQN_FilePath((folder / "none.fcm").string()), 0), nullptr);
+
+    // A piece centre of NaN or infinity (single precision, after the four
+    // floats of the piece's matrix) refuses the file.
+    for (const float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Bytes damaged = b;
+        const std::uint8_t centre[8] = {0x00, 0x00, 0x7A, 0x44, 0x00, 0x00, 0xFA, 0x44}; // 1000 and 2000
+        const auto at = std::search(damaged.begin(), damaged.end(), std::begin(centre), std::end(centre));
+        ASSERT_NE(at, damaged.end());
+        std::memcpy(&*at, &bad, sizeof bad);
+        WriteBytes(file, damaged);
+        EXPECT_EQ(CQN_VeskObjectImporterFcm().Import(CQN_FilePath(file.string()), 0), nullptr) << bad;
+    }
 }
 
 TEST_F(FcmFiles, OneObjectOnItsOwn)

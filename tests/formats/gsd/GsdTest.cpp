@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include <cmath>
 #include <fmt/format.h>
 #include <numbers>
 
@@ -289,6 +292,61 @@ TEST_F(GsdFiles, ShapesFromTheImporter)
     Records early;
     early.page(0, 100).value(1, kShape, 7).point(0, 0).point(1, 0).point(1, 1).point(0, 1);
     EXPECT_EQ(Import(Gsd(early)), nullptr);
+}
+
+/// Whether every node of the tree lies at finite coordinates.
+bool AllNodesFinite(CQN_VeskObject& object)
+{
+    for (const auto& child : object.Children())
+        if (!AllNodesFinite(*child))
+            return false;
+    for (std::size_t i = 0; i < object.GetPathList().GetCount(); ++i)
+        for (const CQN_VeskPathNode& node : object.GetPathList().GetPath(i)->Nodes())
+            if (!std::isfinite(node.x) || !std::isfinite(node.y))
+                return false;
+    return true;
+}
+
+TEST_F(GsdFiles, HostileNumbersAreDroppedAndArcsEnd)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // A full turn from a start angle so large that a quarter added to it is
+    // lost in rounding: still one closed circle of 10 mm.
+    Records huge;
+    huge.page(0, 20)
+        .begin(4)
+        .point(10, 10)
+        .point(5, 0)
+        .reals(20, kShape, {-1e20})
+        .reals(20, kShape, {0})
+        .value(22, kShape, 0);
+    auto circle = Import(Gsd(huge));
+    ASSERT_NE(circle, nullptr);
+    // (Quarters that do not start on an axis bulge out by a few thousandths.)
+    EXPECT_NEAR(circle->GetBounds().Width(), 10 * kUnits, 0.02);
+    EXPECT_NEAR(circle->GetBounds().Height(), 10 * kUnits, 0.02);
+
+    // An arc at a NaN angle draws nothing: a file of nothing else gives nothing.
+    Records nanArc;
+    nanArc.page(0, 20)
+        .begin(4)
+        .point(10, 10)
+        .point(5, 0)
+        .reals(20, kShape, {nan})
+        .reals(20, kShape, {1})
+        .value(22, kShape, 0);
+    EXPECT_EQ(Import(Gsd(nanArc)), nullptr);
+
+    // Corners at NaN, or so far out that millimetres to units overflow, are
+    // dropped; the other corners stay.
+    for (const double bad : {nan, std::numeric_limits<double>::infinity(), 1e308}) {
+        Records rect;
+        rect.page(0, 100).rect(0, 0, 10, 10).begin(7).point(bad, 0).point(20, 0).point(20, 20).point(0, 20);
+        auto layer = Import(Gsd(rect));
+        ASSERT_NE(layer, nullptr) << bad;
+        EXPECT_TRUE(AllNodesFinite(*layer)) << bad;
+        EXPECT_NEAR(layer->GetBounds().Width(), 20 * kUnits, 1e-6) << bad;
+    }
 }
 
 TEST_F(GsdFiles, TextsAndTheShapeBeforeThem)

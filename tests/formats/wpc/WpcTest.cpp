@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <fmt/format.h>
 
 using fixture::Bytes;
@@ -213,6 +216,38 @@ TEST_F(WpcFiles, FiguresAndTheirFills)
     EXPECT_FALSE(list.GetPath(1)->IsClosedOrEndsMeet());
     EXPECT_FALSE(list.GetPath(2)->IsClosedOrEndsMeet());
     EXPECT_DOUBLE_EQ(mark->GetBounds().x1 - mark->GetBounds().x0, 96);
+}
+
+TEST_F(WpcFiles, FiguresOfNoNumberAreDropped)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // An arc whose centre or flag is NaN draws nothing, and so does a circle
+    // whose frame is NaN: the file gives nothing.
+    for (const std::initializer_list<double> arc :
+         {std::initializer_list<double>{0, 0, nan, 0, 0, 0, 2, 0}, {0, 0, 1, 0, nan, 0, 2, 0}}) {
+        Bytes objects;
+        objects.append(NewClass("EPath")).append(PathData({0, 3}, 4, arc));
+        auto group = Import(Wpc(1, objects));
+        const bool drawn = group != nullptr && !group->Children().empty() &&
+                           group->Children()[0]->GetPathList().GetCount() > 0 &&
+                           Curves(*group->Children()[0]->GetPathList().GetPath(0)) > 0;
+        EXPECT_FALSE(drawn);
+    }
+    Bytes circle;
+    circle.append(NewClass("ECircle")).append(CircleData(nan, 0, 1, 1));
+    EXPECT_EQ(Import(Wpc(1, circle)), nullptr);
+
+    // A corner at infinity, or one that inches to units carry past the
+    // largest number, is dropped; the rest of the square stays.
+    for (const double bad : {std::numeric_limits<double>::infinity(), 1e308}) {
+        Bytes objects;
+        objects.append(NewClass("EPath")).append(PathData({0, 1, 1, 1}, 4, {0, 0, 1, 0, bad, 1, 0, 1}));
+        auto group = Import(Wpc(1, objects));
+        ASSERT_NE(group, nullptr) << bad;
+        const CQN_VeskBounds b = group->GetBounds();
+        EXPECT_TRUE(std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1));
+        EXPECT_NEAR(b.x1 - b.x0, 96, 1e-6) << bad;
+    }
 }
 
 TEST_F(WpcFiles, PictureGroupsNestAndAreBounded)
