@@ -2,6 +2,7 @@
 // the import dialog and its dispatch, the background import and picture
 // jobs, pictures with an outline traced from their transparency, Place
 // Image, and File > Export with the direct exports.
+#include "app/ImportStep.h"
 #include "app/WorkspaceLibrary.h"
 #include "app/WorkspaceUI.h"
 
@@ -141,12 +142,12 @@ bool CQN_VeskWorkspaceUI::ImportIntoCurrentDocument(const CQN_FilePath& path, un
     return ImportFileWithProgress(path, "*.svg", flags);
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskWorkspaceUI::RunImportJob(const CQN_FilePath& path,
-                                                                  const std::string& pattern, unsigned flags,
-                                                                  std::int32_t& status) const
+std::unique_ptr<CQN_VeskObject> RunImportStep(const CQN_ImporterRegistry& importers, const CQN_FilePath& path,
+                                              const std::string& pattern, unsigned flags,
+                                              std::int32_t& status)
 {
     status = 0;
-    const auto make = [this](const char* extension) { return importers_.Create(extension); };
+    const auto make = [&importers](const char* extension) { return importers.Create(extension); };
     std::unique_ptr<CQN_VeskObject> group;
     const auto importWith = [&](const char* extension) {
         if (std::unique_ptr<CQN_VeskObjectImporter> importer = make(extension)) {
@@ -165,30 +166,43 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskWorkspaceUI::RunImportJob(const CQN_File
         }
         return std::unique_ptr<CQN_VeskObject>();
     };
-    if (pattern == "*.ai") {
-        group = importWith("ai");
-        if (group == nullptr)
-            group = pdfPage(0);
-    } else if (pattern == "*.eps") {
-        std::unique_ptr<CQN_VeskObjectImporter> importer = make("eps");
-        if (importer != nullptr) {
-            importer->SetSourcePath(path);
-            group = importer->Import(path, flags);
-            // Status 12: the file holds a PDF rather than PostScript.
-            if (group == nullptr && importer->importStatus == 12)
+    // Memory that runs out while a file is read fails that import alone.
+    try {
+        if (pattern == "*.ai") {
+            group = importWith("ai");
+            if (group == nullptr)
                 group = pdfPage(0);
+        } else if (pattern == "*.eps") {
+            std::unique_ptr<CQN_VeskObjectImporter> importer = make("eps");
+            if (importer != nullptr) {
+                importer->SetSourcePath(path);
+                group = importer->Import(path, flags);
+                // Status 12: the file holds a PDF rather than PostScript.
+                if (group == nullptr && importer->importStatus == 12)
+                    group = pdfPage(0);
+            }
+        } else if (pattern == "*.pdf") {
+            group = pdfPage(static_cast<int>(flags));
+        } else if (pattern == "*.mtc") {
+            if (std::unique_ptr<CQN_VeskObjectImporter> importer = make("mtc"))
+                group = importer->ImportPage(path, static_cast<int>(flags), 0);
+        } else if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 && pattern != "*.dxf") {
+            // "*.svg", the cutting files and the embroidery formats: the
+            // importer registered for the pattern's extension.
+            group = importWith(pattern.substr(2).c_str());
         }
-    } else if (pattern == "*.pdf") {
-        group = pdfPage(static_cast<int>(flags));
-    } else if (pattern == "*.mtc") {
-        if (std::unique_ptr<CQN_VeskObjectImporter> importer = make("mtc"))
-            group = importer->ImportPage(path, static_cast<int>(flags), 0);
-    } else if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 && pattern != "*.dxf") {
-        // "*.svg", the cutting files and the embroidery formats: the
-        // importer registered for the pattern's extension.
-        group = importWith(pattern.substr(2).c_str());
+    } catch (const std::bad_alloc&) {
+        group.reset();
+        status = kImportTooLarge;
     }
     return group;
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskWorkspaceUI::RunImportJob(const CQN_FilePath& path,
+                                                                  const std::string& pattern, unsigned flags,
+                                                                  std::int32_t& status) const
+{
+    return RunImportStep(importers_, path, pattern, flags, status);
 }
 
 bool CQN_VeskWorkspaceUI::ImportFileWithProgress(const CQN_FilePath& path, const std::string& pattern,
@@ -198,15 +212,7 @@ bool CQN_VeskWorkspaceUI::ImportFileWithProgress(const CQN_FilePath& path, const
         return false;
     std::unique_ptr<CQN_VeskObject> group;
     std::int32_t status = 0;
-    RunBackgroundJob(JobKind::Import, [&] {
-        // Memory that runs out while a file is read fails that import alone.
-        try {
-            group = RunImportJob(path, pattern, flags, status);
-        } catch (const std::bad_alloc&) {
-            group.reset();
-            status = kImportTooLarge;
-        }
-    });
+    RunBackgroundJob(JobKind::Import, [&] { group = RunImportJob(path, pattern, flags, status); });
     if (group == nullptr) {
         ShowError(Text(status == kImportTooLarge ? kImportTooLargeText : kImageLoadFailed));
         return false;
@@ -285,6 +291,24 @@ bool CQN_VeskWorkspaceUI::Import()
     return true;
 }
 
+std::string ImportJobPattern(const std::string& extension)
+{
+    if (extension == "pdf" || extension == "ai" || extension == "eps" || extension == "wpc" ||
+        extension == "mtc")
+        return "*." + extension;
+    if (extension == "ps")
+        return "*.eps"; // PostScript reads as EPS does
+    if (extension == "pec")
+        return "*.pes";
+    for (const JobFormat& format : kJobFormats)
+        if (extension == format.extension)
+            return format.pattern;
+    // A plot file is offered through "All Files" and has no row of its own.
+    if (extension == "xxx" || extension == "plt")
+        return "*." + extension;
+    return {}; // projects, pictures, .art, .studio, .studio3 and anything unknown
+}
+
 bool CQN_VeskWorkspaceUI::ImportWithDialog(const CQN_FilePath& path)
 {
     const std::string extension = LowerExtension(path);
@@ -295,17 +319,12 @@ bool CQN_VeskWorkspaceUI::ImportWithDialog(const CQN_FilePath& path)
     if (std::find(kPictureExtensions.begin(), kPictureExtensions.end(), extension) !=
         kPictureExtensions.end())
         return PlaceImageWithProgress(path);
-    if (extension == "pec")
-        return ImportFileWithProgress(path, "*.pes", 0);
-    for (const JobFormat& format : kJobFormats)
-        if (extension == format.extension)
-            return ImportFileWithProgress(path, format.pattern, 0);
-    // A plot file is offered through "All Files" and has no row of its own.
     if (extension == "mtc")
         return ImportMtcFile(path);
-    if (extension == "xxx" || extension == "plt")
-        return ImportFileWithProgress(path, "*." + extension, 0);
-    return false; // .art, .studio, .studio3 and anything unknown
+    const std::string pattern = ImportJobPattern(extension);
+    if (pattern.empty())
+        return false;
+    return ImportFileWithProgress(path, pattern, 0);
 }
 
 bool CQN_VeskWorkspaceUI::PlaceImage()

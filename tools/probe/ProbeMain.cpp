@@ -26,7 +26,7 @@ int main(int argc, char** argv)
         std::cerr << "vardeno-probe: unknown verb '" << argv[1] << "' (try 'vardeno-probe help')\n";
         return 1;
     }
-    ProbeContext context{{argv + 2, argv + argc}, std::cout, std::cerr};
+    ProbeContext context{{argv + 2, argv + argc}, std::cout, std::cerr, &importers};
     try {
         return found->second.run(context) == 0 ? 0 : 1;
     } catch (const std::exception& e) {

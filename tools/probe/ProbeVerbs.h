@@ -13,11 +13,15 @@
 #include <string>
 #include <vector>
 
+class CQN_ImporterRegistry;
+
 struct ProbeContext
 {
-    std::vector<std::string> args;  ///< the words after the verb
+    std::vector<std::string> args; ///< the words after the verb
     std::ostream& out;
     std::ostream& err;
+    /// The importers the program registered, as the window has them.
+    const CQN_ImporterRegistry* importers = nullptr;
 };
 
 /// A verb answers 0 on success or 1 after writing a clear message to err.

@@ -1,12 +1,16 @@
-// Probe verbs of the file formats: convert an SVG, EPS or Illustrator drawing
-// through the program's importers and exporter, and list what an import builds.
+// Probe verbs of the file formats: convert a drawing, plot, cutting or stitch
+// file through the program's importers and exporter, and list what an import
+// builds. Every format but SVG comes in through the window's own import step
+// with its defaults (a PDF's first page, the PDF fallbacks of Illustrator and
+// EPS files), so that what the probe measures is what a user gets.
 #include "ProbeVerbs.h"
+
+#include "app/ImportStep.h"
+#include "app/WorkspaceUI.h"
 
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "formats/image/ImageRender.h"
-#include "formats/pdf/ImporterPdf.h"
-#include "formats/ps/ImporterPs.h"
 #include "formats/svg/ExporterSvg.h"
 #include "formats/svg/ImporterSvg.h"
 #include "model/object/Object.h"
@@ -14,7 +18,6 @@
 #include <ostream>
 
 namespace {
-
 
 std::string Extension(const std::string& path)
 {
@@ -31,60 +34,84 @@ std::string Extension(const std::string& path)
 void Describe(std::ostream& out, CQN_VeskObject& object, int depth)
 {
     const CQN_VeskBounds b = object.GetBounds();
-    out << std::string(static_cast<size_t>(depth) * 2, ' ') << "kind " << static_cast<int>(object.kind) << " \""
-        << object.name.ToUtf8() << "\" paths " << object.GetPathList().GetCount() << " bounds " << b.x0 << " " << b.y0
-        << " " << b.x1 << " " << b.y1 << "\n";
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << "kind " << static_cast<int>(object.kind)
+        << " \"" << object.name.ToUtf8() << "\" paths " << object.GetPathList().GetCount() << " bounds "
+        << b.x0 << " " << b.y0 << " " << b.x1 << " " << b.y1 << "\n";
     for (const auto& child : object.Children())
         Describe(out, *child, depth + 1);
 }
 
-bool IsPostscriptExtension(const std::string& extension)
+bool IsSvgExtension(const std::string& extension)
 {
-    return extension == "eps" || extension == "ai" || extension == "ps";
+    return extension == "svg" || extension == "svgz";
 }
 
-/// The design of an SVG file at 96 to the inch, of a PostScript file, or of
-/// a PDF file's first page.
-std::unique_ptr<CQN_VeskObject> ImportDesign(const std::string& path)
+/// Whether File > Import takes the file as a design: SVG, or a format of the import job.
+bool Importable(const std::string& path)
 {
-    if (Extension(path) == "pdf")
-        return CQN_VeskObjectImporterPdf().ImportPage(CQN_FilePath(path), 0, 0);
-    if (IsPostscriptExtension(Extension(path))) {
-        CQN_VeskObjectImporterPs importer;
-        return importer.Import(CQN_FilePath(path), 0);
-    }
-    CQN_VeskObjectImporterSvg importer(96);
-    return importer.Import(CQN_FilePath(path), ImportKeepCoordinates | ImportSvgAt96);
+    const std::string extension = Extension(path);
+    return IsSvgExtension(extension) || !ImportJobPattern(extension).empty();
 }
+
+/// The design of an SVG file at 96 to the inch, or of any other importable
+/// file as the window's import job builds it; null after a message to err
+/// in the window's words.
+std::unique_ptr<CQN_VeskObject> ImportDesign(ProbeContext& c, const std::string& path)
+{
+    const std::string extension = Extension(path);
+    std::unique_ptr<CQN_VeskObject> design;
+    std::int32_t status = 0;
+    if (IsSvgExtension(extension)) {
+        CQN_VeskObjectImporterSvg importer(96);
+        design = importer.Import(CQN_FilePath(path), ImportKeepCoordinates | ImportSvgAt96);
+        status = importer.importStatus;
+    } else if (c.importers != nullptr) {
+        design = RunImportStep(*c.importers, CQN_FilePath(path), ImportJobPattern(extension), 0, status);
+    }
+    if (design == nullptr)
+        c.err << "vardeno-probe: " << path
+              << " gave no design: " << (status == kImportTooLarge ? kImportTooLargeText : kImageLoadFailed)
+              << "\n";
+    return design;
+}
+
+constexpr const char* kImportable =
+    "svg, svgz, pdf, ps, eps, ai, plt, fcm, gsd, wpc, mtc, dst, exp, hus, jef, pes, pec, sew, vip or xxx";
 
 } // namespace
 
 void RegisterProbeVerbs_Formats(ProbeVerbs& verbs)
 {
-    verbs.Add("import", "FILE.svg|FILE.svgz|FILE.eps|FILE.ai|FILE.pdf  (prints the objects an import builds)", [](ProbeContext& c) {
-        if (c.args.size() != 1) {
-            c.err << "vardeno-probe: import needs one file\n";
-            return 1;
-        }
-        const StartupFonts fonts;
-        auto design = ImportDesign(c.args[0]);
-        if (!design) {
-            c.err << "vardeno-probe: " << c.args[0] << " gave no design\n";
-            return 1;
-        }
-        Describe(c.out, *design, 0);
-        return 0;
-    });
-    verbs.Add("convert", "IN.svg|IN.svgz|IN.eps|IN.ai|IN.pdf OUT.svg|OUT.png|OUT.jpg|OUT.bmp  (imports at 96 to the inch onto a "
-                         "12 x 12 inch mat and exports the whole mat at 96 to the inch)",
+    verbs.Add("import",
+              std::string("FILE  (prints the objects an import builds; FILE is ") + kImportable + ")",
+              [](ProbeContext& c) {
+                  if (c.args.size() != 1) {
+                      c.err << "vardeno-probe: import needs one file\n";
+                      return 1;
+                  }
+                  if (!Importable(c.args[0])) {
+                      c.err << "vardeno-probe: import reads " << kImportable << " files\n";
+                      return 1;
+                  }
+                  const StartupFonts fonts;
+                  auto design = ImportDesign(c, c.args[0]);
+                  if (!design)
+                      return 1;
+                  Describe(c.out, *design, 0);
+                  return 0;
+              });
+    verbs.Add("convert",
+              std::string("IN OUT.svg|OUT.png|OUT.jpg|OUT.bmp  (imports IN, one of ") + kImportable +
+                  ", onto a 12 x 12 inch mat, SVG at 96 to the inch, and exports the whole mat at 96 to "
+                  "the inch)",
               [](ProbeContext& c) {
                   if (c.args.size() != 2) {
                       c.err << "vardeno-probe: convert needs an input and an output file\n";
                       return 1;
                   }
-                  const std::string in = Extension(c.args[0]), out = Extension(c.args[1]);
-                  if (in != "svg" && in != "svgz" && in != "pdf" && !IsPostscriptExtension(in)) {
-                      c.err << "vardeno-probe: convert reads .svg, .svgz, .eps, .ai and .pdf files\n";
+                  const std::string out = Extension(c.args[1]);
+                  if (!Importable(c.args[0])) {
+                      c.err << "vardeno-probe: convert reads " << kImportable << " files\n";
                       return 1;
                   }
                   if (out != "svg" && out != "png" && out != "jpg" && out != "bmp") {
@@ -92,11 +119,9 @@ void RegisterProbeVerbs_Formats(ProbeVerbs& verbs)
                       return 1;
                   }
                   const StartupFonts fonts;
-                  auto design = ImportDesign(c.args[0]);
-                  if (!design) {
-                      c.err << "vardeno-probe: " << c.args[0] << " gave no design\n";
+                  auto design = ImportDesign(c, c.args[0]);
+                  if (!design)
                       return 1;
-                  }
                   // A vertical 12 x 12 inch mat with the design at the file's own coordinates.
                   CQN_VeskDocument document;
                   document.mat_wu = document.mat_hu = 12000;
