@@ -10,7 +10,7 @@
 set -euo pipefail
 probe="$1" file="$2" work="$3"
 mkdir -p "$work"
-hp2xx -q -t -N -p 1 -m eps -f "$work/ref.eps" "$file" >/dev/null 2>&1
+hp2xx -q -t -N -n -p 1 -m eps -f "$work/ref.eps" "$file" >/dev/null 2>&1
 read -r _ _ bw bh < <(grep '^%%BoundingBox:' "$work/ref.eps" | head -1 | cut -d' ' -f2-)
 dpi=$(awk -v w="$bw" -v h="$bh" 'BEGIN { m = (w > h ? w : h); r = 2000 * 72 / (m > 0 ? m : 1); printf "%.3f", (r > 2000 ? 2000 : r) }')
 gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pnggray -r"$dpi" -dEPSCrop -o "$work/ref.png" "$work/ref.eps"
@@ -29,7 +29,7 @@ echo '* { fill: none !important; stroke: black !important; stroke-width: 0.378px
 rsvg-convert -z "$(awk -v d="$dpi" 'BEGIN { print d / 96 }')" -b white -s "$work/pen.css" "$work/ours-cut.svg" \
     -o "$work/ours-rgb.png"
 
-ink() { convert "$1" -colorspace Gray -negate -threshold 8% -trim +repage "$2"; }
+ink() { convert "$1" -colorspace Gray -bordercolor white -border 8 -negate -threshold 8% -trim +repage "$2"; }
 ink "$work/ref.png" "$work/ref-ink.png"
 ink "$work/ours-rgb.png" "$work/ours-ink.png"
 read -r rw rh <<<"$(identify -format "%w %h" "$work/ref-ink.png")"

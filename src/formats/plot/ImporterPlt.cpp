@@ -447,6 +447,16 @@ void CQN_VeskObjectImporterPlt::Command(char a, char b, const std::vector<double
             relativeWidth_ = kDefaultRelativeWidth;
             relativeHeight_ = kDefaultRelativeHeight;
         }
+    } else if (a == 'D' && (b == 'I' || b == 'R')) {
+        // The label direction: run and rise, for DR in percent of P2 - P1.
+        labelAngle_ = 0;
+        if (count >= 2 && IsFinite(numbers[0]) && IsFinite(numbers[1]) &&
+            (numbers[0] != 0 || numbers[1] != 0)) {
+            const double run = b == 'R' ? numbers[0] * (p2_.x - p1_.x) : numbers[0];
+            const double rise = b == 'R' ? numbers[1] * (p2_.y - p1_.y) : numbers[1];
+            if (IsFinite(run) && IsFinite(rise) && (run != 0 || rise != 0))
+                labelAngle_ = std::atan2(rise, run) / kRadiansPerDegree;
+        }
     } else if (a == 'T' && b == 'B') {
         int32_t values[4] = {};
         int read = 0;
@@ -476,6 +486,7 @@ void CQN_VeskObjectImporterPlt::ResetPlotter(bool scalingPoints)
     charWidth_ = charHeight_ = 0;
     relativeWidth_ = kDefaultRelativeWidth;
     relativeHeight_ = kDefaultRelativeHeight;
+    labelAngle_ = 0;
 }
 
 void CQN_VeskObjectImporterPlt::UpdateScaling()
@@ -580,25 +591,29 @@ void CQN_VeskObjectImporterPlt::AddLabel(const std::string& text)
     if (!IsFinite(height) || !IsFinite(width))
         return;
     // Each character cell is one and a half widths across; a line feed
-    // moves down two heights, a carriage return back to the label's start.
-    const double start = last_.x;
+    // moves down two heights, a carriage return back to the line's start,
+    // both along the label's direction.
+    const double c = std::cos(labelAngle_ * kRadiansPerDegree), s = std::sin(labelAngle_ * kRadiansPerDegree);
+    Point lineStart = last_;
     Point at = last_;
     std::string line;
     const auto flush = [&] {
         if (!line.empty())
-            labels_.push_back({line, at, height, offset_});
-        at.x += static_cast<double>(line.size()) * width * 1.5;
+            labels_.push_back({line, at, height, offset_, labelAngle_});
+        const double advance = static_cast<double>(line.size()) * width * 1.5;
+        at = {at.x + c * advance, at.y + s * advance};
         line.clear();
     };
-    for (const char c : text) {
-        if (c == '\r') {
+    for (const char ch : text) {
+        if (ch == '\r') {
             flush();
-            at.x = start;
-        } else if (c == '\n') {
+            at = lineStart;
+        } else if (ch == '\n') {
             flush();
-            at.y -= 2 * height;
-        } else if (static_cast<unsigned char>(c) >= 0x20) {
-            line.push_back(c);
+            lineStart = {lineStart.x + s * 2 * height, lineStart.y - c * 2 * height};
+            at = {at.x + s * 2 * height, at.y - c * 2 * height};
+        } else if (static_cast<unsigned char>(ch) >= 0x20) {
+            line.push_back(ch);
         }
     }
     flush();
@@ -786,6 +801,11 @@ void CQN_VeskObjectImporterPlt::PlaceLabels(CQN_VeskObject& root, double cx, dou
         const double b = label.at.x * kUnitsPerPlotterUnit + label.offset;
         const double x = cx + (b - cy), y = cy - (a - cx);
         (void)text->MoveTo(x / UnitsPerInch, y / UnitsPerInch - text->GetHeight());
+        if (label.angle != 0) {
+            // Turned about the baseline's start, counterclockwise on the mat as on the plotter.
+            text->SetReferencePoint(x / UnitsPerInch, y / UnitsPerInch);
+            text->RotateSkew(label.angle, label.angle, TransformStore);
+        }
         ++drawnPoints_;
         // The root's turn applies to its children: the label takes the
         // inverse, so that it stands upright where it was drawn.

@@ -62,6 +62,7 @@ private:
         Point at;          ///< the start of its baseline, plotter units
         double height = 0; ///< the capital height, plotter units
         double offset = 0; ///< the TB offset when it was drawn
+        double angle = 0;  ///< of the baseline, degrees counterclockwise
     };
 
     using TextReader = std::unique_ptr<CQN_VeskObject> (CQN_VeskObjectImporterPlt::*)(std::string_view);
@@ -120,5 +121,6 @@ private:
     char terminator_ = '\x03';
     double charWidth_ = 0, charHeight_ = 0;         ///< plotter units; 0 while relative to P1 and P2
     double relativeWidth_ = 0, relativeHeight_ = 0; ///< percent of P2 - P1
+    double labelAngle_ = 0;                         ///< DI and DR: the baseline's direction, degrees
     std::vector<Label> labels_;
 };

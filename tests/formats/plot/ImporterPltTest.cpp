@@ -215,6 +215,17 @@ TEST(PlotImport, LabelsComeInAsSingleLineText)
     // The pen went on after the label: the last stroke starts past it.
     EXPECT_GT(all.Width(), 96 + 96 / 2.54);
 
+    // DI 0,1 runs the label upwards: taller than wide, standing on its start.
+    SetProcessFontSet(&fonts);
+    CQN_VeskObjectImporterPlt turned;
+    auto up = turned.ImportText("IN;SI0.5,1;DI0,1;PU0,0;PD1016,0;LBTOIL\x03");
+    SetProcessFontSet(nullptr);
+    ASSERT_NE(up, nullptr);
+    ASSERT_EQ(up->Children().size(), 2u);
+    const CQN_VeskBounds upright = up->Children()[1]->GetBounds();
+    EXPECT_GT(upright.Height(), 2 * upright.Width());
+    EXPECT_NEAR(upright.y1, up->GetBounds().y1, 96 / 2.54 * 0.1);
+
     // Without a font a label is left out; the strokes still come in.
     CQN_VeskObjectImporterPlt bare;
     auto strokes = bare.ImportText("PU0,0;PD100,0;LBNO FONT\x03");
