@@ -2,7 +2,7 @@
 # Compares how a plot file comes in with how hp2xx, a renderer of plot files
 # we did not write, draws it: "plot-silhouette.sh PROBE FILE WORK" prints the
 # overlap of the two silhouettes and the width and height of each in
-# millimetres. Both are drawn with thin pens at about 2000 pixels across the
+# millimetres. Both are drawn with thin pens at about 1000 pixels across the
 # larger side; the overlap is the smaller of the two shares of each drawing's
 # ink that lies within 0.5 % of the longer side of the other's. hp2xx is
 # told to leave the plot size (PS) alone, as a plotter whose scaling points
@@ -12,7 +12,7 @@ probe="$1" file="$2" work="$3"
 mkdir -p "$work"
 hp2xx -q -t -N -n -p 1 -m eps -f "$work/ref.eps" "$file" >/dev/null 2>&1
 read -r _ _ bw bh < <(grep '^%%BoundingBox:' "$work/ref.eps" | head -1 | cut -d' ' -f2-)
-dpi=$(awk -v w="$bw" -v h="$bh" 'BEGIN { m = (w > h ? w : h); r = 2000 * 72 / (m > 0 ? m : 1); printf "%.3f", (r > 2000 ? 2000 : r) }')
+dpi=$(awk -v w="$bw" -v h="$bh" 'BEGIN { m = (w > h ? w : h); r = 1000 * 72 / (m > 0 ? m : 1); printf "%.3f", (r > 1000 ? 1000 : r) }')
 gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pnggray -r"$dpi" -dEPSCrop -o "$work/ref.png" "$work/ref.eps"
 
 # Ours: the design's bounds from the import, the drawing from the SVG export
