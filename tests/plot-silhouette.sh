@@ -29,7 +29,7 @@ echo '* { fill: none !important; stroke: black !important; stroke-width: 0.378px
 rsvg-convert -z "$(awk -v d="$dpi" 'BEGIN { print d / 96 }')" -b white -s "$work/pen.css" "$work/ours-cut.svg" \
     -o "$work/ours-rgb.png"
 
-ink() { convert "$1" -colorspace Gray -bordercolor white -border 8 -negate -threshold 8% -trim +repage "$2"; }
+ink() { convert "$1" -colorspace Gray -bordercolor white -border 8 -negate -threshold 1% -trim +repage "$2"; }
 ink "$work/ref.png" "$work/ref-ink.png"
 ink "$work/ours-rgb.png" "$work/ours-ink.png"
 read -r rw rh <<<"$(identify -format "%w %h" "$work/ref-ink.png")"
