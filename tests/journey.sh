@@ -109,6 +109,13 @@ in_dialog() {
     xdotool mousemove $((DX + $1)) $((DY + $2)) click 1
     sleep 0.5
 }
+# Clicks at a point given from the bottom-right corner of the window that
+# await_window found, for buttons that stay in that corner as the dialog's
+# contents lay out.
+in_dialog_from_end() {
+    xdotool mousemove $((DX + DWIDTH - $1)) $((DY + DHEIGHT - $2)) click 1
+    sleep 0.5
+}
 keys() {
     xdotool key --delay 80 "$@"
     sleep 0.6
@@ -248,7 +255,7 @@ keys ctrl+a
 xdotool type --delay 40 "$pts"
 keys Tab
 shot settings
-in_dialog 731 748 # Cut
+in_dialog_from_end 137 24 # Cut
 await_window "^Cut Session$" 60
 shot cut
 keys Return
