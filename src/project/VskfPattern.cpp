@@ -146,6 +146,11 @@ void CQN_VeskVskf::WritePatternFill(const CQN_VeskObject& object, CQN_XmlWriter&
     Next(w, "img_dpiy"), w.PutInt(pattern->dpi_y);
     Next(w, "img_data_id"), w.PutUInt(pattern->data_id);
     Next(w, "img_data_id2"), w.PutUInt(pattern->data_id2);
+    // The package's ids: versions 2 and 3 keep the third, version 2 the fourth too.
+    if (GetVersion() == 2 || GetVersion() == 3)
+        Next(w, "img_data_id3"), w.PutUInt(pattern->data_id3);
+    if (GetVersion() == 2)
+        Next(w, "img_data_id4"), w.PutUInt(pattern->data_id4);
     Next(w, "img_th_w"), w.PutInt(pattern->thumbnail_width);
     Next(w, "img_th_h"), w.PutInt(pattern->thumbnail_height);
     if (!dataIds) {
@@ -205,6 +210,8 @@ bool CQN_VeskVskf::ReadPatternFill(PatternFill& pattern, CQN_XmlNode element)
         type = kJpeg;
     a.UInt("img_data_id", pattern.data_id);
     a.UInt("img_data_id2", pattern.data_id2);
+    if (GetVersion() == 2 || GetVersion() == 3)
+        a.UInt("img_data_id3", pattern.data_id3);
     PatternFill::NoteDataIdInUse(pattern.data_id);
     std::uint32_t thumbSize = 0;
     if (a.UInt("img_th_w", thumbSize))
