@@ -100,6 +100,10 @@ struct VskfVersionRow
     const char* dataElement = ""; ///< "vesk4_data" or "vesk5_data"
     const char* pathElement = ""; ///< "path" or "pth"
     VskfPathKeyConstants keys;
+    /// The points text of the oldest `path_list` outlines: "Z" closes a path
+    /// only when its ends meet, and a pair cut off after its comma reads 0
+    /// for the missing number.
+    bool olderPoints = false;
 };
 
 inline constexpr VskfVersionRow kVskfV4{

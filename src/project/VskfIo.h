@@ -21,6 +21,8 @@
 class ImageFileRefs;
 class CQN_VeskObject;
 class StrokeDash;
+class CQN_VeskPath;
+class CQN_VeskPathList;
 struct VskfPathKeyConstants;
 
 namespace vskf {
@@ -243,6 +245,15 @@ struct PathOffsets
 /// A coordinate in plain decimals with four places: no exponent, which the
 /// points grammar has no room for.
 void PutCoordinate(std::string& out, double value);
+
+/// One `path` of an older `outlines` element appended to the list, one `pt`
+/// per node: the first point starts the path whatever its kind, an anchor
+/// after exactly two control points ends a curve, and the path closes when
+/// its ends meet. With `keys` the written offsets come off wherever the list
+/// key and the path's key are both set; without them (the first version's
+/// files) coordinates are plain. Answers the path started, or null.
+CQN_VeskPath* ReadOutlinePath(CQN_VeskPathList& list, CQN_XmlNode element, const VskfPathKeyConstants* keys,
+                              std::uint32_t listKey);
 
 /// Whether an element of this name holds a design object of its own.
 [[nodiscard]] bool IsObjectElement(std::string_view name);

@@ -257,7 +257,12 @@ bool CQN_VeskVskf::ReadPointPair(std::u16string_view text, std::size_t& at, doub
     auto numeric = [](char16_t c) {
         return (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'e' || c == u'E' || c == u'+';
     };
-    auto token = [&](double& out) {
+    auto token = [&](double& out, bool last) {
+        // The oldest files read a pair cut off after its comma as 0.
+        if (last && row_.olderPoints && at >= text.size()) {
+            out = 0;
+            return true;
+        }
         const std::size_t start = at;
         while (at < text.size() && numeric(text[at]))
             ++at;
@@ -269,7 +274,7 @@ bool CQN_VeskVskf::ReadPointPair(std::u16string_view text, std::size_t& at, doub
         ++at;
         return true;
     };
-    if (!token(x) || !token(y)) {
+    if (!token(x, false) || !token(y, true)) {
         state_.detailCode = 1;
         return false;
     }
@@ -319,7 +324,7 @@ CQN_VeskPath* CQN_VeskVskf::ParsePathPoints(CQN_VeskObject& object, std::u16stri
                     current->CurveToNodes(c1, c2, end);
             }
         } else if (command == u'Z') {
-            list.EndPath(PathEndClose);
+            list.EndPath(row_.olderPoints ? PathEndCloseIfEndsMeet : PathEndClose);
             break;
         } else if (command == u';') {
             list.EndPath(0);

@@ -38,8 +38,11 @@ inline constexpr VskfPathKeyConstants kVskfLegacyKeys{.listKeyAddend = 3,
 
 inline constexpr VskfVersionRow kVskfV2{
     .version = 2, .dataElement = "vesk2_data", .pathElement = "path", .keys = kVskfLegacyKeys};
-inline constexpr VskfVersionRow kVskfV3{
-    .version = 3, .dataElement = "vesk3_data", .pathElement = "path", .keys = kVskfLegacyKeys};
+inline constexpr VskfVersionRow kVskfV3{.version = 3,
+                                        .dataElement = "vesk3_data",
+                                        .pathElement = "path",
+                                        .keys = kVskfLegacyKeys,
+                                        .olderPoints = true};
 
 /// Reads version-2 files (`vesk_data`, `vesk2_data`) and writes `vesk2_data`.
 class CQN_VeskVskfV2 : public CQN_VeskVskf

@@ -111,71 +111,72 @@ bool CQN_VeskVskfV2::ReadOutlines(CQN_VeskObject& object, CQN_XmlNode element)
 {
     if (!element)
         return true;
-    const VskfPathKeyConstants& keys = Row().keys;
     Attributes a(element);
     a.Double("emw", object.stored_scale_x);
     a.Double("emh", object.stored_scale_y);
     std::uint32_t listKey = 0;
     a.UInt("emx", listKey);
-    CQN_VeskPathList& list = object.path_list;
-    std::vector<CQN_VeskPathNode> controls;
-    for (CQN_XmlNode pathElement : Children(element)) {
-        if (!pathElement.IsNamed("path"))
-            continue;
-        Attributes pa(pathElement);
-        std::uint32_t sequence = 0, pathKey = 0;
-        pa.UInt("i", sequence);
-        pa.UInt("s", pathKey);
-        std::u16string text;
-        int mark = pa.Text("t", text) ? IndexOfLetter(text, kMarkLetters, 3) : 0;
-        if (mark < 0)
-            mark = 0;
-        // Files without keys carry plain coordinates.
-        const bool keyed = listKey != 0 && pathKey != 0;
-        const vskf::PathOffsets base =
-            keyed ? vskf::PathBaseOffsets(keys, listKey, pathKey, sequence) : vskf::PathOffsets{};
-        controls.clear();
-        bool started = false;
-        for (CQN_XmlNode pt : Children(pathElement)) {
-            if (!pt.IsNamed("pt"))
-                continue;
-            Attributes na(pt);
-            std::uint32_t index = 0;
-            double x = 0, y = 0;
-            na.UInt("i", index);
-            na.Double("x", x);
-            na.Double("y", y);
-            if (!std::isfinite(x) || !std::isfinite(y))
-                continue;
-            const bool control = na.Text("t", text) && text == u"co";
-            int type = na.Text("a", text) ? IndexOfLetter(text, kNodeLetters, 4) : 0;
-            if (type < 0)
-                type = 0;
-            if (keyed) {
-                const vskf::PathOffsets off = vskf::PathNodeOffsets(keys, listKey, pathKey, index);
-                x -= double(base.x) + double(off.x);
-                y -= double(base.y) + double(off.y);
-            }
-            const CQN_VeskPathNode node(x, y, control ? PathNodeKind::Control : PathNodeKind::Anchor,
-                                        static_cast<PathNodeType>(type));
-            if (!started) {
-                if (CQN_VeskPath* path = list.MoveToNode(node, PathEndCloseIfEndsMeet))
-                    path->containment = static_cast<PathContainment>(mark);
-                started = true;
-            } else if (control) {
-                controls.push_back(node);
-            } else {
-                if (controls.empty())
-                    list.LineToNode(node);
-                else if (controls.size() == 2)
-                    if (CQN_VeskPath* current = list.GetCurrentPath())
-                        current->CurveToNodes(controls[0], controls[1], node);
-                // A curve without its two control points is dropped with them.
-                controls.clear();
-            }
-        }
-        if (list.GetCurrentPath())
-            list.EndPath(PathEndCloseIfEndsMeet);
-    }
+    for (CQN_XmlNode child : Children(element))
+        if (child.IsNamed("path"))
+            vskf::ReadOutlinePath(object.path_list, child, &Row().keys, listKey);
     return true;
+}
+
+CQN_VeskPath* vskf::ReadOutlinePath(CQN_VeskPathList& list, CQN_XmlNode element,
+                                    const VskfPathKeyConstants* keys, std::uint32_t listKey)
+{
+    Attributes pa(element);
+    std::uint32_t sequence = 0, pathKey = 0;
+    pa.UInt("i", sequence);
+    pa.UInt("s", pathKey);
+    std::u16string text;
+    int mark = pa.Text("t", text) ? IndexOfLetter(text, kMarkLetters, 3) : 0;
+    if (mark < 0)
+        mark = 0;
+    // Files without keys carry plain coordinates.
+    const bool keyed = keys != nullptr && listKey != 0 && pathKey != 0;
+    const vskf::PathOffsets base =
+        keyed ? vskf::PathBaseOffsets(*keys, listKey, pathKey, sequence) : vskf::PathOffsets{};
+    std::vector<CQN_VeskPathNode> controls;
+    CQN_VeskPath* started = nullptr;
+    for (CQN_XmlNode pt : Children(element)) {
+        if (!pt.IsNamed("pt"))
+            continue;
+        Attributes na(pt);
+        std::uint32_t index = 0;
+        double x = 0, y = 0;
+        na.UInt("i", index);
+        na.Double("x", x);
+        na.Double("y", y);
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        const bool control = na.Text("t", text) && text == u"co";
+        int type = na.Text("a", text) ? IndexOfLetter(text, kNodeLetters, 4) : 0;
+        if (type < 0)
+            type = 0;
+        if (keyed) {
+            const vskf::PathOffsets off = vskf::PathNodeOffsets(*keys, listKey, pathKey, index);
+            x -= double(base.x) + double(off.x);
+            y -= double(base.y) + double(off.y);
+        }
+        const CQN_VeskPathNode node(x, y, control ? PathNodeKind::Control : PathNodeKind::Anchor,
+                                    static_cast<PathNodeType>(type));
+        if (started == nullptr) {
+            started = list.MoveToNode(node, PathEndCloseIfEndsMeet);
+            started->containment = static_cast<PathContainment>(mark);
+        } else if (control) {
+            controls.push_back(node);
+        } else {
+            if (controls.empty())
+                list.LineToNode(node);
+            else if (controls.size() == 2)
+                if (CQN_VeskPath* current = list.GetCurrentPath())
+                    current->CurveToNodes(controls[0], controls[1], node);
+            // A curve without its two control points is dropped with them.
+            controls.clear();
+        }
+    }
+    if (list.GetCurrentPath())
+        list.EndPath(PathEndCloseIfEndsMeet);
+    return started;
 }

@@ -4,6 +4,7 @@
 #include "project/legacy/VskfLegacy.h"
 
 #include "project/VskfFront.h"
+#include "project/VskfIo.h"
 
 #include "document/Document.h"
 #include "document/page/Page.h"
@@ -23,6 +24,8 @@
 #include "model/pattern/PatternFill.h"
 
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -538,6 +541,61 @@ TEST(LegacyOutlines, HandWrittenPointsMakeTheirPaths)
     }
 }
 
+TEST(LegacyOutlines, Version3PointsCloseOnlyWhereTheEndsMeetAndAPairMayLackItsLastNumber)
+{
+    using Nodes = std::vector<std::pair<double, double>>;
+    // The points of one path with the offsets that even zero keys give.
+    const vskf::PathOffsets base = vskf::PathBaseOffsets(kVskfLegacyKeys, 0, 0, 1);
+    auto offset = [&](std::uint32_t index) {
+        const vskf::PathOffsets node = vskf::PathNodeOffsets(kVskfLegacyKeys, 0, 0, index);
+        return std::pair<double, double>{double(base.x + node.x), double(base.y + node.y)};
+    };
+    auto written = [&](std::uint32_t index, double x, double y) {
+        return fmt::format("{},{}", x + offset(index).first, y + offset(index).second);
+    };
+    auto points = [&](const Nodes& nodes) {
+        std::string text;
+        for (std::uint32_t i = 0; i < nodes.size(); ++i)
+            text += (i == 0 ? "Mp:" : " Lp:") + written(i, nodes[i].first, nodes[i].second);
+        return text;
+    };
+    const std::string cutAfterComma = fmt::format(" Lp:{},", 60 + offset(1).first);
+    const double missingY = -offset(1).second;
+    struct Case
+    {
+        std::vector<std::string> texts; ///< one `path` element each
+        std::vector<std::pair<Nodes, bool>> paths;
+    };
+    for (const auto& [texts, paths] : std::initializer_list<Case>{
+             {{points({{10, 20}, {60, 20}}) + " Z;"}, {{{{10, 20}, {60, 20}}, false}}},
+             {{points({{0, 0}, {10, 0}, {10, 10}, {0.3, 0.2}}) + " Z;"},
+              {{{{0, 0}, {10, 0}, {10, 10}, {0, 0}}, true}}},
+             // Cut off after the comma: y is 0 and the path waits for the next "M".
+             {{points({{10, 20}}) + cutAfterComma, points({{0, 0}, {5, 5}}) + " ;"},
+              {{{{10, 20}, {60, missingY}}, false}, {{{0, 0}, {5, 5}}, false}}},
+             // Cut off after a digit: malformed, and the line is lost.
+             {{points({{10, 20}, {60, 20}}), points({{0, 0}, {5, 5}}) + " ;"},
+              {{{{10, 20}}, false}, {{{0, 0}, {5, 5}}, false}}},
+         }) {
+        std::string xml = "<shape><path_list emx=\"0\">";
+        for (const std::string& text : texts)
+            xml += "<path i=\"1\" t=\"u\" s=\"0\" pts=\"" + text + "\"/>";
+        CQN_VeskVskfV3 format;
+        const auto object = ReadElement(format, xml + "</path_list></shape>");
+        const CQN_VeskPathList& list = object->path_list;
+        ASSERT_EQ(list.GetCount(), paths.size()) << texts[0];
+        for (std::size_t p = 0; p < paths.size(); ++p) {
+            const CQN_VeskPath& path = *list.GetPath(p);
+            EXPECT_EQ(path.closed, paths[p].second) << texts[0] << " " << p;
+            ASSERT_EQ(path.GetNodeCount(), paths[p].first.size()) << texts[0] << " " << p;
+            for (std::size_t n = 0; n < path.GetNodeCount(); ++n) {
+                EXPECT_NEAR(path.GetNode(n)->x, paths[p].first[n].first, 1e-9) << texts[0] << " " << n;
+                EXPECT_NEAR(path.GetNode(n)->y, paths[p].first[n].second, 1e-9) << texts[0] << " " << n;
+            }
+        }
+    }
+}
+
 TEST(LegacyOutlines, Version3ReadsTheOlderLayoutOfItsVesk2Data)
 {
     // Written by our older-layout writer, so the keys are ours and come off.
@@ -616,6 +674,35 @@ TEST(LegacyImages, OlderPixelRowsAndStrayFileNamesGiveAPictureOrThePlaceholder)
     ASSERT_TRUE(image->DecodeStoredImage(pixels));
     EXPECT_EQ(pixels.Width(), 4);
     EXPECT_EQ(pixels.Height(), 3);
+}
+
+TEST(LegacyPatterns, TheThirdPackageIdIsKeptAndVersion2WritesTheFourth)
+{
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory("<pattern_fill img_src2=\"\" src_type=\"veskpat\" img_data_id=\"5\" "
+                                      "img_data_id2=\"6\" img_data_id3=\"41\" img_data_id4=\"42\" />"));
+    CQN_VeskVskfV2 v2;
+    CQN_VeskVskfV3 v3;
+    for (CQN_VeskVskf* format : std::initializer_list<CQN_VeskVskf*>{&v2, &v3}) {
+        PatternFill pattern;
+        ASSERT_TRUE(format->ReadPatternFill(pattern, reader.GetRoot()));
+        EXPECT_EQ(pattern.data_id3, 41u) << format->GetVersion();
+        EXPECT_EQ(pattern.data_id4, 0u) << "the fourth id is never read";
+        pattern.data_id4 = 42;
+        CQN_VeskObjectShape shape;
+        ASSERT_TRUE(shape.SetPatternFill(&pattern));
+        pattern.ReleaseFileRef();
+        CQN_XmlWriterMemory writer;
+        CQN_XmlWriterOptions options;
+        options.header = false;
+        ASSERT_TRUE(writer.OpenMemory(options));
+        format->WritePatternFill(shape, writer);
+        writer.Close();
+        const std::string text(writer.Text());
+        EXPECT_NE(text.find("img_data_id2=\"6\" img_data_id3=\"41\""), std::string::npos) << text;
+        EXPECT_EQ(text.find("img_data_id4=\"42\" img_th_w=") != std::string::npos, format->GetVersion() == 2)
+            << text;
+    }
 }
 
 TEST(LegacyFiles, ObjectsOfEveryLayoutKeepTheirMembersPicturesAndScale)

@@ -20,7 +20,6 @@
 
 using vskf::Attributes;
 using vskf::Children;
-using vskf::Keyword;
 
 namespace {
 
@@ -29,13 +28,6 @@ struct MatSize
     int x, y;
 };
 constexpr MatSize kLegacyMats[] = {{12, 6}, {12, 12}, {24, 12}};
-
-constexpr Keyword<PathContainment> kMarks[] = {
-    {"u", PathContainment::Outer}, {"e", PathContainment::Only}, {"i", PathContainment::Inner}};
-constexpr Keyword<PathNodeType> kNodeTypes[] = {{"p", PathNodeType::Cusp},
-                                                {"c", PathNodeType::Corner},
-                                                {"s", PathNodeType::Smooth},
-                                                {"y", PathNodeType::Symmetric}};
 
 /// The em box of glyphs, in which the advance width of a glyph is measured.
 constexpr double kGlyphEm = 1024;
@@ -196,51 +188,7 @@ bool CQN_VeskVskfV1::ReadGlyph(CQN_VeskObjectGlyph& glyph, CQN_XmlNode element)
     return true;
 }
 
-CQN_VeskPath* CQN_VeskVskfV1::ReadPath(CQN_VeskObject& object, CQN_XmlNode element, std::uint32_t)
+CQN_VeskPath* CQN_VeskVskfV1::ReadPath(CQN_VeskObject& object, CQN_XmlNode element, std::uint32_t listKey)
 {
-    Attributes a(element);
-    PathContainment mark = PathContainment::Outer;
-    a.Word<PathContainment>("t", kMarks, mark);
-    CQN_VeskPathList& list = object.path_list;
-    CQN_VeskPath* started = nullptr;
-    std::vector<CQN_VeskPathNode> controls;
-    std::size_t accepted = 0;
-    for (CQN_XmlNode child : Children(element)) {
-        if (!child.IsNamed("pt"))
-            continue;
-        const std::optional<CQN_VeskPathNode> node = ReadPathPoint(child);
-        if (!node)
-            continue;
-        if (accepted++ == 0) {
-            started = list.MoveToNode(*node, PathEndCloseIfEndsMeet);
-            started->containment = mark;
-        } else if (node->IsControl()) {
-            controls.push_back(*node);
-        } else {
-            // Only an anchor after exactly two control points completes a curve.
-            if (controls.empty())
-                list.LineToNode(*node);
-            else if (controls.size() == 2)
-                if (CQN_VeskPath* current = list.GetCurrentPath())
-                    current->CurveToNodes(controls[0], controls[1], *node);
-            controls.clear();
-        }
-    }
-    if (list.GetCurrentPath())
-        list.EndPath(PathEndCloseIfEndsMeet);
-    return started;
-}
-
-std::optional<CQN_VeskPathNode> CQN_VeskVskfV1::ReadPathPoint(CQN_XmlNode element)
-{
-    if (!element)
-        return std::nullopt;
-    Attributes a(element);
-    std::u16string kind;
-    const bool control = a.Text("t", kind) && vskf::EqualsAscii(kind, "co");
-    PathNodeType type = PathNodeType::Cusp;
-    a.Word<PathNodeType>("a", kNodeTypes, type);
-    double x = 0, y = 0;
-    a.Double("x", x), a.Double("y", y);
-    return CQN_VeskPathNode(x, y, control ? PathNodeKind::Control : PathNodeKind::Anchor, type);
+    return vskf::ReadOutlinePath(object.path_list, element, nullptr, listKey);
 }

@@ -13,7 +13,6 @@
 #include "model/path/PathNode.h"
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 /// Legacy units become internal units by this factor, as version-1 files
@@ -68,6 +67,4 @@ public:
     /// A `path` of an `outlines` element: its `pt` elements, appended to the
     /// object's paths. Version-1 coordinates carry no offsets.
     CQN_VeskPath* ReadPath(CQN_VeskObject& object, CQN_XmlNode element, std::uint32_t listKey) override;
-    /// One `pt` element as a new node; none without an element.
-    [[nodiscard]] std::optional<CQN_VeskPathNode> ReadPathPoint(CQN_XmlNode element);
 };
