@@ -1,6 +1,6 @@
 // The jigsaw puzzle generator: border and cut lines, four cubics per piece
 // edge with smooth joints, cut positions without jitter, rounded borders and
-// a different puzzle every run.
+// the seed that decides the knobs.
 
 #include "pathops/ops/PuzzleGenerator.h"
 
@@ -9,7 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -33,8 +34,8 @@ std::size_t CubicCount(const CQN_VeskPath& path)
 
 TEST(Puzzle, TwoByTwoHasABorderAndTwoOpenLinesOfEightCubics)
 {
-    std::srand(7);
-    PuzzleGenerator generator;
+    std::mt19937 random(7);
+    PuzzleGenerator generator(random);
     auto shape = generator.Generate(Puzzle(2, 2));
     ASSERT_TRUE(shape);
     const auto& paths = shape->GetPathList().Paths();
@@ -62,8 +63,8 @@ TEST(Puzzle, TwoByTwoHasABorderAndTwoOpenLinesOfEightCubics)
 
 TEST(Puzzle, EveryJointOfAKnobLineIsSmooth)
 {
-    std::srand(11);
-    PuzzleGenerator generator;
+    std::mt19937 random(11);
+    PuzzleGenerator generator(random);
     (void)generator.Generate(Puzzle(3, 3));
     ASSERT_EQ(generator.VerticalKnobLines().size(), 2u);
     ASSERT_EQ(generator.HorizontalKnobLines().size(), 2u);
@@ -94,7 +95,8 @@ TEST(Puzzle, WithoutJitterCutsStartAtWholePieceSizes)
     s.width = 5; // pieces of 160 units
     s.columnJitter = 0;
     s.rowJitter = 0;
-    PuzzleGenerator generator;
+    std::mt19937 random(1);
+    PuzzleGenerator generator(random);
     (void)generator.Generate(s);
     ASSERT_EQ(generator.VerticalKnobLines().size(), 2u);
     EXPECT_DOUBLE_EQ(generator.VerticalKnobLines()[0].front().P0.x, 160);
@@ -106,7 +108,8 @@ TEST(Puzzle, OnePieceIsTheBorderAloneAndARadiusRoundsIt)
 {
     PuzzleSettings s = Puzzle(1, 1);
     s.cornerRadius = 0.25;
-    PuzzleGenerator generator;
+    std::mt19937 random(1);
+    PuzzleGenerator generator(random);
     auto shape = generator.Generate(s);
     ASSERT_EQ(shape->GetPathList().Paths().size(), 1u);
     const CQN_VeskPath& border = *shape->GetPathList().Paths()[0];
@@ -114,18 +117,20 @@ TEST(Puzzle, OnePieceIsTheBorderAloneAndARadiusRoundsIt)
     EXPECT_NEAR(border.GetBounds().x1, 384, 1e-6);
 }
 
-TEST(Puzzle, TwoRunsGiveDifferentKnobs)
+TEST(Puzzle, TheSeedDecidesTheKnobs)
 {
-    std::srand(3);
-    PuzzleGenerator first, second;
-    (void)first.Generate(Puzzle(2, 2));
-    (void)second.Generate(Puzzle(2, 2));
-    const auto& a = first.VerticalKnobLines().at(0);
-    const auto& b = second.VerticalKnobLines().at(0);
-    bool differs = false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        differs = differs || a[i].P1.x != b[i].P1.x || a[i].P2.y != b[i].P2.y || a[i].P3.x != b[i].P3.x;
-    EXPECT_TRUE(differs);
+    auto knobs = [](std::uint32_t seed) {
+        std::mt19937 random(seed);
+        PuzzleGenerator generator(random);
+        (void)generator.Generate(Puzzle(2, 2));
+        std::vector<double> coordinates;
+        for (const CQN_CubicBezier& c : generator.VerticalKnobLines().at(0))
+            for (const CQN_Point& p : {c.P0, c.P1, c.P2, c.P3})
+                coordinates.insert(coordinates.end(), {p.x, p.y});
+        return coordinates;
+    };
+    EXPECT_EQ(knobs(3), knobs(3)) << "a fixed seed gives the same puzzle";
+    EXPECT_NE(knobs(3), knobs(4));
 }
 
 } // namespace

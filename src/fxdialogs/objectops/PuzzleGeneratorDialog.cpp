@@ -4,7 +4,24 @@
 #include "model/object/ObjectShape.h"
 #include "panels/PanelHost.h"
 
+#include <chrono>
 #include <cmath>
+
+namespace {
+
+/// A seed from the wall clock's finest tick, so that every opening, in every
+/// run, draws other pieces.
+std::uint32_t ClockSeed()
+{
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    std::seed_seq seeds{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32)};
+    std::uint32_t seed = 0;
+    seeds.generate(&seed, &seed + 1);
+    return seed;
+}
+
+} // namespace
 
 Layout CQN_VeskPuzzleGeneratorDialog::Template()
 {
@@ -24,7 +41,13 @@ Layout CQN_VeskPuzzleGeneratorDialog::Template()
         .Resizable();
 }
 
-CQN_VeskPuzzleGeneratorDialog::CQN_VeskPuzzleGeneratorDialog(CQN_VeskPanelHost& host) : host_(host)
+CQN_VeskPuzzleGeneratorDialog::CQN_VeskPuzzleGeneratorDialog(CQN_VeskPanelHost& host)
+    : CQN_VeskPuzzleGeneratorDialog(host, ClockSeed())
+{
+}
+
+CQN_VeskPuzzleGeneratorDialog::CQN_VeskPuzzleGeneratorDialog(CQN_VeskPanelHost& host, std::uint32_t seed)
+    : host_(host), random_(seed)
 {
 }
 
@@ -118,7 +141,7 @@ void CQN_VeskPuzzleGeneratorDialog::BuildPreview()
 {
     shown_.clear();
     (void)preview_.SetObjects(nullptr, 0);
-    PuzzleGenerator generator;
+    PuzzleGenerator generator(random_);
     puzzle_ = generator.Generate(settings_);
     if (puzzle_ != nullptr) {
         shown_.push_back(puzzle_.get());

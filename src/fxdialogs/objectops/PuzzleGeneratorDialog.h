@@ -13,7 +13,9 @@
 #include "ui/core/Dialog.h"
 #include "ui/core/Layout.h"
 
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 class CQN_VeskObject;
@@ -38,7 +40,10 @@ public:
     static constexpr int kDialogNumber = 2983;
     static Layout Template();
 
+    /// Draws its pieces from a generator seeded from the clock.
     explicit CQN_VeskPuzzleGeneratorDialog(CQN_VeskPanelHost& host);
+    /// The same from a fixed seed: equal seeds give equal puzzles.
+    CQN_VeskPuzzleGeneratorDialog(CQN_VeskPanelHost& host, std::uint32_t seed);
     ~CQN_VeskPuzzleGeneratorDialog() override;
 
     bool OnInitDialog() override { return InitControls(); }
@@ -60,6 +65,7 @@ private:
     CQN_VeskPanelHost& host_;
     PuzzleSettings settings_{.width = 1, .height = 1, .cornerRadius = 0, .rows = 2, .columns = 2};
     double unitFactor_ = 1.0;
+    std::mt19937 random_;
     std::unique_ptr<CQN_VeskObject> puzzle_;
     std::vector<CQN_VeskObject*> shown_;
 

@@ -5,30 +5,29 @@
 
 #include "foundation/color/Color.h"
 
-#include <cmath>
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 
 namespace {
 
-/// r() mod n, as the knob shapes are drawn.
-int Draw(int n)
+/// r() mod n, the draw behind every random choice of the puzzle.
+int Draw(std::mt19937& random, int n)
 {
-    return std::rand() % n;
+    return static_cast<int>(random() % static_cast<std::uint32_t>(n));
 }
 
 /// A cut position jittered by up to `jitter` either way.
-int Jittered(double exact, int jitter)
+int Jittered(std::mt19937& random, double exact, int jitter)
 {
-    return static_cast<int>(std::trunc(exact + Draw(2 * jitter + 1) - jitter));
+    return static_cast<int>(std::trunc(exact + Draw(random, 2 * jitter + 1) - jitter));
 }
 
 /// The interior positions and both ends of the cuts of one direction.
-std::vector<int> CutPositions(int pieces, double pieceSize, double total, int jitter)
+std::vector<int> CutPositions(std::mt19937& random, int pieces, double pieceSize, double total, int jitter)
 {
     std::vector<int> positions{0};
     for (int i = 1; i < pieces; ++i)
-        positions.push_back(Jittered(i * pieceSize, jitter));
+        positions.push_back(Jittered(random, i * pieceSize, jitter));
     positions.push_back(static_cast<int>(std::trunc(UnitsPerInch * total)));
     return positions;
 }
@@ -73,13 +72,13 @@ CQN_Point MirroredHandle(const CQN_Point& handle, const CQN_Point& joint, const 
 
 /// The vertical bump line at x over the row positions: two cubics a row,
 /// meeting at a bump point drawn up to `lean` either side.
-PuzzleGenerator::CutLine BumpLine(double x, const std::vector<int>& rows, int lean)
+PuzzleGenerator::CutLine BumpLine(std::mt19937& random, double x, const std::vector<int>& rows, int lean)
 {
     PuzzleGenerator::CutLine line;
     for (std::size_t j = 0; j + 1 < rows.size(); ++j) {
         const double y0 = rows[j], y1 = rows[j + 1];
         const double d = y1 - y0, m = y0 + d / 2;
-        const double k = x + Draw(2 * lean + 1) - lean;
+        const double k = x + Draw(random, 2 * lean + 1) - lean;
         line.emplace_back(CQN_Point{x, y0}, CQN_Point{x, y0 + 0.2 * d}, CQN_Point{k, m - 0.2 * d}, CQN_Point{k, m});
         line.emplace_back(CQN_Point{k, m}, CQN_Point{k, m + 0.2 * d}, CQN_Point{x, y1 - 0.2 * d}, CQN_Point{x, y1});
     }
@@ -102,15 +101,15 @@ std::unique_ptr<CQN_VeskObjectShape> PuzzleGenerator::Generate(const PuzzleSetti
     const int ox = static_cast<int>(std::trunc(settings.columnJitter * 0.1 * pieceWidth_));
     const int oy = static_cast<int>(std::trunc(settings.rowJitter * 0.1 * pieceHeight_));
 
-    const std::vector<int> xs = CutPositions(columns, pieceWidth_, settings.width, std::max(0, ox));
-    const std::vector<int> ys = CutPositions(rows, pieceHeight_, settings.height, std::max(0, oy));
+    const std::vector<int> xs = CutPositions(random_, columns, pieceWidth_, settings.width, std::max(0, ox));
+    const std::vector<int> ys = CutPositions(random_, rows, pieceHeight_, settings.height, std::max(0, oy));
     const int gx = static_cast<int>(std::trunc(0.15 * pieceWidth_));
     const int gy = static_cast<int>(std::trunc(0.15 * pieceHeight_));
     for (std::size_t i = 1; i + 1 < xs.size(); ++i)
-        verticalBumps_.push_back(BumpLine(xs[i], ys, gx));
+        verticalBumps_.push_back(BumpLine(random_, xs[i], ys, gx));
     // Horizontal lines are vertical ones with x and y exchanged.
     for (std::size_t j = 1; j + 1 < ys.size(); ++j)
-        horizontalBumps_.push_back(Transposed(BumpLine(ys[j], xs, gy)));
+        horizontalBumps_.push_back(Transposed(BumpLine(random_, ys[j], xs, gy)));
 
     for (const CutLine& line : verticalBumps_)
         AddVerticalKnobs(line);
@@ -141,14 +140,14 @@ PuzzleGenerator::CutLine PuzzleGenerator::KnobLine(const CutLine& line, double p
         a.P3 = d;
         k.P0 = d;
         k.P3 = s2;
-        const double a1 = (Draw(21) - 10) / 100.0 + 0.4;
+        const double a1 = (Draw(random_, 21) - 10) / 100.0 + 0.4;
         a.P1 = Towards(s2, d, a1 * l);
-        const int t = Draw(11) - 5;
-        const double a2 = (Draw(31) - 15) / 100.0 + 1;
+        const int t = Draw(random_, 11) - 5;
+        const double a2 = (Draw(random_, 31) - 15) / 100.0 + 1;
         a.P2 = {d.x + t, d.y - a2 * neck};
-        const double a3 = (Draw(31) - 15) / 100.0 + 1;
+        const double a3 = (Draw(random_, 31) - 15) / 100.0 + 1;
         k.P1 = {d.x - t, d.y + a3 * neck};
-        const double a4 = (Draw(21) - 10) / 100.0 + 0.4;
+        const double a4 = (Draw(random_, 21) - 10) / 100.0 + 0.4;
         k.P2 = Towards(s1, d, a4 * v);
 
         h1.P2 = MirroredHandle(h1.P2, s1, a.P1);

@@ -2,13 +2,14 @@
 /// The jigsaw puzzle generator: one shape ready to cut, holding the border
 /// (square or rounded corners) and the cut lines between the pieces, every
 /// piece edge carrying a knob of random shape. The draws come from the
-/// standard `rand`, which the program seeds at start-up, so every run gives
-/// a different puzzle.
+/// generator its owner lends it (the dialog seeds one from the clock, so
+/// every run gives a different puzzle; tests pass a fixed seed).
 
 #include "foundation/geometry/CubicBezier.h"
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 class CQN_VeskObjectShape;
@@ -31,6 +32,9 @@ public:
     /// One cut line: cubic segments end to end.
     using CutLine = std::vector<CQN_CubicBezier>;
 
+    /// Borrows the generator for its lifetime.
+    explicit PuzzleGenerator(std::mt19937& random) : random_(random) {}
+
     /// The puzzle for the settings, owned by the caller.
     [[nodiscard]] std::unique_ptr<CQN_VeskObjectShape> Generate(const PuzzleSettings& settings);
 
@@ -46,6 +50,7 @@ public:
 
 private:
     CutLine KnobLine(const CutLine& bumpLine, double pieceSize) const;
+    std::mt19937& random_;
 
     PuzzleSettings settings_;
     double pieceWidth_ = 0;  ///< internal units

@@ -1,8 +1,12 @@
 // Effects > Puzzle Generator: the size it proposes from the mat, and that
-// OK adds the puzzle shown, not one made from values typed since.
+// OK adds the puzzle shown, not one made from values typed since, and that
+// every opening draws other pieces.
 #include "ObjectOpsTest.h"
 
 #include "fxdialogs/objectops/PuzzleGeneratorDialog.h"
+
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -26,6 +30,20 @@ class PuzzleGeneratorDialogTest : public UiTest
 protected:
     documentfixtures::CodecGuard codec;
     PuzzleHost host;
+
+    /// The node positions of the puzzle an opening of the dialog shows.
+    std::vector<double> ShownNodes(D& dialog)
+    {
+        std::vector<double> nodes;
+        RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
+            if (const CQN_VeskObject* shown = dialog.Shown())
+                for (const auto& path : shown->path_list.Paths())
+                    for (std::size_t n = 0; n < path->GetNodeCount(); ++n)
+                        nodes.insert(nodes.end(), {path->GetNode(n)->x, path->GetNode(n)->y});
+            driver.Click(D::Cancel);
+        });
+        return nodes;
+    }
 };
 
 TEST_F(PuzzleGeneratorDialogTest, TheMatProposesTheSizeAndOkAddsThePuzzleShown)
@@ -74,6 +92,22 @@ TEST_F(PuzzleGeneratorDialogTest, TheMatProposesTheSizeAndOkAddsThePuzzleShown)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(host.added, shown) << "the previewed puzzle itself";
     EXPECT_EQ(dialog.Settings().columns, 3);
+}
+
+TEST_F(PuzzleGeneratorDialogTest, EveryOpeningDrawsOtherPiecesAndAFixedSeedTheSame)
+{
+    // The C library's generator stands as it does at every start.
+    std::srand(1);
+    D first(host);
+    const std::vector<double> a = ShownNodes(first);
+    std::srand(1);
+    D second(host);
+    const std::vector<double> b = ShownNodes(second);
+    ASSERT_FALSE(a.empty());
+    EXPECT_NE(a, b);
+
+    D seeded(host, 17), again(host, 17);
+    EXPECT_EQ(ShownNodes(seeded), ShownNodes(again));
 }
 
 } // namespace
