@@ -101,18 +101,29 @@ TEST(DrawingContext, PackedColoursAreRedInTheLowByte)
     EXPECT_NEAR(PixelAt(context, 2, 2).a, 128, 1);
 }
 
-TEST(DrawingContext, FontSizeFollowsHeightAndResolution)
+TEST(DrawingContext, FontSizeFollowsHeightAndResolutionWithNeitherBoldNorItalic)
 {
     CQN_DrawingContext context;
     ASSERT_TRUE(context.CreateSurface(4, 4, DrawingSurfaceKind::Image));
-    for (const auto& [height, ppi] : std::initializer_list<std::pair<int, int>>{{-16, 96}, {-20, 120}}) {
+    struct Case
+    {
+        int height, ppi, weight;
+        bool italic;
+    };
+    for (const auto& [height, ppi, weight, italic] :
+         std::initializer_list<Case>{{-16, 96, 400, false}, {-20, 120, 400, false}, {-16, 96, 700, true}}) {
         CQN_TextContext text;
         text.height = height;
         text.pixelsPerInch = ppi;
+        text.weight = weight;
+        text.italic = italic;
         context.SetFont(text);
         cairo_matrix_t matrix;
         cairo_get_font_matrix(context.GetCairo(), &matrix);
         EXPECT_DOUBLE_EQ(matrix.xx, 16.0) << height << " at " << ppi;
+        cairo_font_face_t* face = cairo_get_font_face(context.GetCairo());
+        EXPECT_EQ(cairo_toy_font_face_get_slant(face), CAIRO_FONT_SLANT_NORMAL) << weight;
+        EXPECT_EQ(cairo_toy_font_face_get_weight(face), CAIRO_FONT_WEIGHT_NORMAL) << weight;
     }
 }
 

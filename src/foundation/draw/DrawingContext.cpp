@@ -373,8 +373,8 @@ void CQN_DrawingContext::SetFont(const CQN_TextContext& text)
 {
     if (cairo_ == nullptr)
         return;
-    cairo_select_font_face(cairo_, text.faceName.c_str(), text.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                           text.weight >= 700 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    // The face alone: the record's weight and slant stay with the text context.
+    cairo_select_font_face(cairo_, text.faceName.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cairo_, FontPixels(text));
 }
 

@@ -95,7 +95,7 @@ struct CQN_TextContext
     /// Negative for a character height, in pixels at `pixelsPerInch`: 12 points.
     std::int32_t height = -16;
     std::int32_t pixelsPerInch = 96;
-    std::int32_t weight = 400; ///< 700 and above draw bold
+    std::int32_t weight = 400; ///< 700 and above measure bold
     bool italic = false;
 };
 
@@ -148,6 +148,8 @@ public:
     /// Clips to the current path; the caller restores and lowers the save depth.
     bool PushClip(bool keepPath);
 
+    /// Selects the record's face at its size, in normal weight and slant:
+    /// bold and italic are not carried over.
     void SetFont(const CQN_TextContext& text);
     /// One line in the current font and source; alignment 0 left, 1 centred,
     /// 2 right; the baseline lies on the rectangle's bottom. Not clipped.
