@@ -271,6 +271,24 @@ TEST(DateSource, MonthsKeepTheDayInTheMonthAndDaysAreCalendarDays)
     EXPECT_EQ(v.ToUtf8String(), "2024-02-29");
 }
 
+TEST(DateSource, WeekdaysCarryDaysAndMonthsOverAsTheCalendarDoes)
+{
+    using D = CQN_VeskTemplateDataSourceDate;
+    // Stored dates read from a file may lie outside their month or year.
+    struct Case
+    {
+        CQN_VeskDate date;
+        const char* weekday;
+    };
+    for (const auto& [date, weekday] : std::initializer_list<Case>{
+             {{2024, 3, 0}, "Thursday Thu"},   // 29 February 2024
+             {{2024, 13, 1}, "Wednesday Wed"}, // 1 January 2025
+             {{2025, 4, 31}, "Thursday Thu"},  // 1 May 2025
+         })
+        EXPECT_EQ(D::Format(CQN_WideString("{dd} {d}"), date).ToUtf8String(), weekday)
+            << date.year << "-" << date.month << "-" << date.day;
+}
+
 TEST(DataSourceList, AListFileRoundTripsAndRenamesSecondCopies)
 {
     const CQN_FilePath people = WriteTemp("people2.csv", "Name,City\nAnn,Rome\n");

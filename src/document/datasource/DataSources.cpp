@@ -4,6 +4,7 @@
 
 #include "model/object/Object.h"
 
+#include "foundation/system/Calendar.h"
 #include "foundation/xml/XmlReader.h"
 #include "foundation/xml/XmlWriter.h"
 
@@ -355,10 +356,6 @@ bool CQN_VeskTemplateDataSourceText::ReadXml(const CQN_XmlNode& e)
 
 namespace {
 
-constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
-constexpr const char* kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                     "Thursday", "Friday", "Saturday"};
 constexpr const char* kFormatKeywords[] = {"c",        "YYYY_MM_DD", "MM_DD_YYYY", "MMslDDslYYYY",
                                            "MM_DD_YY", "MM_YYYY",    "mm_DD_YYYY"};
 constexpr const char* kFormatPatterns[] = {"",
@@ -369,17 +366,9 @@ constexpr const char* kFormatPatterns[] = {"",
                                            "{MM}-{YYYY}",
                                            "{mm} {DD}, {YYYY}"};
 
-bool IsLeap(int y)
-{
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
 int DaysIn(int month, int year)
 {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12)
-        return 31;
-    return month == 2 && IsLeap(year) ? 29 : days[month - 1];
+    return DaysInMonth(CQN_CalendarDate{year, 1, 1}, month);
 }
 
 /// Days since 1970-01-01 of a proleptic Gregorian date, and back.
@@ -523,21 +512,26 @@ CQN_VeskDate CQN_VeskTemplateDataSourceDate::Move(const CQN_VeskDate& from, Unit
 CQN_WideString CQN_VeskTemplateDataSourceDate::Format(const CQN_WideString& pattern, const CQN_VeskDate& d)
 {
     std::u16string t(pattern.View());
+    // A month read from a file outside 1 to 12 is named by its number.
     const bool monthKnown = d.month >= 1 && d.month <= 12;
-    const int m = std::clamp(d.month, 1, 12);
-    const std::int64_t days = DaysFromCivil(d.year, m, std::clamp(d.day, 1, 31));
-    const int weekday = int(((days % 7) + 7 + 4) % 7); // 1970-01-01 was a Thursday
-    const std::string monthName = monthKnown ? kMonths[m - 1] : std::to_string(d.month);
+    const std::u16string monthName(monthKnown ? GetMonthName(d.month - 1).View()
+                                              : U16(std::to_string(d.month)));
+    const std::u16string monthShort(monthKnown ? GetMonthAbbreviation(d.month - 1).View() : monthName);
+    // The weekday of the date as the calendar carries its day and month over.
+    const CQN_CalendarDate date{d.year, d.month, d.day};
+    CQN_WideString dayName, dayShort;
+    (void)GetDayName(date, dayName);
+    (void)GetDayAbbreviation(date, dayShort);
     ReplaceAll(t, u"{YYYY}", U16(std::to_string(d.year)));
     ReplaceAll(t, u"{YY}", U16(std::to_string(d.year % 100)));
     ReplaceAll(t, u"{MM}", U16(fmt::format("{:02}", d.month)));
     ReplaceAll(t, u"{M}", U16(std::to_string(d.month)));
-    ReplaceAll(t, u"{mm}", U16(monthName));
-    ReplaceAll(t, u"{m}", U16(monthKnown ? monthName.substr(0, 3) : monthName));
+    ReplaceAll(t, u"{mm}", monthName);
+    ReplaceAll(t, u"{m}", monthShort);
     ReplaceAll(t, u"{DD}", U16(fmt::format("{:02}", d.day)));
     ReplaceAll(t, u"{D}", U16(std::to_string(d.day)));
-    ReplaceAll(t, u"{dd}", U16(kWeekdays[weekday]));
-    ReplaceAll(t, u"{d}", U16(std::string(kWeekdays[weekday]).substr(0, 3)));
+    ReplaceAll(t, u"{dd}", dayName.View());
+    ReplaceAll(t, u"{d}", dayShort.View());
     return CQN_WideString(t);
 }
 

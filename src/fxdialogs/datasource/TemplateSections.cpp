@@ -2,6 +2,7 @@
 
 #include "document/Document.h"
 #include "document/datasource/DataSourceList.h"
+#include "foundation/system/Calendar.h"
 #include "fxdialogs/datasource/TemplateDialog.h"
 #include "ui/files/FileDialog.h"
 #include "ui/files/FileFilters.h"
@@ -33,16 +34,6 @@ void SetStepArrows(CQN_ControlEditBox& box)
 }
 
 } // namespace
-
-int DaysInMonth(int year, int month)
-{
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12)
-        return 31;
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0))
-        return 29;
-    return kDays[month - 1];
-}
 
 bool ReadDecimal(const CQN_WideString& text, std::int32_t& value)
 {
@@ -549,7 +540,7 @@ bool CQN_VeskTemplateSectionUI_Date::LoadControls()
 void CQN_VeskTemplateSectionUI_Date::FillDays(int year, int month)
 {
     (void)day_.ResetContent();
-    for (int d = 1; d <= DaysInMonth(year, month); ++d) {
+    for (int d = 1; d <= DaysInMonth({year, 1, 1}, month); ++d) {
         CQN_WideString text;
         text.Format("%d", d);
         (void)day_.AddString(text);
@@ -561,7 +552,7 @@ void CQN_VeskTemplateSectionUI_Date::ShowDate(const CQN_VeskDate& date)
     (void)year_.SetInt(date.year, true);
     (void)month_.SetCurSel(date.month - 1);
     FillDays(date.year, date.month);
-    (void)day_.SetCurSel(std::min(date.day, DaysInMonth(date.year, date.month)) - 1);
+    (void)day_.SetCurSel(std::min(date.day, DaysInMonth({date.year, 1, 1}, date.month)) - 1);
 }
 
 void CQN_VeskTemplateSectionUI_Date::EnableDateControls()
@@ -615,7 +606,7 @@ void CQN_VeskTemplateSectionUI_Date::ReadDate()
     if (!ReadDecimal(year_.GetFullText(), year) || year < 1 || year > 9999)
         return;
     const int month = std::clamp(month_.GetCurSel(nullptr) + 1, 1, 12);
-    const int day = std::clamp(day_.GetCurSel(nullptr) + 1, 1, DaysInMonth(year, month));
+    const int day = std::clamp(day_.GetCurSel(nullptr) + 1, 1, DaysInMonth({year, 1, 1}, month));
     FillDays(year, month);
     (void)day_.SetCurSel(day - 1);
     working_.year = static_cast<std::uint16_t>(year);

@@ -199,8 +199,6 @@ private:
     CQN_ControlTextViewBox text_;
 };
 
-/// Days of the month in the Gregorian calendar (month from 1).
-[[nodiscard]] int DaysInMonth(int year, int month);
 /// A number typed into a pane's box, read as decimal digits; false for
 /// anything else.
 [[nodiscard]] bool ReadDecimal(const CQN_WideString& text, std::int32_t& value);

@@ -185,10 +185,6 @@ TEST_F(DataSourceDialogsTest, TheCsvPaneKeepsATabSeparatorAndReadsNumbersAsDecim
 
 TEST_F(DataSourceDialogsTest, TheDatePaneFollowsTheCalendarAndTheCodePaneItsAutoIncrement)
 {
-    for (auto [year, month, days] : std::initializer_list<std::tuple<int, int, int>>{
-             {2024, 2, 29}, {1900, 2, 28}, {2000, 2, 29}, {2023, 2, 28}, {2023, 5, 31}, {2023, 4, 30}})
-        EXPECT_EQ(DaysInMonth(year, month), days) << year << "-" << month;
-
     T dialog(host, Document());
     RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
         driver.Choose(T::TypeList, T::DatePane);
