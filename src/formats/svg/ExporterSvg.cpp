@@ -10,22 +10,24 @@
 #include "document/page/TileLayout.h"
 #include "formats/svgpdf/svgwriter/SvgWriter.h"
 #include "foundation/color/Color.h"
+#include "foundation/draw/DrawingContext.h"
 #include "imaging/Image.h"
 #include "model/gradient/Gradient.h"
-#include "model/image/ObjectImage.h"
-#include "model/object/ObjectDash.h"
 #include "model/group/ObjectRoot.h"
+#include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
+#include "model/object/ObjectDash.h"
+#include "model/object/SvgExport.h"
 #include "model/path/Path.h"
 #include "model/pattern/ObjectPattern.h"
 #include "model/pattern/PatternFill.h"
-#include "foundation/draw/DrawingContext.h"
 
 #include <cairo.h>
 
+#include "pathops/ObjectUtilsCrop.h"
 #include <algorithm>
 #include <cmath>
-#include "pathops/ObjectUtilsCrop.h"
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -52,6 +54,36 @@ uint32_t ColourRef(CQN_Color colour)
 {
     return colour.ToColorRef();
 }
+
+/// Gathers the subpaths that the objects' own path export walks into one
+/// path element, whose style the exporter sets itself.
+class PathCommands final : public CQN_VeskSvgSink
+{
+public:
+    explicit PathCommands(CQN_SvgPath& path) : path_(path) {}
+
+    void BeginPath(std::uint32_t /*strokeColorRef*/) override { begun_ = true; }
+    void MoveTo(double x, double y) override
+    {
+        path_.AddCommand(std::make_unique<CQN_SvgPathCommandMoveTo>(x, y));
+    }
+    void LineTo(double x, double y) override
+    {
+        path_.AddCommand(std::make_unique<CQN_SvgPathCommandLineTo>(x, y));
+    }
+    void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) override
+    {
+        path_.AddCommand(std::make_unique<CQN_SvgPathCommandCubicCurve>(x1, y1, x2, y2, x3, y3));
+    }
+    void EndPath() override {}
+
+    /// Whether the last subpath handed over had an anchor to start at.
+    [[nodiscard]] bool TakeBegun() { return std::exchange(begun_, false); }
+
+private:
+    CQN_SvgPath& path_;
+    bool begun_ = false;
+};
 
 } // namespace
 
@@ -497,7 +529,9 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::ImageElement(CQN_VeskObje
 std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObject& object, CQN_SvgDocument& svg,
                                                                   bool insideClip)
 {
-    const CQN_VeskPathList& list = object.GetPathList();
+    // The outline as the canvas shows it: a lattice, line fill or shadow in
+    // place of the object's own paths.
+    const CQN_VeskPathList& list = *object.GetEffectivePathList(EffectivePaths::All);
     if (list.IsEmpty())
         return nullptr;
     auto path = std::make_unique<CQN_SvgPath>();
@@ -601,32 +635,14 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
         for (const CQN_VeskPathNode& node : entry->Nodes())
             if (!std::isfinite(node.x * scale_) || !std::isfinite(node.y * scale_))
                 return nullptr;
+    PathCommands commands(*path);
+    const double perInch = scale_ * UnitsPerInch;
     for (const auto& entry : outline.Paths()) {
         const CQN_VeskPath& p = *entry.get();
         if (blackout && p.containment == PathContainment::Inner)
             continue;
-        const auto nodes = p.Nodes();
-        size_t i = 0;
-        while (i < nodes.size() && nodes[i].IsControl())
-            ++i;
-        if (i >= nodes.size())
-            continue;
-        path->AddCommand(std::make_unique<CQN_SvgPathCommandMoveTo>(nodes[i].x * scale_, nodes[i].y * scale_));
-        ++i;
-        while (i < nodes.size()) {
-            if (nodes[i].IsControl()) {
-                if (i + 2 >= nodes.size())
-                    break;
-                path->AddCommand(std::make_unique<CQN_SvgPathCommandCubicCurve>(
-                    nodes[i].x * scale_, nodes[i].y * scale_, nodes[i + 1].x * scale_, nodes[i + 1].y * scale_,
-                    nodes[i + 2].x * scale_, nodes[i + 2].y * scale_));
-                i += 3;
-            } else {
-                path->AddCommand(std::make_unique<CQN_SvgPathCommandLineTo>(nodes[i].x * scale_, nodes[i].y * scale_));
-                ++i;
-            }
-        }
-        if (p.closed)
+        object.ExportSvgPath(&p, commands, &perInch);
+        if (commands.TakeBegun() && p.closed)
             path->AddCommand(std::make_unique<CQN_SvgPathCommandClosePath>());
     }
     if (!patternImage)

@@ -9,7 +9,9 @@ class CQN_VeskSvgSink
 {
 public:
     virtual ~CQN_VeskSvgSink() = default;
-    /// A new path object whose style sets only its stroke colour (0x00BBGGRR).
+    /// A path begins. A sink that makes a path object of each gives it a
+    /// style that sets only this stroke colour (0x00BBGGRR); one that gathers
+    /// subpaths into an element of its own styling ignores it.
     virtual void BeginPath(std::uint32_t strokeColorRef) = 0;
     virtual void MoveTo(double x, double y) = 0;
     virtual void LineTo(double x, double y) = 0;

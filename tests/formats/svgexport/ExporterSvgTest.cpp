@@ -8,10 +8,12 @@
 #include "document/page/TileLayout.h"
 #include "formats/ExportSettings.h"
 #include "formats/svg/ExporterSvg.h"
+#include "formats/svgimport/OutsideRenderer.h"
 #include "imaging/Image.h"
 #include "imaging/codecs/Png.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
+#include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/pattern/PatternFill.h"
 #include "model/stroke/StrokeDash.h"
@@ -162,6 +164,29 @@ TEST_F(SvgExport, ADashedShapeIsALineWithItsDashArray)
     EXPECT_EQ(text.find("stroke-dasharray"), std::string::npos);
     EXPECT_GT(std::count(text.begin(), text.end(), 'M'), 10) << text;
     shape->SetStrokeDash(nullptr, false);
+}
+
+TEST_F(SvgExport, ALatticedSquareIsWrittenAsTheLatticeTheCanvasShows)
+{
+    if (!outside::HaveRsvgConvert())
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    CQN_VeskObject* square = Add(1, 1, 2, 2);
+    square->SetFillColor(CQN_Color::FromRgb(0, 0, 0));
+    square->SetFillType(FillType::Color);
+    // The lattice as its builder leaves it: two bars across the square.
+    auto lattice = std::make_unique<CQN_VeskObjectShape>();
+    lattice->path_list.AddRect(96, 120, 288, 150);
+    lattice->path_list.AddRect(96, 220, 288, 250);
+    lattice->UpdateVisualBounds();
+    square->lattice_shape = std::move(lattice);
+    options.dpi = 96;
+    (void)Export("lattice.svg");
+    const auto ink = outside::Draw((folder / "lattice.svg").string(), "lattice.png");
+    ASSERT_TRUE(ink);
+    EXPECT_TRUE(ink->At(192, 135)) << "a bar is filled";
+    EXPECT_TRUE(ink->At(192, 235));
+    EXPECT_FALSE(ink->At(192, 185)) << "between the bars the square is open";
+    EXPECT_FALSE(ink->At(192, 100));
 }
 
 TEST_F(SvgExport, AnOutlineWithoutFinitePointsGivesNothingAndTheRestIsWritten)
