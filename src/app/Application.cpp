@@ -144,7 +144,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
             std::mt19937 generator{std::random_device{}()};
         };
         auto seeds = std::make_shared<Seeds>();
-        importers.Register({"ai", "eps"}, [seeds] {
+        importers.Register({"ai", "eps", "ps"}, [seeds] {
             const std::lock_guard<std::mutex> hold(seeds->lock);
             return std::make_unique<CQN_VeskObjectImporterPs>(static_cast<std::uint32_t>(seeds->generator()));
         });

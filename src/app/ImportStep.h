@@ -7,6 +7,7 @@
 #include "formats/ObjectImporter.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,8 +24,10 @@ class CQN_VeskObject;
 /// "*.mtc" the flags are the page, counted from 0. An Illustrator file that
 /// yields nothing, and an EPS file that holds a PDF (status 12), import as
 /// page 0 of a PDF. `status` receives the importer's status of a failed
-/// import (`kImportTooLarge` for a file past the budget).
+/// import (`kImportTooLarge` for a file past the budget, `kImportCancelled`
+/// when the cancel check, which every importer made here is given, ended it).
 [[nodiscard]] std::unique_ptr<CQN_VeskObject> RunImportStep(const CQN_ImporterRegistry& importers,
                                                             const CQN_FilePath& path,
                                                             const std::string& pattern, unsigned flags,
-                                                            std::int32_t& status);
+                                                            std::int32_t& status,
+                                                            const std::function<bool()>& cancelled = {});

@@ -40,10 +40,16 @@ class FileJob : public CQN_Dialog
 {
 public:
     std::function<void()> work;
-    void DoWork(CQN_DialogWorkerThreadParams&) override
+    std::function<void(const std::function<bool()>&)> cancellableWork;
+    void DoWork(CQN_DialogWorkerThreadParams& params) override
     {
-        if (work)
+        if (cancellableWork && params.progress) {
+            CQN_ProgressHUD& hud = *params.progress;
+            hud.EnableCancel(true);
+            cancellableWork([&hud] { return hud.IsCancelled(); });
+        } else if (work) {
             work();
+        }
     }
 };
 
@@ -60,6 +66,20 @@ void CQN_VeskWorkspaceUI::RunBackgroundJob(JobKind kind, const std::function<voi
     ProgressHudParams hud;
     hud.owner = this;
     hud.message = message;
+    params.progress = std::make_unique<CQN_ProgressHUD>(hud);
+    job.RunWorker(params); // returns once the work is done and joined
+}
+
+void CQN_VeskWorkspaceUI::RunCancellableJob(JobKind kind,
+                                            const std::function<void(const std::function<bool()>&)>& work)
+{
+    FileJob job;
+    job.cancellableWork = work;
+    CQN_DialogWorkerThreadParams params;
+    params.dialog = &job;
+    params.jobKind = static_cast<int>(kind);
+    ProgressHudParams hud;
+    hud.owner = this;
     params.progress = std::make_unique<CQN_ProgressHUD>(hud);
     job.RunWorker(params); // returns once the work is done and joined
 }

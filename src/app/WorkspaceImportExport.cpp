@@ -96,8 +96,8 @@ bool CQN_VeskWorkspaceUI::ImportFile(const CQN_FilePath& path)
     }
     if (extension == "pdf")
         return ImportPdfFile(path);
-    if (extension == "wpc" || extension == "ai" || extension == "eps") {
-        (void)ImportFileWithProgress(path, "*." + extension, 0);
+    if (extension == "wpc" || extension == "ai" || extension == "eps" || extension == "ps") {
+        (void)ImportFileWithProgress(path, ImportJobPattern(extension), 0);
         return false;
     }
     if (extension == "svg" || extension == "svgz")
@@ -143,11 +143,16 @@ bool CQN_VeskWorkspaceUI::ImportIntoCurrentDocument(const CQN_FilePath& path, un
 }
 
 std::unique_ptr<CQN_VeskObject> RunImportStep(const CQN_ImporterRegistry& importers, const CQN_FilePath& path,
-                                              const std::string& pattern, unsigned flags,
-                                              std::int32_t& status)
+                                              const std::string& pattern, unsigned flags, std::int32_t& status,
+                                              const std::function<bool()>& cancelled)
 {
     status = 0;
-    const auto make = [&importers](const char* extension) { return importers.Create(extension); };
+    const auto make = [&importers, &cancelled](const char* extension) {
+        std::unique_ptr<CQN_VeskObjectImporter> importer = importers.Create(extension);
+        if (importer != nullptr)
+            importer->cancelled = cancelled;
+        return importer;
+    };
     std::unique_ptr<CQN_VeskObject> group;
     const auto importWith = [&](const char* extension) {
         if (std::unique_ptr<CQN_VeskObjectImporter> importer = make(extension)) {
@@ -170,13 +175,15 @@ std::unique_ptr<CQN_VeskObject> RunImportStep(const CQN_ImporterRegistry& import
     try {
         if (pattern == "*.ai") {
             group = importWith("ai");
-            if (group == nullptr)
+            // A PostScript run that was cancelled or passed its bounds is no PDF.
+            if (group == nullptr && status != kImportCancelled && status != kImportTooLarge)
                 group = pdfPage(0);
         } else if (pattern == "*.eps") {
             std::unique_ptr<CQN_VeskObjectImporter> importer = make("eps");
             if (importer != nullptr) {
                 importer->SetSourcePath(path);
                 group = importer->Import(path, flags);
+                status = importer->importStatus;
                 // Status 12: the file holds a PDF rather than PostScript.
                 if (group == nullptr && importer->importStatus == 12)
                     group = pdfPage(0);
@@ -200,9 +207,10 @@ std::unique_ptr<CQN_VeskObject> RunImportStep(const CQN_ImporterRegistry& import
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskWorkspaceUI::RunImportJob(const CQN_FilePath& path,
                                                                   const std::string& pattern, unsigned flags,
-                                                                  std::int32_t& status) const
+                                                                  std::int32_t& status,
+                                                                  const std::function<bool()>& cancelled) const
 {
-    return RunImportStep(importers_, path, pattern, flags, status);
+    return RunImportStep(importers_, path, pattern, flags, status, cancelled);
 }
 
 bool CQN_VeskWorkspaceUI::ImportFileWithProgress(const CQN_FilePath& path, const std::string& pattern,
@@ -212,7 +220,13 @@ bool CQN_VeskWorkspaceUI::ImportFileWithProgress(const CQN_FilePath& path, const
         return false;
     std::unique_ptr<CQN_VeskObject> group;
     std::int32_t status = 0;
-    RunBackgroundJob(JobKind::Import, [&] { group = RunImportJob(path, pattern, flags, status); });
+    bool cancelled = false;
+    RunCancellableJob(JobKind::Import, [&](const std::function<bool()>& isCancelled) {
+        group = RunImportJob(path, pattern, flags, status, isCancelled);
+        cancelled = isCancelled();
+    });
+    if (cancelled || status == kImportCancelled)
+        return false; // the user's Cancel: nothing to tell
     if (group == nullptr) {
         ShowError(Text(status == kImportTooLarge ? kImportTooLargeText : kImageLoadFailed));
         return false;
@@ -313,7 +327,7 @@ bool CQN_VeskWorkspaceUI::ImportWithDialog(const CQN_FilePath& path)
 {
     const std::string extension = LowerExtension(path);
     if (IsProjectExtension(extension) || extension == "pdf" || extension == "svg" || extension == "svgz" ||
-        extension == "png" || extension == "wpc" || extension == "ai" || extension == "eps" ||
+        extension == "png" || extension == "wpc" || extension == "ai" || extension == "eps" || extension == "ps" ||
         extension == "vesk")
         return ImportFile(path);
     if (std::find(kPictureExtensions.begin(), kPictureExtensions.end(), extension) !=

@@ -1023,7 +1023,7 @@ void CQN_VeskWorkspaceUI::OnFileDropped(const CQN_FilePath& path, int /*x*/, int
         (void)ImportIntoCurrentDocument(path, 0);
     } else if (extension == "pdf") {
         importAs("*.pdf");
-    } else if (extension == "ai" || extension == "eps") {
+    } else if (extension == "ai" || extension == "eps" || extension == "ps") {
         importAs("*.eps");
     } else if (extension == "png") {
         (void)ImportImageWithContour(path, true);

@@ -323,9 +323,11 @@ public:
     /// when nothing was imported (which is told).
     bool ImportFileWithProgress(const CQN_FilePath& path, const std::string& pattern, unsigned flags);
     /// The work of an import job; touches no window. `status` receives the
-    /// importer's status of a failed import.
+    /// importer's status of a failed import; every importer it makes is
+    /// given the cancel check.
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> RunImportJob(const CQN_FilePath& path, const std::string& pattern,
-                                                               unsigned flags, std::int32_t& status) const;
+                                                               unsigned flags, std::int32_t& status,
+                                                               const std::function<bool()>& cancelled = {}) const;
     /// A raster picture loaded in the background and placed.
     bool PlaceImageWithProgress(const CQN_FilePath& path);
     /// The picture with an outline traced from its transparency; with
@@ -1149,6 +1151,9 @@ private:
     /// over the main window; returns once the work is done and joined.
     void RunBackgroundJob(JobKind kind, const std::function<void()>& work,
                           const CQN_WideString& message = CQN_WideString());
+    /// The same with Cancel enabled in the progress window; the work asks the
+    /// check it is given whether the user has cancelled.
+    void RunCancellableJob(JobKind kind, const std::function<void(const std::function<bool()>& cancelled)>& work);
     void RequestAction(PendingAction action);
     void RunPendingAction();
     void ClearPendingAction();

@@ -33,6 +33,8 @@ inline constexpr int32_t kImportTooLarge = 1001;
 /// What one import may take into memory: a file whose content would pass it
 /// is refused with `kImportTooLarge` as it is read, before it is built.
 inline constexpr std::size_t kImportBudgetBytes = std::size_t{256} << 20;
+/// The import status of an import the user cancelled.
+inline constexpr int32_t kImportCancelled = 1002;
 
 class CQN_VeskObjectImporter
 {
@@ -52,6 +54,9 @@ public:
     /// passed the import's memory budget.
     int32_t importStatus = 0;
     double unitScale = 72.0; ///< internal units per file unit
+    /// Asked now and then by importers with long loops; true ends the import
+    /// with null and `kImportCancelled`. Called on the importing thread.
+    std::function<bool()> cancelled;
 
 protected:
     CQN_FilePath sourcePath_;

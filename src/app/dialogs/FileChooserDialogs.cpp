@@ -87,6 +87,7 @@ const std::vector<CQN_VeskImportFileType>& ImportFileTypes()
         {"Brother (*.pec)", {"*.pec"}},
         {"Brother (*.pes)", {"*.pes"}},
         {"PNG (*.png)", {"*.png"}},
+        {"PostScript (*.ps)", {"*.ps"}},
         {"Janome (*.sew)", {"*.sew"}},
         {"Silhouette Studio (*.studio, *.studio3)", {"*.studio", "*.studio3"}},
         {"Viking (*.vip)", {"*.vip"}},
@@ -250,7 +251,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskImportDialog::ReadDesign(const CQN_FileP
         return import("svg");
     if (extension == "pdf")
         return page("pdf", kPdfPreview);
-    if (extension == "gsd" || extension == "eps")
+    if (extension == "gsd" || extension == "eps" || extension == "ps")
         return import(extension.c_str());
     if (extension == "ai") {
         std::unique_ptr<CQN_VeskObject> group = import("ai");
@@ -278,7 +279,7 @@ void CQN_VeskImportDialog::OnFileSelected(const CQN_FilePath& path)
         return;
     }
     const bool previewed = extension == "svg" || extension == "svgz" || extension == "pdf" ||
-                           extension == "gsd" || extension == "eps" || extension == "ai" ||
+                           extension == "gsd" || extension == "eps" || extension == "ps" || extension == "ai" ||
                            extension == "mtc";
     if (!previewed) {
         ShowFilePicture(path);

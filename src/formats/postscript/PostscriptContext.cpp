@@ -91,18 +91,63 @@ std::shared_ptr<CQN_PostscriptVM_Object_Array> CQN_PostscriptVM_Stack::PopToMark
 
 // --- dictionary stack --------------------------------------------------------------------
 
+void CQN_PostscriptVM_DictStack::Forget()
+{
+    for (const CQN_PostscriptVM_Object& dict : dicts_)
+        if (CQN_PostscriptVM_Object_Dict* d = dict.AsDict(); d != nullptr && --d->onStack == 0)
+            d->stack = nullptr;
+    dicts_.clear();
+    index_.clear();
+}
+
+void CQN_PostscriptVM_DictStack::Push(CQN_PostscriptVM_Object dict)
+{
+    CQN_PostscriptVM_Object_Dict* d = dict.AsDict();
+    if (d == nullptr)
+        return;
+    const auto position = static_cast<std::uint32_t>(dicts_.size());
+    for (const auto& [key, entry] : d->entries)
+        index_[key].push_back(position);
+    d->stack = this;
+    ++d->onStack;
+    dicts_.push_back(std::move(dict));
+}
+
+void CQN_PostscriptVM_DictStack::KeyAdded(const CQN_PostscriptVM_Object_Dict& dict, PostscriptKey key)
+{
+    std::vector<std::uint32_t>& positions = index_[key];
+    if (dict.onStack == 1 && !dicts_.empty() && dicts_.back().AsDict() == &dict) {
+        positions.push_back(static_cast<std::uint32_t>(dicts_.size() - 1)); // the top: the highest position
+        return;
+    }
+    for (std::size_t i = 0; i < dicts_.size(); ++i)
+        if (dicts_[i].AsDict() == &dict)
+            positions.insert(std::upper_bound(positions.begin(), positions.end(), static_cast<std::uint32_t>(i)),
+                             static_cast<std::uint32_t>(i));
+}
+
+void CQN_PostscriptVM_DictStack::KeyRemoved(const CQN_PostscriptVM_Object_Dict& dict, PostscriptKey key)
+{
+    const auto found = index_.find(key);
+    if (found == index_.end())
+        return;
+    std::erase_if(found->second, [&](std::uint32_t i) { return i < dicts_.size() && dicts_[i].AsDict() == &dict; });
+    if (found->second.empty())
+        index_.erase(found);
+}
+
 void CQN_PostscriptVM_DictStack::Init(CQN_PostscriptVM_Context& context, const PostscriptHeaderInfo* header)
 {
-    dicts_.clear();
+    Forget();
     systemdict = context.MakeDict("systemdict", PostscriptDictKind::System);
     if (header != nullptr && header->LanguageLevel >= 1 && header->LanguageLevel <= 3)
         systemdict.AsDict()->languageLevel = header->LanguageLevel;
     PopulateDict(context, *systemdict.AsDict());
-    dicts_.push_back(systemdict);
+    Push(systemdict);
     globaldict = context.MakeDict("globaldict");
-    dicts_.push_back(globaldict);
+    Push(globaldict);
     userdict = context.MakeDict("userdict");
-    dicts_.push_back(userdict);
+    Push(userdict);
     errordict = context.MakeDict("errordict");
     internaldict = context.MakeDict("internaldict");
     pagedevicedict = context.MakeDict("pagedevicedict");
@@ -115,6 +160,18 @@ std::optional<CQN_PostscriptVM_Object> CQN_PostscriptVM_DictStack::Pop()
         return std::nullopt;
     CQN_PostscriptVM_Object top = std::move(dicts_.back());
     dicts_.pop_back();
+    CQN_PostscriptVM_Object_Dict* d = top.AsDict();
+    // The top dictionary holds the highest position of each of its keys.
+    for (const auto& [key, entry] : d->entries) {
+        const auto found = index_.find(key);
+        if (found == index_.end())
+            continue;
+        found->second.pop_back();
+        if (found->second.empty())
+            index_.erase(found);
+    }
+    if (--d->onStack == 0)
+        d->stack = nullptr;
     return top;
 }
 
@@ -123,15 +180,14 @@ const CQN_PostscriptVM_Object* CQN_PostscriptVM_DictStack::Lookup(CQN_Postscript
                                                                   const CQN_PostscriptVM_Object_Dict** where) const
 {
     const auto search = [this, where](PostscriptKey key) -> const CQN_PostscriptVM_Object* {
-        for (auto it = dicts_.rbegin(); it != dicts_.rend(); ++it) {
-            const CQN_PostscriptVM_Object_Dict* dict = it->AsDict();
-            if (const CQN_PostscriptVM_Object* value = dict->Get(key)) {
-                if (where != nullptr)
-                    *where = dict;
-                return value;
-            }
-        }
-        return nullptr;
+        const auto found = index_.find(key);
+        if (found == index_.end() || found->second.empty() || found->second.back() >= dicts_.size())
+            return nullptr;
+        const CQN_PostscriptVM_Object_Dict* dict = dicts_[found->second.back()].AsDict();
+        const CQN_PostscriptVM_Object* value = dict->Get(key);
+        if (value != nullptr && where != nullptr)
+            *where = dict;
+        return value;
     };
     if (const CQN_PostscriptVM_Object* value = search(name))
         return value;
@@ -160,7 +216,7 @@ const CQN_PostscriptVM_Object* CQN_PostscriptVM_DictStack::FindByName(std::strin
 
 void CQN_PostscriptVM_DictStack::Clear()
 {
-    dicts_.clear();
+    Forget();
     systemdict = userdict = globaldict = errordict = internaldict = pagedevicedict = globalFontDirectory = {};
 }
 
@@ -249,6 +305,7 @@ PostscriptName CQN_PostscriptVM_Context::Intern(std::string_view text)
     const auto found = names_.find(text);
     if (found != names_.end())
         return &*found;
+    memory->used += static_cast<std::int64_t>(text.size() + sizeof(std::string) + 32); // names live with the context
     return &*names_.emplace(text).first;
 }
 
@@ -300,6 +357,7 @@ CQN_PostscriptVM_Object CQN_PostscriptVM_Context::MakeDict(std::string name, Pos
     dict->number = NextDictNumber();
     dict->name = name.empty() ? fmt::format("_{}", dict->number) : std::move(name);
     dict->kind = kind;
+    dict->charge = PostscriptCharge(memory, static_cast<std::int64_t>(sizeof(*dict)));
     if (kind == PostscriptDictKind::Pattern)
         dict->pattern = std::make_unique<PostscriptPatternRecord>();
     Track(dict);
@@ -318,6 +376,9 @@ CQN_PostscriptVM_Object CQN_PostscriptVM_Context::MakeArray(PostscriptObjects el
 
 CQN_PostscriptVM_Object CQN_PostscriptVM_Context::MakeArrayFrom(std::shared_ptr<CQN_PostscriptVM_Object_Array> body)
 {
+    if (!body->charge)
+        body->charge = std::make_shared<PostscriptCharge>(
+            memory, static_cast<std::int64_t>(sizeof(*body) + body->cells->size() * sizeof(CQN_PostscriptVM_Object)));
     Track(body);
     return CQN_PostscriptVM_Object::Of(PostscriptType::Array, std::move(body));
 }
@@ -334,6 +395,7 @@ CQN_PostscriptVM_Object CQN_PostscriptVM_Context::MakeString(std::string_view by
 {
     auto body = std::make_shared<CQN_PostscriptVM_Object_String>(bytes);
     body->kind = kind;
+    body->charge = std::make_shared<PostscriptCharge>(memory, static_cast<std::int64_t>(sizeof(*body) + bytes.size()));
     return CQN_PostscriptVM_Object::Of(PostscriptType::String, std::move(body));
 }
 
@@ -347,11 +409,33 @@ bool CQN_PostscriptVM_Context::Tick()
 {
     if (fatal_)
         return false;
-    if (++executeCount > executeLimit || operandStack.Size() > PostscriptLimits::kOperandStackDepth)
+    if (++executeCount > executeLimit || operandStack.Size() > PostscriptLimits::kOperandStackDepth ||
+        memory->used > memoryLimit)
         return FailFatal(PostscriptError::LimitCheck);
     if ((executeCount & 0xFFF) == 0 && cancelled && cancelled())
         return FailFatal(PostscriptError::Cancelled);
     return true;
+}
+
+bool CQN_PostscriptVM_Context::Spend(std::int64_t units)
+{
+    if (units <= 0)
+        return !fatal_;
+    executeCount += units - 1;
+    return Tick();
+}
+
+void CQN_PostscriptVM_Context::PreparePainting(PostscriptPath& path)
+{
+    std::erase_if(path.subpaths, [](const PostscriptSubpath& sub) {
+        return std::any_of(sub.points.begin(), sub.points.end(), [](const PostscriptPathPoint& p) {
+            return !std::isfinite(p.x) || !std::isfinite(p.y);
+        });
+    });
+    std::int64_t points = 0;
+    for (const PostscriptSubpath& sub : path.subpaths)
+        points += static_cast<std::int64_t>(sub.points.size());
+    painted.Add(PostscriptLimits::kPaintingBytes + points * PostscriptLimits::kPaintedPointBytes);
 }
 
 void CQN_PostscriptVM_Context::ReleaseAll()

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 /// The codes a failed run leaves in the context's `error`.
@@ -61,6 +62,14 @@ constexpr std::int64_t kExecutedObjects = 100'000'000;
 constexpr std::size_t kOperandStackDepth = 1'000'000;
 /// Pixels of one image.
 constexpr std::int64_t kImagePixels = 100'000'000;
+/// Dictionaries on the dictionary stack.
+constexpr std::size_t kDictStackDepth = 1000;
+/// Bytes one run may hold at once in composites, names, paths and saved
+/// states, together with what it has painted so far (which the receiver keeps).
+constexpr std::int64_t kMemoryBytes = 256ll << 20;
+/// What one painting costs its receiver beyond its points, and each point.
+constexpr std::int64_t kPaintingBytes = 2048;
+constexpr std::int64_t kPaintedPointBytes = 96;
 } // namespace PostscriptLimits
 
 /// The header comments the header scan reads.
@@ -120,10 +129,15 @@ public:
     /// Builds systemdict (filled at the header's language level), globaldict
     /// and userdict, and the fixed dictionaries that are not pushed.
     void Init(CQN_PostscriptVM_Context& context, const PostscriptHeaderInfo* header);
-    void Push(CQN_PostscriptVM_Object dict) { dicts_.push_back(std::move(dict)); }
+    /// Puts a dictionary on top; `begin` keeps the depth within its bound.
+    void Push(CQN_PostscriptVM_Object dict);
     /// The top dictionary; the bottom three are never popped.
     std::optional<CQN_PostscriptVM_Object> Pop();
-    /// The value of a name from the top down, then under its alias.
+    /// A dictionary on the stack gained or lost a key (its own calls).
+    void KeyAdded(const CQN_PostscriptVM_Object_Dict& dict, PostscriptKey key);
+    void KeyRemoved(const CQN_PostscriptVM_Object_Dict& dict, PostscriptKey key);
+    /// The value of a name in the topmost dictionary that has it, then under
+    /// its alias. The index of names answers without walking the stack.
     [[nodiscard]] const CQN_PostscriptVM_Object* Lookup(CQN_PostscriptVM_Context& context, PostscriptKey name,
                                                         const CQN_PostscriptVM_Object_Dict** where = nullptr) const;
     /// The first dictionary from the bottom with this name.
@@ -137,7 +151,11 @@ public:
         globalFontDirectory;
 
 private:
+    void Forget();
+
     PostscriptObjects dicts_;
+    /// For each key, the stack positions (lowest first) of the dictionaries that have it.
+    std::unordered_map<PostscriptKey, std::vector<std::uint32_t>, PostscriptKeyHash> index_;
 };
 
 /// gsave and grestore; the bottom state is never removed by the program.
@@ -195,9 +213,14 @@ public:
     [[nodiscard]] std::optional<std::string> ReadAscii85Data();
     /// Looks for the text anywhere in the input and goes on from the line after it.
     bool Sniff(std::string_view marker);
+    /// Whether the input's first line starts with the text (after a leading
+    /// end-of-job byte); when it does, goes on from the second line.
+    bool SniffHeading(std::string_view marker);
     void Rewind() { pos_ = 0; }
     /// The failure of the last `NextToken` was a limit, not bad text.
     [[nodiscard]] bool LimitHit() const { return limitHit_; }
+    /// Inside a document embedded between "%%BeginDocument:" and "%%EndDocument".
+    [[nodiscard]] bool InEmbeddedDocument() const { return embeddedDepth_ > 0; }
 
 private:
     [[nodiscard]] bool More() const { return pos_ < bytes_.size(); }
@@ -222,6 +245,7 @@ private:
     bool atEnd_ = false;
     bool limitHit_ = false;
     int braceDepth_ = 0;
+    int embeddedDepth_ = 0;
 };
 
 /// The interpreter context: stacks, dictionaries, graphics states, the
@@ -267,6 +291,9 @@ public:
     bool running = false;
     bool stopRequested = false;
     bool exitRequested = false;
+    /// The run ends, as a success, at the first showpage: the importer takes
+    /// the first page of a document of several.
+    bool firstPageOnly = false;
     std::int32_t error = 0;
     std::int64_t executeCount = 0;
 
@@ -320,6 +347,16 @@ public:
     std::int64_t stopCount = 0;
     /// Objects the run may execute; tests of the bound lower it.
     std::int64_t executeLimit = PostscriptLimits::kExecutedObjects;
+    /// What the run holds now (see `PostscriptMemory`) and its bound.
+    std::shared_ptr<PostscriptMemory> memory = std::make_shared<PostscriptMemory>();
+    std::int64_t memoryLimit = PostscriptLimits::kMemoryBytes;
+    /// What the run has handed to the painting callbacks; never given back.
+    PostscriptCharge painted;
+    /// Readies a path for its painting callback: drops the subpaths that a
+    /// matrix beyond the range of doubles made non-finite, and charges the rest.
+    void PreparePainting(PostscriptPath& path);
+    /// Counts work that is worth this many executed objects.
+    bool Spend(std::int64_t units);
 
     /// Frees everything the run made; reference cycles included.
     void ReleaseAll();
@@ -329,6 +366,7 @@ public:
         error = 0;
         fatal_ = false;
         depth = loopDepth = 0;
+        painted = PostscriptCharge(memory, 0);
     }
     /// Keeps the body in the list of composites freed with the context.
     void Track(const std::shared_ptr<PostscriptBody>& body);

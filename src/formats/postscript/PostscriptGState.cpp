@@ -73,6 +73,9 @@ void CQN_PostscriptVM_Object_GState::Duplicate(CQN_PostscriptVM_Object_GState& t
     target.clipFolder = clipFolder;
     target.targetGroup = targetGroup;
     target.context = context;
+    if (context != nullptr)
+        target.charge = PostscriptCharge(context->memory, static_cast<std::int64_t>(sizeof(*this)) +
+                                                              static_cast<std::int64_t>(colorSpace.size() * sizeof(CQN_PostscriptVM_Object)));
     // The path is shared until one of the two states writes to it; a copy
     // does not take part in a compound path.
     if (path_->compoundCount == 0) {
@@ -89,6 +92,11 @@ PostscriptPath& CQN_PostscriptVM_Object_GState::MutablePath()
         const std::int32_t compound = path_->compoundCount;
         path_ = std::make_shared<PostscriptPath>(*path_);
         path_->compoundCount = compound;
+    }
+    // Each change of a path adds at most one curve: charged before it is made.
+    if (context != nullptr) {
+        path_->charge.AttachIfNone(context->memory);
+        path_->charge.Add(3 * static_cast<std::int64_t>(sizeof(PostscriptPathPoint)));
     }
     return *path_;
 }

@@ -155,8 +155,10 @@ bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_Postscript
                         image.height * (image.multipleSources ? count : 1));
     ConvertInterleaved(*raster, data, state.GetColorSpaceName(), count, image.multipleSources);
     image.image = std::move(raster);
-    if (context.onImage)
+    if (context.onImage) {
+        context.painted.Add(PostscriptLimits::kPaintingBytes + 4ll * image.width * image.height);
         context.onImage(image);
+    }
     return true;
 }
 

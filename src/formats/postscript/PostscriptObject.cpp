@@ -1,5 +1,6 @@
 #include "formats/postscript/PostscriptObject.h"
 
+#include "formats/postscript/PostscriptContext.h"
 #include "formats/postscript/PostscriptRecords.h"
 #include "foundation/codecs/TextCodecs.h"
 
@@ -10,6 +11,11 @@
 #include <limits>
 
 #include <fmt/format.h>
+
+namespace {
+/// What one dictionary entry holds in memory: key, value and the table's node.
+constexpr std::int64_t kEntryBytes = 2 * static_cast<std::int64_t>(sizeof(CQN_PostscriptVM_Object)) + 32;
+} // namespace
 
 // --- values ------------------------------------------------------------------------------
 
@@ -233,6 +239,7 @@ std::shared_ptr<CQN_PostscriptVM_Object_Array> CQN_PostscriptVM_Object_Array::Ge
         return nullptr;
     auto part = std::make_shared<CQN_PostscriptVM_Object_Array>();
     part->cells = cells;
+    part->charge = charge;
     part->offset = offset + static_cast<std::size_t>(index);
     part->length = static_cast<std::size_t>(count);
     return part;
@@ -252,6 +259,7 @@ std::shared_ptr<CQN_PostscriptVM_Object_String> CQN_PostscriptVM_Object_String::
         return nullptr;
     auto part = std::make_shared<CQN_PostscriptVM_Object_String>();
     part->buffer = buffer;
+    part->charge = charge;
     part->offset = offset + static_cast<std::size_t>(index);
     part->length = static_cast<std::size_t>(count);
     return part;
@@ -264,6 +272,8 @@ void CQN_PostscriptVM_Object_String::WriteText(std::string_view text)
         std::string grown(Bytes());
         grown.resize(text.size(), '\0');
         buffer = std::make_shared<std::string>(std::move(grown));
+        if (charge)
+            charge->Add(static_cast<std::int64_t>(text.size()));
         offset = 0;
         length = text.size();
     }
@@ -284,10 +294,16 @@ const CQN_PostscriptVM_Object* CQN_PostscriptVM_Object_Dict::Get(PostscriptKey k
 void CQN_PostscriptVM_Object_Dict::Put(PostscriptKey key, CQN_PostscriptVM_Object keyObject,
                                        CQN_PostscriptVM_Object value)
 {
-    Entry& entry = entries[key];
+    const auto [found, added] = entries.try_emplace(key);
+    Entry& entry = found->second;
     if (entry.key.IsNull())
         entry.key = std::move(keyObject);
     entry.value = std::move(value);
+    if (added) {
+        charge.Add(kEntryBytes);
+        if (onStack > 0 && stack != nullptr)
+            stack->KeyAdded(*this, key);
+    }
 }
 
 bool CQN_PostscriptVM_Object_Dict::Replace(PostscriptKey key, CQN_PostscriptVM_Object value)
@@ -301,7 +317,12 @@ bool CQN_PostscriptVM_Object_Dict::Replace(PostscriptKey key, CQN_PostscriptVM_O
 
 bool CQN_PostscriptVM_Object_Dict::Remove(PostscriptKey key)
 {
-    return entries.erase(key) != 0;
+    if (entries.erase(key) == 0)
+        return false;
+    charge.Add(-kEntryBytes);
+    if (onStack > 0 && stack != nullptr)
+        stack->KeyRemoved(*this, key);
+    return true;
 }
 
 std::vector<const CQN_PostscriptVM_Object_Dict::Entry*> CQN_PostscriptVM_Object_Dict::SortedEntries() const
@@ -572,12 +593,10 @@ bool ParseRealToken(std::string_view token, double& value)
         ++begin;
     if (begin == end)
         return false;
+    // "nan", "inf" and numbers beyond the double range are no numbers here:
+    // no coordinate, width or colour may come out non-finite.
     const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range && ptr == end) {
-        value = (*begin == '-') ? -HUGE_VAL : HUGE_VAL;
-        return true;
-    }
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
 std::int32_t ReadIntegerPrefix(std::string_view text)
@@ -610,7 +629,7 @@ double ReadRealPrefix(std::string_view text)
     double v = 0;
     const auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + text.size(), v, std::chars_format::general);
     (void)ptr;
-    return ec == std::errc() ? v : 0.0;
+    return ec == std::errc() && std::isfinite(v) ? v : 0.0;
 }
 
 std::string FormatPostscriptReal(double v)

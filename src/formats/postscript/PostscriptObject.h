@@ -13,10 +13,69 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class CQN_PostscriptVM_Context;
+class CQN_PostscriptVM_DictStack;
 struct PostscriptOperatorRow;
+
+/// The bytes a run holds in composites, paths, saved states and what it has
+/// painted; the context ends the run when they pass its bound.
+struct PostscriptMemory
+{
+    std::int64_t used = 0;
+};
+
+/// One holder's share of the run's memory, given back when the holder goes.
+/// A copy of the holder is new memory, so a copy charges the same again.
+class PostscriptCharge
+{
+public:
+    PostscriptCharge() = default;
+    PostscriptCharge(std::shared_ptr<PostscriptMemory> memory, std::int64_t bytes) : memory_(std::move(memory))
+    {
+        Add(bytes);
+    }
+    PostscriptCharge(const PostscriptCharge& other) : PostscriptCharge(other.memory_, other.bytes_) {}
+    PostscriptCharge(PostscriptCharge&& other) noexcept
+        : memory_(std::move(other.memory_)), bytes_(std::exchange(other.bytes_, 0))
+    {
+    }
+    PostscriptCharge& operator=(PostscriptCharge other) noexcept
+    {
+        Release();
+        memory_ = std::move(other.memory_);
+        bytes_ = std::exchange(other.bytes_, 0);
+        return *this;
+    }
+    ~PostscriptCharge() { Release(); }
+
+    /// Charges the run from now on; a charge that already has a run keeps it.
+    void AttachIfNone(const std::shared_ptr<PostscriptMemory>& memory)
+    {
+        if (!memory_)
+            memory_ = memory;
+    }
+    void Add(std::int64_t bytes)
+    {
+        if (memory_) {
+            memory_->used += bytes;
+            bytes_ += bytes;
+        }
+    }
+    /// Gives the whole share back; the holder stays charged to the same run.
+    void Release()
+    {
+        if (memory_)
+            memory_->used -= bytes_;
+        bytes_ = 0;
+    }
+
+private:
+    std::shared_ptr<PostscriptMemory> memory_;
+    std::int64_t bytes_ = 0;
+};
 
 /// Type codes, as the `type` operator names them.
 enum class PostscriptType : std::int32_t {
@@ -179,6 +238,8 @@ public:
     /// Procedures written in braces stop at their first failing element; an
     /// array made executable by `cvx` runs all its elements.
     bool isProcedure = false;
+    /// The cells' share of the run's memory, held by every interval too.
+    std::shared_ptr<PostscriptCharge> charge;
 };
 
 /// How a string was written; all kinds hold their decoded bytes.
@@ -208,6 +269,8 @@ public:
     PostscriptStringKind kind = PostscriptStringKind::Plain;
     /// A binary block's first line ("img", "beginimage").
     std::string firstLine;
+    /// The buffer's share of the run's memory, held by every interval too.
+    std::shared_ptr<PostscriptCharge> charge;
 };
 
 struct PostscriptPatternRecord;
@@ -257,6 +320,12 @@ public:
     std::unique_ptr<PostscriptPatternRecord> pattern;
     std::unique_ptr<PostscriptShadingRecord> shading;
     std::unique_ptr<PostscriptFunctionRecord> function;
+    /// The entries' share of the run's memory.
+    PostscriptCharge charge;
+    /// The dictionary stack that holds this dictionary, and how many times:
+    /// it keeps its index of names current as entries come and go.
+    CQN_PostscriptVM_DictStack* stack = nullptr;
+    std::int32_t onStack = 0;
 };
 
 /// The decoding filters a file applies to the bytes read from it.

@@ -46,16 +46,20 @@ struct PostscriptPath
     std::int32_t compoundCount = 0;
     /// Taken from the context's counter whenever the path is made or cleared.
     std::int32_t id = 0;
+    /// The points' share of the run's memory.
+    PostscriptCharge charge;
 
     void MoveTo(double x, double y)
     {
         subpaths.emplace_back();
         subpaths.back().AddPoint(x, y);
+        charge.Add(static_cast<std::int64_t>(sizeof(PostscriptSubpath) + sizeof(PostscriptPathPoint)));
     }
     [[nodiscard]] PostscriptSubpath* Current() { return subpaths.empty() ? nullptr : &subpaths.back(); }
     void Clear(std::int32_t newId)
     {
         subpaths.clear();
+        charge.Release();
         id = newId;
     }
 };
@@ -143,6 +147,8 @@ public:
 
     /// Set by the context so the path counter and the interned names are at hand.
     CQN_PostscriptVM_Context* context = nullptr;
+    /// A saved state's share of the run's memory; its path has a share of its own.
+    PostscriptCharge charge;
 
 private:
     std::shared_ptr<PostscriptPath> path_;

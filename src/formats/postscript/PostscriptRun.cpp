@@ -104,9 +104,11 @@ bool ExecuteToken(CQN_PostscriptVM_Context& context, Obj object)
             PostscriptObjects& items = context.operandStack.Items();
             std::size_t n = 0;
             bool found = false;
+            // The topmost mark, "<<" or the mark operator's: prologs build
+            // dictionaries with "mark ... >>".
             for (; n < items.size(); ++n) {
                 const Obj& o = items[items.size() - 1 - n];
-                if (o.Is(PostscriptType::Mark) && *o.NameText() == "<<") {
+                if (o.Is(PostscriptType::Mark)) {
                     found = true;
                     break;
                 }
@@ -155,7 +157,7 @@ bool SkipToSectionEnd(CQN_PostscriptVM_Context& context)
             c != nullptr && token->Is(PostscriptType::CommentStructured)) {
             if (c->kind == Dsc::EndSetup || c->kind == Dsc::EndPageSetup)
                 return true;
-            if (c->kind == Dsc::Eof || c->kind == Dsc::Trailer) {
+            if ((c->kind == Dsc::Eof || c->kind == Dsc::Trailer) && !context.scanner.InEmbeddedDocument()) {
                 context.running = false;
                 return false;
             }
@@ -220,8 +222,10 @@ bool BinaryBlockImage(CQN_PostscriptVM_Context& context)
     CQN_PostscriptParser_Image image;
     if (!ReadBinaryImage(image, *block->AsString(), context))
         return false;
-    if (context.onImage)
+    if (context.onImage) {
+        context.painted.Add(PostscriptLimits::kPaintingBytes + 4ll * image.width * image.height);
         context.onImage(image);
+    }
     return true;
 }
 
@@ -245,7 +249,8 @@ bool HandleComment(CQN_PostscriptVM_Context& context, const Obj& object)
         return RunSection(context, Dsc::EndDefaults, true);
     case Dsc::Trailer:
     case Dsc::Eof:
-        context.running = false;
+        if (!context.scanner.InEmbeddedDocument())
+            context.running = false;
         return true;
     case Dsc::IncludeResource:
         if (comment.arguments.size() >= 2 && ArgumentText(comment, 0).starts_with("procset"))
@@ -269,7 +274,9 @@ bool HandleComment(CQN_PostscriptVM_Context& context, const Obj& object)
 bool ScanHeaderComments(PostscriptHeaderInfo& header, CQN_PostscriptVM_Context& context)
 {
     CQN_PostscriptVM_Scanner& scanner = context.scanner;
-    if (!scanner.Sniff("%!PS-Adobe")) {
+    // A program headed "%!" (with or without "PS-Adobe") starts on its second
+    // line; otherwise "%!PS-Adobe" may follow other bytes.
+    if (!scanner.SniffHeading("%!") && !scanner.Sniff("%!PS-Adobe")) {
         context.error = static_cast<std::int32_t>(PostscriptError::NotPostScript);
         scanner.Rewind();
         if (scanner.Sniff("%PDF-"))

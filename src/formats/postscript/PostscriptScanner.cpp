@@ -52,6 +52,7 @@ void CQN_PostscriptVM_Scanner::SetSource(std::string_view bytes, CQN_PostscriptV
     context_ = context;
     atEnd_ = false;
     limitHit_ = false;
+    embeddedDepth_ = 0;
     braceDepth_ = 0;
 }
 
@@ -63,6 +64,20 @@ bool CQN_PostscriptVM_Scanner::Sniff(std::string_view marker)
         return false;
     }
     pos_ = found + marker.size();
+    while (pos_ < bytes_.size() && bytes_[pos_] != '\n' && bytes_[pos_] != '\r')
+        ++pos_;
+    SkipLineEnd();
+    return true;
+}
+
+bool CQN_PostscriptVM_Scanner::SniffHeading(std::string_view marker)
+{
+    std::size_t start = 0;
+    if (!bytes_.empty() && bytes_[0] == '\x04') // a spooler's end of the job before
+        start = 1;
+    if (bytes_.substr(start, marker.size()) != marker)
+        return false;
+    pos_ = start + marker.size();
     while (pos_ < bytes_.size() && bytes_[pos_] != '\n' && bytes_[pos_] != '\r')
         ++pos_;
     SkipLineEnd();
@@ -380,7 +395,12 @@ std::optional<Obj> CQN_PostscriptVM_Scanner::ReadStructured(std::string keyword)
 {
     Obj comment = MakeComment(*context_, PostscriptType::CommentStructured, std::move(keyword));
     CQN_PostscriptVM_Object_Comment& c = *comment.AsComment();
-    if (c.text == "%%EOF")
+    // The end comments of an embedded document end that document only.
+    if (c.text == "%%BeginDocument:")
+        ++embeddedDepth_;
+    else if (c.text == "%%EndDocument" && embeddedDepth_ > 0)
+        --embeddedDepth_;
+    else if (c.text == "%%EOF" && embeddedDepth_ == 0)
         context_->running = false;
     if (c.text == "%%Copyright:") {
         while (pos_ < bytes_.size() && (bytes_[pos_] == ' ' || bytes_[pos_] == '\t'))

@@ -135,6 +135,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Run(const std::functio
 
     CQN_PostscriptVM_Context context(randSeed_);
     context_ = &context;
+    context.firstPageOnly = true; // a document of several pages comes in as its first page
     context.onFillGradient = [this](std::unique_ptr<CQN_PostscriptParser_Gradient> g) { pendingGradient_ = std::move(g); };
     context.onShadingFill = [this](std::unique_ptr<CQN_PostscriptParser_Gradient> g) { ShadeFill(std::move(g)); };
     context.onSetColor = [this](double r, double g, double b) { SetColor(r, g, b); };
@@ -149,7 +150,14 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Run(const std::functio
     PlaceShape();
     if (!ran) {
         importStatus = context.error;
-        if (!group->HasChildren()) {
+        // A file that passes the bounds is refused whole: what it drew so far
+        // is a part of a flood, not of a drawing.
+        const bool refused = context.error == static_cast<std::int32_t>(PostscriptError::LimitCheck) ||
+                             context.error == static_cast<std::int32_t>(PostscriptError::Cancelled);
+        if (refused)
+            importStatus = context.error == static_cast<std::int32_t>(PostscriptError::Cancelled) ? kImportCancelled
+                                                                                                 : kImportTooLarge;
+        if (refused || !group->HasChildren()) {
             context_ = nullptr;
             return nullptr;
         }

@@ -5,7 +5,8 @@
 /// objects of one group, then scales it to internal units and turns it the
 /// right way up. A file that is no PostScript leaves the interpreter's code
 /// in `importStatus`: 11 for no PostScript header, 12 for a PDF, which the
-/// caller then imports as PDF.
+/// caller then imports as PDF. A run that passes the interpreter's bounds
+/// gives nothing with `kImportTooLarge`, a cancelled one `kImportCancelled`.
 
 #include "formats/ObjectImporter.h"
 
@@ -32,8 +33,6 @@ public:
     /// The same for a program held in memory.
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> ImportFromMemory(std::string_view program, uint32_t flags);
     [[nodiscard]] bool TestFile(const CQN_FilePath&) override { return true; }
-    /// Asked during the run; true ends it (what was drawn so far is kept).
-    std::function<bool()> cancelled;
 
 private:
     /// Builds the group from what the run reports.

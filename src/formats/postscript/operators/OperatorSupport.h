@@ -98,6 +98,7 @@ inline CQN_PostscriptVM_Object_GState& State(Ctx& c)
 // Bodies by group; the tables name them.
 #define PSOP(name) bool name(Ctx& c, const Obj& self)
 PSOP(Nop);
+PSOP(ShowPage); // ends a first-page-only run, as a success
 PSOP(Drop1);
 PSOP(Drop2);
 PSOP(Drop3);

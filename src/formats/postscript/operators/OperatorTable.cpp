@@ -308,7 +308,7 @@ const std::vector<PostscriptOperatorRow> kSystem = {
     {"filter", "Filter", Filter},
     {"fileposition", "FilePosition", DropPushZero},
     // Pages and devices.
-    {"showpage", "ShowPage", Nop},
+    {"showpage", "ShowPage", ShowPage},
     {"copypage", "CopyPage", Nop},
     {"banddevice", "BandDevice", Drop4},
     {"framedevice", "FrameDevice", Drop4},

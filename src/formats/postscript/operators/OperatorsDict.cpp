@@ -26,12 +26,19 @@ bool Begin(Ctx& c, const Obj&)
     }
     if (!o.Is(T::Dict))
         return c.Fail(E::TypeCheck);
+    if (c.dictStack.Size() >= PostscriptLimits::kDictStackDepth)
+        return c.FailFatal(E::LimitCheck);
+    // Entering a dictionary indexes its keys: work in proportion to its size.
+    if (!c.Spend(static_cast<std::int64_t>(o.AsDict()->Size() / 2)))
+        return false;
     c.dictStack.Push(std::move(o));
     return true;
 }
 
 bool End(Ctx& c, const Obj&)
 {
+    if (c.dictStack.Size() > 3 && !c.Spend(static_cast<std::int64_t>(c.dictStack.Top().AsDict()->Size() / 2)))
+        return false;
     return c.dictStack.Pop().has_value() || c.Fail(E::StackUnderflow);
 }
 

@@ -817,11 +817,22 @@ bool InFill(Ctx& c, const Obj&)
 
 // --- painting ----------------------------------------------------------------------------
 
+bool ShowPage(Ctx& c, const Obj&)
+{
+    if (!c.firstPageOnly)
+        return true;
+    // No error code: the run ends as one that reached its end.
+    c.running = false;
+    return c.FailFatal(E::None);
+}
+
 bool Fill(Ctx& c, const Obj&)
 {
     ReportColor(c, State(c).fillColor);
-    if (c.onFillPath)
+    if (c.onFillPath) {
+        c.PreparePainting(State(c).MutablePath());
         c.onFillPath(State(c).MutablePath());
+    }
     ClearPath(c);
     return true;
 }
@@ -838,8 +849,10 @@ bool EoFill(Ctx& c, const Obj&)
     } else {
         ReportColor(c, st.fillColor);
     }
-    if (c.onFillPath)
+    if (c.onFillPath) {
+        c.PreparePainting(State(c).MutablePath());
         c.onFillPath(State(c).MutablePath());
+    }
     ClearPath(c);
     return true;
 }
@@ -847,16 +860,20 @@ bool EoFill(Ctx& c, const Obj&)
 bool Stroke(Ctx& c, const Obj&)
 {
     ReportColor(c, State(c).strokeColor);
-    if (c.onStrokePath)
+    if (c.onStrokePath) {
+        c.PreparePainting(State(c).MutablePath());
         c.onStrokePath(State(c).MutablePath());
+    }
     ClearPath(c);
     return true;
 }
 
 bool Clip(Ctx& c, const Obj&)
 {
-    if (c.onClipPath)
+    if (c.onClipPath) {
+        c.PreparePainting(State(c).MutablePath());
         c.onClipPath(State(c).MutablePath());
+    }
     ClearPath(c);
     return true;
 }
@@ -1041,11 +1058,15 @@ bool AiPaintFillStroke(Ctx& c, const Obj&)
 {
     // Both callbacks see the same path; it is emptied after the stroke.
     ReportColor(c, State(c).fillColor);
-    if (c.onFillPath)
+    if (c.onFillPath) {
+        c.PreparePainting(State(c).MutablePath());
         c.onFillPath(State(c).MutablePath());
+    }
     ReportColor(c, State(c).strokeColor);
-    if (c.onStrokePath)
+    if (c.onStrokePath) {
+        c.PreparePainting(State(c).MutablePath());
         c.onStrokePath(State(c).MutablePath());
+    }
     ClearPath(c);
     return true;
 }

@@ -18,6 +18,16 @@ std::int32_t Wrap(std::uint32_t v)
     return static_cast<std::int32_t>(v);
 }
 
+/// A real result that overflowed or has no value (an infinity, a NaN) is an
+/// error, so that no such number reaches a path, a matrix or a colour.
+bool PushReal(Ctx& c, double v)
+{
+    if (!std::isfinite(v))
+        return c.Fail(E::RangeCheck);
+    Push(c, Obj::Real(v));
+    return true;
+}
+
 bool PopTwoNumbers(Ctx& c, Obj& a, Obj& b)
 {
     return PopNumber(c, b) && PopNumber(c, a);
@@ -32,7 +42,7 @@ bool Arithmetic(Ctx& c, IntOp intOp, RealOp realOp)
     if (a.Is(T::Integer) && b.Is(T::Integer))
         Push(c, Obj::Int(Wrap(intOp(static_cast<std::uint32_t>(a.GetInt()), static_cast<std::uint32_t>(b.GetInt())))));
     else
-        Push(c, Obj::Real(realOp(a.GetReal(), b.GetReal())));
+        return PushReal(c, realOp(a.GetReal(), b.GetReal()));
     return true;
 }
 
@@ -42,8 +52,7 @@ bool RealFunction(Ctx& c, F f)
     double x = 0;
     if (!PopReal(c, x))
         return false;
-    Push(c, Obj::Real(f(x)));
-    return true;
+    return PushReal(c, f(x));
 }
 
 /// -1 below, 0 equal, 1 above; false when the pair has no order (TypeCheck).
@@ -113,9 +122,11 @@ bool Logic(Ctx& c, BoolOp boolOp, IntOp intOp)
         }
         return c.Fail(E::TypeCheck);
     }
-    if (!b.IsNumber())
-        return c.Fail(E::TypeCheck);
     Obj a;
+    if (!b.IsNumber()) {
+        (void)c.operandStack.Pop(); // both operands are released
+        return c.Fail(E::TypeCheck);
+    }
     if (!Pop(c, a))
         return false;
     Push(c, Obj::Int(Wrap(intOp(static_cast<std::uint32_t>(a.GetInt()), static_cast<std::uint32_t>(b.GetInt())))));
@@ -144,8 +155,7 @@ bool Div(Ctx& c, const Obj&)
     Obj a, b;
     if (!PopTwoNumbers(c, a, b))
         return false;
-    Push(c, Obj::Real(a.GetReal() / b.GetReal()));
-    return true;
+    return PushReal(c, a.GetReal() / b.GetReal());
 }
 
 bool IDiv(Ctx& c, const Obj&)
@@ -177,8 +187,7 @@ bool Exp(Ctx& c, const Obj&)
     Obj a, b;
     if (!PopTwoNumbers(c, a, b))
         return false;
-    Push(c, Obj::Real(std::pow(a.GetReal(), b.GetReal())));
-    return true;
+    return PushReal(c, std::pow(a.GetReal(), b.GetReal()));
 }
 
 bool Atan(Ctx& c, const Obj&)
