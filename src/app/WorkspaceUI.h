@@ -325,9 +325,9 @@ public:
     /// The work of an import job; touches no window. `status` receives the
     /// importer's status of a failed import; every importer it makes is
     /// given the cancel check.
-    [[nodiscard]] std::unique_ptr<CQN_VeskObject> RunImportJob(const CQN_FilePath& path, const std::string& pattern,
-                                                               unsigned flags, std::int32_t& status,
-                                                               const std::function<bool()>& cancelled = {}) const;
+    [[nodiscard]] std::unique_ptr<CQN_VeskObject>
+    RunImportJob(const CQN_FilePath& path, const std::string& pattern, unsigned flags, std::int32_t& status,
+                 const std::function<bool()>& cancelled = {}) const;
     /// A raster picture loaded in the background and placed.
     bool PlaceImageWithProgress(const CQN_FilePath& path);
     /// The picture with an outline traced from its transparency; with
@@ -1153,7 +1153,8 @@ private:
                           const CQN_WideString& message = CQN_WideString());
     /// The same with Cancel enabled in the progress window; the work asks the
     /// check it is given whether the user has cancelled.
-    void RunCancellableJob(JobKind kind, const std::function<void(const std::function<bool()>& cancelled)>& work);
+    void RunCancellableJob(JobKind kind,
+                           const std::function<void(const std::function<bool()>& cancelled)>& work);
     void RequestAction(PendingAction action);
     void RunPendingAction();
     void ClearPendingAction();

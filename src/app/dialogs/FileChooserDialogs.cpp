@@ -279,8 +279,8 @@ void CQN_VeskImportDialog::OnFileSelected(const CQN_FilePath& path)
         return;
     }
     const bool previewed = extension == "svg" || extension == "svgz" || extension == "pdf" ||
-                           extension == "gsd" || extension == "eps" || extension == "ps" || extension == "ai" ||
-                           extension == "mtc";
+                           extension == "gsd" || extension == "eps" || extension == "ps" ||
+                           extension == "ai" || extension == "mtc";
     if (!previewed) {
         ShowFilePicture(path);
         return;

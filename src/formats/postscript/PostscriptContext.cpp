@@ -122,8 +122,9 @@ void CQN_PostscriptVM_DictStack::KeyAdded(const CQN_PostscriptVM_Object_Dict& di
     }
     for (std::size_t i = 0; i < dicts_.size(); ++i)
         if (dicts_[i].AsDict() == &dict)
-            positions.insert(std::upper_bound(positions.begin(), positions.end(), static_cast<std::uint32_t>(i)),
-                             static_cast<std::uint32_t>(i));
+            positions.insert(
+                std::upper_bound(positions.begin(), positions.end(), static_cast<std::uint32_t>(i)),
+                static_cast<std::uint32_t>(i));
 }
 
 void CQN_PostscriptVM_DictStack::KeyRemoved(const CQN_PostscriptVM_Object_Dict& dict, PostscriptKey key)
@@ -131,7 +132,8 @@ void CQN_PostscriptVM_DictStack::KeyRemoved(const CQN_PostscriptVM_Object_Dict& 
     const auto found = index_.find(key);
     if (found == index_.end())
         return;
-    std::erase_if(found->second, [&](std::uint32_t i) { return i < dicts_.size() && dicts_[i].AsDict() == &dict; });
+    std::erase_if(found->second,
+                  [&](std::uint32_t i) { return i < dicts_.size() && dicts_[i].AsDict() == &dict; });
     if (found->second.empty())
         index_.erase(found);
 }
@@ -305,7 +307,8 @@ PostscriptName CQN_PostscriptVM_Context::Intern(std::string_view text)
     const auto found = names_.find(text);
     if (found != names_.end())
         return &*found;
-    memory->used += static_cast<std::int64_t>(text.size() + sizeof(std::string) + 32); // names live with the context
+    memory->used +=
+        static_cast<std::int64_t>(text.size() + sizeof(std::string) + 32); // names live with the context
     return &*names_.emplace(text).first;
 }
 
@@ -378,7 +381,8 @@ CQN_PostscriptVM_Object CQN_PostscriptVM_Context::MakeArrayFrom(std::shared_ptr<
 {
     if (!body->charge)
         body->charge = std::make_shared<PostscriptCharge>(
-            memory, static_cast<std::int64_t>(sizeof(*body) + body->cells->size() * sizeof(CQN_PostscriptVM_Object)));
+            memory,
+            static_cast<std::int64_t>(sizeof(*body) + body->cells->size() * sizeof(CQN_PostscriptVM_Object)));
     Track(body);
     return CQN_PostscriptVM_Object::Of(PostscriptType::Array, std::move(body));
 }
@@ -395,7 +399,8 @@ CQN_PostscriptVM_Object CQN_PostscriptVM_Context::MakeString(std::string_view by
 {
     auto body = std::make_shared<CQN_PostscriptVM_Object_String>(bytes);
     body->kind = kind;
-    body->charge = std::make_shared<PostscriptCharge>(memory, static_cast<std::int64_t>(sizeof(*body) + bytes.size()));
+    body->charge =
+        std::make_shared<PostscriptCharge>(memory, static_cast<std::int64_t>(sizeof(*body) + bytes.size()));
     return CQN_PostscriptVM_Object::Of(PostscriptType::String, std::move(body));
 }
 

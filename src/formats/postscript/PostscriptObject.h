@@ -33,7 +33,8 @@ class PostscriptCharge
 {
 public:
     PostscriptCharge() = default;
-    PostscriptCharge(std::shared_ptr<PostscriptMemory> memory, std::int64_t bytes) : memory_(std::move(memory))
+    PostscriptCharge(std::shared_ptr<PostscriptMemory> memory, std::int64_t bytes)
+        : memory_(std::move(memory))
     {
         Add(bytes);
     }

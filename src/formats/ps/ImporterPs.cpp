@@ -155,8 +155,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Run(const std::functio
         const bool refused = context.error == static_cast<std::int32_t>(PostscriptError::LimitCheck) ||
                              context.error == static_cast<std::int32_t>(PostscriptError::Cancelled);
         if (refused)
-            importStatus = context.error == static_cast<std::int32_t>(PostscriptError::Cancelled) ? kImportCancelled
-                                                                                                 : kImportTooLarge;
+            importStatus = context.error == static_cast<std::int32_t>(PostscriptError::Cancelled)
+                               ? kImportCancelled
+                               : kImportTooLarge;
         if (refused || !group->HasChildren()) {
             context_ = nullptr;
             return nullptr;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -185,6 +188,89 @@ TEST(PostscriptLanguage, LimitsEndTheRunWithLimitCheck)
     deep += std::string(300, '}');
     const Outcome braces = RunProgram(deep);
     EXPECT_EQ(braces.error, kLimit);
+}
+
+TEST(PostscriptLanguage, FloodsEndWithinTheMemoryBudget)
+{
+    // Each of these short programs grows without end: saved states, strings,
+    // arrays, dictionary entries, a path, paintings handed to the receiver,
+    // the dictionary stack. Each ends with LimitCheck, holding at most the budget.
+    for (const char* program :
+         {"{gsave} loop", "{65535 string} loop", "[{65535 array} loop", "0 {dup 1 add dup dup def} loop",
+          "0 0 moveto {1 1 rlineto} loop", "0 0 moveto {1 1 rlineto gsave} loop", "{1 dict begin} loop",
+          "{0 0 moveto 1 0 lineto 0 1 lineto fill} loop", "{0 0 moveto 1 1 lineto stroke} loop"}) {
+        CQN_PostscriptVM_Context c;
+        c.memoryLimit = 8 << 20;
+        std::int64_t peak = 0;
+        c.onFillPath = c.onStrokePath = [&](PostscriptPath&) { peak = std::max(peak, c.memory->used); };
+        EXPECT_FALSE(RunPostscriptFile(c, program, SkipHeaderScan)) << program;
+        EXPECT_EQ(c.error, kLimit) << program;
+        EXPECT_LE(peak, (8 << 20) + (4 << 20)) << program;
+        EXPECT_LE(c.dictStack.Size(), PostscriptLimits::kDictStackDepth) << program;
+    }
+    // What a run frees is given back: the same work in a loop that lets go stays within.
+    const Outcome freed =
+        RunProgram("1 1 3000 {pop gsave 65535 string pop 0 0 moveto 1 1 lineto newpath grestore} for 7");
+    EXPECT_TRUE(freed.ok);
+    EXPECT_EQ(freed.stack, "7");
+}
+
+TEST(PostscriptLanguage, DeepDictionaryStackLooksUpWithoutWalking)
+{
+    // 990 dictionaries above systemdict; every operator is still found at
+    // once, so a million look-ups finish well inside the test's time.
+    const Outcome r = RunProgram("/x 1 def 990 {1 dict begin} repeat 0 1 1 250000 {pop x add} for "
+                                 "990 {end} repeat x");
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.stack, "250000 1");
+    // Keys added to dictionaries below the top, or to one that is on the stack twice, are seen at once.
+    RunCases({
+        {"/qa 1 def 1 dict begin /qa 2 def userdict /qb 3 put qa qb end qa qb", "2 3 1 3"},
+        {"/d 1 dict def d begin d begin /k 5 def end k end", "5"},
+        {"/qa 1 def 1 dict dup begin /qa 2 def end qa exch begin qa end qa", "1 2 1"},
+    });
+}
+
+TEST(PostscriptLanguage, NonFiniteNumbersAreRefused)
+{
+    RunCases({
+        // No token reads as an infinity or a NaN: they stay names.
+        {"nan inf 1e400", "nan inf 1e400"},
+        {"(nan) cvr (1e999) cvr", "0 0"},
+        // A real result that overflows or has no value is an error.
+        {"1e308 10 mul", "", kRange},
+        {"1e308 1e308 add", "", kRange},
+        {"1 0.0 div", "", kRange},
+        {"-1 sqrt", "", kRange},
+        {"0 ln", "", kRange},
+        {"1e300 1e300 exp", "", kRange},
+        {"1e300 2 div 2 mul", "1e+300"},
+    });
+    // A matrix beyond the doubles' range makes no non-finite point reach the receiver.
+    CQN_PostscriptVM_Context c;
+    bool finite = true;
+    int paintings = 0;
+    c.onStrokePath = [&](PostscriptPath& path) {
+        ++paintings;
+        for (const PostscriptSubpath& sub : path.subpaths)
+            for (const PostscriptPathPoint& p : sub.points)
+                finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+    };
+    EXPECT_TRUE(
+        RunPostscriptFile(c, "1e300 1e300 scale 1e300 1e300 moveto 0 0 lineto stroke", SkipHeaderScan));
+    EXPECT_EQ(paintings, 1);
+    EXPECT_TRUE(finite);
+}
+
+TEST(PostscriptLanguage, LogicReleasesBothOperandsOnTypeCheck)
+{
+    RunCases({
+        {"1 (x) or", "", kTypeCheck},
+        {"1 (x) and", "", kTypeCheck},
+        {"1 (x) xor", "", kTypeCheck},
+        {"7 1 (x) xor", "7", kTypeCheck},
+        {"1 true and", "", kTypeCheck},
+    });
 }
 
 TEST(PostscriptLanguage, EndlessLoopEndsAtTheDefaultBudget)

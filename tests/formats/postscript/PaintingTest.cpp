@@ -255,6 +255,40 @@ TEST(PostscriptFiles, HeaderScanAndSniffing)
     EXPECT_EQ(c.operandStack.Size(), 5u);
 }
 
+TEST(PostscriptFiles, WhatOtherWritersPutInTheirFiles)
+{
+    const Log one{"color 0 0 0", "stroke [0,0 1,1 ]"};
+    for (const auto& [file, log] : std::initializer_list<std::pair<std::string, Log>>{
+             // A plain "%!" or "%!PS" heading, before a spooler's end-of-job byte too.
+             {"%!\n0 0 moveto 1 1 lineto stroke\n", one},
+             {"%!PS\n0 0 moveto 1 1 lineto stroke\n", one},
+             {"\x04%!PS\n0 0 moveto 1 1 lineto stroke\n", one},
+             // Dictionaries a prolog builds from a mark.
+             {"%!PS\n/.dicttomark {>>} bind def mark /w 1 .dicttomark begin 0 0 moveto w w lineto stroke "
+              "end\n",
+              one},
+             // The end comments of an embedded document do not end the run.
+             {"%!PS-Adobe-3.0\n%%BeginDocument: inner.eps\n%!PS-Adobe-3.0 EPSF-3.0\n%%Trailer\n%%EOF\n"
+              "%%EndDocument\n0 0 moveto 1 1 lineto stroke\n%%EOF\nnever read (",
+              one},
+         }) {
+        const Painted painted = Paint(file, 0);
+        EXPECT_TRUE(painted.ok) << file;
+        EXPECT_EQ(painted.log, log) << file;
+    }
+    // The first showpage ends a run that takes the first page only.
+    CQN_PostscriptVM_Context c;
+    c.firstPageOnly = true;
+    int strokes = 0;
+    c.onStrokePath = [&](PostscriptPath&) { ++strokes; };
+    EXPECT_TRUE(RunPostscriptFile(c,
+                                  "%!PS\n%%Page: 1 1\n0 0 moveto 1 1 lineto stroke showpage\n%%Page: 2 2\n"
+                                  "0 0 moveto 2 2 lineto stroke showpage\n",
+                                  0));
+    EXPECT_EQ(strokes, 1);
+    EXPECT_EQ(c.error, 0);
+}
+
 TEST(PostscriptFiles, SectionsRecoverOrSkip)
 {
     const std::string head = "%!PS-Adobe-3.0\n%%EndComments\n";
