@@ -47,7 +47,7 @@ bool CQN_PostscriptVM_Stack::CopyTop(std::size_t n)
     if (n > items_.size())
         return false;
     const std::size_t first = items_.size() - n;
-    items_.reserve(items_.size() + n);
+    // Not a reserve of the exact size: that would copy the whole stack at every dup.
     for (std::size_t i = 0; i < n; ++i)
         items_.push_back(items_[first + i]);
     return true;

@@ -205,7 +205,8 @@ void CQN_VeskObjectImporterPs::AppendPaths(CQN_VeskObjectShape& shape, const Pos
                 ++i;
             }
         }
-        (void)list.EndPath(PathEndCloseIfEndsMeet);
+        // A filled subpath is closed, as the fill closed it; others close when their ends meet.
+        (void)list.EndPath(sub.closed ? PathEndClose : PathEndCloseIfEndsMeet);
     }
 }
 

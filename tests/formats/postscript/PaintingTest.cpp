@@ -162,7 +162,8 @@ TEST(PostscriptPainting, IllustratorOperators)
     // v: the first control point is the current point.
     EXPECT_EQ(Paint("0 0 m 1 2 3 4 v S").log, (Log{"color 0 0 0", "stroke [0,0 c0,0 c1,2 3,4 ]"}));
     EXPECT_EQ(Paint("0.5 g 0.25 G 0 0 m 1 1 l F 0 0 m 1 1 l s").log,
-              (Log{"color 0.5 0.5 0.5", "fill [0,0 1,1 ]", "color 0.25 0.25 0.25", "stroke [0,0 1,1 0,0 closed]"}));
+              (Log{"color 0.5 0.5 0.5", "fill [0,0 1,1 closed]", "color 0.25 0.25 0.25",
+                   "stroke [0,0 1,1 0,0 closed]"}));
     EXPECT_EQ(Paint("1 0 0 Xa 0 0 1 XA 0 0 m 5 5 l B").log,
               (Log{"color 1 0 0", "fill [0,0 5,5 ]", "color 0 0 1", "stroke [0,0 5,5 ]"}));
 

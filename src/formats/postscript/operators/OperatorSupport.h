@@ -99,6 +99,7 @@ inline CQN_PostscriptVM_Object_GState& State(Ctx& c)
 #define PSOP(name) bool name(Ctx& c, const Obj& self)
 PSOP(Nop);
 PSOP(ShowPage); // ends a first-page-only run, as a success
+PSOP(StringWidth);
 PSOP(Drop1);
 PSOP(Drop2);
 PSOP(Drop3);

@@ -270,7 +270,7 @@ const std::vector<PostscriptOperatorRow> kSystem = {
     {"widthshow", "WidthShow", Drop4},
     {"awidthshow", "AWidthShow", Drop6},
     {"kshow", "KShow", Drop2},
-    {"stringwidth", "StringWidth", Drop1},
+    {"stringwidth", "StringWidth", StringWidth},
     {"FontDirectory", "FontDirectory", Nop},
     {"StandardEncoding", "StandardEncoding", Nop},
     {"cachestatus", "CacheStatus", CacheStatus},

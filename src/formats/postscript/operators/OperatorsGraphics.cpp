@@ -826,8 +826,20 @@ bool ShowPage(Ctx& c, const Obj&)
     return c.FailFatal(E::None);
 }
 
+namespace {
+
+/// A fill closes every open subpath of what it fills.
+void CloseForFill(Ctx& c)
+{
+    for (PostscriptSubpath& sub : State(c).MutablePath().subpaths)
+        sub.closed = true;
+}
+
+} // namespace
+
 bool Fill(Ctx& c, const Obj&)
 {
+    CloseForFill(c);
     ReportColor(c, State(c).fillColor);
     if (c.onFillPath) {
         c.PreparePainting(State(c).MutablePath());
@@ -839,6 +851,7 @@ bool Fill(Ctx& c, const Obj&)
 
 bool EoFill(Ctx& c, const Obj&)
 {
+    CloseForFill(c);
     CQN_PostscriptVM_Object_GState& st = State(c);
     const CQN_PostscriptVM_Object_Dict* pattern = st.pattern.AsDict();
     if (pattern != nullptr && pattern->pattern) {
@@ -950,6 +963,16 @@ bool FindFont(Ctx& c, const Obj&)
     if (!Drop(c, 1))
         return false;
     Push(c, Obj::Null());
+    return true;
+}
+
+bool StringWidth(Ctx& c, const Obj&)
+{
+    // No font, no advance; but the two numbers that programs go on with.
+    if (!Drop(c, 1))
+        return false;
+    Push(c, Obj::Int(0));
+    Push(c, Obj::Int(0));
     return true;
 }
 
