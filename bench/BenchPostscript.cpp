@@ -1,5 +1,6 @@
 // Speed goals of PostScript import: against the time Ghostscript takes to
 // draw the same file, and the growth of the interpreter's work with its size.
+#include "BenchPrograms.h"
 #include "BenchSuite.h"
 
 #include "formats/postscript/PostscriptContext.h"
@@ -71,6 +72,36 @@ double ImportSeconds(const std::string& text)
     });
 }
 
+/// The time of importing the file against Ghostscript interpreting it onto
+/// no device; a large number when Ghostscript cannot run.
+double AgainstGhostscript(const std::string& name, const std::string& text)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    const double interpreting =
+        benchprograms::Seconds({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", path});
+    const double importing = BenchSuite::Seconds([&] {
+        CQN_VeskObjectImporterPs importer;
+        auto design = importer.Import(CQN_FilePath(path), 0);
+    });
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return interpreting > 0 ? importing / interpreting : 1e9;
+}
+
+/// A document headed as plain PostScript: the curves, drawn with a prolog's
+/// procedures as document writers do, and a page end.
+std::string PlainCurves(int count)
+{
+    std::string eps = FilledCurves(count);
+    std::string text = "%!PS\n/c {curveto} bind def /f {closepath fill} bind def\n";
+    const std::string_view painting = " curveto closepath fill";
+    std::size_t from = eps.find("%%EndComments\n") + 14;
+    for (std::size_t at; (at = eps.find(painting, from)) != std::string::npos; from = at + painting.size())
+        text.append(eps, from, at - from).append(" c f");
+    return text + "\nshowpage\n";
+}
+
 void RunProgram(const std::string& program)
 {
     CQN_PostscriptVM_Context context;
@@ -92,6 +123,13 @@ void RegisterBench_Postscript(BenchSuite& suite)
         const double drawing = BenchSuite::Seconds([&] { (void)std::system(command.c_str()); }, 2);
         return ImportSeconds(text) / drawing;
     });
+    suite.Add("postscript: importing an EPS file of 100,000 filled curves against gs -sDEVICE=nullpage (time "
+              "ratio)",
+              1.0, [] { return AgainstGhostscript("bench-curves-null.eps", FilledCurves(100000)); });
+    suite.Add(
+        "postscript: importing a PostScript file of 100,000 filled curves against gs -sDEVICE=nullpage (time "
+        "ratio)",
+        1.0, [] { return AgainstGhostscript("bench-curves-null.ps", PlainCurves(100000)); });
     suite.Add("postscript: importing 10x the filled curves (time ratio)", 15.0, [] {
         return ImportSeconds(FilledCurves(100000)) / ImportSeconds(FilledCurves(10000));
     });

@@ -209,7 +209,10 @@ std::optional<Obj> CQN_PostscriptVM_Scanner::ReadRegular(unsigned flags)
         ++pos_;
         return std::nullopt;
     }
-    if ((flags & kExecutableWord) == 0) {
+    // A number starts with a digit, a sign or a point; any other word is a name.
+    const char first = text[0];
+    const bool numeric = (first >= '0' && first <= '9') || first == '+' || first == '-' || first == '.';
+    if ((flags & kExecutableWord) == 0 && numeric) {
         std::int32_t i = 0;
         if (ParseIntegerToken(text, i))
             return Obj::Int(i);

@@ -174,10 +174,11 @@ void CQN_VeskObjectImporterPs::Finish(CQN_VeskObject& group) const
 {
     // Points, y upwards, become internal units with y downwards, the top-left
     // corner at the origin.
-    group.ApplyIdentity(TransformStore);
-    group.ApplyMatrix(CQN_Matrix(96.0 / 72.0, 0, 0, -96.0 / 72.0, 0, 0), TransformStore);
+    // One pass over the drawing: the scale and the mirror map the bounds
+    // exactly, so the move that follows them is known beforehand.
+    constexpr double k = 96.0 / 72.0;
     const CQN_VeskBounds b = group.GetBounds();
-    group.ApplyMatrix(CQN_Matrix(1, 0, 0, 1, -b.x0, -b.y0), TransformStore);
+    group.ApplyMatrix(CQN_Matrix(k, 0, 0, -k, -k * b.x0, k * b.y1), TransformStore);
     group.UpdateVisualBounds();
 }
 
