@@ -217,6 +217,15 @@ public:
     /// end-of-job byte); when it does, goes on from the second line.
     bool SniffHeading(std::string_view marker);
     void Rewind() { pos_ = 0; }
+    /// Where reading goes on, in bytes from the start of the program.
+    [[nodiscard]] std::size_t Position() const { return pos_; }
+    /// Up to count raw bytes after the token just read (its one terminating
+    /// white-space byte is skipped first), as readstring takes them.
+    [[nodiscard]] std::string_view ReadRaw(std::size_t count);
+    /// The bytes not yet read.
+    [[nodiscard]] std::string_view Rest() const { return bytes_.substr(std::min(pos_, bytes_.size())); }
+    /// Goes on reading this many bytes further on.
+    void Skip(std::size_t count) { pos_ = std::min(bytes_.size(), pos_ + count); }
     /// The failure of the last `NextToken` was a limit, not bad text.
     [[nodiscard]] bool LimitHit() const { return limitHit_; }
     /// Inside a document embedded between "%%BeginDocument:" and "%%EndDocument".
@@ -291,6 +300,13 @@ public:
     bool running = false;
     bool stopRequested = false;
     bool exitRequested = false;
+    /// The font that setfont made current (null before); fonts are plain
+    /// dictionaries that no glyph is drawn from.
+    CQN_PostscriptVM_Object currentFont;
+    /// The file of the eexec section being run, and the scanner that reads it;
+    /// currentfile answers it while the section runs.
+    CQN_PostscriptVM_Object eexecFile;
+    CQN_PostscriptVM_Scanner* eexecScanner = nullptr;
     /// The run ends, as a success, at the first showpage: the importer takes
     /// the first page of a document of several.
     bool firstPageOnly = false;
@@ -413,7 +429,7 @@ void DestroyPostscriptInterpreter(CQN_PostscriptVM_Context& context);
 /// What the run does with a structured comment.
 [[nodiscard]] bool HandleComment(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object& comment);
 
-/// The operator tables: system dictionary (286 names with "languagelevel"),
+/// The operator tables: system dictionary (287 names with "languagelevel"),
 /// Illustrator procset (45), halftone keys (4), resource procedures (5).
 [[nodiscard]] const std::vector<PostscriptOperatorRow>& PostscriptSystemOperators();
 [[nodiscard]] const std::vector<PostscriptOperatorRow>& PostscriptIllustratorOperators();

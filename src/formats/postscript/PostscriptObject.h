@@ -347,6 +347,10 @@ public:
     std::string consumed;
     std::string_view source;
     std::size_t position = 0;
+    /// The decrypted text of an eexec section, read by the scanner of that
+    /// section; closefile on it ends the section.
+    bool eexec = false;
+    bool closed = false;
 };
 
 /// A plain comment line (type 16), or a structured comment (type 17): a

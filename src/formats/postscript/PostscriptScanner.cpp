@@ -197,6 +197,15 @@ std::optional<Obj> CQN_PostscriptVM_Scanner::NextToken(unsigned flags)
     }
 }
 
+std::string_view CQN_PostscriptVM_Scanner::ReadRaw(std::size_t count)
+{
+    if (pos_ < bytes_.size() && IsWhite(bytes_[pos_]))
+        ++pos_;
+    const std::string_view taken = bytes_.substr(std::min(pos_, bytes_.size()), count);
+    pos_ += taken.size();
+    return taken;
+}
+
 std::optional<Obj> CQN_PostscriptVM_Scanner::ReadRegular(unsigned flags)
 {
     const std::size_t end = std::min(limit_, bytes_.size());

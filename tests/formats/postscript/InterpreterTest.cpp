@@ -273,6 +273,40 @@ TEST(PostscriptLanguage, LogicReleasesBothOperandsOnTypeCheck)
     });
 }
 
+TEST(PostscriptLanguage, FontProgramsRunThroughTheirEncryptedPart)
+{
+    // The encrypted part (made with Python's eexec cipher, key 55665) holds
+    // "/Qz 7 def /s 3 RD" with three raw bytes " y)" after it, then
+    // "mark currentfile closefile"; the trailer of zeros and cleartomark follow.
+    const std::string binary(
+        "\xd8\x05\x4d\xa8\x5e\x62\x0d\xa7\x10\x09\x98\x03\x07\xc9\x97\xa6\x98\xab\x01\x1d"
+        "\x09\x85\xa3\x07\x06\x50\x3a\x13\x0d\xf1\x4d\x40\xc8\xc7\x88\x7e\x1c\x98\x48\xe0"
+        "\xcf\xd8\x21\x97\x2b\xc4\xe4\x48\x73\xd0\x34\xfe\x98\x95\x63\x89\x6c\xd9",
+        58);
+    const std::string hex = "D8054DA85E620DA71009980307C997A698AB011D0985A30706503A130D\n"
+                            "F14D40C8C7887E1C9848E0CFD821972BC4E44873D034FE989563896CD9";
+    std::string zeros;
+    for (int i = 0; i < 8; ++i)
+        zeros += std::string(64, '0') + "\n";
+    for (const std::string& cipher : {binary, hex}) {
+        const std::string program =
+            "/RD {string currentfile exch readstring pop} def /ND {def} def 5 currentfile eexec\n" + cipher +
+            "\n" + zeros + "cleartomark Qz s";
+        const Outcome r = RunProgram(program);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.stack, "5 7 ( y))");
+    }
+    // Fonts are dictionaries that programs can look into and re-encode.
+    RunCases({
+        {"FontDirectory /F known /F findfont /FontName get FontDirectory /F known", "false /F true"},
+        {"/F findfont dup maxlength dict begin {1 index /FID ne {def} {pop pop} ifelse} forall /Encoding "
+         "StandardEncoding def currentdict end /G exch definefont /FontType get /G findfont /Encoding get "
+         "length",
+         "1 256"},
+        {"/F findfont 12 scalefont setfont currentfont /FontName get (abc) stringwidth", "/F 0 0"},
+    });
+}
+
 TEST(PostscriptLanguage, EndlessLoopEndsAtTheDefaultBudget)
 {
     const Outcome r = RunProgram("{} loop");
@@ -308,13 +342,13 @@ TEST(PostscriptDictionaries, TablesHaveTheirEntries)
         c, "systemdict length currentdict length countdictstack languagelevel "
            "systemdict /languagelevel get type end countdictstack",
         SkipHeaderScan));
-    EXPECT_EQ(StackOf(c), "286 45 4 3 /integertype 3");
+    EXPECT_EQ(StackOf(c), "287 45 4 3 /integertype 3");
 
     // Every name of the system dictionary is an operator, except the level.
     CQN_PostscriptVM_Context d;
     ASSERT_TRUE(RunPostscriptFile(d, "0 systemdict {exch pop type /operatortype eq {1 add} if} forall", SkipHeaderScan));
-    EXPECT_EQ(StackOf(d), "285");
-    EXPECT_EQ(PostscriptSystemOperators().size(), 286u);
+    EXPECT_EQ(StackOf(d), "286");
+    EXPECT_EQ(PostscriptSystemOperators().size(), 287u);
     EXPECT_EQ(PostscriptIllustratorOperators().size(), 45u);
 }
 

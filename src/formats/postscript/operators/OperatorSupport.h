@@ -100,6 +100,13 @@ inline CQN_PostscriptVM_Object_GState& State(Ctx& c)
 PSOP(Nop);
 PSOP(ShowPage); // ends a first-page-only run, as a success
 PSOP(StringWidth);
+PSOP(DefineFont);
+PSOP(ScaleFont);
+PSOP(SetFont);
+PSOP(CurrentFont);
+PSOP(StandardEncoding);
+PSOP(EExec);
+PSOP(CloseFile);
 PSOP(Drop1);
 PSOP(Drop2);
 PSOP(Drop3);
@@ -325,7 +332,6 @@ PSOP(PathBbox);
 PSOP(Clip);
 // Fonts.
 PSOP(FindFont);
-PSOP(Drop2PushNull);
 PSOP(CacheStatus);
 PSOP(SetCacheLimit);
 PSOP(FontMatrixKludge);

@@ -341,7 +341,11 @@ bool ReadString(Ctx& c, const Obj&)
     if (!Pop(c, string) || !string.Is(T::String) || !Pop(c, file) || !file.Is(T::File))
         return c.Fail(E::StackUnderflow);
     const std::size_t wanted = string.AsString()->length;
-    const std::string_view read = file.AsFile()->ReadBytes(wanted);
+    // The file of an eexec section is the text its scanner reads.
+    const std::string_view read =
+        file.AsFile()->eexec && c.eexecScanner != nullptr && file.SameObject(c.eexecFile)
+            ? c.eexecScanner->ReadRaw(wanted)
+            : file.AsFile()->ReadBytes(wanted);
     Push(c, c.MakeString(read));
     Push(c, Obj::Boolean(read.size() == wanted));
     return true;
@@ -367,9 +371,118 @@ bool DropPushZero(Ctx& c, const Obj&)
 bool CurrentFile(Ctx& c, const Obj&)
 {
     const Obj* top = c.fileStack.PeekFromTop(0);
+    if (top == nullptr && !c.eexecFile.IsNull()) {
+        Push(c, c.eexecFile);
+        return true;
+    }
     Push(c, top != nullptr && top->Is(T::File) ? *top
                                                : Obj::Of(T::File, std::make_shared<CQN_PostscriptVM_Object_File>()));
     return true;
+}
+
+bool CloseFile(Ctx& c, const Obj&)
+{
+    Obj file;
+    if (!Pop(c, file))
+        return false;
+    if (CQN_PostscriptVM_Object_File* f = file.AsFile())
+        f->closed = true;
+    return true;
+}
+
+namespace {
+
+constexpr std::uint16_t kEexecKey = 55665, kCipherC1 = 52845, kCipherC2 = 22719;
+
+bool IsHexDigit(char ch)
+{
+    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+}
+
+int HexValue(char ch)
+{
+    return ch <= '9' ? ch - '0' : (ch | 0x20) - 'a' + 10;
+}
+
+} // namespace
+
+bool EExec(Ctx& c, const Obj&)
+{
+    Obj source;
+    if (!Pop(c, source))
+        return false;
+    if (!c.eexecFile.IsNull())
+        return c.Fail(E::RangeCheck); // no eexec section inside another
+    // The encrypted text runs from here to the trailer of zeros that every
+    // font program puts after it (512 of them; 64 in a row mark it).
+    CQN_PostscriptVM_Scanner& main = c.scanner;
+    std::string_view rest = main.Rest();
+    std::size_t start = 0;
+    while (start < rest.size() &&
+           (rest[start] == ' ' || rest[start] == '\t' || rest[start] == '\r' || rest[start] == '\n'))
+        ++start;
+    const std::size_t trailer = rest.find(std::string(64, '0'), start);
+    const std::size_t end = trailer == std::string_view::npos ? rest.size() : trailer;
+    const bool hex = end - start >= 4 && IsHexDigit(rest[start]) && IsHexDigit(rest[start + 1]) &&
+                     IsHexDigit(rest[start + 2]) && IsHexDigit(rest[start + 3]);
+    // The cipher bytes and, for each, where it ends in the file's text.
+    std::string plain;
+    std::vector<std::size_t> endOf;
+    plain.reserve(hex ? (end - start) / 2 : end - start);
+    endOf.reserve(plain.capacity());
+    std::uint16_t r = kEexecKey;
+    const auto decrypt = [&](std::uint8_t cipher, std::size_t after) {
+        plain.push_back(static_cast<char>(cipher ^ (r >> 8)));
+        r = static_cast<std::uint16_t>((cipher + r) * kCipherC1 + kCipherC2);
+        endOf.push_back(after);
+    };
+    if (hex) {
+        int high = -1;
+        for (std::size_t i = start; i < end; ++i) {
+            if (!IsHexDigit(rest[i])) {
+                if (rest[i] == ' ' || rest[i] == '\t' || rest[i] == '\r' || rest[i] == '\n')
+                    continue;
+                break;
+            }
+            if (high < 0) {
+                high = HexValue(rest[i]);
+            } else {
+                decrypt(static_cast<std::uint8_t>(high * 16 + HexValue(rest[i])), i + 1);
+                high = -1;
+            }
+        }
+    } else {
+        for (std::size_t i = start; i < end; ++i)
+            decrypt(static_cast<std::uint8_t>(rest[i]), i + 1);
+    }
+    if (!c.Spend(static_cast<std::int64_t>(plain.size() / 64)))
+        return false;
+    // The first four plain bytes are random; the program follows them.
+    const std::size_t skipped = std::min<std::size_t>(4, plain.size());
+    CQN_PostscriptVM_Scanner section;
+    section.SetSource(std::string_view(plain).substr(skipped), &c);
+    auto file = std::make_shared<CQN_PostscriptVM_Object_File>();
+    file->eexec = true;
+    c.eexecFile = Obj::Of(T::File, file);
+    c.eexecScanner = &section;
+    bool ok = true;
+    while (!file->closed) {
+        std::optional<Obj> token = section.NextToken();
+        if (!token)
+            break; // the text ends, or a token is cut off: the section is over
+        if (!ExecuteToken(c, std::move(*token))) {
+            ok = false;
+            break;
+        }
+    }
+    const std::size_t read = skipped + section.Position();
+    c.eexecScanner = nullptr;
+    c.eexecFile = {};
+    // Reading goes on at the trailer of zeros; without one, after the last
+    // cipher byte the section used.
+    const bool mapped = trailer == std::string_view::npos && file->closed && read > 0 && read <= endOf.size();
+    main.Skip(mapped ? endOf[read - 1] : end);
+    return ok;
 }
 
 bool Filter(Ctx& c, const Obj&)

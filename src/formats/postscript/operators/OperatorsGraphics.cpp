@@ -958,11 +958,94 @@ bool ShFill(Ctx& c, const Obj&)
 
 // --- fonts: none are loaded, and text is not drawn ----------------------------------------
 
+namespace {
+
+/// A font as programs expect to find one: a dictionary with the keys they
+/// read and copy when they re-encode it. No glyph is drawn from it.
+Obj MakeFont(Ctx& c, const Obj& name)
+{
+    Obj font = c.MakeDict();
+    CQN_PostscriptVM_Object_Dict& d = *font.AsDict();
+    const auto put = [&](const char* key, Obj value) {
+        d.Put(c.Intern(key), c.NameObject(key), std::move(value));
+    };
+    put("FontName", name.Is(T::Name) ? Obj::Name(name.NameText(), false) : name);
+    put("FontType", Obj::Int(1));
+    put("PaintType", Obj::Int(0));
+    put("FontMatrix", c.MakeArray({Obj::Real(0.001), Obj::Real(0), Obj::Real(0), Obj::Real(0.001),
+                                   Obj::Real(0), Obj::Real(0)}));
+    put("FontBBox", c.MakeArray({Obj::Int(0), Obj::Int(0), Obj::Int(1000), Obj::Int(1000)}));
+    PostscriptObjects notdef(256, c.NameObject(".notdef"));
+    put("Encoding", c.MakeArray(std::move(notdef)));
+    return font;
+}
+
+} // namespace
+
 bool FindFont(Ctx& c, const Obj&)
 {
-    if (!Drop(c, 1))
+    Obj key;
+    if (!Pop(c, key))
         return false;
-    Push(c, Obj::Null());
+    CQN_PostscriptVM_Object_Dict* directory = c.dictStack.globalFontDirectory.AsDict();
+    const PostscriptKey k = c.KeyOf(key);
+    if (directory != nullptr && k) {
+        if (const Obj* known = directory->Get(k)) {
+            Push(c, *known);
+            return true;
+        }
+    }
+    Obj font = MakeFont(c, key);
+    if (directory != nullptr && k)
+        directory->Put(k, key, font);
+    Push(c, std::move(font));
+    return true;
+}
+
+bool DefineFont(Ctx& c, const Obj&)
+{
+    Obj font, key;
+    if (!Pop(c, font) || !Pop(c, key))
+        return false;
+    if (CQN_PostscriptVM_Object_Dict* directory = c.dictStack.globalFontDirectory.AsDict())
+        if (const PostscriptKey k = c.KeyOf(key); k && font.Is(T::Dict))
+            directory->Put(k, key, font);
+    Push(c, std::move(font));
+    return true;
+}
+
+bool ScaleFont(Ctx& c, const Obj&)
+{
+    // scalefont and makefont: the font stays the same dictionary.
+    Obj scale, font;
+    if (!Pop(c, scale) || !Pop(c, font))
+        return false;
+    Push(c, font.Is(T::Dict) ? std::move(font) : Obj::Null());
+    return true;
+}
+
+bool SetFont(Ctx& c, const Obj&)
+{
+    Obj font;
+    if (!Pop(c, font))
+        return false;
+    c.currentFont = std::move(font);
+    return true;
+}
+
+bool CurrentFont(Ctx& c, const Obj&)
+{
+    if (c.currentFont.IsNull())
+        c.currentFont = MakeFont(c, c.NameObject("Courier"));
+    Push(c, c.currentFont);
+    return true;
+}
+
+bool StandardEncoding(Ctx& c, const Obj&)
+{
+    // The names of the codes matter to no drawing here: every code is .notdef.
+    PostscriptObjects notdef(256, c.NameObject(".notdef"));
+    Push(c, c.MakeArray(std::move(notdef)));
     return true;
 }
 
@@ -973,14 +1056,6 @@ bool StringWidth(Ctx& c, const Obj&)
         return false;
     Push(c, Obj::Int(0));
     Push(c, Obj::Int(0));
-    return true;
-}
-
-bool Drop2PushNull(Ctx& c, const Obj&)
-{
-    if (!Drop(c, 2))
-        return false;
-    Push(c, Obj::Null());
     return true;
 }
 
