@@ -307,8 +307,10 @@ PostscriptName CQN_PostscriptVM_Context::Intern(std::string_view text)
     const auto found = names_.find(text);
     if (found != names_.end())
         return &*found;
-    memory->used +=
-        static_cast<std::int64_t>(text.size() + sizeof(std::string) + 32); // names live with the context
+    // Names live with the context: charged for good.
+    const auto bytes = static_cast<std::int64_t>(text.size() + sizeof(std::string) + 32);
+    memory->used += bytes;
+    memory->allocated += bytes;
     return &*names_.emplace(text).first;
 }
 
@@ -414,8 +416,9 @@ bool CQN_PostscriptVM_Context::Tick()
 {
     if (fatal_)
         return false;
-    if (++executeCount > executeLimit || operandStack.Size() > PostscriptLimits::kOperandStackDepth ||
-        memory->used > memoryLimit)
+    // Each 16 bytes the run makes count as one executed object.
+    if (++executeCount + memory->allocated / 16 > executeLimit ||
+        operandStack.Size() > PostscriptLimits::kOperandStackDepth || memory->used > memoryLimit)
         return FailFatal(PostscriptError::LimitCheck);
     if ((executeCount & 0xFFF) == 0 && cancelled && cancelled())
         return FailFatal(PostscriptError::Cancelled);

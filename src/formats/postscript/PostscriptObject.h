@@ -25,6 +25,8 @@ struct PostscriptOperatorRow;
 struct PostscriptMemory
 {
     std::int64_t used = 0;
+    /// Every byte charged so far, given back or not: making memory is work.
+    std::int64_t allocated = 0;
 };
 
 /// One holder's share of the run's memory, given back when the holder goes.
@@ -62,6 +64,8 @@ public:
     {
         if (memory_) {
             memory_->used += bytes;
+            if (bytes > 0)
+                memory_->allocated += bytes;
             bytes_ += bytes;
         }
     }

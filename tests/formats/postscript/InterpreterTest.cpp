@@ -215,6 +215,26 @@ TEST(PostscriptLanguage, FloodsEndWithinTheMemoryBudget)
     EXPECT_EQ(freed.stack, "7");
 }
 
+TEST(PostscriptLanguage, OperatorsOverManyElementsCountTheirWork)
+{
+    // Each pass of these loops goes over 65,535 bytes or cells or 50,000
+    // stack objects; the budget counts that work, so the loop
+    // ends after a few hundred passes, not after a third of a million.
+    for (const char* body :
+         {"65535 string pop", "s 0 t putinterval", "s t copy pop", "a aload pop a astore pop", "s s eq pop",
+          "s t search pop pop pop pop", "50000 1 roll 50000 -1 roll", "counttomark pop"}) {
+        CQN_PostscriptVM_Context c;
+        c.executeLimit = 1'000'000;
+        const std::string program = std::string("/s 65535 string def /t 65535 string def /a 65535 array def "
+                                                "mark 0 1 49999 {} for 0 {1 add ") +
+                                    body + "} loop";
+        EXPECT_FALSE(RunPostscriptFile(c, program, SkipHeaderScan)) << body;
+        EXPECT_EQ(c.error, kLimit) << body;
+        ASSERT_NE(c.operandStack.PeekFromTop(0), nullptr) << body;
+        EXPECT_LT(c.operandStack.PeekFromTop(0)->GetInt(), 2000) << body;
+    }
+}
+
 TEST(PostscriptLanguage, DeepDictionaryStackLooksUpWithoutWalking)
 {
     // 990 dictionaries above systemdict; every operator is still found at

@@ -68,6 +68,14 @@ inline void Push(Ctx& c, Obj o)
     c.operandStack.Push(std::move(o));
 }
 
+/// An operator that goes over many elements (stack objects, array cells,
+/// bytes, dictionaries) counts them as work, so that a loop of such
+/// operators ends within the run's budget as any other loop does.
+inline bool Work(Ctx& c, std::size_t elements)
+{
+    return c.Spend(static_cast<std::int64_t>(elements / 16));
+}
+
 /// Pops n operands of any kind.
 inline bool Drop(Ctx& c, int n)
 {

@@ -92,6 +92,8 @@ bool DictStack(Ctx& c, const Obj&)
         return false;
     CQN_PostscriptVM_Object_Array& a = *array.AsArray();
     const PostscriptObjects& dicts = c.dictStack.Items();
+    if (!Work(c, dicts.size()))
+        return false;
     for (std::size_t i = 0; i < dicts.size() && i < a.Size(); ++i)
         a.At(i) = dicts[i];
     if (a.Size() >= dicts.size())
@@ -137,6 +139,8 @@ bool Store(Ctx& c, const Obj&)
     if (!k)
         return c.Fail(E::TypeCheck);
     const PostscriptObjects& dicts = c.dictStack.Items();
+    if (!Work(c, dicts.size()))
+        return false;
     for (auto it = dicts.rbegin(); it != dicts.rend(); ++it)
         if (it->AsDict()->Replace(k, value))
             return true;
@@ -151,6 +155,8 @@ bool Where(Ctx& c, const Obj&)
         return false;
     const PostscriptKey k = c.KeyOf(key);
     const CQN_PostscriptVM_Object_Dict* where = nullptr;
+    if (!Work(c, c.dictStack.Size()))
+        return false;
     if (static_cast<bool>(k) && c.dictStack.Lookup(c, k, &where) != nullptr) {
         for (const Obj& d : c.dictStack.Items())
             if (d.AsDict() == where) {
@@ -289,6 +295,9 @@ bool Search(Ctx& c, const Obj&)
     if (!Pop(c, seek) || !Pop(c, string))
         return false;
     const std::string text = string.GetText(), sought = seek.GetText();
+    // A search may compare every position with the whole sought text.
+    if (!Work(c, text.size() * std::max<std::size_t>(1, std::min<std::size_t>(sought.size(), 64))))
+        return false;
     const std::size_t at = text.find(sought);
     if (at == std::string::npos) {
         Push(c, std::move(string));
@@ -308,6 +317,8 @@ bool AnchorSearch(Ctx& c, const Obj&)
     if (!Pop(c, seek) || !Pop(c, string))
         return false;
     const std::string text = string.GetText(), sought = seek.GetText();
+    if (!Work(c, text.size()))
+        return false;
     if (!text.starts_with(sought)) {
         Push(c, std::move(string));
         Push(c, Obj::Boolean(false));

@@ -308,6 +308,8 @@ bool Eq(Ctx& c, const Obj&)
     Obj b, a;
     if (!Pop(c, b) || !Pop(c, a))
         return false;
+    if (a.Is(T::String) && b.Is(T::String) && !Work(c, static_cast<std::size_t>(a.GetLength())))
+        return false;
     Push(c, Obj::Boolean(Equal(a, b)));
     return true;
 }
@@ -316,6 +318,8 @@ bool Ne(Ctx& c, const Obj&)
 {
     Obj b, a;
     if (!Pop(c, b) || !Pop(c, a))
+        return false;
+    if (a.Is(T::String) && b.Is(T::String) && !Work(c, static_cast<std::size_t>(a.GetLength())))
         return false;
     Push(c, Obj::Boolean(!Equal(a, b)));
     return true;

@@ -2,6 +2,8 @@
 
 #include "formats/postscript/operators/OperatorSupport.h"
 
+#include <algorithm>
+
 namespace psops {
 
 bool Nop(Ctx&, const Obj&)
@@ -47,6 +49,8 @@ bool Clear(Ctx& c, const Obj&)
 
 bool ClearToMark(Ctx& c, const Obj&)
 {
+    if (!Work(c, c.operandStack.CountToMark()))
+        return false;
     c.operandStack.ClearToMark();
     return true;
 }
@@ -59,12 +63,16 @@ bool Copy(Ctx& c, const Obj&)
     if (top->Is(T::Integer)) {
         const std::int32_t n = top->GetInt();
         (void)c.operandStack.Pop();
+        if (n > 0 && !Work(c, static_cast<std::size_t>(n)))
+            return false;
         if (n >= 0)
             (void)c.operandStack.CopyTop(static_cast<std::size_t>(n));
         return true;
     }
     Obj target, source;
     if (!Pop(c, target) || !Pop(c, source))
+        return false;
+    if (!Work(c, static_cast<std::size_t>(std::max(0, source.GetLength()))))
         return false;
     if (source.Is(T::Array) && target.Is(T::Array)) {
         CQN_PostscriptVM_Object_Array& s = *source.AsArray();
@@ -84,8 +92,7 @@ bool Copy(Ctx& c, const Obj&)
         if (t.length < s.length)
             return c.Fail(E::TypeCheck);
         const std::string bytes(s.Bytes());
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            t.PutCharAt(i, static_cast<std::uint8_t>(bytes[i]));
+        std::copy(bytes.begin(), bytes.end(), t.buffer->begin() + static_cast<std::ptrdiff_t>(t.offset));
         Push(c, Obj::Of(T::String, t.GetInterval(0, static_cast<std::int64_t>(bytes.size()))));
         return true;
     }
@@ -107,7 +114,10 @@ bool Count(Ctx& c, const Obj&)
 
 bool CountToMark(Ctx& c, const Obj&)
 {
-    Push(c, Obj::Int(static_cast<std::int32_t>(c.operandStack.CountToMark())));
+    const std::size_t n = c.operandStack.CountToMark();
+    if (!Work(c, n))
+        return false;
+    Push(c, Obj::Int(static_cast<std::int32_t>(n)));
     return true;
 }
 
@@ -152,6 +162,8 @@ bool Roll(Ctx& c, const Obj&)
     Obj j, n;
     if (!PopNumber(c, j) || !PopNumber(c, n))
         return false;
+    if (!Work(c, static_cast<std::size_t>(std::max(0, n.GetInt()))))
+        return false;
     (void)c.operandStack.Roll(n.GetInt(), j.GetInt());
     return true;
 }
@@ -194,6 +206,8 @@ bool PutInterval(Ctx& c, const Obj&)
     Obj source, index, destination;
     if (!Pop(c, source) || !Pop(c, index) || !Pop(c, destination))
         return false;
+    if (!Work(c, static_cast<std::size_t>(std::max(0, source.GetLength()))))
+        return false;
     const std::int64_t at = index.GetInt();
     bool refused = false;
     if (CQN_PostscriptVM_Object_Array* d = destination.AsArray()) {
@@ -207,14 +221,15 @@ bool PutInterval(Ctx& c, const Obj&)
         }
     } else if (CQN_PostscriptVM_Object_String* d = destination.AsString()) {
         if (const CQN_PostscriptVM_Object_String* s = source.AsString()) {
+            // A copy first: source and destination may share their bytes.
             const std::string bytes(s->Bytes());
-            for (std::size_t i = 0; i < bytes.size(); ++i) {
-                const std::int64_t to = at + static_cast<std::int64_t>(i);
-                if (to < 0 || static_cast<std::uint64_t>(to) >= d->length)
-                    refused = true;
-                else
-                    d->PutCharAt(static_cast<std::size_t>(to), static_cast<std::uint8_t>(bytes[i]));
-            }
+            const auto size = static_cast<std::int64_t>(bytes.size());
+            const std::int64_t first = std::max<std::int64_t>(at, 0);
+            const std::int64_t last = std::min<std::int64_t>(at + size, static_cast<std::int64_t>(d->length));
+            refused = at < 0 || at + size > static_cast<std::int64_t>(d->length);
+            if (first < last)
+                std::copy(bytes.begin() + (first - at), bytes.begin() + (last - at),
+                          d->buffer->begin() + static_cast<std::ptrdiff_t>(d->offset) + first);
         }
     } else if (source.GetLength() > 0) {
         c.error = static_cast<std::int32_t>(E::TypeCheck);
@@ -231,6 +246,8 @@ bool Aload(Ctx& c, const Obj&)
     if (!PopType(c, T::Array, array))
         return false;
     const CQN_PostscriptVM_Object_Array& a = *array.AsArray();
+    if (!Work(c, a.Size()))
+        return false;
     for (std::size_t i = 0; i < a.Size(); ++i)
         Push(c, a.At(i));
     Push(c, std::move(array));
@@ -243,6 +260,8 @@ bool Astore(Ctx& c, const Obj&)
     if (!PopType(c, T::Array, array))
         return false;
     CQN_PostscriptVM_Object_Array& a = *array.AsArray();
+    if (!Work(c, a.Size()))
+        return false;
     for (std::size_t i = a.Size(); i > 0; --i) {
         Obj o;
         if (!Pop(c, o))
