@@ -167,6 +167,32 @@ TEST(ImporterPs, FilesThatAreNoPostscript)
     EXPECT_EQ(failing.importStatus, 2);
 }
 
+TEST(ImporterPs, FloodsAndCancelledRunsAreRefusedWhole)
+{
+    // What a flood drew before its bound is no drawing: the file is refused.
+    CQN_VeskObjectImporterPs flood;
+    EXPECT_EQ(Import(kHead + "{0 0 moveto 1 0 lineto 0 1 lineto fill} loop\n", &flood), nullptr);
+    EXPECT_EQ(flood.importStatus, kImportTooLarge);
+    // The caller's check ends a long run; nothing comes in, and nothing is to be told.
+    CQN_VeskObjectImporterPs cancelled;
+    int asked = 0;
+    cancelled.cancelled = [&asked] { return ++asked > 2; };
+    EXPECT_EQ(Import(kHead + "0 0 moveto 1 1 lineto stroke 0 1 100000000 {pop} for\n", &cancelled), nullptr);
+    EXPECT_EQ(cancelled.importStatus, kImportCancelled);
+    EXPECT_EQ(asked, 3);
+}
+
+TEST(ImporterPs, FilledPathsComeInClosed)
+{
+    // A fill closes its open subpaths, so the shape is cut and drawn as filled.
+    auto group = Import(kHead + "0 0 moveto 100 0 lineto 50 80 lineto fill\n");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 1u);
+    const auto& paths = group->Children()[0]->GetPathList().Paths();
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_TRUE(paths[0]->closed);
+}
+
 TEST(ImporterPs, ImportsAFileAndNamesTheGroup)
 {
     const std::string path = ::testing::TempDir() + "/drawing.eps";
