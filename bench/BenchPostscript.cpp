@@ -89,17 +89,23 @@ double AgainstGhostscript(const std::string& name, const std::string& text)
     return interpreting > 0 ? importing / interpreting : 1e9;
 }
 
-/// A document headed as plain PostScript: the curves, drawn with a prolog's
-/// procedures as document writers do, and a page end.
-std::string PlainCurves(int count)
+/// A plot as plotting programs write one: a prolog of short procedures, then
+/// long polylines of relative steps, stroked. Headed as EPS or as plain
+/// PostScript with a page end.
+std::string Plot(int lines, int steps, bool eps)
 {
-    std::string eps = FilledCurves(count);
-    std::string text = "%!PS\n/c {curveto} bind def /f {closepath fill} bind def\n";
-    const std::string_view painting = " curveto closepath fill";
-    std::size_t from = eps.find("%%EndComments\n") + 14;
-    for (std::size_t at; (at = eps.find(painting, from)) != std::string::npos; from = at + painting.size())
-        text.append(eps, from, at - from).append(" c f");
-    return text + "\nshowpage\n";
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> step(-9, 9);
+    std::string text =
+        eps ? "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1000 1000\n%%EndComments\n" : "%!PS\n";
+    text += "/M {moveto} bind def /V {rlineto} bind def /LT {setrgbcolor} bind def\n";
+    for (int l = 0; l < lines; ++l) {
+        text += std::to_string(l % 3) + " 0.5 0 LT 0 " + std::to_string(l * 1000 / lines) + " M\n";
+        for (int i = 0; i < steps; ++i)
+            text += "1 " + std::to_string(step(random)) + " V\n";
+        text += "stroke\n";
+    }
+    return text + (eps ? "%%EOF\n" : "showpage\n");
 }
 
 void RunProgram(const std::string& program)
@@ -123,13 +129,13 @@ void RegisterBench_Postscript(BenchSuite& suite)
         const double drawing = BenchSuite::Seconds([&] { (void)std::system(command.c_str()); }, 2);
         return ImportSeconds(text) / drawing;
     });
-    suite.Add("postscript: importing an EPS file of 100,000 filled curves against gs -sDEVICE=nullpage (time "
+    suite.Add("postscript: importing an EPS plot of 50 lines of 20,000 steps against gs -sDEVICE=nullpage "
+              "(time ratio)",
+              1.0, [] { return AgainstGhostscript("bench-plot.eps", Plot(50, 20000, true)); });
+    suite.Add("postscript: importing a PostScript plot of 50 lines of 20,000 steps against gs "
+              "-sDEVICE=nullpage (time "
               "ratio)",
-              1.0, [] { return AgainstGhostscript("bench-curves-null.eps", FilledCurves(100000)); });
-    suite.Add(
-        "postscript: importing a PostScript file of 100,000 filled curves against gs -sDEVICE=nullpage (time "
-        "ratio)",
-        1.0, [] { return AgainstGhostscript("bench-curves-null.ps", PlainCurves(100000)); });
+              1.0, [] { return AgainstGhostscript("bench-plot.ps", Plot(50, 20000, false)); });
     suite.Add("postscript: importing 10x the filled curves (time ratio)", 15.0, [] {
         return ImportSeconds(FilledCurves(100000)) / ImportSeconds(FilledCurves(10000));
     });

@@ -107,7 +107,7 @@ void CQN_PostscriptVM_DictStack::Push(CQN_PostscriptVM_Object dict)
         return;
     const auto position = static_cast<std::uint32_t>(dicts_.size());
     for (const auto& [key, entry] : d->entries)
-        index_[key].push_back(position);
+        index_[key].push_back({position, &entry.value});
     d->stack = this;
     ++d->onStack;
     dicts_.push_back(std::move(dict));
@@ -115,16 +115,23 @@ void CQN_PostscriptVM_DictStack::Push(CQN_PostscriptVM_Object dict)
 
 void CQN_PostscriptVM_DictStack::KeyAdded(const CQN_PostscriptVM_Object_Dict& dict, PostscriptKey key)
 {
-    std::vector<std::uint32_t>& positions = index_[key];
+    const CQN_PostscriptVM_Object* value = dict.Get(key);
+    if (value == nullptr)
+        return;
+    std::vector<Slot>& slots = index_[key];
     if (dict.onStack == 1 && !dicts_.empty() && dicts_.back().AsDict() == &dict) {
-        positions.push_back(static_cast<std::uint32_t>(dicts_.size() - 1)); // the top: the highest position
+        slots.push_back(
+            {static_cast<std::uint32_t>(dicts_.size() - 1), value}); // the top: the highest position
         return;
     }
-    for (std::size_t i = 0; i < dicts_.size(); ++i)
-        if (dicts_[i].AsDict() == &dict)
-            positions.insert(
-                std::upper_bound(positions.begin(), positions.end(), static_cast<std::uint32_t>(i)),
-                static_cast<std::uint32_t>(i));
+    for (std::size_t i = 0; i < dicts_.size(); ++i) {
+        if (dicts_[i].AsDict() != &dict)
+            continue;
+        const auto position = static_cast<std::uint32_t>(i);
+        const auto at = std::find_if(slots.begin(), slots.end(),
+                                     [position](const Slot& slot) { return slot.position > position; });
+        slots.insert(at, Slot{position, value});
+    }
 }
 
 void CQN_PostscriptVM_DictStack::KeyRemoved(const CQN_PostscriptVM_Object_Dict& dict, PostscriptKey key)
@@ -132,8 +139,9 @@ void CQN_PostscriptVM_DictStack::KeyRemoved(const CQN_PostscriptVM_Object_Dict& 
     const auto found = index_.find(key);
     if (found == index_.end())
         return;
-    std::erase_if(found->second,
-                  [&](std::uint32_t i) { return i < dicts_.size() && dicts_[i].AsDict() == &dict; });
+    std::erase_if(found->second, [&](const Slot& slot) {
+        return slot.position < dicts_.size() && dicts_[slot.position].AsDict() == &dict;
+    });
     if (found->second.empty())
         index_.erase(found);
 }
@@ -183,13 +191,12 @@ const CQN_PostscriptVM_Object* CQN_PostscriptVM_DictStack::Lookup(CQN_Postscript
 {
     const auto search = [this, where](PostscriptKey key) -> const CQN_PostscriptVM_Object* {
         const auto found = index_.find(key);
-        if (found == index_.end() || found->second.empty() || found->second.back() >= dicts_.size())
+        if (found == index_.end() || found->second.empty())
             return nullptr;
-        const CQN_PostscriptVM_Object_Dict* dict = dicts_[found->second.back()].AsDict();
-        const CQN_PostscriptVM_Object* value = dict->Get(key);
-        if (value != nullptr && where != nullptr)
-            *where = dict;
-        return value;
+        const Slot& top = found->second.back();
+        if (where != nullptr && top.position < dicts_.size())
+            *where = dicts_[top.position].AsDict();
+        return top.value;
     };
     if (const CQN_PostscriptVM_Object* value = search(name))
         return value;

@@ -154,8 +154,15 @@ private:
     void Forget();
 
     PostscriptObjects dicts_;
-    /// For each key, the stack positions (lowest first) of the dictionaries that have it.
-    std::unordered_map<PostscriptKey, std::vector<std::uint32_t>, PostscriptKeyHash> index_;
+    /// One dictionary on the stack that has a key, and where its value is
+    /// (entries keep their place in their table while the key stays).
+    struct Slot
+    {
+        std::uint32_t position;
+        const CQN_PostscriptVM_Object* value;
+    };
+    /// For each key, its slots, lowest position first.
+    std::unordered_map<PostscriptKey, std::vector<Slot>, PostscriptKeyHash> index_;
 };
 
 /// gsave and grestore; the bottom state is never removed by the program.

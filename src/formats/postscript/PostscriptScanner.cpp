@@ -4,20 +4,37 @@
 #include "formats/postscript/PostscriptContext.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 using Obj = CQN_PostscriptVM_Object;
 
+/// The kind of each byte, looked up once per byte of the program.
+enum ByteKind : std::uint8_t { kRegular = 0, kWhite = 1, kDelimiter = 2 };
+
+constexpr std::array<std::uint8_t, 256> kByteKinds = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    for (const char c : {' ', '\t', '\n', '\r', '\f', '\v', '\0'})
+        kinds[static_cast<std::uint8_t>(c)] = kWhite;
+    for (const char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'})
+        kinds[static_cast<std::uint8_t>(c)] = kDelimiter;
+    return kinds;
+}();
+
 bool IsWhite(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == '\0';
+    return kByteKinds[static_cast<std::uint8_t>(c)] == kWhite;
 }
 
 bool IsDelimiter(char c)
 {
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' ||
-           c == '%';
+    return kByteKinds[static_cast<std::uint8_t>(c)] == kDelimiter;
+}
+
+bool IsRegular(char c)
+{
+    return kByteKinds[static_cast<std::uint8_t>(c)] == kRegular;
 }
 
 int HexValue(char c)
@@ -210,7 +227,7 @@ std::optional<Obj> CQN_PostscriptVM_Scanner::ReadRegular(unsigned flags)
 {
     const std::size_t end = std::min(limit_, bytes_.size());
     const std::size_t start = pos_;
-    while (pos_ < end && !IsWhite(bytes_[pos_]) && !IsDelimiter(bytes_[pos_]))
+    while (pos_ < end && IsRegular(bytes_[pos_]))
         ++pos_;
     const std::string_view text = bytes_.substr(start, pos_ - start);
     if (text.empty()) {
