@@ -186,6 +186,28 @@ TEST_F(ImportExportTest, EpsAndIllustratorFilesImportTheirDrawing)
     EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
 }
 
+TEST_F(ImportExportTest, PostscriptFilesImportTheirFirstPageAndFloodsAreRefused)
+{
+    // Two pages: a one-inch square, then a two-inch one; the first comes in.
+    const std::string ps = TempPath("Pages.ps");
+    std::ofstream(ps, std::ios::binary)
+        << "%!PS\n%%Page: 1 1\n0 0 moveto 72 0 lineto 72 72 lineto 0 72 lineto fill "
+           "showpage\n%%Page: 2 2\n0 0 moveto 144 0 lineto 144 144 lineto fill "
+           "showpage\n";
+    (void)window->ImportFile(CQN_FilePath(ps));
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+    ASSERT_EQ(Page().GetRoot()->children.size(), 1u);
+    EXPECT_NEAR(Size(*Page().GetRoot()->children.front()).first, 1.0, 1e-6);
+
+    // A file that paints without end is refused with the message, and the
+    // page keeps what it had.
+    const std::string flood = TempPath("Flood.ps");
+    std::ofstream(flood, std::ios::binary) << "%!PS\n{0 0 moveto 1 0 lineto 0 1 lineto fill} loop\n";
+    (void)window->ImportFile(CQN_FilePath(flood));
+    EXPECT_EQ(boxes, std::vector<std::string>{kImportTooLargeText});
+    EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
+}
+
 TEST_F(ImportExportTest, IllustratorAndEpsFilesThatHoldAPdfImportItsFirstPage)
 {
     // A PDF of a two-inch square, written by the PDF export.

@@ -93,6 +93,7 @@ TEST_F(WorkspaceFixture, TheImportDialogOffersTheReadableRowsOfItsTableInOrder)
                                         "Brother (*.pec)",
                                         "Brother (*.pes)",
                                         "PNG (*.png)",
+                                        "PostScript (*.ps)",
                                         "Janome (*.sew)",
                                         "Viking (*.vip)",
                                         "WPC (*.wpc)",
