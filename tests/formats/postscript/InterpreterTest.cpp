@@ -265,6 +265,10 @@ TEST(PostscriptLanguage, NonFiniteNumbersAreRefused)
         {"0 ln", "", kRange},
         {"1e300 1e300 exp", "", kRange},
         {"1e300 2 div 2 mul", "1e+300"},
+        // So is a matrix or a point that a product made non-finite.
+        {"1e300 1e300 scale 1e300 1e300 scale", "", kRange},
+        {"1e300 1e300 scale 1e300 1e300 transform", "", kRange},
+        {"[1e300 0 0 1e300 0 0] concat [1e300 0 0 1 0 0] concat", "", kRange},
     });
     // A matrix beyond the doubles' range makes no non-finite point reach the receiver.
     CQN_PostscriptVM_Context c;

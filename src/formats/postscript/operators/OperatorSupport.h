@@ -6,6 +6,8 @@
 
 #include "formats/postscript/PostscriptContext.h"
 
+#include <cmath>
+
 namespace psops {
 
 using Ctx = CQN_PostscriptVM_Context;
@@ -74,6 +76,27 @@ inline void Push(Ctx& c, Obj o)
 inline bool Work(Ctx& c, std::size_t elements)
 {
     return c.Spend(static_cast<std::int64_t>(elements / 16));
+}
+
+/// Pushes a real result; one that overflowed (an infinity or a NaN) is a
+/// RangeCheck instead, so that no such number reaches a path or a matrix.
+inline bool PushFinite(Ctx& c, double v)
+{
+    if (!std::isfinite(v))
+        return c.Fail(PostscriptError::RangeCheck);
+    c.operandStack.Push(CQN_PostscriptVM_Object::Real(v));
+    return true;
+}
+
+/// Makes the matrix the current transformation, unless a product overflowed in it.
+inline bool SetCtm(Ctx& c, const CQN_Matrix& m)
+{
+    for (const auto& row : m.m)
+        for (const double v : row)
+            if (!std::isfinite(v))
+                return c.Fail(PostscriptError::RangeCheck);
+    c.gstateStack.CurrentGState().ctm = m;
+    return true;
 }
 
 /// Pops n operands of any kind.

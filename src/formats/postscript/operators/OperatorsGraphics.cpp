@@ -63,9 +63,7 @@ bool Prepend(Ctx& c, int numbers, Build build)
     for (int i = numbers - 1; i >= 0; --i)
         if (!PopAnyReal(c, v[i]))
             return false;
-    CQN_PostscriptVM_Object_GState& st = State(c);
-    st.ctm = build(v) * st.ctm;
-    return true;
+    return SetCtm(c, build(v) * State(c).ctm);
 }
 
 /// transform and its three siblings, with the CTM or a matrix operand.
@@ -93,9 +91,7 @@ bool TransformPoint(Ctx& c, bool inverse, bool distance)
         m.m[2][1] = 0;
     }
     const CQN_Point p = m.Apply({x, y});
-    Push(c, Obj::Real(p.x));
-    Push(c, Obj::Real(p.y));
-    return true;
+    return PushFinite(c, p.x) && PushFinite(c, p.y);
 }
 
 bool PopColorNumbers(Ctx& c, double* v, int count)
@@ -197,10 +193,7 @@ bool TangentArc(Ctx& c, bool pushTangents)
         AppendArc(st, cx, cy, r, a1, a2);
     }
     if (pushTangents) {
-        Push(c, Obj::Real(t1x));
-        Push(c, Obj::Real(t1y));
-        Push(c, Obj::Real(t2x));
-        Push(c, Obj::Real(t2y));
+        return PushFinite(c, t1x) && PushFinite(c, t1y) && PushFinite(c, t2x) && PushFinite(c, t2y);
     }
     return true;
 }
@@ -607,8 +600,7 @@ bool SetMatrix(Ctx& c, const Obj&)
         if (o.Is(T::Array)) {
             if (o.AsArray()->Size() < 6)
                 return c.Fail(E::RangeCheck);
-            State(c).ctm = MatrixOf(o);
-            return true;
+            return SetCtm(c, MatrixOf(o));
         }
     }
 }
@@ -636,9 +628,7 @@ bool Concat(Ctx& c, const Obj&)
     Obj array;
     if (!PopMatrixArray(c, array))
         return false;
-    CQN_PostscriptVM_Object_GState& st = State(c);
-    st.ctm = MatrixOf(array) * st.ctm;
-    return true;
+    return SetCtm(c, MatrixOf(array) * State(c).ctm);
 }
 
 bool ConcatMatrix(Ctx& c, const Obj&)
@@ -773,9 +763,7 @@ bool Arc(Ctx& c, const Obj& self)
 bool CurrentPoint(Ctx& c, const Obj&)
 {
     const CQN_Point p = State(c).CurrentPointUser();
-    Push(c, Obj::Real(p.x));
-    Push(c, Obj::Real(p.y));
-    return true;
+    return PushFinite(c, p.x) && PushFinite(c, p.y);
 }
 
 bool PathBbox(Ctx& c, const Obj&)
@@ -800,7 +788,8 @@ bool PathBbox(Ctx& c, const Obj&)
             y1 = std::max(y1, u.y);
         }
     for (const double v : {x0, y0, x1, y1})
-        Push(c, Obj::Real(v));
+        if (!PushFinite(c, v))
+            return false;
     return true;
 }
 
