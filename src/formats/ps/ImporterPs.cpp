@@ -11,6 +11,7 @@
 #include "model/path/Path.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -18,7 +19,10 @@ namespace {
 
 std::uint32_t Pack(double r, double g, double b)
 {
-    const auto byte = [](double v) { return static_cast<std::uint32_t>(std::clamp(static_cast<int>(v * 255), 0, 255)); };
+    // A component that no number gives (a shading function's NaN) is 0.
+    const auto byte = [](double v) {
+        return std::isfinite(v) ? static_cast<std::uint32_t>(std::clamp(v, 0.0, 1.0) * 255) : 0u;
+    };
     return byte(r) + byte(g) * 256 + byte(b) * 65536;
 }
 
