@@ -45,6 +45,9 @@ public:
     {
         if (cancellableWork && params.progress) {
             CQN_ProgressHUD& hud = *params.progress;
+            // The window stays until the work has stopped: a work that asks
+            // the check stops at once, one that cannot goes on to its end.
+            hud.SetEndOnCancel(false);
             hud.EnableCancel(true);
             cancellableWork([&hud] { return hud.IsCancelled(); });
         } else if (work) {
