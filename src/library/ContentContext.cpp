@@ -1,21 +1,11 @@
 #include "library/ContentContext.h"
 
 #include "foundation/prefs/PrefsManager.h"
+#include "foundation/strings/HexDigits.h"
 #include "foundation/text/WideString.h"
 #include "options/ShippedDefaults.h"
 
 namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<ContentKey> ReadKeySetting(CQN_PrefsManager& prefs)
 {
@@ -37,8 +27,8 @@ std::optional<ContentKey> ParseContentKey(std::string_view hex)
         return std::nullopt;
     ContentKey key{};
     for (std::size_t i = 0; i < key.size(); ++i) {
-        const int high = HexDigit(hex[2 * i]);
-        const int low = HexDigit(hex[2 * i + 1]);
+        const int high = HexDigitValue(hex[2 * i]);
+        const int low = HexDigitValue(hex[2 * i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         key[i] = static_cast<std::uint8_t>(high * 16 + low);

@@ -2,6 +2,7 @@
 // their arguments, which are read from their own line only.
 
 #include "formats/postscript/PostscriptContext.h"
+#include "foundation/strings/HexDigits.h"
 
 #include <algorithm>
 #include <array>
@@ -35,17 +36,6 @@ bool IsDelimiter(char c)
 bool IsRegular(char c)
 {
     return kByteKinds[static_cast<std::uint8_t>(c)] == kRegular;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 Obj MakeComment(CQN_PostscriptVM_Context& context, PostscriptType type, std::string text)
@@ -155,7 +145,8 @@ std::optional<Obj> CQN_PostscriptVM_Scanner::NextToken(unsigned flags)
                 if (close == std::string_view::npos || close + 2 > end)
                     return std::nullopt;
                 std::string decoded;
-                (void)PostscriptDecodeFilter(PostscriptFilter::Ascii85, bytes_.substr(pos_, close - pos_), decoded);
+                (void)PostscriptDecodeFilter(PostscriptFilter::Ascii85, bytes_.substr(pos_, close - pos_),
+                                             decoded);
                 pos_ = close + 2;
                 return context_->MakeString(decoded, PostscriptStringKind::Ascii85);
             }
@@ -282,11 +273,21 @@ std::optional<Obj> CQN_PostscriptVM_Scanner::ReadString()
                 break;
             c = bytes_[pos_++];
             switch (c) {
-            case 'n': out.push_back('\n'); break;
-            case 'r': out.push_back('\r'); break;
-            case 't': out.push_back('\t'); break;
-            case 'b': out.push_back('\b'); break;
-            case 'f': out.push_back('\f'); break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case 'b':
+                out.push_back('\b');
+                break;
+            case 'f':
+                out.push_back('\f');
+                break;
             case '\r':
                 if (pos_ < end && bytes_[pos_] == '\n')
                     ++pos_;
@@ -335,7 +336,7 @@ std::optional<Obj> CQN_PostscriptVM_Scanner::ReadHexString()
                 out.push_back(static_cast<char>(high << 4)); // an odd last digit is followed by 0
             return context_->MakeString(out, PostscriptStringKind::HexData);
         }
-        const int v = HexValue(c);
+        const int v = HexDigitValue(c);
         if (v < 0)
             return std::nullopt;
         if (high < 0) {
@@ -473,7 +474,8 @@ std::optional<Obj> CQN_PostscriptVM_Scanner::ReadBinaryBlock()
         if (found == std::string_view::npos)
             return std::nullopt;
         if (found == start || bytes_[found - 1] == '\n' || bytes_[found - 1] == '\r') {
-            Obj block = context_->MakeString(bytes_.substr(start, found - start), PostscriptStringKind::BinaryData);
+            Obj block =
+                context_->MakeString(bytes_.substr(start, found - start), PostscriptStringKind::BinaryData);
             block.AsString()->firstLine = firstLine;
             pos_ = found;
             (void)RestOfLine();

@@ -3,6 +3,7 @@
 #include "foundation/codecs/TextCodecs.h"
 #include "foundation/color/Color.h"
 #include "foundation/files/RegularFile.h"
+#include "foundation/strings/HexDigits.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/entities.h>
@@ -227,13 +228,7 @@ std::uint64_t ParseMagnitude(std::string_view text, bool& negative, bool& overfl
     std::uint64_t value = 0;
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
+        const int digit = HexDigitValue(c);
         if (digit < 0 || digit >= base)
             break;
         if (value > (std::numeric_limits<std::uint64_t>::max() - static_cast<unsigned>(digit)) / base)

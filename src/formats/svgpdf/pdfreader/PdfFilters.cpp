@@ -1,5 +1,7 @@
 #include "formats/svgpdf/pdfreader/PdfFilters.h"
 
+#include "foundation/strings/HexDigits.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -83,14 +85,8 @@ void AsciiHex(const uint8_t* data, size_t length, BoundedOutput& out)
     int high = -1;
     for (size_t i = 0; i < length && data[i] != '>'; ++i) {
         const uint8_t c = data[i];
-        int v;
-        if (c >= '0' && c <= '9')
-            v = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            v = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            v = c - 'A' + 10;
-        else
+        const int v = HexDigitValue(static_cast<char>(c));
+        if (v < 0)
             continue; // white space, and what should not be there
         if (high < 0) {
             high = v;

@@ -1,6 +1,7 @@
 #include "formats/svgpdf/pdfreader/PdfText.h"
 
 #include "formats/svgpdf/pdfreader/PdfReaderInternal.h"
+#include "foundation/strings/HexDigits.h"
 #include "platform/system/ProgramPaths.h"
 
 #include <algorithm>
@@ -135,7 +136,10 @@ bool ParseFontDescriptor(PdfPageReader& reader, PdfFontDescriptor& descriptor, c
         (void)DecodeStream(*file, descriptor.fontData);
     } else if (const PdfObject* file3 = Get(reader, object, "FontFile3")) {
         const std::string subtype = NameOf(reader, file3, "Subtype");
-        descriptor.fontFileKind = subtype == "Type1C" ? 1 : subtype == "CIDFontType0C" ? 2 : subtype == "OpenType" ? 3 : 0;
+        descriptor.fontFileKind = subtype == "Type1C"          ? 1
+                                  : subtype == "CIDFontType0C" ? 2
+                                  : subtype == "OpenType"      ? 3
+                                                               : 0;
         (void)DecodeStream(*file3, descriptor.fontData);
     }
     return true;
@@ -258,11 +262,8 @@ uint32_t HexValue(std::string_view digits)
 {
     uint32_t value = 0;
     for (const char c : digits) {
-        const int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                      : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
-                      : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
-                                                                  : 0;
-        value = (value << 4) | static_cast<uint32_t>(v);
+        const int v = HexDigitValue(c);
+        value = (value << 4) | static_cast<uint32_t>(v < 0 ? 0 : v);
     }
     return value;
 }
@@ -280,10 +281,12 @@ std::vector<std::string_view> SplitTokens(std::string_view text)
     std::vector<std::string_view> tokens;
     size_t at = 0;
     while (at < text.size()) {
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
+        while (at < text.size() &&
+               (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
             ++at;
         const size_t start = at;
-        while (at < text.size() && !(text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
+        while (at < text.size() &&
+               !(text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
             ++at;
         if (at > start)
             tokens.push_back(text.substr(start, at - start));
@@ -302,20 +305,24 @@ bool ParsePdfFont(PdfFont& font, const PdfObject* object, PdfPageReader& reader)
     if (type == nullptr || subtype == nullptr)
         return false;
     font.isFont = TextOf(type) == "Font" ? 1 : 0;
-    static const char* const kKinds[] = {"Type0", "Type1", "MMType1", "Type3", "TrueType", "CIDFontType0", "CIDFontType2"};
+    static const char* const kKinds[] = {"Type0",    "Type1",        "MMType1",     "Type3",
+                                         "TrueType", "CIDFontType0", "CIDFontType2"};
     const std::string kind = TextOf(subtype);
     for (int k = 0; k < 7; ++k)
         if (kind == kKinds[k])
             font.kind = static_cast<PdfFontKind>(k + 1);
     switch (font.kind) {
-    case PdfFontKind::Type0: ParseType0Font(reader, font, object); break;
+    case PdfFontKind::Type0:
+        ParseType0Font(reader, font, object);
+        break;
     case PdfFontKind::Type1:
     case PdfFontKind::MMType1:
     case PdfFontKind::TrueType:
         ParseType1Font(reader, font, object);
         LoadToUnicodeStream(reader, font, object);
         break;
-    default: break;
+    default:
+        break;
     }
     return true;
 }
@@ -352,7 +359,8 @@ bool ParseToUnicodeCMap(PdfCMap& map, std::string_view text)
             continue;
         }
         switch (section) {
-        case Section::None: break;
+        case Section::None:
+            break;
         case Section::CodeSpace:
             if (const auto digits = HexToken(token)) {
                 map.codeWidth = static_cast<int32_t>(digits->size());
@@ -401,7 +409,8 @@ bool ParseToUnicodeCMap(PdfCMap& map, std::string_view text)
                 const uint32_t from = HexValue(*low), to = HexValue(*high);
                 if (destination && to >= from) {
                     // At most as many entries as the map may hold.
-                    const uint64_t count = std::min<uint64_t>(uint64_t(to) - from + 1, PdfReaderLimits::kMaxMapEntries);
+                    const uint64_t count =
+                        std::min<uint64_t>(uint64_t(to) - from + 1, PdfReaderLimits::kMaxMapEntries);
                     const uint32_t base = HexValue(*destination);
                     for (uint64_t k = 0; k < count; ++k)
                         add(from + static_cast<uint32_t>(k), base + static_cast<uint32_t>(k));
@@ -515,10 +524,8 @@ uint32_t HexRun(std::string_view digits, size_t& used)
 {
     uint32_t value = 0;
     used = 0;
-    while (used < digits.size() && std::isxdigit(static_cast<unsigned char>(digits[used]))) {
-        value = value * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(digits[used]))
-                                                       ? digits[used] - '0'
-                                                       : (digits[used] | 0x20) - 'a' + 10);
+    while (used < digits.size() && HexDigitValue(digits[used]) >= 0) {
+        value = value * 16 + static_cast<uint32_t>(HexDigitValue(digits[used]));
         ++used;
     }
     return value;
