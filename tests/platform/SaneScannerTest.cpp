@@ -6,6 +6,7 @@
 
 #include <sane/sane.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,14 +19,15 @@ namespace {
 /// A configuration folder naming the given backends, the test backend set
 /// to one colour device. Each process has its own, so runs side by side
 /// never read a file another is writing.
-std::string ConfigFolder(const char* name, const char* backends)
+std::string ConfigFolder(const char* name, const char* backends,
+                         const char* device = "mode Color\ndepth 8\nresolution 50\n")
 {
     const char* temp = std::getenv("TMPDIR");
-    const std::filesystem::path folder =
-        std::filesystem::path(temp != nullptr ? temp : "/tmp") / (std::string(name) + "-" + std::to_string(getpid()));
+    const std::filesystem::path folder = std::filesystem::path(temp != nullptr ? temp : "/tmp") /
+                                         (std::string(name) + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "dll.conf") << backends;
-    std::ofstream(folder / "test.conf") << "number_of_devices 1\nmode Color\ndepth 8\nresolution 50\n";
+    std::ofstream(folder / "test.conf") << "number_of_devices 1\n" << device;
     return folder.string();
 }
 
@@ -78,6 +80,37 @@ TEST(SaneScanner, ListsTheTestDeviceAndScansAPageOfTheSizeItReports)
     scanner->CloseManager();
     unsetenv("SANE_CONFIG_DIR");
     std::filesystem::remove_all(folder);
+}
+
+TEST(SaneScanner, OneBitPagesKeepTheirShades)
+{
+    // In colour a set bit is full intensity; in grey (line art) it is black.
+    struct Case
+    {
+        const char* device;
+        std::uint8_t expected;
+    };
+    for (const auto& [device, expected] : std::initializer_list<Case>{
+             {"mode Color\ndepth 1\nresolution 50\ntest-picture \"Solid white\"\n", 0xFF},
+             {"mode Color\ndepth 1\nresolution 50\ntest-picture \"Solid black\"\n", 0x00},
+             {"mode Gray\ndepth 1\nresolution 50\ntest-picture \"Solid white\"\n", 0xFF},
+             {"mode Gray\ndepth 1\nresolution 50\ntest-picture \"Solid black\"\n", 0x00}}) {
+        // The backend reads its settings on every start, from the folder this
+        // process was given.
+        const std::string folder = ConfigFolder("sane-test", "test\n", device);
+        setenv("SANE_CONFIG_DIR", folder.c_str(), 1);
+        std::unique_ptr<CQN_Scanner> scanner = CreateSaneScanner();
+        ASSERT_TRUE(scanner->OpenManager()) << device;
+        ASSERT_TRUE(scanner->SelectSource("test:0")) << device;
+        CQN_ScannedPage page;
+        ASSERT_TRUE(scanner->Acquire(page)) << device;
+        ASSERT_FALSE(page.rgb.empty()) << device;
+        EXPECT_EQ(std::count(page.rgb.begin(), page.rgb.end(), expected),
+                  static_cast<std::ptrdiff_t>(page.rgb.size()))
+            << device;
+        scanner->CloseManager();
+    }
+    unsetenv("SANE_CONFIG_DIR");
 }
 
 TEST(SaneScannerDeathTest, WithoutABackendOpeningFails)

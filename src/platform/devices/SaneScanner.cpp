@@ -33,7 +33,8 @@ public:
         // Local devices only: the network backends are not asked.
         if (sane_get_devices(&list, SANE_TRUE) == SANE_STATUS_GOOD && list != nullptr)
             for (std::size_t i = 0; list[i] != nullptr; ++i)
-                devices_.push_back({Text(list[i]->name), Text(list[i]->vendor), Text(list[i]->model), Text(list[i]->type)});
+                devices_.push_back(
+                    {Text(list[i]->name), Text(list[i]->vendor), Text(list[i]->model), Text(list[i]->type)});
         if (devices_.empty()) {
             CloseManager();
             return false;
@@ -137,7 +138,8 @@ private:
             SANE_Word value = 0;
             if (sane_control_option(handle_, i, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
                 return 0;
-            return option->type == SANE_TYPE_FIXED ? static_cast<int>(SANE_UNFIX(value)) : static_cast<int>(value);
+            return option->type == SANE_TYPE_FIXED ? static_cast<int>(SANE_UNFIX(value))
+                                                   : static_cast<int>(value);
         }
     }
 
@@ -149,7 +151,8 @@ private:
         for (;;) {
             SANE_Parameters p{};
             if (sane_get_parameters(handle_, &p) != SANE_STATUS_GOOD || p.pixels_per_line <= 0 ||
-                p.pixels_per_line > kMaxSide || p.lines > kMaxSide || (p.depth != 1 && p.depth != 8 && p.depth != 16))
+                p.pixels_per_line > kMaxSide || p.lines > kMaxSide ||
+                (p.depth != 1 && p.depth != 8 && p.depth != 16))
                 return false;
             std::vector<std::uint8_t> bytes;
             if (!ReadFrame(p, bytes))
@@ -163,7 +166,9 @@ private:
                 return false;
             page.width = p.pixels_per_line;
             page.height = lines;
-            // Each sample as 8 bits: the high byte of 16, the bits of 1 (a set bit is black).
+            // Each sample as 8 bits: the high byte of 16; of one-bit samples a set
+            // bit is black in line art (grey) and full intensity in a colour.
+            const bool setIsBlack = p.format == SANE_FRAME_GRAY;
             std::vector<std::uint8_t> eight(static_cast<std::size_t>(lines) * page.width * samples);
             for (int y = 0; y < lines; ++y) {
                 const std::uint8_t* row = bytes.data() + y * lineBytes;
@@ -174,17 +179,29 @@ private:
                     else if (p.depth == 16)
                         v = row[x * 2 + 1]; // little-endian samples
                     else
-                        v = (row[x / 8] & (0x80 >> (x % 8))) != 0 ? 0 : 255;
+                        v = ((row[x / 8] & (0x80 >> (x % 8))) != 0) != setIsBlack ? 255 : 0;
                     eight[static_cast<std::size_t>(y) * page.width * samples + x] = v;
                 }
             }
             switch (p.format) {
-            case SANE_FRAME_RGB: page.rgb = std::move(eight); return true;
-            case SANE_FRAME_GRAY: channels[0] = std::move(eight); single = true; break;
-            case SANE_FRAME_RED: channels[0] = std::move(eight); break;
-            case SANE_FRAME_GREEN: channels[1] = std::move(eight); break;
-            case SANE_FRAME_BLUE: channels[2] = std::move(eight); break;
-            default: return false;
+            case SANE_FRAME_RGB:
+                page.rgb = std::move(eight);
+                return true;
+            case SANE_FRAME_GRAY:
+                channels[0] = std::move(eight);
+                single = true;
+                break;
+            case SANE_FRAME_RED:
+                channels[0] = std::move(eight);
+                break;
+            case SANE_FRAME_GREEN:
+                channels[1] = std::move(eight);
+                break;
+            case SANE_FRAME_BLUE:
+                channels[2] = std::move(eight);
+                break;
+            default:
+                return false;
             }
             if (p.last_frame != 0)
                 break;
@@ -217,7 +234,8 @@ private:
             if (cancelled_)
                 return false;
             SANE_Int length = 0;
-            const SANE_Status status = sane_read(handle_, chunk.data(), static_cast<SANE_Int>(chunk.size()), &length);
+            const SANE_Status status =
+                sane_read(handle_, chunk.data(), static_cast<SANE_Int>(chunk.size()), &length);
             if (status == SANE_STATUS_EOF)
                 return true;
             if (status != SANE_STATUS_GOOD)
@@ -238,4 +256,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<CQN_Scanner> CreateSaneScanner() { return std::make_unique<SaneScanner>(); }
+std::unique_ptr<CQN_Scanner> CreateSaneScanner()
+{
+    return std::make_unique<SaneScanner>();
+}
