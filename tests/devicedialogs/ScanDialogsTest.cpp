@@ -9,16 +9,16 @@
 #include "document/undo/UndoManager.h"
 #include "imaging/Image.h"
 #include "imaging/codecs/Png.h"
-#include "model/group/ObjectRoot.h"
 #include "imaging/import/MediaImporter.h"
 #include "model/group/ObjectGroup.h"
+#include "model/group/ObjectRoot.h"
 #include "model/image/ObjectImage.h"
 #include "options/AppOptions.h"
 #include "panels/FakePanelHost.h"
 #include "project/ProjectPageCodec.h"
 #include "support/platform/FakeScanner.h"
-#include "ui/core/Interface.h"
 #include "ui/core/DialogDriver.h"
+#include "ui/core/Interface.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +76,8 @@ TEST_F(ScanDialogs, ASheetStartsWithItsCornersAQuarterInside)
         EXPECT_FALSE(d.IsEnabled(kIdOk)) << "no sheet yet";
         ASSERT_TRUE(s.LoadSheetImage(Sheet(1000, 1400)));
         const auto& c = s.Points().corners;
-        const std::array<MarkPoint, 4> expected{MarkPoint{250, 250}, MarkPoint{750, 250}, MarkPoint{250, 1150},
-                                                MarkPoint{750, 1150}};
+        const std::array<MarkPoint, 4> expected{MarkPoint{250, 250}, MarkPoint{750, 250},
+                                                MarkPoint{250, 1150}, MarkPoint{750, 1150}};
         for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(c[i].x, expected[i].x) << i;
             EXPECT_EQ(c[i].y, expected[i].y) << i;
@@ -105,8 +105,9 @@ TEST_F(ScanDialogs, ScanLetsTheUserPickTheScannerAndLoadsTheScannedSheet)
             chooser.Click(kIdOk);
         });
         d.Click(S::Scan);
-        EXPECT_EQ(scanner->calls, (std::vector<std::string>{"OpenManager", "ListDevices", "SelectSource test:1",
-                                                             "Acquire", "CloseManager"}));
+        EXPECT_EQ(scanner->calls,
+                  (std::vector<std::string>{"OpenManager", "ListDevices", "SelectSource test:1", "Acquire",
+                                            "CloseManager"}));
         EXPECT_EQ(s.SheetImage().Width(), 40);
         EXPECT_EQ(s.SheetImage().Height(), 30);
         EXPECT_TRUE(d.IsEnabled(kIdOk)) << "a loaded scan can be used";
@@ -193,13 +194,26 @@ TEST_F(ScanDialogs, APressTakesAPointWithinSevenScreenPixelsAtAnyZoom)
         preview.SetZoom(zoomFactor);
         double ox = 0, oy = 0;
         preview.Origin(500, 500, ox, oy);
-        if (zoomFactor == 0.5) {
-            EXPECT_EQ(ox, (500 - 200) / 2) << "a picture smaller than the view stands in its middle";
-        }
         const double x = ox + 300 * zoomFactor, y = oy + 100 * zoomFactor; // top-right on screen
         EXPECT_EQ(preview.HitTest(x + 7, y - 7), 1) << zoomFactor;
         EXPECT_EQ(preview.HitTest(x + 8, y), -1) << zoomFactor;
     }
+    // The picture's left and top on the view: with m = 500 - (400 x zoom - 2 x 10),
+    // m / 2 while m is at least 1, else the margin; less the scroll offset.
+    struct Place
+    {
+        double zoom, scroll, expected;
+    };
+    for (const auto& [zoomFactor, scroll, expected] : std::initializer_list<Place>{
+             {0.5, 0, 160}, {1.0, 0, 60}, {1.28125, 0, 3}, {1.3125, 0, 10}, {2.0, 30, -20}}) {
+        preview.SetZoom(zoomFactor);
+        preview.SetScroll(scroll, scroll);
+        double ox = 0, oy = 0;
+        preview.Origin(500, 500, ox, oy);
+        EXPECT_EQ(ox, expected) << zoomFactor;
+        EXPECT_EQ(oy, expected) << zoomFactor;
+    }
+    preview.SetScroll(0, 0);
     // A one-pixel jitter between press and release moves nothing.
     preview.SetZoom(1.0);
     double ox = 0, oy = 0;
@@ -227,10 +241,11 @@ TEST_F(ScanDialogs, IScanOkMakesTheResultThePagesScanPicture)
     CQN_VeskPage* page = host.GetCurrentDocument()->GetCurrentPage();
     {
         I dialog(host);
-        EXPECT_EQ(Run<I>(dialog, I::kTemplate, [](I&, CQN_DialogDriver& d) {
-                      EXPECT_FALSE(d.IsEnabled(I::Remove)) << "nothing to remove";
-                      d.Click(kIdOk);
-                  }),
+        EXPECT_EQ(Run<I>(dialog, I::kTemplate,
+                         [](I&, CQN_DialogDriver& d) {
+                             EXPECT_FALSE(d.IsEnabled(I::Remove)) << "nothing to remove";
+                             d.Click(kIdOk);
+                         }),
                   kIdOk);
         EXPECT_EQ(page->scan_picture, nullptr) << "OK without a result changes nothing";
         EXPECT_FALSE(GetAppOptions().doc_show_reg_marks);

@@ -95,8 +95,8 @@ void DrawPoints(cairo_t* cr, const CQN_VeskScanCutPoints& points, double scale, 
 CQN_VeskControlScanCutZoomPreview::CQN_VeskControlScanCutZoomPreview() = default;
 CQN_VeskControlScanCutZoomPreview::~CQN_VeskControlScanCutZoomPreview() = default;
 
-void CQN_VeskControlScanCutZoomPreview::Show(const PictureSurface* picture, const CQN_VeskScanCutPoints* points,
-                                              MarkPoint centre)
+void CQN_VeskControlScanCutZoomPreview::Show(const PictureSurface* picture,
+                                             const CQN_VeskScanCutPoints* points, MarkPoint centre)
 {
     picture_ = picture;
     points_ = points;
@@ -145,7 +145,8 @@ void CQN_VeskControlScanCutPreview::FitTo(int width, int height)
         zoom_ = 1 - 0.02;
         return;
     }
-    zoom_ = std::min(height / (picture_->height + 2 * kMargin), width / (picture_->width + 2 * kMargin)) - 0.02;
+    zoom_ =
+        std::min(height / (picture_->height + 2 * kMargin), width / (picture_->width + 2 * kMargin)) - 0.02;
     zoom_ = std::max(zoom_, kMinimumZoom);
 }
 
@@ -153,15 +154,24 @@ void CQN_VeskControlScanCutPreview::Zoom(int kind, double step)
 {
     const double old = zoom_;
     switch (kind) {
-    case In: zoom_ += step; break;
-    case Out: zoom_ = std::max(kMinimumZoom, zoom_ - step); break;
-    case Fit: FitTo(viewWidth_, viewHeight_); break;
+    case In:
+        zoom_ += step;
+        break;
+    case Out:
+        zoom_ = std::max(kMinimumZoom, zoom_ - step);
+        break;
+    case Fit:
+        FitTo(viewWidth_, viewHeight_);
+        break;
     case FitWidth:
         if (picture_ != nullptr)
             zoom_ = std::max(kMinimumZoom, viewWidth_ / (picture_->width + 2 * kMargin));
         break;
-    case Actual: zoom_ = 1.0; break;
-    default: break;
+    case Actual:
+        zoom_ = 1.0;
+        break;
+    default:
+        break;
     }
     if ((kind == In || kind == Out) && old > 0) {
         scrollX_ *= zoom_ / old;
@@ -204,11 +214,12 @@ void CQN_VeskControlScanCutPreview::Origin(int width, int height, double& x, dou
         x = y = 0;
         return;
     }
-    // The picture is centred with its margins on both sides, as in every other preview.
-    const double freeX = width - (picture_->width * zoom_ + 2 * kMargin);
-    const double freeY = height - (picture_->height * zoom_ + 2 * kMargin);
-    x = std::trunc(-scrollX_ + (freeX < 1 ? kMargin : freeX * 0.5 + kMargin));
-    y = std::trunc(-scrollY_ + (freeY < 1 ? kMargin : freeY * 0.5 + kMargin));
+    // Half the room the picture leaves, counting its margins as room; a
+    // picture that leaves none starts at the margin.
+    const double freeX = width - (picture_->width * zoom_ - 2 * kMargin);
+    const double freeY = height - (picture_->height * zoom_ - 2 * kMargin);
+    x = std::trunc(-scrollX_ + (freeX < 1 ? kMargin : freeX * 0.5));
+    y = std::trunc(-scrollY_ + (freeY < 1 ? kMargin : freeY * 0.5));
 }
 
 void CQN_VeskControlScanCutPreview::OnPaint(CQN_DrawingContext& context, int width, int height)
