@@ -116,6 +116,49 @@ TEST_F(ScanDialogs, ScanLetsTheUserPickTheScannerAndLoadsTheScannedSheet)
     EXPECT_EQ(result, kIdCancel);
 }
 
+TEST_F(ScanDialogs, ScanSaysWhyNoSheetCameAndTellsTwoScannersOfOneModelApart)
+{
+    struct Case
+    {
+        const char* what;
+        bool found, opens, scans;
+        std::string box;
+    };
+    for (const auto& [what, found, opens, scans, box] : std::initializer_list<Case>{
+             {"no device", false, true, true, "Scan: No scanner was found."},
+             {"device busy", true, false, true, "Scan: The scanner could not be opened."},
+             {"scan fails", true, true, false, "Scan: The scan could not be completed."}}) {
+        auto owned = std::make_unique<platformfixtures::FakeScanner>();
+        if (found)
+            owned->devices = {{"test:0", "Acme", "Flatbed", ""}, {"test:1", "Acme", "Flatbed", ""}};
+        owned->opens = opens;
+        owned->scans = scans;
+        S dialog(host);
+        dialog.SetScannerSource([&owned]() -> std::unique_ptr<CQN_Scanner> { return std::move(owned); });
+        run.boxes.clear();
+        std::vector<std::string> labels;
+        (void)Run<S>(dialog, S::kTemplate, [&, found = found](S&, CQN_DialogDriver& d) {
+            if (found)
+                PostToInterfaceThread([&labels] {
+                    CQN_DialogDriver chooser(*GetActiveModalDialog());
+                    for (const int index : {0, 1}) {
+                        chooser.Choose(100, index);
+                        labels.push_back(chooser.Text(100).ToUtf8());
+                    }
+                    chooser.Click(kIdOk);
+                });
+            d.Click(S::Scan);
+            EXPECT_FALSE(d.IsEnabled(kIdOk)) << what;
+            d.Click(kIdCancel);
+        });
+        EXPECT_EQ(run.boxes, std::vector<std::string>{box}) << what;
+        if (found) {
+            EXPECT_EQ(labels, (std::vector<std::string>{"Acme Flatbed (test:0)", "Acme Flatbed (test:1)"}))
+                << what;
+        }
+    }
+}
+
 TEST_F(ScanDialogs, APaperSizeFillsTheBoxesInTheDocumentsUnit)
 {
     struct Case

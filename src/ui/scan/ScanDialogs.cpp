@@ -2,6 +2,7 @@
 
 #include "imaging/Image.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/MessageBox.h"
 #include "ui/core/Progress.h"
 
 #include <algorithm>
@@ -19,22 +20,45 @@ public:
         if (hud != nullptr)
             hud->EnableCancel(true);
         scanned = scanner_.Acquire(page, [hud] { return hud != nullptr && hud->IsCancelled(); });
+        cancelled = hud != nullptr && hud->IsCancelled();
     }
     CQN_ScannedPage page;
     bool scanned = false;
+    bool cancelled = false; ///< by the user, who then needs no message
 
 private:
     CQN_Scanner& scanner_;
 };
 
-CQN_WideString DeviceText(const CQN_ScannerDevice& device)
+std::string DeviceLabel(const CQN_ScannerDevice& device)
 {
     std::string text = device.vendor;
     if (!device.model.empty())
         text += (text.empty() ? "" : " ") + device.model;
-    if (text.empty())
-        text = device.name;
-    return CQN_WideString(text);
+    return text.empty() ? device.name : text;
+}
+
+/// The label of each device; two of one model also show their names, so
+/// that the user can tell them apart.
+std::vector<CQN_WideString> DeviceTexts(const std::vector<CQN_ScannerDevice>& devices)
+{
+    std::vector<std::string> labels;
+    for (const CQN_ScannerDevice& device : devices)
+        labels.push_back(DeviceLabel(device));
+    std::vector<CQN_WideString> texts;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const bool shared = std::count(labels.begin(), labels.end(), labels[i]) > 1;
+        texts.emplace_back(shared && labels[i] != devices[i].name ? labels[i] + " (" + devices[i].name + ")"
+                                                                  : labels[i]);
+    }
+    return texts;
+}
+
+void TellUser(CQN_Dialog* owner, std::uint32_t icon, const char* text)
+{
+    MessageBoxRequest box;
+    InitMessageBoxRequest(box, owner, icon, {}, nullptr);
+    (void)ShowMessageBox(box, CQN_WideString("Scan"), CQN_WideString(text));
 }
 
 } // namespace
@@ -42,9 +66,9 @@ CQN_WideString DeviceText(const CQN_ScannerDevice& device)
 Layout CQN_ScannerChooserDialog::Template()
 {
     return Window("Select Scanner", Column({
-        Form({{"Scanner:", DropDown(Item::Devices).Chars(30)}}),
-        OkCancel(),
-    }));
+                                        Form({{"Scanner:", DropDown(Item::Devices).Chars(30)}}),
+                                        OkCancel(),
+                                    }));
 }
 
 bool CQN_ScannerChooserDialog::AttachControls()
@@ -55,8 +79,8 @@ bool CQN_ScannerChooserDialog::AttachControls()
 
 bool CQN_ScannerChooserDialog::LoadControls()
 {
-    for (const CQN_ScannerDevice& device : devices_)
-        (void)list_.AddString(DeviceText(device));
+    for (const CQN_WideString& text : DeviceTexts(devices_))
+        (void)list_.AddString(text);
     (void)list_.SetCurSel(devices_.empty() ? -1 : 0);
     return true;
 }
@@ -77,13 +101,20 @@ void RegisterScanDialogTemplates()
 
 bool AcquireScan(CQN_Dialog* owner, CQN_Scanner& scanner, CQN_Image& picture)
 {
-    if (!scanner.OpenManager())
+    if (!scanner.OpenManager()) {
+        TellUser(owner, MessageBoxStyle::IconInformation, "No scanner was found.");
         return false;
+    }
     RegisterScanDialogTemplates();
     CQN_ScannerChooserDialog chooser(scanner.ListDevices());
-    if (chooser.DoModal(CQN_ScannerChooserDialog::kTemplate, owner, CQN_ScannerChooserDialog::kTemplate) != kIdOk ||
-        !scanner.SelectSource(chooser.GetChoice())) {
+    if (chooser.DoModal(CQN_ScannerChooserDialog::kTemplate, owner, CQN_ScannerChooserDialog::kTemplate) !=
+        kIdOk) {
         scanner.CloseManager();
+        return false;
+    }
+    if (!scanner.SelectSource(chooser.GetChoice())) {
+        scanner.CloseManager();
+        TellUser(owner, MessageBoxStyle::IconError, "The scanner could not be opened.");
         return false;
     }
     ScanJob job(scanner);
@@ -97,8 +128,11 @@ bool AcquireScan(CQN_Dialog* owner, CQN_Scanner& scanner, CQN_Image& picture)
     scanner.CloseManager();
     const CQN_ScannedPage& page = job.page;
     if (!job.scanned || page.width <= 0 || page.height <= 0 ||
-        page.rgb.size() != static_cast<std::size_t>(page.width) * page.height * 3)
+        page.rgb.size() != static_cast<std::size_t>(page.width) * page.height * 3) {
+        if (!job.cancelled)
+            TellUser(owner, MessageBoxStyle::IconError, "The scan could not be completed.");
         return false;
+    }
     if (!picture.TakePixels(page.rgb, page.width, page.height, 24))
         return false;
     if (page.dpi > 0)
