@@ -10,8 +10,9 @@
 
 #include <array>
 #include <cmath>
-#include <map>
+#include <functional>
 #include <limits>
+#include <map>
 #include <random>
 
 namespace {
@@ -117,6 +118,91 @@ TEST(CutObjectSorter, OverlappingShapesNestUnderTheFirstContainerFiled)
         f.Run(SortStrategy::RowsDown, SortInnerPathsFirst);
         EXPECT_EQ(Starts(f.builder), c.starts) << c.filing;
     }
+}
+
+/// A closed polygon through the points, starting at the first.
+std::unique_ptr<CQN_VeskObject> Polygon(std::initializer_list<std::pair<double, double>> points)
+{
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    auto path = std::make_unique<CQN_VeskPath>();
+    bool first = true;
+    for (const auto& [x, y] : points) {
+        if (first)
+            path->MoveTo(x, y);
+        else
+            path->LineTo(x, y);
+        first = false;
+    }
+    path->Close();
+    shape->GetPathList().AddPath(std::move(path));
+    shape->UpdateVisualBounds();
+    return shape;
+}
+
+TEST(CutObjectSorter, NestingCasesByBoxesAndOutlines)
+{
+    // Each case files its shapes in the order given and expects the starts of
+    // the emitted paths: a nested path comes before its container, the top
+    // level walks rows down from the top (smaller x first within an inch).
+    // Two triangles share the box 0..200 and neither holds the other; as
+    // compounds, equal boxes hold each other and the first filed takes in
+    // the second. Each case runs alone and again after 30 small squares far
+    // below it, so that it is also filed among many.
+    using StartList = std::vector<std::pair<double, double>>;
+    const std::map<char, std::function<std::unique_ptr<CQN_VeskObject>()>> shapes = {
+        {'O', [] { return Square(0, 0, 200); }},   // an outline
+        {'H', [] { return Square(50, 50, 100); }}, // a hole inside it
+        {'B', [] { return Square(200, 80, 15); }}, // touching its right side outside
+        {'N', [] { return Square(200, 0, 200); }}, // its neighbour sharing an edge
+        {'T',
+         [] {
+             return Polygon({{0, 200}, {0, 0}, {200, 0}});
+         }}, // upper left half of 0..200
+        {'U',
+         [] {
+             return Polygon({{200, 0}, {200, 200}, {0, 200}});
+         }},                                     // lower right half
+        {'A', [] { return Square(0, 0, 400); }}, // two overlapping outlines
+        {'C', [] { return Square(300, 300, 200); }},
+        {'D', [] { return Square(320, 320, 40); }}, // inside both of them
+    };
+    struct Case
+    {
+        const char* filing;
+        std::uint32_t options;
+        StartList starts;
+    };
+    const std::uint32_t nest = SortInnerPathsFirst, compounds = SortInnerPathsFirst | SortKeepCompoundPaths;
+    const Case cases[] = {
+        {"OH", nest, {{50, 50}, {0, 0}}},
+        {"HO", nest, {{50, 50}, {0, 0}}},
+        {"OB", nest, {{0, 0}, {200, 80}}},
+        {"BO", nest, {{0, 0}, {200, 80}}},
+        {"ON", nest, {{0, 0}, {200, 0}}},
+        {"NO", nest, {{0, 0}, {200, 0}}},
+        {"TU", nest, {{200, 0}, {0, 200}}},
+        {"UT", nest, {{200, 0}, {0, 200}}},
+        {"TU", compounds, {{200, 0}, {0, 200}}},
+        {"UT", compounds, {{0, 200}, {200, 0}}},
+        {"ACD", nest, {{320, 320}, {0, 0}, {300, 300}}},
+        {"CAD", nest, {{0, 0}, {320, 320}, {300, 300}}},
+        {"DAC", nest, {{320, 320}, {0, 0}, {300, 300}}},
+        {"DCA", nest, {{0, 0}, {320, 320}, {300, 300}}},
+    };
+    for (const Case& c : cases)
+        for (const bool amongMany : {false, true}) {
+            SortFixture f;
+            if (amongMany)
+                for (int i = 0; i < 30; ++i)
+                    f.Add(Square(25.0 * i, 1000, 4));
+            for (const char* name = c.filing; *name != 0; ++name)
+                f.Add(shapes.at(*name)());
+            f.Run(SortStrategy::RowsDown, c.options);
+            const StartList starts = Starts(f.builder);
+            ASSERT_EQ(starts.size(), c.starts.size() + (amongMany ? 30 : 0)) << c.filing;
+            EXPECT_EQ(StartList(starts.begin(), starts.begin() + std::ptrdiff_t(c.starts.size())), c.starts)
+                << c.filing << " options " << c.options << (amongMany ? " among many" : "");
+        }
 }
 
 TEST(CutObjectSorter, BucketsEmitDrawScoreCreaseCutFlexCut)

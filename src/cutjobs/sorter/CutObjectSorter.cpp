@@ -14,25 +14,36 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+
+#include <boost/geometry/algorithms/disjoint.hpp>
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point.hpp>
+#include <boost/geometry/index/rtree.hpp>
 
 namespace {
 
-/// A little more than the margin by which a path's box may exceed the box of
-/// the path containing it, so that the index never hides a container.
-constexpr double kIndexMargin = 21.0;
-constexpr double kIndexCell = 32.0;
-constexpr double kMaxIndexCells = 4096;
-
-long CellOf(double v)
-{
-    return static_cast<long>(std::floor(std::clamp(v, -1e12, 1e12) / kIndexCell));
-}
+/// A little more than the margin by which a container's curve box must hold
+/// the first anchor of a path inside it, so that the index never hides a
+/// container for the rounding of a widened box.
+constexpr double kIndexReach = CQN_VeskPath::kAnchorBoxMargin + 0.5;
+/// Below this many entries a bucket is searched entry by entry.
+constexpr std::size_t kIndexFrom = 24;
 
 bool BoxHolds(const CQN_VeskSortBounds& outer, const CQN_VeskSortBounds& inner)
 {
     return outer.minX <= inner.minX && outer.minY <= inner.minY && outer.maxX >= inner.maxX &&
            outer.maxY >= inner.maxY;
+}
+
+bool IsFinite(const CQN_VeskBounds& b)
+{
+    return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+}
+
+void SortBySlot(std::vector<CQN_VeskCutObjectSorterEntry*>& found, auto slotOf)
+{
+    std::sort(found.begin(), found.end(), [&](auto* a, auto* b) { return slotOf(a) < slotOf(b); });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
 }
 
 } // namespace
@@ -101,8 +112,8 @@ bool CQN_VeskCutObjectSorterEntry::Adopt(CQN_VeskCutObjectSorterEntry* other)
 {
     if (other == nullptr || other == this || !Contains(*other))
         return false;
-    for (const auto& child : children_.entries_)
-        if (child != nullptr && child.get() != other && child->Adopt(other))
+    for (CQN_VeskCutObjectSorterEntry* child : children_.MayContain(*other))
+        if (child != other && child->Adopt(other))
             return true;
     Nest(other, false);
     return true;
@@ -113,9 +124,8 @@ void CQN_VeskCutObjectSorterEntry::Nest(CQN_VeskCutObjectSorterEntry* other, boo
     std::unique_ptr<CQN_VeskCutObjectSorterEntry> owned = other->parentBucket_->Take(*other);
     children_.Append(std::move(owned));
     bool moved = false;
-    for (auto& child : children_.entries_) {
-        CQN_VeskCutObjectSorterEntry* c = child.get();
-        if (c == nullptr || c == other || (compoundsOnly && !c->IsCompound()) || !other->Contains(*c))
+    for (CQN_VeskCutObjectSorterEntry* c : children_.MayBeWithin(*other)) {
+        if (c == other || (compoundsOnly && !c->IsCompound()) || !other->Contains(*c))
             continue;
         other->children_.Append(children_.Take(*c));
         moved = true;
@@ -194,82 +204,49 @@ void CQN_VeskCutObjectSorterEntryCompound::Emit(const CQN_VeskCutPointMapping& m
 
 // --- buckets: filing ------------------------------------------------------------------
 
-/// Two grids over the path boxes of the filed entries, each cell holding the
-/// boxes themselves so that a look-up reads no entry it will not return:
-/// `covering` files a box under every cell its widened box touches (who may
-/// hold a point), `corners` under the cell of its lower corner (whose box may
-/// lie within a region). A box too wide for `covering` is kept aside and
-/// always visited.
+/// Two R-trees over the entries of a bucket, so that nesting compares a path
+/// only with the paths that can hold it or lie within it. A plain entry whose
+/// curve box is exact holds a path only when that box, slightly widened,
+/// holds the path's first anchor (`CQN_VeskPath::MayContainPath`): `holders`
+/// files those boxes and is asked for the boxes at an anchor; `anchors` files
+/// the first anchors and is asked for those inside a box. Entries that the
+/// trees cannot answer for (compounds, whose boxes change as they fill;
+/// paths without an anchor, with a box at the limit or with numbers that are
+/// not finite) are kept aside and always offered. An entry that leaves the
+/// bucket stays filed; a look-up drops it.
 struct CQN_VeskCutObjectSorterBucket::BoxIndex
 {
-    struct Item
-    {
-        CQN_VeskBounds box;
-        CQN_VeskCutObjectSorterEntry* entry;
-    };
-    using Cells = std::unordered_map<std::uint64_t, std::vector<Item>>;
-    struct Range
-    {
-        long x0, y0, x1, y1;
-        [[nodiscard]] double Cells() const
-        {
-            return (static_cast<double>(x1) - x0 + 1) * (static_cast<double>(y1) - y0 + 1);
-        }
-    };
-    static Range RangeOf(const CQN_VeskBounds& box)
-    {
-        return {CellOf(box.x0), CellOf(box.y0), CellOf(box.x1), CellOf(box.y1)};
-    }
-    static std::uint64_t Key(long x, long y)
-    {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
-               static_cast<std::uint32_t>(y);
-    }
+    using Point = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
+    using Box = boost::geometry::model::box<Point>;
+    using Params = boost::geometry::index::quadratic<16>;
+
     void Add(CQN_VeskCutObjectSorterEntry* entry)
     {
-        const CQN_VeskBounds& box = entry->path->GetBounds();
-        const Item item{box, entry};
-        corners[Key(CellOf(box.x0), CellOf(box.y0))].push_back(item);
-        const Range r = RangeOf(box.Inflated(kIndexMargin));
-        if (r.Cells() > kMaxIndexCells || r.Cells() <= 0) {
-            oversized.push_back(item);
+        if (entry->IsCompound()) {
+            looseHolders.push_back(entry);
             return;
         }
-        for (long y = r.y0; y <= r.y1; ++y)
-            for (long x = r.x0; x <= r.x1; ++x)
-                covering[Key(x, y)].push_back(item);
-    }
-    /// Every box that, widened, may hold the point.
-    template <class F>
-    void VisitHolding(double x, double y, F&& fn) const
-    {
-        for (const Item& item : oversized)
-            fn(item);
-        if (auto it = covering.find(Key(CellOf(x), CellOf(y))); it != covering.end())
-            for (const Item& item : it->second)
-                fn(item);
-    }
-    /// Every box whose lower corner lies in the region's cells.
-    template <class F>
-    void VisitCornersIn(const CQN_VeskBounds& region, F&& fn) const
-    {
-        const Range r = RangeOf(region);
-        if (r.Cells() <= 0 || r.Cells() > static_cast<double>(corners.size())) {
-            for (const auto& [key, items] : corners)
-                for (const Item& item : items)
-                    fn(item);
-            return;
+        const CQN_VeskPath* path = entry->path;
+        if (path == nullptr)
+            return; // a plain entry without a path neither holds nor lies within
+        const CQN_VeskBounds& box = path->GetBounds();
+        if (path->HasExactCurveBox() && IsFinite(box)) {
+            const CQN_VeskBounds reach = box.Inflated(kIndexReach);
+            holders.insert({Box(Point(reach.x0, reach.y0), Point(reach.x1, reach.y1)), entry});
+        } else {
+            looseHolders.push_back(entry);
         }
-        for (long y = r.y0; y <= r.y1; ++y)
-            for (long x = r.x0; x <= r.x1; ++x)
-                if (auto it = corners.find(Key(x, y)); it != corners.end())
-                    for (const Item& item : it->second)
-                        fn(item);
+        CQN_Point at;
+        if (path->GetContainmentAnchor(at) && std::isfinite(at.x) && std::isfinite(at.y))
+            anchors.insert({Point(at.x, at.y), entry});
+        else
+            looseAnchors.push_back(entry);
     }
 
-    Cells covering;
-    Cells corners;
-    std::vector<Item> oversized;
+    boost::geometry::index::rtree<std::pair<Box, CQN_VeskCutObjectSorterEntry*>, Params> holders;
+    boost::geometry::index::rtree<std::pair<Point, CQN_VeskCutObjectSorterEntry*>, Params> anchors;
+    std::vector<CQN_VeskCutObjectSorterEntry*> looseHolders;
+    std::vector<CQN_VeskCutObjectSorterEntry*> looseAnchors;
 };
 
 CQN_VeskCutObjectSorterBucket::CQN_VeskCutObjectSorterBucket(CQN_VeskCutObjectSorterEntry* owner) : owner_(owner) {}
@@ -281,34 +258,74 @@ void CQN_VeskCutObjectSorterBucket::Clear()
     entries_.clear();
     holes_ = 0;
     index_.reset();
-    indexComplete_ = true;
+}
+
+const CQN_VeskCutObjectSorterBucket::BoxIndex* CQN_VeskCutObjectSorterBucket::Index() const
+{
+    if (index_ == nullptr && Count() >= kIndexFrom) {
+        index_ = std::make_unique<BoxIndex>();
+        for (const auto& e : entries_)
+            if (e != nullptr)
+                index_->Add(e.get());
+    }
+    return index_.get();
+}
+
+std::vector<CQN_VeskCutObjectSorterEntry*>
+CQN_VeskCutObjectSorterBucket::AllBut(const CQN_VeskCutObjectSorterEntry& entry) const
+{
+    std::vector<CQN_VeskCutObjectSorterEntry*> all;
+    all.reserve(Count());
+    for (const auto& e : entries_)
+        if (e != nullptr && e.get() != &entry)
+            all.push_back(e.get());
+    return all;
 }
 
 std::vector<CQN_VeskCutObjectSorterEntry*> CQN_VeskCutObjectSorterBucket::MayContain(
     const CQN_VeskCutObjectSorterEntry& entry) const
 {
+    CQN_Point at;
+    const BoxIndex* index = Index();
+    if (index == nullptr || entry.IsCompound() || entry.path == nullptr ||
+        !entry.path->GetContainmentAnchor(at) || !std::isfinite(at.x) || !std::isfinite(at.y))
+        return AllBut(entry);
     std::vector<CQN_VeskCutObjectSorterEntry*> found;
-    const CQN_VeskBounds& box = entry.path->GetBounds();
-    index_->VisitHolding(box.x0, box.y0, [&](const BoxIndex::Item& item) {
-        if (item.entry != &entry && item.box.Inflated(kIndexMargin).Contains(box) && item.entry->parentBucket_ == this)
-            found.push_back(item.entry);
-    });
-    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->slot_ < b->slot_; });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+    const auto keep = [&](CQN_VeskCutObjectSorterEntry* e) {
+        if (e != &entry && e->parentBucket_ == this)
+            found.push_back(e);
+    };
+    for (CQN_VeskCutObjectSorterEntry* e : index->looseHolders)
+        keep(e);
+    namespace bgi = boost::geometry::index;
+    for (auto it = index->holders.qbegin(
+             bgi::intersects(BoxIndex::Box(BoxIndex::Point(at.x, at.y), BoxIndex::Point(at.x, at.y))));
+         it != index->holders.qend(); ++it)
+        keep(it->second);
+    SortBySlot(found, [](auto* e) { return e->slot_; });
     return found;
 }
 
 std::vector<CQN_VeskCutObjectSorterEntry*> CQN_VeskCutObjectSorterBucket::MayBeWithin(
     const CQN_VeskCutObjectSorterEntry& entry) const
 {
+    const BoxIndex* index = Index();
+    if (index == nullptr || entry.IsCompound() || entry.path == nullptr || !entry.path->HasExactCurveBox() ||
+        !IsFinite(entry.path->GetBounds()))
+        return AllBut(entry);
     std::vector<CQN_VeskCutObjectSorterEntry*> found;
-    const CQN_VeskBounds reach = entry.path->GetBounds().Inflated(kIndexMargin);
-    index_->VisitCornersIn(reach, [&](const BoxIndex::Item& item) {
-        if (item.entry != &entry && reach.Contains(item.box) && item.entry->parentBucket_ == this)
-            found.push_back(item.entry);
-    });
-    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->slot_ < b->slot_; });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+    const auto keep = [&](CQN_VeskCutObjectSorterEntry* e) {
+        if (e != &entry && e->parentBucket_ == this)
+            found.push_back(e);
+    };
+    for (CQN_VeskCutObjectSorterEntry* e : index->looseAnchors)
+        keep(e);
+    const CQN_VeskBounds reach = entry.path->GetBounds().Inflated(kIndexReach);
+    namespace bgi = boost::geometry::index;
+    const BoxIndex::Box region(BoxIndex::Point(reach.x0, reach.y0), BoxIndex::Point(reach.x1, reach.y1));
+    for (auto it = index->anchors.qbegin(bgi::intersects(region)); it != index->anchors.qend(); ++it)
+        keep(it->second);
+    SortBySlot(found, [](auto* e) { return e->slot_; });
     return found;
 }
 
@@ -329,6 +346,7 @@ void CQN_VeskCutObjectSorterBucket::ForgetOutlines()
             e->outlineReady_ = false;
             e->children_.ForgetOutlines();
         }
+    index_.reset();
 }
 
 std::vector<CQN_VeskCutObjectSorterEntry*> CQN_VeskCutObjectSorterBucket::Entries() const
@@ -341,10 +359,10 @@ std::vector<CQN_VeskCutObjectSorterEntry*> CQN_VeskCutObjectSorterBucket::Entrie
     return out;
 }
 
-void CQN_VeskCutObjectSorterBucket::Append(std::unique_ptr<CQN_VeskCutObjectSorterEntry> entry, bool viaInsert)
+void CQN_VeskCutObjectSorterBucket::Append(std::unique_ptr<CQN_VeskCutObjectSorterEntry> entry)
 {
-    if (!viaInsert)
-        indexComplete_ = false;
+    if (index_ != nullptr)
+        index_->Add(entry.get());
     entry->parentBucket_ = this;
     entry->slot_ = entries_.size();
     entries_.push_back(std::move(entry));
@@ -384,33 +402,15 @@ void CQN_VeskCutObjectSorterBucket::Insert(std::unique_ptr<CQN_VeskCutObjectSort
     const bool nest = (options & SortInnerPathsFirst) != 0;
     CQN_VeskCutObjectSorterEntry* added = entry.get();
     const bool wasEmpty = IsEmpty();
-    const std::size_t before = entries_.size();
-    const bool indexed = nest && indexComplete_ && added->path != nullptr;
-    Append(std::move(entry), true);
-    if (nest && !indexed)
-        indexComplete_ = false;
-    if (indexed && index_ == nullptr)
-        index_ = std::make_unique<BoxIndex>();
-
-    // Only plain entries with a path contain anything, and only when the new
-    // path's box lies within theirs; the index finds those.
-    if (nest) {
-        if (indexed) {
-            for (CQN_VeskCutObjectSorterEntry* e : MayContain(*added))
-                if (e->Adopt(added)) {
-                    CloseUp();
-                    return;
-                }
-        } else {
-            for (std::size_t i = 0; i < before; ++i) {
-                CQN_VeskCutObjectSorterEntry* e = entries_[i].get();
-                if (e != nullptr && e->Adopt(added)) {
-                    CloseUp();
-                    return;
-                }
+    Append(std::move(entry));
+    // Offered in bucket order, the first container that takes the entry ends
+    // the insert; only the entries the index names can take it.
+    if (nest)
+        for (CQN_VeskCutObjectSorterEntry* e : MayContain(*added))
+            if (e->Adopt(added)) {
+                CloseUp();
+                return;
             }
-        }
-    }
     if (parent != nullptr) {
         if (wasEmpty)
             parent->bounds = added->bounds;
@@ -420,21 +420,11 @@ void CQN_VeskCutObjectSorterBucket::Insert(std::unique_ptr<CQN_VeskCutObjectSort
     if (!nest)
         return;
     bool moved = false;
-    const auto take = [&](CQN_VeskCutObjectSorterEntry* e) {
+    for (CQN_VeskCutObjectSorterEntry* e : MayBeWithin(*added))
         if (added->Contains(*e)) {
             added->children_.Append(Take(*e));
             moved = true;
         }
-    };
-    if (indexed) {
-        for (CQN_VeskCutObjectSorterEntry* e : MayBeWithin(*added))
-            take(e);
-        index_->Add(added);
-    } else {
-        for (std::size_t i = 0; i < before; ++i)
-            if (entries_[i] != nullptr)
-                take(entries_[i].get());
-    }
     CloseUp();
     if (moved)
         RecomputeOwnerBounds();

@@ -94,7 +94,8 @@ public:
     void Clear();
     /// Clears the done marks here and in every nested bucket.
     void ClearDone();
-    /// Lets go of the outlines that filing sampled, here and in every nested bucket.
+    /// Lets go of the outlines and the index that filing made, here and in
+    /// every nested bucket.
     void ForgetOutlines();
     /// Orders the bucket in place for the sorter's strategy and options.
     void Sort(const CQN_VeskCutObjectSorter& sorter, int depth);
@@ -123,14 +124,18 @@ private:
     struct Walk;
     struct BoxIndex;
 
-    /// The entries that may contain `entry` (adopters) or that `entry` may
-    /// contain, by their path boxes, in bucket order.
+    /// The entries of the bucket that may hold `entry` (by `Contains`), or
+    /// that `entry` may hold, in bucket order: every entry the test can
+    /// accept, and few others.
     [[nodiscard]] std::vector<CQN_VeskCutObjectSorterEntry*> MayContain(const CQN_VeskCutObjectSorterEntry& entry) const;
     [[nodiscard]] std::vector<CQN_VeskCutObjectSorterEntry*> MayBeWithin(const CQN_VeskCutObjectSorterEntry& entry) const;
+    [[nodiscard]] std::vector<CQN_VeskCutObjectSorterEntry*>
+    AllBut(const CQN_VeskCutObjectSorterEntry& entry) const;
+    /// The index of the entries, made on first use once the bucket is large
+    /// enough; null for a small bucket.
+    [[nodiscard]] const BoxIndex* Index() const;
 
-    /// Appends an entry; one that does not come through `Insert` leaves the
-    /// box index incomplete.
-    void Append(std::unique_ptr<CQN_VeskCutObjectSorterEntry> entry, bool viaInsert = false);
+    void Append(std::unique_ptr<CQN_VeskCutObjectSorterEntry> entry);
     /// Takes an entry out; its slot stays empty until the bucket closes up.
     std::unique_ptr<CQN_VeskCutObjectSorterEntry> Take(CQN_VeskCutObjectSorterEntry& entry);
     void CloseUp();
@@ -142,11 +147,9 @@ private:
     std::vector<std::unique_ptr<CQN_VeskCutObjectSorterEntry>> entries_;
     std::size_t holes_ = 0;
     CQN_VeskCutObjectSorterEntry* owner_;
-    /// The path boxes of the entries filed by `Insert`, so that nesting a new
-    /// entry looks only at the entries near it. Valid while every entry came
-    /// through `Insert`.
-    std::unique_ptr<BoxIndex> index_;
-    bool indexComplete_ = true;
+    /// The paths of the entries, while they are being filed; dropped once
+    /// filing ends.
+    mutable std::unique_ptr<BoxIndex> index_;
 };
 
 /// One path to cut, with the entries nested under it.

@@ -19,7 +19,6 @@ constexpr double kSampleGap = 0.5;    // samples closer than this to the last on
 constexpr double kContainStep = 5.0;  // sampling step of the containment and crossing tests
 constexpr double kContainMargin = 20; // boxes of contained paths may stick out this far
 constexpr double kCurveBoxLimit = 9999999.0; // cubic boxes are cut off beyond this
-constexpr double kOutsideBoxMargin = 0.5;    // far beyond the rounding of a sampled point
 constexpr int kMaxStepsPerSegment = 1 << 20;
 
 Pt Cur(const CQN_VeskPathNode& n) { return {n.x, n.y}; }
@@ -951,16 +950,28 @@ bool CQN_VeskPath::MayContainPath(const CQN_VeskPath& other) const
         return false;
     // The outline lies within the curve box, and the other's samples begin
     // at its first anchor: an anchor clearly outside the box is outside the
-    // outline. A box at the limit of the curve bounds may be cut short.
-    const int fa = FirstAnchorIndex(other.nodes_);
-    const bool boxExact = std::max({std::fabs(curveBox_.x0), std::fabs(curveBox_.y0), std::fabs(curveBox_.x1),
-                                    std::fabs(curveBox_.y1)}) < kCurveBoxLimit;
-    if (fa >= 0 && boxExact) {
-        const Pt start = Cur(other.nodes_[std::size_t(fa)]);
-        if (!curveBox_.Inflated(kOutsideBoxMargin).Contains(start.x, start.y))
-            return false;
-    }
+    // outline.
+    CQN_Point start;
+    if (HasExactCurveBox() && other.GetContainmentAnchor(start) &&
+        !curveBox_.Inflated(kAnchorBoxMargin).Contains(start.x, start.y))
+        return false;
     return true;
+}
+
+bool CQN_VeskPath::GetContainmentAnchor(CQN_Point& at) const
+{
+    const int fa = FirstAnchorIndex(nodes_);
+    if (fa < 0)
+        return false;
+    const Pt start = Cur(nodes_[std::size_t(fa)]);
+    at = {start.x, start.y};
+    return true;
+}
+
+bool CQN_VeskPath::HasExactCurveBox() const
+{
+    return std::max({std::fabs(curveBox_.x0), std::fabs(curveBox_.y0), std::fabs(curveBox_.x1),
+                     std::fabs(curveBox_.y1)}) < kCurveBoxLimit;
 }
 
 void CQN_VeskPath::SampleOutline(std::vector<CQN_Point>& out) const

@@ -229,6 +229,15 @@ public:
     /// the boxes, the other's start within this box), the outline both sides
     /// are sampled to, and whether every sample lies inside the outline.
     [[nodiscard]] bool MayContainPath(const CQN_VeskPath& other) const;
+    /// What `MayContainPath` reads of the other side, for an index of many
+    /// paths: a path whose curve box is exact holds this path only when that
+    /// box, widened by `kAnchorBoxMargin`, holds this path's first anchor.
+    /// False for a path without an anchor.
+    [[nodiscard]] bool GetContainmentAnchor(CQN_Point& at) const;
+    /// Whether the curve box is exact, so that the first-anchor test applies
+    /// (a box beyond the limit of the curve bounds may be cut short).
+    [[nodiscard]] bool HasExactCurveBox() const;
+    static constexpr double kAnchorBoxMargin = 0.5; ///< far beyond the rounding of a sampled point
     void SampleOutline(std::vector<CQN_Point>& out) const;
     [[nodiscard]] static bool OutlineHolds(const CQN_VeskPathOutline& outline,
                                            const std::vector<CQN_Point>& samples);
