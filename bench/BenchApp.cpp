@@ -1,7 +1,10 @@
-// Speed goals of the main window: start to the welcome screen against an
-// empty window of the same size, and the canvas repaints that pasting 1,000
-// characters into the text being edited costs.
+// Speed goals of the main window: the program started as a process until its
+// first window is shown, against an empty window of the toolkit started the
+// same way; and the canvas repaints that pasting 1,000 characters into the
+// text being edited costs.
+#include "BenchPrograms.h"
 #include "BenchSuite.h"
+#include "FirstWindow.h"
 
 #include "app/Application.h"
 #include "app/WorkspaceUI.h"
@@ -16,6 +19,10 @@
 #include "ui/core/DialogDriver.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
+
+#include <filesystem>
+#include <fmt/format.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,38 +83,46 @@ void RegisterBench_App(BenchSuite& suite)
 {
     suite.Add("main window: canvas repaints of pasting 1,000 characters into a text", 1.0,
               RedrawsOfPastingAThousandCharacters);
-    suite.Add("main window up to the welcome screen / an empty window", 5.0, [] {
-        if (!EnsureInterface())
-            return 1e9;
-        CQN_IntRect placed{0, 0, 0, 0};
-        const double main = BenchSuite::Seconds(
-            [&placed] {
-                CQN_ImporterRegistry importers;
-                CQN_VeskProjectFiles files;
-                RegisterAppServices(importers, files);
-                CQN_VeskWorkspaceUI window(std::move(files), std::move(importers));
-                if (!window.CreateMainWindow())
-                    return;
-                window.Show(true);
-                ProcessPendingEvents();
-                (void)window.GetRestoredWindowRect(placed);
-            },
-            5);
-        // The bare window: a top-level window with nothing in it, shown at
-        // the main window's place and size, so that both fill as many pixels.
-        constexpr int kEmptyWindow = 90001;
-        GetDialogTemplates().Register(kEmptyWindow, +[] { return Window("", Column({Placeholder(1).Grow(1)})); });
-        const double empty = BenchSuite::Seconds(
-            [&placed] {
-                CQN_Dialog window;
-                if (!window.CreateModelessWindow(kEmptyWindow, nullptr, 0))
-                    return;
-                CQN_IntRect rect = placed;
-                (void)window.MoveToRectOnScreen(rect, 0);
-                window.Show(true);
-                ProcessPendingEvents();
-            },
-            5);
-        return main / std::max(empty, 1e-9);
-    });
+    suite.Add(
+        "start-up as a user waits, whole processes: vardeno to its first shown window / an empty window", 1.5,
+        [] {
+            // Both programs start as a user starts them, on the same
+            // private screen, each with fresh folders of its own; each
+            // is timed from its start until its first window is shown.
+            namespace fs = std::filesystem;
+            BenchPrivateDisplay display;
+            if (!display.Start())
+                return 1e9;
+            const fs::path folder =
+                fs::temp_directory_path() / ("vardeno-bench-start-" + std::to_string(getpid()));
+            fs::create_directories(folder / "run");
+            fs::create_directories(folder / "tmp");
+            fs::permissions(folder / "run", fs::perms::owner_all);
+            const std::vector<std::string> env = {"HOME=" + folder.string(),
+                                                  "XDG_RUNTIME_DIR=" + (folder / "run").string(),
+                                                  "XDG_CONFIG_HOME=" + (folder / "config").string(),
+                                                  "XDG_DATA_HOME=" + (folder / "data").string(),
+                                                  "TMPDIR=" + (folder / "tmp").string(),
+                                                  "DISPLAY=" + display.Name(),
+                                                  "QT_QPA_PLATFORM=xcb",
+                                                  "LC_ALL=C.UTF-8"};
+            const auto best = [&](const std::vector<std::string>& program) {
+                // One start first, not counted: the caches of the system
+                // are warm for both alike.
+                double seconds = display.SecondsToFirstWindow(program, env);
+                for (int i = 0; i < 3 && seconds >= 0; ++i) {
+                    const double again = display.SecondsToFirstWindow(program, env);
+                    seconds = again < 0 ? -1 : std::min(seconds, again);
+                }
+                return seconds;
+            };
+            const double program = best({benchprograms::OwnProgram("vardeno")});
+            const double empty = best({benchprograms::OwnProgram("vardeno-bench"), "--show-empty-window"});
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+            if (program < 0 || empty <= 0)
+                return 1e9;
+            BenchSuite::Note(fmt::format("vardeno {:.3f} s, empty window {:.3f} s", program, empty));
+            return program / empty;
+        });
 }

@@ -1,9 +1,11 @@
-// Speed goals of a whole cut through the windowless cut flow: an SVG of
-// curved shapes to HPGL bytes on the generic plotter's simulated machine,
-// against the time rsvg-convert takes to draw the same file; ten times the
-// shapes against the time; Save to file against the same cut to the
-// simulated machine; and the memory that a cut of 200,000 shapes adds to the
-// design it cuts, against four times its output plus 200 MB.
+// Speed goals of a whole cut through the windowless cut flow. As whole
+// processes, the way a user meets them: vardeno-probe cutting an SVG of
+// 200,000 curved shapes to HPGL bytes on the generic plotter's simulated
+// machine against rsvg-convert drawing the same file, in time and in peak
+// memory; ten times the shapes, for the cut and for import and save. Within
+// the process: Save to file against the same cut to the simulated machine,
+// and the memory that a cut of 200,000 shapes adds to the design it cuts,
+// against four times its output plus 200 MB.
 #include "BenchSuite.h"
 
 #include "BenchDesigns.h"
@@ -18,9 +20,13 @@
 #include "options/AppOptions.h"
 
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <malloc.h>
+#include <map>
+#include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -51,7 +57,7 @@ std::size_t CutDocument(CQN_VeskDocument& document, const CQN_VeskCutWithoutWind
         return 0;
     CQN_VeskAppOptions options;
     const SimulatedCut cut = CutWithoutWindows(document, *brand, options, run);
-    return cut.ok ? std::max<std::size_t>(cut.bytes.size(), 1) : 0;
+    return cut.ok ? std::max<std::size_t>(cut.byteCount, 1) : 0;
 }
 
 /// The file imported and cut.
@@ -102,29 +108,108 @@ double CutSeconds(const std::string& svg, const CQN_VeskCutWithoutWindows& run =
     return BenchSuite::Seconds([&] { (void)CutSvg(svg, run, company, model); }, runs);
 }
 
+/// The curved shapes of `CurveGridSvg` as a file, written once per bench run
+/// and removed when it ends, with a folder for what the programs write.
+class ShapesFile
+{
+public:
+    static const ShapesFile& Of(int count)
+    {
+        static std::map<int, std::unique_ptr<ShapesFile>> files;
+        std::unique_ptr<ShapesFile>& file = files[count];
+        if (file == nullptr)
+            file.reset(new ShapesFile(count));
+        return *file;
+    }
+    ~ShapesFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    ShapesFile(const ShapesFile&) = delete;
+    ShapesFile& operator=(const ShapesFile&) = delete;
+
+    std::filesystem::path folder;
+    std::string svg;
+
+private:
+    explicit ShapesFile(int count)
+        : folder(std::filesystem::temp_directory_path() /
+                 ("vardeno-bench-shapes-" + std::to_string(getpid()) + "-" + std::to_string(count)))
+    {
+        std::filesystem::create_directories(folder);
+        svg = (folder / "shapes.svg").string();
+        std::ofstream(svg) << benchdesigns::CurveGridSvg(count);
+    }
+};
+
+/// The probe's cut of the file on the generic plotter, as the Cut button cuts it.
+benchprograms::ProcessRun WholeCut(const ShapesFile& file)
+{
+    return benchprograms::BestKept({benchprograms::OwnProgram("vardeno-probe"), "cut", file.svg, kCompany,
+                                    kModel, (file.folder / "shapes.plt").string()});
+}
+
+/// The file imported and saved as a project, as Import and Save do it.
+benchprograms::ProcessRun WholeConvert(const ShapesFile& file)
+{
+    return benchprograms::BestKept({benchprograms::OwnProgram("vardeno-probe"), "convert", file.svg,
+                                    (file.folder / "shapes.vdn6").string()});
+}
+
+/// rsvg-convert drawing the file to a picture.
+benchprograms::ProcessRun WholeDrawing(const ShapesFile& file)
+{
+    return benchprograms::BestKept({"rsvg-convert", file.svg, "-o", (file.folder / "shapes.png").string()});
+}
+
 } // namespace
 
 void RegisterBench_CutFlow(BenchSuite& suite)
 {
-    suite.Add("cut flow: 20,000 curved shapes from SVG to HPGL bytes against rsvg-convert drawing them", 1.0,
-              [] {
-                  const std::string svg = benchdesigns::CurveGridSvg(20000);
-                  const auto folder = std::filesystem::temp_directory_path();
-                  const std::string path = (folder / "bench-cut-shapes.svg").string();
-                  const std::string png = (folder / "bench-cut-shapes.png").string();
-                  std::ofstream(path) << svg;
-                  const double drawing = benchprograms::Seconds({"rsvg-convert", path, "-o", png});
-                  std::filesystem::remove(path);
-                  std::filesystem::remove(png);
-                  if (drawing <= 0)
-                      return 1e9; // without the baseline the goal cannot be shown
-                  if (CutSvg(svg, {}, kCompany, kModel) == 0)
-                      return 1e9; // a cut that fails measures nothing
-                  return CutSeconds(svg) / drawing; // both the best of three runs
+    suite.Add(
+        "cut flow, whole processes: vardeno-probe cut of 200,000 curved shapes to HPGL bytes / rsvg-convert "
+        "drawing them (time)",
+        1.0, [] {
+            const ShapesFile& file = ShapesFile::Of(200000);
+            const benchprograms::ProcessRun cut = WholeCut(file), drawing = WholeDrawing(file);
+            if (!cut.ok || !drawing.ok || drawing.seconds <= 0)
+                return 1e9; // a cut that fails, or a baseline that did no work, shows nothing
+            BenchSuite::Note(
+                fmt::format("cut {:.2f} s, rsvg-convert {:.2f} s", cut.seconds, drawing.seconds));
+            return cut.seconds / drawing.seconds;
+        });
+    suite.Add(
+        "cut flow, whole processes: vardeno-probe cut of 200,000 / of 20,000 curved shapes (time)", 11.0, [] {
+            const benchprograms::ProcessRun small = WholeCut(ShapesFile::Of(20000)),
+                                            large = WholeCut(ShapesFile::Of(200000));
+            if (!small.ok || !large.ok || small.seconds <= 0)
+                return 1e9;
+            BenchSuite::Note(fmt::format("200,000 {:.2f} s, 20,000 {:.2f} s", large.seconds, small.seconds));
+            return large.seconds / small.seconds;
+        });
+    suite.Add(
+        "import and save, whole processes: vardeno-probe convert of 200,000 / of 20,000 curved shapes (time)",
+        11.0, [] {
+            const benchprograms::ProcessRun small = WholeConvert(ShapesFile::Of(20000)),
+                                            large = WholeConvert(ShapesFile::Of(200000));
+            if (!small.ok || !large.ok || small.seconds <= 0)
+                return 1e9;
+            BenchSuite::Note(fmt::format("200,000 {:.2f} s, 20,000 {:.2f} s", large.seconds, small.seconds));
+            return large.seconds / small.seconds;
+        });
+    suite.Add("cut flow, whole processes: peak memory of vardeno-probe cut of 200,000 curved shapes / "
+              "rsvg-convert's "
+              "drawing them",
+              1.5, [] {
+                  const ShapesFile& file = ShapesFile::Of(200000);
+                  const benchprograms::ProcessRun cut = WholeCut(file), drawing = WholeDrawing(file);
+                  if (!cut.ok || !drawing.ok || drawing.peakBytes <= 0)
+                      return 1e9;
+                  BenchSuite::Note(fmt::format("cut {:.0f} MB, rsvg-convert {:.0f} MB", cut.peakBytes / 1e6,
+                                               drawing.peakBytes / 1e6));
+                  return cut.peakBytes / drawing.peakBytes;
               });
-    suite.Add("cut flow: ten times the curved shapes, 2,000 and 20,000 (time ratio)", 12.0, [] {
-        return CutSeconds(benchdesigns::CurveGridSvg(20000)) / CutSeconds(benchdesigns::CurveGridSvg(2000));
-    });
     suite.Add("cut flow: Save to file of 20,000 curved shapes against the same cut to the machine", 1.2, [] {
         const std::string svg = benchdesigns::CurveGridSvg(20000);
         CQN_VeskCutWithoutWindows save;

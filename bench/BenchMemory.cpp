@@ -1,9 +1,11 @@
 // Memory goals of the whole program: vardeno itself opens a project, and its
 // peak resident memory is compared with a budget: 250 MB for 10,000
 // rectangles, 400 MB for 100,000 curved paths of one import, and 3 KB for
-// each curved path that 100,000 hold more than 10,000.
-#include "BenchSuite.h"
+// each curved path that 100,000 hold more than 10,000; and the peak with
+// 100,000 curved paths open against rsvg-convert's peak drawing them.
 #include "BenchDesigns.h"
+#include "BenchPrograms.h"
+#include "BenchSuite.h"
 
 #include "document/Document.h"
 #include "document/ShapeCodec.h"
@@ -15,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <spawn.h>
 #include <string>
@@ -125,6 +128,26 @@ void RegisterBench_Memory(BenchSuite& suite)
               [] { return Over(PeakOfOpening(Design::Rects, 10000), 250e6); });
     suite.Add("100,000 curved paths of one import need under 400 MB in all: vardeno's peak memory / 400 MB", 1.0,
               [] { return Over(PeakOfOpening(Design::ImportedCurves, 100000), 400e6); });
+    suite.Add(
+        "the window with 100,000 curved shapes open: vardeno's peak memory / rsvg-convert's drawing them",
+        1.2, [] {
+            namespace fs = std::filesystem;
+            const fs::path folder =
+                fs::temp_directory_path() / ("vardeno-bench-drawing-" + std::to_string(getpid()));
+            fs::create_directories(folder);
+            const std::string svg = (folder / "shapes.svg").string();
+            std::ofstream(svg) << benchdesigns::CurveGridSvg(100000);
+            const benchprograms::ProcessRun drawing =
+                benchprograms::Best({"rsvg-convert", svg, "-o", (folder / "shapes.png").string()});
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+            const double window = PeakOfOpening(Design::ImportedCurves, 100000);
+            if (!drawing.ok || drawing.peakBytes <= 0 || window <= 0)
+                return 1e9;
+            BenchSuite::Note(fmt::format("vardeno {:.0f} MB, rsvg-convert {:.0f} MB", window / 1e6,
+                                         drawing.peakBytes / 1e6));
+            return window / drawing.peakBytes;
+        });
     suite.Add("memory of a curved path in the window (100,000 against 10,000) / 3 KB", 1.0, [] {
         const double small = PeakOfOpening(Design::ImportedCurves, 10000);
         const double large = PeakOfOpening(Design::ImportedCurves, 100000);

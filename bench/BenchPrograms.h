@@ -1,13 +1,21 @@
 #pragma once
-/// Outside programs that some goals measure against (rsvg-convert drawing a
-/// file, xmllint parsing one). They run without a shell, with their output
-/// thrown away; a goal whose baseline cannot run fails.
+/// Programs that some goals run as whole processes: outside programs to
+/// measure against (rsvg-convert drawing a file, xmllint parsing one) and
+/// our own (vardeno-probe, vardeno), timed and weighed from outside as a user
+/// meets them. They run without a shell, with their output thrown away; a
+/// goal whose program cannot run fails.
 
 #include "BenchSuite.h"
 
+#include "platform/system/ProgramPaths.h"
+
+#include <algorithm>
+#include <chrono>
 #include <fcntl.h>
+#include <map>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -16,12 +24,22 @@ extern char** environ;
 
 namespace benchprograms {
 
-/// Runs the program (found on PATH) with the arguments and answers whether
-/// it ran and exited with status 0.
-inline bool Run(const std::vector<std::string>& arguments)
+/// One run of a program: whether it exited with status 0, its wall time and
+/// its peak resident memory (what /usr/bin/time reports as maximum resident
+/// set size).
+struct ProcessRun
 {
+    bool ok = false;
+    double seconds = 0;
+    double peakBytes = 0;
+};
+
+/// Runs the program (found on PATH, or a path) with the arguments once.
+inline ProcessRun RunOnce(const std::vector<std::string>& arguments)
+{
+    ProcessRun run;
     if (arguments.empty())
-        return false;
+        return run;
     std::vector<std::string> copies = arguments;
     std::vector<char*> argv;
     for (std::string& a : copies)
@@ -32,14 +50,51 @@ inline bool Run(const std::vector<std::string>& arguments)
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
+    const auto start = std::chrono::steady_clock::now();
     const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
-        return false;
+        return run;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return run;
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.seconds = spent.count();
+    run.peakBytes = static_cast<double>(usage.ru_maxrss) * 1024;
+    return run;
+}
+
+/// Runs the program and answers whether it exited with status 0.
+inline bool Run(const std::vector<std::string>& arguments)
+{
+    return RunOnce(arguments).ok;
+}
+
+/// The best of a few runs: the shortest time and the smallest peak, so that
+/// a busy moment of the machine does not count against the program. Not ok
+/// when one run fails.
+inline ProcessRun Best(const std::vector<std::string>& arguments, int runs = 3)
+{
+    ProcessRun best{true, 1e300, 1e300};
+    for (int i = 0; i < runs; ++i) {
+        const ProcessRun run = RunOnce(arguments);
+        best.ok = best.ok && run.ok;
+        best.seconds = std::min(best.seconds, run.seconds);
+        best.peakBytes = std::min(best.peakBytes, run.peakBytes);
+    }
+    return best;
+}
+
+/// `Best`, measured once per bench run for the same command: several goals
+/// weigh the same processes (the time, the memory and the growth of a cut).
+inline ProcessRun BestKept(const std::vector<std::string>& arguments, int runs = 3)
+{
+    static std::map<std::vector<std::string>, ProcessRun> kept;
+    if (auto it = kept.find(arguments); it != kept.end())
+        return it->second;
+    return kept[arguments] = Best(arguments, runs);
 }
 
 /// The best time of a few runs of the program; a negative number when one
@@ -47,9 +102,14 @@ inline bool Run(const std::vector<std::string>& arguments)
 /// no work.
 inline double Seconds(const std::vector<std::string>& arguments, int runs = 3)
 {
-    bool ok = true;
-    const double spent = BenchSuite::Seconds([&] { ok = Run(arguments) && ok; }, runs);
-    return ok ? spent : -1;
+    const ProcessRun best = Best(arguments, runs);
+    return best.ok ? best.seconds : -1;
+}
+
+/// A program of ours, beside the bench in the build tree or installed.
+inline std::string OwnProgram(const std::string& name)
+{
+    return vd::platform::ProgramFolder() + "/" + name;
 }
 
 } // namespace benchprograms

@@ -10,6 +10,7 @@
 #include <functional>
 #include <malloc.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct BenchGoal
@@ -27,6 +28,11 @@ public:
         goals_.push_back({std::move(name), goal, std::move(measure)});
     }
     const std::vector<BenchGoal>& Goals() const { return goals_; }
+
+    /// What a goal measured, in figures (the two sides of its ratio), for the
+    /// bench to print beside the ratio; the goal's name says what they are.
+    static void Note(std::string figures) { NoteText() = std::move(figures); }
+    static std::string TakeNote() { return std::exchange(NoteText(), {}); }
 
     /// Seconds that one call of work takes; the best of a few runs, so that a
     /// busy moment of the machine does not count against the code.
@@ -63,6 +69,11 @@ public:
     }
 
 private:
+    static std::string& NoteText()
+    {
+        static std::string text;
+        return text;
+    }
     std::vector<BenchGoal> goals_;
 };
 

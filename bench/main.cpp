@@ -1,12 +1,17 @@
 // vardeno-bench [FILTER]: measures every speed goal and prints one line each:
-// name, measured ratio, goal, and "ok" or "short". Exits 1 when one is short.
+// name, measured ratio, goal, "ok" or "short", and the figures of the ratio
+// where the goal gives them. Exits 1 when one is short.
+// vardeno-bench --show-empty-window: the baseline of the start-up goal.
 #include "BenchSuite.h"
+#include "FirstWindow.h"
 
 #include <cstdio>
 #include <string>
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "--show-empty-window")
+        return ShowEmptyWindowUntilEnded();
     BenchSuite suite;
     RegisterBenchAll(suite);
     const std::string filter = argc > 1 ? argv[1] : "";
@@ -17,7 +22,9 @@ int main(int argc, char** argv)
         const double ratio = goal.measure();
         const bool ok = ratio <= goal.goal;
         allOk = allOk && ok;
-        std::printf("%-60s %8.2f %8.2f %s\n", goal.name.c_str(), ratio, goal.goal, ok ? "ok" : "short");
+        const std::string figures = BenchSuite::TakeNote();
+        std::printf("%-60s %8.2f %8.2f %s%s%s\n", goal.name.c_str(), ratio, goal.goal, ok ? "ok" : "short",
+                    figures.empty() ? "" : "  ", figures.c_str());
         std::fflush(stdout);
     }
     return allOk ? 0 : 1;

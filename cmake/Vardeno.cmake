@@ -106,7 +106,7 @@ function(vardeno_add_programs)
     vardeno_sources(bench_srcs ${PROJECT_SOURCE_DIR}/bench)
     add_executable(vardeno-bench ${bench_srcs} ${bench_reg})
     target_include_directories(vardeno-bench PRIVATE ${PROJECT_SOURCE_DIR}/bench)
-    target_link_libraries(vardeno-bench PRIVATE ${VARDENO_TOP_LIBRARY} ${VARDENO_SUPPORT_ALL} ext::cairo) # the canvas goals draw bare cairo
+    target_link_libraries(vardeno-bench PRIVATE ${VARDENO_TOP_LIBRARY} ${VARDENO_SUPPORT_ALL} ext::cairo ext::xcb) # the canvas goals draw bare cairo
 
     # A picture of every dialog and control, for looking at them (tools/gallery).
     vardeno_sources(gallery_srcs ${PROJECT_SOURCE_DIR}/tools/gallery)

@@ -79,20 +79,24 @@ int Cut(ProbeContext& c)
         return 1;
     }
     CQN_VeskAppOptions options;
-    const SimulatedCut cut = CutWithoutWindows(document, *brand, options);
+    // The bytes go to OUT as the machine receives them, so a large cut is
+    // not held a second time.
+    std::ofstream out(c.args[3], std::ios::binary | std::ios::trunc);
+    const SimulatedCut cut =
+        CutWithoutWindows(document, *brand, options, {}, nullptr, [&out](std::string_view bytes) {
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        });
     const bool ok = cut.ok;
     const CQN_VeskCutWithoutWindows& run = cut.run;
     for (const std::string& message : run.messages)
         c.err << "vardeno-probe: the cut says: " << message << "\n";
-    std::ofstream out(c.args[3], std::ios::binary | std::ios::trunc);
-    out.write(cut.bytes.data(), static_cast<std::streamsize>(cut.bytes.size()));
     out.close();
     if (!out) {
         c.err << "vardeno-probe: " << c.args[3] << " could not be written\n";
         return 1;
     }
     c.out << (ok ? "sent" : "failed") << ", " << run.jobsDone << " of " << run.jobsDone + run.jobsFailed
-          << " jobs, " << cut.bytes.size() << " bytes\n";
+          << " jobs, " << cut.byteCount << " bytes\n";
     return ok ? 0 : 1;
 }
 

@@ -59,7 +59,8 @@ void NameSerialLineOfMachine(CQN_VeskCutter& brand)
 } // namespace
 
 SimulatedCut CutWithoutWindows(CQN_VeskDocument& document, CQN_VeskCutter& brand, CQN_VeskAppOptions& options,
-                               CQN_VeskCutWithoutWindows run, CQN_SimulatedHpglMachine* machine)
+                               CQN_VeskCutWithoutWindows run, CQN_SimulatedHpglMachine* machine,
+                               std::function<void(std::string_view bytes)> passOn)
 {
     SimulatedCut result;
     result.run = std::move(run);
@@ -76,6 +77,7 @@ SimulatedCut CutWithoutWindows(CQN_VeskDocument& document, CQN_VeskCutter& brand
         machine = &own;
         AnswerAsMachineOf(own, brand.GetDriverKind());
         NameSerialLineOfMachine(brand);
+        own.passOn = std::move(passOn);
     }
     const std::size_t before = machine->received.size();
     CQN_ManualClock clock; // the machine's pauses take no real time here
@@ -102,6 +104,7 @@ SimulatedCut CutWithoutWindows(CQN_VeskDocument& document, CQN_VeskCutter& brand
         result.bytes = std::move(machine->received);
     else
         result.bytes = machine->received.substr(before);
+    result.byteCount = result.bytes.size() + (machine == &own ? own.passedOn : 0);
     return result;
 }
 

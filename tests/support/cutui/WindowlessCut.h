@@ -10,7 +10,9 @@
 #include "drivers/SimulatedHpglMachine.h"
 #include "platform/time/Clock.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 class CQN_VeskAppOptions;
 class CQN_VeskCutter;
@@ -20,8 +22,10 @@ class CQN_VeskDocument;
 /// What one cut gave.
 struct SimulatedCut
 {
-    /// Every byte the machine received.
+    /// Every byte the machine received (none kept when they were passed on).
     std::string bytes;
+    /// How many bytes the machine received.
+    std::size_t byteCount = 0;
     /// The messages and jobs of the session.
     CQN_VeskCutWithoutWindows run;
     /// Every job was sent whole.
@@ -36,10 +40,12 @@ struct SimulatedCut
 /// file); `machine`, when given, is the simulated machine to cut on, already
 /// set up by the caller (else one that answers as the family's machine, on
 /// the serial line a user names where the model connects over one and names
-/// none yet).
+/// none yet). `passOn`, when set, takes the bytes of the cut's own machine
+/// as they arrive, in place of `bytes`.
 [[nodiscard]] SimulatedCut CutWithoutWindows(CQN_VeskDocument& document, CQN_VeskCutter& brand,
                                              CQN_VeskAppOptions& options, CQN_VeskCutWithoutWindows run = {},
-                                             CQN_SimulatedHpglMachine* machine = nullptr);
+                                             CQN_SimulatedHpglMachine* machine = nullptr,
+                                             std::function<void(std::string_view bytes)> passOn = {});
 
 /// The brand of that name as `vardeno-probe cutters` prints it (or its key),
 /// with the model of that shown name (or key) made current; null when the

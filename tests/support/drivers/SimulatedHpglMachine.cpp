@@ -46,15 +46,24 @@ public:
             take = std::min(take, machine_.acceptPerWrite);
         if (machine_.stopAfter >= 0) {
             const auto left = static_cast<std::size_t>(
-                std::max<std::int64_t>(0, machine_.stopAfter - static_cast<std::int64_t>(machine_.received.size())));
+                std::max<std::int64_t>(0, machine_.stopAfter - static_cast<std::int64_t>(Taken())));
             take = std::min(take, left);
         }
-        machine_.received.append(reinterpret_cast<const char*>(data), take);
+        if (machine_.passOn) {
+            machine_.passOn(std::string_view(reinterpret_cast<const char*>(data), take));
+            machine_.passedOn += take;
+        } else {
+            machine_.received.append(reinterpret_cast<const char*>(data), take);
+        }
         machine_.writes.push_back(take);
         written = static_cast<std::uint32_t>(take);
         if (machine_.respond && take > 0)
             machine_.respond(std::string_view(reinterpret_cast<const char*>(data), take), machine_);
         return take > 0 || length == 0;
+    }
+    [[nodiscard]] std::size_t Taken() const
+    {
+        return machine_.passOn ? machine_.passedOn : machine_.received.size();
     }
     bool Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t& count) override
     {

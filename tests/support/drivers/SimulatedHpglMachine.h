@@ -22,6 +22,11 @@ class CQN_SimulatedHpglMachine final : public CQN_TransportFactory
 public:
     /// Every byte received, in order, across every connection.
     std::string received;
+    /// Where set, the bytes go on to it as they arrive instead of into
+    /// `received`, so that a large cut is never held whole; `passedOn`
+    /// counts them.
+    std::function<void(std::string_view bytes)> passOn;
+    std::size_t passedOn = 0;
     /// The sizes of the writes as they arrived.
     std::vector<std::size_t> writes;
     int opens = 0;
