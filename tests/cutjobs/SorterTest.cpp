@@ -184,6 +184,8 @@ TEST(CutObjectSorter, NestingCasesByBoxesAndOutlines)
         {"UT", nest, {{200, 0}, {0, 200}}},
         {"TU", compounds, {{200, 0}, {0, 200}}},
         {"UT", compounds, {{0, 200}, {200, 0}}},
+        {"HO", compounds, {{50, 50}, {0, 0}}},
+        {"OH", compounds, {{50, 50}, {0, 0}}},
         {"ACD", nest, {{320, 320}, {0, 0}, {300, 300}}},
         {"CAD", nest, {{0, 0}, {320, 320}, {300, 300}}},
         {"DAC", nest, {{320, 320}, {0, 0}, {300, 300}}},

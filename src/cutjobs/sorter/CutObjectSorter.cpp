@@ -40,6 +40,14 @@ bool IsFinite(const CQN_VeskBounds& b)
     return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
 }
 
+/// A box that an R-tree can file: finite numbers, not turned inside out (a
+/// compound that holds no path keeps the inverted box of a new entry).
+bool IsIndexable(const CQN_VeskSortBounds& b)
+{
+    return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY) &&
+           b.minX <= b.maxX && b.minY <= b.maxY;
+}
+
 void SortBySlot(std::vector<CQN_VeskCutObjectSorterEntry*>& found, auto slotOf)
 {
     std::sort(found.begin(), found.end(), [&](auto* a, auto* b) { return slotOf(a) < slotOf(b); });
@@ -124,7 +132,8 @@ void CQN_VeskCutObjectSorterEntry::Nest(CQN_VeskCutObjectSorterEntry* other, boo
     std::unique_ptr<CQN_VeskCutObjectSorterEntry> owned = other->parentBucket_->Take(*other);
     children_.Append(std::move(owned));
     bool moved = false;
-    for (CQN_VeskCutObjectSorterEntry* c : children_.MayBeWithin(*other)) {
+    for (CQN_VeskCutObjectSorterEntry* c :
+         compoundsOnly ? children_.CompoundsWithin(*other) : children_.MayBeWithin(*other)) {
         if (c == other || (compoundsOnly && !c->IsCompound()) || !other->Contains(*c))
             continue;
         other->children_.Append(children_.Take(*c));
@@ -185,9 +194,8 @@ bool CQN_VeskCutObjectSorterEntryCompound::AdoptCompound(CQN_VeskCutObjectSorter
 {
     if (other == nullptr || other == this || !other->IsCompound() || !Contains(*other))
         return false;
-    for (const auto& child : Children().Entries())
-        if (child != other && child->IsCompound() &&
-            static_cast<CQN_VeskCutObjectSorterEntryCompound*>(child)->AdoptCompound(other))
+    for (CQN_VeskCutObjectSorterEntry* child : Children().CompoundsHolding(*other))
+        if (child != other && static_cast<CQN_VeskCutObjectSorterEntryCompound*>(child)->AdoptCompound(other))
             return true;
     Nest(other, true);
     return true;
@@ -212,8 +220,11 @@ void CQN_VeskCutObjectSorterEntryCompound::Emit(const CQN_VeskCutPointMapping& m
 /// the first anchors and is asked for those inside a box. Entries that the
 /// trees cannot answer for (compounds, whose boxes change as they fill;
 /// paths without an anchor, with a box at the limit or with numbers that are
-/// not finite) are kept aside and always offered. An entry that leaves the
-/// bucket stays filed; a look-up drops it.
+/// not finite) are kept aside and always offered. Compounds hold by their
+/// boxes: `compounds` files those boxes (asked at a box's lower corner) and
+/// `corners` their lower corners (asked inside a box); a compound whose box
+/// changes while filed drops the index of its bucket. An entry that leaves
+/// the bucket stays filed; a look-up drops it.
 struct CQN_VeskCutObjectSorterBucket::BoxIndex
 {
     using Point = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
@@ -223,7 +234,14 @@ struct CQN_VeskCutObjectSorterBucket::BoxIndex
     void Add(CQN_VeskCutObjectSorterEntry* entry)
     {
         if (entry->IsCompound()) {
-            looseHolders.push_back(entry);
+            const CQN_VeskSortBounds& b = entry->bounds;
+            if (IsIndexable(b)) {
+                compounds.insert({Box(Point(b.minX, b.minY), Point(b.maxX, b.maxY)), entry});
+                corners.insert({Point(b.minX, b.minY), entry});
+            } else {
+                looseHolders.push_back(entry);
+                looseCompounds.push_back(entry);
+            }
             return;
         }
         const CQN_VeskPath* path = entry->path;
@@ -245,8 +263,11 @@ struct CQN_VeskCutObjectSorterBucket::BoxIndex
 
     boost::geometry::index::rtree<std::pair<Box, CQN_VeskCutObjectSorterEntry*>, Params> holders;
     boost::geometry::index::rtree<std::pair<Point, CQN_VeskCutObjectSorterEntry*>, Params> anchors;
+    boost::geometry::index::rtree<std::pair<Box, CQN_VeskCutObjectSorterEntry*>, Params> compounds;
+    boost::geometry::index::rtree<std::pair<Point, CQN_VeskCutObjectSorterEntry*>, Params> corners;
     std::vector<CQN_VeskCutObjectSorterEntry*> looseHolders;
     std::vector<CQN_VeskCutObjectSorterEntry*> looseAnchors;
+    std::vector<CQN_VeskCutObjectSorterEntry*> looseCompounds;
 };
 
 CQN_VeskCutObjectSorterBucket::CQN_VeskCutObjectSorterBucket(CQN_VeskCutObjectSorterEntry* owner) : owner_(owner) {}
@@ -298,6 +319,15 @@ std::vector<CQN_VeskCutObjectSorterEntry*> CQN_VeskCutObjectSorterBucket::MayCon
     for (CQN_VeskCutObjectSorterEntry* e : index->looseHolders)
         keep(e);
     namespace bgi = boost::geometry::index;
+    if (IsIndexable(entry.bounds)) {
+        const BoxIndex::Point corner(entry.bounds.minX, entry.bounds.minY);
+        for (auto it = index->compounds.qbegin(bgi::intersects(BoxIndex::Box(corner, corner)));
+             it != index->compounds.qend(); ++it)
+            keep(it->second);
+    } else {
+        for (const auto& [box, e] : index->compounds)
+            keep(e);
+    }
     for (auto it = index->holders.qbegin(
              bgi::intersects(BoxIndex::Box(BoxIndex::Point(at.x, at.y), BoxIndex::Point(at.x, at.y))));
          it != index->holders.qend(); ++it)
@@ -327,6 +357,64 @@ std::vector<CQN_VeskCutObjectSorterEntry*> CQN_VeskCutObjectSorterBucket::MayBeW
         keep(it->second);
     SortBySlot(found, [](auto* e) { return e->slot_; });
     return found;
+}
+
+std::vector<CQN_VeskCutObjectSorterEntry*>
+CQN_VeskCutObjectSorterBucket::AllCompoundsBut(const CQN_VeskCutObjectSorterEntry& entry) const
+{
+    std::vector<CQN_VeskCutObjectSorterEntry*> all = AllBut(entry);
+    std::erase_if(all, [](auto* e) { return !e->IsCompound(); });
+    return all;
+}
+
+std::vector<CQN_VeskCutObjectSorterEntry*>
+CQN_VeskCutObjectSorterBucket::CompoundsHolding(const CQN_VeskCutObjectSorterEntry& entry) const
+{
+    const BoxIndex* index = Index();
+    if (index == nullptr || !IsIndexable(entry.bounds))
+        return AllCompoundsBut(entry);
+    std::vector<CQN_VeskCutObjectSorterEntry*> found;
+    const auto keep = [&](CQN_VeskCutObjectSorterEntry* e) {
+        if (e != &entry && e->parentBucket_ == this)
+            found.push_back(e);
+    };
+    for (CQN_VeskCutObjectSorterEntry* e : index->looseCompounds)
+        keep(e);
+    namespace bgi = boost::geometry::index;
+    const BoxIndex::Point corner(entry.bounds.minX, entry.bounds.minY);
+    for (auto it = index->compounds.qbegin(bgi::intersects(BoxIndex::Box(corner, corner)));
+         it != index->compounds.qend(); ++it)
+        keep(it->second);
+    SortBySlot(found, [](auto* e) { return e->slot_; });
+    return found;
+}
+
+std::vector<CQN_VeskCutObjectSorterEntry*>
+CQN_VeskCutObjectSorterBucket::CompoundsWithin(const CQN_VeskCutObjectSorterEntry& entry) const
+{
+    const BoxIndex* index = Index();
+    if (index == nullptr || !IsIndexable(entry.bounds))
+        return AllCompoundsBut(entry);
+    std::vector<CQN_VeskCutObjectSorterEntry*> found;
+    const auto keep = [&](CQN_VeskCutObjectSorterEntry* e) {
+        if (e != &entry && e->parentBucket_ == this)
+            found.push_back(e);
+    };
+    for (CQN_VeskCutObjectSorterEntry* e : index->looseCompounds)
+        keep(e);
+    namespace bgi = boost::geometry::index;
+    const CQN_VeskSortBounds& b = entry.bounds;
+    const BoxIndex::Box region(BoxIndex::Point(b.minX, b.minY), BoxIndex::Point(b.maxX, b.maxY));
+    for (auto it = index->corners.qbegin(bgi::intersects(region)); it != index->corners.qend(); ++it)
+        keep(it->second);
+    SortBySlot(found, [](auto* e) { return e->slot_; });
+    return found;
+}
+
+void CQN_VeskCutObjectSorterBucket::BoundsChanged(const CQN_VeskCutObjectSorterEntry& entry)
+{
+    if (entry.IsCompound() && entry.parentBucket_ != nullptr)
+        entry.parentBucket_->index_.reset();
 }
 
 void CQN_VeskCutObjectSorterBucket::ClearDone()
@@ -390,10 +478,14 @@ void CQN_VeskCutObjectSorterBucket::RecomputeOwnerBounds()
 {
     if (owner_ == nullptr)
         return;
+    const CQN_VeskSortBounds was = owner_->bounds;
     owner_->bounds = CQN_VeskSortBounds{};
     for (const auto& e : entries_)
         if (e != nullptr)
             owner_->Widen(e->bounds);
+    const CQN_VeskSortBounds& now = owner_->bounds;
+    if (now.minX != was.minX || now.minY != was.minY || now.maxX != was.maxX || now.maxY != was.maxY)
+        BoundsChanged(*owner_);
 }
 
 void CQN_VeskCutObjectSorterBucket::Insert(std::unique_ptr<CQN_VeskCutObjectSorterEntry> entry,
@@ -416,6 +508,7 @@ void CQN_VeskCutObjectSorterBucket::Insert(std::unique_ptr<CQN_VeskCutObjectSort
             parent->bounds = added->bounds;
         else
             parent->Widen(added->bounds);
+        BoundsChanged(*parent);
     }
     if (!nest)
         return;
@@ -433,23 +526,19 @@ void CQN_VeskCutObjectSorterBucket::Insert(std::unique_ptr<CQN_VeskCutObjectSort
 void CQN_VeskCutObjectSorterBucket::InsertCompound(std::unique_ptr<CQN_VeskCutObjectSorterEntry> compound)
 {
     CQN_VeskCutObjectSorterEntry* added = compound.get();
-    const std::size_t before = entries_.size();
     Append(std::move(compound));
-    for (std::size_t i = 0; i < before; ++i) {
-        CQN_VeskCutObjectSorterEntry* e = entries_[i].get();
-        if (e != nullptr && e->IsCompound() && static_cast<CQN_VeskCutObjectSorterEntryCompound*>(e)->AdoptCompound(added)) {
+    // In bucket order, the first compound that takes the new one ends it.
+    for (CQN_VeskCutObjectSorterEntry* e : CompoundsHolding(*added))
+        if (static_cast<CQN_VeskCutObjectSorterEntryCompound*>(e)->AdoptCompound(added)) {
             CloseUp();
             return;
         }
-    }
     bool moved = false;
-    for (std::size_t i = 0; i < before; ++i) {
-        CQN_VeskCutObjectSorterEntry* e = entries_[i].get();
-        if (e != nullptr && e->IsCompound() && added->Contains(*e)) {
+    for (CQN_VeskCutObjectSorterEntry* e : CompoundsWithin(*added))
+        if (added->Contains(*e)) {
             added->children_.Append(Take(*e));
             moved = true;
         }
-    }
     CloseUp();
     if (moved)
         RecomputeOwnerBounds();

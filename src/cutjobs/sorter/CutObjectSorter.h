@@ -121,6 +121,7 @@ public:
 
 private:
     friend class CQN_VeskCutObjectSorterEntry;
+    friend class CQN_VeskCutObjectSorterEntryCompound;
     struct Walk;
     struct BoxIndex;
 
@@ -131,6 +132,15 @@ private:
     [[nodiscard]] std::vector<CQN_VeskCutObjectSorterEntry*> MayBeWithin(const CQN_VeskCutObjectSorterEntry& entry) const;
     [[nodiscard]] std::vector<CQN_VeskCutObjectSorterEntry*>
     AllBut(const CQN_VeskCutObjectSorterEntry& entry) const;
+    /// The same among compounds, which hold by their boxes.
+    [[nodiscard]] std::vector<CQN_VeskCutObjectSorterEntry*>
+    CompoundsHolding(const CQN_VeskCutObjectSorterEntry& entry) const;
+    [[nodiscard]] std::vector<CQN_VeskCutObjectSorterEntry*>
+    CompoundsWithin(const CQN_VeskCutObjectSorterEntry& entry) const;
+    [[nodiscard]] std::vector<CQN_VeskCutObjectSorterEntry*>
+    AllCompoundsBut(const CQN_VeskCutObjectSorterEntry& entry) const;
+    /// A filed compound's box changed: its bucket's index no longer holds.
+    static void BoundsChanged(const CQN_VeskCutObjectSorterEntry& entry);
     /// The index of the entries, made on first use once the bucket is large
     /// enough; null for a small bucket.
     [[nodiscard]] const BoxIndex* Index() const;
