@@ -6,12 +6,16 @@
 #include "FirstWindow.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "--show-empty-window")
         return ShowEmptyWindowUntilEnded();
+    // The goals that draw windows draw them offscreen unless told otherwise,
+    // as the tests do; the programs they start get an environment of their own.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     BenchSuite suite;
     RegisterBenchAll(suite);
     const std::string filter = argc > 1 ? argv[1] : "";
