@@ -212,19 +212,19 @@ void CQN_VeskCutObjectSorterEntryCompound::Emit(const CQN_VeskCutPointMapping& m
 
 // --- buckets: filing ------------------------------------------------------------------
 
-/// Two R-trees over the entries of a bucket, so that nesting compares a path
+/// R-trees over the entries of a bucket, so that nesting compares a path
 /// only with the paths that can hold it or lie within it. A plain entry whose
 /// curve box is exact holds a path only when that box, slightly widened,
 /// holds the path's first anchor (`CQN_VeskPath::MayContainPath`): `holders`
 /// files those boxes and is asked for the boxes at an anchor; `anchors` files
-/// the first anchors and is asked for those inside a box. Entries that the
-/// trees cannot answer for (compounds, whose boxes change as they fill;
-/// paths without an anchor, with a box at the limit or with numbers that are
-/// not finite) are kept aside and always offered. Compounds hold by their
-/// boxes: `compounds` files those boxes (asked at a box's lower corner) and
-/// `corners` their lower corners (asked inside a box); a compound whose box
-/// changes while filed drops the index of its bucket. An entry that leaves
-/// the bucket stays filed; a look-up drops it.
+/// the first anchors and is asked for those inside a box. Compounds hold by
+/// their boxes: `compounds` files those boxes (asked at a box's lower corner)
+/// and `corners` their lower corners (asked inside a box); a compound whose
+/// box changes while filed drops the index of its bucket. Entries that the
+/// trees cannot answer for (paths without an anchor, boxes at the limit of
+/// the curve bounds, numbers that are not finite, a compound without paths)
+/// are kept aside and always offered. An entry that leaves the bucket stays
+/// filed; a look-up drops it.
 struct CQN_VeskCutObjectSorterBucket::BoxIndex
 {
     using Point = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
