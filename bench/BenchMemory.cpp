@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -43,6 +44,27 @@ double PeakBytes(pid_t pid)
         status.ignore(4096, '\n');
     }
     return 0;
+}
+
+/// The processor time a process has taken so far, in clock ticks; -1 when unknown.
+double WorkTicks(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return -1;
+    // The name in parentheses may hold spaces; user and system time are the
+    // 12th and 13th fields after it.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string field;
+    double user = 0, system = 0;
+    for (int i = 1; i <= 13 && rest >> field; ++i) {
+        if (i == 12)
+            user = std::atof(field.c_str());
+        if (i == 13)
+            system = std::atof(field.c_str());
+    }
+    return user + system;
 }
 
 /// What the opened project holds.
@@ -91,15 +113,18 @@ double PeakOfOpening(Design design, int count)
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
         return 0;
-    // The peak is reached once the project is open and drawn: wait until it
-    // has not grown for two seconds.
-    double peak = 0;
+    // The peak is reached once the project is open and drawn, and the
+    // program then waits at its event loop: wait until it has neither grown
+    // nor worked for two seconds. (A pause at start-up while it grows no
+    // more is not the end: the time it works tells.)
+    double peak = 0, worked = -1;
     int still = 0;
-    for (int i = 0; i < 300 && still < 20; ++i) {
+    for (int i = 0; i < 600 && still < 20; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const double now = PeakBytes(pid);
-        still = now > peak ? 0 : still + 1;
+        const double now = PeakBytes(pid), busy = WorkTicks(pid);
+        still = now > peak || busy != worked ? 0 : still + 1;
         peak = std::max(peak, now);
+        worked = busy;
     }
     // A program that ended before the kill did not hold the project open:
     // its peak says nothing, and the goal is not met.

@@ -12,10 +12,11 @@
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -26,7 +27,7 @@ namespace benchprograms {
 
 /// One run of a program: whether it exited with status 0, its wall time and
 /// its peak resident memory (what /usr/bin/time reports as maximum resident
-/// set size).
+/// set size). The time includes starting /usr/bin/time, a millisecond.
 struct ProcessRun
 {
     bool ok = false;
@@ -34,13 +35,19 @@ struct ProcessRun
     double peakBytes = 0;
 };
 
-/// Runs the program (found on PATH, or a path) with the arguments once.
+/// Runs the program (found on PATH, or a path) with the arguments once. The
+/// peak comes from /usr/bin/time, which starts the program from a process of
+/// its own: a program spawned straight from the bench would count the bench's
+/// own memory into its peak.
 inline ProcessRun RunOnce(const std::vector<std::string>& arguments)
 {
     ProcessRun run;
     if (arguments.empty())
         return run;
-    std::vector<std::string> copies = arguments;
+    const std::string report =
+        (std::filesystem::temp_directory_path() / ("vardeno-bench-time-" + std::to_string(getpid()))).string();
+    std::vector<std::string> copies = {"/usr/bin/time", "-f", "%M", "-o", report, "--"};
+    copies.insert(copies.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& a : copies)
         argv.push_back(a.data());
@@ -56,13 +63,16 @@ inline ProcessRun RunOnce(const std::vector<std::string>& arguments)
     if (spawned != 0)
         return run;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
+    if (waitpid(pid, &status, 0) != pid)
         return run;
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    double kilobytes = 0;
+    std::ifstream(report) >> kilobytes;
+    std::error_code ignored;
+    std::filesystem::remove(report, ignored);
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && kilobytes > 0;
     run.seconds = spent.count();
-    run.peakBytes = static_cast<double>(usage.ru_maxrss) * 1024;
+    run.peakBytes = kilobytes * 1024;
     return run;
 }
 
