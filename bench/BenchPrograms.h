@@ -45,7 +45,8 @@ inline ProcessRun RunOnce(const std::vector<std::string>& arguments)
     if (arguments.empty())
         return run;
     const std::string report =
-        (std::filesystem::temp_directory_path() / ("vardeno-bench-time-" + std::to_string(getpid()))).string();
+        (std::filesystem::temp_directory_path() / ("vardeno-bench-time-" + std::to_string(getpid())))
+            .string();
     std::vector<std::string> copies = {"/usr/bin/time", "-f", "%M", "-o", report, "--"};
     copies.insert(copies.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
