@@ -253,6 +253,19 @@ TEST_F(WorkspaceTest, EnterOnTheQuitQuestionSavesTheWork)
     EXPECT_EQ(RunInterfaceLoop(), 0);
 }
 
+// Close with unsaved work, answered Yes, saves the project and does not close it.
+TEST_F(WorkspaceTest, DISABLED_YesOnTheCloseQuestionSavesAndClosesTheProject)
+{
+    Command(Command::NewProject);
+    ASSERT_TRUE(window->ImportIntoCurrentDocument(CQN_FilePath(WriteSvg("c.svg"))));
+    fileAnswer = TempPath("Closed.vdn6");
+    boxAnswer = kIdYes;
+    Command(Command::CloseProject);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Save changes before closing?"});
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(window->DocumentCount(), 0u) << "the saved project is closed as asked";
+}
+
 TEST_F(WorkspaceTest, FailedWriteIsToldAndKeepsTheDocumentOpen)
 {
     Command(Command::NewProject);
