@@ -94,3 +94,33 @@ TEST_F(CutByColorFlow, EachColourIsAJobAndASkippedJobIsNotCut)
     EXPECT_NEAR(std::max(across, along), 6.0, 0.01);
 }
 
+// Defect: closing the Job dialog (Escape) stops the whole session; the job
+// loop skips the job on any answer but Cut and Stop.
+TEST_F(CutByColorFlow, DISABLED_EscapeInTheJobDialogSkipsOnlyThatJob)
+{
+    CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
+    if (!CQN_VeskDriversFactory::Makes(brand.GetDriverKind()))
+        GTEST_SKIP() << "the drivers do not make this brand";
+    CutAsDrawn(*brand.GetCurrentSettings());
+    AddColoured(1, CQN_Color::FromRgb(1, 0, 0));
+    AddColoured(4, CQN_Color::FromRgb(0, 1, 0));
+    AddColoured(7, CQN_Color::FromRgb(0, 0, 1));
+    host.options.cutcolor_j = CutJobMode::Multiple;
+    int asked = 0;
+    const auto cut = [&asked](CQN_Dialog& dialog) {
+        ++asked;
+        EXPECT_TRUE(CQN_DialogDriver(dialog).Click(CQN_VeskCutColorJobDialog4::CutButton));
+    };
+    const auto escape = [&asked](CQN_Dialog& dialog) {
+        ++asked;
+        EXPECT_TRUE(CQN_DialogDriver(dialog).PressEscape());
+    };
+    auto flow =
+        MakeFlow({[](CQN_Dialog& dialog) {
+                      EXPECT_TRUE(CQN_DialogDriver(dialog).Click(static_cast<int>(CutSettingsItem::Cut)));
+                  },
+                  cut, escape, cut});
+    flow->RunCutCommand(brand, 0);
+    EXPECT_EQ(asked, 3) << "the third job is still offered";
+    EXPECT_EQ(PenDown(machine.received).size(), 8u) << "the first and the third outline are cut";
+}
