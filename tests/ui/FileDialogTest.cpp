@@ -32,7 +32,7 @@ std::u16string Visible(const CQN_WideString& text)
 
 TEST(FileFilters, TablesHoldTheKnownTypes)
 {
-    EXPECT_EQ(FileTypeDescriptionCount(), 87u);
+    EXPECT_EQ(FileTypeDescriptionCount(), 88u); // the 87 known types and PostScript (*.ps)
     EXPECT_EQ(PatternAliasCount(), 7u);
     CQN_WideString text(u"untouched");
     EXPECT_FALSE(LookUpFileTypeDescription(u"*.SVG", text)) << "descriptions match with case";
