@@ -170,13 +170,18 @@ TEST_F(EffectDialogsTest, EveryEffectPreviewsOnOpeningAndCancelLeavesThePageAsIt
     }
 }
 
-TEST_F(EffectDialogsTest, EveryEffectCommitsOneStepThatUndoes)
+TEST_F(EffectDialogsTest, EveryEffectCommitsOneStepThatUndoesAndRedoes)
 {
     const std::string before = Describe();
     for (int kind : kKinds) {
         EXPECT_EQ(Run(kind, [](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { driver.Click(kOk); }), kOk) << kind;
         EXPECT_EQ(Previews(), 0u) << kind;
         ASSERT_EQ(host.UndoNames(), std::vector<std::string>{"FX"}) << kind;
+        const std::string after = Describe();
+        ASSERT_TRUE(Undo().Undo()) << kind;
+        EXPECT_EQ(Describe(), before) << kind;
+        ASSERT_TRUE(Undo().Redo()) << kind;
+        EXPECT_EQ(Describe(), after) << "kind " << kind << " redoes what it did";
         ASSERT_TRUE(Undo().Undo()) << kind;
         EXPECT_EQ(Describe(), before) << kind;
         // The next run starts from the page as it was.
@@ -411,6 +416,11 @@ TEST_F(EffectDialogsTest, ShadowsAddOneObjectBelowTheSelectionAsOneStep)
             EXPECT_EQ(source->GetParent(), parent) << "the sources stay as they are";
         EXPECT_EQ(Page().GetSelection().Count(), 0u);
         EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"FX"}) << kind;
+        const std::string after = Describe();
+        ASSERT_TRUE(Undo().Undo());
+        EXPECT_EQ(Describe(), before) << kind;
+        ASSERT_TRUE(Undo().Redo()) << kind;
+        EXPECT_EQ(Describe(), after) << "kind " << kind << ": redo inserts the shadow again";
         ASSERT_TRUE(Undo().Undo());
         EXPECT_EQ(Describe(), before) << kind;
         Undo().Clear();
@@ -522,6 +532,11 @@ TEST_F(EffectDialogsTest, KnockoutReplacesBothShapesByOneResultThatUndoes)
         ASSERT_EQ(Page().root->GetChildCount(), 1u) << previewFirst;
         EXPECT_EQ(Page().root->Children()[0]->name.ToUtf8String(), "<Knockout>");
         EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"FX"});
+        const std::string after = Describe();
+        ASSERT_TRUE(Undo().Undo());
+        EXPECT_EQ(Describe(), before);
+        ASSERT_TRUE(Undo().Redo());
+        EXPECT_EQ(Describe(), after);
         ASSERT_TRUE(Undo().Undo());
         EXPECT_EQ(Describe(), before);
         Undo().Clear();

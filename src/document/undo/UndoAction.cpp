@@ -141,6 +141,12 @@ bool CQN_UndoAction_Vesk::SaveRedoState(int flag)
     RecordSelections(selection_after, cursors_after);
     if (flag == 1)
         return WriteSnapshot(redo_file, redo_page, kRedoFilePrefix);
+    // An undo that restored the snapshot would leave the items nothing to
+    // put back on redo.
+    if (!undo_file.IsEmpty()) {
+        (void)undo_file.Delete();
+        undo_file = CQN_FilePath();
+    }
     return true;
 }
 

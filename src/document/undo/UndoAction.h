@@ -52,7 +52,9 @@ public:
     /// the current page to the undo file. False when the snapshot failed.
     bool SaveUndoState(int flag);
     /// After the change: finishes the items when that was not done, records
-    /// the selections; with 1 writes the current page to the redo file.
+    /// the selections; with 1 writes the current page to the redo file. With 0
+    /// the action replays its items both ways: an undo snapshot taken before
+    /// is dropped, since the items could not be redone after it.
     bool SaveRedoState(int flag);
     /// Ends item recording and drops the temporary checkpoint. May be called
     /// twice or left out (`SaveRedoState` then runs it).
