@@ -202,6 +202,16 @@ void CQN_VeskTemplatePreviewSettingsDialog::ShowPageIndexes()
     (void)last_.SetInt(document_.template_pages.last_page + 1, true);
 }
 
+bool CQN_VeskTemplatePreviewSettingsDialog::LowerPageIndexes(int totalPages)
+{
+    CQN_VeskTemplatePageSettings& s = document_.template_pages;
+    s.total_pages = totalPages;
+    const int first = s.first_page, last = s.last_page;
+    s.first_page = std::min(s.first_page, totalPages - 1);
+    s.last_page = std::min(s.last_page, totalPages - 1);
+    return s.first_page != first || s.last_page != last;
+}
+
 void CQN_VeskTemplatePreviewSettingsDialog::ShowHighest() { (void)of_.SetTextFormat(true, "of %d", highestPage_); }
 
 bool CQN_VeskTemplatePreviewSettingsDialog::ReadValues()
@@ -236,9 +246,8 @@ bool CQN_VeskTemplatePreviewSettingsDialog::ReadValues()
     if (ReadInt(pages_, value)) {
         if (value < 1)
             return false;
-        s.total_pages = value;
-        s.first_page = std::min(s.first_page, value - 1);
-        s.last_page = std::min(s.last_page, value - 1);
+        if (LowerPageIndexes(value))
+            ShowPageIndexes(); // the boxes read below, shown or not, follow
     }
     s.page_mode = std::max(0, mode_.GetCurSel(nullptr));
     if (ReadInt(first_, value)) {
@@ -291,11 +300,8 @@ bool CQN_VeskTemplatePreviewSettingsDialog::OnControlNotify(int code, CQN_Contro
     }
     if (sender == &pages_) {
         if (ReadInt(pages_, value)) {
-            if (value > 0) {
-                s.total_pages = value;
-                s.first_page = std::min(s.first_page, value - 1);
-                s.last_page = std::min(s.last_page, value - 1);
-            }
+            if (value > 0 && LowerPageIndexes(value))
+                ShowPageIndexes();
             highestPage_ = value;
             ShowHighest();
         }

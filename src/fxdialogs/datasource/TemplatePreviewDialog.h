@@ -88,6 +88,9 @@ private:
     void SetUnits(int unitCode);
     void ShowPageModeControls();
     void ShowPageIndexes();
+    /// Stores the total pages and brings both page indexes within them;
+    /// true when either index came down.
+    bool LowerPageIndexes(int totalPages);
     void ShowHighest();
     void GoToPage(int number);
     void RefreshSourceList();

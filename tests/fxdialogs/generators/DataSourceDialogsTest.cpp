@@ -279,6 +279,39 @@ TEST_F(CopiesPreviewTest, TheGridLimitsTheCopiesAndNoPagesPreviewsNothing)
     EXPECT_TRUE(host.commands.empty()) << "Make Pages does nothing either";
 }
 
+TEST_F(CopiesPreviewTest, LoweringTotalPagesKeepsPreviewAndMakePagesWorkingInEveryMode)
+{
+    // Pages 4 to 5 of 5 chosen, then Total Pages lowered to 2: both indexes
+    // come down to the last page, whether their boxes are shown or not.
+    for (int mode : {0, 1, 2}) {
+        host.commands.clear();
+        P dialog(host, Document());
+        std::string first, last;
+        bool previewed = false;
+        RunModal(dialog, P::Template(), [&](CQN_DialogDriver& driver) {
+            Set(driver, P::PagesBox, "5");
+            driver.Choose(P::PageMode, 2);
+            Set(driver, P::LastPageBox, "5");
+            Set(driver, P::FirstPageBox, "4");
+            driver.Choose(P::PageMode, mode);
+            Set(driver, P::PagesBox, "2");
+            first = driver.Text(P::FirstPageBox).ToUtf8String();
+            last = driver.Text(P::LastPageBox).ToUtf8String();
+            driver.Click(P::PreviewButton);
+            previewed = dialog.PreviewPage() != nullptr;
+            driver.Click(P::MakePagesButton);
+            driver.Click(P::Ok);
+        });
+        EXPECT_EQ(first, "2") << mode;
+        EXPECT_EQ(last, "2") << mode;
+        EXPECT_TRUE(previewed) << "mode " << mode << ": Preview shows a page";
+        EXPECT_EQ(host.commands, std::vector<int>{P::kMakePagesCommand})
+            << "mode " << mode << ": Make Pages runs";
+        EXPECT_EQ(Document().template_pages.first_page, 1) << mode;
+        EXPECT_EQ(Document().template_pages.last_page, 1) << mode;
+    }
+}
+
 TEST_F(CopiesPreviewTest, APreviewPageStartsWhereMakePagesWouldStartIt)
 {
     P dialog(host, Document());
