@@ -129,9 +129,11 @@ TEST_F(ImageFilterDialogs, BoxesRefuseNumbersOutsideTheirRangeAndSlidersShowTheS
         Enter(driver, 2122, "40");
         EXPECT_EQ(settings.shades, 40);
         EXPECT_EQ(slider->GetPos(), 40);
-        Enter(driver, 2122, "300");
+        driver.Type(2122, "0"); // 400, refused as it is typed
         EXPECT_EQ(settings.shades, 40);
         EXPECT_EQ(slider->GetPos(), 40);
+        driver.LeaveItem(2122);
+        EXPECT_EQ(settings.shades, 40);
         Enter(driver, 2122, "1");
         EXPECT_EQ(settings.shades, 40);
         EXPECT_EQ(slider->GetPos(), 40);
@@ -143,7 +145,7 @@ TEST_F(ImageFilterDialogs, BoxesRefuseNumbersOutsideTheirRangeAndSlidersShowTheS
         auto* slider = dynamic_cast<CQN_ControlSlider*>(dialog.FindRegisteredControl(2126));
         ASSERT_NE(slider, nullptr);
         Enter(driver, 2125, "-30");
-        Enter(driver, 2125, "-101");
+        driver.Type(2125, "0"); // -300
         EXPECT_EQ(settings.brightness, -30);
         EXPECT_EQ(driver.Text(2125).ToUtf8String(), "-30");
         EXPECT_EQ(slider->GetPos(), -30);
@@ -153,6 +155,41 @@ TEST_F(ImageFilterDialogs, BoxesRefuseNumbersOutsideTheirRangeAndSlidersShowTheS
         EXPECT_EQ(driver.Text(2017).ToUtf8String(), "25");
         driver.Click(kIdCancel);
     });
+}
+
+TEST_F(ImageFilterDialogs, NumberBoxesPreviewWhileTyping)
+{
+    // Threshold 90 turns the grey 100 white; two shades turn it black; a
+    // brightness or a contrast of -100 changes it too. No box loses the focus.
+    const std::pair<int, int> boxes[] = {{0, 1599}, {1, 2122}, {3, 2125}, {3, 2017}};
+    const char* typed[] = {"90", "2", "-100", "-100"};
+    const bool saved = GetAppOptions().fx_auto_update;
+    GetAppOptions().fx_auto_update = true;
+    for (std::size_t i = 0; i < std::size(boxes); ++i) {
+        const auto [filter, box] = boxes[i];
+        Reset();
+        Run(kFilters[filter], [&](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
+            ASSERT_NE(dialog.GetEffect(), nullptr);
+            const auto shownGrey = [&] {
+                std::uint32_t grey = 0;
+                const auto& entry = dialog.GetEffect()->entries.at(0).second;
+                EXPECT_TRUE(entry->filtered != nullptr && entry->filtered->GetPixel(0, 0, grey));
+                return grey;
+            };
+            const std::uint32_t before = shownGrey();
+            driver.ClearText(box);
+            driver.Type(box, typed[i]);
+            EXPECT_TRUE(driver.HasFocus(box));
+            EXPECT_NE(shownGrey(), before) << "box " << box << " previews as typed";
+            if (box == 1599) {
+                EXPECT_EQ(shownGrey(), 0xFFFFFFu);
+            } else if (box == 2122) {
+                EXPECT_EQ(shownGrey(), 0u);
+            }
+            driver.Click(kIdCancel);
+        });
+    }
+    GetAppOptions().fx_auto_update = saved;
 }
 
 TEST_F(ImageFilterDialogs, OrderedDitheringEnablesMatrixAndPattern)

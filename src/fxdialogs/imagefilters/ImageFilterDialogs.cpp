@@ -66,6 +66,9 @@ void CQN_VeskImageFxValueBox::Bind(CQN_Dialog& dialog)
 {
     (void)dialog.Bind(box_, boxId_);
     (void)dialog.Bind(slider_, sliderId_);
+    // A step of the spin arrows is a change like a typed one.
+    box_.valueEvent.Connect(
+        [&dialog](CQN_ControlEditBox* changed) { (void)dialog.OnControlNotify(0, changed); });
 }
 
 void CQN_VeskImageFxValueBox::Load()
@@ -158,9 +161,10 @@ bool CQN_VeskImageFxDialog_BlackWhite::OnCommand(int id, const CQN_CommandInfo& 
     return CQN_VeskImageFxDialog::OnCommand(id, info);
 }
 
-bool CQN_VeskImageFxDialog_BlackWhite::OnControlNotify(int code, CQN_Control* sender)
+// Boxes act on every change as typed, and once more when editing ends.
+bool CQN_VeskImageFxDialog_BlackWhite::OnControlNotify(int /*code*/, CQN_Control* sender)
 {
-    if (code != kNotifyFocusLost || !threshold_.IsBox(sender))
+    if (!threshold_.IsBox(sender))
         return false;
     if (threshold_.OnTyped(Settings().threshold))
         PreviewIfAuto();
@@ -230,10 +234,8 @@ bool CQN_VeskImageFxDialog_Brightness::OnCommand(int id, const CQN_CommandInfo& 
     return CQN_VeskImageFxDialog::OnCommand(id, info);
 }
 
-bool CQN_VeskImageFxDialog_Brightness::OnControlNotify(int code, CQN_Control* sender)
+bool CQN_VeskImageFxDialog_Brightness::OnControlNotify(int /*code*/, CQN_Control* sender)
 {
-    if (code != kNotifyFocusLost)
-        return false;
     bool changed = false;
     if (brightness_.IsBox(sender))
         changed = brightness_.OnTyped(Settings().brightness);
@@ -400,9 +402,9 @@ bool CQN_VeskImageFxDialog_Grayscale::OnCommand(int id, const CQN_CommandInfo& i
     return false;
 }
 
-bool CQN_VeskImageFxDialog_Grayscale::OnControlNotify(int code, CQN_Control* sender)
+bool CQN_VeskImageFxDialog_Grayscale::OnControlNotify(int /*code*/, CQN_Control* sender)
 {
-    if (code != kNotifyFocusLost || !shades_.IsBox(sender))
+    if (!shades_.IsBox(sender))
         return false;
     if (shades_.OnTyped(Settings().shades))
         PreviewIfAuto();

@@ -98,7 +98,7 @@ void CQN_VeskImageFxDialog::PreviewIfAuto()
         ShowPreview();
 }
 
-bool CQN_VeskImageFxDialog::OnCommand(int id, const CQN_CommandInfo& /*info*/)
+bool CQN_VeskImageFxDialog::OnCommand(int id, const CQN_CommandInfo& info)
 {
     switch (id) {
     case kIdOk:
@@ -119,7 +119,11 @@ bool CQN_VeskImageFxDialog::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case static_cast<int>(Item::ZoomIn): preview_.SetZoom(CQN_VeskControlImageFxPreview::ZoomIn, 0.1); return true;
     case static_cast<int>(Item::ZoomOut): preview_.SetZoom(CQN_VeskControlImageFxPreview::ZoomOut, 0.1); return true;
     case static_cast<int>(Item::ZoomFit): preview_.SetZoom(CQN_VeskControlImageFxPreview::ZoomFit); return true;
-    default: return false;
+    default:
+        // A number box reports each change as it is typed.
+        if (info.code == CommandCode::TextChanged && info.sender != nullptr)
+            return OnControlNotify(0, info.sender);
+        return false;
     }
 }
 
