@@ -196,7 +196,7 @@ std::vector<CQN_MenuItemSpec> EffectsMenu()
             Item(C::ShowWaveDialog, "Wave"),
             Item(C::ShowWrapperDialog, "Wrapper"),
             MenuSeparator(),
-            SubMenu("Image",
+            SubMenu("Image Filters",
                     {Item(C::ShowBlackWhiteDialog, "Black & White"),
                      Item(C::ShowBrightnessContrastDialog, "Brightness/Contrast"),
                      Item(C::ShowGrayscaleDialog, "Grayscale"), Item(C::ShowHalftoneDialog, "Halftone")})};

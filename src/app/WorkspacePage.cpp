@@ -53,7 +53,6 @@ void WriteAutosave(CQN_VeskDocument& document)
 constexpr int kHiddenItems[] = {
     // Effects
     Id(Command::ShowArchDialog),
-    Id(Command::ShowBarcodeGenerator),
     Id(Command::Show3dExtrudeDialog),
     Id(Command::ShowPerspectiveDialog),
     33328 /* Weeding */,
@@ -84,8 +83,7 @@ constexpr int kHiddenItems[] = {
 
 /// Submenus left out whole, named by a command they hold.
 constexpr int kHiddenSubmenus[] = {Id(Command::GetShapes) /* Share and Get Shapes */,
-                                   Id(Command::MaterialSizeCustom) /* Material Size */,
-                                   Id(Command::ShowBlackWhiteDialog) /* Effects > Image */};
+                                   Id(Command::MaterialSizeCustom) /* Material Size */};
 
 /// The editions that leave out FCM Batch Convert.
 bool EditionHidesBatchConvert()

@@ -257,17 +257,32 @@ TEST_F(PageTest, TheMenusLeaveOutWhatThisProgramDoesNotOfferInEachEdition)
 {
     using C = Command;
     // Print-2-Cut, the laser and origin set-ups, the mat commands and the
-    // Material Size submenu leave the Cutter menu; 3D Extrude, Perspective
-    // and the Image submenu the Effects menu.
-    const std::vector<int> shown = Commands(window->BuildMenuBar());
-    for (const Command hidden :
-         {C::ShowPrintAndCut, C::ShowLaserCutPreview, C::ShowLaserCalibration, C::ShowOriginCalibration,
-          C::LoadMat, C::UnloadMat, C::MaterialSize12x12, C::MaterialSizeCustom, C::Show3dExtrudeDialog,
-          C::ShowPerspectiveDialog, C::ShowBlackWhiteDialog, C::ShowHalftoneDialog})
+    // Material Size submenu leave the Cutter menu; 3D Extrude and
+    // Perspective the Effects menu, which keeps Barcode Generator and the
+    // Image Filters submenu.
+    const std::vector<CQN_MenuItemSpec> bar = window->BuildMenuBar();
+    const std::vector<int> shown = Commands(bar);
+    for (const Command hidden : {C::ShowPrintAndCut, C::ShowLaserCutPreview, C::ShowLaserCalibration,
+                                 C::ShowOriginCalibration, C::LoadMat, C::UnloadMat, C::MaterialSize12x12,
+                                 C::MaterialSizeCustom, C::Show3dExtrudeDialog, C::ShowPerspectiveDialog})
         EXPECT_EQ(std::count(shown.begin(), shown.end(), Id(hidden)), 0) << Id(hidden);
-    for (const Command kept : {C::PreviewCut, C::CutWithCutter, C::ShowCutterSettings, C::ManageCutters,
-                               C::MatOrientationPortrait, C::Show3dRotateDialog, C::ShowBridgeWarpDialog})
+    for (const Command kept :
+         {C::PreviewCut, C::CutWithCutter, C::ShowCutterSettings, C::ManageCutters, C::MatOrientationPortrait,
+          C::Show3dRotateDialog, C::ShowBridgeWarpDialog, C::ShowBarcodeGenerator})
         EXPECT_EQ(std::count(shown.begin(), shown.end(), Id(kept)), 1) << Id(kept);
+    const CQN_MenuItemSpec& effects = bar[6];
+    ASSERT_EQ(effects.text.Resolve().ToUtf8String(), "Effe&cts");
+    ASSERT_FALSE(effects.submenu.empty());
+    const CQN_MenuItemSpec& filters = effects.submenu.back();
+    EXPECT_EQ(filters.text.Resolve().ToUtf8String(), "Image Filters");
+    std::vector<std::pair<int, std::string>> filterItems;
+    for (const CQN_MenuItemSpec& item : filters.submenu)
+        filterItems.emplace_back(item.command, item.text.Resolve().ToUtf8String());
+    EXPECT_EQ(filterItems, (std::vector<std::pair<int, std::string>>{
+                               {Id(C::ShowBlackWhiteDialog), "Black & White"},
+                               {Id(C::ShowBrightnessContrastDialog), "Brightness/Contrast"},
+                               {Id(C::ShowGrayscaleDialog), "Grayscale"},
+                               {Id(C::ShowHalftoneDialog), "Halftone"}}));
 
     // FCM Batch Convert stays only in the editions that convert.
     const struct
