@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -251,6 +252,10 @@ void CQN_VeskWorkspaceUI::RebuildMenuBar()
     (void)SetDialogMenuBar(*this, std::move(menus), [this](CQN_MenuItemSpec& item) {
         item.text = UiText(CommandText(item.command, item.text.Resolve()).ToUtf8String());
         item.disabled = !IsCommandEnabled(item.command);
+        // Text > Convert Text to Outlines runs Object to Path, for texts only.
+        if (item.command == Id(Command::ObjectToPath) && item.barMenu < MainMenus().size() &&
+            std::string_view(MainMenus()[item.barMenu].title) == "&Text")
+            item.disabled = !IsCommandEnabled(Id(Command::SplitTextAll));
         item.checked = IsCommandChecked(item.command);
     });
 }

@@ -3,8 +3,12 @@
 #include "WorkspaceFixture.h"
 
 #include "document/Document.h"
+#include "model/FontFixtures.h"
+#include "model/TextFixtures.h"
+#include "model/text/ObjectGroupText.h"
 #include "panels/layers/LayersUI.h"
 #include "ui/core/Menu.h"
+#include "ui/core/MenuBar.h"
 
 namespace {
 
@@ -148,6 +152,40 @@ TEST_F(MenuStateTest, EffectAndPathDialogsWaitForTheSelectionTheyWorkOn)
             EXPECT_EQ(enabled(command), c.two) << c.selected.size() << " selected: " << Id(command);
         for (Command command : withPage)
             EXPECT_TRUE(enabled(command)) << c.selected.size() << " selected: " << Id(command);
+    }
+}
+
+TEST_F(MenuStateTest, ConvertTextToOutlinesWaitsForATextWhereObjectToPathTakesAnyShape)
+{
+    // One command, two menus: the Text menu's item only for texts.
+    const auto offered = [this](const char* menu, const char* text) {
+        for (const CQN_MenuItemSpec& bar : GetDialogMenuBar(*window))
+            if (bar.text.Resolve().ToUtf8String() == menu)
+                for (const CQN_MenuItemSpec& item : bar.submenu)
+                    if (item.command == Id(Command::ObjectToPath) &&
+                        item.text.Resolve().ToUtf8String() == text)
+                        return std::optional<bool>(!item.disabled);
+        return std::optional<bool>();
+    };
+    FontRecord font;
+    ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    CQN_VeskObject* square = AddSquare(1, 1);
+    auto owned = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeText(*owned, font, "Ab");
+    CQN_VeskObject* text = owned.get();
+    ASSERT_TRUE(Page().AddObject(std::move(owned), 0, nullptr));
+    struct Case
+    {
+        CQN_VeskObject* selected;
+        bool outlines, toPath;
+    };
+    for (const Case& c : {Case{nullptr, false, false}, Case{square, false, true}, Case{text, true, true}}) {
+        Selection().Clear();
+        if (c.selected != nullptr)
+            Selection().Add(c.selected);
+        EXPECT_EQ(offered("&Text", "Convert Text to Outlines"), std::optional<bool>(c.outlines))
+            << Selection().Count();
+        EXPECT_EQ(offered("&Path", "Object to Path"), std::optional<bool>(c.toPath)) << Selection().Count();
     }
 }
 

@@ -34,6 +34,9 @@ struct CQN_MenuItemSpec
     bool separator = false;
     bool checked = false;
     bool disabled = false;
+    /// For a menu bar's refresh: the place of the bar's menu that holds the
+    /// item, since one command may stand in two menus with states of its own.
+    std::size_t barMenu = 0;
     std::vector<CQN_MenuItemSpec> submenu;
     /// A submenu built at run time (drawn items too), read each time it
     /// opens; the menu outlives the bar that shows it.

@@ -73,10 +73,11 @@ QString ItemText(const CQN_WideString& text)
 }
 
 /// Applies the refreshed state of one command item to its action.
-CQN_MenuItemSpec RefreshAction(QAction& action, const MenuItemRefresh& refresh)
+CQN_MenuItemSpec RefreshAction(QAction& action, const MenuItemRefresh& refresh, std::size_t barMenu)
 {
     CQN_MenuItemSpec spec;
     spec.command = action.property(kCommandProperty).toInt();
+    spec.barMenu = barMenu;
     spec.text = UiText(action.property(kTextProperty).toString().toStdString());
     if (refresh)
         refresh(spec);
@@ -102,7 +103,7 @@ QMenu* AddMenu(QMenu& menu, const std::vector<CQN_MenuItemSpec>& items, MenuBarH
         FillPending(*menu, *holder, index);
         for (QAction* action : menu->actions())
             if (action->property(kCommandProperty).isValid())
-                RefreshAction(*action, holder->refresh);
+                RefreshAction(*action, holder->refresh, index);
     });
     return &menu;
 }
@@ -253,7 +254,7 @@ void ReadBack(QMenu& menu, std::vector<CQN_MenuItemSpec>& out, MenuBarHolder& ba
             ReadBack(*sub, spec.submenu, bar, index);
             out.push_back(std::move(spec));
         } else if (action->property(kCommandProperty).isValid()) {
-            out.push_back(RefreshAction(*action, bar.refresh));
+            out.push_back(RefreshAction(*action, bar.refresh, index));
         }
     }
 }
