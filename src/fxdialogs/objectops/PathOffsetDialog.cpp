@@ -135,6 +135,8 @@ bool CQN_VeskPathOffsetDialog::OnCommand(int id, const CQN_CommandInfo& info)
     case DistanceBox:
         if (info.code == CommandCode::TextChanged)
             OnDistanceEdited();
+        else if (info.code == CommandCode::KillFocus)
+            ShowTypedDistance();
         return true;
     case MiterBox:
         if (info.code == CommandCode::TextChanged)
@@ -168,6 +170,13 @@ void CQN_VeskPathOffsetDialog::OnDistanceEdited()
     // focus leaves it, so typing is not interrupted.
     slider_.SetPos(static_cast<int>(std::trunc(std::min(distance_, 3.0) * kUnitsPerInch)));
     ComputePreview();
+}
+
+void CQN_VeskPathOffsetDialog::ShowTypedDistance()
+{
+    double inches = 0;
+    if (distanceControls_.ReadBox(inches))
+        distanceBox_.SetDouble(distance_ * distanceControls_.UnitFactor(), 0, 3, true);
 }
 
 void CQN_VeskPathOffsetDialog::OnMiterEdited()

@@ -64,6 +64,8 @@ private:
     void ComputePreview();
     void ClearPreview();
     void OnDistanceEdited();
+    /// Once typing ends, the box shows the distance in use with 3 decimals.
+    void ShowTypedDistance();
     void OnMiterEdited();
     void OnInsetToggled();
     void OnTypeChanged();

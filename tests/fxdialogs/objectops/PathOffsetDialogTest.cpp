@@ -61,6 +61,27 @@ TEST_F(PathOffsetDialogTest, InsetResetsTheDistanceAndOnlyRegularCornersShowTheM
     EXPECT_EQ(seen, (std::vector<std::string>{"0.050 in", "0.100 in"}));
 }
 
+TEST_F(PathOffsetDialogTest, ATypedDistanceIsShownWithThreeDecimalsOnceTypingEnds)
+{
+    AddSelectedRect(1, 1, 1, 1);
+    D dialog(host, Page());
+    std::string typing, typed, refused;
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
+        driver.ClearText(D::DistanceBox);
+        driver.Type(D::DistanceBox, "0.25");
+        typing = driver.Text(D::DistanceBox).ToUtf8String();
+        driver.LeaveItem(D::DistanceBox);
+        typed = driver.Text(D::DistanceBox).ToUtf8String();
+        driver.ClearText(D::DistanceBox);
+        driver.LeaveItem(D::DistanceBox);
+        refused = driver.Text(D::DistanceBox).ToUtf8String();
+        driver.Click(D::Cancel);
+    });
+    EXPECT_EQ(typing, "0.25") << "typing is not interrupted";
+    EXPECT_EQ(typed, "0.250 in");
+    EXPECT_EQ(refused, "") << "an empty box is left for the user to fill";
+}
+
 TEST_F(PathOffsetDialogTest, OkGrowsTheShapeAsOneStepAndRemembersTheValues)
 {
     // A one-inch square with square corners grown by 0.25 in: 1.5 in wide.
