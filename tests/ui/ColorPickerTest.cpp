@@ -221,6 +221,13 @@ TEST_F(ColorPickerTest, ThePalettesTabDisablesTheFields)
         EXPECT_TRUE(driver.IsEnabled(D::HexField));
         picker.EnableValueControls(0);
         EXPECT_TRUE(driver.IsEnabled(D::Field1));
+        // By keyboard: Palettes and back to General.
+        const unsigned control = static_cast<unsigned>(KeyFlags::Control);
+        driver.PressKey(D::Tab, kKeyTab, control);
+        EXPECT_FALSE(driver.IsEnabled(D::Field1));
+        driver.PressKey(D::Tab, kKeyTab, control | static_cast<unsigned>(KeyFlags::Shift));
+        EXPECT_TRUE(driver.IsEnabled(D::Field1));
+        EXPECT_TRUE(driver.IsEnabled(D::Slider2));
         driver.Click(kIdCancel);
     });
 }

@@ -13,6 +13,10 @@
 #include "ui/qt/QtWidgets.h"
 
 namespace {
+
+/// The number of pages the tab control has added, kept on its widget.
+constexpr const char* kTabCountProperty = "vd_tab_count";
+
 int g_lastSplitBarId = 10000;
 
 /// Keeps a tab control at least as large as its largest page needs, above
@@ -146,6 +150,12 @@ bool CQN_ControlTab::Subclass()
         if (index >= 0)
             SelectTab(index);
     });
+    // A change by keyboard (arrows on the tab bar, Ctrl+Tab) reports as a
+    // click does; one that comes of a page added or going away does not.
+    QObject::connect(tabs, &QTabWidget::currentChanged, ContextOf(*this), [this, tabs](int index) {
+        if (index >= 0 && tabs->count() == tabs->property(kTabCountProperty).toInt())
+            SelectTab(index);
+    });
     return true;
 }
 
@@ -157,6 +167,7 @@ int CQN_ControlTab::AddTab(CQN_Dialog& page, const CQN_WideString& caption)
         return -1;
     pageWidget->setParent(nullptr, Qt::Widget);
     const int index = tabs->addTab(pageWidget, ToQString(caption));
+    tabs->setProperty(kTabCountProperty, tabs->count());
     TabFitter* fitter = FitterOf(tabs);
     fitter->Watch(pageWidget);
     fitter->Fit();
