@@ -47,6 +47,14 @@ TEST(SwatchFit, PatternPicturesFitTheButton)
         FitPatternPicture(40, 40, w, h, width, height);
         EXPECT_EQ(width, fw) << w << "x" << h;
         EXPECT_EQ(height, fh) << w << "x" << h;
+        // The fill button of 40 x 40 pixels shows the picture at that size.
+        CQN_VeskSwatchHost host;
+        CQN_VeskControlFillButton4 fill(host);
+        CQN_Image picture;
+        ASSERT_TRUE(picture.Create(w, h, 24));
+        fill.SetPatternImage(picture);
+        EXPECT_EQ(fill.GetPatternPicture().Width(), fw) << w << "x" << h;
+        EXPECT_EQ(fill.GetPatternPicture().Height(), fh) << w << "x" << h;
     }
 }
 

@@ -176,10 +176,9 @@ void CQN_VeskControlFillButton4::SetPatternImage(const CQN_Image& source)
     int width = 40, height = 40;
     if (IsBound())
         GetSize(width, height);
-    const CQN_DrawRect face = FaceRect(width, height);
+    // The picture takes the whole button, as far as its shape lets it.
     int fittedWidth = 0, fittedHeight = 0;
-    FitPatternPicture(face.right - face.left, face.bottom - face.top, source.Width(), source.Height(), fittedWidth,
-                      fittedHeight);
+    FitPatternPicture(width, height, source.Width(), source.Height(), fittedWidth, fittedHeight);
     (void)picture.CopyFrom(source);
     if (fittedWidth > 0 && fittedHeight > 0 && (fittedWidth != source.Width() || fittedHeight != source.Height()))
         picture.Resize(fittedWidth, fittedHeight, false);
@@ -195,7 +194,10 @@ void CQN_VeskControlFillButton4::OnPaint(CQN_DrawingContext& context, int width,
     switch (shown_ ? face_ : SwatchFace::Color) {
     case SwatchFace::None: PaintNone(context, face); break;
     case SwatchFace::Mixed: PaintMixed(context, face); break;
-    case SwatchFace::Pattern: PaintPicture(context, face, picture); break;
+    case SwatchFace::Pattern:
+        PaintPicture(context, {0, 0, width, height}, picture);
+        context.StrokeRect({0, 0, width, height}, CQN_ControlDrawn::ThemeFrameColor());
+        break;
     case SwatchFace::Gradient:
         context.FillRect(face, kWhite);
         gradient->FillRect(context, face.left, face.top, face.right, face.bottom);
