@@ -96,10 +96,14 @@ CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& wind
     : window_(window), bars_(bars)
 {
     // The line styles: the user's dash set (built-in patterns first, then the
-    // custom strokes file of the user's data folder), made on first use.
+    // custom strokes file of "Line Styles", where older versions' file in the
+    // program data moves once), made on first use.
     StrokeDashSet* set = GetUserStrokeDashSet();
     if (set == nullptr && (set = CreateUserStrokeDashSet()) != nullptr) {
-        set->SetFolder(GetAppFolders().Get(AppFolder::ProductData));
+        const CQN_FilePath& folder = GetAppFolders().Get(AppFolder::LineStyles);
+        set->SetFolder(folder);
+        (void)MoveOlderUserFiles(GetAppFolders().Get(AppFolder::ProductData), folder,
+                                 set->GetCustomStrokesFile().GetFileName());
         AddBuiltInDashPatterns(*set);
         (void)LoadCustomStrokes(*set);
     }

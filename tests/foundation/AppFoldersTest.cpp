@@ -95,3 +95,57 @@ TEST(AppFolders, StartupRemovesOnlyDeadProcessesFolders)
     EXPECT_TRUE(fs::exists(assets / "notes" / "asset.png"));
     EXPECT_TRUE(fs::exists(outside / "keep.txt"));
 }
+
+TEST(AppFolders, FilesOfAnOlderPlaceMoveOnceIntoAnEmptyUserFolder)
+{
+    const fs::path root = fs::path(std::getenv("TMPDIR")) / "older-user-files";
+    fs::remove_all(root);
+    const auto write = [](const fs::path& file, const char* text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    };
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const fs::path older = root / "old", folder = root / "new";
+    write(older / "Dawn.grad", "dawn");
+    write(older / "Dusk.grad", "dusk");
+    fs::create_directories(older / "sub");
+    fs::create_symlink(older / "Dawn.grad", older / "link.grad");
+
+    // The new folder does not exist yet: the two plain files move.
+    EXPECT_EQ(MoveOlderUserFiles(CQN_FilePath(older.string()), CQN_FilePath(folder.string())), 2);
+    EXPECT_EQ(read(folder / "Dawn.grad"), "dawn");
+    EXPECT_EQ(read(folder / "Dusk.grad"), "dusk");
+    EXPECT_FALSE(fs::exists(older / "Dusk.grad"));
+    EXPECT_TRUE(fs::is_symlink(older / "link.grad")) << "links stay";
+    EXPECT_TRUE(fs::exists(older)) << "not empty: kept";
+
+    // Once the user has files in the new place, the old place is left alone.
+    write(older / "Late.grad", "late");
+    EXPECT_EQ(MoveOlderUserFiles(CQN_FilePath(older.string()), CQN_FilePath(folder.string())), 0);
+    EXPECT_TRUE(fs::exists(older / "Late.grad"));
+
+    // An emptied older folder goes.
+    const fs::path lone = root / "lone", into = root / "into";
+    write(lone / "Red.pen", "red");
+    EXPECT_EQ(MoveOlderUserFiles(CQN_FilePath(lone.string()), CQN_FilePath(into.string())), 1);
+    EXPECT_FALSE(fs::exists(lone));
+
+    // By name: only that file moves, never over one of the same name.
+    const fs::path data = root / "data", styles = root / "styles";
+    write(data / "custom_strokes.xml", "old strokes");
+    write(data / "other.dat", "other");
+    EXPECT_EQ(
+        MoveOlderUserFiles(CQN_FilePath(data.string()), CQN_FilePath(styles.string()), "custom_strokes.xml"),
+        1);
+    EXPECT_EQ(read(styles / "custom_strokes.xml"), "old strokes");
+    EXPECT_TRUE(fs::exists(data / "other.dat"));
+    write(data / "custom_strokes.xml", "older still");
+    EXPECT_EQ(
+        MoveOlderUserFiles(CQN_FilePath(data.string()), CQN_FilePath(styles.string()), "custom_strokes.xml"),
+        0);
+    EXPECT_EQ(read(styles / "custom_strokes.xml"), "old strokes");
+    fs::remove_all(root);
+}

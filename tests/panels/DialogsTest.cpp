@@ -15,6 +15,7 @@
 #include "document/ShapeCodec.h"
 #include "document/page/Page.h"
 #include "foundation/draw/DrawingContext.h"
+#include "foundation/files/AppFolders.h"
 #include "model/gradient/Gradient.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
@@ -139,6 +140,19 @@ TEST(GradientPresets, ScrollRangeCountsWholeRows)
 class DialogsTest : public UiTest
 {
 protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        // The user's folders as start-up lays them out.
+        GetAppFolders().FillStartupFolders();
+        (void)GetAppFolders().CreateFolders();
+    }
+    /// A folder of the user's data folder, "Holmvik" in Documents.
+    static std::string UserFolder(const char* name)
+    {
+        return std::string(std::getenv("XDG_DOCUMENTS_DIR")) + "/Holmvik/" + name;
+    }
+
     documentfixtures::CodecGuard codec;
     FakePanelHost host;
     CQN_VeskSwatchHost swatchHost;
@@ -153,7 +167,7 @@ TEST_F(DialogsTest, PresetNamesMustMakeFileNamesAndDifferFromUserPresets)
     EXPECT_EQ(boxes.back().text.ToUtf8String(), "Please enter a valid name for the gradient.");
     EXPECT_TRUE(dialog.ValidatePresetName(CQN_WideString("BW Linear"))); // a built-in name
     ASSERT_TRUE(dialog.SavePreset(CQN_WideString("Sunset")));
-    EXPECT_TRUE(std::filesystem::exists(vd::platform::DataHome() + "/vardeno/Gradients/Sunset.grad"));
+    EXPECT_TRUE(std::filesystem::exists(UserFolder("Gradients") + "/Sunset.grad"));
     EXPECT_FALSE(dialog.ValidatePresetName(CQN_WideString("SUNSET")));
     EXPECT_EQ(boxes.back().text.ToUtf8String(), "A gradient with that name already exists.");
 }
@@ -453,7 +467,7 @@ TEST_F(DialogsTest, PresetsAndPenSetsAreThereAfterARestart)
     }
     // A new process reads them back from the user's folders.
     GradientPresetList presets;
-    ASSERT_TRUE(presets.LoadFolder(CQN_FilePath(vd::platform::DataHome() + "/vardeno/Gradients")));
+    ASSERT_TRUE(presets.LoadFolder(CQN_FilePath(UserFolder("Gradients"))));
     bool found = false;
     for (const auto& preset : presets.gradients)
         found = found || preset->GetName().ToUtf8String() == "Dawn";
@@ -468,6 +482,7 @@ TEST_F(DialogsTest, PresetsAndPenSetsAreThereAfterARestart)
     ASSERT_NE(set, nullptr);
     ASSERT_EQ(set->GetCount(), 1u);
     EXPECT_EQ(set->GetPen(0)->name.ToUtf8String(), "Red");
+    EXPECT_FALSE(std::filesystem::is_empty(UserFolder("Pens"))) << "pen sets live in the user's \"Pens\"";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -215,6 +216,46 @@ CQN_AppFolders* FindAppFolders(std::int32_t kind)
     if (kind == 0 && !r.objects.empty())
         return r.objects.front().get();
     return nullptr;
+}
+
+int MoveOlderUserFiles(const CQN_FilePath& older, const CQN_FilePath& folder, std::string_view name)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (older.IsEmpty() || folder.IsEmpty() || older == folder)
+        return 0;
+    const fs::path from(older.GetPathUtf8()), to(folder.GetPathUtf8());
+    if (!fs::is_directory(fs::symlink_status(from, error)))
+        return 0;
+    const auto isFile = [](const fs::directory_entry& entry) {
+        std::error_code kind;
+        return entry.is_regular_file(kind) && !entry.is_symlink(kind);
+    };
+    if (fs::is_directory(to, error))
+        for (const fs::directory_entry& entry : fs::directory_iterator(to, error))
+            if (isFile(entry) && (name.empty() || entry.path().filename() == fs::path(name)))
+                return 0; // the user works in the new place already
+    fs::create_directories(to, error);
+    if (!fs::is_directory(to, error))
+        return 0;
+    int moved = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(from, error)) {
+        if (!isFile(entry) || (!name.empty() && entry.path().filename() != fs::path(name)))
+            continue;
+        const fs::path target = to / entry.path().filename();
+        std::error_code step;
+        if (fs::exists(fs::symlink_status(target, step)))
+            continue;
+        // Across file systems a rename fails: the file is copied, to a free name only.
+        fs::rename(entry.path(), target, step);
+        if (step && fs::copy_file(entry.path(), target, fs::copy_options::skip_existing, step) && !step)
+            fs::remove(entry.path(), step);
+        if (!step)
+            ++moved;
+    }
+    if (name.empty() && fs::is_empty(from, error) && !error)
+        fs::remove(from, error);
+    return moved;
 }
 
 void CleanupStaleProcessFolders(const CQN_FilePath& processAssets)

@@ -118,3 +118,10 @@ CQN_AppFolders* FindAppFolders(std::int32_t kind);
 /// longer runs this program. Names that do not start with a number, and 0,
 /// are left alone; links are never followed.
 void CleanupStaleProcessFolders(const CQN_FilePath& processAssets);
+
+/// A user folder that an older version kept elsewhere: while `folder` holds
+/// no file, the plain files of `older` move into it (made when missing),
+/// never replacing a file; links stay where they are, and `older` goes once
+/// it is empty. With a `name`, only the file of that name moves and `older`
+/// stays. Answers the number of files moved.
+int MoveOlderUserFiles(const CQN_FilePath& older, const CQN_FilePath& folder, std::string_view name = {});

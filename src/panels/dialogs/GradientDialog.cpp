@@ -9,6 +9,7 @@
 
 #include "document/selection/Selection.h"
 #include "foundation/draw/DrawingContext.h"
+#include "foundation/files/AppFolders.h"
 #include "model/gradient/Gradient.h"
 #include "model/object/Object.h"
 #include "model/style/StyleRecord.h"
@@ -37,9 +38,17 @@ void SetGrey(cairo_t* cr, int level)
     cairo_set_source_rgb(cr, level / 255.0, level / 255.0, level / 255.0);
 }
 
+/// "Gradients" in the user's data folder; presets that older versions kept
+/// in the data home move there once. Without the program's folders (no
+/// start-up ran) the data home's folder serves.
 CQN_FilePath UserGradientFolder()
 {
-    return CQN_FilePath(vd::platform::DataHome() + "/vardeno/Gradients");
+    const CQN_FilePath older(vd::platform::DataHome() + "/vardeno/Gradients");
+    const CQN_FilePath& gradients = GetAppFolders().Get(AppFolder::Gradients);
+    if (gradients.IsEmpty())
+        return older;
+    (void)MoveOlderUserFiles(older, gradients);
+    return gradients;
 }
 
 /// The process's presets: made on first use with the built-in ones and the

@@ -6,6 +6,7 @@
 
 #include "document/selection/Selection.h"
 #include "foundation/draw/DrawingContext.h"
+#include "foundation/files/AppFolders.h"
 #include "model/object/Object.h"
 #include "model/pen/Pen.h"
 #include "model/style/StyleRecord.h"
@@ -20,9 +21,17 @@
 
 namespace {
 
+/// "Pens" in the user's data folder; pen sets that older versions kept in
+/// the data home move there once. Without the program's folders (no start-up
+/// ran) the data home's folder serves.
 CQN_FilePath UserPenFolder()
 {
-    return CQN_FilePath(vd::platform::DataHome() + "/vardeno/Pens");
+    const CQN_FilePath older(vd::platform::DataHome() + "/vardeno/Pens");
+    const CQN_FilePath& pens = GetAppFolders().Get(AppFolder::Pens);
+    if (pens.IsEmpty())
+        return older;
+    (void)MoveOlderUserFiles(older, pens);
+    return pens;
 }
 
 } // namespace
