@@ -771,37 +771,6 @@ void CQN_VeskControlMatUI::DrawDistortFrame(CQN_DrawingContext& context)
     cairo_restore(cr);
 }
 
-void CQN_VeskControlMatUI::DrawCropFrame(CQN_DrawingContext& context, double x0, double y0, double x1, double y1)
-{
-    cairo_t* cr = context.GetCairo();
-    if (GetPage() == nullptr || cr == nullptr)
-        return;
-    CopySurfaceRect(*documentSurface_, context, {0, 0, clientWidth_, clientHeight_});
-    CQN_IntRect r;
-    MatRectToDevice(x0, y0, x1, y1, r);
-    cairo_save(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_rectangle(cr, 0, 0, clientWidth_, clientHeight_);
-    cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
-    SetColor(cr, kDarkGrey, 0.5);
-    cairo_fill(cr);
-    Dash(cr, true);
-    cairo_set_line_width(cr, 1);
-    SetColor(cr, kGrey);
-    cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
-    cairo_stroke(cr);
-    const int s = cropFrame.handleSize;
-    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
-    const std::pair<double, double> handles[] = {{r.left, r.top}, {cx, r.top},    {r.right, r.top}, {r.right, cy},
-                                                 {r.right, r.bottom}, {cx, r.bottom}, {r.left, r.bottom}, {r.left, cy}};
-    for (int i = 0; i < 8; ++i) {
-        SetColor(cr, cropFrame.hovered == i + 1 ? kBlue : kGrey);
-        cairo_rectangle(cr, handles[i].first - s / 2.0, handles[i].second - s / 2.0, s, s);
-        cairo_fill(cr);
-    }
-    cairo_restore(cr);
-}
-
 // --- composing and presenting -------------------------------------------------------------------
 
 void CQN_VeskControlMatUI::ComposeWindow()
@@ -822,8 +791,6 @@ void CQN_VeskControlMatUI::ComposeWindow()
             DrawDistortFrame(*windowSurface_);
         else if (toolId_ != ToInt(ToolId::Reserved12) && toolId_ != ToInt(ToolId::Arrow) && selectionShown_)
             DrawSelectionOverlay(*windowSurface_);
-        if (toolId_ == ToInt(ToolId::Crop) && cropFrame.shown)
-            DrawCropFrame(*windowSurface_, cropFrame.x0, cropFrame.y0, cropFrame.x1, cropFrame.y1);
     }
     // The tool's feedback over the cached picture: rubber bands, previews, frames.
     cairo_t* cr = windowSurface_->GetCairo();

@@ -92,17 +92,6 @@ enum GuideDragKind : int {
     DragPullHorizontalGuide = 27, DragPullVerticalGuide = 28, DragMoveHorizontalGuide = 29, DragMoveVerticalGuide = 30,
 };
 
-/// The crop tool's frame, drawn by the canvas: inches, with the tool's
-/// handle size (pixels) and its hovered handle (1 top-left, clockwise to 8
-/// left-middle; 0 none).
-struct CQN_VeskCropFrame
-{
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool shown = false;
-    int handleSize = 8;
-    int hovered = 0;
-};
-
 /// The distort tool's quadrilateral (top-left, top-right, bottom-right,
 /// bottom-left, inches) with its handle size and hovered corner (1 to 4).
 struct CQN_VeskDistortFrame
@@ -450,7 +439,6 @@ public:
     void ComposeRulers(bool present);
     void DrawSelectionOverlay(CQN_DrawingContext& context);
     void DrawDistortFrame(CQN_DrawingContext& context);
-    void DrawCropFrame(CQN_DrawingContext& context, double x0, double y0, double x1, double y1);
     /// Copies the document surface into the node overlay and lets the tool repaint.
     void RefreshNodeOverlay();
     /// Shows the window surface: all of it, or one rectangle (window pixels).
@@ -486,7 +474,6 @@ public:
     /// The view values the mat painters draw from.
     [[nodiscard]] MatGeometry GetMatGeometry() const;
 
-    CQN_VeskCropFrame cropFrame;
     CQN_VeskDistortFrame distortFrame;
 
     // === Transform feedback =========================================================
