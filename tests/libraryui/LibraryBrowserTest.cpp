@@ -501,12 +501,20 @@ TEST_F(LibraryBrowser, TheFileMenusAddToAndRemoveFromFavoritesAndDeleteToTheTras
         if (top->folderKind == FolderKind::Favourites)
             favourites = top.get();
     ASSERT_NE(favourites, nullptr);
+    const auto favouritesText = [&] {
+        CQN_VeskMyLibraryTreeView& pane = shapes->GetTreeView();
+        return pane.GetTreeControl().GetItemText(pane.FindItemByEntry(*favourites)).ToUtf8String();
+    };
+    const std::string favouritesName =
+        favourites->title.IsEmpty() ? favourites->name.ToUtf8String() : favourites->title.ToUtf8String();
+    EXPECT_EQ(favouritesText(), favouritesName + " (1)");
     ShowInTree(*shapes, *favourites);
     ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
     answer = 33307; // Remove from Favorites
     shapes->ShowEntryMenu(shapes->GetListedEntries().front(), 0, 0);
     EXPECT_EQ(offered, (std::vector<std::string>{"Remove from Favorites", "Reveal File"}));
     EXPECT_TRUE(shapes->GetListedEntries().empty());
+    EXPECT_EQ(favouritesText(), favouritesName) << "the count follows a removal";
 
     ShowInTree(*shapes, *designs_->GetMyLibraryFolder());
     answer = 33045; // Delete File
@@ -743,6 +751,28 @@ TEST_F(LibraryBrowser, FilesAddedToAShippedFolderGoToMyLibraryAndNothingIsWritte
         EXPECT_NE(std::find(listed.begin(), listed.end(), title), listed.end());
     }
     SetFileDialogResponder({});
+
+    // A shipped design's menu neither tags, renames nor deletes it, in a
+    // subfolder of the shipped library as anywhere in it.
+    CQN_VeskMyLibraryTreeView::TreeItem basic =
+        tree.FindItemByPath(CQN_FilePath(resources + "/Library/Basic Shapes"));
+    ASSERT_NE(basic, nullptr);
+    ShowInTree(*shapes, *reinterpret_cast<CQN_VeskFileEntry*>(tree.GetTreeControl().GetItemParam(basic)));
+    ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
+    std::vector<std::string> offered;
+    bool deletable = true;
+    SetPopupMenuResponder([&](const CQN_Menu& menu) {
+        for (int i = 0; i < menu.GetItemCount(); ++i)
+            if (CQN_WideString text; menu.GetItemText(text, i) && !text.IsEmpty())
+                offered.push_back(text.ToUtf8String());
+        const CQN_Menu::Item* remove = menu.FindCommand(33045);
+        deletable = remove != nullptr && remove->enabled;
+        return 0ul;
+    });
+    shapes->ShowEntryMenu(shapes->GetListedEntries().front(), 0, 0);
+    SetPopupMenuResponder({});
+    EXPECT_EQ(offered, (std::vector<std::string>{"Delete File", "Add to Favorites", "Reveal File"}));
+    EXPECT_FALSE(deletable);
     ASSERT_EQ(setenv("VARDENO_RESOURCES", kept.c_str(), 1), 0);
 }
 

@@ -183,9 +183,12 @@ void CQN_VeskMyLibraryViewUI::ShowEntryMenu(const EntryPtr& entry, int x, int y)
         (void)menu.AppendTextItem(kAddFavouriteCommand, CQN_WideString("Add to Favorites"));
         (void)menu.AppendSeparator();
         (void)menu.AppendTextItem(kRevealFileCommand, CQN_WideString("Reveal File"));
-        // the shipped designs stay as they are
-        const bool shipped =
-            entry->parent != nullptr && entry->parent->folderKind == FolderKind::BuiltInLibrary;
+        // the shipped designs stay as they are, in whichever folder of the
+        // shipped library they lie
+        bool shipped = false;
+        for (const CQN_VeskFileEntry* folder = entry->parent; folder != nullptr && !shipped;
+             folder = folder->parent)
+            shipped = folder->folderKind == FolderKind::BuiltInLibrary;
         const bool ownFile =
             !shipped && entry->canDelete && !entry->path.IsEmpty() && entry->path.IsRegularFile();
         if (ownFile && HasTags(*entry))
@@ -228,7 +231,9 @@ void CQN_VeskMyLibraryViewUI::OnFileCommand(int command, const EntryPtr& entry)
         }
         if (entry->parent != nullptr)
             (void)entry->parent->RemoveChild(entry.get(), EntryChildFlags::ForgetParent);
-        (void)manager_.RemoveFavorite(*entry);
+        if (manager_.RemoveFavorite(*entry))
+            if (const CQN_VeskFileEntry* favourites = manager_.GetFavoritesFolder())
+                tree_.RefreshItemTexts(*favourites);
         ShowInThumbnails(current_);
         break;
     case kAddFavouriteCommand:
@@ -252,7 +257,10 @@ bool CQN_VeskMyLibraryViewUI::RemoveFromFavorites(const EntryPtr& entry)
 {
     if (entry == nullptr || !manager_.RemoveFavorite(*entry))
         return false;
-    ShowFolder(current_);
+    CQN_VeskFileEntry* favourites = manager_.GetFavoritesFolder();
+    if (favourites != nullptr)
+        tree_.RefreshItemTexts(*favourites);
+    ShowFolder(favourites != nullptr ? favourites : current_);
     return true;
 }
 
