@@ -16,6 +16,7 @@
 #include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
 #include "fxdialogs/objectops/ObjectOpDialogs.h"
+#include "libraryui/browser/LibraryBrowser.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
@@ -215,6 +216,17 @@ public:
         GlyphAttributes& current = ProcessGlyphAttributes();
         current.font.CopyFrom(*font);
         current.mixed[static_cast<int>(GlyphAttribute::Font)] = 0;
+        // The library window's font list marks the font; from the Text
+        // section (2) without applying it once more.
+        constexpr unsigned kMarkInLibrary = 0x1 | 0x2 | 0x10;
+        if ((flags & kMarkInLibrary) != 0)
+            if (auto* browser = static_cast<CQN_VeskMyLibraryDialog*>(window_.GetLibraryBrowser()))
+                if (CQN_VeskMyLibraryView_Fonts* view = browser->GetFontView()) {
+                    const bool held = (flags & 0x11) == 0;
+                    view->SetApplySuppressed(held);
+                    (void)view->SelectFontInList(font);
+                    view->SetApplySuppressed(false);
+                }
     }
     void SetTextSize(double size) override { (void)window_.SetSelectedTextSize(size); }
 

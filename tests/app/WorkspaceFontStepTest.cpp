@@ -1,6 +1,9 @@
 // A font chosen in the side bar for the selected texts.
 #include "app/WorkspaceFixture.h"
 
+#include "libraryui/LibraryControls.h"
+#include "libraryui/browser/LibraryBrowser.h"
+
 #include "model/FontFixtures.h"
 #include "model/TextFixtures.h"
 #include "model/text/ObjectGlyph.h"
@@ -57,4 +60,36 @@ TEST_F(FontStepTest, ChoosingAFontForTextsInTwoFontsChangesBothAsOneStep)
 
     Run(Command::Undo);
     EXPECT_EQ(Faces(), before);
+}
+
+TEST_F(FontStepTest, TheLibraryFontListMarksTheFontTheTextSectionChose)
+{
+    auto* browser = static_cast<CQN_VeskMyLibraryDialog*>(window->GetLibraryBrowser());
+    ASSERT_NE(browser, nullptr);
+    CQN_VeskMyLibraryView_Fonts* view = browser->GetFontView();
+    ASSERT_NE(view, nullptr);
+    FontSet* fonts = window->GetPanelHost()->GetFonts();
+    ASSERT_NE(fonts, nullptr);
+    if (fonts->Installed().empty()) {
+        auto installed = std::make_unique<FontRecord>();
+        ASSERT_TRUE(installed->LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+        fonts->AddInstalledFont(std::move(installed));
+    }
+    view->Reload();
+    ASSERT_FALSE(view->GetListedFonts().empty());
+    const FontRecord* listed = view->GetListedFonts().back();
+    FontRecord chosen; // the Text section's own record of the font
+    chosen.CopyFrom(*listed);
+    struct Case
+    {
+        unsigned flags;
+        bool marked;
+    };
+    for (const Case& c :
+         {Case{0, false}, Case{CQN_VeskPanelHost::kSelectFontUndo | 2, true}, Case{0x10, true}}) {
+        (void)view->SelectFontInList(nullptr);
+        view->Reload();
+        window->GetPanelHost()->SelectFont(&chosen, 0, c.flags);
+        EXPECT_EQ(view->GetCharacters().GetFont() == view->GetListedFonts().back(), c.marked) << c.flags;
+    }
 }

@@ -805,6 +805,37 @@ TEST_F(LibraryBrowser, APickedFontShowsItsCharactersAndAClickedOneIsPlaced)
     EXPECT_EQ(placedCharacters_, std::vector<std::string>{"Courier:\""});
 }
 
+TEST_F(LibraryBrowser, TheFontListMarksAFontByItsNameAndAHeldPickIsNotApplied)
+{
+    using F = CQN_VeskMyLibraryView_Fonts;
+    ASSERT_TRUE(browser_->SelectView(1));
+    F* view = browser_->GetFontView();
+    CQN_DialogDriver driver(*view);
+    const CQN_VeskControlMyLibraryThumbnails_Fonts& characters = view->GetCharacters();
+    // A text's font is a record of its own with the listed font's name.
+    FontRecord texts;
+    ASSERT_TRUE(texts.SetFaceName(CQN_WideString("Magnolia")));
+    EXPECT_TRUE(view->SelectFontInList(&texts));
+    EXPECT_EQ(characters.GetFont(), view->GetListedFonts()[2]);
+    EXPECT_EQ(driver.Text(F::FontName).ToUtf8String(), "Magnolia");
+    EXPECT_TRUE(applied_.empty()) << "marking applies nothing";
+    FontRecord unlisted;
+    ASSERT_TRUE(unlisted.SetFaceName(CQN_WideString("Magnolia Bold")));
+    EXPECT_TRUE(view->SelectFontInList(&unlisted));
+    EXPECT_EQ(characters.GetFont(), nullptr);
+    EXPECT_EQ(driver.Text(F::FontName).ToUtf8String(), "");
+    EXPECT_FALSE(view->SelectFontInList(nullptr));
+
+    EXPECT_TRUE(view->SelectFontInList(&texts));
+    view->SetApplySuppressed(true);
+    ASSERT_TRUE(driver.PressKey(F::Fonts, kKeyDown));
+    EXPECT_TRUE(applied_.empty()) << "held: the pick is not applied";
+    EXPECT_EQ(characters.GetFont(), view->GetListedFonts()[3]);
+    view->SetApplySuppressed(false);
+    ASSERT_TRUE(driver.PressKey(F::Fonts, kKeyDown));
+    EXPECT_EQ(applied_, std::vector<std::string>{"Zapf@4"});
+}
+
 TEST_F(LibraryBrowser, TheFontFilterListsLettersAndAPickedFontIsApplied)
 {
     using F = CQN_VeskMyLibraryView_Fonts;

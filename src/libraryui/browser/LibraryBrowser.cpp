@@ -763,6 +763,12 @@ public:
         Invalidate();
     }
     [[nodiscard]] int GetSelected() const { return selected_; }
+    /// No row marked.
+    void Unselect()
+    {
+        selected_ = -1;
+        Invalidate();
+    }
     /// Marks the row and keeps it in view; a pick hands it to the view.
     void Select(int row, bool pick)
     {
@@ -1106,15 +1112,23 @@ const FontRecord* CQN_VeskMyLibraryView_Fonts::PickedFont() const
 
 bool CQN_VeskMyLibraryView_Fonts::SelectFontInList(const FontRecord* font)
 {
+    if (font == nullptr)
+        return false;
+    // By name: the text's font is its own record, not the list's.
+    const CQN_WideString& name = font->GetFaceName();
     for (std::size_t row = 0; row < listed_.size(); ++row)
-        if (listed_[row] == font) {
+        if (listed_[row]->GetFaceName() == name) {
             rows_->Select(static_cast<int>(row), false);
-            markedFace_ = font->GetFaceName();
-            characters_.ShowFont(font); // marked: its characters show, it is not applied
-            (void)fontName_.SetText(font->GetFaceName());
+            markedFace_ = name;
+            characters_.ShowFont(listed_[row]); // marked: its characters show, it is not applied
+            (void)fontName_.SetText(name);
             return true;
         }
-    return false;
+    markedFace_ = CQN_WideString();
+    rows_->Unselect();
+    characters_.ShowFont(nullptr);
+    (void)fontName_.SetText(CQN_WideString());
+    return true;
 }
 
 void RegisterLibraryBrowserTemplates()

@@ -220,8 +220,12 @@ public:
     void RefreshIfFilter2();
     /// The row the user picked.
     void OnFontPicked(int row);
-    /// Marks the row of the font without applying it; false when not listed.
+    /// Marks the row of the font of that name without applying it; a font
+    /// not listed leaves no row marked and no characters shown. False only
+    /// without a font.
     bool SelectFontInList(const FontRecord* font);
+    /// While set, a row picked in the list is not applied to the selection.
+    void SetApplySuppressed(bool suppressed) { applySuppressed_ = suppressed; }
     /// The list of the fonts.
     [[nodiscard]] CQN_ControlDrawn& GetFontList();
     /// The row at the top of the list's view.
