@@ -524,6 +524,38 @@ TEST_F(LibraryBrowser, TheFileMenusAddToAndRemoveFromFavoritesAndDeleteToTheTras
     EXPECT_TRUE(shapes->GetListedEntries().empty());
 }
 
+TEST_F(LibraryBrowser, TheTestingFolderShowsAsATopFolderOnlyWhenAskedAndOnce)
+{
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    CQN_VeskMyLibraryTreeView& pane = shapes->GetTreeView();
+    CQN_ControlTree& tree = pane.GetTreeControl();
+    const auto testingItems = [&] {
+        int count = 0;
+        for (int i = 0; i < tree.GetChildCount(nullptr); ++i) {
+            auto* entry = reinterpret_cast<CQN_VeskFileEntry*>(tree.GetItemParam(tree.GetChild(nullptr, i)));
+            count += entry != nullptr && entry->folderKind == FolderKind::Testing ? 1 : 0;
+        }
+        return count;
+    };
+    // No testing folder on disk: nothing shows.
+    fs::remove_all(folders_.Get(AppFolder::Test).GetPathUtf8());
+    EXPECT_TRUE(browser_->ShowTestingFolder());
+    EXPECT_EQ(testingItems(), 0);
+
+    const std::string test = folders_.Get(AppFolder::Test).GetPathUtf8();
+    fs::create_directories(test);
+    WriteText(CQN_FilePath(test + "/probe.svg"), SquareSvg("Probe"));
+    EXPECT_EQ(testingItems(), 0) << "not in the tree until asked";
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(browser_->ShowTestingFolder());
+        EXPECT_EQ(testingItems(), 1) << "round " << round;
+        ASSERT_NE(shapes->GetCurrentFolder(), nullptr);
+        EXPECT_EQ(shapes->GetCurrentFolder()->folderKind, FolderKind::Testing) << "it is chosen";
+        ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
+        EXPECT_EQ(shapes->GetListedEntries().front()->title.ToUtf8String(), "Probe");
+    }
+}
+
 TEST_F(LibraryBrowser, TheSplitStartsAtTheTreesEdgeAndKeepsBothPanesTenPixelsWide)
 {
     CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();

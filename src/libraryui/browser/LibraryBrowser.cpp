@@ -290,6 +290,28 @@ void CQN_VeskMyLibraryViewUI::BuildTree()
     }
 }
 
+bool CQN_VeskMyLibraryViewUI::ShowTestingFolder()
+{
+    if (source_ != LibrarySource::Designs)
+        return true;
+    if (const CQN_VeskFileEntry* old = manager_.GetTestingFolder()) {
+        if (current_ == old) {
+            ShowInThumbnails(nullptr);
+            current_ = nullptr;
+        }
+        if (CQN_VeskMyLibraryTreeView::TreeItem item = tree_.FindItemByEntry(*old))
+            (void)tree_.GetTreeControl().DeleteItem(item);
+    }
+    if (!manager_.LoadTestingFolder() || manager_.GetTestingFolder() == nullptr)
+        return true;
+    CQN_VeskFileEntry& testing = *manager_.GetTestingFolder();
+    CQN_VeskMyLibraryTreeView::TreeItem item = tree_.InsertFolderItem(testing, nullptr);
+    tree_.InsertFolderItems(testing, item);
+    if (item != nullptr)
+        tree_.SelectFolderItem(item);
+    return true;
+}
+
 void CQN_VeskMyLibraryViewUI::ShowInThumbnails(CQN_VeskFileEntry* folder)
 {
     listed_.clear();
@@ -687,6 +709,11 @@ CQN_Dialog* CQN_VeskMyLibraryDialog::GetCurrentView() const
 {
     const int index = tabs_.GetCurSel();
     return index >= 0 && index < static_cast<int>(order_.size()) ? order_[index] : nullptr;
+}
+
+bool CQN_VeskMyLibraryDialog::ShowTestingFolder()
+{
+    return designView_ != nullptr && designView_->ShowTestingFolder();
 }
 
 bool CQN_VeskMyLibraryDialog::SelectView(int index)

@@ -101,6 +101,10 @@ public:
     /// forgotten and the tree refreshed, so that the shop folder and its
     /// new designs show.
     void RefreshAfterShopDownload();
+    /// Designs: the testing folder is read anew, shown as a top folder of the
+    /// tree in place of the one before and chosen; nothing when the run's
+    /// testing folder does not exist. True.
+    bool ShowTestingFolder();
     /// The library's entries whose title or keywords hold the text, titles
     /// first, shown in the thumbnails; the previous results are dropped.
     void SearchLibrary(const CQN_WideString& text);
@@ -284,6 +288,8 @@ public:
     [[nodiscard]] CQN_Dialog* GetCurrentView() const;
     [[nodiscard]] int GetCurrentViewIndex() const;
     bool SelectView(int index);
+    /// The design view's testing folder (ShowTestingFolder); false without it.
+    bool ShowTestingFolder();
     /// The current view's menu: the design view has "Import Shapes...", the
     /// fonts view "Load Font"; the project menu is empty, so there the button
     /// is off.
