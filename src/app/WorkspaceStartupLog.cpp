@@ -3,6 +3,7 @@
 #include "app/WorkspaceUI.h"
 
 #include "document/undo/UndoManager.h"
+#include "foundation/files/AppFolders.h"
 #include "foundation/files/FilePath.h"
 #include "foundation/log/DebugLog.h"
 #include "foundation/system/SystemInfo.h"
@@ -110,6 +111,23 @@ void CQN_VeskWorkspaceUI::LogStartupText(const std::string& text)
 {
     if (startupLog_ != nullptr)
         startupLog_->Printf("%s", text);
+}
+
+void CQN_VeskWorkspaceUI::LogStartupFolders()
+{
+    if (startupLog_ == nullptr)
+        return;
+    const CQN_AppFolders& folders = GetAppFolders();
+    LogStartupStep("Setup");
+    LogStartupStep("GData");
+    startupLog_->Printf("user path: %s", folders.Get(AppFolder::UserData).GetPathUtf8());
+    LogStartupStep("Init Paths");
+    bool ready = true;
+    for (AppFolder slot : {AppFolder::UserData, AppFolder::Data, AppFolder::ProductData, AppFolder::Pens,
+                           AppFolder::Gradients, AppFolder::LineStyles, AppFolder::Presets})
+        ready = ready && folders.Get(slot).IsFolder();
+    if (ready)
+        startupLog_->Printf("Paths ok");
 }
 
 void CQN_VeskWorkspaceUI::CloseStartupLog()

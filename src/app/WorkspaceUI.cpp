@@ -268,6 +268,7 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
         CQN_VeskWorkspaceUI& window;
         ~LogClose() { window.CloseStartupLog(); }
     } closeLog{*this};
+    LogStartupFolders();
     LogStartupStep("Set Title");
     GetDialogTemplates().Register(kTemplate, &CQN_VeskWorkspaceUI::Template);
     if (!CreateModelessWindow(kTemplate, nullptr, 0))
@@ -298,9 +299,11 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     LogStartupStep("Init RecentMenus");
     LoadRecentProjects(); // the menu bar follows with the welcome screen
     // The colour picker's custom colours of the last run, white on a first start.
+    LogStartupStep("Presets");
     (void)LoadCustomColors(CustomColorsFile());
     // The picker's palettes: the program's own, then the user's "Palettes".
     LoadStartupPalettes(GetAppFolders().Get(AppFolder::Palettes));
+    LogStartupStep("_Loaddone");
     TakeInstalledDefaultTextFont();
     LogStartupStep("Get Menus");
     SetAccelerators(MainAccelerators());

@@ -661,6 +661,9 @@ public:
     void LogStartupStep(const char* label);
     /// One line in the log without the seconds; nothing while the log is off.
     void LogStartupText(const std::string& text);
+    /// The data folders' steps, which start-up ran before the log opened:
+    /// the user's data folder and whether every folder is there.
+    void LogStartupFolders();
     /// "Init Done", and the log stops: later lines of the program go nowhere.
     void CloseStartupLog();
     [[nodiscard]] bool IsStartupLogOn() const { return startupLog_ != nullptr; }

@@ -91,10 +91,28 @@ TEST_F(StartupMarkersTest, TheLogMarkerWritesOneStartupLogAndIsDeleted)
 
     const std::string log = LogText();
     EXPECT_EQ(log.rfind("VESK 6;23\n", 0), 0u) << log; // the header comes first
-    for (const char* line : {"VESK 6;23\n", "\nSystem: ", "\nHW: ", "\nUser: ", "\nApp: ", "\nDir: ",
-                             "\n---------------------\n", " sec\n", "\nSet Title\n", "\nDB List\n",
-                             "\nDB List Init: ", "\nPatterns\n", "\nLibrary\n", "\nProjects\n",
-                             "\nShow Work\n", "\nInit Done\n"})
+    for (const char* line : {"VESK 6;23\n",
+                             "\nSystem: ",
+                             "\nHW: ",
+                             "\nUser: ",
+                             "\nApp: ",
+                             "\nDir: ",
+                             "\n---------------------\n",
+                             " sec\n",
+                             "\nSetup\n",
+                             "\nGData\n",
+                             "\nuser path: ",
+                             "\nInit Paths\n",
+                             "\nSet Title\n",
+                             "\nDB List\n",
+                             "\nDB List Init: ",
+                             "\nPatterns\n",
+                             "\nLibrary\n",
+                             "\nProjects\n",
+                             "\nPresets\n",
+                             "\n_Loaddone\n",
+                             "\nShow Work\n",
+                             "\nInit Done\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
     // Once start-up is done, the program's log lines go nowhere.
     EXPECT_EQ(GetDebugLog(), nullptr);
