@@ -666,6 +666,29 @@ void WriteLayout(CQN_PrefsManager& p, int n, const CQN_VeskWorkspaceLayout& layo
 
 } // namespace
 
+/// What the save would write for the plain values just loaded: for a value
+/// the file does not hold, that is this process's default, and writing it
+/// back unchanged must not replace what another process saved meanwhile
+/// (two instances that start on one new home both find the file empty).
+void NoteDefaults(const O& o, CQN_PrefsManager& p)
+{
+    p.SetNotingDefaults(true);
+    SaveRows(kMainRows, o, p);
+    SaveRows(kMatRows, o, p);
+    kMatUnitsRow.save(o, p, kMatUnitsRow.name);
+    SaveRows(kServerRows, o, p);
+    SaveRows(kTraceRows, o, p);
+    SaveRows(kSnapRows, o, p);
+    p.WriteBool(u"lstwnd_shape_sh", o.lstwnd_shape_sh);
+    WriteWindowRect(p, "lstwnd_shape", o.lstwnd_shape);
+    p.WriteBool(u"lastwnd_work_max", o.lastwnd_work_max);
+    WriteWindowRect(p, "lstwnd_work", o.lstwnd_work);
+    p.WriteDword(u"current_workspace", o.current_workspace);
+    for (std::size_t i = 0; i < o.custcol.size(); ++i)
+        p.WriteDword(Name(fmt::format("custcol_{}", i)), o.custcol[i]);
+    p.SetNotingDefaults(false);
+}
+
 // --- the record's operations -----------------------------------------------------------
 
 /// The load and save of the record, with access to its private parts.
@@ -758,6 +781,7 @@ bool OptionsStorage::Load(O& o)
         o.libraryFolder = CQN_FilePath(text);
     if (p.ReadString(u"user_art_path", text))
         o.artworkFolder = CQN_FilePath(text);
+    NoteDefaults(o, p);
     p.Close();
     if (!hasProgram || !hasImport || PathsDiffer(CQN_FilePath(storedProgram), o.programFolder) ||
         PathsDiffer(CQN_FilePath(storedImport), o.importFolder))

@@ -16,6 +16,8 @@
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using vd::platform::SettingsAccess;
 using vd::platform::SettingsRoot;
@@ -574,4 +576,38 @@ TEST_F(OptionsStorage, SaveWritesTheRecentProjectsNewestFirst)
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_LT(text.find("/p/new.vskf"), text.find("/p/old.vskf"));
     EXPECT_NE(text.find("/p/old.vskf"), std::string::npos);
+}
+
+// Two instances start on a new home: neither finds a settings file, so each
+// holds every option at its default. The first changes the grid and quits,
+// the second changes the units and quits after it; the second's save writes
+// its defaults back, and a default must not undo the first one's change.
+TEST_F(OptionsStorage, TwoInstancesOnANewHomeKeepEachOthersChanges)
+{
+    CQN_VeskAppOptions second;
+    ASSERT_TRUE(second.LoadFromRegistry());
+    ASSERT_TRUE(second.show_grid);
+    ASSERT_EQ(second.last_mat_units, MatUnits::Inch);
+
+    // The first instance is a child process that started the same way.
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        second.show_grid = false;
+        ::_exit(second.SaveToRegistry() ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    second.last_mat_units = MatUnits::Millimetre;
+    ASSERT_TRUE(second.SaveToRegistry());
+
+    const CQN_VeskAppOptions restarted = Restart();
+    EXPECT_FALSE(restarted.show_grid);
+    EXPECT_EQ(restarted.last_mat_units, MatUnits::Millimetre);
+    // Values neither changed are still created by the first save.
+    const auto values = StoredValues();
+    EXPECT_GT(values.size(), 220u);
+    EXPECT_TRUE(values.contains("angle_constrain"));
 }

@@ -190,6 +190,10 @@ bool CQN_PrefsManager::WriteValue(const CQN_WideString& name, std::uint32_t type
 {
     if (!open_)
         return Record(int(SettingsStatus::InvalidHandle));
+    if (notingDefaults_) {
+        store_->NoteDefault(key_, name.ToUtf8(), {SettingsValueType(type), std::move(bytes)});
+        return true;
+    }
     const SettingsStatus status =
         store_->Set(key_, name.ToUtf8(), {SettingsValueType(type), std::move(bytes)});
     wrote_ = wrote_ || status == SettingsStatus::Ok;

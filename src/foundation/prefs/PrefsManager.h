@@ -113,6 +113,12 @@ public:
     bool ReadColor(const CQN_WideString& name, CQN_Color& color);
     bool WriteColor(const CQN_WideString& name, const CQN_Color& color);
 
+    /// While set, writes only note their values as this process's defaults
+    /// of values the file does not hold (`SettingsStore::NoteDefault`):
+    /// nothing is written, and a later write of the same value leaves what
+    /// another process saved meanwhile.
+    void SetNotingDefaults(bool noting) { notingDefaults_ = noting; }
+
     /// Status of the last store call that records it; 0 after success.
     [[nodiscard]] std::int32_t GetLastError() const { return lastError_; }
 
@@ -131,5 +137,6 @@ private:
     std::string key_;
     bool open_ = false;
     bool wrote_ = false;
+    bool notingDefaults_ = false;
     std::int32_t lastError_ = 0;
 };

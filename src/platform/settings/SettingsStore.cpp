@@ -137,7 +137,7 @@ struct SettingsStore::Impl
 {
     struct Change
     {
-        enum class Kind { CreateKey, Set, Delete } kind;
+        enum class Kind { CreateKey, Set, SetIfAbsent, Delete } kind;
         std::string key;
         std::string name;
         SettingsValue value;
@@ -151,12 +151,26 @@ struct SettingsStore::Impl
     /// absent). Writing back what it saw is no change of this process, so
     /// it never replaces what another process saved meanwhile.
     std::map<std::pair<std::string, std::string>, std::optional<SettingsValue>> seen;
+    /// Defaults noted for values the file did not hold (`NoteDefault`).
+    std::map<std::pair<std::string, std::string>, SettingsValue> defaults;
 
-    [[nodiscard]] bool SeenAs(const std::string& key, const std::string& name, const SettingsValue& value) const
+    [[nodiscard]] bool SeenAs(const std::string& key, const std::string& name,
+                              const SettingsValue& value) const
     {
         const auto found = seen.find({key, name});
-        return found != seen.end() && found->second && found->second->type == value.type &&
-               found->second->bytes == value.bytes;
+        return found != seen.end() && found->second && Same(*found->second, value);
+    }
+
+    [[nodiscard]] bool IsDefault(const std::string& key, const std::string& name,
+                                 const SettingsValue& value) const
+    {
+        const auto found = defaults.find({key, name});
+        return found != defaults.end() && Same(found->second, value);
+    }
+
+    static bool Same(const SettingsValue& a, const SettingsValue& b)
+    {
+        return a.type == b.type && a.bytes == b.bytes;
     }
 
     static void Apply(SettingsTree& tree, const Change& change)
@@ -168,6 +182,10 @@ struct SettingsStore::Impl
         case Change::Kind::Set:
             CreateKeyIn(tree, change.key);
             tree[change.key][change.name] = change.value;
+            break;
+        case Change::Kind::SetIfAbsent:
+            CreateKeyIn(tree, change.key);
+            tree[change.key].try_emplace(change.name, change.value);
             break;
         case Change::Kind::Delete:
             if (auto key = tree.find(change.key); key != tree.end())
@@ -323,10 +341,21 @@ SettingsStatus SettingsStore::Set(std::string_view keyPath, std::string_view nam
     Impl::Change change{Impl::Change::Kind::Set, NormaliseKey(keyPath), std::string(name), std::move(value)};
     if (impl_->SeenAs(change.key, change.name, change.value))
         return SettingsStatus::Ok;
+    if (impl_->IsDefault(change.key, change.name, change.value))
+        change.kind = Impl::Change::Kind::SetIfAbsent;
     impl_->seen[{change.key, change.name}] = change.value;
     Impl::Apply(impl_->tree, change);
     impl_->journal.push_back(std::move(change));
     return SettingsStatus::Ok;
+}
+
+void SettingsStore::NoteDefault(std::string_view keyPath, std::string_view name, SettingsValue value)
+{
+    const std::lock_guard lock(mutex_);
+    std::pair<std::string, std::string> id{NormaliseKey(keyPath), std::string(name)};
+    if (const auto found = impl_->seen.find(id); found != impl_->seen.end() && found->second)
+        return; // the file holds it: writing back what was read is handled by `Set`
+    impl_->defaults[std::move(id)] = std::move(value);
 }
 
 SettingsStatus SettingsStore::Delete(std::string_view keyPath, std::string_view name)
@@ -427,6 +456,7 @@ void SettingsStore::DiscardMemory()
     impl_->tree.clear();
     impl_->journal.clear();
     impl_->seen.clear();
+    impl_->defaults.clear();
     impl_->loaded = false;
     impl_->stamp = {};
 }

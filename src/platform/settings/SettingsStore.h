@@ -90,6 +90,12 @@ public:
     [[nodiscard]] SettingsStatus Read(std::string_view keyPath, std::string_view name, void* buffer,
                                       std::size_t capacity, std::size_t& size);
     [[nodiscard]] SettingsStatus Set(std::string_view keyPath, std::string_view name, SettingsValue value);
+    /// Notes what this process would write for a value that the file does
+    /// not hold (its default, once the reader has run). A later `Set` of
+    /// those very bytes is no change of this process: the save then writes
+    /// them only where the file still holds no value, so a default never
+    /// replaces what another process saved meanwhile.
+    void NoteDefault(std::string_view keyPath, std::string_view name, SettingsValue value);
     [[nodiscard]] SettingsStatus Delete(std::string_view keyPath, std::string_view name);
     /// The names of a key's values in stored order (empty for a missing key).
     std::vector<std::string> ValueNames(std::string_view keyPath);
