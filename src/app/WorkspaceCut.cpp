@@ -136,17 +136,21 @@ void CQN_VeskWorkspaceCut::ShowCutError(int driverType, int code, CQN_Dialog* ow
 
 void CQN_VeskWorkspaceCut::ShowCutterNotFound(int driverType, CQN_Dialog* owner)
 {
-    int templateNumber = CQN_VeskCutterNotFoundDialog::kUsbTemplate;
-    if (driverType == 102) {
-        templateNumber = CQN_VeskCutterNotFoundDialog::kSilhouetteTemplate;
-    } else if (driverType == 61) {
+    ConnKind kind = ConnKind::Usb;
+    if (CQN_VeskCutter* cutter = GetCurrentCutter())
+        if (const CQN_VeskCutterSettings* model =
+                cutter->Models().empty() ? nullptr : cutter->GetCurrentSettings())
+            kind = static_cast<ConnKind>(model->last_kind);
+    // The tips speak of the connection the user chose: a cable only where
+    // one is used.
+    const bool bluetooth = kind == ConnKind::Bluetooth;
+    int templateNumber = bluetooth ? CQN_VeskCutterNotFoundDialog::kBluetoothTemplate
+                                   : CQN_VeskCutterNotFoundDialog::kUsbTemplate;
+    if (driverType == 102)
+        templateNumber = bluetooth ? CQN_VeskCutterNotFoundDialog::kSilhouetteBluetoothTemplate
+                                   : CQN_VeskCutterNotFoundDialog::kSilhouetteTemplate;
+    else if (driverType == 61 || kind == ConnKind::Tcp)
         templateNumber = CQN_VeskCutterNotFoundDialog::kNetworkTemplate;
-    } else if (CQN_VeskCutter* cutter = GetCurrentCutter()) {
-        const CQN_VeskCutterSettings* model =
-            cutter->Models().empty() ? nullptr : cutter->GetCurrentSettings();
-        if (model != nullptr && model->last_kind == static_cast<std::int32_t>(ConnKind::Tcp))
-            templateNumber = CQN_VeskCutterNotFoundDialog::kNetworkTemplate;
-    }
     CQN_VeskCutterNotFoundDialog dialog(driverType);
     RunOverOwner(dialog, owner, templateNumber);
 }

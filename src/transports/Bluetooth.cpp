@@ -448,6 +448,7 @@ bool ListBluetoothComPorts(const CQN_DeviceAccess& access, CQN_DevicePortList& l
         CQN_DevicePort port;
         port.kind = ConnectionKind::Bluetooth;
         port.number = number;
+        port.path = CQN_WideString(SerialNodeOfNumber(number)); // listed as the system names it
         list.AddUnique(port);
     }
     return FillComPortNames(access, list, count);

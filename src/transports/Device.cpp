@@ -107,6 +107,17 @@ bool CQN_DevicePort::IsSamePort(const CQN_DevicePort& other) const
 CQN_WideString CQN_DevicePort::FormatDisplayName() const
 {
     const std::string nameText = name.ToUtf8();
+    const std::string node = path.ToUtf8();
+    const bool onNode = node.rfind("/dev/", 0) == 0;
+    if (kind == ConnectionKind::Bluetooth && onNode) {
+        // A Bluetooth serial line is known here by its node (/dev/rfcomm0),
+        // not by a port number; a name that only repeats the node is left out.
+        std::string text = node;
+        if (!name.IsEmpty() && nameText != node.substr(node.rfind('/') + 1))
+            text += " (" + nameText + ")";
+        CQN_WideString wide = Utf8Text(text);
+        return wide.Length() > 128 ? CQN_WideString(wide.View().substr(0, 128)) : wide;
+    }
     std::string text;
     if (!name.IsEmpty()) {
         switch (kind) {
@@ -134,10 +145,9 @@ CQN_WideString CQN_DevicePort::FormatDisplayName() const
         text = "COM" + std::to_string(number);
     }
     // A serial or parallel port shows the device node it stands for.
-    const std::string node = path.ToUtf8();
     const bool nodeKind = kind == ConnectionKind::Usb || kind == ConnectionKind::Serial ||
                           kind == ConnectionKind::Bluetooth || kind == ConnectionKind::Parallel;
-    if (nodeKind && node.rfind("/dev/", 0) == 0)
+    if (nodeKind && onNode)
         text += " " + node;
     CQN_WideString wide = Utf8Text(text);
     if (wide.Length() > 128)

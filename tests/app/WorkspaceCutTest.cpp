@@ -24,6 +24,7 @@
 #include "panels/sections/StyleSection.h"
 #include "platform/time/Clock.h"
 #include "ui/core/DialogDriver.h"
+#include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MenuBar.h"
 #include "ui/core/MessageBox.h"
@@ -405,6 +406,40 @@ TEST_F(WorkspaceCutTest, ResultCodesShowTheirMessages)
     window->GetCut().ShowCutError(102, 19, nullptr);
     EXPECT_EQ(shown, (std::vector<int>{CQN_VeskCutterNotFoundDialog::kUsbTemplate,
                                        CQN_VeskCutterNotFoundDialog::kSilhouetteTemplate}));
+
+    // With Bluetooth chosen the tips speak of the Bluetooth link, for every
+    // brand, and no cable is named.
+    Command(Command::NewProject);
+    AddCuttersInManager({"Plotter Generic"});
+    CQN_VeskCutter* cutter = GetCurrentCutter();
+    ASSERT_NE(cutter, nullptr);
+    cutter->GetCurrentSettings()->last_kind = static_cast<std::int32_t>(ConnKind::Bluetooth);
+    std::vector<std::string> texts;
+    for (const int templateNumber : {CQN_VeskCutterNotFoundDialog::kBluetoothTemplate,
+                                     CQN_VeskCutterNotFoundDialog::kSilhouetteBluetoothTemplate})
+        scripts[templateNumber].push_back([&texts, templateNumber](CQN_Dialog&, CQN_DialogDriver& driver) {
+            std::string all;
+            std::function<void(const Layout&)> walk = [&](const Layout& item) {
+                all += item.text.Resolve().ToUtf8String() + "\n";
+                for (const Layout& child : item.children)
+                    walk(child);
+            };
+            walk(GetDialogTemplates().Find(templateNumber)());
+            texts.push_back(all);
+            driver.Click(kIdOk);
+        });
+    shown.clear();
+    window->GetCut().ShowCutError(50, 19, nullptr);
+    window->GetCut().ShowCutError(102, 19, nullptr);
+    EXPECT_EQ(shown, (std::vector<int>{CQN_VeskCutterNotFoundDialog::kBluetoothTemplate,
+                                       CQN_VeskCutterNotFoundDialog::kSilhouetteBluetoothTemplate}));
+    ASSERT_EQ(texts.size(), 2u);
+    for (const std::string& text : texts) {
+        EXPECT_NE(text.find("Bluetooth"), std::string::npos) << text;
+        EXPECT_EQ(text.find("USB"), std::string::npos) << text;
+        EXPECT_EQ(text.find("cable"), std::string::npos) << text;
+    }
+    cutter->GetCurrentSettings()->last_kind = static_cast<std::int32_t>(ConnKind::Usb);
 
     // Asked from a dialog, the not-found dialog shows over that dialog; else over the window.
     CQN_Dialog asker;

@@ -7,24 +7,25 @@
 #include "cutters/catalogue/Brands.h"
 #include "cutui/controls/GeneralControls.h"
 #include "cutui/controls/MaterialControls.h"
+#include "drivers/Device.h"
+#include "platform/time/Clock.h"
 #include "transports/Bluetooth.h"
+#include "transports/ComPort.h"
 #include "transports/DeviceAccess.h"
 #include "transports/FakeDnsSd.h"
 #include "transports/LocalNetworkServer.h"
-#include "drivers/Device.h"
-#include "platform/time/Clock.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <tuple>
-#include <chrono>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -64,22 +65,24 @@ public:
     }
     static Layout Template()
     {
-        return Window("General", Column({
-                                     DropDown(Id(G::ModelList)),
-                                     DropDown(Id(G::ConnectionList)),
-                                     Row({Label(Id(G::PortLabel), "Port:"), ComboEdit(Id(G::PortList)), Edit(Id(G::IpEdit))}),
-                                     DropDown(Id(M::ToolList)),
-                                     DropDown(Id(M::PresetList)),
-                                     Button(Id(M::DeletePreset), "Delete"),
-                                     DropDown(Id(M::MultiCutList)),
-                                     Measure(Id(M::BladeOffsetEdit)),
-                                     Row({Label(Id(M::BladeDepthLabel), "Blade Depth:"), DropDown(Id(M::BladeDepthList))}),
-                                     Row({Label(Id(G::EndActionLabel), "End Action:"), DropDown(Id(G::EndActionList)),
-                                          Measure(Id(G::EndActionDistance))}),
-                                     CheckBox(Id(G::CarrierSheet), "Use carrier sheet"),
-                                     Button(Id(G::TestConnection), "Test Connection"),
-                                     OkCancel(),
-                                 }));
+        return Window(
+            "General",
+            Column({
+                DropDown(Id(G::ModelList)),
+                DropDown(Id(G::ConnectionList)),
+                Row({Label(Id(G::PortLabel), "Port:"), ComboEdit(Id(G::PortList)), Edit(Id(G::IpEdit))}),
+                DropDown(Id(M::ToolList)),
+                DropDown(Id(M::PresetList)),
+                Button(Id(M::DeletePreset), "Delete"),
+                DropDown(Id(M::MultiCutList)),
+                Measure(Id(M::BladeOffsetEdit)),
+                Row({Label(Id(M::BladeDepthLabel), "Blade Depth:"), DropDown(Id(M::BladeDepthList))}),
+                Row({Label(Id(G::EndActionLabel), "End Action:"), DropDown(Id(G::EndActionList)),
+                     Measure(Id(G::EndActionDistance))}),
+                CheckBox(Id(G::CarrierSheet), "Use carrier sheet"),
+                Button(Id(G::TestConnection), "Test Connection"),
+                OkCancel(),
+            }));
     }
     bool OnInitDialog() override
     {
@@ -149,10 +152,11 @@ TEST(ConnectionKinds, TheListOffersTheMaskInItsOrderAndTcpWhenAllHaveIt)
             out.emplace_back(entry.text);
         return out;
     };
-    EXPECT_EQ(texts(0x23, false), (std::vector<std::string>{"Serial (/dev/ttyS, /dev/ttyUSB)", "TCP/IP (Wi-Fi)", "USB"}));
+    EXPECT_EQ(texts(0x23, false),
+              (std::vector<std::string>{"Serial (/dev/ttyS, /dev/ttyUSB)", "TCP/IP (Wi-Fi)", "USB"}));
     EXPECT_EQ(texts(0x01, true), (std::vector<std::string>{"TCP/IP (Wi-Fi)", "USB"}));
-    EXPECT_EQ(texts(0x47, false),
-              (std::vector<std::string>{"Parallel (/dev/lp)", "Printer", "Serial (/dev/ttyS, /dev/ttyUSB)", "USB"}));
+    EXPECT_EQ(texts(0x47, false), (std::vector<std::string>{"Parallel (/dev/lp)", "Printer",
+                                                            "Serial (/dev/ttyS, /dev/ttyUSB)", "USB"}));
 }
 
 TEST_F(GeneralControls, ASavedPortIsOfferedWhenNoScanFindsItAndAutoDetectClearsIt)
@@ -176,7 +180,8 @@ TEST_F(GeneralControls, ASavedPortIsOfferedWhenNoScanFindsItAndAutoDetectClearsI
         ASSERT_EQ(list->Count(), 2u) << "the present port and the saved one";
         EXPECT_EQ(d.Text(Id(G::PortList)).ToUtf8(), (*list)[1].FormatDisplayName().ToUtf8())
             << "the saved port is selected";
-        EXPECT_EQ(d.Tooltip(Id(G::PortList)).ToUtf8(), "COM7 /dev/pts/77") << "the tip names the port in full";
+        EXPECT_EQ(d.Tooltip(Id(G::PortList)).ToUtf8(), "COM7 /dev/pts/77")
+            << "the tip names the port in full";
         d.Choose(Id(G::PortList), 1);
         EXPECT_EQ(d.Tooltip(Id(G::PortList)).ToUtf8(), "COM1 (USB Serial) /dev/ttyUSB0");
         d.Choose(Id(G::PortList), 0); // <Auto Detect>
@@ -202,29 +207,49 @@ TEST_F(GeneralControls, ChoosingAPortStoresItAtOnceAndTcpTakesTheTypedAddress)
     EXPECT_EQ(brand.model->PortFor(ConnKind::Tcp).path.ToUtf8(), "192.168.1.20:9100");
 }
 
-TEST_F(GeneralControls, ATypedDevicePathIsTheSerialPortAndIsOfferedAgain)
+TEST_F(GeneralControls, ATypedDevicePathIsThePortOfTheChosenConnectionAndIsOfferedAgain)
 {
-    scanner.ports = {SerialPort(1, "/dev/ttyUSB0")};
-    Run([](Host&, CQN_DialogDriver& d) {
-        d.ClearText(Id(G::PortList));
-        d.Type(Id(G::PortList), "/dev/pts/9");
-        d.Click(kIdOk);
-    });
-    const CQN_DevicePort& typed = brand.model->PortFor(ConnKind::Serial);
-    EXPECT_EQ(typed.path.ToUtf8(), "/dev/pts/9");
-    EXPECT_TRUE(typed.IsUsable());
-    EXPECT_NE(typed.number, 1) << "a number of its own beside the found port";
+    // A Bluetooth serial line bound by hand, or a pseudo-terminal, is no
+    // port a scan finds: the typed path is kept as the port of the
+    // connection chosen, serial or Bluetooth alike.
+    struct Case
+    {
+        ConnKind kind;
+        const char* typed;
+    };
+    for (const auto& [kind, typed] : std::initializer_list<Case>{{ConnKind::Serial, "/dev/pts/9"},
+                                                                 {ConnKind::Bluetooth, "/dev/rfcomm0"},
+                                                                 {ConnKind::Bluetooth, "/dev/pts/1"}}) {
+        brand.model->connection_kinds = ConnBits(0x02 | 0x08); // serial and Bluetooth
+        brand.model->last_kind = static_cast<std::int32_t>(kind);
+        (void)brand.model->SetPort(nullptr);
+        CQN_DevicePort found = SerialPort(1, "/dev/ttyUSB0");
+        found.kind = static_cast<ConnectionKind>(kind);
+        scanner.ports = {found};
+        const std::string path = typed;
+        Run([&path](Host&, CQN_DialogDriver& d) {
+            d.ClearText(Id(G::PortList));
+            d.Type(Id(G::PortList), path.c_str());
+            d.Click(kIdOk); // as the Cut button does, the dialog's controls are stored
+        });
+        const CQN_DevicePort& port = brand.model->PortFor(kind);
+        EXPECT_EQ(port.path.ToUtf8(), path);
+        EXPECT_EQ(port.kind, static_cast<ConnectionKind>(kind)) << path;
+        EXPECT_TRUE(port.IsUsable()) << path;
+        EXPECT_NE(port.number, 1) << "a number of its own beside the found port";
+        EXPECT_EQ(SerialNodeOfPort(port), path) << "the transport opens the typed path";
 
-    // The next time it stands in the list beside the found port, chosen.
-    Run([](Host& host, CQN_DialogDriver& d) {
-        const CQN_DevicePortList* list = host.GetCurrentPortList();
-        ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->Count(), 2u);
-        EXPECT_EQ(d.Text(Id(G::PortList)).ToUtf8(), (*list)[1].FormatDisplayName().ToUtf8());
-        EXPECT_EQ((*list)[1].path.ToUtf8(), "/dev/pts/9");
-        d.Click(kIdOk);
-    });
-    EXPECT_EQ(brand.model->PortFor(ConnKind::Serial).path.ToUtf8(), "/dev/pts/9") << "kept as chosen";
+        // The next time it stands in the list beside the found port, chosen.
+        Run([&path](Host& host, CQN_DialogDriver& d) {
+            const CQN_DevicePortList* list = host.GetCurrentPortList();
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->Count(), 2u);
+            EXPECT_EQ(d.Text(Id(G::PortList)).ToUtf8(), (*list)[1].FormatDisplayName().ToUtf8());
+            EXPECT_EQ((*list)[1].path.ToUtf8(), path);
+            d.Click(kIdOk);
+        });
+        EXPECT_EQ(brand.model->PortFor(kind).path.ToUtf8(), path) << "kept as chosen";
+    }
 }
 
 TEST_F(GeneralControls, TheEndActionListOffersTheModelsActionsAndStoresTheChoice)
@@ -240,12 +265,13 @@ TEST_F(GeneralControls, TheEndActionListOffersTheModelsActionsAndStoresTheChoice
         std::int32_t code;
         bool distanceShown;
     };
-    const std::string stay = "Stay where the cut ended", back = "Return to the start", on = "Move the material on by",
-                      onBack = "Move the material on by, then return", cutOff = "Move the material on by and cut it off";
-    for (const auto& [advanceRewind, choose, texts, code, distanceShown] : std::initializer_list<Case>{
-             {false, 0, {stay, back, on, cutOff}, 0, false},
-             {false, 3, {stay, back, on, cutOff}, 4, true},
-             {true, 3, {stay, back, on, onBack, cutOff}, 3, true}}) {
+    const std::string stay = "Stay where the cut ended", back = "Return to the start",
+                      on = "Move the material on by", onBack = "Move the material on by, then return",
+                      cutOff = "Move the material on by and cut it off";
+    for (const auto& [advanceRewind, choose, texts, code, distanceShown] :
+         std::initializer_list<Case>{{false, 0, {stay, back, on, cutOff}, 0, false},
+                                     {false, 3, {stay, back, on, cutOff}, 4, true},
+                                     {true, 3, {stay, back, on, onBack, cutOff}, 3, true}}) {
         model.advance_rewind_allowed = advanceRewind;
         model.aftercut = 1;
         model.aftercut_adv = 1.0;
@@ -332,7 +358,8 @@ TEST_F(GeneralControls, ANamedPresetIsRefusedWhenTakenUnlessReplacedAndItsValues
 {
     Run([this](Host& host, CQN_DialogDriver& d) {
         EXPECT_EQ(host.AddMaterialPresetNamed(CQN_WideString("Vinyl A"), 4, 6, false), 1);
-        EXPECT_EQ(host.AddMaterialPresetNamed(CQN_WideString("Vinyl A"), 5, 7, false), -1) << "the name is taken";
+        EXPECT_EQ(host.AddMaterialPresetNamed(CQN_WideString("Vinyl A"), 5, 7, false), -1)
+            << "the name is taken";
         EXPECT_EQ(host.AddMaterialPresetNamed(CQN_WideString("Vinyl A"), 5, 7, true), 1);
         CQN_VeskCutMaterialPreset* preset =
             brand.model->GetMaterialPresetManager()->FindUserByName(CQN_WideString("Vinyl A"), nullptr);
@@ -375,7 +402,8 @@ TEST_F(GeneralControls, AStoredOrDeletedPresetIsInThePresetFileAtOnce)
     };
     Run([&](Host& host, CQN_DialogDriver& d) {
         ASSERT_EQ(host.AddMaterialPresetNamed(CQN_WideString("Vinyl A"), 4, 6, false), 1);
-        EXPECT_NE(fileText().find(R"(<preset name="Vinyl A" speed="4" pressure="6" type="cut")"), std::string::npos)
+        EXPECT_NE(fileText().find(R"(<preset name="Vinyl A" speed="4" pressure="6" type="cut")"),
+                  std::string::npos)
             << fileText();
         const int first = brand.model->GetMaterialPresetManager()->GetFirstUserIndex();
         ASSERT_TRUE(d.Choose(Id(M::PresetList), first)); // the user's preset, as a user picks it
@@ -399,9 +427,9 @@ TEST_F(GeneralControls, APresetDeletedOnTheSecondHolderLeavesEveryList)
     vimmer->LoadPresets(folder.string(), true);
     CQN_VeskCutterSettings& m = *vimmer->GetCurrentSettings();
     CQN_VeskCutMaterialPresetManager& own = m.OwnMaterialPresets();
-    ASSERT_TRUE(own.AddUserPreset(std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("Felt"), 5, 30,
-                                                                              PresetType::Cut),
-                                  0x1 | 0x2));
+    ASSERT_TRUE(own.AddUserPreset(
+        std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("Felt"), 5, 30, PresetType::Cut),
+        0x1 | 0x2));
     own.ReapplyTypeFilter();
     ASSERT_TRUE(m.SetCurrentToolHolder(1));
     CQN_VeskCutMaterialPresetManager& second = *m.GetMaterialPresetManager();
@@ -446,8 +474,9 @@ public:
         // The machine with the model's service, then a neighbour's device.
         CQN_BluetoothLeRegistry& registry = GetBluetoothLeRegistry();
         int number = 0;
-        for (const auto& [name, address, service] : {std::tuple{"CutterBLE", "00:11:22:33:44:55", kService},
-                                                     std::tuple{"Headphones", "66:55:44:33:22:11", "0000180d"}}) {
+        for (const auto& [name, address, service] :
+             {std::tuple{"CutterBLE", "00:11:22:33:44:55", kService},
+              std::tuple{"Headphones", "66:55:44:33:22:11", "0000180d"}}) {
             auto device = std::make_unique<CQN_BluetoothLeDevice>();
             device->number = ++number;
             device->name = CQN_WideString(name);
@@ -546,7 +575,8 @@ TEST(PortScans, LocalNetworkAndAirPrintListTheServicesTheirBrowsersFound)
 
     companions.pending = {Found("Studio cutter"), Found("Garage cutter")};
     printers.pending = {Found("Office printer")};
-    EXPECT_EQ(scan(ConnectionKind::LocalNetwork), (std::vector<std::string>{"Studio cutter #0", "Garage cutter #1"}));
+    EXPECT_EQ(scan(ConnectionKind::LocalNetwork),
+              (std::vector<std::string>{"Studio cutter #0", "Garage cutter #1"}));
     EXPECT_EQ(scan(ConnectionKind::AirPrint), std::vector<std::string>{"Office printer #0"});
 
     // A service that went away is no longer offered; the others keep their order.
@@ -583,9 +613,11 @@ TEST_F(GeneralControls, TestConnectionSaysWhetherTheCutterWasReached)
         d.Click(kIdCancel);
     });
     SetMessageBoxResponder({});
-    EXPECT_EQ(boxes, std::vector<std::string>{"Test Connection: The connection test failed. The cutter did not answer."});
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "Test Connection: The connection test failed. The cutter did not answer."});
     EXPECT_EQ(ConnectionTestMessage(true, 0).ToUtf8(), "The cutter answered: the connection works.");
     EXPECT_EQ(ConnectionTestMessage(false, 19).ToUtf8(),
-              "The connection test failed. The cutting machine could not be found. Please make sure it is connected "
+              "The connection test failed. The cutting machine could not be found. Please make sure it is "
+              "connected "
               "and turned on.");
 }

@@ -175,6 +175,10 @@ TEST_F(BluetoothFixture, ComPortListsNameTheirPortsAfterThePresentLines)
     EXPECT_EQ(bluetoothPorts[0].name.ToUtf8(), "rfcomm0");
     EXPECT_TRUE(bluetoothPorts[1].name.IsEmpty());
     EXPECT_EQ(bluetoothPorts[18].number, 99);
+    // Each is listed as the system names it, present or not.
+    EXPECT_EQ(bluetoothPorts[0].FormatDisplayName().ToUtf8(), "/dev/rfcomm0");
+    EXPECT_EQ(bluetoothPorts[1].FormatDisplayName().ToUtf8(), "/dev/rfcomm1");
+    EXPECT_EQ(bluetoothPorts[18].FormatDisplayName().ToUtf8(), "/dev/rfcomm18");
     CQN_DevicePortList none;
     EXPECT_TRUE(ListBluetoothComPorts(access, none, 20));
     EXPECT_EQ(none.Count(), 0u);

@@ -33,6 +33,10 @@ TEST(DevicePort, DisplayNameFollowsKindAndName)
              {Port(ConnectionKind::BluetoothLE, 0, "", "CUTTER BLE"), "CUTTER BLE"},
              {Port(ConnectionKind::Tcp, 0, "10.0.0.2", "Cutter"), "COM0 (Cutter)"},
              {Port(ConnectionKind::Serial, 3), "COM3"},
+             // Bluetooth serial lines go by their nodes; a name that repeats the node is left out.
+             {Port(ConnectionKind::Bluetooth, 81, "/dev/rfcomm0", "rfcomm0"), "/dev/rfcomm0"},
+             {Port(ConnectionKind::Bluetooth, 100, "/dev/pts/1"), "/dev/pts/1"},
+             {Port(ConnectionKind::Bluetooth, 82, "/dev/rfcomm1", "CAMEO"), "/dev/rfcomm1 (CAMEO)"},
              {Port(ConnectionKind::Serial, 17, "/dev/ttyUSB0", "FT232R USB UART"),
               "COM17 (FT232R USB UART) /dev/ttyUSB0"},
          })

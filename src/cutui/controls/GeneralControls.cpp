@@ -4,11 +4,11 @@
 #include "ui/core/MessageBox.h"
 
 #include "cutjobs/jobs/CutJobList.h"
-#include "model/object/Object.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "drivers/Device.h"
+#include "model/object/Object.h"
 #include "transports/Bluetooth.h"
 #include "transports/ComPort.h"
 #include "transports/DeviceAccess.h"
@@ -23,24 +23,24 @@
 namespace {
 
 // The feature bits these controls read.
-constexpr FeatureA kModelList = FeatureA::PreviewVariant;     // 0x1
-constexpr FeatureA kPortControls = FeatureA::Bit1;            // 0x2
-constexpr FeatureA kCutModeList = FeatureA::Bit3;             // 0x8
+constexpr FeatureA kModelList = FeatureA::PreviewVariant; // 0x1
+constexpr FeatureA kPortControls = FeatureA::Bit1;        // 0x2
+constexpr FeatureA kCutModeList = FeatureA::Bit3;         // 0x8
 constexpr FeatureA kHolderControls = FeatureA::BladePresetChooser;
 constexpr FeatureA kMultiCut = FeatureA::PassCount;
 constexpr FeatureA kMaterialSection = FeatureA::ExtendedSection; // 0x40
-constexpr FeatureA kCutModeToPreview = FeatureA::Group8;      // 0x100
-constexpr FeatureA kSoftwareSpeed = FeatureA::SoftwareSpeed;  // 0x1000
-constexpr FeatureA kCenterPoint = FeatureA::Group15;          // 0x8000
-constexpr FeatureA kEndAction = FeatureA::AfterCut;           // 0x10000
-constexpr FeatureA kCutSelection = FeatureA::CutSelection;    // 0x20000
-constexpr FeatureA kSettingsVisible = FeatureA::Bit18;        // 0x40000
-constexpr FeatureA kConnectionList = FeatureA::ConnectionKind; // 0x80000
-constexpr FeatureA kTestCutVisible = FeatureA::Group20;       // 0x100000
-constexpr FeatureA kMirror = FeatureA::Mirror;                // 0x10000000
-constexpr FeatureB kPages = FeatureB::Pages;                  // 0x10
-constexpr FeatureB kNoTestConnection = FeatureB::HideCut;     // 0x80
-constexpr FeatureB kCarrierSheet = FeatureB::CarrierSheet;    // 0x1000
+constexpr FeatureA kCutModeToPreview = FeatureA::Group8;         // 0x100
+constexpr FeatureA kSoftwareSpeed = FeatureA::SoftwareSpeed;     // 0x1000
+constexpr FeatureA kCenterPoint = FeatureA::Group15;             // 0x8000
+constexpr FeatureA kEndAction = FeatureA::AfterCut;              // 0x10000
+constexpr FeatureA kCutSelection = FeatureA::CutSelection;       // 0x20000
+constexpr FeatureA kSettingsVisible = FeatureA::Bit18;           // 0x40000
+constexpr FeatureA kConnectionList = FeatureA::ConnectionKind;   // 0x80000
+constexpr FeatureA kTestCutVisible = FeatureA::Group20;          // 0x100000
+constexpr FeatureA kMirror = FeatureA::Mirror;                   // 0x10000000
+constexpr FeatureB kPages = FeatureB::Pages;                     // 0x10
+constexpr FeatureB kNoTestConnection = FeatureB::HideCut;        // 0x80
+constexpr FeatureB kCarrierSheet = FeatureB::CarrierSheet;       // 0x1000
 
 int Id(GeneralItem item)
 {
@@ -110,8 +110,8 @@ public:
         case ConnectionKind::LocalNetwork:
         case ConnectionKind::AirPrint: {
             // The services that the local network's DNS-SD browsers have found.
-            const auto& browser = kind == ConnectionKind::LocalNetwork ? access.companionDirectory
-                                                                       : access.printServiceBrowser;
+            const auto& browser =
+                kind == ConnectionKind::LocalNetwork ? access.companionDirectory : access.printServiceBrowser;
             CQN_LocalNetworkServer* server = browser ? browser() : nullptr;
             if (server == nullptr)
                 return;
@@ -188,7 +188,8 @@ const std::array<EndActionEntry, 5>& EndActionEntries()
 
 // --- construction -------------------------------------------------------------------------
 
-CQN_VeskCutSettingsGeneralControls4::CQN_VeskCutSettingsGeneralControls4(CQN_Dialog& host, CQN_VeskDocument* document,
+CQN_VeskCutSettingsGeneralControls4::CQN_VeskCutSettingsGeneralControls4(CQN_Dialog& host,
+                                                                         CQN_VeskDocument* document,
                                                                          CQN_VeskDevice& driver)
     : CQN_VeskCutSettingsMaterialControls4(host, document, *driver.cutter), driver_(driver),
       scanner_(&SystemPortScanner()), alive_(std::make_shared<bool>(true))
@@ -369,20 +370,32 @@ bool CQN_VeskCutSettingsGeneralControls4::OnControlCommand(int id, CommandCode c
         return true;
     const bool selection = code == CommandCode::SelectionChanged;
     switch (static_cast<GeneralItem>(id)) {
-    case GeneralItem::MirrorH: OnMirrorHChanged(); return true;
-    case GeneralItem::CutSelectionOnly: OnCutSelectionOnlyChanged(); return true;
-    case GeneralItem::Rescan: RescanPorts(); return true;
+    case GeneralItem::MirrorH:
+        OnMirrorHChanged();
+        return true;
+    case GeneralItem::CutSelectionOnly:
+        OnCutSelectionOnlyChanged();
+        return true;
+    case GeneralItem::Rescan:
+        RescanPorts();
+        return true;
     case GeneralItem::ModelList:
         if (selection)
             OnModelSelected();
         return true;
-    case GeneralItem::SoftwareSpeed: OnUseSoftwareSpeedClicked(); return true;
+    case GeneralItem::SoftwareSpeed:
+        OnUseSoftwareSpeedClicked();
+        return true;
     case GeneralItem::CutModeList:
         if (selection)
             OnCutModeChanged();
         return true;
-    case GeneralItem::TestConnection: AskConnectionTest(); return true;
-    case GeneralItem::Settings: OnSettingsButton(); return true;
+    case GeneralItem::TestConnection:
+        AskConnectionTest();
+        return true;
+    case GeneralItem::Settings:
+        OnSettingsButton();
+        return true;
     case GeneralItem::ConnectionList:
         if (selection)
             OnConnectionSelected();
@@ -395,10 +408,17 @@ bool CQN_VeskCutSettingsGeneralControls4::OnControlCommand(int id, CommandCode c
         if (selection)
             OnPortSelected();
         return true;
-    case GeneralItem::TestCut: OnTestCutButton(); return true;
-    case GeneralItem::MirrorV: OnMirrorVChanged(); return true;
-    case GeneralItem::CarrierSheet: OnCarrierSheetClicked(); return true;
-    default: return false;
+    case GeneralItem::TestCut:
+        OnTestCutButton();
+        return true;
+    case GeneralItem::MirrorV:
+        OnMirrorVChanged();
+        return true;
+    case GeneralItem::CarrierSheet:
+        OnCarrierSheetClicked();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -848,7 +868,8 @@ void CQN_VeskCutSettingsGeneralControls4::OwnBluetoothDiscovery()
             services.push_back(service->uuid);
         PostToInterfaceThread([alive, owner, port, services] {
             if (*alive)
-                static_cast<CQN_VeskCutSettingsGeneralControls4*>(owner)->OnBluetoothLeDeviceFound(port, services);
+                static_cast<CQN_VeskCutSettingsGeneralControls4*>(owner)->OnBluetoothLeDeviceFound(port,
+                                                                                                   services);
         });
     };
 }
@@ -897,8 +918,8 @@ bool CQN_VeskCutSettingsGeneralControls4::AcceptBluetoothLeDevice(const std::vec
     return model != nullptr && model->RecognisesBluetoothLeDevice(services);
 }
 
-void CQN_VeskCutSettingsGeneralControls4::OnBluetoothLeDeviceFound(const CQN_DevicePort& port,
-                                                                   const std::vector<CQN_WideString>& services)
+void CQN_VeskCutSettingsGeneralControls4::OnBluetoothLeDeviceFound(
+    const CQN_DevicePort& port, const std::vector<CQN_WideString>& services)
 {
     CQN_DevicePortList& list = ListOfKind(ConnectionKind::BluetoothLE);
     if (list.Find(port) != nullptr)
@@ -955,20 +976,24 @@ bool CQN_VeskCutSettingsGeneralControls4::StorePortSelection()
         model->SetPort(&port);
         return true;
     }
-    if (kind == ConnectionKind::Serial && StoreTypedSerialPort(*model))
+    if ((kind == ConnectionKind::Serial || kind == ConnectionKind::Bluetooth) &&
+        StoreTypedSerialPort(*model, kind))
         return true;
     const int position = portList_.GetCurSel();
     const CQN_DevicePort* chosen = nullptr;
-    if (currentPorts_ != nullptr && position >= 1 && static_cast<std::size_t>(position) <= currentPorts_->Count())
+    if (currentPorts_ != nullptr && position >= 1 &&
+        static_cast<std::size_t>(position) <= currentPorts_->Count())
         chosen = &(*currentPorts_)[static_cast<std::size_t>(position) - 1];
     model->SetPort(chosen);
     return true;
 }
 
-bool CQN_VeskCutSettingsGeneralControls4::StoreTypedSerialPort(CQN_VeskCutterSettings& model)
+bool CQN_VeskCutSettingsGeneralControls4::StoreTypedSerialPort(CQN_VeskCutterSettings& model,
+                                                               ConnectionKind kind)
 {
     // A serial line that no scan names (a pseudo-terminal, a Bluetooth
-    // serial line, an adapter without a name) is typed as its device path.
+    // serial line bound later, an adapter without a name) is typed as its
+    // device path, under the connection chosen.
     std::string typed = portList_.GetEditText().ToUtf8();
     while (!typed.empty() && typed.back() == ' ')
         typed.pop_back();
@@ -985,7 +1010,7 @@ bool CQN_VeskCutSettingsGeneralControls4::StoreTypedSerialPort(CQN_VeskCutterSet
     }
     if (port.path.IsEmpty()) {
         // Listed like a found port, under a number of its own.
-        port.kind = ConnectionKind::Serial;
+        port.kind = kind;
         port.number = highest + 1;
         port.path = CQN_WideString(typed);
         currentPorts_->AddUnique(port);
@@ -1001,15 +1026,16 @@ namespace {
 
 Layout TestConnectionTemplate()
 {
-    return Window("Test Connection",
-                  Column({
-                      Label("This will attempt to move the rollers or blade a short distance back and forth.").Wrap(),
-                      Label("If you do not see the rollers or blade move, double check the connection and make sure "
-                            "the cable is not loose and the power is turned on.")
-                          .Wrap(),
-                      Label("This test will not lower the blade and will not cut anything.").Wrap(),
-                      OkCancel(),
-                  }));
+    return Window(
+        "Test Connection",
+        Column({
+            Label("This will attempt to move the rollers or blade a short distance back and forth.").Wrap(),
+            Label("If you do not see the rollers or blade move, double check the connection and make sure "
+                  "the cable is not loose and the power is turned on.")
+                .Wrap(),
+            Label("This test will not lower the blade and will not cut anything.").Wrap(),
+            OkCancel(),
+        }));
 }
 
 constexpr int kTestConnectionTemplate = 553;
@@ -1050,7 +1076,8 @@ void CQN_VeskCutSettingsGeneralControls4::RunConnectionTest()
             testConnection_.Enable(true);
             MessageBoxRequest request;
             InitMessageBoxRequest(request, &host_,
-                                  reached ? MessageBoxStyle::IconInformation : MessageBoxStyle::IconError, {}, nullptr);
+                                  reached ? MessageBoxStyle::IconInformation : MessageBoxStyle::IconError, {},
+                                  nullptr);
             ShowMessageBox(request, CQN_WideString("Test Connection"), ConnectionTestMessage(reached, code));
         });
     });
@@ -1062,8 +1089,9 @@ CQN_WideString ConnectionTestMessage(bool reached, int code)
         return CQN_WideString("The cutter answered: the connection works.");
     CQN_WideString reason = CutErrorText(code);
     if (code == 18 || code == 19)
-        reason = CQN_WideString("The cutting machine could not be found. Please make sure it is connected and "
-                                "turned on.");
+        reason =
+            CQN_WideString("The cutting machine could not be found. Please make sure it is connected and "
+                           "turned on.");
     if (reason.IsEmpty())
         reason = CQN_WideString("The cutter did not answer.");
     CQN_WideString text("The connection test failed. ");

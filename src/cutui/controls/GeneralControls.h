@@ -132,9 +132,10 @@ public:
     /// new classic port joins its list; a new Bluetooth LE port joins its
     /// list and becomes the model's port at once.
     void OnBluetoothDeviceAdded(const CQN_DevicePort& port);
-    /// A device path typed into the port box becomes the model's serial
-    /// port, and a port of the list; false when no path was typed.
-    bool StoreTypedSerialPort(CQN_VeskCutterSettings& model);
+    /// A device path typed into the port box becomes the model's port of
+    /// the kind (serial or Bluetooth), and a port of the list; false when no
+    /// path was typed.
+    bool StoreTypedSerialPort(CQN_VeskCutterSettings& model, ConnectionKind kind);
     /// Whether a Bluetooth LE device that offers these services is one of
     /// the current model's machines.
     [[nodiscard]] bool AcceptBluetoothLeDevice(const std::vector<CQN_WideString>& services);

@@ -19,21 +19,23 @@ CQN_WideString CutterDisplayName(CQN_VeskCutter& brand)
 
 Layout CQN_VeskCutterManagerDialog::Template()
 {
-    return Window("Manage My Cutters",
-                  Column({
-                      Row({
-                          ListView(Item::List).Columns({"Cutter"}).Chars(40).Lines(12).Grow(1).Name("My cutters"),
-                          Column({
-                              Form({{"Company/Brand:", DropDown(Item::Company).Chars(28)},
-                                    {"Model:", DropDown(Item::Model).Chars(28)}}),
-                              Button(Item::Add, "<-- Add to list").Tip("Add the chosen model to my cutters"),
-                              Button(Item::Remove, "Remove").Tip("Remove the selected cutter"),
-                              Button(Item::RemoveAll, "Remove All").Tip("Remove every cutter of the list"),
-                              Stretch(),
-                          }),
-                      }).Grow(1),
-                      Buttons({Button(Item::Done, "Done").Default()}),
-                  }));
+    return Window(
+        "Manage My Cutters",
+        Column({
+            Row({
+                    ListView(Item::List).Columns({"Cutter"}).Chars(40).Lines(12).Grow(1).Name("My cutters"),
+                    Column({
+                        Form({{"Company/Brand:", DropDown(Item::Company).Chars(28)},
+                              {"Model:", DropDown(Item::Model).Chars(28)}}),
+                        Button(Item::Add, "<-- Add to list").Tip("Add the chosen model to my cutters"),
+                        Button(Item::Remove, "Remove").Tip("Remove the selected cutter"),
+                        Button(Item::RemoveAll, "Remove All").Tip("Remove every cutter of the list"),
+                        Stretch(),
+                    }),
+                })
+                .Grow(1),
+            Buttons({Button(Item::Done, "Done").Default()}),
+        }));
 }
 
 CQN_VeskCutterManagerDialog::CQN_VeskCutterManagerDialog(CQN_VeskCutHost& host, CQN_VeskCutterList& catalogue,
@@ -92,9 +94,15 @@ bool CQN_VeskCutterManagerDialog::OnCommand(int id, const CQN_CommandInfo& info)
         if (info.code == CommandCode::SelectionChanged)
             OnCompanyChosen();
         return true;
-    case Item::Add: AddCutter(); return true;
-    case Item::Remove: RemoveCutter(); return true;
-    case Item::RemoveAll: RemoveAllCutters(); return true;
+    case Item::Add:
+        AddCutter();
+        return true;
+    case Item::Remove:
+        RemoveCutter();
+        return true;
+    case Item::RemoveAll:
+        RemoveAllCutters();
+        return true;
     case Item::List:
         remove_.Enable(list_.GetFirstSelectedIndex() >= 0);
         return true;
@@ -116,7 +124,8 @@ void CQN_VeskCutterManagerDialog::OnCompanyChosen()
         return;
     }
     add_.Enable(true);
-    for (const CQN_WideString& name : catalogue_.Brands()[static_cast<std::size_t>(index) - 1]->FillModelNames())
+    for (const CQN_WideString& name :
+         catalogue_.Brands()[static_cast<std::size_t>(index) - 1]->FillModelNames())
         model_.AddString(name);
     model_.SetCurSel(0);
 }
@@ -134,10 +143,12 @@ void CQN_VeskCutterManagerDialog::AddCutter()
         ShowMessageBox(request, CQN_WideString("Add Cutter"), CQN_WideString(text));
     };
     if (brand->GetBrandId() == 17)
-        note("Please note you cannot cut directly to the Brother from this software and you will need to export "
+        note("Please note you cannot cut directly to the Brother from this software and you will need to "
+             "export "
              "your design as FCM or SVG and transfer to the Brother to cut it out.");
     else if (brand->GetBrandId() == 21)
-        note("Please note you cannot cut directly to the Cricut Explore/Maker from this software and you will need "
+        note("Please note you cannot cut directly to the Cricut Explore/Maker from this software and you "
+             "will need "
              "to export as a SVG to upload into Design Space to cut out.");
     (void)mine_.AddUnique(brand);
     const int model = model_.GetCurSel();
@@ -214,21 +225,23 @@ Layout NotFound(const char* title, std::initializer_list<const char*> tips)
 
 Layout CQN_VeskCutterNotFoundDialog::UsbTemplate()
 {
-    return NotFound("Cutting Machine Not Found",
-                    {"The cutter is switched on and its display shows that it is ready.",
-                     "The USB cable is plugged in firmly at both ends; try another USB socket of the computer.",
-                     "The port chosen under Connection is the port of this cutter; Auto Detect finds it when in doubt.",
-                     "No other program holds the port open.",
-                     "Your user may use the port (on most systems: a member of the \"dialout\" or \"lp\" group)."});
+    return NotFound(
+        "Cutting Machine Not Found",
+        {"The cutter is switched on and its display shows that it is ready.",
+         "The USB cable is plugged in firmly at both ends; try another USB socket of the computer.",
+         "The port chosen under Connection is the port of this cutter; Auto Detect finds it when in doubt.",
+         "No other program holds the port open.",
+         "Your user may use the port (on most systems: a member of the \"dialout\" or \"lp\" group)."});
 }
 
 Layout CQN_VeskCutterNotFoundDialog::SilhouetteTemplate()
 {
-    return NotFound("Silhouette Not Found",
-                    {"The machine is switched on and has finished starting up.",
-                     "The USB cable is plugged in firmly at both ends.",
-                     "No other cutting program is connected to the machine.",
-                     "Your user may use USB printer devices (on most systems: a member of the \"lp\" group)."});
+    return NotFound(
+        "Silhouette Not Found",
+        {"The machine is switched on and has finished starting up.",
+         "The USB cable is plugged in firmly at both ends.",
+         "No other cutting program is connected to the machine.",
+         "Your user may use USB printer devices (on most systems: a member of the \"lp\" group)."});
 }
 
 Layout CQN_VeskCutterNotFoundDialog::NetworkTemplate()
@@ -240,8 +253,34 @@ Layout CQN_VeskCutterNotFoundDialog::NetworkTemplate()
                      "Restarting the cutter's network connection helps when its address has changed."});
 }
 
+namespace {
+
+constexpr const char* kBluetoothTips[] = {
+    "Bluetooth is switched on in the machine and in this computer, and the two are paired.",
+    "The machine's serial link is bound to the port chosen under Connection (such as /dev/rfcomm0).",
+    "No other device or program is connected to the machine over Bluetooth.",
+    "Your user may use the port (on most systems: a member of the \"dialout\" group)."};
+
+} // namespace
+
+Layout CQN_VeskCutterNotFoundDialog::BluetoothTemplate()
+{
+    return NotFound("Cutting Machine Not Found",
+                    {"The cutter is switched on and its display shows that it is ready.", kBluetoothTips[0],
+                     kBluetoothTips[1], kBluetoothTips[2], kBluetoothTips[3]});
+}
+
+Layout CQN_VeskCutterNotFoundDialog::SilhouetteBluetoothTemplate()
+{
+    return NotFound("Silhouette Not Found",
+                    {"The machine is switched on and has finished starting up.", kBluetoothTips[0],
+                     kBluetoothTips[1], kBluetoothTips[2], kBluetoothTips[3]});
+}
+
 void CQN_VeskCutterNotFoundDialog::RegisterTemplates()
 {
+    GetDialogTemplates().Register(kBluetoothTemplate, &BluetoothTemplate);
+    GetDialogTemplates().Register(kSilhouetteBluetoothTemplate, &SilhouetteBluetoothTemplate);
     GetDialogTemplates().Register(kUsbTemplate, &UsbTemplate);
     GetDialogTemplates().Register(kSilhouetteTemplate, &SilhouetteTemplate);
     GetDialogTemplates().Register(kNetworkTemplate, &NetworkTemplate);
@@ -257,7 +296,8 @@ CQN_WideString CQN_VeskCutterNotFoundDialog::Message() const
 {
     if (code_ == 113)
         return CQN_WideString("No device was found. Please make sure it is connected and turned on.");
-    return CQN_WideString("Cutting machine could not be found. Please make sure it is connected and turned on.");
+    return CQN_WideString(
+        "Cutting machine could not be found. Please make sure it is connected and turned on.");
 }
 
 bool CQN_VeskCutterNotFoundDialog::LoadControls()

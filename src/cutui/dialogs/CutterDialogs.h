@@ -23,13 +23,22 @@ class CQN_VeskCutterList;
 class CQN_VeskCutterManagerDialog : public CQN_Dialog
 {
 public:
-    enum Item : int { Done = 1, List = 1600, Add = 1758, Remove = 1409, RemoveAll = 1410, Company = 1781, Model = 1782 };
+    enum Item : int {
+        Done = 1,
+        List = 1600,
+        Add = 1758,
+        Remove = 1409,
+        RemoveAll = 1410,
+        Company = 1781,
+        Model = 1782
+    };
     static constexpr int kTemplate = 571;
     static constexpr int kDialogNumber = 2912;
     [[nodiscard]] static Layout Template();
 
     /// The host, the catalogue and the user's list are borrowed.
-    CQN_VeskCutterManagerDialog(CQN_VeskCutHost& host, CQN_VeskCutterList& catalogue, CQN_VeskCutterList& mine);
+    CQN_VeskCutterManagerDialog(CQN_VeskCutHost& host, CQN_VeskCutterList& catalogue,
+                                CQN_VeskCutterList& mine);
 
     bool OnInitDialog() override { return InitControls(); }
     bool AttachControls() override;
@@ -64,10 +73,16 @@ public:
     static constexpr int kUsbTemplate = 423;
     static constexpr int kSilhouetteTemplate = 449;
     static constexpr int kNetworkTemplate = 912;
+    /// The two forms above for a machine reached over Bluetooth: their tips
+    /// speak of the Bluetooth link, not of a cable.
+    static constexpr int kBluetoothTemplate = 913;
+    static constexpr int kSilhouetteBluetoothTemplate = 914;
     static constexpr int kDialogNumber = 2163;
     [[nodiscard]] static Layout UsbTemplate();
     [[nodiscard]] static Layout SilhouetteTemplate();
     [[nodiscard]] static Layout NetworkTemplate();
+    [[nodiscard]] static Layout BluetoothTemplate();
+    [[nodiscard]] static Layout SilhouetteBluetoothTemplate();
     static void RegisterTemplates();
 
     explicit CQN_VeskCutterNotFoundDialog(int code) : code_(code) { RegisterTemplates(); }
