@@ -402,7 +402,15 @@ void CQN_VeskWorkspaceUI::FitMinimumSizeToScreen()
         return; // the working area decides, once it shows
     CQN_ScreenRect work;
     const bool known = GetMonitorWorkArea(work, this) && work.Width() > 0 && work.Height() > 0;
-    const CQN_IntRect room = known ? CQN_IntRect{work.left, work.top, work.right, work.bottom} : CQN_IntRect{};
+    // The room of the client area: the work area less the window manager's
+    // frame, so that the title bar stays on the screen and the window can be
+    // moved and closed with the mouse.
+    const bool framed = known && work.Width() > kWindowFrameWidth && work.Height() > kWindowFrameHeight;
+    const CQN_IntRect room =
+        !known   ? CQN_IntRect{}
+        : framed ? CQN_IntRect{work.left + kWindowFrameSide, work.top + kWindowFrameTop,
+                               work.right - kWindowFrameSide, work.bottom - kWindowFrameBottom}
+                 : CQN_IntRect{work.left, work.top, work.right, work.bottom};
     unsigned bars = 0;
     for (std::size_t i = 0; i < std::size(kBars); ++i)
         bars |= IsBarVisible(kBars[i].command) ? 1u << i : 0u;

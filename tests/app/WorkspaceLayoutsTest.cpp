@@ -455,11 +455,13 @@ TEST(SmallestWindowTest, EveryToolStaysWithinTheSmallestWindowThatFitsTheScreen)
     {
         CQN_ScreenRect work;
         bool oneColumn;
+        int room; ///< the height the smallest window keeps to: the framed one where the tools fit it
     };
     const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource({});
-    for (const auto& [work, oneColumn] : std::initializer_list<Case>{
-             {{0, 0, 1920, 1040}, true},
-             {{0, 0, 960, 540}, false},
+    for (const auto& [work, oneColumn, room] : std::initializer_list<Case>{
+             {{0, 0, 1920, 1040}, true, 1040 - kWindowFrameHeight},
+             {{0, 0, 1366, 768}, false, 768 - kWindowFrameHeight},
+             {{0, 0, 960, 540}, false, 540},
          }) {
         SCOPED_TRACE(work.Height());
         GetAppOptions() = CQN_VeskAppOptions();
@@ -475,15 +477,19 @@ TEST(SmallestWindowTest, EveryToolStaysWithinTheSmallestWindowThatFitsTheScreen)
         const CQN_VeskToolsPanel& tools = *window->GetToolsPanel();
         EXPECT_EQ(tools.GetColumns() == 1, oneColumn) << tools.GetColumns();
 
-        int width = 0, height = 0;
-        ASSERT_TRUE(window->GetRestoredSize(width, height));
-        EXPECT_LE(height, work.Height()) << "the window stays on the screen";
-        EXPECT_LE(width, work.Width());
+        // The window with its frame stays on the screen: the title bar
+        // above the client area too, so that the mouse can move and close it.
+        CQN_IntRect placed;
+        ASSERT_TRUE(window->GetRestoredWindowRect(placed));
+        EXPECT_GE(placed.top, work.top + kWindowFrameTop) << "the title bar is on the screen";
+        EXPECT_LE(placed.bottom, work.bottom - kWindowFrameBottom);
+        EXPECT_GE(placed.left, work.left + kWindowFrameSide);
+        EXPECT_LE(placed.right, work.right - kWindowFrameSide);
         int smallestWidth = 0, smallestHeight = 0, paletteWidth = 0, paletteHeight = 0;
         ASSERT_TRUE(window->GetMinimumContentSize(smallestWidth, smallestHeight));
         ASSERT_TRUE(tools.GetMinimumContentSize(paletteWidth, paletteHeight));
         EXPECT_LT(paletteHeight, smallestHeight) << "the smallest window holds the whole palette";
-        EXPECT_LE(smallestHeight, work.Height());
+        EXPECT_LE(smallestHeight, room);
 
         // A palette built again still opens its flyouts.
         CQN_VeskToolsPanel& palette = *window->GetToolsPanel();
