@@ -6,6 +6,8 @@
 #include "canvas/ControlMatUI.h"
 #include "document/mat/MatSizes.h"
 #include "formats/svgimport/OutsideRenderer.h"
+#include "fxdialogs/imagefilters/ImageFilterDialogs.h"
+#include "fxdialogs/objectops/TransformDialogs.h"
 #include "imaging/codecs/Png.h"
 #include "model/TextFixtures.h"
 #include "model/image/ObjectImage.h"
@@ -333,6 +335,114 @@ TEST_F(ArrangeTest, EveryArrangeCommandDrawsAPictureInsideItsOutline)
             EXPECT_NEAR(drawn.x1, outline.x1, 1e-6) << what;
             EXPECT_NEAR(drawn.y1, outline.y1, 1e-6) << what;
         }
+    }
+}
+
+TEST_F(ArrangeTest, TransformDialogsPathCommandsAndPictureFiltersDrawAPictureInsideItsOutline)
+{
+    // A photo, a text and a group selected together; each command either
+    // moves the picture's outline with its pixels or leaves both alone. A
+    // command that bakes the picture's transform into its outline draws the
+    // pixels at the mat's top-left at their own size.
+    const auto typeInto = [](int item, const char* text) {
+        return [item, text](CQN_DialogDriver& driver) {
+            driver.ClearText(item);
+            driver.Type(item, text);
+        };
+    };
+    struct Case
+    {
+        Command command;
+        int templateNumber; ///< the dialog it opens, or 0
+        std::function<void(CQN_DialogDriver&)> fill;
+        bool moves; ///< whether the picture's outline moves
+    };
+    const std::function<void(CQN_DialogDriver&)> nothing = [](CQN_DialogDriver&) {};
+    const Case cases[] = {
+        {Command::ShowMoveDialog, CQN_VeskObjectMoveDialog::kTemplate,
+         [&](CQN_DialogDriver& d) {
+             d.Choose(CQN_VeskObjectMoveDialog::ModeList, CQN_VeskObjectMoveDialog::Relative);
+             typeInto(CQN_VeskObjectMoveDialog::XBox, "1")(d);
+             typeInto(CQN_VeskObjectMoveDialog::YBox, "0.5")(d);
+         },
+         true},
+        {Command::ShowScaleDialog, CQN_VeskObjectScaleDialog::kTemplate,
+         [&](CQN_DialogDriver& d) {
+             d.Choose(CQN_VeskObjectScaleDialog::ModeList, CQN_VeskObjectScaleDialog::Percentage);
+             typeInto(CQN_VeskObjectScaleDialog::WidthBox, "150")(d);
+             typeInto(CQN_VeskObjectScaleDialog::HeightBox, "150")(d);
+         },
+         true},
+        {Command::ShowRotateDialog, CQN_VeskObjectRotateDialog::kTemplate,
+         [&](CQN_DialogDriver& d) { typeInto(CQN_VeskObjectRotateDialog::FirstAngle, "90")(d); }, true},
+        {Command::DividePaths, 0, nothing, false},
+        {Command::DivideBelow, 0, nothing, false},
+        {Command::FlattenPaths, 0, nothing, false},
+        {Command::BreakApart, 0, nothing, false},
+        {Command::ShowGrayscaleDialog, CQN_VeskImageFxDialog_Grayscale::kTemplate, nothing, false},
+        {Command::ShowBlackWhiteDialog, CQN_VeskImageFxDialog_BlackWhite::kTemplate, nothing, false},
+    };
+    ProgramFonts program;
+    program.Use();
+    ASSERT_FALSE(program.fonts.Installed().empty());
+    // The picture wherever the command left it on the page.
+    const auto pictureOnPage = [this]() -> CQN_VeskObjectImage* {
+        std::function<CQN_VeskObjectImage*(const CQN_VeskObject&)> find = [&](const CQN_VeskObject& parent) {
+            for (const auto& child : parent.children) {
+                if (auto* image = dynamic_cast<CQN_VeskObjectImage*>(child.get()))
+                    return image;
+                if (CQN_VeskObjectImage* inner = find(*child))
+                    return inner;
+            }
+            return static_cast<CQN_VeskObjectImage*>(nullptr);
+        };
+        return find(*Page().GetRoot());
+    };
+    for (const Case& c : cases) {
+        const std::string what = "command " + std::to_string(Id(c.command));
+        AnswerDialogsWithOk(*window);
+        ASSERT_TRUE(window->NewProject());
+        ScriptDialogs();
+        AddSquare(1, 1);
+        AddSquare(2, 1.5, 0.5);
+        Run(Command::Group);
+        CQN_VeskObjectImage* picture = AddPicture(Page(), 2.5, 5.624);
+        auto owned = std::make_unique<CQN_VeskObjectGroupText>();
+        textfixtures::TypeText(*owned, *program.fonts.Installed().front(), "Ab");
+        CQN_VeskObject* text = owned.get();
+        ASSERT_TRUE(Page().AddObject(std::move(owned), 0, nullptr));
+        text->Translate(6, 2, TransformStore);
+        Selection().Add(text);
+        for (const auto& child : Page().GetRoot()->children)
+            Selection().Add(child.get());
+        const CQN_VeskBounds before = picture->GetBounds();
+        if (c.templateNumber != 0) {
+            scripts[c.templateNumber].push_back([fill = c.fill](CQN_Dialog&, CQN_DialogDriver& driver) {
+                fill(driver);
+                driver.Click(kIdOk);
+            });
+        }
+        Run(c.command);
+        if (c.templateNumber != 0) {
+            EXPECT_TRUE(scripts[c.templateNumber].empty()) << what << " opened no dialog";
+        }
+        picture = pictureOnPage();
+        if (c.command == Command::DividePaths && picture == nullptr)
+            continue; // every leaf becomes a cut piece of its outline
+        ASSERT_NE(picture, nullptr) << what;
+        const CQN_VeskBounds outline = picture->GetBounds();
+        const CQN_VeskBounds drawn = DrawnFrame(*picture);
+        // The booleans' copies keep a position to a ten-thousandth of a unit.
+        const bool moved = std::abs(outline.x0 - before.x0) > 1e-3 ||
+                           std::abs(outline.y0 - before.y0) > 1e-3 ||
+                           std::abs(outline.x1 - before.x1) > 1e-3 || std::abs(outline.y1 - before.y1) > 1e-3;
+        EXPECT_EQ(moved, c.moves) << what << ": (" << before.x0 << ", " << before.y0 << ", " << before.x1
+                                  << ", " << before.y1 << ") to (" << outline.x0 << ", " << outline.y0 << ", "
+                                  << outline.x1 << ", " << outline.y1 << ")";
+        EXPECT_NEAR(drawn.x0, outline.x0, 1e-6) << what;
+        EXPECT_NEAR(drawn.y0, outline.y0, 1e-6) << what;
+        EXPECT_NEAR(drawn.x1, outline.x1, 1e-6) << what;
+        EXPECT_NEAR(drawn.y1, outline.y1, 1e-6) << what;
     }
 }
 

@@ -522,3 +522,8 @@ bool CQN_VeskObjectImage::ReadBinaryBlock(CQN_BitReader& in)
     TakeStoredFile(file, thumb);
     return true;
 }
+
+void CQN_VeskObjectImage::ConcatMatrix(const CQN_Matrix& m, unsigned flags)
+{
+    CQN_VeskObject::ConcatMatrix(m, flags & ~unsigned(TransformBake | TransformCommitFirst));
+}

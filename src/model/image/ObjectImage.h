@@ -49,6 +49,10 @@ public:
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> Clone(unsigned flags = CloneGeometry,
                                                         unsigned attributes = AttrAll) const override;
     [[nodiscard]] bool IsVectorKind() const override { return false; }
+    /// The pixels are drawn through the transform, so it cannot be baked
+    /// into the frame: a bake applies it and keeps it, and the picture stays
+    /// on its outline (baked, it would lie at the origin at its pixel size).
+    void ConcatMatrix(const CQN_Matrix& m, unsigned flags) override;
 
     /// Loads a raster file of any format the importers read, cropped when
     /// asked, stores it and its thumbnail under new ids, names the object
