@@ -97,11 +97,19 @@ bool CQN_VeskWorkspaceUI::OpenHelpDocument()
         ShowError(CQN_WideString("The help document is not installed."));
         return false;
     }
-    if (OpenExternally(help.GetPathUtf8().c_str()))
-        return true;
     // Without a program for PDF files the desktop opens nothing: say so, and
-    // where the file is, so that it can be opened by other means.
-    ShowError(CQN_WideString::Formatted("No program could open the help file \"%s\".", help.GetPathUtf8()));
+    // where the file is, so that it can be opened by other means. The
+    // desktop may tell only later, when the window may have gone.
+    const std::string file = help.GetPathUtf8();
+    const CQN_WideString message =
+        CQN_WideString::Formatted("No program could open the help file \"%s\".", file);
+    const std::weak_ptr<int> window = lifetime_;
+    if (OpenExternally(file.c_str(), [this, window, message] {
+            if (!window.expired())
+                ShowError(message);
+        }))
+        return true;
+    ShowError(message);
     return false;
 }
 

@@ -1223,6 +1223,9 @@ private:
     CQN_VeskTransparentBgUI backdrop_; ///< the welcome screen's room
     CQN_ControlPlaceholder workingArea_;
     CQN_ControlStaticText statusText_;
+    /// Lives as long as the window: answers that arrive later (the desktop's
+    /// opener) find the window only while it exists.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     std::unique_ptr<CQN_VeskWelcomeScreen> welcome_;
     std::unique_ptr<CQN_VeskWorkspaceBars> bars_;
     // Workspace panels: the strip goes first, then the view, then the sections.

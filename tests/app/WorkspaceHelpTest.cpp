@@ -119,6 +119,31 @@ TEST_F(HelpTest, HelpThatNoProgramOpensIsToldWithItsFile)
     EXPECT_EQ(boxes[0], "No program could open the help file \"" + window->helpFolder + "/Vardeno Help.pdf\".");
 }
 
+TEST_F(HelpTest, HelpThatTheDesktopsOpenerFindsNoProgramForIsToldWhenItAnswers)
+{
+    // The desktop's opener starts, looks for a PDF program, finds none and
+    // says so only by its exit status (3), after the command has returned.
+    window->helpFolder = TempFolder("help-opener");
+    Put(window->helpFolder + "/Vardeno Help.pdf", "%PDF");
+    const std::string bin = TempFolder("help-opener-bin");
+    Put(bin + "/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.asked\"\nexit 3\n");
+    fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+    SetExternalOpener({});
+    Run(Command::OpenHelpDocument);
+    // The answer travels back through the event loop.
+    for (int turn = 0; turn < 100000 && boxes.empty(); ++turn)
+        ProcessPendingEvents();
+    ::setenv("PATH", path.c_str(), 1);
+    std::string asked;
+    std::getline(std::ifstream(bin + "/xdg-open.asked"), asked);
+    EXPECT_EQ(asked, window->helpFolder + "/Vardeno Help.pdf") << "the desktop's opener was asked";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+              "No program could open the help file \"" + window->helpFolder + "/Vardeno Help.pdf\".");
+}
+
 TEST_F(HelpTest, WebPagesOpenOnlyWithTheirAddressSet)
 {
     Run(Command::OpenSupportPage);

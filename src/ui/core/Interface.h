@@ -31,6 +31,8 @@ void ProcessPendingEvents();
 /// Rings the desktop's bell (a refused character, an invalid entry).
 void Beep();
 /// Opens a web address or a local file in the desktop's program for it.
-/// Tests replace the opener so nothing is launched.
-bool OpenExternally(const char* utf8Address);
+/// Tests replace the opener so nothing is launched. The desktop may look for
+/// a program for a local file only after this returns: when it then finds
+/// none, `notOpened` runs on the interface thread.
+bool OpenExternally(const char* utf8Address, std::function<void()> notOpened = {});
 void SetExternalOpener(std::function<bool(const char* utf8Address)> opener);

@@ -8,8 +8,10 @@
 #include <QDesktopServices>
 #include <QFont>
 #include <QIcon>
+#include <QProcess>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -194,15 +196,42 @@ void Beep()
         QApplication::beep();
 }
 
-bool OpenExternally(const char* utf8Address)
+bool OpenExternally(const char* utf8Address, std::function<void()> notOpened)
 {
     if (utf8Address == nullptr || *utf8Address == '\0')
         return false;
     if (Opener())
         return Opener()(utf8Address);
     const QString address = QString::fromUtf8(utf8Address);
-    const QUrl url = address.contains(QStringLiteral("://")) ? QUrl(address) : QUrl::fromLocalFile(address);
-    return QDesktopServices::openUrl(url);
+    const bool web = address.contains(QStringLiteral("://"));
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (web || !notOpened || opener.isEmpty() || QCoreApplication::instance() == nullptr)
+        return QDesktopServices::openUrl(web ? QUrl(address) : QUrl::fromLocalFile(address));
+    // The desktop's opener answers only after it has looked for a program
+    // for the file (it may also stay until that program ends): its exit
+    // status tells whether one was found.
+    auto* process = new QProcess(QCoreApplication::instance()); // owned by the application
+    QObject::connect(
+        process, &QProcess::finished, process, [process, notOpened](int code, QProcess::ExitStatus status) {
+            process->deleteLater();
+            if (!QCoreApplication::closingDown() && (status != QProcess::NormalExit || code != 0))
+                notOpened();
+        });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, notOpened](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         process->deleteLater();
+                         if (!QCoreApplication::closingDown())
+                             notOpened();
+                     });
+    process->setProgram(opener);
+    process->setArguments({address});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    return true;
 }
 
 void SetExternalOpener(std::function<bool(const char*)> opener) { Opener() = std::move(opener); }
