@@ -227,6 +227,10 @@ bool CQN_VeskWorkspaceUI::SetLanguage(int command)
 {
     const std::string code = LanguageCodeOf(command);
     const CQN_WideString wide(code.c_str());
+    // The language in use already (the built-in English answers to "EN" and
+    // to the empty code alike): no restart would change anything.
+    if (LanguageModuleFileName(wide.Str()) == LanguageModuleFileName(GetAppOptions().lang_code.Str()))
+        return true;
     if (!SelectLanguage(wide.Str()))
         return false; // a missing module changes nothing
     GetAppOptions().lang_code = wide;

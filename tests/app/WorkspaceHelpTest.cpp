@@ -240,14 +240,26 @@ TEST_F(HelpTest, ALanguageWithoutItsModuleChangesNothing)
     Run(Command::LanguageFrench);
     EXPECT_TRUE(GetAppOptions().lang_code.IsEmpty());
     EXPECT_TRUE(boxes.empty());
+    // English is the language in use: choosing it asks for no restart.
+    Run(Command::LanguageEnglish);
+    EXPECT_TRUE(GetAppOptions().lang_code.IsEmpty());
+    EXPECT_TRUE(boxes.empty());
+    // A stored code whose module is missing goes back to English with the
+    // restart question, since the next start would load that module.
+    GetAppOptions().lang_code = CQN_WideString("FR");
     Run(Command::LanguageEnglish);
     EXPECT_EQ(GetAppOptions().lang_code.ToUtf8(), "EN");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Please restart the software for changes to take effect.");
+    boxes.clear();
+    Run(Command::LanguageEnglish);
+    EXPECT_TRUE(boxes.empty()) << "chosen again, it is the language in use";
     EXPECT_EQ(CQN_VeskWorkspaceUI::LanguageCodeOf(Id(Command::LanguageChineseTraditional)), "ZH-HANT");
     setenv("LANG", "de_DE.UTF-8", 1);
+    GetAppOptions().lang_code = CQN_WideString("FR");
     Run(Command::LanguageDefault); // German has no code: the built-in English
     EXPECT_TRUE(GetAppOptions().lang_code.IsEmpty());
+    EXPECT_EQ(boxes.size(), 1u);
     unsetenv("LANG");
 }
 
