@@ -223,14 +223,19 @@ bool CQN_VeskWorkspaceUI::IsLanguageAvailable(int command)
     return !file || std::filesystem::is_regular_file(vd::platform::ResourceFolder() + "/Lang/" + *file, ignored);
 }
 
+bool CQN_VeskWorkspaceUI::IsLanguageInUse(int command)
+{
+    // The built-in English answers to "EN" and to the empty code alike.
+    const CQN_WideString code(LanguageCodeOf(command).c_str());
+    return LanguageModuleFileName(code.Str()) == LanguageModuleFileName(GetAppOptions().lang_code.Str());
+}
+
 bool CQN_VeskWorkspaceUI::SetLanguage(int command)
 {
     const std::string code = LanguageCodeOf(command);
     const CQN_WideString wide(code.c_str());
-    // The language in use already (the built-in English answers to "EN" and
-    // to the empty code alike): no restart would change anything.
-    if (LanguageModuleFileName(wide.Str()) == LanguageModuleFileName(GetAppOptions().lang_code.Str()))
-        return true;
+    if (IsLanguageInUse(command))
+        return true; // no restart would change anything
     if (!SelectLanguage(wide.Str()))
         return false; // a missing module changes nothing
     GetAppOptions().lang_code = wide;

@@ -460,6 +460,32 @@ bool HoldsSeveralChildren(const CQN_VeskObject* object)
     return false;
 }
 
+/// Counts the leaves under the object (the object itself when it has no
+/// children) into `count`, stopping once it reaches `enough`.
+void CountLeaves(const CQN_VeskObject& object, int& count, int enough)
+{
+    if (!object.HasChildren()) {
+        ++count;
+        return;
+    }
+    for (const auto& child : object.children) {
+        if (count >= enough)
+            return;
+        CountLeaves(*child, count, enough);
+    }
+}
+
+/// Whether the selection holds two leaves at least: Flatten cuts a leaf only
+/// by another, so with fewer it can only answer "Nothing to flatten".
+bool HoldsTwoLeaves(const CQN_VeskSelection& selection)
+{
+    int leaves = 0;
+    for (const CQN_VeskObject* object : selection.Objects())
+        if (object != nullptr && leaves < 2)
+            CountLeaves(*object, leaves, 2);
+    return leaves >= 2;
+}
+
 /// The clip mode of the first selected object when it is a group.
 ClipMode FirstClipKind(const CQN_VeskSelection& selection)
 {
@@ -647,10 +673,17 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     if (IsOneOf(command, {C::PathIntersection, C::PathExclude, C::PathFrontMinusBack, C::PathBackMinusFront}))
         return n == 2;
     if (IsOneOf(command, {C::ObjectToPath, C::ObjectMenuObjectToPath, C::ObjectMenuDelete, C::SplitPath,
-                          C::ReversePath, C::ClosePath, C::JoinPaths, C::StrokeToPath, C::FlattenPaths}))
+                          C::ReversePath, C::ClosePath, C::JoinPaths, C::StrokeToPath}))
         return n >= 1;
-    if (IsOneOf(command, {C::DividePaths, C::DivideBelow}))
+    if (command == C::FlattenPaths)
+        return HoldsTwoLeaves(selection);
+    if (command == C::DividePaths)
         return n >= 2;
+    // Divide Below cuts the other selected objects by the first: a single
+    // selected layer, whatever it holds, leaves nothing to divide.
+    if (command == C::DivideBelow)
+        return std::count_if(selection.Objects().begin(), selection.Objects().end(),
+                             [](const CQN_VeskObject* o) { return o != nullptr; }) >= 2;
     if (IsOneOf(command, {C::ConvertNodeToCorner, C::ConvertNodeToCusp, C::ConvertNodeToSmooth,
                           C::ConvertNodeToSymmetric}))
         return !page->GetSelection().GetNodeSelection().IsEmpty();
@@ -662,6 +695,8 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
 
 bool CQN_VeskWorkspaceUI::IsCommandChecked(int id) const
 {
+    if (IsLanguageCommand(id))
+        return IsLanguageInUse(id);
     const CQN_VeskDocument* document = GetCurrentDocument();
     if (const int page = RangeIndex(id, kFirstPageCommand); page >= 0)
         return document != nullptr && document->GetCurrentPage() == document->GetPage(static_cast<std::size_t>(page));

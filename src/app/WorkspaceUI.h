@@ -956,8 +956,12 @@ public:
     /// The language code of a Help > Language command (empty: no module).
     [[nodiscard]] static std::string LanguageCodeOf(int command);
     /// Loads the language's module; when it loads, the code is kept and a
-    /// restart is asked for. A missing module changes nothing.
+    /// restart is asked for. A missing module, or the language in use,
+    /// changes nothing.
     bool SetLanguage(int command);
+    /// Whether the command's language is the one the stored code names (the
+    /// menu marks it).
+    [[nodiscard]] static bool IsLanguageInUse(int command);
     [[nodiscard]] static bool IsLanguageCommand(int id)
     {
         return id == static_cast<int>(Command::LanguageDefault) || !LanguageCodeOf(id).empty();

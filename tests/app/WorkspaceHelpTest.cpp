@@ -240,7 +240,10 @@ TEST_F(HelpTest, ALanguageWithoutItsModuleChangesNothing)
     Run(Command::LanguageFrench);
     EXPECT_TRUE(GetAppOptions().lang_code.IsEmpty());
     EXPECT_TRUE(boxes.empty());
-    // English is the language in use: choosing it asks for no restart.
+    // English is the language in use, marked in the menu: choosing it asks
+    // for no restart.
+    EXPECT_TRUE(window->IsCommandChecked(Id(Command::LanguageEnglish)));
+    EXPECT_FALSE(window->IsCommandChecked(Id(Command::LanguageFrench)));
     Run(Command::LanguageEnglish);
     EXPECT_TRUE(GetAppOptions().lang_code.IsEmpty());
     EXPECT_TRUE(boxes.empty());

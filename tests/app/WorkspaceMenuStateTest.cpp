@@ -107,6 +107,33 @@ TEST_F(MenuStateTest, TheCanvasPathMenuOffersWhatTheSelectionAllows)
         EXPECT_FALSE(enabled(command)) << "no page: " << command;
 }
 
+TEST_F(MenuStateTest, FlattenAndDivideBelowWaitForWhatTheyCanCut)
+{
+    // Flatten cuts a leaf by the leaves above it, Divide Below the other
+    // selected objects by the first: with less they could only answer
+    // "Nothing to flatten" or "Nothing to divide".
+    const auto enabled = [this](Command command) { return window->IsCommandEnabled(Id(command)); };
+    struct Case
+    {
+        const char* selected;
+        int squares;
+        bool grouped;
+        bool flatten, divideBelow;
+    };
+    for (const Case& c :
+         {Case{"nothing", 0, false, false, false}, Case{"one square", 1, false, false, false},
+          Case{"a group of two squares", 2, true, true, false}, Case{"two squares", 2, false, true, true}}) {
+        ASSERT_TRUE(window->NewProject());
+        for (int i = 0; i < c.squares; ++i)
+            AddSquare(1 + 0.5 * i, 1);
+        if (c.grouped)
+            Run(Command::Group);
+        EXPECT_EQ(enabled(Command::FlattenPaths), c.flatten) << c.selected;
+        EXPECT_EQ(enabled(Command::DivideBelow), c.divideBelow) << c.selected;
+        EXPECT_EQ(enabled(Command::DividePaths), c.squares >= 2 && !c.grouped) << c.selected;
+    }
+}
+
 TEST_F(MenuStateTest, TheCanvasObjectMenusOwnItemsAct)
 {
     const CQN_CommandInfo fromMenu{}; // as the canvas forwards its menus
