@@ -194,12 +194,15 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
                     }
                 } else if (answer == kIdNo) {
                     CloseCurrentDocument();
+                    if (pending_ == PendingAction::Close) {
+                        ClearPendingAction(); // closed: the action is done
+                        return;
+                    }
                 } else {
                     ClearPendingAction();
                     return;
                 }
-                if (pending_ == PendingAction::Close)
-                    ClearPendingAction();
+                // A saved document is closed by the action's next step.
                 RunPendingAction();
             };
             ShowMessageBox(request, Text("Save Changes"), Text("Save changes before closing?"));

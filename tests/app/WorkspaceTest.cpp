@@ -254,7 +254,7 @@ TEST_F(WorkspaceTest, EnterOnTheQuitQuestionSavesTheWork)
 }
 
 // Close with unsaved work, answered Yes, saves the project and does not close it.
-TEST_F(WorkspaceTest, DISABLED_YesOnTheCloseQuestionSavesAndClosesTheProject)
+TEST_F(WorkspaceTest, YesOnTheCloseQuestionSavesAndClosesTheProject)
 {
     Command(Command::NewProject);
     ASSERT_TRUE(window->ImportIntoCurrentDocument(CQN_FilePath(WriteSvg("c.svg"))));

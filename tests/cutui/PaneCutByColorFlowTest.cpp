@@ -94,9 +94,9 @@ TEST_F(CutByColorFlow, EachColourIsAJobAndASkippedJobIsNotCut)
     EXPECT_NEAR(std::max(across, along), 6.0, 0.01);
 }
 
-// Defect: closing the Job dialog (Escape) stops the whole session; the job
-// loop skips the job on any answer but Cut and Stop.
-TEST_F(CutByColorFlow, DISABLED_EscapeInTheJobDialogSkipsOnlyThatJob)
+// Closing the Job dialog (Escape) skips that job alone: the job loop skips on
+// any answer but Cut and Stop.
+TEST_F(CutByColorFlow, EscapeInTheJobDialogSkipsOnlyThatJob)
 {
     CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
     if (!CQN_VeskDriversFactory::Makes(brand.GetDriverKind()))

@@ -295,8 +295,8 @@ bool CQN_VeskCutColorJobDialog4::OnCommand(int id, const CQN_CommandInfo& info)
     case SkipButton:
         EndWithResult(id);
         return true;
-    case kIdCancel:
-        EndWithResult(StopButton);
+    case kIdCancel: // Escape or the close box skips this job alone
+        EndWithResult(SkipButton);
         return true;
     case ZoomIn:
     case ZoomOut:
@@ -346,8 +346,8 @@ std::function<int(CQN_VeskCutUI&, int)> CutColorJobDialogHook()
         const int number = driver->cutter->GetBrandId() == kKnkForceBrand ? D::kZAxisTemplate : D::kTemplate;
         const int result = flow.runDialog ? flow.runDialog(dialog, number, number)
                                           : dialog.DoModal(number, flow.GetHost().GetCutOwnerWindow(), number);
-        return result == D::CutButton || result == D::SkipButton || result == D::StopButton ? result
-                                                                                              : CutCommand::JobStop;
+        // Cut and Stop are asked for; whatever else ends the dialog skips the job.
+        return result == D::CutButton || result == D::StopButton ? result : CutCommand::JobSkip;
     };
 }
 
