@@ -235,6 +235,27 @@ TEST_F(CutDialogs, TheCutterManagerListsTheCatalogueAndKeepsOneEntryPerBrand)
     EXPECT_EQ(host.listChanges, 1);
 }
 
+// Defect: choosing a row of "Manage My Cutters" leaves "Remove" disabled;
+// only a double click enables it.
+TEST_F(CutDialogs, DISABLED_ChoosingACutterRowEnablesRemove)
+{
+    CQN_VeskCutterList mine(kUserCutterList + 1000);
+    CQN_VeskCutterManagerDialog dialog(host, catalogue, mine);
+    using M = CQN_VeskCutterManagerDialog;
+    Run(dialog, M::kTemplate, [](CQN_DialogDriver& d) {
+        for (const int company : {1, 2}) {
+            EXPECT_TRUE(d.Choose(M::Company, company));
+            EXPECT_TRUE(d.Click(M::Add));
+        }
+        EXPECT_FALSE(d.IsEnabled(M::Remove)) << "no row is chosen yet";
+        d.PressKey(M::List, kKeyDown); // from the first row to the second, as the user does
+        EXPECT_TRUE(d.IsEnabled(M::Remove)) << "the chosen row can be removed";
+        EXPECT_TRUE(d.Click(M::Remove));
+        d.Click(M::Done);
+    });
+    EXPECT_EQ(mine.Brands().size(), 1u);
+}
+
 TEST_F(CutDialogs, TheCutterListNamesTheModelAsTheModelListShowsIt)
 {
     EXPECT_EQ(CutterDisplayName(Brand("Plotter Generic", "DMPL")).ToUtf8(), "Plotter Generic DMPL");
