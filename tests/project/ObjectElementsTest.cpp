@@ -22,6 +22,7 @@
 #include "model/font/FontRecord.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
+#include "model/text/ObjectGroupTextArch.h"
 #include "model/text/ObjectGroupTextPath.h"
 
 #include "foundation/xml/XmlReader.h"
@@ -476,6 +477,27 @@ TEST(ProjectTexts, JustificationLinesAndEmptyTexts)
     EXPECT_EQ(int(glyph->glyph_id), 70000 % 65536);
 }
 
+// An arch text of the third arch type (read from a version-7 file) is written with an empty arch_tp, so Undo
+// and a save turn it into an outside arch laid out again.
+TEST(ProjectTexts, DISABLED_ThirdArchTypeSurvivesAPageSnapshot)
+{
+    CQN_VeskObjectGroupTextArch arch(3.0, ArchType::Other);
+    auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+    glyph->glyph_id = u'A';
+    glyph->path_list.MoveTo(0, 0);
+    glyph->path_list.LineTo(5, 5);
+    glyph->path_list.EndPath(0);
+    arch.InsertGlyph(std::move(glyph));
+    arch.arch_type = ArchType::Other;
+    CQN_VeskVskfV6 format;
+    const std::string xml = Write(format, arch);
+    EXPECT_EQ(xml.find("arch_tp=\"\""), std::string::npos) << xml.substr(0, 200);
+    auto back = Read(format, xml);
+    auto* archBack = dynamic_cast<CQN_VeskObjectGroupTextArch*>(back.get());
+    ASSERT_TRUE(archBack);
+    EXPECT_EQ(archBack->arch_type, ArchType::Other);
+}
+
 TEST(ProjectFills, GradientAndPresetComeBackAsStored)
 {
     CQN_VeskVskfV6 format;
@@ -889,6 +911,35 @@ TEST(ProjectImages, EmbeddedSnapshotAndMissingPictures)
     ASSERT_EQ(reader.State().missingImages.size(), 1u);
     EXPECT_EQ(reader.State().missingImages.begin()->second->users.size(), 3u);
     EXPECT_TRUE(std::filesystem::exists(outside));
+}
+
+// An embedded JPEG picture is stored as a PNG on opening, so each save after an open embeds a file many times
+// larger.
+TEST(ProjectImages, DISABLED_EmbeddedJpegKeepsItsOwnBytes)
+{
+    CQN_Image picture;
+    ASSERT_TRUE(picture.Create(64, 48, 24));
+    for (int i = 0; i < 64 * 48 * 3; ++i)
+        picture.Pixels()[i] = static_cast<std::uint8_t>((i * 7) % 251);
+    const std::vector<std::uint8_t> jpeg = picture.EncodeJpegToMemory();
+    ASSERT_GT(jpeg.size(), 3u);
+    std::vector<std::uint8_t> text;
+    ASSERT_TRUE(Base64Encode(text, jpeg.data(), static_cast<std::uint32_t>(jpeg.size())));
+    const std::string element =
+        "<image img_src2=\"\" img_w=\"64\" img_h=\"48\" img_data_type=\"jpg\" img_data=\"" +
+        std::string(text.begin(), text.end()) + "\" id=\"3\" />";
+    CQN_VeskVskfV5 v5;
+    CQN_VeskVskfV6 v6;
+    for (CQN_VeskVskf* format : {static_cast<CQN_VeskVskf*>(&v5), static_cast<CQN_VeskVskf*>(&v6)}) {
+        auto object = Read(*format, element);
+        auto* image = dynamic_cast<CQN_VeskObjectImage*>(object.get());
+        ASSERT_TRUE(image) << format->GetVersion();
+        const auto stored = image->stored_file.ReadData();
+        ASSERT_TRUE(stored) << format->GetVersion();
+        EXPECT_EQ(*stored, jpeg) << "the stored file is the embedded JPEG, version " << format->GetVersion();
+        EXPECT_NE(Write(*format, *image).find("img_data_type=\"jpg\""), std::string::npos)
+            << format->GetVersion();
+    }
 }
 
 TEST(ProjectImages, SizesFromTheFileAreCheckedBeforeTheyAreUsed)
