@@ -379,3 +379,44 @@ TEST(StartupDefaultsTest, NewObjectsTakeTheShadowSizeOfTheOptions)
     EXPECT_DOUBLE_EQ(CQN_VeskObject().shadow_size, 0.25);
     SetDefaultShadowSize(saved);
 }
+
+#include "model/object/ObjectShape.h"
+#include "model/pen/Pen.h"
+#include "model/stroke/StrokeDash.h"
+#include "platform/system/WellKnownFolders.h"
+
+// A project opened right after the start loses its shapes' pens and custom dash patterns: the user's pen
+// library and dash set are made only when a pen dialog or the panels first need them.
+TEST(ProjectFilesTest, DISABLED_APenAndACustomDashComeBackInTheFirstProjectOpened)
+{
+    DeletePenLibraries();
+    DeleteStrokeDashSets();
+    const std::filesystem::path pens = std::filesystem::path(vd::platform::DataHome()) / "vardeno" / "Pens";
+    std::filesystem::create_directories(pens);
+    std::ofstream(pens / "markers.pens")
+        << "<xml version=\"1.0\" encoding=\"UTF-8\">\n<penset name=\"Markers\" "
+           "id=\"1\">\n<pen name=\"Red\" id=\"1\" number=\"1\" holder=\"1\" "
+           "color=\"255\" />\n</penset>\n\n</xml>\n";
+    CQN_ImporterRegistry importers;
+    CQN_VeskProjectFiles files;
+    RegisterAppServices(importers, files);
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/Pens and dashes.vdn6";
+    std::ofstream(path)
+        << "<xml version=\"1.0\" encoding=\"UTF-8\">\n<vesklund version_major=\"6\" "
+           "version_minor=\"23\" product=\"vardeno6\">\n<vesk5_data mat_wu=\"12000\" "
+           "mat_hu=\"12000\" >\n<pages current=\"0\">\n<page id=\"1\" name=\"Page 1\" >\n"
+           "<objects><shape  id=\"2\" stroke_type=\"pen\" stroke_pen_color=\"255\" "
+           "stroke_pen_name=\"Red\" stroke_pen_set_name=\"Markers\" stroke_sz=\"4\" "
+           "stroke_custom=\"true\" stroke_d1=\"2\" stroke_g1=\"1\" stroke_d2=\"4\" stroke_g2=\"1\" >\n"
+           "<path_list emw=\"1\" emh=\"1\" emx=\"0\" >\n<pth i=\"1\" t=\"u\" s=\"0\" "
+           "pts=\"Mp:0,0 Lp:96,0 ;\"/>\n</path_list>\n</shape>\n</objects></page>\n</pages>\n"
+           "</vesk5_data>\n</vesklund>\n\n</xml>\n";
+    CQN_VeskDocument document;
+    int error = -1;
+    ASSERT_TRUE(files.read(CQN_FilePath(path), document, error, nullptr)) << error;
+    ASSERT_EQ(document.GetPage(0)->GetRoot()->Children().size(), 1u);
+    const CQN_VeskObject* shape = document.GetPage(0)->GetRoot()->GetChild(0);
+    EXPECT_TRUE(shape->stroke_pen && shape->stroke_pen->name.ToUtf8() == "Red");
+    ASSERT_TRUE(shape->GetStrokeDash());
+    EXPECT_EQ(shape->GetStrokeDash()->count, 4);
+}
