@@ -7,6 +7,7 @@
 #include "foundation/draw/DrawingContext.h"
 #include "fxdialogs/trace/AutotraceDialog.h"
 #include "model/object/ObjectTypes.h"
+#include "ui/core/Keys.h"
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
 
@@ -547,4 +548,68 @@ TEST(TraceDialogTemplate, OpensUnclippedAndApart)
     for (const std::string& problem : CheckGalleryTemplate(CQN_VeskAutotrace4Dialog::kTemplate))
         found += "\n  " + problem;
     EXPECT_TRUE(found.empty()) << found;
+}
+
+// The file chooser offers "All Images" with the four picture patterns under
+// its title, and Save as SVG proposes the picture's name with ".svg".
+TEST_F(TraceDialog, DISABLED_TheFileChoosersAskWithTheirTitleFiltersAndName)
+{
+    std::vector<CQN_FileDialogRequest> asked;
+    SetFileDialogResponder([&](const CQN_FileDialogRequest& request, FileDialogMode) {
+        asked.push_back(request);
+        CQN_FileChoice choice;
+        choice.accepted = asked.size() == 1;
+        if (choice.accepted)
+            choice.paths.push_back(CQN_FilePath(DataFile("square300.png")));
+        return choice;
+    });
+    (void)Run([&](CQN_VeskAutotrace4Dialog&, CQN_DialogDriver& driver) {
+        driver.Click(Id(Item::ChooseImage));
+        driver.Click(Id(Item::SaveSvg));
+        driver.Click(kIdCancel);
+    });
+    ASSERT_EQ(asked.size(), 2u);
+    const CQN_FileDialogRequest& open = asked[0];
+    EXPECT_NE(open.flags & FileRequestFlag::Title, 0u) << "the title is shown";
+    ASSERT_NE(open.flags & FileRequestFlag::Filters, 0u) << "the filters are offered";
+    ASSERT_FALSE(open.filters.entries.empty());
+    EXPECT_EQ(open.filters.entries[0].description.ToUtf8String(), "All Images");
+    EXPECT_EQ(open.filters.entries[0].patterns.size(), 4u);
+    const CQN_FileDialogRequest& save = asked[1];
+    ASSERT_NE(save.flags & FileRequestFlag::InitialFileName, 0u) << "the picture's name is proposed";
+    EXPECT_EQ(save.initialFileName.ToUtf8String(), "square300.svg");
+    EXPECT_NE(save.flags & FileRequestFlag::DefaultExtension, 0u) << "a typed name gets .svg";
+    EXPECT_NE(save.flags & FileRequestFlag::Filters, 0u);
+}
+
+// A step of the threshold box's arrows takes effect at once, as the slider
+// does, not only when the box loses the focus.
+TEST_F(TraceDialog, DISABLED_TheThresholdArrowsActAtOnce)
+{
+    fileAnswer = DataFile("square300.png");
+    (void)Run([&](CQN_VeskAutotrace4Dialog&, CQN_DialogDriver& driver) {
+        driver.Click(Id(Item::ChooseImage));
+        ASSERT_EQ(driver.Text(Id(Item::Threshold)).ToUtf8String(), "128");
+        driver.PressKey(Id(Item::Threshold), kKeyUp);
+        EXPECT_EQ(driver.Text(Id(Item::Threshold)).ToUtf8String(), "129");
+        EXPECT_NEAR(settings.black_level, 129 / 255.0, 1e-9) << "the step is stored while the box keeps the focus";
+        driver.Click(kIdCancel);
+    });
+}
+
+// A selected picture traces in colour layers as it does from a file: the
+// palette fills and OK inserts the layers, without an error.
+TEST_F(TraceDialog, DISABLED_ASelectedPictureTracesInColourLayers)
+{
+    Reset(); // both pictures selected
+    settings.mode = 1;
+    EXPECT_EQ(Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+                  EXPECT_EQ(driver.Text(Id(Item::SourceName)).ToUtf8String(), "(selection)");
+                  const CQN_ColorTable* palette = dialog.GetPreparedImage().ColorTable();
+                  EXPECT_TRUE(palette != nullptr && !palette->empty()) << "the palette fills";
+                  driver.Click(kIdOk);
+              }),
+              kIdOk);
+    EXPECT_EQ(boxes, std::vector<std::string>{}) << "no error box";
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Add shape"});
 }
