@@ -56,6 +56,20 @@ public:
     }
 };
 
+/// Runs the job behind a progress window modal to the owner; returns once the
+/// work is done and joined.
+void RunFileJob(FileJob& job, int jobKind, CQN_Dialog* owner, const CQN_WideString& message)
+{
+    CQN_DialogWorkerThreadParams params;
+    params.dialog = &job;
+    params.jobKind = jobKind;
+    ProgressHudParams hud;
+    hud.owner = owner;
+    hud.message = message;
+    params.progress = std::make_unique<CQN_ProgressHUD>(hud);
+    job.RunWorker(params);
+}
+
 } // namespace
 
 void CQN_VeskWorkspaceUI::RunBackgroundJob(JobKind kind, const std::function<void()>& work,
@@ -63,14 +77,7 @@ void CQN_VeskWorkspaceUI::RunBackgroundJob(JobKind kind, const std::function<voi
 {
     FileJob job;
     job.work = work;
-    CQN_DialogWorkerThreadParams params;
-    params.dialog = &job;
-    params.jobKind = static_cast<int>(kind);
-    ProgressHudParams hud;
-    hud.owner = this;
-    hud.message = message;
-    params.progress = std::make_unique<CQN_ProgressHUD>(hud);
-    job.RunWorker(params); // returns once the work is done and joined
+    RunFileJob(job, static_cast<int>(kind), this, message);
 }
 
 void CQN_VeskWorkspaceUI::RunCancellableJob(JobKind kind,
@@ -78,13 +85,7 @@ void CQN_VeskWorkspaceUI::RunCancellableJob(JobKind kind,
 {
     FileJob job;
     job.cancellableWork = work;
-    CQN_DialogWorkerThreadParams params;
-    params.dialog = &job;
-    params.jobKind = static_cast<int>(kind);
-    ProgressHudParams hud;
-    hud.owner = this;
-    params.progress = std::make_unique<CQN_ProgressHUD>(hud);
-    job.RunWorker(params); // returns once the work is done and joined
+    RunFileJob(job, static_cast<int>(kind), this, {});
 }
 
 std::unique_ptr<CQN_VeskDocument> CQN_VeskWorkspaceUI::MakeDocument() const
@@ -348,8 +349,8 @@ bool CQN_VeskWorkspaceUI::OpenPath(const CQN_FilePath& path)
     return true;
 }
 
-std::unique_ptr<CQN_VeskDocument> CQN_VeskWorkspaceUI::ReadProjectForOpening(const CQN_FilePath& path,
-                                                                          CQN_VeskProjectMissingFiles& missing)
+std::unique_ptr<CQN_VeskDocument>
+CQN_VeskWorkspaceUI::ReadProjectForOpening(const CQN_FilePath& path, CQN_VeskProjectMissingFiles& missing)
 {
     if (path.IsEmpty() || !path.Exists()) {
         ShowError(Text("Invalid project file"));

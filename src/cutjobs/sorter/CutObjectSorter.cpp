@@ -58,7 +58,9 @@ void SortBySlot(std::vector<CQN_VeskCutObjectSorterEntry*>& found, auto slotOf)
 
 // --- entries ------------------------------------------------------------------
 
-CQN_VeskCutObjectSorterEntry::CQN_VeskCutObjectSorterEntry() : children_(this) {}
+CQN_VeskCutObjectSorterEntry::CQN_VeskCutObjectSorterEntry() : children_(this)
+{
+}
 
 CQN_VeskCutObjectSorterEntry::~CQN_VeskCutObjectSorterEntry() = default;
 
@@ -151,8 +153,8 @@ void CQN_VeskCutObjectSorterEntry::EmitChildren(const CQN_VeskCutPointMapping& m
     children_.EmitAll(mapping, builder);
 }
 
-void CQN_VeskCutObjectSorterEntry::Emit(const CQN_VeskCutPointMapping& mapping, CQN_VeskCommandBuilderBase& builder,
-                                        std::uint32_t flags)
+void CQN_VeskCutObjectSorterEntry::Emit(const CQN_VeskCutPointMapping& mapping,
+                                        CQN_VeskCommandBuilderBase& builder, std::uint32_t flags)
 {
     if ((flags & kOwnCommandsOnly) == 0)
         EmitChildren(mapping, builder);
@@ -160,12 +162,23 @@ void CQN_VeskCutObjectSorterEntry::Emit(const CQN_VeskCutPointMapping& mapping, 
     if (log != nullptr)
         log->Printf("GetUSBCommands %d", static_cast<int>(action));
     switch (action) {
-    case SortAction::Cut: builder.ActionCut(); break;
-    case SortAction::Draw: builder.ActionDraw(); break;
-    case SortAction::FlexCutSumma: builder.ActionFlexCutSumma(); break;
-    case SortAction::FlexCutDorsk: builder.ActionFlexCutDorsk(); break;
-    case SortAction::EngraveImage: builder.EngraveImage(object, mapping); return;
-    default: break;
+    case SortAction::Cut:
+        builder.ActionCut();
+        break;
+    case SortAction::Draw:
+        builder.ActionDraw();
+        break;
+    case SortAction::FlexCutSumma:
+        builder.ActionFlexCutSumma();
+        break;
+    case SortAction::FlexCutDorsk:
+        builder.ActionFlexCutDorsk();
+        break;
+    case SortAction::EngraveImage:
+        builder.EngraveImage(object, mapping);
+        return;
+    default:
+        break;
     }
     builder.SetToolData(toolData);
     builder.SetMaterialPreset(materialPreset);
@@ -268,9 +281,46 @@ struct CQN_VeskCutObjectSorterBucket::BoxIndex
     std::vector<CQN_VeskCutObjectSorterEntry*> looseHolders;
     std::vector<CQN_VeskCutObjectSorterEntry*> looseAnchors;
     std::vector<CQN_VeskCutObjectSorterEntry*> looseCompounds;
+
+    static Box PointBox(double x, double y) { return Box(Point(x, y), Point(x, y)); }
 };
 
-CQN_VeskCutObjectSorterBucket::CQN_VeskCutObjectSorterBucket(CQN_VeskCutObjectSorterEntry* owner) : owner_(owner) {}
+namespace {
+
+/// Hands every entry of the tree whose box meets `box` to the keeper.
+template <class Tree, class Box, class Keep> void KeepHits(const Tree& tree, const Box& box, const Keep& keep)
+{
+    namespace bgi = boost::geometry::index;
+    for (auto it = tree.qbegin(bgi::intersects(box)); it != tree.qend(); ++it)
+        keep(it->second);
+}
+
+template <class Keep>
+void KeepAll(const std::vector<CQN_VeskCutObjectSorterEntry*>& entries, const Keep& keep)
+{
+    for (CQN_VeskCutObjectSorterEntry* e : entries)
+        keep(e);
+}
+
+} // namespace
+
+template <class Offer>
+std::vector<CQN_VeskCutObjectSorterEntry*>
+CQN_VeskCutObjectSorterBucket::Gather(const CQN_VeskCutObjectSorterEntry& entry, Offer&& offer) const
+{
+    std::vector<CQN_VeskCutObjectSorterEntry*> found;
+    offer([&](CQN_VeskCutObjectSorterEntry* e) {
+        if (e != &entry && e->parentBucket_ == this)
+            found.push_back(e);
+    });
+    SortBySlot(found, [](auto* e) { return e->slot_; });
+    return found;
+}
+
+CQN_VeskCutObjectSorterBucket::CQN_VeskCutObjectSorterBucket(CQN_VeskCutObjectSorterEntry* owner)
+    : owner_(owner)
+{
+}
 
 CQN_VeskCutObjectSorterBucket::~CQN_VeskCutObjectSorterBucket() = default;
 
@@ -303,60 +353,40 @@ CQN_VeskCutObjectSorterBucket::AllBut(const CQN_VeskCutObjectSorterEntry& entry)
     return all;
 }
 
-std::vector<CQN_VeskCutObjectSorterEntry*> CQN_VeskCutObjectSorterBucket::MayContain(
-    const CQN_VeskCutObjectSorterEntry& entry) const
+std::vector<CQN_VeskCutObjectSorterEntry*>
+CQN_VeskCutObjectSorterBucket::MayContain(const CQN_VeskCutObjectSorterEntry& entry) const
 {
     CQN_Point at;
     const BoxIndex* index = Index();
     if (index == nullptr || entry.IsCompound() || entry.path == nullptr ||
         !entry.path->GetContainmentAnchor(at) || !std::isfinite(at.x) || !std::isfinite(at.y))
         return AllBut(entry);
-    std::vector<CQN_VeskCutObjectSorterEntry*> found;
-    const auto keep = [&](CQN_VeskCutObjectSorterEntry* e) {
-        if (e != &entry && e->parentBucket_ == this)
-            found.push_back(e);
-    };
-    for (CQN_VeskCutObjectSorterEntry* e : index->looseHolders)
-        keep(e);
-    namespace bgi = boost::geometry::index;
-    if (IsIndexable(entry.bounds)) {
-        const BoxIndex::Point corner(entry.bounds.minX, entry.bounds.minY);
-        for (auto it = index->compounds.qbegin(bgi::intersects(BoxIndex::Box(corner, corner)));
-             it != index->compounds.qend(); ++it)
-            keep(it->second);
-    } else {
-        for (const auto& [box, e] : index->compounds)
-            keep(e);
-    }
-    for (auto it = index->holders.qbegin(
-             bgi::intersects(BoxIndex::Box(BoxIndex::Point(at.x, at.y), BoxIndex::Point(at.x, at.y))));
-         it != index->holders.qend(); ++it)
-        keep(it->second);
-    SortBySlot(found, [](auto* e) { return e->slot_; });
-    return found;
+    return Gather(entry, [&](const auto& keep) {
+        KeepAll(index->looseHolders, keep);
+        if (IsIndexable(entry.bounds)) {
+            KeepHits(index->compounds, BoxIndex::PointBox(entry.bounds.minX, entry.bounds.minY), keep);
+        } else {
+            for (const auto& [box, e] : index->compounds)
+                keep(e);
+        }
+        KeepHits(index->holders, BoxIndex::PointBox(at.x, at.y), keep);
+    });
 }
 
-std::vector<CQN_VeskCutObjectSorterEntry*> CQN_VeskCutObjectSorterBucket::MayBeWithin(
-    const CQN_VeskCutObjectSorterEntry& entry) const
+std::vector<CQN_VeskCutObjectSorterEntry*>
+CQN_VeskCutObjectSorterBucket::MayBeWithin(const CQN_VeskCutObjectSorterEntry& entry) const
 {
     const BoxIndex* index = Index();
     if (index == nullptr || entry.IsCompound() || entry.path == nullptr || !entry.path->HasExactCurveBox() ||
         !IsFinite(entry.path->GetBounds()))
         return AllBut(entry);
-    std::vector<CQN_VeskCutObjectSorterEntry*> found;
-    const auto keep = [&](CQN_VeskCutObjectSorterEntry* e) {
-        if (e != &entry && e->parentBucket_ == this)
-            found.push_back(e);
-    };
-    for (CQN_VeskCutObjectSorterEntry* e : index->looseAnchors)
-        keep(e);
     const CQN_VeskBounds reach = entry.path->GetBounds().Inflated(kIndexReach);
-    namespace bgi = boost::geometry::index;
-    const BoxIndex::Box region(BoxIndex::Point(reach.x0, reach.y0), BoxIndex::Point(reach.x1, reach.y1));
-    for (auto it = index->anchors.qbegin(bgi::intersects(region)); it != index->anchors.qend(); ++it)
-        keep(it->second);
-    SortBySlot(found, [](auto* e) { return e->slot_; });
-    return found;
+    return Gather(entry, [&](const auto& keep) {
+        KeepAll(index->looseAnchors, keep);
+        KeepHits(index->anchors,
+                 BoxIndex::Box(BoxIndex::Point(reach.x0, reach.y0), BoxIndex::Point(reach.x1, reach.y1)),
+                 keep);
+    });
 }
 
 std::vector<CQN_VeskCutObjectSorterEntry*>
@@ -373,20 +403,10 @@ CQN_VeskCutObjectSorterBucket::CompoundsHolding(const CQN_VeskCutObjectSorterEnt
     const BoxIndex* index = Index();
     if (index == nullptr || !IsIndexable(entry.bounds))
         return AllCompoundsBut(entry);
-    std::vector<CQN_VeskCutObjectSorterEntry*> found;
-    const auto keep = [&](CQN_VeskCutObjectSorterEntry* e) {
-        if (e != &entry && e->parentBucket_ == this)
-            found.push_back(e);
-    };
-    for (CQN_VeskCutObjectSorterEntry* e : index->looseCompounds)
-        keep(e);
-    namespace bgi = boost::geometry::index;
-    const BoxIndex::Point corner(entry.bounds.minX, entry.bounds.minY);
-    for (auto it = index->compounds.qbegin(bgi::intersects(BoxIndex::Box(corner, corner)));
-         it != index->compounds.qend(); ++it)
-        keep(it->second);
-    SortBySlot(found, [](auto* e) { return e->slot_; });
-    return found;
+    return Gather(entry, [&](const auto& keep) {
+        KeepAll(index->looseCompounds, keep);
+        KeepHits(index->compounds, BoxIndex::PointBox(entry.bounds.minX, entry.bounds.minY), keep);
+    });
 }
 
 std::vector<CQN_VeskCutObjectSorterEntry*>
@@ -395,20 +415,12 @@ CQN_VeskCutObjectSorterBucket::CompoundsWithin(const CQN_VeskCutObjectSorterEntr
     const BoxIndex* index = Index();
     if (index == nullptr || !IsIndexable(entry.bounds))
         return AllCompoundsBut(entry);
-    std::vector<CQN_VeskCutObjectSorterEntry*> found;
-    const auto keep = [&](CQN_VeskCutObjectSorterEntry* e) {
-        if (e != &entry && e->parentBucket_ == this)
-            found.push_back(e);
-    };
-    for (CQN_VeskCutObjectSorterEntry* e : index->looseCompounds)
-        keep(e);
-    namespace bgi = boost::geometry::index;
     const CQN_VeskSortBounds& b = entry.bounds;
-    const BoxIndex::Box region(BoxIndex::Point(b.minX, b.minY), BoxIndex::Point(b.maxX, b.maxY));
-    for (auto it = index->corners.qbegin(bgi::intersects(region)); it != index->corners.qend(); ++it)
-        keep(it->second);
-    SortBySlot(found, [](auto* e) { return e->slot_; });
-    return found;
+    return Gather(entry, [&](const auto& keep) {
+        KeepAll(index->looseCompounds, keep);
+        KeepHits(index->corners,
+                 BoxIndex::Box(BoxIndex::Point(b.minX, b.minY), BoxIndex::Point(b.maxX, b.maxY)), keep);
+    });
 }
 
 void CQN_VeskCutObjectSorterBucket::BoundsChanged(const CQN_VeskCutObjectSorterEntry& entry)
@@ -456,7 +468,8 @@ void CQN_VeskCutObjectSorterBucket::Append(std::unique_ptr<CQN_VeskCutObjectSort
     entries_.push_back(std::move(entry));
 }
 
-std::unique_ptr<CQN_VeskCutObjectSorterEntry> CQN_VeskCutObjectSorterBucket::Take(CQN_VeskCutObjectSorterEntry& entry)
+std::unique_ptr<CQN_VeskCutObjectSorterEntry>
+CQN_VeskCutObjectSorterBucket::Take(CQN_VeskCutObjectSorterEntry& entry)
 {
     std::unique_ptr<CQN_VeskCutObjectSorterEntry> owned = std::move(entries_[entry.slot_]);
     ++holes_;
@@ -579,9 +592,15 @@ void CQN_VeskCutObjectSorterBucket::Sort(const CQN_VeskCutObjectSorter& sorter, 
     case SortStrategy::RowsDown:
     case SortStrategy::RowsUp:
     case SortStrategy::ColumnsRight:
-    case SortStrategy::ColumnsLeft: OrderByWalk(sorter); break;
-    case SortStrategy::LayerAscending: OrderByLayer(sorter, false); break;
-    case SortStrategy::LayerDescending: OrderByLayer(sorter, true); break;
+    case SortStrategy::ColumnsLeft:
+        OrderByWalk(sorter);
+        break;
+    case SortStrategy::LayerAscending:
+        OrderByLayer(sorter, false);
+        break;
+    case SortStrategy::LayerDescending:
+        OrderByLayer(sorter, true);
+        break;
     }
     if ((options & SortKeepCompoundPaths) != 0) {
         std::vector<CQN_VeskCutObjectSorterEntry*> order = Entries();
@@ -638,8 +657,12 @@ void CQN_VeskCutObjectSorter::ResolveOrder(const CQN_VeskCutOrderSettings& setti
             strategy = vertical ? (near ? SortStrategy::RowsUp : SortStrategy::RowsDown)
                                 : (near ? SortStrategy::ColumnsLeft : SortStrategy::ColumnsRight);
         break;
-    case CutOrder::BackToFront: strategy = SortStrategy::LayerAscending; break;
-    case CutOrder::FrontToBack: strategy = SortStrategy::LayerDescending; break;
+    case CutOrder::BackToFront:
+        strategy = SortStrategy::LayerAscending;
+        break;
+    case CutOrder::FrontToBack:
+        strategy = SortStrategy::LayerDescending;
+        break;
     }
     if (brand_ != nullptr && brand_->GetCurrentSettings() != nullptr &&
         brand_->GetCurrentSettings()->tool_holder_count > 1)
@@ -714,8 +737,11 @@ void CQN_VeskCutObjectSorter::AddObject(CQN_VeskObject* object)
         action = SortAction::Creasing;
         bucket = (options_ & SortScoreBuckets) != 0 ? 4 : 0;
         break;
-    case CutStyle::None: bucket = 5; break;
-    default: break;
+    case CutStyle::None:
+        bucket = 5;
+        break;
+    default:
+        break;
     }
     CQN_VeskPathListReference paths;
     object->CollectCutPaths(paths);
@@ -770,7 +796,8 @@ void CQN_VeskCutObjectSorter::AddObjectPaths(const CQN_VeskPathList& paths, Sort
     }
 }
 
-bool CQN_VeskCutObjectSorter::EmitCommands(const CQN_VeskCutPointMapping& mapping, CQN_VeskCommandBuilderBase& builder)
+bool CQN_VeskCutObjectSorter::EmitCommands(const CQN_VeskCutPointMapping& mapping,
+                                           CQN_VeskCommandBuilderBase& builder)
 {
     for (const int index : {1, 2, 4, 0, 3}) {
         CQN_VeskCutObjectSorterBucket& bucket = *buckets_[static_cast<std::size_t>(index)];

@@ -128,8 +128,10 @@ private:
     /// The entries of the bucket that may hold `entry` (by `Contains`), or
     /// that `entry` may hold, in bucket order: every entry the test can
     /// accept, and few others.
-    [[nodiscard]] std::vector<CQN_VeskCutObjectSorterEntry*> MayContain(const CQN_VeskCutObjectSorterEntry& entry) const;
-    [[nodiscard]] std::vector<CQN_VeskCutObjectSorterEntry*> MayBeWithin(const CQN_VeskCutObjectSorterEntry& entry) const;
+    [[nodiscard]] std::vector<CQN_VeskCutObjectSorterEntry*>
+    MayContain(const CQN_VeskCutObjectSorterEntry& entry) const;
+    [[nodiscard]] std::vector<CQN_VeskCutObjectSorterEntry*>
+    MayBeWithin(const CQN_VeskCutObjectSorterEntry& entry) const;
     [[nodiscard]] std::vector<CQN_VeskCutObjectSorterEntry*>
     AllBut(const CQN_VeskCutObjectSorterEntry& entry) const;
     /// The same among compounds, which hold by their boxes.
@@ -144,6 +146,12 @@ private:
     /// The index of the entries, made on first use once the bucket is large
     /// enough; null for a small bucket.
     [[nodiscard]] const BoxIndex* Index() const;
+    /// The entries of this bucket but `entry` that `offer` hands to the
+    /// keeper it is given (the index's loose lists and query hits), in slot
+    /// order.
+    template <class Offer>
+    [[nodiscard]] std::vector<CQN_VeskCutObjectSorterEntry*> Gather(const CQN_VeskCutObjectSorterEntry& entry,
+                                                                    Offer&& offer) const;
 
     void Append(std::unique_ptr<CQN_VeskCutObjectSorterEntry> entry);
     /// Takes an entry out; its slot stays empty until the bucket closes up.
@@ -253,11 +261,13 @@ public:
     /// The strategy for the user's order choice and the origin corner, and
     /// the option bits the settings and the model ask for. A choice or corner
     /// out of range leaves the strategy as the caller set it.
-    void ResolveOrder(const CQN_VeskCutOrderSettings& settings, SortStrategy& strategy, std::uint32_t& options);
+    void ResolveOrder(const CQN_VeskCutOrderSettings& settings, SortStrategy& strategy,
+                      std::uint32_t& options);
     /// Files every object's paths afresh and orders the buckets.
     void SortObjects(SortStrategy strategy, std::uint32_t options);
     /// Streams the buckets into the builder: draw, score, crease, cut, FlexCut.
-    [[nodiscard]] bool EmitCommands(const CQN_VeskCutPointMapping& mapping, CQN_VeskCommandBuilderBase& builder);
+    [[nodiscard]] bool EmitCommands(const CQN_VeskCutPointMapping& mapping,
+                                    CQN_VeskCommandBuilderBase& builder);
 
     /// The bucket of that place, 0 cut, 1 draw, 2 score, 3 FlexCut, 4 crease, 5 not cut.
     [[nodiscard]] const CQN_VeskCutObjectSorterBucket& Bucket(int index) const { return *buckets_[index]; }
@@ -280,9 +290,9 @@ public:
 
 private:
     void AddObject(CQN_VeskObject* object);
-    void AddObjectPaths(const CQN_VeskPathList& paths, SortAction action, CQN_VeskCutterSettingsToolData* toolData,
-                        CQN_VeskCutMaterialPreset* preset, std::int32_t tool, std::int32_t orderNumber,
-                        CQN_VeskCutObjectSorterBucket& bucket);
+    void AddObjectPaths(const CQN_VeskPathList& paths, SortAction action,
+                        CQN_VeskCutterSettingsToolData* toolData, CQN_VeskCutMaterialPreset* preset,
+                        std::int32_t tool, std::int32_t orderNumber, CQN_VeskCutObjectSorterBucket& bucket);
 
     SortStrategy strategy_ = SortStrategy::RowsDown;
     std::uint32_t options_ = 0;
