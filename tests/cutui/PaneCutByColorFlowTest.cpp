@@ -30,6 +30,21 @@ protected:
         };
         return flow;
     }
+    /// The generic plotter cutting as drawn, with a red, a green and a blue
+    /// square each cut as a job of its own; null where the drivers do not
+    /// make the plotter.
+    CQN_VeskCutter* ThreeColoursInSeparateJobs()
+    {
+        CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
+        if (!CQN_VeskDriversFactory::Makes(brand.GetDriverKind()))
+            return nullptr;
+        CutAsDrawn(*brand.GetCurrentSettings());
+        AddColoured(1, CQN_Color::FromRgb(1, 0, 0));
+        AddColoured(4, CQN_Color::FromRgb(0, 1, 0));
+        AddColoured(7, CQN_Color::FromRgb(0, 0, 1));
+        host.options.cutcolor_j = CutJobMode::Multiple; // "Cut each color separately (Separate jobs)"
+        return &brand;
+    }
     CQN_VeskObject* AddColoured(double x, const CQN_Color& color)
     {
         CQN_VeskObject* shape = AddRect(x, 1, 1, 1);
@@ -54,14 +69,10 @@ std::vector<std::pair<long, long>> PenDown(const std::string& bytes)
 
 TEST_F(CutByColorFlow, EachColourIsAJobAndASkippedJobIsNotCut)
 {
-    CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
-    if (!CQN_VeskDriversFactory::Makes(brand.GetDriverKind()))
+    CQN_VeskCutter* made = ThreeColoursInSeparateJobs();
+    if (made == nullptr)
         GTEST_SKIP() << "the drivers do not make this brand";
-    CutAsDrawn(*brand.GetCurrentSettings());
-    AddColoured(1, CQN_Color::FromRgb(1, 0, 0));
-    AddColoured(4, CQN_Color::FromRgb(0, 1, 0));
-    AddColoured(7, CQN_Color::FromRgb(0, 0, 1));
-    host.options.cutcolor_j = CutJobMode::Multiple; // "Cut each color separately (Separate jobs)"
+    CQN_VeskCutter& brand = *made;
     std::vector<std::string> counters;
     auto answer = [&counters](int button) {
         return [&counters, button](CQN_Dialog& dialog) {
@@ -70,12 +81,13 @@ TEST_F(CutByColorFlow, EachColourIsAJobAndASkippedJobIsNotCut)
             EXPECT_TRUE(driver.Click(button));
         };
     };
-    auto flow = MakeFlow({[](CQN_Dialog& dialog) {
-                              LookAtWhileAsked();
-                              EXPECT_TRUE(CQN_DialogDriver(dialog).Click(static_cast<int>(CutSettingsItem::Cut)));
-                          },
-                          answer(CQN_VeskCutColorJobDialog4::CutButton), answer(CQN_VeskCutColorJobDialog4::SkipButton),
-                          answer(CQN_VeskCutColorJobDialog4::CutButton)});
+    auto flow = MakeFlow(
+        {[](CQN_Dialog& dialog) {
+             LookAtWhileAsked();
+             EXPECT_TRUE(CQN_DialogDriver(dialog).Click(static_cast<int>(CutSettingsItem::Cut)));
+         },
+         answer(CQN_VeskCutColorJobDialog4::CutButton), answer(CQN_VeskCutColorJobDialog4::SkipButton),
+         answer(CQN_VeskCutColorJobDialog4::CutButton)});
     flow->RunCutCommand(brand, 0);
     EXPECT_EQ(counters, (std::vector<std::string>{"Job (1 of 3):", "Job (2 of 3):", "Job (3 of 3):"}));
     // Two outlines of four pen-down points; the shapes' centres lie 3 inches
@@ -98,14 +110,10 @@ TEST_F(CutByColorFlow, EachColourIsAJobAndASkippedJobIsNotCut)
 // any answer but Cut and Stop.
 TEST_F(CutByColorFlow, EscapeInTheJobDialogSkipsOnlyThatJob)
 {
-    CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
-    if (!CQN_VeskDriversFactory::Makes(brand.GetDriverKind()))
+    CQN_VeskCutter* made = ThreeColoursInSeparateJobs();
+    if (made == nullptr)
         GTEST_SKIP() << "the drivers do not make this brand";
-    CutAsDrawn(*brand.GetCurrentSettings());
-    AddColoured(1, CQN_Color::FromRgb(1, 0, 0));
-    AddColoured(4, CQN_Color::FromRgb(0, 1, 0));
-    AddColoured(7, CQN_Color::FromRgb(0, 0, 1));
-    host.options.cutcolor_j = CutJobMode::Multiple;
+    CQN_VeskCutter& brand = *made;
     int asked = 0;
     const auto cut = [&asked](CQN_Dialog& dialog) {
         ++asked;
