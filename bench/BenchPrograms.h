@@ -35,6 +35,28 @@ struct ProcessRun
     double peakBytes = 0;
 };
 
+/// Spawns the program (found on PATH, or a path) with its output thrown
+/// away; 0 when it cannot start. `closeInChild`, when not -1, is a descriptor
+/// the child does not keep (pipes have no close-on-exec).
+inline pid_t SpawnQuiet(const std::vector<std::string>& arguments, char** envp, int closeInChild = -1)
+{
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv;
+    for (std::string& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (closeInChild >= 0)
+        posix_spawn_file_actions_addclose(&actions, closeInChild);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : 0;
+}
+
 /// Runs the program (found on PATH, or a path) with the arguments once. The
 /// peak comes from /usr/bin/time, which starts the program from a process of
 /// its own: a program spawned straight from the bench would count the bench's
@@ -49,19 +71,9 @@ inline ProcessRun RunOnce(const std::vector<std::string>& arguments)
             .string();
     std::vector<std::string> copies = {"/usr/bin/time", "-f", "%M", "-o", report, "--"};
     copies.insert(copies.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : copies)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
     const auto start = std::chrono::steady_clock::now();
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const pid_t pid = SpawnQuiet(copies, environ);
+    if (pid == 0)
         return run;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid)

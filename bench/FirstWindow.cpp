@@ -2,6 +2,8 @@
 // the program against.
 #include "FirstWindow.h"
 
+#include "BenchPrograms.h"
+
 #include "ui/core/Dialog.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
@@ -21,27 +23,6 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-/// Spawns the program with its output thrown away; 0 when it cannot start.
-/// The pipe of a server stays open in it (pipes have no close-on-exec).
-pid_t Spawn(const std::vector<std::string>& arguments, char** envp, int closeInChild = -1)
-{
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> argv;
-    for (std::string& a : copies)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    if (closeInChild >= 0)
-        posix_spawn_file_actions_addclose(&actions, closeInChild);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : 0;
-}
 
 void End(pid_t pid)
 {
@@ -71,7 +52,7 @@ bool BenchPrivateDisplay::Start()
     if (pipe(fds) != 0)
         return false;
     // The server names its display on the pipe once it takes clients.
-    server_ = Spawn(
+    server_ = benchprograms::SpawnQuiet(
         {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1366x768x24", "-nolisten", "tcp"},
         environ, fds[0]);
     close(fds[1]);
@@ -115,7 +96,7 @@ double BenchPrivateDisplay::SecondsToFirstWindow(const std::vector<std::string>&
         envp.push_back(e.data());
     envp.push_back(nullptr);
     const auto start = Clock::now();
-    const pid_t pid = Spawn(arguments, envp.data());
+    const pid_t pid = benchprograms::SpawnQuiet(arguments, envp.data());
     if (pid <= 0)
         return -1;
     const auto until = start + std::chrono::seconds(60);
