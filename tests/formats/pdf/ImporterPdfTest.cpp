@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using namespace pdffixture;
 
@@ -295,6 +297,131 @@ TEST(ImporterPdf, TextRunsStartWhereTheTextStateSays)
         EXPECT_NEAR(corners[1].x - corners[0].x, c.dx * 96 / 72, 1e-6) << c.content;
         EXPECT_NEAR(corners[1].y - corners[0].y, c.dy * 96 / 72, 1e-6) << c.content;
     }
+}
+
+} // namespace
+
+namespace {
+
+/// The fill colours of the page's text objects and shapes, in page order, as "T:rrggbb" or "S:rrggbb".
+void FillColours(CQN_VeskObject& object, std::vector<std::string>& out)
+{
+    if (object.kind == ObjectKind::Text || object.kind == ObjectKind::Shape) {
+        CQN_Color colour;
+        (void)object.GetFillColor(colour);
+        char text[16];
+        std::snprintf(text, sizeof text, "%c:%02x%02x%02x", object.kind == ObjectKind::Text ? 'T' : 'S',
+                      static_cast<int>(std::lround(colour.red * 255)),
+                      static_cast<int>(std::lround(colour.green * 255)),
+                      static_cast<int>(std::lround(colour.blue * 255)));
+        out.push_back(text);
+        return;
+    }
+    for (const auto& child : object.Children())
+        FillColours(*child, out);
+}
+
+TEST(ImporterPdf, DISABLED_TextAndPathsShareTheFillColourAcrossTextObjects)
+{
+    // Text is black although the fill colour set before BT is red, and a colour set inside BT..ET is lost
+    // after ET.
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
+        GTEST_SKIP() << "no system fonts";
+    const std::string pdf =
+        OnePage("1 0 0 rg BT /F1 24 Tf 10 10 Td (A) Tj ET "
+                "BT 0 0 1 rg /F1 24 Tf 10 50 Td (B) Tj ET 0 100 20 20 re f",
+                "<< /Font << /F1 5 0 R >> >>", {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+    CQN_VeskObjectImporterPdf importer;
+    importer.SetFontSet(&fonts);
+    auto group = importer.ImportPage(Write("colours.pdf", pdf), 0, 0);
+    ASSERT_NE(group, nullptr);
+    std::vector<std::string> colours;
+    FillColours(*group, colours);
+    // The PDF graphics state holds one fill colour for text and paths alike (pdftoppm draws these so).
+    EXPECT_EQ(colours, (std::vector<std::string>{"T:ff0000", "T:0000ff", "S:0000ff"}));
+}
+
+TEST(ImporterPdf, DISABLED_FillingAnOpenSubpathClosesIt)
+{
+    // A filled path without h comes in open: it draws unfilled and cuts with a side missing.
+    for (const char* paint : {"f", "f*", "B", "F"}) {
+        auto group = Import(OnePage(std::string("0 0 m 72 0 l 36 72 l ") + paint));
+        ASSERT_NE(group, nullptr) << paint;
+        const auto shapes = ShapesOf(*group);
+        ASSERT_EQ(shapes.size(), 1u) << paint;
+        auto& list = static_cast<CQN_VeskObjectShape&>(*shapes[0]).GetPathList();
+        ASSERT_EQ(list.GetCount(), 1u) << paint;
+        EXPECT_TRUE(list.GetPath(0)->closed) << paint;
+    }
+}
+
+TEST(ImporterPdf, DISABLED_PatternCellsDrawnThroughAFormStepAcrossTheFill)
+{
+    // Cells whose content draws a form (as cairo writes every pattern) all land on the first cell.
+    const std::string pdf =
+        OnePage("/Pattern cs /P1 scn 0 0 30 10 re f", "<< /Pattern << /P1 5 0 R >> >>",
+                {Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
+                        "/Resources << /XObject << /X1 6 0 R >> >>",
+                        "/X1 Do"),
+                 Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 10 10 re f")});
+    auto group = Import(pdf);
+    ASSERT_NE(group, nullptr);
+    std::vector<double> lefts;
+    for (CQN_VeskObject* shape : ShapesOf(*group))
+        lefts.push_back(shape->GetBounds().x0);
+    std::sort(lefts.begin(), lefts.end());
+    ASSERT_EQ(lefts.size(), 2u);
+    // One cell at x 0 and one 20 points (80/3 units) to its right.
+    EXPECT_NEAR(lefts[1] - lefts[0], 20 * 96 / 72.0, 1e-6);
+}
+
+TEST(ImporterPdf, DISABLED_DeviceNAndLabFillColoursAreUsed)
+{
+    // scn in a DeviceN or Lab space reads no colour: the previous fill colour (here green) stays.
+    const std::string pdf =
+        OnePage("0 1 0 rg /N cs 0 1 scn 0 0 10 10 re f /L cs 100 0 0 sc 20 0 10 10 re f",
+                "<< /ColorSpace << /N [/DeviceN [/Cyan /Magenta] /DeviceCMYK 5 0 R] "
+                "/L [/Lab << /WhitePoint [0.9505 1 1.089] >>] >> >>",
+                {Stream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1]", "{0 0}")});
+    auto group = Import(pdf);
+    ASSERT_NE(group, nullptr);
+    std::vector<std::string> colours;
+    FillColours(*group, colours);
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_NE(colours[0], "S:00ff00"); // pure magenta ink
+    EXPECT_EQ(colours[1], "S:ffffff"); // L 100, a 0, b 0 is white
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImporterPdf, DISABLED_StandardFontNamesFindTheirInstalledLookAlikes)
+{
+    // Times-Roman and Times-Bold, not embedded (groff and ghostscript write them so), come in the default
+    // sans face.
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
+        GTEST_SKIP() << "no system fonts";
+    bool serif = false;
+    for (const char* family : {"Nimbus Roman", "Liberation Serif"})
+        serif = serif || fonts.FindFontByName(CQN_WideString(family)) != nullptr;
+    if (!serif)
+        GTEST_SKIP() << "no Times look-alike installed";
+    const std::string pdf =
+        OnePage("BT /F1 12 Tf (A) Tj /F2 12 Tf (B) Tj ET", "<< /Font << /F1 5 0 R /F2 6 0 R >> >>",
+                {"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>",
+                 "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Bold >>"});
+    CQN_VeskObjectImporterPdf importer;
+    importer.SetFontSet(&fonts);
+    auto group = importer.ImportPage(Write("times.pdf", pdf), 0, 0);
+    ASSERT_NE(group, nullptr);
+    std::vector<std::string> faces;
+    TextFonts(*group, faces);
+    ASSERT_EQ(faces.size(), 2u);
+    for (const std::string& face : faces)
+        EXPECT_TRUE(face == "Nimbus Roman" || face == "Liberation Serif") << face;
 }
 
 } // namespace

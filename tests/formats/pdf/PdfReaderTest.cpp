@@ -544,3 +544,46 @@ TEST(PdfPageReader, TilingPatternsAreBounded)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PdfPageReader, DISABLED_InlineImagesAreDrawn)
+{
+    // Inline images, as ghostscript writes small pictures, are skipped.
+    const Recorder inlineImage = Read(OnePage(std::string("BI /W 2 /H 1 /CS /RGB /BPC 8 ID ") +
+                                              std::string("\xFF\0\0\0\0\xFF", 6) + "\nEI"));
+    ASSERT_EQ(inlineImage.images.size(), 1u);
+    EXPECT_EQ(inlineImage.images[0], (std::vector<uint8_t>{0xFF, 0, 0, 0, 0, 0xFF}));
+}
+
+TEST(PdfPageReader, DISABLED_StencilMasksPaintOnlyWhereTheirSamplesAreZero)
+{
+    // A stencil mask comes as an opaque inverted gray picture.
+    // Samples 0 then 1: the first pixel is painted with the fill colour, the second shows what lies below.
+    const Recorder stencil = Read(OnePage(
+        "1 0 0 rg /Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+        {Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ImageMask true /BitsPerComponent 1",
+                "\x40")}));
+    ASSERT_EQ(stencil.images.size(), 1u);
+    ASSERT_EQ(stencil.imageDepths[0], 32);
+    ASSERT_EQ(stencil.images[0].size(), 8u);
+    EXPECT_EQ(stencil.images[0][3], 0xFF);
+    EXPECT_EQ(stencil.images[0][7], 0x00);
+}
+
+TEST(PdfPageReader, DISABLED_SampledFunctionsGiveTheirSamples)
+{
+    // A sampled function hands back its input, so a blue to yellow shading comes as cyan to white.
+    const Recorder r =
+        Read(OnePage("/Sh1 sh",
+                     "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
+                     "/Function 5 0 R >> >> >>",
+                     {Stream("/FunctionType 0 /Domain [0 1] /Range [0 1 0 1 0 1] /Size [2] /BitsPerSample 8",
+                             std::string("\0\0\xFF\xFF\xFF\0", 6))}));
+    ASSERT_EQ(r.shadings.size(), 1u);
+    ASSERT_GE(r.shadings[0].size(), 2u);
+    EXPECT_EQ(r.shadings[0].front().color, 0xFF0000u); // blue, 0x00BBGGRR
+    EXPECT_EQ(r.shadings[0].back().color, 0x00FFFFu);  // yellow
+}
+
+} // namespace
