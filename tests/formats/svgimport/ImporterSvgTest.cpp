@@ -542,3 +542,141 @@ TEST(ImporterSvg, MarkIdsAreCaseSensitiveAndPerforationsWithoutLengthsTakeTheDef
     }
     DeleteStrokeDashSets();
 }
+
+namespace {
+
+/// Every object of a tree, depth first.
+void Walk(CQN_VeskObject& object, const std::function<void(CQN_VeskObject&)>& visit)
+{
+    visit(object);
+    for (const auto& child : object.Children())
+        Walk(*child, visit);
+}
+
+uint32_t Rgb24(const CQN_Color& c)
+{
+    auto byte = [](double v) { return static_cast<uint32_t>(std::lround(v * 255)); };
+    return byte(c.red) << 16 | byte(c.green) << 8 | byte(c.blue);
+}
+
+CQN_VeskObject* Named(CQN_VeskObject& root, const std::string& name)
+{
+    CQN_VeskObject* found = nullptr;
+    Walk(root, [&](CQN_VeskObject& o) {
+        if (found == nullptr && o.name.ToUtf8() == name)
+            found = &o;
+    });
+    return found;
+}
+
+} // namespace
+
+// Defect: a symbol or nested svg whose overflow is visible is still clipped
+// to its viewport, so the glyph symbols of cairo and poppler files vanish.
+TEST(ImporterSvg, DISABLED_ViewportsWithOverflowVisibleDoNotClip)
+{
+    // Glyphs as cairo writes them: drawn above the baseline, at y < 0 of
+    // a symbol without a view box, placed by use on the baseline.
+    auto result =
+        Import(Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"400\" height=\"200\"",
+                   "<defs><symbol overflow=\"visible\" id=\"g\"><path d=\"M0 -60 L40 -60 L40 0 L0 0 Z\"/>"
+                   "</symbol></defs><use xlink:href=\"#g\" x=\"50\" y=\"100\"/>"
+                   "<svg x=\"250\" y=\"50\" width=\"100\" height=\"100\" viewBox=\"0 0 10 10\" "
+                   "overflow=\"visible\"><rect x=\"-5\" width=\"10\" height=\"10\"/></svg>"),
+               ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(result, nullptr);
+    Walk(*result, [](CQN_VeskObject& o) {
+        EXPECT_EQ(o.GetClip(), ClipMode::None) << "\"" << o.name.ToUtf8() << "\" clips";
+    });
+    // The glyph spans 50..90 x 40..100; the rectangle 10 view box units
+    // of 10 user units each from x = 250 - 50 = 200, and 50..150 down.
+    const CQN_VeskBounds b = result->GetBounds();
+    EXPECT_NEAR(b.x0, 50, 1e-6);
+    EXPECT_NEAR(b.y0, 40, 1e-6);
+    EXPECT_NEAR(b.x1, 300, 1e-6);
+    EXPECT_NEAR(b.y1, 150, 1e-6);
+}
+
+// Defect: an element with both a clip-path and a mask gets its clip
+// geometry put into the mask; the clip path stays empty and nothing shows.
+TEST(ImporterSvg, DISABLED_AnElementWithAClipPathAndAMaskKeepsBoth)
+{
+    auto result =
+        Import(Svg("width=\"100\" height=\"100\"",
+                   "<clipPath id=\"c\"><circle cx=\"30\" cy=\"30\" r=\"20\"/></clipPath>"
+                   "<mask id=\"m\"><rect width=\"100\" height=\"40\" fill=\"#fff\"/></mask>"
+                   "<rect id=\"a\" width=\"80\" height=\"80\" clip-path=\"url(#c)\" mask=\"url(#m)\"/>"),
+               ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(result, nullptr);
+    CQN_VeskObject* clip = Named(*result, "<ClipPath>");
+    CQN_VeskObject* mask = Named(*result, "<Mask>");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_NE(Named(*clip, "c <clipping>"), nullptr) << "the circle clips";
+    EXPECT_EQ(Named(*mask, "c <clipping>"), nullptr) << "the circle is no part of the mask";
+    EXPECT_NE(Named(*mask, "m <mask>"), nullptr);
+}
+
+// Defect: a style attribute loses to a presentation attribute and to a class
+// rule, and a class list finds no rule of a style element's text.
+TEST(ImporterSvg, DISABLED_InlineStyleOutranksClassRulesAndAttributes)
+{
+    struct Case
+    {
+        const char* body;
+        uint32_t fill, stroke; ///< 0xRRGGBB; stroke 1 for none
+    };
+    const Case cases[] = {
+        {"<rect style=\"fill:#0000cc\" fill=\"#cc0000\" width=\"10\" height=\"10\"/>", 0x0000cc, 1},
+        {"<style>.a{fill:#cc0000}</style><rect class=\"a\" style=\"fill:#0000cc\" width=\"10\" "
+         "height=\"10\"/>",
+         0x0000cc, 1},
+        {"<style>.a{fill:#cc0000}</style><rect class=\"a\" fill=\"#0000cc\" width=\"10\" height=\"10\"/>",
+         0xcc0000, 1},
+        {"<style>.a{fill:#cc0000}.b{stroke:#0000cc}</style><rect class=\"a b\" width=\"10\" height=\"10\"/>",
+         0xcc0000, 0x0000cc},
+    };
+    for (const Case& c : cases) {
+        auto result = Import(Svg("width=\"100\" height=\"100\"", c.body));
+        ASSERT_NE(result, nullptr) << c.body;
+        const auto shapes = ShapesOf(*result);
+        ASSERT_EQ(shapes.size(), 1u) << c.body;
+        EXPECT_EQ(Rgb24(shapes[0]->fill_color), c.fill) << c.body;
+        if (c.stroke == 1) {
+            EXPECT_EQ(shapes[0]->stroke_type, StrokeType::None) << c.body;
+        } else {
+            EXPECT_EQ(shapes[0]->stroke_type, StrokeType::Color) << c.body;
+            EXPECT_EQ(Rgb24(shapes[0]->stroke_color), c.stroke) << c.body;
+        }
+    }
+}
+
+// Defect: pattern tiles take the stroke of the shape they fill, and that
+// shape's own outline is not drawn (it only clips the tiles).
+TEST(ImporterSvgFills, DISABLED_PatternTilesKeepTheirOwnStyleAndTheShapeItsOutline)
+{
+    auto result =
+        Import(Svg("width=\"600\" height=\"600\"",
+                   "<defs><pattern id=\"p\" width=\"100\" height=\"100\" patternUnits=\"userSpaceOnUse\">"
+                   "<rect width=\"50\" height=\"50\" fill=\"#000\"/></pattern></defs>"
+                   "<rect x=\"200\" y=\"200\" width=\"250\" height=\"150\" fill=\"url(#p)\" "
+                   "stroke=\"#cc0000\" stroke-width=\"10\"/>"),
+               ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(result, nullptr);
+    int tiles = 0, drawnOutlines = 0;
+    Walk(*result, [&](CQN_VeskObject& o) {
+        if (o.kind != ObjectKind::Shape)
+            return;
+        if (o.GetBounds().Width() < 60) {
+            ++tiles;
+            EXPECT_EQ(o.stroke_type, StrokeType::None) << "a tile of an unstroked pattern has no stroke";
+            return;
+        }
+        const bool clips = o.parent != nullptr && o.parent->GetClip() != ClipMode::None &&
+                           o.parent->Children().back().get() == &o;
+        if (o.stroke_type != StrokeType::None && Rgb24(o.stroke_color) == 0xcc0000 && !clips)
+            ++drawnOutlines;
+    });
+    EXPECT_GT(tiles, 0);
+    EXPECT_EQ(drawnOutlines, 1) << "the filled rectangle keeps its red outline";
+}
