@@ -579,4 +579,25 @@ TEST(ImporterSvgShow, TheShippedStoneShapesComeInAsDrawn)
     EXPECT_GE(seen, 3) << "round, square and heart";
 }
 
+// Defect: a clip rule inherited from the clip path's ancestors (its defs,
+// the root) is not honoured; the star is clipped by the nonzero rule.
+TEST(ImporterSvgShow, DISABLED_ClipPathsInheritTheirClipRule)
+{
+    const std::string star = "<path d=\"M50 5 L79 95 L2 39 H98 L21 95 Z\"/>";
+    const std::string rect = "<rect width=\"100\" height=\"100\" fill=\"#246\" clip-path=\"url(#c)\"/>";
+    for (const std::string& text :
+         {Svg("width=\"100\" height=\"100\"",
+              "<defs clip-rule=\"evenodd\"><clipPath id=\"c\">" + star + "</clipPath></defs>" + rect),
+          Svg("width=\"100\" height=\"100\" clip-rule=\"evenodd\"",
+              "<clipPath id=\"c\">" + star + "</clipPath>" + rect)}) {
+        auto design = Import(text);
+        ASSERT_NE(design, nullptr) << text;
+        const auto shapes = Shapes(*design);
+        ASSERT_EQ(shapes.size(), 2u) << text;
+        // Even-odd keeps the star as drawn: five corners and the closing node.
+        EXPECT_EQ(shapes[1]->GetPathList().GetPath(0)->GetNodeCount(), 6u) << text;
+        ExpectDrawnAlike(text, "inherited-clip-rule");
+    }
+}
+
 } // namespace
