@@ -191,6 +191,22 @@ TEST_F(MeasureBoxTest, InputModesFilterTypedCharacters)
     }
 }
 
+// A value that rounds to zero shows no minus sign; one that does not keeps it.
+TEST(DecimalFormat, ZeroShowsWithoutASign)
+{
+    struct Case
+    {
+        double value;
+        int width, precision;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{-0.0, 0, 3, "0.000"}, Case{-1e-12, 0, 3, "0.000"}, Case{-0.0004, 0, 3, "0.000"},
+          Case{-0.0005001, 0, 3, "-0.001"}, Case{-0.4, 6, 0, "     0"}, Case{-0.6, 6, 0, "    -1"},
+          Case{-1e-9, 0, 0, "0.000000"}, Case{-2.5, 0, 2, "-2.50"}, Case{0.0, 0, 3, "0.000"}})
+        EXPECT_EQ(FormatDecimal(c.value, c.width, c.precision).ToUtf8(), c.shown) << c.value;
+}
+
 TEST(DecimalPointRule, ASelectedPointMayBeReplaced)
 {
     EXPECT_FALSE(IsCharAllowedInMode(EditInputMode::UnsignedDecimal, u'.', u"1.5", 3, 3));

@@ -159,6 +159,14 @@ double ConvertBetweenUnits(double value, MeasureUnit from, MeasureUnit box, doub
 
 CQN_WideString FormatDecimal(double value, int width, int precision)
 {
+    // A value that rounds to zero shows no sign: "0.000", never "-0.000".
+    if (std::isfinite(value) && std::signbit(value) && value > -1.0) {
+        const int decimals = precision != 0 ? precision : width != 0 ? 0 : 6; // as the formats below
+        CQN_WideString magnitude;
+        magnitude.Format("%.*f", decimals, -value);
+        if (magnitude.View().find_first_of(u"123456789") == std::u16string_view::npos)
+            value = 0.0;
+    }
     CQN_WideString text;
     if (width == 0 && precision == 0)
         text.Format("%f", value);
