@@ -309,12 +309,26 @@ TEST_F(TraceDialog, OpensUnresampledAndRefusesSettingsOutsideTheirRanges)
                 << typed;
         }
         driver.Choose(Id(Item::Mode), 0);
-        dialog.GetPreview().SetResult(nullptr);
-        boxes.clear();
-        Enter(driver, Item::Smooth, "101");
-        driver.Click(Id(Item::UpdatePreview));
-        EXPECT_EQ(boxes, std::vector<std::string>{"The Softness must be between 0-100."});
-        EXPECT_EQ(dialog.GetPreview().GetResult(), nullptr) << "no trace ran";
+        // Smooth and Detail refuse a value out of range as the box is left,
+        // and the commands that trace refuse it again.
+        for (const auto& [item, typed, message] :
+             std::initializer_list<std::tuple<Item, const char*, const char*>>{
+                 {Item::Detail, "101", "The Detail value must be between 0-100."},
+                 {Item::Detail, "100", nullptr},
+                 {Item::Smooth, "101", "The Softness must be between 0-100."}}) {
+            const std::vector<std::string> expected =
+                message != nullptr ? std::vector<std::string>{message} : std::vector<std::string>{};
+            boxes.clear();
+            Enter(driver, item, typed);
+            EXPECT_EQ(boxes, expected) << typed;
+            dialog.GetPreview().SetResult(nullptr);
+            boxes.clear();
+            driver.Click(Id(Item::UpdatePreview));
+            EXPECT_EQ(boxes, expected) << typed;
+            EXPECT_EQ(dialog.GetPreview().GetResult() == nullptr, message != nullptr)
+                << typed << ": a trace ran";
+        }
+        EXPECT_EQ(settings.despeckle_area, 0) << "Detail 100 was stored";
         driver.Click(kIdCancel);
     });
 }
@@ -552,7 +566,7 @@ TEST(TraceDialogTemplate, OpensUnclippedAndApart)
 
 // The file chooser offers "All Images" with the four picture patterns under
 // its title, and Save as SVG proposes the picture's name with ".svg".
-TEST_F(TraceDialog, DISABLED_TheFileChoosersAskWithTheirTitleFiltersAndName)
+TEST_F(TraceDialog, TheFileChoosersAskWithTheirTitleFiltersAndName)
 {
     std::vector<CQN_FileDialogRequest> asked;
     SetFileDialogResponder([&](const CQN_FileDialogRequest& request, FileDialogMode) {
@@ -582,9 +596,9 @@ TEST_F(TraceDialog, DISABLED_TheFileChoosersAskWithTheirTitleFiltersAndName)
     EXPECT_NE(save.flags & FileRequestFlag::Filters, 0u);
 }
 
-// A step of the threshold box's arrows takes effect at once, as the slider
-// does, not only when the box loses the focus.
-TEST_F(TraceDialog, DISABLED_TheThresholdArrowsActAtOnce)
+// The threshold box takes effect as it changes, from its arrows or as
+// typed, as the slider does, not only when it loses the focus.
+TEST_F(TraceDialog, TheThresholdActsAsItChanges)
 {
     fileAnswer = DataFile("square300.png");
     (void)Run([&](CQN_VeskAutotrace4Dialog&, CQN_DialogDriver& driver) {
@@ -592,24 +606,117 @@ TEST_F(TraceDialog, DISABLED_TheThresholdArrowsActAtOnce)
         ASSERT_EQ(driver.Text(Id(Item::Threshold)).ToUtf8String(), "128");
         driver.PressKey(Id(Item::Threshold), kKeyUp);
         EXPECT_EQ(driver.Text(Id(Item::Threshold)).ToUtf8String(), "129");
-        EXPECT_NEAR(settings.black_level, 129 / 255.0, 1e-9) << "the step is stored while the box keeps the focus";
+        EXPECT_NEAR(settings.black_level, 129 / 255.0, 1e-9)
+            << "an arrow step is stored while the box keeps the focus";
+        driver.ClearText(Id(Item::Threshold));
+        driver.Type(Id(Item::Threshold), "200");
+        EXPECT_NEAR(settings.black_level, 200 / 255.0, 1e-9)
+            << "a typed value is stored while the box keeps the focus";
         driver.Click(kIdCancel);
     });
 }
 
 // A selected picture traces in colour layers as it does from a file: the
 // palette fills and OK inserts the layers, without an error.
-TEST_F(TraceDialog, DISABLED_ASelectedPictureTracesInColourLayers)
+TEST_F(TraceDialog, ASelectedPictureTracesInColourLayers)
 {
     Reset(); // both pictures selected
     settings.mode = 1;
-    EXPECT_EQ(Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
-                  EXPECT_EQ(driver.Text(Id(Item::SourceName)).ToUtf8String(), "(selection)");
-                  const CQN_ColorTable* palette = dialog.GetPreparedImage().ColorTable();
-                  EXPECT_TRUE(palette != nullptr && !palette->empty()) << "the palette fills";
-                  driver.Click(kIdOk);
-              }),
-              kIdOk);
+    CQN_VeskAutotrace4Dialog dialog(host, settings, opening);
+    // The quantising that the opening asks for runs behind its progress
+    // window; the script waits until the opening is over.
+    int turns = 0;
+    std::function<void()> check = [&] {
+        if (dialog.HasEnded())
+            return;
+        if (dialog.GetWorkerPreparations() == 0 && ++turns < 100000) {
+            PostToInterfaceThread(check);
+            return;
+        }
+        CQN_DialogDriver driver(dialog);
+        EXPECT_EQ(driver.Text(Id(Item::SourceName)).ToUtf8String(), "(selection)");
+        const CQN_ColorTable* palette = dialog.GetPreparedImage().ColorTable();
+        EXPECT_TRUE(palette != nullptr && !palette->empty()) << "the palette fills";
+        driver.Click(kIdOk);
+    };
+    PostToInterfaceThread(check);
+    EXPECT_EQ(dialog.DoModal(CQN_VeskAutotrace4Dialog::kTemplate, nullptr, 748), kIdOk);
     EXPECT_EQ(boxes, std::vector<std::string>{}) << "no error box";
     EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Add shape"});
+}
+
+// The colour button starts the dropper at once, without the colour picker;
+// a click on the picture takes the colour under it.
+TEST_F(TraceDialog, TheColourButtonStartsTheDropper)
+{
+    settings.mode = 2; // single colour
+    bool pickerOpened = false;
+    (void)Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+        ASSERT_TRUE(dialog.LoadSourcePicture(BlockPicture(60, 60, 0, 0, 30, 30),
+                                             CQN_VeskAutotrace4Dialog::SourceKind::File));
+        dialog.OnImageLoaded();
+        EXPECT_EQ(settings.color, 0xFFFFFF) << "the colour at the middle of the picture";
+        // A picker, should one open, is closed again; once the click is
+        // over, the closer does nothing.
+        auto armed = std::make_shared<bool>(true);
+        PostToInterfaceThread([armed, &dialog, &pickerOpened] {
+            CQN_Dialog* top = *armed ? GetActiveModalDialog() : nullptr;
+            if (top != nullptr && top != &dialog) {
+                pickerOpened = true;
+                CQN_DialogDriver(*top).Click(kIdCancel);
+            }
+        });
+        driver.Click(Id(Item::Color));
+        *armed = false;
+        EXPECT_TRUE(driver.IsShown(Id(Item::DropperHint))) << "the dropper is on";
+        EXPECT_FALSE(driver.IsEnabled(Id(Item::ChooseImage)));
+        CQN_VeskControlAutotrace4Preview& preview = dialog.GetPreview();
+        int ox = 0, oy = 0;
+        preview.Origin(ox, oy);
+        const int at = static_cast<int>(10 * preview.GetZoom()); // pixel 10, 10: in the black block
+        preview.OnMouseDown(ox + at, oy + at, 0);
+        EXPECT_EQ(settings.color, 0);
+        EXPECT_FALSE(driver.IsShown(Id(Item::DropperHint)));
+        EXPECT_TRUE(driver.IsEnabled(Id(Item::ChooseImage)));
+        driver.Click(kIdCancel);
+    });
+    EXPECT_FALSE(pickerOpened);
+}
+
+// Save as SVG gives the file the trace's own size, across as it lies, also
+// under an inch: at 300 dpi a block of 30 x 60 pixels is 0.1 x 0.2 inch and
+// one of 600 x 300 pixels 2 x 1 inch, view boxes of 7.2 x 14.4 and 144 x 72
+// at 72 per inch.
+TEST_F(TraceDialog, SaveAsSvgGivesThePageTheTracesSize)
+{
+    struct Case
+    {
+        int width, height;
+        double boxWidth, boxHeight;
+    };
+    const std::string svg =
+        std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") + "/sized.svg";
+    for (const Case& c : {Case{30, 60, 7.2, 14.4}, Case{600, 300, 144, 72}}) {
+        SCOPED_TRACE(c.width);
+        std::remove(svg.c_str());
+        fileAnswer = svg;
+        (void)Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+            ASSERT_TRUE(dialog.LoadSourcePicture(
+                BlockPicture(c.width + 100, c.height + 100, 50, 50, c.width + 50, c.height + 50),
+                CQN_VeskAutotrace4Dialog::SourceKind::File));
+            dialog.OnImageLoaded();
+            driver.Click(Id(Item::SaveSvg));
+            driver.Click(kIdCancel);
+        });
+        std::ifstream file(svg);
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string root = text.str().substr(0, text.str().find('>', text.str().find("<svg")));
+        double left = -1, top = -1, width = -1, height = -1;
+        const std::size_t box = root.find("viewBox=\"");
+        ASSERT_NE(box, std::string::npos) << root;
+        std::istringstream(root.substr(box + 9)) >> left >> top >> width >> height;
+        EXPECT_NEAR(width, c.boxWidth, 0.05) << root;
+        EXPECT_NEAR(height, c.boxHeight, 0.05) << root;
+    }
 }

@@ -198,6 +198,8 @@ bool CQN_VeskAutotrace4Dialog::AttachControls()
              {&previewAcross_, Item::PreviewAcross}, {&palette_, Item::Palette}, {&preview_, Item::Preview}})
         (void)Bind(*control, item);
     (void)Bind(ok_, kIdOk);
+    threshold_.valueEvent.ConnectOnly([this](CQN_ControlEditBox*) { OnThresholdChanged(); });
+    color_.opensPicker = false; // the colour comes from the dropper over the picture
     palette_.SetScrollBar(&paletteBar_);
     paletteBar_.positionEvent.ConnectOnly([this](long) { (void)palette_.Invalidate(); });
     preview_.SetScrollBars(&previewAcross_, &previewDown_);
@@ -492,6 +494,7 @@ bool CQN_VeskAutotrace4Dialog::LoadSourcePicture(const CQN_Image& picture, Sourc
 void CQN_VeskAutotrace4Dialog::ChooseImage()
 {
     auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::Title | FileRequestFlag::Filters;
     request->title = CQN_WideString("Choose an image");
     (void)AddFileFilterGroup(request->filters, CQN_WideString("All Images"),
                              {CQN_WideString("*.bmp"), CQN_WideString("*.gif"), CQN_WideString("*.jpg"), CQN_WideString("*.png")});
@@ -543,39 +546,56 @@ void CQN_VeskAutotrace4Dialog::InvalidatePreviewResult()
     preview_.Refresh();
 }
 
+void CQN_VeskAutotrace4Dialog::OnThresholdChanged()
+{
+    int value = 0;
+    if (!threshold_.TryGetInt(value))
+        return;
+    bool stored = false;
+    if (Mode() == 0 && value >= 0 && value <= 255) {
+        (void)thresholdSlider_.SetPos(value);
+        if (ThresholdOf(settings_.black_level) != value) {
+            settings_.black_level = value / 255.0;
+            stored = true;
+        }
+    } else if (Mode() == 1 && value != settings_.color_count && value >= 2 && value <= 255) {
+        settings_.color_count = value;
+        stored = true;
+    } else if (Mode() == 2 && value != static_cast<int>(settings_.color_tolerance) && value >= 0 &&
+               value <= 100) {
+        settings_.color_tolerance = value;
+        stored = true;
+    }
+    if (stored) {
+        settingsChanged_ = true;
+        RefreshPreparedImage();
+    }
+}
+
 bool CQN_VeskAutotrace4Dialog::OnControlNotify(int code, CQN_Control* sender)
 {
     if (code != kNotifyFocusLost || sender == nullptr)
         return false;
     int value = 0;
     if (sender == &threshold_) {
-        if (!threshold_.TryGetInt(value))
-            return true;
-        bool stored = false;
-        if (Mode() == 0 && value >= 0 && value <= 255) {
-            (void)thresholdSlider_.SetPos(value);
-            if (ThresholdOf(settings_.black_level) != value) {
-                settings_.black_level = value / 255.0;
-                stored = true;
-            }
-        } else if (Mode() == 1 && value != settings_.color_count && value >= 2 && value <= 255) {
-            settings_.color_count = value;
-            stored = true;
-        } else if (Mode() == 2 && value != static_cast<int>(settings_.color_tolerance) && value >= 0 && value <= 100) {
-            settings_.color_tolerance = value;
-            stored = true;
-        }
-        if (stored) {
-            settingsChanged_ = true;
-            RefreshPreparedImage();
-        }
+        OnThresholdChanged();
         return true;
     }
     if (sender == &smooth_ || sender == &detail_ || sender == &singleLine_) {
-        if (sender == &smooth_ && smooth_.TryGetInt(value) && value >= 0 && value <= 100)
-            settings_.corner_threshold = value / 100.0 * 1.333;
-        if (sender == &detail_ && detail_.TryGetInt(value) && value >= 0 && value <= 100)
-            settings_.despeckle_area = 100 - value;
+        // A value out of range is refused at once, with the message that
+        // the trace commands give for it.
+        if (sender == &smooth_ && smooth_.TryGetInt(value)) {
+            if (value < 0 || value > 100)
+                Error(this, "Invalid Input", "The Softness must be between 0-100.");
+            else
+                settings_.corner_threshold = value / 100.0 * 1.333;
+        }
+        if (sender == &detail_ && detail_.TryGetInt(value)) {
+            if (value < 0 || value > 100)
+                Error(this, "Invalid Input", "The Detail value must be between 0-100.");
+            else
+                settings_.despeckle_area = 100 - value;
+        }
         InvalidatePreviewResult();
         return true;
     }
@@ -720,6 +740,8 @@ void CQN_VeskAutotrace4Dialog::UpdatePreview()
 void CQN_VeskAutotrace4Dialog::SaveAsSvg()
 {
     auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags =
+        FileRequestFlag::InitialFileName | FileRequestFlag::DefaultExtension | FileRequestFlag::Filters;
     const std::string name = sourcePath_.GetFileName(PathFlags::NoExtension);
     request->initialFileName = CQN_WideString((name.empty() ? std::string("trace") : name) + ".svg");
     request->defaultExtension = CQN_WideString("svg");
@@ -755,6 +777,11 @@ bool CQN_VeskAutotrace4Dialog::OnCommand(int id, const CQN_CommandInfo& info)
             SaveAsSvg();
         return true;
     case Item::RestoreSettings: RestoreSettings(); return true;
+    case Item::Threshold:
+        // The box acts as it is typed into, not only when it is left.
+        if (info.code == CommandCode::TextChanged)
+            OnThresholdChanged();
+        return true;
     case Item::Mode:
         if (changed && mode_.GetCurSel() >= 0 && mode_.GetCurSel() != Mode()) {
             settings_.mode = mode_.GetCurSel();

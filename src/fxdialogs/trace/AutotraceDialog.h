@@ -155,6 +155,8 @@ private:
     void SaveAsSvg();
     void EndTracing(int result);
     void ShowThreshold(int mode, const TRACE_PARAMS& from);
+    /// The threshold box changed (typed, stepped or left): stores its value by the mode.
+    void OnThresholdChanged();
     void OnColorPicked(std::uint32_t colour, bool final);
     void StartDropper();
     [[nodiscard]] int Mode() const { return settings_.mode; }

@@ -101,9 +101,11 @@ bool CQN_VeskAutotrace4Dialog::TraceSelection(CQN_VeskObject* object)
     sourcePath_ = image->source_file;
     if (!LoadSourcePicture(picture, SourceKind::Selection))
         return false;
-    OnImageLoaded();
+    // The blank prepared picture comes before the after-load step, which in
+    // colour layers quantises into it at once.
     sourceObject_ = object;
     (void)preparedImage_.Create(sourceImage_.Width(), sourceImage_.Height(), 8);
+    OnImageLoaded();
     return true;
 }
 
@@ -448,8 +450,16 @@ bool CQN_VeskAutotrace4Dialog::SaveTraceAsSvg(const CQN_FilePath& path)
         return false;
     double width = 0, height = 0;
     copy->GetSize(width, height);
+    // The page is the trace's own size, across as it lies, also where that
+    // is below the smallest mat a user may set: the document only carries
+    // the trace to the file.
     CQN_VeskDocument document;
-    (void)document.SetMatSizeInches(std::max(width, 0.01), std::max(height, 0.01));
+    const auto thousandths = [](double inches) {
+        return static_cast<std::int32_t>(std::clamp(std::ceil(inches * 1000 - 1e-6), 1.0, 1e9));
+    };
+    document.orientation = MatOrientation::Horizontal;
+    document.mat_wu = document.material_wu = thousandths(width);
+    document.mat_hu = document.material_hu = thousandths(height);
     CQN_VeskPage* page = document.AddNewPage();
     if (page == nullptr)
         return false;

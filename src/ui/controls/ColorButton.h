@@ -3,7 +3,8 @@
 /// face shows a colour and that opens the colour picker when clicked. Once
 /// the picker has closed, whatever its result, the dialog receives the
 /// button's command (CommandCode::Clicked); OK in the picker has changed the
-/// colour by then. Member of its dialog.
+/// colour by then. A button without the picker sends the command alone.
+/// Member of its dialog.
 
 #include "foundation/color/Color.h"
 #include "ui/core/Control.h"
@@ -19,6 +20,9 @@ public:
 
     /// While set, clicks do nothing and send nothing.
     bool pickerDisabled = false;
+    /// Cleared: a click sends only the command, at once; the dialog picks
+    /// the colour its own way (a dropper over its picture).
+    bool opensPicker = true;
 
 private:
     CQN_Color color_;

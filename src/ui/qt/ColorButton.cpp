@@ -34,6 +34,11 @@ void CQN_ControlColorButton::OnClick()
     if (pickerDisabled)
         return;
     CQN_Dialog* parent = GetParentDialog();
+    if (!opensPicker) {
+        if (parent != nullptr)
+            parent->DispatchCommand(GetItemId(), {CommandCode::Clicked, this});
+        return;
+    }
     {
         CQN_ColorPickerDialog picker;
         picker.ownColor.color = color_;
