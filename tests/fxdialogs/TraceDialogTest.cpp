@@ -7,6 +7,7 @@
 #include "foundation/draw/DrawingContext.h"
 #include "fxdialogs/trace/AutotraceDialog.h"
 #include "model/object/ObjectTypes.h"
+#include "ui/core/Interface.h"
 #include "ui/core/Keys.h"
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
@@ -320,6 +321,7 @@ TEST_F(TraceDialog, OpensUnresampledAndRefusesSettingsOutsideTheirRanges)
                 message != nullptr ? std::vector<std::string>{message} : std::vector<std::string>{};
             boxes.clear();
             Enter(driver, item, typed);
+            ProcessPendingEvents();
             EXPECT_EQ(boxes, expected) << typed;
             dialog.GetPreview().SetResult(nullptr);
             boxes.clear();
@@ -329,7 +331,13 @@ TEST_F(TraceDialog, OpensUnresampledAndRefusesSettingsOutsideTheirRanges)
                 << typed << ": a trace ran";
         }
         EXPECT_EQ(settings.despeckle_area, 0) << "Detail 100 was stored";
+        // Leaving a bad value for Cancel closes the dialog without a word.
+        boxes.clear();
+        Enter(driver, Item::Smooth, "102");
         driver.Click(kIdCancel);
+        ProcessPendingEvents();
+        EXPECT_TRUE(dialog.HasEnded());
+        EXPECT_EQ(boxes, std::vector<std::string>{});
     });
 }
 

@@ -546,6 +546,27 @@ void CQN_VeskAutotrace4Dialog::InvalidatePreviewResult()
     preview_.Refresh();
 }
 
+void CQN_VeskAutotrace4Dialog::ReportOutOfRange(CQN_ControlEditBox& box, const char* text)
+{
+    // The message waits until the event that took the focus away is over: a
+    // click on Cancel still closes the dialog, and a trace command that
+    // refuses the value reports it itself.
+    const int refusals = refusals_;
+    PostToInterfaceThread([this, &box, text, refusals, alive = std::weak_ptr<bool>(alive_)] {
+        int value = 0;
+        if (alive.expired() || HasEnded() || refusals != refusals_ || !box.TryGetInt(value) ||
+            (value >= 0 && value <= 100))
+            return;
+        Error(this, "Invalid Input", text);
+    });
+}
+
+void CQN_VeskAutotrace4Dialog::Refuse(const char* text)
+{
+    ++refusals_;
+    Error(this, "Invalid Input", text);
+}
+
 void CQN_VeskAutotrace4Dialog::OnThresholdChanged()
 {
     int value = 0;
@@ -582,17 +603,17 @@ bool CQN_VeskAutotrace4Dialog::OnControlNotify(int code, CQN_Control* sender)
         return true;
     }
     if (sender == &smooth_ || sender == &detail_ || sender == &singleLine_) {
-        // A value out of range is refused at once, with the message that
-        // the trace commands give for it.
+        // A value out of range is refused, with the message that the trace
+        // commands give for it.
         if (sender == &smooth_ && smooth_.TryGetInt(value)) {
             if (value < 0 || value > 100)
-                Error(this, "Invalid Input", "The Softness must be between 0-100.");
+                ReportOutOfRange(smooth_, "The Softness must be between 0-100.");
             else
                 settings_.corner_threshold = value / 100.0 * 1.333;
         }
         if (sender == &detail_ && detail_.TryGetInt(value)) {
             if (value < 0 || value > 100)
-                Error(this, "Invalid Input", "The Detail value must be between 0-100.");
+                ReportOutOfRange(detail_, "The Detail value must be between 0-100.");
             else
                 settings_.despeckle_area = 100 - value;
         }
@@ -645,7 +666,7 @@ bool CQN_VeskAutotrace4Dialog::SaveControls()
     int value = 0;
     if (Mode() == 1) {
         if (!threshold_.TryGetInt(value) || value < 2 || value > 255) {
-            Error(this, "Invalid Input", "Please enter a value between 1 and 255");
+            Refuse("Please enter a value between 1 and 255");
             return false;
         }
         settings_.color_count = value;
@@ -655,12 +676,12 @@ bool CQN_VeskAutotrace4Dialog::SaveControls()
         settings_.color_tolerance = value;
     }
     if (!smooth_.TryGetInt(value) || value < 0 || value > 100) {
-        Error(this, "Invalid Input", "The Softness must be between 0-100.");
+        Refuse("The Softness must be between 0-100.");
         return false;
     }
     settings_.corner_threshold = value / 100.0 * 1.333;
     if (!detail_.TryGetInt(value) || value < 0 || value > 100) {
-        Error(this, "Invalid Input", "The Detail value must be between 0-100.");
+        Refuse("The Detail value must be between 0-100.");
         return false;
     }
     settings_.despeckle_area = 100 - value;

@@ -155,6 +155,10 @@ private:
     void SaveAsSvg();
     void EndTracing(int result);
     void ShowThreshold(int mode, const TRACE_PARAMS& from);
+    /// Smooth or Detail was left with a value out of range: the message follows.
+    void ReportOutOfRange(CQN_ControlEditBox& box, const char* text);
+    /// A trace command refuses a setting with the message.
+    void Refuse(const char* text);
     /// The threshold box changed (typed, stepped or left): stores its value by the mode.
     void OnThresholdChanged();
     void OnColorPicked(std::uint32_t colour, bool final);
@@ -186,6 +190,7 @@ private:
     double appliedFactor_ = 1.0;
     int workerPreparations_ = 0;
     int previewCount_ = 0;
+    int refusals_ = 0; ///< settings refused by the trace commands
     std::unique_ptr<CQN_VeskObject> traceOutput_;
     int continueCount_ = 0;
     CQN_VeskTraceViewState view_;
