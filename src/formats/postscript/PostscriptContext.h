@@ -229,6 +229,8 @@ public:
     /// Up to count raw bytes after the token just read (its one terminating
     /// white-space byte is skipped first), as readstring takes them.
     [[nodiscard]] std::string_view ReadRaw(std::size_t count);
+    /// The raw bytes after the token just read, as `ReadRaw` would take them.
+    [[nodiscard]] std::string_view RawRest();
     /// The bytes not yet read.
     [[nodiscard]] std::string_view Rest() const { return bytes_.substr(std::min(pos_, bytes_.size())); }
     /// Goes on reading this many bytes further on.
@@ -257,6 +259,9 @@ private:
     /// Where a structuring comment's arguments stop: its line's end.
     std::size_t limit_ = std::string_view::npos;
     std::optional<CQN_PostscriptVM_Object> pushedBack_;
+    /// Where a name or number ended at a white-space byte: that byte (or a
+    /// CR LF pair) belongs to the token, and raw reading starts after it.
+    std::size_t rawSkipAt_ = std::string_view::npos;
     CQN_PostscriptVM_Context* context_ = nullptr;
     bool atEnd_ = false;
     bool limitHit_ = false;
@@ -314,6 +319,8 @@ public:
     /// currentfile answers it while the section runs.
     CQN_PostscriptVM_Object eexecFile;
     CQN_PostscriptVM_Scanner* eexecScanner = nullptr;
+    /// The program's own file: currentfile outside every other file.
+    CQN_PostscriptVM_Object programFile;
     /// The run ends, as a success, at the first showpage: the importer takes
     /// the first page of a document of several.
     bool firstPageOnly = false;
@@ -436,7 +443,7 @@ void DestroyPostscriptInterpreter(CQN_PostscriptVM_Context& context);
 /// What the run does with a structured comment.
 [[nodiscard]] bool HandleComment(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object& comment);
 
-/// The operator tables: system dictionary (287 names with "languagelevel"),
+/// The operator tables: system dictionary (289 names with "languagelevel"),
 /// Illustrator procset (45), halftone keys (4), resource procedures (5).
 [[nodiscard]] const std::vector<PostscriptOperatorRow>& PostscriptSystemOperators();
 [[nodiscard]] const std::vector<PostscriptOperatorRow>& PostscriptIllustratorOperators();

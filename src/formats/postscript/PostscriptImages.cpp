@@ -1,4 +1,5 @@
 #include "formats/postscript/PostscriptImages.h"
+#include "formats/postscript/PostscriptStreams.h"
 
 #include "foundation/color/Color.h"
 
@@ -130,26 +131,60 @@ bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_Postscript
     image.boxFound = FindCorelBoundingBox(context, image.boxWidth, image.boxHeight);
     const Obj* source = Entry(context, dict, "DataSource");
     const CQN_PostscriptVM_Object_File* file = source != nullptr ? source->AsFile() : nullptr;
-    if (file == nullptr || file->filters.empty() || file->filters.front() != PostscriptFilter::Ascii85)
-        return true;
-    // The data follows the operator in the program, up to its "~>".
-    std::optional<std::string> inline85 = context.scanner.ReadAscii85Data();
-    if (!inline85)
-        return true;
+    CQN_PostscriptVM_Object_GState& state = context.gstateStack.CurrentGState();
+    const int count = state.GetColorComponentCount();
     std::string data;
-    if (!PostscriptDecodeFilter(PostscriptFilter::Ascii85, *inline85, data))
-        return true;
-    for (std::size_t i = 1; i < file->filters.size(); ++i) {
-        std::string next;
-        if (!PostscriptDecodeFilter(file->filters[i], data, next))
+    if (file != nullptr && file->stream && file->filters.empty() &&
+        !source->SameObject(context.programFile)) {
+        // A file that the program reads (through filters or not): the image
+        // takes its samples from it, row by row, and leaves what follows.
+        if (image.width <= 0 || image.height <= 0 || image.bitsPerComponent <= 0 ||
+            static_cast<std::int64_t>(image.width) * image.height > PostscriptLimits::kImagePixels)
             return true;
-        data.swap(next);
+        const std::int64_t row = (static_cast<std::int64_t>(image.width) *
+                                      (image.multipleSources ? 1 : count) * image.bitsPerComponent +
+                                  7) /
+                                 8;
+        const std::int64_t wanted = row * image.height * (image.multipleSources ? count : 1);
+        if (context.memory->used + wanted > context.memoryLimit)
+            return context.FailFatal(PostscriptError::LimitCheck);
+        CQN_PostscriptVM_Object_File& from = *source->AsFile();
+        if (from.opaque) { // samples no decoder here reads: taken, not painted
+            for (std::string_view ready = PostscriptFilePeek(context, from); !ready.empty();
+                 ready = PostscriptFilePeek(context, from))
+                PostscriptFileConsume(from, ready.size());
+            return !context.Fatal();
+        }
+        while (static_cast<std::int64_t>(data.size()) < wanted) {
+            const std::string_view ready = PostscriptFilePeek(context, from);
+            if (ready.empty())
+                break;
+            const std::size_t n =
+                std::min<std::size_t>(ready.size(), static_cast<std::size_t>(wanted) - data.size());
+            data.append(ready.substr(0, n));
+            PostscriptFileConsume(from, n);
+        }
+        if (context.Fatal())
+            return false;
+    } else {
+        if (file == nullptr || file->filters.empty() || file->filters.front() != PostscriptFilter::Ascii85)
+            return true;
+        // The data follows the operator in the program, up to its "~>".
+        std::optional<std::string> inline85 = context.scanner.ReadAscii85Data();
+        if (!inline85)
+            return true;
+        if (!PostscriptDecodeFilter(PostscriptFilter::Ascii85, *inline85, data))
+            return true;
+        for (std::size_t i = 1; i < file->filters.size(); ++i) {
+            std::string next;
+            if (!PostscriptDecodeFilter(file->filters[i], data, next))
+                return true;
+            data.swap(next);
+        }
     }
     std::unique_ptr<CQN_Image> raster = NewRaster(image.width, image.height);
     if (!raster)
         return true; // a size no image has: skipped
-    CQN_PostscriptVM_Object_GState& state = context.gstateStack.CurrentGState();
-    const int count = state.GetColorComponentCount();
     data = WidenSamples(data, image.bitsPerComponent,
                         static_cast<std::int64_t>(image.width) * (image.multipleSources ? 1 : count),
                         image.height * (image.multipleSources ? count : 1));

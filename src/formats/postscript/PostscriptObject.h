@@ -151,6 +151,7 @@ class CQN_PostscriptVM_Object_Dict;
 class CQN_PostscriptVM_Object_File;
 class CQN_PostscriptVM_Object_GState;
 class CQN_PostscriptVM_Object_Comment;
+class PostscriptStream;
 
 class CQN_PostscriptVM_Object
 {
@@ -336,8 +337,9 @@ public:
 /// The decoding filters a file applies to the bytes read from it.
 enum class PostscriptFilter : std::uint8_t { Ascii85, RunLength };
 
-/// An in-memory byte source: image data procedures read a binary block
-/// through it, and the filters attached to it decode what they read.
+/// A byte source. Image data procedures read a binary block through its
+/// source, and the filters attached to it decode what they read; a file with
+/// a stream (the program, a string, a data procedure, a filter) reads that.
 class CQN_PostscriptVM_Object_File : public PostscriptBody
 {
 public:
@@ -355,6 +357,10 @@ public:
     /// section; closefile on it ends the section.
     bool eexec = false;
     bool closed = false;
+    std::shared_ptr<PostscriptStream> stream;
+    /// A filter no decoder here has: its bytes pass undecoded, and an image
+    /// that reads them takes them all and paints nothing.
+    bool opaque = false;
 };
 
 /// A plain comment line (type 16), or a structured comment (type 17): a

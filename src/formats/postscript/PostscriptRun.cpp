@@ -4,6 +4,7 @@
 
 #include "formats/postscript/PostscriptContext.h"
 #include "formats/postscript/PostscriptImages.h"
+#include "formats/postscript/PostscriptStreams.h"
 
 #include <istream>
 #include <iterator>
@@ -63,6 +64,11 @@ bool ExecuteObject(CQN_PostscriptVM_Context& context, const Obj& object)
             --context.depth;
             return ok;
         }
+        context.operandStack.Push(object);
+        return true;
+    case PostscriptType::File:
+        if (object.Executable())
+            return PostscriptRunFile(context, object);
         context.operandStack.Push(object);
         return true;
     case PostscriptType::GState:
@@ -366,6 +372,7 @@ bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::string_view progr
     context.cancelled = std::move(cancelled);
     context.scanner.ClearEnd();
     context.scanner.SetSource(program, &context);
+    context.programFile = PostscriptScannerFile(context.scanner);
     context.header.reset();
     if ((flags & SkipHeaderScan) == 0) {
         context.header = std::make_unique<PostscriptHeaderInfo>();
@@ -407,6 +414,7 @@ bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::string_view progr
             break;
     }
     context.running = false;
+    context.programFile = {};
     context.dictStack.Clear();
     context.gstateStack.Clear();
     context.halftoneDefault = context.halftoneCurrent = {};

@@ -117,6 +117,7 @@ std::string_view CQN_PostscriptVM_Scanner::RestOfLine()
 std::optional<Obj> CQN_PostscriptVM_Scanner::NextToken(unsigned flags)
 {
     limitHit_ = false;
+    rawSkipAt_ = std::string_view::npos;
     if (pushedBack_) {
         std::optional<Obj> token = std::move(pushedBack_);
         pushedBack_.reset();
@@ -205,11 +206,20 @@ std::optional<Obj> CQN_PostscriptVM_Scanner::NextToken(unsigned flags)
     }
 }
 
+std::string_view CQN_PostscriptVM_Scanner::RawRest()
+{
+    if (pos_ == rawSkipAt_ && pos_ < bytes_.size()) {
+        if (bytes_[pos_] == '\r' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n')
+            ++pos_;
+        ++pos_;
+    }
+    rawSkipAt_ = std::string_view::npos;
+    return Rest();
+}
+
 std::string_view CQN_PostscriptVM_Scanner::ReadRaw(std::size_t count)
 {
-    if (pos_ < bytes_.size() && IsWhite(bytes_[pos_]))
-        ++pos_;
-    const std::string_view taken = bytes_.substr(std::min(pos_, bytes_.size()), count);
+    const std::string_view taken = RawRest().substr(0, count);
     pos_ += taken.size();
     return taken;
 }
@@ -226,6 +236,8 @@ std::optional<Obj> CQN_PostscriptVM_Scanner::ReadRegular(unsigned flags)
         ++pos_;
         return std::nullopt;
     }
+    if (pos_ < bytes_.size() && IsWhite(bytes_[pos_]))
+        rawSkipAt_ = pos_;
     // A number starts with a digit, a sign or a point; any other word is a name.
     const char first = text[0];
     const bool numeric = (first >= '0' && first <= '9') || first == '+' || first == '-' || first == '.';
@@ -252,6 +264,8 @@ std::optional<Obj> CQN_PostscriptVM_Scanner::ReadName()
     while (pos_ < end && !IsWhite(bytes_[pos_]) && !IsDelimiter(bytes_[pos_]))
         ++pos_;
     const PostscriptName name = context_->Intern(bytes_.substr(start, pos_ - start));
+    if (pos_ < bytes_.size() && IsWhite(bytes_[pos_]))
+        rawSkipAt_ = pos_;
     if (!immediate)
         return Obj::Name(name, false);
     if (*name == "DeviceRGB" || *name == "DeviceCMYK")

@@ -362,17 +362,18 @@ TEST(PostscriptLanguage, ProcedureRedefiningItselfKeepsRunning)
 TEST(PostscriptDictionaries, TablesHaveTheirEntries)
 {
     CQN_PostscriptVM_Context c;
-    ASSERT_TRUE(RunPostscriptFile(
-        c, "systemdict length currentdict length countdictstack languagelevel "
-           "systemdict /languagelevel get type end countdictstack",
-        SkipHeaderScan));
-    EXPECT_EQ(StackOf(c), "287 45 4 3 /integertype 3");
+    ASSERT_TRUE(RunPostscriptFile(c,
+                                  "systemdict length currentdict length countdictstack languagelevel "
+                                  "systemdict /languagelevel get type end countdictstack",
+                                  SkipHeaderScan));
+    EXPECT_EQ(StackOf(c), "289 45 4 3 /integertype 3");
 
     // Every name of the system dictionary is an operator, except the level.
     CQN_PostscriptVM_Context d;
-    ASSERT_TRUE(RunPostscriptFile(d, "0 systemdict {exch pop type /operatortype eq {1 add} if} forall", SkipHeaderScan));
-    EXPECT_EQ(StackOf(d), "286");
-    EXPECT_EQ(PostscriptSystemOperators().size(), 287u);
+    ASSERT_TRUE(RunPostscriptFile(d, "0 systemdict {exch pop type /operatortype eq {1 add} if} forall",
+                                  SkipHeaderScan));
+    EXPECT_EQ(StackOf(d), "288");
+    EXPECT_EQ(PostscriptSystemOperators().size(), 289u);
     EXPECT_EQ(PostscriptIllustratorOperators().size(), 45u);
 }
 

@@ -53,6 +53,7 @@ const std::vector<PostscriptOperatorRow> kSystem = {
     {"putinterval", "PutInterval", PutInterval},
     {"aload", "Aload", Aload},
     {"astore", "Astore", Astore},
+    {"packedarray", "PackedArray", PackedArray},
     {"setpacking", "SetPacking", SetPacking},
     {"currentpacking", "CurrentPacking", CurrentPacking},
     // Dictionaries, dictionary stack and parameters.
@@ -91,7 +92,7 @@ const std::vector<PostscriptOperatorRow> kSystem = {
     {"string", "String", String},
     {"anchorsearch", "AnchorSearch", AnchorSearch},
     {"search", "Search", Search},
-    {"token", "Token", ReadFalse},
+    {"token", "Token", Token},
     // Control.
     {"exec", "Exec", Exec},
     {"if", "If", If},
@@ -284,10 +285,11 @@ const std::vector<PostscriptOperatorRow> kSystem = {
     {"xyshow", "XYShow", Drop2},
     {"yshow", "YShow", Drop2},
     {"cshow", "CShow", Drop2},
+    {"setcharwidth", "SetCharWidth", Drop2},
     // Files and output.
     {"file", "File", File},
     {"closefile", "CloseFile", CloseFile},
-    {"read", "Read", ReadFalse},
+    {"read", "Read", Read},
     {"write", "Write", Drop2},
     {"readhexstring", "ReadHexString", Drop2},
     {"writehexstring", "WriteHexString", Drop2},
@@ -296,7 +298,7 @@ const std::vector<PostscriptOperatorRow> kSystem = {
     {"readline", "ReadLine", ReadLine},
     {"bytesavailable", "BytesAvailable", DropPushZero},
     {"flush", "Flush", Nop},
-    {"flushfile", "FlushFile", Drop1},
+    {"flushfile", "FlushFile", FlushFile},
     {"resetfile", "ResetFile", Drop1},
     {"run", "Run", Drop1},
     {"currentfile", "CurrentFile", CurrentFile},

@@ -1,6 +1,7 @@
 // Dictionary, resource and parameter operators; file and string operators;
 // save, VM and binding operators.
 
+#include "formats/postscript/PostscriptStreams.h"
 #include "formats/postscript/operators/OperatorSupport.h"
 
 namespace psops {
@@ -231,7 +232,7 @@ bool SetUserParams(Ctx& c, const Obj&)
     return PopType(c, T::Dict, d);
 }
 
-bool FindResource(Ctx& c, const Obj&)
+bool FindResource(Ctx& c, const Obj& self)
 {
     Obj category, key;
     if (!Pop(c, category) || !Pop(c, key))
@@ -239,6 +240,10 @@ bool FindResource(Ctx& c, const Obj&)
     const CQN_PostscriptVM_Object_Dict* dict = c.resourceCategories.FindCategory(category.GetText());
     const PostscriptKey k = c.KeyOf(key);
     const Obj* found = dict != nullptr && static_cast<bool>(k) ? dict->Get(k) : nullptr;
+    // The two encodings every interpreter has, unless the program defined its own.
+    if (found == nullptr && category.GetText() == "Encoding" &&
+        (key.GetText() == "StandardEncoding" || key.GetText() == "ISOLatin1Encoding"))
+        return StandardEncoding(c, self);
     Push(c, found != nullptr ? *found : Obj::Null());
     return true;
 }
@@ -338,11 +343,74 @@ bool File(Ctx& c, const Obj&)
     return true;
 }
 
-bool ReadFalse(Ctx& c, const Obj&)
+namespace {
+
+/// A file operand: missing is StackUnderflow, another kind TypeCheck.
+bool PopFile(Ctx& c, Obj& out)
 {
-    if (!Drop(c, 1))
+    return PopType(c, T::File, out);
+}
+
+} // namespace
+
+bool Read(Ctx& c, const Obj&)
+{
+    Obj file;
+    if (!PopFile(c, file))
         return false;
-    Push(c, Obj::Boolean(false));
+    const std::string_view ready = PostscriptFilePeek(c, *file.AsFile());
+    if (ready.empty()) {
+        Push(c, Obj::Boolean(false));
+        return !c.Fatal();
+    }
+    Push(c, Obj::Int(static_cast<std::uint8_t>(ready[0])));
+    PostscriptFileConsume(*file.AsFile(), 1);
+    Push(c, Obj::Boolean(true));
+    return true;
+}
+
+bool Token(Ctx& c, const Obj&)
+{
+    Obj source;
+    if (!Pop(c, source))
+        return false;
+    CQN_PostscriptVM_Scanner* scanner = nullptr;
+    CQN_PostscriptVM_Scanner local;
+    if (CQN_PostscriptVM_Object_File* file = source.AsFile()) {
+        scanner = PostscriptFileScanner(c, *file);
+        if (scanner == nullptr)
+            return false;
+    } else if (const CQN_PostscriptVM_Object_String* string = source.AsString()) {
+        if (!Work(c, string->length))
+            return false;
+        local.SetSource(string->Bytes(), &c);
+        scanner = &local;
+    } else {
+        return c.Fail(E::TypeCheck);
+    }
+    std::optional<Obj> token;
+    do
+        token = scanner->NextToken();
+    while (token && (token->Is(T::Comment) || token->Is(T::CommentStructured)));
+    if (!token) {
+        if (scanner->LimitHit())
+            return c.FailFatal(E::LimitCheck);
+        if (!scanner->AtEnd())
+            return c.Fail(E::StackUnderflow); // text that forms no token
+        if (scanner == &local)
+            Push(c, std::move(source));
+        Push(c, Obj::Boolean(false));
+        return true;
+    }
+    if (scanner == &local) {
+        // The rest of the string after the token and the white-space byte that ends it.
+        const CQN_PostscriptVM_Object_String& string = *source.AsString();
+        const std::size_t used = string.length - local.RawRest().size();
+        Push(c, Obj::Of(T::String, string.GetInterval(static_cast<std::int64_t>(used),
+                                                      static_cast<std::int64_t>(string.length - used))));
+    }
+    Push(c, std::move(*token));
+    Push(c, Obj::Boolean(true));
     return true;
 }
 
@@ -352,11 +420,17 @@ bool ReadString(Ctx& c, const Obj&)
     if (!Pop(c, string) || !string.Is(T::String) || !Pop(c, file) || !file.Is(T::File))
         return c.Fail(E::StackUnderflow);
     const std::size_t wanted = string.AsString()->length;
-    // The file of an eexec section is the text its scanner reads.
-    const std::string_view read =
-        file.AsFile()->eexec && c.eexecScanner != nullptr && file.SameObject(c.eexecFile)
-            ? c.eexecScanner->ReadRaw(wanted)
-            : file.AsFile()->ReadBytes(wanted);
+    std::string read;
+    while (read.size() < wanted) {
+        const std::string_view ready = PostscriptFilePeek(c, *file.AsFile());
+        if (ready.empty())
+            break;
+        const std::size_t n = std::min(ready.size(), wanted - read.size());
+        read.append(ready.substr(0, n));
+        PostscriptFileConsume(*file.AsFile(), n);
+    }
+    if (c.Fatal())
+        return false;
     Push(c, c.MakeString(read));
     Push(c, Obj::Boolean(read.size() == wanted));
     return true;
@@ -364,10 +438,40 @@ bool ReadString(Ctx& c, const Obj&)
 
 bool ReadLine(Ctx& c, const Obj&)
 {
-    if (!Drop(c, 2))
+    Obj string, file;
+    if (!PopType(c, T::String, string) || !PopFile(c, file))
         return false;
-    Push(c, c.MakeString({}));
-    Push(c, Obj::Boolean(true));
+    const std::size_t room = string.AsString()->length;
+    CQN_PostscriptVM_Object_File& f = *file.AsFile();
+    std::string line;
+    bool ended = false; // the line ended by a line end, not by the data's end
+    while (!ended) {
+        const std::string_view ready = PostscriptFilePeek(c, f);
+        if (ready.empty())
+            break;
+        std::size_t n = 0;
+        while (n < ready.size() && ready[n] != '\n' && ready[n] != '\r')
+            ++n;
+        line.append(ready.substr(0, n));
+        if (line.size() > room)
+            return c.Fail(E::RangeCheck);
+        if (n < ready.size()) {
+            const bool cr = ready[n] == '\r';
+            PostscriptFileConsume(f, n + 1);
+            ended = true;
+            if (cr) { // CR LF is one line end
+                const std::string_view next = PostscriptFilePeek(c, f);
+                if (!next.empty() && next[0] == '\n')
+                    PostscriptFileConsume(f, 1);
+            }
+        } else {
+            PostscriptFileConsume(f, n);
+        }
+    }
+    if (c.Fatal())
+        return false;
+    Push(c, c.MakeString(line));
+    Push(c, Obj::Boolean(ended));
     return true;
 }
 
@@ -382,13 +486,28 @@ bool DropPushZero(Ctx& c, const Obj&)
 bool CurrentFile(Ctx& c, const Obj&)
 {
     const Obj* top = c.fileStack.PeekFromTop(0);
-    if (top == nullptr && !c.eexecFile.IsNull()) {
+    if (top != nullptr && top->Is(T::File))
+        Push(c, *top);
+    else if (!c.eexecFile.IsNull())
         Push(c, c.eexecFile);
-        return true;
-    }
-    Push(c, top != nullptr && top->Is(T::File) ? *top
-                                               : Obj::Of(T::File, std::make_shared<CQN_PostscriptVM_Object_File>()));
+    else if (!c.programFile.IsNull())
+        Push(c, c.programFile);
+    else
+        Push(c, Obj::Of(T::File, std::make_shared<CQN_PostscriptVM_Object_File>()));
     return true;
+}
+
+bool FlushFile(Ctx& c, const Obj&)
+{
+    Obj file;
+    if (!Pop(c, file))
+        return false;
+    // An input file is read to its end; what is read is dropped.
+    if (CQN_PostscriptVM_Object_File* f = file.AsFile(); f != nullptr && f->stream)
+        for (std::string_view ready = PostscriptFilePeek(c, *f); !ready.empty();
+             ready = PostscriptFilePeek(c, *f))
+            PostscriptFileConsume(*f, ready.size());
+    return !c.Fatal();
 }
 
 bool CloseFile(Ctx& c, const Obj&)
@@ -426,7 +545,16 @@ bool EExec(Ctx& c, const Obj&)
         return c.Fail(E::RangeCheck); // no eexec section inside another
     // The encrypted text runs from here to the trailer of zeros that every
     // font program puts after it (512 of them; 64 in a row mark it).
-    CQN_PostscriptVM_Scanner& main = c.scanner;
+    // The cipher text is what follows in the file eexec reads: the program,
+    // or a file that runs (a font program read through filters).
+    CQN_PostscriptVM_Scanner* from = &c.scanner;
+    if (CQN_PostscriptVM_Object_File* f = source.AsFile();
+        f != nullptr && !source.SameObject(c.programFile)) {
+        from = PostscriptFileScanner(c, *f);
+        if (from == nullptr)
+            return false;
+    }
+    CQN_PostscriptVM_Scanner& main = *from;
     std::string_view rest = main.Rest();
     std::size_t start = 0;
     while (start < rest.size() &&
@@ -472,9 +600,11 @@ bool EExec(Ctx& c, const Obj&)
     const std::size_t skipped = std::min<std::size_t>(4, plain.size());
     CQN_PostscriptVM_Scanner section;
     section.SetSource(std::string_view(plain).substr(skipped), &c);
-    auto file = std::make_shared<CQN_PostscriptVM_Object_File>();
+    c.eexecFile = PostscriptScannerFile(section);
+    CQN_PostscriptVM_Object_File* file = c.eexecFile.AsFile();
     file->eexec = true;
-    c.eexecFile = Obj::Of(T::File, file);
+    const Obj hold = c.eexecFile;
+    c.fileStack.Push(c.eexecFile); // the current file while the section runs
     c.eexecScanner = &section;
     bool ok = true;
     while (!file->closed) {
@@ -487,8 +617,10 @@ bool EExec(Ctx& c, const Obj&)
         }
     }
     const std::size_t read = skipped + section.Position();
+    (void)c.fileStack.Pop();
     c.eexecScanner = nullptr;
     c.eexecFile = {};
+    file->stream.reset(); // the section's scanner goes now
     // Reading goes on at the trailer of zeros; without one, after the last
     // cipher byte the section used.
     const bool mapped = trailer == std::string_view::npos && file->closed && read > 0 && read <= endOf.size();
@@ -499,16 +631,46 @@ bool EExec(Ctx& c, const Obj&)
 bool Filter(Ctx& c, const Obj&)
 {
     Obj name, source;
-    if (!Pop(c, name) || !Pop(c, source))
+    if (!Pop(c, name))
         return false;
-    if (CQN_PostscriptVM_Object_File* file = source.AsFile()) {
-        const std::string text = name.GetText();
-        if (text == "ASCII85Decode")
-            file->filters.push_back(PostscriptFilter::Ascii85);
-        else if (text == "RunLengthDecode")
-            file->filters.push_back(PostscriptFilter::RunLength);
+    const std::string text = name.GetText();
+    // SubFileDecode takes a count and a marker, or a dictionary of them; the
+    // other filters may take a dictionary of parameters, which they need not.
+    std::int32_t count = 0;
+    std::string marker;
+    const Obj* top = c.operandStack.PeekFromTop(0);
+    if (text == "SubFileDecode" && top != nullptr && top->Is(T::String)) {
+        Obj eod, n;
+        if (!Pop(c, eod) || !PopType(c, T::Integer, n))
+            return false;
+        if (n.GetInt() < 0)
+            return c.Fail(E::RangeCheck);
+        marker = std::string(eod.AsString()->Bytes());
+        count = n.GetInt();
+    } else if (top != nullptr && top->Is(T::Dict)) {
+        Obj params;
+        (void)Pop(c, params);
+        if (const Obj* v = params.AsDict()->Get(c.Intern("EODCount")))
+            count = std::max(0, v->GetInt());
+        if (const Obj* v = params.AsDict()->Get(c.Intern("EODString")); v != nullptr && v->AsString())
+            marker = std::string(v->AsString()->Bytes());
     }
-    Push(c, std::move(source));
+    if (!Pop(c, source))
+        return false;
+    CQN_PostscriptVM_Object_File* file = source.AsFile();
+    // A file without a stream (an image's data, or a file no program text
+    // is behind) keeps the chain that decodes its data when the image takes it.
+    if (file != nullptr && !file->stream && (text == "ASCII85Decode" || text == "RunLengthDecode")) {
+        file->filters.push_back(text == "ASCII85Decode" ? PostscriptFilter::Ascii85
+                                                        : PostscriptFilter::RunLength);
+        Push(c, std::move(source));
+        return true;
+    }
+    Obj filtered;
+    if (PostscriptMakeFilter(c, source, text, count, marker, filtered))
+        Push(c, std::move(filtered));
+    else
+        Push(c, std::move(source));
     return true;
 }
 

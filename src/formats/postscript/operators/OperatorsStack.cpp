@@ -272,6 +272,26 @@ bool Astore(Ctx& c, const Obj&)
     return true;
 }
 
+bool PackedArray(Ctx& c, const Obj&)
+{
+    Obj n;
+    if (!PopType(c, T::Integer, n) || !CheckSize(c, n.GetInt()))
+        return false;
+    const auto count = static_cast<std::size_t>(n.GetInt());
+    PostscriptObjects& items = c.operandStack.Items();
+    if (items.size() < count)
+        return c.Fail(E::StackUnderflow);
+    if (!Work(c, count))
+        return false;
+    PostscriptObjects elements(std::make_move_iterator(items.end() - static_cast<std::ptrdiff_t>(count)),
+                               std::make_move_iterator(items.end()));
+    items.resize(items.size() - count);
+    Obj array = c.MakeArray(std::move(elements));
+    array.SetAccess(PostscriptAccess::ReadOnly);
+    Push(c, std::move(array));
+    return true;
+}
+
 bool SetPacking(Ctx& c, const Obj&)
 {
     if (c.operandStack.Empty())
