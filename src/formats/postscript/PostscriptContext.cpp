@@ -1,6 +1,5 @@
 #include "formats/postscript/PostscriptContext.h"
 
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -161,6 +160,11 @@ void CQN_PostscriptVM_DictStack::Init(CQN_PostscriptVM_Context& context, const P
     errordict = context.MakeDict("errordict");
     internaldict = context.MakeDict("internaldict");
     pagedevicedict = context.MakeDict("pagedevicedict");
+    // The page a program asks about before it sets its own: US Letter, in points.
+    const PostscriptName pageSize = context.Intern("PageSize");
+    pagedevicedict.AsDict()->Put(
+        pageSize, CQN_PostscriptVM_Object::Name(pageSize, false),
+        context.MakeArray({CQN_PostscriptVM_Object::Int(612), CQN_PostscriptVM_Object::Int(792)}));
     globalFontDirectory = context.MakeDict("GlobalFontDirectory");
 }
 

@@ -118,6 +118,57 @@ bool FindCorelBoundingBox(CQN_PostscriptVM_Context& context, double& width, doub
     return false;
 }
 
+namespace {
+
+/// Up to the wanted bytes from a file the program reads; a file of samples no
+/// decoder here reads is read to its end and yields nothing. False when the
+/// run ended meanwhile.
+bool ReadFileSamples(CQN_PostscriptVM_Context& context, CQN_PostscriptVM_Object_File& from,
+                     std::int64_t wanted, std::string& data)
+{
+    while (from.opaque || static_cast<std::int64_t>(data.size()) < wanted) {
+        const std::string_view ready = PostscriptFilePeek(context, from);
+        if (ready.empty())
+            break;
+        const std::size_t n =
+            from.opaque ? ready.size()
+                        : std::min<std::size_t>(ready.size(), static_cast<std::size_t>(wanted) - data.size());
+        if (!from.opaque)
+            data.append(ready.substr(0, n));
+        PostscriptFileConsume(from, n);
+    }
+    return !context.Fatal();
+}
+
+/// A data source that the program reads through filters (or a file that runs):
+/// the image takes its samples from it and the program goes on after them.
+const CQN_PostscriptVM_Object* StreamSource(CQN_PostscriptVM_Context& context,
+                                            const CQN_PostscriptVM_Object* source)
+{
+    const CQN_PostscriptVM_Object_File* file = source != nullptr ? source->AsFile() : nullptr;
+    return file != nullptr && file->stream && file->filters.empty() &&
+                   !source->SameObject(context.programFile)
+               ? source
+               : nullptr;
+}
+
+} // namespace
+
+bool SkipImageMaskData(const CQN_PostscriptVM_Object_Dict& dict, CQN_PostscriptVM_Context& context)
+{
+    const Obj* source = StreamSource(context, Entry(context, dict, "DataSource"));
+    const std::int32_t width = IntEntry(context, dict, "Width", 0),
+                       height = IntEntry(context, dict, "Height", 0);
+    if (source == nullptr || width <= 0 || height <= 0 ||
+        static_cast<std::int64_t>(width) * height > PostscriptLimits::kImagePixels)
+        return true;
+    std::string data;
+    const std::int64_t wanted = (static_cast<std::int64_t>(width) + 7) / 8 * height;
+    if (context.memory->used + wanted > context.memoryLimit)
+        return context.FailFatal(PostscriptError::LimitCheck);
+    return ReadFileSamples(context, *source->AsFile(), wanted, data);
+}
+
 bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_Object_Dict& dict,
                          CQN_PostscriptVM_Context& context)
 {
@@ -134,8 +185,7 @@ bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_Postscript
     CQN_PostscriptVM_Object_GState& state = context.gstateStack.CurrentGState();
     const int count = state.GetColorComponentCount();
     std::string data;
-    if (file != nullptr && file->stream && file->filters.empty() &&
-        !source->SameObject(context.programFile)) {
+    if (StreamSource(context, source) != nullptr) {
         // A file that the program reads (through filters or not): the image
         // takes its samples from it, row by row, and leaves what follows.
         if (image.width <= 0 || image.height <= 0 || image.bitsPerComponent <= 0 ||
@@ -148,24 +198,8 @@ bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_Postscript
         const std::int64_t wanted = row * image.height * (image.multipleSources ? count : 1);
         if (context.memory->used + wanted > context.memoryLimit)
             return context.FailFatal(PostscriptError::LimitCheck);
-        CQN_PostscriptVM_Object_File& from = *source->AsFile();
-        if (from.opaque) { // samples no decoder here reads: taken, not painted
-            for (std::string_view ready = PostscriptFilePeek(context, from); !ready.empty();
-                 ready = PostscriptFilePeek(context, from))
-                PostscriptFileConsume(from, ready.size());
+        if (!ReadFileSamples(context, *source->AsFile(), wanted, data) || source->AsFile()->opaque)
             return !context.Fatal();
-        }
-        while (static_cast<std::int64_t>(data.size()) < wanted) {
-            const std::string_view ready = PostscriptFilePeek(context, from);
-            if (ready.empty())
-                break;
-            const std::size_t n =
-                std::min<std::size_t>(ready.size(), static_cast<std::size_t>(wanted) - data.size());
-            data.append(ready.substr(0, n));
-            PostscriptFileConsume(from, n);
-        }
-        if (context.Fatal())
-            return false;
     } else {
         if (file == nullptr || file->filters.empty() || file->filters.front() != PostscriptFilter::Ascii85)
             return true;

@@ -8,6 +8,9 @@
 /// and calls `onImage` for the raster it makes.
 bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_Object_Dict& dict,
                          CQN_PostscriptVM_Context& context);
+/// The imagemask operator with a dictionary draws nothing, but takes its
+/// samples from a data source that the program reads, so the program goes on after them.
+bool SkipImageMaskData(const CQN_PostscriptVM_Object_Dict& dict, CQN_PostscriptVM_Context& context);
 /// A "%%BeginBinary:" block whose first line is "img" or "beginimage", with
 /// the image dictionary on the operand stack; false (StackUnderflow) without it.
 bool ReadBinaryImage(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_Object_String& block,

@@ -533,8 +533,8 @@ bool PostscriptMakeFilter(Ctx& context, const Obj& source, std::string_view name
         stream = std::make_shared<FlateStream>(input);
     else if (name == "LZWDecode")
         stream = std::make_shared<LzwStream>(input);
-    else if (const CQN_PostscriptVM_Object_File* from = input.AsFile();
-             from != nullptr && from->stream && !input.SameObject(context.programFile))
+    else if (const CQN_PostscriptVM_Object_File* from = source.AsFile();
+             from != nullptr && from->stream && !source.SameObject(context.programFile))
         stream = std::make_shared<SubFileStream>(input, 0, std::string_view()), opaque = true;
     else
         return false;

@@ -399,8 +399,81 @@ TEST(PostscriptDictionaries, ContextFreesReferenceCycles)
 {
     // Run under the address sanitizer, a cycle left behind shows as a leak.
     CQN_PostscriptVM_Context c;
-    ASSERT_TRUE(RunPostscriptFile(c, "/d 1 dict def d /self d put /a 1 array def a 0 a put a d", SkipHeaderScan));
+    ASSERT_TRUE(
+        RunPostscriptFile(c, "/d 1 dict def d /self d put /a 1 array def a 0 a put a d", SkipHeaderScan));
     EXPECT_EQ(c.operandStack.Size(), 2u);
 }
 
 } // namespace
+
+// Programs that read their own text and data: files, filters and token.
+// The expected bytes of the decoders come from their published examples
+// (ASCII85 "Man ", the LZW "-----A---B" sample) and from Python's zlib.
+TEST(PostscriptReading, FilesFiltersAndTokens)
+{
+    RunCases({
+        {"(12 x) token", "(x) 12 true"},
+        {"({1 2} rest) token", "( rest) {1 2} true"},
+        {"(  ) token", "false"},
+        {"/f (7 (two)) 0 () /SubFileDecode filter def f token f token f token", "7 true (two) true false"},
+        // The program's own text, from the byte after the white space that
+        // ends the token just read.
+        {"currentfile 5 string readstring\nhello 7", "(hello) true 7"},
+        {"currentfile 0 (%%END) /SubFileDecode filter 100 string readstring\nabc\n%%END pop length 3", "4 3"},
+        {"currentfile 0 (%%X) /SubFileDecode filter flushfile 1 2\n%%X 3", "3"},
+        // SubFileDecode: a byte count, or the data up to the count+1-th marker.
+        {"(abcdef) 3 () /SubFileDecode filter 9 string readstring", "(abc) false"},
+        {"(xayaz) 1 (a) /SubFileDecode filter 9 string readstring", "(xay) false"},
+        {"(aaab!) 0 (aab) /SubFileDecode filter 9 string readstring", "(a) false"},
+        {"(abc~>def) << /EODString (~>) >> /SubFileDecode filter 9 string readstring", "(abc) false"},
+        // The decoders, alone and in a chain.
+        {"(41 42 4>) /ASCIIHexDecode filter 9 string readstring", "(AB@) false"},
+        {"(9jqo^~>) /ASCII85Decode filter 9 string readstring", "(Man ) false"},
+        {"(z~>) /ASCII85Decode filter 9 string readstring pop length", "4"},
+        {"<02414243FE5A8000> /RunLengthDecode filter 9 string readstring", "(ABCZZZ) false"},
+        {"(024142 43FE5A80>) /ASCIIHexDecode filter /RunLengthDecode filter 9 string readstring",
+         "(ABCZZZ) false"},
+        {"<800B6050220C0C8501> /LZWDecode filter 20 string readstring", "(-----A---B) false"},
+        {"<789c33563051c82dcd51d0484c4ad65400001adf03ad> /FlateDecode filter cvx exec", "12 (abc)"},
+        // A data procedure hands out strings until an empty one.
+        {"/n 0 def {n 2 lt {/n n 1 add def (ab)} {()} ifelse} 0 () /SubFileDecode filter 9 string readstring",
+         "(abab) false"},
+        {"/f (ab\\r\\ncd) 0 () /SubFileDecode filter def f 9 string readline f 9 string readline",
+         "(ab) true (cd) false"},
+        {"/f (abc\\n) 0 () /SubFileDecode filter def f 2 string readline", "", kRange},
+        {"/f (A) 0 () /SubFileDecode filter def f read f read", "65 true false"},
+        // A running file is the current file: what it reads is not run.
+        {"(currentfile 3 string readstring xyz pop 5) 0 () /SubFileDecode filter cvx exec", "(xyz) 5"},
+        {"(ab) /DCTDecode filter", "(ab)"},
+    });
+}
+
+TEST(PostscriptReading, ImagesTakeTheirSamplesFromAFileThatRuns)
+{
+    // Inline image data inside a running file; what follows the data runs.
+    CQN_PostscriptVM_Context c;
+    int images = 0;
+    c.onImage = [&](CQN_PostscriptParser_Image& image) {
+        ++images;
+        EXPECT_EQ(image.width, 2);
+    };
+    ASSERT_TRUE(
+        RunPostscriptFile(c,
+                          "(/DeviceGray setcolorspace << /Width 2 /Height 1 /ImageMatrix [2 0 0 -1 0 1] "
+                          "/DataSource currentfile 0 (~>) /SubFileDecode filter /ASCIIHexDecode filter >> "
+                          "image\nFF00~> 1 2 << /Width 8 /Height 2 /DataSource currentfile 0 (~>) "
+                          "/SubFileDecode filter /CCITTFaxDecode filter >> imagemask\nABCDEF~> 3) "
+                          "0 () /SubFileDecode filter cvx exec",
+                          SkipHeaderScan));
+    EXPECT_EQ(StackOf(c), "1 2 3");
+    EXPECT_EQ(images, 1);
+}
+
+TEST(PostscriptReading, EndlessDataEndsWithinTheMemoryBudget)
+{
+    CQN_PostscriptVM_Context c;
+    c.memoryLimit = 1 << 20;
+    EXPECT_FALSE(
+        RunPostscriptFile(c, "{(0123456789abcdef)} 0 () /SubFileDecode filter cvx exec", SkipHeaderScan));
+    EXPECT_EQ(c.error, kLimit);
+}

@@ -267,6 +267,7 @@ PSOP(ReadString);
 PSOP(ReadLine);
 PSOP(DropPushZero);
 PSOP(CurrentFile);
+PSOP(SetPageDevice);
 PSOP(Read);
 PSOP(Token);
 PSOP(FlushFile);

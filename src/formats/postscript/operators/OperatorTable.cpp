@@ -84,7 +84,7 @@ const std::vector<PostscriptOperatorRow> kSystem = {
     {"setuserparams", "SetUserParams", SetUserParams},
     {"SharedFontDirectory", "GlobalFontDirectory", GlobalFontDirectory},
     {"GlobalFontDirectory", "GlobalFontDirectory", GlobalFontDirectory},
-    {"setpagedevice", "SetPageDevice", SetUserParams},
+    {"setpagedevice", "SetPageDevice", SetPageDevice},
     {"currentpagedevice", "CurrentPageDevice", CurrentPageDevice},
     {"currentsystemparams", "CurrentSystemParams", CurrentSystemParams},
     {"undef", "Undef", Undef},

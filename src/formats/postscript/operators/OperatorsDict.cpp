@@ -232,6 +232,20 @@ bool SetUserParams(Ctx& c, const Obj&)
     return PopType(c, T::Dict, d);
 }
 
+bool SetPageDevice(Ctx& c, const Obj&)
+{
+    Obj request;
+    if (!PopType(c, T::Dict, request))
+        return false;
+    // The requested parameters become the page device's, as currentpagedevice tells them.
+    CQN_PostscriptVM_Object_Dict& device = *c.dictStack.pagedevicedict.AsDict();
+    if (!Work(c, request.AsDict()->Size()))
+        return false;
+    for (const auto& [key, entry] : request.AsDict()->entries)
+        device.Put(key, entry.key, entry.value);
+    return true;
+}
+
 bool FindResource(Ctx& c, const Obj& self)
 {
     Obj category, key;
@@ -397,8 +411,6 @@ bool Token(Ctx& c, const Obj&)
             return c.FailFatal(E::LimitCheck);
         if (!scanner->AtEnd())
             return c.Fail(E::StackUnderflow); // text that forms no token
-        if (scanner == &local)
-            Push(c, std::move(source));
         Push(c, Obj::Boolean(false));
         return true;
     }

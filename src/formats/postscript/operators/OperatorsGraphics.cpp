@@ -901,7 +901,11 @@ bool ImageMask(Ctx& c, const Obj&)
     const Obj* top = c.operandStack.PeekFromTop(0);
     if (top == nullptr)
         return c.Fail(E::StackUnderflow);
-    return Drop(c, top->Is(T::Dict) ? 1 : 5);
+    if (!top->Is(T::Dict))
+        return Drop(c, 5);
+    Obj dict;
+    (void)Pop(c, dict);
+    return SkipImageMaskData(*dict.AsDict(), c);
 }
 
 bool MakePattern(Ctx& c, const Obj&)
