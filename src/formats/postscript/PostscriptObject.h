@@ -361,6 +361,8 @@ public:
     /// A filter no decoder here has: its bytes pass undecoded, and an image
     /// that reads them takes them all and paints nothing.
     bool opaque = false;
+    /// Filters between this file and the source at the end of its chain.
+    int filterDepth = 0;
 };
 
 /// A plain comment line (type 16), or a structured comment (type 17): a

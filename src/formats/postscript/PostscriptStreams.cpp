@@ -426,7 +426,8 @@ private:
                 count_ -= width_;
                 bits_ &= (1u << count_) - 1;
                 Handle(code);
-                if (ended_)
+                // A long run of long codes waits for the next call: each call's output stays bounded.
+                if (ended_ || out_.size() >= 4 * kChunk)
                     return i + 1;
             }
         }
@@ -519,6 +520,10 @@ bool PostscriptMakeFilter(Ctx& context, const Obj& source, std::string_view name
     } else if (source.AsFile() == nullptr) {
         return false;
     }
+    // Reading a filter reads down its whole chain at once: the chain's length is bounded.
+    const int depth = input.AsFile()->filterDepth + 1;
+    if (depth > PostscriptLimits::kExecutionDepth)
+        return context.FailFatal(PostscriptError::LimitCheck);
     std::shared_ptr<PostscriptStream> stream;
     bool opaque = false; // bytes of an encoding no decoder here reads pass as they are
     if (name == "SubFileDecode")
@@ -540,6 +545,7 @@ bool PostscriptMakeFilter(Ctx& context, const Obj& source, std::string_view name
         return false;
     auto file = std::make_shared<CQN_PostscriptVM_Object_File>();
     file->opaque = opaque || input.AsFile()->opaque;
+    file->filterDepth = depth;
     // Inline image data right after the image operator is read from the
     // program by the filter names the chain records.
     if (const CQN_PostscriptVM_Object_File* from = source.AsFile();

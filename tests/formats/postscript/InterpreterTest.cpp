@@ -469,11 +469,16 @@ TEST(PostscriptReading, ImagesTakeTheirSamplesFromAFileThatRuns)
     EXPECT_EQ(images, 1);
 }
 
-TEST(PostscriptReading, EndlessDataEndsWithinTheMemoryBudget)
+TEST(PostscriptReading, EndlessDataAndLongFilterChainsEndWithinTheirBounds)
 {
     CQN_PostscriptVM_Context c;
     c.memoryLimit = 1 << 20;
     EXPECT_FALSE(
         RunPostscriptFile(c, "{(0123456789abcdef)} 0 () /SubFileDecode filter cvx exec", SkipHeaderScan));
     EXPECT_EQ(c.error, kLimit);
+
+    // A chain of filters is read down in one go: its length is bounded.
+    CQN_PostscriptVM_Context d;
+    EXPECT_FALSE(RunPostscriptFile(d, "(41>) 100000 {/ASCIIHexDecode filter} repeat read", SkipHeaderScan));
+    EXPECT_EQ(d.error, kLimit);
 }

@@ -681,6 +681,8 @@ bool Filter(Ctx& c, const Obj&)
     Obj filtered;
     if (PostscriptMakeFilter(c, source, text, count, marker, filtered))
         Push(c, std::move(filtered));
+    else if (c.Fatal())
+        return false;
     else
         Push(c, std::move(source));
     return true;
