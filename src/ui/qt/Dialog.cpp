@@ -573,6 +573,7 @@ bool CQN_Dialog::CreatePaneLayout(const Layout& layout, CQN_Dialog& host, ItemId
     window_->widget->setParent(target, Qt::Widget);
     target->layout()->addWidget(window_->widget);
     window_->widget->show();
+    target->updateGeometry(); // the room takes the size of its largest pane
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -23,6 +24,8 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "ui/core/Dialog.h"
 #include "ui/core/Keys.h"
@@ -152,6 +155,42 @@ private:
     }
 };
 
+/// Pixel sizes in the templates are drawn for the default font of 9 points;
+/// a larger font grows them with its height, a smaller one keeps them.
+int ScaledToFont(int pixels, const QFont& font)
+{
+    QFont reference = font;
+    reference.setPointSizeF(9.0);
+    const int height = QFontMetrics(font).height();
+    const int referenceHeight = QFontMetrics(reference).height();
+    if (pixels <= 0 || referenceHeight <= 0 || height <= referenceHeight)
+        return pixels;
+    return (pixels * height + referenceHeight / 2) / referenceHeight;
+}
+
+/// The room of a placeholder, into which a dialog puts its panes or builds
+/// more of its layout. It is as large as the largest pane it holds, shown or
+/// hidden, so that no pane is squeezed below its contents and switching panes
+/// does not resize the window; the template's size is a floor beneath that,
+/// never a limit on it.
+class PaneArea : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    QSize floor;
+
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        QSize size = QWidget::minimumSizeHint().expandedTo(floor);
+        for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (qobject_cast<const CQN_DialogWidget*>(child) != nullptr && !child->isWindow())
+                size = size.expandedTo(child->minimumSizeHint());
+        return size;
+    }
+    [[nodiscard]] QSize sizeHint() const override { return QWidget::sizeHint().expandedTo(minimumSizeHint()); }
+};
+
 /// The margins of a flush pane, logical pixels: along its length and at its ends.
 constexpr int kFlushEdges = 2;
 constexpr int kFlushEnds = 6;
@@ -239,9 +278,21 @@ void Builder::Record(const Layout& node, QWidget* widget)
         widget->setEnabled(false);
     if (node.Has(Layout::kHidden))
         widget->setVisible(false);
-    if (node.minWidth > 0 || node.minHeight > 0)
-        widget->setMinimumSize(std::max(node.minWidth, widget->minimumWidth()),
-                               std::max(node.minHeight, widget->minimumHeight()));
+    if (node.minWidth > 0 || node.minHeight > 0) {
+        // A template's size is a floor that grows with the font; it never
+        // cuts what the control shows.
+        const QSize floor(ScaledToFont(node.minWidth, widget->font()), ScaledToFont(node.minHeight, widget->font()));
+        if (auto* area = dynamic_cast<PaneArea*>(widget)) {
+            area->floor = area->floor.expandedTo(floor);
+        } else {
+            const QSize needed = widget->minimumSizeHint();
+            widget->setMinimumSize(
+                node.minWidth > 0 ? std::max({floor.width(), needed.width(), widget->minimumWidth()})
+                                  : widget->minimumWidth(),
+                node.minHeight > 0 ? std::max({floor.height(), needed.height(), widget->minimumHeight()})
+                                   : widget->minimumHeight());
+        }
+    }
     const QFontMetrics metrics(widget->font());
     // A list's width in characters is its contents length, which also makes
     // room for its arrow and frame; a smaller fixed minimum would let a
@@ -409,7 +460,7 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
     }
     case ControlKind::Slider: {
         auto* slider = new QSlider(node.Has(Layout::kVertical) ? Qt::Vertical : Qt::Horizontal, parent);
-        slider->setMinimumWidth(120);
+        slider->setMinimumWidth(ScaledToFont(120, slider->font()));
         // Qt announces a key step or a drag before the slider's value follows
         // the new position; the slider takes it first, so that a dialog reads
         // where it moved to. What the dialog sets in its handler stays.
@@ -424,7 +475,7 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
     case ControlKind::Progress: {
         auto* bar = new QProgressBar(parent);
         bar->setTextVisible(false);
-        bar->setMinimumWidth(200);
+        bar->setMinimumWidth(ScaledToFont(200, bar->font()));
         widget = bar;
         break;
     }
@@ -438,12 +489,12 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
         auto* canvas = new CQN_CanvasWidget(parent);
         canvas->setProperty("vd_class", QString::fromStdString(node.className));
         if (node.minWidth == 0 && node.minHeight == 0)
-            canvas->setMinimumSize(120, 90);
+            canvas->setMinimumSize(ScaledToFont(120, canvas->font()), ScaledToFont(90, canvas->font()));
         widget = canvas;
         break;
     }
     case ControlKind::Placeholder: {
-        widget = new QWidget(parent);
+        widget = new PaneArea(parent);
         auto* box = new QVBoxLayout(widget); // owned by widget
         box->setContentsMargins(0, 0, 0, 0);
         break;
@@ -451,7 +502,7 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
     case ControlKind::WebView: {
         auto* browser = new QTextBrowser(parent);
         browser->setOpenLinks(false);
-        browser->setMinimumSize(240, 160);
+        browser->setMinimumSize(ScaledToFont(240, browser->font()), ScaledToFont(160, browser->font()));
         widget = browser;
         break;
     }
