@@ -169,10 +169,11 @@ int ScaledToFont(int pixels, const QFont& font)
 }
 
 /// The room of a placeholder, into which a dialog puts its panes or builds
-/// more of its layout. It is as large as the largest pane it holds, shown or
+/// more of its layout. It is as wide as the widest pane it holds, shown or
 /// hidden, so that no pane is squeezed below its contents and switching panes
-/// does not resize the window; the template's size is a floor beneath that,
-/// never a limit on it.
+/// keeps the window's width; the shown pane's height counts through the
+/// layout (a working area stacks tall panes it never shows together). The
+/// template's size is a floor beneath that, never a limit on it.
 class PaneArea : public QWidget
 {
 public:
@@ -185,10 +186,13 @@ public:
         QSize size = QWidget::minimumSizeHint().expandedTo(floor);
         for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (qobject_cast<const CQN_DialogWidget*>(child) != nullptr && !child->isWindow())
-                size = size.expandedTo(child->minimumSizeHint());
+                size.setWidth(std::max(size.width(), child->minimumSizeHint().width()));
         return size;
     }
-    [[nodiscard]] QSize sizeHint() const override { return QWidget::sizeHint().expandedTo(minimumSizeHint()); }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return QWidget::sizeHint().expandedTo(minimumSizeHint());
+    }
 };
 
 /// The margins of a flush pane, logical pixels: along its length and at its ends.
@@ -281,7 +285,8 @@ void Builder::Record(const Layout& node, QWidget* widget)
     if (node.minWidth > 0 || node.minHeight > 0) {
         // A template's size is a floor that grows with the font; it never
         // cuts what the control shows.
-        const QSize floor(ScaledToFont(node.minWidth, widget->font()), ScaledToFont(node.minHeight, widget->font()));
+        const QSize floor(ScaledToFont(node.minWidth, widget->font()),
+                          ScaledToFont(node.minHeight, widget->font()));
         if (auto* area = dynamic_cast<PaneArea*>(widget)) {
             area->floor = area->floor.expandedTo(floor);
         } else {
