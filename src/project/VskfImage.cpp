@@ -42,12 +42,14 @@ bool SizeFits(std::int64_t width, std::int64_t height)
 }
 
 /// Decodes file bytes as the type says, falling back to PNG; the decoded
-/// size must be a picture this program can hold.
-bool DecodeBytes(const std::vector<std::uint8_t>& bytes, int type, CQN_Image& image)
+/// size must be a picture this program can hold. `jpeg` tells which decoder
+/// took them.
+bool DecodeBytes(const std::vector<std::uint8_t>& bytes, int type, CQN_Image& image, bool& jpeg)
 {
     bool decoded = false;
     if (type == kJpeg)
         decoded = image.LoadJpegFromMemory(bytes.data(), bytes.size());
+    jpeg = decoded;
     if (!decoded) {
         CQN_ImagePng png;
         decoded = DecodePngFromMemory(png, bytes.data(), bytes.size()) && image.CopyFrom(png);
@@ -156,10 +158,17 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
     if (a.Text("img_data", data) && !data.empty()) {
         std::vector<std::uint8_t> bytes;
         CQN_Image picture;
-        if (Base64DecodeWide(bytes, data.c_str()) && DecodeBytes(bytes, type, picture)) {
-            if (v >= 6 && SizeFits(width, height) && (picture.Width() != width || picture.Height() != height))
-                picture.Resize(width, height, false);
-            loaded = image.SetImage(picture, ImageStoreNew | ImageRender);
+        bool jpeg = false;
+        if (Base64DecodeWide(bytes, data.c_str()) && DecodeBytes(bytes, type, picture, jpeg)) {
+            if (jpeg) {
+                // A photo keeps its own bytes: stored as PNG it would grow many times.
+                loaded = image.StoreJpegData(picture, bytes);
+            } else {
+                if (v >= 6 && SizeFits(width, height) &&
+                    (picture.Width() != width || picture.Height() != height))
+                    picture.Resize(width, height, false);
+                loaded = image.SetImage(picture, ImageStoreNew | ImageRender);
+            }
         }
     }
     if (!loaded && !stored.IsEmpty() && stored.IsRegularFile()) {

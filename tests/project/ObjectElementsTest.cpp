@@ -913,9 +913,9 @@ TEST(ProjectImages, EmbeddedSnapshotAndMissingPictures)
     EXPECT_TRUE(std::filesystem::exists(outside));
 }
 
-// An embedded JPEG picture is stored as a PNG on opening, so each save after an open embeds a file many times
-// larger.
-TEST(ProjectImages, DISABLED_EmbeddedJpegKeepsItsOwnBytes)
+// A JPEG picture keeps its own bytes, whether it comes embedded in a project or is placed from a file:
+// stored as a PNG, each save would embed a file many times larger.
+TEST(ProjectImages, AJpegKeepsItsOwnBytes)
 {
     CQN_Image picture;
     ASSERT_TRUE(picture.Create(64, 48, 24));
@@ -925,9 +925,10 @@ TEST(ProjectImages, DISABLED_EmbeddedJpegKeepsItsOwnBytes)
     ASSERT_GT(jpeg.size(), 3u);
     std::vector<std::uint8_t> text;
     ASSERT_TRUE(Base64Encode(text, jpeg.data(), static_cast<std::uint32_t>(jpeg.size())));
+    const std::string base64(text.begin(), text.end());
     const std::string element =
-        "<image img_src2=\"\" img_w=\"64\" img_h=\"48\" img_data_type=\"jpg\" img_data=\"" +
-        std::string(text.begin(), text.end()) + "\" id=\"3\" />";
+        "<image img_src2=\"\" img_w=\"64\" img_h=\"48\" img_data_type=\"jpg\" img_data=\"" + base64 +
+        "\" id=\"3\" />";
     CQN_VeskVskfV5 v5;
     CQN_VeskVskfV6 v6;
     for (CQN_VeskVskf* format : {static_cast<CQN_VeskVskf*>(&v5), static_cast<CQN_VeskVskf*>(&v6)}) {
@@ -940,6 +941,17 @@ TEST(ProjectImages, DISABLED_EmbeddedJpegKeepsItsOwnBytes)
         EXPECT_NE(Write(*format, *image).find("img_data_type=\"jpg\""), std::string::npos)
             << format->GetVersion();
     }
+
+    // Placed from a file.
+    const auto file = std::filesystem::temp_directory_path() / "photo.jpeg";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    CQN_VeskObjectImage placed;
+    ASSERT_TRUE(placed.LoadFromFile(CQN_FilePath(file.string())));
+    const std::string saved = Write(v6, placed);
+    EXPECT_NE(saved.find("img_data_type=\"jpg\""), std::string::npos);
+    EXPECT_NE(saved.find("img_data=\"" + base64 + "\""), std::string::npos)
+        << "the file's own bytes are embedded";
 }
 
 TEST(ProjectImages, SizesFromTheFileAreCheckedBeforeTheyAreUsed)

@@ -148,7 +148,7 @@ void MakeThumbnail(const CQN_Image& full, CQN_Image& thumbnail, int maxSide)
 
 bool IsJpegFile(const CQN_FilePath& path)
 {
-    const auto bytes = imaging_files::ReadAll(path.GetPathUtf8(), 4);
+    const auto bytes = imaging_files::ReadPrefix(path.GetPathUtf8(), 3);
     return bytes && bytes->size() >= 3 && (*bytes)[0] == 0xFF && (*bytes)[1] == 0xD8 && (*bytes)[2] == 0xFF;
 }
 
@@ -357,6 +357,14 @@ bool CQN_VeskObjectImage::SetImage(const CQN_Image& image, unsigned flags)
     UpdateVisualBounds();
     MarkModified();
     return true;
+}
+
+bool CQN_VeskObjectImage::StoreJpegData(const CQN_Image& decoded, const std::vector<std::uint8_t>& jpeg)
+{
+    if (!SetImage(decoded, ImageRender))
+        return false;
+    NewDataIds();
+    return WriteStoredPicture(picture_->full, &jpeg);
 }
 
 bool CQN_VeskObjectImage::DecodeStoredImage(CQN_Image& out) const

@@ -68,6 +68,9 @@ public:
     /// Takes a copy of the picture (ImageSetFlag); the frame becomes one unit
     /// per pixel and the transform stays. The object is always drawable after.
     bool SetImage(const CQN_Image& image, unsigned flags);
+    /// As SetImage with ImageStoreNew | ImageRender, but the stored file is
+    /// the JPEG bytes the picture was decoded from, kept as they are.
+    bool StoreJpegData(const CQN_Image& decoded, const std::vector<std::uint8_t>& jpeg);
     /// The full picture from the stored file.
     bool DecodeStoredImage(CQN_Image& out) const;
     /// Decodes the stored file again into the picture the object draws (and
