@@ -79,7 +79,7 @@ std::unique_ptr<CQN_VeskPage> CQN_VeskProjectPageCodec::ReadPage(CQN_VeskDocumen
         return nullptr;
     CQN_VeskVskfV6 format;
     format.State().document = &document;
-    format.State().readFlags = VskfReadKeepEmptyTexts;
+    format.State().readFlags = VskfReadKeepEmptyTexts | VskfReadPageSnapshot;
     format.State().movedAssets = &moved;
     auto page = std::make_unique<CQN_VeskPage>(&document);
     if (!format.ReadPage(*page, element))

@@ -37,6 +37,7 @@ enum VskfReadState : std::uint32_t {
     VskfReadMerge = 0x04,            ///< the file is merged into the open document
     VskfReadKeepEmptyTexts = 0x10,   ///< texts without glyphs are kept
     VskfReadReplaceEmptyPage = 0x20, ///< with merging: the first page may replace a lone empty page
+    VskfReadPageSnapshot = 0x40, ///< a page snapshot of this run: its own words, beyond the files', are taken
 };
 
 /// One missing file and the objects (pictures, data sources) that use it. The

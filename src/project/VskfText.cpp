@@ -38,6 +38,9 @@ constexpr Keyword<TextJustification> kJustifications[] = {{"l", TextJustificatio
                                                           {"r", TextJustification::Right},
                                                           {"f", TextJustification::Full}};
 constexpr Keyword<ArchType> kArchTypesWritten[] = {{"ob", ArchType::Outside}, {"ib", ArchType::Inside}};
+/// Version 7 has a third arch type. Files of the versions written leave it
+/// empty, as other readers of them expect; the page snapshots of Undo and
+/// autosave keep it, so that Undo gives back the text as it was.
 constexpr Keyword<ArchType> kArchTypesV7[] = {
     {"ob", ArchType::Outside}, {"ib", ArchType::Inside}, {"c", ArchType::Other}};
 
@@ -243,7 +246,10 @@ void CQN_VeskVskf::WriteText(CQN_VeskObjectGroupText& text, CQN_XmlWriter& w)
     Next(w, "lspace"), w.PutDouble(text.line_spacing);
     if (text.GetTextKind() == TextKind::Arched)
         if (auto* arch = dynamic_cast<CQN_VeskObjectGroupTextArch*>(&text)) {
-            Next(w, "arch_tp"), w.PutString(WordOf<ArchType>(kArchTypesWritten, arch->arch_type));
+            using Words = std::span<const Keyword<ArchType>>;
+            const Words words =
+                (state_.writeFlags & VskfWriteFlagsSnapshot) ? Words(kArchTypesV7) : Words(kArchTypesWritten);
+            Next(w, "arch_tp"), w.PutString(WordOf<ArchType>(words, arch->arch_type));
             Next(w, "arch_radius"), w.PutDouble(arch->arch_radius);
             Next(w, "arch_angle"), w.PutDouble(arch->arch_angle);
         }
@@ -266,7 +272,7 @@ bool CQN_VeskVskf::ReadText(CQN_VeskObjectGroupText& text, CQN_XmlNode element)
     a.Double("lspace", text.line_spacing);
     auto* arch = text.GetTextKind() == TextKind::Arched ? dynamic_cast<CQN_VeskObjectGroupTextArch*>(&text) : nullptr;
     if (arch) {
-        if (v >= 7)
+        if (v >= 7 || (state_.readFlags & VskfReadPageSnapshot))
             a.Word<ArchType>("arch_tp", kArchTypesV7, arch->arch_type);
         else
             a.Word<ArchType>("arch_tp", kArchTypesWritten, arch->arch_type);

@@ -477,27 +477,6 @@ TEST(ProjectTexts, JustificationLinesAndEmptyTexts)
     EXPECT_EQ(int(glyph->glyph_id), 70000 % 65536);
 }
 
-// An arch text of the third arch type (read from a version-7 file) is written with an empty arch_tp, so Undo
-// and a save turn it into an outside arch laid out again.
-TEST(ProjectTexts, DISABLED_ThirdArchTypeSurvivesAPageSnapshot)
-{
-    CQN_VeskObjectGroupTextArch arch(3.0, ArchType::Other);
-    auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
-    glyph->glyph_id = u'A';
-    glyph->path_list.MoveTo(0, 0);
-    glyph->path_list.LineTo(5, 5);
-    glyph->path_list.EndPath(0);
-    arch.InsertGlyph(std::move(glyph));
-    arch.arch_type = ArchType::Other;
-    CQN_VeskVskfV6 format;
-    const std::string xml = Write(format, arch);
-    EXPECT_EQ(xml.find("arch_tp=\"\""), std::string::npos) << xml.substr(0, 200);
-    auto back = Read(format, xml);
-    auto* archBack = dynamic_cast<CQN_VeskObjectGroupTextArch*>(back.get());
-    ASSERT_TRUE(archBack);
-    EXPECT_EQ(archBack->arch_type, ArchType::Other);
-}
-
 TEST(ProjectFills, GradientAndPresetComeBackAsStored)
 {
     CQN_VeskVskfV6 format;

@@ -760,6 +760,41 @@ TEST(ProjectFile, EveryReadableVersionOpensItsOwnFile)
     }
 }
 
+// The third arch type of version 7 has no word in the files written, but Undo and autosave keep it: a page
+// snapshot gives back the arch text as it was, not an outside arch laid out again.
+TEST(ProjectFile, ThirdArchTypeSurvivesAPageSnapshot)
+{
+    std::string path = Fixture();
+    path.replace(path.size() - 4, 4, "vdn7");
+    CQN_VeskDocument document;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path), document, 0));
+    const CQN_VeskPage& page = *document.GetPage(0);
+    auto* arch = dynamic_cast<CQN_VeskObjectGroupTextArch*>(page.GetRoot()->GetChild(1));
+    ASSERT_TRUE(arch);
+    ASSERT_EQ(arch->arch_type, ArchType::Other);
+    ASSERT_EQ(arch->GetChildCount(), 1u);
+
+    CQN_VeskProjectPageCodec codec;
+    std::string bytes;
+    ASSERT_TRUE(codec.WritePage(page, bytes));
+    auto back = codec.ReadPage(document, bytes, {});
+    ASSERT_TRUE(back);
+    auto* archBack = dynamic_cast<CQN_VeskObjectGroupTextArch*>(back->GetRoot()->GetChild(1));
+    ASSERT_TRUE(archBack);
+    EXPECT_EQ(archBack->arch_type, ArchType::Other);
+    ASSERT_EQ(archBack->GetChildCount(), 1u);
+    const CQN_Matrix& before = arch->GetChild(0)->transform;
+    const CQN_Matrix& after = archBack->GetChild(0)->transform;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(after.m[r][c], before.m[r][c], 1e-9) << "the glyph stays where it was: " << r << c;
+
+    // A saved file keeps the empty word that readers of its version expect.
+    const fs::path saved = Scratch("third-arch.vdn6");
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(saved.string()), document, VskfWritePagePreview));
+    EXPECT_NE(Slurp(saved).find("arch_tp=\"\""), std::string::npos);
+}
+
 TEST(ProjectFile, DataSourcesAndTheirLinksComeBack)
 {
     CQN_VeskDocument document;
