@@ -35,6 +35,8 @@
 #include "model/font/FontSet.h"
 #include "model/image/ObjectImage.h"
 #include "options/AppOptions.h"
+#include "panels/dialogs/LineStyleDialog.h"
+#include "panels/dialogs/PenColorDialog.h"
 #include "pathops/ObjectGrouping.h"
 #include "platform/system/ProgramPaths.h"
 #include "platform/system/WellKnownFolders.h"
@@ -172,6 +174,9 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     RegisterWorkspaceDialogTemplates();
     RegisterPathOperationServices();
     RegisterStoneLibrary();   // before any project is read
+    // A project read takes its objects' pens and dash patterns from these.
+    (void)UserPenLibrary();
+    (void)UserStrokeDashSet();
     RegisterPreviewDrawing(); // project previews, also before the working area exists
     RegisterLegacyProjectFormat(1, [] { return std::make_unique<CQN_VeskVskfV1>(); });
     projectFiles.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error,

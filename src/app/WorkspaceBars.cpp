@@ -95,20 +95,10 @@ void RegisterBarDialogs(CQN_VeskPanelHost& host)
 CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& window, CQN_VeskWorkspaceBars& bars)
     : window_(window), bars_(bars)
 {
-    // The line styles: the user's dash set (built-in patterns first, then the
-    // custom strokes file of "Line Styles", where older versions' file in the
-    // program data moves once), made on first use.
-    StrokeDashSet* set = GetUserStrokeDashSet();
-    if (set == nullptr && (set = CreateUserStrokeDashSet()) != nullptr) {
-        const CQN_FilePath& folder = GetAppFolders().Get(AppFolder::LineStyles);
-        set->SetFolder(folder);
-        (void)MoveOlderUserFiles(GetAppFolders().Get(AppFolder::ProductData), folder,
-                                 set->GetCustomStrokesFile().GetFileName());
-        AddBuiltInDashPatterns(*set);
-        (void)LoadCustomStrokes(*set);
-    }
-    for (std::size_t i = 0; set != nullptr && i < set->GetCount(); ++i)
-        lineStyles_.push_back(std::make_unique<StrokeDash>(*set->GetDash(i)));
+    // The line styles: a copy of the user's dash set.
+    const StrokeDashSet& set = UserStrokeDashSet();
+    for (std::size_t i = 0; i < set.GetCount(); ++i)
+        lineStyles_.push_back(std::make_unique<StrokeDash>(*set.GetDash(i)));
     RegisterBarDialogs(*this);
 }
 

@@ -385,9 +385,9 @@ TEST(StartupDefaultsTest, NewObjectsTakeTheShadowSizeOfTheOptions)
 #include "model/stroke/StrokeDash.h"
 #include "platform/system/WellKnownFolders.h"
 
-// A project opened right after the start loses its shapes' pens and custom dash patterns: the user's pen
-// library and dash set are made only when a pen dialog or the panels first need them.
-TEST(ProjectFilesTest, DISABLED_APenAndACustomDashComeBackInTheFirstProjectOpened)
+// A project opened right after the start keeps its shapes' pens and custom dash patterns: the user's pen
+// library and dash set exist before anything is read, not only once a pen dialog or the panels need them.
+TEST(ProjectFilesTest, APenAndACustomDashComeBackInTheFirstProjectOpened)
 {
     DeletePenLibraries();
     DeleteStrokeDashSets();

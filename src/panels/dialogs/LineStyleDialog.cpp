@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include "foundation/draw/DrawingContext.h"
+#include "foundation/files/AppFolders.h"
 #include "panels/PanelHost.h"
 #include "panels/bars/BarsText.h"
 #include "ui/core/DialogTemplates.h"
@@ -109,6 +110,22 @@ bool CQN_VeskEditLineStyleDialog::OnControlNotify(int /*code*/, CQN_Control* sen
             return true;
         }
     return false;
+}
+
+StrokeDashSet& UserStrokeDashSet()
+{
+    if (StrokeDashSet* set = GetUserStrokeDashSet())
+        return *set;
+    StrokeDashSet& set = *CreateUserStrokeDashSet();
+    AddBuiltInDashPatterns(set);
+    const CQN_FilePath& folder = GetAppFolders().Get(AppFolder::LineStyles);
+    if (!folder.IsEmpty()) {
+        set.SetFolder(folder);
+        (void)MoveOlderUserFiles(GetAppFolders().Get(AppFolder::ProductData), folder,
+                                 set.GetCustomStrokesFile().GetFileName());
+        (void)LoadCustomStrokes(set);
+    }
+    return set;
 }
 
 void CQN_VeskEditLineStyleDialog::SaveUserStrokes()

@@ -33,6 +33,12 @@ private:
 /// Each length advances at least one pixel, so lengths below 1 still end.
 std::vector<std::pair<int, int>> DashSegments(const StrokeDash& pattern, int left, int right);
 
+/// The user's dash set, made on first use: the built-in patterns, then the
+/// custom strokes file of the "Line Styles" data folder (where older
+/// versions' file in the program data moves once). Without the program's
+/// folders (no start-up ran) the set holds the built-in patterns alone.
+StrokeDashSet& UserStrokeDashSet();
+
 class CQN_VeskEditLineStyleDialog : public CQN_Dialog
 {
 public:
