@@ -179,10 +179,13 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     (void)UserStrokeDashSet();
     RegisterPreviewDrawing(); // project previews, also before the working area exists
     RegisterLegacyProjectFormat(1, [] { return std::make_unique<CQN_VeskVskfV1>(); });
-    projectFiles.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error,
-                           CQN_VeskProjectMissingFiles* missing) {
+    static_assert(unsigned(ProjectReadImport) == unsigned(VskfReadFlagMerge) &&
+                  unsigned(ProjectReadImportIntoEmpty) ==
+                      unsigned(VskfReadFlagMerge | VskfReadFlagReplaceEmptyPage));
+    projectFiles.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, ProjectReadMode mode,
+                           int& error, CQN_VeskProjectMissingFiles* missing) {
         CQN_VeskVskfReader reader;
-        const bool ok = reader.Read(path, document, 0);
+        const bool ok = reader.Read(path, document, mode);
         error = reader.GetFormat() != nullptr ? static_cast<int>(reader.GetFormat()->GetLastError()) : 0;
         if (ok && missing != nullptr && reader.GetFormat() != nullptr)
             *missing = MissingFilesOf(reader.GetFormat()->State());

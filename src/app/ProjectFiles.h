@@ -40,11 +40,26 @@ struct CQN_VeskProjectMissingFiles
     [[nodiscard]] bool IsEmpty() const { return images.empty() && dataFiles.empty(); }
 };
 
+/// How a project file is read into the document given: the project
+/// reader's flags.
+enum ProjectReadMode : unsigned {
+    /// The document becomes the file's: it is reset first.
+    ProjectReadOwnDocument = 0x00,
+    /// Imported into the document, which keeps its mat, notes and name: the
+    /// first page's objects join the current page in a layer of their own,
+    /// the other pages follow the document's, named with " (file name)".
+    ProjectReadImport = 0x01,
+    /// Imported into an empty document: every page is added, the first in
+    /// place of a lone empty page.
+    ProjectReadImportIntoEmpty = 0x09,
+};
+
 struct CQN_VeskProjectFiles
 {
     /// Fills the missing files when given one to fill.
-    using Reader = std::function<bool(const CQN_FilePath& path, CQN_VeskDocument& document, int& error,
-                                      CQN_VeskProjectMissingFiles* missing)>;
+    using Reader =
+        std::function<bool(const CQN_FilePath& path, CQN_VeskDocument& document, ProjectReadMode mode,
+                           int& error, CQN_VeskProjectMissingFiles* missing)>;
     /// `mode` is the project writer's flags (preview, notes, pictures linked
     /// instead of embedded); `error` is the format's code; `systemError` the
     /// errno of a failed write, 0 without one.

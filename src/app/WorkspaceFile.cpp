@@ -349,6 +349,22 @@ bool CQN_VeskWorkspaceUI::OpenPath(const CQN_FilePath& path)
     return true;
 }
 
+namespace {
+
+constexpr const char* kRevertCaption = "Project already open";
+constexpr const char* kRevertQuestion =
+    "This project is already open. Would you like to revert this project to the last saved version?";
+
+CQN_WideString ProjectReadErrorText(int error, const CQN_FilePath& path)
+{
+    CQN_WideString text;
+    text.Format(u"Unable to read the project file. The project file may be invalid or corrupt. (%d)\n%s",
+                error, path.GetPathText());
+    return text;
+}
+
+} // namespace
+
 std::unique_ptr<CQN_VeskDocument>
 CQN_VeskWorkspaceUI::ReadProjectForOpening(const CQN_FilePath& path, CQN_VeskProjectMissingFiles& missing)
 {
@@ -359,11 +375,9 @@ CQN_VeskWorkspaceUI::ReadProjectForOpening(const CQN_FilePath& path, CQN_VeskPro
     auto document = MakeDocument();
     document->DeleteAllPages();
     int error = 0;
-    if (!projectFiles_.read(path, *document, error, &missing) || document->PageCount() == 0) {
-        CQN_WideString text;
-        text.Format(u"Unable to read the project file. The project file may be invalid or corrupt. (%d)\n%s",
-                    error, path.GetPathText());
-        ShowError(text);
+    if (!projectFiles_.read(path, *document, ProjectReadOwnDocument, error, &missing) ||
+        document->PageCount() == 0) {
+        ShowError(ProjectReadErrorText(error, path));
         return nullptr;
     }
     return document;
@@ -418,39 +432,37 @@ bool CQN_VeskWorkspaceUI::OpenProjectIntoCurrentDocument(const CQN_FilePath& pat
 {
     if (!projectFiles_.read)
         return false;
-    CQN_VeskProjectMissingFiles missing;
-    std::unique_ptr<CQN_VeskDocument> read = ReadProjectForOpening(path, missing);
-    if (read == nullptr)
+    if (path.IsEmpty() || !path.Exists()) {
+        ShowError(Text("Invalid project file"));
         return false;
+    }
+    // Without a project the file's pages make a new, untitled one: the file
+    // stays as it is until the user saves somewhere.
+    CQN_VeskDocument* target = GetCurrentDocument();
+    std::unique_ptr<CQN_VeskDocument> made;
+    if (target == nullptr) {
+        made = MakeDocument();
+        target = made.get();
+    }
+    CQN_VeskProjectMissingFiles missing;
+    int error = 0;
+    if (!projectFiles_.read(path, *target, made ? ProjectReadImportIntoEmpty : ProjectReadImport, error,
+                            &missing)) {
+        ShowError(ProjectReadErrorText(error, path));
+        return false;
+    }
+    if (made != nullptr) {
+        made->GetUndoManager().Clear();
+        if (made->GetCurrentPage() == nullptr)
+            made->SetCurrentPage(made->GetPage(0));
+        AddDocument(std::move(made));
+    }
     TellDroppedObjects(this, missing, path);
     if (panelHost_ != nullptr)
-        (void)ReplaceMissingFonts(*panelHost_, *read,
+        (void)ReplaceMissingFonts(*panelHost_, *target,
                                   [](CQN_VeskFontMissingDialog& dialog) { return dialog.Run(); });
     if (!missing.IsEmpty())
-        (void)AskForMissingProjectFiles(*this, *read, missing);
-    CQN_VeskDocument* target = GetCurrentDocument();
-    if (target == nullptr) {
-        // Without a project the file's becomes a new, untitled one: the
-        // file stays as it is until the user saves somewhere.
-        read->ResetTitle();
-        read->GetUndoManager().Clear();
-        read->SetChanged(true);
-        if (read->GetCurrentPage() == nullptr)
-            read->SetCurrentPage(read->GetPage(0));
-        AddDocument(std::move(read));
-        return true;
-    }
-    // The file's pages follow those of the current project, each with an
-    // id of its own there; the project keeps its name, file and mat.
-    CQN_VeskPage* first = nullptr;
-    while (read->PageCount() > 0) {
-        std::unique_ptr<CQN_VeskPage> page = read->TakePage(read->GetPage(0));
-        page->id = target->next_page_id++;
-        CQN_VeskPage* added = target->AppendPage(std::move(page));
-        if (first == nullptr)
-            first = added;
-    }
-    target->SetCurrentPage(first);
+        (void)AskForMissingProjectFiles(*this, *target, missing);
     target->SetChanged(true);
     ShowCurrentDocument();
     return true;
@@ -479,16 +491,23 @@ bool CQN_VeskWorkspaceUI::ReopenProject(CQN_VeskDocument& open)
         if (!OpenProjectFile(path))
             ShowCurrentDocument();
     };
-    ShowMessageBox(request, Text("Project already open"),
-                   Text("This project is already open. Would you like to revert this project to the last "
-                        "saved version?"));
+    ShowMessageBox(request, Text(kRevertCaption), Text(kRevertQuestion));
     return true;
 }
 
 bool CQN_VeskWorkspaceUI::RevertProject()
 {
     const CQN_VeskDocument* document = GetCurrentDocument();
-    if (document == nullptr || document->GetFilePath().IsEmpty() || !document->GetFilePath().Exists())
+    if (document == nullptr) {
+        // The same question, with nothing to go back to: either answer
+        // leaves everything as it is.
+        MessageBoxRequest request;
+        InitMessageBoxRequest(request, this, MessageBoxStyle::YesNo | MessageBoxStyle::IconWarning, {},
+                              nullptr);
+        ShowMessageBox(request, Text(kRevertCaption), Text(kRevertQuestion));
+        return true;
+    }
+    if (document->GetFilePath().IsEmpty() || !document->GetFilePath().Exists())
         return false;
     return OpenProjectFile(document->GetFilePath());
 }

@@ -92,7 +92,7 @@ bool CQN_VeskWorkspaceUI::ImportFile(const CQN_FilePath& path)
     if (IsProjectExtension(extension)) {
         if (!projectFiles_.read)
             return false;
-        return OpenProjectFile(path, false); // opened as a project of its own, not merged
+        return OpenProjectIntoCurrentDocument(path);
     }
     if (extension == "pdf")
         return ImportPdfFile(path);

@@ -1066,8 +1066,7 @@ void CQN_VeskWorkspaceUI::OnFileDropped(const CQN_FilePath& path, int /*x*/, int
     } else if (extension == "png") {
         (void)ImportImageWithContour(path, true);
     } else if (IsProjectExtension(extension) && extension != "vskf") {
-        if (projectFiles_.read)
-            (void)OpenPath(path); // after the save question of a changed document
+        (void)OpenProjectIntoCurrentDocument(path);
     } else if (extension == "jpg" || extension == "jpeg" || extension == "bmp" || extension == "tif" ||
                extension == "tiff" || extension == "gif") {
         (void)PlaceImageWithProgress(path);

@@ -442,9 +442,11 @@ public:
     /// `reuseOpen` a project already open is shown instead and, when it has
     /// changes, the user may go back to its file; an import opens a copy.
     bool OpenProjectFile(const CQN_FilePath& path, bool reuseOpen = true);
-    /// Reads a project file into the current document: its pages follow the
-    /// document's own, which keeps its name and file. Without a current
-    /// document the file's becomes a new untitled one, not tied to the file.
+    /// Imports a project file into the current document, which keeps its
+    /// name, file and mat: the first page's objects join the current page
+    /// in a layer, the other pages follow the document's own. Without a
+    /// current document the file's pages make a new untitled one, not tied
+    /// to the file. Dropped projects, File > Import and "/ii" come here.
     bool OpenProjectIntoCurrentDocument(const CQN_FilePath& path);
     /// File > Revert: the current project as its file holds it, after the
     /// user agreed to lose the changes.

@@ -203,7 +203,7 @@ TEST(ProjectFilesTest, TheRegisteredWriterAndReaderKeepADocumentsPages)
     EXPECT_EQ(systemError, 0);
 
     CQN_VeskDocument back;
-    ASSERT_TRUE(files.read(path, back, error, nullptr)) << error;
+    ASSERT_TRUE(files.read(path, back, ProjectReadOwnDocument, error, nullptr)) << error;
     EXPECT_EQ(back.PageCount(), 2u);
     double x = 0, y = 0, x0 = 0, y0 = 0;
     document.GetMatSizeInches(x0, y0);
@@ -216,7 +216,8 @@ TEST(ProjectFilesTest, TheRegisteredWriterAndReaderKeepADocumentsPages)
                              error, systemError));
     EXPECT_NE(error, 0);
     EXPECT_EQ(systemError, ENOENT);
-    EXPECT_FALSE(files.read(CQN_FilePath(std::string(std::getenv("TMPDIR")) + "/missing.vdn6"), back, error, nullptr));
+    EXPECT_FALSE(files.read(CQN_FilePath(std::string(std::getenv("TMPDIR")) + "/missing.vdn6"), back,
+                            ProjectReadOwnDocument, error, nullptr));
 }
 
 #include "model/group/ObjectRoot.h"
@@ -233,7 +234,7 @@ TEST(ProjectFilesTest, TheRegisteredReaderOpensVersionOneProjects)
                            "</group_data></cricut_data></vesklund></xml>";
     CQN_VeskDocument document;
     int error = -1;
-    ASSERT_TRUE(files.read(CQN_FilePath(path), document, error, nullptr)) << error;
+    ASSERT_TRUE(files.read(CQN_FilePath(path), document, ProjectReadOwnDocument, error, nullptr)) << error;
     ASSERT_EQ(document.PageCount(), 1u);
     EXPECT_EQ(document.GetPage(0)->GetRoot()->Children().size(), 1u);
 }
@@ -413,7 +414,7 @@ TEST(ProjectFilesTest, APenAndACustomDashComeBackInTheFirstProjectOpened)
            "</vesk5_data>\n</vesklund>\n\n</xml>\n";
     CQN_VeskDocument document;
     int error = -1;
-    ASSERT_TRUE(files.read(CQN_FilePath(path), document, error, nullptr)) << error;
+    ASSERT_TRUE(files.read(CQN_FilePath(path), document, ProjectReadOwnDocument, error, nullptr)) << error;
     ASSERT_EQ(document.GetPage(0)->GetRoot()->Children().size(), 1u);
     const CQN_VeskObject* shape = document.GetPage(0)->GetRoot()->GetChild(0);
     EXPECT_TRUE(shape->stroke_pen && shape->stroke_pen->name.ToUtf8() == "Red");

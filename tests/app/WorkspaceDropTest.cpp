@@ -5,6 +5,7 @@
 #include "imaging/codecs/Png.h"
 #include "model/object/ObjectTypes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -88,14 +89,17 @@ TEST_F(DropTest, APngBecomesAPrintAndCutGroup)
 
 TEST_F(DropTest, ProjectsOpenAndUnhandledExtensionsDoNothing)
 {
-    // A saved project dropped opens as a document of its own.
+    // A saved project dropped on the empty window comes in as a new project,
+    // which the file is not tied to.
     AddSquare(1, 1);
     const std::string project = TempPath("dropped.vdn6");
     ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(project)));
     CloseAll();
     Drop(project);
     ASSERT_EQ(window->DocumentCount(), 1u);
+    EXPECT_EQ(Document().PageCount(), 1u);
     EXPECT_EQ(TopObjects(), 1u);
+    EXPECT_TRUE(Document().GetFilePath().IsEmpty());
 
     // Cutting and plot files, names without an extension and formats whose
     // reader this build lacks change nothing and tell nothing.
@@ -108,4 +112,72 @@ TEST_F(DropTest, ProjectsOpenAndUnhandledExtensionsDoNothing)
     Drop(WriteFile("stitches.dst", "not a design"));
     EXPECT_EQ(TopObjects(), 1u);
     EXPECT_EQ(boxes, std::vector<std::string>{kImageLoadFailed});
+}
+
+namespace {
+
+void CollectIds(const CQN_VeskObject& object, std::vector<std::int32_t>& ids)
+{
+    ids.push_back(object.GetId());
+    for (const auto& child : object.children)
+        CollectIds(*child, ids);
+}
+
+const CQN_VeskObject* FindLayer(const CQN_VeskObject& object, const std::string& name)
+{
+    if (object.kind == ObjectKind::Layer && object.name.ToUtf8String() == name)
+        return &object;
+    for (const auto& child : object.children)
+        if (const CQN_VeskObject* found = FindLayer(*child, name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+// A project dropped on the canvas, or chosen in File > Import, comes into the current project: the first
+// page's objects join the current page in a layer, the other pages follow named with the file's name, and
+// every object keeps an id of its own.
+TEST_F(DropTest, AProjectDroppedOrImportedJoinsTheCurrentProject)
+{
+    AddSquare(1, 1);
+    Run(Command::AddPage);
+    AddSquare(2, 2);
+    ASSERT_EQ(Document().PageCount(), 2u);
+    const std::string secondName = Document().GetPage(1)->name.ToUtf8String();
+    const std::string project = TempPath("Two pages.vdn6");
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(project)));
+    for (const bool drop : {true, false}) {
+        boxAnswer = kIdNo; // the merged project is not saved
+        CloseAll();
+        boxes.clear();
+        ASSERT_TRUE(window->NewProject());
+        AddSquare(3, 3);
+        const std::string title = Document().title.ToUtf8String();
+        if (drop)
+            Drop(project);
+        else
+            EXPECT_TRUE(window->ImportFile(CQN_FilePath(project)));
+        ASSERT_EQ(window->DocumentCount(), 1u) << drop;
+        CQN_VeskDocument& document = Document();
+        EXPECT_EQ(document.title.ToUtf8String(), title) << drop;
+        EXPECT_TRUE(document.GetFilePath().IsEmpty()) << drop;
+        ASSERT_EQ(document.PageCount(), 2u) << drop;
+        const CQN_VeskObject& first = *document.GetPage(0)->GetRoot();
+        EXPECT_EQ(CountLeaves(first), 2u) << drop;
+        const CQN_VeskObject* layer = FindLayer(first, title);
+        ASSERT_NE(layer, nullptr) << drop;
+        EXPECT_EQ(CountLeaves(*layer), 1u) << drop;
+        const CQN_VeskPage& second = *document.GetPage(1);
+        EXPECT_EQ(second.name.ToUtf8String(), secondName + " (Two pages)") << drop;
+        EXPECT_EQ(CountLeaves(*second.GetRoot()), 1u) << drop;
+        EXPECT_NE(second.GetId(), document.GetPage(0)->GetId()) << drop;
+        std::vector<std::int32_t> ids;
+        CollectIds(first, ids);
+        CollectIds(*second.GetRoot(), ids);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "ids unique, " << drop;
+        EXPECT_TRUE(document.IsModified()) << drop;
+    }
+    EXPECT_TRUE(boxes.empty());
 }

@@ -105,13 +105,15 @@ TEST_F(ImportExportTest, PngWithoutAlphaIsCutAlongItsEdge)
 
 TEST_F(ImportExportTest, FilesGoByTheirExtension)
 {
-    // A project opens as a project of its own.
+    // A project joins the current one: its page's objects come in a layer.
     fileAnswer = TempPath("Kept.vdn6");
     AddSquare(1, 1);
     Run(Command::SaveProject);
     ASSERT_TRUE(CQN_FilePath(fileAnswer).Exists());
+    const std::size_t before = Page().GetRoot()->children.size();
     EXPECT_TRUE(window->ImportFile(CQN_FilePath(fileAnswer)));
-    EXPECT_EQ(window->DocumentCount(), 2u);
+    EXPECT_EQ(window->DocumentCount(), 1u);
+    EXPECT_EQ(Page().GetRoot()->children.size(), before + 1);
 
     // Unknown kinds do nothing at all; an unreadable import is told.
     const std::string notes = TempPath("notes.xyz");
@@ -661,17 +663,21 @@ TEST_F(ImportExportTest, AProjectHandedOverOnTheCommandLineJoinsTheCurrentOne)
     const std::string path = TempPath("handed-over.vdn6");
     ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(path)));
 
-    // Read into the project open: its pages follow, it keeps its name and has no file still.
+    // Read into the project open: the file's page joins the current page in
+    // a layer named after the project, which keeps its name and has no file still.
     ASSERT_TRUE(window->NewProject());
     CQN_VeskDocument* current = window->GetCurrentDocument();
     const std::string title = current->title.ToUtf8String();
+    const std::size_t before = current->GetCurrentPage()->GetRoot()->children.size();
     HandleCommandLine(*window, ParseCommandLine({"vardeno", "/ii", path}));
     EXPECT_EQ(window->DocumentCount(), 2u);
     ASSERT_EQ(window->GetCurrentDocument(), current);
-    ASSERT_EQ(current->PageCount(), 2u);
-    EXPECT_EQ(current->GetCurrentPage(), current->GetPage(1));
-    EXPECT_EQ(current->GetPage(1)->GetRoot()->children.size(), drawn);
-    EXPECT_NE(current->GetPage(0)->id, current->GetPage(1)->id);
+    ASSERT_EQ(current->PageCount(), 1u);
+    const CQN_VeskObject& root = *current->GetCurrentPage()->GetRoot();
+    ASSERT_EQ(root.children.size(), before + 1);
+    const CQN_VeskObject& layer = *root.children.back();
+    EXPECT_EQ(layer.name.ToUtf8String(), title);
+    EXPECT_EQ(layer.children.size(), drawn);
     EXPECT_EQ(current->title.ToUtf8String(), title);
     EXPECT_TRUE(current->GetFilePath().IsEmpty());
     EXPECT_TRUE(current->IsModified());

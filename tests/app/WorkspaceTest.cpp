@@ -17,6 +17,7 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "foundation/system/SystemInfo.h"
+#include "options/AppOptions.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MenuBar.h"
@@ -79,7 +80,8 @@ protected:
             std::ofstream(path.GetPathUtf8()) << "pages " << document.PageCount();
             return true;
         };
-        files.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error, CQN_VeskProjectMissingFiles*) {
+        files.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, ProjectReadMode, int& error,
+                        CQN_VeskProjectMissingFiles*) {
             std::ifstream in(path.GetPathUtf8());
             std::string word;
             if (!(in >> word) || word != "pages") {
@@ -357,6 +359,39 @@ TEST_F(WorkspaceTest, AnOpenProjectOpensOnceAndRevertGoesBackToItsFile)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(pages(), 1u);
     EXPECT_FALSE(window->GetCurrentDocument()->IsModified());
+}
+
+TEST_F(WorkspaceTest, RevertWithoutAProjectAsksAndChangesNothing)
+{
+    ASSERT_EQ(window->DocumentCount(), 0u);
+    std::vector<MessageBoxInfo> shown;
+    for (const int answer : {kIdYes, kIdNo}) {
+        shown.clear();
+        SetMessageBoxResponder([&](const MessageBoxInfo& info) {
+            shown.push_back(info);
+            return answer;
+        });
+        EXPECT_TRUE(window->RevertProject());
+        ASSERT_EQ(shown.size(), 1u) << answer;
+        EXPECT_EQ(shown[0].caption.ToUtf8String(), "Project already open");
+        EXPECT_EQ(
+            shown[0].text.ToUtf8String(),
+            "This project is already open. Would you like to revert this project to the last saved version?");
+        EXPECT_EQ(shown[0].style & MessageBoxStyle::IconMask, std::uint32_t(MessageBoxStyle::IconWarning));
+        EXPECT_EQ(window->DocumentCount(), 0u) << answer;
+        EXPECT_TRUE(window->IsWelcomeShown()) << answer;
+    }
+}
+
+TEST_F(WorkspaceTest, ClearRecentSetsTheListsMaximumBackToTen)
+{
+    GetAppOptions().recentProjects.limit = 4;
+    ASSERT_TRUE(window->ReloadRecentProjects());
+    ASSERT_EQ(window->GetRecentProjects().limit, 4);
+    window->ClearRecentProjects();
+    EXPECT_EQ(window->GetRecentProjects().limit, 10);
+    EXPECT_EQ(GetAppOptions().recentProjects.limit, 10);
+    EXPECT_EQ(GetAppOptions().recentProjects.Count(), 0u);
 }
 
 TEST_F(WorkspaceTest, SvgOnTheEmptyWindowMakesADocumentThatHoldsIt)
