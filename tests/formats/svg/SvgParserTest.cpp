@@ -310,6 +310,34 @@ TEST(SvgParser, UseBeforeItsTargetAndSymbols)
     EXPECT_FALSE(hidden.Has("RenderRect 0 0 1 1")) << "a symbol renders only through use";
 }
 
+TEST(SvgParser, DrawnElementsAreFreedWhileWhatReferencesReachIsDrawnAgain)
+{
+    // Each document draws the rectangle of the given size twice: through a
+    // use of an earlier or a later group, or as the clip path of two groups.
+    for (const auto& [body, drawn] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"<g id=\"a\"><rect width=\"1\" height=\"1\"/></g><use xlink:href=\"#a\"/>",
+              "RenderRect 0 0 1 1"},
+             {"<use xlink:href=\"#b\"/><g><g id=\"b\"><rect width=\"2\" height=\"2\"/></g></g>",
+              "RenderRect 0 0 2 2"},
+             {"<clipPath id=\"c\"><g><rect width=\"5\" height=\"5\"/></g></clipPath>"
+              "<g clip-path=\"url(#c)\"><rect width=\"9\" height=\"9\"/></g>"
+              "<g clip-path=\"url(#c)\"><rect width=\"8\" height=\"8\"/></g>",
+              "RenderRect 0 0 5 5"}}) {
+        EXPECT_EQ(Parse(Svg(body)).Count(drawn), 2u) << body;
+    }
+    // Once drawn, what no reference can reach is gone; a group with an id stays.
+    const std::string text = Svg("<rect width=\"1\" height=\"1\"/><g><path d=\"M0 0L1 1\"/></g>"
+                                 "<g id=\"k\"><rect width=\"3\" height=\"3\"/></g>");
+    Recorder r;
+    CQN_SvgParser parser(&r);
+    ASSERT_TRUE(parser.ParseMemory(text.data(), text.size()));
+    EXPECT_EQ(r.Count("RenderRect"), 2u);
+    EXPECT_EQ(r.Count("RenderPath"), 1u);
+    ASSERT_NE(parser.Root(), nullptr);
+    ASSERT_EQ(parser.Root()->children.size(), 1u);
+    EXPECT_EQ(parser.Root()->children[0]->id, std::optional<std::string>("k"));
+}
+
 TEST(SvgParser, TextChunksJoinAndSurviveUse)
 {
     const Recorder r = Parse(Svg("<text x=\"1\" y=\"2\">A &amp; B<tspan x=\"10\">World</tspan></text>"));

@@ -54,8 +54,8 @@ public:
             machine_.passedOn += take;
         } else {
             machine_.received.append(reinterpret_cast<const char*>(data), take);
+            machine_.writes.push_back(take);
         }
-        machine_.writes.push_back(take);
         written = static_cast<std::uint32_t>(take);
         if (machine_.respond && take > 0)
             machine_.respond(std::string_view(reinterpret_cast<const char*>(data), take), machine_);

@@ -27,7 +27,8 @@ public:
     /// counts them.
     std::function<void(std::string_view bytes)> passOn;
     std::size_t passedOn = 0;
-    /// The sizes of the writes as they arrived.
+    /// The sizes of the writes as they arrived; not kept while the bytes pass
+    /// on, since a large cut makes millions of them.
     std::vector<std::size_t> writes;
     int opens = 0;
     int closes = 0;

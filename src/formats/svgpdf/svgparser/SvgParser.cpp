@@ -725,24 +725,32 @@ bool CQN_SvgParser::ParseFile(const std::string& path)
         lastStatus_ = status;
         return false;
     }
-    return ParseMemory(text.data(), text.size());
+    return ParseOwned(std::move(text));
 }
 
 bool CQN_SvgParser::ParseMemory(const char* text, size_t length)
+{
+    return ParseOwned(std::string(text, length));
+}
+
+bool CQN_SvgParser::ParseOwned(std::string text)
 {
     document_ = std::make_unique<SvgDocumentState>();
     tooLarge_ = false;
     document_->lookahead = std::make_unique<SvgDocumentState>();
     document_->lookahead->isLookahead = true;
-    document_->recordedSource.assign(text, length);
+    document_->recordedSource = std::move(text);
     document_->hasRecordedSource = true;
     lastStatus_ = ParseBuffer(*document_, document_->recordedSource.data(), document_->recordedSource.size());
     parsed_ = true;
     // A document past the limits is refused whole rather than imported in part.
     if (lastStatus_ == SvgStatus::TooLarge)
         return false;
-    if (document_->root)
+    if (document_->root) {
+        releaseRendered_ = true;
         (void)RenderElement(*document_->root);
+        releaseRendered_ = false;
+    }
     // A picture past the budget refuses the whole file, as a document does.
     if (tooLarge_) {
         lastStatus_ = SvgStatus::TooLarge;
@@ -810,14 +818,63 @@ void CQN_SvgParser::EmitStyle(const SvgStyle& style)
     }
 }
 
+namespace {
+
+/// Holds a flag at a value for a scope and puts the old value back after.
+class [[nodiscard]] FlagScope
+{
+public:
+    FlagScope(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
+    ~FlagScope() { flag_ = old_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+
+/// Whether the element or one inside it has an id: a reference may reach it.
+bool HasIdWithin(const SvgElement& element)
+{
+    if (element.id)
+        return true;
+    for (const auto& child : element.children)
+        if (HasIdWithin(*child))
+            return true;
+    return false;
+}
+
+} // namespace
+
 SvgStatus CQN_SvgParser::RenderChildren(const std::vector<std::unique_ptr<SvgElement>>& children)
 {
+    // Clip paths, masks and the content of uses are drawn again where they
+    // are used: nothing of them is freed.
+    const FlagScope keep(releaseRendered_, false);
     SvgStatus first = SvgStatus::Ok;
     for (const auto& child : children) {
         const SvgStatus status = RenderElement(*child);
         if (first == SvgStatus::Ok && status != SvgStatus::Ok)
             first = status;
     }
+    return first;
+}
+
+SvgStatus CQN_SvgParser::RenderAndRelease(std::vector<std::unique_ptr<SvgElement>>& children)
+{
+    if (!releaseRendered_)
+        return RenderChildren(children);
+    SvgStatus first = SvgStatus::Ok;
+    for (auto& child : children) {
+        const SvgStatus status = RenderElement(*child);
+        if (first == SvgStatus::Ok && status != SvgStatus::Ok)
+            first = status;
+        if (!HasIdWithin(*child))
+            child.reset();
+    }
+    // The drawn children are gone; those that a reference may still reach stay.
+    std::erase(children, nullptr);
     return first;
 }
 
@@ -836,6 +893,12 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
 
     // The render-time class rule writes into the element's style.
     SvgElement& element = const_cast<SvgElement&>(constElement);
+    // Only plain groups and viewports free what they have drawn; anything
+    // inside another element may be drawn again.
+    const bool releasing = element.kind == SvgElementKind::Svg || element.kind == SvgElementKind::Group
+                               ? releaseRendered_
+                               : false;
+    const FlagScope release(releaseRendered_, releasing);
     ApplyRenderTimeClass(element);
     SvgRenderCallbacks null;
     SvgRenderCallbacks* cb = callbacks_ ? callbacks_ : &null;
@@ -935,7 +998,9 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
     } else {
         switch (kind) {
         case SvgElementKind::Svg:
-        case SvgElementKind::Group: status = RenderChildren(element.children); break;
+        case SvgElementKind::Group:
+            status = RenderAndRelease(element.children);
+            break;
         case SvgElementKind::Switch:
             // Only the first child whose conditions hold is drawn.
             for (const auto& child : element.children)

@@ -52,6 +52,12 @@ public:
     void EmitStyle(const SvgStyle& style);
 
 private:
+    /// Parses the text, which the document keeps for a lookahead, and renders it.
+    [[nodiscard]] bool ParseOwned(std::string text);
+    /// Renders a group's children one by one and, during the first render of
+    /// the document, frees each as soon as it is drawn when nothing can refer
+    /// to it (no element of it has an id): a large drawing is never held twice.
+    SvgStatus RenderAndRelease(std::vector<std::unique_ptr<SvgElement>>& children);
     void RenderTextChunks(const SvgElement& text);
     SvgStatus RenderImageElement(const SvgImageData& image);
     SvgStatus RenderPatternContent(const SvgElement& pattern);
@@ -66,6 +72,9 @@ private:
     /// Clip paths, masks and patterns being rendered now: meeting one again is a cycle.
     std::set<const SvgElement*> active_;
     int renderDepth_ = 0;
+    /// The document's first render is under way outside clip paths, masks,
+    /// patterns, uses and texts: groups free what they have drawn.
+    bool releaseRendered_ = false;
 };
 
 /// Parses the text into the document's tree without rendering; the status says
