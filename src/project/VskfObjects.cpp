@@ -582,7 +582,7 @@ bool CQN_VeskVskf::ReadMatrix(CQN_Matrix& matrix, CQN_XmlNode element)
 
 bool CQN_VeskVskf::ReadGlyphPathTransform(CQN_VeskObjectGlyph& glyph, CQN_XmlNode element)
 {
-    if (!ReadMatrixAttributes(element, glyph.glyph_matrix, false))
+    if (!ReadMatrixAttributes(element, glyph.glyph_matrix.Edit(), false))
         ++state_.nonFiniteNumbers;
     return true;
 }

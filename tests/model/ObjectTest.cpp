@@ -240,6 +240,21 @@ TEST(Object, PreviewTransformsMoveOnceStoredOnesAccumulate)
     EXPECT_EQ(stored->GetPathList().GetPath(0)->GetNode(0)->bx, 192);
 }
 
+TEST(Object, RestoringTheSavedStateUndoesTheMovesAfterIt)
+{
+    // Saved at the identity and at a move: either comes back after further moves.
+    for (const double savedAt : {0.0, 1.0}) {
+        auto box = Box(0, 0, 1, 1);
+        if (savedAt != 0)
+            box->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, 96 * savedAt, 0), TransformStore);
+        box->SaveMatrix();
+        box->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, 192, 0), TransformStore);
+        ExpectBoundsInches(*box, savedAt + 2, 0, savedAt + 3, 1, "moved");
+        box->RestoreState(0);
+        ExpectBoundsInches(*box, savedAt, 0, savedAt + 1, 1, "restored");
+    }
+}
+
 TEST(Object, ScaleIsAboutTheOriginAndFlipMirrorsAboutALine)
 {
     CQN_VeskObjectShape s;

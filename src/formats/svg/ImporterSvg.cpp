@@ -442,6 +442,9 @@ void CQN_VeskObjectImporterSvg::EndElement()
         return;
     if (shape->GetPathList().GetCurrentPath() != nullptr)
         (void)shape->GetPathList().EndPath();
+    // The shape's paths are complete: a large drawing keeps no spare room.
+    for (std::size_t i = 0; i < shape->GetPathList().GetCount(); ++i)
+        shape->GetPathList().GetPath(i)->ReleaseSpareRoom();
     const bool drawn = IsDrawn(*shape);
     if (drawn && shapes_.back().clipping)
         clipRules_[shape] = shapes_.back().fillRule; // resolved with the whole clip path

@@ -29,9 +29,10 @@
 
 #include "model/object/DerivedBuilders.h"
 #include "model/object/DrawFlags.h"
-#include "model/object/SvgExport.h"
 #include "model/object/ObjectTypes.h"
 #include "model/object/OwnedRecord.h"
+#include "model/object/SideMatrix.h"
+#include "model/object/SvgExport.h"
 #include "model/path/Bounds.h"
 #include "model/path/PathList.h"
 
@@ -812,13 +813,13 @@ public:
     double rotate_origin_x = 0;
     double rotate_origin_y = 0;
     CQN_Matrix transform;
-    CQN_Matrix transform_stage1;
-    CQN_Matrix transform_stage2;
-    CQN_Matrix glyph_matrix;
+    CQN_SideMatrix transform_stage1;
+    CQN_SideMatrix transform_stage2;
+    CQN_SideMatrix glyph_matrix;
     double rotation_angle = 0; ///< degrees, glyph and text layout
-    CQN_Matrix transform_stage3;
-    CQN_Matrix transform_stage4;
-    CQN_Matrix saved_transform;
+    CQN_SideMatrix transform_stage3;
+    CQN_SideMatrix transform_stage4;
+    CQN_SideMatrix saved_transform;
     double saved_stroke_width = 1.0;
     double saved_reference_x = 0;
     double saved_reference_y = 0;

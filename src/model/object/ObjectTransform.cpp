@@ -74,7 +74,7 @@ void CQN_VeskObject::ApplyMatrixToPaths(const CQN_Matrix& m, unsigned flags)
     if (!m.IsIdentity())
         MarkModified();
     const CQN_Matrix n = transform * m;
-    const CQN_Matrix e = transform_stage1 * transform_stage2 * n * transform_stage4;
+    const CQN_Matrix e = transform_stage1.Get() * transform_stage2.Get() * n * transform_stage4.Get();
     if (flags & TransformStore)
         transform = n;
     if (flags & TransformMatrixOnly)

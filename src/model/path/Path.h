@@ -283,6 +283,10 @@ public:
     void DropLeadingControls();
     /// Copies every current position into the base position.
     void CopyNodePositions();
+    /// Gives back the room the node list grew into beyond its nodes, for a
+    /// finished path that is kept as it is (a file's). Pointers to its nodes
+    /// no longer hold.
+    void ReleaseSpareRoom() { nodes_.shrink_to_fit(); }
 
     // --- Marks --------------------------------------------------------------
 

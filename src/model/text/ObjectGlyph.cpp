@@ -110,7 +110,8 @@ void CQN_VeskObjectGlyph::PlaceOutlines(const CQN_Matrix& parent)
     // always placed again.
     if (IsPlacedWith(parent) && !shadow_shape)
         return;
-    const CQN_Matrix e = transform_stage1 * transform_stage2 * transform_stage3 * transform * parent * transform_stage4;
+    const CQN_Matrix e = transform_stage1.Get() * transform_stage2.Get() * transform_stage3.Get() *
+                         transform * parent * transform_stage4.Get();
     path_list.Transform(e);
     TakeBoxes(*this);
     // The shadow outline lies in the glyph's own coordinates: it stands where
