@@ -177,6 +177,19 @@ TEST(ImporterPs, DISABLED_ImageFirstRowOfSamplesIsOnTop)
     EXPECT_LT(redY, blueY);
 }
 
+// Defect: setcolor in a Pattern colour space with a coloured pattern, its
+// only operand, fails the run, and the file gives nothing.
+TEST(ImporterPs, DISABLED_PatternSetColorWithThePatternAloneDrawsTheShape)
+{
+    auto group =
+        Import(kHead + "/Pattern setcolorspace\n<< /PatternType 2 /Shading << /ShadingType 2 "
+                       "/ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function << /FunctionType 2 "
+                       "/Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> matrix makepattern setcolor\n"
+                       "0 0 moveto 100 0 lineto 100 50 lineto closepath eofill\n");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetChildCount(), 1u);
+}
+
 TEST(ImporterPs, FilesThatAreNoPostscript)
 {
     CQN_VeskObjectImporterPs pdf;
