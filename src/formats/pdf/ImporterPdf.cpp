@@ -20,6 +20,7 @@
 #include "model/stroke/StrokeDash.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
+#include "platform/fonts/SystemFonts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -420,10 +421,23 @@ bool CQN_VeskObjectImporterPdf::ApplyFill(int evenOdd)
     return true;
 }
 
+void CQN_VeskObjectImporterPdf::CloseOpenSubpaths()
+{
+    if (!shape_)
+        return;
+    CQN_VeskPathList& list = shape_->GetPathList();
+    if (list.GetCurrentPath() != nullptr)
+        (void)list.EndPath(PathEndCloseIfEndsMeet);
+    for (std::size_t k = 0; k < list.GetCount(); ++k)
+        if (CQN_VeskPath* path = list.GetPath(k); path->GetNodeCount() > 1)
+            path->Close();
+}
+
 void CQN_VeskObjectImporterPdf::Fill(int evenOdd)
 {
     if (!shape_)
         return;
+    CloseOpenSubpaths();
     if (!ApplyFill(evenOdd))
         return;
     shape_->SetStrokeType(StrokeType::None);
@@ -473,6 +487,7 @@ void CQN_VeskObjectImporterPdf::FillStroke(int evenOdd)
 {
     if (!shape_)
         return;
+    CloseOpenSubpaths();
     if (!ApplyFill(evenOdd))
         return;
     ApplyStroke(false); // colour, width and opacity; line style and dash only for S
@@ -873,6 +888,50 @@ std::unique_ptr<CQN_VeskObjectGlyph> CQN_VeskObjectImporterPdf::BuildGlyph(const
     return std::unique_ptr<CQN_VeskObjectGlyph>(static_cast<CQN_VeskObjectGlyph*>(copy.release()));
 }
 
+namespace {
+
+/// The installed look-alike of one of the fourteen fonts every PDF reader
+/// has ("Times-BoldItalic", "Helvetica-Oblique", "Courier", "Symbol", ...):
+/// fontconfig names the family drawn to the same metrics. Null for any other
+/// name.
+FontRecord* FindStandardFont(const FontSet& fonts, std::string_view name, bool& bold, bool& italic)
+{
+    const size_t dash = name.find('-');
+    const std::string_view base = name.substr(0, dash);
+    const std::string_view style =
+        dash == std::string_view::npos ? std::string_view() : name.substr(dash + 1);
+    static constexpr std::string_view kFamilies[] = {"Times", "Helvetica", "Courier", "Symbol",
+                                                     "ZapfDingbats"};
+    if (std::find(std::begin(kFamilies), std::end(kFamilies), base) == std::end(kFamilies))
+        return nullptr;
+    struct Style
+    {
+        std::string_view suffix;
+        bool bold, italic;
+    };
+    static constexpr Style kStyles[] = {{"", false, false},         {"Roman", false, false},
+                                        {"Bold", true, false},      {"Italic", false, true},
+                                        {"Oblique", false, true},   {"BoldItalic", true, true},
+                                        {"BoldOblique", true, true}};
+    const Style* found = nullptr;
+    for (const Style& s : kStyles)
+        if (s.suffix == style)
+            found = &s;
+    if (found == nullptr)
+        return nullptr;
+    const auto match = platform::MatchSystemFont(std::string(base), found->bold ? 700 : 400, found->italic);
+    if (!match)
+        return nullptr;
+    FontRecord* record = fonts.FindFontByName(CQN_WideString::FromUtf8(match->family));
+    if (record != nullptr) {
+        bold = found->bold;
+        italic = found->italic;
+    }
+    return record;
+}
+
+} // namespace
+
 FontRecord* CQN_VeskObjectImporterPdf::ChooseFont(const PdfTextObject& text, bool& bold, bool& italic,
                                                   EmbeddedFont*& embedded)
 {
@@ -884,6 +943,9 @@ FontRecord* CQN_VeskObjectImporterPdf::ChooseFont(const PdfTextObject& text, boo
     if (font != nullptr)
         name = font->baseName.empty() ? font->name : font->baseName;
     if (fonts != nullptr && !name.empty()) {
+        const bool embeds = font->descriptor && !font->descriptor->fontData.empty();
+        if (FontRecord* standard = embeds ? nullptr : FindStandardFont(*fonts, name, bold, italic))
+            return standard;
         PostScriptStyle style = PostScriptStyle::None;
         if (FontRecord* installed = fonts->FindByPostScriptName(Wide(name), style)) {
             bold = (static_cast<int>(style) & static_cast<int>(PostScriptStyle::Bold)) != 0;
@@ -1002,27 +1064,18 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
     // The shown text moves the text matrix, and only it.
     text.textMatrix = CQN_Matrix(1, 0, 0, 1, advance * text.horizontalScale, 0) * text.textMatrix;
 
-    auto colourOf = [](const PdfColorSpace* space) {
-        CQN_Color colour = space != nullptr ? space->color : CQN_Color();
-        if (colour.mode == ColorMode::Cmyk) {
-            double r = 0, g = 0, b = 0;
-            (void)CmykToRgb(colour.cyan, colour.magenta, colour.yellow, colour.black, r, g, b);
-            colour.red = r;
-            colour.green = g;
-            colour.blue = b;
-        }
-        return colour;
-    };
+    // Text is painted with the graphics state's colours, as paths are.
+    const PdfImportGraphicsState& state = *states_.back();
     const int mode = text.renderMode;
     if (mode == 0 || mode == 2 || mode == 4 || mode == 6) {
         object->SetFillType(FillType::Color);
-        object->SetFillColor(colourOf(text.fillColor.get()));
+        object->SetFillColor(Unpack(state.fillColor));
     } else {
         object->SetFillType(FillType::None);
     }
     if (mode == 1 || mode == 2 || mode == 5 || mode == 6) {
         object->SetStrokeType(StrokeType::Color);
-        object->SetStrokeColor(colourOf(text.strokeColor.get()));
+        object->SetStrokeColor(Unpack(state.strokeColor));
     } else {
         object->SetStrokeType(StrokeType::None);
     }

@@ -119,6 +119,9 @@ private:
     [[nodiscard]] double MatrixScale() const;
     CQN_VeskObjectShape* BeginShape();
     void FinishCurrentPath();
+    /// Filling closes every open subpath with a line back to its start, as
+    /// the page is drawn; the cut then has that side too.
+    void CloseOpenSubpaths();
     /// Hands the current shape to its place and forgets it.
     void PlaceCurrentShape();
     void PlaceInClip(std::unique_ptr<CQN_VeskObject> object);

@@ -321,10 +321,9 @@ void FillColours(CQN_VeskObject& object, std::vector<std::string>& out)
         FillColours(*child, out);
 }
 
-TEST(ImporterPdf, DISABLED_TextAndPathsShareTheFillColourAcrossTextObjects)
+TEST(ImporterPdf, TextAndPathsShareTheFillColourAcrossTextObjects)
 {
-    // Text is black although the fill colour set before BT is red, and a colour set inside BT..ET is lost
-    // after ET.
+    // A colour set before BT paints the text, and one set inside BT..ET lasts past ET.
     FontSet fonts;
     if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
         GTEST_SKIP() << "no system fonts";
@@ -342,9 +341,9 @@ TEST(ImporterPdf, DISABLED_TextAndPathsShareTheFillColourAcrossTextObjects)
     EXPECT_EQ(colours, (std::vector<std::string>{"T:ff0000", "T:0000ff", "S:0000ff"}));
 }
 
-TEST(ImporterPdf, DISABLED_FillingAnOpenSubpathClosesIt)
+TEST(ImporterPdf, FillingAnOpenSubpathClosesIt)
 {
-    // A filled path without h comes in open: it draws unfilled and cuts with a side missing.
+    // A filled path without h is closed, so that it draws filled and cuts with all its sides.
     for (const char* paint : {"f", "f*", "B", "F"}) {
         auto group = Import(OnePage(std::string("0 0 m 72 0 l 36 72 l ") + paint));
         ASSERT_NE(group, nullptr) << paint;
@@ -397,10 +396,10 @@ TEST(ImporterPdf, DISABLED_DeviceNAndLabFillColoursAreUsed)
 
 namespace {
 
-TEST(ImporterPdf, DISABLED_StandardFontNamesFindTheirInstalledLookAlikes)
+TEST(ImporterPdf, StandardFontNamesFindTheirInstalledLookAlikes)
 {
-    // Times-Roman and Times-Bold, not embedded (groff and ghostscript write them so), come in the default
-    // sans face.
+    // Times-Roman and Times-Bold, not embedded (groff and ghostscript write them so), come in the serif
+    // face drawn to their metrics.
     FontSet fonts;
     if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
         GTEST_SKIP() << "no system fonts";

@@ -173,7 +173,7 @@ TEST(PdfPageReader, PathAndStateOperators)
              {"xyz 5 6 m", "m 5 6"},
              {"BT 12 Tc 0 0 m ET", "m 0 0"},
              {"m 4 l", ""}, // too few operands: nothing, nothing read below the stack
-             {"1 0 0 rg BT 0 1 0 rg ET 0 0 0 0 k", "rgb 1 0 0; rgb 1 1 1"},
+             {"1 0 0 rg BT 0 1 0 rg ET 0 0 0 0 k", "rgb 1 0 0; rgb 0 1 0; rgb 1 1 1"},
              {"2 0 0 2 5 6 cm q Q", "cm 2 0 0 2 5 6; q; Q"},
          }) {
         EXPECT_EQ(Joined(Read(OnePage(c.content)).log), c.expected) << c.content;
@@ -547,28 +547,40 @@ TEST(PdfPageReader, TilingPatternsAreBounded)
 
 namespace {
 
-TEST(PdfPageReader, DISABLED_InlineImagesAreDrawn)
+TEST(PdfPageReader, InlineImagesAreDrawn)
 {
-    // Inline images, as ghostscript writes small pictures, are skipped.
-    const Recorder inlineImage = Read(OnePage(std::string("BI /W 2 /H 1 /CS /RGB /BPC 8 ID ") +
-                                              std::string("\xFF\0\0\0\0\xFF", 6) + "\nEI"));
-    ASSERT_EQ(inlineImage.images.size(), 1u);
-    EXPECT_EQ(inlineImage.images[0], (std::vector<uint8_t>{0xFF, 0, 0, 0, 0, 0xFF}));
+    // Inline images, as ghostscript writes small pictures, are drawn as image XObjects are, with their
+    // abbreviated keys, colour spaces and filter names.
+    for (const std::string& content :
+         {std::string("BI /W 2 /H 1 /CS /RGB /BPC 8 ID ") + std::string("\xFF\0\0\0\0\xFF", 6) + "\nEI",
+          std::string("q BI /Width 2 /H 1 /CS /DeviceRGB /BPC 8 /F /AHx ID FF0000 0000FF> EI Q")}) {
+        const Recorder inlineImage = Read(OnePage(content));
+        ASSERT_EQ(inlineImage.images.size(), 1u) << content;
+        EXPECT_EQ(inlineImage.images[0], (std::vector<uint8_t>{0xFF, 0, 0, 0, 0, 0xFF})) << content;
+    }
+    // Operators after the picture see none of its entries.
+    EXPECT_EQ(Joined(Read(OnePage("BI /W 1 /H 1 /CS /G /BPC 8 ID \x80\nEI 5 6 m")).log), "m 5 6");
 }
 
-TEST(PdfPageReader, DISABLED_StencilMasksPaintOnlyWhereTheirSamplesAreZero)
+TEST(PdfPageReader, StencilMasksPaintOnlyWhereTheirSamplesAreZero)
 {
-    // A stencil mask comes as an opaque inverted gray picture.
-    // Samples 0 then 1: the first pixel is painted with the fill colour, the second shows what lies below.
-    const Recorder stencil = Read(OnePage(
-        "1 0 0 rg /Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
-        {Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ImageMask true /BitsPerComponent 1",
-                "\x40")}));
-    ASSERT_EQ(stencil.images.size(), 1u);
-    ASSERT_EQ(stencil.imageDepths[0], 32);
-    ASSERT_EQ(stencil.images[0].size(), 8u);
-    EXPECT_EQ(stencil.images[0][3], 0xFF);
-    EXPECT_EQ(stencil.images[0][7], 0x00);
+    // Samples 0 then 1: the first pixel is painted with the fill colour, the second shows what lies below;
+    // Decode [1 0] paints the ones instead.
+    for (const auto& [decode, painted] :
+         std::initializer_list<std::pair<const char*, size_t>>{{"", 0}, {"/Decode [1 0]", 1}}) {
+        const Recorder stencil = Read(
+            OnePage("1 0 0 rg /Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+                    {Stream(std::string("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ImageMask true "
+                                        "/BitsPerComponent 1 ") +
+                                decode,
+                            "\x40")}));
+        ASSERT_EQ(stencil.images.size(), 1u) << decode;
+        ASSERT_EQ(stencil.imageDepths[0], 32) << decode;
+        ASSERT_EQ(stencil.images[0].size(), 8u) << decode;
+        const uint8_t* px = stencil.images[0].data() + 4 * painted;
+        EXPECT_EQ(std::vector<uint8_t>(px, px + 4), (std::vector<uint8_t>{0xFF, 0, 0, 0xFF})) << decode;
+        EXPECT_EQ(stencil.images[0][4 * (1 - painted) + 3], 0x00) << decode;
+    }
 }
 
 TEST(PdfPageReader, DISABLED_SampledFunctionsGiveTheirSamples)

@@ -328,6 +328,10 @@ void ReportColor(PdfColorSpace& space)
 {
     if (space.reader == nullptr)
         return;
+    if (space.role == PdfColorRole::Fill) {
+        double* rgb = CurrentGraphicsState(*space.reader).fillRgb;
+        rgb[0] = space.color.red, rgb[1] = space.color.green, rgb[2] = space.color.blue;
+    }
     auto* callback =
         space.role == PdfColorRole::Stroke ? space.reader->callbacks.SetStrokeRgb : space.reader->callbacks.SetFillRgb;
     if (callback != nullptr)

@@ -6,8 +6,10 @@
 #include "formats/svgpdf/pdfreader/PdfXObject.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-
+#include <string_view>
+#include <utility>
 
 namespace pdfread {
 namespace {
@@ -92,12 +94,18 @@ std::shared_ptr<const PdfFont> FontOf(PdfPageReader& reader, const PdfObject* di
 
 void ReportRgb(PdfPageReader& reader, PdfColorRole role, double r, double g, double b)
 {
+    if (role == PdfColorRole::Fill) {
+        double* rgb = CurrentGraphicsState(reader).fillRgb;
+        rgb[0] = r, rgb[1] = g, rgb[2] = b;
+    }
     auto* callback = role == PdfColorRole::Stroke ? reader.callbacks.SetStrokeRgb : reader.callbacks.SetFillRgb;
     if (callback != nullptr)
         callback(r, g, b, reader.userData);
 }
 
-/// rg, RG, g, G, k, K: inside a text object the text keeps the colour.
+/// rg, RG, g, G, k, K. One graphics state holds the colour for text and
+/// paths: inside a text object the text keeps a record of it too, and the
+/// colour is reported all the same, so that it lasts past ET.
 void SetDeviceColor(PdfPageReader& reader, PdfColorRole role, const CQN_Color& colour)
 {
     if (PdfTextObject* text = CurrentText(reader)) {
@@ -106,7 +114,6 @@ void SetDeviceColor(PdfPageReader& reader, PdfColorRole role, const CQN_Color& c
         record->deviceKind = colour.mode == ColorMode::Cmyk ? PdfDeviceKind::Cmyk : PdfDeviceKind::Rgb;
         record->color = colour;
         (role == PdfColorRole::Fill ? text->fillColor : text->strokeColor) = std::move(record);
-        return;
     }
     ReportRgb(reader, role, colour.red, colour.green, colour.blue);
 }
@@ -151,7 +158,6 @@ void SetComponents(PdfPageReader& reader, PdfColorRole role, bool named, Operand
         (void)ReadColorComponents(*copy, operands.Stack());
         reader.callbacks = saved;
         (role == PdfColorRole::Fill ? text->fillColor : text->strokeColor) = std::move(copy);
-        return;
     }
     if (space.family == PdfColorFamily::Special && space.specialKind == PdfSpecialKind::Separation) {
         const CQN_Color colour = TintedSeparation(space, operands.PeekNumber().value_or(1));
@@ -206,6 +212,50 @@ void DrawForm(PdfPageReader& reader, const PdfObject& object)
     }
     PopFormResources(reader, form);
     LeaveContent(reader);
+}
+
+/// The entry of an inline image dictionary, its abbreviated key written out.
+PdfName InlineImageKey(const std::string& key)
+{
+    static constexpr std::pair<std::string_view, std::string_view> kKeys[] = {{"BPC", "BitsPerComponent"},
+                                                                              {"CS", "ColorSpace"},
+                                                                              {"D", "Decode"},
+                                                                              {"DP", "DecodeParms"},
+                                                                              {"F", "Filter"},
+                                                                              {"H", "Height"},
+                                                                              {"IM", "ImageMask"},
+                                                                              {"I", "Interpolate"},
+                                                                              {"W", "Width"},
+                                                                              {"L", "Length"}};
+    for (const auto& [abbreviated, full] : kKeys)
+        if (key == abbreviated)
+            return PdfName(std::string(full));
+    return PdfName(key);
+}
+
+/// EI: the entries since BI, then the data, make one picture, drawn as an
+/// image XObject is.
+void DrawInlineImage(PdfPageReader& reader, PdfOperandStack& stack, size_t start)
+{
+    if (start >= stack.size() || !stack.back().IsRawData()) {
+        stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(std::min(start, stack.size())), stack.end());
+        return;
+    }
+    const std::string data = stack.back().GetRawData().data();
+    PdfDictionary dictionary;
+    for (size_t k = start; k + 2 <= stack.size() - 1; k += 2)
+        if (stack[k].IsName())
+            dictionary.AddKey(InlineImageKey(stack[k].GetName().GetName()), stack[k + 1]);
+    stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(start), stack.end());
+    PushGraphicsState(reader);
+    try {
+        const PdfObject object(dictionary);
+        PdfImage image(&reader);
+        (void)ReadInlineImage(image, object, data);
+    } catch (const PdfError&) {
+        // An inline image that cannot be read is left out; the page goes on.
+    }
+    PopGraphicsState(reader);
 }
 
 void DoXObject(PdfPageReader& reader, Operands& operands)
@@ -437,6 +487,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
     void* user = reader.userData;
     double cx = 0, cy = 0; // the current point
     const double ox = offset.x, oy = offset.y;
+    size_t inlineImageStart = SIZE_MAX; // the operands of BI..ID
 
     for (const PdfContentToken& token : tokens) {
         if (!token.keyword) {
@@ -604,6 +655,14 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
             }
         } else if (op == "Do") {
             DoXObject(reader, operands);
+        } else if (op == "BI") {
+            inlineImageStart = stack.size();
+        } else if (op == "ID") {
+            // The data follows as one operand.
+        } else if (op == "EI") {
+            if (inlineImageStart != SIZE_MAX)
+                DrawInlineImage(reader, stack, inlineImageStart);
+            inlineImageStart = SIZE_MAX;
         } else if (TextOperator(reader, op, operands)) {
             // handled
         }

@@ -14,6 +14,7 @@ void CopyGraphicsState(PdfGraphicsState& destination, const PdfGraphicsState& so
 {
     destination.fill = source.fill ? std::make_unique<PdfColorSpace>(*source.fill) : nullptr;
     destination.stroke = source.stroke ? std::make_unique<PdfColorSpace>(*source.stroke) : nullptr;
+    std::copy(std::begin(source.fillRgb), std::end(source.fillRgb), std::begin(destination.fillRgb));
     destination.rootGroup = source.rootGroup;
     destination.softMask = source.softMask;
     destination.currentGroup = source.currentGroup;
@@ -443,6 +444,18 @@ PdfFilterResult DecodeStreamData(const PdfObject& object, std::vector<uint8_t>& 
                             FilterSteps(object), budget, bytes);
 }
 
+PdfFilterResult DecodeInlineData(const PdfObject& dictionary, const std::string& data,
+                                 std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    PdfImportBudget local;
+    PdfImportBudget& budget = activeBudget != nullptr ? *activeBudget : local;
+    if (data.empty())
+        return FilterSteps(dictionary).empty() ? PdfFilterResult::Decoded : PdfFilterResult::Unsupported;
+    return DecodePdfFilters(reinterpret_cast<const uint8_t*>(data.data()), data.size(),
+                            FilterSteps(dictionary), budget, bytes);
+}
+
 bool DecodeStream(const PdfObject& object, std::vector<uint8_t>& bytes)
 {
     // An unsupported or broken filter: the object is skipped.
@@ -466,8 +479,9 @@ std::vector<PdfContentToken> Tokenize(const char* data, size_t length)
         const char* keyword = nullptr;
         PdfVariant variant;
         while (tokenizer.ReadNext(type, keyword, variant)) {
-            if (type != PoDoFo::ePdfContentsType_Keyword && type != PoDoFo::ePdfContentsType_Variant)
-                continue; // inline image data is skipped: inline images are not drawn
+            if (type != PoDoFo::ePdfContentsType_Keyword && type != PoDoFo::ePdfContentsType_Variant &&
+                type != PoDoFo::ePdfContentsType_ImageData)
+                continue;
             if (tokens.size() >= PdfImportBudget::kMaxTokens)
                 throw PdfTooLarge();
             PdfContentToken& token = tokens.emplace_back();

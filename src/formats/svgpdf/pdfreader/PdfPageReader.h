@@ -96,6 +96,9 @@ struct PdfGraphicsState
 {
     std::unique_ptr<PdfColorSpace> fill;
     std::unique_ptr<PdfColorSpace> stroke;
+    /// The fill colour last reported, red, green and blue 0..1: stencil
+    /// masks paint with it.
+    double fillRgb[3] = {0, 0, 0};
     PdfTransparencyGroup* rootGroup = nullptr;
     PdfSoftMask* softMask = nullptr;
     PdfTransparencyGroup* currentGroup = nullptr;

@@ -63,7 +63,12 @@ bool DecodeStream(const PoDoFo::PdfObject& object, std::vector<uint8_t>& bytes);
 /// charged to the budget of the read in progress, which throws `PdfTooLarge`
 /// when passed.
 PdfFilterResult DecodeStreamData(const PoDoFo::PdfObject& object, std::vector<uint8_t>& bytes);
-/// The tokens of a content stream; nesting deeper than PoDoFo reads safely
+/// The data of an inline image with the filters its dictionary names
+/// removed, charged to the budget of the read in progress.
+PdfFilterResult DecodeInlineData(const PoDoFo::PdfObject& dictionary, const std::string& data,
+                                 std::vector<uint8_t>& bytes);
+/// The tokens of a content stream; an inline image comes as its entries, the
+/// keyword ID, its data as one raw-data operand and the keyword EI; nesting deeper than PoDoFo reads safely
 /// raises a PoDoFo error, more tokens than the budget holds `PdfTooLarge`.
 std::vector<PdfContentToken> Tokenize(const char* data, size_t length);
 

@@ -128,6 +128,22 @@ std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t*
         return nullptr;
 
     auto out = std::make_unique<CQN_Image>();
+    if (image.imageMask && !softMask) {
+        // A stencil: the fill colour where it paints, nothing elsewhere.
+        if (!out->Create(width, height, 32))
+            return nullptr;
+        out->SetResolution(72, 72);
+        const uint32_t paints = image.stencilPaintsOnes ? 1 : 0;
+        for (int y = 0; y < rows; ++y) {
+            uint8_t* row = out->Pixels() + static_cast<size_t>(y) * out->RowBytes();
+            for (int x = 0; x < width; ++x) {
+                uint8_t* px = row + static_cast<size_t>(x) * 4;
+                std::copy(std::begin(image.stencilColor), std::end(image.stencilColor), px);
+                px[3] = samples.Raw(x, y, 0) == paints ? 255 : 0;
+            }
+        }
+        return out;
+    }
     const int depth = softMask ? 8 : 24;
     if (!out->Create(width, height, depth))
         return nullptr;
@@ -145,9 +161,7 @@ std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t*
             uint8_t* px = row + static_cast<size_t>(x) * 3;
             switch (decoder) {
             case Decoder::Gray: {
-                uint8_t v = samples.Byte(x, y, 0);
-                if (image.imageMask)
-                    v = static_cast<uint8_t>(255 - v);
+                const uint8_t v = samples.Byte(x, y, 0);
                 px[0] = px[1] = px[2] = v;
                 break;
             }
@@ -264,7 +278,11 @@ std::unique_ptr<CQN_Image> WithAlpha(const CQN_Image& colour, const CQN_Image& m
 
 } // namespace
 
-bool ReadPdfImage(PdfImage& image, const PdfObject& object, bool softMask)
+namespace {
+
+/// The entries of an image dictionary, stream or inline, into the record;
+/// false when the size is missing or out of range.
+bool ReadImageEntries(PdfImage& image, const PdfObject& object, bool softMask)
 {
     PdfPageReader& reader = *image.reader;
     if (reader.current != nullptr)
@@ -289,6 +307,14 @@ bool ReadPdfImage(PdfImage& image, const PdfObject& object, bool softMask)
     image.intent = NameOf(reader, &object, "Intent");
     if (const PdfObject* mask = Get(reader, &object, "ImageMask"); mask != nullptr && mask->IsBool())
         image.imageMask = mask->GetBool() ? 1 : 0;
+    if (image.imageMask) {
+        // A stencil paints where its samples are 0, or 1 with the Decode [1 0].
+        const std::vector<double> decode = NumbersOf(reader, &object, "Decode");
+        image.stencilPaintsOnes = decode.size() >= 2 && decode[0] > decode[1];
+        const double* rgb = CurrentGraphicsState(reader).fillRgb;
+        for (int c = 0; c < 3; ++c)
+            image.stencilColor[c] = static_cast<uint8_t>(std::lround(std::clamp(rgb[c], 0.0, 1.0) * 255));
+    }
     if (!softMask) {
         if (const PdfObject* smask = Get(reader, &object, "SMask"); smask != nullptr && smask->IsDictionary()) {
             PdfImage maskImage(&reader);
@@ -301,14 +327,15 @@ bool ReadPdfImage(PdfImage& image, const PdfObject& object, bool softMask)
         }
     }
     image.name = NameOf(reader, &object, "Name");
-    if (!object.HasStream())
-        return false;
+    return true;
+}
 
-    // Every standard filter but JPX, JBIG2 and CCITT fax is removed here;
-    // JPEG data, last in the chain, goes to the JPEG codec.
+/// The decoded data made into the picture, which DrawImage is given.
+bool FinishImage(PdfImage& image, PdfFilterResult result, const std::vector<uint8_t>& bytes, bool softMask)
+{
+    PdfPageReader& reader = *image.reader;
     std::unique_ptr<CQN_Image> decoded;
-    std::vector<uint8_t> bytes;
-    switch (DecodeStreamData(object, bytes)) {
+    switch (result) {
     case PdfFilterResult::Decoded:
         if (bytes.empty())
             return false;
@@ -336,6 +363,28 @@ bool ReadPdfImage(PdfImage& image, const PdfObject& object, bool softMask)
     if (reader.callbacks.DrawImage != nullptr)
         reader.callbacks.DrawImage(&image, reader.userData);
     return true;
+}
+
+} // namespace
+
+bool ReadPdfImage(PdfImage& image, const PdfObject& object, bool softMask)
+{
+    if (!ReadImageEntries(image, object, softMask) || !object.HasStream())
+        return false;
+    // Every standard filter but JPX, JBIG2 and CCITT fax is removed here;
+    // JPEG data, last in the chain, goes to the JPEG codec.
+    std::vector<uint8_t> bytes;
+    const PdfFilterResult result = DecodeStreamData(object, bytes);
+    return FinishImage(image, result, bytes, softMask);
+}
+
+bool ReadInlineImage(PdfImage& image, const PdfObject& dictionary, const std::string& data)
+{
+    if (!ReadImageEntries(image, dictionary, false))
+        return false;
+    std::vector<uint8_t> bytes;
+    const PdfFilterResult result = DecodeInlineData(dictionary, data, bytes);
+    return FinishImage(image, result, bytes, false);
 }
 
 // --- Forms ----------------------------------------------------------------------------------------

@@ -33,10 +33,12 @@ struct PdfImage
     int32_t width = 0, height = 0;
     int32_t bitsPerComponent = 8;
     int32_t imageMask = 0;
+    bool stencilPaintsOnes = false;      ///< a stencil mask with Decode [1 0]
+    uint8_t stencilColor[3] = {0, 0, 0}; ///< the fill colour a stencil mask paints with
     std::string name;
     std::string intent;
     std::vector<std::string> filters;
-    std::unique_ptr<CQN_Image> image;     ///< 24-bit RGB, or 32-bit RGBA with a soft mask
+    std::unique_ptr<CQN_Image> image;     ///< 24-bit RGB, or 32-bit RGBA with a soft mask or as a stencil
     std::unique_ptr<CQN_Image> softMask;  ///< 8-bit
     PdfTransparencyGroup* group = nullptr;
 };
@@ -44,6 +46,9 @@ struct PdfImage
 /// Reads an image XObject; true when it was decoded. Without the soft-mask
 /// flag DrawImage fires.
 bool ReadPdfImage(PdfImage& image, const PoDoFo::PdfObject& object, bool softMask);
+/// Reads an inline image from its dictionary (entries and names written out
+/// in full) and its data; true, and DrawImage fired, when it was decoded.
+bool ReadInlineImage(PdfImage& image, const PoDoFo::PdfObject& dictionary, const std::string& data);
 /// The raster of decoded samples, or null when the colour space has no
 /// decoder or the data is too short for a single row.
 [[nodiscard]] std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t* data, size_t length,
