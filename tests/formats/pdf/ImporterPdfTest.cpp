@@ -355,9 +355,9 @@ TEST(ImporterPdf, FillingAnOpenSubpathClosesIt)
     }
 }
 
-TEST(ImporterPdf, DISABLED_PatternCellsDrawnThroughAFormStepAcrossTheFill)
+TEST(ImporterPdf, PatternCellsDrawnThroughAFormStepAcrossTheFill)
 {
-    // Cells whose content draws a form (as cairo writes every pattern) all land on the first cell.
+    // Cells whose content draws a form (as cairo writes every pattern) each land on their own cell.
     const std::string pdf =
         OnePage("/Pattern cs /P1 scn 0 0 30 10 re f", "<< /Pattern << /P1 5 0 R >> >>",
                 {Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "

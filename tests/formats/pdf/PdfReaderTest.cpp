@@ -583,9 +583,9 @@ TEST(PdfPageReader, StencilMasksPaintOnlyWhereTheirSamplesAreZero)
     }
 }
 
-TEST(PdfPageReader, DISABLED_SampledFunctionsGiveTheirSamples)
+TEST(PdfPageReader, SampledFunctionsGiveTheirSamples)
 {
-    // A sampled function hands back its input, so a blue to yellow shading comes as cyan to white.
+    // A blue to yellow table of two samples gives blue at the start and yellow at the end.
     const Recorder r =
         Read(OnePage("/Sh1 sh",
                      "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "

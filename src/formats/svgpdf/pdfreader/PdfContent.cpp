@@ -235,7 +235,8 @@ PdfName InlineImageKey(const std::string& key)
 
 /// EI: the entries since BI, then the data, make one picture, drawn as an
 /// image XObject is.
-void DrawInlineImage(PdfPageReader& reader, PdfOperandStack& stack, size_t start)
+void DrawInlineImage(PdfPageReader& reader, PdfOperandStack& stack, size_t start,
+                     const PdfContentOffset& offset)
 {
     if (start >= stack.size() || !stack.back().IsRawData()) {
         stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(std::min(start, stack.size())), stack.end());
@@ -247,6 +248,11 @@ void DrawInlineImage(PdfPageReader& reader, PdfOperandStack& stack, size_t start
         if (stack[k].IsName())
             dictionary.AddKey(InlineImageKey(stack[k].GetName().GetName()), stack[k + 1]);
     stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(start), stack.end());
+    const bool shifted = offset.x != 0 || offset.y != 0; // in a pattern cell
+    if (shifted && reader.callbacks.SaveState != nullptr)
+        reader.callbacks.SaveState(reader.userData);
+    if (shifted && reader.callbacks.ConcatMatrix != nullptr)
+        reader.callbacks.ConcatMatrix(1, 0, 0, 1, offset.x, offset.y, reader.userData);
     PushGraphicsState(reader);
     try {
         const PdfObject object(dictionary);
@@ -256,10 +262,19 @@ void DrawInlineImage(PdfPageReader& reader, PdfOperandStack& stack, size_t start
         // An inline image that cannot be read is left out; the page goes on.
     }
     PopGraphicsState(reader);
+    if (shifted && reader.callbacks.RestoreState != nullptr)
+        reader.callbacks.RestoreState(reader.userData);
 }
 
-void DoXObject(PdfPageReader& reader, Operands& operands)
+/// Do. In a pattern cell, the cell's offset moves what the form or picture
+/// draws: the form's content is read in its own space, without an offset.
+void DoXObject(PdfPageReader& reader, Operands& operands, const PdfContentOffset& offset)
 {
+    const bool shifted = offset.x != 0 || offset.y != 0;
+    if (shifted && reader.callbacks.SaveState != nullptr)
+        reader.callbacks.SaveState(reader.userData);
+    if (shifted && reader.callbacks.ConcatMatrix != nullptr)
+        reader.callbacks.ConcatMatrix(1, 0, 0, 1, offset.x, offset.y, reader.userData);
     PushGraphicsState(reader);
     const std::optional<std::string> name = operands.PopName();
     const PdfObject* object = name ? Resolve(reader, FindXObjectResource(reader, *name)) : nullptr;
@@ -277,6 +292,8 @@ void DoXObject(PdfPageReader& reader, Operands& operands)
         }
     }
     PopGraphicsState(reader);
+    if (shifted && reader.callbacks.RestoreState != nullptr)
+        reader.callbacks.RestoreState(reader.userData);
 }
 
 void SelectFont(PdfPageReader& reader, Operands& operands)
@@ -654,14 +671,14 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
                 // A pattern or colour that does not read is skipped.
             }
         } else if (op == "Do") {
-            DoXObject(reader, operands);
+            DoXObject(reader, operands, offset);
         } else if (op == "BI") {
             inlineImageStart = stack.size();
         } else if (op == "ID") {
             // The data follows as one operand.
         } else if (op == "EI") {
             if (inlineImageStart != SIZE_MAX)
-                DrawInlineImage(reader, stack, inlineImageStart);
+                DrawInlineImage(reader, stack, inlineImageStart, offset);
             inlineImageStart = SIZE_MAX;
         } else if (TextOperator(reader, op, operands)) {
             // handled

@@ -49,9 +49,99 @@ bool CQN_PDFParser_Function::Init(const PdfObject& dictionary, int)
     return true;
 }
 
+bool CQN_PDFParser_FunctionSampled::Init(const PdfObject& dictionary, int depth)
+{
+    (void)CQN_PDFParser_Function::Init(dictionary, depth);
+    if (!hasRange || outputs < 1 || inputs < 1 || inputs > kMaxInputs)
+        return false;
+    const std::vector<double> sizes = NumbersOf(*reader, &dictionary, "Size");
+    if (static_cast<int32_t>(sizes.size()) != inputs)
+        return false;
+    int64_t count = outputs;
+    for (const double s : sizes) {
+        if (!(s >= 1) || s > static_cast<double>(kMaxSamples))
+            return false;
+        size.push_back(static_cast<int32_t>(s));
+        count *= size.back();
+        if (count > kMaxSamples)
+            return false;
+    }
+    const int bits = static_cast<int>(NumberOf(*reader, &dictionary, "BitsPerSample").value_or(0));
+    if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 12 && bits != 16 && bits != 24 &&
+        bits != 32)
+        return false;
+    encode = NumbersOf(*reader, &dictionary, "Encode");
+    if (static_cast<int32_t>(encode.size()) < 2 * inputs) {
+        encode.clear();
+        for (const int32_t s : size) {
+            encode.push_back(0);
+            encode.push_back(s - 1);
+        }
+    }
+    decode = NumbersOf(*reader, &dictionary, "Decode");
+    if (static_cast<int32_t>(decode.size()) < 2 * outputs) {
+        decode.clear();
+        for (int32_t j = 0; j < outputs; ++j) {
+            decode.push_back(range[j][0]);
+            decode.push_back(range[j][1]);
+        }
+    }
+    std::vector<uint8_t> bytes;
+    if (!DecodeStream(dictionary, bytes) ||
+        static_cast<uint64_t>(bytes.size()) * 8 < static_cast<uint64_t>(count) * bits)
+        return false;
+    // Samples are packed big-endian, each row of the table continuing the last.
+    const double top = std::ldexp(1.0, bits) - 1;
+    samples.resize(static_cast<size_t>(count));
+    uint64_t bit = 0;
+    for (double& sample : samples) {
+        uint64_t value = 0;
+        for (int k = 0; k < bits; ++k, ++bit)
+            value = (value << 1) | ((bytes[bit / 8] >> (7 - bit % 8)) & 1);
+        sample = static_cast<double>(value) / top;
+    }
+    return true;
+}
+
 void CQN_PDFParser_FunctionSampled::Evaluate(const double* in, std::vector<double>& out) const
 {
-    out.assign(in, in + std::max(inputs, 0));
+    out.clear();
+    if (samples.empty())
+        return;
+    // Each input goes through Domain and Encode to a place in the table.
+    int32_t low[kMaxInputs];
+    double fraction[kMaxInputs];
+    int64_t stride[kMaxInputs];
+    int64_t step = outputs;
+    for (int32_t i = 0; i < inputs; ++i) {
+        const double x = Clip(in[i], domain[i]);
+        const double span = domain[i][1] - domain[i][0];
+        double e =
+            encode[2 * i] + (span != 0 ? (x - domain[i][0]) / span : 0) * (encode[2 * i + 1] - encode[2 * i]);
+        e = std::clamp(e, 0.0, static_cast<double>(size[i] - 1));
+        low[i] = std::min(static_cast<int32_t>(std::floor(e)), size[i] - 1);
+        fraction[i] = e - low[i];
+        stride[i] = step;
+        step *= size[i];
+    }
+    for (int32_t j = 0; j < outputs; ++j) {
+        double value = 0;
+        for (uint32_t corner = 0; corner < (1u << inputs); ++corner) {
+            double weight = 1;
+            int64_t index = j;
+            for (int32_t i = 0; i < inputs; ++i) {
+                const bool high = (corner >> i) & 1;
+                weight *= high ? fraction[i] : 1 - fraction[i];
+                index += std::min(low[i] + (high ? 1 : 0), size[i] - 1) * stride[i];
+            }
+            if (weight != 0)
+                value += weight * samples[static_cast<size_t>(index)];
+        }
+        double y = decode[2 * j] + value * (decode[2 * j + 1] - decode[2 * j]);
+        if (j < 32)
+            y = Clip(y, range[j]);
+        out.push_back(y);
+    }
 }
 
 bool CQN_PDFParser_FunctionExponential::Init(const PdfObject& dictionary, int depth)

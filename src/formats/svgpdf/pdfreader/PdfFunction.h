@@ -1,5 +1,5 @@
 #pragma once
-/// PDF functions: sampled (recognised, not sampled), exponential,
+/// PDF functions: sampled, exponential,
 /// stitching and calculator functions, built from function dictionaries for
 /// shadings and Separation tint transforms. A function is owned by whoever
 /// asked for it.
@@ -36,7 +36,21 @@ class CQN_PDFParser_FunctionSampled : public CQN_PDFParser_Function
 {
 public:
     int GetType() const override { return 0; }
+    /// The table's neighbouring samples interpolated linearly along each input.
     void Evaluate(const double* inputs, std::vector<double>& outputs) const override;
+    /// Reads Size, BitsPerSample, Encode, Decode and the samples; false when
+    /// the table is missing, shorter than its size or larger than a page may take.
+    bool Init(const PoDoFo::PdfObject& dictionary, int depth) override;
+
+    /// Inputs a table may have; each adds a dimension.
+    static constexpr int32_t kMaxInputs = 8;
+    /// Samples (all outputs counted) one table may hold.
+    static constexpr int64_t kMaxSamples = int64_t(1) << 24;
+
+    std::vector<int32_t> size;   ///< samples along each input
+    std::vector<double> encode;  ///< two per input
+    std::vector<double> decode;  ///< two per output
+    std::vector<double> samples; ///< 0..1, the first input varying fastest, outputs together
 };
 
 class CQN_PDFParser_FunctionExponential : public CQN_PDFParser_Function
