@@ -34,8 +34,8 @@ constexpr double kPointsToUnits = 96.0 / 72.0;
 
 uint32_t Pack(double r, double g, double b)
 {
-    // Components below 0 count as 0; above 1 as 1.
-    auto byte = [](double v) { return static_cast<uint32_t>(std::min(255.0, std::max(0.0, v) * 255)); };
+    // Components below 0 count as 0; above 1 as 1; each to the nearest byte.
+    auto byte = [](double v) { return static_cast<uint32_t>(std::min(255.0, std::max(0.0, v) * 255 + 0.5)); };
     return byte(r) | (byte(g) << 8) | (byte(b) << 16);
 }
 

@@ -375,21 +375,20 @@ TEST(ImporterPdf, PatternCellsDrawnThroughAFormStepAcrossTheFill)
     EXPECT_NEAR(lefts[1] - lefts[0], 20 * 96 / 72.0, 1e-6);
 }
 
-TEST(ImporterPdf, DISABLED_DeviceNAndLabFillColoursAreUsed)
+TEST(ImporterPdf, DeviceNAndLabFillColoursAreUsed)
 {
-    // scn in a DeviceN or Lab space reads no colour: the previous fill colour (here green) stays.
-    const std::string pdf =
-        OnePage("0 1 0 rg /N cs 0 1 scn 0 0 10 10 re f /L cs 100 0 0 sc 20 0 10 10 re f",
-                "<< /ColorSpace << /N [/DeviceN [/Cyan /Magenta] /DeviceCMYK 5 0 R] "
-                "/L [/Lab << /WhitePoint [0.9505 1 1.089] >>] >> >>",
-                {Stream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1]", "{0 0}")});
+    // A DeviceN colour goes through its tint transform into the alternate space; Lab to sRGB. The expected
+    // colours are pdftoppm's for the same spaces.
+    const std::string pdf = OnePage(
+        "0 1 0 rg /N cs 0 1 scn 0 0 10 10 re f /L cs 100 0 0 sc 20 0 10 10 re f 50 80 0 sc 40 0 10 10 re f",
+        "<< /ColorSpace << /N [/DeviceN [/Cyan /Magenta] /DeviceCMYK 5 0 R] "
+        "/L [/Lab << /WhitePoint [0.9505 1 1.089] >>] >> >>",
+        {Stream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1]", "{0 0}")});
     auto group = Import(pdf);
     ASSERT_NE(group, nullptr);
     std::vector<std::string> colours;
     FillColours(*group, colours);
-    ASSERT_EQ(colours.size(), 2u);
-    EXPECT_NE(colours[0], "S:00ff00"); // pure magenta ink
-    EXPECT_EQ(colours[1], "S:ffffff"); // L 100, a 0, b 0 is white
+    EXPECT_EQ(colours, (std::vector<std::string>{"S:ec008c", "S:ffffff", "S:e8007a"}));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 using namespace pdfread;
 
@@ -19,10 +20,12 @@ PdfColorSpace::~PdfColorSpace() = default;
 
 PdfColorSpace::PdfColorSpace(const PdfColorSpace& other)
     : family(other.family), deviceKind(other.deviceKind), profileKind(other.profileKind),
-      specialKind(other.specialKind), alternate(other.alternate ? std::make_unique<PdfColorSpace>(*other.alternate) : nullptr),
+      specialKind(other.specialKind),
+      alternate(other.alternate ? std::make_unique<PdfColorSpace>(*other.alternate) : nullptr),
       colorants(other.colorants), color(other.color), processIndexes(other.processIndexes), name(other.name),
-      table(other.table), iccComponents(other.iccComponents), icc(other.icc), role(other.role), reader(other.reader),
-      separationName(other.separationName), tintC0(other.tintC0), tintC1(other.tintC1), tintN(other.tintN)
+      table(other.table), iccComponents(other.iccComponents), icc(other.icc), role(other.role),
+      reader(other.reader), separationName(other.separationName), tintC0(other.tintC0), tintC1(other.tintC1),
+      tintN(other.tintN), tintTransform(other.tintTransform)
 {
     std::copy(std::begin(other.whitePoint), std::end(other.whitePoint), whitePoint);
     std::copy(std::begin(other.blackPoint), std::end(other.blackPoint), blackPoint);
@@ -121,6 +124,21 @@ bool ParseIndexedColorSpace(PdfColorSpace& space, const PdfArray& array)
     return true;
 }
 
+/// The white point, black point and range of a Lab space's dictionary.
+void ReadLabDictionary(PdfColorSpace& space, const PdfObject* dictionary)
+{
+    PdfPageReader& reader = *space.reader;
+    const std::vector<double> white = NumbersOf(reader, dictionary, "WhitePoint");
+    if (white.size() == 3)
+        std::copy(white.begin(), white.end(), space.whitePoint);
+    const std::vector<double> black = NumbersOf(reader, dictionary, "BlackPoint");
+    if (black.size() == 3)
+        std::copy(black.begin(), black.end(), space.blackPoint);
+    const std::vector<double> range = NumbersOf(reader, dictionary, "Range");
+    if (range.size() == 4)
+        std::copy(range.begin(), range.end(), space.range);
+}
+
 /// Lab to sRGB through the white point, then the sRGB curve.
 CQN_Color LabToRgb(const PdfColorSpace& space, double L, double a, double b)
 {
@@ -154,16 +172,8 @@ bool ParseSeparationColorSpace(PdfColorSpace& space, const PdfArray& array)
                alternate->GetArray()[0].IsName() && alternate->GetArray()[0].GetName().GetName() == "Lab") {
         labAlternate = true;
         space.profileKind = kPdfProfileLab;
-        const PdfObject* dictionary = alternate->GetArray().size() > 1 ? Resolve(reader, &alternate->GetArray()[1]) : nullptr;
-        const std::vector<double> white = NumbersOf(reader, dictionary, "WhitePoint");
-        if (white.size() == 3)
-            std::copy(white.begin(), white.end(), space.whitePoint);
-        const std::vector<double> black = NumbersOf(reader, dictionary, "BlackPoint");
-        if (black.size() == 3)
-            std::copy(black.begin(), black.end(), space.blackPoint);
-        const std::vector<double> range = NumbersOf(reader, dictionary, "Range");
-        if (range.size() == 4)
-            std::copy(range.begin(), range.end(), space.range);
+        ReadLabDictionary(space, alternate->GetArray().size() > 1 ? Resolve(reader, &alternate->GetArray()[1])
+                                                                  : nullptr);
     }
     // The full-tint colour comes from the tint transform.
     std::vector<double> full;
@@ -208,6 +218,17 @@ bool ParseDeviceN(PdfColorSpace& space, const PdfArray& array)
             PdfSpotColorant spot;
             ParseColorantName(spot, colourant);
             space.colorants[position] = spot;
+        }
+    }
+    // The alternate space and the tint transform give the colour of the inks.
+    if (array.size() >= 4) {
+        auto alternate = std::make_unique<PdfColorSpace>(space.reader, space.role);
+        if (ParsePdfColorSpace(*alternate, &array[2]) && alternate->family != PdfColorFamily::Special)
+            space.alternate = std::move(alternate);
+        try {
+            space.tintTransform = CreatePdfFunction(&array[3], space.reader);
+        } catch (const PdfError&) {
+            space.tintTransform.reset(); // an unreadable transform leaves the colour as it was
         }
     }
     return true;
@@ -278,6 +299,11 @@ bool ParsePdfColorSpace(PdfColorSpace& space, const PdfObject* object)
         space.family = PdfColorFamily::Special;
         space.specialKind = PdfSpecialKind::Separation;
         return ParseSeparationColorSpace(space, array);
+    }
+    if (kind == "Lab") {
+        space.family = PdfColorFamily::Lab;
+        ReadLabDictionary(space, array.size() > 1 ? Resolve(*space.reader, &array[1]) : nullptr);
+        return true;
     }
     if (kind == "DeviceGray" || kind == "DeviceRGB" || kind == "DeviceCMYK" || kind == "CalGray" || kind == "CalRGB")
         return SetNamedColorSpace(space, kind, nullptr);
@@ -492,10 +518,89 @@ bool ReadIndexedColor(PdfColorSpace& space, const PdfOperandStack& stack)
     return true;
 }
 
+/// A Lab colour, its a and b held to the space's range.
+CQN_Color LabColor(const PdfColorSpace& space, double L, double a, double b)
+{
+    CQN_Color colour =
+        LabToRgb(space, std::clamp(L, 0.0, 100.0), std::clamp(a, space.range[0], space.range[1]),
+                 std::clamp(b, space.range[2], space.range[3]));
+    colour.mode = ColorMode::Rgb;
+    colour.SetRgb(std::clamp(colour.red, 0.0, 1.0), std::clamp(colour.green, 0.0, 1.0),
+                  std::clamp(colour.blue, 0.0, 1.0));
+    return colour;
+}
+
+bool ReadLabColor(PdfColorSpace& space, const PdfOperandStack& stack)
+{
+    double lab[3];
+    if (!TopNumbers(stack, 3, lab))
+        return false;
+    space.color = LabColor(space, lab[0], lab[1], lab[2]);
+    ReportColor(space);
+    return true;
+}
+
+/// The colour of values in an alternate space: a device, ICC-based or Lab space.
+std::optional<CQN_Color> AlternateColor(const PdfColorSpace& alternate, const std::vector<double>& values)
+{
+    int components = 0;
+    if (alternate.family == PdfColorFamily::Device)
+        components = alternate.deviceKind == PdfDeviceKind::Gray   ? 1
+                     : alternate.deviceKind == PdfDeviceKind::Rgb  ? 3
+                     : alternate.deviceKind == PdfDeviceKind::Cmyk ? 4
+                                                                   : 0;
+    else if (alternate.family == PdfColorFamily::IccBased)
+        components = alternate.iccComponents;
+    else if (alternate.family == PdfColorFamily::Lab && values.size() >= 3)
+        return LabColor(alternate, values[0], values[1], values[2]);
+    if (components == 0 || values.size() < static_cast<size_t>(components))
+        return std::nullopt;
+    if (components == 4)
+        return CmykColor(values[0], values[1], values[2], values[3]);
+    CQN_Color colour;
+    colour.mode = ColorMode::Rgb;
+    if (components == 1)
+        colour.SetRgb(std::clamp(values[0], 0.0, 1.0), std::clamp(values[0], 0.0, 1.0),
+                      std::clamp(values[0], 0.0, 1.0));
+    else
+        colour.SetRgb(std::clamp(values[0], 0.0, 1.0), std::clamp(values[1], 0.0, 1.0),
+                      std::clamp(values[2], 0.0, 1.0));
+    return colour;
+}
+
+/// DeviceN: the tints through the tint transform into the alternate space.
+bool ReadDeviceNColor(PdfColorSpace& space, const PdfOperandStack& stack)
+{
+    const size_t count = space.processIndexes.size();
+    if (count == 0 || count > 32 || !space.alternate || !space.tintTransform)
+        return false;
+    double tints[32];
+    if (!TopNumbers(stack, count, tints))
+        return false;
+    std::vector<double> values;
+    if (const auto* calculator =
+            dynamic_cast<const CQN_PDFParser_FunctionPostscript*>(space.tintTransform.get())) {
+        if (!calculator->RunFor(tints, static_cast<int32_t>(count), values))
+            return false;
+    } else {
+        space.tintTransform->Evaluate(tints, values);
+    }
+    const std::optional<CQN_Color> colour = AlternateColor(*space.alternate, values);
+    if (!colour)
+        return false;
+    space.color = *colour;
+    ReportColor(space);
+    return true;
+}
+
 } // namespace
 
 bool ReadColorComponents(PdfColorSpace& space, PdfOperandStack& stack)
 {
+    if (space.family == PdfColorFamily::Lab)
+        return ReadLabColor(space, stack);
+    if (space.family == PdfColorFamily::Special && space.specialKind == PdfSpecialKind::DeviceN)
+        return ReadDeviceNColor(space, stack);
     if (space.family == PdfColorFamily::Device)
         return ReadDeviceColorComponents(space, stack);
     if (space.family == PdfColorFamily::IccBased && space.profileKind == kPdfProfileIcc)

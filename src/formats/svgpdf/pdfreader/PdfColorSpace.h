@@ -20,8 +20,9 @@ class PdfVariant;
 struct PdfPageReader;
 struct PdfFormXObject;
 class IccColorTransform;
+class CQN_PDFParser_Function;
 
-enum class PdfColorFamily : int32_t { None = 0, Device = 1, IccBased = 2, Special = 3 };
+enum class PdfColorFamily : int32_t { None = 0, Device = 1, IccBased = 2, Special = 3, Lab = 4 };
 enum class PdfDeviceKind : int32_t { None = 0, Gray = 1, Rgb = 2, Cmyk = 3 };
 enum class PdfSpecialKind : int32_t { None = 0, Pattern = 1, Indexed = 2, Separation = 3, DeviceN = 4 };
 enum class PdfColorRole : int32_t { Stroke = 1, Fill = 2 };
@@ -67,6 +68,8 @@ public:
     std::string separationName;
     std::vector<double> tintC0, tintC1;
     double tintN = 1;
+    /// DeviceN: the tint transform from the colourants to the alternate space.
+    std::shared_ptr<const CQN_PDFParser_Function> tintTransform;
 };
 
 /// Understands a colour-space description (a name, an array, a one-entry

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using namespace pdfread;
 
@@ -251,10 +252,31 @@ bool CQN_PDFParser_FunctionPostscript::RunCalculator(const PdfObject&, std::stri
     if (!body.empty() && body.back() == '}')
         body.remove_suffix(1);
     text.append(body);
+    this->body = std::string(body);
     std::vector<double> values;
     if (!RunPdfCalculatorProgram(text, values))
         return false;
     results.insert(results.end(), values.begin(), values.end());
+    return true;
+}
+
+bool CQN_PDFParser_FunctionPostscript::RunFor(const double* in, int32_t count, std::vector<double>& out) const
+{
+    out.clear();
+    if (body.empty())
+        return false;
+    std::string text;
+    for (int32_t i = 0; i < count; ++i) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.6f ", Clip(in[i], domain[std::min(i, int32_t(31))]));
+        text += number;
+    }
+    text += body;
+    std::vector<double> values;
+    if (!RunPdfCalculatorProgram(text, values))
+        return false;
+    for (size_t j = 0; j < values.size(); ++j)
+        out.push_back(hasRange && j < 32 ? Clip(values[j], range[j]) : values[j]);
     return true;
 }
 

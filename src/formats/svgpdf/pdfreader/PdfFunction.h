@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -87,8 +88,11 @@ public:
     void Evaluate(const double* inputs, std::vector<double>& outputs) const override;
     /// Runs the program for the input 1 and keeps the numbers it leaves.
     [[nodiscard]] virtual bool RunCalculator(const PoDoFo::PdfObject& dictionary, std::string_view program);
+    /// Runs the program again for the given inputs; false when the run fails.
+    [[nodiscard]] bool RunFor(const double* inputs, int32_t count, std::vector<double>& outputs) const;
 
     std::vector<double> results;
+    std::string body; ///< the program without its braces
 };
 
 /// Runs a calculator program through the PostScript interpreter, from
