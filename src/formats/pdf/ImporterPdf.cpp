@@ -7,6 +7,8 @@
 #include "formats/svgpdf/pdfreader/PdfShading.h"
 #include "formats/svgpdf/pdfreader/PdfXObject.h"
 #include "foundation/files/FilePath.h"
+#include "geometry/engine/ObjectEngine.h"
+#include "geometry/engine/Shape.h"
 #include "imaging/Image.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
@@ -109,7 +111,7 @@ PdfReaderCallbacks ImporterCallbacks()
     cb.Rectangle = [](double x, double y, double w, double h, void* u) { Self(u).AddRectangle(x, y, w, h); };
     cb.ClosePath = [](void* u) { Self(u).ClosePath(); };
     cb.Stroke = [](void* u) { Self(u).Stroke(); };
-    cb.Clip = [](void* u) { Self(u).Clip(); };
+    cb.Clip = [](int evenOdd, void* u) { Self(u).Clip(evenOdd); };
     cb.BeginSoftMaskGroup = [](void* u, PdfPageReader*) { Self(u).BeginSoftMask(); };
     cb.EndSoftMaskGroup = [](void* u, PdfGraphicsState*, bool) { Self(u).EndSoftMask(); };
     cb.Fill = [](int eo, void* u) { Self(u).Fill(eo); };
@@ -545,9 +547,100 @@ void CQN_VeskObjectImporterPdf::SetFillPattern(std::unique_ptr<PdfTilingPattern>
 
 // --- Clips and masks ------------------------------------------------------------------------------------
 
-void CQN_VeskObjectImporterPdf::Clip()
+namespace {
+
+/// The subpaths as closed polygons in a raw engine shape, each cubic cut
+/// into as few lines as keep within 0.05 units of it.
+void FlattenInto(Shape& raw, const CQN_VeskPathList& list)
+{
+    constexpr double kTolerance = 0.05;
+    raw.Reset(0, 0);
+    for (const auto& entry : list.Paths()) {
+        const auto nodes = entry->Nodes();
+        std::vector<CQN_Point> points;
+        CQN_Point anchor(nodes.empty() ? 0 : nodes[0].x, nodes.empty() ? 0 : nodes[0].y);
+        points.push_back(anchor);
+        for (size_t i = 1; i < nodes.size(); ++i) {
+            const CQN_VeskPathNode& n = nodes[i];
+            if (n.IsControl() && i + 2 < nodes.size()) {
+                const CQN_Point c1(n.x, n.y), c2(nodes[i + 1].x, nodes[i + 1].y),
+                    end(nodes[i + 2].x, nodes[i + 2].y);
+                const double bend =
+                    std::max(std::hypot(anchor.x - 2 * c1.x + c2.x, anchor.y - 2 * c1.y + c2.y),
+                             std::hypot(c1.x - 2 * c2.x + end.x, c1.y - 2 * c2.y + end.y));
+                const double wanted = std::ceil(std::sqrt(0.75 * bend / kTolerance));
+                const int pieces = wanted >= 256 ? 256 : wanted >= 1 ? static_cast<int>(wanted) : 1;
+                for (int k = 1; k <= pieces; ++k) {
+                    const double t = static_cast<double>(k) / pieces, u = 1 - t;
+                    points.emplace_back(u * u * u * anchor.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x +
+                                            t * t * t * end.x,
+                                        u * u * u * anchor.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y +
+                                            t * t * t * end.y);
+                }
+                anchor = end;
+                i += 2;
+            } else if (!n.IsControl()) {
+                anchor = CQN_Point(n.x, n.y);
+                points.push_back(anchor);
+            }
+        }
+        if (points.size() < 3)
+            continue;
+        const int first = raw.AddPoint(points[0].x, points[0].y);
+        int previous = first;
+        for (size_t k = 1; k < points.size(); ++k) {
+            const int next = raw.AddPoint(points[k].x, points[k].y);
+            (void)raw.AddEdge(previous, next);
+            previous = next;
+        }
+        (void)raw.AddEdge(previous, first);
+    }
+}
+
+/// Whether the node boxes of two subpaths overlap: only then can the
+/// nonzero and even-odd rules clip differently.
+bool SubpathsOverlap(const CQN_VeskPathList& list)
+{
+    std::vector<CQN_VeskBounds> boxes;
+    for (const auto& path : list.Paths()) {
+        path->RecomputeBounds();
+        boxes.push_back(path->GetNodeBounds());
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            if (boxes[j].x0 <= boxes[i].x1 && boxes[i].x0 <= boxes[j].x1 && boxes[j].y0 <= boxes[i].y1 &&
+                boxes[i].y0 <= boxes[j].y1)
+                return true;
+    return false;
+}
+
+} // namespace
+
+void CQN_VeskObjectImporterPdf::ResolveNonzeroClip()
+{
+    // Clips are applied by the even-odd rule; a nonzero clip whose subpaths
+    // overlap becomes the outline of what it clips to.
+    FinishCurrentPath();
+    CQN_VeskPathList& list = shape_->GetPathList();
+    if (list.GetCount() < 2 || !SubpathsOverlap(list))
+        return;
+    Shape raw, nonZero;
+    FlattenInto(raw, list);
+    (void)nonZero.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::NonZero));
+    if (nonZero.EdgeCount() == 0)
+        return;
+    CQN_VeskObjectEngine outline;
+    if (!outline.SetFromShape(&nonZero))
+        return;
+    list.Clear();
+    (void)list.AppendCopiesOf(&outline.GetPathList());
+}
+
+void CQN_VeskObjectImporterPdf::Clip(int evenOdd)
 {
     PdfImportGraphicsState& state = *states_.back();
+    if (shape_ && !evenOdd)
+        ResolveNonzeroClip();
     auto group = std::make_unique<CQN_VeskObjectGroup>();
     CQN_WideString name;
     name.Format(u"<clipped %d>", ++clipCounter_);
@@ -630,10 +723,18 @@ void CQN_VeskObjectImporterPdf::PaintShading(const CQN_PDFParser_Gradient& shadi
         (void)gradient.SetStop(static_cast<float>(std::clamp(offset, 0.0, 1.0)), colour, 1.0f);
     }
     CQN_VeskObject* clip = state.clipGroup;
-    if (clip == nullptr)
-        return; // a shading with nothing to bound it leaves nothing
-    clip->UpdateBoundsFromChildren();
-    const CQN_VeskBounds bounds = clip->GetBounds();
+    CQN_VeskBounds bounds;
+    if (clip != nullptr) {
+        clip->UpdateBoundsFromChildren();
+        bounds = clip->GetBounds();
+    } else {
+        // Without a clip the shading paints the whole page.
+        const CQN_Matrix& page = states_[baseState_ - 1]->matrix;
+        const CQN_Point a = page.Apply({pageBox_[0] * unitScale, pageBox_[1] * unitScale});
+        const CQN_Point b = page.Apply({pageBox_[2] * unitScale, pageBox_[3] * unitScale});
+        bounds =
+            CQN_VeskBounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
     gradient.FitToBounds(bounds.x0, bounds.y0, bounds.x1, bounds.y1);
     if (shading.shadingType == 3)
         gradient.SetGeometry(shading.radial[0], shading.radial[1], shading.radial[2], shading.radial[3],
@@ -650,6 +751,10 @@ void CQN_VeskObjectImporterPdf::PaintShading(const CQN_PDFParser_Gradient& shadi
     rect->SetBlendMode(state.blendMode >= 1 && state.blendMode <= 11 ? state.blendMode : 0);
     rect->SetStrokeType(StrokeType::None);
     rect->UpdateVisualBounds();
+    if (clip == nullptr) {
+        (void)pageGroup_->AddChild(std::move(rect));
+        return;
+    }
     if (clip->HasChildren()) {
         CQN_VeskObject* first = clip->Children().front().get();
         first->SetFillType(FillType::Color);

@@ -42,7 +42,7 @@ struct PdfImportGraphicsState
     double lineWidth = 4.0 / 3; ///< internal units
     double strokeOpacity = 1.0;
     double fillOpacity = 1.0;
-    int32_t lineCap = 2;
+    int32_t lineCap = 0; ///< butt until the page sets a cap
     int32_t lineJoin = 0;
     double miterLimit = 10.0;
     int32_t blendMode = 0;
@@ -88,7 +88,7 @@ public:
     void Fill(int evenOdd);
     void FillStroke(int evenOdd);
     void CloseFillStroke(int evenOdd);
-    void Clip();
+    void Clip(int evenOdd);
     void BeginSoftMask();
     void EndSoftMask();
     void SetBlendMode(int mode);
@@ -122,6 +122,8 @@ private:
     /// Filling closes every open subpath with a line back to its start, as
     /// the page is drawn; the cut then has that side too.
     void CloseOpenSubpaths();
+    /// A nonzero clip path made the outline of the area it clips to.
+    void ResolveNonzeroClip();
     /// Hands the current shape to its place and forgets it.
     void PlaceCurrentShape();
     void PlaceInClip(std::unique_ptr<CQN_VeskObject> object);

@@ -123,10 +123,47 @@ TEST(ImporterPdf, ClipsAndShadingMasks)
     (void)mask->Children()[0]->GetFillType(fill);
     EXPECT_EQ(fill, FillType::Gradient);
 
-    // A shading without a clip leaves nothing.
+    // A shading without a clip paints the whole page (612 by 792 points).
     auto bare = Import(OnePage("/Sh1 sh 0 0 m 300 300 l S", shading));
     ASSERT_NE(bare, nullptr);
-    EXPECT_EQ(ShapesOf(*bare).size(), 1u);
+    const auto shapes = ShapesOf(*bare);
+    ASSERT_EQ(shapes.size(), 2u);
+    (void)shapes[0]->GetFillType(fill);
+    EXPECT_EQ(fill, FillType::Gradient);
+    EXPECT_NEAR(shapes[0]->GetBounds().Width(), 612 * 96 / 72.0, 1e-6);
+    EXPECT_NEAR(shapes[0]->GetBounds().Height(), 792 * 96 / 72.0, 1e-6);
+}
+
+TEST(ImporterPdf, NonzeroClipsClipToTheUnionOfTheirSubpaths)
+{
+    // Two overlapping squares: W clips to their union, W* leaves out the overlap (pdftoppm draws both so).
+    for (const auto& [rule, paths] :
+         std::initializer_list<std::pair<const char*, size_t>>{{"W", 1}, {"W*", 2}}) {
+        auto group =
+            Import(OnePage(std::string("q 0 0 50 50 re 25 25 50 50 re ") + rule + " n 0 0 100 100 re f Q"));
+        ASSERT_NE(group, nullptr) << rule;
+        CQN_VeskObject* clip = group->Children()[0].get();
+        ASSERT_EQ(clip->GetClip(), ClipMode::Parent) << rule;
+        CQN_VeskObject* folder = clip->Children().back().get();
+        ASSERT_EQ(folder->GetChildCount(), 1u) << rule;
+        auto& clipPath = static_cast<CQN_VeskObjectShape&>(*folder->Children()[0]);
+        EXPECT_EQ(clipPath.GetPathList().GetCount(), paths) << rule;
+        EXPECT_NEAR(clipPath.GetBounds().Width(), 75 * 96 / 72.0, 0.1) << rule;
+    }
+}
+
+TEST(ImporterPdf, LineCapIsButtUntilThePageSetsOne)
+{
+    for (const auto& [content, cap] : std::initializer_list<std::pair<const char*, StrokeCap>>{
+             {"20 w 0 0 m 100 0 l S", StrokeCap::Butt}, {"2 J 20 w 0 0 m 100 0 l S", StrokeCap::Square}}) {
+        auto group = Import(OnePage(content));
+        ASSERT_NE(group, nullptr) << content;
+        const auto shapes = ShapesOf(*group);
+        ASSERT_EQ(shapes.size(), 1u) << content;
+        StrokeCap found = StrokeCap::Round;
+        (void)shapes[0]->GetLineCap(found);
+        EXPECT_EQ(found, cap) << content;
+    }
 }
 
 TEST(ImporterPdf, RotatedPageComesBackTurned)

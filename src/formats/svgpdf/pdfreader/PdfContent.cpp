@@ -574,7 +574,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
                 cb.EndPath(user);
         } else if (op == "W" || op == "W*") {
             if (cb.Clip != nullptr)
-                cb.Clip(user);
+                cb.Clip(op == "W*" ? 1 : 0, user);
         } else if (op == "w" || op == "M") {
             const std::optional<double> value = operands.PopNumber();
             auto* callback = op == "w" ? cb.SetLineWidth : cb.SetMiterLimit;

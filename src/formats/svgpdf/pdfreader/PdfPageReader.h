@@ -49,7 +49,7 @@ struct PdfReaderCallbacks
     void (*Rectangle)(double x, double y, double width, double height, void* user) = nullptr;
     void (*ClosePath)(void* user) = nullptr;
     void (*Stroke)(void* user) = nullptr;
-    void (*Clip)(void* user) = nullptr;
+    void (*Clip)(int evenOdd, void* user) = nullptr; ///< 1 for W*, 0 for W
     void (*BeginSoftMaskGroup)(void* user, PdfPageReader* reader) = nullptr;
     void (*EndSoftMaskGroup)(void* user, struct PdfGraphicsState* restored, bool flag) = nullptr;
     void (*Fill)(int evenOdd, void* user) = nullptr;
