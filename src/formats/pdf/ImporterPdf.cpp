@@ -252,6 +252,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
             turn.Rotate(-rotation);
             turn.Translate(cx, cy);
             group->ApplyMatrix(turn, TransformStore);
+            // Turned, the drawing starts at the origin again, as an upright page does.
+            const CQN_VeskBounds turned = group->GetBounds();
+            group->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, -turned.x0, -turned.y0), TransformStore);
         }
         // Each object keeps the whole of its placement: a picture is drawn
         // and exported by its own transform, which must hold the page's
@@ -409,7 +412,7 @@ bool CQN_VeskObjectImporterPdf::ApplyFill(int evenOdd)
         break;
     case 3:
         if (state.pattern != nullptr) {
-            PaintPattern();
+            PaintPattern(evenOdd);
             return false;
         }
         (void)shape_->SetFillOpacity(state.fillOpacity);
@@ -502,20 +505,25 @@ void CQN_VeskObjectImporterPdf::CloseFillStroke(int evenOdd)
     FillStroke(evenOdd);
 }
 
-void CQN_VeskObjectImporterPdf::PaintPattern()
+void CQN_VeskObjectImporterPdf::PaintPattern(int evenOdd)
 {
     PdfImportGraphicsState& state = *states_.back();
     PdfTilingPattern* pattern = state.pattern;
     FinishCurrentPath();
     shape_->UpdateVisualBounds();
     const CQN_VeskBounds bounds = shape_->GetBounds();
-    shape_.reset(); // the cells take the shape's place
-    if (pattern == nullptr || !pattern->cell || pattern->patternType != 1 || pattern->paintType != 1)
+    if (pattern == nullptr || !pattern->cell || pattern->patternType != 1 || pattern->paintType != 1) {
+        shape_.reset();
         return;
-    // The cells are played in the content's own space.
-    CQN_Matrix inverse = state.matrix;
-    if (!inverse.Invert())
+    }
+    // Cells are played in pattern space: the pattern's matrix onto the
+    // page's own space.
+    const CQN_Matrix cellMatrix = pattern->matrix.value_or(CQN_Matrix()) * states_[baseState_ - 1]->matrix;
+    CQN_Matrix inverse = cellMatrix;
+    if (!inverse.Invert()) {
+        shape_.reset();
         return;
+    }
     const CQN_Point corners[4] = {
         inverse.Apply({bounds.x0, bounds.y0}), inverse.Apply({bounds.x1, bounds.y0}),
         inverse.Apply({bounds.x1, bounds.y1}), inverse.Apply({bounds.x0, bounds.y1})};
@@ -526,13 +534,28 @@ void CQN_VeskObjectImporterPdf::PaintPattern()
         x1 = std::max(x1, p.x);
         y1 = std::max(y1, p.y);
     }
-    // The cells start from the painting defaults, not from the pattern fill.
+    x0 /= unitScale, y0 /= unitScale, x1 /= unitScale, y1 /= unitScale;
+    const int64_t cells = TilingCellCount(*pattern, x0, y0, x1, y1);
+    if (cells < 0 || cells > PdfReaderLimits::kMaxTilesPerFill) {
+        // Too many cells to paint: the shape stays as its outline, so that
+        // nothing of the page is lost.
+        shape_->SetFillType(FillType::None);
+        shape_->SetStrokeType(StrokeType::Color);
+        shape_->SetStrokeColor(Unpack(0));
+        PlaceCurrentShape();
+        return;
+    }
+    // The cells start from the painting defaults, not from the pattern fill,
+    // and are clipped to the filled path.
     std::unique_ptr<PdfImportGraphicsState> cellState = state.Copy();
     cellState->fillKind = cellState->strokeKind = 1;
     cellState->fillColor = cellState->strokeColor = 0;
     cellState->pattern = nullptr;
     const size_t depth = states_.size();
     states_.push_back(std::move(cellState));
+    Clip(evenOdd);
+    PlaceCurrentShape();
+    states_.back()->matrix = cellMatrix;
     (void)DrawTilingPattern(*pattern, x0, y0, x1, y1);
     states_.resize(depth); // unbalanced q in a cell ends with it
 }

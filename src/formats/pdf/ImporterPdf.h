@@ -132,7 +132,7 @@ private:
     /// The stroke colour, width and opacity; with the line style the miter
     /// limit, cap and join too.
     void ApplyStroke(bool withLineStyle);
-    void PaintPattern();
+    void PaintPattern(int evenOdd);
     void TidyImportedGroup(CQN_VeskObject& group);
     /// The font program a PDF font embeds, loaded once per import, with the
     /// character each code is drawn with: its Unicode text when that names

@@ -173,6 +173,9 @@ TEST(ImporterPdf, RotatedPageComesBackTurned)
     const CQN_VeskBounds b = group->GetBounds();
     EXPECT_NEAR(b.Width(), 50 * 96 / 72.0, 1e-3);
     EXPECT_NEAR(b.Height(), 200 * 96 / 72.0, 1e-3);
+    // At the origin, as an upright page comes in.
+    EXPECT_NEAR(b.x0, 0, 1e-6);
+    EXPECT_NEAR(b.y0, 0, 1e-6);
 }
 
 TEST(ImporterPdf, OpacityIsSetAndPatternsSurviveSave)
@@ -410,6 +413,46 @@ TEST(ImporterPdf, PatternCellsDrawnThroughAFormStepAcrossTheFill)
     ASSERT_EQ(lefts.size(), 2u);
     // One cell at x 0 and one 20 points (80/3 units) to its right.
     EXPECT_NEAR(lefts[1] - lefts[0], 20 * 96 / 72.0, 1e-6);
+}
+
+TEST(ImporterPdf, TilingPatternsFollowTheirMatrixAndAreClippedToTheFill)
+{
+    // Cells sit on the pattern's grid, moved 5 points by its matrix, within a clip of the filled path:
+    // across 0..25 the cells at -5, 5 and 15 show (pdftoppm draws them so).
+    const std::string pdf =
+        OnePage("/Pattern cs /P1 scn 0 0 25 8 re f", "<< /Pattern << /P1 5 0 R >> >>",
+                {Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 "
+                        "/YStep 10 /Matrix [1 0 0 1 5 0] /Resources << >>",
+                        "0 0 8 8 re f")});
+    auto group = Import(pdf);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 1u);
+    CQN_VeskObject* clip = group->Children()[0].get();
+    ASSERT_EQ(clip->GetClip(), ClipMode::Parent);
+    CQN_VeskObject* clipPath = clip->Children().back()->Children()[0].get();
+    std::vector<double> lefts;
+    for (size_t k = 0; k + 1 < clip->GetChildCount(); ++k)
+        lefts.push_back((clip->Children()[k]->GetBounds().x0 - clipPath->GetBounds().x0) * 72 / 96);
+    std::sort(lefts.begin(), lefts.end());
+    ASSERT_EQ(lefts.size(), 3u);
+    EXPECT_NEAR(lefts[0], -5, 1e-6);
+    EXPECT_NEAR(lefts[1], 5, 1e-6);
+    EXPECT_NEAR(lefts[2], 15, 1e-6);
+
+    // A fill that would take more cells than one fill may paint keeps its outline.
+    const std::string many =
+        OnePage("/Pattern cs /P1 scn 0 0 500 500 re f", "<< /Pattern << /P1 5 0 R >> >>",
+                {Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] /XStep 1 "
+                        "/YStep 1 /Resources << >>",
+                        "0 0 0.5 0.5 re f")});
+    auto outlined = Import(many);
+    ASSERT_NE(outlined, nullptr);
+    const auto shapes = ShapesOf(*outlined);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_NEAR(shapes[0]->GetBounds().Width(), 500 * 96 / 72.0, 1);
+    StrokeType stroke = StrokeType::None;
+    (void)shapes[0]->GetStrokeType(stroke);
+    EXPECT_EQ(stroke, StrokeType::Color);
 }
 
 TEST(ImporterPdf, DeviceNAndLabFillColoursAreUsed)

@@ -473,19 +473,54 @@ bool ReadTilingPattern(PdfTilingPattern& pattern, const PdfObject& object)
     return true;
 }
 
+namespace {
+
+/// The first and last cell along one axis whose box [low, high] shifted by
+/// whole steps meets [from, to].
+bool CellRange(double from, double to, double low, double high, double step, double& first, double& last)
+{
+    if (!(step > 1e-3) || !std::isfinite(from) || !std::isfinite(to) || !std::isfinite(low) ||
+        !std::isfinite(high))
+        return false; // a step of 0 would never end
+    if (high <= low)
+        high = low + step;
+    first = std::floor((from - high) / step) + 1;
+    last = std::ceil((to - low) / step) - 1;
+    if (last < first)
+        last = first;
+    return std::fabs(first) < 1e12 && std::fabs(last) < 1e12;
+}
+
+} // namespace
+
+int64_t TilingCellCount(const PdfTilingPattern& pattern, double x0, double y0, double x1, double y1)
+{
+    double c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    const double xs = std::fabs(pattern.xStep), ys = std::fabs(pattern.yStep);
+    const double bx0 = std::min(pattern.bbox[0], pattern.bbox[2]),
+                 bx1 = std::max(pattern.bbox[0], pattern.bbox[2]);
+    const double by0 = std::min(pattern.bbox[1], pattern.bbox[3]),
+                 by1 = std::max(pattern.bbox[1], pattern.bbox[3]);
+    if (!CellRange(x0, x1, bx0, bx1, xs, c0, c1) || !CellRange(y0, y1, by0, by1, ys, r0, r1))
+        return -1;
+    const double count = (c1 - c0 + 1) * (r1 - r0 + 1);
+    return count > 1e15 ? INT64_MAX : static_cast<int64_t>(count);
+}
+
 bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x1, double y1)
 {
     PdfPageReader& reader = *pattern.reader;
     if (!pattern.cell || reader.document == nullptr)
         return false;
-    const double xs = std::fabs(pattern.xStep), ys = std::fabs(pattern.yStep);
-    if (!(xs > 1e-3) || !(ys > 1e-3) || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) ||
-        !std::isfinite(y1))
-        return false; // a step of 0 would never end
-    const double columns = std::floor(std::max(0.0, x1 - x0) / xs) + 1;
-    const double rows = std::floor(std::max(0.0, y1 - y0) / ys) + 1;
-    if (columns * rows > static_cast<double>(PdfReaderLimits::kMaxTilesPerFill))
+    const int64_t count = TilingCellCount(pattern, x0, y0, x1, y1);
+    if (count < 0 || count > PdfReaderLimits::kMaxTilesPerFill)
         return false;
+    const double xs = std::fabs(pattern.xStep), ys = std::fabs(pattern.yStep);
+    double c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    (void)CellRange(x0, x1, std::min(pattern.bbox[0], pattern.bbox[2]),
+                    std::max(pattern.bbox[0], pattern.bbox[2]), xs, c0, c1);
+    (void)CellRange(y0, y1, std::min(pattern.bbox[1], pattern.bbox[3]),
+                    std::max(pattern.bbox[1], pattern.bbox[3]), ys, r0, r1);
     if (!EnterContent(reader, pattern.source))
         return false; // a cell that paints with its own pattern
     PdfObject* resources = GetMutable(reader, const_cast<PdfObject*>(pattern.source), "Resources");
@@ -493,11 +528,11 @@ bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x
                         std::find(reader.resources.begin(), reader.resources.end(), resources) == reader.resources.end();
     if (pushed)
         reader.resources.push_back(resources);
-    for (int row = 0; row < static_cast<int>(rows); ++row)
-        for (int column = 0; column < static_cast<int>(columns); ++column) {
+    for (double row = r0; row <= r1; ++row)
+        for (double column = c0; column <= c1; ++column) {
             PdfContentOffset offset;
-            offset.x = x0 + column * xs;
-            offset.y = y0 + row * ys;
+            offset.x = column * xs;
+            offset.y = row * ys;
             (void)InterpretPdfContent(reader, *pattern.cell, offset);
         }
     if (pushed) {

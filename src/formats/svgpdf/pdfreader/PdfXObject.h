@@ -82,6 +82,10 @@ struct PdfTilingPattern
     PdfPageReader* reader;
 };
 bool ReadTilingPattern(PdfTilingPattern& pattern, const PoDoFo::PdfObject& object);
-/// Plays the cell over the rectangle (pattern space), one cell per step;
-/// false when the steps are unusable or the cells would be too many.
+/// The cells, on the pattern's grid from its origin, whose box meets the
+/// rectangle (pattern space); -1 when the steps are unusable.
+[[nodiscard]] int64_t TilingCellCount(const PdfTilingPattern& pattern, double x0, double y0, double x1,
+                                      double y1);
+/// Plays those cells, one per step; false when the steps are unusable or the
+/// cells would be more than one fill may paint.
 bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x1, double y1);
