@@ -275,6 +275,10 @@ bool CQN_PDFParser_FunctionPostscript::RunFor(const double* in, int32_t count, s
     std::vector<double> values;
     if (!RunPdfCalculatorProgram(text, values))
         return false;
+    // The outputs are the top of the stack: a program that leaves more
+    // numbers than its Range names gives the last of them.
+    if (hasRange && values.size() > static_cast<size_t>(outputs))
+        values.erase(values.begin(), values.end() - outputs);
     for (size_t j = 0; j < values.size(); ++j)
         out.push_back(hasRange && j < 32 ? Clip(values[j], range[j]) : values[j]);
     return true;
