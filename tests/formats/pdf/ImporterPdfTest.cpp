@@ -460,15 +460,19 @@ TEST(ImporterPdf, DeviceNAndLabFillColoursAreUsed)
     // A DeviceN colour goes through its tint transform into the alternate space; Lab to sRGB. The expected
     // colours are pdftoppm's for the same spaces.
     const std::string pdf = OnePage(
-        "0 1 0 rg /N cs 0 1 scn 0 0 10 10 re f /L cs 100 0 0 sc 20 0 10 10 re f 50 80 0 sc 40 0 10 10 re f",
+        "0 1 0 rg /N cs 0 1 scn 0 0 10 10 re f /L cs 100 0 0 sc 20 0 10 10 re f 50 80 0 sc 40 0 10 10 re f "
+        "/S cs 0.25 scn 60 0 10 10 re f",
         "<< /ColorSpace << /N [/DeviceN [/Cyan /Magenta] /DeviceCMYK 5 0 R] "
-        "/L [/Lab << /WhitePoint [0.9505 1 1.089] >>] >> >>",
-        {Stream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1]", "{0 0}")});
+        "/L [/Lab << /WhitePoint [0.9505 1 1.089] >>] /S [/DeviceN [/Spot] /DeviceRGB 6 0 R] >> >>",
+        {Stream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1]", "{0 0}"),
+         // Black to white in two samples: a quarter of the way is a quarter gray (0.25 * 255 = 63.75).
+         Stream("/FunctionType 0 /Domain [0 1] /Range [0 1 0 1 0 1] /Size [2] /BitsPerSample 8",
+                std::string("\0\0\0\xFF\xFF\xFF", 6))});
     auto group = Import(pdf);
     ASSERT_NE(group, nullptr);
     std::vector<std::string> colours;
     FillColours(*group, colours);
-    EXPECT_EQ(colours, (std::vector<std::string>{"S:ec008c", "S:ffffff", "S:e8007a"}));
+    EXPECT_EQ(colours, (std::vector<std::string>{"S:ec008c", "S:ffffff", "S:e8007a", "S:404040"}));
 }
 
 } // namespace
