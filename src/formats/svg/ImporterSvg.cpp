@@ -1145,7 +1145,7 @@ void CQN_VeskObjectImporterSvg::SetViewportDimension(const SvgLength& width, con
 }
 
 void CQN_VeskObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLength& x, const SvgLength& y,
-                                             const SvgLength& width, const SvgLength& height)
+                                             const SvgLength& width, const SvgLength& height, bool clips)
 {
     const bool root =
         !viewports_.empty() && viewports_.back().group == CurrentGroup() && viewports_.size() == 1;
@@ -1184,8 +1184,9 @@ void CQN_VeskObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLen
         viewports_.back() = viewport;
         return;
     }
-    // A nested viewport clips its content to its rectangle, in the parent's units.
-    viewport.clips = W > 0 && H > 0;
+    // A nested viewport clips its content to its rectangle, in the parent's
+    // units, unless its overflow is visible.
+    viewport.clips = clips && W > 0 && H > 0;
     viewport.clip = CQN_VeskBounds{X, Y, X + W, Y + H};
     viewports_.push_back(viewport);
 }
@@ -1244,14 +1245,22 @@ void CQN_VeskObjectImporterSvg::BeginActingGroup(const std::string& name, ClipMo
     PushMatrix(CQN_Matrix());
 }
 
-void CQN_VeskObjectImporterSvg::BeginActingContent(const std::string& name)
+void CQN_VeskObjectImporterSvg::BeginActingContent(const std::string& name, ClipMode mode)
 {
     if (containers_.empty())
         return;
+    // An element both clipped and masked has its clip group open under its
+    // mask group: the clip geometry goes one container down.
+    auto actsAs = [mode](const CQN_VeskObject* c) {
+        return c->parent != nullptr && c->parent->GetClip() == mode;
+    };
+    CQN_VeskObject* target = containers_.back();
+    if (!actsAs(target) && containers_.size() >= 2 && actsAs(containers_[containers_.size() - 2]))
+        target = containers_[containers_.size() - 2];
     auto content = std::make_unique<CQN_VeskObjectGroup>();
     content->name = Wide(name);
     CQN_VeskObject* raw = content.get();
-    (void)containers_.back()->AddChild(std::move(content));
+    (void)target->AddChild(std::move(content));
     groups_.push_back(raw);
     // The acting geometry is not the element being drawn: no shape is current inside it.
     shapes_.push_back(OpenShape{});
@@ -1266,7 +1275,7 @@ void CQN_VeskObjectImporterSvg::BeginClippedElement(const std::string* id)
 void CQN_VeskObjectImporterSvg::BeginClipPath(const std::string* id)
 {
     const bool open = !containers_.empty();
-    BeginActingContent((id ? *id : std::string()) + " <clipping>");
+    BeginActingContent((id ? *id : std::string()) + " <clipping>", ClipMode::Parent);
     actingClips_.push_back(true);
     const SvgElement* element =
         (id != nullptr && parser_ != nullptr) ? parser_->FindElementById(*id) : nullptr;
@@ -1360,7 +1369,7 @@ void CQN_VeskObjectImporterSvg::BeginMaskedElement(const std::string* id)
 
 void CQN_VeskObjectImporterSvg::BeginMask(const std::string* id)
 {
-    BeginActingContent((id ? *id : std::string()) + " <mask>");
+    BeginActingContent((id ? *id : std::string()) + " <mask>", ClipMode::Mask);
     actingClips_.push_back(false);
 }
 

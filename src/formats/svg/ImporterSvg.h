@@ -109,7 +109,7 @@ private:
     void Transform(double a, double b, double c, double d, double e, double f) override;
     void ApplyViewBox(const qnsvgparser::SvgViewBox& box, const qnsvgparser::SvgLength& x,
                       const qnsvgparser::SvgLength& y, const qnsvgparser::SvgLength& width,
-                      const qnsvgparser::SvgLength& height) override;
+                      const qnsvgparser::SvgLength& height, bool clips) override;
     void SetViewportDimension(const qnsvgparser::SvgLength& width, const qnsvgparser::SvgLength& height) override;
     void TranslateContent(const qnsvgparser::SvgLength& x, const qnsvgparser::SvgLength& y) override;
     void BeginClippedElement(const std::string* id) override;
@@ -124,7 +124,7 @@ private:
     /// container named here) acts on the others.
     void BeginActingGroup(const std::string& name, ClipMode mode, const char* containerName);
     /// The clip path's or mask's content inside the acting container.
-    void BeginActingContent(const std::string& name);
+    void BeginActingContent(const std::string& name, ClipMode mode);
     void BeginPattern(double opacity, const std::string* id, const qnsvgparser::SvgStyle& style) override
     {
         BeginPatternDef(opacity, id, style);

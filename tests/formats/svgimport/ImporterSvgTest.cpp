@@ -573,7 +573,7 @@ CQN_VeskObject* Named(CQN_VeskObject& root, const std::string& name)
 
 // Defect: a symbol or nested svg whose overflow is visible is still clipped
 // to its viewport, so the glyph symbols of cairo and poppler files vanish.
-TEST(ImporterSvg, DISABLED_ViewportsWithOverflowVisibleDoNotClip)
+TEST(ImporterSvg, ViewportsWithOverflowVisibleDoNotClip)
 {
     // Glyphs as cairo writes them: drawn above the baseline, at y < 0 of
     // a symbol without a view box, placed by use on the baseline.
@@ -595,11 +595,22 @@ TEST(ImporterSvg, DISABLED_ViewportsWithOverflowVisibleDoNotClip)
     EXPECT_NEAR(b.y0, 40, 1e-6);
     EXPECT_NEAR(b.x1, 300, 1e-6);
     EXPECT_NEAR(b.y1, 150, 1e-6);
+
+    // Hidden, scroll and the default keep the clip.
+    for (const char* overflow : {"", " overflow=\"hidden\"", " overflow=\"scroll\""}) {
+        auto clipped = Import(Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"400\" height=\"200\"",
+                                  std::string("<defs><symbol id=\"g\"") + overflow +
+                                      "><path d=\"M0 -60 L40 -60 L40 0 L0 0 Z\"/></symbol></defs>"
+                                      "<use xlink:href=\"#g\" x=\"50\" y=\"100\"/>"),
+                              ImportKeepCoordinates | ImportSvgAt96);
+        ASSERT_NE(clipped, nullptr) << overflow;
+        EXPECT_NE(Named(*clipped, "<viewport>"), nullptr) << "the symbol's viewport clips:" << overflow;
+    }
 }
 
 // Defect: an element with both a clip-path and a mask gets its clip
 // geometry put into the mask; the clip path stays empty and nothing shows.
-TEST(ImporterSvg, DISABLED_AnElementWithAClipPathAndAMaskKeepsBoth)
+TEST(ImporterSvg, AnElementWithAClipPathAndAMaskKeepsBoth)
 {
     auto result =
         Import(Svg("width=\"100\" height=\"100\"",

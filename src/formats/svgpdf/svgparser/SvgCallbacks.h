@@ -57,9 +57,12 @@ public:
     virtual void Transform(double /*a*/, double /*b*/, double /*c*/, double /*d*/, double /*e*/, double /*f*/) {}
     /// The matrix of an svg element with a view box, and of every nested svg
     /// (whose box is then absent): its viewport's place and size in the
-    /// parent's units.
+    /// parent's units. A nested viewport that clips cuts its content off at
+    /// its rectangle; the outermost one never clips.
     virtual void ApplyViewBox(const SvgViewBox& /*box*/, const SvgLength& /*x*/, const SvgLength& /*y*/,
-                              const SvgLength& /*width*/, const SvgLength& /*height*/) {}
+                              const SvgLength& /*width*/, const SvgLength& /*height*/, bool /*clips*/)
+    {
+    }
     virtual void SetViewportDimension(const SvgLength& /*width*/, const SvgLength& /*height*/) {}
     /// Moves a use element's content by its x and y after its transform, when
     /// they are not plain numbers (those are already part of the transform).

@@ -222,6 +222,8 @@ SvgStatus ParseViewport(SvgViewport& viewport, const SvgAttributes& attributes)
     (void)ReadLengthAttribute(attributes, "height", viewport.height, "100%");
     (void)ReadLengthAttribute(attributes, "x", viewport.x, "0");
     (void)ReadLengthAttribute(attributes, "y", viewport.y, "0");
+    if (const char* overflow = attributes.Find("overflow"))
+        viewport.clips = std::strcmp(overflow, "visible") != 0 && std::strcmp(overflow, "auto") != 0;
     if (const char* box = attributes.Find("viewBox"); box && ParseViewBoxNumbers(viewport.viewBox, box))
         if (const char* aspect = attributes.Find("preserveAspectRatio"))
             ParseAspectRatio(viewport.viewBox, aspect);

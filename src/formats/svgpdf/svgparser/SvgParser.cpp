@@ -971,7 +971,8 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
     const bool nested = kind == SvgElementKind::Svg && element.parent != nullptr;
     if (kind == SvgElementKind::Svg || kind == SvgElementKind::Group)
         if (const auto* viewport = element.As<SvgViewport>(); viewport && (viewport->viewBox.Present() || nested)) {
-            cb->ApplyViewBox(viewport->viewBox, viewport->x, viewport->y, viewport->width, viewport->height);
+            cb->ApplyViewBox(viewport->viewBox, viewport->x, viewport->y, viewport->width, viewport->height,
+                             viewport->clips);
             viewBoxApplied = true;
         }
     if (kind == SvgElementKind::Use) {

@@ -203,6 +203,10 @@ struct SvgViewport
     SvgViewBox viewBox;
     SvgLength x{0, LengthUnit::Px, Orientation::Horizontal};
     SvgLength y{0, LengthUnit::Px, Orientation::Vertical};
+    /// Whether a nested viewport clips its content to its rectangle: the
+    /// overflow "hidden" and "scroll" and the default do, "visible" and
+    /// "auto" do not.
+    bool clips = true;
 };
 
 struct SvgUseData
