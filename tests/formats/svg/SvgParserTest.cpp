@@ -404,7 +404,12 @@ TEST(SvgParser, HostileDocumentsEndCleanly)
         "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
         "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]>"
         "<svg><text>&g;&g;&g;&g;&g;&g;&g;&g;</text></svg>";
-    (void)Parse(laughs);
+    {
+        Recorder recorder;
+        CQN_SvgParser parser(&recorder);
+        EXPECT_FALSE(parser.ParseMemory(laughs.data(), laughs.size()));
+        EXPECT_EQ(recorder.Count("RenderText"), 0u);
+    }
     const Recorder external =
         Parse("<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>"
               "<svg><text>&x;</text></svg>");
@@ -531,6 +536,54 @@ TEST(SvgParser, AFileThatInflatesPastTheBudgetIsRefusedAsTooLarge)
     EXPECT_FALSE(parser.ParseFile(path));
     EXPECT_EQ(parser.LastStatus(), SvgStatus::TooLarge);
     std::filesystem::remove(path);
+}
+
+TEST(SvgParser, TextPastTheBudgetIsRefusedAsTooLarge)
+{
+    // Nested entities that a few hundred bytes expand to 100,000 characters.
+    const std::string entities =
+        "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+        "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>" +
+        Svg("<text>&e;</text>");
+    // Text that is drawn more often than it is written: each use draws it again.
+    auto used = [](int uses) {
+        std::string body = "<defs><text id=\"t\">" + std::string(1000, 'x') + "</text></defs>";
+        for (int i = 0; i < uses; ++i)
+            body += "<use xlink:href=\"#t\"/>";
+        return Svg(body);
+    };
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"entities", entities, true},
+        {"one long text", Svg("<text>" + std::string(kMaxTextCharacters + 1, 'x') + "</text>"), true},
+        {"characters of several bytes",
+         Svg("<text>" +
+             [] {
+                 std::string s;
+                 for (size_t i = 0; i < kMaxTextCharacters; ++i)
+                     s += "\xc3\xa9";
+                 return s;
+             }() +
+             "</text>"),
+         false},
+        {"many uses", used(40), true},
+        {"uses within the budget", used(30), false},
+    };
+    for (const Case& c : cases) {
+        Recorder recorder;
+        CQN_SvgParser parser(&recorder);
+        EXPECT_EQ(parser.ParseMemory(c.text.data(), c.text.size()), !c.refused) << c.what;
+        EXPECT_EQ(parser.LastStatus(), c.refused ? SvgStatus::TooLarge : SvgStatus::Ok) << c.what;
+        if (!c.refused) {
+            EXPECT_GT(recorder.Count("RenderText"), 0u) << c.what;
+        }
+    }
 }
 
 TEST(SvgParser, ElementsOutsideTheTableLinksMarkersAndBrokenDocuments)

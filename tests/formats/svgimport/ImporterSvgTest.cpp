@@ -691,3 +691,18 @@ TEST(ImporterSvgFills, DISABLED_PatternTilesKeepTheirOwnStyleAndTheShapeItsOutli
     EXPECT_GT(tiles, 0);
     EXPECT_EQ(drawnOutlines, 1) << "the filled rectangle keeps its red outline";
 }
+
+TEST(ImporterSvg, AFileWhoseTextPassesTheBudgetIsRefusedAsTooLarge)
+{
+    // 700 bytes of nested entities that expand to 3.9 million characters.
+    const std::string text =
+        "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+        "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
+        "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>" +
+        Svg("width=\"100\" height=\"100\"",
+            "<text x=\"1\" y=\"10\">&f;</text><rect width=\"5\" height=\"5\"/>");
+    CQN_VeskObjectImporterSvg importer;
+    EXPECT_EQ(Import(text, 0, &importer), nullptr);
+    EXPECT_EQ(importer.importStatus, kImportTooLarge);
+}

@@ -87,5 +87,10 @@ inline constexpr size_t kMaxElementDepth = 1024;
 /// any of these is refused as too large. A design of a million shapes fits.
 inline constexpr size_t kMaxDecompressedBytes = kImportBudgetBytes;
 inline constexpr size_t kMaxImportElements = 2'000'000;
+/// Each character of text becomes a glyph object of its own, some 8 KiB with
+/// its outline: text past this many characters, counted as read and again as
+/// drawn (a use draws it once more), passes the budget.
+inline constexpr size_t kBytesPerGlyph = 8192;
+inline constexpr size_t kMaxTextCharacters = kImportBudgetBytes / kBytesPerGlyph;
 
 } // namespace qnsvgparser

@@ -498,12 +498,21 @@ void XMLCALL OnEndElement(void* user, const XML_Char*)
     }
     if (!c.frames.empty())
         c.frames.pop_back();
-    c.status = SvgStatus::Ok;
+    if (c.status != SvgStatus::TooLarge) // a refusal outlives the element it met
+        c.status = SvgStatus::Ok;
 }
 
 void XMLCALL OnCharacterData(void* user, const XML_Char* characters, int length)
 {
     ParseContext& c = *static_cast<ParseContext*>(user);
+    // Entities expand before they arrive here: what they expand to counts
+    // as read.
+    c.document->characterBytes += static_cast<size_t>(length);
+    if (c.document->characterBytes > kMaxDecompressedBytes) {
+        c.status = SvgStatus::TooLarge;
+        XML_StopParser(c.parser, XML_FALSE);
+        return;
+    }
     std::string text;
     text.reserve(static_cast<size_t>(length));
     bool inRun = false;
@@ -527,6 +536,16 @@ void XMLCALL OnCharacterData(void* user, const XML_Char* characters, int length)
     if (c.frames.empty() || text.empty())
         return;
     ParseFrame& frame = c.Top();
+    if ((frame.characters == CharacterData::Text && frame.text != nullptr) ||
+        frame.characters == CharacterData::Tspan) {
+        for (const char ch : text)
+            c.document->textCharacters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80 ? 1 : 0;
+        if (c.document->textCharacters > kMaxTextCharacters) {
+            c.status = SvgStatus::TooLarge;
+            XML_StopParser(c.parser, XML_FALSE);
+            return;
+        }
+    }
     if (frame.characters == CharacterData::Text && frame.text != nullptr) {
         if (c.openChunk == nullptr) {
             auto chunk = NewSvgElement(SvgElementKind::Chunk, c.document);
@@ -737,6 +756,7 @@ bool CQN_SvgParser::ParseOwned(std::string text)
 {
     document_ = std::make_unique<SvgDocumentState>();
     tooLarge_ = false;
+    textDrawn_ = 0;
     document_->lookahead = std::make_unique<SvgDocumentState>();
     document_->lookahead->isLookahead = true;
     document_->recordedSource = std::move(text);
@@ -884,6 +904,8 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
         return SvgStatus::InvalidValue;
     if (renderDepth_ >= kMaxRenderDepth)
         return SvgStatus::InvalidValue;
+    if (tooLarge_)
+        return SvgStatus::TooLarge; // the file is refused: nothing more is worth drawing
     struct DepthGuard
     {
         int& depth;
@@ -1148,6 +1170,11 @@ void CQN_SvgParser::RenderTextChunks(const SvgElement& element)
         if (characters.empty() || callbacks_ == nullptr)
             continue;
         const size_t count = CountCharacters(characters);
+        textDrawn_ += count;
+        if (textDrawn_ > kMaxTextCharacters) {
+            tooLarge_ = true;
+            return;
+        }
         SvgTextRun run;
         SvgCharacterPositions own = chunk.positions;
         if (chunk.hasX && own.x.empty())

@@ -68,7 +68,8 @@ private:
     std::string sourcePath_;
     bool inUse_ = false;
     bool parsed_ = false;
-    bool tooLarge_ = false; ///< a picture of the document passed the import's budget
+    bool tooLarge_ = false; ///< a picture or the text of the document passed the import's budget
+    size_t textDrawn_ = 0;  ///< characters of text reported, uses included
     /// Clip paths, masks and patterns being rendered now: meeting one again is a cycle.
     std::set<const SvgElement*> active_;
     int renderDepth_ = 0;

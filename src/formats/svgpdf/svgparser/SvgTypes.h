@@ -390,6 +390,10 @@ struct SvgDocumentState
     int useDepth = 0;
     /// Elements the parse has made, against the import's budget.
     size_t elementsMade = 0;
+    /// Character data read, entities expanded, and the characters of it that
+    /// are text, against the import's budget.
+    size_t characterBytes = 0;
+    size_t textCharacters = 0;
 };
 
 } // namespace qnsvgparser
