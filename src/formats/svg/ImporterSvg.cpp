@@ -1279,11 +1279,17 @@ void CQN_VeskObjectImporterSvg::BeginClipPath(const std::string* id)
     actingClips_.push_back(true);
     const SvgElement* element =
         (id != nullptr && parser_ != nullptr) ? parser_->FindElementById(*id) : nullptr;
-    // The content takes its clip rule from the clip path, not from the
-    // element it clips.
-    if (open)
-        styles_.back().clipRule =
-            element != nullptr && element->style.Has(kClipRuleSet) ? element->style.clipRule : 0;
+    // The content takes its clip rule from the clip path, or what the clip
+    // path inherits from its own ancestors, not from the element it clips.
+    if (open) {
+        int rule = 0;
+        for (const SvgElement* e = element; e != nullptr; e = e->parent)
+            if (e->style.Has(kClipRuleSet)) {
+                rule = e->style.clipRule;
+                break;
+            }
+        styles_.back().clipRule = rule;
+    }
     if (element != nullptr && element->kind == SvgElementKind::ClipPath && !containers_.empty())
         clipUses_.push_back(ClipUse{element, CurrentGroup()});
 }

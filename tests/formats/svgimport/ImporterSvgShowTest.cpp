@@ -581,7 +581,7 @@ TEST(ImporterSvgShow, TheShippedStoneShapesComeInAsDrawn)
 
 // Defect: a clip rule inherited from the clip path's ancestors (its defs,
 // the root) is not honoured; the star is clipped by the nonzero rule.
-TEST(ImporterSvgShow, DISABLED_ClipPathsInheritTheirClipRule)
+TEST(ImporterSvgShow, ClipPathsInheritTheirClipRule)
 {
     const std::string star = "<path d=\"M50 5 L79 95 L2 39 H98 L21 95 Z\"/>";
     const std::string rect = "<rect width=\"100\" height=\"100\" fill=\"#246\" clip-path=\"url(#c)\"/>";
