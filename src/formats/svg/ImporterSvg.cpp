@@ -452,12 +452,26 @@ void CQN_VeskObjectImporterSvg::EndElement()
         ResolveNonzeroFill(*shape);
     OpenShape open = std::move(shapes_.back());
     shapes_.pop_back();
-    // A pattern fill's tiles and the shape that clips them move as one.
+    // A pattern fill's tiles and the shape that clips them move as one. The
+    // clip draws nothing, so a stroked shape's outline follows the tiles as
+    // a copy of its own, in one group with them.
     std::unique_ptr<CQN_VeskObject> result = std::move(open.owned);
     if (drawn && open.tiles && result) {
+        std::unique_ptr<CQN_VeskObject> outline;
+        if (shape->stroke_type != StrokeType::None) {
+            outline = shape->Clone(CloneGeometry, AttrAll);
+            outline->SetFillType(FillType::None);
+            shape->stroke_type = StrokeType::None;
+        }
         (void)open.tiles->AddChild(std::move(result));
         open.tiles->SetClip(ClipMode::Parent);
         result = std::move(open.tiles);
+        if (outline) {
+            auto both = std::make_unique<CQN_VeskObjectGroup>();
+            (void)both->AddChild(std::move(result));
+            (void)both->AddChild(std::move(outline));
+            result = std::move(both);
+        }
     }
     if (!matrices_.empty() && result)
         TransformWithStrokes(*result, matrices_.back());
@@ -1494,7 +1508,11 @@ void CQN_VeskObjectImporterSvg::PopPatternMode()
 
 void CQN_VeskObjectImporterSvg::BeginPatternDef(double opacity, const std::string* id, const SvgStyle& style)
 {
-    PushStyleCopy();
+    // The content inherits from the pattern, not from the shape it fills: it
+    // starts from the initial values and the pattern's own style.
+    SvgImportStyle initial = styles_.empty() ? SvgImportStyle{} : styles_.front();
+    initial.owner = nullptr;
+    styles_.push_back(std::move(initial));
     auto group = std::make_unique<CQN_VeskObjectGroup>();
     if (!style.Has(kVisible))
         group->SetVisible(false);

@@ -664,7 +664,7 @@ TEST(ImporterSvg, DISABLED_InlineStyleOutranksClassRulesAndAttributes)
 
 // Defect: pattern tiles take the stroke of the shape they fill, and that
 // shape's own outline is not drawn (it only clips the tiles).
-TEST(ImporterSvgFills, DISABLED_PatternTilesKeepTheirOwnStyleAndTheShapeItsOutline)
+TEST(ImporterSvgFills, PatternTilesKeepTheirOwnStyleAndTheShapeItsOutline)
 {
     auto result =
         Import(Svg("width=\"600\" height=\"600\"",
