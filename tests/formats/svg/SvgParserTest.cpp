@@ -266,10 +266,12 @@ TEST(SvgParser, LengthsColoursAndPaints)
         ASSERT_EQ(ParseColor(color, c.text), SvgStatus::Ok) << c.text;
         EXPECT_EQ(color.rgb, c.rgb) << c.text;
     }
-    // The style attribute loses leading spaces; a presentation attribute overrides it.
+    // The style attribute loses leading spaces and overrides a presentation attribute.
     EXPECT_TRUE(
         Parse(Svg("<rect style=\"fill: #fff\" width=\"1\" height=\"1\"/>")).Has("SetFillPaint 1 16777215"));
-    EXPECT_TRUE(Parse(Svg("<rect style=\"fill:red\" fill=\"blue\" width=\"1\"/>")).Has("SetFillPaint 1 255"));
+    const Recorder both = Parse(Svg("<rect style=\"fill:red\" fill=\"blue\" width=\"1\"/>"));
+    EXPECT_TRUE(both.Has("SetFillPaint 1 16711680"));
+    EXPECT_FALSE(both.Has("SetFillPaint 1 255"));
 }
 
 TEST(SvgParser, InheritLeavesTheValueUnsetAndBadAttributesAreSkippedAlone)
@@ -298,6 +300,43 @@ TEST(SvgParser, StyleSheetsWithWhiteSpaceAndRepeatedRules)
     const Recorder list =
         Parse(Svg("<style><![CDATA[.st0,.st1{fill:#00ff00}]]></style><rect class=\"st1\" width=\"1\"/>"));
     EXPECT_TRUE(list.Has("SetFillPaint 1 65280"));
+}
+
+TEST(SvgParser, StyleSheetSelectorsRankByTheirSpecificity)
+{
+    struct Case
+    {
+        const char* sheet;
+        const char* rect; ///< attributes of the rectangle
+        uint32_t fill;
+    };
+    const Case cases[] = {
+        {"rect{fill:#0000ff}", "", 0x0000ff},
+        {"circle{fill:#0000ff}", "", 0},
+        {"#r{fill:#0000ff}", "id=\"r\"", 0x0000ff},
+        // An id outranks a class, a class an element name, whatever their order.
+        {"#r{fill:#0000ff} .a{fill:#00ff00} rect{fill:#ff0000}", "id=\"r\" class=\"a\"", 0x0000ff},
+        {"rect{fill:#ff0000} .a{fill:#00ff00}", "class=\"a\"", 0x00ff00},
+        {"rect.a{fill:#ff0000} .a{fill:#00ff00}", "class=\"a\"", 0xff0000},
+        // Of two rules as specific, the later wins.
+        {".a{fill:#ff0000} .b{fill:#00ff00}", "class=\"b a\"", 0x00ff00},
+        {".a.b{fill:#ff0000}", "class=\"a\"", 0},
+        {".a.b{fill:#ff0000}", "class=\"b x a\"", 0xff0000},
+        {"g rect{fill:#ff0000} rect:hover{fill:#00ff00} [x]{fill:#0000ff}", "", 0},
+        // A presentation attribute ranks below every rule.
+        {"rect{fill:#00ff00}", "fill=\"#ff0000\"", 0x00ff00},
+    };
+    for (const Case& c : cases) {
+        const Recorder r = Parse(Svg(std::string("<style>") + c.sheet + "</style><rect " + c.rect +
+                                     " width=\"1\" height=\"1\"/>"));
+        const std::string expected = "SetFillPaint 1 " + std::to_string(c.fill);
+        // The root reports black first; the rectangle's own fill comes last.
+        std::string last;
+        for (const std::string& call : r.calls)
+            if (call.rfind("SetFillPaint", 0) == 0)
+                last = call;
+        EXPECT_EQ(last, expected) << c.sheet << " / " << c.rect;
+    }
 }
 
 TEST(SvgParser, UseBeforeItsTargetAndSymbols)

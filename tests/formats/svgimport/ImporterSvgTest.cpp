@@ -630,7 +630,7 @@ TEST(ImporterSvg, AnElementWithAClipPathAndAMaskKeepsBoth)
 
 // Defect: a style attribute loses to a presentation attribute and to a class
 // rule, and a class list finds no rule of a style element's text.
-TEST(ImporterSvg, DISABLED_InlineStyleOutranksClassRulesAndAttributes)
+TEST(ImporterSvg, InlineStyleOutranksClassRulesAndAttributes)
 {
     struct Case
     {

@@ -48,16 +48,23 @@ SvgTransform MultiplyTransforms(const SvgTransform& first, const SvgTransform& t
 // Styles.
 void InitSvgStyle(SvgStyle& style, SvgDocumentState* document);
 void ApplyRootDefaults(SvgStyle& style);
-SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes);
+/// The cascade of one element: presentation attributes, then the style
+/// sheets' rules that match it (by specificity, then document order), then
+/// its style attribute. Without an element name no sheet rule applies.
+SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes,
+                               const char* tagName = nullptr);
 SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view text);
 SvgStatus ApplyProperty(SvgStyle& style, std::string_view name, std::string_view value);
 SvgStatus ParseColor(SvgColor& color, std::string_view text);
 SvgStatus ParsePaint(SvgPaint& paint, SvgDocumentState* document, std::string_view text);
 void ApplyRenderTimeClass(SvgElement& element);
-void ParseClassRules(SvgStyleSheet& sheet);
-void ParseCdataRules(SvgStyleSheet& sheet);
-std::string LookupClassRule(const SvgStyleSheet& sheet, const std::string& value);
-std::optional<std::string> LookupClassNames(const SvgStyleSheet& sheet, const std::string& value);
+/// Reads the sheet's collected text into rules appended to `into`; a CDATA
+/// section's text may hold Base64 data, whose slashes start no comment.
+void ParseStyleRules(SvgStyleSheet& sheet, SvgStyleSheet& into, bool cdata);
+/// The declarations of every rule of the document's sheets that matches an
+/// element of that name, id and class list, lowest precedence first.
+std::string MatchingDeclarations(const SvgDocumentState& document, std::string_view type, const char* id,
+                                 const char* classes);
 /// Property names of the style table, in table order.
 const std::vector<std::string_view>& SvgPropertyNames();
 /// The colour keywords of SVG 1.1, in alphabetical order.

@@ -243,7 +243,7 @@ SvgStatus StartStop(ParseContext& c, const SvgAttributes& a, SvgElement*&)
     InitSvgStyle(style, c.document);
     style.flags = 0;
     style.color = SvgColor{}; // a stop without a colour is black
-    (void)ApplyStyleAttributes(style, a);
+    (void)ApplyStyleAttributes(style, a, "stop");
     SvgGradientStop stop;
     stop.color = style.color;
     stop.opacity = style.Has(kOpacitySet) ? style.opacity : 1.0;
@@ -371,7 +371,11 @@ SvgStatus ApplyElementAttributes(ParseContext& c, SvgElement& element, const Svg
     element.conditionsHold = ConditionsHold(a);
     // A transform that breaks off keeps what was read; the other attributes still count.
     (void)ReadTransformAttribute(element.transform, a);
-    const SvgStatus cascade = ApplyStyleAttributes(element.style, a);
+    if (c.frames.back().row != nullptr)
+        element.tagName = c.frames.back().row->name;
+    const SvgStatus cascade = ApplyStyleAttributes(element.style, a, element.tagName);
+    if (const char* inlineStyle = a.Find("style"))
+        element.inlineStyle = std::string(inlineStyle);
     if (const char* id = a.Find("id"))
         element.id = std::string(id);
     if (const char* name = a.Find("data-name"))
@@ -493,7 +497,7 @@ void XMLCALL OnEndElement(void* user, const XML_Char*)
         return;
     }
     if (c.styleMode == StyleTextMode::StyleElement) {
-        ParseClassRules(c.document->textSheet);
+        ParseStyleRules(c.document->textSheet, c.document->textSheet, false);
         c.styleMode = StyleTextMode::None;
     }
     if (!c.frames.empty())
@@ -580,7 +584,7 @@ void XMLCALL OnEndCdata(void* user)
 {
     ParseContext& c = *static_cast<ParseContext*>(user);
     if (c.document->cdataSheet)
-        ParseCdataRules(*c.document->cdataSheet);
+        ParseStyleRules(*c.document->cdataSheet, c.document->textSheet, true);
     c.styleMode = StyleTextMode::None;
 }
 

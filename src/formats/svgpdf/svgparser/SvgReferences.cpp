@@ -104,6 +104,8 @@ std::unique_ptr<SvgElement> CopySvgElement(const SvgElement& source, SvgElement*
     copy->transform = source.transform;
     copy->dataName = source.dataName;
     copy->className = source.className;
+    copy->inlineStyle = source.inlineStyle;
+    copy->tagName = source.tagName;
     copy->style = source.style;
     copy->kind = source.kind;
     copy->conditionsHold = source.conditionsHold;

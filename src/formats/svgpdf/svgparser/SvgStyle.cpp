@@ -4,6 +4,7 @@
 #include "formats/svgpdf/svgparser/SvgParser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -723,214 +724,176 @@ SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view original)
     return SvgStatus::Ok;
 }
 
-SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes)
+SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes, const char* tagName)
 {
     if (const char* type = attributes.Find("type"); type && std::string_view(type) == "text/css")
         return SvgStatus::Ok;
-    if (const char* inlineStyle = attributes.Find("style")) {
-        const SvgStatus status = ApplyDeclarations(style, inlineStyle);
-        if (status != SvgStatus::Ok)
-            return status;
-    } else if (const char* cls = attributes.Find("class"); cls && style.document) {
-        const std::string value(cls);
-        std::string declarations;
-        if (style.document->cdataSheet) {
-            declarations = LookupClassNames(*style.document->cdataSheet, value).value_or("");
-            const std::string fromText = LookupClassRule(style.document->textSheet, value);
-            if (!fromText.empty())
-                AppendRule(declarations, fromText);
-        } else {
-            declarations = LookupClassRule(style.document->textSheet, value);
-        }
-        if (!declarations.empty())
-            (void)ApplyDeclarations(style, declarations);
-    }
-    // Presentation attributes come last and override; a rejected one is skipped alone.
+    // Presentation attributes rank lowest; a rejected one is skipped alone.
     for (const Property& property : kProperties)
         if (const char* value = attributes.Find(property.name))
             (void)ApplyProperty(style, property.name, value);
+    if (tagName != nullptr && style.document != nullptr) {
+        const std::string rules =
+            MatchingDeclarations(*style.document, tagName, attributes.Find("id"), attributes.Find("class"));
+        if (!rules.empty())
+            (void)ApplyDeclarations(style, rules);
+    }
+    if (const char* inlineStyle = attributes.Find("style"))
+        (void)ApplyDeclarations(style, inlineStyle);
     return SvgStatus::Ok;
 }
 
 void ApplyRenderTimeClass(SvgElement& element)
 {
-    if (!element.className || element.document == nullptr)
+    // Rules of a style element after this element reach it now that every
+    // sheet is read; its own style attribute still outranks them.
+    if (element.document == nullptr || element.document->textSheet.rules.empty())
         return;
-    const std::string rule = LookupClassRule(element.document->textSheet, *element.className);
-    if (rule.empty())
+    const std::string rules =
+        MatchingDeclarations(*element.document, element.tagName, element.id ? element.id->c_str() : nullptr,
+                             element.className ? element.className->c_str() : nullptr);
+    if (rules.empty())
         return;
-    const char* pairs[] = {"style", rule.c_str(), nullptr};
-    (void)ApplyStyleAttributes(element.style, SvgAttributes(pairs));
+    (void)ApplyDeclarations(element.style, rules);
+    if (element.inlineStyle)
+        (void)ApplyDeclarations(element.style, *element.inlineStyle);
 }
 
-void ParseClassRules(SvgStyleSheet& sheet)
+namespace {
+
+/// One compound selector: an optional element name, then any of #id and
+/// .class. Combinators, pseudo-classes and attribute selectors match nothing
+/// here, so their rules are left out.
+bool ParseSelector(std::string_view text, SvgStyleRule& rule)
 {
-    const std::string text = std::move(sheet.text);
-    sheet.text.clear();
-    int state = 0;
-    std::string selector, block;
+    auto nameChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ||
+               static_cast<unsigned char>(c) >= 0x80;
+    };
     size_t i = 0;
+    while (i < text.size() && nameChar(text[i]))
+        ++i;
+    rule.type.assign(text.substr(0, i));
+    int ids = 0, classes = 0;
     while (i < text.size()) {
-        if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-            const size_t close = text.find("*/", i + 2);
-            if (close == std::string::npos)
-                return;
-            i = close + 2;
-            continue;
+        const char mark = text[i++];
+        const size_t start = i;
+        while (i < text.size() && nameChar(text[i]))
+            ++i;
+        if (i == start)
+            return false;
+        const std::string name(text.substr(start, i - start));
+        if (mark == '#') {
+            if (ids++ != 0 && name != rule.id)
+                return false; // two different ids match no element
+            rule.id = name;
+        } else if (mark == '.') {
+            rule.classes.push_back(name);
+            ++classes;
+        } else {
+            return false;
         }
-        const char c = text[i++];
-        switch (state) {
-        case 0:
-            if (c == '.') {
-                selector.clear();
-                state = 1;
-            }
-            break;
-        case 1:
-            if (c == '{') {
-                block.clear();
-                state = 3;
-            } else if (!IsSvgSpace(c)) {
-                selector += c;
-            }
-            break;
-        default: // 3: the declarations
-            if (c == '}') {
-                size_t start = 0;
-                while (start <= selector.size()) {
-                    size_t comma = selector.find(',', start);
-                    if (comma == std::string::npos)
-                        comma = selector.size();
-                    std::string key = selector.substr(start, comma - start);
-                    if (!key.empty() && key[0] == '.')
-                        key.erase(0, 1);
-                    if (!key.empty())
-                        AppendRule(sheet.rules[key], block);
-                    start = comma + 1;
-                }
-                state = 0;
-            } else {
-                // White space around names, colons and values is trimmed when the
-                // declarations are applied, so it is kept here as it stands.
-                block += c;
-            }
-            break;
+    }
+    if (rule.type.empty() && ids == 0 && classes == 0)
+        return false;
+    rule.specificity = 100 * ids + 10 * classes + (rule.type.empty() ? 0 : 1);
+    return true;
+}
+
+void AddRules(SvgStyleSheet& into, std::string_view selectors, const std::string& declarations)
+{
+    size_t start = 0;
+    while (start <= selectors.size()) {
+        size_t comma = selectors.find(',', start);
+        if (comma == std::string_view::npos)
+            comma = selectors.size();
+        SvgStyleRule rule;
+        if (ParseSelector(TrimSvgSpace(selectors.substr(start, comma - start)), rule)) {
+            rule.declarations = declarations;
+            into.rules.push_back(std::move(rule));
         }
+        start = comma + 1;
     }
 }
 
-void ParseCdataRules(SvgStyleSheet& sheet)
+bool HasClass(std::string_view list, std::string_view name)
+{
+    size_t i = 0;
+    while (i < list.size()) {
+        while (i < list.size() && IsSvgSpace(list[i]))
+            ++i;
+        const size_t start = i;
+        while (i < list.size() && !IsSvgSpace(list[i]))
+            ++i;
+        if (i > start && list.substr(start, i - start) == name)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void ParseStyleRules(SvgStyleSheet& sheet, SvgStyleSheet& into, bool cdata)
 {
     const std::string text = std::move(sheet.text);
     sheet.text.clear();
-    int state = 0;
-    std::vector<std::string> words;
-    std::string word, block;
-    bool comments = true;
+    bool inBlock = false, comments = true;
+    std::string selectors, block;
     size_t i = 0;
     while (i < text.size()) {
         if (comments && text[i] == '/' && i + 1 < text.size() && text[i + 1] == '*') {
             const size_t close = text.find("*/", i + 2);
             if (close == std::string::npos)
-                return;
+                return; // an open comment ends the sheet and the rule in progress
             i = close + 2;
             continue;
         }
-        const char c = text[i];
-        switch (state) {
-        case 0:
-            ++i;
-            if (!IsSvgSpace(c)) {
-                if (c == '{') {
-                    block.clear();
-                    state = 3;
-                } else {
-                    word.assign(1, c);
-                    state = 1;
-                }
-            }
-            break;
-        case 1:
-            ++i;
-            if (IsSvgSpace(c)) {
-                words.push_back(word);
-                state = 2;
-            } else if (c == '{') {
-                words.push_back(word);
+        const char c = text[i++];
+        if (!inBlock) {
+            if (c == '{') {
+                inBlock = true;
                 block.clear();
-                state = 3;
+            } else if (c == '}' || c == ';') {
+                selectors.clear(); // the end of an at-rule or stray text
             } else {
-                word += c;
+                selectors += c;
             }
-            break;
-        case 2:
-            if (IsSvgSpace(c)) {
-                ++i;
-            } else if (c == '{') {
-                ++i;
-                block.clear();
-                state = 3;
-            } else {
-                state = 0; // a new word, this character included
-            }
-            break;
-        default: // 3
-            ++i;
-            if (c == '}') {
-                for (const std::string& w : words) {
-                    // "a,b" is one word here; each comma-separated selector names its own key.
-                    size_t start = 0;
-                    while (start <= w.size()) {
-                        size_t comma = w.find(',', start);
-                        if (comma == std::string::npos)
-                            comma = w.size();
-                        std::string key = w.substr(start, comma - start);
-                        if (!key.empty() && key[0] == '.')
-                            key.erase(0, 1);
-                        if (!key.empty())
-                            sheet.rules[key] = block;
-                        start = comma + 1;
-                    }
-                }
-                words.clear();
-                state = 0;
-            } else {
-                if (c == '\\' && block.find("base64") != std::string::npos)
-                    comments = false;
-                block += c;
-            }
-            break;
+        } else if (c == '}') {
+            AddRules(into, selectors, block);
+            selectors.clear();
+            inBlock = false;
+        } else {
+            if (cdata && c == '\\' && block.find("base64") != std::string::npos)
+                comments = false;
+            // White space around names, colons and values is trimmed when the
+            // declarations are applied, so it is kept here as it stands.
+            block += c;
         }
     }
 }
 
-std::string LookupClassRule(const SvgStyleSheet& sheet, const std::string& value)
+std::string MatchingDeclarations(const SvgDocumentState& document, std::string_view type, const char* id,
+                                 const char* classes)
 {
-    const auto found = sheet.rules.find(value);
-    return found == sheet.rules.end() ? std::string() : found->second;
-}
-
-std::optional<std::string> LookupClassNames(const SvgStyleSheet& sheet, const std::string& value)
-{
-    std::optional<std::string> result;
-    size_t i = 0;
-    while (i < value.size()) {
-        while (i < value.size() && IsSvgSpace(value[i]))
-            ++i;
-        const size_t start = i;
-        while (i < value.size() && !IsSvgSpace(value[i]))
-            ++i;
-        if (i == start)
-            break;
-        const auto found = sheet.rules.find(value.substr(start, i - start));
-        if (found != sheet.rules.end()) {
-            if (!result)
-                result.emplace();
-            *result += found->second;
-            *result += ';';
-        }
+    std::vector<const SvgStyleRule*> matching;
+    for (const SvgStyleRule& rule : document.textSheet.rules) {
+        if (!rule.type.empty() && rule.type != type)
+            continue;
+        if (!rule.id.empty() && (id == nullptr || rule.id != id))
+            continue;
+        bool all = true;
+        for (const std::string& name : rule.classes)
+            all = all && classes != nullptr && HasClass(classes, name);
+        if (all)
+            matching.push_back(&rule);
     }
-    return result;
+    std::stable_sort(matching.begin(), matching.end(), [](const SvgStyleRule* a, const SvgStyleRule* b) {
+        return a->specificity < b->specificity;
+    });
+    std::string out;
+    for (const SvgStyleRule* rule : matching)
+        AppendRule(out, rule->declarations);
+    return out;
 }
 
 } // namespace qnsvgparser

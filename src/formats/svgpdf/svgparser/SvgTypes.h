@@ -328,6 +328,10 @@ struct SvgElement
     SvgTransform transform = kIdentityTransform;
     std::optional<std::string> dataName;
     std::optional<std::string> className;
+    /// The style attribute, applied again over the sheets' rules at render time.
+    std::optional<std::string> inlineStyle;
+    /// The element name as written, for the sheets' element selectors.
+    const char* tagName = "";
     SvgStyle style;
     SvgElementKind kind = SvgElementKind::Group;
     SvgKindData data;
@@ -366,10 +370,20 @@ private:
 };
 
 /// Rules read from a document's style elements.
+/// One selector of a style sheet rule: an element name, an id and classes,
+/// each optional, all of which the element must match.
+struct SvgStyleRule
+{
+    std::string type, id;
+    std::vector<std::string> classes;
+    int specificity = 0; ///< ids, classes and names weighted 100, 10 and 1
+    std::string declarations;
+};
+
 struct SvgStyleSheet
 {
-    std::string text;                          ///< collected, not yet parsed
-    std::map<std::string, std::string> rules;  ///< key -> declarations
+    std::string text;                ///< collected, not yet parsed
+    std::vector<SvgStyleRule> rules; ///< in document order
 };
 
 /// One parse: the tree, the ids and the style sheets.
