@@ -7,13 +7,16 @@
 #include "foundation/files/AppFolders.h"
 #include "model/font/FontSet.h"
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CQN_ImporterRegistry;
+class CQN_VeskObject;
 
 struct ProbeContext
 {
@@ -47,6 +50,13 @@ private:
 };
 
 void RegisterProbeVerbsAll(ProbeVerbs& registry);
+
+/// An SVG file's design as the window's import step builds it, at the probe's
+/// 96 user units to the inch (the resolution option set so) and in the file's
+/// own coordinates, as an import from the command line keeps them. Null with
+/// the importer's status when the file gives nothing.
+std::unique_ptr<CQN_VeskObject> ImportSvgDesign(const ProbeContext& c, const std::string& path,
+                                                std::int32_t& status);
 
 /// The program's fonts, loaded as start-up loads them and lent to the
 /// importers for the life of a verb, so that text comes in as outlines.

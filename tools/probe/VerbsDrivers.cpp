@@ -7,7 +7,6 @@
 #include "cutui/WindowlessCut.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
-#include "formats/svg/ImporterSvg.h"
 #include "model/object/Object.h"
 #include "options/AppOptions.h"
 #include "project/VskfFront.h"
@@ -44,8 +43,8 @@ bool LoadDesign(ProbeContext& c, const std::string& in, CQN_VeskDocument& docume
         document.SetCurrentPage(document.GetPage(0));
         return true;
     }
-    CQN_VeskObjectImporterSvg importer(96);
-    auto design = importer.Import(CQN_FilePath(in), ImportKeepCoordinates | ImportSvgAt96);
+    std::int32_t status = 0;
+    auto design = ImportSvgDesign(c, in, status);
     if (!design) {
         c.err << "vardeno-probe: " << in << " gave no design\n";
         return false;

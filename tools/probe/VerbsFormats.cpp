@@ -12,8 +12,8 @@
 #include "document/page/Page.h"
 #include "formats/image/ImageRender.h"
 #include "formats/svg/ExporterSvg.h"
-#include "formats/svg/ImporterSvg.h"
 #include "model/object/Object.h"
+#include "options/AppOptions.h"
 
 #include <ostream>
 
@@ -62,9 +62,7 @@ std::unique_ptr<CQN_VeskObject> ImportDesign(ProbeContext& c, const std::string&
     std::unique_ptr<CQN_VeskObject> design;
     std::int32_t status = 0;
     if (IsSvgExtension(extension)) {
-        CQN_VeskObjectImporterSvg importer(96);
-        design = importer.Import(CQN_FilePath(path), ImportKeepCoordinates | ImportSvgAt96);
-        status = importer.importStatus;
+        design = ImportSvgDesign(c, path, status);
     } else if (c.importers != nullptr) {
         design = RunImportStep(*c.importers, CQN_FilePath(path), ImportJobPattern(extension), 0, status);
     }
@@ -79,6 +77,16 @@ constexpr const char* kImportable =
     "svg, svgz, pdf, ps, eps, ai, plt, fcm, gsd, wpc, mtc, dst, exp, hus, jef, pes, pec, sew, vip or xxx";
 
 } // namespace
+
+std::unique_ptr<CQN_VeskObject> ImportSvgDesign(const ProbeContext& c, const std::string& path,
+                                                std::int32_t& status)
+{
+    status = 0;
+    if (c.importers == nullptr)
+        return nullptr;
+    GetAppOptions().svg_dpi = 2; // 96 to the inch
+    return RunImportStep(*c.importers, CQN_FilePath(path), "*.svg", ImportKeepCoordinates, status);
+}
 
 void RegisterProbeVerbs_Formats(ProbeVerbs& verbs)
 {

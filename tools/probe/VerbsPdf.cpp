@@ -7,7 +7,6 @@
 #include "document/page/Page.h"
 #include "formats/pdf/ExporterPdf.h"
 #include "formats/pdf/ImporterPdf.h"
-#include "formats/svg/ImporterSvg.h"
 #include "model/object/Object.h"
 
 #include <cstdlib>
@@ -73,8 +72,8 @@ void RegisterProbeVerbs_Pdf(ProbeVerbs& verbs)
                   if (EndsWith(c.args[0], ".pdf")) {
                       design = CQN_VeskObjectImporterPdf().ImportPage(CQN_FilePath(c.args[0]), 0, 0);
                   } else {
-                      CQN_VeskObjectImporterSvg importer(96);
-                      design = importer.Import(CQN_FilePath(c.args[0]), ImportKeepCoordinates | ImportSvgAt96);
+                      std::int32_t status = 0;
+                      design = ImportSvgDesign(c, c.args[0], status);
                   }
                   CQN_VeskDocument document;
                   document.mat_wu = document.mat_hu = 12000;

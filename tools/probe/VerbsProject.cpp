@@ -8,7 +8,6 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "formats/svg/ExporterSvg.h"
-#include "formats/svg/ImporterSvg.h"
 #include "model/group/ObjectRoot.h"
 
 #include <ostream>
@@ -128,8 +127,8 @@ void RegisterProbeVerbs_Project(ProbeVerbs& verbs)
                   const StartupFonts fonts; // an imported text is laid out in them
                   CQN_VeskDocument document;
                   if (IsSvg(in)) {
-                      CQN_VeskObjectImporterSvg importer(96);
-                      auto design = importer.Import(CQN_FilePath(in), ImportKeepCoordinates | ImportSvgAt96);
+                      std::int32_t status = 0;
+                      auto design = ImportSvgDesign(c, in, status);
                       if (!design) {
                           c.err << "vardeno-probe: " << in << " gave no design\n";
                           return 1;
