@@ -417,8 +417,7 @@ const CQN_SvgGradient* CQN_VeskObjectExporterSvg::GradientElement(const CQN_Vesk
     auto element = std::make_unique<CQN_SvgGradient>(static_cast<int32_t>(radial ? SvgGradientKind::Radial
                                                                                   : SvgGradientKind::Linear));
     if (radial) {
-        // The end circle is the gradient's extent; a focus other than its
-        // centre is handed on, though the element does not carry it.
+        // The end circle is the gradient's extent; the start point is its focus.
         element->SetCenter(p.end.x * scale_, p.end.y * scale_);
         element->SetRadius((gradient.GetEndRadius() - gradient.GetStartRadius()) * scale_);
         element->SetFocalPoint(p.start.x * scale_, p.start.y * scale_);

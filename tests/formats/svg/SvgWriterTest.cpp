@@ -208,4 +208,43 @@ TEST(SvgWriter, StylesGradientsAndFailures)
     EXPECT_FALSE(WriteSvgDocument(failing, PathOf(std::filesystem::temp_directory_path().string()), any));
 }
 
+TEST(SvgWriter, IdsAreUniqueOrAbsentAndARadialFocusIsKept)
+{
+    const std::string path = TempPath("ids.svg");
+    CQN_SvgDocument document;
+    CQN_SvgHeader header;
+    header.width = header.height = 10;
+    ASSERT_TRUE(WriteSvgDocument(document, PathOf(path), header));
+    CQN_SvgGroup root;
+    root.AddChild(std::make_unique<CQN_SvgGroup>()); // a wrapper without a name
+    root.AddChild(std::make_unique<CQN_SvgGroup>());
+    for (int i = 0; i < 3; ++i) {
+        auto tile = std::make_unique<CQN_SvgPath>();
+        tile->SetId(CQN_WideString::FromUtf8("p"));
+        tile->AddCommand(std::make_unique<CQN_SvgPathCommandMoveTo>(0, 0));
+        tile->AddCommand(std::make_unique<CQN_SvgPathCommandLineTo>(1, 0));
+        root.AddChild(std::move(tile));
+    }
+    root.Write(document);
+    for (const bool centred : {false, true}) {
+        auto radial = std::make_unique<CQN_SvgGradient>(static_cast<int32_t>(SvgGradientKind::Radial));
+        radial->SetCenter(5, 5);
+        radial->SetRadius(4);
+        radial->SetFocalPoint(centred ? 5 : 3, centred ? 5 : 4);
+        radial->AddStop(0, 0xFFFFFF, 1);
+        RegisterSvgGradient(document, std::move(radial))->Write(document);
+    }
+    ASSERT_TRUE(CloseSvgDocument(document));
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(text.find("id=\"\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("id=\"_"), std::string::npos) << text;
+    for (const char* id : {"id=\"p\"", "id=\"p_1\"", "id=\"p_2\""}) {
+        const size_t at = text.find(id);
+        EXPECT_NE(at, std::string::npos) << id;
+        EXPECT_EQ(text.find(id, at + 1), std::string::npos) << id << " once";
+    }
+    EXPECT_NE(text.find("cx=\"5\" cy=\"5\" r=\"4\" fx=\"3\" fy=\"4\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("fx=\"5\""), std::string::npos) << "a focus at the centre is SVG's default";
+}
+
 } // namespace

@@ -50,6 +50,14 @@ void CQN_SvgDocument::WriteAscii(std::string_view text)
     Out().write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+CQN_WideString CQN_SvgDocument::UniqueId(const CQN_WideString& id)
+{
+    CQN_WideString written = id;
+    for (int n = 1; !usedIds_.insert(std::u16string(written.View())).second; ++n)
+        written = CQN_WideString::FromUtf8(id.ToUtf8String() + "_" + std::to_string(n));
+    return written;
+}
+
 void CQN_SvgDocument::WriteNumber(double value)
 {
     // Six significant digits, the shorter of fixed and exponent forms, the same in every locale.
@@ -172,6 +180,11 @@ void CQN_SvgGradient::Write(CQN_SvgDocument& d) const
         attribute("\" cx=\"", cx_);
         attribute("\" cy=\"", cy_);
         attribute("\" r=\"", r_);
+        // A focus off the centre is written; at the centre it is SVG's default.
+        if (fx_ != cx_ || fy_ != cy_) {
+            attribute("\" fx=\"", fx_);
+            attribute("\" fy=\"", fy_);
+        }
     }
     d.WriteAscii("\">");
     for (const Stop& stop : stops_) {
@@ -238,24 +251,17 @@ void WriteReference(CQN_SvgDocument& d, const char* attribute, const CQN_SvgObj*
 
 void CQN_SvgGroup::Write(CQN_SvgDocument& d) const
 {
-    auto& open = d.OpenGroupIds();
-    auto holds = [&open](const CQN_WideString& id) {
-        return std::any_of(open.begin(), open.end(), [&id](const CQN_WideString& o) { return o.View() == id.View(); });
-    };
-    CQN_WideString written = id_;
-    for (int n = 1; holds(written); ++n)
-        written = CQN_WideString::FromUtf8(id_.ToUtf8String() + "_" + std::to_string(n));
-    d.WriteAscii("<g id=\"");
-    d.WriteEscaped(written.View());
-    WriteReference(d, "\" clip-path=\"url(#", clipPath_, ")");
-    WriteReference(d, "\" mask=\"url(#", mask_, ")");
-    d.WriteAscii("\">\n");
-    open.push_back(written);
+    // A group without a name (a clip or mask wrapper among them) has no id.
+    d.WriteAscii("<g");
+    if (!id_.IsEmpty()) {
+        d.WriteAscii(" id=\"");
+        d.WriteEscaped(d.UniqueId(id_).View());
+        d.WriteAscii("\"");
+    }
+    WriteReference(d, " clip-path=\"url(#", clipPath_, ")\"");
+    WriteReference(d, " mask=\"url(#", mask_, ")\"");
+    d.WriteAscii(">\n");
     WriteChildren(d);
-    const auto found = std::find_if(open.begin(), open.end(),
-                                    [&written](const CQN_WideString& o) { return o.View() == written.View(); });
-    if (found != open.end())
-        open.erase(found);
     d.WriteAscii("</g>\n");
 }
 
@@ -324,7 +330,7 @@ void CQN_SvgPath::Write(CQN_SvgDocument& d) const
     d.WriteAscii("<path ");
     if (!id_.IsEmpty()) {
         d.WriteAscii("id=\"");
-        d.WriteEscaped(id_.View());
+        d.WriteEscaped(d.UniqueId(id_).View());
         d.WriteAscii("\" ");
     }
     WriteReference(d, "clip-path=\"url(#", clipPath_, ")\" ");
@@ -461,7 +467,7 @@ void DestroySvgDocument(CQN_SvgDocument& document)
 {
     document.elements_.clear();
     (void)CloseSvgDocument(document);
-    document.openGroups_.clear();
+    document.usedIds_.clear();
 }
 
 } // namespace svgwriter

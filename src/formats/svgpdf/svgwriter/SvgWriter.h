@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -316,7 +317,10 @@ public:
     /// Escapes markup characters and writes characters from 0x80 up as references.
     void WriteEscaped(std::u16string_view text);
 
-    std::vector<CQN_WideString>& OpenGroupIds() { return openGroups_; }
+    /// The id to write for an element named so: the name itself the first
+    /// time, then the name with "_1", "_2", ... so that every id of the
+    /// document is its own.
+    CQN_WideString UniqueId(const CQN_WideString& id);
 
     friend bool WriteSvgDocument(CQN_SvgDocument& document, const CQN_FilePath& path, CQN_SvgHeader& header);
     friend CQN_SvgGradient* RegisterSvgGradient(CQN_SvgDocument& document, std::unique_ptr<CQN_SvgGradient> gradient);
@@ -326,7 +330,7 @@ public:
 private:
     std::vector<std::unique_ptr<CQN_SvgObj>> elements_;
     int32_t gradientCounter_ = 1;
-    std::vector<CQN_WideString> openGroups_;
+    std::set<std::u16string> usedIds_;
     std::unique_ptr<CQN_OFStream> stream_;
 };
 
