@@ -4,10 +4,13 @@
 
 #include "document/undo/UndoManager.h"
 #include "fxdialogs/objectops/SimplifyDialog.h"
+#include "model/TextFixtures.h"
 #include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
+#include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -102,3 +105,40 @@ TEST_F(SimplifyDialogTest, AThresholdAbove100KeepsTheDialogOpenAndChangesNothing
 }
 
 } // namespace
+
+namespace {
+
+/// The left edge, in inches, of the nodes a glyph draws with.
+double DrawnLeft(const CQN_VeskObject& glyph)
+{
+    double left = 1e9;
+    for (const auto& entry : glyph.GetPathList().Paths())
+        for (const CQN_VeskPathNode& node : entry->Nodes())
+            left = std::min(left, node.x / 96);
+    return left;
+}
+
+} // namespace
+
+// Defect: Simplify piles the glyphs of a text at the text's origin; the
+// canvas and an SVG export then draw them over each other.
+TEST_F(SimplifyDialogTest, DISABLED_ATextKeepsEachGlyphWhereItWas)
+{
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*text, "ABC", 0.5, 0.25);
+    CQN_VeskObjectGroupText* t = text.get();
+    ASSERT_TRUE(Page().AddObject(std::move(text)));
+    Page().GetSelection().Add(t);
+    ASSERT_EQ(t->Children().size(), 3u);
+    std::vector<double> before;
+    for (const auto& glyph : t->Children())
+        before.push_back(DrawnLeft(*glyph));
+    // Box glyphs half an inch apart.
+    ASSERT_NEAR(before[1] - before[0], 0.5, 1e-6);
+    ASSERT_NEAR(before[2] - before[1], 0.5, 1e-6);
+
+    D dialog(host, Page());
+    RunModal(dialog, D::Template(), [](CQN_DialogDriver& driver) { driver.Click(D::Ok); });
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_NEAR(DrawnLeft(*t->Children()[i]), before[i], 0.01) << "glyph " << i;
+}
