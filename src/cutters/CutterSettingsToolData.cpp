@@ -275,6 +275,12 @@ ToolKind CQN_VeskCutterSettingsToolDataManager::HolderKind(int holder) const
     return holder >= 0 && holder < HolderCount() ? kinds_[static_cast<std::size_t>(holder)] : ToolKind::Blade;
 }
 
+void CQN_VeskCutterSettingsToolDataManager::SetHolderKind(int holder, ToolKind kind)
+{
+    if (holder >= 0 && holder < HolderCount())
+        kinds_[static_cast<std::size_t>(holder)] = kind;
+}
+
 CQN_VeskCutterSettingsToolData* CQN_VeskCutterSettingsToolDataManager::GetToolData(int holder) const
 {
     if (holder < 0 || holder >= HolderCount())

@@ -122,6 +122,9 @@ public:
     /// The record of the holder's own kind; null for a holder outside the list.
     [[nodiscard]] CQN_VeskCutterSettingsToolData* GetToolData(int holder) const;
     [[nodiscard]] ToolKind HolderKind(int holder) const;
+    /// Makes the holder cut or draw, which decides the record GetToolData
+    /// gives and so what a cut sends; a holder outside the list is ignored.
+    void SetHolderKind(int holder, ToolKind kind);
     [[nodiscard]] int HolderCount() const { return static_cast<int>(kinds_.size()); }
     [[nodiscard]] bool IsEmpty() const { return cut_.empty(); }
 

@@ -72,6 +72,7 @@ public:
                 DropDown(Id(G::ConnectionList)),
                 Row({Label(Id(G::PortLabel), "Port:"), ComboEdit(Id(G::PortList)), Edit(Id(G::IpEdit))}),
                 DropDown(Id(M::ToolList)),
+                DropDown(Id(M::LineTypeList)),
                 DropDown(Id(M::PresetList)),
                 Button(Id(M::DeletePreset), "Delete"),
                 DropDown(Id(M::MultiCutList)),
@@ -322,6 +323,39 @@ TEST_F(GeneralControls, PassesAndBladeOffsetGoIntoTheHoldersToolData)
     });
     EXPECT_EQ(tool.multic, 2);
     EXPECT_NEAR(tool.bl_off, 10.0, 1e-9) << "0.25 mm at 1016 steps per inch";
+}
+
+TEST_F(GeneralControls, DrawPenOrADrawPresetMakesTheHolderAPenHolder)
+{
+    // The holder's kind decides which record the cut takes, so "Draw (Pen)"
+    // and a draw preset make the holder a pen holder, "Cut" and a cut
+    // preset a blade holder again.
+    CQN_VeskCutterSettings& model = *brand.model;
+    const CQN_VeskCutMaterialPresetManager& presets = *model.GetMaterialPresetManager();
+    struct Step
+    {
+        M list;
+        int entry;
+        ToolKind kind;
+    };
+    const std::initializer_list<Step> steps{
+        {M::LineTypeList, 1, ToolKind::Pen},
+        {M::LineTypeList, 0, ToolKind::Blade},
+        {M::PresetList, presets.GetIndexOfCustomForDraw(), ToolKind::Pen},
+        {M::PresetList, presets.GetIndexOfCustomForCut(), ToolKind::Blade},
+    };
+    Run([&](Host& host, CQN_DialogDriver& d) {
+        for (const auto& [list, entry, kind] : steps) {
+            ASSERT_TRUE(d.Choose(Id(list), entry)) << Id(list) << " " << entry;
+            const bool pen = kind == ToolKind::Pen;
+            EXPECT_EQ(model.ToolData().HolderKind(0), kind) << Id(list) << " " << entry;
+            CQN_VeskCutterSettingsToolData* record = pen ? model.GetDrawToolData(0) : model.GetCutToolData(0);
+            EXPECT_EQ(model.ToolData().GetToolData(0), record) << "the cut takes the record shown";
+            EXPECT_EQ(host.GetCurrentToolData(), record);
+            EXPECT_EQ(d.Text(Id(M::LineTypeList)).ToUtf8(), pen ? "Draw (Pen)" : "Cut");
+        }
+        d.Click(kIdCancel);
+    });
 }
 
 TEST_F(GeneralControls, AChosenBladeDepthGoesIntoTheToolDataAtOnce)

@@ -408,6 +408,55 @@ TEST_F(CutFlow, TheSpeedAndForceShownAreTheModelsDefaultsAndWhatTheMachineGets)
     }
 }
 
+TEST_F(CutFlow, DrawPenCutsWithThePenValuesShownAndIsStillChosenNextTime)
+{
+    // "Draw (Pen)" makes the holder a pen holder: the machine gets the speed
+    // and force the pane shows for the pen, not the blade's, and the next
+    // Cut Settings open on the pen.
+    CQN_VeskCutter& brand = Brand("Roland", "GX");
+    ASSERT_TRUE(CQN_VeskDriversFactory::Makes(brand.GetDriverKind()));
+    AnswerAsMachineOf(machine, brand.GetDriverKind());
+    CQN_VeskCutterSettings& model = *brand.GetCurrentSettings();
+    model.use_softsp = true;
+    AddRect(1, 1, 2, 1);
+    constexpr int lineType = static_cast<int>(MaterialItem::LineTypeList);
+    const auto generalPane = [](CQN_Dialog& dialog) -> CQN_Dialog* {
+        for (const auto& pane : static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes())
+            if (CQN_DialogDriver(*pane).IsShown(lineType))
+                return pane;
+        return nullptr;
+    };
+    std::string speed, force, lineNextTime;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        CQN_Dialog* pane = generalPane(dialog);
+        ASSERT_NE(pane, nullptr);
+        CQN_DialogDriver paneDriver(*pane);
+        EXPECT_TRUE(paneDriver.Choose(lineType, 1));
+        EXPECT_EQ(paneDriver.Text(lineType).ToUtf8(), "Draw (Pen)");
+        // A pen speed one step above the blade's 30 tells the two apart.
+        EXPECT_TRUE(paneDriver.PressKey(static_cast<int>(MaterialItem::SpeedSlider), kKeyRight));
+        // The pen draws the cut lines too: "Draw draw+cut lines".
+        EXPECT_TRUE(paneDriver.Choose(static_cast<int>(MaterialItem::LineActionList), 1));
+        speed = paneDriver.Text(static_cast<int>(MaterialItem::SpeedText)).ToUtf8();
+        force = paneDriver.Text(static_cast<int>(MaterialItem::ForceText)).ToUtf8();
+        EXPECT_TRUE(driver.Click(kCut));
+    });
+    auto flow = MakeFlow();
+    EXPECT_TRUE(flow->RunCutCommand(brand, 0));
+    EXPECT_EQ(speed, "31");
+    EXPECT_NE(machine.received.find("VS" + speed + ";!FS" + force + ";"), std::string::npos)
+        << machine.received;
+    EXPECT_EQ(machine.received.find("VS30;"), std::string::npos) << "the blade's speed is not sent";
+
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        if (CQN_Dialog* pane = generalPane(dialog))
+            lineNextTime = CQN_DialogDriver(*pane).Text(lineType).ToUtf8();
+        driver.Click(kIdCancel);
+    });
+    flow->RunCutCommand(brand, 0);
+    EXPECT_EQ(lineNextTime, "Draw (Pen)");
+}
+
 TEST_F(CutFlow, ANewKnkForceHolderShowsItsDepthAndZSpeedsAndTheMachineGetsThem)
 {
     // A new holder starts from the custom cut preset: cutting depth 80,

@@ -488,6 +488,7 @@ CQN_VeskCutterSettingsToolData* CQN_VeskCutSettingsMaterialControls4::ToolDataFo
     CQN_VeskCutterSettings* model = GetMaterialModel();
     if (holder < 0 || model == nullptr)
         return nullptr;
+    model->ToolData().SetHolderKind(holder, draw ? ToolKind::Pen : ToolKind::Blade);
     model->SetCurrentToolHolder(holder);
     CQN_VeskCutterSettingsToolData* record = draw ? model->GetDrawToolData(holder) : model->GetCutToolData(holder);
     return record != nullptr ? record : (draw ? model->GetDrawToolData(0) : model->GetCutToolData(0));
@@ -944,6 +945,8 @@ void CQN_VeskCutSettingsMaterialControls4::OnCutLineTypeSelected()
     if (holder >= model->ToolData().HolderCount())
         return;
     const bool draw = lineTypeList_.GetCurSel() == 1;
+    // The holder's kind is what the cut reads: the record shown is the one sent.
+    model->ToolData().SetHolderKind(holder, draw ? ToolKind::Pen : ToolKind::Blade);
     model->SetCurrentToolHolder(holder);
     CQN_VeskCutterSettingsToolData* record = draw ? model->GetDrawToolData(holder) : model->GetCutToolData(holder);
     LoadToolData(record);
