@@ -235,9 +235,7 @@ TEST_F(CutDialogs, TheCutterManagerListsTheCatalogueAndKeepsOneEntryPerBrand)
     EXPECT_EQ(host.listChanges, 1);
 }
 
-// Defect: choosing a row of "Manage My Cutters" leaves "Remove" disabled;
-// only a double click enables it.
-TEST_F(CutDialogs, DISABLED_ChoosingACutterRowEnablesRemove)
+TEST_F(CutDialogs, ChoosingACutterRowEnablesRemove)
 {
     CQN_VeskCutterList mine(kUserCutterList + 1000);
     CQN_VeskCutterManagerDialog dialog(host, catalogue, mine);

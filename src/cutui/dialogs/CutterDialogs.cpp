@@ -48,6 +48,8 @@ CQN_VeskCutterManagerDialog::CQN_VeskCutterManagerDialog(CQN_VeskCutHost& host, 
 bool CQN_VeskCutterManagerDialog::AttachControls()
 {
     Bind(list_, Item::List);
+    // A row chosen by a click or a key can be removed.
+    list_.selectionEvent.ConnectOnly([this](int index) { remove_.Enable(index >= 0); });
     Bind(add_, Item::Add);
     Bind(remove_, Item::Remove);
     Bind(removeAll_, Item::RemoveAll);

@@ -97,6 +97,9 @@ public:
     [[nodiscard]] int GetColumnWidth(int column) const;
 
     TQN_UiEvent<long> deleteKeyEvent;
+    /// Fires with the first selected index (-1 for none) whenever the rows
+    /// chosen change, by a click, a key or the program.
+    TQN_UiEvent<int> selectionEvent;
 
 private:
     std::vector<CQN_DrawingPixels> pictures_;

@@ -318,6 +318,8 @@ bool CQN_ControlListView::Subclass()
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     auto* filter = new DeleteKeyFilter(*this, ContextOf(*this)); // owned by the connection context
     list->installEventFilter(filter);
+    QObject::connect(list, &QTreeWidget::itemSelectionChanged, ContextOf(*this),
+                     [this] { selectionEvent.Fire(GetFirstSelectedIndex()); });
     return true;
 }
 
