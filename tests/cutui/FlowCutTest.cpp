@@ -25,6 +25,8 @@
 #include <climits>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -816,6 +818,40 @@ TEST_F(CutFlow, SaveToFileWritesEachJobToItsOwnFileAndNothingReachesTheMachine)
     }
     EXPECT_TRUE(machine.received.empty());
     EXPECT_FALSE(flow->IsSessionOpen());
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(CutFlow, SaveToFileLeavesOutThePackagedShapesThatACutSends)
+{
+    // A shape that carries a package id is cut, but never written to a file.
+    CQN_VeskCutter& brand = Brand("MyCut", "MC");
+    AnswerAsMachineOf(machine, brand.GetDriverKind());
+    const std::filesystem::path folder = FreshSaveFolder("vardeno-packaged-cuts");
+    const auto saved = [&](const char* name) {
+        ScriptSaveToFile(name);
+        auto flow = MakeFlow();
+        (void)flow->RunCutCommand(brand, 0);
+        const std::vector<std::string> files = SortedFileNames(folder);
+        EXPECT_EQ(files.size(), 1u) << name;
+        std::ifstream in(folder / files.front(), std::ios::binary);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto cut = [&] {
+        machine.received.clear();
+        Script(kCutSettings, Click(kCut));
+        auto flow = MakeFlow();
+        EXPECT_TRUE(flow->RunCutCommand(brand, 0));
+        return machine.received;
+    };
+    AddRect(1, 1, 1, 1);
+    const std::string plainFile = saved("plain");
+    const std::string plainCut = cut();
+    ASSERT_FALSE(plainFile.empty());
+    AddRect(4, 1, 1, 1)->AddZId(7, false);
+    EXPECT_EQ(saved("packaged"), plainFile);
+    EXPECT_GT(cut().size(), plainCut.size()) << "the machine gets the packaged shape";
     std::filesystem::remove_all(folder);
 }
 

@@ -157,6 +157,12 @@ void CQN_VeskCutJobList::KeepSelectedOnly()
         });
 }
 
+void CQN_VeskCutJobList::DropZIdObjects()
+{
+    for (const auto& job : jobs)
+        std::erase_if(job->objects, [](const CQN_VeskObject* object) { return object->HasZIds(); });
+}
+
 void CQN_VeskCutJobList::SortJobObjects()
 {
     // Drawing order, not memory order: the same design always gives the same

@@ -69,6 +69,9 @@ public:
 
     // --- after building -------------------------------------------------------
     void KeepSelectedOnly();
+    /// Drops from every job the objects that carry package ids: a file
+    /// written for later never holds them.
+    void DropZIdObjects();
     void RemoveEmptyJobs(CutJobs& list);
     /// Orders each job's objects by drawing order and drops repeats.
     void SortJobObjects();

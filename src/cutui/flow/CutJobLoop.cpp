@@ -92,6 +92,8 @@ bool CQN_VeskCutUI::RunCut()
     if (brand_ != nullptr && brand_->GetCurrentSettings() != nullptr) {
         if (jobList_.selectedOnly)
             jobList_.KeepSelectedOnly();
+        if (saveToFile_)
+            jobList_.DropZIdObjects();
         if (jobList_.tiling && page_ != nullptr)
             jobList_.BuildTileJobs(page_->tile_layout);
         jobList_.RemoveEmptyJobs(jobList_.jobs);
