@@ -2,6 +2,7 @@
 // connection kinds a model offers, the port list with the saved port and
 // "<Auto Detect>", the TCP address, the passes and the blade offset.
 #include "cutjobs/CutjobsFixtures.h"
+#include "cutters/BladePreset.h"
 #include "cutters/CutterRow.h"
 #include "cutters/CutterSettingsToolData.h"
 #include "cutters/catalogue/Brands.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -74,7 +76,11 @@ public:
                 DropDown(Id(M::ToolList)),
                 DropDown(Id(M::LineTypeList)),
                 DropDown(Id(M::PresetList)),
+                Button(Id(M::AddPreset), "Add"),
                 Button(Id(M::DeletePreset), "Delete"),
+                DropDown(Id(M::HolderList)),
+                Slider(Id(M::SpeedSlider)),
+                Slider(Id(M::ForceSlider)),
                 DropDown(Id(M::MultiCutList)),
                 Measure(Id(M::BladeOffsetEdit)),
                 Row({Label(Id(M::BladeDepthLabel), "Blade Depth:"), DropDown(Id(M::BladeDepthList))}),
@@ -356,6 +362,65 @@ TEST_F(GeneralControls, DrawPenOrADrawPresetMakesTheHolderAPenHolder)
         }
         d.Click(kIdCancel);
     });
+}
+
+TEST_F(GeneralControls, AnAddedPresetHoldsTheValuesTheModelShowsAndNoOthers)
+{
+    // "Add" offers the new preset the values of the controls the model has:
+    // a model without speed or force offers its blade offset and passes, one
+    // with a blade list the blade chosen (but not the custom blade).
+    using MF = MaterialFlag;
+    CQN_VeskCutterSettings& model = *brand.model;
+    CQN_VeskBladePresetManager& blades = *model.GetBladePresetManager();
+    ASSERT_TRUE(blades.AddUserPreset(
+        std::make_unique<CQN_VeskBladePreset>(CQN_WideString("Fine"), 18, 40, 0x3, PresetType::Cut)));
+    const int fine = blades.GetMachinePresetCount() + 1;
+    const int customBlade = blades.GetMachinePresetCount();
+    struct Case
+    {
+        std::uint32_t featuresA;
+        int holderEntry; // -1: no blade list
+        std::uint32_t holds;
+    };
+    for (const auto& [features, holderEntry, holds] : std::initializer_list<Case>{
+             {0x40 | 0x20 | 0x400, -1, Bit(MF::Offset) | Bit(MF::Passes)},
+             {0x40 | 0x2000000 | 0x4000000 | 0x10, fine,
+              Bit(MF::Speed) | Bit(MF::Pressure) | Bit(MF::Holder)},
+             {0x40 | 0x2000000 | 0x4000000 | 0x10, customBlade, Bit(MF::Speed) | Bit(MF::Pressure)},
+         }) {
+        model.feature_flags_a = FeaturesA(features);
+        std::optional<CQN_VeskCutMaterialPreset> offered;
+        PresetDialogHooks().addMaterialPreset = [&offered](CQN_Dialog&, CQN_VeskCutMaterialPreset& preset,
+                                                           CQN_VeskDocument*, CQN_VeskCutter&) {
+            offered = preset;
+            return false;
+        };
+        const bool offsetAndPasses = (holds & Bit(MF::Offset)) != 0;
+        Run([&, holderEntry = holderEntry](Host&, CQN_DialogDriver& d) {
+            if (offsetAndPasses) {
+                EXPECT_TRUE(d.Choose(Id(M::MultiCutList), 2)); // "3 times"
+                d.ClearText(Id(M::BladeOffsetEdit));
+                d.Type(Id(M::BladeOffsetEdit), "0.45");
+                d.LeaveItem(Id(M::BladeOffsetEdit));
+            }
+            if (holderEntry >= 0) {
+                EXPECT_TRUE(d.Choose(Id(M::HolderList), holderEntry));
+            }
+            EXPECT_TRUE(d.Click(Id(M::AddPreset)));
+            d.Click(kIdCancel);
+        });
+        PresetDialogHooks().addMaterialPreset = {};
+        ASSERT_TRUE(offered.has_value()) << features;
+        EXPECT_EQ(offered->flags, holds) << std::hex << features;
+        EXPECT_EQ(offered->flags2, holds) << std::hex << features;
+        if (offsetAndPasses) {
+            EXPECT_EQ(offered->bo, 18) << "0.45 mm at 1016 steps per inch";
+            EXPECT_EQ(offered->passes, 3);
+        }
+        if ((holds & Bit(MF::Holder)) != 0) {
+            EXPECT_EQ(offered->holderName.ToUtf8(), "Fine");
+        }
+    }
 }
 
 TEST_F(GeneralControls, AChosenBladeDepthGoesIntoTheToolDataAtOnce)

@@ -966,22 +966,94 @@ void CQN_VeskCutSettingsMaterialControls4::AddMaterialPreset()
     CQN_VeskCutMaterialPresetManager* presets = model != nullptr ? model->GetMaterialPresetManager() : nullptr;
     if (!PresetDialogHooks().addMaterialPreset || presets == nullptr || current_ == nullptr)
         return;
+    using MF = MaterialFlag;
     CQN_VeskCutMaterialPreset* chosen = presets->GetPresetAt(presetList_.GetCurSel());
-    CQN_VeskCutMaterialPreset preset(chosen != nullptr ? chosen->name : CQN_WideString(),
-                                     brand_.SpeedStepToValue(speedSlider_.GetPos()),
-                                     brand_.ForceStepToValue(forceSlider_.GetPos()),
-                                     chosen != nullptr ? chosen->type : PresetType::Cut);
+    CQN_VeskCutMaterialPreset preset;
     current_->WriteToMaterialPreset(&preset, true);
+    preset.name = chosen != nullptr ? chosen->name : CQN_WideString();
+    preset.type = chosen != nullptr ? chosen->type : PresetType::Cut;
+    // The new preset holds what the controls of this model show, and only that.
+    std::uint32_t holds = 0;
+    const auto hold = [&holds](MF flag) { holds |= Bit(flag); };
+    const FeaturesB b = featuresB_;
+    if (featuresA_.Has(kSpeedGroup)) {
+        preset.speed = brand_.SpeedStepToValue(speedSlider_.GetPos());
+        hold(MF::Speed);
+    }
+    if (b.Has(kUpSpeedGroup)) {
+        preset.upSpeed = brand_.SpeedStepToValue(upSpeedSlider_.GetPos());
+        hold(MF::UpSpeed);
+    }
+    if (featuresA_.Has(kForceGroup)) {
+        preset.pressure = brand_.ForceStepToValue(forceSlider_.GetPos());
+        hold(MF::Pressure);
+    }
+    if (b.Has(kScoreGroup)) {
+        preset.secondPressure = brand_.ForceStepToValue(scoreSlider_.GetPos());
+        hold(MF::SecondPressure);
+    }
+    if (featuresA_.Has(kHolderControls)) {
+        // The custom blade, right after the built-in ones, has no name to keep.
+        CQN_VeskBladePresetManager* blades = model->GetBladePresetManager();
+        const int entry = holderList_.GetCurSel();
+        if (blades != nullptr && entry != blades->GetMachinePresetCount())
+            if (const CQN_VeskBladePreset* blade = blades->GetPresetAt(entry)) {
+                preset.AssignBladePreset(blade);
+                hold(MF::Holder);
+            }
+    }
+    double mm = 0;
     if (featuresA_.Has(kBladeOffsetEdit)) {
-        double mm = 0;
         if (bladeOffsetEdit_.TryGetValue(mm))
             preset.bo = static_cast<std::int32_t>(MmToSteps(*model, mm) + 0.5);
+        hold(MF::Offset);
+    } else if (featuresA_.Has(kBladeOffsetList)) {
+        preset.boi = std::max(0, bladeOffsetList_.GetCurSel());
+        hold(MF::OffsetCode);
     }
     if (featuresA_.Has(kOvercutEdit)) {
-        double mm = 0;
         if (overcutEdit_.TryGetValue(mm))
             preset.ov = static_cast<std::int32_t>(MmToSteps(*model, mm) + 0.5);
+        hold(MF::Overcut);
+    } else if (featuresA_.Has(kOvercutList)) {
+        preset.ovi = std::max(0, overcutList_.GetCurSel());
+        hold(MF::OvercutCode);
     }
+    if (featuresA_.Has(kQuality)) {
+        preset.qi = std::max(0, qualityList_.GetCurSel());
+        hold(MF::Quality);
+    }
+    if (b.Has(kBladeDepth)) {
+        preset.bd = std::max(0, bladeDepthList_.GetCurSel());
+        hold(MF::BladeDepth);
+    }
+    if (featuresA_.Has(kMultiCut)) {
+        preset.passes = std::max(0, multiCutList_.GetCurSel()) + 1;
+        hold(MF::Passes);
+    }
+    // The z-axis lists count from 1.
+    if (b.Has(kDepthLists)) {
+        preset.startDepth = startDepthList_.GetCurSel() + 1;
+        preset.endDepth = endDepthList_.GetCurSel() + 1;
+        hold(MF::StartDepth);
+        hold(MF::EndDepth);
+    }
+    if (b.Has(kPlungeLists)) {
+        preset.plungeSpeed = plungeSpeedList_.GetCurSel() + 1;
+        preset.liftSpeed = liftSpeedList_.GetCurSel() + 1;
+        hold(MF::PlungeSpeed);
+        hold(MF::LiftSpeed);
+    }
+    if (b.Has(kCutSpeedList)) {
+        preset.speed = cutSpeedList_.GetCurSel() + 1;
+        hold(MF::Speed);
+    }
+    if (b.Has(kZUpSpeedList)) {
+        preset.upSpeed = zUpSpeedList_.GetCurSel() + 1;
+        hold(MF::UpSpeed);
+    }
+    preset.flags = holds;
+    preset.flags2 = holds;
     if (!PresetDialogHooks().addMaterialPreset(host_, preset, document_, brand_))
         return;
     FillMaterialPresetList();
