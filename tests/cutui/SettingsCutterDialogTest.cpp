@@ -10,6 +10,7 @@
 #include "cutui/settings/CutterSettingsDialog.h"
 #include "document/Document.h"
 #include "regmarks/MarkSetBase.h"
+#include "regmarks/MarkSetRegistry.h"
 
 #include <filesystem>
 #include <map>
@@ -55,6 +56,9 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
+        // The models' mark sets are those the application registers at its
+        // start, whichever test of the run came first.
+        RegisterMarkSets();
         std::filesystem::create_directories(folder);
         boxAnswer = 1;
     }
@@ -286,8 +290,8 @@ TEST_F(CutterSettingsTest, AModelShowsOnlyTheGroupsItHasAndEveryLengthInOneUnit)
     });
     EXPECT_EQ(shown, (std::map<std::string, bool>{{"Blade", false}, {"Machine", false}, {"X:", false},
                                                   {"Y:", false}, {"Plotter", true}, {"Marks", true}}));
-    // 0.7 mm of the marks' defaults is 0.028 in.
-    EXPECT_EQ(thickness, "0.028 in");
+    // The plain mark set's 0.25 mm is 0.0098 in.
+    EXPECT_EQ(thickness, "0.010 in");
     EXPECT_NE(size.find(" in"), std::string::npos) << size;
     EXPECT_NE(jog.find(" in"), std::string::npos) << jog;
 }
