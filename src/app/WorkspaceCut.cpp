@@ -177,6 +177,7 @@ void CQN_VeskWorkspaceCut::RefreshCanvas()
 
 void CQN_VeskWorkspaceCut::OnCutterModelChanged()
 {
+    window_.UpdateMyCutterMenu(); // My Cutter names the model
     window_.RefreshCanvas(0);
 }
 

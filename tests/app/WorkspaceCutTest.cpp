@@ -9,6 +9,7 @@
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
 #include "cutters/CutterSettingsToolData.h"
+#include "cutui/controls/GeneralControls.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/dialogs/CutterDialogs.h"
 #include "cutui/flow/CutUI.h"
@@ -512,6 +513,43 @@ TEST_F(WorkspaceCutTest, MyCutterListsTheUsersCuttersAndChoosingOneMakesItCurren
     menu = shownMenu();
     EXPECT_EQ(menu.checked, (std::vector<bool>{false, false}));
     EXPECT_EQ(menu.cutWith, "Cut with...\tCtrl+Shift+C");
+}
+
+TEST_F(WorkspaceCutTest, MyCutterNamesTheModelChosenInCutSettings)
+{
+    Command(Command::NewProject);
+    AddCuttersInManager({"AM.CO.ZA"});
+    CQN_VeskCutter* brand = GetCurrentCutter();
+    ASSERT_NE(brand, nullptr);
+    ASSERT_GE(brand->Models().size(), 2u);
+    const auto shownNames = [this] {
+        std::vector<std::string> names;
+        std::function<void(const std::vector<CQN_MenuItemSpec>&)> walk = [&](const auto& items) {
+            for (const CQN_MenuItemSpec& item : items) {
+                if (!item.submenu.empty() && item.submenu.front().command == Id(Command::ManageCutters))
+                    for (std::size_t i = 1; i < item.submenu.size(); ++i)
+                        names.push_back(item.submenu[i].text.Resolve().ToUtf8String());
+                walk(item.submenu);
+            }
+        };
+        walk(GetDialogMenuBar(*window)); // the menus are made, as once the user opened them
+        return names;
+    };
+    EXPECT_EQ(shownNames(), std::vector<std::string>{CutterDisplayName(*brand).ToUtf8String()});
+    const int other = brand->GetModelIndex() == 0 ? 1 : 0;
+    constexpr int modelList = static_cast<int>(GeneralItem::ModelList);
+    scripts[CQN_VeskCutSettings2Dialog::kTemplate].push_back([&](CQN_Dialog& dialog,
+                                                                 CQN_DialogDriver& driver) {
+        for (CQN_VeskCutSettingsPane* pane : static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes()) {
+            if (CQN_DialogDriver paneDriver(*pane); paneDriver.IsShown(modelList)) {
+                EXPECT_TRUE(paneDriver.Choose(modelList, other));
+            }
+        }
+        driver.Click(kIdCancel);
+    });
+    Command(Command::CutWithCutter);
+    ASSERT_EQ(brand->GetModelIndex(), other);
+    EXPECT_EQ(shownNames(), std::vector<std::string>{CutterDisplayName(*brand).ToUtf8String()});
 }
 
 // The sections follow the cutter in use: the DORSK model that scans sheets
