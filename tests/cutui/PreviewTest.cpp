@@ -256,6 +256,47 @@ TEST(CutPreview, DisplayedMatFollowsTheOrientation)
     EXPECT_EQ(CutPreviewRulerTicks(DocumentUnit::Inch, 0, 96, 24).size(), 25u);
 }
 
+TEST(CutPreview, TheTopRulersLabelsNeverRunIntoEachOther)
+{
+    // A 24 inch mat in millimetres, zoomed out to about 11 pixels a
+    // centimetre: "100" and "110" are wider than the pitch. The labels
+    // drawn stand apart, each a narrow cluster of dark pixels in the band.
+    PreviewFixture f(24, 24, MatOrientation::Vertical, nullptr);
+    f.document->units = DocumentUnit::Millimetre;
+    f.preview.SetZoom(0.3);
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(1200, 40, DrawingSurfaceKind::Image));
+    context.FillRect({0, 0, 1200, 40}, 0xFFFFFF);
+    f.preview.DrawRulers(context, {0, 0, 1200, 40}, 0, 0);
+    CQN_DrawingPixels image;
+    ASSERT_TRUE(context.CopyToImage(image));
+    const auto dark = [&image](int x, int y) {
+        const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+        return p[0] < 128 && p[1] < 128 && p[2] < 128;
+    };
+    // Columns with ink in the label rows, between the left band and the
+    // mat's far end; two blank columns or more part two labels.
+    const int end = 20 + static_cast<int>(24 * 96 * 0.3);
+    std::vector<int> clusters;
+    int blank = 99;
+    for (int x = 17; x < end; ++x) {
+        bool ink = false;
+        for (int y = 1; y < 11 && !ink; ++y)
+            ink = dark(x, y);
+        if (ink) {
+            if (blank >= 2)
+                clusters.push_back(0);
+            ++clusters.back();
+            blank = 0;
+        } else {
+            ++blank;
+        }
+    }
+    EXPECT_GE(clusters.size(), 5u) << "labels are drawn";
+    for (std::size_t i = 0; i < clusters.size(); ++i)
+        EXPECT_LT(clusters[i], 24) << "label " << i << " runs into its neighbour";
+}
+
 TEST(CutPreview, OriginModePushesTheJobIntoTheOriginCorner)
 {
     PreviewBrand brand(37, 3); // no machine picture, origin corner 3

@@ -760,6 +760,22 @@ std::vector<CutPreviewRulerTick> CutPreviewRulerTicks(DocumentUnit unit, double 
     return ticks;
 }
 
+namespace {
+
+/// Which ticks carry a label: every n-th, n the first of 1, 2, 5, 10, 20,
+/// 50 ... whose stretch of ticks holds the room a label needs.
+int LabelEvery(double pitch, double room)
+{
+    if (pitch <= 0)
+        return 1;
+    for (int decade = 1;; decade *= 10)
+        for (const int n : {decade, 2 * decade, 5 * decade})
+            if (n * pitch >= room || n >= 100000)
+                return n;
+}
+
+} // namespace
+
 void CQN_VeskControlCutPreview::DrawRulers(CQN_DrawingContext& context, const CQN_DrawRect& r, int sx, int sy)
 {
     cairo_t* cr = context.GetCairo();
@@ -774,16 +790,29 @@ void CQN_VeskControlCutPreview::DrawRulers(CQN_DrawingContext& context, const CQ
     const auto top = CutPreviewRulerTicks(document_.units, kUnits * zoom_ * matLeftOffset_ + horizontalMargin - sx,
                                           pitchInch, matWidth_);
     const double pitch = top.size() > 1 ? top[1].position - top[0].position : pitchInch;
-    for (const CutPreviewRulerTick& tick : top) {
+    // Labels that would run into each other are left out: the widest (the
+    // last) and a gap of 4 pixels fit between two labels drawn.
+    double widest = 0;
+    if (!top.empty()) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, std::to_string(top.back().label).c_str(), &extents);
+        widest = extents.x_advance;
+    }
+    const int topEvery = LabelEvery(pitch, widest + 4);
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        const CutPreviewRulerTick& tick = top[i];
+        cairo_move_to(cr, tick.position + 0.5, band);
+        cairo_line_to(cr, tick.position + 0.5, band - 4);
+        if (i % static_cast<std::size_t>(topEvery) != 0)
+            continue;
         CQN_WideString label;
         label.Format("%d", tick.label);
         cairo_set_source_rgb(cr, 0, 0, 0);
         context.SetColor(0x000000);
-        context.DrawText(label.View(), {static_cast<std::int32_t>(tick.position - pitch / 2), 0,
-                                       static_cast<std::int32_t>(tick.position + pitch / 2), rulerSize - 6},
+        context.DrawText(label.View(),
+                         {static_cast<std::int32_t>(tick.position - pitch / 2), 0,
+                          static_cast<std::int32_t>(tick.position + pitch / 2), rulerSize - 6},
                          1);
-        cairo_move_to(cr, tick.position + 0.5, band);
-        cairo_line_to(cr, tick.position + 0.5, band - 4);
     }
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_stroke(cr);
@@ -792,15 +821,21 @@ void CQN_VeskControlCutPreview::DrawRulers(CQN_DrawingContext& context, const CQ
     cairo_fill(cr);
     const auto left = CutPreviewRulerTicks(document_.units, kUnits * zoom_ * matTopOffset_ + verticalMargin - sy,
                                            pitchInch, matHeight_);
-    for (const CutPreviewRulerTick& tick : left) {
+    // Down the left band a label takes its 8 pixel box and a gap of 2.
+    const int leftEvery = LabelEvery(left.size() > 1 ? left[1].position - left[0].position : pitchInch, 10);
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        const CutPreviewRulerTick& tick = left[i];
+        cairo_move_to(cr, band, tick.position + 0.5);
+        cairo_line_to(cr, band - 4, tick.position + 0.5);
+        if (i % static_cast<std::size_t>(leftEvery) != 0)
+            continue;
         CQN_WideString label;
         label.Format("%d", tick.label);
         context.SetColor(0x000000);
-        context.DrawText(label.View(), {0, static_cast<std::int32_t>(tick.position - 4), 10,
-                                       static_cast<std::int32_t>(tick.position + 4)},
+        context.DrawText(label.View(),
+                         {0, static_cast<std::int32_t>(tick.position - 4), 10,
+                          static_cast<std::int32_t>(tick.position + 4)},
                          2);
-        cairo_move_to(cr, band, tick.position + 0.5);
-        cairo_line_to(cr, band - 4, tick.position + 0.5);
     }
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_stroke(cr);
