@@ -63,19 +63,20 @@ void CQN_VeskWorkspacePrint::Join()
 }
 
 void CQN_VeskWorkspacePrint::Finish(std::unique_ptr<CQN_VeskPrinterPage> page, std::string printerName,
-                                    std::string title, std::function<void(bool, const std::string&)> done)
+                                    std::string title, int copies,
+                                    std::function<void(bool, const std::string&)> done)
 {
     Join(); // an ended thread is collected here
     finishing_ = true;
     finisher_ = std::thread([this, page = std::move(page), printerName = std::move(printerName),
-                             title = std::move(title), done = std::move(done)]() mutable {
+                             title = std::move(title), copies, done = std::move(done)]() mutable {
         std::string pdf;
         std::string error;
         bool submitted = page->Finish(pdf);
         if (!submitted)
             error = "The page could not be drawn.";
         else
-            submitted = spool->SubmitPdf(printerName, title, pdf, error);
+            submitted = spool->SubmitPdf(printerName, title, pdf, copies, error);
         page.reset();
         if (done)
             done(submitted, error);
@@ -94,7 +95,8 @@ CQN_VeskPrintOptionsDialog::CQN_VeskPrintOptionsDialog(std::vector<std::string> 
 Layout CQN_VeskPrintOptionsDialog::Template()
 {
     return Window("Print", Column({
-                               Form({{"Printer:", DropDown(Printer).Chars(30).Name("Printer")}}),
+                               Form({{"Printer:", DropDown(Printer).Chars(30).Name("Printer")},
+                                     {"Copies:", Edit(Copies).Chars(4).Name("Copies")}}),
                                Label(NoPrinter, "No printer is installed on this computer.").Hidden(),
                                Label(PageText, "The current page is printed."),
                                CheckBox(Outlines, Str(893)),
@@ -109,6 +111,7 @@ bool CQN_VeskPrintOptionsDialog::OnInitDialog()
     Bind(printerList_, Printer);
     Bind(pageText_, PageText);
     Bind(noPrinter_, NoPrinter);
+    Bind(copies_, Copies);
     Bind(outlines_, Outlines);
     Bind(marks_, Marks);
     Bind(selection_, Selection);
@@ -121,6 +124,8 @@ bool CQN_VeskPrintOptionsDialog::OnInitDialog()
     }
     if (!printers_.empty())
         printerList_.SetCurSel(chosen);
+    copies_.SetInputMode(EditInputMode::UnsignedInteger);
+    copies_.SetInt(std::clamp(record_.copies, 1, kMaxPrintCopies), true);
     outlines_.SetCheck(record_.outlinesOnly);
     marks_.SetCheck(record_.registrationMarks);
     selection_.SetCheck(record_.selectionOnly);
@@ -137,7 +142,15 @@ bool CQN_VeskPrintOptionsDialog::SaveControls()
     const int index = printerList_.GetCurSel();
     if (index < 0 || index >= static_cast<int>(printers_.size()))
         return false; // nothing to print to
+    int copies = 0;
+    if (!copies_.TryGetInt(copies) || copies < 1 || copies > kMaxPrintCopies) {
+        ShowErrorBoxFormatted(this, CQN_WideString("Error"),
+                              CQN_WideString("Please enter a number of copies from 1 to %d."),
+                              kMaxPrintCopies);
+        return false;
+    }
     record_.printer = printers_[static_cast<std::size_t>(index)];
+    record_.copies = copies;
     record_.outlinesOnly = outlines_.IsChecked();
     record_.registrationMarks = marks_.IsChecked();
     record_.selectionOnly = selection_.IsChecked();
@@ -453,17 +466,18 @@ bool CQN_VeskWorkspaceUI::PrintDocument(const CQN_VeskPrintRecord* record, unsig
     }
     // A refused page is told; the window may be busy with other work by then.
     std::weak_ptr<int> alive = printAlive_;
-    print.Finish(std::move(sheet), record->printer, title, [this, alive](bool submitted, const std::string& error) {
-        if (submitted)
-            return;
-        PostToInterfaceThread([this, alive, error] {
-            if (alive.expired())
-                return;
-            CQN_WideString text;
-            text.Format(u"Unable to print.\n%s", CQN_WideString(error.c_str()));
-            ShowError(text);
-        });
-    });
+    print.Finish(std::move(sheet), record->printer, title, record->copies,
+                 [this, alive](bool submitted, const std::string& error) {
+                     if (submitted)
+                         return;
+                     PostToInterfaceThread([this, alive, error] {
+                         if (alive.expired())
+                             return;
+                         CQN_WideString text;
+                         text.Format(u"Unable to print.\n%s", CQN_WideString(error.c_str()));
+                         ShowError(text);
+                     });
+                 });
     (void)print.printer.UpdateProperties();
     return true;
 }

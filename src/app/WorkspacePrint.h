@@ -14,6 +14,7 @@
 #include "drivers/printer/DevicePrinter.h"
 #include "transports/SystemPrinter.h"
 #include "ui/controls/Buttons.h"
+#include "ui/controls/EditBox.h"
 #include "ui/controls/Lists.h"
 #include "ui/controls/StaticText.h"
 #include "ui/core/Dialog.h"
@@ -37,10 +38,15 @@ enum PrintFlag : unsigned {
     PrintAsRaster = 0x400,
 };
 
-/// What the print dialog gives back: the chosen queue and the three options.
+/// The most copies one print asks for.
+inline constexpr int kMaxPrintCopies = 999;
+
+/// What the print dialog gives back: the chosen queue, the copies and the
+/// three options.
 struct CQN_VeskPrintRecord
 {
     std::string printer;
+    int copies = 1; ///< of the current page, 1 to kMaxPrintCopies
     bool outlinesOnly = false;
     bool registrationMarks = false;
     bool selectionOnly = false;
@@ -58,9 +64,10 @@ public:
 
     /// Whether a finished page is still being handed to its queue.
     [[nodiscard]] bool IsFinishing() const { return finishing_.load(); }
-    /// Hands the page to the spool on a thread of its own; `done` runs on
-    /// that thread with the spool's answer and the reason of a refusal.
-    void Finish(std::unique_ptr<CQN_VeskPrinterPage> page, std::string printer, std::string title,
+    /// Hands the page to the spool, to be printed `copies` times, on a thread
+    /// of its own; `done` runs on that thread with the spool's answer and
+    /// the reason of a refusal.
+    void Finish(std::unique_ptr<CQN_VeskPrinterPage> page, std::string printer, std::string title, int copies,
                 std::function<void(bool submitted, const std::string& error)> done);
     /// Waits until the hand-over ended (nothing to wait for is fine).
     void Join();
@@ -75,12 +82,21 @@ private:
     std::atomic<bool> finishing_{false};
 };
 
-/// The print dialog: the queue, and the options outlines only, registration
-/// marks and selection only. OK fills the record; Cancel leaves it.
+/// The print dialog: the queue, the number of copies, and the options
+/// outlines only, registration marks and selection only. OK fills the
+/// record; Cancel leaves it.
 class CQN_VeskPrintOptionsDialog : public CQN_Dialog
 {
 public:
-    enum Item : int { Printer = 1100, PageText = 1101, NoPrinter = 1102, Outlines = 8888, Marks = 8889, Selection = 8890 };
+    enum Item : int {
+        Printer = 1100,
+        PageText = 1101,
+        NoPrinter = 1102,
+        Copies = 1103,
+        Outlines = 8888,
+        Marks = 8889,
+        Selection = 8890
+    };
     static constexpr int kTemplate = 7101;
     CQN_VeskPrintOptionsDialog(std::vector<std::string> printers, CQN_VeskPrintRecord& record, int currentPage,
                                int pageCount);
@@ -95,6 +111,7 @@ private:
     int pageCount_;
     CQN_ControlDropList printerList_;
     CQN_ControlStaticText pageText_, noPrinter_;
+    CQN_ControlEditBox copies_;
     CQN_ControlCheckBox outlines_, marks_, selection_;
     CQN_ControlButton ok_;
 };

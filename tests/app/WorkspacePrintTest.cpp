@@ -186,6 +186,43 @@ TEST_F(WorkspacePrintTest, APicturePrintTellsTheCutterWhetherOnlyTheSelectionIsP
     }
 }
 
+TEST_F(WorkspacePrintTest, TheCopiesAskedForReachTheQueueAndOnlyOneToTheMostAreTaken)
+{
+    AddFilled(1, 1, 2);
+    using D = CQN_VeskPrintOptionsDialog;
+    // One copy unless asked; a count outside 1 to 999 keeps the dialog open
+    // with a message until a count it takes is typed.
+    struct Case
+    {
+        std::vector<const char*> typed;
+        int copies;
+        std::size_t refusals;
+    };
+    for (const auto& [typed, copies, refusals] : std::initializer_list<Case>{
+             {{}, 1, 0},
+             {{"3"}, 3, 0},
+             {{"0", "1000", "", "2"}, 2, 3},
+         }) {
+        boxes.clear();
+        scripts[D::kTemplate].push_back([typed = typed](CQN_Dialog&, CQN_DialogDriver& d) {
+            EXPECT_EQ(d.Text(D::Copies).ToUtf8(), "1");
+            for (const char* text : typed) {
+                d.ClearText(D::Copies);
+                d.Type(D::Copies, text);
+                d.Click(kIdOk);
+            }
+            if (typed.empty())
+                d.Click(kIdOk);
+        });
+        Run(Command::Print);
+        window->WaitForPrint();
+        ASSERT_FALSE(spool.Submissions().empty());
+        EXPECT_EQ(spool.Submissions().back().copies, copies);
+        EXPECT_EQ(boxes.size(), refusals);
+    }
+    EXPECT_EQ(spool.Submissions().size(), 3u) << "one document for all its copies";
+}
+
 TEST_F(WorkspacePrintTest, CancelPrintsNothingAndNoQueueLeavesPrintDisabled)
 {
     AddFilled(1, 1, 2);

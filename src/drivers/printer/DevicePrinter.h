@@ -78,10 +78,10 @@ class CQN_VeskPrintSpool
 {
 public:
     virtual ~CQN_VeskPrintSpool() = default;
-    /// Hands one document to the queue under the title; false with a reason
-    /// when the queue refused it.
-    [[nodiscard]] virtual bool SubmitPdf(const std::string& printer, const std::string& title, const std::string& pdf,
-                                         std::string& error) = 0;
+    /// Hands one document to the queue under the title, to be printed
+    /// `copies` times; false with a reason when the queue refused it.
+    [[nodiscard]] virtual bool SubmitPdf(const std::string& printer, const std::string& title,
+                                         const std::string& pdf, int copies, std::string& error) = 0;
 };
 
 /// The system's print queues (CUPS).

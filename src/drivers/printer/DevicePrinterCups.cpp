@@ -3,19 +3,26 @@
 
 #include <cups/cups.h>
 
+#include <string>
+
 namespace {
 
 class CupsPrintSpool final : public CQN_VeskPrintSpool
 {
 public:
-    bool SubmitPdf(const std::string& printer, const std::string& title, const std::string& pdf,
+    bool SubmitPdf(const std::string& printer, const std::string& title, const std::string& pdf, int copies,
                    std::string& error) override
     {
         if (printer.empty()) {
             error = "No printer is chosen.";
             return false;
         }
-        const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.c_str(), title.c_str(), 0, nullptr);
+        cups_option_t* options = nullptr;
+        int optionCount = 0;
+        if (copies > 1)
+            optionCount = cupsAddOption("copies", std::to_string(copies).c_str(), optionCount, &options);
+        const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.c_str(), title.c_str(), optionCount, options);
+        cupsFreeOptions(optionCount, options);
         if (id == 0) {
             error = cupsLastErrorString();
             return false;

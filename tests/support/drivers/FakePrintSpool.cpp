@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-bool CQN_FakePrintSpool::SubmitPdf(const std::string& printer, const std::string& title, const std::string& pdf,
-                                   std::string& error)
+bool CQN_FakePrintSpool::SubmitPdf(const std::string& printer, const std::string& title,
+                                   const std::string& pdf, int copies, std::string& error)
 {
     if (beforeTaking)
         beforeTaking();
@@ -12,7 +12,7 @@ bool CQN_FakePrintSpool::SubmitPdf(const std::string& printer, const std::string
         error = refuse;
         return false;
     }
-    submissions_.push_back({printer, title, pdf});
+    submissions_.push_back({printer, title, pdf, copies});
     if (!writeTo.empty()) {
         std::ofstream out(writeTo, std::ios::binary | std::ios::trunc);
         out.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));

@@ -18,9 +18,10 @@ public:
         std::string printer;
         std::string title;
         std::string pdf;
+        int copies = 1;
     };
 
-    bool SubmitPdf(const std::string& printer, const std::string& title, const std::string& pdf,
+    bool SubmitPdf(const std::string& printer, const std::string& title, const std::string& pdf, int copies,
                    std::string& error) override;
 
     /// What was submitted, in order (a copy: a print may be finishing on another thread).
