@@ -401,6 +401,26 @@ TEST_F(Embroidery, PesAndPecSections)
     EXPECT_EQ(Import("pes", "b.pes", wrong), nullptr);
 }
 
+// The last colour block of a several-colour PES or PEC file comes in black:
+// the colour count byte at 48 holds the number of colours less one, so the
+// index list after it is one byte longer than the byte says.
+TEST_F(Embroidery, DISABLED_TheLastColourOfAPecSectionIsRead)
+{
+    // Two colours, 5 (237, 23, 31) and 13 (255, 255, 0): the count byte is 1.
+    Bytes file;
+    file.text("#PEC0001")
+        .text("LA:")
+        .padTo(8 + 48)
+        .u8({1, 5, 13})
+        .padTo(8 + 532)
+        .u8({0x01, 0x00, 0xFE, 0xB0, 0x02, 0x01, 0x00, 0xFF, 0x00});
+    Trace trace;
+    CQN_FileBrotherPes reader;
+    reader.callbacks = trace.Callbacks();
+    ASSERT_TRUE(reader.Read(CQN_FilePath(Write("two.pec", file))));
+    EXPECT_EQ(trace.text, "[c1F17ED j0,0 s1,0 j0,0 ][c00FFFF j1,0 s2,0 j0,0 ]");
+}
+
 TEST_F(Embroidery, MirrorIsRecordedInEachShapeAsImported)
 {
     // Stitches from the start (0, 0) to A (9, 0), B (18, 1), C (27, 1), a

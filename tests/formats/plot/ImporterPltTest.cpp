@@ -233,6 +233,27 @@ TEST(PlotImport, LabelsComeInAsSingleLineText)
     EXPECT_EQ(strokes->kind, ObjectKind::Shape);
 }
 
+// A label ignores the character width of SI: its characters keep the
+// font's own proportions instead of filling cells 1.5 widths apart.
+TEST(PlotImport, DISABLED_LabelsTakeTheCharacterWidth)
+{
+    FontSet fonts;
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(
+        fonts.LoadFontFiles(CQN_FilePath(std::string(source) + "/resources/fonts/single-line"), nullptr));
+    SetProcessFontSet(&fonts);
+    // Eight characters 0.5 cm wide: seven cells of 0.75 cm and the last
+    // character, 5.75 cm in all, as hp2xx draws them.
+    CQN_VeskObjectImporterPlt importer;
+    auto group = importer.ImportText("IN;SI0.5,0.5;PU0,0;LBHIHIHIHI\x03PU0,0;PD1016,0;");
+    SetProcessFontSet(nullptr);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->Children().size(), 2u);
+    const CQN_VeskBounds box = group->Children()[1]->GetBounds();
+    EXPECT_NEAR(box.Width(), 5.75 * 96 / 2.54, 5.75 * 96 / 2.54 * 0.05);
+}
+
 TEST(PlotImport, GpglPairsAreNotExchanged)
 {
     const Case c{"M0,0\x03"
