@@ -246,12 +246,42 @@ TEST(PlotImport, DISABLED_LabelsTakeTheCharacterWidth)
     // Eight characters 0.5 cm wide: seven cells of 0.75 cm and the last
     // character, 5.75 cm in all, as hp2xx draws them.
     CQN_VeskObjectImporterPlt importer;
-    auto group = importer.ImportText("IN;SI0.5,0.5;PU0,0;LBHIHIHIHI\x03PU0,0;PD1016,0;");
+    auto group = importer.ImportText("IN;SI0.5,0.5;PU0,0;LBLINTLINT\x03PU0,0;PD1016,0;");
     SetProcessFontSet(nullptr);
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->Children().size(), 2u);
     const CQN_VeskBounds box = group->Children()[1]->GetBounds();
     EXPECT_NEAR(box.Width(), 5.75 * 96 / 2.54, 5.75 * 96 / 2.54 * 0.05);
+}
+
+// Label characters other than those of "CILNOTVXZ" come in as the empty
+// box of a missing glyph: the single-line font that labels use holds no
+// other characters, so a plot's digits and most letters are lost.
+TEST(PlotImport, DISABLED_LabelCharactersKeepTheirShapes)
+{
+    FontSet fonts;
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(
+        fonts.LoadFontFiles(CQN_FilePath(std::string(source) + "/resources/fonts/single-line"), nullptr));
+    SetProcessFontSet(&fonts);
+    CQN_VeskObjectImporterPlt importer;
+    auto group = importer.ImportText("IN;SI0.5,1;PU0,0;PD1016,0;LBE15\x03");
+    SetProcessFontSet(nullptr);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->Children().size(), 2u);
+    const CQN_VeskObject& text = *group->Children()[1];
+    ASSERT_EQ(text.Children().size(), 3u);
+    // Each character is drawn with open strokes, as a single-line font draws
+    // them; none is the closed rectangle that stands for a missing glyph.
+    for (const auto& glyph : text.Children()) {
+        const CQN_VeskPathList& paths = glyph->GetPathList();
+        ASSERT_GT(paths.GetCount(), 0u) << glyph->name.ToUtf8();
+        bool open = false;
+        for (std::size_t i = 0; i < paths.GetCount(); ++i)
+            open = open || !paths.GetPath(i)->IsClosedOrEndsMeet();
+        EXPECT_TRUE(open) << glyph->name.ToUtf8();
+    }
 }
 
 TEST(PlotImport, GpglPairsAreNotExchanged)
