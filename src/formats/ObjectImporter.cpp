@@ -14,7 +14,8 @@ namespace {
 
 std::string Lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -109,6 +110,15 @@ private:
 };
 
 } // namespace
+
+bool CQN_VeskObjectImporter::ImportCancelled()
+{
+    if (!cancelSeen_ && cancelled && cancelled())
+        cancelSeen_ = true;
+    if (cancelSeen_)
+        importStatus = kImportCancelled;
+    return cancelSeen_;
+}
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporter::Import(const CQN_FilePath&, uint32_t)
 {

@@ -54,12 +54,20 @@ public:
     /// passed the import's memory budget.
     int32_t importStatus = 0;
     double unitScale = 72.0; ///< internal units per file unit
-    /// Asked now and then by importers with long loops; true ends the import
-    /// with null and `kImportCancelled`. Called on the importing thread.
+    /// Asked by every importer once per element, command or stitch batch of
+    /// its reading; true ends the import with null and `kImportCancelled`.
+    /// Called on the importing thread.
     std::function<bool()> cancelled;
+
+    /// True once the cancel check has asked this import to end (it is asked
+    /// again until it does); the import status then reads `kImportCancelled`.
+    [[nodiscard]] bool ImportCancelled();
 
 protected:
     CQN_FilePath sourcePath_;
+
+private:
+    bool cancelSeen_ = false;
 };
 
 /// The importers by file extension. The application registers the formats it

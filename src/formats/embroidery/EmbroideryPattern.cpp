@@ -89,10 +89,15 @@ void ReportEmbroideryBlocks(std::span<CQN_EmbroideryBlock> blocks, const CQN_Emb
                             std::int32_t stitchKind, bool repeatLastStitch)
 {
     void* context = c.context;
+    // Asked once per batch of records, so that the check costs nothing next to the stitches.
+    constexpr std::size_t kRecordsPerCancelCheck = 4096;
+    const auto cancelled = [&c, context] { return c.IsCancelled != nullptr && c.IsCancelled(context); };
     for (CQN_EmbroideryBlock& block : blocks) {
         const std::vector<CQN_EmbroideryStitch>& records = block.records;
         if (records.size() < 2)
             continue;
+        if (cancelled())
+            return;
         if (c.BeginBlock)
             c.BeginBlock(context);
         if (c.SetColor)
@@ -101,6 +106,8 @@ void ReportEmbroideryBlocks(std::span<CQN_EmbroideryBlock> blocks, const CQN_Emb
             c.Jump(block.startX * kInchesPerStep, block.startY * kInchesPerStep, context);
         // The first record is sewn from the block's start like every other.
         for (std::size_t i = 0; i < records.size(); ++i) {
+            if (i % kRecordsPerCancelCheck == kRecordsPerCancelCheck - 1 && cancelled())
+                return;
             const CQN_EmbroideryStitch& r = records[i];
             const auto report = r.kind == stitchKind ? c.Stitch : c.Jump;
             if (report)

@@ -84,6 +84,9 @@ struct CQN_EmbroideryCallbacks
     void (*SetColor)(std::uint32_t colour, void* context) = nullptr;
     void (*Jump)(double x, double y, void* context) = nullptr;
     void (*Stitch)(double x, double y, void* context) = nullptr;
+    /// Asked before each block and each batch of records; true ends the
+    /// report, and the import with it.
+    bool (*IsCancelled)(void* context) = nullptr;
 };
 
 /// Which thread colours a block takes (block number k, counted from 0).
@@ -136,6 +139,6 @@ private:
 /// is skipped; the first record's from point is a jump; then every record,
 /// the first among them, is a stitch when its kind is `stitchKind` and a
 /// jump otherwise. With `repeatLastStitch` a block that ends in a stitch
-/// reports it once more.
+/// reports it once more. The report ends early when the cancel check asks.
 void ReportEmbroideryBlocks(std::span<CQN_EmbroideryBlock> blocks, const CQN_EmbroideryCallbacks& callbacks,
                             std::int32_t stitchKind, bool repeatLastStitch);

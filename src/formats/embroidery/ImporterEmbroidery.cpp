@@ -87,6 +87,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterEmbroidery::Import(const C
     callbacks.SetColor = [](std::uint32_t colour, void* c) { Sink(c).OnColor(colour); };
     callbacks.Jump = [](double x, double y, void* c) { Sink(c).OnJump(x, y); };
     callbacks.Stitch = [](double x, double y, void* c) { Sink(c).OnStitch(x, y); };
+    callbacks.IsCancelled = [](void* c) { return Sink(c).ImportCancelled(); };
     bool tooLarge = false;
     const bool read = format_.read(path, callbacks, tooLarge);
     if (tooLarge)
@@ -96,7 +97,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterEmbroidery::Import(const C
         (void)layer->RemoveChild(shape_, true);
     folder_ = nullptr;
     shape_ = nullptr;
-    if (!read || layer->Children().empty())
+    if (!read || layer->Children().empty() || ImportCancelled())
         return nullptr;
     // The nodes were placed mirrored as they were made (`OnStitch`), so the
     // mirror is only recorded in each shape's transform: the stitches of a

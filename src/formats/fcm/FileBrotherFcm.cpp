@@ -289,6 +289,8 @@ bool CQN_FileBrotherFcm::ReadPiece(CQN_BitReader& reader)
         return static_cast<double>(static_cast<std::int32_t>(reader.ReadUInt32()));
     };
     for (std::uint32_t p = 0; p < paths; ++p) {
+        if (cb.IsCancelled != nullptr && cb.IsCancelled(cb.user))
+            return false;
         (void)reader.ReadUInt32(); // the record's length
         (void)reader.ReadUInt32(); // 4
         const std::uint32_t flags = reader.ReadUInt32();

@@ -89,8 +89,11 @@ public:
         void (*OnEndPiece)(void* user) = nullptr;
         void (*OnMoveTo)(double x, double y, void* user) = nullptr;
         void (*OnLineTo)(double x, double y, void* user) = nullptr;
-        void (*OnCurveTo)(double x1, double y1, double x2, double y2, double x3, double y3, void* user) = nullptr;
+        void (*OnCurveTo)(double x1, double y1, double x2, double y2, double x3, double y3,
+                          void* user) = nullptr;
         void (*OnPoint)(double radius, double x, double y, void* user) = nullptr;
+        /// Asked before each path; true ends the read, which then fails.
+        bool (*IsCancelled)(void* user) = nullptr;
     };
 
     /// The most pieces a file can name: "A01" to "Z99".
@@ -113,8 +116,8 @@ public:
     [[nodiscard]] bool Read(CQN_BitReader& reader);
 
     CQN_WideString designName;
-    std::int32_t matKind = 0;             ///< 1: the long mat
-    std::vector<std::uint8_t> preview;    ///< a complete BMP file; its size field is set on writing
+    std::int32_t matKind = 0;          ///< 1: the long mat
+    std::vector<std::uint8_t> preview; ///< a complete BMP file; its size field is set on writing
     std::vector<std::unique_ptr<CQN_FileBrotherFcm_Piece>> pieces;
     std::int32_t pieceCounter = 0;
     Callbacks callbacks;

@@ -431,6 +431,8 @@ void CQN_FileGraphtecGsd_Parser::ReadValues(std::uint8_t type, std::uint8_t coun
 bool CQN_FileGraphtecGsd_Parser::ParseRecords(const GsdCallbacks& c)
 {
     while (reader_.GetBytePosition() < reader_.GetLength()) {
+        if (c.IsCancelled != nullptr && c.IsCancelled(c.user))
+            return false;
         const std::uint8_t tag = reader_.ReadByte();
         const std::uint8_t cls = reader_.ReadByte();
         if (cls == kEndOfDrawing)

@@ -38,6 +38,8 @@ struct GsdCallbacks
     void (*OnText)(const CQN_FileGraphtecGsd_Text& text, void* user) = nullptr;
     void (*OnImage)(const CQN_FileGraphtecGsd_Image& image, void* user) = nullptr;
     void (*OnClosePath)(void* user) = nullptr;
+    /// Asked before each record; true ends the read, which then fails.
+    bool (*IsCancelled)(void* user) = nullptr;
 };
 
 /// Shape kind codes of a kind record.

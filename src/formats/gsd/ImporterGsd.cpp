@@ -56,6 +56,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterGsd::Import(const CQN_File
     c.OnText = [](const CQN_FileGraphtecGsd_Text& text, void* u) { Sink(u).AddText(text); };
     c.OnImage = [](const CQN_FileGraphtecGsd_Image& image, void* u) { Sink(u).AddImage(image); };
     c.OnClosePath = [](void* u) { Sink(u).ClosePath(); };
+    c.IsCancelled = [](void* u) { return Sink(u).ImportCancelled(); };
 
     if (!gsd.reader.OpenFile(path, BitReaderOpen::WholeFile))
         return nullptr;

@@ -145,12 +145,20 @@ bool CQN_FileMtc::ReadPage(const CQN_FilePath& path, std::uint32_t chosen)
         return false;
     }
     chosenPage = chosen;
+    cancelled_ = false;
     const std::uint32_t pages = ReadHeader();
     // Pages after the chosen one hold nothing to report.
-    for (currentPage = 0; currentPage < pages && currentPage <= chosenPage; ++currentPage)
+    for (currentPage = 0; currentPage < pages && currentPage <= chosenPage && !Cancelled(); ++currentPage)
         ReadPageContent();
     reader.CloseFile();
-    return true;
+    return !cancelled_;
+}
+
+bool CQN_FileMtc::Cancelled()
+{
+    if (!cancelled_ && callbacks.IsCancelled != nullptr && callbacks.IsCancelled(callbacks.user))
+        cancelled_ = true;
+    return cancelled_;
 }
 
 void CQN_FileMtc::ReadPageContent()
@@ -158,7 +166,7 @@ void CQN_FileMtc::ReadPageContent()
     if (version == 1 || version == 2) {
         const std::uint32_t count =
             Fitting(reader.ReadUInt32(), version == 1 ? kObjectV1Bytes : kObjectV2Bytes);
-        for (std::uint32_t i = 0; i < count; ++i)
+        for (std::uint32_t i = 0; i < count && !Cancelled(); ++i)
             version == 1 ? ReadObjectV1() : ReadObjectV2();
         return;
     }
@@ -168,7 +176,7 @@ void CQN_FileMtc::ReadPageContent()
         (void)reader.ReadUInt32();
     }
     const std::uint32_t layers = Fitting(reader.ReadUInt32(), kLayerBytes);
-    for (std::uint32_t i = 0; i < layers; ++i)
+    for (std::uint32_t i = 0; i < layers && !Cancelled(); ++i)
         ReadLayer();
 }
 
@@ -183,7 +191,7 @@ void CQN_FileMtc::ReadObjectV1()
     const bool grouped = count > 1;
     if (grouped && c.OnBeginGroup)
         c.OnBeginGroup(nullptr, 0, c.user);
-    for (std::uint32_t i = 0; i < count; ++i)
+    for (std::uint32_t i = 0; i < count && !Cancelled(); ++i)
         ReadShape();
     // The placement acts on the last shape reported.
     if (c.OnSetPosition)
@@ -223,7 +231,7 @@ void CQN_FileMtc::ReadLayer()
     const bool grouped = OnChosenPage() && count > 0 && name.View() != kDefaultLayer;
     if (grouped && c.OnBeginGroup)
         c.OnBeginGroup(&name, visible == 0 ? kMtcGroupHidden : 0, c.user);
-    for (std::uint32_t i = 0; i < count; ++i)
+    for (std::uint32_t i = 0; i < count && !Cancelled(); ++i)
         ReadShape();
     if (grouped && c.OnEndGroup)
         c.OnEndGroup(c.user);

@@ -43,6 +43,8 @@ struct MtcCallbacks
     void (*OnFill)(std::uint32_t first, std::uint32_t colour, void* user) = nullptr;
     void (*OnDash)(const double* lengths, int count, void* user) = nullptr;
     void (*OnTexture)(const MtcTexture& texture, void* user) = nullptr;
+    /// Asked before each shape; true ends the read, which then fails.
+    bool (*IsCancelled)(void* user) = nullptr;
 };
 
 /// Group flags of `OnBeginGroup`.
@@ -55,7 +57,7 @@ public:
     static constexpr std::uint32_t kMaxPages = 100;
 
     /// Reads the file and reports the chosen page (counted from 0); false
-    /// only when the file cannot be opened. A file without the signature,
+    /// only when the file cannot be opened or the read is cancelled. A file without the signature,
     /// or a page past its last, reports nothing.
     [[nodiscard]] bool ReadPage(const CQN_FilePath& path, std::uint32_t chosenPage);
     /// The page count (0 to 100) from the header at the reader's start; 0
@@ -76,6 +78,9 @@ public:
 
 private:
     [[nodiscard]] bool OnChosenPage() const { return currentPage == chosenPage; }
+    /// True once the cancel check has answered true.
+    [[nodiscard]] bool Cancelled();
+    bool cancelled_ = false;
     /// The count, cut to what the bytes left can hold at `size` bytes each.
     [[nodiscard]] std::uint32_t Fitting(std::uint32_t count, std::uint32_t size) const;
     CQN_WideString LongText();

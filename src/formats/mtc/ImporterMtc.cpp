@@ -72,6 +72,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterMtc::ImportPage(const CQN_
     c.OnFill = [](std::uint32_t, std::uint32_t colour, void* u) { Sink(u).SetFill(colour); };
     c.OnDash = [](const double* lengths, int count, void* u) { Sink(u).SetDash(lengths, count); };
     c.OnTexture = [](const MtcTexture& texture, void* u) { Sink(u).SetTexture(texture); };
+    c.IsCancelled = [](void* u) { return Sink(u).ImportCancelled(); };
 
     auto group = std::make_unique<CQN_VeskObjectGroup>();
     groups_ = {group.get()};

@@ -210,6 +210,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
     InitPdfPageReader(reader);
     reader.userData = this;
     reader.callbacks = ImporterCallbacks();
+    reader.cancelled = [this] { return ImportCancelled(); };
     reader_ = &reader;
     states_.push_back(std::make_unique<PdfImportGraphicsState>());
     baseState_ = states_.size();
@@ -217,6 +218,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
 
     const bool read = ReadPdfPage(reader, path, page);
     const bool tooLarge = reader.tooLarge;
+    const bool cancelled = reader.wasCancelled;
     const double rotation = reader.pageRotation;
     shape_.reset();
     patterns_.clear();
@@ -230,11 +232,11 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
     }
     std::unique_ptr<CQN_VeskObject> group = std::move(pageGroup_);
     textGroup_ = nullptr;
-    importStatus = tooLarge ? kImportTooLarge : 0;
+    importStatus = tooLarge ? kImportTooLarge : cancelled ? kImportCancelled : 0;
     // A file that could not be read, a page that breaks before it draws
     // anything, and a file past the import's budget give nothing: the import
-    // error shows instead of an empty layer.
-    if (!pageBoxSeen_ || tooLarge || (!read && !group->HasChildren()))
+    // error shows instead of an empty layer. A cancelled read gives nothing.
+    if (!pageBoxSeen_ || tooLarge || cancelled || (!read && !group->HasChildren()))
         return nullptr;
 
     // Points to internal units, y downwards, top-left at the origin.

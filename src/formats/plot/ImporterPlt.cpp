@@ -340,6 +340,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPlt::ImportText(std::strin
             i = stop == std::string_view::npos ? n : stop + 1;
             continue;
         }
+        if (ImportCancelled())
+            return nullptr;
         numbers.clear();
         ReadNumbers(text, i, numbers);
         if (known)
@@ -629,6 +631,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPlt::ImportGpglText(std::s
     Tokens commands(text, std::string_view(&kEndOfText, 1));
     std::string_view command;
     while (commands.Next(command)) {
+        if (ImportCancelled())
+            return nullptr;
         if (command[0] == 'M') {
             // M x,y: Y may stand after a space or semicolon.
             std::string_view rest = command.substr(1);

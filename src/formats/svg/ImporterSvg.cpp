@@ -165,6 +165,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Import(const CQN_File
     CQN_SvgParser parser(this);
     parser_ = &parser;
     RegisterCallbacks(flags);
+    parser.SetCancelCheck([this] { return ImportCancelled(); });
     const bool parsed = parser.ParseFile(path.GetPathUtf8());
     auto result = Run(parser, parsed, flags);
     if (result) {
@@ -183,6 +184,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::ImportFromMemory(cons
     CQN_SvgParser parser(this);
     parser_ = &parser;
     RegisterCallbacks(flags);
+    parser.SetCancelCheck([this] { return ImportCancelled(); });
     const bool parsed = parser.ParseMemory(text, length);
     return Run(parser, parsed, flags);
 }
@@ -196,7 +198,9 @@ double SvgResolution(int svgDpiOption)
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser& parser, bool parsed,
                                                                uint32_t flags)
 {
-    importStatus = parser.LastStatus() == SvgStatus::TooLarge ? kImportTooLarge : 0;
+    importStatus = parser.LastStatus() == SvgStatus::TooLarge    ? kImportTooLarge
+                   : parser.LastStatus() == SvgStatus::Cancelled ? kImportCancelled
+                                                                 : 0;
     std::unique_ptr<CQN_VeskObject> result = parsed ? FinishImport(flags) : nullptr;
     parser_ = nullptr;
     savedLists_.clear();

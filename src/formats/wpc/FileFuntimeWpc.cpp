@@ -167,6 +167,8 @@ void CQN_FileFuntimeWpc::RegisterObject(std::unique_ptr<CQN_FileFuntimeWpc_ETagB
 
 bool CQN_FileFuntimeWpc::ReadObject(CQN_FileFuntimeWpc_ETagBase* parent)
 {
+    if (callbacks.IsCancelled != nullptr && callbacks.IsCancelled(callbacks.user))
+        return false;
     const std::uint16_t tag = U16();
     WpcKind kind = WpcKind::None;
     if (tag == kNewClass) {

@@ -54,6 +54,8 @@ struct WpcCallbacks
     void (*OnDrillMark)(const WpcFrame& frame, void* user) = nullptr;
     void (*OnBitmap)(const CQN_Image& picture, const WpcFrame& frame, void* user) = nullptr;
     void (*OnTextLine)(const std::vector<WpcCharacter>& characters, void* user) = nullptr;
+    /// Asked before each object; true ends the read, which then fails.
+    bool (*IsCancelled)(void* user) = nullptr;
 };
 
 /// The class kinds of the file.

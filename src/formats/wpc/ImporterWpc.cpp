@@ -78,6 +78,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterWpc::Import(const CQN_File
     WpcCallbacks& c = wpc.callbacks;
     c.user = this;
     c.OnBeginGroup = [](void* u) { Sink(u).BeginGroup(); };
+    c.IsCancelled = [](void* u) { return Sink(u).ImportCancelled(); };
     c.OnEndGroup = [](void* u) { Sink(u).EndGroup(); };
     c.OnBeginShape = [](void* u) { Sink(u).AppendShape(); };
     c.OnEndPath = [](void* u) { Sink(u).EndShape(); };

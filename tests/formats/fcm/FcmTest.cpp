@@ -1,5 +1,6 @@
 // FCM cutting files: the byte layout worked out by hand, the export of a
 // page and the import back.
+#include "../CancelCheck.h"
 #include "document/ShapeCodec.h"
 
 #include "document/Document.h"
@@ -316,4 +317,27 @@ TEST_F(FcmFiles, OneObjectOnItsOwn)
     EXPECT_FLOAT_EQ(F32(b, piece + 36), 2540); // half of 2 inches
     EXPECT_FLOAT_EQ(F32(b, piece + 40), 1270);
     EXPECT_FALSE(exporter.ExportObject(nullptr, CQN_FilePath(file.string()), options));
+}
+
+TEST_F(FcmFiles, ACancelEndsTheReadAtItsPath)
+{
+    CQN_FileBrotherFcm fcm;
+    fcm.preview = SmallBitmap();
+    auto piece = std::make_unique<CQN_FileBrotherFcm_Piece>();
+    for (int i = 0; i < 5000; ++i) {
+        auto stone = std::make_unique<CQN_FileBrotherFcm_Path>();
+        stone->flags = FcmCutClosed | FcmStone;
+        stone->radius = 150;
+        (void)piece->AddPath(std::move(stone));
+    }
+    (void)fcm.AddPiece(std::move(piece));
+    Bytes b;
+    ASSERT_TRUE(fcm.Write(b));
+    const fs::path file = folder / "long.fcm";
+    WriteBytes(file, b);
+    CQN_VeskObjectImporterFcm importer;
+    fixture::CancelAfter cancel(4);
+    cancel.Attach(importer);
+    EXPECT_EQ(importer.Import(CQN_FilePath(file.string()), 0), nullptr);
+    cancel.ExpectEndedAtOnce(importer);
 }

@@ -1,5 +1,6 @@
 // Graphtec drawing files: records built byte by byte, read through the
 // reader's callbacks and through the importer.
+#include "../CancelCheck.h"
 #include "../FixtureBytes.h"
 
 #include "formats/gsd/FileGraphtecGsd.h"
@@ -377,4 +378,16 @@ TEST_F(GsdFiles, TextsAndTheShapeBeforeThem)
     pointless.page(0, 100).begin(6).reals(32, kShape, {25.4, 25.4}).u8({0, 1, 5, 1, 'A'});
     pointless.value(34, kShape, 0).value(38, kShape, 0);
     EXPECT_EQ(Import(Gsd(pointless), &fonts), nullptr);
+}
+
+TEST_F(GsdFiles, ACancelEndsTheReadAtItsRecord)
+{
+    Records many;
+    for (int i = 0; i < 5000; ++i)
+        many.rect(i % 100, 0, i % 100 + 1, 1);
+    CQN_VeskObjectImporterGsd importer;
+    fixture::CancelAfter cancel(4);
+    cancel.Attach(importer);
+    EXPECT_EQ(importer.Import(CQN_FilePath(Write("long.gsd", Gsd(many))), 0), nullptr);
+    cancel.ExpectEndedAtOnce(importer);
 }

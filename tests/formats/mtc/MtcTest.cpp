@@ -1,5 +1,6 @@
 // MTC project files: pages, layers and shapes built byte by byte, read
 // through the importer.
+#include "../CancelCheck.h"
 #include "../FixtureBytes.h"
 
 #include "formats/mtc/FileMtc.h"
@@ -264,4 +265,16 @@ TEST_F(MtcFiles, TexturesAndDashes)
     auto plain = Import(file);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->Children()[0]->GetStrokeDash(), nullptr);
+}
+
+TEST_F(MtcFiles, ACancelEndsTheReadAtItsShape)
+{
+    Layer layer{u"cut", 1, {}};
+    for (int i = 0; i < 20'000; ++i)
+        layer.shapes.push_back(Square(float(i % 100), 0));
+    CQN_VeskObjectImporterMtc importer;
+    fixture::CancelAfter cancel(4);
+    cancel.Attach(importer);
+    EXPECT_EQ(importer.ImportPage(CQN_FilePath(Write("long.mtc", Mtc(6, {{layer}}))), 0, 0), nullptr);
+    cancel.ExpectEndedAtOnce(importer);
 }

@@ -1,4 +1,5 @@
 // Funtime design files: object archives built byte by byte and imported.
+#include "../CancelCheck.h"
 #include "../FixtureBytes.h"
 
 #include "formats/wpc/FileFuntimeWpc.h"
@@ -362,4 +363,17 @@ TEST_F(WpcFiles, TextLinesBecomeShapesOfTheirCharacterBoxes)
         EXPECT_NEAR(glyph->GetWidth(), 0.5, 1e-6);
         EXPECT_NEAR(glyph->GetHeight(), 0.8, 1e-6);
     }
+}
+
+TEST_F(WpcFiles, ACancelEndsTheReadAtItsObject)
+{
+    Bytes objects;
+    objects.append(NewClass("EPath")).append(Square(0, 0, 1));
+    for (int i = 1; i < 20'000; ++i)
+        objects.u16(0x8001).append(Square(i % 100, 0, 1));
+    CQN_VeskObjectImporterWpc importer;
+    fixture::CancelAfter cancel(4);
+    cancel.Attach(importer);
+    EXPECT_EQ(importer.Import(CQN_FilePath(Write("long.wpc", Wpc(20'000, objects))), 0), nullptr);
+    cancel.ExpectEndedAtOnce(importer);
 }

@@ -43,7 +43,10 @@ public:
         }
         return all;
     }
-    std::optional<double> PeekNumber() const { return stack_.empty() ? std::nullopt : Number(&stack_.back()); }
+    std::optional<double> PeekNumber() const
+    {
+        return stack_.empty() ? std::nullopt : Number(&stack_.back());
+    }
     std::optional<std::string> PopName()
     {
         if (stack_.empty())
@@ -513,6 +516,9 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
         }
         if (++reader.budget.operators > PdfImportBudget::kMaxOperators)
             throw PdfTooLarge();
+        // Asked every 64 operators: often enough to end at once, rarely enough to cost nothing.
+        if ((reader.budget.operators & 63) == 0 && reader.cancelled && reader.cancelled())
+            throw PdfCancelled();
         const std::string& op = token.text;
         if (op == "m" || op == "l") {
             double p[2];
@@ -534,7 +540,8 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
                 p[k] += (k % 2 == 0) ? ox : oy;
             double curve[6] = {p[0], p[1], p[2], p[3], p[4], p[5]};
             if (op == "v")
-                curve[0] = cx, curve[1] = cy, curve[2] = p[0], curve[3] = p[1], curve[4] = p[2], curve[5] = p[3];
+                curve[0] = cx, curve[1] = cy, curve[2] = p[0], curve[3] = p[1], curve[4] = p[2],
+                curve[5] = p[3];
             else if (op == "y")
                 curve[4] = p[2], curve[5] = p[3];
             if (cb.CurveTo != nullptr)
@@ -594,7 +601,8 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
             for (const PdfObject& element : array->GetArray()) {
                 if (static_cast<int>(lengths.size()) >= PdfReaderLimits::kMaxDashes)
                     break;
-                lengths.push_back(static_cast<int>(std::trunc(std::clamp(Number(&element).value_or(0), -1e6, 1e6))));
+                lengths.push_back(
+                    static_cast<int>(std::trunc(std::clamp(Number(&element).value_or(0), -1e6, 1e6))));
             }
             if (cb.SetDash != nullptr)
                 cb.SetDash(lengths.data(), static_cast<int>(lengths.size()), user);
@@ -666,7 +674,8 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
         } else if (op == "SC" || op == "sc" || op == "SCN" || op == "scn") {
             const bool stroke = op[0] == 'S';
             try {
-                SetComponents(reader, stroke ? PdfColorRole::Stroke : PdfColorRole::Fill, op.size() == 3, operands);
+                SetComponents(reader, stroke ? PdfColorRole::Stroke : PdfColorRole::Fill, op.size() == 3,
+                              operands);
             } catch (const PdfError&) {
                 // A pattern or colour that does not read is skipped.
             }

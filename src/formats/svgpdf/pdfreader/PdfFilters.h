@@ -38,6 +38,13 @@ public:
     PdfTooLarge() : std::runtime_error("the PDF file asks for more than one import may take") {}
 };
 
+/// Thrown when the read's cancel check asks it to end; the page reader
+/// catches it. Not a std::exception, so that no handler of read failures
+/// on the way takes it for one.
+struct PdfCancelled
+{
+};
+
 /// One filter of a stream, with the entries of its decode parameters that
 /// the decoders read.
 struct PdfFilterStep

@@ -233,12 +233,15 @@ int GetPdfPageCount(PdfPageReader& reader, const CQN_FilePath& path)
 bool ReadPdfPage(PdfPageReader& reader, const CQN_FilePath& path, int pageIndex)
 {
     const BudgetScope scope(reader);
+    reader.wasCancelled = false;
     std::unique_ptr<PdfMemDocument> document = LoadDocument(path, reader.tooLarge);
     if (!document)
         return false;
     bool result = false;
     reader.document = document.get();
     try {
+        if (reader.cancelled && reader.cancelled())
+            throw PdfCancelled();
         if (pageIndex < 0 || pageIndex >= document->GetPageCount())
             throw PdfError(PoDoFo::ePdfError_PageNotFound);
         PdfPage* page = document->GetPage(pageIndex);
@@ -280,6 +283,9 @@ bool ReadPdfPage(PdfPageReader& reader, const CQN_FilePath& path, int pageIndex)
         result = pdfread::InterpretPdfContent(reader, tokens, PdfContentOffset{});
     } catch (const PdfTooLarge&) {
         reader.tooLarge = true; // what was reported before stays reported; the caller refuses it
+        result = false;
+    } catch (const PdfCancelled&) {
+        reader.wasCancelled = true; // the caller refuses what was reported
         result = false;
     } catch (const PdfError&) {
         result = false; // what was reported before the error stays reported
@@ -552,8 +558,8 @@ bool EnterContent(PdfPageReader& reader, const PdfObject* source)
 {
     if (static_cast<int>(reader.contentChain.size()) >= PdfReaderLimits::kMaxNesting)
         return false;
-    if (source != nullptr &&
-        std::find(reader.contentChain.begin(), reader.contentChain.end(), source) != reader.contentChain.end())
+    if (source != nullptr && std::find(reader.contentChain.begin(), reader.contentChain.end(), source) !=
+                                 reader.contentChain.end())
         return false;
     reader.contentChain.push_back(source);
     return true;

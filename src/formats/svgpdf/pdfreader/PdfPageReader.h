@@ -17,6 +17,7 @@
 #include "foundation/files/FilePath.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -86,8 +87,18 @@ struct PdfReaderCallbacks
 
 /// PDF blend modes by their code, 0 Normal to 11 Exclusion.
 enum class PdfBlendMode : int32_t {
-    Normal = 0, Multiply, Screen, Overlay, Darken, Lighten, ColorDodge, ColorBurn, HardLight, SoftLight,
-    Difference, Exclusion
+    Normal = 0,
+    Multiply,
+    Screen,
+    Overlay,
+    Darken,
+    Lighten,
+    ColorDodge,
+    ColorBurn,
+    HardLight,
+    SoftLight,
+    Difference,
+    Exclusion
 };
 
 /// The reader's own graphics state: colours and transparency. Owned by the
@@ -120,9 +131,9 @@ void CopyGraphicsState(PdfGraphicsState& destination, const PdfGraphicsState& so
 /// Limits of the work one page may cause; a file can ask for any amount.
 struct PdfReaderLimits
 {
-    static constexpr int kMaxNesting = 24;            ///< forms, patterns and soft masks inside each other
-    static constexpr int kMaxFunctionDepth = 8;       ///< stitching functions inside each other
-    static constexpr int64_t kMaxTilesPerFill = 4096; ///< pattern cells painted for one fill
+    static constexpr int kMaxNesting = 24;             ///< forms, patterns and soft masks inside each other
+    static constexpr int kMaxFunctionDepth = 8;        ///< stitching functions inside each other
+    static constexpr int64_t kMaxTilesPerFill = 4096;  ///< pattern cells painted for one fill
     static constexpr int64_t kMaxMapEntries = 1 << 20; ///< code-map entries of one font
     static constexpr int kMaxDashes = 64;
 };
@@ -185,13 +196,18 @@ struct PdfPageReader
     /// innermost last: one that reaches itself again is skipped.
     std::vector<const PoDoFo::PdfObject*> contentChain;
     /// Each pattern's cell is read into tokens once per page.
-    std::map<const PoDoFo::PdfObject*, std::shared_ptr<const std::vector<struct PdfContentToken>>> patternCells;
+    std::map<const PoDoFo::PdfObject*, std::shared_ptr<const std::vector<struct PdfContentToken>>>
+        patternCells;
     int64_t cellsTokenized = 0; ///< pattern cells read into tokens (the bench reads it)
 
     /// What the read has taken so far of what one import may take.
     PdfImportBudget budget;
     /// The last load or read was refused because the file asks for more than the budget.
     bool tooLarge = false;
+    /// Asked after the file is loaded and every few operators; true ends the read.
+    std::function<bool()> cancelled;
+    /// The last read was ended by the cancel check.
+    bool wasCancelled = false;
 };
 
 PdfPageReader* InitPdfPageReader(PdfPageReader& reader);

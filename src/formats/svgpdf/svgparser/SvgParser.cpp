@@ -461,6 +461,11 @@ void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** a
         XML_StopParser(c.parser, XML_FALSE);
         return;
     }
+    if (c.document->cancelled && c.document->cancelled()) {
+        c.status = SvgStatus::Cancelled;
+        XML_StopParser(c.parser, XML_FALSE);
+        return;
+    }
     ParseFrame frame = c.frames.empty() ? ParseFrame{} : c.Top();
     frame.row = row;
     // A link inside text passes its characters to the text around it.
@@ -679,7 +684,9 @@ SvgStatus ParseBuffer(SvgDocumentState& document, const char* text, size_t lengt
     SvgStatus status = SvgStatus::Ok;
     if (input.size() > static_cast<size_t>(INT32_MAX) ||
         XML_Parse(parser, input.data(), static_cast<int>(input.size()), XML_TRUE) == XML_STATUS_ERROR)
-        status = context.status == SvgStatus::TooLarge ? SvgStatus::TooLarge : SvgStatus::ParseError;
+        status = context.status == SvgStatus::TooLarge || context.status == SvgStatus::Cancelled
+                     ? context.status
+                     : SvgStatus::ParseError;
     XML_ParserFree(parser);
     return status;
 }
@@ -761,19 +768,27 @@ bool CQN_SvgParser::ParseOwned(std::string text)
     document_ = std::make_unique<SvgDocumentState>();
     tooLarge_ = false;
     textDrawn_ = 0;
+    cancelled_ = false;
+    document_->cancelled = cancelCheck_;
     document_->lookahead = std::make_unique<SvgDocumentState>();
     document_->lookahead->isLookahead = true;
+    document_->lookahead->cancelled = cancelCheck_;
     document_->recordedSource = std::move(text);
     document_->hasRecordedSource = true;
     lastStatus_ = ParseBuffer(*document_, document_->recordedSource.data(), document_->recordedSource.size());
     parsed_ = true;
-    // A document past the limits is refused whole rather than imported in part.
-    if (lastStatus_ == SvgStatus::TooLarge)
+    // A document past the limits is refused whole rather than imported in
+    // part, and so is a cancelled one.
+    if (lastStatus_ == SvgStatus::TooLarge || lastStatus_ == SvgStatus::Cancelled)
         return false;
     if (document_->root) {
         releaseRendered_ = true;
         (void)RenderElement(*document_->root);
         releaseRendered_ = false;
+    }
+    if (cancelled_) {
+        lastStatus_ = SvgStatus::Cancelled;
+        return false;
     }
     // A picture past the budget refuses the whole file, as a document does.
     if (tooLarge_) {
@@ -910,6 +925,10 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
         return SvgStatus::InvalidValue;
     if (tooLarge_)
         return SvgStatus::TooLarge; // the file is refused: nothing more is worth drawing
+    if (cancelled_ || (cancelCheck_ && cancelCheck_())) {
+        cancelled_ = true;
+        return SvgStatus::Cancelled;
+    }
     struct DepthGuard
     {
         int& depth;

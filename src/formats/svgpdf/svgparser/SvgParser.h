@@ -41,6 +41,9 @@ public:
     /// The status of the last parse's reading (0, or why reading stopped).
     SvgStatus LastStatus() const { return lastStatus_; }
     SvgRenderCallbacks* Callbacks() const { return callbacks_; }
+    /// Asked at every element the parse reads and the render visits; true
+    /// ends both, and the parse answers false with `Cancelled`.
+    void SetCancelCheck(std::function<bool()> check) { cancelCheck_ = std::move(check); }
     void SetCallbacks(SvgRenderCallbacks* callbacks) { callbacks_ = callbacks; }
 
     /// The folder of the parsed file; relative image references resolve against it.
@@ -70,6 +73,8 @@ private:
     bool parsed_ = false;
     bool tooLarge_ = false; ///< a picture or the text of the document passed the import's budget
     size_t textDrawn_ = 0;  ///< characters of text reported, uses included
+    std::function<bool()> cancelCheck_;
+    bool cancelled_ = false; ///< the cancel check has answered true
     /// Clip paths, masks and patterns being rendered now: meeting one again is a cycle.
     std::set<const SvgElement*> active_;
     int renderDepth_ = 0;

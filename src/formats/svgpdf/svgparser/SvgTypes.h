@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +30,8 @@ enum class SvgStatus : int {
     BadReference = 7,
     /// The document nests deeper or holds more than an import may take.
     TooLarge = 8,
+    /// The caller's cancel check ended the parse.
+    Cancelled = 9,
     NumbersExhausted = 1001,
     NotAnElement = 1002,
     AttributeAbsent = 1003,
@@ -49,7 +52,17 @@ struct SvgLength
 
 /// Alignment codes of preserveAspectRatio; 0 means no view box.
 enum class ViewBoxAlign : int {
-    None = 0, NotGiven = 1, XMinYMin, XMidYMin, XMaxYMin, XMinYMid, XMidYMid, XMaxYMid, XMinYMax, XMidYMax, XMaxYMax
+    None = 0,
+    NotGiven = 1,
+    XMinYMin,
+    XMidYMin,
+    XMaxYMin,
+    XMinYMid,
+    XMidYMid,
+    XMaxYMid,
+    XMinYMax,
+    XMidYMax,
+    XMaxYMax
 };
 
 struct SvgViewBox
@@ -190,8 +203,24 @@ struct SvgPathData
 
 /// Element kinds; the values are the parser's own and never stored.
 enum class SvgElementKind : int {
-    Svg = 0, Group = 1, Defs = 2, Use = 3, Symbol = 4, Path = 5, Circle = 6, Ellipse = 7, Line = 8, Rect = 9,
-    Text = 10, Gradient = 11, Pattern = 13, Image = 14, ClipPath = 15, Mask = 16, Style = 18, Chunk = 19,
+    Svg = 0,
+    Group = 1,
+    Defs = 2,
+    Use = 3,
+    Symbol = 4,
+    Path = 5,
+    Circle = 6,
+    Ellipse = 7,
+    Line = 8,
+    Rect = 9,
+    Text = 10,
+    Gradient = 11,
+    Pattern = 13,
+    Image = 14,
+    ClipPath = 15,
+    Mask = 16,
+    Style = 18,
+    Chunk = 19,
     Switch = 20
 };
 
@@ -238,7 +267,8 @@ struct SvgLineData
 struct SvgRectData
 {
     SvgLength x{0, LengthUnit::Px, Orientation::Horizontal}, y{0, LengthUnit::Px, Orientation::Vertical};
-    SvgLength width{0, LengthUnit::Px, Orientation::Horizontal}, height{0, LengthUnit::Px, Orientation::Vertical};
+    SvgLength width{0, LengthUnit::Px, Orientation::Horizontal},
+        height{0, LengthUnit::Px, Orientation::Vertical};
     SvgLength rx{0, LengthUnit::Px, Orientation::Horizontal}, ry{0, LengthUnit::Px, Orientation::Vertical};
 };
 
@@ -279,7 +309,8 @@ struct SvgPatternData
     GradientUnits patternUnits = GradientUnits::ObjectBoundingBox;
     GradientUnits contentUnits = GradientUnits::UserSpaceOnUse;
     SvgLength x{0, LengthUnit::Px, Orientation::Horizontal}, y{0, LengthUnit::Px, Orientation::Vertical};
-    SvgLength width{0, LengthUnit::Px, Orientation::Horizontal}, height{0, LengthUnit::Px, Orientation::Vertical};
+    SvgLength width{0, LengthUnit::Px, Orientation::Horizontal},
+        height{0, LengthUnit::Px, Orientation::Vertical};
     SvgTransform transform = kIdentityTransform;
     SvgViewBox viewBox; ///< the tile's own view box, when present
 };
@@ -298,13 +329,15 @@ struct SvgImageData
     std::string reference;
     std::optional<SvgImagePixels> pixels;
     SvgLength x{0, LengthUnit::Px, Orientation::Horizontal}, y{0, LengthUnit::Px, Orientation::Vertical};
-    SvgLength width{0, LengthUnit::Px, Orientation::Horizontal}, height{0, LengthUnit::Px, Orientation::Vertical};
+    SvgLength width{0, LengthUnit::Px, Orientation::Horizontal},
+        height{0, LengthUnit::Px, Orientation::Vertical};
     SvgViewBox aspect; ///< only the preserveAspectRatio flags are used
 };
 
 struct SvgMaskData
 {
-    SvgLength x{-10, LengthUnit::Percent, Orientation::Horizontal}, y{-10, LengthUnit::Percent, Orientation::Vertical};
+    SvgLength x{-10, LengthUnit::Percent, Orientation::Horizontal},
+        y{-10, LengthUnit::Percent, Orientation::Vertical};
     SvgLength width{120, LengthUnit::Percent, Orientation::Horizontal};
     SvgLength height{120, LengthUnit::Percent, Orientation::Vertical};
 };
@@ -315,9 +348,9 @@ struct SvgClipPathData
     GradientUnits units = GradientUnits::UserSpaceOnUse;
 };
 
-using SvgKindData = std::variant<std::monostate, SvgViewport, SvgUseData, SvgPathData, SvgCircleData, SvgEllipseData,
-                                 SvgLineData, SvgRectData, SvgTextData, SvgChunkData, SvgGradientData, SvgPatternData,
-                                 SvgImageData, SvgMaskData, SvgClipPathData>;
+using SvgKindData = std::variant<std::monostate, SvgViewport, SvgUseData, SvgPathData, SvgCircleData,
+                                 SvgEllipseData, SvgLineData, SvgRectData, SvgTextData, SvgChunkData,
+                                 SvgGradientData, SvgPatternData, SvgImageData, SvgMaskData, SvgClipPathData>;
 
 /// One node of the tree. An element owns its children and its kind data.
 struct SvgElement
@@ -408,6 +441,8 @@ struct SvgDocumentState
     /// are text, against the import's budget.
     size_t characterBytes = 0;
     size_t textCharacters = 0;
+    /// Asked at every start tag; true stops the parse with `Cancelled`.
+    std::function<bool()> cancelled;
 };
 
 } // namespace qnsvgparser
