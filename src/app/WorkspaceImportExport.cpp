@@ -143,8 +143,8 @@ bool CQN_VeskWorkspaceUI::ImportIntoCurrentDocument(const CQN_FilePath& path, un
 }
 
 std::unique_ptr<CQN_VeskObject> RunImportStep(const CQN_ImporterRegistry& importers, const CQN_FilePath& path,
-                                              const std::string& pattern, unsigned flags, std::int32_t& status,
-                                              const std::function<bool()>& cancelled)
+                                              const std::string& pattern, unsigned flags,
+                                              std::int32_t& status, const std::function<bool()>& cancelled)
 {
     status = 0;
     const auto make = [&importers, &cancelled](const char* extension) {
@@ -205,10 +205,9 @@ std::unique_ptr<CQN_VeskObject> RunImportStep(const CQN_ImporterRegistry& import
     return group;
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskWorkspaceUI::RunImportJob(const CQN_FilePath& path,
-                                                                  const std::string& pattern, unsigned flags,
-                                                                  std::int32_t& status,
-                                                                  const std::function<bool()>& cancelled) const
+std::unique_ptr<CQN_VeskObject>
+CQN_VeskWorkspaceUI::RunImportJob(const CQN_FilePath& path, const std::string& pattern, unsigned flags,
+                                  std::int32_t& status, const std::function<bool()>& cancelled) const
 {
     return RunImportStep(importers_, path, pattern, flags, status, cancelled);
 }
@@ -243,7 +242,14 @@ bool CQN_VeskWorkspaceUI::PlaceImageWithProgress(const CQN_FilePath& path)
         return false;
     auto image = std::make_unique<CQN_VeskObjectImage>();
     bool loaded = false;
-    RunBackgroundJob(JobKind::Picture, [&] { loaded = image->LoadFromFile(path); });
+    bool cancelled = false;
+    // The picture's codec reads it whole; a Cancel given meanwhile drops it.
+    RunCancellableJob(JobKind::Picture, [&](const std::function<bool()>& isCancelled) {
+        loaded = !isCancelled() && image->LoadFromFile(path);
+        cancelled = isCancelled();
+    });
+    if (cancelled)
+        return false; // the user's Cancel: nothing to tell
     if (!loaded) {
         ShowError(Text(kImageLoadFailed));
         return false;
@@ -327,8 +333,8 @@ bool CQN_VeskWorkspaceUI::ImportWithDialog(const CQN_FilePath& path)
 {
     const std::string extension = LowerExtension(path);
     if (IsProjectExtension(extension) || extension == "pdf" || extension == "svg" || extension == "svgz" ||
-        extension == "png" || extension == "wpc" || extension == "ai" || extension == "eps" || extension == "ps" ||
-        extension == "vesk")
+        extension == "png" || extension == "wpc" || extension == "ai" || extension == "eps" ||
+        extension == "ps" || extension == "vesk")
         return ImportFile(path);
     if (std::find(kPictureExtensions.begin(), kPictureExtensions.end(), extension) !=
         kPictureExtensions.end())

@@ -28,6 +28,8 @@ constexpr std::uint32_t kPdfPreview = 0x800;
 
 /// The side of the pane's picture before it is laid out, pixels.
 constexpr int kPaneSide = 196;
+/// The size line of a file whose preview passed its time.
+constexpr const char* kPreviewTooLongText = "Too large to preview";
 
 /// Drawing modes of the object preview.
 constexpr unsigned kOutlinesOnly = 0;
@@ -235,17 +237,35 @@ void CQN_VeskImportDialog::ShowGroups()
     (void)pane_->objects.SetObjects(&shown_, pane_->outlines.IsChecked() ? kOutlinesOnly : kOwnAppearance);
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskImportDialog::ReadDesign(const CQN_FilePath& path,
-                                                                 const std::string& extension) const
+std::unique_ptr<CQN_VeskObject>
+CQN_VeskImportDialog::ReadDesign(const CQN_FilePath& path, const std::string& extension, bool& stopped) const
 {
     const CQN_ImporterRegistry& importers = owner_.GetImporters();
-    const auto import = [&](const char* format) -> std::unique_ptr<CQN_VeskObject> {
+    // The preview reads while the window waits: past its time the read ends
+    // through the importers' cancel check, as a cancelled import does.
+    const auto deadline = std::chrono::steady_clock::now() + previewTime;
+    stopped = false;
+    const auto bounded = [&](const char* format) {
         std::unique_ptr<CQN_VeskObjectImporter> importer = importers.Create(format);
-        return importer != nullptr ? importer->Import(path, 0) : nullptr;
+        if (importer != nullptr)
+            importer->cancelled = [deadline] { return std::chrono::steady_clock::now() >= deadline; };
+        return importer;
+    };
+    const auto import = [&](const char* format) -> std::unique_ptr<CQN_VeskObject> {
+        std::unique_ptr<CQN_VeskObjectImporter> importer = bounded(format);
+        if (importer == nullptr)
+            return nullptr;
+        std::unique_ptr<CQN_VeskObject> group = importer->Import(path, 0);
+        stopped = stopped || importer->importStatus == kImportCancelled;
+        return group;
     };
     const auto page = [&](const char* format, std::uint32_t flags) -> std::unique_ptr<CQN_VeskObject> {
-        std::unique_ptr<CQN_VeskObjectImporter> importer = importers.Create(format);
-        return importer != nullptr ? importer->ImportPage(path, 0, flags) : nullptr;
+        std::unique_ptr<CQN_VeskObjectImporter> importer = bounded(format);
+        if (importer == nullptr)
+            return nullptr;
+        std::unique_ptr<CQN_VeskObject> group = importer->ImportPage(path, 0, flags);
+        stopped = stopped || importer->importStatus == kImportCancelled;
+        return group;
     };
     if (extension == "svg" || extension == "svgz")
         return import("svg");
@@ -255,7 +275,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskImportDialog::ReadDesign(const CQN_FileP
         return import(extension.c_str());
     if (extension == "ai") {
         std::unique_ptr<CQN_VeskObject> group = import("ai");
-        return group != nullptr ? std::move(group) : page("pdf", 0);
+        return group != nullptr || stopped ? std::move(group) : page("pdf", 0);
     }
     if (extension == "mtc")
         return page("mtc", 0);
@@ -289,9 +309,10 @@ void CQN_VeskImportDialog::OnFileSelected(const CQN_FilePath& path)
     pane_->objects.Show(true);
     if (!pane_->preview.IsChecked())
         return;
-    std::unique_ptr<CQN_VeskObject> group = ReadDesign(path, extension);
+    bool stopped = false;
+    std::unique_ptr<CQN_VeskObject> group = ReadDesign(path, extension, stopped);
     if (group == nullptr) {
-        (void)pane_->sizeText.SetText(CQN_WideString());
+        (void)pane_->sizeText.SetText(CQN_WideString(stopped ? kPreviewTooLongText : ""));
         return;
     }
     EmptyPreview();

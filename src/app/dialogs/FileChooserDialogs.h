@@ -26,6 +26,7 @@
 #include "ui/core/Event.h"
 #include "ui/files/FileDialog.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,8 @@ public:
     {
         return groups_.empty() ? nullptr : groups_.front().get();
     }
+    /// How long a preview may read a file on the interface thread.
+    std::chrono::milliseconds previewTime{1500};
 
 private:
     void EmptyPreview();
@@ -100,8 +103,10 @@ private:
     /// Another type: the main window's small picture of the file, when it
     /// has one.
     void ShowFilePicture(const CQN_FilePath& path);
-    [[nodiscard]] std::unique_ptr<CQN_VeskObject> ReadDesign(const CQN_FilePath& path,
-                                                             const std::string& extension) const;
+    /// The design for the preview, read on the interface thread within the
+    /// preview's time; `stopped` tells that the read passed it and gave up.
+    [[nodiscard]] std::unique_ptr<CQN_VeskObject>
+    ReadDesign(const CQN_FilePath& path, const std::string& extension, bool& stopped) const;
 
     CQN_VeskWorkspaceUI& owner_;
     std::unique_ptr<CQN_VeskFilePreviewPane> pane_;

@@ -112,8 +112,12 @@ bool CQN_VeskImportPdfDialog::OnCommand(int id, const CQN_CommandInfo& info)
 {
     int page = 0;
     switch (id) {
-    case FirstPage: GoToPage(1); return true;
-    case LastPage: GoToPage(pageCount_); return true;
+    case FirstPage:
+        GoToPage(1);
+        return true;
+    case LastPage:
+        GoToPage(pageCount_);
+        return true;
     case PreviousPage:
         if (page_.TryGetInt(page))
             GoToPage(page - 1);
@@ -134,12 +138,14 @@ bool CQN_VeskImportPdfDialog::OnCommand(int id, const CQN_CommandInfo& info)
         if (previewOn_)
             RefreshPreview();
         return true;
-    case Flatten: return true;
+    case Flatten:
+        return true;
     case kIdCancel:
         if (!importing_)
             EndDialog(kIdCancel);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -172,7 +178,14 @@ void CQN_VeskImportPdfDialog::DoWork(CQN_DialogWorkerThreadParams& params)
     std::unique_ptr<CQN_VeskObjectImporter> importer = MakeImporter();
     importStatus_ = 0;
     if (importer) {
-        imported_ = importer->ImportPage(path_, static_cast<int>(params.value1), static_cast<uint32_t>(params.value2));
+        if (CQN_ProgressHUD* hud = params.progress.get()) {
+            // The window stays until the import has stopped at the user's Cancel.
+            hud->SetEndOnCancel(false);
+            hud->EnableCancel(true);
+            importer->cancelled = [hud] { return hud->IsCancelled(); };
+        }
+        imported_ = importer->ImportPage(path_, static_cast<int>(params.value1),
+                                         static_cast<uint32_t>(params.value2));
         importStatus_ = importer->importStatus;
     }
 }
@@ -180,7 +193,12 @@ void CQN_VeskImportPdfDialog::DoWork(CQN_DialogWorkerThreadParams& params)
 void CQN_VeskImportPdfDialog::OnWorkDone(CQN_DialogWorkerThreadParams&)
 {
     std::unique_ptr<CQN_VeskObject> object = std::move(imported_);
-    added_ = object && workspace_.AddObject(std::move(object), 0x10u | CQN_VeskWorkspaceUI::AddAtPlacementPoint);
+    if (importStatus_ == kImportCancelled) {
+        added_ = false; // the user's Cancel: nothing is added and nothing to tell
+        return;
+    }
+    added_ =
+        object && workspace_.AddObject(std::move(object), 0x10u | CQN_VeskWorkspaceUI::AddAtPlacementPoint);
     if (!added_)
         workspace_.ShowErrorBox(
             CQN_WideString("Error"),

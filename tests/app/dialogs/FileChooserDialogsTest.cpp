@@ -149,6 +149,34 @@ TEST_F(WorkspaceFixture, TheImportPaneDrawsTheSelectedDesignAndKeepsItForOtherTy
     GetAppOptions().show_svg_preview_outlines = true;
 }
 
+TEST_F(WorkspaceFixture, APreviewThatPassesItsTimeStopsAndSaysSo)
+{
+    GetAppOptions().disable_open_preview = false;
+    GetAppOptions().show_svg_preview = true;
+    CQN_VeskImportDialog dialog(*window);
+    ASSERT_NE(dialog.CreatePreviewPane(), nullptr);
+    P& pane = *dialog.GetPane();
+    dialog.OnFileSelected(CQN_FilePath(Write("first.svg", kSquare)));
+    CQN_VeskObject* shown = dialog.GetPreviewGroup();
+    ASSERT_NE(shown, nullptr);
+    // With no time at all every design is too long: the read stops at its
+    // first element, the last preview stays and the size line tells why.
+    dialog.previewTime = std::chrono::milliseconds(0);
+    const CQN_FilePath other(Write("other.svg", kSquare));
+    dialog.OnFileSelected(other);
+    CQN_WideString size;
+    pane.sizeText.GetText(size);
+    EXPECT_EQ(size.ToUtf8String(), "Too large to preview");
+    EXPECT_EQ(dialog.GetPreviewGroup(), shown);
+    // In time, the same file shows.
+    dialog.previewTime = std::chrono::seconds(30);
+    dialog.OnFileSelected(other);
+    EXPECT_NE(dialog.GetPreviewGroup(), shown);
+    pane.sizeText.GetText(size);
+    EXPECT_EQ(size.ToUtf8String(), "2.0 x 1.0 in.");
+    dialog.ClosePreviewPane();
+}
+
 TEST_F(WorkspaceFixture, TheFilePreviewDrawsDesignsProjectsAndPicturesFittedAndCentred)
 {
     constexpr std::uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
