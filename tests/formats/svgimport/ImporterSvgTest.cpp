@@ -475,6 +475,19 @@ TEST(ImporterSvgImages, AnEmbeddedPictureFillsItsRectangle)
     EXPECT_NEAR(b.y1, 60, 1e-6);
 }
 
+TEST(ImporterSvgImages, APictureClaimingBillionsOfPixelsARowRefusesTheFile)
+{
+    // A PNG header of 0xE5000000 by 0xE2000000 pixels: their product passes
+    // 64 signed bits, and the file is refused as too large before any decoding.
+    CQN_VeskObjectImporterSvg importer;
+    EXPECT_EQ(Import(Svg("width=\"9\" height=\"9\"",
+                         "<image width=\"9\" height=\"9\" "
+                         "href=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUuUAAADiAAAACAYAAAAAAAAA\"/>"),
+                     0, &importer),
+              nullptr);
+    EXPECT_EQ(importer.importStatus, kImportTooLarge);
+}
+
 TEST(ImporterSvgDashes, IdSuffixesAndDashArraysShareTheUsersPatterns)
 {
     StrokeDashSet* set = CreateUserStrokeDashSet();

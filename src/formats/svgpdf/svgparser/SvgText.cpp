@@ -50,9 +50,11 @@ SvgStatus DecodePng(const std::vector<uint8_t>& bytes, SvgImagePixels& out)
     // The size in the header decides before anything is decoded.
     if (bytes.size() >= 24) {
         const auto big = [&](size_t at) {
-            return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+            return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 |
+                   bytes[at + 3];
         };
-        if (int64_t{big(16)} * int64_t{big(20)} > kMaxDecodedPixels)
+        // Two sizes of 32 bits multiply without overflow only unsigned.
+        if (uint64_t{big(16)} * uint64_t{big(20)} > static_cast<uint64_t>(kMaxDecodedPixels))
             return SvgStatus::TooLarge;
     }
     CQN_ImagePng image;
@@ -116,7 +118,8 @@ SvgStatus ReadImageAttributes(SvgImageData& image, const SvgAttributes& attribut
         image.reference.clear();
         return SvgStatus::ParseError;
     }
-    const char* href = attributes.Find("xlink:href") ? attributes.Find("xlink:href") : attributes.Find("href");
+    const char* href =
+        attributes.Find("xlink:href") ? attributes.Find("xlink:href") : attributes.Find("href");
     image.reference = href ? href : "";
     return SvgStatus::Ok;
 }
@@ -137,19 +140,20 @@ SvgStatus LoadImagePixels(SvgImageData& image, const std::string& sourcePath)
             std::string_view prefix;
             SvgStatus (*decode)(const std::vector<uint8_t>&, SvgImagePixels&);
         };
-        static constexpr Kind kKinds[] = {{"jpeg;base64,", DecodeJpeg}, {"png;base64,", DecodePng},
-                                          {"gif;base64,", DecodeGif}};
+        static constexpr Kind kKinds[] = {
+            {"jpeg;base64,", DecodeJpeg}, {"png;base64,", DecodePng}, {"gif;base64,", DecodeGif}};
         for (const Kind& kind : kKinds) {
             if (!StartsWithNoCase(rest, kind.prefix))
                 continue;
             const std::string_view text = rest.substr(kind.prefix.size());
             std::vector<uint8_t> bytes;
-            if (text.size() > UINT32_MAX || !Base64Decode(bytes, text.data(), static_cast<uint32_t>(text.size())) ||
-                bytes.empty())
+            if (text.size() > UINT32_MAX ||
+                !Base64Decode(bytes, text.data(), static_cast<uint32_t>(text.size())) || bytes.empty())
                 return SvgStatus::ParseError;
             status = kind.decode(bytes, pixels);
             if (status != SvgStatus::Ok)
-                return status == SvgStatus::NotPng || status == SvgStatus::NotJpeg ? SvgStatus::ParseError : status;
+                return status == SvgStatus::NotPng || status == SvgStatus::NotJpeg ? SvgStatus::ParseError
+                                                                                   : status;
             image.pixels = std::move(pixels);
             return SvgStatus::Ok;
         }
@@ -161,7 +165,8 @@ SvgStatus LoadImagePixels(SvgImageData& image, const std::string& sourcePath)
         path = std::string(reference.substr(7));
     } else {
         const size_t slash = sourcePath.find_last_of('/');
-        path = (slash == std::string::npos ? std::string() : sourcePath.substr(0, slash + 1)) + std::string(reference);
+        path = (slash == std::string::npos ? std::string() : sourcePath.substr(0, slash + 1)) +
+               std::string(reference);
     }
     const auto bytes = imaging_files::ReadAll(path, uint64_t{1} << 30);
     if (!bytes)
