@@ -14,6 +14,26 @@
 namespace pdfread {
 namespace {
 
+/// An operator's name as a number, its length and its characters packed a
+/// byte each, and 0 for a name longer than any operator's three: the
+/// interpreter tells its operators apart by comparing numbers, so that no
+/// content stream makes it compare texts millions of times.
+constexpr std::uint32_t OperatorCode(std::string_view name)
+{
+    if (name.size() > 3)
+        return 0;
+    std::uint32_t code = static_cast<std::uint32_t>(name.size());
+    for (const char c : name)
+        code = code << 8 | static_cast<unsigned char>(c);
+    return code;
+}
+
+/// The code of an operator named in the source.
+consteval std::uint32_t Op(std::string_view name)
+{
+    return OperatorCode(name);
+}
+
 /// The operands of one stream, top last.
 class Operands
 {
@@ -197,7 +217,7 @@ void DrawForm(PdfPageReader& reader, const PdfObject& object)
         return; // a form that draws itself, or too deep
     PdfFormXObject form;
     if (ParseFormXObject(reader, form, object)) {
-        const std::vector<PdfContentToken> tokens =
+        const PdfContentTokens tokens =
             Tokenize(reinterpret_cast<const char*>(form.content.data()), form.content.size());
         // The form's Matrix and whatever its content changes end with it.
         if (reader.callbacks.SaveState != nullptr)
@@ -397,10 +417,10 @@ void MoveLine(PdfTextObject& text, double tx, double ty)
     text.textMatrix = text.lineMatrix;
 }
 
-bool TextOperator(PdfPageReader& reader, const std::string& op, Operands& operands)
+bool TextOperator(PdfPageReader& reader, std::uint32_t code, Operands& operands)
 {
     PdfTextObject* text = CurrentText(reader);
-    if (op == "BT") {
+    if (code == Op("BT")) {
         auto object = std::make_unique<PdfTextObject>();
         // The text state outlives BT..ET; only the matrices start afresh.
         if (reader.textFont) {
@@ -419,60 +439,60 @@ bool TextOperator(PdfPageReader& reader, const std::string& op, Operands& operan
         (void)CurrentGraphicsState(reader);
         if (reader.callbacks.BeginText != nullptr)
             reader.callbacks.BeginText(reader.userData);
-    } else if (op == "ET") {
+    } else if (code == Op("ET")) {
         if (!reader.textObjects.empty()) {
             reader.lastText = std::move(reader.textObjects.back());
             reader.textObjects.pop_back();
         }
         if (reader.callbacks.EndText != nullptr)
             reader.callbacks.EndText(reader.userData);
-    } else if (op == "Tf") {
+    } else if (code == Op("Tf")) {
         SelectFont(reader, operands);
-    } else if (op == "Td" || op == "TD") {
+    } else if (code == Op("Td") || code == Op("TD")) {
         double t[2];
         if (operands.PopNumbers(t, 2) && text != nullptr) {
-            if (op == "TD")
+            if (code == Op("TD"))
                 text->leading = -t[1];
             MoveLine(*text, t[0], t[1]);
         }
-    } else if (op == "T*") {
+    } else if (code == Op("T*")) {
         if (text != nullptr)
             MoveLine(*text, 0, -text->leading);
-    } else if (op == "TL") {
+    } else if (code == Op("TL")) {
         const std::optional<double> leading = operands.PopNumber();
         if (leading && text != nullptr)
             text->leading = std::clamp(*leading, -1e6, 1e6);
-    } else if (op == "Tr") {
+    } else if (code == Op("Tr")) {
         const std::optional<double> mode = operands.PopNumber();
         if (mode && text != nullptr)
             text->renderMode = static_cast<int32_t>(std::trunc(std::clamp(*mode, 0.0, 7.0)));
-    } else if (op == "Tc" || op == "Tw" || op == "Tz" || op == "Ts") {
+    } else if (code == Op("Tc") || code == Op("Tw") || code == Op("Tz") || code == Op("Ts")) {
         const std::optional<double> value = operands.PeekNumber();
         if (value && text != nullptr) {
             const double v = std::clamp(*value, -1e6, 1e6);
-            if (op == "Tc")
+            if (code == Op("Tc"))
                 text->charSpacing = v;
-            else if (op == "Tw")
+            else if (code == Op("Tw"))
                 text->wordSpacing = v;
-            else if (op == "Tz")
+            else if (code == Op("Tz"))
                 text->horizontalScale = v / 100;
             else
                 text->rise = v;
         }
-    } else if (op == "Tm") {
+    } else if (code == Op("Tm")) {
         double m[6];
         if (operands.PopNumbers(m, 6) && text != nullptr) {
             text->textMatrix = CQN_Matrix(m[0], m[1], m[2], m[3], m[4], m[5]);
             text->lineMatrix = text->textMatrix;
         }
-    } else if (op == "Tj" || op == "'") {
+    } else if (code == Op("Tj") || code == Op("'")) {
         std::optional<PdfVariant> string = operands.Pop();
         if (text == nullptr || !string || !(string->IsString() || string->IsHexString()))
             return true;
-        if (op == "'")
+        if (code == Op("'"))
             MoveLine(*text, 0, -text->leading);
         ShowString(reader, *text, string->GetString());
-    } else if (op == "\"") {
+    } else if (code == Op("\"")) {
         // aw ac string ": word and character spacing, then a new line.
         std::optional<PdfVariant> string = operands.Pop();
         double spacing[2];
@@ -483,7 +503,7 @@ bool TextOperator(PdfPageReader& reader, const std::string& op, Operands& operan
         text->charSpacing = std::clamp(spacing[1], -1e6, 1e6);
         MoveLine(*text, 0, -text->leading);
         ShowString(reader, *text, string->GetString());
-    } else if (op == "TJ") {
+    } else if (code == Op("TJ")) {
         std::optional<PdfVariant> array = operands.Pop();
         if (text == nullptr || !array || !array->IsArray())
             return true;
@@ -498,7 +518,7 @@ bool TextOperator(PdfPageReader& reader, const std::string& op, Operands& operan
 
 } // namespace
 
-bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToken>& tokens,
+bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
                          const PdfContentOffset& offset)
 {
     PdfOperandStack stack;
@@ -520,35 +540,36 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
         if ((reader.budget.operators & 63) == 0 && reader.cancelled && reader.cancelled())
             throw PdfCancelled();
         const std::string& op = token.text;
-        if (op == "m" || op == "l") {
+        const std::uint32_t code = OperatorCode(op);
+        if (code == Op("m") || code == Op("l")) {
             double p[2];
             if (!operands.PopNumbers(p, 2))
                 continue;
             cx = p[0] + ox;
             cy = p[1] + oy;
-            auto* callback = op == "m" ? cb.MoveTo : cb.LineTo;
+            auto* callback = code == Op("m") ? cb.MoveTo : cb.LineTo;
             if (callback != nullptr)
                 callback(cx, cy, user);
-        } else if (op == "c" || op == "v" || op == "y") {
+        } else if (code == Op("c") || code == Op("v") || code == Op("y")) {
             // c gives both control points, v takes the current point as the
             // first, y the end point as the second.
-            const size_t count = op == "c" ? 6 : 4;
+            const size_t count = code == Op("c") ? 6 : 4;
             double p[6];
             if (!operands.PopNumbers(p, count))
                 continue;
             for (size_t k = 0; k < count; ++k)
                 p[k] += (k % 2 == 0) ? ox : oy;
             double curve[6] = {p[0], p[1], p[2], p[3], p[4], p[5]};
-            if (op == "v")
+            if (code == Op("v"))
                 curve[0] = cx, curve[1] = cy, curve[2] = p[0], curve[3] = p[1], curve[4] = p[2],
                 curve[5] = p[3];
-            else if (op == "y")
+            else if (code == Op("y"))
                 curve[4] = p[2], curve[5] = p[3];
             if (cb.CurveTo != nullptr)
                 cb.CurveTo(curve[0], curve[1], curve[2], curve[3], curve[4], curve[5], user);
             cx = curve[4];
             cy = curve[5];
-        } else if (op == "re") {
+        } else if (code == Op("re")) {
             double p[4];
             if (!operands.PopNumbers(p, 4))
                 continue;
@@ -556,43 +577,43 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
             cy = p[1] + oy;
             if (cb.Rectangle != nullptr)
                 cb.Rectangle(cx, cy, p[2], p[3], user);
-        } else if (op == "h") {
+        } else if (code == Op("h")) {
             if (cb.ClosePath != nullptr)
                 cb.ClosePath(user);
-        } else if (op == "S") {
+        } else if (code == Op("S")) {
             if (cb.Stroke != nullptr)
                 cb.Stroke(user);
-        } else if (op == "s") {
+        } else if (code == Op("s")) {
             if (cb.ClosePath != nullptr)
                 cb.ClosePath(user);
             if (cb.Stroke != nullptr)
                 cb.Stroke(user);
-        } else if (op == "f" || op == "F" || op == "f*") {
+        } else if (code == Op("f") || code == Op("F") || code == Op("f*")) {
             if (cb.Fill != nullptr)
-                cb.Fill(op == "f*" ? 1 : 0, user);
-        } else if (op == "B" || op == "B*") {
+                cb.Fill(code == Op("f*") ? 1 : 0, user);
+        } else if (code == Op("B") || code == Op("B*")) {
             if (cb.FillStroke != nullptr)
-                cb.FillStroke(op == "B*" ? 1 : 0, user);
-        } else if (op == "b" || op == "b*") {
+                cb.FillStroke(code == Op("B*") ? 1 : 0, user);
+        } else if (code == Op("b") || code == Op("b*")) {
             if (cb.CloseFillStroke != nullptr)
-                cb.CloseFillStroke(op == "b*" ? 1 : 0, user);
-        } else if (op == "n") {
+                cb.CloseFillStroke(code == Op("b*") ? 1 : 0, user);
+        } else if (code == Op("n")) {
             if (cb.EndPath != nullptr)
                 cb.EndPath(user);
-        } else if (op == "W" || op == "W*") {
+        } else if (code == Op("W") || code == Op("W*")) {
             if (cb.Clip != nullptr)
-                cb.Clip(op == "W*" ? 1 : 0, user);
-        } else if (op == "w" || op == "M") {
+                cb.Clip(code == Op("W*") ? 1 : 0, user);
+        } else if (code == Op("w") || code == Op("M")) {
             const std::optional<double> value = operands.PopNumber();
-            auto* callback = op == "w" ? cb.SetLineWidth : cb.SetMiterLimit;
+            auto* callback = code == Op("w") ? cb.SetLineWidth : cb.SetMiterLimit;
             if (value && callback != nullptr)
                 callback(*value, user);
-        } else if (op == "J" || op == "j") {
+        } else if (code == Op("J") || code == Op("j")) {
             const std::optional<double> value = operands.PopNumber();
-            auto* callback = op == "J" ? cb.SetLineCap : cb.SetLineJoin;
+            auto* callback = code == Op("J") ? cb.SetLineCap : cb.SetLineJoin;
             if (value && callback != nullptr)
                 callback(static_cast<int>(std::trunc(std::clamp(*value, -1e6, 1e6))), user);
-        } else if (op == "d") {
+        } else if (code == Op("d")) {
             (void)operands.Pop(); // the phase is not used
             std::optional<PdfVariant> array = operands.Pop();
             if (!array || !array->IsArray())
@@ -606,34 +627,34 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
             }
             if (cb.SetDash != nullptr)
                 cb.SetDash(lengths.data(), static_cast<int>(lengths.size()), user);
-        } else if (op == "i" || op == "ri") {
+        } else if (code == Op("i") || code == Op("ri")) {
             (void)operands.Pop();
-        } else if (op == "q") {
+        } else if (code == Op("q")) {
             PushGraphicsState(reader);
             if (cb.SaveState != nullptr)
                 cb.SaveState(user);
-        } else if (op == "Q") {
+        } else if (code == Op("Q")) {
             PopGraphicsState(reader);
             if (cb.RestoreState != nullptr)
                 cb.RestoreState(user);
-        } else if (op == "cm") {
+        } else if (code == Op("cm")) {
             double m[6];
             if (operands.PopNumbers(m, 6) && cb.ConcatMatrix != nullptr)
                 cb.ConcatMatrix(m[0], m[1], m[2], m[3], m[4], m[5], user);
-        } else if (op == "gs") {
+        } else if (code == Op("gs")) {
             if (const std::optional<std::string> name = operands.PopName()) {
                 bool keepGoing = true;
                 ApplyNamedExtGState(reader, *name, keepGoing);
                 if (!keepGoing)
                     return false;
             }
-        } else if (op == "BX") {
+        } else if (code == Op("BX")) {
             if (cb.BeginCompatibility != nullptr)
                 cb.BeginCompatibility(user);
-        } else if (op == "EX") {
+        } else if (code == Op("EX")) {
             if (cb.EndCompatibility != nullptr)
                 cb.EndCompatibility(user);
-        } else if (op == "sh") {
+        } else if (code == Op("sh")) {
             if (const std::optional<std::string> name = operands.PopName()) {
                 try {
                     PaintNamedShading(reader, *name);
@@ -641,28 +662,28 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
                     // A shading that does not read draws nothing.
                 }
             }
-        } else if (op == "BMC" || op == "BDC" || op == "EMC" || op == "MP" || op == "DP") {
+        } else if (code == Op("BMC") || code == Op("BDC") || code == Op("EMC") || code == Op("MP") || code == Op("DP")) {
             // Marked content has no effect.
-        } else if (op == "RG" || op == "rg") {
+        } else if (code == Op("RG") || code == Op("rg")) {
             double c[3];
             if (operands.PopNumbers(c, 3))
-                SetDeviceColor(reader, op == "RG" ? PdfColorRole::Stroke : PdfColorRole::Fill,
+                SetDeviceColor(reader, code == Op("RG") ? PdfColorRole::Stroke : PdfColorRole::Fill,
                                CQN_Color::FromRgb(c[0], c[1], c[2]));
-        } else if (op == "G" || op == "g") {
+        } else if (code == Op("G") || code == Op("g")) {
             if (const std::optional<double> gray = operands.PopNumber())
-                SetDeviceColor(reader, op == "G" ? PdfColorRole::Stroke : PdfColorRole::Fill,
+                SetDeviceColor(reader, code == Op("G") ? PdfColorRole::Stroke : PdfColorRole::Fill,
                                CQN_Color::FromRgb(*gray, *gray, *gray));
-        } else if (op == "K" || op == "k") {
+        } else if (code == Op("K") || code == Op("k")) {
             double c[4];
             if (operands.PopNumbers(c, 4)) {
                 CQN_Color colour = CQN_Color::FromCmyk(c[0], c[1], c[2], c[3]);
-                SetDeviceColor(reader, op == "K" ? PdfColorRole::Stroke : PdfColorRole::Fill, colour);
+                SetDeviceColor(reader, code == Op("K") ? PdfColorRole::Stroke : PdfColorRole::Fill, colour);
             }
-        } else if (op == "CS" || op == "cs") {
+        } else if (code == Op("CS") || code == Op("cs")) {
             const std::optional<std::string> name = operands.PopName();
             if (!name)
                 continue;
-            const PdfColorRole role = op == "CS" ? PdfColorRole::Stroke : PdfColorRole::Fill;
+            const PdfColorRole role = code == Op("CS") ? PdfColorRole::Stroke : PdfColorRole::Fill;
             auto space = std::make_unique<PdfColorSpace>(&reader, role);
             try {
                 (void)SetNamedColorSpace(*space, *name, offset.form);
@@ -671,7 +692,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
             }
             PdfGraphicsState& state = CurrentGraphicsState(reader);
             (role == PdfColorRole::Fill ? state.fill : state.stroke) = std::move(space);
-        } else if (op == "SC" || op == "sc" || op == "SCN" || op == "scn") {
+        } else if (code == Op("SC") || code == Op("sc") || code == Op("SCN") || code == Op("scn")) {
             const bool stroke = op[0] == 'S';
             try {
                 SetComponents(reader, stroke ? PdfColorRole::Stroke : PdfColorRole::Fill, op.size() == 3,
@@ -679,17 +700,17 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
             } catch (const PdfError&) {
                 // A pattern or colour that does not read is skipped.
             }
-        } else if (op == "Do") {
+        } else if (code == Op("Do")) {
             DoXObject(reader, operands, offset);
-        } else if (op == "BI") {
+        } else if (code == Op("BI")) {
             inlineImageStart = stack.size();
-        } else if (op == "ID") {
+        } else if (code == Op("ID")) {
             // The data follows as one operand.
-        } else if (op == "EI") {
+        } else if (code == Op("EI")) {
             if (inlineImageStart != SIZE_MAX)
                 DrawInlineImage(reader, stack, inlineImageStart, offset);
             inlineImageStart = SIZE_MAX;
-        } else if (TextOperator(reader, op, operands)) {
+        } else if (TextOperator(reader, code, operands)) {
             // handled
         }
         // Anything else is not an operator of ours and is ignored.

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -35,14 +36,32 @@ private:
     std::vector<uint8_t>& out_;
 };
 
+/// What a byte is in PDF syntax, looked up rather than compared: the file
+/// check walks every byte of a file and of each content stream.
+enum ByteClass : uint8_t { kRegular = 0, kWhite = 1, kDelimiter = 2 };
+constexpr std::array<uint8_t, 256> kByteClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    for (const char c : std::string_view("\0\t\n\f\r ", 6))
+        classes[static_cast<uint8_t>(c)] = kWhite;
+    for (const char c : std::string_view("()<>[]{}/%"))
+        classes[static_cast<uint8_t>(c)] = kDelimiter;
+    return classes;
+}();
+
 bool IsWhite(uint8_t c)
 {
-    return c == 0 || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+    return kByteClasses[c] == kWhite;
 }
 
 bool IsDelimiter(uint8_t c)
 {
-    return std::strchr("()<>[]{}/%", c) != nullptr && c != 0;
+    return kByteClasses[c] == kDelimiter;
+}
+
+/// Neither white space nor a delimiter: a byte of a name or a word.
+bool IsRegular(uint8_t c)
+{
+    return kByteClasses[c] == kRegular;
 }
 
 // --- Decoders ----------------------------------------------------------------------------------
@@ -371,11 +390,11 @@ public:
                 ++i_;
             } else if (c == '/') {
                 ++i_;
-                while (i_ < n_ && !IsWhite(p_[i_]) && !IsDelimiter(p_[i_]))
+                while (i_ < n_ && IsRegular(p_[i_]))
                     ++i_;
             } else {
                 const size_t start = i_;
-                while (i_ < n_ && !IsWhite(p_[i_]) && !IsDelimiter(p_[i_]))
+                while (i_ < n_ && IsRegular(p_[i_]))
                     ++i_;
                 if (i_ == start)
                     ++i_; // a stray delimiter

@@ -279,7 +279,7 @@ bool ReadPdfPage(PdfPageReader& reader, const CQN_FilePath& path, int pageIndex)
                 content += '\n';
             }
         }
-        const std::vector<PdfContentToken> tokens = pdfread::Tokenize(content.data(), content.size());
+        const PdfContentTokens tokens = pdfread::Tokenize(content.data(), content.size());
         result = pdfread::InterpretPdfContent(reader, tokens, PdfContentOffset{});
     } catch (const PdfTooLarge&) {
         reader.tooLarge = true; // what was reported before stays reported; the caller refuses it
@@ -470,9 +470,9 @@ bool DecodeStream(const PdfObject& object, std::vector<uint8_t>& bytes)
     return !bytes.empty();
 }
 
-std::vector<PdfContentToken> Tokenize(const char* data, size_t length)
+PdfContentTokens Tokenize(const char* data, size_t length)
 {
-    std::vector<PdfContentToken> tokens;
+    PdfContentTokens tokens;
     if (data == nullptr || length == 0)
         return tokens;
     // PoDoFo reads nested arrays and dictionaries by recursion.

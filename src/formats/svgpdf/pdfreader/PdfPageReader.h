@@ -17,6 +17,7 @@
 #include "foundation/files/FilePath.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +31,10 @@ class PdfObject;
 class PdfPage;
 } // namespace PoDoFo
 
+struct PdfContentToken;
+/// The tokens of a content stream. Held in blocks, so that a stream of
+/// millions of tokens is read without copying those before it as it grows.
+using PdfContentTokens = std::deque<PdfContentToken>;
 struct PdfPageReader;
 struct PdfTilingPattern;
 struct PdfImage;
@@ -196,8 +201,7 @@ struct PdfPageReader
     /// innermost last: one that reaches itself again is skipped.
     std::vector<const PoDoFo::PdfObject*> contentChain;
     /// Each pattern's cell is read into tokens once per page.
-    std::map<const PoDoFo::PdfObject*, std::shared_ptr<const std::vector<struct PdfContentToken>>>
-        patternCells;
+    std::map<const PoDoFo::PdfObject*, std::shared_ptr<const PdfContentTokens>> patternCells;
     int64_t cellsTokenized = 0; ///< pattern cells read into tokens (the bench reads it)
 
     /// What the read has taken so far of what one import may take.

@@ -70,7 +70,7 @@ PdfFilterResult DecodeInlineData(const PoDoFo::PdfObject& dictionary, const std:
 /// The tokens of a content stream; an inline image comes as its entries, the
 /// keyword ID, its data as one raw-data operand and the keyword EI; nesting deeper than PoDoFo reads safely
 /// raises a PoDoFo error, more tokens than the budget holds `PdfTooLarge`.
-std::vector<PdfContentToken> Tokenize(const char* data, size_t length);
+PdfContentTokens Tokenize(const char* data, size_t length);
 
 PoDoFo::PdfObject* FindShadingResource(PdfPageReader& reader, const std::string& name);
 PoDoFo::PdfObject* FindExtGStateResource(PdfPageReader& reader, const std::string& name);
@@ -80,7 +80,7 @@ PoDoFo::PdfObject* FindColorSpaceResource(PdfPageReader& reader, const std::stri
 PoDoFo::PdfObject* FindPatternResource(PdfPageReader& reader, const std::string& name);
 
 /// Interprets tokens; false when an ExtGState cannot be applied.
-bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToken>& tokens,
+bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
                          const PdfContentOffset& offset);
 /// Runs nested content (a form, a cell, a soft mask) unless the source is
 /// already on the chain or the nesting is too deep; false when skipped.

@@ -176,7 +176,7 @@ bool ReadSoftMaskGroup(PdfPageReader& reader, PdfSoftMask& mask, const PdfObject
     }
     std::vector<uint8_t> content;
     if (DecodeStream(*form, content)) {
-        const std::vector<PdfContentToken> tokens = Tokenize(reinterpret_cast<const char*>(content.data()), content.size());
+        const PdfContentTokens tokens = Tokenize(reinterpret_cast<const char*>(content.data()), content.size());
         PushGraphicsState(reader);
         (void)InterpretPdfContent(reader, tokens, PdfContentOffset{});
         PopGraphicsState(reader);

@@ -465,7 +465,7 @@ bool ReadTilingPattern(PdfTilingPattern& pattern, const PdfObject& object)
     std::vector<uint8_t> bytes;
     if (!DecodeStream(object, bytes))
         return false;
-    auto tokens = std::make_shared<const std::vector<PdfContentToken>>(
+    auto tokens = std::make_shared<const PdfContentTokens>(
         Tokenize(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     ++reader.cellsTokenized;
     reader.patternCells[&object] = tokens;

@@ -8,6 +8,7 @@
 #include "foundation/geometry/Matrix.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@ class CQN_Image;
 struct PdfPageReader;
 struct PdfTransparencyGroup;
 struct PdfContentToken;
+using PdfContentTokens = std::deque<PdfContentToken>;
 
 struct PdfImage
 {
@@ -77,7 +79,7 @@ struct PdfTilingPattern
     double bbox[4] = {0, 0, 0, 0};
     std::optional<CQN_Matrix> matrix;
     /// The cell's content, read into tokens once and played for every cell.
-    std::shared_ptr<const std::vector<PdfContentToken>> cell;
+    std::shared_ptr<const PdfContentTokens> cell;
     const PoDoFo::PdfObject* source = nullptr;
     PdfPageReader* reader;
 };
