@@ -73,6 +73,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterEmbroidery::Import(const C
 {
     unitScale = kUnitsPerInch / 25.4;
     shape_ = nullptr;
+    inBlock_ = false;
     points_ = 0;
     jumpX_ = jumpY_ = 0;
     importStatus = 0;
@@ -92,9 +93,6 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterEmbroidery::Import(const C
     const bool read = format_.read(path, callbacks, tooLarge);
     if (tooLarge)
         importStatus = kImportTooLarge;
-    // A last block of jumps only leaves no outline either.
-    if (shape_ != nullptr && shape_->GetPathList().IsEmpty())
-        (void)layer->RemoveChild(shape_, true);
     folder_ = nullptr;
     shape_ = nullptr;
     if (!read || layer->Children().empty() || ImportCancelled())
@@ -114,18 +112,16 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterEmbroidery::Import(const C
 
 void CQN_VeskObjectImporterEmbroidery::OnBeginBlock()
 {
-    // A block of jumps only leaves no outline.
-    if (shape_ != nullptr && shape_->GetPathList().IsEmpty() && shape_->parent != nullptr)
-        (void)shape_->parent->RemoveChild(shape_, true);
-    auto shape = std::make_unique<CQN_VeskObjectShape>();
-    shape->GetPathList().SetHold(true); // the bounds follow once, when the import ends
-    shape_ = shape.get();
+    inBlock_ = true;
+    shape_ = nullptr;
+    blockColoured_ = false;
     points_ = 0;
-    (void)folder_->AddChild(std::move(shape));
 }
 
 void CQN_VeskObjectImporterEmbroidery::OnColor(std::uint32_t colour)
 {
+    blockColour_ = colour;
+    blockColoured_ = true;
     if (shape_ == nullptr)
         return;
     CQN_Color stroke;
@@ -142,8 +138,19 @@ void CQN_VeskObjectImporterEmbroidery::OnJump(double x, double y)
 
 void CQN_VeskObjectImporterEmbroidery::OnStitch(double x, double y)
 {
-    if (shape_ == nullptr)
+    if (!inBlock_)
         return;
+    if (shape_ == nullptr) {
+        auto shape = std::make_unique<CQN_VeskObjectShape>();
+        shape->GetPathList().SetHold(true); // the bounds follow once, when the import ends
+        if (blockColoured_) {
+            CQN_Color stroke;
+            stroke.SetFromColorRef(blockColour_);
+            shape->SetStrokeColor(stroke);
+        }
+        shape_ = shape.get();
+        (void)folder_->AddChild(std::move(shape));
+    }
     CQN_VeskPathList& list = shape_->GetPathList();
     // The base position is the file's; the current one is already under the
     // mirror that the shape's transform records, as the matrix would place it.
@@ -172,6 +179,7 @@ void CQN_VeskObjectImporterEmbroidery::FinishRun()
 
 void CQN_VeskObjectImporterEmbroidery::OnEndBlock()
 {
+    inBlock_ = false;
     if (shape_ == nullptr)
         return;
     FinishRun();

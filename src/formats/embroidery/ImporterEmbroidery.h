@@ -56,7 +56,12 @@ private:
 
     const EmbroideryFormat& format_;
     CQN_VeskObject* folder_ = nullptr;
+    /// The current block's shape, made at its first stitch: a block of
+    /// jumps only never costs one.
     CQN_VeskObject* shape_ = nullptr;
+    bool inBlock_ = false;
+    std::uint32_t blockColour_ = 0; ///< the current block's thread, a colour reference
+    bool blockColoured_ = false;
     int points_ = 0;               ///< stitches since the last jump or block start
     double jumpX_ = 0, jumpY_ = 0; ///< where the last jump left the needle, inches
 };
