@@ -632,6 +632,10 @@ std::vector<PdfFilterStep> FiltersOf(const Value& dictionary)
 
 int PdfNestingDepth(const uint8_t* data, size_t length, bool fileSyntax, int limit)
 {
+    // Without a bracket there is nothing to nest: a content stream of
+    // millions of path operators is not walked byte by byte.
+    if (std::memchr(data, '[', length) == nullptr && std::memchr(data, '<', length) == nullptr)
+        return 0;
     SyntaxWalker walker(data, length, fileSyntax, limit);
     return walker.Walk();
 }
