@@ -134,3 +134,13 @@ TEST(PdfImportLimits, HostileFilesAreRefusedWithTheirReason)
     EXPECT_EQ(importer.ImportPage(nested, 0, 0), nullptr);
     EXPECT_EQ(importer.importStatus, 0);
 }
+
+TEST(PdfFilters, NestingIsCountedInBracketsAndNothingIsNoNesting)
+{
+    const std::string nested = "[ << /A [ 1 2 ] >> ] (a [ string ) % [ comment\n";
+    EXPECT_EQ(PdfNestingDepth(reinterpret_cast<const std::uint8_t*>(nested.data()), nested.size(), false, 256), 3);
+    const std::string flat = "0 0 m 10 10 l S\n";
+    EXPECT_EQ(PdfNestingDepth(reinterpret_cast<const std::uint8_t*>(flat.data()), flat.size(), false, 256), 0);
+    // An empty stream has no bytes at all, not even a place for them.
+    EXPECT_EQ(PdfNestingDepth(nullptr, 0, false, 256), 0);
+}

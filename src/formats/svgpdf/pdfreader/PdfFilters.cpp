@@ -634,7 +634,8 @@ int PdfNestingDepth(const uint8_t* data, size_t length, bool fileSyntax, int lim
 {
     // Without a bracket there is nothing to nest: a content stream of
     // millions of path operators is not walked byte by byte.
-    if (std::memchr(data, '[', length) == nullptr && std::memchr(data, '<', length) == nullptr)
+    if (length == 0 ||
+        (std::memchr(data, '[', length) == nullptr && std::memchr(data, '<', length) == nullptr))
         return 0;
     SyntaxWalker walker(data, length, fileSyntax, limit);
     return walker.Walk();
