@@ -275,6 +275,9 @@ bool ReadPdfPage(PdfPageReader& reader, const CQN_FilePath& path, int pageIndex)
                 if (stream == nullptr || !stream->HasStream() ||
                     pdfread::DecodeStreamData(*stream, bytes) != PdfFilterResult::Decoded)
                     throw PdfError(PoDoFo::ePdfError_InvalidStream);
+                // Room for the stream and its line end at once: a stream the
+                // size of the budget is not held three times while the text grows.
+                content.reserve(content.size() + bytes.size() + 1);
                 content.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
                 content += '\n';
             }
