@@ -224,6 +224,42 @@ TEST(CutJobList, SecondHolderMergesIntoTheFirst)
     EXPECT_EQ(job.drawToolData->spc, 22);
 }
 
+TEST(CutJobList, ShapesCutWithEqualToolDataShareOneCopyPerHolder)
+{
+    JobFixture f(2);
+    f.brand.model->ToolData().GetToolData(1)->force_cd = true;
+    f.brand.model->GetCutToolData(0)->spc = 11;
+    f.brand.model->GetDrawToolData(1)->spc = 22;
+    std::vector<CQN_VeskObject*> onHolder[2];
+    for (int i = 0; i < 6; ++i) {
+        auto shape = Filled(60.0 * i, 0, 50, kRed);
+        shape->SetTool(i % 2);
+        onHolder[i % 2].push_back(f.Add(std::move(shape)));
+    }
+    f.Load();
+    ASSERT_EQ(f.list.BuildJobs({}, &f.brand), 1);
+    CQN_VeskCutJob& job = *f.list.jobs[0];
+    for (int run = 0; run < 2; ++run) {
+        std::vector<CQN_VeskObject*> shapes;
+        job.CollectCutShapes(shapes, kCollectGiveToolData);
+        ASSERT_EQ(shapes.size(), 6u);
+        CQN_VeskCutterSettingsToolData* data[2] = {job.ShapeToolData(shapes[0]), job.ShapeToolData(shapes[1])};
+        ASSERT_NE(data[0], nullptr);
+        ASSERT_NE(data[1], nullptr);
+        EXPECT_NE(data[0], data[1]) << run;
+        // Copies of the job's data, never the model's own.
+        EXPECT_EQ(data[0]->spc, 11);
+        EXPECT_EQ(data[1]->spc, 22);
+        EXPECT_NE(data[0], f.brand.model->GetCutToolData(0));
+        EXPECT_NE(data[1], f.brand.model->GetDrawToolData(1));
+        for (std::size_t i = 0; i < shapes.size(); ++i)
+            EXPECT_EQ(job.ShapeToolData(shapes[i]), data[i % 2]) << run << " " << i;
+    }
+    EXPECT_EQ(job.ShapeToolData(onHolder[0][0]), job.ShapeToolData(onHolder[0][2]));
+    job.ClearCutVersions();
+    EXPECT_EQ(job.ShapeToolData(onHolder[0][0]), nullptr);
+}
+
 TEST(CutObjectPreprocessor, AnObjectListedTwiceIsCutOnce)
 {
     // The preview lists the cuttable objects, then the plain cut ones, which

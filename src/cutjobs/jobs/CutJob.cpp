@@ -117,17 +117,34 @@ void CQN_VeskCutJob::CollectCutShapes(std::vector<CQN_VeskObject*>& out, unsigne
                                                  : GetCuttableVersion(object, flags & ~kCollectGiveToolData);
         if (shape == nullptr)
             continue;
-        if (giveToolData) {
-            const CQN_VeskCutMaterialPreset* preset = Has(CutJobMaterial) ? object->GetMaterialPreset() : nullptr;
-            if (auto data = owner->MakeShapeToolData(shape, preset, *this))
-                shapeToolData[shape] = std::move(data);
-        }
+        if (giveToolData)
+            GiveToolData(shape, Has(CutJobMaterial) ? object->GetMaterialPreset() : nullptr);
         out.push_back(shape);
     }
     if (giveToolData)
         for (const auto& extra : extraObjects)
-            if (auto data = owner->MakeShapeToolData(extra.get(), nullptr, *this))
-                shapeToolData[extra.get()] = std::move(data);
+            GiveToolData(extra.get(), nullptr);
+}
+
+void CQN_VeskCutJob::GiveToolData(CQN_VeskObject* shape, const CQN_VeskCutMaterialPreset* preset)
+{
+    const CQN_VeskCutMaterialPreset* catalogue = nullptr;
+    const CQN_VeskCutterSettingsToolData* source = owner->ShapeToolDataSource(shape, preset, *this, catalogue);
+    if (source == nullptr)
+        return;
+    // The copies are equal for equal sources and presets, and the cut only
+    // reads them, so the shapes share one.
+    auto same = std::find_if(sharedToolData.begin(), sharedToolData.end(), [&](const SharedToolData& s) {
+        return s.source == source && s.catalogue == catalogue;
+    });
+    if (same == sharedToolData.end()) {
+        auto data = CQN_VeskCutterSettingsToolData::Clone(*source);
+        if (catalogue != nullptr)
+            data->ApplyMaterialPreset(catalogue);
+        sharedToolData.push_back({source, catalogue, std::move(data)});
+        same = sharedToolData.end() - 1;
+    }
+    shapeToolData[shape] = same->data.get();
 }
 
 void CQN_VeskCutJob::TakeDrawObjects(std::int32_t tool, std::vector<CQN_VeskObject*>* out)
@@ -151,12 +168,13 @@ void CQN_VeskCutJob::TakeDrawObjects(std::int32_t tool, std::vector<CQN_VeskObje
 CQN_VeskCutterSettingsToolData* CQN_VeskCutJob::ShapeToolData(const CQN_VeskObject* shape) const
 {
     const auto it = shapeToolData.find(shape);
-    return it != shapeToolData.end() ? it->second.get() : nullptr;
+    return it != shapeToolData.end() ? it->second : nullptr;
 }
 
 void CQN_VeskCutJob::ClearCutVersions()
 {
     shapeToolData.clear();
+    sharedToolData.clear();
     extraObjects.clear();
     if (owner != nullptr)
         owner->preprocessor.table.ForgetJob(this);

@@ -79,7 +79,8 @@ public:
     /// kCollectGiveToolData the job makes the tool data each shape (and each
     /// extra object) is cut with; `ShapeToolData` answers it.
     void CollectCutShapes(std::vector<CQN_VeskObject*>& out, unsigned flags);
-    /// The tool data the job made for a shape, or null.
+    /// The tool data the job made for a shape, or null. Shapes cut with
+    /// equal data share one copy.
     [[nodiscard]] CQN_VeskCutterSettingsToolData* ShapeToolData(const CQN_VeskObject* shape) const;
     /// Removes the objects whose cut shape draws with that tool number (any
     /// with -1), appending them to `out` when given.
@@ -119,8 +120,22 @@ public:
     /// A job whose versions the objects may use when this one has none; borrowed.
     CQN_VeskCutJob* linkedJob = nullptr;
     CQN_VeskCutJobList* owner = nullptr;
-    /// Tool data of the cut shapes, kept here so that the design stays as it is.
-    std::unordered_map<const CQN_VeskObject*, std::unique_ptr<CQN_VeskCutterSettingsToolData>> shapeToolData;
+    /// Tool data of the cut shapes, kept here so that the design stays as it
+    /// is; borrowed from `sharedToolData`.
+    std::unordered_map<const CQN_VeskObject*, CQN_VeskCutterSettingsToolData*> shapeToolData;
+    /// One copy for each source and catalogue preset that the shapes are cut
+    /// with: a large job of plain shapes holds one, not one per shape.
+    struct SharedToolData
+    {
+        const CQN_VeskCutterSettingsToolData* source = nullptr;
+        const CQN_VeskCutMaterialPreset* catalogue = nullptr;
+        std::unique_ptr<CQN_VeskCutterSettingsToolData> data;
+    };
+    std::vector<SharedToolData> sharedToolData;
+
+private:
+    /// Files the tool data one shape is cut with.
+    void GiveToolData(CQN_VeskObject* shape, const CQN_VeskCutMaterialPreset* preset);
 };
 
 /// Both extents exactly 0.

@@ -66,6 +66,13 @@ public:
     /// the catalogue preset matching `preset` applied in a material job.
     [[nodiscard]] std::unique_ptr<CQN_VeskCutterSettingsToolData> MakeShapeToolData(
         CQN_VeskObject* shape, const CQN_VeskCutMaterialPreset* preset, const CQN_VeskCutJob& job) const;
+    /// What `MakeShapeToolData` copies for a shape: the source data (null
+    /// when there is none) and, in `catalogue`, the catalogue preset applied
+    /// to the copy (null for none). Shapes that agree on both are cut with
+    /// equal data.
+    [[nodiscard]] const CQN_VeskCutterSettingsToolData* ShapeToolDataSource(
+        CQN_VeskObject* shape, const CQN_VeskCutMaterialPreset* preset, const CQN_VeskCutJob& job,
+        const CQN_VeskCutMaterialPreset*& catalogue) const;
 
     // --- after building -------------------------------------------------------
     void KeepSelectedOnly();

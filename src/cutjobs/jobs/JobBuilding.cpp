@@ -460,9 +460,11 @@ int CQN_VeskCutJobList::BuildJobs(const CQN_VeskCutJobOptions& options, CQN_Vesk
     return static_cast<int>(jobs.size());
 }
 
-std::unique_ptr<CQN_VeskCutterSettingsToolData> CQN_VeskCutJobList::MakeShapeToolData(
-    CQN_VeskObject* shape, const CQN_VeskCutMaterialPreset* preset, const CQN_VeskCutJob& job) const
+const CQN_VeskCutterSettingsToolData* CQN_VeskCutJobList::ShapeToolDataSource(
+    CQN_VeskObject* shape, const CQN_VeskCutMaterialPreset* preset, const CQN_VeskCutJob& job,
+    const CQN_VeskCutMaterialPreset*& catalogue) const
 {
+    catalogue = nullptr;
     CQN_VeskCutterSettings* settings = cutter != nullptr ? cutter->GetCurrentSettings() : nullptr;
     const bool second = settings != nullptr && settings->tool_holder_count >= 2 && shape != nullptr &&
                         shape->GetTool() == 1;
@@ -471,12 +473,23 @@ std::unique_ptr<CQN_VeskCutterSettingsToolData> CQN_VeskCutJobList::MakeShapeToo
         source = settings->GetCutToolData(0);
     if (source == nullptr)
         return nullptr;
-    auto data = CQN_VeskCutterSettingsToolData::Clone(*source);
     if (job.Has(CutJobMaterial) && preset != nullptr && cutter != nullptr) {
         const int index = cutter->FindMaterialPresetIndex(preset);
-        if (const CQN_VeskCutMaterialPreset* catalogue = index >= 0 ? cutter->GetMaterialPresetAt(index) : nullptr)
-            data->ApplyMaterialPreset(catalogue);
+        catalogue = index >= 0 ? cutter->GetMaterialPresetAt(index) : nullptr;
     }
+    return source;
+}
+
+std::unique_ptr<CQN_VeskCutterSettingsToolData> CQN_VeskCutJobList::MakeShapeToolData(
+    CQN_VeskObject* shape, const CQN_VeskCutMaterialPreset* preset, const CQN_VeskCutJob& job) const
+{
+    const CQN_VeskCutMaterialPreset* catalogue = nullptr;
+    const CQN_VeskCutterSettingsToolData* source = ShapeToolDataSource(shape, preset, job, catalogue);
+    if (source == nullptr)
+        return nullptr;
+    auto data = CQN_VeskCutterSettingsToolData::Clone(*source);
+    if (catalogue != nullptr)
+        data->ApplyMaterialPreset(catalogue);
     return data;
 }
 
