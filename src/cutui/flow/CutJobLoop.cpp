@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fmt/format.h>
+#include <utility>
 
 namespace {
 
@@ -35,7 +36,7 @@ std::unique_ptr<CQN_VeskCutObjectSorter> SortJob(CQN_VeskCutJob& job, const CQN_
     std::vector<CQN_VeskObject*> shapes;
     job.CollectCutShapes(shapes, kCollectGiveToolData);
     auto sorter = std::make_unique<CQN_VeskCutObjectSorter>(document, brand);
-    sorter->objects = shapes;
+    sorter->objects = std::move(shapes);
     sorter->job = &job;
     SortStrategy strategy = SortStrategy::RowsDown;
     std::uint32_t options = 0;
