@@ -243,7 +243,8 @@ TEST(CutJobList, ShapesCutWithEqualToolDataShareOneCopyPerHolder)
         std::vector<CQN_VeskObject*> shapes;
         job.CollectCutShapes(shapes, kCollectGiveToolData);
         ASSERT_EQ(shapes.size(), 6u);
-        CQN_VeskCutterSettingsToolData* data[2] = {job.ShapeToolData(shapes[0]), job.ShapeToolData(shapes[1])};
+        CQN_VeskCutterSettingsToolData* data[2] = {job.ShapeToolData(shapes[0]),
+                                                   job.ShapeToolData(shapes[1])};
         ASSERT_NE(data[0], nullptr);
         ASSERT_NE(data[1], nullptr);
         EXPECT_NE(data[0], data[1]) << run;

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cwctype>
 #include <functional>
 #include <unordered_set>
-#include <cwctype>
 
 namespace {
 

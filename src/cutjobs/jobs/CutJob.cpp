@@ -129,7 +129,8 @@ void CQN_VeskCutJob::CollectCutShapes(std::vector<CQN_VeskObject*>& out, unsigne
 void CQN_VeskCutJob::GiveToolData(CQN_VeskObject* shape, const CQN_VeskCutMaterialPreset* preset)
 {
     const CQN_VeskCutMaterialPreset* catalogue = nullptr;
-    const CQN_VeskCutterSettingsToolData* source = owner->ShapeToolDataSource(shape, preset, *this, catalogue);
+    const CQN_VeskCutterSettingsToolData* source =
+        owner->ShapeToolDataSource(shape, preset, *this, catalogue);
     if (source == nullptr)
         return;
     // The copies are equal for equal sources and presets, and the cut only

@@ -70,9 +70,9 @@ public:
     /// when there is none) and, in `catalogue`, the catalogue preset applied
     /// to the copy (null for none). Shapes that agree on both are cut with
     /// equal data.
-    [[nodiscard]] const CQN_VeskCutterSettingsToolData* ShapeToolDataSource(
-        CQN_VeskObject* shape, const CQN_VeskCutMaterialPreset* preset, const CQN_VeskCutJob& job,
-        const CQN_VeskCutMaterialPreset*& catalogue) const;
+    [[nodiscard]] const CQN_VeskCutterSettingsToolData*
+    ShapeToolDataSource(CQN_VeskObject* shape, const CQN_VeskCutMaterialPreset* preset,
+                        const CQN_VeskCutJob& job, const CQN_VeskCutMaterialPreset*& catalogue) const;
 
     // --- after building -------------------------------------------------------
     void KeepSelectedOnly();

@@ -460,9 +460,10 @@ int CQN_VeskCutJobList::BuildJobs(const CQN_VeskCutJobOptions& options, CQN_Vesk
     return static_cast<int>(jobs.size());
 }
 
-const CQN_VeskCutterSettingsToolData* CQN_VeskCutJobList::ShapeToolDataSource(
-    CQN_VeskObject* shape, const CQN_VeskCutMaterialPreset* preset, const CQN_VeskCutJob& job,
-    const CQN_VeskCutMaterialPreset*& catalogue) const
+const CQN_VeskCutterSettingsToolData*
+CQN_VeskCutJobList::ShapeToolDataSource(CQN_VeskObject* shape, const CQN_VeskCutMaterialPreset* preset,
+                                        const CQN_VeskCutJob& job,
+                                        const CQN_VeskCutMaterialPreset*& catalogue) const
 {
     catalogue = nullptr;
     CQN_VeskCutterSettings* settings = cutter != nullptr ? cutter->GetCurrentSettings() : nullptr;
@@ -480,8 +481,9 @@ const CQN_VeskCutterSettingsToolData* CQN_VeskCutJobList::ShapeToolDataSource(
     return source;
 }
 
-std::unique_ptr<CQN_VeskCutterSettingsToolData> CQN_VeskCutJobList::MakeShapeToolData(
-    CQN_VeskObject* shape, const CQN_VeskCutMaterialPreset* preset, const CQN_VeskCutJob& job) const
+std::unique_ptr<CQN_VeskCutterSettingsToolData>
+CQN_VeskCutJobList::MakeShapeToolData(CQN_VeskObject* shape, const CQN_VeskCutMaterialPreset* preset,
+                                      const CQN_VeskCutJob& job) const
 {
     const CQN_VeskCutMaterialPreset* catalogue = nullptr;
     const CQN_VeskCutterSettingsToolData* source = ShapeToolDataSource(shape, preset, job, catalogue);
