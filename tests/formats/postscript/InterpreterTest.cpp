@@ -482,3 +482,31 @@ TEST(PostscriptReading, EndlessDataAndLongFilterChainsEndWithinTheirBounds)
     EXPECT_FALSE(RunPostscriptFile(d, "(41>) 100000 {/ASCIIHexDecode filter} repeat read", SkipHeaderScan));
     EXPECT_EQ(d.error, kLimit);
 }
+
+// readhexstring drops its operands instead of reading hex digits, so the data is run as program text.
+TEST(PostscriptReading, DISABLED_ReadHexStringTakesHexDigitsFromTheFile)
+{
+    RunCases({
+        // Characters that are no hex digits are skipped; what follows the data runs.
+        {"currentfile 3 string readhexstring\n41 42\n43 44", "(ABC) true 44"},
+        {"(4a4B z 4) 0 () /SubFileDecode filter 4 string readhexstring", "(JK) false"},
+    });
+}
+
+// getinterval of a procedure yields a literal array, which exec pushes instead of running.
+TEST(PostscriptLanguage, DISABLED_IntervalOfAProcedureStaysExecutable)
+{
+    RunCases({{"{1 2 3} 1 2 getinterval dup xcheck exch exec", "true 2 3"}});
+}
+
+// dict refuses a size above 65535 with a LimitCheck that ends the run; the size is only a hint.
+TEST(PostscriptLanguage, DISABLED_DictTakesAnySizeAsAHint)
+{
+    RunCases({{"70000 dict length", "0"}});
+}
+
+// ASCII85Decode ends the data at a byte outside its alphabet instead of dropping that byte.
+TEST(PostscriptReading, DISABLED_Ascii85DropsBytesOutsideItsAlphabet)
+{
+    RunCases({{"(9jqo^{}BlbD~>) /ASCII85Decode filter 9 string readstring", "(Man is ) false"}});
+}
