@@ -307,6 +307,7 @@ void CQN_VeskWorkspaceUI::LoadRecentProjects()
     CQN_VeskAppOptions& options = GetAppOptions();
     if (!options.recentProjectsFile.IsEmpty()) {
         CQN_RecentFileList read;
+        read.limit = options.recentProjects.limit; // the file holds the entries, not the maximum
         if (ReadRecentProjects(read, options.recentProjectsFile))
             options.recentProjects = read;
     }

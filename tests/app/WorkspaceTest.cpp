@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "document/page/Page.h"
 #include "foundation/system/SystemInfo.h"
 #include "options/AppOptions.h"
+#include "options/RecentFileList.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MenuBar.h"
@@ -385,13 +387,20 @@ TEST_F(WorkspaceTest, RevertWithoutAProjectAsksAndChangesNothing)
 
 TEST_F(WorkspaceTest, ClearRecentSetsTheListsMaximumBackToTen)
 {
-    GetAppOptions().recentProjects.limit = 4;
-    ASSERT_TRUE(window->ReloadRecentProjects());
-    ASSERT_EQ(window->GetRecentProjects().limit, 4);
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const CQN_FilePath savedFile = options.recentProjectsFile;
+    options.recentProjectsFile = CQN_FilePath(std::string(std::getenv("TMPDIR")) + "/RecentLimit.dat");
+    options.recentProjects.limit = 4;
+    ASSERT_TRUE(WriteRecentProjects(options.recentProjects, options.recentProjectsFile));
+    // A reload from the list's file keeps the list's maximum.
+    EXPECT_TRUE(window->ReloadRecentProjects());
+    EXPECT_EQ(window->GetRecentProjects().limit, 4);
     window->ClearRecentProjects();
     EXPECT_EQ(window->GetRecentProjects().limit, 10);
-    EXPECT_EQ(GetAppOptions().recentProjects.limit, 10);
-    EXPECT_EQ(GetAppOptions().recentProjects.Count(), 0u);
+    EXPECT_EQ(options.recentProjects.limit, 10);
+    EXPECT_EQ(options.recentProjects.Count(), 0u);
+    std::remove(options.recentProjectsFile.GetPathUtf8().c_str());
+    options.recentProjectsFile = savedFile;
 }
 
 TEST_F(WorkspaceTest, SvgOnTheEmptyWindowMakesADocumentThatHoldsIt)
