@@ -376,11 +376,11 @@ void CQN_VeskObjectImporterPs::PlaceImage(CQN_PostscriptParser_Image& record)
         state.ctm = state.ctm * CQN_Matrix(1 / record.boxWidth, 0, 0, 1 / record.boxHeight, 0, 0);
     } else {
         // The image matrix maps user space to the samples; its inverse places
-        // the unit square of the image, rows reversed so the first row is on top.
+        // the reversed rows, so that the first row of samples lands where the
+        // matrix puts it.
         CQN_Matrix inverse;
         if (!InvertPostscriptMatrix(record.matrix, inverse))
             return;
-        object->ApplyMatrix(CQN_Matrix(1, 0, 0, -1, 0, h), TransformStore);
         object->ApplyMatrix(inverse, TransformStore);
     }
     object->ApplyMatrix(state.ctm, TransformStore);

@@ -152,29 +152,38 @@ TEST(ImporterPs, ImagesGoBehindEarlierDrawing)
     EXPECT_NEAR(b.y1 - b.y0, 50 * 96.0 / 72, 1e-3);
 }
 
-// Defect: an image comes in upside down: its first row of samples, which the
-// usual image matrix puts on top, lands at the bottom.
-TEST(ImporterPs, DISABLED_ImageFirstRowOfSamplesIsOnTop)
+// An image lands the way its matrix puts its rows: the usual matrix puts the
+// first row of samples on top, one with a positive height at the bottom.
+TEST(ImporterPs, ImageRowsLandWhereTheImageMatrixPutsThem)
 {
-    // One column, two rows: red above blue, as a renderer draws it.
-    auto group =
-        Import(kHead + "/DeviceRGB setcolorspace 10 20 scale\n"
-                       "<< /ImageType 1 /Width 1 /Height 2 /BitsPerComponent 8 /ImageMatrix [1 0 0 -2 0 2] "
-                       "/DataSource currentfile /ASCIIHexDecode filter >> image\nff0000 0000ff>\n");
-    ASSERT_NE(group, nullptr);
-    ASSERT_EQ(group->GetChildCount(), 1u);
-    auto* image = dynamic_cast<CQN_VeskObjectImage*>(group->Children()[0].get());
-    ASSERT_NE(image, nullptr);
-    const CQN_Image* picture = image->GetPicture();
-    ASSERT_NE(picture, nullptr);
-    std::uint32_t row0 = 0;
-    ASSERT_TRUE(picture->GetPixel(0, 0, row0));
-    // The frame holds one unit per pixel; the transform places it, y downwards.
-    const CQN_Matrix& m = image->GetTransform();
-    const double y0 = m.Apply({0.5, 0.5}).y, y1 = m.Apply({0.5, 1.5}).y;
-    const bool row0Red = (row0 & 0xFF) == 0xFF && ((row0 >> 16) & 0xFF) == 0;
-    const double redY = row0Red ? y0 : y1, blueY = row0Red ? y1 : y0;
-    EXPECT_LT(redY, blueY);
+    struct Case
+    {
+        const char* matrix;
+        bool redOnTop;
+    };
+    for (const auto& [matrix, redOnTop] :
+         std::initializer_list<Case>{{"[1 0 0 -2 0 2]", true}, {"[1 0 0 2 0 0]", false}}) {
+        // One column, two rows of samples: red, then blue.
+        auto group =
+            Import(kHead +
+                   "/DeviceRGB setcolorspace 10 20 scale\n"
+                   "<< /ImageType 1 /Width 1 /Height 2 /BitsPerComponent 8 /ImageMatrix " +
+                   matrix + " /DataSource currentfile /ASCIIHexDecode filter >> image\nff0000 0000ff>\n");
+        ASSERT_NE(group, nullptr) << matrix;
+        ASSERT_EQ(group->GetChildCount(), 1u) << matrix;
+        auto* image = dynamic_cast<CQN_VeskObjectImage*>(group->Children()[0].get());
+        ASSERT_NE(image, nullptr) << matrix;
+        const CQN_Image* picture = image->GetPicture();
+        ASSERT_NE(picture, nullptr) << matrix;
+        std::uint32_t row0 = 0;
+        ASSERT_TRUE(picture->GetPixel(0, 0, row0)) << matrix;
+        // The frame holds one unit per pixel; the transform places it, y downwards.
+        const CQN_Matrix& m = image->GetTransform();
+        const double y0 = m.Apply({0.5, 0.5}).y, y1 = m.Apply({0.5, 1.5}).y;
+        const bool row0Red = (row0 & 0xFF) == 0xFF && ((row0 >> 16) & 0xFF) == 0;
+        const double redY = row0Red ? y0 : y1, blueY = row0Red ? y1 : y0;
+        EXPECT_EQ(redY < blueY, redOnTop) << matrix;
+    }
 }
 
 // Defect: setcolor in a Pattern colour space with a coloured pattern, its
