@@ -186,17 +186,34 @@ TEST(ImporterPs, ImageRowsLandWhereTheImageMatrixPutsThem)
     }
 }
 
-// Defect: setcolor in a Pattern colour space with a coloured pattern, its
-// only operand, fails the run, and the file gives nothing.
-TEST(ImporterPs, DISABLED_PatternSetColorWithThePatternAloneDrawsTheShape)
+// A shading pattern paints a red to blue gradient, however it is set and
+// whichever fill paints it.
+TEST(ImporterPs, ShadingPatternsFillWithTheirGradient)
 {
-    auto group =
-        Import(kHead + "/Pattern setcolorspace\n<< /PatternType 2 /Shading << /ShadingType 2 "
-                       "/ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function << /FunctionType 2 "
-                       "/Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> matrix makepattern setcolor\n"
-                       "0 0 moveto 100 0 lineto 100 50 lineto closepath eofill\n");
-    ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->GetChildCount(), 1u);
+    const std::string pattern =
+        "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 "
+        "100 0] /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> "
+        ">> >> matrix makepattern ";
+    const std::string path = "0 0 moveto 100 0 lineto 100 50 lineto closepath ";
+    for (const std::string& program : {"/Pattern setcolorspace " + pattern + "setcolor " + path + "eofill",
+                                       pattern + "/Pattern setcolorspace setcolor " + path + "fill",
+                                       pattern + "setpattern " + path + "fill"}) {
+        auto group = Import(kHead + program + "\n");
+        ASSERT_NE(group, nullptr) << program;
+        ASSERT_EQ(group->GetChildCount(), 1u) << program;
+        CQN_VeskObject& shape = *group->Children()[0];
+        EXPECT_EQ(shape.fill_type, FillType::Gradient) << program;
+        CQN_VeskGradient* gradient = nullptr;
+        ASSERT_EQ(shape.GetGradient(gradient), 0) << program;
+        ASSERT_NE(gradient, nullptr) << program;
+        const auto& stops = gradient->GetStops();
+        ASSERT_GE(stops.size(), 2u) << program;
+        const CQN_Color first = stops.front()->color, last = stops.back()->color;
+        EXPECT_NEAR(first.red, 1, 1e-6) << program;
+        EXPECT_NEAR(first.blue, 0, 1e-6) << program;
+        EXPECT_NEAR(last.red, 0, 1e-6) << program;
+        EXPECT_NEAR(last.blue, 1, 1e-6) << program;
+    }
 }
 
 TEST(ImporterPs, FilesThatAreNoPostscript)

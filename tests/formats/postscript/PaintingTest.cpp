@@ -27,6 +27,9 @@ struct Recorder
                     pixels += fmt::format("{:02X}", image.image->Pixels()[i]);
             log.push_back(fmt::format("image {}x{} {}", image.width, image.height, pixels));
         };
+        c.onFillGradient = [this](std::unique_ptr<CQN_PostscriptParser_Gradient> g) {
+            log.push_back(fmt::format("gradient {}", g->kind));
+        };
         c.onShadingFill = [this](std::unique_ptr<CQN_PostscriptParser_Gradient> g) {
             std::string s = g->kind == 2 ? fmt::format("shading 2 {:g},{:g}-{:g},{:g}", g->x0, g->y0, g->x1, g->y1)
                                          : fmt::format("shading 3 {:g},{:g},{:g}-{:g},{:g},{:g}", g->cx0, g->cy0, g->r0,
@@ -200,6 +203,44 @@ TEST(PostscriptPainting, ImagesAndFilters)
     const Painted five = Paint("1 2 3 4 5 6 image");
     EXPECT_TRUE(five.ok);
     EXPECT_EQ(five.stack, 1u);
+}
+
+TEST(PostscriptPainting, PatternsAreSetWithTheirOwnOperandsAndPaintedByEitherFill)
+{
+    const std::string shading =
+        "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 "
+        "10 0] /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> "
+        ">> >> matrix makepattern ";
+    const std::string tiling =
+        "<< /PatternType 1 /PaintType {} /TilingType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1 "
+        "/PaintProc {{}} >> matrix makepattern ";
+    const std::string uncoloured = fmt::format(fmt::runtime(tiling), 2),
+                      coloured = fmt::format(fmt::runtime(tiling), 1);
+    const std::string path = "0 0 moveto 10 0 lineto 0 10 lineto ";
+    const std::string filled = "fill [0,0 10,0 0,10 closed]";
+    struct Case
+    {
+        std::string program;
+        std::size_t left;
+        Log log;
+    };
+    for (const auto& [program, left, log] : std::initializer_list<Case>{
+             // A shading pattern is its own colour: setcolor takes nothing more.
+             {"/Pattern setcolorspace 5 " + shading + "setcolor " + path + "fill", 1, {"gradient 2", filled}},
+             {shading + "/Pattern setcolorspace setcolor " + path + "eofill", 0, {"gradient 2", filled}},
+             {shading + "setpattern " + path + "fill", 0, {"gradient 2", filled}},
+             {"/Pattern setcolorspace 5 " + coloured + "setcolor", 1, {}},
+             // An uncoloured pattern takes the components of its underlying space when they are there.
+             {"[/Pattern /DeviceRGB] setcolorspace 0.1 0.2 0.3 " + uncoloured + "setcolor", 0, {}},
+             {"[/Pattern /DeviceRGB] setcolorspace 0.1 " + uncoloured + "setcolor", 1, {}},
+             // A colour set afterwards replaces the pattern.
+             {shading + "setpattern 0 setgray " + path + "fill", 0, {"color 0 0 0", filled}},
+         }) {
+        const Painted p = Paint(program);
+        EXPECT_TRUE(p.ok) << program;
+        EXPECT_EQ(p.stack, left) << program;
+        EXPECT_EQ(p.log, log) << program;
+    }
 }
 
 TEST(PostscriptPainting, ShadingWithStitchingFunction)

@@ -447,9 +447,30 @@ bool SetColor(Ctx& c, const Obj&)
     int n = st.GetColorComponentCount();
     const std::string name = st.GetColorSpaceName();
     if (name == "Pattern") {
+        // A coloured or shading pattern comes alone; an uncoloured one may
+        // bring the components of its underlying space below it, which are
+        // taken when the stack holds them. The pattern is painted as
+        // setpattern installs it.
         Obj pattern;
         if (!Pop(c, pattern))
             return false;
+        const CQN_PostscriptVM_Object_Dict* d = pattern.AsDict();
+        if (d == nullptr || !d->pattern)
+            return true;
+        if (d->pattern->paintType == 2 && st.colorSpace.size() >= 2) {
+            CQN_PostscriptVM_Object_GState underlying;
+            underlying.colorSpace.assign(st.colorSpace.begin() + 1, st.colorSpace.end());
+            const int components = underlying.GetColorComponentCount();
+            bool present = true;
+            for (int i = 0; i < components && present; ++i) {
+                const Obj* o = c.operandStack.PeekFromTop(static_cast<std::size_t>(i));
+                present = o != nullptr && o->IsNumber();
+            }
+            if (present)
+                (void)Drop(c, components);
+        }
+        st.SetPattern(pattern);
+        return true;
     }
     if (name == "Indexed")
         n = 1;
@@ -826,16 +847,11 @@ void CloseForFill(Ctx& c)
 
 } // namespace
 
-bool Fill(Ctx& c, const Obj&)
+bool Fill(Ctx& c, const Obj& op)
 {
-    CloseForFill(c);
-    ReportColor(c, State(c).fillColor);
-    if (c.onFillPath) {
-        c.PreparePainting(State(c).MutablePath());
-        c.onFillPath(State(c).MutablePath());
-    }
-    ClearPath(c);
-    return true;
+    // Both fill rules paint the installed pattern; the receiver is not told
+    // which rule applies.
+    return EoFill(c, op);
 }
 
 bool EoFill(Ctx& c, const Obj&)
