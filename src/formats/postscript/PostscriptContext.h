@@ -233,6 +233,12 @@ public:
     [[nodiscard]] std::string_view RawRest();
     /// The bytes not yet read.
     [[nodiscard]] std::string_view Rest() const { return bytes_.substr(std::min(pos_, bytes_.size())); }
+    /// Goes on reading at an earlier position, as `Position` gave it.
+    void GoBackTo(std::size_t position)
+    {
+        pos_ = std::min(position, bytes_.size());
+        rawSkipAt_ = std::string_view::npos;
+    }
     /// Goes on reading this many bytes further on.
     void Skip(std::size_t count) { pos_ = std::min(bytes_.size(), pos_ + count); }
     /// The failure of the last `NextToken` was a limit, not bad text.

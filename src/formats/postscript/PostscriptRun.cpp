@@ -164,8 +164,10 @@ bool SkipToSectionEnd(CQN_PostscriptVM_Context& context)
             if (c->kind == Dsc::EndSetup || c->kind == Dsc::EndPageSetup)
                 return true;
             if ((c->kind == Dsc::Eof || c->kind == Dsc::Trailer) && !context.scanner.InEmbeddedDocument()) {
+                // The end of the document ends the recovery as a section's end
+                // would, and the run with it; the error's code stays.
                 context.running = false;
-                return false;
+                return true;
             }
         }
     }
@@ -290,6 +292,7 @@ bool ScanHeaderComments(PostscriptHeaderInfo& header, CQN_PostscriptVM_Context& 
         return false;
     }
     for (;;) {
+        const std::size_t start = scanner.Position();
         std::optional<Obj> token = scanner.NextToken();
         if (!token) {
             if (!scanner.AtEnd())
@@ -299,8 +302,10 @@ bool ScanHeaderComments(PostscriptHeaderInfo& header, CQN_PostscriptVM_Context& 
         if (token->Is(PostscriptType::Comment))
             continue;
         if (!token->Is(PostscriptType::CommentStructured)) {
-            // The first token that is no comment ends the header; the run reads it first.
-            scanner.PushBack(std::move(*token));
+            // The first token that is no comment ends the header. The run
+            // reads it again once its dictionaries exist, so that the names
+            // it evaluates at once are found.
+            scanner.GoBackTo(start);
             return true;
         }
         const CQN_PostscriptVM_Object_Comment& c = *token->AsComment();

@@ -295,6 +295,12 @@ TEST(PostscriptFiles, HeaderScanAndSniffing)
     CQN_PostscriptVM_Context c;
     ASSERT_TRUE(RunPostscriptFile(c, "%!PS-Adobe-3.0\n%%Title: a (b\n%%BoundingBox: 1 2 3 4\n5 6 (x) {7} add2\n", 0));
     EXPECT_EQ(c.operandStack.Size(), 5u);
+    // That token is read with the program's dictionaries in place: a name in
+    // it that is evaluated at once gives its value.
+    CQN_PostscriptVM_Context d;
+    ASSERT_TRUE(RunPostscriptFile(d, "%!PS-Adobe-3.0\n{ //add } 0 get type\n", 0));
+    ASSERT_EQ(d.operandStack.Size(), 1u);
+    EXPECT_EQ(d.operandStack.At(0)->GetText(), "operatortype");
 }
 
 TEST(PostscriptFiles, WhatOtherWritersPutInTheirFiles)
@@ -344,9 +350,10 @@ TEST(PostscriptFiles, SectionsRecoverOrSkip)
     const Painted top = Paint(head + "(a) 3 add\n0 0 moveto 1 1 lineto stroke\n", 0);
     EXPECT_FALSE(top.ok);
     EXPECT_EQ(top.error, 2);
-    // A recovery that reaches %%EOF reports the error; what was drawn stays.
+    // A recovery that reaches %%EOF recovers there, and the run ends: the
+    // error's code stays, and so does what was drawn.
     const Painted lost = Paint(head + "0 0 moveto 2 2 lineto stroke\n%%BeginProlog\n(a) 3 add\n%%EOF\n", 0);
-    EXPECT_FALSE(lost.ok);
+    EXPECT_TRUE(lost.ok);
     EXPECT_EQ(lost.error, 2);
     EXPECT_EQ(lost.log.size(), 2u);
     // Non-printing sections draw nothing.
