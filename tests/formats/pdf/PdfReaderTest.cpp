@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <podofo/podofo.h>
 
+#include <array>
 #include <cmath>
 #include <sstream>
 
@@ -596,6 +597,67 @@ TEST(PdfPageReader, SampledFunctionsGiveTheirSamples)
     ASSERT_GE(r.shadings[0].size(), 2u);
     EXPECT_EQ(r.shadings[0].front().color, 0xFF0000u); // blue, 0x00BBGGRR
     EXPECT_EQ(r.shadings[0].back().color, 0x00FFFFu);  // yellow
+}
+
+/// The colour a straight blend between the stops gives at t, as a renderer draws it.
+std::array<double, 3> ColourAt(const std::vector<PdfGradientStop>& stops, double t)
+{
+    auto channels = [](uint32_t c) {
+        return std::array<double, 3>{double(c & 0xFF), double((c >> 8) & 0xFF), double((c >> 16) & 0xFF)};
+    };
+    if (t <= stops.front().position)
+        return channels(stops.front().color);
+    for (size_t i = 1; i < stops.size(); ++i) {
+        if (t > stops[i].position)
+            continue;
+        const double f = (t - stops[i - 1].position) / (stops[i].position - stops[i - 1].position);
+        const auto a = channels(stops[i - 1].color), b = channels(stops[i].color);
+        return {a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f, a[2] + (b[2] - a[2]) * f};
+    }
+    return channels(stops.back().color);
+}
+
+TEST(PdfPageReader, ShadingStopsFollowTheirFunctions)
+{
+    struct Case
+    {
+        const char* name;
+        std::string function; ///< object 5
+        double t;
+        std::array<double, 3> rgb; ///< by hand
+    };
+    const std::string sampled =
+        Stream("/FunctionType 0 /Domain [0 1] /Range [0 1 0 1 0 1] /Size [3] /BitsPerSample 8",
+               std::string("\xFF\0\0\0\xFF\0\0\0\xFF", 9));
+    const std::string reversed =
+        "<< /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [1 0 0 1] /Functions ["
+        "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >> "
+        "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 1] /C1 [1 1 0] /N 1 >>] >>";
+    const Case cases[] = {
+        // Red, green, blue in three samples: green in the middle.
+        {"sampled", sampled, 0.5, {0, 255, 0}},
+        {"sampled", sampled, 0.25, {127.5, 127.5, 0}},
+        // Black to white with N 3: 0.5^3 * 255 at the middle.
+        {"cubic",
+         "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0] /C1 [1 1 1] /N 3 >>",
+         0.5,
+         {31.9, 31.9, 31.9}},
+        // The first piece runs from green back to red: near its end it is nearly red, then the second starts
+        // blue.
+        {"reversed", reversed, 0.45, {229.5, 25.5, 0}},
+        {"reversed", reversed, 0.25, {127.5, 127.5, 0}},
+        {"reversed", reversed, 0.75, {127.5, 127.5, 127.5}},
+    };
+    for (const Case& c : cases) {
+        const Recorder r = Read(OnePage("/Sh1 sh",
+                                        "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB "
+                                        "/Coords [0 0 100 0] /Function 5 0 R >> >> >>",
+                                        {c.function}));
+        ASSERT_EQ(r.shadings.size(), 1u) << c.name;
+        const auto rgb = ColourAt(r.shadings[0], c.t);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(rgb[k], c.rgb[k], 2.0) << c.name << " at " << c.t << " channel " << k;
+    }
 }
 
 } // namespace

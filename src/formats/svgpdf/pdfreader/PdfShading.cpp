@@ -3,6 +3,7 @@
 #include "formats/svgpdf/pdfreader/PdfReaderInternal.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace pdfread;
 
@@ -41,8 +42,64 @@ PdfGradientStop StopAt(CQN_PDFParser_Gradient& gradient, double t)
     return stop;
 }
 
-bool ReadCoordinatesAndFunctions(CQN_PDFParser_Gradient& gradient, const PdfObject& shading, size_t coordinates,
-                                 double* out)
+/// True when every channel of `mid` lies within one step of the straight
+/// blend from `a` to `b` at `f`.
+bool NearBlend(uint32_t a, uint32_t b, uint32_t mid, double f)
+{
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const double ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF, cm = (mid >> shift) & 0xFF;
+        if (std::abs(ca + (cb - ca) * f - cm) > 1.0)
+            return false;
+    }
+    return true;
+}
+
+/// Stops that follow the functions across the Domain: each piece of a
+/// stitching function (or the whole Domain) is sampled and only the samples
+/// a straight blend between their neighbours would miss are kept. Where a
+/// piece ends in another colour than the next one starts with, both colours
+/// meet at the bound.
+void SampleStops(CQN_PDFParser_Gradient& gradient)
+{
+    std::vector<double> bounds;
+    if (gradient.functions.size() == 1 && gradient.functions[0]->GetType() == 3)
+        bounds = static_cast<const CQN_PDFParser_FunctionStitching&>(*gradient.functions[0]).bounds;
+    if (bounds.size() < 2)
+        bounds = {gradient.t0, gradient.t1};
+    // Enough samples for a smooth curve, fewer per piece when there are many.
+    const size_t pieces = bounds.size() - 1;
+    const int perPiece = static_cast<int>(std::clamp<size_t>(256 / pieces, 2, 64));
+    for (size_t piece = 0; piece < pieces; ++piece) {
+        const double a = bounds[piece], b = bounds[piece + 1];
+        std::vector<PdfGradientStop> samples;
+        for (int k = 0; k <= perPiece; ++k) {
+            double t = a + (b - a) * k / perPiece;
+            if (k == perPiece && piece + 1 < pieces)
+                t = b - (b - a) * 1e-6; // this piece's own end, not the next one's start
+            samples.push_back(StopAt(gradient, t));
+        }
+        if (piece > 0 && !gradient.stops.empty() && gradient.stops.back().color == samples.front().color)
+            gradient.stops.pop_back(); // the bound joins smoothly: one stop is enough
+        size_t kept = 0;
+        gradient.stops.push_back(samples[0]);
+        for (size_t end = 2; end < samples.size() && b != a; ++end) {
+            bool straight = true;
+            for (size_t m = kept + 1; straight && m < end; ++m) {
+                const double f = (samples[m].position - samples[kept].position) /
+                                 (samples[end].position - samples[kept].position);
+                straight = NearBlend(samples[kept].color, samples[end].color, samples[m].color, f);
+            }
+            if (!straight) {
+                kept = end - 1;
+                gradient.stops.push_back(samples[kept]);
+            }
+        }
+        gradient.stops.push_back(samples.back());
+    }
+}
+
+bool ReadCoordinatesAndFunctions(CQN_PDFParser_Gradient& gradient, const PdfObject& shading,
+                                 size_t coordinates, double* out)
 {
     PdfPageReader& reader = *gradient.reader;
     const PdfObject* coords = Get(reader, &shading, "Coords");
@@ -67,15 +124,7 @@ bool ReadCoordinatesAndFunctions(CQN_PDFParser_Gradient& gradient, const PdfObje
     }
     if (gradient.functions.empty())
         return true; // reported without stops
-    if (gradient.functions.size() == 1 && gradient.functions[0]->GetType() == 3) {
-        const auto& stitching = static_cast<const CQN_PDFParser_FunctionStitching&>(*gradient.functions[0]);
-        for (const double bound : stitching.bounds)
-            gradient.stops.push_back(StopAt(gradient, bound));
-    } else {
-        // Any other function, or one per component: the colours at both ends.
-        gradient.stops.push_back(StopAt(gradient, gradient.t0));
-        gradient.stops.push_back(StopAt(gradient, gradient.t1));
-    }
+    SampleStops(gradient);
     return true;
 }
 
@@ -164,12 +213,15 @@ bool ReadSoftMaskGroup(PdfPageReader& reader, PdfSoftMask& mask, const PdfObject
         if (group->IsDictionary() && mask.group != nullptr)
             (void)ReadTransparencyGroup(reader, *mask.group, *group);
     }
-    if (PdfObject* resources = GetMutable(reader, form, "Resources"); resources != nullptr && resources->IsDictionary()) {
-        if (PdfObject* ext = GetMutable(reader, resources, "ExtGState"); ext != nullptr && ext->IsDictionary()) {
+    if (PdfObject* resources = GetMutable(reader, form, "Resources");
+        resources != nullptr && resources->IsDictionary()) {
+        if (PdfObject* ext = GetMutable(reader, resources, "ExtGState");
+            ext != nullptr && ext->IsDictionary()) {
             reader.pendingExtGState.push_back(ext);
             pushedExtGState = true;
         }
-        if (PdfObject* xobjects = GetMutable(reader, resources, "XObject"); xobjects != nullptr && xobjects->IsDictionary()) {
+        if (PdfObject* xobjects = GetMutable(reader, resources, "XObject");
+            xobjects != nullptr && xobjects->IsDictionary()) {
             reader.pendingXObject.push_back(xobjects);
             pushedXObject = true;
         }
@@ -195,9 +247,9 @@ bool ApplyExtGState(PdfPageReader& reader, const PdfObject& dictionary)
     const PdfReaderCallbacks& cb = reader.callbacks;
     if (const PdfObject* bm = Get(reader, &dictionary, "BM")) {
         if (bm->IsName()) {
-            static const char* const kModes[] = {"Normal",     "Multiply",  "Screen",    "Overlay",
-                                                 "Darken",     "Lighten",   "ColorDodge", "ColorBurn",
-                                                 "HardLight",  "SoftLight", "Difference", "Exclusion"};
+            static const char* const kModes[] = {"Normal",    "Multiply",  "Screen",     "Overlay",
+                                                 "Darken",    "Lighten",   "ColorDodge", "ColorBurn",
+                                                 "HardLight", "SoftLight", "Difference", "Exclusion"};
             const std::string name = bm->GetName().GetName();
             for (int k = 0; k < 12; ++k)
                 if (name == kModes[k])
@@ -221,7 +273,8 @@ bool ApplyExtGState(PdfPageReader& reader, const PdfObject& dictionary)
         state.strokeOverprint = op->GetBool();
     const PdfObject* opFill = Get(reader, &dictionary, "op");
     state.fillOverprint = opFill != nullptr && opFill->IsBool() ? opFill->GetBool() : state.strokeOverprint;
-    state.overprintMode = static_cast<int32_t>(NumberOf(reader, &dictionary, "OPM").value_or(state.overprintMode));
+    state.overprintMode =
+        static_cast<int32_t>(NumberOf(reader, &dictionary, "OPM").value_or(state.overprintMode));
     if (const PdfObject* smask = Get(reader, &dictionary, "SMask")) {
         if (smask->IsName()) {
             const std::string name = smask->GetName().GetName();
