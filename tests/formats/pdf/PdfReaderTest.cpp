@@ -599,6 +599,57 @@ TEST(PdfPageReader, SampledFunctionsGiveTheirSamples)
     EXPECT_EQ(r.shadings[0].back().color, 0x00FFFFu);  // yellow
 }
 
+TEST(PdfPageReader, ImageDecodeArraysMapTheirSamples)
+{
+    // Two pixels each; the expected pixels are pdftoppm's for the same images.
+    struct Case
+    {
+        const char* name;
+        std::string entries;
+        std::string data;
+        std::vector<uint8_t> pixels;
+    };
+    const Case cases[] = {
+        {"gray inverted",
+         "/ColorSpace /DeviceGray /BitsPerComponent 8 /Decode [1 0]",
+         std::string("\0\xFF", 2),
+         {0xFF, 0xFF, 0xFF, 0, 0, 0}},
+        {"gray halved",
+         "/ColorSpace /DeviceGray /BitsPerComponent 8 /Decode [0 0.5]",
+         std::string("\0\xFF", 2),
+         {0, 0, 0, 0x80, 0x80, 0x80}},
+        {"rgb red inverted",
+         "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Decode [1 0 0 1 0 1]",
+         std::string("\0\0\0\xFF\0\0", 6),
+         {0xFF, 0, 0, 0, 0, 0}},
+        {"cmyk inverted",
+         "/ColorSpace /DeviceCMYK /BitsPerComponent 8 /Decode [1 0 1 0 1 0 1 0]",
+         std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8),
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"indexed swapped",
+         "/ColorSpace [/Indexed /DeviceRGB 1 <FF00000000FF>] /BitsPerComponent 1 /Decode [1 0]",
+         std::string("\x40", 1),
+         {0, 0, 0xFF, 0xFF, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Recorder r =
+            Read(OnePage("/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+                         {Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 " + c.entries, c.data)}));
+        ASSERT_EQ(r.images.size(), 1u) << c.name;
+        EXPECT_EQ(r.images[0], c.pixels) << c.name;
+    }
+    // An RGB JPEG with Decode [1 0 1 0 1 0] comes in as its negative.
+    std::vector<uint8_t> white(8 * 8 * 3, 255);
+    const std::vector<uint8_t> jpeg = EncodeJpeg(8, 8, 24, white.data(), 95, 72, 72, false);
+    const Recorder fromJpeg =
+        Read(OnePage("/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+                     {Stream("/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceRGB "
+                             "/BitsPerComponent 8 /Decode [1 0 1 0 1 0] /Filter /DCTDecode",
+                             std::string(jpeg.begin(), jpeg.end()))}));
+    ASSERT_EQ(fromJpeg.images.size(), 1u);
+    EXPECT_LT(fromJpeg.images[0][3 * 36], 10);
+}
+
 /// The colour a straight blend between the stops gives at t, as a renderer draws it.
 std::array<double, 3> ColourAt(const std::vector<PdfGradientStop>& stops, double t)
 {

@@ -11,10 +11,14 @@
 
 using namespace pdfread;
 
-PdfImage::PdfImage(PdfPageReader* owner) : colorSpace(owner, PdfColorRole::Fill), reader(owner) {}
+PdfImage::PdfImage(PdfPageReader* owner) : colorSpace(owner, PdfColorRole::Fill), reader(owner)
+{
+}
 PdfImage::~PdfImage() = default;
 
-PdfTilingPattern::PdfTilingPattern(PdfPageReader* owner) : reader(owner) {}
+PdfTilingPattern::PdfTilingPattern(PdfPageReader* owner) : reader(owner)
+{
+}
 PdfTilingPattern::~PdfTilingPattern() = default;
 
 namespace {
@@ -43,8 +47,10 @@ public:
         if (byte >= length_)
             return 0;
         switch (bits_) {
-        case 16: return data_[byte];
-        case 8: return data_[byte];
+        case 16:
+            return data_[byte];
+        case 8:
+            return data_[byte];
         default: {
             const int shift = 8 - bits_ - static_cast<int>(bit % 8);
             return (data_[byte] >> shift) & ((1u << bits_) - 1);
@@ -76,10 +82,17 @@ Decoder DecoderOf(const PdfColorSpace& space, int& components)
     switch (space.family) {
     case PdfColorFamily::Device:
         switch (space.deviceKind) {
-        case PdfDeviceKind::Gray: components = 1; return Decoder::Gray;
-        case PdfDeviceKind::Rgb: components = 3; return Decoder::Rgb;
-        case PdfDeviceKind::Cmyk: components = 4; return Decoder::Cmyk;
-        default: return Decoder::None;
+        case PdfDeviceKind::Gray:
+            components = 1;
+            return Decoder::Gray;
+        case PdfDeviceKind::Rgb:
+            components = 3;
+            return Decoder::Rgb;
+        case PdfDeviceKind::Cmyk:
+            components = 4;
+            return Decoder::Cmyk;
+        default:
+            return Decoder::None;
         }
     case PdfColorFamily::IccBased:
         if (space.profileKind != kPdfProfileIcc)
@@ -93,20 +106,27 @@ Decoder DecoderOf(const PdfColorSpace& space, int& components)
         return Decoder::Rgb;
     case PdfColorFamily::Special:
         switch (space.specialKind) {
-        case PdfSpecialKind::Indexed: components = 1; return Decoder::Indexed;
-        case PdfSpecialKind::Separation: components = 1; return Decoder::Separation;
+        case PdfSpecialKind::Indexed:
+            components = 1;
+            return Decoder::Indexed;
+        case PdfSpecialKind::Separation:
+            components = 1;
+            return Decoder::Separation;
         case PdfSpecialKind::DeviceN:
             components = static_cast<int>(space.processIndexes.size());
             return components > 0 ? Decoder::DeviceN : Decoder::None;
-        default: return Decoder::None;
+        default:
+            return Decoder::None;
         }
-    default: return Decoder::None;
+    default:
+        return Decoder::None;
     }
 }
 
 } // namespace
 
-std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t* data, size_t length, bool softMask)
+std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t* data, size_t length,
+                                                 bool softMask)
 {
     const int width = image.width, height = image.height;
     int bits = image.bitsPerComponent;
@@ -148,6 +168,23 @@ std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t*
     if (!out->Create(width, height, depth))
         return nullptr;
     out->SetResolution(72, 72);
+    // Decode maps each sample's range onto the component's: [1 0] inverts it.
+    const std::vector<double>& decode = image.decode;
+    const double maxRaw = bits >= 8 ? 255.0 : static_cast<double>((1u << bits) - 1);
+    auto decoded = [&](int x, int y, int c) {
+        const double d0 = decode[2 * c], d1 = decode[2 * c + 1];
+        return d0 + samples.Raw(x, y, c) * (d1 - d0) / maxRaw;
+    };
+    auto sample = [&](int x, int y, int c) -> uint8_t {
+        if (decode.size() < 2 * static_cast<size_t>(c) + 2)
+            return samples.Byte(x, y, c);
+        return static_cast<uint8_t>(std::lround(std::clamp(decoded(x, y, c), 0.0, 1.0) * 255));
+    };
+    auto indexAt = [&](int x, int y) -> uint32_t {
+        if (decode.size() < 2)
+            return samples.Raw(x, y, 0);
+        return static_cast<uint32_t>(std::lround(std::clamp(decoded(x, y, 0), 0.0, 4096.0)));
+    };
     uint8_t* pixels = out->Pixels();
     const PdfColorSpace& space = image.colorSpace;
     double cmyk[4] = {0, 0, 0, 0};
@@ -155,29 +192,28 @@ std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t*
         uint8_t* row = pixels + static_cast<size_t>(y) * out->RowBytes();
         for (int x = 0; x < width; ++x) {
             if (softMask) {
-                row[x] = samples.Byte(x, y, 0);
+                row[x] = sample(x, y, 0);
                 continue;
             }
             uint8_t* px = row + static_cast<size_t>(x) * 3;
             switch (decoder) {
             case Decoder::Gray: {
-                const uint8_t v = samples.Byte(x, y, 0);
+                const uint8_t v = sample(x, y, 0);
                 px[0] = px[1] = px[2] = v;
                 break;
             }
             case Decoder::Rgb:
                 for (int c = 0; c < 3; ++c)
-                    px[c] = samples.Byte(x, y, c);
+                    px[c] = sample(x, y, c);
                 break;
             case Decoder::Cmyk: {
-                const uint8_t in[4] = {samples.Byte(x, y, 0), samples.Byte(x, y, 1), samples.Byte(x, y, 2),
-                                       samples.Byte(x, y, 3)};
+                const uint8_t in[4] = {sample(x, y, 0), sample(x, y, 1), sample(x, y, 2), sample(x, y, 3)};
                 CmykBytesToRgb(space, in, px);
                 break;
             }
             case Decoder::Indexed: {
                 // An index past hival paints the last entry.
-                const uint32_t index = samples.Raw(x, y, 0);
+                const uint32_t index = indexAt(x, y);
                 if (space.table.empty())
                     break;
                 const uint32_t entry = space.table[std::min<size_t>(index, space.table.size() - 1)];
@@ -188,19 +224,20 @@ std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t*
             }
             case Decoder::Separation: {
                 // The tint scales the full-tint colour's inks.
-                const double tint = samples.Byte(x, y, 0) / 255.0;
+                const double tint = sample(x, y, 0) / 255.0;
                 CQN_Color full = space.color;
                 double c = full.cyan, m = full.magenta, ye = full.yellow, k = full.black;
                 if (full.mode != ColorMode::Cmyk)
                     (void)RgbToCmyk(full.red, full.green, full.blue, c, m, ye, k);
-                const uint8_t in[4] = {static_cast<uint8_t>(c * tint * 255), static_cast<uint8_t>(m * tint * 255),
-                                       static_cast<uint8_t>(ye * tint * 255), static_cast<uint8_t>(k * tint * 255)};
+                const uint8_t in[4] = {
+                    static_cast<uint8_t>(c * tint * 255), static_cast<uint8_t>(m * tint * 255),
+                    static_cast<uint8_t>(ye * tint * 255), static_cast<uint8_t>(k * tint * 255)};
                 CmykBytesToRgb(space, in, px);
                 break;
             }
             case Decoder::DeviceN: {
                 for (int c = 0; c < components; ++c) {
-                    const uint8_t b = samples.Byte(x, y, c);
+                    const uint8_t b = sample(x, y, c);
                     const int process = space.processIndexes[c];
                     if (process < 4) {
                         cmyk[process] = b / 255.0;
@@ -218,12 +255,14 @@ std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t*
                         cmyk[3] = b / 255.0 * sk;
                     }
                 }
-                const uint8_t in[4] = {static_cast<uint8_t>(cmyk[0] * 255), static_cast<uint8_t>(cmyk[1] * 255),
-                                       static_cast<uint8_t>(cmyk[2] * 255), static_cast<uint8_t>(cmyk[3] * 255)};
+                const uint8_t in[4] = {
+                    static_cast<uint8_t>(cmyk[0] * 255), static_cast<uint8_t>(cmyk[1] * 255),
+                    static_cast<uint8_t>(cmyk[2] * 255), static_cast<uint8_t>(cmyk[3] * 255)};
                 CmykBytesToRgb(space, in, px);
                 break;
             }
-            case Decoder::None: break;
+            case Decoder::None:
+                break;
             }
         }
     }
@@ -307,6 +346,7 @@ bool ReadImageEntries(PdfImage& image, const PdfObject& object, bool softMask)
     image.intent = NameOf(reader, &object, "Intent");
     if (const PdfObject* mask = Get(reader, &object, "ImageMask"); mask != nullptr && mask->IsBool())
         image.imageMask = mask->GetBool() ? 1 : 0;
+    image.decode = NumbersOf(reader, &object, "Decode");
     if (image.imageMask) {
         // A stencil paints where its samples are 0, or 1 with the Decode [1 0].
         const std::vector<double> decode = NumbersOf(reader, &object, "Decode");
@@ -316,7 +356,8 @@ bool ReadImageEntries(PdfImage& image, const PdfObject& object, bool softMask)
             image.stencilColor[c] = static_cast<uint8_t>(std::lround(std::clamp(rgb[c], 0.0, 1.0) * 255));
     }
     if (!softMask) {
-        if (const PdfObject* smask = Get(reader, &object, "SMask"); smask != nullptr && smask->IsDictionary()) {
+        if (const PdfObject* smask = Get(reader, &object, "SMask");
+            smask != nullptr && smask->IsDictionary()) {
             PdfImage maskImage(&reader);
             try {
                 if (ReadPdfImage(maskImage, *smask, true))
@@ -328,6 +369,30 @@ bool ReadImageEntries(PdfImage& image, const PdfObject& object, bool softMask)
     }
     image.name = NameOf(reader, &object, "Name");
     return true;
+}
+
+/// Decode over a gray or RGB JPEG's samples. A CMYK JPEG is left as the
+/// codec gives it: the codec already turns the inverted samples Adobe files
+/// carry (and mark with Decode [1 0 1 0 1 0 1 0]) the right way round.
+void ApplyJpegDecode(const PdfImage& image, CQN_Image& decoded, bool softMask)
+{
+    int components = 1;
+    const Decoder decoder = softMask ? Decoder::Gray : DecoderOf(image.colorSpace, components);
+    const std::vector<double>& decode = image.decode;
+    if ((decoder != Decoder::Gray && decoder != Decoder::Rgb) ||
+        decode.size() < 2 * static_cast<size_t>(components))
+        return;
+    const int channels = decoded.BitsPerPixel() / 8;
+    for (int y = 0; y < decoded.Height(); ++y) {
+        uint8_t* row = decoded.Pixels() + static_cast<size_t>(y) * decoded.RowBytes();
+        for (int x = 0; x < decoded.Width(); ++x)
+            for (int c = 0; c < channels; ++c) {
+                const int from = components == 1 ? 0 : c;
+                const double d0 = decode[2 * from], d1 = decode[2 * from + 1];
+                const double v = d0 + row[x * channels + c] / 255.0 * (d1 - d0);
+                row[x * channels + c] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+            }
+    }
 }
 
 /// The decoded data made into the picture, which DrawImage is given.
@@ -343,6 +408,8 @@ bool FinishImage(PdfImage& image, PdfFilterResult result, const std::vector<uint
         break;
     case PdfFilterResult::StoppedAtDct:
         decoded = DecodeJpegData(bytes, softMask);
+        if (decoded)
+            ApplyJpegDecode(image, *decoded, softMask);
         break;
     case PdfFilterResult::Unsupported:
         return false;
@@ -354,7 +421,8 @@ bool FinishImage(PdfImage& image, PdfFilterResult result, const std::vector<uint
         return true;
     }
     // A soft mask of another size does not fit the picture: it is dropped.
-    if (image.softMask && image.softMask->Width() == decoded->Width() && image.softMask->Height() == decoded->Height())
+    if (image.softMask && image.softMask->Width() == decoded->Width() &&
+        image.softMask->Height() == decoded->Height())
         decoded = WithAlpha(*decoded, *image.softMask);
     image.softMask.reset();
     if (!decoded)
@@ -411,11 +479,13 @@ bool ParseFormXObject(PdfPageReader& reader, PdfFormXObject& form, const PdfObje
     // are dropped after it, whether given directly or by reference.
     PdfObject* resources = GetMutable(reader, const_cast<PdfObject*>(&object), "Resources");
     if (resources != nullptr && resources->IsDictionary()) {
-        if (std::find(reader.resources.begin(), reader.resources.end(), resources) == reader.resources.end()) {
+        if (std::find(reader.resources.begin(), reader.resources.end(), resources) ==
+            reader.resources.end()) {
             reader.resources.push_back(resources);
             form.pushedResources = resources;
         }
-        if (const PdfObject* spaces = Get(reader, resources, "ColorSpace"); spaces != nullptr && spaces->IsDictionary())
+        if (const PdfObject* spaces = Get(reader, resources, "ColorSpace");
+            spaces != nullptr && spaces->IsDictionary())
             for (const auto& [key, value] : spaces->GetDictionary().GetKeys()) {
                 auto space = std::make_unique<PdfColorSpace>(&reader, PdfColorRole::Fill);
                 if (ParsePdfColorSpace(*space, value))
@@ -428,7 +498,8 @@ bool ParseFormXObject(PdfPageReader& reader, PdfFormXObject& form, const PdfObje
 void PopFormResources(PdfPageReader& reader, PdfFormXObject& form)
 {
     if (form.pushedResources != nullptr) {
-        const auto found = std::find(reader.resources.rbegin(), reader.resources.rend(), form.pushedResources);
+        const auto found =
+            std::find(reader.resources.rbegin(), reader.resources.rend(), form.pushedResources);
         if (found != reader.resources.rend())
             reader.resources.erase(std::next(found).base());
         form.pushedResources = nullptr;
@@ -524,8 +595,9 @@ bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x
     if (!EnterContent(reader, pattern.source))
         return false; // a cell that paints with its own pattern
     PdfObject* resources = GetMutable(reader, const_cast<PdfObject*>(pattern.source), "Resources");
-    const bool pushed = resources != nullptr && resources->IsDictionary() &&
-                        std::find(reader.resources.begin(), reader.resources.end(), resources) == reader.resources.end();
+    const bool pushed =
+        resources != nullptr && resources->IsDictionary() &&
+        std::find(reader.resources.begin(), reader.resources.end(), resources) == reader.resources.end();
     if (pushed)
         reader.resources.push_back(resources);
     for (double row = r0; row <= r1; ++row)

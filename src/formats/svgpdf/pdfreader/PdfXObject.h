@@ -37,11 +37,12 @@ struct PdfImage
     int32_t imageMask = 0;
     bool stencilPaintsOnes = false;      ///< a stencil mask with Decode [1 0]
     uint8_t stencilColor[3] = {0, 0, 0}; ///< the fill colour a stencil mask paints with
+    std::vector<double> decode;          ///< Decode: two numbers per component, empty for the default
     std::string name;
     std::string intent;
     std::vector<std::string> filters;
-    std::unique_ptr<CQN_Image> image;     ///< 24-bit RGB, or 32-bit RGBA with a soft mask or as a stencil
-    std::unique_ptr<CQN_Image> softMask;  ///< 8-bit
+    std::unique_ptr<CQN_Image> image;    ///< 24-bit RGB, or 32-bit RGBA with a soft mask or as a stencil
+    std::unique_ptr<CQN_Image> softMask; ///< 8-bit
     PdfTransparencyGroup* group = nullptr;
 };
 
@@ -53,8 +54,8 @@ bool ReadPdfImage(PdfImage& image, const PoDoFo::PdfObject& object, bool softMas
 bool ReadInlineImage(PdfImage& image, const PoDoFo::PdfObject& dictionary, const std::string& data);
 /// The raster of decoded samples, or null when the colour space has no
 /// decoder or the data is too short for a single row.
-[[nodiscard]] std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t* data, size_t length,
-                                                               bool softMask);
+[[nodiscard]] std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t* data,
+                                                               size_t length, bool softMask);
 
 /// A content stream of its own with its resources.
 struct PdfFormXObject
