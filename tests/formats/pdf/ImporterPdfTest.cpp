@@ -18,7 +18,8 @@ using namespace pdffixture;
 
 namespace {
 
-std::unique_ptr<CQN_VeskObject> Import(const std::string& pdf, const std::string& name = "page.pdf", uint32_t flags = 0)
+std::unique_ptr<CQN_VeskObject> Import(const std::string& pdf, const std::string& name = "page.pdf",
+                                       uint32_t flags = 0)
 {
     CQN_VeskObjectImporterPdf importer;
     return importer.ImportPage(Write(name, pdf), 0, flags);
@@ -112,8 +113,9 @@ TEST(ImporterPdf, ClipsAndShadingMasks)
     // After Q drawing goes back to the page.
     EXPECT_EQ(group->Children()[1]->kind, ObjectKind::Shape);
 
-    const std::string shading = "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 50 0] "
-                                "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >>";
+    const std::string shading =
+        "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 50 0] "
+        "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >>";
     auto masked = Import(OnePage("q 10 10 50 50 re W n /Sh1 sh Q 0 0 m 300 300 l S", shading));
     ASSERT_NE(masked, nullptr);
     CQN_VeskObject* mask = masked->Children()[0].get();
@@ -190,10 +192,11 @@ TEST(ImporterPdf, OpacityIsSetAndPatternsSurviveSave)
     EXPECT_NEAR(opacity, 0.25, 1e-9);
 
     // A coloured pattern: the filled shape gives way to the cells, also after q.
-    const std::string pdf = OnePage("/Pattern cs /P1 scn q 0 0 25 15 re f Q", "<< /Pattern << /P1 5 0 R >> >>",
-                                    {Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 "
-                                            "/YStep 10 /Resources << >>",
-                                            "0 0 4 4 re f")});
+    const std::string pdf =
+        OnePage("/Pattern cs /P1 scn q 0 0 25 15 re f Q", "<< /Pattern << /P1 5 0 R >> >>",
+                {Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 "
+                        "/YStep 10 /Resources << >>",
+                        "0 0 4 4 re f")});
     auto cells = Import(pdf);
     ASSERT_NE(cells, nullptr);
     EXPECT_EQ(ShapesOf(*cells).size(), 6u);
@@ -230,9 +233,10 @@ namespace {
 TEST(ImporterPdf, EndingASoftMaskLeavesTheDrawingUnmasked)
 {
     // The mask's own shape goes when the mask ends; the drawing stays, no longer masked.
-    const std::string pdf = OnePage("q /GS1 gs 0 0 10 10 re f Q 100 100 m 200 200 l S",
-                                    "<< /ExtGState << /GS1 << /SMask << /S /Luminosity /G 5 0 R >> >> >> >>",
-                                    {Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "0 0 50 50 re f")});
+    const std::string pdf =
+        OnePage("q /GS1 gs 0 0 10 10 re f Q 100 100 m 200 200 l S",
+                "<< /ExtGState << /GS1 << /SMask << /S /Luminosity /G 5 0 R >> >> >> >>",
+                {Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "0 0 50 50 re f")});
     auto group = Import(pdf);
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->GetChildCount(), 2u);
@@ -251,9 +255,10 @@ namespace {
 void TextFonts(CQN_VeskObject& object, std::vector<std::string>& out)
 {
     if (object.kind == ObjectKind::Text) {
-        out.push_back(object.HasChildren()
-                          ? static_cast<CQN_VeskObjectGlyph&>(*object.Children()[0]).Font().GetFaceName().ToUtf8()
-                          : std::string());
+        out.push_back(
+            object.HasChildren()
+                ? static_cast<CQN_VeskObjectGlyph&>(*object.Children()[0]).Font().GetFaceName().ToUtf8()
+                : std::string());
         return;
     }
     for (const auto& child : object.Children())
@@ -265,11 +270,10 @@ TEST(ImporterPdf, TextFallsBackToThePreviousRunsFontThenTheDefault)
     FontSet fonts;
     if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
         GTEST_SKIP() << "no system fonts";
-    const std::string pdf =
-        OnePage("BT /F1 12 Tf (A) Tj /F2 12 Tf (B) Tj /F1 12 Tf (C) Tj ET",
-                "<< /Font << /F1 5 0 R /F2 6 0 R >> >>",
-                {"<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere >>",
-                 "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+LiberationSerif >>"});
+    const std::string pdf = OnePage(
+        "BT /F1 12 Tf (A) Tj /F2 12 Tf (B) Tj /F1 12 Tf (C) Tj ET", "<< /Font << /F1 5 0 R /F2 6 0 R >> >>",
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere >>",
+         "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+LiberationSerif >>"});
     CQN_VeskObjectImporterPdf importer;
     importer.SetFontSet(&fonts);
     auto group = importer.ImportPage(Write("text.pdf", pdf), 0, 0);
@@ -453,6 +457,24 @@ TEST(ImporterPdf, TilingPatternsFollowTheirMatrixAndAreClippedToTheFill)
     StrokeType stroke = StrokeType::None;
     (void)shapes[0]->GetStrokeType(stroke);
     EXPECT_EQ(stroke, StrokeType::Color);
+}
+
+TEST(ImporterPdf, SeparationColoursTakeTheirTintTransformOverEveryAlternate)
+{
+    // Full tint and half tint of a spot colour over RGB, gray and ICC-based RGB alternates; the expected
+    // colours are pdftoppm's: red (255,0,0) and (255,128,128), and gray 0.5 (128).
+    const std::string pdf = OnePage(
+        "/R cs 1 scn 0 0 10 10 re f 0.5 scn 20 0 10 10 re f /Y cs 1 scn 40 0 10 10 re f "
+        "/I cs 1 scn 60 0 10 10 re f",
+        "<< /ColorSpace << /R [/Separation /Spot /DeviceRGB 5 0 R] /Y [/Separation /Spot /DeviceGray 6 0 R] "
+        "/I [/Separation /Spot [/ICCBased 7 0 R] 5 0 R] >> >>",
+        {"<< /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 0 0] /N 1 >>",
+         "<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0.5] /N 1 >>", Stream("/N 3", "")});
+    auto group = Import(pdf);
+    ASSERT_NE(group, nullptr);
+    std::vector<std::string> colours;
+    FillColours(*group, colours);
+    EXPECT_EQ(colours, (std::vector<std::string>{"S:ff0000", "S:ff8080", "S:808080", "S:ff0000"}));
 }
 
 TEST(ImporterPdf, DeviceNAndLabFillColoursAreUsed)

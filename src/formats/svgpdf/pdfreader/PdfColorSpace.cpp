@@ -14,7 +14,9 @@
 
 using namespace pdfread;
 
-PdfColorSpace::PdfColorSpace(PdfPageReader* owner, PdfColorRole colourRole) : role(colourRole), reader(owner) {}
+PdfColorSpace::PdfColorSpace(PdfPageReader* owner, PdfColorRole colourRole) : role(colourRole), reader(owner)
+{
+}
 
 PdfColorSpace::~PdfColorSpace() = default;
 
@@ -38,7 +40,8 @@ CQN_Color CmykColor(double c, double m, double y, double k)
 {
     CQN_Color colour;
     colour.mode = ColorMode::Cmyk;
-    colour.SetCmyk(std::clamp(c, 0.0, 1.0), std::clamp(m, 0.0, 1.0), std::clamp(y, 0.0, 1.0), std::clamp(k, 0.0, 1.0));
+    colour.SetCmyk(std::clamp(c, 0.0, 1.0), std::clamp(m, 0.0, 1.0), std::clamp(y, 0.0, 1.0),
+                   std::clamp(k, 0.0, 1.0));
     return colour;
 }
 
@@ -47,8 +50,9 @@ std::shared_ptr<IccColorTransform> MakeIcc(const std::vector<uint8_t>& profile, 
     auto icc = std::make_shared<IccColorTransform>();
     if (!profile.empty())
         (void)icc->SetInputProfile(profile.data(), profile.size());
-    const IccInputSpace space =
-        components == 1 ? IccInputSpace::Gray : components == 4 ? IccInputSpace::Cmyk : IccInputSpace::Rgb;
+    const IccInputSpace space = components == 1   ? IccInputSpace::Gray
+                                : components == 4 ? IccInputSpace::Cmyk
+                                                  : IccInputSpace::Rgb;
     if (!icc->CreateIccTransformToRgb(space))
         return nullptr;
     return icc;
@@ -85,7 +89,9 @@ bool ParseIndexedColorSpace(PdfColorSpace& space, const PdfArray& array)
         return false;
     int components = 0;
     if (base.family == PdfColorFamily::Device)
-        components = base.deviceKind == PdfDeviceKind::Gray ? 1 : base.deviceKind == PdfDeviceKind::Cmyk ? 4 : 3;
+        components = base.deviceKind == PdfDeviceKind::Gray   ? 1
+                     : base.deviceKind == PdfDeviceKind::Cmyk ? 4
+                                                              : 3;
     else if (base.family == PdfColorFamily::IccBased)
         components = base.iccComponents;
     if (components != 1 && components != 3 && components != 4)
@@ -107,7 +113,9 @@ bool ParseIndexedColorSpace(PdfColorSpace& space, const PdfArray& array)
             bytes.assign(decoded.begin(), decoded.end());
     }
     space.table.assign(static_cast<size_t>(entries), 0);
-    space.deviceKind = components == 1 ? PdfDeviceKind::Gray : components == 4 ? PdfDeviceKind::Cmyk : PdfDeviceKind::Rgb;
+    space.deviceKind = components == 1   ? PdfDeviceKind::Gray
+                       : components == 4 ? PdfDeviceKind::Cmyk
+                                         : PdfDeviceKind::Rgb;
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     for (int i = 0; i < entries && static_cast<size_t>(i + 1) * components <= bytes.size(); ++i) {
         const uint8_t* entry = data + static_cast<size_t>(i) * components;
@@ -144,7 +152,8 @@ CQN_Color LabToRgb(const PdfColorSpace& space, double L, double a, double b)
 {
     const double fy = (L + 16) / 116, fx = fy + a / 500, fz = fy - b / 200;
     auto f = [](double v) { return v * v * v > 0.008856 ? v * v * v : (v - 16.0 / 116) / 7.787; };
-    const double X = f(fx) * space.whitePoint[0], Y = f(fy) * space.whitePoint[1], Z = f(fz) * space.whitePoint[2];
+    const double X = f(fx) * space.whitePoint[0], Y = f(fy) * space.whitePoint[1],
+                 Z = f(fz) * space.whitePoint[2];
     double rgb[3] = {3.240479 * X - 1.53715 * Y - 0.498535 * Z, -0.969256 * X + 1.875992 * Y + 0.041556 * Z,
                      0.055648 * X - 0.204043 * Y + 1.057311 * Z};
     for (double& v : rgb)
@@ -183,6 +192,9 @@ bool ParseSeparationColorSpace(PdfColorSpace& space, const PdfArray& array)
             if (std::unique_ptr<CQN_PDFParser_Function> function = CreatePdfFunction(tint, &reader)) {
                 const double one = 1.0;
                 function->Evaluate(&one, full);
+                // Over any other alternate each tint takes the transform's own result.
+                if (!cmykAlternate && !labAlternate)
+                    space.tintTransform = std::move(function);
             }
         } catch (const PdfError&) {
             full.clear(); // an unreadable function leaves the colour black
@@ -195,6 +207,12 @@ bool ParseSeparationColorSpace(PdfColorSpace& space, const PdfArray& array)
         space.color = CmykColor(full[0], full[1], full[2], full[3]);
     else if (labAlternate && full.size() >= 3)
         space.color = LabToRgb(space, full[0], full[1], full[2]);
+    else if (!cmykAlternate && !labAlternate && full.size() == 3) // RGB, calibrated or ICC-based RGB
+        space.color = CQN_Color::FromRgb(full[0], full[1], full[2]);
+    else if (!cmykAlternate && !labAlternate && full.size() == 1) // gray
+        space.color = CQN_Color::FromRgb(full[0], full[0], full[0]);
+    else if (!cmykAlternate && !labAlternate && full.size() == 4) // ICC-based CMYK
+        space.color = CmykColor(full[0], full[1], full[2], full[3]);
     return true;
 }
 
@@ -244,7 +262,9 @@ void CmykBytesToRgb(const PdfColorSpace& space, const uint8_t* cmyk, uint8_t* rg
     }
     double r = 1, g = 1, b = 1;
     (void)CmykToRgb(cmyk[0] / 255.0, cmyk[1] / 255.0, cmyk[2] / 255.0, cmyk[3] / 255.0, r, g, b);
-    auto byte = [](double v) { return static_cast<uint8_t>(std::min(255.0, std::clamp(v, 0.0, 1.0) * 255 + 0.5)); };
+    auto byte = [](double v) {
+        return static_cast<uint8_t>(std::min(255.0, std::clamp(v, 0.0, 1.0) * 255 + 0.5));
+    };
     rgb[0] = byte(r);
     rgb[1] = byte(g);
     rgb[2] = byte(b);
@@ -305,7 +325,8 @@ bool ParsePdfColorSpace(PdfColorSpace& space, const PdfObject* object)
         ReadLabDictionary(space, array.size() > 1 ? Resolve(*space.reader, &array[1]) : nullptr);
         return true;
     }
-    if (kind == "DeviceGray" || kind == "DeviceRGB" || kind == "DeviceCMYK" || kind == "CalGray" || kind == "CalRGB")
+    if (kind == "DeviceGray" || kind == "DeviceRGB" || kind == "DeviceCMYK" || kind == "CalGray" ||
+        kind == "CalRGB")
         return SetNamedColorSpace(space, kind, nullptr);
     return false;
 }
@@ -358,8 +379,8 @@ void ReportColor(PdfColorSpace& space)
         double* rgb = CurrentGraphicsState(*space.reader).fillRgb;
         rgb[0] = space.color.red, rgb[1] = space.color.green, rgb[2] = space.color.blue;
     }
-    auto* callback =
-        space.role == PdfColorRole::Stroke ? space.reader->callbacks.SetStrokeRgb : space.reader->callbacks.SetFillRgb;
+    auto* callback = space.role == PdfColorRole::Stroke ? space.reader->callbacks.SetStrokeRgb
+                                                        : space.reader->callbacks.SetFillRgb;
     if (callback != nullptr)
         callback(space.color.red, space.color.green, space.color.blue, space.reader->userData);
 }
@@ -406,7 +427,8 @@ bool ReadDeviceColorComponents(PdfColorSpace& space, const PdfOperandStack& stac
             return false;
         space.color = CmykColor(c[0], c[1], c[2], c[3]);
         break;
-    default: return false;
+    default:
+        return false;
     }
     ReportColor(space);
     return true;
@@ -468,7 +490,8 @@ bool ReadIccColorComponents(PdfColorSpace& space, PdfOperandStack& stack)
         PopCount(stack, 1);
         space.color = CQN_Color::FromRgb(c[0], c[0], c[0]);
         break;
-    default: return false;
+    default:
+        return false;
     }
     ReportColor(space);
     return true;

@@ -121,7 +121,8 @@ void ReportRgb(PdfPageReader& reader, PdfColorRole role, double r, double g, dou
         double* rgb = CurrentGraphicsState(reader).fillRgb;
         rgb[0] = r, rgb[1] = g, rgb[2] = b;
     }
-    auto* callback = role == PdfColorRole::Stroke ? reader.callbacks.SetStrokeRgb : reader.callbacks.SetFillRgb;
+    auto* callback =
+        role == PdfColorRole::Stroke ? reader.callbacks.SetStrokeRgb : reader.callbacks.SetFillRgb;
     if (callback != nullptr)
         callback(r, g, b, reader.userData);
 }
@@ -144,6 +145,16 @@ void SetDeviceColor(PdfPageReader& reader, PdfColorRole role, const CQN_Color& c
 /// The tint of a Separation colour applied to its full-tint colour.
 CQN_Color TintedSeparation(const PdfColorSpace& space, double tint)
 {
+    if (space.tintTransform) {
+        std::vector<double> out;
+        const double t = std::clamp(tint, 0.0, 1.0);
+        space.tintTransform->Evaluate(&t, out);
+        auto at = [&out](size_t i) { return std::clamp(i < out.size() ? out[i] : 0.0, 0.0, 1.0); };
+        if (out.size() == 1)
+            return CQN_Color::FromRgb(at(0), at(0), at(0));
+        if (out.size() == 3)
+            return CQN_Color::FromRgb(at(0), at(1), at(2));
+    }
     CQN_Color colour = space.color;
     if (tint >= 1)
         return colour;
