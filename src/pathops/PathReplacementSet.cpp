@@ -8,6 +8,7 @@
 #include "geometry/engine/ObjectEngine.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
+#include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 
 #include <unordered_set>
@@ -60,7 +61,11 @@ int PathReplacementSet::Apply(const std::vector<CQN_VeskObject*>& objects, doubl
         // (a circle of four curves) leaves the leaf as it is.
         if (!copy || copy->CountAnchorNodesOwn() > leaf->CountAnchorNodesOwn())
             continue;
+        // The copy is fitted in the leaf's own frame; a glyph's layout lives
+        // in its matrices, so its outline is placed anew under them.
         leaf->SetPathList(&copy->GetPathList(), PathCloneBaseFromCurrent);
+        if (auto* glyph = dynamic_cast<CQN_VeskObjectGlyph*>(leaf))
+            glyph->InvalidatePlacement();
         ++replaced;
         CQN_VeskObject* top = leaf->GetTopLevelObject();
         if (tops.insert(top).second)

@@ -5,10 +5,15 @@
 #include "pathops/ClipperBridge.h"
 #include "pathops/PathReplacementSet.h"
 
+#include "model/TextFixtures.h"
 #include "model/group/ObjectGroup.h"
 #include "model/object/ObjectPath.h"
+#include "model/text/ObjectGroupText.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -56,6 +61,56 @@ TEST(PathReplacementSet, NeverAddsNodes)
         PathReplacementSet set;
         (void)set.Apply({circle.get()}, tolerance, 0, nullptr);
         EXPECT_LE(circle->CountAnchorNodesOwn(), 4) << "tolerance " << tolerance;
+    }
+}
+
+/// The left edge, in inches, of the nodes an object draws with.
+double DrawnLeft(const CQN_VeskObject& object)
+{
+    double left = 1e9;
+    for (const auto& entry : object.GetPathList().Paths())
+        for (const CQN_VeskPathNode& node : entry->Nodes())
+            left = std::min(left, node.x / 96);
+    return left;
+}
+
+TEST(PathReplacementSet, EveryGlyphOfATextKeepsItsPlace)
+{
+    // Box glyphs half an inch apart, the text moved an inch to the right:
+    // the glyphs start at 1, 1.5 and 2 inches, whatever refits them.
+    struct Case
+    {
+        const char* what;
+        // Answers the object whose children are the glyphs after the command.
+        std::function<CQN_VeskObject*(CQN_VeskObjectGroupText&, std::unique_ptr<CQN_VeskObject>&)> run;
+    } cases[] = {
+        {"refit in place",
+         [](CQN_VeskObjectGroupText& text, std::unique_ptr<CQN_VeskObject>&) -> CQN_VeskObject* {
+             PathReplacementSet set;
+             EXPECT_EQ(set.Apply({&text}, 0.1, 0, nullptr), 3);
+             return &text;
+         }},
+        {"refit of a copy, as the preview does",
+         [](CQN_VeskObjectGroupText& text, std::unique_ptr<CQN_VeskObject>& keep) -> CQN_VeskObject* {
+             keep = text.Clone(CloneGeometry);
+             keep->ApplyIdentity(0);
+             PathReplacementSet set;
+             EXPECT_EQ(set.Apply({keep.get()}, 0.1, 0, nullptr), 3);
+             return keep.get();
+         }},
+    };
+    for (const Case& c : cases) {
+        CQN_VeskObjectGroupText text;
+        textfixtures::TypeBoxText(text, "ABC", 0.5, 0.25);
+        text.Translate(1, 0, TransformStore);
+        ASSERT_EQ(text.Children().size(), 3u);
+        ASSERT_NEAR(DrawnLeft(*text.Children()[0]), 1.0, 1e-6);
+        std::unique_ptr<CQN_VeskObject> keep;
+        CQN_VeskObject* result = c.run(text, keep);
+        ASSERT_EQ(result->Children().size(), 3u) << c.what;
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(DrawnLeft(*result->Children()[i]), 1.0 + 0.5 * static_cast<double>(i), 0.01)
+                << c.what << ", glyph " << i;
     }
 }
 

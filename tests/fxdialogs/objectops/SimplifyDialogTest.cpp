@@ -120,9 +120,9 @@ double DrawnLeft(const CQN_VeskObject& glyph)
 
 } // namespace
 
-// Defect: Simplify piles the glyphs of a text at the text's origin; the
-// canvas and an SVG export then draw them over each other.
-TEST_F(SimplifyDialogTest, DISABLED_ATextKeepsEachGlyphWhereItWas)
+// Each glyph of a text is refitted where it stands: none is drawn over
+// another at the text's origin.
+TEST_F(SimplifyDialogTest, ATextKeepsEachGlyphWhereItWas)
 {
     auto text = std::make_unique<CQN_VeskObjectGroupText>();
     textfixtures::TypeBoxText(*text, "ABC", 0.5, 0.25);
