@@ -108,7 +108,9 @@ CQN_WideString CQN_DevicePort::FormatDisplayName() const
 {
     const std::string nameText = name.ToUtf8();
     const std::string node = path.ToUtf8();
-    const bool onNode = node.rfind("/dev/", 0) == 0;
+    // A port typed as its path (a pseudo-terminal, a line bound elsewhere)
+    // is shown by that path as well as a scanned device node is.
+    const bool onNode = node.rfind('/', 0) == 0;
     if (kind == ConnectionKind::Bluetooth && onNode) {
         // A Bluetooth serial line is known here by its node (/dev/rfcomm0),
         // not by a port number; a name that only repeats the node is left out.

@@ -39,6 +39,9 @@ TEST(DevicePort, DisplayNameFollowsKindAndName)
              {Port(ConnectionKind::Bluetooth, 82, "/dev/rfcomm1", "CAMEO"), "/dev/rfcomm1 (CAMEO)"},
              {Port(ConnectionKind::Serial, 17, "/dev/ttyUSB0", "FT232R USB UART"),
               "COM17 (FT232R USB UART) /dev/ttyUSB0"},
+             // A port typed as a path outside /dev keeps showing that path.
+             {Port(ConnectionKind::Bluetooth, 100, "/tmp/nonexistent-bt"), "/tmp/nonexistent-bt"},
+             {Port(ConnectionKind::Serial, 100, "/run/vcom0"), "COM100 /run/vcom0"},
          })
         EXPECT_EQ(port.FormatDisplayName().ToUtf8(), expected);
 }
