@@ -64,7 +64,8 @@ set(VARDENO_EXT_app         ext::cairo)
 # What a library's tests use beyond the library itself: the canvas and panel
 # tests drive the drawn controls with the toolkit's own events (its test
 # library delivers touches as the desktop does); the dialog tests set the
-# interface font.
+# interface font; the start-up tests look at which windows are up.
+set(VARDENO_TEST_EXT_app Qt6::Widgets)
 set(VARDENO_TEST_EXT_canvas Qt6::Widgets Qt6::Test)
 set(VARDENO_TEST_EXT_panels Qt6::Widgets)
 set(VARDENO_TEST_EXT_fxdialogs Qt6::Widgets)

@@ -173,7 +173,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     RegisterDeviceDialogs(); // the dialogs the cut flow runs for a connected cutter
     RegisterWorkspaceDialogTemplates();
     RegisterPathOperationServices();
-    RegisterStoneLibrary();   // before any project is read
+    RegisterStoneLibrary(); // before any project is read
     // A project read takes its objects' pens and dash patterns from these.
     (void)UserPenLibrary();
     (void)UserStrokeDashSet();
@@ -381,12 +381,13 @@ int RunProgram(CQN_Application& app)
     CQN_VeskWorkspaceUI window(std::move(projectFiles), std::move(importers));
     if (!window.CreateMainWindow())
         return static_cast<int>(ExitCode::WindowFailed);
-    window.Show(true);
     SetSplashScreen(nullptr);
     (void)splash.DestroyModeless();
     ReportUnmadeFolders(window, GetAppFolders());
-    // The work of a run that did not end properly is offered first.
+    // The work of a run that did not end properly is offered first: the
+    // window and its welcome screen come up once the question is answered.
     (void)window.CheckRecoveryRecords();
+    window.Show(true);
     HandleCommandLine(window, ParseCommandLine(app.arguments));
     int code = static_cast<int>(ExitCode::Ok);
     if (!window.HasQuit() && app.hooks.runEventLoop)

@@ -9,18 +9,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "app/Application.h"
 #include "app/Startup.h"
+#include "document/autosave/Autosave.h"
+#include "document/undo/UndoManager.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/files/FilePath.h"
 #include "model/object/Object.h"
 #include "options/AppOptions.h"
 #include "options/InstallConfig.h"
+#include "ui/core/Layout.h"
 #include "ui/core/MessageBox.h"
+
+#include <QApplication>
+#include <QWidget>
 
 namespace {
 
@@ -48,13 +54,13 @@ TEST(CommandLineTest, ChoosesTheActionByItsArguments)
     };
     for (const auto& [arguments, kind, path] : std::initializer_list<Case>{
              {{"vardeno"}, Kind::None, ""},
-             {{"vardeno", saved}, Kind::OpenProject, saved},      // the extension the program saves
-             {{"vardeno", older}, Kind::OpenProject, older},      // extensions ignore case
-             {{"vardeno", newest}, Kind::None, ""},               // not a bare-path extension
-             {{"vardeno", picture}, Kind::None, ""},              // a bare design opens nothing; "/ii" imports it
-             {{"vardeno", "/missing/a.vdn6"}, Kind::None, ""},    // missing files do nothing
+             {{"vardeno", saved}, Kind::OpenProject, saved}, // the extension the program saves
+             {{"vardeno", older}, Kind::OpenProject, older}, // extensions ignore case
+             {{"vardeno", newest}, Kind::None, ""},          // not a bare-path extension
+             {{"vardeno", picture}, Kind::None, ""},         // a bare design opens nothing; "/ii" imports it
+             {{"vardeno", "/missing/a.vdn6"}, Kind::None, ""}, // missing files do nothing
              {{"vardeno", "/o", newest}, Kind::OpenAnyProject, newest},
-             {{"vardeno", "/O", newest}, Kind::None, ""},         // switches compare exactly
+             {{"vardeno", "/O", newest}, Kind::None, ""}, // switches compare exactly
              {{"vardeno", "/ii", saved}, Kind::ReadIntoCurrent, saved},
              {{"vardeno", "/ii", picture}, Kind::ImportIntoCurrent, picture},
              {{"vardeno", "/ii", "a.pdf"}, Kind::None, ""},
@@ -153,13 +159,14 @@ TEST(ApplicationTest, TheConfigurationFileWinsOverTheStoredOptions)
         const char* file;
         double toolScale;
     };
-    for (const Case& c : {Case{"<xml><vesk_config><grid dark=\"40\" /><uiscale tool=\"3\" />"
-                               "<stroke scale=\"false\" /><export_svg units=\"TRUE\" /></vesk_config></xml>",
-                               2.0},
-                          Case{"<xml version=\"1.0\" encoding=\"UTF-8\"><vesk_config><grid dark=\"40\" />"
-                               "<uiscale tool=\"1.25\" /><export_svg units=\"true\" /><stroke scale=\"false\" />"
-                               "</vesk_config></xml>",
-                               1.25}}) {
+    for (const Case& c :
+         {Case{"<xml><vesk_config><grid dark=\"40\" /><uiscale tool=\"3\" />"
+               "<stroke scale=\"false\" /><export_svg units=\"TRUE\" /></vesk_config></xml>",
+               2.0},
+          Case{"<xml version=\"1.0\" encoding=\"UTF-8\"><vesk_config><grid dark=\"40\" />"
+               "<uiscale tool=\"1.25\" /><export_svg units=\"true\" /><stroke scale=\"false\" />"
+               "</vesk_config></xml>",
+               1.25}}) {
         CQN_VeskAppOptions stored;
         stored.scale_stroke = true;
         ASSERT_TRUE(stored.SaveToRegistry());
@@ -180,9 +187,42 @@ TEST(ApplicationTest, TheConfigurationFileWinsOverTheStoredOptions)
         EXPECT_EQ(options.mat_grey_dark, 52) << c.file;
         EXPECT_DOUBLE_EQ(options.tool_scale, c.toolScale) << c.file;
         EXPECT_FALSE(options.scale_stroke) << c.file;
-        EXPECT_EQ(folders.config, (std::array<std::uint8_t, 3>{0, 0, 1})) << c.file; // the export's unit choice
+        EXPECT_EQ(folders.config, (std::array<std::uint8_t, 3>{0, 0, 1}))
+            << c.file; // the export's unit choice
         std::filesystem::remove(data / "VeskConfig.dat");
     }
+}
+
+TEST(ApplicationTest, TheRecoveryQuestionComesBeforeTheWindowIsShown)
+{
+    // The autosave record a killed run left behind.
+    GetAppFolders().FillStartupFolders();
+    const std::filesystem::path dead = std::filesystem::path(UndoRootFolder().GetPathUtf8()) / "999999_1";
+    const std::filesystem::path record = dead / (std::string(kAutosaveFolderPrefix) + "0");
+    std::filesystem::create_directories(record);
+    std::ofstream(record / kAutosaveManifestName) << "x";
+
+    bool asked = false, windowShownWhenAsked = true;
+    SetMessageBoxResponder([&](const MessageBoxInfo& info) {
+        if (info.caption.ToUtf8String() != "Recover Last Project")
+            return info.defaultAnswer;
+        asked = true;
+        windowShownWhenAsked = false;
+        for (const QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->windowTitle().startsWith("Vardeno"))
+                windowShownWhenAsked = true;
+        return kIdNo;
+    });
+    char program[] = "vardeno";
+    char* argv[] = {program, nullptr};
+    CQN_VeskApplicationHooks hooks;
+    hooks.shutdownInterface = false;
+    hooks.runEventLoop = false;
+    EXPECT_EQ(RunApplication(1, argv, hooks), 0);
+    SetMessageBoxResponder({});
+    std::filesystem::remove_all(dead);
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(windowShownWhenAsked);
 }
 
 TEST(ProjectFilesTest, TheRegisteredWriterAndReaderKeepADocumentsPages)
@@ -228,10 +268,11 @@ TEST(ProjectFilesTest, TheRegisteredReaderOpensVersionOneProjects)
     CQN_VeskProjectFiles files;
     RegisterAppServices(importers, files);
     const std::string path = std::string(std::getenv("TMPDIR")) + "/Old design.vskf";
-    std::ofstream(path) << "<xml version=\"1.0\"><vesklund version_major=\"1\"><cricut_data><group_data w=\"1\" "
-                           "h=\"1\"><shape_svg w=\"1\" h=\"1\"><outlines emw=\"10\" emh=\"10\"><path><pt x=\"0\" "
-                           "y=\"0\"/><pt x=\"10\" y=\"0\"/><pt x=\"10\" y=\"10\"/></path></outlines></shape_svg>"
-                           "</group_data></cricut_data></vesklund></xml>";
+    std::ofstream(path)
+        << "<xml version=\"1.0\"><vesklund version_major=\"1\"><cricut_data><group_data w=\"1\" "
+           "h=\"1\"><shape_svg w=\"1\" h=\"1\"><outlines emw=\"10\" emh=\"10\"><path><pt x=\"0\" "
+           "y=\"0\"/><pt x=\"10\" y=\"0\"/><pt x=\"10\" y=\"10\"/></path></outlines></shape_svg>"
+           "</group_data></cricut_data></vesklund></xml>";
     CQN_VeskDocument document;
     int error = -1;
     ASSERT_TRUE(files.read(CQN_FilePath(path), document, ProjectReadOwnDocument, error, nullptr)) << error;
@@ -255,10 +296,10 @@ TEST(LocalizedPageTest, TakesTheLanguagesPageOnlyWhenItExists)
         EXPECT_EQ(GetLocalizedHtmlPath("hint", folder, code).GetFileName(), file) << code;
 }
 
-#include "imaging/codecs/Png.h"
 #include "document/ShapeCodec.h"
-#include "project/VskfFront.h"
+#include "imaging/codecs/Png.h"
 #include "model/object/Object.h"
+#include "project/VskfFront.h"
 
 TEST(ProjectFilesTest, ASavedProjectCarriesAPictureOfItsFirstPage)
 {
@@ -286,7 +327,8 @@ TEST(ProjectFilesTest, ASavedProjectCarriesAPictureOfItsFirstPage)
     for (int y = 0; y < preview.Height(); ++y)
         for (int x = 0; x < preview.Width(); ++x) {
             std::uint32_t c = 0;
-            if (preview.GetPixel(x, y, c) && (c & 0xFF) > 200 && ((c >> 8) & 0xFF) < 60 && ((c >> 16) & 0xFF) < 60)
+            if (preview.GetPixel(x, y, c) && (c & 0xFF) > 200 && ((c >> 8) & 0xFF) < 60 &&
+                ((c >> 16) & 0xFF) < 60)
                 ++red;
         }
     EXPECT_GT(red, 1000) << "the design is drawn on the card";
