@@ -186,16 +186,3 @@ void ApplyObjectDefaults(const CQN_VeskAppOptions& options)
     DefaultStyle().SetFillColor(options.last_fillcolor);
     DefaultStyle().SetStrokeColor(options.last_strokecolor);
 }
-
-CQN_FilePath GetLocalizedHtmlPath(const std::string& name, const CQN_FilePath& folder,
-                                  const std::string& languageCode)
-{
-    const bool localized = !languageCode.empty() && languageCode != "EN";
-    CQN_FilePath path = folder;
-    path.AppendComponent(localized ? name + "_" + languageCode + ".html" : name + ".html");
-    if (!localized || path.Exists())
-        return path;
-    path = folder;
-    path.AppendComponent(name + ".html");
-    return path;
-}

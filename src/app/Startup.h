@@ -51,9 +51,3 @@ int MoveOldPresets(const CQN_FilePath& oldFolder, const CQN_FilePath& presets);
 /// After the options are loaded: new objects take the shadow size and the
 /// last fill and stroke colours of the options.
 void ApplyObjectDefaults(const CQN_VeskAppOptions& options);
-
-/// The language's version of an HTML page in the folder: "name_CODE.html"
-/// when the language code is set, is not "EN" and that file exists, else
-/// "name.html".
-[[nodiscard]] CQN_FilePath GetLocalizedHtmlPath(const std::string& name, const CQN_FilePath& folder,
-                                                const std::string& languageCode);

@@ -19,6 +19,7 @@
 #include "document/undo/UndoManager.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/files/FilePath.h"
+#include "foundation/files/LocalizedHtmlPath.h"
 #include "model/object/Object.h"
 #include "options/AppOptions.h"
 #include "options/InstallConfig.h"

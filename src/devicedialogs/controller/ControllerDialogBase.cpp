@@ -3,6 +3,7 @@
 #include "cutters/CutterSettings.h"
 #include "cutui/CutHost.h"
 #include "drivers/Device.h"
+#include "foundation/files/LocalizedHtmlPath.h"
 #include "options/AppOptions.h"
 #include "panels/sections/HintsSection.h"
 #include "platform/system/ProgramPaths.h"
@@ -33,13 +34,10 @@ CQN_FilePath CQN_VeskDeviceHints::Resolve(const char* page) const
 {
     if (folder_.empty())
         return {};
-    const CQN_WideString english;
-    for (const CQN_WideString& language : {localized_ ? GetAppOptions().lang_code : english, english}) {
-        CQN_FilePath path(folder_);
-        path.AppendComponent(LocalizedHintFileName(page, language).ToUtf8String());
-        if (path.IsRegularFile())
-            return path;
-    }
+    const CQN_FilePath path = GetLocalizedHtmlPath(
+        page, CQN_FilePath(folder_), localized_ ? GetAppOptions().lang_code.ToUtf8String() : "");
+    if (path.IsRegularFile())
+        return path;
     return {};
 }
 

@@ -1,7 +1,7 @@
 #include "fxdialogs/generators/HintPages.h"
 
+#include "foundation/files/LocalizedHtmlPath.h"
 #include "options/AppOptions.h"
-#include "panels/sections/HintsSection.h"
 #include "platform/system/ProgramPaths.h"
 #include "ui/controls/WebBrowser.h"
 
@@ -17,14 +17,7 @@ CQN_FilePath HintFolder(const char* topic)
 
 CQN_FilePath LocalizedHintPage(const CQN_FilePath& folder, const char* name)
 {
-    CQN_FilePath localized = folder;
-    localized.AppendComponent(LocalizedHintFileName(name, GetAppOptions().lang_code).ToUtf8String());
-    std::error_code error;
-    if (std::filesystem::is_regular_file(localized.GetPathUtf8(), error))
-        return localized;
-    CQN_FilePath english = folder;
-    english.AppendComponent(LocalizedHintFileName(name, CQN_WideString()).ToUtf8String());
-    return english;
+    return GetLocalizedHtmlPath(name, folder, GetAppOptions().lang_code.ToUtf8String());
 }
 
 bool ShowHintPage(CQN_WebBrowserControl& viewer, const CQN_FilePath& folder, const char* name)
