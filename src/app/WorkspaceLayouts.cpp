@@ -6,12 +6,12 @@
 #include "app/WorkspaceBars.h"
 #include "app/WorkspaceUI.h"
 #include "canvas/ControlMatUI.h"
+#include "canvas/ToolsPalette.h"
 #include "document/Document.h"
 #include "foundation/system/SystemInfo.h"
 #include "panels/bars/QuickbarUI.h"
 #include "panels/bars/StatusBarUI.h"
 #include "panels/bars/TabBars.h"
-#include "canvas/ToolsPalette.h"
 #include "panels/dialogs/ManageWorkspacesDialog.h"
 #include "panels/sidebar/PropSideBar.h"
 #include "ui/core/DialogTemplates.h"
@@ -71,11 +71,20 @@ bool CQN_VeskSaveWorkspaceDialog::SaveControls()
 
 namespace {
 
-bool IsSaved(const CQN_WindowRect& r) { return r.right - r.left != 0; }
+bool IsSaved(const CQN_WindowRect& r)
+{
+    return r.right - r.left != 0;
+}
 
-CQN_WindowRect FromBox(const CQN_WindowBox& box) { return {box.x, box.y, box.x + box.w, box.y + box.h}; }
+CQN_WindowRect FromBox(const CQN_WindowBox& box)
+{
+    return {box.x, box.y, box.x + box.w, box.y + box.h};
+}
 
-CQN_WindowBox ToBox(const CQN_IntRect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
+CQN_WindowBox ToBox(const CQN_IntRect& r)
+{
+    return {r.left, r.top, r.Width(), r.Height()};
+}
 
 } // namespace
 
@@ -85,7 +94,8 @@ void CQN_VeskWorkspaceUI::SetMainWindowBounds(const CQN_WindowRect& r, bool maxi
     // A place saved on another screen, or larger than this one, comes back
     // onto the work area with the frame inside it.
     CQN_ScreenRect work;
-    if (GetMonitorWorkArea(work, this) && work.Width() > kWindowFrameWidth && work.Height() > kWindowFrameHeight)
+    if (GetMonitorWorkArea(work, this) && work.Width() > kWindowFrameWidth &&
+        work.Height() > kWindowFrameHeight)
         rect = FitRectIntoWorkArea(rect, {work.left + kWindowFrameSide, work.top + kWindowFrameTop,
                                           work.right - kWindowFrameSide, work.bottom - kWindowFrameBottom});
     (void)MoveToRectOnScreen(rect, kMoveOntoScreen);
@@ -119,7 +129,8 @@ void CQN_VeskWorkspaceUI::InitWorkspaceBounds()
         document->SetMatOrientation(MatOrientation::Vertical, false);
         document->UpdateCuttableArea();
     }
-    const bool libraryUnsaved = !IsSaved(options.lstwnd_shape) || options.lstwnd_shape.bottom == options.lstwnd_shape.top;
+    const bool libraryUnsaved =
+        !IsSaved(options.lstwnd_shape) || options.lstwnd_shape.bottom == options.lstwnd_shape.top;
     if (!IsSaved(options.lstwnd_work) || libraryUnsaved) {
         if (!known)
             return; // no display: the windows keep the places they have
@@ -142,7 +153,7 @@ void CQN_VeskWorkspaceUI::InitWorkspaceBounds()
     SetMainWindowBounds(options.lstwnd_work, options.lastwnd_work_max);
     if (GetCurrentDocument() != nullptr)
         LogStartupText("Set Mat Orientation"); // the menu's mark follows the document
-    if (HasWorkingArea()) // before the first document the canvas is not built
+    if (HasWorkingArea())                      // before the first document the canvas is not built
         RefreshCanvas();
     LogStartupText("Workspace Init Done");
 }
@@ -168,21 +179,36 @@ void CQN_VeskWorkspaceUI::ApplyBuiltinWorkspace(int which, bool reset)
     RefreshDocumentSection();
 }
 
-void CQN_VeskWorkspaceUI::ApplyBasicWorkspace(bool reset) { ApplyBuiltinWorkspace(0, reset); }
+void CQN_VeskWorkspaceUI::ApplyBasicWorkspace(bool reset)
+{
+    ApplyBuiltinWorkspace(0, reset);
+}
 
-void CQN_VeskWorkspaceUI::ApplyAdvancedWorkspace(bool reset) { ApplyBuiltinWorkspace(1, reset); }
+void CQN_VeskWorkspaceUI::ApplyAdvancedWorkspace(bool reset)
+{
+    ApplyBuiltinWorkspace(1, reset);
+}
 
 void CQN_VeskWorkspaceUI::ApplyStartupWorkspace()
 {
     CQN_VeskAppOptions& options = GetAppOptions();
     const int current = options.current_workspace;
     const int index = current - kSavedWorkspaceBase;
-    if (current == 0)
+    if (current == 0) {
+        LogStartupText("Show Work Basic");
         ApplyBasicWorkspace(false);
-    else if (index >= 0 && static_cast<std::size_t>(index) < options.workspaces.size())
-        ApplyWorkspaceLayout(&options.workspaces[static_cast<std::size_t>(index)]);
-    else
+        LogStartupText("Show Work Basic2");
+    } else if (current == 1) {
+        LogStartupText("Show Work Advanced");
         ApplyAdvancedWorkspace(false);
+        LogStartupText("Show Work Advanced2");
+    } else {
+        LogStartupText("Show Work Custom");
+        if (index >= 0 && static_cast<std::size_t>(index) < options.workspaces.size())
+            ApplyWorkspaceLayout(&options.workspaces[static_cast<std::size_t>(index)]);
+        else
+            ApplyAdvancedWorkspace(false);
+    }
 }
 
 void CQN_VeskWorkspaceUI::ApplyWorkspaceLayout(const CQN_VeskWorkspaceLayout* layout)
@@ -252,7 +278,9 @@ void CQN_VeskWorkspaceUI::CaptureWorkspaceLayout(CQN_VeskWorkspaceLayout& layout
         layout.matUnits = static_cast<MatUnits>(document->units);
         layout.matOrientation = document->orientation;
         // Hundredths from the document's thousandths.
-        const auto hundredths = [](std::int32_t t) { return static_cast<std::int32_t>((t % 1000 / 1000.0 + t / 1000) * 100); };
+        const auto hundredths = [](std::int32_t t) {
+            return static_cast<std::int32_t>((t % 1000 / 1000.0 + t / 1000) * 100);
+        };
         layout.matHeightHundredths = hundredths(document->mat_hu);
         layout.matWidthHundredths = hundredths(document->mat_wu);
     }
@@ -277,9 +305,11 @@ void CQN_VeskWorkspaceUI::CaptureWorkspaceLayout(CQN_VeskWorkspaceLayout& layout
 
 bool CQN_VeskWorkspaceUI::SaveWorkspace()
 {
-    GetDialogTemplates().Register(CQN_VeskSaveWorkspaceDialog::kTemplate, &CQN_VeskSaveWorkspaceDialog::Template);
+    GetDialogTemplates().Register(CQN_VeskSaveWorkspaceDialog::kTemplate,
+                                  &CQN_VeskSaveWorkspaceDialog::Template);
     CQN_VeskSaveWorkspaceDialog dialog;
-    const bool ok = dialog.DoModal(CQN_VeskSaveWorkspaceDialog::kTemplate, this, CQN_VeskSaveWorkspaceDialog::kDialogId) == kIdOk;
+    const bool ok = dialog.DoModal(CQN_VeskSaveWorkspaceDialog::kTemplate, this,
+                                   CQN_VeskSaveWorkspaceDialog::kDialogId) == kIdOk;
     if (ok) {
         CQN_VeskWorkspaceLayout layout;
         CaptureWorkspaceLayout(layout);
@@ -302,9 +332,11 @@ bool CQN_VeskWorkspaceUI::ManageWorkspaces()
 {
     if (!CreateWorkingArea()) // the dialog works through the bars' panel host
         return false;
-    GetDialogTemplates().Register(CQN_VeskManageWorkspaceDialog::kTemplate, &CQN_VeskManageWorkspaceDialog::Template);
+    GetDialogTemplates().Register(CQN_VeskManageWorkspaceDialog::kTemplate,
+                                  &CQN_VeskManageWorkspaceDialog::Template);
     CQN_VeskManageWorkspaceDialog dialog(bars_->Host());
-    (void)dialog.DoModal(CQN_VeskManageWorkspaceDialog::kTemplate, this, CQN_VeskManageWorkspaceDialog::kDialogId);
+    (void)dialog.DoModal(CQN_VeskManageWorkspaceDialog::kTemplate, this,
+                         CQN_VeskManageWorkspaceDialog::kDialogId);
     RebuildMenuBar();
     return true;
 }
@@ -313,14 +345,16 @@ void CQN_VeskWorkspaceUI::AddWorkspaceMenuItems(std::vector<CQN_MenuItemSpec>& b
 {
     for (CQN_MenuItemSpec& menu : bar)
         for (CQN_MenuItemSpec& item : menu.submenu) {
-            const bool workspace = std::any_of(item.submenu.begin(), item.submenu.end(), [](const CQN_MenuItemSpec& i) {
-                return i.command == Id(Command::WorkspaceBasic);
-            });
+            const bool workspace =
+                std::any_of(item.submenu.begin(), item.submenu.end(), [](const CQN_MenuItemSpec& i) {
+                    return i.command == Id(Command::WorkspaceBasic);
+                });
             if (!workspace)
                 continue;
             const auto& layouts = GetAppOptions().workspaces;
             std::vector<CQN_MenuItemSpec> saved;
-            for (std::size_t i = 0; i < layouts.size() && i < static_cast<std::size_t>(kDynamicRangeSize); ++i)
+            for (std::size_t i = 0; i < layouts.size() && i < static_cast<std::size_t>(kDynamicRangeSize);
+                 ++i)
                 saved.push_back(MenuItem(kFirstWorkspaceCommand + static_cast<int>(i),
                                          UiText(layouts[i].name.ToUtf8String())));
             item.submenu.insert(item.submenu.begin(), saved.begin(), saved.end());
@@ -362,11 +396,16 @@ bool CQN_VeskWorkspaceUI::IsBarVisible(Command bar) const
     if (bars_ == nullptr)
         return false;
     switch (bar) {
-    case Command::ToggleToolbar: return bars_->GetQuickbar().IsVisible();
-    case Command::ToggleStatusBar: return bars_->GetStatusBar().IsVisible();
-    case Command::ToggleProjectBar: return bars_->GetProjectBar().IsVisible();
-    case Command::TogglePageBar: return bars_->GetPageBar().IsVisible();
-    default: return false;
+    case Command::ToggleToolbar:
+        return bars_->GetQuickbar().IsVisible();
+    case Command::ToggleStatusBar:
+        return bars_->GetStatusBar().IsVisible();
+    case Command::ToggleProjectBar:
+        return bars_->GetProjectBar().IsVisible();
+    case Command::TogglePageBar:
+        return bars_->GetPageBar().IsVisible();
+    default:
+        return false;
     }
 }
 
@@ -376,14 +415,21 @@ void CQN_VeskWorkspaceUI::ShowBar(Command bar, bool show)
     if (bars_ == nullptr || row == nullptr)
         return;
     switch (bar) {
-    case Command::ToggleToolbar: bars_->ShowQuickbar(show); break;
-    case Command::ToggleStatusBar: bars_->ShowStatusBar(show); break;
-    case Command::ToggleProjectBar: bars_->GetProjectBar().Show(show); break;
+    case Command::ToggleToolbar:
+        bars_->ShowQuickbar(show);
+        break;
+    case Command::ToggleStatusBar:
+        bars_->ShowStatusBar(show);
+        break;
+    case Command::ToggleProjectBar:
+        bars_->GetProjectBar().Show(show);
+        break;
     case Command::TogglePageBar:
         bars_->GetPageBar().Show(show);
         bars_->GetPageMenuButton().Show(show);
         break;
-    default: return;
+    default:
+        return;
     }
     // The window's layout gives the other panes the room the bar left.
     GetAppOptions().*(row->option) = show;
@@ -512,9 +558,14 @@ bool CQN_VeskWorkspaceUI::RunWorkspaceCommand(int id)
         if (GetAppOptions().auto_scale_mat_to_fit_window)
             (void)RunCanvasCommand(Id(Command::FitToWindow));
         break;
-    case Command::SaveWorkspace: SaveWorkspace(); break;
-    case Command::ManageWorkspaces: ManageWorkspaces(); break;
-    default: break;
+    case Command::SaveWorkspace:
+        SaveWorkspace();
+        break;
+    case Command::ManageWorkspaces:
+        ManageWorkspaces();
+        break;
+    default:
+        break;
     }
     return true;
 }
@@ -527,4 +578,7 @@ CQN_WideString CQN_VeskWorkspaceUI::BarCommandText(int id, const CQN_WideString&
     return LoadUiString(IsBarVisible(row->command) ? row->hideText : row->showText);
 }
 
-void CQN_VeskWorkspaceUI::RefreshDocumentSection() { UpdateWorkspacePanels(); }
+void CQN_VeskWorkspaceUI::RefreshDocumentSection()
+{
+    UpdateWorkspacePanels();
+}

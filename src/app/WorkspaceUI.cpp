@@ -1,42 +1,42 @@
 // The main window: its layout, title, menu state and command dispatch.
 #include "app/WorkspaceUI.h"
 
+#include "app/WorkspaceBars.h"
 #include "app/dialogs/ExportOptionsDialogs.h"
 #include "app/dialogs/PageDialog.h"
-#include "app/WorkspaceBars.h"
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolsPalette.h"
 #include "cutters/CutterList.h"
-#include "panels/sections/TextSection.h"
 #include "panels/PanelHost.h"
+#include "panels/fonts/FontListRenderer.h"
 #include "panels/layers/LayersUI.h"
+#include "panels/sections/TextSection.h"
 #include "panels/sidebar/PropSideBar.h"
 #include "panels/sidebar/PropertiesSplitBar.h"
-#include "panels/fonts/FontListRenderer.h"
 #include "panels/sidebar/PropertiesView.h"
 
+#include "document/CutOrderSettings.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
 #include "foundation/draw/DrawingContext.h"
+#include "foundation/files/AppFolders.h"
+#include "imaging/codecs/Png.h"
+#include "model/font/FontSet.h"
+#include "model/font/GlyphAttributes.h"
 #include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
-#include "foundation/files/AppFolders.h"
-#include "model/font/FontSet.h"
-#include "model/font/GlyphAttributes.h"
-#include "ui/color/ColorStore.h"
-#include "imaging/codecs/Png.h"
 #include "transports/LocalNetworkCommands.h"
+#include "ui/color/ColorStore.h"
 #include "ui/core/Clipboard.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MenuBar.h"
 #include "ui/core/MessageBox.h"
-#include "document/CutOrderSettings.h"
 
 #include <cairo.h>
 
@@ -59,12 +59,13 @@ std::string LowerExtension(const CQN_FilePath& path)
 bool IsProjectExtension(const std::string& extension)
 {
     static constexpr const char* kExtensions[] = {
-        "vskf6", "tq6", "vdp6", "vdn6", "rplo2", "pyxa6", "kyvrel", "vskf5", "tq5", "vdp5", "vdn5", "rplo",
-        "pyxa",  "vskf4", "tq4", "vdp4", "vdn4", "vskf3", "vskf2", "vskf"};
+        "vskf6", "tq6",  "vdp6", "vdn6",  "rplo2", "pyxa6", "kyvrel", "vskf5", "tq5",   "vdp5",
+        "vdn5",  "rplo", "pyxa", "vskf4", "tq4",   "vdp4",  "vdn4",   "vskf3", "vskf2", "vskf"};
     std::string lower = extension;
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return std::any_of(std::begin(kExtensions), std::end(kExtensions), [&](const char* e) { return lower == e; });
+    return std::any_of(std::begin(kExtensions), std::end(kExtensions),
+                       [&](const char* e) { return lower == e; });
 }
 
 // --- the mat picture -------------------------------------------------------------
@@ -104,21 +105,23 @@ Layout CQN_VeskWelcomeScreen::Template(const std::vector<CQN_FilePath>& recovere
         Stretch(),
         Row({Stretch(), Label(I::Title, "Welcome to Vardeno 6"), Stretch()}),
         Row({Stretch(), Label(I::Hint, "Start a new project, or open one you saved."), Stretch()}),
-        Row({Stretch(), Button(I::NewProject, "New Project"), Button(I::OpenProject, "Open Project..."), Stretch()}),
+        Row({Stretch(), Button(I::NewProject, "New Project"), Button(I::OpenProject, "Open Project..."),
+             Stretch()}),
         Spacing(12),
         Placeholder(I::RecentArea).Hidden(),
     });
     if (!recovered.empty()) {
         body.children.push_back(Spacing(12));
-        body.children.push_back(
-            Row({Stretch(), Label(I::RecoveredTitle, "Recovered projects (open one to continue):"), Stretch()}));
+        body.children.push_back(Row(
+            {Stretch(), Label(I::RecoveredTitle, "Recovered projects (open one to continue):"), Stretch()}));
         const int count = std::min(static_cast<int>(recovered.size()), kMaxRecovered);
         for (int i = 0; i < count; ++i) {
             std::string name = recovered[static_cast<std::size_t>(i)].GetFileName();
             body.children.push_back(
                 Row({Stretch(), Button(static_cast<int>(I::FirstRecovered) + i, UiText(name)), Stretch()}));
         }
-        body.children.push_back(Row({Stretch(), Button(I::RecoveredProjects, "Recovered Projects..."), Stretch()}));
+        body.children.push_back(
+            Row({Stretch(), Button(I::RecoveredProjects, "Recovered Projects..."), Stretch()}));
     }
     body.children.push_back(Stretch());
     return std::move(body).Resizable(); // it fills the window's welcome area as that grows
@@ -133,7 +136,8 @@ Layout CQN_VeskWelcomeScreen::RecentTemplate()
     const int height = cards.topMargin + 2 * (cards.card + cards.labelHeight + cards.gap);
     return Column({
         Row({Stretch(), Label(I::RecentTitle, "Recent projects:"), Stretch()}),
-        Row({Stretch(), Canvas(I::RecentThumbs, "welcomerecent").MinSize(width, height).Fixed().Name("Recent projects"),
+        Row({Stretch(),
+             Canvas(I::RecentThumbs, "welcomerecent").MinSize(width, height).Fixed().Name("Recent projects"),
              ScrollBar(I::RecentScroll).Vertical().Name("Scroll the recent projects"), Stretch()}),
         Row({Stretch(), Label(I::Info).MinSize(width, 0), Stretch()}),
         Row({Stretch(), Button(I::ClearRecent, "Clear Recent"), Stretch()}),
@@ -193,8 +197,10 @@ bool CQN_VeskWelcomeScreen::OnCommand(int id, const CQN_CommandInfo& info)
         ReloadRecentProjects();
         return true;
     default:
-        if (id >= static_cast<int>(Item::FirstRecovered) && id < static_cast<int>(Item::FirstRecovered) + kMaxRecovered)
-            return owner_.OpenRecoveredProject(static_cast<std::size_t>(id - static_cast<int>(Item::FirstRecovered))),
+        if (id >= static_cast<int>(Item::FirstRecovered) &&
+            id < static_cast<int>(Item::FirstRecovered) + kMaxRecovered)
+            return owner_.OpenRecoveredProject(
+                       static_cast<std::size_t>(id - static_cast<int>(Item::FirstRecovered))),
                    true;
         return false;
     }
@@ -224,9 +230,9 @@ Layout CQN_VeskWorkspaceUI::Template()
     // The welcome screen and, hidden until the first document opens, the
     // room into which the working area is built then.
     return Window(kTitlePrefix, Column({
-                                    Placeholder(I::WelcomeArea).Grow(1),
-                                    Placeholder(I::WorkingArea).Grow(1).Hidden(),
-                                })
+                                           Placeholder(I::WelcomeArea).Grow(1),
+                                           Placeholder(I::WorkingArea).Grow(1).Hidden(),
+                                       })
                                     .Resizable());
 }
 
@@ -240,10 +246,11 @@ Layout CQN_VeskWorkspaceUI::WorkingAreaTemplate()
         // window's smallest size holds every tool.
         Row({Placeholder(I::ToolsArea).FixedWidth(),
              Column({
-                 Row({Canvas(I::MatView, "mat").MinSize(kMatViewLeastWidth, 200).Grow(1), ScrollBar(I::CanvasVScroll).Vertical()})
-                     .Grow(1),
-                 ScrollBar(I::CanvasHScroll),
-             })
+                        Row({Canvas(I::MatView, "mat").MinSize(kMatViewLeastWidth, 200).Grow(1),
+                             ScrollBar(I::CanvasVScroll).Vertical()})
+                            .Grow(1),
+                        ScrollBar(I::CanvasHScroll),
+                    })
                  .Grow(1),
              // The split bar, the properties view and the strip of section
              // icons; on a short screen the view and the strip scroll together.
@@ -251,7 +258,9 @@ Layout CQN_VeskWorkspaceUI::WorkingAreaTemplate()
              Scroll(Row({Placeholder(I::PropertiesView)
                              .MinSize(350, CQN_VeskPropSideBarUI::kLeastHeight)
                              .FixedWidth(),
-                         Canvas(I::SideBar, "propsidebar").MinSize(40, CQN_VeskPropSideBarUI::kLeastHeight).FixedWidth()}))
+                         Canvas(I::SideBar, "propsidebar")
+                             .MinSize(40, CQN_VeskPropSideBarUI::kLeastHeight)
+                             .FixedWidth()}))
                  .FixedWidth()})
             .Grow(1),
         CQN_VeskWorkspaceBars::BottomStrips(),
@@ -296,8 +305,6 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     cutOrder.inner_paths_first = options.cutsort_inner;
     cutOrder.minimize_roller = options.cutsort_min_roll;
     cutOrder.section_step_by_step = options.cutsort_step;
-    LogStartupStep("Init RecentMenus");
-    LoadRecentProjects(); // the menu bar follows with the welcome screen
     // The colour picker's custom colours of the last run, white on a first start.
     LogStartupStep("Presets");
     (void)LoadCustomColors(CustomColorsFile());
@@ -307,9 +314,17 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     TakeInstalledDefaultTextFont();
     LogStartupStep("Get Menus");
     SetAccelerators(MainAccelerators());
+    LogStartupStep("Prop init");
+    LogStartupStep("Spark");
     // Paste follows what other programs put on the clipboard.
     ListenToClipboard();
     EnableFileDrop();
+    LogStartupStep("Printer");
+    LogStartupText("InitDone");
+    LogStartupStep("Init Menus");
+    LogStartupText("Init RecentMenus");
+    LoadRecentProjects(); // the menu bar follows with the welcome screen
+    LogStartupText("Init Font Menus");
     // The window's own dialogs, unless the caller gave others.
     if (!exportOptionsDialog_)
         exportOptionsDialog_ = &RunExportOptionsDialog;
@@ -327,11 +342,21 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
         ShowCurrentCutter();
     }
     // The layout the user left, placed on the work area of the window's monitor.
-    LogStartupStep("Show Work");
+    LogStartupText("Show Work");
     ApplyStartupWorkspace();
+    LogStartupText("Snap");
+    LogStartupText("MatSize");
+    if (IsStartupLogOn()) {
+        const FontSet* fonts = WorkspaceFontSet();
+        const int index =
+            fonts != nullptr ? fonts->FindFontIndex(ProcessGlyphAttributes().font, FontList::Installed) : -1;
+        LogStartupStep(("Default font: " + std::to_string(index)).c_str());
+    }
     // The first run's extras of the edition apply once.
     options.first_run = false;
+    LogStartupText("Update Title");
     LogStartupStep("UI Done");
+    LogStartupStep("Menu");
     return true;
 }
 
@@ -412,7 +437,8 @@ void CQN_VeskWorkspaceUI::ShowRecoveredProjects()
         return;
     welcome_.reset();
     welcome_ = std::make_unique<CQN_VeskWelcomeScreen>(*this);
-    (void)welcome_->CreatePaneLayout(CQN_VeskWelcomeScreen::Template(recovered_), *this, Item::WelcomeArea, 0);
+    (void)welcome_->CreatePaneLayout(CQN_VeskWelcomeScreen::Template(recovered_), *this, Item::WelcomeArea,
+                                     0);
     welcome_->Show(IsWelcomeShown());
 }
 
@@ -521,7 +547,10 @@ int CQN_VeskWorkspaceUI::GetSelectionCount() const
 namespace {
 
 /// The index of a command in a dynamic range, or -1.
-int RangeIndex(int id, int first) { return id >= first && id < first + kDynamicRangeSize ? id - first : -1; }
+int RangeIndex(int id, int first)
+{
+    return id >= first && id < first + kDynamicRangeSize ? id - first : -1;
+}
 
 } // namespace
 
@@ -539,9 +568,9 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         if (layer == L::ExpandSelected || layer == L::CollapseSelected)
             return false;
         // These act on the selected layers.
-        const std::initializer_list<L> onSelection{L::LayerProperties, L::DeleteCurrentLayer, L::DuplicateLayers,
-                                                   L::RaiseLayer,      L::LowerLayer,         L::LayerToTop,
-                                                   L::LayerToBottom};
+        const std::initializer_list<L> onSelection{
+            L::LayerProperties, L::DeleteCurrentLayer, L::DuplicateLayers, L::RaiseLayer,
+            L::LowerLayer,      L::LayerToTop,         L::LayerToBottom};
         if (std::find(onSelection.begin(), onSelection.end(), layer) != onSelection.end())
             return page != nullptr && GetSelectionCount() > 0;
         return page != nullptr;
@@ -579,10 +608,11 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     case C::Preferences:
     case C::ShowAbout:
     case C::LoadFontFile:
-    case C::PreviewAll:   // taken, and nothing happens
+    case C::PreviewAll: // taken, and nothing happens
     case C::ShortcutFour:
         return true;
-    case C::ShowLibrary: return libraryBrowser_ != nullptr;
+    case C::ShowLibrary:
+        return libraryBrowser_ != nullptr;
     case C::LibraryShortcut:
         return IsCommandEnabled(Id(C::ShowLibrary));
     case C::Login:
@@ -597,8 +627,8 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     case C::SaveProjectAs:
         return document != nullptr && static_cast<bool>(projectFiles_.write);
     case C::RevertProject: // back to the saved file, which must be there
-        return document != nullptr && static_cast<bool>(projectFiles_.read) && !document->GetFilePath().IsEmpty() &&
-               document->GetFilePath().Exists();
+        return document != nullptr && static_cast<bool>(projectFiles_.read) &&
+               !document->GetFilePath().IsEmpty() && document->GetFilePath().Exists();
     case C::Import:
     case C::PlaceImage:
     case C::Export:
@@ -616,9 +646,9 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     const int n = GetSelectionCount();
     if (IsOneOf(command, {C::MatSizeCustom, C::MaterialSizeCustom, C::PreviewCut}))
         return true;
-    if (IsOneOf(command, {C::AddPage, C::DeletePage, C::DuplicatePage, C::MakeProjectFromPage, C::MakeDataSourcePages, C::MatSize12x6,
-                          C::MatSize12x12, C::MatSize12x24, C::MatOrientationLandscape, C::MatOrientationPortrait,
-                          C::ZoomSelection}))
+    if (IsOneOf(command, {C::AddPage, C::DeletePage, C::DuplicatePage, C::MakeProjectFromPage,
+                          C::MakeDataSourcePages, C::MatSize12x6, C::MatSize12x12, C::MatSize12x24,
+                          C::MatOrientationLandscape, C::MatOrientationPortrait, C::ZoomSelection}))
         return true;
     if (IsOneOf(command, {C::SnapToObjectCenter, C::SnapToSubLayers}))
         return GetAppOptions().snap_obj; // they refine snapping to the bounds
@@ -629,17 +659,18 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return static_cast<bool>(pageDialog_);
     if (IsOneOf(command, {C::SelectAll, C::DeselectAll}))
         return true; // with any page: the node tool selects nodes, not objects
-    if (IsOneOf(command, {C::Cut, C::Copy, C::HideSelection, C::LockSelection, C::BreakApart, C::AlignLeft,
-                          C::AlignRight, C::AlignTop, C::AlignBottom, C::AlignCenters, C::AlignHorizontalCenter,
-                          C::AlignVerticalCenter, C::AlignToPage, C::AlignToSelection}))
+    if (IsOneOf(command,
+                {C::Cut, C::Copy, C::HideSelection, C::LockSelection, C::BreakApart, C::AlignLeft,
+                 C::AlignRight, C::AlignTop, C::AlignBottom, C::AlignCenters, C::AlignHorizontalCenter,
+                 C::AlignVerticalCenter, C::AlignToPage, C::AlignToSelection}))
         return n >= 1;
     if (command == C::Paste)
         return CanPaste();
     if (IsOneOf(command, {C::PasteInPlace, C::PasteAutoFill}))
         return !objectClipboard_.objects.empty();
-    if (IsOneOf(command, {C::ShowAll, C::UnlockAll, C::HideAll, C::LockAll, C::FlipHorizontal, C::FlipVertical,
-                          C::AutoFit, C::BringToFront, C::BringForward, C::SendBackward, C::SendToBack,
-                          C::SwapFillAndStroke}))
+    if (IsOneOf(command, {C::ShowAll, C::UnlockAll, C::HideAll, C::LockAll, C::FlipHorizontal,
+                          C::FlipVertical, C::AutoFit, C::BringToFront, C::BringForward, C::SendBackward,
+                          C::SendToBack, C::SwapFillAndStroke}))
         return true;
     if (IsOneOf(command, {C::SelectSameFill, C::SelectSameStroke}))
         return !page->IsEmpty();
@@ -699,7 +730,8 @@ bool CQN_VeskWorkspaceUI::IsCommandChecked(int id) const
         return IsLanguageInUse(id);
     const CQN_VeskDocument* document = GetCurrentDocument();
     if (const int page = RangeIndex(id, kFirstPageCommand); page >= 0)
-        return document != nullptr && document->GetCurrentPage() == document->GetPage(static_cast<std::size_t>(page));
+        return document != nullptr &&
+               document->GetCurrentPage() == document->GetPage(static_cast<std::size_t>(page));
     if (const int index = RangeIndex(id, kFirstDocumentCommand); index >= 0)
         return document != nullptr && documents_.IndexOf(document) == index;
     if (const int index = RangeIndex(id, kFirstCutterCommand); index >= 0) {
@@ -714,21 +746,36 @@ bool CQN_VeskWorkspaceUI::IsCommandChecked(int id) const
         return true;
     const CQN_VeskAppOptions& options = GetAppOptions();
     switch (static_cast<Command>(id)) {
-    case Command::TogglePrintOutlinesOnly: return options.print_outlines_only;
-    case Command::ToggleGrid: return options.show_grid;
-    case Command::ToggleMatCakeCircles: return options.show_mat_cake_circles;
-    case Command::ToggleRulers: return options.show_rulers;
-    case Command::ToggleOutlinesOnly: return options.outlines_only;
-    case Command::RulerInches: return document != nullptr && document->units == DocumentUnit::Inch;
-    case Command::RulerCentimeters: return document != nullptr && document->units == DocumentUnit::Centimetre;
-    case Command::RulerMillimeters: return document != nullptr && document->units == DocumentUnit::Millimetre;
-    case Command::ShowLibrary: return IsLibraryBrowserVisible();
-    case Command::AlignToPage: return options.align_obj_page;
-    case Command::AlignToSelection: return !options.align_obj_page;
-    case Command::DistributeToPage: return options.distribute_obj_to == DistributeTarget::Page;
-    case Command::DistributeToSelection: return options.distribute_obj_to == DistributeTarget::Selection;
-    case Command::DistributeToSelectionBelow: return options.distribute_obj_to == DistributeTarget::SelectionBelow;
-    default: return false;
+    case Command::TogglePrintOutlinesOnly:
+        return options.print_outlines_only;
+    case Command::ToggleGrid:
+        return options.show_grid;
+    case Command::ToggleMatCakeCircles:
+        return options.show_mat_cake_circles;
+    case Command::ToggleRulers:
+        return options.show_rulers;
+    case Command::ToggleOutlinesOnly:
+        return options.outlines_only;
+    case Command::RulerInches:
+        return document != nullptr && document->units == DocumentUnit::Inch;
+    case Command::RulerCentimeters:
+        return document != nullptr && document->units == DocumentUnit::Centimetre;
+    case Command::RulerMillimeters:
+        return document != nullptr && document->units == DocumentUnit::Millimetre;
+    case Command::ShowLibrary:
+        return IsLibraryBrowserVisible();
+    case Command::AlignToPage:
+        return options.align_obj_page;
+    case Command::AlignToSelection:
+        return !options.align_obj_page;
+    case Command::DistributeToPage:
+        return options.distribute_obj_to == DistributeTarget::Page;
+    case Command::DistributeToSelection:
+        return options.distribute_obj_to == DistributeTarget::Selection;
+    case Command::DistributeToSelectionBelow:
+        return options.distribute_obj_to == DistributeTarget::SelectionBelow;
+    default:
+        return false;
     }
 }
 
@@ -785,8 +832,9 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     // A dialog that its menu item does not offer for the selection still
     // opens when asked otherwise: the dialog works on what there is.
     const bool dialogWithoutOffer =
-        IsLauncherCommand(id) ? CanRunLauncher(id)
-                              : id == Id(Command::ShowFontPreview) && panelHost_ != nullptr && GetCurrentPage() != nullptr;
+        IsLauncherCommand(id)
+            ? CanRunLauncher(id)
+            : id == Id(Command::ShowFontPreview) && panelHost_ != nullptr && GetCurrentPage() != nullptr;
     if (!IsCommandEnabled(id) && !dialogWithoutOffer)
         return true;
     if (IsPanelCommand(id))
@@ -818,120 +866,326 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     if (IsMatSizeCommand(id))
         return (SetMatSize(command) || SetMaterialSize(command)), true;
     switch (command) {
-    case C::NewProject: NewProject(); break;
-    case C::OpenProject: OpenProject(); break;
-    case C::CloseProject: CloseProject(); break;
-    case C::CloseAllProjects: CloseAllProjects(); break;
-    case C::SaveProject: SaveProject(); break;
-    case C::SaveProjectAs: SaveProjectAs(); break;
-    case C::RevertProject: RevertProject(); break;
-    case C::Import: Import(); break;
-    case C::PlaceImage: PlaceImage(); break;
-    case C::Print: Print(); break;
-    case C::PrintSetup: ShowPrintSetup(); break;
-    case C::TogglePrintOutlinesOnly: TogglePrintOutlinesOnly(); break;
-    case C::ShowTabletConnection: ShowTabletConnection(); break;
-    case C::MatSizeCustom: ShowCustomMatSize(); break;
-    case C::PreviewCut: PreviewCut(GetAppOptions().show_preview_nodes); break;
-    case C::MaterialSizeCustom: ShowCustomMaterialSize(); break;
-    case C::OpenHelpDocument: OpenHelpDocument(); break;
-    case C::OpenForumPage: OpenForumPage(); break;
-    case C::OpenTutorialsPage: OpenTutorialsPage(); break;
-    case C::OpenSupportPage: OpenSupportPage(); break;
-    case C::WriteSystemInformation: WriteSystemInformation(); break;
+    case C::NewProject:
+        NewProject();
+        break;
+    case C::OpenProject:
+        OpenProject();
+        break;
+    case C::CloseProject:
+        CloseProject();
+        break;
+    case C::CloseAllProjects:
+        CloseAllProjects();
+        break;
+    case C::SaveProject:
+        SaveProject();
+        break;
+    case C::SaveProjectAs:
+        SaveProjectAs();
+        break;
+    case C::RevertProject:
+        RevertProject();
+        break;
+    case C::Import:
+        Import();
+        break;
+    case C::PlaceImage:
+        PlaceImage();
+        break;
+    case C::Print:
+        Print();
+        break;
+    case C::PrintSetup:
+        ShowPrintSetup();
+        break;
+    case C::TogglePrintOutlinesOnly:
+        TogglePrintOutlinesOnly();
+        break;
+    case C::ShowTabletConnection:
+        ShowTabletConnection();
+        break;
+    case C::MatSizeCustom:
+        ShowCustomMatSize();
+        break;
+    case C::PreviewCut:
+        PreviewCut(GetAppOptions().show_preview_nodes);
+        break;
+    case C::MaterialSizeCustom:
+        ShowCustomMaterialSize();
+        break;
+    case C::OpenHelpDocument:
+        OpenHelpDocument();
+        break;
+    case C::OpenForumPage:
+        OpenForumPage();
+        break;
+    case C::OpenTutorialsPage:
+        OpenTutorialsPage();
+        break;
+    case C::OpenSupportPage:
+        OpenSupportPage();
+        break;
+    case C::WriteSystemInformation:
+        WriteSystemInformation();
+        break;
     // View
-    case C::ShowGuidelines: ShowHideGuidelines(true); break;
-    case C::HideGuidelines: ShowHideGuidelines(false); break;
-    case C::LockGuidelines: LockUnlockGuidelines(true); break;
-    case C::UnlockGuidelines: LockUnlockGuidelines(false); break;
-    case C::ClearGuidelines: ClearGuidelines(); break;
+    case C::ShowGuidelines:
+        ShowHideGuidelines(true);
+        break;
+    case C::HideGuidelines:
+        ShowHideGuidelines(false);
+        break;
+    case C::LockGuidelines:
+        LockUnlockGuidelines(true);
+        break;
+    case C::UnlockGuidelines:
+        LockUnlockGuidelines(false);
+        break;
+    case C::ClearGuidelines:
+        ClearGuidelines();
+        break;
     // Cutter
     case C::MatOrientationLandscape:
-    case C::MatOrientationPortrait: SetMatOrientation(command); break;
-    case C::ZoomSelection: ZoomSelection(); break;
+    case C::MatOrientationPortrait:
+        SetMatOrientation(command);
+        break;
+    case C::ZoomSelection:
+        ZoomSelection();
+        break;
     // Page
-    case C::AddPage: AddPage(); break;
-    case C::DeletePage: DeletePage(); break;
-    case C::DuplicatePage: DuplicatePage(); break;
-    case C::MakeProjectFromPage: MakeProjectFromPage(); break;
-    case C::MakeDataSourcePages: MakeDataSourcePages(); break;
-    case C::PageProperties: ShowPageProperties(); break;
-    case C::Export: Export(); break;
-    case C::ExitApplication: ExitApplication(); break;
-    case C::Preferences: ShowPreferences(0); break;
-    case C::ShowAbout: ShowAbout(); break;
-    case C::LoadFontFile: LoadFontFile(); break;
+    case C::AddPage:
+        AddPage();
+        break;
+    case C::DeletePage:
+        DeletePage();
+        break;
+    case C::DuplicatePage:
+        DuplicatePage();
+        break;
+    case C::MakeProjectFromPage:
+        MakeProjectFromPage();
+        break;
+    case C::MakeDataSourcePages:
+        MakeDataSourcePages();
+        break;
+    case C::PageProperties:
+        ShowPageProperties();
+        break;
+    case C::Export:
+        Export();
+        break;
+    case C::ExitApplication:
+        ExitApplication();
+        break;
+    case C::Preferences:
+        ShowPreferences(0);
+        break;
+    case C::ShowAbout:
+        ShowAbout();
+        break;
+    case C::LoadFontFile:
+        LoadFontFile();
+        break;
     case C::PreviewAll:
-    case C::ShortcutFour: break;
-    case C::ShowLibrary: ToggleLibraryBrowser(); break;
-    case C::LibraryShortcut: return OnCommand(Id(C::ShowLibrary), {});
-    case C::Login: Login(); break;
-    case C::SyncPurchases: SyncPurchases(240); break;
+    case C::ShortcutFour:
+        break;
+    case C::ShowLibrary:
+        ToggleLibraryBrowser();
+        break;
+    case C::LibraryShortcut:
+        return OnCommand(Id(C::ShowLibrary), {});
+    case C::Login:
+        Login();
+        break;
+    case C::SyncPurchases:
+        SyncPurchases(240);
+        break;
     // Edit
-    case C::Undo: Undo(); break;
-    case C::Redo: Redo(); break;
-    case C::Cut: Cut(); break;
-    case C::Copy: Copy(); break;
-    case C::Paste: Paste(); break;
-    case C::PasteInPlace: PasteInPlace(); break;
-    case C::PasteAutoFill: PasteAutoFill(); break;
-    case C::SelectAll: SelectAll(true); break;
-    case C::DeselectAll: SelectAll(false); break;
-    case C::SelectSameFill: SelectSameFill(); break;
-    case C::SelectSameStroke: SelectSameStroke(); break;
+    case C::Undo:
+        Undo();
+        break;
+    case C::Redo:
+        Redo();
+        break;
+    case C::Cut:
+        Cut();
+        break;
+    case C::Copy:
+        Copy();
+        break;
+    case C::Paste:
+        Paste();
+        break;
+    case C::PasteInPlace:
+        PasteInPlace();
+        break;
+    case C::PasteAutoFill:
+        PasteAutoFill();
+        break;
+    case C::SelectAll:
+        SelectAll(true);
+        break;
+    case C::DeselectAll:
+        SelectAll(false);
+        break;
+    case C::SelectSameFill:
+        SelectSameFill();
+        break;
+    case C::SelectSameStroke:
+        SelectSameStroke();
+        break;
     // Object
-    case C::Group: Group(); break;
-    case C::Ungroup: Ungroup(); break;
-    case C::SplitTextAll: SplitText(1); break;
-    case C::SplitTextBySpaces: SplitText(2); break;
-    case C::SplitTextByLines: SplitText(4); break;
-    case C::HideSelection: HideSelection(); break;
-    case C::HideAll: SetAllVisible(false); break;
-    case C::ShowAll: SetAllVisible(true); break;
-    case C::LockSelection: LockSelection(); break;
-    case C::LockAll: SetAllLocked(true); break;
-    case C::UnlockAll: SetAllLocked(false); break;
-    case C::BringToFront: BringToFront(); break;
-    case C::BringForward: BringForward(); break;
-    case C::SendBackward: SendBackward(); break;
-    case C::SendToBack: SendToBack(); break;
+    case C::Group:
+        Group();
+        break;
+    case C::Ungroup:
+        Ungroup();
+        break;
+    case C::SplitTextAll:
+        SplitText(1);
+        break;
+    case C::SplitTextBySpaces:
+        SplitText(2);
+        break;
+    case C::SplitTextByLines:
+        SplitText(4);
+        break;
+    case C::HideSelection:
+        HideSelection();
+        break;
+    case C::HideAll:
+        SetAllVisible(false);
+        break;
+    case C::ShowAll:
+        SetAllVisible(true);
+        break;
+    case C::LockSelection:
+        LockSelection();
+        break;
+    case C::LockAll:
+        SetAllLocked(true);
+        break;
+    case C::UnlockAll:
+        SetAllLocked(false);
+        break;
+    case C::BringToFront:
+        BringToFront();
+        break;
+    case C::BringForward:
+        BringForward();
+        break;
+    case C::SendBackward:
+        SendBackward();
+        break;
+    case C::SendToBack:
+        SendToBack();
+        break;
     case C::ObjectToPath:
-    case C::ObjectMenuObjectToPath: ObjectToPath(); break;
-    case C::ObjectMenuDelete: (void)canvas_->OnDeleteKey(); break;
-    case C::BreakApart: BreakApart(); break;
-    case C::Merge: Merge(); break;
-    case C::SetClipPath: SetClipPath(); break;
-    case C::SetClipMask: SetClipMask(); break;
+    case C::ObjectMenuObjectToPath:
+        ObjectToPath();
+        break;
+    case C::ObjectMenuDelete:
+        (void)canvas_->OnDeleteKey();
+        break;
+    case C::BreakApart:
+        BreakApart();
+        break;
+    case C::Merge:
+        Merge();
+        break;
+    case C::SetClipPath:
+        SetClipPath();
+        break;
+    case C::SetClipMask:
+        SetClipMask();
+        break;
     case C::ReleaseClipPath:
-    case C::ReleaseClipMask: ReleaseClip(); break;
-    case C::RemoveEffects: RemoveEffects(); break;
-    case C::SwapFillAndStroke: SwapFillAndStroke(); break;
+    case C::ReleaseClipMask:
+        ReleaseClip();
+        break;
+    case C::RemoveEffects:
+        RemoveEffects();
+        break;
+    case C::SwapFillAndStroke:
+        SwapFillAndStroke();
+        break;
     // Path
-    case C::PathUnion: PathUnion(); break;
-    case C::PathIntersection: PathIntersection(); break;
-    case C::PathExclude: PathExclude(); break;
-    case C::PathFrontMinusBack: PathFrontMinusBack(); break;
-    case C::PathBackMinusFront: PathBackMinusFront(); break;
-    case C::ReversePath: ReversePath(); break;
-    case C::ClosePath: ClosePath(); break;
-    case C::SplitPath: SplitPath(); break;
-    case C::JoinPaths: JoinPaths(); break;
-    case C::DividePaths: DividePaths(); break;
-    case C::DivideBelow: DivideBelow(); break;
-    case C::FlattenPaths: FlattenPaths(); break;
-    case C::StrokeToPath: StrokeToPath(); break;
-    case C::ConvertNodeToCorner: ConvertNodes("Convert node to corner", PathNodeType::Corner); break;
-    case C::ConvertNodeToCusp: ConvertNodes("Convert node to cusp", PathNodeType::Cusp); break;
-    case C::ConvertNodeToSmooth: ConvertNodes("Convert node to smooth", PathNodeType::Smooth); break;
-    case C::ConvertNodeToSymmetric: ConvertNodes("Convert node to symmetric", PathNodeType::Symmetric); break;
-    case C::FlipHorizontal: FlipHorizontal(); break;
-    case C::FlipVertical: FlipVertical(); break;
-    case C::AutoFit: AutoFit(); break;
-    case C::AlignToPage: SetAlignToPage(true); break;
-    case C::AlignToSelection: SetAlignToPage(false); break;
-    case C::DistributeToPage: SetDistributeTarget(DistributeTarget::Page); break;
-    case C::DistributeToSelection: SetDistributeTarget(DistributeTarget::Selection); break;
-    case C::DistributeToSelectionBelow: SetDistributeTarget(DistributeTarget::SelectionBelow); break;
+    case C::PathUnion:
+        PathUnion();
+        break;
+    case C::PathIntersection:
+        PathIntersection();
+        break;
+    case C::PathExclude:
+        PathExclude();
+        break;
+    case C::PathFrontMinusBack:
+        PathFrontMinusBack();
+        break;
+    case C::PathBackMinusFront:
+        PathBackMinusFront();
+        break;
+    case C::ReversePath:
+        ReversePath();
+        break;
+    case C::ClosePath:
+        ClosePath();
+        break;
+    case C::SplitPath:
+        SplitPath();
+        break;
+    case C::JoinPaths:
+        JoinPaths();
+        break;
+    case C::DividePaths:
+        DividePaths();
+        break;
+    case C::DivideBelow:
+        DivideBelow();
+        break;
+    case C::FlattenPaths:
+        FlattenPaths();
+        break;
+    case C::StrokeToPath:
+        StrokeToPath();
+        break;
+    case C::ConvertNodeToCorner:
+        ConvertNodes("Convert node to corner", PathNodeType::Corner);
+        break;
+    case C::ConvertNodeToCusp:
+        ConvertNodes("Convert node to cusp", PathNodeType::Cusp);
+        break;
+    case C::ConvertNodeToSmooth:
+        ConvertNodes("Convert node to smooth", PathNodeType::Smooth);
+        break;
+    case C::ConvertNodeToSymmetric:
+        ConvertNodes("Convert node to symmetric", PathNodeType::Symmetric);
+        break;
+    case C::FlipHorizontal:
+        FlipHorizontal();
+        break;
+    case C::FlipVertical:
+        FlipVertical();
+        break;
+    case C::AutoFit:
+        AutoFit();
+        break;
+    case C::AlignToPage:
+        SetAlignToPage(true);
+        break;
+    case C::AlignToSelection:
+        SetAlignToPage(false);
+        break;
+    case C::DistributeToPage:
+        SetDistributeTarget(DistributeTarget::Page);
+        break;
+    case C::DistributeToSelection:
+        SetDistributeTarget(DistributeTarget::Selection);
+        break;
+    case C::DistributeToSelectionBelow:
+        SetDistributeTarget(DistributeTarget::SelectionBelow);
+        break;
     default:
         if (SetSnapLength(id))
             break;

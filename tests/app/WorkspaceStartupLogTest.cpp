@@ -30,7 +30,8 @@ protected:
         saved_ = GetAppOptions();
         savedCutOrder_ = DefaultCutOrderSettings();
         SetMessageBoxResponder([this](const MessageBoxInfo& info) {
-            shown.push_back({info.caption.ToUtf8String(), info.text.ToUtf8String(), info.style, info.defaultAnswer});
+            shown.push_back(
+                {info.caption.ToUtf8String(), info.text.ToUtf8String(), info.style, info.defaultAnswer});
             return answer;
         });
     }
@@ -114,6 +115,18 @@ TEST_F(StartupMarkersTest, TheLogMarkerWritesOneStartupLogAndIsDeleted)
                              "\nShow Work\n",
                              "\nInit Done\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+    // The steps of the window's making, in their order.
+    std::size_t at = 0;
+    for (const char* step :
+         {"\nSet Title\n", "\nGet Menus\n", "\nProp init\n", "\nSpark\n", "\nPrinter\n", "\nInitDone\n",
+          "\nInit Menus\n", "\nInit RecentMenus\n", "\nInit Font Menus\n", "\nShow Work\n",
+          "\nShow Work Advanced\n", "\nShow Work Advanced2\n", "\nSnap\n", "\nMatSize\n",
+          "\nDefault font: ", "\nUpdate Title\n", "\nUI Done\n", "\nMenu\n", "\nInit Done\n"}) {
+        const std::size_t found = log.find(step, at);
+        EXPECT_NE(found, std::string::npos) << step << " after the steps before it in\n" << log;
+        if (found != std::string::npos)
+            at = found + 1;
+    }
     // Once start-up is done, the program's log lines go nowhere.
     EXPECT_EQ(GetDebugLog(), nullptr);
 
