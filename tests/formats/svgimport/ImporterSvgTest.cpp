@@ -719,3 +719,48 @@ TEST(ImporterSvg, AFileWhoseTextPassesTheBudgetIsRefusedAsTooLarge)
     EXPECT_EQ(Import(text, 0, &importer), nullptr);
     EXPECT_EQ(importer.importStatus, kImportTooLarge);
 }
+
+// Defect: the fill and stroke of a clipped or masked shape are written into
+// its parent's style, so the shapes after it, and the mask's own content,
+// take that fill and stroke.
+TEST(ImporterSvg, DISABLED_AClippedOrMaskedShapeKeepsItsStyleToItself)
+{
+    for (const char* acting : {"clip-path=\"url(#c)\"", "mask=\"url(#m)\""}) {
+        auto result =
+            Import(Svg("width=\"300\" height=\"100\"",
+                       "<clipPath id=\"c\"><rect width=\"300\" height=\"100\"/></clipPath>"
+                       "<mask id=\"m\"><rect width=\"300\" height=\"100\" fill=\"#ffffff\"/></mask>"
+                       "<g><path id=\"a\" d=\"M10 10h50v50h-50z\" fill=\"#cc0000\" stroke=\"#0000cc\" " +
+                           std::string(acting) +
+                           "/><path id=\"b\" d=\"M100 10h50v50h-50z\"/></g>"
+                           "<path id=\"c2\" d=\"M200 10h50v50h-50z\"/>"),
+                   ImportKeepCoordinates | ImportSvgAt96);
+        ASSERT_NE(result, nullptr) << acting;
+        // The masked element's group takes its id too: look for the shapes.
+        auto shape = [&](const std::string& name) {
+            CQN_VeskObject* found = nullptr;
+            Walk(*result, [&](CQN_VeskObject& o) {
+                if (found == nullptr && o.kind == ObjectKind::Shape && o.name.ToUtf8() == name)
+                    found = &o;
+            });
+            return found;
+        };
+        CQN_VeskObject* a = shape("a");
+        ASSERT_NE(a, nullptr) << acting;
+        EXPECT_EQ(Rgb24(a->fill_color), 0xcc0000u) << acting;
+        EXPECT_EQ(a->stroke_type, StrokeType::Color) << acting;
+        // The siblings set nothing: black fill, no stroke, as the file draws them.
+        for (const char* name : {"b", "c2"}) {
+            CQN_VeskObject* s = shape(name);
+            ASSERT_NE(s, nullptr) << acting << " " << name;
+            EXPECT_EQ(Rgb24(s->fill_color), 0x000000u) << acting << " " << name;
+            EXPECT_EQ(s->stroke_type, StrokeType::None) << acting << " " << name;
+        }
+        // Nor does the acting geometry take the shape's stroke.
+        Walk(*result, [&](CQN_VeskObject& o) {
+            if (o.kind == ObjectKind::Shape && o.name.ToUtf8().empty()) {
+                EXPECT_EQ(o.stroke_type, StrokeType::None) << acting << ": clip or mask content is stroked";
+            }
+        });
+    }
+}
