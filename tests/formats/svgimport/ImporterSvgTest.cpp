@@ -764,3 +764,25 @@ TEST(ImporterSvg, DISABLED_AClippedOrMaskedShapeKeepsItsStyleToItself)
         });
     }
 }
+
+// Defect: a mask whose content is in the masked element's bounding-box units
+// keeps its fractions as user units, so the mask covers one unit square and
+// the element it masks vanishes.
+TEST(ImporterSvg, DISABLED_MaskContentInBoundingBoxUnitsSpansTheMaskedElement)
+{
+    auto result = Import(Svg("width=\"300\" height=\"300\"",
+                             "<mask id=\"m\" maskContentUnits=\"objectBoundingBox\">"
+                             "<rect width=\"1\" height=\"0.5\" fill=\"#ffffff\"/></mask>"
+                             "<rect x=\"50\" y=\"20\" width=\"200\" height=\"100\" mask=\"url(#m)\"/>"),
+                         ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(result, nullptr);
+    CQN_VeskObject* content = Named(*result, "m <mask>");
+    ASSERT_NE(content, nullptr);
+    // The mask rectangle spans the whole width and the upper half of the
+    // element: 50..250 across and 20..70 down.
+    const CQN_VeskBounds b = content->GetBounds();
+    EXPECT_NEAR(b.x0, 50, 1e-6);
+    EXPECT_NEAR(b.y0, 20, 1e-6);
+    EXPECT_NEAR(b.x1, 250, 1e-6);
+    EXPECT_NEAR(b.y1, 70, 1e-6);
+}
