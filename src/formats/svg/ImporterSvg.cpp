@@ -1279,10 +1279,21 @@ void CQN_VeskObjectImporterSvg::BeginActingContent(const std::string& name, Clip
     content->name = Wide(name);
     CQN_VeskObject* raw = content.get();
     (void)target->AddChild(std::move(content));
+    // The acting geometry does not inherit the style of the shape it clips or
+    // masks: it starts from the style around that shape.
+    const CQN_VeskObject* element = CurrentShape();
+    SvgImportStyle around = styles_.empty() ? SvgImportStyle{} : styles_.back();
+    if (element != nullptr)
+        for (auto it = styles_.rbegin(); it != styles_.rend(); ++it)
+            if (it->owner != element) {
+                around = *it;
+                break;
+            }
     groups_.push_back(raw);
     // The acting geometry is not the element being drawn: no shape is current inside it.
     shapes_.push_back(OpenShape{});
-    PushStyleForOwner();
+    around.owner = raw;
+    styles_.push_back(around);
 }
 
 void CQN_VeskObjectImporterSvg::BeginClippedElement(const std::string* id)

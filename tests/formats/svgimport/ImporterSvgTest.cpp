@@ -723,7 +723,7 @@ TEST(ImporterSvg, AFileWhoseTextPassesTheBudgetIsRefusedAsTooLarge)
 // Defect: the fill and stroke of a clipped or masked shape are written into
 // its parent's style, so the shapes after it, and the mask's own content,
 // take that fill and stroke.
-TEST(ImporterSvg, DISABLED_AClippedOrMaskedShapeKeepsItsStyleToItself)
+TEST(ImporterSvg, AClippedOrMaskedShapeKeepsItsStyleToItself)
 {
     for (const char* acting : {"clip-path=\"url(#c)\"", "mask=\"url(#m)\""}) {
         auto result =

@@ -1033,9 +1033,11 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
     }
     if (!viewBoxApplied && kind != SvgElementKind::Defs && !transformed)
         transform();
-    EmitStyle(style);
+    // A clipped or masked shape begins inside its clip and mask groups, and
+    // its style values go to the shape, not to the group that holds it.
     if ((clip || mask) && !grouping && kind != SvgElementKind::Use)
         cb->BeginElement(id, style);
+    EmitStyle(style);
 
     SvgStatus status = SvgStatus::Ok;
     const bool container = grouping || kind == SvgElementKind::Use;
