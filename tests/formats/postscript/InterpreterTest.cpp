@@ -483,8 +483,8 @@ TEST(PostscriptReading, EndlessDataAndLongFilterChainsEndWithinTheirBounds)
     EXPECT_EQ(d.error, kLimit);
 }
 
-// readhexstring drops its operands instead of reading hex digits, so the data is run as program text.
-TEST(PostscriptReading, DISABLED_ReadHexStringTakesHexDigitsFromTheFile)
+// readhexstring reads pairs of hex digits from the file, so inline hex data is not run as program text.
+TEST(PostscriptReading, ReadHexStringTakesHexDigitsFromTheFile)
 {
     RunCases({
         // Characters that are no hex digits are skipped; what follows the data runs.

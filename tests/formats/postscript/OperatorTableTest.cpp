@@ -282,7 +282,7 @@ const Row kSystem[] = {
     {"closefile", "1 closefile", ""},
     {"read", "(f) (r) file read", "false"},
     {"write", "1 2 write", ""},
-    {"readhexstring", "1 2 readhexstring", ""},
+    {"readhexstring", "(41) 0 () /SubFileDecode filter 1 string readhexstring", "(A) true"},
     {"writehexstring", "1 2 writehexstring", ""},
     {"readstring", "(f) (r) file 2 string readstring", "() false"},
     {"writestring", "1 2 writestring", ""},

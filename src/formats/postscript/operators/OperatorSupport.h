@@ -264,6 +264,7 @@ PSOP(AnchorSearch);
 PSOP(Search);
 PSOP(File);
 PSOP(ReadString);
+PSOP(ReadHexString);
 PSOP(ReadLine);
 PSOP(DropPushZero);
 PSOP(CurrentFile);

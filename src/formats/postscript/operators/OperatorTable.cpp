@@ -291,7 +291,7 @@ const std::vector<PostscriptOperatorRow> kSystem = {
     {"closefile", "CloseFile", CloseFile},
     {"read", "Read", Read},
     {"write", "Write", Drop2},
-    {"readhexstring", "ReadHexString", Drop2},
+    {"readhexstring", "ReadHexString", ReadHexString},
     {"writehexstring", "WriteHexString", Drop2},
     {"readstring", "ReadString", ReadString},
     {"writestring", "WriteString", Drop2},

@@ -448,6 +448,57 @@ bool ReadString(Ctx& c, const Obj&)
     return true;
 }
 
+namespace {
+
+/// The value of a hex digit, or -1 for any other byte.
+int HexDigit(char ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool ReadHexString(Ctx& c, const Obj&)
+{
+    Obj string, file;
+    if (!PopType(c, T::String, string) || !PopFile(c, file))
+        return false;
+    CQN_PostscriptVM_Object_String& target = *string.AsString();
+    CQN_PostscriptVM_Object_File& f = *file.AsFile();
+    const std::size_t wanted = target.length;
+    std::size_t filled = 0;
+    int high = -1; // the first digit of a byte still waiting for its second
+    while (filled < wanted) {
+        const std::string_view ready = PostscriptFilePeek(c, f);
+        if (ready.empty())
+            break;
+        std::size_t used = 0;
+        while (used < ready.size() && filled < wanted) {
+            const int digit = HexDigit(ready[used++]);
+            if (digit < 0)
+                continue; // white space and other bytes between the digits are skipped
+            if (high < 0) {
+                high = digit;
+            } else {
+                target.PutCharAt(filled++, high * 16 + digit);
+                high = -1;
+            }
+        }
+        PostscriptFileConsume(f, used);
+    }
+    if (c.Fatal())
+        return false;
+    Push(c, Obj::Of(T::String, target.GetInterval(0, static_cast<std::int64_t>(filled))));
+    Push(c, Obj::Boolean(filled == wanted));
+    return true;
+}
+
 bool ReadLine(Ctx& c, const Obj&)
 {
     Obj string, file;
