@@ -152,6 +152,25 @@ const CQN_PostscriptVM_Object* StreamSource(CQN_PostscriptVM_Context& context,
                : nullptr;
 }
 
+/// Makes the raster from the samples (interleaved, or one plane after the
+/// other in each row with multiple sources) and hands it on.
+void DeliverImage(CQN_PostscriptParser_Image& image, std::string data, const std::string& space, int count,
+                  CQN_PostscriptVM_Context& context)
+{
+    std::unique_ptr<CQN_Image> raster = NewRaster(image.width, image.height);
+    if (!raster)
+        return; // a size no image has: skipped
+    data = WidenSamples(data, image.bitsPerComponent,
+                        static_cast<std::int64_t>(image.width) * (image.multipleSources ? 1 : count),
+                        image.height * (image.multipleSources ? count : 1));
+    ConvertInterleaved(*raster, data, space, count, image.multipleSources);
+    image.image = std::move(raster);
+    if (context.onImage) {
+        context.painted.Add(PostscriptLimits::kPaintingBytes + 4ll * image.width * image.height);
+        context.onImage(image);
+    }
+}
+
 } // namespace
 
 bool SkipImageMaskData(const CQN_PostscriptVM_Object_Dict& dict, CQN_PostscriptVM_Context& context)
@@ -216,18 +235,7 @@ bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_Postscript
             data.swap(next);
         }
     }
-    std::unique_ptr<CQN_Image> raster = NewRaster(image.width, image.height);
-    if (!raster)
-        return true; // a size no image has: skipped
-    data = WidenSamples(data, image.bitsPerComponent,
-                        static_cast<std::int64_t>(image.width) * (image.multipleSources ? 1 : count),
-                        image.height * (image.multipleSources ? count : 1));
-    ConvertInterleaved(*raster, data, state.GetColorSpaceName(), count, image.multipleSources);
-    image.image = std::move(raster);
-    if (context.onImage) {
-        context.painted.Add(PostscriptLimits::kPaintingBytes + 4ll * image.width * image.height);
-        context.onImage(image);
-    }
+    DeliverImage(image, data, state.GetColorSpaceName(), count, context);
     return true;
 }
 
@@ -328,5 +336,131 @@ bool ReadBinaryImage(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_O
         ConvertInterleaved(*raster, samples, space, count, true);
     }
     image.image = std::move(raster);
+    return true;
+}
+
+namespace {
+
+/// Up to the wanted bytes from one data source of the operand form: a
+/// procedure is called until it has given them (or just once), an empty
+/// string or anything but a string ending the data; a string gives its bytes
+/// once, a file is read.
+/// False when the run ended meanwhile.
+bool ReadSourceSamples(CQN_PostscriptVM_Context& context, const Obj& source, std::int64_t wanted,
+                       std::string& data, bool once = false)
+{
+    if (source.IsProcedure()) {
+        for (bool first = true; static_cast<std::int64_t>(data.size()) < wanted && (first || !once);
+             first = false) {
+            const std::size_t depth = context.operandStack.Size();
+            const bool ok = ExecuteObject(context, source);
+            if (context.Fatal())
+                return false;
+            if (!ok || context.operandStack.Size() <= depth)
+                break;
+            std::optional<Obj> given = context.operandStack.Pop();
+            const CQN_PostscriptVM_Object_String* string = given ? given->AsString() : nullptr;
+            if (string == nullptr || string->length == 0)
+                break;
+            const std::size_t n =
+                std::min<std::size_t>(string->length, static_cast<std::size_t>(wanted) - data.size());
+            data.append(string->Bytes().substr(0, n));
+        }
+        return true;
+    }
+    if (const CQN_PostscriptVM_Object_String* string = source.AsString()) {
+        data.append(string->Bytes().substr(0, static_cast<std::size_t>(wanted)));
+        return true;
+    }
+    if (CQN_PostscriptVM_Object_File* file = source.AsFile())
+        return ReadFileSamples(context, *file, wanted, data);
+    return true;
+}
+
+} // namespace
+
+bool ReadImageOperands(PostscriptImageOperands form, CQN_PostscriptVM_Context& context)
+{
+    const auto pop = [&context](Obj& out) {
+        std::optional<Obj> o = context.operandStack.Pop();
+        if (!o)
+            return context.Fail(PostscriptError::StackUnderflow);
+        out = std::move(*o);
+        return true;
+    };
+    int count = 1;
+    bool multiple = false;
+    if (form == PostscriptImageOperands::Color) {
+        Obj components, multi;
+        if (!pop(components) || !pop(multi))
+            return false;
+        if (!components.Is(PostscriptType::Integer) || !multi.Is(PostscriptType::Boolean))
+            return context.Fail(PostscriptError::TypeCheck);
+        count = components.GetInt();
+        if (count != 1 && count != 3 && count != 4)
+            return context.Fail(PostscriptError::RangeCheck);
+        multiple = multi.GetBool() && count > 1;
+    }
+    std::vector<Obj> sources(multiple ? static_cast<std::size_t>(count) : 1);
+    for (auto it = sources.rbegin(); it != sources.rend(); ++it)
+        if (!pop(*it))
+            return false;
+    Obj matrix, depth, height, width;
+    if (!pop(matrix) || !pop(depth) || !pop(height) || !pop(width))
+        return false;
+    const bool mask = form == PostscriptImageOperands::Mask;
+    if (!width.IsNumber() || !height.IsNumber() ||
+        (mask ? !depth.Is(PostscriptType::Boolean) : !depth.IsNumber()) || matrix.AsArray() == nullptr)
+        return context.Fail(PostscriptError::TypeCheck);
+
+    CQN_PostscriptParser_Image image;
+    image.width = width.GetInt();
+    image.height = height.GetInt();
+    image.bitsPerComponent = mask ? 1 : depth.GetInt();
+    image.multipleSources = multiple;
+    if (matrix.AsArray()->Size() == 6)
+        (void)PostscriptArrayToMatrix(*matrix.AsArray(), image.matrix);
+    image.boxFound = FindCorelBoundingBox(context, image.boxWidth, image.boxHeight);
+    const int bits = image.bitsPerComponent;
+    if (image.width <= 0 || image.height <= 0 || (bits != 1 && bits != 2 && bits != 4 && bits != 8) ||
+        static_cast<std::int64_t>(image.width) * image.height > PostscriptLimits::kImagePixels)
+        return true; // no samples to read; the image is skipped
+    const std::int64_t row = (static_cast<std::int64_t>(image.width) * (multiple ? 1 : count) * bits + 7) / 8;
+    const std::int64_t wanted = row * image.height;
+    if (context.memory->used + wanted * static_cast<std::int64_t>(sources.size()) > context.memoryLimit)
+        return context.FailFatal(PostscriptError::LimitCheck);
+
+    std::vector<std::string> planes(sources.size());
+    if (multiple) {
+        // Each source is called in turn, as the samples of each colour arrive side by side.
+        bool more = true;
+        while (more) {
+            more = false;
+            for (std::size_t i = 0; i < sources.size(); ++i) {
+                const std::size_t before = planes[i].size();
+                if (!ReadSourceSamples(context, sources[i], wanted, planes[i], true))
+                    return false;
+                more = more ||
+                       (planes[i].size() > before && static_cast<std::int64_t>(planes[i].size()) < wanted);
+            }
+        }
+    } else if (!ReadSourceSamples(context, sources[0], wanted, planes[0])) {
+        return false;
+    }
+    if (mask)
+        return true; // a stencil paints in the current colour, which no shape here carries
+    std::string data;
+    if (multiple) {
+        // One plane after the other in each row.
+        for (std::int64_t y = 0; y < image.height; ++y)
+            for (const std::string& plane : planes)
+                data.append(
+                    plane.substr(std::min<std::size_t>(plane.size(), static_cast<std::size_t>(y * row)),
+                                 static_cast<std::size_t>(row)));
+    } else {
+        data = std::move(planes[0]);
+    }
+    const char* space = count == 4 ? "DeviceCMYK" : count == 3 ? "DeviceRGB" : "DeviceGray";
+    DeliverImage(image, std::move(data), space, count, context);
     return true;
 }

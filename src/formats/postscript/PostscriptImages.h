@@ -11,6 +11,17 @@ bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_Postscript
 /// The imagemask operator with a dictionary draws nothing, but takes its
 /// samples from a data source that the program reads, so the program goes on after them.
 bool SkipImageMaskData(const CQN_PostscriptVM_Object_Dict& dict, CQN_PostscriptVM_Context& context);
+/// The operand forms of the image operators.
+enum class PostscriptImageOperands {
+    Gray,  ///< image: width height bits matrix source
+    Color, ///< colorimage: width height bits matrix sources... multiple components
+    Mask,  ///< imagemask: width height polarity matrix source
+};
+/// The image operators with operands in place of a dictionary: takes them,
+/// reads the samples from the data sources (a procedure is called until it
+/// has given them all) and calls `onImage` for the raster; a mask reads its
+/// samples and draws nothing.
+bool ReadImageOperands(PostscriptImageOperands form, CQN_PostscriptVM_Context& context);
 /// A "%%BeginBinary:" block whose first line is "img" or "beginimage", with
 /// the image dictionary on the operand stack; false (StackUnderflow) without it.
 bool ReadBinaryImage(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_Object_String& block,

@@ -199,10 +199,42 @@ TEST(PostscriptPainting, ImagesAndFilters)
                     "/ASCII85Decode filter >> image\nz~>\n")
                   .log,
               Log{});
-    // The five-operand form takes its operands and draws nothing.
-    const Painted five = Paint("1 2 3 4 5 6 image");
-    EXPECT_TRUE(five.ok);
-    EXPECT_EQ(five.stack, 1u);
+}
+
+// The operand forms call their data procedures until the samples are read, so inline data
+// read through currentfile is not run as program text.
+TEST(PostscriptPainting, ImageOperandsReadTheirSamplesThroughProcedures)
+{
+    const struct
+    {
+        const char* program;
+        Log log;
+    } cases[] = {
+        {"/picstr 3 string def 3 2 8 [3 0 0 -2 0 2] {currentfile picstr readhexstring pop} image\n"
+         "41 42 43\n44 45 46\n7",
+         {"image 3x2 414141424242434343444444454545464646"}},
+        {"2 1 4 [2 0 0 -1 0 1] {<F0>} image 7", {"image 2x1 FFFFFF000000"}},
+        {"2 1 8 [2 0 0 -1 0 1] {<80>} image 7", {"image 2x1 808080808080"}},
+        // An empty string ends the data; the rest of the image stays black.
+        {"2 1 8 [2 0 0 -1 0 1] {()} image 7", {"image 2x1 000000000000"}},
+        {"2 1 8 [2 0 0 -1 0 1] {currentfile 6 string readhexstring pop} false 3 colorimage\n"
+         "FF000000FF00\n7",
+         {"image 2x1 FF000000FF00"}},
+        // One procedure for each colour, called in turn.
+        {"2 1 8 [2 0 0 -1 0 1] {<FF00>} {<00FF>} {<0000>} true 3 colorimage 7", {"image 2x1 FF000000FF00"}},
+        // A mask reads its samples and draws nothing.
+        {"8 2 true [8 0 0 -2 0 2] {currentfile 2 string readhexstring pop} imagemask\nFF00\n7", {}},
+    };
+    for (const auto& k : cases) {
+        const Painted p = Paint(k.program);
+        EXPECT_TRUE(p.ok) << k.program;
+        EXPECT_EQ(p.log, k.log) << k.program;
+        EXPECT_EQ(p.stack, 1u) << k.program; // the 7 after the data
+    }
+    const Painted wrong = Paint("1 2 3 4 5 6 image");
+    EXPECT_FALSE(wrong.ok);
+    EXPECT_EQ(wrong.error, 2); // TypeCheck
+    EXPECT_TRUE(wrong.log.empty());
 }
 
 TEST(PostscriptPainting, PatternsAreSetWithTheirOwnOperandsAndPaintedByEitherFill)

@@ -336,6 +336,7 @@ PSOP(InFill);
 PSOP(EoFill);
 PSOP(Image);
 PSOP(ImageMask);
+PSOP(ColorImage);
 // Matrices.
 PSOP(Matrix);
 PSOP(InitMatrix);

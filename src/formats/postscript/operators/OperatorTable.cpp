@@ -203,7 +203,7 @@ const std::vector<PostscriptOperatorRow> kSystem = {
     {"ineofill", "IneoFill", InFill},
     {"infill", "InFill", InFill},
     {"eofill", "EoFill", EoFill},
-    {"colorimage", "ColorImage", Image},
+    {"colorimage", "ColorImage", ColorImage},
     {"image", "Image", Image},
     {"imagemask", "ImageMask", ImageMask},
     {"erasepage", "ErasePage", Nop},

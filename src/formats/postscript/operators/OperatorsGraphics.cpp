@@ -904,12 +904,17 @@ bool Image(Ctx& c, const Obj&)
     if (top == nullptr)
         return c.Fail(E::StackUnderflow);
     if (!top->Is(T::Dict))
-        return Drop(c, 5);
+        return ReadImageOperands(PostscriptImageOperands::Gray, c);
     Obj dict;
     (void)Pop(c, dict);
     CQN_PostscriptParser_Image image;
     (void)ReadImageDictionary(image, *dict.AsDict(), c);
     return !c.Fatal();
+}
+
+bool ColorImage(Ctx& c, const Obj&)
+{
+    return ReadImageOperands(PostscriptImageOperands::Color, c);
 }
 
 bool ImageMask(Ctx& c, const Obj&)
@@ -918,7 +923,7 @@ bool ImageMask(Ctx& c, const Obj&)
     if (top == nullptr)
         return c.Fail(E::StackUnderflow);
     if (!top->Is(T::Dict))
-        return Drop(c, 5);
+        return ReadImageOperands(PostscriptImageOperands::Mask, c);
     Obj dict;
     (void)Pop(c, dict);
     return SkipImageMaskData(*dict.AsDict(), c);
