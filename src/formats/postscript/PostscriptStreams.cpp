@@ -269,8 +269,8 @@ private:
         }
         for (; i < piece.size(); ++i) {
             const char c = piece[i];
-            if (IsWhiteByte(c))
-                continue;
+            if (c != '~' && c != 'z' && (c < '!' || c > 'u'))
+                continue; // white space and other bytes outside the alphabet are dropped
             if (c == 'z' && count_ == 0) {
                 out_.append(4, '\0');
             } else if (c >= '!' && c <= 'u') {

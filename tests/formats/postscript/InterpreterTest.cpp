@@ -505,8 +505,14 @@ TEST(PostscriptLanguage, DISABLED_DictTakesAnySizeAsAHint)
     RunCases({{"70000 dict length", "0"}});
 }
 
-// ASCII85Decode ends the data at a byte outside its alphabet instead of dropping that byte.
-TEST(PostscriptReading, DISABLED_Ascii85DropsBytesOutsideItsAlphabet)
+// ASCII85Decode drops bytes outside its alphabet; only its end marker ends the data.
+TEST(PostscriptReading, Ascii85DropsBytesOutsideItsAlphabet)
 {
-    RunCases({{"(9jqo^{}BlbD~>) /ASCII85Decode filter 9 string readstring", "(Man is ) false"}});
+    RunCases({
+        {"(9jqo^{}BlbD~>) /ASCII85Decode filter 9 string readstring", "(Man is ) false"},
+        // Over the current file, what follows the end marker runs.
+        {"currentfile /ASCII85Decode filter 9 string readstring\n9jqo^\x80"
+         "Bl|bD~>\n5",
+         "(Man is ) false 5"},
+    });
 }
