@@ -493,10 +493,14 @@ TEST(PostscriptReading, ReadHexStringTakesHexDigitsFromTheFile)
     });
 }
 
-// getinterval of a procedure yields a literal array, which exec pushes instead of running.
-TEST(PostscriptLanguage, DISABLED_IntervalOfAProcedureStaysExecutable)
+// getinterval of a procedure yields a procedure, which exec runs.
+TEST(PostscriptLanguage, IntervalOfAProcedureStaysExecutable)
 {
-    RunCases({{"{1 2 3} 1 2 getinterval dup xcheck exch exec", "true 2 3"}});
+    RunCases({
+        {"{1 2 3} 1 2 getinterval dup xcheck exch exec", "true 2 3"},
+        {"[1 2 3] 1 2 getinterval xcheck", "false"},
+        {"{1 2 3} dup 0 1 getinterval cvlit pop xcheck", "true"},
+    });
 }
 
 // dict refuses a size above 65535 with a LimitCheck that ends the run; the size is only a hint.

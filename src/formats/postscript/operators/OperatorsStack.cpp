@@ -188,7 +188,9 @@ bool GetInterval(Ctx& c, const Obj&)
         auto part = a->GetInterval(index.GetInt(), count.GetInt());
         if (!part)
             return c.Fail(E::RangeCheck);
-        Push(c, c.MakeArrayFrom(std::move(part)));
+        Obj interval = c.MakeArrayFrom(std::move(part));
+        interval.SetExecutable(source.Executable()); // the interval of a procedure is a procedure
+        Push(c, std::move(interval));
         return true;
     }
     if (const CQN_PostscriptVM_Object_String* s = source.AsString()) {
