@@ -168,7 +168,7 @@ TEST(PostscriptLanguage, LimitsEndTheRunWithLimitCheck)
 {
     // Passing a bound ends the run; no stopped, loop or exec absorbs it.
     for (const char* program : {"/r {r} def r", "/r {r} def {r} stopped", "/r {{r} exec} def r",
-                                "/a /a cvx def a", "70000 string", "{70000 dict} stopped"}) {
+                                "/a /a cvx def a", "70000 string"}) {
         const Outcome r = RunProgram(program);
         EXPECT_FALSE(r.ok) << program;
         EXPECT_EQ(r.error, kLimit) << program;
@@ -503,10 +503,14 @@ TEST(PostscriptLanguage, IntervalOfAProcedureStaysExecutable)
     });
 }
 
-// dict refuses a size above 65535 with a LimitCheck that ends the run; the size is only a hint.
-TEST(PostscriptLanguage, DISABLED_DictTakesAnySizeAsAHint)
+// The size dict takes is a hint: a large one does not end the run, a negative one can be caught.
+TEST(PostscriptLanguage, DictTakesAnySizeAsAHint)
 {
-    RunCases({{"70000 dict length", "0"}});
+    RunCases({
+        {"70000 dict length", "0"},
+        {"-1 dict", "", kRange},
+        {"{-1 dict} stopped 5", "true 5"}, // a failing operator's operands stay removed
+    });
 }
 
 // ASCII85Decode drops bytes outside its alphabet; only its end marker ends the data.

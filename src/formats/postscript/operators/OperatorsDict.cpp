@@ -59,8 +59,10 @@ bool Dict(Ctx& c, const Obj&)
     Obj n;
     if (!PopNumber(c, n))
         return false;
-    if (!CheckSize(c, n.GetInt()))
-        return false;
+    // The size is only a hint: the dictionary grows as entries are added,
+    // within the run's memory budget.
+    if (n.GetReal() < 0)
+        return c.Fail(E::RangeCheck);
     Push(c, c.MakeDict());
     return true;
 }
