@@ -121,7 +121,7 @@ const Row kSystem[] = {
     {"cvi", "2.5 cvi", "2"},
     {"cvn", "(ab) cvn", "/ab"},
     {"cvr", "2 cvr type", "/realtype"},
-    {"cvrs", "10 2 (xxxx) cvrs", "(10)"},
+    {"cvrs", "10 2 (xxxx) cvrs", "(1010)"},
     {"cvs", "1 (xx) cvs", "(1)"},
     {"and", "true false and", "false"},
     {"bitshift", "1 2 bitshift", "4"},

@@ -334,20 +334,20 @@ bool Cvrs(Ctx& c, const Obj&)
     Obj string, radix, number;
     if (!PopType(c, T::String, string) || !PopNumber(c, radix) || !PopNumber(c, number))
         return false;
-    const std::uint32_t bits = static_cast<std::uint32_t>(number.GetInt());
+    const std::int32_t base = radix.GetInt();
+    if (base < 2 || base > 36)
+        return c.Fail(E::RangeCheck);
     std::string text;
-    switch (radix.GetInt()) {
-    case 10:
+    if (base == 10) {
         text = number.Is(T::Real) ? FormatPostscriptReal(number.GetReal()) : fmt::format("{}", number.GetInt());
-        break;
-    case 16:
-        text = fmt::format("{:X}", bits);
-        break;
-    case 8:
-        text = fmt::format("{:o}", bits);
-        break;
-    default:
-        text = fmt::format("{}", number.GetInt());
+    } else {
+        // Other radixes write the integer's 32 bits as an unsigned number; a real is truncated first.
+        std::uint32_t bits = static_cast<std::uint32_t>(number.GetInt());
+        do {
+            text.insert(text.begin(),
+                        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[bits % static_cast<std::uint32_t>(base)]);
+            bits /= static_cast<std::uint32_t>(base);
+        } while (bits != 0);
     }
     PushWritten(c, string, text);
     return true;
