@@ -122,6 +122,10 @@ TEST(PostscriptLanguage, StackCompositeAndConversion)
         {"-1 string", "", kRange},
         {"70000 array", "", kLimit},
         {"[0 0 0] dup 2 [7 8 9] putinterval", "[0 0 7]"},
+        // Between an array and a string the elements pass as character codes.
+        {"[1 2 3] dup 0 (ab) putinterval", "[97 98 3]"},
+        {"(abc) dup 0 [88 89] putinterval", "(XYc)"},
+        {"(abc) dup 2 [88 89] putinterval", "(abX)"},
         {"[1 [2] 3] aload pop", "1 [2] 3"},
         {"1 2 [0 0] astore", "[1 2]"},
         {"(abcde) (cd) search", "(e) (cd) (ab) true"},
@@ -168,6 +172,7 @@ TEST(PostscriptLanguage, ForallVisitsEveryElementAndSurvivesFailures)
         // A failing pass does not end the walk; exit does.
         {"[1 2 3] {dup 2 eq {(x) add} if} forall", "1 2 3"},
         {"[1 2 3] {dup 2 eq {exit} if} forall", "1 2"},
+        {"{} 1 forall", "{}", kTypeCheck},
     });
 }
 

@@ -218,6 +218,12 @@ bool PutInterval(Ctx& c, const Obj&)
                                            s->cells->begin() + static_cast<std::ptrdiff_t>(s->offset + s->Size()));
             for (std::size_t i = 0; i < copied.size(); ++i)
                 refused |= !d->PutAt(at + static_cast<std::int64_t>(i), copied[i]);
+        } else if (const CQN_PostscriptVM_Object_String* s = source.AsString()) {
+            // A string's elements are its character codes.
+            const std::string bytes(s->Bytes());
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                refused |= !d->PutAt(at + static_cast<std::int64_t>(i),
+                                     Obj::Int(static_cast<std::uint8_t>(bytes[i])));
         } else if (!source.Is(T::Dict) && source.GetLength() > 0) {
             refused = true;
         }
@@ -232,6 +238,18 @@ bool PutInterval(Ctx& c, const Obj&)
             if (first < last)
                 std::copy(bytes.begin() + (first - at), bytes.begin() + (last - at),
                           d->buffer->begin() + static_cast<std::ptrdiff_t>(d->offset) + first);
+        } else if (const CQN_PostscriptVM_Object_Array* s = source.AsArray()) {
+            // Each element is stored as a character code, as put stores it.
+            const PostscriptObjects copied(s->cells->begin() + static_cast<std::ptrdiff_t>(s->offset),
+                                           s->cells->begin() +
+                                               static_cast<std::ptrdiff_t>(s->offset + s->Size()));
+            for (std::size_t i = 0; i < copied.size(); ++i) {
+                const std::int64_t to = at + static_cast<std::int64_t>(i);
+                if (to < 0 || to >= static_cast<std::int64_t>(d->length))
+                    refused = true;
+                else
+                    d->PutCharAt(static_cast<std::size_t>(to), copied[i].GetInt());
+            }
         }
     } else if (source.GetLength() > 0) {
         c.error = static_cast<std::int32_t>(E::TypeCheck);
@@ -316,10 +334,10 @@ bool ForAll(Ctx& c, const Obj&)
     const Obj* top = c.operandStack.PeekFromTop(0);
     if (top == nullptr)
         return c.Fail(E::StackUnderflow);
-    if (!top->IsProcedure())
-        return c.Fail(E::TypeCheck);
     Obj procedure, composite;
     (void)Pop(c, procedure);
+    if (!procedure.IsProcedure())
+        return c.Fail(E::TypeCheck); // the composite stays on the stack
     if (!Pop(c, composite))
         return false;
     c.exitRequested = false;
