@@ -75,8 +75,10 @@ bool CQN_FileBrotherPes_PecCodeBlock::Read(CQN_BitReader& reader)
     if (tag != std::vector<std::uint8_t>{'L', 'A', ':'})
         return false;
     (void)reader.Seek(start + kColourCountAt);
+    // The count byte holds the number of colours less one: one index byte
+    // follows for every colour block, the last included.
     const std::uint8_t count = reader.ReadByte();
-    colourIndices = reader.ReadBytes(count == 0 ? 1 : count);
+    colourIndices = reader.ReadBytes(count + 1u);
     (void)reader.Seek(start + kStitchesAt);
 
     // Block k takes the palette colour of index byte k; an index past the

@@ -357,8 +357,8 @@ TEST_F(Embroidery, PesAndPecSections)
     CQN_FileBrotherPes reader;
     reader.callbacks = trace.Callbacks();
     ASSERT_TRUE(reader.Read(CQN_FilePath(Write("a.pec", pecFile))));
-    // The block after the change has no index byte of its own: black.
-    EXPECT_EQ(trace.text, "[c1F17ED j0,0 s1,0 s2,2 j0,0 ][c000000 j2,2 s-61,1 j0,0 ]");
+    // The count byte 1 announces two colours: the block after the change takes index 1.
+    EXPECT_EQ(trace.text, "[c1F17ED j0,0 s1,0 s2,2 j0,0 ][c7C1F0E j2,2 s-61,1 j0,0 ]");
 
     // Long forms: 0xBF 0xFF is x = -1 with bit 4 (trim), 0xAF 0xFF x = -1 with bit 5 (jump).
     Trace longTrace;
@@ -401,10 +401,9 @@ TEST_F(Embroidery, PesAndPecSections)
     EXPECT_EQ(Import("pes", "b.pes", wrong), nullptr);
 }
 
-// The last colour block of a several-colour PES or PEC file comes in black:
-// the colour count byte at 48 holds the number of colours less one, so the
+// The colour count byte at 48 holds the number of colours less one, so the
 // index list after it is one byte longer than the byte says.
-TEST_F(Embroidery, DISABLED_TheLastColourOfAPecSectionIsRead)
+TEST_F(Embroidery, TheLastColourOfAPecSectionIsRead)
 {
     // Two colours, 5 (237, 23, 31) and 13 (255, 255, 0): the count byte is 1.
     Bytes file;
