@@ -46,6 +46,13 @@ constexpr double kDefaultRelativeWidth = 0.75;
 constexpr double kDefaultRelativeHeight = 1.5;
 /// The capital height of the single-line font, per unit of its size.
 constexpr double kCapitalPerSize = 0.7;
+/// What a drawn point costs once imported: its path node (measured at
+/// about 64 bytes).
+constexpr std::size_t kBytesPerNode = 64;
+/// What a shape costs: the path list and style an empty design object carries.
+constexpr std::size_t kBytesPerShape = 2560;
+/// What a label character costs as a glyph of its own.
+constexpr std::size_t kBytesPerGlyph = 8192;
 
 bool IsSpace(char c)
 {
@@ -242,6 +249,9 @@ void CQN_VeskObjectImporterPlt::Reset()
 {
     penUp_ = {};
     pointsSincePenUp_ = drawnPoints_ = tbCount_ = 0;
+    cost_ = 0;
+    tooLarge_ = false;
+    importStatus = 0;
     root_ = std::make_unique<CQN_VeskObjectGroup>();
     shape_.reset();
     namedGroup_ = nullptr;
@@ -289,7 +299,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPlt::ImportText(std::strin
     const std::size_t n = text.size();
     std::size_t i = 0;
     std::vector<double> numbers;
-    while (i < n && tbCount_ <= 2) {
+    while (i < n && tbCount_ <= 2 && !tooLarge_) {
         const char c = text[i];
         if (c == kEscape) {
             i = SkipDeviceControl(text, i);
@@ -556,7 +566,7 @@ void CQN_VeskObjectImporterPlt::Arc(Point centre, double sweep, double chord)
     // More than a turn draws the same circle again.
     sweep = std::clamp(sweep, -360.0, 360.0);
     const int steps = ChordSteps(sweep, chord);
-    for (int k = 1; k <= steps; ++k) {
+    for (int k = 1; k <= steps && !tooLarge_; ++k) {
         const double t = begin + sweep * kRadiansPerDegree * k / steps;
         const Point p = ToPlotter({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)});
         if (Finite(p))
@@ -574,7 +584,7 @@ void CQN_VeskObjectImporterPlt::Circle(double radius, double chord)
     // The circle starts at angle 0 (180 for a negative radius), drawn with
     // the pen down; the pen then returns to the centre as it was.
     const int steps = ChordSteps(360, chord);
-    for (int k = 0; k <= steps; ++k) {
+    for (int k = 0; k <= steps && !tooLarge_; ++k) {
         const double t = 2 * std::numbers::pi * (k % steps) / steps;
         const Point p = ToPlotter({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)});
         if (!Finite(p))
@@ -590,7 +600,7 @@ void CQN_VeskObjectImporterPlt::AddLabel(const std::string& text)
 {
     const double height = charHeight_ > 0 ? charHeight_ : std::fabs(p2_.y - p1_.y) * relativeHeight_ / 100;
     const double width = charWidth_ > 0 ? charWidth_ : std::fabs(p2_.x - p1_.x) * relativeWidth_ / 100;
-    if (!IsFinite(height) || !IsFinite(width))
+    if (!IsFinite(height) || !IsFinite(width) || !Afford(text.size() * kBytesPerGlyph))
         return;
     // Each character cell is one and a half widths across; a line feed
     // moves down two heights, a carriage return back to the line's start,
@@ -705,6 +715,10 @@ void CQN_VeskObjectImporterPlt::Draw(Point p, bool exchanged)
         const double b = (exchanged ? q.x : q.y) * kUnitsPerPlotterUnit + offset_;
         return std::pair{a, b};
     };
+    // A new subpath takes two nodes, a new shape its own cost besides.
+    const bool starts = pointsSincePenUp_ == 0;
+    if (!Afford(starts ? 2 * kBytesPerNode + (shape_ == nullptr ? kBytesPerShape : 0) : kBytesPerNode))
+        return;
     if (pointsSincePenUp_ == 0) {
         if (shape_ != nullptr)
             FinishPath();
@@ -722,6 +736,15 @@ void CQN_VeskObjectImporterPlt::Draw(Point p, bool exchanged)
     last_ = p;
     ++pointsSincePenUp_;
     ++drawnPoints_;
+}
+
+bool CQN_VeskObjectImporterPlt::Afford(std::size_t bytes)
+{
+    if (!tooLarge_ && bytes <= kImportBudgetBytes - cost_)
+        cost_ += bytes;
+    else
+        tooLarge_ = true;
+    return !tooLarge_;
 }
 
 void CQN_VeskObjectImporterPlt::FinishPath()
@@ -824,6 +847,13 @@ void CQN_VeskObjectImporterPlt::PlaceLabels(CQN_VeskObject& root, double cx, dou
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPlt::Finish()
 {
+    if (tooLarge_) {
+        importStatus = kImportTooLarge;
+        shape_.reset();
+        root_.reset();
+        labels_.clear();
+        return nullptr;
+    }
     EndShape();
     namedGroup_ = nullptr;
     std::unique_ptr<CQN_VeskObject> result = std::move(root_);

@@ -32,7 +32,8 @@ public:
     ~CQN_VeskObjectImporterPlt() override;
 
     /// The strokes of an HPGL plot file; null when the file cannot be read
-    /// or draws nothing. The flags are not used.
+    /// or draws nothing, and null with `kImportTooLarge` when it would take
+    /// more than the import budget. The flags are not used.
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> Import(const CQN_FilePath& path, uint32_t flags) override;
     /// The same for a GP-GL command file (commands end with ETX).
     [[nodiscard]] virtual std::unique_ptr<CQN_VeskObject> ImportGpgl(const CQN_FilePath& path);
@@ -93,6 +94,9 @@ private:
     /// Finishes the current shape's path under construction, closed when
     /// its ends meet.
     void FinishPath();
+    /// Counts what the import is about to take into memory; false, and the
+    /// import is refused as too large, once the budget is spent.
+    [[nodiscard]] bool Afford(std::size_t bytes);
     /// The current shape goes to the named group, or to the root.
     void EndShape();
     void StartNamedGroup(std::string_view name);
@@ -103,6 +107,8 @@ private:
     int32_t pointsSincePenUp_ = 0;
     int32_t drawnPoints_ = 0;
     int32_t tbCount_ = 0;
+    std::size_t cost_ = 0;
+    bool tooLarge_ = false;
     std::unique_ptr<CQN_VeskObjectGroup> root_;
     std::unique_ptr<CQN_VeskObjectShape> shape_;
     CQN_VeskObjectGroup* namedGroup_ = nullptr;

@@ -327,3 +327,21 @@ TEST(PlotImport, NamedGroupsClosedPathsAndFilesThatDrawNothing)
     EXPECT_NEAR(box.y1 - box.y0, 96, 1e-6);
     EXPECT_EQ(importer.Import(CQN_FilePath(path), 0), nullptr); // gone
 }
+
+TEST(PlotImport, APlotPastTheImportBudgetIsRefusedAsTooLarge)
+{
+    // 20,000 circles of 721 points each, and a label of 40,000 characters:
+    // each would take far more than one import may hold.
+    std::string circles = "IN;SP1;PU0,0;";
+    for (int i = 0; i < 20000; ++i)
+        circles += "CI10,0.5;";
+    const std::string label = "IN;SP1;PU0,0;LB" + std::string(40000, 'I') + "\x03";
+    for (const std::string& file : {circles, label}) {
+        CQN_VeskObjectImporterPlt importer;
+        EXPECT_EQ(importer.ImportText(file), nullptr);
+        EXPECT_EQ(importer.importStatus, kImportTooLarge);
+        // The importer serves the next file afresh.
+        EXPECT_NE(importer.ImportText("IN;SP1;PU0,0;CI10,0.5;"), nullptr);
+        EXPECT_EQ(importer.importStatus, 0);
+    }
+}
