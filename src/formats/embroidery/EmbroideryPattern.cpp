@@ -2,6 +2,8 @@
 
 #include "formats/ObjectImporter.h"
 
+#include <limits>
+
 namespace {
 
 /// Inches per tenth of a millimetre.
@@ -67,11 +69,17 @@ void EmbroideryBlockBuilder::Add(std::int32_t dx, std::int32_t dy, std::int32_t 
     cost_ += kBytesPerRecord + (open_ ? 0 : kBytesPerBlock);
     if (cost_ > kImportBudgetBytes)
         tooLarge_ = true;
+    // A position past what a record holds is no design a machine can sew.
+    const std::int64_t x = std::int64_t{x_} + dx, y = std::int64_t{y_} + dy;
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    if (x < lo || x > hi || y < lo || y > hi)
+        tooLarge_ = true;
     if (tooLarge_)
         return;
     if (!open_)
         OpenBlock();
-    const CQN_EmbroideryStitch record{x_ + dx, y_ + dy, kind};
+    const CQN_EmbroideryStitch record{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), kind};
     x_ = record.toX;
     y_ = record.toY;
     pattern_.blocks.back().records.push_back(record);

@@ -115,8 +115,8 @@ public:
     void Terminate(std::int32_t kind);
     [[nodiscard]] bool HasBlock() const { return open_; }
     /// The blocks and records so far, built into design objects, would pass
-    /// the import's memory budget: nothing more is added, and the read is
-    /// refused.
+    /// the import's memory budget, or a record's position would leave the
+    /// 32-bit range: nothing more is added, and the read is refused.
     [[nodiscard]] bool TooLarge() const { return tooLarge_; }
     /// Room for this many records in the next block opened: a file that
     /// knows its stitch count fills its blocks without growing them.

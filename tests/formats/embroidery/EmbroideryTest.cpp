@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <fmt/format.h>
+#include <limits>
 
 using fixture::Bits;
 using fixture::Bytes;
@@ -520,6 +521,20 @@ TEST_F(Embroidery, APatternPastTheImportBudgetIsRefused)
     CQN_FileEmbroideryReader reader;
     EXPECT_FALSE(reader.ReadExp(CQN_FilePath(Write("changes.exp", changes))));
     EXPECT_EQ(reader.status, CQN_FileEmbroideryReader::kStatusTooLarge);
+
+    // A position past the 32-bit range, on either axis and either side, is
+    // refused the same way instead of wrapping round.
+    for (const auto& [sx, sy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        CQN_FileEmbroideryPattern pattern;
+        EmbroideryBlockBuilder blocks(pattern, EmbroideryColourRule::None);
+        const std::int32_t far = std::numeric_limits<std::int32_t>::max();
+        blocks.Add(sx * far, sy * far, EmbroideryKind::Stitch);
+        EXPECT_FALSE(blocks.TooLarge());
+        blocks.Add(sx * far, sy * far, EmbroideryKind::Stitch);
+        EXPECT_TRUE(blocks.TooLarge()) << sx << "," << sy;
+        ASSERT_EQ(pattern.blocks.size(), 1u);
+        EXPECT_EQ(pattern.blocks[0].records.size(), 1u);
+    }
 
     // A file of a few changes reads as before.
     CQN_VeskObjectImporterEmbroidery few(*FindEmbroideryFormat("exp"));
