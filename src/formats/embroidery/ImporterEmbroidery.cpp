@@ -95,7 +95,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterEmbroidery::Import(const C
         importStatus = kImportTooLarge;
     folder_ = nullptr;
     shape_ = nullptr;
-    if (!read || layer->Children().empty() || ImportCancelled())
+    // A file that reads well but sews nothing comes in as an empty layer.
+    if (!read || ImportCancelled())
         return nullptr;
     // The nodes were placed mirrored as they were made (`OnStitch`), so the
     // mirror is only recorded in each shape's transform: the stitches of a

@@ -38,9 +38,9 @@ class CQN_VeskObjectImporterEmbroidery : public CQN_VeskObjectImporter
 public:
     explicit CQN_VeskObjectImporterEmbroidery(const EmbroideryFormat& format) : format_(format) {}
 
-    /// The layer, or null when the reader fails or no block has stitches;
-    /// a pattern past the import's budget leaves the status
-    /// `kImportTooLarge`. A block of jumps only gives no shape.
+    /// The layer, or null when the reader fails; a pattern past the
+    /// import's budget leaves the status `kImportTooLarge`. A block of jumps
+    /// only gives no shape, and a file with no stitches an empty layer.
     /// Flags are not used.
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> Import(const CQN_FilePath& path, uint32_t flags) override;
 

@@ -205,10 +205,17 @@ TEST_F(Embroidery, EmptyAndMissingFiles)
     CQN_FileEmbroideryReader reader;
     EXPECT_FALSE(reader.ReadExp(CQN_FilePath((folder / "none.exp").string())));
     EXPECT_EQ(reader.status, CQN_FileEmbroideryReader::kStatusCannotOpen);
-    EXPECT_EQ(Import("dst", "none", Bytes{}), nullptr);
-    // A block of jumps only draws nothing: no object, so no layer.
-    EXPECT_EQ(Import("dst", "jumps.dst", Dst({{0x01, 0x00, 0x83}, {0x01, 0x00, 0x83}, {0x01, 0x00, 0x83}})),
-              nullptr);
+    // A file that reads but sews nothing, an empty one or a block of jumps
+    // only, comes in as an empty layer named after it.
+    for (const auto& [name, bytes] :
+         {std::pair{"none.dst", Bytes{}},
+          std::pair{"jumps.dst", Dst({{0x01, 0x00, 0x83}, {0x01, 0x00, 0x83}, {0x01, 0x00, 0x83}})}}) {
+        auto layer = Import("dst", name, bytes);
+        ASSERT_NE(layer, nullptr) << name;
+        EXPECT_EQ(layer->kind, ObjectKind::Layer) << name;
+        EXPECT_EQ(layer->name.ToUtf8(), name);
+        EXPECT_TRUE(layer->Children().empty()) << name;
+    }
 }
 
 TEST_F(Embroidery, ExpJefSewAndXxxEscapes)
