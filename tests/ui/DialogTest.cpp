@@ -413,6 +413,45 @@ TEST_F(DialogTest, EnterInAPlainBoxThatAsksNotifiesItsDialogAndLeavesTheDefaultB
     EXPECT_EQ(dialog.texts.size(), 1U);
 }
 
+namespace {
+
+/// Two number boxes: a count that leaves Enter alone, and a step whose
+/// dialog asks Enter to move the focus on.
+class NumberBoxes : public Recorder
+{
+public:
+    bool OnInitDialog() override
+    {
+        Bind(count, 200);
+        count.SetInputMode(EditInputMode::UnsignedInteger);
+        Bind(step, 201);
+        step.SetInputMode(EditInputMode::UnsignedDecimal);
+        step.enterHandler = true;
+        return Recorder::OnInitDialog();
+    }
+    CQN_ControlEditBox count;
+    CQN_ControlEditBox step;
+};
+
+} // namespace
+
+TEST_F(DialogTest, EnterInANumberBoxPressesTheDefaultButtonUnlessItsDialogAsks)
+{
+    NumberBoxes dialog;
+    const Layout layout =
+        Window("Options", Column({Form({{"Count:", Edit(200)}, {"Step:", Edit(201)}}), OkCancel()}));
+    int result = RunModal(dialog, layout, [&](CQN_DialogDriver& driver) {
+        driver.Type(201, "2.5");
+        driver.PressKey(201, kKeyReturn);
+        ProcessPendingEvents(); // the focus moves on queued
+        EXPECT_FALSE(PressedOk(dialog)) << "the box whose dialog asks keeps Enter from the default button";
+        driver.Type(200, "40");
+        driver.PressKey(200, kKeyReturn);
+    });
+    EXPECT_EQ(result, kIdOk) << "Enter in a number box presses OK, the default button";
+    EXPECT_EQ(dialog.count.GetInt(), 40);
+}
+
 TEST_F(DialogTest, TheMainWindowCarriesItsMenuBarAndShortcuts)
 {
     GetDialogTemplates().Register(

@@ -52,6 +52,10 @@ public:
                 return true;
             }
             if (isReturn) {
+                // A number box its dialog did not ask to hear Enter from
+                // hands it to the default button, as a plain box does.
+                if (!box_.enterHandler)
+                    return false;
                 box_.OnKeyDown(kKeyReturn, shift);
                 return !box_.passEnterChar;
             }
@@ -68,7 +72,8 @@ public:
                 return true;
             }
             break;
-        default: break;
+        default:
+            break;
         }
         return false;
     }
@@ -92,7 +97,8 @@ private:
 EditFilter* FilterOf(const CQN_Control& control)
 {
     QObject* context = ContextOf(control);
-    return context != nullptr ? context->findChild<EditFilter*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return context != nullptr ? context->findChild<EditFilter*>(QString(), Qt::FindDirectChildrenOnly)
+                              : nullptr;
 }
 
 } // namespace
@@ -209,7 +215,8 @@ void CQN_ControlEditBox::AddSpinArrows(double minimum_, double maximum_, double 
     filter->arrows->setFocusPolicy(Qt::NoFocus);
     filter->arrows->up->setFocusPolicy(Qt::NoFocus);
     filter->arrows->down->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(filter->arrows, &CQN_StepperWidget::stepped, filter, [this](int direction) { StepValue(direction); });
+    QObject::connect(filter->arrows, &CQN_StepperWidget::stepped, filter,
+                     [this](int direction) { StepValue(direction); });
     filter->PlaceArrows(*edit);
     filter->arrows->show();
 }
