@@ -349,9 +349,9 @@ TEST(FontCharSetTest, CoverageOfAFontFile)
     FontRecord record;
     ASSERT_TRUE(record.LoadFromFile(SingleLineFont()));
     FontCharSet set;
-    EXPECT_EQ(set.LoadFromFont(record), 10); // the space and nine letters
+    EXPECT_EQ(set.LoadFromFont(record), 95); // the printable ASCII characters
     EXPECT_EQ(set.codePoints.front(), u' ');
-    EXPECT_EQ(set.codePoints.back(), u'Z');
+    EXPECT_EQ(set.codePoints.back(), u'~');
 }
 
 TEST(SingleLineWalkTest, OpenStrokesStayOpenAndBadSequencesFail)

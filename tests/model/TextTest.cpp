@@ -137,8 +137,8 @@ TEST(GlyphTest, SingleLineFontGivesOpenUnfilledStrokes)
     auto o = MakeGlyph(font, u'O');
     EXPECT_EQ(ClosedPaths(*o), 1);  // a loop that ends on a control point closes
     // Characters the font lacks draw its missing-character box, the same for each.
-    auto q = MakeGlyph(font, u'q');
-    auto r = MakeGlyph(font, u'r');
+    auto q = MakeGlyph(font, u'\u00E9');
+    auto r = MakeGlyph(font, u'\u00DF');
     ASSERT_NE(q, nullptr);
     EXPECT_TRUE(q->SameOutline(r.get()));
     EXPECT_FALSE(q->SameOutline(l.get()));
@@ -569,12 +569,15 @@ TEST(FontPreviewTest, StartsWithEightyDistinctGlyphsAndGrowsOnDemand)
     EXPECT_GE(ranged.ShownCount(), 201u);
     EXPECT_GE(ranged.ShownCount(), 120u);
 
-    // A font that draws nothing but strokes for a few letters shows each once.
+    // A font that draws nothing but strokes for the printable ASCII
+    // characters shows each once, and its missing-character box once.
     FontRecord single;
     ASSERT_TRUE(single.LoadFromFile(SingleLineFont()));
     FontPreview few;
     few.Build(single, nullptr, false);
-    EXPECT_LT(few.ShownCount(), 80u);
+    EXPECT_EQ(few.GetGlyph(200), nullptr);
+    EXPECT_GE(few.ShownCount(), 94u);
+    EXPECT_LE(few.ShownCount(), 96u);
     EXPECT_EQ(few.GetGlyph(int(few.ShownCount())), nullptr);
     font.DeletePreview();
     EXPECT_EQ(font.GetPreview(), nullptr);

@@ -3,10 +3,16 @@
 
 A single-line font draws each letter as pen strokes: a contour that ends on an
 on-curve point is an open stroke, not the edge of a filled area. The font is a
-plain TrueType file with the extension ".opf". Run it again after changing the
-strokes below:
+plain TrueType file with the extension ".opf". Each glyph's body is 400 units
+wide and 700 tall (the capitals) in a cell of 600, so a plot label sizes a
+character by its body and steps on by one and a half bodies.
 
-    tools/fonts/make_single_line_font.py resources/fonts/single-line/VardenoSingleLine.opf
+The glyphs drawn below are kept as they are; every other printable ASCII
+character comes from the public-domain Hershey simplex Roman strokes
+(Debian's hershey-fonts-data). Run it again after changing the strokes:
+
+    tools/fonts/make_single_line_font.py resources/fonts/single-line/VardenoSingleLine.opf \
+        [/usr/share/hershey-fonts/futural.jhf]
 """
 import struct
 import sys
@@ -36,6 +42,58 @@ GLYPHS = {
     'X': [line((100, 0), (500, 700)), line((100, 700), (500, 0))],
     'Z': [line((100, 700), (500, 700), (100, 0), (500, 0))],
 }
+HERSHEY = '/usr/share/hershey-fonts/futural.jhf'
+# Hershey units: capitals stand from y -12 to the baseline at 9, y pointing
+# down; a body of about 16 units across fills the 400 of ours.
+HERSHEY_BASELINE = 9
+HERSHEY_Y_SCALE = 700 / 21
+HERSHEY_X_SCALE = 25
+
+
+def hershey_glyphs(path):
+    """The strokes of each glyph of a .jhf file, in file order: the file
+    lists the characters from the space to the tilde."""
+    with open(path, encoding='ascii') as f:
+        text = f.read().split('\n')
+    glyphs, i = [], 0
+    while i < len(text):
+        row = text[i]
+        i += 1
+        if len(row) < 8:
+            continue
+        pairs = int(row[5:8])
+        data = row[8:]
+        while len(data) < 2 * pairs and i < len(text):
+            data += text[i]
+            i += 1
+        left = ord(data[0]) - ord('R')
+        right = ord(data[1]) - ord('R')
+        centre = (left + right) / 2
+        strokes, stroke = [], []
+        for k in range(1, pairs):
+            a, b = data[2 * k], data[2 * k + 1]
+            if a == ' ' and b == 'R':
+                if len(stroke) > 1:
+                    strokes.append(stroke)
+                stroke = []
+                continue
+            x = ord(a) - ord('R') - centre
+            y = ord(b) - ord('R')
+            stroke.append((round(300 + x * HERSHEY_X_SCALE), round((HERSHEY_BASELINE - y) * HERSHEY_Y_SCALE)))
+        if len(stroke) > 1:
+            strokes.append(stroke)
+        glyphs.append([line(*c) for c in strokes])
+    return glyphs
+
+
+def add_hershey(path):
+    for k, strokes in enumerate(hershey_glyphs(path)):
+        c = chr(0x20 + k)
+        if c <= '~' and c not in GLYPHS:
+            GLYPHS[c] = strokes
+
+
+add_hershey(sys.argv[2] if len(sys.argv) > 2 else HERSHEY)
 ORDER = [None] + sorted(k for k in GLYPHS if k is not None)
 
 

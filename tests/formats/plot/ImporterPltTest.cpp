@@ -254,10 +254,9 @@ TEST(PlotImport, DISABLED_LabelsTakeTheCharacterWidth)
     EXPECT_NEAR(box.Width(), 5.75 * 96 / 2.54, 5.75 * 96 / 2.54 * 0.05);
 }
 
-// Label characters other than those of "CILNOTVXZ" come in as the empty
-// box of a missing glyph: the single-line font that labels use holds no
-// other characters, so a plot's digits and most letters are lost.
-TEST(PlotImport, DISABLED_LabelCharactersKeepTheirShapes)
+// A plot's digits and letters keep their shapes: the single-line font that
+// labels use holds every printable ASCII character, not a missing-glyph box.
+TEST(PlotImport, LabelCharactersKeepTheirShapes)
 {
     FontSet fonts;
     const char* source = std::getenv("VARDENO_SOURCE_DIR");
