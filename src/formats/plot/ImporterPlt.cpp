@@ -46,6 +46,9 @@ constexpr double kDefaultRelativeWidth = 0.75;
 constexpr double kDefaultRelativeHeight = 1.5;
 /// The capital height of the single-line font, per unit of its size.
 constexpr double kCapitalPerSize = 0.7;
+/// The width of a character's body in the single-line font, per unit of its
+/// size; its cell is one and a half bodies across.
+constexpr double kBodyPerSize = 0.4;
 /// What a drawn point costs once imported: its path node (measured at
 /// about 64 bytes).
 constexpr std::size_t kBytesPerNode = 64;
@@ -611,7 +614,7 @@ void CQN_VeskObjectImporterPlt::AddLabel(const std::string& text)
     std::string line;
     const auto flush = [&] {
         if (!line.empty())
-            labels_.push_back({line, at, height, offset_, labelAngle_});
+            labels_.push_back({line, at, height, width, offset_, labelAngle_});
         const double advance = static_cast<double>(line.size()) * width * 1.5;
         at = {at.x + c * advance, at.y + s * advance};
         line.clear();
@@ -822,6 +825,11 @@ void CQN_VeskObjectImporterPlt::PlaceLabels(CQN_VeskObject& root, double cx, dou
         text->TypeText(std::move(glyphs), TextTypeFlags::RequestedSizes, nullptr);
         if (text->Children().empty())
             continue;
+        // Each character takes the width as its body, so its cell is one
+        // and a half widths across, as the label's advance counts.
+        const double stretch = label.width * kCapitalPerSize / (label.height * kBodyPerSize);
+        if (std::isfinite(stretch) && stretch > 0)
+            text->Scale(stretch, 1, TransformStore);
         // The baseline's start as its stroke points are stored, then turned
         // onto the mat as the root group was: (x, y) about c becomes (y, -x).
         const double a = label.at.y * kUnitsPerPlotterUnit;

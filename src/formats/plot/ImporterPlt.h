@@ -62,6 +62,7 @@ private:
         std::string text;
         Point at;          ///< the start of its baseline, plotter units
         double height = 0; ///< the capital height, plotter units
+        double width = 0;  ///< the character's width, its cell 1.5 widths across, plotter units
         double offset = 0; ///< the TB offset when it was drawn
         double angle = 0;  ///< of the baseline, degrees counterclockwise
     };

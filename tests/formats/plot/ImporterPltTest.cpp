@@ -233,9 +233,9 @@ TEST(PlotImport, LabelsComeInAsSingleLineText)
     EXPECT_EQ(strokes->kind, ObjectKind::Shape);
 }
 
-// A label ignores the character width of SI: its characters keep the
-// font's own proportions instead of filling cells 1.5 widths apart.
-TEST(PlotImport, DISABLED_LabelsTakeTheCharacterWidth)
+// A label takes the character width of SI: its characters fill cells 1.5
+// widths apart instead of keeping the font's own proportions.
+TEST(PlotImport, LabelsTakeTheCharacterWidth)
 {
     FontSet fonts;
     const char* source = std::getenv("VARDENO_SOURCE_DIR");
