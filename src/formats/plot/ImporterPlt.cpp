@@ -835,6 +835,11 @@ void CQN_VeskObjectImporterPlt::PlaceLabels(CQN_VeskObject& root, double cx, dou
         const double a = label.at.y * kUnitsPerPlotterUnit;
         const double b = label.at.x * kUnitsPerPlotterUnit + label.offset;
         const double x = cx + (b - cy), y = cy - (a - cx);
+        // What hangs below the baseline, internal units: the baseline, not
+        // the lowest stroke, stands on the point.
+        double hang = 0;
+        if (const auto* first = dynamic_cast<const CQN_VeskObjectGlyph*>(text->Children().front().get()))
+            hang = std::max(0.0, text->GetBounds().y1 - (first->PlacementY() + first->ascent * UnitsPerInch));
         (void)text->MoveTo(x / UnitsPerInch, y / UnitsPerInch - text->GetHeight());
         if (label.angle != 0) {
             // Turned about the baseline's start, counterclockwise on the mat as on the plotter.
@@ -848,8 +853,17 @@ void CQN_VeskObjectImporterPlt::PlaceLabels(CQN_VeskObject& root, double cx, dou
         if (!root.AddChild(std::move(text)))
             continue;
         CQN_Matrix upright = placed->GetParentMatrix();
-        if (upright.Invert())
-            placed->ApplyMatrix(upright, TransformStore | TransformNoParentBounds);
+        if (!upright.Invert())
+            continue;
+        placed->ApplyMatrix(upright, TransformStore | TransformNoParentBounds);
+        if (hang > 0) {
+            // Down across the baseline on the mat, taken into the root's frame.
+            const double t = label.angle * kRadiansPerDegree;
+            const double vx = hang * std::sin(t), vy = hang * std::cos(t);
+            const CQN_Point d = upright.Apply({vx, vy}), o = upright.Apply({0, 0});
+            placed->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, d.x - o.x, d.y - o.y),
+                                TransformStore | TransformNoParentBounds);
+        }
     }
 }
 

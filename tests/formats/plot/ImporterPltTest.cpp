@@ -283,6 +283,30 @@ TEST(PlotImport, LabelCharactersKeepTheirShapes)
     }
 }
 
+TEST(PlotImport, ALabelsBaselineStandsOnThePenWhateverHangsBelowIt)
+{
+    FontSet fonts;
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(
+        fonts.LoadFontFiles(CQN_FilePath(std::string(source) + "/resources/fonts/single-line"), nullptr));
+    SetProcessFontSet(&fonts);
+    CQN_VeskObjectImporterPlt importer;
+    auto group = importer.ImportText("IN;SI0.5,1;PU0,0;PD1016,0;LBTg\x03");
+    SetProcessFontSet(nullptr);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->Children().size(), 2u);
+    const CQN_VeskBounds stroke = group->Children()[0]->GetBounds();
+    const CQN_VeskObject& text = *group->Children()[1];
+    ASSERT_EQ(text.Children().size(), 2u);
+    // The capital stands on the stroke's line and starts at its end; the
+    // descender hangs below the line.
+    const CQN_VeskBounds t = text.Children()[0]->GetBounds(), g = text.Children()[1]->GetBounds();
+    EXPECT_NEAR(t.y1, stroke.y1, 0.5);
+    EXPECT_NEAR(t.x0, stroke.x1, 96 / 2.54 * 0.2);
+    EXPECT_GT(g.y1, stroke.y1 + 96 / 2.54 * 0.2);
+}
+
 TEST(PlotImport, GpglPairsAreNotExchanged)
 {
     const Case c{"M0,0\x03"
