@@ -2,6 +2,7 @@
 
 #include "formats/svgpdf/pdfreader/PdfFunction.h"
 #include "formats/svgpdf/pdfreader/PdfPageReader.h"
+#include "formats/svgpdf/pdfreader/PdfReaderInternal.h"
 #include "formats/svgpdf/pdfreader/PdfShading.h"
 #include "formats/svgpdf/pdfreader/PdfXObject.h"
 #include "imaging/Image.h"
@@ -156,6 +157,76 @@ std::string Joined(const std::vector<std::string>& log)
     for (const std::string& line : log)
         out += (out.empty() ? "" : "; ") + line;
     return out;
+}
+
+/// A content stream's tokens as one line each: keywords as written,
+/// operands with their type.
+std::vector<std::string> Described(const PdfContentTokens& tokens)
+{
+    std::vector<std::string> out;
+    for (const PdfContentToken& token : tokens) {
+        if (token.keyword) {
+            out.push_back("kw " + token.text);
+        } else {
+            std::string text;
+            token.operand.ToString(text);
+            out.push_back(std::to_string(static_cast<int>(token.operand.GetDataType())) + " " + text);
+        }
+    }
+    return out;
+}
+
+/// The tokens PoDoFo's content tokenizer gives on its own, up to where it fails.
+std::vector<std::string> PoDoFoTokens(const std::string& content)
+{
+    PdfContentTokens tokens;
+    try {
+        PoDoFo::PdfContentsTokenizer tokenizer(content.data(), static_cast<long>(content.size()));
+        PoDoFo::EPdfContentsType type;
+        const char* keyword = nullptr;
+        PoDoFo::PdfVariant variant;
+        while (tokenizer.ReadNext(type, keyword, variant)) {
+            PdfContentToken& token = tokens.emplace_back();
+            token.keyword = type == PoDoFo::ePdfContentsType_Keyword;
+            if (token.keyword)
+                token.text = keyword;
+            else
+                token.operand = variant;
+        }
+    } catch (const PoDoFo::PdfError&) {
+    }
+    return Described(tokens);
+}
+
+TEST(PdfContentTokens, AreTheOnesPoDoFoReads)
+{
+    // The reader reads plain numbers and operators itself and hands the rest
+    // to PoDoFo: the two together give PoDoFo's tokens, whatever the mix.
+    for (const std::string& content : std::initializer_list<std::string>{
+             "0 0 m 10.5 -20 l 1 2 3 4 5 6 c h S",
+             "-.5 +.5 .5 5. +3 -0 007 0.000001 123456789012345678 1234567890123456789 x",
+             "1.2.3 --5 1-2 1e5 +-1 . - + 5- Tj",
+             "q[1 2.5 3]0 d 12(abc)Tj<414>Tj/F1 12 Tf",
+             "1 0 0 RG 4 0 R 5 6 m",
+             "1 2 %a comment\nR 7 8 l",
+             "1 2 %just a comment\n3 4 l",
+             "/Name#20x 1 2 m true false null 3 4 l",
+             "<< /A 1 /B [2 3] >>BDC EMC 5 6 m",
+             std::string("1\0 2\0m\0", 8) + "3 4 l",
+             "q BI /W 2 /H 1 /BPC 8 /CS /G ID \x01\x02 EI Q 1 2 m",
+             "BI /W 1 /H 1 ID\n\x05EI 7 7 l",
+             "1 2 3 4 re W n 1 2",
+             "5 6 m (unterminated 7 8 l",
+             "ID",
+             "1 2",
+             "1 2 R",
+             "{ 1 2 } ] ) > 3 4 l",
+             "[1 2 R] 0 d 1 1 m",
+             std::string(100, 'x') + " 1 2 m",
+         }) {
+        EXPECT_EQ(Described(pdfread::Tokenize(content.data(), content.size())), PoDoFoTokens(content))
+            << content;
+    }
 }
 
 TEST(PdfPageReader, PathAndStateOperators)

@@ -5,8 +5,11 @@
 #include "formats/svgpdf/pdfreader/PdfXObject.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 // --- Graphics states ---------------------------------------------------------------------------
 
@@ -473,6 +476,94 @@ bool DecodeStream(const PdfObject& object, std::vector<uint8_t>& bytes)
     return !bytes.empty();
 }
 
+namespace {
+
+/// PoDoFo's content tokenizer, told where to go on: the reader hands it the
+/// tokens it does not read itself and takes over again where it stopped.
+class SeekableContentsTokenizer : public PdfContentsTokenizer
+{
+public:
+    SeekableContentsTokenizer(const char* data, long length) : PdfContentsTokenizer(data, length) {}
+    /// Where the next read starts; -1 once the data is used up.
+    std::streamoff Position() const { return m_device.Device() != nullptr ? m_device.Device()->Tell() : -1; }
+    bool Seek(std::streamoff position)
+    {
+        if (m_device.Device() == nullptr)
+            return false;
+        m_device.Device()->Seek(position);
+        return m_device.Device()->Tell() == position;
+    }
+};
+
+bool IsSpace(unsigned char c)
+{
+    return PoDoFo::PdfTokenizer::IsWhitespace(c);
+}
+
+bool IsDelimiter(unsigned char c)
+{
+    return PoDoFo::PdfTokenizer::IsDelimiter(c);
+}
+
+/// Steps over white space and comments.
+size_t SkipSpace(const char* data, size_t length, size_t at)
+{
+    while (at < length) {
+        const auto c = static_cast<unsigned char>(data[at]);
+        if (c == '%') {
+            while (at < length && data[at] != '\n' && data[at] != '\r')
+                ++at;
+        } else if (IsSpace(c)) {
+            ++at;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+/// The end of the run of regular characters that starts at `at`.
+size_t RegularEnd(const char* data, size_t length, size_t at)
+{
+    while (at < length && !IsSpace(static_cast<unsigned char>(data[at])) &&
+           !IsDelimiter(static_cast<unsigned char>(data[at])))
+        ++at;
+    return at;
+}
+
+/// A number written plainly: a sign at most, digits and one point at most.
+/// Anything odder is left to PoDoFo, which reads it its own way.
+enum class PlainNumber { None, Integer, Real };
+
+PlainNumber ClassifyNumber(std::string_view word)
+{
+    size_t at = word.empty() || (word[0] != '+' && word[0] != '-') ? 0 : 1;
+    size_t digits = 0, points = 0;
+    for (; at < word.size(); ++at) {
+        if (word[at] >= '0' && word[at] <= '9')
+            ++digits;
+        else if (word[at] == '.')
+            ++points;
+        else
+            return PlainNumber::None;
+    }
+    // Short enough that neither an integer nor a real can overflow.
+    if (digits == 0 || points > 1 || word.size() > 18)
+        return PlainNumber::None;
+    return points == 0 ? PlainNumber::Integer : PlainNumber::Real;
+}
+
+/// Whether a word holds only digits and signs: what PoDoFo takes for the
+/// object number of a reference.
+bool IsIntegerLike(std::string_view word)
+{
+    return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '+' || c == '-';
+    });
+}
+
+} // namespace
+
 PdfContentTokens Tokenize(const char* data, size_t length)
 {
     PdfContentTokens tokens;
@@ -482,24 +573,87 @@ PdfContentTokens Tokenize(const char* data, size_t length)
     if (PdfNestingDepth(reinterpret_cast<const uint8_t*>(data), length, false,
                         PdfImportBudget::kMaxObjectNesting) > PdfImportBudget::kMaxObjectNesting)
         throw PdfError(PoDoFo::ePdfError_InvalidDataType);
+    // Numbers and operators, nearly all of a page, are read here; strings,
+    // names, arrays, dictionaries, inline image data and whatever is written
+    // oddly go to PoDoFo from the same place, so the tokens are the ones
+    // PoDoFo alone would give.
+    const auto push = [&tokens]() -> PdfContentToken& {
+        if (tokens.size() >= PdfImportBudget::kMaxTokens)
+            throw PdfTooLarge();
+        return tokens.emplace_back();
+    };
     try {
-        PdfContentsTokenizer tokenizer(data, static_cast<long>(length));
-        EPdfContentsType type;
-        const char* keyword = nullptr;
-        PdfVariant variant;
-        while (tokenizer.ReadNext(type, keyword, variant)) {
-            if (type != PoDoFo::ePdfContentsType_Keyword && type != PoDoFo::ePdfContentsType_Variant &&
-                type != PoDoFo::ePdfContentsType_ImageData)
-                continue;
-            if (tokens.size() >= PdfImportBudget::kMaxTokens)
-                throw PdfTooLarge();
-            PdfContentToken& token = tokens.emplace_back();
-            if (type == PoDoFo::ePdfContentsType_Keyword) {
-                token.keyword = true;
-                token.text = keyword != nullptr ? keyword : "";
-            } else {
-                token.operand = variant;
+        SeekableContentsTokenizer tokenizer(data, static_cast<long>(length));
+        size_t at = 0;
+        while (true) {
+            at = SkipSpace(data, length, at);
+            if (at >= length)
+                break;
+            const size_t end = RegularEnd(data, length, at);
+            const std::string_view word(data + at, end - at);
+            bool handOver = word.empty() || word.size() > 64 || word == "ID" || word == "true" ||
+                            word == "false" || word == "null";
+            const PlainNumber number = handOver ? PlainNumber::None : ClassifyNumber(word);
+            const char first = word.empty() ? '\0' : word[0];
+            if (!handOver && number == PlainNumber::None &&
+                ((first >= '0' && first <= '9') || first == '+' || first == '-' || first == '.'))
+                handOver = true; // an odd number
+            if (!handOver && number == PlainNumber::Integer) {
+                // Two integers and R make a reference, which PoDoFo refuses in
+                // content; two integers at the very end it reads as one.
+                const size_t second = SkipSpace(data, length, end);
+                const size_t secondEnd = RegularEnd(data, length, second);
+                if (IsIntegerLike(std::string_view(data + second, secondEnd - second))) {
+                    const size_t third = SkipSpace(data, length, secondEnd);
+                    handOver = third >= length ||
+                               std::string_view(data + third, RegularEnd(data, length, third) - third) == "R";
+                }
             }
+            if (!handOver) {
+                PdfContentToken& token = push();
+                if (number == PlainNumber::Integer) {
+                    token.operand =
+                        PdfVariant(static_cast<PoDoFo::pdf_int64>(std::strtoll(word.data(), nullptr, 10)));
+                } else if (number == PlainNumber::Real) {
+                    double value = 0;
+                    const std::string_view digits = first == '+' ? word.substr(1) : word;
+                    (void)std::from_chars(digits.data(), digits.data() + digits.size(), value);
+                    token.operand = PdfVariant(value);
+                } else {
+                    token.keyword = true;
+                    token.text = word;
+                }
+                at = end;
+                continue;
+            }
+            // PoDoFo reads on from here until it stands between two tokens
+            // with nothing read ahead: after anything but an integer (whose
+            // reading looks two tokens further) and after the data of ID.
+            if (!tokenizer.Seek(static_cast<std::streamoff>(at)))
+                break;
+            EPdfContentsType type;
+            const char* keyword = nullptr;
+            PdfVariant variant;
+            bool more = true, settled = false;
+            while (!settled && (more = tokenizer.ReadNext(type, keyword, variant))) {
+                if (type != PoDoFo::ePdfContentsType_Keyword && type != PoDoFo::ePdfContentsType_Variant &&
+                    type != PoDoFo::ePdfContentsType_ImageData)
+                    continue;
+                PdfContentToken& token = push();
+                const bool inlineData = type == PoDoFo::ePdfContentsType_Keyword && keyword != nullptr &&
+                                        std::string_view(keyword) == "ID";
+                if (type == PoDoFo::ePdfContentsType_Keyword) {
+                    token.keyword = true;
+                    token.text = keyword != nullptr ? keyword : "";
+                } else {
+                    token.operand = variant;
+                }
+                settled = !inlineData && !(type == PoDoFo::ePdfContentsType_Variant && variant.IsNumber());
+            }
+            const std::streamoff position = tokenizer.Position();
+            if (!more || position < 0 || static_cast<size_t>(position) >= length)
+                break;
+            at = static_cast<size_t>(position);
         }
     } catch (const PdfError&) {
         // A broken stream ends where it breaks; what came before is played.
