@@ -495,6 +495,15 @@ public:
     }
 };
 
+// The bytes of a page are scanned millions of times: a fuzzing build does
+// not trace the comparisons of these scanners, which would cost more than
+// the reading itself.
+#if defined(__clang__)
+#define PDF_SCAN_UNTRACED __attribute__((noinline, no_sanitize("coverage")))
+#else
+#define PDF_SCAN_UNTRACED
+#endif
+
 bool IsSpace(unsigned char c)
 {
     return PoDoFo::PdfTokenizer::IsWhitespace(c);
@@ -506,7 +515,7 @@ bool IsDelimiter(unsigned char c)
 }
 
 /// Steps over white space and comments.
-size_t SkipSpace(const char* data, size_t length, size_t at)
+PDF_SCAN_UNTRACED size_t SkipSpace(const char* data, size_t length, size_t at)
 {
     while (at < length) {
         const auto c = static_cast<unsigned char>(data[at]);
@@ -523,7 +532,7 @@ size_t SkipSpace(const char* data, size_t length, size_t at)
 }
 
 /// The end of the run of regular characters that starts at `at`.
-size_t RegularEnd(const char* data, size_t length, size_t at)
+PDF_SCAN_UNTRACED size_t RegularEnd(const char* data, size_t length, size_t at)
 {
     while (at < length && !IsSpace(static_cast<unsigned char>(data[at])) &&
            !IsDelimiter(static_cast<unsigned char>(data[at])))
@@ -535,7 +544,7 @@ size_t RegularEnd(const char* data, size_t length, size_t at)
 /// Anything odder is left to PoDoFo, which reads it its own way.
 enum class PlainNumber { None, Integer, Real };
 
-PlainNumber ClassifyNumber(std::string_view word)
+PDF_SCAN_UNTRACED PlainNumber ClassifyNumber(std::string_view word)
 {
     size_t at = word.empty() || (word[0] != '+' && word[0] != '-') ? 0 : 1;
     size_t digits = 0, points = 0;
@@ -555,11 +564,47 @@ PlainNumber ClassifyNumber(std::string_view word)
 
 /// Whether a word holds only digits and signs: what PoDoFo takes for the
 /// object number of a reference.
-bool IsIntegerLike(std::string_view word)
+PDF_SCAN_UNTRACED bool IsIntegerLike(std::string_view word)
 {
     return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
         return (c >= '0' && c <= '9') || c == '+' || c == '-';
     });
+}
+
+/// Whether a word is the given one, compared a byte at a time.
+PDF_SCAN_UNTRACED bool Is(std::string_view word, std::string_view other)
+{
+    if (word.size() != other.size())
+        return false;
+    for (size_t k = 0; k < word.size(); ++k)
+        if (word[k] != other[k])
+            return false;
+    return true;
+}
+
+/// Whether PoDoFo reads the word that ends at `end`: a word it gives a
+/// meaning of its own, an odd number, or an integer that may start a reference.
+PDF_SCAN_UNTRACED bool IsHandedOver(const char* data, size_t length, std::string_view word,
+                                    PlainNumber number, size_t end)
+{
+    if (word.empty() || word.size() > 64 || Is(word, "ID") || Is(word, "true") || Is(word, "false") ||
+        Is(word, "null"))
+        return true;
+    const char first = word[0];
+    if (number == PlainNumber::None)
+        return (first >= '0' && first <= '9') || first == '+' || first == '-' ||
+               first == '.'; // an odd number
+    if (number == PlainNumber::Real)
+        return false;
+    // Two integers and R make a reference, which PoDoFo refuses in content;
+    // two integers at the very end it reads as one.
+    const size_t second = SkipSpace(data, length, end);
+    const size_t secondEnd = RegularEnd(data, length, second);
+    if (!IsIntegerLike(std::string_view(data + second, secondEnd - second)))
+        return false;
+    const size_t third = SkipSpace(data, length, secondEnd);
+    return third >= length ||
+           Is(std::string_view(data + third, RegularEnd(data, length, third) - third), "R");
 }
 
 } // namespace
@@ -591,24 +636,9 @@ PdfContentTokens Tokenize(const char* data, size_t length)
                 break;
             const size_t end = RegularEnd(data, length, at);
             const std::string_view word(data + at, end - at);
-            bool handOver = word.empty() || word.size() > 64 || word == "ID" || word == "true" ||
-                            word == "false" || word == "null";
-            const PlainNumber number = handOver ? PlainNumber::None : ClassifyNumber(word);
+            const PlainNumber number = ClassifyNumber(word);
             const char first = word.empty() ? '\0' : word[0];
-            if (!handOver && number == PlainNumber::None &&
-                ((first >= '0' && first <= '9') || first == '+' || first == '-' || first == '.'))
-                handOver = true; // an odd number
-            if (!handOver && number == PlainNumber::Integer) {
-                // Two integers and R make a reference, which PoDoFo refuses in
-                // content; two integers at the very end it reads as one.
-                const size_t second = SkipSpace(data, length, end);
-                const size_t secondEnd = RegularEnd(data, length, second);
-                if (IsIntegerLike(std::string_view(data + second, secondEnd - second))) {
-                    const size_t third = SkipSpace(data, length, secondEnd);
-                    handOver = third >= length ||
-                               std::string_view(data + third, RegularEnd(data, length, third) - third) == "R";
-                }
-            }
+            const bool handOver = IsHandedOver(data, length, word, number, end);
             if (!handOver) {
                 PdfContentToken& token = push();
                 if (number == PlainNumber::Integer) {
