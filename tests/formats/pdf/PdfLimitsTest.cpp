@@ -111,6 +111,7 @@ TEST(PdfImportLimits, HostileFilesAreRefusedWithTheirReason)
     // gigabytes or came in as an empty layer.
     for (const Case& c : {
              Case{"nested-object-stream.pdf", false}, // 30,000 dictionaries inside each other
+             Case{"nested-object-stream-after-damaged-stream.pdf", false}, // behind a misspelt endstream
              Case{"length-reference-loop.pdf", false},
              Case{"page-is-own-parent.pdf", false},
              Case{"inflates-to-4gib.pdf", true},
@@ -138,9 +139,11 @@ TEST(PdfImportLimits, HostileFilesAreRefusedWithTheirReason)
 TEST(PdfFilters, NestingIsCountedInBracketsAndNothingIsNoNesting)
 {
     const std::string nested = "[ << /A [ 1 2 ] >> ] (a [ string ) % [ comment\n";
-    EXPECT_EQ(PdfNestingDepth(reinterpret_cast<const std::uint8_t*>(nested.data()), nested.size(), false, 256), 3);
+    EXPECT_EQ(
+        PdfNestingDepth(reinterpret_cast<const std::uint8_t*>(nested.data()), nested.size(), false, 256), 3);
     const std::string flat = "0 0 m 10 10 l S\n";
-    EXPECT_EQ(PdfNestingDepth(reinterpret_cast<const std::uint8_t*>(flat.data()), flat.size(), false, 256), 0);
+    EXPECT_EQ(PdfNestingDepth(reinterpret_cast<const std::uint8_t*>(flat.data()), flat.size(), false, 256),
+              0);
     // An empty stream has no bytes at all, not even a place for them.
     EXPECT_EQ(PdfNestingDepth(nullptr, 0, false, 256), 0);
 }

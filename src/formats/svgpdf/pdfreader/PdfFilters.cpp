@@ -348,6 +348,41 @@ PdfFilterResult DecodePdfFilters(const uint8_t* data, size_t length,
 
 namespace {
 
+/// The Length of a stream dictionary when written as a number, not a
+/// reference; SIZE_MAX when it is not.
+size_t DirectLength(std::string_view dictionary)
+{
+    for (size_t at = dictionary.find("/Length"); at != std::string_view::npos;
+         at = dictionary.find("/Length", at + 1)) {
+        size_t k = at + 7;
+        if (k >= dictionary.size() || !IsWhite(static_cast<uint8_t>(dictionary[k])))
+            continue; // Length1 and the like
+        while (k < dictionary.size() && IsWhite(static_cast<uint8_t>(dictionary[k])))
+            ++k;
+        const size_t digits = k;
+        size_t value = 0;
+        while (k < dictionary.size() && dictionary[k] >= '0' && dictionary[k] <= '9' && k - digits < 15)
+            value = value * 10 + static_cast<size_t>(dictionary[k++] - '0');
+        if (k == digits)
+            return SIZE_MAX;
+        // "n g R" is a reference.
+        size_t after = k;
+        while (after < dictionary.size() && IsWhite(static_cast<uint8_t>(dictionary[after])))
+            ++after;
+        const size_t generation = after;
+        while (after < dictionary.size() && dictionary[after] >= '0' && dictionary[after] <= '9')
+            ++after;
+        if (after > generation) {
+            while (after < dictionary.size() && IsWhite(static_cast<uint8_t>(dictionary[after])))
+                ++after;
+            if (after < dictionary.size() && dictionary[after] == 'R')
+                return SIZE_MAX;
+        }
+        return value;
+    }
+    return SIZE_MAX;
+}
+
 /// Walks PDF syntax: strings, comments, names and words are passed over;
 /// dictionaries and arrays open and close.
 class SyntaxWalker
@@ -459,9 +494,16 @@ private:
             if (lastDictionaryEnd_ <= start && lastDictionaryEnd_ > lastDictionaryStart_)
                 dictionary = std::string_view(reinterpret_cast<const char*>(p_ + lastDictionaryStart_),
                                               lastDictionaryEnd_ - lastDictionaryStart_);
+            // A stream whose endstream is damaged ends where its direct
+            // Length says: PoDoFo finds the objects after it by their
+            // offsets, so they are checked all the same.
+            const size_t length = DirectLength(dictionary);
+            const bool cut = length < dataEnd - start;
+            if (cut)
+                dataEnd = start + length;
             if (onStream)
                 onStream(dictionary, p_ + start, dataEnd - start);
-            i_ = end == n_ ? n_ : end + 9;
+            i_ = cut ? dataEnd : end == n_ ? n_ : end + 9;
         } else if (!file_ && word == "ID") {
             // Inline image data runs to the white space before EI.
             for (size_t at = i_ + 1; at + 2 <= n_; ++at)
