@@ -223,6 +223,8 @@ TEST(PdfContentTokens, AreTheOnesPoDoFoReads)
              "{ 1 2 } ] ) > 3 4 l",
              "[1 2 R] 0 d 1 1 m",
              std::string(100, 'x') + " 1 2 m",
+             "1 " + std::string(100, '7') + " R 5 6 m",
+             std::string(64, 'y') + " " + std::string(65, 'z') + " 1 2 m",
          }) {
         EXPECT_EQ(Described(pdfread::Tokenize(content.data(), content.size())), PoDoFoTokens(content))
             << content;

@@ -531,10 +531,16 @@ PDF_SCAN_UNTRACED size_t SkipSpace(const char* data, size_t length, size_t at)
     return at;
 }
 
-/// The end of the run of regular characters that starts at `at`.
+/// The longest word read here; PoDoFo reads longer ones.
+constexpr size_t kLongestWord = 64;
+
+/// The end of the run of regular characters that starts at `at`, looked for
+/// no further than one byte past the longest word: a run of megabytes is
+/// handed to PoDoFo piece by piece, and is not walked again for each piece.
 PDF_SCAN_UNTRACED size_t RegularEnd(const char* data, size_t length, size_t at)
 {
-    while (at < length && !IsSpace(static_cast<unsigned char>(data[at])) &&
+    const size_t last = std::min(length, at + kLongestWord + 1);
+    while (at < last && !IsSpace(static_cast<unsigned char>(data[at])) &&
            !IsDelimiter(static_cast<unsigned char>(data[at])))
         ++at;
     return at;
@@ -587,8 +593,8 @@ PDF_SCAN_UNTRACED bool Is(std::string_view word, std::string_view other)
 PDF_SCAN_UNTRACED bool IsHandedOver(const char* data, size_t length, std::string_view word,
                                     PlainNumber number, size_t end)
 {
-    if (word.empty() || word.size() > 64 || Is(word, "ID") || Is(word, "true") || Is(word, "false") ||
-        Is(word, "null"))
+    if (word.empty() || word.size() > kLongestWord || Is(word, "ID") || Is(word, "true") ||
+        Is(word, "false") || Is(word, "null"))
         return true;
     const char first = word[0];
     if (number == PlainNumber::None)
@@ -600,6 +606,8 @@ PDF_SCAN_UNTRACED bool IsHandedOver(const char* data, size_t length, std::string
     // two integers at the very end it reads as one.
     const size_t second = SkipSpace(data, length, end);
     const size_t secondEnd = RegularEnd(data, length, second);
+    if (secondEnd - second > kLongestWord)
+        return true;
     if (!IsIntegerLike(std::string_view(data + second, secondEnd - second)))
         return false;
     const size_t third = SkipSpace(data, length, secondEnd);
