@@ -133,6 +133,13 @@ void ReadName(Attributes& a, std::string_view attribute, CQN_WideString& field)
         field.Assign(vskf::KeptName(text));
 }
 
+void ReadName(Attributes& a, std::string_view attribute, CQN_SideValue<CQN_WideString>& field)
+{
+    CQN_WideString text;
+    ReadName(a, attribute, text);
+    field = std::move(text);
+}
+
 } // namespace
 
 /// The pen of the user's pen library with the set name, colour and name the

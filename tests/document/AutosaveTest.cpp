@@ -102,7 +102,7 @@ TEST(Autosave, AKilledProcessLeavesRecordsTheNextStartRecovers)
         const CQN_VeskObject* root = back.GetPage(0)->GetRoot();
         ASSERT_EQ(root->GetChildCount(), 2u);
         EXPECT_NEAR(root->GetChild(0)->GetWidth(), 2, 1e-9);
-        const CQN_FilePath picture(root->GetChild(1)->name2.ToUtf8String());
+        const CQN_FilePath picture(root->GetChild(1)->name2.Get().ToUtf8String());
         const auto pixels = picture.ReadData();
         ASSERT_TRUE(pixels.has_value()) << "the picture came back from the record's copy";
         titles.emplace_back(pixels->begin(), pixels->end());

@@ -212,7 +212,7 @@ TEST(CuttableVersion, CacheAndDetachedDashCopyAreStamped)
     EXPECT_EQ(GetCuttableVersion(line.get(), 0, 42), cachedRaw);
     EXPECT_EQ(GetCuttableVersion(line.get(), 0, 43, 42), cachedRaw);
     line->SetCutCacheEntry(0, nullptr);
-    EXPECT_TRUE(line->cut_cache.empty());
+    EXPECT_TRUE(line->side.Get().cut_cache.empty());
 }
 
 TEST(CutPaths, BlackoutRingYieldsOneCutPathAndANormalRingTwo)

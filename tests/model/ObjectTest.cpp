@@ -474,6 +474,52 @@ TEST(Object, CloneFlags)
     EXPECT_EQ(copy->GetBounds(), g.GetBounds());
 }
 
+TEST(Object, RarelySetMembersAreCopiedAndClonedAndLeavePlainRecordsBare)
+{
+    struct Case
+    {
+        const char* what;
+        void (*set)(CQN_VeskObject&);
+        bool (*holds)(const CQN_VeskObject&);
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"face name", [](CQN_VeskObject& o) { o.name2 = CQN_WideString("Serif Bold"); },
+              [](const CQN_VeskObject& o) { return o.name2 == CQN_WideString("Serif Bold"); }},
+             {"source file", [](CQN_VeskObject& o) { o.quorvi_file = CQN_FilePath("/designs/a.svg"); },
+              [](const CQN_VeskObject& o) { return o.quorvi_file == CQN_FilePath("/designs/a.svg"); }},
+         }) {
+        auto box = Box(0, 0, 1, 1);
+        c.set(*box);
+        EXPECT_TRUE(c.holds(*box)) << c.what;
+
+        // A clone and an attribute copy take the value; each keeps its own.
+        auto clone = box->Clone(CloneGeometry, AttrAll);
+        CQN_VeskObjectShape copy;
+        box->CopyAttributesTo(copy, AttrAll);
+        EXPECT_TRUE(c.holds(*clone)) << c.what;
+        EXPECT_TRUE(c.holds(copy)) << c.what;
+        clone->name2 = CQN_WideString();
+        clone->quorvi_file = CQN_FilePath();
+        EXPECT_FALSE(c.holds(*clone)) << c.what;
+        EXPECT_TRUE(c.holds(*box)) << c.what;
+
+        // Copying a plain object over one that has the value clears it.
+        Box(2, 2, 1, 1)->CopyAttributesTo(copy, AttrAll);
+        EXPECT_FALSE(c.holds(copy)) << c.what;
+    }
+
+    // Plain shapes, their clones and values set back to the default keep no record.
+    auto plain = Box(0, 0, 1, 1);
+    auto plainClone = plain->Clone(CloneGeometry, AttrAll);
+    plain->name2 = CQN_WideString("Sans");
+    plain->name2 = CQN_WideString();
+    for (const CQN_VeskObject* o : {static_cast<CQN_VeskObject*>(plain.get()), plainClone.get()}) {
+        EXPECT_FALSE(o->name2.IsSet());
+        EXPECT_FALSE(o->quorvi_file.IsSet());
+        EXPECT_FALSE(o->side.IsSet());
+    }
+}
+
 TEST(Object, AttributeCopyWithoutAPenStroke)
 {
     auto from = Box(0, 0, 1, 1);

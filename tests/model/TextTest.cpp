@@ -654,7 +654,7 @@ TEST(TextTest, SetFontKeepsFixSizeModesAndReplacesFontsByName)
     EXPECT_EQ(text.GetCursor(), 0);
     std::map<CQN_WideString, const FontRecord*> clear{{SansFile().GetFaceName(), nullptr}};
     text.ReplaceFonts(clear);
-    EXPECT_TRUE(text.GlyphAt(0)->name2.IsEmpty());
+    EXPECT_TRUE(text.GlyphAt(0)->name2.Get().IsEmpty());
 
     // A single-line glyph given an ordinary font can be filled again.
     FontRecord single;

@@ -217,9 +217,9 @@ TEST(SidebarDialogs, OpeningAProjectAsksOncePerMissingFontUntilIgnoreAll)
         });
     });
     EXPECT_EQ(replacedAsked, 3);
-    EXPECT_EQ(shown->GlyphAt(1)->name2.ToUtf8String(), "A");
+    EXPECT_EQ(shown->GlyphAt(1)->name2.Get().ToUtf8String(), "A");
     for (int i : {0, 2, 3, 4})
-        EXPECT_NE(shown->GlyphAt(i)->name2.ToUtf8String().rfind("Gone", 0), 0u) << i;
+        EXPECT_NE(shown->GlyphAt(i)->name2.Get().ToUtf8String().rfind("Gone", 0), 0u) << i;
     f.host.fonts = nullptr;
 }
 

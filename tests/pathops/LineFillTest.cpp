@@ -239,7 +239,7 @@ TEST(LineFill, KeepOriginalAddsTheOutlineAndAnUnstrokedObjectIsStrokedInItsFillC
     EXPECT_EQ(square->fill_type, FillType::None);
     EXPECT_EQ(fill->fill_type, FillType::None);
     EXPECT_EQ(fill->stroke_color.ToColorRef(), 0x0000FFu);
-    EXPECT_EQ(fill->selection_proxy, square.get());
+    EXPECT_EQ(fill->side.Get().selection_proxy, square.get());
 }
 
 TEST(LineFill, AReferenceObjectPlacesTheRaysUnlessAppliedIndividually)

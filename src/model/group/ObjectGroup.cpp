@@ -263,12 +263,12 @@ void CQN_VeskObjectGroup::ComputeStoredRect(const CQN_Matrix& m)
     double r[4] = {99999999, 99999999, -99999999, -99999999};
     for (auto& c : children) {
         c->ComputeStoredRect(product);
-        r[0] = std::min(r[0], c->stored_rect[0]);
-        r[1] = std::min(r[1], c->stored_rect[1]);
-        r[2] = std::max(r[2], c->stored_rect[2]);
-        r[3] = std::max(r[3], c->stored_rect[3]);
+        r[0] = std::min(r[0], c->side.Get().stored_rect[0]);
+        r[1] = std::min(r[1], c->side.Get().stored_rect[1]);
+        r[2] = std::max(r[2], c->side.Get().stored_rect[2]);
+        r[3] = std::max(r[3], c->side.Get().stored_rect[3]);
     }
-    std::copy(std::begin(r), std::end(r), std::begin(stored_rect));
+    side.Edit().stored_rect = {r[0], r[1], r[2], r[3]};
 }
 
 void CQN_VeskObjectGroup::MeasureStoredRect(double sx, double sy)
@@ -277,12 +277,12 @@ void CQN_VeskObjectGroup::MeasureStoredRect(double sx, double sy)
     double r[4] = {99999999, 99999999, -99999999, -99999999};
     for (auto& c : children) {
         c->ComputeStoredRect(measured_);
-        r[0] = std::min(r[0], c->stored_rect[0]);
-        r[1] = std::min(r[1], c->stored_rect[1]);
-        r[2] = std::max(r[2], c->stored_rect[2]);
-        r[3] = std::max(r[3], c->stored_rect[3]);
+        r[0] = std::min(r[0], c->side.Get().stored_rect[0]);
+        r[1] = std::min(r[1], c->side.Get().stored_rect[1]);
+        r[2] = std::max(r[2], c->side.Get().stored_rect[2]);
+        r[3] = std::max(r[3], c->side.Get().stored_rect[3]);
     }
-    std::copy(std::begin(r), std::end(r), std::begin(stored_rect));
+    side.Edit().stored_rect = {r[0], r[1], r[2], r[3]};
 }
 
 void CQN_VeskObjectGroup::TransformStoredRect(double sx, double sy)
@@ -291,10 +291,10 @@ void CQN_VeskObjectGroup::TransformStoredRect(double sx, double sy)
     double r[4] = {99999999, 99999999, -99999999, -99999999};
     for (auto& c : children) {
         c->ComputeStoredRect(m);
-        r[0] = std::min(r[0], c->stored_rect[0]);
-        r[1] = std::min(r[1], c->stored_rect[1]);
-        r[2] = std::max(r[2], c->stored_rect[2]);
-        r[3] = std::max(r[3], c->stored_rect[3]);
+        r[0] = std::min(r[0], c->side.Get().stored_rect[0]);
+        r[1] = std::min(r[1], c->side.Get().stored_rect[1]);
+        r[2] = std::max(r[2], c->side.Get().stored_rect[2]);
+        r[3] = std::max(r[3], c->side.Get().stored_rect[3]);
     }
-    std::copy(std::begin(r), std::end(r), std::begin(stored_rect));
+    side.Edit().stored_rect = {r[0], r[1], r[2], r[3]};
 }

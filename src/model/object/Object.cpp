@@ -511,8 +511,9 @@ void CQN_VeskObject::NotifyGroupPath()
     if (!text || (a->kind == ObjectKind::Text && b->kind == ObjectKind::Text))
         return;
     CQN_VeskObject* carrier = text == a ? b : a;
-    if (text->guide_path && text->guide_path->kind == ObjectKind::Path)
-        (void)static_cast<CQN_VeskObjectPath*>(text->guide_path)->FollowObject(carrier);
+    CQN_VeskObject* guide = text->side.Get().guide_path;
+    if (guide && guide->kind == ObjectKind::Path)
+        (void)static_cast<CQN_VeskObjectPath*>(guide)->FollowObject(carrier);
 }
 
 // ---------------------------------------------------------------------------

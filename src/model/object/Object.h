@@ -8,8 +8,7 @@
 /// Ownership: the page root owns the tree; a group-like object owns its
 /// children, an object owns its path list, its records and its derived
 /// objects. `parent`, `page`, `template_dsrc`, `stroke_dash`,
-/// `selection_proxy`, `guide_path`, `linked_object` and the cut-run links
-/// are borrowed.
+/// `linked_object` and the pointers of the side record (`side`) are borrowed.
 ///
 /// Units: geometry inside the object (paths, `bounds`, `visual_bounds`) is
 /// internal units (1/96 inch). Operations that answer or take a position or a
@@ -32,6 +31,7 @@
 #include "model/object/ObjectTypes.h"
 #include "model/object/OwnedRecord.h"
 #include "model/object/SideMatrix.h"
+#include "model/object/SideValue.h"
 #include "model/object/SvgExport.h"
 #include "model/path/Bounds.h"
 #include "model/path/PathList.h"
@@ -41,6 +41,7 @@
 #include "foundation/geometry/Matrix.h"
 #include "foundation/text/WideString.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -99,6 +100,24 @@ inline constexpr unsigned LineFill = 4;
 inline constexpr unsigned Pierce = 8;
 inline constexpr unsigned All = 0xFFFF;
 } // namespace DerivedContent
+
+class CQN_VeskObject;
+
+/// The members of an object record that few objects set: the cut run's
+/// links and cache, a group's stored rectangle, a text's guide and the object
+/// whose selection a derived shape shows. Kept in `CQN_VeskObject::side`,
+/// made on the first write. Pointers here are borrowed, the cache owns.
+struct CQN_VeskObjectSide
+{
+    CQN_VeskObject* selection_proxy = nullptr;
+    CQN_VeskObject* guide_path = nullptr;
+    std::array<double, 4> stored_rect{0, 0, 0, 0};
+    CQN_VeskObject* weld_result = nullptr;
+    CQN_VeskObject* weld_self = nullptr;
+    CQN_VeskObject* crop_result = nullptr;
+    std::map<std::uint64_t, std::unique_ptr<CQN_VeskObject>> cut_cache;
+    std::array<double, 2> glyph_values{0, 0};
+};
 
 class CQN_VeskObject
 {
@@ -792,7 +811,7 @@ public:
     StrokeJoin stroke_join = StrokeJoin::Miter;
     double stroke_miter = 10.0;
     CQN_WideString name;
-    CQN_WideString name2; ///< glyphs keep their font's face name here
+    CQN_SideValue<CQN_WideString> name2; ///< glyphs keep their font's face name here
     CQN_VeskTemplateDataSource* template_dsrc = nullptr;
     bool template_use = false;
     bool template_use_size = false;
@@ -823,7 +842,6 @@ public:
     double saved_stroke_width = 1.0;
     double saved_reference_x = 0;
     double saved_reference_y = 0;
-    double glyph_values[2] = {0, 0};
     double stored_scale_x = 1.0;
     double stored_scale_y = 1.0;
     double stored_scale_x_pt = 1.0;
@@ -856,19 +874,13 @@ public:
     std::unique_ptr<CQN_VeskObject> lattice_shape;
     std::unique_ptr<CQN_VeskObject> linefill_shape;
     std::unique_ptr<CQN_VeskObject> pierce_shape;
-    CQN_VeskObject* selection_proxy = nullptr;
-    CQN_VeskObject* guide_path = nullptr;
     double shadow_size = DefaultShadowSize; ///< inches
     double hull_bounds[4] = {0, 0, 0, 0};   ///< min x, max x, min y, max y (units)
     std::int32_t id;
-    double stored_rect[4] = {0, 0, 0, 0};
-    CQN_VeskObject* weld_result = nullptr;
-    CQN_VeskObject* weld_self = nullptr;
-    CQN_VeskObject* crop_result = nullptr;
-    std::map<std::uint64_t, std::unique_ptr<CQN_VeskObject>> cut_cache;
+    CQN_SideValue<CQN_VeskObjectSide> side;
     CQN_OwnedRecord<CQN_VeskCutMaterialPreset> cmpreset;
     CQN_OwnedRecord<CQN_VeskCutterSettingsToolData> tool_data;
-    CQN_FilePath quorvi_file;
+    CQN_SideValue<CQN_FilePath> quorvi_file;
     std::int32_t aux_int = 0;
 
 protected:

@@ -244,7 +244,8 @@ void CQN_VeskObject::SetDrawIfNotDraw()
 
 bool CQN_VeskObject::IsSelected() const
 {
-    return selection_proxy ? selection_proxy->IsSelected() : selected;
+    const CQN_VeskObject* proxy = side.Get().selection_proxy;
+    return proxy ? proxy->IsSelected() : selected;
 }
 
 void CQN_VeskObject::SetSelected(bool flag, bool recursive)

@@ -13,7 +13,7 @@ bool CQN_VeskObjectDash::IsSelected() const
 
 bool CQN_VeskObjectDash::BuildFromObject(CQN_VeskObject* source)
 {
-    selection_proxy = source;
+    side.Edit().selection_proxy = source;
     dash_source = source;
     if (source == nullptr)
         return false;

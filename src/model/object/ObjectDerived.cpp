@@ -281,7 +281,7 @@ void CQN_VeskObject::BuildLattice()
     if (const auto& builder = DerivedBuilders().lattice) {
         lattice_shape = builder(*this);
         if (lattice_shape)
-            lattice_shape->selection_proxy = this;
+            lattice_shape->side.Edit().selection_proxy = this;
     }
 }
 
@@ -406,14 +406,16 @@ void CQN_VeskObject::CheckCutArea(double left, double right, double top, double 
 void CQN_VeskObject::SetCutCacheEntry(std::uint64_t key, std::unique_ptr<CQN_VeskObject> value)
 {
     if (key == 0) {
-        cut_cache.clear();
+        if (side.IsSet())
+            side.Edit().cut_cache.clear();
         return;
     }
     if (value) {
-        cut_cache[key] = std::move(value);
+        side.Edit().cut_cache[key] = std::move(value);
         return;
     }
-    cut_cache.erase(key);
+    if (side.IsSet())
+        side.Edit().cut_cache.erase(key);
 }
 
 void CQN_VeskObject::SetMarkRecursive(std::int32_t value)
@@ -444,25 +446,26 @@ CQN_VeskObject* GetCuttableVersion(CQN_VeskObject* object, unsigned flags, std::
 {
     if (object == nullptr)
         return nullptr;
+    const CQN_VeskObjectSide& side = object->side.Get();
     if (key != 0) {
-        if (auto it = object->cut_cache.find(key); it != object->cut_cache.end() && it->second)
+        if (auto it = side.cut_cache.find(key); it != side.cut_cache.end() && it->second)
             return Stamp(it->second.get(), *object);
         if (parentKey != 0)
-            if (auto it = object->cut_cache.find(parentKey); it != object->cut_cache.end() && it->second)
+            if (auto it = side.cut_cache.find(parentKey); it != side.cut_cache.end() && it->second)
                 return Stamp(it->second.get(), *object);
     }
     const bool detach = (flags & CuttableDetachDash) != 0;
-    if (object->outside_cut_area && object->crop_result)
-        return DashOrSelf(object->crop_result, *object, detach, detached);
+    if (object->outside_cut_area && side.crop_result)
+        return DashOrSelf(side.crop_result, *object, detach, detached);
     if (object->weld) {
-        if (object->weld_result) {
-            CQN_VeskObject* w = object->weld_result->crop_result ? object->weld_result->crop_result
-                                                                 : object->weld_result;
+        if (side.weld_result) {
+            CQN_VeskObject* weldCrop = side.weld_result->side.Get().crop_result;
+            CQN_VeskObject* w = weldCrop ? weldCrop : side.weld_result;
             return DashOrSelf(w, *object, detach, detached);
         }
-        if (object->weld_self) {
-            object->weld_self->draw_order = object->draw_order;
-            return object->weld_self;
+        if (side.weld_self) {
+            side.weld_self->draw_order = object->draw_order;
+            return side.weld_self;
         }
     }
     // The style tests come first: a dashed print line is still not cut.

@@ -401,10 +401,11 @@ void CQN_VeskObject::NotifyAncestors()
 
 void CQN_VeskObject::GetStoredRect(double& x0, double& y0, double& x1, double& y1) const
 {
-    x0 = stored_rect[0];
-    y0 = stored_rect[1];
-    x1 = stored_rect[2];
-    y1 = stored_rect[3];
+    const auto& r = side.Get().stored_rect;
+    x0 = r[0];
+    y0 = r[1];
+    x1 = r[2];
+    y1 = r[3];
 }
 
 void CQN_VeskObject::RotateSkewAboutCentre(double a, double b, unsigned flags)

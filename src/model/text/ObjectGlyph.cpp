@@ -701,8 +701,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGlyph::Clone(unsigned flags, unsig
     g.build_top = build_top;
     g.build_right = build_right;
     g.build_bottom = build_bottom;
-    g.glyph_values[0] = glyph_values[0];
-    g.glyph_values[1] = glyph_values[1];
+    if (side.IsSet() || g.side.IsSet())
+        g.side.Edit().glyph_values = side.Get().glyph_values;
     g.reference_x = reference_x;
     g.reference_y = reference_y;
     g.stored_scale_x = stored_scale_x;

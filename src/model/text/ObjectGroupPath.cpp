@@ -11,7 +11,8 @@ CQN_VeskObjectGroupPath::CQN_VeskObjectGroupPath()
 CQN_VeskObjectGroupPath::~CQN_VeskObjectGroupPath()
 {
     for (auto& child : children) {
-        child->guide_path = nullptr;
+        if (child->side.IsSet())
+            child->side.Edit().guide_path = nullptr;
         if (child->path_object)
             child->path_object->following_text = nullptr;
     }
@@ -58,7 +59,7 @@ bool CQN_VeskObjectGroupPath::AttachTextToPath(double startOffset)
     if (!guide->path_object && guide->path_list.GetCount() == 1)
         (void)guide->CreateAttachedPath(false);
     if (guide->path_object) {
-        text->guide_path = guide->path_object.get();
+        text->side.Edit().guide_path = guide->path_object.get();
         guide->path_object->following_text = text;
     }
     (void)text->SetStartOffset(startOffset);
@@ -94,10 +95,11 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGroupPath::Clone(unsigned flags, u
     (void)guideClone->CreateAttachedPath(true);
     if (guideClone->path_object) {
         guideClone->path_object->start_offset = guide->path_object ? guide->path_object->start_offset : 0;
-        textClone->guide_path = guideClone->path_object.get();
+        textClone->side.Edit().guide_path = guideClone->path_object.get();
         guideClone->path_object->following_text = textClone;
     } else {
-        textClone->guide_path = nullptr;
+        if (textClone->side.IsSet())
+            textClone->side.Edit().guide_path = nullptr;
     }
     copy->AddChild(std::move(guideCopy));
     copy->AddChild(std::move(textCopy));

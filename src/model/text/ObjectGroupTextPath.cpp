@@ -28,7 +28,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGroupTextPath::Clone(unsigned flag
 
 CQN_VeskObjectPath* CQN_VeskObjectGroupTextPath::GetGuide() const
 {
-    return dynamic_cast<CQN_VeskObjectPath*>(guide_path);
+    return dynamic_cast<CQN_VeskObjectPath*>(side.Get().guide_path);
 }
 
 bool CQN_VeskObjectGroupTextPath::SetStartOffset(double offset)

@@ -91,7 +91,7 @@ int ReplaceMissingFonts(CQN_VeskPanelHost& host, CQN_VeskDocument& document,
                 if (text == nullptr)
                     return;
                 for (int i = 0; i < text->GlyphCount(); ++i) {
-                    const std::u16string& face = text->GlyphAt(i)->name2.Str();
+                    const std::u16string& face = text->GlyphAt(i)->name2.Get().Str();
                     if (!face.empty() && !installed.contains(face))
                         missing.insert(face);
                 }

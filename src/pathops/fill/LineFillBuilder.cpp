@@ -149,7 +149,7 @@ std::unique_ptr<CQN_VeskObjectShape> CQN_VeskLineFillBuilder::BuildFillShape(CQN
     object.CopyAppearanceTo(*fill);
     object.SetFillType(FillType::None);
     fill->SetFillType(FillType::None);
-    fill->selection_proxy = &object;
+    fill->side.Edit().selection_proxy = &object;
     fill->GetPathList().RecomputeBounds();
     fill->UpdateVisualBounds();
     return fill;

@@ -93,7 +93,7 @@ std::unique_ptr<CQN_VeskObject> BuildPierceObject(const CQN_VeskPierceSettings& 
     auto pierce = std::make_unique<CQN_VeskObjectPierce>();
     if (!CQN_VeskObjectPierce::Build(*pierce, object, &settings))
         return nullptr;
-    pierce->selection_proxy = object;
+    pierce->side.Edit().selection_proxy = object;
     return pierce;
 }
 

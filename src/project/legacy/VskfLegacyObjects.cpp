@@ -87,7 +87,9 @@ bool CQN_VeskVskfV2::ReadObjectAttributes(CQN_VeskObject& object, CQN_XmlNode el
     }
     if (v == 2) {
         a.Text("name", object.name);
-        a.Text("library", object.name2);
+        CQN_WideString library;
+        if (a.Text("library", library))
+            object.name2 = std::move(library);
     } else
         ReadLayerAttributes(object, element);
     a.Word<FillType>("fill_type", FillTypesOf(v), object.fill_type);

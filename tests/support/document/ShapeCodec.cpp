@@ -40,7 +40,7 @@ void WriteObject(const CQN_VeskObject& o, int depth, std::string& out)
     out += fmt::format("obj {} {} {} {} {} {} {} {} {} {} {} {} {} {}\n", depth, int(o.kind), o.GetId(),
                        o.fill_color.red, o.fill_color.green, o.fill_color.blue, int(o.fill_type),
                        o.stroke_width, int(o.cutdraw_type), int(o.visible), int(o.locked),
-                       Hex(o.name.ToUtf8String()), Hex(o.name2.ToUtf8String()), o.path_list.GetCount());
+                       Hex(o.name.ToUtf8String()), Hex(o.name2.Get().ToUtf8String()), o.path_list.GetCount());
     for (std::size_t i = 0; i < o.path_list.GetCount(); ++i) {
         const CQN_VeskPath& p = *o.path_list.GetPath(i);
         out += fmt::format("path {} {} {}\n", int(p.closed), int(p.containment), p.GetNodeCount());
@@ -216,7 +216,7 @@ std::unique_ptr<CQN_VeskPage> ShapeCodec::ReadPage(CQN_VeskDocument& document, s
     while (!todo.empty()) {
         CQN_VeskObject* o = todo.back();
         todo.pop_back();
-        const auto it = moved.find(o->name2.ToUtf8String());
+        const auto it = moved.find(o->name2.Get().ToUtf8String());
         if (it != moved.end())
             o->name2 = CQN_WideString::FromUtf8(it->second.GetPathUtf8());
         for (const auto& c : o->children)
@@ -290,7 +290,7 @@ void ShapeCodec::CollectAssetFiles(const CQN_VeskPage& page, std::vector<CQN_Fil
     while (!todo.empty()) {
         const CQN_VeskObject* o = todo.back();
         todo.pop_back();
-        const std::string file = o->name2.ToUtf8String();
+        const std::string file = o->name2.Get().ToUtf8String();
         if (!file.empty() && file.front() == '/')
             out.emplace_back(file);
         for (const auto& c : o->children)
