@@ -579,7 +579,7 @@ TEST(ImporterSvgShow, TheShippedStoneShapesComeInAsDrawn)
     EXPECT_GE(seen, 3) << "round, square and heart";
 }
 
-// Defect: a clip rule inherited from the clip path's ancestors (its defs,
+// Once a fault: a clip rule inherited from the clip path's ancestors (its defs,
 // the root) is not honoured; the star is clipped by the nonzero rule.
 TEST(ImporterSvgShow, ClipPathsInheritTheirClipRule)
 {

@@ -584,7 +584,7 @@ CQN_VeskObject* Named(CQN_VeskObject& root, const std::string& name)
 
 } // namespace
 
-// Defect: a symbol or nested svg whose overflow is visible is still clipped
+// Once a fault: a symbol or nested svg whose overflow is visible is still clipped
 // to its viewport, so the glyph symbols of cairo and poppler files vanish.
 TEST(ImporterSvg, ViewportsWithOverflowVisibleDoNotClip)
 {
@@ -621,7 +621,7 @@ TEST(ImporterSvg, ViewportsWithOverflowVisibleDoNotClip)
     }
 }
 
-// Defect: an element with both a clip-path and a mask gets its clip
+// Once a fault: an element with both a clip-path and a mask gets its clip
 // geometry put into the mask; the clip path stays empty and nothing shows.
 TEST(ImporterSvg, AnElementWithAClipPathAndAMaskKeepsBoth)
 {
@@ -641,7 +641,7 @@ TEST(ImporterSvg, AnElementWithAClipPathAndAMaskKeepsBoth)
     EXPECT_NE(Named(*mask, "m <mask>"), nullptr);
 }
 
-// Defect: a style attribute loses to a presentation attribute and to a class
+// Once a fault: a style attribute loses to a presentation attribute and to a class
 // rule, and a class list finds no rule of a style element's text.
 TEST(ImporterSvg, InlineStyleOutranksClassRulesAndAttributes)
 {
@@ -675,7 +675,7 @@ TEST(ImporterSvg, InlineStyleOutranksClassRulesAndAttributes)
     }
 }
 
-// Defect: pattern tiles take the stroke of the shape they fill, and that
+// Once a fault: pattern tiles take the stroke of the shape they fill, and that
 // shape's own outline is not drawn (it only clips the tiles).
 TEST(ImporterSvgFills, PatternTilesKeepTheirOwnStyleAndTheShapeItsOutline)
 {
@@ -720,7 +720,7 @@ TEST(ImporterSvg, AFileWhoseTextPassesTheBudgetIsRefusedAsTooLarge)
     EXPECT_EQ(importer.importStatus, kImportTooLarge);
 }
 
-// Defect: the fill and stroke of a clipped or masked shape are written into
+// Once a fault: the fill and stroke of a clipped or masked shape are written into
 // its parent's style, so the shapes after it, and the mask's own content,
 // take that fill and stroke.
 TEST(ImporterSvg, AClippedOrMaskedShapeKeepsItsStyleToItself)
