@@ -2,6 +2,7 @@
 // save, VM and binding operators.
 
 #include "formats/postscript/PostscriptStreams.h"
+#include "foundation/strings/HexDigits.h"
 #include "formats/postscript/operators/OperatorSupport.h"
 
 namespace psops {
@@ -450,22 +451,6 @@ bool ReadString(Ctx& c, const Obj&)
     return true;
 }
 
-namespace {
-
-/// The value of a hex digit, or -1 for any other byte.
-int HexDigit(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
-}
-
-} // namespace
-
 bool ReadHexString(Ctx& c, const Obj&)
 {
     Obj string, file;
@@ -482,7 +467,7 @@ bool ReadHexString(Ctx& c, const Obj&)
             break;
         std::size_t used = 0;
         while (used < ready.size() && filled < wanted) {
-            const int digit = HexDigit(ready[used++]);
+            const int digit = HexDigitValue(ready[used++]);
             if (digit < 0)
                 continue; // white space and other bytes between the digits are skipped
             if (high < 0) {
@@ -589,15 +574,7 @@ namespace {
 
 constexpr std::uint16_t kEexecKey = 55665, kCipherC1 = 52845, kCipherC2 = 22719;
 
-bool IsHexDigit(char ch)
-{
-    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
-}
-
-int HexValue(char ch)
-{
-    return ch <= '9' ? ch - '0' : (ch | 0x20) - 'a' + 10;
-}
+bool IsHexDigit(char ch) { return HexDigitValue(ch) >= 0; }
 
 } // namespace
 
@@ -649,9 +626,9 @@ bool EExec(Ctx& c, const Obj&)
                 break;
             }
             if (high < 0) {
-                high = HexValue(rest[i]);
+                high = HexDigitValue(rest[i]);
             } else {
-                decrypt(static_cast<std::uint8_t>(high * 16 + HexValue(rest[i])), i + 1);
+                decrypt(static_cast<std::uint8_t>(high * 16 + HexDigitValue(rest[i])), i + 1);
                 high = -1;
             }
         }
