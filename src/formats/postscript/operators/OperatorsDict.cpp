@@ -2,8 +2,8 @@
 // save, VM and binding operators.
 
 #include "formats/postscript/PostscriptStreams.h"
-#include "foundation/strings/HexDigits.h"
 #include "formats/postscript/operators/OperatorSupport.h"
+#include "foundation/strings/HexDigits.h"
 
 namespace psops {
 
@@ -574,7 +574,10 @@ namespace {
 
 constexpr std::uint16_t kEexecKey = 55665, kCipherC1 = 52845, kCipherC2 = 22719;
 
-bool IsHexDigit(char ch) { return HexDigitValue(ch) >= 0; }
+bool IsHexDigit(char ch)
+{
+    return HexDigitValue(ch) >= 0;
+}
 
 } // namespace
 
