@@ -2,6 +2,7 @@
 
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "formats/FlattenOutlines.h"
 #include "formats/image/ImageRender.h"
 #include "formats/svgpdf/pdfreader/PdfPageReader.h"
 #include "formats/svgpdf/pdfreader/PdfShading.h"
@@ -574,53 +575,8 @@ void CQN_VeskObjectImporterPdf::SetFillPattern(std::unique_ptr<PdfTilingPattern>
 
 namespace {
 
-/// The subpaths as closed polygons in a raw engine shape, each cubic cut
-/// into as few lines as keep within 0.05 units of it.
-void FlattenInto(Shape& raw, const CQN_VeskPathList& list)
-{
-    constexpr double kTolerance = 0.05;
-    raw.Reset(0, 0);
-    for (const auto& entry : list.Paths()) {
-        const auto nodes = entry->Nodes();
-        std::vector<CQN_Point> points;
-        CQN_Point anchor(nodes.empty() ? 0 : nodes[0].x, nodes.empty() ? 0 : nodes[0].y);
-        points.push_back(anchor);
-        for (size_t i = 1; i < nodes.size(); ++i) {
-            const CQN_VeskPathNode& n = nodes[i];
-            if (n.IsControl() && i + 2 < nodes.size()) {
-                const CQN_Point c1(n.x, n.y), c2(nodes[i + 1].x, nodes[i + 1].y),
-                    end(nodes[i + 2].x, nodes[i + 2].y);
-                const double bend =
-                    std::max(std::hypot(anchor.x - 2 * c1.x + c2.x, anchor.y - 2 * c1.y + c2.y),
-                             std::hypot(c1.x - 2 * c2.x + end.x, c1.y - 2 * c2.y + end.y));
-                const double wanted = std::ceil(std::sqrt(0.75 * bend / kTolerance));
-                const int pieces = wanted >= 256 ? 256 : wanted >= 1 ? static_cast<int>(wanted) : 1;
-                for (int k = 1; k <= pieces; ++k) {
-                    const double t = static_cast<double>(k) / pieces, u = 1 - t;
-                    points.emplace_back(u * u * u * anchor.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x +
-                                            t * t * t * end.x,
-                                        u * u * u * anchor.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y +
-                                            t * t * t * end.y);
-                }
-                anchor = end;
-                i += 2;
-            } else if (!n.IsControl()) {
-                anchor = CQN_Point(n.x, n.y);
-                points.push_back(anchor);
-            }
-        }
-        if (points.size() < 3)
-            continue;
-        const int first = raw.AddPoint(points[0].x, points[0].y);
-        int previous = first;
-        for (size_t k = 1; k < points.size(); ++k) {
-            const int next = raw.AddPoint(points[k].x, points[k].y);
-            (void)raw.AddEdge(previous, next);
-            previous = next;
-        }
-        (void)raw.AddEdge(previous, first);
-    }
-}
+/// How far the polygons of a nonzero clip may stray from its curves, in units.
+constexpr double kFlattenTolerance = 0.05;
 
 /// Whether the node boxes of two subpaths overlap: only then can the
 /// nonzero and even-odd rules clip differently.
@@ -650,7 +606,7 @@ void CQN_VeskObjectImporterPdf::ResolveNonzeroClip()
     if (list.GetCount() < 2 || !SubpathsOverlap(list))
         return;
     Shape raw, nonZero;
-    FlattenInto(raw, list);
+    FlattenPathListInto(raw, list, kFlattenTolerance);
     (void)nonZero.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::NonZero));
     if (nonZero.EdgeCount() == 0)
         return;

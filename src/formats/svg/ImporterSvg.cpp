@@ -1,5 +1,6 @@
 #include "formats/svg/ImporterSvg.h"
 
+#include "formats/FlattenOutlines.h"
 #include "formats/svgpdf/svgparser/SvgParser.h"
 #include "foundation/color/Color.h"
 #include "geometry/engine/ObjectEngine.h"
@@ -506,65 +507,6 @@ std::pair<double, int> ShapeExtent(const Shape& shape)
     return {area, shape.EdgeCount()};
 }
 
-/// The subpaths as closed polygons in a raw engine shape, curves cut into
-/// as few lines as keep within `tolerance` units of them (fills close open
-/// subpaths); with `append`, after what the shape holds.
-void FlattenInto(Shape& raw, const CQN_VeskPathList& list, double tolerance, bool append = false)
-{
-    if (!append)
-        raw.Reset(0, 0);
-    for (const auto& entry : list.Paths()) {
-        const auto nodes = entry->Nodes();
-        if (nodes.size() < 2)
-            continue;
-        std::vector<CQN_Point> points;
-        CQN_Point anchor(nodes[0].x, nodes[0].y);
-        points.push_back(anchor);
-        for (size_t i = 1; i < nodes.size(); ++i) {
-            const CQN_VeskPathNode& n = nodes[i];
-            if (n.IsControl() && i + 2 < nodes.size()) {
-                const CQN_Point c1(n.x, n.y), c2(nodes[i + 1].x, nodes[i + 1].y),
-                    end(nodes[i + 2].x, nodes[i + 2].y);
-                // Wang's bound on the pieces of a cubic within the tolerance.
-                const double bend =
-                    std::max(std::hypot(anchor.x - 2 * c1.x + c2.x, anchor.y - 2 * c1.y + c2.y),
-                             std::hypot(c1.x - 2 * c2.x + end.x, c1.y - 2 * c2.y + end.y));
-                // Clamped as a double: a bend past the range of int (or no
-                // number at all) takes the most or the fewest pieces.
-                const double wanted = std::ceil(std::sqrt(0.75 * bend / tolerance));
-                const int pieces = wanted >= 256 ? 256 : wanted >= 1 ? static_cast<int>(wanted) : 1;
-                for (int k = 1; k <= pieces; ++k) {
-                    const double t = static_cast<double>(k) / pieces, u = 1 - t;
-                    points.emplace_back(u * u * u * anchor.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x +
-                                            t * t * t * end.x,
-                                        u * u * u * anchor.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y +
-                                            t * t * t * end.y);
-                }
-                anchor = end;
-                i += 2;
-            } else if (n.IsControl()) {
-                break;
-            } else {
-                anchor = CQN_Point(n.x, n.y);
-                points.push_back(anchor);
-            }
-        }
-        while (points.size() > 1 &&
-               std::hypot(points.back().x - points.front().x, points.back().y - points.front().y) < 1e-9)
-            points.pop_back();
-        if (points.size() < 3)
-            continue;
-        const int first = raw.AddPoint(points[0].x, points[0].y);
-        int previous = first;
-        for (size_t k = 1; k < points.size(); ++k) {
-            const int next = raw.AddPoint(points[k].x, points[k].y);
-            (void)raw.AddEdge(previous, next);
-            previous = next;
-        }
-        (void)raw.AddEdge(previous, first);
-    }
-}
-
 /// Whether the node boxes of two subpaths overlap, so that one may lie in
 /// another.
 bool SubpathsOverlap(const CQN_VeskPathList& list)
@@ -640,7 +582,7 @@ double FineTolerance(double diagonal)
 void AppendOutlines(Shape& raw, const CQN_VeskObject& object, double tolerance)
 {
     if (!object.HasChildren())
-        FlattenInto(raw, object.GetPathList(), tolerance, true);
+        FlattenPathListInto(raw, object.GetPathList(), tolerance, true);
     for (const auto& child : object.Children())
         AppendOutlines(raw, *child, tolerance);
 }
@@ -729,7 +671,7 @@ void CQN_VeskObjectImporterSvg::ResolveNonzeroFill(CQN_VeskObject& shape)
     const double diagonal = std::hypot(box.Width(), box.Height());
     const double coarse = std::max(diagonal / 200, 1e-6);
     Shape raw;
-    FlattenInto(raw, list, coarse);
+    FlattenPathListInto(raw, list, coarse);
     // A region is filled twice only where one subpath lies in another or
     // outlines cross.
     if (!SubpathsOverlap(list) && !EdgesMeet(raw))
@@ -741,7 +683,7 @@ void CQN_VeskObjectImporterSvg::ResolveNonzeroFill(CQN_VeskObject& shape)
     const auto [areaN, edgesN] = ShapeExtent(nonZero);
     if (edgesE == edgesN && std::fabs(areaE - areaN) <= 1e-6 * std::max(1.0, std::fabs(areaN)))
         return;
-    FlattenInto(raw, list, FineTolerance(diagonal));
+    FlattenPathListInto(raw, list, FineTolerance(diagonal));
     (void)nonZero.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::NonZero));
     if (nonZero.EdgeCount() == 0)
         return;
