@@ -2,6 +2,7 @@
 // their walk, and the emitted order.
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutjobs/sorter/CutObjectSorter.h"
+#include "model/PathFixtures.h"
 #include "document/Document.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
@@ -124,15 +125,7 @@ TEST(CutObjectSorter, OverlappingShapesNestUnderTheFirstContainerFiled)
 std::unique_ptr<CQN_VeskObject> Polygon(std::initializer_list<std::pair<double, double>> points)
 {
     auto shape = std::make_unique<CQN_VeskObjectShape>();
-    auto path = std::make_unique<CQN_VeskPath>();
-    bool first = true;
-    for (const auto& [x, y] : points) {
-        if (first)
-            path->MoveTo(x, y);
-        else
-            path->LineTo(x, y);
-        first = false;
-    }
+    auto path = PolylinePath(points);
     path->Close();
     shape->GetPathList().AddPath(std::move(path));
     shape->UpdateVisualBounds();

@@ -1,6 +1,7 @@
 // Paths and path lists: building, closing, boxes, sampling, holes, hits,
 // node editing and the pen.
 
+#include "model/PathFixtures.h"
 #include "model/path/PathCommand.h"
 #include "model/path/PathList.h"
 
@@ -14,20 +15,6 @@
 #include <cmath>
 
 namespace {
-
-std::unique_ptr<CQN_VeskPath> Polyline(std::initializer_list<std::pair<double, double>> points)
-{
-    auto path = std::make_unique<CQN_VeskPath>();
-    bool first = true;
-    for (const auto& [x, y] : points) {
-        if (first)
-            path->MoveTo(x, y);
-        else
-            path->LineTo(x, y);
-        first = false;
-    }
-    return path;
-}
 
 std::vector<std::pair<double, double>> Positions(const CQN_VeskPath& p)
 {
@@ -100,7 +87,7 @@ TEST(Path, ClosingTable)
              {"far end gets a closing line", 50, 50, 4},
              {"end within 0.01 lands on the start", 0.005, 0.0, 3},
          }) {
-        auto p = Polyline({{0, 0}, {100, 0}, {c.endX, c.endY}});
+        auto p = PolylinePath({{0, 0}, {100, 0}, {c.endX, c.endY}});
         p->Close();
         EXPECT_TRUE(p->closed) << c.what;
         EXPECT_EQ(p->GetNodeCount(), c.nodesAfterClose) << c.what;
@@ -112,7 +99,7 @@ TEST(Path, ClosingTable)
 TEST(Path, CloseIfEndsMeetKeepsOneExactRepeat)
 {
     // Ends 0.4 apart on x and 0.3 on y meet; a surplus repeat goes.
-    auto meets = Polyline({{0, 0}, {100, 0}, {100, 100}, {0.05, 0.05}, {0.4, 0.3}});
+    auto meets = PolylinePath({{0, 0}, {100, 0}, {100, 100}, {0.05, 0.05}, {0.4, 0.3}});
     EXPECT_TRUE(meets->CloseIfEndsMeet());
     EXPECT_TRUE(meets->closed);
     ASSERT_EQ(meets->GetNodeCount(), 4u);
@@ -120,7 +107,7 @@ TEST(Path, CloseIfEndsMeetKeepsOneExactRepeat)
     EXPECT_EQ(meets->LastNode()->y, 0);
 
     // 0.6 on one axis does not meet: nothing changes, an open path stays open.
-    auto apart = Polyline({{0, 0}, {100, 0}, {100, 100}, {0.6, 0}});
+    auto apart = PolylinePath({{0, 0}, {100, 0}, {100, 100}, {0.6, 0}});
     EXPECT_FALSE(apart->CloseIfEndsMeet());
     EXPECT_FALSE(apart->closed);
     EXPECT_EQ(apart->GetNodeCount(), 4u);
@@ -129,7 +116,7 @@ TEST(Path, CloseIfEndsMeetKeepsOneExactRepeat)
 
 TEST(Path, SamplingDropsNearPointsButKeepsTheFinalAnchor)
 {
-    auto line = Polyline({{0, 0}, {10, 0}, {10.2, 0}});
+    auto line = PolylinePath({{0, 0}, {10, 0}, {10.2, 0}});
     std::vector<CQN_Point> pts;
     const double length = line->SamplePoints(pts, 0.03, 1.0, true);
     ASSERT_GE(pts.size(), 2u);
@@ -186,7 +173,7 @@ TEST(Path, HoleMarksAndHitFlags)
     EXPECT_TRUE(ring.HitTest(1, 96, PathHitOutlineOnly));
 
     CQN_VeskPathList line;
-    line.AddPath(Polyline({{0, 0}, {96, 0}}));
+    line.AddPath(PolylinePath({{0, 0}, {96, 0}}));
     EXPECT_FALSE(line.HitTest(48, 4.5));
     EXPECT_TRUE(line.HitTest(48, 4.5, PathHitWideTolerance));
     EXPECT_TRUE(line.HitTest(48, 3.9));
@@ -211,11 +198,11 @@ TEST(Path, HolesAreMarkedStaleAndRefreshedOnDemand)
 
 TEST(Path, ContainmentAndCrossing)
 {
-    auto outer = Polyline({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}});
+    auto outer = PolylinePath({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}});
     outer->closed = true;
-    auto inner = Polyline({{10, 10}, {20, 10}, {20, 20}, {10, 10}});
-    auto crossing = Polyline({{50, 50}, {150, 50}});
-    auto away = Polyline({{200, 200}, {300, 300}});
+    auto inner = PolylinePath({{10, 10}, {20, 10}, {20, 20}, {10, 10}});
+    auto crossing = PolylinePath({{50, 50}, {150, 50}});
+    auto away = PolylinePath({{200, 200}, {300, 300}});
     EXPECT_TRUE(outer->ContainsPath(*inner));
     EXPECT_FALSE(inner->ContainsPath(*outer));
     EXPECT_FALSE(outer->ContainsPath(*crossing));
@@ -330,7 +317,7 @@ TEST(Path, AddPathDropsLeadingControlsAndSkipsZeroBoxes)
     p->AppendNode(CQN_VeskPathNode(20, 10));
     list.AddPath(std::move(p));
     EXPECT_EQ(list.GetPath(0)->GetNodeCount(), 2u);
-    list.AddPath(Polyline({{0, 0}}));
+    list.AddPath(PolylinePath({{0, 0}}));
     EXPECT_EQ(list.GetBounds(), (CQN_VeskBounds{5, 5, 20, 10}));
     EXPECT_EQ(list.GetAnchorBounds(), (CQN_VeskBounds{0, 0, 20, 10}));
 }
@@ -426,7 +413,7 @@ TEST(Path, RemoveNodeLeavesWholeSegments)
 
 TEST(Path, ConvertNodeTypes)
 {
-    auto corner = Polyline({{0, 0}, {30, 0}, {30, 30}});
+    auto corner = PolylinePath({{0, 0}, {30, 0}, {30, 30}});
     CQN_VeskPath& p = *corner;
     EXPECT_EQ(p.ConvertNode(p.GetNode(1), PathNodeType::Symmetric), 1);
     ASSERT_EQ(p.GetNodeCount(), 7u);
@@ -459,7 +446,7 @@ TEST(Path, InsertNodeSplitsTheSegmentWithoutMovingIt)
     EXPECT_NEAR(p.GetNode(3)->y, 72, 1e-3);
     EXPECT_NEAR(p.GetBounds().y1, 72, 1e-6);
 
-    auto line = Polyline({{0, 0}, {100, 0}});
+    auto line = PolylinePath({{0, 0}, {100, 0}});
     ASSERT_TRUE(line->InsertNodeOnSegment(140, 7, line->GetNode(0), line->GetNode(1)));
     EXPECT_EQ(line->GetNode(1)->x, 100); // clamped to the segment
     EXPECT_FALSE(line->InsertNodeOnSegment(5, 5, line->GetNode(0), nullptr));
@@ -476,7 +463,7 @@ TEST(Path, BreakAtNode)
     EXPECT_EQ(rect.LastNode()->x, 10);
     EXPECT_EQ(rect.LastNode()->y, 10);
 
-    auto open = Polyline({{0, 0}, {10, 0}, {20, 0}});
+    auto open = PolylinePath({{0, 0}, {10, 0}, {20, 0}});
     std::unique_ptr<CQN_VeskPath> rest;
     ASSERT_TRUE(open->BreakAtNode(open->GetNode(1), &rest));
     EXPECT_EQ(open->GetNodeCount(), 2u);

@@ -1,5 +1,7 @@
 #include "pathops/PathOpsFixtures.h"
 
+#include "model/PathFixtures.h"
+
 #include <cmath>
 #include <vector>
 
@@ -22,15 +24,7 @@ std::unique_ptr<CQN_VeskObjectShape> CircleShape(double cx, double cy, double ra
 std::unique_ptr<CQN_VeskObjectShape> PolygonShape(std::initializer_list<std::pair<double, double>> points)
 {
     auto s = std::make_unique<CQN_VeskObjectShape>();
-    auto path = std::make_unique<CQN_VeskPath>();
-    bool first = true;
-    for (const auto& [x, y] : points) {
-        if (first)
-            path->MoveTo(x, y);
-        else
-            path->LineTo(x, y);
-        first = false;
-    }
+    auto path = PolylinePath(points);
     path->closed = true;
     s->GetPathList().AddPath(std::move(path));
     s->UpdateVisualBounds();
