@@ -55,6 +55,38 @@ TEST(Divide, IdenticalShapesLoseNothingOfTheNextOne)
     EXPECT_NEAR(EnclosedArea(*folder), 144 * 96, 1.0);
 }
 
+// Divide of three overlapping circles leaves slivers along the seams of the refitted pieces in the last
+// circle's remainder
+TEST(Divide, DISABLED_ThreeOverlappingCirclesGiveSevenRegionsWithoutSlivers)
+{
+    // Three circles of radius 48 whose overlaps form the seven regions of a
+    // Venn figure; the areas are those of the same circles overlaid by an
+    // outside polygon library (256 segments a quarter).
+    PageFixture page;
+    const double centres[3][2] = {{100, 100}, {160, 100}, {130, 150}};
+    std::vector<CQN_VeskObject*> circles;
+    for (int i = 0; i < 3; ++i) {
+        auto c = CircleShape(centres[i][0], centres[i][1], 48);
+        c->draw_order = i + 1;
+        circles.push_back(page.Add(std::move(c)));
+    }
+    CQN_VeskObjectUtilsDivideBelow op;
+    for (CQN_VeskObject* c : circles)
+        op.AddObject(c);
+    EXPECT_EQ(op.Divide({}), 2); // refitted pieces, as the menu command asks
+    CQN_VeskObject* folder = page.layer->GetChild(0);
+    ASSERT_EQ(folder->GetChildCount(), 7u);
+    std::vector<double> areas;
+    for (const auto& piece : folder->Children()) {
+        EXPECT_EQ(piece->GetPathList().GetCount(), 1u) << "a region is one outline";
+        areas.push_back(EnclosedArea(*piece));
+    }
+    std::sort(areas.begin(), areas.end());
+    const double expected[] = {827.2, 1051.8, 1179.6, 1179.6, 4051.8, 4179.6, 4179.6};
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        EXPECT_NEAR(areas[i], expected[i], 3.0) << i;
+}
+
 TEST(Divide, BelowSplitsEachObjectByTheDividerWhereverItIsDrawn)
 {
     for (const int dividerOrder : {9, 0}) {
