@@ -79,17 +79,20 @@ int CQN_VeskObjectUtilsDivideBelow::Divide(const DivideOptions& options)
             if (auto common = Combine(piece.get(), leaf, Pair::Intersection, flags | BoolOpCutterAppearance))
                 next.push_back(std::move(common));
         }
-        // What the leaf adds beyond all pieces so far. A single piece is
-        // its own union (the weld needs two), so nothing of the leaf is lost.
+        // What the leaf adds beyond the leaves before it. Their own outlines
+        // cover what the pieces cover: the refitted pieces no longer meet
+        // exactly along their seams, and a union of them would leave hairline
+        // gaps that come back as slivers of the leaf. A single outline is its
+        // own union (the weld needs two), so nothing of the leaf is lost.
         CQN_VeskObjectUtilsBoolOp weld;
-        for (auto& piece : pieces)
-            weld.AddObject(piece.get(), 0);
+        for (std::size_t j = 0; j < k; ++j)
+            weld.AddObject(leaves[j], 0);
         std::unique_ptr<CQN_VeskObject> united = weld.Union(0).Release();
         CQN_VeskObject* cover = united.get();
         if (!cover) {
             std::vector<CQN_VeskObject*> bearing;
-            for (auto& piece : pieces)
-                CollectPathObjects(piece.get(), bearing, EffectivePaths::All);
+            for (std::size_t j = 0; j < k; ++j)
+                CollectPathObjects(leaves[j], bearing, EffectivePaths::All);
             if (bearing.size() == 1)
                 cover = bearing.front();
         }

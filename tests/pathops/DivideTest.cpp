@@ -55,9 +55,7 @@ TEST(Divide, IdenticalShapesLoseNothingOfTheNextOne)
     EXPECT_NEAR(EnclosedArea(*folder), 144 * 96, 1.0);
 }
 
-// Divide of three overlapping circles leaves slivers along the seams of the refitted pieces in the last
-// circle's remainder
-TEST(Divide, DISABLED_ThreeOverlappingCirclesGiveSevenRegionsWithoutSlivers)
+TEST(Divide, ThreeOverlappingCirclesGiveSevenRegionsWithoutSlivers)
 {
     // Three circles of radius 48 whose overlaps form the seven regions of a
     // Venn figure; the areas are those of the same circles overlaid by an
