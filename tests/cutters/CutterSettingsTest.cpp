@@ -181,3 +181,20 @@ TEST(ToolData, DeletedUserPresetsLeaveNoRecordPointingAtThem)
     EXPECT_EQ(cut.GetMaterialPreset(), &materials.CustomDraw());
     EXPECT_EQ(materials.LastDraw(), &materials.CustomDraw());
 }
+
+TEST(ToolData, DISABLED_AMaterialPresetKeepsItsOwnBladeOffsetBesideItsHolder)
+{
+    // A preset added with the blade offset typed over the chosen blade holds
+    // both (holder "Blade", 0.45 mm = 18 steps at 1016 per inch); choosing it
+    // again must bring back 0.45 mm, not the holder's own 0.30 mm.
+    RowModel m(1);
+    CQN_VeskCutterSettingsToolData& cut = *m.model->ToolData().GetCutEntry(0);
+    ASSERT_DOUBLE_EQ(cut.bl_off, 12);
+    CQN_VeskCutMaterialPreset vinyl(CQN_WideString("MyVinyl"), 20, 10, PresetType::Cut);
+    vinyl.holderName = CQN_WideString("Blade");
+    vinyl.Set(MaterialFlag::Holder);
+    vinyl.bo = 18;
+    vinyl.Set(MaterialFlag::Offset);
+    cut.SetMaterialPreset(&vinyl);
+    EXPECT_DOUBLE_EQ(cut.bl_off, 18);
+}
