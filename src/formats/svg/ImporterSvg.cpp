@@ -216,6 +216,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser& pa
     matrices_.clear();
     viewports_.clear();
     clipUses_.clear();
+    maskUses_.clear();
     chunk_.clear();
     top_.reset();
     return result;
@@ -236,6 +237,7 @@ void CQN_VeskObjectImporterSvg::RegisterCallbacks(uint32_t flags)
     matrices_.clear();
     viewports_.clear();
     clipUses_.clear();
+    maskUses_.clear();
     penX_ = penY_ = 0;
     chunk_.clear();
     double resolution = svgResolution_;
@@ -1262,43 +1264,95 @@ void CQN_VeskObjectImporterSvg::BeginClipPath(const std::string* id)
         styles_.back().clipRule = rule;
     }
     if (element != nullptr && element->kind == SvgElementKind::ClipPath && !containers_.empty())
-        clipUses_.push_back(ClipUse{element, CurrentGroup()});
+        clipUses_.push_back(ActingUse{element, CurrentGroup()});
+}
+
+bool CQN_VeskObjectImporterSvg::ActedOnBounds(const CQN_VeskObject& outer, CQN_VeskBounds& box)
+{
+    bool any = false;
+    const CQN_VeskObject* container = outer.HasChildren() ? outer.Children().front().get() : nullptr;
+    for (const auto& child : outer.Children()) {
+        if (child.get() == container)
+            continue;
+        const CQN_VeskBounds b = child->GetBounds();
+        if (!any)
+            box = b;
+        box.x0 = std::min(box.x0, b.x0);
+        box.y0 = std::min(box.y0, b.y0);
+        box.x1 = std::max(box.x1, b.x1);
+        box.y1 = std::max(box.y1, b.y1);
+        any = true;
+    }
+    return any;
 }
 
 void CQN_VeskObjectImporterSvg::PlaceClipContent(CQN_VeskObject& outer)
 {
     if (clipUses_.empty() || outer.GetChildCount() < 2)
         return;
-    const ClipUse use = clipUses_.back();
+    const ActingUse use = clipUses_.back();
     CQN_VeskObject* container = outer.Children().front().get();
     if (use.content == nullptr || use.content->parent != container)
         return;
     clipUses_.pop_back();
-    const SvgTransform& t = use.clipPath->transform;
+    const SvgTransform& t = use.source->transform;
     CQN_Matrix m(t[0], t[1], t[2], t[3], t[4], t[5]);
-    const auto* data = use.clipPath->As<SvgClipPathData>();
+    const auto* data = use.source->As<SvgClipPathData>();
     if (data != nullptr && data->units == GradientUnits::ObjectBoundingBox) {
         // The content's numbers are fractions of the clipped element's bounds.
-        bool any = false;
         CQN_VeskBounds box;
-        for (const auto& child : outer.Children()) {
-            if (child.get() == container)
-                continue;
-            const CQN_VeskBounds b = child->GetBounds();
-            if (!any)
-                box = b;
-            box.x0 = std::min(box.x0, b.x0);
-            box.y0 = std::min(box.y0, b.y0);
-            box.x1 = std::max(box.x1, b.x1);
-            box.y1 = std::max(box.y1, b.y1);
-            any = true;
-        }
-        if (!any)
+        if (!ActedOnBounds(outer, box))
             return;
         m = m * CQN_Matrix(box.Width(), 0, 0, box.Height(), box.x0, box.y0);
     }
     if (!m.IsIdentity())
         TransformWithStrokes(*use.content, m);
+}
+
+void CQN_VeskObjectImporterSvg::PlaceMaskContent(CQN_VeskObject& outer)
+{
+    if (maskUses_.empty() || outer.GetChildCount() < 2)
+        return;
+    const ActingUse use = maskUses_.back();
+    CQN_VeskObject* container = outer.Children().front().get();
+    if (use.content == nullptr || use.content->parent != container)
+        return;
+    maskUses_.pop_back();
+    const auto* data = use.source->As<SvgMaskData>();
+    CQN_VeskBounds box;
+    if (data == nullptr || !ActedOnBounds(outer, box))
+        return;
+    const double w = box.Width(), h = box.Height();
+    // The region, by default 10 % of the bounds beyond each edge; nothing of
+    // the mask reaches past it.
+    CQN_VeskBounds region;
+    if (data->units == GradientUnits::ObjectBoundingBox) {
+        auto fraction = [](const SvgLength& v) {
+            return v.unit == LengthUnit::Percent ? v.value / 100 : v.value;
+        };
+        region.x0 = box.x0 + fraction(data->x) * w;
+        region.y0 = box.y0 + fraction(data->y) * h;
+        region.x1 = region.x0 + fraction(data->width) * w;
+        region.y1 = region.y0 + fraction(data->height) * h;
+    } else {
+        region.x0 = ConvertLength(data->x);
+        region.y0 = ConvertLength(data->y);
+        region.x1 = region.x0 + ConvertLength(data->width);
+        region.y1 = region.y0 + ConvertLength(data->height);
+    }
+    const bool regionKnown = region.x1 > region.x0 && region.y1 > region.y0 && std::isfinite(region.x0) &&
+                             std::isfinite(region.y0) && std::isfinite(region.x1) && std::isfinite(region.y1);
+    // Content in bounding-box units: its numbers are fractions of the masked
+    // element's bounds. The region is cut in the content's own numbers, so
+    // that the one matrix places both.
+    if (data->contentUnits == GradientUnits::ObjectBoundingBox && w > 0 && h > 0) {
+        if (regionKnown)
+            ClipToRectangle(*use.content, CQN_VeskBounds{(region.x0 - box.x0) / w, (region.y0 - box.y0) / h,
+                                                         (region.x1 - box.x0) / w, (region.y1 - box.y0) / h});
+        TransformWithStrokes(*use.content, CQN_Matrix(w, 0, 0, h, box.x0, box.y0));
+    } else if (regionKnown) {
+        ClipToRectangle(*use.content, region);
+    }
 }
 
 void CQN_VeskObjectImporterSvg::EndClipPath()
@@ -1325,6 +1379,8 @@ void CQN_VeskObjectImporterSvg::EndClippedElement()
         PlaceClipContent(*outer);
         if (outer->HasChildren())
             ResolveClipRegion(*outer->Children().front());
+    } else if (outer->GetClip() == ClipMode::Mask) {
+        PlaceMaskContent(*outer);
     }
     ApplyTopMatrix(*outer);
     PopMatrix();
@@ -1346,8 +1402,13 @@ void CQN_VeskObjectImporterSvg::BeginMaskedElement(const std::string* id)
 
 void CQN_VeskObjectImporterSvg::BeginMask(const std::string* id)
 {
+    const bool open = !containers_.empty();
     BeginActingContent((id ? *id : std::string()) + " <mask>", ClipMode::Mask);
     actingClips_.push_back(false);
+    const SvgElement* element =
+        (id != nullptr && parser_ != nullptr) ? parser_->FindElementById(*id) : nullptr;
+    if (open && element != nullptr && element->kind == SvgElementKind::Mask)
+        maskUses_.push_back(ActingUse{element, CurrentGroup()});
 }
 
 void CQN_VeskObjectImporterSvg::EndMask()

@@ -183,6 +183,12 @@ private:
     [[nodiscard]] bool InClipPath() const { return !actingClips_.empty() && actingClips_.back(); }
     /// Applies a clip path's own transform and units to its content.
     void PlaceClipContent(CQN_VeskObject& outer);
+    /// Applies a mask's content units to its content and cuts the content
+    /// off at the mask's region.
+    void PlaceMaskContent(CQN_VeskObject& outer);
+    /// The union of the bounds of the acting group's children other than its
+    /// clip or mask container; false when there are none.
+    static bool ActedOnBounds(const CQN_VeskObject& outer, CQN_VeskBounds& box);
     /// A clip path clips to the union of its shapes and texts, each filled by
     /// its clip rule; where that differs from what the program draws (all the
     /// outlines together, even-odd), the content becomes that union's outline.
@@ -203,13 +209,15 @@ private:
         CQN_VeskBounds clip;
     };
     std::vector<Viewport> viewports_;
-    /// Clipped elements whose clip path's content is placed when they end.
-    struct ClipUse
+    /// Clipped or masked elements whose clip path's or mask's content is
+    /// placed when they end.
+    struct ActingUse
     {
-        const qnsvgparser::SvgElement* clipPath = nullptr;
+        const qnsvgparser::SvgElement* source = nullptr; ///< the clipPath or mask element
         CQN_VeskObject* content = nullptr;
     };
-    std::vector<ClipUse> clipUses_;
+    std::vector<ActingUse> clipUses_;
+    std::vector<ActingUse> maskUses_;
     /// Where the next character of a text goes, user units.
     double penX_ = 0, penY_ = 0;
     /// The text objects of the chunk being set, from its absolute x on, with

@@ -344,6 +344,27 @@ TEST(ImporterSvgShow, ClipPathsInTheirOwnUnitsAndTransforms)
     }
 }
 
+TEST(ImporterSvgShow, MasksTakeTheirContentUnitsAndRegion)
+{
+    // Content in fractions of the masked square; a region in user space that
+    // leaves a quarter of the second square; the default region, 10 % beyond
+    // the third square's edges, around content that reaches far past it.
+    const std::string text =
+        Svg("width=\"600\" height=\"300\"",
+            "<mask id=\"a\" maskContentUnits=\"objectBoundingBox\"><rect width=\"1\" height=\"0.5\" "
+            "fill=\"#fff\"/></mask>"
+            "<mask id=\"b\" maskUnits=\"userSpaceOnUse\" x=\"200\" y=\"0\" width=\"50\" height=\"50\">"
+            "<rect width=\"600\" height=\"300\" fill=\"#fff\"/></mask>"
+            "<mask id=\"c\"><rect width=\"600\" height=\"300\" fill=\"#fff\"/></mask>"
+            "<rect x=\"20\" y=\"20\" width=\"100\" height=\"100\" fill=\"#0a0\" mask=\"url(#a)\"/>"
+            "<rect x=\"200\" y=\"0\" width=\"100\" height=\"100\" fill=\"#0a0\" mask=\"url(#b)\"/>"
+            "<rect x=\"400\" y=\"50\" width=\"100\" height=\"100\" fill=\"#0a0\" stroke=\"#000\" "
+            "stroke-width=\"60\" "
+            "mask=\"url(#c)\"/>");
+    ASSERT_NE(Import(text), nullptr);
+    ExpectDrawnAlike(text, "mask-units");
+}
+
 TEST(ImporterSvgShow, StrokesKeepTheirWidthsUnderTransforms)
 {
     // Widths of 0.5, 4 and 10 units drawn three times as large: 1.5, 12 and 30.

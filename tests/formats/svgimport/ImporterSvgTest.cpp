@@ -765,24 +765,48 @@ TEST(ImporterSvg, AClippedOrMaskedShapeKeepsItsStyleToItself)
     }
 }
 
-// Defect: a mask whose content is in the masked element's bounding-box units
-// keeps its fractions as user units, so the mask covers one unit square and
-// the element it masks vanishes.
-TEST(ImporterSvg, DISABLED_MaskContentInBoundingBoxUnitsSpansTheMaskedElement)
+// Once a fault: a mask's content in bounding-box units kept its fractions as
+// user units, so the mask covered one unit square and the element vanished;
+// and the mask's region did not cut the content off.
+TEST(ImporterSvg, MaskContentUnitsAndRegionFollowTheMaskedElement)
 {
-    auto result = Import(Svg("width=\"300\" height=\"300\"",
-                             "<mask id=\"m\" maskContentUnits=\"objectBoundingBox\">"
-                             "<rect width=\"1\" height=\"0.5\" fill=\"#ffffff\"/></mask>"
-                             "<rect x=\"50\" y=\"20\" width=\"200\" height=\"100\" mask=\"url(#m)\"/>"),
-                         ImportKeepCoordinates | ImportSvgAt96);
-    ASSERT_NE(result, nullptr);
-    CQN_VeskObject* content = Named(*result, "m <mask>");
-    ASSERT_NE(content, nullptr);
-    // The mask rectangle spans the whole width and the upper half of the
-    // element: 50..250 across and 20..70 down.
-    const CQN_VeskBounds b = content->GetBounds();
-    EXPECT_NEAR(b.x0, 50, 1e-6);
-    EXPECT_NEAR(b.y0, 20, 1e-6);
-    EXPECT_NEAR(b.x1, 250, 1e-6);
-    EXPECT_NEAR(b.y1, 70, 1e-6);
+    struct Case
+    {
+        const char* mask;    // attributes of the mask
+        const char* content; // its one rectangle
+        bool cut;            // whether the region cuts the content
+        double x0, y0, x1, y1;
+    };
+    // The masked rectangle spans 50..250 across and 20..120 down.
+    const Case cases[] = {
+        // Fractions of the element: the whole width, the upper half.
+        {"maskContentUnits=\"objectBoundingBox\"", "width=\"1\" height=\"0.5\"", false, 50, 20, 250, 70},
+        // The default region reaches 10 % of the element's size beyond each edge.
+        {"", "width=\"600\" height=\"300\"", true, 30, 10, 270, 130},
+        {"x=\"0\" y=\"0.5\" width=\"50%\" height=\"1\"", "width=\"600\" height=\"300\"", true, 50, 70, 150,
+         170},
+        {"maskUnits=\"userSpaceOnUse\" x=\"100\" y=\"0\" width=\"100\" height=\"50\"",
+         "width=\"600\" height=\"300\"", true, 100, 0, 200, 50},
+        // Region and content both in the element's fractions.
+        {"maskContentUnits=\"objectBoundingBox\" width=\"0.5\"", "x=\"-1\" width=\"3\" height=\"3\"", true,
+         30, 10, 130, 130},
+    };
+    for (const Case& c : cases) {
+        auto result =
+            Import(Svg("width=\"300\" height=\"300\"",
+                       std::string("<mask id=\"m\" ") + c.mask + "><rect " + c.content +
+                           " fill=\"#ffffff\"/></mask>"
+                           "<rect x=\"50\" y=\"20\" width=\"200\" height=\"100\" mask=\"url(#m)\"/>"),
+                   ImportKeepCoordinates | ImportSvgAt96);
+        ASSERT_NE(result, nullptr) << c.mask;
+        CQN_VeskObject* content = Named(*result, "m <mask>");
+        ASSERT_NE(content, nullptr) << c.mask;
+        CQN_VeskObject* region = Named(*content, "<viewport>");
+        ASSERT_EQ(region != nullptr, c.cut) << c.mask;
+        const CQN_VeskBounds b = (c.cut ? region : content)->GetBounds();
+        EXPECT_NEAR(b.x0, c.x0, 1e-6) << c.mask;
+        EXPECT_NEAR(b.y0, c.y0, 1e-6) << c.mask;
+        EXPECT_NEAR(b.x1, c.x1, 1e-6) << c.mask;
+        EXPECT_NEAR(b.y1, c.y1, 1e-6) << c.mask;
+    }
 }

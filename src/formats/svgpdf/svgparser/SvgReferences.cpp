@@ -333,6 +333,17 @@ SvgStatus ParseMaskRegion(SvgMaskData& mask, const SvgAttributes& attributes)
     (void)ReadLengthAttribute(attributes, "height", mask.height, "120%");
     mask.x.orientation = mask.width.orientation = Orientation::Horizontal;
     mask.y.orientation = mask.height.orientation = Orientation::Vertical;
+    // A value other than the two names keeps the default.
+    auto units = [&attributes](const char* name, GradientUnits& into) {
+        if (const char* v = attributes.Find(name)) {
+            if (std::strcmp(v, "userSpaceOnUse") == 0)
+                into = GradientUnits::UserSpaceOnUse;
+            else if (std::strcmp(v, "objectBoundingBox") == 0)
+                into = GradientUnits::ObjectBoundingBox;
+        }
+    };
+    units("maskUnits", mask.units);
+    units("maskContentUnits", mask.contentUnits);
     return SvgStatus::Ok;
 }
 

@@ -340,6 +340,10 @@ struct SvgMaskData
         y{-10, LengthUnit::Percent, Orientation::Vertical};
     SvgLength width{120, LengthUnit::Percent, Orientation::Horizontal};
     SvgLength height{120, LengthUnit::Percent, Orientation::Vertical};
+    /// The space of the region: by default fractions of the masked element's bounds.
+    GradientUnits units = GradientUnits::ObjectBoundingBox;
+    /// The space of the content: by default the masked element's user space.
+    GradientUnits contentUnits = GradientUnits::UserSpaceOnUse;
 };
 
 struct SvgClipPathData
