@@ -627,11 +627,17 @@ TEST(SvgParser, TextPastTheBudgetIsRefusedAsTooLarge)
 
 TEST(SvgParser, ElementsOutsideTheTableLinksMarkersAndBrokenDocuments)
 {
-    // Links and markers create nothing: their children join the enclosing parent.
-    const Recorder a = Parse(Svg("<a><rect width=\"1\" height=\"1\"/></a>"
-                                 "<g><marker><path d=\"M5 5 L6 6\"/></marker></g>"));
+    // A link creates nothing: its children join the enclosing parent.
+    // A marker's content is not drawn where the marker stands (once a fault),
+    // and what follows the marker still is.
+    const Recorder a =
+        Parse(Svg("<a><rect width=\"1\" height=\"1\"/></a>"
+                  "<g><marker><path d=\"M5 5 L6 6\"/></marker><rect width=\"2\" height=\"2\"/></g>"
+                  "<defs><marker><circle r=\"3\"/></marker></defs>"));
     EXPECT_TRUE(a.Has("RenderRect 0 0 1 1"));
-    EXPECT_TRUE(a.Has("MoveTo 5 5"));
+    EXPECT_FALSE(a.Has("MoveTo 5 5"));
+    EXPECT_TRUE(a.Has("RenderRect 0 0 2 2"));
+    EXPECT_EQ(a.Count("RenderEllipse"), 0u);
     // An unknown element is skipped with everything inside it.
     EXPECT_FALSE(Parse(Svg("<foo><rect width=\"7\" height=\"7\"/>text</foo>")).Has("RenderRect 0 0 7 7"));
     // What comes before malformed XML is still reported.

@@ -307,7 +307,9 @@ const ElementRow kElementTable[] = {
     {"switch", StartPlain<SvgElementKind::Switch, true>, CharacterData::None},
     {"clipPath", StartPlain<SvgElementKind::ClipPath, true>, CharacterData::None},
     {"mask", StartPlain<SvgElementKind::Mask, true>, CharacterData::None},
-    {"marker", StartNothing, CharacterData::None},
+    // A marker holds its content as defs do: it is drawn only where a path
+    // places markers, which the import does not, so never where it stands.
+    {"marker", StartPlain<SvgElementKind::Defs, true>, CharacterData::None},
     {"style", StartStyle, CharacterData::None},
     {"tspan", StartTspan, CharacterData::Tspan},
 };
