@@ -300,6 +300,18 @@ TEST(SvgParser, StyleSheetsWithWhiteSpaceAndRepeatedRules)
     const Recorder list =
         Parse(Svg("<style><![CDATA[.st0,.st1{fill:#00ff00}]]></style><rect class=\"st1\" width=\"1\"/>"));
     EXPECT_TRUE(list.Has("SetFillPaint 1 65280"));
+    // A sheet hides the elements before it as well as after it, in either
+    // form of style text (once a fault: only those after it were hidden).
+    for (const char* sheet :
+         {"<style>.hide{display:none}</style>", "<style><![CDATA[.hide{display:none}]]></style>"}) {
+        const Recorder hidden =
+            Parse(Svg(std::string("<rect class=\"hide\" width=\"1\" height=\"1\"/>") + sheet +
+                      "<rect class=\"hide\" width=\"2\" height=\"2\"/>"
+                      "<rect width=\"3\" height=\"3\"/>"));
+        EXPECT_FALSE(hidden.Has("RenderRect 0 0 1 1")) << sheet;
+        EXPECT_FALSE(hidden.Has("RenderRect 0 0 2 2")) << sheet;
+        EXPECT_TRUE(hidden.Has("RenderRect 0 0 3 3")) << sheet;
+    }
 }
 
 TEST(SvgParser, StyleSheetSelectorsRankByTheirSpecificity)

@@ -921,7 +921,11 @@ SvgStatus CQN_SvgParser::RenderAndRelease(std::vector<std::unique_ptr<SvgElement
 
 SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
 {
-    if (!constElement.style.Has(kDisplayed))
+    // The render-time class rule writes into the element's style; it comes
+    // first, so that a sheet after the element can hide it.
+    SvgElement& element = const_cast<SvgElement&>(constElement);
+    ApplyRenderTimeClass(element);
+    if (!element.style.Has(kDisplayed))
         return SvgStatus::InvalidValue;
     if (renderDepth_ >= kMaxRenderDepth)
         return SvgStatus::InvalidValue;
@@ -938,15 +942,12 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
         ~DepthGuard() { --depth; }
     } guard(renderDepth_);
 
-    // The render-time class rule writes into the element's style.
-    SvgElement& element = const_cast<SvgElement&>(constElement);
     // Only plain groups and viewports free what they have drawn; anything
     // inside another element may be drawn again.
     const bool releasing = element.kind == SvgElementKind::Svg || element.kind == SvgElementKind::Group
                                ? releaseRendered_
                                : false;
     const FlagScope release(releaseRendered_, releasing);
-    ApplyRenderTimeClass(element);
     SvgRenderCallbacks null;
     SvgRenderCallbacks* cb = callbacks_ ? callbacks_ : &null;
     const SvgStyle& style = element.style;
