@@ -1915,16 +1915,12 @@ void CQN_VeskObjectImporterSvg::FinishTextChunk()
 {
     if (chunk_.empty())
         return;
-    // A middle or end anchor places the chunk by its drawn width.
+    // A middle or end anchor places the chunk by its advance, from its x to
+    // where the pen stands after it, spaces and side bearings included.
     double shift = 0;
     if (chunkAnchor_ == 1 || chunkAnchor_ == 2) {
-        CQN_VeskBounds ink = chunk_.front()->GetBounds();
-        for (CQN_VeskObject* piece : chunk_) {
-            const CQN_VeskBounds b = piece->GetBounds();
-            ink.x0 = std::min(ink.x0, b.x0);
-            ink.x1 = std::max(ink.x1, b.x1);
-        }
-        shift = chunkAnchor_ == 1 ? chunkStart_ - (ink.x0 + ink.x1) / 2 : chunkStart_ - ink.x1;
+        const double advance = penX_ - chunkStart_;
+        shift = chunkAnchor_ == 1 ? -advance / 2 : -advance;
     }
     for (CQN_VeskObject* piece : chunk_) {
         if (shift != 0)

@@ -394,6 +394,11 @@ TEST(SvgParser, TextChunksJoinAndSurviveUse)
     const Recorder r = Parse(Svg("<text x=\"1\" y=\"2\">A &amp; B<tspan x=\"10\">World</tspan></text>"));
     EXPECT_TRUE(r.Has("RenderText 1 2 A & B"));
     EXPECT_TRUE(r.Has("RenderText 10 - World")) << "the tspan keeps the line's y";
+    // Spaces at the text's end are dropped, those before a later run kept.
+    const Recorder trail = Parse(Svg("<text x=\"1\" y=\"2\">  Hi <tspan>there </tspan>\n  </text>"));
+    EXPECT_TRUE(trail.Has("RenderText 1 2 Hi "));
+    EXPECT_TRUE(trail.Has("RenderText - - there"));
+    EXPECT_EQ(trail.Count("RenderText"), 2u);
     const Recorder used = Parse(Svg("<defs><text id=\"t\">Hi</text></defs><use xlink:href=\"#t\"/>"));
     EXPECT_TRUE(used.Has("RenderText 0 0 Hi"));
 }

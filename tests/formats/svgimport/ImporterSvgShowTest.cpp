@@ -547,9 +547,8 @@ TEST(ImporterSvgShow, TextRunsFollowOneAnotherInTheirFace)
                                     "font-size=\"40\" transform=\"rotate(10 100 50)\">A<tspan>B</tspan></text>");
     design = import(centred);
     ASSERT_NE(design, nullptr);
-    // Anchored text is placed by its drawn width, as the program always has;
-    // rsvg-convert goes by the advance, a bearing's width apart, so only the
-    // runs' order is checked here.
+    // Anchored text is placed by its advance, as rsvg-convert places it.
+    ExpectDrawnAlike(centred, "centred", &fonts);
     glyphs.clear();
     Glyphs(*design, glyphs);
     ASSERT_EQ(glyphs.size(), 2u);

@@ -433,18 +433,32 @@ TEST(ImporterSvgText, RunsBecomeTextInTheirFontAndAnchor)
         }
     }
 
-    // Anchored at its end: the run's right edge lies at x, here 2 inches
-    // right of the reference square's left edge.
-    auto result = Import(Svg("width=\"400\" height=\"400\"",
-                             "<rect width=\"10\" height=\"10\"/>"
-                             "<text x=\"192\" y=\"100\" text-anchor=\"end\" font-family=\"Liberation Sans\" "
-                             "font-size=\"40\">Wide</text>"),
-                         ImportSvgAt96, &importer);
-    ASSERT_NE(result, nullptr);
-    CQN_VeskObject* text = FindText(*result);
-    ASSERT_NE(text, nullptr);
-    EXPECT_NEAR(text->GetBounds().x1, 192, 1e-3);
-    EXPECT_GT(text->GetBounds().Width(), 50);
+    // A middle or end anchor places a chunk by its advance, bearings and a
+    // space before the next chunk included; spaces at the text's end are
+    // dropped (once a fault: the chunk was placed by its ink). The ink
+    // edges, in 40 px Liberation Sans, are rsvg-convert's.
+    struct Anchored
+    {
+        const char* anchor;
+        const char* x;
+        const char* body;
+        double x0, x1; // the first chunk's ink
+    };
+    for (const Anchored& c :
+         {Anchored{"end", "192", "Wide", 101, 191}, Anchored{"middle", "200", "Ho", 177, 224},
+          Anchored{"end", "200", "H <tspan x=\"300\" y=\"90\">B</tspan>", 163, 186},
+          Anchored{"end", "200", "H  o  ", 141, 199}}) {
+        auto anchored =
+            Import(Svg("width=\"400\" height=\"100\"",
+                       std::string("<text x=\"") + c.x + "\" y=\"60\" text-anchor=\"" + c.anchor +
+                           "\" font-family=\"Liberation Sans\" font-size=\"40\">" + c.body + "</text>"),
+                   ImportKeepCoordinates | ImportSvgAt96, &importer);
+        ASSERT_NE(anchored, nullptr) << c.body;
+        CQN_VeskObject* text = FindText(*anchored);
+        ASSERT_NE(text, nullptr) << c.body;
+        EXPECT_NEAR(text->GetBounds().x0, c.x0, 1) << c.anchor << " " << c.body;
+        EXPECT_NEAR(text->GetBounds().x1, c.x1, 1) << c.anchor << " " << c.body;
+    }
 }
 
 TEST(ImporterSvgImages, AnEmbeddedPictureFillsItsRectangle)

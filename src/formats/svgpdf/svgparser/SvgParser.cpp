@@ -1179,14 +1179,22 @@ void TakePositions(std::vector<SvgLength>& out, const std::vector<SvgLength>& ow
 void CQN_SvgParser::RenderTextChunks(const SvgElement& element)
 {
     const SvgTextData& text = *element.As<SvgTextData>();
-    // Spaces collapse across runs and leading ones are dropped, as for
-    // default xml:space; positions count the characters that remain.
+    // Spaces collapse across runs and leading and trailing ones are dropped,
+    // as for default xml:space; positions count the characters that remain.
+    constexpr const char* kSpaces = " \t\r";
+    size_t lastInk = text.chunks.size();
+    for (size_t i = text.chunks.size(); i-- > 0;)
+        if (text.chunks[i]->As<SvgChunkData>()->text.find_first_not_of(kSpaces) != std::string::npos) {
+            lastInk = i;
+            break;
+        }
     bool afterSpace = true;
     size_t first = 0;
     bool started = false;
-    for (const auto& chunkElement : text.chunks) {
-        EmitStyle(chunkElement->style);
-        const SvgChunkData& chunk = *chunkElement->As<SvgChunkData>();
+    for (size_t i = 0; i < text.chunks.size(); ++i) {
+        const SvgElement& chunkElement = *text.chunks[i];
+        EmitStyle(chunkElement.style);
+        const SvgChunkData& chunk = *chunkElement.As<SvgChunkData>();
         std::string characters;
         for (const char c : chunk.text) {
             const bool space = c == ' ' || c == '\t' || c == '\r';
@@ -1195,6 +1203,10 @@ void CQN_SvgParser::RenderTextChunks(const SvgElement& element)
             characters += space ? ' ' : c;
             afterSpace = space;
         }
+        if (i == lastInk)
+            characters.erase(characters.find_last_not_of(' ') + 1);
+        else if (lastInk == text.chunks.size() || i > lastInk)
+            characters.clear();
         if (characters.empty() || callbacks_ == nullptr)
             continue;
         const size_t count = CountCharacters(characters);
