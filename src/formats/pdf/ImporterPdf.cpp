@@ -452,7 +452,7 @@ void CQN_VeskObjectImporterPdf::Fill(int evenOdd)
     PlaceCurrentShape();
 }
 
-void CQN_VeskObjectImporterPdf::ApplyStroke(bool withLineStyle)
+void CQN_VeskObjectImporterPdf::ApplyStroke()
 {
     const PdfImportGraphicsState& state = *states_.back();
     if (state.strokeKind == 0) {
@@ -463,31 +463,28 @@ void CQN_VeskObjectImporterPdf::ApplyStroke(bool withLineStyle)
     shape_->SetStrokeColor(Unpack(state.strokeColor));
     (void)shape_->SetStrokeWidth(state.lineWidth);
     (void)shape_->SetStrokeOpacity(state.strokeOpacity);
-    if (!withLineStyle)
-        return;
     (void)shape_->SetMiterLimit(state.miterLimit);
     shape_->SetLineCap(static_cast<StrokeCap>(state.lineCap));
     shape_->SetLineJoin(static_cast<StrokeJoin>(state.lineJoin));
+    if (state.dashes.empty())
+        return;
+    auto dash = std::make_unique<StrokeDash>();
+    dash->custom = true;
+    const size_t count = std::min<size_t>(state.dashes.size(), StrokeDash::Capacity);
+    for (size_t k = 0; k < count; ++k)
+        dash->lengths[k] = std::max(state.dashes[k], 1);
+    dash->count = static_cast<int32_t>(count);
+    if (StrokeDashSet* set = GetUserStrokeDashSet())
+        shape_->SetStrokeDash(set->FindOrAdd(std::move(dash)), true);
 }
 
 void CQN_VeskObjectImporterPdf::Stroke()
 {
     if (!shape_)
         return;
-    const PdfImportGraphicsState& state = *states_.back();
     FinishCurrentPath();
     shape_->SetFillType(FillType::None);
-    ApplyStroke(true);
-    if (!state.dashes.empty()) {
-        auto dash = std::make_unique<StrokeDash>();
-        dash->custom = true;
-        const size_t count = std::min<size_t>(state.dashes.size(), StrokeDash::Capacity);
-        for (size_t k = 0; k < count; ++k)
-            dash->lengths[k] = std::max(state.dashes[k], 1);
-        dash->count = static_cast<int32_t>(count);
-        if (StrokeDashSet* set = GetUserStrokeDashSet())
-            shape_->SetStrokeDash(set->FindOrAdd(std::move(dash)), true);
-    }
+    ApplyStroke();
     PlaceCurrentShape();
 }
 
@@ -498,7 +495,7 @@ void CQN_VeskObjectImporterPdf::FillStroke(int evenOdd)
     CloseOpenSubpaths();
     if (!ApplyFill(evenOdd))
         return;
-    ApplyStroke(false); // colour, width and opacity; line style and dash only for S
+    ApplyStroke();
     PlaceCurrentShape();
 }
 

@@ -37,7 +37,7 @@ struct PdfTilingPattern;
 struct PdfImportGraphicsState
 {
     CQN_Matrix matrix;
-    uint32_t fillColor = 0;   ///< red + green·256 + blue·65536
+    uint32_t fillColor = 0; ///< red + green·256 + blue·65536
     uint32_t strokeColor = 0;
     double lineWidth = 4.0 / 3; ///< internal units
     double strokeOpacity = 1.0;
@@ -129,9 +129,9 @@ private:
     void PlaceInClip(std::unique_ptr<CQN_VeskObject> object);
     /// Colour, pattern or no fill; false when a pattern replaced the shape.
     bool ApplyFill(int evenOdd);
-    /// The stroke colour, width and opacity; with the line style the miter
-    /// limit, cap and join too.
-    void ApplyStroke(bool withLineStyle);
+    /// The stroke colour, width, opacity, miter limit, cap, join and dash:
+    /// a path filled and stroked is stroked as one only stroked.
+    void ApplyStroke();
     void PaintPattern(int evenOdd);
     void TidyImportedGroup(CQN_VeskObject& group);
     /// The font program a PDF font embeds, loaded once per import, with the

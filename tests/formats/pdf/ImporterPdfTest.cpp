@@ -6,6 +6,7 @@
 #include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
+#include "model/stroke/StrokeDash.h"
 #include "model/text/ObjectGlyph.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,46 @@ TEST(ImporterPdf, LineCapIsButtUntilThePageSetsOne)
         StrokeCap found = StrokeCap::Round;
         (void)shapes[0]->GetLineCap(found);
         EXPECT_EQ(found, cap) << content;
+    }
+}
+
+TEST(ImporterPdf, EveryStrokingPaintTakesTheWholeLineStyle)
+{
+    // Width 4 points, round caps, bevel joins, miter limit 3 and a 12 6 dash, set by operators or through
+    // an extended graphics state, as S, B, B*, b and b* draw them (pdftoppm strokes all five alike).
+    struct DashSet
+    {
+        DashSet() { (void)CreateUserStrokeDashSet(); }
+        ~DashSet() { DeleteStrokeDashSets(); }
+    } dashes;
+    const std::string style = "<< /ExtGState << /G1 << /LW 4 /LC 1 /LJ 2 /ML 3 /D [[12 6] 0] >> >> >>";
+    for (const std::string& content : std::initializer_list<std::string>{
+             "[12 6] 0 d 4 w 1 J 2 j 3 M 0 0 m 90 0 l 90 90 l S",
+             "[12 6] 0 d 4 w 1 J 2 j 3 M 1 1 0 rg 0 0 90 90 re B",
+             "[12 6] 0 d 4 w 1 J 2 j 3 M 0 0 90 90 re B*",
+             "[12 6] 0 d 4 w 1 J 2 j 3 M 0 0 m 90 0 l 90 90 l b",
+             "[12 6] 0 d 4 w 1 J 2 j 3 M 0 0 m 90 0 l 90 90 l b*",
+         }) {
+        auto group = Import(OnePage(content, style));
+        ASSERT_NE(group, nullptr) << content;
+        const auto shapes = ShapesOf(*group);
+        ASSERT_EQ(shapes.size(), 1u) << content;
+        CQN_VeskObject& shape = *shapes[0];
+        EXPECT_NEAR(StrokeWidthOf(shape), 16.0 / 3, 1e-9) << content;
+        StrokeCap cap = StrokeCap::Butt;
+        StrokeJoin join = StrokeJoin::Miter;
+        double miter = 0;
+        (void)shape.GetLineCap(cap);
+        (void)shape.GetLineJoin(join);
+        (void)shape.GetMiterLimit(miter);
+        EXPECT_EQ(cap, StrokeCap::Round) << content;
+        EXPECT_EQ(join, StrokeJoin::Bevel) << content;
+        EXPECT_NEAR(miter, 3, 1e-9) << content;
+        const StrokeDash* dash = shape.GetStrokeDash();
+        ASSERT_NE(dash, nullptr) << content;
+        ASSERT_EQ(dash->count, 2) << content;
+        EXPECT_EQ(dash->lengths[0], 12) << content;
+        EXPECT_EQ(dash->lengths[1], 6) << content;
     }
 }
 
