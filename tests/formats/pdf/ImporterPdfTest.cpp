@@ -185,6 +185,8 @@ TEST(ImporterPdf, EveryStrokingPaintTakesTheWholeLineStyle)
              "[12 6] 0 d 4 w 1 J 2 j 3 M 0 0 90 90 re B*",
              "[12 6] 0 d 4 w 1 J 2 j 3 M 0 0 m 90 0 l 90 90 l b",
              "[12 6] 0 d 4 w 1 J 2 j 3 M 0 0 m 90 0 l 90 90 l b*",
+             "/G1 gs 0 0 m 90 0 l 90 90 l S",
+             "/G1 gs 0 0 90 90 re B",
          }) {
         auto group = Import(OnePage(content, style));
         ASSERT_NE(group, nullptr) << content;

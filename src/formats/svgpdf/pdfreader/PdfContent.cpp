@@ -629,13 +629,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             std::optional<PdfVariant> array = operands.Pop();
             if (!array || !array->IsArray())
                 continue;
-            std::vector<int> lengths;
-            for (const PdfObject& element : array->GetArray()) {
-                if (static_cast<int>(lengths.size()) >= PdfReaderLimits::kMaxDashes)
-                    break;
-                lengths.push_back(
-                    static_cast<int>(std::trunc(std::clamp(Number(&element).value_or(0), -1e6, 1e6))));
-            }
+            const std::vector<int> lengths = DashLengths(reader, array->GetArray());
             if (cb.SetDash != nullptr)
                 cb.SetDash(lengths.data(), static_cast<int>(lengths.size()), user);
         } else if (code == Op("i") || code == Op("ri")) {
@@ -673,7 +667,8 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
                     // A shading that does not read draws nothing.
                 }
             }
-        } else if (code == Op("BMC") || code == Op("BDC") || code == Op("EMC") || code == Op("MP") || code == Op("DP")) {
+        } else if (code == Op("BMC") || code == Op("BDC") || code == Op("EMC") || code == Op("MP") ||
+                   code == Op("DP")) {
             // Marked content has no effect.
         } else if (code == Op("RG") || code == Op("rg")) {
             double c[3];

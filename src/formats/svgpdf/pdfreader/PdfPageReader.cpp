@@ -370,6 +370,18 @@ std::vector<double> NumbersOf(const PdfPageReader& reader, const PdfObject* dict
     return numbers;
 }
 
+std::vector<int> DashLengths(const PdfPageReader& reader, const PdfArray& array)
+{
+    std::vector<int> lengths;
+    for (const PdfObject& element : array) {
+        if (static_cast<int>(lengths.size()) >= PdfReaderLimits::kMaxDashes)
+            break;
+        lengths.push_back(static_cast<int>(
+            std::trunc(std::clamp(Number(Resolve(reader, &element)).value_or(0), -1e6, 1e6))));
+    }
+    return lengths;
+}
+
 namespace {
 
 const PdfObject* ResolveInOwner(const PdfObject* object)

@@ -228,7 +228,8 @@ bool ReadSoftMaskGroup(PdfPageReader& reader, PdfSoftMask& mask, const PdfObject
     }
     std::vector<uint8_t> content;
     if (DecodeStream(*form, content)) {
-        const PdfContentTokens tokens = Tokenize(reinterpret_cast<const char*>(content.data()), content.size());
+        const PdfContentTokens tokens =
+            Tokenize(reinterpret_cast<const char*>(content.data()), content.size());
         PushGraphicsState(reader);
         (void)InterpretPdfContent(reader, tokens, PdfContentOffset{});
         PopGraphicsState(reader);
@@ -267,6 +268,25 @@ bool ApplyExtGState(PdfPageReader& reader, const PdfObject& dictionary)
         state.fillAlpha = std::clamp(*ca, 0.0, 1.0);
         if (cb.SetFillAlpha != nullptr)
             cb.SetFillAlpha(state.fillAlpha, reader.userData);
+    }
+    // The line style a state may carry, told to the importer as the operators w, J, j, M and d tell it.
+    if (std::optional<double> width = NumberOf(reader, &dictionary, "LW");
+        width && cb.SetLineWidth != nullptr)
+        cb.SetLineWidth(*width, reader.userData);
+    for (const auto& [key, callback] : {std::pair{"LC", cb.SetLineCap}, std::pair{"LJ", cb.SetLineJoin}})
+        if (std::optional<double> value = NumberOf(reader, &dictionary, key); value && callback != nullptr)
+            callback(static_cast<int>(std::trunc(std::clamp(*value, -1e6, 1e6))), reader.userData);
+    if (std::optional<double> limit = NumberOf(reader, &dictionary, "ML");
+        limit && cb.SetMiterLimit != nullptr)
+        cb.SetMiterLimit(*limit, reader.userData);
+    if (const PdfObject* dash = Get(reader, &dictionary, "D"); dash != nullptr && dash->IsArray()) {
+        // [lengths phase]; the phase is not used, as for d.
+        const PdfArray& entry = dash->GetArray();
+        const PdfObject* lengths = entry.GetSize() > 0 ? Resolve(reader, &entry[0]) : nullptr;
+        if (lengths != nullptr && lengths->IsArray() && cb.SetDash != nullptr) {
+            const std::vector<int> values = DashLengths(reader, lengths->GetArray());
+            cb.SetDash(values.data(), static_cast<int>(values.size()), reader.userData);
+        }
     }
     const PdfObject* op = Get(reader, &dictionary, "OP");
     if (op != nullptr && op->IsBool())
