@@ -1153,12 +1153,14 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
     if (mode == 0 || mode == 2 || mode == 4 || mode == 6) {
         object->SetFillType(FillType::Color);
         object->SetFillColor(Unpack(state.fillColor));
+        (void)object->SetFillOpacity(state.fillOpacity);
     } else {
         object->SetFillType(FillType::None);
     }
     if (mode == 1 || mode == 2 || mode == 5 || mode == 6) {
         object->SetStrokeType(StrokeType::Color);
         object->SetStrokeColor(Unpack(state.strokeColor));
+        (void)object->SetStrokeOpacity(state.strokeOpacity);
     } else {
         object->SetStrokeType(StrokeType::None);
     }

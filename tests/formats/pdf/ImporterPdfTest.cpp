@@ -428,6 +428,41 @@ TEST(ImporterPdf, TextAndPathsShareTheFillColourAcrossTextObjects)
     EXPECT_EQ(colours, (std::vector<std::string>{"T:ff0000", "T:0000ff", "S:0000ff"}));
 }
 
+TEST(ImporterPdf, TextTakesTheFillAndStrokeOpacity)
+{
+    // Half fill opacity and quarter stroke opacity from an extended graphics state: filled, stroked and
+    // filled-and-stroked text are as see-through as paths (pdftoppm draws red text at ca 0.5 as 255,127,127).
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
+        GTEST_SKIP() << "no system fonts";
+    struct Case
+    {
+        int mode;
+        double fill, stroke;
+    };
+    for (const Case& c : std::initializer_list<Case>{{0, 0.5, 1}, {1, 1, 0.25}, {2, 0.5, 0.25}}) {
+        const std::string pdf =
+            OnePage("/G1 gs BT /F1 24 Tf " + std::to_string(c.mode) + " Tr 10 10 Td (A) Tj ET",
+                    "<< /Font << /F1 5 0 R >> /ExtGState << /G1 << /ca 0.5 /CA 0.25 >> >> >>",
+                    {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+        CQN_VeskObjectImporterPdf importer;
+        importer.SetFontSet(&fonts);
+        auto group = importer.ImportPage(Write("opacity.pdf", pdf), 0, 0);
+        ASSERT_NE(group, nullptr) << c.mode;
+        std::vector<CQN_VeskObject*> texts;
+        for (const auto& child : group->Children())
+            for (const auto& object : child->Children())
+                if (object->kind == ObjectKind::Text)
+                    texts.push_back(object.get());
+        ASSERT_EQ(texts.size(), 1u) << c.mode;
+        double fill = 0, stroke = 0;
+        (void)texts[0]->GetFillOpacity(fill);
+        (void)texts[0]->GetStrokeOpacity(stroke);
+        EXPECT_NEAR(fill, c.fill, 1e-9) << c.mode;
+        EXPECT_NEAR(stroke, c.stroke, 1e-9) << c.mode;
+    }
+}
+
 TEST(ImporterPdf, FillingAnOpenSubpathClosesIt)
 {
     // A filled path without h is closed, so that it draws filled and cuts with all its sides.
