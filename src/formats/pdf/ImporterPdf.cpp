@@ -512,7 +512,9 @@ void CQN_VeskObjectImporterPdf::PaintPattern(int evenOdd)
     FinishCurrentPath();
     shape_->UpdateVisualBounds();
     const CQN_VeskBounds bounds = shape_->GetBounds();
-    if (pattern == nullptr || !pattern->cell || pattern->patternType != 1 || pattern->paintType != 1) {
+    const bool uncoloured = pattern != nullptr && pattern->paintType == 2;
+    if (pattern == nullptr || !pattern->cell || pattern->patternType != 1 ||
+        (pattern->paintType != 1 && !uncoloured)) {
         shape_.reset();
         return;
     }
@@ -546,22 +548,29 @@ void CQN_VeskObjectImporterPdf::PaintPattern(int evenOdd)
         return;
     }
     // The cells start from the painting defaults, not from the pattern fill,
-    // and are clipped to the filled path.
+    // and are clipped to the filled path. An uncoloured pattern's cells are
+    // painted in the colour given with the pattern, whatever colours they set.
     std::unique_ptr<PdfImportGraphicsState> cellState = state.Copy();
     cellState->fillKind = cellState->strokeKind = 1;
-    cellState->fillColor = cellState->strokeColor = 0;
+    cellState->fillColor = cellState->strokeColor =
+        uncoloured ? Pack(pattern->color.red, pattern->color.green, pattern->color.blue) : 0;
     cellState->pattern = nullptr;
     const size_t depth = states_.size();
     states_.push_back(std::move(cellState));
     Clip(evenOdd);
     PlaceCurrentShape();
     states_.back()->matrix = cellMatrix;
+    const bool outerFixed = cellColoursFixed_;
+    cellColoursFixed_ = outerFixed || uncoloured;
     (void)DrawTilingPattern(*pattern, x0, y0, x1, y1);
+    cellColoursFixed_ = outerFixed;
     states_.resize(depth); // unbalanced q in a cell ends with it
 }
 
 void CQN_VeskObjectImporterPdf::SetFillPattern(std::unique_ptr<PdfTilingPattern> pattern)
 {
+    if (cellColoursFixed_)
+        return;
     PdfImportGraphicsState& state = *states_.back();
     state.fillKind = 3;
     state.pattern = pattern.get();
@@ -796,12 +805,16 @@ void CQN_VeskObjectImporterPdf::SetLineWidth(double width)
 
 void CQN_VeskObjectImporterPdf::SetStrokeRgb(double r, double g, double b)
 {
+    if (cellColoursFixed_)
+        return;
     states_.back()->strokeColor = Pack(r, g, b);
     states_.back()->strokeKind = 1;
 }
 
 void CQN_VeskObjectImporterPdf::SetFillRgb(double r, double g, double b)
 {
+    if (cellColoursFixed_)
+        return;
     PdfImportGraphicsState& state = *states_.back();
     state.fillColor = Pack(r, g, b);
     state.fillKind = 1;

@@ -171,6 +171,7 @@ private:
     bool pageBoxSeen_ = false;
     int32_t clipCounter_ = 0;
     int32_t maskCounter_ = 0;
+    bool cellColoursFixed_ = false; ///< while the cells of an uncoloured pattern are painted
     PdfPageReader* reader_ = nullptr;
     FontSet* fonts_ = nullptr;
 };

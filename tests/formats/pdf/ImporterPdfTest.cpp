@@ -537,6 +537,34 @@ TEST(ImporterPdf, TilingPatternsFollowTheirMatrixAndAreClippedToTheFill)
     EXPECT_EQ(stroke, StrokeType::Color);
 }
 
+TEST(ImporterPdf, UncolouredPatternsPaintTheirCellsInTheColourGivenWithThem)
+{
+    // The cell sets blue itself, which an uncoloured pattern ignores; the colour given with scn paints the
+    // six cells over 25 x 15 points, in the pattern space's underlying space (pdftoppm: red, gray 128, and
+    // 236,0,140 for full magenta ink).
+    struct Case
+    {
+        const char* space;
+        const char* components;
+        const char* colour;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"/DeviceRGB", "1 0 0", "S:ff0000"},
+                                                     {"/DeviceGray", "0.5", "S:808080"},
+                                                     {"/DeviceCMYK", "0 1 0 0", "S:ec008c"}}) {
+        const std::string pdf = OnePage(
+            std::string("/P cs ") + c.components + " /P1 scn 0 0 25 15 re f",
+            std::string("<< /ColorSpace << /P [/Pattern ") + c.space + "] >> /Pattern << /P1 5 0 R >> >>",
+            {Stream("/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+                    "/Resources << >>",
+                    "0 0 1 rg 0 0 4 4 re f")});
+        auto group = Import(pdf);
+        ASSERT_NE(group, nullptr) << c.space;
+        std::vector<std::string> colours;
+        FillColours(*group, colours);
+        EXPECT_EQ(colours, std::vector<std::string>(6, c.colour)) << c.space;
+    }
+}
+
 TEST(ImporterPdf, SeparationColoursTakeTheirTintTransformOverEveryAlternate)
 {
     // Full tint and half tint of a spot colour over RGB, gray and ICC-based RGB alternates; the expected

@@ -313,6 +313,12 @@ bool ParsePdfColorSpace(PdfColorSpace& space, const PdfObject* object)
         space.family = PdfColorFamily::Special;
         space.specialKind = PdfSpecialKind::Pattern;
         space.deviceKind = PdfDeviceKind::Rgb;
+        // The space that an uncoloured pattern's colour is given in.
+        if (array.GetSize() > 1) {
+            auto underlying = std::make_unique<PdfColorSpace>(space.reader, space.role);
+            if (ParsePdfColorSpace(*underlying, &array[1]))
+                space.alternate = std::move(underlying);
+        }
         return false;
     }
     if (kind == "Separation") {
@@ -510,6 +516,8 @@ bool ReadPatternColor(PdfColorSpace& space, PdfOperandStack& stack)
             stack.pop_back();
             return false;
         }
+        if (space.alternate)
+            pattern->color = space.alternate->color;
         if (space.role == PdfColorRole::Fill && reader.callbacks.SetFillPattern != nullptr)
             reader.callbacks.SetFillPattern(std::move(pattern), reader.userData);
         return true;

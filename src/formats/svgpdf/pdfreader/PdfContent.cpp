@@ -174,6 +174,43 @@ CQN_Color TintedSeparation(const PdfColorSpace& space, double tint)
     return result;
 }
 
+/// Keeps the colour callbacks quiet while a colour is only computed.
+class QuietColours
+{
+public:
+    explicit QuietColours(PdfPageReader& reader) : reader_(reader), saved_(reader.callbacks)
+    {
+        reader.callbacks.SetFillRgb = nullptr;
+        reader.callbacks.SetStrokeRgb = nullptr;
+        reader.callbacks.SetFillPattern = nullptr;
+    }
+    ~QuietColours() { reader_.callbacks = saved_; }
+    QuietColours(const QuietColours&) = delete;
+    QuietColours& operator=(const QuietColours&) = delete;
+
+private:
+    PdfPageReader& reader_;
+    PdfReaderCallbacks saved_;
+};
+
+/// The colour that the components below an uncoloured pattern's name give in
+/// the pattern space's underlying space.
+void ReadUnderlyingColor(PdfPageReader& reader, PdfColorSpace& underlying, const PdfOperandStack& stack)
+{
+    PdfOperandStack components(stack.begin(), stack.end() - 1);
+    if (underlying.family == PdfColorFamily::Special &&
+        underlying.specialKind == PdfSpecialKind::Separation) {
+        const std::optional<double> tint = components.empty() ? std::nullopt : Number(&components.back());
+        underlying.color = TintedSeparation(underlying, tint.value_or(1));
+        return;
+    }
+    const QuietColours quiet(reader);
+    if (underlying.family == PdfColorFamily::IccBased && underlying.alternate)
+        (void)ReadIccAlternateComponents(underlying, components);
+    else
+        (void)ReadColorComponents(underlying, components);
+}
+
 /// sc, SC, scn, SCN.
 void SetComponents(PdfPageReader& reader, PdfColorRole role, bool named, Operands& operands)
 {
@@ -182,15 +219,16 @@ void SetComponents(PdfPageReader& reader, PdfColorRole role, bool named, Operand
     if (!slot)
         return;
     PdfColorSpace& space = *slot;
+    if (named && space.family == PdfColorFamily::Special && space.specialKind == PdfSpecialKind::Pattern &&
+        space.alternate && !operands.Stack().empty() && operands.Stack().back().IsName())
+        ReadUnderlyingColor(reader, *space.alternate, operands.Stack());
     if (PdfTextObject* text = CurrentText(reader)) {
         // The text takes the components through a copy of the space.
         auto copy = std::make_unique<PdfColorSpace>(space);
-        const auto saved = reader.callbacks;
-        reader.callbacks.SetFillRgb = nullptr;
-        reader.callbacks.SetStrokeRgb = nullptr;
-        reader.callbacks.SetFillPattern = nullptr;
-        (void)ReadColorComponents(*copy, operands.Stack());
-        reader.callbacks = saved;
+        {
+            const QuietColours quiet(reader);
+            (void)ReadColorComponents(*copy, operands.Stack());
+        }
         (role == PdfColorRole::Fill ? text->fillColor : text->strokeColor) = std::move(copy);
     }
     if (space.family == PdfColorFamily::Special && space.specialKind == PdfSpecialKind::Separation) {

@@ -79,6 +79,9 @@ struct PdfTilingPattern
     double xStep = 0, yStep = 0;
     double bbox[4] = {0, 0, 0, 0};
     std::optional<CQN_Matrix> matrix;
+    /// The colour an uncoloured pattern (paint type 2) is painted in: the one
+    /// given with its name, black when none was.
+    CQN_Color color;
     /// The cell's content, read into tokens once and played for every cell.
     std::shared_ptr<const PdfContentTokens> cell;
     const PoDoFo::PdfObject* source = nullptr;
