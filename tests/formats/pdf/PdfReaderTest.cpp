@@ -583,7 +583,7 @@ TEST(PdfPageReader, ImagesDecodeWithinTheirData)
     EXPECT_GT(fromJpeg.images[0][3 * 36], 240);
     EXPECT_LT(fromJpeg.images[0][3 * 36 + 1], 20);
 
-    // Data shorter than one row, or a soft mask of another size.
+    // Data shorter than one row; a soft mask of another size.
     const Recorder shortData = Read(OnePage(
         "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
         {Stream(
@@ -599,8 +599,9 @@ TEST(PdfPageReader, ImagesDecodeWithinTheirData)
          Stream(
              "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
              "\x80")}));
+    // The mask is stretched over the picture (pdftoppm draws a 1 x 1 soft mask of 0 as nothing).
     ASSERT_EQ(otherMask.images.size(), 1u);
-    EXPECT_EQ(otherMask.imageDepths[0], 24);
+    EXPECT_EQ(otherMask.images[0], (std::vector<uint8_t>{0xFF, 0, 0, 0x80, 0, 0, 0xFF, 0x80}));
 }
 
 TEST(PdfPageReader, TilingPatternsAreBounded)
@@ -721,6 +722,54 @@ TEST(PdfPageReader, ImageDecodeArraysMapTheirSamples)
                              std::string(jpeg.begin(), jpeg.end()))}));
     ASSERT_EQ(fromJpeg.images.size(), 1u);
     EXPECT_LT(fromJpeg.images[0][3 * 36], 10);
+}
+
+TEST(PdfPageReader, ImageMasksLeaveTheirMaskedPixelsTransparent)
+{
+    // A red and a blue pixel. Masked pixels get alpha 0, as pdftoppm leaves the page white there: a colour
+    // key over raw samples (also 16-bit ones), a stencil stream of the same or another size (its painting
+    // samples keep the picture, 0 unless its Decode is [1 0]), and a soft mask that wins over a Mask.
+    struct Case
+    {
+        const char* name;
+        std::string entries;
+        std::string data;
+        std::vector<uint8_t> pixels;
+    };
+    const std::string rgb = "/ColorSpace /DeviceRGB /BitsPerComponent 8 ";
+    const std::string redBlue("\xFF\0\0\0\0\xFF", 6);
+    const std::vector<uint8_t> keepRed = {0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0};
+    const std::vector<uint8_t> keepBlue = {0xFF, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    const Case cases[] = {
+        {"colour key", rgb + "/Mask [0 0 0 0 250 255]", redBlue, keepRed},
+        {"colour key outside",
+         rgb + "/Mask [0 0 1 255 250 255]",
+         redBlue,
+         {0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF}},
+        {"colour key 16 bit",
+         "/ColorSpace /DeviceGray /BitsPerComponent 16 /Mask [256 256]",
+         std::string("\x01\x00\x02\x00", 4),
+         {1, 1, 1, 0, 2, 2, 2, 0xFF}},
+        {"stencil", rgb + "/Mask 6 0 R", redBlue, keepRed},
+        {"stencil inverted", rgb + "/Mask 7 0 R", redBlue, keepBlue},
+        {"stencil of another size", rgb + "/Mask 8 0 R", redBlue, keepRed},
+        {"soft mask first", rgb + "/SMask 9 0 R /Mask [0 255 0 255 0 255]", redBlue, keepBlue},
+    };
+    for (const Case& c : cases) {
+        const Recorder r = Read(
+            OnePage("/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+                    {Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 " + c.entries, c.data),
+                     Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ImageMask true", "\x40"),
+                     Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ImageMask true /Decode [1 0]",
+                            "\x40"),
+                     Stream("/Type /XObject /Subtype /Image /Width 4 /Height 2 /ImageMask true", "\x30\x30"),
+                     Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray "
+                            "/BitsPerComponent 8",
+                            std::string("\0\xFF", 2))}));
+        ASSERT_EQ(r.images.size(), 1u) << c.name;
+        EXPECT_EQ(r.imageDepths[0], 32) << c.name;
+        EXPECT_EQ(r.images[0], c.pixels) << c.name;
+    }
 }
 
 /// The colour a straight blend between the stops gives at t, as a renderer draws it.

@@ -57,6 +57,16 @@ public:
         }
         }
     }
+    /// The whole sample value (0 .. 2^bits - 1), as a colour key compares it.
+    [[nodiscard]] uint32_t Whole(int x, int y, int c) const
+    {
+        if (bits_ != 16)
+            return Raw(x, y, c);
+        const uint64_t byte = (static_cast<uint64_t>(y) * rowBytes_ * 8 +
+                               (static_cast<uint64_t>(x) * components_ + c) * bits_) /
+                              8;
+        return byte + 1 < length_ ? (static_cast<uint32_t>(data_[byte]) << 8) | data_[byte + 1] : 0;
+    }
     /// The sample scaled to a byte.
     [[nodiscard]] uint8_t Byte(int x, int y, int c) const
     {
@@ -355,9 +365,10 @@ bool ReadImageEntries(PdfImage& image, const PdfObject& object, bool softMask)
         for (int c = 0; c < 3; ++c)
             image.stencilColor[c] = static_cast<uint8_t>(std::lround(std::clamp(rgb[c], 0.0, 1.0) * 255));
     }
-    if (!softMask) {
-        if (const PdfObject* smask = Get(reader, &object, "SMask");
-            smask != nullptr && smask->IsDictionary()) {
+    if (!softMask && !image.imageMask) {
+        const PdfObject* smask = Get(reader, &object, "SMask");
+        const PdfObject* mask = Get(reader, &object, "Mask");
+        if (smask != nullptr && smask->IsDictionary()) {
             PdfImage maskImage(&reader);
             try {
                 if (ReadPdfImage(maskImage, *smask, true))
@@ -365,6 +376,25 @@ bool ReadImageEntries(PdfImage& image, const PdfObject& object, bool softMask)
             } catch (const PdfError&) {
                 // A soft mask that cannot be decoded leaves the image opaque.
             }
+        } else if (mask != nullptr && mask->IsDictionary() && mask->HasStream()) {
+            // An explicit mask is a stencil: its painting samples keep the
+            // image, the others leave it out.
+            PdfImage maskImage(&reader);
+            try {
+                if (ReadPdfImage(maskImage, *mask, true) && maskImage.softMask) {
+                    CQN_Image& alpha = *maskImage.softMask;
+                    for (int y = 0; y < alpha.Height(); ++y) {
+                        uint8_t* row = alpha.Pixels() + static_cast<size_t>(y) * alpha.RowBytes();
+                        for (int x = 0; x < alpha.Width(); ++x)
+                            row[x] = static_cast<uint8_t>(255 - row[x]);
+                    }
+                    image.softMask = std::move(maskImage.softMask);
+                }
+            } catch (const PdfError&) {
+                // A mask that cannot be decoded leaves the image opaque.
+            }
+        } else if (mask != nullptr && mask->IsArray()) {
+            image.colorKey = NumbersOf(reader, &object, "Mask");
         }
     }
     image.name = NameOf(reader, &object, "Name");
@@ -395,6 +425,54 @@ void ApplyJpegDecode(const PdfImage& image, CQN_Image& decoded, bool softMask)
     }
 }
 
+/// The alpha of a colour-keyed image: 0 where every component's sample lies
+/// in its masked range, 255 elsewhere; null when the key does not fit the space.
+std::unique_ptr<CQN_Image> ColorKeyAlpha(const PdfImage& image, const std::vector<uint8_t>& bytes)
+{
+    int components = 0;
+    if (DecoderOf(image.colorSpace, components) == Decoder::None ||
+        image.colorKey.size() < 2 * static_cast<size_t>(components))
+        return nullptr;
+    int bits = image.bitsPerComponent;
+    if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16)
+        bits = 8;
+    const SampleReader samples(bytes.data(), bytes.size(), image.width, components, bits);
+    auto alpha = std::make_unique<CQN_Image>();
+    if (!alpha->Create(image.width, image.height, 8))
+        return nullptr;
+    const int rows = std::min(image.height, samples.RowsAvailable());
+    for (int y = 0; y < image.height; ++y) {
+        uint8_t* row = alpha->Pixels() + static_cast<size_t>(y) * alpha->RowBytes();
+        for (int x = 0; x < image.width; ++x) {
+            bool keyed = y < rows;
+            for (int c = 0; c < components && keyed; ++c) {
+                const double v = samples.Whole(x, y, c);
+                keyed = v >= image.colorKey[2 * c] && v <= image.colorKey[2 * c + 1];
+            }
+            row[x] = keyed ? 0 : 255;
+        }
+    }
+    return alpha;
+}
+
+/// A mask scaled to the picture's size, each pixel taking the mask pixel it falls on.
+std::unique_ptr<CQN_Image> FitMask(const CQN_Image& mask, int width, int height)
+{
+    if (mask.Width() == width && mask.Height() == height)
+        return std::make_unique<CQN_Image>(mask);
+    auto fitted = std::make_unique<CQN_Image>();
+    if (mask.Width() < 1 || mask.Height() < 1 || !fitted->Create(width, height, 8))
+        return nullptr;
+    for (int y = 0; y < height; ++y) {
+        const int from = static_cast<int>(static_cast<int64_t>(y) * mask.Height() / height);
+        const uint8_t* source = mask.Pixels() + static_cast<size_t>(from) * mask.RowBytes();
+        uint8_t* row = fitted->Pixels() + static_cast<size_t>(y) * fitted->RowBytes();
+        for (int x = 0; x < width; ++x)
+            row[x] = source[static_cast<int64_t>(x) * mask.Width() / width];
+    }
+    return fitted;
+}
+
 /// The decoded data made into the picture, which DrawImage is given.
 bool FinishImage(PdfImage& image, PdfFilterResult result, const std::vector<uint8_t>& bytes, bool softMask)
 {
@@ -405,6 +483,8 @@ bool FinishImage(PdfImage& image, PdfFilterResult result, const std::vector<uint
         if (bytes.empty())
             return false;
         decoded = DecodePdfImageSamples(image, bytes.data(), bytes.size(), softMask);
+        if (decoded && !softMask && !image.softMask && !image.colorKey.empty())
+            image.softMask = ColorKeyAlpha(image, bytes);
         break;
     case PdfFilterResult::StoppedAtDct:
         decoded = DecodeJpegData(bytes, softMask);
@@ -420,10 +500,11 @@ bool FinishImage(PdfImage& image, PdfFilterResult result, const std::vector<uint
         image.softMask = std::move(decoded);
         return true;
     }
-    // A soft mask of another size does not fit the picture: it is dropped.
-    if (image.softMask && image.softMask->Width() == decoded->Width() &&
-        image.softMask->Height() == decoded->Height())
-        decoded = WithAlpha(*decoded, *image.softMask);
+    // A mask of another size is stretched over the picture, as it is drawn.
+    if (image.softMask && decoded->BitsPerPixel() == 24)
+        if (const std::unique_ptr<CQN_Image> alpha =
+                FitMask(*image.softMask, decoded->Width(), decoded->Height()))
+            decoded = WithAlpha(*decoded, *alpha);
     image.softMask.reset();
     if (!decoded)
         return false;

@@ -43,6 +43,7 @@ struct PdfImage
     std::vector<std::string> filters;
     std::unique_ptr<CQN_Image> image;    ///< 24-bit RGB, or 32-bit RGBA with a soft mask or as a stencil
     std::unique_ptr<CQN_Image> softMask; ///< 8-bit
+    std::vector<double> colorKey; ///< Mask as an array: the lowest and highest masked sample per component
     PdfTransparencyGroup* group = nullptr;
 };
 
