@@ -731,7 +731,15 @@ void CQN_VeskObjectImporterPdf::PaintShading(const CQN_PDFParser_Gradient& shadi
     gradient.ApplyMatrix(state.matrix, GradientMatrixFlags::Commit);
 
     auto rect = std::make_unique<CQN_VeskObjectShape>();
-    (void)rect->GetPathList().AddRect(bounds);
+    switch (ShadingArea(shading, bounds, *rect)) {
+    case ShadedArea::Everywhere:
+        (void)rect->GetPathList().AddRect(bounds);
+        break;
+    case ShadedArea::Nowhere:
+        return;
+    case ShadedArea::Outlined:
+        break;
+    }
     rect->SetFillType(FillType::Gradient);
     (void)rect->SetGradient(&gradient);
     (void)rect->SetFillOpacity(state.fillOpacity);
@@ -752,6 +760,106 @@ void CQN_VeskObjectImporterPdf::PaintShading(const CQN_PDFParser_Gradient& shadi
          group = group->parent)
         group->SetClip(ClipMode::Mask);
     (void)clip->InsertChild(std::move(rect), 0);
+}
+
+namespace {
+
+/// The part of a convex polygon where the linear function a·x + b·y + c is not negative.
+std::vector<CQN_Point> KeepNonNegative(const std::vector<CQN_Point>& polygon, double a, double b, double c)
+{
+    std::vector<CQN_Point> kept;
+    for (size_t k = 0; k < polygon.size(); ++k) {
+        const CQN_Point& p = polygon[k];
+        const CQN_Point& q = polygon[(k + 1) % polygon.size()];
+        const double fp = a * p.x + b * p.y + c, fq = a * q.x + b * q.y + c;
+        if (fp >= 0)
+            kept.push_back(p);
+        if ((fp >= 0) != (fq >= 0)) {
+            const double f = fp / (fp - fq);
+            kept.push_back({p.x + (q.x - p.x) * f, p.y + (q.y - p.y) * f});
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
+CQN_VeskObjectImporterPdf::ShadedArea
+CQN_VeskObjectImporterPdf::ShadingArea(const CQN_PDFParser_Gradient& shading, const CQN_VeskBounds& bounds,
+                                       CQN_VeskObjectShape& shape) const
+{
+    CQN_Matrix inverse = states_.back()->matrix;
+    if (!inverse.Invert() || unitScale == 0)
+        return ShadedArea::Everywhere;
+    CQN_VeskPathList& list = shape.GetPathList();
+    if (shading.shadingType == 2) {
+        // Between the lines through the ends across the axis, unless extended.
+        if (shading.extend[0] && shading.extend[1])
+            return ShadedArea::Everywhere;
+        const double x0 = shading.axial[0], y0 = shading.axial[1];
+        const double dx = shading.axial[2] - x0, dy = shading.axial[3] - y0;
+        const double length = dx * dx + dy * dy;
+        if (length <= 0)
+            return ShadedArea::Everywhere;
+        std::vector<CQN_Point> area;
+        for (const CQN_Point corner : {CQN_Point{bounds.x0, bounds.y0}, CQN_Point{bounds.x1, bounds.y0},
+                                       CQN_Point{bounds.x1, bounds.y1}, CQN_Point{bounds.x0, bounds.y1}}) {
+            const CQN_Point p = inverse.Apply(corner);
+            area.push_back({p.x / unitScale, p.y / unitScale});
+        }
+        // t = ((p - p0) · d) / |d|²: the start keeps t >= 0, the end t <= 1.
+        const double a = dx / length, b = dy / length, c = -(x0 * dx + y0 * dy) / length;
+        if (!shading.extend[0])
+            area = KeepNonNegative(area, a, b, c);
+        if (!shading.extend[1])
+            area = KeepNonNegative(area, -a, -b, 1 - c);
+        if (area.size() < 3)
+            return ShadedArea::Nowhere;
+        for (size_t k = 0; k < area.size(); ++k) {
+            const CQN_Point p = Map(area[k].x, area[k].y);
+            if (k == 0)
+                (void)list.MoveTo(p.x, p.y);
+            else
+                list.LineTo(p.x, p.y);
+        }
+        (void)list.EndPath(PathEndClose);
+        return ShadedArea::Outlined;
+    }
+    if (shading.shadingType != 3)
+        return ShadedArea::Everywhere;
+    // Radial between nested circles: the ring between them, the inner disc
+    // with the start (or end) extended; beyond the outer circle only when it
+    // is extended. Circles that are not nested paint the clip as before.
+    const double cx0 = shading.radial[0], cy0 = shading.radial[1], r0 = shading.radial[2];
+    const double cx1 = shading.radial[3], cy1 = shading.radial[4], r1 = shading.radial[5];
+    const bool endOuter = r1 >= r0;
+    const double inner = endOuter ? r0 : r1, outer = endOuter ? r1 : r0;
+    const bool innerExtended = shading.extend[endOuter ? 0 : 1],
+               outerExtended = shading.extend[endOuter ? 1 : 0];
+    if (outerExtended || inner < 0 || std::hypot(cx1 - cx0, cy1 - cy0) + inner > outer || outer <= 0)
+        return ShadedArea::Everywhere;
+    auto circle = [&](double cx, double cy, double r) {
+        // Four quarter arcs; the matrix maps them as it maps any curve.
+        constexpr double k = 0.5522847498;
+        const CQN_Point start = Map(cx + r, cy);
+        (void)list.MoveTo(start.x, start.y);
+        CQN_VeskPath* path = list.GetCurrentPath();
+        const double arcs[4][6] = {{cx + r, cy + k * r, cx + k * r, cy + r, cx, cy + r},
+                                   {cx - k * r, cy + r, cx - r, cy + k * r, cx - r, cy},
+                                   {cx - r, cy - k * r, cx - k * r, cy - r, cx, cy - r},
+                                   {cx + k * r, cy - r, cx + r, cy - k * r, cx + r, cy}};
+        for (const auto& arc : arcs) {
+            const CQN_Point a = Map(arc[0], arc[1]), b = Map(arc[2], arc[3]), c = Map(arc[4], arc[5]);
+            path->CurveTo(a.x, a.y, b.x, b.y, c.x, c.y);
+        }
+        (void)list.EndPath(PathEndClose);
+    };
+    circle(endOuter ? cx1 : cx0, endOuter ? cy1 : cy0, outer);
+    if (!innerExtended && inner > 0) {
+        circle(endOuter ? cx0 : cx1, endOuter ? cy0 : cy1, inner);
+        shape.SetFillRule(FillRule::EvenOdd);
+    }
+    return ShadedArea::Outlined;
 }
 
 // --- Graphics state ---------------------------------------------------------------------------------

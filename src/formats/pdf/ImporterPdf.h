@@ -19,6 +19,7 @@
 #include <vector>
 
 class CQN_VeskGradient;
+struct CQN_VeskBounds;
 class CQN_VeskObject;
 class CQN_VeskObjectGlyph;
 struct GlyphBuildParams;
@@ -133,6 +134,12 @@ private:
     /// a path filled and stroked is stroked as one only stroked.
     void ApplyStroke();
     void PaintPattern(int evenOdd);
+    enum class ShadedArea { Everywhere, Outlined, Nowhere };
+    /// The outline of what a shading paints within the bounds (internal
+    /// units) added to the shape: only between its ends unless it is
+    /// extended; Everywhere when that is all of the bounds.
+    ShadedArea ShadingArea(const CQN_PDFParser_Gradient& shading, const CQN_VeskBounds& bounds,
+                           CQN_VeskObjectShape& shape) const;
     void TidyImportedGroup(CQN_VeskObject& group);
     /// The font program a PDF font embeds, loaded once per import, with the
     /// character each code is drawn with: its Unicode text when that names

@@ -126,15 +126,55 @@ TEST(ImporterPdf, ClipsAndShadingMasks)
     (void)mask->Children()[0]->GetFillType(fill);
     EXPECT_EQ(fill, FillType::Gradient);
 
-    // A shading without a clip paints the whole page (612 by 792 points).
+    // A shading without a clip paints the page, between its ends: 50 of the 612 points across, all 792 down.
     auto bare = Import(OnePage("/Sh1 sh 0 0 m 300 300 l S", shading));
     ASSERT_NE(bare, nullptr);
     const auto shapes = ShapesOf(*bare);
     ASSERT_EQ(shapes.size(), 2u);
     (void)shapes[0]->GetFillType(fill);
     EXPECT_EQ(fill, FillType::Gradient);
-    EXPECT_NEAR(shapes[0]->GetBounds().Width(), 612 * 96 / 72.0, 1e-6);
+    EXPECT_NEAR(shapes[0]->GetBounds().Width(), 50 * 96 / 72.0, 1e-6);
     EXPECT_NEAR(shapes[0]->GetBounds().Height(), 792 * 96 / 72.0, 1e-6);
+}
+
+TEST(ImporterPdf, ShadingsStopAtTheirEndsUnlessExtended)
+{
+    // Inside a 200-point clip: an axial shading from x 50 to 150 and a radial one of radius 50 about the
+    // middle (pdftoppm paints 100 points, 150 with one end extended, and the whole clip with both).
+    struct Case
+    {
+        std::string shading;
+        double x0, x1; ///< points
+    };
+    const std::string axial = "/ShadingType 2 /Coords [50 0 150 0] ";
+    const std::string radial = "/ShadingType 3 /Coords [100 100 0 100 100 50] ";
+    for (const auto& [shading, x0, x1] : std::vector<Case>{
+             {axial, 50, 150},
+             {axial + "/Extend [true false]", 0, 150},
+             {axial + "/Extend [false true]", 50, 200},
+             {axial + "/Extend [true true]", 0, 200},
+             {radial, 50, 150},
+             {radial + "/Extend [true false]", 50, 150},
+             {radial + "/Extend [false true]", 0, 200},
+         }) {
+        const std::string pdf =
+            OnePage("q 0 0 200 200 re W n /Sh1 sh Q", "<< /Shading << /Sh1 5 0 R >> >>",
+                    {"<< /ColorSpace /DeviceRGB " + shading +
+                     " /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>"});
+        auto group = Import(pdf);
+        ASSERT_NE(group, nullptr) << shading;
+        CQN_VeskObject* painted = nullptr;
+        for (CQN_VeskObject* shape : ShapesOf(*group)) {
+            FillType fill = FillType::None;
+            (void)shape->GetFillType(fill);
+            if (fill == FillType::Gradient)
+                painted = shape;
+        }
+        ASSERT_NE(painted, nullptr) << shading;
+        const double left = group->GetBounds().x0;
+        EXPECT_NEAR((painted->GetBounds().x0 - left) * 72 / 96, x0, 0.01) << shading;
+        EXPECT_NEAR((painted->GetBounds().x1 - left) * 72 / 96, x1, 0.01) << shading;
+    }
 }
 
 TEST(ImporterPdf, NonzeroClipsClipToTheUnionOfTheirSubpaths)

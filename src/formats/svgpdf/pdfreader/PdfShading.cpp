@@ -112,6 +112,11 @@ bool ReadCoordinatesAndFunctions(CQN_PDFParser_Gradient& gradient, const PdfObje
         gradient.t0 = domain[0];
         gradient.t1 = domain[1];
     }
+    if (const PdfObject* extend = Get(reader, &shading, "Extend"); extend != nullptr && extend->IsArray())
+        for (size_t k = 0; k < 2 && k < extend->GetArray().GetSize(); ++k)
+            if (const PdfObject* flag = Resolve(reader, &extend->GetArray()[k]);
+                flag != nullptr && flag->IsBool())
+                gradient.extend[k] = flag->GetBool();
     const PdfObject* function = Get(reader, &shading, "Function");
     if (function == nullptr)
         return false;

@@ -41,6 +41,7 @@ public:
     double axial[4] = {0, 0, 0, 0};  ///< x0, y0, x1, y1
     double radial[6] = {0, 0, 0, 0, 0, 0}; ///< x0, y0, r0, x1, y1, r1
     double t0 = 0, t1 = 1;
+    bool extend[2] = {false, false}; ///< painted beyond the start, beyond the end
     std::vector<std::unique_ptr<CQN_PDFParser_Function>> functions;
 };
 
