@@ -425,13 +425,16 @@ TEST(PdfPageReader, ColourSpaces)
         const char* content;
         const char* expected;
     };
-    const std::string resources =
-        "<< /ColorSpace << /Ix 5 0 R /Sp [/Separation /Spot /DeviceCMYK << /FunctionType 2 /Domain [0 1] "
-        "/C0 [0 0 0 0] /C1 [0 1 0 0] /N 1 >>] >> >>";
+    const std::string resources = "<< /ColorSpace << /Ix 5 0 R /G 5 0 R /CMYK /DeviceGray /Sp [/Separation "
+                                  "/Spot /DeviceCMYK << /FunctionType 2 /Domain [0 1] "
+                                  "/C0 [0 0 0 0] /C1 [0 1 0 0] /N 1 >>] >> >>";
     for (const Case& c : std::initializer_list<Case>{
              {"/DeviceRGB cs 0.2 0.4 0.6 sc", "rgb 0.2 0.4 0.6"},
              {"/Ix cs 1 sc 0 scn 9 scn", "rgb 0 1 0; rgb 1 0 0; rgb 0 1 0"},
              {"/DeviceGray CS 0.5 SC", "RGB 0.5 0.5 0.5"},
+             // Resources named as the inline images' abbreviations are the page's own spaces.
+             {"/G cs 1 sc", "rgb 0 1 0"},
+             {"/CMYK cs 0.5 sc", "rgb 0.5 0.5 0.5"},
          }) {
         EXPECT_EQ(Joined(Read(OnePage(c.content, resources, {"[/Indexed /DeviceRGB 1 <FF000000FF00>]"})).log),
                   c.expected)
@@ -632,6 +635,15 @@ TEST(PdfPageReader, InlineImagesAreDrawn)
         const Recorder inlineImage = Read(OnePage(content));
         ASSERT_EQ(inlineImage.images.size(), 1u) << content;
         EXPECT_EQ(inlineImage.images[0], (std::vector<uint8_t>{0xFF, 0, 0, 0, 0, 0xFF})) << content;
+    }
+    // An abbreviated Indexed space over an abbreviated base; a name that is a resource of the page names it.
+    for (const auto& [content, resources] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"BI /W 2 /H 1 /CS [/I /RGB 2 <00FF00FF00000000FF>] /BPC 8 ID \x01\x02\nEI", "<< >>"},
+             {"BI /W 2 /H 1 /CS /G /BPC 8 ID \x01\x02\nEI",
+              "<< /ColorSpace << /G [/Indexed /DeviceRGB 2 <00FF00FF00000000FF>] >> >>"}}) {
+        const Recorder indexed = Read(OnePage(content, resources));
+        ASSERT_EQ(indexed.images.size(), 1u) << content;
+        EXPECT_EQ(indexed.images[0], (std::vector<uint8_t>{0xFF, 0, 0, 0, 0, 0xFF})) << content;
     }
     // Operators after the picture see none of its entries.
     EXPECT_EQ(Joined(Read(OnePage("BI /W 1 /H 1 /CS /G /BPC 8 ID \x80\nEI 5 6 m")).log), "m 5 6");

@@ -304,7 +304,7 @@ bool ParsePdfColorSpace(PdfColorSpace& space, const PdfObject* object)
         space.profileKind = kPdfProfileIcc;
         return ParseIccBasedColorSpace(space, array);
     }
-    if (kind == "Indexed" || kind == "I") {
+    if (kind == "Indexed") {
         space.family = PdfColorFamily::Special;
         space.specialKind = PdfSpecialKind::Indexed;
         return ParseIndexedColorSpace(space, array);
@@ -339,17 +339,17 @@ bool ParsePdfColorSpace(PdfColorSpace& space, const PdfObject* object)
 
 bool SetNamedColorSpace(PdfColorSpace& space, const std::string& name, const PdfFormXObject* form)
 {
-    if (name == "DeviceGray" || name == "G" || name == "CalGray") {
+    if (name == "DeviceGray" || name == "CalGray") {
         space.family = PdfColorFamily::Device;
         space.deviceKind = PdfDeviceKind::Gray;
         return true;
     }
-    if (name == "DeviceRGB" || name == "RGB" || name == "CalRGB") {
+    if (name == "DeviceRGB" || name == "CalRGB") {
         space.family = PdfColorFamily::Device;
         space.deviceKind = PdfDeviceKind::Rgb;
         return true;
     }
-    if (name == "DeviceCMYK" || name == "CMYK") {
+    if (name == "DeviceCMYK") {
         space.family = PdfColorFamily::Device;
         space.deviceKind = PdfDeviceKind::Cmyk;
         return true;

@@ -305,6 +305,36 @@ PdfName InlineImageKey(const std::string& key)
     return PdfName(key);
 }
 
+/// An inline image's colour space with its abbreviations written out: G, RGB,
+/// CMYK and I stand for the device spaces and Indexed there, unless the page
+/// has a colour-space resource of that name.
+PdfVariant InlineImageColorSpace(PdfPageReader& reader, const PdfVariant& value)
+{
+    auto full = [&reader](const PdfVariant& name, bool indexed) -> PdfVariant {
+        if (!name.IsName() || FindColorSpaceResource(reader, name.GetName().GetName()) != nullptr)
+            return name;
+        const std::string& text = name.GetName().GetName();
+        if (text == "G")
+            return PdfName("DeviceGray");
+        if (text == "RGB")
+            return PdfName("DeviceRGB");
+        if (text == "CMYK")
+            return PdfName("DeviceCMYK");
+        if (indexed && text == "I")
+            return PdfName("Indexed");
+        return name;
+    };
+    if (!value.IsArray())
+        return full(value, false);
+    PdfArray array = value.GetArray();
+    if (!array.empty() && array[0].IsName() && array[0].GetName().GetName() == "I") {
+        array[0] = PdfName("Indexed");
+        if (array.size() > 1)
+            array[1] = PdfObject(full(array[1], false));
+    }
+    return PdfVariant(array);
+}
+
 /// EI: the entries since BI, then the data, make one picture, drawn as an
 /// image XObject is.
 void DrawInlineImage(PdfPageReader& reader, PdfOperandStack& stack, size_t start,
@@ -316,9 +346,13 @@ void DrawInlineImage(PdfPageReader& reader, PdfOperandStack& stack, size_t start
     }
     const std::string data = stack.back().GetRawData().data();
     PdfDictionary dictionary;
-    for (size_t k = start; k + 2 <= stack.size() - 1; k += 2)
-        if (stack[k].IsName())
-            dictionary.AddKey(InlineImageKey(stack[k].GetName().GetName()), stack[k + 1]);
+    for (size_t k = start; k + 2 <= stack.size() - 1; k += 2) {
+        if (!stack[k].IsName())
+            continue;
+        const PdfName key = InlineImageKey(stack[k].GetName().GetName());
+        dictionary.AddKey(key, key == PdfName("ColorSpace") ? InlineImageColorSpace(reader, stack[k + 1])
+                                                            : stack[k + 1]);
+    }
     stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(start), stack.end());
     const bool shifted = offset.x != 0 || offset.y != 0; // in a pattern cell
     if (shifted && reader.callbacks.SaveState != nullptr)
