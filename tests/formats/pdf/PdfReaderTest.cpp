@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 using namespace pdffixture;
@@ -734,6 +736,35 @@ TEST(PdfPageReader, ImageDecodeArraysMapTheirSamples)
                              std::string(jpeg.begin(), jpeg.end()))}));
     ASSERT_EQ(fromJpeg.images.size(), 1u);
     EXPECT_LT(fromJpeg.images[0][3 * 36], 10);
+
+    // A CMYK JPEG of full magenta that ghostscript wrote, stored inverted, with its Adobe marker taken out:
+    // the Decode [1 0 1 0 1 0 1 0] turns it the right way round (pdftoppm: 236,0,139); without it, it is
+    // dark.
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    std::ifstream file(std::string(source != nullptr ? source : ".") +
+                           "/tests/formats/pdf/data/gs-cmyk-no-adobe-marker.jpg",
+                       std::ios::binary);
+    const std::string plain((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(plain.empty());
+    for (const auto& [decode, magenta] : std::initializer_list<std::pair<std::string, bool>>{
+             {"", false}, {" /Decode [1 0 1 0 1 0 1 0]", true}}) {
+        const Recorder cmyk = Read(OnePage("/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+                                           {Stream("/Type /XObject /Subtype /Image /Width 8 /Height 8 "
+                                                   "/ColorSpace /DeviceCMYK /BitsPerComponent 8 "
+                                                   "/Filter /DCTDecode" +
+                                                       decode,
+                                                   plain)}));
+        ASSERT_EQ(cmyk.images.size(), 1u) << decode;
+        const uint8_t* px = &cmyk.images[0][3 * 36];
+        if (magenta) {
+            // The JPEG codec's own conversion of the ink gives a purer magenta than pdftoppm's.
+            EXPECT_GT(px[0], 200) << decode;
+            EXPECT_LT(px[1], 40) << decode;
+            EXPECT_GT(px[2], 120) << decode;
+        } else {
+            EXPECT_LT(px[0] + px[1] + px[2], 3 * 40) << decode;
+        }
+    }
 }
 
 TEST(PdfPageReader, ImageMasksLeaveTheirMaskedPixelsTransparent)

@@ -401,6 +401,55 @@ bool ReadImageEntries(PdfImage& image, const PdfObject& object, bool softMask)
     return true;
 }
 
+/// Whether JPEG data carries the Adobe marker (APP14 "Adobe") before its scan.
+bool HasAdobeMarker(const std::vector<uint8_t>& bytes)
+{
+    size_t at = 2;
+    while (at + 4 <= bytes.size() && bytes[at] == 0xFF) {
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xDA || marker == 0xD9)
+            return false;
+        if (marker == 0xFF || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += marker == 0xFF ? 1 : 2; // fill bytes and segments without a length
+            continue;
+        }
+        const size_t length = (static_cast<size_t>(bytes[at + 2]) << 8) | bytes[at + 3];
+        if (marker == 0xEE && length >= 7 && at + 9 <= bytes.size() &&
+            std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + 9), "Adobe"))
+            return true;
+        if (length < 2)
+            return false;
+        at += 2 + length;
+    }
+    return false;
+}
+
+/// A CMYK JPEG whose Decode inverts every component, without the Adobe
+/// marker: its samples are inverted as Adobe files store them, and the codec
+/// turns such samples around for files that carry the marker. The data gets
+/// one (transform 0: the samples are CMYK as they stand).
+bool InvertsWithoutAdobeMarker(const PdfImage& image, const std::vector<uint8_t>& bytes)
+{
+    int components = 0;
+    if (DecoderOf(image.colorSpace, components) != Decoder::Cmyk || image.decode.size() < 8)
+        return false;
+    for (size_t c = 0; c < 4; ++c)
+        if (image.decode[2 * c] != 1 || image.decode[2 * c + 1] != 0)
+            return false;
+    return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8 && !HasAdobeMarker(bytes);
+}
+
+std::vector<uint8_t> WithAdobeMarker(const std::vector<uint8_t>& bytes)
+{
+    static constexpr uint8_t kSegment[] = {0xFF, 0xEE, 0x00, 0x0E, 'A',  'd',  'o',  'b',
+                                           'e',  0x00, 0x64, 0x00, 0x00, 0x00, 0x00, 0x00};
+    std::vector<uint8_t> marked(bytes.begin(), bytes.begin() + 2);
+    marked.insert(marked.end(), std::begin(kSegment), std::end(kSegment));
+    marked.insert(marked.end(), bytes.begin() + 2, bytes.end());
+    return marked;
+}
+
 /// Decode over a gray or RGB JPEG's samples. A CMYK JPEG is left as the
 /// codec gives it: the codec already turns the inverted samples Adobe files
 /// carry (and mark with Decode [1 0 1 0 1 0 1 0]) the right way round.
@@ -487,7 +536,9 @@ bool FinishImage(PdfImage& image, PdfFilterResult result, const std::vector<uint
             image.softMask = ColorKeyAlpha(image, bytes);
         break;
     case PdfFilterResult::StoppedAtDct:
-        decoded = DecodeJpegData(bytes, softMask);
+        decoded = !softMask && InvertsWithoutAdobeMarker(image, bytes)
+                      ? DecodeJpegData(WithAdobeMarker(bytes), false)
+                      : DecodeJpegData(bytes, softMask);
         if (decoded)
             ApplyJpegDecode(image, *decoded, softMask);
         break;
