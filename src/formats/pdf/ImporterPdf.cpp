@@ -969,10 +969,29 @@ void CQN_VeskObjectImporterPdf::PlaceImage(PdfImage& image)
 void CQN_VeskObjectImporterPdf::BeginText()
 {
     textGroup_ = nullptr;
+    textClip_.clear();
 }
+
 void CQN_VeskObjectImporterPdf::EndText()
 {
     textGroup_ = nullptr;
+    if (textClip_.empty())
+        return;
+    // The glyphs of the clipping runs are the clip path, as a path's W makes one.
+    std::unique_ptr<CQN_VeskObjectShape> pending = std::move(shape_);
+    Clip(0);
+    PdfImportGraphicsState& state = *states_.back();
+    CQN_VeskObject* folder = state.pendingClipFolder;
+    state.pendingClipFolder = nullptr;
+    for (std::unique_ptr<CQN_VeskObject>& text : textClip_) {
+        text->SetFillType(FillType::Color);
+        text->SetFillColor(White());
+        text->SetStrokeType(StrokeType::None);
+        if (folder != nullptr)
+            (void)folder->AddChild(std::move(text));
+    }
+    textClip_.clear();
+    shape_ = std::move(pending);
 }
 
 CQN_VeskObjectImporterPdf::EmbeddedFont* CQN_VeskObjectImporterPdf::LoadEmbeddedFont(const PdfFont& font,
@@ -1284,6 +1303,14 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
         (void)object->SetStrokeOpacity(state.strokeOpacity);
     } else {
         object->SetStrokeType(StrokeType::None);
+    }
+    // Modes 4 to 7 add the glyphs to the clip that the text object sets at its end.
+    if (mode >= 4 && mode <= 7) {
+        if (mode == 7) {
+            textClip_.push_back(std::move(owned));
+            return;
+        }
+        textClip_.push_back(object->Clone(CloneGeometry, AttrAll));
     }
     if (states_.back()->clipGroup != nullptr)
         PlaceInClip(std::move(owned));

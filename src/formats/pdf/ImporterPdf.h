@@ -169,6 +169,7 @@ private:
     std::unique_ptr<CQN_VeskObject> pageGroup_;
     std::unique_ptr<CQN_VeskObjectShape> shape_;
     CQN_VeskObject* textGroup_ = nullptr;
+    std::vector<std::unique_ptr<CQN_VeskObject>> textClip_; ///< the clipping runs of the text object
     FontRecord* lastFont_ = nullptr;
     std::vector<std::unique_ptr<EmbeddedFont>> embeddedFonts_;
     using GlyphKey = std::tuple<const FontRecord*, bool, bool, double, char16_t>;

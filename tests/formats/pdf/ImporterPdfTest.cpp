@@ -503,6 +503,49 @@ TEST(ImporterPdf, TextTakesTheFillAndStrokeOpacity)
     }
 }
 
+TEST(ImporterPdf, ClippingTextModesClipWhatFollowsToTheGlyphs)
+{
+    // A page-size red fill after a W in mode 7 (clip only) or 4 (fill and clip) shows only inside the W
+    // (pdftoppm draws 2803 red pixels of 71288); mode 0 clips nothing.
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
+        GTEST_SKIP() << "no system fonts";
+    struct Case
+    {
+        int mode;
+        bool clipped;
+        size_t paintedTexts;
+    };
+    for (const Case& c : std::initializer_list<Case>{{7, true, 0}, {4, true, 1}, {0, false, 1}}) {
+        const std::string pdf = OnePage(
+            "BT /F1 80 Tf " + std::to_string(c.mode) + " Tr 10 60 Td (W) Tj ET 1 0 0 rg 0 0 200 200 re f",
+            "<< /Font << /F1 5 0 R >> >>", {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+        CQN_VeskObjectImporterPdf importer;
+        importer.SetFontSet(&fonts);
+        auto group = importer.ImportPage(Write("textclip.pdf", pdf), 0, 0);
+        ASSERT_NE(group, nullptr) << c.mode;
+        const CQN_VeskObject* clip = nullptr;
+        size_t texts = 0;
+        for (const auto& child : group->Children()) {
+            if (child->GetClip() == ClipMode::Parent)
+                clip = child.get();
+            for (const auto& object : child->Children())
+                texts += object->kind == ObjectKind::Text ? 1 : 0;
+        }
+        EXPECT_EQ(texts, c.paintedTexts) << c.mode;
+        ASSERT_EQ(clip != nullptr, c.clipped) << c.mode;
+        if (clip == nullptr)
+            continue;
+        // The red fill inside, the glyph outline last.
+        ASSERT_EQ(clip->GetChildCount(), 2u) << c.mode;
+        EXPECT_EQ(clip->Children()[0]->kind, ObjectKind::Shape) << c.mode;
+        const CQN_VeskObject& folder = *clip->Children()[1];
+        ASSERT_EQ(folder.GetChildCount(), 1u) << c.mode;
+        EXPECT_EQ(folder.Children()[0]->kind, ObjectKind::Text) << c.mode;
+        EXPECT_GT(folder.Children()[0]->GetChildCount(), 0u) << c.mode;
+    }
+}
+
 TEST(ImporterPdf, FillingAnOpenSubpathClosesIt)
 {
     // A filled path without h is closed, so that it draws filled and cuts with all its sides.
