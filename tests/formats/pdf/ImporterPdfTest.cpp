@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace pdffixture;
 
@@ -544,6 +545,25 @@ TEST(ImporterPdf, ClippingTextModesClipWhatFollowsToTheGlyphs)
         EXPECT_EQ(folder.Children()[0]->kind, ObjectKind::Text) << c.mode;
         EXPECT_GT(folder.Children()[0]->GetChildCount(), 0u) << c.mode;
     }
+}
+
+TEST(ImporterPdf, FileEncryptedWithOnlyAnOwnerPasswordOpens)
+{
+    // Ghostscript's RC4 encryption with an owner password and no user password, as pdftoppm opens it: the
+    // red 72-point square comes in one inch wide.
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    CQN_VeskObjectImporterPdf importer;
+    const CQN_FilePath path(std::string(source != nullptr ? source : ".") +
+                            "/tests/formats/pdf/data/gs-owner-password.pdf");
+    EXPECT_EQ(importer.GetPageCount(path), 1);
+    auto group = importer.ImportPage(path, 0, 0);
+    ASSERT_NE(group, nullptr);
+    const auto shapes = ShapesOf(*group);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_NEAR(shapes[0]->GetBounds().Width(), 96, 0.01);
+    std::vector<std::string> colours;
+    FillColours(*group, colours);
+    EXPECT_EQ(colours, std::vector<std::string>{"S:ff0000"});
 }
 
 TEST(ImporterPdf, FillingAnOpenSubpathClosesIt)

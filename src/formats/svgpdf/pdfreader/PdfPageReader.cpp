@@ -4,6 +4,8 @@
 #include "formats/svgpdf/pdfreader/PdfShading.h"
 #include "formats/svgpdf/pdfreader/PdfXObject.h"
 
+#include <openssl/provider.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -172,6 +174,30 @@ private:
     PdfImportBudget* previous_;
 };
 
+/// PoDoFo decrypts with OpenSSL, whose RC4 (the cipher of most encrypted
+/// files, also of those that only an owner password protects) lives in its
+/// legacy provider. Loading a provider by name stops the default one from
+/// loading by itself, so both are loaded, once for the process, and given
+/// back when it ends.
+void EnableLegacyCiphers()
+{
+    struct Providers
+    {
+        OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
+        OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        Providers() = default;
+        Providers(const Providers&) = delete;
+        Providers& operator=(const Providers&) = delete;
+        ~Providers()
+        {
+            for (OSSL_PROVIDER* provider : {legacy, standard})
+                if (provider != nullptr)
+                    (void)OSSL_PROVIDER_unload(provider);
+        }
+    };
+    static const Providers providers;
+}
+
 /// Loads the file; null when PoDoFo cannot read it or the file is refused
 /// before PoDoFo sees it (nested too deeply for its parser, or asking for
 /// more than the budget while it loads; `tooLarge` then tells which).
@@ -204,6 +230,8 @@ std::unique_ptr<PdfMemDocument> LoadDocument(const CQN_FilePath& path, bool& too
     case PdfFileVerdict::Readable:
         break;
     }
+    if (bytes.find("/Encrypt") != std::string::npos)
+        EnableLegacyCiphers();
     try {
         auto document = std::make_unique<PdfMemDocument>();
         document->LoadFromBuffer(bytes.data(), static_cast<long>(bytes.size()));
