@@ -873,7 +873,9 @@ void CQN_VeskObjectImporterPdf::SetDash(const int* lengths, int count)
 {
     PdfImportGraphicsState& state = *states_.back();
     state.dashes.clear();
-    const double scale = MatrixScale();
+    // Points become internal units, as for the width: the page's final
+    // scaling leaves the dash lengths alone too.
+    const double scale = MatrixScale() * unitScale * 4.0 / 3.0;
     for (int k = 0; k < count; ++k)
         state.dashes.push_back(static_cast<int32_t>(std::clamp(lengths[k] * scale + 0.5, -1e6, 1e6)));
 }

@@ -246,9 +246,10 @@ TEST(ImporterPdf, EveryStrokingPaintTakesTheWholeLineStyle)
         EXPECT_NEAR(miter, 3, 1e-9) << content;
         const StrokeDash* dash = shape.GetStrokeDash();
         ASSERT_NE(dash, nullptr) << content;
+        // Points to internal units, as the width: pdftoppm draws 12 points as 16 pixels at 96 dpi.
         ASSERT_EQ(dash->count, 2) << content;
-        EXPECT_EQ(dash->lengths[0], 12) << content;
-        EXPECT_EQ(dash->lengths[1], 6) << content;
+        EXPECT_EQ(dash->lengths[0], 16) << content;
+        EXPECT_EQ(dash->lengths[1], 8) << content;
     }
 }
 
