@@ -183,6 +183,10 @@ void CQN_VeskObjectImporterPs::Finish(CQN_VeskObject& group) const
     constexpr double k = 96.0 / 72.0;
     const CQN_VeskBounds b = group.GetBounds();
     group.ApplyMatrix(CQN_Matrix(k, 0, 0, -k, -k * b.x0, k * b.y1), TransformStore);
+    // Each object keeps the whole of its placement: a picture is drawn and
+    // exported by its own transform, which must hold the scale to internal
+    // units and the mirror as well as the image matrix.
+    group.PushTransformDown();
     group.UpdateVisualBounds();
 }
 
@@ -360,8 +364,7 @@ void CQN_VeskObjectImporterPs::PlaceImage(CQN_PostscriptParser_Image& record)
     PlaceShape();
     if (!record.image || !record.image->HasPixels())
         return;
-    CQN_Image& raster = *record.image;
-    raster.FlipVertical();
+    const CQN_Image& raster = *record.image;
     auto object = std::make_unique<CQN_VeskObjectImage>();
     if (!object->SetImage(raster, ImageStoreNew))
         return;
@@ -375,9 +378,9 @@ void CQN_VeskObjectImporterPs::PlaceImage(CQN_PostscriptParser_Image& record)
         object->ApplyMatrix(CQN_Matrix(record.boxWidth, 0, 0, record.boxHeight, 0, 0), TransformStore);
         state.ctm = state.ctm * CQN_Matrix(1 / record.boxWidth, 0, 0, 1 / record.boxHeight, 0, 0);
     } else {
-        // The image matrix maps user space to the samples; its inverse places
-        // the reversed rows, so that the first row of samples lands where the
-        // matrix puts it.
+        // The image matrix maps user space to the samples; its inverse puts
+        // the frame's rows, the first row of samples at y = 0, where the
+        // matrix puts them.
         CQN_Matrix inverse;
         if (!InvertPostscriptMatrix(record.matrix, inverse))
             return;

@@ -186,6 +186,44 @@ TEST(ImporterPs, ImageRowsLandWhereTheImageMatrixPutsThem)
     }
 }
 
+// A picture lands where gs paints it: on the outline drawn around its unit
+// square, whichever image operator draws it. What draws and exports the
+// picture is its own transform over its pixel frame, not its bounds.
+TEST(ImporterPs, PicturesLandOnTheirOutline)
+{
+    const std::string outline =
+        "10 20 translate 0 0 moveto 100 0 lineto 100 50 lineto 0 50 lineto closepath stroke\n";
+    for (const std::string& painting : {
+             std::string(
+                 "/DeviceRGB setcolorspace << /ImageType 1 /Width 2 /Height 1 /BitsPerComponent 8 "
+                 "/ImageMatrix [2 0 0 -1 0 1] /DataSource currentfile /ASCIIHexDecode filter >> image\n"
+                 "ff000000ff00>\n"),
+             std::string("2 1 8 [2 0 0 -1 0 1] <00ff> image\n"),
+             std::string("2 1 8 [2 0 0 -1 0 1] <ff000000ff00> false 3 colorimage\n"),
+         }) {
+        auto group = Import(kHead + outline + "gsave 100 50 scale " + painting + "grestore\n");
+        ASSERT_NE(group, nullptr) << painting;
+        ASSERT_EQ(group->GetChildCount(), 2u) << painting;
+        auto* image = dynamic_cast<CQN_VeskObjectImage*>(group->Children()[0].get());
+        ASSERT_NE(image, nullptr) << painting;
+        const CQN_Image* picture = image->GetPicture();
+        ASSERT_NE(picture, nullptr) << painting;
+        const double w = picture->Width(), h = picture->Height();
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (const CQN_Point corner : {CQN_Point{0, 0}, CQN_Point{w, 0}, CQN_Point{0, h}, CQN_Point{w, h}}) {
+            const CQN_Point p = image->GetTransform().Apply(corner);
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        const CQN_VeskBounds frame = group->Children()[1]->GetBounds();
+        EXPECT_NEAR(x1 - x0, 100 * 96.0 / 72, 1e-6) << painting;
+        EXPECT_NEAR(y1 - y0, 50 * 96.0 / 72, 1e-6) << painting;
+        EXPECT_NEAR(x0, frame.x0, 1e-6) << painting;
+        EXPECT_NEAR(y0, frame.y0, 1e-6) << painting;
+        EXPECT_NEAR(x1, frame.x1, 1e-6) << painting;
+        EXPECT_NEAR(y1, frame.y1, 1e-6) << painting;
+    }
+}
+
 // A shading pattern paints a red to blue gradient, however it is set and
 // whichever fill paints it.
 TEST(ImporterPs, ShadingPatternsFillWithTheirGradient)
