@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -140,16 +141,57 @@ bool ReadFileSamples(CQN_PostscriptVM_Context& context, CQN_PostscriptVM_Object_
     return !context.Fatal();
 }
 
-/// A data source that the program reads through filters (or a file that runs):
-/// the image takes its samples from it and the program goes on after them.
-const CQN_PostscriptVM_Object* StreamSource(CQN_PostscriptVM_Context& context,
-                                            const CQN_PostscriptVM_Object* source)
+/// A data source that hands out its bytes as they are read: the program
+/// itself, a filter over it or over anything else, a file that runs. The
+/// image takes its samples from it and the program goes on after them.
+const CQN_PostscriptVM_Object* StreamSource(const CQN_PostscriptVM_Object* source)
 {
     const CQN_PostscriptVM_Object_File* file = source != nullptr ? source->AsFile() : nullptr;
-    return file != nullptr && file->stream && file->filters.empty() &&
-                   !source->SameObject(context.programFile)
-               ? source
-               : nullptr;
+    return file != nullptr && file->stream ? source : nullptr;
+}
+
+/// Samples of an Indexed colour space, one index per pixel of `bits` bits,
+/// looked up in the space's table: the colours in the base space, and that
+/// space's name and component count. Nothing for a table that is no string
+/// or a base space of no known component count.
+std::optional<std::string> LookUpIndexed(const CQN_PostscriptVM_Object_GState& state, const std::string& data,
+                                         std::int32_t bits, std::int64_t width, std::int32_t height,
+                                         std::string& baseSpace, int& baseCount)
+{
+    const PostscriptObjects& space = state.colorSpace;
+    if (space.size() < 4 || (bits != 1 && bits != 2 && bits != 4 && bits != 8))
+        return std::nullopt;
+    const CQN_PostscriptVM_Object_Array* baseArray = space[1].AsArray();
+    baseSpace = baseArray != nullptr ? (baseArray->Size() > 0 ? baseArray->At(0).GetText() : std::string())
+                                     : space[1].GetText();
+    baseCount = baseSpace == "DeviceGray"   ? 1
+                : baseSpace == "DeviceRGB"  ? 3
+                : baseSpace == "DeviceCMYK" ? 4
+                                            : 0;
+    const CQN_PostscriptVM_Object_String* table = space[3].AsString();
+    if (baseCount == 0 || table == nullptr)
+        return std::nullopt;
+    const std::string_view colours = table->Bytes();
+    const std::int64_t highest =
+        std::min<std::int64_t>(space[2].GetInt(), static_cast<std::int64_t>(colours.size()) / baseCount - 1);
+    if (highest < 0)
+        return std::nullopt;
+    const std::int64_t rowBytes = (width * bits + 7) / 8;
+    std::string out;
+    out.reserve(static_cast<std::size_t>(width * height * baseCount));
+    for (std::int64_t y = 0; y < height; ++y)
+        for (std::int64_t x = 0; x < width; ++x) {
+            const std::int64_t bit = x * bits, at = y * rowBytes + bit / 8;
+            if (at >= static_cast<std::int64_t>(data.size()))
+                return out; // the data ends here; the rest stays black
+            const int shift = 8 - bits - static_cast<int>(bit % 8);
+            const std::int64_t index = std::min<std::int64_t>(
+                (static_cast<std::uint8_t>(data[static_cast<std::size_t>(at)]) >> shift) & ((1 << bits) - 1),
+                highest);
+            out.append(colours.substr(static_cast<std::size_t>(index * baseCount),
+                                      static_cast<std::size_t>(baseCount)));
+        }
+    return out;
 }
 
 /// Makes the raster from the samples (interleaved, or one plane after the
@@ -175,7 +217,7 @@ void DeliverImage(CQN_PostscriptParser_Image& image, std::string data, const std
 
 bool SkipImageMaskData(const CQN_PostscriptVM_Object_Dict& dict, CQN_PostscriptVM_Context& context)
 {
-    const Obj* source = StreamSource(context, Entry(context, dict, "DataSource"));
+    const Obj* source = StreamSource(Entry(context, dict, "DataSource"));
     const std::int32_t width = IntEntry(context, dict, "Width", 0),
                        height = IntEntry(context, dict, "Height", 0);
     if (source == nullptr || width <= 0 || height <= 0 ||
@@ -194,7 +236,10 @@ bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_Postscript
     image.width = IntEntry(context, dict, "Width", 0);
     image.height = IntEntry(context, dict, "Height", 0);
     image.bitsPerComponent = IntEntry(context, dict, "BitsPerComponent", 8);
-    image.multipleSources = Entry(context, dict, "MultipleDataSources") != nullptr;
+    // MultipleDataSources false is the one interleaved source it is by default.
+    const Obj* multiple = Entry(context, dict, "MultipleDataSources");
+    image.multipleSources =
+        multiple != nullptr && multiple->Is(PostscriptType::Boolean) && multiple->GetBool();
     image.matrix = CQN_Matrix();
     if (const Obj* m = Entry(context, dict, "ImageMatrix"); m && m->AsArray() && m->AsArray()->Size() == 6)
         (void)PostscriptArrayToMatrix(*m->AsArray(), image.matrix);
@@ -202,9 +247,10 @@ bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_Postscript
     const Obj* source = Entry(context, dict, "DataSource");
     const CQN_PostscriptVM_Object_File* file = source != nullptr ? source->AsFile() : nullptr;
     CQN_PostscriptVM_Object_GState& state = context.gstateStack.CurrentGState();
-    const int count = state.GetColorComponentCount();
+    const bool indexed = state.GetColorSpaceName() == "Indexed";
+    const int count = indexed ? 1 : state.GetColorComponentCount();
     std::string data;
-    if (StreamSource(context, source) != nullptr) {
+    if (StreamSource(source) != nullptr) {
         // A file that the program reads (through filters or not): the image
         // takes its samples from it, row by row, and leaves what follows.
         if (image.width <= 0 || image.height <= 0 || image.bitsPerComponent <= 0 ||
@@ -234,6 +280,17 @@ bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_Postscript
                 return true;
             data.swap(next);
         }
+    }
+    if (indexed) {
+        std::string base;
+        int baseCount = 0;
+        std::optional<std::string> colours =
+            LookUpIndexed(state, data, image.bitsPerComponent, image.width, image.height, base, baseCount);
+        if (!colours)
+            return true;
+        image.bitsPerComponent = 8;
+        DeliverImage(image, std::move(*colours), base, baseCount, context);
+        return true;
     }
     DeliverImage(image, data, state.GetColorSpaceName(), count, context);
     return true;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -221,6 +222,47 @@ TEST(ImporterPs, PicturesLandOnTheirOutline)
         EXPECT_NEAR(y0, frame.y0, 1e-6) << painting;
         EXPECT_NEAR(x1, frame.x1, 1e-6) << painting;
         EXPECT_NEAR(y1, frame.y1, 1e-6) << painting;
+    }
+}
+
+// ImageMagick's EPS of a 4 x 2 picture reads its samples from the file
+// through a filter over the program: binary run-length or Flate data, or
+// ASCII85 text; a picture of few colours is an Indexed one whose table is read
+// with readhexstring or readstring. Each comes in with the pixels gs draws.
+TEST(ImporterPs, PicturesReadThroughFiltersOnTheProgram)
+{
+    // gs -dEPSCrop -sDEVICE=png16m -r72, row by row from the top.
+    const std::uint32_t gs[8] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF,
+                                 0x000000, 0xFFFF00, 0x00FFFF, 0xFF00FF};
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    for (const char* name : {"magick-eps2.eps", "magick-eps2-truecolor.eps", "magick-eps3.eps",
+                             "magick-eps3-truecolor.eps", "magick-eps3-ascii85.eps"}) {
+        CQN_FilePath file;
+        file.SetPath(std::string(source) + "/tests/formats/postscript/outside/" + name);
+        CQN_VeskObjectImporterPs importer;
+        auto group = importer.Import(file, 0);
+        ASSERT_NE(group, nullptr) << name;
+        ASSERT_EQ(group->GetChildCount(), 1u) << name;
+        auto* image = dynamic_cast<CQN_VeskObjectImage*>(group->Children()[0].get());
+        ASSERT_NE(image, nullptr) << name;
+        const CQN_Image* picture = image->GetPicture();
+        ASSERT_NE(picture, nullptr) << name;
+        ASSERT_EQ(picture->Width(), 4) << name;
+        ASSERT_EQ(picture->Height(), 2) << name;
+        // The frame's row 0 is the top once the transform has placed it.
+        const bool rowZeroOnTop =
+            image->GetTransform().Apply({0, 0}).y < image->GetTransform().Apply({0, 2}).y;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) {
+                std::uint32_t pixel = 0;
+                ASSERT_TRUE(picture->GetPixel(x, rowZeroOnTop ? y : 1 - y, pixel)) << name;
+                const std::uint32_t rgb = ((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF);
+                EXPECT_EQ(rgb, gs[y * 4 + x]) << name << " at " << x << "," << y;
+            }
+        const CQN_VeskBounds b = group->GetBounds();
+        EXPECT_NEAR(b.x1 - b.x0, 4 * 96.0 / 72, 1e-6) << name;
+        EXPECT_NEAR(b.y1 - b.y0, 2 * 96.0 / 72, 1e-6) << name;
     }
 }
 

@@ -431,6 +431,9 @@ TEST(PostscriptReading, FilesFiltersAndTokens)
         // The program's own text, from the byte after the white space that
         // ends the token just read.
         {"currentfile 5 string readstring\nhello 7", "(hello) true 7"},
+        // The bytes go into the string itself, which the result shares.
+        {"/s 5 string def currentfile s readstring\nab", "(ab) false"},
+        {"/s 3 string def currentfile s readstring\nxyz pop pop s 1 (Q) putinterval s", "(xQz)"},
         {"currentfile 0 (%%END) /SubFileDecode filter 100 string readstring\nabc\n%%END pop length 3", "4 3"},
         {"currentfile 0 (%%X) /SubFileDecode filter flushfile 1 2\n%%X 3", "3"},
         // SubFileDecode: a byte count, or the data up to the count+1-th marker.

@@ -434,20 +434,24 @@ bool ReadString(Ctx& c, const Obj&)
     Obj string, file;
     if (!Pop(c, string) || !string.Is(T::String) || !Pop(c, file) || !file.Is(T::File))
         return c.Fail(E::StackUnderflow);
-    const std::size_t wanted = string.AsString()->length;
-    std::string read;
-    while (read.size() < wanted) {
+    // The bytes go into the string, which a program reads afterwards (a
+    // colour table, a buffer it passes on); the result is the part filled.
+    CQN_PostscriptVM_Object_String& target = *string.AsString();
+    const std::size_t wanted = target.length;
+    std::size_t filled = 0;
+    while (filled < wanted) {
         const std::string_view ready = PostscriptFilePeek(c, *file.AsFile());
         if (ready.empty())
             break;
-        const std::size_t n = std::min(ready.size(), wanted - read.size());
-        read.append(ready.substr(0, n));
+        const std::size_t n = std::min(ready.size(), wanted - filled);
+        for (std::size_t i = 0; i < n; ++i)
+            target.PutCharAt(filled++, static_cast<std::uint8_t>(ready[i]));
         PostscriptFileConsume(*file.AsFile(), n);
     }
     if (c.Fatal())
         return false;
-    Push(c, c.MakeString(read));
-    Push(c, Obj::Boolean(read.size() == wanted));
+    Push(c, Obj::Of(T::String, target.GetInterval(0, static_cast<std::int64_t>(filled))));
+    Push(c, Obj::Boolean(filled == wanted));
     return true;
 }
 
