@@ -436,6 +436,10 @@ TEST(PostscriptReading, FilesFiltersAndTokens)
         {"/s 3 string def currentfile s readstring\nxyz pop pop s 1 (Q) putinterval s", "(xQz)"},
         {"currentfile 0 (%%END) /SubFileDecode filter 100 string readstring\nabc\n%%END pop length 3", "4 3"},
         {"currentfile 0 (%%X) /SubFileDecode filter flushfile 1 2\n%%X 3", "3"},
+        // Closing the program ends the run: nothing after it runs, a broken
+        // procedure included; the procedure that closed it ends as gs ends it.
+        {"1 currentfile closefile 2 { (", "1"},
+        {"/p {currentfile closefile 3} def p 4", "3"},
         // SubFileDecode: a byte count, or the data up to the count+1-th marker.
         {"(abcdef) 3 () /SubFileDecode filter 9 string readstring", "(abc) false"},
         {"(xayaz) 1 (a) /SubFileDecode filter 9 string readstring", "(xay) false"},

@@ -569,8 +569,13 @@ bool CloseFile(Ctx& c, const Obj&)
     Obj file;
     if (!Pop(c, file))
         return false;
-    if (CQN_PostscriptVM_Object_File* f = file.AsFile())
+    if (CQN_PostscriptVM_Object_File* f = file.AsFile()) {
         f->closed = true;
+        // Closing the program ends its run where it is: what follows in the
+        // file is never read. The procedure that closed it runs to its end.
+        if (file.SameObject(c.programFile))
+            c.scanner.Skip(c.scanner.Rest().size());
+    }
     return true;
 }
 
