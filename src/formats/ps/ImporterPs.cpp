@@ -182,10 +182,11 @@ void CQN_VeskObjectImporterPs::Finish(CQN_VeskObject& group) const
     // exactly, so the move that follows them is known beforehand.
     constexpr double k = 96.0 / 72.0;
     const CQN_VeskBounds b = group.GetBounds();
-    group.ApplyMatrix(CQN_Matrix(k, 0, 0, -k, -k * b.x0, k * b.y1), TransformStore);
     // Each object keeps the whole of its placement: a picture is drawn and
     // exported by its own transform, which must hold the scale to internal
-    // units and the mirror as well as the image matrix.
+    // units and the mirror as well as the image matrix. The group's matrix
+    // goes into its objects, which take it in one pass each.
+    group.transform = CQN_Matrix(k, 0, 0, -k, -k * b.x0, k * b.y1);
     group.PushTransformDown();
     group.UpdateVisualBounds();
 }
