@@ -7,6 +7,8 @@
 #include "formats/ps/ImporterPs.h"
 #include "model/object/Object.h"
 
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -108,6 +110,69 @@ std::string Plot(int lines, int steps, bool eps)
     return text + (eps ? "%%EOF\n" : "showpage\n");
 }
 
+/// A page of pictures as a photo album's PostScript draws them: a grid of
+/// small RGB images, each with samples of its own, and a frame around each.
+std::string PicturePage(int columns, int rows, int side)
+{
+    std::string text = "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 " + std::to_string(columns * (side + 10)) + " " +
+                       std::to_string(rows * (side + 10)) + "\n%%EndComments\n/DeviceRGB setcolorspace\n";
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            std::string samples(static_cast<std::size_t>(side) * side * 3, '\0');
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                samples[i] = static_cast<char>((i * (7 + r) + c * 31) & 0xFF);
+            const std::string s = std::to_string(side);
+            const std::string x = std::to_string(c * (side + 10) + 5),
+                              y = std::to_string(r * (side + 10) + 5);
+            text += "gsave " + x + " " + y + " translate 0 0 " + s + " " + s + " rectstroke " + s + " " + s +
+                    " scale << /ImageType 1 /Width " + s + " /Height " + s +
+                    " /BitsPerComponent 8 /ImageMatrix [" + s + " 0 0 -" + s + " 0 " + s +
+                    "] /DataSource currentfile /ASCII85Decode filter >> image\n" + Ascii85(samples) +
+                    "\ngrestore\n";
+        }
+    return text + "showpage\n%%EOF\n";
+}
+
+/// The file as gs's eps2write writes it (its own prolog, the page read
+/// through files and filters); empty when gs cannot write it.
+std::string ThroughEps2write(const std::string& name, const std::string& text)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::string in = (folder / (name + ".ps")).string(), out = (folder / (name + ".eps")).string();
+    std::ofstream(in, std::ios::binary) << text;
+    const bool made = benchprograms::Seconds({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER",
+                                              "-sDEVICE=eps2write", "-sOutputFile=" + out, in},
+                                             1) > 0;
+    std::error_code ec;
+    std::filesystem::remove(in, ec);
+    return made ? out : std::string();
+}
+
+/// Whole processes, best of three each: vardeno-probe importing the file, as
+/// File > Import does, against gs interpreting it onto no device. The ratio
+/// of their times; a large number when either cannot run.
+double WholeImportAgainstGhostscript(const std::string& path)
+{
+    if (path.empty())
+        return 1e9;
+    const benchprograms::ProcessRun ours =
+        benchprograms::Best({benchprograms::OwnProgram("vardeno-probe"), "import", path});
+    const benchprograms::ProcessRun gs =
+        benchprograms::Best({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", path});
+    if (!ours.ok || !gs.ok || gs.seconds <= 0)
+        return 1e9;
+    BenchSuite::Note(fmt::format("vardeno-probe import {:.3f} s, gs {:.3f} s", ours.seconds, gs.seconds));
+    return ours.seconds / gs.seconds;
+}
+
+/// Writes the text to a temporary file that lives while the bench runs.
+std::string TemporaryFile(const std::string& name, const std::string& text)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
 void RunProgram(const std::string& program)
 {
     CQN_PostscriptVM_Context context;
@@ -136,6 +201,28 @@ void RegisterBench_Postscript(BenchSuite& suite)
               "-sDEVICE=nullpage (time "
               "ratio)",
               1.0, [] { return AgainstGhostscript("bench-plot.ps", Plot(50, 20000, false)); });
+    // The user's wait: whole processes, the probe's start and its listing
+    // of what came in included, as gs's start is.
+    suite.Add(
+        "postscript, whole processes: vardeno-probe import of an EPS plot of 50 lines of 20,000 steps / "
+        "gs -sDEVICE=nullpage on it (time, best of three)",
+        1.0, [] {
+            return WholeImportAgainstGhostscript(
+                TemporaryFile("bench-whole-plot.eps", Plot(50, 20000, true)));
+        });
+    suite.Add("postscript, whole processes: vardeno-probe import of gs's eps2write of that plot / "
+              "gs -sDEVICE=nullpage on it (time, best of three)",
+              1.0, [] {
+                  return WholeImportAgainstGhostscript(
+                      ThroughEps2write("bench-whole-plot2", Plot(50, 20000, true)));
+              });
+    suite.Add(
+        "postscript, whole processes: vardeno-probe import of gs's eps2write of a page of 8 x 10 pictures "
+        "of 64 x 64 pixels / gs -sDEVICE=nullpage on it (time, best of three)",
+        1.0, [] {
+            return WholeImportAgainstGhostscript(
+                ThroughEps2write("bench-whole-album", PicturePage(8, 10, 64)));
+        });
     suite.Add("postscript: importing 10x the filled curves (time ratio)", 15.0, [] {
         return ImportSeconds(FilledCurves(100000)) / ImportSeconds(FilledCurves(10000));
     });
