@@ -164,12 +164,14 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Run(const std::functio
                                : kImportTooLarge;
         if (refused || !group->HasChildren()) {
             context_ = nullptr;
+            pictures_.clear();
             return nullptr;
         }
     }
     DestroyPostscriptInterpreter(context);
     context_ = nullptr;
     sharedShape_ = lastShape_ = nullptr;
+    pictures_.clear();
     Finish(*group);
     return group;
 }
@@ -366,8 +368,8 @@ void CQN_VeskObjectImporterPs::PlaceImage(CQN_PostscriptParser_Image& record)
     if (!record.image || !record.image->HasPixels())
         return;
     const CQN_Image& raster = *record.image;
-    auto object = std::make_unique<CQN_VeskObjectImage>();
-    if (!object->SetImage(raster, ImageStoreNew))
+    std::unique_ptr<CQN_VeskObjectImage> object = ImageOf(raster);
+    if (!object)
         return;
     CQN_VeskObject* target = Target(*context_);
     if (target == nullptr)
@@ -390,6 +392,32 @@ void CQN_VeskObjectImporterPs::PlaceImage(CQN_PostscriptParser_Image& record)
     object->ApplyMatrix(state.ctm, TransformStore);
     // Images go behind what was drawn before them.
     (void)target->InsertChild(std::move(object), 0);
+}
+
+std::unique_ptr<CQN_VeskObjectImage> CQN_VeskObjectImporterPs::ImageOf(const CQN_Image& raster)
+{
+    // Writers repeat a picture (a logo on every tile, a marker at every
+    // point): each copy shares the first one's picture and stored file.
+    const std::string_view pixels(reinterpret_cast<const char*>(raster.Pixels()), raster.ByteSize());
+    const std::size_t digest = std::hash<std::string_view>()(pixels) ^
+                               (static_cast<std::size_t>(raster.Width()) * 31 + raster.Height());
+    std::vector<std::unique_ptr<CQN_VeskObjectImage>>& same = pictures_[digest];
+    for (const std::unique_ptr<CQN_VeskObjectImage>& known : same) {
+        const CQN_Image* picture = known->GetPicture();
+        if (picture != nullptr && picture->Width() == raster.Width() &&
+            picture->Height() == raster.Height() && picture->BitsPerPixel() == raster.BitsPerPixel() &&
+            picture->ByteSize() == raster.ByteSize() &&
+            std::equal(pixels.begin(), pixels.end(), reinterpret_cast<const char*>(picture->Pixels())))
+            return std::unique_ptr<CQN_VeskObjectImage>(
+                static_cast<CQN_VeskObjectImage*>(known->Clone().release()));
+    }
+    auto object = std::make_unique<CQN_VeskObjectImage>();
+    if (!object->SetImage(raster, ImageStoreNew))
+        return nullptr;
+    auto copy =
+        std::unique_ptr<CQN_VeskObjectImage>(static_cast<CQN_VeskObjectImage*>(object->Clone().release()));
+    same.push_back(std::move(object));
+    return copy;
 }
 
 void CQN_VeskObjectImporterPs::SetColor(double r, double g, double b)

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 class CQN_PostscriptVM_Context;
 class CQN_PostscriptParser_Gradient;
@@ -21,6 +23,8 @@ class CQN_PostscriptParser_Image;
 struct PostscriptPath;
 class CQN_VeskObject;
 class CQN_VeskObjectShape;
+class CQN_VeskObjectImage;
+class CQN_Image;
 
 class CQN_VeskObjectImporterPs : public CQN_VeskObjectImporter
 {
@@ -50,6 +54,9 @@ private:
     void ClipToPath(PostscriptPath& path);
     void ShadeFill(std::unique_ptr<CQN_PostscriptParser_Gradient> gradient);
     void PlaceImage(CQN_PostscriptParser_Image& image);
+    /// A new image object of the picture, unplaced. A picture met before
+    /// shares that one's stored file, which is written once.
+    std::unique_ptr<CQN_VeskObjectImage> ImageOf(const CQN_Image& raster);
     void SetColor(double r, double g, double b);
 
     std::uint32_t randSeed_;
@@ -69,4 +76,7 @@ private:
     CQN_VeskObjectShape* lastShape_ = nullptr;
     std::int32_t lastPathId_ = -1;
     std::size_t lastPointCount_ = 0;
+    /// One unplaced image object for each picture of the run, by a digest of
+    /// its size and pixels; the objects placed are copies of it.
+    std::unordered_map<std::size_t, std::vector<std::unique_ptr<CQN_VeskObjectImage>>> pictures_;
 };

@@ -266,6 +266,31 @@ TEST(ImporterPs, PicturesReadThroughFiltersOnTheProgram)
     }
 }
 
+// A picture drawn again is stored once: its copies share the first one's
+// stored file, each where its own matrix puts it; another picture has its own.
+TEST(ImporterPs, RepeatedPicturesShareOneStoredFile)
+{
+    const std::string picture =
+        "/DeviceRGB setcolorspace << /ImageType 1 /Width 2 /Height 1 /BitsPerComponent 8 "
+        "/ImageMatrix [2 0 0 -1 0 1] /DataSource currentfile /ASCIIHexDecode filter >> image\n";
+    auto group = Import(kHead + "gsave 10 10 scale " + picture + "ff000000ff00>\ngrestore\n" +
+                        "gsave 50 0 translate 20 10 scale " + picture + "ff000000ff00>\ngrestore\n" +
+                        "gsave 0 50 translate 10 10 scale " + picture + "0000ffffffff>\ngrestore\n");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 3u);
+    // Images go behind earlier drawing: the last one drawn comes first.
+    std::vector<CQN_VeskObjectImage*> images;
+    for (const auto& child : group->Children()) {
+        images.push_back(dynamic_cast<CQN_VeskObjectImage*>(child.get()));
+        ASSERT_NE(images.back(), nullptr);
+        EXPECT_FALSE(images.back()->GetStoredFile().IsEmpty());
+    }
+    EXPECT_EQ(images[1]->GetStoredFile(), images[2]->GetStoredFile());
+    EXPECT_NE(images[0]->GetStoredFile(), images[1]->GetStoredFile());
+    EXPECT_NEAR(images[1]->GetBounds().x1 - images[1]->GetBounds().x0, 20 * 96.0 / 72, 1e-6);
+    EXPECT_NEAR(images[2]->GetBounds().x1 - images[2]->GetBounds().x0, 10 * 96.0 / 72, 1e-6);
+}
+
 // A shading pattern paints a red to blue gradient, however it is set and
 // whichever fill paints it.
 TEST(ImporterPs, ShadingPatternsFillWithTheirGradient)
