@@ -4,6 +4,7 @@
 #include "foundation/color/Color.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -213,9 +214,49 @@ void DeliverImage(CQN_PostscriptParser_Image& image, std::string data, const std
     }
 }
 
+/// A stencil mask (one bit a sample, rows starting on a byte): the current
+/// fill colour where it paints, see-through elsewhere, as a raster of
+/// red, green, blue and alpha. `paintsOnes`: samples of 1 paint, else those of 0.
+void DeliverStencil(CQN_PostscriptParser_Image& image, const std::string& data, bool paintsOnes,
+                    CQN_PostscriptVM_Context& context)
+{
+    if (image.width <= 0 || image.height <= 0 ||
+        static_cast<std::int64_t>(image.width) * image.height > PostscriptLimits::kImagePixels)
+        return;
+    auto raster = std::make_unique<CQN_Image>();
+    if (!raster->Create(image.width, image.height, 32))
+        return;
+    raster->SetResolution(72, 72);
+    std::memset(raster->Pixels(), 0, static_cast<std::size_t>(raster->ByteSize()));
+    const PostscriptRgb& fill = context.gstateStack.CurrentGState().fillColor;
+    const auto byte = [](double v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    };
+    const std::uint8_t colour[3] = {byte(fill.r), byte(fill.g), byte(fill.b)};
+    const std::size_t rowBytes = (static_cast<std::size_t>(image.width) + 7) / 8;
+    for (std::int32_t y = 0; y < image.height; ++y) {
+        std::uint8_t* row = raster->Pixels() + static_cast<std::size_t>(y) * raster->RowBytes();
+        for (std::int32_t x = 0; x < image.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) / 8;
+            if (at >= data.size())
+                break; // the data ends here; the rest shows nothing
+            const bool one = ((static_cast<std::uint8_t>(data[at]) >> (7 - x % 8)) & 1) != 0;
+            std::uint8_t* px = row + static_cast<std::size_t>(x) * 4;
+            std::copy(colour, colour + 3, px);
+            px[3] = one == paintsOnes ? 255 : 0;
+        }
+    }
+    image.bitsPerComponent = 1;
+    image.image = std::move(raster);
+    if (context.onImage) {
+        context.painted.Add(PostscriptLimits::kPaintingBytes + 4ll * image.width * image.height);
+        context.onImage(image);
+    }
+}
+
 } // namespace
 
-bool SkipImageMaskData(const CQN_PostscriptVM_Object_Dict& dict, CQN_PostscriptVM_Context& context)
+bool ReadImageMaskDictionary(const CQN_PostscriptVM_Object_Dict& dict, CQN_PostscriptVM_Context& context)
 {
     const Obj* source = StreamSource(Entry(context, dict, "DataSource"));
     const std::int32_t width = IntEntry(context, dict, "Width", 0),
@@ -227,7 +268,22 @@ bool SkipImageMaskData(const CQN_PostscriptVM_Object_Dict& dict, CQN_PostscriptV
     const std::int64_t wanted = (static_cast<std::int64_t>(width) + 7) / 8 * height;
     if (context.memory->used + wanted > context.memoryLimit)
         return context.FailFatal(PostscriptError::LimitCheck);
-    return ReadFileSamples(context, *source->AsFile(), wanted, data);
+    if (!ReadFileSamples(context, *source->AsFile(), wanted, data))
+        return false;
+    if (source->AsFile()->opaque)
+        return true; // samples of an encoding no decoder here reads: no stencil
+    CQN_PostscriptParser_Image image;
+    image.width = width;
+    image.height = height;
+    if (const Obj* m = Entry(context, dict, "ImageMatrix"); m && m->AsArray() && m->AsArray()->Size() == 6)
+        (void)PostscriptArrayToMatrix(*m->AsArray(), image.matrix);
+    image.boxFound = FindCorelBoundingBox(context, image.boxWidth, image.boxHeight);
+    // Decode [1 0] paints the samples of 1; the default [0 1] those of 0.
+    bool paintsOnes = false;
+    if (const Obj* d = Entry(context, dict, "Decode"); d && d->AsArray() && d->AsArray()->Size() >= 2)
+        paintsOnes = d->AsArray()->At(0).GetReal() > d->AsArray()->At(1).GetReal();
+    DeliverStencil(image, data, paintsOnes, context);
+    return !context.Fatal();
 }
 
 bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_Object_Dict& dict,
@@ -504,8 +560,10 @@ bool ReadImageOperands(PostscriptImageOperands form, CQN_PostscriptVM_Context& c
     } else if (!ReadSourceSamples(context, sources[0], wanted, planes[0])) {
         return false;
     }
-    if (mask)
-        return true; // a stencil paints in the current colour, which no shape here carries
+    if (mask) {
+        DeliverStencil(image, planes[0], depth.GetBool(), context);
+        return !context.Fatal();
+    }
     std::string data;
     if (multiple) {
         // One plane after the other in each row.

@@ -201,6 +201,10 @@ TEST(ImporterPs, PicturesLandOnTheirOutline)
                  "ff000000ff00>\n"),
              std::string("2 1 8 [2 0 0 -1 0 1] <00ff> image\n"),
              std::string("2 1 8 [2 0 0 -1 0 1] <ff000000ff00> false 3 colorimage\n"),
+             std::string("2 1 true [2 0 0 -1 0 1] <80> imagemask\n"),
+             std::string("<< /ImageType 1 /Width 2 /Height 1 /BitsPerComponent 1 /ImageMatrix [2 0 0 -1 0 1] "
+                         "/Decode [1 0] "
+                         "/DataSource currentfile /ASCIIHexDecode filter >> imagemask\n80>\n"),
          }) {
         auto group = Import(kHead + outline + "gsave 100 50 scale " + painting + "grestore\n");
         ASSERT_NE(group, nullptr) << painting;

@@ -23,7 +23,8 @@ struct Recorder
         c.onImage = [this](CQN_PostscriptParser_Image& image) {
             std::string pixels;
             if (image.image)
-                for (int i = 0; i < image.image->Width() * image.image->Height() * 3; ++i)
+                for (int i = 0;
+                     i < image.image->Width() * image.image->Height() * image.image->BytesPerPixel(); ++i)
                     pixels += fmt::format("{:02X}", image.image->Pixels()[i]);
             log.push_back(fmt::format("image {}x{} {}", image.width, image.height, pixels));
         };
@@ -222,8 +223,12 @@ TEST(PostscriptPainting, ImageOperandsReadTheirSamplesThroughProcedures)
          {"image 2x1 FF000000FF00"}},
         // One procedure for each colour, called in turn.
         {"2 1 8 [2 0 0 -1 0 1] {<FF00>} {<00FF>} {<0000>} true 3 colorimage 7", {"image 2x1 FF000000FF00"}},
-        // A mask reads its samples and draws nothing.
-        {"8 2 true [8 0 0 -2 0 2] {currentfile 2 string readhexstring pop} imagemask\nFF00\n7", {}},
+        // A mask paints the fill colour where its samples are 1 (polarity
+        // true) or 0 (false), and leaves the rest see-through.
+        {"4 1 true [4 0 0 -1 0 1] {currentfile 1 string readhexstring pop} imagemask\nA0\n7",
+         {"image 4x1 000000FF00000000000000FF00000000"}},
+        {"1 0 0 setrgbcolor 4 1 false [4 0 0 -1 0 1] {<A0>} imagemask 7",
+         {"image 4x1 FF000000FF0000FFFF000000FF0000FF"}},
     };
     for (const auto& k : cases) {
         const Painted p = Paint(k.program);

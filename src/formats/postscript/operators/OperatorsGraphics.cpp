@@ -926,7 +926,7 @@ bool ImageMask(Ctx& c, const Obj&)
         return ReadImageOperands(PostscriptImageOperands::Mask, c);
     Obj dict;
     (void)Pop(c, dict);
-    return SkipImageMaskData(*dict.AsDict(), c);
+    return ReadImageMaskDictionary(*dict.AsDict(), c);
 }
 
 bool MakePattern(Ctx& c, const Obj&)
