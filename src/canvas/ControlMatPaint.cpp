@@ -24,6 +24,7 @@
 #include "model/object/Object.h"
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
+#include "ui/preview/RulerLabels.h"
 
 namespace {
 
@@ -531,7 +532,25 @@ void CQN_VeskControlMatUI::DrawRulers()
             cairo_translate(cr, 0, -scroll);
         cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr, 8);
-        const auto label = [&](int value, double cellStart) {
+        // Labels that would run into each other are left out: along the top
+        // the widest label of the whole pasteboard and a gap of 4 pixels fit
+        // between two labels drawn, down the left a label's 8 pixel box and a
+        // gap of 2. Counting from the pasteboard keeps the spacing as the view
+        // scrolls.
+        double room = 10;
+        if (top && a > 0) {
+            int contentWidth = 0, contentHeight = 0;
+            GetContentSize(contentWidth, contentHeight);
+            const int farthest = e * (Trunc(std::max(origin, contentWidth - origin) / a) + 1);
+            cairo_text_extents_t extents;
+            cairo_text_extents(cr, fmt::format("{}", farthest).c_str(), &extents);
+            room = extents.x_advance + 4;
+        }
+        const int every = RulerLabelEvery(a, room);
+        const auto label = [&](int k, double cellStart) {
+            if (k % every != 0)
+                return;
+            const int value = e * k;
             const CQN_WideString text(fmt::format("{}", value));
             if (top)
                 ruler.DrawText(text.View(), {Trunc(cellStart), 0, Trunc(cellStart + a), 8}, 1);
@@ -546,7 +565,7 @@ void CQN_VeskControlMatUI::DrawRulers()
                 const double cell = top ? Trunc(origin - a / 2 + k * a) : Trunc(origin - 4 + k * a);
                 if (cell > scroll + length)
                     break;
-                label(e * k, cell);
+                label(k, cell);
             }
             for (int k = 1;; ++k) {
                 const double cell = top ? origin - a / 2 - k * a : origin - 4 - k * a;
@@ -554,7 +573,7 @@ void CQN_VeskControlMatUI::DrawRulers()
                     break;
                 if (cell > scroll + length)
                     continue;
-                label(e * k, cell);
+                label(k, cell);
             }
             const double step = a / d;
             const auto tick = [&](double pos, int k) {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/files/FilePath.h"
 
@@ -153,6 +154,65 @@ TEST_F(MatTest, ThePreviewSavesAsAThumbnailOfAtMost240Pixels)
     EXPECT_EQ(big(16), 240u); // the 800 x 600 view, fitted
     EXPECT_EQ(big(20), 180u);
     EXPECT_FALSE(canvas.SavePreviewThumbnail(CQN_FilePath(file + ".missing/x.png")));
+}
+
+TEST_F(MatTest, RulerLabelsNeverRunIntoEachOtherAtAnyZoom)
+{
+    // Labels are 8 pixel Liberation Sans, 4.45 pixels a digit and about 6
+    // high; no label here has more than four digits. Ink along a band that
+    // runs on past a single label's extent holds two labels that touch. The
+    // label rows of the top band (y 0 to 9) and the label columns of the left
+    // band (x 0 to 9) hold nothing but labels.
+    constexpr int kWidest = 19, kTallest = 8;
+    canvas.SetRulersVisible(true, false);
+    const auto ink = [this](int x, int y) {
+        const Rgb p = Shown(x, y);
+        return p[0] < 128 && p[1] < 128 && p[2] < 128;
+    };
+    // Runs of ink along the band, two blank pixels or more apart.
+    const auto runs = [](int from, int to, const auto& inkAt) {
+        std::vector<int> found;
+        int blank = 99;
+        for (int i = from; i < to; ++i) {
+            if (inkAt(i)) {
+                if (blank >= 2)
+                    found.push_back(0);
+                found.back() += blank < 2 ? blank + 1 : 1;
+                blank = 0;
+            } else {
+                ++blank;
+            }
+        }
+        return found;
+    };
+    for (const DocumentUnit unit : {DocumentUnit::Inch, DocumentUnit::Millimetre, DocumentUnit::Centimetre})
+        for (const double zoom : {0.05, 0.1, 0.2, 0.32, 0.5, 1.0, 2.0, 4.0}) {
+            document.units = unit;
+            canvas.SetZoom(zoom, false);
+            canvas.SetMatSize(12, 12, MatLandscape);
+            // The mat's corner a little inside the window.
+            host.ScrollCanvasTo(canvas.GetOriginX() - 100, canvas.GetOriginY() - 100);
+            canvas.ScrollChanged();
+            const std::string label = std::to_string(static_cast<int>(unit)) + " at " + std::to_string(zoom);
+            const auto top = runs(20, canvas.GetClientWidth(), [&](int x) {
+                for (int y = 0; y < 10; ++y)
+                    if (ink(x, y))
+                        return true;
+                return false;
+            });
+            const auto left = runs(20, canvas.GetClientHeight(), [&](int y) {
+                for (int x = 0; x < 10; ++x)
+                    if (ink(x, y))
+                        return true;
+                return false;
+            });
+            EXPECT_GE(top.size(), 2u) << label << ": the top band is labelled";
+            EXPECT_GE(left.size(), 2u) << label << ": the left band is labelled";
+            for (const int width : top)
+                EXPECT_LE(width, kWidest) << label << ": top labels run together";
+            for (const int height : left)
+                EXPECT_LE(height, kTallest) << label << ": left labels run together";
+        }
 }
 
 } // namespace

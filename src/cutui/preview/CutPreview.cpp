@@ -6,6 +6,7 @@
 #include "drivers/Device.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectTypes.h"
+#include "ui/preview/RulerLabels.h"
 
 #include <cairo.h>
 
@@ -760,22 +761,6 @@ std::vector<CutPreviewRulerTick> CutPreviewRulerTicks(DocumentUnit unit, double 
     return ticks;
 }
 
-namespace {
-
-/// Which ticks carry a label: every n-th, n the first of 1, 2, 5, 10, 20,
-/// 50 ... whose stretch of ticks holds the room a label needs.
-int LabelEvery(double pitch, double room)
-{
-    if (pitch <= 0)
-        return 1;
-    for (int decade = 1;; decade *= 10)
-        for (const int n : {decade, 2 * decade, 5 * decade})
-            if (n * pitch >= room || n >= 100000)
-                return n;
-}
-
-} // namespace
-
 void CQN_VeskControlCutPreview::DrawRulers(CQN_DrawingContext& context, const CQN_DrawRect& r, int sx, int sy)
 {
     cairo_t* cr = context.GetCairo();
@@ -798,7 +783,7 @@ void CQN_VeskControlCutPreview::DrawRulers(CQN_DrawingContext& context, const CQ
         cairo_text_extents(cr, std::to_string(top.back().label).c_str(), &extents);
         widest = extents.x_advance;
     }
-    const int topEvery = LabelEvery(pitch, widest + 4);
+    const int topEvery = RulerLabelEvery(pitch, widest + 4);
     for (std::size_t i = 0; i < top.size(); ++i) {
         const CutPreviewRulerTick& tick = top[i];
         cairo_move_to(cr, tick.position + 0.5, band);
@@ -822,7 +807,8 @@ void CQN_VeskControlCutPreview::DrawRulers(CQN_DrawingContext& context, const CQ
     const auto left = CutPreviewRulerTicks(document_.units, kUnits * zoom_ * matTopOffset_ + verticalMargin - sy,
                                            pitchInch, matHeight_);
     // Down the left band a label takes its 8 pixel box and a gap of 2.
-    const int leftEvery = LabelEvery(left.size() > 1 ? left[1].position - left[0].position : pitchInch, 10);
+    const int leftEvery =
+        RulerLabelEvery(left.size() > 1 ? left[1].position - left[0].position : pitchInch, 10);
     for (std::size_t i = 0; i < left.size(); ++i) {
         const CutPreviewRulerTick& tick = left[i];
         cairo_move_to(cr, band, tick.position + 0.5);
