@@ -47,6 +47,21 @@ std::string SessionLanguageCode()
     return {};
 }
 
+/// The items of Help > Language.
+constexpr Command kLanguageItems[] = {Command::LanguageDefault,
+                                      Command::LanguageEnglish,
+                                      Command::LanguageChineseSimplified,
+                                      Command::LanguageChineseTraditional,
+                                      Command::LanguageDutch,
+                                      Command::LanguageFrench,
+                                      Command::LanguageGerman,
+                                      Command::LanguageItalian,
+                                      Command::LanguageNorwegian,
+                                      Command::LanguageJapanese,
+                                      Command::LanguagePortuguese,
+                                      Command::LanguageRussian,
+                                      Command::LanguageSpanish};
+
 /// The Bluetooth inquiry of the report, on the worker of a wait window.
 class BluetoothInquiryJob : public CQN_Dialog
 {
@@ -230,12 +245,37 @@ bool CQN_VeskWorkspaceUI::IsLanguageInUse(int command)
     return LanguageModuleFileName(code.Str()) == LanguageModuleFileName(GetAppOptions().lang_code.Str());
 }
 
+bool CQN_VeskWorkspaceUI::IsLanguageChecked(int command)
+{
+    // One item carries the mark. A language with a module is marked while its
+    // module is the one in use, English while "EN" is stored; "<Default>" is
+    // marked otherwise: nothing chosen yet, or a code no item names.
+    const std::u16string_view stored = GetAppOptions().lang_code.Str();
+    const std::optional<std::string> module = LanguageModuleFileName(stored);
+    const auto marks = [&](int item) {
+        if (item == static_cast<int>(Command::LanguageEnglish))
+            return stored == u"EN";
+        const CQN_WideString code(LanguageCodeOf(item).c_str());
+        const std::optional<std::string> own = LanguageModuleFileName(code.Str());
+        return own.has_value() && own == module;
+    };
+    if (command != static_cast<int>(Command::LanguageDefault))
+        return IsLanguageCommand(command) && marks(command);
+    for (const Command item : kLanguageItems)
+        if (item != Command::LanguageDefault && marks(static_cast<int>(item)))
+            return false;
+    return true;
+}
+
 bool CQN_VeskWorkspaceUI::SetLanguage(int command)
 {
     const std::string code = LanguageCodeOf(command);
     const CQN_WideString wide(code.c_str());
-    if (IsLanguageInUse(command))
-        return true; // no restart would change anything
+    if (IsLanguageInUse(command)) {
+        // No restart would change what is shown; the menu's mark moves.
+        GetAppOptions().lang_code = wide;
+        return true;
+    }
     if (!SelectLanguage(wide.Str()))
         return false; // a missing module changes nothing
     GetAppOptions().lang_code = wide;

@@ -464,10 +464,11 @@ bool CQN_VeskWorkspaceUI::Export()
     request->flags = FileRequestFlag::InitialFileName | FileRequestFlag::DefaultExtension |
                      FileRequestFlag::Filters | FileRequestFlag::Title;
     request->title = Text("Export");
-    // A named project proposes its own name; a new one "Untitled.svg".
+    // The proposed name is the project's name as its tab shows it, saved or
+    // not ("Untitled-1.svg"); only a project without a name proposes "Untitled.svg".
     const CQN_VeskDocument* document = GetCurrentDocument();
     request->initialFileName = Text("Untitled.svg");
-    if (document != nullptr && !document->GetFilePath().IsEmpty() && !document->title.IsEmpty())
+    if (document != nullptr && !document->title.IsEmpty())
         request->initialFileName = document->title + Text(".svg");
     StartInLastFolder(*request, WorkspaceFileFolder::Export);
     request->defaultExtension = Text("svg");

@@ -727,7 +727,7 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
 bool CQN_VeskWorkspaceUI::IsCommandChecked(int id) const
 {
     if (IsLanguageCommand(id))
-        return IsLanguageInUse(id);
+        return IsLanguageChecked(id);
     const CQN_VeskDocument* document = GetCurrentDocument();
     if (const int page = RangeIndex(id, kFirstPageCommand); page >= 0)
         return document != nullptr &&

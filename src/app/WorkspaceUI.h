@@ -958,12 +958,15 @@ public:
     /// The language code of a Help > Language command (empty: no module).
     [[nodiscard]] static std::string LanguageCodeOf(int command);
     /// Loads the language's module; when it loads, the code is kept and a
-    /// restart is asked for. A missing module, or the language in use,
-    /// changes nothing.
+    /// restart is asked for. A missing module changes nothing; the language
+    /// in use is kept as chosen, without asking for a restart.
     bool SetLanguage(int command);
-    /// Whether the command's language is the one the stored code names (the
-    /// menu marks it).
+    /// Whether the command's language is the one the stored code names: the
+    /// same module, or none for both.
     [[nodiscard]] static bool IsLanguageInUse(int command);
+    /// Whether the menu marks the command's item: exactly one of Help >
+    /// Language is marked, the one in use.
+    [[nodiscard]] static bool IsLanguageChecked(int command);
     [[nodiscard]] static bool IsLanguageCommand(int id)
     {
         return id == static_cast<int>(Command::LanguageDefault) || !LanguageCodeOf(id).empty();

@@ -240,12 +240,9 @@ TEST_F(HelpTest, ALanguageWithoutItsModuleChangesNothing)
     Run(Command::LanguageFrench);
     EXPECT_TRUE(GetAppOptions().lang_code.IsEmpty());
     EXPECT_TRUE(boxes.empty());
-    // English is the language in use, marked in the menu: choosing it asks
-    // for no restart.
-    EXPECT_TRUE(window->IsCommandChecked(Id(Command::LanguageEnglish)));
-    EXPECT_FALSE(window->IsCommandChecked(Id(Command::LanguageFrench)));
+    // The built-in English is in use: choosing it asks for no restart.
     Run(Command::LanguageEnglish);
-    EXPECT_TRUE(GetAppOptions().lang_code.IsEmpty());
+    EXPECT_EQ(GetAppOptions().lang_code.ToUtf8(), "EN");
     EXPECT_TRUE(boxes.empty());
     // A stored code whose module is missing goes back to English with the
     // restart question, since the next start would load that module.
@@ -264,6 +261,42 @@ TEST_F(HelpTest, ALanguageWithoutItsModuleChangesNothing)
     EXPECT_TRUE(GetAppOptions().lang_code.IsEmpty());
     EXPECT_EQ(boxes.size(), 1u);
     unsetenv("LANG");
+}
+
+TEST_F(HelpTest, TheLanguageMenuMarksOneItemTheOneInUse)
+{
+    const std::vector<Command> items{Command::LanguageDefault,
+                                     Command::LanguageEnglish,
+                                     Command::LanguageChineseSimplified,
+                                     Command::LanguageChineseTraditional,
+                                     Command::LanguageDutch,
+                                     Command::LanguageFrench,
+                                     Command::LanguageGerman,
+                                     Command::LanguageItalian,
+                                     Command::LanguageNorwegian,
+                                     Command::LanguageJapanese,
+                                     Command::LanguagePortuguese,
+                                     Command::LanguageRussian,
+                                     Command::LanguageSpanish};
+    struct Case
+    {
+        const char* stored;
+        Command marked;
+    };
+    for (const auto& [stored, marked] :
+         std::initializer_list<Case>{{"", Command::LanguageDefault},
+                                     {"EN", Command::LanguageEnglish},
+                                     {"XX", Command::LanguageDefault},
+                                     {"FR", Command::LanguageFrench},
+                                     {"ZH-HANS", Command::LanguageChineseSimplified},
+                                     {"ZH-HANT", Command::LanguageChineseTraditional}}) {
+        GetAppOptions().lang_code = CQN_WideString(stored);
+        std::vector<int> checked;
+        for (const Command item : items)
+            if (window->IsCommandChecked(Id(item)))
+                checked.push_back(Id(item));
+        EXPECT_EQ(checked, std::vector<int>{Id(marked)}) << '"' << stored << '"';
+    }
 }
 
 namespace {

@@ -365,11 +365,10 @@ TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)
 {
     AddSquare(1, 1);
     // The second offered type is BMP.
-    SetFileDialogResponder([](const CQN_FileDialogRequest& request, FileDialogMode) {
+    SetFileDialogResponder([](const CQN_FileDialogRequest&, FileDialogMode) {
         CQN_FileChoice choice;
         choice.accepted = true;
         choice.filterIndex = 1;
-        EXPECT_EQ(request.initialFileName.ToUtf8String(), "Untitled.svg");
         choice.paths.push_back(CQN_FilePath(TempPath("chosen.bmp")));
         return choice;
     });
@@ -416,7 +415,7 @@ TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)
     EXPECT_EQ(Head(TempPath("typed.plt"), 23), "IN;VS32,1;PW0.350,1;P0;");
 }
 
-TEST_F(ImportExportTest, ExportProposesTheNameOfASavedProject)
+TEST_F(ImportExportTest, ExportProposesTheProjectsShownName)
 {
     AddSquare(1, 1);
     std::vector<std::string> names;
@@ -424,10 +423,14 @@ TEST_F(ImportExportTest, ExportProposesTheNameOfASavedProject)
         names.push_back(request.initialFileName.ToUtf8String());
         return CQN_FileChoice{};
     });
+    // A new project as its tab shows it, then saved, then one without a name.
+    window->GetCurrentDocument()->title = CQN_WideString("Untitled-1");
     Run(Command::Export);
     ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(TempPath("Bird Feeder.vdn6"))));
     Run(Command::Export);
-    EXPECT_EQ(names, (std::vector<std::string>{"Untitled.svg", "Bird Feeder.svg"}));
+    window->GetCurrentDocument()->title = CQN_WideString();
+    Run(Command::Export);
+    EXPECT_EQ(names, (std::vector<std::string>{"Untitled-1.svg", "Bird Feeder.svg", "Untitled.svg"}));
 }
 
 namespace {
