@@ -67,11 +67,30 @@ std::filesystem::path SetAsideRecord(const CQN_FilePath& record, const CQN_FileP
 
 } // namespace
 
+bool CQN_VeskWorkspaceUI::FindRecoveryRecords()
+{
+    recoveryRecords_.clear();
+    const bool found = CQN_VeskAutosave::RemoveStaleFolders(recoveryRecords_) && !recoveryRecords_.empty();
+    if (!found)
+        recoveryRecords_.clear();
+    recoveryRecordsFound_ = true;
+    LogStartupText(found ? "Check Has Rec 1" : "Check Has Rec 0");
+    return found;
+}
+
 bool CQN_VeskWorkspaceUI::CheckRecoveryRecords()
 {
-    std::vector<CQN_FilePath> records;
-    if (!CQN_VeskAutosave::RemoveStaleFolders(records) || records.empty())
+    // The records that the window's making found are asked about once; a
+    // later check looks at the folders afresh.
+    if (!recoveryRecordsFound_)
+        (void)FindRecoveryRecords();
+    recoveryRecordsFound_ = false;
+    std::vector<CQN_FilePath> records = std::move(recoveryRecords_);
+    recoveryRecords_.clear();
+    if (records.empty()) {
+        CloseStartupLog();
         return false;
+    }
     MessageBoxRequest request;
     // Yes is the default: Enter brings the work back rather than losing it.
     InitMessageBoxRequest(
@@ -87,6 +106,7 @@ bool CQN_VeskWorkspaceUI::CheckRecoveryRecords()
 void CQN_VeskWorkspaceUI::ProcessRecoveryRecords(int answer, const std::vector<CQN_FilePath>& records)
 {
     if (answer == kIdYes) {
+        LogStartupText("Build Rec");
         const CQN_FilePath folder = GetAppFolders().Get(AppFolder::Recovery);
         if (!folder.IsEmpty() && !folder.Exists())
             (void)folder.CreateFolder();
@@ -132,6 +152,7 @@ void CQN_VeskWorkspaceUI::ProcessRecoveryRecords(int answer, const std::vector<C
     }
     ShowRecoveredProjects();
     ShowCurrentDocument();
+    CloseStartupLog(); // start-up ends with the answer
 }
 
 bool CQN_VeskWorkspaceUI::OpenRecoveredProject(std::size_t index)

@@ -222,7 +222,10 @@ CQN_VeskWorkspaceUI::CQN_VeskWorkspaceUI(CQN_VeskProjectFiles projectFiles, CQN_
     };
 }
 
-CQN_VeskWorkspaceUI::~CQN_VeskWorkspaceUI() = default;
+CQN_VeskWorkspaceUI::~CQN_VeskWorkspaceUI()
+{
+    CloseStartupLog(); // a recovery question never asked leaves it open
+}
 
 Layout CQN_VeskWorkspaceUI::Template()
 {
@@ -272,10 +275,16 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     // The markers may reset the options, so they come before anything reads them.
     (void)CheckStartupMarkers();
     OpenStartupLog();
+    // The log stays open while the recovery question waits for its answer.
     struct LogClose
     {
         CQN_VeskWorkspaceUI& window;
-        ~LogClose() { window.CloseStartupLog(); }
+        bool keepOpen = false;
+        ~LogClose()
+        {
+            if (!keepOpen)
+                window.CloseStartupLog();
+        }
     } closeLog{*this};
     LogStartupFolders();
     LogStartupStep("Set Title");
@@ -325,6 +334,8 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     LogStartupText("Init RecentMenus");
     LoadRecentProjects(); // the menu bar follows with the welcome screen
     LogStartupText("Init Font Menus");
+    LogStartupText("Check Recov");
+    const bool recovering = FindRecoveryRecords();
     // The window's own dialogs, unless the caller gave others.
     if (!exportOptionsDialog_)
         exportOptionsDialog_ = &RunExportOptionsDialog;
@@ -355,6 +366,9 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     // The first run's extras of the edition apply once.
     options.first_run = false;
     LogStartupText("Update Title");
+    if (!recovering)
+        LogStartupText("Welcome");
+    closeLog.keepOpen = recovering;
     LogStartupStep("UI Done");
     LogStartupStep("Menu");
     return true;

@@ -671,7 +671,11 @@ public:
     [[nodiscard]] bool IsStartupLogOn() const { return startupLog_ != nullptr; }
 
     // --- recovery of an interrupted run (WorkspaceRecovery.cpp) -----------------
+    /// Collects the autosave copies of ended runs for the question and logs
+    /// whether there are any; the window's making calls it.
+    bool FindRecoveryRecords();
     /// Offers the autosave copies of ended runs; false when there are none.
+    /// The start-up log, left open for it, closes with the answer.
     bool CheckRecoveryRecords();
     /// Yes restores each copy as a project of the Recovery folder, listed on
     /// the welcome screen; any other answer discards the copies.
@@ -1193,7 +1197,9 @@ private:
     CQN_VeskRecentMenuItems recentItems_;
     CQN_RecentFileMenu recentMenu_;                                ///< newest first, as the menu shows it
     std::vector<std::pair<int, CQN_WideString>> cutterMenuOffers_; ///< command and text, in the order offered
-    std::vector<CQN_FilePath> recovered_; ///< projects restored from an interrupted run
+    std::vector<CQN_FilePath> recovered_;       ///< projects restored from an interrupted run
+    std::vector<CQN_FilePath> recoveryRecords_; ///< found while the window was made, not yet asked about
+    bool recoveryRecordsFound_ = false;
     /// The file each project restored in this run was saved as, by the
     /// restored file's path; absent or empty for work never saved.
     std::map<std::string, CQN_FilePath> recoveredOrigins_;

@@ -3,6 +3,9 @@
 #include "app/WorkspaceFixture.h"
 
 #include "document/CutOrderSettings.h"
+#include "document/autosave/Autosave.h"
+#include "document/undo/UndoManager.h"
+#include "foundation/files/AppFolders.h"
 #include "foundation/log/DebugLog.h"
 #include "options/AppOptions.h"
 
@@ -117,11 +120,28 @@ TEST_F(StartupMarkersTest, TheLogMarkerWritesOneStartupLogAndIsDeleted)
         EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
     // The steps of the window's making, in their order.
     std::size_t at = 0;
-    for (const char* step :
-         {"\nSet Title\n", "\nGet Menus\n", "\nProp init\n", "\nSpark\n", "\nPrinter\n", "\nInitDone\n",
-          "\nInit Menus\n", "\nInit RecentMenus\n", "\nInit Font Menus\n", "\nShow Work\n",
-          "\nShow Work Advanced\n", "\nShow Work Advanced2\n", "\nSnap\n", "\nMatSize\n",
-          "\nDefault font: ", "\nUpdate Title\n", "\nUI Done\n", "\nMenu\n", "\nInit Done\n"}) {
+    for (const char* step : {"\nSet Title\n",
+                             "\nGet Menus\n",
+                             "\nProp init\n",
+                             "\nSpark\n",
+                             "\nPrinter\n",
+                             "\nInitDone\n",
+                             "\nInit Menus\n",
+                             "\nInit RecentMenus\n",
+                             "\nInit Font Menus\n",
+                             "\nCheck Recov\n",
+                             "\nCheck Has Rec 0\n",
+                             "\nShow Work\n",
+                             "\nShow Work Advanced\n",
+                             "\nShow Work Advanced2\n",
+                             "\nSnap\n",
+                             "\nMatSize\n",
+                             "\nDefault font: ",
+                             "\nUpdate Title\n",
+                             "\nWelcome\n",
+                             "\nUI Done\n",
+                             "\nMenu\n",
+                             "\nInit Done\n"}) {
         const std::size_t found = log.find(step, at);
         EXPECT_NE(found, std::string::npos) << step << " after the steps before it in\n" << log;
         if (found != std::string::npos)
@@ -136,6 +156,38 @@ TEST_F(StartupMarkersTest, TheLogMarkerWritesOneStartupLogAndIsDeleted)
     Start();
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(std::filesystem::exists(desktop_ / "VESKLog.txt"));
+}
+
+TEST_F(StartupMarkersTest, TheRecoveryStepsAreLoggedAndTheLogEndsWithTheAnswer)
+{
+    // The autosave record a killed run left behind, unreadable: Yes builds
+    // nothing from it and sets it aside.
+    const std::filesystem::path dead = std::filesystem::path(UndoRootFolder().GetPathUtf8()) / "999999_1";
+    const std::filesystem::path record = dead / (std::string(kAutosaveFolderPrefix) + "0");
+    std::filesystem::create_directories(record);
+    std::ofstream(record / kAutosaveManifestName) << "x";
+    const CQN_FilePath recovery = GetAppFolders().Get(AppFolder::Recovery);
+    GetAppFolders().Set(AppFolder::Recovery, CQN_FilePath((desktop_ / "Recovery").string()));
+    Put("DoVeskLog.txt");
+    auto next = MakeMainWindow();
+    ASSERT_TRUE(next->CreateMainWindow());
+    EXPECT_TRUE(next->IsStartupLogOn()) << "open until the question is answered";
+    answer = kIdYes;
+    EXPECT_TRUE(next->CheckRecoveryRecords());
+    EXPECT_FALSE(next->IsStartupLogOn());
+    std::filesystem::remove_all(dead);
+    GetAppFolders().Set(AppFolder::Recovery, recovery);
+    const std::string log = LogText();
+    std::size_t at = 0;
+    for (const char* step : {"\nInit Font Menus\n", "\nCheck Recov\n", "\nCheck Has Rec 1\n", "\nShow Work\n",
+                             "\nUI Done\n", "\nBuild Rec\n", "\nInit Done\n"}) {
+        const std::size_t found = log.find(step, at);
+        EXPECT_NE(found, std::string::npos) << step << " after the steps before it in\n" << log;
+        if (found != std::string::npos)
+            at = found + 1;
+    }
+    EXPECT_EQ(log.find("\nWelcome\n"), std::string::npos) << "the recovered work comes instead";
+    EXPECT_EQ(log.find("\nInit Done\n"), log.rfind("\nInit Done\n")) << "the log closes once";
 }
 
 TEST_F(StartupMarkersTest, TheWelcomeScreenWritesItsStepsToTheStartupLog)
