@@ -1,6 +1,7 @@
 // The Hints section.
 #include "panels/sections/HintsSection.h"
 
+#include "foundation/files/LocalizedHtmlPath.h"
 #include "options/AppOptions.h"
 #include "panels/PanelHost.h"
 #include "platform/system/ProgramPaths.h"
@@ -23,14 +24,8 @@ const char* HintPageName(int topic)
 
 CQN_WideString LocalizedHintFileName(const char* page, const CQN_WideString& language)
 {
-    CQN_WideString name(page);
-    if (!language.IsEmpty() && language.View() != u"EN") {
-        CQN_WideString suffix;
-        suffix.Format("_%s", language);
-        name += suffix;
-    }
-    name += CQN_WideString(".html");
-    return name;
+    // The same names as every other localized page of the program.
+    return CQN_WideString::FromUtf8(LocalizedHtmlFileName(page, language.ToUtf8String()));
 }
 
 CQN_VeskPropertiesSectionUI4Hints::CQN_VeskPropertiesSectionUI4Hints(CQN_VeskPropertiesUI4& owner)
