@@ -530,3 +530,31 @@ TEST_F(TextTest, TypedTextTakesTheFillAndStrokeOfNewShapes)
     style.fill_type = fillType;
     style.stroke_type = strokeType;
 }
+
+TEST_F(TextTest, DISABLED_TypingIntoATextTheSelectionToolPickedContinuesItsLine)
+{
+    // Typing into a text picked with the selection tool moves the new glyphs to the mat origin
+    Document().caret = {3.0, 3.0};
+    CQN_VeskObjectGroupText* text = Type(u"q");
+    ASSERT_NE(text, nullptr);
+    const CQN_VeskBounds before = text->GetBounds();
+    ASSERT_GT(before.x0, 2.5 * 96) << "the text stands at the caret";
+
+    // A click on the text with the selection tool, as a user picks it.
+    CQN_VeskControlMat& canvas = *window->GetMatCanvas();
+    canvas.SelectTool(0, true);
+    double dx = 0, dy = 0;
+    canvas.MatToDevice((before.x0 + before.x1) / 192, (before.y0 + before.y1) / 192, dx, dy);
+    (void)canvas.OnMouseMove(static_cast<int>(dx), static_cast<int>(dy), 0);
+    (void)canvas.OnMouseDown(static_cast<int>(dx), static_cast<int>(dy), 0);
+    (void)canvas.OnMouseUp(static_cast<int>(dx), static_cast<int>(dy), 0);
+    ASSERT_EQ(Selection().GetSingleText(), text);
+
+    // Then a character typed at its end: the line goes on right of the "q".
+    text->SetCursor(text->GlyphCount());
+    ASSERT_TRUE(window->AddGlyph(u'r', 2));
+    const CQN_VeskBounds after = text->GetBounds();
+    EXPECT_NEAR(after.x0, before.x0, 0.01 * 96);
+    EXPECT_LT(after.x1 - after.x0, 96.0) << "\"qr\" at 1 inch is narrower than an inch";
+    EXPECT_GT(after.y0, 2.0 * 96) << "no glyph above the text's line";
+}
