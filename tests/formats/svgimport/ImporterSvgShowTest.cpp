@@ -620,4 +620,44 @@ TEST(ImporterSvgShow, ClipPathsInheritTheirClipRule)
     }
 }
 
+// A picture inside a transformed group, or placed by a transformed use (as
+// poppler writes pictures), is drawn and exported at the origin at its pixel
+// size, while its bounds say where it belongs.
+TEST(ImporterSvgShow, DISABLED_PicturesUnderATransformAreDrawnWhereTheyStand)
+{
+    const std::string png = "data:image/"
+                            "png;base64,"
+                            "iVBORw0KGgoAAAANSUhEUgAAAAQAAAADCAIAAAA7ljmRAAAAG0lEQVR4nGM4IScnB8Z37mgwwFlAmgHO"
+                            "AooCAB5iDsWJ2DWCAAAAAElFTkSuQmCC";
+    for (const std::string& body :
+         {"<g transform=\"translate(50,40) scale(10)\"><image width=\"4\" height=\"3\" xlink:href=\"" + png +
+              "\"/></g>",
+          "<defs><image id=\"i\" width=\"4\" height=\"3\" xlink:href=\"" + png +
+              "\"/></defs><use xlink:href=\"#i\" transform=\"matrix(10,0,0,10,50,40)\"/>"}) {
+        const std::string text = Svg("width=\"100\" height=\"100\"", body);
+        auto design = Import(text);
+        ASSERT_NE(design, nullptr) << body;
+        std::vector<CQN_VeskObject*> images;
+        Collect(*design, ObjectKind::Image, images);
+        ASSERT_EQ(images.size(), 1u) << body;
+        ExpectBounds(images[0]->GetBounds(), 50, 40, 90, 70, body);
+        ExpectDrawnAlike(text, "transformed-picture");
+    }
+}
+
+// The colour that currentColor takes where no element sets one is black, the
+// initial colour; icon files fill or stroke with it and come in white.
+TEST(ImporterSvgShow, DISABLED_CurrentColourWithoutAColourIsBlack)
+{
+    auto design =
+        Import(Svg("width=\"50\" height=\"50\" fill=\"currentColor\"", "<rect width=\"40\" height=\"40\"/>"));
+    ASSERT_NE(design, nullptr);
+    const auto shapes = Shapes(*design);
+    ASSERT_EQ(shapes.size(), 1u);
+    ASSERT_EQ(shapes[0]->fill_type, FillType::Color);
+    CQN_Color colour;
+    (void)shapes[0]->GetFillColor(colour);
+    EXPECT_NEAR(colour.red + colour.green + colour.blue, 0, 1e-3);
+}
+
 } // namespace
