@@ -824,3 +824,44 @@ TEST(ImporterSvg, MaskContentUnitsAndRegionFollowTheMaskedElement)
         EXPECT_NEAR(b.y1, c.y1, 1e-6) << c.mask;
     }
 }
+
+// The radius of a radial gradient ignores the gradient's transform, which
+// moves only its centre: cairo writes every radial gradient as a unit circle
+// scaled into place, and it comes in as a dot.
+TEST(ImporterSvgFills, DISABLED_ARadialGradientsRadiusTakesItsTransform)
+{
+    auto result =
+        Import(Svg("width=\"200\" height=\"200\"",
+                   "<radialGradient id=\"r\" gradientUnits=\"userSpaceOnUse\" cx=\"0.5\" cy=\"0.5\" "
+                   "r=\"0.5\" gradientTransform=\"matrix(180,0,0,180,10,10)\"><stop offset=\"0\" "
+                   "stop-color=\"#fff\"/><stop offset=\"1\" stop-color=\"#00f\"/></radialGradient>"
+                   "<rect x=\"10\" y=\"10\" width=\"180\" height=\"180\" fill=\"url(#r)\"/>"),
+               ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(result, nullptr);
+    const auto shapes = ShapesOf(*result);
+    ASSERT_EQ(shapes.size(), 1u);
+    const CQN_VeskGradient* g = shapes[0]->gradient_fill.get();
+    ASSERT_NE(g, nullptr);
+    const GradientPoints& p = g->Displayed();
+    EXPECT_NEAR(p.end.x, 100, 1e-6);
+    EXPECT_NEAR(p.end.y, 100, 1e-6);
+    EXPECT_NEAR(std::hypot(p.endRadius.x - p.end.x, p.endRadius.y - p.end.y), 90, 1e-6) << "0.5 x 180";
+}
+
+// A clipped element that draws nothing (an empty group, a picture that cannot
+// be read, a hidden shape) leaves its clip path behind as a shape of its own,
+// which the export draws and the cutter cuts.
+TEST(ImporterSvg, DISABLED_AClippedElementThatDrawsNothingLeavesNoClipOutline)
+{
+    auto result =
+        Import(Svg("width=\"300\" height=\"100\"",
+                   "<clipPath id=\"c\"><rect x=\"120\" y=\"10\" width=\"60\" height=\"60\"/></clipPath>"
+                   "<g clip-path=\"url(#c)\"></g>"
+                   "<image width=\"10\" height=\"10\" href=\"missing.png\" clip-path=\"url(#c)\"/>"
+                   "<rect x=\"200\" width=\"50\" height=\"50\"/>"),
+               ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(result, nullptr);
+    const auto shapes = ShapesOf(*result);
+    ASSERT_EQ(shapes.size(), 1u) << "only the plain square is drawn";
+    EXPECT_NEAR(shapes[0]->GetBounds().x0, 200, 1e-6);
+}
