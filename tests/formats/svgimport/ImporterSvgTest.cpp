@@ -865,3 +865,23 @@ TEST(ImporterSvg, DISABLED_AClippedElementThatDrawsNothingLeavesNoClipOutline)
     ASSERT_EQ(shapes.size(), 1u) << "only the plain square is drawn";
     EXPECT_NEAR(shapes[0]->GetBounds().x0, 200, 1e-6);
 }
+
+// The opacity of a shape itself is dropped: only a group's opacity reaches
+// what it holds, so a half-transparent rectangle comes in opaque.
+TEST(ImporterSvg, DISABLED_AShapesOwnOpacityScalesItsFill)
+{
+    auto result = Import(Svg("width=\"100\" height=\"100\"",
+                             "<rect width=\"40\" height=\"40\" fill=\"red\" opacity=\"0.5\"/>"
+                             "<rect x=\"50\" width=\"40\" height=\"40\" fill=\"red\" style=\"opacity:0.5\" "
+                             "fill-opacity=\"0.5\"/>"),
+                         ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(result, nullptr);
+    const auto shapes = ShapesOf(*result);
+    ASSERT_EQ(shapes.size(), 2u);
+    const double expected[] = {0.5, 0.25};
+    for (size_t i = 0; i < 2; ++i) {
+        double opacity = 0;
+        (void)shapes[i]->GetFillOpacity(opacity);
+        EXPECT_NEAR(opacity, expected[i], 1e-6) << i;
+    }
+}
