@@ -738,4 +738,207 @@ TEST(ImporterPdf, StandardFontNamesFindTheirInstalledLookAlikes)
         EXPECT_TRUE(face == "Nimbus Roman" || face == "Liberation Serif") << face;
 }
 
+/// The fill colour of an object as "#rrggbb", or "none".
+std::string FillOf(CQN_VeskObject& object)
+{
+    FillType fill = FillType::None;
+    (void)object.GetFillType(fill);
+    if (fill != FillType::Color)
+        return "none";
+    CQN_Color colour;
+    (void)object.GetFillColor(colour);
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<int>(std::lround(colour.red * 255)),
+                  static_cast<int>(std::lround(colour.green * 255)),
+                  static_cast<int>(std::lround(colour.blue * 255)));
+    return text;
+}
+
+/// Every clip or mask group under the object, outermost first.
+void ClipGroups(CQN_VeskObject& object, std::vector<CQN_VeskObject*>& out)
+{
+    if (object.GetClip() != ClipMode::None)
+        out.push_back(&object);
+    for (const auto& child : object.Children())
+        ClipGroups(*child, out);
+}
+
+TEST(ImporterPdf, DISABLED_AShadingInAClipKeepsTheClipsDrawingAndItsOuterClipsShowing)
+{
+    // A shading whitens the first thing its clip already holds, and the outer clips it turns into masks keep
+    // clip paths that n left unfilled, so they hide everything (cairo's gradient under an SVG clip-path comes
+    // in blank). pdftoppm draws the red square and the gradient in both pages.
+    const std::string shading =
+        "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 0 180 0] "
+        "/Function << /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >> >> >> >>";
+    for (const char* content :
+         {"q 20 20 160 160 re W n 1 0 0 rg 30 30 60 60 re f /Sh1 sh Q",
+          "q 10 10 180 180 re W n 1 0 0 rg 20 20 50 50 re f q 100 20 80 160 re W n /Sh1 sh Q Q"}) {
+        auto group = Import(OnePage(content, shading));
+        ASSERT_NE(group, nullptr) << content;
+        std::vector<std::string> colours;
+        FillColours(*group, colours);
+        EXPECT_EQ(std::count(colours.begin(), colours.end(), "S:ff0000"), 1) << content;
+        // A mask shows what lies under the white of its last child.
+        std::vector<CQN_VeskObject*> clips;
+        ClipGroups(*group, clips);
+        ASSERT_FALSE(clips.empty()) << content;
+        for (CQN_VeskObject* clip : clips) {
+            if (clip->GetClip() != ClipMode::Mask)
+                continue;
+            CQN_VeskObject* mask = clip->Children().back().get();
+            ASSERT_EQ(mask->GetChildCount(), 1u) << content;
+            EXPECT_EQ(FillOf(*mask->Children()[0]), "#ffffff") << content << " in " << clip->name.ToUtf8();
+        }
+    }
+}
+
+TEST(ImporterPdf, DISABLED_ShadingPatternFillsPaintTheirGradient)
+{
+    // A fill in a shading pattern (PatternType 2, as Skia and office programs write gradients) keeps the
+    // colour set before it: the red-to-blue rectangle comes in green. pdftoppm draws the gradient.
+    const std::string pdf =
+        OnePage("0 1 0 rg /Pattern cs /P1 scn 20 20 160 60 re f", "<< /Pattern << /P1 5 0 R >> >>",
+                {"<< /Type /Pattern /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords "
+                 "[20 0 180 0] "
+                 "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>"});
+    auto group = Import(pdf);
+    ASSERT_NE(group, nullptr);
+    const auto shapes = ShapesOf(*group);
+    bool gradient = false;
+    for (CQN_VeskObject* shape : shapes) {
+        FillType fill = FillType::None;
+        (void)shape->GetFillType(fill);
+        gradient = gradient || fill == FillType::Gradient;
+        EXPECT_NE(FillOf(*shape), "#00ff00");
+    }
+    EXPECT_TRUE(gradient);
+}
+
+TEST(ImporterPdf, DISABLED_CalculatorTintTransformsFollowTheTint)
+{
+    // A Separation over DeviceRGB whose tint transform is a calculator program paints every tint as full
+    // tint. { 1 exch dup 1 exch sub exch 1 exch sub } maps t to (1, 1 - t, 1 - t): pdftoppm gives (255, 128,
+    // 128) at 0.5 and (255, 0, 0) at 1.
+    const std::string pdf = OnePage("/S1 cs 0.5 scn 0 0 10 10 re f 1 scn 20 0 10 10 re f",
+                                    "<< /ColorSpace << /S1 [/Separation /Spot /DeviceRGB 5 0 R] >> >>",
+                                    {Stream("/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1]",
+                                            "{ 1 exch dup 1 exch sub exch 1 exch sub }")});
+    auto group = Import(pdf);
+    ASSERT_NE(group, nullptr);
+    std::vector<std::string> colours;
+    FillColours(*group, colours);
+    EXPECT_EQ(colours, (std::vector<std::string>{"S:ff8080", "S:ff0000"}));
+}
+
+TEST(ImporterPdf, DISABLED_FillAndStrokeOfAnOpenSubpathStrokeOnlyItsDrawnSides)
+{
+    // B closes the open subpath for its stroke as well as its fill: the outline gains the side from the last
+    // point back to the first, which pdftoppm does not stroke (and a cut would follow).
+    auto group = Import(OnePage("0 0 1 rg 1 0 0 RG 6 w 20 20 m 180 20 l 180 180 l B"));
+    ASSERT_NE(group, nullptr);
+    const auto shapes = ShapesOf(*group);
+    ASSERT_FALSE(shapes.empty());
+    bool stroked = false;
+    for (CQN_VeskObject* shape : shapes) {
+        StrokeType stroke = StrokeType::None;
+        (void)shape->GetStrokeType(stroke);
+        if (stroke != StrokeType::Color)
+            continue;
+        stroked = true;
+        const CQN_VeskPathList& list = static_cast<CQN_VeskObjectShape&>(*shape).GetPathList();
+        ASSERT_EQ(list.GetCount(), 1u);
+        EXPECT_FALSE(list.Paths()[0]->closed);
+    }
+    EXPECT_TRUE(stroked);
+}
+
+TEST(ImporterPdf, DISABLED_OutlinedTextTakesTheLineWidth)
+{
+    // Text in rendering modes 1 and 2 is stroked at the default width whatever w says; pdftoppm strokes
+    // the glyphs 3 points wide, which is 4 internal units.
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
+        GTEST_SKIP() << "no system fonts";
+    for (const int mode : {1, 2}) {
+        const std::string pdf = OnePage(
+            "3 w BT /F1 60 Tf " + std::to_string(mode) + " Tr 10 20 Td (HI) Tj ET",
+            "<< /Font << /F1 5 0 R >> >>", {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+        CQN_VeskObjectImporterPdf importer;
+        importer.SetFontSet(&fonts);
+        auto group = importer.ImportPage(Write("outlined.pdf", pdf), 0, 0);
+        ASSERT_NE(group, nullptr) << mode;
+        std::vector<CQN_VeskObject*> texts;
+        for (const auto& child : group->Children())
+            for (const auto& object : child->Children())
+                if (object->kind == ObjectKind::Text)
+                    texts.push_back(object.get());
+        ASSERT_EQ(texts.size(), 1u) << mode;
+        EXPECT_NEAR(StrokeWidthOf(*texts[0]), 4.0, 1e-6) << mode;
+    }
+}
+
+TEST(ImporterPdf, DISABLED_AFormDrawnWithAnOpacityKeepsItForWhatItDraws)
+{
+    // The opacity in force at Do is a transparency group's: cairo writes an SVG group's opacity="0.5" as
+    // /a0 gs (ca 0.5) before the form, whose own /a0 sets ca 1. The shapes come in opaque; pdftoppm draws
+    // them at half opacity.
+    const std::string pdf = OnePage(
+        "/G1 gs /Fm1 Do", "<< /ExtGState << /G1 << /ca 0.5 /CA 0.5 >> >> /XObject << /Fm1 5 0 R >> >>",
+        {Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S /Transparency >> "
+                "/Resources << /ExtGState << /G1 << /ca 1 /CA 1 >> >> >>",
+                "/G1 gs 1 0 0 rg 10 10 50 50 re f")});
+    auto group = Import(pdf);
+    ASSERT_NE(group, nullptr);
+    const auto shapes = ShapesOf(*group);
+    ASSERT_EQ(shapes.size(), 1u);
+    double opacity = 0;
+    (void)shapes[0]->GetFillOpacity(opacity);
+    EXPECT_NEAR(opacity, 0.5, 1e-9);
+}
+
+TEST(ImporterPdf, DISABLED_Type3GlyphsAreDrawnFromTheirProcedures)
+{
+    // A Type 3 font's glyphs are content streams; they are drawn in a fallback font instead ("A" in the
+    // default font, 26.7 by 28.6 points at 40 points). The glyph here is a filled square 0.8 em wide: 32
+    // points, 42.67 units, as pdftoppm draws it.
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
+        GTEST_SKIP() << "no system fonts";
+    const std::string pdf = OnePage(
+        "1 0 0 rg BT /T3 40 Tf 20 30 Td (A) Tj ET", "<< /Font << /T3 5 0 R >> >>",
+        {"<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+         "/CharProcs << /sq 6 0 R >> /Encoding << /Type /Encoding /Differences [65 /sq] >> /FirstChar 65 "
+         "/LastChar 65 /Widths [1000] /Resources << >> >>",
+         Stream("", "1000 0 0 0 800 800 d1 0 0 800 800 re f")});
+    CQN_VeskObjectImporterPdf importer;
+    importer.SetFontSet(&fonts);
+    auto group = importer.ImportPage(Write("type3.pdf", pdf), 0, 0);
+    ASSERT_NE(group, nullptr);
+    const CQN_VeskBounds b = group->GetBounds();
+    EXPECT_NEAR(b.Width(), 32 * 96 / 72.0, 0.5);
+    EXPECT_NEAR(b.Height(), 32 * 96 / 72.0, 0.5);
+}
+
+TEST(ImporterPdf, DISABLED_SoftMaskedDrawingStaysMasked)
+{
+    // The soft mask is taken away at Q, so the drawing shows unmasked, and of a mask drawn in two shapes the
+    // first stays behind as drawing (cairo's SVG mask comes in unmasked). pdftoppm shows the square only
+    // where the mask is light. The mask group keeps its mask, which alone holds the mask's shapes.
+    const std::string pdf =
+        OnePage("q /GS1 gs 1 0 0 rg 0 0 100 100 re f Q",
+                "<< /ExtGState << /GS1 << /SMask << /S /Luminosity /G 5 0 R >> >> >> >>",
+                {Stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Group << /S /Transparency >>",
+                        "1 g 0 0 50 100 re f 0.5 g 50 0 50 100 re f")});
+    auto group = Import(pdf);
+    ASSERT_NE(group, nullptr);
+    std::vector<CQN_VeskObject*> clips;
+    ClipGroups(*group, clips);
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_EQ(clips[0]->GetClip(), ClipMode::Mask);
+    ASSERT_EQ(clips[0]->GetChildCount(), 2u);
+    EXPECT_NEAR(clips[0]->Children()[0]->GetBounds().Width(), 100 * 96 / 72.0, 1e-6); // the red square
+    EXPECT_EQ(ShapesOf(*clips[0]->Children().back()).size(), 2u);
+}
+
 } // namespace

@@ -876,4 +876,48 @@ TEST(PdfPageReader, ShadingStopsFollowTheirFunctions)
     }
 }
 
+TEST(PdfPageReader, DISABLED_CalculatorFunctionsInShadingsFollowTheirInput)
+{
+    // A shading whose function is a calculator program keeps only the colour at t = 1 (solid blue).
+    // { dup 1 exch sub 0 3 -1 roll } gives (1 - t, 0, t): by hand (191.25, 0, 63.75) at 0.25 and
+    // (63.75, 0, 191.25) at 0.75; pdftoppm draws red to blue.
+    const Recorder r = Read(OnePage(
+        "/Sh1 sh",
+        "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB "
+        "/Coords [0 0 100 0] /Function 5 0 R >> >> >>",
+        {Stream("/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1]", "{ dup 1 exch sub 0 3 -1 roll }")}));
+    ASSERT_EQ(r.shadings.size(), 1u);
+    for (const auto& [t, red, blue] : {std::array<double, 3>{0.25, 191.25, 63.75}, {0.75, 63.75, 191.25}}) {
+        const auto rgb = ColourAt(r.shadings[0], t);
+        EXPECT_NEAR(rgb[0], red, 2.0) << "at " << t;
+        EXPECT_NEAR(rgb[1], 0, 2.0) << "at " << t;
+        EXPECT_NEAR(rgb[2], blue, 2.0) << "at " << t;
+    }
+}
+
+TEST(PdfPageReader, DISABLED_SeparationAndDeviceNImagesTakeTheirTintTransform)
+{
+    // Separation and DeviceN pictures ignore the tint transform: an ink whose name gives no colour
+    // comes in dark gray, and a red spot over DeviceRGB through the ink table as (238, 42, 49).
+    // Samples 255 and 128 of a spot that the transform maps from white to red: pdftoppm gives
+    // (255, 0, 0) and (255, 127, 127).
+    const std::string transform = "<< /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 0 0] /N 1 >>";
+    for (const char* space :
+         {"[/Separation /Spot /DeviceRGB 6 0 R]", "[/DeviceN [/Spot1] /DeviceRGB 6 0 R]"}) {
+        const Recorder r = Read(OnePage(
+            "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+            {Stream(std::string("/Type /XObject /Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 "
+                                "/ColorSpace ") +
+                        space,
+                    std::string("\xFF\x80", 2)),
+             transform}));
+        ASSERT_EQ(r.images.size(), 1u) << space;
+        ASSERT_EQ(r.imageDepths[0], 24) << space;
+        const std::vector<uint8_t> expected = {0xFF, 0, 0, 0xFF, 0x7F, 0x7F};
+        ASSERT_EQ(r.images[0].size(), expected.size()) << space;
+        for (size_t k = 0; k < expected.size(); ++k)
+            EXPECT_NEAR(r.images[0][k], expected[k], 1) << space << " byte " << k;
+    }
+}
+
 } // namespace
