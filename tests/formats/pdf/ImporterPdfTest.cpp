@@ -941,4 +941,41 @@ TEST(ImporterPdf, DISABLED_SoftMaskedDrawingStaysMasked)
     EXPECT_EQ(ShapesOf(*clips[0]->Children().back()).size(), 2u);
 }
 
+TEST(ImporterPdf, DISABLED_InstalledFontNamesKeepEveryStyleTheirNameGives)
+{
+    // Of the style after an installed family's name only "-Bold" and "-Italic" are read: "-BoldOblique",
+    // "-Oblique" and the ",Bold" that word processors write for TrueType fonts come in regular (pdftoppm
+    // draws them bold and slanted).
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts) || fonts.FindFontByName(CQN_WideString("DejaVu Sans")) == nullptr)
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    struct Case
+    {
+        const char* name;
+        bool bold, italic;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"DejaVuSans-BoldOblique", true, true},
+                                                     {"DejaVuSans-Oblique", false, true},
+                                                     {"DejaVuSans,Bold", true, false},
+                                                     {"DejaVuSans,BoldItalic", true, true}}) {
+        const std::string pdf =
+            OnePage("BT /F1 12 Tf (A) Tj ET", "<< /Font << /F1 5 0 R >> >>",
+                    {std::string("<< /Type /Font /Subtype /TrueType /BaseFont /") + c.name + " >>"});
+        CQN_VeskObjectImporterPdf importer;
+        importer.SetFontSet(&fonts);
+        auto group = importer.ImportPage(Write("styled.pdf", pdf), 0, 0);
+        ASSERT_NE(group, nullptr) << c.name;
+        const CQN_VeskObject* glyph = nullptr;
+        for (const auto& child : group->Children())
+            for (const auto& object : child->Children())
+                if (object->kind == ObjectKind::Text && object->HasChildren())
+                    glyph = object->Children()[0].get();
+        ASSERT_NE(glyph, nullptr) << c.name;
+        const FontRecord& font = static_cast<const CQN_VeskObjectGlyph&>(*glyph).Font();
+        EXPECT_EQ(font.GetFaceName().ToUtf8(), "DejaVu Sans") << c.name;
+        EXPECT_EQ(font.IsBold(), c.bold) << c.name;
+        EXPECT_EQ(font.IsItalic(), c.italic) << c.name;
+    }
+}
+
 } // namespace
