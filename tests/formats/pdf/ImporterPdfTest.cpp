@@ -3,6 +3,7 @@
 #include "formats/pdf/ImporterPdf.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
+#include "model/gradient/Gradient.h"
 #include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
@@ -976,6 +977,32 @@ TEST(ImporterPdf, DISABLED_InstalledFontNamesKeepEveryStyleTheirNameGives)
         EXPECT_EQ(font.IsBold(), c.bold) << c.name;
         EXPECT_EQ(font.IsItalic(), c.italic) << c.name;
     }
+}
+
+TEST(ImporterPdf, DISABLED_AxialShadingsKeepTheirColourLinesUnderAnUnevenScale)
+{
+    // An axial shading's end points are mapped through the matrix, and the colour lines stand at right angles
+    // to the mapped axis; under an uneven scale they are the images of the lines at right angles in shading
+    // space. cairo writes an SVG diagonal gradient over a 200 by 50 box so: t = (x / 200 + y / 50) / 2, so
+    // the colours change along (1, 4) on the page, (1, -4) with y downwards (by hand; pdftoppm paints the
+    // box's corners off the diagonal in the same purple).
+    const std::string pdf =
+        OnePage("q 0 0 200 50 re W n 200 0 0 50 0 0 cm /Sh1 sh Q",
+                "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 1 1] "
+                "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >>");
+    auto group = Import(pdf);
+    ASSERT_NE(group, nullptr);
+    CQN_VeskGradient* gradient = nullptr;
+    for (CQN_VeskObject* shape : ShapesOf(*group))
+        if (gradient == nullptr)
+            (void)shape->GetGradient(gradient);
+    ASSERT_NE(gradient, nullptr);
+    const GradientPoints& points = gradient->Applied();
+    const double dx = points.end.x - points.start.x, dy = points.end.y - points.start.y;
+    const double length = std::hypot(dx, dy);
+    ASSERT_GT(length, 0);
+    // The sine of the angle between the gradient's axis and (1, -4).
+    EXPECT_NEAR((dx * -4 - dy * 1) / (length * std::sqrt(17.0)), 0, 0.01) << dx << ", " << dy;
 }
 
 } // namespace
