@@ -920,4 +920,30 @@ TEST(PdfPageReader, DISABLED_SeparationAndDeviceNImagesTakeTheirTintTransform)
     }
 }
 
+TEST(PdfPageReader, DISABLED_FilesWithABrokenCrossReferenceTableOpen)
+{
+    // A file whose cross-reference offsets are off (bytes before the header, offsets a few bytes out, a
+    // wrong startxref) has no pages; pdftoppm rebuilds the table and draws each of these.
+    const std::string good = OnePage("1 0 0 rg 20 20 m 180 20 l 100 180 l f");
+    std::string shifted = good;
+    const size_t table = shifted.find("xref\n0 ");
+    for (size_t at = shifted.find(" 00000 n", table); at != std::string::npos;
+         at = shifted.find(" 00000 n", at + 1)) {
+        const long offset = std::stol(shifted.substr(at - 10, 10)) + 3;
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%010ld", offset);
+        shifted.replace(at - 10, 10, digits);
+    }
+    std::string start = good;
+    const size_t startxref = start.rfind("startxref\n");
+    start = start.substr(0, startxref) + "startxref\n" + std::to_string(table + 10) + "\n%%EOF\n";
+    for (const auto& [name, bytes] : std::initializer_list<std::pair<const char*, std::string>>{
+             {"leading bytes", "\r\n\r\n" + good}, {"offsets", shifted}, {"startxref", start}}) {
+        PdfPageReader reader;
+        InitPdfPageReader(reader);
+        EXPECT_EQ(GetPdfPageCount(reader, Write("broken.pdf", bytes)), 1) << name;
+        ReleasePdfPageReader(reader);
+    }
+}
+
 } // namespace
