@@ -243,9 +243,9 @@ bool CQN_VeskWorkspaceUI::PlaceImageWithProgress(const CQN_FilePath& path)
     auto image = std::make_unique<CQN_VeskObjectImage>();
     bool loaded = false;
     bool cancelled = false;
-    // The picture's codec reads it whole; a Cancel given meanwhile drops it.
+    // The picture's codec asks for a Cancel every few rows.
     RunCancellableJob(JobKind::Picture, [&](const std::function<bool()>& isCancelled) {
-        loaded = !isCancelled() && image->LoadFromFile(path);
+        loaded = !isCancelled() && image->LoadFromFile(path, nullptr, isCancelled);
         cancelled = isCancelled();
     });
     if (cancelled)

@@ -15,9 +15,11 @@ struct CancelAfter
     explicit CancelAfter(int questions) : n(questions) {}
 
     /// Gives the importer the check.
-    void Attach(CQN_VeskObjectImporter& importer)
+    void Attach(CQN_VeskObjectImporter& importer) { Attach(importer.cancelled); }
+    /// Fills a reader's cancel check.
+    void Attach(std::function<bool()>& check)
     {
-        importer.cancelled = [this] {
+        check = [this] {
             if (++asked < n)
                 return false;
             if (asked == n)
@@ -30,9 +32,14 @@ struct CancelAfter
     /// the yes), gave up within a second of it and says it was cancelled.
     void ExpectEndedAtOnce(const CQN_VeskObjectImporter& importer) const
     {
+        EXPECT_EQ(importer.importStatus, kImportCancelled);
+        ExpectEndedAtOnce();
+    }
+    /// The same for a reader whose status its caller checks.
+    void ExpectEndedAtOnce() const
+    {
         const auto after = std::chrono::steady_clock::now() - at;
         EXPECT_EQ(asked, n);
-        EXPECT_EQ(importer.importStatus, kImportCancelled);
         EXPECT_LT(after, std::chrono::seconds(1));
     }
 

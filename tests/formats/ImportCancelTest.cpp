@@ -8,15 +8,22 @@
 #include "formats/pdf/ImporterPdf.h"
 #include "formats/plot/ImporterPlt.h"
 #include "formats/svg/ImporterSvg.h"
+#include "imaging/codecs/Bmp.h"
+#include "imaging/codecs/Jpeg.h"
+#include "imaging/codecs/Png.h"
+#include "imaging/import/MediaImporter.h"
 #include "model/object/Object.h"
 
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using fixture::Bytes;
 
@@ -90,6 +97,52 @@ struct ImportCancel : fixture::Folder
 {
 };
 
+// Pictures of many rows, one file of each format the picture importers read.
+constexpr int kPictureWidth = 256;
+constexpr int kPictureHeight = 512;
+
+std::vector<std::uint8_t> Stripes()
+{
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kPictureWidth) * kPictureHeight * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = static_cast<std::uint8_t>((i / 3 / kPictureWidth) * 7 + i % 3 * 80);
+    return rgb;
+}
+
+/// A GIF written with literal codes only: each clear code is followed by two
+/// pixels, so every code stays three bits wide (two-bit colour indices).
+Bytes LongGif()
+{
+    Bytes b;
+    b.text("GIF89a").u16(kPictureWidth).u16(kPictureHeight).u8({0x81, 0, 0}); // global table of 4
+    b.u8({0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255});
+    b.u8({','}).u16(0).u16(0).u16(kPictureWidth).u16(kPictureHeight).u8({0});
+    b.u8({2}); // minimum code size: clear 4, end 5
+    std::vector<std::uint8_t> packed;
+    std::uint32_t bits = 0;
+    int count = 0;
+    const auto put = [&](int code) {
+        bits |= static_cast<std::uint32_t>(code) << count;
+        for (count += 3; count >= 8; count -= 8, bits >>= 8)
+            packed.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+    };
+    for (int i = 0; i < kPictureWidth * kPictureHeight; i += 2) {
+        put(4);
+        put(i / kPictureWidth % 4);
+        put((i + 1) / kPictureWidth % 4);
+    }
+    put(5);
+    if (count > 0)
+        packed.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+    for (std::size_t at = 0; at < packed.size(); at += 255) {
+        const std::size_t n = std::min<std::size_t>(255, packed.size() - at);
+        b.u8({static_cast<int>(n)});
+        for (std::size_t k = 0; k < n; ++k)
+            b.u8({packed[at + k]});
+    }
+    return b.u8({0, ';'});
+}
+
 } // namespace
 
 TEST_F(ImportCancel, EveryLongReadEndsAtTheFirstYes)
@@ -140,4 +193,52 @@ TEST_F(ImportCancel, SvgTextFromMemoryAndTheHpglOfCuttersStopToo)
     gpglCancel.Attach(plot);
     EXPECT_EQ(plot.ImportGpgl(CQN_FilePath(Write("long.gpgl", Text(gpgl)))), nullptr);
     gpglCancel.ExpectEndedAtOnce(plot);
+}
+
+TEST_F(ImportCancel, EveryPictureCodecEndsAtTheFirstYes)
+{
+    const std::vector<std::uint8_t> rgb = Stripes();
+    const std::string png = (folder / "long.png").string(), jpeg = (folder / "long.jpg").string(),
+                      tiff = (folder / "long.tiff").string(), bmp = (folder / "long.bmp").string();
+    ASSERT_TRUE(PngWriteToFile(kPictureWidth, kPictureHeight, 24, rgb.data(), png));
+    ASSERT_TRUE(JpegWriteSettings{}.JpegWriteToFile(kPictureWidth, kPictureHeight, 24, rgb.data(), jpeg));
+    ASSERT_TRUE(TiffWriteToFile(kPictureWidth, kPictureHeight, 24, 72, rgb.data(), tiff));
+    ASSERT_TRUE(WriteBmp24(kPictureWidth, kPictureHeight, 24, rgb.data(), bmp));
+    MediaImportManager pictures;
+    RegisterStandardImporters(pictures);
+    // A progressive JPEG (ImageMagick's) is read scan by scan before its first row comes out.
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    const std::string progressive =
+        std::string(source ? source : ".") + "/tests/imaging/data/progressive.jpg";
+    for (const std::string& path : {png, jpeg, progressive, tiff, bmp, Write("long.gif", LongGif())}) {
+        SCOPED_TRACE(path);
+        // Unasked, the picture comes in whole.
+        std::unique_ptr<CQN_MediaImporter> whole = pictures.CreateImporterForFile(path);
+        ASSERT_NE(whole, nullptr);
+        int questions = 0;
+        whole->cancelled = [&questions] { return ++questions, false; };
+        ASSERT_TRUE(whole->LoadFile(path));
+        EXPECT_FALSE(whole->WasCancelled());
+        int width = 0, height = 0;
+        whole->GetSize(width, height);
+        EXPECT_EQ(width, kPictureWidth);
+        EXPECT_EQ(height, kPictureHeight);
+        EXPECT_GT(questions, 3); // asked as the rows came, not once per file
+        // Cancelled at the third question, it ends there with no pixels.
+        std::unique_ptr<CQN_MediaImporter> importer = pictures.CreateImporterForFile(path);
+        fixture::CancelAfter cancel(3);
+        cancel.Attach(importer->cancelled);
+        EXPECT_FALSE(importer->LoadFile(path));
+        EXPECT_TRUE(importer->WasCancelled());
+        EXPECT_FALSE(importer->HasPixels());
+        cancel.ExpectEndedAtOnce();
+        // The loader that image objects use gives nothing either.
+        CQN_Image image;
+        fixture::CancelAfter again(2);
+        std::function<bool()> check;
+        again.Attach(check);
+        EXPECT_FALSE(LoadPictureFile(pictures, path, image, 32, check));
+        EXPECT_FALSE(image.HasPixels());
+        again.ExpectEndedAtOnce();
+    }
 }

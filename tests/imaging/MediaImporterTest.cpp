@@ -141,6 +141,26 @@ TEST_F(Importers, TiffAnswersToTifAndReadsInchResolutionOnly)
     EXPECT_EQ(image.DpiX(), 150);
 }
 
+TEST_F(Importers, TiffStoredBottomUpInManyStripsComesUpright)
+{
+    // ImageMagick's 4 x 100 gradient, white at the top of what is stored,
+    // tagged bottom-left, eight rows a strip; the grey of each upright row
+    // is what ImageMagick's auto-orient shows there.
+    auto importer = manager.CreateImporterForFile(DataFile("bottom-left.tiff"));
+    ASSERT_NE(importer, nullptr);
+    ASSERT_TRUE(importer->LoadFile(DataFile("bottom-left.tiff")));
+    int width = 0, height = 0;
+    importer->GetSize(width, height);
+    ASSERT_EQ(width, 4);
+    ASSERT_EQ(height, 100);
+    for (const auto& [row, grey] : std::initializer_list<std::pair<int, int>>{
+             {0, 0}, {10, 25}, {35, 90}, {36, 92}, {63, 162}, {64, 164}, {99, 255}}) {
+        const uint8_t* p = &importer->PixelBuffer()[static_cast<size_t>(row) * 4 * 4 + 8];
+        EXPECT_EQ(p[0], grey) << row;
+        EXPECT_EQ(p[3], 255) << row;
+    }
+}
+
 TEST_F(Importers, TiffOfAFewBytesClaimingAHugePictureIsRefused)
 {
     // 254 bytes whose directory claims over sixty million pixels: decoding

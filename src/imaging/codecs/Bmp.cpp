@@ -144,7 +144,8 @@ int DpiFromPixelsPerMetre(int pixelsPerMetre)
     return static_cast<int>(std::trunc(pixelsPerMetre / 39.3701 + 0.5));
 }
 
-int ReadBmpBytes(const uint8_t* data, size_t length, CQN_BmpPlanes& planes, std::string* log)
+int ReadBmpBytes(const uint8_t* data, size_t length, CQN_BmpPlanes& planes, std::string* log,
+                 CQN_DecodeCancel* cancel)
 {
     if (length < kFileHeaderSize)
         return Fail(log, "  BMP_HEADER1_READ failed.\n");
@@ -257,6 +258,8 @@ int ReadBmpBytes(const uint8_t* data, size_t length, CQN_BmpPlanes& planes, std:
     const Field fr = FieldOf(masks[0]), fg = FieldOf(masks[1]), fb = FieldOf(masks[2]);
     const size_t paletteEntries = palette.size() / 4;
     for (int row = 0; row < rowsRead; ++row) {
+        if (cancel != nullptr && cancel->Poll())
+            return 1;
         const uint8_t* in = data + start + static_cast<size_t>(row) * rowBytes;
         const int imageRow = topDown ? row : height - 1 - row;
         const size_t base = static_cast<size_t>(imageRow) * static_cast<size_t>(width);
@@ -292,14 +295,14 @@ int ReadBmpBytes(const uint8_t* data, size_t length, CQN_BmpPlanes& planes, std:
     return 0;
 }
 
-int ReadBmpFile(const std::string& path, CQN_BmpPlanes& planes, std::string* log)
+int ReadBmpFile(const std::string& path, CQN_BmpPlanes& planes, std::string* log, CQN_DecodeCancel* cancel)
 {
     const auto bytes = imaging_files::ReadAll(path);
     if (!bytes) {
         Log(log, "\nBMP_READ - Fatal error!\n  Could not open the input file.\n");
         return 1;
     }
-    return ReadBmpBytes(bytes->data(), bytes->size(), planes, log);
+    return ReadBmpBytes(bytes->data(), bytes->size(), planes, log, cancel);
 }
 
 void CQN_ImageBmp::Release()
@@ -310,8 +313,13 @@ void CQN_ImageBmp::Release()
 
 bool CQN_ImageBmp::LoadFile(const std::string& path)
 {
+    return LoadFile(path, nullptr);
+}
+
+bool CQN_ImageBmp::LoadFile(const std::string& path, CQN_DecodeCancel* cancel)
+{
     CQN_BmpPlanes planes;
-    if (ReadBmpFile(path, planes) != 0)
+    if (ReadBmpFile(path, planes, nullptr, cancel) != 0)
         return false;
     const size_t count = static_cast<size_t>(planes.width) * static_cast<size_t>(planes.height);
     std::vector<uint8_t> pixels;

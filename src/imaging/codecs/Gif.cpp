@@ -149,7 +149,12 @@ bool GifDecoder::DecodeImage(int left, int top, int width, int height, bool inte
 
     size_t pending = 0; // bytes left on the stack from the previous string
     for (int row : rows) {
-        uint8_t* out = &screen_[static_cast<size_t>(top + row) * static_cast<size_t>(screenWidth_) + static_cast<size_t>(left)];
+        if (cancel_ != nullptr && cancel_->Poll()) {
+            error_ = GifError::Cancelled;
+            return false;
+        }
+        uint8_t* out = &screen_[static_cast<size_t>(top + row) * static_cast<size_t>(screenWidth_) +
+                                static_cast<size_t>(left)];
         int x = 0;
         while (x < width) {
             if (pending > 0) {

@@ -3,13 +3,14 @@
 /// painted in file order over the same screen; there is no animation.
 
 #include "imaging/Image.h"
+#include "imaging/codecs/DecodeCancel.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 /// Why the last decode failed.
-enum class GifError { None = 0, OpenFailed = 1, ReadPastEnd = 2, NotGif = 3, OutOfMemory = 4 };
+enum class GifError { None = 0, OpenFailed = 1, ReadPastEnd = 2, NotGif = 3, OutOfMemory = 4, Cancelled = 5 };
 
 /// One decode: give it a file or a memory block, then call DecodeGif.
 class GifDecoder
@@ -19,6 +20,8 @@ public:
     [[nodiscard]] bool OpenFile(const std::string& path);
     /// Uses a memory block as the input; the block is borrowed.
     void OpenMemory(const uint8_t* data, size_t length);
+    /// Asked once a row of every image the decode draws; borrowed.
+    void SetCancel(CQN_DecodeCancel* cancel) { cancel_ = cancel; }
     GifError Error() const { return error_; }
 
     friend bool TestGifFile(GifDecoder& decoder, const std::string& path);
@@ -33,11 +36,12 @@ private:
     bool ReadColourMap(int entries, std::vector<uint8_t>& map);
     bool DecodeImage(int left, int top, int width, int height, bool interlaced);
 
-    std::vector<uint8_t> owned_;        ///< the file's bytes when reading a file
+    std::vector<uint8_t> owned_; ///< the file's bytes when reading a file
     const uint8_t* data_ = nullptr;
     size_t length_ = 0;
     size_t position_ = 0;
     GifError error_ = GifError::None;
+    CQN_DecodeCancel* cancel_ = nullptr;
 
     int screenWidth_ = 0;
     int screenHeight_ = 0;

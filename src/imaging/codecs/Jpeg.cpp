@@ -29,7 +29,26 @@ struct JumpingErrorManager
     std::longjmp(manager->jump, 1);
 }
 
-void IgnoreMessage(j_common_ptr) {}
+void IgnoreMessage(j_common_ptr)
+{
+}
+
+/// libjpeg reports its progress here once a row, in the reading of every
+/// scan of a progressive file as in the output; a Cancel jumps back as an
+/// error does.
+struct CancellingProgress
+{
+    jpeg_progress_mgr base;
+    CQN_DecodeCancel* cancel;
+    JumpingErrorManager* errors;
+};
+
+void PollCancel(j_common_ptr info)
+{
+    auto* progress = reinterpret_cast<CancellingProgress*>(info->progress);
+    if (progress->cancel->Poll())
+        std::longjmp(progress->errors->jump, 1);
+}
 
 void InitErrors(JumpingErrorManager& errors)
 {
@@ -47,18 +66,27 @@ struct DecodeState
     std::vector<JpegMarkerBytes> markers;
     std::vector<uint8_t> profile;
     std::vector<uint8_t> cmykRow;
+    CancellingProgress progress{};
     bool created = false;
 };
 
-bool DecodeInto(DecodeState& s, const uint8_t* data, size_t length, JpegCmykOutput cmyk, JpegDecodeResult& result)
+bool DecodeInto(DecodeState& s, const uint8_t* data, size_t length, JpegCmykOutput cmyk,
+                JpegDecodeResult& result, CQN_DecodeCancel* cancel)
 {
     // Nothing with a destructor may be constructed in this frame after setjmp.
     if (setjmp(s.errors.jump) != 0) {
-        result.lastErrorCode = s.errors.base.msg_code;
+        // A Cancel is no decoder error.
+        result.lastErrorCode = cancel != nullptr && cancel->Seen() ? 0 : s.errors.base.msg_code;
         return false;
     }
     jpeg_create_decompress(&s.info);
     s.created = true;
+    if (cancel != nullptr) {
+        s.progress.base.progress_monitor = PollCancel;
+        s.progress.cancel = cancel;
+        s.progress.errors = &s.errors;
+        s.info.progress = &s.progress.base;
+    }
     jpeg_save_markers(&s.info, kIccMarker, 0xFFFF);
     jpeg_save_markers(&s.info, kAdobeMarker, 0xFFFF);
     jpeg_mem_src(&s.info, data, static_cast<unsigned long>(length));
@@ -87,7 +115,7 @@ bool DecodeInto(DecodeState& s, const uint8_t* data, size_t length, JpegCmykOutp
         return false;
     }
     JSAMPARRAY row = (*s.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.info), JPOOL_IMAGE,
-                                                static_cast<JDIMENSION>(width * components), 1);
+                                                 static_cast<JDIMENSION>(width * components), 1);
 
     bool adobe = false;
     for (jpeg_saved_marker_ptr m = s.info.marker_list; m != nullptr; m = m->next) {
@@ -133,7 +161,8 @@ bool DecodeInto(DecodeState& s, const uint8_t* data, size_t length, JpegCmykOutp
     return true;
 }
 
-bool ReadHeaderOnly(jpeg_decompress_struct& info, JumpingErrorManager& errors, const uint8_t* data, size_t length)
+bool ReadHeaderOnly(jpeg_decompress_struct& info, JumpingErrorManager& errors, const uint8_t* data,
+                    size_t length)
 {
     if (setjmp(errors.jump) != 0)
         return false;
@@ -194,7 +223,8 @@ bool EncodeInto(EncodeState& s, int width, int height, int bitsPerPixel, const u
 
 } // namespace
 
-bool DecodeJpeg(const uint8_t* data, size_t length, JpegCmykOutput cmyk, JpegDecodeResult& result)
+bool DecodeJpeg(const uint8_t* data, size_t length, JpegCmykOutput cmyk, JpegDecodeResult& result,
+                CQN_DecodeCancel* cancel)
 {
     result = JpegDecodeResult{};
     if (data == nullptr || length == 0)
@@ -202,7 +232,7 @@ bool DecodeJpeg(const uint8_t* data, size_t length, JpegCmykOutput cmyk, JpegDec
     auto state = std::make_unique<DecodeState>();
     InitErrors(state->errors);
     state->info.err = &state->errors.base;
-    const bool ok = DecodeInto(*state, data, length, cmyk, result);
+    const bool ok = DecodeInto(*state, data, length, cmyk, result, cancel);
     if (state->created)
         jpeg_destroy_decompress(&state->info);
     if (!ok)
@@ -259,8 +289,8 @@ bool CQN_Image::LoadJpegFromMemory(const uint8_t* data, size_t length)
     return TakePixels(std::move(result.pixels), result.width, result.height, result.bitsPerPixel);
 }
 
-std::vector<uint8_t> EncodeJpeg(int width, int height, int bitsPerPixel, const uint8_t* pixels, int quality, int dpiX,
-                                int dpiY, bool writeDensity)
+std::vector<uint8_t> EncodeJpeg(int width, int height, int bitsPerPixel, const uint8_t* pixels, int quality,
+                                int dpiX, int dpiY, bool writeDensity)
 {
     if (pixels == nullptr || (bitsPerPixel != 24 && bitsPerPixel != 32) ||
         CheckedImageBytes(width, height, bitsPerPixel) == 0)
@@ -268,7 +298,8 @@ std::vector<uint8_t> EncodeJpeg(int width, int height, int bitsPerPixel, const u
     auto state = std::make_unique<EncodeState>();
     InitErrors(state->errors);
     state->info.err = &state->errors.base;
-    const bool ok = EncodeInto(*state, width, height, bitsPerPixel, pixels, quality, dpiX, dpiY, writeDensity);
+    const bool ok =
+        EncodeInto(*state, width, height, bitsPerPixel, pixels, quality, dpiX, dpiY, writeDensity);
     std::vector<uint8_t> out;
     if (ok && state->buffer != nullptr)
         out.assign(state->buffer, state->buffer + state->size);
@@ -291,7 +322,8 @@ bool JpegWriteSettings::JpegWriteToFile(int width, int height, int bitsPerPixel,
     if (path.empty())
         return false;
     const bool density = dpiX != 72 || dpiY != dpiX;
-    const std::vector<uint8_t> bytes = EncodeJpeg(width, height, bitsPerPixel, pixels, quality, dpiX, dpiY, density);
+    const std::vector<uint8_t> bytes =
+        EncodeJpeg(width, height, bitsPerPixel, pixels, quality, dpiX, dpiY, density);
     return !bytes.empty() && imaging_files::WriteAll(path, bytes);
 }
 
@@ -300,7 +332,8 @@ bool WriteDibAsJpeg(const uint8_t* dib, size_t length, const std::string& path)
     if (dib == nullptr || length < 40 || path.empty())
         return false;
     auto get32 = [dib](size_t at) {
-        return static_cast<uint32_t>(dib[at] | (dib[at + 1] << 8) | (dib[at + 2] << 16) | (dib[at + 3] << 24));
+        return static_cast<uint32_t>(dib[at] | (dib[at + 1] << 8) | (dib[at + 2] << 16) |
+                                     (dib[at + 3] << 24));
     };
     const uint32_t headerSize = get32(0);
     const int32_t width = static_cast<int32_t>(get32(4));
@@ -310,7 +343,8 @@ bool WriteDibAsJpeg(const uint8_t* dib, size_t length, const std::string& path)
     const int32_t ppmX = static_cast<int32_t>(get32(24));
     const int32_t ppmY = static_cast<int32_t>(get32(28));
     uint32_t colours = get32(32);
-    if (compression != 0 || headerSize < 40 || headerSize > length || width <= 0 || height == 0 || height == INT32_MIN)
+    if (compression != 0 || headerSize < 40 || headerSize > length || width <= 0 || height == 0 ||
+        height == INT32_MIN)
         return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
         return false;
@@ -321,7 +355,8 @@ bool WriteDibAsJpeg(const uint8_t* dib, size_t length, const std::string& path)
         colours = 0;
     const size_t table = headerSize + static_cast<size_t>(colours) * 4;
     const size_t stride = ((static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32) * 4;
-    if (CheckedImageBytes(width, rows, 24) == 0 || table > length || (length - table) / stride < static_cast<size_t>(rows))
+    if (CheckedImageBytes(width, rows, 24) == 0 || table > length ||
+        (length - table) / stride < static_cast<size_t>(rows))
         return false;
     // Turn the rows upright into red, green, blue pixels, reading palettes and
     // sub-byte depths properly.
@@ -339,7 +374,8 @@ bool WriteDibAsJpeg(const uint8_t* dib, size_t length, const std::string& path)
                 continue;
             }
             const size_t bit = static_cast<size_t>(x) * static_cast<size_t>(bits);
-            const unsigned index = (in[bit / 8] >> (8 - bits - static_cast<int>(bit % 8))) & ((1u << bits) - 1);
+            const unsigned index =
+                (in[bit / 8] >> (8 - bits - static_cast<int>(bit % 8))) & ((1u << bits) - 1);
             if (index < colours) {
                 const uint8_t* entry = dib + headerSize + index * 4;
                 out[0] = entry[2];
@@ -442,19 +478,30 @@ bool ExifOrientationReader::GetResolution(int& x, int& y) const
 void ApplyExifOrientation(CQN_Image& image, int orientation)
 {
     switch (orientation) {
-    case 2: image.FlipHorizontal(); break;
-    case 3: image.Rotate(180); break;
-    case 4: image.FlipVertical(); break;
+    case 2:
+        image.FlipHorizontal();
+        break;
+    case 3:
+        image.Rotate(180);
+        break;
+    case 4:
+        image.FlipVertical();
+        break;
     case 5: // transpose
         image.Rotate(90);
         image.FlipHorizontal();
         break;
-    case 6: image.Rotate(90); break;
+    case 6:
+        image.Rotate(90);
+        break;
     case 7: // transverse
         image.Rotate(270);
         image.FlipHorizontal();
         break;
-    case 8: image.Rotate(270); break;
-    default: break;
+    case 8:
+        image.Rotate(270);
+        break;
+    default:
+        break;
     }
 }

@@ -3,6 +3,7 @@
 /// colour management of CMYK files.
 
 #include "imaging/Image.h"
+#include "imaging/codecs/DecodeCancel.h"
 
 #include <cstdint>
 #include <string>
@@ -16,16 +17,18 @@ struct JpegDecodeResult
 {
     int width = 0;
     int height = 0;
-    int bitsPerPixel = 0;       ///< 24, or 32 for CMYK files decoded as Rgba32
-    int densityUnit = 0;        ///< JFIF unit: 0 none, 1 dots per inch, 2 dots per centimetre
+    int bitsPerPixel = 0; ///< 24, or 32 for CMYK files decoded as Rgba32
+    int densityUnit = 0;  ///< JFIF unit: 0 none, 1 dots per inch, 2 dots per centimetre
     int xDensity = 0;
     int yDensity = 0;
-    int lastErrorCode = 0;      ///< libjpeg's message code of the error that ended the decode
+    int lastErrorCode = 0; ///< libjpeg's message code of the error that ended the decode
     std::vector<uint8_t> pixels;
 };
 
-/// Decodes a JPEG byte block. A truncated block ends where its bytes end.
-[[nodiscard]] bool DecodeJpeg(const uint8_t* data, size_t length, JpegCmykOutput cmyk, JpegDecodeResult& result);
+/// Decodes a JPEG byte block. A truncated block ends where its bytes end; a
+/// decode the cancel ends fails.
+[[nodiscard]] bool DecodeJpeg(const uint8_t* data, size_t length, JpegCmykOutput cmyk,
+                              JpegDecodeResult& result, CQN_DecodeCancel* cancel = nullptr);
 /// True when the block holds a complete, readable JPEG header.
 [[nodiscard]] bool TestJpegHeader(const uint8_t* data, size_t length);
 

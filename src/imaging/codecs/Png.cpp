@@ -30,7 +30,9 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count)
     reader->position += count;
 }
 
-void IgnoreWarning(png_structp, png_const_charp) {}
+void IgnoreWarning(png_structp, png_const_charp)
+{
+}
 
 void FailOnError(png_structp png, png_const_charp)
 {
@@ -44,6 +46,7 @@ struct DecodeState
     png_infop info = nullptr;
     MemoryReader reader{};
     std::vector<png_bytep> rowPointers;
+    CQN_DecodeCancel* cancel = nullptr;
 };
 
 bool DecodeInto(DecodeState& s, PngDecoded& out)
@@ -53,7 +56,8 @@ bool DecodeInto(DecodeState& s, PngDecoded& out)
     png_set_option(s.png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
     png_set_read_fn(s.png, &s.reader, ReadFromMemory);
     png_set_sig_bytes(s.png, 8);
-    png_set_user_limits(s.png, static_cast<png_uint_32>(kMaxImageSide), static_cast<png_uint_32>(kMaxImageSide));
+    png_set_user_limits(s.png, static_cast<png_uint_32>(kMaxImageSide),
+                        static_cast<png_uint_32>(kMaxImageSide));
     png_read_info(s.png, s.info);
 
     png_uint_32 width = 0, height = 0;
@@ -95,8 +99,7 @@ bool DecodeInto(DecodeState& s, PngDecoded& out)
     double gamma = 0;
     if (png_get_gAMA(s.png, s.info, &gamma) != 0)
         png_set_gamma(s.png, 2.2, gamma);
-    if (interlace != PNG_INTERLACE_NONE)
-        png_set_interlace_handling(s.png);
+    const int passes = interlace != PNG_INTERLACE_NONE ? png_set_interlace_handling(s.png) : 1;
     png_read_update_info(s.png, s.info);
 
     width = png_get_image_width(s.png, s.info);
@@ -118,7 +121,13 @@ bool DecodeInto(DecodeState& s, PngDecoded& out)
     }
     for (png_uint_32 y = 0; y < height; ++y)
         s.rowPointers[y] = out.rows.data() + static_cast<size_t>(y) * rowBytes;
-    png_read_image(s.png, s.rowPointers.data());
+    // Row by row, as png_read_image would, so that a Cancel is heard.
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < height; ++y) {
+            if (s.cancel != nullptr && s.cancel->Poll())
+                return false;
+            png_read_row(s.png, s.rowPointers[y], nullptr);
+        }
     png_read_end(s.png, nullptr);
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
@@ -138,7 +147,9 @@ void WriteToSink(png_structp png, png_bytep data, png_size_t count)
     sink->bytes.insert(sink->bytes.end(), data, data + count);
 }
 
-void FlushSink(png_structp) {}
+void FlushSink(png_structp)
+{
+}
 
 /// One row of input turned into what the stream stores.
 using RowConverter = void (*)(const void* context, int y, uint8_t* out);
@@ -176,8 +187,8 @@ bool EncodeInto(EncodeState& s, const EncodeRequest& r)
         png_set_compression_level(s.png, r.compressionLevel);
     if (r.memoryLevel9)
         png_set_compression_mem_level(s.png, 9);
-    png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(r.width), static_cast<png_uint_32>(r.height), 8, r.colorType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(r.width), static_cast<png_uint_32>(r.height), 8,
+                 r.colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (r.colorType == PNG_COLOR_TYPE_PALETTE)
         png_set_PLTE(s.png, s.info, r.palette.data(), static_cast<int>(r.palette.size()));
     if (r.writePhys)
@@ -240,7 +251,8 @@ void RecordRow(const void* context, int y, uint8_t* out)
 {
     const PngWriteRecord& r = *static_cast<const RecordSource*>(context)->record;
     if (r.paletteQuads != nullptr) {
-        std::memcpy(out, r.pixels + static_cast<size_t>(y) * static_cast<size_t>(r.width), static_cast<size_t>(r.width));
+        std::memcpy(out, r.pixels + static_cast<size_t>(y) * static_cast<size_t>(r.width),
+                    static_cast<size_t>(r.width));
         return;
     }
     const size_t step = r.bitsPerPixel / 8;
@@ -275,13 +287,14 @@ bool IsPngSignature(const uint8_t* data, size_t length)
     return data != nullptr && length >= 8 && png_sig_cmp(data, 0, 8) == 0;
 }
 
-bool DecodePngStream(const uint8_t* data, size_t length, PngDecoded& out)
+bool DecodePngStream(const uint8_t* data, size_t length, PngDecoded& out, CQN_DecodeCancel* cancel)
 {
     out = PngDecoded{};
     if (!IsPngSignature(data, length))
         return false;
     DecodeState s;
     s.reader = {data, length, 8};
+    s.cancel = cancel;
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, FailOnError, IgnoreWarning);
     if (s.png == nullptr)
         return false;
@@ -345,7 +358,8 @@ bool CQN_ImagePng::LoadFile(const std::string& path)
 
 uint8_t CQN_ImagePng::GetPixelAlpha(int x, int y) const
 {
-    if (!HasPixels() || channels != 4 || BitsPerPixel() != 32 || x < 0 || y < 0 || x >= Width() || y >= Height())
+    if (!HasPixels() || channels != 4 || BitsPerPixel() != 32 || x < 0 || y < 0 || x >= Width() ||
+        y >= Height())
         return 0;
     return Pixels()[(static_cast<size_t>(y) * static_cast<size_t>(Width()) + static_cast<size_t>(x)) * 4 + 3];
 }

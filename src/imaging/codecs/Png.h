@@ -3,9 +3,10 @@
 /// for previews, thumbnails, stored copies of pictures and exports.
 
 #include "imaging/Image.h"
+#include "imaging/codecs/DecodeCancel.h"
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,22 +16,23 @@ struct PngDecoded
 {
     int width = 0;
     int height = 0;
-    int channels = 0;       ///< 3 or 4
-    int colorType = 0;      ///< of the stream, before the transformations
+    int channels = 0;  ///< 3 or 4
+    int colorType = 0; ///< of the stream, before the transformations
     int interlaceType = 0;
     int compressionType = 0;
     int filterType = 0;
     int dpiX = 72;
     int dpiY = 72;
     std::optional<std::array<uint8_t, 3>> background; ///< the bKGD colour
-    std::vector<uint8_t> rows; ///< height rows of width x channels bytes
+    std::vector<uint8_t> rows;                        ///< height rows of width x channels bytes
 };
 
 /// True when the block starts with the PNG signature.
 [[nodiscard]] bool IsPngSignature(const uint8_t* data, size_t length);
 /// Decodes a complete PNG stream; reading stops at the block's end, so a
-/// truncated stream fails.
-[[nodiscard]] bool DecodePngStream(const uint8_t* data, size_t length, PngDecoded& out);
+/// truncated stream fails, and so does a decode the cancel ends.
+[[nodiscard]] bool DecodePngStream(const uint8_t* data, size_t length, PngDecoded& out,
+                                   CQN_DecodeCancel* cancel = nullptr);
 
 /// A picture read from PNG data.
 class CQN_ImagePng : public CQN_Image

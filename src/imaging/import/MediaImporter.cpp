@@ -32,7 +32,9 @@ void ConvertPixels(const std::vector<uint8_t>& source, int width, int sourceBits
     const size_t in = static_cast<size_t>(sourceBits / 8);
     const size_t out = static_cast<size_t>(targetBits / 8);
     for (int y = r.top; y < r.bottom; ++y) {
-        const uint8_t* s = source.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(r.left)) * in;
+        const uint8_t* s =
+            source.data() +
+            (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(r.left)) * in;
         for (int x = r.left; x < r.right; ++x, s += in, target += out) {
             if (in == 1) {
                 target[0] = target[1] = target[2] = s[0];
@@ -85,14 +87,16 @@ bool CQN_MediaImporter::RenderToImage(CQN_Image& image, const CQN_PixelRect* rec
         return false;
     const CQN_PixelRect whole{0, 0, width_, height_};
     const CQN_PixelRect r = rectangle ? *rectangle : whole;
-    if (r.left < 0 || r.top < 0 || r.right > width_ || r.bottom > height_ || r.Width() <= 0 || r.Height() <= 0)
+    if (r.left < 0 || r.top < 0 || r.right > width_ || r.bottom > height_ || r.Width() <= 0 ||
+        r.Height() <= 0)
         return false;
     const int tag = RenderTag();
     if (tag >= 0)
         image.SetTag(static_cast<uint8_t>(tag));
     std::vector<uint8_t> converted;
     try {
-        converted.resize(static_cast<size_t>(r.Width()) * static_cast<size_t>(r.Height()) * static_cast<size_t>(bitsPerPixel / 8));
+        converted.resize(static_cast<size_t>(r.Width()) * static_cast<size_t>(r.Height()) *
+                         static_cast<size_t>(bitsPerPixel / 8));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -132,8 +136,11 @@ bool CQN_MediaImporter::GetFormatInfo(CQN_MediaFormatInfo& info) const
 bool CQN_MediaImporterBmp::LoadFile(const std::string& path)
 {
     FreePixels();
+    CQN_DecodeCancel cancel(cancelled);
     CQN_ImageBmp image;
-    if (!image.LoadFile(path))
+    const bool loaded = image.LoadFile(path, &cancel);
+    cancelSeen_ = cancel.Seen();
+    if (!loaded)
         return false;
     width_ = image.Width();
     height_ = image.Height();
@@ -167,11 +174,16 @@ bool CQN_MediaImporterBmp::TestFile(const std::string& path) const
 bool CQN_MediaImporterGif::LoadFile(const std::string& path)
 {
     FreePixels();
+    cancelSeen_ = false;
     GifDecoder decoder;
     if (!decoder.OpenFile(path))
         return false;
+    CQN_DecodeCancel cancel(cancelled);
+    decoder.SetCancel(&cancel);
     CQN_Image image;
-    if (!DecodeGif(decoder, image))
+    const bool decoded = DecodeGif(decoder, image);
+    cancelSeen_ = cancel.Seen();
+    if (!decoded)
         return false;
     width_ = image.Width();
     height_ = image.Height();
@@ -191,6 +203,7 @@ bool CQN_MediaImporterGif::TestFile(const std::string& path) const
 bool CQN_MediaImporterPng::LoadFile(const std::string& path)
 {
     FreePixels();
+    cancelSeen_ = false;
     auto bytes = imaging_files::ReadAll(path);
     if (!bytes)
         return false;
@@ -203,7 +216,10 @@ bool CQN_MediaImporterPng::LoadFromMemory(std::vector<uint8_t> bytes)
     alpha_.clear();
     fileBytes_ = std::move(bytes);
     PngDecoded decoded;
-    if (!DecodePngStream(fileBytes_.data(), fileBytes_.size(), decoded))
+    CQN_DecodeCancel cancel(cancelled);
+    const bool ok = DecodePngStream(fileBytes_.data(), fileBytes_.size(), decoded, &cancel);
+    cancelSeen_ = cancel.Seen();
+    if (!ok)
         return false;
     dpiX_ = decoded.dpiX;
     dpiY_ = decoded.dpiY;
@@ -265,6 +281,7 @@ bool CQN_MediaImporterPng::TestFile(const std::string& path) const
 bool CQN_MediaImporterJpg::LoadFile(const std::string& path)
 {
     FreePixels();
+    cancelSeen_ = false;
     lastError_ = 0;
     dpiX_ = dpiY_ = densityUnit_ = 0;
     const auto bytes = imaging_files::ReadAll(path);
@@ -279,7 +296,10 @@ bool CQN_MediaImporterJpg::LoadFromMemory(const uint8_t* data, size_t length)
     lastError_ = 0;
     dpiX_ = dpiY_ = densityUnit_ = 0;
     JpegDecodeResult result;
-    if (!DecodeJpeg(data, length, JpegCmykOutput::Rgb24, result)) {
+    CQN_DecodeCancel cancel(cancelled);
+    const bool decoded = DecodeJpeg(data, length, JpegCmykOutput::Rgb24, result, &cancel);
+    cancelSeen_ = cancel.Seen();
+    if (!decoded) {
         lastError_ = result.lastErrorCode;
         return false;
     }
@@ -365,11 +385,56 @@ bool TiffCouldHoldPixels(const std::string& path, uint64_t pixels)
     return !ec && pixels <= std::max(size * kPixelsPerFileByte, kAlwaysAllowed);
 }
 
+/// Reads the picture top row first into width x height RGBA words, as
+/// TIFFReadRGBAImageOriented does, but a band of whole strips or tile rows at
+/// a time so that the cancel is asked between bands.
+bool ReadTiffRgba(TIFF* tiff, uint32_t width, uint32_t height, uint32_t* raster, CQN_DecodeCancel& cancel)
+{
+    char message[1024] = {};
+    if (TIFFRGBAImageOK(tiff, message) == 0)
+        return false;
+    TIFFRGBAImage image{};
+    if (TIFFRGBAImageBegin(&image, tiff, 0, message) == 0)
+        return false;
+    image.req_orientation = ORIENTATION_TOPLEFT;
+    // A file stored bottom row first fills each band from its end, so the
+    // bands go into the raster from the bottom up.
+    const bool bottomUp =
+        image.orientation == ORIENTATION_BOTLEFT || image.orientation == ORIENTATION_BOTRIGHT ||
+        image.orientation == ORIENTATION_LEFTBOT || image.orientation == ORIENTATION_RIGHTBOT;
+    uint32_t unit = 0;
+    if (TIFFIsTiled(tiff) != 0) {
+        if (TIFFGetField(tiff, TIFFTAG_TILELENGTH, &unit) != 1)
+            unit = 0;
+    } else if (TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &unit) != 1) {
+        unit = 0;
+    }
+    if (unit == 0 || unit > height)
+        unit = height;
+    // Whole units keep every strip or tile decoded once; about 64 rows a band.
+    const uint32_t band = std::min(height, unit * std::max<uint32_t>(1, 64 / unit));
+    bool ok = true;
+    for (uint32_t row = 0; ok && row < height; row += band) {
+        const uint32_t rows = std::min(band, height - row);
+        if (cancel.Poll(rows)) {
+            ok = false;
+            break;
+        }
+        image.row_offset = static_cast<int>(row);
+        image.col_offset = 0;
+        const uint32_t at = bottomUp ? height - row - rows : row;
+        ok = TIFFRGBAImageGet(&image, raster + static_cast<size_t>(at) * width, width, rows) == 1;
+    }
+    TIFFRGBAImageEnd(&image);
+    return ok;
+}
+
 } // namespace
 
 bool CQN_MediaImporterTiff::LoadFile(const std::string& path)
 {
     FreePixels();
+    cancelSeen_ = false;
     if (path.empty())
         return false;
     TIFFSetErrorHandler(nullptr);
@@ -400,7 +465,9 @@ bool CQN_MediaImporterTiff::LoadFile(const std::string& path)
         } else {
             try {
                 std::vector<uint32_t> raster(static_cast<size_t>(width) * height);
-                ok = TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0) == 1;
+                CQN_DecodeCancel cancel(cancelled);
+                ok = ReadTiffRgba(tiff, width, height, raster.data(), cancel);
+                cancelSeen_ = cancel.Seen();
                 if (ok) {
                     pixels_.resize(static_cast<size_t>(bytes));
                     for (size_t i = 0; i < raster.size(); ++i) {
@@ -460,7 +527,8 @@ bool MediaImportManager::RegisterImporter(const FileTypeKey& key, CQN_MediaImpor
     return true;
 }
 
-std::unique_ptr<CQN_MediaImporter> MediaImportManager::CreateImporterByExtension(const std::string& path) const
+std::unique_ptr<CQN_MediaImporter>
+MediaImportManager::CreateImporterByExtension(const std::string& path) const
 {
     FileTypeKey fileKey;
     fileKey.SetFromPath(CQN_FilePath(path));
@@ -508,10 +576,14 @@ void RegisterStandardImporters(MediaImportManager& manager)
     add({"tiff", "tif"}, std::make_unique<CQN_MediaImporterTiff>());
 }
 
-bool LoadPictureFile(const MediaImportManager& manager, const std::string& path, CQN_Image& image, int bitsPerPixel)
+bool LoadPictureFile(const MediaImportManager& manager, const std::string& path, CQN_Image& image,
+                     int bitsPerPixel, const std::function<bool()>& cancelled)
 {
     std::unique_ptr<CQN_MediaImporter> importer = manager.CreateImporterForFile(path);
-    if (!importer || !importer->LoadFile(path))
+    if (!importer)
+        return false;
+    importer->cancelled = cancelled;
+    if (!importer->LoadFile(path))
         return false;
     return importer->RenderToImage(image, nullptr, bitsPerPixel);
 }

@@ -8,6 +8,7 @@
 #include "imaging/Resample.h"
 #include "imaging/import/FileTypeKey.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,12 +56,20 @@ public:
     /// Moves the pixels into the image; only the JPEG importer does this.
     [[nodiscard]] virtual bool CopyToImage(CQN_Image& image);
     /// Converts the picture (or the rectangle of it) into the image at 24 or 32 bits.
-    [[nodiscard]] virtual bool RenderToImage(CQN_Image& image, const CQN_PixelRect* rectangle, int bitsPerPixel);
+    [[nodiscard]] virtual bool RenderToImage(CQN_Image& image, const CQN_PixelRect* rectangle,
+                                             int bitsPerPixel);
     /// The same conversion into a caller's buffer.
     virtual void CopyPixels(uint8_t* target, const CQN_PixelRect* rectangle, int bitsPerPixel) const;
     [[nodiscard]] bool GetFormatInfo(CQN_MediaFormatInfo& info) const;
     bool HasPixels() const { return !pixels_.empty(); }
     const std::vector<uint8_t>& PixelBuffer() const { return pixels_; }
+
+    /// Asked every few rows while LoadFile decodes; true ends the load with
+    /// false and no pixels, and WasCancelled then answers true. Called on the
+    /// loading thread.
+    std::function<bool()> cancelled;
+    /// Whether the last load ended at the cancel check's yes.
+    bool WasCancelled() const { return cancelSeen_; }
 
 protected:
     /// The image tag that RenderToImage sets, or -1 to leave it.
@@ -78,6 +87,7 @@ protected:
     int height_ = 0;
     int bitsPerPixel_ = 0;
     std::vector<uint8_t> pixels_;
+    bool cancelSeen_ = false;
 
 private:
     MediaFormat format_;
@@ -90,7 +100,10 @@ public:
     std::u16string GetFilePattern() const override { return u"*.bmp"; }
     std::u16string FormatName() const override { return u"BMP"; }
     [[nodiscard]] bool LoadFile(const std::string& path) override;
-    std::unique_ptr<CQN_MediaImporter> CreateInstance() const override { return std::make_unique<CQN_MediaImporterBmp>(); }
+    std::unique_ptr<CQN_MediaImporter> CreateInstance() const override
+    {
+        return std::make_unique<CQN_MediaImporterBmp>();
+    }
     [[nodiscard]] bool GetResolution(int& x, int& y) const override;
     [[nodiscard]] bool TestHeader(const uint8_t* bytes, size_t length) const override;
     [[nodiscard]] bool TestFile(const std::string& path) const override;
@@ -107,7 +120,10 @@ public:
     std::u16string GetFilePattern() const override { return u"*.gif"; }
     std::u16string FormatName() const override { return u"GIF"; }
     [[nodiscard]] bool LoadFile(const std::string& path) override;
-    std::unique_ptr<CQN_MediaImporter> CreateInstance() const override { return std::make_unique<CQN_MediaImporterGif>(); }
+    std::unique_ptr<CQN_MediaImporter> CreateInstance() const override
+    {
+        return std::make_unique<CQN_MediaImporterGif>();
+    }
     [[nodiscard]] bool TestFile(const std::string& path) const override;
 
 protected:
@@ -122,7 +138,10 @@ public:
     std::u16string GetFilePattern() const override { return u"*.png"; }
     std::u16string FormatName() const override { return u"PNG"; }
     [[nodiscard]] bool LoadFile(const std::string& path) override;
-    std::unique_ptr<CQN_MediaImporter> CreateInstance() const override { return std::make_unique<CQN_MediaImporterPng>(); }
+    std::unique_ptr<CQN_MediaImporter> CreateInstance() const override
+    {
+        return std::make_unique<CQN_MediaImporterPng>();
+    }
     [[nodiscard]] bool GetResolution(int& x, int& y) const override;
     [[nodiscard]] bool TestHeader(const uint8_t* bytes, size_t length) const override;
     [[nodiscard]] bool TestFile(const std::string& path) const override;
@@ -147,7 +166,10 @@ public:
     std::u16string FormatName() const override { return u"Jpeg"; }
     [[nodiscard]] bool LoadFile(const std::string& path) override;
     [[nodiscard]] bool LoadFromMemory(const uint8_t* data, size_t length);
-    std::unique_ptr<CQN_MediaImporter> CreateInstance() const override { return std::make_unique<CQN_MediaImporterJpg>(); }
+    std::unique_ptr<CQN_MediaImporter> CreateInstance() const override
+    {
+        return std::make_unique<CQN_MediaImporterJpg>();
+    }
     [[nodiscard]] bool GetResolution(int& x, int& y) const override;
     [[nodiscard]] bool TestHeader(const uint8_t* bytes, size_t length) const override;
     [[nodiscard]] bool TestFile(const std::string& path) const override;
@@ -168,7 +190,10 @@ public:
     std::u16string GetFilePattern() const override { return u"*.tiff"; }
     std::u16string FormatName() const override { return u"TIFF"; }
     [[nodiscard]] bool LoadFile(const std::string& path) override;
-    std::unique_ptr<CQN_MediaImporter> CreateInstance() const override { return std::make_unique<CQN_MediaImporterTiff>(); }
+    std::unique_ptr<CQN_MediaImporter> CreateInstance() const override
+    {
+        return std::make_unique<CQN_MediaImporterTiff>();
+    }
     [[nodiscard]] bool GetResolution(int& x, int& y) const override;
     [[nodiscard]] bool TestHeader(const uint8_t* bytes, size_t length) const override;
     [[nodiscard]] bool TestFile(const std::string& path) const override;
@@ -190,7 +215,10 @@ public:
 
     [[nodiscard]] bool RegisterImporter(const FileTypeKey& key, CQN_MediaImporter* importer, Kind kind);
     /// Takes ownership of a prototype importer.
-    void AddImporter(std::unique_ptr<CQN_MediaImporter> importer) { importers_.push_back(std::move(importer)); }
+    void AddImporter(std::unique_ptr<CQN_MediaImporter> importer)
+    {
+        importers_.push_back(std::move(importer));
+    }
     /// A new importer for the file's extension whose content test accepts it.
     [[nodiscard]] std::unique_ptr<CQN_MediaImporter> CreateImporterByExtension(const std::string& path) const;
     /// By extension, else the first importer whose content test accepts the file.
@@ -212,6 +240,8 @@ private:
 void RegisterStandardImporters(MediaImportManager& manager);
 
 /// Loads a picture file through the registry into the image at the depth
-/// (24 or 32); false when no importer takes the file or decoding fails.
-[[nodiscard]] bool LoadPictureFile(const MediaImportManager& manager, const std::string& path, CQN_Image& image,
-                                   int bitsPerPixel);
+/// (24 or 32); false when no importer takes the file, decoding fails or the
+/// cancel check (asked every few rows) says yes.
+[[nodiscard]] bool LoadPictureFile(const MediaImportManager& manager, const std::string& path,
+                                   CQN_Image& image, int bitsPerPixel,
+                                   const std::function<bool()>& cancelled = {});

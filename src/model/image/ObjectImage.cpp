@@ -152,7 +152,7 @@ bool IsJpegFile(const CQN_FilePath& path)
     return bytes && bytes->size() >= 3 && (*bytes)[0] == 0xFF && (*bytes)[1] == 0xD8 && (*bytes)[2] == 0xFF;
 }
 
-}  // namespace
+} // namespace
 
 const MediaImportManager& ImageImportManager()
 {
@@ -233,7 +233,8 @@ void CQN_VeskObjectImage::ReleaseStoredFile()
     thumbnail_file = CQN_FilePath();
 }
 
-bool CQN_VeskObjectImage::WriteStoredPicture(const CQN_Image& image, const std::vector<std::uint8_t>* jpegBytes)
+bool CQN_VeskObjectImage::WriteStoredPicture(const CQN_Image& image,
+                                             const std::vector<std::uint8_t>* jpegBytes)
 {
     const std::string base = fmt::format("img_{}_{}", data_id, data_id2);
     const CQN_FilePath file = AssetFile(base + (jpegBytes ? ".jpg" : ".png"));
@@ -256,13 +257,14 @@ bool CQN_VeskObjectImage::WriteStoredPicture(const CQN_Image& image, const std::
     return true;
 }
 
-bool CQN_VeskObjectImage::LoadImageFile(const CQN_FilePath& path, CQN_Image& image, const CQN_VeskCropRect* crop,
-                                        bool store)
+bool CQN_VeskObjectImage::LoadImageFile(const CQN_FilePath& path, CQN_Image& image,
+                                        const CQN_VeskCropRect* crop, bool store,
+                                        const std::function<bool()>& cancelled)
 {
     if (path.IsEmpty() || !path.IsRegularFile())
         return false;
     CQN_Image decoded;
-    if (!LoadPictureFile(ImageImportManager(), path.GetPathUtf8(), decoded, 32))
+    if (!LoadPictureFile(ImageImportManager(), path.GetPathUtf8(), decoded, 32, cancelled))
         return false;
     if (crop) {
         SetCropRect(crop);
@@ -285,12 +287,13 @@ bool CQN_VeskObjectImage::LoadImageFile(const CQN_FilePath& path, CQN_Image& ima
     return WriteStoredPicture(image, nullptr);
 }
 
-bool CQN_VeskObjectImage::LoadFromFile(const CQN_FilePath& path, const CQN_VeskCropRect* crop)
+bool CQN_VeskObjectImage::LoadFromFile(const CQN_FilePath& path, const CQN_VeskCropRect* crop,
+                                       const std::function<bool()>& cancelled)
 {
     ReleaseStoredFile();
     NewDataIds();
     CQN_Image image;
-    if (!LoadImageFile(path, image, crop, true)) {
+    if (!LoadImageFile(path, image, crop, true, cancelled)) {
         picture_.reset();
         source_file = user_file = CQN_FilePath();
         return false;
@@ -412,14 +415,15 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImage::Clone(unsigned flags, unsig
     copy->dpi_x = dpi_x;
     copy->dpi_y = dpi_y;
     copy->crop_rect = crop_rect;
-    copy->picture_ = picture_;  // one decoded picture for every copy
+    copy->picture_ = picture_; // one decoded picture for every copy
     copy->stored_file = stored_file;
     copy->thumbnail_file = thumbnail_file;
     AddImageFileRef(copy);
     return base;
 }
 
-bool CQN_VeskObjectImage::Draw(CQN_DrawingContext& context, std::uint32_t flags, const CQN_Color*, const CQN_Color*)
+bool CQN_VeskObjectImage::Draw(CQN_DrawingContext& context, std::uint32_t flags, const CQN_Color*,
+                               const CQN_Color*)
 {
     cairo_t* cr = context.GetCairo();
     if (cr == nullptr || (!visible && !(flags & DrawHidden)) || ((flags & DrawIfSelected) && !IsSelected()) ||
@@ -465,9 +469,9 @@ bool CQN_VeskObjectImage::Draw(CQN_DrawingContext& context, std::uint32_t flags,
 
 namespace {
 
-constexpr std::uint32_t kImageBlockTag = 0x31474D49;  // "IMG1"
+constexpr std::uint32_t kImageBlockTag = 0x31474D49; // "IMG1"
 
-}  // namespace
+} // namespace
 
 bool CQN_VeskObjectImage::WriteBinaryBlock(CQN_BitStream& out)
 {
@@ -492,7 +496,9 @@ bool CQN_VeskObjectImage::WriteBinaryBlock(CQN_BitStream& out)
 
 bool CQN_VeskObjectImage::ReadBinaryBlock(CQN_BitReader& in)
 {
-    auto left = [&] { return in.GetLength() > in.GetBytePosition() ? in.GetLength() - in.GetBytePosition() : 0u; };
+    auto left = [&] {
+        return in.GetLength() > in.GetBytePosition() ? in.GetLength() - in.GetBytePosition() : 0u;
+    };
     if (left() < 4 * 5 + 1 + 4 || in.ReadUInt32() != kImageBlockTag)
         return false;
     const auto w = std::int32_t(in.ReadUInt32());
@@ -504,7 +510,7 @@ bool CQN_VeskObjectImage::ReadBinaryBlock(CQN_BitReader& in)
     if (w < 0 || h < 0 || length > left())
         return false;
     std::vector<std::uint8_t> bytes = in.ReadBytes(length);
-    bytes.resize(length);  // the reader adds a terminating 0
+    bytes.resize(length); // the reader adds a terminating 0
     pixel_width = w;
     pixel_height = h;
     dpi_x = dx > 0 ? dx : 72;
