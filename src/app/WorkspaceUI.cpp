@@ -1348,7 +1348,7 @@ void CQN_VeskWorkspaceUI::OnFileDropped(const CQN_FilePath& path, int /*x*/, int
             ShowError(CQN_WideString("The file is not an order of the design store."));
     } else if (extension == "vesk" || extension == "vesk2") {
         if (ImportDesignPackage(path) == nullptr)
-            ShowError(CQN_WideString("The design package cannot be read."));
+            ShowError(CQN_WideString(kPackageUnreadableText));
     } else if (extension == "zip") {
         if (!ImportDesignBundle(path))
             ShowError(CQN_WideString("The archive holds no designs of a known shop."));

@@ -121,6 +121,8 @@ void RegisterWorkspaceDialogTemplates();
 inline constexpr const char* kImageLoadFailed = "Failed to load the image. Image is either not supported or invalid.";
 inline constexpr const char* kImportTooLargeText =
     "The file is too large to import: it holds more than one import can take into memory.";
+/// What the user reads when a design package or bundle cannot be read.
+inline constexpr const char* kPackageUnreadableText = "The design package cannot be read.";
 
 class CQN_VeskControlMat;
 class CQN_VeskToolsPanel;

@@ -28,9 +28,13 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 std::uint32_t Le32(const std::uint8_t* p)
 {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t Le16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
@@ -137,14 +141,15 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskDigiFile_TagContents::TakeDesign()
     return design;
 }
 
-std::optional<std::vector<std::uint8_t>> CQN_VeskDigiFile_TagContents::ReadImageAt(const CQN_FilePath& path,
-                                                                                   std::uint64_t packageOffset) const
+std::optional<std::vector<std::uint8_t>>
+CQN_VeskDigiFile_TagContents::ReadImageAt(const CQN_FilePath& path, std::uint64_t packageOffset) const
 {
     const CQN_VeskDigiFile_TagPreview* preview = owner != nullptr ? owner->GetPreviewTag() : nullptr;
     if (preview == nullptr || preview->length == 0)
         return std::nullopt;
     FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (file == nullptr || std::fseek(file.get(), static_cast<long>(packageOffset + preview->offset), SEEK_SET) != 0)
+    if (file == nullptr ||
+        std::fseek(file.get(), static_cast<long>(packageOffset + preview->offset), SEEK_SET) != 0)
         return std::nullopt;
     std::vector<std::uint8_t> bytes(preview->length);
     if (!ReadExactly(file.get(), bytes.data(), bytes.size()))
@@ -152,8 +157,9 @@ std::optional<std::vector<std::uint8_t>> CQN_VeskDigiFile_TagContents::ReadImage
     return bytes;
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskDigiFile_TagContents::LoadDesign(const CQN_FilePath& path,
-                                                                         const CQN_VeskContentContext& context) const
+std::unique_ptr<CQN_VeskObject>
+CQN_VeskDigiFile_TagContents::LoadDesign(const CQN_FilePath& path,
+                                         const CQN_VeskContentContext& context) const
 {
     if (owner == nullptr || path.IsEmpty())
         return nullptr;
@@ -163,9 +169,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskDigiFile_TagContents::LoadDesign(const C
     return package->GetContentsTag()->TakeDesign();
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskDigiFile_TagContents::LoadDesignAt(const CQN_FilePath& path,
-                                                                           std::uint64_t offset, std::uint32_t length,
-                                                                           const CQN_VeskContentContext& context) const
+std::unique_ptr<CQN_VeskObject>
+CQN_VeskDigiFile_TagContents::LoadDesignAt(const CQN_FilePath& path, std::uint64_t offset,
+                                           std::uint32_t length, const CQN_VeskContentContext& context) const
 {
     if (owner == nullptr || path.IsEmpty())
         return nullptr;
@@ -197,7 +203,8 @@ void CQN_VeskDigiFile::SetContentsTag(std::unique_ptr<CQN_VeskDigiFile_TagConten
         contents_->owner = this;
 }
 
-bool CQN_VeskDigiFile::ReadFile(const CQN_FilePath& path, DigiReadMode mode, const CQN_VeskContentContext* context)
+bool CQN_VeskDigiFile::ReadFile(const CQN_FilePath& path, DigiReadMode mode,
+                                const CQN_VeskContentContext* context)
 {
     FileHandle file(std::fopen(path.c_str(), "rb"));
     if (file == nullptr)
@@ -308,8 +315,8 @@ void CQN_VeskDigiFile::TagDesign(CQN_VeskObject& design) const
     }
 }
 
-bool ReadDigiFileFromStream(CQN_VeskDigiFile& package, std::FILE* file, std::uint64_t length, DigiReadMode mode,
-                            const CQN_VeskContentContext* context)
+bool ReadDigiFileFromStream(CQN_VeskDigiFile& package, std::FILE* file, std::uint64_t length,
+                            DigiReadMode mode, const CQN_VeskContentContext* context)
 {
     return package.ReadFromStream(file, length, mode, context);
 }
@@ -367,23 +374,29 @@ bool WriteDigiFile(const CQN_FilePath& path, std::string_view magic, const DigiP
 // --- bundles -----------------------------------------------------------------------------------
 
 bool ReadDigiBundle(CQN_VeskDigiBundle& bundle, const CQN_FilePath& path, DigiReadMode mode,
-                    const CQN_VeskContentContext* context)
+                    const CQN_VeskContentContext* context, DigiBundleRefusal* refusal)
 {
     bundle.items_.clear();
+    const auto refuse = [refusal](DigiBundleRefusal why) {
+        if (refusal != nullptr)
+            *refusal = why;
+        return false;
+    };
+    (void)refuse(DigiBundleRefusal::None);
     FileHandle file(std::fopen(path.c_str(), "rb"));
     if (file == nullptr)
-        return false;
+        return refuse(DigiBundleRefusal::NotABundle);
     const std::uint64_t length = RemainingLength(file.get());
     std::uint8_t head[kBundleHeaderBytes];
     if (length < kBundleHeaderBytes || !ReadExactly(file.get(), head, sizeof head) ||
         std::memcmp(head, kDigiBundleMagic.data(), kDigiBundleMagic.size()) != 0 || head[5] != kFormatVersion)
-        return false;
+        return refuse(DigiBundleRefusal::NotABundle);
     const std::uint32_t count = Le32(head + 8);
     if (count > kDigiMaxBundleItems || (length - kBundleHeaderBytes) / 8 < count)
-        return false;
+        return refuse(DigiBundleRefusal::ItemOutside);
     std::vector<std::uint8_t> table(std::size_t(count) * 8);
     if (!ReadExactly(file.get(), table.data(), table.size()))
-        return false;
+        return refuse(DigiBundleRefusal::ItemOutside);
     const std::uint64_t firstItem = kBundleHeaderBytes + table.size();
     // The whole table is checked before any package is read: items inside
     // the file, none sharing a byte with another (entries that all name one
@@ -394,16 +407,16 @@ bool ReadDigiBundle(CQN_VeskDigiBundle& bundle, const CQN_FilePath& path, DigiRe
         const std::uint32_t offset = Le32(table.data() + 8 * i);
         const std::uint32_t itemLength = Le32(table.data() + 8 * i + 4);
         if (offset < firstItem || offset > length || length - offset < itemLength)
-            return false;
+            return refuse(DigiBundleRefusal::ItemOutside);
         total += itemLength;
         spans[i] = {offset, itemLength};
     }
     if (total > kDigiMaxBundleBytes)
-        return false;
+        return refuse(DigiBundleRefusal::TooLarge);
     std::sort(spans.begin(), spans.end());
     for (std::size_t i = 1; i < spans.size(); ++i)
         if (std::uint64_t{spans[i - 1].first} + spans[i - 1].second > spans[i].first)
-            return false;
+            return refuse(DigiBundleRefusal::Overlapping);
     std::vector<CQN_VeskDigiBundle::Item> items;
     for (std::uint32_t i = 0; i < count; ++i) {
         CQN_VeskDigiBundle::Item item;
@@ -412,14 +425,15 @@ bool ReadDigiBundle(CQN_VeskDigiBundle& bundle, const CQN_FilePath& path, DigiRe
         item.package = bundle.NewItemPackage();
         if (std::fseek(file.get(), static_cast<long>(item.offset), SEEK_SET) != 0 ||
             !ReadDigiFileFromStream(*item.package, file.get(), item.length, mode, context))
-            return false;
+            return refuse(DigiBundleRefusal::ItemUnreadable);
         items.push_back(std::move(item));
     }
     bundle.items_ = std::move(items);
     return true;
 }
 
-bool WriteDigiBundle(const CQN_FilePath& path, DigiKind itemKind, const std::vector<std::vector<std::uint8_t>>& packages)
+bool WriteDigiBundle(const CQN_FilePath& path, DigiKind itemKind,
+                     const std::vector<std::vector<std::uint8_t>>& packages)
 {
     std::uint64_t total = 0;
     for (const auto& package : packages)
@@ -442,7 +456,8 @@ bool WriteDigiBundle(const CQN_FilePath& path, DigiKind itemKind, const std::vec
     for (const auto& package : packages)
         out.insert(out.end(), package.begin(), package.end());
     CQN_AtomicFileWriter writer;
-    return writer.Open(path.GetPathUtf8()) && writer.Write(std::span<const std::uint8_t>(out)) && writer.Commit();
+    return writer.Open(path.GetPathUtf8()) && writer.Write(std::span<const std::uint8_t>(out)) &&
+           writer.Commit();
 }
 
 std::unique_ptr<CQN_VeskDigiFile> NewDigiFileForExtension(std::string_view lowerExtension)

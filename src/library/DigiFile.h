@@ -55,7 +55,7 @@ enum class DigiTagType : std::uint16_t {
 
 /// Bits of a package's flags word.
 namespace DigiFlags {
-inline constexpr std::uint32_t UseZ2 = 0x40;  ///< the design takes the id in its `z2` list
+inline constexpr std::uint32_t UseZ2 = 0x40;   ///< the design takes the id in its `z2` list
 inline constexpr std::uint32_t Premium = 0x80; ///< kept by the library entry as its package flag
 } // namespace DigiFlags
 
@@ -82,8 +82,8 @@ class CQN_VeskDigiFile_TagHeader : public CQN_VeskDigiFile_Tag
 public:
     [[nodiscard]] DigiTagType GetType() const override { return DigiTagType::Header; }
     CQN_WideString title;
-    CQN_WideString artist;      ///< for fonts: the first package text
-    CQN_WideString category;    ///< for fonts: the second package text
+    CQN_WideString artist;   ///< for fonts: the first package text
+    CQN_WideString category; ///< for fonts: the second package text
     CQN_WideString description;
     std::vector<CQN_WideString> keywords;
 };
@@ -160,7 +160,8 @@ public:
     /// this class, is cut off or damaged, or (Contents mode) whose contents
     /// do not open with the context's key, or without a context or key in
     /// that mode.
-    [[nodiscard]] bool ReadFile(const CQN_FilePath& path, DigiReadMode mode, const CQN_VeskContentContext* context);
+    [[nodiscard]] bool ReadFile(const CQN_FilePath& path, DigiReadMode mode,
+                                const CQN_VeskContentContext* context);
     /// Reads `length` bytes of an open file from its present position.
     [[nodiscard]] bool ReadFromStream(std::FILE* file, std::uint64_t length, DigiReadMode mode,
                                       const CQN_VeskContentContext* context);
@@ -181,7 +182,8 @@ public:
     void TagDesign(CQN_VeskObject& design) const;
 
 private:
-    bool ReadStream(std::FILE* file, std::uint64_t length, DigiReadMode mode, const CQN_VeskContentContext* context);
+    bool ReadStream(std::FILE* file, std::uint64_t length, DigiReadMode mode,
+                    const CQN_VeskContentContext* context);
 
     DigiKind kind_ = DigiKind::Design;
     std::uint32_t flags_ = 0;
@@ -256,12 +258,14 @@ struct DigiPackageSpec
 
 /// The bytes of a package with the magic; nothing when sealing fails (the
 /// context has no key) or a text or list passes the format's limits.
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> BuildDigiFile(std::string_view magic,
-                                                                     const DigiPackageSpec& spec,
-                                                                     const CQN_VeskContentContext& context);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>>
+BuildDigiFile(std::string_view magic, const DigiPackageSpec& spec, const CQN_VeskContentContext& context);
 /// Builds the package and saves it in one step; false on any failure.
-[[nodiscard]] bool WriteDigiFile(const CQN_FilePath& path, std::string_view magic, const DigiPackageSpec& spec,
-                                 const CQN_VeskContentContext& context);
+[[nodiscard]] bool WriteDigiFile(const CQN_FilePath& path, std::string_view magic,
+                                 const DigiPackageSpec& spec, const CQN_VeskContentContext& context);
+
+/// Why a bundle was refused.
+enum class DigiBundleRefusal { None, NotABundle, ItemOutside, Overlapping, TooLarge, ItemUnreadable };
 
 /// A bundle: packages of one kind in one file, each with its offset and
 /// length.
@@ -284,7 +288,8 @@ public:
     [[nodiscard]] const std::vector<Item>& Items() const { return items_; }
 
 private:
-    friend bool ReadDigiBundle(CQN_VeskDigiBundle&, const CQN_FilePath&, DigiReadMode, const CQN_VeskContentContext*);
+    friend bool ReadDigiBundle(CQN_VeskDigiBundle&, const CQN_FilePath&, DigiReadMode,
+                               const CQN_VeskContentContext*, DigiBundleRefusal*);
     std::vector<Item> items_;
 };
 
@@ -292,9 +297,11 @@ inline constexpr std::string_view kDigiBundleMagic = "BVESK";
 
 /// Reads a bundle file and each of its packages; false when the file is not
 /// a bundle, an item lies outside it or overlaps another, the items pass
-/// `kDigiMaxBundleBytes` together, or an item does not read.
+/// `kDigiMaxBundleBytes` together, or an item does not read. `refusal`, when
+/// given, tells which.
 [[nodiscard]] bool ReadDigiBundle(CQN_VeskDigiBundle& bundle, const CQN_FilePath& path, DigiReadMode mode,
-                                  const CQN_VeskContentContext* context);
+                                  const CQN_VeskContentContext* context,
+                                  DigiBundleRefusal* refusal = nullptr);
 /// Saves packages (their whole bytes) as one bundle; false, writing nothing,
 /// past the bundle limits.
 [[nodiscard]] bool WriteDigiBundle(const CQN_FilePath& path, DigiKind itemKind,

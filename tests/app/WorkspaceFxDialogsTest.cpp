@@ -2,10 +2,18 @@
 // new objects as the step "Add shape", and the end of a tool's edit.
 #include "WorkspaceFixture.h"
 
+#include "app/WorkspaceLibrary.h"
 #include "document/page/Page.h"
+#include "foundation/files/AppFolders.h"
 #include "fxdialogs/effects/ExtrudeDialog.h"
+#include "generators/MonogramFixtures.h"
 #include "options/AppOptions.h"
 #include "panels/PanelHost.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 TEST_F(WorkspaceFixture, DialogsAddObjectsThroughThePanelHostAsOneStep)
 {
@@ -75,4 +83,54 @@ TEST_F(WorkspaceFixture, ExtrudeAddsOneShapeBelowTheLowerSelectedObject)
     Run(Command::Undo);
     EXPECT_EQ(parent->GetChildCount(), children);
     GetAppOptions().fx_auto_update = shared;
+}
+
+TEST_F(WorkspaceFixture, MonogramDialogTellsOfABundleRefusedForEntriesThatShareBytes)
+{
+    namespace mf = monogramfixtures;
+    CQN_AppFolders& folders = GetAppFolders();
+    const CQN_FilePath program = folders.Get(AppFolder::Program);
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "monogram-program";
+    const std::filesystem::path frames = root / "Monogram" / "Frames";
+    std::filesystem::create_directories(frames);
+    struct Restore
+    {
+        CQN_AppFolders& folders;
+        CQN_FilePath program;
+        std::filesystem::path root;
+        ~Restore()
+        {
+            folders.Set(AppFolder::Program, program);
+            std::filesystem::remove_all(root);
+        }
+    } restore{folders, program, root};
+    folders.Set(AppFolder::Program, CQN_FilePath(root.string()));
+
+    const CQN_VeskContentContext& content = window->GetLibrary().Content();
+    const std::string svg = mf::BoxesSvg({{"frame", 0, 0, 2, 2}});
+    const std::vector<std::uint8_t> package = mf::MonogramPackage(DigiKind::MonogramFrame, "F", svg, content);
+    ASSERT_TRUE(mf::WriteBundle(CQN_FilePath((frames / "Good.veskmgf").string()), DigiKind::MonogramFrame,
+                                {package}));
+    // Two entries, the second pointed at the first one's bytes: the table
+    // follows the 12-byte head, offset then length per entry.
+    const CQN_FilePath shared((frames / "Shared.veskmgf").string());
+    ASSERT_TRUE(mf::WriteBundle(shared, DigiKind::MonogramFrame, {package, package}));
+    std::vector<std::uint8_t> bytes;
+    {
+        std::ifstream in(shared.GetPathUtf8(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 28u);
+    std::copy(bytes.begin() + 12, bytes.begin() + 20, bytes.begin() + 20);
+    ASSERT_TRUE(mf::WriteBytes(shared, bytes));
+
+    ScriptDialogs(); // the dialog itself is not shown
+    Run(Command::ShowMonogramDialog);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Shared.veskmgf\n\nThe design package cannot be read."});
+    // The other bundle is listed as before.
+    std::vector<std::string> titles;
+    for (const EntryPtr& entry : window->GetLibrary().MonogramFrames()->GetLibraryFolder()->Children())
+        titles.push_back(entry->title.ToUtf8String());
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Good"), titles.end());
+    EXPECT_EQ(std::find(titles.begin(), titles.end(), "Shared"), titles.end());
 }

@@ -38,10 +38,14 @@ CQN_FilePath Temp(const std::string& name)
 std::unique_ptr<CQN_VeskDigiFile> NewOfKind(DigiKind kind)
 {
     switch (kind) {
-    case DigiKind::Design: return std::make_unique<CQN_VeskDigiDesign>();
-    case DigiKind::Font: return std::make_unique<CQN_VeskDigiFont>();
-    case DigiKind::Pattern: return std::make_unique<CQN_VeskDigiPattern>();
-    default: return std::make_unique<CQN_VeskDigiCanvas>();
+    case DigiKind::Design:
+        return std::make_unique<CQN_VeskDigiDesign>();
+    case DigiKind::Font:
+        return std::make_unique<CQN_VeskDigiFont>();
+    case DigiKind::Pattern:
+        return std::make_unique<CQN_VeskDigiPattern>();
+    default:
+        return std::make_unique<CQN_VeskDigiCanvas>();
     }
 }
 
@@ -62,7 +66,8 @@ void Store(const CQN_FilePath& path, const std::vector<std::uint8_t>& bytes)
 TEST(ContentPackages, EachKindReadsBackWithItsHeaderPreviewAndContents)
 {
     const CQN_VeskContentContext context{LoadContentKey()};
-    for (const auto& [kind, magic, file] : std::initializer_list<std::tuple<DigiKind, const char*, const char*>>{
+    for (const auto& [kind, magic, file] :
+         std::initializer_list<std::tuple<DigiKind, const char*, const char*>>{
              {DigiKind::Design, "DVESK", "a.vesk"},
              {DigiKind::Font, "FVESK", "a.veskfont"},
              {DigiKind::Pattern, "PVESK", "a.veskpat"},
@@ -196,7 +201,8 @@ TEST(ContentPackages, BundleItemsReadBackAndAnItemOutsideTheFileIsRefused)
     const CQN_VeskContentContext context{LoadContentKey()};
     std::vector<std::vector<std::uint8_t>> items;
     for (const char* title : {"Sun", "Cloud", "Rain"})
-        items.push_back(*BuildDigiFile("DVESK", PackageSpec(DigiKind::Design, title, 100 + items.size()), context));
+        items.push_back(
+            *BuildDigiFile("DVESK", PackageSpec(DigiKind::Design, title, 100 + items.size()), context));
     const CQN_FilePath path = Temp("weather.veskb");
     ASSERT_TRUE(WriteDigiBundle(path, DigiKind::Design, items));
     const auto bytes = Bytes(path);
@@ -260,14 +266,17 @@ TEST(ContentPackages, BundleEntriesThatShareBytesOrPassTheTotalAreRefused)
              {"the second entry names the first package again", 2, {{28, size}, {28, size}}, false},
              {"the second package starts inside the first", 2, {{28, size}, {28 + size - 1, size}}, false},
              {"4,096 entries name one package", 4096, {{12 + 8 * 4096, size}}, false}}) {
+        // The reason given is what the window tells the user.
+        DigiBundleRefusal why = DigiBundleRefusal::ItemUnreadable;
         std::vector<std::uint8_t> bytes = bundleOf(count, table, 2 * sun.size());
         const std::size_t first = 12 + 8 * std::size_t{count};
         std::copy(sun.begin(), sun.end(), bytes.begin() + static_cast<std::ptrdiff_t>(first));
         std::copy(sun.begin(), sun.end(), bytes.begin() + static_cast<std::ptrdiff_t>(first + sun.size()));
         Store(path, bytes);
         CQN_VeskDigiBundle bundle;
-        EXPECT_EQ(ReadDigiBundle(bundle, path, DigiReadMode::TagTable, nullptr), reads) << what;
+        EXPECT_EQ(ReadDigiBundle(bundle, path, DigiReadMode::TagTable, nullptr, &why), reads) << what;
         EXPECT_EQ(bundle.Items().size(), reads ? std::size_t{count} : 0u) << what;
+        EXPECT_EQ(why, reads ? DigiBundleRefusal::None : DigiBundleRefusal::Overlapping) << what;
     }
 
     // Packages of more than 256 MiB together, even side by side, are refused
@@ -283,7 +292,9 @@ TEST(ContentPackages, BundleEntriesThatShareBytesOrPassTheTotalAreRefused)
     }
     std::filesystem::resize_file(path.GetPathUtf8(), 28 + 2 * std::uintmax_t{big});
     CQN_VeskDigiBundle bundle;
-    EXPECT_FALSE(ReadDigiBundle(bundle, path, DigiReadMode::TagTable, nullptr));
+    DigiBundleRefusal why = DigiBundleRefusal::None;
+    EXPECT_FALSE(ReadDigiBundle(bundle, path, DigiReadMode::TagTable, nullptr, &why));
+    EXPECT_EQ(why, DigiBundleRefusal::TooLarge);
 }
 
 TEST(ContentPackages, APatternPackageEntryGivesItsPictureWithTheKeyOnly)

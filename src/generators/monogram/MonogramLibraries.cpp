@@ -28,10 +28,10 @@ void Log(const char* format, const std::string& text = {})
         log->Printf(format, text);
 }
 
-const CQN_VeskMyLibraryManager_Monogram::Kind kFrames{LibraryIndexKind::MonogramFrames, "MonogramFrame",
-                                                      kMonogramFrameExtension, "Frames", "Classic", 17};
-const CQN_VeskMyLibraryManager_Monogram::Kind kTexts{LibraryIndexKind::MonogramTexts, "MonogramText",
-                                                     kMonogramTextExtension, "Text", "Basic", 33};
+const CQN_VeskMyLibraryManager_Monogram::Kind kFrames{
+    LibraryIndexKind::MonogramFrames, "MonogramFrame", kMonogramFrameExtension, "Frames", "Classic", 17};
+const CQN_VeskMyLibraryManager_Monogram::Kind kTexts{
+    LibraryIndexKind::MonogramTexts, "MonogramText", kMonogramTextExtension, "Text", "Basic", 33};
 
 // The user's own monogram files; none without a program folder.
 CQN_FilePath UserFramesFolder(const CQN_AppFolders& folders)
@@ -52,11 +52,13 @@ CQN_FilePath UserTextFolder(const CQN_AppFolders& folders)
 
 } // namespace
 
-CQN_VeskMyLibraryManager_Monogram::CQN_VeskMyLibraryManager_Monogram(const Kind& kind, const CQN_FilePath& userFolder,
+CQN_VeskMyLibraryManager_Monogram::CQN_VeskMyLibraryManager_Monogram(const Kind& kind,
+                                                                     const CQN_FilePath& userFolder,
                                                                      const CQN_AppFolders& folders,
                                                                      LibraryDatabaseList& indexes,
                                                                      const CQN_VeskContentContext& content)
-    : CQN_VeskMyLibraryManager(LibraryKind::Monograms, kind.index, kind.favourites, folders, indexes, content),
+    : CQN_VeskMyLibraryManager(LibraryKind::Monograms, kind.index, kind.favourites, folders, indexes,
+                               content),
       extension_(kind.extension), defaultName_(kind.defaultName), bundleFlags_(kind.bundleFlags),
       shippedFolder_(ShippedFolder(kind.subfolder)), userFolder_(userFolder)
 {
@@ -64,16 +66,14 @@ CQN_VeskMyLibraryManager_Monogram::CQN_VeskMyLibraryManager_Monogram(const Kind&
 
 CQN_VeskMyLibraryManager_Monogram::~CQN_VeskMyLibraryManager_Monogram() = default;
 
-CQN_VeskMyLibraryManager_MonogramFrame::CQN_VeskMyLibraryManager_MonogramFrame(const CQN_AppFolders& folders,
-                                                                               LibraryDatabaseList& indexes,
-                                                                               const CQN_VeskContentContext& content)
+CQN_VeskMyLibraryManager_MonogramFrame::CQN_VeskMyLibraryManager_MonogramFrame(
+    const CQN_AppFolders& folders, LibraryDatabaseList& indexes, const CQN_VeskContentContext& content)
     : CQN_VeskMyLibraryManager_Monogram(kFrames, UserFramesFolder(folders), folders, indexes, content)
 {
 }
 
-CQN_VeskMyLibraryManager_MonogramText::CQN_VeskMyLibraryManager_MonogramText(const CQN_AppFolders& folders,
-                                                                             LibraryDatabaseList& indexes,
-                                                                             const CQN_VeskContentContext& content)
+CQN_VeskMyLibraryManager_MonogramText::CQN_VeskMyLibraryManager_MonogramText(
+    const CQN_AppFolders& folders, LibraryDatabaseList& indexes, const CQN_VeskContentContext& content)
     : CQN_VeskMyLibraryManager_Monogram(kTexts, UserTextFolder(folders), folders, indexes, content)
 {
 }
@@ -106,7 +106,8 @@ bool CQN_VeskMyLibraryManager_Monogram::ScanFolder(const CQN_FilePath& folderPat
     if (folderPath.IsEmpty() || !fs::is_directory(folderPath.GetPathUtf8(), error))
         return true;
     std::vector<fs::directory_entry> items;
-    for (fs::directory_iterator it(folderPath.GetPathUtf8(), error), end; !error && it != end; it.increment(error))
+    for (fs::directory_iterator it(folderPath.GetPathUtf8(), error), end; !error && it != end;
+         it.increment(error))
         if (it->path().filename().string().rfind('.', 0) != 0)
             items.push_back(*it);
     std::sort(items.begin(), items.end(),
@@ -120,11 +121,10 @@ bool CQN_VeskMyLibraryManager_Monogram::ScanFolder(const CQN_FilePath& folderPat
             continue;
         if (entry->parent == nullptr)
             entry->parent = &target;
-        const bool bundle = entry->IsFolder() &&
-                            (entry->folderKind == FolderKind::DesignPackageFolder ||
-                             entry->folderKind == FolderKind::DesignBundle ||
-                             entry->folderKind == FolderKind::MonogramFrameBundle ||
-                             entry->folderKind == FolderKind::MonogramTextBundle);
+        const bool bundle = entry->IsFolder() && (entry->folderKind == FolderKind::DesignPackageFolder ||
+                                                  entry->folderKind == FolderKind::DesignBundle ||
+                                                  entry->folderKind == FolderKind::MonogramFrameBundle ||
+                                                  entry->folderKind == FolderKind::MonogramTextBundle);
         if (bundle && defaultName != nullptr && defaultOut != nullptr && entry->title == *defaultName)
             *defaultOut = std::static_pointer_cast<CQN_VeskFileEntryFolder>(entry);
     }
@@ -136,12 +136,17 @@ EntryPtr CQN_VeskMyLibraryManager_Monogram::LoadFile(const CQN_FilePath& filePat
     if (LowerExtensionOf(filePath) != extension_)
         return nullptr;
     std::shared_ptr<CQN_VeskFileEntryFolderVeskBundleMonogram> bundle = NewBundleFolder();
-    if (bundle->ReadBundle(filePath, &GetContentContext())) {
+    DigiBundleRefusal why = DigiBundleRefusal::None;
+    if (bundle->ReadBundle(filePath, &GetContentContext(), &why)) {
         for (const EntryPtr& part : bundle->Children()) {
             (void)AddLibraryIndexEntry(GetIndex(), *part, bundleFlags_);
             static_cast<CQN_VeskFileEntryVeskMonogram&>(*part).CollectDesignNames();
         }
         return bundle;
+    }
+    if (why == DigiBundleRefusal::Overlapping || why == DigiBundleRefusal::TooLarge) {
+        refused_.push_back({filePath, why});
+        return nullptr;
     }
     std::shared_ptr<CQN_VeskFileEntryVeskMonogram> single = NewSingleEntry();
     if (!single->ReadPackageFile(filePath, &GetContentContext()))

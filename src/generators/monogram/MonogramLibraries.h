@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CQN_VeskMyLibraryManager_Monogram : public CQN_VeskMyLibraryManager
@@ -40,14 +41,17 @@ public:
     /// target; a bundle folder whose title is `defaultName` becomes
     /// `*defaultOut`. Directories, links and other files are passed over.
     /// True (also for a missing folder).
-    bool ScanFolder(const CQN_FilePath& folderPath, CQN_VeskFileEntry& target, const CQN_WideString* defaultName,
-                    std::shared_ptr<CQN_VeskFileEntryFolder>* defaultOut);
+    bool ScanFolder(const CQN_FilePath& folderPath, CQN_VeskFileEntry& target,
+                    const CQN_WideString* defaultName, std::shared_ptr<CQN_VeskFileEntryFolder>* defaultOut);
     /// The entry of one monogram file: a bundle folder (its parts indexed
     /// with the kind's bundle flags) or a single entry (indexed with 0);
     /// null for another extension or a file that reads as neither.
     [[nodiscard]] EntryPtr LoadFile(const CQN_FilePath& filePath);
 
-    [[nodiscard]] bool Accepts(const std::string& extension) const override { return extension == extension_; }
+    [[nodiscard]] bool Accepts(const std::string& extension) const override
+    {
+        return extension == extension_;
+    }
     [[nodiscard]] CQN_FilePath DownloadFolder() const override { return userFolder_; }
 
     [[nodiscard]] CQN_VeskFileEntryFolder* GetLibraryFolder() const { return libraryFolder_.get(); }
@@ -58,10 +62,22 @@ public:
     /// Refills an entry that is not a bundle from its folder.
     bool RefillFolder(CQN_VeskFileEntry& folder);
 
+    /// A bundle that LoadFile refused as unsafe to read: its entries share
+    /// bytes, or its packages pass the bundle limit together.
+    struct RefusedBundle
+    {
+        CQN_FilePath path;
+        DigiBundleRefusal why;
+    };
+    /// The bundles refused since the last call, in the order they were met.
+    [[nodiscard]] std::vector<RefusedBundle> TakeRefusedBundles() { return std::exchange(refused_, {}); }
+
 protected:
-    CQN_VeskMyLibraryManager_Monogram(const Kind& kind, const CQN_FilePath& userFolder, const CQN_AppFolders& folders,
-                                      LibraryDatabaseList& indexes, const CQN_VeskContentContext& content);
-    [[nodiscard]] virtual std::shared_ptr<CQN_VeskFileEntryFolderVeskBundleMonogram> NewBundleFolder() const = 0;
+    CQN_VeskMyLibraryManager_Monogram(const Kind& kind, const CQN_FilePath& userFolder,
+                                      const CQN_AppFolders& folders, LibraryDatabaseList& indexes,
+                                      const CQN_VeskContentContext& content);
+    [[nodiscard]] virtual std::shared_ptr<CQN_VeskFileEntryFolderVeskBundleMonogram>
+    NewBundleFolder() const = 0;
     [[nodiscard]] virtual std::shared_ptr<CQN_VeskFileEntryVeskMonogram> NewSingleEntry() const = 0;
 
 private:
@@ -73,6 +89,7 @@ private:
     std::shared_ptr<CQN_VeskFileEntryFolder> defaultFolder_;
     bool loaded_ = false;
     int loads_ = 0;
+    std::vector<RefusedBundle> refused_;
 };
 
 class CQN_VeskMyLibraryManager_MonogramFrame : public CQN_VeskMyLibraryManager_Monogram

@@ -16,7 +16,8 @@ CQN_VeskFileEntryVeskMonogram::CQN_VeskFileEntryVeskMonogram(EntryKind kind, Dig
 
 CQN_VeskFileEntryVeskMonogram::~CQN_VeskFileEntryVeskMonogram() = default;
 
-bool CQN_VeskFileEntryVeskMonogram::ReadPackageFile(const CQN_FilePath& filePath, const CQN_VeskContentContext* context)
+bool CQN_VeskFileEntryVeskMonogram::ReadPackageFile(const CQN_FilePath& filePath,
+                                                    const CQN_VeskContentContext* context)
 {
     if (filePath.IsEmpty() || !SetPath(filePath, 0))
         return false;
@@ -53,7 +54,8 @@ bool CQN_VeskFileEntryVeskMonogram::SetFromPackage(std::unique_ptr<CQN_VeskDigiF
     return true;
 }
 
-CQN_VeskObject* CQN_VeskFileEntryVeskMonogram::LoadDesignAtIndex(int index, const CQN_VeskContentContext* context)
+CQN_VeskObject* CQN_VeskFileEntryVeskMonogram::LoadDesignAtIndex(int index,
+                                                                 const CQN_VeskContentContext* context)
 {
     if (GetPackage() == nullptr || index != 0)
         return nullptr;
@@ -74,9 +76,9 @@ void CQN_VeskFileEntryVeskMonogram::CollectDesignNames()
 int MonogramCodeLetter(const CQN_WideString& code)
 {
     static const std::pair<const char16_t*, int> kCodes[] = {
-        {u"L1", 1},   {u"L1L", 1},  {u"L1T", 1},  {u"L2", 2},   {u"L2R", 2},  {u"L2B", 2},
-        {u"LG2", 2},  {u"LG2V", 2}, {u"L3", 3},   {u"LG3", 3},  {u"LG3M", 3}, {u"LG3V", 3},
-        {u"V2H1", 3}, {u"L4", 4},   {u"LG4", 4},  {u"LG4V", 4},
+        {u"L1", 1},   {u"L1L", 1},  {u"L1T", 1}, {u"L2", 2},   {u"L2R", 2},  {u"L2B", 2},
+        {u"LG2", 2},  {u"LG2V", 2}, {u"L3", 3},  {u"LG3", 3},  {u"LG3M", 3}, {u"LG3V", 3},
+        {u"V2H1", 3}, {u"L4", 4},   {u"LG4", 4}, {u"LG4V", 4},
     };
     for (const auto& [name, letter] : kCodes)
         if (code == CQN_WideString(name))
@@ -105,8 +107,11 @@ CQN_VeskFileEntryFolderVeskBundleMonogram::CQN_VeskFileEntryFolderVeskBundleMono
 }
 
 bool CQN_VeskFileEntryFolderVeskBundleMonogram::ReadBundle(const CQN_FilePath& filePath,
-                                                           const CQN_VeskContentContext* context)
+                                                           const CQN_VeskContentContext* context,
+                                                           DigiBundleRefusal* refusal)
 {
+    if (refusal != nullptr)
+        *refusal = DigiBundleRefusal::NotABundle;
     SetPath(filePath, EntryPathFlags::WithDate);
     // A folder keeps its whole name; a bundle is titled like a file.
     if (!type.empty() && name.Length() > type.size() + 1)
@@ -115,7 +120,7 @@ bool CQN_VeskFileEntryFolderVeskBundleMonogram::ReadBundle(const CQN_FilePath& f
     if (filePath.IsEmpty() || !std::filesystem::is_regular_file(filePath.GetPathUtf8(), error))
         return false;
     std::unique_ptr<CQN_VeskDigiBundle> bundle = NewBundle();
-    if (!ReadDigiBundle(*bundle, filePath, DigiReadMode::TagTable, context))
+    if (!ReadDigiBundle(*bundle, filePath, DigiReadMode::TagTable, context, refusal))
         return false;
 
     const std::time_t now = std::time(nullptr);

@@ -21,8 +21,7 @@ inline constexpr char kMonogramTextExtension[] = "veskmgt";
 
 /// A package of one kind that keeps only a contents tag of its own type:
 /// a design's contents tag in a monogram file counts as no contents.
-template <DigiKind Kind, DigiTagType ContentsType>
-class CQN_VeskDigiMonogramPackage : public CQN_VeskDigiFile
+template <DigiKind Kind, DigiTagType ContentsType> class CQN_VeskDigiMonogramPackage : public CQN_VeskDigiFile
 {
 public:
     static constexpr DigiKind kKind = Kind;
@@ -40,11 +39,12 @@ public:
     }
 };
 
-using CQN_VeskDigiMonogramFrame = CQN_VeskDigiMonogramPackage<DigiKind::MonogramFrame, DigiTagType::MonogramFrameContents>;
-using CQN_VeskDigiMonogramText = CQN_VeskDigiMonogramPackage<DigiKind::MonogramText, DigiTagType::MonogramTextContents>;
+using CQN_VeskDigiMonogramFrame =
+    CQN_VeskDigiMonogramPackage<DigiKind::MonogramFrame, DigiTagType::MonogramFrameContents>;
+using CQN_VeskDigiMonogramText =
+    CQN_VeskDigiMonogramPackage<DigiKind::MonogramText, DigiTagType::MonogramTextContents>;
 
-template <class Package>
-class CQN_VeskDigiBundleMonogram : public CQN_VeskDigiBundle
+template <class Package> class CQN_VeskDigiBundleMonogram : public CQN_VeskDigiBundle
 {
 public:
     [[nodiscard]] std::unique_ptr<CQN_VeskDigiFile> NewItemPackage() const override
@@ -106,7 +106,8 @@ class CQN_VeskFileEntryVeskMonogramFrame : public CQN_VeskFileEntryVeskMonogram
 {
 public:
     CQN_VeskFileEntryVeskMonogramFrame()
-        : CQN_VeskFileEntryVeskMonogram(EntryKind::MonogramFrame, DigiKind::MonogramFrame, kMonogramFrameExtension)
+        : CQN_VeskFileEntryVeskMonogram(EntryKind::MonogramFrame, DigiKind::MonogramFrame,
+                                        kMonogramFrameExtension)
     {
     }
 
@@ -121,7 +122,8 @@ class CQN_VeskFileEntryVeskMonogramText : public CQN_VeskFileEntryVeskMonogram
 {
 public:
     CQN_VeskFileEntryVeskMonogramText()
-        : CQN_VeskFileEntryVeskMonogram(EntryKind::MonogramText, DigiKind::MonogramText, kMonogramTextExtension)
+        : CQN_VeskFileEntryVeskMonogram(EntryKind::MonogramText, DigiKind::MonogramText,
+                                        kMonogramTextExtension)
     {
     }
     /// How many initials the template places (0 to 4): the highest letter
@@ -150,7 +152,8 @@ public:
     /// monogram package of the folder's kind; an item that is not takes the
     /// folder's title from its header and is left out. False when the file
     /// is missing or not a bundle.
-    bool ReadBundle(const CQN_FilePath& filePath, const CQN_VeskContentContext* context);
+    bool ReadBundle(const CQN_FilePath& filePath, const CQN_VeskContentContext* context,
+                    DigiBundleRefusal* refusal = nullptr);
 
 protected:
     explicit CQN_VeskFileEntryFolderVeskBundleMonogram(FolderKind folder);
