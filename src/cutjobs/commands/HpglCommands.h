@@ -221,7 +221,7 @@ private:
     };
     static void Place(CQN_VeskCommandBase& record, const Placement& placement);
 
-    CQN_VeskHpglCommandBuilder* builder_;
+    [[maybe_unused]] CQN_VeskHpglCommandBuilder* builder_; // the builder that made the list; not read yet
     RecordSink sink_;
     Placement streamPlacement_;
     bool placeStreamed_ = false;

@@ -49,7 +49,7 @@ private:
     CQN_FilePath filePath_;
     std::unordered_set<FontRecord*> users_; // not owned; a set, since every glyph's record joins it
     std::int32_t userCount_ = 1;      // the cache's own hold
-    FontCache* cache_;
+    [[maybe_unused]] FontCache* cache_; // the cache that holds the item; nothing asks for it yet
 };
 
 namespace FontCacheFlags {
