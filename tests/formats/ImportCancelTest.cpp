@@ -12,6 +12,7 @@
 #include "imaging/codecs/Jpeg.h"
 #include "imaging/codecs/Png.h"
 #include "imaging/import/MediaImporter.h"
+#include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
 
 #include <gtest/gtest.h>
@@ -240,5 +241,19 @@ TEST_F(ImportCancel, EveryPictureCodecEndsAtTheFirstYes)
         EXPECT_FALSE(LoadPictureFile(pictures, path, image, 32, check));
         EXPECT_FALSE(image.HasPixels());
         again.ExpectEndedAtOnce();
+        // An image object asks on once the picture is decoded, as it copies,
+        // scales and stores it; a yes at its last question leaves it empty.
+        int total = 0;
+        const std::function<bool()> counting = [&total] { return ++total, false; };
+        CQN_VeskObjectImage placed;
+        ASSERT_TRUE(placed.LoadFromFile(CQN_FilePath(path), nullptr, counting));
+        EXPECT_GT(total, questions);
+        CQN_VeskObjectImage object;
+        fixture::CancelAfter late(total);
+        std::function<bool()> lateCheck;
+        late.Attach(lateCheck);
+        EXPECT_FALSE(object.LoadFromFile(CQN_FilePath(path), nullptr, lateCheck));
+        EXPECT_EQ(object.GetPicture(), nullptr);
+        late.ExpectEndedAtOnce();
     }
 }

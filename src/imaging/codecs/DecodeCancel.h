@@ -1,8 +1,9 @@
 #pragma once
-/// The user's Cancel as a picture decoder meets it. The decoder calls Poll
-/// once per row it decodes; every few rows that asks the caller's check, and
-/// once the check says yes the decode ends with nothing and the check is not
-/// asked again. Borrows the check, which is called on the decoding thread.
+/// The user's Cancel as a picture codec meets it. The codec calls Poll once
+/// per row it decodes (or encodes); every few rows that asks the caller's
+/// check, and once the check says yes the work ends with nothing and the
+/// check is not asked again. Borrows the check, which is called on the
+/// working thread.
 
 #include <cstdint>
 #include <functional>
@@ -12,8 +13,8 @@ class CQN_DecodeCancel
 public:
     explicit CQN_DecodeCancel(const std::function<bool()>& check) : check_(check) {}
 
-    /// True when the decode must end now; `rows` is how many rows the
-    /// decoder is about to decode.
+    /// True when the work must end now; `rows` is how many rows the codec is
+    /// about to do.
     [[nodiscard]] bool Poll(uint64_t rows = 1)
     {
         if (seen_)
@@ -30,7 +31,7 @@ public:
         return seen_;
     }
 
-    /// Whether the check said yes during the decode.
+    /// Whether the check said yes.
     bool Seen() const { return seen_; }
 
 private:

@@ -168,6 +168,7 @@ struct EncodeRequest
     const void* context = nullptr;
     RowConverter convert = nullptr;
     size_t rowBytes = 0;
+    CQN_DecodeCancel* cancel = nullptr;
 };
 
 struct EncodeState
@@ -197,6 +198,8 @@ bool EncodeInto(EncodeState& s, const EncodeRequest& r)
     png_write_info(s.png, s.info);
     s.row.resize(r.rowBytes);
     for (int y = 0; y < r.height; ++y) {
+        if (r.cancel != nullptr && r.cancel->Poll())
+            return false;
         r.convert(r.context, y, s.row.data());
         png_write_row(s.png, s.row.data());
         if (r.colorType == PNG_COLOR_TYPE_PALETTE)
@@ -427,7 +430,7 @@ bool PngWriteToFile(int width, int height, int bitsPerPixel, const uint8_t* pixe
     return bytes && imaging_files::WriteAll(path, *bytes);
 }
 
-std::vector<uint8_t> PngEncodeToMemory(const CQN_Image& image)
+std::vector<uint8_t> PngEncodeToMemory(const CQN_Image& image, const std::function<bool()>& cancelled)
 {
     if (!image.HasPixels() || (image.BitsPerPixel() != 24 && image.BitsPerPixel() != 32))
         return {};
@@ -444,6 +447,8 @@ std::vector<uint8_t> PngEncodeToMemory(const CQN_Image& image)
     request.writePhys = true;
     request.dpiX = image.DpiX();
     request.dpiY = image.DpiY();
+    CQN_DecodeCancel cancel(cancelled);
+    request.cancel = &cancel;
     auto bytes = Encode(request);
     return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
 }

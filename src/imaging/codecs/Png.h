@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,5 +76,7 @@ struct PngWriteRecord
 /// Writes pixels in the image layout; with a colour table the bytes are indices.
 [[nodiscard]] bool PngWriteToFile(int width, int height, int bitsPerPixel, const uint8_t* pixels,
                                   const std::string& path, const CQN_ColorTable* colorTable = nullptr);
-/// Encodes a 24- or 32-bit image into memory with its resolution; empty otherwise.
-[[nodiscard]] std::vector<uint8_t> PngEncodeToMemory(const CQN_Image& image);
+/// Encodes a 24- or 32-bit image into memory with its resolution; empty
+/// otherwise, and when `cancelled` (asked every few rows) says yes.
+[[nodiscard]] std::vector<uint8_t> PngEncodeToMemory(const CQN_Image& image,
+                                                     const std::function<bool()>& cancelled = {});

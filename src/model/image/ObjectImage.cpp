@@ -234,7 +234,8 @@ void CQN_VeskObjectImage::ReleaseStoredFile()
 }
 
 bool CQN_VeskObjectImage::WriteStoredPicture(const CQN_Image& image,
-                                             const std::vector<std::uint8_t>* jpegBytes)
+                                             const std::vector<std::uint8_t>* jpegBytes,
+                                             const std::function<bool()>& cancelled)
 {
     const std::string base = fmt::format("img_{}_{}", data_id, data_id2);
     const CQN_FilePath file = AssetFile(base + (jpegBytes ? ".jpg" : ".png"));
@@ -243,7 +244,7 @@ bool CQN_VeskObjectImage::WriteStoredPicture(const CQN_Image& image,
     if (jpegBytes) {
         ok = WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(*jpegBytes));
     } else {
-        const std::vector<std::uint8_t> png = PngEncodeToMemory(image);
+        const std::vector<std::uint8_t> png = PngEncodeToMemory(image, cancelled);
         ok = !png.empty() && WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(png));
     }
     if (!ok)
@@ -266,6 +267,11 @@ bool CQN_VeskObjectImage::LoadImageFile(const CQN_FilePath& path, CQN_Image& ima
     CQN_Image decoded;
     if (!LoadPictureFile(ImageImportManager(), path.GetPathUtf8(), decoded, 32, cancelled))
         return false;
+    // Copying, scaling down and storing a large picture take as long as its
+    // decoding: a Cancel is heard between the steps and in the storing too.
+    const auto stop = [&cancelled] { return cancelled && cancelled(); };
+    if (stop())
+        return false;
     if (crop) {
         SetCropRect(crop);
         if (!Crop(decoded, *crop_rect, image))
@@ -275,16 +281,22 @@ bool CQN_VeskObjectImage::LoadImageFile(const CQN_FilePath& path, CQN_Image& ima
     }
     if (!store)
         return true;
+    if (stop())
+        return false;
     auto picture = std::make_shared<CQN_VeskImagePicture>();
     (void)picture->full.CopyFrom(image);
+    if (stop())
+        return false;
     MakeThumbnail(image, picture->thumbnail, ThumbnailMaxSide);
+    if (stop())
+        return false;
     picture_ = std::move(picture);
     // An uncropped JPEG keeps its own bytes; anything else is stored as PNG.
     if (!crop && IsJpegFile(path)) {
         if (const auto bytes = imaging_files::ReadAll(path.GetPathUtf8()))
             return WriteStoredPicture(image, &*bytes);
     }
-    return WriteStoredPicture(image, nullptr);
+    return WriteStoredPicture(image, nullptr, cancelled);
 }
 
 bool CQN_VeskObjectImage::LoadFromFile(const CQN_FilePath& path, const CQN_VeskCropRect* crop,

@@ -124,7 +124,8 @@ protected:
 private:
     void TakeStoredFile(const CQN_FilePath& file, const CQN_FilePath& thumbnail);
     void ReleaseStoredFile();
-    bool WriteStoredPicture(const CQN_Image& image, const std::vector<std::uint8_t>* jpegBytes);
+    bool WriteStoredPicture(const CQN_Image& image, const std::vector<std::uint8_t>* jpegBytes,
+                            const std::function<bool()>& cancelled = {});
 
     std::shared_ptr<CQN_VeskImagePicture> picture_;
 };
