@@ -386,4 +386,99 @@ TEST(ImporterPs, ImportsAFileAndNamesTheGroup)
     EXPECT_EQ(importer.Import(missing, 0), nullptr);
 }
 
+// --- defects found by audit, kept disabled until mended -------------------------------
+
+/// The pixels of the picture in the group, red in the lowest byte; empty when
+/// the group holds no picture.
+std::vector<std::uint32_t> PicturePixels(CQN_VeskObject& group)
+{
+    std::vector<std::uint32_t> pixels;
+    for (const auto& child : group.Children())
+        if (auto* image = dynamic_cast<CQN_VeskObjectImage*>(child.get()); image && image->GetPicture()) {
+            const CQN_Image& picture = *image->GetPicture();
+            for (int y = 0; y < picture.Height(); ++y)
+                for (int x = 0; x < picture.Width(); ++x) {
+                    std::uint32_t pixel = 0;
+                    (void)picture.GetPixel(x, y, pixel);
+                    pixels.push_back(pixel & 0xFFFFFF);
+                }
+            break;
+        }
+    return pixels;
+}
+
+// A picture painted after a shape comes in behind it: gs paints the picture
+// over the red square, the import hides it under the square.
+TEST(ImporterPs, DISABLED_PicturePaintedAfterAShapeLiesAboveIt)
+{
+    auto group = Import(kHead + "1 0 0 setrgbcolor 0 0 moveto 100 0 lineto 100 100 lineto 0 100 lineto "
+                                "closepath fill\n100 100 scale 2 1 8 [2 0 0 -1 0 1] <00ff> image\n");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 2u);
+    EXPECT_EQ(group->Children()[0]->kind, ObjectKind::Shape);
+    EXPECT_EQ(group->Children()[1]->kind, ObjectKind::Image);
+}
+
+// An image dictionary whose DataSource is a procedure (gnuplot's postscript
+// terminal: {currentfile imagebuf readhexstring pop}) or a string gives no
+// picture; the operand form reads both. gs: black, then white.
+TEST(ImporterPs, DISABLED_ImageDictionariesReadProcedureAndStringSources)
+{
+    const std::string dict =
+        "<< /ImageType 1 /Width 2 /Height 1 /BitsPerComponent 8 /ImageMatrix [2 0 0 -1 0 1] ";
+    for (const std::string& painting : {
+             "/buf 2 string def " + dict + "/DataSource {currentfile buf readhexstring pop} >> image\n00ff\n",
+             dict + "/DataSource <00ff> >> image\n",
+             dict + "/DataSource {<00ff>} >> image\n",
+         }) {
+        auto group = Import(kHead + "/DeviceGray setcolorspace 100 50 scale " + painting);
+        ASSERT_NE(group, nullptr) << painting;
+        EXPECT_EQ(PicturePixels(*group), (std::vector<std::uint32_t>{0x000000, 0xFFFFFF})) << painting;
+    }
+    // A stencil mask from a procedure paints the fill colour where its samples of 1 are.
+    auto mask =
+        Import(kHead + "1 0 0 setrgbcolor 100 50 scale "
+                       "<< /ImageType 1 /Width 2 /Height 1 /BitsPerComponent 1 /ImageMatrix [2 0 0 -1 0 1] "
+                       "/Decode [1 0] /DataSource {<80>} >> imagemask\n");
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(PicturePixels(*mask).size(), 2u);
+}
+
+// Samples in an encoding no decoder here reads (DCTDecode straight over the
+// program, as ImageMagick's JPEG-compressed EPS has it) come in as a picture
+// of the encoded bytes, noise on black; no picture is sound.
+TEST(ImporterPs, DISABLED_UndecodableSamplesOverTheProgramGiveNoPicture)
+{
+    auto group =
+        Import(kHead + "0 0 moveto 10 10 lineto stroke\n/DeviceRGB setcolorspace 100 100 scale\n"
+                       "<< /ImageType 1 /Width 4 /Height 4 /BitsPerComponent 8 /ImageMatrix [4 0 0 -4 0 4] "
+                       "/DataSource currentfile /DCTDecode filter >> image\n"
+                       "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9\n");
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(PicturePixels(*group).empty());
+}
+
+// Picture samples as gs reads them: a Decode of [1 0] inverts grey samples,
+// and 16-bit samples take their high byte. The import ignores Decode and
+// reads 16-bit samples as bytes.
+TEST(ImporterPs, DISABLED_PicturesHonourDecodeAndSixteenBitSamples)
+{
+    struct Case
+    {
+        const char* entries;
+        const char* samples;
+    };
+    for (const auto& [entries, samples] : std::initializer_list<Case>{
+             {"/BitsPerComponent 8 /Decode [1 0]", "ff00>"},
+             {"/BitsPerComponent 16 /Decode [0 1]", "0000ffff>"},
+         }) {
+        auto group = Import(
+            kHead + "/DeviceGray setcolorspace 100 50 scale << /ImageType 1 /Width 2 /Height 1 " + entries +
+            " /ImageMatrix [2 0 0 -1 0 1] /DataSource currentfile /ASCIIHexDecode filter >> image\n" +
+            samples + "\n");
+        ASSERT_NE(group, nullptr) << entries;
+        EXPECT_EQ(PicturePixels(*group), (std::vector<std::uint32_t>{0x000000, 0xFFFFFF})) << entries;
+    }
+}
+
 } // namespace
