@@ -67,16 +67,19 @@ void CQN_VeskCutterSettingsToolData::ApplyMaterialPreset(const CQN_VeskCutMateri
         return;
     using MF = MaterialFlag;
     const CQN_VeskCutMaterialPreset& p = *preset;
+    const auto takeOffsets = [&] {
+        if (p.Has(MF::Offset))
+            bl_off = p.bo;
+        else if (p.Has(MF::OffsetCode))
+            bl_offi = p.boi;
+        if (p.Has(MF::Overcut))
+            bl_ov = p.ov;
+        else if (p.Has(MF::OvercutCode))
+            bl_ovi = p.ovi;
+    };
     if (p.Has(MF::BladeDepth))
         bd = p.bd;
-    if (p.Has(MF::Offset))
-        bl_off = p.bo;
-    else if (p.Has(MF::OffsetCode))
-        bl_offi = p.boi;
-    if (p.Has(MF::Overcut))
-        bl_ov = p.ov;
-    else if (p.Has(MF::OvercutCode))
-        bl_ovi = p.ovi;
+    takeOffsets();
     if (p.Has(MF::Passes))
         multic = p.passes;
     if (p.Has(MF::Speed))
@@ -120,6 +123,12 @@ void CQN_VeskCutterSettingsToolData::ApplyMaterialPreset(const CQN_VeskCutMateri
     else if (p.type == PresetType::Draw && (found == nullptr || found->type != PresetType::Draw))
         found = manager->DefaultDraw() != nullptr ? manager->DefaultDraw() : &manager->CustomDraw();
     SetBladePreset(found);
+    // A preset the user added keeps the offset and overcut shown when it was
+    // added, which may differ from its holder's own: those are what it cuts
+    // with. The custom presets keep no offsets of their own between runs, so
+    // their holder's stand.
+    if (!p.custom)
+        takeOffsets();
 }
 
 void CQN_VeskCutterSettingsToolData::WriteToBladePreset(CQN_VeskBladePreset* preset) const

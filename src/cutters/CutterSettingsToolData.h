@@ -44,6 +44,8 @@ public:
     [[nodiscard]] double OvercutCodeToMm(int code) const;
 
     void ApplyBladePreset(const CQN_VeskBladePreset* preset);
+    /// Takes every value the preset carries and the blade its holder names; a
+    /// user's preset keeps its own offset and overcut over the holder's.
     void ApplyMaterialPreset(const CQN_VeskCutMaterialPreset* preset, int option = 0);
     void WriteToBladePreset(CQN_VeskBladePreset* preset) const;
     /// Writes the values whose flags the preset has, or all with `all`.

@@ -182,19 +182,45 @@ TEST(ToolData, DeletedUserPresetsLeaveNoRecordPointingAtThem)
     EXPECT_EQ(materials.LastDraw(), &materials.CustomDraw());
 }
 
-TEST(ToolData, DISABLED_AMaterialPresetKeepsItsOwnBladeOffsetBesideItsHolder)
+TEST(ToolData, AMaterialPresetKeepsItsOwnBladeOffsetBesideItsHolder)
 {
-    // A preset added with the blade offset typed over the chosen blade holds
-    // both (holder "Blade", 0.45 mm = 18 steps at 1016 per inch); choosing it
-    // again must bring back 0.45 mm, not the holder's own 0.30 mm.
+    // A preset added with the blade offset and overcut typed over the chosen
+    // blade holds all three (holder "Blade", 0.45 mm = 18 steps and 0.6 mm =
+    // 24 steps at 1016 per inch); choosing it again must bring back those
+    // values, not the holder's own 0.30 mm and 1.00 mm.
     RowModel m(1);
     CQN_VeskCutterSettingsToolData& cut = *m.model->ToolData().GetCutEntry(0);
     ASSERT_DOUBLE_EQ(cut.bl_off, 12);
+    ASSERT_DOUBLE_EQ(cut.bl_ov, 40);
     CQN_VeskCutMaterialPreset vinyl(CQN_WideString("MyVinyl"), 20, 10, PresetType::Cut);
     vinyl.holderName = CQN_WideString("Blade");
+    vinyl.holderBuiltIn = true;
     vinyl.Set(MaterialFlag::Holder);
     vinyl.bo = 18;
     vinyl.Set(MaterialFlag::Offset);
+    vinyl.ov = 24;
+    vinyl.Set(MaterialFlag::Overcut);
     cut.SetMaterialPreset(&vinyl);
+    ASSERT_NE(cut.GetBladePreset(), nullptr);
+    EXPECT_EQ(cut.GetBladePreset()->name.ToUtf8(), "Blade");
     EXPECT_DOUBLE_EQ(cut.bl_off, 18);
+    EXPECT_DOUBLE_EQ(cut.bl_ov, 24);
+
+    // A preset naming only its holder still takes the holder's values.
+    CQN_VeskCutMaterialPreset plain(CQN_WideString("Plain"), 20, 10, PresetType::Cut);
+    plain.holderName = CQN_WideString("Blade");
+    plain.holderBuiltIn = true;
+    plain.Set(MaterialFlag::Holder);
+    cut.SetMaterialPreset(&plain);
+    EXPECT_DOUBLE_EQ(cut.bl_off, 12);
+    EXPECT_DOUBLE_EQ(cut.bl_ov, 40);
+
+    // The custom cut preset keeps no offsets between runs (they read 0 at
+    // start): its holder's values are the ones cut with.
+    CQN_VeskCutMaterialPreset& custom = m.model->OwnMaterialPresets().CustomCut();
+    ASSERT_TRUE(custom.Has(MaterialFlag::Holder) && custom.Has(MaterialFlag::Offset));
+    cut.bl_off = cut.bl_ov = 0;
+    cut.SetMaterialPreset(&custom);
+    EXPECT_DOUBLE_EQ(cut.bl_off, 12);
+    EXPECT_DOUBLE_EQ(cut.bl_ov, 40);
 }
