@@ -297,6 +297,46 @@ TEST(CutPreview, TheTopRulersLabelsNeverRunIntoEachOther)
         EXPECT_LT(clusters[i], 24) << "label " << i << " runs into its neighbour";
 }
 
+TEST(CutPreview, TheLeftRulersLabelsShowWholeInsideTheBand)
+{
+    // A 24 inch mat in millimetres runs to "600": no label may be cut off at
+    // the band's left edge (column 0 carries its outline, so column 1 must
+    // stay clear), and the labels drawn stand apart down the band.
+    PreviewFixture f(24, 24, MatOrientation::Vertical, nullptr);
+    f.document->units = DocumentUnit::Millimetre;
+    f.preview.SetZoom(0.3);
+    const int end = 20 + static_cast<int>(24 * 96 * 0.3);
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(60, end + 20, DrawingSurfaceKind::Image));
+    context.FillRect({0, 0, 60, end + 20}, 0xFFFFFF);
+    f.preview.DrawRulers(context, {0, 0, 60, end + 20}, 0, 0);
+    CQN_DrawingPixels image;
+    ASSERT_TRUE(context.CopyToImage(image));
+    const auto dark = [&image](int x, int y) {
+        const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+        return p[0] < 128 && p[1] < 128 && p[2] < 128;
+    };
+    std::vector<int> clusters;
+    int blank = 99;
+    for (int y = 17; y < end + 10; ++y) {
+        EXPECT_FALSE(dark(1, y)) << "a label is cut off at row " << y;
+        bool ink = false;
+        for (int x = 1; x < 12 && !ink; ++x)
+            ink = dark(x, y);
+        if (ink) {
+            if (blank >= 2)
+                clusters.push_back(0);
+            ++clusters.back();
+            blank = 0;
+        } else {
+            ++blank;
+        }
+    }
+    EXPECT_GE(clusters.size(), 5u) << "labels are drawn";
+    for (std::size_t i = 0; i < clusters.size(); ++i)
+        EXPECT_LT(clusters[i], 30) << "label " << i << " runs into its neighbour";
+}
+
 TEST(CutPreview, OriginModePushesTheJobIntoTheOriginCorner)
 {
     PreviewBrand brand(37, 3); // no machine picture, origin corner 3

@@ -806,22 +806,34 @@ void CQN_VeskControlCutPreview::DrawRulers(CQN_DrawingContext& context, const CQ
     cairo_fill(cr);
     const auto left = CutPreviewRulerTicks(document_.units, kUnits * zoom_ * matTopOffset_ + verticalMargin - sy,
                                            pitchInch, matHeight_);
-    // Down the left band a label takes its 8 pixel box and a gap of 2.
+    // Down the narrow left band a label reads upwards, centred on its tick,
+    // its baseline 6 pixels inside the band's edge so that the digits fill
+    // the box left of the ticks: three-digit millimetres show whole. Labels
+    // that would run into each other are left out, as along the top.
+    double longest = 0;
+    if (!left.empty()) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, std::to_string(left.back().label).c_str(), &extents);
+        longest = extents.x_advance;
+    }
     const int leftEvery =
-        RulerLabelEvery(left.size() > 1 ? left[1].position - left[0].position : pitchInch, 10);
+        RulerLabelEvery(left.size() > 1 ? left[1].position - left[0].position : pitchInch, longest + 4);
     for (std::size_t i = 0; i < left.size(); ++i) {
         const CutPreviewRulerTick& tick = left[i];
         cairo_move_to(cr, band, tick.position + 0.5);
         cairo_line_to(cr, band - 4, tick.position + 0.5);
         if (i % static_cast<std::size_t>(leftEvery) != 0)
             continue;
-        CQN_WideString label;
-        label.Format("%d", tick.label);
-        context.SetColor(0x000000);
-        context.DrawText(label.View(),
-                         {0, static_cast<std::int32_t>(tick.position - 4), 10,
-                          static_cast<std::int32_t>(tick.position + 4)},
-                         2);
+        const std::string label = std::to_string(tick.label);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, label.c_str(), &extents);
+        cairo_save(cr);
+        cairo_translate(cr, band - 6, tick.position);
+        cairo_rotate(cr, -std::numbers::pi / 2);
+        cairo_move_to(cr, -extents.width / 2 - extents.x_bearing, 0);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_show_text(cr, label.c_str());
+        cairo_restore(cr);
     }
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_stroke(cr);
