@@ -1297,3 +1297,47 @@ TEST_F(CutFlow, TheRotaryPaneShowsDiameterAndMotorOutsideNormalModeAndSavesThemT
 }
 
 } // namespace
+
+TEST_F(CutFlow, SwitchingTheLineBetweenCutAndPenKeepsTheDialogsPartsInPlace)
+{
+    // A pen hides the blade offset and overcut row; the pane, and so the
+    // preview beside it and the dialog, keep their sizes both ways.
+    CQN_VeskCutter& brand = Brand("Harnel", "Vorlan200");
+    AddRect(1, 1, 2, 1);
+    const int lineType = static_cast<int>(MaterialItem::LineTypeList);
+    struct Sizes
+    {
+        int dialogWidth = 0, dialogHeight = 0, paneWidth = 0, paneHeight = 0;
+        bool operator==(const Sizes&) const = default;
+    };
+    std::vector<Sizes> seen;
+    bool offsetShown = false;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        CQN_Dialog& general = *static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front();
+        CQN_DialogDriver pane(general);
+        const auto measure = [&] {
+            ProcessPendingEvents();
+            Sizes s;
+            dialog.GetClientSize(s.dialogWidth, s.dialogHeight);
+            general.GetClientSize(s.paneWidth, s.paneHeight);
+            seen.push_back(s);
+        };
+        measure();
+        offsetShown = pane.IsShown(static_cast<int>(MaterialItem::BladeOffsetEdit));
+        for (const int choice : {1, 0, 1}) {
+            EXPECT_TRUE(pane.Choose(lineType, choice));
+            measure();
+        }
+        EXPECT_FALSE(pane.IsShown(static_cast<int>(MaterialItem::BladeOffsetEdit))) << "a pen has no blade offset";
+        driver.PressEscape();
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    EXPECT_TRUE(offsetShown) << "a blade shows its offset";
+    ASSERT_EQ(seen.size(), 4u);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].dialogWidth, seen[0].dialogWidth) << "switch " << i;
+        EXPECT_EQ(seen[i].dialogHeight, seen[0].dialogHeight) << "switch " << i;
+        EXPECT_EQ(seen[i].paneWidth, seen[0].paneWidth) << "switch " << i;
+    }
+}

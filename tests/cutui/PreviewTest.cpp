@@ -460,6 +460,29 @@ TEST(CutPreview, CopiesFillTheGridAndOriginModeMovesACentredDesign)
     EXPECT_TRUE(DarkAt(f.preview, 11.5, 11.5));
 }
 
+TEST(CutPreview, TheFittedViewShowsTheWholeMachine)
+{
+    // At the fit zoom the machine's picture lies whole inside the view (the
+    // cut settings dialog's preview at 1366 x 768): nothing of it is left
+    // for the scroll bars, in either orientation.
+    for (const std::uint32_t type : {126u, 102u, 36u, 1u})
+        for (const MatOrientation orientation : {MatOrientation::Vertical, MatOrientation::Horizontal}) {
+            PreviewBrand brand(type, 0);
+            PreviewFixture f(12, 12, orientation, &brand);
+            f.preview.SetSurfaceSize(450, 540);
+            f.preview.UpdateLayout();
+            ASSERT_NE(f.preview.GetLayout(), nullptr) << type;
+            int width = 0, height = 0;
+            f.preview.GetContentSize(width, height);
+            EXPECT_LE(width, 450) << "type " << type << " orientation " << static_cast<int>(orientation);
+            EXPECT_LE(height, 540) << "type " << type << " orientation " << static_cast<int>(orientation);
+            f.preview.ZoomToFit();
+            f.preview.GetContentSize(width, height);
+            EXPECT_LE(width, 450) << "fit button, type " << type;
+            EXPECT_LE(height, 540) << "fit button, type " << type;
+        }
+}
+
 TEST(CutPreview, AnotherModelShowsItsOwnMachine)
 {
     PreviewBrand brand(102, 0);

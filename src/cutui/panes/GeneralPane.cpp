@@ -200,6 +200,7 @@ double CQN_VeskCutSettings2Pane_General4::ModelResolution() const
 bool CQN_VeskCutSettings2Pane_General4::OnInitDialog()
 {
     AttachGeneralControls();
+    (void)materialGroup_.AttachToDialogItem(kMaterialGroup, *this);
     switch (variant_) {
     case GeneralPaneVariant::Ecraft:
         Bind(firmware_, Firmware);
@@ -350,8 +351,18 @@ bool CQN_VeskCutSettings2Pane_General4::SaveControls()
     return true;
 }
 
+void CQN_VeskCutSettings2Pane_General4::HoldWidth()
+{
+    const int width = materialGroup_.IsVisible() ? materialGroup_.GetWidth() : 0;
+    if (width > heldWidth_) {
+        heldWidth_ = width;
+        materialGroup_.SetMinimumWidth(width);
+    }
+}
+
 bool CQN_VeskCutSettings2Pane_General4::OnCommand(int id, const CQN_CommandInfo& info)
 {
+    HoldWidth();
     if (OnControlCommand(id, info.code))
         return true;
     CQN_VeskCutterSettings* model = GetMaterialModel();

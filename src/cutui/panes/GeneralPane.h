@@ -63,6 +63,10 @@ protected:
 private:
     void ShowRotaryControls(int mode);
     [[nodiscard]] double ModelResolution() const;
+    /// Keeps the pane at least as wide as it is now before a change hides
+    /// controls (a pen has no blade offsets), so that the pane, the preview
+    /// beside it and the dialog keep their sizes.
+    void HoldWidth();
 
     GeneralPaneVariant variant_;
     CQN_ControlDropList firmware_, cutDrawMode_, paperMode_, rotaryMode_;
@@ -70,4 +74,6 @@ private:
     CQN_ControlEditBoxMeasure diameter_;
     CQN_ControlCheckBox motor_;
     CQN_ControlButton replaceTool_;
+    CQN_Control materialGroup_;
+    int heldWidth_ = 0;
 };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 // --- data ------------------------------------------------------------------------
@@ -284,12 +285,29 @@ double CQN_VeskControlCutPreview::FitZoom() const
 {
     const double w = std::max(1, matRect_[2] - matRect_[0]);
     const double h = std::max(1, matRect_[3] - matRect_[1]);
-    const double fit = std::min((surfaceWidth_ - horizontalMargin - 10) / w, (surfaceHeight_ - verticalMargin - 10) / h);
+    const double fit = std::min({(surfaceWidth_ - horizontalMargin - 10) / w,
+                                 (surfaceHeight_ - verticalMargin - 10) / h, PictureFitZoom()});
     // The margin of 0.02 keeps the mat's far edges in view; on a very long
     // mat it would turn the zoom negative, so it shrinks with the fit there.
     if (fit > 0.04)
         return fit - 0.02;
     return std::max(fit * 0.5, 1e-4);
+}
+
+double CQN_VeskControlCutPreview::PictureFitZoom() const
+{
+    // The zoom at which the content GetContentSize gives, the machine's
+    // picture with the mat on it, is no larger than the view.
+    if (layout_ == nullptr || layout_->GetPictureWidth() <= 0)
+        return std::numeric_limits<double>::infinity();
+    const double pw = kUnits * layout_->GetPictureWidth(), ph = kUnits * layout_->GetPictureHeight();
+    const double w = matRect_[2] - matRect_[0], h = matRect_[3] - matRect_[1];
+    const double fit = IsPortrait()
+                           ? std::min((surfaceWidth_ - horizontalMargin) / pw,
+                                      (surfaceHeight_ - 2 * verticalMargin) / (h + kUnits * matTopOffset_ + ph))
+                           : std::min((surfaceHeight_ - horizontalMargin) / pw,
+                                      (surfaceWidth_ - 2 * horizontalMargin) / (w + kUnits * matLeftOffset_ + ph));
+    return fit > 0 ? fit : std::numeric_limits<double>::infinity();
 }
 
 void CQN_VeskControlCutPreview::GetContentSize(int& width, int& height) const
@@ -375,6 +393,7 @@ bool CQN_VeskControlCutPreview::UpdateLayout()
         const double w = matRect_[2] - matRect_[0], h = matRect_[3] - matRect_[1];
         double zoom = IsPortrait() ? std::min(availableW / (kUnits * pw), availableH / (kUnits * ph + h))
                                    : std::min(availableW / (kUnits * ph + w), availableH / (kUnits * pw));
+        zoom = std::min(zoom, PictureFitZoom());
         zoom_ = zoom > 0 && std::isfinite(zoom) ? zoom : FitZoom();
     } else {
         zoom_ = FitZoom();
