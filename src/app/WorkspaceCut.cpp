@@ -425,6 +425,10 @@ bool CQN_VeskWorkspaceUI::SelectCutterFromMenu(int id)
         return true;
     const auto index = static_cast<std::size_t>(id - kFirstCutterCommand);
     (void)mine->SetCurrent(index < mine->Brands().size() ? mine->Brands()[index] : nullptr);
+    // The choice is kept at once, so that the next start begins with it.
+    if (!GetCut().SaveCutterList())
+        ShowErrorBoxFormatted(this, CQN_WideString("Error"),
+                              CQN_WideString("The list of your cutters could not be saved."));
     ShowCurrentCutter();
     return true;
 }

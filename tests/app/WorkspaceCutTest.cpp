@@ -515,6 +515,30 @@ TEST_F(WorkspaceCutTest, MyCutterListsTheUsersCuttersAndChoosingOneMakesItCurren
     EXPECT_EQ(menu.cutWith, "Cut with...\tCtrl+Shift+C");
 }
 
+TEST_F(WorkspaceCutTest, TheCutterChosenUnderMyCutterIsCurrentAtTheNextStart)
+{
+    Command(Command::NewProject);
+    AddCuttersInManager({"Redsail", "Plotter Generic"});
+    const CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_EQ(mine->Brands().size(), 2u);
+    const std::size_t other = mine->Brands()[0] == mine->Current() ? 1 : 0;
+    const std::string chosen = mine->Brands()[other]->GetKey().ToUtf8();
+    window->DispatchCommand(kFirstCutterCommand + static_cast<int>(other), {});
+    ASSERT_EQ(GetCurrentCutter()->GetKey().ToUtf8(), chosen);
+
+    // A normal quit, then the next start reads the list from the settings.
+    window.reset();
+    DeleteAllCutterLists();
+    CQN_ImporterRegistry importers;
+    CQN_VeskProjectFiles files;
+    window = std::make_unique<CQN_VeskWorkspaceUI>(std::move(files), std::move(importers));
+    ASSERT_TRUE(window->CreateMainWindow());
+    (void)window->GetCut();
+    ASSERT_NE(GetCurrentCutter(), nullptr);
+    EXPECT_EQ(GetCurrentCutter()->GetKey().ToUtf8(), chosen);
+}
+
 TEST_F(WorkspaceCutTest, MyCutterNamesTheModelChosenInCutSettings)
 {
     Command(Command::NewProject);
