@@ -74,8 +74,8 @@ void EmbroideryBlockBuilder::Add(std::int32_t dx, std::int32_t dy, std::int32_t 
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
     if (x < lo || x > hi || y < lo || y > hi)
-        tooLarge_ = true;
-    if (tooLarge_)
+        outOfRange_ = true;
+    if (tooLarge_ || outOfRange_)
         return;
     if (!open_)
         OpenBlock();
@@ -87,7 +87,7 @@ void EmbroideryBlockBuilder::Add(std::int32_t dx, std::int32_t dy, std::int32_t 
 
 void EmbroideryBlockBuilder::Terminate(std::int32_t kind)
 {
-    if (!open_ || tooLarge_)
+    if (!open_ || tooLarge_ || outOfRange_)
         return;
     pattern_.blocks.back().records.push_back({0, 0, kind});
     open_ = false;

@@ -115,9 +115,13 @@ public:
     void Terminate(std::int32_t kind);
     [[nodiscard]] bool HasBlock() const { return open_; }
     /// The blocks and records so far, built into design objects, would pass
-    /// the import's memory budget, or a record's position would leave the
-    /// 32-bit range: nothing more is added, and the read is refused.
+    /// the import's memory budget: nothing more is added, and the read is
+    /// refused as too large.
     [[nodiscard]] bool TooLarge() const { return tooLarge_; }
+    /// A record's position would leave the 32-bit range, which no design a
+    /// machine sews reaches: nothing more is added, and the read is refused
+    /// as an invalid file.
+    [[nodiscard]] bool OutOfRange() const { return outOfRange_; }
     /// Room for this many records in the next block opened: a file that
     /// knows its stitch count fills its blocks without growing them.
     void ExpectRecords(std::size_t count) { expected_ = count; }
@@ -133,6 +137,7 @@ private:
     std::size_t blockNumber_ = 0;
     std::size_t cost_ = 0; ///< bytes that the import will take, estimated
     bool tooLarge_ = false;
+    bool outOfRange_ = false;
 };
 
 /// Reports blocks through the callbacks. A block of fewer than two records

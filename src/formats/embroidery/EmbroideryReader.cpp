@@ -86,6 +86,10 @@ std::uint32_t CQN_FileEmbroideryReader::CountThatFits(std::int64_t count, std::u
 
 bool CQN_FileEmbroideryReader::ReportWithin(const EmbroideryBlockBuilder& blocks)
 {
+    if (blocks.OutOfRange()) {
+        status = kStatusInvalid;
+        return false;
+    }
     if (blocks.TooLarge()) {
         status = kStatusTooLarge;
         return false;

@@ -23,10 +23,13 @@ public:
     static constexpr std::int32_t kStatusCannotOpen = 2;
     /// The pattern would pass the import's memory budget: nothing is reported.
     static constexpr std::int32_t kStatusTooLarge = 3;
+    /// The needle would leave the coordinate range: the file is no design.
+    static constexpr std::int32_t kStatusInvalid = 4;
 
     /// Each answers false only when the file cannot be opened (status 2), when
-    /// its pattern would pass the import's budget (status 3) or, for HUS and
-    /// VIP, when a compressed stream holds no byte.
+    /// its pattern would pass the import's budget (status 3) or leave the
+    /// coordinate range (status 4) or, for HUS and VIP, when a compressed
+    /// stream holds no byte.
     [[nodiscard]] bool ReadDst(const CQN_FilePath& path);
     [[nodiscard]] bool ReadExp(const CQN_FilePath& path);
     [[nodiscard]] bool ReadHus(const CQN_FilePath& path);

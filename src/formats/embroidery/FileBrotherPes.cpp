@@ -107,6 +107,7 @@ bool CQN_FileBrotherPes_PecCodeBlock::Read(CQN_BitReader& reader)
     }
     blocks.Terminate(PecKind::LastBlockEnd);
     tooLarge = blocks.TooLarge();
+    outOfRange = blocks.OutOfRange();
     return true;
 }
 
@@ -156,6 +157,10 @@ bool CQN_FileBrotherPes::Read(const CQN_FilePath& path)
     pecCode = std::make_unique<CQN_FileBrotherPes_PecCodeBlock>();
     (void)pecCode->Read(reader_);
     reader_.CloseFile();
+    if (pecCode->outOfRange) {
+        status = kStatusInvalid;
+        return false;
+    }
     if (pecCode->tooLarge) {
         status = kStatusTooLarge;
         return false;

@@ -54,7 +54,8 @@ public:
     std::vector<std::uint8_t> colourIndices;
     CQN_FileEmbroideryPattern pattern;
     bool decoded = false;
-    bool tooLarge = false; ///< the pattern would pass the import's budget
+    bool tooLarge = false;   ///< the pattern would pass the import's budget
+    bool outOfRange = false; ///< a position would leave the coordinate range
 };
 
 class CQN_FileBrotherPes
@@ -63,9 +64,13 @@ public:
     static constexpr std::int32_t kStatusCannotOpen = 2;
     /// The pattern would pass the import's memory budget: nothing is reported.
     static constexpr std::int32_t kStatusTooLarge = 3;
+    /// The needle would leave the coordinate range: the file is no design.
+    static constexpr std::int32_t kStatusInvalid = 4;
 
     /// False when the file cannot be opened (status 2), its signature is not
-    /// "#PES" or "#PEC", or a PES file's block names cannot be found.
+    /// "#PES" or "#PEC", a PES file's block names cannot be found, or its
+    /// pattern would pass the budget (status 3) or the coordinate range
+    /// (status 4).
     [[nodiscard]] bool Read(const CQN_FilePath& path);
     /// Reports the decoded blocks; false when the PEC section held none.
     bool ReportPattern();

@@ -530,18 +530,33 @@ TEST_F(Embroidery, APatternPastTheImportBudgetIsRefused)
     EXPECT_EQ(reader.status, CQN_FileEmbroideryReader::kStatusTooLarge);
 
     // A position past the 32-bit range, on either axis and either side, is
-    // refused the same way instead of wrapping round.
+    // refused instead of wrapping round: not as too large, as no design.
     for (const auto& [sx, sy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
         CQN_FileEmbroideryPattern pattern;
         EmbroideryBlockBuilder blocks(pattern, EmbroideryColourRule::None);
         const std::int32_t far = std::numeric_limits<std::int32_t>::max();
         blocks.Add(sx * far, sy * far, EmbroideryKind::Stitch);
-        EXPECT_FALSE(blocks.TooLarge());
+        EXPECT_FALSE(blocks.OutOfRange());
         blocks.Add(sx * far, sy * far, EmbroideryKind::Stitch);
-        EXPECT_TRUE(blocks.TooLarge()) << sx << "," << sy;
+        EXPECT_TRUE(blocks.OutOfRange()) << sx << "," << sy;
+        EXPECT_FALSE(blocks.TooLarge()) << sx << "," << sy;
         ASSERT_EQ(pattern.blocks.size(), 1u);
         EXPECT_EQ(pattern.blocks[0].records.size(), 1u);
     }
+    // An XXX file of 65,540 long jumps of (32767, 32767), some 330 KB, walks
+    // the needle past the range: the import gives nothing, and the message
+    // is the one for an invalid file, not the one for a file too large.
+    Bytes far;
+    const std::uint32_t end = 256 + 65'540 * 5;
+    far.padTo(39).u16(0).padTo(252).u32(end).padTo(256);
+    for (int i = 0; i < 65'540; ++i)
+        far.u8({0x7D, 0xFF, 0x7F, 0xFF, 0x7F});
+    CQN_FileEmbroideryReader farReader;
+    EXPECT_FALSE(farReader.ReadXxx(CQN_FilePath(Write("far.xxx", far))));
+    EXPECT_EQ(farReader.status, CQN_FileEmbroideryReader::kStatusInvalid);
+    CQN_VeskObjectImporterEmbroidery farImporter(*FindEmbroideryFormat("xxx"));
+    EXPECT_EQ(farImporter.Import(CQN_FilePath(Write("far.xxx", far)), 0), nullptr);
+    EXPECT_NE(farImporter.importStatus, kImportTooLarge);
 
     // A file of a few changes reads as before.
     CQN_VeskObjectImporterEmbroidery few(*FindEmbroideryFormat("exp"));
