@@ -28,7 +28,8 @@ bool PathUSBCommands(const CQN_VeskPath& path, const CQN_VeskPathBrand* brand, C
         return true;
     if (!brand)
         return false;
-    builder.Log(fmt::format("PathUSBCommands: {}", nodes.size()));
+    if (builder.IsLogging())
+        builder.Log(fmt::format("PathUSBCommands: {}", nodes.size()));
     const bool blackout = path.containment == PathContainment::Inner;
     const bool pierce = path.pierce;
     if (blackout)

@@ -26,6 +26,8 @@ public:
     virtual ~CQN_VeskPathCommandBuilder() = default;
     /// Null-safe log of the builder; the streaming writes one line per path.
     virtual void Log(std::string_view line) { (void)line; }
+    /// False when `Log` would drop its line, so the line need not be made.
+    [[nodiscard]] virtual bool IsLogging() const { return true; }
     /// The pass count of the builder's current tool data (1 when it has none).
     [[nodiscard]] virtual int CurrentPassCount() const = 0;
     virtual void BeginBlackout() = 0;

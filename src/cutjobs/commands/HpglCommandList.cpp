@@ -284,6 +284,7 @@ void CQN_VeskHpglCommandList::ComputeOutput(CQN_VeskHpglCommandCutPath& path) co
         return;
     }
     const double r = bladeOffset_;
+    out.reserve(p.size()); // one point for each, and more only at corners
     out.push_back(MovedAlong(p[0], p[0], p[1], r));
     PathPoint second = MovedAlong(p[1], p[0], p[1], r);
     second.flags = 0;

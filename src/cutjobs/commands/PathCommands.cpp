@@ -39,6 +39,7 @@ public:
         if (b_.log != nullptr)
             b_.log->WriteLine(line);
     }
+    bool IsLogging() const override { return b_.log != nullptr; }
     int CurrentPassCount() const override
     {
         const CQN_VeskCutterSettingsToolData* toolData = b_.GetCurrentToolData();
