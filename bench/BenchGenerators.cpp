@@ -53,8 +53,8 @@ void MakeCsvPages(int rows)
     (void)AddTemplateDataSource(*document.GetDataSources(), std::move(csv), 0);
     auto text = std::make_unique<CQN_VeskObjectGroupText>();
     textfixtures::TypeText(*text, font, "Name");
-    text->template_dsrc = source;
-    text->template_use = true;
+    text->side.Set(&CQN_VeskObjectSide::template_dsrc, source);
+    text->side.Set(&CQN_VeskObjectSide::template_use, true);
     (void)page->AddObject(std::move(text));
     document.template_pages.columns = 4;
     document.template_pages.rows = 5;

@@ -435,13 +435,13 @@ void CQN_VeskDocument::ClearDataSourceLinks(CQN_VeskObject* object, bool dropAll
         return;
     for (auto& c : object->children)
         ClearDataSourceLinks(c.get(), dropAll);
-    CQN_VeskTemplateDataSource* source = object->template_dsrc;
+    CQN_VeskTemplateDataSource* source = object->side.Get().template_dsrc;
     if (!source)
         return;
     const bool keep = !dropAll && !source->IsDeleted() && data_sources && data_sources->FindById(source->id) == source &&
                       source->AcceptsObject(*object);
     if (!keep)
-        object->template_dsrc = nullptr;
+        object->side.Set(&CQN_VeskObjectSide::template_dsrc, nullptr);
 }
 
 void CQN_VeskDocument::ValidateDataSourceLinks(bool dropAll)
@@ -450,10 +450,10 @@ void CQN_VeskDocument::ValidateDataSourceLinks(bool dropAll)
         for (auto& c : p->GetRoot()->children)
             ClearDataSourceLinks(c.get(), dropAll);
         CQN_VeskObject* root = p->GetRoot();
-        if (root->template_dsrc) {
-            CQN_VeskTemplateDataSource* s = root->template_dsrc;
+        if (root->side.Get().template_dsrc) {
+            CQN_VeskTemplateDataSource* s = root->side.Get().template_dsrc;
             if (dropAll || s->IsDeleted() || !data_sources || data_sources->FindById(s->id) != s || !s->AcceptsObject(*root))
-                root->template_dsrc = nullptr;
+                root->side.Set(&CQN_VeskObjectSide::template_dsrc, nullptr);
         }
     }
 }

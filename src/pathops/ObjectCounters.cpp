@@ -114,7 +114,7 @@ void CountObjectStones(CQN_VeskObject* object, StoneCountMap& counts)
             CountObjectStones(c.get(), counts);
         return;
     }
-    if (!object->rhinestone_shape)
+    if (!object->side.Get().rhinestone_shape)
         return;
     std::int32_t outline = 0, fill = 0;
     StonesOf(*object, outline, fill);

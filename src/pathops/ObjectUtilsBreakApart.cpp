@@ -53,7 +53,7 @@ std::unique_ptr<CQN_VeskObject> NamedLayer(const CQN_VeskObject& from, bool brea
 
 bool HasStones(const CQN_VeskObject& o)
 {
-    return o.rhinestone_shape != nullptr && BreakApartStoneSplitter();
+    return o.side.Get().rhinestone_shape != nullptr && BreakApartStoneSplitter();
 }
 
 } // namespace
@@ -202,7 +202,7 @@ void CQN_VeskObjectUtilsBreakApart::BreakObject(CQN_VeskObject* object, CQN_Vesk
         return;
 
     std::unique_ptr<CQN_VeskObject> layer;
-    if (object->rhinestone_shape) {
+    if (object->side.Get().rhinestone_shape) {
         if (!HasStones(*object))
             return;
         layer = NamedLayer(*object, true);
@@ -226,7 +226,7 @@ void CQN_VeskObjectUtilsBreakApart::BreakText(CQN_VeskObject* text, CQN_VeskObje
 {
     auto layer = NamedLayer(*text, true);
     for (CQN_VeskObject* glyph : ChildPointers(*text)) {
-        if (glyph->rhinestone_shape) {
+        if (glyph->side.Get().rhinestone_shape) {
             BreakObject(glyph, layer.get());
             continue;
         }

@@ -191,8 +191,8 @@ int CQN_VeskObjectUtilsFlatten::Flatten(const DivideOptions& options)
                 rest = Unwrap(std::move(rest));
                 rest->name = c->name;
             }
-            if (c->gradient_fill && rest->gradient_fill)
-                rest->gradient_fill = c->gradient_fill.Clone();
+            if (c->side.Get().gradient_fill && rest->side.Get().gradient_fill)
+                rest->side.Set(&CQN_VeskObjectSide::gradient_fill, c->side.Get().gradient_fill.Clone());
             (void)ReplaceObject(c, std::move(rest));
         }
         ++count;

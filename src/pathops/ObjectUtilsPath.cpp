@@ -179,7 +179,7 @@ bool CQN_VeskObjectUtilsPath::ConvertObject(CQN_VeskObject* object, unsigned fla
 {
     if (!object)
         return false;
-    if (object->rhinestone_shape)
+    if (object->side.Get().rhinestone_shape)
         return ConvertRhinestones(object);
     if (object->GetKind() == ObjectKind::GroupPath)
         return Swap(object, ConvertGroupPath(*object, flags));

@@ -34,9 +34,9 @@ void CollectPictureFiles(const CQN_VeskObject& object, std::vector<CQN_FilePath>
         add(image.GetStoredFile());
         add(image.GetThumbnailFile());
     }
-    if (object.pattern_fill) {
-        add(object.pattern_fill->stored_file);
-        add(object.pattern_fill->thumbnail_file);
+    if (object.side.Get().pattern_fill) {
+        add(object.side.Get().pattern_fill->stored_file);
+        add(object.side.Get().pattern_fill->thumbnail_file);
     }
     for (const auto& child : object.Children())
         CollectPictureFiles(*child, out);

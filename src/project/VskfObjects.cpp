@@ -422,7 +422,7 @@ void CQN_VeskVskf::WriteObjectAttributes(CQN_VeskObject& object, CQN_XmlWriter& 
     Next(w, "weld"), w.PutBool(object.weld);
     Next(w, "tool"), w.PutInt(object.tool);
     Next(w, "perm_group"), w.PutBool(object.perm_group);
-    Next(w, "path_object"), w.PutBool(object.path_object != nullptr);
+    Next(w, "path_object"), w.PutBool(object.side.Get().path_object != nullptr);
     Next(w, "rotate_type"), w.PutString(WordOf<RotateType>(kRotateTypes, object.rotate_type));
     if (const StrokeDash* dash = object.GetStrokeDash(); dash && (v != 5 || dash->count >= 1))
         vskf::WriteStrokeDash(w, *dash);
@@ -560,10 +560,10 @@ constexpr const char* kRotateOriginWords[] = {"c", "tl", "tm", "tr", "lm", "m", 
 void CQN_VeskVskf::WriteRotateOrigin(const CQN_VeskObject& object, CQN_XmlWriter& w)
 {
     w.PutString("<rotate_origin t=\"");
-    if (object.rotate_origin_code >= 0 && object.rotate_origin_code <= 9)
-        w.PutString(kRotateOriginWords[object.rotate_origin_code]);
-    w.PutString("\" x=\"").PutDouble(object.rotate_origin_x);
-    w.PutString("\" y=\"").PutDouble(object.rotate_origin_y);
+    if (object.side.Get().rotate_origin_code >= 0 && object.side.Get().rotate_origin_code <= 9)
+        w.PutString(kRotateOriginWords[object.side.Get().rotate_origin_code]);
+    w.PutString("\" x=\"").PutDouble(object.side.Get().rotate_origin_x);
+    w.PutString("\" y=\"").PutDouble(object.side.Get().rotate_origin_y);
     w.PutString("\" />\n");
 }
 
@@ -574,9 +574,12 @@ bool CQN_VeskVskf::ReadRotateOrigin(CQN_VeskObject& object, CQN_XmlNode element)
     if (a.Text("t", word))
         for (std::int32_t code = 0; code <= 9; ++code)
             if (vskf::EqualsAscii(word, kRotateOriginWords[code]))
-                object.rotate_origin_code = code;
-    a.Double("x", object.rotate_origin_x);
-    a.Double("y", object.rotate_origin_y);
+                object.side.Set(&CQN_VeskObjectSide::rotate_origin_code, code);
+    double x = object.side.Get().rotate_origin_x, y = object.side.Get().rotate_origin_y;
+    a.Double("x", x);
+    a.Double("y", y);
+    object.side.Set(&CQN_VeskObjectSide::rotate_origin_x, x);
+    object.side.Set(&CQN_VeskObjectSide::rotate_origin_y, y);
     return true;
 }
 
@@ -634,7 +637,8 @@ bool CQN_VeskVskf::ReadSettingsChild(CQN_VeskObject& object, CQN_XmlNode child)
     if (child.IsNamed("gradient_fill")) {
         auto gradient = std::make_unique<CQN_VeskGradient>();
         if (ReadGradientFill(*gradient, child))
-            object.gradient_fill = CQN_OwnedRecord<CQN_VeskGradient>::Adopt(std::move(gradient));
+            object.side.Set(&CQN_VeskObjectSide::gradient_fill,
+                            CQN_OwnedRecord<CQN_VeskGradient>::Adopt(std::move(gradient)));
         return true;
     }
     if (child.IsNamed("cmpreset") && GetVersion() >= 5) {
@@ -864,7 +868,7 @@ template <class G> auto& PointOf(G& points, int which)
 
 void CQN_VeskVskf::WriteGradientFill(const CQN_VeskObject& object, CQN_XmlWriter& w)
 {
-    const CQN_VeskGradient* g = object.gradient_fill.get();
+    const CQN_VeskGradient* g = object.side.Get().gradient_fill.get();
     if (!g)
         return;
     w.PutString("<gradient_fill type=\"").PutString(WordOf<GradientType>(kGradientTypes, g->GetType()));

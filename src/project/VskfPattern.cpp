@@ -114,7 +114,7 @@ void ReadTiling(Attributes& a, PatternFill& pattern, bool pan)
 
 void CQN_VeskVskf::WritePatternFill(const CQN_VeskObject& object, CQN_XmlWriter& w)
 {
-    const PatternFill* pattern = object.pattern_fill.get();
+    const PatternFill* pattern = object.side.Get().pattern_fill.get();
     if (pattern == nullptr)
         return;
     const bool dataIds = (state_.writeFlags & VskfWriteDataIds) != 0;

@@ -124,20 +124,20 @@ bool CQN_VeskVskf::ReadTemplateDataSourceList(CQN_VeskDocument& document, CQN_Xm
 
 void CQN_VeskVskf::WriteTemplateDataSourceLink(CQN_VeskObject& object, CQN_XmlWriter& w)
 {
-    const CQN_VeskTemplateDataSource* source = object.template_dsrc;
+    const CQN_VeskTemplateDataSource* source = object.side.Get().template_dsrc;
     if (!source)
         return;
     std::uint8_t wrap = 0;
     object.GetOptionFlag(wrap);
     w.PutString("<template_dsrc i=\"").PutInt(static_cast<std::int32_t>(source->id));
     Next(w, "n"), w.WriteTextString(source->name);
-    Next(w, "u"), w.PutBool(object.template_use);
-    Next(w, "usz"), w.PutBool(object.template_use_size);
+    Next(w, "u"), w.PutBool(object.side.Get().template_use);
+    Next(w, "usz"), w.PutBool(object.side.Get().template_use_size);
     Next(w, "wrtx"), w.PutBool(wrap != 0);
-    Next(w, "wt"), w.PutString(WordOf<int>(kSizeModes, object.template_width_mode));
-    Next(w, "wi"), w.PutDouble(object.template_width);
-    Next(w, "ht"), w.PutString(WordOf<int>(kSizeModes, object.template_height_mode));
-    Next(w, "hi"), w.PutDouble(object.template_height);
+    Next(w, "wt"), w.PutString(WordOf<int>(kSizeModes, object.side.Get().template_width_mode));
+    Next(w, "wi"), w.PutDouble(object.side.Get().template_width);
+    Next(w, "ht"), w.PutString(WordOf<int>(kSizeModes, object.side.Get().template_height_mode));
+    Next(w, "hi"), w.PutDouble(object.side.Get().template_height);
     w.PutString("\" />\n");
 }
 

@@ -355,8 +355,8 @@ void CQN_VeskVskf::WriteGroupPath(CQN_VeskObject& groupPath, CQN_XmlWriter& w)
         CQN_VeskObject* carrier = groupPath.GetChild(0);
         if (carrier->GetKind() == ObjectKind::Text)
             carrier = groupPath.GetChild(1);
-        if (carrier->GetKind() != ObjectKind::Text && carrier->path_object)
-            Next(w, "start_length"), w.PutDouble(carrier->path_object->start_offset);
+        if (carrier->GetKind() != ObjectKind::Text && carrier->side.Get().path_object)
+            Next(w, "start_length"), w.PutDouble(carrier->side.Get().path_object->start_offset);
     }
     w.PutString("\" >\n");
     WriteTransform(groupPath, w);

@@ -258,8 +258,8 @@ TEST_F(ArrangeTest, PasteAutoFillGivesEveryCopyItsLattice)
     ASSERT_EQ(fill->children.size(), 100u);
     // The last copy, row and column 9, lies at 0.1 + 9 x 1.1 = 10 inches on both axes.
     const CQN_VeskObject& last = *fill->children.back();
-    ASSERT_NE(last.lattice_shape, nullptr);
-    const CQN_VeskBounds b = last.lattice_shape->GetBounds();
+    ASSERT_NE(last.side.Get().lattice_shape, nullptr);
+    const CQN_VeskBounds b = last.side.Get().lattice_shape->GetBounds();
     for (const double side : {b.x0, b.y0})
         EXPECT_NEAR(side / 96, 10, 0.2);
     for (const double side : {b.x1, b.y1})
@@ -597,13 +597,13 @@ TEST_F(ArrangeTest, AlignCarriesTheDerivedContentAlong)
     CQN_VeskObject* square = AddSquare(4.5, 1, 1);
     CQN_VeskLatticeSettings lattice;
     ASSERT_TRUE(square->SetLatticeSettings(&lattice, true));
-    ASSERT_NE(square->lattice_shape, nullptr);
-    const double before = square->lattice_shape->GetBounds().x0;
+    ASSERT_NE(square->side.Get().lattice_shape, nullptr);
+    const double before = square->side.Get().lattice_shape->GetBounds().x0;
     Run(Command::AlignToPage);
     Run(Command::AlignRight);
     ASSERT_NEAR(Left(*square), 10, 1e-9);
-    ASSERT_NE(square->lattice_shape, nullptr);
-    EXPECT_NEAR(square->lattice_shape->GetBounds().x0 - before, 5.5 * 96, 1e-6);
+    ASSERT_NE(square->side.Get().lattice_shape, nullptr);
+    EXPECT_NEAR(square->side.Get().lattice_shape->GetBounds().x0 - before, 5.5 * 96, 1e-6);
 }
 
 TEST_F(ArrangeTest, FlipFitAndDuplicateLeaveALatticeOnItsObject)
@@ -612,8 +612,8 @@ TEST_F(ArrangeTest, FlipFitAndDuplicateLeaveALatticeOnItsObject)
     // the corners, so the sides agree to a fifth of an inch.
     const auto latticeOn = [](const CQN_VeskObject& object, double left, double top, double right,
                               double bottom, const char* after) {
-        ASSERT_NE(object.lattice_shape, nullptr) << after;
-        const CQN_VeskBounds b = object.lattice_shape->GetBounds();
+        ASSERT_NE(object.side.Get().lattice_shape, nullptr) << after;
+        const CQN_VeskBounds b = object.side.Get().lattice_shape->GetBounds();
         EXPECT_NEAR(b.x0 / 96, left, 0.2) << after;
         EXPECT_NEAR(b.y0 / 96, top, 0.2) << after;
         EXPECT_NEAR(b.x1 / 96, right, 0.2) << after;

@@ -359,13 +359,13 @@ TEST_F(LibraryCallsTest, PatternFillOkIsOneStepAndCancelAfterPreviewLeavesTheFil
 
     chooseDots(false);
     EXPECT_FALSE(host->Dialogs().choosePattern(*window, &Page().GetSelection(), nullptr));
-    EXPECT_EQ(firstLeaf()->pattern_fill.get(), nullptr) << "the preview is undone";
+    EXPECT_EQ(firstLeaf()->side.Get().pattern_fill.get(), nullptr) << "the preview is undone";
     EXPECT_EQ(undo.Count(), steps);
 
     Page().GetSelection().Add(firstLeaf());
     chooseDots(true);
     EXPECT_TRUE(host->Dialogs().choosePattern(*window, &Page().GetSelection(), nullptr));
-    ASSERT_NE(firstLeaf()->pattern_fill.get(), nullptr);
+    ASSERT_NE(firstLeaf()->side.Get().pattern_fill.get(), nullptr);
     ASSERT_EQ(undo.Count(), steps + 1);
     EXPECT_EQ(undo.GetAction(steps)->name.ToUtf8String(), "Fill Pattern");
     ASSERT_NE(DefaultStyle().pattern, nullptr) << "new pattern fills take it";

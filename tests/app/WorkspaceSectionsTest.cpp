@@ -256,13 +256,14 @@ TEST_F(WorkspaceFixture, NudgesAndRotationsOfThePositionSectionCarryTheLatticeAl
     CQN_VeskObject* square = AddSquare(1, 1, 2);
     CQN_VeskLatticeSettings lattice;
     ASSERT_TRUE(square->SetLatticeSettings(&lattice, true));
-    ASSERT_NE(square->lattice_shape, nullptr);
+    ASSERT_NE(square->side.Get().lattice_shape, nullptr);
     window->OnSelectionChanged(false);
     CQN_DialogDriver section(window->GetPropertiesPanel()->PosSize());
     // The lattice lies where the object is: the two boxes agree to a small
     // fraction of an inch (its bars stop short of the corners).
     const auto expectLatticeOnSquare = [&](const char* after) {
-        const CQN_VeskBounds object = square->GetBounds(), shape = square->lattice_shape->GetBounds();
+        const CQN_VeskBounds object = square->GetBounds(),
+                             shape = square->side.Get().lattice_shape->GetBounds();
         constexpr double tolerance = 0.2 * 96;
         EXPECT_NEAR(shape.x0, object.x0, tolerance) << after;
         EXPECT_NEAR(shape.x1, object.x1, tolerance) << after;

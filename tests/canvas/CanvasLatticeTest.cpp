@@ -25,10 +25,10 @@ struct LatticeTest : CanvasFixture
     /// The lattice's box in inches.
     CQN_VeskBounds Lattice() const
     {
-        EXPECT_NE(square->lattice_shape, nullptr);
-        if (square->lattice_shape == nullptr)
+        EXPECT_NE(square->side.Get().lattice_shape, nullptr);
+        if (square->side.Get().lattice_shape == nullptr)
             return {};
-        const CQN_VeskBounds b = square->lattice_shape->GetBounds();
+        const CQN_VeskBounds b = square->side.Get().lattice_shape->GetBounds();
         return {b.x0 / 96, b.y0 / 96, b.x1 / 96, b.y1 / 96};
     }
     void Drag(int x0, int y0, int x1, int y1)

@@ -555,7 +555,7 @@ TEST(CutGroups, StonePartsCarryTheirDesignObjectsPresetAndMoveBackIntoItsGroup)
     layout->BuildOutlinePart();
     layout->BuildFillPart();
     CQN_VeskObjectRhinestonePart* fillPart = layout->GetFillPart();
-    design->rhinestone_shape = std::move(layout);
+    design->side.Edit().rhinestone_shape = std::move(layout);
     ASSERT_TRUE(groups.AddObject(design.get(), &f.brand));
 
     ASSERT_EQ(groups.groups.size(), 2u);

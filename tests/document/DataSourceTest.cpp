@@ -433,14 +433,14 @@ TEST(DataSourceLinks, ValidationDropsLinksThatNoLongerHold)
     code->name = CQN_WideString("Serial");
     CQN_VeskTemplateDataSource* source = code.get();
     ASSERT_TRUE(AddTemplateDataSource(*doc.GetDataSources(), std::move(code), 0));
-    text->template_dsrc = source;
-    rect->template_dsrc = source; // a code source does not serve shapes
+    text->side.Set(&CQN_VeskObjectSide::template_dsrc, source);
+    rect->side.Set(&CQN_VeskObjectSide::template_dsrc, source); // a code source does not serve shapes
     doc.ValidateDataSourceLinks(false);
-    EXPECT_EQ(text->template_dsrc, source);
-    EXPECT_EQ(rect->template_dsrc, nullptr);
+    EXPECT_EQ(text->side.Get().template_dsrc, source);
+    EXPECT_EQ(rect->side.Get().template_dsrc, nullptr);
     auto removed = doc.GetDataSources()->Remove(source);
     doc.ValidateDataSourceLinks(false);
-    EXPECT_EQ(text->template_dsrc, nullptr);
+    EXPECT_EQ(text->side.Get().template_dsrc, nullptr);
 }
 
 /// A text "AB" in Liberation Sans for the value to replace.

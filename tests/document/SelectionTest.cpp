@@ -388,8 +388,8 @@ TEST_F(Selection, DerivedSettingsOfTheSelectionAndGradientsThroughGroups)
     sel.Clear();
     sel.Add(g);
     sel.AdjustGradients(0, 0.5, 1, 0.5);
-    EXPECT_EQ(member->gradient_fill->Displayed().start, (CQN_Point{0, 48}));
-    EXPECT_EQ(member->gradient_fill->Displayed().end, (CQN_Point{96, 48}));
+    EXPECT_EQ(member->side.Get().gradient_fill->Displayed().start, (CQN_Point{0, 48}));
+    EXPECT_EQ(member->side.Get().gradient_fill->Displayed().end, (CQN_Point{96, 48}));
 
     // Without stones the settings take the rhinestones away; the counter answers.
     PageOperations().countStones = [](const std::vector<CQN_VeskObject*>& objects, int& outline, int& fill) {
@@ -478,7 +478,7 @@ TEST_F(Selection, TextSettersRecordOneEditPerTextAndUndoThem)
 
     CQN_VeskTemplateDataSourceCode code;
     EXPECT_FALSE(sel.SetDataSource(&code)) << "a code serves texts, not the shape";
-    EXPECT_EQ(shape->template_dsrc, nullptr);
+    EXPECT_EQ(shape->side.Get().template_dsrc, nullptr);
     sel.Remove(shape);
     EXPECT_TRUE(sel.SetDataSource(&code));
     CQN_VeskTemplateDataSource* common = nullptr;

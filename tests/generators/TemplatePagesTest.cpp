@@ -57,8 +57,8 @@ protected:
         auto text = std::make_unique<CQN_VeskObjectGroupText>();
         textfixtures::TypeText(*text, font, "X");
         text->Translate(x, 0, TransformStore);
-        text->template_dsrc = source;
-        text->template_use = true;
+        text->side.Set(&CQN_VeskObjectSide::template_dsrc, source);
+        text->side.Set(&CQN_VeskObjectSide::template_use, true);
         CQN_VeskObject* kept = text.get();
         EXPECT_TRUE(page->AddObject(std::move(text)));
         return kept;
@@ -247,8 +247,8 @@ TEST(TemplatePagesCsv, ARunReadsItsDataFileOnceAndAsItIsWhenTheRunStarts)
     table.load_time = 0;
     auto text = std::make_unique<CQN_VeskObjectGroupText>();
     textfixtures::TypeText(*text, font, "X");
-    text->template_dsrc = source;
-    text->template_use = true;
+    text->side.Set(&CQN_VeskObjectSide::template_dsrc, source);
+    text->side.Set(&CQN_VeskObjectSide::template_use, true);
     ASSERT_TRUE(page->AddObject(std::move(text)));
     document.template_pages.total_pages = 4;
     ASSERT_TRUE(CQN_VeskTemplateDataSourceUtils().MakePages(document));

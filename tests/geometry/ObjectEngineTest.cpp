@@ -193,15 +193,16 @@ TEST(ObjectEngine, GrownShadowOutlineStepsThroughTheBridge)
         square.shadow_type = ShadowType::Pointed;
         square.BuildGrownShape();
         if (grown == 0) {
-            EXPECT_EQ(square.shadow_shape, nullptr);
+            EXPECT_EQ(square.side.Get().shadow_shape, nullptr);
             continue;
         }
-        ASSERT_NE(square.shadow_shape, nullptr) << size;
-        const CQN_VeskBounds& box = square.shadow_shape->GetPathList().GetBounds();
+        ASSERT_NE(square.side.Get().shadow_shape, nullptr) << size;
+        const CQN_VeskBounds& box = square.side.Get().shadow_shape->GetPathList().GetBounds();
         EXPECT_NEAR(box.x0, 100 - grown, 0.3) << size;
         EXPECT_NEAR(box.y1, 196 + grown, 0.3) << size;
         const double side = 96 + 2 * grown;
-        EXPECT_NEAR(ListArea(square.shadow_shape->GetPathList()), side * side, side * side * 0.01) << size;
+        EXPECT_NEAR(ListArea(square.side.Get().shadow_shape->GetPathList()), side * side, side * side * 0.01)
+            << size;
     }
     CQN_VeskObjectShape empty;
     EXPECT_EQ(GrowOutline(empty, 5, 2), nullptr);

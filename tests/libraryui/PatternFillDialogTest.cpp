@@ -147,7 +147,7 @@ TEST_F(PatternFill_, TheOffsetBoxFollowsTheTypeAndPreviewFillsTheSelectionButAPi
         EXPECT_FALSE(driver.IsShown(D::Offset));
         ChooseShipped(dialog, "Stripes");
         (void)driver.Click(D::Preview);
-        EXPECT_NE(object->pattern_fill.get(), nullptr) << "Preview shows the fill on the object";
+        EXPECT_NE(object->side.Get().pattern_fill.get(), nullptr) << "Preview shows the fill on the object";
         EXPECT_EQ(repaints_, 1);
         (void)driver.Click(kIdCancel);
     });
@@ -168,7 +168,7 @@ TEST_F(PatternFill_, TheOffsetBoxFollowsTheTypeAndPreviewFillsTheSelectionButAPi
         (void)driver.Click(kIdOk);
     });
     EXPECT_EQ(picker.DoModal(D::kTemplate, nullptr, D::kDialogId), kIdOk);
-    EXPECT_EQ(untouched->pattern_fill.get(), nullptr);
+    EXPECT_EQ(untouched->side.Get().pattern_fill.get(), nullptr);
     EXPECT_EQ(picker.GetFill().source_file.GetFileName(), "Dots.png");
 }
 

@@ -132,8 +132,8 @@ TEST(DashCopy, DashesAStraightLineAndGoesWithTheDash)
     StrokeDash dash({4, 2});
     auto line = Line(0, 0, 20, 0);
     line->SetStrokeDash(&dash, true);
-    ASSERT_NE(line->dash_copy, nullptr);
-    const CQN_VeskPathList& pieces = line->dash_copy->GetPathList();
+    ASSERT_NE(line->side.Get().dash_copy, nullptr);
+    const CQN_VeskPathList& pieces = line->side.Get().dash_copy->GetPathList();
     const double expected[][2] = {{0, 4}, {6, 10}, {12, 16}, {18, 20}};
     ASSERT_EQ(pieces.GetCount(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
@@ -141,10 +141,10 @@ TEST(DashCopy, DashesAStraightLineAndGoesWithTheDash)
         EXPECT_NEAR(p.GetNode(0)->x, expected[i][0], 1e-9) << i;
         EXPECT_NEAR(p.GetNode(p.GetNodeCount() - 1)->x, expected[i][1], 1e-9) << i;
     }
-    EXPECT_EQ(GetCuttableVersion(line.get()), line->dash_copy.get());
+    EXPECT_EQ(GetCuttableVersion(line.get()), line->side.Get().dash_copy.get());
 
     line->SetStrokeDash(nullptr, true);
-    EXPECT_EQ(line->dash_copy, nullptr);
+    EXPECT_EQ(line->side.Get().dash_copy, nullptr);
     EXPECT_EQ(GetCuttableVersion(line.get()), line.get());
 }
 
@@ -156,8 +156,8 @@ TEST(DashCopy, EachPathStartsWithAFullDashAndCurvesKeepTheirLength)
     shape->GetPathList().GetCurrentPath()->CurveTo(0, 50 + 40, 60, 50 + 40, 60, 50);
     shape->GetPathList().EndPath();
     shape->SetStrokeDash(&dash, true);
-    ASSERT_NE(shape->dash_copy, nullptr);
-    const CQN_VeskPathList& pieces = shape->dash_copy->GetPathList();
+    ASSERT_NE(shape->side.Get().dash_copy, nullptr);
+    const CQN_VeskPathList& pieces = shape->side.Get().dash_copy->GetPathList();
     ASSERT_GE(pieces.GetCount(), 3u);
     // The second path's first dash starts at its own start.
     EXPECT_NEAR(pieces.GetPath(1)->GetNode(0)->x, 0, 1e-9);
@@ -202,7 +202,7 @@ TEST(CuttableVersion, CacheAndDetachedDashCopyAreStamped)
     CQN_VeskObject* copy = GetCuttableVersion(line.get(), CuttableDetachDash, 0, 0, &taken);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(taken.get(), copy);
-    EXPECT_EQ(line->dash_copy, nullptr);
+    EXPECT_EQ(line->side.Get().dash_copy, nullptr);
     EXPECT_TRUE(copy->selected);
     EXPECT_EQ(copy->draw_order, 7);
 
@@ -256,7 +256,7 @@ TEST(Tags, PackageIdsAddMergeAndCollect)
     EXPECT_EQ(all, (std::vector<std::uint32_t>{2, 1, 1}));
 
     EXPECT_FALSE(a.SetSizeValueX(0));
-    EXPECT_EQ(a.template_width, 3.0);
+    EXPECT_EQ(a.side.Get().template_width, 3.0);
 }
 
 TEST(Drawing, CutStyleModeStrokesInTheStyleColour)
@@ -421,9 +421,9 @@ TEST_F(FakeOffset, StylesBuildAndDropTheShadowOutline)
     ring->GetPathList().AddRect(24, 24, 72, 72);
     ring->shadow_size = 0.25;
     ring->SetStyle(ObjectStyle::Shadow, true);
-    ASSERT_NE(ring->shadow_shape, nullptr);
+    ASSERT_NE(ring->side.Get().shadow_shape, nullptr);
     EXPECT_EQ(lastDistance, 24);
-    EXPECT_EQ(ring->GetEffectivePathList(EffectivePaths::Shadow), &ring->shadow_shape->path_list);
+    EXPECT_EQ(ring->GetEffectivePathList(EffectivePaths::Shadow), &ring->side.Get().shadow_shape->path_list);
 
     const std::uint32_t before = ChangeCounter;
     EXPECT_TRUE(ring->SetShadowSize(0.25));
@@ -432,9 +432,9 @@ TEST_F(FakeOffset, StylesBuildAndDropTheShadowOutline)
 
     ring->SetStyle(ObjectStyle::Blackout, true);
     EXPECT_EQ(ring->GetPathList().GetPath(1)->containment, PathContainment::Inner);
-    EXPECT_NE(ring->shadow_shape, nullptr);
+    EXPECT_NE(ring->side.Get().shadow_shape, nullptr);
     ring->SetStyle(ObjectStyle::Normal, true);
-    EXPECT_EQ(ring->shadow_shape, nullptr);
+    EXPECT_EQ(ring->side.Get().shadow_shape, nullptr);
 
     ring->style = ObjectStyle::Mixed;
     ring->SetStyle(ObjectStyle::Shadow, true);
@@ -446,10 +446,10 @@ TEST_F(FakeOffset, ExpandingABlackoutShadowKeepsItsOuterPaths)
     auto box = Rect(0, 0, 96, 96);
     box->shadow_size = 0.1;
     box->SetStyle(ObjectStyle::ShadowBlackout, true);
-    ASSERT_NE(box->shadow_shape, nullptr);
+    ASSERT_NE(box->side.Get().shadow_shape, nullptr);
     box->ExpandStyleToPaths();
     EXPECT_EQ(box->style, ObjectStyle::Normal);
-    EXPECT_EQ(box->shadow_shape, nullptr);
+    EXPECT_EQ(box->side.Get().shadow_shape, nullptr);
     ASSERT_EQ(box->GetPathList().GetCount(), 1u);
     EXPECT_NEAR(box->GetPathList().GetBounds().x0, -9.6, 1e-9);
 }
@@ -474,7 +474,7 @@ TEST_F(FakeOffset, GrownShapeStepsByFive)
         box->BuildGrownShape();
         EXPECT_EQ(steps, (std::vector<std::pair<float, int>>(static_cast<std::size_t>(grows), {5.0f, 1})))
             << size;
-        EXPECT_EQ(box->shadow_shape != nullptr, grows > 0);
+        EXPECT_EQ(box->side.Get().shadow_shape != nullptr, grows > 0);
         EXPECT_EQ(calls, 0); // the outline offset plays no part
     }
     DerivedBuilders().growOutline = savedGrow;

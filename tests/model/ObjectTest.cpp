@@ -97,7 +97,7 @@ TEST(Object, NewShapeDefaultsAndIds)
     EXPECT_DOUBLE_EQ(a.stroke_width, 1.0);
     EXPECT_DOUBLE_EQ(a.stroke_miter, 10.0);
     EXPECT_EQ(a.shadow_type, ShadowType::Rounded);
-    EXPECT_DOUBLE_EQ(a.template_width, 3.0);
+    EXPECT_DOUBLE_EQ(a.side.Get().template_width, 3.0);
     EXPECT_TRUE(a.transform.IsIdentity());
     EXPECT_EQ(&a.GetPathList(), &a.path_list);
     EXPECT_EQ(a.GetPathList().GetOwner(), &a);
@@ -368,7 +368,7 @@ TEST(Object, PensAndGradientsCountTheirChanges)
     gradient.SetType(GradientType::Linear);
     EXPECT_TRUE(shape->SetGradient(&gradient));
     EXPECT_FALSE(shape->SetGradient(nullptr));
-    EXPECT_FALSE(shape->gradient_fill);
+    EXPECT_FALSE(shape->side.Get().gradient_fill);
     EXPECT_FALSE(shape->SetGradient(nullptr));
 
     // A gradient line given to the group reaches the member once, in units,
@@ -377,8 +377,8 @@ TEST(Object, PensAndGradientsCountTheirChanges)
     shape->thumbnail_stale = false;
     ChangeCounter = 0;
     group.AdjustGradient(0, 0.5, 1, 0.5);
-    EXPECT_EQ(shape->gradient_fill->Displayed().start, (CQN_Point{0, 48}));
-    EXPECT_EQ(shape->gradient_fill->Displayed().end, (CQN_Point{96, 48}));
+    EXPECT_EQ(shape->side.Get().gradient_fill->Displayed().start, (CQN_Point{0, 48}));
+    EXPECT_EQ(shape->side.Get().gradient_fill->Displayed().end, (CQN_Point{96, 48}));
     EXPECT_EQ(ChangeCounter, 2u);
     EXPECT_TRUE(shape->thumbnail_stale);
 }
@@ -487,6 +487,8 @@ TEST(Object, RarelySetMembersAreCopiedAndClonedAndLeavePlainRecordsBare)
               [](const CQN_VeskObject& o) { return o.name2 == CQN_WideString("Serif Bold"); }},
              {"source file", [](CQN_VeskObject& o) { o.quorvi_file = CQN_FilePath("/designs/a.svg"); },
               [](const CQN_VeskObject& o) { return o.quorvi_file == CQN_FilePath("/designs/a.svg"); }},
+             {"template width", [](CQN_VeskObject& o) { EXPECT_TRUE(o.SetSizeValueX(2.5)); },
+              [](const CQN_VeskObject& o) { return o.side.Get().template_width == 2.5; }},
          }) {
         auto box = Box(0, 0, 1, 1);
         c.set(*box);
@@ -500,6 +502,7 @@ TEST(Object, RarelySetMembersAreCopiedAndClonedAndLeavePlainRecordsBare)
         EXPECT_TRUE(c.holds(copy)) << c.what;
         clone->name2 = CQN_WideString();
         clone->quorvi_file = CQN_FilePath();
+        EXPECT_TRUE(clone->SetSizeValueX(3.0));
         EXPECT_FALSE(c.holds(*clone)) << c.what;
         EXPECT_TRUE(c.holds(*box)) << c.what;
 
@@ -508,12 +511,18 @@ TEST(Object, RarelySetMembersAreCopiedAndClonedAndLeavePlainRecordsBare)
         EXPECT_FALSE(c.holds(copy)) << c.what;
     }
 
-    // Plain shapes, their clones and values set back to the default keep no record.
+    // Plain shapes, their clones and copies, values set back to the default
+    // and clearing what they never had keep no record.
     auto plain = Box(0, 0, 1, 1);
     auto plainClone = plain->Clone(CloneGeometry, AttrAll);
+    auto plainCopy = Box(2, 2, 1, 1);
+    plain->CopyAttributesTo(*plainCopy, AttrAll);
     plain->name2 = CQN_WideString("Sans");
     plain->name2 = CQN_WideString();
-    for (const CQN_VeskObject* o : {static_cast<CQN_VeskObject*>(plain.get()), plainClone.get()}) {
+    plainClone->ClearDerived(DerivedContent::All);
+    plainCopy->ClearContent();
+    for (const CQN_VeskObject* o : {static_cast<CQN_VeskObject*>(plain.get()), plainClone.get(),
+                                    static_cast<CQN_VeskObject*>(plainCopy.get())}) {
         EXPECT_FALSE(o->name2.IsSet());
         EXPECT_FALSE(o->quorvi_file.IsSet());
         EXPECT_FALSE(o->side.IsSet());
@@ -649,7 +658,7 @@ TEST(Object, AttachedPathFollowsASinglePath)
     line.GetPathList().LineTo(192, 0);
     line.GetPathList().EndPath();
     ASSERT_TRUE(line.CreateAttachedPath(false));
-    const CQN_VeskObjectPath* guide = line.path_object.get();
+    const CQN_VeskObjectPath* guide = line.side.Get().path_object.get();
     ASSERT_TRUE(guide);
     EXPECT_EQ(guide->kind, ObjectKind::Path);
     EXPECT_NEAR(guide->GetLength(), 192, 1e-9);
@@ -662,12 +671,12 @@ TEST(Object, AttachedPathFollowsASinglePath)
     EXPECT_NEAR(along, 50, 1e-9);
     // Without the replace flag the existing guide stays.
     EXPECT_TRUE(line.CreateAttachedPath(false));
-    EXPECT_EQ(line.path_object.get(), guide);
+    EXPECT_EQ(line.side.Get().path_object.get(), guide);
 
     auto two = Box(0, 0, 1, 1);
     two->GetPathList().AddRect(10, 10, 20, 20);
     EXPECT_FALSE(two->CreateAttachedPath(false));
-    EXPECT_FALSE(two->path_object);
+    EXPECT_FALSE(two->side.Get().path_object);
 }
 
 TEST(Object, CuttableTests)

@@ -276,7 +276,7 @@ TEST(GroupPathTest, BindingCloningAndMalformedGroups)
     EXPECT_NE(c.children[0]->kind, ObjectKind::Text);
     CQN_VeskObjectGroupTextPath* text = c.GetPathText();
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->GetGuide(), c.children[0]->path_object.get());
+    EXPECT_EQ(text->GetGuide(), c.children[0]->side.Get().path_object.get());
     EXPECT_NE(text->GetGuide(), group->GetPathText()->GetGuide());
     EXPECT_EQ(text->GetStartOffset(), 96);
     EXPECT_NEAR(BaselineLeft(*text->GlyphAt(0)).x, 96, 1e-6);

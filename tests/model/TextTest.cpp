@@ -371,10 +371,10 @@ TEST(TextTest, ShadowOutlinesStayWithTheirGlyphs)
         for (int i = 0; i < text.GlyphCount(); ++i) {
             CQN_VeskObjectGlyph* g = text.GlyphAt(i);
             EXPECT_EQ(g->style, ObjectStyle::Shadow) << what << " " << i;
-            ASSERT_NE(g->shadow_shape, nullptr) << what << " " << i;
+            ASSERT_NE(g->side.Get().shadow_shape, nullptr) << what << " " << i;
             const double d = 96 * g->shadow_size;
             const CQN_VeskBounds glyph = g->GetPathList().GetBounds();
-            const CQN_VeskBounds shadow = g->shadow_shape->GetPathList().GetBounds();
+            const CQN_VeskBounds shadow = g->side.Get().shadow_shape->GetPathList().GetBounds();
             EXPECT_NEAR(shadow.x0, glyph.x0 - d, 1e-9) << what << " " << i;
             EXPECT_NEAR(shadow.y1, glyph.y1 + d, 1e-9) << what << " " << i;
         }

@@ -50,10 +50,11 @@ void ExpectSame(CQN_VeskObjectGroupText& typed, CQN_VeskObjectGroupText& whole, 
         EXPECT_NEAR(ba.y0, bb.y0, 1e-9) << what << " " << i;
         EXPECT_NEAR(ba.x1, bb.x1, 1e-9) << what << " " << i;
         EXPECT_NEAR(ba.y1, bb.y1, 1e-9) << what << " " << i;
-        ASSERT_EQ(a->shadow_shape == nullptr, b->shadow_shape == nullptr) << what << " " << i;
-        if (a->shadow_shape) {
-            const CQN_VeskBounds sa = a->shadow_shape->GetPathList().GetBounds();
-            const CQN_VeskBounds sb = b->shadow_shape->GetPathList().GetBounds();
+        ASSERT_EQ(a->side.Get().shadow_shape == nullptr, b->side.Get().shadow_shape == nullptr)
+            << what << " " << i;
+        if (a->side.Get().shadow_shape) {
+            const CQN_VeskBounds sa = a->side.Get().shadow_shape->GetPathList().GetBounds();
+            const CQN_VeskBounds sb = b->side.Get().shadow_shape->GetPathList().GetBounds();
             EXPECT_NEAR(sa.x0, sb.x0, 1e-9) << what << " " << i;
             EXPECT_NEAR(sa.y1, sb.y1, 1e-9) << what << " " << i;
         }

@@ -232,9 +232,10 @@ TEST(SectionStyle, DataSourcesChangeWithoutAStepButTheMixedEntryAndARefusedSourc
     CQN_VeskObject* a = f.AddSelectedRect(1, 1, 1, 1);
     CQN_VeskObject* b = f.AddSelectedRect(3, 1, 1, 1);
     for (CQN_VeskObject* object : {a, b})
-        object->template_use = true; // the Data Source box is checked, and the list open
-    a->template_dsrc = first;
-    b->template_dsrc = second;
+        object->side.Set(&CQN_VeskObjectSide::template_use,
+                         true); // the Data Source box is checked, and the list open
+    a->side.Set(&CQN_VeskObjectSide::template_dsrc, first);
+    b->side.Set(&CQN_VeskObjectSide::template_dsrc, second);
     std::vector<std::string> boxes;
     SetMessageBoxResponder([&](const MessageBoxInfo& box) {
         boxes.push_back(box.text.ToUtf8String());
@@ -246,8 +247,8 @@ TEST(SectionStyle, DataSourcesChangeWithoutAStepButTheMixedEntryAndARefusedSourc
     EXPECT_EQ(driver.Text(list).ToUtf8String(), "---------");
 
     driver.Choose(list, 4); // the mixed entry, after "<None>" and the three sources
-    EXPECT_EQ(a->template_dsrc, first);
-    EXPECT_EQ(b->template_dsrc, second);
+    EXPECT_EQ(a->side.Get().template_dsrc, first);
+    EXPECT_EQ(b->side.Get().template_dsrc, second);
     EXPECT_EQ(f.host.Count("MarkDocumentChanged"), 0);
 
     const auto entryOf = [&](const char* name) {
@@ -258,14 +259,14 @@ TEST(SectionStyle, DataSourcesChangeWithoutAStepButTheMixedEntryAndARefusedSourc
     };
     driver.Choose(list, entryOf("Picky")); // a source that cannot serve them
     EXPECT_EQ(boxes, (std::vector<std::string>{"Data cannot be applied to the selection"}));
-    EXPECT_EQ(a->template_dsrc, first);
-    EXPECT_EQ(b->template_dsrc, second);
+    EXPECT_EQ(a->side.Get().template_dsrc, first);
+    EXPECT_EQ(b->side.Get().template_dsrc, second);
 
     driver.Choose(list, entryOf("Dates"));
-    EXPECT_EQ(a->template_dsrc, second);
-    EXPECT_EQ(b->template_dsrc, second);
+    EXPECT_EQ(a->side.Get().template_dsrc, second);
+    EXPECT_EQ(b->side.Get().template_dsrc, second);
     driver.Choose(list, 0);
-    EXPECT_EQ(a->template_dsrc, nullptr);
+    EXPECT_EQ(a->side.Get().template_dsrc, nullptr);
     EXPECT_EQ(f.host.Count("MarkDocumentChanged"), 2);
     EXPECT_TRUE(f.host.UndoNames().empty());
 }

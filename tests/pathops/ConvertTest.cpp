@@ -91,7 +91,7 @@ TEST(ObjectToPath, ArchTextsByWordsAndStoneLayouts)
         layout->AddStonePath(stone, true);
     layout->BuildOutlinePart();
     layout->BuildFillPart();
-    stones->rhinestone_shape = std::move(layout);
+    stones->side.Edit().rhinestone_shape = std::move(layout);
     stones->SetStrokeColor(CQN_Color::FromRgb(1, 1, 1));
     EXPECT_TRUE(op.ConvertObject(stones, 0));
     CQN_VeskObject* layer = page.layer->GetChild(1);

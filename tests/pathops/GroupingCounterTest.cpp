@@ -167,11 +167,11 @@ TEST(Counters, ColoursFontsAndStones)
     RhinestoneSettings settings;
     settings.outlineSizeMm = 3;
     settings.fillSizeMm = 2;
-    stones->rhinestone_settings = MakeRecord<RhinestoneSettings>(settings);
+    stones->side.Set(&CQN_VeskObjectSide::rhinestone_settings, MakeRecord<RhinestoneSettings>(settings));
     auto layout = std::make_unique<CQN_VeskObjectRhinestone>();
     for (int i = 0; i < 140; ++i)
         layout->AddStone((i >= 40 ? StoneFill : StoneOutline) | StoneUnchecked, i * 5.0, 0);
-    stones->rhinestone_shape = std::move(layout);
+    stones->side.Edit().rhinestone_shape = std::move(layout);
     StoneCountMap byColour;
     CountObjectStones(stones.get(), byColour);
     EXPECT_EQ(byColour, (StoneCountMap{{0x000000, {{3.0, 40}}}, {0x0000FF, {{2.0, 100}}}}));

@@ -277,7 +277,7 @@ TEST(LineFill, TheDerivedShapeIsBuiltThroughTheModelAndCutOnce)
     CQN_VeskLineFillSettings s = Linear(0.25);
     s.keepOriginal = true;
     ASSERT_TRUE(square->SetLineFillSettings(&s, true));
-    ASSERT_TRUE(square->linefill_shape);
+    ASSERT_TRUE(square->side.Get().linefill_shape);
     CQN_VeskPathListReference cut;
     square->CollectCutPaths(cut);
     EXPECT_EQ(cut.GetCount(), 5u) << "four lines and the outline, once";
@@ -288,7 +288,7 @@ TEST(LineFill, TheDerivedShapeIsBuiltThroughTheModelAndCutOnce)
     EXPECT_EQ(cut.GetCount(), 4u);
 
     square->SetLineFillSettings(nullptr, false);
-    EXPECT_FALSE(square->linefill_shape);
+    EXPECT_FALSE(square->side.Get().linefill_shape);
     EXPECT_EQ(square->GetLineFillSettings(), nullptr);
 }
 

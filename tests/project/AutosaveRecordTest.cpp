@@ -122,12 +122,12 @@ TEST(ProjectRecovery, PicturesAndPatternsComeBackFromTheRecordInALaterRun)
         << "the picture is a file of this run: " << image->GetStoredFile().GetPathUtf8();
 
     const CQN_VeskObject* shape = pageRoot->GetChild(1);
-    ASSERT_TRUE(shape->pattern_fill);
+    ASSERT_TRUE(shape->side.Get().pattern_fill);
     CQN_Image tile;
-    ASSERT_TRUE(shape->pattern_fill->DecodeImage(tile));
+    ASSERT_TRUE(shape->side.Get().pattern_fill->DecodeImage(tile));
     ASSERT_EQ(tile.Width(), 2);
     EXPECT_EQ(tile.Pixels()[0], 90);
-    EXPECT_TRUE(shape->pattern_fill->stored_file.GetPathUtf8().rfind((root / "Assets" / "200").string(), 0) ==
-                0)
-        << shape->pattern_fill->stored_file.GetPathUtf8();
+    EXPECT_TRUE(shape->side.Get().pattern_fill->stored_file.GetPathUtf8().rfind(
+                    (root / "Assets" / "200").string(), 0) == 0)
+        << shape->side.Get().pattern_fill->stored_file.GetPathUtf8();
 }

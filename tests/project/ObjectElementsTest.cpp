@@ -361,28 +361,28 @@ TEST(ProjectTransform, RotationOriginsOfVersionSeven)
              {"<image><rotate_origin t=\"c\" x=\"4\" y=\"2\" /></image>", 0, 4}}) {
         auto object = Read(v7, element);
         ASSERT_TRUE(object) << element;
-        EXPECT_EQ(object->rotate_origin_code, code) << element;
-        EXPECT_DOUBLE_EQ(object->rotate_origin_x, x) << element;
-        EXPECT_DOUBLE_EQ(object->rotate_origin_y, 2) << element;
+        EXPECT_EQ(object->side.Get().rotate_origin_code, code) << element;
+        EXPECT_DOUBLE_EQ(object->side.Get().rotate_origin_x, x) << element;
+        EXPECT_DOUBLE_EQ(object->side.Get().rotate_origin_y, 2) << element;
         // Earlier versions skip the element.
         auto old = Read(v6, element);
         ASSERT_TRUE(old) << element;
-        EXPECT_EQ(old->rotate_origin_code, 5) << element;
-        EXPECT_DOUBLE_EQ(old->rotate_origin_y, 0) << element;
+        EXPECT_EQ(old->side.Get().rotate_origin_code, 5) << element;
+        EXPECT_DOUBLE_EQ(old->side.Get().rotate_origin_y, 0) << element;
     }
 
     // The writer's form: a code outside 0 to 9 has an empty keyword; it reads back as the point.
     CQN_VeskObjectShape shape;
     shape.path_list.AddRect(0, 0, 96, 96);
-    shape.rotate_origin_code = 3;
-    shape.rotate_origin_x = 0.25;
+    shape.side.Set(&CQN_VeskObjectSide::rotate_origin_code, 3);
+    shape.side.Set(&CQN_VeskObjectSide::rotate_origin_x, 0.25);
     const std::string text = Write(v7, shape);
     EXPECT_NE(text.find("<rotate_origin t=\"tr\" x=\"0.25\" y=\"0\" />"), std::string::npos) << text;
     auto back = Read(v7, text);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->rotate_origin_code, 3);
-    EXPECT_DOUBLE_EQ(back->rotate_origin_x, 0.25);
-    shape.rotate_origin_code = 12;
+    EXPECT_EQ(back->side.Get().rotate_origin_code, 3);
+    EXPECT_DOUBLE_EQ(back->side.Get().rotate_origin_x, 0.25);
+    shape.side.Set(&CQN_VeskObjectSide::rotate_origin_code, 12);
     EXPECT_NE(Write(v7, shape).find("<rotate_origin t=\"\" x="), std::string::npos);
     EXPECT_EQ(Write(v6, shape).find("rotate_origin"), std::string::npos);
 }
@@ -488,7 +488,8 @@ TEST(ProjectFills, GradientAndPresetComeBackAsStored)
     gradient->ClearStops();
     gradient->SetStop(0.25f, CQN_Color::FromRgb(1, 0, 0), 0.5f);
     gradient->SetStop(0.75f, CQN_Color::FromRgb(0, 0, 1), 1.0f);
-    shape.gradient_fill = CQN_OwnedRecord<CQN_VeskGradient>::Adopt(std::move(gradient));
+    shape.side.Set(&CQN_VeskObjectSide::gradient_fill,
+                   CQN_OwnedRecord<CQN_VeskGradient>::Adopt(std::move(gradient)));
     CQN_VeskCutMaterialPreset preset;
     preset.name.Assign(u"Card & paper");
     preset.type = PresetType::Draw;
@@ -505,25 +506,25 @@ TEST(ProjectFills, GradientAndPresetComeBackAsStored)
 
     auto back = Read(format, xml);
     ASSERT_TRUE(back);
-    ASSERT_TRUE(back->gradient_fill);
-    EXPECT_EQ(back->gradient_fill->GetType(), GradientType::Radial);
-    EXPECT_DOUBLE_EQ(back->gradient_fill->Base().end.y, 50);
-    EXPECT_DOUBLE_EQ(back->gradient_fill->Applied().startRadius.x, 7);
-    ASSERT_EQ(back->gradient_fill->GetStops().size(), 2u);
-    EXPECT_FLOAT_EQ(back->gradient_fill->GetStops()[0]->opacity, 0.5f);
-    EXPECT_EQ(back->gradient_fill->GetStops()[1]->color.ToColorRef(), 0xFF0000u);
+    ASSERT_TRUE(back->side.Get().gradient_fill);
+    EXPECT_EQ(back->side.Get().gradient_fill->GetType(), GradientType::Radial);
+    EXPECT_DOUBLE_EQ(back->side.Get().gradient_fill->Base().end.y, 50);
+    EXPECT_DOUBLE_EQ(back->side.Get().gradient_fill->Applied().startRadius.x, 7);
+    ASSERT_EQ(back->side.Get().gradient_fill->GetStops().size(), 2u);
+    EXPECT_FLOAT_EQ(back->side.Get().gradient_fill->GetStops()[0]->opacity, 0.5f);
+    EXPECT_EQ(back->side.Get().gradient_fill->GetStops()[1]->color.ToColorRef(), 0xFF0000u);
     ASSERT_TRUE(back->cmpreset);
     EXPECT_EQ(back->cmpreset->name.ToUtf8(), "Card & paper");
     EXPECT_EQ(back->cutdraw_type, CutStyle::Draw) << "a draw preset makes the object draw";
 
     auto same = Read(format, "<shape><gradient_fill><stop o=\"0.5\" c=\"255\" /><stop o=\"0.5\" c=\"16711680\" "
                              "a=\"0.25\" /></gradient_fill></shape>");
-    ASSERT_TRUE(same && same->gradient_fill);
-    ASSERT_EQ(same->gradient_fill->GetStops().size(), 1u);
-    EXPECT_EQ(same->gradient_fill->GetStops()[0]->color.ToColorRef(), 0xFF0000u);
+    ASSERT_TRUE(same && same->side.Get().gradient_fill);
+    ASSERT_EQ(same->side.Get().gradient_fill->GetStops().size(), 1u);
+    EXPECT_EQ(same->side.Get().gradient_fill->GetStops()[0]->color.ToColorRef(), 0xFF0000u);
     auto none = Read(format, "<shape><gradient_fill /></shape>");
-    ASSERT_TRUE(none && none->gradient_fill);
-    EXPECT_TRUE(none->gradient_fill->GetStops().empty());
+    ASSERT_TRUE(none && none->side.Get().gradient_fill);
+    EXPECT_TRUE(none->side.Get().gradient_fill->GetStops().empty());
 }
 
 namespace {
@@ -573,8 +574,8 @@ TEST(ProjectFills, PatternFillsComeBackWithTheirPictureAndTiling)
     EXPECT_NE(xml.find("img_data_type=\"png\""), std::string::npos) << xml;
     EXPECT_EQ(xml.find("img_src_tmp"), std::string::npos) << "a file carries the bytes, not the temporary files";
     auto back = Read(v6, xml);
-    ASSERT_TRUE(back && back->pattern_fill);
-    const PatternFill& read = *back->pattern_fill;
+    ASSERT_TRUE(back && back->side.Get().pattern_fill);
+    const PatternFill& read = *back->side.Get().pattern_fill;
     EXPECT_EQ(back->fill_type, FillType::Pattern);
     EXPECT_EQ(read.source, PatternSource::File);
     EXPECT_DOUBLE_EQ(read.pan_x, 0.5);
@@ -592,8 +593,8 @@ TEST(ProjectFills, PatternFillsComeBackWithTheirPictureAndTiling)
     const std::string old = Write(v5, shape);
     EXPECT_EQ(old.find("pan_x"), std::string::npos);
     auto fromOld = Read(v5, old);
-    ASSERT_TRUE(fromOld && fromOld->pattern_fill);
-    EXPECT_DOUBLE_EQ(fromOld->pattern_fill->pan_x, 0);
+    ASSERT_TRUE(fromOld && fromOld->side.Get().pattern_fill);
+    EXPECT_DOUBLE_EQ(fromOld->side.Get().pattern_fill->pan_x, 0);
     CQN_VeskObjectShape plain;
     plain.path_list.AddRect(0, 0, 96, 96);
     EXPECT_EQ(Write(v6, plain).find("pattern_fill"), std::string::npos);
@@ -602,11 +603,11 @@ TEST(ProjectFills, PatternFillsComeBackWithTheirPictureAndTiling)
     // gone leave the tiling without a picture.
     auto words = Read(v6, "<shape><pattern_fill img_src2=\"/gone.png\" src_type=\"FILE\" offset_type=\"COLUMN\" "
                           "width=\"2\" /></shape>");
-    ASSERT_TRUE(words && words->pattern_fill);
-    EXPECT_EQ(words->pattern_fill->source, PatternSource::Library);
-    EXPECT_EQ(words->pattern_fill->offset_type, PatternOffset::Column);
-    EXPECT_DOUBLE_EQ(words->pattern_fill->width, 2);
-    EXPECT_TRUE(words->pattern_fill->stored_file.IsEmpty());
+    ASSERT_TRUE(words && words->side.Get().pattern_fill);
+    EXPECT_EQ(words->side.Get().pattern_fill->source, PatternSource::Library);
+    EXPECT_EQ(words->side.Get().pattern_fill->offset_type, PatternOffset::Column);
+    EXPECT_DOUBLE_EQ(words->side.Get().pattern_fill->width, 2);
+    EXPECT_TRUE(words->side.Get().pattern_fill->stored_file.IsEmpty());
 
     // A temporary file outside the program's asset folders is never adopted,
     // so the last user cannot delete a file of the user's.
@@ -616,8 +617,8 @@ TEST(ProjectFills, PatternFillsComeBackWithTheirPictureAndTiling)
     {
         auto adopted = Read(v6, "<shape><pattern_fill img_src2=\"\" img_src_tmp=\"" + outside.string() +
                                     "\" thumb_src=\"" + outside.string() + "\" /></shape>");
-        ASSERT_TRUE(adopted && adopted->pattern_fill);
-        EXPECT_TRUE(adopted->pattern_fill->stored_file.IsEmpty());
+        ASSERT_TRUE(adopted && adopted->side.Get().pattern_fill);
+        EXPECT_TRUE(adopted->side.Get().pattern_fill->stored_file.IsEmpty());
     }
     EXPECT_TRUE(std::filesystem::exists(outside));
 
@@ -628,8 +629,8 @@ TEST(ProjectFills, PatternFillsComeBackWithTheirPictureAndTiling)
     const std::string base64(encoded.begin(), encoded.end());
     auto older = Read(v6, "<shape><pattern_fill img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"24\" img_data=\"" +
                               base64 + "\" /></shape>");
-    ASSERT_TRUE(older && older->pattern_fill);
-    ExpectRedBlue(*older->pattern_fill);
+    ASSERT_TRUE(older && older->side.Get().pattern_fill);
+    ExpectRedBlue(*older->side.Get().pattern_fill);
 }
 
 TEST(ProjectTexts, GroupPathPutsItsGuideFirstAndNeedsBoth)

@@ -584,7 +584,7 @@ TEST(ProjectFile, SnapshotsKeepIdsAndSelection)
     EXPECT_EQ(bytes.find("img_data_type"), std::string::npos);
     back = codec.ReadPage(document, bytes, {});
     ASSERT_TRUE(back);
-    const PatternFill* shared = back->GetRoot()->GetChild(0)->GetChild(0)->pattern_fill.get();
+    const PatternFill* shared = back->GetRoot()->GetChild(0)->GetChild(0)->side.Get().pattern_fill.get();
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->stored_file.GetPathUtf8(), pattern.stored_file.GetPathUtf8());
     EXPECT_EQ(PatternFileCache().GetCount(pattern.stored_file), 3) << "the record, the shape and the snapshot's shape";
@@ -829,9 +829,9 @@ TEST(ProjectFile, DataSourcesAndTheirLinksComeBack)
     ASSERT_TRUE(read);
     EXPECT_NE(read->name.ToUtf8(), "Labels") << "the name was taken";
     CQN_VeskObject* linked = other.GetPage(0)->GetRoot()->GetChild(0)->GetChild(0);
-    EXPECT_EQ(linked->template_dsrc, read);
-    EXPECT_EQ(linked->template_width_mode, 1);
-    EXPECT_DOUBLE_EQ(linked->template_width, 2.5);
+    EXPECT_EQ(linked->side.Get().template_dsrc, read);
+    EXPECT_EQ(linked->side.Get().template_width_mode, 1);
+    EXPECT_DOUBLE_EQ(linked->side.Get().template_width, 2.5);
 }
 
 TEST(ProjectFile, ATemplateTextKeepsItsWrapOptionAndAGroupPassesItOn)

@@ -230,7 +230,7 @@ namespace {
 
 bool HasGradient(const CQN_VeskObject& object)
 {
-    if (object.gradient_fill)
+    if (object.side.Get().gradient_fill)
         return true;
     for (const auto& child : object.children)
         if (HasGradient(*child))

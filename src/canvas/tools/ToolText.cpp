@@ -214,8 +214,8 @@ bool CQN_VeskToolUI_Text::MakeTextOnPath(CQN_VeskObject* object, const CQN_MatPo
     }
     CQN_ToolUndoStep step(host, ToolText(StrTextOnPath, "Text on path"), 1);
     double offset = 0;
-    if (object->CreateAttachedPath(false) && object->path_object) {
-        CQN_VeskObjectPath& guide = *object->path_object;
+    if (object->CreateAttachedPath(false) && object->side.Get().path_object) {
+        CQN_VeskObjectPath& guide = *object->side.Get().path_object;
         if (!guide.GetNearestDistance(p.x * UnitsPerInch, p.y * UnitsPerInch, offset))
             offset = 0;
         CQN_Point at, tangent;

@@ -274,7 +274,7 @@ bool CQN_VeskCutByColor::CUT_COLOR_GROUPS::AddObject(CQN_VeskObject* object, boo
             break;
         }
         case FillType::Pattern: {
-            const void* pattern = object->pattern_fill.get();
+            const void* pattern = object->side.Get().pattern_fill.get();
             for (const auto& g : groups)
                 if (g->kind == Kind::Pattern && g->pattern == pattern)
                     group = g.get();

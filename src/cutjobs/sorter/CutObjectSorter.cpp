@@ -58,9 +58,7 @@ void SortBySlot(std::vector<CQN_VeskCutObjectSorterEntry*>& found, auto slotOf)
 
 // --- entries ------------------------------------------------------------------
 
-CQN_VeskCutObjectSorterEntry::CQN_VeskCutObjectSorterEntry() : children_(this)
-{
-}
+CQN_VeskCutObjectSorterEntry::CQN_VeskCutObjectSorterEntry() = default;
 
 CQN_VeskCutObjectSorterEntry::~CQN_VeskCutObjectSorterEntry() = default;
 
@@ -79,7 +77,9 @@ const CQN_VeskPath* CQN_VeskCutObjectSorterEntry::FindFirstPath() const
 {
     if (path != nullptr)
         return path;
-    for (const auto& child : children_.entries_)
+    if (children_ == nullptr)
+        return nullptr;
+    for (const auto& child : children_->entries_)
         if (child != nullptr)
             if (const CQN_VeskPath* found = child->FindFirstPath())
                 return found;
@@ -118,13 +118,21 @@ const CQN_VeskPathOutline& CQN_VeskCutObjectSorterEntry::Outline() const
     return outline_;
 }
 
+CQN_VeskCutObjectSorterBucket& CQN_VeskCutObjectSorterEntry::Children()
+{
+    if (children_ == nullptr)
+        children_ = std::make_unique<CQN_VeskCutObjectSorterBucket>(this);
+    return *children_;
+}
+
 bool CQN_VeskCutObjectSorterEntry::Adopt(CQN_VeskCutObjectSorterEntry* other)
 {
     if (other == nullptr || other == this || !Contains(*other))
         return false;
-    for (CQN_VeskCutObjectSorterEntry* child : children_.MayContain(*other))
-        if (child != other && child->Adopt(other))
-            return true;
+    if (children_ != nullptr)
+        for (CQN_VeskCutObjectSorterEntry* child : children_->MayContain(*other))
+            if (child != other && child->Adopt(other))
+                return true;
     Nest(other, false);
     return true;
 }
@@ -132,25 +140,28 @@ bool CQN_VeskCutObjectSorterEntry::Adopt(CQN_VeskCutObjectSorterEntry* other)
 void CQN_VeskCutObjectSorterEntry::Nest(CQN_VeskCutObjectSorterEntry* other, bool compoundsOnly)
 {
     std::unique_ptr<CQN_VeskCutObjectSorterEntry> owned = other->parentBucket_->Take(*other);
-    children_.Append(std::move(owned));
+    CQN_VeskCutObjectSorterBucket& kids = Children();
+    kids.Append(std::move(owned));
     bool moved = false;
     for (CQN_VeskCutObjectSorterEntry* c :
-         compoundsOnly ? children_.CompoundsWithin(*other) : children_.MayBeWithin(*other)) {
+         compoundsOnly ? kids.CompoundsWithin(*other) : kids.MayBeWithin(*other)) {
         if (c == other || (compoundsOnly && !c->IsCompound()) || !other->Contains(*c))
             continue;
-        other->children_.Append(children_.Take(*c));
+        other->Children().Append(kids.Take(*c));
         moved = true;
     }
-    children_.CloseUp();
+    kids.CloseUp();
     if (moved)
-        children_.RecomputeOwnerBounds();
+        kids.RecomputeOwnerBounds();
 }
 
 void CQN_VeskCutObjectSorterEntry::EmitChildren(const CQN_VeskCutPointMapping& mapping,
                                                 CQN_VeskCommandBuilderBase& builder)
 {
-    children_.log = log;
-    children_.EmitAll(mapping, builder);
+    if (children_ == nullptr)
+        return;
+    children_->log = log;
+    children_->EmitAll(mapping, builder);
 }
 
 void CQN_VeskCutObjectSorterEntry::Emit(const CQN_VeskCutPointMapping& mapping,
@@ -434,7 +445,8 @@ void CQN_VeskCutObjectSorterBucket::ClearDone()
     for (const auto& e : entries_)
         if (e != nullptr) {
             e->done = false;
-            e->children_.ClearDone();
+            if (e->children_ != nullptr)
+                e->children_->ClearDone();
         }
 }
 
@@ -444,7 +456,8 @@ void CQN_VeskCutObjectSorterBucket::ForgetOutlines()
         if (e != nullptr) {
             e->outline_ = {};
             e->outlineReady_ = false;
-            e->children_.ForgetOutlines();
+            if (e->children_ != nullptr)
+                e->children_->ForgetOutlines();
         }
     index_.reset();
 }
@@ -528,7 +541,7 @@ void CQN_VeskCutObjectSorterBucket::Insert(std::unique_ptr<CQN_VeskCutObjectSort
     bool moved = false;
     for (CQN_VeskCutObjectSorterEntry* e : MayBeWithin(*added))
         if (added->Contains(*e)) {
-            added->children_.Append(Take(*e));
+            added->Children().Append(Take(*e));
             moved = true;
         }
     CloseUp();
@@ -549,7 +562,7 @@ void CQN_VeskCutObjectSorterBucket::InsertCompound(std::unique_ptr<CQN_VeskCutOb
     bool moved = false;
     for (CQN_VeskCutObjectSorterEntry* e : CompoundsWithin(*added))
         if (added->Contains(*e)) {
-            added->children_.Append(Take(*e));
+            added->Children().Append(Take(*e));
             moved = true;
         }
     CloseUp();
@@ -587,7 +600,8 @@ void CQN_VeskCutObjectSorterBucket::Sort(const CQN_VeskCutObjectSorter& sorter, 
     const std::uint32_t options = sorter.Options();
     if ((options & SortInnerPathsFirst) != 0)
         for (const auto& e : entries_)
-            e->children_.Sort(sorter, depth + 1);
+            if (e->children_ != nullptr)
+                e->children_->Sort(sorter, depth + 1);
     switch (sorter.Strategy()) {
     case SortStrategy::RowsDown:
     case SortStrategy::RowsUp:
@@ -619,7 +633,8 @@ void CQN_VeskCutObjectSorterBucket::OrderByLayer(const CQN_VeskCutObjectSorter& 
     });
     Reorder(order);
     for (const auto& e : entries_)
-        e->children_.Sort(sorter, 0);
+        if (e->children_ != nullptr)
+            e->children_->Sort(sorter, 0);
 }
 
 // --- the sorter -------------------------------------------------------------------------

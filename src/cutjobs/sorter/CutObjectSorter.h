@@ -199,8 +199,9 @@ public:
     /// The name of the object whose path list holds the path, or empty.
     [[nodiscard]] CQN_WideString GetName() const;
 
-    [[nodiscard]] CQN_VeskCutObjectSorterBucket& Children() { return children_; }
-    [[nodiscard]] const CQN_VeskCutObjectSorterBucket& Children() const { return children_; }
+    /// The nested entries; the bucket is made on first use, as most
+    /// entries nest none.
+    [[nodiscard]] CQN_VeskCutObjectSorterBucket& Children();
     [[nodiscard]] CQN_VeskCutObjectSorterBucket* ParentBucket() const { return parentBucket_; }
     /// Widens the bounds by another box.
     void Widen(const CQN_VeskSortBounds& box);
@@ -229,7 +230,7 @@ private:
     /// use: filing tests one path against many.
     [[nodiscard]] const CQN_VeskPathOutline& Outline() const;
 
-    CQN_VeskCutObjectSorterBucket children_;
+    std::unique_ptr<CQN_VeskCutObjectSorterBucket> children_;
     mutable CQN_VeskPathOutline outline_;
     mutable bool outlineReady_ = false;
     CQN_VeskCutObjectSorterBucket* parentBucket_ = nullptr;

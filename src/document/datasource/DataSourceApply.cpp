@@ -153,7 +153,7 @@ bool CQN_VeskTemplateDataSource::SetObjectText(CQN_VeskObject& object, const CQN
 
 void CQN_VeskTemplateDataSource::FitObject(CQN_VeskObject& object)
 {
-    if (!object.template_use_size)
+    if (!object.side.Get().template_use_size)
         return;
     const bool keepAspect = object.GetKeepAspectRatio();
     object.SetKeepAspectRatio(false);
@@ -167,11 +167,11 @@ void CQN_VeskTemplateDataSource::FitObject(CQN_VeskObject& object)
     std::uint8_t wrapOption = 0;
     if (text)
         (void)text->GetOptionFlag(wrapOption);
-    const bool wrapsText = object.template_wrap_text && wrapOption != 0;
+    const bool wrapsText = object.side.Get().template_wrap_text && wrapOption != 0;
     double W = w, N = w;
     bool grow = false, shrink = false, wrap = false;
-    const double S = object.template_width;
-    switch (object.template_width_mode) {
+    const double S = object.side.Get().template_width;
+    switch (object.side.Get().template_width_mode) {
     case 1:
         if (w != R) {
             W = R;
@@ -202,8 +202,8 @@ void CQN_VeskTemplateDataSource::FitObject(CQN_VeskObject& object)
     }
     double H = h, M = h;
     bool growH = false, shrinkH = false;
-    const double T = object.template_height;
-    switch (object.template_height_mode) {
+    const double T = object.side.Get().template_height;
+    switch (object.side.Get().template_height_mode) {
     case 1:
         if (h != object_height) {
             H = object_height;

@@ -434,9 +434,9 @@ int CQN_VeskPage::ReplaceFill(const CQN_VeskFillReplacement& r, bool selectedOnl
         case FillType::Color:
             return o.fill_color == r.oldColor;
         case FillType::Pattern:
-            return static_cast<const void*>(o.pattern_fill.get()) == r.oldPattern;
+            return static_cast<const void*>(o.side.Get().pattern_fill.get()) == r.oldPattern;
         case FillType::Gradient:
-            return static_cast<const void*>(o.gradient_fill.get()) == r.oldPattern;
+            return static_cast<const void*>(o.side.Get().gradient_fill.get()) == r.oldPattern;
         case FillType::None:
             return true;
         }

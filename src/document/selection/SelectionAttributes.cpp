@@ -127,9 +127,9 @@ int CQN_VeskSelection::GetCommonGradient(const CQN_VeskGradient*& out) const
     mixed = false;
     if (objects.empty())
         return int(CommonValue::Empty);
-    const CQN_VeskGradient* first = objects.front()->gradient_fill.get();
+    const CQN_VeskGradient* first = objects.front()->side.Get().gradient_fill.get();
     for (CQN_VeskObject* o : objects) {
-        const CQN_VeskGradient* g = o->gradient_fill.get();
+        const CQN_VeskGradient* g = o->side.Get().gradient_fill.get();
         if ((g == nullptr) != (first == nullptr) || (g && !g->Equals(*first))) {
             mixed = true;
             return int(CommonValue::Mixed);
@@ -173,9 +173,9 @@ int CQN_VeskSelection::GetCommonPatternFill(const PatternFill*& out) const
     mixed = false;
     if (objects.empty())
         return int(CommonValue::Empty);
-    const PatternFill* first = objects.front()->pattern_fill.get();
+    const PatternFill* first = objects.front()->side.Get().pattern_fill.get();
     for (CQN_VeskObject* o : objects) {
-        const PatternFill* p = o->pattern_fill.get();
+        const PatternFill* p = o->side.Get().pattern_fill.get();
         if ((p == nullptr) != (first == nullptr) || (p && !p->SamePatternPicture(*first))) {
             mixed = true;
             return int(CommonValue::Mixed);
@@ -627,7 +627,7 @@ bool CQN_VeskSelection::SetDataSource(CQN_VeskTemplateDataSource* source)
             if (!source->AcceptsObject(*o))
                 return false;
     for (CQN_VeskObject* o : objects) {
-        o->template_dsrc = source;
+        o->side.Set(&CQN_VeskObjectSide::template_dsrc, source);
         o->MarkModified();
     }
     return true;
@@ -635,22 +635,22 @@ bool CQN_VeskSelection::SetDataSource(CQN_VeskTemplateDataSource* source)
 
 int CQN_VeskSelection::GetCommonDataSource(CQN_VeskTemplateDataSource*& out) const
 {
-    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.template_dsrc; });
+    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.side.Get().template_dsrc; });
 }
 
 int CQN_VeskSelection::GetCommonDataSourceFlag(bool& out) const
 {
-    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.template_use; });
+    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.side.Get().template_use; });
 }
 
 int CQN_VeskSelection::GetCommonSizeValueX(double& out) const
 {
-    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.template_width; });
+    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.side.Get().template_width; });
 }
 
 int CQN_VeskSelection::GetCommonSizeValueY(double& out) const
 {
-    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.template_height; });
+    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.side.Get().template_height; });
 }
 
 StrokeDash* CQN_VeskSelection::GetCommonStrokeDash() const
@@ -702,7 +702,8 @@ void CQN_VeskSelection::SelectByGradient(const CQN_VeskGradient& gradient, CQN_V
     Clear();
     for (auto& c : from.GetRoot()->children)
         AddMatching(*this, c.get(), [&](CQN_VeskObject& o) {
-            return o.fill_type == FillType::Gradient && o.gradient_fill && o.gradient_fill->Equals(gradient);
+            return o.fill_type == FillType::Gradient && o.side.Get().gradient_fill &&
+                   o.side.Get().gradient_fill->Equals(gradient);
         });
 }
 
@@ -711,7 +712,8 @@ void CQN_VeskSelection::SelectByPatternFill(const PatternFill& pattern, CQN_Vesk
     Clear();
     for (auto& c : from.GetRoot()->children)
         AddMatching(*this, c.get(), [&](CQN_VeskObject& o) {
-            return o.fill_type == FillType::Pattern && o.pattern_fill && o.pattern_fill->SamePatternPicture(pattern);
+            return o.fill_type == FillType::Pattern && o.side.Get().pattern_fill &&
+                   o.side.Get().pattern_fill->SamePatternPicture(pattern);
         });
 }
 

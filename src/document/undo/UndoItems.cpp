@@ -488,6 +488,16 @@ using Values = CQN_UndoActionItem_Vesk_EditObjectAppearance::Values;
 
 enum Part { All = 0, Fill = 1, Stroke = 2, Weld = 4, Cut = 5, Tool = 6, Preset = 7 };
 
+/// Exchanges a record kept in the object's side record with the kept one;
+/// two empty holders make no side record.
+template <class R> void ExchangeSide(CQN_VeskObject& o, R CQN_VeskObjectSide::*member, R& kept)
+{
+    if (!o.side.IsSet() && !kept)
+        return;
+    using std::swap;
+    swap(o.side.Edit().*member, kept);
+}
+
 /// Exchanges the chosen part between the object and the kept values.
 void Exchange(CQN_VeskObject& o, Values& v, int part)
 {
@@ -496,8 +506,8 @@ void Exchange(CQN_VeskObject& o, Values& v, int part)
         swap(o.fill_type, v.fill_type);
         swap(o.fill_color, v.fill_color);
         swap(o.fill_alpha, v.fill_alpha);
-        swap(o.pattern_fill, v.pattern_fill);
-        swap(o.gradient_fill, v.gradient_fill);
+        ExchangeSide(o, &CQN_VeskObjectSide::pattern_fill, v.pattern_fill);
+        ExchangeSide(o, &CQN_VeskObjectSide::gradient_fill, v.gradient_fill);
     }
     if (part == All || part == Stroke) {
         swap(o.stroke_type, v.stroke_type);
@@ -527,10 +537,10 @@ void Exchange(CQN_VeskObject& o, Values& v, int part)
         swap(o.shadow_miter, v.shadow_miter);
         swap(o.blend_mode, v.blend_mode);
         swap(o.fill_rule, v.fill_rule);
-        swap(o.rhinestone_settings, v.rhinestone_settings);
-        swap(o.lattice_settings, v.lattice_settings);
-        swap(o.linefill_settings, v.linefill_settings);
-        swap(o.pierce_settings, v.pierce_settings);
+        ExchangeSide(o, &CQN_VeskObjectSide::rhinestone_settings, v.rhinestone_settings);
+        ExchangeSide(o, &CQN_VeskObjectSide::lattice_settings, v.lattice_settings);
+        ExchangeSide(o, &CQN_VeskObjectSide::linefill_settings, v.linefill_settings);
+        ExchangeSide(o, &CQN_VeskObjectSide::pierce_settings, v.pierce_settings);
     }
 }
 
@@ -559,8 +569,8 @@ std::unique_ptr<Values> Capture(const CQN_VeskObject& o, int part)
     v->blend_mode = o.blend_mode;
     v->fill_rule = o.fill_rule;
     if (part == All || part == Fill) {
-        v->pattern_fill = o.pattern_fill.Clone();
-        v->gradient_fill = o.gradient_fill.Clone();
+        v->pattern_fill = o.side.Get().pattern_fill.Clone();
+        v->gradient_fill = o.side.Get().gradient_fill.Clone();
     }
     if (part == All || part == Stroke)
         v->stroke_pen = o.stroke_pen.Clone();
@@ -569,10 +579,10 @@ std::unique_ptr<Values> Capture(const CQN_VeskObject& o, int part)
     if (part == All || part == Preset)
         v->cmpreset = o.cmpreset.Clone();
     if (part == All) {
-        v->rhinestone_settings = o.rhinestone_settings.Clone();
-        v->lattice_settings = o.lattice_settings.Clone();
-        v->linefill_settings = o.linefill_settings.Clone();
-        v->pierce_settings = o.pierce_settings.Clone();
+        v->rhinestone_settings = o.side.Get().rhinestone_settings.Clone();
+        v->lattice_settings = o.side.Get().lattice_settings.Clone();
+        v->linefill_settings = o.side.Get().linefill_settings.Clone();
+        v->pierce_settings = o.side.Get().pierce_settings.Clone();
     }
     return v;
 }

@@ -580,7 +580,7 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
             flags |= kSvgStroke;
         }
     } else if (fillType == FillType::Gradient) {
-        const CQN_VeskGradient* gradient = object.gradient_fill.get();
+        const CQN_VeskGradient* gradient = object.side.Get().gradient_fill.get();
         if (!gradientsAsColour_ && gradient != nullptr) {
             style->SetGradient(GradientElement(*gradient, svg));
             flags |= kSvgFillGradient;
@@ -593,8 +593,8 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
     } else if (fillType == FillType::Pattern) {
         // The picture stands for the fill, clipped by the outline; as a
         // colour, or when the picture cannot be read, the fill is black.
-        if (!patternsAsColour_ && object.pattern_fill)
-            patternImage = PatternImage(*object.pattern_fill, list.GetBounds());
+        if (!patternsAsColour_ && object.side.Get().pattern_fill)
+            patternImage = PatternImage(*object.side.Get().pattern_fill, list.GetBounds());
         if (!patternImage) {
             style->SetFillColor(0);
             flags |= kSvgFill;

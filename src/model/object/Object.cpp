@@ -29,6 +29,9 @@ CQN_VeskDerivedBuilders& DerivedBuilders()
 // ---------------------------------------------------------------------------
 // Construction
 
+CQN_VeskObjectSide::CQN_VeskObjectSide() = default;
+CQN_VeskObjectSide::~CQN_VeskObjectSide() = default;
+
 CQN_VeskObject::CQN_VeskObject() : id(ObjectIdCounter)
 {
     if (ObjectIdCounter < INT32_MAX)
@@ -521,12 +524,12 @@ void CQN_VeskObject::NotifyGroupPath()
 
 bool CQN_VeskObject::IsCuttable() const
 {
-    if (path_object || !visible)
+    if (side.Get().path_object || !visible)
         return false;
     if (cutdraw_type == CutStyle::PrintCutPrint || cutdraw_type == CutStyle::None)
         return false;
-    if (rhinestone_shape)
-        return rhinestone_shape->IsCuttable();
+    if (side.Get().rhinestone_shape)
+        return side.Get().rhinestone_shape->IsCuttable();
     auto* self = const_cast<CQN_VeskObject*>(this);
     const CQN_VeskPathList* list = self->GetEffectivePathList(EffectivePaths::All);
     return list && !list->IsEmpty();
@@ -534,20 +537,22 @@ bool CQN_VeskObject::IsCuttable() const
 
 bool CQN_VeskObject::IsPlainCut() const
 {
-    return !path_object && visible && cutdraw_type != CutStyle::PrintCutCut &&
+    return !side.Get().path_object && visible && cutdraw_type != CutStyle::PrintCutCut &&
            cutdraw_type != CutStyle::ColorLayerKeyCut;
 }
 
 bool CQN_VeskObject::HasStroke() const
 {
     auto* self = const_cast<CQN_VeskObject*>(this);
-    return !path_object && visible && self->GetEffectivePathList(EffectivePaths::All) && stroke_type != StrokeType::None;
+    return !side.Get().path_object && visible && self->GetEffectivePathList(EffectivePaths::All) &&
+           stroke_type != StrokeType::None;
 }
 
 bool CQN_VeskObject::HasFill() const
 {
     auto* self = const_cast<CQN_VeskObject*>(this);
-    return !path_object && visible && self->GetEffectivePathList(EffectivePaths::All) && fill_type != FillType::None;
+    return !side.Get().path_object && visible && self->GetEffectivePathList(EffectivePaths::All) &&
+           fill_type != FillType::None;
 }
 
 void CQN_VeskObject::CollectCuttable(std::vector<CQN_VeskObject*>& out)

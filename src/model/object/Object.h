@@ -7,8 +7,8 @@
 ///
 /// Ownership: the page root owns the tree; a group-like object owns its
 /// children, an object owns its path list, its records and its derived
-/// objects. `parent`, `page`, `template_dsrc`, `stroke_dash`,
-/// `linked_object` and the pointers of the side record (`side`) are borrowed.
+/// objects. `parent`, `page`, `stroke_dash`, `linked_object` and the plain
+/// pointers of the side record (`side`) are borrowed.
 ///
 /// Units: geometry inside the object (paths, `bounds`, `visual_bounds`) is
 /// internal units (1/96 inch). Operations that answer or take a position or a
@@ -103,12 +103,45 @@ inline constexpr unsigned All = 0xFFFF;
 
 class CQN_VeskObject;
 
-/// The members of an object record that few objects set: the cut run's
-/// links and cache, a group's stored rectangle, a text's guide and the object
-/// whose selection a derived shape shows. Kept in `CQN_VeskObject::side`,
-/// made on the first write. Pointers here are borrowed, the cache owns.
+/// The members of an object record that few objects set: the derived shapes
+/// and their settings, the pattern and gradient fills, the template link and
+/// its size options, the stored rotation origin, the cut run's links and
+/// cache, a group's stored rectangle, a text's guide and the object whose
+/// selection a derived shape shows. Kept in `CQN_VeskObject::side`, made on
+/// the first write (`side.Edit()`, or `side.Set`, which makes none for a
+/// default value); read through `side.Get()`. The derived shapes, the records
+/// and the cache own, the plain pointers are borrowed.
 struct CQN_VeskObjectSide
 {
+    std::unique_ptr<CQN_VeskObject> shadow_shape;
+    std::unique_ptr<CQN_VeskObjectPath> path_object;
+    std::unique_ptr<CQN_VeskObject> dash_copy;
+    std::unique_ptr<CQN_VeskObject> rhinestone_shape;
+    std::unique_ptr<CQN_VeskObject> lattice_shape;
+    std::unique_ptr<CQN_VeskObject> linefill_shape;
+    std::unique_ptr<CQN_VeskObject> pierce_shape;
+    CQN_OwnedRecord<RhinestoneSettings> rhinestone_settings;
+    CQN_OwnedRecord<CQN_VeskLatticeSettings> lattice_settings;
+    CQN_OwnedRecord<CQN_VeskLineFillSettings> linefill_settings;
+    CQN_OwnedRecord<CQN_VeskPierceSettings> pierce_settings;
+    CQN_OwnedRecord<PatternFill> pattern_fill;
+    CQN_OwnedRecord<CQN_VeskGradient> gradient_fill;
+    CQN_VeskTemplateDataSource* template_dsrc = nullptr;
+    bool template_use = false;
+    bool template_use_size = false;
+    bool template_wrap_text = false;
+    std::int32_t template_width_mode = 0; ///< 0 "n", 1 "k", 2 "m", 3 "s"
+    double template_width = 3.0;          ///< inches, > 0
+    std::int32_t template_height_mode = 0;
+    double template_height = 3.0;
+    /// The rotation origin that version-7 projects store: a position code
+    /// (0 the point below; 1 to 9 the bounds' top left, top middle, top right,
+    /// left middle, centre, right middle, bottom left, bottom middle, bottom
+    /// right) and a point in inches. Kept and copied as it was read.
+    std::int32_t rotate_origin_code = 5;
+    double rotate_origin_x = 0;
+    double rotate_origin_y = 0;
+
     CQN_VeskObject* selection_proxy = nullptr;
     CQN_VeskObject* guide_path = nullptr;
     std::array<double, 4> stored_rect{0, 0, 0, 0};
@@ -117,6 +150,11 @@ struct CQN_VeskObjectSide
     CQN_VeskObject* crop_result = nullptr;
     std::map<std::uint64_t, std::unique_ptr<CQN_VeskObject>> cut_cache;
     std::array<double, 2> glyph_values{0, 0};
+
+    CQN_VeskObjectSide();
+    CQN_VeskObjectSide(const CQN_VeskObjectSide&) = delete;
+    CQN_VeskObjectSide& operator=(const CQN_VeskObjectSide&) = delete;
+    ~CQN_VeskObjectSide(); ///< where the classes of the shapes and records are complete
 };
 
 class CQN_VeskObject
@@ -606,9 +644,12 @@ public:
     int QueryTemplateSource(CQN_VeskTemplateDataSource** out) const;
     bool SetAttachedRecord(CQN_VeskTemplateDataSource* source);
     int GetAttachedFlagA(std::uint8_t& out) const;
-    void SetAttachedFlagA(std::uint8_t value) { template_use = value != 0; }
+    void SetAttachedFlagA(std::uint8_t value) { side.Set(&CQN_VeskObjectSide::template_use, value != 0); }
     int GetAttachedFlagB(std::uint8_t& out) const;
-    void SetAttachedFlagB(std::uint8_t value) { template_use_size = value != 0; }
+    void SetAttachedFlagB(std::uint8_t value)
+    {
+        side.Set(&CQN_VeskObjectSide::template_use_size, value != 0);
+    }
     int GetSizeModeX(int& out) const;
     /// Mode 1 also keeps the current width.
     bool SetSizeModeX(int mode);
@@ -695,17 +736,29 @@ public:
     [[nodiscard]] bool HasDerivedChildren() const;
     /// A rhinestone layout keeps its own record and answers it here.
     virtual bool SetRhinestoneSettings(const RhinestoneSettings* settings, bool build);
-    [[nodiscard]] virtual RhinestoneSettings* GetRhinestoneSettings() const { return rhinestone_settings.get(); }
+    [[nodiscard]] virtual RhinestoneSettings* GetRhinestoneSettings() const
+    {
+        return side.Get().rhinestone_settings.get();
+    }
     virtual bool SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build);
-    [[nodiscard]] CQN_VeskLatticeSettings* GetLatticeSettings() const { return lattice_settings.get(); }
+    [[nodiscard]] CQN_VeskLatticeSettings* GetLatticeSettings() const
+    {
+        return side.Get().lattice_settings.get();
+    }
     /// Null removes the line fill. Otherwise the object keeps a copy, loses
     /// its other derived content and, with `build`, builds the fill; the ray
     /// and fade styles then lay out over `reference` (borrowed) when given.
     bool SetLineFillSettings(const CQN_VeskLineFillSettings* settings, bool build,
                              CQN_VeskObject* reference = nullptr);
-    [[nodiscard]] CQN_VeskLineFillSettings* GetLineFillSettings() const { return linefill_settings.get(); }
+    [[nodiscard]] CQN_VeskLineFillSettings* GetLineFillSettings() const
+    {
+        return side.Get().linefill_settings.get();
+    }
     bool SetPierceSettings(const CQN_VeskPierceSettings* settings, bool build);
-    [[nodiscard]] CQN_VeskPierceSettings* GetPierceSettings() const { return pierce_settings.get(); }
+    [[nodiscard]] CQN_VeskPierceSettings* GetPierceSettings() const
+    {
+        return side.Get().pierce_settings.get();
+    }
     /// Flag 1: the object was only moved, and a built layout is kept.
     virtual void BuildRhinestones(int flags = 0);
     void BuildLattice();
@@ -778,6 +831,7 @@ public:
     // The tree and the rectangles come first: walking and filling large trees
     // touches them on every object, so they share a few cache lines.
     ObjectKind kind = ObjectKind::Plain;
+    std::int32_t id;
     CQN_VeskObject* parent = nullptr;
     std::vector<std::unique_ptr<CQN_VeskObject>> children;
     CQN_VeskPage* page = nullptr;
@@ -793,6 +847,7 @@ public:
 
     std::int32_t mark = 0; ///< refresh hint: 0 idle, 1 moved, 2 resized, 3 rotated
     ObjectStyle style = ObjectStyle::Normal;
+    std::int32_t aux_int = 0;
     std::vector<std::uint32_t> z;  ///< z-ids, never 0
     std::vector<std::uint32_t> z2; ///< z2-ids, never 0
     std::int32_t blend_mode = 0;
@@ -812,25 +867,10 @@ public:
     double stroke_miter = 10.0;
     CQN_WideString name;
     CQN_SideValue<CQN_WideString> name2; ///< glyphs keep their font's face name here
-    CQN_VeskTemplateDataSource* template_dsrc = nullptr;
-    bool template_use = false;
-    bool template_use_size = false;
-    std::int32_t template_width_mode = 0; ///< 0 "n", 1 "k", 2 "m", 3 "s"
-    double template_width = 3.0;          ///< inches, > 0
-    std::int32_t template_height_mode = 0;
-    double template_height = 3.0;
-    bool template_wrap_text = false;
     CQN_VeskPathList path_list;
     CQN_VeskBounds stroke_bounds;
     double reference_x = 0; ///< pivot of rotation and skew, inches
     double reference_y = 0;
-    /// The rotation origin that version-7 projects store: a position code
-    /// (0 the point below; 1 to 9 the bounds' top left, top middle, top right,
-    /// left middle, centre, right middle, bottom left, bottom middle, bottom
-    /// right) and a point in inches. Kept and copied as it was read.
-    std::int32_t rotate_origin_code = 5;
-    double rotate_origin_x = 0;
-    double rotate_origin_y = 0;
     CQN_Matrix transform;
     CQN_SideMatrix transform_stage1;
     CQN_SideMatrix transform_stage2;
@@ -861,27 +901,12 @@ public:
     bool perm_group = false;
     FillRule fill_rule = FillRule::EvenOdd;
     StrokeDash* stroke_dash = nullptr;
-    CQN_OwnedRecord<RhinestoneSettings> rhinestone_settings;
-    CQN_OwnedRecord<CQN_VeskLatticeSettings> lattice_settings;
-    CQN_OwnedRecord<CQN_VeskLineFillSettings> linefill_settings;
-    CQN_OwnedRecord<CQN_VeskPierceSettings> pierce_settings;
-    CQN_OwnedRecord<PatternFill> pattern_fill;
-    CQN_OwnedRecord<CQN_VeskGradient> gradient_fill;
-    std::unique_ptr<CQN_VeskObject> shadow_shape;
-    std::unique_ptr<CQN_VeskObjectPath> path_object;
-    std::unique_ptr<CQN_VeskObject> dash_copy;
-    std::unique_ptr<CQN_VeskObject> rhinestone_shape;
-    std::unique_ptr<CQN_VeskObject> lattice_shape;
-    std::unique_ptr<CQN_VeskObject> linefill_shape;
-    std::unique_ptr<CQN_VeskObject> pierce_shape;
     double shadow_size = DefaultShadowSize; ///< inches
     double hull_bounds[4] = {0, 0, 0, 0};   ///< min x, max x, min y, max y (units)
-    std::int32_t id;
     CQN_SideValue<CQN_VeskObjectSide> side;
     CQN_OwnedRecord<CQN_VeskCutMaterialPreset> cmpreset;
     CQN_OwnedRecord<CQN_VeskCutterSettingsToolData> tool_data;
     CQN_SideValue<CQN_FilePath> quorvi_file;
-    std::int32_t aux_int = 0;
 
 protected:
     /// A block of a kind's own data after the paths (images write their picture).

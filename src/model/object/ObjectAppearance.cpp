@@ -37,7 +37,8 @@ void CQN_VeskObject::SetFillColor(const CQN_Color& color)
         return;
     MarkModified();
     fill_color = color;
-    ForwardToShapes({lattice_shape.get(), rhinestone_shape.get()}, [&](CQN_VeskObject& s) { s.SetFillColor(color); });
+    ForwardToShapes({side.Get().lattice_shape.get(), side.Get().rhinestone_shape.get()},
+                    [&](CQN_VeskObject& s) { s.SetFillColor(color); });
 }
 
 int CQN_VeskObject::GetFillType(FillType& out)
@@ -53,11 +54,12 @@ void CQN_VeskObject::SetFillType(FillType type)
     if (type != fill_type) {
         MarkModified();
         fill_type = type;
-        ForwardToShapes({lattice_shape.get(), linefill_shape.get()}, [&](CQN_VeskObject& s) { s.SetFillType(type); });
+        ForwardToShapes({side.Get().lattice_shape.get(), side.Get().linefill_shape.get()},
+                        [&](CQN_VeskObject& s) { s.SetFillType(type); });
     }
     if (type == FillType::None) {
-        gradient_fill.reset();
-        pattern_fill.reset();
+        side.Set(&CQN_VeskObjectSide::gradient_fill, nullptr);
+        side.Set(&CQN_VeskObjectSide::pattern_fill, nullptr);
     }
 }
 
@@ -73,8 +75,9 @@ void CQN_VeskObject::SetStrokeColor(const CQN_Color& color)
         return;
     MarkModified();
     stroke_color = color;
-    ForwardToShapes({lattice_shape.get(), rhinestone_shape.get(), linefill_shape.get()},
-                    [&](CQN_VeskObject& s) { s.SetStrokeColor(color); });
+    ForwardToShapes(
+        {side.Get().lattice_shape.get(), side.Get().rhinestone_shape.get(), side.Get().linefill_shape.get()},
+        [&](CQN_VeskObject& s) { s.SetStrokeColor(color); });
 }
 
 int CQN_VeskObject::GetStrokeType(StrokeType& out)
@@ -89,7 +92,8 @@ void CQN_VeskObject::StoreStrokeType(StrokeType type)
         return;
     MarkModified();
     stroke_type = type;
-    for (CQN_VeskObject* s : {lattice_shape.get(), rhinestone_shape.get(), linefill_shape.get()})
+    for (CQN_VeskObject* s :
+         {side.Get().lattice_shape.get(), side.Get().rhinestone_shape.get(), side.Get().linefill_shape.get()})
         if (s)
             s->StoreStrokeType(type);
 }
@@ -107,8 +111,8 @@ bool CQN_VeskObject::SetStrokeWidth(double width)
     if (width == stroke_width)
         return true;
     stroke_width = width;
-    if (linefill_shape)
-        linefill_shape->SetStrokeWidth(width);
+    if (side.Get().linefill_shape)
+        side.Get().linefill_shape->SetStrokeWidth(width);
     MarkModified();
     return true;
 }
@@ -120,8 +124,8 @@ void CQN_VeskObject::ScaleStrokeWidth(double factor)
         return;
     if (w != stroke_width) {
         stroke_width = w;
-        if (linefill_shape)
-            linefill_shape->SetStrokeWidth(w);
+        if (side.Get().linefill_shape)
+            side.Get().linefill_shape->SetStrokeWidth(w);
         MarkModified();
     }
     for (auto& c : children)
@@ -159,8 +163,8 @@ bool CQN_VeskObject::SetStrokeOpacity(double opacity)
         stroke_alpha = v;
         MarkModified();
     }
-    if (linefill_shape)
-        linefill_shape->SetStrokeOpacity(v);
+    if (side.Get().linefill_shape)
+        side.Get().linefill_shape->SetStrokeOpacity(v);
     return ok;
 }
 
@@ -223,8 +227,9 @@ void CQN_VeskObject::SetCutStyle(CutStyle style)
         ++ChangeCounter;
         cutdraw_type = style;
     }
-    ForwardToShapes({rhinestone_shape.get(), lattice_shape.get(), linefill_shape.get()},
-                    [&](CQN_VeskObject& s) { s.SetCutStyle(style); });
+    ForwardToShapes(
+        {side.Get().rhinestone_shape.get(), side.Get().lattice_shape.get(), side.Get().linefill_shape.get()},
+        [&](CQN_VeskObject& s) { s.SetCutStyle(style); });
 }
 
 void CQN_VeskObject::SetCutIfDraw()
@@ -251,7 +256,8 @@ bool CQN_VeskObject::IsSelected() const
 void CQN_VeskObject::SetSelected(bool flag, bool recursive)
 {
     selected = flag;
-    for (CQN_VeskObject* s : {dash_copy.get(), lattice_shape.get(), rhinestone_shape.get()})
+    for (CQN_VeskObject* s :
+         {side.Get().dash_copy.get(), side.Get().lattice_shape.get(), side.Get().rhinestone_shape.get()})
         if (s)
             s->SetSelected(flag, false);
     if (recursive)

@@ -21,9 +21,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObject::Clone(unsigned flags, unsigned a
     copy->z2 = z2;
     if (flags & CloneGeometry) {
         copy->transform = transform;
-        copy->rotate_origin_code = rotate_origin_code;
-        copy->rotate_origin_x = rotate_origin_x;
-        copy->rotate_origin_y = rotate_origin_y;
+        copy->side.Set(&CQN_VeskObjectSide::rotate_origin_code, side.Get().rotate_origin_code);
+        copy->side.Set(&CQN_VeskObjectSide::rotate_origin_x, side.Get().rotate_origin_x);
+        copy->side.Set(&CQN_VeskObjectSide::rotate_origin_y, side.Get().rotate_origin_y);
         copy->visual_bounds = visual_bounds;
         copy->bounds = bounds;
     }
@@ -39,14 +39,14 @@ void CQN_VeskObject::CopyAttributesTo(CQN_VeskObject& target, unsigned flags) co
     else
         CopyLeafAttributesTo(target, flags);
     if (flags & AttrTemplate) {
-        target.template_use = template_use;
-        target.template_dsrc = template_dsrc;
-        target.template_use_size = template_use_size;
-        target.template_width_mode = template_width_mode;
-        target.template_width = template_width;
-        target.template_height_mode = template_height_mode;
-        target.template_height = template_height;
-        target.SetOptionFlag(template_wrap_text ? 1 : 0);
+        target.side.Set(&CQN_VeskObjectSide::template_use, side.Get().template_use);
+        target.side.Set(&CQN_VeskObjectSide::template_dsrc, side.Get().template_dsrc);
+        target.side.Set(&CQN_VeskObjectSide::template_use_size, side.Get().template_use_size);
+        target.side.Set(&CQN_VeskObjectSide::template_width_mode, side.Get().template_width_mode);
+        target.side.Set(&CQN_VeskObjectSide::template_width, side.Get().template_width);
+        target.side.Set(&CQN_VeskObjectSide::template_height_mode, side.Get().template_height_mode);
+        target.side.Set(&CQN_VeskObjectSide::template_height, side.Get().template_height);
+        target.SetOptionFlag(side.Get().template_wrap_text ? 1 : 0);
     }
 }
 
@@ -58,23 +58,23 @@ void CopyDerivedRecords(const CQN_VeskObject& from, CQN_VeskObject& to, unsigned
 {
     bool changed = false;
     if (flags & AttrRhinestone) {
-        to.rhinestone_settings = from.rhinestone_settings.Clone();
+        to.side.Set(&CQN_VeskObjectSide::rhinestone_settings, from.side.Get().rhinestone_settings.Clone());
         changed = true;
     }
     if (flags & AttrLattice) {
-        to.lattice_settings = from.lattice_settings.Clone();
+        to.side.Set(&CQN_VeskObjectSide::lattice_settings, from.side.Get().lattice_settings.Clone());
         changed = true;
     }
     if (flags & AttrLineFill) {
-        to.linefill_settings = from.linefill_settings.Clone();
+        to.side.Set(&CQN_VeskObjectSide::linefill_settings, from.side.Get().linefill_settings.Clone());
         changed = true;
     }
     if (flags & AttrPierce) {
-        to.pierce_settings = from.pierce_settings.Clone();
+        to.side.Set(&CQN_VeskObjectSide::pierce_settings, from.side.Get().pierce_settings.Clone());
         changed = true;
     }
-    if ((flags & AttrFill) && from.pattern_fill) {
-        to.pattern_fill = from.pattern_fill.Clone();
+    if ((flags & AttrFill) && from.side.Get().pattern_fill) {
+        to.side.Set(&CQN_VeskObjectSide::pattern_fill, from.side.Get().pattern_fill.Clone());
         changed = true;
     }
     if (changed)
@@ -85,7 +85,7 @@ void CopyStrokeDash(const CQN_VeskObject& from, CQN_VeskObject& to)
 {
     if (to.stroke_dash != from.stroke_dash) {
         // A dash copy built from the old pattern no longer stands for the stroke.
-        to.dash_copy.reset();
+        to.side.Set(&CQN_VeskObjectSide::dash_copy, nullptr);
         to.stroke_dash = from.stroke_dash;
         to.MarkModified();
     }
@@ -111,7 +111,7 @@ void CopyShadow(const CQN_VeskObject& from, CQN_VeskObject& to)
         to.shadow_size = from.shadow_size;
         to.shadow_type = from.shadow_type;
         to.shadow_miter = from.shadow_miter;
-        to.shadow_shape.reset(); // built again for the new parameters
+        to.side.Set(&CQN_VeskObjectSide::shadow_shape, nullptr); // built again for the new parameters
         to.MarkModified();
     }
 }
@@ -123,7 +123,7 @@ void CQN_VeskObject::CopyLeafAttributesTo(CQN_VeskObject& target, unsigned flags
     if (flags & AttrFill) {
         target.SetFillType(fill_type);
         target.SetFillColor(fill_color);
-        target.gradient_fill = gradient_fill.Clone();
+        target.side.Set(&CQN_VeskObjectSide::gradient_fill, side.Get().gradient_fill.Clone());
         target.SetFillOpacity(fill_alpha);
     }
     if (flags & AttrStroke) {
@@ -171,7 +171,8 @@ void CQN_VeskObject::CopyContainerAttributesTo(CQN_VeskObject& target, unsigned 
         CQN_Color c;
         self->GetFillColor(c);
         target.SetFillColor(c);
-        target.gradient_fill = children.front()->gradient_fill.Clone();
+        target.side.Set(&CQN_VeskObjectSide::gradient_fill,
+                        children.front()->side.Get().gradient_fill.Clone());
         double o = 1;
         self->GetFillOpacity(o);
         target.SetFillOpacity(o);
@@ -264,13 +265,13 @@ bool CQN_VeskObject::CreateAttachedPath(bool replace)
     const CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::All);
     if (!list || list->GetCount() != 1)
         return false;
-    if (path_object) {
+    if (side.Get().path_object) {
         if (!replace)
             return true;
-        path_object.reset();
+        side.Set(&CQN_VeskObjectSide::path_object, nullptr);
     }
-    path_object = std::make_unique<CQN_VeskObjectPath>();
-    return path_object->FollowObject(this);
+    side.Edit().path_object = std::make_unique<CQN_VeskObjectPath>();
+    return side.Get().path_object->FollowObject(this);
 }
 
 bool CQN_VeskObject::BakeDerivedShape()
@@ -281,12 +282,15 @@ bool CQN_VeskObject::BakeDerivedShape()
         return true;
     }
     std::unique_ptr<CQN_VeskObject>* source = nullptr;
-    if (rhinestone_shape)
-        source = &rhinestone_shape;
-    else if (lattice_shape)
-        source = &lattice_shape;
-    else if (shadow_shape)
-        source = &shadow_shape;
+    if (side.IsSet()) {
+        CQN_VeskObjectSide& shapes = side.Edit();
+        if (shapes.rhinestone_shape)
+            source = &shapes.rhinestone_shape;
+        else if (shapes.lattice_shape)
+            source = &shapes.lattice_shape;
+        else if (shapes.shadow_shape)
+            source = &shapes.shadow_shape;
+    }
     if (!source)
         return true;
     std::unique_ptr<CQN_VeskObject> shape = std::move(*source);
@@ -295,14 +299,14 @@ bool CQN_VeskObject::BakeDerivedShape()
     shape->path_list.Clear();
     visual_bounds = shape->visual_bounds;
     bounds = shape->bounds;
-    if (source == &rhinestone_shape) {
+    if (source == &side.Get().rhinestone_shape) {
         MarkModified();
         transform.SetIdentity();
-        rhinestone_settings.reset();
-    } else if (source == &lattice_shape) {
+        side.Set(&CQN_VeskObjectSide::rhinestone_settings, nullptr);
+    } else if (source == &side.Get().lattice_shape) {
         ++ChangeCounter;
         transform = shape->transform;
-        lattice_settings.reset();
+        side.Set(&CQN_VeskObjectSide::lattice_settings, nullptr);
     } else {
         MarkModified();
     }
@@ -316,19 +320,19 @@ void CQN_VeskObject::ClearContent()
     z2.clear();
     path_list.Clear();
     cmpreset.reset();
-    shadow_shape.reset();
-    path_object.reset();
-    rhinestone_shape.reset();
-    rhinestone_settings.reset();
-    lattice_shape.reset();
-    lattice_settings.reset();
-    linefill_shape.reset();
-    linefill_settings.reset();
-    pierce_shape.reset();
-    pierce_settings.reset();
-    pattern_fill.reset();
+    side.Set(&CQN_VeskObjectSide::shadow_shape, nullptr);
+    side.Set(&CQN_VeskObjectSide::path_object, nullptr);
+    side.Set(&CQN_VeskObjectSide::rhinestone_shape, nullptr);
+    side.Set(&CQN_VeskObjectSide::rhinestone_settings, nullptr);
+    side.Set(&CQN_VeskObjectSide::lattice_shape, nullptr);
+    side.Set(&CQN_VeskObjectSide::lattice_settings, nullptr);
+    side.Set(&CQN_VeskObjectSide::linefill_shape, nullptr);
+    side.Set(&CQN_VeskObjectSide::linefill_settings, nullptr);
+    side.Set(&CQN_VeskObjectSide::pierce_shape, nullptr);
+    side.Set(&CQN_VeskObjectSide::pierce_settings, nullptr);
+    side.Set(&CQN_VeskObjectSide::pattern_fill, nullptr);
     stroke_pen.reset();
-    gradient_fill.reset();
+    side.Set(&CQN_VeskObjectSide::gradient_fill, nullptr);
     shadow_cache_locked = false;
     selected = false;
     transform.SetIdentity();
@@ -339,7 +343,7 @@ void CQN_VeskObject::ClearGeometry()
 {
     path_list.Clear();
     visual_bounds = bounds = {};
-    shadow_shape.reset();
+    side.Set(&CQN_VeskObjectSide::shadow_shape, nullptr);
     shadow_cache_locked = false;
 }
 

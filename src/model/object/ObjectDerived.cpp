@@ -31,7 +31,7 @@ CQN_VeskObject* Stamp(CQN_VeskObject* standIn, const CQN_VeskObject& source)
 CQN_VeskObject* DashOrSelf(CQN_VeskObject* object, const CQN_VeskObject& source, bool detach,
                            std::unique_ptr<CQN_VeskObject>* detached)
 {
-    if (object->dash_copy) {
+    if (object->side.Get().dash_copy) {
         std::unique_ptr<CQN_VeskObject> taken;
         CQN_VeskObject* dash = object->GetDashCopy(detach, &taken);
         if (detached && taken)
@@ -45,16 +45,17 @@ CQN_VeskObject* DashOrSelf(CQN_VeskObject* object, const CQN_VeskObject& source,
 
 CQN_VeskPathList* CQN_VeskObject::GetEffectivePathList(unsigned flags)
 {
-    if ((flags & EffectivePaths::Rhinestones) && rhinestone_shape)
-        return &rhinestone_shape->path_list;
-    if ((flags & EffectivePaths::Lattice) && lattice_shape)
-        return &lattice_shape->path_list;
-    if ((flags & EffectivePaths::LineFill) && linefill_shape)
-        return &linefill_shape->path_list;
-    if ((flags & EffectivePaths::Pierce) && pierce_shape)
-        return &pierce_shape->path_list;
-    if ((flags & EffectivePaths::Shadow) && shadow_shape && (style == ObjectStyle::Shadow || style == ObjectStyle::ShadowBlackout))
-        return &shadow_shape->path_list;
+    if ((flags & EffectivePaths::Rhinestones) && side.Get().rhinestone_shape)
+        return &side.Get().rhinestone_shape->path_list;
+    if ((flags & EffectivePaths::Lattice) && side.Get().lattice_shape)
+        return &side.Get().lattice_shape->path_list;
+    if ((flags & EffectivePaths::LineFill) && side.Get().linefill_shape)
+        return &side.Get().linefill_shape->path_list;
+    if ((flags & EffectivePaths::Pierce) && side.Get().pierce_shape)
+        return &side.Get().pierce_shape->path_list;
+    if ((flags & EffectivePaths::Shadow) && side.Get().shadow_shape &&
+        (style == ObjectStyle::Shadow || style == ObjectStyle::ShadowBlackout))
+        return &side.Get().shadow_shape->path_list;
     return &path_list;
 }
 
@@ -73,31 +74,31 @@ void CQN_VeskObject::SetStrokeDash(StrokeDash* dash, bool rebuild)
     }
     if (dash == nullptr || !dash->IsDashed()) {
         // The copy of a dash that is gone would still be cut.
-        dash_copy.reset();
+        side.Set(&CQN_VeskObjectSide::dash_copy, nullptr);
         return;
     }
     if (rebuild)
-        dash_copy = MakeDashCopy(*this);
+        side.Edit().dash_copy = MakeDashCopy(*this);
 }
 
 bool CQN_VeskObject::CollectDashCopies(std::vector<std::unique_ptr<CQN_VeskObject>>* out)
 {
     if (!weld && !outside_cut_area && HasStrokeDash()) {
-        dash_copy = MakeDashCopy(*this);
+        side.Edit().dash_copy = MakeDashCopy(*this);
         if (out)
             if (auto extra = MakeDashCopy(*this))
                 out->push_back(std::move(extra));
         return true;
     }
-    dash_copy.reset();
+    side.Set(&CQN_VeskObjectSide::dash_copy, nullptr);
     return false;
 }
 
 CQN_VeskObject* CQN_VeskObject::GetDashCopy(bool detach, std::unique_ptr<CQN_VeskObject>* taken)
 {
-    CQN_VeskObject* copy = dash_copy.get();
+    CQN_VeskObject* copy = side.Get().dash_copy.get();
     if (detach && copy && taken)
-        *taken = std::move(dash_copy);
+        *taken = std::move(side.Edit().dash_copy);
     return copy;
 }
 
@@ -108,31 +109,31 @@ void CQN_VeskObject::CollectCutPaths(CQN_VeskPathList& destination)
     destination.Clear();
     if (!IsCuttable())
         return;
-    if (rhinestone_shape) {
-        rhinestone_shape->CollectCutPaths(destination);
+    if (side.Get().rhinestone_shape) {
+        side.Get().rhinestone_shape->CollectCutPaths(destination);
         return;
     }
-    if (lattice_shape) {
-        lattice_shape->path_list.CollectPathsInto(destination);
+    if (side.Get().lattice_shape) {
+        side.Get().lattice_shape->path_list.CollectPathsInto(destination);
         return;
     }
-    if (linefill_shape) {
+    if (side.Get().linefill_shape) {
         // A fill that keeps the original outline holds copies of it already;
         // adding the own paths as well would cut the outline twice.
-        linefill_shape->path_list.CollectPathsInto(destination);
+        side.Get().linefill_shape->path_list.CollectPathsInto(destination);
         return;
     }
-    if (pierce_shape) {
+    if (side.Get().pierce_shape) {
         destination.Clear();
-        pierce_shape->path_list.CollectPathsInto(destination);
+        side.Get().pierce_shape->path_list.CollectPathsInto(destination);
         return;
     }
     CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::Shadow);
     list->MarkInnerPaths();
-    if (style == ObjectStyle::Shadow && shadow_shape) {
-        shadow_shape->path_list.CollectPathsInto(destination);
-    } else if (style == ObjectStyle::ShadowBlackout && shadow_shape) {
-        shadow_shape->path_list.CollectPathsInto(destination, 1);
+    if (style == ObjectStyle::Shadow && side.Get().shadow_shape) {
+        side.Get().shadow_shape->path_list.CollectPathsInto(destination);
+    } else if (style == ObjectStyle::ShadowBlackout && side.Get().shadow_shape) {
+        side.Get().shadow_shape->path_list.CollectPathsInto(destination, 1);
     } else if (style == ObjectStyle::Blackout) {
         path_list.CollectPathsInto(destination, 1);
     } else {
@@ -154,7 +155,7 @@ int CQN_VeskObject::CountPathEntriesOwn()
 
 bool CQN_VeskObject::HasRhinestones() const
 {
-    if (rhinestone_shape)
+    if (side.Get().rhinestone_shape)
         return true;
     for (const auto& c : children)
         if (c->HasRhinestones())
@@ -164,7 +165,8 @@ bool CQN_VeskObject::HasRhinestones() const
 
 bool CQN_VeskObject::HasDerivedChildren() const
 {
-    if (rhinestone_shape || lattice_shape || linefill_shape || pierce_shape)
+    if (side.Get().rhinestone_shape || side.Get().lattice_shape || side.Get().linefill_shape ||
+        side.Get().pierce_shape)
         return true;
     for (const auto& c : children)
         if (c->HasDerivedChildren())
@@ -174,24 +176,24 @@ bool CQN_VeskObject::HasDerivedChildren() const
 
 bool CQN_VeskObject::SetRhinestoneSettings(const RhinestoneSettings* settings, bool build)
 {
-    if (path_object)
+    if (side.Get().path_object)
         return true;
     if (settings == nullptr) {
-        rhinestone_shape.reset();
-        rhinestone_settings.reset();
+        side.Set(&CQN_VeskObjectSide::rhinestone_shape, nullptr);
+        side.Set(&CQN_VeskObjectSide::rhinestone_settings, nullptr);
         return true;
     }
     ClearDerived(DerivedContent::All & ~DerivedContent::Rhinestones);
-    if (!rhinestone_settings)
-        rhinestone_settings = MakeRecord<RhinestoneSettings>();
-    rhinestone_settings->CopyFrom(*settings);
+    if (!side.Get().rhinestone_settings)
+        side.Set(&CQN_VeskObjectSide::rhinestone_settings, MakeRecord<RhinestoneSettings>());
+    side.Get().rhinestone_settings->CopyFrom(*settings);
     if (build) {
-        rhinestone_shape.reset();
+        side.Set(&CQN_VeskObjectSide::rhinestone_shape, nullptr);
         const auto& builder = DerivedBuilders().rhinestones;
         if (!builder)
             return false;
-        rhinestone_shape = builder(*this);
-        if (!rhinestone_shape)
+        side.Edit().rhinestone_shape = builder(*this);
+        if (!side.Get().rhinestone_shape)
             return false;
     }
     return true;
@@ -199,15 +201,15 @@ bool CQN_VeskObject::SetRhinestoneSettings(const RhinestoneSettings* settings, b
 
 bool CQN_VeskObject::SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build)
 {
-    if (path_object)
+    if (side.Get().path_object)
         return true;
     if (settings == nullptr) {
-        lattice_shape.reset();
-        lattice_settings.reset();
+        side.Set(&CQN_VeskObjectSide::lattice_shape, nullptr);
+        side.Set(&CQN_VeskObjectSide::lattice_settings, nullptr);
         return true;
     }
     ClearDerived(DerivedContent::All);
-    lattice_settings = MakeRecord<CQN_VeskLatticeSettings>(*settings);
+    side.Set(&CQN_VeskObjectSide::lattice_settings, MakeRecord<CQN_VeskLatticeSettings>(*settings));
     if (build)
         BuildLattice();
     return true;
@@ -216,34 +218,34 @@ bool CQN_VeskObject::SetLatticeSettings(const CQN_VeskLatticeSettings* settings,
 bool CQN_VeskObject::SetLineFillSettings(const CQN_VeskLineFillSettings* settings, bool build,
                                          CQN_VeskObject* reference)
 {
-    if (path_object)
+    if (side.Get().path_object)
         return true;
     if (settings == nullptr) {
-        linefill_shape.reset();
-        linefill_settings.reset();
+        side.Set(&CQN_VeskObjectSide::linefill_shape, nullptr);
+        side.Set(&CQN_VeskObjectSide::linefill_settings, nullptr);
         return true;
     }
     ClearDerived(DerivedContent::All);
-    linefill_settings = MakeRecord<CQN_VeskLineFillSettings>(*settings);
+    side.Set(&CQN_VeskObjectSide::linefill_settings, MakeRecord<CQN_VeskLineFillSettings>(*settings));
     if (build) {
-        linefill_shape.reset();
+        side.Set(&CQN_VeskObjectSide::linefill_shape, nullptr);
         if (const auto& builder = DerivedBuilders().lineFill)
-            linefill_shape = builder(*this, reference);
+            side.Edit().linefill_shape = builder(*this, reference);
     }
     return true;
 }
 
 bool CQN_VeskObject::SetPierceSettings(const CQN_VeskPierceSettings* settings, bool build)
 {
-    if (path_object)
+    if (side.Get().path_object)
         return true;
     if (settings == nullptr) {
-        pierce_shape.reset();
-        pierce_settings.reset();
+        side.Set(&CQN_VeskObjectSide::pierce_shape, nullptr);
+        side.Set(&CQN_VeskObjectSide::pierce_settings, nullptr);
         return true;
     }
     ClearDerived(DerivedContent::All);
-    pierce_settings = MakeRecord<CQN_VeskPierceSettings>(*settings);
+    side.Set(&CQN_VeskObjectSide::pierce_settings, MakeRecord<CQN_VeskPierceSettings>(*settings));
     if (build)
         BuildPierce();
     return true;
@@ -251,56 +253,56 @@ bool CQN_VeskObject::SetPierceSettings(const CQN_VeskPierceSettings* settings, b
 
 void CQN_VeskObject::BuildRhinestones(int flags)
 {
-    if (!rhinestone_settings)
+    if (!side.Get().rhinestone_settings)
         return;
-    if (rhinestone_shape) {
-        rhinestone_shape->BuildRhinestones(flags);
+    if (side.Get().rhinestone_shape) {
+        side.Get().rhinestone_shape->BuildRhinestones(flags);
         return;
     }
     if (const auto& builder = DerivedBuilders().rhinestones)
-        rhinestone_shape = builder(*this);
+        side.Edit().rhinestone_shape = builder(*this);
 }
 
 void CQN_VeskObject::BuildLattice()
 {
-    if (!lattice_settings)
+    if (!side.Get().lattice_settings)
         return;
-    if (lattice_shape) {
+    if (side.Get().lattice_shape) {
         if (mark == 1) {
             // Moved only: the lattice follows without a rebuild.
             double x = 0, y = 0;
             GetPosition(x, y);
-            lattice_shape->MoveTo(x, y);
+            side.Get().lattice_shape->MoveTo(x, y);
             mark = 0;
             return;
         }
         if (mark == 0)
             return;
-        lattice_shape.reset();
+        side.Set(&CQN_VeskObjectSide::lattice_shape, nullptr);
     }
     if (const auto& builder = DerivedBuilders().lattice) {
-        lattice_shape = builder(*this);
-        if (lattice_shape)
-            lattice_shape->side.Edit().selection_proxy = this;
+        side.Edit().lattice_shape = builder(*this);
+        if (side.Get().lattice_shape)
+            side.Get().lattice_shape->side.Edit().selection_proxy = this;
     }
 }
 
 void CQN_VeskObject::BuildLineFill()
 {
-    if (!linefill_settings)
+    if (!side.Get().linefill_settings)
         return;
-    linefill_shape.reset();
+    side.Set(&CQN_VeskObjectSide::linefill_shape, nullptr);
     if (const auto& builder = DerivedBuilders().lineFill)
-        linefill_shape = builder(*this, nullptr);
+        side.Edit().linefill_shape = builder(*this, nullptr);
 }
 
 void CQN_VeskObject::BuildPierce()
 {
-    if (!pierce_settings)
+    if (!side.Get().pierce_settings)
         return;
-    pierce_shape.reset();
+    side.Set(&CQN_VeskObjectSide::pierce_shape, nullptr);
     if (const auto& builder = DerivedBuilders().pierce)
-        pierce_shape = builder(*this);
+        side.Edit().pierce_shape = builder(*this);
 }
 
 void CQN_VeskObject::RebuildDerived(int value)
@@ -310,7 +312,7 @@ void CQN_VeskObject::RebuildDerived(int value)
             c->RebuildDerived(value);
         return;
     }
-    if (rhinestone_settings || kind == ObjectKind::Rhinestone)
+    if (side.Get().rhinestone_settings || kind == ObjectKind::Rhinestone)
         BuildRhinestones(value);
     BuildLattice();
     BuildLineFill();
@@ -322,32 +324,32 @@ void CQN_VeskObject::ClearDerived(unsigned bits)
     for (auto& c : children)
         c->ClearDerived(bits);
     if (bits & DerivedContent::Rhinestones) {
-        rhinestone_settings.reset();
-        if (rhinestone_shape) {
+        side.Set(&CQN_VeskObjectSide::rhinestone_settings, nullptr);
+        if (side.Get().rhinestone_shape) {
             MarkModified();
-            rhinestone_shape.reset();
+            side.Set(&CQN_VeskObjectSide::rhinestone_shape, nullptr);
         }
     }
     if (bits & DerivedContent::Lattice) {
-        if (lattice_shape) {
+        if (side.Get().lattice_shape) {
             MarkModified();
-            lattice_shape.reset();
+            side.Set(&CQN_VeskObjectSide::lattice_shape, nullptr);
         }
-        lattice_settings.reset();
+        side.Set(&CQN_VeskObjectSide::lattice_settings, nullptr);
     }
     if (bits & DerivedContent::LineFill) {
-        if (linefill_shape) {
+        if (side.Get().linefill_shape) {
             MarkModified();
-            linefill_shape.reset();
+            side.Set(&CQN_VeskObjectSide::linefill_shape, nullptr);
         }
-        linefill_settings.reset();
+        side.Set(&CQN_VeskObjectSide::linefill_settings, nullptr);
     }
     if (bits & DerivedContent::Pierce) {
-        if (pierce_shape) {
+        if (side.Get().pierce_shape) {
             MarkModified();
-            pierce_shape.reset();
+            side.Set(&CQN_VeskObjectSide::pierce_shape, nullptr);
         }
-        pierce_settings.reset();
+        side.Set(&CQN_VeskObjectSide::pierce_settings, nullptr);
     }
 }
 
@@ -356,8 +358,8 @@ void CQN_VeskObject::ClearDerived(unsigned bits)
 void CQN_VeskObject::NormalizePaths()
 {
     path_list.RecomputeBounds();
-    if (shadow_shape)
-        shadow_shape->NormalizePaths();
+    if (side.Get().shadow_shape)
+        side.Get().shadow_shape->NormalizePaths();
     else
         UpdateParentBounds();
 }
@@ -476,23 +478,23 @@ CQN_VeskObject* GetCuttableVersion(CQN_VeskObject* object, unsigned flags, std::
         return nullptr;
     if (object->weld || object->outside_cut_area)
         return nullptr;
-    if (object->dash_copy)
+    if (object->side.Get().dash_copy)
         return DashOrSelf(object, *object, detach, detached);
     return object;
 }
 
 bool CQN_VeskObject::SetPatternFill(const PatternFill* data)
 {
-    if (lattice_shape)
-        lattice_shape->SetPatternFill(data);
+    if (side.Get().lattice_shape)
+        side.Get().lattice_shape->SetPatternFill(data);
     if (data) {
-        pattern_fill = MakeRecord<PatternFill>(*data);
+        side.Set(&CQN_VeskObjectSide::pattern_fill, MakeRecord<PatternFill>(*data));
         AddZId(data->data_id3, true);
         AddZ2Id(data->data_id4, true);
-    } else if (pattern_fill) {
-        RemoveZId(pattern_fill->data_id3);
-        RemoveZ2Id(pattern_fill->data_id4);
-        pattern_fill.reset();
+    } else if (side.Get().pattern_fill) {
+        RemoveZId(side.Get().pattern_fill->data_id3);
+        RemoveZ2Id(side.Get().pattern_fill->data_id4);
+        side.Set(&CQN_VeskObjectSide::pattern_fill, nullptr);
     }
     MarkModified();
     return true;
@@ -501,6 +503,6 @@ bool CQN_VeskObject::SetPatternFill(const PatternFill* data)
 int CQN_VeskObject::GetPatternFillData(PatternFill** out) const
 {
     if (out)
-        *out = pattern_fill.get();
-    return pattern_fill ? 0 : 1;
+        *out = side.Get().pattern_fill.get();
+    return side.Get().pattern_fill ? 0 : 1;
 }

@@ -183,16 +183,17 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
         flags = (flags & ~DrawFill) | DrawStroke;
 
     if (!(flags & DrawOwnShapeOnly)) {
-        if (rhinestone_shape) {
+        if (side.Get().rhinestone_shape) {
             if (flags & DrawHidden) {
                 flags = (flags & ~DrawFill) | DrawStroke;
             } else if (!(flags & DrawOverRhinestones)) {
-                rhinestone_shape->Draw(context, flags, &fill_color, &fill_color);
+                side.Get().rhinestone_shape->Draw(context, flags, &fill_color, &fill_color);
                 return true;
             }
         }
         if (!outlineMode)
-            for (CQN_VeskObject* derived : {lattice_shape.get(), linefill_shape.get(), pierce_shape.get()})
+            for (CQN_VeskObject* derived : {side.Get().lattice_shape.get(), side.Get().linefill_shape.get(),
+                                            side.Get().pierce_shape.get()})
                 if (derived) {
                     derived->Draw(context, flags, fillArgument, strokeArgument);
                     return true;
@@ -205,7 +206,7 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     if (fill_type == FillType::None)
         flags &= ~DrawFill;
-    if (path_object)
+    if (side.Get().path_object)
         flags = (flags & ~DrawFill) | DrawStroke;
 
     const double f = cutStyleMode ? 1.0 : fill_alpha;
@@ -281,21 +282,21 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         else if (fill_rule == FillRule::NonZero)
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        if (fill_type == FillType::Pattern && pattern_fill) {
+        if (fill_type == FillType::Pattern && side.Get().pattern_fill) {
             // Tiles inside the outline; the outline stays for the stroke.
             cairo_save(cr);
             if (strokePass)
                 cairo_clip_preserve(cr);
             else
                 cairo_clip(cr);
-            CQN_VeskObjectPattern::Paint(context, *pattern_fill, bounds.x0, bounds.y0);
+            CQN_VeskObjectPattern::Paint(context, *side.Get().pattern_fill, bounds.x0, bounds.y0);
             cairo_restore(cr);
-        } else if (fill_type == FillType::Gradient && gradient_fill) {
+        } else if (fill_type == FillType::Gradient && side.Get().gradient_fill) {
             std::uint32_t gradientFlags = strokePass ? GradientFill::KeepPath : 0;
             if (luminance)
                 gradientFlags |= GradientFill::Luminance;
-            context.FillGradient(DrawingGradientOf(*gradient_fill), DrawSettings().workspaceFillOpacity * f,
-                                 gradientFlags);
+            context.FillGradient(DrawingGradientOf(*side.Get().gradient_fill),
+                                 DrawSettings().workspaceFillOpacity * f, gradientFlags);
         } else {
             if (strokePass)
                 cairo_fill_preserve(cr);

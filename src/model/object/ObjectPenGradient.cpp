@@ -32,28 +32,29 @@ void CQN_VeskObject::SetStrokePen(const Pen* pen)
         MarkModified();
     *stroke_pen = *pen;
     stroke_color = pen->color;
-    for (CQN_VeskObject* s : {lattice_shape.get(), rhinestone_shape.get(), linefill_shape.get()})
+    for (CQN_VeskObject* s :
+         {side.Get().lattice_shape.get(), side.Get().rhinestone_shape.get(), side.Get().linefill_shape.get()})
         if (s)
             s->SetStrokePen(pen);
 }
 
 int CQN_VeskObject::GetGradient(CQN_VeskGradient*& out) const
 {
-    out = gradient_fill.get();
+    out = side.Get().gradient_fill.get();
     return 0;
 }
 
 bool CQN_VeskObject::SetGradient(const CQN_VeskGradient* gradient, const CQN_VeskBounds* rect)
 {
     if (gradient == nullptr) {
-        gradient_fill.reset();
+        side.Set(&CQN_VeskObjectSide::gradient_fill, nullptr);
         return false;
     }
-    if (!gradient_fill)
-        gradient_fill = MakeRecord<CQN_VeskGradient>(0);
-    gradient_fill->CopyFrom(*gradient);
+    if (!side.Get().gradient_fill)
+        side.Set(&CQN_VeskObjectSide::gradient_fill, MakeRecord<CQN_VeskGradient>(0));
+    side.Get().gradient_fill->CopyFrom(*gradient);
     if (rect)
-        gradient_fill->FitToBounds(rect->x0, rect->y0, rect->x1, rect->y1);
+        side.Get().gradient_fill->FitToBounds(rect->x0, rect->y0, rect->x1, rect->y1);
     MarkModified();
     return true;
 }
@@ -82,8 +83,8 @@ void CQN_VeskObject::AdjustGradient(double a, double b, double c, double d)
     // A group passes the line on to its members; each gradient is set once.
     for (auto& child : children)
         child->AdjustGradient(a, b, c, d);
-    if (gradient_fill) {
-        gradient_fill->SetPoints(a, b, c, d);
+    if (side.Get().gradient_fill) {
+        side.Get().gradient_fill->SetPoints(a, b, c, d);
         MarkModified();
     }
 }

@@ -123,10 +123,10 @@ bool CQN_VeskObject::WriteBinaryPaths(CQN_BitStream& out, int pathOffset, std::u
 
 bool CQN_VeskObject::WriteBinary(CQN_BitStream& out, int pathOffset)
 {
-    if (rhinestone_shape)
-        return rhinestone_shape->WriteBinary(out, pathOffset);
-    if (lattice_shape)
-        return lattice_shape->WriteBinary(out, pathOffset);
+    if (side.Get().rhinestone_shape)
+        return side.Get().rhinestone_shape->WriteBinary(out, pathOffset);
+    if (side.Get().lattice_shape)
+        return side.Get().lattice_shape->WriteBinary(out, pathOffset);
     const std::uint32_t key1 = std::uint32_t(RecordKeyGenerator()());
     const std::uint32_t key2 = std::uint32_t(RecordKeyGenerator()());
     out.WriteUInt32(key1);
@@ -136,14 +136,15 @@ bool CQN_VeskObject::WriteBinary(CQN_BitStream& out, int pathOffset)
     out.WriteByte(std::uint8_t(cutdraw_type));
     // Without a pattern record, a pattern fill is written as its colour: the
     // reader of type 2 expects the block.
-    const FillType storedFill = fill_type == FillType::Pattern && !pattern_fill ? FillType::Color : fill_type;
+    const FillType storedFill =
+        fill_type == FillType::Pattern && !side.Get().pattern_fill ? FillType::Color : fill_type;
     out.WriteByte(std::uint8_t(storedFill));
     CQN_Color fill = fill_color;
     out.WriteUInt32(fill.ToColorRef());
     out.WriteFloat(float(fill_alpha));
     out.WriteUInt32(kMarker);
     if (storedFill == FillType::Pattern)
-        pattern_fill->WriteBinary(out);
+        side.Get().pattern_fill->WriteBinary(out);
     out.WriteByte(std::uint8_t(stroke_type));
     CQN_Color stroke;
     GetStrokeColor(stroke);

@@ -41,9 +41,9 @@ void CQN_VeskObject::SetStyle(ObjectStyle value, bool rebuild)
         return;
     switch (value) {
     case ObjectStyle::Normal:
-        if (!shadow_shape)
+        if (!side.Get().shadow_shape)
             return;
-        shadow_shape.reset();
+        side.Set(&CQN_VeskObjectSide::shadow_shape, nullptr);
         break;
     case ObjectStyle::Shadow:
         BuildShadowShape();
@@ -65,7 +65,7 @@ namespace {
 
 void RebuildShadow(CQN_VeskObject& o)
 {
-    o.shadow_shape.reset();
+    o.side.Set(&CQN_VeskObjectSide::shadow_shape, nullptr);
     if (o.style == ObjectStyle::Shadow) {
         o.BuildShadowShape();
     } else if (o.style == ObjectStyle::ShadowBlackout) {
@@ -124,7 +124,7 @@ void CQN_VeskObject::SetShadowType(ShadowType type, bool rebuild)
     }
     if (!rebuild)
         return;
-    shadow_shape.reset();
+    side.Set(&CQN_VeskObjectSide::shadow_shape, nullptr);
     if (style == ObjectStyle::ShadowBlackout) {
         shadow_cache_locked = false;
         ApplyBlackout(true);
@@ -136,13 +136,14 @@ void CQN_VeskObject::ExpandStyleToPaths()
 {
     if (style == ObjectStyle::Normal)
         return;
-    if (shadow_shape) {
+    if (side.Get().shadow_shape) {
         const bool skipInner = style == ObjectStyle::Blackout || style == ObjectStyle::ShadowBlackout;
         if (skipInner)
-            shadow_shape->path_list.MarkInnerPaths();
+            side.Get().shadow_shape->path_list.MarkInnerPaths();
         path_list.Clear();
-        path_list.AppendCopiesOf(&shadow_shape->path_list, skipInner ? unsigned{PathCloneSkipInner} : 0u);
-        shadow_shape.reset();
+        path_list.AppendCopiesOf(&side.Get().shadow_shape->path_list,
+                                 skipInner ? unsigned{PathCloneSkipInner} : 0u);
+        side.Set(&CQN_VeskObjectSide::shadow_shape, nullptr);
         path_list.RecomputeBounds();
         UpdateVisualBounds();
     }
@@ -152,7 +153,7 @@ void CQN_VeskObject::ExpandStyleToPaths()
 
 void CQN_VeskObject::BuildShadowShape()
 {
-    if (shadow_shape || !HasNodes(GetEffectivePathList(EffectivePaths::Shadow)))
+    if (side.Get().shadow_shape || !HasNodes(GetEffectivePathList(EffectivePaths::Shadow)))
         return;
     const auto& offset = DerivedBuilders().offset;
     if (!offset)
@@ -163,28 +164,28 @@ void CQN_VeskObject::BuildShadowShape()
     request.miterLimit = shadow_type == ShadowType::Pointed ? shadow_miter : 8.0;
     request.tolerance = 0.1;
     request.outline = true;
-    shadow_shape = offset(*this, request);
-    if (shadow_shape)
-        shadow_shape->ApplyMatrix(GetParentMatrix(), TransformMatrixOnly);
+    side.Edit().shadow_shape = offset(*this, request);
+    if (side.Get().shadow_shape)
+        side.Get().shadow_shape->ApplyMatrix(GetParentMatrix(), TransformMatrixOnly);
 }
 
 void CQN_VeskObject::BuildGrownShape()
 {
-    if (shadow_shape || !HasNodes(GetEffectivePathList(EffectivePaths::Shadow)))
+    if (side.Get().shadow_shape || !HasNodes(GetEffectivePathList(EffectivePaths::Shadow)))
         return;
     const auto& grow = DerivedBuilders().growOutline;
     if (!grow)
         return;
     const double limit = shadow_size / 100 * 1024;
     for (double step = 5; limit > step; step += 5) {
-        CQN_VeskObject& source = shadow_shape ? *shadow_shape : *this;
+        CQN_VeskObject& source = side.Get().shadow_shape ? *side.Get().shadow_shape : *this;
         auto grown = grow(source, 5.0f, JoinOf(shadow_type));
         if (!grown)
             break;
-        shadow_shape = std::move(grown);
+        side.Edit().shadow_shape = std::move(grown);
     }
-    if (shadow_shape)
-        shadow_shape->CloseOpenPaths();
+    if (side.Get().shadow_shape)
+        side.Get().shadow_shape->CloseOpenPaths();
 }
 
 void CQN_VeskObject::ApplyBlackout(bool useShadow)
@@ -196,6 +197,6 @@ void CQN_VeskObject::ApplyBlackout(bool useShadow)
         return;
     }
     BuildShadowShape();
-    if (shadow_shape)
-        shadow_shape->path_list.MarkInnerPaths();
+    if (side.Get().shadow_shape)
+        side.Get().shadow_shape->path_list.MarkInnerPaths();
 }

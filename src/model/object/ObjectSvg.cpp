@@ -55,8 +55,8 @@ bool CQN_VeskObject::ExportSvgGroup(CQN_VeskSvgSink& sink, const CQN_VeskSvgOpti
 {
     if (options.skipWelded && weld)
         return true;
-    if (lattice_shape)
-        return lattice_shape->ExportSvgGroup(sink, options);
+    if (side.Get().lattice_shape)
+        return side.Get().lattice_shape->ExportSvgGroup(sink, options);
     CollectSvgObjects(sink, options);
     return true;
 }

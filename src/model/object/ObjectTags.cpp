@@ -40,44 +40,44 @@ void MergeIds(std::vector<std::uint32_t>& list, const std::vector<std::uint32_t>
 CQN_VeskTemplateDataSource* CQN_VeskObject::GetAttachedRecord(std::uint8_t* use) const
 {
     if (use)
-        *use = template_use ? 1 : 0;
-    return template_dsrc;
+        *use = side.Get().template_use ? 1 : 0;
+    return side.Get().template_dsrc;
 }
 
 int CQN_VeskObject::QueryTemplateSource(CQN_VeskTemplateDataSource** out) const
 {
     if (out)
-        *out = template_dsrc;
+        *out = side.Get().template_dsrc;
     return 0;
 }
 
 bool CQN_VeskObject::SetAttachedRecord(CQN_VeskTemplateDataSource* source)
 {
-    template_dsrc = source;
+    side.Set(&CQN_VeskObjectSide::template_dsrc, source);
     return true;
 }
 
 int CQN_VeskObject::GetAttachedFlagA(std::uint8_t& out) const
 {
-    out = template_use ? 1 : 0;
+    out = side.Get().template_use ? 1 : 0;
     return 0;
 }
 
 int CQN_VeskObject::GetAttachedFlagB(std::uint8_t& out) const
 {
-    out = template_use_size ? 1 : 0;
+    out = side.Get().template_use_size ? 1 : 0;
     return 0;
 }
 
 int CQN_VeskObject::GetSizeModeX(int& out) const
 {
-    out = template_width_mode;
+    out = side.Get().template_width_mode;
     return 0;
 }
 
 bool CQN_VeskObject::SetSizeModeX(int mode)
 {
-    template_width_mode = mode;
+    side.Set(&CQN_VeskObjectSide::template_width_mode, mode);
     if (mode == 1) {
         double w = 0, h = 0;
         GetSize(w, h);
@@ -88,7 +88,7 @@ bool CQN_VeskObject::SetSizeModeX(int mode)
 
 int CQN_VeskObject::GetSizeValueX(double& out) const
 {
-    out = template_width;
+    out = side.Get().template_width;
     return 0;
 }
 
@@ -96,19 +96,19 @@ bool CQN_VeskObject::SetSizeValueX(double value)
 {
     if (!(value > 0))
         return false;
-    template_width = value;
+    side.Set(&CQN_VeskObjectSide::template_width, value);
     return true;
 }
 
 int CQN_VeskObject::GetSizeModeY(int& out) const
 {
-    out = template_height_mode;
+    out = side.Get().template_height_mode;
     return 0;
 }
 
 bool CQN_VeskObject::SetSizeModeY(int mode)
 {
-    template_height_mode = mode;
+    side.Set(&CQN_VeskObjectSide::template_height_mode, mode);
     if (mode == 1) {
         double w = 0, h = 0;
         GetSize(w, h);
@@ -119,7 +119,7 @@ bool CQN_VeskObject::SetSizeModeY(int mode)
 
 int CQN_VeskObject::GetSizeValueY(double& out) const
 {
-    out = template_height;
+    out = side.Get().template_height;
     return 0;
 }
 
@@ -127,7 +127,7 @@ bool CQN_VeskObject::SetSizeValueY(double value)
 {
     if (!(value > 0))
         return false;
-    template_height = value;
+    side.Set(&CQN_VeskObjectSide::template_height, value);
     return true;
 }
 

@@ -58,15 +58,15 @@ void CQN_VeskObject::ApplyMatrix(const CQN_Matrix& m, unsigned flags)
     if (flags & TransformStore)
         transform = n;
     path_list.Transform(n);
-    if (shadow_shape)
-        shadow_shape->path_list.Transform(n);
+    if (side.Get().shadow_shape)
+        side.Get().shadow_shape->path_list.Transform(n);
     CopyListBoxes(*this);
-    if (rhinestone_shape)
-        rhinestone_shape->ApplyMatrix(m, flags);
+    if (side.Get().rhinestone_shape)
+        side.Get().rhinestone_shape->ApplyMatrix(m, flags);
     if (!(flags & TransformNoParentBounds))
         UpdateParentBounds();
-    if (gradient_fill)
-        gradient_fill->ApplyMatrix(m, flags);
+    if (side.Get().gradient_fill)
+        side.Get().gradient_fill->ApplyMatrix(m, flags);
 }
 
 void CQN_VeskObject::ApplyMatrixToPaths(const CQN_Matrix& m, unsigned flags)
@@ -80,8 +80,8 @@ void CQN_VeskObject::ApplyMatrixToPaths(const CQN_Matrix& m, unsigned flags)
     if (flags & TransformMatrixOnly)
         return;
     path_list.Transform(e);
-    if (shadow_shape)
-        shadow_shape->path_list.Transform(e);
+    if (side.Get().shadow_shape)
+        side.Get().shadow_shape->path_list.Transform(e);
     CopyListBoxes(*this);
     UpdateParentBounds();
 }
@@ -97,20 +97,20 @@ void CQN_VeskObject::ConcatMatrix(const CQN_Matrix& m, unsigned flags)
                 path_list.CopyNodePositions();
             path_list.Transform(n);
             path_list.CopyNodePositions();
-            if (shadow_shape)
-                shadow_shape->path_list.CopyNodePositions();
+            if (side.Get().shadow_shape)
+                side.Get().shadow_shape->path_list.CopyNodePositions();
         }
         ResetMatrices(*this);
     } else {
         if (!(flags & TransformMatrixOnly)) {
             path_list.Transform(n);
-            if (shadow_shape)
-                shadow_shape->path_list.Transform(n);
+            if (side.Get().shadow_shape)
+                side.Get().shadow_shape->path_list.Transform(n);
         }
         transform = n;
     }
-    if (gradient_fill)
-        gradient_fill->BakeGeometry();
+    if (side.Get().gradient_fill)
+        side.Get().gradient_fill->BakeGeometry();
 }
 
 void CQN_VeskObject::SetMatrixFlags(const CQN_Matrix& m, unsigned flags)
@@ -120,8 +120,8 @@ void CQN_VeskObject::SetMatrixFlags(const CQN_Matrix& m, unsigned flags)
     if (flags & TransformMatrixOnly)
         return;
     path_list.Transform(m);
-    if (shadow_shape)
-        shadow_shape->ApplyMatrix(m, 0);
+    if (side.Get().shadow_shape)
+        side.Get().shadow_shape->ApplyMatrix(m, 0);
     if (const CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::Shadow)) {
         if (flags & TransformNoParentBounds) {
             visual_bounds = list->GetNodeBounds();
@@ -232,10 +232,10 @@ void CQN_VeskObject::SaveMatrix()
     saved_reference_y = reference_y;
     for (auto& c : children)
         c->SaveMatrix();
-    if (gradient_fill)
-        gradient_fill->SaveGeometry();
-    if (rhinestone_shape)
-        rhinestone_shape->SaveMatrix();
+    if (side.Get().gradient_fill)
+        side.Get().gradient_fill->SaveGeometry();
+    if (side.Get().rhinestone_shape)
+        side.Get().rhinestone_shape->SaveMatrix();
 }
 
 void CQN_VeskObject::RestoreStrokeWidth()
@@ -255,10 +255,10 @@ void CQN_VeskObject::RestoreState(unsigned flags)
         UpdateBoundsFromChildren();
     else
         UpdateAfterTransform();
-    if (gradient_fill)
-        gradient_fill->RestoreGeometry();
-    if (rhinestone_shape)
-        rhinestone_shape->RestoreState();
+    if (side.Get().gradient_fill)
+        side.Get().gradient_fill->RestoreGeometry();
+    if (side.Get().rhinestone_shape)
+        side.Get().rhinestone_shape->RestoreState();
 }
 
 // ---------------------------------------------------------------------------
@@ -352,8 +352,8 @@ void CQN_VeskObject::BakeMatrix(const CQN_Matrix& m, unsigned flags)
     } else {
         if (flags & 2)
             path_list.CopyNodePositions();
-        if ((flags & 4) && shadow_shape)
-            shadow_shape->path_list.CopyNodePositions();
+        if ((flags & 4) && side.Get().shadow_shape)
+            side.Get().shadow_shape->path_list.CopyNodePositions();
     }
     for (auto& c : children)
         c->BakeMatrix(l, flags);
@@ -363,8 +363,8 @@ void CQN_VeskObject::BakeMatrix(const CQN_Matrix& m, unsigned flags)
 void CQN_VeskObject::CommitTransform()
 {
     path_list.CopyNodePositions();
-    if (shadow_shape)
-        shadow_shape->path_list.CopyNodePositions();
+    if (side.Get().shadow_shape)
+        side.Get().shadow_shape->path_list.CopyNodePositions();
     for (auto& c : children)
         c->CommitTransform();
     ResetMatrices(*this);

@@ -6,6 +6,7 @@
 /// many plain shapes does not carry it in every record. A value type when `T`
 /// is one; copying leaves no record where the source has none.
 
+#include <concepts>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -47,6 +48,23 @@ public:
         if (!value_)
             value_ = std::make_unique<T>();
         return *value_;
+    }
+    /// Writes one member of the record; a member's default value (for an
+    /// owning holder without equality, an empty one) written where no record
+    /// is kept makes none.
+    template <class M, class V> void Set(M T::*member, V&& value)
+    {
+        if (!value_) {
+            if constexpr (std::is_null_pointer_v<std::remove_cvref_t<V>>) {
+                return;
+            } else if constexpr (std::equality_comparable_with<const M&, const std::remove_cvref_t<V>&>) {
+                if (value == Default().*member)
+                    return;
+            } else if (!value) {
+                return;
+            }
+        }
+        Edit().*member = std::forward<V>(value);
     }
     /// Whether a record is kept (the value may since have returned to the default).
     [[nodiscard]] bool IsSet() const { return value_ != nullptr; }

@@ -66,7 +66,7 @@ CQN_VeskRhinestonePlacement& RhinestonePlacement()
 
 CQN_VeskObjectRhinestone* RhinestoneLayoutOf(const CQN_VeskObject& object)
 {
-    return dynamic_cast<CQN_VeskObjectRhinestone*>(object.rhinestone_shape.get());
+    return dynamic_cast<CQN_VeskObjectRhinestone*>(object.side.Get().rhinestone_shape.get());
 }
 
 // --- The stone index -------------------------------------------------------------

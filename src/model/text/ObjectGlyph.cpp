@@ -108,7 +108,7 @@ void CQN_VeskObjectGlyph::PlaceOutlines(const CQN_Matrix& parent)
     // whose outline and matrices did not change keeps its current positions.
     // A shadow outline may have been made since, so a shadowed glyph is
     // always placed again.
-    if (IsPlacedWith(parent) && !shadow_shape)
+    if (IsPlacedWith(parent) && !side.Get().shadow_shape)
         return;
     const CQN_Matrix e = transform_stage1.Get() * transform_stage2.Get() * transform_stage3.Get() *
                          transform * parent * transform_stage4.Get();
@@ -116,9 +116,9 @@ void CQN_VeskObjectGlyph::PlaceOutlines(const CQN_Matrix& parent)
     TakeBoxes(*this);
     // The shadow outline lies in the glyph's own coordinates: it stands where
     // the glyph does.
-    if (shadow_shape) {
-        shadow_shape->path_list.Transform(e);
-        TakeBoxes(*shadow_shape);
+    if (side.Get().shadow_shape) {
+        side.Get().shadow_shape->path_list.Transform(e);
+        TakeBoxes(*side.Get().shadow_shape);
     }
     hiliteBox_->path_list.Transform(e);
     TakeBoxes(*hiliteBox_);
@@ -151,8 +151,8 @@ void CQN_VeskObjectGlyph::ApplyMatrix(const CQN_Matrix& matrix, unsigned flags)
     }
     if ((flags & TransformNoParentBounds) == 0)
         UpdateParentBounds();
-    if (gradient_fill)
-        gradient_fill->ApplyMatrix(matrix, flags);
+    if (side.Get().gradient_fill)
+        side.Get().gradient_fill->ApplyMatrix(matrix, flags);
 }
 
 void CQN_VeskObjectGlyph::ConcatMatrix(const CQN_Matrix& matrix, unsigned /*flags*/)
@@ -169,8 +169,8 @@ void CQN_VeskObjectGlyph::MoveOutlines(double dx, double dy)
     placedValid_ = false;
     ShiftBase(path_list, dx, dy);
     ShiftBase(hiliteBox_->path_list, dx, dy);
-    if (shadow_shape)
-        ShiftBase(shadow_shape->path_list, dx, dy);
+    if (side.Get().shadow_shape)
+        ShiftBase(side.Get().shadow_shape->path_list, dx, dy);
     TransformOutlines();
 }
 
@@ -221,17 +221,17 @@ bool CQN_VeskObjectGlyph::SetRhinestoneSettings(const RhinestoneSettings* settin
 
 void CQN_VeskObjectGlyph::BuildRhinestones(int flags)
 {
-    if (!rhinestone_settings && !rhinestone_shape) {
+    if (!side.Get().rhinestone_settings && !side.Get().rhinestone_shape) {
         const RhinestoneSettings* inherited = parent ? parent->GetRhinestoneSettings() : nullptr;
         if (inherited)
             (void)SetRhinestoneSettings(inherited, true);
         return;
     }
     const double left = GetLeft(), top = GetTop();
-    if (rhinestone_shape && (flags & 1)) {
-        rhinestone_shape->Translate(left - saved_left, top - saved_top,
-                                    TransformStore | TransformNoParentBounds);
-        rhinestone_shape->UpdateAfterTransform();
+    if (side.Get().rhinestone_shape && (flags & 1)) {
+        side.Get().rhinestone_shape->Translate(left - saved_left, top - saved_top,
+                                               TransformStore | TransformNoParentBounds);
+        side.Get().rhinestone_shape->UpdateAfterTransform();
     } else {
         CQN_VeskObject::BuildRhinestones(flags);
     }

@@ -13,8 +13,8 @@ CQN_VeskObjectGroupPath::~CQN_VeskObjectGroupPath()
     for (auto& child : children) {
         if (child->side.IsSet())
             child->side.Edit().guide_path = nullptr;
-        if (child->path_object)
-            child->path_object->following_text = nullptr;
+        if (child->side.Get().path_object)
+            child->side.Get().path_object->following_text = nullptr;
     }
 }
 
@@ -56,11 +56,11 @@ bool CQN_VeskObjectGroupPath::AttachTextToPath(double startOffset)
     CQN_VeskObjectGroupTextPath* text = nullptr;
     if (!FindChildren(guide, text))
         return false;
-    if (!guide->path_object && guide->path_list.GetCount() == 1)
+    if (!guide->side.Get().path_object && guide->path_list.GetCount() == 1)
         (void)guide->CreateAttachedPath(false);
-    if (guide->path_object) {
-        text->side.Edit().guide_path = guide->path_object.get();
-        guide->path_object->following_text = text;
+    if (guide->side.Get().path_object) {
+        text->side.Edit().guide_path = guide->side.Get().path_object.get();
+        guide->side.Get().path_object->following_text = text;
     }
     (void)text->SetStartOffset(startOffset);
     text->AttachPendingGlyphs();
@@ -93,10 +93,11 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGroupPath::Clone(unsigned flags, u
     auto* textClone = static_cast<CQN_VeskObjectGroupTextPath*>(textCopy.get());
     CQN_VeskObject* guideClone = guideCopy.get();
     (void)guideClone->CreateAttachedPath(true);
-    if (guideClone->path_object) {
-        guideClone->path_object->start_offset = guide->path_object ? guide->path_object->start_offset : 0;
-        textClone->side.Edit().guide_path = guideClone->path_object.get();
-        guideClone->path_object->following_text = textClone;
+    if (guideClone->side.Get().path_object) {
+        guideClone->side.Get().path_object->start_offset =
+            guide->side.Get().path_object ? guide->side.Get().path_object->start_offset : 0;
+        textClone->side.Edit().guide_path = guideClone->side.Get().path_object.get();
+        guideClone->side.Get().path_object->following_text = textClone;
     } else {
         if (textClone->side.IsSet())
             textClone->side.Edit().guide_path = nullptr;
@@ -135,9 +136,9 @@ void CQN_VeskObjectGroupPath::ConcatMatrix(const CQN_Matrix& m, unsigned flags)
     transform_stage3.SetIdentity();
     // The text follows its guide: the guide's path object takes the moved
     // outline and lays the text out along it again.
-    if (guide != nullptr && guide->path_object) {
+    if (guide != nullptr && guide->side.Get().path_object) {
         guide->UpdateVisualBounds();
-        (void)guide->path_object->FollowObject(guide);
+        (void)guide->side.Get().path_object->FollowObject(guide);
     }
 }
 
@@ -156,8 +157,8 @@ void CQN_VeskObjectGroupPath::FinishPushTransform()
         child->FinishPushTransform();
     CQN_VeskObject* guide = nullptr;
     CQN_VeskObjectGroupTextPath* text = nullptr;
-    if (FindChildren(guide, text) && guide->path_object) {
+    if (FindChildren(guide, text) && guide->side.Get().path_object) {
         guide->ApplyIdentity(0);
-        (void)guide->path_object->FollowObject(guide);
+        (void)guide->side.Get().path_object->FollowObject(guide);
     }
 }

@@ -188,8 +188,8 @@ void CQN_VeskObjectGroupText::ApplyMatrix(const CQN_Matrix& matrix, unsigned fla
 {
     CQN_VeskObjectGroup::ApplyMatrix(matrix, flags);
     for (CQN_VeskObjectGlyph* g : AllGlyphs())
-        if (g->gradient_fill)
-            g->gradient_fill->ApplyMatrix(matrix, flags);
+        if (g->side.Get().gradient_fill)
+            g->side.Get().gradient_fill->ApplyMatrix(matrix, flags);
 }
 
 void CQN_VeskObjectGroupText::ConcatMatrix(const CQN_Matrix& matrix, unsigned /*flags*/)
@@ -200,8 +200,8 @@ void CQN_VeskObjectGroupText::ConcatMatrix(const CQN_Matrix& matrix, unsigned /*
         MarkModified();
     transform = transform * matrix;
     for (CQN_VeskObjectGlyph* g : AllGlyphs())
-        if (g->gradient_fill)
-            g->gradient_fill->BakeGeometry();
+        if (g->side.Get().gradient_fill)
+            g->side.Get().gradient_fill->BakeGeometry();
 }
 
 void CQN_VeskObjectGroupText::SaveMatrix()
@@ -217,8 +217,8 @@ void CQN_VeskObjectGroupText::RestoreState(unsigned flags)
     SetMatrixFlags(saved_transform, TransformStore | (flags & TransformNoParentBounds));
     transform = saved_transform;
     for (CQN_VeskObjectGlyph* g : AllGlyphs()) {
-        if (g->gradient_fill)
-            g->gradient_fill->RestoreGeometry();
+        if (g->side.Get().gradient_fill)
+            g->side.Get().gradient_fill->RestoreGeometry();
         g->RestoreStrokeWidth();
     }
     ReapplyTransform((flags & TransformNoParentBounds) == 0);

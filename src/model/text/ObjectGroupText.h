@@ -251,11 +251,11 @@ public:
     /// text; any other kind reads false and stores false.
     void SetOptionFlag(std::uint8_t value) override
     {
-        template_wrap_text = text_kind == TextKind::Plain && value != 0;
+        side.Set(&CQN_VeskObjectSide::template_wrap_text, text_kind == TextKind::Plain && value != 0);
     }
     int GetOptionFlag(std::uint8_t& out) override
     {
-        out = text_kind == TextKind::Plain && template_wrap_text ? 1 : 0;
+        out = text_kind == TextKind::Plain && side.Get().template_wrap_text ? 1 : 0;
         return 0;
     }
     /// The style goes to the text itself and to every glyph (with rebuild,

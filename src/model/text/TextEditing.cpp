@@ -329,7 +329,8 @@ CQN_VeskObjectGroupText::DecorationPlaces CQN_VeskObjectGroupText::NoteDecoratio
         return places;
     for (int i = 0; i < GlyphCount(); ++i) {
         CQN_VeskObjectGlyph* g = GlyphAt(i);
-        if ((i < skipFirst || i >= skipEnd) && (g->lattice_shape || g->rhinestone_shape))
+        if ((i < skipFirst || i >= skipEnd) &&
+            (g->side.Get().lattice_shape || g->side.Get().rhinestone_shape))
             places.push_back({g, g->GetLeft(), g->GetTop()});
     }
     return places;
@@ -340,12 +341,12 @@ void CQN_VeskObjectGroupText::MoveDecorationsWithGlyphs(const DecorationPlaces& 
     for (const DecorationPlace& place : places) {
         CQN_VeskObjectGlyph* g = place.glyph;
         // The stones follow their glyph from where they were laid.
-        if (g->rhinestone_shape)
+        if (g->side.Get().rhinestone_shape)
             g->BuildRhinestones(1);
         const double dx = g->GetLeft() - place.left, dy = g->GetTop() - place.top;
-        if (g->lattice_shape && (dx != 0 || dy != 0)) {
-            g->lattice_shape->Translate(dx, dy, TransformStore | TransformNoParentBounds);
-            g->lattice_shape->UpdateAfterTransform();
+        if (g->side.Get().lattice_shape && (dx != 0 || dy != 0)) {
+            g->side.Get().lattice_shape->Translate(dx, dy, TransformStore | TransformNoParentBounds);
+            g->side.Get().lattice_shape->UpdateAfterTransform();
         }
     }
 }

@@ -147,7 +147,7 @@ void CQN_VeskVskfV2::WriteObjectAttributes(CQN_VeskObject& object, CQN_XmlWriter
     }
     Next(w, "weld"), w.PutBool(object.weld);
     Next(w, "perm_group"), w.PutBool(object.perm_group);
-    Next(w, "path_object"), w.PutBool(object.path_object != nullptr);
+    Next(w, "path_object"), w.PutBool(object.side.Get().path_object != nullptr);
     Next(w, "rotate_type"), w.PutString(WordOf<RotateType>(kRotateTypes, object.rotate_type));
     if (const StrokeDash* dash = object.GetStrokeDash())
         vskf::WriteStrokeDash(w, *dash);

@@ -178,7 +178,7 @@ TEST_F(SvgExport, ALatticedSquareIsWrittenAsTheLatticeTheCanvasShows)
     lattice->path_list.AddRect(96, 120, 288, 150);
     lattice->path_list.AddRect(96, 220, 288, 250);
     lattice->UpdateVisualBounds();
-    square->lattice_shape = std::move(lattice);
+    square->side.Edit().lattice_shape = std::move(lattice);
     options.dpi = 96;
     (void)Export("lattice.svg");
     const auto ink = outside::Draw((folder / "lattice.svg").string(), "lattice.png");

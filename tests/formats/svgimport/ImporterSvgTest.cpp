@@ -264,7 +264,7 @@ TEST(ImporterSvgFills, GradientsKeepTheirPointsStopsAndOpacities)
     FillType type = FillType::None;
     (void)shapes[0]->GetFillType(type);
     EXPECT_EQ(type, FillType::Gradient);
-    const CQN_VeskGradient* linear = shapes[0]->gradient_fill.get();
+    const CQN_VeskGradient* linear = shapes[0]->side.Get().gradient_fill.get();
     ASSERT_NE(linear, nullptr);
     EXPECT_EQ(linear->GetType(), GradientType::Linear);
     ASSERT_EQ(linear->GetStops().size(), 2u);
@@ -273,7 +273,7 @@ TEST(ImporterSvgFills, GradientsKeepTheirPointsStopsAndOpacities)
     // 72 user units to the inch: 50 units is 66.7 internal units.
     EXPECT_NEAR(linear->Displayed().end.x - linear->Displayed().start.x, 50 * 96.0 / 72, 1e-6);
 
-    const CQN_VeskGradient* radial = shapes[1]->gradient_fill.get();
+    const CQN_VeskGradient* radial = shapes[1]->side.Get().gradient_fill.get();
     ASSERT_NE(radial, nullptr);
     EXPECT_EQ(radial->GetType(), GradientType::Radial);
     ASSERT_EQ(radial->GetStops().size(), 1u);
@@ -327,7 +327,7 @@ TEST(ImporterSvgFills, BoundingBoxGradientsSpanTheShapeTheyFill)
         ASSERT_NE(result, nullptr);
         const auto shapes = ShapesOf(*result);
         ASSERT_EQ(shapes.size(), 1u);
-        const CQN_VeskGradient* g = shapes[0]->gradient_fill.get();
+        const CQN_VeskGradient* g = shapes[0]->side.Get().gradient_fill.get();
         ASSERT_NE(g, nullptr);
         const CQN_VeskBounds b = shapes[0]->GetBounds();
         ASSERT_NEAR(b.Width(), 200 * 96.0 / 72, 1e-6);

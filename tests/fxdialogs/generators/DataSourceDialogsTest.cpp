@@ -119,8 +119,8 @@ TEST_F(DataSourceDialogsTest, RemoveAllUnlinksEveryObjectAndListFilesLoadUnderNu
     CQN_VeskTemplateDataSource* serial = AddCode("Serial", "N001");
     auto text = std::make_unique<CQN_VeskObjectGroupText>();
     textfixtures::TypeText(*text, font, "X");
-    text->template_dsrc = serial;
-    text->template_use = true;
+    text->side.Set(&CQN_VeskObjectSide::template_dsrc, serial);
+    text->side.Set(&CQN_VeskObjectSide::template_use, true);
     CQN_VeskObject* linked = text.get();
     ASSERT_TRUE(host.GetCurrentPage()->AddObject(std::move(text)));
 
@@ -139,7 +139,7 @@ TEST_F(DataSourceDialogsTest, RemoveAllUnlinksEveryObjectAndListFilesLoadUnderNu
     });
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(List().sources.empty());
-    EXPECT_EQ(linked->template_dsrc, nullptr);
+    EXPECT_EQ(linked->side.Get().template_dsrc, nullptr);
     EXPECT_TRUE(dialog.IsModified());
 }
 
@@ -224,8 +224,8 @@ protected:
         serial = AddCode("Serial", "N001");
         auto text = std::make_unique<CQN_VeskObjectGroupText>();
         textfixtures::TypeText(*text, font, "X");
-        text->template_dsrc = serial;
-        text->template_use = true;
+        text->side.Set(&CQN_VeskObjectSide::template_dsrc, serial);
+        text->side.Set(&CQN_VeskObjectSide::template_use, true);
         ASSERT_TRUE(host.GetCurrentPage()->AddObject(std::move(text)));
     }
 

@@ -121,8 +121,8 @@ TEST_F(TransformDialogsTest, MovesAndTurnsCarryTheLatticeAlong)
     CQN_VeskLatticeSettings lattice;
     ASSERT_TRUE(bar->SetLatticeSettings(&lattice, true));
     const auto latticeOn = [&](double left, double top, double right, double bottom, const char* after) {
-        ASSERT_NE(bar->lattice_shape, nullptr) << after;
-        const CQN_VeskBounds b = bar->lattice_shape->GetBounds();
+        ASSERT_NE(bar->side.Get().lattice_shape, nullptr) << after;
+        const CQN_VeskBounds b = bar->side.Get().lattice_shape->GetBounds();
         EXPECT_NEAR(b.x0 / 96, left, 0.2) << after;
         EXPECT_NEAR(b.y0 / 96, top, 0.2) << after;
         EXPECT_NEAR(b.x1 / 96, right, 0.2) << after;

@@ -738,16 +738,16 @@ TEST(LegacyFiles, ObjectsOfEveryLayoutKeepTheirMembersPicturesAndScale)
     ASSERT_EQ(root.GetChildCount(), 5u);
     int widths[3] = {};
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(root.GetChild(i)->pattern_fill) << i;
+        ASSERT_TRUE(root.GetChild(i)->side.Get().pattern_fill) << i;
         CQN_Image picture;
-        ASSERT_TRUE(root.GetChild(i)->pattern_fill->DecodeImage(picture)) << i;
+        ASSERT_TRUE(root.GetChild(i)->side.Get().pattern_fill->DecodeImage(picture)) << i;
         widths[i] = picture.Width();
     }
     EXPECT_EQ(widths[0], 1);
     EXPECT_EQ(widths[1], 3);
     EXPECT_EQ(widths[2], 1);
-    EXPECT_EQ(root.GetChild(0)->pattern_fill->stored_file.GetPathUtf8(),
-              root.GetChild(2)->pattern_fill->stored_file.GetPathUtf8())
+    EXPECT_EQ(root.GetChild(0)->side.Get().pattern_fill->stored_file.GetPathUtf8(),
+              root.GetChild(2)->side.Get().pattern_fill->stored_file.GetPathUtf8())
         << "equal bytes share their file";
     const CQN_VeskBounds& glyph = root.GetChild(3)->GetVisualBounds();
     EXPECT_TRUE(std::isfinite(glyph.x0) && std::isfinite(glyph.x1))
