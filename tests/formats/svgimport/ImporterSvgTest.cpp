@@ -840,7 +840,7 @@ TEST(ImporterSvgFills, DISABLED_ARadialGradientsRadiusTakesItsTransform)
     ASSERT_NE(result, nullptr);
     const auto shapes = ShapesOf(*result);
     ASSERT_EQ(shapes.size(), 1u);
-    const CQN_VeskGradient* g = shapes[0]->gradient_fill.get();
+    const CQN_VeskGradient* g = shapes[0]->side.Get().gradient_fill.get();
     ASSERT_NE(g, nullptr);
     const GradientPoints& p = g->Displayed();
     EXPECT_NEAR(p.end.x, 100, 1e-6);
