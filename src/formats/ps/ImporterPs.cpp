@@ -28,7 +28,8 @@ std::uint32_t Pack(double r, double g, double b)
 
 CQN_Color Unpack(std::uint32_t packed)
 {
-    return CQN_Color::FromRgb((packed & 0xFF) / 255.0, ((packed >> 8) & 0xFF) / 255.0, ((packed >> 16) & 0xFF) / 255.0);
+    return CQN_Color::FromRgb((packed & 0xFF) / 255.0, ((packed >> 8) & 0xFF) / 255.0,
+                              ((packed >> 16) & 0xFF) / 255.0);
 }
 
 CQN_Color StopColor(const CQN_Color& c)
@@ -110,9 +111,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Import(const CQN_FileP
     std::ifstream in(path.GetPathUtf8(), std::ios::binary);
     if (!in)
         return nullptr;
-    std::unique_ptr<CQN_VeskObject> group = Run([&](CQN_PostscriptVM_Context& context) {
-        return RunPostscriptFile(context, in, 0, cancelled);
-    });
+    std::unique_ptr<CQN_VeskObject> group =
+        Run([&](CQN_PostscriptVM_Context& context) { return RunPostscriptFile(context, in, 0, cancelled); });
     if (group) {
         const CQN_WideString name = CQN_WideString(path.GetFileName());
         group->name = name;
@@ -122,14 +122,17 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Import(const CQN_FileP
     return group;
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::ImportFromMemory(std::string_view program, uint32_t flags)
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::ImportFromMemory(std::string_view program,
+                                                                           uint32_t flags)
 {
     importFlags = flags;
     importStatus = 0;
-    return Run([&](CQN_PostscriptVM_Context& context) { return RunPostscriptFile(context, program, 0, cancelled); });
+    return Run(
+        [&](CQN_PostscriptVM_Context& context) { return RunPostscriptFile(context, program, 0, cancelled); });
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Run(const std::function<bool(CQN_PostscriptVM_Context&)>& run)
+std::unique_ptr<CQN_VeskObject>
+CQN_VeskObjectImporterPs::Run(const std::function<bool(CQN_PostscriptVM_Context&)>& run)
 {
     currentColor_ = 0;
     pendingGradient_.reset();
@@ -140,8 +143,12 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Run(const std::functio
     CQN_PostscriptVM_Context context(randSeed_);
     context_ = &context;
     context.firstPageOnly = true; // a document of several pages comes in as its first page
-    context.onFillGradient = [this](std::unique_ptr<CQN_PostscriptParser_Gradient> g) { pendingGradient_ = std::move(g); };
-    context.onShadingFill = [this](std::unique_ptr<CQN_PostscriptParser_Gradient> g) { ShadeFill(std::move(g)); };
+    context.onFillGradient = [this](std::unique_ptr<CQN_PostscriptParser_Gradient> g) {
+        pendingGradient_ = std::move(g);
+    };
+    context.onShadingFill = [this](std::unique_ptr<CQN_PostscriptParser_Gradient> g) {
+        ShadeFill(std::move(g));
+    };
     context.onSetColor = [this](double r, double g, double b) { SetColor(r, g, b); };
     context.onStrokePath = [this](PostscriptPath& p) { StrokePath(p); };
     context.onFillPath = [this](PostscriptPath& p) { FillPath(p); };
@@ -268,7 +275,8 @@ void CQN_VeskObjectImporterPs::PlaceShape()
         return;
     pending_->UpdateVisualBounds();
     if (pendingClipGroup_ != nullptr)
-        (void)pendingClipGroup_->InsertChild(std::move(pending_), static_cast<int>(pendingClipGroup_->GetChildCount()) - 1);
+        (void)pendingClipGroup_->InsertChild(std::move(pending_),
+                                             static_cast<int>(pendingClipGroup_->GetChildCount()) - 1);
     else if (pendingTarget_ != nullptr)
         (void)pendingTarget_->AddChild(std::move(pending_));
     pending_.reset();
@@ -390,8 +398,8 @@ void CQN_VeskObjectImporterPs::PlaceImage(CQN_PostscriptParser_Image& record)
         object->ApplyMatrix(inverse, TransformStore);
     }
     object->ApplyMatrix(state.ctm, TransformStore);
-    // Images go behind what was drawn before them.
-    (void)target->InsertChild(std::move(object), 0);
+    // A picture takes its place in painting order, over what was drawn before.
+    Insert(*context_, std::move(object));
 }
 
 std::unique_ptr<CQN_VeskObjectImage> CQN_VeskObjectImporterPs::ImageOf(const CQN_Image& raster)

@@ -138,14 +138,15 @@ TEST(ImporterPs, ShadingInAClipIsAGradientRectangle)
     EXPECT_EQ(bare->GetChildCount(), 1u);
 }
 
-TEST(ImporterPs, ImagesGoBehindEarlierDrawing)
+TEST(ImporterPs, ImageCoversTheUnitSquareOfItsMatrix)
 {
-    auto group = Import(kHead + "0 0 moveto 50 50 lineto stroke\n/DeviceRGB setcolorspace 100 50 scale\n"
-                                "<< /ImageType 1 /Width 2 /Height 1 /BitsPerComponent 8 /ImageMatrix [2 0 0 -1 0 1] "
-                                "/DataSource currentfile /ASCII85Decode filter >> image\nrr<$!!<3~>\n");
+    auto group =
+        Import(kHead + "0 0 moveto 50 50 lineto stroke\n/DeviceRGB setcolorspace 100 50 scale\n"
+                       "<< /ImageType 1 /Width 2 /Height 1 /BitsPerComponent 8 /ImageMatrix [2 0 0 -1 0 1] "
+                       "/DataSource currentfile /ASCII85Decode filter >> image\nrr<$!!<3~>\n");
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->GetChildCount(), 2u);
-    CQN_VeskObject& image = *group->Children()[0];
+    CQN_VeskObject& image = *group->Children()[1];
     EXPECT_EQ(image.kind, ObjectKind::Image);
     // The unit square scaled to 100 x 50 points: 133.33 x 66.67 internal units.
     const CQN_VeskBounds b = image.GetBounds();
@@ -209,7 +210,7 @@ TEST(ImporterPs, PicturesLandOnTheirOutline)
         auto group = Import(kHead + outline + "gsave 100 50 scale " + painting + "grestore\n");
         ASSERT_NE(group, nullptr) << painting;
         ASSERT_EQ(group->GetChildCount(), 2u) << painting;
-        auto* image = dynamic_cast<CQN_VeskObjectImage*>(group->Children()[0].get());
+        auto* image = dynamic_cast<CQN_VeskObjectImage*>(group->Children()[1].get());
         ASSERT_NE(image, nullptr) << painting;
         const CQN_Image* picture = image->GetPicture();
         ASSERT_NE(picture, nullptr) << painting;
@@ -219,7 +220,7 @@ TEST(ImporterPs, PicturesLandOnTheirOutline)
             const CQN_Point p = image->GetTransform().Apply(corner);
             x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
         }
-        const CQN_VeskBounds frame = group->Children()[1]->GetBounds();
+        const CQN_VeskBounds frame = group->Children()[0]->GetBounds();
         EXPECT_NEAR(x1 - x0, 100 * 96.0 / 72, 1e-6) << painting;
         EXPECT_NEAR(y1 - y0, 50 * 96.0 / 72, 1e-6) << painting;
         EXPECT_NEAR(x0, frame.x0, 1e-6) << painting;
@@ -282,17 +283,17 @@ TEST(ImporterPs, RepeatedPicturesShareOneStoredFile)
                         "gsave 0 50 translate 10 10 scale " + picture + "0000ffffffff>\ngrestore\n");
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->GetChildCount(), 3u);
-    // Images go behind earlier drawing: the last one drawn comes first.
+    // Pictures come in in the order they are painted.
     std::vector<CQN_VeskObjectImage*> images;
     for (const auto& child : group->Children()) {
         images.push_back(dynamic_cast<CQN_VeskObjectImage*>(child.get()));
         ASSERT_NE(images.back(), nullptr);
         EXPECT_FALSE(images.back()->GetStoredFile().IsEmpty());
     }
-    EXPECT_EQ(images[1]->GetStoredFile(), images[2]->GetStoredFile());
-    EXPECT_NE(images[0]->GetStoredFile(), images[1]->GetStoredFile());
+    EXPECT_EQ(images[0]->GetStoredFile(), images[1]->GetStoredFile());
+    EXPECT_NE(images[1]->GetStoredFile(), images[2]->GetStoredFile());
+    EXPECT_NEAR(images[0]->GetBounds().x1 - images[0]->GetBounds().x0, 10 * 96.0 / 72, 1e-6);
     EXPECT_NEAR(images[1]->GetBounds().x1 - images[1]->GetBounds().x0, 20 * 96.0 / 72, 1e-6);
-    EXPECT_NEAR(images[2]->GetBounds().x1 - images[2]->GetBounds().x0, 10 * 96.0 / 72, 1e-6);
 }
 
 // A shading pattern paints a red to blue gradient, however it is set and
@@ -407,9 +408,9 @@ std::vector<std::uint32_t> PicturePixels(CQN_VeskObject& group)
     return pixels;
 }
 
-// A picture painted after a shape comes in behind it: gs paints the picture
-// over the red square, the import hides it under the square.
-TEST(ImporterPs, DISABLED_PicturePaintedAfterAShapeLiesAboveIt)
+// A picture painted after a shape lies above it, as gs paints the picture
+// over the red square.
+TEST(ImporterPs, PicturePaintedAfterAShapeLiesAboveIt)
 {
     auto group = Import(kHead + "1 0 0 setrgbcolor 0 0 moveto 100 0 lineto 100 100 lineto 0 100 lineto "
                                 "closepath fill\n100 100 scale 2 1 8 [2 0 0 -1 0 1] <00ff> image\n");
