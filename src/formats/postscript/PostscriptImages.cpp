@@ -12,7 +12,8 @@ namespace {
 
 using Obj = CQN_PostscriptVM_Object;
 
-const Obj* Entry(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object_Dict& dict, std::string_view key)
+const Obj* Entry(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object_Dict& dict,
+                 std::string_view key)
 {
     return dict.Get(context.Intern(key));
 }
@@ -72,11 +73,14 @@ std::string WidenSamples(const std::string& data, std::int32_t bits, std::int64_
 }
 
 /// Fills the raster from interleaved samples (or planes per row with multiple sources).
-void ConvertInterleaved(CQN_Image& raster, const std::string& s, const std::string& space, int count, bool planes)
+void ConvertInterleaved(CQN_Image& raster, const std::string& s, const std::string& space, int count,
+                        bool planes)
 {
     const std::int64_t w = raster.Width(), h = raster.Height();
     const auto sample = [&s](std::int64_t i) -> std::int64_t {
-        return i < static_cast<std::int64_t>(s.size()) ? static_cast<std::uint8_t>(s[static_cast<std::size_t>(i)]) : -1;
+        return i < static_cast<std::int64_t>(s.size())
+                   ? static_cast<std::uint8_t>(s[static_cast<std::size_t>(i)])
+                   : -1;
     };
     for (std::int64_t y = 0; y < h; ++y) {
         std::uint8_t* row = raster.Pixels() + y * static_cast<std::int64_t>(raster.RowBytes());
@@ -149,6 +153,107 @@ const CQN_PostscriptVM_Object* StreamSource(const CQN_PostscriptVM_Object* sourc
 {
     const CQN_PostscriptVM_Object_File* file = source != nullptr ? source->AsFile() : nullptr;
     return file != nullptr && file->stream ? source : nullptr;
+}
+
+/// Up to the wanted bytes from one data source: a
+/// procedure is called until it has given them (or just once), an empty
+/// string or anything but a string ending the data; a string gives its bytes
+/// once, a file is read.
+/// False when the run ended meanwhile.
+bool ReadSourceSamples(CQN_PostscriptVM_Context& context, const Obj& source, std::int64_t wanted,
+                       std::string& data, bool once = false)
+{
+    if (source.IsProcedure()) {
+        for (bool first = true; static_cast<std::int64_t>(data.size()) < wanted && (first || !once);
+             first = false) {
+            const std::size_t depth = context.operandStack.Size();
+            const bool ok = ExecuteObject(context, source);
+            if (context.Fatal())
+                return false;
+            if (!ok || context.operandStack.Size() <= depth)
+                break;
+            std::optional<Obj> given = context.operandStack.Pop();
+            const CQN_PostscriptVM_Object_String* string = given ? given->AsString() : nullptr;
+            if (string == nullptr || string->length == 0)
+                break;
+            const std::size_t n =
+                std::min<std::size_t>(string->length, static_cast<std::size_t>(wanted) - data.size());
+            data.append(string->Bytes().substr(0, n));
+        }
+        return true;
+    }
+    if (const CQN_PostscriptVM_Object_String* string = source.AsString()) {
+        data.append(string->Bytes().substr(0, static_cast<std::size_t>(wanted)));
+        return true;
+    }
+    if (CQN_PostscriptVM_Object_File* file = source.AsFile())
+        return ReadFileSamples(context, *file, wanted, data);
+    return true;
+}
+
+/// The samples from the data sources: one source gives them all; several,
+/// one a colour, are called in turn and their rows put one plane after the
+/// other. `row`: bytes of a row of one source. False when the run ended meanwhile.
+bool ReadSamples(CQN_PostscriptVM_Context& context, const std::vector<Obj>& sources, std::int64_t row,
+                 std::int64_t rows, std::string& data)
+{
+    const std::int64_t wanted = row * rows;
+    if (sources.size() == 1)
+        return ReadSourceSamples(context, sources[0], wanted, data);
+    std::vector<std::string> planes(sources.size());
+    // Each source is called in turn, as the samples of each colour arrive side by side.
+    bool more = true;
+    while (more) {
+        more = false;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const std::size_t before = planes[i].size();
+            if (!ReadSourceSamples(context, sources[i], wanted, planes[i], true))
+                return false;
+            more =
+                more || (planes[i].size() > before && static_cast<std::int64_t>(planes[i].size()) < wanted);
+        }
+    }
+    for (std::int64_t y = 0; y < rows; ++y)
+        for (const std::string& plane : planes)
+            data.append(plane.substr(std::min<std::size_t>(plane.size(), static_cast<std::size_t>(y * row)),
+                                     static_cast<std::size_t>(row)));
+    return true;
+}
+
+/// Whether any of the sources is a file of samples no decoder here reads.
+bool AnyOpaque(const std::vector<Obj>& sources)
+{
+    return std::any_of(sources.begin(), sources.end(), [](const Obj& o) {
+        const CQN_PostscriptVM_Object_File* file = o.AsFile();
+        return file != nullptr && file->opaque;
+    });
+}
+
+/// The data sources of an image dictionary that the image reads as the
+/// program runs: a file the program reads, a procedure or a string, or with
+/// MultipleDataSources an array of these, one a colour. Empty for any other.
+std::vector<Obj> DictionarySources(const Obj* source, bool multiple, int count)
+{
+    if (source == nullptr)
+        return {};
+    const auto readable = [](const Obj& o) {
+        return StreamSource(&o) != nullptr || o.IsProcedure() || o.AsString() != nullptr;
+    };
+    if (multiple && count > 1 && !source->IsProcedure() && source->AsArray() != nullptr) {
+        const CQN_PostscriptVM_Object_Array& array = *source->AsArray();
+        if (array.Size() < static_cast<std::size_t>(count))
+            return {};
+        std::vector<Obj> sources;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+            if (!readable(array.At(i)))
+                return {};
+            sources.push_back(array.At(i));
+        }
+        return sources;
+    }
+    if (!readable(*source))
+        return {};
+    return {*source};
 }
 
 /// Samples of an Indexed colour space, one index per pixel of `bits` bits,
@@ -258,19 +363,19 @@ void DeliverStencil(CQN_PostscriptParser_Image& image, const std::string& data, 
 
 bool ReadImageMaskDictionary(const CQN_PostscriptVM_Object_Dict& dict, CQN_PostscriptVM_Context& context)
 {
-    const Obj* source = StreamSource(Entry(context, dict, "DataSource"));
+    const std::vector<Obj> sources = DictionarySources(Entry(context, dict, "DataSource"), false, 1);
     const std::int32_t width = IntEntry(context, dict, "Width", 0),
                        height = IntEntry(context, dict, "Height", 0);
-    if (source == nullptr || width <= 0 || height <= 0 ||
+    if (sources.empty() || width <= 0 || height <= 0 ||
         static_cast<std::int64_t>(width) * height > PostscriptLimits::kImagePixels)
         return true;
     std::string data;
-    const std::int64_t wanted = (static_cast<std::int64_t>(width) + 7) / 8 * height;
-    if (context.memory->used + wanted > context.memoryLimit)
+    const std::int64_t row = (static_cast<std::int64_t>(width) + 7) / 8;
+    if (context.memory->used + row * height > context.memoryLimit)
         return context.FailFatal(PostscriptError::LimitCheck);
-    if (!ReadFileSamples(context, *source->AsFile(), wanted, data))
+    if (!ReadSamples(context, sources, row, height, data))
         return false;
-    if (source->AsFile()->opaque)
+    if (AnyOpaque(sources))
         return true; // samples of an encoding no decoder here reads: no stencil
     CQN_PostscriptParser_Image image;
     image.width = width;
@@ -306,9 +411,11 @@ bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_Postscript
     const bool indexed = state.GetColorSpaceName() == "Indexed";
     const int count = indexed ? 1 : state.GetColorComponentCount();
     std::string data;
-    if (StreamSource(source) != nullptr) {
-        // A file that the program reads (through filters or not): the image
-        // takes its samples from it, row by row, and leaves what follows.
+    if (const std::vector<Obj> sources = DictionarySources(source, image.multipleSources, count);
+        !sources.empty()) {
+        // A file that the program reads (through filters or not), a procedure
+        // or a string: the image takes its samples from it, row by row, and
+        // the program goes on after them.
         if (image.width <= 0 || image.height <= 0 || image.bitsPerComponent <= 0 ||
             static_cast<std::int64_t>(image.width) * image.height > PostscriptLimits::kImagePixels)
             return true;
@@ -316,10 +423,12 @@ bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_Postscript
                                       (image.multipleSources ? 1 : count) * image.bitsPerComponent +
                                   7) /
                                  8;
-        const std::int64_t wanted = row * image.height * (image.multipleSources ? count : 1);
-        if (context.memory->used + wanted > context.memoryLimit)
+        // One source of several colours gives their planes one after the other.
+        const std::int64_t rows = static_cast<std::int64_t>(image.height) *
+                                  (image.multipleSources && sources.size() == 1 ? count : 1);
+        if (context.memory->used + row * image.height * count > context.memoryLimit)
             return context.FailFatal(PostscriptError::LimitCheck);
-        if (!ReadFileSamples(context, *source->AsFile(), wanted, data) || source->AsFile()->opaque)
+        if (!ReadSamples(context, sources, row, rows, data) || AnyOpaque(sources))
             return !context.Fatal();
     } else {
         if (file == nullptr || file->filters.empty() || file->filters.front() != PostscriptFilter::Ascii85)
@@ -396,7 +505,8 @@ bool ReadBinaryImage(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_O
             data.swap(next);
         }
         samples = std::move(data);
-    } else if (const Obj* source = Entry(context, *dict, "DataSource"); source != nullptr && source->AsArray()) {
+    } else if (const Obj* source = Entry(context, *dict, "DataSource");
+               source != nullptr && source->AsArray()) {
         // The data procedure reads the block through currentfile.
         auto file = std::make_shared<CQN_PostscriptVM_Object_File>();
         file->source = bytes;
@@ -442,7 +552,10 @@ bool ReadBinaryImage(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_O
                     break;
                 planes.append(samples.substr(from, static_cast<std::size_t>(count) * image.width));
             }
-            ConvertInterleaved(*raster, planes, count == 4 ? "DeviceCMYK" : count == 3 ? "DeviceRGB" : "DeviceGray",
+            ConvertInterleaved(*raster, planes,
+                               count == 4   ? "DeviceCMYK"
+                               : count == 3 ? "DeviceRGB"
+                                            : "DeviceGray",
                                count, true);
         }
     } else {
@@ -451,46 +564,6 @@ bool ReadBinaryImage(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_O
     image.image = std::move(raster);
     return true;
 }
-
-namespace {
-
-/// Up to the wanted bytes from one data source of the operand form: a
-/// procedure is called until it has given them (or just once), an empty
-/// string or anything but a string ending the data; a string gives its bytes
-/// once, a file is read.
-/// False when the run ended meanwhile.
-bool ReadSourceSamples(CQN_PostscriptVM_Context& context, const Obj& source, std::int64_t wanted,
-                       std::string& data, bool once = false)
-{
-    if (source.IsProcedure()) {
-        for (bool first = true; static_cast<std::int64_t>(data.size()) < wanted && (first || !once);
-             first = false) {
-            const std::size_t depth = context.operandStack.Size();
-            const bool ok = ExecuteObject(context, source);
-            if (context.Fatal())
-                return false;
-            if (!ok || context.operandStack.Size() <= depth)
-                break;
-            std::optional<Obj> given = context.operandStack.Pop();
-            const CQN_PostscriptVM_Object_String* string = given ? given->AsString() : nullptr;
-            if (string == nullptr || string->length == 0)
-                break;
-            const std::size_t n =
-                std::min<std::size_t>(string->length, static_cast<std::size_t>(wanted) - data.size());
-            data.append(string->Bytes().substr(0, n));
-        }
-        return true;
-    }
-    if (const CQN_PostscriptVM_Object_String* string = source.AsString()) {
-        data.append(string->Bytes().substr(0, static_cast<std::size_t>(wanted)));
-        return true;
-    }
-    if (CQN_PostscriptVM_Object_File* file = source.AsFile())
-        return ReadFileSamples(context, *file, wanted, data);
-    return true;
-}
-
-} // namespace
 
 bool ReadImageOperands(PostscriptImageOperands form, CQN_PostscriptVM_Context& context)
 {
@@ -543,37 +616,12 @@ bool ReadImageOperands(PostscriptImageOperands form, CQN_PostscriptVM_Context& c
     if (context.memory->used + wanted * static_cast<std::int64_t>(sources.size()) > context.memoryLimit)
         return context.FailFatal(PostscriptError::LimitCheck);
 
-    std::vector<std::string> planes(sources.size());
-    if (multiple) {
-        // Each source is called in turn, as the samples of each colour arrive side by side.
-        bool more = true;
-        while (more) {
-            more = false;
-            for (std::size_t i = 0; i < sources.size(); ++i) {
-                const std::size_t before = planes[i].size();
-                if (!ReadSourceSamples(context, sources[i], wanted, planes[i], true))
-                    return false;
-                more = more ||
-                       (planes[i].size() > before && static_cast<std::int64_t>(planes[i].size()) < wanted);
-            }
-        }
-    } else if (!ReadSourceSamples(context, sources[0], wanted, planes[0])) {
-        return false;
-    }
-    if (mask) {
-        DeliverStencil(image, planes[0], depth.GetBool(), context);
-        return !context.Fatal();
-    }
     std::string data;
-    if (multiple) {
-        // One plane after the other in each row.
-        for (std::int64_t y = 0; y < image.height; ++y)
-            for (const std::string& plane : planes)
-                data.append(
-                    plane.substr(std::min<std::size_t>(plane.size(), static_cast<std::size_t>(y * row)),
-                                 static_cast<std::size_t>(row)));
-    } else {
-        data = std::move(planes[0]);
+    if (!ReadSamples(context, sources, row, image.height, data))
+        return false;
+    if (mask) {
+        DeliverStencil(image, data, depth.GetBool(), context);
+        return !context.Fatal();
     }
     const char* space = count == 4 ? "DeviceCMYK" : count == 3 ? "DeviceRGB" : "DeviceGray";
     DeliverImage(image, std::move(data), space, count, context);

@@ -420,10 +420,10 @@ TEST(ImporterPs, PicturePaintedAfterAShapeLiesAboveIt)
     EXPECT_EQ(group->Children()[1]->kind, ObjectKind::Image);
 }
 
-// An image dictionary whose DataSource is a procedure (gnuplot's postscript
-// terminal: {currentfile imagebuf readhexstring pop}) or a string gives no
-// picture; the operand form reads both. gs: black, then white.
-TEST(ImporterPs, DISABLED_ImageDictionariesReadProcedureAndStringSources)
+// An image dictionary reads a procedure DataSource (gnuplot's postscript
+// terminal: {currentfile imagebuf readhexstring pop}) or a string as the
+// operand form does. gs: black, then white.
+TEST(ImporterPs, ImageDictionariesReadProcedureAndStringSources)
 {
     const std::string dict =
         "<< /ImageType 1 /Width 2 /Height 1 /BitsPerComponent 8 /ImageMatrix [2 0 0 -1 0 1] ";
