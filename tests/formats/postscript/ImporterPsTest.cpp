@@ -271,6 +271,46 @@ TEST(ImporterPs, PicturesReadThroughFiltersOnTheProgram)
     }
 }
 
+/// The kinds of the painted objects in painting order, clip paths left out
+/// and a run of one kind counted once.
+void PaintedKinds(const CQN_VeskObject& o, std::vector<ObjectKind>& out)
+{
+    for (const auto& child : o.Children()) {
+        if (child->name == CQN_WideString(u"<ClipMask>"))
+            continue;
+        if (child->kind == ObjectKind::Group)
+            PaintedKinds(*child, out);
+        else if (out.empty() || out.back() != child->kind)
+            out.push_back(child->kind);
+    }
+}
+
+// cairo's PostScript and EPS (rsvg-convert of cairo-picture.svg: a
+// rectangle, a picture, a circle stroked over it; gnuplot's epscairo: a
+// picture and a line over it, drawn in pieces) test files with status, fill with rectfill and
+// clip with rectclip: everything comes in, in the order it is painted.
+TEST(ImporterPs, CairoFilesComeInWhole)
+{
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    using K = ObjectKind;
+    for (const auto& [name, kinds] : std::initializer_list<std::pair<const char*, std::vector<ObjectKind>>>{
+             {"cairo-picture.eps", {K::Shape, K::Image, K::Shape}},
+             {"cairo-picture.ps", {K::Shape, K::Image, K::Shape}},
+             {"gnuplot-cairo.eps", {K::Image, K::Shape}},
+         }) {
+        CQN_FilePath file;
+        file.SetPath(std::string(source) + "/tests/formats/postscript/outside/" + name);
+        CQN_VeskObjectImporterPs importer;
+        auto group = importer.Import(file, 0);
+        ASSERT_NE(group, nullptr) << name;
+        EXPECT_EQ(importer.importStatus, 0) << name;
+        std::vector<ObjectKind> painted;
+        PaintedKinds(*group, painted);
+        EXPECT_EQ(painted, kinds) << name;
+    }
+}
+
 // A picture drawn again is stored once: its copies share the first one's
 // stored file, each where its own matrix puts it; another picture has its own.
 TEST(ImporterPs, RepeatedPicturesShareOneStoredFile)

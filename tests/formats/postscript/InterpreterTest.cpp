@@ -1,5 +1,5 @@
-#include "formats/postscript/PostscriptContext.h"
 #include "PostscriptStack.h"
+#include "formats/postscript/PostscriptContext.h"
 
 #include <gtest/gtest.h>
 
@@ -378,14 +378,14 @@ TEST(PostscriptDictionaries, TablesHaveTheirEntries)
                                   "systemdict length currentdict length countdictstack languagelevel "
                                   "systemdict /languagelevel get type end countdictstack",
                                   SkipHeaderScan));
-    EXPECT_EQ(StackOf(c), "289 45 4 3 /integertype 3");
+    EXPECT_EQ(StackOf(c), "293 45 4 3 /integertype 3");
 
     // Every name of the system dictionary is an operator, except the level.
     CQN_PostscriptVM_Context d;
     ASSERT_TRUE(RunPostscriptFile(d, "0 systemdict {exch pop type /operatortype eq {1 add} if} forall",
                                   SkipHeaderScan));
-    EXPECT_EQ(StackOf(d), "288");
-    EXPECT_EQ(PostscriptSystemOperators().size(), 289u);
+    EXPECT_EQ(StackOf(d), "292");
+    EXPECT_EQ(PostscriptSystemOperators().size(), 293u);
     EXPECT_EQ(PostscriptIllustratorOperators().size(), 45u);
 }
 
@@ -393,8 +393,9 @@ TEST(PostscriptDictionaries, ResourcesAndAliases)
 {
     CQN_PostscriptVM_Context c;
     ASSERT_TRUE(RunPostscriptFile(
-        c, "/Pat /Thing /Pattern defineresource pop /Pat /Pattern findresource /None /Pattern findresource "
-           "0 0 mo 10 0 li currentpoint",
+        c,
+        "/Pat /Thing /Pattern defineresource pop /Pat /Pattern findresource /None /Pattern findresource "
+        "0 0 mo 10 0 li currentpoint",
         SkipHeaderScan));
     EXPECT_EQ(StackOf(c), "/Thing null 10 0");
     EXPECT_EQ(c.resourceCategories.Size(), 0u); // the run's end empties them

@@ -1,7 +1,7 @@
 // Every named operator once, with the operands its description gives, and
 // the operand stack it leaves.
-#include "formats/postscript/PostscriptContext.h"
 #include "PostscriptStack.h"
+#include "formats/postscript/PostscriptContext.h"
 
 #include <gtest/gtest.h>
 
@@ -80,10 +80,10 @@ const Row kSystem[] = {
     {"maxlength", "1 dict maxlength", "0"},
     {"put", "1 dict dup /a 1 put length", "1"},
     {"store", "/x 1 def /x 2 store x", "2"},
-    {"systemdict", "systemdict length", "289"},
+    {"systemdict", "systemdict length", "293"},
     {"userdict", "userdict length", "0"},
     {"where", "/add where exch pop", "true"},
-    {"statusdict", "statusdict length", "289"},
+    {"statusdict", "statusdict length", "293"},
     {"setuserparams", "1 dict setuserparams", ""},
     {"SharedFontDirectory", "SharedFontDirectory type", "/dicttype"},
     {"GlobalFontDirectory", "GlobalFontDirectory type", "/dicttype"},
@@ -199,6 +199,8 @@ const Row kSystem[] = {
     {"ineofill", "1 2 ineofill", "false"},
     {"infill", "[1] infill", "false"},
     {"eofill", "0 0 moveto 1 1 lineto eofill", ""},
+    {"rectfill", "0 0 moveto 5 5 lineto 1 1 2 2 rectfill currentpoint", "5 5"},
+    {"rectstroke", "1 [0 0 1 1] matrix rectstroke", "1"},
     {"colorimage", "1 1 8 [1 0 0 1 0 0] (abc) false 3 colorimage", ""},
     {"image", "1 1 8 [1 0 0 1 0 0] (a) image", ""},
     {"imagemask", "1 dict imagemask", ""},
@@ -239,6 +241,7 @@ const Row kSystem[] = {
     {"pathbbox", "0 0 moveto 2 3 lineto pathbbox", "0 0 2 3"},
     {"pathforall", "1 pathforall", "1"},
     {"initclip", "initclip", ""},
+    {"rectclip", "<95200004 0001000200030004> rectclip", ""},
     {"clip", "0 0 moveto 1 1 lineto clip", ""},
     {"eoclip", "0 0 moveto 1 1 lineto eoclip", ""},
     {"setoverprint", "true setoverprint", ""},
@@ -290,6 +293,8 @@ const Row kSystem[] = {
     {"bytesavailable", "1 bytesavailable", "0"},
     {"flush", "flush", ""},
     {"flushfile", "1 flushfile", ""},
+    {"status", "currentfile status (00) /ASCIIHexDecode filter dup closefile status (name) status",
+     "true false false"},
     {"resetfile", "1 resetfile", ""},
     {"run", "(x) run", ""},
     {"currentfile", "currentfile type", "/filetype"},
@@ -385,10 +390,11 @@ TEST(PostscriptOperators, EveryIllustratorName)
 TEST(PostscriptOperators, AliasesAnswerAfterAFullSearch)
 {
     CQN_PostscriptVM_Context c;
-    ASSERT_TRUE(RunPostscriptFile(c,
-                                  "0 [/mo /li /cv /cp /f /ef /s /colr /gry /rgb /cmyk /clp /eclp /ct /CorelPtrnDoFill "
-                                  "/FontMatrix] {where {pop 1 add} if} forall /nothing where",
-                                  SkipHeaderScan));
+    ASSERT_TRUE(RunPostscriptFile(
+        c,
+        "0 [/mo /li /cv /cp /f /ef /s /colr /gry /rgb /cmyk /clp /eclp /ct /CorelPtrnDoFill "
+        "/FontMatrix] {where {pop 1 add} if} forall /nothing where",
+        SkipHeaderScan));
     EXPECT_EQ(pstest::StackOf(c), "16 false");
 }
 

@@ -16,7 +16,9 @@ struct Recorder
 {
     explicit Recorder(CQN_PostscriptVM_Context& c)
     {
-        c.onSetColor = [this](double r, double g, double b) { log.push_back(fmt::format("color {:g} {:g} {:g}", r, g, b)); };
+        c.onSetColor = [this](double r, double g, double b) {
+            log.push_back(fmt::format("color {:g} {:g} {:g}", r, g, b));
+        };
         c.onFillPath = [this](PostscriptPath& p) { log.push_back("fill " + Points(p)); };
         c.onStrokePath = [this](PostscriptPath& p) { log.push_back("stroke " + Points(p)); };
         c.onClipPath = [this](PostscriptPath& p) { log.push_back("clip " + Points(p)); };
@@ -32,11 +34,13 @@ struct Recorder
             log.push_back(fmt::format("gradient {}", g->kind));
         };
         c.onShadingFill = [this](std::unique_ptr<CQN_PostscriptParser_Gradient> g) {
-            std::string s = g->kind == 2 ? fmt::format("shading 2 {:g},{:g}-{:g},{:g}", g->x0, g->y0, g->x1, g->y1)
-                                         : fmt::format("shading 3 {:g},{:g},{:g}-{:g},{:g},{:g}", g->cx0, g->cy0, g->r0,
-                                                       g->cx1, g->cy1, g->r1);
+            std::string s = g->kind == 2
+                                ? fmt::format("shading 2 {:g},{:g}-{:g},{:g}", g->x0, g->y0, g->x1, g->y1)
+                                : fmt::format("shading 3 {:g},{:g},{:g}-{:g},{:g},{:g}", g->cx0, g->cy0,
+                                              g->r0, g->cx1, g->cy1, g->r1);
             for (const PostscriptGradientStop& stop : g->stops)
-                s += fmt::format(" {:g}:{:g},{:g},{:g}", stop.offset, stop.color.red, stop.color.green, stop.color.blue);
+                s += fmt::format(" {:g}:{:g},{:g},{:g}", stop.offset, stop.color.red, stop.color.green,
+                                 stop.color.blue);
             log.push_back(s);
         };
     }
@@ -78,8 +82,9 @@ using Log = std::vector<std::string>;
 
 TEST(PostscriptPainting, PathsAreInDeviceSpaceAndClosingReturnsToTheStart)
 {
-    const Painted p = Paint("100 100 translate 2 2 scale 1 0 0 setrgbcolor 0 0 moveto 10 0 rlineto 0 10 rlineto "
-                            "closepath gsave fill grestore stroke");
+    const Painted p =
+        Paint("100 100 translate 2 2 scale 1 0 0 setrgbcolor 0 0 moveto 10 0 rlineto 0 10 rlineto "
+              "closepath gsave fill grestore stroke");
     EXPECT_TRUE(p.ok);
     const std::string square = "[100,100 120,100 120,120 100,100 closed]";
     EXPECT_EQ(p.log, (Log{"color 1 0 0", "fill " + square, "color 1 0 0", "stroke " + square}));
@@ -90,6 +95,44 @@ TEST(PostscriptPainting, PathsAreInDeviceSpaceAndClosingReturnsToTheStart)
     // A matrix change after moveto does not move the current point.
     EXPECT_EQ(Paint("0 0 moveto 10 10 translate 5 0 rlineto stroke").log,
               (Log{"color 0 0 0", "stroke [0,0 5,0 ]"}));
+}
+
+// rectfill, rectstroke and rectclip take x y width height, an array of
+// numbers or an encoded number string; the first two leave the current path
+// as it was. Errors as gs gives them.
+TEST(PostscriptPainting, RectangleOperators)
+{
+    const std::string one = "[1,2 4,2 4,6 1,6 1,2 closed]";
+    for (const auto& [program, log] : std::initializer_list<std::pair<std::string, Log>>{
+             {"1 2 3 4 rectfill", {"color 0 0 0", "fill " + one}},
+             {"[1 2 3 4 0 0 1 1] rectfill", {"color 0 0 0", "fill " + one + "[0,0 1,0 1,1 0,1 0,0 closed]"}},
+             // 16-bit fixed point high byte first, 32-bit fixed point with one
+             // bit after the point, and reals low byte first.
+             {"<95200004 0001000200030004> rectfill", {"color 0 0 0", "fill " + one}},
+             {"<95010004 00000002 00000004 00000006 00000008> rectfill", {"color 0 0 0", "fill " + one}},
+             {"<95B00400 0000803f 00000040 00004040 00008040> rectfill", {"color 0 0 0", "fill " + one}},
+             {"0 0 moveto 5 5 lineto 1 2 3 4 rectfill stroke",
+              {"color 0 0 0", "fill " + one, "color 0 0 0", "stroke [0,0 5,5 ]"}},
+             {"1 2 3 4 [2 0 0 2 0 0] rectstroke", {"color 0 0 0", "stroke " + one}},
+             {"1 2 3 4 rectclip 0 0 moveto 1 1 lineto stroke",
+              {"clip " + one, "color 0 0 0", "stroke [0,0 1,1 ]"}},
+         }) {
+        const Painted p = Paint(program);
+        EXPECT_TRUE(p.ok) << program;
+        EXPECT_EQ(p.log, log) << program;
+    }
+    for (const auto& [program, error] : std::initializer_list<std::pair<const char*, PostscriptError>>{
+             {"[1 2 3] rectfill", PostscriptError::TypeCheck},
+             {"[1 2 3 (a)] rectfill", PostscriptError::TypeCheck},
+             {"(abc) rectfill", PostscriptError::TypeCheck},
+             {"<95200004 0001> rectfill", PostscriptError::RangeCheck},
+             {"1 2 3 rectclip", PostscriptError::StackUnderflow},
+         }) {
+        const Painted p = Paint(program);
+        EXPECT_FALSE(p.ok) << program;
+        EXPECT_EQ(p.error, static_cast<std::int32_t>(error)) << program;
+        EXPECT_TRUE(p.log.empty()) << program;
+    }
 }
 
 TEST(PostscriptPainting, ArcsAreCurvesOfAtMostAQuarter)
@@ -105,7 +148,8 @@ TEST(PostscriptPainting, ArcsAreCurvesOfAtMostAQuarter)
     // whose handles are 10 x 4/3 tan(22.5 degrees) long.
     const double k = 10 * 0.5522847498307936;
     ASSERT_EQ(arc.subpaths.size(), 1u);
-    const std::vector<std::array<double, 3>> expected = {{0, 0, 0}, {10, 0, 0}, {10, k, 1}, {k, 10, 1}, {0, 10, 0}};
+    const std::vector<std::array<double, 3>> expected = {
+        {0, 0, 0}, {10, 0, 0}, {10, k, 1}, {k, 10, 1}, {0, 10, 0}};
     ASSERT_EQ(arc.subpaths[0].points.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const PostscriptPathPoint& p = arc.subpaths[0].points[i];
@@ -115,7 +159,8 @@ TEST(PostscriptPainting, ArcsAreCurvesOfAtMostAQuarter)
     }
 
     // A full circle is four curves; arcn runs clockwise.
-    for (const auto& [program, curves, endX, endY] : std::initializer_list<std::tuple<const char*, int, double, double>>{
+    for (const auto& [program, curves, endX, endY] :
+         std::initializer_list<std::tuple<const char*, int, double, double>>{
              {"50 50 20 0 360 arc", 4, 70, 50},
              {"0 0 10 90 0 arcn", 1, 10, 0},
              {"0 0 10 0 100 arc", 2, -1.7364817766693, 9.8480775301221},
@@ -143,8 +188,9 @@ TEST(PostscriptPainting, ArcsAreCurvesOfAtMostAQuarter)
 TEST(PostscriptPainting, MatrixOperators)
 {
     CQN_PostscriptVM_Context c;
-    ASSERT_TRUE(RunPostscriptFile(c, "100 100 translate 2 2 scale 1 1 transform 90 rotate 1 0 transform "
-                                     "0.05 0.05 scale 1 1 itransform matrix currentmatrix",
+    ASSERT_TRUE(RunPostscriptFile(c,
+                                  "100 100 translate 2 2 scale 1 1 transform 90 rotate 1 0 transform "
+                                  "0.05 0.05 scale 1 1 itransform matrix currentmatrix",
                                   SkipHeaderScan));
     ASSERT_EQ(c.operandStack.Size(), 7u);
     // (1, 1) maps to (102, 102); after rotating, (1, 0) maps to (100, 102).
@@ -194,7 +240,8 @@ TEST(PostscriptPainting, ImagesAndFilters)
                     "/DataSource currentfile /ASCII85Decode filter /RunLengthDecode filter >> image\n"
                     "!^T.?r`Xg~>\n")
                   .log,
-              (Log{"image 6x1 414141424242434343" "5A5A5A5A5A5A5A5A5A"}));
+              (Log{"image 6x1 414141424242434343"
+                   "5A5A5A5A5A5A5A5A5A"}));
     // Sizes no image has are skipped.
     EXPECT_EQ(Paint("/DeviceGray setcolorspace << /Width -2 /Height 1 /DataSource currentfile "
                     "/ASCII85Decode filter >> image\nz~>\n")
@@ -282,13 +329,13 @@ TEST(PostscriptPainting, PatternsAreSetWithTheirOwnOperandsAndPaintedByEitherFil
 
 TEST(PostscriptPainting, ShadingWithStitchingFunction)
 {
-    const Painted p = Paint(
-        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100.5 0] /Function << /FunctionType 3 "
-        "/Domain [0 1] /Bounds [0.3] /Encode [0 1 0 1] /Functions [ "
-        "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >> "
-        "<< /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >> ] >> >> shfill "
-        "<< /ShadingType 3 /ColorSpace /DeviceGray /Coords [0 0 0 0 0 5] "
-        "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >> shfill");
+    const Painted p =
+        Paint("<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100.5 0] /Function << /FunctionType 3 "
+              "/Domain [0 1] /Bounds [0.3] /Encode [0 1 0 1] /Functions [ "
+              "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >> "
+              "<< /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >> ] >> >> shfill "
+              "<< /ShadingType 3 /ColorSpace /DeviceGray /Coords [0 0 0 0 0 5] "
+              "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >> shfill");
     // Coordinates keep their fractions; a single function gives its two end colours.
     EXPECT_EQ(p.log, (Log{"shading 2 0,0-100.5,0 0:1,0,0 0.3:0,1,0 0.3:0,1,0 1:0,0,1",
                           "shading 3 0,0,0-0,0,5 0:0,0,0 1:1,1,1"}));
@@ -330,7 +377,8 @@ TEST(PostscriptFiles, HeaderScanAndSniffing)
     // Without %%EndComments the first token ends the header and is run;
     // a comment's arguments end with their line.
     CQN_PostscriptVM_Context c;
-    ASSERT_TRUE(RunPostscriptFile(c, "%!PS-Adobe-3.0\n%%Title: a (b\n%%BoundingBox: 1 2 3 4\n5 6 (x) {7} add2\n", 0));
+    ASSERT_TRUE(
+        RunPostscriptFile(c, "%!PS-Adobe-3.0\n%%Title: a (b\n%%BoundingBox: 1 2 3 4\n5 6 (x) {7} add2\n", 0));
     EXPECT_EQ(c.operandStack.Size(), 5u);
     // That token is read with the program's dictionaries in place: a name in
     // it that is evaluated at once gives its value.

@@ -272,6 +272,7 @@ PSOP(SetPageDevice);
 PSOP(Read);
 PSOP(Token);
 PSOP(FlushFile);
+PSOP(Status);
 PSOP(Filter);
 // Save, VM and binding.
 PSOP(Save);
@@ -367,6 +368,9 @@ PSOP(RMoveTo);
 PSOP(RLineTo);
 PSOP(PathBbox);
 PSOP(Clip);
+PSOP(RectFill);
+PSOP(RectStroke);
+PSOP(RectClip);
 // Fonts.
 PSOP(FindFont);
 PSOP(CacheStatus);

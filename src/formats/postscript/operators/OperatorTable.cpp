@@ -203,6 +203,8 @@ const std::vector<PostscriptOperatorRow> kSystem = {
     {"ineofill", "IneoFill", InFill},
     {"infill", "InFill", InFill},
     {"eofill", "EoFill", EoFill},
+    {"rectfill", "RectFill", RectFill},
+    {"rectstroke", "RectStroke", RectStroke},
     {"colorimage", "ColorImage", ColorImage},
     {"image", "Image", Image},
     {"imagemask", "ImageMask", ImageMask},
@@ -247,6 +249,7 @@ const std::vector<PostscriptOperatorRow> kSystem = {
     {"initclip", "InitClip", Nop},
     {"clip", "Clip", Clip},
     {"eoclip", "EoClip", Clip},
+    {"rectclip", "RectClip", RectClip},
     // Overprint, language level, global mode, page annotation.
     {"setoverprint", "SetOverprint", SetOverprint},
     {"languagelevel", "", nullptr}, // the integer, not an operator
@@ -299,6 +302,7 @@ const std::vector<PostscriptOperatorRow> kSystem = {
     {"bytesavailable", "BytesAvailable", DropPushZero},
     {"flush", "Flush", Nop},
     {"flushfile", "FlushFile", FlushFile},
+    {"status", "Status", Status},
     {"resetfile", "ResetFile", Drop1},
     {"run", "Run", Drop1},
     {"currentfile", "CurrentFile", CurrentFile},
@@ -404,8 +408,8 @@ const std::vector<PostscriptOperatorRow>& PostscriptHalftoneOperators()
 
 const PostscriptOperatorRow* FindSystemOperator(std::string_view name)
 {
-    const auto found =
-        std::find_if(kSystem.begin(), kSystem.end(), [name](const PostscriptOperatorRow& r) { return r.name == name; });
+    const auto found = std::find_if(kSystem.begin(), kSystem.end(),
+                                    [name](const PostscriptOperatorRow& r) { return r.name == name; });
     return found == kSystem.end() ? nullptr : &*found;
 }
 

@@ -78,7 +78,8 @@ bool IfElse(Ctx& c, const Obj&)
 bool For(Ctx& c, const Obj&)
 {
     Obj procedure, limit, increment, initial;
-    if (!PopProcedure(c, procedure) || !PopNumber(c, limit) || !PopNumber(c, increment) || !PopNumber(c, initial))
+    if (!PopProcedure(c, procedure) || !PopNumber(c, limit) || !PopNumber(c, increment) ||
+        !PopNumber(c, initial))
         return false;
     LoopScope scope(c);
     bool fatal = false;
@@ -186,9 +187,9 @@ bool Type(Ctx& c, const Obj&)
     Obj o;
     if (!Pop(c, o))
         return false;
-    static constexpr const char* kNames[] = {"",         "booleantype",  "fonttype",    "integertype",
-                                             "marktype", "nametype",     "nulltype",    "operatortype",
-                                             "realtype", "arraytype",    "dicttype",    "filetype",
+    static constexpr const char* kNames[] = {"",           "booleantype",     "fonttype", "integertype",
+                                             "marktype",   "nametype",        "nulltype", "operatortype",
+                                             "realtype",   "arraytype",       "dicttype", "filetype",
                                              "gstatetype", "packedarraytype", "savetype", "stringtype"};
     const int code = static_cast<int>(o.Type());
     Push(c, c.NameObject(code >= 1 && code <= 15 ? kNames[code] : ""));
@@ -242,8 +243,7 @@ bool SetAccess(Ctx& c, PostscriptAccess access)
     return true;
 }
 
-template <typename F>
-bool CheckAccess(Ctx& c, F accept)
+template <typename F> bool CheckAccess(Ctx& c, F accept)
 {
     Obj o;
     if (!Pop(c, o))
@@ -339,7 +339,8 @@ bool Cvrs(Ctx& c, const Obj&)
         return c.Fail(E::RangeCheck);
     std::string text;
     if (base == 10) {
-        text = number.Is(T::Real) ? FormatPostscriptReal(number.GetReal()) : fmt::format("{}", number.GetInt());
+        text =
+            number.Is(T::Real) ? FormatPostscriptReal(number.GetReal()) : fmt::format("{}", number.GetInt());
     } else {
         // Other radixes write the integer's 32 bits as an unsigned number; a real is truncated first.
         std::uint32_t bits = static_cast<std::uint32_t>(number.GetInt());

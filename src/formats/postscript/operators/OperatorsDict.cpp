@@ -564,6 +564,23 @@ bool FlushFile(Ctx& c, const Obj&)
     return !c.Fatal();
 }
 
+bool Status(Ctx& c, const Obj&)
+{
+    Obj o;
+    if (!Pop(c, o))
+        return false;
+    if (const CQN_PostscriptVM_Object_File* f = o.AsFile()) {
+        Push(c, Obj::Boolean(!f->closed));
+        return true;
+    }
+    // A file name: no file on disk is looked at, so none is found.
+    if (o.AsString() != nullptr) {
+        Push(c, Obj::Boolean(false));
+        return true;
+    }
+    return c.Fail(E::TypeCheck);
+}
+
 bool CloseFile(Ctx& c, const Obj&)
 {
     Obj file;

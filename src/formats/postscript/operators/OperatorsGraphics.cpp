@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace psops {
 
@@ -43,8 +47,7 @@ CQN_Matrix MatrixOf(const Obj& array)
 }
 
 /// translate, scale and rotate: prepend E to the CTM, or to a matrix operand.
-template <typename Build>
-bool Prepend(Ctx& c, int numbers, Build build)
+template <typename Build> bool Prepend(Ctx& c, int numbers, Build build)
 {
     const Obj* top = c.operandStack.PeekFromTop(0);
     if (top != nullptr && top->Is(T::Array)) {
@@ -130,7 +133,8 @@ void AppendArc(CQN_PostscriptVM_Object_GState& st, double x, double y, double r,
 bool ArcOperator(Ctx& c, bool clockwise)
 {
     double x = 0, y = 0, r = 0, a1 = 0, a2 = 0;
-    if (!PopAnyReal(c, a2) || !PopAnyReal(c, a1) || !PopAnyReal(c, r) || !PopAnyReal(c, y) || !PopAnyReal(c, x))
+    if (!PopAnyReal(c, a2) || !PopAnyReal(c, a1) || !PopAnyReal(c, r) || !PopAnyReal(c, y) ||
+        !PopAnyReal(c, x))
         return false;
     if (!std::isfinite(a1) || !std::isfinite(a2) || !std::isfinite(r))
         return c.Fail(E::RangeCheck);
@@ -154,7 +158,8 @@ bool ArcOperator(Ctx& c, bool clockwise)
 bool TangentArc(Ctx& c, bool pushTangents)
 {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, r = 0;
-    if (!PopAnyReal(c, r) || !PopAnyReal(c, y2) || !PopAnyReal(c, x2) || !PopAnyReal(c, y1) || !PopAnyReal(c, x1))
+    if (!PopAnyReal(c, r) || !PopAnyReal(c, y2) || !PopAnyReal(c, x2) || !PopAnyReal(c, y1) ||
+        !PopAnyReal(c, x1))
         return false;
     CQN_PostscriptVM_Object_GState& st = State(c);
     const CQN_Point p0 = st.currentPoint ? st.CurrentPointUser() : CQN_Point{x1, y1};
@@ -573,7 +578,8 @@ bool CurrentUnderColorRemoval(Ctx& c, const Obj&)
 
 bool Matrix(Ctx& c, const Obj&)
 {
-    Push(c, c.MakeArray({Obj::Real(1), Obj::Real(0), Obj::Real(0), Obj::Real(1), Obj::Real(0), Obj::Real(0)}));
+    Push(c,
+         c.MakeArray({Obj::Real(1), Obj::Real(0), Obj::Real(0), Obj::Real(1), Obj::Real(0), Obj::Real(0)}));
     return true;
 }
 
@@ -896,6 +902,140 @@ bool Clip(Ctx& c, const Obj&)
     return true;
 }
 
+namespace {
+
+/// The numbers of an encoded number string: a header of 149, the
+/// representation and a count, then the numbers as 32-bit or 16-bit fixed
+/// point or as 32-bit reals, high byte first for a representation below 128.
+/// The failure: TypeCheck for a string that is no such encoding, RangeCheck
+/// for one shorter than its count.
+std::optional<PostscriptError> DecodeNumberString(std::string_view s, std::vector<double>& out)
+{
+    if (s.size() < 4 || static_cast<std::uint8_t>(s[0]) != 149)
+        return E::TypeCheck;
+    const int representation = static_cast<std::uint8_t>(s[1]);
+    const bool lowFirst = representation >= 128;
+    const int kind = representation & 127;
+    const auto bytes = [&](std::size_t at, int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t b = static_cast<std::uint8_t>(s[at + static_cast<std::size_t>(i)]);
+            v |= lowFirst ? b << (8 * i) : b << (8 * (n - 1 - i));
+        }
+        return v;
+    };
+    const std::size_t width = kind < 32 ? 4 : kind < 48 ? 2 : kind < 50 ? 4 : 0;
+    const std::size_t count = bytes(2, 2);
+    if (width == 0)
+        return E::TypeCheck;
+    if (s.size() < 4 + count * width)
+        return E::RangeCheck;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = 4 + i * width;
+        double v = 0;
+        if (width == 2) {
+            v = std::ldexp(static_cast<std::int16_t>(bytes(at, 2)), -(kind - 32));
+        } else if (kind < 32) {
+            v = std::ldexp(static_cast<std::int32_t>(bytes(at, 4)), -kind);
+        } else {
+            const std::uint32_t bits = bytes(at, 4);
+            float f = 0;
+            std::memcpy(&f, &bits, sizeof f);
+            v = f;
+        }
+        if (!std::isfinite(v))
+            return E::RangeCheck;
+        out.push_back(v);
+    }
+    return std::nullopt;
+}
+
+/// The rectangles of rectfill, rectstroke and rectclip, four numbers each:
+/// x y width height, an array of numbers or an encoded number string.
+bool PopRectangles(Ctx& c, std::vector<double>& out)
+{
+    Obj top;
+    if (!Pop(c, top))
+        return false;
+    if (top.IsNumber()) {
+        out.assign(4, 0.0);
+        out[3] = top.GetReal();
+        for (int i = 2; i >= 0; --i)
+            if (!PopReal(c, out[static_cast<std::size_t>(i)]))
+                return false;
+        return true;
+    }
+    if (const CQN_PostscriptVM_Object_Array* array = top.AsArray()) {
+        for (std::size_t i = 0; i < array->Size(); ++i) {
+            if (!array->At(i).IsNumber())
+                return c.Fail(E::TypeCheck);
+            out.push_back(array->At(i).GetReal());
+        }
+    } else if (const CQN_PostscriptVM_Object_String* string = top.AsString()) {
+        if (const std::optional<PostscriptError> failure = DecodeNumberString(string->Bytes(), out))
+            return c.Fail(*failure);
+    } else {
+        return c.Fail(E::TypeCheck);
+    }
+    return out.size() % 4 == 0 || c.Fail(E::TypeCheck);
+}
+
+/// Replaces the current path by the rectangles, each a closed subpath.
+void RectanglePath(Ctx& c, const std::vector<double>& r)
+{
+    ClearPath(c);
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    for (std::size_t i = 0; i + 3 < r.size(); i += 4) {
+        const double x = r[i], y = r[i + 1], w = r[i + 2], h = r[i + 3];
+        st.MoveTo(x, y);
+        st.LineTo(x + w, y);
+        st.LineTo(x + w, y + h);
+        st.LineTo(x, y + h);
+        st.ClosePath();
+    }
+}
+
+/// Paints the rectangles and leaves the current path as it was.
+bool PaintRectangles(Ctx& c, const std::vector<double>& r, bool (*paint)(Ctx&, const Obj&), const Obj& op)
+{
+    c.gstateStack.Save();
+    RectanglePath(c, r);
+    const bool ok = paint(c, op);
+    (void)c.gstateStack.Restore();
+    return ok;
+}
+
+} // namespace
+
+bool RectFill(Ctx& c, const Obj& op)
+{
+    std::vector<double> r;
+    return PopRectangles(c, r) && PaintRectangles(c, r, Fill, op);
+}
+
+bool RectStroke(Ctx& c, const Obj& op)
+{
+    // A matrix after the rectangles shapes the pen only, which the page
+    // output does not carry: it is taken and not used.
+    if (const Obj* top = c.operandStack.PeekFromTop(0); top != nullptr && c.operandStack.Size() >= 2 &&
+                                                        top->AsArray() != nullptr &&
+                                                        top->AsArray()->Size() == 6) {
+        Obj matrix;
+        (void)Pop(c, matrix);
+    }
+    std::vector<double> r;
+    return PopRectangles(c, r) && PaintRectangles(c, r, Stroke, op);
+}
+
+bool RectClip(Ctx& c, const Obj& op)
+{
+    std::vector<double> r;
+    if (!PopRectangles(c, r))
+        return false;
+    RectanglePath(c, r);
+    return Clip(c, op);
+}
+
 // --- images, patterns and shadings -------------------------------------------------------
 
 bool Image(Ctx& c, const Obj&)
@@ -1092,7 +1232,8 @@ bool SetCacheLimit(Ctx& c, const Obj&)
 
 bool FontMatrixKludge(Ctx& c, const Obj&)
 {
-    Push(c, c.MakeArray({Obj::Real(0.001), Obj::Real(0), Obj::Real(0), Obj::Real(0.001), Obj::Real(0), Obj::Real(0)}));
+    Push(c, c.MakeArray({Obj::Real(0.001), Obj::Real(0), Obj::Real(0), Obj::Real(0.001), Obj::Real(0),
+                         Obj::Real(0)}));
     return true;
 }
 
@@ -1129,7 +1270,8 @@ bool AiCurveInsert(Ctx& c, const Obj& self)
         return false;
     const std::string& name = *self.NameText();
     if (name == "y" || name == "Y")
-        State(c).CurveToEndControl(x1, y1, x2, y2); // control point, then the end, which is also the second control
+        State(c).CurveToEndControl(x1, y1, x2,
+                                   y2); // control point, then the end, which is also the second control
     else
         State(c).CurveToFromCurrentPoint(x1, y1, x2, y2);
     return true;

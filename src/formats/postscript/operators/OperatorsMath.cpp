@@ -33,21 +33,20 @@ bool PopTwoNumbers(Ctx& c, Obj& a, Obj& b)
     return PopNumber(c, b) && PopNumber(c, a);
 }
 
-template <typename IntOp, typename RealOp>
-bool Arithmetic(Ctx& c, IntOp intOp, RealOp realOp)
+template <typename IntOp, typename RealOp> bool Arithmetic(Ctx& c, IntOp intOp, RealOp realOp)
 {
     Obj a, b;
     if (!PopTwoNumbers(c, a, b))
         return false;
     if (a.Is(T::Integer) && b.Is(T::Integer))
-        Push(c, Obj::Int(Wrap(intOp(static_cast<std::uint32_t>(a.GetInt()), static_cast<std::uint32_t>(b.GetInt())))));
+        Push(c, Obj::Int(Wrap(
+                    intOp(static_cast<std::uint32_t>(a.GetInt()), static_cast<std::uint32_t>(b.GetInt())))));
     else
         return PushReal(c, realOp(a.GetReal(), b.GetReal()));
     return true;
 }
 
-template <typename F>
-bool RealFunction(Ctx& c, F f)
+template <typename F> bool RealFunction(Ctx& c, F f)
 {
     double x = 0;
     if (!PopReal(c, x))
@@ -81,8 +80,7 @@ bool Compare(Ctx& c, int& order, bool& unordered)
     return c.Fail(E::TypeCheck);
 }
 
-template <typename Accept>
-bool Ordering(Ctx& c, Accept accept)
+template <typename Accept> bool Ordering(Ctx& c, Accept accept)
 {
     int order = 0;
     bool unordered = false;
@@ -106,8 +104,7 @@ bool Equal(const Obj& a, const Obj& b)
     return a.SameObject(b);
 }
 
-template <typename BoolOp, typename IntOp>
-bool Logic(Ctx& c, BoolOp boolOp, IntOp intOp)
+template <typename BoolOp, typename IntOp> bool Logic(Ctx& c, BoolOp boolOp, IntOp intOp)
 {
     Obj b;
     if (!Pop(c, b))
@@ -129,7 +126,8 @@ bool Logic(Ctx& c, BoolOp boolOp, IntOp intOp)
     }
     if (!Pop(c, a))
         return false;
-    Push(c, Obj::Int(Wrap(intOp(static_cast<std::uint32_t>(a.GetInt()), static_cast<std::uint32_t>(b.GetInt())))));
+    Push(c, Obj::Int(
+                Wrap(intOp(static_cast<std::uint32_t>(a.GetInt()), static_cast<std::uint32_t>(b.GetInt())))));
     return true;
 }
 
@@ -137,17 +135,20 @@ bool Logic(Ctx& c, BoolOp boolOp, IntOp intOp)
 
 bool Add(Ctx& c, const Obj&)
 {
-    return Arithmetic(c, [](std::uint32_t a, std::uint32_t b) { return a + b; }, [](double a, double b) { return a + b; });
+    return Arithmetic(
+        c, [](std::uint32_t a, std::uint32_t b) { return a + b; }, [](double a, double b) { return a + b; });
 }
 
 bool Sub(Ctx& c, const Obj&)
 {
-    return Arithmetic(c, [](std::uint32_t a, std::uint32_t b) { return a - b; }, [](double a, double b) { return a - b; });
+    return Arithmetic(
+        c, [](std::uint32_t a, std::uint32_t b) { return a - b; }, [](double a, double b) { return a - b; });
 }
 
 bool Mul(Ctx& c, const Obj&)
 {
-    return Arithmetic(c, [](std::uint32_t a, std::uint32_t b) { return a * b; }, [](double a, double b) { return a * b; });
+    return Arithmetic(
+        c, [](std::uint32_t a, std::uint32_t b) { return a * b; }, [](double a, double b) { return a * b; });
 }
 
 bool Div(Ctx& c, const Obj&)
@@ -347,17 +348,20 @@ bool Lt(Ctx& c, const Obj&)
 
 bool And(Ctx& c, const Obj&)
 {
-    return Logic(c, [](bool a, bool b) { return a && b; }, [](std::uint32_t a, std::uint32_t b) { return a & b; });
+    return Logic(
+        c, [](bool a, bool b) { return a && b; }, [](std::uint32_t a, std::uint32_t b) { return a & b; });
 }
 
 bool Or(Ctx& c, const Obj&)
 {
-    return Logic(c, [](bool a, bool b) { return a || b; }, [](std::uint32_t a, std::uint32_t b) { return a | b; });
+    return Logic(
+        c, [](bool a, bool b) { return a || b; }, [](std::uint32_t a, std::uint32_t b) { return a | b; });
 }
 
 bool Xor(Ctx& c, const Obj&)
 {
-    return Logic(c, [](bool a, bool b) { return a != b; }, [](std::uint32_t a, std::uint32_t b) { return a ^ b; });
+    return Logic(
+        c, [](bool a, bool b) { return a != b; }, [](std::uint32_t a, std::uint32_t b) { return a ^ b; });
 }
 
 bool Not(Ctx& c, const Obj&)

@@ -215,7 +215,8 @@ bool PutInterval(Ctx& c, const Obj&)
     if (CQN_PostscriptVM_Object_Array* d = destination.AsArray()) {
         if (const CQN_PostscriptVM_Object_Array* s = source.AsArray()) {
             const PostscriptObjects copied(s->cells->begin() + static_cast<std::ptrdiff_t>(s->offset),
-                                           s->cells->begin() + static_cast<std::ptrdiff_t>(s->offset + s->Size()));
+                                           s->cells->begin() +
+                                               static_cast<std::ptrdiff_t>(s->offset + s->Size()));
             for (std::size_t i = 0; i < copied.size(); ++i)
                 refused |= !d->PutAt(at + static_cast<std::int64_t>(i), copied[i]);
         } else if (const CQN_PostscriptVM_Object_String* s = source.AsString()) {
