@@ -220,12 +220,13 @@ bool ReadSamples(CQN_PostscriptVM_Context& context, const std::vector<Obj>& sour
     return true;
 }
 
-/// Whether any of the sources is a file of samples no decoder here reads.
+/// Whether any of the sources is a file of samples no decoder here reads, or
+/// whose data did not decode.
 bool AnyOpaque(const std::vector<Obj>& sources)
 {
     return std::any_of(sources.begin(), sources.end(), [](const Obj& o) {
         const CQN_PostscriptVM_Object_File* file = o.AsFile();
-        return file != nullptr && file->opaque;
+        return file != nullptr && (file->opaque || (file->stream && file->stream->Failed()));
     });
 }
 

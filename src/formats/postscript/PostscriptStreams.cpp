@@ -4,6 +4,8 @@
 
 #include "formats/postscript/PostscriptStreams.h"
 
+#include "imaging/codecs/Jpeg.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -408,6 +410,144 @@ private:
     bool ready_ = false;
 };
 
+/// DCTDecode: takes the JPEG data from its source up to its end marker, by
+/// the data's own structure, and hands out the decoded samples: one grey
+/// component a pixel, or red, green and blue. Data that does not decode (a
+/// broken or four-component JPEG, one too large) gives no samples and fails.
+class DctStream final : public FilterStream
+{
+public:
+    DctStream(Ctx& context, Obj source) : FilterStream(std::move(source)), context_(context) {}
+    bool Failed() const override { return failed_; }
+
+private:
+    enum class State { Start, Start2, Marker, Code, LengthHigh, LengthLow, Segment, Entropy, EntropyFf };
+
+    std::size_t Decode(std::string_view piece) override
+    {
+        std::size_t i = 0;
+        while (i < piece.size() && !ended_) {
+            const auto b = static_cast<std::uint8_t>(piece[i++]);
+            Step(b);
+        }
+        if (context_.memory->used + static_cast<std::int64_t>(data_.size() + i) > context_.memoryLimit)
+            Fail();
+        if (!failed_)
+            data_.append(piece.substr(0, i));
+        if (done_)
+            Finish();
+        return i;
+    }
+
+    void Step(std::uint8_t b)
+    {
+        switch (state_) {
+        case State::Start:
+            b == 0xFF ? void(state_ = State::Start2) : Fail();
+            break;
+        case State::Start2:
+            b == 0xD8 ? void(state_ = State::Marker) : Fail();
+            break;
+        case State::Marker:
+            b == 0xFF ? void(state_ = State::Code) : Fail();
+            break;
+        case State::Code:
+        case State::EntropyFf:
+            if (b == 0xFF)
+                break; // fill bytes
+            if (state_ == State::EntropyFf && (b == 0x00 || (b >= 0xD0 && b <= 0xD7))) {
+                state_ = State::Entropy; // a stuffed byte or a restart marker
+                break;
+            }
+            code_ = b;
+            if (b == 0xD9) {
+                done_ = true, ended_ = true;
+            } else if (b == 0xD8 || b == 0x01 || (b >= 0xD0 && b <= 0xD7)) {
+                state_ = State::Marker;
+            } else {
+                state_ = State::LengthHigh;
+            }
+            break;
+        case State::LengthHigh:
+            left_ = static_cast<std::size_t>(b) << 8;
+            state_ = State::LengthLow;
+            break;
+        case State::LengthLow:
+            left_ |= b;
+            if (left_ < 2)
+                return Fail();
+            left_ -= 2;
+            segment_.clear();
+            state_ = left_ > 0 ? State::Segment : AfterSegment();
+            break;
+        case State::Segment:
+            if (segment_.size() < 6)
+                segment_.push_back(static_cast<char>(b));
+            if (--left_ == 0)
+                state_ = AfterSegment();
+            break;
+        case State::Entropy:
+            if (b == 0xFF)
+                state_ = State::EntropyFf;
+            break;
+        }
+    }
+
+    /// What follows a marker segment: the coded data after a scan header,
+    /// else the next marker. A frame header gives the size and components.
+    State AfterSegment()
+    {
+        const bool frame = code_ >= 0xC0 && code_ <= 0xCF && code_ != 0xC4 && code_ != 0xC8 && code_ != 0xCC;
+        if (frame && segment_.size() >= 6) {
+            const auto at = [this](std::size_t i) { return static_cast<std::uint8_t>(segment_[i]); };
+            const std::int64_t height = at(1) << 8 | at(2), width = at(3) << 8 | at(4);
+            components_ = at(5);
+            // Data of this kind is passed over to its end and gives nothing.
+            if ((components_ != 1 && components_ != 3) || width * height > PostscriptLimits::kImagePixels ||
+                context_.memory->used + width * height * 3 > context_.memoryLimit) {
+                failed_ = true;
+                data_.clear();
+            }
+        }
+        return code_ == 0xDA ? State::Entropy : State::Marker;
+    }
+
+    /// Data that breaks the structure: its end cannot be found.
+    void Fail() { failed_ = true, ended_ = true; }
+
+    void Finish() override
+    {
+        if (failed_ || data_.empty()) {
+            failed_ = true;
+            return;
+        }
+        JpegDecodeResult result;
+        if (!DecodeJpeg(reinterpret_cast<const std::uint8_t*>(data_.data()), data_.size(),
+                        JpegCmykOutput::Rgb24, result) ||
+            result.bitsPerPixel != 24 || (components_ != 1 && components_ != 3)) {
+            failed_ = true;
+            return;
+        }
+        const std::size_t pixels = static_cast<std::size_t>(result.width) * result.height;
+        out_.reserve(pixels * components_);
+        for (std::size_t p = 0; p < pixels; ++p)
+            out_.append(reinterpret_cast<const char*>(result.pixels.data() + p * 3),
+                        static_cast<std::size_t>(components_));
+        data_.clear();
+        data_.shrink_to_fit();
+    }
+
+    Ctx& context_;
+    State state_ = State::Start;
+    std::uint8_t code_ = 0;
+    std::size_t left_ = 0;
+    std::string segment_;
+    std::string data_;
+    int components_ = 0;
+    bool done_ = false;
+    bool failed_ = false;
+};
+
 /// LZWDecode: codes of 9 to 12 bits, 256 clears the table, 257 ends the
 /// data; the code width grows one code early.
 class LzwStream final : public FilterStream
@@ -538,8 +678,13 @@ bool PostscriptMakeFilter(Ctx& context, const Obj& source, std::string_view name
         stream = std::make_shared<FlateStream>(input);
     else if (name == "LZWDecode")
         stream = std::make_shared<LzwStream>(input);
-    else if (const CQN_PostscriptVM_Object_File* from = source.AsFile();
-             from != nullptr && from->stream && !source.SameObject(context.programFile))
+    else if (name == "DCTDecode")
+        stream = std::make_shared<DctStream>(context, input);
+    else if (source.SameObject(context.programFile))
+        // Where such data ends in the program is not known: nothing is read
+        // from it, and an image that reads the filter paints nothing.
+        stream = std::make_shared<OwnedStream>(context, std::string()), opaque = true;
+    else if (const CQN_PostscriptVM_Object_File* from = source.AsFile(); from != nullptr && from->stream)
         stream = std::make_shared<SubFileStream>(input, 0, std::string_view()), opaque = true;
     else
         return false;

@@ -23,6 +23,8 @@ public:
     virtual void Consume(std::size_t n) = 0;
     /// The scanner that reads this stream's bytes as program text, if any.
     virtual CQN_PostscriptVM_Scanner* Scanner() { return nullptr; }
+    /// True once its data turned out not to decode.
+    [[nodiscard]] virtual bool Failed() const { return false; }
 };
 
 /// A file that reads the text a scanner works on, from where the scanner is:
@@ -39,9 +41,10 @@ void PostscriptFileConsume(CQN_PostscriptVM_Object_File& file, std::size_t n);
 /// `filter`: a decoding filter of the name over the source (a file, a string
 /// or a data procedure). `count` and `marker` are SubFileDecode's end-of-data
 /// count and string. A name no decoder here has passes the bytes of a
-/// source that a filter or a running file reads undecoded (the result is `opaque`); false, with the
-/// result unset, for such a name over any other source and for a source of
-/// no readable kind.
+/// source that a filter or a running file reads undecoded, and over the
+/// program reads nothing, its data's end being unknown (the result is
+/// `opaque` in both cases); false, with the result unset, for such a name
+/// over any other source and for a source of no readable kind.
 [[nodiscard]] bool PostscriptMakeFilter(CQN_PostscriptVM_Context& context,
                                         const CQN_PostscriptVM_Object& source, std::string_view name,
                                         std::int32_t count, std::string_view marker,

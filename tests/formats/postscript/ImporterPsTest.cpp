@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kHead = "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 100 100\n%%EndComments\n";
 
 std::unique_ptr<CQN_VeskObject> Import(const std::string& program, CQN_VeskObjectImporterPs* with = nullptr)
@@ -485,18 +487,53 @@ TEST(ImporterPs, ImageDictionariesReadProcedureAndStringSources)
     EXPECT_EQ(PicturePixels(*mask).size(), 2u);
 }
 
-// Samples in an encoding no decoder here reads (DCTDecode straight over the
-// program, as ImageMagick's JPEG-compressed EPS has it) come in as a picture
-// of the encoded bytes, noise on black; no picture is sound.
-TEST(ImporterPs, DISABLED_UndecodableSamplesOverTheProgramGiveNoPicture)
+// Samples that do not decode (JPEG data without a frame, straight over the
+// program) give no picture; the data is passed over to its end marker and the
+// program goes on after it.
+TEST(ImporterPs, UndecodableSamplesOverTheProgramGiveNoPicture)
 {
     auto group =
-        Import(kHead + "0 0 moveto 10 10 lineto stroke\n/DeviceRGB setcolorspace 100 100 scale\n"
+        Import(kHead + "0 0 moveto 10 10 lineto stroke\n/DeviceRGB setcolorspace gsave 100 100 scale\n"
                        "<< /ImageType 1 /Width 4 /Height 4 /BitsPerComponent 8 /ImageMatrix [4 0 0 -4 0 4] "
                        "/DataSource currentfile /DCTDecode filter >> image\n"
-                       "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9\n");
+                       "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9"
+                       "\ngrestore 0 0 moveto 20 5 lineto stroke\n"s);
     ASSERT_NE(group, nullptr);
     EXPECT_TRUE(PicturePixels(*group).empty());
+    EXPECT_EQ(group->GetChildCount(), 2u);
+}
+
+// ImageMagick's JPEG-compressed EPS (an 8 x 8 picture, red above blue) reads
+// its samples through DCTDecode over the program: the pixels gs draws,
+// within the rounding of two JPEG decoders.
+TEST(ImporterPs, JpegSamplesDecode)
+{
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    CQN_FilePath file;
+    file.SetPath(std::string(source) + "/tests/formats/postscript/outside/magick-eps2-jpeg.eps");
+    CQN_VeskObjectImporterPs importer;
+    auto group = importer.Import(file, 0);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 1u);
+    auto* image = dynamic_cast<CQN_VeskObjectImage*>(group->Children()[0].get());
+    ASSERT_NE(image, nullptr);
+    const CQN_Image* picture = image->GetPicture();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->Width(), 8);
+    ASSERT_EQ(picture->Height(), 8);
+    const bool rowZeroOnTop = image->GetTransform().Apply({0, 0}).y < image->GetTransform().Apply({0, 8}).y;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            std::uint32_t pixel = 0;
+            ASSERT_TRUE(picture->GetPixel(x, rowZeroOnTop ? y : 7 - y, pixel));
+            // gs: 254 0 0 above, 0 0 254 below.
+            const int r = static_cast<int>(pixel & 0xFF), g = static_cast<int>((pixel >> 8) & 0xFF),
+                      b = static_cast<int>((pixel >> 16) & 0xFF);
+            EXPECT_NEAR(r, y < 4 ? 254 : 0, 3) << x << "," << y;
+            EXPECT_NEAR(g, 0, 3) << x << "," << y;
+            EXPECT_NEAR(b, y < 4 ? 0 : 254, 3) << x << "," << y;
+        }
 }
 
 // Picture samples as gs reads them: a Decode of [1 0] inverts grey samples,

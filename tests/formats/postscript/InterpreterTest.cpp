@@ -464,7 +464,7 @@ TEST(PostscriptReading, FilesFiltersAndTokens)
         {"/f (A) 0 () /SubFileDecode filter def f read f read", "65 true false"},
         // A running file is the current file: what it reads is not run.
         {"(currentfile 3 string readstring xyz pop 5) 0 () /SubFileDecode filter cvx exec", "(xyz) 5"},
-        {"(ab) /DCTDecode filter", "(ab)"},
+        {"(ab) /CCITTFaxDecode filter", "(ab)"},
     });
 }
 
