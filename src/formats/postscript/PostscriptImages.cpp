@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -48,10 +49,11 @@ void PutCmyk(std::uint8_t* px, std::uint8_t c, std::uint8_t m, std::uint8_t y, s
     px[2] = static_cast<std::uint8_t>(std::clamp(b, 0.0, 1.0) * 255);
 }
 
-/// Samples of other depths as bytes 0..255, each row starting on a byte.
+/// Samples of other depths as bytes 0..255, each row starting on a byte;
+/// samples of more than 8 bits by their high byte.
 std::string WidenSamples(const std::string& data, std::int32_t bits, std::int64_t perRow, std::int32_t rows)
 {
-    if (bits == 8 || (bits != 1 && bits != 2 && bits != 4))
+    if (bits == 8 || (bits != 1 && bits != 2 && bits != 4 && bits != 12 && bits != 16))
         return data;
     const std::int64_t rowBytes = (perRow * bits + 7) / 8;
     const int maximum = (1 << bits) - 1;
@@ -62,14 +64,41 @@ std::string WidenSamples(const std::string& data, std::int32_t bits, std::int64_
         for (std::int64_t i = 0; i < perRow; ++i) {
             const std::int64_t bit = i * bits;
             const std::int64_t at = base + bit / 8;
-            if (at >= static_cast<std::int64_t>(data.size()))
+            const std::int64_t last = base + (bit + bits - 1) / 8;
+            if (last >= static_cast<std::int64_t>(data.size()))
                 return out;
-            const int shift = 8 - bits - static_cast<int>(bit % 8);
-            const int v = (static_cast<std::uint8_t>(data[static_cast<std::size_t>(at)]) >> shift) & maximum;
-            out.push_back(static_cast<char>(v * 255 / maximum));
+            // The bytes the sample touches, most significant first.
+            std::uint32_t word = 0;
+            for (std::int64_t b = at; b <= last; ++b)
+                word = word << 8 | static_cast<std::uint8_t>(data[static_cast<std::size_t>(b)]);
+            const int shift = static_cast<int>((last - at + 1) * 8 - bit % 8 - bits);
+            const int v = static_cast<int>((word >> shift) & static_cast<std::uint32_t>(maximum));
+            out.push_back(static_cast<char>(bits > 8 ? v >> (bits - 8) : v * 255 / maximum));
         }
     }
     return out;
+}
+
+/// Maps 8-bit samples through the Decode ranges (a pair a component): 0 to
+/// the first number, 255 to the second, limited to 0..1. The components are
+/// interleaved, or one plane of `width` samples after the other in each row.
+void ApplyDecode(std::string& samples, const std::vector<double>& decode, int count, bool planes,
+                 std::int64_t width)
+{
+    if (decode.size() != static_cast<std::size_t>(2 * count) || count <= 0 || width <= 0)
+        return;
+    bool plain = true;
+    for (std::size_t i = 0; i < decode.size(); i += 2)
+        plain = plain && decode[i] == 0 && decode[i + 1] == 1;
+    if (plain)
+        return;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const std::size_t c = planes ? static_cast<std::size_t>(static_cast<std::int64_t>(i) / width % count)
+                                     : i % static_cast<std::size_t>(count);
+        const double v = static_cast<std::uint8_t>(samples[i]) / 255.0;
+        const double mapped = std::clamp(decode[2 * c] + v * (decode[2 * c + 1] - decode[2 * c]), 0.0, 1.0);
+        samples[i] = static_cast<char>(std::lround(mapped * 255));
+    }
 }
 
 /// Fills the raster from interleaved samples (or planes per row with multiple sources).
@@ -259,11 +288,13 @@ std::vector<Obj> DictionarySources(const Obj* source, bool multiple, int count)
 
 /// Samples of an Indexed colour space, one index per pixel of `bits` bits,
 /// looked up in the space's table: the colours in the base space, and that
-/// space's name and component count. Nothing for a table that is no string
-/// or a base space of no known component count.
+/// space's name and component count. A Decode pair maps the lowest sample
+/// to its first number and the highest to its second, truncated. Nothing for a table
+/// that is no string or a base space of no known component count.
 std::optional<std::string> LookUpIndexed(const CQN_PostscriptVM_Object_GState& state, const std::string& data,
                                          std::int32_t bits, std::int64_t width, std::int32_t height,
-                                         std::string& baseSpace, int& baseCount)
+                                         const std::vector<double>& decode, std::string& baseSpace,
+                                         int& baseCount)
 {
     const PostscriptObjects& space = state.colorSpace;
     if (space.size() < 4 || (bits != 1 && bits != 2 && bits != 4 && bits != 8))
@@ -292,9 +323,13 @@ std::optional<std::string> LookUpIndexed(const CQN_PostscriptVM_Object_GState& s
             if (at >= static_cast<std::int64_t>(data.size()))
                 return out; // the data ends here; the rest stays black
             const int shift = 8 - bits - static_cast<int>(bit % 8);
-            const std::int64_t index = std::min<std::int64_t>(
-                (static_cast<std::uint8_t>(data[static_cast<std::size_t>(at)]) >> shift) & ((1 << bits) - 1),
-                highest);
+            const int maximum = (1 << bits) - 1;
+            std::int64_t index =
+                (static_cast<std::uint8_t>(data[static_cast<std::size_t>(at)]) >> shift) & maximum;
+            if (decode.size() == 2) // the mapped index is truncated, as gs does
+                index = static_cast<std::int64_t>(std::floor(
+                    std::clamp(decode[0] + index * (decode[1] - decode[0]) / maximum, -1.0, 65536.0) + 1e-9));
+            index = std::clamp<std::int64_t>(index, 0, highest);
             out.append(colours.substr(static_cast<std::size_t>(index * baseCount),
                                       static_cast<std::size_t>(baseCount)));
         }
@@ -304,7 +339,7 @@ std::optional<std::string> LookUpIndexed(const CQN_PostscriptVM_Object_GState& s
 /// Makes the raster from the samples (interleaved, or one plane after the
 /// other in each row with multiple sources) and hands it on.
 void DeliverImage(CQN_PostscriptParser_Image& image, std::string data, const std::string& space, int count,
-                  CQN_PostscriptVM_Context& context)
+                  CQN_PostscriptVM_Context& context, const std::vector<double>& decode = {})
 {
     std::unique_ptr<CQN_Image> raster = NewRaster(image.width, image.height);
     if (!raster)
@@ -312,6 +347,7 @@ void DeliverImage(CQN_PostscriptParser_Image& image, std::string data, const std
     data = WidenSamples(data, image.bitsPerComponent,
                         static_cast<std::int64_t>(image.width) * (image.multipleSources ? 1 : count),
                         image.height * (image.multipleSources ? count : 1));
+    ApplyDecode(data, decode, count, image.multipleSources, image.width);
     ConvertInterleaved(*raster, data, space, count, image.multipleSources);
     image.image = std::move(raster);
     if (context.onImage) {
@@ -406,6 +442,10 @@ bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_Postscript
     if (const Obj* m = Entry(context, dict, "ImageMatrix"); m && m->AsArray() && m->AsArray()->Size() == 6)
         (void)PostscriptArrayToMatrix(*m->AsArray(), image.matrix);
     image.boxFound = FindCorelBoundingBox(context, image.boxWidth, image.boxHeight);
+    std::vector<double> decode;
+    if (const Obj* d = Entry(context, dict, "Decode"); d && d->AsArray())
+        for (std::size_t i = 0; i < d->AsArray()->Size(); ++i)
+            decode.push_back(d->AsArray()->At(i).GetReal());
     const Obj* source = Entry(context, dict, "DataSource");
     const CQN_PostscriptVM_Object_File* file = source != nullptr ? source->AsFile() : nullptr;
     CQN_PostscriptVM_Object_GState& state = context.gstateStack.CurrentGState();
@@ -450,15 +490,15 @@ bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_Postscript
     if (indexed) {
         std::string base;
         int baseCount = 0;
-        std::optional<std::string> colours =
-            LookUpIndexed(state, data, image.bitsPerComponent, image.width, image.height, base, baseCount);
+        std::optional<std::string> colours = LookUpIndexed(state, data, image.bitsPerComponent, image.width,
+                                                           image.height, decode, base, baseCount);
         if (!colours)
             return true;
         image.bitsPerComponent = 8;
         DeliverImage(image, std::move(*colours), base, baseCount, context);
         return true;
     }
-    DeliverImage(image, data, state.GetColorSpaceName(), count, context);
+    DeliverImage(image, data, state.GetColorSpaceName(), count, context, decode);
     return true;
 }
 

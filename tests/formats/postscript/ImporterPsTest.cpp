@@ -536,26 +536,42 @@ TEST(ImporterPs, JpegSamplesDecode)
         }
 }
 
-// Picture samples as gs reads them: a Decode of [1 0] inverts grey samples,
-// and 16-bit samples take their high byte. The import ignores Decode and
-// reads 16-bit samples as bytes.
-TEST(ImporterPs, DISABLED_PicturesHonourDecodeAndSixteenBitSamples)
+// Picture samples as gs reads them: Decode maps grey, RGB, CMYK and Indexed
+// samples, and samples of 12 and 16 bits take their high byte. The pixels are
+// gs's (-sDEVICE=png16m), left then right.
+TEST(ImporterPs, PicturesHonourDecodeAndSixteenBitSamples)
 {
     struct Case
     {
+        const char* space;
         const char* entries;
         const char* samples;
+        std::vector<std::uint32_t> pixels; // 0xBBGGRR
     };
-    for (const auto& [entries, samples] : std::initializer_list<Case>{
-             {"/BitsPerComponent 8 /Decode [1 0]", "ff00>"},
-             {"/BitsPerComponent 16 /Decode [0 1]", "0000ffff>"},
+    for (const auto& [space, entries, samples, pixels] : std::initializer_list<Case>{
+             {"/DeviceGray", "/BitsPerComponent 8 /Decode [1 0]", "ff00>", {0x000000, 0xFFFFFF}},
+             {"/DeviceGray", "/BitsPerComponent 16 /Decode [0 1]", "0000ffff>", {0x000000, 0xFFFFFF}},
+             {"/DeviceGray", "/BitsPerComponent 12", "000fff>", {0x000000, 0xFFFFFF}},
+             {"/DeviceRGB",
+              "/BitsPerComponent 8 /Decode [1 0 0 1 0 1]",
+              "000000ffffff>",
+              {0x0000FF, 0xFFFF00}},
+             // ImageMagick's CMYK: Decode [1 0 ...] over plain samples, which gs draws inverted.
+             {"/DeviceCMYK",
+              "/BitsPerComponent 8 /Decode [1 0 1 0 1 0 1 0]",
+              "ffffffff00000000>",
+              {0xFFFFFF, 0x000000}},
+             {"[/Indexed /DeviceRGB 2 <ff000000ff000000ff>]",
+              "/BitsPerComponent 8 /Decode [2 0]",
+              "0002>",
+              {0xFF0000, 0x00FF00}},
          }) {
         auto group = Import(
-            kHead + "/DeviceGray setcolorspace 100 50 scale << /ImageType 1 /Width 2 /Height 1 " + entries +
+            kHead + space + " setcolorspace 100 50 scale << /ImageType 1 /Width 2 /Height 1 " + entries +
             " /ImageMatrix [2 0 0 -1 0 1] /DataSource currentfile /ASCIIHexDecode filter >> image\n" +
             samples + "\n");
         ASSERT_NE(group, nullptr) << entries;
-        EXPECT_EQ(PicturePixels(*group), (std::vector<std::uint32_t>{0x000000, 0xFFFFFF})) << entries;
+        EXPECT_EQ(PicturePixels(*group), pixels) << space << " " << entries;
     }
 }
 
