@@ -174,6 +174,9 @@ bool SkipToSectionEnd(CQN_PostscriptVM_Context& context)
     return false;
 }
 
+/// Runs a section up to its end comment. A section that the end of the
+/// document ("%%Trailer", "%%EOF" or the end of the input) cuts short ends
+/// there as a success.
 bool RunSection(CQN_PostscriptVM_Context& context, std::int32_t endKind, bool recovering)
 {
     while (context.running) {
@@ -182,7 +185,7 @@ bool RunSection(CQN_PostscriptVM_Context& context, std::int32_t endKind, bool re
             if (!context.scanner.AtEnd())
                 return context.scanner.LimitHit() ? context.FailFatal(PostscriptError::LimitCheck)
                                                   : context.Fail(PostscriptError::StackUnderflow);
-            return false;
+            return true;
         }
         if (token->Is(PostscriptType::CommentStructured)) {
             if (token->AsComment()->kind == endKind)
@@ -200,7 +203,7 @@ bool RunSection(CQN_PostscriptVM_Context& context, std::int32_t endKind, bool re
             return false;
         }
     }
-    return false;
+    return true;
 }
 
 bool SkipSection(CQN_PostscriptVM_Context& context, std::int32_t endKind)
@@ -409,8 +412,9 @@ bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::string_view progr
                 return context.FailFatal(PostscriptError::LimitCheck);
             return context.Fail(PostscriptError::StackUnderflow);
         }
-        const bool stepOk = token->Is(PostscriptType::CommentStructured) ? HandleComment(context, *token)
-                                                                          : ExecuteToken(context, std::move(*token));
+        const bool stepOk = token->Is(PostscriptType::CommentStructured)
+                                ? HandleComment(context, *token)
+                                : ExecuteToken(context, std::move(*token));
         if (!stepOk) {
             ok = false;
             break;

@@ -422,6 +422,22 @@ TEST(PostscriptFiles, WhatOtherWritersPutInTheirFiles)
     EXPECT_EQ(c.error, 0);
 }
 
+// A page without "%%PageTrailer" that runs to the trailer or to the end of
+// the file is a complete run, whatever code an earlier exit left behind.
+TEST(PostscriptFiles, APageThatRunsToTheEndIsASuccess)
+{
+    for (const char* file : {
+             "%!PS-Adobe-3.0\n%%Page: 1 1\n{exit} loop 0 0 moveto 1 1 lineto "
+             "stroke\nshowpage\n%%Trailer\n%%EOF\n",
+             "%!PS-Adobe-3.0\n%%Page: 1 1\n{exit} loop 0 0 moveto 1 1 lineto stroke\nshowpage\n",
+             "%!PS-Adobe-3.0\n%%Page: 1 1\n0 0 moveto 1 1 lineto stroke\n%%EOF\n",
+         }) {
+        const Painted painted = Paint(file, 0);
+        EXPECT_TRUE(painted.ok) << file;
+        EXPECT_EQ(painted.log, (Log{"color 0 0 0", "stroke [0,0 1,1 ]"})) << file;
+    }
+}
+
 TEST(PostscriptFiles, SectionsRecoverOrSkip)
 {
     const std::string head = "%!PS-Adobe-3.0\n%%EndComments\n";
