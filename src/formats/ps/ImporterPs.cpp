@@ -234,8 +234,21 @@ CQN_VeskObjectShape* CQN_VeskObjectImporterPs::BuildShapeFromPath(PostscriptPath
     std::size_t points = 0;
     for (const PostscriptSubpath& sub : path.subpaths)
         points += sub.points.size();
-    if (path.id == lastPathId_ && points == lastPointCount_ && lastShape_ != nullptr)
-        return lastShape_; // the stroke of a painting that also filled
+    const auto samePoints = [&] {
+        std::size_t i = 0;
+        for (const PostscriptSubpath& sub : path.subpaths)
+            for (const PostscriptPathPoint& p : sub.points) {
+                if (p.x != lastPoints_[i] || p.y != lastPoints_[i + 1] ||
+                    (p.isControl ? 1.0 : 0.0) != lastPoints_[i + 2])
+                    return false;
+                i += 3;
+            }
+        return true;
+    };
+    // A path drawn again after a grestore keeps its id: only the same
+    // points make it the stroke of a painting that also filled.
+    if (path.id == lastPathId_ && points == lastPointCount_ && lastShape_ != nullptr && samePoints())
+        return lastShape_;
     if (path.subpaths.empty())
         return nullptr;
     CQN_VeskObjectShape* shape = nullptr;
@@ -264,6 +277,10 @@ CQN_VeskObjectShape* CQN_VeskObjectImporterPs::BuildShapeFromPath(PostscriptPath
     lastShape_ = shape;
     lastPathId_ = path.id;
     lastPointCount_ = points;
+    lastPoints_.clear();
+    for (const PostscriptSubpath& sub : path.subpaths)
+        for (const PostscriptPathPoint& p : sub.points)
+            lastPoints_.insert(lastPoints_.end(), {p.x, p.y, p.isControl ? 1.0 : 0.0});
     return shape;
 }
 

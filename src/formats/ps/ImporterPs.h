@@ -76,6 +76,10 @@ private:
     CQN_VeskObjectShape* lastShape_ = nullptr;
     std::int32_t lastPathId_ = -1;
     std::size_t lastPointCount_ = 0;
+    /// The points of the last painted path: a painting that fills and then
+    /// strokes the same path, each in a saved state of its own, hands over
+    /// paths of one id and the same points.
+    std::vector<double> lastPoints_; ///< x, y and 1 for a control point, 0 else
     /// One unplaced image object for each picture of the run, by a digest of
     /// its size and pixels; the objects placed are copies of it.
     std::unordered_map<std::size_t, std::vector<std::unique_ptr<CQN_VeskObjectImage>>> pictures_;

@@ -57,6 +57,21 @@ TEST(ImporterPs, FillStrokeAndColours)
     EXPECT_TRUE(topRight);
 }
 
+// A path filled in a saved state and then stroked is one shape; two paths of
+// as many points, each stroked in a saved state of its own, are two.
+TEST(ImporterPs, OnePaintingOneShape)
+{
+    auto both = Import(kHead + "0 0 moveto 10 0 lineto 10 10 lineto closepath gsave fill grestore stroke\n");
+    ASSERT_NE(both, nullptr);
+    ASSERT_EQ(both->GetChildCount(), 1u);
+    EXPECT_EQ(both->Children()[0]->fill_type, FillType::Color);
+    EXPECT_EQ(both->Children()[0]->stroke_type, StrokeType::Color);
+    auto two = Import(kHead + "gsave 10 10 moveto 20 10 lineto stroke grestore\n"
+                              "gsave 10 30 moveto 20 30 lineto stroke grestore\n");
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->GetChildCount(), 2u);
+}
+
 TEST(ImporterPs, CompoundPathsBecomeOneShape)
 {
     const std::string paths = "0 0 m 10 0 L 10 10 L f 20 0 m 30 0 L 30 10 L f 40 0 m 50 0 L 50 10 L f\n";
