@@ -261,3 +261,24 @@ TEST_F(RhinestoneDialogsTest, ScatterOkAddsOneGroupOfStonesAndCancelAfterAPrevie
 }
 
 } // namespace
+
+// Undo of the step takes the settings off the object but leaves its layout,
+// which goes on being drawn, cut and exported.
+TEST_F(RhinestoneDialogsTest, DISABLED_UndoAfterOkTakesTheStonesOffAgain)
+{
+    const std::int32_t id = rect->GetId();
+    {
+        R dialog(host, *host.GetCurrentPage());
+        RunModal(dialog, R::Template(), [&](CQN_DialogDriver& driver) { driver.Click(R::Ok); });
+    }
+    ASSERT_NE(RhinestoneLayoutOf(*rect), nullptr);
+    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
+    CQN_VeskObject* undone = host.GetCurrentPage()->FindObjectById(id);
+    ASSERT_NE(undone, nullptr);
+    EXPECT_EQ(undone->GetRhinestoneSettings(), nullptr);
+    EXPECT_EQ(RhinestoneLayoutOf(*undone), nullptr) << "the layout of the undone step stays";
+    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Redo());
+    CQN_VeskObject* redone = host.GetCurrentPage()->FindObjectById(id);
+    ASSERT_NE(redone, nullptr);
+    EXPECT_NE(RhinestoneLayoutOf(*redone), nullptr) << "Redo gives the stones back";
+}
