@@ -138,7 +138,8 @@ CQN_UndoActionItem_Vesk_DeleteLayer::CQN_UndoActionItem_Vesk_DeleteLayer(CQN_Ves
 {
 }
 
-CQN_UndoActionItem_Vesk_DeleteLayer::CQN_UndoActionItem_Vesk_DeleteLayer(CQN_VeskObject& object, int knownIndex)
+CQN_UndoActionItem_Vesk_DeleteLayer::CQN_UndoActionItem_Vesk_DeleteLayer(CQN_VeskObject& object,
+                                                                         int knownIndex)
     : CQN_UndoActionItem_Vesk_AddLayer(object, knownIndex)
 {
 }
@@ -257,9 +258,8 @@ bool CQN_UndoActionItem_Vesk_AddGlyph::Redo(CQN_UndoContext& context)
     return PutBack(context);
 }
 
-CQN_UndoActionItem_Vesk_DeleteGlyph::CQN_UndoActionItem_Vesk_DeleteGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph,
-                                                                         std::int32_t pageId, std::int32_t textId,
-                                                                         int at)
+CQN_UndoActionItem_Vesk_DeleteGlyph::CQN_UndoActionItem_Vesk_DeleteGlyph(
+    std::unique_ptr<CQN_VeskObjectGlyph> glyph, std::int32_t pageId, std::int32_t textId, int at)
 {
     page_id = pageId;
     text_id = textId;
@@ -312,8 +312,8 @@ bool CQN_UndoActionItem_Vesk_AddPage::Redo(CQN_UndoContext& context)
     return PutBack(context);
 }
 
-CQN_UndoActionItem_Vesk_DeletePage::CQN_UndoActionItem_Vesk_DeletePage(std::unique_ptr<CQN_VeskPage> page, int at,
-                                                                       bool wasCurrent)
+CQN_UndoActionItem_Vesk_DeletePage::CQN_UndoActionItem_Vesk_DeletePage(std::unique_ptr<CQN_VeskPage> page,
+                                                                       int at, bool wasCurrent)
     : CQN_UndoActionItem_Vesk_AddPage(*page)
 {
     index = at;
@@ -406,7 +406,8 @@ bool CQN_UndoActionItem_Vesk_DrawBezierPathEdit::Swap(CQN_UndoContext& context)
 // ---------------------------------------------------------------------------
 // Transform
 
-CQN_UndoActionItem_Vesk_EditObjectTransform::CQN_UndoActionItem_Vesk_EditObjectTransform(CQN_VeskObject& object)
+CQN_UndoActionItem_Vesk_EditObjectTransform::CQN_UndoActionItem_Vesk_EditObjectTransform(
+    CQN_VeskObject& object)
 {
     page_id = PageIdOf(object);
     object_id = object.GetId();
@@ -537,7 +538,16 @@ void Exchange(CQN_VeskObject& o, Values& v, int part)
         swap(o.shadow_miter, v.shadow_miter);
         swap(o.blend_mode, v.blend_mode);
         swap(o.fill_rule, v.fill_rule);
+        const RhinestoneSettings* stonesBefore = o.side.Get().rhinestone_settings.get();
         ExchangeSide(o, &CQN_VeskObjectSide::rhinestone_settings, v.rhinestone_settings);
+        if (o.side.Get().rhinestone_settings.get() != stonesBefore) {
+            // The layout follows the settings put back: settings that went
+            // take their stones with them, and settings that came back lay
+            // theirs out again, so what is drawn and cut is what is set.
+            o.side.Set(&CQN_VeskObjectSide::rhinestone_shape, nullptr);
+            o.BuildRhinestones(0);
+            o.MarkModified();
+        }
         ExchangeSide(o, &CQN_VeskObjectSide::lattice_settings, v.lattice_settings);
         ExchangeSide(o, &CQN_VeskObjectSide::linefill_settings, v.linefill_settings);
         ExchangeSide(o, &CQN_VeskObjectSide::pierce_settings, v.pierce_settings);
@@ -589,8 +599,8 @@ std::unique_ptr<Values> Capture(const CQN_VeskObject& o, int part)
 
 } // namespace
 
-CQN_UndoActionItem_Vesk_EditObjectAppearance::CQN_UndoActionItem_Vesk_EditObjectAppearance(CQN_VeskObject& object,
-                                                                                           int which)
+CQN_UndoActionItem_Vesk_EditObjectAppearance::CQN_UndoActionItem_Vesk_EditObjectAppearance(
+    CQN_VeskObject& object, int which)
     : part(which), values(Capture(object, which))
 {
     page_id = PageIdOf(object);
@@ -614,8 +624,8 @@ bool CQN_UndoActionItem_Vesk_EditObjectAppearance::Swap(CQN_UndoContext& context
 
 CQN_UndoActionItem_Vesk_EditObjectLayerAttributes::CQN_UndoActionItem_Vesk_EditObjectLayerAttributes(
     CQN_VeskObject& object, unsigned which)
-    : mask(which), name(object.name), visible(object.visible), locked(object.locked), expanded(object.expanded),
-      layer_color(object.layer_color)
+    : mask(which), name(object.name), visible(object.visible), locked(object.locked),
+      expanded(object.expanded), layer_color(object.layer_color)
 {
     page_id = PageIdOf(object);
     object_id = object.GetId();
@@ -669,7 +679,8 @@ bool CQN_UndoActionItem_Vesk_EditText::Swap(CQN_UndoContext& context)
     return true;
 }
 
-CQN_UndoActionItem_Vesk_EditTextArchProperties::CQN_UndoActionItem_Vesk_EditTextArchProperties(CQN_VeskObject& text)
+CQN_UndoActionItem_Vesk_EditTextArchProperties::CQN_UndoActionItem_Vesk_EditTextArchProperties(
+    CQN_VeskObject& text)
 {
     page_id = PageIdOf(text);
     object_id = text.GetId();

@@ -262,9 +262,7 @@ TEST_F(RhinestoneDialogsTest, ScatterOkAddsOneGroupOfStonesAndCancelAfterAPrevie
 
 } // namespace
 
-// Undo of the step takes the settings off the object but leaves its layout,
-// which goes on being drawn, cut and exported.
-TEST_F(RhinestoneDialogsTest, DISABLED_UndoAfterOkTakesTheStonesOffAgain)
+TEST_F(RhinestoneDialogsTest, UndoAfterOkTakesTheStonesOffAgain)
 {
     const std::int32_t id = rect->GetId();
     {
