@@ -2,6 +2,8 @@
 // clones and deleted with the last user, thumbnails, drawing, and the file
 // cache's keys and deletion bounds.
 
+#include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
 #include "model/image/ImageFileCache.h"
 #include "model/image/ObjectImage.h"
 
@@ -131,6 +133,33 @@ TEST_F(ImageObjects, CropAndDraw)
     EXPECT_EQ(inside[2], 0);
     const std::uint8_t* outside = context.GetData() + 60 * context.GetStride() + 60 * 4;
     EXPECT_EQ(outside[3], 0);
+}
+
+TEST_F(ImageObjects, APictureInAPlacedGroupIsDrawnWhereItsGroupPutsIt)
+{
+    // A layer holding a group with the picture, placed on the mat as an
+    // imported design is: the group keeps the move in its own transform.
+    const std::string png = WritePng(pictures, "placed.png", 96, 48, 96);
+    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    auto owned = std::make_unique<CQN_VeskObjectImage>();
+    CQN_VeskObjectImage* image = owned.get();
+    ASSERT_TRUE(image->LoadFromFile(CQN_FilePath(png)));
+    ASSERT_TRUE(group->AddChild(std::move(owned)));
+    ASSERT_TRUE(layer->AddChild(std::move(group)));
+    ASSERT_TRUE(layer->MoveTo(0.5, 0.25)); // inches: (48, 24) units
+    EXPECT_NEAR(image->GetBounds().x0, 48, 1e-9);
+
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(200, 100, DrawingSurfaceKind::Image));
+    context.ClearTransparent();
+    image->Draw(context, DrawFill | DrawStroke);
+    const auto pixel = [&context](int x, int y) {
+        return context.GetData() + y * context.GetStride() + x * 4;
+    };
+    EXPECT_EQ(pixel(20, 10)[3], 0) << "nothing is drawn where the picture stood before the move";
+    EXPECT_EQ(pixel(60, 40)[2], 255) << "the left half, red, 12 units into the moved picture";
+    EXPECT_EQ(pixel(120, 40)[0], 255) << "the right half, blue";
 }
 
 TEST_F(ImageObjects, PrintingDrawsTheFullPictureAndALostPictureIsDecodedAgain)

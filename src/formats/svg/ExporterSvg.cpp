@@ -516,8 +516,9 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::ImageElement(CQN_VeskObje
     auto element = std::make_unique<CQN_SvgImage>();
     if (!element->SetImage(pixels))
         return nullptr;
-    // The frame is one unit per pixel; the object's transform places it.
-    const CQN_Matrix& m = object.GetTransform();
+    // The frame is one unit per pixel; the object's transform, after those
+    // its groups may still hold, places it.
+    const CQN_Matrix m = object.GetWorldMatrix();
     auto transform = std::make_unique<CQN_SvgTransform>();
     transform->SetMatrix(m.m[0][0] * scale_, m.m[0][1] * scale_, m.m[1][0] * scale_, m.m[1][1] * scale_,
                          (m.m[2][0] - origin.x0) * scale_, (m.m[2][1] - origin.y0) * scale_);

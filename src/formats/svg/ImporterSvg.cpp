@@ -1459,6 +1459,10 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::FinishImport(uint32_t
             regMarks_ = std::move(marks);
     }
     regMarksFound_ = nullptr;
+    // Each object keeps the whole of its placement: a picture is drawn and
+    // exported by its own transform, which must hold the transforms of the
+    // groups, uses and pattern tiles around it as well as its own frame.
+    result->PushTransformDown();
     return result;
 }
 

@@ -464,7 +464,10 @@ bool CQN_VeskObjectImage::Draw(CQN_DrawingContext& context, std::uint32_t flags,
     if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || shown.Width() <= 0 ||
         shown.Height() <= 0)
         return true;
-    const CQN_Matrix& t = transform;
+    // The groups around the picture may still hold a move of their own (a
+    // group placed on the mat, or one being dragged): it is drawn where its
+    // ancestors put it, as the paths around it are.
+    const CQN_Matrix t = GetWorldMatrix();
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.m[0][0], t.m[0][1], t.m[1][0], t.m[1][1], t.m[2][0], t.m[2][1]);
     cairo_save(cr);

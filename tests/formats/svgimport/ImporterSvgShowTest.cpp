@@ -620,10 +620,10 @@ TEST(ImporterSvgShow, ClipPathsInheritTheirClipRule)
     }
 }
 
-// A picture inside a transformed group, or placed by a transformed use (as
-// poppler writes pictures), is drawn and exported at the origin at its pixel
-// size, while its bounds say where it belongs.
-TEST(ImporterSvgShow, DISABLED_PicturesUnderATransformAreDrawnWhereTheyStand)
+// A picture inside a transformed group, placed by a transformed use (as
+// poppler writes pictures) or repeated by a pattern's tiles is drawn and
+// exported where its bounds say it stands, not at the origin at its pixel size.
+TEST(ImporterSvgShow, PicturesUnderATransformAreDrawnWhereTheyStand)
 {
     const std::string png = "data:image/"
                             "png;base64,"
@@ -643,6 +643,12 @@ TEST(ImporterSvgShow, DISABLED_PicturesUnderATransformAreDrawnWhereTheyStand)
         ExpectBounds(images[0]->GetBounds(), 50, 40, 90, 70, body);
         ExpectDrawnAlike(text, "transformed-picture");
     }
+    ExpectDrawnAlike(
+        Svg("width=\"100\" height=\"100\"",
+            "<pattern id=\"p\" patternUnits=\"userSpaceOnUse\" x=\"50\" y=\"40\" width=\"40\" "
+            "height=\"30\"><image width=\"4\" height=\"3\" transform=\"scale(10)\" xlink:href=\"" +
+                png + "\"/></pattern><rect x=\"50\" y=\"40\" width=\"40\" height=\"30\" fill=\"url(#p)\"/>"),
+        "picture-tiles");
 }
 
 // The colour that currentColor takes where no element sets one is black, the
