@@ -187,7 +187,7 @@ TEST(SvgParser, RootReportsTheDefaults)
 {
     const Recorder r = Parse(Svg(""));
     EXPECT_EQ(r.calls.front(), "BeginGroup -");
-    EXPECT_TRUE(r.Has("SetColor 16777215")) << "stop-color's default is applied after color's";
+    EXPECT_TRUE(r.Has("SetColor 0")) << "color's black; stop-color's default is a stop's, not the root's";
     EXPECT_TRUE(r.Has("SetFillPaint 1 0"));
     EXPECT_TRUE(r.Has("SetStrokePaint 0 0"));
     EXPECT_EQ(r.calls.back(), "EndGroup");

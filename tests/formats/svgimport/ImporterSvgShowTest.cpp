@@ -652,8 +652,8 @@ TEST(ImporterSvgShow, PicturesUnderATransformAreDrawnWhereTheyStand)
 }
 
 // The colour that currentColor takes where no element sets one is black, the
-// initial colour; icon files fill or stroke with it and come in white.
-TEST(ImporterSvgShow, DISABLED_CurrentColourWithoutAColourIsBlack)
+// initial colour, as icon files that fill or stroke with it expect.
+TEST(ImporterSvgShow, CurrentColourWithoutAColourIsBlack)
 {
     auto design =
         Import(Svg("width=\"50\" height=\"50\" fill=\"currentColor\"", "<rect width=\"40\" height=\"40\"/>"));
@@ -664,6 +664,10 @@ TEST(ImporterSvgShow, DISABLED_CurrentColourWithoutAColourIsBlack)
     CQN_Color colour;
     (void)shapes[0]->GetFillColor(colour);
     EXPECT_NEAR(colour.red + colour.green + colour.blue, 0, 1e-3);
+    ExpectDrawnAlike(
+        Svg("width=\"50\" height=\"50\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"4\"",
+            "<circle cx=\"25\" cy=\"25\" r=\"15\"/>"),
+        "current-colour-stroke");
 }
 
 } // namespace

@@ -477,8 +477,12 @@ void InitSvgStyle(SvgStyle& style, SvgDocumentState* document)
 
 void ApplyRootDefaults(SvgStyle& style)
 {
+    // A stop's colour and opacity share the fields of `color` and `opacity`;
+    // their defaults belong to stops, and would leave the root's colour white
+    // where SVG's initial colour, which currentColor takes, is black.
     for (const Property& property : kProperties)
-        (void)property.parse(style, property.defaultText);
+        if (property.name != "stop-color" && property.name != "stop-opacity")
+            (void)property.parse(style, property.defaultText);
 }
 
 const std::vector<std::string_view>& SvgPropertyNames()
