@@ -1489,8 +1489,12 @@ void CQN_VeskObjectImporterSvg::ApplyGradientFill(CQN_VeskObject& shape, const S
         const double u = t[0] * px + t[2] * py + t[4], v = t[1] * px + t[3] * py + t[5];
         return inBox ? CQN_Point{box.x0 + u * box.Width(), box.y0 + v * box.Height()} : CQN_Point{u, v};
     };
-    // A radius in the box is a fraction of its mean side.
-    const double radiusScale = inBox ? (box.Width() + box.Height()) / 2 : 1.0;
+    // The radius scales as the gradient's space does, by its transform and,
+    // in the box, by the box's sides. The design's radial gradients are
+    // circles: one that this space stretches into an ellipse becomes the
+    // circle of the same area.
+    const double det = std::fabs(t[0] * t[3] - t[1] * t[2]) * (inBox ? box.Width() * box.Height() : 1.0);
+    const double radiusScale = std::isfinite(det) ? std::sqrt(det) : 0.0;
     const auto& g = data.geometry;
     CQN_VeskGradient gradient;
     gradient.ClearStops();

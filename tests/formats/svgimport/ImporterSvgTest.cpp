@@ -825,10 +825,10 @@ TEST(ImporterSvg, MaskContentUnitsAndRegionFollowTheMaskedElement)
     }
 }
 
-// The radius of a radial gradient ignores the gradient's transform, which
-// moves only its centre: cairo writes every radial gradient as a unit circle
-// scaled into place, and it comes in as a dot.
-TEST(ImporterSvgFills, DISABLED_ARadialGradientsRadiusTakesItsTransform)
+// The radius of a radial gradient takes the gradient's transform, as its
+// centre does: cairo writes every radial gradient as a unit circle scaled
+// into place.
+TEST(ImporterSvgFills, ARadialGradientsRadiusTakesItsTransform)
 {
     auto result =
         Import(Svg("width=\"200\" height=\"200\"",
@@ -846,6 +846,23 @@ TEST(ImporterSvgFills, DISABLED_ARadialGradientsRadiusTakesItsTransform)
     EXPECT_NEAR(p.end.x, 100, 1e-6);
     EXPECT_NEAR(p.end.y, 100, 1e-6);
     EXPECT_NEAR(std::hypot(p.endRadius.x - p.end.x, p.endRadius.y - p.end.y), 90, 1e-6) << "0.5 x 180";
+
+    // In a 200 x 50 box the default 50 % radius spans an ellipse of 100 by
+    // 25; it comes in as the circle of that area, 50 units across its radius.
+    auto boxed = Import(
+        Svg("width=\"300\" height=\"100\"",
+            "<radialGradient id=\"b\"><stop offset=\"0\" stop-color=\"#fff\"/><stop offset=\"1\" "
+            "stop-color=\"#00f\"/></radialGradient><rect width=\"200\" height=\"50\" fill=\"url(#b)\"/>"),
+        ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(boxed, nullptr);
+    const auto boxedShapes = ShapesOf(*boxed);
+    ASSERT_EQ(boxedShapes.size(), 1u);
+    const CQN_VeskGradient* h = boxedShapes[0]->side.Get().gradient_fill.get();
+    ASSERT_NE(h, nullptr);
+    const GradientPoints& q = h->Displayed();
+    EXPECT_NEAR(q.end.x, 100, 1e-6);
+    EXPECT_NEAR(q.end.y, 25, 1e-6);
+    EXPECT_NEAR(std::hypot(q.endRadius.x - q.end.x, q.endRadius.y - q.end.y), 50, 1e-6);
 }
 
 // A clipped element that draws nothing (an empty group, a picture that cannot
