@@ -302,7 +302,7 @@ void CQN_VeskObjectImporterSvg::AttachToCurrentGroup(std::unique_ptr<CQN_VeskObj
 void CQN_VeskObjectImporterSvg::BeginGroup(double opacity, const std::string* name, const SvgStyle& style)
 {
     PushStyleCopy();
-    styles_.back().fillOpacity *= opacity;
+    styles_.back().opacity *= std::clamp(opacity, 0.0, 1.0);
     if (style.Has(kVisibilitySet))
         styles_.back().visible = style.Has(kVisible);
     std::unique_ptr<CQN_VeskObject> group;
@@ -378,10 +378,13 @@ void CQN_VeskObjectImporterSvg::BeginElement(const std::string* id, const SvgSty
     if (wrapper)
         BeginWrapperGroup(id, style);
     auto shape = std::make_unique<CQN_VeskObjectShape>();
-    (void)shape->SetFillOpacity(styles_.back().fillOpacity);
     CQN_VeskObjectShape* raw = shape.get();
     shapes_.push_back(OpenShape{raw, std::move(shape), nullptr, nullptr, wrapper});
     PushStyleForOwner();
+    // The shape's own opacity scales what it paints, as a group's does.
+    if (style.Has(kOpacitySet))
+        styles_.back().opacity *= std::clamp(style.opacity, 0.0, 1.0);
+    (void)raw->SetFillOpacity(styles_.back().fillOpacity * styles_.back().opacity);
     if (style.Has(kVisibilitySet))
         styles_.back().visible = style.Has(kVisible);
     if (!styles_.back().visible)
@@ -939,7 +942,8 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
     case PaintKind::Color:
         shape->SetFillColor(ColorFromRgb(rgbOf(styles_.back().fill.color)));
         shape->SetFillType(FillType::Color);
-        (void)shape->SetFillOpacity(styles_.back().fillOpacity * styles_.back().fill.color.alpha);
+        (void)shape->SetFillOpacity(styles_.back().fillOpacity * styles_.back().fill.color.alpha *
+                                    styles_.back().opacity);
         break;
     case PaintKind::Gradient:
         if (styles_.back().fill.gradient != nullptr)
@@ -967,7 +971,7 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
     default:
         shape->SetStrokeColor(CQN_Color::FromRgb(1, 1, 1));
         shape->stroke_type = StrokeType::Color;
-        (void)shape->SetStrokeOpacity(s.strokeOpacity);
+        (void)shape->SetStrokeOpacity(s.strokeOpacity * s.opacity);
         break;
     }
     if (s.stroke.kind != PaintKind::None) {
@@ -1542,7 +1546,7 @@ void CQN_VeskObjectImporterSvg::BeginPatternDef(double opacity, const std::strin
     auto group = std::make_unique<CQN_VeskObjectGroup>();
     if (!style.Has(kVisible))
         group->SetVisible(false);
-    styles_.back().fillOpacity *= opacity;
+    styles_.back().opacity *= std::clamp(opacity, 0.0, 1.0);
     PushStyleForOwner();
     if (id != nullptr)
         group->name = Wide(*id);

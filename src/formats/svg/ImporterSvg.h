@@ -33,6 +33,7 @@ struct SvgImportStyle
     qnsvgparser::SvgPaint stroke;
     double fillOpacity = 1.0;
     double strokeOpacity = 1.0;
+    double opacity = 1.0; ///< the element's own times its groups', over fill and stroke alike
     qnsvgparser::SvgLength strokeWidth{1.0, qnsvgparser::LengthUnit::Px, qnsvgparser::Orientation::Horizontal};
     std::string fontFamily;
     int fontStyle = 0;

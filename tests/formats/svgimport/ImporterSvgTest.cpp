@@ -883,20 +883,23 @@ TEST(ImporterSvg, DISABLED_AClippedElementThatDrawsNothingLeavesNoClipOutline)
     EXPECT_NEAR(shapes[0]->GetBounds().x0, 200, 1e-6);
 }
 
-// The opacity of a shape itself is dropped: only a group's opacity reaches
-// what it holds, so a half-transparent rectangle comes in opaque.
-TEST(ImporterSvg, DISABLED_AShapesOwnOpacityScalesItsFill)
+// A shape's own opacity scales its fill as a group's opacity scales what it
+// holds, and both multiply its fill opacity.
+TEST(ImporterSvg, AShapesOwnOpacityScalesItsFill)
 {
     auto result = Import(Svg("width=\"100\" height=\"100\"",
                              "<rect width=\"40\" height=\"40\" fill=\"red\" opacity=\"0.5\"/>"
                              "<rect x=\"50\" width=\"40\" height=\"40\" fill=\"red\" style=\"opacity:0.5\" "
-                             "fill-opacity=\"0.5\"/>"),
+                             "fill-opacity=\"0.5\"/>"
+                             "<g opacity=\"0.5\"><rect y=\"50\" width=\"40\" height=\"40\" fill=\"red\" "
+                             "fill-opacity=\"0.5\"/></g>"),
                          ImportKeepCoordinates | ImportSvgAt96);
     ASSERT_NE(result, nullptr);
     const auto shapes = ShapesOf(*result);
-    ASSERT_EQ(shapes.size(), 2u);
-    const double expected[] = {0.5, 0.25};
-    for (size_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(shapes.size(), 3u);
+    // The group's half is not lost where its member sets a fill opacity.
+    const double expected[] = {0.5, 0.25, 0.25};
+    for (size_t i = 0; i < 3; ++i) {
         double opacity = 0;
         (void)shapes[i]->GetFillOpacity(opacity);
         EXPECT_NEAR(opacity, expected[i], 1e-6) << i;
