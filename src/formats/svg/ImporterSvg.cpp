@@ -1379,6 +1379,7 @@ void CQN_VeskObjectImporterSvg::EndClippedElement()
     CQN_VeskObject* outer = CurrentGroup();
     if (outer == nullptr)
         return;
+    const CQN_VeskObject* container = outer->HasChildren() ? outer->Children().front().get() : nullptr;
     if (outer->GetClip() == ClipMode::Parent) {
         PlaceClipContent(*outer);
         if (outer->HasChildren())
@@ -1397,6 +1398,14 @@ void CQN_VeskObjectImporterSvg::EndClippedElement()
             (void)outer->AddChild(std::move(first));
     }
     groups_.pop_back();
+    // What the clip path or mask acts on may draw nothing (an empty group, a
+    // picture that could not be read, a hidden element): alone, the clip
+    // path would be shown and cut as an outline of its own.
+    bool acted = false;
+    for (const auto& child : outer->Children())
+        acted = acted || child.get() != container;
+    if (!acted)
+        Destroy(outer);
 }
 
 void CQN_VeskObjectImporterSvg::BeginMaskedElement(const std::string* id)

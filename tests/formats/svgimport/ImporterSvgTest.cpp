@@ -866,15 +866,16 @@ TEST(ImporterSvgFills, ARadialGradientsRadiusTakesItsTransform)
 }
 
 // A clipped element that draws nothing (an empty group, a picture that cannot
-// be read, a hidden shape) leaves its clip path behind as a shape of its own,
-// which the export draws and the cutter cuts.
-TEST(ImporterSvg, DISABLED_AClippedElementThatDrawsNothingLeavesNoClipOutline)
+// be read, a hidden shape) leaves no clip path behind as a shape of its own,
+// which the export would draw and the cutter cut.
+TEST(ImporterSvg, AClippedElementThatDrawsNothingLeavesNoClipOutline)
 {
     auto result =
         Import(Svg("width=\"300\" height=\"100\"",
                    "<clipPath id=\"c\"><rect x=\"120\" y=\"10\" width=\"60\" height=\"60\"/></clipPath>"
                    "<g clip-path=\"url(#c)\"></g>"
                    "<image width=\"10\" height=\"10\" href=\"missing.png\" clip-path=\"url(#c)\"/>"
+                   "<rect x=\"110\" width=\"80\" height=\"80\" visibility=\"hidden\" clip-path=\"url(#c)\"/>"
                    "<rect x=\"200\" width=\"50\" height=\"50\"/>"),
                ImportKeepCoordinates | ImportSvgAt96);
     ASSERT_NE(result, nullptr);
