@@ -399,6 +399,11 @@ TEST(SvgParser, TextChunksJoinAndSurviveUse)
     EXPECT_TRUE(trail.Has("RenderText 1 2 Hi "));
     EXPECT_TRUE(trail.Has("RenderText - - there"));
     EXPECT_EQ(trail.Count("RenderText"), 2u);
+    // A title, description or metadata inside a text describes it; it is not drawn.
+    const Recorder titled = Parse(
+        Svg("<text x=\"1\" y=\"2\"><title>TIP</title>Hello<desc>D</desc><metadata>M</metadata></text>"));
+    EXPECT_TRUE(titled.Has("RenderText 1 2 Hello"));
+    EXPECT_EQ(titled.Count("RenderText"), 1u);
     const Recorder used = Parse(Svg("<defs><text id=\"t\">Hi</text></defs><use xlink:href=\"#t\"/>"));
     EXPECT_TRUE(used.Has("RenderText 0 0 Hi"));
 }

@@ -53,6 +53,9 @@ struct ParseContext
     SvgStatus status = SvgStatus::Ok;
     StyleTextMode styleMode = StyleTextMode::None;
     int skipDepth = 0;
+    /// The element being skipped describes the drawing (a title, a
+    /// description, metadata): its characters are no text of the drawing.
+    bool skippingDescription = false;
     std::string currentName;
     /// Depth of open start tags, known or not, and the prefixes bound to the
     /// SVG namespace with the depth that bound them.
@@ -456,6 +459,8 @@ void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** a
             row = &candidate;
     if (row == nullptr) {
         c.skipDepth = 1;
+        c.skippingDescription = std::strcmp(name, "title") == 0 || std::strcmp(name, "desc") == 0 ||
+                                std::strcmp(name, "metadata") == 0;
         return;
     }
     if (c.frames.size() >= kMaxElementDepth || ++c.document->elementsMade > kMaxImportElements) {
@@ -544,7 +549,7 @@ void XMLCALL OnCharacterData(void* user, const XML_Char* characters, int length)
         c.document->cdataSheet->text += text;
     else if (c.styleMode == StyleTextMode::StyleElement)
         c.document->textSheet.text += text;
-    if (c.frames.empty() || text.empty())
+    if (c.frames.empty() || text.empty() || (c.skipDepth != 0 && c.skippingDescription))
         return;
     ParseFrame& frame = c.Top();
     if ((frame.characters == CharacterData::Text && frame.text != nullptr) ||
