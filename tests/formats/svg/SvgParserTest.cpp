@@ -300,6 +300,11 @@ TEST(SvgParser, StyleSheetsWithWhiteSpaceAndRepeatedRules)
     const Recorder list =
         Parse(Svg("<style><![CDATA[.st0,.st1{fill:#00ff00}]]></style><rect class=\"st1\" width=\"1\"/>"));
     EXPECT_TRUE(list.Has("SetFillPaint 1 65280"));
+    // An important mark is no part of the value.
+    const Recorder important = Parse(Svg("<style>.e{fill:#00f !important}</style>"
+                                         "<rect class=\"e\" style=\"stroke:red!IMPORTANT\" width=\"1\"/>"));
+    EXPECT_TRUE(important.Has("SetFillPaint 1 255"));
+    EXPECT_TRUE(important.Has("SetStrokePaint 1 16711680"));
     // A sheet hides the elements before it as well as after it, in either
     // form of style text (once a fault: only those after it were hidden).
     for (const char* sheet :

@@ -721,8 +721,19 @@ SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view original)
             stop = text.size();
         const std::string_view piece = text.substr(start, stop - start);
         const size_t colon = piece.find(':');
-        if (colon != std::string_view::npos)
-            (void)ApplyProperty(style, TrimSvgSpace(piece.substr(0, colon)), TrimSvgSpace(piece.substr(colon + 1)));
+        if (colon != std::string_view::npos) {
+            // A declaration marked important keeps its value alone; the mark
+            // is no part of it.
+            std::string_view value = TrimSvgSpace(piece.substr(colon + 1));
+            if (const size_t bang = value.rfind('!'); bang != std::string_view::npos) {
+                std::string_view mark = TrimSvgSpace(value.substr(bang + 1));
+                if (mark.size() == 9 && std::equal(mark.begin(), mark.end(), "important", [](char a, char b) {
+                        return std::tolower(static_cast<unsigned char>(a)) == b;
+                    }))
+                    value = TrimSvgSpace(value.substr(0, bang));
+            }
+            (void)ApplyProperty(style, TrimSvgSpace(piece.substr(0, colon)), value);
+        }
         start = stop + 1;
     }
     return SvgStatus::Ok;
