@@ -750,16 +750,21 @@ void CQN_VeskObjectImporterPdf::PaintShading(const CQN_PDFParser_Gradient& shadi
         (void)pageGroup_->AddChild(std::move(rect));
         return;
     }
-    if (clip->HasChildren()) {
-        CQN_VeskObject* first = clip->Children().front().get();
-        first->SetFillType(FillType::Color);
-        first->SetFillColor(White());
-        first->SetStrokeType(StrokeType::None);
-    }
+    // A clip that becomes a mask shows what lies under the white of its clip
+    // path, its last child; a soft mask already is one and keeps its shades.
     for (CQN_VeskObject* group = clip; group != nullptr && group->GetClip() != ClipMode::None;
-         group = group->parent)
+         group = group->parent) {
+        if (group->GetClip() == ClipMode::Parent && group->HasChildren()) {
+            CQN_VeskObject* path = group->Children().back().get();
+            path->SetFillType(FillType::Color);
+            path->SetFillColor(White());
+            path->SetStrokeType(StrokeType::None);
+        }
         group->SetClip(ClipMode::Mask);
-    (void)clip->InsertChild(std::move(rect), 0);
+    }
+    // Over what the clip holds already, under its clip path.
+    const int index = std::max(0, static_cast<int>(clip->GetChildCount()) - 1);
+    (void)clip->InsertChild(std::move(rect), index);
 }
 
 namespace {

@@ -764,7 +764,7 @@ void ClipGroups(CQN_VeskObject& object, std::vector<CQN_VeskObject*>& out)
         ClipGroups(*child, out);
 }
 
-TEST(ImporterPdf, DISABLED_AShadingInAClipKeepsTheClipsDrawingAndItsOuterClipsShowing)
+TEST(ImporterPdf, AShadingInAClipKeepsTheClipsDrawingAndItsOuterClipsShowing)
 {
     // A shading whitens the first thing its clip already holds, and the outer clips it turns into masks keep
     // clip paths that n left unfilled, so they hide everything (cairo's gradient under an SVG clip-path comes
