@@ -115,6 +115,7 @@ PdfReaderCallbacks ImporterCallbacks()
     cb.Clip = [](int evenOdd, void* u) { Self(u).Clip(evenOdd); };
     cb.BeginSoftMaskGroup = [](void* u, PdfPageReader*) { Self(u).BeginSoftMask(); };
     cb.EndSoftMaskGroup = [](void* u, PdfGraphicsState*, bool) { Self(u).EndSoftMask(); };
+    cb.SoftMaskDrawn = [](void* u) { Self(u).SoftMaskDrawn(); };
     cb.Fill = [](int eo, void* u) { Self(u).Fill(eo); };
     cb.FinishPath = [](void* u) { Self(u).FinishPath(); };
     cb.EndPath = [](void* u) { Self(u).EndPath(); };
@@ -170,6 +171,7 @@ std::unique_ptr<PdfImportGraphicsState> PdfImportGraphicsState::Copy() const
     copy->pattern = pattern; // a pattern fill stays in force after q
     copy->clipGroup = clipGroup;
     copy->pendingClipFolder = pendingClipFolder;
+    copy->softMask = softMask;
     copy->fillKind = fillKind;
     copy->strokeKind = strokeKind;
     return copy;
@@ -201,6 +203,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
     embeddedFonts_.clear(); // keyed by the fonts of the page read last
     glyphCache_.clear();
     clipCounter_ = maskCounter_ = 0;
+    maskDepths_.clear();
     unitScale = 1.0;
     pageBoxSeen_ = false;
     textGroup_ = nullptr;
@@ -364,6 +367,19 @@ void CQN_VeskObjectImporterPdf::PlaceCurrentShape()
     PlaceInClip(std::move(shape_));
 }
 
+namespace {
+
+/// A clip or mask group keeps its clip path or mask last; a soft mask's own
+/// content, which holds neither, keeps the order it is drawn in.
+void InsertIntoClip(CQN_VeskObject& group, std::unique_ptr<CQN_VeskObject> object)
+{
+    const int count = static_cast<int>(group.GetChildCount());
+    const int index = group.GetClip() == ClipMode::None ? count : std::max(0, count - 1);
+    (void)group.InsertChild(std::move(object), index);
+}
+
+} // namespace
+
 void CQN_VeskObjectImporterPdf::PlaceInClip(std::unique_ptr<CQN_VeskObject> object)
 {
     if (!object)
@@ -384,8 +400,7 @@ void CQN_VeskObjectImporterPdf::PlaceInClip(std::unique_ptr<CQN_VeskObject> obje
                 s->pendingClipFolder = nullptr;
         return;
     }
-    const int index = std::max(0, static_cast<int>(state.clipGroup->GetChildCount()) - 1);
-    (void)state.clipGroup->InsertChild(std::move(object), index);
+    InsertIntoClip(*state.clipGroup, std::move(object));
 }
 
 void CQN_VeskObjectImporterPdf::EndPath()
@@ -659,6 +674,12 @@ void CQN_VeskObjectImporterPdf::BeginSoftMask()
     name.Format(u"<masked %d>", ++maskCounter_);
     group->name = name;
     group->SetClip(ClipMode::Mask);
+    // The mask's shapes, in the order they are drawn, go last, where they act
+    // on the drawing that follows.
+    auto holder = std::make_unique<CQN_VeskObjectGroupFolder>();
+    holder->name = CQN_WideString("<Mask>");
+    CQN_VeskObject* holderRaw = holder.get();
+    (void)group->AddChild(std::move(holder));
     CQN_VeskObject* raw = group.get();
     if (state.clipGroup != nullptr)
         (void)state.clipGroup->InsertChild(std::move(group), 0);
@@ -666,14 +687,34 @@ void CQN_VeskObjectImporterPdf::BeginSoftMask()
         (void)pageGroup_->AddChild(std::move(group));
     state.clipGroup = raw;
     state.pendingClipFolder = nullptr;
+    state.softMask = raw;
+    // The mask's content is drawn in a state of its own, which ends with it.
+    std::unique_ptr<PdfImportGraphicsState> content = state.Copy();
+    content->clipGroup = holderRaw;
+    maskDepths_.push_back(states_.size());
+    states_.push_back(std::move(content));
+}
+
+void CQN_VeskObjectImporterPdf::SoftMaskDrawn()
+{
+    if (maskDepths_.empty())
+        return;
+    const size_t depth = std::max(maskDepths_.back(), baseState_);
+    maskDepths_.pop_back();
+    if (states_.size() > depth)
+        states_.resize(depth);
 }
 
 void CQN_VeskObjectImporterPdf::EndSoftMask()
 {
-    CQN_VeskObject* group = states_.back()->clipGroup;
+    // Drawing done through the mask stays masked; only a mask that drew
+    // nothing, or that masks nothing, goes.
+    CQN_VeskObject* group = states_.back()->softMask;
     if (group == nullptr || group->GetClip() != ClipMode::Mask || !group->HasChildren())
         return;
     CQN_VeskObject* mask = group->Children().back().get();
+    if (mask->HasChildren() && group->GetChildCount() > 1)
+        return;
     // No state may keep pointing into what goes.
     auto inside = [mask](const CQN_VeskObject* object) {
         for (; object != nullptr; object = object->parent)
@@ -690,8 +731,8 @@ void CQN_VeskObjectImporterPdf::EndSoftMask()
     if (inside(textGroup_))
         textGroup_ = nullptr;
     (void)group->RemoveChild(mask, true);
-    // What is left is drawing, not a mask.
-    group->SetClip(ClipMode::None);
+    if (group->GetChildCount() == 1)
+        group->SetClip(ClipMode::None);
 }
 
 void CQN_VeskObjectImporterPdf::PaintShading(const CQN_PDFParser_Gradient& shading)
@@ -711,7 +752,7 @@ void CQN_VeskObjectImporterPdf::PaintShading(const CQN_PDFParser_Gradient& shadi
     }
     CQN_VeskObject* clip = state.clipGroup;
     CQN_VeskBounds bounds;
-    if (clip != nullptr) {
+    if (clip != nullptr && clip->GetClip() != ClipMode::None) {
         clip->UpdateBoundsFromChildren();
         bounds = clip->GetBounds();
     } else {
@@ -763,8 +804,7 @@ void CQN_VeskObjectImporterPdf::PaintShading(const CQN_PDFParser_Gradient& shadi
         group->SetClip(ClipMode::Mask);
     }
     // Over what the clip holds already, under its clip path.
-    const int index = std::max(0, static_cast<int>(clip->GetChildCount()) - 1);
-    (void)clip->InsertChild(std::move(rect), index);
+    InsertIntoClip(*clip, std::move(rect));
 }
 
 namespace {

@@ -51,6 +51,7 @@ struct PdfImportGraphicsState
     PdfTilingPattern* pattern = nullptr; ///< owned by the importer's pattern list
     CQN_VeskObject* clipGroup = nullptr;
     CQN_VeskObject* pendingClipFolder = nullptr;
+    CQN_VeskObject* softMask = nullptr; ///< the mask group drawing goes through, ended by its Q
     std::unique_ptr<CQN_VeskGradient> gradient;
     int32_t fillKind = 1;   ///< 0 none, 1 colour, 3 pattern
     int32_t strokeKind = 1; ///< 0 none, 1 colour
@@ -92,6 +93,7 @@ public:
     void Clip(int evenOdd);
     void BeginSoftMask();
     void EndSoftMask();
+    void SoftMaskDrawn();
     void SetBlendMode(int mode);
     void SetDash(const int* lengths, int count);
     void SetStrokeOpacity(double alpha);
@@ -179,6 +181,8 @@ private:
     bool pageBoxSeen_ = false;
     int32_t clipCounter_ = 0;
     int32_t maskCounter_ = 0;
+    /// The stack depth under each soft mask whose own content is being drawn.
+    std::vector<size_t> maskDepths_;
     bool cellColoursFixed_ = false; ///< while the cells of an uncoloured pattern are painted
     PdfPageReader* reader_ = nullptr;
     FontSet* fonts_ = nullptr;

@@ -316,21 +316,23 @@ TEST(ImporterPdf, FlattenedPageIsOnePictureOfItsSize)
 
 namespace {
 
-TEST(ImporterPdf, EndingASoftMaskLeavesTheDrawingUnmasked)
+TEST(ImporterPdf, ASoftMaskEndsWithItsStateAndKeepsWhatItMasked)
 {
-    // The mask's own shape goes when the mask ends; the drawing stays, no longer masked.
+    // The square drawn through the mask stays masked by the mask's shape; the line after Q is not masked.
     const std::string pdf =
         OnePage("q /GS1 gs 0 0 10 10 re f Q 100 100 m 200 200 l S",
                 "<< /ExtGState << /GS1 << /SMask << /S /Luminosity /G 5 0 R >> >> >> >>",
-                {Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "0 0 50 50 re f")});
+                {Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "1 g 0 0 50 50 re f")});
     auto group = Import(pdf);
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->GetChildCount(), 2u);
     CQN_VeskObject* masked = group->Children()[0].get();
     EXPECT_EQ(masked->name.ToUtf8(), "<masked 1>");
-    EXPECT_EQ(masked->GetClip(), ClipMode::None);
-    ASSERT_EQ(masked->GetChildCount(), 1u);
+    EXPECT_EQ(masked->GetClip(), ClipMode::Mask);
+    ASSERT_EQ(masked->GetChildCount(), 2u);
     EXPECT_NEAR(masked->Children()[0]->GetBounds().Width(), 10 * 96 / 72.0, 1e-6);
+    EXPECT_NEAR(masked->Children()[1]->GetBounds().Width(), 50 * 96 / 72.0, 1e-6);
+    EXPECT_EQ(group->Children()[1]->kind, ObjectKind::Shape);
 }
 
 } // namespace
@@ -921,7 +923,7 @@ TEST(ImporterPdf, DISABLED_Type3GlyphsAreDrawnFromTheirProcedures)
     EXPECT_NEAR(b.Height(), 32 * 96 / 72.0, 0.5);
 }
 
-TEST(ImporterPdf, DISABLED_SoftMaskedDrawingStaysMasked)
+TEST(ImporterPdf, SoftMaskedDrawingStaysMasked)
 {
     // The soft mask is taken away at Q, so the drawing shows unmasked, and of a mask drawn in two shapes the
     // first stays behind as drawing (cairo's SVG mask comes in unmasked). pdftoppm shows the square only

@@ -58,6 +58,8 @@ struct PdfReaderCallbacks
     void (*Clip)(int evenOdd, void* user) = nullptr; ///< 1 for W*, 0 for W
     void (*BeginSoftMaskGroup)(void* user, PdfPageReader* reader) = nullptr;
     void (*EndSoftMaskGroup)(void* user, struct PdfGraphicsState* restored, bool flag) = nullptr;
+    /// The soft mask's own content has been played: what follows is drawn through it.
+    void (*SoftMaskDrawn)(void* user) = nullptr;
     void (*Fill)(int evenOdd, void* user) = nullptr;
     void (*FinishPath)(void* user) = nullptr; ///< the reader never calls it
     void (*EndPath)(void* user) = nullptr;

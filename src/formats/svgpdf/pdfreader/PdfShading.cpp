@@ -307,10 +307,10 @@ bool ApplyExtGState(PdfPageReader& reader, const PdfObject& dictionary)
             if (name == "None") {
                 state.softMask = nullptr;
                 state.softMaskActive = 0;
-            } else if (name == "Luminosity") {
-                (void)BeginSoftMask(reader, state, 1);
-            } else if (name == "Alpha") {
-                (void)BeginSoftMask(reader, state, 2);
+            } else if (name == "Luminosity" || name == "Alpha") {
+                (void)BeginSoftMask(reader, state, name == "Luminosity" ? 1 : 2);
+                if (cb.SoftMaskDrawn != nullptr)
+                    cb.SoftMaskDrawn(reader.userData);
             } else {
                 state.softMaskActive = 1;
             }
@@ -321,6 +321,8 @@ bool ApplyExtGState(PdfPageReader& reader, const PdfObject& dictionary)
             if (kind == "Luminosity" || kind == "Alpha") {
                 PdfSoftMask* mask = BeginSoftMask(reader, state, kind == "Luminosity" ? 1 : 2);
                 (void)ReadSoftMaskGroup(reader, *mask, *smask);
+                if (cb.SoftMaskDrawn != nullptr)
+                    cb.SoftMaskDrawn(reader.userData);
             }
         }
     }
