@@ -135,6 +135,7 @@ PdfReaderCallbacks ImporterCallbacks()
         Self(u).ConcatMatrix(a, b, c, d, e, f);
     };
     cb.SaveState = [](void* u) { Self(u).SaveState(); };
+    cb.BeginTransparencyGroup = [](void* u) { Self(u).BeginTransparencyGroup(); };
     cb.RestoreState = [](void* u) { Self(u).RestoreState(); };
     cb.BeginCompatibility = [](void*) {};
     cb.EndCompatibility = [](void*) {};
@@ -163,6 +164,8 @@ std::unique_ptr<PdfImportGraphicsState> PdfImportGraphicsState::Copy() const
     copy->lineWidth = lineWidth;
     copy->strokeOpacity = strokeOpacity;
     copy->fillOpacity = fillOpacity;
+    copy->groupStrokeOpacity = groupStrokeOpacity;
+    copy->groupFillOpacity = groupFillOpacity;
     copy->lineCap = lineCap;
     copy->lineJoin = lineJoin;
     copy->miterLimit = miterLimit;
@@ -927,11 +930,22 @@ void CQN_VeskObjectImporterPdf::SetDash(const int* lengths, int count)
 
 void CQN_VeskObjectImporterPdf::SetStrokeOpacity(double alpha)
 {
-    states_.back()->strokeOpacity = std::clamp(alpha, 0.0, 1.0);
+    PdfImportGraphicsState& state = *states_.back();
+    state.strokeOpacity = std::clamp(alpha, 0.0, 1.0) * state.groupStrokeOpacity;
 }
 void CQN_VeskObjectImporterPdf::SetFillOpacity(double alpha)
 {
-    states_.back()->fillOpacity = std::clamp(alpha, 0.0, 1.0);
+    PdfImportGraphicsState& state = *states_.back();
+    state.fillOpacity = std::clamp(alpha, 0.0, 1.0) * state.groupFillOpacity;
+}
+
+void CQN_VeskObjectImporterPdf::BeginTransparencyGroup()
+{
+    // The group is drawn as a whole at the opacity in force at its Do: what
+    // its content sets is relative to that.
+    PdfImportGraphicsState& state = *states_.back();
+    state.groupStrokeOpacity = state.strokeOpacity;
+    state.groupFillOpacity = state.fillOpacity;
 }
 void CQN_VeskObjectImporterPdf::SetMiterLimit(double limit)
 {

@@ -43,6 +43,8 @@ struct PdfImportGraphicsState
     double lineWidth = 4.0 / 3; ///< internal units
     double strokeOpacity = 1.0;
     double fillOpacity = 1.0;
+    /// The opacities of the transparency group being drawn, which scale those it sets.
+    double groupStrokeOpacity = 1.0, groupFillOpacity = 1.0;
     int32_t lineCap = 0; ///< butt until the page sets a cap
     int32_t lineJoin = 0;
     double miterLimit = 10.0;
@@ -94,6 +96,7 @@ public:
     void BeginSoftMask();
     void EndSoftMask();
     void SoftMaskDrawn();
+    void BeginTransparencyGroup();
     void SetBlendMode(int mode);
     void SetDash(const int* lengths, int count);
     void SetStrokeOpacity(double alpha);

@@ -881,23 +881,26 @@ TEST(ImporterPdf, DISABLED_OutlinedTextTakesTheLineWidth)
     }
 }
 
-TEST(ImporterPdf, DISABLED_AFormDrawnWithAnOpacityKeepsItForWhatItDraws)
+TEST(ImporterPdf, AFormDrawnWithAnOpacityKeepsItForWhatItDraws)
 {
     // The opacity in force at Do is a transparency group's: cairo writes an SVG group's opacity="0.5" as
-    // /a0 gs (ca 0.5) before the form, whose own /a0 sets ca 1. The shapes come in opaque; pdftoppm draws
-    // them at half opacity.
-    const std::string pdf = OnePage(
-        "/G1 gs /Fm1 Do", "<< /ExtGState << /G1 << /ca 0.5 /CA 0.5 >> >> /XObject << /Fm1 5 0 R >> >>",
-        {Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S /Transparency >> "
-                "/Resources << /ExtGState << /G1 << /ca 1 /CA 1 >> >> >>",
-                "/G1 gs 1 0 0 rg 10 10 50 50 re f")});
-    auto group = Import(pdf);
-    ASSERT_NE(group, nullptr);
-    const auto shapes = ShapesOf(*group);
-    ASSERT_EQ(shapes.size(), 1u);
-    double opacity = 0;
-    (void)shapes[0]->GetFillOpacity(opacity);
-    EXPECT_NEAR(opacity, 0.5, 1e-9);
+    // /a0 gs (ca 0.5) before the form, whose own /a0 sets ca 1, and pdftoppm draws the square at half
+    // opacity. A form that is no group is part of the page, and its ca replaces the one in force.
+    for (const auto& [group, expected] :
+         {std::pair{"/Group << /S /Transparency >>", 0.5}, std::pair{"", 1.0}}) {
+        const std::string pdf = OnePage(
+            "/G1 gs /Fm1 Do", "<< /ExtGState << /G1 << /ca 0.5 /CA 0.5 >> >> /XObject << /Fm1 5 0 R >> >>",
+            {Stream(std::string("/Type /XObject /Subtype /Form /BBox [0 0 200 200] ") + group +
+                        " /Resources << /ExtGState << /G1 << /ca 1 /CA 1 >> >> >>",
+                    "/G1 gs 1 0 0 rg 10 10 50 50 re f")});
+        auto imported = Import(pdf);
+        ASSERT_NE(imported, nullptr);
+        const auto shapes = ShapesOf(*imported);
+        ASSERT_EQ(shapes.size(), 1u);
+        double opacity = 0;
+        (void)shapes[0]->GetFillOpacity(opacity);
+        EXPECT_NEAR(opacity, expected, 1e-9) << group;
+    }
 }
 
 TEST(ImporterPdf, DISABLED_Type3GlyphsAreDrawnFromTheirProcedures)

@@ -77,6 +77,8 @@ struct PdfReaderCallbacks
     void (*SetFillRgb)(double red, double green, double blue, void* user) = nullptr;
     void (*ConcatMatrix)(double a, double b, double c, double d, double e, double f, void* user) = nullptr;
     void (*SaveState)(void* user) = nullptr;
+    /// A transparency group form begins, in the state just saved for it.
+    void (*BeginTransparencyGroup)(void* user) = nullptr;
     void (*RestoreState)(void* user) = nullptr;
     void (*BeginCompatibility)(void* user) = nullptr;
     void (*EndCompatibility)(void* user) = nullptr;

@@ -596,6 +596,7 @@ bool ParseFormXObject(PdfPageReader& reader, PdfFormXObject& form, const PdfObje
         auto record = std::make_unique<PdfTransparencyGroup>();
         if (!ReadTransparencyGroup(reader, *record, *group))
             return false;
+        form.transparencyGroup = record->transparency != 0;
         if (state.currentGroup != nullptr) {
             state.currentGroup->children.push_back(record.get());
             state.currentGroup = record.get();

@@ -66,6 +66,8 @@ struct PdfFormXObject
     PoDoFo::PdfObject* pushedResources = nullptr; ///< a referenced Resources it pushed
     std::vector<uint8_t> content;
     std::optional<CQN_Matrix> matrix;
+    /// A transparency group: drawn as one, at the opacity in force at its Do.
+    bool transparencyGroup = false;
 };
 bool ParseFormXObject(PdfPageReader& reader, PdfFormXObject& form, const PoDoFo::PdfObject& object);
 /// Removes what the form pushed onto the resource stacks.
