@@ -530,6 +530,10 @@ void CQN_VeskObjectImporterPdf::PaintPattern(int evenOdd)
     FinishCurrentPath();
     shape_->UpdateVisualBounds();
     const CQN_VeskBounds bounds = shape_->GetBounds();
+    if (pattern != nullptr && pattern->shading) {
+        PaintShadingPattern(*pattern, evenOdd);
+        return;
+    }
     const bool uncoloured = pattern != nullptr && pattern->paintType == 2;
     if (pattern == nullptr || !pattern->cell || pattern->patternType != 1 ||
         (pattern->paintType != 1 && !uncoloured)) {
@@ -583,6 +587,20 @@ void CQN_VeskObjectImporterPdf::PaintPattern(int evenOdd)
     (void)DrawTilingPattern(*pattern, x0, y0, x1, y1);
     cellColoursFixed_ = outerFixed;
     states_.resize(depth); // unbalanced q in a cell ends with it
+}
+
+void CQN_VeskObjectImporterPdf::PaintShadingPattern(const PdfTilingPattern& pattern, int evenOdd)
+{
+    // The path clips the shading, which is painted in pattern space: the
+    // pattern's matrix onto the page's own space.
+    const size_t depth = states_.size();
+    states_.push_back(states_.back()->Copy());
+    states_.back()->pattern = nullptr;
+    Clip(evenOdd);
+    PlaceCurrentShape();
+    states_.back()->matrix = pattern.matrix.value_or(CQN_Matrix()) * states_[baseState_ - 1]->matrix;
+    PaintShading(*pattern.shading);
+    states_.resize(depth);
 }
 
 void CQN_VeskObjectImporterPdf::SetFillPattern(std::unique_ptr<PdfTilingPattern> pattern)

@@ -111,6 +111,7 @@ public:
     void SaveState();
     void RestoreState();
     void PaintShading(const CQN_PDFParser_Gradient& gradient);
+    void PaintShadingPattern(const PdfTilingPattern& pattern, int evenOdd);
     void SetFillPattern(std::unique_ptr<PdfTilingPattern> pattern);
     void PlaceImage(PdfImage& image);
     void BeginText();

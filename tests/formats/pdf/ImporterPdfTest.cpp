@@ -796,7 +796,7 @@ TEST(ImporterPdf, AShadingInAClipKeepsTheClipsDrawingAndItsOuterClipsShowing)
     }
 }
 
-TEST(ImporterPdf, DISABLED_ShadingPatternFillsPaintTheirGradient)
+TEST(ImporterPdf, ShadingPatternFillsPaintTheirGradient)
 {
     // A fill in a shading pattern (PatternType 2, as Skia and office programs write gradients) keeps the
     // colour set before it: the red-to-blue rectangle comes in green. pdftoppm draws the gradient.

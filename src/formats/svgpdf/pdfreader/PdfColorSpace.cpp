@@ -512,7 +512,8 @@ bool ReadPatternColor(PdfColorSpace& space, PdfOperandStack& stack)
         if (object == nullptr)
             return false;
         auto pattern = std::make_unique<PdfTilingPattern>(&reader);
-        if (!ReadTilingPattern(*pattern, *object)) {
+        const bool shading = object->IsDictionary() && NumberOf(reader, object, "PatternType") == 2.0;
+        if (!(shading ? ReadShadingPattern(*pattern, *object) : ReadTilingPattern(*pattern, *object))) {
             stack.pop_back();
             return false;
         }

@@ -677,6 +677,26 @@ bool ReadTilingPattern(PdfTilingPattern& pattern, const PdfObject& object)
     return true;
 }
 
+bool ReadShadingPattern(PdfTilingPattern& pattern, const PdfObject& object)
+{
+    PdfPageReader& reader = *pattern.reader;
+    if (!object.IsDictionary())
+        return false;
+    const PdfObject* shading = Get(reader, &object, "Shading");
+    if (shading == nullptr || !shading->IsDictionary())
+        return false;
+    auto gradient = std::make_unique<CQN_PDFParser_Gradient>(&reader);
+    if (!gradient->Read(*shading))
+        return false;
+    pattern.patternType = 2;
+    const std::vector<double> m = NumbersOf(reader, &object, "Matrix");
+    if (m.size() == 6)
+        pattern.matrix = CQN_Matrix(m[0], m[1], m[2], m[3], m[4], m[5]);
+    pattern.source = &object;
+    pattern.shading = std::move(gradient);
+    return true;
+}
+
 namespace {
 
 /// The first and last cell along one axis whose box [low, high] shifted by

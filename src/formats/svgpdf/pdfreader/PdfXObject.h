@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class CQN_PDFParser_Gradient;
+
 namespace PoDoFo {
 class PdfObject;
 } // namespace PoDoFo
@@ -88,9 +90,13 @@ struct PdfTilingPattern
     /// The cell's content, read into tokens once and played for every cell.
     std::shared_ptr<const PdfContentTokens> cell;
     const PoDoFo::PdfObject* source = nullptr;
+    /// A shading pattern's (pattern type 2) gradient, painted in pattern space.
+    std::unique_ptr<CQN_PDFParser_Gradient> shading;
     PdfPageReader* reader;
 };
 bool ReadTilingPattern(PdfTilingPattern& pattern, const PoDoFo::PdfObject& object);
+/// A shading pattern: its matrix and its shading, which must be one the reader understands.
+bool ReadShadingPattern(PdfTilingPattern& pattern, const PoDoFo::PdfObject& object);
 /// The cells, on the pattern's grid from its origin, whose box meets the
 /// rectangle (pattern space); -1 when the steps are unusable.
 [[nodiscard]] int64_t TilingCellCount(const PdfTilingPattern& pattern, double x0, double y0, double x1,
