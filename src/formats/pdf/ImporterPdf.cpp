@@ -756,6 +756,34 @@ void CQN_VeskObjectImporterPdf::EndSoftMask()
         group->SetClip(ClipMode::None);
 }
 
+namespace {
+
+/// The end of an axial shading's axis (x0, y0, x1, y1) moved along its colour
+/// line so that, once the matrix maps both ends, the axis stands at right
+/// angles to the mapped colour lines, as a gradient's axis does: under an
+/// uneven scale or a skew, mapping the ends alone turns the colour lines.
+CQN_Point AxisEndUnder(const CQN_Matrix& matrix, const double* axis)
+{
+    const double a = matrix.m[0][0], b = matrix.m[0][1], c = matrix.m[1][0], d = matrix.m[1][1];
+    const double dx = axis[2] - axis[0], dy = axis[3] - axis[1];
+    const CQN_Point end{axis[2], axis[3]};
+    const double det = a * d - b * c;
+    // The axis and a colour line (at right angles to it), mapped.
+    const double ux = a * dx + c * dy, uy = b * dx + d * dy;
+    const double vx = a * -dy + c * dx, vy = b * -dy + d * dx;
+    const double lv = std::hypot(vx, vy);
+    if (det == 0 || lv == 0 || !std::isfinite(det))
+        return end;
+    // The mapped axis's part across the mapped colour lines.
+    const double nx = vy / lv, ny = -vx / lv;
+    const double along = ux * nx + uy * ny;
+    const double wx = nx * along, wy = ny * along;
+    // Back into shading space through the inverse of the linear part.
+    return {axis[0] + (d * wx - c * wy) / det, axis[1] + (-b * wx + a * wy) / det};
+}
+
+} // namespace
+
 void CQN_VeskObjectImporterPdf::PaintShading(const CQN_PDFParser_Gradient& shading)
 {
     PdfImportGraphicsState& state = *states_.back();
@@ -788,8 +816,10 @@ void CQN_VeskObjectImporterPdf::PaintShading(const CQN_PDFParser_Gradient& shadi
     if (shading.shadingType == 3)
         gradient.SetGeometry(shading.radial[0], shading.radial[1], shading.radial[2], shading.radial[3],
                              shading.radial[4], shading.radial[5]);
-    else
-        gradient.SetGeometry(shading.axial[0], shading.axial[1], 0, shading.axial[2], shading.axial[3], 0);
+    else {
+        const CQN_Point end = AxisEndUnder(state.matrix, shading.axial);
+        gradient.SetGeometry(shading.axial[0], shading.axial[1], 0, end.x, end.y, 0);
+    }
     gradient.ApplyMatrix(state.matrix, GradientMatrixFlags::Commit);
 
     auto rect = std::make_unique<CQN_VeskObjectShape>();

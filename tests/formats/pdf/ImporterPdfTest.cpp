@@ -984,7 +984,7 @@ TEST(ImporterPdf, DISABLED_InstalledFontNamesKeepEveryStyleTheirNameGives)
     }
 }
 
-TEST(ImporterPdf, DISABLED_AxialShadingsKeepTheirColourLinesUnderAnUnevenScale)
+TEST(ImporterPdf, AxialShadingsKeepTheirColourLinesUnderAnUnevenScale)
 {
     // An axial shading's end points are mapped through the matrix, and the colour lines stand at right angles
     // to the mapped axis; under an uneven scale they are the images of the lines at right angles in shading
