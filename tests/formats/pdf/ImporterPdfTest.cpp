@@ -818,7 +818,7 @@ TEST(ImporterPdf, ShadingPatternFillsPaintTheirGradient)
     EXPECT_TRUE(gradient);
 }
 
-TEST(ImporterPdf, DISABLED_CalculatorTintTransformsFollowTheTint)
+TEST(ImporterPdf, CalculatorTintTransformsFollowTheTint)
 {
     // A Separation over DeviceRGB whose tint transform is a calculator program paints every tint as full
     // tint. { 1 exch dup 1 exch sub exch 1 exch sub } maps t to (1, 1 - t, 1 - t): pdftoppm gives (255, 128,

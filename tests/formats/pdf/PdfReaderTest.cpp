@@ -876,7 +876,7 @@ TEST(PdfPageReader, ShadingStopsFollowTheirFunctions)
     }
 }
 
-TEST(PdfPageReader, DISABLED_CalculatorFunctionsInShadingsFollowTheirInput)
+TEST(PdfPageReader, CalculatorFunctionsInShadingsFollowTheirInput)
 {
     // A shading whose function is a calculator program keeps only the colour at t = 1 (solid blue).
     // { dup 1 exch sub 0 3 -1 roll } gives (1 - t, 0, t): by hand (191.25, 0, 63.75) at 0.25 and

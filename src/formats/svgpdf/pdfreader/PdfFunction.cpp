@@ -231,9 +231,15 @@ void CQN_PDFParser_FunctionStitching::Evaluate(const double* in, std::vector<dou
         functions[d]->Evaluate(&t, out);
 }
 
-void CQN_PDFParser_FunctionPostscript::Evaluate(const double*, std::vector<double>& out) const
+void CQN_PDFParser_FunctionPostscript::Evaluate(const double* in, std::vector<double>& out) const
 {
-    out = results;
+    // Shadings and Separation tints give one input (DeviceN tints run through
+    // RunFor). A program that fails once, or runs too long, is not run again:
+    // it gives what it gave for 1.
+    if (failed_ || !RunFor(in, 1, out)) {
+        failed_ = true;
+        out = results;
+    }
 }
 
 bool CQN_PDFParser_FunctionPostscript::RunCalculator(const PdfObject&, std::string_view program)

@@ -84,7 +84,7 @@ class CQN_PDFParser_FunctionPostscript : public CQN_PDFParser_Function
 {
 public:
     int GetType() const override { return 4; }
-    /// The results of the one run, whatever the input.
+    /// The results of a run for the inputs.
     void Evaluate(const double* inputs, std::vector<double>& outputs) const override;
     /// Runs the program for the input 1 and keeps the numbers it leaves.
     [[nodiscard]] virtual bool RunCalculator(const PoDoFo::PdfObject& dictionary, std::string_view program);
@@ -93,6 +93,9 @@ public:
 
     std::vector<double> results;
     std::string body; ///< the program without its braces
+
+private:
+    mutable bool failed_ = false;
 };
 
 /// Runs a calculator program through the PostScript interpreter, from
