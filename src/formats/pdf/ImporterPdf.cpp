@@ -510,9 +510,32 @@ void CQN_VeskObjectImporterPdf::FillStroke(int evenOdd)
 {
     if (!shape_)
         return;
+    // The fill closes an open subpath, the stroke does not: the stroke, and
+    // what is cut along it, then follows a shape of its own over the fill.
+    FinishCurrentPath();
+    std::unique_ptr<CQN_VeskObjectShape> outline;
+    const PdfImportGraphicsState& state = *states_.back();
+    const auto& paths = shape_->GetPathList().Paths();
+    const bool open = std::any_of(paths.begin(), paths.end(),
+                                  [](const auto& path) { return !path->closed && path->GetNodeCount() > 1; });
+    if (open && state.strokeKind != 0 && state.fillKind != 0) {
+        outline = std::make_unique<CQN_VeskObjectShape>();
+        (void)outline->GetPathList().AppendCopiesOf(&shape_->GetPathList());
+    }
     CloseOpenSubpaths();
     if (!ApplyFill(evenOdd))
         return;
+    if (!outline) {
+        ApplyStroke();
+        PlaceCurrentShape();
+        return;
+    }
+    const int32_t blendMode = shape_->GetBlendMode();
+    shape_->SetStrokeType(StrokeType::None);
+    PlaceCurrentShape();
+    shape_ = std::move(outline);
+    shape_->SetBlendMode(blendMode);
+    shape_->SetFillType(FillType::None);
     ApplyStroke();
     PlaceCurrentShape();
 }

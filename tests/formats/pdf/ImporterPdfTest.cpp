@@ -572,12 +572,13 @@ TEST(ImporterPdf, FileEncryptedWithOnlyAnOwnerPasswordOpens)
 
 TEST(ImporterPdf, FillingAnOpenSubpathClosesIt)
 {
-    // A filled path without h is closed, so that it draws filled and cuts with all its sides.
-    for (const char* paint : {"f", "f*", "B", "F"}) {
-        auto group = Import(OnePage(std::string("0 0 m 72 0 l 36 72 l ") + paint));
+    // A filled path without h is closed, so that it draws filled and cuts with all its sides; B strokes
+    // the open path as a shape of its own, over the fill.
+    for (const std::string paint : {"f", "f*", "B", "F"}) {
+        auto group = Import(OnePage("0 0 m 72 0 l 36 72 l " + paint));
         ASSERT_NE(group, nullptr) << paint;
         const auto shapes = ShapesOf(*group);
-        ASSERT_EQ(shapes.size(), 1u) << paint;
+        ASSERT_EQ(shapes.size(), paint == "B" ? 2u : 1u) << paint;
         auto& list = static_cast<CQN_VeskObjectShape&>(*shapes[0]).GetPathList();
         ASSERT_EQ(list.GetCount(), 1u) << paint;
         EXPECT_TRUE(list.GetPath(0)->closed) << paint;
@@ -834,7 +835,7 @@ TEST(ImporterPdf, CalculatorTintTransformsFollowTheTint)
     EXPECT_EQ(colours, (std::vector<std::string>{"S:ff8080", "S:ff0000"}));
 }
 
-TEST(ImporterPdf, DISABLED_FillAndStrokeOfAnOpenSubpathStrokeOnlyItsDrawnSides)
+TEST(ImporterPdf, FillAndStrokeOfAnOpenSubpathStrokeOnlyItsDrawnSides)
 {
     // B closes the open subpath for its stroke as well as its fill: the outline gains the side from the last
     // point back to the first, which pdftoppm does not stroke (and a cut would follow).
