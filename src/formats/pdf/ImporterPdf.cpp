@@ -1433,6 +1433,8 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
         object->SetStrokeType(StrokeType::Color);
         object->SetStrokeColor(Unpack(state.strokeColor));
         (void)object->SetStrokeOpacity(state.strokeOpacity);
+        // The line width is the page's, not the text's: in user space, as for paths.
+        (void)object->SetStrokeWidth(state.lineWidth);
     } else {
         object->SetStrokeType(StrokeType::None);
     }

@@ -857,7 +857,7 @@ TEST(ImporterPdf, FillAndStrokeOfAnOpenSubpathStrokeOnlyItsDrawnSides)
     EXPECT_TRUE(stroked);
 }
 
-TEST(ImporterPdf, DISABLED_OutlinedTextTakesTheLineWidth)
+TEST(ImporterPdf, OutlinedTextTakesTheLineWidth)
 {
     // Text in rendering modes 1 and 2 is stroked at the default width whatever w says; pdftoppm strokes
     // the glyphs 3 points wide, which is 4 internal units.
