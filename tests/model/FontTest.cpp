@@ -319,8 +319,11 @@ TEST(FontSetTest, FindByPostScriptName)
         PostScriptStyle style;
     };
     for (const Case& c :
-         {Case{"Arial-Bold", true, PostScriptStyle::Bold}, Case{"Arial-BoldMT", true, PostScriptStyle::None},
+         {Case{"Arial-Bold", true, PostScriptStyle::Bold}, Case{"Arial-BoldMT", true, PostScriptStyle::Bold},
           Case{"Arial-italic", true, PostScriptStyle::Italic}, Case{"ArialMT", true, PostScriptStyle::None},
+          Case{"Arial-Oblique", true, PostScriptStyle::Italic},
+          Case{"Arial,Bold", true, PostScriptStyle::Bold},
+          Case{"Arial,BoldItalic", true, static_cast<PostScriptStyle>(3)},
           Case{"Arial", false, PostScriptStyle::None}, Case{"Times-Bold", false, PostScriptStyle::None}}) {
         const FontRecord* found = set.FindByPostScriptName(CQN_WideString(c.name), style);
         EXPECT_EQ(found != nullptr, c.found) << c.name;

@@ -270,35 +270,47 @@ int FontSet::FindFontIndex(const FontRecord& record, FontList list) const
 FontRecord* FontSet::FindByPostScriptName(const CQN_WideString& name, PostScriptStyle& style) const
 {
     style = PostScriptStyle::None;
+    // The style after the family: "-Bold", "-BoldOblique", "-BoldMT", or the
+    // ",BoldItalic" that TrueType fonts are named with in PDF files.
     const auto styleOf = [](std::u16string_view suffix) {
         CQN_WideString lower(suffix);
         lower.ToLower();
-        if (lower.View() == u"bold")
-            return PostScriptStyle::Bold;
-        if (lower.View() == u"italic")
-            return PostScriptStyle::Italic;
-        return PostScriptStyle::None;
+        const std::u16string_view text = lower.View();
+        int found = 0;
+        if (text.find(u"bold") != std::u16string_view::npos)
+            found |= static_cast<int>(PostScriptStyle::Bold);
+        if (text.find(u"italic") != std::u16string_view::npos ||
+            text.find(u"oblique") != std::u16string_view::npos)
+            found |= static_cast<int>(PostScriptStyle::Italic);
+        return static_cast<PostScriptStyle>(found);
     };
     const std::u16string_view text = name.View();
     for (const auto& record : installed_) {
         if (record->GetPostScriptName() == name) {
-            const auto dash = text.rfind(u'-');
-            if (dash != std::u16string_view::npos)
-                style = styleOf(text.substr(dash + 1));
+            const auto mark = text.find_last_of(u"-,");
+            if (mark != std::u16string_view::npos)
+                style = styleOf(text.substr(mark + 1));
             return record.get();
         }
     }
-    const auto dash = text.find(u'-');
-    if (dash == std::u16string_view::npos)
+    const auto mark = text.find_first_of(u"-,");
+    if (mark == std::u16string_view::npos)
         return nullptr;
-    const std::u16string_view family = text.substr(0, dash);
+    const std::u16string_view family = text.substr(0, mark);
+    // The family's own name first, then any name that holds it.
+    FontRecord* found = nullptr;
     for (const auto& record : installed_) {
-        if (record->GetPostScriptName().View().find(family) != std::u16string_view::npos) {
-            style = styleOf(text.substr(dash + 1));
-            return record.get();
+        const std::u16string_view candidate = record->GetPostScriptName().View();
+        if (candidate == family) {
+            found = record.get();
+            break;
         }
+        if (found == nullptr && candidate.find(family) != std::u16string_view::npos)
+            found = record.get();
     }
-    return nullptr;
+    if (found != nullptr)
+        style = styleOf(text.substr(mark + 1));
+    return found;
 }
 
 bool FontSet::LoadFontFiles(const CQN_FilePath& folder, FontPackageReader* reader)

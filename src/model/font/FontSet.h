@@ -56,7 +56,7 @@ private:
     int token_ = 0;
 };
 
-/// The style a PostScript name asks for.
+/// The style a PostScript name asks for, a bit each: Bold | Italic for both.
 enum class PostScriptStyle : int { None = 0, Bold = 1, Italic = 2 };
 
 class FontSet

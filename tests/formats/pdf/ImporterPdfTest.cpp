@@ -948,7 +948,7 @@ TEST(ImporterPdf, SoftMaskedDrawingStaysMasked)
     EXPECT_EQ(ShapesOf(*clips[0]->Children().back()).size(), 2u);
 }
 
-TEST(ImporterPdf, DISABLED_InstalledFontNamesKeepEveryStyleTheirNameGives)
+TEST(ImporterPdf, InstalledFontNamesKeepEveryStyleTheirNameGives)
 {
     // Of the style after an installed family's name only "-Bold" and "-Italic" are read: "-BoldOblique",
     // "-Oblique" and the ",Bold" that word processors write for TrueType fonts come in regular (pdftoppm
