@@ -895,7 +895,7 @@ TEST(PdfPageReader, CalculatorFunctionsInShadingsFollowTheirInput)
     }
 }
 
-TEST(PdfPageReader, DISABLED_SeparationAndDeviceNImagesTakeTheirTintTransform)
+TEST(PdfPageReader, SeparationAndDeviceNImagesTakeTheirTintTransform)
 {
     // Separation and DeviceN pictures ignore the tint transform: an ink whose name gives no colour
     // comes in dark gray, and a red spot over DeviceRGB through the ink table as (238, 42, 49).

@@ -609,15 +609,7 @@ bool ReadDeviceNColor(PdfColorSpace& space, const PdfOperandStack& stack)
     double tints[32];
     if (!TopNumbers(stack, count, tints))
         return false;
-    std::vector<double> values;
-    if (const auto* calculator =
-            dynamic_cast<const CQN_PDFParser_FunctionPostscript*>(space.tintTransform.get())) {
-        if (!calculator->RunFor(tints, static_cast<int32_t>(count), values))
-            return false;
-    } else {
-        space.tintTransform->Evaluate(tints, values);
-    }
-    const std::optional<CQN_Color> colour = AlternateColor(*space.alternate, values);
+    const std::optional<CQN_Color> colour = DeviceNTintColor(space, tints, count);
     if (!colour)
         return false;
     space.color = *colour;
@@ -626,6 +618,52 @@ bool ReadDeviceNColor(PdfColorSpace& space, const PdfOperandStack& stack)
 }
 
 } // namespace
+
+CQN_Color TintedSeparation(const PdfColorSpace& space, double tint)
+{
+    if (space.tintTransform) {
+        std::vector<double> out;
+        const double t = std::clamp(tint, 0.0, 1.0);
+        space.tintTransform->Evaluate(&t, out);
+        auto at = [&out](size_t i) { return std::clamp(i < out.size() ? out[i] : 0.0, 0.0, 1.0); };
+        if (out.size() == 1)
+            return CQN_Color::FromRgb(at(0), at(0), at(0));
+        if (out.size() == 3)
+            return CQN_Color::FromRgb(at(0), at(1), at(2));
+    }
+    CQN_Color colour = space.color;
+    if (tint >= 1)
+        return colour;
+    double c = colour.cyan, m = colour.magenta, y = colour.yellow, k = colour.black;
+    if (colour.mode != ColorMode::Cmyk) {
+        k = std::min({1 - colour.red, 1 - colour.green, 1 - colour.blue});
+        if (k >= 1) {
+            c = m = y = 0;
+        } else {
+            c = (1 - colour.red - k) / (1 - k);
+            m = (1 - colour.green - k) / (1 - k);
+            y = (1 - colour.blue - k) / (1 - k);
+        }
+    }
+    tint = std::max(tint, 0.0);
+    CQN_Color result = CQN_Color::FromCmyk(c * tint, m * tint, y * tint, k * tint);
+    return result;
+}
+
+std::optional<CQN_Color> DeviceNTintColor(const PdfColorSpace& space, const double* tints, size_t count)
+{
+    if (count == 0 || count > 32 || !space.alternate || !space.tintTransform)
+        return std::nullopt;
+    std::vector<double> values;
+    if (const auto* calculator =
+            dynamic_cast<const CQN_PDFParser_FunctionPostscript*>(space.tintTransform.get())) {
+        if (!calculator->RunFor(tints, static_cast<int32_t>(count), values))
+            return std::nullopt;
+    } else {
+        space.tintTransform->Evaluate(tints, values);
+    }
+    return AlternateColor(*space.alternate, values);
+}
 
 bool ReadColorComponents(PdfColorSpace& space, PdfOperandStack& stack)
 {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,3 +89,9 @@ void ReportColor(PdfColorSpace& space);
 /// RGB bytes of four CMYK bytes through the space's ICC transform, or the
 /// ink-mixing conversion when it has none.
 void CmykBytesToRgb(const PdfColorSpace& space, const uint8_t* cmyk, uint8_t* rgb);
+/// A Separation colour of the tint (0..1): through the tint transform over a
+/// gray or RGB alternate, else the full-tint colour's inks scaled.
+CQN_Color TintedSeparation(const PdfColorSpace& space, double tint);
+/// A DeviceN colour of the tints through the tint transform into the
+/// alternate space; none without them, or when the transform fails.
+std::optional<CQN_Color> DeviceNTintColor(const PdfColorSpace& space, const double* tints, size_t count);

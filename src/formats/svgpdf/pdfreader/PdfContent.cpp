@@ -142,38 +142,6 @@ void SetDeviceColor(PdfPageReader& reader, PdfColorRole role, const CQN_Color& c
     ReportRgb(reader, role, colour.red, colour.green, colour.blue);
 }
 
-/// The tint of a Separation colour applied to its full-tint colour.
-CQN_Color TintedSeparation(const PdfColorSpace& space, double tint)
-{
-    if (space.tintTransform) {
-        std::vector<double> out;
-        const double t = std::clamp(tint, 0.0, 1.0);
-        space.tintTransform->Evaluate(&t, out);
-        auto at = [&out](size_t i) { return std::clamp(i < out.size() ? out[i] : 0.0, 0.0, 1.0); };
-        if (out.size() == 1)
-            return CQN_Color::FromRgb(at(0), at(0), at(0));
-        if (out.size() == 3)
-            return CQN_Color::FromRgb(at(0), at(1), at(2));
-    }
-    CQN_Color colour = space.color;
-    if (tint >= 1)
-        return colour;
-    double c = colour.cyan, m = colour.magenta, y = colour.yellow, k = colour.black;
-    if (colour.mode != ColorMode::Cmyk) {
-        k = std::min({1 - colour.red, 1 - colour.green, 1 - colour.blue});
-        if (k >= 1) {
-            c = m = y = 0;
-        } else {
-            c = (1 - colour.red - k) / (1 - k);
-            m = (1 - colour.green - k) / (1 - k);
-            y = (1 - colour.blue - k) / (1 - k);
-        }
-    }
-    tint = std::max(tint, 0.0);
-    CQN_Color result = CQN_Color::FromCmyk(c * tint, m * tint, y * tint, k * tint);
-    return result;
-}
-
 /// Keeps the colour callbacks quiet while a colour is only computed.
 class QuietColours
 {

@@ -7,7 +7,9 @@
 #include "imaging/codecs/Jpeg.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <unordered_map>
 
 using namespace pdfread;
 
@@ -22,6 +24,11 @@ PdfTilingPattern::PdfTilingPattern(PdfPageReader* owner) : reader(owner)
 PdfTilingPattern::~PdfTilingPattern() = default;
 
 namespace {
+
+/// Colours of a DeviceN picture kept once computed, and runs of a calculator
+/// tint transform for one picture.
+constexpr size_t kMaxSpotColours = 65536;
+constexpr size_t kMaxCalculatorRuns = 4096;
 
 /// Samples of one image, unpacked from 1, 2, 4, 8 or 16 bits per component;
 /// every read is checked against the decoded data.
@@ -198,6 +205,35 @@ std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t*
     uint8_t* pixels = out->Pixels();
     const PdfColorSpace& space = image.colorSpace;
     double cmyk[4] = {0, 0, 0, 0};
+    // A spot picture's tint transform gives each tint its colour, as it does for fills; a Separation
+    // has at most 256 tints, a DeviceN picture's colours are kept as they are met.
+    const auto toRgb = [&space](const CQN_Color& colour, uint8_t* px) {
+        if (colour.mode == ColorMode::Cmyk) {
+            const uint8_t in[4] = {
+                static_cast<uint8_t>(std::lround(std::clamp(colour.cyan, 0.0, 1.0) * 255)),
+                static_cast<uint8_t>(std::lround(std::clamp(colour.magenta, 0.0, 1.0) * 255)),
+                static_cast<uint8_t>(std::lround(std::clamp(colour.yellow, 0.0, 1.0) * 255)),
+                static_cast<uint8_t>(std::lround(std::clamp(colour.black, 0.0, 1.0) * 255))};
+            CmykBytesToRgb(space, in, px);
+            return;
+        }
+        px[0] = static_cast<uint8_t>(std::lround(std::clamp(colour.red, 0.0, 1.0) * 255));
+        px[1] = static_cast<uint8_t>(std::lround(std::clamp(colour.green, 0.0, 1.0) * 255));
+        px[2] = static_cast<uint8_t>(std::lround(std::clamp(colour.blue, 0.0, 1.0) * 255));
+    };
+    std::vector<std::array<uint8_t, 3>> tints;
+    if (decoder == Decoder::Separation && space.tintTransform) {
+        tints.resize(256);
+        for (int t = 0; t < 256; ++t)
+            toRgb(TintedSeparation(space, t / 255.0), tints[t].data());
+    }
+    const bool transformed = decoder == Decoder::DeviceN && space.tintTransform && space.alternate;
+    // A calculator program runs for each new colour, and only so many times a
+    // picture: past that, the colourants are mixed as they are without one.
+    const bool calculator =
+        dynamic_cast<const CQN_PDFParser_FunctionPostscript*>(space.tintTransform.get()) != nullptr;
+    size_t runs = 0;
+    std::unordered_map<std::string, std::array<uint8_t, 3>> seen;
     for (int y = 0; y < rows; ++y) {
         uint8_t* row = pixels + static_cast<size_t>(y) * out->RowBytes();
         for (int x = 0; x < width; ++x) {
@@ -233,6 +269,10 @@ std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t*
                 break;
             }
             case Decoder::Separation: {
+                if (!tints.empty()) {
+                    std::copy(tints[sample(x, y, 0)].begin(), tints[sample(x, y, 0)].end(), px);
+                    break;
+                }
                 // The tint scales the full-tint colour's inks.
                 const double tint = sample(x, y, 0) / 255.0;
                 CQN_Color full = space.color;
@@ -246,6 +286,28 @@ std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t*
                 break;
             }
             case Decoder::DeviceN: {
+                if (transformed) {
+                    std::string key(static_cast<size_t>(components), '\0');
+                    double values[32];
+                    for (int c = 0; c < components && c < 32; ++c) {
+                        key[c] = static_cast<char>(sample(x, y, c));
+                        values[c] = static_cast<uint8_t>(key[c]) / 255.0;
+                    }
+                    if (const auto found = seen.find(key); found != seen.end()) {
+                        std::copy(found->second.begin(), found->second.end(), px);
+                        break;
+                    }
+                    const std::optional<CQN_Color> colour =
+                        calculator && runs++ >= kMaxCalculatorRuns
+                            ? std::nullopt
+                            : DeviceNTintColor(space, values, static_cast<size_t>(std::min(components, 32)));
+                    if (colour) {
+                        toRgb(*colour, px);
+                        if (seen.size() < kMaxSpotColours)
+                            seen.emplace(std::move(key), std::array<uint8_t, 3>{px[0], px[1], px[2]});
+                        break;
+                    }
+                }
                 for (int c = 0; c < components; ++c) {
                     const uint8_t b = sample(x, y, c);
                     const int process = space.processIndexes[c];
