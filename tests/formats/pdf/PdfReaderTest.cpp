@@ -920,7 +920,7 @@ TEST(PdfPageReader, SeparationAndDeviceNImagesTakeTheirTintTransform)
     }
 }
 
-TEST(PdfPageReader, DISABLED_FilesWithABrokenCrossReferenceTableOpen)
+TEST(PdfPageReader, FilesWithABrokenCrossReferenceTableOpen)
 {
     // A file whose cross-reference offsets are off (bytes before the header, offsets a few bytes out, a
     // wrong startxref) has no pages; pdftoppm rebuilds the table and draws each of these.

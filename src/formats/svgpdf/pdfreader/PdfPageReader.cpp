@@ -7,10 +7,14 @@
 #include <openssl/provider.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <string>
 #include <string_view>
 
 // --- Graphics states ---------------------------------------------------------------------------
@@ -198,6 +202,114 @@ void EnableLegacyCiphers()
     static const Providers providers;
 }
 
+/// Object numbers a rebuilt cross-reference table takes: PoDoFo's own limit.
+constexpr long kMaxRebuiltObject = 8388607;
+
+bool IsPdfSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+/// The digits that end just before `end`, skipping the white space before
+/// them; their start, or npos when there are none.
+size_t NumberBefore(std::string_view bytes, size_t end, long& value)
+{
+    size_t at = end;
+    while (at > 0 && IsPdfSpace(bytes[at - 1]))
+        --at;
+    if (at == end)
+        return std::string_view::npos; // "obj" must follow white space
+    const size_t last = at;
+    while (at > 0 && at + 10 > last && bytes[at - 1] >= '0' && bytes[at - 1] <= '9')
+        --at;
+    if (at == last || (at > 0 && bytes[at - 1] >= '0' && bytes[at - 1] <= '9'))
+        return std::string_view::npos;
+    if (std::from_chars(bytes.data() + at, bytes.data() + last, value).ec != std::errc())
+        return std::string_view::npos;
+    return at;
+}
+
+/// The text of the last "/Key ..." reference (or array, for /ID) in the file's trailers or
+/// cross-reference streams, or empty.
+std::string LastEntry(std::string_view bytes, std::string_view key)
+{
+    for (size_t from = bytes.size(); from > 0;) {
+        const size_t at = bytes.rfind(key, from - 1);
+        if (at == std::string_view::npos)
+            break;
+        from = at;
+        const size_t end = at + key.size();
+        if (end < bytes.size() && (std::isalnum(static_cast<unsigned char>(bytes[end])) != 0))
+            continue; // a longer name
+        if (key == "/ID") {
+            // Each look stays within a few bytes of the key, however large the file.
+            const std::string_view after = bytes.substr(end, 512);
+            const size_t open = after.find_first_not_of(" \r\n\t");
+            const size_t close = after.find(']');
+            if (open != std::string_view::npos && after[open] == '[' && close != std::string_view::npos &&
+                close > open)
+                return std::string(bytes.substr(at, end + close + 1 - at));
+        } else {
+            const std::string_view after = bytes.substr(end, 32);
+            const size_t r = after.find('R');
+            if (r != std::string_view::npos &&
+                after.substr(0, r).find_first_not_of(" \r\n\t0123456789") == std::string_view::npos)
+                return std::string(bytes.substr(at, end + r + 1 - at));
+        }
+    }
+    return {};
+}
+
+/// The file with a cross-reference table rebuilt from where its objects
+/// start ("n g obj"), as readers do for a file whose table is damaged; empty
+/// when no object or no catalogue is found. Bytes before the header go.
+std::string RebuildCrossReference(std::string_view bytes)
+{
+    const size_t header = bytes.find("%PDF-");
+    if (header == std::string_view::npos)
+        return {};
+    bytes = bytes.substr(header);
+    std::map<long, std::pair<size_t, long>> objects; // number: offset, generation; the last one wins
+    for (size_t at = bytes.find("obj"); at != std::string_view::npos; at = bytes.find("obj", at + 3)) {
+        if (at + 3 < bytes.size() && !IsPdfSpace(bytes[at + 3]) && bytes[at + 3] != '<' &&
+            bytes[at + 3] != '[' && bytes[at + 3] != '/')
+            continue; // "objects", "endobj" is caught below
+        long generation = 0, number = 0;
+        const size_t g = NumberBefore(bytes, at, generation);
+        const size_t n = g != std::string_view::npos ? NumberBefore(bytes, g, number) : g;
+        if (n == std::string_view::npos || number <= 0 || number > kMaxRebuiltObject || generation > 65535)
+            continue;
+        objects[number] = {n, generation};
+    }
+    const std::string root = LastEntry(bytes, "/Root");
+    if (objects.empty() || root.empty())
+        return {};
+    std::string out(bytes);
+    out += "\n";
+    const size_t table = out.size();
+    out += "xref\n0 1\n0000000000 65535 f \n";
+    for (auto run = objects.begin(); run != objects.end();) {
+        auto end = run;
+        long count = 0;
+        while (end != objects.end() && end->first == run->first + count) {
+            ++end;
+            ++count;
+        }
+        out += std::to_string(run->first) + " " + std::to_string(count) + "\n";
+        for (; run != end; ++run) {
+            char entry[24];
+            std::snprintf(entry, sizeof entry, "%010zu %05ld n \n", run->second.first, run->second.second);
+            out += entry;
+        }
+    }
+    out += "trailer\n<< /Size " + std::to_string(objects.rbegin()->first + 1) + " " + root;
+    for (const char* key : {"/Info", "/Encrypt", "/ID"})
+        if (const std::string entry = LastEntry(bytes, key); !entry.empty())
+            out += " " + entry;
+    out += " >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
+    return out;
+}
+
 /// Loads the file; null when PoDoFo cannot read it or the file is refused
 /// before PoDoFo sees it (nested too deeply for its parser, or asking for
 /// more than the budget while it loads; `tooLarge` then tells which).
@@ -232,15 +344,24 @@ std::unique_ptr<PdfMemDocument> LoadDocument(const CQN_FilePath& path, bool& too
     }
     if (bytes.find("/Encrypt") != std::string::npos)
         EnableLegacyCiphers();
-    try {
-        auto document = std::make_unique<PdfMemDocument>();
-        document->LoadFromBuffer(bytes.data(), static_cast<long>(bytes.size()));
+    const auto load = [](const std::string& buffer) -> std::unique_ptr<PdfMemDocument> {
+        try {
+            auto document = std::make_unique<PdfMemDocument>();
+            document->LoadFromBuffer(buffer.data(), static_cast<long>(buffer.size()));
+            return document;
+        } catch (const PdfError&) {
+            return nullptr;
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    };
+    if (std::unique_ptr<PdfMemDocument> document = load(bytes))
         return document;
-    } catch (const PdfError&) {
+    // Once more with the table rebuilt: the same checks hold, the objects are the same.
+    const std::string rebuilt = RebuildCrossReference(bytes);
+    if (rebuilt.empty() || rebuilt.size() > PdfImportBudget::kMaxDecodedBytes)
         return nullptr;
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    return load(rebuilt);
 }
 
 } // namespace
