@@ -920,6 +920,24 @@ TEST(PdfPageReader, SeparationAndDeviceNImagesTakeTheirTintTransform)
     }
 }
 
+TEST(PdfPageReader, ADeviceNPictureRunsItsCalculatorForEveryColourant)
+{
+    // Two colourants through { exch 0 0 } into DeviceCMYK: (Cyan 0, Spot2 1) is cyan, (1, 0) magenta. A
+    // program of two inputs did not even run once, so the inks mixed without it. pdftoppm gives (0, 173, 239)
+    // and (236, 0, 140), the ink table's colours.
+    const Recorder r = Read(
+        OnePage("/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+                {Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace "
+                        "[/DeviceN [/Cyan /Spot2] /DeviceCMYK 6 0 R]",
+                        std::string("\x00\xFF\xFF\x00", 4)),
+                 Stream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1]", "{ exch 0 0 }")}));
+    ASSERT_EQ(r.images.size(), 1u);
+    const std::vector<uint8_t> expected = {0, 173, 239, 236, 0, 140};
+    ASSERT_EQ(r.images[0].size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k)
+        EXPECT_NEAR(r.images[0][k], expected[k], 2) << "byte " << k;
+}
+
 TEST(PdfPageReader, FilesWithABrokenCrossReferenceTableOpen)
 {
     // A file whose cross-reference offsets are off (bytes before the header, offsets a few bytes out, a

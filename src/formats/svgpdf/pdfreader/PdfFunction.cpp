@@ -246,8 +246,10 @@ bool CQN_PDFParser_FunctionPostscript::RunCalculator(const PdfObject&, std::stri
 {
     if (program.empty())
         return false;
-    // The program computes the outputs for the input 1.
-    std::string text = "1 ";
+    // The program computes the outputs for every input at 1.
+    std::string text;
+    for (int32_t i = 0; i < std::clamp(inputs, int32_t(1), int32_t(32)); ++i)
+        text += "1 ";
     std::string_view body = program;
     while (!body.empty() && (body.front() == ' ' || body.front() == '\n' || body.front() == '\r' || body.front() == '\t'))
         body.remove_prefix(1);
