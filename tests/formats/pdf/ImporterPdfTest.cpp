@@ -904,7 +904,7 @@ TEST(ImporterPdf, AFormDrawnWithAnOpacityKeepsItForWhatItDraws)
     }
 }
 
-TEST(ImporterPdf, DISABLED_Type3GlyphsAreDrawnFromTheirProcedures)
+TEST(ImporterPdf, Type3GlyphsAreDrawnFromTheirProcedures)
 {
     // A Type 3 font's glyphs are content streams; they are drawn in a fallback font instead ("A" in the
     // default font, 26.7 by 28.6 points at 40 points). The glyph here is a filled square 0.8 em wide: 32

@@ -412,8 +412,73 @@ void ProvideFont(PdfPageReader& reader, PdfTextObject& text)
     }
 }
 
+/// One glyph of a Type 3 font: its procedure played as content, from glyph
+/// space through the matrix onto the page.
+void DrawType3Glyph(PdfPageReader& reader, const PdfFont& font, const PdfObject& procedure,
+                    const CQN_Matrix& matrix)
+{
+    if (!EnterContent(reader, &procedure))
+        return; // a glyph that draws itself, or too deep
+    PdfFormXObject resources;
+    if (font.glyphResources != nullptr && std::find(reader.resources.begin(), reader.resources.end(),
+                                                    font.glyphResources) == reader.resources.end()) {
+        reader.resources.push_back(font.glyphResources);
+        resources.pushedResources = font.glyphResources;
+    }
+    std::vector<uint8_t> content;
+    if (DecodeStream(procedure, content)) {
+        const PdfContentTokens tokens =
+            Tokenize(reinterpret_cast<const char*>(content.data()), content.size());
+        const PdfReaderCallbacks& cb = reader.callbacks;
+        if (cb.SaveState != nullptr)
+            cb.SaveState(reader.userData);
+        if (cb.ConcatMatrix != nullptr)
+            cb.ConcatMatrix(matrix.m[0][0], matrix.m[0][1], matrix.m[1][0], matrix.m[1][1], matrix.m[2][0],
+                            matrix.m[2][1], reader.userData);
+        PushGraphicsState(reader);
+        (void)InterpretPdfContent(reader, tokens, PdfContentOffset{});
+        PopGraphicsState(reader);
+        if (cb.RestoreState != nullptr)
+            cb.RestoreState(reader.userData);
+    }
+    PopFormResources(reader, resources);
+    LeaveContent(reader);
+}
+
+/// A run in a Type 3 font: each glyph drawn from its procedure (invisible
+/// text only moves on), and the text matrix moved past it.
+void ShowType3Text(PdfPageReader& reader, PdfTextObject& text)
+{
+    const PdfFont& font = *text.font;
+    const double size = text.fontSize, scale = text.horizontalScale;
+    const bool visible = text.renderMode != 3 && text.renderMode != 7;
+    for (const PdfShownCode& code : text.codes) {
+        text.textMatrix =
+            CQN_Matrix(1, 0, 0, 1, -code.adjustmentBefore / 1000 * size * scale, 0) * text.textMatrix;
+        const auto name = font.differences.find(static_cast<uint8_t>(code.code));
+        const PdfObject* procedure = nullptr;
+        if (name != font.differences.end() && code.code < 256)
+            procedure = Get(reader, font.charProcs, name->second.c_str());
+        if (visible && procedure != nullptr)
+            DrawType3Glyph(reader, font, *procedure,
+                           font.fontMatrix * CQN_Matrix(size * scale, 0, 0, size, 0, text.rise) *
+                               text.textMatrix);
+        // The width is in glyph space: the font matrix takes it to text space.
+        const double width = std::max(code.width, 0.0) * font.fontMatrix.m[0][0];
+        const double step =
+            (width * size + text.charSpacing + (code.wordSpace ? text.wordSpacing : 0)) * scale;
+        text.textMatrix = CQN_Matrix(1, 0, 0, 1, step, 0) * text.textMatrix;
+    }
+    text.textMatrix =
+        CQN_Matrix(1, 0, 0, 1, -text.trailingAdjustment / 1000 * size * scale, 0) * text.textMatrix;
+}
+
 void ShowText(PdfPageReader& reader, PdfTextObject& text)
 {
+    if (text.font && text.font->kind == PdfFontKind::Type3 && text.font->charProcs != nullptr) {
+        ShowType3Text(reader, text);
+        return;
+    }
     if (reader.callbacks.ShowText != nullptr)
         reader.callbacks.ShowText(&text, reader.userData);
 }

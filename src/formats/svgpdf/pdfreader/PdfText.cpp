@@ -20,7 +20,8 @@ PdfFont::PdfFont(const PdfFont& other)
       cmap(other.cmap ? std::make_unique<PdfCMap>(*other.cmap) : nullptr), encodingName(other.encodingName),
       differences(other.differences), ordering(other.ordering), registry(other.registry),
       supplement(other.supplement), hasToUnicode(other.hasToUnicode), cidWidths(other.cidWidths),
-      defaultCidWidth(other.defaultCidWidth), missingWidth(other.missingWidth), cidToGid(other.cidToGid)
+      defaultCidWidth(other.defaultCidWidth), missingWidth(other.missingWidth), cidToGid(other.cidToGid),
+      charProcs(other.charProcs), fontMatrix(other.fontMatrix), glyphResources(other.glyphResources)
 {
 }
 
@@ -321,6 +322,21 @@ bool ParsePdfFont(PdfFont& font, const PdfObject* object, PdfPageReader& reader)
         ParseType1Font(reader, font, object);
         LoadToUnicodeStream(reader, font, object);
         break;
+    case PdfFontKind::Type3: {
+        // Widths and Encoding as a simple font's; the glyphs are content streams.
+        ParseType1Font(reader, font, object);
+        LoadToUnicodeStream(reader, font, object);
+        if (const PdfObject* procs = Get(reader, object, "CharProcs");
+            procs != nullptr && procs->IsDictionary())
+            font.charProcs = procs;
+        const std::vector<double> m = NumbersOf(reader, object, "FontMatrix");
+        if (m.size() == 6 && std::all_of(m.begin(), m.end(), [](double v) { return std::isfinite(v); }))
+            font.fontMatrix = CQN_Matrix(m[0], m[1], m[2], m[3], m[4], m[5]);
+        if (PdfObject* resources = GetMutable(reader, const_cast<PdfObject*>(object), "Resources");
+            resources != nullptr && resources->IsDictionary())
+            font.glyphResources = resources;
+        break;
+    }
     default:
         break;
     }

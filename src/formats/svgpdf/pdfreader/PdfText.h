@@ -71,6 +71,12 @@ struct PdfFont
     /// Glyph of each CID of a composite TrueType font (CIDToGIDMap); empty
     /// for the identity.
     std::vector<uint16_t> cidToGid;
+    /// A Type 3 font's glyph procedures by glyph name (borrowed from the
+    /// document), the matrix from glyph space to text space, and the
+    /// resources its procedures use (none: the page's).
+    const PoDoFo::PdfObject* charProcs = nullptr;
+    CQN_Matrix fontMatrix{0.001, 0, 0, 0.001, 0, 0};
+    PoDoFo::PdfObject* glyphResources = nullptr;
 
     /// Bytes per character code: 2 for a composite font, else 1.
     [[nodiscard]] int CodeBytes() const { return kind == PdfFontKind::Type0 ? 2 : 1; }
