@@ -1012,3 +1012,30 @@ TEST(ImporterPdf, AxialShadingsKeepTheirColourLinesUnderAnUnevenScale)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImporterPdf, OptionalContentSwitchedOffIsNotDrawn)
+{
+    // The default configuration switches the first group off: its marked content and a form that names it
+    // are not drawn, and the colours set inside it still hold after it, so the squares that show are red
+    // and blue.
+    const std::string pdf = pdffixture::Document({
+        "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R 6 0 R] /D << /OFF [5 0 R] >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Properties << "
+        "/Off 5 0 R /On 6 0 R >> /XObject << /X1 7 0 R >> >> >>",
+        Stream("", "/OC /Off BDC 1 0 0 rg 0 0 10 10 re f EMC /OC /On BDC 20 0 10 10 re f EMC /X1 Do "
+                   "/OC /Off BDC /Span << /MCID 0 >> BDC 0 0 1 rg EMC EMC 40 0 10 10 re f"),
+        "<< /Type /OCG /Name (hidden) >>",
+        "<< /Type /OCG /Name (shown) >>",
+        Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /OC 5 0 R", "0 1 0 rg 60 0 10 10 re f"),
+    });
+    auto group = Import(pdf);
+    ASSERT_NE(group, nullptr);
+    std::vector<std::string> colours;
+    FillColours(*group, colours);
+    EXPECT_EQ(colours, (std::vector<std::string>{"S:ff0000", "S:0000ff"}));
+}
+
+} // namespace

@@ -354,7 +354,8 @@ void DoXObject(PdfPageReader& reader, Operands& operands, const PdfContentOffset
     PushGraphicsState(reader);
     const std::optional<std::string> name = operands.PopName();
     const PdfObject* object = name ? Resolve(reader, FindXObjectResource(reader, *name)) : nullptr;
-    if (object != nullptr && object->IsDictionary()) {
+    if (object != nullptr && object->IsDictionary() &&
+        OptionalContentVisible(reader, Get(reader, object, "OC"))) {
         const std::string subtype = NameOf(reader, object, "Subtype");
         if (subtype == "Image") {
             try {
@@ -636,6 +637,16 @@ bool TextOperator(PdfPageReader& reader, std::uint32_t code, Operands& operands)
 
 } // namespace
 
+/// Operators that build or paint what is drawn, skipped in hidden optional content.
+bool DrawsWhenShown(std::uint32_t code)
+{
+    static const std::uint32_t kDrawing[] = {
+        Op("m"),  Op("l"),  Op("c"),  Op("v"),  Op("y"),  Op("re"), Op("h"),  Op("S"), Op("s"),
+        Op("f"),  Op("F"),  Op("f*"), Op("B"),  Op("B*"), Op("b"),  Op("b*"), Op("n"), Op("W"),
+        Op("W*"), Op("sh"), Op("Do"), Op("EI"), Op("Tj"), Op("TJ"), Op("'"),  Op("\"")};
+    return std::find(std::begin(kDrawing), std::end(kDrawing), code) != std::end(kDrawing);
+}
+
 bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
                          const PdfContentOffset& offset)
 {
@@ -659,6 +670,17 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             throw PdfCancelled();
         const std::string& op = token.text;
         const std::uint32_t code = OperatorCode(op);
+        if (reader.hiddenMarks > 0 && DrawsWhenShown(code)) {
+            // Optional content that is off: the state goes on, nothing is drawn.
+            if (code == Op("EI") && inlineImageStart != SIZE_MAX)
+                stack.erase(stack.begin() +
+                                static_cast<std::ptrdiff_t>(std::min(inlineImageStart, stack.size())),
+                            stack.end());
+            else
+                stack.clear();
+            inlineImageStart = code == Op("EI") ? SIZE_MAX : inlineImageStart;
+            continue;
+        }
         if (code == Op("m") || code == Op("l")) {
             double p[2];
             if (!operands.PopNumbers(p, 2))
@@ -774,9 +796,28 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
                     // A shading that does not read draws nothing.
                 }
             }
-        } else if (code == Op("BMC") || code == Op("BDC") || code == Op("EMC") || code == Op("MP") ||
-                   code == Op("DP")) {
-            // Marked content has no effect.
+        } else if (code == Op("BMC") || code == Op("BDC")) {
+            // Only optional content switched off has an effect: it is not drawn.
+            bool hidden = false;
+            if (code == Op("BDC") && stack.size() >= 2 && stack[stack.size() - 2].IsName() &&
+                stack[stack.size() - 2].GetName().GetName() == "OC") {
+                const PdfVariant& property = stack.back();
+                const PdfObject* content =
+                    property.IsName()
+                        ? Resolve(reader, FindPropertiesResource(reader, property.GetName().GetName()))
+                        : nullptr;
+                hidden = content != nullptr && !OptionalContentVisible(reader, content);
+            }
+            // One bit a sequence: the operator budget bounds how many.
+            reader.markedContent.push_back(hidden);
+            reader.hiddenMarks += hidden ? 1 : 0;
+        } else if (code == Op("EMC")) {
+            if (!reader.markedContent.empty()) {
+                reader.hiddenMarks -= reader.markedContent.back() ? 1 : 0;
+                reader.markedContent.pop_back();
+            }
+        } else if (code == Op("MP") || code == Op("DP")) {
+            // Marked-content points have no effect.
         } else if (code == Op("RG") || code == Op("rg")) {
             double c[3];
             if (operands.PopNumbers(c, 3))

@@ -136,6 +136,8 @@ void ForgetDocument(PdfPageReader& reader)
     reader.pendingXObject.clear();
     reader.pendingFont.clear();
     reader.contentChain.clear();
+    reader.markedContent.clear();
+    reader.hiddenMarks = 0;
     reader.patternCells.clear();
     reader.lastFontLookup = {};
     reader.currentFont = nullptr;
@@ -895,6 +897,68 @@ PdfObject* FindFontResource(PdfPageReader& reader, const std::string& name)
 {
     return FindIn(reader, reader.pendingFont, "Font", name);
 }
+PdfObject* FindPropertiesResource(PdfPageReader& reader, const std::string& name)
+{
+    return FindIn(reader, {}, "Properties", name);
+}
+
+namespace {
+
+/// Whether an optional content group is on in the document's default configuration.
+bool GroupOn(PdfPageReader& reader, const PdfObject& group)
+{
+    const PdfObject* catalog = reader.document != nullptr ? reader.document->GetCatalog() : nullptr;
+    const PdfObject* properties = catalog != nullptr ? Get(reader, catalog, "OCProperties") : nullptr;
+    const PdfObject* config = properties != nullptr ? Get(reader, properties, "D") : nullptr;
+    if (config == nullptr || !config->IsDictionary())
+        return true;
+    const auto listed = [&](const char* key) {
+        const PdfObject* list = Get(reader, config, key);
+        if (list == nullptr || !list->IsArray())
+            return false;
+        for (const PdfObject& entry : list->GetArray())
+            if (entry.IsReference() && entry.GetReference() == group.Reference())
+                return true;
+        return false;
+    };
+    if (NameOf(reader, config, "BaseState") == "OFF")
+        return listed("ON");
+    return !listed("OFF");
+}
+
+} // namespace
+
+bool OptionalContentVisible(PdfPageReader& reader, const PdfObject* content)
+{
+    content = Resolve(reader, content);
+    if (content == nullptr || !content->IsDictionary())
+        return true;
+    if (NameOf(reader, content, "Type") != "OCMD")
+        return GroupOn(reader, *content);
+    // A membership dictionary: its groups under its policy, AnyOn unless it says.
+    std::vector<bool> on;
+    if (const PdfObject* groups = Get(reader, content, "OCGs"); groups != nullptr) {
+        if (groups->IsDictionary())
+            on.push_back(GroupOn(reader, *groups));
+        else if (groups->IsArray())
+            for (const PdfObject& entry : groups->GetArray())
+                if (const PdfObject* group = Resolve(reader, &entry);
+                    group != nullptr && group->IsDictionary())
+                    on.push_back(GroupOn(reader, *group));
+    }
+    if (on.empty())
+        return true;
+    const std::string policy = NameOf(reader, content, "P");
+    const auto count = static_cast<size_t>(std::count(on.begin(), on.end(), true));
+    if (policy == "AllOn")
+        return count == on.size();
+    if (policy == "AnyOff")
+        return count < on.size();
+    if (policy == "AllOff")
+        return count == 0;
+    return count > 0;
+}
+
 PdfObject* FindXObjectResource(PdfPageReader& reader, const std::string& name)
 {
     return FindIn(reader, reader.pendingXObject, "XObject", name);

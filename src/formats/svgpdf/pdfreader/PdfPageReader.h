@@ -204,6 +204,10 @@ struct PdfPageReader
     /// Forms, patterns and soft masks whose content is being interpreted,
     /// innermost last: one that reaches itself again is skipped.
     std::vector<const PoDoFo::PdfObject*> contentChain;
+    /// Each open marked-content sequence: whether it is optional content
+    /// switched off; while any is, nothing is drawn.
+    std::vector<bool> markedContent;
+    int32_t hiddenMarks = 0;
     /// Each pattern's cell is read into tokens once per page.
     std::map<const PoDoFo::PdfObject*, std::shared_ptr<const PdfContentTokens>> patternCells;
     int64_t cellsTokenized = 0; ///< pattern cells read into tokens (the bench reads it)

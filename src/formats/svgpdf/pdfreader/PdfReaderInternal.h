@@ -78,6 +78,10 @@ PoDoFo::PdfObject* FindShadingResource(PdfPageReader& reader, const std::string&
 PoDoFo::PdfObject* FindExtGStateResource(PdfPageReader& reader, const std::string& name);
 PoDoFo::PdfObject* FindFontResource(PdfPageReader& reader, const std::string& name);
 PoDoFo::PdfObject* FindXObjectResource(PdfPageReader& reader, const std::string& name);
+PoDoFo::PdfObject* FindPropertiesResource(PdfPageReader& reader, const std::string& name);
+/// Whether optional content (a group or a membership dictionary) is shown in
+/// the document's default configuration; anything else is shown.
+[[nodiscard]] bool OptionalContentVisible(PdfPageReader& reader, const PoDoFo::PdfObject* content);
 PoDoFo::PdfObject* FindColorSpaceResource(PdfPageReader& reader, const std::string& name);
 PoDoFo::PdfObject* FindPatternResource(PdfPageReader& reader, const std::string& name);
 
