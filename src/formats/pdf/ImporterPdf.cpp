@@ -810,6 +810,10 @@ CQN_Point AxisEndUnder(const CQN_Matrix& matrix, const double* axis)
 void CQN_VeskObjectImporterPdf::PaintShading(const CQN_PDFParser_Gradient& shading)
 {
     PdfImportGraphicsState& state = *states_.back();
+    // A shading that gives no colours (the meshes, types 4 to 7, are not read)
+    // paints nothing, and leaves no outline to the design or the cut.
+    if (shading.stops.empty())
+        return;
     state.gradient = std::make_unique<CQN_VeskGradient>();
     CQN_VeskGradient& gradient = *state.gradient;
     gradient.ClearStops();

@@ -1039,3 +1039,29 @@ TEST(ImporterPdf, OptionalContentSwitchedOffIsNotDrawn)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImporterPdf, AMeshShadingLeavesNoOutline)
+{
+    // A triangle mesh (type 4) is not read: it added a page-sized rectangle with a gradient of no colours,
+    // which drew nothing but joined the design and its cut.
+    const std::string resources = "<< /Shading << /Sh1 5 0 R >> >>";
+    const std::string mesh = Stream(
+        "/ShadingType 4 /ColorSpace /DeviceRGB /BitsPerCoordinate 8 /BitsPerComponent 8 /BitsPerFlag 8 "
+        "/Decode [0 200 0 200 0 1 0 1 0 1]",
+        std::string("\x00\x00\x00\xFF\x00\x00\x00\xFF\x00\x00\xFF\x00\x00\x80\xFF\x00\x00\xFF", 18));
+    for (const char* content : {"/Sh1 sh", "1 0 0 rg 0 0 20 20 re f /Sh1 sh"}) {
+        auto group = Import(OnePage(content, resources, {mesh}));
+        ASSERT_NE(group, nullptr) << content;
+        const auto shapes = ShapesOf(*group);
+        EXPECT_EQ(shapes.size(), std::string(content) == "/Sh1 sh" ? 0u : 1u) << content;
+        for (CQN_VeskObject* shape : shapes) {
+            FillType fill = FillType::None;
+            (void)shape->GetFillType(fill);
+            EXPECT_NE(fill, FillType::Gradient) << content;
+        }
+    }
+}
+
+} // namespace
