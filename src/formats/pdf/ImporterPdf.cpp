@@ -131,6 +131,7 @@ PdfReaderCallbacks ImporterCallbacks()
     cb.SetLineWidth = [](double w, void* u) { Self(u).SetLineWidth(w); };
     cb.SetStrokeRgb = [](double r, double g, double b, void* u) { Self(u).SetStrokeRgb(r, g, b); };
     cb.SetFillRgb = [](double r, double g, double b, void* u) { Self(u).SetFillRgb(r, g, b); };
+    cb.SetNoPaint = [](int stroke, void* u) { Self(u).SetNoPaint(stroke != 0); };
     cb.ConcatMatrix = [](double a, double b, double c, double d, double e, double f, void* u) {
         Self(u).ConcatMatrix(a, b, c, d, e, f);
     };
@@ -1065,6 +1066,19 @@ void CQN_VeskObjectImporterPdf::SetFillRgb(double r, double g, double b)
     state.pattern = nullptr;
 }
 
+void CQN_VeskObjectImporterPdf::SetNoPaint(bool stroke)
+{
+    if (cellColoursFixed_)
+        return;
+    PdfImportGraphicsState& state = *states_.back();
+    if (stroke) {
+        state.strokeKind = 0;
+        return;
+    }
+    state.fillKind = 0;
+    state.pattern = nullptr;
+}
+
 void CQN_VeskObjectImporterPdf::ConcatMatrix(double a, double b, double c, double d, double e, double f)
 {
     PdfImportGraphicsState& state = *states_.back();
@@ -1426,14 +1440,14 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
     // Text is painted with the graphics state's colours, as paths are.
     const PdfImportGraphicsState& state = *states_.back();
     const int mode = text.renderMode;
-    if (mode == 0 || mode == 2 || mode == 4 || mode == 6) {
+    if ((mode == 0 || mode == 2 || mode == 4 || mode == 6) && state.fillKind != 0) {
         object->SetFillType(FillType::Color);
         object->SetFillColor(Unpack(state.fillColor));
         (void)object->SetFillOpacity(state.fillOpacity);
     } else {
         object->SetFillType(FillType::None);
     }
-    if (mode == 1 || mode == 2 || mode == 5 || mode == 6) {
+    if ((mode == 1 || mode == 2 || mode == 5 || mode == 6) && state.strokeKind != 0) {
         object->SetStrokeType(StrokeType::Color);
         object->SetStrokeColor(Unpack(state.strokeColor));
         (void)object->SetStrokeOpacity(state.strokeOpacity);

@@ -97,6 +97,7 @@ public:
     void EndSoftMask();
     void SoftMaskDrawn();
     void BeginTransparencyGroup();
+    void SetNoPaint(bool stroke);
     void SetBlendMode(int mode);
     void SetDash(const int* lengths, int count);
     void SetStrokeOpacity(double alpha);

@@ -1065,3 +1065,27 @@ TEST(ImporterPdf, AMeshShadingLeavesNoOutline)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImporterPdf, TheSeparationColourantNonePaintsNothing)
+{
+    // /None marks nothing on any separation (pdftoppm draws only the second square); its tint transform
+    // would give black.
+    const std::string pdf = OnePage("/S1 cs 1 scn /S1 CS 1 SCN 0 0 10 10 re B /S2 cs 1 scn 20 0 10 10 re f",
+                                    "<< /ColorSpace << /S1 [/Separation /None /DeviceGray 5 0 R] /S2 "
+                                    "[/Separation /Spot /DeviceRGB 6 0 R] >> >>",
+                                    {"<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >>",
+                                     "<< /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 0 0] /N 1 >>"});
+    auto group = Import(pdf);
+    ASSERT_NE(group, nullptr);
+    const auto shapes = ShapesOf(*group);
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(FillOf(*shapes[0]), "none");
+    StrokeType stroke = StrokeType::Color;
+    (void)shapes[0]->GetStrokeType(stroke);
+    EXPECT_EQ(stroke, StrokeType::None);
+    EXPECT_EQ(FillOf(*shapes[1]), "#ff0000");
+}
+
+} // namespace

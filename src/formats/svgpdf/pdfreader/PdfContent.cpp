@@ -199,6 +199,12 @@ void SetComponents(PdfPageReader& reader, PdfColorRole role, bool named, Operand
         }
         (role == PdfColorRole::Fill ? text->fillColor : text->strokeColor) = std::move(copy);
     }
+    if (space.family == PdfColorFamily::Special && space.specialKind == PdfSpecialKind::Separation &&
+        space.separationName == "None") {
+        if (reader.callbacks.SetNoPaint != nullptr)
+            reader.callbacks.SetNoPaint(role == PdfColorRole::Stroke ? 1 : 0, reader.userData);
+        return;
+    }
     if (space.family == PdfColorFamily::Special && space.specialKind == PdfSpecialKind::Separation) {
         const CQN_Color colour = TintedSeparation(space, operands.PeekNumber().value_or(1));
         ReportRgb(reader, role, colour.red, colour.green, colour.blue);

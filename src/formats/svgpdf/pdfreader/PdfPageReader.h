@@ -75,6 +75,8 @@ struct PdfReaderCallbacks
     void (*SetLineWidth)(double width, void* user) = nullptr;
     void (*SetStrokeRgb)(double red, double green, double blue, void* user) = nullptr;
     void (*SetFillRgb)(double red, double green, double blue, void* user) = nullptr;
+    /// A colour that paints nothing (the Separation colourant None): 1 for strokes, 0 for fills.
+    void (*SetNoPaint)(int stroke, void* user) = nullptr;
     void (*ConcatMatrix)(double a, double b, double c, double d, double e, double f, void* user) = nullptr;
     void (*SaveState)(void* user) = nullptr;
     /// A transparency group form begins, in the state just saved for it.
