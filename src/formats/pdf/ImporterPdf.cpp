@@ -136,7 +136,7 @@ PdfReaderCallbacks ImporterCallbacks()
         Self(u).ConcatMatrix(a, b, c, d, e, f);
     };
     cb.SaveState = [](void* u) { Self(u).SaveState(); };
-    cb.BeginTransparencyGroup = [](void* u) { Self(u).BeginTransparencyGroup(); };
+    cb.BeginForm = [](int group, void* u) { Self(u).BeginForm(group != 0); };
     cb.RestoreState = [](void* u) { Self(u).RestoreState(); };
     cb.BeginCompatibility = [](void*) {};
     cb.EndCompatibility = [](void*) {};
@@ -176,6 +176,7 @@ std::unique_ptr<PdfImportGraphicsState> PdfImportGraphicsState::Copy() const
     copy->clipGroup = clipGroup;
     copy->pendingClipFolder = pendingClipFolder;
     copy->softMask = softMask;
+    copy->patternSpace = patternSpace;
     copy->fillKind = fillKind;
     copy->strokeKind = strokeKind;
     return copy;
@@ -566,7 +567,7 @@ void CQN_VeskObjectImporterPdf::PaintPattern(int evenOdd)
     }
     // Cells are played in pattern space: the pattern's matrix onto the
     // page's own space.
-    const CQN_Matrix cellMatrix = pattern->matrix.value_or(CQN_Matrix()) * states_[baseState_ - 1]->matrix;
+    const CQN_Matrix cellMatrix = pattern->matrix.value_or(CQN_Matrix()) * PatternSpace();
     CQN_Matrix inverse = cellMatrix;
     if (!inverse.Invert()) {
         shape_.reset();
@@ -606,11 +607,18 @@ void CQN_VeskObjectImporterPdf::PaintPattern(int evenOdd)
     Clip(evenOdd);
     PlaceCurrentShape();
     states_.back()->matrix = cellMatrix;
+    states_.back()->patternSpace = cellMatrix;
     const bool outerFixed = cellColoursFixed_;
     cellColoursFixed_ = outerFixed || uncoloured;
     (void)DrawTilingPattern(*pattern, x0, y0, x1, y1);
     cellColoursFixed_ = outerFixed;
     states_.resize(depth); // unbalanced q in a cell ends with it
+}
+
+CQN_Matrix CQN_VeskObjectImporterPdf::PatternSpace() const
+{
+    // The page's own space, or that of the form or pattern cell being drawn.
+    return states_.back()->patternSpace.value_or(states_[baseState_ - 1]->matrix);
 }
 
 void CQN_VeskObjectImporterPdf::PaintShadingPattern(const PdfTilingPattern& pattern, int evenOdd)
@@ -622,7 +630,7 @@ void CQN_VeskObjectImporterPdf::PaintShadingPattern(const PdfTilingPattern& patt
     states_.back()->pattern = nullptr;
     Clip(evenOdd);
     PlaceCurrentShape();
-    states_.back()->matrix = pattern.matrix.value_or(CQN_Matrix()) * states_[baseState_ - 1]->matrix;
+    states_.back()->matrix = pattern.matrix.value_or(CQN_Matrix()) * PatternSpace();
     PaintShading(*pattern.shading);
     states_.resize(depth);
 }
@@ -1015,11 +1023,15 @@ void CQN_VeskObjectImporterPdf::SetFillOpacity(double alpha)
     state.fillOpacity = std::clamp(alpha, 0.0, 1.0) * state.groupFillOpacity;
 }
 
-void CQN_VeskObjectImporterPdf::BeginTransparencyGroup()
+void CQN_VeskObjectImporterPdf::BeginForm(bool transparencyGroup)
 {
+    // Patterns the form's content paints with lie in the form's space.
+    PdfImportGraphicsState& state = *states_.back();
+    state.patternSpace = state.matrix;
+    if (!transparencyGroup)
+        return;
     // The group is drawn as a whole at the opacity in force at its Do: what
     // its content sets is relative to that.
-    PdfImportGraphicsState& state = *states_.back();
     state.groupStrokeOpacity = state.strokeOpacity;
     state.groupFillOpacity = state.fillOpacity;
 }

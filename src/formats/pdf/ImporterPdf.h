@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -54,6 +55,8 @@ struct PdfImportGraphicsState
     CQN_VeskObject* clipGroup = nullptr;
     CQN_VeskObject* pendingClipFolder = nullptr;
     CQN_VeskObject* softMask = nullptr; ///< the mask group drawing goes through, ended by its Q
+    /// The space of the form or pattern cell being drawn; none on the page itself.
+    std::optional<CQN_Matrix> patternSpace;
     std::unique_ptr<CQN_VeskGradient> gradient;
     int32_t fillKind = 1;   ///< 0 none, 1 colour, 3 pattern
     int32_t strokeKind = 1; ///< 0 none, 1 colour
@@ -96,7 +99,8 @@ public:
     void BeginSoftMask();
     void EndSoftMask();
     void SoftMaskDrawn();
-    void BeginTransparencyGroup();
+    void BeginForm(bool transparencyGroup);
+    [[nodiscard]] CQN_Matrix PatternSpace() const;
     void SetNoPaint(bool stroke);
     void SetBlendMode(int mode);
     void SetDash(const int* lengths, int count);

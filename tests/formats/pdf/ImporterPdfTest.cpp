@@ -1089,3 +1089,33 @@ TEST(ImporterPdf, TheSeparationColourantNonePaintsNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImporterPdf, APatternInAFormLiesInTheFormsSpace)
+{
+    // Pattern space is the form's (its Matrix and the matrix at Do), not the page's: the cells start at the
+    // fill's left edge, where pdftoppm draws them, not 12 points before it.
+    const std::string pdf =
+        OnePage("q 1 0 0 1 7 7 cm /Fm1 Do Q 150 150 10 10 re f", "<< /XObject << /Fm1 5 0 R >> >>",
+                {Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Matrix [1 0 0 1 5 5] "
+                        "/Resources << /Pattern << /P1 6 0 R >> >>",
+                        "/Pattern cs /P1 scn 0 0 40 10 re f"),
+                 Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
+                        "/Resources << >>",
+                        "1 0 0 rg 0 0 10 10 re f")});
+    auto group = Import(pdf);
+    ASSERT_NE(group, nullptr);
+    // The fill is the clip path, drawn last in its clip group; the cells come before it.
+    std::vector<CQN_VeskObject*> clips;
+    ClipGroups(*group, clips);
+    ASSERT_EQ(clips.size(), 1u);
+    const auto& children = clips[0]->Children();
+    ASSERT_GE(children.size(), 2u);
+    double cellLeft = 1e9;
+    for (size_t k = 0; k + 1 < children.size(); ++k)
+        cellLeft = std::min(cellLeft, children[k]->GetBounds().x0);
+    EXPECT_NEAR(cellLeft, children.back()->GetBounds().x0, 0.01);
+}
+
+} // namespace

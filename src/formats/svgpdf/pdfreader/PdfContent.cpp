@@ -250,8 +250,8 @@ void DrawForm(PdfPageReader& reader, const PdfObject& object)
             reader.callbacks.ConcatMatrix(m.m[0][0], m.m[0][1], m.m[1][0], m.m[1][1], m.m[2][0], m.m[2][1],
                                           reader.userData);
         }
-        if (form.transparencyGroup && reader.callbacks.BeginTransparencyGroup != nullptr)
-            reader.callbacks.BeginTransparencyGroup(reader.userData);
+        if (reader.callbacks.BeginForm != nullptr)
+            reader.callbacks.BeginForm(form.transparencyGroup ? 1 : 0, reader.userData);
         PdfContentOffset offset;
         offset.form = &form;
         (void)InterpretPdfContent(reader, tokens, offset);

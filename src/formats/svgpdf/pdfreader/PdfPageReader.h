@@ -79,8 +79,9 @@ struct PdfReaderCallbacks
     void (*SetNoPaint)(int stroke, void* user) = nullptr;
     void (*ConcatMatrix)(double a, double b, double c, double d, double e, double f, void* user) = nullptr;
     void (*SaveState)(void* user) = nullptr;
-    /// A transparency group form begins, in the state just saved for it.
-    void (*BeginTransparencyGroup)(void* user) = nullptr;
+    /// A form's content begins, in the state just saved for it, its matrix
+    /// applied; 1 when the form is a transparency group.
+    void (*BeginForm)(int transparencyGroup, void* user) = nullptr;
     void (*RestoreState)(void* user) = nullptr;
     void (*BeginCompatibility)(void* user) = nullptr;
     void (*EndCompatibility)(void* user) = nullptr;
