@@ -1449,19 +1449,26 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
     // The shown text moves the text matrix, and only it.
     text.textMatrix = CQN_Matrix(1, 0, 0, 1, advance * text.horizontalScale, 0) * text.textMatrix;
 
-    // Text is painted with the graphics state's colours, as paths are.
+    // Text is painted with the graphics state's colours, as paths are; a CMYK
+    // colour set in the text object keeps its inks beside its RGB.
     const PdfImportGraphicsState& state = *states_.back();
+    const auto colourOf = [](const std::unique_ptr<PdfColorSpace>& record, uint32_t packed) {
+        if (record && record->color.mode == ColorMode::Cmyk &&
+            Pack(record->color.red, record->color.green, record->color.blue) == packed)
+            return record->color;
+        return Unpack(packed);
+    };
     const int mode = text.renderMode;
     if ((mode == 0 || mode == 2 || mode == 4 || mode == 6) && state.fillKind != 0) {
         object->SetFillType(FillType::Color);
-        object->SetFillColor(Unpack(state.fillColor));
+        object->SetFillColor(colourOf(text.fillColor, state.fillColor));
         (void)object->SetFillOpacity(state.fillOpacity);
     } else {
         object->SetFillType(FillType::None);
     }
     if ((mode == 1 || mode == 2 || mode == 5 || mode == 6) && state.strokeKind != 0) {
         object->SetStrokeType(StrokeType::Color);
-        object->SetStrokeColor(Unpack(state.strokeColor));
+        object->SetStrokeColor(colourOf(text.strokeColor, state.strokeColor));
         (void)object->SetStrokeOpacity(state.strokeOpacity);
         // The line width is the page's, not the text's: in user space, as for paths.
         (void)object->SetStrokeWidth(state.lineWidth);

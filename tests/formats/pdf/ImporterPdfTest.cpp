@@ -1119,3 +1119,35 @@ TEST(ImporterPdf, APatternInAFormLiesInTheFormsSpace)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImporterPdf, ACmykTextColourKeepsItsInks)
+{
+    // The text keeps the CMYK values it was given, beside the ink table's RGB (#EC008C for full magenta, as
+    // pdftoppm draws it).
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
+        GTEST_SKIP() << "no system fonts";
+    const std::string pdf =
+        OnePage("BT 0 1 0 0 k /F1 24 Tf 10 10 Td (A) Tj ET", "<< /Font << /F1 5 0 R >> >>",
+                {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+    CQN_VeskObjectImporterPdf importer;
+    importer.SetFontSet(&fonts);
+    auto group = importer.ImportPage(Write("cmyk.pdf", pdf), 0, 0);
+    ASSERT_NE(group, nullptr);
+    CQN_VeskObject* text = nullptr;
+    for (const auto& child : group->Children())
+        for (const auto& object : child->Children())
+            if (object->kind == ObjectKind::Text)
+                text = object.get();
+    ASSERT_NE(text, nullptr);
+    CQN_Color colour;
+    (void)text->GetFillColor(colour);
+    EXPECT_EQ(colour.mode, ColorMode::Cmyk);
+    EXPECT_NEAR(colour.magenta, 1, 1e-9);
+    EXPECT_NEAR(colour.cyan + colour.yellow + colour.black, 0, 1e-9);
+    EXPECT_EQ(FillOf(*text), "#ec008c");
+}
+
+} // namespace
