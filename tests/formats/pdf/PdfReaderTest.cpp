@@ -938,6 +938,22 @@ TEST(PdfPageReader, ADeviceNPictureRunsItsCalculatorForEveryColourant)
         EXPECT_NEAR(r.images[0][k], expected[k], 2) << "byte " << k;
 }
 
+TEST(PdfPageReader, LabPicturesAreDrawn)
+{
+    // A Lab picture had no decoder and came in empty. L 50 a 80 b 0, then L 100: pdftoppm gives (233, 0, 123)
+    // and white.
+    const Recorder r = Read(
+        OnePage("/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+                {Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace "
+                        "[/Lab << /WhitePoint [0.9505 1 1.089] /Range [-128 127 -128 127] >>]",
+                        std::string("\x80\xD0\x80\xFF\x80\x80", 6))}));
+    ASSERT_EQ(r.images.size(), 1u);
+    const std::vector<uint8_t> expected = {233, 0, 123, 255, 255, 255};
+    ASSERT_EQ(r.images[0].size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k)
+        EXPECT_NEAR(r.images[0][k], expected[k], 2) << "byte " << k;
+}
+
 TEST(PdfPageReader, FilesWithABrokenCrossReferenceTableOpen)
 {
     // A file whose cross-reference offsets are off (bytes before the header, offsets a few bytes out, a

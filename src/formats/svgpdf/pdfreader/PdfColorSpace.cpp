@@ -619,6 +619,11 @@ bool ReadDeviceNColor(PdfColorSpace& space, const PdfOperandStack& stack)
 
 } // namespace
 
+CQN_Color PdfLabColor(const PdfColorSpace& space, double L, double a, double b)
+{
+    return LabColor(space, L, a, b);
+}
+
 CQN_Color TintedSeparation(const PdfColorSpace& space, double tint)
 {
     if (space.tintTransform) {

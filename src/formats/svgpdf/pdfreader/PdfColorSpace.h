@@ -89,6 +89,8 @@ void ReportColor(PdfColorSpace& space);
 /// RGB bytes of four CMYK bytes through the space's ICC transform, or the
 /// ink-mixing conversion when it has none.
 void CmykBytesToRgb(const PdfColorSpace& space, const uint8_t* cmyk, uint8_t* rgb);
+/// The RGB colour of a Lab colour of the space, a and b held to its range.
+CQN_Color PdfLabColor(const PdfColorSpace& space, double L, double a, double b);
 /// A Separation colour of the tint (0..1): through the tint transform over a
 /// gray or RGB alternate, else the full-tint colour's inks scaled.
 CQN_Color TintedSeparation(const PdfColorSpace& space, double tint);

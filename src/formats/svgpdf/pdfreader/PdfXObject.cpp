@@ -91,7 +91,7 @@ private:
     uint64_t rowBytes_;
 };
 
-enum class Decoder { None, Gray, Rgb, Cmyk, Indexed, Separation, DeviceN };
+enum class Decoder { None, Gray, Rgb, Cmyk, Indexed, Separation, DeviceN, Lab };
 
 Decoder DecoderOf(const PdfColorSpace& space, int& components)
 {
@@ -121,6 +121,9 @@ Decoder DecoderOf(const PdfColorSpace& space, int& components)
             return Decoder::Gray;
         components = 3;
         return Decoder::Rgb;
+    case PdfColorFamily::Lab:
+        components = 3;
+        return Decoder::Lab;
     case PdfColorFamily::Special:
         switch (space.specialKind) {
         case PdfSpecialKind::Indexed:
@@ -331,6 +334,20 @@ std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t*
                     static_cast<uint8_t>(cmyk[0] * 255), static_cast<uint8_t>(cmyk[1] * 255),
                     static_cast<uint8_t>(cmyk[2] * 255), static_cast<uint8_t>(cmyk[3] * 255)};
                 CmykBytesToRgb(space, in, px);
+                break;
+            }
+            case Decoder::Lab: {
+                // L from 0 to 100, a and b across the space's range, unless Decode says otherwise.
+                const double low[3] = {0, space.range[0], space.range[2]},
+                             high[3] = {100, space.range[1], space.range[3]};
+                double lab[3];
+                for (int c = 0; c < 3; ++c) {
+                    const bool given = decode.size() >= 2 * static_cast<size_t>(c) + 2;
+                    const double d0 = given ? decode[2 * c] : low[c],
+                                 d1 = given ? decode[2 * c + 1] : high[c];
+                    lab[c] = d0 + samples.Raw(x, y, c) * (d1 - d0) / maxRaw;
+                }
+                toRgb(PdfLabColor(space, lab[0], lab[1], lab[2]), px);
                 break;
             }
             case Decoder::None:
