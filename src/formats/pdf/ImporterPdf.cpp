@@ -136,7 +136,7 @@ PdfReaderCallbacks ImporterCallbacks()
         Self(u).ConcatMatrix(a, b, c, d, e, f);
     };
     cb.SaveState = [](void* u) { Self(u).SaveState(); };
-    cb.BeginForm = [](int group, void* u) { Self(u).BeginForm(group != 0); };
+    cb.BeginForm = [](int group, const double* box, void* u) { Self(u).BeginForm(group != 0, box); };
     cb.RestoreState = [](void* u) { Self(u).RestoreState(); };
     cb.BeginCompatibility = [](void*) {};
     cb.EndCompatibility = [](void*) {};
@@ -177,6 +177,7 @@ std::unique_ptr<PdfImportGraphicsState> PdfImportGraphicsState::Copy() const
     copy->pendingClipFolder = pendingClipFolder;
     copy->softMask = softMask;
     copy->patternSpace = patternSpace;
+    copy->formClip = formClip;
     copy->fillKind = fillKind;
     copy->strokeKind = strokeKind;
     return copy;
@@ -1023,11 +1024,24 @@ void CQN_VeskObjectImporterPdf::SetFillOpacity(double alpha)
     state.fillOpacity = std::clamp(alpha, 0.0, 1.0) * state.groupFillOpacity;
 }
 
-void CQN_VeskObjectImporterPdf::BeginForm(bool transparencyGroup)
+void CQN_VeskObjectImporterPdf::BeginForm(bool transparencyGroup, const double* box)
 {
     // Patterns the form's content paints with lie in the form's space.
     PdfImportGraphicsState& state = *states_.back();
     state.patternSpace = state.matrix;
+    if (box != nullptr && box[0] != box[2] && box[1] != box[3] && !shape_) {
+        // The box clips what the form draws. The clip goes again when the form
+        // ends if nothing reaches past it; only one that clips is numbered.
+        MoveTo(box[0], box[1]);
+        LineTo(box[2], box[1]);
+        LineTo(box[2], box[3]);
+        LineTo(box[0], box[3]);
+        ClosePath();
+        Clip(0);
+        --clipCounter_;
+        EndPath();
+        state.formClip = state.clipGroup;
+    }
     if (!transparencyGroup)
         return;
     // The group is drawn as a whole at the opacity in force at its Do: what
@@ -1104,8 +1118,55 @@ void CQN_VeskObjectImporterPdf::SaveState()
 
 void CQN_VeskObjectImporterPdf::RestoreState()
 {
-    if (states_.size() > baseState_)
-        states_.pop_back();
+    if (states_.size() <= baseState_)
+        return;
+    CQN_VeskObject* formClip = states_.back()->formClip;
+    states_.pop_back();
+    if (formClip != nullptr && formClip != states_.back()->formClip)
+        EndFormClip(*formClip);
+}
+
+void CQN_VeskObjectImporterPdf::EndFormClip(CQN_VeskObject& clip)
+{
+    CQN_VeskObject* parent = clip.parent;
+    if (parent == nullptr || clip.GetClip() != ClipMode::Parent || !clip.HasChildren()) {
+        if (clip.GetClip() != ClipMode::None) {
+            CQN_WideString name;
+            name.Format(u"<clipped %d>", ++clipCounter_);
+            clip.name = name;
+        }
+        return;
+    }
+    // Does anything the form drew reach past its box?
+    CQN_VeskObject* box = clip.Children().back().get();
+    box->UpdateBoundsFromChildren();
+    const CQN_VeskBounds limit = box->GetBounds();
+    constexpr double kSlack = 0.5; // units
+    bool inside = true;
+    for (size_t k = 0; inside && k + 1 < clip.GetChildCount(); ++k) {
+        CQN_VeskObject& child = *clip.Children()[k];
+        if (child.HasChildren())
+            child.UpdateBoundsFromChildren();
+        const CQN_VeskBounds b = child.GetBounds();
+        inside = b.x0 >= limit.x0 - kSlack && b.y0 >= limit.y0 - kSlack && b.x1 <= limit.x1 + kSlack &&
+                 b.y1 <= limit.y1 + kSlack;
+    }
+    if (!inside) {
+        CQN_WideString name;
+        name.Format(u"<clipped %d>", ++clipCounter_);
+        clip.name = name;
+        return;
+    }
+    // It clips nothing: what it holds takes its place.
+    (void)clip.RemoveChild(box, true);
+    int index = parent->IndexOfChild(&clip);
+    std::vector<CQN_VeskObject*> held;
+    for (const auto& child : clip.Children())
+        held.push_back(child.get());
+    for (std::unique_ptr<CQN_VeskObject>& child : clip.RemoveChildren(held, false))
+        if (child)
+            (void)parent->InsertChild(std::move(child), index++);
+    (void)parent->RemoveChild(&clip, true);
 }
 
 // --- Pictures ----------------------------------------------------------------------------------------

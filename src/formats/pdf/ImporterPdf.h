@@ -57,6 +57,7 @@ struct PdfImportGraphicsState
     CQN_VeskObject* softMask = nullptr; ///< the mask group drawing goes through, ended by its Q
     /// The space of the form or pattern cell being drawn; none on the page itself.
     std::optional<CQN_Matrix> patternSpace;
+    CQN_VeskObject* formClip = nullptr; ///< the clip group of the box of the form being drawn
     std::unique_ptr<CQN_VeskGradient> gradient;
     int32_t fillKind = 1;   ///< 0 none, 1 colour, 3 pattern
     int32_t strokeKind = 1; ///< 0 none, 1 colour
@@ -99,7 +100,8 @@ public:
     void BeginSoftMask();
     void EndSoftMask();
     void SoftMaskDrawn();
-    void BeginForm(bool transparencyGroup);
+    void BeginForm(bool transparencyGroup, const double* box);
+    void EndFormClip(CQN_VeskObject& clip);
     [[nodiscard]] CQN_Matrix PatternSpace() const;
     void SetNoPaint(bool stroke);
     void SetBlendMode(int mode);

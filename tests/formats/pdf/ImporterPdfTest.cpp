@@ -1151,3 +1151,33 @@ TEST(ImporterPdf, ACmykTextColourKeepsItsInks)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImporterPdf, AFormsBoxClipsWhatItDraws)
+{
+    // What a form draws past its BBox is not shown (pdftoppm draws 50 of the square's 100 points); a form
+    // that stays inside its box gets no clip.
+    struct Case
+    {
+        const char* box;
+        size_t clips;
+    };
+    for (const Case& c : {Case{"[0 0 50 50]", 1}, Case{"[0 0 200 200]", 0}}) {
+        const std::string pdf = OnePage(
+            "/Fm1 Do 150 150 10 10 re f", "<< /XObject << /Fm1 5 0 R >> >>",
+            {Stream(std::string("/Type /XObject /Subtype /Form /BBox ") + c.box, "0 0 100 100 re f")});
+        auto group = Import(pdf);
+        ASSERT_NE(group, nullptr) << c.box;
+        std::vector<CQN_VeskObject*> clips;
+        ClipGroups(*group, clips);
+        ASSERT_EQ(clips.size(), c.clips) << c.box;
+        EXPECT_EQ(ShapesOf(*group).size(), 2 + c.clips) << c.box;
+        if (c.clips == 1) {
+            EXPECT_EQ(clips[0]->name.ToUtf8(), "<clipped 1>");
+            EXPECT_NEAR(clips[0]->Children().back()->GetBounds().Width(), 50 * 96 / 72.0, 1e-6);
+        }
+    }
+}
+
+} // namespace

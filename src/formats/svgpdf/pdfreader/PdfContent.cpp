@@ -251,7 +251,7 @@ void DrawForm(PdfPageReader& reader, const PdfObject& object)
                                           reader.userData);
         }
         if (reader.callbacks.BeginForm != nullptr)
-            reader.callbacks.BeginForm(form.transparencyGroup ? 1 : 0, reader.userData);
+            reader.callbacks.BeginForm(form.transparencyGroup ? 1 : 0, form.bbox, reader.userData);
         PdfContentOffset offset;
         offset.form = &form;
         (void)InterpretPdfContent(reader, tokens, offset);

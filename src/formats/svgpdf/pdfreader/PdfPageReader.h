@@ -80,8 +80,9 @@ struct PdfReaderCallbacks
     void (*ConcatMatrix)(double a, double b, double c, double d, double e, double f, void* user) = nullptr;
     void (*SaveState)(void* user) = nullptr;
     /// A form's content begins, in the state just saved for it, its matrix
-    /// applied; 1 when the form is a transparency group.
-    void (*BeginForm)(int transparencyGroup, void* user) = nullptr;
+    /// applied; 1 when the form is a transparency group. The box (x0, y0, x1,
+    /// y1, form space) clips what it draws.
+    void (*BeginForm)(int transparencyGroup, const double* box, void* user) = nullptr;
     void (*RestoreState)(void* user) = nullptr;
     void (*BeginCompatibility)(void* user) = nullptr;
     void (*EndCompatibility)(void* user) = nullptr;

@@ -684,6 +684,9 @@ bool ParseFormXObject(PdfPageReader& reader, PdfFormXObject& form, const PdfObje
     }
     if (Get(reader, &object, "BBox") == nullptr)
         return false;
+    if (const std::vector<double> box = NumbersOf(reader, &object, "BBox");
+        box.size() == 4 && std::all_of(box.begin(), box.end(), [](double v) { return std::isfinite(v); }))
+        std::copy(box.begin(), box.end(), form.bbox);
     const std::vector<double> matrix = NumbersOf(reader, &object, "Matrix");
     if (matrix.size() == 6)
         form.matrix = CQN_Matrix(matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5]);

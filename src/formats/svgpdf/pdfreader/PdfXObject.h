@@ -70,6 +70,7 @@ struct PdfFormXObject
     std::optional<CQN_Matrix> matrix;
     /// A transparency group: drawn as one, at the opacity in force at its Do.
     bool transparencyGroup = false;
+    double bbox[4] = {0, 0, 0, 0}; ///< form space; what lies outside is not drawn
 };
 bool ParseFormXObject(PdfPageReader& reader, PdfFormXObject& form, const PoDoFo::PdfObject& object);
 /// Removes what the form pushed onto the resource stacks.
