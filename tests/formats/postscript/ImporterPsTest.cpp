@@ -590,4 +590,91 @@ TEST(ImporterPs, PicturesHonourDecodeAndSixteenBitSamples)
     }
 }
 
+// A masked picture (ImageType 3), as cairo writes every picture with an alpha
+// channel: the mask's rows come before the picture's in one data source after
+// the operator. gs paints the left pixel red and leaves the right one
+// see-through, and the program goes on after the data: the green square.
+TEST(ImporterPs, DISABLED_MaskedPicturesComeInAndTheProgramGoesOnAfterThem)
+{
+    auto group = Import(
+        kHead +
+        "gsave 0 50 translate 100 50 scale /DeviceRGB setcolorspace\n"
+        "<< /ImageType 3 /InterleaveType 2\n"
+        "   /DataDict << /ImageType 1 /Width 2 /Height 1 /BitsPerComponent 8 /Decode [0 1 0 1 0 1]\n"
+        "      /ImageMatrix [2 0 0 -1 0 1] /DataSource currentfile /ASCIIHexDecode filter >>\n"
+        "   /MaskDict << /ImageType 1 /Width 2 /Height 1 /BitsPerComponent 1 /Decode [1 0]\n"
+        "      /ImageMatrix [2 0 0 -1 0 1] >> >> image\n"
+        "80ff00000000ff>\n"
+        "grestore 0 1 0 setrgbcolor 0 0 moveto 100 0 lineto 100 50 lineto 0 50 lineto closepath fill\n");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 2u);
+    auto* image = dynamic_cast<CQN_VeskObjectImage*>(group->Children()[0].get());
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->GetPicture(), nullptr);
+    const CQN_Image& picture = *image->GetPicture();
+    ASSERT_EQ(picture.Width(), 2);
+    ASSERT_EQ(picture.Height(), 1);
+    std::uint32_t left = 0;
+    ASSERT_TRUE(picture.GetPixel(0, 0, left));
+    EXPECT_EQ(left & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(picture.GetPixelAlpha(0, 0), 255);
+    EXPECT_EQ(picture.GetPixelAlpha(1, 0), 0);
+    EXPECT_EQ(group->Children()[1]->kind, ObjectKind::Shape);
+}
+
+// ImageMagick's CMYK JPEG EPS (`-colorspace cmyk -compress jpeg eps2:` of an
+// 8 x 8 picture, red above blue): four-component JPEG samples through
+// DCTDecode. gs draws 237 28 36 above and 46 48 146 below.
+TEST(ImporterPs, DISABLED_CmykJpegSamplesDecode)
+{
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    CQN_FilePath file;
+    file.SetPath(std::string(source) + "/tests/formats/postscript/outside/magick-eps2-cmyk-jpeg.eps");
+    CQN_VeskObjectImporterPs importer;
+    auto group = importer.Import(file, 0);
+    ASSERT_NE(group, nullptr);
+    const std::vector<std::uint32_t> pixels = PicturePixels(*group);
+    ASSERT_EQ(pixels.size(), 64u);
+    auto* image = dynamic_cast<CQN_VeskObjectImage*>(group->Children()[0].get());
+    ASSERT_NE(image, nullptr);
+    const bool rowZeroOnTop = image->GetTransform().Apply({0, 0}).y < image->GetTransform().Apply({0, 8}).y;
+    for (int y = 0; y < 8; ++y) {
+        const std::uint32_t pixel = pixels[static_cast<std::size_t>((rowZeroOnTop ? y : 7 - y) * 8 + 3)];
+        const bool red = y < 4;
+        EXPECT_NEAR(static_cast<int>(pixel & 0xFF), red ? 237 : 46, 24) << y;
+        EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), red ? 28 : 48, 24) << y;
+        EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), red ? 36 : 146, 24) << y;
+    }
+}
+
+// The operand forms of image take 12-bit samples as the dictionary form
+// does (samples 000 and fff: gs draws black, white), and read them from the
+// program, which goes on after them.
+TEST(ImporterPs, DISABLED_ImageOperandsReadTwelveBitSamples)
+{
+    auto group = Import(kHead + "/s 3 string def gsave 100 50 scale\n"
+                                "2 1 12 [2 0 0 -1 0 1] {currentfile s readhexstring pop} image\n000fff\n"
+                                "grestore 0 0 moveto 10 10 lineto stroke\n");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(PicturePixels(*group), (std::vector<std::uint32_t>{0x000000, 0xFFFFFF}));
+    EXPECT_EQ(group->GetChildCount(), 2u);
+}
+
+// A string data source shorter than the picture is read again until the
+// picture is full, as gs draws it: both rows black, then white.
+TEST(ImporterPs, DISABLED_StringDataSourcesAreReadAgainUntilThePictureIsFull)
+{
+    for (const std::string& painting : {
+             "2 2 8 [2 0 0 -2 0 2] <00ff> image\n"s,
+             "/DeviceGray setcolorspace << /ImageType 1 /Width 2 /Height 2 /BitsPerComponent 8 "
+             "/ImageMatrix [2 0 0 -2 0 2] /DataSource <00ff> >> image\n"s,
+         }) {
+        auto group = Import(kHead + "100 100 scale " + painting);
+        ASSERT_NE(group, nullptr) << painting;
+        EXPECT_EQ(PicturePixels(*group), (std::vector<std::uint32_t>{0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF}))
+            << painting;
+    }
+}
+
 } // namespace
