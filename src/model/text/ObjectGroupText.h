@@ -240,6 +240,9 @@ public:
     bool SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build) override;
     void ApplyMatrix(const CQN_Matrix& matrix, unsigned flags) override;
     void ConcatMatrix(const CQN_Matrix& matrix, unsigned flags) override;
+    /// The glyphs stand in the text's frame: typing and layout place them
+    /// from its origin, so the text's transform is never pushed into them.
+    [[nodiscard]] bool KeepsChildFrame() const override { return true; }
     void SaveMatrix() override;
     void RestoreState(unsigned flags = 0) override;
     /// Gives another text the justification block, justification and line
