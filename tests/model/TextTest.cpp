@@ -668,6 +668,47 @@ TEST(TextTest, SetFontKeepsFixSizeModesAndReplacesFontsByName)
     EXPECT_EQ(ClosedPaths(*l), int(l->path_list.GetCount()));
 }
 
+TEST(TextTest, LineUpAndDownTakeTheNearestCaretSlotOfTheNextLine)
+{
+    // Box glyphs as wide as their advance (inches). The caret slots, by x:
+    //   line 1 "Hell": 0 at 0, 1 at 0.75, 2 at 1.25, 3 at 1.5, 4 at 1.75
+    //   line 2 "Ab":   5 at 0, 6 at 0.625, 7 at 1.125
+    //   line 3 "wide": 8 at 0, 9 at 1.0, 10 at 1.25, 11 at 1.75, 12 at 2.25
+    CQN_VeskObjectGroupText text;
+    const std::initializer_list<std::pair<char16_t, double>> glyphs{
+        {u'H', 0.75}, {u'e', 0.5}, {u'l', 0.25}, {u'l', 0.25}, {u'\n', 0},  {u'A', 0.625},
+        {u'b', 0.5},  {u'\n', 0},  {u'w', 1.0},  {u'i', 0.25}, {u'd', 0.5}, {u'e', 0.5}};
+    for (const auto& [c, advance] : glyphs)
+        ASSERT_TRUE(text.TypeGlyph(MakeBoxGlyph(c, advance), nullptr));
+    ASSERT_EQ(text.GlyphCount(), 12);
+
+    struct Case
+    {
+        bool up;
+        int from;
+        int expected;
+    };
+    for (const auto& [up, from, expected] : std::initializer_list<Case>{
+             {true, 7, 2},    // end of "Ab" (1.125): 1.25 is nearer than 0.75
+             {true, 6, 1},    // after "A" (0.625): 0.75, not the line's start
+             {true, 9, 7},    // after "w" (1.0): the end of "Ab" at 1.125
+             {true, 12, 7},   // end of the text (2.25): past the end of "Ab"
+             {true, 3, 0},    // on the first line: to the start
+             {false, 1, 6},   // after "H" (0.75): 0.625
+             {false, 4, 7},   // end of "Hell" (1.75): the end of "Ab", not the text's
+             {false, 6, 9},   // after "A" (0.625): 1.0 is nearer than 0
+             {false, 10, 12}, // on the last line: to the end
+         }) {
+        text.SetCursor(from);
+        if (up)
+            text.CursorLineUp(false);
+        else
+            text.CursorLineDown(false);
+        EXPECT_EQ(text.GetCursor(), expected) << (up ? "up from " : "down from ") << from;
+        EXPECT_EQ(text.GetSelectionEnd(), expected) << (up ? "up from " : "down from ") << from;
+    }
+}
+
 TEST(TextTest, LineMovesAndSelectionMetrics)
 {
     CQN_VeskObjectGroupText text;
