@@ -48,6 +48,23 @@ protected:
         return Selection().GetSingleText();
     }
 
+    /// A click, or a double click, of the selection tool in the middle of the box.
+    void ArrowClickAtCentre(const CQN_VeskBounds& box, bool twice)
+    {
+        CQN_VeskControlMat& canvas = *window->GetMatCanvas();
+        canvas.SelectTool(0, true);
+        double dx = 0, dy = 0;
+        canvas.MatToDevice((box.x0 + box.x1) / 192, (box.y0 + box.y1) / 192, dx, dy);
+        const int x = static_cast<int>(dx), y = static_cast<int>(dy);
+        (void)canvas.OnMouseMove(x, y, 0);
+        (void)canvas.OnMouseDown(x, y, 0);
+        (void)canvas.OnMouseUp(x, y, 0);
+        if (twice) {
+            (void)canvas.OnDoubleClick(x, y, 0);
+            (void)canvas.OnMouseUp(x, y, 0);
+        }
+    }
+
     static std::string Characters(const CQN_VeskObjectGroupText& text)
     {
         std::u16string out;
@@ -531,9 +548,8 @@ TEST_F(TextTest, TypedTextTakesTheFillAndStrokeOfNewShapes)
     style.stroke_type = strokeType;
 }
 
-TEST_F(TextTest, DISABLED_TypingIntoATextTheSelectionToolPickedContinuesItsLine)
+TEST_F(TextTest, TypingIntoATextTheSelectionToolPickedContinuesItsLine)
 {
-    // Typing into a text picked with the selection tool moves the new glyphs to the mat origin
     Document().caret = {3.0, 3.0};
     CQN_VeskObjectGroupText* text = Type(u"q");
     ASSERT_NE(text, nullptr);
@@ -541,13 +557,7 @@ TEST_F(TextTest, DISABLED_TypingIntoATextTheSelectionToolPickedContinuesItsLine)
     ASSERT_GT(before.x0, 2.5 * 96) << "the text stands at the caret";
 
     // A click on the text with the selection tool, as a user picks it.
-    CQN_VeskControlMat& canvas = *window->GetMatCanvas();
-    canvas.SelectTool(0, true);
-    double dx = 0, dy = 0;
-    canvas.MatToDevice((before.x0 + before.x1) / 192, (before.y0 + before.y1) / 192, dx, dy);
-    (void)canvas.OnMouseMove(static_cast<int>(dx), static_cast<int>(dy), 0);
-    (void)canvas.OnMouseDown(static_cast<int>(dx), static_cast<int>(dy), 0);
-    (void)canvas.OnMouseUp(static_cast<int>(dx), static_cast<int>(dy), 0);
+    ArrowClickAtCentre(before, false);
     ASSERT_EQ(Selection().GetSingleText(), text);
 
     // Then a character typed at its end: the line goes on right of the "q".
@@ -557,4 +567,26 @@ TEST_F(TextTest, DISABLED_TypingIntoATextTheSelectionToolPickedContinuesItsLine)
     EXPECT_NEAR(after.x0, before.x0, 0.01 * 96);
     EXPECT_LT(after.x1 - after.x0, 96.0) << "\"qr\" at 1 inch is narrower than an inch";
     EXPECT_GT(after.y0, 2.0 * 96) << "no glyph above the text's line";
+    EXPECT_GE(text->GlyphAt(1)->GetBounds().x0, before.x0 + 0.3 * 96) << "\"r\" stands after the \"q\"";
+}
+
+TEST_F(TextTest, TypingAfterASelectionToolDoubleClickReplacesTheTextWhereItStands)
+{
+    Document().caret = {3.0, 3.0};
+    CQN_VeskObjectGroupText* text = Type(u"q");
+    ASSERT_NE(text, nullptr);
+    const CQN_VeskBounds before = text->GetBounds();
+
+    // The double click hands the text to the Type tool with every character
+    // selected; what is typed then replaces them on the same line.
+    ArrowClickAtCentre(before, true);
+    ASSERT_EQ(Document().tool_id, 2);
+    ASSERT_EQ(Selection().GetSingleText(), text);
+    ASSERT_TRUE(window->GetMatCanvas()->OnCharInput(U'r'));
+    EXPECT_EQ(Characters(*text), "r");
+    const CQN_VeskBounds after = text->GetBounds();
+    // "q" and "r" of Liberation Sans both start within 0.1 em of the origin
+    // and both reach the x-height.
+    EXPECT_NEAR(after.x0, before.x0, 0.1 * 96);
+    EXPECT_NEAR(after.y0, before.y0, 0.05 * 96);
 }

@@ -7,6 +7,7 @@
 #include "model/font/FontPreview.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
+#include "model/group/ObjectGroup.h"
 #include "model/object/DerivedBuilders.h"
 #include "model/object/ObjectShape.h"
 #include "model/text/ObjectGlyph.h"
@@ -667,6 +668,47 @@ TEST(TextTest, SetFontKeepsFixSizeModesAndReplacesFontsByName)
     EXPECT_EQ(ClosedPaths(*l), int(l->path_list.GetCount()));
 }
 
+TEST(TextTest, LineUpAndDownTakeTheNearestCaretSlotOfTheNextLine)
+{
+    // Box glyphs as wide as their advance (inches). The caret slots, by x:
+    //   line 1 "Hell": 0 at 0, 1 at 0.75, 2 at 1.25, 3 at 1.5, 4 at 1.75
+    //   line 2 "Ab":   5 at 0, 6 at 0.625, 7 at 1.125
+    //   line 3 "wide": 8 at 0, 9 at 1.0, 10 at 1.25, 11 at 1.75, 12 at 2.25
+    CQN_VeskObjectGroupText text;
+    const std::initializer_list<std::pair<char16_t, double>> glyphs{
+        {u'H', 0.75}, {u'e', 0.5}, {u'l', 0.25}, {u'l', 0.25}, {u'\n', 0},  {u'A', 0.625},
+        {u'b', 0.5},  {u'\n', 0},  {u'w', 1.0},  {u'i', 0.25}, {u'd', 0.5}, {u'e', 0.5}};
+    for (const auto& [c, advance] : glyphs)
+        ASSERT_TRUE(text.TypeGlyph(MakeBoxGlyph(c, advance), nullptr));
+    ASSERT_EQ(text.GlyphCount(), 12);
+
+    struct Case
+    {
+        bool up;
+        int from;
+        int expected;
+    };
+    for (const auto& [up, from, expected] : std::initializer_list<Case>{
+             {true, 7, 2},    // end of "Ab" (1.125): 1.25 is nearer than 0.75
+             {true, 6, 1},    // after "A" (0.625): 0.75, not the line's start
+             {true, 9, 7},    // after "w" (1.0): the end of "Ab" at 1.125
+             {true, 12, 7},   // end of the text (2.25): past the end of "Ab"
+             {true, 3, 0},    // on the first line: to the start
+             {false, 1, 6},   // after "H" (0.75): 0.625
+             {false, 4, 7},   // end of "Hell" (1.75): the end of "Ab", not the text's
+             {false, 6, 9},   // after "A" (0.625): 1.0 is nearer than 0
+             {false, 10, 12}, // on the last line: to the end
+         }) {
+        text.SetCursor(from);
+        if (up)
+            text.CursorLineUp(false);
+        else
+            text.CursorLineDown(false);
+        EXPECT_EQ(text.GetCursor(), expected) << (up ? "up from " : "down from ") << from;
+        EXPECT_EQ(text.GetSelectionEnd(), expected) << (up ? "up from " : "down from ") << from;
+    }
+}
+
 TEST(TextTest, LineMovesAndSelectionMetrics)
 {
     CQN_VeskObjectGroupText text;
@@ -775,29 +817,50 @@ TEST(TextTest, AddingChildrenTypesGlyphs)
     EXPECT_EQ(text.GlyphAt(1)->font_size, 1);
 }
 
-TEST(TextTransformTest, PushingTheMoveDownKeepsTheTextWhereItStands)
+TEST(TextTransformTest, APushDownLeavesTheTextItsFrameAndTypingContinuesTheLine)
 {
-    // A selected text's move goes down into its glyphs before a drag; the
-    // text must stay where it stands, also when its glyphs are placed again.
-    CQN_VeskObjectGroupText text;
-    TypeBoxText(text, "Hi", 0.5, 0.25);
-    CQN_Matrix move;
-    move.Translate(2 * UnitsPerInch, 3 * UnitsPerInch);
-    text.ApplyMatrix(move, TransformStore);
-    double x0 = 0, y0 = 0;
-    text.GetPosition(x0, y0);
+    // A push-down before a drag reaches a text alone or as a group's member:
+    // the text stays where it stands, and a glyph typed at its end follows
+    // the last one on the line. Box glyphs 0.5 in wide, 0.75 in tall, standing
+    // on the baseline; "Hi" moved by (2, 3) in spans x 192..288, y 216..288.
+    struct Case
+    {
+        const char* what;
+        double groupDx; // the group's own move, inches; none without a group
+        double x0;      // left of "Hi", internal units
+    };
+    for (const auto& [what, groupDx, x0] :
+         std::initializer_list<Case>{{"text alone", -1, 192}, {"text in a moved group", 1, 288}}) {
+        CQN_VeskObjectGroup group;
+        auto owned = std::make_unique<CQN_VeskObjectGroupText>();
+        CQN_VeskObjectGroupText& text = *owned;
+        TypeBoxText(text, "Hi", 0.5, 0.25);
+        CQN_Matrix move;
+        move.Translate(2 * UnitsPerInch, 3 * UnitsPerInch);
+        text.ApplyMatrix(move, TransformStore);
+        CQN_VeskObject* pushed = &text;
+        if (groupDx >= 0) {
+            group.AddChild(std::move(owned));
+            CQN_Matrix groupMove;
+            groupMove.Translate(groupDx * UnitsPerInch, 0);
+            group.ApplyMatrix(groupMove, TransformStore);
+            pushed = &group;
+        }
+        pushed->PushTransformDown();
 
-    text.PushTransformDown();
-    double x1 = 0, y1 = 0;
-    text.GetPosition(x1, y1);
-    EXPECT_NEAR(x1, x0, 1e-9);
-    EXPECT_NEAR(y1, y0, 1e-9);
+        const CQN_VeskBounds standing = text.GetBounds();
+        EXPECT_NEAR(standing.x0, x0, 1e-9) << what;
+        EXPECT_NEAR(standing.x1, x0 + 96, 1e-9) << what;
+        EXPECT_NEAR(standing.y0, 216, 1e-9) << what;
+        EXPECT_NEAR(standing.y1, 288, 1e-9) << what;
 
-    for (int i = 0; i < text.GlyphCount(); ++i)
-        text.GlyphAt(i)->ApplyMatrix(CQN_Matrix(), TransformStore); // placed again from what they keep
-    text.RecomputeBoundsRecursive(false);
-    double x2 = 0, y2 = 0;
-    text.GetPosition(x2, y2);
-    EXPECT_NEAR(x2, x0, 1e-9);
-    EXPECT_NEAR(y2, y0, 1e-9);
+        text.SetCursor(text.GlyphCount());
+        ASSERT_TRUE(text.TypeGlyph(MakeBoxGlyph(u'!', 0.5), nullptr));
+        const CQN_VeskBounds typed = text.GlyphAt(2)->GetBounds();
+        EXPECT_NEAR(typed.x0, x0 + 96, 1e-9) << what;
+        EXPECT_NEAR(typed.x1, x0 + 144, 1e-9) << what;
+        EXPECT_NEAR(typed.y0, 216, 1e-9) << what;
+        EXPECT_NEAR(typed.y1, 288, 1e-9) << what;
+        EXPECT_NEAR(text.GlyphAt(0)->GetBounds().x0, x0, 1e-9) << what << ": the line did not move";
+    }
 }

@@ -817,6 +817,9 @@ public:
 
     /// The end of a transform preview (group paths relayout their text).
     virtual void FinishPushTransform() {}
+    /// Whether the children are laid out in this object's own frame, so that
+    /// a push-down stops here and the transform stays (a text's glyphs).
+    [[nodiscard]] virtual bool KeepsChildFrame() const { return false; }
     /// Lays a text on a path out again along its guide; nothing for other kinds.
     virtual void LayoutOnPath() {}
     /// Paints what shows the object's own selection under its members (the

@@ -266,6 +266,8 @@ void CQN_VeskObject::RestoreState(unsigned flags)
 
 void CQN_VeskObject::PushTransformDown()
 {
+    if (KeepsChildFrame())
+        return;
     if (!HasChildren()) {
         FinishPushTransform();
         return;
@@ -277,14 +279,17 @@ void CQN_VeskObject::PushTransformDown()
 void CQN_VeskObject::PushTransformIntoChildren()
 {
     // Each child takes this object's matrix into its own, so that what it
-    // shows and what it keeps agree once this matrix is the identity: a text
-    // whose glyphs only showed the move lost it at their next placement.
-    // The children leave the rectangles above them alone; each container
-    // unites its children once they are all done, which keeps pushing into a
-    // group of many shapes linear.
+    // shows and what it keeps agree once this matrix is the identity. A text
+    // keeps what it took: its glyphs are laid out from its origin, and a
+    // glyph typed later would start at the mat's origin if the matrix went
+    // on down into them. The children leave the rectangles above them alone;
+    // each container unites its children once they are all done, which keeps
+    // pushing into a group of many shapes linear.
     for (auto& c : children) {
         c->ApplyMatrix(transform, TransformMatrixOnly | TransformStore | TransformNoParentBounds);
-        if (c->HasChildren())
+        if (c->KeepsChildFrame())
+            c->UniteChildrenBounds();
+        else if (c->HasChildren())
             c->PushTransformIntoChildren();
         else
             c->FinishPushTransform();

@@ -180,6 +180,9 @@ public:
     /// With whole, to the glyph count; else to the end of the cursor's line
     /// (before its newline).
     void MoveCursorToEnd(bool whole);
+    /// To the previous or next line, at the caret slot nearest the caret's
+    /// place along the line; past the first line to 0, past the last to the
+    /// glyph count (and there with the flag too).
     void CursorLineUp(bool toStart);
     void CursorLineDown(bool toEnd);
     void GetCaret(double& x0, double& y0, double& x1, double& y1) const;
@@ -240,6 +243,9 @@ public:
     bool SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build) override;
     void ApplyMatrix(const CQN_Matrix& matrix, unsigned flags) override;
     void ConcatMatrix(const CQN_Matrix& matrix, unsigned flags) override;
+    /// The glyphs stand in the text's frame: typing and layout place them
+    /// from its origin, so the text's transform is never pushed into them.
+    [[nodiscard]] bool KeepsChildFrame() const override { return true; }
     void SaveMatrix() override;
     void RestoreState(unsigned flags = 0) override;
     /// Gives another text the justification block, justification and line
@@ -303,6 +309,13 @@ protected:
     /// Appends the glyph without any layout (cloning, readers).
     void AppendGlyphRaw(std::unique_ptr<CQN_VeskObjectGlyph> glyph);
     void ClampCursor();
+    /// The caret line a cursor at the position would have.
+    void CaretAt(int position, double& x0, double& y0, double& x1, double& y1) const;
+    /// The line that a cursor at the position stands on (1 for position 0).
+    [[nodiscard]] int LineOfPosition(int position) const;
+    /// Cursor and selection end to the slot of the line nearest the caret
+    /// that a cursor at the position shows, measured along the line.
+    void PlaceCursorOnLine(int line, int from);
     /// The text's appearance for a glyph about to be typed; answers its ascent.
     double TakeAppearance(CQN_VeskObjectGlyph& glyph);
     /// Lays the stones and the lattice a typed glyph took from the text, at

@@ -24,6 +24,8 @@ public:
     /// Places every glyph along the guide from the start offset: each glyph's
     /// baseline centre on the guide, turned with the guide's tangent.
     void LayoutOnPath() override;
+    /// The glyphs stand where the guide puts them on the mat, not in a frame.
+    [[nodiscard]] bool KeepsChildFrame() const override { return false; }
     void Justify() override;
     void ApplyLineSpacing(int firstLine) override;
     [[nodiscard]] CQN_VeskObjectPath* GetGuide() const;

@@ -130,53 +130,72 @@ void CQN_VeskObjectGroupText::MoveCursorToEnd(bool whole)
     cursor = selection_end = at;
 }
 
+int CQN_VeskObjectGroupText::LineOfPosition(int position) const
+{
+    if (position <= 0)
+        return 1;
+    const CQN_VeskObjectGlyph* before = GlyphAt(std::min(position, GlyphCount()) - 1);
+    return before->IsNewline() ? before->line + 1 : before->line;
+}
+
+void CQN_VeskObjectGroupText::PlaceCursorOnLine(int line, int from)
+{
+    // Along the line: across for the horizontal kinds, down for a column of
+    // vertical glyphs. The caret's middle stands for its place.
+    const bool down = GlyphCount() > 0 && GlyphAt(0)->glyph_type == GlyphType::Vertical;
+    const auto place = [this, down](int position) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        CaretAt(position, x0, y0, x1, y1);
+        return down ? (y0 + y1) / 2 : (x0 + x1) / 2;
+    };
+    const double wanted = place(from);
+    int best = -1;
+    double bestDistance = 0;
+    for (int p = 0; p <= GlyphCount(); ++p) {
+        const int at = LineOfPosition(p);
+        if (at < line)
+            continue;
+        if (at > line)
+            break;
+        const double distance = std::abs(place(p) - wanted);
+        if (best < 0 || distance < bestDistance) {
+            best = p;
+            bestDistance = distance;
+        }
+    }
+    cursor = selection_end = best < 0 ? GlyphCount() : best;
+}
+
 void CQN_VeskObjectGroupText::CursorLineUp(bool toStart)
 {
     const int n = GlyphCount();
     ClampCursor();
-    if (toStart || n == 0 || GlyphAt(n - 1)->line == 1) {
+    const int line = LineOfPosition(cursor);
+    if (toStart || n == 0 || GlyphAt(n - 1)->line == 1 || line <= 1) {
         cursor = selection_end = 0;
         return;
     }
-    if (cursor == n)
-        --cursor;
-    const CQN_VeskObjectGlyph* reference = GlyphAt(cursor);
-    if (reference->line == 1) {
-        cursor = selection_end = 0;
-        return;
-    }
-    const double left = reference->HiliteBox().TopLeft().x;
-    for (int i = cursor; i >= 0; --i) {
-        const CQN_VeskObjectGlyph* g = GlyphAt(i);
-        if (g->line == reference->line - 1 && g->HiliteBox().TopLeft().x <= left) {
-            cursor = selection_end = i;
-            return;
-        }
-    }
-    cursor = selection_end = 0;
+    PlaceCursorOnLine(line - 1, cursor);
 }
 
 void CQN_VeskObjectGroupText::CursorLineDown(bool toEnd)
 {
     const int n = GlyphCount();
     ClampCursor();
-    if (toEnd || n == 0 || GlyphAt(n - 1)->line == 1) {
+    const int line = LineOfPosition(cursor);
+    if (toEnd || n == 0 || GlyphAt(n - 1)->line == 1 || line >= LineOfPosition(n)) {
         cursor = selection_end = n;
         return;
     }
-    const CQN_VeskObjectGlyph* reference = GlyphAt(cursor == n ? n - 1 : cursor);
-    const double left = reference->HiliteBox().TopLeft().x;
-    int at = cursor;
-    while (at < n) {
-        const CQN_VeskObjectGlyph* g = GlyphAt(at);
-        if (g->line == reference->line + 1 && g->HiliteBox().TopLeft().x >= left)
-            break;
-        ++at;
-    }
-    cursor = selection_end = at;
+    PlaceCursorOnLine(line + 1, cursor);
 }
 
 void CQN_VeskObjectGroupText::GetCaret(double& x0, double& y0, double& x1, double& y1) const
+{
+    CaretAt(cursor, x0, y0, x1, y1);
+}
+
+void CQN_VeskObjectGroupText::CaretAt(int position, double& x0, double& y0, double& x1, double& y1) const
 {
     const int n = GlyphCount();
     const auto cache = [&] {
@@ -189,7 +208,7 @@ void CQN_VeskObjectGroupText::GetCaret(double& x0, double& y0, double& x1, doubl
         cache();
         return;
     }
-    const int at = std::clamp(cursor, 0, n);
+    const int at = std::clamp(position, 0, n);
     if (at == 0 || GlyphAt(at - 1)->IsNewline()) {
         if (at >= n) {
             cache();
