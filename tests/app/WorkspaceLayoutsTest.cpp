@@ -443,6 +443,13 @@ TEST(AcceleratorTest, EveryShortcutReachesItsCommand)
         ASSERT_EQ(window.commands.size(), 1u) << key << " " << modifiers;
         EXPECT_EQ(window.commands.front(), command) << key << " " << modifiers;
     }
+    // The library window takes the focus when it shows; File > Import's
+    // Ctrl+Shift+I imports from there too.
+    CQN_Dialog* library = window.GetLibraryBrowser();
+    ASSERT_NE(library, nullptr);
+    window.commands.clear();
+    ASSERT_TRUE(CQN_DialogDriver(*library).PressKey(0, 'I', C | S));
+    EXPECT_EQ(window.commands, (std::vector<int>{32831}));
 }
 
 TEST(SmallestWindowTest, EveryToolStaysWithinTheSmallestWindowThatFitsTheScreen)

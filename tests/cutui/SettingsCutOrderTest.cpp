@@ -1,5 +1,7 @@
 // The cut order dialog: the rows of the sorted job, playback steps, and an
 // order choice that reverses the rows and reaches the document on OK.
+#include <algorithm>
+
 #include "LookAt.h"
 #include "ui/UiTest.h"
 
@@ -19,9 +21,9 @@ using D = CQN_VeskCutPathSorterDialog;
 
 struct OrderFixture
 {
-    OrderFixture()
+    explicit OrderFixture(int squares = 3)
     {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < squares; ++i)
             EXPECT_TRUE(page.AddObject(Square(150.0 * i, 20, 50)));
         list.cutter = &brand;
         EXPECT_TRUE(list.LoadFromPage(&document, &page, {}));
@@ -213,7 +215,7 @@ TEST_F(CutOrderDialogTest, PlaybackShowsItsStateOnThePlayButtonAndARowClickPause
         d.Click(D::ShowMoves); // moves off: two steps per row
         d.Click(D::Play);
         images.push_back(image());
-        dialog.OnRowClicked(2); // the third row
+        EXPECT_TRUE(d.ClickRow(D::Paths, 2)); // the third row
         clicked = dialog.GetPlayState();
         position = dialog.GetPosition();
         images.push_back(image());
@@ -225,4 +227,58 @@ TEST_F(CutOrderDialogTest, PlaybackShowsItsStateOnThePlayButtonAndARowClickPause
     EXPECT_EQ(clicked, D::PlayState::Paused);
     EXPECT_EQ(position, 4);
     EXPECT_EQ(afterStop, 0);
+}
+
+TEST_F(CutOrderDialogTest, ARowClickedInTheListGoesToItsFirstStepAndDrawsItsPathInBlack)
+{
+    // Two squares, 150 units apart; with moves shown each row has 4 steps.
+    OrderFixture f(2);
+    D dialog(f.document, f.list, &f.brand, &f.options);
+    int position = -1, steps = -1, darkBefore = -1;
+    std::vector<int> phases;
+    bool rightSquare = false;
+    // The columns of the picture's black pixels, and the middle of the grey job.
+    int darkLeft = 1 << 30, darkRight = -1, greyLeft = 1 << 30, greyRight = -1;
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& d) {
+        auto* preview =
+            dynamic_cast<CQN_VeskControlCutPathSorterPreview*>(dialog.FindRegisteredControl(D::Preview));
+        ASSERT_NE(preview, nullptr);
+        const auto scan = [&](bool record) {
+            const CQN_DrawingPixels image = preview->Visible().CreateImage();
+            int dark = 0;
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x) {
+                    const std::uint8_t* p =
+                        &image.pixels[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4];
+                    const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+                    if (hi < 60) {
+                        ++dark;
+                        if (record)
+                            darkLeft = std::min(darkLeft, x), darkRight = std::max(darkRight, x);
+                    } else if (record && hi - lo < 10 && hi < 230) {
+                        greyLeft = std::min(greyLeft, x), greyRight = std::max(greyRight, x);
+                    }
+                }
+            return dark;
+        };
+        darkBefore = scan(false);
+        ASSERT_EQ(dialog.Rows().size(), 2u);
+        rightSquare = dialog.Rows()[1].entry->bounds.minX > 100;
+        EXPECT_TRUE(d.ClickRow(D::Paths, 1));
+        position = dialog.GetPosition();
+        steps = dialog.GetSliderMax();
+        phases = dialog.RowPhases();
+        (void)scan(true);
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(darkBefore, 0) << "the job alone is grey";
+    EXPECT_EQ(position, 4);
+    EXPECT_EQ(steps, 8);
+    EXPECT_EQ(phases, (std::vector<int>{-1, 0}));
+    ASSERT_GE(darkRight, 0) << "the clicked row's path is drawn in black";
+    const int middle = (greyLeft + greyRight) / 2;
+    if (rightSquare)
+        EXPECT_GT(darkLeft, middle);
+    else
+        EXPECT_LT(darkRight, middle);
 }

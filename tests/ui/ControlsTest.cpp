@@ -59,6 +59,12 @@ public:
         steps.emplace_back(itemId, direction);
         return answerSteps;
     }
+    bool OnCommand(int id, const CQN_CommandInfo& info) override
+    {
+        if (info.code == CommandCode::SelectionChanged)
+            selections.push_back(id);
+        return false;
+    }
 
     CQN_ControlDropList drop;
     CQN_ControlListView view;
@@ -70,6 +76,7 @@ public:
     CQN_ControlTextViewBox note;
     CQN_ControlStaticText label;
     std::vector<std::pair<int, int>> steps;
+    std::vector<int> selections; ///< items that told of a selection change
     bool answerSteps = true;
 };
 
@@ -180,6 +187,31 @@ TEST_F(ControlsTest, ListViewsKeepItemsAndSelections)
     EXPECT_EQ(deleted, 1);
     EXPECT_TRUE(view.DeleteAllItems());
     EXPECT_EQ(view.GetItemCount(), 0);
+}
+
+TEST_F(ControlsTest, ARowTheUserClicksReachesTheDialogAsASelectionChange)
+{
+    CQN_ControlListView& view = panel.view;
+    for (int i = 0; i < 3; ++i) {
+        CQN_ListViewItem item;
+        item.mask = CQN_ListViewItem::Text;
+        item.item = i;
+        item.text = CQN_WideString("row " + std::to_string(i));
+        ASSERT_EQ(view.InsertItem(item), i);
+    }
+    std::vector<int> fired;
+    view.selectionEvent.Connect([&](int index) { fired.push_back(index); });
+    view.SelectItem(0, true);
+    EXPECT_TRUE(panel.selections.empty()) << "the program's own choice is no command";
+    CQN_DialogDriver driver(panel);
+    ASSERT_TRUE(driver.ClickRow(kView, 2));
+    EXPECT_EQ(panel.selections, (std::vector<int>{kView}));
+    EXPECT_EQ(view.GetFirstSelectedIndex(), 2) << "a plain click chooses that row alone";
+    EXPECT_EQ(view.GetSelectedIndices(nullptr), 1);
+    EXPECT_EQ(fired, (std::vector<int>{2}));
+    ASSERT_TRUE(driver.ClickRow(kView, 2));
+    EXPECT_EQ(panel.selections.size(), 1u) << "the same row again changes nothing";
+    EXPECT_FALSE(driver.ClickRow(kView, 3)) << "no such row";
 }
 
 TEST_F(ControlsTest, TreesSortByWholeParameters)

@@ -330,6 +330,49 @@ TEST_F(DialogTest, ATextBoxKeepsItsEditingKeysAndOthersStillReachOnCommand)
     EXPECT_EQ(std::count(ids.begin(), ids.end(), 4244), 1) << "Ctrl+S still reaches the window";
 }
 
+TEST_F(DialogTest, TheMainWindowsShortcutsServeTheWindowsItOwnsButNotModalOnes)
+{
+    constexpr unsigned kCtrlShift = static_cast<unsigned>(KeyFlags::Control) | static_cast<unsigned>(KeyFlags::Shift);
+    GetDialogTemplates().Register(990760, [] { return SimpleTemplate(); });
+    Recorder main;
+    ASSERT_TRUE(main.CreateMainWindow(990760, 760));
+    main.SetAccelerators({{'I', kCtrlShift, 32831}, {'E', kCtrlShift, 33126}});
+    main.Show(true);
+    Recorder owned, stranger;
+    ASSERT_TRUE(owned.CreateModelessWindow(990760, &main, 761));
+    ASSERT_TRUE(stranger.CreateModelessWindow(990760, nullptr, 762));
+    owned.SetAccelerators({{'E', kCtrlShift, 4250}}); // its own table comes first
+    owned.Show(true);
+    stranger.Show(true);
+    const auto press = [&](CQN_Dialog& window, int key) {
+        main.commands.clear();
+        owned.commands.clear();
+        CQN_DialogDriver(window).PressKey(kCheck, key, kCtrlShift);
+    };
+    const auto ids = [](const Recorder& r) {
+        std::vector<int> out;
+        for (const auto& command : r.commands)
+            out.push_back(command.first);
+        return out;
+    };
+    press(owned, 'I');
+    EXPECT_EQ(ids(main), (std::vector<int>{32831})) << "Import from the owned window";
+    press(owned, 'E');
+    EXPECT_TRUE(ids(main).empty());
+    EXPECT_EQ(ids(owned), (std::vector<int>{4250}));
+    press(stranger, 'I');
+    EXPECT_TRUE(ids(main).empty()) << "a window the main window does not own";
+    Recorder modal;
+    main.commands.clear();
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(modal);
+        driver.PressKey(kCheck, 'I', kCtrlShift);
+        driver.Click(kIdCancel);
+    });
+    EXPECT_EQ(modal.DoModalLayout(SimpleTemplate(), &main, 763), kIdCancel);
+    EXPECT_TRUE(ids(main).empty()) << "a modal dialog the main window owns keeps its keys";
+}
+
 TEST(PlacementTest, RectanglesComeBackIntoTheWorkArea)
 {
     const CQN_IntRect work{0, 0, 1920, 1040};

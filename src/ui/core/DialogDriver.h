@@ -29,6 +29,10 @@ public:
     /// with the left button, as the user does; false when the tree or a row
     /// is missing or hidden.
     bool DragTreeRow(int itemId, const CQN_WideString& from, const CQN_WideString& to);
+    /// Clicks the row of a list (a top-level row of a tree) with the left
+    /// button, as the user does; false when the list or the row is missing,
+    /// hidden or disabled.
+    bool ClickRow(int itemId, int row);
     /// Chooses the entry of a drop-down as the user does.
     bool Choose(int itemId, int index);
     /// Moves the focus away from the item (its editing ends).

@@ -802,15 +802,38 @@ bool IsTextEditingKey(const QKeyEvent& key)
     return false;
 }
 
+constexpr const char* kAcceleratorsName = "vd_accelerators";
+
+/// Whether the window is one that `owner` owns, directly or through others.
+bool IsOwnedBy(const QWidget* window, const QWidget* owner)
+{
+    for (const QWidget* up = window->parentWidget(); up != nullptr; up = up->parentWidget())
+        if (up->window() == owner)
+            return true;
+    return false;
+}
+
 /// Matches key presses anywhere in one window against its accelerator table,
 /// before the focused control sees them; a text box keeps its editing keys.
+/// The table also serves the windows the window owns (the library window
+/// takes the main window's shortcuts) while no modal window runs; a table of
+/// their own comes first, and menus and other popups keep their keys.
 class AcceleratorFilter : public QObject
 {
 public:
     AcceleratorFilter(CQN_DialogWidget* window, std::vector<CQN_Accelerator> table)
         : QObject(window), window_(window), table_(std::move(table))
     {
-        setObjectName(QStringLiteral("vd_accelerators"));
+        setObjectName(QString::fromLatin1(kAcceleratorsName));
+    }
+
+    /// The command of the key with the modifiers (KeyFlags), or null.
+    [[nodiscard]] const CQN_Accelerator* Find(int code, unsigned mods) const
+    {
+        for (const CQN_Accelerator& entry : table_)
+            if (entry.key == code && (entry.modifiers & kModifierMask) == mods)
+                return &entry;
+        return nullptr;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -818,25 +841,34 @@ public:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr || widget->window() != window_ || window_->dialog == nullptr)
+        if (widget == nullptr || window_->dialog == nullptr)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (IsTextBox(widget) && IsTextEditingKey(*key))
             return false; // the box's own copy, cut, paste, select all and undo
         const int code = ToKeyCode(key->key());
-        const unsigned mask = static_cast<unsigned>(KeyFlags::Control) | static_cast<unsigned>(KeyFlags::Shift) |
-                              static_cast<unsigned>(KeyFlags::Alt);
-        const unsigned mods = ToKeyFlags(key->modifiers()) & mask;
-        for (const CQN_Accelerator& entry : table_) {
-            if (entry.key == code && (entry.modifiers & mask) == mods) {
-                window_->dialog->DispatchCommand(entry.command, {CommandCode::Accelerator, nullptr});
-                return true;
-            }
+        const unsigned mods = ToKeyFlags(key->modifiers()) & kModifierMask;
+        const QWidget* keyWindow = widget->window();
+        if (keyWindow != window_) {
+            if (keyWindow->windowType() == Qt::Popup || QApplication::activeModalWidget() != nullptr ||
+                !IsOwnedBy(keyWindow, window_))
+                return false;
+            const auto* own = dynamic_cast<const AcceleratorFilter*>(keyWindow->findChild<QObject*>(
+                QString::fromLatin1(kAcceleratorsName), Qt::FindDirectChildrenOnly));
+            if (own != nullptr && own->Find(code, mods) != nullptr)
+                return false;
         }
-        return false;
+        const CQN_Accelerator* entry = Find(code, mods);
+        if (entry == nullptr)
+            return false;
+        window_->dialog->DispatchCommand(entry->command, {CommandCode::Accelerator, nullptr});
+        return true;
     }
 
 private:
+    static constexpr unsigned kModifierMask = static_cast<unsigned>(KeyFlags::Control) |
+                                              static_cast<unsigned>(KeyFlags::Shift) |
+                                              static_cast<unsigned>(KeyFlags::Alt);
     CQN_DialogWidget* window_;
     std::vector<CQN_Accelerator> table_;
 };
@@ -849,7 +881,8 @@ void CQN_Dialog::SetAccelerators(std::vector<CQN_Accelerator> table)
     CQN_DialogWidget* w = DialogWidgetOf(*this);
     if (w == nullptr)
         return;
-    if (QObject* old = w->findChild<QObject*>(QStringLiteral("vd_accelerators"), Qt::FindDirectChildrenOnly))
+    if (QObject* old =
+            w->findChild<QObject*>(QString::fromLatin1(kAcceleratorsName), Qt::FindDirectChildrenOnly))
         delete old;
     if (accelerators_.empty())
         return;

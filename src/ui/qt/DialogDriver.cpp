@@ -235,6 +235,29 @@ bool CQN_DialogDriver::DragTreeRow(int itemId, const CQN_WideString& from, const
     return true;
 }
 
+bool CQN_DialogDriver::ClickRow(int itemId, int row)
+{
+    auto* list = qobject_cast<QTreeWidget*>(ItemWidget(dialog_, itemId));
+    if (list == nullptr || !list->isEnabled() || !list->isVisibleTo(list->window()))
+        return false;
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    if (item == nullptr || item->isHidden())
+        return false;
+    list->scrollToItem(item);
+    const QRect rect = list->visualItemRect(item);
+    if (rect.isEmpty())
+        return false;
+    QWidget* viewport = list->viewport();
+    const QPoint at = rect.center();
+    const auto send = [viewport, at](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    return true;
+}
+
 bool CQN_DialogDriver::Choose(int itemId, int index)
 {
     auto* combo = qobject_cast<QComboBox*>(ItemWidget(dialog_, itemId));

@@ -455,6 +455,11 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
             tree->setMinimumHeight(QFontMetrics(tree->font()).lineSpacing() * 6 + 12);
         QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree,
                          [w = &window_, id] { Command(w, id, CommandCode::DoubleClicked); });
+        // A list tells its dialog when the user chooses other rows; rows the
+        // program selects (SelectItem, filling) stay quiet.
+        if (node.kind == ControlKind::ListView)
+            QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree,
+                             [w = &window_, id] { Command(w, id, CommandCode::SelectionChanged); });
         widget = tree;
         break;
     }
