@@ -103,8 +103,14 @@ bool CQN_VeskWorkspaceUI::RunUndoStep(const char* name, StepKind kind,
     std::unique_ptr<CQN_UndoAction_Vesk> action = CreateUndoAction(CQN_WideString(name));
     if (action == nullptr)
         return false;
-    const int flag = kind == StepKind::Snapshot ? 1 : 0;
     CQN_VeskSelection& selection = page->GetSelection();
+    // A transform moves the members of a selected layer folder themselves,
+    // which the transform items do not record: that step keeps the page.
+    const std::vector<CQN_VeskObject*>& selected = selection.Objects();
+    const bool keepsPage = kind == StepKind::Transform &&
+                           std::any_of(selected.begin(), selected.end(),
+                                       [](const CQN_VeskObject* o) { return o->kind == ObjectKind::Layer; });
+    const int flag = kind == StepKind::Snapshot || keepsPage ? 1 : 0;
     if (kind == StepKind::Appearance)
         selection.AddAppearanceUndoItems(action.get());
     if (!action->SaveUndoState(flag))
@@ -113,12 +119,12 @@ bool CQN_VeskWorkspaceUI::RunUndoStep(const char* name, StepKind kind,
         selection.BeginTransform();
     const bool done = change(*page, action.get());
     if (kind == StepKind::Transform)
-        selection.AddTransformUndoItems(action.get());
+        selection.AddTransformUndoItems(keepsPage ? nullptr : action.get());
     if (ChangeCounter == 0)
         return false;
     if (!done) {
         // A failed change must not leave half of itself behind.
-        if (kind == StepKind::Snapshot || kind == StepKind::Items)
+        if (kind == StepKind::Snapshot || kind == StepKind::Items || keepsPage)
             (void)action->Undo();
         RefreshCanvas();
         return false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include <cairo.h>
 #include <fmt/format.h>
@@ -536,26 +537,65 @@ void CQN_VeskControlMatUI::DrawRulers()
         // the widest label of the whole pasteboard and a gap of 4 pixels fit
         // between two labels drawn, down the left a label's 8 pixel box and a
         // gap of 2. Counting from the pasteboard keeps the spacing as the view
-        // scrolls.
+        // scrolls. Down the left a label has the 10 pixels before the long
+        // ticks; when the widest label does not fit there with a pixel to
+        // spare on each side, every label of that ruler is turned to run up
+        // the band, and then its length sets the spacing.
         double room = 10;
-        if (top && a > 0) {
+        bool turned = false;
+        if (a > 0) {
             int contentWidth = 0, contentHeight = 0;
             GetContentSize(contentWidth, contentHeight);
-            const int farthest = e * (Trunc(std::max(origin, contentWidth - origin) / a) + 1);
+            const int content = top ? contentWidth : contentHeight;
+            const int farthest = e * (Trunc(std::max(origin, content - origin) / a) + 1);
             cairo_text_extents_t extents;
             cairo_text_extents(cr, fmt::format("{}", farthest).c_str(), &extents);
-            room = extents.x_advance + 4;
+            if (top) {
+                room = extents.x_advance + 4;
+            } else if (extents.width > kRulerLabelRoom - 2) {
+                turned = true;
+                room = extents.x_advance + 2;
+            }
         }
         const int every = RulerLabelEvery(a, room);
+        // A label is drawn only whole: none reaches into the other ruler's
+        // band in the corner, a pixel kept clear.
+        const double clear = scroll + kRulerBand + 1;
         const auto label = [&](int k, double cellStart) {
             if (k % every != 0)
                 return;
             const int value = e * k;
-            const CQN_WideString text(fmt::format("{}", value));
-            if (top)
-                ruler.DrawText(text.View(), {Trunc(cellStart), 0, Trunc(cellStart + a), 8}, 1);
-            else
-                ruler.DrawText(text.View(), {0, Trunc(cellStart), 10, Trunc(cellStart) + 8}, 1);
+            const std::string utf8 = fmt::format("{}", value);
+            cairo_text_extents_t ink;
+            cairo_text_extents(cr, utf8.c_str(), &ink);
+            const CQN_WideString text(utf8);
+            if (top) {
+                const int left = Trunc(cellStart), right = Trunc(cellStart + a);
+                if (left + (right - left) / 2.0 - ink.width / 2.0 < clear)
+                    return;
+                ruler.DrawText(text.View(), {left, 0, right, 8}, 1);
+                return;
+            }
+            const int cell = Trunc(cellStart);
+            const double middle = kRulerLabelRoom / 2.0;
+            if (turned) {
+                // Centred on its tick, reading upwards.
+                const double centre = cell + 4;
+                if (centre - ink.width / 2 < clear)
+                    return;
+                cairo_save(cr);
+                cairo_translate(cr, middle, centre);
+                cairo_rotate(cr, -std::numbers::pi / 2);
+                cairo_move_to(cr, -ink.width / 2 - ink.x_bearing, -ink.y_bearing - ink.height / 2);
+                cairo_show_text(cr, utf8.c_str());
+                cairo_restore(cr);
+                return;
+            }
+            // Centred in its cell's width, on the cell's bottom.
+            if (cell + 8 + ink.y_bearing < clear)
+                return;
+            cairo_move_to(cr, middle - ink.width / 2 - ink.x_bearing, cell + 8);
+            cairo_show_text(cr, utf8.c_str());
         };
         // Only the cells inside the band are labelled.
         const auto firstCell = [&](double start) { return std::max(0, Trunc((scroll - start) / a) - 1); };
@@ -575,6 +615,7 @@ void CQN_VeskControlMatUI::DrawRulers()
                     continue;
                 label(k, cell);
             }
+            cairo_new_path(cr);
             const double step = a / d;
             const auto tick = [&](double pos, int k) {
                 const double p = Trunc(pos) + 0.5;

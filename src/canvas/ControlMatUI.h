@@ -545,6 +545,8 @@ public:
 
 private:
     static constexpr int kRulerBand = 20;
+    /// The left ruler's labels lie before its long ticks, in x 0 to 10.
+    static constexpr int kRulerLabelRoom = 10;
     static constexpr int kCaretTimer = 8888;
     static constexpr int kDocumentMenu = 289;
     static constexpr int kObjectMenu = 297;

@@ -21,6 +21,7 @@
 #include "ui/core/DialogDriver.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -793,5 +794,50 @@ TEST_F(WorkspaceFixture, TheAlignToListFollowsTheMainMenu)
         Run(command);
         EXPECT_EQ(GetAppOptions().align_obj_page, command == Command::AlignToPage);
         EXPECT_EQ(driver.Text(list).ToUtf8String(), shown);
+    }
+}
+
+TEST_F(ArrangeTest, UndoPutsBackTheMembersOfAnImportedDrawing)
+{
+    // An imported drawing comes in as a folder of its shapes; a flip, a fit
+    // or an alignment moves those shapes, and its undo must move them back.
+    const std::filesystem::path svg = std::filesystem::path(std::getenv("TMPDIR")) / "two-shapes.svg";
+    {
+        std::ofstream out(svg);
+        out << R"(<svg xmlns="http://www.w3.org/2000/svg" width="60mm" height="40mm" viewBox="0 0 60 40">)"
+            << R"(<rect x="2" y="2" width="30" height="20" fill="#c33"/><circle cx="45" cy="25" r="10" fill="#36c"/>)"
+            << "</svg>";
+    }
+    // The bounds of every shape of the page, in drawing order (an undo may
+    // rebuild the page's objects).
+    const auto shapes = [this] {
+        std::vector<CQN_VeskBounds> found;
+        const auto collect = [&](auto&& self, CQN_VeskObject& object) -> void {
+            if (object.children.empty())
+                found.push_back(object.GetBounds());
+            for (const auto& child : object.children)
+                self(self, *child);
+        };
+        for (CQN_VeskObject* top : Layers())
+            collect(collect, *top);
+        return found;
+    };
+    for (const Command command : {Command::FlipHorizontal, Command::FlipVertical, Command::AutoFit,
+                                  Command::AlignBottom, Command::AlignCenters}) {
+        ASSERT_TRUE(window->NewProject());
+        ASSERT_TRUE(window->ImportFile(CQN_FilePath(svg.string())));
+        AddSquare(5, 7);
+        Run(Command::SelectAll);
+        const std::vector<CQN_VeskBounds> before = shapes();
+        ASSERT_EQ(before.size(), 3u);
+        Run(command);
+        EXPECT_NE(shapes()[0].x0 + shapes()[0].y0, before[0].x0 + before[0].y0) << Id(command) << " moves";
+        Run(Command::Undo);
+        const std::vector<CQN_VeskBounds> after = shapes();
+        ASSERT_EQ(after.size(), 3u);
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_NEAR(after[i].x0, before[i].x0, 0.01) << Id(command) << ", shape " << i;
+            EXPECT_NEAR(after[i].y0, before[i].y0, 0.01) << Id(command) << ", shape " << i;
+        }
     }
 }

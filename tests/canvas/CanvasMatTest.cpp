@@ -162,8 +162,9 @@ TEST_F(MatTest, RulerLabelsNeverRunIntoEachOtherAtAnyZoom)
     // high; no label here has more than four digits. Ink along a band that
     // runs on past a single label's extent holds two labels that touch. The
     // label rows of the top band (y 0 to 9) and the label columns of the left
-    // band (x 0 to 9) hold nothing but labels.
-    constexpr int kWidest = 19, kTallest = 8;
+    // band (x 0 to 9) hold nothing but labels. Labels too wide for the left
+    // band run up it, as long as they are wide.
+    constexpr int kWidest = 19;
     canvas.SetRulersVisible(true, false);
     const auto ink = [this](int x, int y) {
         const Rgb p = Shown(x, y);
@@ -211,8 +212,57 @@ TEST_F(MatTest, RulerLabelsNeverRunIntoEachOtherAtAnyZoom)
             for (const int width : top)
                 EXPECT_LE(width, kWidest) << label << ": top labels run together";
             for (const int height : left)
-                EXPECT_LE(height, kTallest) << label << ": left labels run together";
+                EXPECT_LE(height, kWidest) << label << ": left labels run together";
         }
+}
+
+TEST_F(MatTest, RulerLabelsShowWholeClearOfTheTicksAndOfTheOtherBand)
+{
+    // The left band is 20 pixels wide: long ticks run from x 10, short ones
+    // from x 15, so a label has x 0 to 9 and a label cut at the window's edge
+    // leaves ink in column 0. In the corner square each ruler's labels must
+    // stay out of the other band (a one pixel gap), whatever the scroll.
+    for (const DocumentUnit unit : {DocumentUnit::Inch, DocumentUnit::Millimetre, DocumentUnit::Centimetre})
+        for (const double zoom : {0.5, 1.0, 2.0})
+            for (int shift = 0; shift < 40; shift += 3) {
+                document.units = unit;
+                canvas.SetRulersVisible(true, false);
+                canvas.SetZoom(zoom, false);
+                canvas.SetMatSize(24, 24, MatLandscape);
+                host.ScrollCanvasTo(canvas.GetOriginX() - 60 + shift, canvas.GetOriginY() - 60 + shift);
+                canvas.ScrollChanged();
+                const std::string at = std::to_string(static_cast<int>(unit)) + " at " +
+                                       std::to_string(zoom) + " shifted " + std::to_string(shift);
+                const auto ink = [&](int x, int y) {
+                    const Rgb p = Shown(x, y);
+                    return p[0] < 160 && p[1] < 160 && p[2] < 160;
+                };
+                int cut = -1, intoTicks = -1, underBand = -1, topCut = -1;
+                // Row 20 holds the pointer's marker.
+                for (int y = 21; y < canvas.GetClientHeight(); ++y) {
+                    if (ink(0, y))
+                        cut = y;
+                    // Between x 10 and 14 only a whole long tick may be inked.
+                    int inked = 0;
+                    for (int x = 10; x < 15; ++x)
+                        inked += ink(x, y) ? 1 : 0;
+                    if (inked != 0 && inked != 5)
+                        intoTicks = y;
+                }
+                for (int y = 0; y <= 20; ++y)
+                    for (int x = 0; x < 10; ++x)
+                        if (ink(x, y))
+                            underBand = y;
+                for (int y = 0; y < 10; ++y)
+                    if (ink(20, y))
+                        topCut = y;
+                EXPECT_EQ(cut, -1) << at << ": a left label cut at the window's edge";
+                EXPECT_EQ(intoTicks, -1) << at << ": a left label runs into the ticks";
+                EXPECT_EQ(underBand, -1) << at << ": a left label under the top band";
+                EXPECT_EQ(topCut, -1) << at << ": a top label cut by the left band";
+                if (HasFailure())
+                    return;
+            }
 }
 
 } // namespace
