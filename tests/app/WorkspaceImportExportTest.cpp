@@ -8,10 +8,12 @@
 #include "canvas/tools/Tool.h"
 #include "foundation/codecs/TextCodecs.h"
 #include "foundation/files/AppFolders.h"
+#include "imaging/codecs/Jpeg.h"
 #include "imaging/codecs/Png.h"
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
 #include "platform/settings/SettingsStore.h"
+#include "ui/core/Progress.h"
 
 #include <zlib.h>
 
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -52,6 +55,29 @@ std::string Head(const std::string& path, std::size_t count)
     in.read(bytes.data(), static_cast<std::streamsize>(count));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
+}
+
+/// Presses Cancel in the progress window once it offers it, asking again
+/// from the interface thread until then or until the import has returned.
+struct CancelPress
+{
+    bool returned = false;
+    bool pressed = false;
+};
+
+void PressCancelWhenOffered(const std::shared_ptr<CancelPress>& press)
+{
+    PostToInterfaceThread([press] {
+        if (press->returned)
+            return;
+        auto* wait = dynamic_cast<CQN_PleaseWaitDialog*>(GetActiveModalDialog());
+        if (wait != nullptr && CQN_DialogDriver(*wait).IsEnabled(CQN_PleaseWaitDialog::Cancel)) {
+            CQN_DialogDriver(*wait).Click(CQN_PleaseWaitDialog::Cancel);
+            press->pressed = true;
+            return;
+        }
+        PressCancelWhenOffered(press);
+    });
 }
 
 class ImportExportTest : public WorkspaceFixture
@@ -101,6 +127,30 @@ TEST_F(ImportExportTest, PngWithoutAlphaIsCutAlongItsEdge)
     EXPECT_NEAR(Size(cut).first, 40.0 / 72, 1e-6);
     EXPECT_NEAR(Size(cut).second, 20.0 / 72, 1e-6);
     EXPECT_EQ(cut.GetPathList().GetCount(), 1u);
+}
+
+// Fails today: a PNG chosen in the import dialog is decoded and traced with no progress window, so Cancel
+// cannot end it
+TEST_F(ImportExportTest, DISABLED_ALargePictureChosenInTheImportDialogEndsAtCancel)
+{
+    // 4000 x 4000 grey pixels: seconds of work, long enough for a Cancel.
+    const int side = 4000;
+    const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side * 3, 128);
+    const std::string jpeg = TempPath("Large.jpg"), png = TempPath("Large.png");
+    ASSERT_TRUE(JpegWriteSettings{}.JpegWriteToFile(side, side, 24, pixels.data(), jpeg));
+    ASSERT_TRUE(PngWriteToFile(side, side, 24, pixels.data(), png));
+    for (const std::string& path : {jpeg, png}) {
+        SCOPED_TRACE(path);
+        // The interface thread presses Cancel as soon as a progress window
+        // offers it; a window that never shows leaves the import to its end.
+        auto press = std::make_shared<CancelPress>();
+        PressCancelWhenOffered(press);
+        (void)window->ImportWithDialog(CQN_FilePath(path));
+        press->returned = true;
+        EXPECT_TRUE(press->pressed) << "no progress window offered Cancel";
+        EXPECT_TRUE(Page().GetRoot()->children.empty());
+        EXPECT_TRUE(boxes.empty()) << "a Cancel is no failure to tell";
+    }
 }
 
 TEST_F(ImportExportTest, FilesGoByTheirExtension)
