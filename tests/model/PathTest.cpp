@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -237,10 +238,15 @@ TEST(Path, OutlineBandsAnswerAsATestOfEveryEdge)
         bool inside;
     };
     const Case cases[] = {
-        {5, 5, true},    {35, 20, true}, {20, 35, true}, // both arms and the base
-        {20, 10, false}, {20, 29.9, false},              // the notch
-        {-1, 20, false}, {41, 20, false},                // beside it
-        {20, -1, false}, {20, 41, false},                // above and below its height
+        {5, 5, true},
+        {35, 20, true},
+        {20, 35, true}, // both arms and the base
+        {20, 10, false},
+        {20, 29.9, false}, // the notch
+        {-1, 20, false},
+        {41, 20, false}, // beside it
+        {20, -1, false},
+        {20, 41, false}, // above and below its height
         {5, std::nan(""), false},
     };
     for (const Case& c : cases)
@@ -370,7 +376,8 @@ TEST(Path, RemovingManyPathsKeepsTheRestInOrderAndRefreshesTheBoxOnce)
     std::sort(gone.begin(), gone.end());
     lent.RemovePaths(gone);
     list.RemovePaths(gone);
-    for (CQN_VeskPathList* l : {static_cast<CQN_VeskPathList*>(&list), static_cast<CQN_VeskPathList*>(&lent)}) {
+    for (CQN_VeskPathList* l :
+         {static_cast<CQN_VeskPathList*>(&list), static_cast<CQN_VeskPathList*>(&lent)}) {
         ASSERT_EQ(l->GetCount(), 3u);
         EXPECT_EQ(l->GetPath(0), all[1]);
         EXPECT_EQ(l->GetPath(1), all[4]);
@@ -378,7 +385,8 @@ TEST(Path, RemovingManyPathsKeepsTheRestInOrderAndRefreshesTheBoxOnce)
         EXPECT_EQ(l->GetBounds().x0, 10);
         EXPECT_EQ(l->GetBounds().x1, 75);
     }
-    EXPECT_EQ(list.GetPath(0)->GetOwner(), &list) << "the borrowing list left the kept paths with their owner";
+    EXPECT_EQ(list.GetPath(0)->GetOwner(), &list)
+        << "the borrowing list left the kept paths with their owner";
 }
 
 TEST(Path, RemoveNodeLeavesWholeSegments)
@@ -423,7 +431,8 @@ TEST(Path, ConvertNodeTypes)
     EXPECT_TRUE(in.IsControl());
     EXPECT_TRUE(anchor.IsAnchor());
     EXPECT_EQ(anchor.nodeType, PathNodeType::Symmetric);
-    EXPECT_NEAR(std::hypot(in.x - anchor.x, in.y - anchor.y), std::hypot(out.x - anchor.x, out.y - anchor.y), 1e-9);
+    EXPECT_NEAR(std::hypot(in.x - anchor.x, in.y - anchor.y), std::hypot(out.x - anchor.x, out.y - anchor.y),
+                1e-9);
     // Opposite directions through the anchor.
     EXPECT_NEAR((in.x + out.x) / 2, anchor.x, 1e-9);
     EXPECT_NEAR((in.y + out.y) / 2, anchor.y, 1e-9);
@@ -638,4 +647,63 @@ TEST(PathDrawing, AToleranceDrawsAFlatteningOfThePathAtThatResolution)
     EXPECT_LE(decimated, 2u * 10030 + 8);
     EXPECT_GE(decimated, 10000u);
     EXPECT_DOUBLE_EQ(endX, 10030);
+}
+
+TEST(PathDrawing, APreviewToleranceDrawsWhatEveryNodeDraws)
+{
+    // Paths drawn into a 240 pixel preview as the preview draws them, a pixel
+    // wide line under a scale, against the same path with every node drawn:
+    // beyond the joins that the tolerance moves by a fraction of a pixel, no
+    // pixel changes by more than a quarter of its grey. A path that zigzags
+    // many times across each pixel stays a solid band, not a comb of gaps.
+    struct Case
+    {
+        const char* name;
+        double scale;
+        std::function<void(CQN_VeskPath&)> build;
+    };
+    const auto wave = [](int segments, double turn) {
+        return [=](CQN_VeskPath& path) {
+            path.MoveTo(0, 500);
+            for (int i = 1; i <= segments; ++i)
+                path.LineTo(1000.0 * i / segments, 500 + 400 * std::sin(i * turn));
+        };
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"dense wave", 0.22, wave(300000, 0.01)},
+             {"wave a few pixels apart", 0.22, wave(3000, 0.05)},
+             {"many-sided ring", 0.22,
+              [](CQN_VeskPath& path) {
+                  path.MoveTo(900, 500);
+                  for (int i = 1; i <= 5000; ++i)
+                      path.LineTo(500 + 400 * std::cos(i * 2 * M_PI / 5000),
+                                  500 + 400 * std::sin(i * 2 * M_PI / 5000));
+                  path.closed = true;
+              }},
+         }) {
+        CQN_VeskPath path;
+        c.build(path);
+        const auto render = [&](double tolerance) {
+            CQN_DrawingContext context;
+            EXPECT_TRUE(context.CreateSurface(240, 240, DrawingSurfaceKind::Image));
+            cairo_t* cr = context.GetCairo();
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            cairo_scale(cr, c.scale, c.scale);
+            cairo_set_line_width(cr, 1 / c.scale);
+            context.pathTolerance = tolerance;
+            cairo_new_path(cr);
+            path.DrawToContext(context);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_stroke(cr);
+            cairo_surface_flush(context.GetSurface());
+            const std::uint8_t* data = context.GetData();
+            return std::vector<std::uint8_t>(data, data + context.GetStride() * 240);
+        };
+        const auto every = render(0), reduced = render(0.5 / c.scale);
+        int differing = 0;
+        for (std::size_t i = 0; i < every.size(); i += 4)
+            differing += std::abs(int(every[i]) - int(reduced[i])) > 64;
+        EXPECT_LE(differing, 240 * 240 / 100) << c.name;
+    }
 }

@@ -29,7 +29,10 @@ class CQN_DrawingContext;
 /// `pathTolerance` set it leaves out every point within it of the last one
 /// drawn and draws curves within it as lines, so that a path of millions of
 /// nodes costs a small drawing what its length in pixels allows; `Finish`
-/// then still reaches the last point.
+/// then still reaches the last point. Of a run of lines within one thin slice
+/// of a device pixel column it then draws only the first point, the lowest
+/// and the highest in their order, and the last, so a path that zigzags
+/// across a pixel many times costs a few points per slice.
 class CQN_VeskPathTracer
 {
 public:
@@ -41,13 +44,31 @@ public:
     void Finish();
 
 private:
+    /// A point kept of the current slice, with its device height.
+    struct SlicePoint
+    {
+        double x = 0, y = 0, height = 0;
+        bool set = false;
+    };
+
     [[nodiscard]] bool Near(double x, double y) const;
+    /// Draws a line to a point that the tolerance kept, through the slice reduction.
+    void Line(double x, double y);
+    /// Draws the slice's kept points that are not drawn yet.
+    void FlushSlice();
+    /// Starts a slice at a point already drawn.
+    void StartSlice(double x, double y);
+    void Device(double x, double y, double& deviceX, double& deviceY) const;
 
     struct _cairo* cairo_;
     double tolerance_;
     double lastX_ = 0, lastY_ = 0;
     bool pending_ = false; ///< a point left out that the end must still reach
     double pendingX_ = 0, pendingY_ = 0;
+    double matrix_[6] = {1, 0, 0, 1, 0, 0}; ///< user to device: xx, yx, xy, yy, x0, y0
+    double slice_ = 0;                      ///< device slice of the run being reduced
+    SlicePoint low_, high_, last_;          ///< of the run since its first point
+    bool lowFirst_ = false;                 ///< the lowest point came before the highest
 };
 
 /// Where a path lies among the other paths of its list. `Outer` also stands
@@ -110,8 +131,7 @@ public:
     void MoveToNode(const CQN_VeskPathNode& node);
     /// Appends control, control, anchor as one cubic; false and nothing taken
     /// on a path without nodes.
-    bool CurveToNodes(const CQN_VeskPathNode& c1, const CQN_VeskPathNode& c2,
-                      const CQN_VeskPathNode& end);
+    bool CurveToNodes(const CQN_VeskPathNode& c1, const CQN_VeskPathNode& c2, const CQN_VeskPathNode& end);
 
     // --- Closing ------------------------------------------------------------
 
@@ -142,8 +162,7 @@ public:
     /// anchors) at the point nearest to (x, y): the clamped projection on a
     /// line, a split of the curve at the nearest parameter on a cubic. False
     /// when either anchor is missing or they do not bound one segment.
-    bool InsertNodeOnSegment(double x, double y, const CQN_VeskPathNode* start,
-                             const CQN_VeskPathNode* end);
+    bool InsertNodeOnSegment(double x, double y, const CQN_VeskPathNode* start, const CQN_VeskPathNode* end);
     void Reverse();
 
     /// A deep copy (nodes, boxes and flags). With `PathCloneSkipInner` null for
@@ -212,11 +231,10 @@ public:
                                   bool cutLines = false) const;
     /// A new path of straight pieces made by `SamplePoints`, keeping the flags.
     [[nodiscard]] std::unique_ptr<CQN_VeskPath> CreateFlattened(double step, double scale = 1.0,
-                                                               bool cutLines = false) const;
+                                                                bool cutLines = false) const;
     /// The same from the base positions; null for a path without nodes.
-    [[nodiscard]] std::unique_ptr<CQN_VeskPath> CreateFlattenedStored(double step,
-                                                                     double scale = 1.0,
-                                                                     bool cutLines = false) const;
+    [[nodiscard]] std::unique_ptr<CQN_VeskPath> CreateFlattenedStored(double step, double scale = 1.0,
+                                                                      bool cutLines = false) const;
 
     /// Even-odd test of the point against the flattened outline; false outside
     /// the curve box.
@@ -298,7 +316,7 @@ public:
     bool beingContinued = false;    ///< the pen tool is extending this path
     /// A suspended pen path: drawing leaves out the floating segment.
     bool hideFloatingSegment = false;
-    CQN_Color strokeColor;          ///< stamped by `CQN_VeskPathList::CollectPathsInto`
+    CQN_Color strokeColor; ///< stamped by `CQN_VeskPathList::CollectPathsInto`
 
     [[nodiscard]] CQN_VeskPathList* GetOwner() const { return owner_; }
 

@@ -6,9 +6,21 @@
 
 #include <cmath>
 
+namespace {
+/// Slices of a device pixel's width that each keep their own four points: lines
+/// a thirty-second of a pixel apart cover what the path's own lines cover.
+constexpr double kSlicesPerPixel = 32;
+} // namespace
+
 CQN_VeskPathTracer::CQN_VeskPathTracer(CQN_DrawingContext& context)
     : cairo_(context.GetCairo()), tolerance_(context.pathTolerance)
 {
+    if (cairo_ != nullptr && tolerance_ > 0) {
+        cairo_matrix_t matrix;
+        cairo_get_matrix(cairo_, &matrix);
+        matrix_[0] = matrix.xx, matrix_[1] = matrix.yx, matrix_[2] = matrix.xy;
+        matrix_[3] = matrix.yy, matrix_[4] = matrix.x0, matrix_[5] = matrix.y0;
+    }
 }
 
 bool CQN_VeskPathTracer::Near(double x, double y) const
@@ -16,11 +28,67 @@ bool CQN_VeskPathTracer::Near(double x, double y) const
     return tolerance_ > 0 && std::fabs(x - lastX_) < tolerance_ && std::fabs(y - lastY_) < tolerance_;
 }
 
+void CQN_VeskPathTracer::Device(double x, double y, double& deviceX, double& deviceY) const
+{
+    deviceX = matrix_[0] * x + matrix_[2] * y + matrix_[4];
+    deviceY = matrix_[1] * x + matrix_[3] * y + matrix_[5];
+}
+
+void CQN_VeskPathTracer::StartSlice(double x, double y)
+{
+    double deviceX = 0, deviceY = 0;
+    Device(x, y, deviceX, deviceY);
+    slice_ = std::floor(deviceX * kSlicesPerPixel);
+    low_.set = high_.set = last_.set = false;
+}
+
+void CQN_VeskPathTracer::FlushSlice()
+{
+    if (!last_.set)
+        return;
+    const SlicePoint* first = lowFirst_ ? &low_ : &high_;
+    const SlicePoint* second = lowFirst_ ? &high_ : &low_;
+    cairo_line_to(cairo_, first->x, first->y);
+    if (second->x != first->x || second->y != first->y)
+        cairo_line_to(cairo_, second->x, second->y);
+    if ((last_.x != first->x || last_.y != first->y) && (last_.x != second->x || last_.y != second->y))
+        cairo_line_to(cairo_, last_.x, last_.y);
+    low_.set = high_.set = last_.set = false;
+}
+
+void CQN_VeskPathTracer::Line(double x, double y)
+{
+    lastX_ = x, lastY_ = y, pending_ = false;
+    if (tolerance_ <= 0) {
+        cairo_line_to(cairo_, x, y);
+        return;
+    }
+    double deviceX = 0, deviceY = 0;
+    Device(x, y, deviceX, deviceY);
+    if (std::floor(deviceX * kSlicesPerPixel) != slice_) {
+        FlushSlice();
+        cairo_line_to(cairo_, x, y);
+        slice_ = std::floor(deviceX * kSlicesPerPixel);
+        return;
+    }
+    const SlicePoint point{x, y, deviceY, true};
+    if (!low_.set || deviceY < low_.height) {
+        low_ = point;
+        lowFirst_ = false;
+    }
+    if (!high_.set || deviceY > high_.height) {
+        high_ = point;
+        lowFirst_ = true;
+    }
+    last_ = point;
+}
+
 void CQN_VeskPathTracer::MoveTo(double x, double y)
 {
     Finish();
     cairo_move_to(cairo_, x, y);
     lastX_ = x, lastY_ = y;
+    StartSlice(x, y);
 }
 
 void CQN_VeskPathTracer::LineTo(double x, double y)
@@ -29,8 +97,7 @@ void CQN_VeskPathTracer::LineTo(double x, double y)
         pending_ = true, pendingX_ = x, pendingY_ = y;
         return;
     }
-    cairo_line_to(cairo_, x, y);
-    lastX_ = x, lastY_ = y, pending_ = false;
+    Line(x, y);
 }
 
 void CQN_VeskPathTracer::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3)
@@ -40,15 +107,18 @@ void CQN_VeskPathTracer::CurveTo(double x1, double y1, double x2, double y2, dou
         LineTo(x3, y3);
         return;
     }
+    FlushSlice();
     cairo_curve_to(cairo_, x1, y1, x2, y2, x3, y3);
     lastX_ = x3, lastY_ = y3, pending_ = false;
+    StartSlice(x3, y3);
 }
 
 void CQN_VeskPathTracer::Finish()
 {
     if (pending_)
-        cairo_line_to(cairo_, pendingX_, pendingY_);
+        Line(pendingX_, pendingY_);
     pending_ = false;
+    FlushSlice();
 }
 
 void CQN_VeskPath::DrawToContext(CQN_DrawingContext& context) const
