@@ -255,7 +255,9 @@ public:
     /// Whether the curve box is exact, so that the first-anchor test applies
     /// (a box beyond the limit of the curve bounds may be cut short).
     [[nodiscard]] bool HasExactCurveBox() const;
-    static constexpr double kAnchorBoxMargin = 0.5; ///< far beyond the rounding of a sampled point
+    /// Far beyond the rounding of a sampled point, which lies within the
+    /// curve box but for a few units in the last place of its coordinates.
+    static constexpr double kAnchorBoxMargin = 0.001;
     void SampleOutline(std::vector<CQN_Point>& out) const;
     [[nodiscard]] static bool OutlineHolds(const CQN_VeskPathOutline& outline,
                                            const std::vector<CQN_Point>& samples);
