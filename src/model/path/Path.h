@@ -58,6 +58,8 @@ private:
     void FlushSlice();
     /// Starts a slice at a point already drawn.
     void StartSlice(double x, double y);
+    /// Makes the slice that holds this device x the current one.
+    void EnterSlice(double deviceX);
     void Device(double x, double y, double& deviceX, double& deviceY) const;
 
     struct _cairo* cairo_;
@@ -66,7 +68,7 @@ private:
     bool pending_ = false; ///< a point left out that the end must still reach
     double pendingX_ = 0, pendingY_ = 0;
     double matrix_[6] = {1, 0, 0, 1, 0, 0}; ///< user to device: xx, yx, xy, yy, x0, y0
-    double slice_ = 0;                      ///< device slice of the run being reduced
+    double sliceLeft_ = 0, sliceRight_ = 0; ///< device x range of the slice being reduced
     SlicePoint low_, high_, last_;          ///< of the run since its first point
     bool lowFirst_ = false;                 ///< the lowest point came before the highest
 };

@@ -38,8 +38,15 @@ void CQN_VeskPathTracer::StartSlice(double x, double y)
 {
     double deviceX = 0, deviceY = 0;
     Device(x, y, deviceX, deviceY);
-    slice_ = std::floor(deviceX * kSlicesPerPixel);
+    EnterSlice(deviceX);
     low_.set = high_.set = last_.set = false;
+}
+
+void CQN_VeskPathTracer::EnterSlice(double deviceX)
+{
+    const double slice = std::floor(deviceX * kSlicesPerPixel);
+    sliceLeft_ = slice / kSlicesPerPixel;
+    sliceRight_ = (slice + 1) / kSlicesPerPixel;
 }
 
 void CQN_VeskPathTracer::FlushSlice()
@@ -65,10 +72,10 @@ void CQN_VeskPathTracer::Line(double x, double y)
     }
     double deviceX = 0, deviceY = 0;
     Device(x, y, deviceX, deviceY);
-    if (std::floor(deviceX * kSlicesPerPixel) != slice_) {
+    if (!(deviceX >= sliceLeft_ && deviceX < sliceRight_)) {
         FlushSlice();
         cairo_line_to(cairo_, x, y);
-        slice_ = std::floor(deviceX * kSlicesPerPixel);
+        EnterSlice(deviceX);
         return;
     }
     const SlicePoint point{x, y, deviceY, true};
