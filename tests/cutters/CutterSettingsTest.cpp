@@ -192,10 +192,15 @@ TEST(ToolData, AMaterialPresetKeepsItsOwnBladeOffsetBesideItsHolder)
     CQN_VeskCutterSettingsToolData& cut = *m.model->ToolData().GetCutEntry(0);
     ASSERT_DOUBLE_EQ(cut.bl_off, 12);
     ASSERT_DOUBLE_EQ(cut.bl_ov, 40);
-    CQN_VeskCutMaterialPreset vinyl(CQN_WideString("MyVinyl"), 20, 10, PresetType::Cut);
-    vinyl.holderName = CQN_WideString("Blade");
-    vinyl.holderBuiltIn = true;
-    vinyl.Set(MaterialFlag::Holder);
+    // A cut preset that names the built-in holder "Blade".
+    const auto onBlade = [](const char* name) {
+        CQN_VeskCutMaterialPreset preset(CQN_WideString(name), 20, 10, PresetType::Cut);
+        preset.holderName = CQN_WideString("Blade");
+        preset.holderBuiltIn = true;
+        preset.Set(MaterialFlag::Holder);
+        return preset;
+    };
+    CQN_VeskCutMaterialPreset vinyl = onBlade("MyVinyl");
     vinyl.bo = 18;
     vinyl.Set(MaterialFlag::Offset);
     vinyl.ov = 24;
@@ -207,10 +212,7 @@ TEST(ToolData, AMaterialPresetKeepsItsOwnBladeOffsetBesideItsHolder)
     EXPECT_DOUBLE_EQ(cut.bl_ov, 24);
 
     // A preset naming only its holder still takes the holder's values.
-    CQN_VeskCutMaterialPreset plain(CQN_WideString("Plain"), 20, 10, PresetType::Cut);
-    plain.holderName = CQN_WideString("Blade");
-    plain.holderBuiltIn = true;
-    plain.Set(MaterialFlag::Holder);
+    CQN_VeskCutMaterialPreset plain = onBlade("Plain");
     cut.SetMaterialPreset(&plain);
     EXPECT_DOUBLE_EQ(cut.bl_off, 12);
     EXPECT_DOUBLE_EQ(cut.bl_ov, 40);

@@ -111,7 +111,8 @@ TEST(CutPreviewLayouts, EveryLayoutBuildsItsPictureInBothOrientations)
             auto layout = CreateMachineLayout(kind);
             ASSERT_NE(layout, nullptr);
             ASSERT_TRUE(layout->Setup(*documentPtr, 12, 12, &brand));
-            for (const PiecePlace place : {PiecePlace::Left, PiecePlace::Right, PiecePlace::Middle, PiecePlace::Back})
+            for (const PiecePlace place :
+                 {PiecePlace::Left, PiecePlace::Right, PiecePlace::Middle, PiecePlace::Back})
                 ASSERT_NE(layout->Piece(place), nullptr) << MachineLayoutName(kind);
             EXPECT_GT(layout->GetPictureWidth(), 3.0) << MachineLayoutName(kind);
             EXPECT_GT(layout->GetPictureHeight(), 0.5) << MachineLayoutName(kind);
@@ -220,6 +221,25 @@ struct PreviewFixture
     CQN_VeskControlCutPreview preview;
 };
 
+/// The lengths of the runs of lines with ink along a ruler, from one line
+/// to the one before another; two blank lines or more part two labels.
+template <class InkAt> std::vector<int> LabelRuns(int from, int to, InkAt inkAt)
+{
+    std::vector<int> runs;
+    int blank = 99;
+    for (int i = from; i < to; ++i) {
+        if (inkAt(i)) {
+            if (blank >= 2)
+                runs.push_back(0);
+            ++runs.back();
+            blank = 0;
+        } else {
+            ++blank;
+        }
+    }
+    return runs;
+}
+
 } // namespace
 
 TEST(CutPreview, WithoutMachineTheMatFillsTheViewLessTheMargins)
@@ -277,21 +297,12 @@ TEST(CutPreview, TheTopRulersLabelsNeverRunIntoEachOther)
     // Columns with ink in the label rows, between the left band and the
     // mat's far end; two blank columns or more part two labels.
     const int end = 20 + static_cast<int>(24 * 96 * 0.3);
-    std::vector<int> clusters;
-    int blank = 99;
-    for (int x = 17; x < end; ++x) {
-        bool ink = false;
-        for (int y = 1; y < 11 && !ink; ++y)
-            ink = dark(x, y);
-        if (ink) {
-            if (blank >= 2)
-                clusters.push_back(0);
-            ++clusters.back();
-            blank = 0;
-        } else {
-            ++blank;
-        }
-    }
+    const std::vector<int> clusters = LabelRuns(17, end, [&dark](int x) {
+        for (int y = 1; y < 11; ++y)
+            if (dark(x, y))
+                return true;
+        return false;
+    });
     EXPECT_GE(clusters.size(), 5u) << "labels are drawn";
     for (std::size_t i = 0; i < clusters.size(); ++i)
         EXPECT_LT(clusters[i], 24) << "label " << i << " runs into its neighbour";
@@ -316,22 +327,14 @@ TEST(CutPreview, TheLeftRulersLabelsShowWholeInsideTheBand)
         const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
         return p[0] < 128 && p[1] < 128 && p[2] < 128;
     };
-    std::vector<int> clusters;
-    int blank = 99;
-    for (int y = 17; y < end + 10; ++y) {
+    for (int y = 17; y < end + 10; ++y)
         EXPECT_FALSE(dark(1, y)) << "a label is cut off at row " << y;
-        bool ink = false;
-        for (int x = 1; x < 12 && !ink; ++x)
-            ink = dark(x, y);
-        if (ink) {
-            if (blank >= 2)
-                clusters.push_back(0);
-            ++clusters.back();
-            blank = 0;
-        } else {
-            ++blank;
-        }
-    }
+    const std::vector<int> clusters = LabelRuns(17, end + 10, [&dark](int y) {
+        for (int x = 1; x < 12; ++x)
+            if (dark(x, y))
+                return true;
+        return false;
+    });
     EXPECT_GE(clusters.size(), 5u) << "labels are drawn";
     for (std::size_t i = 0; i < clusters.size(); ++i)
         EXPECT_LT(clusters[i], 30) << "label " << i << " runs into its neighbour";
@@ -393,8 +396,10 @@ namespace {
 bool DarkAt(CQN_VeskControlCutPreview& preview, double x, double y)
 {
     CQN_DrawingContext& surface = preview.Surface();
-    const int px = static_cast<int>(preview.GetViewOriginX() + preview.GetZoom() * 96 * (preview.GetMatLeftOffset() + x));
-    const int py = static_cast<int>(preview.GetViewOriginY() + preview.GetZoom() * 96 * (preview.GetMatTopOffset() + y));
+    const int px = static_cast<int>(preview.GetViewOriginX() +
+                                    preview.GetZoom() * 96 * (preview.GetMatLeftOffset() + x));
+    const int py =
+        static_cast<int>(preview.GetViewOriginY() + preview.GetZoom() * 96 * (preview.GetMatTopOffset() + y));
     const std::uint8_t* p = surface.GetData() + py * surface.GetStride() + px * 4;
     return p[0] < 128 && p[1] < 128 && p[2] < 128;
 }
@@ -507,7 +512,8 @@ TEST(CutPreview, AnotherModelShowsItsOwnMachine)
             continue;
         ++seen;
         f.preview.CreateCutterLayout(dorsk);
-        EXPECT_EQ(f.preview.GetLayoutKind(), company == "DORSK Orbel" ? MachineLayout::Orbel : MachineLayout::Dorsk)
+        EXPECT_EQ(f.preview.GetLayoutKind(),
+                  company == "DORSK Orbel" ? MachineLayout::Orbel : MachineLayout::Dorsk)
             << company;
     }
     EXPECT_EQ(seen, 2);

@@ -193,12 +193,8 @@ bool CQN_VeskSelection::GetBounds(CQN_VeskBounds& box, unsigned) const
             continue;
         if (!any)
             box = b;
-        else {
-            box.x0 = std::min(box.x0, b.x0);
-            box.y0 = std::min(box.y0, b.y0);
-            box.x1 = std::max(box.x1, b.x1);
-            box.y1 = std::max(box.y1, b.y1);
-        }
+        else
+            box.Include(b);
         any = true;
     }
     return any;

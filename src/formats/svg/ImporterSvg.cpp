@@ -1281,10 +1281,7 @@ bool CQN_VeskObjectImporterSvg::ActedOnBounds(const CQN_VeskObject& outer, CQN_V
         const CQN_VeskBounds b = child->GetBounds();
         if (!any)
             box = b;
-        box.x0 = std::min(box.x0, b.x0);
-        box.y0 = std::min(box.y0, b.y0);
-        box.x1 = std::max(box.x1, b.x1);
-        box.y1 = std::max(box.y1, b.y1);
+        box.Include(b);
         any = true;
     }
     return any;

@@ -40,6 +40,11 @@ struct CQN_VeskBounds
             *this = other;
             return;
         }
+        Include(other);
+    }
+    /// Widens the box to hold another's corners, whatever either holds.
+    void Include(const CQN_VeskBounds& other)
+    {
         Include(other.x0, other.y0);
         Include(other.x1, other.y1);
     }

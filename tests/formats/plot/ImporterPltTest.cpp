@@ -87,6 +87,29 @@ void Expect(const Case& c, std::unique_ptr<CQN_VeskObject> result)
     }
 }
 
+/// The program's single-line font as the process's fonts while a plot is
+/// read, as the window reads labels; it outlives what it read.
+struct LabelFont
+{
+    LabelFont()
+    {
+        const char* source = std::getenv("VARDENO_SOURCE_DIR");
+        loaded =
+            source != nullptr &&
+            fonts.LoadFontFiles(CQN_FilePath(std::string(source) + "/resources/fonts/single-line"), nullptr);
+    }
+    std::unique_ptr<CQN_VeskObject> Import(std::string_view plot)
+    {
+        SetProcessFontSet(&fonts);
+        CQN_VeskObjectImporterPlt importer;
+        auto read = importer.ImportText(plot);
+        SetProcessFontSet(nullptr);
+        return read;
+    }
+    FontSet fonts;
+    bool loaded = false;
+};
+
 } // namespace
 
 TEST(PlotImport, PenStrokesBecomeShapesInTheMatsAxes)
@@ -192,16 +215,10 @@ TEST(PlotImport, CirclesAreClosedAndThePenStaysAtTheCentre)
 
 TEST(PlotImport, LabelsComeInAsSingleLineText)
 {
-    FontSet fonts;
-    const char* source = std::getenv("VARDENO_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    ASSERT_TRUE(
-        fonts.LoadFontFiles(CQN_FilePath(std::string(source) + "/resources/fonts/single-line"), nullptr));
-    SetProcessFontSet(&fonts);
+    LabelFont fonts;
+    ASSERT_TRUE(fonts.loaded);
     // A stroke, and a label of characters 1 cm high at its end.
-    CQN_VeskObjectImporterPlt importer;
-    auto group = importer.ImportText("IN;SI0.5,1;PU0,0;PD1016,0;LBTOIL\x03PU;PD1016,1016;");
-    SetProcessFontSet(nullptr);
+    auto group = fonts.Import("IN;SI0.5,1;PU0,0;PD1016,0;LBTOIL\x03PU;PD1016,1016;");
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->Children().size(), 2u);
     CQN_VeskObject& text = *group->Children()[1];
@@ -216,10 +233,7 @@ TEST(PlotImport, LabelsComeInAsSingleLineText)
     EXPECT_GT(all.Width(), 96 + 96 / 2.54);
 
     // DI 0,1 runs the label upwards: taller than wide, standing on its start.
-    SetProcessFontSet(&fonts);
-    CQN_VeskObjectImporterPlt turned;
-    auto up = turned.ImportText("IN;SI0.5,1;DI0,1;PU0,0;PD1016,0;LBTOIL\x03");
-    SetProcessFontSet(nullptr);
+    auto up = fonts.Import("IN;SI0.5,1;DI0,1;PU0,0;PD1016,0;LBTOIL\x03");
     ASSERT_NE(up, nullptr);
     ASSERT_EQ(up->Children().size(), 2u);
     const CQN_VeskBounds upright = up->Children()[1]->GetBounds();
@@ -237,17 +251,11 @@ TEST(PlotImport, LabelsComeInAsSingleLineText)
 // widths apart instead of keeping the font's own proportions.
 TEST(PlotImport, LabelsTakeTheCharacterWidth)
 {
-    FontSet fonts;
-    const char* source = std::getenv("VARDENO_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    ASSERT_TRUE(
-        fonts.LoadFontFiles(CQN_FilePath(std::string(source) + "/resources/fonts/single-line"), nullptr));
-    SetProcessFontSet(&fonts);
+    LabelFont fonts;
+    ASSERT_TRUE(fonts.loaded);
     // Eight characters 0.5 cm wide: seven cells of 0.75 cm and the last
     // character, 5.75 cm in all, as hp2xx draws them.
-    CQN_VeskObjectImporterPlt importer;
-    auto group = importer.ImportText("IN;SI0.5,0.5;PU0,0;LBLINTLINT\x03PU0,0;PD1016,0;");
-    SetProcessFontSet(nullptr);
+    auto group = fonts.Import("IN;SI0.5,0.5;PU0,0;LBLINTLINT\x03PU0,0;PD1016,0;");
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->Children().size(), 2u);
     const CQN_VeskBounds box = group->Children()[1]->GetBounds();
@@ -258,15 +266,9 @@ TEST(PlotImport, LabelsTakeTheCharacterWidth)
 // labels use holds every printable ASCII character, not a missing-glyph box.
 TEST(PlotImport, LabelCharactersKeepTheirShapes)
 {
-    FontSet fonts;
-    const char* source = std::getenv("VARDENO_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    ASSERT_TRUE(
-        fonts.LoadFontFiles(CQN_FilePath(std::string(source) + "/resources/fonts/single-line"), nullptr));
-    SetProcessFontSet(&fonts);
-    CQN_VeskObjectImporterPlt importer;
-    auto group = importer.ImportText("IN;SI0.5,1;PU0,0;PD1016,0;LBE15\x03");
-    SetProcessFontSet(nullptr);
+    LabelFont fonts;
+    ASSERT_TRUE(fonts.loaded);
+    auto group = fonts.Import("IN;SI0.5,1;PU0,0;PD1016,0;LBE15\x03");
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->Children().size(), 2u);
     const CQN_VeskObject& text = *group->Children()[1];
@@ -285,15 +287,9 @@ TEST(PlotImport, LabelCharactersKeepTheirShapes)
 
 TEST(PlotImport, ALabelsBaselineStandsOnThePenWhateverHangsBelowIt)
 {
-    FontSet fonts;
-    const char* source = std::getenv("VARDENO_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    ASSERT_TRUE(
-        fonts.LoadFontFiles(CQN_FilePath(std::string(source) + "/resources/fonts/single-line"), nullptr));
-    SetProcessFontSet(&fonts);
-    CQN_VeskObjectImporterPlt importer;
-    auto group = importer.ImportText("IN;SI0.5,1;PU0,0;PD1016,0;LBTg\x03");
-    SetProcessFontSet(nullptr);
+    LabelFont fonts;
+    ASSERT_TRUE(fonts.loaded);
+    auto group = fonts.Import("IN;SI0.5,1;PU0,0;PD1016,0;LBTg\x03");
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->Children().size(), 2u);
     const CQN_VeskBounds stroke = group->Children()[0]->GetBounds();
