@@ -186,8 +186,8 @@ const CQN_PostscriptVM_Object* StreamSource(const CQN_PostscriptVM_Object* sourc
 
 /// Up to the wanted bytes from one data source: a
 /// procedure is called until it has given them (or just once), an empty
-/// string or anything but a string ending the data; a string gives its bytes
-/// once, a file is read.
+/// string or anything but a string ending the data; a string is read again
+/// from its start until they are given (or just once), a file is read.
 /// False when the run ended meanwhile.
 bool ReadSourceSamples(CQN_PostscriptVM_Context& context, const Obj& source, std::int64_t wanted,
                        std::string& data, bool once = false)
@@ -212,7 +212,11 @@ bool ReadSourceSamples(CQN_PostscriptVM_Context& context, const Obj& source, std
         return true;
     }
     if (const CQN_PostscriptVM_Object_String* string = source.AsString()) {
-        data.append(string->Bytes().substr(0, static_cast<std::size_t>(wanted)));
+        const std::string_view bytes = string->Bytes();
+        for (bool first = true;
+             !bytes.empty() && static_cast<std::int64_t>(data.size()) < wanted && (first || !once);
+             first = false)
+            data.append(bytes.substr(0, static_cast<std::size_t>(wanted) - data.size()));
         return true;
     }
     if (CQN_PostscriptVM_Object_File* file = source.AsFile())
@@ -336,24 +340,40 @@ std::optional<std::string> LookUpIndexed(const CQN_PostscriptVM_Object_GState& s
     return out;
 }
 
-/// Makes the raster from the samples (interleaved, or one plane after the
-/// other in each row with multiple sources) and hands it on.
-void DeliverImage(CQN_PostscriptParser_Image& image, std::string data, const std::string& space, int count,
-                  CQN_PostscriptVM_Context& context, const std::vector<double>& decode = {})
+/// Hands a finished raster on with its record.
+void Deliver(CQN_PostscriptParser_Image& image, std::unique_ptr<CQN_Image> raster,
+             CQN_PostscriptVM_Context& context)
 {
-    std::unique_ptr<CQN_Image> raster = NewRaster(image.width, image.height);
-    if (!raster)
-        return; // a size no image has: skipped
-    data = WidenSamples(data, image.bitsPerComponent,
-                        static_cast<std::int64_t>(image.width) * (image.multipleSources ? 1 : count),
-                        image.height * (image.multipleSources ? count : 1));
-    ApplyDecode(data, decode, count, image.multipleSources, image.width);
-    ConvertInterleaved(*raster, data, space, count, image.multipleSources);
     image.image = std::move(raster);
     if (context.onImage) {
         context.painted.Add(PostscriptLimits::kPaintingBytes + 4ll * image.width * image.height);
         context.onImage(image);
     }
+}
+
+/// The raster of the samples (interleaved, or one plane after the other in
+/// each row with multiple sources); null for a size no image has.
+std::unique_ptr<CQN_Image> RasterOf(const CQN_PostscriptParser_Image& image, std::string data,
+                                    const std::string& space, int count,
+                                    const std::vector<double>& decode = {})
+{
+    std::unique_ptr<CQN_Image> raster = NewRaster(image.width, image.height);
+    if (!raster)
+        return nullptr;
+    data = WidenSamples(data, image.bitsPerComponent,
+                        static_cast<std::int64_t>(image.width) * (image.multipleSources ? 1 : count),
+                        image.height * (image.multipleSources ? count : 1));
+    ApplyDecode(data, decode, count, image.multipleSources, image.width);
+    ConvertInterleaved(*raster, data, space, count, image.multipleSources);
+    return raster;
+}
+
+/// Makes the raster from the samples and hands it on.
+void DeliverImage(CQN_PostscriptParser_Image& image, std::string data, const std::string& space, int count,
+                  CQN_PostscriptVM_Context& context, const std::vector<double>& decode = {})
+{
+    if (std::unique_ptr<CQN_Image> raster = RasterOf(image, std::move(data), space, count, decode))
+        Deliver(image, std::move(raster), context);
 }
 
 /// A stencil mask (one bit a sample, rows starting on a byte): the current
@@ -389,11 +409,7 @@ void DeliverStencil(CQN_PostscriptParser_Image& image, const std::string& data, 
         }
     }
     image.bitsPerComponent = 1;
-    image.image = std::move(raster);
-    if (context.onImage) {
-        context.painted.Add(PostscriptLimits::kPaintingBytes + 4ll * image.width * image.height);
-        context.onImage(image);
-    }
+    Deliver(image, std::move(raster), context);
 }
 
 } // namespace
@@ -428,8 +444,11 @@ bool ReadImageMaskDictionary(const CQN_PostscriptVM_Object_Dict& dict, CQN_Posts
     return !context.Fatal();
 }
 
-bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_Object_Dict& dict,
-                         CQN_PostscriptVM_Context& context)
+namespace {
+
+/// The entries of an image dictionary that place and shape its samples.
+void ReadImageFields(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_Object_Dict& dict,
+                     CQN_PostscriptVM_Context& context, std::vector<double>& decode)
 {
     image.width = IntEntry(context, dict, "Width", 0);
     image.height = IntEntry(context, dict, "Height", 0);
@@ -442,63 +461,320 @@ bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_Postscript
     if (const Obj* m = Entry(context, dict, "ImageMatrix"); m && m->AsArray() && m->AsArray()->Size() == 6)
         (void)PostscriptArrayToMatrix(*m->AsArray(), image.matrix);
     image.boxFound = FindCorelBoundingBox(context, image.boxWidth, image.boxHeight);
-    std::vector<double> decode;
+    decode.clear();
     if (const Obj* d = Entry(context, dict, "Decode"); d && d->AsArray())
         for (std::size_t i = 0; i < d->AsArray()->Size(); ++i)
             decode.push_back(d->AsArray()->At(i).GetReal());
+}
+
+/// Components a pixel of the current colour space gives an image: one index
+/// of an Indexed space.
+int ImageComponents(CQN_PostscriptVM_Context& context)
+{
+    CQN_PostscriptVM_Object_GState& state = context.gstateStack.CurrentGState();
+    return state.GetColorSpaceName() == "Indexed" ? 1 : state.GetColorComponentCount();
+}
+
+bool ImageSizeFits(const CQN_PostscriptParser_Image& image)
+{
+    return image.width > 0 && image.height > 0 && image.bitsPerComponent > 0 &&
+           static_cast<std::int64_t>(image.width) * image.height <= PostscriptLimits::kImagePixels;
+}
+
+/// Bytes of one row of one data source of the image.
+std::int64_t SourceRowBytes(const CQN_PostscriptParser_Image& image, int count)
+{
+    return (static_cast<std::int64_t>(image.width) * (image.multipleSources ? 1 : count) *
+                image.bitsPerComponent +
+            7) /
+           8;
+}
+
+enum class SamplesRead { None, Read, Ended };
+
+/// The samples of an image dictionary whose fields are read: from its data
+/// sources, or for the older ASCII85 form from the inline data up to its
+/// "~>". None: there is no picture; Ended: the run ended meanwhile.
+SamplesRead ReadDictionarySamples(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_Object_Dict& dict,
+                                  CQN_PostscriptVM_Context& context, std::string& data)
+{
     const Obj* source = Entry(context, dict, "DataSource");
     const CQN_PostscriptVM_Object_File* file = source != nullptr ? source->AsFile() : nullptr;
-    CQN_PostscriptVM_Object_GState& state = context.gstateStack.CurrentGState();
-    const bool indexed = state.GetColorSpaceName() == "Indexed";
-    const int count = indexed ? 1 : state.GetColorComponentCount();
-    std::string data;
+    const int count = ImageComponents(context);
     if (const std::vector<Obj> sources = DictionarySources(source, image.multipleSources, count);
         !sources.empty()) {
         // A file that the program reads (through filters or not), a procedure
         // or a string: the image takes its samples from it, row by row, and
         // the program goes on after them.
-        if (image.width <= 0 || image.height <= 0 || image.bitsPerComponent <= 0 ||
-            static_cast<std::int64_t>(image.width) * image.height > PostscriptLimits::kImagePixels)
-            return true;
-        const std::int64_t row = (static_cast<std::int64_t>(image.width) *
-                                      (image.multipleSources ? 1 : count) * image.bitsPerComponent +
-                                  7) /
-                                 8;
+        if (!ImageSizeFits(image))
+            return SamplesRead::None;
+        const std::int64_t row = SourceRowBytes(image, count);
         // One source of several colours gives their planes one after the other.
         const std::int64_t rows = static_cast<std::int64_t>(image.height) *
                                   (image.multipleSources && sources.size() == 1 ? count : 1);
-        if (context.memory->used + row * image.height * count > context.memoryLimit)
-            return context.FailFatal(PostscriptError::LimitCheck);
-        if (!ReadSamples(context, sources, row, rows, data) || AnyOpaque(sources))
-            return !context.Fatal();
-    } else {
-        if (file == nullptr || file->filters.empty() || file->filters.front() != PostscriptFilter::Ascii85)
-            return true;
-        // The data follows the operator in the program, up to its "~>".
-        std::optional<std::string> inline85 = context.scanner.ReadAscii85Data();
-        if (!inline85)
-            return true;
-        if (!PostscriptDecodeFilter(PostscriptFilter::Ascii85, *inline85, data))
-            return true;
-        for (std::size_t i = 1; i < file->filters.size(); ++i) {
-            std::string next;
-            if (!PostscriptDecodeFilter(file->filters[i], data, next))
-                return true;
-            data.swap(next);
+        if (context.memory->used + row * image.height * count > context.memoryLimit) {
+            (void)context.FailFatal(PostscriptError::LimitCheck);
+            return SamplesRead::Ended;
+        }
+        if (!ReadSamples(context, sources, row, rows, data))
+            return context.Fatal() ? SamplesRead::Ended : SamplesRead::None;
+        return AnyOpaque(sources) ? SamplesRead::None : SamplesRead::Read;
+    }
+    if (file == nullptr || file->filters.empty() || file->filters.front() != PostscriptFilter::Ascii85)
+        return SamplesRead::None;
+    // The data follows the operator in the program, up to its "~>".
+    std::optional<std::string> inline85 = context.scanner.ReadAscii85Data();
+    if (!inline85 || !PostscriptDecodeFilter(PostscriptFilter::Ascii85, *inline85, data))
+        return SamplesRead::None;
+    for (std::size_t i = 1; i < file->filters.size(); ++i) {
+        std::string next;
+        if (!PostscriptDecodeFilter(file->filters[i], data, next))
+            return SamplesRead::None;
+        data.swap(next);
+    }
+    return SamplesRead::Read;
+}
+
+/// The raster of an image's samples in the current colour space (an
+/// Indexed one looked up in its table); null when there is none.
+std::unique_ptr<CQN_Image> RasterOfSamples(CQN_PostscriptParser_Image& image, std::string data,
+                                           const std::vector<double>& decode,
+                                           CQN_PostscriptVM_Context& context)
+{
+    CQN_PostscriptVM_Object_GState& state = context.gstateStack.CurrentGState();
+    if (state.GetColorSpaceName() != "Indexed")
+        return RasterOf(image, std::move(data), state.GetColorSpaceName(), ImageComponents(context), decode);
+    std::string base;
+    int baseCount = 0;
+    std::optional<std::string> colours = LookUpIndexed(state, data, image.bitsPerComponent, image.width,
+                                                       image.height, decode, base, baseCount);
+    if (!colours)
+        return nullptr;
+    image.bitsPerComponent = 8;
+    return RasterOf(image, std::move(*colours), base, baseCount);
+}
+
+/// Reads `bits` bits from a packed row at a bit offset, most significant
+/// first; -1 past the end of the data.
+std::int64_t PackedSample(const std::string& data, std::int64_t bit, int bits)
+{
+    std::int64_t value = 0;
+    for (int i = 0; i < bits; ++i, ++bit) {
+        const std::size_t at = static_cast<std::size_t>(bit / 8);
+        if (at >= data.size())
+            return -1;
+        value = value << 1 | ((static_cast<std::uint8_t>(data[at]) >> (7 - bit % 8)) & 1);
+    }
+    return value;
+}
+
+void AppendPacked(std::string& out, std::int64_t& bit, std::int64_t value, int bits)
+{
+    for (int i = bits - 1; i >= 0; --i, ++bit) {
+        if (bit % 8 == 0)
+            out.push_back('\0');
+        if ((value >> i) & 1)
+            out.back() = static_cast<char>(static_cast<std::uint8_t>(out.back()) | (0x80 >> (bit % 8)));
+    }
+}
+
+/// The mask of a masked picture: one byte a mask pixel, 1 where the picture
+/// shows, in rows of `width`.
+struct PictureMask
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::string shows;
+};
+
+/// Whether a mask sample lets the picture show: as with imagemask, a sample
+/// of 0 paints with Decode [0 1]; with [1 0] any other sample does. gs reads
+/// a mask without Decode as [1 0].
+bool MaskShows(std::int64_t sample, bool inverted)
+{
+    return (sample != 0) == inverted;
+}
+
+bool MaskInverted(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object_Dict& mask)
+{
+    const Obj* d = Entry(context, mask, "Decode");
+    if (d == nullptr || d->AsArray() == nullptr || d->AsArray()->Size() < 2)
+        return true;
+    return d->AsArray()->At(0).GetReal() > d->AsArray()->At(1).GetReal();
+}
+
+/// A mask of one bit a sample, rows starting on a byte.
+void UnpackMask(PictureMask& mask, const std::string& bits, std::int64_t firstByte, bool inverted)
+{
+    const std::int64_t rowBytes = (static_cast<std::int64_t>(mask.width) + 7) / 8;
+    for (std::int32_t y = 0; y < mask.height; ++y)
+        for (std::int32_t x = 0; x < mask.width; ++x) {
+            const std::int64_t sample = PackedSample(bits, (firstByte + y * rowBytes) * 8 + x, 1);
+            mask.shows.push_back(sample >= 0 && MaskShows(sample, inverted) ? 1 : 0);
+        }
+}
+
+/// The picture's raster with the mask as its alpha, the mask scaled over the
+/// picture when their sizes differ (both cover the same unit square).
+std::unique_ptr<CQN_Image> ApplyMask(const CQN_Image& picture, const PictureMask& mask)
+{
+    auto raster = std::make_unique<CQN_Image>();
+    if (!raster->Create(picture.Width(), picture.Height(), 32))
+        return nullptr;
+    raster->SetResolution(72, 72);
+    const std::int64_t w = picture.Width(), h = picture.Height();
+    for (std::int64_t y = 0; y < h; ++y) {
+        const std::uint8_t* from = picture.Pixels() + y * static_cast<std::int64_t>(picture.RowBytes());
+        std::uint8_t* to = raster->Pixels() + y * static_cast<std::int64_t>(raster->RowBytes());
+        const std::int64_t my = (2 * y + 1) * mask.height / (2 * h);
+        for (std::int64_t x = 0; x < w; ++x) {
+            const std::int64_t mx = (2 * x + 1) * mask.width / (2 * w);
+            const std::size_t at = static_cast<std::size_t>(my * mask.width + mx);
+            std::copy(from + x * 3, from + x * 3 + 3, to + x * 4);
+            to[x * 4 + 3] = at < mask.shows.size() && mask.shows[at] != 0 ? 255 : 0;
         }
     }
-    if (indexed) {
-        std::string base;
-        int baseCount = 0;
-        std::optional<std::string> colours = LookUpIndexed(state, data, image.bitsPerComponent, image.width,
-                                                           image.height, decode, base, baseCount);
-        if (!colours)
+    return raster;
+}
+
+/// A masked picture (ImageType 3): the picture of DataDict shows where the
+/// mask of MaskDict lets it. InterleaveType 1 gives a mask sample before each
+/// pixel's colours, 2 the mask's rows before the picture's rows they cover,
+/// both in DataDict's one data source; 3 reads the mask from a source of its own
+/// first. The program goes on after the data.
+bool ReadMaskedImage(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_Object_Dict& dict,
+                     CQN_PostscriptVM_Context& context)
+{
+    const Obj* dataEntry = Entry(context, dict, "DataDict");
+    const Obj* maskEntry = Entry(context, dict, "MaskDict");
+    if (dataEntry == nullptr || dataEntry->AsDict() == nullptr || maskEntry == nullptr ||
+        maskEntry->AsDict() == nullptr)
+        return true;
+    const CQN_PostscriptVM_Object_Dict& dataDict = *dataEntry->AsDict();
+    const CQN_PostscriptVM_Object_Dict& maskDict = *maskEntry->AsDict();
+    const std::int32_t interleave = IntEntry(context, dict, "InterleaveType", 0);
+    std::vector<double> decode;
+    ReadImageFields(image, dataDict, context, decode);
+    PictureMask mask;
+    mask.width = IntEntry(context, maskDict, "Width", 0);
+    mask.height = IntEntry(context, maskDict, "Height", 0);
+    const bool inverted = MaskInverted(context, maskDict);
+    const int count = ImageComponents(context);
+    const int bits = image.bitsPerComponent;
+    if (!ImageSizeFits(image) || (interleave != 1 && interleave != 2 && interleave != 3))
+        return true;
+    if (interleave == 1) {
+        if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 12 && bits != 16)
             return true;
-        image.bitsPerComponent = 8;
-        DeliverImage(image, std::move(*colours), base, baseCount, context);
+        mask.width = image.width;
+        mask.height = image.height;
+    } else if (mask.width <= 0 || mask.height <= 0 ||
+               static_cast<std::int64_t>(mask.width) * mask.height > PostscriptLimits::kImagePixels ||
+               IntEntry(context, maskDict, "BitsPerComponent", 1) != 1) {
         return true;
     }
-    DeliverImage(image, data, state.GetColorSpaceName(), count, context, decode);
+    const std::int64_t maskRow = (static_cast<std::int64_t>(mask.width) + 7) / 8;
+    std::string data;
+    if (interleave == 3) {
+        const std::vector<Obj> sources = DictionarySources(Entry(context, maskDict, "DataSource"), false, 1);
+        if (sources.empty())
+            return true;
+        if (context.memory->used + maskRow * mask.height > context.memoryLimit)
+            return context.FailFatal(PostscriptError::LimitCheck);
+        std::string bytes;
+        if (!ReadSamples(context, sources, maskRow, mask.height, bytes))
+            return !context.Fatal();
+        if (AnyOpaque(sources))
+            return true;
+        UnpackMask(mask, bytes, 0, inverted);
+        switch (ReadDictionarySamples(image, dataDict, context, data)) {
+        case SamplesRead::Ended:
+            return false;
+        case SamplesRead::None:
+            return true;
+        case SamplesRead::Read:
+            break;
+        }
+    } else {
+        // One interleaved source gives the mask and the colours.
+        image.multipleSources = false;
+        const std::vector<Obj> sources =
+            DictionarySources(Entry(context, dataDict, "DataSource"), false, count);
+        if (sources.empty())
+            return true;
+        const std::int64_t dataRow = SourceRowBytes(image, count);
+        const std::int64_t row =
+            interleave == 1 ? (static_cast<std::int64_t>(image.width) * (count + 1) * bits + 7) / 8 : dataRow;
+        const std::int64_t total = row * image.height + (interleave == 2 ? maskRow * mask.height : 0);
+        if (context.memory->used + total > context.memoryLimit)
+            return context.FailFatal(PostscriptError::LimitCheck);
+        std::string bytes;
+        if (!ReadSamples(context, sources, total, 1, bytes))
+            return !context.Fatal();
+        if (AnyOpaque(sources))
+            return true;
+        if (interleave == 1) {
+            // Each pixel: its mask sample, then its colours, at the picture's depth.
+            data.reserve(static_cast<std::size_t>(dataRow * image.height));
+            for (std::int64_t y = 0; y < image.height; ++y) {
+                std::int64_t in = y * row * 8, out = 0;
+                std::string packed;
+                for (std::int64_t x = 0; x < image.width; ++x) {
+                    const std::int64_t m = PackedSample(bytes, in, bits);
+                    mask.shows.push_back(m >= 0 && MaskShows(m, inverted) ? 1 : 0);
+                    in += bits;
+                    for (int c = 0; c < count; ++c, in += bits)
+                        AppendPacked(packed, out, std::max<std::int64_t>(0, PackedSample(bytes, in, bits)),
+                                     bits);
+                }
+                data += packed;
+            }
+        } else {
+            // Blocks of rows: as many mask rows as cover one picture row, or one
+            // mask row before the picture rows it covers.
+            if (mask.height % image.height != 0 && image.height % mask.height != 0)
+                return true;
+            const std::int64_t maskRows = std::max<std::int64_t>(1, mask.height / image.height);
+            const std::int64_t dataRows = std::max<std::int64_t>(1, image.height / mask.height);
+            std::string maskBytes;
+            for (std::size_t at = 0; at < bytes.size();) {
+                maskBytes += bytes.substr(at, static_cast<std::size_t>(maskRows * maskRow));
+                at += static_cast<std::size_t>(maskRows * maskRow);
+                if (at < bytes.size())
+                    data += bytes.substr(at, static_cast<std::size_t>(dataRows * dataRow));
+                at += static_cast<std::size_t>(dataRows * dataRow);
+            }
+            UnpackMask(mask, maskBytes, 0, inverted);
+        }
+    }
+    std::unique_ptr<CQN_Image> picture = RasterOfSamples(image, std::move(data), decode, context);
+    if (!picture)
+        return true;
+    if (std::unique_ptr<CQN_Image> masked = ApplyMask(*picture, mask))
+        Deliver(image, std::move(masked), context);
+    return true;
+}
+
+} // namespace
+
+bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_Object_Dict& dict,
+                         CQN_PostscriptVM_Context& context)
+{
+    if (IntEntry(context, dict, "ImageType", 1) == 3)
+        return ReadMaskedImage(image, dict, context);
+    std::vector<double> decode;
+    ReadImageFields(image, dict, context, decode);
+    std::string data;
+    switch (ReadDictionarySamples(image, dict, context, data)) {
+    case SamplesRead::Ended:
+        return false;
+    case SamplesRead::None:
+        return true;
+    case SamplesRead::Read:
+        break;
+    }
+    if (std::unique_ptr<CQN_Image> raster = RasterOfSamples(image, std::move(data), decode, context))
+        Deliver(image, std::move(raster), context);
     return true;
 }
 
@@ -649,7 +925,8 @@ bool ReadImageOperands(PostscriptImageOperands form, CQN_PostscriptVM_Context& c
         (void)PostscriptArrayToMatrix(*matrix.AsArray(), image.matrix);
     image.boxFound = FindCorelBoundingBox(context, image.boxWidth, image.boxHeight);
     const int bits = image.bitsPerComponent;
-    if (image.width <= 0 || image.height <= 0 || (bits != 1 && bits != 2 && bits != 4 && bits != 8) ||
+    if (image.width <= 0 || image.height <= 0 ||
+        (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 12) ||
         static_cast<std::int64_t>(image.width) * image.height > PostscriptLimits::kImagePixels)
         return true; // no samples to read; the image is skipped
     const std::int64_t row = (static_cast<std::int64_t>(image.width) * (multiple ? 1 : count) * bits + 7) / 8;

@@ -412,8 +412,10 @@ private:
 
 /// DCTDecode: takes the JPEG data from its source up to its end marker, by
 /// the data's own structure, and hands out the decoded samples: one grey
-/// component a pixel, or red, green and blue. Data that does not decode (a
-/// broken or four-component JPEG, one too large) gives no samples and fails.
+/// component a pixel; red, green and blue; or the four CMYK components as
+/// the data stores them (a Decode array undoes an inverted store). Data that
+/// does not decode (a broken JPEG, one of another component count, one too
+/// large) gives no samples and fails.
 class DctStream final : public FilterStream
 {
 public:
@@ -503,8 +505,9 @@ private:
             const std::int64_t height = at(1) << 8 | at(2), width = at(3) << 8 | at(4);
             components_ = at(5);
             // Data of this kind is passed over to its end and gives nothing.
-            if ((components_ != 1 && components_ != 3) || width * height > PostscriptLimits::kImagePixels ||
-                context_.memory->used + width * height * 3 > context_.memoryLimit) {
+            if ((components_ != 1 && components_ != 3 && components_ != 4) ||
+                width * height > PostscriptLimits::kImagePixels ||
+                context_.memory->used + width * height * (components_ == 4 ? 4 : 3) > context_.memoryLimit) {
                 failed_ = true;
                 data_.clear();
             }
@@ -523,15 +526,17 @@ private:
         }
         JpegDecodeResult result;
         if (!DecodeJpeg(reinterpret_cast<const std::uint8_t*>(data_.data()), data_.size(),
-                        JpegCmykOutput::Rgb24, result) ||
-            result.bitsPerPixel != 24 || (components_ != 1 && components_ != 3)) {
+                        JpegCmykOutput::StoredCmyk32, result) ||
+            result.bitsPerPixel != (components_ == 4 ? 32 : 24) ||
+            (components_ != 1 && components_ != 3 && components_ != 4)) {
             failed_ = true;
             return;
         }
         const std::size_t pixels = static_cast<std::size_t>(result.width) * result.height;
+        const std::size_t step = static_cast<std::size_t>(result.bitsPerPixel / 8);
         out_.reserve(pixels * components_);
         for (std::size_t p = 0; p < pixels; ++p)
-            out_.append(reinterpret_cast<const char*>(result.pixels.data() + p * 3),
+            out_.append(reinterpret_cast<const char*>(result.pixels.data() + p * step),
                         static_cast<std::size_t>(components_));
         data_.clear();
         data_.shrink_to_fit();

@@ -102,7 +102,8 @@ bool DecodeInto(DecodeState& s, const uint8_t* data, size_t length, JpegCmykOutp
     const bool isCmyk = s.info.out_color_space == JCS_CMYK;
     if (!isCmyk && s.info.out_color_space != JCS_RGB && s.info.out_color_space != JCS_GRAYSCALE)
         return false;
-    const int depth = isCmyk && cmyk == JpegCmykOutput::Rgba32 ? 32 : 24;
+    const bool stored = isCmyk && cmyk == JpegCmykOutput::StoredCmyk32;
+    const int depth = isCmyk && cmyk != JpegCmykOutput::Rgb24 ? 32 : 24;
     const uint64_t bytes = CheckedDecodedImageBytes(width, height, depth);
     if (bytes == 0 || components < 1 || components > 4)
         return false;
@@ -124,7 +125,7 @@ bool DecodeInto(DecodeState& s, const uint8_t* data, size_t length, JpegCmykOutp
         else if (m->marker == kAdobeMarker && m->data_length >= 5 && std::memcmp(m->data, "Adobe", 5) == 0)
             adobe = true;
     }
-    if (isCmyk) {
+    if (isCmyk && !stored) {
         s.profile = ReadJpegIccProfile(s.markers);
         if (!s.profile.empty())
             (void)s.icc.SetInputProfile(s.profile.data(), s.profile.size());
@@ -142,6 +143,8 @@ bool DecodeInto(DecodeState& s, const uint8_t* data, size_t length, JpegCmykOutp
                 out[0] = out[1] = out[2] = in[x];
         } else if (!isCmyk) {
             std::memcpy(out, in, static_cast<size_t>(width) * 3);
+        } else if (stored) {
+            std::memcpy(out, in, static_cast<size_t>(width) * 4);
         } else {
             std::memcpy(s.cmykRow.data(), in, s.cmykRow.size());
             if (adobe)

@@ -9,15 +9,18 @@
 #include <string>
 #include <vector>
 
-/// How a decode stores its pixels.
-enum class JpegCmykOutput { Rgba32, Rgb24 };
+/// How a decode stores the pixels of a CMYK file: converted to RGB with an
+/// alpha byte or without, or as the four components the file stores
+/// (32 bits a pixel, not inverted nor colour-managed). Gray and RGB files
+/// always give 24 bits.
+enum class JpegCmykOutput { Rgba32, Rgb24, StoredCmyk32 };
 
 /// What one decode delivers besides the pixels.
 struct JpegDecodeResult
 {
     int width = 0;
     int height = 0;
-    int bitsPerPixel = 0; ///< 24, or 32 for CMYK files decoded as Rgba32
+    int bitsPerPixel = 0; ///< 24, or 32 for CMYK files decoded as Rgba32 or StoredCmyk32
     int densityUnit = 0;  ///< JFIF unit: 0 none, 1 dots per inch, 2 dots per centimetre
     int xDensity = 0;
     int yDensity = 0;

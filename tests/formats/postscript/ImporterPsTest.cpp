@@ -594,7 +594,7 @@ TEST(ImporterPs, PicturesHonourDecodeAndSixteenBitSamples)
 // channel: the mask's rows come before the picture's in one data source after
 // the operator. gs paints the left pixel red and leaves the right one
 // see-through, and the program goes on after the data: the green square.
-TEST(ImporterPs, DISABLED_MaskedPicturesComeInAndTheProgramGoesOnAfterThem)
+TEST(ImporterPs, MaskedPicturesComeInAndTheProgramGoesOnAfterThem)
 {
     auto group = Import(
         kHead +
@@ -617,15 +617,59 @@ TEST(ImporterPs, DISABLED_MaskedPicturesComeInAndTheProgramGoesOnAfterThem)
     std::uint32_t left = 0;
     ASSERT_TRUE(picture.GetPixel(0, 0, left));
     EXPECT_EQ(left & 0xFFFFFF, 0x0000FFu);
-    EXPECT_EQ(picture.GetPixelAlpha(0, 0), 255);
-    EXPECT_EQ(picture.GetPixelAlpha(1, 0), 0);
+    // Red, green, blue and alpha, as the picture is drawn.
+    ASSERT_EQ(picture.BitsPerPixel(), 32);
+    EXPECT_EQ(picture.Pixels()[3], 255);
+    EXPECT_EQ(picture.Pixels()[7], 0);
     EXPECT_EQ(group->Children()[1]->kind, ObjectKind::Shape);
+}
+
+// The other two ways a masked picture gives its mask, as gs draws them: a
+// mask sample before each pixel's colours (a sample of 0 shows the pixel
+// with Decode [0 1], any other with [1 0]), and a mask of its own data source
+// and size, laid over the picture's unit square.
+TEST(ImporterPs, MaskedPicturesTakeTheirMaskSamplesInEachInterleave)
+{
+    struct Case
+    {
+        const char* interleave;
+        const char* mask;
+        const char* samples;
+        std::uint8_t leftAlpha, rightAlpha;
+    };
+    for (const auto& [interleave, mask, samples, leftAlpha, rightAlpha] : std::initializer_list<Case>{
+             {"1", "/Width 2 /BitsPerComponent 8 /Decode [0 1] /ImageMatrix [2 0 0 -1 0 1]",
+              "00ff0000ff0000ff>", 255, 0},
+             {"1", "/Width 2 /BitsPerComponent 8 /Decode [1 0] /ImageMatrix [2 0 0 -1 0 1]",
+              "80ff0000fe0000ff>", 255, 255},
+             {"3", "/Width 4 /BitsPerComponent 1 /Decode [0 1] /ImageMatrix [4 0 0 -1 0 1] /DataSource <30>",
+              "ff00000000ff>", 255, 0},
+         }) {
+        auto group = Import(
+            kHead +
+            "gsave 0 50 translate 100 50 scale /DeviceRGB setcolorspace\n<< /ImageType 3 /InterleaveType " +
+            interleave +
+            "\n/DataDict << /ImageType 1 /Width 2 /Height 1 /BitsPerComponent 8 /Decode [0 1 0 1 0 1]"
+            " /ImageMatrix [2 0 0 -1 0 1] /DataSource currentfile /ASCIIHexDecode filter >>\n"
+            "/MaskDict << /ImageType 1 /Height 1 " +
+            mask + " >> >> image\n" + samples +
+            "\ngrestore 0 1 0 setrgbcolor 0 0 moveto 100 0 lineto 100 50 lineto 0 50 lineto closepath "
+            "fill\n");
+        ASSERT_NE(group, nullptr) << mask;
+        EXPECT_EQ(PicturePixels(*group), (std::vector<std::uint32_t>{0x0000FF, 0xFF0000})) << mask;
+        ASSERT_EQ(group->GetChildCount(), 2u) << mask;
+        auto* image = dynamic_cast<CQN_VeskObjectImage*>(group->Children()[0].get());
+        ASSERT_TRUE(image != nullptr && image->GetPicture() != nullptr) << mask;
+        ASSERT_EQ(image->GetPicture()->BitsPerPixel(), 32) << mask;
+        EXPECT_EQ(image->GetPicture()->Pixels()[3], leftAlpha) << mask;
+        EXPECT_EQ(image->GetPicture()->Pixels()[7], rightAlpha) << mask;
+    }
 }
 
 // ImageMagick's CMYK JPEG EPS (`-colorspace cmyk -compress jpeg eps2:` of an
 // 8 x 8 picture, red above blue): four-component JPEG samples through
 // DCTDecode. gs draws 237 28 36 above and 46 48 146 below.
-TEST(ImporterPs, DISABLED_CmykJpegSamplesDecode)
+TEST(ImporterPs, CmykJpegSamplesDecode)
 {
     const char* source = std::getenv("VARDENO_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
@@ -651,7 +695,7 @@ TEST(ImporterPs, DISABLED_CmykJpegSamplesDecode)
 // The operand forms of image take 12-bit samples as the dictionary form
 // does (samples 000 and fff: gs draws black, white), and read them from the
 // program, which goes on after them.
-TEST(ImporterPs, DISABLED_ImageOperandsReadTwelveBitSamples)
+TEST(ImporterPs, ImageOperandsReadTwelveBitSamples)
 {
     auto group = Import(kHead + "/s 3 string def gsave 100 50 scale\n"
                                 "2 1 12 [2 0 0 -1 0 1] {currentfile s readhexstring pop} image\n000fff\n"
@@ -663,7 +707,7 @@ TEST(ImporterPs, DISABLED_ImageOperandsReadTwelveBitSamples)
 
 // A string data source shorter than the picture is read again until the
 // picture is full, as gs draws it: both rows black, then white.
-TEST(ImporterPs, DISABLED_StringDataSourcesAreReadAgainUntilThePictureIsFull)
+TEST(ImporterPs, StringDataSourcesAreReadAgainUntilThePictureIsFull)
 {
     for (const std::string& painting : {
              "2 2 8 [2 0 0 -2 0 2] <00ff> image\n"s,
