@@ -992,3 +992,22 @@ TEST(ProjectObjects, NestingPastTheLimitIsSkippedAsMalformed)
         EXPECT_EQ(format.State().detailCode, detail) << groups;
     }
 }
+
+// A picture that no file yields is shown as a one-pixel stand-in, but the
+// image keeps the size and resolution the file gave it, and saves them again.
+TEST(ProjectImages, DISABLED_AMissingPictureKeepsItsSizeAndResolution)
+{
+    CQN_VeskVskfV6 format;
+    auto object = Read(format, "<image img_src2=\"/nowhere/gone.png\" img_w=\"20\" img_h=\"10\" img_dpix=\"300\" "
+                               "img_dpiy=\"150\" img_cropl=\"1\" img_cropr=\"5\" img_cropt=\"1\" img_cropb=\"6\" />");
+    ASSERT_TRUE(object);
+    auto& image = static_cast<CQN_VeskObjectImage&>(*object);
+    EXPECT_EQ(image.pixel_width, 20);
+    EXPECT_EQ(image.pixel_height, 10);
+    EXPECT_EQ(image.dpi_x, 300);
+    EXPECT_EQ(image.dpi_y, 150);
+    ASSERT_TRUE(image.crop_rect);
+    EXPECT_EQ(image.crop_rect->bottom, 6);
+    const std::string again = Write(format, image);
+    EXPECT_NE(again.find(" img_w=\"20\" img_h=\"10\" img_dpix=\"300\" img_dpiy=\"150\""), std::string::npos) << again;
+}
