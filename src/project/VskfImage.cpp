@@ -171,20 +171,30 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
             }
         }
     }
-    if (!loaded && !stored.IsEmpty() && stored.IsRegularFile()) {
-        // A page snapshot: the temporary files still exist and come first.
+    // The stored copy, while it exists, holds the picture as this run last
+    // had it, edits made in the program included.
+    const auto useStored = [&] {
+        if (stored.IsEmpty() || !stored.IsRegularFile())
+            return false;
         image.stored_file = stored;
         image.thumbnail_file = thumbnail;
         CQN_Image picture;
         if (image.DecodeStoredImage(picture) && SizeFits(picture.Width(), picture.Height()) &&
             image.SetImage(picture, ImageRender)) {
             AddImageFileRef(&image);
-            loaded = true;
-        } else {
-            image.stored_file = CQN_FilePath();
-            image.thumbnail_file = CQN_FilePath();
+            return true;
         }
-    }
+        image.stored_file = CQN_FilePath();
+        image.thumbnail_file = CQN_FilePath();
+        return false;
+    };
+    // Undo, redo and recovery bring back the page as it was, so a page
+    // snapshot takes its stored copy first. A project file takes the user's
+    // picture as it is now, linked or named, and its stored copy only when
+    // neither can be read.
+    const bool snapshot = (state_.readFlags & VskfReadPageSnapshot) != 0;
+    if (!loaded && snapshot)
+        loaded = useStored();
     if (!loaded && !link.IsEmpty() && link.Exists())
         loaded = fromLink = image.LoadFromFile(link, crop ? &*crop : nullptr);
     // Version 4 never reads its source picture; the others fall back to it.
@@ -195,10 +205,29 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
         const std::string name = named.GetFileName();
         if (v >= 5 && !name.empty())
             state_.AddMissingImage(CQN_WideString(name), &image);
-        // A one-pixel transparent placeholder keeps the object's place.
+        if (!snapshot)
+            loaded = useStored();
+    }
+    if (!loaded) {
+        // A one-pixel transparent placeholder keeps the object's place; the
+        // object keeps the size and resolution the file gave it, is drawn at
+        // that size and saved with them, so a picture found later fills it.
+        const std::int32_t dpiX = image.dpi_x, dpiY = image.dpi_y;
         CQN_Image placeholder;
-        if (placeholder.Create(1, 1, 32))
+        if (placeholder.Create(1, 1, 32)) {
+            if (dpiX > 0 && dpiY > 0)
+                placeholder.SetResolution(dpiX, dpiY);
             (void)image.SetImage(placeholder, ImageStoreNew | ImageRender);
+        }
+        if (SizeFits(width, height)) {
+            image.pixel_width = width;
+            image.pixel_height = height;
+        } else {
+            image.pixel_width = image.pixel_height = 1;
+        }
+        image.dpi_x = dpiX;
+        image.dpi_y = dpiY;
+        image.RebuildOutline();
     }
     if (crop && !fromLink)
         image.SetCropRect(&*crop);
@@ -226,8 +255,7 @@ bool CQN_VeskVskf::ReadImageData(CQN_VeskObjectImage& image, CQN_XmlNode element
         image.source_file.SetPath(text);
         image.user_file = image.source_file;
     }
-    std::int32_t width = 1, height = 1, depth = 1;
-    a.Int("img_w", width), a.Int("img_h", height), a.Int("img_d", depth);
+    const std::int32_t width = a.IntOr("img_w", 1), height = a.IntOr("img_h", 1), depth = a.IntOr("img_d", 1);
     std::u16string data;
     if (a.Text("img_data", data) && !data.empty() && SizeFits(width, height)) {
         std::vector<std::uint8_t> bytes;

@@ -46,6 +46,13 @@ bool Attributes::Int(std::string_view name, std::int32_t& out)
     return true;
 }
 
+std::int32_t Attributes::IntOr(std::string_view name, std::int32_t fallback)
+{
+    if (!Has(name) || value_.GetString().empty())
+        return fallback;
+    return value_.GetInt(0);
+}
+
 bool Attributes::UInt(std::string_view name, std::uint32_t& out)
 {
     if (!Has(name))

@@ -64,6 +64,8 @@ public:
 
     bool Has(std::string_view name) { return value_.LoadAttribute(node_, name); }
     bool Int(std::string_view name, std::int32_t& out);
+    /// A signed integer, or `fallback` when the attribute is absent or empty.
+    std::int32_t IntOr(std::string_view name, std::int32_t fallback);
     bool UInt(std::string_view name, std::uint32_t& out);
     bool Double(std::string_view name, double& out);
     bool Float(std::string_view name, float& out);

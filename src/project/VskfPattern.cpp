@@ -277,13 +277,7 @@ bool CQN_VeskVskf::ReadPatternData(PatternFill& pattern, CQN_XmlNode element)
         pattern.source_file = pattern.import_file;
     }
     a.Word<PatternSource>("src_type", kSourceTypes, pattern.source);
-    std::int32_t width = 1, height = 1, depth = 1;
-    if (!a.Int("img_w", width))
-        width = 1;
-    if (!a.Int("img_h", height))
-        height = 1;
-    if (!a.Int("img_d", depth))
-        depth = 1;
+    const std::int32_t width = a.IntOr("img_w", 1), height = a.IntOr("img_h", 1), depth = a.IntOr("img_d", 1);
     pattern.pixel_width = width;
     pattern.pixel_height = height;
     pattern.dpi_x = pattern.dpi_y = 72;

@@ -995,7 +995,7 @@ TEST(ProjectObjects, NestingPastTheLimitIsSkippedAsMalformed)
 
 // A picture that no file yields is shown as a one-pixel stand-in, but the
 // image keeps the size and resolution the file gave it, and saves them again.
-TEST(ProjectImages, DISABLED_AMissingPictureKeepsItsSizeAndResolution)
+TEST(ProjectImages, AMissingPictureKeepsItsSizeAndResolution)
 {
     CQN_VeskVskfV6 format;
     auto object = Read(format, "<image img_src2=\"/nowhere/gone.png\" img_w=\"20\" img_h=\"10\" img_dpix=\"300\" "
@@ -1008,6 +1008,108 @@ TEST(ProjectImages, DISABLED_AMissingPictureKeepsItsSizeAndResolution)
     EXPECT_EQ(image.dpi_y, 150);
     ASSERT_TRUE(image.crop_rect);
     EXPECT_EQ(image.crop_rect->bottom, 6);
+    // The stand-in fills the frame of the picture's size.
+    EXPECT_DOUBLE_EQ(image.GetBounds().Width(), 20);
+    EXPECT_DOUBLE_EQ(image.GetBounds().Height(), 10);
     const std::string again = Write(format, image);
     EXPECT_NE(again.find(" img_w=\"20\" img_h=\"10\" img_dpix=\"300\" img_dpiy=\"150\""), std::string::npos) << again;
+
+    // Opened from that save, the object still has them.
+    auto reopened = Read(format, again);
+    ASSERT_TRUE(reopened);
+    auto& back = static_cast<CQN_VeskObjectImage&>(*reopened);
+    EXPECT_EQ(back.pixel_width, 20);
+    EXPECT_EQ(back.pixel_height, 10);
+    EXPECT_EQ(back.dpi_x, 300);
+    EXPECT_EQ(back.dpi_y, 150);
+}
+
+// A project file takes the user's picture as it is now; undo and redo bring
+// back the page as it was, so a page snapshot takes the stored copy, which
+// holds edits made in the program.
+TEST(ProjectImages, AProjectTakesTheUsersPictureAsItIsNowAndASnapshotThePageAsItWas)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "project-image-sources";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "pics");
+    const auto userFile = folder / "pics" / "a.png";
+    const auto putPicture = [&userFile](int width, int height) {
+        CQN_Image picture;
+        EXPECT_TRUE(picture.Create(width, height, 24));
+        const std::vector<std::uint8_t> png = PngEncodeToMemory(picture);
+        std::ofstream(userFile, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    };
+    struct Case
+    {
+        const char* what;
+        std::uint32_t writeFlags;
+        std::uint32_t readFlags;
+        bool editedInProgram; // else the user's file changes on disk
+        int width, height;
+    };
+    for (const auto& [what, writeFlags, readFlags, edited, width, height] : std::initializer_list<Case>{
+             {"linked project, file changed", VskfWriteLinkedImages, 0, false, 3, 2},
+             {"snapshot, file changed", VskfWriteFlagsSnapshot | VskfWriteDataIds, VskfReadPageSnapshot, false, 2, 1},
+             {"snapshot, edited", VskfWriteFlagsSnapshot | VskfWriteDataIds, VskfReadPageSnapshot, true, 4, 4}}) {
+        putPicture(2, 1);
+        CQN_VeskObjectImage open;
+        ASSERT_TRUE(open.LoadFromFile(CQN_FilePath(userFile.string()))) << what;
+        if (edited) {
+            CQN_Image picture;
+            ASSERT_TRUE(picture.Create(4, 4, 24));
+            ASSERT_TRUE(open.SetImage(picture, ImageStoreNew)) << what;
+        }
+        CQN_VeskVskfV6 format;
+        format.State().filePath = CQN_FilePath((folder / "project.vdn6").string());
+        format.State().writeFlags = writeFlags;
+        const std::string element = Write(format, open);
+        if (!edited)
+            putPicture(3, 2);
+
+        format.State().readFlags = readFlags;
+        auto object = Read(format, element);
+        ASSERT_TRUE(object) << what;
+        auto& image = static_cast<CQN_VeskObjectImage&>(*object);
+        CQN_Image shown;
+        ASSERT_TRUE(image.DecodeStoredImage(shown)) << what;
+        EXPECT_EQ(shown.Width(), width) << what;
+        EXPECT_EQ(shown.Height(), height) << what;
+        EXPECT_EQ(image.pixel_width, width) << what;
+        EXPECT_TRUE(format.State().missingImages.empty()) << what;
+    }
+}
+
+// The older picture and pattern forms take a size left empty as one pixel,
+// as when it is absent, and still make the picture from its pixel rows.
+TEST(ProjectImages, TheOlderFormsTakeAnEmptySizeAsOnePixel)
+{
+    // Two pixels of 24 bits: grey 40, then grey 200.
+    const std::uint8_t rows[6] = {40, 40, 40, 200, 200, 200};
+    std::vector<std::uint8_t> encoded;
+    ASSERT_TRUE(Base64Encode(encoded, rows, sizeof rows));
+    const std::string data = "img_d=\"24\" img_data=\"" + std::string(encoded.begin(), encoded.end()) + "\"";
+    struct Case
+    {
+        const char* size;
+        int width, height;
+    };
+    for (const auto& [size, width, height] : std::initializer_list<Case>{
+             {"img_w=\"\" img_h=\"2\"", 1, 2}, {"img_w=\"2\" img_h=\"\"", 2, 1}, {"img_h=\"2\"", 1, 2}}) {
+        CQN_VeskVskfV6 format;
+        const std::string attributes = std::string(" img_src=\"\" ") + size + " " + data;
+        auto image = Read(format, "<image" + attributes + " />");
+        ASSERT_TRUE(image) << size;
+        auto shape = Read(format, "<shape><pattern_fill" + attributes + " /></shape>");
+        ASSERT_TRUE(shape && shape->side.Get().pattern_fill) << size;
+        CQN_Image fromImage, fromPattern;
+        ASSERT_TRUE(static_cast<CQN_VeskObjectImage&>(*image).DecodeStoredImage(fromImage)) << size;
+        ASSERT_TRUE(shape->side.Get().pattern_fill->DecodeImage(fromPattern)) << size;
+        for (const CQN_Image* picture : {&fromImage, &fromPattern}) {
+            EXPECT_EQ(picture->Width(), width) << size;
+            EXPECT_EQ(picture->Height(), height) << size;
+            EXPECT_EQ(picture->Pixels()[0], 40) << size;
+            EXPECT_EQ(picture->Pixels()[picture->PixelBuffer().size() - 2], 200) << size;
+        }
+    }
 }
