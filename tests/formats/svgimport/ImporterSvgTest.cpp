@@ -906,3 +906,61 @@ TEST(ImporterSvg, AShapesOwnOpacityScalesItsFill)
         EXPECT_NEAR(opacity, expected[i], 1e-6) << i;
     }
 }
+
+// A clip-path or mask reference is CSS url(): the id may be quoted or have
+// spaces around it, as paints already accept.
+TEST(ImporterSvg, DISABLED_ClipAndMaskReferencesAcceptQuotedAndSpacedUrls)
+{
+    const char* references[] = {"url('#r')", "url(\"#r\")", "url( #r )"};
+    for (const char* reference : references) {
+        for (const bool mask : {false, true}) {
+            const std::string what = std::string(mask ? "mask " : "clip-path ") + reference;
+            const std::string def = mask ? "<mask id=\"r\"><rect width=\"50\" height=\"50\" fill=\"#fff\"/></mask>"
+                                         : "<clipPath id=\"r\"><rect width=\"50\" height=\"50\"/></clipPath>";
+            // Written inside a double-quoted attribute value.
+            std::string value;
+            for (const char c : std::string(reference))
+                value += c == '"' ? std::string("&quot;") : std::string(1, c);
+            const std::string body = def + "<rect width=\"100\" height=\"100\" style=\"" +
+                                     (mask ? "mask:" : "clip-path:") + value + "\"/>";
+            const std::string asAttribute = def + "<rect width=\"100\" height=\"100\" " +
+                                            (mask ? "mask=\"" : "clip-path=\"") + value + "\"/>";
+            for (const std::string& text : {body, asAttribute}) {
+                auto result = Import(Svg("width=\"100\" height=\"100\"", text), ImportKeepCoordinates | ImportSvgAt96);
+                ASSERT_NE(result, nullptr) << what;
+                EXPECT_NE(Named(*result, mask ? "<Mask>" : "<ClipPath>"), nullptr) << what << " in " << text;
+            }
+        }
+    }
+}
+
+// A declaration marked !important in a style sheet outranks the element's
+// style attribute; the attribute's own !important wins back.
+TEST(ImporterSvg, DISABLED_ImportantSheetDeclarationsOutrankTheStyleAttribute)
+{
+    struct Case
+    {
+        const char* body;
+        uint32_t fill;
+    };
+    const Case cases[] = {
+        {"<style>.a{fill:#cc0000 !important}</style><rect class=\"a\" style=\"fill:#0000cc\" width=\"10\" "
+         "height=\"10\"/>",
+         0xcc0000},
+        {"<style>rect{fill:#cc0000 !important}</style><rect style=\"fill:#0000cc\" width=\"10\" height=\"10\"/>",
+         0xcc0000},
+        {"<style><![CDATA[.a{fill:#cc0000 !important}]]></style><rect class=\"a\" style=\"fill:#0000cc\" "
+         "width=\"10\" height=\"10\"/>",
+         0xcc0000},
+        {"<style>.a{fill:#cc0000 !important}</style><rect class=\"a\" style=\"fill:#0000cc !important\" "
+         "width=\"10\" height=\"10\"/>",
+         0x0000cc},
+    };
+    for (const Case& c : cases) {
+        auto result = Import(Svg("width=\"100\" height=\"100\"", c.body));
+        ASSERT_NE(result, nullptr) << c.body;
+        const auto shapes = ShapesOf(*result);
+        ASSERT_EQ(shapes.size(), 1u) << c.body;
+        EXPECT_EQ(Rgb24(shapes[0]->fill_color), c.fill) << c.body;
+    }
+}
