@@ -1287,27 +1287,32 @@ bool CQN_VeskObjectImporterSvg::ActedOnBounds(const CQN_VeskObject& outer, CQN_V
     return any;
 }
 
-void CQN_VeskObjectImporterSvg::PlaceClipContent(CQN_VeskObject& outer)
+bool CQN_VeskObjectImporterSvg::PlaceClipContent(CQN_VeskObject& outer)
 {
     if (clipUses_.empty() || outer.GetChildCount() < 2)
-        return;
+        return true;
     const ActingUse use = clipUses_.back();
     CQN_VeskObject* container = outer.Children().front().get();
     if (use.content == nullptr || use.content->parent != container)
-        return;
+        return true;
     clipUses_.pop_back();
     const SvgTransform& t = use.source->transform;
     CQN_Matrix m(t[0], t[1], t[2], t[3], t[4], t[5]);
     const auto* data = use.source->As<SvgClipPathData>();
     if (data != nullptr && data->units == GradientUnits::ObjectBoundingBox) {
         // The content's numbers are fractions of the clipped element's bounds.
+        // Bounds without width or height (a horizontal or vertical line) give
+        // no such units, and SVG ignores the clip path then.
         CQN_VeskBounds box;
         if (!ActedOnBounds(outer, box))
-            return;
+            return true;
+        if (!(box.Width() > 0 && box.Height() > 0))
+            return false;
         m = m * CQN_Matrix(box.Width(), 0, 0, box.Height(), box.x0, box.y0);
     }
     if (!m.IsIdentity())
         TransformWithStrokes(*use.content, m);
+    return true;
 }
 
 void CQN_VeskObjectImporterSvg::PlaceMaskContent(CQN_VeskObject& outer)
@@ -1378,15 +1383,20 @@ void CQN_VeskObjectImporterSvg::EndClippedElement()
         return;
     const CQN_VeskObject* container = outer->HasChildren() ? outer->Children().front().get() : nullptr;
     if (outer->GetClip() == ClipMode::Parent) {
-        PlaceClipContent(*outer);
-        if (outer->HasChildren())
+        if (!PlaceClipContent(*outer)) {
+            // The clip path is ignored: the element comes in whole.
+            Destroy(outer->Children().front().get());
+            container = nullptr;
+            outer->SetClip(ClipMode::None);
+        } else if (outer->HasChildren()) {
             ResolveClipRegion(*outer->Children().front());
+        }
     } else if (outer->GetClip() == ClipMode::Mask) {
         PlaceMaskContent(*outer);
     }
     ApplyTopMatrix(*outer);
     PopMatrix();
-    if (outer->GetChildCount() >= 2) {
+    if (container != nullptr && outer->GetChildCount() >= 2) {
         // The clip container goes last, where it acts on the others.
         std::unique_ptr<CQN_VeskObject> first;
         CQN_VeskObject* clip = outer->Children().front().get();

@@ -183,7 +183,9 @@ private:
     /// Whether the geometry being built is a clip path's, which its clip rule fills.
     [[nodiscard]] bool InClipPath() const { return !actingClips_.empty() && actingClips_.back(); }
     /// Applies a clip path's own transform and units to its content.
-    void PlaceClipContent(CQN_VeskObject& outer);
+    /// False when the clip path is to be ignored: its content is in
+    /// bounding-box units and the clipped element's box has no width or height.
+    bool PlaceClipContent(CQN_VeskObject& outer);
     /// Applies a mask's content units to its content and cuts the content
     /// off at the mask's region.
     void PlaceMaskContent(CQN_VeskObject& outer);

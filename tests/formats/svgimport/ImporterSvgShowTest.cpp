@@ -14,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -163,6 +164,8 @@ TEST(ImporterSvgShow, ColoursOfTheWebComeInAsWritten)
         {"fill=\"rgba(255,0,0,0.5)\"", 1, 0, 0, 0.5},
         {"fill=\"hsl(120, 100%, 25%)\"", 0, 128 / 255.0, 0, 1},
         {"fill=\"hsla(240,100%,50%,.25)\"", 0, 0, 1, 0.25},
+        {"fill=\"#ff000080\"", 1, 0, 0, 128 / 255.0},
+        {"fill=\"#0f03\" fill-opacity=\"0.5\"", 0, 1, 0, 0.5 * 0x33 / 255.0},
         {"style=\"fill:/* a note */ #00f\"", 0, 0, 1, 1},
         {"fill=\"url(#nothing) #0f0\"", 0, 1, 0, 1},
         {"fill=\"red\" fill-opacity=\"1.7\"", 1, 0, 0, 1},
@@ -324,6 +327,22 @@ TEST(ImporterSvgShow, ClipPathsInTheirOwnUnitsAndTransforms)
         ASSERT_EQ(shapes.size(), 2u) << c.name;
         ExpectBounds(shapes[1]->GetBounds(), c.clip.x0, c.clip.y0, c.clip.x1, c.clip.y1, c.name);
         ExpectDrawnAlike(text, "clip");
+    }
+    // Lines have bounds without height or width, where bounding-box units
+    // mean nothing: such a clip path is ignored and the line comes in whole.
+    for (const auto& [line, units, bounds] : std::initializer_list<std::tuple<const char*, const char*, CQN_VeskBounds>>{
+             {"M10 50H290", "width=\".5\" height=\"1\"", {10, 50, 290, 50}},
+             {"M50 10V90", "width=\"1\" height=\".5\"", {50, 10, 50, 90}}}) {
+        const std::string text =
+            Svg("width=\"300\" height=\"100\"",
+                std::string("<clipPath id=\"c\" clipPathUnits=\"objectBoundingBox\"><rect ") + units +
+                    "/></clipPath><path d=\"" + line + "\" stroke=\"#c00\" stroke-width=\"20\" clip-path=\"url(#c)\"/>");
+        auto design = Import(text);
+        ASSERT_NE(design, nullptr) << line;
+        const auto shapes = Shapes(*design);
+        ASSERT_EQ(shapes.size(), 1u) << line << ": no clip outline is kept";
+        ExpectBounds(shapes[0]->GetBounds(), bounds.x0, bounds.y0, bounds.x1, bounds.y1, line);
+        ExpectDrawnAlike(text, "clip-on-a-line");
     }
     // A clip on the outermost svg element and on a clip path's own child.
     const std::string nested = Svg(

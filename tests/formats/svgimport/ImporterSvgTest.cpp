@@ -909,7 +909,7 @@ TEST(ImporterSvg, AShapesOwnOpacityScalesItsFill)
 
 // A clip-path or mask reference is CSS url(): the id may be quoted or have
 // spaces around it, as paints already accept.
-TEST(ImporterSvg, DISABLED_ClipAndMaskReferencesAcceptQuotedAndSpacedUrls)
+TEST(ImporterSvg, ClipAndMaskReferencesAcceptQuotedAndSpacedUrls)
 {
     const char* references[] = {"url('#r')", "url(\"#r\")", "url( #r )"};
     for (const char* reference : references) {
@@ -936,7 +936,7 @@ TEST(ImporterSvg, DISABLED_ClipAndMaskReferencesAcceptQuotedAndSpacedUrls)
 
 // A declaration marked !important in a style sheet outranks the element's
 // style attribute; the attribute's own !important wins back.
-TEST(ImporterSvg, DISABLED_ImportantSheetDeclarationsOutrankTheStyleAttribute)
+TEST(ImporterSvg, ImportantSheetDeclarationsOutrankTheStyleAttribute)
 {
     struct Case
     {
@@ -955,6 +955,10 @@ TEST(ImporterSvg, DISABLED_ImportantSheetDeclarationsOutrankTheStyleAttribute)
         {"<style>.a{fill:#cc0000 !important}</style><rect class=\"a\" style=\"fill:#0000cc !important\" "
          "width=\"10\" height=\"10\"/>",
          0x0000cc},
+        // A sheet after the element reaches it once every sheet is read.
+        {"<rect class=\"a\" style=\"fill:#0000cc\" width=\"10\" height=\"10\"/>"
+         "<style>.a{fill:#cc0000 !important}</style>",
+         0xcc0000},
     };
     for (const Case& c : cases) {
         auto result = Import(Svg("width=\"100\" height=\"100\"", c.body));

@@ -50,10 +50,15 @@ void InitSvgStyle(SvgStyle& style, SvgDocumentState* document);
 void ApplyRootDefaults(SvgStyle& style);
 /// The cascade of one element: presentation attributes, then the style
 /// sheets' rules that match it (by specificity, then document order), then
-/// its style attribute. Without an element name no sheet rule applies.
+/// its style attribute; declarations marked !important come after all the
+/// others, the sheets' before the style attribute's. Without an element name
+/// no sheet rule applies.
 SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes,
                                const char* tagName = nullptr);
-SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view text);
+/// Which declarations of a list to apply: those without the !important mark
+/// or those with it.
+enum class Importance { Normal, Important };
+SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view text, Importance which);
 SvgStatus ApplyProperty(SvgStyle& style, std::string_view name, std::string_view value);
 SvgStatus ParseColor(SvgColor& color, std::string_view text);
 SvgStatus ParsePaint(SvgPaint& paint, SvgDocumentState* document, std::string_view text);

@@ -171,6 +171,28 @@ constexpr ColorKeyword kColorKeywords[] = {
 
 using PropertyParser = SvgStatus (*)(SvgStyle&, std::string_view);
 
+bool StartsNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+/// Reads a CSS url() value, "url(#id)", whose reference may be quoted and
+/// have spaces around it. `reference` gets what the parentheses hold without
+/// the quotes, `rest` what follows the ")". False when the text is no url().
+bool ReadUrlReference(std::string_view text, std::string_view& reference, std::string_view* rest)
+{
+    const size_t close = text.find(')');
+    if (!StartsNoCase(text, "url(") || close == std::string_view::npos)
+        return false;
+    reference = TrimSvgSpace(text.substr(4, close - 4));
+    if (reference.size() >= 2 && (reference.front() == '"' || reference.front() == '\'') &&
+        reference.back() == reference.front())
+        reference = reference.substr(1, reference.size() - 2);
+    if (rest != nullptr)
+        *rest = TrimSvgSpace(text.substr(close + 1));
+    return true;
+}
+
 bool ParseOpacityValue(std::string_view value, double& out)
 {
     const std::string text(value);
@@ -185,16 +207,16 @@ bool ParseOpacityValue(std::string_view value, double& out)
 SvgStatus ParseReference(std::string_view value, SvgDocumentState* document, SvgElementKind kind,
                          const SvgElement*& target, SvgStyle& style, uint64_t flag)
 {
+    value = TrimSvgSpace(value);
     if (value == "none") {
         target = nullptr;
         return SvgStatus::Ok;
     }
-    if (value.substr(0, 5) != "url(#")
+    // Only a reference into this document names a clip path or mask.
+    std::string_view reference;
+    if (!ReadUrlReference(value, reference, nullptr) || reference.empty() || reference.front() != '#')
         return SvgStatus::Ok;
-    const size_t close = value.find(')');
-    if (close == std::string_view::npos)
-        return SvgStatus::Ok;
-    const std::string id(value.substr(5, close - 5));
+    const std::string id(reference.substr(1));
     SvgElement* found = document ? document->ids.FindElementById(id) : nullptr;
     // A clip path or mask defined further on (as for the outermost svg
     // element, which comes before everything) is found by reading ahead.
@@ -508,11 +530,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-bool StartsNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
-}
-
 /// The numbers of a colour function's argument list "(a, b, c[, d])", each
 /// with a flag for a following "%"; false when fewer than three are there.
 bool ReadColorArguments(std::string_view text, double (&values)[4], bool (&percent)[4], int& count)
@@ -580,14 +597,20 @@ SvgStatus ParseColor(SvgColor& color, std::string_view text)
     if (text[0] == '#') {
         const std::string_view digits = text.substr(1);
         uint32_t rgb = 0;
+        double alpha = 1.0;
         if (digits.size() >= 6) {
             for (int i = 0; i < 6; ++i)
                 rgb = (rgb << 4) | static_cast<uint32_t>(HexDigit(digits[static_cast<size_t>(i)]));
+            // #rrggbbaa carries its alpha in the last pair, as rgba() does.
+            if (digits.size() == 8)
+                alpha = (HexDigit(digits[6]) * 16 + HexDigit(digits[7])) / 255.0;
         } else if (digits.size() >= 3) {
             for (int i = 0; i < 3; ++i)
                 rgb = (rgb << 8) | static_cast<uint32_t>(HexDigit(digits[static_cast<size_t>(i)]) * 17);
+            if (digits.size() == 4)
+                alpha = HexDigit(digits[3]) * 17 / 255.0;
         }
-        color = SvgColor{false, rgb};
+        color = SvgColor{false, rgb, alpha};
         return SvgStatus::Ok;
     }
     const bool rgbFunction = StartsNoCase(text, "rgb");
@@ -638,8 +661,8 @@ SvgStatus ParsePaint(SvgPaint& paint, SvgDocumentState* document, std::string_vi
         paint.kind = PaintKind::None;
         return SvgStatus::Ok;
     }
-    const size_t close = text.find(')');
-    if (!StartsNoCase(text, "url(") || close == std::string_view::npos) {
+    std::string_view reference, fallback;
+    if (!ReadUrlReference(text, reference, &fallback)) {
         SvgColor color;
         const SvgStatus status = ParseColor(color, text);
         if (status == SvgStatus::Ok) {
@@ -648,10 +671,6 @@ SvgStatus ParsePaint(SvgPaint& paint, SvgDocumentState* document, std::string_vi
         }
         return status;
     }
-    std::string_view reference = TrimSvgSpace(text.substr(4, close - 4));
-    if (reference.size() >= 2 && (reference.front() == '"' || reference.front() == '\'') &&
-        reference.back() == reference.front())
-        reference = reference.substr(1, reference.size() - 2);
     if (!reference.empty() && reference.front() == '#')
         reference.remove_prefix(1);
     const std::string id(reference);
@@ -671,7 +690,6 @@ SvgStatus ParsePaint(SvgPaint& paint, SvgDocumentState* document, std::string_vi
         return SvgStatus::Ok;
     }
     // A reference to nothing paints its fallback, or nothing at all.
-    const std::string_view fallback = TrimSvgSpace(text.substr(close + 1));
     if (fallback.empty() || fallback == "none") {
         paint.kind = PaintKind::None;
         return SvgStatus::Ok;
@@ -696,7 +714,7 @@ SvgStatus ApplyProperty(SvgStyle& style, std::string_view name, std::string_view
     return SvgStatus::Ok;
 }
 
-SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view original)
+SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view original, Importance which)
 {
     // Comments are skipped; one that is not closed runs to the end.
     std::string stripped;
@@ -722,22 +740,44 @@ SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view original)
         const std::string_view piece = text.substr(start, stop - start);
         const size_t colon = piece.find(':');
         if (colon != std::string_view::npos) {
-            // A declaration marked important keeps its value alone; the mark
-            // is no part of it.
+            // The mark of an important declaration is no part of its value.
             std::string_view value = TrimSvgSpace(piece.substr(colon + 1));
+            bool important = false;
             if (const size_t bang = value.rfind('!'); bang != std::string_view::npos) {
                 std::string_view mark = TrimSvgSpace(value.substr(bang + 1));
                 if (mark.size() == 9 && std::equal(mark.begin(), mark.end(), "important", [](char a, char b) {
                         return std::tolower(static_cast<unsigned char>(a)) == b;
-                    }))
+                    })) {
                     value = TrimSvgSpace(value.substr(0, bang));
+                    important = true;
+                }
             }
-            (void)ApplyProperty(style, TrimSvgSpace(piece.substr(0, colon)), value);
+            if (important == (which == Importance::Important))
+                (void)ApplyProperty(style, TrimSvgSpace(piece.substr(0, colon)), value);
         }
         start = stop + 1;
     }
     return SvgStatus::Ok;
 }
+
+namespace {
+
+/// Sheet rules, then the style attribute; a declaration marked important, of
+/// either, outranks every unmarked one, and the style attribute's outranks the
+/// sheet's.
+void ApplySheetAndStyleAttribute(SvgStyle& style, std::string_view rules, std::string_view inlineStyle)
+{
+    if (!rules.empty())
+        (void)ApplyDeclarations(style, rules, Importance::Normal);
+    if (!inlineStyle.empty())
+        (void)ApplyDeclarations(style, inlineStyle, Importance::Normal);
+    if (!rules.empty())
+        (void)ApplyDeclarations(style, rules, Importance::Important);
+    if (!inlineStyle.empty())
+        (void)ApplyDeclarations(style, inlineStyle, Importance::Important);
+}
+
+} // namespace
 
 SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes, const char* tagName)
 {
@@ -747,14 +787,11 @@ SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes,
     for (const Property& property : kProperties)
         if (const char* value = attributes.Find(property.name))
             (void)ApplyProperty(style, property.name, value);
-    if (tagName != nullptr && style.document != nullptr) {
-        const std::string rules =
-            MatchingDeclarations(*style.document, tagName, attributes.Find("id"), attributes.Find("class"));
-        if (!rules.empty())
-            (void)ApplyDeclarations(style, rules);
-    }
-    if (const char* inlineStyle = attributes.Find("style"))
-        (void)ApplyDeclarations(style, inlineStyle);
+    std::string rules;
+    if (tagName != nullptr && style.document != nullptr)
+        rules = MatchingDeclarations(*style.document, tagName, attributes.Find("id"), attributes.Find("class"));
+    const char* inlineStyle = attributes.Find("style");
+    ApplySheetAndStyleAttribute(style, rules, inlineStyle ? std::string_view(inlineStyle) : std::string_view());
     return SvgStatus::Ok;
 }
 
@@ -769,9 +806,8 @@ void ApplyRenderTimeClass(SvgElement& element)
                              element.className ? element.className->c_str() : nullptr);
     if (rules.empty())
         return;
-    (void)ApplyDeclarations(element.style, rules);
-    if (element.inlineStyle)
-        (void)ApplyDeclarations(element.style, *element.inlineStyle);
+    ApplySheetAndStyleAttribute(element.style, rules,
+                                element.inlineStyle ? std::string_view(*element.inlineStyle) : std::string_view());
 }
 
 namespace {

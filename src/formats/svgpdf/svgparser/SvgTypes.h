@@ -86,7 +86,7 @@ struct SvgColor
 {
     bool currentColor = false;
     uint32_t rgb = 0;   ///< 0xRRGGBB
-    double alpha = 1.0; ///< from rgba(), hsla() and transparent; multiplies the paint's opacity
+    double alpha = 1.0; ///< from rgba(), hsla(), #rgba, #rrggbbaa and transparent; multiplies the paint's opacity
 };
 
 struct SvgGradientStop
