@@ -135,6 +135,27 @@ TEST_F(ImageObjects, CropAndDraw)
     EXPECT_EQ(outside[3], 0);
 }
 
+TEST_F(ImageObjects, APictureIsDrawnAtItsFillOpacityWhateverItsCutStyle)
+{
+    // An imported picture that nothing cuts (cut style none) keeps the
+    // opacity it was placed at, as a print-and-cut picture does: half of the
+    // red over a transparent surface leaves alpha 128 (premultiplied red 128).
+    const std::string png = WritePng(pictures, "faded.png", 96, 48, 96);
+    for (const CutStyle style : {CutStyle::PrintCutPrint, CutStyle::None}) {
+        CQN_VeskObjectImage image;
+        ASSERT_TRUE(image.LoadFromFile(CQN_FilePath(png)));
+        ASSERT_TRUE(image.SetFillOpacity(0.5));
+        image.cutdraw_type = style;
+        CQN_DrawingContext context;
+        ASSERT_TRUE(context.CreateSurface(100, 100, DrawingSurfaceKind::Image));
+        context.ClearTransparent();
+        image.Draw(context, DrawFill | DrawStroke);
+        const std::uint8_t* red = context.GetData() + 20 * context.GetStride() + 20 * 4;
+        EXPECT_NEAR(red[3], 128, 1) << static_cast<int>(style);
+        EXPECT_NEAR(red[2], 128, 1) << static_cast<int>(style);
+    }
+}
+
 TEST_F(ImageObjects, APictureInAPlacedGroupIsDrawnWhereItsGroupPutsIt)
 {
     // A layer holding a group with the picture, placed on the mat as an

@@ -166,6 +166,17 @@ bool CQN_VeskObjectExporterPdf::WriteExportedObjectPdf(CQN_VeskObject& object, P
     return true;
 }
 
+namespace {
+
+/// Transparency through an ExtGState of the page; nothing when opaque.
+std::string Opacity(PdfWriterContext& writer, bool stroke, double value)
+{
+    const std::string name = AddOpacityState(writer, stroke, value);
+    return name.empty() ? std::string() : "/" + name + " gs\n";
+}
+
+} // namespace
+
 void CQN_VeskObjectExporterPdf::WriteImage(CQN_VeskObject& object, PdfWriterContext& writer)
 {
     auto& image = static_cast<CQN_VeskObjectImage&>(object);
@@ -206,8 +217,11 @@ void CQN_VeskObjectExporterPdf::WriteImage(CQN_VeskObject& object, PdfWriterCont
                        (nodes[3].y - nodes[0].y) / h, nodes[0].x, nodes[0].y);
     }
     const CQN_Matrix m = P * M * Q;
-    writer.content += "q\n" + PdfNumber(m.m[0][0]) + " " + PdfNumber(m.m[0][1]) + " " + PdfNumber(m.m[1][0]) + " " +
-                      PdfNumber(m.m[1][1]) + " " + PdfNumber(m.m[2][0]) + " " + PdfNumber(m.m[2][1]) + " cm\n/" +
+    // A picture is painted as a fill is: at the fill opacity.
+    double opacity = 1;
+    (void)object.GetFillOpacity(opacity);
+    writer.content += "q\n" + Opacity(writer, false, opacity) + PdfNumber(m.m[0][0]) + " " + PdfNumber(m.m[0][1]) +
+                      " " + PdfNumber(m.m[1][0]) + " " + PdfNumber(m.m[1][1]) + " " + PdfNumber(m.m[2][0]) + " " + PdfNumber(m.m[2][1]) + " cm\n/" +
                       found->second + " Do\nQ\n";
 }
 
@@ -244,17 +258,6 @@ std::string CQN_VeskObjectExporterPdf::PathText(CQN_VeskObject& object) const
     }
     return text;
 }
-
-namespace {
-
-/// Transparency through an ExtGState of the page; nothing when opaque.
-std::string Opacity(PdfWriterContext& writer, bool stroke, double value)
-{
-    const std::string name = AddOpacityState(writer, stroke, value);
-    return name.empty() ? std::string() : "/" + name + " gs\n";
-}
-
-} // namespace
 
 void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterContext& writer, unsigned flags)
 {

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <numbers>
 
 namespace {
 
@@ -165,8 +166,6 @@ std::unique_ptr<PdfImportGraphicsState> PdfImportGraphicsState::Copy() const
     copy->lineWidth = lineWidth;
     copy->strokeOpacity = strokeOpacity;
     copy->fillOpacity = fillOpacity;
-    copy->groupStrokeOpacity = groupStrokeOpacity;
-    copy->groupFillOpacity = groupFillOpacity;
     copy->lineCap = lineCap;
     copy->lineJoin = lineJoin;
     copy->miterLimit = miterLimit;
@@ -178,6 +177,8 @@ std::unique_ptr<PdfImportGraphicsState> PdfImportGraphicsState::Copy() const
     copy->softMask = softMask;
     copy->patternSpace = patternSpace;
     copy->formClip = formClip;
+    copy->opacityGroup = opacityGroup;
+    copy->groupOpacity = groupOpacity;
     copy->fillKind = fillKind;
     copy->strokeKind = strokeKind;
     return copy;
@@ -781,6 +782,8 @@ void CQN_VeskObjectImporterPdf::EndSoftMask()
             state->clipGroup = group;
         if (inside(state->pendingClipFolder))
             state->pendingClipFolder = nullptr;
+        if (inside(state->opacityGroup))
+            state->opacityGroup = nullptr;
     }
     if (inside(textGroup_))
         textGroup_ = nullptr;
@@ -915,6 +918,100 @@ std::vector<CQN_Point> KeepNonNegative(const std::vector<CQN_Point>& polygon, do
     return kept;
 }
 
+/// The convex hull of the points, counter-clockwise.
+std::vector<CQN_Point> ConvexHull(std::vector<CQN_Point> points)
+{
+    std::sort(points.begin(), points.end(),
+              [](const CQN_Point& a, const CQN_Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (points.size() < 3)
+        return points;
+    auto cross = [](const CQN_Point& o, const CQN_Point& a, const CQN_Point& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<CQN_Point> hull(2 * points.size());
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+/// The part of a convex polygon inside the convex polygon `window`.
+std::vector<CQN_Point> ClipConvex(std::vector<CQN_Point> polygon, const std::vector<CQN_Point>& window)
+{
+    double area = 0;
+    for (size_t k = 0; k < window.size(); ++k) {
+        const CQN_Point& p = window[k];
+        const CQN_Point& q = window[(k + 1) % window.size()];
+        area += p.x * q.y - q.x * p.y;
+    }
+    const double side = area < 0 ? -1 : 1;
+    for (size_t k = 0; k < window.size() && polygon.size() >= 3; ++k) {
+        const CQN_Point& p = window[k];
+        const CQN_Point& q = window[(k + 1) % window.size()];
+        // Inside lies to the left of each edge of a counter-clockwise window.
+        const double a = -(q.y - p.y) * side, b = (q.x - p.x) * side;
+        polygon = KeepNonNegative(polygon, a, b, -(a * p.x + b * p.y));
+    }
+    return polygon;
+}
+
+/// What a radial shading whose circles do not nest paints within `window`
+/// (shading space): the circles c(t) = c0 + t (c1 - c0) of radius
+/// r(t) = r0 + t (r1 - r0) for t from 0 to 1, and beyond either end while
+/// the radius stays positive where that end is extended. They all touch the
+/// same two lines, so the area is the hull of the first and last circle; an
+/// end that runs on for ever is taken where its circle lies past the window.
+std::vector<CQN_Point> RadialConeArea(const double* radial, const bool* extend,
+                                      const std::vector<CQN_Point>& window)
+{
+    const double cx = radial[0], cy = radial[1], r0 = radial[2];
+    const double dx = radial[3] - cx, dy = radial[4] - cy, dr = radial[5] - r0;
+    const double length = std::hypot(dx, dy);
+    if (!(length > std::fabs(dr)))
+        return {};
+    const double ux = dx / length, uy = dy / length;
+    double low = 0, high = 0; // of the window along the centres' line, from c0
+    for (size_t k = 0; k < window.size(); ++k) {
+        const double s = (window[k].x - cx) * ux + (window[k].y - cy) * uy;
+        low = k == 0 ? s : std::min(low, s);
+        high = k == 0 ? s : std::max(high, s);
+    }
+    double t0 = 0, t1 = 1;
+    if (extend[0])
+        t0 = dr > 0 ? -r0 / dr : std::min(0.0, (low - r0) / (length + dr)) - 1;
+    if (extend[1])
+        t1 = dr < 0 ? -r0 / dr : std::max(1.0, (high + r0) / (length - dr)) + 1;
+    // The common tangents' normals n, n·u = dr / length; each circle touches
+    // them at c - r n.
+    const double along = dr / length, across = std::sqrt(std::max(0.0, 1 - along * along));
+    const double normals[2][2] = {{along * ux - across * uy, along * uy + across * ux},
+                                  {along * ux + across * uy, along * uy - across * ux}};
+    std::vector<CQN_Point> points;
+    constexpr int kSteps = 128;
+    for (const double t : {t0, t1}) {
+        const double x = cx + t * dx, y = cy + t * dy, r = std::max(0.0, r0 + t * dr);
+        points.push_back({x, y});
+        if (r <= 0)
+            continue;
+        for (const auto& n : normals)
+            points.push_back({x - r * n[0], y - r * n[1]});
+        for (int k = 0; k < kSteps; ++k) {
+            const double angle = 2 * std::numbers::pi * k / kSteps;
+            points.push_back({x + r * std::cos(angle), y + r * std::sin(angle)});
+        }
+    }
+    return ClipConvex(ConvexHull(std::move(points)), window);
+}
+
 } // namespace
 
 CQN_VeskObjectImporterPdf::ShadedArea
@@ -962,14 +1059,36 @@ CQN_VeskObjectImporterPdf::ShadingArea(const CQN_PDFParser_Gradient& shading, co
         return ShadedArea::Everywhere;
     // Radial between nested circles: the ring between them, the inner disc
     // with the start (or end) extended; beyond the outer circle only when it
-    // is extended. Circles that are not nested paint the clip as before.
+    // is extended. Circles that do not nest sweep a cone.
     const double cx0 = shading.radial[0], cy0 = shading.radial[1], r0 = shading.radial[2];
     const double cx1 = shading.radial[3], cy1 = shading.radial[4], r1 = shading.radial[5];
     const bool endOuter = r1 >= r0;
     const double inner = endOuter ? r0 : r1, outer = endOuter ? r1 : r0;
     const bool innerExtended = shading.extend[endOuter ? 0 : 1],
                outerExtended = shading.extend[endOuter ? 1 : 0];
-    if (outerExtended || inner < 0 || std::hypot(cx1 - cx0, cy1 - cy0) + inner > outer || outer <= 0)
+    if (inner < 0 || outer <= 0)
+        return ShadedArea::Everywhere;
+    if (std::hypot(cx1 - cx0, cy1 - cy0) + inner > outer) {
+        std::vector<CQN_Point> window;
+        for (const CQN_Point corner : {CQN_Point{bounds.x0, bounds.y0}, CQN_Point{bounds.x1, bounds.y0},
+                                       CQN_Point{bounds.x1, bounds.y1}, CQN_Point{bounds.x0, bounds.y1}}) {
+            const CQN_Point p = inverse.Apply(corner);
+            window.push_back({p.x / unitScale, p.y / unitScale});
+        }
+        const std::vector<CQN_Point> area = RadialConeArea(shading.radial, shading.extend, window);
+        if (area.size() < 3)
+            return ShadedArea::Nowhere;
+        for (size_t k = 0; k < area.size(); ++k) {
+            const CQN_Point p = Map(area[k].x, area[k].y);
+            if (k == 0)
+                (void)list.MoveTo(p.x, p.y);
+            else
+                list.LineTo(p.x, p.y);
+        }
+        (void)list.EndPath(PathEndClose);
+        return ShadedArea::Outlined;
+    }
+    if (outerExtended)
         return ShadedArea::Everywhere;
     auto circle = [&](double cx, double cy, double r) {
         // Four quarter arcs; the matrix maps them as it maps any curve.
@@ -1016,12 +1135,12 @@ void CQN_VeskObjectImporterPdf::SetDash(const int* lengths, int count)
 void CQN_VeskObjectImporterPdf::SetStrokeOpacity(double alpha)
 {
     PdfImportGraphicsState& state = *states_.back();
-    state.strokeOpacity = std::clamp(alpha, 0.0, 1.0) * state.groupStrokeOpacity;
+    state.strokeOpacity = std::clamp(alpha, 0.0, 1.0);
 }
 void CQN_VeskObjectImporterPdf::SetFillOpacity(double alpha)
 {
     PdfImportGraphicsState& state = *states_.back();
-    state.fillOpacity = std::clamp(alpha, 0.0, 1.0) * state.groupFillOpacity;
+    state.fillOpacity = std::clamp(alpha, 0.0, 1.0);
 }
 
 void CQN_VeskObjectImporterPdf::BeginForm(bool transparencyGroup, const double* box)
@@ -1044,10 +1163,25 @@ void CQN_VeskObjectImporterPdf::BeginForm(bool transparencyGroup, const double* 
     }
     if (!transparencyGroup)
         return;
-    // The group is drawn as a whole at the opacity in force at its Do: what
-    // its content sets is relative to that.
-    state.groupStrokeOpacity = state.strokeOpacity;
-    state.groupFillOpacity = state.fillOpacity;
+    // The group's content starts opaque, and the group is drawn as one at the
+    // fill opacity in force at its Do (a Do paints as a fill does).
+    const double opacity = state.fillOpacity;
+    state.strokeOpacity = state.fillOpacity = 1.0;
+    if (!(opacity < 1.0))
+        return;
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    group->SetClip(ClipMode::Mask);
+    auto holder = std::make_unique<CQN_VeskObjectGroupFolder>();
+    holder->name = CQN_WideString("<Mask>");
+    (void)group->AddChild(std::move(holder));
+    CQN_VeskObject* raw = group.get();
+    if (state.clipGroup != nullptr)
+        InsertIntoClip(*state.clipGroup, std::move(group));
+    else
+        (void)pageGroup_->AddChild(std::move(group));
+    state.clipGroup = raw;
+    state.opacityGroup = raw;
+    state.groupOpacity = opacity;
 }
 void CQN_VeskObjectImporterPdf::SetMiterLimit(double limit)
 {
@@ -1121,9 +1255,113 @@ void CQN_VeskObjectImporterPdf::RestoreState()
     if (states_.size() <= baseState_)
         return;
     CQN_VeskObject* formClip = states_.back()->formClip;
+    CQN_VeskObject* opacityGroup = states_.back()->opacityGroup;
+    const double groupOpacity = states_.back()->groupOpacity;
     states_.pop_back();
+    if (opacityGroup != nullptr && opacityGroup != states_.back()->opacityGroup)
+        EndGroupOpacity(*opacityGroup, groupOpacity);
     if (formClip != nullptr && formClip != states_.back()->formClip)
         EndFormClip(*formClip);
+}
+
+namespace {
+
+/// The objects a group's drawing is made of: shapes, pictures and texts,
+/// without the clip paths and masks that act on them.
+void CollectPainted(CQN_VeskObject& object, std::vector<CQN_VeskObject*>& out)
+{
+    if (!object.HasChildren() || object.kind == ObjectKind::Text) {
+        out.push_back(&object);
+        return;
+    }
+    const auto& children = object.Children();
+    const size_t count =
+        object.GetClip() != ClipMode::None && children.size() >= 2 ? children.size() - 1 : children.size();
+    for (size_t k = 0; k < count; ++k)
+        CollectPainted(*children[k], out);
+}
+
+/// The bounds of what the object paints: its outline and half its stroke.
+CQN_VeskBounds PaintedBounds(CQN_VeskObject& object)
+{
+    if (object.HasChildren())
+        object.UpdateBoundsFromChildren();
+    CQN_VeskBounds b = object.GetBounds();
+    StrokeType stroke = StrokeType::None;
+    (void)object.GetStrokeType(stroke);
+    double width = 0;
+    if (stroke != StrokeType::None)
+        (void)object.GetStrokeWidth(width);
+    const double half = std::max(width, 0.0) / 2;
+    return {b.x0 - half, b.y0 - half, b.x1 + half, b.y1 + half};
+}
+
+/// Whether the bounds of any two of the objects overlap.
+bool AnyOverlap(std::vector<CQN_VeskBounds> boxes)
+{
+    std::sort(boxes.begin(), boxes.end(),
+              [](const CQN_VeskBounds& a, const CQN_VeskBounds& b) { return a.x0 < b.x0; });
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size() && boxes[j].x0 < boxes[i].x1; ++j)
+            if (boxes[j].y0 < boxes[i].y1 && boxes[i].y0 < boxes[j].y1)
+                return true;
+    return false;
+}
+
+} // namespace
+
+void CQN_VeskObjectImporterPdf::EndGroupOpacity(CQN_VeskObject& group, double opacity)
+{
+    CQN_VeskObject* parent = group.parent;
+    if (parent == nullptr || !group.HasChildren())
+        return;
+    std::vector<CQN_VeskObject*> painted;
+    for (size_t k = 0; k + 1 < group.GetChildCount(); ++k)
+        CollectPainted(*group.Children()[k], painted);
+    std::vector<CQN_VeskBounds> boxes;
+    for (CQN_VeskObject* object : painted)
+        boxes.push_back(PaintedBounds(*object));
+    // A state still drawing into the group keeps it.
+    bool held = false;
+    for (const auto& state : states_)
+        held =
+            held || state->clipGroup == &group || state->softMask == &group || state->opacityGroup == &group;
+    if (held || AnyOverlap(boxes)) {
+        // Overlaps show through one another unless the group is drawn as a
+        // whole: through a mask as grey as the opacity over all it paints.
+        CQN_VeskBounds all = boxes.empty() ? CQN_VeskBounds{0, 0, 0, 0} : boxes.front();
+        for (const CQN_VeskBounds& b : boxes)
+            all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1),
+                   std::max(all.y1, b.y1)};
+        auto grey = std::make_unique<CQN_VeskObjectShape>();
+        (void)grey->GetPathList().AddRect(all);
+        grey->SetFillType(FillType::Color);
+        grey->SetFillColor(CQN_Color::FromRgb(opacity, opacity, opacity));
+        grey->SetStrokeType(StrokeType::None);
+        grey->UpdateVisualBounds();
+        (void)group.Children().back()->AddChild(std::move(grey));
+        CQN_WideString name;
+        name.Format(u"<masked %d>", ++maskCounter_);
+        group.name = name;
+        return;
+    }
+    // Apart, each object at the group's opacity looks the same.
+    for (CQN_VeskObject* object : painted) {
+        double fill = 1, stroke = 1;
+        (void)object->GetFillOpacity(fill);
+        (void)object->GetStrokeOpacity(stroke);
+        (void)object->SetFillOpacity(fill * opacity);
+        (void)object->SetStrokeOpacity(stroke * opacity);
+    }
+    (void)group.RemoveChild(group.Children().back().get(), true);
+    int index = parent->IndexOfChild(&group);
+    std::vector<CQN_VeskObject*> moved;
+    for (const auto& child : group.Children())
+        moved.push_back(child.get());
+    for (std::unique_ptr<CQN_VeskObject>& child : group.RemoveChildren(moved, false))
+        if (child)
+            (void)parent->InsertChild(std::move(child), index++);
+    (void)parent->RemoveChild(&group, true);
 }
 
 void CQN_VeskObjectImporterPdf::EndFormClip(CQN_VeskObject& clip)
@@ -1184,6 +1422,8 @@ void CQN_VeskObjectImporterPdf::PlaceImage(PdfImage& image)
     // The unit square with the first row at the top: PDF image space.
     object->ApplyMatrix(CQN_Matrix(1 / w, 0, 0, -1 / h, 0, 1), TransformStore);
     object->ApplyMatrix(states_.back()->matrix, TransformStore);
+    // A picture is painted as a fill is: at the fill opacity.
+    (void)object->SetFillOpacity(states_.back()->fillOpacity);
     PlaceInClip(std::move(object));
 }
 

@@ -44,8 +44,6 @@ struct PdfImportGraphicsState
     double lineWidth = 4.0 / 3; ///< internal units
     double strokeOpacity = 1.0;
     double fillOpacity = 1.0;
-    /// The opacities of the transparency group being drawn, which scale those it sets.
-    double groupStrokeOpacity = 1.0, groupFillOpacity = 1.0;
     int32_t lineCap = 0; ///< butt until the page sets a cap
     int32_t lineJoin = 0;
     double miterLimit = 10.0;
@@ -58,6 +56,10 @@ struct PdfImportGraphicsState
     /// The space of the form or pattern cell being drawn; none on the page itself.
     std::optional<CQN_Matrix> patternSpace;
     CQN_VeskObject* formClip = nullptr; ///< the clip group of the box of the form being drawn
+    /// The mask group that gathers a transparency group drawn below full
+    /// opacity, so that it shows as one; ended by the Q of its form.
+    CQN_VeskObject* opacityGroup = nullptr;
+    double groupOpacity = 1.0; ///< of that group
     std::unique_ptr<CQN_VeskGradient> gradient;
     int32_t fillKind = 1;   ///< 0 none, 1 colour, 3 pattern
     int32_t strokeKind = 1; ///< 0 none, 1 colour
@@ -102,6 +104,9 @@ public:
     void SoftMaskDrawn();
     void BeginForm(bool transparencyGroup, const double* box);
     void EndFormClip(CQN_VeskObject& clip);
+    /// A transparency group's drawing at its opacity: each object's opacity
+    /// scaled when none overlaps another, else all masked by one grey.
+    void EndGroupOpacity(CQN_VeskObject& group, double opacity);
     [[nodiscard]] CQN_Matrix PatternSpace() const;
     void SetNoPaint(bool stroke);
     void SetBlendMode(int mode);

@@ -523,6 +523,10 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::ImageElement(CQN_VeskObje
     transform->SetMatrix(m.m[0][0] * scale_, m.m[0][1] * scale_, m.m[1][0] * scale_, m.m[1][1] * scale_,
                          (m.m[2][0] - origin.x0) * scale_, (m.m[2][1] - origin.y0) * scale_);
     element->SetTransform(std::move(transform));
+    // A picture is painted at its fill opacity, as the canvas shows it.
+    double opacity = 1;
+    (void)object.GetFillOpacity(opacity);
+    element->SetOpacity(opacity);
     return element;
 }
 

@@ -477,7 +477,7 @@ bool CQN_VeskObjectImage::Draw(CQN_DrawingContext& context, std::uint32_t flags,
     cairo_scale(cr, double(pixel_width) / shown.Width(), double(pixel_height) / shown.Height());
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint_with_alpha(cr, cutdraw_type == CutStyle::None ? 1.0 : fill_alpha);
+    cairo_paint_with_alpha(cr, std::clamp(fill_alpha, 0.0, 1.0));
     cairo_restore(cr);
     return true;
 }

@@ -188,23 +188,30 @@ TEST_F(PdfExport, CutContourStrokesPrintAndCutLinesWithoutFill)
 
 TEST_F(PdfExport, HalfTransparentPictureBlendsOverThePaper)
 {
-    CQN_Image red;
-    ASSERT_TRUE(red.Create(4, 4, 32));
-    for (int i = 0; i < 16; ++i) {
-        red.Pixels()[4 * i] = 255;
-        red.Pixels()[4 * i + 3] = 128;
+    // Half transparent in its pixels, or opaque pixels placed at half the fill opacity.
+    for (const auto& [alpha, opacity] : {std::pair{128, 1.0}, std::pair{255, 0.5}}) {
+        SCOPED_TRACE(alpha);
+        CQN_Image red;
+        ASSERT_TRUE(red.Create(4, 4, 32));
+        for (int i = 0; i < 16; ++i) {
+            red.Pixels()[4 * i] = 255;
+            red.Pixels()[4 * i + 3] = static_cast<uint8_t>(alpha);
+        }
+        auto picture = std::make_unique<CQN_VeskObjectImage>();
+        ASSERT_TRUE(picture->SetImage(red, ImageStoreNew));
+        ASSERT_TRUE(picture->SetFillOpacity(opacity));
+        picture->ApplyMatrix(CQN_Matrix(24, 0, 0, 24, 96, 96), TransformStore); // one inch at one inch
+        CQN_VeskObject* placed = picture.get();
+        ASSERT_TRUE(page->AddObject(std::move(picture)));
+        Pixels px;
+        ASSERT_TRUE(Render(Export("picture-" + std::to_string(alpha) + ".pdf"), 24, px));
+        const uint8_t* middle = px.At(36, 36);
+        EXPECT_GT(middle[0], 240);
+        EXPECT_NEAR(middle[1], 127, 12);
+        EXPECT_NEAR(middle[2], 127, 12);
+        EXPECT_EQ(px.At(12, 12)[1], 255);
+        ASSERT_TRUE(page->DeleteObject(placed));
     }
-    auto picture = std::make_unique<CQN_VeskObjectImage>();
-    ASSERT_TRUE(picture->SetImage(red, ImageStoreNew));
-    picture->ApplyMatrix(CQN_Matrix(24, 0, 0, 24, 96, 96), TransformStore); // one inch at one inch
-    ASSERT_TRUE(page->AddObject(std::move(picture)));
-    Pixels px;
-    ASSERT_TRUE(Render(Export(), 24, px));
-    const uint8_t* middle = px.At(36, 36);
-    EXPECT_GT(middle[0], 240);
-    EXPECT_NEAR(middle[1], 127, 12);
-    EXPECT_NEAR(middle[2], 127, 12);
-    EXPECT_EQ(px.At(12, 12)[1], 255);
 }
 
 TEST_F(PdfExport, ImportingTheExportGivesTheSameOutlines)

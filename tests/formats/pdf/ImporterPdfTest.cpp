@@ -142,22 +142,31 @@ TEST(ImporterPdf, ClipsAndShadingMasks)
 TEST(ImporterPdf, ShadingsStopAtTheirEndsUnlessExtended)
 {
     // Inside a 200-point clip: an axial shading from x 50 to 150 and a radial one of radius 50 about the
-    // middle (pdftoppm paints 100 points, 150 with one end extended, and the whole clip with both).
+    // middle (pdftoppm paints 100 points, 150 with one end extended, and the whole clip with both). Circles
+    // that do not nest, radius 10 at (50, 100) and 30 at (150, 100), sweep the cone between the lines that
+    // touch both, which meet at (0, 100) and stand 200 tan(asin 0.2) = 40.82 points off the axis at x = 200:
+    // their hull without Extend, out to that point with the start extended, on past the clip with the end.
     struct Case
     {
         std::string shading;
-        double x0, x1; ///< points
+        double x0, x1, y0, y1; ///< points
     };
     const std::string axial = "/ShadingType 2 /Coords [50 0 150 0] ";
     const std::string radial = "/ShadingType 3 /Coords [100 100 0 100 100 50] ";
-    for (const auto& [shading, x0, x1] : std::vector<Case>{
-             {axial, 50, 150},
-             {axial + "/Extend [true false]", 0, 150},
-             {axial + "/Extend [false true]", 50, 200},
-             {axial + "/Extend [true true]", 0, 200},
-             {radial, 50, 150},
-             {radial + "/Extend [true false]", 50, 150},
-             {radial + "/Extend [false true]", 0, 200},
+    const std::string cone = "/ShadingType 3 /Coords [50 100 10 150 100 30] ";
+    const double spread = 200 * 0.2 / std::sqrt(1 - 0.2 * 0.2);
+    for (const auto& [shading, x0, x1, y0, y1] : std::vector<Case>{
+             {axial, 50, 150, 0, 200},
+             {axial + "/Extend [true false]", 0, 150, 0, 200},
+             {axial + "/Extend [false true]", 50, 200, 0, 200},
+             {axial + "/Extend [true true]", 0, 200, 0, 200},
+             {radial, 50, 150, 50, 150},
+             {radial + "/Extend [true false]", 50, 150, 50, 150},
+             {radial + "/Extend [false true]", 0, 200, 0, 200},
+             {cone, 40, 180, 70, 130},
+             {cone + "/Extend [true false]", 0, 180, 70, 130},
+             {cone + "/Extend [false true]", 40, 200, 100 - spread, 100 + spread},
+             {cone + "/Extend [true true]", 0, 200, 100 - spread, 100 + spread},
          }) {
         const std::string pdf =
             OnePage("q 0 0 200 200 re W n /Sh1 sh Q", "<< /Shading << /Sh1 5 0 R >> >>",
@@ -173,9 +182,13 @@ TEST(ImporterPdf, ShadingsStopAtTheirEndsUnlessExtended)
                 painted = shape;
         }
         ASSERT_NE(painted, nullptr) << shading;
-        const double left = group->GetBounds().x0;
-        EXPECT_NEAR((painted->GetBounds().x0 - left) * 72 / 96, x0, 0.01) << shading;
-        EXPECT_NEAR((painted->GetBounds().x1 - left) * 72 / 96, x1, 0.01) << shading;
+        // The clip's top left is the page's (0, 200).
+        const double left = group->GetBounds().x0, top = group->GetBounds().y0;
+        const CQN_VeskBounds b = painted->GetBounds();
+        EXPECT_NEAR((b.x0 - left) * 72 / 96, x0, 0.01) << shading;
+        EXPECT_NEAR((b.x1 - left) * 72 / 96, x1, 0.01) << shading;
+        EXPECT_NEAR(200 - (b.y1 - top) * 72 / 96, y0, 0.01) << shading;
+        EXPECT_NEAR(200 - (b.y0 - top) * 72 / 96, y1, 0.01) << shading;
     }
 }
 

@@ -519,7 +519,13 @@ bool ReadPatternColor(PdfColorSpace& space, PdfOperandStack& stack)
         }
         if (space.alternate)
             pattern->color = space.alternate->color;
-        if (space.role == PdfColorRole::Fill && reader.callbacks.SetFillPattern != nullptr)
+        if (space.role == PdfColorRole::Stroke) {
+            // A stroke is drawn in one colour: the pattern's own.
+            space.color = PatternStrokeColor(*pattern);
+            ReportColor(space);
+            return true;
+        }
+        if (reader.callbacks.SetFillPattern != nullptr)
             reader.callbacks.SetFillPattern(std::move(pattern), reader.userData);
         return true;
     }

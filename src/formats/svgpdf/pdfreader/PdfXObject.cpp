@@ -779,6 +779,59 @@ bool ReadShadingPattern(PdfTilingPattern& pattern, const PdfObject& object)
     return true;
 }
 
+CQN_Color PatternStrokeColor(const PdfTilingPattern& pattern)
+{
+    if (pattern.shading) {
+        // The mean of the piecewise linear colour over the span of the stops.
+        const std::vector<PdfGradientStop>& stops = pattern.shading->stops;
+        if (stops.empty())
+            return CQN_Color::FromRgb(0, 0, 0);
+        auto channels = [](const PdfGradientStop& stop) {
+            return std::array<double, 3>{(stop.color & 0xFF) / 255.0, ((stop.color >> 8) & 0xFF) / 255.0,
+                                         ((stop.color >> 16) & 0xFF) / 255.0};
+        };
+        std::array<double, 3> sum = {0, 0, 0};
+        double span = 0;
+        for (size_t k = 1; k < stops.size(); ++k) {
+            const double width = std::fabs(stops[k].position - stops[k - 1].position);
+            const auto a = channels(stops[k - 1]), b = channels(stops[k]);
+            for (size_t c = 0; c < 3; ++c)
+                sum[c] += (a[c] + b[c]) / 2 * width;
+            span += width;
+        }
+        if (!(span > 0))
+            sum = channels(stops.front()), span = 1;
+        return CQN_Color::FromRgb(sum[0] / span, sum[1] / span, sum[2] / span);
+    }
+    if (pattern.paintType == 2)
+        return pattern.color;
+    if (pattern.cell) {
+        std::vector<double> numbers;
+        for (const PdfContentToken& token : *pattern.cell) {
+            if (!token.keyword) {
+                if (const std::optional<double> value = Number(&token.operand))
+                    numbers.push_back(std::clamp(*value, 0.0, 1.0));
+                else
+                    numbers.clear();
+                continue;
+            }
+            const std::string& op = token.text;
+            const size_t n = numbers.size();
+            if ((op == "rg" || op == "RG") && n >= 3)
+                return CQN_Color::FromRgb(numbers[n - 3], numbers[n - 2], numbers[n - 1]);
+            if ((op == "g" || op == "G") && n >= 1)
+                return CQN_Color::FromRgb(numbers[n - 1], numbers[n - 1], numbers[n - 1]);
+            if ((op == "k" || op == "K") && n >= 4) {
+                const double black = 1 - numbers[n - 1];
+                return CQN_Color::FromRgb((1 - numbers[n - 4]) * black, (1 - numbers[n - 3]) * black,
+                                          (1 - numbers[n - 2]) * black);
+            }
+            numbers.clear();
+        }
+    }
+    return CQN_Color::FromRgb(0, 0, 0);
+}
+
 namespace {
 
 /// The first and last cell along one axis whose box [low, high] shifted by

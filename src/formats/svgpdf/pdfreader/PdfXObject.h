@@ -102,6 +102,11 @@ bool ReadShadingPattern(PdfTilingPattern& pattern, const PoDoFo::PdfObject& obje
 /// rectangle (pattern space); -1 when the steps are unusable.
 [[nodiscard]] int64_t TilingCellCount(const PdfTilingPattern& pattern, double x0, double y0, double x1,
                                       double y1);
+/// The one colour a stroke painted with the pattern is drawn in (a stroke
+/// takes a colour only): the average of a shading's colours over its stops,
+/// an uncoloured pattern's own colour, the first device colour a coloured
+/// cell sets; black when the cell sets none.
+[[nodiscard]] CQN_Color PatternStrokeColor(const PdfTilingPattern& pattern);
 /// Plays those cells, one per step; false when the steps are unusable or the
 /// cells would be more than one fill may paint.
 bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x1, double y1);

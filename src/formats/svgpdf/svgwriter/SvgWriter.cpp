@@ -366,6 +366,11 @@ void CQN_SvgImage::Write(CQN_SvgDocument& d) const
     d.WriteAscii("\" height=\"");
     d.WriteNumber(height_);
     d.WriteAscii("\" preserveAspectRatio=\"none\" ");
+    if (opacity_ < 1.0) {
+        d.WriteAscii("opacity=\"");
+        d.WriteNumber(std::max(opacity_, 0.0));
+        d.WriteAscii("\" ");
+    }
     if (transform_)
         transform_->Write(d);
     if (!png_.empty()) {

@@ -265,11 +265,14 @@ public:
     /// Encodes the picture as PNG; false, holding nothing, when that fails.
     [[nodiscard]] bool SetImage(const CQN_Image& image);
     void SetTransform(std::unique_ptr<CQN_SvgTransform> transform) { transform_ = std::move(transform); }
+    /// 0..1; the picture is written opaque unless it is less.
+    void SetOpacity(double opacity) { opacity_ = opacity; }
     CQN_WideString link;
 
 private:
     double x_ = 0, y_ = 0;
     double width_ = 100.0, height_ = 100.0;
+    double opacity_ = 1.0;
     std::vector<uint8_t> png_;
     std::unique_ptr<CQN_SvgTransform> transform_;
 };

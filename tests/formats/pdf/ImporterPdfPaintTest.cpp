@@ -1,0 +1,127 @@
+// How PDF painting comes in, against pdftoppm: pictures at an opacity,
+// strokes painted with patterns, and transparency groups drawn at an opacity.
+// The page is painted white first, so that the import starts at the page's
+// corner; exported as SVG and drawn by rsvg-convert at 96 per inch, it must
+// show pdftoppm's colours at the points that tell the cases apart.
+
+#include "formats/pdf/PdfFixture.h"
+
+#include "formats/pdf/ImporterPdf.h"
+#include "formats/svg/ExporterSvg.h"
+#include "formats/svgimport/OutsideRenderer.h"
+#include "model/object/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace pdffixture;
+
+namespace {
+
+struct PaintCase
+{
+    const char* name;
+    std::string content; ///< after the white page
+    std::string resources;
+    std::vector<std::string> objects;              ///< from 5
+    std::vector<std::pair<double, double>> points; ///< page space, points
+};
+
+/// A 2 x 2 picture, all blue.
+std::string BluePicture()
+{
+    std::string pixels;
+    for (int k = 0; k < 4; ++k)
+        pixels += std::string("\0\0\xff", 3);
+    return Stream(
+        "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+        pixels);
+}
+
+std::string Group(const std::string& content)
+{
+    return Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S /Transparency >> "
+                  "/Resources << >>",
+                  content);
+}
+
+} // namespace
+
+TEST(ImporterPdfPaint, ColoursMatchPdftoppm)
+{
+    if (!outside::HaveRsvgConvert() || std::system("pdftoppm -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftoppm or rsvg-convert is missing";
+    const std::vector<PaintCase> cases = {
+        // A picture at ca 0.5 over a red square: where they overlap, and where it lies alone.
+        {"picture-opacity",
+         "1 0 0 rg 20 20 100 100 re f q /G1 gs 120 0 0 120 60 60 cm /Im1 Do Q",
+         "<< /ExtGState << /G1 << /ca 0.5 >> >> /XObject << /Im1 5 0 R >> >>",
+         {BluePicture()},
+         {{90, 90}, {150, 150}, {30, 30}}},
+        // Strokes painted with an axial shading (red to blue, its middle), an uncoloured tiling
+        // pattern in green, and a coloured one whose cell is blue.
+        {"pattern-strokes",
+         "12 w /Pattern CS /P1 SCN 20 150 m 180 150 l S /Cs1 CS 0 0.6 0 /P2 SCN 20 60 m 180 60 l S "
+         "/Pattern CS /P3 SCN 20 105 m 180 105 l S",
+         "<< /Pattern << /P1 5 0 R /P2 6 0 R /P3 7 0 R >> /ColorSpace << /Cs1 [/Pattern /DeviceRGB] >> >>",
+         {"<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 180 0] "
+          "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> /Extend [true true] >> "
+          ">>",
+          Stream(
+              "/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4 /Resources << >>",
+              "0 0 4 4 re f"),
+          Stream(
+              "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4 /Resources << >>",
+              "0 0 1 rg 0 0 4 4 re f")},
+         {{100, 150}, {100, 60}, {100, 105}}},
+        // Two overlapping squares in a group drawn at ca 0.5: the overlap shows the top one only.
+        {"group-opacity",
+         "q /G1 gs /Fm1 Do Q",
+         "<< /ExtGState << /G1 << /ca 0.5 /CA 0.5 >> >> /XObject << /Fm1 5 0 R >> >>",
+         {Group("1 0 0 rg 20 20 100 100 re f 0 0 1 rg 80 80 100 100 re f")},
+         {{50, 50}, {100, 100}, {150, 150}}},
+        // A group is drawn at the fill opacity, and its content starts opaque: CA does not reach its stroke.
+        {"group-stroke-opacity",
+         "q /G1 gs /Fm1 Do Q",
+         "<< /ExtGState << /G1 << /ca 1 /CA 0.5 >> >> /XObject << /Fm1 5 0 R >> >>",
+         {Group("0 0 1 RG 20 w 20 100 m 180 100 l S")},
+         {{100, 100}}},
+    };
+    for (const PaintCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = Write(std::string(c.name) + ".pdf",
+                                      OnePage("1 g 0 0 612 792 re f " + c.content, c.resources, c.objects))
+                                    .GetPathUtf8();
+        const std::string stem = outside::TempPath(std::string("paint-") + c.name);
+        ASSERT_EQ(std::system(("pdftoppm -r 96 -png -singlefile '" + pdf + "' '" + stem + "'").c_str()), 0);
+        const std::optional<outside::InkMask> reference = outside::ReadInk(stem + ".png");
+        ASSERT_TRUE(reference);
+
+        CQN_VeskObjectImporterPdf importer;
+        std::unique_ptr<CQN_VeskObject> design = importer.ImportPage(CQN_FilePath(pdf), 0, 0);
+        ASSERT_TRUE(design);
+        const std::string svg = stem + ".svg";
+        CQN_VeskExportOptions options;
+        options.dpi = 96;
+        ASSERT_TRUE(CQN_VeskObjectExporterSvg().ExportSelection(nullptr, nullptr, design.get(),
+                                                                CQN_FilePath(svg), options));
+        const std::optional<outside::InkMask> drawn =
+            outside::Draw(svg, std::string("paint-drawn-") + c.name + ".png");
+        ASSERT_TRUE(drawn);
+        for (const auto& [x, y] : c.points) {
+            const int px = static_cast<int>(x * 96 / 72), py = static_cast<int>((792 - y) * 96 / 72);
+            ASSERT_LT(px, std::min(reference->width, drawn->width));
+            ASSERT_LT(py, std::min(reference->height, drawn->height));
+            const uint32_t want = reference->rgb[static_cast<size_t>(py * reference->width + px)];
+            const uint32_t got = drawn->rgb[static_cast<size_t>(py * drawn->width + px)];
+            for (int shift : {16, 8, 0})
+                EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF),
+                            16)
+                    << "at " << x << ", " << y << ": pdftoppm " << std::hex << want << ", ours " << got;
+        }
+    }
+}
