@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +31,18 @@ std::string ConfigFolder(const char* name, const char* backends,
     std::ofstream(folder / "test.conf") << "number_of_devices 1\n" << device;
     return folder.string();
 }
+
+/// SANE unloads its backend at sane_exit, and what the test backend leaves
+/// allocated then belongs to no module the leak checker can name. Holding the
+/// backend loaded for the whole run lets the checker's suppressions name it.
+[[maybe_unused]] const bool kBackendHeld = [] {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&sane_init), &info) == 0 || info.dli_fname == nullptr)
+        return false;
+    const std::filesystem::path backend =
+        std::filesystem::path(info.dli_fname).parent_path() / "sane" / "libsane-test.so.1";
+    return dlopen(backend.c_str(), RTLD_LAZY | RTLD_NODELETE) != nullptr;
+}();
 
 /// What the backend itself says the page will be, asked without our code.
 void BackendPageSize(const std::string& device, int& width, int& height)
