@@ -12,6 +12,10 @@
 #include "model/object/ObjectShape.h"
 #include "model/object/ObjectTypes.h"
 
+#include <functional>
+#include <memory>
+#include <new>
+
 namespace {
 
 /// The 8-bit mask of a 32-bit picture: 0 where it is opaque enough to be
@@ -33,24 +37,20 @@ bool BuildAlphaMask(const CQN_Image& image, std::vector<std::uint8_t>& mask)
     return transparent;
 }
 
-} // namespace
-
-bool CQN_VeskWorkspaceUI::ImportImageWithContour(const CQN_FilePath& path, bool printAndCut)
+/// The cut outline of a loaded picture, in its pixel frame at 96 / dpi:
+/// traced from its transparency, or its rectangle when it is opaque. Null
+/// when the trace fails or `stop` says yes. Runs on the worker thread of the
+/// picture job.
+std::unique_ptr<CQN_VeskObjectShape> MakePictureOutline(const CQN_VeskObjectImage& image,
+                                                        const std::function<bool()>& stop)
 {
-    if (GetCurrentDocument() == nullptr)
-        NewDefaultProject();
-    if (GetCurrentPage() == nullptr)
-        return false;
-    auto image = std::make_unique<CQN_VeskObjectImage>();
-    if (!image->LoadFromFile(path) || image->GetPicture() == nullptr) {
-        ShowError(CQN_WideString(kImageLoadFailed));
-        return false;
-    }
-    const CQN_Image& picture = *image->GetPicture();
-    const double dpiX = image->dpi_x > 0 ? image->dpi_x : 72, dpiY = image->dpi_y > 0 ? image->dpi_y : 72;
+    const CQN_Image& picture = *image.GetPicture();
+    const double dpiX = image.dpi_x > 0 ? image.dpi_x : 72, dpiY = image.dpi_y > 0 ? image.dpi_y : 72;
     std::unique_ptr<CQN_VeskObjectShape> outline;
     std::vector<std::uint8_t> mask;
     if (BuildAlphaMask(picture, mask)) {
+        if (stop())
+            return nullptr;
         CQN_TraceBitmap4 tracer;
         TRACE_PARAMS params;
         SetDefaultTraceParams(params);
@@ -60,11 +60,10 @@ bool CQN_VeskWorkspaceUI::ImportImageWithContour(const CQN_FilePath& path, bool 
         CQN_FilePath scratch;
         scratch.SetInTempFolder("tpng.svg", true);
         if (tracer.TracePixels(mask.data(), picture.Width(), picture.Height(), 8,
-                               static_cast<std::size_t>(picture.Width()), scratch.GetPathUtf8(), params) != 0 ||
-            (outline = tracer.TakeResult()) == nullptr) {
-            ShowError(CQN_WideString(kImageLoadFailed));
-            return false;
-        }
+                               static_cast<std::size_t>(picture.Width()), scratch.GetPathUtf8(),
+                               params) != 0 ||
+            (outline = tracer.TakeResult()) == nullptr || stop())
+            return nullptr;
         outline->ScalePaths(96.0 / dpiX, 96.0 / dpiY, TransformStore);
         outline->ResetTransform(TransformBake);
     } else {
@@ -74,6 +73,42 @@ bool CQN_VeskWorkspaceUI::ImportImageWithContour(const CQN_FilePath& path, bool 
         outline->GetPathList().AddRect(0, 0, picture.Width() * 96.0 / dpiX, picture.Height() * 96.0 / dpiY);
     }
     outline->UpdateVisualBounds();
+    return outline;
+}
+
+} // namespace
+
+bool CQN_VeskWorkspaceUI::ImportImageWithContour(const CQN_FilePath& path, bool printAndCut)
+{
+    if (GetCurrentDocument() == nullptr)
+        NewDefaultProject();
+    if (GetCurrentPage() == nullptr)
+        return false;
+    // Decoding, storing and tracing a large picture take seconds: they run
+    // behind the progress window, whose Cancel (asked every few rows of the
+    // decode and between the steps) leaves the page as it was. The picture
+    // object itself is made and let go on this thread.
+    auto image = std::make_unique<CQN_VeskObjectImage>();
+    std::unique_ptr<CQN_VeskObjectShape> outline;
+    bool cancelled = false;
+    bool tooLarge = false;
+    RunCancellableJob(JobKind::Picture, [&](const std::function<bool()>& isCancelled) {
+        try {
+            if (!isCancelled() && image->LoadFromFile(path, nullptr, isCancelled) &&
+                image->GetPicture() != nullptr && !isCancelled())
+                outline = MakePictureOutline(*image, isCancelled);
+        } catch (const std::bad_alloc&) {
+            outline.reset();
+            tooLarge = true;
+        }
+        cancelled = isCancelled();
+    });
+    if (cancelled)
+        return false; // the user's Cancel: nothing to tell
+    if (outline == nullptr) {
+        ShowError(CQN_WideString(tooLarge ? kImportTooLargeText : kImageLoadFailed));
+        return false;
+    }
     // The outline lies in the picture's pixel frame: it moves with the picture.
     double x = 0, y = 0;
     image->GetPosition(x, y);
@@ -103,4 +138,3 @@ bool CQN_VeskWorkspaceUI::ImportImageWithContour(const CQN_FilePath& path, bool 
     outline->name = image->name;
     return AddObject(std::move(outline), 0x10u | AddAtPlacementPoint);
 }
-

@@ -129,9 +129,7 @@ TEST_F(ImportExportTest, PngWithoutAlphaIsCutAlongItsEdge)
     EXPECT_EQ(cut.GetPathList().GetCount(), 1u);
 }
 
-// Fails today: a PNG chosen in the import dialog is decoded and traced with no progress window, so Cancel
-// cannot end it
-TEST_F(ImportExportTest, DISABLED_ALargePictureChosenInTheImportDialogEndsAtCancel)
+TEST_F(ImportExportTest, ALargePictureImportedOrDroppedEndsAtCancel)
 {
     // 4000 x 4000 grey pixels: seconds of work, long enough for a Cancel.
     const int side = 4000;
@@ -139,16 +137,34 @@ TEST_F(ImportExportTest, DISABLED_ALargePictureChosenInTheImportDialogEndsAtCanc
     const std::string jpeg = TempPath("Large.jpg"), png = TempPath("Large.png");
     ASSERT_TRUE(JpegWriteSettings{}.JpegWriteToFile(side, side, 24, pixels.data(), jpeg));
     ASSERT_TRUE(PngWriteToFile(side, side, 24, pixels.data(), png));
-    for (const std::string& path : {jpeg, png}) {
-        SCOPED_TRACE(path);
+    // Another document stays open, and the page keeps what it held.
+    ASSERT_TRUE(window->NewDefaultProject());
+    AddSquare(1, 1);
+    const std::size_t undoSteps = UndoCount();
+    struct Case
+    {
+        const char* how;
+        std::string path;
+        bool dropped;
+    };
+    for (const Case& c :
+         {Case{"import dialog", jpeg, false}, Case{"import dialog", png, false}, Case{"drop", png, true}}) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.path);
         // The interface thread presses Cancel as soon as a progress window
         // offers it; a window that never shows leaves the import to its end.
         auto press = std::make_shared<CancelPress>();
         PressCancelWhenOffered(press);
-        (void)window->ImportWithDialog(CQN_FilePath(path));
+        const auto start = std::chrono::steady_clock::now();
+        if (c.dropped)
+            window->OnFileDropped(CQN_FilePath(c.path), 10, 10);
+        else
+            (void)window->ImportWithDialog(CQN_FilePath(c.path));
         press->returned = true;
         EXPECT_TRUE(press->pressed) << "no progress window offered Cancel";
-        EXPECT_TRUE(Page().GetRoot()->children.empty());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_EQ(window->DocumentCount(), 2u);
+        EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
+        EXPECT_EQ(UndoCount(), undoSteps);
         EXPECT_TRUE(boxes.empty()) << "a Cancel is no failure to tell";
     }
 }

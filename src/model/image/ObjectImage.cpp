@@ -276,6 +276,15 @@ bool CQN_VeskObjectImage::LoadImageFile(const CQN_FilePath& path, CQN_Image& ima
         SetCropRect(crop);
         if (!Crop(decoded, *crop_rect, image))
             return false;
+    } else if (decoded.HasPixels() &&
+               CheckedImageBytes(decoded.Width(), decoded.Height(), decoded.BitsPerPixel()) ==
+                   decoded.PixelBuffer().size()) {
+        // The decoded picture is not used again: its pixels move over
+        // instead of being copied.
+        const int width = decoded.Width(), height = decoded.Height(), depth = decoded.BitsPerPixel();
+        image.SetResolution(decoded.DpiX(), decoded.DpiY());
+        if (!image.TakePixels(decoded.TakeBuffer(), width, height, depth))
+            return false;
     } else if (!image.CopyFrom(decoded)) {
         return false;
     }
