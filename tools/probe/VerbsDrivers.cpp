@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -79,12 +80,26 @@ int Cut(ProbeContext& c)
     }
     CQN_VeskAppOptions options;
     // The bytes go to OUT as the machine receives them, so a large cut is
-    // not held a second time.
+    // not held a second time. The machine takes them a few at a time; they
+    // reach the file in blocks.
     std::ofstream out(c.args[3], std::ios::binary | std::ios::trunc);
+    constexpr std::size_t kBlock = 1 << 20;
+    std::string pending;
+    pending.reserve(kBlock);
+    const auto write = [&out, &pending] {
+        out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+        pending.clear();
+    };
     const SimulatedCut cut =
-        CutWithoutWindows(document, *brand, options, {}, nullptr, [&out](std::string_view bytes) {
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        CutWithoutWindows(document, *brand, options, {}, nullptr, [&out, &pending, &write](std::string_view bytes) {
+            if (pending.size() + bytes.size() > kBlock)
+                write();
+            if (bytes.size() >= kBlock)
+                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            else
+                pending.append(bytes);
         });
+    write();
     const bool ok = cut.ok;
     const CQN_VeskCutWithoutWindows& run = cut.run;
     for (const std::string& message : run.messages)

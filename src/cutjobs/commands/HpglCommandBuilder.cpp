@@ -240,9 +240,29 @@ double CQN_VeskHpglCommandBuilder::CurveStep(double curveLength) const
     if (!curveStepFromQuality)
         return settings_->uix / 96.0 * 2.0;
     double step = settings_->GetCurveResolutionValue();
-    if (curveLength < 300 && step > 30)
+    if (curveLength < kShortCurve && step > 30)
         step = 30;
     return step;
+}
+
+int CQN_VeskHpglCommandBuilder::CurveSampleCount(CQN_CubicBezier& curve) const
+{
+    constexpr int kFewest = 3;
+    // The control polygon is never shorter than the curve, nor the curve than
+    // its measured chords (the margin covers their single-precision roots).
+    // Where even the polygon, short enough for the short curves' step, takes
+    // no more than the fewest samples, the measured length would give the
+    // fewest too, and the 50 chords need not be measured.
+    const auto leg = [](const CQN_Point& a, const CQN_Point& b) {
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    const double polygon = leg(curve.P0, curve.P1) + leg(curve.P1, curve.P2) + leg(curve.P2, curve.P3);
+    const double most = polygon * 1.001 + 1e-6;
+    if (most < kShortCurve && most / CurveStep(most) < kFewest + 1)
+        return kFewest;
+    const double length = curve.ComputeLength();
+    return std::max(kFewest, BoundedSampleCount(length / CurveStep(length)));
 }
 
 void CQN_VeskHpglCommandBuilder::CurveTo(double x0, double y0, double x1, double y1, double x2, double y2,
@@ -273,10 +293,7 @@ void CQN_VeskHpglCommandBuilder::CurveTo(double x0, double y0, double x1, double
     if (path.input.empty())
         lastPoint_ = static_cast<std::ptrdiff_t>(AddInput(from.x, from.y));
 
-    const double length = curve.ComputeLength();
-    const double step = CurveStep(length);
-    const double pieces = length / step;
-    const int n = std::max(3, BoundedSampleCount(pieces));
+    const int n = CurveSampleCount(curve);
     const double dt = 1.0 / n;
     double t = dt;
     CQN_Point previous = {path.input.back().x, path.input.back().y};

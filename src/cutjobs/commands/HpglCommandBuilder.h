@@ -17,6 +17,8 @@
 #include "cutjobs/commands/HpglCommands.h"
 #include "foundation/geometry/Point.h"
 
+class CQN_CubicBezier;
+
 #include <memory>
 
 class CQN_VeskHpglCommandBuilder : public CQN_VeskCommandBuilderBase
@@ -73,6 +75,9 @@ public:
 
     /// The curve flattening step in device steps for a curve of that length.
     [[nodiscard]] double CurveStep(double curveLength) const;
+    /// Curves shorter than this (device steps) are flattened no coarser than
+    /// 30 steps a piece.
+    static constexpr double kShortCurve = 300;
 
 private:
     template <class Record, class... Args>
@@ -84,6 +89,8 @@ private:
             list_.Add(std::make_unique<Record>(std::forward<Args>(args)...));
     }
     CQN_VeskHpglCommandCutPath& CurrentOrNewPath();
+    /// The points a curve is flattened to, by its length and the step.
+    [[nodiscard]] int CurveSampleCount(CQN_CubicBezier& curve) const;
     /// Where the knife is: the last point the current path kept, else the
     /// last move, else the caller's previous node.
     [[nodiscard]] CQN_Point KeptPoint(double x0, double y0) const;

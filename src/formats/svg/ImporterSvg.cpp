@@ -675,12 +675,17 @@ void CQN_VeskObjectImporterSvg::ResolveNonzeroFill(CQN_VeskObject& shape)
     const CQN_VeskBounds box = list.GetBounds();
     const double diagonal = std::hypot(box.Width(), box.Height());
     const double coarse = std::max(diagonal / 200, 1e-6);
-    Shape raw;
-    FlattenPathListInto(raw, list, coarse);
+    if (coarseOutline_ == nullptr)
+        coarseOutline_ = std::make_unique<Shape>();
+    FlattenPathListInto(*coarseOutline_, list, coarse);
     // A region is filled twice only where one subpath lies in another or
     // outlines cross.
-    if (!SubpathsOverlap(list) && !EdgesMeet(raw))
+    if (!SubpathsOverlap(list) && !EdgesMeet(*coarseOutline_))
         return;
+    // The rules are compared on an outline of its own, which the engine may
+    // mark up as it reads it.
+    Shape raw;
+    FlattenPathListInto(raw, list, coarse);
     Shape evenOdd, nonZero;
     (void)evenOdd.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::EvenOdd));
     (void)nonZero.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::NonZero));

@@ -19,6 +19,7 @@
 
 class CQN_VeskObject;
 class CQN_VeskObjectShape;
+class Shape;
 class FontRecord;
 class FontSet;
 
@@ -271,4 +272,7 @@ private:
     std::vector<CQN_Matrix> matrices_;
     CQN_VeskObject* regMarksFound_ = nullptr;
     std::unique_ptr<CQN_VeskObject> regMarks_;
+    /// The coarse outline that each nonzero fill is tested on; kept from one
+    /// shape to the next so that a drawing of many shapes reuses its room.
+    std::unique_ptr<Shape> coarseOutline_;
 };
