@@ -149,39 +149,47 @@ void RegisterBench_Project(BenchSuite& suite)
 {
     suite.Add("project: opening 20,000 shapes against parsing the file alone", 3.0, [] {
         ProjectFiles files;
-        return OpenSeconds(files, 20000) / ParseSeconds(files, 20000);
+        const double open = OpenSeconds(files, 20000);
+        return BenchSuite::TimeRatio(open, "opening", ParseSeconds(files, 20000), "parsing");
     });
     suite.Add("project: saving 20,000 shapes against opening them", 1.0, [] {
         ProjectFiles files;
-        return SaveSeconds(files, 20000) / OpenSeconds(files, 20000);
+        const double save = SaveSeconds(files, 20000);
+        return BenchSuite::TimeRatio(save, "saving", OpenSeconds(files, 20000), "opening");
     });
     suite.Add("project: opening ten times the shapes (2,000 to 20,000)", 15.0, [] {
         ProjectFiles files;
-        return OpenSeconds(files, 20000) / OpenSeconds(files, 2000);
+        const double large = OpenSeconds(files, 20000);
+        return BenchSuite::TimeRatio(large, "20,000", OpenSeconds(files, 2000), "2,000");
     });
     suite.Add("project: saving ten times the shapes (2,000 to 20,000)", 15.0, [] {
         ProjectFiles files;
-        return SaveSeconds(files, 20000) / SaveSeconds(files, 2000);
+        const double large = SaveSeconds(files, 20000);
+        return BenchSuite::TimeRatio(large, "20,000", SaveSeconds(files, 2000), "2,000");
     });
     suite.Add("project: opening a version-3 file of 20,000 shapes against parsing the file alone", 3.0, [] {
         ProjectFiles files("vskf3");
-        return OpenSeconds(files, 20000) / ParseSeconds(files, 20000);
+        const double open = OpenSeconds(files, 20000);
+        return BenchSuite::TimeRatio(open, "opening", ParseSeconds(files, 20000), "parsing");
     });
     suite.Add("project: opening a version-3 file of ten times the shapes (2,000 to 20,000)", 15.0, [] {
         ProjectFiles files("vskf3");
-        return OpenSeconds(files, 20000) / OpenSeconds(files, 2000);
+        const double large = OpenSeconds(files, 20000);
+        return BenchSuite::TimeRatio(large, "20,000", OpenSeconds(files, 2000), "2,000");
     });
     suite.Add("project: opening 20,000 curved paths of one import against xmllint --noout", 2.0, [] {
         ProjectFiles files(Design::ImportedCurves);
         const double baseline = XmllintSeconds(files, 20000);
-        return baseline > 0 ? OpenSeconds(files, 20000) / baseline : 1e9;
+        return baseline > 0 ? BenchSuite::TimeRatio(OpenSeconds(files, 20000), "opening", baseline, "xmllint") : 1e9;
     });
     suite.Add("project: opening ten times the curved paths of one import (20,000 to 200,000)", 12.0, [] {
         ProjectFiles files(Design::ImportedCurves);
-        return OpenSeconds(files, 200000) / OpenSeconds(files, 20000);
+        const double large = OpenSeconds(files, 200000);
+        return BenchSuite::TimeRatio(large, "200,000", OpenSeconds(files, 20000), "20,000");
     });
     suite.Add("project: saving ten times the curved paths of one import (2,000 to 20,000)", 15.0, [] {
         ProjectFiles files(Design::ImportedCurves);
-        return SaveSeconds(files, 20000) / SaveSeconds(files, 2000);
+        const double large = SaveSeconds(files, 20000);
+        return BenchSuite::TimeRatio(large, "20,000", SaveSeconds(files, 2000), "2,000");
     });
 }

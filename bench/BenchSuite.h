@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <malloc.h>
 #include <string>
@@ -33,6 +34,16 @@ public:
     /// bench to print beside the ratio; the goal's name says what they are.
     static void Note(std::string figures) { NoteText() = std::move(figures); }
     static std::string TakeNote() { return std::exchange(NoteText(), {}); }
+
+    /// The ratio of two times, noted with the name of each side.
+    static double TimeRatio(double seconds, const std::string& name, double baseline, const std::string& baselineName)
+    {
+        char figures[160];
+        std::snprintf(figures, sizeof figures, "%s %.3f s, %s %.3f s", name.c_str(), seconds, baselineName.c_str(),
+                      baseline);
+        Note(figures);
+        return seconds / std::max(baseline, 1e-9);
+    }
 
     /// Seconds that one call of work takes; the best of a few runs, so that a
     /// busy moment of the machine does not count against the code.

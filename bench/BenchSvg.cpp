@@ -67,7 +67,7 @@ double AgainstRenderer(const std::string& text, const std::string& name)
     fs::remove_all(folder, ec);
     if (!drawn)
         return 1e9;
-    return ImportSeconds(text) / drawing;
+    return BenchSuite::TimeRatio(ImportSeconds(text), "import", drawing, "rsvg-convert");
 }
 
 } // namespace
@@ -75,7 +75,8 @@ double AgainstRenderer(const std::string& text, const std::string& name)
 void RegisterBench_Svg(BenchSuite& suite)
 {
     suite.Add("svg: importing 10x the curved paths (time ratio)", 15.0, [] {
-        return ImportSeconds(benchdesigns::RandomCurvesSvg(20000)) / ImportSeconds(benchdesigns::RandomCurvesSvg(2000));
+        const double large = ImportSeconds(benchdesigns::RandomCurvesSvg(20000));
+        return BenchSuite::TimeRatio(large, "20,000", ImportSeconds(benchdesigns::RandomCurvesSvg(2000)), "2,000");
     });
     suite.Add("svg: importing 10,000 curved paths against rsvg-convert drawing them to a file (time ratio)", 1.0,
               [] { return AgainstRenderer(benchdesigns::RandomCurvesSvg(10000), "curves"); });

@@ -45,6 +45,6 @@ void RegisterBench_Transports(BenchSuite& suite)
         ReceiveJob(small); // the first run pays for the program's first touch of this memory
         const double a = BenchSuite::Seconds([&] { ReceiveJob(small); }, 5);
         const double b = BenchSuite::Seconds([&] { ReceiveJob(large); }, 5);
-        return b / std::max(a, 1e-9);
+        return BenchSuite::TimeRatio(b, "20 MB", a, "2 MB");
     });
 }

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cwctype>
 #include <functional>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace {
 
@@ -83,8 +83,8 @@ bool GroupColorKey(const CQN_Color& c, std::array<double, 5>& key)
 
 struct CQN_VeskCutByColor::CUT_COLOR_GROUPS::ColorIndex
 {
-    /// A colour as the look-up compares it; groups hold their colours, so the
-    /// index keeps only the group pointers.
+    /// A colour as the look-up compares it, kept beside its group so that
+    /// neither hashing nor comparing reads the group again.
     struct Key
     {
         ColorMode mode;
@@ -96,15 +96,8 @@ struct CQN_VeskCutByColor::CUT_COLOR_GROUPS::ColorIndex
         key.mode = color.mode;
         return GroupColorKey(color, key.fields);
     }
-    static Key KeyOfGroup(const Group* g)
-    {
-        Key key{};
-        (void)KeyOf(g->color, key);
-        return key;
-    }
     struct Hash
     {
-        using is_transparent = void;
         std::size_t operator()(const Key& k) const
         {
             std::size_t h = std::hash<std::int32_t>{}(static_cast<std::int32_t>(k.mode));
@@ -112,14 +105,6 @@ struct CQN_VeskCutByColor::CUT_COLOR_GROUPS::ColorIndex
                 h = h * 1000003u ^ std::hash<double>{}(v);
             return h;
         }
-        std::size_t operator()(const Group* g) const { return (*this)(KeyOfGroup(g)); }
-    };
-    struct Equal
-    {
-        using is_transparent = void;
-        bool operator()(const Group* a, const Group* b) const { return KeyOfGroup(a) == KeyOfGroup(b); }
-        bool operator()(const Key& a, const Group* b) const { return a == KeyOfGroup(b); }
-        bool operator()(const Group* a, const Key& b) const { return KeyOfGroup(a) == b; }
     };
     /// Takes in the groups past those indexed; the first of a colour stays.
     void CatchUp(const std::vector<std::unique_ptr<Group>>& groups)
@@ -132,11 +117,11 @@ struct CQN_VeskCutByColor::CUT_COLOR_GROUPS::ColorIndex
             Group* g = groups[indexed].get();
             Key key;
             if (g->kind == Kind::Solid && KeyOf(g->color, key))
-                first.insert(g);
+                (void)first.try_emplace(key, g);
         }
     }
 
-    std::unordered_set<Group*, Hash, Equal> first;
+    std::unordered_map<Key, Group*, Hash> first;
     std::size_t indexed = 0;
 };
 
@@ -154,7 +139,7 @@ CQN_VeskCutByColor::CUT_COLOR_GROUP* CQN_VeskCutByColor::CUT_COLOR_GROUPS::FindC
         colorIndex_.reset(new ColorIndex);
     colorIndex_->CatchUp(groups);
     const auto it = colorIndex_->first.find(key);
-    return it != colorIndex_->first.end() ? *it : nullptr;
+    return it != colorIndex_->first.end() ? it->second : nullptr;
 }
 
 Group& CQN_VeskCutByColor::CUT_COLOR_GROUPS::SolidGroup(const CQN_Color& color)
