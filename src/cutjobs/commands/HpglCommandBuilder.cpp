@@ -185,7 +185,7 @@ void CQN_VeskHpglCommandBuilder::MoveTo(double x, double y)
 CQN_VeskHpglCommandCutPath& CQN_VeskHpglCommandBuilder::CurrentOrNewPath()
 {
     if (current_ == nullptr) {
-        current_ = std::make_unique<CQN_VeskHpglCommandCutPath>();
+        current_ = list_.TakeEmptyPath();
         current_->owner = &list_;
     }
     return *current_;

@@ -104,6 +104,7 @@ ArcPoint AsArc(const PathPoint& p)
 void CQN_VeskHpglCommandList::Clear()
 {
     CQN_VeskCommandBaseList::Clear();
+    spare_.reset();
     pathsAdded_ = 0;
 }
 
@@ -146,13 +147,29 @@ void CQN_VeskHpglCommandList::FlushToSink()
 {
     if (!sink_)
         return;
-    for (const auto& record : records_) {
+    for (auto& record : records_) {
         if (placeStreamed_)
             Place(*record, streamPlacement_);
         sink_(*record);
+        // A stream of many paths allocates their points once.
+        if (record->GetType() == CommandType::CutPath)
+            spare_.reset(static_cast<CQN_VeskHpglCommandCutPath*>(record.release()));
     }
     records_.clear();
     last_ = nullptr;
+}
+
+std::unique_ptr<CQN_VeskHpglCommandCutPath> CQN_VeskHpglCommandList::TakeEmptyPath()
+{
+    if (spare_ == nullptr)
+        return std::make_unique<CQN_VeskHpglCommandCutPath>();
+    std::unique_ptr<CQN_VeskHpglCommandCutPath> path = std::move(spare_);
+    path->owner = nullptr;
+    path->input.clear();
+    path->output.clear();
+    path->closed = false;
+    path->pierce = false;
+    return path;
 }
 
 void CQN_VeskHpglCommandList::ApplyToolData(const CQN_VeskCutterSettingsToolData* toolData)

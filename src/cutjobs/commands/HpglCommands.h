@@ -191,6 +191,9 @@ public:
     void StreamTo(RecordSink sink, bool mirrorY, bool mirrorX, double centreX, double centreY);
     /// Hands the records still held to the sink.
     void FlushToSink();
+    /// An empty path record for the builder's next path: the last one the
+    /// sink took, with the room of its points kept, or a new one.
+    [[nodiscard]] std::unique_ptr<CQN_VeskHpglCommandCutPath> TakeEmptyPath();
 
     [[nodiscard]] double BladeOffset() const { return bladeOffset_; }
     [[nodiscard]] double Overcut() const { return overcut_; }
@@ -223,6 +226,8 @@ private:
 
     [[maybe_unused]] CQN_VeskHpglCommandBuilder* builder_; // the builder that made the list; not read yet
     RecordSink sink_;
+    /// A path record the sink is done with, kept for the next path.
+    std::unique_ptr<CQN_VeskHpglCommandCutPath> spare_;
     Placement streamPlacement_;
     bool placeStreamed_ = false;
     CQN_VeskHpglArcPoint knifeFrom_{0, 0};
