@@ -516,6 +516,10 @@ std::pair<double, int> ShapeExtent(const Shape& shape)
 /// another.
 bool SubpathsOverlap(const CQN_VeskPathList& list)
 {
+    if (list.GetCount() == 1) {
+        list.GetPath(0)->RecomputeBounds(); // fresh, as each of several is below
+        return false;
+    }
     std::vector<CQN_VeskBounds> boxes;
     boxes.reserve(list.GetCount());
     for (const auto& path : list.Paths()) {
