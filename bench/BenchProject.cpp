@@ -180,7 +180,8 @@ void RegisterBench_Project(BenchSuite& suite)
     suite.Add("project: opening 20,000 curved paths of one import against xmllint --noout", 2.0, [] {
         ProjectFiles files(Design::ImportedCurves);
         const double baseline = XmllintSeconds(files, 20000);
-        return baseline > 0 ? BenchSuite::TimeRatio(OpenSeconds(files, 20000), "opening", baseline, "xmllint") : 1e9;
+        return baseline > 0 ? BenchSuite::TimeRatio(OpenSeconds(files, 20000), "opening", baseline, "xmllint")
+                            : 1e9;
     });
     suite.Add("project: opening ten times the curved paths of one import (20,000 to 200,000)", 12.0, [] {
         ProjectFiles files(Design::ImportedCurves);

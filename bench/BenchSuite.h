@@ -36,11 +36,12 @@ public:
     static std::string TakeNote() { return std::exchange(NoteText(), {}); }
 
     /// The ratio of two times, noted with the name of each side.
-    static double TimeRatio(double seconds, const std::string& name, double baseline, const std::string& baselineName)
+    static double TimeRatio(double seconds, const std::string& name, double baseline,
+                            const std::string& baselineName)
     {
         char figures[160];
-        std::snprintf(figures, sizeof figures, "%s %.3f s, %s %.3f s", name.c_str(), seconds, baselineName.c_str(),
-                      baseline);
+        std::snprintf(figures, sizeof figures, "%s %.3f s, %s %.3f s", name.c_str(), seconds,
+                      baselineName.c_str(), baseline);
         Note(figures);
         return seconds / std::max(baseline, 1e-9);
     }

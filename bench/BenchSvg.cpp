@@ -76,7 +76,8 @@ void RegisterBench_Svg(BenchSuite& suite)
 {
     suite.Add("svg: importing 10x the curved paths (time ratio)", 15.0, [] {
         const double large = ImportSeconds(benchdesigns::RandomCurvesSvg(20000));
-        return BenchSuite::TimeRatio(large, "20,000", ImportSeconds(benchdesigns::RandomCurvesSvg(2000)), "2,000");
+        return BenchSuite::TimeRatio(large, "20,000", ImportSeconds(benchdesigns::RandomCurvesSvg(2000)),
+                                     "2,000");
     });
     suite.Add("svg: importing 10,000 curved paths against rsvg-convert drawing them to a file (time ratio)", 1.0,
               [] { return AgainstRenderer(benchdesigns::RandomCurvesSvg(10000), "curves"); });

@@ -90,8 +90,8 @@ int Cut(ProbeContext& c)
         out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
         pending.clear();
     };
-    const SimulatedCut cut =
-        CutWithoutWindows(document, *brand, options, {}, nullptr, [&out, &pending, &write](std::string_view bytes) {
+    const SimulatedCut cut = CutWithoutWindows(
+        document, *brand, options, {}, nullptr, [&out, &pending, &write](std::string_view bytes) {
             if (pending.size() + bytes.size() > kBlock)
                 write();
             if (bytes.size() >= kBlock)
