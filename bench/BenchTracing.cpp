@@ -47,6 +47,32 @@ double TraceTimeRatio(const BITMAP_TYPE& large, const BITMAP_TYPE& small)
     return trace(large) / trace(small);
 }
 
+/// A photograph-like picture 1000 pixels wide: a ramp with noise, so that
+/// most of its colours differ.
+CQN_Image Photo(int height)
+{
+    CQN_Image image;
+    (void)image.Create(1000, height, 24);
+    std::mt19937 random(5);
+    for (size_t i = 0; i < image.ByteSize(); ++i)
+        image.Pixels()[i] = static_cast<uint8_t>((i / 3 % 1000) / 4 + (random() & 31));
+    return image;
+}
+
+/// The time of halftoning a photograph of 1,200 rows against one of 120.
+double HalftoneTimeRatio(HalftoneMode mode)
+{
+    const CQN_Image small = Photo(120), large = Photo(1200);
+    auto run = [mode](const CQN_Image& source) {
+        CQN_Image destination;
+        (void)destination.Create(source.Width(), source.Height(), 24);
+        CQN_ImageFilterHalftone halftone;
+        halftone.mode = mode;
+        (void)halftone.ApplyToImage(source, destination);
+    };
+    return BenchSuite::Seconds([&] { run(large); }) / BenchSuite::Seconds([&] { run(small); });
+}
+
 } // namespace
 
 void RegisterBench_Tracing(BenchSuite& suite)
@@ -55,22 +81,10 @@ void RegisterBench_Tracing(BenchSuite& suite)
               [] { return TraceTimeRatio(NoiseBitmap(400, 1000), NoiseBitmap(400, 100)); });
     suite.Add("trace: separate dots, 10x the pixels (time ratio)", 15.0,
               [] { return TraceTimeRatio(DotsBitmap(2000, 4000), DotsBitmap(2000, 400)); });
-    suite.Add("raster: halftoning a photograph, 10x the pixels (time ratio)", 15.0, [] {
-        auto photo = [](int height) {
-            CQN_Image image;
-            (void)image.Create(1000, height, 24);
-            std::mt19937 random(5);
-            for (size_t i = 0; i < image.ByteSize(); ++i)
-                image.Pixels()[i] = static_cast<uint8_t>((i / 3 % 1000) / 4 + (random() & 31));
-            return image;
-        };
-        const CQN_Image small = photo(120), large = photo(1200);
-        auto run = [](const CQN_Image& source) {
-            CQN_Image destination;
-            (void)destination.Create(source.Width(), source.Height(), 24);
-            CQN_ImageFilterHalftone halftone;
-            (void)halftone.ApplyToImage(source, destination);
-        };
-        return BenchSuite::Seconds([&] { run(large); }) / BenchSuite::Seconds([&] { run(small); });
-    });
+    suite.Add("raster: halftoning a photograph, 10x the pixels (time ratio)", 15.0,
+              [] { return HalftoneTimeRatio(HalftoneMode::Dithering); });
+    // Error diffusion looks up each colour in the picture's own palette, which
+    // grows with the picture.
+    suite.Add("raster: halftoning a photograph by error diffusion, 10x the pixels (time ratio)", 15.0,
+              [] { return HalftoneTimeRatio(HalftoneMode::ErrorDiffusion); });
 }

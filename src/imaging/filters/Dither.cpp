@@ -4,6 +4,8 @@
 
 #include "imaging/filters/FilterSupport.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -367,14 +369,20 @@ bool CQN_ImageFilterHalftone::ApplyToImage(const CQN_Image& source, CQN_Image& d
     const int in = source.BytesPerPixel(), out = destination.BytesPerPixel();
     const int width = source.Width(), height = source.Height();
     palette_.clear();
+    // The picture's colours, one bit for each of the 2^24: the palette comes
+    // out of it sorted and without repeats, and a colour of the picture is
+    // found in it at once.
+    std::vector<uint64_t> present;
     if (in >= 3) {
+        present.assign(size_t{1} << 18, 0);
         const uint8_t* s = source.Pixels();
-        std::vector<uint32_t> colours;
-        for (size_t i = 0; i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i, s += in)
-            colours.push_back(s[0] | (s[1] << 8) | (s[2] << 16));
-        std::sort(colours.begin(), colours.end());
-        colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
-        palette_ = std::move(colours);
+        for (size_t i = 0; i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i, s += in) {
+            const uint32_t colour = s[0] | (s[1] << 8) | (s[2] << 16);
+            present[colour >> 6] |= uint64_t{1} << (colour & 63);
+        }
+        for (size_t word = 0; word < present.size(); ++word)
+            for (uint64_t bits = present[word]; bits != 0; bits &= bits - 1)
+                palette_.push_back(static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
     }
     if (in == 3 && out == 3) {
         // The diffusion writes into a working copy of the source.
@@ -385,7 +393,11 @@ bool CQN_ImageFilterHalftone::ApplyToImage(const CQN_Image& source, CQN_Image& d
                 uint8_t* p = &work[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
                 const uint32_t colour = p[0] | (p[1] << 8) | (p[2] << 16);
                 uint32_t nearest = 0;
-                if (const auto found = nearestCache_.find(colour); found != nearestCache_.end()) {
+                // A colour of the palette is its own nearest, the only one at distance 0: the
+                // answer of the scan below, without a scan that grows with the palette.
+                if ((present[colour >> 6] >> (colour & 63)) & 1) {
+                    nearest = colour;
+                } else if (const auto found = nearestCache_.find(colour); found != nearestCache_.end()) {
                     nearest = found->second;
                 } else {
                     int64_t best = INT64_MAX;
