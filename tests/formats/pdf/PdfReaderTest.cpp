@@ -227,6 +227,10 @@ TEST(PdfContentTokens, AreTheOnesPoDoFoReads)
              std::string(100, 'x') + " 1 2 m",
              "1 " + std::string(100, '7') + " R 5 6 m",
              std::string(64, 'y') + " " + std::string(65, 'z') + " 1 2 m",
+             "/F1 12 Tf/F2 9 Tf /a/b[/c]<</d/e>>BDC /1 2 m",
+             "/ 1 2 m /\n3 4 l /(x)Tj /[1]0 d //x /<414>Tj /<</A 1>>BDC /",
+             "/x%comment\n/y#41 /z# 7 8 m /" + std::string(64, 'n') + " /" + std::string(65, 'o') + " 1 1 l",
+             "/R 4 0 R /S 5 /T",
          }) {
         EXPECT_EQ(Described(pdfread::Tokenize(content.data(), content.size())), PoDoFoTokens(content))
             << content;

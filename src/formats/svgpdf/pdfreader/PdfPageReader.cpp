@@ -807,6 +807,22 @@ PdfContentTokens Tokenize(const char* data, size_t length)
                 break;
             const size_t end = RegularEnd(data, length, at);
             const std::string_view word(data + at, end - at);
+            if (word.empty() && data[at] == '/') {
+                // A name of plain characters, which a page's resources and
+                // marks are: PoDoFo would take it as written. A slash before
+                // white space or a delimiter other than a comment is the
+                // empty name, and what follows it the next token, as PoDoFo
+                // reads them (whose look-ahead would otherwise be lost here).
+                const size_t nameEnd = RegularEnd(data, length, at + 1);
+                const std::string_view name(data + at + 1, nameEnd - at - 1);
+                const bool empty = name.empty() && (nameEnd >= length || data[nameEnd] != '%');
+                if (empty || (!name.empty() && name.size() <= kLongestWord &&
+                              name.find('#') == std::string_view::npos)) {
+                    push().operand = PdfVariant(PoDoFo::PdfName(std::string(name)));
+                    at = nameEnd;
+                    continue;
+                }
+            }
             const PlainNumber number = ClassifyNumber(word);
             const char first = word.empty() ? '\0' : word[0];
             const bool handOver = IsHandedOver(data, length, word, number, end);
