@@ -10,6 +10,7 @@
 
 #include "foundation/color/Color.h"
 #include "foundation/geometry/Matrix.h"
+#include "model/font/FreeTypeFace.h"
 
 #include <cstdint>
 #include <map>
@@ -182,6 +183,9 @@ private:
     void MapEmbeddedCodes(EmbeddedFont& embedded, const PdfTextObject& text);
     std::unique_ptr<CQN_VeskObject> Flatten(std::unique_ptr<CQN_VeskObject> group);
 
+    /// Each text run makes a font record and drops it; FreeType stays for
+    /// the import (and for the members below, which it outlives).
+    FreeTypeHold freeType_;
     std::vector<std::unique_ptr<PdfImportGraphicsState>> states_;
     size_t baseState_ = 0; ///< a Q never removes the state of the page's start
     std::unique_ptr<CQN_VeskObject> pageGroup_;

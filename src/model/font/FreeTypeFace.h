@@ -82,6 +82,25 @@ struct OutlinePoint
 bool AcquireFreeType();
 void ReleaseFreeType();
 
+/// Counts as a user of the FreeType instance while it lives: work that makes
+/// and drops font records one after another (an importer's text runs) keeps
+/// the instance instead of making and freeing it for each record.
+class FreeTypeHold
+{
+public:
+    FreeTypeHold() : held_(AcquireFreeType()) {}
+    ~FreeTypeHold()
+    {
+        if (held_)
+            ReleaseFreeType();
+    }
+    FreeTypeHold(const FreeTypeHold&) = delete;
+    FreeTypeHold& operator=(const FreeTypeHold&) = delete;
+
+private:
+    bool held_;
+};
+
 /// Opens a face over bytes that stay alive and unchanged while the face is
 /// open. Null on failure.
 [[nodiscard]] FontFaceHandle OpenMemoryFace(const unsigned char* bytes, std::size_t length, int index);
