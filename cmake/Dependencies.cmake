@@ -14,8 +14,28 @@ vardeno_pkg(fontconfig fontconfig)
 vardeno_pkg(libxml2 libxml-2.0)
 vardeno_pkg(expat expat)
 vardeno_pkg(curl libcurl)
-vardeno_pkg(cryptopp libcrypto++)
-vardeno_pkg(sqlite sqlite3)
+# Crypto++ and SQLite come from their archives where the system has them:
+# nothing else in the process loads them, and each shared library costs every
+# start of the program its symbol look-ups (Crypto++ alone binds some 8,000
+# symbols to itself at load). The archive's own dependencies follow it.
+function(vardeno_pkg_archive name module archive)
+    pkg_check_modules(${name} REQUIRED ${module})
+    find_library(${name}_ARCHIVE NAMES ${archive} HINTS ${${name}_LIBRARY_DIRS})
+    if(NOT ${name}_ARCHIVE)
+        vardeno_pkg(${name} ${module})
+        return()
+    endif()
+    set(dependencies ${${name}_STATIC_LIBRARIES})
+    list(REMOVE_ITEM dependencies ${${name}_LIBRARIES})
+    add_library(ext_${name}_archive INTERFACE IMPORTED)
+    set_target_properties(ext_${name}_archive PROPERTIES
+        INTERFACE_LINK_LIBRARIES "${${name}_ARCHIVE};${dependencies}"
+        INTERFACE_INCLUDE_DIRECTORIES "${${name}_INCLUDE_DIRS}")
+    add_library(ext::${name} ALIAS ext_${name}_archive)
+endfunction()
+
+vardeno_pkg_archive(cryptopp libcrypto++ libcrypto++.a)
+vardeno_pkg_archive(sqlite sqlite3 libsqlite3.a)
 vardeno_pkg(png libpng)
 vardeno_pkg(jpeg libjpeg)
 vardeno_pkg(tiff libtiff-4)
