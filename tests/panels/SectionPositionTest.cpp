@@ -8,6 +8,7 @@
 #include "options/AppOptions.h"
 #include "panels/sections/PosSizeSection.h"
 #include "ui/core/DialogDriver.h"
+#include "ui/core/Keys.h"
 
 using panelfixtures::SidebarFixture;
 using Item = CQN_VeskPropertiesSectionUI4PosSize::Item;
@@ -108,4 +109,31 @@ TEST(SectionPosition, NothingSelectedEmptiesAndDisablesTheFields)
     EXPECT_EQ(Shown(driver, Item::W), "");
     EXPECT_FALSE(driver.IsEnabled(static_cast<int>(Item::W)));
     EXPECT_FALSE(driver.IsEnabled(static_cast<int>(Item::NudgeLeft)));
+}
+
+// Enter commits a typed position or size as the box's loss of focus does, and
+// the box keeps the focus.
+TEST(SectionPosition, DISABLED_EnterCommitsTypedPositionAndSize)
+{
+    PositionFixture f;
+    CQN_VeskObject* rect = f.AddSelectedRect(1, 1, 2, 1);
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    struct Case
+    {
+        Item item;
+        const char* typed;
+        double (*read)(CQN_VeskObject&);
+        double expected; // inches
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {Item::X, "3", [](CQN_VeskObject& o) { return o.GetBounds().x0 / kUnits; }, 3.0},
+             {Item::W, "4", [](CQN_VeskObject& o) { return o.GetBounds().Width() / kUnits; }, 4.0}}) {
+        driver.ClearText(static_cast<int>(c.item));
+        driver.Type(static_cast<int>(c.item), c.typed);
+        driver.PressKey(static_cast<int>(c.item), kKeyReturn);
+        ProcessPendingEvents(); // the focus moves on queued
+        EXPECT_NEAR(c.read(*rect), c.expected, 1e-9) << c.typed;
+    }
+    EXPECT_EQ(f.host.UndoNames(), (std::vector<std::string>{"Move object", "Scale object"}));
 }
