@@ -113,7 +113,7 @@ TEST(SectionPosition, NothingSelectedEmptiesAndDisablesTheFields)
 
 // Enter commits a typed position or size as the box's loss of focus does, and
 // the box keeps the focus.
-TEST(SectionPosition, DISABLED_EnterCommitsTypedPositionAndSize)
+TEST(SectionPosition, EnterCommitsTypedPositionAndSize)
 {
     PositionFixture f;
     CQN_VeskObject* rect = f.AddSelectedRect(1, 1, 2, 1);
@@ -128,12 +128,15 @@ TEST(SectionPosition, DISABLED_EnterCommitsTypedPositionAndSize)
     };
     for (const Case& c : std::initializer_list<Case>{
              {Item::X, "3", [](CQN_VeskObject& o) { return o.GetBounds().x0 / kUnits; }, 3.0},
-             {Item::W, "4", [](CQN_VeskObject& o) { return o.GetBounds().Width() / kUnits; }, 4.0}}) {
+             {Item::W, "4", [](CQN_VeskObject& o) { return o.GetBounds().Width() / kUnits; }, 4.0},
+             {Item::Y, "2", [](CQN_VeskObject& o) { return o.GetBounds().y0 / kUnits; }, 2.0},
+             {Item::H, "3", [](CQN_VeskObject& o) { return o.GetBounds().Height() / kUnits; }, 3.0}}) {
         driver.ClearText(static_cast<int>(c.item));
         driver.Type(static_cast<int>(c.item), c.typed);
         driver.PressKey(static_cast<int>(c.item), kKeyReturn);
-        ProcessPendingEvents(); // the focus moves on queued
+        ProcessPendingEvents(); // the box tells its section of Enter queued
         EXPECT_NEAR(c.read(*rect), c.expected, 1e-9) << c.typed;
     }
-    EXPECT_EQ(f.host.UndoNames(), (std::vector<std::string>{"Move object", "Scale object"}));
+    EXPECT_EQ(f.host.UndoNames(),
+              (std::vector<std::string>{"Move object", "Scale object", "Move object", "Scale object"}));
 }

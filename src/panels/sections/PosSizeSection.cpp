@@ -210,6 +210,9 @@ bool CQN_VeskPropertiesSectionUI4PosSize::RefreshControls()
     for (CQN_ControlEditBoxMeasure* box : {&x_, &y_, &w_, &h_, &widthValue_, &heightValue_}) {
         box->SetInputMode(EditInputMode::SignedDecimal);
         box->precision = 3;
+        // Enter commits the typed value at once and leaves the focus in the box.
+        box->enterHandler = true;
+        box->keyFlags |= kEditEnterNotifies;
         box->valueEvent.ConnectOnly([this](CQN_ControlEditBox* changed) { OnControlNotify(0, changed); });
     }
     alignTo_.ResetContent();
