@@ -1,8 +1,11 @@
 // Lists, scroll bars and views, bars, tabs, steppers, labels, anchors, menus and message boxes.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QWidgetAction>
 
 #include "UiTest.h"
 #include "foundation/draw/DrawingContext.h"
@@ -433,6 +436,82 @@ TEST_F(ControlsTest, MenusAnswerByIdAndPosition)
     CQN_Menu::MENU_ITEM_DRAW::LayoutText({0, 0, 300, 24}, label, shortcut);
     EXPECT_EQ(label.left, 40);
     EXPECT_EQ(shortcut.right, 290);
+}
+
+namespace {
+
+/// A drawn item that notes whether it was last drawn highlighted.
+class NotedItem : public CQN_Menu::MENU_ITEM_DRAW
+{
+public:
+    NotedItem(std::vector<int>& drawnSelected, int index)
+        : MENU_ITEM_DRAW(CQN_WideString(u"Swatch")), drawnSelected_(drawnSelected), index_(index)
+    {
+    }
+    void Draw(CQN_DrawingContext& context, const CQN_IntRect& item, bool selected, bool disabled) override
+    {
+        drawnSelected_[index_] = selected ? 1 : 0;
+        MENU_ITEM_DRAW::Draw(context, item, selected, disabled);
+    }
+
+private:
+    std::vector<int>& drawnSelected_;
+    int index_;
+};
+
+/// Draws every drawn item of the menu now and answers which were highlighted.
+std::vector<int> Highlighted(QMenu& menu, std::vector<int>& drawnSelected)
+{
+    std::fill(drawnSelected.begin(), drawnSelected.end(), -1);
+    for (QAction* action : menu.actions())
+        if (auto* drawn = qobject_cast<QWidgetAction*>(action))
+            (void)drawn->defaultWidget()->grab();
+    return drawnSelected;
+}
+
+} // namespace
+
+// Drawn items (the colour swatches of the fill and stroke menus) sit in a
+// submenu as the side bar builds them; the pointer and the keys reach them
+// through the open menu itself.
+TEST_F(ControlsTest, DrawnMenuItemsAreHighlightedWhenCurrentAndChosenByAClick)
+{
+    std::vector<int> drawnSelected(3, -1);
+    CQN_Menu menu;
+    ASSERT_TRUE(menu.CreateSampleMenu());
+    CQN_Menu* shown = menu.AppendSubmenu(CQN_WideString(u"Fill"));
+    ASSERT_NE(shown, nullptr);
+    CQN_Menu* colours = shown->AppendSubmenu(CQN_WideString(u"Basic Colors"));
+    ASSERT_NE(colours, nullptr);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(colours->AppendDrawnItem(1000 + i, std::make_unique<NotedItem>(drawnSelected, i)));
+
+    SetPopupMenuResponder({});
+    std::vector<std::vector<int>> seen;
+    bool openAfterClick = true;
+    PostToInterfaceThread([&] {
+        QWidget* top = QApplication::activePopupWidget();
+        ASSERT_NE(top, nullptr);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Down);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Right);
+        auto* sub = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (sub != nullptr && sub != top) {
+            seen.push_back(Highlighted(*sub, drawnSelected)); // the keys opened it on the first swatch
+            QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Down);
+            seen.push_back(Highlighted(*sub, drawnSelected));
+            const QPoint third = sub->actionGeometry(sub->actions().at(2)).center();
+            QTest::mouseMove(sub->windowHandle(), third);
+            seen.push_back(Highlighted(*sub, drawnSelected));
+            QTest::mouseClick(sub->windowHandle(), Qt::LeftButton, Qt::NoModifier, third);
+            openAfterClick = QApplication::activePopupWidget() != nullptr;
+        }
+        for (int guard = 0; guard < 5 && QApplication::activePopupWidget() != nullptr; ++guard)
+            QApplication::activePopupWidget()->close();
+    });
+    EXPECT_EQ(menu.TrackPopupAt(10, 10, true, &panel), 1002UL) << "the clicked swatch is chosen";
+    EXPECT_EQ(seen, (std::vector<std::vector<int>>{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}))
+        << "one highlighted item, the current one";
+    EXPECT_FALSE(openAfterClick) << "the click closes the menus";
 }
 
 TEST_F(ControlsTest, MessageBoxesDeliverTheAnswer)

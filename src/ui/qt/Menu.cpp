@@ -66,12 +66,26 @@ void AddItems(QMenu& menu, const CQN_Menu& source, std::map<QAction*, unsigned l
             canvas->setMinimumSize(w, h);
             canvas->setEnabled(item->enabled);
             CQN_Menu::MENU_ITEM_DRAW* record = item->record;
-            canvas->paint = [record, canvas](QImage& target, int width, int height) {
-                PaintRecord(*record, target, width, height, canvas->underMouse(), !canvas->isEnabled());
+            QMenu* owner = &menu;
+            // The menu's current item is the highlighted one, whether the
+            // pointer or the arrow keys made it current. The menu does not
+            // see the pointer over an item's own widget, so the widget makes
+            // itself current.
+            canvas->paint = [record, canvas, owner, widgetAction](QImage& target, int width, int height) {
+                PaintRecord(*record, target, width, height, owner->activeAction() == widgetAction,
+                            !canvas->isEnabled());
             };
-            canvas->mouseMove = [canvas](int, int, unsigned) { canvas->update(); };
+            canvas->mouseMove = [canvas, owner, widgetAction](int, int, unsigned) {
+                if (canvas->isEnabled() && owner->activeAction() != widgetAction)
+                    owner->setActiveAction(widgetAction);
+                canvas->update();
+            };
             canvas->mouseLeave = [canvas] { canvas->update(); };
-            canvas->mouseUp = [widgetAction](int, int, unsigned, int) { widgetAction->trigger(); };
+            QObject::connect(owner, &QMenu::hovered, canvas, [canvas] { canvas->update(); });
+            canvas->mouseUp = [canvas, widgetAction](int x, int y, unsigned, int) {
+                if (canvas->isEnabled() && canvas->rect().contains(x, y))
+                    widgetAction->trigger();
+            };
             widgetAction->setDefaultWidget(canvas);
             menu.addAction(widgetAction);
             action = widgetAction;
@@ -110,7 +124,19 @@ unsigned long CQN_Menu::TrackPopupAt(int x, int y, bool firstSubmenu, CQN_Dialog
     QMenu menu(parent);
     std::map<QAction*, unsigned long> commands;
     AddItems(menu, *shown, commands);
+    // A drawn item is triggered from its own widget: the menu neither returns
+    // it from exec nor closes for it, so the choice is taken from the signal
+    // that every item of the menu and its submenus raises on the top menu.
+    QAction* triggered = nullptr;
+    QObject::connect(&menu, &QMenu::triggered, &menu, [&triggered](QAction* action) {
+        triggered = action;
+        for (QWidget* w = qobject_cast<QWidget*>(action->parent()); w != nullptr; w = w->parentWidget())
+            if (auto* open = qobject_cast<QMenu*>(w))
+                open->hide();
+    });
     QAction* chosen = menu.exec(QPoint(x, y));
+    if (triggered != nullptr)
+        chosen = triggered;
     if (chosen == nullptr)
         return 0;
     const auto it = commands.find(chosen);
