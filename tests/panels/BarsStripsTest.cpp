@@ -80,6 +80,21 @@ TEST_F(BarsStripsTest, StatusBarZoomIsTypedSteppedAndChosen)
     bar.DestroyModeless();
 }
 
+TEST_F(BarsStripsTest, ThePresetListShowsOnlyItsArrowAndNoStaleZoom)
+{
+    CQN_VeskStatusBarUI bar(host);
+    ASSERT_TRUE(bar.CreateStandalone());
+    ProcessPendingEvents();
+    EXPECT_EQ(bar.presets.GetWidth(), 20);
+    CQN_DialogDriver driver(bar);
+    for (int round = 0; round < 2; ++round) { // the same preset applies again
+        ASSERT_TRUE(driver.Choose(CQN_VeskStatusBarUI::Presets, 8));
+        EXPECT_EQ(bar.presets.GetCurSel(), -1) << round;
+    }
+    EXPECT_EQ(host.asked, (std::vector<double>{0.5, 0.5}));
+    bar.DestroyModeless();
+}
+
 TEST(StatusBarPresets, FactorsOfTheList)
 {
     const double expected[] = {0, 5, 4, 3, 2, 1.5, 1, 0.75, 0.5, 0.25};

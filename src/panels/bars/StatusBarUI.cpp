@@ -56,8 +56,9 @@ bool CQN_VeskStatusBarUI::LoadControls()
     for (const char* text : {"500%", "400%", "300%", "200%", "150%", "100%", "75%", "50%", "25%"})
         presets.AddString(CQN_WideString(text));
     presets.SetDropHeight(kPresetCount);
-    presets.SetDropWidth(100); // the box itself is little more than its arrow
-    presets.SetCurSel(-1);     // the list is a menu of zooms: only its arrow shows
+    presets.SetDropWidth(100);
+    presets.SetFixedWidth(20); // the list is a menu of zooms: only its arrow shows
+    presets.SetCurSel(-1);
     zoomBox.SetInputMode(EditInputMode::UnsignedInteger);
     zoomBox.enterHandler = true;
     zoomBox.keyFlags |= kEditEnterNotifies;
@@ -128,8 +129,10 @@ void CQN_VeskStatusBarUI::ApplyZoomPreset()
 bool CQN_VeskStatusBarUI::OnCommand(int id, const CQN_CommandInfo& info)
 {
     if (id == Presets) {
-        if (info.code == CommandCode::SelectionChanged)
+        if (info.code == CommandCode::SelectionChanged) {
             ApplyZoomPreset();
+            presets.SetCurSel(-1); // a menu: the zoom box, not the list, shows the zoom
+        }
         return true;
     }
     return false;
