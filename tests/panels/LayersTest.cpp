@@ -345,23 +345,26 @@ TEST_F(LayersPreviews, RowsWithoutANameShowOneAndEveryRowItsThumbnail)
     EXPECT_GT(darkPixels(G::kPreviewLeft + 6, 9, G::kPreviewLeft + 20, 23), 100);
 }
 
-TEST_F(LayersPreviews, BelowTheRowsTheListShowsTheThemesViewColour)
+TEST_F(LayersPreviews, BelowTheRowsAndWhenEmptyTheListIsDarkGrey)
 {
     documentfixtures::CodecGuard codec;
-    FakePanelHost host;
-    host.GetCurrentPage()->GetRoot()->AddChild(documentfixtures::MakeRect(0, 0, 1, 1));
-    ScrolledHost layers(host);
-    PaintedList list(host, layers);
-    CQN_DrawingContext context;
-    const int height = 3 * G::kRowHeight;
-    ASSERT_TRUE(context.CreateSurface(300, height, DrawingSurfaceKind::Image));
-    list.PaintInto(context, 300, height);
-    const CQN_DrawingPixels image = context.CreateImage();
-    const std::uint8_t* below = &image.pixels[(static_cast<std::size_t>(height - 5) * 300 + 150) * 4];
-    const unsigned base = CQN_ControlDrawn::ThemeBaseColor(); // 0x00BBGGRR
-    EXPECT_EQ(below[0], base & 0xFF);
-    EXPECT_EQ(below[1], (base >> 8) & 0xFF);
-    EXPECT_EQ(below[2], (base >> 16) & 0xFF);
+    for (const int rows : {1, 0}) {
+        FakePanelHost host;
+        for (int i = 0; i < rows; ++i)
+            host.GetCurrentPage()->GetRoot()->AddChild(documentfixtures::MakeRect(0, 0, 1, 1));
+        ScrolledHost layers(host);
+        PaintedList list(host, layers);
+        CQN_DrawingContext context;
+        const int height = 3 * G::kRowHeight;
+        ASSERT_TRUE(context.CreateSurface(300, height, DrawingSurfaceKind::Image));
+        list.PaintInto(context, 300, height);
+        const CQN_DrawingPixels image = context.CreateImage();
+        for (const int y : {height - 5, G::kRowHeight + 2}) {
+            const std::uint8_t* below = &image.pixels[(static_cast<std::size_t>(y) * 300 + 150) * 4];
+            EXPECT_EQ((std::vector<int>{below[0], below[1], below[2]}), (std::vector<int>{0x32, 0x32, 0x32}))
+                << rows << " rows, y " << y;
+        }
+    }
 }
 
 } // namespace

@@ -32,6 +32,7 @@ constexpr int kFolderClosed = 277, kFolderOpen = 280;
 constexpr int kTextSheet = 371, kPlainSheet = 281;
 
 // Colours, 0x00BBGGRR.
+constexpr std::uint32_t kListBackground = 0x00323232; ///< below the rows and behind an empty list
 
 /// The kinds that show children rows and take dropped rows.
 bool IsContainerKind(const CQN_VeskObject* object)
@@ -226,7 +227,7 @@ void CQN_VeskControlLayersUI::PurgePreviews()
 
 void CQN_VeskControlLayersUI::PaintRows(CQN_DrawingContext& context, int width, int height)
 {
-    context.Clear(CQN_ControlDrawn::ThemeBaseColor()); // below the rows, the list is a view of the theme
+    context.Clear(kListBackground);
     CQN_VeskPage* page = Page();
     if (page == nullptr)
         return;
