@@ -1,10 +1,12 @@
 #include "formats/postscript/PostscriptContext.h"
+#include "imaging/Image.h"
 
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -287,6 +289,100 @@ TEST(PostscriptPainting, ImageOperandsReadTheirSamplesThroughProcedures)
     EXPECT_FALSE(wrong.ok);
     EXPECT_EQ(wrong.error, 2); // TypeCheck
     EXPECT_TRUE(wrong.log.empty());
+}
+
+/// The rasters a program's pictures give, as they reach the receiver.
+std::vector<std::unique_ptr<CQN_Image>> Pictures(const std::string& program)
+{
+    CQN_PostscriptVM_Context c;
+    std::vector<std::unique_ptr<CQN_Image>> pictures;
+    c.onImage = [&pictures](CQN_PostscriptParser_Image& image) {
+        if (image.image)
+            pictures.push_back(std::move(image.image));
+    };
+    EXPECT_TRUE(RunPostscriptFile(c, program, SkipHeaderScan)) << program;
+    return pictures;
+}
+
+// A picture in a spot colour (Separation) or in named colourants (DeviceN) is
+// painted through its tint transform, as ghostscript draws it; ghostscript's
+// own ps2write and eps2write keep such a picture's space as it is.
+TEST(PostscriptPainting, DISABLED_SpotColourPicturesTakeTheirTintTransform)
+{
+    // Two pixels: no ink, then full cyan.
+    for (const char* program :
+         {"[/Separation /Spot /DeviceCMYK {0 0 0}] setcolorspace << /ImageType 1 /Width 2 /Height 1 "
+          "/BitsPerComponent 8 /Decode [0 1] /ImageMatrix [2 0 0 -1 0 1] /DataSource <00ff> >> image",
+          "[/DeviceN [/Cyan /Magenta] /DeviceCMYK {0 0}] setcolorspace << /ImageType 1 /Width 2 /Height 1 "
+          "/BitsPerComponent 8 /Decode [0 1 0 1] /ImageMatrix [2 0 0 -1 0 1] /DataSource <0000ff00> >> "
+          "image"}) {
+        const auto pictures = Pictures(program);
+        ASSERT_EQ(pictures.size(), 1u) << program;
+        const std::uint8_t* px = pictures[0]->Pixels();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GE(px[i], 250) << program;
+        // Cyan, not black.
+        EXPECT_LT(px[3], 64) << program;
+        EXPECT_GT(px[4], 100) << program;
+        EXPECT_GT(px[5], 150) << program;
+    }
+}
+
+// A mask finer than its picture cuts through the picture's pixels: three of
+// four mask samples show, so a quarter of the picture is see-through (as gs
+// draws it), not half.
+TEST(PostscriptPainting, DISABLED_AMaskFinerThanItsPictureKeepsItsDetail)
+{
+    const auto pictures = Pictures(
+        "/DeviceGray setcolorspace << /ImageType 3 /InterleaveType 3 /DataDict << /ImageType 1 /Width 2 "
+        "/Height 1 /BitsPerComponent 8 /Decode [0 1] /ImageMatrix [2 0 0 -1 0 1] /DataSource <4080> >> "
+        "/MaskDict << /ImageType 1 /Width 4 /Height 1 /BitsPerComponent 1 /Decode [1 0] /ImageMatrix [4 0 "
+        "0 -1 0 1] /DataSource <e0> >> >> image");
+    ASSERT_EQ(pictures.size(), 1u);
+    const CQN_Image& raster = *pictures[0];
+    ASSERT_EQ(raster.BytesPerPixel(), 4);
+    int hidden = 0;
+    for (int i = 0; i < raster.Width() * raster.Height(); ++i)
+        hidden += raster.Pixels()[i * 4 + 3] == 0;
+    EXPECT_DOUBLE_EQ(static_cast<double>(hidden) / (raster.Width() * raster.Height()), 0.25);
+}
+
+// The strings a binary block's data procedure returns are the picture's
+// samples: the picture takes them off the operand stack, as image does.
+TEST(PostscriptFiles, DISABLED_BinaryBlockDataProceduresLeaveNoStringsOnTheStack)
+{
+    std::string file = "%!PS-Adobe-3.0\n%%EndComments\n/DeviceGray setcolorspace 5\n"
+                       "<< /W 4 /H 1 /DataSource {currentfile 2 string readstring pop} >>\n"
+                       "%%BeginBinary: 10\nimg\nABCD\n%%EndBinary\n";
+    const Painted p = Paint(file, 0);
+    EXPECT_TRUE(p.ok);
+    EXPECT_EQ(p.log, (Log{"image 4x1 414141424242434343444444"}));
+    EXPECT_EQ(p.stack, 1u); // the 5 pushed before the block
+}
+
+// A shading whose function is sampled keeps the colours between its first and
+// last samples: black, white, black is white in its middle, as gs draws it.
+TEST(PostscriptPainting, DISABLED_SampledShadingFunctionsKeepTheirMiddleSamples)
+{
+    CQN_PostscriptVM_Context c;
+    std::vector<PostscriptGradientStop> stops;
+    c.onShadingFill = [&stops](std::unique_ptr<CQN_PostscriptParser_Gradient> g) { stops = g->stops; };
+    ASSERT_TRUE(
+        RunPostscriptFile(c,
+                          "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 100 0] /Function << "
+                          "/FunctionType 0 /Domain [0 1] /Range [0 1] /Size [3] /BitsPerSample 8 "
+                          "/DataSource <00ff00> >> >> shfill",
+                          SkipHeaderScan));
+    // The gradient's grey at the middle, between the stops around it.
+    double middle = -1;
+    for (std::size_t i = 0; i + 1 < stops.size(); ++i)
+        if (stops[i].offset <= 0.5 && stops[i + 1].offset >= 0.5) {
+            const double span = stops[i + 1].offset - stops[i].offset;
+            const double t = span > 0 ? (0.5 - stops[i].offset) / span : 0;
+            middle = stops[i].color.red + t * (stops[i + 1].color.red - stops[i].color.red);
+            break;
+        }
+    EXPECT_GT(middle, 0.95);
 }
 
 TEST(PostscriptPainting, PatternsAreSetWithTheirOwnOperandsAndPaintedByEitherFill)
