@@ -297,6 +297,14 @@ double CQN_VeskObjectImporterPdf::MatrixScale() const
     return std::sqrt(std::fabs(states_.back()->matrix.Determinant()));
 }
 
+double CQN_VeskObjectImporterPdf::StrokeWidthUnits() const
+{
+    // The width is in user space when the path is painted: the matrix then
+    // current scales it, and points become internal units here, since the
+    // page's final scaling leaves widths alone.
+    return states_.back()->lineWidth * MatrixScale() * unitScale * 4.0 / 3.0;
+}
+
 void CQN_VeskObjectImporterPdf::SetPageBox(const double* box)
 {
     pageBoxSeen_ = true;
@@ -483,7 +491,7 @@ void CQN_VeskObjectImporterPdf::ApplyStroke()
     }
     shape_->SetStrokeType(StrokeType::Color);
     shape_->SetStrokeColor(Unpack(state.strokeColor));
-    (void)shape_->SetStrokeWidth(state.lineWidth);
+    (void)shape_->SetStrokeWidth(StrokeWidthUnits());
     (void)shape_->SetStrokeOpacity(state.strokeOpacity);
     (void)shape_->SetMiterLimit(state.miterLimit);
     shape_->SetLineCap(static_cast<StrokeCap>(state.lineCap));
@@ -1204,8 +1212,7 @@ void CQN_VeskObjectImporterPdf::SetLineWidth(double width)
 {
     if (width == 0)
         width = 0.5;
-    // Points become internal units here: the page's final scaling leaves widths alone.
-    states_.back()->lineWidth = width * MatrixScale() * unitScale * 4.0 / 3.0;
+    states_.back()->lineWidth = width;
 }
 
 void CQN_VeskObjectImporterPdf::SetStrokeRgb(double r, double g, double b)
@@ -1772,7 +1779,7 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
         object->SetStrokeColor(colourOf(text.strokeColor, state.strokeColor));
         (void)object->SetStrokeOpacity(state.strokeOpacity);
         // The line width is the page's, not the text's: in user space, as for paths.
-        (void)object->SetStrokeWidth(state.lineWidth);
+        (void)object->SetStrokeWidth(StrokeWidthUnits());
     } else {
         object->SetStrokeType(StrokeType::None);
     }

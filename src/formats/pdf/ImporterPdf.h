@@ -42,7 +42,7 @@ struct PdfImportGraphicsState
     CQN_Matrix matrix;
     uint32_t fillColor = 0; ///< red + green·256 + blue·65536
     uint32_t strokeColor = 0;
-    double lineWidth = 4.0 / 3; ///< internal units
+    double lineWidth = 1.0; ///< user space, as the page set it; scaled when a path is stroked
     double strokeOpacity = 1.0;
     double fillOpacity = 1.0;
     int32_t lineCap = 0; ///< butt until the page sets a cap
@@ -137,6 +137,8 @@ private:
     CQN_Point Map(double x, double y) const;
     /// The scale of the current matrix: the square root of |ad − bc|.
     [[nodiscard]] double MatrixScale() const;
+    /// The line width in internal units under the current matrix.
+    [[nodiscard]] double StrokeWidthUnits() const;
     CQN_VeskObjectShape* BeginShape();
     void FinishCurrentPath();
     /// Filling closes every open subpath with a line back to its start, as

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -467,12 +468,28 @@ void ReadImageFields(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_O
             decode.push_back(d->AsArray()->At(i).GetReal());
 }
 
+/// Components a pixel of a spot-colour space gives a picture: one tint of a
+/// Separation, one for each colourant a DeviceN space names; 0 for any other space.
+int TintComponents(const CQN_PostscriptVM_Object_GState& state)
+{
+    const std::string name = state.GetColorSpaceName();
+    if (name == "Separation")
+        return 1;
+    if (name != "DeviceN" || state.colorSpace.size() < 2 || state.colorSpace[1].AsArray() == nullptr)
+        return 0;
+    return static_cast<int>(std::min<std::size_t>(state.colorSpace[1].AsArray()->Size(), 32));
+}
+
 /// Components a pixel of the current colour space gives an image: one index
-/// of an Indexed space.
+/// of an Indexed space, the tints of a spot-colour space.
 int ImageComponents(CQN_PostscriptVM_Context& context)
 {
     CQN_PostscriptVM_Object_GState& state = context.gstateStack.CurrentGState();
-    return state.GetColorSpaceName() == "Indexed" ? 1 : state.GetColorComponentCount();
+    if (state.GetColorSpaceName() == "Indexed")
+        return 1;
+    if (const int tints = TintComponents(state); tints > 0)
+        return tints;
+    return state.GetColorComponentCount();
 }
 
 bool ImageSizeFits(const CQN_PostscriptParser_Image& image)
@@ -535,13 +552,103 @@ SamplesRead ReadDictionarySamples(CQN_PostscriptParser_Image& image, const CQN_P
     return SamplesRead::Read;
 }
 
+/// The device space a spot-colour space paints in through its tint
+/// transform, and its component count; 0 for an alternate space of no device.
+int AlternateSpace(const CQN_PostscriptVM_Object_GState& state, std::string& alternate)
+{
+    if (state.colorSpace.size() < 4)
+        return 0;
+    const Obj& entry = state.colorSpace[2];
+    const CQN_PostscriptVM_Object_Array* array = entry.AsArray();
+    alternate =
+        array != nullptr ? (array->Size() > 0 ? array->At(0).GetText() : std::string()) : entry.GetText();
+    return alternate == "DeviceGray" ? 1 : alternate == "DeviceRGB" ? 3 : alternate == "DeviceCMYK" ? 4 : 0;
+}
+
+/// Samples of a Separation or DeviceN space (`count` tints a pixel, decoded
+/// to bytes) as samples of its alternate space: the tint transform runs once
+/// for each different pixel, with the tints 0..1 on the operand stack, and
+/// leaves the alternate space's components. The colours end at a pixel the
+/// transform fails on (the raster stays black from there), or at once when
+/// there is no transform.
+/// False when the run ended meanwhile.
+bool TintTransformed(CQN_PostscriptVM_Context& context, const Obj& transform, const std::string& tints,
+                     int count, bool planes, std::int64_t width, std::int32_t height, int alternateCount,
+                     std::string& out)
+{
+    const std::int64_t pixels = width * height;
+    out.clear();
+    if (!transform.IsProcedure())
+        return true;
+    std::unordered_map<std::string, std::string> known;
+    std::string key(static_cast<std::size_t>(count), '\0');
+    for (std::int64_t p = 0; p < pixels; ++p) {
+        const std::int64_t y = p / width, x = p % width;
+        for (int c = 0; c < count; ++c) {
+            const std::int64_t at = planes ? (y * count + c) * width + x : p * count + c;
+            if (at >= static_cast<std::int64_t>(tints.size()))
+                return true; // the data ends here; the rest stays black
+            key[static_cast<std::size_t>(c)] = tints[static_cast<std::size_t>(at)];
+        }
+        auto found = known.find(key);
+        if (found == known.end()) {
+            const std::size_t depth = context.operandStack.Size();
+            for (const char v : key)
+                context.operandStack.Push(Obj::Real(static_cast<std::uint8_t>(v) / 255.0));
+            const bool ok = ExecuteObject(context, transform);
+            if (context.Fatal())
+                return false;
+            std::string colour(static_cast<std::size_t>(alternateCount), '\0');
+            bool given =
+                ok && context.operandStack.Size() >= depth + static_cast<std::size_t>(alternateCount);
+            for (int c = 0; given && c < alternateCount; ++c) {
+                const Obj* v =
+                    context.operandStack.PeekFromTop(static_cast<std::size_t>(alternateCount - 1 - c));
+                given = v != nullptr && v->IsNumber();
+                if (given)
+                    colour[static_cast<std::size_t>(c)] =
+                        static_cast<char>(std::lround(std::clamp(v->GetReal(), 0.0, 1.0) * 255));
+            }
+            while (context.operandStack.Size() > depth)
+                (void)context.operandStack.Pop();
+            if (!given)
+                return true;
+            found = known.emplace(key, std::move(colour)).first;
+        }
+        out += found->second;
+    }
+    return true;
+}
+
 /// The raster of an image's samples in the current colour space (an
-/// Indexed one looked up in its table); null when there is none.
+/// Indexed one looked up in its table, a spot-colour one painted through its
+/// tint transform); null when there is none.
 std::unique_ptr<CQN_Image> RasterOfSamples(CQN_PostscriptParser_Image& image, std::string data,
                                            const std::vector<double>& decode,
                                            CQN_PostscriptVM_Context& context)
 {
     CQN_PostscriptVM_Object_GState& state = context.gstateStack.CurrentGState();
+    std::string alternate;
+    if (const int tints = TintComponents(state), alternateCount = AlternateSpace(state, alternate);
+        tints > 0 && alternateCount > 0) {
+        if (!ImageSizeFits(image))
+            return nullptr;
+        const bool planes = image.multipleSources;
+        data = WidenSamples(data, image.bitsPerComponent,
+                            static_cast<std::int64_t>(image.width) * (planes ? 1 : tints),
+                            image.height * (planes ? tints : 1));
+        ApplyDecode(data, decode, tints, planes, image.width);
+        // The transform may change the graphics state it runs in; the
+        // space is read before it runs and kept while it does.
+        const Obj transform = state.colorSpace[3];
+        std::string colours;
+        if (!TintTransformed(context, transform, data, tints, planes, image.width, image.height,
+                             alternateCount, colours))
+            return nullptr;
+        image.bitsPerComponent = 8;
+        image.multipleSources = false;
+        return RasterOf(image, std::move(colours), alternate, alternateCount);
+    }
     if (state.GetColorSpaceName() != "Indexed")
         return RasterOf(image, std::move(data), state.GetColorSpaceName(), ImageComponents(context), decode);
     std::string base;
@@ -614,24 +721,49 @@ void UnpackMask(PictureMask& mask, const std::string& bits, std::int64_t firstBy
         }
 }
 
-/// The picture's raster with the mask as its alpha, the mask scaled over the
-/// picture when their sizes differ (both cover the same unit square).
+/// Whether the mask shows at a pixel of a raster of w x h over the unit
+/// square that mask and picture both cover.
+bool MaskShowsAt(const PictureMask& mask, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h)
+{
+    const std::int64_t mx = (2 * x + 1) * mask.width / (2 * w);
+    const std::int64_t my = (2 * y + 1) * mask.height / (2 * h);
+    const std::size_t at = static_cast<std::size_t>(my * mask.width + mx);
+    return at < mask.shows.size() && mask.shows[at] != 0;
+}
+
+/// The picture's raster with the mask as its alpha. A mask finer than the
+/// picture cuts through its pixels: the raster then takes the finer of the
+/// two sizes in each direction. A mask that shows or hides each picture
+/// pixel whole keeps the picture's size, as does a raster past the size limit.
 std::unique_ptr<CQN_Image> ApplyMask(const CQN_Image& picture, const PictureMask& mask)
 {
+    const std::int64_t pw = picture.Width(), ph = picture.Height();
+    std::int64_t w = std::max<std::int64_t>(pw, mask.width), h = std::max<std::int64_t>(ph, mask.height);
+    const auto pictureX = [&](std::int64_t x) { return (2 * x + 1) * pw / (2 * w); };
+    const auto pictureY = [&](std::int64_t y) { return (2 * y + 1) * ph / (2 * h); };
+    bool whole = w * h > PostscriptLimits::kImagePixels || (w == pw && h == ph);
+    if (!whole) {
+        whole = true;
+        for (std::int64_t y = 0; y < h && whole; ++y)
+            for (std::int64_t x = 0; x < w && whole; ++x)
+                whole = MaskShowsAt(mask, x, y, w, h) == MaskShowsAt(mask, pictureX(x), pictureY(y), pw, ph);
+    }
+    if (whole) {
+        w = pw;
+        h = ph;
+    }
     auto raster = std::make_unique<CQN_Image>();
-    if (!raster->Create(picture.Width(), picture.Height(), 32))
+    if (!raster->Create(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h), 32))
         return nullptr;
     raster->SetResolution(72, 72);
-    const std::int64_t w = picture.Width(), h = picture.Height();
     for (std::int64_t y = 0; y < h; ++y) {
-        const std::uint8_t* from = picture.Pixels() + y * static_cast<std::int64_t>(picture.RowBytes());
+        const std::uint8_t* from =
+            picture.Pixels() + pictureY(y) * static_cast<std::int64_t>(picture.RowBytes());
         std::uint8_t* to = raster->Pixels() + y * static_cast<std::int64_t>(raster->RowBytes());
-        const std::int64_t my = (2 * y + 1) * mask.height / (2 * h);
         for (std::int64_t x = 0; x < w; ++x) {
-            const std::int64_t mx = (2 * x + 1) * mask.width / (2 * w);
-            const std::size_t at = static_cast<std::size_t>(my * mask.width + mx);
-            std::copy(from + x * 3, from + x * 3 + 3, to + x * 4);
-            to[x * 4 + 3] = at < mask.shows.size() && mask.shows[at] != 0 ? 255 : 0;
+            const std::int64_t px = pictureX(x);
+            std::copy(from + px * 3, from + px * 3 + 3, to + x * 4);
+            to[x * 4 + 3] = MaskShowsAt(mask, x, y, w, h) ? 255 : 0;
         }
     }
     return raster;
@@ -750,8 +882,16 @@ bool ReadMaskedImage(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_O
     std::unique_ptr<CQN_Image> picture = RasterOfSamples(image, std::move(data), decode, context);
     if (!picture)
         return true;
-    if (std::unique_ptr<CQN_Image> masked = ApplyMask(*picture, mask))
+    if (std::unique_ptr<CQN_Image> masked = ApplyMask(*picture, mask)) {
+        // The image matrix maps to the picture's samples; a finer raster
+        // takes more pixels for each of them.
+        image.matrix =
+            image.matrix * CQN_Matrix(static_cast<double>(masked->Width()) / picture->Width(), 0, 0,
+                                      static_cast<double>(masked->Height()) / picture->Height(), 0, 0);
+        image.width = masked->Width();
+        image.height = masked->Height();
         Deliver(image, std::move(masked), context);
+    }
     return true;
 }
 
@@ -831,12 +971,17 @@ bool ReadBinaryImage(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_O
         const Obj procedure = *source;
         const CQN_PostscriptVM_Object_Array& elements = *procedure.AsArray();
         bool readSome = true;
+        const std::size_t depth = context.operandStack.Size();
         while (readSome && file->position < file->source.size() && !context.Fatal()) {
             const std::size_t before = file->position;
             for (std::size_t i = 0; i < elements.Size(); ++i)
                 if (!ExecuteToken(context, elements.At(i)))
                     break;
             readSome = file->position > before;
+            // What a pass returns (its string of samples) belongs to the
+            // picture, as with image: the operands below stay as they were.
+            while (context.operandStack.Size() > depth)
+                (void)context.operandStack.Pop();
         }
         (void)file->DecodeConsumed(samples);
         (void)context.fileStack.Pop();

@@ -44,9 +44,27 @@ CQN_Color ComponentColor(CQN_PostscriptVM_Object_GState& scratch, const std::vec
     return CQN_Color::FromRgb(scratch.strokeColor.r, scratch.strokeColor.g, scratch.strokeColor.b);
 }
 
-/// The first and the last sample of a sampled function.
+/// Whether the middle colour lies on the blend from the first to the last at
+/// the offset, within half a step of a byte in each channel.
+bool OnBlend(const PostscriptGradientStop& first, const PostscriptGradientStop& middle,
+             const PostscriptGradientStop& last)
+{
+    const double span = last.offset - first.offset;
+    const double t = span > 0 ? (middle.offset - first.offset) / span : 0;
+    const auto near = [t](double a, double m, double b) {
+        return std::abs(a + t * (b - a) - m) <= 0.5 / 255;
+    };
+    return near(first.color.red, middle.color.red, last.color.red) &&
+           near(first.color.green, middle.color.green, last.color.green) &&
+           near(first.color.blue, middle.color.blue, last.color.blue);
+}
+
+/// The stops of a sampled function over the gradient from `from` to `to`:
+/// one for each sample, evenly spaced, leaving out those that lie on the
+/// blend of the stops around them (a ramp of any size gives its two ends).
+/// A single sample gives two stops of its colour.
 void StopsFromSampled(const PostscriptFunctionRecord& f, CQN_PostscriptVM_Object_GState& scratch, int n,
-                      PostscriptGradientStop& start, PostscriptGradientStop& end)
+                      double from, double to, std::vector<PostscriptGradientStop>& stops)
 {
     if (f.size.empty() || f.size[0] < 1 || n <= 0)
         return;
@@ -69,23 +87,62 @@ void StopsFromSampled(const PostscriptFunctionRecord& f, CQN_PostscriptVM_Object
         }
         return c;
     };
-    start.color = ComponentColor(scratch, readSample(0));
-    end.color = ComponentColor(scratch, readSample(f.size[0] - 1));
+    const std::int64_t size = f.size[0];
+    if (size == 1) {
+        const CQN_Color colour = ComponentColor(scratch, readSample(0));
+        stops.push_back({from, colour});
+        stops.push_back({to, colour});
+        return;
+    }
+    // No more stops than a gradient can show: a longer table is read at
+    // evenly spaced samples, its first and last among them.
+    constexpr std::int64_t kMostStops = 1024;
+    const std::int64_t count = std::min(size, kMostStops);
+    std::vector<PostscriptGradientStop> all;
+    all.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::int64_t index = count == size ? i : i * (size - 1) / (count - 1);
+        const double at = from + (to - from) * static_cast<double>(index) / static_cast<double>(size - 1);
+        all.push_back({at, ComponentColor(scratch, readSample(index))});
+    }
+    // Each stop kept when a blend from the last one kept over it to the next
+    // misses a sample between them.
+    stops.push_back(all.front());
+    std::size_t kept = 0;
+    for (std::size_t next = 2; next < all.size(); ++next) {
+        bool straight = true;
+        for (std::size_t j = kept + 1; j < next && straight; ++j)
+            straight = OnBlend(all[kept], all[j], all[next]);
+        if (!straight) {
+            kept = next - 1;
+            stops.push_back(all[kept]);
+        }
+    }
+    stops.push_back(all.back());
 }
 
-void StopsFromFunction(const PostscriptFunctionRecord& f, CQN_PostscriptVM_Object_GState& scratch, int n,
-                       PostscriptGradientStop& start, PostscriptGradientStop& end)
+/// The stops of one function over the gradient from `from` to `to`: its
+/// colours at both ends, and a sampled function's between them.
+void StopsFromFunction(const PostscriptFunctionRecord* f, CQN_PostscriptVM_Object_GState& scratch, int n,
+                       double from, double to, std::vector<PostscriptGradientStop>& stops)
 {
-    if (f.functionType == 0) {
-        StopsFromSampled(f, scratch, n, start, end);
-    } else if (f.functionType == 2) {
+    if (f != nullptr && f->functionType == 0) {
+        const std::size_t before = stops.size();
+        StopsFromSampled(*f, scratch, n, from, to, stops);
+        if (stops.size() > before)
+            return;
+    }
+    PostscriptGradientStop start{from}, end{to};
+    if (f != nullptr && f->functionType == 2) {
         // Without C0 and C1 the function runs from 0 to 1.
-        std::vector<double> c0 = f.c0.empty() ? std::vector<double>{0.0} : f.c0;
-        std::vector<double> c1 = f.c1.empty() ? std::vector<double>{1.0} : f.c1;
+        std::vector<double> c0 = f->c0.empty() ? std::vector<double>{0.0} : f->c0;
+        std::vector<double> c1 = f->c1.empty() ? std::vector<double>{1.0} : f->c1;
         c1.resize(c0.size(), c1.empty() ? 1.0 : c1.back());
         start.color = ComponentColor(scratch, c0);
         end.color = ComponentColor(scratch, c1);
     }
+    stops.push_back(start);
+    stops.push_back(end);
 }
 
 void BuildStops(CQN_PostscriptParser_Gradient& g, const PostscriptShadingRecord& shading,
@@ -101,19 +158,12 @@ void BuildStops(CQN_PostscriptParser_Gradient& g, const PostscriptShadingRecord&
         for (const double b : f->bounds)
             edges.push_back(b);
         edges.push_back(1.0);
-        for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-            PostscriptGradientStop a{edges[i]}, b{edges[i + 1]};
-            if (i < parts)
-                StopsFromFunction(*f->functions[i], scratch, n, a, b);
-            g.stops.push_back(a);
-            g.stops.push_back(b);
-        }
+        for (std::size_t i = 0; i + 1 < edges.size(); ++i)
+            StopsFromFunction(i < parts ? f->functions[i].get() : nullptr, scratch, n, edges[i], edges[i + 1],
+                              g.stops);
     } else if (f->functionType == 0 || f->functionType == 2) {
-        // A single function gives the colours at both ends.
-        PostscriptGradientStop a{0.0}, b{1.0};
-        StopsFromFunction(*f, scratch, n, a, b);
-        g.stops.push_back(a);
-        g.stops.push_back(b);
+        // A single function gives the colours from end to end.
+        StopsFromFunction(f, scratch, n, 0.0, 1.0, g.stops);
     }
 }
 

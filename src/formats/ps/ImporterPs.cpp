@@ -310,9 +310,19 @@ void CQN_VeskObjectImporterPs::StrokePath(PostscriptPath& path)
     CQN_VeskObjectShape* shape = BuildShapeFromPath(path);
     if (shape == nullptr)
         return;
-    // Line width, caps, joins and dashes stay the design object's defaults.
+    // The line width is in user space when the path is stroked: the current
+    // matrix scales it (by the mean of its two axes) to points, as it placed
+    // the path, and points become internal units here, since the drawing's
+    // final scaling leaves widths alone. A width of 0 is the thinnest line,
+    // half a point. Caps, joins and dashes stay the design object's defaults.
+    const CQN_PostscriptVM_Object_GState& state = context_->gstateStack.CurrentGState();
+    const double scale = std::sqrt(std::fabs(state.ctm.Determinant()));
+    double points = std::fabs(state.lineWidth) * scale;
+    if (!(points > 0) || !std::isfinite(points))
+        points = 0.5;
     shape->SetStrokeColor(Unpack(currentColor_));
     shape->SetStrokeType(StrokeType::Color);
+    (void)shape->SetStrokeWidth(points * unitScale * 96.0 / 72.0);
     Touched(*shape);
 }
 

@@ -73,15 +73,22 @@ TEST(ImporterPdf, StrokeWidthsFollowTheMatrixScale)
     {
         const char* content;
         double width;
+        const char* resources = "<< >>";
     };
+    // The width is in user space when the path is stroked (the PDF reference,
+    // line width): a matrix set after w scales it too, and so it does a
+    // width from an extended graphics state.
     for (const Case& c : std::initializer_list<Case>{
              {"2 w 0 0 m 100 0 l S", 8.0 / 3},
              {"1 0 0 1 100 200 cm 2 w 0 0 m 100 0 l S", 8.0 / 3},
              {"0.7071068 0.7071068 -0.7071068 0.7071068 0 0 cm 2 w 0 0 m 100 0 l S", 8.0 / 3},
              {"3 0 0 3 0 0 cm 2 w 0 0 m 100 0 l S", 8.0},
+             {"2 w 3 0 0 3 0 0 cm 0 0 m 100 0 l S", 8.0},
+             {"/G1 gs 2 0 0 2 0 0 cm 0 0 m 100 0 l S", 16.0, "<< /ExtGState << /G1 << /LW 6 >> >> >>"},
+             {"3 0 0 3 0 0 cm 0 0 m 100 0 l S", 4.0},
              {"0 w 0 0 m 100 0 l S", 0.5 * 4 / 3},
          }) {
-        auto group = Import(OnePage(c.content));
+        auto group = Import(OnePage(c.content, c.resources));
         ASSERT_NE(group, nullptr);
         const auto shapes = ShapesOf(*group);
         ASSERT_EQ(shapes.size(), 1u) << c.content;

@@ -72,6 +72,27 @@ TEST(ImporterPs, OnePaintingOneShape)
     EXPECT_EQ(two->GetChildCount(), 2u);
 }
 
+// A stroke takes the line width in user space when it is stroked, in
+// internal units: gs draws these 5, 8 and 1 points wide. The thinnest line, 0,
+// comes in half a point wide.
+TEST(ImporterPs, StrokesTakeTheLineWidthUnderTheMatrixAtStrokeTime)
+{
+    for (const auto& [program, width] : std::initializer_list<std::pair<const char*, double>>{
+             {"5 setlinewidth 10 20 moveto 90 20 lineto stroke", 5 * 4.0 / 3},
+             {"4 setlinewidth 2 2 scale 10 20 moveto 40 20 lineto stroke", 8 * 4.0 / 3},
+             {"gsave 9 setlinewidth grestore 10 20 moveto 90 20 lineto stroke", 4.0 / 3},
+             {"0 setlinewidth 10 20 moveto 90 20 lineto stroke", 0.5 * 4.0 / 3},
+             {"3 w 0 0 m 72 0 L S", 4.0},
+         }) {
+        auto group = Import(kHead + program + "\n");
+        ASSERT_NE(group, nullptr) << program;
+        ASSERT_EQ(group->GetChildCount(), 1u) << program;
+        double got = 0;
+        (void)group->Children()[0]->GetStrokeWidth(got);
+        EXPECT_NEAR(got, width, 1e-9) << program;
+    }
+}
+
 TEST(ImporterPs, CompoundPathsBecomeOneShape)
 {
     const std::string paths = "0 0 m 10 0 L 10 10 L f 20 0 m 30 0 L 30 10 L f 40 0 m 50 0 L 50 10 L f\n";
@@ -664,6 +685,29 @@ TEST(ImporterPs, MaskedPicturesTakeTheirMaskSamplesInEachInterleave)
         EXPECT_EQ(image->GetPicture()->Pixels()[3], leftAlpha) << mask;
         EXPECT_EQ(image->GetPicture()->Pixels()[7], rightAlpha) << mask;
     }
+}
+
+// A mask finer than its picture (4 x 1 over 2 x 1) cuts the right pixel in
+// half, as gs draws it: the picture comes in at the mask's size, red, red,
+// blue, blue, the last quarter see-through, on the same 100 x 50 points.
+TEST(ImporterPs, AMaskFinerThanItsPictureComesInAtTheMasksSizeOnTheSameOutline)
+{
+    auto group = Import(
+        kHead + "100 50 scale /DeviceRGB setcolorspace\n<< /ImageType 3 /InterleaveType 3\n"
+                "/DataDict << /ImageType 1 /Width 2 /Height 1 /BitsPerComponent 8 /Decode [0 1 0 1 0 1]"
+                " /ImageMatrix [2 0 0 -1 0 1] /DataSource <ff00000000ff> >>\n"
+                "/MaskDict << /ImageType 1 /Width 4 /Height 1 /BitsPerComponent 1 /Decode [1 0]"
+                " /ImageMatrix [4 0 0 -1 0 1] /DataSource <e0> >> >> image\n");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(PicturePixels(*group), (std::vector<std::uint32_t>{0x0000FF, 0x0000FF, 0xFF0000, 0xFF0000}));
+    ASSERT_EQ(group->GetChildCount(), 1u);
+    auto* image = dynamic_cast<CQN_VeskObjectImage*>(group->Children()[0].get());
+    ASSERT_TRUE(image != nullptr && image->GetPicture() != nullptr);
+    const std::uint8_t* px = image->GetPicture()->Pixels();
+    EXPECT_EQ((std::vector<int>{px[3], px[7], px[11], px[15]}), (std::vector<int>{255, 255, 255, 0}));
+    const CQN_VeskBounds b = image->GetBounds();
+    EXPECT_NEAR(b.x1 - b.x0, 100 * 96.0 / 72, 1e-3);
+    EXPECT_NEAR(b.y1 - b.y0, 50 * 96.0 / 72, 1e-3);
 }
 
 // ImageMagick's CMYK JPEG EPS (`-colorspace cmyk -compress jpeg eps2:` of an

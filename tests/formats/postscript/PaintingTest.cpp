@@ -307,7 +307,7 @@ std::vector<std::unique_ptr<CQN_Image>> Pictures(const std::string& program)
 // A picture in a spot colour (Separation) or in named colourants (DeviceN) is
 // painted through its tint transform, as ghostscript draws it; ghostscript's
 // own ps2write and eps2write keep such a picture's space as it is.
-TEST(PostscriptPainting, DISABLED_SpotColourPicturesTakeTheirTintTransform)
+TEST(PostscriptPainting, SpotColourPicturesTakeTheirTintTransform)
 {
     // Two pixels: no ink, then full cyan.
     for (const char* program :
@@ -331,7 +331,7 @@ TEST(PostscriptPainting, DISABLED_SpotColourPicturesTakeTheirTintTransform)
 // A mask finer than its picture cuts through the picture's pixels: three of
 // four mask samples show, so a quarter of the picture is see-through (as gs
 // draws it), not half.
-TEST(PostscriptPainting, DISABLED_AMaskFinerThanItsPictureKeepsItsDetail)
+TEST(PostscriptPainting, AMaskFinerThanItsPictureKeepsItsDetail)
 {
     const auto pictures = Pictures(
         "/DeviceGray setcolorspace << /ImageType 3 /InterleaveType 3 /DataDict << /ImageType 1 /Width 2 "
@@ -349,7 +349,7 @@ TEST(PostscriptPainting, DISABLED_AMaskFinerThanItsPictureKeepsItsDetail)
 
 // The strings a binary block's data procedure returns are the picture's
 // samples: the picture takes them off the operand stack, as image does.
-TEST(PostscriptFiles, DISABLED_BinaryBlockDataProceduresLeaveNoStringsOnTheStack)
+TEST(PostscriptFiles, BinaryBlockDataProceduresLeaveNoStringsOnTheStack)
 {
     std::string file = "%!PS-Adobe-3.0\n%%EndComments\n/DeviceGray setcolorspace 5\n"
                        "<< /W 4 /H 1 /DataSource {currentfile 2 string readstring pop} >>\n"
@@ -362,7 +362,7 @@ TEST(PostscriptFiles, DISABLED_BinaryBlockDataProceduresLeaveNoStringsOnTheStack
 
 // A shading whose function is sampled keeps the colours between its first and
 // last samples: black, white, black is white in its middle, as gs draws it.
-TEST(PostscriptPainting, DISABLED_SampledShadingFunctionsKeepTheirMiddleSamples)
+TEST(PostscriptPainting, SampledShadingFunctionsKeepTheirMiddleSamples)
 {
     CQN_PostscriptVM_Context c;
     std::vector<PostscriptGradientStop> stops;
