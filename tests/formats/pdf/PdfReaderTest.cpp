@@ -958,6 +958,21 @@ TEST(PdfPageReader, LabPicturesAreDrawn)
         EXPECT_NEAR(r.images[0][k], expected[k], 2) << "byte " << k;
 }
 
+TEST(PdfPageReader, DISABLED_CcittFaxPicturesAreDecoded)
+{
+    // Two rows of eight black pixels in Group 4 fax code (K -1): a horizontal run of 0 white and 8 black, a
+    // vertical step of 0 for the second row, then the end-of-block mark. pdftoppm draws it black all over.
+    const Recorder r = Read(
+        OnePage("/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+                {Stream("/Type /XObject /Subtype /Image /Width 8 /Height 2 /ColorSpace /DeviceGray "
+                        "/BitsPerComponent 1 /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 8 /Rows 2 >>",
+                        std::string("\x26\xA2\xE0\x02\x00\x20", 6))}));
+    ASSERT_EQ(r.images.size(), 1u);
+    ASSERT_FALSE(r.images[0].empty());
+    for (size_t k = 0; k < r.images[0].size(); ++k)
+        EXPECT_EQ(r.images[0][k], 0) << "byte " << k;
+}
+
 TEST(PdfPageReader, FilesWithABrokenCrossReferenceTableOpen)
 {
     // A file whose cross-reference offsets are off (bytes before the header, offsets a few bytes out, a
