@@ -417,10 +417,12 @@ const CQN_SvgGradient* CQN_VeskObjectExporterSvg::GradientElement(const CQN_Vesk
     auto element = std::make_unique<CQN_SvgGradient>(static_cast<int32_t>(radial ? SvgGradientKind::Radial
                                                                                   : SvgGradientKind::Linear));
     if (radial) {
-        // The end circle is the gradient's extent; the start point is its focus.
+        // The end circle is the gradient's extent; the start circle is its
+        // focal circle (a point when its radius is 0).
         element->SetCenter(p.end.x * scale_, p.end.y * scale_);
-        element->SetRadius((gradient.GetEndRadius() - gradient.GetStartRadius()) * scale_);
+        element->SetRadius(gradient.GetEndRadius() * scale_);
         element->SetFocalPoint(p.start.x * scale_, p.start.y * scale_);
+        element->SetFocalRadius(gradient.GetStartRadius() * scale_);
     } else {
         element->SetStart(p.start.x * scale_, p.start.y * scale_);
         element->SetEnd(p.end.x * scale_, p.end.y * scale_);

@@ -1531,7 +1531,9 @@ void CQN_VeskObjectImporterSvg::ApplyGradientFill(CQN_VeskObject& shape, const S
         gradient.SetType(::GradientType::Radial);
         const CQN_Point focus = map(g[3], g[4]);
         const CQN_Point centre = map(g[0], g[1]);
-        gradient.SetGeometry(focus.x, focus.y, 0, centre.x, centre.y, number(g[2]) * radiusScale);
+        // The focal circle starts the gradient and the outer circle ends it.
+        const double focalRadius = std::max(0.0, number(g[5]) * radiusScale);
+        gradient.SetGeometry(focus.x, focus.y, focalRadius, centre.x, centre.y, number(g[2]) * radiusScale);
     } else {
         gradient.SetType(::GradientType::Linear);
         const CQN_Point start = map(g[0], g[1]);

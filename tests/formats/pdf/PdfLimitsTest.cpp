@@ -87,7 +87,7 @@ TEST(PdfFilters, EveryStandardFilterDecodes)
     EXPECT_EQ(DecodePdfFilters(jpeg.data(), jpeg.size(), {Step("AHx"), Step("DCTDecode")}, budget, out),
               PdfFilterResult::StoppedAtDct);
     EXPECT_EQ(out, (std::vector<uint8_t>{0xFF, 0xD8, 0xFF}));
-    EXPECT_EQ(DecodePdfFilters(jpeg.data(), jpeg.size(), {Step("JBIG2Decode")}, budget, out),
+    EXPECT_EQ(DecodePdfFilters(jpeg.data(), jpeg.size(), {Step("Crypt")}, budget, out),
               PdfFilterResult::Unsupported);
 }
 

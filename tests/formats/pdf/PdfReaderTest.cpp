@@ -958,7 +958,7 @@ TEST(PdfPageReader, LabPicturesAreDrawn)
         EXPECT_NEAR(r.images[0][k], expected[k], 2) << "byte " << k;
 }
 
-TEST(PdfPageReader, DISABLED_CcittFaxPicturesAreDecoded)
+TEST(PdfPageReader, CcittFaxPicturesAreDecoded)
 {
     // Two rows of eight black pixels in Group 4 fax code (K -1): a horizontal run of 0 white and 8 black, a
     // vertical step of 0 for the second row, then the end-of-block mark. pdftoppm draws it black all over.
@@ -971,6 +971,121 @@ TEST(PdfPageReader, DISABLED_CcittFaxPicturesAreDecoded)
     ASSERT_FALSE(r.images[0].empty());
     for (size_t k = 0; k < r.images[0].size(); ++k)
         EXPECT_EQ(r.images[0][k], 0) << "byte " << k;
+}
+
+std::string FromHex(std::string_view hex)
+{
+    std::string bytes;
+    for (size_t k = 0; k + 1 < hex.size(); k += 2)
+        bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(k, 2)), nullptr, 16)));
+    return bytes;
+}
+
+/// The rows of a drawn RGB picture, 1 for a dark pixel.
+std::string DarkPixels(const std::vector<uint8_t>& rgb, size_t width)
+{
+    std::string rows;
+    for (size_t at = 0; at + 2 < rgb.size(); at += 3) {
+        if (at > 0 && at / 3 % width == 0)
+            rows += ' ';
+        rows += rgb[at] < 128 ? '1' : '0';
+    }
+    return rows;
+}
+
+TEST(PdfPageReader, FaxAndJbig2PicturesFollowTheirParameters)
+{
+    // A 16 x 6 picture coded by ghostscript's CCITTFaxEncode with each set of parameters, and (last) its
+    // Group 4 code as the MMR generic region of a JBIG2 page made by hand. pdftoppm draws every one so.
+    const std::string picture =
+        "1111000000000001 1000000011110001 1000000011110001 0000111100000000 0000111100000000 1010101010101010";
+    std::string inverted = picture;
+    for (char& c : inverted)
+        c = c == '1' ? '0' : c == '0' ? '1' : c;
+    const std::string truncated = picture.substr(0, picture.rfind(' ')) + " 0000000000000000";
+    const std::string g4 = "26ad608fbff130df26a82287044744744744741280080080";
+    struct Case
+    {
+        const char* parameters;
+        const char* code;
+        const std::string& pixels;
+    };
+    const Case cases[] = {
+        {"/K -1", g4.c_str(), picture},
+        {"/K -1 /EndOfBlock false", "26ad608fbff130df26a82287044744744744741280", picture},
+        // Black as 1 bits: the samples are the other way round, and DeviceGray draws them so.
+        {"/K -1 /BlackIs1 true", g4.c_str(), inverted},
+        {"/K 0", "356846abdc2355ee15b9db99aa1d0e8743a1d0e87438008008008008008008", picture},
+        {"/K 0 /EndOfLine true",
+         "001356840026abdc2001355ee1000db9800db98009aa1d0e8743a1d0e87438008008008008008008", picture},
+        {"/K 0 /EncodedByteAlign true", "356840355ee100355ee100b730b7303543a1d0e8743a1d0e87001001001001001001",
+         picture},
+        {"/K 2 /EndOfLine true",
+         "0019ab42001411f7800cd57b84002130d800edcc0044d50450e088e88e88e88e825001800c006003001800c0", picture},
+        // Data that breaks off in the last row keeps the rows before it; pdftoppm leaves the rest white.
+        {"/K -1", "26ad608fbff130df26", truncated},
+        {nullptr,
+         "000000003000010000001300000010000000060000000000000000000000000000012600010000002a00000010000000060000"
+         "000000000000000126ad608fbff130df26a82287044744744744741280080080",
+         picture},
+    };
+    for (const Case& c : cases) {
+        const std::string filter = c.parameters != nullptr ? "/Filter /CCITTFaxDecode /DecodeParms << /Columns 16 " +
+                                                                 std::string(c.parameters) + " >>"
+                                                           : "/Filter /JBIG2Decode";
+        const std::string what = c.parameters != nullptr ? c.parameters : "JBIG2";
+        const Recorder r = Read(OnePage("/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+                                        {Stream("/Type /XObject /Subtype /Image /Width 16 /Height 6 "
+                                                "/ColorSpace /DeviceGray /BitsPerComponent 1 " +
+                                                    filter,
+                                                FromHex(c.code))}));
+        ASSERT_EQ(r.images.size(), 1u) << what;
+        EXPECT_EQ(DarkPixels(r.images[0], 16), c.pixels) << what;
+    }
+    // Codes the fax decoder cannot follow leave the picture out instead of drawing noise: Group 4 rows on
+    // byte boundaries, and mixed rows without end-of-line codes (pdftoppm draws the latter blank).
+    for (const auto& [parameters, code] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"/K -1 /EncodedByteAlign true", "26ad40823ef0fc130d80e026a82287044744744744741280001001"},
+             {"/K 2", "35685047de6abdc2130ddb9935411438223a23a23a23a094006003001800c0060030"}}) {
+        const Recorder r = Read(OnePage("/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+                                        {Stream("/Type /XObject /Subtype /Image /Width 16 /Height 6 "
+                                                "/ColorSpace /DeviceGray /BitsPerComponent 1 /Filter "
+                                                "/CCITTFaxDecode /DecodeParms << /Columns 16 " +
+                                                    std::string(parameters) + " >>",
+                                                FromHex(code))}));
+        EXPECT_TRUE(r.images.empty()) << parameters;
+    }
+}
+
+TEST(PdfPageReader, JpegTwoThousandPicturesAreDecoded)
+{
+    // Lossless files from opj_compress: a JP2 file of 4 x 2 RGB pixels whose dictionary names no colour space,
+    // and a bare code stream of 3 x 2 gray pixels. pdftoppm draws exactly these samples.
+    const std::string jp2 =
+        "0000000c6a5020200d0a870a00000014667479706a703220000000006a7032200000002d6a703268000000166968647200000002"
+        "000000040003070700000000000f636f6c7201000000000010000000ab6a703263ff4fff51002f00000000000400000002000000"
+        "0000000000000000040000000200000000000000000003070101070101070101ff52000c00000001010004040001ff5c00044040"
+        "ff640025000143726561746564206279204f70656e4a5045472076657273696f6e20322e352e30ff90000a0000000000330001ff"
+        "93df80500c38666809489aae170ddf80480e17f62ab6655d203fdf804802e440c96cd6935cbfffd9";
+    const std::string j2k =
+        "ff4fff510029000000000003000000020000000000000000000000030000000200000000000000000001070101ff52000c000000"
+        "01000004040001ff5c00044040ff640025000143726561746564206279204f70656e4a5045472076657273696f6e20322e352e30"
+        "ff90000a0000000000180001ff93df803807c538c4898379ffd9";
+    const Recorder rgb = Read(OnePage(
+        "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+        {Stream("/Type /XObject /Subtype /Image /Width 4 /Height 2 /Filter /JPXDecode", FromHex(jp2))}));
+    ASSERT_EQ(rgb.images.size(), 1u);
+    EXPECT_EQ(rgb.images[0], (std::vector<uint8_t>{255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128,
+                                                   64, 32, 10, 200, 90, 250, 250, 0}));
+    // Through a filter before it, and with the gray space of the dictionary.
+    const Recorder gray = Read(OnePage(
+        "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+        {Stream("/Type /XObject /Subtype /Image /Width 3 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+                "/Filter [/AHx /JPXDecode]",
+                j2k + ">")}));
+    ASSERT_EQ(gray.images.size(), 1u);
+    EXPECT_EQ(gray.images[0], (std::vector<uint8_t>{0, 0, 0, 60, 60, 60, 120, 120, 120, 180, 180, 180, 240, 240,
+                                                    240, 255, 255, 255}));
 }
 
 TEST(PdfPageReader, FilesWithABrokenCrossReferenceTableOpen)

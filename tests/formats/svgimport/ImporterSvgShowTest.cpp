@@ -4,6 +4,7 @@
 #include "OutsideRenderer.h"
 
 #include "model/font/FontSet.h"
+#include "model/gradient/Gradient.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
 #include "model/text/ObjectGlyph.h"
@@ -687,6 +688,49 @@ TEST(ImporterSvgShow, CurrentColourWithoutAColourIsBlack)
         Svg("width=\"50\" height=\"50\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"4\"",
             "<circle cx=\"25\" cy=\"25\" r=\"15\"/>"),
         "current-colour-stroke");
+}
+
+TEST(ImporterSvgShow, ARadialGradientKeepsItsFocalCircle)
+{
+    // A focal circle of radius 30 off the centre of the end circle (SVG 2's fr), and beside it the same
+    // gradient with a focal point. Both circles come in, and the export draws as rsvg-convert draws the source.
+    const std::string stops = "<stop offset=\"0\" stop-color=\"#000\"/><stop offset=\"1\" stop-color=\"#fff\"/>";
+    const std::string text = Svg(
+        "width=\"700\" height=\"400\"",
+        "<defs><radialGradient id=\"c\" gradientUnits=\"userSpaceOnUse\" cx=\"240\" cy=\"200\" r=\"120\" fx=\"180\" "
+        "fy=\"200\" fr=\"30\">" + stops + "</radialGradient>"
+        "<radialGradient id=\"p\" gradientUnits=\"userSpaceOnUse\" cx=\"540\" cy=\"200\" r=\"120\" fx=\"480\" "
+        "fy=\"200\">" + stops + "</radialGradient></defs>"
+        "<rect x=\"100\" y=\"60\" width=\"280\" height=\"280\" fill=\"url(#c)\"/>"
+        "<rect x=\"400\" y=\"60\" width=\"280\" height=\"280\" fill=\"url(#p)\"/>");
+    auto design = Import(text);
+    ASSERT_NE(design, nullptr);
+    const auto shapes = Shapes(*design);
+    ASSERT_EQ(shapes.size(), 2u);
+    const CQN_VeskGradient* circle = shapes[0]->side.Get().gradient_fill.get();
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->GetStartRadius(), 30, 1e-9);
+    EXPECT_NEAR(circle->GetEndRadius(), 120, 1e-9);
+    EXPECT_NEAR(circle->Displayed().start.x, 180, 1e-9);
+    EXPECT_NEAR(circle->Displayed().end.x, 240, 1e-9);
+    if (!outside::HaveRsvgConvert())
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    const outside::Comparison drawn = outside::ImportExportAndDraw(text, "focal-circle");
+    ASSERT_TRUE(drawn.source && drawn.exported);
+    EXPECT_NE(drawn.exportedText.find(" cx=\"240\" cy=\"200\" r=\"120\" fx=\"180\" fy=\"200\" fr=\"30\">"),
+              std::string::npos)
+        << drawn.exportedText;
+    EXPECT_NE(drawn.exportedText.find(" cx=\"540\" cy=\"200\" r=\"120\" fx=\"480\" fy=\"200\">"), std::string::npos)
+        << "a focal point is written as it always was";
+    // Inside the focal circle, between the circles on both sides of it, and near the end circle; off the row too.
+    for (const auto& [x, y] : {std::pair{160, 200}, {130, 200}, {260, 200}, {330, 200}, {240, 110}, {520, 200},
+                               {600, 260}}) {
+        const uint32_t source = drawn.source->rgb[static_cast<size_t>(y * drawn.source->width + x)];
+        const uint32_t exported = drawn.exported->rgb[static_cast<size_t>(y * drawn.exported->width + x)];
+        for (const int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((exported >> shift) & 0xFF), static_cast<int>((source >> shift) & 0xFF), 6)
+                << "at " << x << ", " << y;
+    }
 }
 
 } // namespace

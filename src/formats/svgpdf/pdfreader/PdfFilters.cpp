@@ -1,5 +1,7 @@
 #include "formats/svgpdf/pdfreader/PdfFilters.h"
 
+#include "formats/svgpdf/pdfreader/PdfPictureCodecs.h"
+
 #include "foundation/strings/HexDigits.h"
 
 #include <zlib.h>
@@ -309,14 +311,14 @@ PdfFilterResult DecodePdfFilters(const uint8_t* data, size_t length,
     }
     for (size_t k = 0; k < filters.size(); ++k) {
         const PdfFilterStep& step = filters[k];
-        if (Is(step.name, "DCTDecode", "DCT")) {
+        if (Is(step.name, "DCTDecode", "DCT") || step.name == "JPXDecode") {
             if (k == 0) {
                 BoundedOutput sink(budget, out);
                 sink.Append(in, inLength);
             } else {
                 out = std::move(input);
             }
-            return PdfFilterResult::StoppedAtDct;
+            return step.name == "JPXDecode" ? PdfFilterResult::StoppedAtJpx : PdfFilterResult::StoppedAtDct;
         }
         std::vector<uint8_t> decoded;
         BoundedOutput sink(budget, decoded);
@@ -332,6 +334,14 @@ PdfFilterResult DecodePdfFilters(const uint8_t* data, size_t length,
             Ascii85(in, inLength, sink);
         } else if (Is(step.name, "RunLengthDecode", "RL")) {
             RunLength(in, inLength, sink);
+        } else if (Is(step.name, "CCITTFaxDecode", "CCF") || step.name == "JBIG2Decode") {
+            std::vector<uint8_t> rows;
+            const size_t room = PdfImportBudget::kMaxDecodedBytes - budget.decodedBytes;
+            if (step.name == "JBIG2Decode")
+                DecodeJbig2(in, inLength, step, room, rows);
+            else
+                DecodeCcittFax(in, inLength, step, room, rows);
+            sink.Append(rows.data(), rows.size());
         } else {
             return PdfFilterResult::Unsupported;
         }

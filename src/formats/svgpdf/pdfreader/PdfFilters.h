@@ -53,14 +53,23 @@ struct PdfFilterStep
     int predictor = 1;
     int colors = 1;
     int bitsPerComponent = 8;
-    int columns = 1;
+    int columns = 1; ///< the fax filter's default is 1728
     int earlyChange = 1;
+    // CCITTFaxDecode
+    int k = 0;
+    int rows = 0; ///< 0 when not given: the image's Height stands in
+    bool blackIs1 = false;
+    bool encodedByteAlign = false;
+    bool endOfLine = false;
+    // JBIG2Decode: the decoded JBIG2Globals stream
+    std::vector<uint8_t> globals;
 };
 
 enum class PdfFilterResult {
     Decoded,      ///< every filter was removed
     StoppedAtDct, ///< the filters before DCTDecode were removed; JPEG data remains
-    Unsupported,  ///< a filter that no decoder here removes (JPX, JBIG2, CCITT fax, Crypt)
+    StoppedAtJpx, ///< the filters before JPXDecode were removed; JPEG 2000 data remains
+    Unsupported,  ///< a filter that no decoder here removes (Crypt, an unknown name)
 };
 
 /// Removes the filters in order. Every byte written is charged to the

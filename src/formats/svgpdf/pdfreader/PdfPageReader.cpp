@@ -553,6 +553,12 @@ int IntegerEntry(const PdfObject* dictionary, const char* key, int fallback)
     return static_cast<int>(std::clamp(value->GetReal(), -1e9, 1e9));
 }
 
+bool BooleanEntry(const PdfObject* dictionary, const char* key)
+{
+    const PdfObject* value = ResolveInOwner(dictionary->GetDictionary().GetKey(PdfName(key)));
+    return value != nullptr && value->IsBool() && value->GetBool();
+}
+
 /// The stream's filters in order, with their decode parameters.
 std::vector<PdfFilterStep> FilterSteps(const PdfObject& object)
 {
@@ -582,13 +588,41 @@ std::vector<PdfFilterStep> FilterSteps(const PdfObject& object)
         step.name =
             names[k] != nullptr && names[k]->IsName() ? names[k]->GetName().GetName() : std::string("?");
         const PdfObject* p = k < parameters.size() ? parameters[k] : nullptr;
+        const bool fax = step.name == "CCITTFaxDecode" || step.name == "CCF";
+        if (fax)
+            step.columns = 1728;
         if (p != nullptr && p->IsDictionary()) {
             step.predictor = IntegerEntry(p, "Predictor", 1);
             step.colors = IntegerEntry(p, "Colors", 1);
             step.bitsPerComponent = IntegerEntry(p, "BitsPerComponent", 8);
-            step.columns = IntegerEntry(p, "Columns", 1);
+            step.columns = IntegerEntry(p, "Columns", step.columns);
             step.earlyChange = IntegerEntry(p, "EarlyChange", 1);
+            step.k = IntegerEntry(p, "K", 0);
+            step.rows = IntegerEntry(p, "Rows", 0);
+            step.blackIs1 = BooleanEntry(p, "BlackIs1");
+            step.encodedByteAlign = BooleanEntry(p, "EncodedByteAlign");
+            step.endOfLine = BooleanEntry(p, "EndOfLine");
+            // The segments shared by a document's JBIG2 pictures; a globals stream's
+            // own globals are not followed.
+            static thread_local bool inGlobals = false;
+            const PdfObject* globals = step.name == "JBIG2Decode" && !inGlobals
+                                           ? ResolveInOwner(p->GetDictionary().GetKey(PdfName("JBIG2Globals")))
+                                           : nullptr;
+            if (globals != nullptr && globals->HasStream()) {
+                inGlobals = true;
+                try {
+                    if (DecodeStreamData(*globals, step.globals) != PdfFilterResult::Decoded)
+                        step.globals.clear();
+                } catch (...) {
+                    inGlobals = false;
+                    throw;
+                }
+                inGlobals = false;
+            }
         }
+        // Without Rows the fax data runs to the picture's last row.
+        if (fax && step.rows <= 0)
+            step.rows = std::max(0, IntegerEntry(&object, "Height", 0));
         steps.push_back(step);
     }
     return steps;

@@ -1,5 +1,6 @@
 #include "formats/svgpdf/pdfreader/PdfXObject.h"
 
+#include "formats/svgpdf/pdfreader/PdfPictureCodecs.h"
 #include "formats/svgpdf/pdfreader/PdfReaderInternal.h"
 #include "formats/svgpdf/pdfreader/PdfShading.h"
 #include "imaging/Image.h"
@@ -601,6 +602,45 @@ std::unique_ptr<CQN_Image> FitMask(const CQN_Image& mask, int width, int height)
     return fitted;
 }
 
+/// A JPEG 2000 picture through the sample decoders. The data carries its own
+/// size and depth; without a ColorSpace entry it carries its colour space too.
+std::unique_ptr<CQN_Image> DecodeJpxImage(PdfImage& image, const std::vector<uint8_t>& bytes, bool softMask)
+{
+    const bool indexed = image.colorSpace.family == PdfColorFamily::Special &&
+                         image.colorSpace.specialKind == PdfSpecialKind::Indexed;
+    PdfJpxPicture picture;
+    if (!DecodeJpx(bytes.data(), bytes.size(), indexed && !softMask,
+                   PdfImportBudget::kMaxDecodedBytes, picture))
+        return nullptr;
+    image.width = picture.width;
+    image.height = picture.height;
+    image.bitsPerComponent = 8;
+    int components = 0;
+    if (!softMask && DecoderOf(image.colorSpace, components) == Decoder::None &&
+        image.colorSpace.family == PdfColorFamily::None) {
+        image.colorSpace.family = PdfColorFamily::Device;
+        image.colorSpace.deviceKind = picture.components == 1   ? PdfDeviceKind::Gray
+                                      : picture.components == 4 ? PdfDeviceKind::Cmyk
+                                                                : PdfDeviceKind::Rgb;
+        components = picture.components == 1 ? 1 : picture.components == 4 ? 4 : 3;
+    }
+    if (softMask)
+        components = 1;
+    // A space of fewer components than the data takes the first ones of each pixel.
+    std::vector<uint8_t> samples;
+    if (components < 1 || components > picture.components) {
+        return nullptr;
+    } else if (components == picture.components) {
+        samples = std::move(picture.samples);
+    } else {
+        samples.reserve(static_cast<size_t>(picture.width) * picture.height * components);
+        for (size_t at = 0; at < picture.samples.size(); at += picture.components)
+            samples.insert(samples.end(), picture.samples.begin() + static_cast<std::ptrdiff_t>(at),
+                           picture.samples.begin() + static_cast<std::ptrdiff_t>(at + components));
+    }
+    return DecodePdfImageSamples(image, samples.data(), samples.size(), softMask);
+}
+
 /// The decoded data made into the picture, which DrawImage is given.
 bool FinishImage(PdfImage& image, PdfFilterResult result, const std::vector<uint8_t>& bytes, bool softMask)
 {
@@ -620,6 +660,9 @@ bool FinishImage(PdfImage& image, PdfFilterResult result, const std::vector<uint
                       : DecodeJpegData(bytes, softMask);
         if (decoded)
             ApplyJpegDecode(image, *decoded, softMask);
+        break;
+    case PdfFilterResult::StoppedAtJpx:
+        decoded = DecodeJpxImage(image, bytes, softMask);
         break;
     case PdfFilterResult::Unsupported:
         return false;
@@ -650,8 +693,8 @@ bool ReadPdfImage(PdfImage& image, const PdfObject& object, bool softMask)
 {
     if (!ReadImageEntries(image, object, softMask) || !object.HasStream())
         return false;
-    // Every standard filter but JPX, JBIG2 and CCITT fax is removed here;
-    // JPEG data, last in the chain, goes to the JPEG codec.
+    // The standard filters are removed here; JPEG and JPEG 2000 data, last
+    // in the chain, goes to its codec.
     std::vector<uint8_t> bytes;
     const PdfFilterResult result = DecodeStreamData(object, bytes);
     return FinishImage(image, result, bytes, softMask);

@@ -225,6 +225,7 @@ template <GradientType Type> SvgStatus StartGradient(ParseContext& c, const SvgA
                                   Orientation::Horizontal, Orientation::Vertical};
         for (size_t i = 0; i < 5; ++i)
             g.geometry[i] = SvgLength{50, LengthUnit::Percent, o[i]};
+        g.geometry[5] = SvgLength{0, LengthUnit::Percent, Orientation::Horizontal}; // fr: a focal point
     }
     return SvgStatus::Ok;
 }

@@ -228,6 +228,7 @@ SvgStatus ParseGradientAttributes(SvgGradientData& gradient, SvgDocumentState& d
         geometry(0, "cx", "50%");
         geometry(1, "cy", "50%");
         geometry(2, "r", "50%");
+        geometry(5, "fr", "0%"); // the focal circle's radius (SVG 2)
         if (ReadLengthAttribute(attributes, "fx", gradient.geometry[3], "50%") == SvgStatus::AttributeAbsent)
             gradient.geometry[3] = gradient.geometry[0];
         if (ReadLengthAttribute(attributes, "fy", gradient.geometry[4], "50%") == SvgStatus::AttributeAbsent)

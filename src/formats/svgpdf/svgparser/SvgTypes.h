@@ -103,8 +103,8 @@ enum class SpreadMethod : int { Pad = 0, Repeat = 1, Reflect = 2 };
 struct SvgGradientData
 {
     GradientType type = GradientType::Linear;
-    /// Linear: x1, y1, x2, y2, (unused); radial: cx, cy, r, fx, fy.
-    std::array<SvgLength, 5> geometry{};
+    /// Linear: x1, y1, x2, y2, (unused), (unused); radial: cx, cy, r, fx, fy, fr.
+    std::array<SvgLength, 6> geometry{};
     GradientUnits units = GradientUnits::ObjectBoundingBox;
     SpreadMethod spread = SpreadMethod::Pad;
     SvgTransform transform = kIdentityTransform;

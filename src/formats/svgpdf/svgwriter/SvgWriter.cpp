@@ -185,6 +185,8 @@ void CQN_SvgGradient::Write(CQN_SvgDocument& d) const
             attribute("\" fx=\"", fx_);
             attribute("\" fy=\"", fy_);
         }
+        if (fr_ != 0)
+            attribute("\" fr=\"", fr_);
     }
     d.WriteAscii("\">");
     for (const Stop& stop : stops_) {

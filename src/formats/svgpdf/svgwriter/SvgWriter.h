@@ -109,6 +109,7 @@ public:
     void SetCenter(double x, double y) { cx_ = x, cy_ = y; }
     void SetRadius(double r) { r_ = r; }
     void SetFocalPoint(double x, double y) { fx_ = x, fy_ = y; }
+    void SetFocalRadius(double r) { fr_ = r; }
     void AddStop(double offset, uint32_t colour, double opacity) { stops_.push_back({offset, colour, opacity}); }
     int32_t Number() const { return number_; }
     void SetNumber(int32_t number) { number_ = number; }
@@ -125,7 +126,7 @@ private:
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     std::vector<Stop> stops_;
     double cx_ = 0, cy_ = 0, r_ = 0;
-    double fx_ = 0, fy_ = 0;
+    double fx_ = 0, fy_ = 0, fr_ = 0;
 };
 
 /// A container of elements; it owns its children.
