@@ -8,8 +8,10 @@
 #include "fxdialogs/rhinestones/RhinestoneDialog.h"
 #include "fxdialogs/rhinestones/RhinestoneScatterDialog.h"
 #include "generators/stones/StoneLibrary.h"
+#include "model/TextFixtures.h"
 #include "model/object/DerivedBuilders.h"
 #include "model/rhinestone/ObjectRhinestone.h"
+#include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
 #include "pathops/stones/RhinestoneLayouts.h"
 
@@ -279,4 +281,45 @@ TEST_F(RhinestoneDialogsTest, UndoAfterOkTakesTheStonesOffAgain)
     CQN_VeskObject* redone = host.GetCurrentPage()->FindObjectById(id);
     ASSERT_NE(redone, nullptr);
     EXPECT_NE(RhinestoneLayoutOf(*redone), nullptr) << "Redo gives the stones back";
+}
+
+namespace {
+
+/// Whether the object or any object inside it carries a stone layout.
+bool HasStones(const CQN_VeskObject& object)
+{
+    if (RhinestoneLayoutOf(object) != nullptr)
+        return true;
+    for (const auto& child : object.Children())
+        if (child != nullptr && HasStones(*child))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A text's stones are laid out on its letters: Undo of the step must take
+// them off the letters too, as it does for a shape, and Redo lay them out again.
+TEST_F(RhinestoneDialogsTest, DISABLED_UndoAfterOkTakesTheStonesOffATextsLetters)
+{
+    auto owned = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*owned, "AB", 0.5, 0.25);
+    CQN_VeskObjectGroupText* text = owned.get();
+    ASSERT_TRUE(host.GetCurrentPage()->AddObject(std::move(owned)));
+    host.GetCurrentPage()->GetSelection().Clear();
+    host.GetCurrentPage()->GetSelection().Add(text);
+    const std::int32_t id = text->GetId();
+    {
+        R dialog(host, *host.GetCurrentPage());
+        RunModal(dialog, R::Template(), [&](CQN_DialogDriver& driver) { driver.Click(R::Ok); });
+    }
+    ASSERT_TRUE(HasStones(*text));
+    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
+    const CQN_VeskObject* undone = host.GetCurrentPage()->FindObjectById(id);
+    ASSERT_NE(undone, nullptr);
+    EXPECT_FALSE(HasStones(*undone)) << "the letters keep the stones of the undone step";
+    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Redo());
+    const CQN_VeskObject* redone = host.GetCurrentPage()->FindObjectById(id);
+    ASSERT_NE(redone, nullptr);
+    EXPECT_TRUE(HasStones(*redone)) << "Redo gives the stones back";
 }
