@@ -5,6 +5,7 @@
 #include "canvas/ControlMatUI.h"
 
 #include "fxdialogs/objectops/TextJustificationDialog.h"
+#include "imaging/codecs/Png.h"
 #include "model/FontFixtures.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
@@ -589,4 +590,25 @@ TEST_F(TextTest, TypingAfterASelectionToolDoubleClickReplacesTheTextWhereItStand
     // and both reach the x-height.
     EXPECT_NEAR(after.x0, before.x0, 0.1 * 96);
     EXPECT_NEAR(after.y0, before.y0, 0.05 * 96);
+}
+
+// A placed picture's frame has neither fill nor stroke. Selecting it and
+// then typing on the empty mat must still give a text that draws: the
+// letters (and shapes drawn after) do not take the picture's "none".
+TEST_F(TextTest, DISABLED_TextTypedAfterAPictureWasSelectedStaysVisible)
+{
+    const std::filesystem::path file = std::filesystem::path(std::getenv("TMPDIR")) / "typed-after.png";
+    std::vector<std::uint8_t> pixels(30 * 20 * 3, 200);
+    ASSERT_TRUE(PngWriteToFile(30, 20, 24, pixels.data(), file.string()));
+    ASSERT_TRUE(window->ImportFile(CQN_FilePath(file.string())));
+    ASSERT_FALSE(Selection().IsEmpty()) << "the picture placed is selected";
+    window->UpdateWorkspacePanels();
+    Selection().Clear();
+    window->UpdateWorkspacePanels();
+    CQN_VeskObjectGroupText* text = Type(u"A");
+    ASSERT_NE(text, nullptr);
+    ASSERT_FALSE(text->Children().empty());
+    const CQN_VeskObject& glyph = *text->Children().front();
+    EXPECT_TRUE(glyph.fill_type != FillType::None || glyph.stroke_type != StrokeType::None)
+        << "the typed letter has neither fill nor stroke";
 }
