@@ -585,8 +585,18 @@ void CQN_VeskSelection::AddAppearanceUndoItems(CQN_UndoAction_Vesk* action)
 {
     if (!action)
         return;
+    // A group's members carry their own appearance (a group hands its
+    // stones to them), so each gets an item too; a text's letters follow
+    // the text's own item.
+    const auto add = [action](CQN_VeskObject& o, const auto& self) -> void {
+        action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_EditObjectAppearance>(o, 0));
+        if (IsGroupLikeKind(o.kind))
+            for (const auto& c : o.Children())
+                if (c != nullptr)
+                    self(*c, self);
+    };
     for (CQN_VeskObject* o : objects)
-        action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_EditObjectAppearance>(*o, 0));
+        add(*o, add);
 }
 
 void CQN_VeskSelection::AddSimpleAppearanceUndoItems(CQN_UndoAction_Vesk* action, AppearancePart part)

@@ -187,7 +187,8 @@ public:
     /// One EditObjectTransform item per selected object (saved state to the
     /// current one); ends a running transform.
     void AddTransformUndoItems(CQN_UndoAction_Vesk* action);
-    /// One full EditObjectAppearance item per selected object.
+    /// One full EditObjectAppearance item per selected object and per
+    /// member of a selected group.
     void AddAppearanceUndoItems(CQN_UndoAction_Vesk* action);
     /// One appearance item with the part for every selected object, inside
     /// groups too.

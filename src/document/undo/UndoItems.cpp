@@ -544,8 +544,17 @@ void Exchange(CQN_VeskObject& o, Values& v, int part)
             // The layout follows the settings put back: settings that went
             // take their stones with them, and settings that came back lay
             // theirs out again, so what is drawn and cut is what is set.
+            // A text keeps the settings but lays the stones out on its
+            // letters, so they are handed down to the letters again.
             o.side.Set(&CQN_VeskObjectSide::rhinestone_shape, nullptr);
-            o.BuildRhinestones(0);
+            if (o.Children().empty()) {
+                o.BuildRhinestones(0);
+            } else {
+                const RhinestoneSettings* now = o.side.Get().rhinestone_settings.get();
+                for (const auto& child : o.Children())
+                    if (child != nullptr)
+                        (void)child->SetRhinestoneSettings(now, true);
+            }
             o.MarkModified();
         }
         ExchangeSide(o, &CQN_VeskObjectSide::lattice_settings, v.lattice_settings);

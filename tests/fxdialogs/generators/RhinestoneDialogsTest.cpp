@@ -9,6 +9,7 @@
 #include "fxdialogs/rhinestones/RhinestoneScatterDialog.h"
 #include "generators/stones/StoneLibrary.h"
 #include "model/TextFixtures.h"
+#include "model/group/ObjectGroup.h"
 #include "model/object/DerivedBuilders.h"
 #include "model/rhinestone/ObjectRhinestone.h"
 #include "model/text/ObjectGroupText.h"
@@ -298,28 +299,37 @@ bool HasStones(const CQN_VeskObject& object)
 
 } // namespace
 
-// A text's stones are laid out on its letters: Undo of the step must take
-// them off the letters too, as it does for a shape, and Redo lay them out again.
-TEST_F(RhinestoneDialogsTest, DISABLED_UndoAfterOkTakesTheStonesOffATextsLetters)
+// A text lays its stones out on its letters and a group on its members:
+// Undo of the step must take them off there too, as it does for a shape,
+// and Redo lay them out again.
+TEST_F(RhinestoneDialogsTest, UndoAfterOkTakesTheStonesOffATextsLettersAndAGroupsMembers)
 {
-    auto owned = std::make_unique<CQN_VeskObjectGroupText>();
-    textfixtures::TypeBoxText(*owned, "AB", 0.5, 0.25);
-    CQN_VeskObjectGroupText* text = owned.get();
-    ASSERT_TRUE(host.GetCurrentPage()->AddObject(std::move(owned)));
-    host.GetCurrentPage()->GetSelection().Clear();
-    host.GetCurrentPage()->GetSelection().Add(text);
-    const std::int32_t id = text->GetId();
-    {
-        R dialog(host, *host.GetCurrentPage());
-        RunModal(dialog, R::Template(), [&](CQN_DialogDriver& driver) { driver.Click(R::Ok); });
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*text, "AB", 0.5, 0.25);
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    ASSERT_TRUE(group->InsertChild(documentfixtures::MakeRect(3, 3, 1, 1), -1));
+    ASSERT_TRUE(group->InsertChild(documentfixtures::MakeRect(5, 3, 1, 1), -1));
+    std::pair<const char*, std::unique_ptr<CQN_VeskObject>> cases[] = {{"a text", std::move(text)},
+                                                                       {"a group", std::move(group)}};
+    for (auto& [what, owned] : cases) {
+        SCOPED_TRACE(what);
+        CQN_VeskObject* object = owned.get();
+        ASSERT_TRUE(host.GetCurrentPage()->AddObject(std::move(owned)));
+        host.GetCurrentPage()->GetSelection().Clear();
+        host.GetCurrentPage()->GetSelection().Add(object);
+        const std::int32_t id = object->GetId();
+        {
+            R dialog(host, *host.GetCurrentPage());
+            RunModal(dialog, R::Template(), [&](CQN_DialogDriver& driver) { driver.Click(R::Ok); });
+        }
+        ASSERT_TRUE(HasStones(*object));
+        ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
+        const CQN_VeskObject* undone = host.GetCurrentPage()->FindObjectById(id);
+        ASSERT_NE(undone, nullptr);
+        EXPECT_FALSE(HasStones(*undone)) << "the stones of the undone step stay";
+        ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Redo());
+        const CQN_VeskObject* redone = host.GetCurrentPage()->FindObjectById(id);
+        ASSERT_NE(redone, nullptr);
+        EXPECT_TRUE(HasStones(*redone)) << "Redo gives the stones back";
     }
-    ASSERT_TRUE(HasStones(*text));
-    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
-    const CQN_VeskObject* undone = host.GetCurrentPage()->FindObjectById(id);
-    ASSERT_NE(undone, nullptr);
-    EXPECT_FALSE(HasStones(*undone)) << "the letters keep the stones of the undone step";
-    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Redo());
-    const CQN_VeskObject* redone = host.GetCurrentPage()->FindObjectById(id);
-    ASSERT_NE(redone, nullptr);
-    EXPECT_TRUE(HasStones(*redone)) << "Redo gives the stones back";
 }
