@@ -595,8 +595,12 @@ TEST_F(TextTest, TypingAfterASelectionToolDoubleClickReplacesTheTextWhereItStand
 // A placed picture's frame has neither fill nor stroke. Selecting it and
 // then typing on the empty mat must still give a text that draws: the
 // letters (and shapes drawn after) do not take the picture's "none".
-TEST_F(TextTest, DISABLED_TextTypedAfterAPictureWasSelectedStaysVisible)
+TEST_F(TextTest, TextTypedAfterAPictureWasSelectedStaysVisible)
 {
+    // The style the user had: black letters without an outline.
+    DefaultStyle().fill_type = FillType::Color;
+    DefaultStyle().fill_color = CQN_Color::FromRgb(0, 0, 0);
+    DefaultStyle().stroke_type = StrokeType::None;
     const std::filesystem::path file = std::filesystem::path(std::getenv("TMPDIR")) / "typed-after.png";
     std::vector<std::uint8_t> pixels(30 * 20 * 3, 200);
     ASSERT_TRUE(PngWriteToFile(30, 20, 24, pixels.data(), file.string()));
@@ -611,4 +615,5 @@ TEST_F(TextTest, DISABLED_TextTypedAfterAPictureWasSelectedStaysVisible)
     const CQN_VeskObject& glyph = *text->Children().front();
     EXPECT_TRUE(glyph.fill_type != FillType::None || glyph.stroke_type != StrokeType::None)
         << "the typed letter has neither fill nor stroke";
+    EXPECT_EQ(glyph.fill_type, FillType::Color) << "the letter keeps the style from before the picture";
 }

@@ -45,6 +45,31 @@ namespace {
 using I = CQN_VeskPropertiesSectionUI4Appearance::Item;
 using M = CQN_VeskPropertiesSectionUI4Appearance::MenuCommand;
 
+/// Whether the object is a picture, a placed picture with its cut outline,
+/// or a group that holds only those.
+bool IsPictureOnly(const CQN_VeskObject& object)
+{
+    if (object.kind == ObjectKind::Image || object.IsPrintCutGroup())
+        return true;
+    if (!IsGroupLikeKind(object.kind) || object.Children().empty())
+        return false;
+    return std::all_of(object.Children().begin(), object.Children().end(),
+                       [](const auto& c) { return c != nullptr && IsPictureOnly(*c); });
+}
+
+/// Whether the selection's fill and stroke are a drawn object's appearance
+/// that new objects may take. A picture's frame and its cut outline have
+/// neither fill nor stroke;
+/// taken as the style, it would make every text and shape made after it
+/// invisible, so a selection of pictures alone shows its values but leaves
+/// the current style as it was.
+bool GivesCurrentStyle(const CQN_VeskSelection& selection)
+{
+    const auto& objects = selection.Objects();
+    return !std::all_of(objects.begin(), objects.end(),
+                        [](const CQN_VeskObject* o) { return o != nullptr && IsPictureOnly(*o); });
+}
+
 /// A colour swatch item of the fill and stroke menus.
 class ColorSwatchItem : public CQN_Menu::MENU_ITEM_DRAW
 {
@@ -449,7 +474,8 @@ void CQN_VeskPropertiesSectionUI4Appearance::RefreshFill()
     CQN_VeskSelection* selection = Host().GetSelection();
     if (selection == nullptr)
         return;
-    StyleRecord& style = DefaultStyle();
+    StyleRecord unkept;
+    StyleRecord& style = GivesCurrentStyle(*selection) ? DefaultStyle() : unkept;
     FillType type = FillType::None;
     const bool mixed = selection->GetCommonFillType(type) == 2;
     SetFillTypeMixed(mixed);
@@ -503,7 +529,8 @@ void CQN_VeskPropertiesSectionUI4Appearance::RefreshStroke()
     CQN_VeskSelection* selection = Host().GetSelection();
     if (selection == nullptr)
         return;
-    StyleRecord& style = DefaultStyle();
+    StyleRecord unkept;
+    StyleRecord& style = GivesCurrentStyle(*selection) ? DefaultStyle() : unkept;
     StrokeType type = StrokeType::None;
     const bool mixed = selection->GetCommonStrokeType(type) == 2;
     SetStrokeTypeMixed(mixed);
