@@ -344,7 +344,6 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     if (GetAppOptions().autostart_server)
         (void)InitLocalNetworkServer(true);
     ApplyOptions(true);
-    ShowCurrentDocument();
     // With the cutter catalogue built by the program's start-up, the user's
     // cutters are read now, so that My Cutter lists them from the start.
     if (FindCutterList(kCatalogueList) != nullptr) {
@@ -365,9 +364,12 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     }
     // The first run's extras of the edition apply once.
     options.first_run = false;
+    // The title and the canvas, and without a document the welcome screen,
+    // whose steps follow its own label.
     LogStartupText("Update Title");
     if (!recovering)
         LogStartupText("Welcome");
+    ShowCurrentDocument();
     closeLog.keepOpen = recovering;
     LogStartupStep("UI Done");
     LogStartupStep("Menu");

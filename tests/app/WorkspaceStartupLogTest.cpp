@@ -195,13 +195,15 @@ TEST_F(StartupMarkersTest, TheWelcomeScreenWritesItsStepsToTheStartupLog)
     Put("DoVeskLog.txt");
     Start();
     const std::string log = LogText();
-    // In this order, each on a line of its own.
+    // In this order, each on a line of its own: the welcome screen is built
+    // under its own label, after the layout and the title.
     std::size_t at = 0;
     for (const char* step :
-         {"File menu",    "Edit menu",   "data",        "page menu",   "path menu",    "text menu",
-          "view menu",    "cutter menu", "window menu", "object menu", "undo menu",    "bmp ",
-          "bounds 0,0, ", "transshow",   "parent",      "show",        "mat",          "tools",
-          "props",        "prop bar",    "save",        "recover",     "welcome done", "Init Done"}) {
+         {"Show Work",   "Update Title", "Welcome",     "File menu",    "Edit menu",   "data",
+          "page menu",   "path menu",    "text menu",   "view menu",    "cutter menu", "window menu",
+          "object menu", "undo menu",    "bmp ",        "bounds 0,0, ", "transshow",   "parent",
+          "show",        "mat",          "tools",       "props",        "prop bar",    "save",
+          "recover",     "welcome done", "UI Done",     "Menu",         "Init Done"}) {
         const std::size_t found = log.find(std::string("\n").append(step), at);
         ASSERT_NE(found, std::string::npos) << step << " after " << at << " in\n" << log;
         at = found + 1;

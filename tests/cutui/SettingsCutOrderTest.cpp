@@ -146,8 +146,11 @@ TEST_F(CutOrderDialogTest, LayerOrderReversesTheRowsAndOkKeepsIt)
     std::vector<double> backToFront, frontToBack;
     std::vector<std::string> texts;
     int steps = 0, orders = 0;
-    std::vector<int> phasesAfterTicks;
+    std::vector<int> phasesAfterTicks, selectedAfterTicks, selectedAfterSlider;
+    bool stillPlaying = false;
     RunModal(dialog, D::Template(), [&](CQN_DialogDriver& d) {
+        auto* paths = dynamic_cast<CQN_ControlListView*>(dialog.FindRegisteredControl(D::Paths));
+        ASSERT_NE(paths, nullptr);
         orders = 4;
         backToFront = RowLefts(dialog);
         for (const CutOrderRow& row : dialog.Rows())
@@ -158,6 +161,10 @@ TEST_F(CutOrderDialogTest, LayerOrderReversesTheRowsAndOkKeepsIt)
         for (int tick = 0; tick < 3; ++tick)
             dialog.Tick();
         phasesAfterTicks = dialog.RowPhases();
+        (void)paths->GetSelectedIndices(&selectedAfterTicks);
+        stillPlaying = dialog.GetPlayState() == D::PlayState::Playing;
+        dialog.ShowStep(4); // the slider on the third row's first step
+        (void)paths->GetSelectedIndices(&selectedAfterSlider);
         LookAtWhileAsked();
         for (const std::string& problem : d.CheckLayout())
             ADD_FAILURE() << problem;
@@ -173,6 +180,10 @@ TEST_F(CutOrderDialogTest, LayerOrderReversesTheRowsAndOkKeepsIt)
     EXPECT_EQ(steps, 12);
     // Ticks 1 to 3 show row 0 red, row 1 green, row 1 red.
     EXPECT_EQ(phasesAfterTicks, (std::vector<int>{4, 4, -1}));
+    // Playback and the slider mark the current row alone.
+    EXPECT_EQ(selectedAfterTicks, (std::vector<int>{1}));
+    EXPECT_TRUE(stillPlaying) << "marking the row is not a click on it";
+    EXPECT_EQ(selectedAfterSlider, (std::vector<int>{2}));
     ASSERT_EQ(backToFront.size(), 3u);
     EXPECT_EQ(frontToBack, (std::vector<double>(backToFront.rbegin(), backToFront.rend())));
     EXPECT_EQ(f.document.cut_order.order, CutOrder::FrontToBack);

@@ -420,8 +420,18 @@ void CQN_VeskCutPathSorterDialog::Tick()
     if (step.row < 0 || step.row >= static_cast<int>(rows_.size()))
         return;
     phases_[step.row] = step.phase;
-    paths_.SelectItem(step.row, true);
+    MarkRow(step.row);
     preview_.DrawEntry(rows_[step.row], step.phase);
+}
+
+void CQN_VeskCutPathSorterDialog::MarkRow(int row)
+{
+    std::vector<int> selected;
+    (void)paths_.GetSelectedIndices(&selected);
+    for (const int other : selected)
+        if (other != row)
+            (void)paths_.SelectItem(other, false);
+    (void)paths_.SelectItem(row, true);
 }
 
 void CQN_VeskCutPathSorterDialog::ShowStep(int position)
@@ -436,7 +446,7 @@ void CQN_VeskCutPathSorterDialog::ShowStep(int position)
     if (step.row < 0 || step.row >= static_cast<int>(rows_.size()))
         return;
     phases_[step.row] = step.phase;
-    paths_.SelectItem(step.row, true);
+    MarkRow(step.row);
     preview_.DrawEntry(rows_[step.row], step.phase);
 }
 

@@ -145,6 +145,8 @@ public:
     [[nodiscard]] const std::vector<int>& RowPhases() const { return phases_; }
 
 private:
+    /// Selects the row of the step shown, and no other.
+    void MarkRow(int row);
     void ReadOptions();
     void Resort();
     /// Collects the current job's cut shapes and sorts them.
