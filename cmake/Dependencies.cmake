@@ -55,7 +55,7 @@ vardeno_pkg(v4l2 libv4l2)
 vardeno_pkg(sane sane-backends)
 vardeno_pkg(podofo libpodofo)
 vardeno_pkg(libcrypto libcrypto) # the ciphers PoDoFo decrypts PDF files with
-vardeno_pkg(xcb xcb) # the bench watches a private X server for the first window of a process
+vardeno_pkg(xcb xcb) # the keys held at start-up; the bench watches a private X server for the first window of a process
 
 # Libraries without a pkg-config file.
 find_library(OPENCV_CORE_LIB opencv_core REQUIRED)

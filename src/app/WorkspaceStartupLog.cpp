@@ -11,6 +11,8 @@
 #include "platform/system/ProgramPaths.h"
 #include "ui/core/MessageBox.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace {
@@ -53,8 +55,14 @@ bool CQN_VeskWorkspaceUI::CheckStartupMarkers()
 {
     const CQN_FilePath logMarker = OnDesktop(kLogMarker);
     const CQN_FilePath resetMarker = OnDesktop(kResetMarker);
-    const bool logAsked = logMarker.Exists();
-    const bool resetAsked = resetMarker.Exists();
+    const bool logMarked = logMarker.Exists();
+    const bool resetMarked = resetMarker.Exists();
+    using vd::platform::KeySymbol;
+    constexpr KeySymbol kStartupKeys[] = {KeySymbol::F7, KeySymbol::L, KeySymbol::F8, KeySymbol::D};
+    const std::vector<KeySymbol> held = heldKeys_ ? heldKeys_(kStartupKeys) : vd::platform::KeysHeldAmong(kStartupKeys);
+    const auto isHeld = [&held](KeySymbol key) { return std::find(held.begin(), held.end(), key) != held.end(); };
+    const bool logAsked = logMarked || isHeld(KeySymbol::F7) || isHeld(KeySymbol::L);
+    const bool resetAsked = resetMarked || isHeld(KeySymbol::F8) || isHeld(KeySymbol::D);
     if (logAsked) {
         MessageBoxRequest request;
         InitMessageBoxRequest(request, nullptr, MessageBoxStyle::IconInformation, {}, nullptr);
@@ -69,9 +77,9 @@ bool CQN_VeskWorkspaceUI::CheckStartupMarkers()
         DeleteAllUndoFolders();
     }
     // A marker that cannot be deleted leaves its error as the last file error.
-    if (logAsked)
+    if (logMarked)
         (void)logMarker.Delete();
-    if (resetAsked)
+    if (resetMarked)
         (void)resetMarker.Delete();
     return true;
 }

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "imaging/trace/TraceParams.h"
 #include "library/FileEntry.h"
 #include "panels/PanelHost.h"
+#include "platform/system/HeldKeys.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/DrawnControl.h"
 #include "ui/controls/ProjectThumbs.h"
@@ -651,11 +653,16 @@ public:
     [[nodiscard]] const CQN_RecentFileList& GetRecentProjects() const { return recentMenu_.list; }
 
     // --- the start-up markers and log (WorkspaceStartupLog.cpp) ---------------
-    /// The desktop's marker files: "DoVeskLog.txt" (after a notice) turns the
-    /// start-up log on, "DoVeskReset.txt" offers to reset the settings to
+    /// The desktop's marker files, or the keys held down while the program
+    /// starts: "DoVeskLog.txt", F7 or L (after a notice) turns the start-up
+    /// log on; "DoVeskReset.txt", F8 or D offers to reset the settings to
     /// their defaults and to delete the kept undo folders. Each marker that
     /// was there is deleted, so it acts once.
     bool CheckStartupMarkers();
+    /// The keys among those asked about that are held down; the keyboard's
+    /// own answer unless the caller gives another.
+    using HeldKeysProbe = std::function<std::vector<vd::platform::KeySymbol>(std::span<const vd::platform::KeySymbol>)>;
+    void SetHeldKeysProbe(HeldKeysProbe probe) { heldKeys_ = std::move(probe); }
     /// With the log on: "VESKLog.txt" on the desktop, made empty, and its
     /// header of the version, the system, the computer, the user and the
     /// program.
@@ -1206,6 +1213,7 @@ private:
     /// restored file's path; absent or empty for work never saved.
     std::map<std::string, CQN_FilePath> recoveredOrigins_;
     CQN_DebugLog* startupLog_ = nullptr;  ///< the program's log while start-up writes to it
+    HeldKeysProbe heldKeys_;
     ExportOptionsDialog exportOptionsDialog_;
     CQN_VeskDataList documents_;
     PendingAction pending_ = PendingAction::None;

@@ -67,7 +67,12 @@ std::unique_ptr<Window> MakeMainWindow()
     CQN_ImporterRegistry importers;
     CQN_VeskProjectFiles files;
     RegisterAppServices(importers, files);
-    return std::make_unique<Window>(std::move(files), std::move(importers));
+    auto window = std::make_unique<Window>(std::move(files), std::move(importers));
+    // Keys held on the test display's keyboard do not change how a test starts.
+    window->SetHeldKeysProbe([](std::span<const vd::platform::KeySymbol>) {
+        return std::vector<vd::platform::KeySymbol>{};
+    });
+    return window;
 }
 
 class WorkspaceFixture : public ::testing::Test

@@ -8,7 +8,9 @@
 #include "foundation/files/AppFolders.h"
 #include "foundation/log/DebugLog.h"
 #include "options/AppOptions.h"
+#include "platform/system/HeldKeys.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,10 +55,18 @@ protected:
 
     void Put(const char* name) { std::ofstream(desktop_ / name) << "x"; }
 
-    /// Starts a further main window, as the next run of the program would.
-    void Start()
+    /// Starts a further main window, as the next run of the program would,
+    /// with those keys held down.
+    void Start(std::vector<vd::platform::KeySymbol> held = {})
     {
         auto next = MakeMainWindow();
+        next->SetHeldKeysProbe([held](std::span<const vd::platform::KeySymbol> asked) {
+            std::vector<vd::platform::KeySymbol> answer;
+            for (const vd::platform::KeySymbol key : held)
+                if (std::find(asked.begin(), asked.end(), key) != asked.end())
+                    answer.push_back(key);
+            return answer;
+        });
         EXPECT_TRUE(next->CreateMainWindow());
         EXPECT_FALSE(next->IsStartupLogOn());
     }
@@ -224,6 +234,36 @@ TEST_F(StartupMarkersTest, TheWorkspacePlacementWritesItsStepsToTheStartupLog)
         ASSERT_NE(found, std::string::npos) << step << " after " << at << " in\n" << log;
         at = found + 1;
     }
+}
+
+// Holding a key while the program starts asks for the same as a marker file,
+// without one on the desktop: F7 or L the log, F8 or D the reset.
+TEST_F(StartupMarkersTest, AKeyHeldAtStartupTurnsTheLogOnOrOffersTheReset)
+{
+    using vd::platform::KeySymbol;
+    struct Case
+    {
+        KeySymbol key;
+        const char* caption;
+        bool log;
+    };
+    for (const Case& c : {Case{KeySymbol::F7, "Init Log", true}, Case{KeySymbol::L, "Init Log", true},
+                          Case{KeySymbol::F8, "Load Defaults", false}, Case{KeySymbol::D, "Load Defaults", false}}) {
+        SCOPED_TRACE(c.caption + std::string(" ") + std::to_string(static_cast<unsigned>(c.key)));
+        std::filesystem::remove(desktop_ / "VESKLog.txt");
+        GetAppOptions().check_software_updates = false; // the reset turns it on
+        shown.clear();
+        answer = static_cast<int>(MessageBoxResult::Yes);
+        Start({c.key});
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, c.caption);
+        EXPECT_EQ(std::filesystem::exists(desktop_ / "VESKLog.txt"), c.log);
+        EXPECT_EQ(GetAppOptions().check_software_updates, !c.log) << "Yes resets the settings";
+    }
+    // No key and no marker: start-up asks nothing.
+    shown.clear();
+    Start();
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(StartupMarkersTest, TheResetMarkerAsksAndResetsOnlyOnYes)
