@@ -364,6 +364,50 @@ TEST_F(GeneralControls, DrawPenOrADrawPresetMakesTheHolderAPenHolder)
     });
 }
 
+// A record shown without being made current: its values show, a preset the
+// model does not list becomes the custom one of its kind, and the record
+// the controls edit stays the holder's. The line type list then follows the
+// preset shown on request.
+TEST_F(GeneralControls, ARecordShownIsNotMadeCurrentAndTheLineTypeFollowsItsPreset)
+{
+    CQN_VeskCutterSettings& model = *brand.model;
+    CQN_VeskCutMaterialPresetManager& presets = *model.GetMaterialPresetManager();
+    struct Case
+    {
+        ToolKind kind;
+        int preset;
+        const char* lineType;
+    };
+    for (const Case& c : {Case{ToolKind::Blade, presets.GetIndexOfCustomForCut(), "Cut"},
+                          Case{ToolKind::Pen, presets.GetIndexOfCustomForDraw(), "Draw (Pen)"}}) {
+        SCOPED_TRACE(c.lineType);
+        // One record with a preset of the list, one with a preset the model does not hold.
+        CQN_VeskCutterSettingsToolData shown(model, 0, c.kind), strange(model, 0, c.kind);
+        shown.AttachPresets(presets.GetPresetAt(c.preset), nullptr);
+        shown.bl_off = 20; // 0.5 mm at 1016 steps per inch
+        shown.multic = 3;
+        CQN_VeskCutMaterialPreset unlisted;
+        strange.AttachPresets(&unlisted, nullptr);
+        Run([&](Host& host, CQN_DialogDriver& d) {
+            CQN_VeskCutterSettingsToolData* before = host.GetCurrentToolData();
+            ASSERT_NE(before, nullptr);
+            EXPECT_FALSE(host.IsPresetShown());
+            host.ShowToolData(&shown);
+            EXPECT_EQ(host.GetCurrentToolData(), before) << "the record shown is not made current";
+            EXPECT_TRUE(host.IsPresetShown());
+            EXPECT_EQ(d.Text(Id(M::BladeOffsetEdit)).ToUtf8().substr(0, 4), "0.50");
+            EXPECT_EQ(d.Text(Id(M::MultiCutList)).ToUtf8(), "3 times");
+            host.ShowToolData(&strange);
+            EXPECT_EQ(strange.GetMaterialPreset(), presets.GetPresetAt(c.preset));
+            EXPECT_EQ(host.GetCurrentToolData(), before);
+            EXPECT_EQ(d.Text(Id(M::LineTypeList)).ToUtf8(), "Cut") << "showing leaves the line type";
+            host.SyncLineTypeToPreset();
+            EXPECT_EQ(d.Text(Id(M::LineTypeList)).ToUtf8(), c.lineType);
+            d.Click(kIdCancel);
+        });
+    }
+}
+
 TEST_F(GeneralControls, AnAddedPresetHoldsTheValuesTheModelShowsAndNoOthers)
 {
     // "Add" offers the new preset the values of the controls the model has:

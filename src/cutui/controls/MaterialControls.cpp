@@ -535,14 +535,7 @@ void CQN_VeskCutSettingsMaterialControls4::LoadToolData(CQN_VeskCutterSettingsTo
             control->Show(!draw);
         scoreStepper_.Show(!draw && !readOnly_);
     }
-    if (featuresA_.Has(kBladeOffsetEdit))
-        bladeOffsetEdit_.SetDouble(StepsToMm(*model, record->bl_off), 0, 2, true);
-    else if (featuresA_.Has(kBladeOffsetList))
-        bladeOffsetList_.SetCurSel(record->bl_offi);
-    if (featuresA_.Has(kOvercutEdit))
-        overcutEdit_.SetDouble(StepsToMm(*model, record->bl_ov), 0, 2, true);
-    else if (featuresA_.Has(kOvercutList))
-        overcutList_.SetCurSel(record->bl_ovi);
+    ShowOffsets(*model, *record);
 
     if (featuresA_.Has(kHolderControls)) {
         if (CQN_VeskBladePresetManager* blades = model->GetBladePresetManager()) {
@@ -572,29 +565,115 @@ void CQN_VeskCutSettingsMaterialControls4::LoadToolData(CQN_VeskCutterSettingsTo
         }
         ShowLineActionList(*record);
     }
+    ShowListChoices(*record);
+    OnToolDataShown();
+}
+
+void CQN_VeskCutSettingsMaterialControls4::ShowOffsets(CQN_VeskCutterSettings& model,
+                                                       const CQN_VeskCutterSettingsToolData& record)
+{
+    if (featuresA_.Has(kBladeOffsetEdit))
+        bladeOffsetEdit_.SetDouble(StepsToMm(model, record.bl_off), 0, 2, true);
+    else if (featuresA_.Has(kBladeOffsetList))
+        bladeOffsetList_.SetCurSel(record.bl_offi);
+    if (featuresA_.Has(kOvercutEdit))
+        overcutEdit_.SetDouble(StepsToMm(model, record.bl_ov), 0, 2, true);
+    else if (featuresA_.Has(kOvercutList))
+        overcutList_.SetCurSel(record.bl_ovi);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::ShowListChoices(const CQN_VeskCutterSettingsToolData& record)
+{
+    const FeaturesB b = featuresB_;
     if (featuresA_.Has(kQuality))
-        qualityList_.SetCurSel(record->qi);
+        qualityList_.SetCurSel(record.qi);
     if (b.Has(kBladeDepth))
-        bladeDepthList_.SetCurSel(record->bd);
+        bladeDepthList_.SetCurSel(record.bd);
     if (featuresA_.Has(kMultiCut))
-        multiCutList_.SetCurSel(std::clamp(record->multic, 1, 20) - 1);
+        multiCutList_.SetCurSel(std::clamp(record.multic, 1, 20) - 1);
     if (b.Has(kDepthLists)) {
-        startDepthList_.SetCurSel(record->zdepth0 - 1);
-        endDepthList_.SetCurSel(record->zdepth1 - 1);
-        const bool onePass = record->multic <= 1;
+        startDepthList_.SetCurSel(record.zdepth0 - 1);
+        endDepthList_.SetCurSel(record.zdepth1 - 1);
+        const bool onePass = record.multic <= 1;
         startDepthLabel_.SetText(CQN_WideString(onePass ? "Cutting Depth:" : "Start depth:"));
         endDepthLabel_.Show(!onePass);
         endDepthList_.Show(!onePass);
     }
     if (b.Has(kPlungeLists)) {
-        plungeSpeedList_.SetCurSel(record->sp_plunge - 1);
-        liftSpeedList_.SetCurSel(record->sp_lift - 1);
+        plungeSpeedList_.SetCurSel(record.sp_plunge - 1);
+        liftSpeedList_.SetCurSel(record.sp_lift - 1);
     }
     if (b.Has(kCutSpeedList))
-        cutSpeedList_.SetCurSel(record->spc - 1);
+        cutSpeedList_.SetCurSel(record.spc - 1);
     if (b.Has(kZUpSpeedList))
-        zUpSpeedList_.SetCurSel(record->spu - 1);
+        zUpSpeedList_.SetCurSel(record.spu - 1);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::ShowToolData(CQN_VeskCutterSettingsToolData* record)
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    if (record == nullptr || model == nullptr)
+        return;
+    const bool draw = record->GetToolKind() == ToolKind::Pen;
+    FillMaterialPresetList();
+    if (CQN_VeskCutMaterialPresetManager* presets = model->GetMaterialPresetManager()) {
+        int index = record->GetMaterialPreset() != nullptr ? presets->IndexOf(record->GetMaterialPreset()) : -1;
+        if (index < 0) {
+            CQN_VeskCutMaterialPreset* custom =
+                draw ? presets->GetCustomPresetForDraw(&index) : presets->GetCustomPresetForCut(&index);
+            if (custom != nullptr)
+                record->SetMaterialPreset(custom);
+        }
+        presetList_.SetCurSel(index);
+        presetShown_ = true;
+    }
+    if (featuresA_.Has(kSpeedGroup))
+        ShowSlider(speedSlider_, speedText_, record->spc, true);
+    if (featuresB_.Has(kUpSpeedGroup))
+        ShowSlider(upSpeedSlider_, upSpeedText_, record->spu, true);
+    if (featuresA_.Has(kForceGroup))
+        ShowSlider(forceSlider_, forceText_, record->prs, false);
+    if (featuresB_.Has(kScoreGroup))
+        ShowSlider(scoreSlider_, scoreText_, record->prsc, false);
+    ShowOffsets(*model, *record);
+    if (featuresA_.Has(kHolderControls)) {
+        if (CQN_VeskBladePresetManager* blades = model->GetBladePresetManager()) {
+            CQN_VeskBladePreset* blade = record->GetBladePreset();
+            int index = blade != nullptr ? blades->IndexOf(blade) : -1;
+            const bool customCut = blade == &blades->CustomCut();
+            if (index < 0 || (customCut && !model->list_user_blade_presets)) {
+                // The stand-in: the custom cut preset where the user keeps
+                // presets of his own, else the custom pen for a pen line,
+                // else the machine's first preset.
+                if (model->list_user_blade_presets)
+                    blade = &blades->CustomCut();
+                else if (lineTypeList_.GetCurSel() == 1)
+                    blade = &blades->CustomDraw();
+                else
+                    blade = blades->GetMachinePresetAt(0);
+                index = blades->IndexOf(blade);
+                if (index >= 0)
+                    blade = blades->SelectPresetByIndex(index);
+                record->AttachPresets(record->GetMaterialPreset(), blade);
+            }
+            // The record shown takes the preset of the list; the current
+            // record of the controls stays as it is.
+            holderList_.SetCurSel(index);
+            ShowLineActionList(*record);
+        }
+    }
+    ShowListChoices(*record);
     OnToolDataShown();
+}
+
+void CQN_VeskCutSettingsMaterialControls4::SyncLineTypeToPreset()
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    CQN_VeskCutMaterialPresetManager* presets = model != nullptr ? model->GetMaterialPresetManager() : nullptr;
+    const CQN_VeskCutMaterialPreset* preset = presets != nullptr ? presets->GetPresetAt(presetList_.GetCurSel()) : nullptr;
+    if (preset == nullptr)
+        return;
+    lineTypeList_.SetCurSel(preset->type == PresetType::Draw ? 1 : 0);
 }
 
 void CQN_VeskCutSettingsMaterialControls4::ShowLineActionList(CQN_VeskCutterSettingsToolData& record)

@@ -171,6 +171,12 @@ public:
     [[nodiscard]] virtual bool StoreToolData();
     /// Makes the record current and shows it; nothing for null.
     virtual void LoadToolData(CQN_VeskCutterSettingsToolData* record);
+    /// Shows a record without making it current: a record whose presets the
+    /// model does not list is given the custom ones; nothing for null.
+    virtual void ShowToolData(CQN_VeskCutterSettingsToolData* record);
+    /// The line type list follows the kind of the preset chosen in the
+    /// preset list; nothing when that entry has no preset.
+    virtual void SyncLineTypeToPreset();
     /// The holder's record of the kind, made current in the model.
     CQN_VeskCutterSettingsToolData* ToolDataForHolder(int holder, bool draw);
     /// The model's current material preset with the record's values written in.
@@ -206,6 +212,8 @@ public:
     // --- state --------------------------------------------------------------------
     [[nodiscard]] CQN_VeskCutterSettingsToolData* GetCurrentToolData() const { return current_; }
     [[nodiscard]] bool IsModified() const { return modified_; }
+    /// Whether a record was shown without being made current.
+    [[nodiscard]] bool IsPresetShown() const { return presetShown_; }
     [[nodiscard]] bool IsAttached() const { return attached_; }
     [[nodiscard]] FeaturesA GetFeaturesA() const { return featuresA_; }
     [[nodiscard]] FeaturesB GetFeaturesB() const { return featuresB_; }
@@ -294,9 +302,14 @@ protected:
     bool lineTypeAllowed_ = true;
     bool readOnly_ = false;
     bool modified_ = false;
+    bool presetShown_ = false;
 
 private:
     void ShowSlider(CQN_ControlSlider& slider, CQN_ControlStaticText& text, int value, bool speed);
+    /// The blade offset and overcut of the record, as edits or lists.
+    void ShowOffsets(CQN_VeskCutterSettings& model, const CQN_VeskCutterSettingsToolData& record);
+    /// Quality, blade depth, passes and the z-axis lists of the record.
+    void ShowListChoices(const CQN_VeskCutterSettingsToolData& record);
     /// The common end of a change of one value: the material preset follows.
     void AfterValueChanged(bool fromList, bool presetCarries, bool presetSame);
 };
