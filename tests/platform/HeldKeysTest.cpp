@@ -156,14 +156,14 @@ private:
     std::string saved_;
 };
 
-/// Asks the server until its answer is the one wanted, for at most ten seconds.
+/// Asks the server until its answer is the one wanted, for at most five seconds.
 std::vector<KeySymbol> HeldOnceItIs(const std::vector<KeySymbol>& wanted)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     std::vector<KeySymbol> held = vd::platform::KeysHeldAmong(kAll);
     while (held != wanted && std::chrono::steady_clock::now() < until) {
         pollfd none{-1, 0, 0};
-        (void)poll(&none, 0, 20);
+        (void)poll(&none, 0, 100); // a new connection each time: not too often
         held = vd::platform::KeysHeldAmong(kAll);
     }
     return held;
@@ -177,14 +177,22 @@ TEST(HeldKeys, AsksTheDisplaysServerWhichKeysAreHeld)
     const DisplayVariable use(display.name.c_str());
     if (!RunToEnd({"xdotool", "version"}))
         GTEST_SKIP() << "no xdotool";
-    // The server lets a faked key go when its client leaves: the key stays
-    // down while the tool waits, and comes up when it is stopped.
-    const pid_t tool = Spawn({"xdotool", "keydown", "F8", "sleep", "60", "keyup", "F8"});
-    ASSERT_GT(tool, 0);
-    const std::vector<KeySymbol> held = HeldOnceItIs({KeySymbol::F8});
-    kill(tool, SIGTERM);
-    waitpid(tool, nullptr, 0);
+    // The key stays down while the tool that pressed it waits; a second
+    // one lets it go. A server busy with connections may turn the tool away
+    // now and then: it is asked again.
+    std::vector<KeySymbol> held;
+    for (int attempt = 0; attempt < 3 && held.empty(); ++attempt) {
+        const pid_t tool = Spawn({"xdotool", "keydown", "F8", "sleep", "60"});
+        ASSERT_GT(tool, 0);
+        held = HeldOnceItIs({KeySymbol::F8});
+        kill(tool, SIGTERM);
+        waitpid(tool, nullptr, 0);
+    }
+    bool letGo = false;
+    for (int attempt = 0; attempt < 3 && !letGo; ++attempt)
+        letGo = RunToEnd({"xdotool", "keyup", "F8"});
     EXPECT_EQ(held, std::vector<KeySymbol>{KeySymbol::F8});
+    ASSERT_TRUE(letGo);
     EXPECT_TRUE(HeldOnceItIs({}).empty()) << "a key let go is not held";
 }
 
