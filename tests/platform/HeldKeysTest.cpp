@@ -69,10 +69,9 @@ TEST(HeldKeys, ReadsTheKeysDownFromTheKeyMap)
         int symbolsPerCode;
         std::vector<KeySymbol> held;
     };
-    for (const Case& c : {Case{Down({}), 2, {}},
-                          Case{Down({8}), 2, {KeySymbol::D}},
+    for (const Case& c : {Case{Down({}), 2, {}}, Case{Down({8}), 2, {KeySymbol::D}},
                           Case{Down({9, 10}), 2, {KeySymbol::F7, KeySymbol::L}}, // a capital counts
-                          Case{Down({11, 12, 200}), 2, {}},                     // other keys, codes unmapped
+                          Case{Down({11, 12, 200}), 2, {}},                      // other keys, codes unmapped
                           Case{Down({8}), 0, {}}}) {
         EXPECT_EQ(vd::platform::KeysHeldIn(c.keymap, 8, c.symbolsPerCode, symbols, kAll), c.held);
     }
@@ -95,9 +94,9 @@ public:
         int fds[2];
         if (pipe(fds) != 0)
             return;
-        server_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "640x480x24", "-nolisten",
-                         "tcp"},
-                        fds[1]);
+        server_ = Spawn(
+            {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "640x480x24", "-nolisten", "tcp"},
+            fds[1]);
         close(fds[1]);
         std::string number;
         for (char c = 0; server_ > 0;) {

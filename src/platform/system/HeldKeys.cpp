@@ -18,8 +18,9 @@ std::uint32_t SmallForm(std::uint32_t symbol)
 
 } // namespace
 
-std::vector<KeySymbol> KeysHeldIn(const std::array<std::uint8_t, 32>& keymap, int firstCode, int symbolsPerCode,
-                                  std::span<const std::uint32_t> symbols, std::span<const KeySymbol> asked)
+std::vector<KeySymbol> KeysHeldIn(const std::array<std::uint8_t, 32>& keymap, int firstCode,
+                                  int symbolsPerCode, std::span<const std::uint32_t> symbols,
+                                  std::span<const KeySymbol> asked)
 {
     std::vector<KeySymbol> held;
     if (symbolsPerCode <= 0 || firstCode < 0)
@@ -50,7 +51,7 @@ std::vector<KeySymbol> KeysHeldAmong(std::span<const KeySymbol> asked)
         return {};
     const auto disconnect = [](xcb_connection_t* c) { xcb_disconnect(c); };
     const std::unique_ptr<xcb_connection_t, decltype(disconnect)> connection(xcb_connect(display, nullptr),
-                                                                               disconnect);
+                                                                             disconnect);
     if (connection == nullptr || xcb_connection_has_error(connection.get()) != 0)
         return {};
     xcb_connection_t* c = connection.get();
