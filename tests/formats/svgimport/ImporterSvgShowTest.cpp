@@ -733,4 +733,23 @@ TEST(ImporterSvgShow, ARadialGradientKeepsItsFocalCircle)
     }
 }
 
+// Values and rules as CSS reads them, which other programs rely on: a
+// presentation attribute's keyword may have spaces around it, a dash list may
+// give lengths with units, and a rule whose selector names an ancestor first
+// reaches the elements inside it.
+TEST(ImporterSvgShow, DISABLED_StyleValuesAndRulesAreReadAsCssReadsThem)
+{
+    const char* bodies[] = {
+        "<rect width=\"40\" height=\"40\" fill=\"#c00\" display=\"none \"/><rect x=\"50\" width=\"40\" height=\"40\"/>",
+        "<rect width=\"40\" height=\"40\" fill=\"#c00\" visibility=\" hidden\"/><rect x=\"50\" width=\"40\" height=\"40\"/>",
+        "<path d=\"M0 20H200\" stroke=\"#000\" stroke-width=\"8\" stroke-dasharray=\"10px,5px\"/>",
+        "<style>g .inner{fill:none}</style><g><rect class=\"inner\" width=\"40\" height=\"40\" stroke=\"#000\"/></g>"
+        "<rect x=\"50\" width=\"40\" height=\"40\"/>",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        ExpectDrawnAlike(Svg("width=\"200\" height=\"50\"", body), "css-values");
+    }
+}
+
 } // namespace

@@ -338,6 +338,77 @@ TEST(ImporterSvgFills, BoundingBoxGradientsSpanTheShapeTheyFill)
     }
 }
 
+// The stops a gradient paints with, as SVG defines them: a gradient with
+// stops of its own does not take those of the one it refers to, even one
+// defined further on; two stops at one offset make a hard edge; an offset
+// below an earlier one is raised to it; the style attribute outranks the
+// stop's presentation attributes; the alpha of the stop colour multiplies its
+// opacity.
+TEST(ImporterSvgFills, DISABLED_GradientStopsAreTheOnesSvgDefines)
+{
+    struct Stop
+    {
+        double offset;
+        uint32_t rgb;
+        double opacity;
+    };
+    struct Case
+    {
+        const char* name;
+        const char* definitions;
+        std::vector<Stop> stops;
+    };
+    const Case cases[] = {
+        {"own stops replace the referenced ones",
+         "<linearGradient id=\"base\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\".5\" stop-color=\"#0f0\"/>"
+         "<stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>"
+         "<linearGradient id=\"g\" xlink:href=\"#base\"><stop offset=\"0\" stop-color=\"#000\"/>"
+         "<stop offset=\"1\" stop-color=\"#fff\"/></linearGradient>",
+         {{0, 0x000000, 1}, {1, 0xffffff, 1}}},
+        {"a reference to a gradient further on",
+         "<linearGradient id=\"g\" xlink:href=\"#later\"/>"
+         "<linearGradient id=\"later\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"1\" stop-color=\"#00f\"/>"
+         "</linearGradient>",
+         {{0, 0xff0000, 1}, {1, 0x0000ff, 1}}},
+        {"a hard edge",
+         "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"50%\" stop-color=\"#f00\"/>"
+         "<stop offset=\"50%\" stop-color=\"#00f\"/><stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>",
+         {{0, 0xff0000, 1}, {0.5, 0xff0000, 1}, {0.5, 0x0000ff, 1}, {1, 0x0000ff, 1}}},
+        {"an offset below an earlier one",
+         "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\".7\" stop-color=\"#0f0\"/>"
+         "<stop offset=\".3\" stop-color=\"#00f\"/><stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>",
+         {{0, 0xff0000, 1}, {0.7, 0x00ff00, 1}, {0.7, 0x0000ff, 1}, {1, 0x0000ff, 1}}},
+        {"the style attribute outranks stop-color and stop-opacity",
+         "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#00f\" stop-opacity=\".2\" "
+         "style=\"stop-color:#f00;stop-opacity:.6\"/><stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>",
+         {{0, 0xff0000, 0.6}, {1, 0x0000ff, 1}}},
+        {"the alpha of a stop colour",
+         "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ff000080\"/>"
+         "<stop offset=\"1\" stop-color=\"rgba(0,0,255,0.5)\" stop-opacity=\"0.5\"/></linearGradient>",
+         {{0, 0xff0000, 128 / 255.0}, {1, 0x0000ff, 0.25}}},
+    };
+    for (const Case& c : cases) [&] {
+        auto result = Import(Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"100\"",
+                                 std::string("<defs>") + c.definitions +
+                                     "</defs><rect width=\"50\" height=\"10\" fill=\"url(#g)\"/>"));
+        ASSERT_NE(result, nullptr) << c.name;
+        const auto shapes = ShapesOf(*result);
+        ASSERT_EQ(shapes.size(), 1u) << c.name;
+        const CQN_VeskGradient* gradient = shapes[0]->side.Get().gradient_fill.get();
+        ASSERT_NE(gradient, nullptr) << c.name;
+        const auto& stops = gradient->GetStops();
+        ASSERT_EQ(stops.size(), c.stops.size()) << c.name;
+        for (size_t i = 0; i < stops.size(); ++i) {
+            const Stop& want = c.stops[i];
+            EXPECT_NEAR(stops[i]->offset, want.offset, 1e-3) << c.name << ", stop " << i;
+            EXPECT_NEAR(stops[i]->color.red, ((want.rgb >> 16) & 0xff) / 255.0, 1e-6) << c.name << ", stop " << i;
+            EXPECT_NEAR(stops[i]->color.green, ((want.rgb >> 8) & 0xff) / 255.0, 1e-6) << c.name << ", stop " << i;
+            EXPECT_NEAR(stops[i]->color.blue, (want.rgb & 0xff) / 255.0, 1e-6) << c.name << ", stop " << i;
+            EXPECT_NEAR(stops[i]->opacity, want.opacity, 1e-3) << c.name << ", stop " << i;
+        }
+    }();
+}
+
 TEST(ImporterSvgFills, APatternTilesTheShapeItFills)
 {
     // A 10 x 10 square in a 25 x 5 rectangle: columns -1 to 2 of rows -1 and 0,
