@@ -314,10 +314,14 @@ void CQN_VeskControlMatUI::DrawObjectTree(CQN_VeskObject* object, CQN_DrawingCon
             return;
         DrawObjectTree(child, context, childFlags);
     };
+    // The acting last child may be a group (an imported clip path or mask):
+    // its members are walked as any others, the leaves adding their outlines
+    // to the clip or their luminance to the mask.
     if (clip == ClipMode::Parent) {
         // The clip group shows its children only inside its last child.
         cairo_save(cr);
-        object->Children().back()->Draw(context, ObjectDrawFlags(flags) | DrawPathOnly);
+        cairo_new_path(cr);
+        DrawObjectTree(object->Children().back().get(), context, flags | DrawPathOnly);
         cairo_clip(cr);
         cairo_new_path(cr);
         for (std::size_t i = 0; i + 1 < children.size(); ++i)
@@ -327,7 +331,7 @@ void CQN_VeskControlMatUI::DrawObjectTree(CQN_VeskObject* object, CQN_DrawingCon
     }
     if (clip == ClipMode::Mask) {
         cairo_push_group(cr);
-        object->Children().back()->Draw(context, ObjectDrawFlags(flags) | DrawLuminance);
+        DrawObjectTree(object->Children().back().get(), context, flags | DrawLuminance);
         cairo_pattern_t* mask = cairo_pop_group(cr);
         cairo_push_group(cr);
         for (std::size_t i = 0; i + 1 < children.size(); ++i)
@@ -338,7 +342,7 @@ void CQN_VeskControlMatUI::DrawObjectTree(CQN_VeskObject* object, CQN_DrawingCon
         return;
     }
     // A text's highlighted characters lie under its glyphs.
-    if (flags != 1 || object->IsSelected())
+    if ((flags & (DrawPathOnly | DrawLuminance)) == 0 && (flags != 1 || object->IsSelected()))
         object->DrawSelection(context);
     for (const auto& child : children)
         drawChild(child.get(), flags);
