@@ -96,6 +96,31 @@ TEST(GradientTest, RemoveReverseAndEmptyStopLists)
     EXPECT_EQ(g.GetStops().size(), 1u);
 }
 
+TEST(GradientTest, AddedStopsAtOneOffsetMakeAHardEdgeThatCopiesKeep)
+{
+    // Red to the middle, then blue: added out of order, with the two middle
+    // stops in the order the edge needs.
+    CQN_VeskGradient g;
+    g.ClearStops();
+    g.AddStop(1, Rgb(0, 0, 1), 1);
+    g.AddStop(0.5f, Rgb(1, 0, 0), 1);
+    g.AddStop(0.5f, Rgb(0, 0, 1), 0.5f);
+    g.AddStop(0, Rgb(1, 0, 0), 1);
+    CQN_VeskGradient copy;
+    copy.CopyFrom(g);
+    for (const CQN_VeskGradient* gradient : {&g, &copy}) {
+        const auto& stops = gradient->GetStops();
+        ASSERT_EQ(stops.size(), 4u);
+        const float offsets[] = {0, 0.5f, 0.5f, 1};
+        const double blue[] = {0, 0, 1, 1};
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ(stops[i]->offset, offsets[i]) << i;
+            EXPECT_EQ(stops[i]->color.blue, blue[i]) << i;
+        }
+        EXPECT_FLOAT_EQ(stops[2]->opacity, 0.5f);
+    }
+}
+
 TEST(GradientTest, FitToBoundsAndRect)
 {
     CQN_VeskGradient linear;

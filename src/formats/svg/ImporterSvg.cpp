@@ -1540,9 +1540,13 @@ void CQN_VeskObjectImporterSvg::ApplyGradientFill(CQN_VeskObject& shape, const S
         const CQN_Point end = map(g[2], g[3]);
         gradient.SetGeometry(start.x, start.y, 0, end.x, end.y, 0);
     }
-    for (const SvgGradientStop& stop : data.stops)
-        (void)gradient.SetStop(static_cast<float>(stop.offset), ColorFromRgb(stop.color.rgb),
+    // An offset below an earlier one is raised to it; two at one offset make a hard edge.
+    double last = 0;
+    for (const SvgGradientStop& stop : data.stops) {
+        last = std::max(last, std::clamp(stop.offset, 0.0, 1.0));
+        (void)gradient.AddStop(static_cast<float>(last), ColorFromRgb(stop.color.rgb),
                                static_cast<float>(stop.opacity));
+    }
     shape.SetFillType(FillType::Gradient);
     (void)shape.SetGradient(&gradient);
 }

@@ -79,6 +79,19 @@ CQN_VeskGradientStop* CQN_VeskGradient::SetStop(float offset, const CQN_Color& c
     return added;
 }
 
+CQN_VeskGradientStop* CQN_VeskGradient::AddStop(float offset, const CQN_Color& color, float opacity)
+{
+    auto stop = std::make_unique<CQN_VeskGradientStop>();
+    stop->offset = offset;
+    stop->color = color;
+    stop->opacity = opacity;
+    CQN_VeskGradientStop* added = stop.get();
+    const auto after = std::upper_bound(stops_.begin(), stops_.end(), offset,
+                                        [](float o, const auto& s) { return o < s->offset; });
+    stops_.insert(after, std::move(stop));
+    return added;
+}
+
 CQN_VeskGradientStop* CQN_VeskGradient::InsertStopAt(float offset)
 {
     auto stop = std::make_unique<CQN_VeskGradientStop>();
@@ -157,7 +170,7 @@ void CQN_VeskGradient::CopyFrom(const CQN_VeskGradient& other)
     transform_ = other.transform_;
     secondMatrix_ = other.secondMatrix_;
     for (const auto& stop : other.stops_)
-        SetStop(stop->offset, stop->color, stop->opacity);
+        AddStop(stop->offset, stop->color, stop->opacity);
 }
 
 bool CQN_VeskGradient::Equals(const CQN_VeskGradient& other) const

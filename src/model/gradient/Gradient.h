@@ -67,6 +67,9 @@ public:
     /// The stop at exactly this offset takes the colour and opacity; otherwise
     /// a new stop is added in offset order.
     CQN_VeskGradientStop* SetStop(float offset, const CQN_Color& color, float opacity);
+    /// A new stop in offset order, after any at the same offset: two stops at
+    /// one offset make a hard edge between their colours.
+    CQN_VeskGradientStop* AddStop(float offset, const CQN_Color& color, float opacity);
     /// A new stop with the colour the gradient shows at the offset (8-bit RGB,
     /// truncated), opacity 1. Answers it.
     CQN_VeskGradientStop* InsertStopAt(float offset);

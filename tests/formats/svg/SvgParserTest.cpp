@@ -418,7 +418,7 @@ TEST(SvgParser, GradientStopsAndReferences)
     const std::string text =
         Svg("<linearGradient id=\"a\" x1=\"1\"><stop offset=\"50%\" stop-opacity=\"50%\"/>"
             "<stop offset=\"1\" stop-color=\"#0000ff\"/></linearGradient>"
-            "<radialGradient id=\"b\" xlink:href=\"#a\"><stop offset=\"1\"/></radialGradient>"
+            "<radialGradient id=\"b\" xlink:href=\"#a\"/>"
             "<rect fill=\"url(#b)\" width=\"1\"/>");
     Recorder r;
     CQN_SvgParser parser(&r);
@@ -426,7 +426,7 @@ TEST(SvgParser, GradientStopsAndReferences)
     ASSERT_EQ(r.lastFill.kind, PaintKind::Gradient);
     const SvgGradientData& g = *r.lastFill.gradient;
     EXPECT_EQ(g.type, GradientType::Radial);
-    ASSERT_EQ(g.stops.size(), 3u);
+    ASSERT_EQ(g.stops.size(), 2u) << "a gradient without stops of its own takes those it refers to";
     EXPECT_DOUBLE_EQ(g.stops[0].offset, 0.5);
     EXPECT_DOUBLE_EQ(g.stops[0].opacity, 0.5);
     EXPECT_EQ(g.stops[0].color.rgb, 0u) << "a stop without a colour is black";

@@ -7,6 +7,7 @@
 #include "model/gradient/Gradient.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
+#include "model/stroke/StrokeDash.h"
 #include "model/text/ObjectGlyph.h"
 
 #include <gtest/gtest.h>
@@ -737,19 +738,30 @@ TEST(ImporterSvgShow, ARadialGradientKeepsItsFocalCircle)
 // presentation attribute's keyword may have spaces around it, a dash list may
 // give lengths with units, and a rule whose selector names an ancestor first
 // reaches the elements inside it.
-TEST(ImporterSvgShow, DISABLED_StyleValuesAndRulesAreReadAsCssReadsThem)
+TEST(ImporterSvgShow, StyleValuesAndRulesAreReadAsCssReadsThem)
 {
     const char* bodies[] = {
         "<rect width=\"40\" height=\"40\" fill=\"#c00\" display=\"none \"/><rect x=\"50\" width=\"40\" height=\"40\"/>",
         "<rect width=\"40\" height=\"40\" fill=\"#c00\" visibility=\" hidden\"/><rect x=\"50\" width=\"40\" height=\"40\"/>",
         "<path d=\"M0 20H200\" stroke=\"#000\" stroke-width=\"8\" stroke-dasharray=\"10px,5px\"/>",
+        "<path d=\"M0 20H200\" stroke=\"#000\" stroke-width=\"8\" stroke-dasharray=\"0.1in 2mm\"/>",
+        "<path d=\"M0 20H200\" stroke=\"#000\" stroke-width=\"8\" stroke-dasharray=\"10,-5\"/>",
+        "<path d=\"M0 20H200\" stroke=\"#000\" stroke-width=\"8\" stroke-dasharray=\"0 0\"/>",
         "<style>g .inner{fill:none}</style><g><rect class=\"inner\" width=\"40\" height=\"40\" stroke=\"#000\"/></g>"
         "<rect x=\"50\" width=\"40\" height=\"40\"/>",
+        // The ancestor's compound counts toward the rule's specificity, and
+        // an ancestor that is not there keeps the rule away.
+        "<style>svg .k{fill:none} .k{fill:#000} #nope .j{fill:none}</style><g><rect class=\"k\" width=\"40\" "
+        "height=\"40\" stroke=\"#000\"/><rect class=\"j\" x=\"50\" width=\"40\" height=\"40\"/></g>",
     };
+    // Dash patterns go to the user's set, as in the program.
+    (void)CreateUserStrokeDashSet();
+    ASSERT_NE(GetUserStrokeDashSet(), nullptr);
     for (const char* body : bodies) {
         SCOPED_TRACE(body);
         ExpectDrawnAlike(Svg("width=\"200\" height=\"50\"", body), "css-values");
     }
+    DeleteStrokeDashSets();
 }
 
 } // namespace

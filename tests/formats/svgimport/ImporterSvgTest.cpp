@@ -344,7 +344,7 @@ TEST(ImporterSvgFills, BoundingBoxGradientsSpanTheShapeTheyFill)
 // below an earlier one is raised to it; the style attribute outranks the
 // stop's presentation attributes; the alpha of the stop colour multiplies its
 // opacity.
-TEST(ImporterSvgFills, DISABLED_GradientStopsAreTheOnesSvgDefines)
+TEST(ImporterSvgFills, GradientStopsAreTheOnesSvgDefines)
 {
     struct Stop
     {

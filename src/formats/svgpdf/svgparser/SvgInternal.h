@@ -54,7 +54,7 @@ void ApplyRootDefaults(SvgStyle& style);
 /// others, the sheets' before the style attribute's. Without an element name
 /// no sheet rule applies.
 SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes,
-                               const char* tagName = nullptr);
+                               const char* tagName = nullptr, const SvgElement* parent = nullptr);
 /// Which declarations of a list to apply: those without the !important mark
 /// or those with it.
 enum class Importance { Normal, Important };
@@ -67,9 +67,10 @@ void ApplyRenderTimeClass(SvgElement& element);
 /// section's text may hold Base64 data, whose slashes start no comment.
 void ParseStyleRules(SvgStyleSheet& sheet, SvgStyleSheet& into, bool cdata);
 /// The declarations of every rule of the document's sheets that matches an
-/// element of that name, id and class list, lowest precedence first.
+/// element of that name, id and class list under that parent, lowest
+/// precedence first.
 std::string MatchingDeclarations(const SvgDocumentState& document, std::string_view type, const char* id,
-                                 const char* classes);
+                                 const char* classes, const SvgElement* parent = nullptr);
 /// Property names of the style table, in table order.
 const std::vector<std::string_view>& SvgPropertyNames();
 /// The colour keywords of SVG 1.1, in alphabetical order.

@@ -246,20 +246,24 @@ SvgStatus StartStop(ParseContext& c, const SvgAttributes& a, SvgElement*&)
     SvgStyle style;
     InitSvgStyle(style, c.document);
     style.flags = 0;
-    style.color = SvgColor{}; // a stop without a colour is black
-    (void)ApplyStyleAttributes(style, a, "stop");
+    // Presentation attributes, then sheet rules, then the style attribute.
+    (void)ApplyStyleAttributes(style, a, "stop", gradient);
     SvgGradientStop stop;
-    stop.color = style.color;
-    stop.opacity = style.Has(kOpacitySet) ? style.opacity : 1.0;
+    stop.color = style.stopColor; // a stop without a colour is black
+    if (stop.color.currentColor)
+        stop.color = SvgColor{false, gradient->style.color.rgb, stop.color.alpha};
+    // The colour's own alpha multiplies the stop's opacity.
+    stop.opacity = std::clamp(style.stopOpacity * stop.color.alpha, 0.0, 1.0);
+    stop.color.alpha = 1.0;
     if (const char* offset = a.Find("offset"))
         stop.offset = NumberOrPercent(offset);
-    if (const char* opacity = a.Find("stop-opacity"))
-        stop.opacity = std::clamp(NumberOrPercent(opacity), 0.0, 1.0);
-    if (const char* color = a.Find("stop-color"))
-        (void)ParseColor(stop.color, color);
-    if (stop.color.currentColor)
-        stop.color = SvgColor{false, gradient->style.color.rgb};
-    gradient->As<SvgGradientData>()->stops.push_back(stop);
+    SvgGradientData& data = *gradient->As<SvgGradientData>();
+    // Stops of its own replace those it took from the gradient it refers to.
+    if (data.stopsInherited) {
+        data.stops.clear();
+        data.stopsInherited = false;
+    }
+    data.stops.push_back(stop);
     return SvgStatus::NotAnElement;
 }
 
@@ -379,7 +383,7 @@ SvgStatus ApplyElementAttributes(ParseContext& c, SvgElement& element, const Svg
     (void)ReadTransformAttribute(element.transform, a);
     if (c.frames.back().row != nullptr)
         element.tagName = c.frames.back().row->name;
-    const SvgStatus cascade = ApplyStyleAttributes(element.style, a, element.tagName);
+    const SvgStatus cascade = ApplyStyleAttributes(element.style, a, element.tagName, element.parent);
     if (const char* inlineStyle = a.Find("style"))
         element.inlineStyle = std::string(inlineStyle);
     if (const char* id = a.Find("id"))

@@ -182,7 +182,12 @@ SvgStatus ParseGradientAttributes(SvgGradientData& gradient, SvgDocumentState& d
 {
     const SvgGradientData* base = nullptr;
     if (const char* href = attributes.Find("xlink:href") ? attributes.Find("xlink:href") : attributes.Find("href")) {
-        const SvgElement* found = document.ids.FindElementById(ReferenceId(href));
+        const std::string id = ReferenceId(href);
+        const SvgElement* found = document.ids.FindElementById(id);
+        // A gradient defined further on is found by reading ahead.
+        if (found == nullptr && !document.isLookahead && LoadLookaheadDocument(document) == SvgStatus::Ok &&
+            document.lookahead)
+            found = document.lookahead->ids.FindElementById(id);
         if (found != nullptr && found->kind == SvgElementKind::Gradient)
             base = found->As<SvgGradientData>();
     }
@@ -190,6 +195,7 @@ SvgStatus ParseGradientAttributes(SvgGradientData& gradient, SvgDocumentState& d
         const GradientType ownType = gradient.type;
         const auto ownGeometry = gradient.geometry;
         gradient = *base;
+        gradient.stopsInherited = !gradient.stops.empty();
         if (base->type != ownType) {
             gradient.type = ownType;
             gradient.geometry = ownGeometry;

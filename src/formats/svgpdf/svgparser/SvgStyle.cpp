@@ -251,6 +251,17 @@ SvgStatus ParseColorProperty(SvgStyle& s, std::string_view v)
     return status;
 }
 
+SvgStatus ParseStopColor(SvgStyle& s, std::string_view v)
+{
+    SvgColor color = s.stopColor;
+    const SvgStatus status = ParseColor(color, v);
+    if (status == SvgStatus::Ok) {
+        s.stopColor = color;
+        s.flags |= kStopColorSet;
+    }
+    return status;
+}
+
 SvgStatus ParseDisplay(SvgStyle& s, std::string_view v)
 {
     if (v == "none") {
@@ -391,6 +402,19 @@ SvgStatus ParseFontWeight(SvgStyle& s, std::string_view v)
     return SvgStatus::Ok;
 }
 
+/// User units (pixels) in one of an absolute unit; relative units keep their number.
+double PixelsPerUnit(LengthUnit unit)
+{
+    switch (unit) {
+    case LengthUnit::In: return 96;
+    case LengthUnit::Cm: return 96 / 2.54;
+    case LengthUnit::Mm: return 96 / 25.4;
+    case LengthUnit::Pt: return 96 / 72.0;
+    case LengthUnit::Pc: return 16;
+    default: return 1;
+    }
+}
+
 SvgStatus ParseDashArray(SvgStyle& s, std::string_view v)
 {
     s.dashArray.clear();
@@ -402,12 +426,29 @@ SvgStatus ParseDashArray(SvgStyle& s, std::string_view v)
     for (;;) {
         while (*p != '\0' && (IsSvgSpace(*p) || *p == ','))
             ++p;
-        const char* end = nullptr;
-        const double value = ParseNumber(p, end);
-        if (end == p)
+        // Each entry is a length: a number, then perhaps a unit.
+        const char* end = p;
+        while (*end != '\0' && !IsSvgSpace(*end) && *end != ',')
+            ++end;
+        SvgLength length;
+        if (end == p || ParseLength(length, std::string_view(p, static_cast<size_t>(end - p))) != SvgStatus::Ok)
             break;
-        s.dashArray.push_back(value);
+        s.dashArray.push_back(length.value * PixelsPerUnit(length.unit));
         p = end;
+    }
+    // A negative length makes the list invalid, and dashes of no length at
+    // all draw nothing: either way the line is solid.
+    double sum = 0;
+    for (const double length : s.dashArray) {
+        if (!(length >= 0)) {
+            sum = 0;
+            break;
+        }
+        sum += length;
+    }
+    if (!(sum > 0)) {
+        s.dashArray.clear();
+        return SvgStatus::Ok;
     }
     if (s.dashArray.size() % 2 == 1) {
         const std::vector<double> once = s.dashArray;
@@ -464,8 +505,8 @@ const Property kProperties[] = {
     {"stroke-width", ParseLengthField<&SvgStyle::strokeWidth, kStrokeWidthSet>, "1.0"},
     {"text-anchor", ParseTextAnchor, "start"},
     {"visibility", ParseVisibility, "visible"},
-    {"stop-opacity", ParseOpacityField<&SvgStyle::opacity, kOpacitySet>, "1.0"},
-    {"stop-color", ParseColorProperty, "#ffffff"},
+    {"stop-opacity", ParseOpacityField<&SvgStyle::stopOpacity, kStopOpacitySet>, "1.0"},
+    {"stop-color", ParseStopColor, "black"},
     {"clip-rule", ParseClipRule, "nonzero"},
 };
 
@@ -499,12 +540,8 @@ void InitSvgStyle(SvgStyle& style, SvgDocumentState* document)
 
 void ApplyRootDefaults(SvgStyle& style)
 {
-    // A stop's colour and opacity share the fields of `color` and `opacity`;
-    // their defaults belong to stops, and would leave the root's colour white
-    // where SVG's initial colour, which currentColor takes, is black.
     for (const Property& property : kProperties)
-        if (property.name != "stop-color" && property.name != "stop-opacity")
-            (void)property.parse(style, property.defaultText);
+        (void)property.parse(style, property.defaultText);
 }
 
 const std::vector<std::string_view>& SvgPropertyNames()
@@ -779,17 +816,19 @@ void ApplySheetAndStyleAttribute(SvgStyle& style, std::string_view rules, std::s
 
 } // namespace
 
-SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes, const char* tagName)
+SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes, const char* tagName,
+                               const SvgElement* parent)
 {
     if (const char* type = attributes.Find("type"); type && std::string_view(type) == "text/css")
         return SvgStatus::Ok;
     // Presentation attributes rank lowest; a rejected one is skipped alone.
     for (const Property& property : kProperties)
         if (const char* value = attributes.Find(property.name))
-            (void)ApplyProperty(style, property.name, value);
+            (void)ApplyProperty(style, property.name, TrimSvgSpace(value));
     std::string rules;
     if (tagName != nullptr && style.document != nullptr)
-        rules = MatchingDeclarations(*style.document, tagName, attributes.Find("id"), attributes.Find("class"));
+        rules = MatchingDeclarations(*style.document, tagName, attributes.Find("id"), attributes.Find("class"),
+                                     parent);
     const char* inlineStyle = attributes.Find("style");
     ApplySheetAndStyleAttribute(style, rules, inlineStyle ? std::string_view(inlineStyle) : std::string_view());
     return SvgStatus::Ok;
@@ -803,7 +842,7 @@ void ApplyRenderTimeClass(SvgElement& element)
         return;
     const std::string rules =
         MatchingDeclarations(*element.document, element.tagName, element.id ? element.id->c_str() : nullptr,
-                             element.className ? element.className->c_str() : nullptr);
+                             element.className ? element.className->c_str() : nullptr, element.parent);
     if (rules.empty())
         return;
     ApplySheetAndStyleAttribute(element.style, rules,
@@ -812,42 +851,78 @@ void ApplyRenderTimeClass(SvgElement& element)
 
 namespace {
 
-/// One compound selector: an optional element name, then any of #id and
-/// .class. Combinators, pseudo-classes and attribute selectors match nothing
-/// here, so their rules are left out.
-bool ParseSelector(std::string_view text, SvgStyleRule& rule)
+bool SelectorNameChar(char c)
 {
-    auto nameChar = [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ||
-               static_cast<unsigned char>(c) >= 0x80;
-    };
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+/// One compound selector: an optional element name, then any of #id and
+/// .class. Pseudo-classes and attribute selectors match nothing here, so
+/// their rules are left out.
+bool ParseCompound(std::string_view text, SvgSelectorStep& step, int& specificity)
+{
     size_t i = 0;
-    while (i < text.size() && nameChar(text[i]))
+    while (i < text.size() && SelectorNameChar(text[i]))
         ++i;
-    rule.type.assign(text.substr(0, i));
+    step.type.assign(text.substr(0, i));
     int ids = 0, classes = 0;
     while (i < text.size()) {
         const char mark = text[i++];
         const size_t start = i;
-        while (i < text.size() && nameChar(text[i]))
+        while (i < text.size() && SelectorNameChar(text[i]))
             ++i;
         if (i == start)
             return false;
         const std::string name(text.substr(start, i - start));
         if (mark == '#') {
-            if (ids++ != 0 && name != rule.id)
+            if (ids++ != 0 && name != step.id)
                 return false; // two different ids match no element
-            rule.id = name;
+            step.id = name;
         } else if (mark == '.') {
-            rule.classes.push_back(name);
+            step.classes.push_back(name);
             ++classes;
         } else {
             return false;
         }
     }
-    if (rule.type.empty() && ids == 0 && classes == 0)
+    if (step.type.empty() && ids == 0 && classes == 0)
         return false;
-    rule.specificity = 100 * ids + 10 * classes + (rule.type.empty() ? 0 : 1);
+    specificity += 100 * ids + 10 * classes + (step.type.empty() ? 0 : 1);
+    return true;
+}
+
+/// Compounds joined by white space, each naming an ancestor of the ones after
+/// it. Other combinators match nothing here, so their rules are left out.
+bool ParseSelector(std::string_view text, SvgStyleRule& rule)
+{
+    // A selector of more compounds than this is taken for no rule of a drawing.
+    constexpr size_t kMostCompounds = 32;
+    std::vector<SvgSelectorStep> steps;
+    int specificity = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && IsSvgSpace(text[i]))
+            ++i;
+        const size_t start = i;
+        while (i < text.size() && !IsSvgSpace(text[i]))
+            ++i;
+        if (i == start)
+            break;
+        if (steps.size() == kMostCompounds)
+            return false;
+        SvgSelectorStep& step = steps.emplace_back();
+        if (!ParseCompound(text.substr(start, i - start), step, specificity))
+            return false;
+    }
+    if (steps.empty())
+        return false;
+    rule.type = std::move(steps.back().type);
+    rule.id = std::move(steps.back().id);
+    rule.classes = std::move(steps.back().classes);
+    steps.pop_back();
+    rule.ancestors = std::move(steps);
+    rule.specificity = specificity;
     return true;
 }
 
@@ -880,6 +955,38 @@ bool HasClass(std::string_view list, std::string_view name)
             return true;
     }
     return false;
+}
+
+bool CompoundMatches(std::string_view type, const std::string& id, const std::vector<std::string>& classes,
+                     std::string_view elementType, const char* elementId, const char* elementClasses)
+{
+    if (!type.empty() && type != elementType)
+        return false;
+    if (!id.empty() && (elementId == nullptr || id != elementId))
+        return false;
+    for (const std::string& name : classes)
+        if (elementClasses == nullptr || !HasClass(elementClasses, name))
+            return false;
+    return true;
+}
+
+/// Each ancestor compound, innermost first, takes the nearest ancestor it
+/// matches above the one the compound after it took: with descendant
+/// combinators alone, the nearest is always a right choice.
+bool AncestorsMatch(const std::vector<SvgSelectorStep>& steps, const SvgElement* parent)
+{
+    const SvgElement* ancestor = parent;
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        while (ancestor != nullptr &&
+               !CompoundMatches(step->type, step->id, step->classes, ancestor->tagName,
+                                ancestor->id ? ancestor->id->c_str() : nullptr,
+                                ancestor->className ? ancestor->className->c_str() : nullptr))
+            ancestor = ancestor->parent;
+        if (ancestor == nullptr)
+            return false;
+        ancestor = ancestor->parent;
+    }
+    return true;
 }
 
 } // namespace
@@ -924,18 +1031,13 @@ void ParseStyleRules(SvgStyleSheet& sheet, SvgStyleSheet& into, bool cdata)
 }
 
 std::string MatchingDeclarations(const SvgDocumentState& document, std::string_view type, const char* id,
-                                 const char* classes)
+                                 const char* classes, const SvgElement* parent)
 {
     std::vector<const SvgStyleRule*> matching;
     for (const SvgStyleRule& rule : document.textSheet.rules) {
-        if (!rule.type.empty() && rule.type != type)
+        if (!CompoundMatches(rule.type, rule.id, rule.classes, type, id, classes))
             continue;
-        if (!rule.id.empty() && (id == nullptr || rule.id != id))
-            continue;
-        bool all = true;
-        for (const std::string& name : rule.classes)
-            all = all && classes != nullptr && HasClass(classes, name);
-        if (all)
+        if (AncestorsMatch(rule.ancestors, parent))
             matching.push_back(&rule);
     }
     std::stable_sort(matching.begin(), matching.end(), [](const SvgStyleRule* a, const SvgStyleRule* b) {

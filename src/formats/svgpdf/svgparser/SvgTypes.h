@@ -109,6 +109,7 @@ struct SvgGradientData
     SpreadMethod spread = SpreadMethod::Pad;
     SvgTransform transform = kIdentityTransform;
     std::vector<SvgGradientStop> stops;
+    bool stopsInherited = false; ///< the stops came from the referenced gradient
 };
 
 struct SvgElement;
@@ -149,6 +150,8 @@ enum StyleFlag : uint64_t {
     kVisibilitySet = 1ull << 41,
     kClipPathSet = 1ull << 45,
     kMaskSet = 1ull << 46,
+    kStopColorSet = 1ull << 47,
+    kStopOpacitySet = 1ull << 48,
 };
 
 struct SvgDocumentState;
@@ -179,6 +182,8 @@ struct SvgStyle
     int textAnchor = 0; ///< 0 start, 1 middle, 2 end
     const SvgElement* clipPath = nullptr;
     const SvgElement* mask = nullptr;
+    SvgColor stopColor;        ///< read by gradient stops alone
+    double stopOpacity = 1.0;  ///< read by gradient stops alone
 
     bool Has(uint64_t flag) const { return (flags & flag) != 0; }
 };
@@ -407,13 +412,23 @@ private:
 };
 
 /// Rules read from a document's style elements.
-/// One selector of a style sheet rule: an element name, an id and classes,
-/// each optional, all of which the element must match.
+/// One compound of a selector: an element name, an id and classes, each
+/// optional, all of which an element must match.
+struct SvgSelectorStep
+{
+    std::string type, id;
+    std::vector<std::string> classes;
+};
+
+/// One selector of a style sheet rule: the compound the element itself must
+/// match, and those that its ancestors must match, outermost first, each
+/// inside the one before it.
 struct SvgStyleRule
 {
     std::string type, id;
     std::vector<std::string> classes;
-    int specificity = 0; ///< ids, classes and names weighted 100, 10 and 1
+    std::vector<SvgSelectorStep> ancestors;
+    int specificity = 0; ///< ids, classes and names of every compound weighted 100, 10 and 1
     std::string declarations;
 };
 
