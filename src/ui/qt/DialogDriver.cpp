@@ -2,6 +2,7 @@
 #include "ui/core/DialogDriver.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -376,7 +377,13 @@ std::vector<std::string> CQN_DialogDriver::CheckLayout() const
                              qobject_cast<QComboBox*>(w) != nullptr || qobject_cast<QGroupBox*>(w) != nullptr;
         if (control) {
             const QSize need = w->minimumSizeHint();
-            if (w->width() + 1 < need.width() || w->height() + 1 < need.height())
+            // A drop list with nothing chosen shows no text: it may be as narrow as its arrow
+            // when its list opens wider than the box (a menu of choices).
+            const auto* combo = qobject_cast<QComboBox*>(w);
+            const bool menuList = combo != nullptr && !combo->isEditable() && combo->currentIndex() < 0 &&
+                                  combo->view() != nullptr &&
+                                  combo->view()->minimumWidth() > w->width();
+            if ((!menuList && w->width() + 1 < need.width()) || w->height() + 1 < need.height())
                 report(QStringLiteral("%1 is clipped: %2x%3 shown, %4x%5 needed")
                            .arg(Name(w))
                            .arg(w->width())
