@@ -24,6 +24,8 @@
 #include "options/AppOptions.h"
 #include "panels/sections/StyleSection.h"
 #include "platform/time/Clock.h"
+#include "project/VskfFront.h"
+#include "regmarks/MarkSetBase.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
@@ -690,6 +692,30 @@ TEST_F(WorkspaceCutTest, LoadAndUnloadMatSendTheMachineItsMatCommands)
         EXPECT_EQ(machine.received.find(c.notSent), std::string::npos) << machine.received;
     }
     CQN_VeskDriverFactory::Register(nullptr);
+}
+
+// A saved project names the cutter in use, company and model, and carries the
+// registration-mark settings of that model beside the design.
+TEST_F(WorkspaceCutTest, DISABLED_ASavedProjectNamesTheCutterInUseAndCarriesItsMarkSettings)
+{
+    Command(Command::NewProject);
+    AddCuttersInManager({"Plotter Generic"});
+    CQN_VeskCutter* cutter = GetCurrentCutter();
+    ASSERT_NE(cutter, nullptr);
+    CQN_VeskCutterSettings* model = cutter->GetCurrentSettings();
+    ASSERT_NE(model, nullptr);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vardeno-cutter-" + std::to_string(::getpid()) + ".vdn6");
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), *window->GetCurrentDocument(),
+                                           VskfWritePagePreview | VskfWriteNoPreview));
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(path);
+    EXPECT_NE(text.find(" cut_machine=\"Plotter Generic\" cut_model=\""), std::string::npos)
+        << text.substr(text.find("<vesk5_data"), 300);
+    if (model->GetRegMarks() != nullptr) {
+        EXPECT_NE(text.find("\" >\n<regmark ty=\""), std::string::npos) << "the model's marks follow the data element's head";
+    }
 }
 
 } // namespace

@@ -1113,3 +1113,38 @@ TEST(ProjectImages, TheOlderFormsTakeAnEmptySizeAsOnePixel)
         }
     }
 }
+
+// Only versions 6 and 7 take the resolution of embedded PNG data; the older
+// layouts keep the resolution their image element gives.
+TEST(ProjectImages, DISABLED_EmbeddedPngDataTakesItsResolutionOnlyFromVersionSix)
+{
+    CQN_Image picture;
+    ASSERT_TRUE(picture.Create(4, 2, 24));
+    picture.SetResolution(150, 150);
+    const std::vector<std::uint8_t> png = PngEncodeToMemory(picture);
+    std::vector<std::uint8_t> encoded;
+    ASSERT_TRUE(Base64Encode(encoded, png.data(), png.size()));
+    const std::string element = "<image img_src2=\"\" img_w=\"4\" img_h=\"2\" img_dpix=\"300\" img_dpiy=\"200\" "
+                                "img_data_type=\"png\" img_data=\"" +
+                                std::string(encoded.begin(), encoded.end()) + "\" />";
+    struct Case
+    {
+        int version;
+        int dpiX, dpiY;
+    };
+    for (const auto& [version, dpiX, dpiY] :
+         std::initializer_list<Case>{{4, 300, 200}, {5, 300, 200}, {6, 150, 150}, {7, 150, 150}}) {
+        std::unique_ptr<CQN_VeskVskf> format;
+        switch (version) {
+        case 4: format = std::make_unique<CQN_VeskVskfV4>(); break;
+        case 5: format = std::make_unique<CQN_VeskVskfV5>(); break;
+        case 6: format = std::make_unique<CQN_VeskVskfV6>(); break;
+        default: format = std::make_unique<CQN_VeskVskfV7>(); break;
+        }
+        auto object = Read(*format, element);
+        ASSERT_TRUE(object) << version;
+        auto& image = static_cast<CQN_VeskObjectImage&>(*object);
+        EXPECT_EQ(image.dpi_x, dpiX) << version;
+        EXPECT_EQ(image.dpi_y, dpiY) << version;
+    }
+}
