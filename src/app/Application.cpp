@@ -40,6 +40,7 @@
 #include "pathops/ObjectGrouping.h"
 #include "platform/system/ProgramPaths.h"
 #include "platform/system/WellKnownFolders.h"
+#include "project/CatalogueProjectCutter.h"
 #include "project/ProjectPageCodec.h"
 #include "project/VskfFront.h"
 #include "project/VskfState.h"
@@ -168,6 +169,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     };
     RegisterMarkSets();            // before any cutter model makes its mark set
     RegisterCurrentCutterSource(); // documents take their cuttable area from the cutter in use
+    RegisterProjectCutter();       // project files name the cutter in use and carry its mark settings
     RegisterWindowDialogs(GetDialogLaunchers());
     RegisterFxDialogs(GetDialogLaunchers());
     RegisterDeviceDialogs(); // the dialogs the cut flow runs for a connected cutter

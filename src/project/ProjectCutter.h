@@ -2,8 +2,9 @@
 /// What a project file records of the cutter in use: the company and model
 /// names beside the design, and the registration-mark settings of the model.
 /// The cutter catalogue answers through this interface, which the program
-/// registers with its services; without one the files are written and read
-/// as without a current cutter.
+/// registers with its services (RegisterProjectCutter); without one, or while
+/// no cutter is in use, the files are written and read as without a current
+/// cutter.
 
 #include "foundation/text/WideString.h"
 #include "foundation/xml/XmlReader.h"
@@ -22,6 +23,8 @@ class CQN_VeskProjectCutter
 {
 public:
     virtual ~CQN_VeskProjectCutter() = default;
+    /// False while no cutter is in use.
+    [[nodiscard]] virtual bool HasCutter() const = 0;
     [[nodiscard]] virtual CQN_WideString GetCompanyName() const = 0;
     /// Empty when the cutter has no current model.
     [[nodiscard]] virtual CQN_WideString GetModelName() const = 0;
@@ -34,6 +37,7 @@ public:
     virtual bool GetRegMarkLayout(CQN_VeskSpoolRegMarks& layout) const = 0;
 };
 
-/// The registered cutter, or null. Borrowed; the program keeps it alive.
+/// The registered cutter while a cutter is in use, otherwise null. Borrowed;
+/// the program keeps it alive.
 [[nodiscard]] CQN_VeskProjectCutter* GetProjectCutter();
 void SetProjectCutter(CQN_VeskProjectCutter* cutter);

@@ -317,10 +317,9 @@ void CQN_VeskVskf::WriteDocumentData(CQN_VeskDocument& d, CQN_XmlWriter& w)
         CQN_XmlWriterOptions options;
         options.header = false;
         (void)marks.OpenMemory(options);
-        if (cutter->WriteRegMarkAttributes(marks)) {
-            marks.Close();
+        // Read from the open writer: closing it would end the attributes with a line break.
+        if (cutter->WriteRegMarkAttributes(marks))
             w.PutString("<regmark ").PutString(marks.Text()).PutString("\" ></regmark>");
-        }
     }
     if (writePages_) {
         w.PutString("<pages ");

@@ -161,7 +161,7 @@ CQN_VeskProjectCutter* gProjectCutter = nullptr;
 
 CQN_VeskProjectCutter* GetProjectCutter()
 {
-    return gProjectCutter;
+    return gProjectCutter != nullptr && gProjectCutter->HasCutter() ? gProjectCutter : nullptr;
 }
 
 void SetProjectCutter(CQN_VeskProjectCutter* cutter)

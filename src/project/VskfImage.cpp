@@ -88,6 +88,8 @@ void CQN_VeskVskf::WriteImage(CQN_VeskObjectImage& image, CQN_XmlWriter& w)
     if (dataIds) {
         Next(w, "img_data_id"), w.PutUInt(image.data_id);
         Next(w, "img_data_id2"), w.PutUInt(image.data_id2);
+        Next(w, "img_th_w"), w.PutInt(image.ThumbnailWidth());
+        Next(w, "img_th_h"), w.PutInt(image.ThumbnailHeight());
     } else {
         Next(w, "img_data_type"), w.PutString(IsJpegFile(image.stored_file) ? "jpg" : "png");
         const bool linked = v >= 5 && (state_.writeFlags & VskfWriteLinkedImages) && userFile;
@@ -149,6 +151,8 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
     }
     a.UInt("img_data_id", image.data_id);
     a.UInt("img_data_id2", image.data_id2);
+    a.Int("img_th_w", image.thumbnail_width);
+    a.Int("img_th_h", image.thumbnail_height);
     CQN_FilePath link;
     if (v >= 5 && a.Text("rel", text) && !text.IsEmpty())
         link.SetPath(ResolveRelativePath(text.ToUtf8(), state_.filePath));
@@ -164,6 +168,9 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
                 // A photo keeps its own bytes: stored as PNG it would grow many times.
                 loaded = image.StoreJpegData(picture, bytes);
             } else {
+                // Only version 6 on lets the PNG's own resolution replace the element's.
+                if (v < 6)
+                    picture.SetResolution(image.dpi_x, image.dpi_y);
                 if (v >= 6 && SizeFits(width, height) &&
                     (picture.Width() != width || picture.Height() != height))
                     picture.Resize(width, height, false);

@@ -28,6 +28,7 @@ class CQN_DrawingContext;
 class CQN_PrefsManager;
 class CQN_VeskObject;
 class CQN_VeskObjectShape;
+class CQN_XmlNode;
 class CQN_XmlWriter;
 
 /// Which corners carry marks. The codes are stored in model files and
@@ -247,6 +248,10 @@ public:
     [[nodiscard]] virtual std::string FormatXmlAttributes() const;
     /// Writes that list into the element the caller has opened.
     void WriteXmlAttributes(CQN_XmlWriter& writer) const;
+    /// Takes the `regmark` element of a project file. The settings written
+    /// there are the user's own for the model and stay as they are: only a
+    /// family that must react to a project overrides this.
+    virtual void ReadXmlAttributes(const CQN_XmlNode& element) { (void)element; }
 
     void GetMeasuredTopLeft(double& x, double& y) const { Get(measured_[0], x, y); }
     void SetMeasuredTopLeft(double x, double y) { measured_[0] = {x, y}; }

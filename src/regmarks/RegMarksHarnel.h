@@ -25,6 +25,8 @@ public:
     bool ComputeLayout(const MarkLayoutInput& input) override;
     /// The bar code is always on for this set.
     void SetBarcodeEnabled(bool) override { barcodeEnabled_ = true; }
+    /// A project brings the bar code back on and nothing else.
+    void ReadXmlAttributes(const CQN_XmlNode&) override { barcodeEnabled_ = true; }
 
     /// The six digits of the number as bars added to the shape, from (x, y)
     /// internal units: 102 mm long, 10 mm high.

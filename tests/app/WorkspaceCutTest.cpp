@@ -695,27 +695,57 @@ TEST_F(WorkspaceCutTest, LoadAndUnloadMatSendTheMachineItsMatCommands)
 }
 
 // A saved project names the cutter in use, company and model, and carries the
-// registration-mark settings of that model beside the design.
-TEST_F(WorkspaceCutTest, DISABLED_ASavedProjectNamesTheCutterInUseAndCarriesItsMarkSettings)
+// registration-mark settings of that model beside the design; the spool data
+// names the same cutter. Before a cutter is chosen the file names none.
+TEST_F(WorkspaceCutTest, ASavedProjectNamesTheCutterInUseAndCarriesItsMarkSettings)
 {
-    Command(Command::NewProject);
-    AddCuttersInManager({"Plotter Generic"});
-    CQN_VeskCutter* cutter = GetCurrentCutter();
-    ASSERT_NE(cutter, nullptr);
-    CQN_VeskCutterSettings* model = cutter->GetCurrentSettings();
-    ASSERT_NE(model, nullptr);
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("vardeno-cutter-" + std::to_string(::getpid()) + ".vdn6");
-    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), *window->GetCurrentDocument(),
-                                           VskfWritePagePreview | VskfWriteNoPreview));
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto save = [&](unsigned flags) {
+        EXPECT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), *window->GetCurrentDocument(), flags));
+        std::ifstream in(path, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    Command(Command::NewProject);
+    ASSERT_EQ(GetCurrentCutter(), nullptr);
+    std::string text = save(VskfWritePagePreview | VskfWriteNoPreview | VskfWriteSpool);
+    EXPECT_EQ(text.find("cut_machine="), std::string::npos);
+    EXPECT_EQ(text.find("cut_model="), std::string::npos);
+    EXPECT_EQ(text.find("<regmark"), std::string::npos);
+    EXPECT_NE(text.find(" regmark=\"false\" cutter=\"\" model=\"\" />"), std::string::npos);
+
+    AddCuttersInManager({"Plotter Generic"});
+    ASSERT_NE(GetCurrentCutter(), nullptr);
+    CQN_VeskRegMarksBase* marks = GetCurrentRegMarks();
+    ASSERT_NE(marks, nullptr) << "the generic plotter's model has a mark set";
+    ASSERT_TRUE(marks->SetMargin(0.5));
+    ASSERT_TRUE(marks->SetSize(12.5));
+    marks->SetBarcodeNumber(4021);
+    text = save(VskfWritePagePreview | VskfWriteNoPreview | VskfWriteSpool);
+    const std::size_t head = text.find("<vesk5_data ");
+    ASSERT_NE(head, std::string::npos);
+    const std::string data = text.substr(head, text.find("<page ", head) - head);
+    EXPECT_NE(data.find(" mat_zoom=\""), std::string::npos);
+    EXPECT_NE(data.find("\" cut_machine=\"Plotter Generic\" cut_model=\"PlotterGenericHpgl\" tool_type=\"arrow\" >\n"
+                        "<regmark ty=\""),
+              std::string::npos)
+        << data;
+    EXPECT_NE(data.find(" mg=\"0.5\" sz=\"12.5\" "), std::string::npos) << data;
+    EXPECT_NE(data.find(" bc=\"4021\" ></regmark><pages "), std::string::npos) << data;
+
+    CQN_VeskSpoolData spool;
+    ASSERT_TRUE(CQN_VeskVskfReader().ReadSpoolData(CQN_FilePath(path.string()), spool));
+    EXPECT_EQ(spool.cutter.ToUtf8(), "Plotter Generic");
+    EXPECT_EQ(spool.model.ToUtf8(), "PlotterGenericHpgl");
+    EXPECT_TRUE(spool.regMarks);
+    EXPECT_NE(text.find(" directcut_regmark_segx=\"false\" directcut_regmark_segx_step=\""), std::string::npos);
+
+    // Opening the file again keeps the user's mark settings of the model.
+    ASSERT_TRUE(marks->SetMargin(0.75));
+    CQN_VeskDocument reopened;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), reopened, 0));
+    EXPECT_DOUBLE_EQ(marks->GetMargin(), 0.75);
     std::filesystem::remove(path);
-    EXPECT_NE(text.find(" cut_machine=\"Plotter Generic\" cut_model=\""), std::string::npos)
-        << text.substr(text.find("<vesk5_data"), 300);
-    if (model->GetRegMarks() != nullptr) {
-        EXPECT_NE(text.find("\" >\n<regmark ty=\""), std::string::npos) << "the model's marks follow the data element's head";
-    }
 }
 
 } // namespace

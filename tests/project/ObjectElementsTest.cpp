@@ -1116,7 +1116,7 @@ TEST(ProjectImages, TheOlderFormsTakeAnEmptySizeAsOnePixel)
 
 // Only versions 6 and 7 take the resolution of embedded PNG data; the older
 // layouts keep the resolution their image element gives.
-TEST(ProjectImages, DISABLED_EmbeddedPngDataTakesItsResolutionOnlyFromVersionSix)
+TEST(ProjectImages, EmbeddedPngDataTakesItsResolutionOnlyFromVersionSix)
 {
     CQN_Image picture;
     ASSERT_TRUE(picture.Create(4, 2, 24));
@@ -1147,4 +1147,29 @@ TEST(ProjectImages, DISABLED_EmbeddedPngDataTakesItsResolutionOnlyFromVersionSix
         EXPECT_EQ(image.dpi_x, dpiX) << version;
         EXPECT_EQ(image.dpi_y, dpiY) << version;
     }
+}
+
+// A page snapshot records the size of the picture's display copy beside its
+// data ids, and reading one takes that size back.
+TEST(ProjectImages, ASnapshotRecordsTheDisplayCopysSize)
+{
+    CQN_VeskVskfV6 format;
+    CQN_VeskObjectImage image;
+    CQN_Image picture;
+    ASSERT_TRUE(picture.Create(3, 2, 32));
+    ASSERT_TRUE(image.SetImage(picture, ImageStoreNew | ImageRender));
+    format.State().writeFlags = VskfWriteFlagsSnapshot | VskfWriteDataIds;
+    const std::string snapshot = Write(format, image);
+    EXPECT_NE(snapshot.find("\" img_data_id2=\"" + std::to_string(image.data_id2) + "\" img_th_w=\"3\" img_th_h=\"2\""),
+              std::string::npos)
+        << snapshot;
+    CQN_VeskVskfV6 plain;
+    EXPECT_EQ(Write(plain, image).find("img_th_w"), std::string::npos) << "only the data-id form";
+
+    auto back = Read(format, "<image img_src2=\"\" img_w=\"600\" img_h=\"300\" img_data_id=\"9\" img_data_id2=\"9\" "
+                             "img_th_w=\"30\" img_th_h=\"15\" />");
+    ASSERT_TRUE(back);
+    const auto& copy = static_cast<const CQN_VeskObjectImage&>(*back);
+    EXPECT_EQ(copy.thumbnail_width, 30);
+    EXPECT_EQ(copy.thumbnail_height, 15);
 }

@@ -199,6 +199,18 @@ const CQN_Image* CQN_VeskObjectImage::GetThumbnailPicture() const
     return picture_ && picture_->thumbnail.HasPixels() ? &picture_->thumbnail : nullptr;
 }
 
+std::int32_t CQN_VeskObjectImage::ThumbnailWidth() const
+{
+    const CQN_Image* shown = GetThumbnailPicture();
+    return shown != nullptr ? shown->Width() : thumbnail_width;
+}
+
+std::int32_t CQN_VeskObjectImage::ThumbnailHeight() const
+{
+    const CQN_Image* shown = GetThumbnailPicture();
+    return shown != nullptr ? shown->Height() : thumbnail_height;
+}
+
 void CQN_VeskObjectImage::NewDataIds()
 {
     data_id = NextImageDataId++;
@@ -435,6 +447,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImage::Clone(unsigned flags, unsig
     copy->pixel_height = pixel_height;
     copy->dpi_x = dpi_x;
     copy->dpi_y = dpi_y;
+    copy->thumbnail_width = thumbnail_width;
+    copy->thumbnail_height = thumbnail_height;
     copy->crop_rect = crop_rect;
     copy->picture_ = picture_; // one decoded picture for every copy
     copy->stored_file = stored_file;

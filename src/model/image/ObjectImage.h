@@ -98,6 +98,9 @@ public:
     /// The decoded picture shared by this object and its clones (null before a load).
     [[nodiscard]] const CQN_Image* GetPicture() const;
     [[nodiscard]] const CQN_Image* GetThumbnailPicture() const;
+    /// The display copy's size in pixels.
+    [[nodiscard]] std::int32_t ThumbnailWidth() const;
+    [[nodiscard]] std::int32_t ThumbnailHeight() const;
 
     /// Thumbnails fit this many pixels on their longer side.
     static constexpr int ThumbnailMaxSide = 1440;
@@ -112,6 +115,10 @@ public:
     std::int32_t pixel_height = 0;
     std::int32_t dpi_x = 72;
     std::int32_t dpi_y = 72;
+    /// The display copy's size in pixels as a page snapshot recorded it; the
+    /// display copy itself, once made, answers ThumbnailWidth and ThumbnailHeight.
+    std::int32_t thumbnail_width = 1;
+    std::int32_t thumbnail_height = 1;
     std::optional<CQN_VeskCropRect> crop_rect;
 
 protected:
