@@ -702,7 +702,8 @@ TEST_F(WorkspaceCutTest, ASavedProjectNamesTheCutterInUseAndCarriesItsMarkSettin
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("vardeno-cutter-" + std::to_string(::getpid()) + ".vdn6");
     const auto save = [&](unsigned flags) {
-        EXPECT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), *window->GetCurrentDocument(), flags));
+        EXPECT_TRUE(
+            CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), *window->GetCurrentDocument(), flags));
         std::ifstream in(path, std::ios::binary);
         return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     };
@@ -726,9 +727,11 @@ TEST_F(WorkspaceCutTest, ASavedProjectNamesTheCutterInUseAndCarriesItsMarkSettin
     ASSERT_NE(head, std::string::npos);
     const std::string data = text.substr(head, text.find("<page ", head) - head);
     EXPECT_NE(data.find(" mat_zoom=\""), std::string::npos);
-    EXPECT_NE(data.find("\" cut_machine=\"Plotter Generic\" cut_model=\"PlotterGenericHpgl\" tool_type=\"arrow\" >\n"
-                        "<regmark ty=\""),
-              std::string::npos)
+    EXPECT_NE(
+        data.find(
+            "\" cut_machine=\"Plotter Generic\" cut_model=\"PlotterGenericHpgl\" tool_type=\"arrow\" >\n"
+            "<regmark ty=\""),
+        std::string::npos)
         << data;
     EXPECT_NE(data.find(" mg=\"0.5\" sz=\"12.5\" "), std::string::npos) << data;
     EXPECT_NE(data.find(" bc=\"4021\" ></regmark><pages "), std::string::npos) << data;
@@ -738,7 +741,8 @@ TEST_F(WorkspaceCutTest, ASavedProjectNamesTheCutterInUseAndCarriesItsMarkSettin
     EXPECT_EQ(spool.cutter.ToUtf8(), "Plotter Generic");
     EXPECT_EQ(spool.model.ToUtf8(), "PlotterGenericHpgl");
     EXPECT_TRUE(spool.regMarks);
-    EXPECT_NE(text.find(" directcut_regmark_segx=\"false\" directcut_regmark_segx_step=\""), std::string::npos);
+    EXPECT_NE(text.find(" directcut_regmark_segx=\"false\" directcut_regmark_segx_step=\""),
+              std::string::npos);
 
     // Opening the file again keeps the user's mark settings of the model.
     ASSERT_TRUE(marks->SetMargin(0.75));

@@ -1124,9 +1124,10 @@ TEST(ProjectImages, EmbeddedPngDataTakesItsResolutionOnlyFromVersionSix)
     const std::vector<std::uint8_t> png = PngEncodeToMemory(picture);
     std::vector<std::uint8_t> encoded;
     ASSERT_TRUE(Base64Encode(encoded, png.data(), png.size()));
-    const std::string element = "<image img_src2=\"\" img_w=\"4\" img_h=\"2\" img_dpix=\"300\" img_dpiy=\"200\" "
-                                "img_data_type=\"png\" img_data=\"" +
-                                std::string(encoded.begin(), encoded.end()) + "\" />";
+    const std::string element =
+        "<image img_src2=\"\" img_w=\"4\" img_h=\"2\" img_dpix=\"300\" img_dpiy=\"200\" "
+        "img_data_type=\"png\" img_data=\"" +
+        std::string(encoded.begin(), encoded.end()) + "\" />";
     struct Case
     {
         int version;
@@ -1136,10 +1137,18 @@ TEST(ProjectImages, EmbeddedPngDataTakesItsResolutionOnlyFromVersionSix)
          std::initializer_list<Case>{{4, 300, 200}, {5, 300, 200}, {6, 150, 150}, {7, 150, 150}}) {
         std::unique_ptr<CQN_VeskVskf> format;
         switch (version) {
-        case 4: format = std::make_unique<CQN_VeskVskfV4>(); break;
-        case 5: format = std::make_unique<CQN_VeskVskfV5>(); break;
-        case 6: format = std::make_unique<CQN_VeskVskfV6>(); break;
-        default: format = std::make_unique<CQN_VeskVskfV7>(); break;
+        case 4:
+            format = std::make_unique<CQN_VeskVskfV4>();
+            break;
+        case 5:
+            format = std::make_unique<CQN_VeskVskfV5>();
+            break;
+        case 6:
+            format = std::make_unique<CQN_VeskVskfV6>();
+            break;
+        default:
+            format = std::make_unique<CQN_VeskVskfV7>();
+            break;
         }
         auto object = Read(*format, element);
         ASSERT_TRUE(object) << version;
@@ -1160,14 +1169,16 @@ TEST(ProjectImages, ASnapshotRecordsTheDisplayCopysSize)
     ASSERT_TRUE(image.SetImage(picture, ImageStoreNew | ImageRender));
     format.State().writeFlags = VskfWriteFlagsSnapshot | VskfWriteDataIds;
     const std::string snapshot = Write(format, image);
-    EXPECT_NE(snapshot.find("\" img_data_id2=\"" + std::to_string(image.data_id2) + "\" img_th_w=\"3\" img_th_h=\"2\""),
+    EXPECT_NE(snapshot.find("\" img_data_id2=\"" + std::to_string(image.data_id2) +
+                            "\" img_th_w=\"3\" img_th_h=\"2\""),
               std::string::npos)
         << snapshot;
     CQN_VeskVskfV6 plain;
     EXPECT_EQ(Write(plain, image).find("img_th_w"), std::string::npos) << "only the data-id form";
 
-    auto back = Read(format, "<image img_src2=\"\" img_w=\"600\" img_h=\"300\" img_data_id=\"9\" img_data_id2=\"9\" "
-                             "img_th_w=\"30\" img_th_h=\"15\" />");
+    auto back =
+        Read(format, "<image img_src2=\"\" img_w=\"600\" img_h=\"300\" img_data_id=\"9\" img_data_id2=\"9\" "
+                     "img_th_w=\"30\" img_th_h=\"15\" />");
     ASSERT_TRUE(back);
     const auto& copy = static_cast<const CQN_VeskObjectImage&>(*back);
     EXPECT_EQ(copy.thumbnail_width, 30);
