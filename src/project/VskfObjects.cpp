@@ -924,7 +924,9 @@ bool CQN_VeskVskf::ReadGradientFill(CQN_VeskGradient& g, CQN_XmlNode element)
         s.Float("o", offset);
         s.UInt("c", number);
         s.Float("a", opacity);
-        g.SetStop(offset, ColorFromNumber(number), opacity);
+        // Stops that share an offset are a hard colour edge: each is kept, in
+        // the order the file gives them.
+        (void)g.AddStop(offset, ColorFromNumber(number), opacity);
     }
     return true;
 }

@@ -35,6 +35,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -517,14 +518,49 @@ TEST(ProjectFills, GradientAndPresetComeBackAsStored)
     EXPECT_EQ(back->cmpreset->name.ToUtf8(), "Card & paper");
     EXPECT_EQ(back->cutdraw_type, CutStyle::Draw) << "a draw preset makes the object draw";
 
-    auto same = Read(format, "<shape><gradient_fill><stop o=\"0.5\" c=\"255\" /><stop o=\"0.5\" c=\"16711680\" "
-                             "a=\"0.25\" /></gradient_fill></shape>");
-    ASSERT_TRUE(same && same->side.Get().gradient_fill);
-    ASSERT_EQ(same->side.Get().gradient_fill->GetStops().size(), 1u);
-    EXPECT_EQ(same->side.Get().gradient_fill->GetStops()[0]->color.ToColorRef(), 0xFF0000u);
-    auto none = Read(format, "<shape><gradient_fill /></shape>");
-    ASSERT_TRUE(none && none->side.Get().gradient_fill);
-    EXPECT_TRUE(none->side.Get().gradient_fill->GetStops().empty());
+    // Stops come back as written and in their order: two at one offset are a
+    // hard colour edge and stay two stops.
+    CQN_VeskObjectShape edged;
+    auto hard = std::make_unique<CQN_VeskGradient>();
+    hard->ClearStops();
+    (void)hard->AddStop(0.0f, CQN_Color::FromRgb(1, 0, 0), 1.0f);
+    (void)hard->AddStop(0.5f, CQN_Color::FromRgb(1, 0, 0), 1.0f);
+    (void)hard->AddStop(0.5f, CQN_Color::FromRgb(0, 0, 1), 0.75f);
+    (void)hard->AddStop(1.0f, CQN_Color::FromRgb(0, 0, 1), 1.0f);
+    edged.side.Set(&CQN_VeskObjectSide::gradient_fill,
+                   CQN_OwnedRecord<CQN_VeskGradient>::Adopt(std::move(hard)));
+    struct Stop
+    {
+        float offset;
+        std::uint32_t colour;
+        float opacity;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string xml;
+        std::vector<Stop> stops;
+    };
+    for (const auto& [what, text, stops] : std::initializer_list<Case>{
+             {"two stops at one offset",
+              "<shape><gradient_fill><stop o=\"0.5\" c=\"255\" /><stop o=\"0.5\" "
+              "c=\"16711680\" a=\"0.25\" /></gradient_fill></shape>",
+              {{0.5f, 0xFFu, 1.0f}, {0.5f, 0xFF0000u, 0.25f}}},
+             {"a hard edge saved and reopened",
+              Write(format, edged),
+              {{0.0f, 0xFFu, 1.0f}, {0.5f, 0xFFu, 1.0f}, {0.5f, 0xFF0000u, 0.75f}, {1.0f, 0xFF0000u, 1.0f}}},
+             {"no stop child", "<shape><gradient_fill /></shape>", {}},
+         }) {
+        auto read = Read(format, text);
+        ASSERT_TRUE(read && read->side.Get().gradient_fill) << what;
+        const auto& got = read->side.Get().gradient_fill->GetStops();
+        ASSERT_EQ(got.size(), stops.size()) << what;
+        for (std::size_t i = 0; i < stops.size(); ++i) {
+            EXPECT_FLOAT_EQ(got[i]->offset, stops[i].offset) << what << " stop " << i;
+            EXPECT_EQ(got[i]->color.ToColorRef(), stops[i].colour) << what << " stop " << i;
+            EXPECT_FLOAT_EQ(got[i]->opacity, stops[i].opacity) << what << " stop " << i;
+        }
+    }
 }
 
 namespace {
