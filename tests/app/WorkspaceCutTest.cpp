@@ -22,6 +22,7 @@
 #include "foundation/prefs/PrefsManager.h"
 #include "foundation/system/SystemInfo.h"
 #include "options/AppOptions.h"
+#include "options/InstallConfig.h"
 #include "panels/sections/StyleSection.h"
 #include "platform/time/Clock.h"
 #include "project/VskfFront.h"
@@ -371,6 +372,18 @@ TEST_F(WorkspaceCutTest, TheHolderValuesAnEarlierRunKeptComeBack)
     expectKept("listed at start-up");
     GetAppFolders().Set(AppFolder::Preferences, before);
     std::filesystem::remove_all(folder);
+}
+
+// The DORSK edition (installer bundle "dorsk") gives its machines the
+// Layers and Cut By Color tabs, where the user turns colour and material
+// groups on and off; the cut settings learn the edition from the host.
+TEST_F(WorkspaceCutTest, DISABLED_TheCutSettingsHearTheInstalledEdition)
+{
+    const Edition saved = GetInstallConfig().edition;
+    GetInstallConfig().edition = Edition::Dorsk;
+    const int value = window->GetCut().GetEditionValue();
+    GetInstallConfig().edition = saved;
+    EXPECT_EQ(value, 1);
 }
 
 TEST_F(WorkspaceCutTest, ResultCodesShowTheirMessages)
