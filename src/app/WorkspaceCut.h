@@ -33,7 +33,6 @@ public:
     [[nodiscard]] CQN_Dialog* GetCutOwnerWindow() override;
     [[nodiscard]] CQN_VeskDocument* GetCutDocument() override;
     [[nodiscard]] CQN_VeskAppOptions& GetCutOptions() override;
-    [[nodiscard]] int GetEditionValue() const override { return 0; }
     [[nodiscard]] std::string GetCutterPresetFolder() const override;
     [[nodiscard]] CQN_WideString GetLocalNetworkPassword() const override { return {}; }
     bool PrepareCutJobList(CQN_VeskCutter& cutter, CQN_VeskCutJobList& list,

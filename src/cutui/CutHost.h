@@ -42,8 +42,9 @@ public:
     [[nodiscard]] virtual CQN_VeskDocument* GetCutDocument() = 0;
     /// The options record the cut reads and writes (cut jobs, messages).
     [[nodiscard]] virtual CQN_VeskAppOptions& GetCutOptions() = 0;
-    /// The installation's edition value (the installer file's `bundle`).
-    [[nodiscard]] virtual int GetEditionValue() const = 0;
+    /// The installation's edition value (the installer file's `bundle`), as
+    /// start-up read it; every host answers it from there.
+    [[nodiscard]] virtual int GetEditionValue() const;
     /// The folder the cutter preset files are written to.
     [[nodiscard]] virtual std::string GetCutterPresetFolder() const = 0;
     /// The password of the local-network server, which the companion's

@@ -13,6 +13,7 @@
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/dialogs/CutterDialogs.h"
 #include "cutui/flow/CutUI.h"
+#include "cutui/flow/WindowlessCutHost.h"
 #include "cutui/settings/CutterSettingsDialog.h"
 #include "document/Document.h"
 #include "drivers/Drivers.h"
@@ -376,14 +377,20 @@ TEST_F(WorkspaceCutTest, TheHolderValuesAnEarlierRunKeptComeBack)
 
 // The DORSK edition (installer bundle "dorsk") gives its machines the
 // Layers and Cut By Color tabs, where the user turns colour and material
-// groups on and off; the cut settings learn the edition from the host.
-TEST_F(WorkspaceCutTest, DISABLED_TheCutSettingsHearTheInstalledEdition)
+// groups on and off; the cut settings learn the edition from the host, the
+// window's and the windowless one alike.
+TEST_F(WorkspaceCutTest, TheCutSettingsHearTheInstalledEdition)
 {
     const Edition saved = GetInstallConfig().edition;
-    GetInstallConfig().edition = Edition::Dorsk;
-    const int value = window->GetCut().GetEditionValue();
+    CQN_VeskAppOptions options;
+    const CQN_VeskWindowlessCutHost windowless(nullptr, options);
+    for (const auto& [edition, value] : std::initializer_list<std::pair<Edition, int>>{
+             {Edition::Dorsk, 1}, {Edition::Vimmer, 9}, {Edition::Standard, 0}}) {
+        GetInstallConfig().edition = edition;
+        EXPECT_EQ(window->GetCut().GetEditionValue(), value);
+        EXPECT_EQ(windowless.GetEditionValue(), value);
+    }
     GetInstallConfig().edition = saved;
-    EXPECT_EQ(value, 1);
 }
 
 TEST_F(WorkspaceCutTest, ResultCodesShowTheirMessages)

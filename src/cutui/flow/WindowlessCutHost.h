@@ -34,7 +34,6 @@ public:
     [[nodiscard]] CQN_Dialog* GetCutOwnerWindow() override { return nullptr; }
     [[nodiscard]] CQN_VeskDocument* GetCutDocument() override { return document_; }
     [[nodiscard]] CQN_VeskAppOptions& GetCutOptions() override { return options_; }
-    [[nodiscard]] int GetEditionValue() const override { return 0; }
     [[nodiscard]] std::string GetCutterPresetFolder() const override { return presetFolder_; }
     [[nodiscard]] CQN_WideString GetLocalNetworkPassword() const override { return password; }
     bool PrepareCutJobList(CQN_VeskCutter& cutter, CQN_VeskCutJobList& list,

@@ -69,16 +69,3 @@ public:
     bool overlapXOn = false;
     bool overlapYOn = false;
 };
-
-/// Moves one element of a vector from one index to another, keeping the
-/// order of the rest; false for an index outside the vector.
-template <class T>
-bool MoveVectorElement(std::vector<T>& v, std::size_t from, std::size_t to)
-{
-    if (from >= v.size() || to >= v.size())
-        return false;
-    T moving = std::move(v[from]);
-    v.erase(v.begin() + std::ptrdiff_t(from));
-    v.insert(v.begin() + std::ptrdiff_t(to), std::move(moving));
-    return true;
-}
