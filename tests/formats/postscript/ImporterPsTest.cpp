@@ -93,6 +93,23 @@ TEST(ImporterPs, StrokesTakeTheLineWidthUnderTheMatrixAtStrokeTime)
     }
 }
 
+// rectstroke's matrix operand shapes the pen: gs strokes a 4-point width under
+// [2 0 0 2 0 0] 8 points wide around the rectangle as given, 68 x 48 points
+// over all for a 60 x 40 rectangle.
+TEST(ImporterPs, DISABLED_RectstrokeMatrixScalesTheLineWidth)
+{
+    auto group = Import(kHead + "4 setlinewidth 20 20 60 40 [2 0 0 2 0 0] rectstroke\n");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 1u);
+    CQN_VeskObject& shape = *group->Children()[0];
+    double width = 0;
+    (void)shape.GetStrokeWidth(width);
+    EXPECT_NEAR(width, 8 * 4.0 / 3, 1e-9);
+    const CQN_VeskBounds b = shape.GetBounds();
+    EXPECT_NEAR(b.x1 - b.x0, 60 * 4.0 / 3, 1e-6);
+    EXPECT_NEAR(b.y1 - b.y0, 40 * 4.0 / 3, 1e-6);
+}
+
 TEST(ImporterPs, CompoundPathsBecomeOneShape)
 {
     const std::string paths = "0 0 m 10 0 L 10 10 L f 20 0 m 30 0 L 30 10 L f 40 0 m 50 0 L 50 10 L f\n";

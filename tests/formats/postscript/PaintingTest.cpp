@@ -385,6 +385,100 @@ TEST(PostscriptPainting, SampledShadingFunctionsKeepTheirMiddleSamples)
     EXPECT_GT(middle, 0.95);
 }
 
+/// The colour a shading's stops give at t (0..1 along the gradient), as a
+/// renderer blends between the stops around it.
+std::array<double, 3> ShadingColourAt(const std::string& shading, double t)
+{
+    CQN_PostscriptVM_Context c;
+    std::vector<PostscriptGradientStop> stops;
+    c.onShadingFill = [&stops](std::unique_ptr<CQN_PostscriptParser_Gradient> g) { stops = g->stops; };
+    EXPECT_TRUE(RunPostscriptFile(c, shading + " shfill", SkipHeaderScan)) << shading;
+    if (stops.empty())
+        return {-1, -1, -1};
+    const auto rgb = [](const PostscriptGradientStop& s) {
+        return std::array<double, 3>{s.color.red, s.color.green, s.color.blue};
+    };
+    if (t <= stops.front().offset)
+        return rgb(stops.front());
+    for (std::size_t i = 0; i + 1 < stops.size(); ++i)
+        if (t <= stops[i + 1].offset) {
+            const double span = stops[i + 1].offset - stops[i].offset;
+            const double f = span > 0 ? (t - stops[i].offset) / span : 1;
+            std::array<double, 3> out{};
+            for (int k = 0; k < 3; ++k)
+                out[k] = rgb(stops[i])[k] + f * (rgb(stops[i + 1])[k] - rgb(stops[i])[k]);
+            return out;
+        }
+    return rgb(stops.back());
+}
+
+struct ShadingCase
+{
+    const char* what;
+    std::string shading;
+    std::vector<std::pair<double, std::array<double, 3>>> expected; // t and gs's colour there
+};
+
+void ExpectShadings(const std::vector<ShadingCase>& cases)
+{
+    for (const ShadingCase& c : cases)
+        for (const auto& [t, colour] : c.expected) {
+            const std::array<double, 3> got = ShadingColourAt(c.shading, t);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(got[k], colour[k], 0.03) << c.what << " at t " << t << " channel " << k;
+        }
+}
+
+const std::string kGreyRamp = "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>";
+
+// Stitching functions map each piece's interval through its Encode pair, and a
+// piece may itself be a stitching function: cairo writes a reflected or
+// repeated gradient so. Values are gs's renders of the same shadings.
+TEST(PostscriptPainting, DISABLED_StitchingFunctionsFollowTheirEncodeAndNesting)
+{
+    const std::string axial = "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 400 0] /Function ";
+    ExpectShadings({
+        {"a reflected ramp inside a stitching function",
+         axial + "<< /FunctionType 3 /Domain [0 1] /Bounds [] /Encode [0 2] /Functions [ << /FunctionType 3 "
+                 "/Domain [0 2] /Bounds [1] /Encode [0 1 1 0] /Functions [" +
+             kGreyRamp + kGreyRamp + "] >> ] >> >>",
+         {{0.125, {0.25, 0.25, 0.25}}, {0.5, {1, 1, 1}}, {0.75, {0.5, 0.5, 0.5}}, {0.875, {0.25, 0.25, 0.25}}}},
+        {"a piece run backwards by Encode [1 0]",
+         axial + "<< /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [1 0 0 1] /Functions [" + kGreyRamp +
+             kGreyRamp + "] >> >>",
+         {{0.125, {0.75, 0.75, 0.75}}, {0.375, {0.25, 0.25, 0.25}}, {0.75, {0.5, 0.5, 0.5}}}},
+    });
+}
+
+// An exponential function follows its exponent, and a shading may give one
+// function for each colour component; gs draws both.
+TEST(PostscriptPainting, DISABLED_ExponentialAndPerComponentFunctionsGiveTheirColours)
+{
+    ExpectShadings({
+        {"N 2", "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 400 0] /Function << /FunctionType 2 "
+                "/Domain [0 1] /C0 [0] /C1 [1] /N 2 >> >>",
+         {{0.25, {0.0625, 0.0625, 0.0625}}, {0.5, {0.25, 0.25, 0.25}}, {0.75, {0.5625, 0.5625, 0.5625}}}},
+        {"a function for each component",
+         "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 400 0] /Function [ << /FunctionType 2 /Domain "
+         "[0 1] /C0 [1] /C1 [0] /N 1 >> " +
+             kGreyRamp + " << /FunctionType 2 /Domain [0 1] /C0 [0.5] /C1 [0.5] /N 1 >> ] >>",
+         {{0.25, {0.75, 0.25, 0.5}}, {0.5, {0.5, 0.5, 0.5}}, {0.75, {0.25, 0.75, 0.5}}}},
+    });
+}
+
+// A shading in a spot colour paints through the space's tint transform, as its
+// pictures do, not black.
+TEST(PostscriptPainting, DISABLED_SpotColourShadingsTakeTheirTintTransform)
+{
+    ExpectShadings({
+        {"Separation over DeviceRGB",
+         "<< /ShadingType 2 /ColorSpace [/Separation /Spot /DeviceRGB {dup 1 exch sub exch 0.5 mul 0.2}] "
+         "/Coords [0 0 400 0] /Function " +
+             kGreyRamp + " >>",
+         {{0.25, {0.75, 0.125, 0.2}}, {0.5, {0.5, 0.25, 0.2}}, {0.75, {0.25, 0.375, 0.2}}}},
+    });
+}
+
 TEST(PostscriptPainting, PatternsAreSetWithTheirOwnOperandsAndPaintedByEitherFill)
 {
     const std::string shading =
