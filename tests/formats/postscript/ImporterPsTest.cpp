@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -108,6 +109,27 @@ TEST(ImporterPs, DISABLED_RectstrokeMatrixScalesTheLineWidth)
     const CQN_VeskBounds b = shape.GetBounds();
     EXPECT_NEAR(b.x1 - b.x0, 60 * 4.0 / 3, 1e-6);
     EXPECT_NEAR(b.y1 - b.y0, 40 * 4.0 / 3, 1e-6);
+}
+
+// A stroke keeps the caps and joins it is drawn with: groff strokes its lines
+// with round caps and joins, and gs's drawing of an 8-point line so reaches
+// 4 points past each end.
+TEST(ImporterPs, DISABLED_StrokesKeepTheirCapsAndJoins)
+{
+    for (const auto& [program, cap, join] : std::initializer_list<std::tuple<const char*, StrokeCap, StrokeJoin>>{
+             {"1 setlinecap 1 setlinejoin", StrokeCap::Round, StrokeJoin::Round},
+             {"2 setlinecap 2 setlinejoin", StrokeCap::Square, StrokeJoin::Bevel},
+         }) {
+        auto group = Import(kHead + program + " 8 setlinewidth 10 20 moveto 90 20 lineto 90 60 lineto stroke\n");
+        ASSERT_NE(group, nullptr) << program;
+        ASSERT_EQ(group->GetChildCount(), 1u) << program;
+        StrokeCap gotCap = StrokeCap::Butt;
+        StrokeJoin gotJoin = StrokeJoin::Miter;
+        (void)group->Children()[0]->GetLineCap(gotCap);
+        (void)group->Children()[0]->GetLineJoin(gotJoin);
+        EXPECT_EQ(gotCap, cap) << program;
+        EXPECT_EQ(gotJoin, join) << program;
+    }
 }
 
 TEST(ImporterPs, CompoundPathsBecomeOneShape)
