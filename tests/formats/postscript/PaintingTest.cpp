@@ -431,10 +431,11 @@ void ExpectShadings(const std::vector<ShadingCase>& cases)
 
 const std::string kGreyRamp = "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>";
 
-// Stitching functions map each piece's interval through its Encode pair, and a
-// piece may itself be a stitching function: cairo writes a reflected or
-// repeated gradient so. Values are gs's renders of the same shadings.
-TEST(PostscriptPainting, DISABLED_StitchingFunctionsFollowTheirEncodeAndNesting)
+// Stitching functions split their own Domain at their Bounds and map each
+// piece's interval through its Encode pair, and a piece may itself be a
+// stitching function: cairo writes a reflected or repeated gradient so.
+// Values are gs's renders of the same shadings.
+TEST(PostscriptPainting, DISABLED_StitchingFunctionsFollowTheirDomainEncodeAndNesting)
 {
     const std::string axial = "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 400 0] /Function ";
     ExpectShadings({
@@ -447,12 +448,17 @@ TEST(PostscriptPainting, DISABLED_StitchingFunctionsFollowTheirEncodeAndNesting)
          axial + "<< /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [1 0 0 1] /Functions [" + kGreyRamp +
              kGreyRamp + "] >> >>",
          {{0.125, {0.75, 0.75, 0.75}}, {0.375, {0.25, 0.25, 0.25}}, {0.75, {0.5, 0.5, 0.5}}}},
+        {"a shading and function over the Domain 0 to 2",
+         "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 400 0] /Domain [0 2] /Function << "
+         "/FunctionType 3 /Domain [0 2] /Bounds [1] /Encode [0 1 0 1] /Functions [" +
+             kGreyRamp + "<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >> ] >> >>",
+         {{0.25, {0.5, 0.5, 0.5}}, {0.5, {1, 1, 1}}, {0.75, {0.5, 0.5, 0.5}}}},
     });
 }
 
-// An exponential function follows its exponent, and a shading may give one
-// function for each colour component; gs draws both.
-TEST(PostscriptPainting, DISABLED_ExponentialAndPerComponentFunctionsGiveTheirColours)
+// An exponential function follows its exponent, a sampled one its Decode, and
+// a shading may give one function for each colour component; gs draws all three.
+TEST(PostscriptPainting, DISABLED_FunctionsFollowTheirExponentDecodeAndComponents)
 {
     ExpectShadings({
         {"N 2", "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 400 0] /Function << /FunctionType 2 "
@@ -463,6 +469,10 @@ TEST(PostscriptPainting, DISABLED_ExponentialAndPerComponentFunctionsGiveTheirCo
          "[0 1] /C0 [1] /C1 [0] /N 1 >> " +
              kGreyRamp + " << /FunctionType 2 /Domain [0 1] /C0 [0.5] /C1 [0.5] /N 1 >> ] >>",
          {{0.25, {0.75, 0.25, 0.5}}, {0.5, {0.5, 0.5, 0.5}}, {0.75, {0.25, 0.75, 0.5}}}},
+        {"samples decoded by Decode [1 0]",
+         "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 400 0] /Function << /FunctionType 0 "
+         "/Domain [0 1] /Range [0 1] /Decode [1 0] /Size [2] /BitsPerSample 8 /DataSource <00ff> >> >>",
+         {{0.25, {0.75, 0.75, 0.75}}, {0.75, {0.25, 0.25, 0.25}}}},
     });
 }
 
