@@ -116,11 +116,13 @@ TEST(ImporterPs, DISABLED_RectstrokeMatrixScalesTheLineWidth)
 // 4 points past each end.
 TEST(ImporterPs, DISABLED_StrokesKeepTheirCapsAndJoins)
 {
-    for (const auto& [program, cap, join] : std::initializer_list<std::tuple<const char*, StrokeCap, StrokeJoin>>{
+    for (const auto& [program, cap, join] :
+         std::initializer_list<std::tuple<const char*, StrokeCap, StrokeJoin>>{
              {"1 setlinecap 1 setlinejoin", StrokeCap::Round, StrokeJoin::Round},
              {"2 setlinecap 2 setlinejoin", StrokeCap::Square, StrokeJoin::Bevel},
          }) {
-        auto group = Import(kHead + program + " 8 setlinewidth 10 20 moveto 90 20 lineto 90 60 lineto stroke\n");
+        auto group =
+            Import(kHead + program + " 8 setlinewidth 10 20 moveto 90 20 lineto 90 60 lineto stroke\n");
         ASSERT_NE(group, nullptr) << program;
         ASSERT_EQ(group->GetChildCount(), 1u) << program;
         StrokeCap gotCap = StrokeCap::Butt;

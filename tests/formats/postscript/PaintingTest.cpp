@@ -440,10 +440,14 @@ TEST(PostscriptPainting, DISABLED_StitchingFunctionsFollowTheirDomainEncodeAndNe
     const std::string axial = "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 400 0] /Function ";
     ExpectShadings({
         {"a reflected ramp inside a stitching function",
-         axial + "<< /FunctionType 3 /Domain [0 1] /Bounds [] /Encode [0 2] /Functions [ << /FunctionType 3 "
-                 "/Domain [0 2] /Bounds [1] /Encode [0 1 1 0] /Functions [" +
+         axial +
+             "<< /FunctionType 3 /Domain [0 1] /Bounds [] /Encode [0 2] /Functions [ << /FunctionType 3 "
+             "/Domain [0 2] /Bounds [1] /Encode [0 1 1 0] /Functions [" +
              kGreyRamp + kGreyRamp + "] >> ] >> >>",
-         {{0.125, {0.25, 0.25, 0.25}}, {0.5, {1, 1, 1}}, {0.75, {0.5, 0.5, 0.5}}, {0.875, {0.25, 0.25, 0.25}}}},
+         {{0.125, {0.25, 0.25, 0.25}},
+          {0.5, {1, 1, 1}},
+          {0.75, {0.5, 0.5, 0.5}},
+          {0.875, {0.25, 0.25, 0.25}}}},
         {"a piece run backwards by Encode [1 0]",
          axial + "<< /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [1 0 0 1] /Functions [" + kGreyRamp +
              kGreyRamp + "] >> >>",
@@ -461,11 +465,13 @@ TEST(PostscriptPainting, DISABLED_StitchingFunctionsFollowTheirDomainEncodeAndNe
 TEST(PostscriptPainting, DISABLED_FunctionsFollowTheirExponentDecodeAndComponents)
 {
     ExpectShadings({
-        {"N 2", "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 400 0] /Function << /FunctionType 2 "
-                "/Domain [0 1] /C0 [0] /C1 [1] /N 2 >> >>",
+        {"N 2",
+         "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 400 0] /Function << /FunctionType 2 "
+         "/Domain [0 1] /C0 [0] /C1 [1] /N 2 >> >>",
          {{0.25, {0.0625, 0.0625, 0.0625}}, {0.5, {0.25, 0.25, 0.25}}, {0.75, {0.5625, 0.5625, 0.5625}}}},
         {"a function for each component",
-         "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 400 0] /Function [ << /FunctionType 2 /Domain "
+         "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 400 0] /Function [ << /FunctionType 2 "
+         "/Domain "
          "[0 1] /C0 [1] /C1 [0] /N 1 >> " +
              kGreyRamp + " << /FunctionType 2 /Domain [0 1] /C0 [0.5] /C1 [0.5] /N 1 >> ] >>",
          {{0.25, {0.75, 0.25, 0.5}}, {0.5, {0.5, 0.5, 0.5}}, {0.75, {0.25, 0.75, 0.5}}}},
