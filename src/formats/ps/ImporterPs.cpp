@@ -314,7 +314,9 @@ void CQN_VeskObjectImporterPs::StrokePath(PostscriptPath& path)
     // matrix scales it (by the mean of its two axes) to points, as it placed
     // the path, and points become internal units here, since the drawing's
     // final scaling leaves widths alone. A width of 0 is the thinnest line,
-    // half a point. Caps, joins and dashes stay the design object's defaults.
+    // half a point. Caps and joins come over as the program sets them (a
+    // value outside the three it knows keeps the default); dashes stay the
+    // design object's default.
     const CQN_PostscriptVM_Object_GState& state = context_->gstateStack.CurrentGState();
     const double scale = std::sqrt(std::fabs(state.ctm.Determinant()));
     double points = std::fabs(state.lineWidth) * scale;
@@ -323,6 +325,10 @@ void CQN_VeskObjectImporterPs::StrokePath(PostscriptPath& path)
     shape->SetStrokeColor(Unpack(currentColor_));
     shape->SetStrokeType(StrokeType::Color);
     (void)shape->SetStrokeWidth(points * unitScale * 96.0 / 72.0);
+    if (state.lineCap >= 0 && state.lineCap <= 2)
+        shape->SetLineCap(static_cast<StrokeCap>(state.lineCap));
+    if (state.lineJoin >= 0 && state.lineJoin <= 2)
+        shape->SetLineJoin(static_cast<StrokeJoin>(state.lineJoin));
     Touched(*shape);
 }
 

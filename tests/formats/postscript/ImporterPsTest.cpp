@@ -97,7 +97,7 @@ TEST(ImporterPs, StrokesTakeTheLineWidthUnderTheMatrixAtStrokeTime)
 // rectstroke's matrix operand shapes the pen: gs strokes a 4-point width under
 // [2 0 0 2 0 0] 8 points wide around the rectangle as given, 68 x 48 points
 // over all for a 60 x 40 rectangle.
-TEST(ImporterPs, DISABLED_RectstrokeMatrixScalesTheLineWidth)
+TEST(ImporterPs, RectstrokeMatrixScalesTheLineWidth)
 {
     auto group = Import(kHead + "4 setlinewidth 20 20 60 40 [2 0 0 2 0 0] rectstroke\n");
     ASSERT_NE(group, nullptr);
@@ -114,7 +114,7 @@ TEST(ImporterPs, DISABLED_RectstrokeMatrixScalesTheLineWidth)
 // A stroke keeps the caps and joins it is drawn with: groff strokes its lines
 // with round caps and joins, and gs's drawing of an 8-point line so reaches
 // 4 points past each end.
-TEST(ImporterPs, DISABLED_StrokesKeepTheirCapsAndJoins)
+TEST(ImporterPs, StrokesKeepTheirCapsAndJoins)
 {
     for (const auto& [program, cap, join] :
          std::initializer_list<std::tuple<const char*, StrokeCap, StrokeJoin>>{

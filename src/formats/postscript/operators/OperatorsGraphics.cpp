@@ -1015,16 +1015,27 @@ bool RectFill(Ctx& c, const Obj& op)
 
 bool RectStroke(Ctx& c, const Obj& op)
 {
-    // A matrix after the rectangles shapes the pen only, which the page
-    // output does not carry: it is taken and not used.
+    // A matrix after the rectangles shapes the pen only: the rectangles are
+    // laid out under the current matrix, and the stroke is drawn with the
+    // matrix put before it, as concat would.
+    std::optional<CQN_Matrix> pen;
     if (const Obj* top = c.operandStack.PeekFromTop(0); top != nullptr && c.operandStack.Size() >= 2 &&
                                                         top->AsArray() != nullptr &&
                                                         top->AsArray()->Size() == 6) {
         Obj matrix;
         (void)Pop(c, matrix);
+        pen = MatrixOf(matrix);
     }
     std::vector<double> r;
-    return PopRectangles(c, r) && PaintRectangles(c, r, Stroke, op);
+    if (!PopRectangles(c, r))
+        return false;
+    if (!pen)
+        return PaintRectangles(c, r, Stroke, op);
+    c.gstateStack.Save();
+    RectanglePath(c, r);
+    const bool ok = SetCtm(c, *pen * State(c).ctm) && Stroke(c, op);
+    (void)c.gstateStack.Restore();
+    return ok;
 }
 
 bool RectClip(Ctx& c, const Obj& op)
