@@ -444,6 +444,15 @@ void DestroyPostscriptInterpreter(CQN_PostscriptVM_Context& context);
 /// other objects push themselves.
 [[nodiscard]] bool ExecuteObject(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object& object);
 
+/// The colour of tints in a Separation or DeviceN space: the space's tint
+/// transform runs with the tints 0..1 on the operand stack and leaves the
+/// components of its alternate device space, which give the RGB. Nothing
+/// when the space has no transform or no device space to paint in, or the
+/// transform fails or leaves too little; the stack is left as it was.
+[[nodiscard]] std::optional<PostscriptRgb> PostscriptSpotColour(CQN_PostscriptVM_Context& context,
+                                                                const PostscriptObjects& space,
+                                                                const std::vector<double>& tints);
+
 /// The header scan: checks the file and reads its header comments.
 [[nodiscard]] bool ScanHeaderComments(PostscriptHeaderInfo& header, CQN_PostscriptVM_Context& context);
 /// What the run does with a structured comment.

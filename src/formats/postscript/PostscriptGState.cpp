@@ -32,7 +32,7 @@ int ColorSpaceValueCount(std::string_view name)
 {
     static constexpr std::pair<std::string_view, int> kCounts[] = {
         {"DeviceGray", 1}, {"DeviceRGB", 3},   {"DeviceCMYK", 4},   {"CIEBasedABC", 3},
-        {"CIEBasedA", 1},  {"Pattern", 1},     {"Indexed", 3},      {"Separation", 3},
+        {"CIEBasedA", 1},  {"Pattern", 1},     {"Indexed", 3},      {"Separation", 1},
         {"CIEBasedDEF", 3}, {"CIEBasedDEFG", 4}, {"DeviceN", 3},
     };
     for (const auto& [space, count] : kCounts)
@@ -240,6 +240,9 @@ std::string CQN_PostscriptVM_Object_GState::GetColorSpaceName() const
 int CQN_PostscriptVM_Object_GState::GetColorComponentCount() const
 {
     const std::string name = GetColorSpaceName();
+    // A DeviceN space takes one tint for each colourant it names.
+    if (name == "DeviceN" && colorSpace.size() >= 2 && colorSpace[1].AsArray() != nullptr)
+        return static_cast<int>(std::clamp<std::size_t>(colorSpace[1].AsArray()->Size(), 1, 32));
     return name == "DeviceGray" ? 1 : ColorSpaceValueCount(name);
 }
 
@@ -275,6 +278,44 @@ void CQN_PostscriptVM_Object_GState::SetColorFromComponents(const PostscriptObje
         SetCmykColor(at(0), at(1), at(2), at(3), true);
         SetCmykColor(at(0), at(1), at(2), at(3), false);
     }
+}
+
+std::optional<PostscriptRgb> PostscriptSpotColour(CQN_PostscriptVM_Context& context, const PostscriptObjects& space,
+                                                 const std::vector<double>& tints)
+{
+    if (space.size() < 4 || (space[0].GetText() != "Separation" && space[0].GetText() != "DeviceN"))
+        return std::nullopt;
+    // The transform may change the state the space came from: both are
+    // copied before it runs.
+    const Obj transform = space[3];
+    const CQN_PostscriptVM_Object_Array* entry = space[2].AsArray();
+    const std::string alternate =
+        entry != nullptr ? (entry->Size() > 0 ? entry->At(0).GetText() : std::string()) : space[2].GetText();
+    const std::size_t count = alternate == "DeviceGray" ? 1 : alternate == "DeviceRGB" ? 3
+                                                          : alternate == "DeviceCMYK" ? 4
+                                                                                       : 0;
+    if (count == 0 || !transform.IsProcedure())
+        return std::nullopt;
+    const std::size_t depth = context.operandStack.Size();
+    for (const double t : tints)
+        context.operandStack.Push(Obj::Real(t));
+    const bool ok = ExecuteObject(context, transform);
+    PostscriptObjects components;
+    if (ok && !context.Fatal() && context.operandStack.Size() >= depth + count)
+        for (std::size_t i = 0; i < count; ++i) {
+            const Obj* v = context.operandStack.PeekFromTop(count - 1 - i);
+            if (v == nullptr || !v->IsNumber())
+                break;
+            components.push_back(Obj::Real(std::clamp(v->GetReal(), 0.0, 1.0)));
+        }
+    while (context.operandStack.Size() > depth)
+        (void)context.operandStack.Pop();
+    if (components.size() != count)
+        return std::nullopt;
+    CQN_PostscriptVM_Object_GState device;
+    device.SetColorSpaceByName(alternate, context);
+    device.SetColorFromComponents(components);
+    return device.fillColor;
 }
 
 void CQN_PostscriptVM_Object_GState::SetBothColors(const PostscriptRgb& rgb)

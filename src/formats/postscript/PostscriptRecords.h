@@ -199,7 +199,8 @@ struct PostscriptFunctionRecord
     std::int32_t bitsPerSample = 8;
     std::int32_t order = 1;
     double exponent = 0;
-    std::vector<std::int32_t> domain, range, encode, decode, size;
+    std::vector<double> domain, range, encode, decode;
+    std::vector<std::int32_t> size;
     std::vector<double> c0, c1, bounds;
     std::string samples;
     std::vector<std::unique_ptr<PostscriptFunctionRecord>> functions;

@@ -328,6 +328,33 @@ TEST(PostscriptPainting, SpotColourPicturesTakeTheirTintTransform)
     }
 }
 
+// setcolor in a spot-colour space takes one tint for a Separation and one for
+// each colourant a DeviceN space names, and paints as the tint transform
+// gives it (gs fills the Separation square 7F4033); the rest of the program
+// runs on. A transform that gives no colour leaves the colour as it was.
+TEST(PostscriptPainting, SetcolorInSpotColourSpacesTakesItsTints)
+{
+    const std::string separation = "[/Separation /Spot /DeviceRGB {dup 1 exch sub exch 0.5 mul 0.2}] ";
+    const std::string fill = " 0 0 moveto 1 0 lineto 0 1 lineto fill";
+    const std::string filled = "fill [0,0 1,0 0,1 closed]";
+    for (const auto& [program, left, log] : std::initializer_list<std::tuple<std::string, std::size_t, Log>>{
+             {"7 " + separation + "setcolorspace 0.5 setcolor" + fill + fill,
+              1,
+              {"color 0.5 0.25 0.2", filled, "color 0.5 0.25 0.2", filled}},
+             {"7 [/DeviceN [/A /B] /DeviceGray {add 2 div}] setcolorspace 0.2 0.6 setcolor" + fill,
+              1,
+              {"color 0.4 0.4 0.4", filled}},
+             {"1 0 0 setrgbcolor [/Separation /Spot /DeviceRGB {pop}] setcolorspace 0.5 setcolor" + fill,
+              0,
+              {"color 1 0 0", filled}},
+         }) {
+        const Painted p = Paint(program);
+        EXPECT_TRUE(p.ok) << program;
+        EXPECT_EQ(p.stack, left) << program;
+        EXPECT_EQ(p.log, log) << program;
+    }
+}
+
 // A mask finer than its picture cuts through the picture's pixels: three of
 // four mask samples show, so a quarter of the picture is see-through (as gs
 // draws it), not half.
@@ -435,7 +462,7 @@ const std::string kGreyRamp = "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] 
 // piece's interval through its Encode pair, and a piece may itself be a
 // stitching function: cairo writes a reflected or repeated gradient so.
 // Values are gs's renders of the same shadings.
-TEST(PostscriptPainting, DISABLED_StitchingFunctionsFollowTheirDomainEncodeAndNesting)
+TEST(PostscriptPainting, StitchingFunctionsFollowTheirDomainEncodeAndNesting)
 {
     const std::string axial = "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 400 0] /Function ";
     ExpectShadings({
@@ -462,7 +489,7 @@ TEST(PostscriptPainting, DISABLED_StitchingFunctionsFollowTheirDomainEncodeAndNe
 
 // An exponential function follows its exponent, a sampled one its Decode, and
 // a shading may give one function for each colour component; gs draws all three.
-TEST(PostscriptPainting, DISABLED_FunctionsFollowTheirExponentDecodeAndComponents)
+TEST(PostscriptPainting, FunctionsFollowTheirExponentDecodeAndComponents)
 {
     ExpectShadings({
         {"N 2",
@@ -484,7 +511,7 @@ TEST(PostscriptPainting, DISABLED_FunctionsFollowTheirExponentDecodeAndComponent
 
 // A shading in a spot colour paints through the space's tint transform, as its
 // pictures do, not black.
-TEST(PostscriptPainting, DISABLED_SpotColourShadingsTakeTheirTintTransform)
+TEST(PostscriptPainting, SpotColourShadingsTakeTheirTintTransform)
 {
     ExpectShadings({
         {"Separation over DeviceRGB",

@@ -483,6 +483,20 @@ bool SetColor(Ctx& c, const Obj&)
     for (int i = n - 1; i >= 0; --i)
         if (!Pop(c, components[static_cast<std::size_t>(i)]))
             return false;
+    if (name == "Separation" || name == "DeviceN") {
+        // A spot colour paints as its tint transform gives it; the
+        // transform may change the state, which is looked up again after it.
+        std::vector<double> tints;
+        for (const Obj& o : components)
+            tints.push_back(std::clamp(o.GetReal(), 0.0, 1.0));
+        const PostscriptObjects space = st.colorSpace;
+        const std::optional<PostscriptRgb> rgb = PostscriptSpotColour(c, space, tints);
+        if (c.Fatal())
+            return false;
+        if (rgb)
+            State(c).SetBothColors(*rgb);
+        return true;
+    }
     st.SetColorFromComponents(components);
     return true;
 }
