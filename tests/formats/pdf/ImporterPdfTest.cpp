@@ -665,6 +665,54 @@ TEST(ImporterPdf, TilingPatternsFollowTheirMatrixAndAreClippedToTheFill)
     EXPECT_EQ(stroke, StrokeType::Color);
 }
 
+TEST(ImporterPdf, DISABLED_PatternCellsKeepTheirOwnMatrixInThePagesSpace)
+{
+    // A 10-point cell every 20 points across 0..45 of the page: cells at 0, 20 and 40, each 10 wide.
+    // Each cell starts from the pattern's space, so a matrix its content sets (as ghostscript writes
+    // every cell) acts once per cell and after the cell's offset; the pattern space is the page's
+    // default space, which a page-level cm does not change. pdftoppm draws all three so.
+    struct Case
+    {
+        const char* name;
+        const char* page;
+        const char* cell;
+    };
+    const Case cases[] = {
+        {"a cm in the cell", "/Pattern cs /P1 scn 0 0 45 10 re f", "0.5 0 0 0.5 0 0 cm 0 0 20 20 re f"},
+        {"a cm in a q of the cell", "/Pattern cs /P1 scn 0 0 45 10 re f",
+         "q 0.5 0 0 0.5 0 0 cm 0 0 20 20 re f Q"},
+        {"a cm on the page outside q", "2 0 0 2 0 0 cm /Pattern cs /P1 scn 0 0 22.5 5 re f",
+         "0 0 10 10 re f"},
+    };
+    for (const Case& c : cases) [&] {
+        const std::string pdf =
+            OnePage(c.page, "<< /Pattern << /P1 5 0 R >> >>",
+                    {Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 20 /YStep 20 "
+                            "/Resources << >>",
+                            c.cell)});
+        auto group = Import(pdf);
+        ASSERT_NE(group, nullptr) << c.name;
+        // The shapes are the cells and, when it is kept, the 45-point path that clips them.
+        const auto shapes = ShapesOf(*group);
+        ASSERT_FALSE(shapes.empty()) << c.name;
+        double left = shapes[0]->GetBounds().x0;
+        for (CQN_VeskObject* shape : shapes)
+            left = std::min(left, shape->GetBounds().x0);
+        std::vector<std::pair<double, double>> cells; // left and width in points
+        for (CQN_VeskObject* shape : shapes) {
+            const CQN_VeskBounds b = shape->GetBounds();
+            if (b.Width() * 72 / 96 < 40)
+                cells.emplace_back((b.x0 - left) * 72 / 96, b.Width() * 72 / 96);
+        }
+        std::sort(cells.begin(), cells.end());
+        ASSERT_EQ(cells.size(), 3u) << c.name;
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(cells[k].first, 20.0 * k, 1e-6) << c.name << ", cell " << k;
+            EXPECT_NEAR(cells[k].second, 10, 1e-6) << c.name << ", cell " << k;
+        }
+    }();
+}
+
 TEST(ImporterPdf, UncolouredPatternsPaintTheirCellsInTheColourGivenWithThem)
 {
     // The cell sets blue itself, which an uncoloured pattern ignores; the colour given with scn paints the

@@ -409,6 +409,45 @@ TEST(ImporterSvgFills, GradientStopsAreTheOnesSvgDefines)
     }();
 }
 
+TEST(ImporterSvgFills, DISABLED_CurrentColorStopsTakeTheColourTheStopInherits)
+{
+    // stop-color="currentColor" is the stop's own color property: set on the stop, or inherited from
+    // the gradient's ancestors. rsvg-convert paints (0,160,160) and (160,0,160) for these.
+    struct Case
+    {
+        const char* name;
+        const char* definitions;
+        uint32_t rgb;
+    };
+    const Case cases[] = {
+        {"color on the stop itself",
+         "<linearGradient id=\"g\"><stop offset=\"0\" color=\"#00a0a0\" stop-color=\"currentColor\"/>"
+         "<stop offset=\"1\" style=\"color:#00a0a0;stop-color:currentColor\"/></linearGradient>",
+         0x00a0a0},
+        {"color on a group around the gradient",
+         "<g color=\"#a000a0\"><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"currentColor\"/>"
+         "<stop offset=\"1\" stop-color=\"currentColor\"/></linearGradient></g>",
+         0xa000a0},
+    };
+    for (const Case& c : cases) [&] {
+        auto result = Import(Svg("width=\"100\" height=\"100\"", std::string("<defs>") + c.definitions +
+                                                                  "</defs><rect width=\"50\" height=\"10\" "
+                                                                  "fill=\"url(#g)\"/>"));
+        ASSERT_NE(result, nullptr) << c.name;
+        const auto shapes = ShapesOf(*result);
+        ASSERT_EQ(shapes.size(), 1u) << c.name;
+        const CQN_VeskGradient* gradient = shapes[0]->side.Get().gradient_fill.get();
+        ASSERT_NE(gradient, nullptr) << c.name;
+        const auto& stops = gradient->GetStops();
+        ASSERT_EQ(stops.size(), 2u) << c.name;
+        for (size_t i = 0; i < stops.size(); ++i) {
+            EXPECT_NEAR(stops[i]->color.red, ((c.rgb >> 16) & 0xff) / 255.0, 1e-6) << c.name << ", stop " << i;
+            EXPECT_NEAR(stops[i]->color.green, ((c.rgb >> 8) & 0xff) / 255.0, 1e-6) << c.name << ", stop " << i;
+            EXPECT_NEAR(stops[i]->color.blue, (c.rgb & 0xff) / 255.0, 1e-6) << c.name << ", stop " << i;
+        }
+    }();
+}
+
 TEST(ImporterSvgFills, APatternTilesTheShapeItFills)
 {
     // A 10 x 10 square in a 25 x 5 rectangle: columns -1 to 2 of rows -1 and 0,
