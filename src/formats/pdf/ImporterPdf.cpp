@@ -627,8 +627,9 @@ void CQN_VeskObjectImporterPdf::PaintPattern(int evenOdd)
 
 CQN_Matrix CQN_VeskObjectImporterPdf::PatternSpace() const
 {
-    // The page's own space, or that of the form or pattern cell being drawn.
-    return states_.back()->patternSpace.value_or(states_[baseState_ - 1]->matrix);
+    // The space of the form or pattern cell being drawn, or else the page's
+    // default space, which no cm of the page's content changes.
+    return states_.back()->patternSpace.value_or(CQN_Matrix());
 }
 
 void CQN_VeskObjectImporterPdf::PaintShadingPattern(const PdfTilingPattern& pattern, int evenOdd)

@@ -5,6 +5,8 @@
 #include "model/font/FontSet.h"
 #include "model/gradient/Gradient.h"
 #include "model/group/ObjectGroup.h"
+#include "model/image/ObjectImage.h"
+#include "imaging/Image.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/stroke/StrokeDash.h"
@@ -665,7 +667,7 @@ TEST(ImporterPdf, TilingPatternsFollowTheirMatrixAndAreClippedToTheFill)
     EXPECT_EQ(stroke, StrokeType::Color);
 }
 
-TEST(ImporterPdf, DISABLED_PatternCellsKeepTheirOwnMatrixInThePagesSpace)
+TEST(ImporterPdf, PatternCellsKeepTheirOwnMatrixInThePagesSpace)
 {
     // A 10-point cell every 20 points across 0..45 of the page: cells at 0, 20 and 40, each 10 wide.
     // Each cell starts from the pattern's space, so a matrix its content sets (as ghostscript writes
@@ -711,6 +713,54 @@ TEST(ImporterPdf, DISABLED_PatternCellsKeepTheirOwnMatrixInThePagesSpace)
             EXPECT_NEAR(cells[k].second, 10, 1e-6) << c.name << ", cell " << k;
         }
     }();
+}
+
+TEST(ImporterPdf, PatternCellsAreClippedToTheirBox)
+{
+    // The box [5 5 15 15] of a 20 x 20 cell content on a 20-point grid, in a fill of 0..40 x 0..10:
+    // pdftoppm draws two 10-point squares 10 points apart, 5 points high inside the fill.
+    const std::string pdf =
+        OnePage("/Pattern cs /P1 scn 0 0 40 10 re f", "<< /Pattern << /P1 5 0 R >> >>",
+                {Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [5 5 15 15] /XStep 20 /YStep 20 "
+                        "/Resources << >>",
+                        "0 0 20 20 re f")});
+    auto flat = Import(pdf, "page.pdf", 0x100); // the page as one picture
+    auto* image = dynamic_cast<CQN_VeskObjectImage*>(flat.get());
+    ASSERT_NE(image, nullptr);
+    const CQN_Image* picture = image->GetPicture();
+    ASSERT_NE(picture, nullptr);
+    auto ink = [&](int x, int y) {
+        uint32_t colour = 0;
+        return picture->GetPixel(x, y, colour) &&
+               (int(colour & 0xFF) + int((colour >> 8) & 0xFF) + int((colour >> 16) & 0xFF)) < 3 * 128;
+    };
+    int top = -1, bottom = -1;
+    for (int y = 0; y < picture->Height(); ++y)
+        for (int x = 0; x < picture->Width(); ++x)
+            if (ink(x, y)) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+    ASSERT_GE(top, 0);
+    // The runs of ink and of gaps along the middle row, in pixels.
+    std::vector<int> runs;
+    bool inRun = false;
+    for (int x = 0, y = (top + bottom) / 2; x < picture->Width(); ++x) {
+        const bool on = ink(x, y);
+        if (runs.empty() && !on)
+            continue;
+        if (runs.empty() || on != inRun)
+            runs.push_back(0);
+        inRun = on;
+        ++runs.back();
+    }
+    if (!inRun && !runs.empty())
+        runs.pop_back();
+    ASSERT_EQ(runs.size(), 3u); // square, gap, square
+    const double square = runs[0];
+    EXPECT_NEAR(runs[1], square, 2);
+    EXPECT_NEAR(runs[2], square, 2);
+    EXPECT_NEAR(bottom - top + 1, square / 2, 2);
 }
 
 TEST(ImporterPdf, UncolouredPatternsPaintTheirCellsInTheColourGivenWithThem)

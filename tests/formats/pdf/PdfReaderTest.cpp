@@ -622,7 +622,11 @@ TEST(PdfPageReader, TilingPatternsAreBounded)
                                cell)});
     };
     const Recorder six = Read(pattern("/XStep 10 /YStep 10", "1 2 m"));
-    EXPECT_EQ(Joined(six.log), "m 0 0; fill 0; m 1 2; m 11 2; m 21 2; m 1 12; m 11 12; m 21 12; painted");
+    // Each cell is played in a state of its own, moved by its offset in pattern space.
+    std::string cells;
+    for (const char* offset : {"0 0", "10 0", "20 0", "0 10", "10 10", "20 10"})
+        cells += std::string("q; cm 1 0 0 1 ") + offset + "; m 1 2; Q; ";
+    EXPECT_EQ(Joined(six.log), "m 0 0; fill 0; " + cells + "painted");
     EXPECT_EQ(Joined(Read(pattern("/XStep 0 /YStep 10", "1 2 m")).log), "m 0 0; fill 0; refused");
     EXPECT_EQ(Joined(Read(pattern("/XStep 0.0001 /YStep 0.0001", "1 2 m")).log), "m 0 0; fill 0; refused");
 }

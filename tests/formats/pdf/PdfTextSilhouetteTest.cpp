@@ -1,4 +1,4 @@
-// Text pages written by other programs come in as they look: the page is
+// Pages written by other programs, text and pattern fills, come in as they look: the page is
 // imported and flattened at 300 dpi, the way the page dialog flattens it, and
 // its ink is compared with the ink of pdftoppm's drawing of the same page
 // (tests/formats/pdf/data/*.pbm, cropped to the ink, made with
@@ -131,8 +131,10 @@ TEST(PdfTextSilhouette, PagesFromOtherWritersLookAsTheyDrawThem)
         GTEST_SKIP() << "no system fonts";
     // Embedded Type 1 (pdfTeX; then another pdfTeX subset of the same font
     // names, which must not take the first one's program; groff with Differences),
-    // embedded CFF (pdfwrite), embedded TrueType subsets (cairo).
-    for (const char* name : {"pdftex", "pdftex-same-font-name", "groff", "pdfwrite", "cairo"}) {
+    // embedded CFF (pdfwrite), embedded TrueType subsets (cairo); and a tiling
+    // pattern from ghostscript, whose every cell scales its own content.
+    for (const char* name :
+         {"pdftex", "pdftex-same-font-name", "groff", "pdfwrite", "cairo", "pdfwrite-pattern"}) {
         const Silhouette expected = ReadPbm(DataFile(std::string(name) + ".pbm"));
         ASSERT_GT(expected.width, 0) << name;
         CQN_VeskObjectImporterPdf importer;

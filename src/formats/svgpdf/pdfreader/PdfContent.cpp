@@ -1,6 +1,6 @@
 // The content-stream interpreter: operators become callbacks of the
-// reader's table. Coordinates are passed as written, shifted only by the
-// offset of a pattern cell; matrices are reported with ConcatMatrix.
+// reader's table. Coordinates are passed as written; matrices are reported
+// with ConcatMatrix.
 #include "formats/svgpdf/pdfreader/PdfReaderInternal.h"
 #include "formats/svgpdf/pdfreader/PdfShading.h"
 #include "formats/svgpdf/pdfreader/PdfXObject.h"
@@ -313,8 +313,7 @@ PdfVariant InlineImageColorSpace(PdfPageReader& reader, const PdfVariant& value)
 
 /// EI: the entries since BI, then the data, make one picture, drawn as an
 /// image XObject is.
-void DrawInlineImage(PdfPageReader& reader, PdfOperandStack& stack, size_t start,
-                     const PdfContentOffset& offset)
+void DrawInlineImage(PdfPageReader& reader, PdfOperandStack& stack, size_t start)
 {
     if (start >= stack.size() || !stack.back().IsRawData()) {
         stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(std::min(start, stack.size())), stack.end());
@@ -330,11 +329,6 @@ void DrawInlineImage(PdfPageReader& reader, PdfOperandStack& stack, size_t start
                                                             : stack[k + 1]);
     }
     stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(start), stack.end());
-    const bool shifted = offset.x != 0 || offset.y != 0; // in a pattern cell
-    if (shifted && reader.callbacks.SaveState != nullptr)
-        reader.callbacks.SaveState(reader.userData);
-    if (shifted && reader.callbacks.ConcatMatrix != nullptr)
-        reader.callbacks.ConcatMatrix(1, 0, 0, 1, offset.x, offset.y, reader.userData);
     PushGraphicsState(reader);
     try {
         const PdfObject object(dictionary);
@@ -344,19 +338,11 @@ void DrawInlineImage(PdfPageReader& reader, PdfOperandStack& stack, size_t start
         // An inline image that cannot be read is left out; the page goes on.
     }
     PopGraphicsState(reader);
-    if (shifted && reader.callbacks.RestoreState != nullptr)
-        reader.callbacks.RestoreState(reader.userData);
 }
 
-/// Do. In a pattern cell, the cell's offset moves what the form or picture
-/// draws: the form's content is read in its own space, without an offset.
-void DoXObject(PdfPageReader& reader, Operands& operands, const PdfContentOffset& offset)
+/// Do: a picture or a form, drawn in the state of the moment.
+void DoXObject(PdfPageReader& reader, Operands& operands)
 {
-    const bool shifted = offset.x != 0 || offset.y != 0;
-    if (shifted && reader.callbacks.SaveState != nullptr)
-        reader.callbacks.SaveState(reader.userData);
-    if (shifted && reader.callbacks.ConcatMatrix != nullptr)
-        reader.callbacks.ConcatMatrix(1, 0, 0, 1, offset.x, offset.y, reader.userData);
     PushGraphicsState(reader);
     const std::optional<std::string> name = operands.PopName();
     const PdfObject* object = name ? Resolve(reader, FindXObjectResource(reader, *name)) : nullptr;
@@ -375,8 +361,6 @@ void DoXObject(PdfPageReader& reader, Operands& operands, const PdfContentOffset
         }
     }
     PopGraphicsState(reader);
-    if (shifted && reader.callbacks.RestoreState != nullptr)
-        reader.callbacks.RestoreState(reader.userData);
 }
 
 void SelectFont(PdfPageReader& reader, Operands& operands)
@@ -661,7 +645,6 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
     const PdfReaderCallbacks& cb = reader.callbacks;
     void* user = reader.userData;
     double cx = 0, cy = 0; // the current point
-    const double ox = offset.x, oy = offset.y;
     size_t inlineImageStart = SIZE_MAX; // the operands of BI..ID
 
     for (const PdfContentToken& token : tokens) {
@@ -691,8 +674,8 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             double p[2];
             if (!operands.PopNumbers(p, 2))
                 continue;
-            cx = p[0] + ox;
-            cy = p[1] + oy;
+            cx = p[0];
+            cy = p[1];
             auto* callback = code == Op("m") ? cb.MoveTo : cb.LineTo;
             if (callback != nullptr)
                 callback(cx, cy, user);
@@ -703,8 +686,6 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             double p[6];
             if (!operands.PopNumbers(p, count))
                 continue;
-            for (size_t k = 0; k < count; ++k)
-                p[k] += (k % 2 == 0) ? ox : oy;
             double curve[6] = {p[0], p[1], p[2], p[3], p[4], p[5]};
             if (code == Op("v"))
                 curve[0] = cx, curve[1] = cy, curve[2] = p[0], curve[3] = p[1], curve[4] = p[2],
@@ -719,8 +700,8 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             double p[4];
             if (!operands.PopNumbers(p, 4))
                 continue;
-            cx = p[0] + ox;
-            cy = p[1] + oy;
+            cx = p[0];
+            cy = p[1];
             if (cb.Rectangle != nullptr)
                 cb.Rectangle(cx, cy, p[2], p[3], user);
         } else if (code == Op("h")) {
@@ -774,9 +755,12 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             if (cb.SaveState != nullptr)
                 cb.SaveState(user);
         } else if (code == Op("Q")) {
-            PopGraphicsState(reader);
-            if (cb.RestoreState != nullptr)
-                cb.RestoreState(user);
+            // A Q that a pattern cell did not open leaves the cell's state alone.
+            if (reader.states.size() > reader.stateFloor) {
+                PopGraphicsState(reader);
+                if (cb.RestoreState != nullptr)
+                    cb.RestoreState(user);
+            }
         } else if (code == Op("cm")) {
             double m[6];
             if (operands.PopNumbers(m, 6) && cb.ConcatMatrix != nullptr)
@@ -861,14 +845,14 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
                 // A pattern or colour that does not read is skipped.
             }
         } else if (code == Op("Do")) {
-            DoXObject(reader, operands, offset);
+            DoXObject(reader, operands);
         } else if (code == Op("BI")) {
             inlineImageStart = stack.size();
         } else if (code == Op("ID")) {
             // The data follows as one operand.
         } else if (code == Op("EI")) {
             if (inlineImageStart != SIZE_MAX)
-                DrawInlineImage(reader, stack, inlineImageStart, offset);
+                DrawInlineImage(reader, stack, inlineImageStart);
             inlineImageStart = SIZE_MAX;
         } else if (TextOperator(reader, code, operands)) {
             // handled

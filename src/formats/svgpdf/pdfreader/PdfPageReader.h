@@ -169,6 +169,9 @@ struct PdfPageReader
     // Graphics-state stack; the last entry is current.
     std::vector<std::unique_ptr<PdfGraphicsState>> states;
     PdfGraphicsState* current = nullptr;
+    /// A Q never removes the states below this depth: those of the pattern
+    /// cell being drawn and what holds it.
+    size_t stateFloor = 0;
 
     // Resource stacks: resource dictionaries, and the pending category
     // dictionaries of forms and soft masks whose resources are direct.

@@ -35,11 +35,9 @@ struct PdfContentToken
     PoDoFo::PdfVariant operand;  ///< the operand
 };
 
-/// Where a content stream is played: the cell offset of a pattern, and the
-/// form whose colour spaces it may name.
+/// Where a content stream is played: the form whose colour spaces it may name.
 struct PdfContentOffset
 {
-    double x = 0, y = 0;
     const PdfFormXObject* form = nullptr;
 };
 

@@ -931,12 +931,31 @@ bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x
         std::find(reader.resources.begin(), reader.resources.end(), resources) == reader.resources.end();
     if (pushed)
         reader.resources.push_back(resources);
+    // Every cell starts afresh from pattern space, moved by its offset there,
+    // so that a matrix the cell's content sets acts once in each cell. The
+    // box clips the cell as a form's box clips the form, and what the cell
+    // changes, a q it leaves open included, ends with it.
+    const PdfReaderCallbacks& cb = reader.callbacks;
     for (double row = r0; row <= r1; ++row)
         for (double column = c0; column <= c1; ++column) {
-            PdfContentOffset offset;
-            offset.x = column * xs;
-            offset.y = row * ys;
-            (void)InterpretPdfContent(reader, *pattern.cell, offset);
+            (void)CurrentGraphicsState(reader);
+            const size_t depth = reader.states.size();
+            const size_t floor = reader.stateFloor;
+            PushGraphicsState(reader);
+            reader.stateFloor = reader.states.size();
+            if (cb.SaveState != nullptr)
+                cb.SaveState(reader.userData);
+            if (cb.ConcatMatrix != nullptr)
+                cb.ConcatMatrix(1, 0, 0, 1, column * xs, row * ys, reader.userData);
+            if (cb.BeginForm != nullptr)
+                cb.BeginForm(0, pattern.bbox, reader.userData);
+            (void)InterpretPdfContent(reader, *pattern.cell, PdfContentOffset{});
+            while (reader.states.size() > depth) {
+                PopGraphicsState(reader);
+                if (cb.RestoreState != nullptr)
+                    cb.RestoreState(reader.userData);
+            }
+            reader.stateFloor = floor;
         }
     if (pushed) {
         const auto found = std::find(reader.resources.rbegin(), reader.resources.rend(), resources);
