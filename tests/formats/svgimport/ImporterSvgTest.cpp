@@ -409,7 +409,7 @@ TEST(ImporterSvgFills, GradientStopsAreTheOnesSvgDefines)
     }();
 }
 
-TEST(ImporterSvgFills, DISABLED_CurrentColorStopsTakeTheColourTheStopInherits)
+TEST(ImporterSvgFills, CurrentColorStopsTakeTheColourTheStopInherits)
 {
     // stop-color="currentColor" is the stop's own color property: set on the stop, or inherited from
     // the gradient's ancestors. rsvg-convert paints (0,160,160) and (160,0,160) for these.

@@ -250,8 +250,18 @@ SvgStatus StartStop(ParseContext& c, const SvgAttributes& a, SvgElement*&)
     (void)ApplyStyleAttributes(style, a, "stop", gradient);
     SvgGradientStop stop;
     stop.color = style.stopColor; // a stop without a colour is black
-    if (stop.color.currentColor)
-        stop.color = SvgColor{false, gradient->style.color.rgb, stop.color.alpha};
+    if (stop.color.currentColor) {
+        // The stop's own color property, which it inherits: set on the stop,
+        // or else on the gradient or an element around it.
+        SvgColor current = style.color;
+        bool found = style.Has(kColorSet) && !style.color.currentColor;
+        for (const SvgElement* e = gradient; !found && e != nullptr; e = e->parent)
+            if (e->style.Has(kColorSet) && !e->style.color.currentColor) {
+                current = e->style.color;
+                found = true;
+            }
+        stop.color = SvgColor{false, current.rgb, stop.color.alpha};
+    }
     // The colour's own alpha multiplies the stop's opacity.
     stop.opacity = std::clamp(style.stopOpacity * stop.color.alpha, 0.0, 1.0);
     stop.color.alpha = 1.0;
