@@ -753,6 +753,10 @@ TEST(ImporterSvgShow, StyleValuesAndRulesAreReadAsCssReadsThem)
         // an ancestor that is not there keeps the rule away.
         "<style>svg .k{fill:none} .k{fill:#000} #nope .j{fill:none}</style><g><rect class=\"k\" width=\"40\" "
         "height=\"40\" stroke=\"#000\"/><rect class=\"j\" x=\"50\" width=\"40\" height=\"40\"/></g>",
+        // The universal selector matches any element, alone or before a class.
+        "<style>* .z{fill:none}</style><g><rect class=\"z\" width=\"40\" height=\"40\"/></g>"
+        "<rect x=\"50\" width=\"40\" height=\"40\"/>",
+        "<style>*{fill:none;stroke:#000}</style><rect width=\"40\" height=\"40\"/>",
     };
     // Dash patterns go to the user's set, as in the program.
     (void)CreateUserStrokeDashSet();

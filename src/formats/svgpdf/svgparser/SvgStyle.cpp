@@ -857,15 +857,16 @@ bool SelectorNameChar(char c)
            static_cast<unsigned char>(c) >= 0x80;
 }
 
-/// One compound selector: an optional element name, then any of #id and
-/// .class. Pseudo-classes and attribute selectors match nothing here, so
+/// One compound selector: an optional element name or *, then any of #id
+/// and .class. Pseudo-classes and attribute selectors match nothing here, so
 /// their rules are left out.
 bool ParseCompound(std::string_view text, SvgSelectorStep& step, int& specificity)
 {
-    size_t i = 0;
-    while (i < text.size() && SelectorNameChar(text[i]))
+    const bool universal = !text.empty() && text[0] == '*'; // any element
+    size_t i = universal ? 1 : 0;
+    while (!universal && i < text.size() && SelectorNameChar(text[i]))
         ++i;
-    step.type.assign(text.substr(0, i));
+    step.type.assign(universal ? std::string_view() : text.substr(0, i));
     int ids = 0, classes = 0;
     while (i < text.size()) {
         const char mark = text[i++];
@@ -886,7 +887,7 @@ bool ParseCompound(std::string_view text, SvgSelectorStep& step, int& specificit
             return false;
         }
     }
-    if (step.type.empty() && ids == 0 && classes == 0)
+    if (!universal && step.type.empty() && ids == 0 && classes == 0)
         return false;
     specificity += 100 * ids + 10 * classes + (step.type.empty() ? 0 : 1);
     return true;
