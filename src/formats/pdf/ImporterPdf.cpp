@@ -1031,29 +1031,18 @@ CQN_VeskObjectImporterPdf::ShadingArea(const CQN_PDFParser_Gradient& shading, co
     if (!inverse.Invert() || unitScale == 0)
         return ShadedArea::Everywhere;
     CQN_VeskPathList& list = shape.GetPathList();
-    if (shading.shadingType == 2) {
-        // Between the lines through the ends across the axis, unless extended.
-        if (shading.extend[0] && shading.extend[1])
-            return ShadedArea::Everywhere;
-        const double x0 = shading.axial[0], y0 = shading.axial[1];
-        const double dx = shading.axial[2] - x0, dy = shading.axial[3] - y0;
-        const double length = dx * dx + dy * dy;
-        if (length <= 0)
-            return ShadedArea::Everywhere;
-        std::vector<CQN_Point> area;
+    // The clip's box in the shading's own space, and the outline of an area
+    // in that space drawn onto the shape.
+    const auto window = [&] {
+        std::vector<CQN_Point> corners;
         for (const CQN_Point corner : {CQN_Point{bounds.x0, bounds.y0}, CQN_Point{bounds.x1, bounds.y0},
                                        CQN_Point{bounds.x1, bounds.y1}, CQN_Point{bounds.x0, bounds.y1}}) {
             const CQN_Point p = inverse.Apply(corner);
-            area.push_back({p.x / unitScale, p.y / unitScale});
+            corners.push_back({p.x / unitScale, p.y / unitScale});
         }
-        // t = ((p - p0) · d) / |d|²: the start keeps t >= 0, the end t <= 1.
-        const double a = dx / length, b = dy / length, c = -(x0 * dx + y0 * dy) / length;
-        if (!shading.extend[0])
-            area = KeepNonNegative(area, a, b, c);
-        if (!shading.extend[1])
-            area = KeepNonNegative(area, -a, -b, 1 - c);
-        if (area.size() < 3)
-            return ShadedArea::Nowhere;
+        return corners;
+    };
+    const auto outline = [&](const std::vector<CQN_Point>& area) {
         for (size_t k = 0; k < area.size(); ++k) {
             const CQN_Point p = Map(area[k].x, area[k].y);
             if (k == 0)
@@ -1063,6 +1052,26 @@ CQN_VeskObjectImporterPdf::ShadingArea(const CQN_PDFParser_Gradient& shading, co
         }
         (void)list.EndPath(PathEndClose);
         return ShadedArea::Outlined;
+    };
+    if (shading.shadingType == 2) {
+        // Between the lines through the ends across the axis, unless extended.
+        if (shading.extend[0] && shading.extend[1])
+            return ShadedArea::Everywhere;
+        const double x0 = shading.axial[0], y0 = shading.axial[1];
+        const double dx = shading.axial[2] - x0, dy = shading.axial[3] - y0;
+        const double length = dx * dx + dy * dy;
+        if (length <= 0)
+            return ShadedArea::Everywhere;
+        std::vector<CQN_Point> area = window();
+        // t = ((p - p0) · d) / |d|²: the start keeps t >= 0, the end t <= 1.
+        const double a = dx / length, b = dy / length, c = -(x0 * dx + y0 * dy) / length;
+        if (!shading.extend[0])
+            area = KeepNonNegative(area, a, b, c);
+        if (!shading.extend[1])
+            area = KeepNonNegative(area, -a, -b, 1 - c);
+        if (area.size() < 3)
+            return ShadedArea::Nowhere;
+        return outline(area);
     }
     if (shading.shadingType != 3)
         return ShadedArea::Everywhere;
@@ -1078,24 +1087,10 @@ CQN_VeskObjectImporterPdf::ShadingArea(const CQN_PDFParser_Gradient& shading, co
     if (inner < 0 || outer <= 0)
         return ShadedArea::Everywhere;
     if (std::hypot(cx1 - cx0, cy1 - cy0) + inner > outer) {
-        std::vector<CQN_Point> window;
-        for (const CQN_Point corner : {CQN_Point{bounds.x0, bounds.y0}, CQN_Point{bounds.x1, bounds.y0},
-                                       CQN_Point{bounds.x1, bounds.y1}, CQN_Point{bounds.x0, bounds.y1}}) {
-            const CQN_Point p = inverse.Apply(corner);
-            window.push_back({p.x / unitScale, p.y / unitScale});
-        }
-        const std::vector<CQN_Point> area = RadialConeArea(shading.radial, shading.extend, window);
+        const std::vector<CQN_Point> area = RadialConeArea(shading.radial, shading.extend, window());
         if (area.size() < 3)
             return ShadedArea::Nowhere;
-        for (size_t k = 0; k < area.size(); ++k) {
-            const CQN_Point p = Map(area[k].x, area[k].y);
-            if (k == 0)
-                (void)list.MoveTo(p.x, p.y);
-            else
-                list.LineTo(p.x, p.y);
-        }
-        (void)list.EndPath(PathEndClose);
-        return ShadedArea::Outlined;
+        return outline(area);
     }
     if (outerExtended)
         return ShadedArea::Everywhere;
