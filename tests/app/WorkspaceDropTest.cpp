@@ -1,11 +1,13 @@
 // Files dropped on the main window: each extension reaches the operation the
 // menus use, also on the empty window, and the others do nothing.
 #include "app/WorkspaceFixture.h"
+#include "app/dialogs/ImportPdfDialog.h"
 
 #include "imaging/codecs/Png.h"
 #include "model/object/ObjectTypes.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -181,4 +183,57 @@ TEST_F(DropTest, AProjectDroppedOrImportedJoinsTheCurrentProject)
         EXPECT_TRUE(document.IsModified()) << drop;
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+namespace {
+
+/// A PDF of the given number of pages, each with one filled square.
+std::string WritePdfPages(const std::string& name, int pages)
+{
+    std::vector<std::string> objects;
+    std::string kids;
+    for (int i = 0; i < pages; ++i)
+        kids += std::to_string(3 + 2 * i) + " 0 R ";
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    const std::string content = "10 10 72 72 re f";
+    for (int i = 0; i < pages; ++i) {
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " +
+                          std::to_string(4 + 2 * i) + " 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+                          "\nendstream");
+    }
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t offset : offsets) {
+        char line[21];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return WriteFile(name, pdf);
+}
+
+} // namespace
+
+// A dropped PDF takes the road of File > Import: one page comes in at once,
+// a longer file asks which page first.
+TEST_F(DropTest, DISABLED_ADroppedPdfOfSeveralPagesAsksForThePage)
+{
+    ScriptDialogs();
+    Drop(WritePdfPages("one.pdf", 1));
+    EXPECT_EQ(TopObjects(), 1u);
+    EXPECT_TRUE(shown.empty());
+    scripts[CQN_VeskImportPdfDialog::kTemplate].push_back(
+        [](CQN_Dialog&, CQN_DialogDriver& driver) { EXPECT_TRUE(driver.PressEscape()); });
+    Drop(WritePdfPages("two.pdf", 2));
+    EXPECT_EQ(shown, std::vector<int>{CQN_VeskImportPdfDialog::kTemplate});
+    EXPECT_EQ(TopObjects(), 1u); // closed without a choice: nothing more comes in
 }
