@@ -52,6 +52,7 @@ std::unique_ptr<CQN_VeskObjectShape> MakePictureOutline(const CQN_VeskObjectImag
         if (stop())
             return nullptr;
         CQN_TraceBitmap4 tracer;
+        tracer.SetStopCheck(stop); // a Cancel during the trace ends it between outlines
         TRACE_PARAMS params;
         SetDefaultTraceParams(params);
         params.write_svg = false;
@@ -86,7 +87,8 @@ bool CQN_VeskWorkspaceUI::ImportImageWithContour(const CQN_FilePath& path, bool 
         return false;
     // Decoding, storing and tracing a large picture take seconds: they run
     // behind the progress window, whose Cancel (asked every few rows of the
-    // decode and between the steps) leaves the page as it was. The picture
+    // decode, between the outlines of the trace and between the steps)
+    // leaves the page as it was. The picture
     // object itself is made and let go on this thread.
     auto image = std::make_unique<CQN_VeskObjectImage>();
     std::unique_ptr<CQN_VeskObjectShape> outline;

@@ -146,10 +146,15 @@ std::unique_ptr<CQN_VeskObjectShape> CQN_TraceBitmap4::BuildShape(const TracePat
 {
     auto shape = std::make_unique<CQN_VeskObjectShape>();
     const double scale = resolution_ / 72.0;
+    bool stopped = false;
     WalkTree(TopLevel(tree), 0, [&](const PATH_TYPE& p, int) {
         const CURVE_TYPE& c = p.curve;
-        if (c.count == 0)
+        if (stopped || c.count == 0)
             return;
+        if (stop_ && stop_()) {
+            stopped = true;
+            return;
+        }
         auto path = std::make_unique<CQN_VeskPath>();
         const TracePoint& start = c.controls[static_cast<size_t>(c.count - 1)][2];
         path->MoveTo(start.x * scale, start.y * scale);
@@ -166,6 +171,8 @@ std::unique_ptr<CQN_VeskObjectShape> CQN_TraceBitmap4::BuildShape(const TracePat
         shape->GetPathList().AddPath(std::move(path));
         shape->UpdateVisualBounds();
     });
+    if (stopped)
+        return nullptr;
     return shape;
 }
 
@@ -195,10 +202,15 @@ int32_t CQN_TraceBitmap4::TracePixels(const uint8_t* pixels, int width, int heig
     if (!BuildBitmapFromPixels(pixels, width, height, bitsPerPixel, rowStride, params, bitmap))
         return static_cast<int32_t>(TraceResult::NoBitmap);
     TracePathList tree;
-    if (TraceBitmapCurves(bitmap, params, tree) != 0)
+    const int32_t traced = TraceBitmapCurves(bitmap, params, tree, stop_);
+    if (traced == -2)
+        return static_cast<int32_t>(TraceResult::Stopped);
+    if (traced != 0)
         return static_cast<int32_t>(TraceResult::OutOfMemory);
     result_ = BuildShape(tree);
-    if (result_ && params.single_line_threshold > 0) {
+    if (result_ == nullptr)
+        return static_cast<int32_t>(TraceResult::Stopped);
+    if (params.single_line_threshold > 0) {
         // A thin pen line traced as an outline and its hole becomes one path.
         CQN_VeskObjectUtilsRemoveDoubleLines doubles;
         doubles.AddObject(result_.get());
@@ -275,6 +287,8 @@ int32_t CQN_TraceBitmap4Color::TraceImage(const CQN_Image& image, const std::str
         layer.color = t.color;
         if (!t.failed) {
             std::unique_ptr<CQN_VeskObjectShape> shape = BuildShape(t.paths);
+            if (shape == nullptr) // stopped: the layer stays out
+                continue;
             const CQN_Color colour = CQN_Color::FromRgb((t.color & 0xFF) / 255.0, ((t.color >> 8) & 0xFF) / 255.0,
                                                         ((t.color >> 16) & 0xFF) / 255.0);
             shape->SetFillType(FillType::Color);

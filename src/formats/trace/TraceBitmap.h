@@ -22,6 +22,7 @@ enum class TraceResult : int32_t {
     NoBitmap = 2,      ///< TracePixels: the bitmap could not be made
     NoPalette = 3,     ///< the colour tracer got a picture without a colour table
     SvgFailed = 4,     ///< the SVG file could not be written
+    Stopped = 5,       ///< the stop check said yes: no result
     OutOfMemory = -1,  ///< decomposition ran out of memory
 };
 
@@ -52,14 +53,18 @@ public:
                                 const std::string& outputPath, const TRACE_PARAMS& params);
     /// The shape of the last trace; the caller takes it.
     std::unique_ptr<CQN_VeskObjectShape> TakeResult();
+    /// Asked between outlines while `TracePixels` runs (on its thread); when
+    /// it says yes the trace ends with `TraceResult::Stopped` and no shape.
+    void SetStopCheck(TraceStopCheck stop) { stop_ = std::move(stop); }
 
 protected:
     /// A shape holding one closed path per curve of the tree, walked outline
-    /// by outline with its holes.
+    /// by outline with its holes. Null when the stop check said yes.
     std::unique_ptr<CQN_VeskObjectShape> BuildShape(const TracePathList& tree) const;
 
     double resolution_ = 72.0;
     std::unique_ptr<CQN_VeskObjectShape> result_;
+    TraceStopCheck stop_;
 };
 
 /// Traces a picture already reduced to a palette into one filled shape per

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -122,9 +123,16 @@ struct TracePathList
     PATH_TYPE* first = nullptr;
 };
 
+/// Asked between outlines of a long trace: true stops it, and the trace then
+/// delivers nothing. An empty check never stops.
+using TraceStopCheck = std::function<bool()>;
+
 /// Finds, traces and nests the outlines of the bitmap (which is not changed).
-/// 0 on success, -1 when memory runs out (nothing is delivered).
-int32_t DecomposeBitmap(const BITMAP_TYPE& bitmap, const TraceCoreParams& params, TracePathList& out);
-/// Turns every outline into its final curve; 0, or 1 when memory ran out.
-int32_t ProcessPaths(PATH_TYPE* first, const TraceCoreParams& params);
+/// 0 on success, -1 when memory runs out, -2 when `stop` said yes; on a
+/// failure nothing is delivered.
+int32_t DecomposeBitmap(const BITMAP_TYPE& bitmap, const TraceCoreParams& params, TracePathList& out,
+                        const TraceStopCheck& stop = {});
+/// Turns every outline into its final curve; 0, 1 when memory ran out, 2
+/// when `stop` said yes (the outlines not reached keep no curve).
+int32_t ProcessPaths(PATH_TYPE* first, const TraceCoreParams& params, const TraceStopCheck& stop = {});
 void FreePathList(TracePathList& list);

@@ -648,10 +648,12 @@ void PRIVATE_CURVE_TYPE::Resize(int n)
     betas.assign(static_cast<size_t>(n), 0);
 }
 
-int32_t ProcessPaths(PATH_TYPE* first, const TraceCoreParams& params)
+int32_t ProcessPaths(PATH_TYPE* first, const TraceCoreParams& params, const TraceStopCheck& stop)
 {
     try {
         for (PATH_TYPE* p = first; p; p = p->next) {
+            if (stop && stop())
+                return 2;
             PRIVATE_PATH_TYPE& pp = p->detail;
             if (pp.point_count < 2)
                 continue;

@@ -199,7 +199,8 @@ void ToggleInterior(BITMAP_TYPE& b, const PATH_TYPE& path)
     }
 }
 
-void NestPaths(std::vector<PATH_TYPE*>& flat, BITMAP_TYPE& scratch, PATH_TYPE*& first)
+/// False when `stop` said yes before the nesting was done.
+bool NestPaths(std::vector<PATH_TYPE*>& flat, BITMAP_TYPE& scratch, PATH_TYPE*& first, const TraceStopCheck& stop)
 {
     std::fill(scratch.words.begin(), scratch.words.end(), 0u);
     for (PATH_TYPE* p : flat) {
@@ -215,6 +216,8 @@ void NestPaths(std::vector<PATH_TYPE*>& flat, BITMAP_TYPE& scratch, PATH_TYPE*& 
         stack.emplace_back(0, order.size());
     std::vector<PATH_TYPE*> inside, outside;
     while (!stack.empty()) {
+        if (stop && stop())
+            return false;
         const auto [begin, end] = stack.back();
         stack.pop_back();
         PATH_TYPE* head = order[begin];
@@ -281,6 +284,7 @@ void NestPaths(std::vector<PATH_TYPE*>& flat, BITMAP_TYPE& scratch, PATH_TYPE*& 
             }
         }
     }
+    return true;
 }
 
 } // namespace
@@ -307,7 +311,8 @@ void FreeBitmap(BITMAP_TYPE& bitmap)
     bitmap.words.shrink_to_fit();
 }
 
-int32_t DecomposeBitmap(const BITMAP_TYPE& bitmap, const TraceCoreParams& params, TracePathList& out)
+int32_t DecomposeBitmap(const BITMAP_TYPE& bitmap, const TraceCoreParams& params, TracePathList& out,
+                        const TraceStopCheck& stop)
 {
     out = TracePathList{};
     try {
@@ -316,6 +321,10 @@ int32_t DecomposeBitmap(const BITMAP_TYPE& bitmap, const TraceCoreParams& params
         std::vector<PATH_TYPE*> flat;
         int x = 0, y = bitmap.height - 1;
         while (FindNextPixel(copy, x, y)) {
+            if (stop && stop()) {
+                out = TracePathList{};
+                return -2;
+            }
             const int sign = bitmap.Get(x, y) ? '+' : '-';
             auto path = TracePathOutline(copy, x, y + 1, sign, params.turn_policy);
             ToggleInterior(copy, *path);
@@ -324,7 +333,10 @@ int32_t DecomposeBitmap(const BITMAP_TYPE& bitmap, const TraceCoreParams& params
             flat.push_back(path.get());
             out.storage.push_back(std::move(path));
         }
-        NestPaths(flat, copy, out.first);
+        if (!NestPaths(flat, copy, out.first, stop)) {
+            out = TracePathList{};
+            return -2;
+        }
     } catch (const std::bad_alloc&) {
         out = TracePathList{};
         return -1;

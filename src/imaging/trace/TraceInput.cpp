@@ -204,12 +204,18 @@ int32_t ReadBmpBitmap(const std::string& path, double threshold, BITMAP_TYPE& bi
     return -2;
 }
 
-int32_t TraceBitmapCurves(const BITMAP_TYPE& bitmap, const TRACE_PARAMS& params, TracePathList& paths)
+int32_t TraceBitmapCurves(const BITMAP_TYPE& bitmap, const TRACE_PARAMS& params, TracePathList& paths,
+                          const TraceStopCheck& stop)
 {
     const TraceCoreParams core = params.Core();
-    if (DecomposeBitmap(bitmap, core, paths) != 0)
-        return -1;
-    (void)ProcessPaths(paths.first, core); // a shortage keeps the curves that were finished
+    const int32_t found = DecomposeBitmap(bitmap, core, paths, stop);
+    if (found != 0)
+        return found == -2 ? -2 : -1;
+    // A shortage keeps the curves that were finished; a stop keeps nothing.
+    if (ProcessPaths(paths.first, core, stop) == 2) {
+        FreePathList(paths);
+        return -2;
+    }
     return 0;
 }
 

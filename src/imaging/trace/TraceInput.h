@@ -24,8 +24,9 @@
 [[nodiscard]] int32_t ReadBmpBitmap(const std::string& path, double threshold, BITMAP_TYPE& bitmap);
 
 /// Traces a bitmap into curves: decomposition and curve fitting.
-/// 0, or -1 when memory runs out.
-[[nodiscard]] int32_t TraceBitmapCurves(const BITMAP_TYPE& bitmap, const TRACE_PARAMS& params, TracePathList& paths);
+/// 0, -1 when memory runs out, or -2 when `stop` said yes (no paths then).
+[[nodiscard]] int32_t TraceBitmapCurves(const BITMAP_TYPE& bitmap, const TRACE_PARAMS& params, TracePathList& paths,
+                                        const TraceStopCheck& stop = {});
 
 /// The hull mode: the concave outline of every byte 0 of the whole buffer.
 [[nodiscard]] CQN_PointList TraceHullOutline(const uint8_t* pixels, int width, int height, size_t rowStride);

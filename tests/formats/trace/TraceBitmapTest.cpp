@@ -109,6 +109,41 @@ TEST(TraceBitmap, HullModeAndEmptyInput)
 
 } // namespace
 
+// A long trace asks its stop check between outlines, in every step from the
+// search for outlines to the building of the shape; a yes ends it at once
+// with no shape, a check that never says yes changes nothing.
+TEST(TraceBitmap, AStopCheckThatSaysYesEndsTheTraceWithNothing)
+{
+    // Twelve separate 3 x 3 dots, one outline each.
+    std::vector<uint8_t> pixels(50 * 5, 255);
+    for (int dot = 0; dot < 12; ++dot)
+        for (int y = 1; y < 4; ++y)
+            for (int x = 0; x < 3; ++x)
+                pixels[static_cast<size_t>(y) * 50 + static_cast<size_t>(1 + dot * 4 + x)] = 0;
+    const TRACE_PARAMS params = Defaults(50, 5);
+    {
+        CQN_TraceBitmap4 tracer;
+        int asked = 0;
+        tracer.SetStopCheck([&asked] { return ++asked < 0; });
+        ASSERT_EQ(tracer.TracePixels(pixels.data(), 50, 5, 8, 50, "", params), 0);
+        auto shape = tracer.TakeResult();
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->GetPathList().GetCount(), 12u);
+        EXPECT_GE(asked, 12);
+    }
+    // The yes on the first ask, within the outlines, and late in the trace.
+    for (const int yesAt : {1, 6, 13, 25, 40}) {
+        CQN_TraceBitmap4 tracer;
+        int asked = 0;
+        tracer.SetStopCheck([&asked, yesAt] { return ++asked >= yesAt; });
+        EXPECT_EQ(tracer.TracePixels(pixels.data(), 50, 5, 8, 50, "", params),
+                  static_cast<int32_t>(TraceResult::Stopped))
+            << yesAt;
+        EXPECT_EQ(tracer.TakeResult(), nullptr) << yesAt;
+        EXPECT_EQ(asked, yesAt) << "not asked again after its yes";
+    }
+}
+
 TEST(TraceBitmap, DoubledOutlinesWithinTheThresholdBecomeOne)
 {
     // The ring's outline and hole differ by 5 pixels on every side.
