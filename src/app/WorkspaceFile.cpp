@@ -145,6 +145,13 @@ void CQN_VeskWorkspaceUI::ClearPendingAction()
     pendingPath_ = CQN_FilePath();
 }
 
+void CQN_VeskWorkspaceUI::OpenPendingPath()
+{
+    const CQN_FilePath path = pendingPath_;
+    ClearPendingAction();
+    (void)OpenProjectFile(path);
+}
+
 /// Runs the pending action as far as it goes without a question. Closing
 /// a modified document asks first; the answer continues the action (Yes
 /// saves, and only a successful save goes on), Cancel drops it.
@@ -152,13 +159,12 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
 {
     while (pending_ != PendingAction::None) {
         const PendingAction action = pending_;
-        if (action == PendingAction::OpenPath) {
-            const CQN_FilePath path = pendingPath_;
-            ClearPendingAction();
-            OpenProjectFile(path);
+        CQN_VeskDocument* document = GetCurrentDocument();
+        if (action == PendingAction::OpenPath ||
+            (action == PendingAction::OpenPathAfterQuestion && (document == nullptr || !document->IsModified()))) {
+            OpenPendingPath();
             return;
         }
-        CQN_VeskDocument* document = GetCurrentDocument();
         if (document == nullptr) {
             ClearPendingAction();
             if (action == PendingAction::Quit) {
@@ -194,6 +200,10 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
                         return;
                     }
                 } else if (answer == kIdNo) {
+                    if (pending_ == PendingAction::OpenPathAfterQuestion) {
+                        OpenPendingPath(); // the current document stays as it is
+                        return;
+                    }
                     CloseCurrentDocument();
                     if (pending_ == PendingAction::Close) {
                         ClearPendingAction(); // closed: the action is done
@@ -344,8 +354,14 @@ bool CQN_VeskWorkspaceUI::OpenProject()
 
 bool CQN_VeskWorkspaceUI::OpenPath(const CQN_FilePath& path)
 {
+    return OpenPath(path, 0);
+}
+
+bool CQN_VeskWorkspaceUI::OpenPath(const CQN_FilePath& path, unsigned flags)
+{
     pendingPath_ = path;
-    RequestAction(PendingAction::OpenPath);
+    RequestAction((flags & kOpenAfterSaveQuestion) != 0 ? PendingAction::OpenPathAfterQuestion
+                                                        : PendingAction::OpenPath);
     return true;
 }
 

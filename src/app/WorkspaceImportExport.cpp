@@ -90,9 +90,10 @@ bool CQN_VeskWorkspaceUI::ImportFile(const CQN_FilePath& path)
 {
     const std::string extension = LowerExtension(path);
     if (IsProjectExtension(extension)) {
+        // Opened as a project of its own, not read into the current one.
         if (!projectFiles_.read)
             return false;
-        return OpenProjectIntoCurrentDocument(path);
+        return OpenPath(path, kOpenAfterSaveQuestion);
     }
     if (extension == "pdf")
         return ImportPdfFile(path);

@@ -1330,13 +1330,20 @@ void CQN_VeskWorkspaceUI::OnFileDropped(const CQN_FilePath& path, int /*x*/, int
     if (extension == "svg" || extension == "svgz") {
         (void)ImportIntoCurrentDocument(path, 0);
     } else if (extension == "pdf") {
-        importAs("*.pdf");
+        // As File > Import: a file of several pages asks which one first.
+        if (!importers_.Knows("pdf"))
+            return;
+        if (GetCurrentDocument() == nullptr)
+            NewDefaultProject();
+        (void)ImportPdfFile(path);
     } else if (extension == "ai" || extension == "eps" || extension == "ps") {
         importAs("*.eps");
     } else if (extension == "png") {
         (void)ImportImageWithContour(path, true);
     } else if (IsProjectExtension(extension) && extension != "vskf") {
-        (void)OpenProjectIntoCurrentDocument(path);
+        // A project opens as a project of its own once the current one has
+        // had its save question.
+        (void)OpenPath(path, kOpenAfterSaveQuestion);
     } else if (extension == "jpg" || extension == "jpeg" || extension == "bmp" || extension == "tif" ||
                extension == "tiff" || extension == "gif") {
         (void)PlaceImageWithProgress(path);

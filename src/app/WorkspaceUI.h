@@ -235,7 +235,19 @@ public:
     static constexpr int kMatViewSmallestWidth = 80;
 
     /// The pending document action that the save question guards.
-    enum class PendingAction : int { None = 0, New = 1, Open = 2, OpenPath = 3, Close = 4, CloseAll = 5, Quit = 6 };
+    enum class PendingAction : int {
+        None = 0,
+        New = 1,
+        Open = 2,
+        OpenPath = 3,
+        Close = 4,
+        CloseAll = 5,
+        Quit = 6,
+        OpenPathAfterQuestion = 7, ///< the save question first; the current document stays open
+    };
+    /// `OpenPath` flag: open once a modified current document has had its
+    /// save question (Yes saves it, No keeps it as it is, Cancel opens nothing).
+    static constexpr unsigned kOpenAfterSaveQuestion = 4;
 
     CQN_VeskWorkspaceUI(CQN_VeskProjectFiles projectFiles, CQN_ImporterRegistry importers);
     ~CQN_VeskWorkspaceUI() override;
@@ -298,9 +310,13 @@ public:
     [[nodiscard]] const CQN_ImporterRegistry& GetImporters() const { return importers_; }
     [[nodiscard]] bool CanReadProjects() const { return static_cast<bool>(projectFiles_.read); }
     bool OpenProject();
-    /// Opens the file as a new document after the save question; the
-    /// command line and dropped projects come here.
+    /// Opens the file as a new document; the open dialog, recent projects
+    /// and the command line come here.
     bool OpenPath(const CQN_FilePath& path);
+    /// The same with open flags: with `kOpenAfterSaveQuestion` (dropped
+    /// projects and projects handed to `ImportFile`) the open waits for the
+    /// save question of a modified current document.
+    bool OpenPath(const CQN_FilePath& path, unsigned flags);
     bool CloseProject();
     bool CloseAllProjects();
     /// Saves the current document; answers the write's result.
@@ -450,7 +466,7 @@ public:
     /// name, file and mat: the first page's objects join the current page
     /// in a layer, the other pages follow the document's own. Without a
     /// current document the file's pages make a new untitled one, not tied
-    /// to the file. Dropped projects, File > Import and "/ii" come here.
+    /// to the file. A project handed over with "/ii" comes here.
     bool OpenProjectIntoCurrentDocument(const CQN_FilePath& path);
     /// File > Revert: the current project as its file holds it, after the
     /// user agreed to lose the changes.
@@ -1183,6 +1199,8 @@ private:
     void RequestAction(PendingAction action);
     void RunPendingAction();
     void ClearPendingAction();
+    /// Opens the pending path as a document of its own; the action is done.
+    void OpenPendingPath();
     void AddDocument(std::unique_ptr<CQN_VeskDocument> document);
     std::unique_ptr<CQN_VeskDocument> MakeDocument() const;
     void CloseCurrentDocument();

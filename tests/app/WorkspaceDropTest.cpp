@@ -6,7 +6,6 @@
 #include "imaging/codecs/Png.h"
 #include "model/object/ObjectTypes.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -91,8 +90,7 @@ TEST_F(DropTest, APngBecomesAPrintAndCutGroup)
 
 TEST_F(DropTest, ProjectsOpenAndUnhandledExtensionsDoNothing)
 {
-    // A saved project dropped on the empty window comes in as a new project,
-    // which the file is not tied to.
+    // A saved project dropped on the empty window opens as that project.
     AddSquare(1, 1);
     const std::string project = TempPath("dropped.vdn6");
     ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(project)));
@@ -101,7 +99,8 @@ TEST_F(DropTest, ProjectsOpenAndUnhandledExtensionsDoNothing)
     ASSERT_EQ(window->DocumentCount(), 1u);
     EXPECT_EQ(Document().PageCount(), 1u);
     EXPECT_EQ(TopObjects(), 1u);
-    EXPECT_TRUE(Document().GetFilePath().IsEmpty());
+    EXPECT_EQ(Document().GetFilePath().GetPathUtf8(), project);
+    EXPECT_FALSE(Document().IsModified());
 
     // Cutting and plot files, names without an extension and formats whose
     // reader this build lacks change nothing and tell nothing.
@@ -117,72 +116,64 @@ TEST_F(DropTest, ProjectsOpenAndUnhandledExtensionsDoNothing)
     EXPECT_TRUE(boxes.empty());
 }
 
-namespace {
-
-void CollectIds(const CQN_VeskObject& object, std::vector<std::int32_t>& ids)
-{
-    ids.push_back(object.GetId());
-    for (const auto& child : object.children)
-        CollectIds(*child, ids);
-}
-
-const CQN_VeskObject* FindLayer(const CQN_VeskObject& object, const std::string& name)
-{
-    if (object.kind == ObjectKind::Layer && object.name.ToUtf8String() == name)
-        return &object;
-    for (const auto& child : object.children)
-        if (const CQN_VeskObject* found = FindLayer(*child, name))
-            return found;
-    return nullptr;
-}
-
-} // namespace
-
-// A project dropped on the canvas, or chosen in File > Import, comes into the current project: the first
-// page's objects join the current page in a layer, the other pages follow named with the file's name, and
-// every object keeps an id of its own.
-TEST_F(DropTest, AProjectDroppedOrImportedJoinsTheCurrentProject)
+// A project dropped on the canvas, or handed to ImportFile (File > Import
+// comes there too), opens as a project of its own once a modified current
+// project has had its save question: No keeps that project open as it was,
+// Yes saves it first, Cancel opens nothing.
+TEST_F(DropTest, AProjectDroppedOrImportedOpensAsItsOwnAfterTheSaveQuestion)
 {
     AddSquare(1, 1);
     Run(Command::AddPage);
     AddSquare(2, 2);
-    ASSERT_EQ(Document().PageCount(), 2u);
-    const std::string secondName = Document().GetPage(1)->name.ToUtf8String();
     const std::string project = TempPath("Two pages.vdn6");
     ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(project)));
     for (const bool drop : {true, false}) {
-        boxAnswer = kIdNo; // the merged project is not saved
-        CloseAll();
-        boxes.clear();
-        ASSERT_TRUE(window->NewProject());
-        AddSquare(3, 3);
-        const std::string title = Document().title.ToUtf8String();
-        if (drop)
-            Drop(project);
-        else
-            EXPECT_TRUE(window->ImportFile(CQN_FilePath(project)));
-        ASSERT_EQ(window->DocumentCount(), 1u) << drop;
-        CQN_VeskDocument& document = Document();
-        EXPECT_EQ(document.title.ToUtf8String(), title) << drop;
-        EXPECT_TRUE(document.GetFilePath().IsEmpty()) << drop;
-        ASSERT_EQ(document.PageCount(), 2u) << drop;
-        const CQN_VeskObject& first = *document.GetPage(0)->GetRoot();
-        EXPECT_EQ(CountLeaves(first), 2u) << drop;
-        const CQN_VeskObject* layer = FindLayer(first, title);
-        ASSERT_NE(layer, nullptr) << drop;
-        EXPECT_EQ(CountLeaves(*layer), 1u) << drop;
-        const CQN_VeskPage& second = *document.GetPage(1);
-        EXPECT_EQ(second.name.ToUtf8String(), secondName + " (Two pages)") << drop;
-        EXPECT_EQ(CountLeaves(*second.GetRoot()), 1u) << drop;
-        EXPECT_NE(second.GetId(), document.GetPage(0)->GetId()) << drop;
-        std::vector<std::int32_t> ids;
-        CollectIds(first, ids);
-        CollectIds(*second.GetRoot(), ids);
-        std::sort(ids.begin(), ids.end());
-        EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "ids unique, " << drop;
-        EXPECT_TRUE(document.IsModified()) << drop;
+        for (const int answer : {kIdNo, kIdYes, kIdCancel}) {
+            const std::string label = std::string(drop ? "drop, " : "ImportFile, ") + std::to_string(answer);
+            boxAnswer = kIdNo; // closing everything throws the last round away
+            CloseAll();
+            ASSERT_TRUE(window->NewProject());
+            AddSquare(3, 3);
+            CQN_VeskDocument* current = &Document();
+            current->SetChanged(true); // as an edit leaves it
+            const std::string saved = TempPath("Saved first " + std::to_string(drop) + ".vdn6");
+            std::remove(saved.c_str());
+            fileAnswer = saved;
+            boxes.clear();
+            boxAnswer = answer;
+            if (drop)
+                Drop(project);
+            else
+                EXPECT_TRUE(window->ImportFile(CQN_FilePath(project))) << label;
+            EXPECT_EQ(boxes, std::vector<std::string>{"Save changes before closing?"}) << label;
+            // The project asked about is still open, with its own page only.
+            ASSERT_EQ(current->PageCount(), 1u) << label;
+            EXPECT_EQ(CountLeaves(*current->GetPage(0)->GetRoot()), 1u) << label;
+            EXPECT_EQ(CQN_FilePath(saved).Exists(), answer == kIdYes) << label;
+            EXPECT_EQ(current->IsModified(), answer != kIdYes) << label;
+            if (answer == kIdCancel) {
+                EXPECT_EQ(window->DocumentCount(), 1u) << label;
+                EXPECT_EQ(window->GetCurrentDocument(), current) << label;
+                continue;
+            }
+            ASSERT_EQ(window->DocumentCount(), 2u) << label;
+            CQN_VeskDocument& opened = Document();
+            ASSERT_NE(&opened, current) << label;
+            EXPECT_EQ(opened.GetFilePath().GetPathUtf8(), project) << label;
+            ASSERT_EQ(opened.PageCount(), 2u) << label;
+            EXPECT_EQ(CountLeaves(*opened.GetPage(0)->GetRoot()), 1u) << label;
+            EXPECT_EQ(CountLeaves(*opened.GetPage(1)->GetRoot()), 1u) << label;
+            EXPECT_FALSE(opened.IsModified()) << label;
+        }
     }
+    // An unchanged current project is not asked about.
+    boxAnswer = kIdNo;
+    CloseAll();
+    ASSERT_TRUE(window->NewProject());
+    boxes.clear();
+    Drop(project);
     EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(window->DocumentCount(), 2u);
 }
 
 namespace {
@@ -225,7 +216,7 @@ std::string WritePdfPages(const std::string& name, int pages)
 
 // A dropped PDF takes the road of File > Import: one page comes in at once,
 // a longer file asks which page first.
-TEST_F(DropTest, DISABLED_ADroppedPdfOfSeveralPagesAsksForThePage)
+TEST_F(DropTest, ADroppedPdfOfSeveralPagesAsksForThePage)
 {
     ScriptDialogs();
     Drop(WritePdfPages("one.pdf", 1));

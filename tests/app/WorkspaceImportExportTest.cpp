@@ -171,15 +171,18 @@ TEST_F(ImportExportTest, ALargePictureImportedOrDroppedEndsAtCancel)
 
 TEST_F(ImportExportTest, FilesGoByTheirExtension)
 {
-    // A project joins the current one: its page's objects come in a layer.
+    // A project opens as a project of its own, not read into the current one.
     fileAnswer = TempPath("Kept.vdn6");
     AddSquare(1, 1);
     Run(Command::SaveProject);
     ASSERT_TRUE(CQN_FilePath(fileAnswer).Exists());
-    const std::size_t before = Page().GetRoot()->children.size();
+    ASSERT_TRUE(window->CloseProject()); // saved: closed without a question
+    ASSERT_TRUE(window->NewProject());
+    CQN_VeskDocument* current = window->GetCurrentDocument();
     EXPECT_TRUE(window->ImportFile(CQN_FilePath(fileAnswer)));
-    EXPECT_EQ(window->DocumentCount(), 1u);
-    EXPECT_EQ(Page().GetRoot()->children.size(), before + 1);
+    EXPECT_EQ(window->DocumentCount(), 2u);
+    EXPECT_FALSE(current->IsModified()) << "nothing was read into the new project";
+    EXPECT_EQ(window->GetCurrentDocument()->GetFilePath().GetPathUtf8(), fileAnswer);
 
     // Unknown kinds do nothing at all; an unreadable import is told.
     const std::string notes = TempPath("notes.xyz");
