@@ -67,9 +67,13 @@ constexpr std::size_t kDictStackDepth = 1000;
 /// Bytes one run may hold at once in composites, names, paths and saved
 /// states, together with what it has painted so far (which the receiver keeps).
 constexpr std::int64_t kMemoryBytes = 256ll << 20;
-/// What one painting costs its receiver beyond its points, and each point.
-constexpr std::int64_t kPaintingBytes = 2048;
-constexpr std::int64_t kPaintedPointBytes = 96;
+/// What one painting costs its receiver beyond its points, and each point:
+/// about what the shape built from it holds in the end (a small square some
+/// 1.5 KiB, a circle of four curves some 2.2 KiB), so that a drawing of
+/// 150,000 shapes comes in as it does from SVG or PDF while an endless loop
+/// of paintings is still ended within the budget.
+constexpr std::int64_t kPaintingBytes = 1152;
+constexpr std::int64_t kPaintedPointBytes = 72;
 } // namespace PostscriptLimits
 
 /// The header comments the header scan reads.

@@ -476,6 +476,18 @@ TEST(ImporterPs, FloodsAndCancelledRunsAreRefusedWhole)
     EXPECT_EQ(asked, 3);
 }
 
+TEST(ImporterPs, ADrawingOfManyShapesComesInWhole)
+{
+    // 150,001 small squares from a short loop: a design of that size comes in
+    // from SVG and PDF, so it comes in from PostScript too.
+    CQN_VeskObjectImporterPs importer;
+    auto group = Import(kHead + "0 1 150000 { dup 600 mod 5 mul exch 600 idiv 5 mul moveto\n"
+                                "4 0 rlineto 0 4 rlineto closepath fill } for\n",
+                        &importer);
+    ASSERT_NE(group, nullptr) << importer.importStatus;
+    EXPECT_EQ(group->GetChildCount(), 150001u);
+}
+
 TEST(ImporterPs, FilledPathsComeInClosed)
 {
     // A fill closes its open subpaths, so the shape is cut and drawn as filled.
