@@ -19,6 +19,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -39,6 +42,8 @@ protected:
     {
         WorkspaceFixture::SetUp();
         options = GetAppOptions();
+        if (std::ifstream in{options.recentProjectsFile.GetPathUtf8(), std::ios::binary})
+            recentFile = std::string(std::istreambuf_iterator<char>(in), {});
         glyphs = ProcessGlyphAttributes();
         ASSERT_TRUE(ProcessGlyphAttributes().font.LoadFromFile(
             fontfixtures::LiberationFont("LiberationSans-Regular")));
@@ -69,6 +74,14 @@ protected:
     {
         window.reset();
         GetAppOptions() = options;
+        // The window reads the recent projects from their file, which an
+        // item (a recent project no longer there) may have written anew.
+        const std::string recentPath = options.recentProjectsFile.GetPathUtf8();
+        std::error_code ignored;
+        if (recentFile)
+            std::ofstream(recentPath, std::ios::binary | std::ios::trunc) << *recentFile;
+        else if (!recentPath.empty())
+            std::filesystem::remove(recentPath, ignored);
         window = MakeMainWindow();
         ASSERT_TRUE(window->CreateMainWindow());
         window->Show(true); // as the program shows it, so that its bars are in force
@@ -277,6 +290,7 @@ protected:
     }
 
     CQN_VeskAppOptions options;
+    std::optional<std::string> recentFile; ///< the recent projects file as it stood at the start
     GlyphAttributes glyphs;
     int generation = 0;
     int modals = 0;
