@@ -5,6 +5,10 @@
 
 #include "pathops/ObjectUtilsOffset.h"
 
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "document/selection/Selection.h"
+#include "document/undo/UndoAction.h"
 #include "model/object/DerivedBuilders.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +150,41 @@ TEST(Offset, PicturesTakePartOnlyWhenTracedByTheRegisteredTracer)
     traced.AddObject(page.layer);
     EXPECT_NEAR(EnclosedArea(*traced.CreateOffset(s)), 96 * 96 + 96 * 48, 0.01);
     OffsetImageTracer() = nullptr;
+}
+
+// The shadow outline is what is drawn and cut, so taking back a shadow size
+// brings back the outline of the size put back. A 2 x 1 inch rectangle with
+// a shadow of s inches spans 2 + 2s inches across: 201.6 units at 0.05 inch
+// and 288 at 0.5 inch.
+TEST(Offset, DISABLED_UndoingAShadowSizeBringsBackTheShadowOutlineOfThatSize)
+{
+    RegisterOffsetBuilder();
+    CQN_VeskDocument document;
+    CQN_VeskPage* page = document.AddNewPage();
+    auto made = ColoredRect(96, 96, 288, 192, kRed, 0);
+    CQN_VeskObject* rect = made.get();
+    ASSERT_TRUE(page->AddObject(std::move(made)));
+    page->GetSelection().Add(rect);
+    rect->SetStyle(ObjectStyle::Shadow, true);
+    ASSERT_TRUE(rect->SetShadowSize(0.05));
+    auto width = [&] {
+        const auto& shadow = rect->side.Get().shadow_shape;
+        return shadow ? shadow->GetBounds().x1 - shadow->GetBounds().x0 : 0.0;
+    };
+    ASSERT_NEAR(width(), 201.6, 0.1);
+
+    CQN_UndoAction_Vesk action(&document);
+    page->GetSelection().AddAppearanceUndoItems(&action);
+    ASSERT_TRUE(rect->SetShadowSize(0.5));
+    ASSERT_NEAR(width(), 288, 0.1);
+    ASSERT_TRUE(action.Undo());
+    double size = 0;
+    rect->GetShadowSize(size);
+    EXPECT_NEAR(size, 0.05, 1e-9);
+    EXPECT_NEAR(width(), 201.6, 0.1) << "the outline of the undone size is still the one drawn and cut";
+    ASSERT_TRUE(action.Redo());
+    EXPECT_NEAR(width(), 288, 0.1);
+    DerivedBuilders().offset = nullptr;
 }
 
 } // namespace
