@@ -266,6 +266,40 @@ TEST_F(TextTest, TextSizeIsOneStepThatUndoGivesBack)
     EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().size, 12.0);
 }
 
+// A size typed into the Text section is one edit: one step, which one Undo
+// takes back and one Redo puts back, and the box shows the size in force.
+TEST_F(TextTest, DISABLED_ASizeTypedInTheTextSectionIsOneStepThatOneUndoTakesBack)
+{
+    CQN_VeskObjectGroupText* text = Type(u"Hi");
+    ASSERT_NE(text, nullptr);
+    window->SetTool(0, 0);
+    Document().tool_id = 0;
+    window->OnSelectionChanged(false);
+    using Section = CQN_VeskPropertiesSectionUI4Text;
+    Section& section = window->GetPropertiesPanel()->Text();
+    section.UpdateControls();
+    CQN_DialogDriver driver(section);
+    const int size = static_cast<int>(Section::Item::Size);
+    double w1 = 0, h1 = 0;
+    text->GetSize(w1, h1);
+    const std::size_t steps = UndoCount();
+    ASSERT_TRUE(driver.ClearText(size));
+    ASSERT_TRUE(driver.Type(size, "2"));
+    ASSERT_TRUE(driver.LeaveItem(size));
+    double w2 = 0, h2 = 0;
+    text->GetSize(w2, h2);
+    ASSERT_GT(w2, 1.5 * w1);
+    EXPECT_EQ(UndoCount(), steps + 1) << UndoText();
+
+    Run(Command::Undo);
+    double w3 = 0, h3 = 0;
+    Selection().GetSingleText()->GetSize(w3, h3);
+    EXPECT_NEAR(w3, w1, 1e-6) << "one Undo leaves the text at the typed size";
+    EXPECT_EQ(driver.Text(size).ToUtf8(), "1.00 in");
+    Run(Command::Redo);
+    EXPECT_EQ(driver.Text(size).ToUtf8(), "2.00 in");
+}
+
 TEST_F(TextTest, ObjectsPlacedInARowStartAtTheRightEdgeOfTheRowSoFar)
 {
     using W = CQN_VeskWorkspaceUI;
