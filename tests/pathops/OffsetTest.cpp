@@ -156,7 +156,7 @@ TEST(Offset, PicturesTakePartOnlyWhenTracedByTheRegisteredTracer)
 // brings back the outline of the size put back. A 2 x 1 inch rectangle with
 // a shadow of s inches spans 2 + 2s inches across: 201.6 units at 0.05 inch
 // and 288 at 0.5 inch.
-TEST(Offset, DISABLED_UndoingAShadowSizeBringsBackTheShadowOutlineOfThatSize)
+TEST(Offset, UndoingAShadowSizeBringsBackTheShadowOutlineOfThatSize)
 {
     RegisterOffsetBuilder();
     CQN_VeskDocument document;
@@ -175,8 +175,10 @@ TEST(Offset, DISABLED_UndoingAShadowSizeBringsBackTheShadowOutlineOfThatSize)
 
     CQN_UndoAction_Vesk action(&document);
     page->GetSelection().AddAppearanceUndoItems(&action);
-    ASSERT_TRUE(rect->SetShadowSize(0.5));
-    ASSERT_NEAR(width(), 288, 0.1);
+    // The size the Style section types goes through the selection.
+    page->GetSelection().SetShadowSize(0.5);
+    ASSERT_NEAR(width(), 288, 0.1) << "the typed size is the one drawn and cut";
+    action.WriteItems();
     ASSERT_TRUE(action.Undo());
     double size = 0;
     rect->GetShadowSize(size);

@@ -617,6 +617,7 @@ void CQN_VeskSelection::SetShadowSize(double inches)
     for (CQN_VeskObject* o : objects) {
         o->shadow_size = inches;
         o->MarkModified();
+        o->RebuildShadowShape();
     }
 }
 

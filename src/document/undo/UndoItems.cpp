@@ -536,6 +536,11 @@ void Exchange(CQN_VeskObject& o, Values& v, int part)
         swap(o.shadow_type, v.shadow_type);
         swap(o.shadow_size, v.shadow_size);
         swap(o.shadow_miter, v.shadow_miter);
+        // The shadow outline is built from these four: the one kept belongs
+        // to the values just swapped out.
+        if (o.style != v.style || o.shadow_type != v.shadow_type || o.shadow_size != v.shadow_size ||
+            o.shadow_miter != v.shadow_miter)
+            o.RebuildShadowShape();
         swap(o.blend_mode, v.blend_mode);
         swap(o.fill_rule, v.fill_rule);
         const RhinestoneSettings* stonesBefore = o.side.Get().rhinestone_settings.get();

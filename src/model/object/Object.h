@@ -609,6 +609,10 @@ public:
     bool SetShadowValue(double value);
     int GetShadowType(ShadowType& out) const;
     void SetShadowType(ShadowType type, bool rebuild);
+    /// Builds the shadow outline (or the blackout marks) again for the style,
+    /// corner, size and miter the object holds now: what is drawn, exported
+    /// and cut follows every change of them, an undone one included.
+    void RebuildShadowShape();
     /// The shadow outline becomes the own outline and the style normal.
     void ExpandStyleToPaths();
     /// The offset outline of the shadow styles (`DerivedBuilders().offset`).

@@ -61,22 +61,18 @@ void CQN_VeskObject::SetStyle(ObjectStyle value, bool rebuild)
     SetMatrixFlags(transform, 0);
 }
 
-namespace {
-
-void RebuildShadow(CQN_VeskObject& o)
+void CQN_VeskObject::RebuildShadowShape()
 {
-    o.side.Set(&CQN_VeskObjectSide::shadow_shape, nullptr);
-    if (o.style == ObjectStyle::Shadow) {
-        o.BuildShadowShape();
-    } else if (o.style == ObjectStyle::ShadowBlackout) {
-        o.BuildShadowShape();
-        o.shadow_cache_locked = false;
-        o.ApplyBlackout(true);
+    side.Set(&CQN_VeskObjectSide::shadow_shape, nullptr);
+    if (style == ObjectStyle::Shadow) {
+        BuildShadowShape();
+    } else if (style == ObjectStyle::ShadowBlackout) {
+        BuildShadowShape();
+        shadow_cache_locked = false;
+        ApplyBlackout(true);
     }
-    o.SetStyle(o.style, true);
+    SetStyle(style, true);
 }
-
-}  // namespace
 
 bool CQN_VeskObject::SetShadowSize(double inches)
 {
@@ -84,7 +80,7 @@ bool CQN_VeskObject::SetShadowSize(double inches)
         return true;
     shadow_size = inches;
     MarkModified();
-    RebuildShadow(*this);
+    RebuildShadowShape();
     return true;
 }
 
@@ -106,7 +102,7 @@ bool CQN_VeskObject::SetShadowValue(double value)
         return false;
     shadow_miter = value;
     MarkModified();
-    RebuildShadow(*this);
+    RebuildShadowShape();
     return true;
 }
 
