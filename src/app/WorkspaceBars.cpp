@@ -268,6 +268,14 @@ void CQN_VeskWorkspacePanelHost::SetTextSize(double size)
         window_.SetTextSize(size);
 }
 
+void CQN_VeskWorkspacePanelHost::SetCurrentTextSize(double size)
+{
+    if (size <= 0)
+        return;
+    window_.SetTextSize(size);
+    window_.UpdateWorkspacePanels();
+}
+
 void CQN_VeskWorkspacePanelHost::GetViewCenter(double& x, double& y) const
 {
     // Zooming from the bars keeps what the view looks at in its middle.

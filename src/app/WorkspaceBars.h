@@ -85,6 +85,7 @@ public:
     bool SelectDocument(std::size_t index) override;
     void SelectFont(const FontRecord* /*font*/, int /*index*/, unsigned /*flags*/) override {}
     void SetTextSize(double size) override;
+    void SetCurrentTextSize(double size) override;
 
     void GetViewCenter(double& x, double& y) const override;
     void ConvertSelectedNodes(int mode) override;

@@ -181,6 +181,8 @@ bool CQN_VeskWorkspaceUI::Undo()
         (void)page->ClearPendingObjects(true);
     const bool done = manager.Undo();
     manager.mode = UndoMode::Idle;
+    // The Text section shows the sizes and spacing that the step put back.
+    TakeTextAttributesFromSelection();
     ShowCurrentDocument();
     if (bars_ != nullptr)
         bars_->RefreshFooterFromSelection();
@@ -199,6 +201,8 @@ bool CQN_VeskWorkspaceUI::Redo()
         (void)page->ClearPendingObjects(true);
     const bool done = manager.Redo();
     manager.mode = UndoMode::Idle;
+    // The Text section shows the sizes and spacing that the step put back.
+    TakeTextAttributesFromSelection();
     ShowCurrentDocument();
     if (bars_ != nullptr)
         bars_->RefreshFooterFromSelection();

@@ -229,6 +229,11 @@ public:
                 }
     }
     void SetTextSize(double size) override { (void)window_.SetSelectedTextSize(size); }
+    void SetCurrentTextSize(double size) override
+    {
+        window_.SetTextSize(size);
+        window_.UpdateWorkspacePanels();
+    }
 
     // The layer list of the Layers section works with the bars' commands.
     void ApplyOptionsToCurrentTool() override { ForwardToBars(&CQN_VeskPanelHost::ApplyOptionsToCurrentTool); }

@@ -87,6 +87,14 @@ void CQN_VeskWorkspaceUI::TidySelectedTexts()
         return current.GetSelection().DeleteEmptyTexts(&current, action);
     });
     // What is left is the text the next one starts from: its font, size and spacing.
+    TakeTextAttributesFromSelection();
+}
+
+void CQN_VeskWorkspaceUI::TakeTextAttributesFromSelection()
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr || GetSelectionCount() == 0 || !page->GetSelection().AllTexts())
+        return;
     GlyphAttributes attributes;
     attributes.Assign(ProcessGlyphAttributes());
     page->GetSelection().GetGlyphAttributes(attributes);

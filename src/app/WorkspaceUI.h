@@ -1038,6 +1038,10 @@ public:
     /// text" (the type tools keep the text being typed); the first glyph
     /// left gives the attributes of the next new text.
     void TidySelectedTexts();
+    /// The first glyph of the selected texts gives the current text
+    /// attributes, which the Text section shows; nothing unless only texts
+    /// are selected.
+    void TakeTextAttributesFromSelection();
     /// Keeps the status message to bring it back later.
     bool SaveStatusText();
     void RestoreStatusText();

@@ -207,6 +207,10 @@ public:
     /// A size above 0 (points) becomes the current text size and is applied
     /// to the selected texts as the step "Font size".
     virtual void SetTextSize(double size) = 0;
+    /// A size above 0 becomes the size of the next new text and every section
+    /// shows it; the selected texts are left as they are (the Text section
+    /// has sized them in its own step).
+    virtual void SetCurrentTextSize(double size) = 0;
     /// Reads the installed fonts again; false while the main window cannot.
     virtual bool ReloadFonts() { return false; }
 

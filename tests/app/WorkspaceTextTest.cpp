@@ -268,7 +268,7 @@ TEST_F(TextTest, TextSizeIsOneStepThatUndoGivesBack)
 
 // A size typed into the Text section is one edit: one step, which one Undo
 // takes back and one Redo puts back, and the box shows the size in force.
-TEST_F(TextTest, DISABLED_ASizeTypedInTheTextSectionIsOneStepThatOneUndoTakesBack)
+TEST_F(TextTest, ASizeTypedInTheTextSectionIsOneStepThatOneUndoTakesBack)
 {
     CQN_VeskObjectGroupText* text = Type(u"Hi");
     ASSERT_NE(text, nullptr);
@@ -297,6 +297,14 @@ TEST_F(TextTest, DISABLED_ASizeTypedInTheTextSectionIsOneStepThatOneUndoTakesBac
     EXPECT_NEAR(w3, w1, 1e-6) << "one Undo leaves the text at the typed size";
     EXPECT_EQ(driver.Text(size).ToUtf8(), "1.00 in");
     Run(Command::Redo);
+    EXPECT_EQ(driver.Text(size).ToUtf8(), "2.00 in");
+
+    // A size from the Text > Size menu is the same: one step, and the box
+    // follows it there and back.
+    window->DispatchCommand(kFirstTextSizeCommand + 2, {CommandCode::Accelerator, nullptr}); // 3 in
+    EXPECT_EQ(UndoCount(), steps + 2) << UndoText();
+    EXPECT_EQ(driver.Text(size).ToUtf8(), "3.00 in");
+    Run(Command::Undo);
     EXPECT_EQ(driver.Text(size).ToUtf8(), "2.00 in");
 }
 

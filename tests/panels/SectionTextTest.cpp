@@ -46,7 +46,8 @@ TEST(SectionText, SizesBelowAFiftiethOfAnInchRiseToIt)
     driver.Type(static_cast<int>(Item::Size), "0.01");
     driver.LeaveItem(static_cast<int>(Item::Size));
     EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().size, 0.05);
-    EXPECT_EQ(f.host.textSizes, (std::vector<double>{0.05}));
+    EXPECT_EQ(f.host.currentTextSizes, (std::vector<double>{0.05}));
+    EXPECT_TRUE(f.host.textSizes.empty()) << "the section sizes the texts itself, in one step";
 }
 
 TEST(SectionText, MixedFontsShowTheBlankEntryUntilAFontIsChosen)

@@ -428,7 +428,7 @@ void CQN_VeskPropertiesSectionUI4Text::OnSizeChanged()
     const bool all = WholeText();
     if (TextStep(783, "Text size", true, [&](CQN_VeskSelection& s, CQN_UndoAction_Vesk* a) { s.SetTextSize(size, all, a); }))
         AfterChange(true, false);
-    Host().SetTextSize(size);
+    Host().SetCurrentTextSize(size);
     size_.SetDouble(size * unitFactor_, 0, 2, true);
 }
 
@@ -451,7 +451,7 @@ void CQN_VeskPropertiesSectionUI4Text::OnSizingChanged()
             s.SetTextSizing(static_cast<FixSizeMode>(mode), all, a);
         }))
         AfterChange(true, false);
-    Host().SetTextSize(size);
+    Host().SetCurrentTextSize(size);
 }
 
 void CQN_VeskPropertiesSectionUI4Text::OnCharacterWidthChanged()

@@ -80,6 +80,7 @@ public:
     bool SelectDocument(std::size_t index) override;
     void SelectFont(const FontRecord* font, int index, unsigned flags) override;
     void SetTextSize(double size) override;
+    void SetCurrentTextSize(double size) override { currentTextSizes.push_back(size); }
     void OfferCutterMenuCommand(int commandId, const CQN_WideString& text, bool offered) override
     {
         if (offered)
@@ -115,7 +116,8 @@ public:
     std::vector<int> commands;        ///< RunCommand and SetMatSize / SelectSavedMat ids, in order
     std::vector<int> disabledCommands; ///< ids IsCommandEnabled refuses
     std::vector<const FontRecord*> selectedFonts;
-    std::vector<double> textSizes;
+    std::vector<double> textSizes;        ///< sizes applied to the selected texts
+    std::vector<double> currentTextSizes; ///< sizes stored for the next text only
     std::map<std::string, int> notes; ///< notification name -> count
     std::vector<unsigned> addFlags;   ///< the flags of each AddObject, in order
     std::map<int, std::string> cutterMenu; ///< the commands the Cutter menu offers beyond its own
