@@ -456,3 +456,39 @@ TEST(SectionStyle, TheDataSourceMenuButtonHandsOnTheChosenCommandAndNothingElse)
         EXPECT_EQ(f.host.commands, forwarded);
     }
 }
+
+// The weld box has three states: a selection that disagrees shows it
+// indeterminate, and only a click that leaves the box checked turns weld on.
+// A click goes from cleared to checked, checked to indeterminate and
+// indeterminate to cleared.
+TEST(SectionStyle, WeldShowsAMixedSelectionAsIndeterminateAndOnlyCheckedWelds)
+{
+    StyleFixture f;
+    CQN_VeskObject* a = f.AddSelectedRect(1, 1, 1, 1);
+    CQN_VeskObject* b = f.AddSelectedRect(3, 1, 1, 1);
+    a->SetWeld(true);
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    const int weld = static_cast<int>(Item::Weld);
+    EXPECT_TRUE(driver.IsIndeterminate(weld));
+    EXPECT_FALSE(driver.IsChecked(weld));
+
+    struct Step
+    {
+        bool checked, indeterminate, welded;
+    };
+    // From indeterminate: cleared (weld off), checked (on), indeterminate (off).
+    for (const auto& [checked, indeterminate, welded] :
+         std::initializer_list<Step>{{false, false, false}, {true, false, true}, {false, true, false}}) {
+        ASSERT_TRUE(driver.Click(weld));
+        EXPECT_EQ(driver.IsChecked(weld), checked);
+        EXPECT_EQ(driver.IsIndeterminate(weld), indeterminate);
+        EXPECT_EQ(a->GetWeld(), welded);
+        EXPECT_EQ(b->GetWeld(), welded);
+    }
+    EXPECT_EQ(f.host.UndoNames(), (std::vector<std::string>{"Weld", "Weld", "Weld"}));
+
+    f.Section().UpdateControls();
+    EXPECT_FALSE(driver.IsChecked(weld));
+    EXPECT_FALSE(driver.IsIndeterminate(weld)) << "all cleared shows cleared";
+}

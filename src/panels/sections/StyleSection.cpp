@@ -122,7 +122,7 @@ Layout CQN_VeskPropertiesSectionUI4Style::Template()
                            Measure(I::ShadowSize).Chars(8).Tip(Str(262)).Name("Shadow size"),
                            Label(I::MiterLabel, "Miter:"),
                            Edit(I::ShadowValue).Chars(6).Tip(Str(947)).Name("Shadow miter"), Stretch()}),
-                      CheckBox(I::Weld, "Weld").Tip(Str(263)),
+                      CheckBox(I::Weld, "Weld").ThreeState().Tip(Str(263)),
                       Form({
                           {"Cut Line Type:", DropDown(I::CutStyle).Tip(Str(497))},
                       }),
@@ -498,7 +498,9 @@ void CQN_VeskPropertiesSectionUI4Style::UpdateControls()
         ShowShadowRows(static_cast<int>(style), static_cast<int>(corner));
         bool weld = false;
         const int weldStatus = selection->GetCommonWeld(weld);
-        weld_.SetCheck(weldStatus == 0 && weld);
+        using WeldState = CQN_ControlCheckBox::State;
+        weld_.SetState(weldStatus == 2 ? WeldState::Indeterminate : weldStatus == 0 && weld ? WeldState::Checked
+                                                                                          : WeldState::Cleared);
         CutStyle cut = CutStyle::Cut;
         const bool cutMixed = selection->GetCommonCutStyle(cut) == 2;
         SetCutStyleMixed(cutMixed);

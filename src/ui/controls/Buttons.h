@@ -39,11 +39,21 @@ public:
     [[nodiscard]] bool IsChecked() const;
 };
 
+/// A check box. One laid out with Layout::ThreeState also shows a third,
+/// indeterminate state (a selection whose members differ); a click moves it
+/// from cleared to checked, from checked to indeterminate and from
+/// indeterminate to cleared.
 class CQN_ControlCheckBox : public CQN_Control
 {
 public:
+    enum class State { Cleared = 0, Checked = 1, Indeterminate = 2 };
+
     bool Create(CQN_Dialog& parent, int childId, const CQN_IntRect& rect, const CQN_WideString& caption) override;
     void SetCheck(bool checked);
+    /// Indeterminate shows only on a three-state box; elsewhere it clears.
+    void SetState(State state);
+    [[nodiscard]] State GetState() const;
+    /// Checked only: an indeterminate box is not checked.
     [[nodiscard]] bool IsChecked() const;
 };
 

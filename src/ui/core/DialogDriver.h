@@ -44,6 +44,8 @@ public:
     [[nodiscard]] CQN_WideString Text(int itemId) const;
     [[nodiscard]] bool IsEnabled(int itemId) const;
     [[nodiscard]] bool IsChecked(int itemId) const;
+    /// A three-state check box showing its third state.
+    [[nodiscard]] bool IsIndeterminate(int itemId) const;
     [[nodiscard]] bool IsShown(int itemId) const;
     [[nodiscard]] bool HasFocus(int itemId) const;
     /// The item's tooltip, or its accessible name.

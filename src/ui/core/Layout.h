@@ -131,6 +131,8 @@ public:
     Layout Disabled() && { flags |= kDisabled; return std::move(*this); }
     Layout Hidden() && { flags |= kHidden; return std::move(*this); }
     Layout Checked() && { flags |= kChecked; return std::move(*this); }
+    /// A check box that can also show the indeterminate state.
+    Layout ThreeState() && { flags |= kThreeState; return std::move(*this); }
     Layout ReadOnly() && { flags |= kReadOnly; return std::move(*this); }
     Layout Password() && { flags |= kPassword; return std::move(*this); }
     Layout Vertical() && { flags |= kVertical; return std::move(*this); }
@@ -153,7 +155,7 @@ public:
         kDefault = 1u << 0, kDisabled = 1u << 1, kHidden = 1u << 2, kChecked = 1u << 3,
         kReadOnly = 1u << 4, kPassword = 1u << 5, kVertical = 1u << 6, kWrap = 1u << 7,
         kCheckBoxes = 1u << 8, kResizable = 1u << 9, kFixed = 1u << 10, kFixedWidth = 1u << 11,
-        kFlush = 1u << 12,
+        kFlush = 1u << 12, kThreeState = 1u << 13,
     };
     [[nodiscard]] bool Has(Flag flag) const { return (flags & flag) != 0; }
 

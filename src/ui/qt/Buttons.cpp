@@ -102,17 +102,36 @@ bool CQN_ControlCheckBox::Create(CQN_Dialog& parent, int childId, const CQN_IntR
 
 void CQN_ControlCheckBox::SetCheck(bool checked)
 {
-    if (auto* button = WidgetAs<QAbstractButton>(*this)) {
+    SetState(checked ? State::Checked : State::Cleared);
+}
+
+void CQN_ControlCheckBox::SetState(State state)
+{
+    if (auto* box = WidgetAs<QCheckBox>(*this)) {
+        const QSignalBlocker quiet(box);
+        box->setCheckState(state == State::Checked                          ? Qt::Checked
+                           : state == State::Indeterminate && box->isTristate() ? Qt::PartiallyChecked
+                                                                                : Qt::Unchecked);
+    } else if (auto* button = WidgetAs<QAbstractButton>(*this)) {
         const QSignalBlocker quiet(button);
-        button->setChecked(checked);
+        button->setChecked(state == State::Checked);
     }
 }
 
-bool CQN_ControlCheckBox::IsChecked() const
+CQN_ControlCheckBox::State CQN_ControlCheckBox::GetState() const
 {
+    if (const auto* box = WidgetAs<QCheckBox>(*this)) {
+        switch (box->checkState()) {
+        case Qt::Checked: return State::Checked;
+        case Qt::PartiallyChecked: return State::Indeterminate;
+        default: return State::Cleared;
+        }
+    }
     const auto* button = WidgetAs<QAbstractButton>(*this);
-    return button != nullptr && button->isChecked();
+    return button != nullptr && button->isChecked() ? State::Checked : State::Cleared;
 }
+
+bool CQN_ControlCheckBox::IsChecked() const { return GetState() == State::Checked; }
 
 bool CQN_ControlRadioButton::Create(CQN_Dialog& parent, int childId, const CQN_IntRect& rect,
                                     const CQN_WideString& caption)

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
@@ -322,8 +323,16 @@ bool CQN_DialogDriver::IsEnabled(int itemId) const
 
 bool CQN_DialogDriver::IsChecked(int itemId) const
 {
+    if (const auto* box = qobject_cast<const QCheckBox*>(ItemWidget(dialog_, itemId)))
+        return box->checkState() == Qt::Checked;
     const auto* button = qobject_cast<const QAbstractButton*>(ItemWidget(dialog_, itemId));
     return button != nullptr && button->isChecked();
+}
+
+bool CQN_DialogDriver::IsIndeterminate(int itemId) const
+{
+    const auto* box = qobject_cast<const QCheckBox*>(ItemWidget(dialog_, itemId));
+    return box != nullptr && box->checkState() == Qt::PartiallyChecked;
 }
 
 bool CQN_DialogDriver::IsShown(int itemId) const

@@ -217,6 +217,24 @@ bool GrowsByNature(ControlKind kind)
     }
 }
 
+/// A check box whose clicks go from cleared to checked, from checked to
+/// indeterminate and from indeterminate to cleared.
+class ThreeStateCheckBox : public QCheckBox
+{
+public:
+    ThreeStateCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) { setTristate(true); }
+
+protected:
+    void nextCheckState() override
+    {
+        switch (checkState()) {
+        case Qt::Unchecked: setCheckState(Qt::Checked); break;
+        case Qt::Checked: setCheckState(Qt::PartiallyChecked); break;
+        default: setCheckState(Qt::Unchecked); break;
+        }
+    }
+};
+
 /// Tells the dialog that a text box lost the keyboard focus: first its
 /// OnControlNotify with the box's control object, then the box's command.
 class FocusOutFilter : public QObject
@@ -378,7 +396,7 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
         break;
     }
     case ControlKind::CheckBox: {
-        auto* box = new QCheckBox(text, parent);
+        QCheckBox* box = node.Has(Layout::kThreeState) ? new ThreeStateCheckBox(text, parent) : new QCheckBox(text, parent);
         box->setChecked(node.Has(Layout::kChecked));
         QObject::connect(box, &QCheckBox::clicked, box,
                          [w = &window_, id] { Command(w, id, CommandCode::Clicked); });
