@@ -236,15 +236,15 @@ TEST_F(PageBarTest, ThePagesMenuListsEachPageAndRunsTheChoice)
     EXPECT_TRUE(bar.RunPagesMenuCommand(32863));
     EXPECT_EQ(host.commands.back(), 32863);
 
-    // A right click on the bar opens the same menu.
+    // Nothing on the bar opens the menu: a right click leaves it shut.
     int shown = 0;
     SetPopupMenuResponder([&shown](const CQN_Menu& menu) {
         ++shown;
         return menu.GetItem(3)->command;
     });
-    EXPECT_TRUE(bar.OnRightMouseDown(bar.TabEdges()[1] - 30, 5, 0));
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(host.GetCurrentDocument()->GetCurrentPageIndex(), 0);
+    EXPECT_FALSE(bar.OnRightMouseDown(bar.TabEdges()[1] - 30, 5, 0));
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(host.GetCurrentDocument()->GetCurrentPageIndex(), 1);
     SetPopupMenuResponder({});
 }
 

@@ -298,14 +298,6 @@ bool CQN_VeskControlPageBar::OnDoubleClick(int x, int y, unsigned /*keys*/)
     return true;
 }
 
-bool CQN_VeskControlPageBar::OnRightMouseDown(int /*x*/, int /*y*/, unsigned /*keys*/)
-{
-    pressed_ = dragging_ = false;
-    (void)ShowPagesMenu();
-    Invalidate();
-    return true;
-}
-
 // --- project bar ------------------------------------------------------------------------------
 
 namespace {

@@ -68,8 +68,6 @@ public:
     bool OnMouseMove(int x, int y, unsigned keys) override;
     bool OnMouseUp(int x, int y, unsigned keys) override;
     bool OnDoubleClick(int x, int y, unsigned keys) override;
-    /// Opens the pages menu.
-    bool OnRightMouseDown(int x, int y, unsigned keys) override;
 
     /// Lays the tabs out without painting (tests, and before the first paint).
     void LayOut();

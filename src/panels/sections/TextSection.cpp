@@ -48,15 +48,8 @@ void Clear(GlyphAttribute attribute) { ProcessGlyphAttributes().mixed[static_cas
 
 } // namespace
 
-void CQN_VeskPropertiesSectionUI4Text::SampleStrip::OnPaint(CQN_DrawingContext& context, int width, int height)
-{
-    const FontListItem* item = section_.ItemAt(section_.font_.GetCurSel());
-    DrawFontListItem(item, context, {0, 0, width, height}, FontItemComboEdit, section_.Host().GetFontPackageReader(),
-                     item == &section_.unlisted_ ? u"" : kFontSample);
-}
-
 CQN_VeskPropertiesSectionUI4Text::CQN_VeskPropertiesSectionUI4Text(CQN_VeskPropertiesUI4& owner)
-    : CQN_VeskPropertiesSectionUI4(owner, kTextSectionInfo), sample_(*this)
+    : CQN_VeskPropertiesSectionUI4(owner, kTextSectionInfo)
 {
     InitFontListRenderer(renderer_);
     GetDialogTemplates().Register(kTextSectionInfo.templateNumber, &Template);
@@ -73,7 +66,6 @@ Layout CQN_VeskPropertiesSectionUI4Text::Template()
                            Button(I::Favorite, "").Name("Favorite").Tip("Add the font to your favorites list")})},
             {"Font:", Row({DropDown(I::Font).Grow(1).Tip("List of available fonts")})},
         }),
-        Canvas(I::FontSample, "fontsample").MinSize(200, 24).Name("Font sample"),
         Row({toggle(I::Bold, "Bold", "Bold Font"), toggle(I::Italic, "Italic", "Italic Font"),
              Button(I::Reload, "").Name("Reload fonts").Tip("Reload the fonts"),
              Button(I::LoadFile, "").Name("Load font file").Tip("Choose a font file to load"), Stretch(),
@@ -111,7 +103,6 @@ bool CQN_VeskPropertiesSectionUI4Text::BuildControls()
                              item == &unlisted_ ? u"" : kFontSample);
         },
         22);
-    Bind(sample_, I::FontSample);
     Bind(favorite_, I::Favorite);
     Bind(bold_, I::Bold);
     Bind(italic_, I::Italic);
@@ -215,7 +206,6 @@ void CQN_VeskPropertiesSectionUI4Text::SelectFont(const FontRecord* font, bool n
     if (font == nullptr) {
         ShowTopEntry(nullptr);
         font_.SetCurSel(0);
-        sample_.Invalidate();
         return;
     }
     FontSet* set = Host().GetFonts();
@@ -226,14 +216,12 @@ void CQN_VeskPropertiesSectionUI4Text::SelectFont(const FontRecord* font, bool n
         // first face off as the one the text is drawn in.
         ShowTopEntry(font);
         font_.SetCurSel(0);
-        sample_.Invalidate();
         return;
     }
     DropTopEntry();
     font_.SetCurSel(index);
     if (notify)
         Host().SelectFont(fonts[static_cast<std::size_t>(index)], index, 2);
-    sample_.Invalidate();
 }
 
 void CQN_VeskPropertiesSectionUI4Text::ShowTopEntry(const FontRecord* unlisted)
@@ -634,7 +622,6 @@ void CQN_VeskPropertiesSectionUI4Text::OnFontChanged()
         DropTopEntry();
         font_.SetCurSel(chosen);
     }
-    sample_.Invalidate();
 }
 
 void CQN_VeskPropertiesSectionUI4Text::OnViewChanged()

@@ -10,7 +10,6 @@
 #include "panels/fonts/FontListRenderer.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/controls/Buttons.h"
-#include "ui/controls/DrawnControl.h"
 #include "ui/controls/EditBox.h"
 #include "ui/controls/Lists.h"
 
@@ -21,7 +20,7 @@ class CQN_VeskPropertiesSectionUI4Text : public CQN_VeskPropertiesSectionUI4
 {
 public:
     enum class Item : int {
-        View = 1118, Font = 1086, FontSample = 1085, Favorite = 1026, Bold = 1087, Italic = 1024, Reload = 1025,
+        View = 1118, Font = 1086, Favorite = 1026, Bold = 1087, Italic = 1024, Reload = 1025,
         LoadFile = 1682, AlignLeft = 1919, AlignCenter = 1409, AlignRight = 1410, Justify = 1411,
         JustifyOptions = 1412, Sizing = 1807, Size = 1116, Width = 1121, Tracking = 1125, Leading = 1599,
         VOffset = 1127, RotateType = 1123, Angle = 1128, SkewAngle = 1129,
@@ -83,16 +82,6 @@ public:
     [[nodiscard]] std::vector<const FontRecord*> FontsOf(View view) const;
 
 private:
-    class SampleStrip : public CQN_ControlDrawn
-    {
-    public:
-        explicit SampleStrip(CQN_VeskPropertiesSectionUI4Text& section) : section_(section) {}
-        void OnPaint(CQN_DrawingContext& context, int width, int height) override;
-
-    private:
-        CQN_VeskPropertiesSectionUI4Text& section_;
-    };
-
     bool ReadLength(CQN_ControlEditBoxMeasure& box, double& inches);
     bool ReadPercent(CQN_ControlEditBoxMeasure& box, double& fraction);
     /// The whole-text flag: the arrow or node tool edits whole texts.
@@ -110,7 +99,6 @@ private:
     [[nodiscard]] const FontListItem* ItemAt(int row) const;
 
     CQN_ControlDropList view_list_, font_, sizing_, rotateType_;
-    SampleStrip sample_;
     CQN_ControlButton favorite_, reload_, loadFile_, justifyOptions_;
     CQN_ControlButtonSticky bold_, italic_, alignLeft_, alignCenter_, alignRight_, justify_;
     CQN_ControlEditBoxMeasure size_, width_, tracking_, leading_, vOffset_;
