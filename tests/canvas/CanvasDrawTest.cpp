@@ -2,8 +2,10 @@
 #include <memory>
 
 #include "CanvasFixture.h"
+#include "model/gradient/Gradient.h"
 #include "model/group/ObjectGroup.h"
 #include "model/object/ObjectTypes.h"
+#include "model/stroke/StrokeDash.h"
 
 namespace {
 
@@ -52,6 +54,33 @@ TEST_F(CanvasDrawTest, ClipAndMaskGroupsShowTheirContentOnlyWhereTheirGroupOfGeo
     EXPECT_FALSE(Reddish(ShownAt(3.5, 1.5))) << "outside the clip";
     EXPECT_TRUE(Reddish(ShownAt(1.5, 3.5))) << "under the mask's white";
     EXPECT_FALSE(Reddish(ShownAt(2.5, 3.5))) << "outside the mask";
+}
+
+// A dash pattern shapes the outline only: the shape keeps its fill on the
+// canvas, as it does in an export and a print.
+TEST_F(CanvasDrawTest, ADashedOutlineKeepsTheShapesFill)
+{
+    const CQN_Color red = CQN_Color::FromRgb(1, 0, 0), blue = CQN_Color::FromRgb(0, 0, 1);
+    StrokeDash dash({4, 2}, true);
+    CQN_VeskGradient allRed;
+    allRed.SetStop(0.0f, red, 1.0f);
+    allRed.SetStop(1.0f, red, 1.0f);
+    for (const auto& [fill, x] : std::initializer_list<std::pair<FillType, double>>{{FillType::Color, 1},
+                                                                                 {FillType::Gradient, 3}}) {
+        auto shape = Filled(x, 1, 1.5, 1.5, red);
+        if (fill == FillType::Gradient) {
+            ASSERT_TRUE(shape->SetGradient(&allRed));
+            shape->SetFillType(FillType::Gradient);
+        }
+        shape->stroke_type = StrokeType::Color;
+        shape->stroke_color = blue;
+        shape->SetStrokeDash(&dash, true);
+        ASSERT_TRUE(shape->HasStrokeDash());
+        ASSERT_TRUE(page->AddObject(std::move(shape)));
+    }
+    canvas.Redraw(RedrawMat | RedrawNoSelection);
+    EXPECT_TRUE(Reddish(ShownAt(1.75, 1.75))) << "a colour fill";
+    EXPECT_TRUE(Reddish(ShownAt(3.75, 1.75))) << "a gradient fill";
 }
 
 } // namespace

@@ -179,8 +179,10 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
     const bool luminance = (flags & DrawLuminance) && !outlineMode;
     const bool pathOnly = (flags & DrawPathOnly) && !outlineMode;
 
+    // A dash pattern shapes the outline only: the fill stays, as exports and
+    // prints keep it.
     if (HasStrokeDash())
-        flags = (flags & ~DrawFill) | DrawStroke;
+        flags |= DrawStroke;
 
     if (!(flags & DrawOwnShapeOnly)) {
         if (side.Get().rhinestone_shape) {
