@@ -289,6 +289,9 @@ TEST_F(TextTest, ASizeTypedInTheTextSectionIsOneStepThatOneUndoTakesBack)
     double w2 = 0, h2 = 0;
     text->GetSize(w2, h2);
     ASSERT_GT(w2, 1.5 * w1);
+    // Tab takes the focus on to the Width box; leaving that box untouched
+    // (for the menu or the canvas) changes nothing and makes no step.
+    ASSERT_TRUE(driver.LeaveItem(static_cast<int>(Section::Item::Width)));
     EXPECT_EQ(UndoCount(), steps + 1) << UndoText();
 
     Run(Command::Undo);

@@ -98,6 +98,10 @@ public:
     void AddSpinArrows(double minimum, double maximum, double step);
     [[nodiscard]] bool HasSpinArrows() const { return hasSpinArrows_; }
     [[nodiscard]] bool IsTextQuestionMark() const;
+    /// Whether the user has typed into the box since its text was last set
+    /// (or since MarkUnedited).
+    [[nodiscard]] bool IsEdited() const;
+    void MarkUnedited();
     /// One spin step up (+1) or down (-1); fires valueEvent in every case.
     void StepValue(int direction);
     /// A typed character: true when the box swallows it.

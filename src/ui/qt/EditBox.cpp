@@ -153,6 +153,18 @@ bool CQN_ControlEditBox::WriteText(const CQN_WideString& text, bool redraw)
     return true;
 }
 
+bool CQN_ControlEditBox::IsEdited() const
+{
+    const auto* edit = WidgetAs<QLineEdit>(*this);
+    return edit != nullptr && edit->isModified();
+}
+
+void CQN_ControlEditBox::MarkUnedited()
+{
+    if (auto* edit = WidgetAs<QLineEdit>(*this))
+        edit->setModified(false);
+}
+
 void CQN_ControlEditBox::Selection(int& start, int& end) const
 {
     start = end = 0;
