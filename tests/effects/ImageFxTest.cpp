@@ -2,12 +2,16 @@
 
 #include "effects/ImageFx.h"
 #include "effects/PlainEffects.h"
+#include "foundation/draw/DrawingContext.h"
 #include "imaging/Image.h"
 #include "model/group/ObjectGroup.h"
 #include "model/image/ObjectImage.h"
 
 #include "pathops/PathOpsFixtures.h"
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -153,6 +157,51 @@ TEST(ImageFx, NothingSelectedAndUndecodablePictures)
     ASSERT_TRUE(bw.Apply());
     EXPECT_FALSE(bw.entries[0].second->filtered);
     EXPECT_TRUE(bw.CommitToObjects(nullptr));
+}
+
+/// Dark pixels of the effect's preview drawn over the box, scaled into 200 x 200.
+int DarkPreviewPixels(CQN_VeskImageFx& fx, const CQN_VeskBounds& box)
+{
+    CQN_DrawingContext context;
+    EXPECT_TRUE(context.CreateSurface(200, 200, DrawingSurfaceKind::Image));
+    context.Clear(0xFFFFFF);
+    cairo_t* cr = context.GetCairo();
+    const double scale = 180.0 / std::max(box.x1 - box.x0, box.y1 - box.y0);
+    cairo_translate(cr, 10, 10);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -box.x0, -box.y0);
+    fx.DrawPreview(context);
+    const CQN_DrawingPixels drawn = context.CreateImage();
+    int dark = 0;
+    for (size_t i = 0; i + 3 < drawn.pixels.size(); i += 4)
+        dark += drawn.pixels[i] < 128 && drawn.pixels[i + 1] < 128 && drawn.pixels[i + 2] < 128;
+    return dark;
+}
+
+// A placed picture is scaled from its resolution and moved onto the mat; the
+// filtered preview must be drawn where the picture is, as the source was
+// before the first preview.
+TEST(ImageFx, DISABLED_PreviewOfAPlacedPictureIsDrawnWhereThePictureIs)
+{
+    EffectScene scene;
+    CQN_Image picture;
+    ASSERT_TRUE(picture.Create(40, 40, 24));
+    std::fill(picture.Pixels(), picture.Pixels() + picture.ByteSize(), 40); // dark grey stays dark
+    auto image = std::make_unique<CQN_VeskObjectImage>();
+    ASSERT_TRUE(image->SetImage(picture, ImageStoreNew | ImageRender));
+    image->Scale(96.0 / 72.0, 96.0 / 72.0, TransformStore);
+    image->Translate(28800, 19200, TransformStore);
+    CQN_VeskObjectImage* placed = image.get();
+    scene.Add(std::move(image));
+    const CQN_VeskBounds box = placed->GetBounds();
+
+    CQN_VeskImageFxGrayscale fx;
+    ASSERT_TRUE(fx.SetSource(&scene.selection, 1));
+    const int before = DarkPreviewPixels(fx, box);
+    ASSERT_GT(before, 30000) << "the source fills the box";
+    ASSERT_TRUE(fx.Apply());
+    ASSERT_TRUE(fx.entries[0].second->preview);
+    EXPECT_EQ(DarkPreviewPixels(fx, box), before) << "the grey preview covers the same place";
 }
 
 } // namespace
