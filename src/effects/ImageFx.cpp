@@ -96,7 +96,9 @@ bool CQN_VeskImageFx::FilterImage(CQN_VeskObjectImage& image, CQN_VeskImageFxEnt
     auto preview = std::make_unique<CQN_VeskObjectImage>();
     if (!preview->SetImage(*result, ImagePreview | ImageRender))
         return false;
-    preview->ApplyMatrix(image.GetTransform(), 0);
+    // Drawn where the source is drawn: its matrix and the groups' around it
+    // are kept in the preview's own transform, which is what drawing reads.
+    preview->ApplyMatrix(image.GetWorldMatrix(), TransformStore);
     entry.filtered = std::move(result);
     entry.preview = std::move(preview);
     return true;

@@ -181,7 +181,7 @@ int DarkPreviewPixels(CQN_VeskImageFx& fx, const CQN_VeskBounds& box)
 // A placed picture is scaled from its resolution and moved onto the mat; the
 // filtered preview must be drawn where the picture is, as the source was
 // before the first preview.
-TEST(ImageFx, DISABLED_PreviewOfAPlacedPictureIsDrawnWhereThePictureIs)
+TEST(ImageFx, PreviewOfAPlacedPictureIsDrawnWhereThePictureIs)
 {
     EffectScene scene;
     CQN_Image picture;
