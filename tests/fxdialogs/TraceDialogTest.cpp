@@ -406,6 +406,32 @@ TEST_F(TraceDialog, ASelectedPictureIsTracedFromTheSelectionAtOnce)
     EXPECT_EQ(dialog.GetPreviewCount(), 1);
 }
 
+// A picture placed at 72 dpi is 200 / 72 inches wide; rendered back at its
+// resolution it is 200 pixels again, not one fewer for the rounding of that
+// fraction or of a size kept to a thousandth of a unit (266.666 of 266.667).
+TEST_F(TraceDialog, APlacedPictureIsTracedAtItsOwnPixelSize)
+{
+    for (const double side : {200 * 96.0 / 72.0, 266.666}) {
+        EmptyPage();
+        CQN_Image picture;
+        ASSERT_TRUE(picture.Create(200, 200, 24));
+        std::fill(picture.Pixels(), picture.Pixels() + picture.ByteSize(), 255);
+        auto image = std::make_unique<CQN_VeskObjectImage>();
+        ASSERT_TRUE(image->SetImage(picture, ImageStoreNew | ImageRender));
+        image->dpi_x = image->dpi_y = 72;
+        image->Scale(side / 200, side / 200, TransformStore);
+        image->Translate(96, 96, TransformStore);
+        CQN_VeskObject* placed = image.get();
+        ASSERT_TRUE(Page().AddObject(std::move(image), 0, nullptr));
+        Selection().Add(placed);
+        Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+            EXPECT_EQ(dialog.GetSourceKind(), CQN_VeskAutotrace4Dialog::SourceKind::Selection) << side;
+            EXPECT_EQ(driver.Text(Id(Item::SourceSize)).ToUtf8String(), "(200 x 200)") << side;
+            driver.Click(kIdCancel);
+        });
+    }
+}
+
 TEST_F(TraceDialog, TraceBackgroundTakesThePicturesOfTheCameraScan)
 {
     EXPECT_EQ(Run([&](CQN_VeskAutotrace4Dialog&, CQN_DialogDriver& driver) {

@@ -68,7 +68,11 @@ bool CQN_VeskAutotrace4Dialog::TraceSelection(CQN_VeskObject* object)
     object->GetSize(width, height);
     object->GetPosition(x, y);
     const int dpiX = image->dpi_x > 0 ? image->dpi_x : 72, dpiY = image->dpi_y > 0 ? image->dpi_y : 72;
-    const int pixelsX = static_cast<int>(dpiX * width), pixelsY = static_cast<int>(dpiY * height);
+    // Rounded to the nearest pixel: the size in inches carries the rounding of
+    // its division (200 pixels at 72 dpi come back as 199.99999999999997) and
+    // of a size kept to a thousandth of a unit, which must not cost a pixel.
+    const int pixelsX = static_cast<int>(std::lround(dpiX * width));
+    const int pixelsY = static_cast<int>(std::lround(dpiY * height));
     CQN_DrawingContext surface;
     if (pixelsX <= 0 || pixelsY <= 0 || CheckedImageBytes(pixelsX, pixelsY, 32) == 0 ||
         !surface.CreateSurface(pixelsX, pixelsY, DrawingSurfaceKind::Image))
