@@ -147,6 +147,9 @@ TEST(CsvSource, SeparatorsQuotesColoursAndCase)
     EXPECT_DOUBLE_EQ(CQN_VeskTemplateDataSourceCsv::ParseColour(CQN_WideString("#0a0")).green, 170.0 / 255);
     EXPECT_EQ(CQN_VeskTemplateDataSourceCsv::ParseColour(CQN_WideString("green")),
               CQN_Color::FromRgb(0, 0, 0));
+    // Each pair is read as far as its leading hexadecimal digits go.
+    EXPECT_EQ(CQN_VeskTemplateDataSourceCsv::ParseColour(CQN_WideString("#1g2h3i")),
+              CQN_Color::FromRgb(1.0 / 255, 2.0 / 255, 3.0 / 255));
 
     const CQN_FilePath file = WriteTemp("case.csv", "  bob  \nn\xC3\xA4me\n");
     CQN_VeskTemplateDataSourceCsv csv;

@@ -4,6 +4,7 @@
 
 #include "model/object/Object.h"
 
+#include "foundation/color/Color.h"
 #include "foundation/system/Calendar.h"
 #include "foundation/xml/XmlReader.h"
 #include "foundation/xml/XmlWriter.h"
@@ -778,28 +779,9 @@ void CQN_VeskTemplateDataSourceCsv::GetCurrentValue(CQN_WideString& out)
 
 CQN_Color CQN_VeskTemplateDataSourceCsv::ParseColour(const CQN_WideString& value)
 {
-    std::u16string v(value.View());
-    if (!v.empty() && v.front() == u'#')
-        v.erase(0, 1);
-    if (v.size() == 3)
-        v = {v[0], v[0], v[1], v[1], v[2], v[2]};
-    if (v.size() != 6)
-        return CQN_Color::FromRgb(0, 0, 0);
-    auto pair = [&](std::size_t i) {
-        int n = 0;
-        for (std::size_t k = i; k < i + 2; ++k) {
-            const char16_t c = v[k];
-            int d = c >= u'0' && c <= u'9'   ? c - u'0'
-                    : c >= u'a' && c <= u'f' ? c - u'a' + 10
-                    : c >= u'A' && c <= u'F' ? c - u'A' + 10
-                                             : -1;
-            if (d < 0)
-                break; // read as far as it goes
-            n = n * 16 + d;
-        }
-        return n / 255.0;
-    };
-    return CQN_Color::FromRgb(pair(0), pair(2), pair(4));
+    CQN_Color parsed = CQN_Color::FromRgb(0, 0, 0);
+    ParseHexColor(value.View(), parsed);
+    return CQN_Color::FromRgb(parsed.red, parsed.green, parsed.blue);
 }
 
 CQN_FilePath CQN_VeskTemplateDataSourceCsv::ResolvePath(const CQN_WideString& value) const
