@@ -2,6 +2,7 @@
 
 #include "document/selection/NodeSelection.h"
 #include "document/selection/Selection.h"
+#include "foundation/geometry/Point.h"
 #include "foundation/geometry/Polyline.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
@@ -25,11 +26,9 @@ double Distance(const CQN_Point& a, const CQN_Point& b) { return std::hypot(a.x 
 /// A moved across the segment A-B by the distance, to the one side or the other.
 CQN_Point OffsetPoint(const CQN_Point& a, const CQN_Point& b, double distance, bool side)
 {
-    const double len = Distance(a, b);
-    if (!(len > 0))
-        return a;
-    const double s = side ? 1.0 : -1.0;
-    return {a.x + s * distance * (b.y - a.y) / len, a.y + s * distance * -(b.x - a.x) / len};
+    CQN_Point out;
+    PerpendicularOffsetPoint(a, b, distance, out, side);
+    return out;
 }
 
 /// The line through the two points, stretched to `far` on both sides.
@@ -109,7 +108,7 @@ double CQN_VeskFxRoundCorners::FarFromNodes() const
 bool CQN_VeskFxRoundCorners::ComputeFillet(const CQN_Point& a1, const CQN_Point& a2, const CQN_Point& b1,
                                            const CQN_Point& b2, CQN_Point& t1, CQN_Point& t2) const
 {
-    double turn = (std::atan2(b2.y - b1.y, b2.x - b1.x) - std::atan2(a2.y - a1.y, a2.x - a1.x)) * 180 / M_PI;
+    double turn = SegmentAngleDifference(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y);
     while (turn < 0)
         turn += 360;
     CQN_Point o1 = OffsetPoint(a1, a2, r_, turn >= 180);
