@@ -67,6 +67,37 @@ TEST_F(CanvasWindowTest, ANewObjectAtThePlacementPointLandsOnTheVisiblePartOfThe
     }
 }
 
+TEST_F(CanvasWindowTest, DISABLED_AGeneratorsResultLandsCentredInTheViewAndSelected)
+{
+    // The QR code and monogram generators place their result nowhere in
+    // particular: it lands where the user looks, at 35 % with the whole mat
+    // in sight and at 100 % scrolled away from the mat's top left corner.
+    window->SetWidth(1366);
+    window->SetHeight(768);
+    struct Case
+    {
+        double zoom, centreX, centreY; ///< the mat point shown at the view's centre, inches
+    };
+    for (const Command generator : {Command::ShowQrCodeGenerator, Command::ShowMonogramDialog}) {
+        for (const auto& [zoom, centreX, centreY] : std::initializer_list<Case>{{0.35, 6, 6}, {1.0, 8, 9}}) {
+            Canvas().SetZoom(zoom, centreX, centreY);
+            double viewX = 0, viewY = 0;
+            Canvas().GetViewCentrePoint(viewX, viewY);
+            Selection().Clear();
+            Run(generator);
+            ASSERT_EQ(Selection().Objects().size(), 1u) << "the result is the selection";
+            CQN_VeskObject& added = *Selection().Objects().back();
+            const auto [x, y] = Position(added);
+            double width = 0, height = 0;
+            added.GetSize(width, height);
+            const std::string what =
+                "command " + std::to_string(Id(generator)) + " at zoom " + std::to_string(zoom);
+            EXPECT_NEAR(x + width / 2, viewX, 0.05) << what;
+            EXPECT_NEAR(y + height / 2, viewY, 0.05) << what;
+        }
+    }
+}
+
 TEST_F(CanvasWindowTest, ToolKeysMoveThePaletteAndZoomStepsByATenth)
 {
     Canvas().OnCharInput(U'h');
