@@ -221,6 +221,18 @@ bool CQN_VeskWorkspaceUI::AddObject(std::unique_ptr<CQN_VeskObject> object, unsi
         double px = 0, py = 0;
         GetPlacementPoint(px, py);
         object->MoveTo(px, py);
+    } else if ((flags & AddAtViewCentre) != 0) {
+        double cx = 0, cy = 0;
+        canvas_->GetVisibleMatCentre(cx, cy);
+        double left = cx - width / 2, top = cy - height / 2;
+        // An object that fits on the mat stays wholly on it, so a mat-sized
+        // one covers the mat exactly.
+        const double matW = canvas_->GetMatWidth(), matH = canvas_->GetMatHeight();
+        if (width <= matW)
+            left = std::clamp(left, 0.0, matW - width);
+        if (height <= matH)
+            top = std::clamp(top, 0.0, matH - height);
+        object->MoveTo(left, top);
     } else if ((flags & AddStartRow) != 0) {
         object->MoveTo(x, y);
         placementRun_ = {x, y, x + width, y + height};

@@ -217,6 +217,10 @@ public:
     void GetViewCentrePoint(double& xInches, double& yInches) const;
     /// Where new objects go: a quarter into the visible mat.
     void GetPlacementPoint(double& xInches, double& yInches) const;
+    /// The centre of the part of the mat the view shows, the rulers' band
+    /// left out; along an axis in which the view shows none of the mat, the
+    /// view's centre. Inches.
+    void GetVisibleMatCentre(double& xInches, double& yInches) const;
     void GetWindowCentrePoint(double& xInches, double& yInches) const override;
     void GetMatPointUnderCursor(double& xInches, double& yInches) const;
     /// The pointer in client coordinates (the last one seen when the window cannot be asked).

@@ -516,6 +516,19 @@ void CQN_VeskControlMatUI::GetPlacementPoint(double& xInches, double& yInches) c
     inside(yInches, top, bottom, wholeH_);
 }
 
+void CQN_VeskControlMatUI::GetVisibleMatCentre(double& xInches, double& yInches) const
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+    DeviceToMat(kRulerBand, kRulerBand, left, top);
+    DeviceToMat(clientWidth_, clientHeight_, right, bottom);
+    const auto centre = [](double from, double to, double whole) {
+        const double a = std::max(from, 0.0), b = std::min(to, whole);
+        return a < b ? (a + b) / 2 : (from + to) / 2;
+    };
+    xInches = centre(left, right, matW_);
+    yInches = centre(top, bottom, matH_);
+}
+
 void CQN_VeskControlMatUI::GetWindowCentrePoint(double& xInches, double& yInches) const
 {
     DeviceToMat(clientWidth_ / 2, clientHeight_ / 2, xInches, yInches);

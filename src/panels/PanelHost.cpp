@@ -3,6 +3,7 @@
 
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "model/object/Object.h"
 
 CQN_VeskPage* CQN_VeskPanelHost::GetCurrentPage() const
 {
@@ -14,6 +15,11 @@ CQN_VeskSelection* CQN_VeskPanelHost::GetSelection() const
 {
     CQN_VeskPage* page = GetCurrentPage();
     return page != nullptr ? &page->GetSelection() : nullptr;
+}
+
+bool CQN_VeskPanelHost::AddGeneratedObject(std::unique_ptr<CQN_VeskObject> object)
+{
+    return AddObject(std::move(object), AddAtViewCentre);
 }
 
 int CQN_VeskPanelHost::GetDocumentUnits() const

@@ -263,9 +263,10 @@ public:
     [[nodiscard]] virtual FontPackageReader* GetFontPackageReader() const { return nullptr; }
 
     // --- new objects and tool edits ---------------------------------------------
-    /// How `AddObject` places a new object. Of the four positions only the
-    /// first one set counts, in this order: origin, placement point, new row,
-    /// next in the row; without any the object keeps its place.
+    /// How `AddObject` places a new object. Of the five positions only the
+    /// first one set counts, in this order: origin, placement point, view
+    /// centre, new row, next in the row; without any the object keeps its
+    /// place.
     enum AddFlag : unsigned {
         AddClone = 0x1,             ///< add a copy, its transform made the identity
         AddAtOrigin = 0x20,         ///< to (0, 0)
@@ -276,6 +277,7 @@ public:
         AddQuietly = 0x400,         ///< no repaint, no selection update
         AddPrintAndCut = 0x800,     ///< cut style "Cut" of print and cut
         AddIntoLayer = 0x1000,      ///< into the layer of the last selected object
+        AddAtViewCentre = 0x2000,   ///< centred on the visible mat, kept on the mat when it fits
     };
     /// Puts a new object on the current page as the step "Add shape" (unless
     /// AddWithoutUndo) and selects it; x, y in inches for AddStartRow. False
@@ -285,6 +287,11 @@ public:
     {
         return false;
     }
+    /// What a generator makes from nothing (a QR code, bar code, monogram,
+    /// puzzle) has no place of its own on the page: it
+    /// lands centred where the user looks, as one step "Add shape", and is
+    /// selected.
+    bool AddGeneratedObject(std::unique_ptr<CQN_VeskObject> object);
     /// The canvas ends the current tool's edit in progress (a path being
     /// drawn, a text being typed) before a dialog works on the page.
     virtual void FinishToolEdit() {}

@@ -67,22 +67,32 @@ TEST_F(CanvasWindowTest, ANewObjectAtThePlacementPointLandsOnTheVisiblePartOfThe
     }
 }
 
-TEST_F(CanvasWindowTest, DISABLED_AGeneratorsResultLandsCentredInTheViewAndSelected)
+TEST_F(CanvasWindowTest, AGeneratorsResultLandsCentredInTheViewAndSelected)
 {
-    // The QR code and monogram generators place their result nowhere in
-    // particular: it lands where the user looks, at 35 % with the whole mat
-    // in sight and at 100 % scrolled away from the mat's top left corner.
+    // A QR code, monogram or puzzle has no place of its own: it
+    // lands at the centre of the part of the mat the user sees (the rulers'
+    // band left out), at 35 % with the whole mat in sight and at 100 %
+    // scrolled, and stays on the mat where the view reaches past its edge.
     window->SetWidth(1366);
     window->SetHeight(768);
     struct Case
     {
         double zoom, centreX, centreY; ///< the mat point shown at the view's centre, inches
     };
-    for (const Command generator : {Command::ShowQrCodeGenerator, Command::ShowMonogramDialog}) {
-        for (const auto& [zoom, centreX, centreY] : std::initializer_list<Case>{{0.35, 6, 6}, {1.0, 8, 9}}) {
+    const double band = Canvas().GetRulerSize();
+    for (const Command generator :
+         {Command::ShowQrCodeGenerator, Command::ShowMonogramDialog, Command::ShowPuzzleGenerator}) {
+        for (const auto& [zoom, centreX, centreY] :
+             std::initializer_list<Case>{{0.35, 6, 6}, {1.0, 8, 9}, {1.0, 0, 0}, {2.0, 12, 12}}) {
             Canvas().SetZoom(zoom, centreX, centreY);
-            double viewX = 0, viewY = 0;
-            Canvas().GetViewCentrePoint(viewX, viewY);
+            double left = 0, top = 0, right = 0, bottom = 0;
+            Canvas().DeviceToMat(band, band, left, top);
+            Canvas().DeviceToMat(Canvas().GetClientWidth(), Canvas().GetClientHeight(), right, bottom);
+            const double matW = Canvas().GetMatWidth(), matH = Canvas().GetMatHeight();
+            left = std::max(left, 0.0);
+            top = std::max(top, 0.0);
+            right = std::min(right, matW);
+            bottom = std::min(bottom, matH);
             Selection().Clear();
             Run(generator);
             ASSERT_EQ(Selection().Objects().size(), 1u) << "the result is the selection";
@@ -91,11 +101,27 @@ TEST_F(CanvasWindowTest, DISABLED_AGeneratorsResultLandsCentredInTheViewAndSelec
             double width = 0, height = 0;
             added.GetSize(width, height);
             const std::string what =
-                "command " + std::to_string(Id(generator)) + " at zoom " + std::to_string(zoom);
-            EXPECT_NEAR(x + width / 2, viewX, 0.05) << what;
-            EXPECT_NEAR(y + height / 2, viewY, 0.05) << what;
+                "command " + std::to_string(Id(generator)) + " at zoom " + std::to_string(zoom) + ", " +
+                std::to_string(centreX) + ", " + std::to_string(centreY);
+            EXPECT_GE(x, -1e-6) << what;
+            EXPECT_GE(y, -1e-6) << what;
+            EXPECT_LE(x + width, matW + 1e-6) << what;
+            EXPECT_LE(y + height, matH + 1e-6) << what;
+            if (width >= matW) {
+                // The puzzle opens at the mat's size and covers the mat.
+                EXPECT_NEAR(x, 0, 1e-6) << what;
+                EXPECT_NEAR(y, 0, 1e-6) << what;
+                continue;
+            }
+            // Centred on the visible mat, moved only as far as the mat's
+            // edge asks.
+            const double wantX = std::clamp((left + right) / 2, width / 2, matW - width / 2);
+            const double wantY = std::clamp((top + bottom) / 2, height / 2, matH - height / 2);
+            EXPECT_NEAR(x + width / 2, wantX, 0.01) << what;
+            EXPECT_NEAR(y + height / 2, wantY, 0.01) << what;
         }
     }
+    EXPECT_NEAR(Canvas().GetMatWidth(), 12, 1e-9) << "the cases are chosen for a 12 inch mat";
 }
 
 TEST_F(CanvasWindowTest, ToolKeysMoveThePaletteAndZoomStepsByATenth)

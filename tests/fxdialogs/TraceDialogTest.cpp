@@ -173,6 +173,8 @@ TEST_F(TraceDialog, APictureTracesIntoOneShapeOfItsPhysicalSizeAsOneStep)
         ASSERT_EQ(added.size(), 1u) << Page().GetRoot()->Children().size();
         EXPECT_EQ(added[0]->name.ToUtf8String(), "square300.png");
         ExpectBox(*added[0], 0.5, 0.5, 1.0, 1.0, 1.0 / 300);
+        EXPECT_EQ(host.addFlags.back(), unsigned(CQN_VeskPanelHost::AddAtPlacementPoint))
+            << "the trace of a file has no place on the page: it goes onto the visible mat";
     }
 }
 
@@ -677,6 +679,7 @@ TEST_F(TraceDialog, ASelectedPictureTracesInColourLayers)
     EXPECT_EQ(dialog.DoModal(CQN_VeskAutotrace4Dialog::kTemplate, nullptr, 748), kIdOk);
     EXPECT_EQ(boxes, std::vector<std::string>{}) << "no error box";
     EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Add shape"});
+    EXPECT_EQ(host.addFlags, std::vector<unsigned>{0}) << "the trace lies over the picture it came from";
 }
 
 // The colour button starts the dropper at once, without the colour picker;

@@ -151,14 +151,31 @@ void CQN_VeskPuzzleGeneratorDialog::BuildPreview()
 
 bool CQN_VeskPuzzleGeneratorDialog::SaveControls()
 {
-    // The puzzle shown is the one added, whatever was typed since.
-    if (puzzle_ == nullptr)
+    // The puzzle added is the one shown, and it has the values the boxes
+    // show: values typed since the last preview build it anew first, so
+    // none is dropped unseen. Values that do not read keep the dialog open.
+    const PuzzleSettings shown = settings_;
+    if (!ReadValues())
+        return false;
+    // The boxes round what they show, so a value read back within that
+    // rounding is the one previewed.
+    const auto same = [](double a, double b, double factor, double step) {
+        return std::abs(a - b) * factor < step / 2 + 1e-9;
+    };
+    const bool unchanged = same(shown.width, settings_.width, unitFactor_, 0.01) &&
+                           same(shown.height, settings_.height, unitFactor_, 0.01) &&
+                           same(shown.cornerRadius, settings_.cornerRadius, unitFactor_, 0.01) &&
+                           shown.columns == settings_.columns && shown.rows == settings_.rows &&
+                           same(shown.variance, settings_.variance, 1, 0.1);
+    if (unchanged)
+        settings_ = shown;
+    if (puzzle_ == nullptr || !unchanged)
         BuildPreview();
     if (puzzle_ == nullptr)
         return false;
     shown_.clear();
     (void)preview_.SetObjects(nullptr, 0);
-    return host_.AddObject(std::move(puzzle_), 0);
+    return host_.AddGeneratedObject(std::move(puzzle_));
 }
 
 bool CQN_VeskPuzzleGeneratorDialog::OnCommand(int id, const CQN_CommandInfo& /*info*/)

@@ -247,7 +247,7 @@ bool CQN_VeskQRCodeGeneratorDialog::SaveControls()
         return false;
     shape->name = CQN_WideString(u"QR");
     (void)shape->Resize(data_.width, data_.height);
-    return host_.AddObject(std::move(shape), 0);
+    return host_.AddGeneratedObject(std::move(shape));
 }
 
 bool CQN_VeskQRCodeGeneratorDialog::OnCommand(int id, const CQN_CommandInfo& info)

@@ -436,11 +436,10 @@ void CQN_VeskAutotrace4Dialog::InsertResult()
                                     : CQN_WideString("(selection)");
     traceOutput_->name = name;
     traceOutput_->name2 = name;
-    // A picture layer from a file lands at the top-left of the visible mat;
-    // everything else keeps the place the trace gave it.
-    const unsigned flags = settings_.image_layer != 0 && sourceKind_ == SourceKind::File
-                               ? static_cast<unsigned>(CQN_VeskPanelHost::AddAtPlacementPoint)
-                               : 0u;
+    // A trace of a file has no place on the page: it lands at the top-left
+    // of the visible mat. A trace of a picture on the page lies over it.
+    const unsigned flags =
+        sourceKind_ == SourceKind::File ? static_cast<unsigned>(CQN_VeskPanelHost::AddAtPlacementPoint) : 0u;
     (void)host_.AddObject(std::move(traceOutput_), flags);
 }
 

@@ -1,6 +1,6 @@
-// Effects > Puzzle Generator: the size it proposes from the mat, and that
-// OK adds the puzzle shown, not one made from values typed since, and that
-// every opening draws other pieces.
+// Effects > Puzzle Generator: the size it proposes from the mat, that OK
+// adds the puzzle shown with the values the boxes show, and that every
+// opening draws other pieces.
 #include "ObjectOpsTest.h"
 
 #include "fxdialogs/objectops/PuzzleGeneratorDialog.h"
@@ -86,12 +86,66 @@ TEST_F(PuzzleGeneratorDialogTest, TheMatProposesTheSizeAndOkAddsThePuzzleShown)
         driver.Click(D::UpdateButton); // columns 0: nothing happens
         EXPECT_EQ(dialog.Shown(), shown);
         driver.ClearText(D::ColumnsBox);
-        driver.Type(D::ColumnsBox, "7");
+        driver.Type(D::ColumnsBox, "3");
         driver.Click(D::Ok);
     });
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(host.added, shown) << "the previewed puzzle itself";
+    EXPECT_EQ(host.added, shown) << "the previewed puzzle itself, its piece lines kept";
     EXPECT_EQ(dialog.Settings().columns, 3);
+}
+
+TEST_F(PuzzleGeneratorDialogTest, OkAfterTypingWithoutAPreviewAddsThePuzzleOfTheTypedValues)
+{
+    // A 12 inch mat in millimetres: the dialog opens at 304.80 mm, 12 by 12.
+    CQN_VeskDocument& document = *host.GetCurrentDocument();
+    document.mat_wu = 12000;
+    document.mat_hu = 12000;
+    document.orientation = MatOrientation::Horizontal;
+    document.units = DocumentUnit::Millimetre;
+    struct Case
+    {
+        const char *width, *height, *columns;
+        bool added, rebuilt;
+        double inchesW, inchesH;
+        int expectedColumns;
+    };
+    for (const auto& [width, height, columns, added, rebuilt, inchesW, inchesH, expectedColumns] :
+         std::initializer_list<Case>{{"50", "50", "12", true, true, 50 / 25.4, 50 / 25.4, 12},
+                                     {"304.80", "101.6", "5", true, true, 12, 4, 5},
+                                     {"304.8", "304.800", "12", true, false, 12, 12, 12},
+                                     {"0", "50", "12", false, false, 0, 0, 0},
+                                     {"50", "50", "0", false, false, 0, 0, 0}}) {
+        host.added = nullptr;
+        D dialog(host);
+        const CQN_VeskObject* opened = nullptr;
+        const int result = RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
+            opened = dialog.Shown();
+            for (const auto& [box, text] : {std::pair{D::WidthBox, width}, std::pair{D::HeightBox, height},
+                                            std::pair{D::ColumnsBox, columns}}) {
+                driver.ClearText(box);
+                driver.Type(box, text);
+            }
+            driver.Click(D::Ok);
+            driver.Click(D::Cancel); // only reached while OK kept the dialog open
+        });
+        const std::string what = std::string(width) + " x " + height + ", columns " + columns;
+        if (!added) {
+            EXPECT_EQ(result, 2) << what << ": a value that does not read keeps the dialog open";
+            EXPECT_EQ(host.added, nullptr) << what;
+            continue;
+        }
+        EXPECT_EQ(result, 1) << what;
+        ASSERT_NE(host.added, nullptr) << what;
+        if (rebuilt)
+            EXPECT_NE(host.added, opened) << what << ": not the puzzle shown at opening";
+        else
+            EXPECT_EQ(host.added, opened) << what << ": the values shown, retyped, keep the puzzle shown";
+        double w = 0, h = 0;
+        host.added->GetSize(w, h);
+        EXPECT_NEAR(w, inchesW, 1e-3) << what;
+        EXPECT_NEAR(h, inchesH, 1e-3) << what;
+        EXPECT_EQ(dialog.Settings().columns, expectedColumns) << what;
+    }
 }
 
 TEST_F(PuzzleGeneratorDialogTest, EveryOpeningDrawsOtherPiecesAndAFixedSeedTheSame)
