@@ -145,6 +145,7 @@ bool CQN_VeskWorkspaceUI::RunCanvasCommand(int id)
         if (properties_ != nullptr)
             properties_->NotifyUnitsChanged();
         UpdateWorkspacePanels();
+        ShowStatus();
         canvas_->Redraw(RedrawMat);
         break;
     default: return false;

@@ -464,7 +464,12 @@ void CQN_VeskWorkspaceUI::ShowStatus()
     if (const CQN_VeskDocument* document = GetCurrentDocument()) {
         double x = 0, y = 0;
         document->GetMatSizeInches(x, y);
-        status.Format(u"Mat %g x %g in%s", x, y, document->IsModified() ? u"  (changed)" : u"");
+        // In the document's unit, which the rulers and the sections show.
+        const auto [factor, unit] = document->units == DocumentUnit::Millimetre   ? std::pair{25.4, u"mm"}
+                                    : document->units == DocumentUnit::Centimetre ? std::pair{2.54, u"cm"}
+                                                                                  : std::pair{1.0, u"in"};
+        status.Format(u"Mat %g x %g %s%s", x * factor, y * factor, unit,
+                      document->IsModified() ? u"  (changed)" : u"");
     }
     statusText_.SetWindowText(status);
     if (bars_ != nullptr) {

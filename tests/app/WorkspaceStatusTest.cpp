@@ -2,9 +2,11 @@
 // it, and the saved status message.
 #include "WorkspaceFixture.h"
 
+#include "app/WorkspaceBars.h"
 #include "canvas/ControlMatUI.h"
 #include "imaging/Image.h"
 
+#include "panels/bars/StatusBarUI.h"
 #include "panels/sections/HintsSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/Keys.h"
@@ -162,4 +164,22 @@ TEST_F(WorkspaceFixture, TheClosedWorkingAreaStaysBehindTheWelcomeScreenAsAPictu
 
     ASSERT_TRUE(window->NewProject());
     EXPECT_FALSE(window->GetWelcomeBackdrop().HasPicture()) << "the working area shows again";
+}
+
+TEST_F(WorkspaceFixture, TheStatusBarGivesTheMatInTheUnitOfTheRulers)
+{
+    ASSERT_NE(window->GetBars(), nullptr);
+    Run(Command::MatSize12x24);
+    struct Case
+    {
+        Command units;
+        const char* status;
+    };
+    for (const auto& [units, status] : std::initializer_list<Case>{{Command::RulerMillimeters, "Mat 304.8 x 609.6 mm"},
+                                                                   {Command::RulerCentimeters, "Mat 30.48 x 60.96 cm"},
+                                                                   {Command::RulerInches, "Mat 12 x 24 in"}}) {
+        Run(units);
+        const std::string shown = window->GetBars()->GetStatusBar().message.GetFullText().ToUtf8String();
+        EXPECT_EQ(shown.substr(0, std::string(status).size()), status) << shown;
+    }
 }
