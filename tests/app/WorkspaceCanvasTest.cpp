@@ -69,8 +69,8 @@ TEST_F(CanvasWindowTest, ANewObjectAtThePlacementPointLandsOnTheVisiblePartOfThe
 
 TEST_F(CanvasWindowTest, AGeneratorsResultLandsCentredInTheViewAndSelected)
 {
-    // A QR code, monogram or puzzle has no place of its own: it
-    // lands at the centre of the part of the mat the user sees (the rulers'
+    // A QR code has no place of its own (the bar code, the monogram and the
+    // puzzle keep the places their dialogs give them): it lands at the centre of the part of the mat the user sees (the rulers'
     // band left out), at 35 % with the whole mat in sight and at 100 %
     // scrolled, and stays on the mat where the view reaches past its edge.
     window->SetWidth(1366);
@@ -80,8 +80,7 @@ TEST_F(CanvasWindowTest, AGeneratorsResultLandsCentredInTheViewAndSelected)
         double zoom, centreX, centreY; ///< the mat point shown at the view's centre, inches
     };
     const double band = Canvas().GetRulerSize();
-    for (const Command generator :
-         {Command::ShowQrCodeGenerator, Command::ShowMonogramDialog, Command::ShowPuzzleGenerator}) {
+    for (const Command generator : {Command::ShowQrCodeGenerator}) {
         for (const auto& [zoom, centreX, centreY] :
              std::initializer_list<Case>{{0.35, 6, 6}, {1.0, 8, 9}, {1.0, 0, 0}, {2.0, 12, 12}}) {
             Canvas().SetZoom(zoom, centreX, centreY);

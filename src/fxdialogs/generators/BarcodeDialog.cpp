@@ -209,7 +209,7 @@ bool CQN_VeskBarCodeGeneratorDialog::ApplyBarcode()
         return false;
     shown_.clear();
     (void)preview_.SetObjects(nullptr, 0);
-    return host_.AddGeneratedObject(std::move(generated_));
+    return host_.AddObject(std::move(generated_), 0);
 }
 
 bool CQN_VeskBarCodeGeneratorDialog::OnCommand(int id, const CQN_CommandInfo& info)

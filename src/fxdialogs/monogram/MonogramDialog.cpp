@@ -682,7 +682,7 @@ bool CQN_VeskMonogramDialog::ApplyMonogram()
     settings_.previewSizing = false;
     CQN_VeskMonogramBuilder builder;
     if (std::unique_ptr<CQN_VeskObjectGroup> monogram = builder.Build(settings_))
-        (void)host_.AddGeneratedObject(std::move(monogram));
+        (void)host_.AddObject(std::move(monogram), 0);
     return true;
 }
 

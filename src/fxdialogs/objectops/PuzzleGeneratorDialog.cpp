@@ -175,7 +175,7 @@ bool CQN_VeskPuzzleGeneratorDialog::SaveControls()
         return false;
     shown_.clear();
     (void)preview_.SetObjects(nullptr, 0);
-    return host_.AddGeneratedObject(std::move(puzzle_));
+    return host_.AddObject(std::move(puzzle_), 0);
 }
 
 bool CQN_VeskPuzzleGeneratorDialog::OnCommand(int id, const CQN_CommandInfo& /*info*/)

@@ -97,7 +97,7 @@ TEST_F(BarcodeDialogTest, TypedDataGoesOntoThePageAsBarsThatReadBackWithoutAPrev
                            }),
                   kIdOk);
         EXPECT_EQ(host.steps, 1);
-        EXPECT_EQ(host.lastFlags, unsigned(CQN_VeskPanelHost::AddAtViewCentre)) << "no copy, centred in the view";
+        EXPECT_EQ(host.lastFlags, 0u) << "no copy and no new place";
         CQN_VeskPage& page = *host.GetCurrentPage();
         ASSERT_GE(page.root->GetChildCount(), 1u);
         CQN_VeskObject& barcode = *page.root->GetChild(static_cast<int>(page.root->GetChildCount()) - 1);

@@ -137,7 +137,7 @@ TEST_F(MonogramDialogTest, OpensOnSquareAndHG3AndOkAddsOneMonogram)
     ASSERT_EQ(monogram.Children()[1]->GetChildCount(), 1u) << "the letters' group, no placeholder";
     EXPECT_EQ(monogram.Children()[1]->Children()[0]->GetChildCount(), 3u);
     EXPECT_EQ(host.UndoNames(), (std::vector<std::string>{"Add shape"}));
-    EXPECT_EQ(host.addFlags, (std::vector<unsigned>{CQN_VeskPanelHost::AddAtViewCentre})) << "centred in the view";
+    EXPECT_EQ(host.addFlags, (std::vector<unsigned>{0}));
 }
 
 TEST_F(MonogramDialogTest, FrameBoxesKeepRatioAndClampThickness)
