@@ -240,26 +240,27 @@ SvgStatus ParseMask(SvgStyle& s, std::string_view v)
     return ParseReference(v, s.document, SvgElementKind::Mask, s.mask, s, kMaskSet);
 }
 
-SvgStatus ParseColorProperty(SvgStyle& s, std::string_view v)
+/// A colour property kept in its own field: set, with its flag, only when the value reads.
+template <typename Flag>
+SvgStatus ParseColorInto(SvgStyle& s, SvgColor& field, Flag flag, std::string_view v)
 {
-    SvgColor color = s.color;
+    SvgColor color = field;
     const SvgStatus status = ParseColor(color, v);
     if (status == SvgStatus::Ok) {
-        s.color = color;
-        s.flags |= kColorSet;
+        field = color;
+        s.flags |= flag;
     }
     return status;
 }
 
+SvgStatus ParseColorProperty(SvgStyle& s, std::string_view v)
+{
+    return ParseColorInto(s, s.color, kColorSet, v);
+}
+
 SvgStatus ParseStopColor(SvgStyle& s, std::string_view v)
 {
-    SvgColor color = s.stopColor;
-    const SvgStatus status = ParseColor(color, v);
-    if (status == SvgStatus::Ok) {
-        s.stopColor = color;
-        s.flags |= kStopColorSet;
-    }
-    return status;
+    return ParseColorInto(s, s.stopColor, kStopColorSet, v);
 }
 
 SvgStatus ParseDisplay(SvgStyle& s, std::string_view v)
