@@ -1037,11 +1037,14 @@ TEST(ProjectImages, AMissingPictureKeepsItsSizeAndResolution)
     auto object = Read(format, "<image img_src2=\"/nowhere/gone.png\" img_w=\"20\" img_h=\"10\" img_dpix=\"300\" "
                                "img_dpiy=\"150\" img_cropl=\"1\" img_cropr=\"5\" img_cropt=\"1\" img_cropb=\"6\" />");
     ASSERT_TRUE(object);
+    const auto keepsSizeAndResolution = [](const CQN_VeskObjectImage& picture) {
+        EXPECT_EQ(picture.pixel_width, 20);
+        EXPECT_EQ(picture.pixel_height, 10);
+        EXPECT_EQ(picture.dpi_x, 300);
+        EXPECT_EQ(picture.dpi_y, 150);
+    };
     auto& image = static_cast<CQN_VeskObjectImage&>(*object);
-    EXPECT_EQ(image.pixel_width, 20);
-    EXPECT_EQ(image.pixel_height, 10);
-    EXPECT_EQ(image.dpi_x, 300);
-    EXPECT_EQ(image.dpi_y, 150);
+    keepsSizeAndResolution(image);
     ASSERT_TRUE(image.crop_rect);
     EXPECT_EQ(image.crop_rect->bottom, 6);
     // The stand-in fills the frame of the picture's size.
@@ -1053,11 +1056,7 @@ TEST(ProjectImages, AMissingPictureKeepsItsSizeAndResolution)
     // Opened from that save, the object still has them.
     auto reopened = Read(format, again);
     ASSERT_TRUE(reopened);
-    auto& back = static_cast<CQN_VeskObjectImage&>(*reopened);
-    EXPECT_EQ(back.pixel_width, 20);
-    EXPECT_EQ(back.pixel_height, 10);
-    EXPECT_EQ(back.dpi_x, 300);
-    EXPECT_EQ(back.dpi_y, 150);
+    keepsSizeAndResolution(static_cast<CQN_VeskObjectImage&>(*reopened));
 }
 
 // A project file takes the user's picture as it is now; undo and redo bring

@@ -509,6 +509,22 @@ std::int64_t SourceRowBytes(const CQN_PostscriptParser_Image& image, int count)
 
 enum class SamplesRead { None, Read, Ended };
 
+/// What a picture reader answers when its samples stopped it: false when the
+/// run ended, true (go on with the program) when there is no picture; none
+/// when the samples were read and the picture goes on.
+std::optional<bool> AnswerWhenStopped(SamplesRead read)
+{
+    switch (read) {
+    case SamplesRead::Ended:
+        return false;
+    case SamplesRead::None:
+        return true;
+    case SamplesRead::Read:
+        break;
+    }
+    return std::nullopt;
+}
+
 /// The samples of an image dictionary whose fields are read: from its data
 /// sources, or for the older ASCII85 form from the inline data up to its
 /// "~>". None: there is no picture; Ended: the run ended meanwhile.
@@ -819,14 +835,9 @@ bool ReadMaskedImage(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_O
         if (AnyOpaque(sources))
             return true;
         UnpackMask(mask, bytes, 0, inverted);
-        switch (ReadDictionarySamples(image, dataDict, context, data)) {
-        case SamplesRead::Ended:
-            return false;
-        case SamplesRead::None:
-            return true;
-        case SamplesRead::Read:
-            break;
-        }
+        if (const std::optional<bool> answer =
+                AnswerWhenStopped(ReadDictionarySamples(image, dataDict, context, data)))
+            return *answer;
     } else {
         // One interleaved source gives the mask and the colours.
         image.multipleSources = false;
@@ -905,14 +916,9 @@ bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_Postscript
     std::vector<double> decode;
     ReadImageFields(image, dict, context, decode);
     std::string data;
-    switch (ReadDictionarySamples(image, dict, context, data)) {
-    case SamplesRead::Ended:
-        return false;
-    case SamplesRead::None:
-        return true;
-    case SamplesRead::Read:
-        break;
-    }
+    if (const std::optional<bool> answer =
+            AnswerWhenStopped(ReadDictionarySamples(image, dict, context, data)))
+        return *answer;
     if (std::unique_ptr<CQN_Image> raster = RasterOfSamples(image, std::move(data), decode, context))
         Deliver(image, std::move(raster), context);
     return true;
