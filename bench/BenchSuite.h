@@ -65,6 +65,7 @@ public:
     {
         const double a = Seconds([&] { work(small); }, runs);
         const double b = Seconds([&] { work(large); }, runs);
+        NoteSizes(small, a, large, b);
         return b / std::max(a, 1e-9);
     }
 
@@ -77,10 +78,17 @@ public:
             a = std::min(a, seconds(small));
             b = std::min(b, seconds(large));
         }
+        NoteSizes(small, a, large, b);
         return b / std::max(a, 1e-9);
     }
 
 private:
+    static void NoteSizes(int small, double a, int large, double b)
+    {
+        char figures[160];
+        std::snprintf(figures, sizeof figures, "size %d %.3f s, size %d %.3f s", small, a, large, b);
+        Note(figures);
+    }
     static std::string& NoteText()
     {
         static std::string text;
