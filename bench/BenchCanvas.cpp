@@ -153,7 +153,7 @@ double BestRatioInTurns(const std::function<void()>& first, const std::function<
         a = std::min(a, BenchSuite::Seconds(first, 1));
         b = std::min(b, BenchSuite::Seconds(second, 1));
     }
-    return a / b;
+    return BenchSuite::Ratio(a, b);
 }
 
 double DragStep()
@@ -177,7 +177,7 @@ double DragStep()
                         kSteps;
     selection.RestoreTransform();
     selection.Clear();
-    return step / scene.FullRepaint();
+    return BenchSuite::Ratio(step, scene.FullRepaint());
 }
 
 double HoverMove()
@@ -194,7 +194,7 @@ double HoverMove()
                             },
                             3) /
                         kMoves;
-    return move / scene.FullRepaint();
+    return BenchSuite::Ratio(move, scene.FullRepaint());
 }
 
 double ZoomFifty()
@@ -205,7 +205,7 @@ double ZoomFifty()
     scene.canvas.ZoomAt(50, 6.03, 6.03);
     const double zoomed = scene.FullRepaint();
     scene.ShowWholeMat();
-    return zoomed / whole;
+    return BenchSuite::Ratio(zoomed, whole);
 }
 
 } // namespace

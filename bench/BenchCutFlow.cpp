@@ -221,7 +221,7 @@ void RegisterBench_CutFlow(BenchSuite& suite)
         // side may meet a busy moment of the machine.
         const double saving = CutSeconds(svg, save, 3, "MyCut", "MC");
         std::filesystem::remove(save.outputPath);
-        return saving / CutSeconds(svg, {}, 3, "MyCut", "MC");
+        return BenchSuite::Ratio(saving, CutSeconds(svg, {}, 3, "MyCut", "MC"));
     });
     suite.Add("cut flow: memory a Save to file of 200,000 curved shapes adds / (4 x its output + 200 MB)", 1.0, [] {
         // The design is open before the cut, as in the window; what the cut
@@ -242,6 +242,6 @@ void RegisterBench_CutFlow(BenchSuite& suite)
         std::filesystem::remove(save.outputPath, ignored);
         if (!cut || unread || before <= 0 || peak <= 0)
             return 1e9;
-        return (peak - before) / (4 * output + 200e6);
+        return BenchSuite::MemoryRatio(peak - before, 4 * output + 200e6);
     });
 }

@@ -93,7 +93,7 @@ double OpenCutSettings()
             dialog.DoModal(CQN_VeskCutSettings2Dialog::kTemplate, nullptr, 0);
         },
         3);
-    return open / scene.FullRepaint();
+    return BenchSuite::Ratio(open, scene.FullRepaint());
 }
 
 /// What a step of the Force slider asks of the dialog, against a repaint.
@@ -109,7 +109,7 @@ double ForceStep()
         dialog.EndWithCommand(kIdCancel);
     });
     dialog.DoModal(CQN_VeskCutSettings2Dialog::kTemplate, nullptr, 0);
-    return step / scene.FullRepaint();
+    return BenchSuite::Ratio(step, scene.FullRepaint());
 }
 
 } // namespace

@@ -101,10 +101,10 @@ double SecondsToSortJobObjects(int count)
 void RegisterBench_Cutjobs(BenchSuite& suite)
 {
     suite.Add("cut order: 20,000 small circles by nearest neighbour, against 2,000", 15.0,
-              [] { return SecondsToSort(20000, false) / std::max(SecondsToSort(2000, false), 1e-9); });
+              [] { return BenchSuite::Ratio(SecondsToSort(20000, false), SecondsToSort(2000, false)); });
     suite.Add("cut order: 2,000 letters with inner paths first, against 200", 15.0,
-              [] { return SecondsToSort(2000, true) / std::max(SecondsToSort(200, true), 1e-9); });
+              [] { return BenchSuite::Ratio(SecondsToSort(2000, true), SecondsToSort(200, true)); });
     suite.Add("job objects: 100,000 into drawing order without repeats, against 10,000", 15.0, [] {
-        return SecondsToSortJobObjects(100000) / std::max(SecondsToSortJobObjects(10000), 1e-9);
+        return BenchSuite::Ratio(SecondsToSortJobObjects(100000), SecondsToSortJobObjects(10000));
     });
 }

@@ -71,6 +71,6 @@ void RegisterBench_Cutters(BenchSuite& suite)
             },
             5);
         std::filesystem::remove_all(folder);
-        return catalogue / std::max(window, 1e-9);
+        return BenchSuite::Ratio(catalogue, window);
     });
 }

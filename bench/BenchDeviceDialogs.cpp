@@ -86,7 +86,7 @@ double ThreeMarks()
         if (turn % 2 != 0)
             steps = std::min(steps, timed(walk));
     }
-    return steps / std::max(direct, 1e-9);
+    return BenchSuite::Ratio(steps, direct);
 }
 
 constexpr int kSheetWidth = 6000, kSheetHeight = 4000; // 24 megapixels
@@ -134,7 +134,7 @@ double CornerDrag()
         },
         5);
     cairo_surface_destroy(picture);
-    return drag / std::max(paint, 1e-9);
+    return BenchSuite::Ratio(drag, paint);
 }
 
 } // namespace

@@ -128,12 +128,12 @@ void RegisterBench_Document(BenchSuite& suite)
         const Design design = v.design;
         suite.Add(std::string("document: select all, move and undo, 100,000 ") + v.name + " vs 10,000", 15.0,
                   [design] {
-                      return SecondsToSelectMoveUndo(100000, design) /
-                             std::max(SecondsToSelectMoveUndo(10000, design), 1e-9);
+                      return BenchSuite::Ratio(SecondsToSelectMoveUndo(100000, design),
+                                               SecondsToSelectMoveUndo(10000, design));
                   });
         suite.Add(std::string("document: deleting every second of 200,000 ") + v.name + " vs 20,000", 15.0,
                   [design] {
-                      return SecondsToDeleteHalf(200000, design) / std::max(SecondsToDeleteHalf(20000, design), 1e-9);
+                      return BenchSuite::Ratio(SecondsToDeleteHalf(200000, design), SecondsToDeleteHalf(20000, design));
                   });
     }
 }

@@ -34,7 +34,7 @@ void RegisterBench_Drivers(BenchSuite& suite)
     suite.Add("HPGL cut to file of 500,000 points against fmt formatting them", 3.0, [] {
         const double cut = BenchSuite::Seconds([] { (void)CutToFile(500000); });
         const double format = BenchSuite::Seconds([] { (void)benchpaths::FormatOnly(500000, "PD{},{};", false); });
-        return cut / std::max(format, 1e-9);
+        return BenchSuite::Ratio(cut, format);
     });
     suite.Add("HPGL cut to file: ten times the points", 15.0,
               [] { return BenchSuite::Scaling([](int n) { (void)CutToFile(n); }, 50000, 500000); });

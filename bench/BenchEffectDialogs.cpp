@@ -83,14 +83,14 @@ double WaveStepRatio()
             (void)wave.BuildResultGroup(0);
         },
         3);
-    return step / std::max(alone, 1e-9);
+    return BenchSuite::Ratio(step, alone);
 }
 
 double WaveStepScaling()
 {
     if (!EnsureInterface())
         return 1e9;
-    return WaveStepSeconds(2000) / std::max(WaveStepSeconds(200), 1e-9);
+    return BenchSuite::Ratio(WaveStepSeconds(2000), WaveStepSeconds(200));
 }
 
 /// A page of 5,000 small squares, the first ten selected; its snapshots go
@@ -138,7 +138,7 @@ double CancelAfterPreviewsRatio()
     std::filesystem::remove_all(std::filesystem::temp_directory_path() /
                                     ("vardeno-bench-undo-" + std::to_string(::getpid())),
                                 ignored);
-    return cancel / std::max(restore, 1e-9);
+    return BenchSuite::Ratio(cancel, restore);
 }
 
 } // namespace

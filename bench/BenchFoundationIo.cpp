@@ -121,7 +121,7 @@ double LoadAndWalkAgainstParse()
         (void)sink;
     });
     std::filesystem::remove(path);
-    return walk / std::max(parse, 1e-9);
+    return BenchSuite::Ratio(walk, parse);
 }
 
 } // namespace

@@ -43,5 +43,5 @@ double AppendSeconds(int megabytes)
 void RegisterBench_FoundationText(BenchSuite& suite)
 {
     suite.Add("wide text: appending 100 MB vs 10 MB", 15.0,
-              [] { return AppendSeconds(100) / std::max(AppendSeconds(10), 1e-9); });
+              [] { return BenchSuite::Ratio(AppendSeconds(100), AppendSeconds(10)); });
 }

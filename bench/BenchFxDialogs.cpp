@@ -75,7 +75,7 @@ double MonochromePreviewRatio()
                                      {}, params);
         },
         2);
-    return throughDialog / std::max(direct, 1e-9);
+    return BenchSuite::Ratio(throughDialog, direct);
 }
 
 /// Colour layers of 8 colours at 1.2 and 12 megapixels.
@@ -126,7 +126,7 @@ double FilterPreviewRatio()
             (void)f->ApplyToImage(photo, result);
         },
         3);
-    return step / std::max(filter, 1e-9);
+    return BenchSuite::Ratio(step, filter);
 }
 
 } // namespace

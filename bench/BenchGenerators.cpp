@@ -86,7 +86,7 @@ double BarcodeRatio()
             (void)barcode.WriteSymbolFile(params);
         },
         20);
-    return dialog / std::max(library, 1e-9);
+    return BenchSuite::Ratio(dialog, library);
 }
 
 /// Seconds of the scatter dialog's preview work on a circle of that diameter.
@@ -116,7 +116,7 @@ double ScatterScaling()
         small = std::min(small, SecondsToScatterCircle(10));
         large = std::min(large, SecondsToScatterCircle(10 * std::sqrt(10.0)));
     }
-    return large / std::max(small, 1e-9);
+    return BenchSuite::Ratio(large, small);
 }
 
 } // namespace

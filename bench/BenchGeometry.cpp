@@ -93,8 +93,8 @@ void RegisterBench_Geometry(BenchSuite& suite)
 {
     suite.Add("sweep over separate shapes, 5,000 to 50,000 edges", 15.0, [] {
         const double small = SecondsToSweep(5000);
-        return SecondsToSweep(50000) / std::max(small, 1e-9);
+        return BenchSuite::Ratio(SecondsToSweep(50000), small);
     });
     suite.Add("curve fit of a rectangle 20,000 units wide vs 2,000", 15.0,
-              [] { return SecondsToFitRectangle(20000) / std::max(SecondsToFitRectangle(2000), 1e-9); });
+              [] { return BenchSuite::Ratio(SecondsToFitRectangle(20000), SecondsToFitRectangle(2000)); });
 }

@@ -83,7 +83,7 @@ double NudgeAgainstRepaint(int count)
     GroupScene scene(count);
     if (!scene.Ready())
         return 1e9;
-    return scene.Nudge() / scene.FullRepaint();
+    return BenchSuite::Ratio(scene.Nudge(), scene.FullRepaint());
 }
 
 double PressAgainstRepaint(int count)
@@ -91,7 +91,7 @@ double PressAgainstRepaint(int count)
     GroupScene scene(count);
     if (!scene.Ready())
         return 1e9;
-    return scene.Press() / scene.FullRepaint();
+    return BenchSuite::Ratio(scene.Press(), scene.FullRepaint());
 }
 
 double NudgeScaling(int small, int large)
@@ -109,7 +109,7 @@ double NudgeScaling(int small, int large)
             return 1e9;
         b = scene.Nudge();
     }
-    return b / std::max(a, 1e-9);
+    return BenchSuite::Ratio(b, a);
 }
 
 } // namespace

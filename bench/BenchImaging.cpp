@@ -122,14 +122,14 @@ void RegisterBench_Imaging(BenchSuite& suite)
             CQN_ImagePng image;
             (void)DecodePngFromMemory(image, file.data(), file.size());
         });
-        return ours / bare;
+        return BenchSuite::Ratio(ours, bare);
     });
     suite.Add("raster: encoding a 12-megapixel PNG to memory against the bare codec (time ratio)", 1.5, [] {
         CQN_Image image;
         (void)image.TakePixels(Photo(), kWidth, kHeight, 24);
         const double bare = BenchSuite::Seconds([&] { (void)BarePngEncode(image.PixelBuffer()); });
         const double ours = BenchSuite::Seconds([&] { (void)PngEncodeToMemory(image); });
-        return ours / bare;
+        return BenchSuite::Ratio(ours, bare);
     });
     suite.Add("raster: loading a 12-megapixel JPEG against the bare codec (time ratio)", 1.5, [] {
         const auto file = BareJpegEncode(Photo());
@@ -138,14 +138,14 @@ void RegisterBench_Imaging(BenchSuite& suite)
             CQN_ImageJpg image;
             (void)image.LoadFromMemory(file.data(), file.size());
         });
-        return ours / bare;
+        return BenchSuite::Ratio(ours, bare);
     });
     suite.Add("raster: encoding a 12-megapixel JPEG to memory against the bare codec (time ratio)", 1.5, [] {
         CQN_Image image;
         (void)image.TakePixels(Photo(), kWidth, kHeight, 24);
         const double bare = BenchSuite::Seconds([&] { (void)BareJpegEncode(image.PixelBuffer()); });
         const double ours = BenchSuite::Seconds([&] { (void)image.EncodeJpegToMemory(); });
-        return ours / bare;
+        return BenchSuite::Ratio(ours, bare);
     });
 }
 

@@ -55,5 +55,5 @@ double OpenSeconds(int count)
 void RegisterBench_LegacyV1(BenchSuite& suite)
 {
     suite.Add("project: opening a version-1 group of ten times the glyphs (2,000 to 20,000)", 15.0,
-              [] { return OpenSeconds(20000) / OpenSeconds(2000); });
+              [] { return BenchSuite::Ratio(OpenSeconds(20000), OpenSeconds(2000)); });
 }

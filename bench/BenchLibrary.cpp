@@ -111,7 +111,7 @@ double SearchAgainstShell()
         "ORDER BY (title LIKE '%star%' ESCAPE '\\') DESC, title, path;";
     bool ran = true;
     const double shell = BenchSuite::Seconds([&] { ran = benchprograms::Run({"sqlite3", file, select}) && ran; });
-    return ran && !rows.empty() ? ours / shell : 1e9;
+    return ran && !rows.empty() ? BenchSuite::Ratio(ours, shell) : 1e9;
 }
 
 double FontPackagesScaling()
@@ -139,7 +139,7 @@ double FontPackagesScaling()
     };
     const double small = BenchSuite::Seconds([&] { scan(root.path + "/small"); });
     const double large = BenchSuite::Seconds([&] { scan(root.path + "/large"); });
-    return large / std::max(small, 1e-9);
+    return BenchSuite::Ratio(large, small);
 }
 
 } // namespace
@@ -148,7 +148,7 @@ void RegisterBench_Library(BenchSuite& suite)
 {
     suite.Add("library: 5,000 designs shown again / shown first", 0.1, [] {
         const FolderTimes times = ShowFolderTwice(5000);
-        return times.again / std::max(times.first, 1e-9);
+        return BenchSuite::Ratio(times.again, times.first);
     });
     suite.Add("library: files read when 5,000 designs are shown again", 0, [] {
         return static_cast<double>(ShowFolderTwice(5000).parsesAgain);
@@ -156,7 +156,7 @@ void RegisterBench_Library(BenchSuite& suite)
     suite.Add("library: 50,000 designs shown first / 5,000", 15, [] {
         const double small = ShowFolderTwice(5000).first;
         const double large = ShowFolderTwice(50000).first;
-        return large / std::max(small, 1e-9);
+        return BenchSuite::Ratio(large, small);
     });
     suite.Add("library: search of 50,000 entries / the sqlite3 shell", 2, &SearchAgainstShell);
     suite.Add("library: 20,000 font packages at start-up / 2,000", 15, &FontPackagesScaling);

@@ -200,15 +200,15 @@ void RegisterBench_LibraryBrowser(BenchSuite& suite)
 {
     suite.Add("library browser: 5,000 designs shown again / shown first", 0.1, [] {
         const ViewTimes& t = Measured(5000);
-        return t.again / t.first;
+        return BenchSuite::Ratio(t.again, t.first);
     });
     suite.Add("library browser: files read when 5,000 designs are shown again", 0,
               [] { return static_cast<double>(Measured(5000).readsAgain); });
     suite.Add("library browser: 50,000 designs shown again / 5,000", 15,
-              [] { return Measured(50000).again / Measured(5000).again; });
+              [] { return BenchSuite::Ratio(Measured(50000).again, Measured(5000).again); });
     suite.Add("library browser: font filter changed over 2,000 fonts / a repaint of the list", 1.2, [] {
         const FilterTimes t = ChangeFontFilter();
-        return t.change / std::max(t.repaint, 1e-9);
+        return BenchSuite::Ratio(t.change, t.repaint);
     });
     suite.Add("library browser: unchanged folders of 1,000 rebuilt by a tree refresh", 0,
               [] { return FoldersRebuiltByRefresh(); });

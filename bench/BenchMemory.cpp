@@ -142,7 +142,7 @@ double PeakOfOpening(Design design, int count)
 /// The peak over the budget; 1e9 when the peak could not be measured.
 double Over(double peak, double budget)
 {
-    return peak > 0 ? peak / budget : 1e9;
+    return peak > 0 ? BenchSuite::MemoryRatio(peak, budget) : 1e9;
 }
 
 } // namespace
@@ -178,6 +178,6 @@ void RegisterBench_Memory(BenchSuite& suite)
         const double large = PeakOfOpening(Design::ImportedCurves, 100000);
         if (small <= 0 || large <= 0)
             return 1e9;
-        return (large - small) / 90000 / 3072;
+        return BenchSuite::CountRatio((large - small) / 90000, 3072); // bytes a path, against 3 KB
     });
 }

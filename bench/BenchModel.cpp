@@ -111,8 +111,8 @@ double DecodedPicturesOfFiftyCopies()
 void RegisterBench_Model(BenchSuite& suite)
 {
     suite.Add("model: adding 200,000 shapes to one layer vs 20,000", 15.0,
-              [] { return SecondsToAddShapes(200000) / std::max(SecondsToAddShapes(20000), 1e-9); });
+              [] { return BenchSuite::Ratio(SecondsToAddShapes(200000), SecondsToAddShapes(20000)); });
     suite.Add("model: marking the holes of 20,000 subpaths vs 2,000", 15.0,
-              [] { return SecondsToMarkHoles(20000) / std::max(SecondsToMarkHoles(2000), 1e-9); });
+              [] { return BenchSuite::Ratio(SecondsToMarkHoles(20000), SecondsToMarkHoles(2000)); });
     suite.Add("model: decoded pictures of an image and its 50 copies", 1.0, DecodedPicturesOfFiftyCopies);
 }

@@ -93,7 +93,7 @@ double FirstOpeningRatio()
     MonogramFolders small(20), large(200);
     const double a = BenchSuite::Seconds([&] { OpenBoth(small); });
     const double b = BenchSuite::Seconds([&] { OpenBoth(large); });
-    return b / std::max(a, 1e-9);
+    return BenchSuite::Ratio(b, a);
 }
 
 /// Decodes per entry while the thumbnails are scrolled through all rows twice.
@@ -120,7 +120,7 @@ double DecodesPerPreview()
     const int entries = thumbs.GetEntryCount();
     std::cout << "  monogram thumbnails: " << thumbs.DecodeCount() << " previews decoded for " << entries
               << " entries\n";
-    return entries > 0 ? static_cast<double>(thumbs.DecodeCount()) / entries : 1e9;
+    return entries > 0 ? BenchSuite::CountRatio(static_cast<double>(thumbs.DecodeCount()), entries) : 1e9;
 }
 
 /// One typed value in the dialog against Build alone on the same settings.
@@ -168,7 +168,7 @@ double TypedValueRatio()
     (void)dialog.DoModalLayout(CQN_VeskMonogramDialog::Template(), nullptr,
                                CQN_VeskMonogramDialog::kDialogNumber);
     host.fonts = nullptr;
-    return typed / std::max(alone, 1e-9);
+    return BenchSuite::Ratio(typed, alone);
 }
 
 /// The program's start-up, up to where the event loop would begin, with 200
@@ -217,7 +217,7 @@ double StartupWithPackages()
         setenv("VARDENO_RESOURCES", kept.c_str(), 1);
     else
         unsetenv("VARDENO_RESOURCES");
-    return started ? added / std::max(plain, 1e-9) : 1e9;
+    return started ? BenchSuite::Ratio(added, plain) : 1e9;
 }
 
 } // namespace

@@ -88,14 +88,14 @@ double ShadowPreviewRatio()
 {
     if (!EnsureInterface())
         return 1e9;
-    return ShadowPreviewSeconds(200) / std::max(TenOffsetsSeconds(200), 1e-9);
+    return BenchSuite::Ratio(ShadowPreviewSeconds(200), TenOffsetsSeconds(200));
 }
 
 double ShadowPreviewScaling()
 {
     if (!EnsureInterface())
         return 1e9;
-    return ShadowPreviewSeconds(2000) / std::max(ShadowPreviewSeconds(200), 1e-9);
+    return BenchSuite::Ratio(ShadowPreviewSeconds(2000), ShadowPreviewSeconds(200));
 }
 
 // --- duplicate ---------------------------------------------------------------------------
@@ -140,14 +140,14 @@ double DuplicatePreviewRatio()
             (void)DuplicateObjectsInGrid(objects, copies, params);
         },
         3);
-    return preview / std::max(alone, 1e-9);
+    return BenchSuite::Ratio(preview, alone);
 }
 
 double DuplicatePreviewScaling()
 {
     if (!EnsureInterface())
         return 1e9;
-    return DuplicatePreviewSeconds(1000, 100) / std::max(DuplicatePreviewSeconds(100, 100), 1e-9);
+    return BenchSuite::Ratio(DuplicatePreviewSeconds(1000, 100), DuplicatePreviewSeconds(100, 100));
 }
 
 // --- QR code -----------------------------------------------------------------------------
@@ -219,7 +219,7 @@ double QrOkRatio()
             (void)welded.Release();
         },
         2);
-    return ok / std::max(weld, 1e-9);
+    return BenchSuite::Ratio(ok, weld);
 }
 
 } // namespace

@@ -98,11 +98,11 @@ void RegisterBench_Panels(BenchSuite& suite)
             return 1e9;
         const double small = ScrollSeconds(100);
         const double large = ScrollSeconds(10'000);
-        return large / std::max(small, 1e-9);
+        return BenchSuite::Ratio(large, small);
     });
     suite.Add("layers and option bar after Select All: 10,000 objects against 1,000", 15, [] {
         if (!EnsureInterface())
             return 1e9;
-        return RefreshSeconds(10'000) / std::max(RefreshSeconds(1'000), 1e-9);
+        return BenchSuite::Ratio(RefreshSeconds(10'000), RefreshSeconds(1'000));
     });
 }

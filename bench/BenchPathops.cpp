@@ -84,7 +84,7 @@ double WeldAgainstPlainUnion()
         ClipperLib::Paths out;
         c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     });
-    return weld / std::max(plain, 1e-9);
+    return BenchSuite::Ratio(weld, plain);
 }
 
 /// Seconds to weld `count` squares in a row, each overlapping the next, the
@@ -240,7 +240,7 @@ double FreshProcessScaling(double (*seconds)(int), int small, int large)
         bestSmall = std::min(bestSmall, SecondsInFreshProcess(seconds, small));
         bestLarge = std::min(bestLarge, SecondsInFreshProcess(seconds, large));
     }
-    return bestLarge / std::max(bestSmall, 1e-9);
+    return BenchSuite::Ratio(bestLarge, bestSmall);
 }
 
 /// Seconds that splitting the text takes, from cold caches.
@@ -294,15 +294,15 @@ void RegisterBench_Pathops(BenchSuite& suite)
     suite.Add("pathops: welding 500 overlapping circles vs one plain union of them", 3.0,
               WeldAgainstPlainUnion);
     suite.Add("pathops: welding 8,000 squares in a row vs 800", 15.0,
-              [] { return SecondsToWeldARow(8000) / std::max(SecondsToWeldARow(800), 1e-9); });
+              [] { return BenchSuite::Ratio(SecondsToWeldARow(8000), SecondsToWeldARow(800)); });
     suite.Add("pathops: welding 8,000 squares in a row, each crossed by an open line, vs 800", 15.0, [] {
-        return SecondsToWeldARowWithLines(8000) / std::max(SecondsToWeldARowWithLines(800), 1e-9);
+        return BenchSuite::Ratio(SecondsToWeldARowWithLines(8000), SecondsToWeldARowWithLines(800));
     });
     suite.Add("pathops: grouping 50,000 objects for the cut's weld vs 5,000", 15.0, [] {
-        return SecondsToGroupForTheWeld(50000) / std::max(SecondsToGroupForTheWeld(5000), 1e-9);
+        return BenchSuite::Ratio(SecondsToGroupForTheWeld(50000), SecondsToGroupForTheWeld(5000));
     });
     suite.Add("pathops: warping copies along a guide of 100 inches vs 10", 15.0,
-              [] { return SecondsToWarpAlong(100) / std::max(SecondsToWarpAlong(10), 1e-9); });
+              [] { return BenchSuite::Ratio(SecondsToWarpAlong(100), SecondsToWarpAlong(10)); });
     suite.Add("pathops: joining and removing double lines of 100,000 segments vs 10,000", 15.0,
               [] { return FreshProcessScaling(SecondsToJoinAndRemoveDoubles, 10000, 100000); });
     suite.Add("pathops: splitting a text on a path of 4,000 letters vs 400", 15.0,

@@ -268,30 +268,30 @@ double SecondsToChop(int count)
 void RegisterBench_PathopsReplace(BenchSuite& suite)
 {
     suite.Add("pathops: merging 50,000 objects in place vs 5,000", 40.0,
-              [] { return SecondsToMergeInPlace(50000) / std::max(SecondsToMergeInPlace(5000), 1e-9); });
+              [] { return BenchSuite::Ratio(SecondsToMergeInPlace(50000), SecondsToMergeInPlace(5000)); });
     suite.Add("pathops: grouping 50,000 objects of a layer vs 5,000", 40.0,
-              [] { return SecondsToGroup(50000) / std::max(SecondsToGroup(5000), 1e-9); });
+              [] { return BenchSuite::Ratio(SecondsToGroup(50000), SecondsToGroup(5000)); });
     suite.Add("pathops: breaking apart 20,000 objects in place vs 2,000", 15.0, [] {
-        return SecondsToBreakApartInPlace(20000) / std::max(SecondsToBreakApartInPlace(2000), 1e-9);
+        return BenchSuite::Ratio(SecondsToBreakApartInPlace(20000), SecondsToBreakApartInPlace(2000));
     });
     suite.Add("pathops: object to path on 20,000 objects vs 2,000", 15.0,
-              [] { return SecondsToConvertToPaths(20000) / std::max(SecondsToConvertToPaths(2000), 1e-9); });
+              [] { return BenchSuite::Ratio(SecondsToConvertToPaths(20000), SecondsToConvertToPaths(2000)); });
     suite.Add("pathops: stroke to path on 20,000 objects vs 2,000", 15.0,
-              [] { return SecondsToStrokeToPaths(20000) / std::max(SecondsToStrokeToPaths(2000), 1e-9); });
+              [] { return BenchSuite::Ratio(SecondsToStrokeToPaths(20000), SecondsToStrokeToPaths(2000)); });
     suite.Add("pathops: chopping 20,000 objects to a rectangle vs 2,000", 15.0,
-              [] { return SecondsToChop(20000) / std::max(SecondsToChop(2000), 1e-9); });
+              [] { return BenchSuite::Ratio(SecondsToChop(20000), SecondsToChop(2000)); });
     suite.Add("pathops: stroke to path on 20,000 one-shape groups of a layer vs 2,000", 15.0,
-              [] { return SecondsToStrokeGroups(20000) / std::max(SecondsToStrokeGroups(2000), 1e-9); });
+              [] { return BenchSuite::Ratio(SecondsToStrokeGroups(20000), SecondsToStrokeGroups(2000)); });
     suite.Add("pathops: breaking apart 20,000 one-shape groups of a layer vs 2,000", 15.0, [] {
-        return SecondsToBreakApartGroups(20000) / std::max(SecondsToBreakApartGroups(2000), 1e-9);
+        return BenchSuite::Ratio(SecondsToBreakApartGroups(20000), SecondsToBreakApartGroups(2000));
     });
     suite.Add("pathops: object to path on 20,000 one-shape groups of a layer vs 2,000", 15.0,
-              [] { return SecondsToConvertGroups(20000) / std::max(SecondsToConvertGroups(2000), 1e-9); });
+              [] { return BenchSuite::Ratio(SecondsToConvertGroups(20000), SecondsToConvertGroups(2000)); });
     suite.Add(
         "pathops: object to path on the shapes of 20,000 one-shape groups of a layer vs 2,000", 15.0,
-        [] { return SecondsToConvertInGroups(20000) / std::max(SecondsToConvertInGroups(2000), 1e-9); });
+        [] { return BenchSuite::Ratio(SecondsToConvertInGroups(20000), SecondsToConvertInGroups(2000)); });
     suite.Add("pathops: cutting a square from 20,000 one-shape groups of a layer vs 2,000", 15.0,
-              [] { return SecondsToCutFromGroups(20000) / std::max(SecondsToCutFromGroups(2000), 1e-9); });
+              [] { return BenchSuite::Ratio(SecondsToCutFromGroups(20000), SecondsToCutFromGroups(2000)); });
     suite.Add("pathops: ungrouping 20,000 groups of a layer vs 2,000", 15.0,
-              [] { return SecondsToUngroup(20000) / std::max(SecondsToUngroup(2000), 1e-9); });
+              [] { return BenchSuite::Ratio(SecondsToUngroup(20000), SecondsToUngroup(2000)); });
 }

@@ -270,7 +270,7 @@ void RegisterBench_Pdf(BenchSuite& suite)
         const double large = ImportSeconds(Write("large.pdf", FilledCurves(20000)));
         std::error_code ec;
         fs::remove_all(Folder(), ec);
-        return large / std::max(small, 1e-9);
+        return BenchSuite::Ratio(large, small);
     });
     suite.Add("pdf: exporting 10,000 curved shapes against cairo's PDF surface (time ratio)", 2.0, [] {
         CQN_VeskDocument document;
@@ -285,7 +285,7 @@ void RegisterBench_Pdf(BenchSuite& suite)
         const double cairo = CairoSeconds(*page, theirs);
         std::error_code ec;
         fs::remove_all(Folder(), ec);
-        return export_ / std::max(cairo, 1e-9);
+        return BenchSuite::Ratio(export_, cairo);
     });
     suite.Add("pdf: fonts parsed for 2,000 Tf of one font (count)", 1.0, [] {
         const auto counts = ReadCounts(Write("fonts.pdf", TextPage(2000, true)));
@@ -298,7 +298,7 @@ void RegisterBench_Pdf(BenchSuite& suite)
         const double once = ImportSeconds(Write("once.pdf", TextPage(2000, false)));
         std::error_code ec;
         fs::remove_all(Folder(), ec);
-        return each / std::max(once, 1e-9);
+        return BenchSuite::Ratio(each, once);
     });
     suite.Add("pdf: pattern cells tokenized for 1,000 tiles of one pattern (count)", 1.0, [] {
         const std::string pattern = "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 "

@@ -88,7 +88,7 @@ double AgainstGhostscript(const std::string& name, const std::string& text)
     });
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    return interpreting > 0 ? importing / interpreting : 1e9;
+    return interpreting > 0 ? BenchSuite::Ratio(importing, interpreting) : 1e9;
 }
 
 /// A plot as plotting programs write one: a prolog of short procedures, then
@@ -192,7 +192,7 @@ void RegisterBench_Postscript(BenchSuite& suite)
         const std::string command =
             "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=png16m -r72 -sOutputFile=/dev/null '" + path + "' 2>/dev/null";
         const double drawing = BenchSuite::Seconds([&] { (void)std::system(command.c_str()); }, 2);
-        return ImportSeconds(text) / drawing;
+        return BenchSuite::Ratio(ImportSeconds(text), drawing);
     });
     suite.Add("postscript: importing an EPS plot of 50 lines of 20,000 steps against gs -sDEVICE=nullpage "
               "(time ratio)",
@@ -224,10 +224,10 @@ void RegisterBench_Postscript(BenchSuite& suite)
                 ThroughEps2write("bench-whole-album", PicturePage(8, 10, 64)));
         });
     suite.Add("postscript: importing 10x the filled curves (time ratio)", 15.0, [] {
-        return ImportSeconds(FilledCurves(100000)) / ImportSeconds(FilledCurves(10000));
+        return BenchSuite::Ratio(ImportSeconds(FilledCurves(100000)), ImportSeconds(FilledCurves(10000)));
     });
     suite.Add("postscript: a 2000 x 2000 RGB image in ASCII85 against one of a tenth of the pixels (time ratio)", 15.0,
-              [] { return ImportSeconds(RgbImage(2000)) / ImportSeconds(RgbImage(632)); });
+              [] { return BenchSuite::Ratio(ImportSeconds(RgbImage(2000)), ImportSeconds(RgbImage(632))); });
     suite.Add("postscript: an array of 100,000 elements built with ] against 10,000 (time ratio)", 15.0, [] {
         return BenchSuite::Scaling(
             [](int n) { RunProgram("[ 0 1 " + std::to_string(n - 1) + " {} for ] pop"); }, 10000, 100000);

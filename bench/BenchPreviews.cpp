@@ -85,7 +85,7 @@ void RegisterBench_Previews(BenchSuite& suite)
             bench.ShowAt(y);
             peak = std::max(peak, bench.grid.GetPictureCount());
         }
-        return static_cast<double>(peak) / first;
+        return BenchSuite::CountRatio(static_cast<double>(peak), first);
     });
     suite.Add("font grid: samples made scrolling through 2,000 fonts vs the fonts", 1.1, [] {
         FontBench bench(2000);
@@ -93,7 +93,7 @@ void RegisterBench_Previews(BenchSuite& suite)
             return 1e9;
         for (int y = 0; y < bench.Height(); y += kHeight / 2)
             bench.ShowAt(y);
-        return static_cast<double>(bench.grid.GetPicturesMade()) / 2000;
+        return BenchSuite::CountRatio(static_cast<double>(bench.grid.GetPicturesMade()), 2000);
     });
     suite.Add("font grid: a screen in the middle of 2,000 fonts vs of 200", 2.0, [] {
         const auto screen = [](int count) {
@@ -105,6 +105,6 @@ void RegisterBench_Previews(BenchSuite& suite)
             return BenchSuite::Seconds([&] { bench.ShowAt(middle); }, 7);
         };
         const double small = screen(200);
-        return screen(2000) / std::max(small, 1e-9);
+        return BenchSuite::Ratio(screen(2000), small);
     });
 }

@@ -23,6 +23,6 @@ void RegisterBench_RegMarks(BenchSuite& suite)
             for (int i = 0; i < 20; ++i)
                 (void)marks.LayoutIfChanged(in);
         });
-        return repaint / std::max(fresh, 1e-9);
+        return BenchSuite::Ratio(repaint, fresh);
     });
 }

@@ -46,7 +46,7 @@ double FillScaling()
         bestSmall = std::min(bestSmall, SecondsToFillSquare(10));
         bestLarge = std::min(bestLarge, SecondsToFillSquare(10 * std::sqrt(10.0)));
     }
-    return bestLarge / std::max(bestSmall, 1e-9);
+    return BenchSuite::Ratio(bestLarge, bestSmall);
 }
 
 } // namespace

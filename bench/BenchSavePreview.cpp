@@ -71,6 +71,6 @@ void RegisterBench_SavePreview(BenchSuite& suite)
             [&] { (void)CQN_VeskVskfWriter().Write(CQN_FilePath(path), *document, VskfWritePagePreview | VskfWriteNoPreview); }, 1);
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
-        return preview / save;
+        return BenchSuite::Ratio(preview, save);
     });
 }

@@ -76,6 +76,6 @@ void RegisterBench_Sidebar(BenchSuite& suite)
     suite.Add("sidebar: every section after Select All, 10,000 shapes vs 1,000", 15.0, [] {
         if (!EnsureInterface())
             return 1e9;
-        return RefreshSeconds(10000) / std::max(RefreshSeconds(1000), 1e-9);
+        return BenchSuite::Ratio(RefreshSeconds(10000), RefreshSeconds(1000));
     });
 }

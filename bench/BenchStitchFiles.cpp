@@ -229,7 +229,7 @@ template <class Importer> double ImportRatio(const Bytes& large, const Bytes& sm
         return [path] { return Importer().Import(CQN_FilePath(path), 0); };
     };
     const double a = PerImport(import(big), 1);
-    return a / PerImport(import(little), kSmallRepeats);
+    return BenchSuite::Ratio(a, PerImport(import(little), kSmallRepeats));
 }
 
 double EmbroideryRatio(const char* key, const Bytes& large, const Bytes& small)

@@ -35,6 +35,34 @@ public:
     static void Note(std::string figures) { NoteText() = std::move(figures); }
     static std::string TakeNote() { return std::exchange(NoteText(), {}); }
 
+    /// The ratio of two times, the goal's work over what its name compares
+    /// it with, noted in that order.
+    static double Ratio(double seconds, double baseline)
+    {
+        char figures[96];
+        std::snprintf(figures, sizeof figures, "%.4f s against %.4f s", seconds, baseline);
+        Note(figures);
+        return seconds / std::max(baseline, 1e-12);
+    }
+
+    /// The same for two amounts of memory, in bytes.
+    static double MemoryRatio(double bytes, double baseline)
+    {
+        char figures[96];
+        std::snprintf(figures, sizeof figures, "%.1f MB against %.1f MB", bytes / 1e6, baseline / 1e6);
+        Note(figures);
+        return bytes / std::max(baseline, 1.0);
+    }
+
+    /// The same for two counts.
+    static double CountRatio(double count, double baseline)
+    {
+        char figures[96];
+        std::snprintf(figures, sizeof figures, "%.0f against %.0f", count, baseline);
+        Note(figures);
+        return count / std::max(baseline, 1e-12);
+    }
+
     /// The ratio of two times, noted with the name of each side.
     static double TimeRatio(double seconds, const std::string& name, double baseline,
                             const std::string& baselineName)

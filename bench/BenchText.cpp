@@ -140,7 +140,7 @@ void RegisterBench_Text(BenchSuite& suite)
             shortSources.push_back(text.get());
         const double shortCopy = bestOf(shortSources) / 10;
         const double longCopy = bestOf({longText.get()});
-        return longCopy / std::max(shortCopy, 1e-12);
+        return BenchSuite::Ratio(longCopy, shortCopy);
     });
 
     // A project reader appends the glyphs it has placed itself, one by one.
@@ -167,7 +167,7 @@ void RegisterBench_Text(BenchSuite& suite)
         };
         const double small = append(10, 500) / 10;
         const double large = append(1, 5000);
-        return large / std::max(small, 1e-12);
+        return BenchSuite::Ratio(large, small);
     });
 
     // A project file's arched text comes back glyph by glyph from the reader.
@@ -204,7 +204,7 @@ void RegisterBench_Text(BenchSuite& suite)
         };
         const double small = read(10, 500) / 10;
         const double large = read(1, 5000);
-        return large / std::max(small, 1e-12);
+        return BenchSuite::Ratio(large, small);
     });
 
     // Undoing the deletion of a whole arched text puts every glyph back.
@@ -240,7 +240,7 @@ void RegisterBench_Text(BenchSuite& suite)
         };
         const double small = undo(10, 500) / 10;
         const double large = undo(1, 5000);
-        return large / std::max(small, 1e-12);
+        return BenchSuite::Ratio(large, small);
     });
 
     // An SVG text run becomes one text object, typed as a whole.
@@ -265,7 +265,7 @@ void RegisterBench_Text(BenchSuite& suite)
         };
         const double small = import(10, 500) / 10;
         const double large = import(1, 5000);
-        return large / std::max(small, 1e-12);
+        return BenchSuite::Ratio(large, small);
     });
 
     // A data source writes its value into a template text.
@@ -291,6 +291,6 @@ void RegisterBench_Text(BenchSuite& suite)
         };
         const double small = fill(10, 500) / 10;
         const double large = fill(1, 5000);
-        return large / std::max(small, 1e-12);
+        return BenchSuite::Ratio(large, small);
     });
 }
