@@ -1078,3 +1078,33 @@ TEST(ImporterSvg, ImportantSheetDeclarationsOutrankTheStyleAttribute)
         EXPECT_EQ(Rgb24(shapes[0]->fill_color), c.fill) << c.body;
     }
 }
+
+// An important mark belongs to style sheets and style attributes only; in a
+// presentation attribute it makes the value invalid, so the property is taken
+// as absent: inherited, or its default (as rsvg-convert draws these).
+TEST(ImporterSvg, AnImportantMarkVoidsAPresentationAttribute)
+{
+    struct Case
+    {
+        const char* body;
+        uint32_t fill, stroke; ///< 0xRRGGBB; stroke 1 for none
+    };
+    const Case cases[] = {
+        {"<g fill=\"#0000cc\"><rect fill=\"#cc0000 !important\" width=\"10\" height=\"10\"/></g>", 0x0000cc, 1},
+        {"<rect fill=\"#cc0000 ! IMPORTANT\" width=\"10\" height=\"10\"/>", 0x000000, 1},
+        {"<rect fill=\"#00cc00\" stroke=\"#cc0000!important\" width=\"10\" height=\"10\"/>", 0x00cc00, 1},
+        // The mark still counts where it may stand.
+        {"<rect fill=\"#00cc00\" style=\"fill:#cc0000 !important\" width=\"10\" height=\"10\"/>", 0xcc0000, 1},
+    };
+    for (const Case& c : cases) {
+        auto result = Import(Svg("width=\"100\" height=\"100\"", c.body));
+        ASSERT_NE(result, nullptr) << c.body;
+        const auto shapes = ShapesOf(*result);
+        ASSERT_EQ(shapes.size(), 1u) << c.body;
+        EXPECT_EQ(Rgb24(shapes[0]->fill_color), c.fill) << c.body;
+        if (c.stroke == 1)
+            EXPECT_EQ(shapes[0]->stroke_type, StrokeType::None) << c.body;
+        else
+            EXPECT_EQ(Rgb24(shapes[0]->stroke_color), c.stroke) << c.body;
+    }
+}

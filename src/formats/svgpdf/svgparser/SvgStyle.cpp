@@ -752,6 +752,24 @@ SvgStatus ApplyProperty(SvgStyle& style, std::string_view name, std::string_view
     return SvgStatus::Ok;
 }
 
+namespace {
+
+/// Takes a trailing "!important" (any case, spaces allowed around the "!")
+/// off the value; true when there was one.
+bool StripImportantMark(std::string_view& value)
+{
+    const size_t bang = value.rfind('!');
+    if (bang == std::string_view::npos)
+        return false;
+    const std::string_view mark = TrimSvgSpace(value.substr(bang + 1));
+    if (!EqualsNoCase(mark, "important"))
+        return false;
+    value = TrimSvgSpace(value.substr(0, bang));
+    return true;
+}
+
+} // namespace
+
 SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view original, Importance which)
 {
     // Comments are skipped; one that is not closed runs to the end.
@@ -780,16 +798,7 @@ SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view original, Importan
         if (colon != std::string_view::npos) {
             // The mark of an important declaration is no part of its value.
             std::string_view value = TrimSvgSpace(piece.substr(colon + 1));
-            bool important = false;
-            if (const size_t bang = value.rfind('!'); bang != std::string_view::npos) {
-                std::string_view mark = TrimSvgSpace(value.substr(bang + 1));
-                if (mark.size() == 9 && std::equal(mark.begin(), mark.end(), "important", [](char a, char b) {
-                        return std::tolower(static_cast<unsigned char>(a)) == b;
-                    })) {
-                    value = TrimSvgSpace(value.substr(0, bang));
-                    important = true;
-                }
-            }
+            const bool important = StripImportantMark(value);
             if (important == (which == Importance::Important))
                 (void)ApplyProperty(style, TrimSvgSpace(piece.substr(0, colon)), value);
         }
@@ -823,9 +832,14 @@ SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes,
     if (const char* type = attributes.Find("type"); type && std::string_view(type) == "text/css")
         return SvgStatus::Ok;
     // Presentation attributes rank lowest; a rejected one is skipped alone.
+    // An important mark is no CSS in an attribute: such a value is invalid
+    // and the property stays as if the attribute were absent.
     for (const Property& property : kProperties)
-        if (const char* value = attributes.Find(property.name))
-            (void)ApplyProperty(style, property.name, TrimSvgSpace(value));
+        if (const char* value = attributes.Find(property.name)) {
+            std::string_view text = TrimSvgSpace(value);
+            if (!StripImportantMark(text))
+                (void)ApplyProperty(style, property.name, text);
+        }
     std::string rules;
     if (tagName != nullptr && style.document != nullptr)
         rules = MatchingDeclarations(*style.document, tagName, attributes.Find("id"), attributes.Find("class"),
