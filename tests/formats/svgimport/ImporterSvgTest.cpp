@@ -44,6 +44,12 @@ std::vector<CQN_VeskObject*> ShapesOf(CQN_VeskObject& object)
     return out;
 }
 
+uint32_t Rgb24(const CQN_Color& c)
+{
+    auto byte = [](double v) { return static_cast<uint32_t>(std::lround(v * 255)); };
+    return byte(c.red) << 16 | byte(c.green) << 8 | byte(c.blue);
+}
+
 TEST(ImporterSvg, PhysicalViewBoxSizesAndIdCutStyles)
 {
     auto result = Import(Svg("width=\"8.5in\" height=\"11in\" viewBox=\"0 0 612 792\"",
@@ -336,6 +342,68 @@ TEST(ImporterSvgFills, BoundingBoxGradientsSpanTheShapeTheyFill)
         EXPECT_NEAR(g->Displayed().end.x, b.x0 + c.x1 * b.Width(), 1e-6);
         EXPECT_NEAR(g->Displayed().end.y, b.y0 + c.y1 * b.Height(), 1e-6);
     }
+}
+
+// Every step of a chain of references reaches the gradient it names, even
+// where each step is defined further on than the one before it: stops and
+// attributes are taken along the whole chain (as rsvg-convert draws them).
+TEST(ImporterSvgFills, EveryStepOfAChainOfForwardReferencesResolves)
+{
+    const std::string stops =
+        "<stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"1\" stop-color=\"#00f\"/>";
+    struct Case
+    {
+        const char* name;
+        std::string definitions;
+        double x0, x1;            ///< the start and end as fractions of the rectangle's width
+        std::vector<uint32_t> rgb; ///< the stops' colours
+    };
+    const Case cases[] = {
+        {"two steps ahead",
+         "<linearGradient id=\"g\" xlink:href=\"#b\"/><linearGradient id=\"b\" xlink:href=\"#c\" x1=\"0.25\"/>"
+         "<linearGradient id=\"c\" x2=\"0.75\">" + stops + "</linearGradient>",
+         0.25, 0.75, {0xff0000, 0x0000ff}},
+        {"the middle step's own stops",
+         "<linearGradient id=\"g\" xlink:href=\"#b\"/><linearGradient id=\"b\" xlink:href=\"#c\">"
+         "<stop offset=\"0\" stop-color=\"#0f0\"/><stop offset=\"1\" stop-color=\"#000\"/></linearGradient>"
+         "<linearGradient id=\"c\" x1=\"0.25\">" + stops + "</linearGradient>",
+         0.25, 1, {0x00ff00, 0x000000}},
+        {"three steps ahead",
+         "<linearGradient id=\"g\" xlink:href=\"#b\"/><linearGradient id=\"b\" xlink:href=\"#c\"/>"
+         "<linearGradient id=\"c\" xlink:href=\"#d\" x2=\"0.5\"/><linearGradient id=\"d\">" + stops +
+             "</linearGradient>",
+         0, 0.5, {0xff0000, 0x0000ff}},
+        {"an earlier step that looks ahead twice",
+         "<linearGradient id=\"b\" xlink:href=\"#c\"/><linearGradient id=\"c\" xlink:href=\"#d\" x1=\"0.25\"/>"
+         "<linearGradient id=\"d\">" + stops + "</linearGradient><linearGradient id=\"g\" xlink:href=\"#b\"/>",
+         0.25, 1, {0xff0000, 0x0000ff}},
+    };
+    for (const Case& c : cases) [&] {
+        SCOPED_TRACE(c.name);
+        auto result = Import(Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"300\" height=\"200\"",
+                                 "<defs>" + c.definitions + "</defs>" +
+                                     "<rect x=\"20\" y=\"10\" width=\"200\" height=\"100\" fill=\"url(#g)\"/>"),
+                             ImportSvgAt72);
+        ASSERT_NE(result, nullptr);
+        const auto shapes = ShapesOf(*result);
+        ASSERT_EQ(shapes.size(), 1u);
+        const CQN_VeskGradient* g = shapes[0]->side.Get().gradient_fill.get();
+        ASSERT_NE(g, nullptr);
+        const CQN_VeskBounds b = shapes[0]->GetBounds();
+        EXPECT_NEAR(g->Displayed().start.x, b.x0 + c.x0 * b.Width(), 1e-6);
+        EXPECT_NEAR(g->Displayed().end.x, b.x0 + c.x1 * b.Width(), 1e-6);
+        const auto& got = g->GetStops();
+        ASSERT_EQ(got.size(), c.rgb.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(Rgb24(got[i]->color), c.rgb[i]) << "stop " << i;
+    }();
+    // A chain that comes back to where it began ends: the shape still comes in.
+    auto cycle = Import(Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"100\"",
+                            "<defs><linearGradient id=\"g\" xlink:href=\"#b\"/>"
+                            "<linearGradient id=\"b\" xlink:href=\"#c\"/><linearGradient id=\"c\" xlink:href=\"#g\">" +
+                                stops + "</linearGradient></defs><rect width=\"50\" height=\"10\" fill=\"url(#g)\"/>"));
+    ASSERT_NE(cycle, nullptr);
+    EXPECT_EQ(ShapesOf(*cycle).size(), 1u);
 }
 
 // The stops a gradient paints with, as SVG defines them: a gradient with
@@ -688,12 +756,6 @@ void Walk(CQN_VeskObject& object, const std::function<void(CQN_VeskObject&)>& vi
     visit(object);
     for (const auto& child : object.Children())
         Walk(*child, visit);
-}
-
-uint32_t Rgb24(const CQN_Color& c)
-{
-    auto byte = [](double v) { return static_cast<uint32_t>(std::lround(v * 255)); };
-    return byte(c.red) << 16 | byte(c.green) << 8 | byte(c.blue);
 }
 
 CQN_VeskObject* Named(CQN_VeskObject& root, const std::string& name)

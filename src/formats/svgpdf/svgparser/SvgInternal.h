@@ -77,8 +77,12 @@ const std::vector<std::string_view>& SvgPropertyNames();
 size_t SvgColorKeywordCount();
 
 // References, gradients, patterns and use.
-SvgStatus ParseGradientAttributes(SvgGradientData& gradient, SvgDocumentState& document,
+SvgStatus ParseGradientAttributes(SvgElement& gradient, SvgDocumentState& document,
                                   const SvgAttributes& attributes);
+/// Follows every gradient reference of a finished lookahead parse again, each
+/// after the gradient it names, so that a chain of references defined further
+/// on resolves at every step; a chain that comes back on itself ends there.
+void ResolveGradientLinks(SvgDocumentState& document);
 SvgStatus ParsePatternAttributes(SvgPatternData& pattern, const SvgAttributes& attributes);
 SvgStatus ParseUseAttributes(SvgElement& use, SvgDocumentState& document, const SvgAttributes& attributes);
 SvgStatus ParseMaskRegion(SvgMaskData& mask, const SvgAttributes& attributes);

@@ -428,7 +428,7 @@ SvgStatus ApplyElementAttributes(ParseContext& c, SvgElement& element, const Svg
         return SvgStatus::Ok;
     }
     case SvgElementKind::Gradient:
-        return ParseGradientAttributes(*element.As<SvgGradientData>(), *c.document, a);
+        return ParseGradientAttributes(element, *c.document, a);
     case SvgElementKind::Pattern:
         return ParsePatternAttributes(*element.As<SvgPatternData>(), a);
     case SvgElementKind::Image:
@@ -758,7 +758,10 @@ SvgStatus LoadLookaheadDocument(SvgDocumentState& document)
     document.lookaheadDone = true;
     if (!document.hasRecordedSource)
         return SvgStatus::NotFound;
-    return ParseBuffer(*document.lookahead, document.recordedSource.data(), document.recordedSource.size());
+    const SvgStatus status =
+        ParseBuffer(*document.lookahead, document.recordedSource.data(), document.recordedSource.size());
+    ResolveGradientLinks(*document.lookahead);
+    return status;
 }
 
 CQN_SvgParser::~CQN_SvgParser() = default;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <unordered_map>
 
 namespace qnsvgparser {
 
@@ -177,20 +178,27 @@ SvgElement* SvgIdTable::FindElementById(const std::string& id) const
     return found == ids_.end() ? nullptr : found->second;
 }
 
-SvgStatus ParseGradientAttributes(SvgGradientData& gradient, SvgDocumentState& document,
-                                  const SvgAttributes& attributes)
+namespace {
+
+const char* GradientReference(const SvgAttributes& attributes)
 {
-    const SvgGradientData* base = nullptr;
-    if (const char* href = attributes.Find("xlink:href") ? attributes.Find("xlink:href") : attributes.Find("href")) {
-        const std::string id = ReferenceId(href);
-        const SvgElement* found = document.ids.FindElementById(id);
-        // A gradient defined further on is found by reading ahead.
-        if (found == nullptr && !document.isLookahead && LoadLookaheadDocument(document) == SvgStatus::Ok &&
-            document.lookahead)
-            found = document.lookahead->ids.FindElementById(id);
-        if (found != nullptr && found->kind == SvgElementKind::Gradient)
-            base = found->As<SvgGradientData>();
-    }
+    const char* href = attributes.Find("xlink:href");
+    return href ? href : attributes.Find("href");
+}
+
+const SvgGradientData* FindGradient(SvgDocumentState& document, const std::string& id)
+{
+    const SvgElement* found = document.ids.FindElementById(id);
+    // A gradient defined further on is found by reading ahead.
+    if (found == nullptr && !document.isLookahead && LoadLookaheadDocument(document) == SvgStatus::Ok &&
+        document.lookahead)
+        found = document.lookahead->ids.FindElementById(id);
+    return (found != nullptr && found->kind == SvgElementKind::Gradient) ? found->As<SvgGradientData>() : nullptr;
+}
+
+/// The gradient's own attributes over those of the one it refers to, if any.
+void ApplyGradientAttributes(SvgGradientData& gradient, const SvgGradientData* base, const SvgAttributes& attributes)
+{
     if (base != nullptr && base != &gradient) {
         const GradientType ownType = gradient.type;
         const auto ownGeometry = gradient.geometry;
@@ -247,7 +255,75 @@ SvgStatus ParseGradientAttributes(SvgGradientData& gradient, SvgDocumentState& d
         geometry(2, "x2", "100%");
         geometry(3, "y2", "0%");
     }
+}
+
+} // namespace
+
+SvgStatus ParseGradientAttributes(SvgElement& element, SvgDocumentState& document, const SvgAttributes& attributes)
+{
+    SvgGradientData& gradient = *element.As<SvgGradientData>();
+    const char* href = GradientReference(attributes);
+    const SvgGradientData* base = href ? FindGradient(document, ReferenceId(href)) : nullptr;
+    ApplyGradientAttributes(gradient, base, attributes);
+    // A lookahead cannot read further ahead; its references are followed
+    // again once it is whole.
+    if (href != nullptr && document.isLookahead) {
+        SvgGradientLink link;
+        link.element = &element;
+        link.reference = ReferenceId(href);
+        for (const char** pair = attributes.Pairs(); pair[0] != nullptr && pair[1] != nullptr; pair += 2) {
+            link.attributes.emplace_back(pair[0]);
+            link.attributes.emplace_back(pair[1]);
+        }
+        document.gradientLinks.push_back(std::move(link));
+    }
     return SvgStatus::Ok;
+}
+
+void ResolveGradientLinks(SvgDocumentState& document)
+{
+    std::unordered_map<const SvgElement*, size_t> linkOf;
+    for (size_t i = 0; i < document.gradientLinks.size(); ++i)
+        linkOf.emplace(document.gradientLinks[i].element, i);
+    enum class State : uint8_t { Waiting, OnChain, Done };
+    std::vector<State> state(document.gradientLinks.size(), State::Waiting);
+    std::vector<size_t> chain;
+    for (size_t first = 0; first < document.gradientLinks.size(); ++first) {
+        // Walk the chain to its first gradient that refers to nothing still
+        // waiting, then follow each step from there back to this one.
+        chain.clear();
+        for (size_t i = first; state[i] == State::Waiting;) {
+            state[i] = State::OnChain;
+            chain.push_back(i);
+            const SvgElement* target = document.ids.FindElementById(document.gradientLinks[i].reference);
+            const auto next = target ? linkOf.find(target) : linkOf.end();
+            if (next == linkOf.end())
+                break;
+            i = next->second;
+        }
+        for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+            const SvgGradientLink& link = document.gradientLinks[*step];
+            state[*step] = State::Done;
+            SvgGradientData& gradient = *link.element->As<SvgGradientData>();
+            const SvgGradientData* base = FindGradient(document, link.reference);
+            if (base == nullptr || base == &gradient)
+                continue;
+            // Stops of its own outrank the ones it refers to.
+            std::vector<SvgGradientStop> ownStops;
+            const bool hasOwnStops = !gradient.stopsInherited && !gradient.stops.empty();
+            if (hasOwnStops)
+                ownStops = gradient.stops;
+            std::vector<const char*> pairs;
+            for (const std::string& text : link.attributes)
+                pairs.push_back(text.c_str());
+            pairs.push_back(nullptr);
+            ApplyGradientAttributes(gradient, base, SvgAttributes(pairs.data()));
+            if (hasOwnStops) {
+                gradient.stops = std::move(ownStops);
+                gradient.stopsInherited = false;
+            }
+        }
+    }
 }
 
 SvgStatus ParsePatternAttributes(SvgPatternData& pattern, const SvgAttributes& attributes)

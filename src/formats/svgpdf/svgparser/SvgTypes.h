@@ -438,6 +438,16 @@ struct SvgStyleSheet
     std::vector<SvgStyleRule> rules; ///< in document order
 };
 
+/// A gradient that refers to another, with its own attributes kept as name
+/// and value pairs, so that the reference can be followed again once the
+/// gradient it names is whole.
+struct SvgGradientLink
+{
+    SvgElement* element = nullptr;
+    std::string reference;
+    std::vector<std::string> attributes;
+};
+
 /// One parse: the tree, the ids and the style sheets.
 struct SvgDocumentState
 {
@@ -448,6 +458,8 @@ struct SvgDocumentState
     bool lookaheadDone = false;
     std::unique_ptr<SvgDocumentState> lookahead;
     bool isLookahead = false;
+    /// A lookahead's gradients that refer to others, in document order.
+    std::vector<SvgGradientLink> gradientLinks;
     /// The input, kept so that a lookahead parse can read it again.
     std::string recordedSource;
     bool hasRecordedSource = false;
