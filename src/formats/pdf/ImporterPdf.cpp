@@ -500,9 +500,13 @@ void CQN_VeskObjectImporterPdf::ApplyStroke()
         return;
     auto dash = std::make_unique<StrokeDash>();
     dash->custom = true;
+    // Like the width, the lengths are in user space when the path is
+    // stroked, and points become internal units here.
+    const double scale = MatrixScale() * unitScale * 4.0 / 3.0;
     const size_t count = std::min<size_t>(state.dashes.size(), StrokeDash::Capacity);
     for (size_t k = 0; k < count; ++k)
-        dash->lengths[k] = std::max(state.dashes[k], 1);
+        dash->lengths[k] =
+            std::max(static_cast<int32_t>(std::clamp(state.dashes[k] * scale + 0.5, -1e6, 1e6)), 1);
     dash->count = static_cast<int32_t>(count);
     if (StrokeDashSet* set = GetUserStrokeDashSet())
         shape_->SetStrokeDash(set->FindOrAdd(std::move(dash)), true);
@@ -1128,12 +1132,7 @@ void CQN_VeskObjectImporterPdf::SetBlendMode(int mode)
 void CQN_VeskObjectImporterPdf::SetDash(const int* lengths, int count)
 {
     PdfImportGraphicsState& state = *states_.back();
-    state.dashes.clear();
-    // Points become internal units, as for the width: the page's final
-    // scaling leaves the dash lengths alone too.
-    const double scale = MatrixScale() * unitScale * 4.0 / 3.0;
-    for (int k = 0; k < count; ++k)
-        state.dashes.push_back(static_cast<int32_t>(std::clamp(lengths[k] * scale + 0.5, -1e6, 1e6)));
+    state.dashes.assign(lengths, lengths + std::max(count, 0));
 }
 
 void CQN_VeskObjectImporterPdf::SetStrokeOpacity(double alpha)

@@ -49,7 +49,7 @@ struct PdfImportGraphicsState
     int32_t lineJoin = 0;
     double miterLimit = 10.0;
     int32_t blendMode = 0;
-    std::vector<int32_t> dashes;
+    std::vector<int32_t> dashes; ///< user space points, as the page set them; scaled when a path is stroked
     PdfTilingPattern* pattern = nullptr; ///< owned by the importer's pattern list
     CQN_VeskObject* clipGroup = nullptr;
     CQN_VeskObject* pendingClipFolder = nullptr;

@@ -98,6 +98,38 @@ TEST(ImporterPdf, StrokeWidthsFollowTheMatrixScale)
     }
 }
 
+TEST(ImporterPdf, DashLengthsFollowTheMatrixWhenStroked)
+{
+    // Like the width, a dash array is in user space when the path is stroked:
+    // pdftoppm at 96 dpi draws each of these with dashes of the pixels given.
+    struct DashSet
+    {
+        DashSet() { (void)CreateUserStrokeDashSet(); }
+        ~DashSet() { DeleteStrokeDashSets(); }
+    } dashes;
+    struct Case
+    {
+        const char* content;
+        int on, off; ///< internal units (pixels at 96 dpi)
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"[12 6] 0 d 4 w 100 100 m 190 100 l S", 16, 8},
+             {"[12 6] 0 d 4 w 2 0 0 2 0 0 cm 50 50 m 95 50 l S", 32, 16},
+             {"2 0 0 2 0 0 cm [12 6] 0 d 4 w 0.5 0 0 0.5 0 0 cm 100 100 m 190 100 l S", 16, 8},
+             {"q 2 0 0 2 0 0 cm [3 3] 0 d Q [12 6] 0 d 100 100 m 190 100 l S", 16, 8},
+         }) {
+        auto group = Import(OnePage(c.content));
+        ASSERT_NE(group, nullptr) << c.content;
+        const auto shapes = ShapesOf(*group);
+        ASSERT_EQ(shapes.size(), 1u) << c.content;
+        const StrokeDash* dash = shapes[0]->GetStrokeDash();
+        ASSERT_NE(dash, nullptr) << c.content;
+        ASSERT_EQ(dash->count, 2) << c.content;
+        EXPECT_EQ(dash->lengths[0], c.on) << c.content;
+        EXPECT_EQ(dash->lengths[1], c.off) << c.content;
+    }
+}
+
 TEST(ImporterPdf, RotatedRectangleKeepsItsTurn)
 {
     auto group = Import(OnePage("0.7071068 0.7071068 -0.7071068 0.7071068 0 0 cm 0 0 100 100 re f"));
