@@ -173,6 +173,7 @@ std::unique_ptr<PdfImportGraphicsState> PdfImportGraphicsState::Copy() const
     copy->dashes = dashes;
     copy->pattern = pattern; // a pattern fill stays in force after q
     copy->clipGroup = clipGroup;
+    copy->clipBox = clipBox;
     copy->pendingClipFolder = pendingClipFolder;
     copy->softMask = softMask;
     copy->patternSpace = patternSpace;
@@ -384,6 +385,25 @@ void CQN_VeskObjectImporterPdf::PlaceCurrentShape()
 
 namespace {
 
+/// Narrows the state's clip box to a new clip path's box; a path without
+/// geometry leaves it alone.
+void NarrowClipBox(PdfImportGraphicsState& state, const CQN_VeskBounds& path)
+{
+    if (path.IsZero())
+        return;
+    if (!state.clipBox) {
+        state.clipBox = path;
+        return;
+    }
+    CQN_VeskBounds& box = *state.clipBox;
+    box = {std::max(box.x0, path.x0), std::max(box.y0, path.y0), std::min(box.x1, path.x1),
+           std::min(box.y1, path.y1)};
+    // Clips that do not meet leave nothing: a box of no area, not the
+    // all-zero box that means none.
+    if (box.x1 < box.x0 || box.y1 < box.y0)
+        box = CQN_VeskBounds{box.x0, box.y0, box.x0, box.y0};
+}
+
 /// A clip or mask group keeps its clip path or mask last; a soft mask's own
 /// content, which holds neither, keeps the order it is drawn in.
 void InsertIntoClip(CQN_VeskObject& group, std::unique_ptr<CQN_VeskObject> object)
@@ -408,11 +428,14 @@ void CQN_VeskObjectImporterPdf::PlaceInClip(std::unique_ptr<CQN_VeskObject> obje
         // The path that ends after a clip is the clip path itself.
         object->name = CQN_WideString("clippath");
         CQN_VeskObject* folder = state.pendingClipFolder;
+        const CQN_VeskBounds box = object->GetBounds();
         (void)folder->AddChild(std::move(object));
         // Every state that waits for this folder has it now.
         for (auto& s : states_)
-            if (s->pendingClipFolder == folder)
+            if (s->pendingClipFolder == folder) {
                 s->pendingClipFolder = nullptr;
+                NarrowClipBox(*s, box);
+            }
         return;
     }
     InsertIntoClip(*state.clipGroup, std::move(object));
@@ -854,9 +877,13 @@ void CQN_VeskObjectImporterPdf::PaintShading(const CQN_PDFParser_Gradient& shadi
     }
     CQN_VeskObject* clip = state.clipGroup;
     CQN_VeskBounds bounds;
-    if (clip != nullptr && clip->GetClip() != ClipMode::None) {
-        clip->UpdateBoundsFromChildren();
-        bounds = clip->GetBounds();
+    if (state.clipBox) {
+        // The box of the clip paths, not of what the clip already holds,
+        // which may reach past it; a group or soft mask that clips nothing
+        // of its own leaves the box as it was.
+        bounds = *state.clipBox;
+        if (bounds.Width() <= 0 || bounds.Height() <= 0)
+            return;
     } else {
         // Without a clip the shading paints the whole page.
         const CQN_Matrix& page = states_[baseState_ - 1]->matrix;
@@ -1456,6 +1483,10 @@ void CQN_VeskObjectImporterPdf::EndText()
             (void)folder->AddChild(std::move(text));
     }
     textClip_.clear();
+    if (folder != nullptr) {
+        folder->UpdateBoundsFromChildren();
+        NarrowClipBox(state, folder->GetBounds());
+    }
     shape_ = std::move(pending);
 }
 

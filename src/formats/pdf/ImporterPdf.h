@@ -11,6 +11,7 @@
 #include "foundation/color/Color.h"
 #include "foundation/geometry/Matrix.h"
 #include "model/font/FreeTypeFace.h"
+#include "model/path/Bounds.h"
 
 #include <cstdint>
 #include <map>
@@ -21,7 +22,6 @@
 #include <vector>
 
 class CQN_VeskGradient;
-struct CQN_VeskBounds;
 class CQN_VeskObject;
 class CQN_VeskObjectGlyph;
 struct GlyphBuildParams;
@@ -52,6 +52,8 @@ struct PdfImportGraphicsState
     std::vector<int32_t> dashes; ///< user space points, as the page set them; scaled when a path is stroked
     PdfTilingPattern* pattern = nullptr; ///< owned by the importer's pattern list
     CQN_VeskObject* clipGroup = nullptr;
+    /// The box of the clip paths in force, design space; none while only the page clips.
+    std::optional<CQN_VeskBounds> clipBox;
     CQN_VeskObject* pendingClipFolder = nullptr;
     CQN_VeskObject* softMask = nullptr; ///< the mask group drawing goes through, ended by its Q
     /// The space of the form or pattern cell being drawn; none on the page itself.

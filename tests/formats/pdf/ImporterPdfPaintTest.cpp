@@ -90,6 +90,29 @@ TEST(ImporterPdfPaint, ColoursMatchPdftoppm)
          "<< /ExtGState << /G1 << /ca 1 /CA 0.5 >> >> /XObject << /Fm1 5 0 R >> >>",
          {Group("0 0 1 RG 20 w 20 100 m 180 100 l S")},
          {{100, 100}}},
+        // A shading painted whole lies in the space of the matrix in force at its sh (scaled,
+        // turned), within the clip; in a transparency group drawn at an opacity it still paints.
+        {"sh-scaled",
+         "q 2 0 0 2 0 0 cm /Sh1 sh Q",
+         "<< /Shading << /Sh1 5 0 R >> >>",
+         {"<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 80 0] "
+          "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>"},
+         {{30, 300}, {45, 300}, {100, 300}, {150, 300}, {170, 300}}},
+        {"sh-rotated",
+         "q 0 1 -1 0 300 0 cm /Sh1 sh Q",
+         "<< /Shading << /Sh1 5 0 R >> >>",
+         {"<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 0 200 0] "
+          "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>"},
+         {{100, 50}, {100, 110}, {100, 150}, {100, 190}, {100, 250}}},
+        {"sh-group",
+         "q /G1 gs /Fm1 Do Q",
+         "<< /ExtGState << /G1 << /ca 0.5 >> >> /XObject << /Fm1 5 0 R >> >>",
+         {Stream("/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Group << /S /Transparency >> "
+                 "/Resources << /Shading << /Sh1 6 0 R >> >>",
+                 "/Sh1 sh"),
+          "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 300 0] /Extend [true true] "
+          "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>"},
+         {{10, 100}, {150, 100}, {290, 100}}},
     };
     for (const PaintCase& c : cases) {
         SCOPED_TRACE(c.name);

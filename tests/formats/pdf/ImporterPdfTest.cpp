@@ -233,6 +233,50 @@ TEST(ImporterPdf, ShadingsStopAtTheirEndsUnlessExtended)
     }
 }
 
+TEST(ImporterPdf, AShadingPaintedWholeFillsTheBoxOfTheClipsInForce)
+{
+    // An axial shading extended both ways paints the whole clip, and only it
+    // (as pdftoppm draws it): not what the clip already holds past its path,
+    // and within every clip in force, nothing where they do not meet.
+    struct Case
+    {
+        const char* content;
+        double x0, x1, y0, y1; ///< points; all zero for nothing painted
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"q 0 0 200 200 re W n 0 1 0 rg 20 20 250 250 re f /Sh1 sh Q", 0, 200, 0, 200},
+             {"q 0 0 300 300 re W n 100 100 300 300 re W n /Sh1 sh Q", 100, 300, 100, 300},
+             {"q 50 50 100 100 re W n 2 0 0 2 0 0 cm /Sh1 sh Q", 50, 150, 50, 150},
+             {"q 0 0 100 100 re W n 200 200 100 100 re W n /Sh1 sh Q", 0, 0, 0, 0},
+         }) {
+        const std::string pdf =
+            OnePage(std::string("1 g 0 0 612 792 re f ") + c.content, "<< /Shading << /Sh1 5 0 R >> >>",
+                    {"<< /ColorSpace /DeviceRGB /ShadingType 2 /Coords [0 0 100 0] /Extend [true true] "
+                     "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>"});
+        auto group = Import(pdf);
+        ASSERT_NE(group, nullptr) << c.content;
+        std::vector<CQN_VeskObject*> painted;
+        for (CQN_VeskObject* shape : ShapesOf(*group)) {
+            FillType fill = FillType::None;
+            (void)shape->GetFillType(fill);
+            if (fill == FillType::Gradient)
+                painted.push_back(shape);
+        }
+        if (c.x1 == 0) {
+            EXPECT_TRUE(painted.empty()) << c.content;
+            continue;
+        }
+        ASSERT_EQ(painted.size(), 1u) << c.content;
+        // The white page sets the group's corner at the page's top left.
+        const double left = group->GetBounds().x0, top = group->GetBounds().y0;
+        const CQN_VeskBounds b = painted[0]->GetBounds();
+        EXPECT_NEAR((b.x0 - left) * 72 / 96, c.x0, 0.01) << c.content;
+        EXPECT_NEAR((b.x1 - left) * 72 / 96, c.x1, 0.01) << c.content;
+        EXPECT_NEAR(792 - (b.y1 - top) * 72 / 96, c.y0, 0.01) << c.content;
+        EXPECT_NEAR(792 - (b.y0 - top) * 72 / 96, c.y1, 0.01) << c.content;
+    }
+}
+
 TEST(ImporterPdf, NonzeroClipsClipToTheUnionOfTheirSubpaths)
 {
     // Two overlapping squares: W clips to their union, W* leaves out the overlap (pdftoppm draws both so).
