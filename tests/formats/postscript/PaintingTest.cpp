@@ -355,6 +355,27 @@ TEST(PostscriptPainting, SetcolorInSpotColourSpacesTakesItsTints)
     }
 }
 
+// setcolorspace starts a spot-colour space at its initial colour, a tint of
+// 1.0 for each colourant through the tint transform, whatever colour came
+// before (gs fills these 007F33 and 7F7F7F).
+TEST(PostscriptPainting, SetcolorspaceStartsASpotColourSpaceAtFullTint)
+{
+    const std::string fill = " 0 0 moveto 1 0 lineto 0 1 lineto fill";
+    const std::string filled = "fill [0,0 1,0 0,1 closed]";
+    for (const auto& [program, log] : std::initializer_list<std::tuple<std::string, Log>>{
+             {"1 0 0 setrgbcolor [/Separation /Spot /DeviceRGB {dup 1 exch sub exch 0.5 mul 0.2}] setcolorspace" +
+                  fill,
+              {"color 0 0.5 0.2", filled}},
+             {"1 0 0 setrgbcolor [/DeviceN [/A /B] /DeviceGray {add 2 div 0.5 mul}] setcolorspace" + fill,
+              {"color 0.5 0.5 0.5", filled}},
+         }) {
+        const Painted p = Paint(program);
+        EXPECT_TRUE(p.ok) << program;
+        EXPECT_EQ(p.stack, 0u) << program;
+        EXPECT_EQ(p.log, log) << program;
+    }
+}
+
 // A mask finer than its picture cuts through the picture's pixels: three of
 // four mask samples show, so a quarter of the picture is see-through (as gs
 // draws it), not half.

@@ -517,6 +517,20 @@ bool SetColorSpace(Ctx& c, const Obj&)
         State(c).SetColorSpaceFromArray(*a);
     else
         State(c).SetColorSpaceByName(space.GetText(), c);
+    // A spot-colour space starts at its initial colour: a tint of 1.0 for
+    // each colourant, as the tint transform gives it. The transform may
+    // change the state, which is looked up again after it.
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    const std::string name = st.GetColorSpaceName();
+    if (name == "Separation" || name == "DeviceN") {
+        const std::vector<double> tints(static_cast<std::size_t>(st.GetColorComponentCount()), 1.0);
+        const PostscriptObjects spot = st.colorSpace;
+        const std::optional<PostscriptRgb> rgb = PostscriptSpotColour(c, spot, tints);
+        if (c.Fatal())
+            return false;
+        if (rgb)
+            State(c).SetBothColors(*rgb);
+    }
     return true;
 }
 
