@@ -355,53 +355,69 @@ TEST(ImporterSvgFills, EveryStepOfAChainOfForwardReferencesResolves)
     {
         const char* name;
         std::string definitions;
-        double x0, x1;            ///< the start and end as fractions of the rectangle's width
+        double x0, x1;             ///< the start and end as fractions of the rectangle's width
         std::vector<uint32_t> rgb; ///< the stops' colours
     };
     const Case cases[] = {
         {"two steps ahead",
-         "<linearGradient id=\"g\" xlink:href=\"#b\"/><linearGradient id=\"b\" xlink:href=\"#c\" x1=\"0.25\"/>"
-         "<linearGradient id=\"c\" x2=\"0.75\">" + stops + "</linearGradient>",
-         0.25, 0.75, {0xff0000, 0x0000ff}},
+         "<linearGradient id=\"g\" xlink:href=\"#b\"/><linearGradient id=\"b\" xlink:href=\"#c\" "
+         "x1=\"0.25\"/>"
+         "<linearGradient id=\"c\" x2=\"0.75\">" +
+             stops + "</linearGradient>",
+         0.25,
+         0.75,
+         {0xff0000, 0x0000ff}},
         {"the middle step's own stops",
          "<linearGradient id=\"g\" xlink:href=\"#b\"/><linearGradient id=\"b\" xlink:href=\"#c\">"
          "<stop offset=\"0\" stop-color=\"#0f0\"/><stop offset=\"1\" stop-color=\"#000\"/></linearGradient>"
-         "<linearGradient id=\"c\" x1=\"0.25\">" + stops + "</linearGradient>",
-         0.25, 1, {0x00ff00, 0x000000}},
+         "<linearGradient id=\"c\" x1=\"0.25\">" +
+             stops + "</linearGradient>",
+         0.25,
+         1,
+         {0x00ff00, 0x000000}},
         {"three steps ahead",
          "<linearGradient id=\"g\" xlink:href=\"#b\"/><linearGradient id=\"b\" xlink:href=\"#c\"/>"
-         "<linearGradient id=\"c\" xlink:href=\"#d\" x2=\"0.5\"/><linearGradient id=\"d\">" + stops +
-             "</linearGradient>",
-         0, 0.5, {0xff0000, 0x0000ff}},
+         "<linearGradient id=\"c\" xlink:href=\"#d\" x2=\"0.5\"/><linearGradient id=\"d\">" +
+             stops + "</linearGradient>",
+         0,
+         0.5,
+         {0xff0000, 0x0000ff}},
         {"an earlier step that looks ahead twice",
-         "<linearGradient id=\"b\" xlink:href=\"#c\"/><linearGradient id=\"c\" xlink:href=\"#d\" x1=\"0.25\"/>"
-         "<linearGradient id=\"d\">" + stops + "</linearGradient><linearGradient id=\"g\" xlink:href=\"#b\"/>",
-         0.25, 1, {0xff0000, 0x0000ff}},
+         "<linearGradient id=\"b\" xlink:href=\"#c\"/><linearGradient id=\"c\" xlink:href=\"#d\" "
+         "x1=\"0.25\"/>"
+         "<linearGradient id=\"d\">" +
+             stops + "</linearGradient><linearGradient id=\"g\" xlink:href=\"#b\"/>",
+         0.25,
+         1,
+         {0xff0000, 0x0000ff}},
     };
-    for (const Case& c : cases) [&] {
-        SCOPED_TRACE(c.name);
-        auto result = Import(Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"300\" height=\"200\"",
-                                 "<defs>" + c.definitions + "</defs>" +
-                                     "<rect x=\"20\" y=\"10\" width=\"200\" height=\"100\" fill=\"url(#g)\"/>"),
-                             ImportSvgAt72);
-        ASSERT_NE(result, nullptr);
-        const auto shapes = ShapesOf(*result);
-        ASSERT_EQ(shapes.size(), 1u);
-        const CQN_VeskGradient* g = shapes[0]->side.Get().gradient_fill.get();
-        ASSERT_NE(g, nullptr);
-        const CQN_VeskBounds b = shapes[0]->GetBounds();
-        EXPECT_NEAR(g->Displayed().start.x, b.x0 + c.x0 * b.Width(), 1e-6);
-        EXPECT_NEAR(g->Displayed().end.x, b.x0 + c.x1 * b.Width(), 1e-6);
-        const auto& got = g->GetStops();
-        ASSERT_EQ(got.size(), c.rgb.size());
-        for (size_t i = 0; i < got.size(); ++i)
-            EXPECT_EQ(Rgb24(got[i]->color), c.rgb[i]) << "stop " << i;
-    }();
+    for (const Case& c : cases)
+        [&] {
+            SCOPED_TRACE(c.name);
+            auto result =
+                Import(Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"300\" height=\"200\"",
+                           "<defs>" + c.definitions + "</defs>" +
+                               "<rect x=\"20\" y=\"10\" width=\"200\" height=\"100\" fill=\"url(#g)\"/>"),
+                       ImportSvgAt72);
+            ASSERT_NE(result, nullptr);
+            const auto shapes = ShapesOf(*result);
+            ASSERT_EQ(shapes.size(), 1u);
+            const CQN_VeskGradient* g = shapes[0]->side.Get().gradient_fill.get();
+            ASSERT_NE(g, nullptr);
+            const CQN_VeskBounds b = shapes[0]->GetBounds();
+            EXPECT_NEAR(g->Displayed().start.x, b.x0 + c.x0 * b.Width(), 1e-6);
+            EXPECT_NEAR(g->Displayed().end.x, b.x0 + c.x1 * b.Width(), 1e-6);
+            const auto& got = g->GetStops();
+            ASSERT_EQ(got.size(), c.rgb.size());
+            for (size_t i = 0; i < got.size(); ++i)
+                EXPECT_EQ(Rgb24(got[i]->color), c.rgb[i]) << "stop " << i;
+        }();
     // A chain that comes back to where it began ends: the shape still comes in.
-    auto cycle = Import(Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"100\"",
-                            "<defs><linearGradient id=\"g\" xlink:href=\"#b\"/>"
-                            "<linearGradient id=\"b\" xlink:href=\"#c\"/><linearGradient id=\"c\" xlink:href=\"#g\">" +
-                                stops + "</linearGradient></defs><rect width=\"50\" height=\"10\" fill=\"url(#g)\"/>"));
+    auto cycle = Import(
+        Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"100\"",
+            "<defs><linearGradient id=\"g\" xlink:href=\"#b\"/>"
+            "<linearGradient id=\"b\" xlink:href=\"#c\"/><linearGradient id=\"c\" xlink:href=\"#g\">" +
+                stops + "</linearGradient></defs><rect width=\"50\" height=\"10\" fill=\"url(#g)\"/>"));
     ASSERT_NE(cycle, nullptr);
     EXPECT_EQ(ShapesOf(*cycle).size(), 1u);
 }
@@ -1152,11 +1168,13 @@ TEST(ImporterSvg, AnImportantMarkVoidsAPresentationAttribute)
         uint32_t fill, stroke; ///< 0xRRGGBB; stroke 1 for none
     };
     const Case cases[] = {
-        {"<g fill=\"#0000cc\"><rect fill=\"#cc0000 !important\" width=\"10\" height=\"10\"/></g>", 0x0000cc, 1},
+        {"<g fill=\"#0000cc\"><rect fill=\"#cc0000 !important\" width=\"10\" height=\"10\"/></g>", 0x0000cc,
+         1},
         {"<rect fill=\"#cc0000 ! IMPORTANT\" width=\"10\" height=\"10\"/>", 0x000000, 1},
         {"<rect fill=\"#00cc00\" stroke=\"#cc0000!important\" width=\"10\" height=\"10\"/>", 0x00cc00, 1},
         // The mark still counts where it may stand.
-        {"<rect fill=\"#00cc00\" style=\"fill:#cc0000 !important\" width=\"10\" height=\"10\"/>", 0xcc0000, 1},
+        {"<rect fill=\"#00cc00\" style=\"fill:#cc0000 !important\" width=\"10\" height=\"10\"/>", 0xcc0000,
+         1},
     };
     for (const Case& c : cases) {
         auto result = Import(Svg("width=\"100\" height=\"100\"", c.body));

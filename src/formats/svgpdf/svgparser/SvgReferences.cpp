@@ -193,11 +193,13 @@ const SvgGradientData* FindGradient(SvgDocumentState& document, const std::strin
     if (found == nullptr && !document.isLookahead && LoadLookaheadDocument(document) == SvgStatus::Ok &&
         document.lookahead)
         found = document.lookahead->ids.FindElementById(id);
-    return (found != nullptr && found->kind == SvgElementKind::Gradient) ? found->As<SvgGradientData>() : nullptr;
+    return (found != nullptr && found->kind == SvgElementKind::Gradient) ? found->As<SvgGradientData>()
+                                                                         : nullptr;
 }
 
 /// The gradient's own attributes over those of the one it refers to, if any.
-void ApplyGradientAttributes(SvgGradientData& gradient, const SvgGradientData* base, const SvgAttributes& attributes)
+void ApplyGradientAttributes(SvgGradientData& gradient, const SvgGradientData* base,
+                             const SvgAttributes& attributes)
 {
     if (base != nullptr && base != &gradient) {
         const GradientType ownType = gradient.type;
@@ -259,7 +261,8 @@ void ApplyGradientAttributes(SvgGradientData& gradient, const SvgGradientData* b
 
 } // namespace
 
-SvgStatus ParseGradientAttributes(SvgElement& element, SvgDocumentState& document, const SvgAttributes& attributes)
+SvgStatus ParseGradientAttributes(SvgElement& element, SvgDocumentState& document,
+                                  const SvgAttributes& attributes)
 {
     SvgGradientData& gradient = *element.As<SvgGradientData>();
     const char* href = GradientReference(attributes);
