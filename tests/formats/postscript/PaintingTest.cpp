@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -363,7 +365,8 @@ TEST(PostscriptPainting, SetcolorspaceStartsASpotColourSpaceAtFullTint)
     const std::string fill = " 0 0 moveto 1 0 lineto 0 1 lineto fill";
     const std::string filled = "fill [0,0 1,0 0,1 closed]";
     for (const auto& [program, log] : std::initializer_list<std::tuple<std::string, Log>>{
-             {"1 0 0 setrgbcolor [/Separation /Spot /DeviceRGB {dup 1 exch sub exch 0.5 mul 0.2}] setcolorspace" +
+             {"1 0 0 setrgbcolor [/Separation /Spot /DeviceRGB {dup 1 exch sub exch 0.5 mul 0.2}] "
+              "setcolorspace" +
                   fill,
               {"color 0 0.5 0.2", filled}},
              {"1 0 0 setrgbcolor [/DeviceN [/A /B] /DeviceGray {add 2 div 0.5 mul}] setcolorspace" + fill,
@@ -395,6 +398,63 @@ TEST(PostscriptPainting, CmykColoursTakeTheReferencesConversion)
         const Painted p = Paint(program + fill);
         EXPECT_TRUE(p.ok) << program;
         EXPECT_EQ(p.log, (Log{colour, "fill [0,0 1,0 0,1 closed]"})) << program;
+    }
+}
+
+// strokepath turns the path into the outline of what its stroke paints, so
+// that fill paints the stroke's area, not its centre line. The boxes are
+// gs's pathbbox after strokepath (at 7200 dpi, stroke adjustment off); the
+// areas are worked by hand: a 100 by 10 band, 5 more at each square end, a
+// half disc at each round end, a 110 by 110 ring round a 90 by 90 hole, two
+// bands of an L with a mitred, bevelled or round corner, and a sharp corner
+// past the miter limit bevelled.
+TEST(PostscriptPainting, StrokepathOutlinesTheAreaTheStrokePaints)
+{
+    struct Case
+    {
+        std::string path;
+        double x0, y0, x1, y1, area;
+    };
+    const std::string line = " 0 0 moveto 100 0 lineto";
+    const std::string ell = " 0 0 moveto 100 0 lineto 100 100 lineto";
+    for (const Case& c : std::initializer_list<Case>{
+             {line, 0, -5, 100, 5, 1000},
+             {"2 setlinecap" + line, -5, -5, 105, 5, 1100},
+             {"1 setlinecap" + line, -5, -5, 105, 5, 1000 + 25 * std::numbers::pi},
+             {"0 0 moveto 100 0 lineto 100 100 lineto 0 100 lineto closepath", -5, -5, 105, 105, 4000},
+             {ell, 0, -5, 105, 100, 2000},
+             {"2 setlinejoin" + ell, 0, -5, 105, 100, 1987.5},
+             {"1 setlinejoin" + ell, 0, -5, 105, 100, 1975 + 25 * std::numbers::pi / 4},
+             {"0 0 moveto 100 0 lineto 0 10 lineto", -0.4975, -5, 100.4975, 14.9752, -1},
+             {"0 0 moveto 50 50 50 0 100 0 curveto", -3.5357, -5, 100, 27.2214, -1},
+             {"2 2 scale 5 setlinewidth" + line.substr(0, 11) + " 50 0 lineto", 0, -5, 100, 5, 1000},
+         }) {
+        CQN_PostscriptVM_Context context;
+        std::vector<PostscriptSubpath> filled;
+        context.onFillPath = [&filled](PostscriptPath& p) { filled = p.subpaths; };
+        ASSERT_TRUE(
+            RunPostscriptFile(context, "10 setlinewidth " + c.path + " strokepath fill", SkipHeaderScan))
+            << c.path;
+        ASSERT_FALSE(filled.empty()) << c.path;
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9, area = 0;
+        for (const PostscriptSubpath& sub : filled) {
+            EXPECT_TRUE(sub.closed) << c.path;
+            for (std::size_t i = 0; i < sub.points.size(); ++i) {
+                const PostscriptPathPoint& p = sub.points[i];
+                const PostscriptPathPoint& q = sub.points[(i + 1) % sub.points.size()];
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+                y1 = std::max(y1, p.y);
+                area += (p.x * q.y - q.x * p.y) / 2;
+            }
+        }
+        EXPECT_NEAR(x0, c.x0, 0.01) << c.path;
+        EXPECT_NEAR(y0, c.y0, 0.01) << c.path;
+        EXPECT_NEAR(x1, c.x1, 0.01) << c.path;
+        EXPECT_NEAR(y1, c.y1, 0.01) << c.path;
+        // Holes run the other way round: the sum is the area painted.
+        if (c.area >= 0) {
+            EXPECT_NEAR(std::fabs(area), c.area, 0.5) << c.path;
+        }
     }
 }
 

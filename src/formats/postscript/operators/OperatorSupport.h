@@ -331,6 +331,7 @@ PSOP(SetOverprint);
 PSOP(MakePattern);
 PSOP(SetPattern);
 PSOP(Stroke);
+PSOP(StrokePath);
 PSOP(Fill);
 PSOP(ShFill);
 PSOP(InFill);

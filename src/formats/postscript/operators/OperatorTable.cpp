@@ -242,7 +242,7 @@ const std::vector<PostscriptOperatorRow> kSystem = {
     {"rcurveto", "RCurveTo", RCurveTo},
     {"rmoveto", "RMoveTo", RMoveTo},
     {"rlineto", "RLineTo", RLineTo},
-    {"strokepath", "StrokePath", Nop},
+    {"strokepath", "StrokePath", StrokePath},
     {"clippath", "ClipPath", NewPath},
     {"pathbbox", "PathBbox", PathBbox},
     {"pathforall", "PathForAll", Nop},

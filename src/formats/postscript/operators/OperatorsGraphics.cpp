@@ -5,6 +5,7 @@
 #include "formats/postscript/operators/OperatorSupport.h"
 
 #include "formats/postscript/PostscriptImages.h"
+#include "formats/postscript/PostscriptStrokeOutline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -917,6 +918,33 @@ bool Stroke(Ctx& c, const Obj&)
         c.onStrokePath(State(c).MutablePath());
     }
     ClearPath(c);
+    return true;
+}
+
+bool StrokePath(Ctx& c, const Obj&)
+{
+    // The path becomes the outline of the area a stroke of it would paint,
+    // with the pen a stroke takes: the width under the current matrix (by
+    // the mean of its two axes), the caps, joins and miter limit in force.
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    PostscriptPen pen;
+    pen.width = std::fabs(st.lineWidth) * std::sqrt(std::fabs(st.ctm.Determinant()));
+    if (!(pen.width > 0) || !std::isfinite(pen.width))
+        pen.width = 0.5; // the thinnest line, as a stroke draws it
+    pen.cap = st.lineCap;
+    pen.join = st.lineJoin;
+    pen.miterLimit = st.miterLimit;
+    std::vector<PostscriptSubpath> outline = PostscriptStrokeOutline(st.Path(), pen);
+    PostscriptPath& path = st.MutablePath();
+    path.Clear(c.NextPathId());
+    st.currentPoint.reset();
+    for (PostscriptSubpath& sub : outline) {
+        path.MoveTo(sub.points.front().x, sub.points.front().y);
+        path.charge.Add(static_cast<std::int64_t>(sub.points.size() * sizeof(PostscriptPathPoint)));
+        path.subpaths.back() = std::move(sub);
+        st.subpathStart = {path.subpaths.back().points.front().x, path.subpaths.back().points.front().y};
+        st.currentPoint = st.subpathStart;
+    }
     return true;
 }
 
