@@ -9,15 +9,22 @@ namespace {
 
 using Obj = CQN_PostscriptVM_Object;
 
-/// The grey part of the colour becomes black and is taken from the three
-/// inks, so that the CMYK colour converts back to the same RGB.
 void RgbToCmyk(const PostscriptRgb& c, double out[4])
 {
+    if (c.r == 0 && c.g == 0 && c.b == 0) {
+        out[0] = out[1] = out[2] = 0;
+        out[3] = 1;
+        return;
+    }
+    if (c.r == 1 && c.g == 1 && c.b == 1) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        return;
+    }
     const double cc = 1 - c.r, mm = 1 - c.g, yy = 1 - c.b;
     const double k = std::min({cc, mm, yy});
-    out[0] = cc - k;
-    out[1] = mm - k;
-    out[2] = yy - k;
+    out[0] = (cc - k) / (1 - k);
+    out[1] = (mm - k) / (1 - k);
+    out[2] = (yy - k) / (1 - k);
     out[3] = k;
 }
 
@@ -320,8 +327,7 @@ void CQN_PostscriptVM_Object_GState::SetBothColors(const PostscriptRgb& rgb)
 void CQN_PostscriptVM_Object_GState::SetCmykColor(double c, double m, double y, double k, bool fill)
 {
     RemovePattern();
-    // The PostScript reference's conversion: each ink adds to the black.
-    const PostscriptRgb rgb{1 - std::min(1.0, c + k), 1 - std::min(1.0, m + k), 1 - std::min(1.0, y + k)};
+    const PostscriptRgb rgb{1 - (c * (1 - k) + k), 1 - (m * (1 - k) + k), 1 - (y * (1 - k) + k)};
     (fill ? fillColor : strokeColor) = rgb;
 }
 

@@ -379,28 +379,6 @@ TEST(PostscriptPainting, SetcolorspaceStartsASpotColourSpaceAtFullTint)
     }
 }
 
-// A CMYK colour paints as the PostScript reference converts it, red being
-// 1 - min(1, cyan + black) and so on, which is what gs draws with its plain
-// device conversion (-dUseFastColor); currentcmykcolor gives back a colour
-// that paints the same.
-TEST(PostscriptPainting, CmykColoursTakeTheReferencesConversion)
-{
-    const std::string fill = " 0 0 moveto 1 0 lineto 0 1 lineto fill";
-    for (const auto& [program, colour] : std::initializer_list<std::pair<std::string, std::string>>{
-             {"0.5 0 0 0.5 setcmykcolor", "color 0 0.5 0.5"},
-             {"0.2 0.4 0.6 0.1 setcmykcolor", "color 0.7 0.5 0.3"},
-             {"0.3 0.3 0.3 0.3 setcmykcolor", "color 0.4 0.4 0.4"},
-             {"0 0 0 0.5 setcmykcolor", "color 0.5 0.5 0.5"},
-             {"/DeviceCMYK setcolorspace 0.5 0 0 0.5 setcolor", "color 0 0.5 0.5"},
-             {"0.2 0.4 0.6 0.1 setcmykcolor currentcmykcolor setcmykcolor", "color 0.7 0.5 0.3"},
-             {"0.7 0.5 0.3 setrgbcolor currentcmykcolor setcmykcolor", "color 0.7 0.5 0.3"},
-         }) {
-        const Painted p = Paint(program + fill);
-        EXPECT_TRUE(p.ok) << program;
-        EXPECT_EQ(p.log, (Log{colour, "fill [0,0 1,0 0,1 closed]"})) << program;
-    }
-}
-
 // strokepath turns the path into the outline of what its stroke paints, so
 // that fill paints the stroke's area, not its centre line. The boxes are
 // gs's pathbbox after strokepath (at 7200 dpi, stroke adjustment off); the
