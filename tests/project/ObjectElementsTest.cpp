@@ -1219,3 +1219,111 @@ TEST(ProjectImages, ASnapshotRecordsTheDisplayCopysSize)
     EXPECT_EQ(copy.thumbnail_width, 30);
     EXPECT_EQ(copy.thumbnail_height, 15);
 }
+
+// A picture that came embedded in a project has no file of the user's once
+// the file it was made from is gone: a save that links pictures must embed
+// its bytes again, or the saved project loses the picture.
+TEST(ProjectImages, DISABLED_ALinkedSaveEmbedsAPictureWhoseFileIsGone)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "project-embedded-then-linked";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    CQN_Image picture;
+    ASSERT_TRUE(picture.Create(6, 3, 24));
+    const std::vector<std::uint8_t> png = PngEncodeToMemory(picture);
+    std::vector<std::uint8_t> encoded;
+    ASSERT_TRUE(Base64Encode(encoded, png.data(), png.size()));
+    const std::string element = "<image img_src2=\"" + (folder / "pics" / "gone.png").string() +
+                                "\" img_w=\"6\" img_h=\"3\" img_data_type=\"png\" img_data=\"" +
+                                std::string(encoded.begin(), encoded.end()) + "\" />";
+    CQN_VeskVskfV6 format;
+    format.State().filePath = CQN_FilePath((folder / "project.vdn6").string());
+    auto object = Read(format, element);
+    ASSERT_TRUE(object);
+    format.State().writeFlags = VskfWriteLinkedImages;
+    const std::string saved = Write(format, *object);
+    EXPECT_NE(saved.find(" img_data=\""), std::string::npos) << saved.substr(0, 400);
+    EXPECT_EQ(saved.find(" rel=\""), std::string::npos) << saved.substr(0, 400);
+}
+
+// The older pattern form carries pixel rows at the depth it states; rows of
+// one byte a pixel are a picture too, as they are for the older image form.
+TEST(ProjectFills, DISABLED_OlderPatternRowsOfEightBitsGiveTheirPicture)
+{
+    const std::uint8_t rows[4] = {10, 20, 30, 40};
+    std::vector<std::uint8_t> encoded;
+    ASSERT_TRUE(Base64Encode(encoded, rows, sizeof rows));
+    CQN_VeskVskfV6 format;
+    auto object =
+        Read(format, "<shape><pattern_fill img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"8\" img_data=\"" +
+                         std::string(encoded.begin(), encoded.end()) + "\" /></shape>");
+    ASSERT_TRUE(object && object->side.Get().pattern_fill);
+    CQN_Image picture;
+    ASSERT_TRUE(object->side.Get().pattern_fill->DecodeImage(picture));
+    ASSERT_EQ(picture.Width(), 2);
+    ASSERT_EQ(picture.Height(), 2);
+    // The first pixel is 10, not the stand-in's white, whatever depth the picture is kept in.
+    EXPECT_EQ(picture.Pixels()[0], 10);
+}
+
+// Embedded JPEG data carries no resolution that the element gives way to:
+// the picture keeps the resolution its element states, in every version.
+TEST(ProjectImages, DISABLED_EmbeddedJpegDataKeepsTheElementsResolution)
+{
+    CQN_Image picture;
+    ASSERT_TRUE(picture.Create(8, 4, 24));
+    const std::vector<std::uint8_t> jpeg = picture.EncodeJpegToMemory();
+    std::vector<std::uint8_t> encoded;
+    ASSERT_TRUE(Base64Encode(encoded, jpeg.data(), static_cast<std::uint32_t>(jpeg.size())));
+    const std::string element =
+        "<image img_src2=\"\" img_w=\"8\" img_h=\"4\" img_dpix=\"300\" img_dpiy=\"150\" "
+        "img_data_type=\"jpg\" img_data=\"" +
+        std::string(encoded.begin(), encoded.end()) + "\" />";
+    CQN_VeskVskfV4 v4;
+    CQN_VeskVskfV5 v5;
+    CQN_VeskVskfV6 v6;
+    for (CQN_VeskVskf* format : {static_cast<CQN_VeskVskf*>(&v4), static_cast<CQN_VeskVskf*>(&v5),
+                                 static_cast<CQN_VeskVskf*>(&v6)}) {
+        auto object = Read(*format, element);
+        ASSERT_TRUE(object) << format->GetVersion();
+        const auto& image = static_cast<const CQN_VeskObjectImage&>(*object);
+        ASSERT_EQ(image.stored_file.GetExtension(), "jpg") << format->GetVersion();
+        EXPECT_EQ(image.dpi_x, 300) << format->GetVersion();
+        EXPECT_EQ(image.dpi_y, 150) << format->GetVersion();
+    }
+}
+
+// The older image form takes only the place of its outline: the frame is
+// rebuilt over the picture's own pixels and moved back to that place.
+TEST(ProjectImages, DISABLED_TheOlderFormRebuildsItsFrameOverThePixels)
+{
+    CQN_VeskVskfV6 format;
+    CQN_VeskObjectImage large;
+    CQN_Image wide;
+    ASSERT_TRUE(wide.Create(100, 50, 32));
+    ASSERT_TRUE(large.SetImage(wide, ImageStoreNew | ImageRender));
+    const std::string written = Write(format, large);
+    const std::size_t from = written.find("<path_list"), to = written.find("</path_list>");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    std::string outline = written.substr(from, to + 12 - from);
+    outline.replace(0, 10, "<outlines");
+    outline.replace(outline.size() - 12, 12, "</outlines>");
+
+    const std::uint8_t rows[16] = {};
+    std::vector<std::uint8_t> encoded;
+    ASSERT_TRUE(Base64Encode(encoded, rows, sizeof rows));
+    auto object = Read(format, "<image img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"32\" img_data=\"" +
+                                   std::string(encoded.begin(), encoded.end()) +
+                                   "\" ><transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"96\" "
+                                   "h=\"48\" i=\"1\" />" +
+                                   outline + "</image>");
+    ASSERT_TRUE(object);
+    const auto bounds = object->GetBounds();
+    EXPECT_DOUBLE_EQ(bounds.Width(), 2) << outline;
+    EXPECT_DOUBLE_EQ(bounds.Height(), 2);
+    double x = 0, y = 0;
+    object->GetPosition(x, y);
+    EXPECT_DOUBLE_EQ(x, 1) << "the outline's place, one inch from the left";
+    EXPECT_DOUBLE_EQ(y, 0.5);
+}

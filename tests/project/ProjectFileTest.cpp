@@ -727,6 +727,17 @@ TEST(ProjectFile, SniffAndSpoolData)
     EXPECT_FALSE(spool.areaValid);
 }
 
+// The root's version numbers are decimal: a leading zero is no octal mark.
+TEST(ProjectFile, DISABLED_SniffReadsTheVersionsAsDecimal)
+{
+    const fs::path file = Scratch("zeros.vdn6");
+    WriteText(file, "<xml><vesklund version_major=\"010\" version_minor=\"09\"/></xml>");
+    CQN_VeskVskf bare;
+    ASSERT_TRUE(bare.SniffRoot(CQN_FilePath(file.string())));
+    EXPECT_EQ(bare.GetSniffedMajor(), 10);
+    EXPECT_EQ(bare.GetSniffedMinor(), 9);
+}
+
 TEST(ProjectFile, EveryReadableVersionOpensItsOwnFile)
 {
     for (const char* extension : {"vdn4", "vdn5", "vdn6", "vdn7"}) {
