@@ -66,12 +66,13 @@ void CQN_VeskVskf::WriteImage(CQN_VeskObjectImage& image, CQN_XmlWriter& w)
     const int v = GetVersion();
     const bool dataIds = (state_.writeFlags & VskfWriteDataIds) != 0;
     // The user's own file, when the source is the program's import copy.
+    // Only a file that still exists can be linked: a picture that came
+    // embedded in a project names its author's file, which is seldom here,
+    // and a link to nothing would lose the picture.
     CQN_FilePath named = image.source_file;
-    bool userFile = !named.IsEmpty();
-    if (v >= 5 && InsideAssets(image.source_file)) {
+    if (v >= 5 && InsideAssets(image.source_file))
         named = image.user_file;
-        userFile = !named.IsEmpty() && named.Exists();
-    }
+    const bool userFile = !named.IsEmpty() && named.Exists();
     w.PutString("<image img_src2=\"").PutPath(v >= 5 ? named : image.source_file);
     Next(w, "thumb_src"), w.PutPath(image.thumbnail_file);
     Next(w, "img_src_tmp"), w.PutPath(image.stored_file);

@@ -1222,28 +1222,35 @@ TEST(ProjectImages, ASnapshotRecordsTheDisplayCopysSize)
 
 // A picture that came embedded in a project has no file of the user's once
 // the file it was made from is gone: a save that links pictures must embed
-// its bytes again, or the saved project loses the picture.
-TEST(ProjectImages, DISABLED_ALinkedSaveEmbedsAPictureWhoseFileIsGone)
+// its bytes again, or the saved project loses the picture. While the file is
+// there, the save links it.
+TEST(ProjectImages, ALinkedSaveEmbedsAPictureWhoseFileIsGone)
 {
     const auto folder = std::filesystem::temp_directory_path() / "project-embedded-then-linked";
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(folder / "pics");
     CQN_Image picture;
     ASSERT_TRUE(picture.Create(6, 3, 24));
     const std::vector<std::uint8_t> png = PngEncodeToMemory(picture);
     std::vector<std::uint8_t> encoded;
     ASSERT_TRUE(Base64Encode(encoded, png.data(), png.size()));
-    const std::string element = "<image img_src2=\"" + (folder / "pics" / "gone.png").string() +
+    const auto users = folder / "pics" / "c.png";
+    const std::string element = "<image img_src2=\"" + users.string() +
                                 "\" img_w=\"6\" img_h=\"3\" img_data_type=\"png\" img_data=\"" +
                                 std::string(encoded.begin(), encoded.end()) + "\" />";
-    CQN_VeskVskfV6 format;
-    format.State().filePath = CQN_FilePath((folder / "project.vdn6").string());
-    auto object = Read(format, element);
-    ASSERT_TRUE(object);
-    format.State().writeFlags = VskfWriteLinkedImages;
-    const std::string saved = Write(format, *object);
-    EXPECT_NE(saved.find(" img_data=\""), std::string::npos) << saved.substr(0, 400);
-    EXPECT_EQ(saved.find(" rel=\""), std::string::npos) << saved.substr(0, 400);
+    for (const bool present : {false, true}) {
+        if (present)
+            std::ofstream(users, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                         static_cast<std::streamsize>(png.size()));
+        CQN_VeskVskfV6 format;
+        format.State().filePath = CQN_FilePath((folder / "project.vdn6").string());
+        auto object = Read(format, element);
+        ASSERT_TRUE(object);
+        format.State().writeFlags = VskfWriteLinkedImages;
+        const std::string saved = Write(format, *object);
+        EXPECT_EQ(saved.find(" img_data=\"") != std::string::npos, !present) << saved.substr(0, 400);
+        EXPECT_EQ(saved.find(" rel=\"./pics/c.png\"") != std::string::npos, present) << saved.substr(0, 400);
+    }
 }
 
 // The older pattern form carries pixel rows at the depth it states; rows of
