@@ -166,7 +166,10 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
         bool jpeg = false;
         if (Base64DecodeWide(bytes, data.c_str()) && DecodeBytes(bytes, type, picture, jpeg)) {
             if (jpeg) {
-                // A photo keeps its own bytes: stored as PNG it would grow many times.
+                // A photo keeps its own bytes: stored as PNG it would grow
+                // many times. Its resolution is the element's, whatever
+                // density the bytes declare.
+                picture.SetResolution(image.dpi_x, image.dpi_y);
                 loaded = image.StoreJpegData(picture, bytes);
             } else {
                 // Only version 6 on lets the PNG's own resolution replace the element's.
@@ -187,10 +190,13 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
         image.stored_file = stored;
         image.thumbnail_file = thumbnail;
         CQN_Image picture;
-        if (image.DecodeStoredImage(picture) && SizeFits(picture.Width(), picture.Height()) &&
-            image.SetImage(picture, ImageRender)) {
-            AddImageFileRef(&image);
-            return true;
+        if (image.DecodeStoredImage(picture) && SizeFits(picture.Width(), picture.Height())) {
+            // The element's resolution stands: a stored JPEG declares its own.
+            picture.SetResolution(image.dpi_x, image.dpi_y);
+            if (image.SetImage(picture, ImageRender)) {
+                AddImageFileRef(&image);
+                return true;
+            }
         }
         image.stored_file = CQN_FilePath();
         image.thumbnail_file = CQN_FilePath();

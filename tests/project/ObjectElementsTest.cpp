@@ -1275,7 +1275,7 @@ TEST(ProjectFills, DISABLED_OlderPatternRowsOfEightBitsGiveTheirPicture)
 
 // Embedded JPEG data carries no resolution that the element gives way to:
 // the picture keeps the resolution its element states, in every version.
-TEST(ProjectImages, DISABLED_EmbeddedJpegDataKeepsTheElementsResolution)
+TEST(ProjectImages, EmbeddedJpegDataKeepsTheElementsResolution)
 {
     CQN_Image picture;
     ASSERT_TRUE(picture.Create(8, 4, 24));
@@ -1298,6 +1298,19 @@ TEST(ProjectImages, DISABLED_EmbeddedJpegDataKeepsTheElementsResolution)
         EXPECT_EQ(image.dpi_x, 300) << format->GetVersion();
         EXPECT_EQ(image.dpi_y, 150) << format->GetVersion();
     }
+    // An undo brings the picture back from its stored JPEG at the same resolution.
+    CQN_VeskVskfV6 format;
+    auto object = Read(format, element);
+    ASSERT_TRUE(object);
+    format.State().writeFlags = VskfWriteFlagsSnapshot | VskfWriteDataIds;
+    const std::string snapshot = Write(format, *object);
+    format.State().readFlags = VskfReadPageSnapshot;
+    auto back = Read(format, snapshot);
+    ASSERT_TRUE(back);
+    const auto& restored = static_cast<const CQN_VeskObjectImage&>(*back);
+    ASSERT_EQ(restored.stored_file, static_cast<const CQN_VeskObjectImage&>(*object).stored_file) << snapshot;
+    EXPECT_EQ(restored.dpi_x, 300);
+    EXPECT_EQ(restored.dpi_y, 150);
 }
 
 // The older image form takes only the place of its outline: the frame is
@@ -1334,3 +1347,4 @@ TEST(ProjectImages, DISABLED_TheOlderFormRebuildsItsFrameOverThePixels)
     EXPECT_DOUBLE_EQ(x, 1) << "the outline's place, one inch from the left";
     EXPECT_DOUBLE_EQ(y, 0.5);
 }
+
