@@ -728,7 +728,7 @@ TEST(ProjectFile, SniffAndSpoolData)
 }
 
 // The root's version numbers are decimal: a leading zero is no octal mark.
-TEST(ProjectFile, DISABLED_SniffReadsTheVersionsAsDecimal)
+TEST(ProjectFile, SniffReadsTheVersionsAsDecimal)
 {
     const fs::path file = Scratch("zeros.vdn6");
     WriteText(file, "<xml><vesklund version_major=\"010\" version_minor=\"09\"/></xml>");
