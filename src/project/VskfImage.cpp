@@ -3,6 +3,7 @@
 // page snapshots) by its temporary files.
 
 #include "project/Vskf.h"
+#include "project/VskfInternal.h"
 #include "project/VskfIo.h"
 
 #include "imaging/Image.h"
@@ -60,6 +61,21 @@ bool DecodeBytes(const std::vector<std::uint8_t>& bytes, int type, CQN_Image& im
 }
 
 } // namespace
+
+bool vskf::PictureFromRows(std::vector<std::uint8_t> rows, std::int32_t width, std::int32_t height,
+                           std::int32_t depth, CQN_Image& picture)
+{
+    if (depth != 8 && depth != 24 && depth != 32)
+        return false;
+    if (std::int64_t(height) * (depth / 8) * width != std::int64_t(rows.size()))
+        return false;
+    if (depth != 8)
+        return picture.TakePixels(std::move(rows), width, height, depth);
+    std::vector<std::uint8_t> rgb(rows.size() * 3);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = rows[i];
+    return picture.TakePixels(std::move(rgb), width, height, 24);
+}
 
 void CQN_VeskVskf::WriteImage(CQN_VeskObjectImage& image, CQN_XmlWriter& w)
 {
@@ -275,10 +291,8 @@ bool CQN_VeskVskf::ReadImageData(CQN_VeskObjectImage& image, CQN_XmlNode element
         std::vector<std::uint8_t> bytes;
         (void)Base64DecodeWide(bytes, data.c_str());
         CQN_Image picture;
-        const std::int64_t expected = std::int64_t(height) * (depth / 8) * width;
-        const bool exact = (depth == 8 || depth == 24 || depth == 32) && expected == std::int64_t(bytes.size());
-        bool made = exact ? picture.TakePixels(std::move(bytes), width, height, depth)
-                          : picture.Create(width, height, 32);
+        const bool made = vskf::PictureFromRows(std::move(bytes), width, height, depth, picture) ||
+                          picture.Create(width, height, 32);
         if (made) {
             picture.SetResolution(72, 72);
             (void)image.SetImage(picture, ImageStoreNew | ImageRender);

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+class CQN_Image;
 class CQN_VeskDocument;
 class CQN_VeskObject;
 struct CQN_VeskProjectNotes;
@@ -31,6 +32,14 @@ enum class MaterialRead { BeforeMat, AfterMat };
 /// material, the orientation and the units of a data element. A refused mat
 /// size keeps the document's mat.
 void ReadMatAttributes(Attributes& attributes, CQN_VeskDocument& document, MaterialRead material);
+
+/// The raw pixel rows of the older picture forms: `height` rows of `width`
+/// pixels at `depth` bits, packed without gaps. One byte a pixel is gray and
+/// becomes red, green and blue, so the picture can be stored as PNG. False,
+/// with the picture untouched, when the byte count does not match the size or
+/// the depth is not 8, 24 or 32.
+bool PictureFromRows(std::vector<std::uint8_t> rows, std::int32_t width, std::int32_t height, std::int32_t depth,
+                     CQN_Image& picture);
 } // namespace vskf
 
 /// Where the attached help files of an opened document are kept while it is open.

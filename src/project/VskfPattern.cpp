@@ -3,6 +3,7 @@
 // the older form that carried raw pixel rows.
 
 #include "project/Vskf.h"
+#include "project/VskfInternal.h"
 #include "project/VskfIo.h"
 
 #include "imaging/Image.h"
@@ -287,10 +288,9 @@ bool CQN_VeskVskf::ReadPatternData(PatternFill& pattern, CQN_XmlNode element)
         std::vector<std::uint8_t> bytes;
         (void)Base64DecodeWide(bytes, data.c_str());
         CQN_Image picture;
-        const std::int64_t expected = std::int64_t(height) * (depth / 8) * width;
         bool made = false;
-        if ((depth == 24 || depth == 32) && expected == std::int64_t(bytes.size()))
-            made = picture.TakePixels(std::move(bytes), width, height, depth);
+        if (vskf::PictureFromRows(std::move(bytes), width, height, depth, picture))
+            made = true;
         else if (picture.Create(width, height, 32)) {
             std::fill(picture.Pixels(), picture.Pixels() + picture.PixelBuffer().size(), std::uint8_t{255});
             made = true;

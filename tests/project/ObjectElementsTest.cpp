@@ -1253,24 +1253,36 @@ TEST(ProjectImages, ALinkedSaveEmbedsAPictureWhoseFileIsGone)
     }
 }
 
-// The older pattern form carries pixel rows at the depth it states; rows of
-// one byte a pixel are a picture too, as they are for the older image form.
-TEST(ProjectFills, DISABLED_OlderPatternRowsOfEightBitsGiveTheirPicture)
+// The older forms carry pixel rows at the depth they state; rows of one byte
+// a pixel are a gray picture, which is stored and saved like any other.
+TEST(ProjectFills, OlderRowsOfEightBitsGiveTheirPicture)
 {
     const std::uint8_t rows[4] = {10, 20, 30, 40};
     std::vector<std::uint8_t> encoded;
     ASSERT_TRUE(Base64Encode(encoded, rows, sizeof rows));
+    const std::string attributes = " img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"8\" img_data=\"" +
+                                   std::string(encoded.begin(), encoded.end()) + "\"";
     CQN_VeskVskfV6 format;
-    auto object =
-        Read(format, "<shape><pattern_fill img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"8\" img_data=\"" +
-                         std::string(encoded.begin(), encoded.end()) + "\" /></shape>");
+    auto object = Read(format, "<shape><pattern_fill" + attributes + " /></shape>");
     ASSERT_TRUE(object && object->side.Get().pattern_fill);
-    CQN_Image picture;
-    ASSERT_TRUE(object->side.Get().pattern_fill->DecodeImage(picture));
-    ASSERT_EQ(picture.Width(), 2);
-    ASSERT_EQ(picture.Height(), 2);
-    // The first pixel is 10, not the stand-in's white, whatever depth the picture is kept in.
-    EXPECT_EQ(picture.Pixels()[0], 10);
+    auto image = Read(format, "<image" + attributes + " />");
+    ASSERT_TRUE(image);
+    const auto& stored = static_cast<const CQN_VeskObjectImage&>(*image).stored_file;
+    ASSERT_TRUE(stored.IsRegularFile()) << "the picture has a stored file";
+    EXPECT_NE(Write(format, *image).find(" img_data=\""), std::string::npos) << "and a save carries it";
+
+    CQN_Image fromPattern, fromImage;
+    ASSERT_TRUE(object->side.Get().pattern_fill->DecodeImage(fromPattern));
+    ASSERT_TRUE(static_cast<const CQN_VeskObjectImage&>(*image).DecodeStoredImage(fromImage));
+    for (const CQN_Image* picture : {&fromPattern, &fromImage}) {
+        ASSERT_EQ(picture->Width(), 2);
+        ASSERT_EQ(picture->Height(), 2);
+        // Gray 10 first and gray 40 last, not the stand-in's white, whatever
+        // depth the picture is kept in.
+        const int step = picture->BitsPerPixel() / 8;
+        EXPECT_EQ(picture->Pixels()[0], 10);
+        EXPECT_EQ(picture->Pixels()[3 * step], 40);
+    }
 }
 
 // Embedded JPEG data carries no resolution that the element gives way to:
@@ -1347,4 +1359,5 @@ TEST(ProjectImages, DISABLED_TheOlderFormRebuildsItsFrameOverThePixels)
     EXPECT_DOUBLE_EQ(x, 1) << "the outline's place, one inch from the left";
     EXPECT_DOUBLE_EQ(y, 0.5);
 }
+
 
