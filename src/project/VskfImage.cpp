@@ -306,5 +306,17 @@ bool CQN_VeskVskf::ReadImageData(CQN_VeskObjectImage& image, CQN_XmlNode element
             ReadTransform(image, child);
     }
     image.SetMatrixFlags(image.transform, 0);
+    // The outline gives only the place: the frame is rebuilt over the
+    // picture's pixels under the same transform and moved back there.
+    const bool placed = !image.path_list.IsEmpty();
+    double x = 0, y = 0;
+    image.GetPosition(x, y);
+    image.pixel_width = SizeFits(width, height) ? width : 1;
+    image.pixel_height = SizeFits(width, height) ? height : 1;
+    image.RebuildOutline();
+    image.SetMatrixFlags(image.transform, 0);
+    if (placed)
+        (void)image.MoveTo(x, y);
+    image.SetStyle(image.style, true);
     return true;
 }

@@ -1327,7 +1327,7 @@ TEST(ProjectImages, EmbeddedJpegDataKeepsTheElementsResolution)
 
 // The older image form takes only the place of its outline: the frame is
 // rebuilt over the picture's own pixels and moved back to that place.
-TEST(ProjectImages, DISABLED_TheOlderFormRebuildsItsFrameOverThePixels)
+TEST(ProjectImages, TheOlderFormRebuildsItsFrameOverThePixels)
 {
     CQN_VeskVskfV6 format;
     CQN_VeskObjectImage large;
