@@ -738,6 +738,45 @@ TEST(ProjectFile, SniffReadsTheVersionsAsDecimal)
     EXPECT_EQ(bare.GetSniffedMinor(), 9);
 }
 
+// A file of the earlier product gets the version-1 pseudo root and root in
+// place of its first two lines; the rest stays byte for byte. Any other file
+// is left as it is.
+TEST(ProjectFile, TheEarlierProductsHeaderIsRewritten)
+{
+    const std::string header = "<xml version=\"1.0\">\n<vesklund version_major=\"1\" version_minor=\"0\" "
+                               "product=\"vden\">\n";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool rewritten;
+        std::string rest;
+    };
+    for (const auto& [what, text, rewritten, rest] : std::initializer_list<Case>{
+             {"marked", "<?xml version=\"1.0\"?>\n<data app=\"vden\"\" v=\"3\">\n<page a=\"1\"/>\r\n</vesklund></xml>",
+              true, "<page a=\"1\"/>\r\n</vesklund></xml>"},
+             {"marked, nothing after", "first\n<data app=\"vden\"\">", true, ""},
+             {"quoted once only", "first\n<data app=\"vden\">\n<page/>\n", false, ""},
+             {"marker on the first line", "<data app=\"vden\"\">\nsecond\n", false, ""},
+             {"one line", "<data app=\"vden\"\">", false, ""}}) {
+        const fs::path file = Scratch("earlier.vdn");
+        WriteText(file, text);
+        CQN_VeskVskf bare;
+        EXPECT_EQ(bare.RewriteOldHeader(CQN_FilePath(file.string())), rewritten) << what;
+        EXPECT_EQ(Slurp(file), rewritten ? header + rest : text) << what;
+        if (!rest.empty()) {
+            // The new root names version 1 and the earlier product.
+            ASSERT_TRUE(bare.SniffRoot(CQN_FilePath(file.string()))) << what;
+            EXPECT_EQ(bare.GetSniffedMajor(), 1) << what;
+            EXPECT_EQ(bare.GetSniffedMinor(), 0) << what;
+            EXPECT_EQ(bare.GetSniffedProduct(), 1848) << what;
+        }
+    }
+    CQN_VeskVskf bare;
+    EXPECT_FALSE(bare.RewriteOldHeader(CQN_FilePath(Scratch("no-such-file.vdn").string())));
+    EXPECT_FALSE(bare.RewriteOldHeader(CQN_FilePath()));
+}
+
 TEST(ProjectFile, EveryReadableVersionOpensItsOwnFile)
 {
     for (const char* extension : {"vdn4", "vdn5", "vdn6", "vdn7"}) {
