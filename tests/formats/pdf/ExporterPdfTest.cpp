@@ -9,6 +9,8 @@
 #include "formats/pdf/PdfFixture.h"
 #include "formats/pdf/ImporterPdf.h"
 #include "imaging/Image.h"
+#include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
 #include "model/gradient/Gradient.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
@@ -290,3 +292,26 @@ TEST_F(PdfExport, PictureInsideATransformedGroupKeepsItsPlaceAndSize)
 }
 
 } // namespace
+
+TEST_F(PdfExport, DISABLED_AClipGroupClipsByTheOutlineInItsClipFolder)
+{
+    // As the PDF, PostScript and SVG imports build a clip group: the clipped
+    // shapes first, then a folder that holds the clip outline.
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    group->SetClip(ClipMode::Parent);
+    auto red = MakeRect(1, 1, 3, 3);
+    red->SetFillType(FillType::Color);
+    red->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+    ASSERT_TRUE(group->AddChild(std::move(red)));
+    auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
+    ASSERT_TRUE(folder->AddChild(MakeRect(1, 1, 1, 1)));
+    ASSERT_TRUE(group->AddChild(std::move(folder)));
+    ASSERT_TRUE(page->AddObject(std::move(group)));
+    Pixels px;
+    ASSERT_TRUE(Render(Export("clip.pdf"), 10, px));
+    // Inside the clip the red fill shows; the rest of the red square is clipped away.
+    EXPECT_EQ(px.At(15, 15)[0], 255);
+    EXPECT_EQ(px.At(15, 15)[1], 0);
+    EXPECT_EQ(px.At(30, 30)[1], 255) << "painted outside its clip";
+}
+

@@ -655,6 +655,16 @@ TEST(PostscriptPainting, ShadingWithStitchingFunction)
                           "shading 3 0,0,0-0,0,5 0:0,0,0 1:1,1,1"}));
 }
 
+TEST(PostscriptPainting, DISABLED_RadialShadingRadiiKeepTheirLengthUnderARotation)
+{
+    // A rotation moves the circles' centres and keeps their radii: gs paints
+    // this shading as a disc of radius 5 about (10, 20).
+    const Painted p = Paint("10 20 translate 90 rotate "
+                            "<< /ShadingType 3 /ColorSpace /DeviceGray /Coords [0 0 0 0 0 5] "
+                            "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >> shfill");
+    EXPECT_EQ(p.log, (Log{"shading 3 10,20,0-10,20,5 0:0,0,0 1:1,1,1"}));
+}
+
 TEST(PostscriptFiles, HeaderScanAndSniffing)
 {
     const Painted text = Paint("Just some words.\n", 0);
