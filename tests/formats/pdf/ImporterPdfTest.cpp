@@ -1375,3 +1375,26 @@ TEST(ImporterPdf, AFormsBoxClipsWhatItDraws)
 }
 
 } // namespace
+
+TEST(ImporterPdf, DISABLED_TilingCellsOutsideTheFilledPathAreLeftOut)
+{
+    // A square 20 to 180 points filled with a lattice turned by 45 degrees,
+    // over a white page square 0 to 200: pdftoppm draws no cell beyond the
+    // filled square, so the page square stays the drawing's top-left corner.
+    const std::string cell = "0 0 10 10 re f";
+    auto group = Import(OnePage("1 1 1 rg 0 0 200 200 re f /Pattern cs /P1 scn 20 20 160 160 re f",
+                                "<< /Pattern << /P1 5 0 R >> >>",
+                                {Stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] "
+                                        "/XStep 20 /YStep 20 /Resources << >> "
+                                        "/Matrix [0.7071 0.7071 -0.7071 0.7071 100 0]",
+                                        cell)}));
+    ASSERT_NE(group, nullptr);
+    const auto shapes = ShapesOf(*group);
+    ASSERT_GT(shapes.size(), 1u);
+    const CQN_VeskBounds page = shapes[0]->GetBounds();
+    EXPECT_NEAR(page.x0, 0, 1e-3);
+    EXPECT_NEAR(page.y0, 0, 1e-3);
+    const CQN_VeskBounds all = group->GetBounds();
+    EXPECT_NEAR(all.Width(), 200 * 96.0 / 72, 1e-3);
+    EXPECT_NEAR(all.Height(), 200 * 96.0 / 72, 1e-3);
+}

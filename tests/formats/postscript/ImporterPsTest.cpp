@@ -217,6 +217,24 @@ TEST(ImporterPs, ShadingInAClipIsAGradientRectangle)
     EXPECT_EQ(bare->GetChildCount(), 1u);
 }
 
+TEST(ImporterPs, DISABLED_AShadingThatDoesNotExtendPaintsOnlyBetweenItsEnds)
+{
+    // gs paints this axial shading from x = 20 to x = 80 points and leaves the
+    // rest of the clip bare: the area painted ends at the shading's end lines.
+    auto group = Import(kHead + "0 0 moveto 100 0 lineto 100 50 lineto 0 50 lineto closepath clip newpath\n"
+                                "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 80 0] /Extend [false false] "
+                                "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> shfill\n");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 1u);
+    CQN_VeskObject& clip = *group->Children()[0];
+    ASSERT_GE(clip.GetChildCount(), 2u);
+    CQN_VeskObject& painted = *clip.Children()[0];
+    EXPECT_EQ(painted.fill_type, FillType::Gradient);
+    const CQN_VeskBounds b = painted.GetBounds();
+    EXPECT_NEAR(b.x0, 20 * 96.0 / 72, 1e-3);
+    EXPECT_NEAR(b.x1, 80 * 96.0 / 72, 1e-3);
+}
+
 TEST(ImporterPs, ImageCoversTheUnitSquareOfItsMatrix)
 {
     auto group =
