@@ -140,9 +140,14 @@ bool CQN_VeskObjectExporterPdf::WriteExportedObjectPdf(CQN_VeskObject& object, P
     if (clip != ClipMode::None && children.size() >= 2) {
         // The last child bounds the others; masks clip like clip paths.
         if (pass_ == 1) {
-            writer.content += "q\n";
-            WriteLeaf(*children.back(), writer, clip == ClipMode::Parent ? ClipPath : MaskPath);
-            writer.content += "W n\n";
+            // The clip outline is often held in a folder: every visible path
+            // under the last child bounds the others. An outline without a
+            // path leaves nothing to show.
+            std::string outline;
+            AppendClipOutline(*children.back(), outline);
+            if (outline.empty())
+                outline = "0 0 0 0 re\n";
+            writer.content += "q\n" + outline + "W n\n";
         }
         for (size_t i = 0; i + 1 < children.size(); ++i)
             (void)WriteExportedObjectPdf(*children[i], writer, flags);
@@ -162,7 +167,7 @@ bool CQN_VeskObjectExporterPdf::WriteExportedObjectPdf(CQN_VeskObject& object, P
         return true;
     }
     if (pass_ == 1)
-        WriteLeaf(object, writer, flags);
+        WriteLeaf(object, writer);
     return true;
 }
 
@@ -259,13 +264,21 @@ std::string CQN_VeskObjectExporterPdf::PathText(CQN_VeskObject& object) const
     return text;
 }
 
-void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterContext& writer, unsigned flags)
+void CQN_VeskObjectExporterPdf::AppendClipOutline(CQN_VeskObject& object, std::string& outline) const
 {
-    const std::string path = PathText(object);
-    if (flags & (ClipPath | MaskPath)) {
-        writer.content += path;
+    if (!object.IsVisible() || object.kind == ObjectKind::Image)
+        return;
+    if (object.HasChildren()) {
+        for (const auto& child : object.Children())
+            AppendClipOutline(*child, outline);
         return;
     }
+    outline += PathText(object);
+}
+
+void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterContext& writer)
+{
+    const std::string path = PathText(object);
     if (path.empty())
         return;
     std::string& out = writer.content;

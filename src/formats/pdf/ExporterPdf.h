@@ -23,10 +23,12 @@ public:
                               CQN_VeskExportOptions& options) override;
 
 private:
-    enum WriteFlag : unsigned { RegMark = 1, ClipPath = 2, MaskPath = 4 };
+    enum WriteFlag : unsigned { RegMark = 1 };
     bool WriteExportedObjectPdf(CQN_VeskObject& object, PdfWriterContext& writer, unsigned flags);
     void WriteImage(CQN_VeskObject& object, PdfWriterContext& writer);
-    void WriteLeaf(CQN_VeskObject& object, PdfWriterContext& writer, unsigned flags);
+    void WriteLeaf(CQN_VeskObject& object, PdfWriterContext& writer);
+    /// The paths of the object and its visible descendants, as one clip outline.
+    void AppendClipOutline(CQN_VeskObject& object, std::string& outline) const;
     /// The object's subpaths as content operators, in page points.
     std::string PathText(CQN_VeskObject& object) const;
     /// The shadings of the object and its descendants, children first.

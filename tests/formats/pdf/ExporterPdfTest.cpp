@@ -293,25 +293,37 @@ TEST_F(PdfExport, PictureInsideATransformedGroupKeepsItsPlaceAndSize)
 
 } // namespace
 
-TEST_F(PdfExport, DISABLED_AClipGroupClipsByTheOutlineInItsClipFolder)
+TEST_F(PdfExport, AClipGroupClipsByItsLastChildWhetherBareOrInAFolder)
 {
-    // As the PDF, PostScript and SVG imports build a clip group: the clipped
-    // shapes first, then a folder that holds the clip outline.
-    auto group = std::make_unique<CQN_VeskObjectGroup>();
-    group->SetClip(ClipMode::Parent);
-    auto red = MakeRect(1, 1, 3, 3);
-    red->SetFillType(FillType::Color);
-    red->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
-    ASSERT_TRUE(group->AddChild(std::move(red)));
-    auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
-    ASSERT_TRUE(folder->AddChild(MakeRect(1, 1, 1, 1)));
-    ASSERT_TRUE(group->AddChild(std::move(folder)));
-    ASSERT_TRUE(page->AddObject(std::move(group)));
-    Pixels px;
-    ASSERT_TRUE(Render(Export("clip.pdf"), 10, px));
-    // Inside the clip the red fill shows; the rest of the red square is clipped away.
-    EXPECT_EQ(px.At(15, 15)[0], 255);
-    EXPECT_EQ(px.At(15, 15)[1], 0);
-    EXPECT_EQ(px.At(30, 30)[1], 255) << "painted outside its clip";
+    // The importers build a clip group as the clipped shapes first, then a
+    // folder that holds the clip outline; a drawn clip group may have the
+    // outline itself as its last child.
+    for (const bool inFolder : {false, true}) {
+        SCOPED_TRACE(inFolder ? "outline in a folder" : "bare outline");
+        page = doc.AddNewPage();
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        group->SetClip(ClipMode::Parent);
+        auto red = MakeRect(1, 1, 3, 3);
+        red->SetFillType(FillType::Color);
+        red->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+        ASSERT_TRUE(group->AddChild(std::move(red)));
+        auto outline = MakeRect(1, 1, 1, 1);
+        outline->SetFillType(FillType::Color);
+        outline->SetFillColor(CQN_Color::FromRgb(0, 0, 1));
+        if (inFolder) {
+            auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
+            ASSERT_TRUE(folder->AddChild(std::move(outline)));
+            ASSERT_TRUE(group->AddChild(std::move(folder)));
+        } else {
+            ASSERT_TRUE(group->AddChild(std::move(outline)));
+        }
+        ASSERT_TRUE(page->AddObject(std::move(group)));
+        Pixels px;
+        ASSERT_TRUE(Render(Export("clip.pdf"), 10, px));
+        // Inside the clip the red fill shows, and the outline is not painted;
+        // the rest of the red square is clipped away.
+        EXPECT_EQ(px.At(15, 15)[0], 255);
+        EXPECT_EQ(px.At(15, 15)[2], 0) << "the clip outline was painted";
+        EXPECT_EQ(px.At(30, 30)[1], 255) << "painted outside its clip";
+    }
 }
-
