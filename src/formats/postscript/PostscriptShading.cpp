@@ -507,13 +507,16 @@ bool FillFromPattern(CQN_PostscriptParser_Gradient& g, const PostscriptPatternRe
         g.x1 = b.x;
         g.y1 = b.y;
     } else {
+        // A radius keeps its length under a rotation or a mirror: it scales
+        // by the matrix's mean scale, as it does for a uniform scale.
         const CQN_Point a = m.Apply({s.coords[0], s.coords[1]}), b = m.Apply({s.coords[3], s.coords[4]});
+        const double scale = std::sqrt(std::fabs(m.Determinant()));
         g.cx0 = a.x;
         g.cy0 = a.y;
-        g.r0 = s.coords[2] * m.m[0][0];
+        g.r0 = s.coords[2] * scale;
         g.cx1 = b.x;
         g.cy1 = b.y;
-        g.r1 = s.coords[5] * m.m[0][0];
+        g.r1 = s.coords[5] * scale;
     }
     if (s.domain.size() == 2) {
         g.t0 = s.domain[0];
