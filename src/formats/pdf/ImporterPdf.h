@@ -7,6 +7,7 @@
 /// one import at a time, on the caller's thread.
 
 #include "formats/ObjectImporter.h"
+#include "formats/ShadedArea.h"
 
 #include "foundation/color/Color.h"
 #include "foundation/geometry/Matrix.h"
@@ -157,7 +158,6 @@ private:
     /// a path filled and stroked is stroked as one only stroked.
     void ApplyStroke();
     void PaintPattern(int evenOdd);
-    enum class ShadedArea { Everywhere, Outlined, Nowhere };
     /// The outline of what a shading paints within the bounds (internal
     /// units) added to the shape: only between its ends unless it is
     /// extended; Everywhere when that is all of the bounds.

@@ -173,6 +173,8 @@ public:
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     double cx0 = 0, cy0 = 0, r0 = 0, cx1 = 0, cy1 = 0, r1 = 0;
     double t0 = 0, t1 = 1;
+    /// Painted beyond the start, beyond the end (the shading's Extend).
+    bool extend[2] = {false, false};
 };
 
 /// A decoded image: 24-bit RGB rows as the samples came (first row first).

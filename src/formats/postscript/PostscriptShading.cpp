@@ -518,6 +518,8 @@ bool FillFromPattern(CQN_PostscriptParser_Gradient& g, const PostscriptPatternRe
         g.cy1 = b.y;
         g.r1 = s.coords[5] * scale;
     }
+    for (std::size_t k = 0; k < 2 && k < s.extend.size(); ++k)
+        g.extend[k] = s.extend[k];
     if (s.domain.size() == 2) {
         g.t0 = s.domain[0];
         g.t1 = s.domain[1];

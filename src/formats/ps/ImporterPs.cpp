@@ -1,5 +1,6 @@
 #include "formats/ps/ImporterPs.h"
 
+#include "formats/ShadedArea.h"
 #include "formats/postscript/PostscriptContext.h"
 #include "foundation/color/Color.h"
 #include "imaging/Image.h"
@@ -385,6 +386,40 @@ void CQN_VeskObjectImporterPs::ClipToPath(PostscriptPath& path)
     state.targetGroup = groupRaw;
 }
 
+namespace {
+
+/// What the shading paints of the clip's bounds: its coordinates are in
+/// device space, the bounds' space, and go back through its matrix to the
+/// shading's own space, where its ends and circles lie.
+ShadedArea ShadingArea(const CQN_PostscriptParser_Gradient& record, const CQN_VeskBounds& b,
+                       CQN_VeskObjectShape& shape)
+{
+    CQN_Matrix inverse = record.matrix;
+    const double scale = std::sqrt(std::fabs(record.matrix.Determinant()));
+    if (!inverse.Invert() || !(scale > 0))
+        return ShadedArea::Everywhere;
+    std::vector<CQN_Point> window;
+    for (const CQN_Point corner :
+         {CQN_Point{b.x0, b.y0}, CQN_Point{b.x1, b.y0}, CQN_Point{b.x1, b.y1}, CQN_Point{b.x0, b.y1}})
+        window.push_back(inverse.Apply(corner));
+    double coords[6];
+    if (record.kind == 2) {
+        const CQN_Point p0 = inverse.Apply({record.x0, record.y0}), p1 = inverse.Apply({record.x1, record.y1});
+        coords[0] = p0.x, coords[1] = p0.y, coords[2] = p1.x, coords[3] = p1.y;
+    } else if (record.kind == 3) {
+        // The radii were scaled by the matrix's mean scale.
+        const CQN_Point c0 = inverse.Apply({record.cx0, record.cy0}), c1 = inverse.Apply({record.cx1, record.cy1});
+        coords[0] = c0.x, coords[1] = c0.y, coords[2] = record.r0 / scale;
+        coords[3] = c1.x, coords[4] = c1.y, coords[5] = record.r1 / scale;
+    } else {
+        return ShadedArea::Everywhere;
+    }
+    return OutlineShadedArea(record.kind, coords, record.extend, window,
+                             [&](const CQN_Point& p) { return record.matrix.Apply(p); }, shape);
+}
+
+} // namespace
+
 void CQN_VeskObjectImporterPs::ShadeFill(std::unique_ptr<CQN_PostscriptParser_Gradient> record)
 {
     PlaceShape();
@@ -393,7 +428,15 @@ void CQN_VeskObjectImporterPs::ShadeFill(std::unique_ptr<CQN_PostscriptParser_Gr
         return;
     const CQN_VeskBounds b = clipGroup->GetBounds();
     auto shape = std::make_unique<CQN_VeskObjectShape>();
-    (void)shape->GetPathList().AddRect(b.x0, b.y0, b.x1, b.y1);
+    switch (ShadingArea(*record, b, *shape)) {
+    case ShadedArea::Everywhere:
+        (void)shape->GetPathList().AddRect(b.x0, b.y0, b.x1, b.y1);
+        break;
+    case ShadedArea::Nowhere:
+        return;
+    case ShadedArea::Outlined:
+        break;
+    }
     shape->SetStrokeType(StrokeType::None);
     CQN_VeskGradient gradient = MakeGradient(*record);
     gradient.FitToBounds(b.x0, b.y0, b.x1, b.y1);

@@ -217,22 +217,41 @@ TEST(ImporterPs, ShadingInAClipIsAGradientRectangle)
     EXPECT_EQ(bare->GetChildCount(), 1u);
 }
 
-TEST(ImporterPs, DISABLED_AShadingThatDoesNotExtendPaintsOnlyBetweenItsEnds)
+TEST(ImporterPs, AShadingThatDoesNotExtendPaintsOnlyBetweenItsEnds)
 {
-    // gs paints this axial shading from x = 20 to x = 80 points and leaves the
-    // rest of the clip bare: the area painted ends at the shading's end lines.
-    auto group = Import(kHead + "0 0 moveto 100 0 lineto 100 50 lineto 0 50 lineto closepath clip newpath\n"
-                                "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 80 0] /Extend [false false] "
-                                "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> shfill\n");
-    ASSERT_NE(group, nullptr);
-    ASSERT_EQ(group->GetChildCount(), 1u);
-    CQN_VeskObject& clip = *group->Children()[0];
-    ASSERT_GE(clip.GetChildCount(), 2u);
-    CQN_VeskObject& painted = *clip.Children()[0];
-    EXPECT_EQ(painted.fill_type, FillType::Gradient);
-    const CQN_VeskBounds b = painted.GetBounds();
-    EXPECT_NEAR(b.x0, 20 * 96.0 / 72, 1e-3);
-    EXPECT_NEAR(b.x1, 80 * 96.0 / 72, 1e-3);
+    // A 100 x 50 point clip; gs paints each shading only over the box given
+    // (points, y up) and leaves the rest of the clip bare: an axial shading
+    // between its end lines, a radial one within its outer circle.
+    struct Case
+    {
+        const char* shading;
+        double x0, y0, x1, y1;
+    };
+    const Case cases[] = {
+        {"<< /ShadingType 2 /Coords [20 0 80 0]", 20, 0, 80, 50},
+        {"50 25 translate 90 rotate << /ShadingType 2 /Coords [-10 0 10 0]", 0, 15, 100, 35},
+        {"50 25 translate 90 rotate << /ShadingType 3 /Coords [0 0 0 0 0 20]", 30, 5, 70, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shading);
+        auto group = Import(kHead + "0 0 moveto 100 0 lineto 100 50 lineto 0 50 lineto closepath clip newpath\n" +
+                            c.shading +
+                            " /ColorSpace /DeviceRGB /Extend [false false] "
+                            "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> shfill\n");
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->GetChildCount(), 1u);
+        CQN_VeskObject& clip = *group->Children()[0];
+        ASSERT_GE(clip.GetChildCount(), 2u);
+        CQN_VeskObject& painted = *clip.Children()[0];
+        EXPECT_EQ(painted.fill_type, FillType::Gradient);
+        // The drawing is mirrored into internal units: y runs down from the clip's top.
+        const CQN_VeskBounds b = painted.GetBounds();
+        constexpr double k = 96.0 / 72;
+        EXPECT_NEAR(b.x0, c.x0 * k, 1e-3);
+        EXPECT_NEAR(b.x1, c.x1 * k, 1e-3);
+        EXPECT_NEAR(b.y0, (50 - c.y1) * k, 1e-3);
+        EXPECT_NEAR(b.y1, (50 - c.y0) * k, 1e-3);
+    }
 }
 
 TEST(ImporterPs, ImageCoversTheUnitSquareOfItsMatrix)
