@@ -585,6 +585,37 @@ void CQN_VeskObjectImporterPdf::CloseFillStroke(int evenOdd)
     FillStroke(evenOdd);
 }
 
+namespace {
+
+/// Whether a parallelogram and an upright rectangle overlap or touch: no
+/// side of either separates them.
+bool QuadMeetsBounds(const CQN_Point (&quad)[4], const CQN_VeskBounds& b)
+{
+    const CQN_Point box[4] = {{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}};
+    const auto separated = [&](double nx, double ny) {
+        double qLow = 0, qHigh = 0, bLow = 0, bHigh = 0;
+        for (int k = 0; k < 4; ++k) {
+            const double q = quad[k].x * nx + quad[k].y * ny, r = box[k].x * nx + box[k].y * ny;
+            qLow = k == 0 ? q : std::min(qLow, q);
+            qHigh = k == 0 ? q : std::max(qHigh, q);
+            bLow = k == 0 ? r : std::min(bLow, r);
+            bHigh = k == 0 ? r : std::max(bHigh, r);
+        }
+        return qHigh < bLow || bHigh < qLow;
+    };
+    if (separated(1, 0) || separated(0, 1))
+        return false;
+    for (int k = 0; k < 2; ++k) {
+        const CQN_Point& p = quad[k];
+        const CQN_Point& q = quad[k + 1];
+        if (separated(-(q.y - p.y), q.x - p.x))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void CQN_VeskObjectImporterPdf::PaintPattern(int evenOdd)
 {
     PdfImportGraphicsState& state = *states_.back();
@@ -647,7 +678,16 @@ void CQN_VeskObjectImporterPdf::PaintPattern(int evenOdd)
     states_.back()->patternSpace = cellMatrix;
     const bool outerFixed = cellColoursFixed_;
     cellColoursFixed_ = outerFixed || uncoloured;
-    (void)DrawTilingPattern(*pattern, x0, y0, x1, y1);
+    // A cell whose box lies wholly outside the filled path's bounds shows
+    // nothing of itself: it is left out, so it does not widen the drawing.
+    const auto meetsPath = [&](const double* box) {
+        const CQN_Point quad[4] = {cellMatrix.Apply({box[0] * unitScale, box[1] * unitScale}),
+                                   cellMatrix.Apply({box[2] * unitScale, box[1] * unitScale}),
+                                   cellMatrix.Apply({box[2] * unitScale, box[3] * unitScale}),
+                                   cellMatrix.Apply({box[0] * unitScale, box[3] * unitScale})};
+        return QuadMeetsBounds(quad, bounds);
+    };
+    (void)DrawTilingPattern(*pattern, x0, y0, x1, y1, meetsPath);
     cellColoursFixed_ = outerFixed;
     states_.resize(depth); // unbalanced q in a cell ends with it
 }

@@ -1376,7 +1376,7 @@ TEST(ImporterPdf, AFormsBoxClipsWhatItDraws)
 
 } // namespace
 
-TEST(ImporterPdf, DISABLED_TilingCellsOutsideTheFilledPathAreLeftOut)
+TEST(ImporterPdf, TilingCellsOutsideTheFilledPathAreLeftOut)
 {
     // A square 20 to 180 points filled with a lattice turned by 45 degrees,
     // over a white page square 0 to 200: pdftoppm draws no cell beyond the

@@ -909,7 +909,8 @@ int64_t TilingCellCount(const PdfTilingPattern& pattern, double x0, double y0, d
     return count > 1e15 ? INT64_MAX : static_cast<int64_t>(count);
 }
 
-bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x1, double y1)
+bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x1, double y1,
+                       const std::function<bool(const double* box)>& keep)
 {
     PdfPageReader& reader = *pattern.reader;
     if (!pattern.cell || reader.document == nullptr)
@@ -938,6 +939,12 @@ bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x
     const PdfReaderCallbacks& cb = reader.callbacks;
     for (double row = r0; row <= r1; ++row)
         for (double column = c0; column <= c1; ++column) {
+            if (keep) {
+                const double box[4] = {pattern.bbox[0] + column * xs, pattern.bbox[1] + row * ys,
+                                       pattern.bbox[2] + column * xs, pattern.bbox[3] + row * ys};
+                if (!keep(box))
+                    continue;
+            }
             (void)CurrentGraphicsState(reader);
             const size_t depth = reader.states.size();
             const size_t floor = reader.stateFloor;

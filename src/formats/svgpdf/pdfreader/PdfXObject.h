@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -108,5 +109,7 @@ bool ReadShadingPattern(PdfTilingPattern& pattern, const PoDoFo::PdfObject& obje
 /// cell sets; black when the cell sets none.
 [[nodiscard]] CQN_Color PatternStrokeColor(const PdfTilingPattern& pattern);
 /// Plays those cells, one per step; false when the steps are unusable or the
-/// cells would be more than one fill may paint.
-bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x1, double y1);
+/// cells would be more than one fill may paint. With `keep`, a cell is played
+/// only when it answers true for the cell's box (x0, y0, x1, y1, pattern space).
+bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x1, double y1,
+                       const std::function<bool(const double* box)>& keep = {});
