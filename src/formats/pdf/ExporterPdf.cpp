@@ -337,6 +337,9 @@ void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterConte
         const double dx = b.x * kUnitsToPoints - ax, dy = (pageHeight_ - b.y * kUnitsToPoints) - ay;
         const CQN_Matrix placement(dx, dy, -dy, dx, ax, ay);
         PaintClippedShading(writer, "SH" + std::to_string(shadings_[gradient]), path, placement);
+        // The outline goes over the shading, as any stroke goes over its fill.
+        if (stroked)
+            out += path + "S\n";
     } else if (stroked) {
         out += path + (fill != FillType::None ? "B*\n" : "S\n");
     } else {

@@ -157,6 +157,23 @@ TEST_F(PdfExport, GradientsBecomeStitchedShadingsPaintedInsideTheirShape)
     EXPECT_EQ(outside[2], 255);
 }
 
+TEST_F(PdfExport, AGradientFilledShapeKeepsItsOutline)
+{
+    CQN_VeskObject* shape = AddGradient(1, 1, 3, 1);
+    shape->SetStrokeType(StrokeType::Color);
+    shape->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
+    (void)shape->SetStrokeWidth(9.6); // a tenth of an inch
+    Pixels px;
+    ASSERT_TRUE(Render(Export(), 24, px));
+    // The top side at y = 1 inch is stroked black over the shading; inside,
+    // the shading still shows.
+    const uint8_t* edge = px.At(60, 24);
+    EXPECT_LT(edge[0], 40);
+    EXPECT_LT(edge[2], 40);
+    const uint8_t* inside = px.At(24 + 6, 36);
+    EXPECT_GT(inside[0], 200);
+}
+
 TEST_F(PdfExport, CutContourStrokesPrintAndCutLinesWithoutFill)
 {
     CQN_VeskObject* line = Add(1, 1, 2, 2);
