@@ -125,7 +125,8 @@ std::vector<CQN_Point> RadialConeArea(const double* radial, const bool* extend,
 
 ShadedArea OutlineShadedArea(int shadingType, const double* coords, const bool* extend,
                              const std::vector<CQN_Point>& window,
-                             const std::function<CQN_Point(const CQN_Point&)>& map, CQN_VeskObjectShape& shape)
+                             const std::function<CQN_Point(const CQN_Point&)>& map,
+                             CQN_VeskObjectShape& shape)
 {
     CQN_VeskPathList& list = shape.GetPathList();
     const auto outline = [&](const std::vector<CQN_Point>& area) {

@@ -978,9 +978,9 @@ void CQN_VeskObjectImporterPdf::PaintShading(const CQN_PDFParser_Gradient& shadi
     InsertIntoClip(*clip, std::move(rect));
 }
 
-ShadedArea
-CQN_VeskObjectImporterPdf::ShadingArea(const CQN_PDFParser_Gradient& shading, const CQN_VeskBounds& bounds,
-                                       CQN_VeskObjectShape& shape) const
+ShadedArea CQN_VeskObjectImporterPdf::ShadingArea(const CQN_PDFParser_Gradient& shading,
+                                                  const CQN_VeskBounds& bounds,
+                                                  CQN_VeskObjectShape& shape) const
 {
     CQN_Matrix inverse = states_.back()->matrix;
     if (!inverse.Invert() || unitScale == 0)
@@ -992,8 +992,9 @@ CQN_VeskObjectImporterPdf::ShadingArea(const CQN_PDFParser_Gradient& shading, co
         const CQN_Point p = inverse.Apply(corner);
         window.push_back({p.x / unitScale, p.y / unitScale});
     }
-    return OutlineShadedArea(shading.shadingType, shading.shadingType == 3 ? shading.radial : shading.axial,
-                             shading.extend, window, [this](const CQN_Point& p) { return Map(p.x, p.y); }, shape);
+    return OutlineShadedArea(
+        shading.shadingType, shading.shadingType == 3 ? shading.radial : shading.axial, shading.extend,
+        window, [this](const CQN_Point& p) { return Map(p.x, p.y); }, shape);
 }
 
 // --- Graphics state ---------------------------------------------------------------------------------

@@ -404,18 +404,21 @@ ShadedArea ShadingArea(const CQN_PostscriptParser_Gradient& record, const CQN_Ve
         window.push_back(inverse.Apply(corner));
     double coords[6];
     if (record.kind == 2) {
-        const CQN_Point p0 = inverse.Apply({record.x0, record.y0}), p1 = inverse.Apply({record.x1, record.y1});
+        const CQN_Point p0 = inverse.Apply({record.x0, record.y0}),
+                        p1 = inverse.Apply({record.x1, record.y1});
         coords[0] = p0.x, coords[1] = p0.y, coords[2] = p1.x, coords[3] = p1.y;
     } else if (record.kind == 3) {
         // The radii were scaled by the matrix's mean scale.
-        const CQN_Point c0 = inverse.Apply({record.cx0, record.cy0}), c1 = inverse.Apply({record.cx1, record.cy1});
+        const CQN_Point c0 = inverse.Apply({record.cx0, record.cy0}),
+                        c1 = inverse.Apply({record.cx1, record.cy1});
         coords[0] = c0.x, coords[1] = c0.y, coords[2] = record.r0 / scale;
         coords[3] = c1.x, coords[4] = c1.y, coords[5] = record.r1 / scale;
     } else {
         return ShadedArea::Everywhere;
     }
-    return OutlineShadedArea(record.kind, coords, record.extend, window,
-                             [&](const CQN_Point& p) { return record.matrix.Apply(p); }, shape);
+    return OutlineShadedArea(
+        record.kind, coords, record.extend, window,
+        [&](const CQN_Point& p) { return record.matrix.Apply(p); }, shape);
 }
 
 } // namespace

@@ -234,10 +234,10 @@ TEST(ImporterPs, AShadingThatDoesNotExtendPaintsOnlyBetweenItsEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shading);
-        auto group = Import(kHead + "0 0 moveto 100 0 lineto 100 50 lineto 0 50 lineto closepath clip newpath\n" +
-                            c.shading +
-                            " /ColorSpace /DeviceRGB /Extend [false false] "
-                            "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> shfill\n");
+        auto group = Import(
+            kHead + "0 0 moveto 100 0 lineto 100 50 lineto 0 50 lineto closepath clip newpath\n" + c.shading +
+            " /ColorSpace /DeviceRGB /Extend [false false] "
+            "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> shfill\n");
         ASSERT_NE(group, nullptr);
         ASSERT_EQ(group->GetChildCount(), 1u);
         CQN_VeskObject& clip = *group->Children()[0];

@@ -660,8 +660,9 @@ TEST(PostscriptPainting, RadialShadingRadiiKeepTheirLengthUnderARotation)
     // A rotation moves the circles' centres and keeps their radii; a scale
     // with it scales them. gs paints the first as a disc of radius 5 about
     // (10, 20) and the second as one of radius 40 about (100, 100).
-    const std::string shading = "<< /ShadingType 3 /ColorSpace /DeviceGray /Coords [0 0 0 0 0 5] "
-                                "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >> shfill";
+    const std::string shading =
+        "<< /ShadingType 3 /ColorSpace /DeviceGray /Coords [0 0 0 0 0 5] "
+        "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >> shfill";
     EXPECT_EQ(Paint("10 20 translate 90 rotate " + shading).log,
               (Log{"shading 3 10,20,0-10,20,5 0:0,0,0 1:1,1,1"}));
     EXPECT_EQ(Paint("100 100 translate 90 rotate 8 8 scale " + shading).log,
