@@ -764,3 +764,49 @@ TEST_F(GeneralControls, TestConnectionSaysWhetherTheCutterWasReached)
               "connected "
               "and turned on.");
 }
+
+// A blade offset typed while the material preset carries another offset,
+// with no blade preset of that offset: the custom cut blade preset takes the
+// new offset and becomes the record's blade preset, the material preset
+// names it, and the record is shown again (the edit in millimetres with two
+// decimals), so the blade row never names an offset other than the one cut.
+TEST_F(GeneralControls, DISABLED_ATypedBladeOffsetWithoutItsPresetMovesToTheCustomBladePreset)
+{
+    CQN_VeskCutterSettings& model = *brand.model;
+    CQN_VeskCutterSettingsToolData& tool = *model.GetCutToolData(0);
+    CQN_VeskBladePresetManager& blades = *model.GetBladePresetManager();
+    CQN_VeskCutMaterialPresetManager& presets = *model.GetMaterialPresetManager();
+    CQN_VeskCutMaterialPreset* custom = presets.GetCustomPresetForCut(nullptr);
+    ASSERT_TRUE(custom->Has(MaterialFlag::Offset)) << "the custom cut preset carries a blade offset";
+    custom->bo = 12;
+    tool.bl_off = 12;
+    ASSERT_TRUE(blades.AddMachinePreset(
+        std::make_unique<CQN_VeskBladePreset>(CQN_WideString("Standard"), 12, 40, 0x3, PresetType::Cut),
+        false));
+    tool.AttachPresets(custom, blades.GetMachinePresetAt(0));
+    ASSERT_NE(tool.GetBladePreset(), nullptr);
+    ASSERT_NE(tool.GetBladePreset()->bo, 16);
+    // The general pane hands the edit's change notices on as this host does.
+    class EditingHost : public Host
+    {
+    public:
+        using Host::Host;
+        bool OnControlNotify(int, CQN_Control* sender) override { return OnEditValueChanged(sender); }
+    };
+    EditingHost host(driver, scanner);
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver d(host);
+        d.ClearText(Id(M::BladeOffsetEdit));
+        d.Type(Id(M::BladeOffsetEdit), "0.4");
+        d.LeaveItem(Id(M::BladeOffsetEdit));
+        EXPECT_EQ(d.Text(Id(M::BladeOffsetEdit)).ToUtf8(), "0.40 mm") << "the record is shown again";
+        d.Click(kIdOk);
+    });
+    (void)host.DoModalLayout(Host::Template(), nullptr, 1);
+    EXPECT_NEAR(tool.bl_off, 16.0, 1e-9) << "0.4 mm at 1016 steps per inch";
+    EXPECT_EQ(tool.GetBladePreset(), &blades.CustomCut());
+    EXPECT_EQ(blades.CustomCut().bo, 16);
+    ASSERT_NE(tool.GetMaterialPreset(), nullptr);
+    EXPECT_EQ(tool.GetMaterialPreset()->bo, 16);
+    EXPECT_EQ(tool.GetMaterialPreset()->holderName.ToUtf8(), blades.CustomCut().name.ToUtf8());
+}
