@@ -83,6 +83,7 @@ public:
                 Slider(Id(M::ForceSlider)),
                 DropDown(Id(M::MultiCutList)),
                 Measure(Id(M::BladeOffsetEdit)),
+                DropDown(Id(M::OvercutList)),
                 Row({Label(Id(M::BladeDepthLabel), "Blade Depth:"), DropDown(Id(M::BladeDepthList))}),
                 Row({Label(Id(G::EndActionLabel), "End Action:"), DropDown(Id(G::EndActionList)),
                      Measure(Id(G::EndActionDistance))}),
@@ -770,7 +771,7 @@ TEST_F(GeneralControls, TestConnectionSaysWhetherTheCutterWasReached)
 // new offset and becomes the record's blade preset, the material preset
 // names it, and the record is shown again (the edit in millimetres with two
 // decimals), so the blade row never names an offset other than the one cut.
-TEST_F(GeneralControls, DISABLED_ATypedBladeOffsetWithoutItsPresetMovesToTheCustomBladePreset)
+TEST_F(GeneralControls, ATypedBladeOffsetWithoutItsPresetMovesToTheCustomBladePreset)
 {
     CQN_VeskCutterSettings& model = *brand.model;
     CQN_VeskCutterSettingsToolData& tool = *model.GetCutToolData(0);
@@ -809,4 +810,56 @@ TEST_F(GeneralControls, DISABLED_ATypedBladeOffsetWithoutItsPresetMovesToTheCust
     ASSERT_NE(tool.GetMaterialPreset(), nullptr);
     EXPECT_EQ(tool.GetMaterialPreset()->bo, 16);
     EXPECT_EQ(tool.GetMaterialPreset()->holderName.ToUtf8(), blades.CustomCut().name.ToUtf8());
+}
+
+// An overcut chosen from the list makes the blade preset with the record's
+// offset and that overcut the record's blade preset; an overcut that no
+// preset holds is stored and leaves the blade preset as it is.
+TEST_F(GeneralControls, AnOvercutChosenFromTheListTakesTheBladePresetThatHoldsIt)
+{
+    CQN_VeskCutterSettings& model = *brand.model;
+    model.feature_flags_a |= FeatureA::BladePresetChooser;
+    model.feature_flags_a |= FeatureA::Group24;
+    CQN_VeskBladePresetManager& blades = *model.GetBladePresetManager();
+    for (const auto& [name, offset, overcut] :
+         {std::tuple{"Short", 1, 1}, std::tuple{"Long", 1, 3}, std::tuple{"Wide", 2, 2}})
+        ASSERT_TRUE(blades.AddMachinePreset(
+            std::make_unique<CQN_VeskBladePreset>(CQN_WideString(name), offset, overcut, kBladeCodes, PresetType::Cut),
+            false));
+    CQN_VeskBladePreset* shortBlade = blades.GetMachinePresetAt(0);
+    CQN_VeskBladePreset* longBlade = blades.GetMachinePresetAt(1);
+    ASSERT_EQ(longBlade->name.ToUtf8(), "Long");
+    CQN_VeskCutterSettingsToolData& tool = *model.GetCutToolData(0);
+    tool.AttachPresets(model.GetMaterialPresetManager()->GetCustomPresetForCut(nullptr), shortBlade);
+    tool.bl_offi = 1;
+    tool.bl_ovi = 1;
+    class OvercutHost : public Host
+    {
+    public:
+        using Host::Host;
+        bool OnInitDialog() override
+        {
+            AttachGeneralControls();
+            for (const char* text : {"0", "1", "2", "3"})
+                overcutList_.AddString(CQN_WideString(text));
+            SelectToolData();
+            return true;
+        }
+    };
+    OvercutHost host(driver, scanner);
+    std::vector<const CQN_VeskBladePreset*> chosen;
+    std::vector<std::int32_t> stored;
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver d(host);
+        for (const int entry : {3, 2}) {
+            EXPECT_TRUE(d.Choose(Id(M::OvercutList), entry));
+            chosen.push_back(tool.GetBladePreset());
+            stored.push_back(tool.bl_ovi);
+        }
+        d.Click(kIdOk);
+    });
+    (void)host.DoModalLayout(Host::Template(), nullptr, 1);
+    EXPECT_EQ(chosen, (std::vector<const CQN_VeskBladePreset*>{longBlade, longBlade}))
+        << "Wide holds overcut 2 with another offset";
+    EXPECT_EQ(stored, (std::vector<std::int32_t>{3, 2}));
 }

@@ -1144,6 +1144,44 @@ TEST_F(CutFlow, TheDorskTestCutCutsItsPatternAndCancelBringsBackTheOldForce)
     EXPECT_FALSE(flow->IsSessionOpen());
 }
 
+// An offset chosen from the list takes the blade preset that holds it, or
+// the custom cut blade when none does; the cut settings edit the model in
+// place, so Cancel keeps the choice and the next cut is made with it.
+TEST_F(CutFlow, AnOffsetChosenFromTheListNamesItsBladePresetAndTheNextCutUsesIt)
+{
+    CQN_VeskCutter& brand = Brand("DORSK", "QT24");
+    AddRect(1, 1, 2, 1);
+    constexpr int kOffsets = static_cast<int>(MaterialItem::BladeOffsetList);
+    constexpr int kBlades = static_cast<int>(MaterialItem::HolderList);
+    std::vector<std::string> blades;
+    std::string reopenedBlade, reopenedOffset;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+        blades.push_back(pane.Text(kBlades).ToUtf8());
+        for (const int entry : {5, 4, 5}) { // 0.500 mm, 0.300 mm, 0.500 mm
+            EXPECT_TRUE(pane.Choose(kOffsets, entry));
+            blades.push_back(pane.Text(kBlades).ToUtf8());
+        }
+        driver.Click(kIdCancel);
+    });
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+        reopenedBlade = pane.Text(kBlades).ToUtf8();
+        reopenedOffset = pane.Text(kOffsets).ToUtf8();
+        EXPECT_TRUE(driver.Click(kCut));
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    (void)flow->RunCutCommand(brand, 0);
+
+    EXPECT_EQ(blades, (std::vector<std::string>{"Regular Blade (0.25 mm)", "Advanced Blade (0.50 mm)",
+                                                "< Custom Cut Preset >", "Advanced Blade (0.50 mm)"}));
+    EXPECT_EQ(reopenedBlade, "Advanced Blade (0.50 mm)");
+    EXPECT_EQ(reopenedOffset.rfind("0.5", 0), 0u) << reopenedOffset;
+    EXPECT_NE(machine.received.find("TO0.500;"), std::string::npos) << machine.received.substr(0, 80);
+    EXPECT_EQ(machine.received.find("TO0.250;"), std::string::npos);
+}
+
 } // namespace
 
 namespace {

@@ -427,24 +427,50 @@ bool CQN_VeskCutSettingsMaterialControls4::OnEditValueChanged(CQN_Control* edit)
     if (newSteps == oldSteps)
         return true;
     CQN_VeskBladePresetManager* blades = model->GetBladePresetManager();
+    CQN_VeskBladePreset* found = nullptr;
     if (blades != nullptr && current_->GetBladePreset() != nullptr) {
         CQN_VeskBladePreset probe;
         probe.CopyFrom(*current_->GetBladePreset());
         (offset ? probe.bo : probe.ov) = newSteps;
-        if (CQN_VeskBladePreset* found = blades->FindMatch(&probe, nullptr))
+        probe.flags |= static_cast<std::uint32_t>(offset ? BladeFlag::Offset : BladeFlag::Overcut);
+        found = blades->FindMatch(&probe, nullptr);
+        if (found != nullptr) {
             current_->AttachPresets(current_->GetMaterialPreset(), found);
+            holderList_.SetCurSel(blades->IndexOf(found));
+        }
     }
     CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
     const MaterialFlag flag = offset ? MaterialFlag::Offset : MaterialFlag::Overcut;
-    if (preset != nullptr && preset->Has(flag) && (offset ? preset->bo : preset->ov) != newSteps) {
-        modified_ = true;
-        if (CQN_VeskCutMaterialPreset* currentPreset = GetCurrentMaterialPreset()) {
-            (offset ? currentPreset->bo : currentPreset->ov) = newSteps;
-            current_->SetMaterialPreset(currentPreset);
-            current_->bl_off = offset ? MmToSteps(*model, mm) : current_->bl_off;
-            current_->bl_ov = offset ? current_->bl_ov : MmToSteps(*model, mm);
+    if (preset == nullptr || !preset->Has(flag) || (offset ? preset->bo : preset->ov) == newSteps)
+        return true;
+    modified_ = true;
+    CQN_VeskCutMaterialPreset* currentPreset = GetCurrentMaterialPreset();
+    if (currentPreset == nullptr)
+        return true;
+    (offset ? currentPreset->bo : currentPreset->ov) = newSteps;
+    // No blade preset holds the typed value: the custom one of the preset's
+    // kind stands for it, a custom cut blade with the record's offsets.
+    CQN_VeskBladePreset* blade = found;
+    if (blade == nullptr && blades != nullptr) {
+        if (currentPreset->type == PresetType::Draw) {
+            blade = &blades->CustomDraw();
+        } else {
+            blade = &blades->CustomCut();
+            blade->bo = static_cast<std::int32_t>(current_->bl_off);
+            blade->ov = static_cast<std::int32_t>(current_->bl_ov);
+            blade->flags |= kBladeSteps;
         }
     }
+    const double typed = field;
+    double& other = offset ? current_->bl_ov : current_->bl_off;
+    const double otherBefore = other;
+    GiveBackNamingBlade(*currentPreset, blade);
+    // The record cuts with what was typed, not with its whole steps, and
+    // keeps the other length as it was when its whole steps did not change.
+    field = typed;
+    if (static_cast<std::int32_t>(other) == static_cast<std::int32_t>(otherBefore))
+        other = otherBefore;
+    LoadToolData(current_);
     return true;
 }
 
@@ -928,17 +954,92 @@ void CQN_VeskCutSettingsMaterialControls4::OnZListSelected(MaterialItem list)
     }
 }
 
+CQN_VeskBladePreset* CQN_VeskCutSettingsMaterialControls4::FindBladePresetWithCode(bool offset, int code)
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    CQN_VeskBladePresetManager* blades = model != nullptr ? model->GetBladePresetManager() : nullptr;
+    if (blades == nullptr || current_ == nullptr)
+        return nullptr;
+    // A record without a blade preset is compared as an empty cut blade.
+    CQN_VeskBladePreset probe;
+    if (const CQN_VeskBladePreset* blade = current_->GetBladePreset())
+        probe.CopyFrom(*blade);
+    const auto bit = [](BladeFlag f) { return static_cast<std::uint32_t>(f); };
+    if (offset) {
+        probe.boi = code;
+        probe.flags = (probe.flags & ~bit(BladeFlag::Offset)) | bit(BladeFlag::OffsetCode);
+    } else {
+        probe.ovi = code;
+        probe.flags = (probe.flags & ~bit(BladeFlag::Overcut)) | bit(BladeFlag::OvercutCode);
+    }
+    return blades->FindMatch(&probe, nullptr);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::GiveBackNamingBlade(CQN_VeskCutMaterialPreset& preset,
+                                                              CQN_VeskBladePreset* blade)
+{
+    if (current_ == nullptr)
+        return;
+    preset.AssignBladePreset(blade);
+    current_->SetMaterialPreset(&preset);
+    if (blade != nullptr)
+        current_->AttachPresets(&preset, blade);
+}
+
 void CQN_VeskCutSettingsMaterialControls4::OnBladeOffsetIndexSelected()
 {
-    if (current_ != nullptr)
-        StoreListChoice(bladeOffsetList_, 0, current_->bl_offi, MaterialFlag::OffsetCode,
-                        &CQN_VeskCutMaterialPreset::boi);
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    CQN_VeskBladePresetManager* blades = model != nullptr ? model->GetBladePresetManager() : nullptr;
+    const int index = bladeOffsetList_.GetCurSel();
+    if (current_ == nullptr || index < 0 || index == current_->bl_offi)
+        return;
+    CQN_VeskBladePreset* blade = FindBladePresetWithCode(true, index);
+    if (blade == nullptr && blades != nullptr) {
+        blade = current_->GetToolKind() == ToolKind::Pen ? &blades->CustomDraw() : &blades->CustomCut();
+        blade->boi = index;
+    }
+    if (blade != nullptr)
+        current_->AttachPresets(current_->GetMaterialPreset(), blade);
+    const CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
+    if (preset != nullptr && preset->Has(MaterialFlag::OffsetCode) && preset->boi != index) {
+        modified_ = true;
+        if (CQN_VeskCutMaterialPreset* currentPreset = GetCurrentMaterialPreset()) {
+            currentPreset->boi = index;
+            GiveBackNamingBlade(*currentPreset, blade);
+        }
+    }
+    current_->bl_offi = index;
+    LoadToolData(current_);
 }
 
 void CQN_VeskCutSettingsMaterialControls4::OnOvercutIndexSelected()
 {
-    if (current_ != nullptr)
-        StoreListChoice(overcutList_, 0, current_->bl_ovi, MaterialFlag::OvercutCode, &CQN_VeskCutMaterialPreset::ovi);
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    CQN_VeskBladePresetManager* blades = model != nullptr ? model->GetBladePresetManager() : nullptr;
+    const int index = overcutList_.GetCurSel();
+    if (current_ == nullptr || index < 0 || index == current_->bl_ovi)
+        return;
+    current_->bl_ovi = index;
+    CQN_VeskBladePreset* blade = FindBladePresetWithCode(false, index);
+    if (blade != nullptr) {
+        current_->AttachPresets(current_->GetMaterialPreset(), blade);
+        if (blades != nullptr)
+            holderList_.SetCurSel(blades->IndexOf(blade));
+    }
+    const CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
+    if (preset == nullptr || !preset->Has(MaterialFlag::OvercutCode) || preset->ovi == index)
+        return;
+    modified_ = true;
+    if (CQN_VeskCutMaterialPreset* currentPreset = GetCurrentMaterialPreset()) {
+        currentPreset->ovi = index;
+        current_->SetMaterialPreset(currentPreset);
+        current_->bl_ovi = index;
+        // The blade preset found for the overcut stays, whatever blade the
+        // material preset names.
+        if (blade != nullptr)
+            current_->AttachPresets(currentPreset, blade);
+    }
+    LoadToolData(current_);
 }
 
 void CQN_VeskCutSettingsMaterialControls4::OnPromptPenColorClicked()

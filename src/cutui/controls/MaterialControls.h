@@ -246,6 +246,13 @@ protected:
     virtual void OnBladeDepthSelected();
     virtual void OnBladeOffsetIndexSelected();
     virtual void OnOvercutIndexSelected();
+    /// The machine's or the user's blade preset equal to the record's with
+    /// the offset (or overcut) code given; null when there is none.
+    CQN_VeskBladePreset* FindBladePresetWithCode(bool offset, int code);
+    /// The current material preset names the blade preset, goes back to the
+    /// record (which applies its values again) and the record keeps that
+    /// blade preset.
+    void GiveBackNamingBlade(CQN_VeskCutMaterialPreset& preset, CQN_VeskBladePreset* blade);
     virtual void OnPromptPenColorClicked();
     /// The z-axis lists: start and end depth, cut, up, plunge and lift speed.
     virtual void OnZListSelected(MaterialItem list);
