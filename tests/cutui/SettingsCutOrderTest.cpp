@@ -240,6 +240,36 @@ TEST_F(CutOrderDialogTest, PlaybackShowsItsStateOnThePlayButtonAndARowClickPause
     EXPECT_EQ(afterStop, 0);
 }
 
+TEST_F(CutOrderDialogTest, ShowMovesToggledWhilePlayingStartsAgainAtTheFirstStepAndKeepsPlaying)
+{
+    OrderFixture f; // three paths: 12 steps with moves, 6 without
+    D dialog(f.document, f.list, &f.brand, &f.options);
+    D::PlayState state = D::PlayState::Stopped;
+    int image = -1, position = -1, steps = -1, afterTick = -1;
+    std::vector<int> phases;
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& d) {
+        d.Click(D::Play);
+        dialog.Tick();
+        dialog.Tick();
+        d.Click(D::ShowMoves); // moves off
+        state = dialog.GetPlayState();
+        image = dynamic_cast<CQN_ControlButton*>(dialog.FindRegisteredControl(D::Play))->GetIconId();
+        position = dialog.GetPosition();
+        steps = dialog.GetSliderMax();
+        dialog.Tick();
+        afterTick = dialog.GetPosition();
+        phases = dialog.RowPhases();
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(state, D::PlayState::Playing);
+    EXPECT_EQ(image, D::kPauseImage);
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(steps, 6);
+    // Without moves step 1 is the first row's path in red.
+    EXPECT_EQ(afterTick, 1);
+    EXPECT_EQ(phases, (std::vector<int>{4, -1, -1}));
+}
+
 TEST_F(CutOrderDialogTest, ARowClickedInTheListGoesToItsFirstStepAndDrawsItsPathInBlack)
 {
     // Two squares, 150 units apart; with moves shown each row has 4 steps.

@@ -440,6 +440,11 @@ void CQN_VeskCutPathSorterDialog::ShowStep(int position)
         playState_ = PlayState::Paused;
         SetPlayImage();
     }
+    DrawStepAlone(position);
+}
+
+void CQN_VeskCutPathSorterDialog::DrawStepAlone(int position)
+{
     preview_.Restore();
     std::fill(phases_.begin(), phases_.end(), -1);
     const CutOrderStep step = CutOrderStepAt(position, showMoves_);
@@ -522,7 +527,7 @@ bool CQN_VeskCutPathSorterDialog::OnCommand(int id, const CQN_CommandInfo& info)
         sliderMax_ = static_cast<int>(rows_.size()) * CutOrderStepsPerRow(showMoves_);
         position_.SetRange(0, sliderMax_);
         position_.SetPos(0);
-        ShowStep(0);
+        DrawStepAlone(0);
         return true;
     case Play:
         if (playState_ == PlayState::Stopped) {

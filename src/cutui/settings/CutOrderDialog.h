@@ -147,6 +147,8 @@ public:
 private:
     /// Selects the row of the step shown, and no other.
     void MarkRow(int row);
+    /// Draws the step alone on the restored picture; playback goes on.
+    void DrawStepAlone(int position);
     void ReadOptions();
     void Resort();
     /// Collects the current job's cut shapes and sorts them.
