@@ -434,6 +434,50 @@ TEST(SvgParser, GradientStopsAndReferences)
     EXPECT_DOUBLE_EQ(g.geometry[0].value, 50) << "the radial gradient keeps its own geometry";
 }
 
+// A gradient found by reading ahead takes the stops of the gradient it refers
+// to, even when that one also comes later in the document.
+TEST(SvgParser, DISABLED_ForwardGradientReferencesResolveAlongTheirChain)
+{
+    const std::string stops = "<linearGradient id=\"c\"><stop offset=\"0\" stop-color=\"#f00\"/>"
+                              "<stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>";
+    for (const std::string& body :
+         {"<rect fill=\"url(#b)\" width=\"1\"/><linearGradient id=\"b\" xlink:href=\"#c\" x2=\"0\" "
+          "y2=\"1\"/>" +
+              stops,
+          "<linearGradient id=\"a\" xlink:href=\"#b\"/><rect fill=\"url(#a)\" width=\"1\"/>"
+          "<linearGradient id=\"b\" xlink:href=\"#c\" x2=\"0\" y2=\"1\"/>" +
+              stops}) {
+        const Recorder r = Parse(Svg(body));
+        ASSERT_EQ(r.lastFill.kind, PaintKind::Gradient) << body;
+        const SvgGradientData& g = *r.lastFill.gradient;
+        EXPECT_EQ(g.stops.size(), 2u) << body;
+        if (g.stops.size() != 2)
+            continue;
+        EXPECT_EQ(g.stops[0].color.rgb, 0xFF0000u) << body;
+        EXPECT_EQ(g.stops[1].color.rgb, 0x0000FFu) << body;
+        EXPECT_DOUBLE_EQ(g.geometry[2].value, 0) << body;
+        EXPECT_DOUBLE_EQ(g.geometry[3].value, 1) << body;
+    }
+    // A use before its target, whose fill names a gradient further on.
+    const Recorder use = Parse(
+        Svg("<use xlink:href=\"#r\"/><defs><rect id=\"r\" width=\"1\" fill=\"url(#c)\"/></defs>" + stops));
+    EXPECT_EQ(use.lastFill.kind, PaintKind::Gradient);
+}
+
+// A presentation attribute is no CSS declaration: "!important" makes its
+// value invalid, and an invalid value leaves the property to the parent.
+// "inherit" in the style attribute outranks what a lower rank set.
+TEST(SvgParser, DISABLED_ImportantAttributesAreInvalidAndInheritOutranksLowerRanks)
+{
+    for (const char* rect :
+         {"<rect fill=\"#c00 !important\" width=\"1\"/>", "<rect fill=\"red !important\" width=\"1\"/>",
+          "<rect fill=\"red\" style=\"fill:inherit\" width=\"1\"/>"}) {
+        const Recorder r = Parse(Svg(std::string("<g fill=\"blue\">") + rect + "</g>"));
+        EXPECT_EQ(r.Count("SetFillPaint"), 2u) << rect << ": only the root's default and the group's blue\n"
+                                               << r.Joined("\n");
+    }
+}
+
 TEST(SvgParser, ClipAndMaskStayBalanced)
 {
     const Recorder r = Parse(Svg("<clipPath id=\"c\"><rect width=\"5\" height=\"5\"/></clipPath>"

@@ -301,6 +301,22 @@ std::unique_ptr<CQN_VeskObject> BoxFilledWith(const std::string& definitions)
 
 } // namespace
 
+// In user space a gradient's percentages are of the viewport, as a shape's are.
+TEST(ImporterSvgFills, DISABLED_UserSpacePercentagesAreOfTheViewport)
+{
+    auto result =
+        Import(Svg("width=\"200\" height=\"100\" viewBox=\"0 0 200 100\"",
+                   "<linearGradient id=\"l\" gradientUnits=\"userSpaceOnUse\" x1=\"0%\" x2=\"100%\">"
+                   "<stop offset=\"0\" stop-color=\"#f00\"/></linearGradient>"
+                   "<rect width=\"200\" height=\"50\" fill=\"url(#l)\"/>"),
+               ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(result, nullptr);
+    const CQN_VeskGradient* linear = ShapesOf(*result)[0]->side.Get().gradient_fill.get();
+    ASSERT_NE(linear, nullptr);
+    EXPECT_NEAR(linear->Displayed().start.x, 0, 1e-6);
+    EXPECT_NEAR(linear->Displayed().end.x, 200, 1e-6);
+}
+
 TEST(ImporterSvgFills, BoundingBoxGradientsSpanTheShapeTheyFill)
 {
     // Without gradientUnits the numbers are fractions of the filled shape's box;
@@ -731,6 +747,38 @@ TEST(ImporterSvgDashes, IdSuffixesAndDashArraysShareTheUsersPatterns)
     DeleteStrokeDashSets();
 }
 
+// A dash is measured along the outline: it grows with the transforms and the
+// document scale that the outline and the stroke width take.
+TEST(ImporterSvgDashes, DISABLED_DashLengthsScaleAsTheirOutline)
+{
+    ASSERT_NE(CreateUserStrokeDashSet(), nullptr);
+    struct Case
+    {
+        const char* svg;
+        const char* around;
+        const char* dashes;
+        double dash, gap; ///< internal units
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"", "scale(2)", "5", 10, 10},
+             {"width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\"", "", "10 5", 10 * 96 / 25.4,
+              5 * 96 / 25.4},
+         }) {
+        const std::string text = Svg(c.svg, std::string("<g transform=\"") + c.around +
+                                                "\"><path d=\"M0 10 H50\" fill=\"none\" stroke=\"#000\" "
+                                                "stroke-dasharray=\"" +
+                                                c.dashes + "\"/></g>");
+        auto result = Import(text, ImportSvgAt96);
+        ASSERT_NE(result, nullptr) << text;
+        const StrokeDash* dash = ShapesOf(*result)[0]->GetStrokeDash();
+        ASSERT_NE(dash, nullptr) << text;
+        ASSERT_GE(dash->count, 2) << text;
+        EXPECT_NEAR(dash->lengths[0], c.dash, 1e-6) << text;
+        EXPECT_NEAR(dash->lengths[1], c.gap, 1e-6) << text;
+    }
+    DeleteStrokeDashSets();
+}
+
 } // namespace fills
 
 TEST(ImporterSvg, MarkIdsAreCaseSensitiveAndPerforationsWithoutLengthsTakeTheDefault)
@@ -788,6 +836,21 @@ CQN_VeskObject* Named(CQN_VeskObject& root, const std::string& name)
 
 // Once a fault: a symbol or nested svg whose overflow is visible is still clipped
 // to its viewport, so the glyph symbols of cairo and poppler files vanish.
+// Without a height the outermost viewport takes the view box's shape: a shape
+// at the view box's top stays at the top of the drawing.
+TEST(ImporterSvg, DISABLED_AMissingHeightTakesTheViewBoxShape)
+{
+    auto result =
+        Import(Svg("width=\"100mm\" viewBox=\"0 0 1000 500\"", "<rect width=\"100\" height=\"50\"/>"),
+               ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(result, nullptr);
+    const CQN_VeskBounds b = ShapesOf(*result)[0]->GetBounds();
+    EXPECT_NEAR(b.x0, 0, 1e-6);
+    EXPECT_NEAR(b.y0, 0, 1e-6);
+    EXPECT_NEAR(b.x1 - b.x0, 10 * 96 / 25.4, 1e-6);
+    EXPECT_NEAR(b.y1 - b.y0, 5 * 96 / 25.4, 1e-6);
+}
+
 TEST(ImporterSvg, ViewportsWithOverflowVisibleDoNotClip)
 {
     // Glyphs as cairo writes them: drawn above the baseline, at y < 0 of
@@ -1092,6 +1155,25 @@ TEST(ImporterSvg, AShapesOwnOpacityScalesItsFill)
         double opacity = 0;
         (void)shapes[i]->GetFillOpacity(opacity);
         EXPECT_NEAR(opacity, expected[i], 1e-6) << i;
+    }
+}
+
+// A colour stroke keeps its opacity as a gradient stroke does: the
+// stroke-opacity, the alpha of its colour and the element's own opacity.
+TEST(ImporterSvg, DISABLED_AColourStrokeKeepsItsOpacity)
+{
+    auto result = Import(Svg("width=\"100\" height=\"100\"",
+                             "<path d=\"M0 10 H90\" fill=\"none\" stroke=\"#f00\" stroke-opacity=\"0.5\"/>"
+                             "<path d=\"M0 20 H90\" fill=\"none\" stroke=\"rgba(0,0,255,0.5)\"/>"
+                             "<path d=\"M0 30 H90\" fill=\"none\" stroke=\"#f00\" opacity=\"0.5\"/>"),
+                         ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(result, nullptr);
+    const auto shapes = ShapesOf(*result);
+    ASSERT_EQ(shapes.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        double opacity = 0;
+        (void)shapes[i]->GetStrokeOpacity(opacity);
+        EXPECT_NEAR(opacity, 0.5, 1e-6) << i;
     }
 }
 
