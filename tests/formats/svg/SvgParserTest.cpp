@@ -447,7 +447,10 @@ TEST(SvgParser, DISABLED_ForwardGradientReferencesResolveAlongTheirChain)
           "<linearGradient id=\"a\" xlink:href=\"#b\"/><rect fill=\"url(#a)\" width=\"1\"/>"
           "<linearGradient id=\"b\" xlink:href=\"#c\" x2=\"0\" y2=\"1\"/>" +
               stops}) {
-        const Recorder r = Parse(Svg(body));
+        const std::string text = Svg(body);
+        Recorder r;
+        CQN_SvgParser parser(&r); // the gradient lives in the parser's document
+        ASSERT_TRUE(parser.ParseMemory(text.data(), text.size()));
         ASSERT_EQ(r.lastFill.kind, PaintKind::Gradient) << body;
         const SvgGradientData& g = *r.lastFill.gradient;
         EXPECT_EQ(g.stops.size(), 2u) << body;
@@ -476,6 +479,20 @@ TEST(SvgParser, DISABLED_ImportantAttributesAreInvalidAndInheritOutranksLowerRan
         EXPECT_EQ(r.Count("SetFillPaint"), 2u) << rect << ": only the root's default and the group's blue\n"
                                                << r.Joined("\n");
     }
+}
+
+// A sheet reaches a gradient's stops as it reaches elements, even from a
+// style element further on.
+TEST(SvgParser, DISABLED_ALaterSheetReachesGradientStops)
+{
+    const std::string text = Svg("<linearGradient id=\"g\"><stop class=\"s\" offset=\"0\"/></linearGradient>"
+                                 "<rect fill=\"url(#g)\" width=\"1\"/><style>.s{stop-color:#00f}</style>");
+    Recorder r;
+    CQN_SvgParser parser(&r);
+    ASSERT_TRUE(parser.ParseMemory(text.data(), text.size()));
+    ASSERT_EQ(r.lastFill.kind, PaintKind::Gradient);
+    ASSERT_EQ(r.lastFill.gradient->stops.size(), 1u);
+    EXPECT_EQ(r.lastFill.gradient->stops[0].color.rgb, 0x0000FFu);
 }
 
 TEST(SvgParser, ClipAndMaskStayBalanced)
