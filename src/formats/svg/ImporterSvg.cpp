@@ -56,28 +56,6 @@ bool IsDrawn(const CQN_VeskObject& shape)
     return false;
 }
 
-/// Gives the object and everything in it stroke widths `factor` times as
-/// wide. Groups hold no stroke of their own; a text keeps the width its
-/// glyphs are drawn with.
-void ScaleStrokes(CQN_VeskObject& object, double factor)
-{
-    if (!IsGroupLikeKind(object.kind) && object.kind != ObjectKind::Image &&
-        object.stroke_type != StrokeType::None)
-        (void)object.CQN_VeskObject::SetStrokeWidth(object.stroke_width * factor);
-    for (const auto& child : object.Children())
-        ScaleStrokes(*child, factor);
-}
-
-/// Applies a matrix to built objects; their stroke widths scale with them, by
-/// the square root of the area factor (the mean scale of the two axes).
-void TransformWithStrokes(CQN_VeskObject& object, const CQN_Matrix& m)
-{
-    object.ApplyMatrix(m, TransformStore);
-    const double factor = std::sqrt(std::fabs(m.m[0][0] * m.m[1][1] - m.m[0][1] * m.m[1][0]));
-    if (factor != 1 && factor > 0 && std::isfinite(factor))
-        ScaleStrokes(object, factor);
-}
-
 /// How w x h units of content sit in a W x H viewport by preserveAspectRatio:
 /// the scale of each axis and where the content's top left goes.
 struct AspectFit
@@ -219,6 +197,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser& pa
     maskUses_.clear();
     chunk_.clear();
     top_.reset();
+    userUnitDashes_.clear();
     return result;
 }
 
@@ -240,6 +219,7 @@ void CQN_VeskObjectImporterSvg::RegisterCallbacks(uint32_t flags)
     maskUses_.clear();
     penX_ = penY_ = 0;
     chunk_.clear();
+    userUnitDashes_.clear();
     double resolution = svgResolution_;
     if (flags & ImportSvgAt72)
         resolution = 72;
@@ -281,6 +261,66 @@ void CQN_VeskObjectImporterSvg::PopMatrix()
 {
     if (!matrices_.empty())
         matrices_.pop_back();
+}
+
+void CQN_VeskObjectImporterSvg::TransformWithStrokes(CQN_VeskObject& object, const CQN_Matrix& m)
+{
+    object.ApplyMatrix(m, TransformStore);
+    const double factor = std::sqrt(std::fabs(m.m[0][0] * m.m[1][1] - m.m[0][1] * m.m[1][0]));
+    if (factor != 1 && factor > 0 && std::isfinite(factor))
+        ScaleStrokes(object, factor);
+}
+
+void CQN_VeskObjectImporterSvg::ScaleStrokes(CQN_VeskObject& object, double factor)
+{
+    if (!IsGroupLikeKind(object.kind) && object.kind != ObjectKind::Image &&
+        object.stroke_type != StrokeType::None)
+        (void)object.CQN_VeskObject::SetStrokeWidth(object.stroke_width * factor);
+    if (const StrokeDash* dash = object.GetStrokeDash(); IsUserUnitDash(dash)) {
+        std::vector<double> lengths(dash->lengths.begin(), dash->lengths.begin() + dash->count);
+        for (double& length : lengths)
+            length *= factor;
+        object.SetStrokeDash(UserUnitDash(std::move(lengths)), false);
+    }
+    for (const auto& child : object.Children())
+        ScaleStrokes(*child, factor);
+}
+
+StrokeDash* CQN_VeskObjectImporterSvg::UserUnitDash(std::vector<double> lengths)
+{
+    std::unique_ptr<StrokeDash>& entry = userUnitDashes_[lengths];
+    if (!entry) {
+        entry = std::make_unique<StrokeDash>();
+        entry->custom = true;
+        entry->count = static_cast<int32_t>(std::min<size_t>(lengths.size(), StrokeDash::Capacity));
+        std::copy_n(lengths.begin(), entry->count, entry->lengths.begin());
+    }
+    return entry.get();
+}
+
+bool CQN_VeskObjectImporterSvg::IsUserUnitDash(const StrokeDash* dash) const
+{
+    if (dash == nullptr)
+        return false;
+    const auto found =
+        userUnitDashes_.find(std::vector<double>(dash->lengths.begin(), dash->lengths.begin() + dash->count));
+    return found != userUnitDashes_.end() && found->second.get() == dash;
+}
+
+void CQN_VeskObjectImporterSvg::RegisterDashes(CQN_VeskObject& object)
+{
+    if (const StrokeDash* dash = object.GetStrokeDash(); IsUserUnitDash(dash)) {
+        // Now in internal units: a length below one is raised to one.
+        auto shared = std::make_unique<StrokeDash>();
+        shared->custom = true;
+        shared->count = dash->count;
+        for (int32_t k = 0; k < dash->count; ++k)
+            shared->lengths[size_t(k)] = std::max(dash->lengths[size_t(k)], 1.0);
+        object.SetStrokeDash(nullptr, false);
+        SetSharedDash(object, std::move(shared));
+    }
+    for (const auto& child : object.Children())
+        RegisterDashes(*child);
 }
 
 void CQN_VeskObjectImporterSvg::ApplyTopMatrix(CQN_VeskObject& object)
@@ -997,13 +1037,17 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
             (void)shape->SetStrokeWidth(units > 0 && std::isfinite(units) ? units : 1.0);
     }
     if (!s.dashArray.empty()) {
-        auto dash = std::make_unique<StrokeDash>();
-        dash->custom = true;
+        // The lengths are in the element's user units, as its outline is: they
+        // scale with it and join the user's patterns when the import ends.
         const size_t count = std::min<size_t>(s.dashArray.size(), StrokeDash::Capacity);
+        StrokeDash trial;
+        trial.count = static_cast<int32_t>(count);
         for (size_t k = 0; k < count; ++k)
-            dash->lengths[k] = std::max(s.dashArray[k], 1.0);
-        dash->count = static_cast<int32_t>(count);
-        SetSharedDash(*shape, std::move(dash));
+            trial.lengths[k] = std::max(s.dashArray[k], 1.0);
+        trial.Normalize();
+        if (trial.IsDashed())
+            shape->SetStrokeDash(UserUnitDash(std::vector<double>(s.dashArray.begin(), s.dashArray.begin() + count)),
+                                 false);
     }
 }
 
@@ -1492,6 +1536,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::FinishImport(uint32_t
     // exported by its own transform, which must hold the transforms of the
     // groups, uses and pattern tiles around it as well as its own frame.
     result->PushTransformDown();
+    RegisterDashes(*result);
+    if (regMarks_)
+        RegisterDashes(*regMarks_);
     return result;
 }
 

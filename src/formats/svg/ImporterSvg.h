@@ -22,6 +22,7 @@ class CQN_VeskObjectShape;
 class Shape;
 class FontRecord;
 class FontSet;
+class StrokeDash;
 
 namespace qnsvgparser {
 class CQN_SvgParser;
@@ -201,6 +202,18 @@ private:
     /// unless they lie inside it already.
     static void ClipToRectangle(CQN_VeskObject& group, const CQN_VeskBounds& clip);
     void AttachToCurrentGroup(std::unique_ptr<CQN_VeskObject> object);
+    /// Applies a matrix to built objects; their stroke widths and the
+    /// patterns of their dash arrays scale with them, by the square root of
+    /// the area factor (the mean scale of the two axes). Groups hold no
+    /// stroke of their own; a text keeps the width its glyphs are drawn with.
+    void TransformWithStrokes(CQN_VeskObject& object, const CQN_Matrix& m);
+    void ScaleStrokes(CQN_VeskObject& object, double factor);
+    /// The pattern of a dash array in user units, one entry per list of lengths.
+    StrokeDash* UserUnitDash(std::vector<double> lengths);
+    [[nodiscard]] bool IsUserUnitDash(const StrokeDash* dash) const;
+    /// Gives each object under `object` whose dash array is still in user
+    /// units the equal pattern of the user's set (or no dash without a set).
+    void RegisterDashes(CQN_VeskObject& object);
 
     /// One open viewport: its size in user units for percentages, and for
     /// a nested one the rectangle that clips its content.
@@ -270,6 +283,9 @@ private:
     std::map<const CQN_VeskObject*, int> clipRules_;
     std::vector<SvgImportStyle> styles_;
     std::vector<CQN_Matrix> matrices_;
+    /// The patterns of dash arrays while the import lasts, by their lengths
+    /// in the user units reached so far; shapes link them until the end.
+    std::map<std::vector<double>, std::unique_ptr<StrokeDash>> userUnitDashes_;
     CQN_VeskObject* regMarksFound_ = nullptr;
     std::unique_ptr<CQN_VeskObject> regMarks_;
     /// The coarse outline that each nonzero fill is tested on; kept from one

@@ -731,14 +731,20 @@ TEST(ImporterSvgDashes, IdSuffixesAndDashArraysShareTheUsersPatterns)
             std::vector<double> lengths;
             bool custom;
         };
-        const Case cases[] = {
-            {{13, 7}, false}, {{13, 7}, false}, {{4, 4}, false}, {{4, 4}, false}, {{3, 1, 2, 1}, true}};
+        // The suffixes give 1/96 inch; the dash array is in user units of
+        // 1/72 inch, so 3 0.5 2 1 is 4 2/3 8/3 4/3, and a length under one
+        // internal unit is raised to one.
+        const Case cases[] = {{{13, 7}, false},
+                              {{13, 7}, false},
+                              {{4, 4}, false},
+                              {{4, 4}, false},
+                              {{4, 1, 8.0 / 3, 4.0 / 3}, true}};
         for (size_t i = 0; i < shapes.size(); ++i) {
             const StrokeDash* dash = shapes[i]->GetStrokeDash();
             ASSERT_NE(dash, nullptr) << i;
             ASSERT_EQ(dash->count, static_cast<int32_t>(cases[i].lengths.size())) << i;
             for (size_t k = 0; k < cases[i].lengths.size(); ++k)
-                EXPECT_DOUBLE_EQ(dash->lengths[k], cases[i].lengths[k]) << i;
+                EXPECT_NEAR(dash->lengths[k], cases[i].lengths[k], 1e-9) << i;
             EXPECT_EQ(dash->custom, cases[i].custom) << i;
         }
         EXPECT_EQ(shapes[0]->GetStrokeDash(), shapes[1]->GetStrokeDash()) << "equal patterns are one entry";
@@ -749,9 +755,10 @@ TEST(ImporterSvgDashes, IdSuffixesAndDashArraysShareTheUsersPatterns)
 
 // A dash is measured along the outline: it grows with the transforms and the
 // document scale that the outline and the stroke width take.
-TEST(ImporterSvgDashes, DISABLED_DashLengthsScaleAsTheirOutline)
+TEST(ImporterSvgDashes, DashLengthsScaleAsTheirOutline)
 {
-    ASSERT_NE(CreateUserStrokeDashSet(), nullptr);
+    StrokeDashSet* set = CreateUserStrokeDashSet();
+    ASSERT_NE(set, nullptr);
     struct Case
     {
         const char* svg;
@@ -763,6 +770,8 @@ TEST(ImporterSvgDashes, DISABLED_DashLengthsScaleAsTheirOutline)
              {"", "scale(2)", "5", 10, 10},
              {"width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\"", "", "10 5", 10 * 96 / 25.4,
               5 * 96 / 25.4},
+             // A turn changes no length; the gap of 0.75 is raised to one.
+             {"", "rotate(90) scale(1.5)", "4 0.5", 6, 1},
          }) {
         const std::string text = Svg(c.svg, std::string("<g transform=\"") + c.around +
                                                 "\"><path d=\"M0 10 H50\" fill=\"none\" stroke=\"#000\" "
@@ -775,7 +784,25 @@ TEST(ImporterSvgDashes, DISABLED_DashLengthsScaleAsTheirOutline)
         ASSERT_GE(dash->count, 2) << text;
         EXPECT_NEAR(dash->lengths[0], c.dash, 1e-6) << text;
         EXPECT_NEAR(dash->lengths[1], c.gap, 1e-6) << text;
+        EXPECT_GE(set->IndexOf(dash), 0) << text << ": the pattern is one of the user's";
     }
+    // Only the final lengths join the user's patterns; a cut-style suffix is
+    // in 1/96 inch whatever the transforms around it.
+    const size_t before = set->GetCount();
+    auto result = Import(Svg("width=\"1in\" height=\"1in\" viewBox=\"0 0 48 48\"",
+                             "<g transform=\"scale(3)\"><path d=\"M0 1 H9\" stroke=\"#000\" "
+                             "stroke-dasharray=\"1 2\"/><path id=\"p.PERF.10.5\" d=\"M0 5 H9\" "
+                             "stroke=\"#000\"/></g>"));
+    ASSERT_NE(result, nullptr);
+    const auto shapes = ShapesOf(*result);
+    ASSERT_EQ(shapes.size(), 2u);
+    ASSERT_NE(shapes[0]->GetStrokeDash(), nullptr);
+    EXPECT_NEAR(shapes[0]->GetStrokeDash()->lengths[0], 6, 1e-9);
+    EXPECT_NEAR(shapes[0]->GetStrokeDash()->lengths[1], 12, 1e-9);
+    ASSERT_NE(shapes[1]->GetStrokeDash(), nullptr);
+    EXPECT_DOUBLE_EQ(shapes[1]->GetStrokeDash()->lengths[0], 13);
+    EXPECT_DOUBLE_EQ(shapes[1]->GetStrokeDash()->lengths[1], 7);
+    EXPECT_EQ(set->GetCount(), before + 2) << "6 12 and 13 7, nothing on the way";
     DeleteStrokeDashSets();
 }
 
