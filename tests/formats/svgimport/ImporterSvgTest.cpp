@@ -935,6 +935,53 @@ TEST(ImporterSvg, AnElementWithAClipPathAndAMaskKeepsBoth)
 
 // Once a fault: a style attribute loses to a presentation attribute and to a class
 // rule, and a class list finds no rule of a style element's text.
+// "inherit" takes the parent's value, over what a lower rank set on the
+// element itself.
+TEST(ImporterSvg, InheritTakesTheParentsValueOverLowerRanks)
+{
+    struct Case
+    {
+        const char* body;
+        uint32_t fill; ///< 0xRRGGBB
+        double fillOpacity;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"<g fill=\"#00c\"><rect fill=\"#c00\" style=\"fill:inherit\" width=\"9\" height=\"9\"/></g>", 0x0000cc,
+         1, true},
+        {"<style>.r{fill:#c00}</style><g fill=\"#00c\"><rect class=\"r\" style=\"fill:inherit\" width=\"9\" "
+         "height=\"9\"/></g>",
+         0x0000cc, 1, true},
+        {"<style>rect.i{fill:inherit}</style><g fill=\"#00c\"><rect class=\"i\" fill=\"#c00\" width=\"9\" "
+         "height=\"9\"/></g>",
+         0x0000cc, 1, true},
+        // A later declaration still wins.
+        {"<g fill=\"#00c\"><rect style=\"fill:inherit;fill:#c00\" width=\"9\" height=\"9\"/></g>", 0xcc0000, 1,
+         true},
+        {"<g fill-opacity=\"0.5\"><rect fill=\"#00c\" fill-opacity=\"1\" style=\"fill-opacity:inherit\" "
+         "width=\"9\" height=\"9\"/></g>",
+         0x0000cc, 0.5, true},
+        // Opacity is not inherited: inherit takes the group's half again.
+        {"<g opacity=\"0.5\"><rect fill=\"#00c\" opacity=\"0.8\" style=\"opacity:inherit\" width=\"9\" "
+         "height=\"9\"/></g>",
+         0x0000cc, 0.25, true},
+        {"<g visibility=\"hidden\"><rect fill=\"#00c\" visibility=\"visible\" style=\"visibility:inherit\" "
+         "width=\"9\" height=\"9\"/></g>",
+         0x0000cc, 1, false},
+    };
+    for (const Case& c : cases) {
+        auto result = Import(Svg("width=\"100\" height=\"100\"", c.body), ImportKeepEmptyGroups);
+        ASSERT_NE(result, nullptr) << c.body;
+        const auto shapes = ShapesOf(*result);
+        ASSERT_EQ(shapes.size(), 1u) << c.body;
+        EXPECT_EQ(Rgb24(shapes[0]->fill_color), c.fill) << c.body;
+        double opacity = 0;
+        (void)shapes[0]->GetFillOpacity(opacity);
+        EXPECT_NEAR(opacity, c.fillOpacity, 1e-9) << c.body;
+        EXPECT_EQ(shapes[0]->IsVisible(), c.visible) << c.body;
+    }
+}
+
 TEST(ImporterSvg, InlineStyleOutranksClassRulesAndAttributes)
 {
     struct Case

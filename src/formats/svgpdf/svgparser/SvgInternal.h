@@ -58,8 +58,11 @@ SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes,
 /// Which declarations of a list to apply: those without the !important mark
 /// or those with it.
 enum class Importance { Normal, Important };
-SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view text, Importance which);
-SvgStatus ApplyProperty(SvgStyle& style, std::string_view name, std::string_view value);
+/// `parent` is the style of the element's parent, which "inherit" takes.
+SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view text, Importance which,
+                            const SvgStyle* parent = nullptr);
+SvgStatus ApplyProperty(SvgStyle& style, std::string_view name, std::string_view value,
+                        const SvgStyle* parent = nullptr);
 SvgStatus ParseColor(SvgColor& color, std::string_view text);
 SvgStatus ParsePaint(SvgPaint& paint, SvgDocumentState* document, std::string_view text);
 void ApplyRenderTimeClass(SvgElement& element);

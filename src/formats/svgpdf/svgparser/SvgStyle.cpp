@@ -741,11 +741,73 @@ SvgStatus ParsePaint(SvgPaint& paint, SvgDocumentState* document, std::string_vi
     return status;
 }
 
-SvgStatus ApplyProperty(SvgStyle& style, std::string_view name, std::string_view value)
+namespace {
+
+/// "inherit" takes the parent's value, over whatever a lower rank set here.
+/// A property that inherits anyway is left unset, so that the receiver keeps
+/// the parent's; the others take the parent's own value, or their initial
+/// one when the parent sets none.
+void ApplyInherit(SvgStyle& style, std::string_view name, const SvgStyle* parent)
 {
-    // An inherited value stays unset: the receiver keeps the parent's.
-    if (value == "inherit")
+    static constexpr std::pair<std::string_view, uint64_t> kInherited[] = {
+        {"color", kColorSet},
+        {"fill-opacity", kFillOpacitySet},
+        {"fill", kFillPaintSet},
+        {"fill-rule", kFillRuleSet},
+        {"clip-rule", kClipRuleSet},
+        {"font-family", kFontFamilySet},
+        {"font-size", kFontSizeSet},
+        {"font-style", kFontStyleSet},
+        {"font-weight", kFontWeightSet},
+        {"stroke-dasharray", kDashArraySet},
+        {"stroke-dashoffset", kDashOffsetSet},
+        {"stroke-linecap", kLineCapSet},
+        {"stroke-linejoin", kLineJoinSet},
+        {"stroke-miterlimit", kMiterLimitSet},
+        {"stroke-opacity", kStrokeOpacitySet},
+        {"stroke", kStrokePaintSet},
+        {"stroke-width", kStrokeWidthSet},
+        {"text-anchor", kTextAnchorSet},
+        {"visibility", kVisibilitySet},
+    };
+    for (const auto& [property, flag] : kInherited)
+        if (property == name) {
+            style.flags &= ~flag;
+            if (flag == kVisibilitySet)
+                style.flags |= kVisible;
+            return;
+        }
+    const bool fromParent = parent != nullptr;
+    if (name == "display") {
+        style.flags |= kDisplayed; // the parent is displayed, or this is not drawn at all
+    } else if (name == "opacity") {
+        style.opacity = fromParent && parent->Has(kOpacitySet) ? parent->opacity : 1.0;
+        style.flags |= kOpacitySet;
+    } else if (name == "stop-opacity") {
+        style.stopOpacity = fromParent && parent->Has(kStopOpacitySet) ? parent->stopOpacity : 1.0;
+        style.flags |= kStopOpacitySet;
+    } else if (name == "stop-color") {
+        style.stopColor = fromParent && parent->Has(kStopColorSet) ? parent->stopColor : SvgColor{};
+        style.flags |= kStopColorSet;
+    } else if (name == "clip-path") {
+        const bool set = fromParent && parent->Has(kClipPathSet);
+        style.clipPath = set ? parent->clipPath : nullptr;
+        style.flags = set ? style.flags | kClipPathSet : style.flags & ~kClipPathSet;
+    } else if (name == "mask") {
+        const bool set = fromParent && parent->Has(kMaskSet);
+        style.mask = set ? parent->mask : nullptr;
+        style.flags = set ? style.flags | kMaskSet : style.flags & ~kMaskSet;
+    }
+}
+
+} // namespace
+
+SvgStatus ApplyProperty(SvgStyle& style, std::string_view name, std::string_view value, const SvgStyle* parent)
+{
+    if (value == "inherit") {
+        ApplyInherit(style, name, parent);
         return SvgStatus::Ok;
+    }
     for (const Property& property : kProperties)
         if (property.name == name)
             return property.parse(style, value);
@@ -770,7 +832,7 @@ bool StripImportantMark(std::string_view& value)
 
 } // namespace
 
-SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view original, Importance which)
+SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view original, Importance which, const SvgStyle* parent)
 {
     // Comments are skipped; one that is not closed runs to the end.
     std::string stripped;
@@ -800,7 +862,7 @@ SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view original, Importan
             std::string_view value = TrimSvgSpace(piece.substr(colon + 1));
             const bool important = StripImportantMark(value);
             if (important == (which == Importance::Important))
-                (void)ApplyProperty(style, TrimSvgSpace(piece.substr(0, colon)), value);
+                (void)ApplyProperty(style, TrimSvgSpace(piece.substr(0, colon)), value, parent);
         }
         start = stop + 1;
     }
@@ -812,16 +874,18 @@ namespace {
 /// Sheet rules, then the style attribute; a declaration marked important, of
 /// either, outranks every unmarked one, and the style attribute's outranks the
 /// sheet's.
-void ApplySheetAndStyleAttribute(SvgStyle& style, std::string_view rules, std::string_view inlineStyle)
+void ApplySheetAndStyleAttribute(SvgStyle& style, std::string_view rules, std::string_view inlineStyle,
+                                 const SvgElement* parent)
 {
+    const SvgStyle* inherited = parent != nullptr ? &parent->style : nullptr;
     if (!rules.empty())
-        (void)ApplyDeclarations(style, rules, Importance::Normal);
+        (void)ApplyDeclarations(style, rules, Importance::Normal, inherited);
     if (!inlineStyle.empty())
-        (void)ApplyDeclarations(style, inlineStyle, Importance::Normal);
+        (void)ApplyDeclarations(style, inlineStyle, Importance::Normal, inherited);
     if (!rules.empty())
-        (void)ApplyDeclarations(style, rules, Importance::Important);
+        (void)ApplyDeclarations(style, rules, Importance::Important, inherited);
     if (!inlineStyle.empty())
-        (void)ApplyDeclarations(style, inlineStyle, Importance::Important);
+        (void)ApplyDeclarations(style, inlineStyle, Importance::Important, inherited);
 }
 
 } // namespace
@@ -838,14 +902,15 @@ SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes,
         if (const char* value = attributes.Find(property.name)) {
             std::string_view text = TrimSvgSpace(value);
             if (!StripImportantMark(text))
-                (void)ApplyProperty(style, property.name, text);
+                (void)ApplyProperty(style, property.name, text, parent != nullptr ? &parent->style : nullptr);
         }
     std::string rules;
     if (tagName != nullptr && style.document != nullptr)
         rules = MatchingDeclarations(*style.document, tagName, attributes.Find("id"), attributes.Find("class"),
                                      parent);
     const char* inlineStyle = attributes.Find("style");
-    ApplySheetAndStyleAttribute(style, rules, inlineStyle ? std::string_view(inlineStyle) : std::string_view());
+    ApplySheetAndStyleAttribute(style, rules, inlineStyle ? std::string_view(inlineStyle) : std::string_view(),
+                                parent);
     return SvgStatus::Ok;
 }
 
@@ -861,7 +926,8 @@ void ApplyRenderTimeClass(SvgElement& element)
     if (rules.empty())
         return;
     ApplySheetAndStyleAttribute(element.style, rules,
-                                element.inlineStyle ? std::string_view(*element.inlineStyle) : std::string_view());
+                                element.inlineStyle ? std::string_view(*element.inlineStyle) : std::string_view(),
+                                element.parent);
 }
 
 namespace {
