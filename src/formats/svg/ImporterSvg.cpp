@@ -1172,13 +1172,20 @@ void CQN_VeskObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLen
     const bool hasBox = box.Present() && vw > 0 && vh > 0;
     double X = 0, Y = 0, W = 0, H = 0;
     if (root) {
-        // The outermost viewport's percentages are of the view box itself:
-        // the drawing keeps the scale of its user units.
-        W = width.unit == LengthUnit::Percent ? vw : ConvertLength(width);
+        // The outermost viewport's percentages stand for no size: with both
+        // missing the drawing keeps the scale of its user units, with one
+        // given the other follows the view box's shape.
+        const bool widthGiven = width.unit != LengthUnit::Percent;
+        const bool heightGiven = height.unit != LengthUnit::Percent;
         SvgLength h = height;
         if (h.unit == LengthUnit::Px && width.unit == LengthUnit::Mm)
             h.unit = LengthUnit::Mm; // a unit-less height beside a width in mm is taken as mm
-        H = h.unit == LengthUnit::Percent ? vh : ConvertLength(h);
+        W = widthGiven ? ConvertLength(width) : vw;
+        H = heightGiven ? ConvertLength(h) : vh;
+        if (hasBox && widthGiven && !heightGiven)
+            H = W * vh / vw;
+        else if (hasBox && heightGiven && !widthGiven)
+            W = H * vw / vh;
     } else {
         X = ConvertLength(x);
         Y = ConvertLength(y);

@@ -861,23 +861,26 @@ CQN_VeskObject* Named(CQN_VeskObject& root, const std::string& name)
 
 } // namespace
 
-// Once a fault: a symbol or nested svg whose overflow is visible is still clipped
-// to its viewport, so the glyph symbols of cairo and poppler files vanish.
-// Without a height the outermost viewport takes the view box's shape: a shape
-// at the view box's top stays at the top of the drawing.
-TEST(ImporterSvg, DISABLED_AMissingHeightTakesTheViewBoxShape)
+// Without a height the outermost viewport takes the view box's shape, and
+// without a width likewise: a shape at the view box's top left stays there.
+TEST(ImporterSvg, AMissingSideTakesTheViewBoxShape)
 {
-    auto result =
-        Import(Svg("width=\"100mm\" viewBox=\"0 0 1000 500\"", "<rect width=\"100\" height=\"50\"/>"),
-               ImportKeepCoordinates | ImportSvgAt96);
-    ASSERT_NE(result, nullptr);
-    const CQN_VeskBounds b = ShapesOf(*result)[0]->GetBounds();
-    EXPECT_NEAR(b.x0, 0, 1e-6);
-    EXPECT_NEAR(b.y0, 0, 1e-6);
-    EXPECT_NEAR(b.x1 - b.x0, 10 * 96 / 25.4, 1e-6);
-    EXPECT_NEAR(b.y1 - b.y0, 5 * 96 / 25.4, 1e-6);
+    for (const char* size : {"width=\"100mm\"", "height=\"50mm\"", "width=\"100%\" height=\"50mm\"",
+                             "width=\"100mm\" height=\"100%\""}) {
+        auto result = Import(Svg(std::string(size) + " viewBox=\"0 0 1000 500\"",
+                                 "<rect width=\"100\" height=\"50\"/>"),
+                             ImportKeepCoordinates | ImportSvgAt96);
+        ASSERT_NE(result, nullptr) << size;
+        const CQN_VeskBounds b = ShapesOf(*result)[0]->GetBounds();
+        EXPECT_NEAR(b.x0, 0, 1e-6) << size;
+        EXPECT_NEAR(b.y0, 0, 1e-6) << size;
+        EXPECT_NEAR(b.x1 - b.x0, 10 * 96 / 25.4, 1e-6) << size;
+        EXPECT_NEAR(b.y1 - b.y0, 5 * 96 / 25.4, 1e-6) << size;
+    }
 }
 
+// Once a fault: a symbol or nested svg whose overflow is visible is still clipped
+// to its viewport, so the glyph symbols of cairo and poppler files vanish.
 TEST(ImporterSvg, ViewportsWithOverflowVisibleDoNotClip)
 {
     // Glyphs as cairo writes them: drawn above the baseline, at y < 0 of
