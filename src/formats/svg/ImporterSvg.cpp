@@ -1556,6 +1556,7 @@ void CQN_VeskObjectImporterSvg::ApplyGradientFill(CQN_VeskObject& shape, const S
     // The lengths are plain numbers in the gradient's own space. In bounding-box
     // units (the default) that space is the filled outline's box: 0 and 1 (or
     // 0% and 100%) are its edges, and the gradient's transform acts inside it.
+    // In user space a percentage is of the viewport, as a shape's is.
     const SvgTransform& t = data.transform;
     const bool inBox = data.units == GradientUnits::ObjectBoundingBox;
     CQN_VeskBounds box{0, 0, 1, 1};
@@ -1564,11 +1565,17 @@ void CQN_VeskObjectImporterSvg::ApplyGradientFill(CQN_VeskObject& shape, const S
         paths.RecomputeBounds();
         box = paths.GetBounds();
     }
-    auto number = [inBox](const SvgLength& v) {
-        return inBox && v.unit == LengthUnit::Percent ? v.value / 100 : v.value;
+    auto number = [this, inBox](const SvgLength& v, Orientation axis) {
+        if (v.unit != LengthUnit::Percent)
+            return v.value;
+        if (inBox)
+            return v.value / 100;
+        SvgLength part = v;
+        part.orientation = axis;
+        return ConvertLength(part);
     };
     auto map = [&](const SvgLength& x, const SvgLength& y) {
-        const double px = number(x), py = number(y);
+        const double px = number(x, Orientation::Horizontal), py = number(y, Orientation::Vertical);
         const double u = t[0] * px + t[2] * py + t[4], v = t[1] * px + t[3] * py + t[5];
         return inBox ? CQN_Point{box.x0 + u * box.Width(), box.y0 + v * box.Height()} : CQN_Point{u, v};
     };
@@ -1586,8 +1593,9 @@ void CQN_VeskObjectImporterSvg::ApplyGradientFill(CQN_VeskObject& shape, const S
         const CQN_Point focus = map(g[3], g[4]);
         const CQN_Point centre = map(g[0], g[1]);
         // The focal circle starts the gradient and the outer circle ends it.
-        const double focalRadius = std::max(0.0, number(g[5]) * radiusScale);
-        gradient.SetGeometry(focus.x, focus.y, focalRadius, centre.x, centre.y, number(g[2]) * radiusScale);
+        const double focalRadius = std::max(0.0, number(g[5], Orientation::Diagonal) * radiusScale);
+        gradient.SetGeometry(focus.x, focus.y, focalRadius, centre.x, centre.y,
+                             number(g[2], Orientation::Diagonal) * radiusScale);
     } else {
         gradient.SetType(::GradientType::Linear);
         const CQN_Point start = map(g[0], g[1]);

@@ -302,19 +302,34 @@ std::unique_ptr<CQN_VeskObject> BoxFilledWith(const std::string& definitions)
 } // namespace
 
 // In user space a gradient's percentages are of the viewport, as a shape's are.
-TEST(ImporterSvgFills, DISABLED_UserSpacePercentagesAreOfTheViewport)
+TEST(ImporterSvgFills, UserSpacePercentagesAreOfTheViewport)
 {
     auto result =
-        Import(Svg("width=\"200\" height=\"100\" viewBox=\"0 0 200 100\"",
+        Import(Svg("width=\"400\" height=\"200\" viewBox=\"0 0 200 100\"",
                    "<linearGradient id=\"l\" gradientUnits=\"userSpaceOnUse\" x1=\"0%\" x2=\"100%\">"
                    "<stop offset=\"0\" stop-color=\"#f00\"/></linearGradient>"
-                   "<rect width=\"200\" height=\"50\" fill=\"url(#l)\"/>"),
+                   "<radialGradient id=\"r\" gradientUnits=\"userSpaceOnUse\">"
+                   "<stop offset=\"0\" stop-color=\"#f00\"/></radialGradient>"
+                   "<rect width=\"200\" height=\"50\" fill=\"url(#l)\"/>"
+                   "<rect y=\"50\" width=\"200\" height=\"50\" fill=\"url(#r)\"/>"),
                ImportKeepCoordinates | ImportSvgAt96);
     ASSERT_NE(result, nullptr);
-    const CQN_VeskGradient* linear = ShapesOf(*result)[0]->side.Get().gradient_fill.get();
+    const auto shapes = ShapesOf(*result);
+    ASSERT_EQ(shapes.size(), 2u);
+    // The view box is drawn twice its size: user units are 2 internal units.
+    const CQN_VeskGradient* linear = shapes[0]->side.Get().gradient_fill.get();
     ASSERT_NE(linear, nullptr);
     EXPECT_NEAR(linear->Displayed().start.x, 0, 1e-6);
-    EXPECT_NEAR(linear->Displayed().end.x, 200, 1e-6);
+    EXPECT_NEAR(linear->Displayed().end.x, 400, 1e-6);
+    EXPECT_NEAR(linear->Displayed().end.y, 0, 1e-6);
+    // The radial defaults of 50 %: the viewport's centre, and half its
+    // normalised diagonal, sqrt((200^2 + 100^2) / 2) / 2 = 79.06 user units.
+    const CQN_VeskGradient* radial = shapes[1]->side.Get().gradient_fill.get();
+    ASSERT_NE(radial, nullptr);
+    const GradientPoints& p = radial->Displayed();
+    EXPECT_NEAR(p.end.x, 200, 1e-6);
+    EXPECT_NEAR(p.end.y, 100, 1e-6);
+    EXPECT_NEAR(std::hypot(p.endRadius.x - p.end.x, p.endRadius.y - p.end.y), 2 * std::sqrt(25000.0) / 2, 1e-6);
 }
 
 TEST(ImporterSvgFills, BoundingBoxGradientsSpanTheShapeTheyFill)
