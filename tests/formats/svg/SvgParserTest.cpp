@@ -482,17 +482,28 @@ TEST(SvgParser, DISABLED_ImportantAttributesAreInvalidAndInheritOutranksLowerRan
 }
 
 // A sheet reaches a gradient's stops as it reaches elements, even from a
-// style element further on.
-TEST(SvgParser, DISABLED_ALaterSheetReachesGradientStops)
+// style element further on; a stop's style attribute still outranks it, and
+// a gradient that took the stops by reference sees them restyled too.
+TEST(SvgParser, ALaterSheetReachesGradientStops)
 {
-    const std::string text = Svg("<linearGradient id=\"g\"><stop class=\"s\" offset=\"0\"/></linearGradient>"
-                                 "<rect fill=\"url(#g)\" width=\"1\"/><style>.s{stop-color:#00f}</style>");
+    const std::string text =
+        Svg("<linearGradient id=\"g\"><stop class=\"s\" offset=\"0\"/>"
+            "<stop class=\"s\" offset=\"1\" style=\"stop-color:#0f0\"/></linearGradient>"
+            "<rect fill=\"url(#g)\" width=\"1\"/><linearGradient id=\"h\" xlink:href=\"#g\"/>"
+            "<rect fill=\"url(#h)\" width=\"1\"/><style>.s{stop-color:#00f;stop-opacity:0.5}</style>");
     Recorder r;
     CQN_SvgParser parser(&r);
     ASSERT_TRUE(parser.ParseMemory(text.data(), text.size()));
-    ASSERT_EQ(r.lastFill.kind, PaintKind::Gradient);
-    ASSERT_EQ(r.lastFill.gradient->stops.size(), 1u);
-    EXPECT_EQ(r.lastFill.gradient->stops[0].color.rgb, 0x0000FFu);
+    for (const char* id : {"g", "h"}) {
+        const SvgElement* gradient = parser.FindElementById(id);
+        ASSERT_NE(gradient, nullptr) << id;
+        const SvgGradientData& g = *gradient->As<SvgGradientData>();
+        ASSERT_EQ(g.stops.size(), 2u) << id;
+        EXPECT_EQ(g.stops[0].color.rgb, 0x0000FFu) << id;
+        EXPECT_DOUBLE_EQ(g.stops[0].opacity, 0.5) << id;
+        EXPECT_EQ(g.stops[1].color.rgb, 0x00FF00u) << id;
+        EXPECT_DOUBLE_EQ(g.stops[1].opacity, 0.5) << id;
+    }
 }
 
 TEST(SvgParser, ClipAndMaskStayBalanced)

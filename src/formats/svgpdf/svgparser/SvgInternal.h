@@ -66,6 +66,14 @@ SvgStatus ApplyProperty(SvgStyle& style, std::string_view name, std::string_view
 SvgStatus ParseColor(SvgColor& color, std::string_view text);
 SvgStatus ParsePaint(SvgPaint& paint, SvgDocumentState* document, std::string_view text);
 void ApplyRenderTimeClass(SvgElement& element);
+/// Applies the rules of all the document's sheets that match an element so
+/// named, then its style attribute again, over what the parse gave `style`.
+void ApplyLaterRules(SvgStyle& style, const SvgDocumentState* document, const char* tagName,
+                     const std::optional<std::string>& id, const std::optional<std::string>& className,
+                     const std::optional<std::string>& inlineStyle, const SvgElement* parent);
+/// Gives the stops of the document's gradients the rules of sheets read
+/// after them.
+void RestyleStopsForLaterRules(SvgDocumentState& document);
 /// Reads the sheet's collected text into rules appended to `into`; a CDATA
 /// section's text may hold Base64 data, whose slashes start no comment.
 void ParseStyleRules(SvgStyleSheet& sheet, SvgStyleSheet& into, bool cdata);

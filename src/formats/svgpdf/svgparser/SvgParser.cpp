@@ -218,6 +218,7 @@ template <GradientType Type> SvgStatus StartGradient(ParseContext& c, const SvgA
 {
     if (const SvgStatus s = Create(c, SvgElementKind::Gradient, out, true); s != SvgStatus::Ok)
         return s;
+    c.document->gradients.push_back(out);
     if (Type == GradientType::Radial) {
         SvgGradientData& g = *out->As<SvgGradientData>();
         g.type = GradientType::Radial;
@@ -238,17 +239,9 @@ double NumberOrPercent(const char* value)
     return (end != value && *end == '%') ? number * 0.01 : number;
 }
 
-SvgStatus StartStop(ParseContext& c, const SvgAttributes& a, SvgElement*&)
+/// A stop's colour and opacity from its style, in the gradient.
+void ColorStop(SvgGradientStop& stop, const SvgStyle& style, const SvgElement* gradient)
 {
-    SvgElement* gradient = c.Top().parent;
-    if (gradient == nullptr || gradient->kind != SvgElementKind::Gradient)
-        return SvgStatus::ParseError;
-    SvgStyle style;
-    InitSvgStyle(style, c.document);
-    style.flags = 0;
-    // Presentation attributes, then sheet rules, then the style attribute.
-    (void)ApplyStyleAttributes(style, a, "stop", gradient);
-    SvgGradientStop stop;
     stop.color = style.stopColor; // a stop without a colour is black
     if (stop.color.currentColor) {
         // The stop's own color property, which it inherits: set on the stop,
@@ -265,8 +258,33 @@ SvgStatus StartStop(ParseContext& c, const SvgAttributes& a, SvgElement*&)
     // The colour's own alpha multiplies the stop's opacity.
     stop.opacity = std::clamp(style.stopOpacity * stop.color.alpha, 0.0, 1.0);
     stop.color.alpha = 1.0;
+}
+
+SvgStatus StartStop(ParseContext& c, const SvgAttributes& a, SvgElement*&)
+{
+    SvgElement* gradient = c.Top().parent;
+    if (gradient == nullptr || gradient->kind != SvgElementKind::Gradient)
+        return SvgStatus::ParseError;
+    SvgStyle style;
+    InitSvgStyle(style, c.document);
+    style.flags = 0;
+    // Presentation attributes, then sheet rules, then the style attribute.
+    (void)ApplyStyleAttributes(style, a, "stop", gradient);
+    SvgGradientStop stop;
+    ColorStop(stop, style, gradient);
     if (const char* offset = a.Find("offset"))
         stop.offset = NumberOrPercent(offset);
+    auto source = std::make_shared<SvgStopSource>();
+    source->style = style;
+    if (const char* id = a.Find("id"))
+        source->id = std::string(id);
+    if (const char* cls = a.Find("class"))
+        source->className = std::string(cls);
+    if (const char* inlineStyle = a.Find("style"))
+        source->inlineStyle = std::string(inlineStyle);
+    source->gradient = gradient;
+    source->rulesSeen = c.document->textSheet.rules.size();
+    stop.source = std::move(source);
     SvgGradientData& data = *gradient->As<SvgGradientData>();
     // Stops of its own replace those it took from the gradient it refers to.
     if (data.stopsInherited) {
@@ -675,6 +693,22 @@ void PatchIllustratorEntities(std::string& text)
 
 } // namespace
 
+void RestyleStopsForLaterRules(SvgDocumentState& document)
+{
+    const size_t rules = document.textSheet.rules.size();
+    for (SvgElement* gradient : document.gradients)
+        for (SvgGradientStop& stop : gradient->As<SvgGradientData>()->stops) {
+            const SvgStopSource* source = stop.source.get();
+            if (source == nullptr || source->rulesSeen == rules)
+                continue;
+            SvgStyle style = source->style;
+            ApplyLaterRules(style, &document, "stop", source->id, source->className, source->inlineStyle,
+                            source->gradient);
+            ColorStop(stop, style, source->gradient);
+        }
+    document.gradients.clear();
+}
+
 const char* SvgAttributes::Find(std::string_view name) const
 {
     if (pairs_ == nullptr)
@@ -710,6 +744,7 @@ SvgStatus ParseBuffer(SvgDocumentState& document, const char* text, size_t lengt
                      ? context.status
                      : SvgStatus::ParseError;
     XML_ParserFree(parser);
+    RestyleStopsForLaterRules(document);
     return status;
 }
 

@@ -914,20 +914,26 @@ SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes,
     return SvgStatus::Ok;
 }
 
-void ApplyRenderTimeClass(SvgElement& element)
+void ApplyLaterRules(SvgStyle& style, const SvgDocumentState* document, const char* tagName,
+                     const std::optional<std::string>& id, const std::optional<std::string>& className,
+                     const std::optional<std::string>& inlineStyle, const SvgElement* parent)
 {
-    // Rules of a style element after this element reach it now that every
+    // Rules of a style element after the element reach it now that every
     // sheet is read; its own style attribute still outranks them.
-    if (element.document == nullptr || element.document->textSheet.rules.empty())
+    if (document == nullptr || document->textSheet.rules.empty())
         return;
-    const std::string rules =
-        MatchingDeclarations(*element.document, element.tagName, element.id ? element.id->c_str() : nullptr,
-                             element.className ? element.className->c_str() : nullptr, element.parent);
+    const std::string rules = MatchingDeclarations(*document, tagName, id ? id->c_str() : nullptr,
+                                                   className ? className->c_str() : nullptr, parent);
     if (rules.empty())
         return;
-    ApplySheetAndStyleAttribute(element.style, rules,
-                                element.inlineStyle ? std::string_view(*element.inlineStyle) : std::string_view(),
-                                element.parent);
+    ApplySheetAndStyleAttribute(style, rules, inlineStyle ? std::string_view(*inlineStyle) : std::string_view(),
+                                parent);
+}
+
+void ApplyRenderTimeClass(SvgElement& element)
+{
+    ApplyLaterRules(element.style, element.document, element.tagName, element.id, element.className,
+                    element.inlineStyle, element.parent);
 }
 
 namespace {

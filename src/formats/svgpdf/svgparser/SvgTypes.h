@@ -89,11 +89,16 @@ struct SvgColor
     double alpha = 1.0; ///< from rgba(), hsla(), #rgba, #rrggbbaa and transparent; multiplies the paint's opacity
 };
 
+struct SvgStopSource;
+
 struct SvgGradientStop
 {
     SvgColor color;
     double offset = 0;
     double opacity = 1;
+    /// What the colour and opacity were read from, for the rules of a style
+    /// element further on; copies of the stop share it.
+    std::shared_ptr<const SvgStopSource> source;
 };
 
 enum class GradientType : int { Linear = 0, Radial = 1 };
@@ -186,6 +191,16 @@ struct SvgStyle
     double stopOpacity = 1.0;  ///< read by gradient stops alone
 
     bool Has(uint64_t flag) const { return (flags & flag) != 0; }
+};
+
+/// A gradient stop as the parse read it: its style after the cascade, what
+/// sheet rules can match it by, and the rules there were then.
+struct SvgStopSource
+{
+    SvgStyle style;
+    std::optional<std::string> id, className, inlineStyle;
+    const SvgElement* gradient = nullptr;
+    size_t rulesSeen = 0;
 };
 
 /// Segment codes of path data with the count of their numbers.
@@ -472,6 +487,9 @@ struct SvgDocumentState
     /// are text, against the import's budget.
     size_t characterBytes = 0;
     size_t textCharacters = 0;
+    /// The gradients made so far, whose stops a later sheet may restyle;
+    /// used up when the parse ends.
+    std::vector<SvgElement*> gradients;
     /// Asked at every start tag; true stops the parse with `Cancelled`.
     std::function<bool()> cancelled;
 };
