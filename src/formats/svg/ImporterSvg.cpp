@@ -1016,6 +1016,7 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
     case PaintKind::Color:
         shape->SetStrokeColor(ColorFromRgb(rgbOf(s.stroke.color)));
         shape->stroke_type = StrokeType::Color;
+        (void)shape->SetStrokeOpacity(s.strokeOpacity * s.stroke.color.alpha * s.opacity);
         break;
     default:
         shape->SetStrokeColor(CQN_Color::FromRgb(1, 1, 1));

@@ -1252,20 +1252,25 @@ TEST(ImporterSvg, AShapesOwnOpacityScalesItsFill)
 
 // A colour stroke keeps its opacity as a gradient stroke does: the
 // stroke-opacity, the alpha of its colour and the element's own opacity.
-TEST(ImporterSvg, DISABLED_AColourStrokeKeepsItsOpacity)
+TEST(ImporterSvg, AColourStrokeKeepsItsOpacity)
 {
     auto result = Import(Svg("width=\"100\" height=\"100\"",
                              "<path d=\"M0 10 H90\" fill=\"none\" stroke=\"#f00\" stroke-opacity=\"0.5\"/>"
                              "<path d=\"M0 20 H90\" fill=\"none\" stroke=\"rgba(0,0,255,0.5)\"/>"
-                             "<path d=\"M0 30 H90\" fill=\"none\" stroke=\"#f00\" opacity=\"0.5\"/>"),
+                             "<path d=\"M0 30 H90\" fill=\"none\" stroke=\"#f00\" opacity=\"0.5\"/>"
+                             "<g opacity=\"0.5\"><path d=\"M0 40 H90\" fill=\"none\" stroke=\"#f008\" "
+                             "stroke-opacity=\"0.5\"/></g>"),
                          ImportKeepCoordinates | ImportSvgAt96);
     ASSERT_NE(result, nullptr);
     const auto shapes = ShapesOf(*result);
-    ASSERT_EQ(shapes.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(shapes.size(), 4u);
+    // The last: the group's half, the stroke's half and the colour's 0x88.
+    const double expected[] = {0.5, 0.5, 0.5, 0.25 * 0x88 / 255.0};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(shapes[i]->stroke_type, StrokeType::Color) << i;
         double opacity = 0;
         (void)shapes[i]->GetStrokeOpacity(opacity);
-        EXPECT_NEAR(opacity, 0.5, 1e-6) << i;
+        EXPECT_NEAR(opacity, expected[i], 1e-6) << i;
     }
 }
 
