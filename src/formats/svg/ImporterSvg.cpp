@@ -1047,8 +1047,8 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
             trial.lengths[k] = std::max(s.dashArray[k], 1.0);
         trial.Normalize();
         if (trial.IsDashed())
-            shape->SetStrokeDash(UserUnitDash(std::vector<double>(s.dashArray.begin(), s.dashArray.begin() + count)),
-                                 false);
+            shape->SetStrokeDash(
+                UserUnitDash(std::vector<double>(s.dashArray.begin(), s.dashArray.begin() + count)), false);
     }
 }
 

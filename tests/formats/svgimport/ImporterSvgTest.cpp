@@ -329,7 +329,8 @@ TEST(ImporterSvgFills, UserSpacePercentagesAreOfTheViewport)
     const GradientPoints& p = radial->Displayed();
     EXPECT_NEAR(p.end.x, 200, 1e-6);
     EXPECT_NEAR(p.end.y, 100, 1e-6);
-    EXPECT_NEAR(std::hypot(p.endRadius.x - p.end.x, p.endRadius.y - p.end.y), 2 * std::sqrt(25000.0) / 2, 1e-6);
+    EXPECT_NEAR(std::hypot(p.endRadius.x - p.end.x, p.endRadius.y - p.end.y), 2 * std::sqrt(25000.0) / 2,
+                1e-6);
 }
 
 TEST(ImporterSvgFills, BoundingBoxGradientsSpanTheShapeTheyFill)
@@ -882,9 +883,9 @@ TEST(ImporterSvg, AMissingSideTakesTheViewBoxShape)
 {
     for (const char* size : {"width=\"100mm\"", "height=\"50mm\"", "width=\"100%\" height=\"50mm\"",
                              "width=\"100mm\" height=\"100%\""}) {
-        auto result = Import(Svg(std::string(size) + " viewBox=\"0 0 1000 500\"",
-                                 "<rect width=\"100\" height=\"50\"/>"),
-                             ImportKeepCoordinates | ImportSvgAt96);
+        auto result = Import(
+            Svg(std::string(size) + " viewBox=\"0 0 1000 500\"", "<rect width=\"100\" height=\"50\"/>"),
+            ImportKeepCoordinates | ImportSvgAt96);
         ASSERT_NE(result, nullptr) << size;
         const CQN_VeskBounds b = ShapesOf(*result)[0]->GetBounds();
         EXPECT_NEAR(b.x0, 0, 1e-6) << size;
@@ -965,8 +966,8 @@ TEST(ImporterSvg, InheritTakesTheParentsValueOverLowerRanks)
         bool visible;
     };
     const Case cases[] = {
-        {"<g fill=\"#00c\"><rect fill=\"#c00\" style=\"fill:inherit\" width=\"9\" height=\"9\"/></g>", 0x0000cc,
-         1, true},
+        {"<g fill=\"#00c\"><rect fill=\"#c00\" style=\"fill:inherit\" width=\"9\" height=\"9\"/></g>",
+         0x0000cc, 1, true},
         {"<style>.r{fill:#c00}</style><g fill=\"#00c\"><rect class=\"r\" style=\"fill:inherit\" width=\"9\" "
          "height=\"9\"/></g>",
          0x0000cc, 1, true},
@@ -974,8 +975,8 @@ TEST(ImporterSvg, InheritTakesTheParentsValueOverLowerRanks)
          "height=\"9\"/></g>",
          0x0000cc, 1, true},
         // A later declaration still wins.
-        {"<g fill=\"#00c\"><rect style=\"fill:inherit;fill:#c00\" width=\"9\" height=\"9\"/></g>", 0xcc0000, 1,
-         true},
+        {"<g fill=\"#00c\"><rect style=\"fill:inherit;fill:#c00\" width=\"9\" height=\"9\"/></g>", 0xcc0000,
+         1, true},
         {"<g fill-opacity=\"0.5\"><rect fill=\"#00c\" fill-opacity=\"1\" style=\"fill-opacity:inherit\" "
          "width=\"9\" height=\"9\"/></g>",
          0x0000cc, 0.5, true},

@@ -802,7 +802,8 @@ void ApplyInherit(SvgStyle& style, std::string_view name, const SvgStyle* parent
 
 } // namespace
 
-SvgStatus ApplyProperty(SvgStyle& style, std::string_view name, std::string_view value, const SvgStyle* parent)
+SvgStatus ApplyProperty(SvgStyle& style, std::string_view name, std::string_view value,
+                        const SvgStyle* parent)
 {
     if (value == "inherit") {
         ApplyInherit(style, name, parent);
@@ -909,8 +910,8 @@ SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes,
         rules = MatchingDeclarations(*style.document, tagName, attributes.Find("id"), attributes.Find("class"),
                                      parent);
     const char* inlineStyle = attributes.Find("style");
-    ApplySheetAndStyleAttribute(style, rules, inlineStyle ? std::string_view(inlineStyle) : std::string_view(),
-                                parent);
+    ApplySheetAndStyleAttribute(style, rules,
+                                inlineStyle ? std::string_view(inlineStyle) : std::string_view(), parent);
     return SvgStatus::Ok;
 }
 
@@ -926,8 +927,8 @@ void ApplyLaterRules(SvgStyle& style, const SvgDocumentState* document, const ch
                                                    className ? className->c_str() : nullptr, parent);
     if (rules.empty())
         return;
-    ApplySheetAndStyleAttribute(style, rules, inlineStyle ? std::string_view(*inlineStyle) : std::string_view(),
-                                parent);
+    ApplySheetAndStyleAttribute(style, rules,
+                                inlineStyle ? std::string_view(*inlineStyle) : std::string_view(), parent);
 }
 
 void ApplyRenderTimeClass(SvgElement& element)
