@@ -1571,9 +1571,9 @@ void CQN_VeskObjectImporterSvg::ApplyGradientFill(CQN_VeskObject& shape, const S
             return v.value;
         if (inBox)
             return v.value / 100;
-        SvgLength part = v;
-        part.orientation = axis;
-        return ConvertLength(part);
+        SvgLength share = v;
+        share.orientation = axis;
+        return ConvertLength(share);
     };
     auto map = [&](const SvgLength& x, const SvgLength& y) {
         const double px = number(x, Orientation::Horizontal), py = number(y, Orientation::Vertical);
