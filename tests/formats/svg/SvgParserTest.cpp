@@ -436,7 +436,7 @@ TEST(SvgParser, GradientStopsAndReferences)
 
 // A gradient found by reading ahead takes the stops of the gradient it refers
 // to, even when that one also comes later in the document.
-TEST(SvgParser, DISABLED_ForwardGradientReferencesResolveAlongTheirChain)
+TEST(SvgParser, ForwardGradientReferencesResolveAlongTheirChain)
 {
     const std::string stops = "<linearGradient id=\"c\"><stop offset=\"0\" stop-color=\"#f00\"/>"
                               "<stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>";
@@ -461,7 +461,13 @@ TEST(SvgParser, DISABLED_ForwardGradientReferencesResolveAlongTheirChain)
         EXPECT_DOUBLE_EQ(g.geometry[2].value, 0) << body;
         EXPECT_DOUBLE_EQ(g.geometry[3].value, 1) << body;
     }
-    // A use before its target, whose fill names a gradient further on.
+}
+
+// A use before its target, whose fill names a gradient further on.
+TEST(SvgParser, DISABLED_AUseBeforeItsTargetTakesTheGradientItsFillNamesFurtherOn)
+{
+    const std::string stops = "<linearGradient id=\"c\"><stop offset=\"0\" stop-color=\"#f00\"/>"
+                              "<stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>";
     const Recorder use = Parse(
         Svg("<use xlink:href=\"#r\"/><defs><rect id=\"r\" width=\"1\" fill=\"url(#c)\"/></defs>" + stops));
     EXPECT_EQ(use.lastFill.kind, PaintKind::Gradient);
@@ -470,7 +476,7 @@ TEST(SvgParser, DISABLED_ForwardGradientReferencesResolveAlongTheirChain)
 // A presentation attribute is no CSS declaration: "!important" makes its
 // value invalid, and an invalid value leaves the property to the parent.
 // "inherit" in the style attribute outranks what a lower rank set.
-TEST(SvgParser, DISABLED_ImportantAttributesAreInvalidAndInheritOutranksLowerRanks)
+TEST(SvgParser, ImportantAttributesAreInvalidAndInheritOutranksLowerRanks)
 {
     for (const char* rect :
          {"<rect fill=\"#c00 !important\" width=\"1\"/>", "<rect fill=\"red !important\" width=\"1\"/>",
