@@ -146,3 +146,29 @@ TEST_F(DocumentsTest, TheNextProjectStartsOnTheMatOfTheLastOneClosed)
     EXPECT_EQ(Document().orientation, MatOrientation::Horizontal);
     EXPECT_EQ(Document().units, DocumentUnit::Millimetre);
 }
+
+// A project whose material is larger than its mat opens with the material cut
+// down to the mat, unless that leaves less than an inch in either direction.
+// (Disabled until opening a project does so.)
+TEST_F(DocumentsTest, DISABLED_AMaterialLargerThanTheMatShrinksToItWhenTheProjectOpens)
+{
+    struct Case
+    {
+        std::int32_t materialW, materialH, expectedW, expectedH; // thousandths of an inch
+    };
+    for (const Case& c : {Case{15000, 15000, 12000, 12000}, Case{500, 15000, 500, 15000}}) {
+        const std::string label = std::to_string(c.materialW) + " x " + std::to_string(c.materialH);
+        ASSERT_TRUE(window->NewDefaultProject());
+        Document().mat_wu = Document().mat_hu = 12000;
+        Document().material_wu = c.materialW;
+        Document().material_hu = c.materialH;
+        const fs::path path = Scratch("material") / (std::to_string(c.materialW) + ".vdn6");
+        ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(path.string())));
+        Run(Command::CloseProject);
+        ASSERT_TRUE(window->OpenPath(CQN_FilePath(path.string())));
+        ASSERT_EQ(Document().GetFilePath().GetPathUtf8(), path.string()) << label;
+        EXPECT_EQ(Document().material_wu, c.expectedW) << label;
+        EXPECT_EQ(Document().material_hu, c.expectedH) << label;
+        Run(Command::CloseProject);
+    }
+}

@@ -763,3 +763,27 @@ TEST_F(ImportExportTest, AProjectHandedOverOnTheCommandLineJoinsTheCurrentOne)
     EXPECT_TRUE(window->GetCurrentDocument()->GetFilePath().IsEmpty());
     EXPECT_EQ(window->GetCurrentDocument()->PageCount(), 1u);
 }
+
+// An SVG that carries a registration-mark frame leaves its margins on the
+// page, in inches: design to frame on each side. A later SVG without a
+// frame clears them. (Disabled until the import records them.)
+TEST_F(ImportExportTest, DISABLED_AnSvgWithAFrameLeavesItsMarginsOnThePage)
+{
+    // A 4 x 4 inch frame with a 1 x 2 inch design at (1, 1): margins 1, 1, 2, 1.
+    const std::string framed = TempPath("framed.svg");
+    std::ofstream(framed) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4in" height="4in" viewBox="0 0 4 4">)"
+                             R"(<g id="VESK.REGMARKS"><rect width="4" height="4" fill="#000"/></g>)"
+                             R"(<rect x="1" y="1" width="1" height="2" fill="#000"/></svg>)";
+    ASSERT_TRUE(window->ImportIntoCurrentDocument(CQN_FilePath(framed)));
+    EXPECT_TRUE(Page().imported_frame);
+    EXPECT_NEAR(Page().imported_left, 1.0, 1e-6);
+    EXPECT_NEAR(Page().imported_top, 1.0, 1e-6);
+    EXPECT_NEAR(Page().imported_right, 2.0, 1e-6);
+    EXPECT_NEAR(Page().imported_bottom, 1.0, 1e-6);
+
+    const std::string plain = TempPath("plain.svg");
+    std::ofstream(plain) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4in" height="4in" viewBox="0 0 4 4">)"
+                            R"(<rect x="1" y="1" width="1" height="2" fill="#000"/></svg>)";
+    ASSERT_TRUE(window->ImportIntoCurrentDocument(CQN_FilePath(plain)));
+    EXPECT_FALSE(Page().imported_frame);
+}
