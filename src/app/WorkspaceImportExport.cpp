@@ -24,6 +24,7 @@
 #include "formats/pdf/ImporterPdf.h"
 #include "formats/plot/ExporterPlt.h"
 #include "formats/svg/ExporterSvg.h"
+#include "formats/svg/ImporterSvg.h"
 #include "formats/vesk2/ExporterVesk2.h"
 #include "foundation/files/AppFolders.h"
 #include "imaging/Image.h"
@@ -145,9 +146,12 @@ bool CQN_VeskWorkspaceUI::ImportIntoCurrentDocument(const CQN_FilePath& path, un
 
 std::unique_ptr<CQN_VeskObject> RunImportStep(const CQN_ImporterRegistry& importers, const CQN_FilePath& path,
                                               const std::string& pattern, unsigned flags,
-                                              std::int32_t& status, const std::function<bool()>& cancelled)
+                                              std::int32_t& status, const std::function<bool()>& cancelled,
+                                              CQN_ImportedFrame* frame)
 {
     status = 0;
+    if (frame != nullptr)
+        *frame = CQN_ImportedFrame{};
     const auto make = [&importers, &cancelled](const char* extension) {
         std::unique_ptr<CQN_VeskObjectImporter> importer = importers.Create(extension);
         if (importer != nullptr)
@@ -194,8 +198,24 @@ std::unique_ptr<CQN_VeskObject> RunImportStep(const CQN_ImporterRegistry& import
         } else if (pattern == "*.mtc") {
             if (std::unique_ptr<CQN_VeskObjectImporter> importer = make("mtc"))
                 group = importer->ImportPage(path, static_cast<int>(flags), 0);
+        } else if (pattern == "*.svg") {
+            std::unique_ptr<CQN_VeskObjectImporter> importer = make("svg");
+            if (importer != nullptr) {
+                importer->SetSourcePath(path);
+                group = importer->Import(path, flags);
+                status = importer->importStatus;
+                const auto* svg = dynamic_cast<const CQN_VeskObjectImporterSvg*>(importer.get());
+                if (group != nullptr && frame != nullptr && svg != nullptr && svg->RegistrationFrame()) {
+                    // The margins from the design to the frame, inches.
+                    const CQN_VeskBounds f = *svg->RegistrationFrame();
+                    const CQN_VeskBounds g = group->GetBounds();
+                    *frame =
+                        CQN_ImportedFrame{true, (g.x0 - f.x0) / UnitsPerInch, (g.y0 - f.y0) / UnitsPerInch,
+                                          (f.x1 - g.x1) / UnitsPerInch, (f.y1 - g.y1) / UnitsPerInch};
+                }
+            }
         } else if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 && pattern != "*.dxf") {
-            // "*.svg", the cutting files and the embroidery formats: the
+            // The cutting files and the embroidery formats: the
             // importer registered for the pattern's extension.
             group = importWith(pattern.substr(2).c_str());
         }
@@ -206,11 +226,13 @@ std::unique_ptr<CQN_VeskObject> RunImportStep(const CQN_ImporterRegistry& import
     return group;
 }
 
-std::unique_ptr<CQN_VeskObject>
-CQN_VeskWorkspaceUI::RunImportJob(const CQN_FilePath& path, const std::string& pattern, unsigned flags,
-                                  std::int32_t& status, const std::function<bool()>& cancelled) const
+std::unique_ptr<CQN_VeskObject> CQN_VeskWorkspaceUI::RunImportJob(const CQN_FilePath& path,
+                                                                  const std::string& pattern, unsigned flags,
+                                                                  std::int32_t& status,
+                                                                  const std::function<bool()>& cancelled,
+                                                                  CQN_ImportedFrame* frame) const
 {
-    return RunImportStep(importers_, path, pattern, flags, status, cancelled);
+    return RunImportStep(importers_, path, pattern, flags, status, cancelled, frame);
 }
 
 bool CQN_VeskWorkspaceUI::ImportFileWithProgress(const CQN_FilePath& path, const std::string& pattern,
@@ -221,12 +243,26 @@ bool CQN_VeskWorkspaceUI::ImportFileWithProgress(const CQN_FilePath& path, const
     std::unique_ptr<CQN_VeskObject> group;
     std::int32_t status = 0;
     bool cancelled = false;
+    CQN_ImportedFrame frame;
     RunCancellableJob(JobKind::Import, [&](const std::function<bool()>& isCancelled) {
-        group = RunImportJob(path, pattern, flags, status, isCancelled);
+        group = RunImportJob(path, pattern, flags, status, isCancelled, &frame);
         cancelled = isCancelled();
     });
     if (cancelled || status == kImportCancelled)
         return false; // the user's Cancel: nothing to tell
+    if (pattern == "*.svg") {
+        // The page keeps the frame margins of the last SVG brought in, for
+        // cutting it again against the same marks; a file without a frame
+        // clears them.
+        CQN_VeskPage& page = *GetCurrentPage();
+        page.imported_frame = frame.found;
+        if (frame.found) {
+            page.imported_left = frame.left;
+            page.imported_top = frame.top;
+            page.imported_right = frame.right;
+            page.imported_bottom = frame.bottom;
+        }
+    }
     if (group == nullptr) {
         ShowError(Text(status == kImportTooLarge ? kImportTooLargeText : kImageLoadFailed));
         return false;

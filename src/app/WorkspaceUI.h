@@ -49,6 +49,7 @@ struct CQN_VeskPatternFillHost;
 class CQN_Clipboard;
 class GlyphAttributes;
 struct CQN_FileDialogRequest;
+struct CQN_ImportedFrame;
 class CQN_ImagePng;
 class CQN_DrawingContext;
 class CQN_VeskChooseFileUI;
@@ -344,10 +345,10 @@ public:
     bool ImportFileWithProgress(const CQN_FilePath& path, const std::string& pattern, unsigned flags);
     /// The work of an import job; touches no window. `status` receives the
     /// importer's status of a failed import; every importer it makes is
-    /// given the cancel check.
+    /// given the cancel check. An SVG's frame margins go to `frame`.
     [[nodiscard]] std::unique_ptr<CQN_VeskObject>
     RunImportJob(const CQN_FilePath& path, const std::string& pattern, unsigned flags, std::int32_t& status,
-                 const std::function<bool()>& cancelled = {}) const;
+                 const std::function<bool()>& cancelled = {}, CQN_ImportedFrame* frame = nullptr) const;
     /// A raster picture loaded in the background and placed.
     bool PlaceImageWithProgress(const CQN_FilePath& path);
     /// The picture with an outline traced from its transparency; with

@@ -766,8 +766,8 @@ TEST_F(ImportExportTest, AProjectHandedOverOnTheCommandLineJoinsTheCurrentOne)
 
 // An SVG that carries a registration-mark frame leaves its margins on the
 // page, in inches: design to frame on each side. A later SVG without a
-// frame clears them. (Disabled until the import records them.)
-TEST_F(ImportExportTest, DISABLED_AnSvgWithAFrameLeavesItsMarginsOnThePage)
+// frame clears them.
+TEST_F(ImportExportTest, AnSvgWithAFrameLeavesItsMarginsOnThePage)
 {
     // A 4 x 4 inch frame with a 1 x 2 inch design at (1, 1): margins 1, 1, 2, 1.
     const std::string framed = TempPath("framed.svg");

@@ -212,6 +212,7 @@ void CQN_VeskObjectImporterSvg::RegisterCallbacks(uint32_t flags)
     clipRules_.clear();
     regMarksFound_ = nullptr;
     regMarks_.reset();
+    regFrame_.reset();
     styles_.assign(1, SvgImportStyle{});
     matrices_.clear();
     viewports_.clear();
@@ -1536,6 +1537,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::FinishImport(uint32_t
     if (regMarksFound_ != nullptr && regMarksFound_->parent != nullptr) {
         // Taken out of the design; the caller reads it for the print-and-cut margins.
         std::unique_ptr<CQN_VeskObject> marks = regMarksFound_->RemoveFromParent();
+        if (marks != nullptr)
+            regFrame_ = marks->GetBounds();
         if (!(flags & ImportDropRegMarks))
             regMarks_ = std::move(marks);
     }

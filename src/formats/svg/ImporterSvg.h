@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -68,6 +69,10 @@ public:
 
     /// The registration-mark object found in the last import, kept for the caller.
     CQN_VeskObject* RegistrationMarks() const { return regMarks_.get(); }
+    /// The box of the registration-mark frame the last import found, in the
+    /// design's units, also when the marks themselves were dropped; none
+    /// when the file had no frame.
+    const std::optional<CQN_VeskBounds>& RegistrationFrame() const { return regFrame_; }
     /// The fonts text runs are set in; the application's set when none is given.
     void SetFontSet(FontSet* fonts) { fonts_ = fonts; }
 
@@ -288,6 +293,7 @@ private:
     std::map<std::vector<double>, std::unique_ptr<StrokeDash>> userUnitDashes_;
     CQN_VeskObject* regMarksFound_ = nullptr;
     std::unique_ptr<CQN_VeskObject> regMarks_;
+    std::optional<CQN_VeskBounds> regFrame_;
     /// The coarse outline that each nonzero fill is tested on; kept from one
     /// shape to the next so that a drawing of many shapes reuses its room.
     std::unique_ptr<Shape> coarseOutline_;
