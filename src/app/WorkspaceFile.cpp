@@ -25,6 +25,7 @@
 #include "ui/core/Progress.h"
 #include "ui/files/FileDialog.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -414,6 +415,38 @@ void TellDroppedObjects(CQN_Dialog* owner, const CQN_VeskProjectMissingFiles& re
     ShowMessageBox(request, CQN_WideString("Open Project"), text);
 }
 
+/// Asked when a project names pictures this computer lacks, before they are
+/// asked about one by one. The window keeps no list of required files to
+/// show, so either answer opens the project with what is on disk.
+void AskAboutRequiredFiles(const CQN_VeskProjectMissingFiles& missing)
+{
+    if (missing.images.empty())
+        return;
+    MessageBoxRequest request;
+    InitMessageBoxRequest(request, nullptr, MessageBoxStyle::YesNo | MessageBoxStyle::IconWarning, {},
+                          nullptr);
+    (void)ShowMessageBox(
+        request, CQN_WideString("Error"),
+        CQN_WideString("You do not have all files required for this project. Would you like to view the "
+                       "required files?"));
+}
+
+/// A project saved with a material larger than its mat opens with the
+/// material cut down to the mat, unless less than an inch would be left;
+/// a material that fits is kept as saved.
+void FitMaterialToMat(CQN_VeskDocument& document)
+{
+    if (document.material_wu <= document.mat_wu && document.material_hu <= document.mat_hu)
+        return;
+    const std::int32_t width = std::min(document.mat_wu, document.material_wu);
+    const std::int32_t height = std::min(document.mat_hu, document.material_hu);
+    if (width < 1000 || height < 1000)
+        return;
+    document.material_wu = width;
+    document.material_hu = height;
+    document.UpdateCuttableArea();
+}
+
 } // namespace
 
 bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOpen)
@@ -428,6 +461,8 @@ bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOp
         return false;
     if (document->GetCurrentPage() == nullptr)
         document->SetCurrentPage(document->GetPage(0));
+    FitMaterialToMat(*document);
+    AskAboutRequiredFiles(missing);
     if (panelHost_ != nullptr) // fonts the project uses that this computer lacks
         (void)ReplaceMissingFonts(*panelHost_, *document,
                                   [](CQN_VeskFontMissingDialog& dialog) { return dialog.Run(); });
@@ -467,6 +502,7 @@ bool CQN_VeskWorkspaceUI::OpenProjectIntoCurrentDocument(const CQN_FilePath& pat
         ShowError(ProjectReadErrorText(error, path));
         return false;
     }
+    AskAboutRequiredFiles(missing);
     if (made != nullptr) {
         made->GetUndoManager().Clear();
         if (made->GetCurrentPage() == nullptr)

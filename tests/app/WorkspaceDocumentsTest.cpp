@@ -148,15 +148,16 @@ TEST_F(DocumentsTest, TheNextProjectStartsOnTheMatOfTheLastOneClosed)
 }
 
 // A project whose material is larger than its mat opens with the material cut
-// down to the mat, unless that leaves less than an inch in either direction.
-// (Disabled until opening a project does so.)
-TEST_F(DocumentsTest, DISABLED_AMaterialLargerThanTheMatShrinksToItWhenTheProjectOpens)
+// down to the mat, unless that leaves less than an inch in either direction;
+// a material that fits stays as saved.
+TEST_F(DocumentsTest, AMaterialLargerThanTheMatShrinksToItWhenTheProjectOpens)
 {
     struct Case
     {
         std::int32_t materialW, materialH, expectedW, expectedH; // thousandths of an inch
     };
-    for (const Case& c : {Case{15000, 15000, 12000, 12000}, Case{500, 15000, 500, 15000}}) {
+    for (const Case& c :
+         {Case{15000, 15000, 12000, 12000}, Case{500, 15000, 500, 15000}, Case{8500, 11000, 8500, 11000}}) {
         const std::string label = std::to_string(c.materialW) + " x " + std::to_string(c.materialH);
         ASSERT_TRUE(window->NewDefaultProject());
         Document().mat_wu = Document().mat_hu = 12000;

@@ -93,6 +93,41 @@ TEST_F(MissingFilesTest, IgnoreAllAtTheFirstPictureAsksNothingMore)
     EXPECT_FALSE(Document().IsModified());
 }
 
+// Before the pictures are asked about one by one, the user is told that the
+// project needs files this computer lacks; either answer opens the project.
+// A project whose pictures are all there asks nothing.
+TEST_F(MissingFilesTest, MissingPicturesFirstAskAboutTheRequiredFilesAndEitherAnswerOpens)
+{
+    const std::string whole = (folder / "whole.vdn6").string();
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(whole)));
+    Run(Command::CloseProject);
+    ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(whole)));
+    EXPECT_TRUE(boxes.empty());
+    Run(Command::CloseProject);
+
+    const std::string question =
+        "You do not have all files required for this project. Would you like to view the required files?";
+    ASSERT_TRUE(window->NewDefaultProject());
+    const std::string project = ProjectWithMissingPictures({"a.png"});
+    boxAnswer = kIdNo; // not saved again
+    Run(Command::CloseProject);
+    for (const int answer : {kIdYes, kIdNo}) {
+        boxes.clear();
+        boxIcons.clear();
+        shown.clear();
+        boxAnswer = answer;
+        scripts[CQN_VeskImageMissingDialog::kTemplate].push_back(
+            [](CQN_Dialog&, CQN_DialogDriver& driver) { driver.Click(M::Ignore); });
+        ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(project))) << answer;
+        EXPECT_EQ(boxes, std::vector<std::string>{question}) << answer;
+        EXPECT_EQ(boxIcons, std::vector<std::uint32_t>{MessageBoxStyle::IconWarning}) << answer;
+        EXPECT_EQ(shown, std::vector<int>{CQN_VeskImageMissingDialog::kTemplate}) << "then the picture";
+        EXPECT_EQ(Document().GetFilePath().GetPathUtf8(), project) << answer;
+        EXPECT_EQ(Pictures().size(), 1u) << answer;
+        Run(Command::CloseProject);
+    }
+}
+
 TEST_F(MissingFilesTest, OnlyTheRelocatedPictureIsRelinkedAndACancelledChoiceKeepsAsking)
 {
     const std::string project = ProjectWithMissingPictures({"a.png", "b.png"});
