@@ -280,15 +280,22 @@ bool CQN_VeskWorkspaceUI::PlaceImageWithProgress(const CQN_FilePath& path)
     auto image = std::make_unique<CQN_VeskObjectImage>();
     bool loaded = false;
     bool cancelled = false;
-    // The picture's codec asks for a Cancel every few rows.
+    bool tooLarge = false;
+    // The picture's codec asks for a Cancel every few rows. Memory that runs
+    // out fails this picture alone.
     RunCancellableJob(JobKind::Picture, [&](const std::function<bool()>& isCancelled) {
-        loaded = !isCancelled() && image->LoadFromFile(path, nullptr, isCancelled);
+        try {
+            loaded = !isCancelled() && image->LoadFromFile(path, nullptr, isCancelled, &tooLarge);
+        } catch (const std::bad_alloc&) {
+            loaded = false;
+            tooLarge = true;
+        }
         cancelled = isCancelled();
     });
     if (cancelled)
         return false; // the user's Cancel: nothing to tell
     if (!loaded) {
-        ShowError(Text(kImageLoadFailed));
+        ShowError(Text(tooLarge ? kImportTooLargeText : kImageLoadFailed));
         return false;
     }
     return AddObject(std::move(image), 0x10u | AddAtPlacementPoint);

@@ -96,7 +96,7 @@ bool CQN_VeskWorkspaceUI::ImportImageWithContour(const CQN_FilePath& path, bool 
     bool tooLarge = false;
     RunCancellableJob(JobKind::Picture, [&](const std::function<bool()>& isCancelled) {
         try {
-            if (!isCancelled() && image->LoadFromFile(path, nullptr, isCancelled) &&
+            if (!isCancelled() && image->LoadFromFile(path, nullptr, isCancelled, &tooLarge) &&
                 image->GetPicture() != nullptr && !isCancelled())
                 outline = MakePictureOutline(*image, isCancelled);
         } catch (const std::bad_alloc&) {

@@ -169,6 +169,72 @@ TEST_F(ImportExportTest, ALargePictureImportedOrDroppedEndsAtCancel)
     }
 }
 
+namespace {
+
+/// A black RGB picture of the size, written a row at a time so that a
+/// picture too large to decode costs little to make.
+void WriteBlackPng(const std::string& path, std::uint32_t width, std::uint32_t height)
+{
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    const auto chunk = [&out](const char* type, const std::string& data) {
+        std::string body = std::string(type, 4) + data;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(char((data.size() >> shift) & 0xFF));
+        out += body;
+        const unsigned long crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(char((crc >> shift) & 0xFF));
+    };
+    std::string header;
+    for (const std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(char((v >> shift) & 0xFF));
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, not interlaced
+    chunk("IHDR", header);
+
+    z_stream z{};
+    ASSERT_EQ(deflateInit(&z, Z_BEST_SPEED), Z_OK);
+    std::vector<Bytef> row(std::size_t(width) * 3 + 1, 0); // filter byte 0, then black
+    std::vector<Bytef> buffer(1 << 16);
+    std::string idat;
+    for (std::uint32_t y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        z.next_in = last ? nullptr : row.data();
+        z.avail_in = last ? 0 : uInt(row.size());
+        do {
+            z.next_out = buffer.data();
+            z.avail_out = uInt(buffer.size());
+            (void)deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            idat.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    chunk("IDAT", idat);
+    chunk("IEND", "");
+    std::ofstream(path, std::ios::binary) << out;
+}
+
+} // namespace
+
+// A picture of more pixels than a picture may hold is refused as too large,
+// not as a damaged file, whether it comes through the import dialog or Place
+// Image; the page keeps what it had.
+TEST_F(ImportExportTest, APictureTooLargeToDecodeIsToldAsTooLarge)
+{
+    const std::string png = TempPath("Huge.png");
+    WriteBlackPng(png, 10001, 10000); // a hundred million pixels and ten thousand more
+    for (const bool placed : {false, true}) {
+        SCOPED_TRACE(placed ? "Place Image" : "import dialog");
+        boxes.clear();
+        if (placed)
+            EXPECT_FALSE(window->PlaceImageWithProgress(CQN_FilePath(png)));
+        else
+            (void)window->ImportWithDialog(CQN_FilePath(png));
+        EXPECT_EQ(boxes, std::vector<std::string>{kImportTooLargeText});
+        EXPECT_TRUE(Page().GetRoot()->children.empty());
+    }
+}
+
 TEST_F(ImportExportTest, FilesGoByTheirExtension)
 {
     // A project opens as a project of its own, not read into the current one.

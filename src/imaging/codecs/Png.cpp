@@ -4,9 +4,12 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -47,7 +50,23 @@ struct DecodeState
     MemoryReader reader{};
     std::vector<png_bytep> rowPointers;
     CQN_DecodeCancel* cancel = nullptr;
+    bool outOfMemory = false; ///< the library could not allocate what it needed
 };
+
+/// As FailOnError, but noting a failed allocation inside the library, whose
+/// messages say "memory" for each one ("Out of memory", "insufficient memory").
+void FailDecodeOnError(png_structp png, png_const_charp message)
+{
+    if (auto* state = static_cast<DecodeState*>(png_get_error_ptr(png));
+        state != nullptr && message != nullptr) {
+        std::string text(message);
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (text.find("memory") != std::string::npos)
+            state->outOfMemory = true;
+    }
+    png_longjmp(png, 1);
+}
 
 bool DecodeInto(DecodeState& s, PngDecoded& out)
 {
@@ -107,9 +126,16 @@ bool DecodeInto(DecodeState& s, PngDecoded& out)
     const int channels = png_get_channels(s.png, s.info);
     if (channels != 3 && channels != 4)
         return false;
+    // The sides are within the limits set above, so the product fits.
+    const uint64_t stated = uint64_t{width} * height * static_cast<uint64_t>(channels);
+    if (stated == 0 ||
+        stated > static_cast<uint64_t>(s.reader.length) * kMaxInflateRatio + (uint64_t{1} << 20))
+        return false; // more than the data can carry: damaged
     const uint64_t bytes = CheckedDecodedImageBytes(width, height, channels * 8);
-    if (bytes == 0 || bytes > static_cast<uint64_t>(s.reader.length) * kMaxInflateRatio + (uint64_t{1} << 20))
+    if (bytes == 0) {
+        out.tooLarge = true; // a whole picture, but more pixels than one may have
         return false;
+    }
     const size_t rowBytes = png_get_rowbytes(s.png, s.info);
     if (rowBytes != static_cast<size_t>(width) * static_cast<size_t>(channels))
         return false;
@@ -117,6 +143,7 @@ bool DecodeInto(DecodeState& s, PngDecoded& out)
         out.rows.assign(static_cast<size_t>(bytes), 0);
         s.rowPointers.resize(height);
     } catch (const std::bad_alloc&) {
+        out.tooLarge = true;
         return false;
     }
     for (png_uint_32 y = 0; y < height; ++y)
@@ -298,14 +325,17 @@ bool DecodePngStream(const uint8_t* data, size_t length, PngDecoded& out, CQN_De
     DecodeState s;
     s.reader = {data, length, 8};
     s.cancel = cancel;
-    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, FailOnError, IgnoreWarning);
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, FailDecodeOnError, IgnoreWarning);
     if (s.png == nullptr)
         return false;
     s.info = png_create_info_struct(s.png);
     const bool ok = s.info != nullptr && DecodeInto(s, out);
     png_destroy_read_struct(&s.png, s.info != nullptr ? &s.info : nullptr, nullptr);
-    if (!ok)
+    if (!ok) {
         out.rows.clear();
+        if (s.outOfMemory)
+            out.tooLarge = true;
+    }
     return ok;
 }
 

@@ -26,12 +26,17 @@ struct PngDecoded
     int dpiY = 72;
     std::optional<std::array<uint8_t, 3>> background; ///< the bKGD colour
     std::vector<uint8_t> rows;                        ///< height rows of width x channels bytes
+    /// A failed decode was refused for the picture's size or for want of
+    /// memory, not because the data is damaged.
+    bool tooLarge = false;
 };
 
 /// True when the block starts with the PNG signature.
 [[nodiscard]] bool IsPngSignature(const uint8_t* data, size_t length);
 /// Decodes a complete PNG stream; reading stops at the block's end, so a
-/// truncated stream fails, and so does a decode the cancel ends.
+/// truncated stream fails, and so does a decode the cancel ends. A picture
+/// of more than `kMaxDecodedPixels`, or one that memory cannot hold, fails
+/// with `tooLarge` set.
 [[nodiscard]] bool DecodePngStream(const uint8_t* data, size_t length, PngDecoded& out,
                                    CQN_DecodeCancel* cancel = nullptr);
 

@@ -98,6 +98,7 @@ bool CQN_MediaImporter::RenderToImage(CQN_Image& image, const CQN_PixelRect* rec
         converted.resize(static_cast<size_t>(r.Width()) * static_cast<size_t>(r.Height()) *
                          static_cast<size_t>(bitsPerPixel / 8));
     } catch (const std::bad_alloc&) {
+        tooLarge_ = true;
         return false;
     }
     ConvertPixels(pixels_, width_, bitsPerPixel_, r, bitsPerPixel, converted.data());
@@ -219,6 +220,7 @@ bool CQN_MediaImporterPng::LoadFromMemory(std::vector<uint8_t> bytes)
     CQN_DecodeCancel cancel(cancelled);
     const bool ok = DecodePngStream(fileBytes_.data(), fileBytes_.size(), decoded, &cancel);
     cancelSeen_ = cancel.Seen();
+    tooLarge_ = decoded.tooLarge;
     if (!ok)
         return false;
     dpiX_ = decoded.dpiX;
@@ -577,13 +579,14 @@ void RegisterStandardImporters(MediaImportManager& manager)
 }
 
 bool LoadPictureFile(const MediaImportManager& manager, const std::string& path, CQN_Image& image,
-                     int bitsPerPixel, const std::function<bool()>& cancelled)
+                     int bitsPerPixel, const std::function<bool()>& cancelled, bool* tooLarge)
 {
     std::unique_ptr<CQN_MediaImporter> importer = manager.CreateImporterForFile(path);
     if (!importer)
         return false;
     importer->cancelled = cancelled;
-    if (!importer->LoadFile(path))
-        return false;
-    return importer->RenderToImage(image, nullptr, bitsPerPixel);
+    const bool loaded = importer->LoadFile(path) && importer->RenderToImage(image, nullptr, bitsPerPixel);
+    if (!loaded && tooLarge != nullptr)
+        *tooLarge = importer->WasTooLarge();
+    return loaded;
 }

@@ -70,6 +70,9 @@ public:
     std::function<bool()> cancelled;
     /// Whether the last load ended at the cancel check's yes.
     bool WasCancelled() const { return cancelSeen_; }
+    /// Whether the last load or conversion failed for the picture's size or
+    /// for want of memory rather than for damaged data.
+    bool WasTooLarge() const { return tooLarge_; }
 
 protected:
     /// The image tag that RenderToImage sets, or -1 to leave it.
@@ -88,6 +91,7 @@ protected:
     int bitsPerPixel_ = 0;
     std::vector<uint8_t> pixels_;
     bool cancelSeen_ = false;
+    bool tooLarge_ = false;
 
 private:
     MediaFormat format_;
@@ -241,7 +245,8 @@ void RegisterStandardImporters(MediaImportManager& manager);
 
 /// Loads a picture file through the registry into the image at the depth
 /// (24 or 32); false when no importer takes the file, decoding fails or the
-/// cancel check (asked every few rows) says yes.
+/// cancel check (asked every few rows) says yes. `tooLarge`, when given, is
+/// set when it failed for the picture's size or for want of memory.
 [[nodiscard]] bool LoadPictureFile(const MediaImportManager& manager, const std::string& path,
                                    CQN_Image& image, int bitsPerPixel,
-                                   const std::function<bool()>& cancelled = {});
+                                   const std::function<bool()>& cancelled = {}, bool* tooLarge = nullptr);

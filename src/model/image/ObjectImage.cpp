@@ -272,12 +272,12 @@ bool CQN_VeskObjectImage::WriteStoredPicture(const CQN_Image& image,
 
 bool CQN_VeskObjectImage::LoadImageFile(const CQN_FilePath& path, CQN_Image& image,
                                         const CQN_VeskCropRect* crop, bool store,
-                                        const std::function<bool()>& cancelled)
+                                        const std::function<bool()>& cancelled, bool* tooLarge)
 {
     if (path.IsEmpty() || !path.IsRegularFile())
         return false;
     CQN_Image decoded;
-    if (!LoadPictureFile(ImageImportManager(), path.GetPathUtf8(), decoded, 32, cancelled))
+    if (!LoadPictureFile(ImageImportManager(), path.GetPathUtf8(), decoded, 32, cancelled, tooLarge))
         return false;
     // Copying, scaling down and storing a large picture take as long as its
     // decoding: a Cancel is heard between the steps and in the storing too.
@@ -321,12 +321,12 @@ bool CQN_VeskObjectImage::LoadImageFile(const CQN_FilePath& path, CQN_Image& ima
 }
 
 bool CQN_VeskObjectImage::LoadFromFile(const CQN_FilePath& path, const CQN_VeskCropRect* crop,
-                                       const std::function<bool()>& cancelled)
+                                       const std::function<bool()>& cancelled, bool* tooLarge)
 {
     ReleaseStoredFile();
     NewDataIds();
     CQN_Image image;
-    if (!LoadImageFile(path, image, crop, true, cancelled)) {
+    if (!LoadImageFile(path, image, crop, true, cancelled, tooLarge)) {
         picture_.reset();
         source_file = user_file = CQN_FilePath();
         return false;

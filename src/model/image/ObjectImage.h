@@ -59,16 +59,17 @@ public:
     /// asked, stores it and its thumbnail under new ids, names the object
     /// after the file and sizes it by 96 / dpi. False when the file cannot be
     /// read or `cancelled` (asked every few rows of the decode) says yes; the
-    /// object then holds no picture.
+    /// object then holds no picture. `tooLarge`, when given, is set when the
+    /// decode failed for the picture's size or for want of memory.
     bool LoadFromFile(const CQN_FilePath& path, const CQN_VeskCropRect* crop = nullptr,
-                      const std::function<bool()>& cancelled = {});
+                      const std::function<bool()>& cancelled = {}, bool* tooLarge = nullptr);
     bool SetImageFile(const CQN_FilePath& path) { return LoadFromFile(path); }
     /// Another picture in the same place: position and transform stay.
     bool ReplaceImageFile(const CQN_FilePath& path);
     /// Decodes a raster file (cropped when given); with `store` keeps it as the
     /// object's stored file.
     bool LoadImageFile(const CQN_FilePath& path, CQN_Image& image, const CQN_VeskCropRect* crop, bool store,
-                       const std::function<bool()>& cancelled = {});
+                       const std::function<bool()>& cancelled = {}, bool* tooLarge = nullptr);
     /// Takes a copy of the picture (ImageSetFlag); the frame becomes one unit
     /// per pixel and the transform stays. The object is always drawable after.
     bool SetImage(const CQN_Image& image, unsigned flags);
