@@ -251,9 +251,8 @@ bool CQN_VeskWorkspaceUI::ImportFileWithProgress(const CQN_FilePath& path, const
     if (cancelled || status == kImportCancelled)
         return false; // the user's Cancel: nothing to tell
     if (pattern == "*.svg") {
-        // The page keeps the frame margins of the last SVG brought in, for
-        // cutting it again against the same marks; a file without a frame
-        // clears them.
+        // The page keeps the frame margins of the last SVG brought in; a
+        // file without a frame clears them.
         CQN_VeskPage& page = *GetCurrentPage();
         page.imported_frame = frame.found;
         if (frame.found) {
