@@ -174,12 +174,16 @@ void CQN_UndoAction_Vesk::AddDeletedGlyph(std::unique_ptr<CQN_VeskObjectGlyph> g
                                           int position)
 {
     std::int32_t pageId = 0;
-    if (document)
+    if (textId != 0 && textId == deleted_glyphs_text)
+        pageId = deleted_glyphs_page;
+    else if (document)
         for (const auto& page : document->Pages())
             if (page->FindObjectById(textId)) {
                 pageId = page->id;
                 break;
             }
+    deleted_glyphs_text = textId;
+    deleted_glyphs_page = pageId;
     AddItem(std::make_unique<CQN_UndoActionItem_Vesk_DeleteGlyph>(std::move(glyph), pageId, textId, position));
 }
 

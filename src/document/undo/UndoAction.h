@@ -106,4 +106,7 @@ private:
     CQN_VeskSelectionRecord selection_before, selection_after;
     std::vector<CQN_VeskTextCursorRecord> cursors_before, cursors_after;
     std::vector<CQN_FilePath> held_assets;
+    /// The page of the text whose glyphs were deleted last: a deleted run
+    /// hands its glyphs one by one, and each lookup walks the pages.
+    std::int32_t deleted_glyphs_text = 0, deleted_glyphs_page = 0;
 };
