@@ -109,7 +109,7 @@ TEST(XmlWriter, NumbersUseTheFileForms)
                                                                {1e100, "1e+100"},
                                                                {123456.0, "123456"},
                                                                {0.0, "0"}})
-        EXPECT_EQ(Body([&](CQN_XmlWriter& w) { w.PutDouble(value); }), text) << text;
+        EXPECT_EQ(Body([number = value](CQN_XmlWriter& w) { w.PutDouble(number); }), text) << text;
     EXPECT_EQ(Body([](CQN_XmlWriter& w) { w.PutFloat(0.1f); }), "0.1");
     EXPECT_EQ(Body([](CQN_XmlWriter& w) {
                   w.PutInt(-42).PutString(" ").PutUInt(4000000000u).PutString(" ").PutInt64(-9000000000LL);
