@@ -1,0 +1,29 @@
+// The type tool's caret and the first glyph typed at it.
+#include "app/WorkspaceFixture.h"
+
+#include "canvas/ControlMatUI.h"
+#include "model/FontFixtures.h"
+#include "model/font/GlyphAttributes.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
+
+TEST_F(WorkspaceFixture, DISABLED_TheFirstGlyphTypedStandsOnTheCaretThePressShowed)
+{
+    ASSERT_TRUE(ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    ProcessGlyphAttributes().size = 1.0;
+    CQN_VeskControlMat& canvas = *window->GetMatCanvas();
+    canvas.SelectTool(2, true);
+    double dx = 0, dy = 0;
+    canvas.MatToDevice(3.0, 3.0, dx, dy);
+    (void)canvas.OnMouseDown(static_cast<int>(dx), static_cast<int>(dy), 0);
+    (void)canvas.OnMouseUp(static_cast<int>(dx), static_cast<int>(dy), 0);
+    // The caret runs from the press point up by the font size: the point is
+    // where the line's baseline starts.
+    const double pressY = Document().caret.y * 96;
+    ASSERT_TRUE(window->AddGlyph(u'H', 2));
+    CQN_VeskObjectGroupText* text = window->GetCurrentPage()->GetSelection().GetSingleText();
+    ASSERT_NE(text, nullptr);
+    const CQN_VeskBounds h = text->GlyphAt(0)->GetBounds();
+    EXPECT_NEAR(h.y1, pressY, 0.05 * 96) << "the H stands on the caret's foot";
+    EXPECT_LT(h.y0, pressY - 0.5 * 96) << "and rises along the caret";
+}
