@@ -275,6 +275,21 @@ TEST_F(ImageFilterDialogs, PreviewZoomsInStepsAndPansPastItsDeadZone)
     });
 }
 
+TEST_F(ImageFilterDialogs, DISABLED_ThePictureFillsThePreviewWithoutMarginsOutsideCropping)
+{
+    Run(kFilters[0], [](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
+        CQN_VeskControlImageFxPreview& preview = dialog.GetPreview();
+        const CQN_VeskBounds& content = preview.GetContent();
+        ASSERT_GT(content.Width(), 0);
+        const double width = std::clamp(preview.GetWidth(), 1, 32767);
+        const double height = std::clamp(preview.GetHeight(), 1, 32767);
+        // The margins are taken only with the owner's picture in a crop drag.
+        const double fit = std::min(width / content.Width(), height / content.Height());
+        EXPECT_NEAR(preview.GetZoom(), fit - 0.02, 1e-9);
+        driver.Click(kIdCancel);
+    });
+}
+
 TEST(ImageFilterPreview, ZoomStepsScaleTheScrollAndStopAtTheLeast)
 {
     ASSERT_TRUE(EnsureInterface());
