@@ -27,3 +27,29 @@ TEST_F(WorkspaceFixture, DISABLED_TheFirstGlyphTypedStandsOnTheCaretThePressShow
     EXPECT_NEAR(h.y1, pressY, 0.05 * 96) << "the H stands on the caret's foot";
     EXPECT_LT(h.y0, pressY - 0.5 * 96) << "and rises along the caret";
 }
+
+TEST_F(WorkspaceFixture, DISABLED_UndoWithTheTypeToolOnBringsBackATextEmptiedAndClearedAway)
+{
+    ASSERT_TRUE(ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    ProcessGlyphAttributes().size = 1.0;
+    CQN_VeskControlMat& canvas = *window->GetMatCanvas();
+    window->SetTool(2, 0);
+    const auto press = [&canvas](double x, double y) {
+        double dx = 0, dy = 0;
+        canvas.MatToDevice(x, y, dx, dy);
+        (void)canvas.OnMouseDown(static_cast<int>(dx), static_cast<int>(dy), 0);
+        (void)canvas.OnMouseUp(static_cast<int>(dx), static_cast<int>(dy), 0);
+    };
+    press(3.0, 3.0);
+    ASSERT_TRUE(window->AddGlyph(u'q', 2));
+    ASSERT_TRUE(canvas.OnBackspaceKey());
+    press(6.0, 3.0); // beside: the emptied text goes as "Delete text"
+    ASSERT_TRUE(Page().IsEmpty());
+    // Undo the clearing, then the Backspace: the "q" is back.
+    ASSERT_TRUE(window->Undo());
+    ASSERT_TRUE(window->Undo());
+    ASSERT_FALSE(Page().IsEmpty());
+    const auto* text = dynamic_cast<const CQN_VeskObjectGroupText*>(Page().GetRoot()->children.front().get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GlyphCount(), 1) << UndoText();
+}
