@@ -28,7 +28,7 @@ TEST_F(WorkspaceFixture, DISABLED_TheFirstGlyphTypedStandsOnTheCaretThePressShow
     EXPECT_LT(h.y0, pressY - 0.5 * 96) << "and rises along the caret";
 }
 
-TEST_F(WorkspaceFixture, DISABLED_UndoWithTheTypeToolOnBringsBackATextEmptiedAndClearedAway)
+TEST_F(WorkspaceFixture, UndoAndRedoWithTheTypeToolOnStepThroughATextEmptiedAndClearedAway)
 {
     ASSERT_TRUE(ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
     ProcessGlyphAttributes().size = 1.0;
@@ -40,16 +40,32 @@ TEST_F(WorkspaceFixture, DISABLED_UndoWithTheTypeToolOnBringsBackATextEmptiedAnd
         (void)canvas.OnMouseDown(static_cast<int>(dx), static_cast<int>(dy), 0);
         (void)canvas.OnMouseUp(static_cast<int>(dx), static_cast<int>(dy), 0);
     };
+    // Glyphs of the page's only text, or -1 without one.
+    const auto glyphs = [this]() -> int {
+        if (Page().IsEmpty())
+            return -1;
+        const auto* text = dynamic_cast<const CQN_VeskObjectGroupText*>(Page().GetRoot()->children.front().get());
+        return text != nullptr ? text->GlyphCount() : -2;
+    };
     press(3.0, 3.0);
     ASSERT_TRUE(window->AddGlyph(u'q', 2));
     ASSERT_TRUE(canvas.OnBackspaceKey());
     press(6.0, 3.0); // beside: the emptied text goes as "Delete text"
-    ASSERT_TRUE(Page().IsEmpty());
-    // Undo the clearing, then the Backspace: the "q" is back.
+    ASSERT_EQ(glyphs(), -1);
+    const std::size_t steps = UndoCount();
+
+    // Each Undo takes one step back, none is recorded on the way: the empty
+    // text returns, then its "q".
     ASSERT_TRUE(window->Undo());
+    EXPECT_EQ(glyphs(), 0) << UndoText();
     ASSERT_TRUE(window->Undo());
-    ASSERT_FALSE(Page().IsEmpty());
-    const auto* text = dynamic_cast<const CQN_VeskObjectGroupText*>(Page().GetRoot()->children.front().get());
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->GlyphCount(), 1) << UndoText();
+    EXPECT_EQ(glyphs(), 1) << UndoText();
+    EXPECT_EQ(UndoText(), "Undo (Add text)");
+    // Redo walks forward again: the Backspace, then the clearing.
+    ASSERT_TRUE(window->Redo());
+    EXPECT_EQ(glyphs(), 0);
+    ASSERT_TRUE(window->Redo());
+    EXPECT_EQ(glyphs(), -1);
+    EXPECT_EQ(UndoCount(), steps);
+    EXPECT_FALSE(window->GetCurrentDocument()->GetUndoManager().CanRedo());
 }

@@ -4,6 +4,7 @@
 
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "document/undo/UndoManager.h"
 #include "model/font/GlyphAttributes.h"
 #include "model/object/ObjectPath.h"
 #include "model/text/ObjectGroupPath.h"
@@ -531,7 +532,13 @@ void CQN_VeskToolUI_Text::Finish()
     if (page == nullptr)
         return;
     CQN_VeskSelection& selection = page->GetSelection();
-    if (selection.AllTexts()) {
+    // Undo and Redo finish the tool before they step: an empty text they put
+    // back is part of the history, and deleting it as a new step would both
+    // be undone at once and throw the Redo list away.
+    const CQN_VeskDocument* document = host.GetDocument();
+    const UndoMode mode = document != nullptr ? document->GetUndoManager().mode : UndoMode::Idle;
+    const bool stepping = mode == UndoMode::UndoCommand || mode == UndoMode::RedoCommand;
+    if (!stepping && selection.AllTexts()) {
         CQN_ToolUndoStep step(host, ToolText(StrDeleteText, "Delete text"), 0);
         if (selection.DeleteEmptyTexts(page, step.get()) && step.CommitAlways())
             host.RefreshLayers();
