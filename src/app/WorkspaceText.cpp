@@ -15,6 +15,7 @@
 #include "model/style/StyleRecord.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
+#include "model/text/ObjectHiliteBox.h"
 #include "panels/fonts/FontDialogs.h"
 #include "ui/core/MessageBox.h"
 
@@ -55,6 +56,30 @@ std::u16string Characters(const CQN_VeskObjectGroupText& text)
         if (const CQN_VeskObjectGlyph* glyph = text.GlyphAt(i))
             characters.push_back(glyph->glyph_id);
     return characters;
+}
+
+/// Moves a text just made from its first glyph so that its line fills the
+/// caret of a new text at (x, y), mat inches. A plain text's caret rises from
+/// the point by the font size, which is the height of a line: the line box
+/// stands on the point and starts there. A vertical text's caret crosses the
+/// column at the point, as wide as the column: the first glyph's box hangs
+/// from the point, centred on it. An arched text takes the point as its
+/// top-left corner.
+void PlaceNewTextAtCaret(CQN_VeskObject& text, TextKind kind, const CQN_VeskObjectGlyph& first, double x, double y)
+{
+    const CQN_VeskObjectHiliteBox& box = first.HiliteBox();
+    double dx = 0, dy = 0;
+    if (kind == TextKind::Vertical) {
+        dx = x * UnitsPerInch - (box.TopLeft().x + box.TopRight().x) / 2;
+        dy = y * UnitsPerInch - (box.TopLeft().y + box.TopRight().y) / 2;
+    } else if (kind == TextKind::Plain) {
+        dx = x * UnitsPerInch - box.TopLeft().x;
+        dy = (y - first.font_size) * UnitsPerInch - box.TopLeft().y;
+    } else {
+        text.MoveTo(x, y);
+        return;
+    }
+    text.MoveTo(text.GetLeft() + dx / UnitsPerInch, text.GetTop() + dy / UnitsPerInch);
 }
 
 } // namespace
@@ -104,10 +129,10 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
         if (!p.AddObject(std::move(glyph), 1, action))
             return false;
         if (!joins) {
-            // The new text stands at the caret and stays selected, so that
-            // the next glyph joins it.
+            // The new text stands on the caret the press showed and stays
+            // selected, so that the next glyph joins it.
             if (CQN_VeskObject* text = typed->GetParent()) {
-                text->MoveTo(document->caret.x, document->caret.y);
+                PlaceNewTextAtCaret(*text, document->text_kind, *typed, document->caret.x, document->caret.y);
                 selection.Clear();
                 selection.Add(text);
             }

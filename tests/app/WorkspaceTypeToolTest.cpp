@@ -6,26 +6,51 @@
 #include "model/font/GlyphAttributes.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
+#include "model/text/ObjectHiliteBox.h"
 
-TEST_F(WorkspaceFixture, DISABLED_TheFirstGlyphTypedStandsOnTheCaretThePressShowed)
+// Liberation Sans, from the font's tables: ascender 1854, descender 434 and
+// line gap 67 make a line 2355 units high, which a font size spans; the
+// outline has 2048 units to the em, its H standing 1409 high on the baseline.
+constexpr double kDescent = 434.0 / 2355.0;
+constexpr double kCapHeight = 1409.0 / 2048.0;
+
+TEST_F(WorkspaceFixture, TheFirstGlyphTypedStandsOnTheCaretThePressShowed)
 {
     ASSERT_TRUE(ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
-    ProcessGlyphAttributes().size = 1.0;
+    ProcessGlyphAttributes().size = 1.0; // inch: the em, and the caret's length
     CQN_VeskControlMat& canvas = *window->GetMatCanvas();
-    canvas.SelectTool(2, true);
-    double dx = 0, dy = 0;
-    canvas.MatToDevice(3.0, 3.0, dx, dy);
-    (void)canvas.OnMouseDown(static_cast<int>(dx), static_cast<int>(dy), 0);
-    (void)canvas.OnMouseUp(static_cast<int>(dx), static_cast<int>(dy), 0);
-    // The caret runs from the press point up by the font size: the point is
-    // where the line's baseline starts.
-    const double pressY = Document().caret.y * 96;
-    ASSERT_TRUE(window->AddGlyph(u'H', 2));
-    CQN_VeskObjectGroupText* text = window->GetCurrentPage()->GetSelection().GetSingleText();
-    ASSERT_NE(text, nullptr);
-    const CQN_VeskBounds h = text->GlyphAt(0)->GetBounds();
-    EXPECT_NEAR(h.y1, pressY, 0.05 * 96) << "the H stands on the caret's foot";
-    EXPECT_LT(h.y0, pressY - 0.5 * 96) << "and rises along the caret";
+    for (const int tool : {2, 3}) {
+        SCOPED_TRACE(tool == 2 ? "type tool" : "vertical type tool");
+        canvas.SelectTool(tool, true);
+        double dx = 0, dy = 0;
+        canvas.MatToDevice(3.0, tool == 2 ? 3.0 : 6.0, dx, dy); // each on empty mat
+        (void)canvas.OnMouseDown(static_cast<int>(dx), static_cast<int>(dy), 0);
+        (void)canvas.OnMouseUp(static_cast<int>(dx), static_cast<int>(dy), 0);
+        const double pressX = Document().caret.x * 96;
+        const double pressY = Document().caret.y * 96;
+        ASSERT_TRUE(window->AddGlyph(u'H', tool));
+        CQN_VeskObjectGroupText* text = window->GetCurrentPage()->GetSelection().GetSingleText();
+        ASSERT_NE(text, nullptr);
+        CQN_VeskObjectGlyph& glyph = *text->GlyphAt(0);
+        const CQN_VeskBounds h = glyph.GetBounds();
+        if (tool == 2) {
+            // The caret rises from the press point by the font size, a
+            // line's height: the line stands on its foot, the H on the
+            // line's baseline one descent above it.
+            EXPECT_NEAR(glyph.HiliteBox().TopLeft().y, pressY - 96, 0.01 * 96) << "the line's top at the caret's";
+            EXPECT_NEAR(glyph.HiliteBox().TopLeft().x, pressX, 0.01 * 96) << "the line starts at the caret";
+            EXPECT_NEAR(h.y1, pressY - kDescent * 96, 0.01 * 96) << "the H stands on the baseline";
+            EXPECT_NEAR(h.y0, pressY - (kDescent + kCapHeight) * 96, 0.01 * 96);
+        } else {
+            // The caret crosses the column at the press point, centred on
+            // it: the H hangs from it, centred under it.
+            const CQN_VeskObjectHiliteBox& box = glyph.HiliteBox();
+            EXPECT_NEAR((box.TopLeft().x + box.TopRight().x) / 2, pressX, 0.01 * 96);
+            EXPECT_NEAR(box.TopLeft().y, pressY, 0.01 * 96) << "the column starts at the caret";
+            EXPECT_NEAR((h.x0 + h.x1) / 2, pressX, 0.01 * 96) << "the symmetric H is centred under the caret";
+            EXPECT_GT(h.y0, pressY);
+        }
+    }
 }
 
 TEST_F(WorkspaceFixture, UndoAndRedoWithTheTypeToolOnStepThroughATextEmptiedAndClearedAway)
