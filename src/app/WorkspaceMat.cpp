@@ -159,6 +159,7 @@ bool CQN_VeskWorkspaceUI::SetMatOrientation(Command command)
     document->UpdateCuttableArea();
     MarkChangedWithoutUndo();
     ShowDocumentOnCanvas();
+    RefreshDocumentSection(); // the section's orientation list follows the menu
     return true;
 }
 
@@ -171,6 +172,7 @@ void CQN_VeskWorkspaceUI::OnRotateObjectsAnswer(int answer, MatOrientation orien
     document->UpdateCuttableArea();
     MarkChangedWithoutUndo();
     ShowDocumentOnCanvas();
+    RefreshDocumentSection();
 }
 
 bool CQN_VeskWorkspaceUI::IsMatCommandChecked(Command command) const
