@@ -163,8 +163,9 @@ void CQN_VeskWorkspaceUI::GetCanvasScrollPos(int& x, int& y) const
 
 void CQN_VeskWorkspaceUI::ScrollCanvasTo(int x, int y)
 {
-    (void)canvasHScroll_.SetPosition(std::clamp(x, 0, std::max(0, canvasHScroll_.GetRangeMax())));
-    (void)canvasVScroll_.SetPosition(std::clamp(y, 0, std::max(0, canvasVScroll_.GetRangeMax())));
+    // A bar takes only a position within its range; beyond it, the bar stays.
+    (void)canvasHScroll_.SetPosition(std::max(0, x));
+    (void)canvasVScroll_.SetPosition(std::max(0, y));
     canvas_->ScrollChanged();
 }
 
@@ -181,10 +182,11 @@ bool CQN_VeskWorkspaceUI::ScrollCanvasByWheel(int delta, unsigned keys)
     int x = 0, y = 0;
     GetCanvasScrollPos(x, y);
     // Ctrl turns the wheel sideways.
+    // The wheel runs up to the end of a bar rather than stopping a notch short.
     if (keys & static_cast<unsigned>(KeyFlags::Control))
-        x += step;
+        x = std::clamp(x + step, 0, std::max(0, canvasHScroll_.GetRangeMax()));
     else
-        y += step;
+        y = std::clamp(y + step, 0, std::max(0, canvasVScroll_.GetRangeMax()));
     ScrollCanvasTo(x, y);
     return true;
 }
