@@ -353,6 +353,9 @@ void CQN_VeskDocument::SetMatOrientation(MatOrientation value, bool rotate)
                 o.MoveTo(P - (top + h), left);
             else
                 o.MoveTo(top, Q - (left + w));
+            // The turn does not carry the stones, lattices and fills of a
+            // text's glyphs along: they are laid anew on the turned outlines.
+            o.RebuildDerived(0);
         }
 }
 

@@ -2,8 +2,18 @@
 // window shows them.
 #include "WorkspaceFixture.h"
 
+#include "canvas/ControlMatUI.h"
+#include "generators/stones/StoneLibrary.h"
+#include "model/FontFixtures.h"
+#include "model/font/GlyphAttributes.h"
+#include "model/object/DerivedSettings.h"
+#include "model/rhinestone/ObjectRhinestone.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
 #include "panels/sections/DocumentSection.h"
 #include "panels/sidebar/PropertiesSection.h"
+
+#include <cmath>
 
 TEST_F(WorkspaceFixture, TheDocumentSectionShowsTheOrientationTheCutterMenuSets)
 {
@@ -52,4 +62,74 @@ TEST_F(WorkspaceFixture, AScrollPositionBeyondABarsRangeLeavesThatBar)
     window->GetCanvasScrollPos(x, y);
     EXPECT_EQ(x, 40);
     EXPECT_EQ(y, 100);
+}
+
+TEST_F(WorkspaceFixture, ATextsRhinestonesTurnAndMoveWithItWhenTheMatTurns)
+{
+    ASSERT_TRUE(ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    ProcessGlyphAttributes().size = 1.0;
+    CQN_VeskControlMat& canvas = *window->GetMatCanvas();
+    window->SetTool(2, 0);
+    double dx = 0, dy = 0;
+    canvas.MatToDevice(2.0, 3.0, dx, dy);
+    (void)canvas.OnMouseDown(static_cast<int>(dx), static_cast<int>(dy), 0);
+    (void)canvas.OnMouseUp(static_cast<int>(dx), static_cast<int>(dy), 0);
+    for (const char16_t c : std::u16string(u"Hello"))
+        ASSERT_TRUE(window->AddGlyph(c, 2));
+    window->SetTool(0, 0);
+    CQN_VeskObjectGroupText* text = Selection().GetSingleText();
+    ASSERT_NE(text, nullptr);
+    const RhinestoneShapeLibrary* library = RhinestoneShapeLibrary::GetMain();
+    ASSERT_NE(library, nullptr);
+    RhinestoneSettings stones; // an outline of 3.2 mm stones
+    stones.stone = library->GetDefault();
+    ASSERT_NE(stones.stone, nullptr);
+    ASSERT_TRUE(Selection().ApplyRhinestoneSettings(stones, nullptr, nullptr));
+
+    // The stones of all glyphs, and the text's outline, in inches.
+    const auto stoneBox = [text] {
+        CQN_VeskBounds box;
+        bool any = false;
+        for (int i = 0; i < text->GlyphCount(); ++i)
+            if (const auto* layout =
+                    dynamic_cast<const CQN_VeskObjectRhinestone*>(text->GlyphAt(i)->side.Get().rhinestone_shape.get()))
+                for (const RhinestoneStone& stone : layout->OutlineStones()) {
+                    box = any ? CQN_VeskBounds{std::min(box.x0, stone.x0), std::min(box.y0, stone.y0),
+                                               std::max(box.x1, stone.x1), std::max(box.y1, stone.y1)}
+                              : CQN_VeskBounds{stone.x0, stone.y0, stone.x1, stone.y1};
+                    any = true;
+                }
+        EXPECT_TRUE(any) << "the text carries stones";
+        return CQN_VeskBounds{box.x0 / 96, box.y0 / 96, box.x1 / 96, box.y1 / 96};
+    };
+    const auto textBox = [text] {
+        const CQN_VeskBounds b = text->GetBounds();
+        return CQN_VeskBounds{b.x0 / 96, b.y0 / 96, b.x1 / 96, b.y1 / 96};
+    };
+    const CQN_VeskBounds stonesBefore = stoneBox();
+    const CQN_VeskBounds textBefore = textBox();
+    ASSERT_GT(textBefore.Width(), textBefore.Height()); // a word lies along its line
+
+    boxAnswer = kIdYes; // the objects follow the mat round
+    Run(Command::MatOrientationLandscape);
+    ASSERT_EQ(Document().orientation, MatOrientation::Horizontal);
+    const CQN_VeskBounds textAfter = textBox();
+    ASSERT_GT(textAfter.Height(), textAfter.Width()) << "the text turned a quarter";
+    ASSERT_GT(std::abs(textAfter.CenterX() - textBefore.CenterX()) + std::abs(textAfter.CenterY() - textBefore.CenterY()),
+              1.0)
+        << "and moved";
+    // A quarter turn about the text's centre: the stones' box keeps its
+    // offset from that centre turned with it and its sides exchanged; stones
+    // are laid anew, so allow a stone's size (3.2 mm) of difference.
+    const CQN_VeskBounds stonesAfter = stoneBox();
+    constexpr double kStone = 3.2 / 25.4;
+    EXPECT_NEAR(stonesAfter.Width(), stonesBefore.Height(), kStone);
+    EXPECT_NEAR(stonesAfter.Height(), stonesBefore.Width(), kStone);
+    EXPECT_NEAR(std::hypot(stonesAfter.CenterX() - textAfter.CenterX(), stonesAfter.CenterY() - textAfter.CenterY()),
+                std::hypot(stonesBefore.CenterX() - textBefore.CenterX(), stonesBefore.CenterY() - textBefore.CenterY()),
+                kStone);
+    EXPECT_LT(stonesAfter.x0, textAfter.x1);
+    EXPECT_GT(stonesAfter.x1, textAfter.x0);
+    EXPECT_LT(stonesAfter.y0, textAfter.y1);
+    EXPECT_GT(stonesAfter.y1, textAfter.y0);
 }
