@@ -275,7 +275,7 @@ TEST_F(ImageFilterDialogs, PreviewZoomsInStepsAndPansPastItsDeadZone)
     });
 }
 
-TEST_F(ImageFilterDialogs, DISABLED_ThePictureFillsThePreviewWithoutMarginsOutsideCropping)
+TEST_F(ImageFilterDialogs, ThePictureFillsThePreviewWithoutMarginsOutsideCropping)
 {
     Run(kFilters[0], [](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
         CQN_VeskControlImageFxPreview& preview = dialog.GetPreview();

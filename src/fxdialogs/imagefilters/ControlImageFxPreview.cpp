@@ -36,11 +36,9 @@ double CQN_VeskControlImageFxPreview::FitZoom() const
 void CQN_VeskControlImageFxPreview::ZoomToFit()
 {
     content_ = {0, 0, 0, 0};
-    margin_ = 0;
     if (effect_ != nullptr && !effect_->entries.empty()) {
         const CQN_VeskBounds& inches = effect_->boundsInches;
         content_ = {inches.x0 * 96.0, inches.y0 * 96.0, inches.x1 * 96.0, inches.y1 * 96.0};
-        margin_ = kMargin;
     }
     SetZoom(ZoomFit);
 }

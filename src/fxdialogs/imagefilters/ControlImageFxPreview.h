@@ -21,7 +21,6 @@ public:
     /// Kinds of SetZoom.
     enum ZoomKind : int { ZoomFit = 2, ZoomIn = 3, ZoomOut = 4 };
     static constexpr double kMinimumZoom = 0.1;
-    static constexpr int kMargin = 10;  ///< pixels around the content
     static constexpr int kPanDeadZone = 5; ///< a drag pans once it has gone further
 
     void SetEffect(CQN_VeskImageFx* effect) { effect_ = effect; }
@@ -65,7 +64,10 @@ private:
     double zoom_ = 1.0;
     int scrollX_ = 0;
     int scrollY_ = 0;
-    int margin_ = 0; ///< kMargin once the content is taken
+    /// Pixels around the content. The filtered pictures fill the view without
+    /// any; a margin belongs to cropping the owner's picture, which the image
+    /// filter dialogs do not offer.
+    int margin_ = 0;
     Drag drag_ = Drag::Idle;
     int pressX_ = 0;
     int pressY_ = 0;
