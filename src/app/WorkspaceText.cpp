@@ -58,13 +58,13 @@ std::u16string Characters(const CQN_VeskObjectGroupText& text)
     return characters;
 }
 
-/// Moves a text just made from its first glyph so that its line fills the
-/// caret of a new text at (x, y), mat inches. A plain text's caret rises from
-/// the point by the font size, which is the height of a line: the line box
-/// stands on the point and starts there. A vertical text's caret crosses the
-/// column at the point, as wide as the column: the first glyph's box hangs
-/// from the point, centred on it. An arched text takes the point as its
-/// top-left corner.
+/// Moves a text just made from its first glyph so that the glyph stands on
+/// the caret of a new text at (x, y), mat inches. A plain text's caret rises
+/// from the point: the first line's box starts there and stands on it, so the
+/// caret that the text then shows keeps its foot. A vertical text's caret
+/// crosses the column at the point: the first glyph's box hangs from the
+/// point, centred on it. An arched text takes the point as its top-left
+/// corner.
 void PlaceNewTextAtCaret(CQN_VeskObject& text, TextKind kind, const CQN_VeskObjectGlyph& first, double x, double y)
 {
     const CQN_VeskObjectHiliteBox& box = first.HiliteBox();
@@ -73,8 +73,8 @@ void PlaceNewTextAtCaret(CQN_VeskObject& text, TextKind kind, const CQN_VeskObje
         dx = x * UnitsPerInch - (box.TopLeft().x + box.TopRight().x) / 2;
         dy = y * UnitsPerInch - (box.TopLeft().y + box.TopRight().y) / 2;
     } else if (kind == TextKind::Plain) {
-        dx = x * UnitsPerInch - box.TopLeft().x;
-        dy = (y - first.font_size) * UnitsPerInch - box.TopLeft().y;
+        dx = x * UnitsPerInch - box.BottomLeft().x;
+        dy = y * UnitsPerInch - box.BottomLeft().y;
     } else {
         text.MoveTo(x, y);
         return;

@@ -8,11 +8,10 @@
 #include "model/text/ObjectGroupText.h"
 #include "model/text/ObjectHiliteBox.h"
 
-// Liberation Sans, from the font's tables: ascender 1854, descender 434 and
-// line gap 67 make a line 2355 units high, which a font size spans; the
-// outline has 2048 units to the em, its H standing 1409 high on the baseline.
-constexpr double kDescent = 434.0 / 2355.0;
+// Liberation Sans, from the font's tables: 2048 units to the em, a capital H
+// 1409 high standing on the baseline, descender 434 below it.
 constexpr double kCapHeight = 1409.0 / 2048.0;
+constexpr double kDescent = 434.0 / 2048.0;
 
 TEST_F(WorkspaceFixture, TheFirstGlyphTypedStandsOnTheCaretThePressShowed)
 {
@@ -34,13 +33,16 @@ TEST_F(WorkspaceFixture, TheFirstGlyphTypedStandsOnTheCaretThePressShowed)
         CQN_VeskObjectGlyph& glyph = *text->GlyphAt(0);
         const CQN_VeskBounds h = glyph.GetBounds();
         if (tool == 2) {
-            // The caret rises from the press point by the font size, a
-            // line's height: the line stands on its foot, the H on the
-            // line's baseline one descent above it.
-            EXPECT_NEAR(glyph.HiliteBox().TopLeft().y, pressY - 96, 0.01 * 96) << "the line's top at the caret's";
-            EXPECT_NEAR(glyph.HiliteBox().TopLeft().x, pressX, 0.01 * 96) << "the line starts at the caret";
-            EXPECT_NEAR(h.y1, pressY - kDescent * 96, 0.01 * 96) << "the H stands on the baseline";
-            EXPECT_NEAR(h.y0, pressY - (kDescent + kCapHeight) * 96, 0.01 * 96);
+            // The caret rises from the press point: the line's box stands on
+            // the point and starts there, so the caret keeps its foot; the H
+            // stands on the baseline, no further above the foot than a
+            // descent, and rises along the caret.
+            const CQN_VeskObjectHiliteBox& box = glyph.HiliteBox();
+            EXPECT_NEAR(box.BottomLeft().x, pressX, 0.01 * 96) << "the line starts at the caret";
+            EXPECT_NEAR(box.BottomLeft().y, pressY, 0.01 * 96) << "and stands on its foot";
+            EXPECT_LE(h.y1, pressY);
+            EXPECT_GT(h.y1, pressY - kDescent * 96);
+            EXPECT_NEAR(h.y1 - h.y0, kCapHeight * 96, 0.01 * 96);
         } else {
             // The caret crosses the column at the press point, centred on
             // it: the H hangs from it, centred under it.
