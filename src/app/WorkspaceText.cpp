@@ -65,7 +65,8 @@ std::u16string Characters(const CQN_VeskObjectGroupText& text)
 /// crosses the column at the point: the first glyph's box hangs from the
 /// point, centred on it. An arched text takes the point as its top-left
 /// corner.
-void PlaceNewTextAtCaret(CQN_VeskObject& text, TextKind kind, const CQN_VeskObjectGlyph& first, double x, double y)
+void PlaceNewTextAtCaret(CQN_VeskObject& text, TextKind kind, const CQN_VeskObjectGlyph& first, double x,
+                         double y)
 {
     const CQN_VeskObjectHiliteBox& box = first.HiliteBox();
     double dx = 0, dy = 0;

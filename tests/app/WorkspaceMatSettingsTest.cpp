@@ -30,7 +30,8 @@ TEST_F(WorkspaceFixture, TheDocumentSectionShowsTheOrientationTheCutterMenuSets)
         MatOrientation orientation;
         const char* shown;
     } cases[] = {
-        {false, kIdCancel, Command::MatOrientationLandscape, MatOrientation::Horizontal, "Horizontal (Landscape)"},
+        {false, kIdCancel, Command::MatOrientationLandscape, MatOrientation::Horizontal,
+         "Horizontal (Landscape)"},
         {true, kIdYes, Command::MatOrientationPortrait, MatOrientation::Vertical, "Vertical (Portrait)"},
         {true, kIdNo, Command::MatOrientationLandscape, MatOrientation::Horizontal, "Horizontal (Landscape)"},
     };
@@ -66,7 +67,8 @@ TEST_F(WorkspaceFixture, AScrollPositionBeyondABarsRangeLeavesThatBar)
 
 TEST_F(WorkspaceFixture, ATextsRhinestonesTurnAndMoveWithItWhenTheMatTurns)
 {
-    ASSERT_TRUE(ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    ASSERT_TRUE(
+        ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
     ProcessGlyphAttributes().size = 1.0;
     CQN_VeskControlMat& canvas = *window->GetMatCanvas();
     window->SetTool(2, 0);
@@ -91,8 +93,8 @@ TEST_F(WorkspaceFixture, ATextsRhinestonesTurnAndMoveWithItWhenTheMatTurns)
         CQN_VeskBounds box;
         bool any = false;
         for (int i = 0; i < text->GlyphCount(); ++i)
-            if (const auto* layout =
-                    dynamic_cast<const CQN_VeskObjectRhinestone*>(text->GlyphAt(i)->side.Get().rhinestone_shape.get()))
+            if (const auto* layout = dynamic_cast<const CQN_VeskObjectRhinestone*>(
+                    text->GlyphAt(i)->side.Get().rhinestone_shape.get()))
                 for (const RhinestoneStone& stone : layout->OutlineStones()) {
                     box = any ? CQN_VeskBounds{std::min(box.x0, stone.x0), std::min(box.y0, stone.y0),
                                                std::max(box.x1, stone.x1), std::max(box.y1, stone.y1)}
@@ -115,7 +117,8 @@ TEST_F(WorkspaceFixture, ATextsRhinestonesTurnAndMoveWithItWhenTheMatTurns)
     ASSERT_EQ(Document().orientation, MatOrientation::Horizontal);
     const CQN_VeskBounds textAfter = textBox();
     ASSERT_GT(textAfter.Height(), textAfter.Width()) << "the text turned a quarter";
-    ASSERT_GT(std::abs(textAfter.CenterX() - textBefore.CenterX()) + std::abs(textAfter.CenterY() - textBefore.CenterY()),
+    ASSERT_GT(std::abs(textAfter.CenterX() - textBefore.CenterX()) +
+                  std::abs(textAfter.CenterY() - textBefore.CenterY()),
               1.0)
         << "and moved";
     // A quarter turn about the text's centre: the stones' box keeps its
@@ -125,9 +128,11 @@ TEST_F(WorkspaceFixture, ATextsRhinestonesTurnAndMoveWithItWhenTheMatTurns)
     constexpr double kStone = 3.2 / 25.4;
     EXPECT_NEAR(stonesAfter.Width(), stonesBefore.Height(), kStone);
     EXPECT_NEAR(stonesAfter.Height(), stonesBefore.Width(), kStone);
-    EXPECT_NEAR(std::hypot(stonesAfter.CenterX() - textAfter.CenterX(), stonesAfter.CenterY() - textAfter.CenterY()),
-                std::hypot(stonesBefore.CenterX() - textBefore.CenterX(), stonesBefore.CenterY() - textBefore.CenterY()),
-                kStone);
+    EXPECT_NEAR(
+        std::hypot(stonesAfter.CenterX() - textAfter.CenterX(), stonesAfter.CenterY() - textAfter.CenterY()),
+        std::hypot(stonesBefore.CenterX() - textBefore.CenterX(),
+                   stonesBefore.CenterY() - textBefore.CenterY()),
+        kStone);
     EXPECT_LT(stonesAfter.x0, textAfter.x1);
     EXPECT_GT(stonesAfter.x1, textAfter.x0);
     EXPECT_LT(stonesAfter.y0, textAfter.y1);

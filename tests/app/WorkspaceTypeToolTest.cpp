@@ -1,4 +1,4 @@
-// The type tool's caret and the first glyph typed at it.
+// The type tool: the first glyph typed at its caret, and Undo and Redo while it is on.
 #include "app/WorkspaceFixture.h"
 
 #include "canvas/ControlMatUI.h"
@@ -15,7 +15,8 @@ constexpr double kDescent = 434.0 / 2048.0;
 
 TEST_F(WorkspaceFixture, TheFirstGlyphTypedStandsOnTheCaretThePressShowed)
 {
-    ASSERT_TRUE(ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    ASSERT_TRUE(
+        ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
     ProcessGlyphAttributes().size = 1.0; // inch: the em, and the caret's length
     CQN_VeskControlMat& canvas = *window->GetMatCanvas();
     for (const int tool : {2, 3}) {
@@ -57,7 +58,8 @@ TEST_F(WorkspaceFixture, TheFirstGlyphTypedStandsOnTheCaretThePressShowed)
 
 TEST_F(WorkspaceFixture, UndoAndRedoWithTheTypeToolOnStepThroughATextEmptiedAndClearedAway)
 {
-    ASSERT_TRUE(ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    ASSERT_TRUE(
+        ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
     ProcessGlyphAttributes().size = 1.0;
     CQN_VeskControlMat& canvas = *window->GetMatCanvas();
     window->SetTool(2, 0);
@@ -71,7 +73,8 @@ TEST_F(WorkspaceFixture, UndoAndRedoWithTheTypeToolOnStepThroughATextEmptiedAndC
     const auto glyphs = [this]() -> int {
         if (Page().IsEmpty())
             return -1;
-        const auto* text = dynamic_cast<const CQN_VeskObjectGroupText*>(Page().GetRoot()->children.front().get());
+        const auto* text =
+            dynamic_cast<const CQN_VeskObjectGroupText*>(Page().GetRoot()->children.front().get());
         return text != nullptr ? text->GlyphCount() : -2;
     };
     press(3.0, 3.0);
