@@ -284,7 +284,7 @@ bool CQN_AtomicFileWriter::Commit()
     }
     if (buffer_ && !buffer_->Drain())
         Fail(EIO);
-    if (error_ == 0 && fsync(fd_) != 0 && errno != EINVAL)
+    if (error_ == 0 && options_.durable && fsync(fd_) != 0 && errno != EINVAL)
         Fail(errno);
     const int closing = fd_;
     fd_ = -1;
@@ -317,7 +317,8 @@ bool CQN_AtomicFileWriter::Commit()
     }
     temporary_.clear();
     ReleaseLock();
-    SyncFolder(FolderOf(target_)); // the rename is done; a folder that cannot sync loses nothing
+    if (options_.durable)
+        SyncFolder(FolderOf(target_)); // the rename is done; a folder that cannot sync loses nothing
     return true;
 }
 

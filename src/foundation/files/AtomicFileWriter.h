@@ -31,6 +31,10 @@ public:
         std::uint16_t permissions = 0;
         /// Line feeds are written as carriage return and line feed.
         bool crlf = false;
+        /// The file and its folder reach the disk before Commit answers. Off
+        /// only for a run's scratch copies (its asset folder), which no later
+        /// run reads: the rename still keeps a reader from a half-written file.
+        bool durable = true;
     };
 
     CQN_AtomicFileWriter();
@@ -52,7 +56,7 @@ public:
     /// A stream over the same file; its failures count for Commit.
     std::ostream& Stream();
 
-    /// Flushes, syncs, closes and renames over the target. True only when
+    /// Flushes, syncs (when durable), closes and renames over the target. True only when
     /// every step of the whole save succeeded.
     [[nodiscard]] bool Commit();
     /// Drops the save: the temporary file goes, the target stays as it was.

@@ -101,6 +101,11 @@ private:
 
 namespace {
 
+/// Asset files are this run's scratch copies: a crash loses nothing a later
+/// run reads (start-up clears the folder, a recovery record keeps copies of
+/// its own), so they are not waited for on the disk.
+const CQN_AtomicFileWriter::Options kAssetWrite{.durable = false};
+
 std::uint32_t NextImageDataId = 1;
 
 std::minstd_rand& ImageIdGenerator()
@@ -254,17 +259,17 @@ bool CQN_VeskObjectImage::WriteStoredPicture(const CQN_Image& image,
     const CQN_FilePath thumb = AssetFile(base + "_th.png");
     bool ok = false;
     if (jpegBytes) {
-        ok = WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(*jpegBytes));
+        ok = WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(*jpegBytes), kAssetWrite);
     } else {
         const std::vector<std::uint8_t> png = PngEncodeToMemory(image, cancelled);
-        ok = !png.empty() && WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(png));
+        ok = !png.empty() && WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(png), kAssetWrite);
     }
     if (!ok)
         return false;
     if (picture_ && picture_->thumbnail.HasPixels()) {
         const std::vector<std::uint8_t> png = PngEncodeToMemory(picture_->thumbnail);
         if (!png.empty())
-            (void)WriteFileAtomically(thumb.GetPathUtf8(), std::span<const std::uint8_t>(png));
+            (void)WriteFileAtomically(thumb.GetPathUtf8(), std::span<const std::uint8_t>(png), kAssetWrite);
     }
     TakeStoredFile(file, thumb);
     return true;
@@ -559,7 +564,7 @@ bool CQN_VeskObjectImage::ReadBinaryBlock(CQN_BitReader& in)
     NewDataIds();
     const std::string base = fmt::format("img_{}_{}", data_id, data_id2);
     const CQN_FilePath file = AssetFile(base + (jpeg ? ".jpg" : ".png"));
-    if (!WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(bytes)))
+    if (!WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(bytes), kAssetWrite))
         return false;
     auto picture = std::make_shared<CQN_VeskImagePicture>();
     if (LoadPictureFile(ImageImportManager(), file.GetPathUtf8(), picture->full, 32))
@@ -569,7 +574,7 @@ bool CQN_VeskObjectImage::ReadBinaryBlock(CQN_BitReader& in)
     if (picture_->thumbnail.HasPixels()) {
         const std::vector<std::uint8_t> png = PngEncodeToMemory(picture_->thumbnail);
         if (!png.empty())
-            (void)WriteFileAtomically(thumb.GetPathUtf8(), std::span<const std::uint8_t>(png));
+            (void)WriteFileAtomically(thumb.GetPathUtf8(), std::span<const std::uint8_t>(png), kAssetWrite);
     }
     TakeStoredFile(file, thumb);
     return true;

@@ -59,6 +59,11 @@ bool PatternFill::DecodeImage(CQN_Image& image) const
 
 namespace {
 
+/// Asset files are this run's scratch copies: a crash loses nothing a later
+/// run reads (start-up clears the folder, a recovery record keeps copies of
+/// its own), so they are not waited for on the disk.
+const CQN_AtomicFileWriter::Options kAssetWrite{.durable = false};
+
 CQN_FilePath PatternAssetFile(const std::string& name)
 {
     CQN_FilePath file = GetAppFolders().Get(AppFolder::ProcessAssets);
@@ -101,7 +106,7 @@ bool PatternFill::StoreData(const std::vector<std::uint8_t>& bytes, std::int32_t
     const std::string base = fmt::format("pat_{}_{}", data_id, data_id2);
     const char* extension = kind == 1 ? ".jpg" : ".png";
     const CQN_FilePath file = PatternAssetFile(base + extension);
-    if (!WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(bytes)))
+    if (!WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(bytes), kAssetWrite))
         return false;
     CQN_FilePath thumbnail;
     if (picture.HasPixels()) {
@@ -115,7 +120,7 @@ bool PatternFill::StoreData(const std::vector<std::uint8_t>& bytes, std::int32_t
         }
         const std::vector<std::uint8_t> png = PngEncodeToMemory(small);
         thumbnail = PatternAssetFile(base + "_th.png");
-        if (png.empty() || !WriteFileAtomically(thumbnail.GetPathUtf8(), std::span<const std::uint8_t>(png))) {
+        if (png.empty() || !WriteFileAtomically(thumbnail.GetPathUtf8(), std::span<const std::uint8_t>(png), kAssetWrite)) {
             thumbnail = CQN_FilePath();
         } else {
             thumbnail_width = small.Width();
@@ -124,7 +129,7 @@ bool PatternFill::StoreData(const std::vector<std::uint8_t>& bytes, std::int32_t
     }
     if (import) {
         const CQN_FilePath copy = PatternAssetFile(fmt::format("pat_import_{}_{}{}", data_id, data_id2, extension));
-        if (WriteFileAtomically(copy.GetPathUtf8(), std::span<const std::uint8_t>(bytes)))
+        if (WriteFileAtomically(copy.GetPathUtf8(), std::span<const std::uint8_t>(bytes), kAssetWrite))
             import_file = copy;
     }
     stored_kind = kind;
@@ -270,7 +275,7 @@ bool PatternFill::ReadBinary(CQN_BitReader& in)
     if (!file.IsEmpty())
         (void)file.CreateFolder();
     file.AppendComponent(fmt::format("pat_{}_{}.{}", data_id, data_id2, stored_kind == 1 ? "jpg" : "png"));
-    if (!WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(bytes)))
+    if (!WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(bytes), kAssetWrite))
         return false;
     SetStoredFile(file, CQN_FilePath());
     return true;
