@@ -246,7 +246,7 @@ void RegisterBench_Pdf(BenchSuite& suite)
         const double drawing = benchprograms::Seconds({"pdftoppm", "-r", "72", "-singlefile", path, stem});
         std::error_code ec;
         const bool drawn = drawing > 0 && fs::file_size(stem + ".ppm", ec) > 0 && !ec;
-        const double ratio = drawn ? ImportSeconds(path) / drawing : 1e9;
+        const double ratio = drawn ? BenchSuite::Ratio(ImportSeconds(path), drawing) : 1e9;
         fs::remove_all(Folder(), ec);
         return ratio;
     });
@@ -261,7 +261,7 @@ void RegisterBench_Pdf(BenchSuite& suite)
                       benchprograms::Seconds({"pdftocairo", "-svg", "-f", "1", "-l", "1", path, svg});
                   std::error_code ec;
                   const bool converted = converting > 0 && fs::file_size(svg, ec) > 0 && !ec;
-                  const double ratio = converted ? ImportSeconds(path) / converting : 1e9;
+                  const double ratio = converted ? BenchSuite::Ratio(ImportSeconds(path), converting) : 1e9;
                   fs::remove_all(Folder(), ec);
                   return ratio;
               });
@@ -291,6 +291,7 @@ void RegisterBench_Pdf(BenchSuite& suite)
         const auto counts = ReadCounts(Write("fonts.pdf", TextPage(2000, true)));
         std::error_code ec;
         fs::remove_all(Folder(), ec);
+        BenchSuite::Note(std::to_string(counts.first) + " parsed for 2,000 Tf");
         return static_cast<double>(counts.first);
     });
     suite.Add("pdf: 2,000 Tf of one font against the same text under one Tf (time ratio)", 1.2, [] {
@@ -311,6 +312,7 @@ void RegisterBench_Pdf(BenchSuite& suite)
         const auto counts = ReadCounts(path);
         std::error_code ec;
         fs::remove_all(Folder(), ec);
+        BenchSuite::Note(std::to_string(counts.second) + " tokenized for 1,000 tiles");
         return static_cast<double>(counts.second);
     });
 }

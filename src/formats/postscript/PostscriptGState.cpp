@@ -121,10 +121,14 @@ void CQN_PostscriptVM_Object_GState::Reset()
 CQN_Point CQN_PostscriptVM_Object_GState::CurrentPointUser() const
 {
     const CQN_Point device = currentPoint.value_or(CQN_Point{0, 0});
-    CQN_Matrix inverse;
-    if (!InvertPostscriptMatrix(ctm, inverse))
+    if (!inverseKnown_ || !std::equal(&ctm.m[0][0], &ctm.m[0][0] + 9, &inverseOf_.m[0][0])) {
+        inverseOk_ = InvertPostscriptMatrix(ctm, inverse_);
+        inverseOf_ = ctm;
+        inverseKnown_ = true;
+    }
+    if (!inverseOk_)
         return device;
-    return inverse.Apply(device);
+    return inverse_.Apply(device);
 }
 
 void CQN_PostscriptVM_Object_GState::MoveTo(double x, double y)

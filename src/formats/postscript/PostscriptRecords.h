@@ -123,6 +123,10 @@ public:
     void RemovePattern() { pattern = {}; }
 
     CQN_Matrix ctm;
+    /// The inverse of ctm as it was when last asked for: relative path
+    /// operators ask for each step, and the matrix seldom changes between.
+    mutable CQN_Matrix inverseOf_, inverse_;
+    mutable bool inverseKnown_ = false, inverseOk_ = false;
     /// Device space; absent before the first moveto of a path.
     std::optional<CQN_Point> currentPoint;
     CQN_Point subpathStart;

@@ -209,7 +209,8 @@ void CQN_VeskObjectImporterPs::AppendPaths(CQN_VeskObjectShape& shape, const Pos
     for (const PostscriptSubpath& sub : path.subpaths) {
         if (sub.points.empty())
             continue;
-        (void)list.MoveTo(sub.points[0].x * unitScale, sub.points[0].y * unitScale);
+        (void)list.MoveToNode(CQN_VeskPathNode(sub.points[0].x * unitScale, sub.points[0].y * unitScale), 0,
+                              sub.points.size());
         for (std::size_t i = 1; i < sub.points.size();) {
             const PostscriptPathPoint& p = sub.points[i];
             if (p.isControl) {

@@ -43,10 +43,13 @@ inline bool PopReal(Ctx& c, double& out)
 /// A number operand read without a type test (any object reads as its GetReal).
 inline bool PopAnyReal(Ctx& c, double& out)
 {
-    Obj o;
-    if (!Pop(c, o))
-        return false;
-    out = o.GetReal();
+    // Read in place: the commonest operand of a path is a plain number, and a
+    // moved-out copy of it would be made and destroyed for nothing.
+    PostscriptObjects& items = c.operandStack.Items();
+    if (items.empty())
+        return c.Fail(E::StackUnderflow);
+    out = items.back().GetReal();
+    items.pop_back();
     return true;
 }
 
