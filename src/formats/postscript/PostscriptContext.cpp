@@ -97,6 +97,7 @@ void CQN_PostscriptVM_DictStack::Forget()
             d->stack = nullptr;
     dicts_.clear();
     index_.clear();
+    ++generation_;
 }
 
 void CQN_PostscriptVM_DictStack::Push(CQN_PostscriptVM_Object dict)
@@ -110,6 +111,7 @@ void CQN_PostscriptVM_DictStack::Push(CQN_PostscriptVM_Object dict)
     d->stack = this;
     ++d->onStack;
     dicts_.push_back(std::move(dict));
+    ++generation_;
 }
 
 void CQN_PostscriptVM_DictStack::KeyAdded(const CQN_PostscriptVM_Object_Dict& dict, PostscriptKey key)
@@ -117,6 +119,7 @@ void CQN_PostscriptVM_DictStack::KeyAdded(const CQN_PostscriptVM_Object_Dict& di
     const CQN_PostscriptVM_Object* value = dict.Get(key);
     if (value == nullptr)
         return;
+    ++generation_;
     std::vector<Slot>& slots = index_[key];
     if (dict.onStack == 1 && !dicts_.empty() && dicts_.back().AsDict() == &dict) {
         slots.push_back(
@@ -135,6 +138,7 @@ void CQN_PostscriptVM_DictStack::KeyAdded(const CQN_PostscriptVM_Object_Dict& di
 
 void CQN_PostscriptVM_DictStack::KeyRemoved(const CQN_PostscriptVM_Object_Dict& dict, PostscriptKey key)
 {
+    ++generation_; // the entry is gone: no answer may point at it
     const auto found = index_.find(key);
     if (found == index_.end())
         return;
@@ -174,6 +178,7 @@ std::optional<CQN_PostscriptVM_Object> CQN_PostscriptVM_DictStack::Pop()
         return std::nullopt;
     CQN_PostscriptVM_Object top = std::move(dicts_.back());
     dicts_.pop_back();
+    ++generation_;
     CQN_PostscriptVM_Object_Dict* d = top.AsDict();
     // The top dictionary holds the highest position of each of its keys.
     for (const auto& [key, entry] : d->entries) {
@@ -194,10 +199,17 @@ const CQN_PostscriptVM_Object* CQN_PostscriptVM_DictStack::Lookup(CQN_Postscript
                                                                   const CQN_PostscriptVM_Object_Dict** where) const
 {
     const auto search = [this, where](PostscriptKey key) -> const CQN_PostscriptVM_Object* {
-        const auto found = index_.find(key);
-        if (found == index_.end() || found->second.empty())
-            return nullptr;
-        const Slot& top = found->second.back();
+        Cached& cached = cache_[((key.bits >> 4) ^ (key.bits >> 10)) % cache_.size()];
+        Slot top{};
+        if (cached.generation == generation_ && cached.key == key) {
+            top = cached.slot;
+        } else {
+            const auto found = index_.find(key);
+            if (found == index_.end() || found->second.empty())
+                return nullptr;
+            top = found->second.back();
+            cached = {key, generation_, top};
+        }
         if (where != nullptr && top.position < dicts_.size())
             *where = dicts_[top.position].AsDict();
         return top.value;

@@ -10,6 +10,7 @@
 #include "formats/postscript/PostscriptObject.h"
 #include "formats/postscript/PostscriptRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -167,6 +168,17 @@ private:
     };
     /// For each key, its slots, lowest position first.
     std::unordered_map<PostscriptKey, std::vector<Slot>, PostscriptKeyHash> index_;
+    /// Recent answers of the index, good while it has not changed since
+    /// (`generation_` counts its changes): a program's inner loops look up
+    /// the same few names over and over.
+    struct Cached
+    {
+        PostscriptKey key;
+        std::uint64_t generation = 0;
+        Slot slot{};
+    };
+    mutable std::array<Cached, 64> cache_{};
+    std::uint64_t generation_ = 1;
 };
 
 /// gsave and grestore; the bottom state is never removed by the program.

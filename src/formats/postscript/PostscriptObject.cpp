@@ -19,61 +19,10 @@ constexpr std::int64_t kEntryBytes = 2 * static_cast<std::int64_t>(sizeof(CQN_Po
 
 // --- values ------------------------------------------------------------------------------
 
-CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Boolean(bool v)
-{
-    CQN_PostscriptVM_Object o;
-    o.type_ = PostscriptType::Boolean;
-    o.int_ = v ? 1 : 0;
-    return o;
-}
-
-CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Int(std::int32_t v)
-{
-    CQN_PostscriptVM_Object o;
-    o.type_ = PostscriptType::Integer;
-    o.int_ = v;
-    return o;
-}
-
-CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Real(double v)
-{
-    CQN_PostscriptVM_Object o;
-    o.type_ = PostscriptType::Real;
-    o.real_ = v;
-    return o;
-}
-
-CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Name(PostscriptName text, bool executable)
-{
-    CQN_PostscriptVM_Object o;
-    o.type_ = PostscriptType::Name;
-    o.name_ = text;
-    o.executable_ = executable;
-    return o;
-}
-
-CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Mark(PostscriptName bracket)
-{
-    CQN_PostscriptVM_Object o;
-    o.type_ = PostscriptType::Mark;
-    o.name_ = bracket;
-    return o;
-}
-
 CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Save()
 {
     CQN_PostscriptVM_Object o;
     o.type_ = PostscriptType::Save;
-    return o;
-}
-
-CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Operator(const PostscriptOperatorRow* row, PostscriptName name)
-{
-    CQN_PostscriptVM_Object o;
-    o.type_ = PostscriptType::Operator;
-    o.op_ = row;
-    o.name_ = name;
-    o.executable_ = true;
     return o;
 }
 
@@ -122,18 +71,9 @@ std::int32_t CQN_PostscriptVM_Object::GetInt() const
     }
 }
 
-double CQN_PostscriptVM_Object::GetReal() const
+double CQN_PostscriptVM_Object::GetRealOfOther() const
 {
-    switch (type_) {
-    case PostscriptType::Integer:
-        return int_;
-    case PostscriptType::Real:
-        return real_;
-    case PostscriptType::String:
-        return ReadRealPrefix(AsString()->Text());
-    default:
-        return 0.0;
-    }
+    return type_ == PostscriptType::String ? ReadRealPrefix(AsString()->Text()) : 0.0;
 }
 
 std::string CQN_PostscriptVM_Object::GetText() const
@@ -190,21 +130,6 @@ bool CQN_PostscriptVM_Object::SameObject(const CQN_PostscriptVM_Object& other) c
     }
 }
 
-CQN_PostscriptVM_Object_Array* CQN_PostscriptVM_Object::AsArray() const
-{
-    return type_ == PostscriptType::Array ? static_cast<CQN_PostscriptVM_Object_Array*>(body_.get()) : nullptr;
-}
-
-CQN_PostscriptVM_Object_String* CQN_PostscriptVM_Object::AsString() const
-{
-    return type_ == PostscriptType::String ? static_cast<CQN_PostscriptVM_Object_String*>(body_.get()) : nullptr;
-}
-
-CQN_PostscriptVM_Object_Dict* CQN_PostscriptVM_Object::AsDict() const
-{
-    return type_ == PostscriptType::Dict ? static_cast<CQN_PostscriptVM_Object_Dict*>(body_.get()) : nullptr;
-}
-
 CQN_PostscriptVM_Object_File* CQN_PostscriptVM_Object::AsFile() const
 {
     return type_ == PostscriptType::File ? static_cast<CQN_PostscriptVM_Object_File*>(body_.get()) : nullptr;
@@ -213,13 +138,6 @@ CQN_PostscriptVM_Object_File* CQN_PostscriptVM_Object::AsFile() const
 CQN_PostscriptVM_Object_GState* CQN_PostscriptVM_Object::AsGState() const
 {
     return type_ == PostscriptType::GState ? static_cast<CQN_PostscriptVM_Object_GState*>(body_.get()) : nullptr;
-}
-
-CQN_PostscriptVM_Object_Comment* CQN_PostscriptVM_Object::AsComment() const
-{
-    return (type_ == PostscriptType::Comment || type_ == PostscriptType::CommentStructured)
-               ? static_cast<CQN_PostscriptVM_Object_Comment*>(body_.get())
-               : nullptr;
 }
 
 // --- arrays and strings ------------------------------------------------------------------

@@ -184,7 +184,12 @@ public:
     /// strings their text read as a decimal prefix; 0 otherwise.
     [[nodiscard]] std::int32_t GetInt() const;
     /// Integers and reals their value, strings their text read as a number; 0 otherwise.
-    [[nodiscard]] double GetReal() const;
+    [[nodiscard]] double GetReal() const
+    {
+        if (type_ == PostscriptType::Integer)
+            return int_;
+        return type_ == PostscriptType::Real ? real_ : GetRealOfOther();
+    }
     [[nodiscard]] bool GetBool() const { return int_ != 0; }
     /// Names, operators and marks: their text; strings: their bytes up to the
     /// first zero; dictionaries: their name; comments: their text; else empty.
@@ -206,6 +211,8 @@ public:
     [[nodiscard]] const std::shared_ptr<PostscriptBody>& Body() const { return body_; }
 
 private:
+    [[nodiscard]] double GetRealOfOther() const;
+
     PostscriptType type_ = PostscriptType::Null;
     bool executable_ = false;
     PostscriptAccess access_ = PostscriptAccess::Unlimited;
@@ -376,6 +383,82 @@ public:
     std::int32_t sectionNumber = 0;
     std::string sectionName;
 };
+
+// The makers of simple values and the casts to the bodies defined above are
+// inline: the scanner and the operators make and test one for every token.
+
+inline CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Boolean(bool v)
+{
+    CQN_PostscriptVM_Object o;
+    o.type_ = PostscriptType::Boolean;
+    o.int_ = v ? 1 : 0;
+    return o;
+}
+
+inline CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Int(std::int32_t v)
+{
+    CQN_PostscriptVM_Object o;
+    o.type_ = PostscriptType::Integer;
+    o.int_ = v;
+    return o;
+}
+
+inline CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Real(double v)
+{
+    CQN_PostscriptVM_Object o;
+    o.type_ = PostscriptType::Real;
+    o.real_ = v;
+    return o;
+}
+
+inline CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Name(PostscriptName text, bool executable)
+{
+    CQN_PostscriptVM_Object o;
+    o.type_ = PostscriptType::Name;
+    o.name_ = text;
+    o.executable_ = executable;
+    return o;
+}
+
+inline CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Mark(PostscriptName bracket)
+{
+    CQN_PostscriptVM_Object o;
+    o.type_ = PostscriptType::Mark;
+    o.name_ = bracket;
+    return o;
+}
+
+inline CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Operator(const PostscriptOperatorRow* row, PostscriptName name)
+{
+    CQN_PostscriptVM_Object o;
+    o.type_ = PostscriptType::Operator;
+    o.op_ = row;
+    o.name_ = name;
+    o.executable_ = true;
+    return o;
+}
+
+inline CQN_PostscriptVM_Object_Array* CQN_PostscriptVM_Object::AsArray() const
+{
+    return type_ == PostscriptType::Array ? static_cast<CQN_PostscriptVM_Object_Array*>(body_.get()) : nullptr;
+}
+
+inline CQN_PostscriptVM_Object_String* CQN_PostscriptVM_Object::AsString() const
+{
+    return type_ == PostscriptType::String ? static_cast<CQN_PostscriptVM_Object_String*>(body_.get()) : nullptr;
+}
+
+inline CQN_PostscriptVM_Object_Dict* CQN_PostscriptVM_Object::AsDict() const
+{
+    return type_ == PostscriptType::Dict ? static_cast<CQN_PostscriptVM_Object_Dict*>(body_.get()) : nullptr;
+}
+
+inline CQN_PostscriptVM_Object_Comment* CQN_PostscriptVM_Object::AsComment() const
+{
+    return (type_ == PostscriptType::Comment || type_ == PostscriptType::CommentStructured)
+               ? static_cast<CQN_PostscriptVM_Object_Comment*>(body_.get())
+               : nullptr;
+}
 
 /// Kind code of a structured comment's keyword.
 [[nodiscard]] std::int32_t ClassifyStructuredComment(std::string_view keyword, std::int32_t* sectionNumber = nullptr,

@@ -91,7 +91,12 @@ bool ExecuteToken(CQN_PostscriptVM_Context& context, Obj object)
     case PostscriptType::Operator:
         if (object.Executable()) {
             if (const Obj* found = context.dictStack.Lookup(context, object.NameText())) {
-                const Obj value = *found; // held while it runs
+                // A procedure's run holds its own share of it, so it runs
+                // straight from its entry; other values are held here while
+                // they run, since a run may redefine their name.
+                if (found->Is(PostscriptType::Array))
+                    return ExecuteObject(context, *found);
+                const Obj value = *found;
                 return ExecuteObject(context, value);
             }
         }
