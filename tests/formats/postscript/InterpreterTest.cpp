@@ -263,6 +263,18 @@ TEST(PostscriptLanguage, DeepDictionaryStackLooksUpWithoutWalking)
     });
 }
 
+TEST(PostscriptLanguage, LookUpsSeeEveryChangeOfTheDictionaries)
+{
+    // The same names looked up again right after each kind of change.
+    RunCases({
+        {"/qz 1 def qz 1 dict begin qz /qz 2 def qz end qz", "1 1 2 1"},
+        {"/qz 0 def 1 1 3 {pop qz /qz qz 1 add def} for qz", "0 1 2 3"},
+        {"/d 1 dict def d begin /qz 1 def qz end /qz where", "1 false"},
+        {"/qz 1 def /d 1 dict def d begin qz end d /qz 7 put qz d begin qz end", "1 1 7"},
+        {"/p {1} def p /p {2} def p 1 dict begin /p {3} def p end p", "1 2 3 2"},
+    });
+}
+
 TEST(PostscriptLanguage, NonFiniteNumbersAreRefused)
 {
     RunCases({
