@@ -18,6 +18,7 @@
 
 #include "foundation/draw/DrawingContext.h"
 #include "foundation/files/RegularFile.h"
+#include "foundation/strings/DecimalPrefix.h"
 #include "foundation/xml/XmlReaderSAX.h"
 #include "foundation/xml/XmlWriter.h"
 
@@ -46,25 +47,6 @@ constexpr ProductCode kProductCodes[] = {
     {nullptr, 1, 2698}, {nullptr, 2, 2798}, {nullptr, 3, 2898},
     {"vden", 0, 1848},  {"vdenlt", 0, 1944}, {"vdensu", 0, 1946}};
 
-/// The root's version numbers are plain decimal: a leading zero marks no
-/// other base. Leading blanks and a sign are taken, the digits end at the first
-/// other character, and a value beyond 32 bits saturates.
-std::int32_t ParseVersionNumber(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = std::min<std::int64_t>(value * 10 + (text[i] - '0'), std::int64_t(1) << 32);
-    value = negative ? -value : value;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 constexpr int kPreviewSize = 240;
 constexpr std::uint32_t kPreviewCream = 0x00DBF8FF;
 constexpr std::uint32_t kPreviewBorder = 0x00EADAC3;
@@ -88,12 +70,12 @@ void CQN_VeskVskf::OnRootElement(std::string_view name, const char** attributes)
         const std::string_view key = a[0];
         const std::string_view value = a[1];
         if (key == "version_major") {
-            sniffedMajor_ = ParseVersionNumber(value);
+            sniffedMajor_ = ParseDecimalPrefix(value);
             for (const auto& row : kProductCodes)
                 if (!row.product && row.major == sniffedMajor_)
                     sniffedProduct_ = row.code;
         } else if (key == "version_minor") {
-            sniffedMinor_ = ParseVersionNumber(value);
+            sniffedMinor_ = ParseDecimalPrefix(value);
         } else if (key == "product") {
             for (const auto& row : kProductCodes)
                 if (row.product && value == row.product)

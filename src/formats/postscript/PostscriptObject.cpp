@@ -3,6 +3,7 @@
 #include "formats/postscript/PostscriptContext.h"
 #include "formats/postscript/PostscriptRecords.h"
 #include "foundation/codecs/TextCodecs.h"
+#include "foundation/strings/DecimalPrefix.h"
 
 #include <algorithm>
 #include <charconv>
@@ -519,22 +520,7 @@ bool ParseRealToken(std::string_view token, double& value)
 
 std::int32_t ReadIntegerPrefix(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    std::int64_t v = 0;
-    bool overflow = false;
-    std::size_t n = 0;
-    for (; i + n < text.size() && text[i + n] >= '0' && text[i + n] <= '9'; ++n) {
-        if (v > (std::int64_t{1} << 40))
-            overflow = true;
-        else
-            v = v * 10 + (text[i + n] - '0');
-    }
-    return n == 0 ? 0 : Clamp32(v, negative, overflow);
+    return ParseDecimalPrefix(text);
 }
 
 double ReadRealPrefix(std::string_view text)
