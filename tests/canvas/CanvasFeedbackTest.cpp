@@ -328,3 +328,21 @@ TEST_F(GripPictureTest, TheCanvasDrawsItsThreeSetsOfGripPicturesInItsWindow)
 }
 
 } // namespace
+
+// The shape tools hand the status bar a position already in the document's
+// unit, and the canvas converts it once more: in millimetres the drawn end
+// shows 25.4 times too far.
+TEST_F(FeedbackTest, DISABLED_TheEndOfADrawnShapeShowsInTheDocumentUnitOnce)
+{
+    document.units = DocumentUnit::Millimetre;
+    document.tool_id = 21; // rectangle
+    canvas.SelectTool(21, true);
+    canvas.OnMouseMove(200, 200, 0);
+    canvas.OnMouseDown(200, 200, 1);
+    canvas.OnMouseMove(250, 250, 1);
+    canvas.OnMouseMove(300, 300, 1);
+    canvas.OnMouseUp(300, 300, 0);
+    double x = 0, y = 0;
+    canvas.DeviceToMat(300, 300, x, y);
+    EXPECT_EQ(host.statusPosition, fmt::format(" {:.2f}, {:.2f}", x * 25.4, y * 25.4));
+}
