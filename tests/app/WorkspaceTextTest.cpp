@@ -662,3 +662,23 @@ TEST_F(TextTest, TextTypedAfterAPictureWasSelectedStaysVisible)
         << "the typed letter has neither fill nor stroke";
     EXPECT_EQ(glyph.fill_type, FillType::Color) << "the letter keeps the style from before the picture";
 }
+
+// Two selected texts of different sizes: the Text section shows an empty size
+// box only while the current attributes mark the size mixed, and selecting
+// the texts clears every mixed mark.
+TEST_F(TextTest, DISABLED_SelectingTextsOfDifferentSizesMarksTheSizeMixed)
+{
+    CQN_VeskObjectGroupText* first = Type(u"Hi");
+    ASSERT_NE(first, nullptr);
+    Selection().Clear();
+    CQN_VeskObjectGroupText* second = Type(u"Yo");
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    Selection().SetTextSize(2.0, true, nullptr);
+    ASSERT_NE(first->GlyphAt(0)->font_size, second->GlyphAt(0)->font_size);
+    Selection().Clear();
+    Selection().Add(first);
+    Selection().Add(second);
+    window->OnSelectionChanged();
+    EXPECT_TRUE(ProcessGlyphAttributes().IsMixed(GlyphAttribute::Size));
+}
