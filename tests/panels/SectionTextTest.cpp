@@ -281,3 +281,32 @@ TEST(FontListSample, APackageFontShowsItsPictureInTheItemsColours)
     EXPECT_FALSE(
         DrawFontPackageListItem(fileRenderer.items[0].get(), context, {0, 0, 400, 20}, 0, &packages));
 }
+
+// With a text and a rectangle selected nothing is applied, and only the size,
+// sizing and alignment become the next text's values; the tracking, leading,
+// offset, width and angles stay as they were.
+TEST(SectionText, DISABLED_ASelectionNotAllTextsLeavesTheSpacingAndAnglesAlone)
+{
+    TextFixture f;
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*text, "ab", 0.5, 0.25);
+    CQN_VeskObjectGroupText* raw = text.get();
+    f.Page().AddObject(std::move(text));
+    f.Selection().Add(raw);
+    f.AddSelectedRect(2, 2, 1, 1);
+    GlyphAttributes before;
+    before = ProcessGlyphAttributes();
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    for (const Item item : {Item::Tracking, Item::Leading, Item::VOffset, Item::Width, Item::Angle}) {
+        driver.ClearText(static_cast<int>(item));
+        driver.Type(static_cast<int>(item), "40");
+        driver.LeaveItem(static_cast<int>(item));
+    }
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().tracking, before.tracking);
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().lineSpacing, before.lineSpacing);
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().verticalOffset, before.verticalOffset);
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().width, before.width);
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().rotation, before.rotation);
+    EXPECT_TRUE(f.host.UndoNames().empty());
+}
