@@ -100,6 +100,7 @@ void CQN_VeskWorkspaceUI::TakeTextAttributesFromSelection()
     page->GetSelection().GetGlyphAttributes(attributes);
     if (attributes.glyphs.empty())
         return;
-    std::fill(std::begin(attributes.mixed), std::end(attributes.mixed), std::uint8_t(0));
+    // The mixed marks go along: the Text section shows a value the texts
+    // disagree on as an empty box (a blank entry for the font).
     SetTextAttributes(attributes); // values only: the defaults keep no glyphs of a page
 }

@@ -664,9 +664,9 @@ TEST_F(TextTest, TextTypedAfterAPictureWasSelectedStaysVisible)
 }
 
 // Two selected texts of different sizes: the Text section shows an empty size
-// box only while the current attributes mark the size mixed, and selecting
-// the texts clears every mixed mark.
-TEST_F(TextTest, DISABLED_SelectingTextsOfDifferentSizesMarksTheSizeMixed)
+// box only while the current attributes mark the size mixed; what the texts
+// share stays unmarked.
+TEST_F(TextTest, SelectingTextsOfDifferentSizesMarksTheSizeMixed)
 {
     CQN_VeskObjectGroupText* first = Type(u"Hi");
     ASSERT_NE(first, nullptr);
@@ -681,4 +681,12 @@ TEST_F(TextTest, DISABLED_SelectingTextsOfDifferentSizesMarksTheSizeMixed)
     Selection().Add(second);
     window->OnSelectionChanged();
     EXPECT_TRUE(ProcessGlyphAttributes().IsMixed(GlyphAttribute::Size));
+    EXPECT_FALSE(ProcessGlyphAttributes().IsMixed(GlyphAttribute::Font));
+    EXPECT_FALSE(ProcessGlyphAttributes().IsMixed(GlyphAttribute::Tracking));
+    using Section = CQN_VeskPropertiesSectionUI4Text;
+    Section& section = window->GetPropertiesPanel()->Text();
+    section.UpdateControls();
+    CQN_DialogDriver driver(section);
+    EXPECT_EQ(driver.Text(static_cast<int>(Section::Item::Size)).ToUtf8String(), "");
+    EXPECT_EQ(driver.Text(static_cast<int>(Section::Item::Tracking)).ToUtf8String(), "100.00 %");
 }

@@ -297,19 +297,27 @@ void CQN_VeskPropertiesSectionUI4Text::OnDocumentFontsChanged()
 void CQN_VeskPropertiesSectionUI4Text::ShowValues()
 {
     const GlyphAttributes& current = ProcessGlyphAttributes();
-    const auto show = [](CQN_ControlEditBox& box, bool mixed, double value) {
+    // A measure box reads any text it is given as a number, so a value the
+    // texts disagree on empties the box instead.
+    const auto measure = [](CQN_ControlEditBoxMeasure& box, bool mixed, double value) {
+        if (mixed)
+            box.ClearText();
+        else
+            box.SetDouble(value, 0, 2, true);
+    };
+    const auto angle = [](CQN_ControlEditBox& box, bool mixed, double value) {
         if (mixed)
             box.SetText(CQN_WideString(), true);
         else
             box.SetDouble(value, 0, 2, true);
     };
-    show(size_, Mixed(GlyphAttribute::Size), current.size * unitFactor_);
-    show(tracking_, Mixed(GlyphAttribute::Tracking), current.tracking * 100);
-    show(leading_, Mixed(GlyphAttribute::LineSpacing), current.lineSpacing * unitFactor_);
-    show(vOffset_, Mixed(GlyphAttribute::VerticalOffset), current.verticalOffset * unitFactor_);
-    show(width_, Mixed(GlyphAttribute::Width), current.width * 100);
-    show(angle_, Mixed(GlyphAttribute::Rotation), current.rotation);
-    show(skewAngle_, Mixed(GlyphAttribute::Skew), current.skew);
+    measure(size_, Mixed(GlyphAttribute::Size), current.size * unitFactor_);
+    measure(tracking_, Mixed(GlyphAttribute::Tracking), current.tracking * 100);
+    measure(leading_, Mixed(GlyphAttribute::LineSpacing), current.lineSpacing * unitFactor_);
+    measure(vOffset_, Mixed(GlyphAttribute::VerticalOffset), current.verticalOffset * unitFactor_);
+    measure(width_, Mixed(GlyphAttribute::Width), current.width * 100);
+    angle(angle_, Mixed(GlyphAttribute::Rotation), current.rotation);
+    angle(skewAngle_, Mixed(GlyphAttribute::Skew), current.skew);
 }
 
 void CQN_VeskPropertiesSectionUI4Text::UpdateControls()
