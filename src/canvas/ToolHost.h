@@ -308,6 +308,7 @@ public:
     virtual void RefreshProperties() {}
     /// The option bar shows the sections of the current selection.
     virtual void UpdateToolOptionBar() {}
+    /// Shows a mat point, in inches, in the document's unit in the status bar.
     virtual void SetStatusPosition(double /*x*/, double /*y*/) {}
     virtual void ShowRulerReadout(const CQN_VeskRulerReadout& /*readout*/) {}
     /// Shows a zoom factor as a percentage in the status bar and the option bar.

@@ -329,20 +329,37 @@ TEST_F(GripPictureTest, TheCanvasDrawsItsThreeSetsOfGripPicturesInItsWindow)
 
 } // namespace
 
-// The shape tools hand the status bar a position already in the document's
-// unit, and the canvas converts it once more: in millimetres the drawn end
-// shows 25.4 times too far.
-TEST_F(FeedbackTest, DISABLED_TheEndOfADrawnShapeShowsInTheDocumentUnitOnce)
+// Every tool that writes the pointer's position hands the canvas a mat point,
+// which the canvas shows once in the document's unit: window pixel 300 is
+// (300 - 62) / 96 inch into the mat, 62.97 mm or 6.30 cm.
+TEST_F(FeedbackTest, ToolsShowThePointerInTheDocumentUnitOnce)
 {
-    document.units = DocumentUnit::Millimetre;
-    document.tool_id = 21; // rectangle
-    canvas.SelectTool(21, true);
-    canvas.OnMouseMove(200, 200, 0);
-    canvas.OnMouseDown(200, 200, 1);
-    canvas.OnMouseMove(250, 250, 1);
-    canvas.OnMouseMove(300, 300, 1);
-    canvas.OnMouseUp(300, 300, 0);
-    double x = 0, y = 0;
-    canvas.DeviceToMat(300, 300, x, y);
-    EXPECT_EQ(host.statusPosition, fmt::format(" {:.2f}, {:.2f}", x * 25.4, y * 25.4));
+    struct Case
+    {
+        int tool;
+        DocumentUnit unit;
+        bool afterRelease; // else while dragging: the zoom tool's release zooms in
+        const char* shown;
+    };
+    for (const auto& [tool, unit, afterRelease, shown] : std::initializer_list<Case>{
+             {10, DocumentUnit::Millimetre, false, " 62.97, 62.97"}, // distort, on the empty mat
+             {21, DocumentUnit::Millimetre, true, " 62.97, 62.97"},  // rectangle
+             {21, DocumentUnit::Centimetre, true, " 6.30, 6.30"},
+             {21, DocumentUnit::Inch, true, " 2.48, 2.48"},
+             {14, DocumentUnit::Millimetre, true, " 62.97, 62.97"}, // freehand
+             {6, DocumentUnit::Millimetre, false, " 62.97, 62.97"},  // zoom, last: it zooms in
+         }) {
+        document.units = unit;
+        document.tool_id = tool;
+        canvas.SelectTool(tool, true);
+        canvas.OnMouseMove(200, 200, 0);
+        canvas.OnMouseDown(200, 200, 1);
+        canvas.OnMouseMove(250, 250, 1);
+        canvas.OnMouseMove(300, 300, 1);
+        if (!afterRelease)
+            EXPECT_EQ(host.statusPosition, shown) << "tool " << tool << " while dragging";
+        canvas.OnMouseUp(300, 300, 0);
+        if (afterRelease)
+            EXPECT_EQ(host.statusPosition, shown) << "tool " << tool << " after the release";
+    }
 }

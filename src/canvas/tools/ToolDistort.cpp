@@ -296,8 +296,7 @@ bool CQN_VeskToolUI_Distort::OnMouseMove(const CQN_CanvasPoint& point, unsigned)
         drag.currentX = p.x;
         drag.currentY = p.y;
         drag.moved = true;
-        const double factor = host.GetUnitFactor();
-        host.SetStatusPosition(p.x * factor, p.y * factor);
+        host.SetStatusPosition(p.x, p.y);
         host.RequestOverlayRepaint();
         return false;
     }

@@ -19,8 +19,7 @@ namespace {
 void StatusAt(CQN_VeskToolHost& host, const CQN_CanvasPoint& point)
 {
     const CQN_MatPoint p = ToMat(host, point);
-    const double factor = host.GetUnitFactor();
-    host.SetStatusPosition(p.x * factor, p.y * factor);
+    host.SetStatusPosition(p.x, p.y);
 }
 
 } // namespace

@@ -202,8 +202,7 @@ void CQN_VeskShapeToolBase::FinishShape(unsigned keys)
         }
     }
     host.Redraw();
-    const double factor = host.GetUnitFactor();
-    host.SetStatusPosition(end_.x * factor, end_.y * factor);
+    host.SetStatusPosition(end_.x, end_.y);
 }
 
 bool CQN_VeskShapeToolBase::OnMouseUp(const CQN_CanvasPoint& point, unsigned keys)

@@ -12,8 +12,7 @@ namespace {
 
 void StatusAt(CQN_VeskToolHost& host, const CQN_MatPoint& p)
 {
-    const double factor = host.GetUnitFactor();
-    host.SetStatusPosition(p.x * factor, p.y * factor);
+    host.SetStatusPosition(p.x, p.y);
 }
 
 double DocumentZoom(const CQN_VeskToolHost& host)
