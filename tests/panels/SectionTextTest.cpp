@@ -284,8 +284,8 @@ TEST(FontListSample, APackageFontShowsItsPictureInTheItemsColours)
 
 // With a text and a rectangle selected nothing is applied, and only the size,
 // sizing and alignment become the next text's values; the tracking, leading,
-// offset, width and angles stay as they were.
-TEST(SectionText, DISABLED_ASelectionNotAllTextsLeavesTheSpacingAndAnglesAlone)
+// offset, width, angles and rotate type stay as they were.
+TEST(SectionText, ASelectionNotAllTextsLeavesTheSpacingAndAnglesAlone)
 {
     TextFixture f;
     auto text = std::make_unique<CQN_VeskObjectGroupText>();
@@ -296,17 +296,31 @@ TEST(SectionText, DISABLED_ASelectionNotAllTextsLeavesTheSpacingAndAnglesAlone)
     f.AddSelectedRect(2, 2, 1, 1);
     GlyphAttributes before;
     before = ProcessGlyphAttributes();
+    const double textSize = raw->GlyphAt(0)->font_size;
+    const double textTracking = raw->GlyphAt(0)->font_tracking;
     f.Section().UpdateControls();
     CQN_DialogDriver driver(f.Section());
-    for (const Item item : {Item::Tracking, Item::Leading, Item::VOffset, Item::Width, Item::Angle}) {
+    const auto type = [&driver](Item item, const char* typed) {
         driver.ClearText(static_cast<int>(item));
-        driver.Type(static_cast<int>(item), "40");
+        driver.Type(static_cast<int>(item), typed);
         driver.LeaveItem(static_cast<int>(item));
-    }
-    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().tracking, before.tracking);
-    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().lineSpacing, before.lineSpacing);
-    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().verticalOffset, before.verticalOffset);
-    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().width, before.width);
-    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().rotation, before.rotation);
+    };
+    for (const Item item : {Item::Tracking, Item::Leading, Item::VOffset, Item::Width, Item::Angle})
+        type(item, "40");
+    ASSERT_TRUE(driver.Choose(static_cast<int>(Item::RotateType), 1)); // Skew
+    type(Item::SkewAngle, "20");
+    const GlyphAttributes& current = ProcessGlyphAttributes();
+    EXPECT_DOUBLE_EQ(current.tracking, before.tracking);
+    EXPECT_DOUBLE_EQ(current.lineSpacing, before.lineSpacing);
+    EXPECT_DOUBLE_EQ(current.verticalOffset, before.verticalOffset);
+    EXPECT_DOUBLE_EQ(current.width, before.width);
+    EXPECT_DOUBLE_EQ(current.rotation, before.rotation);
+    EXPECT_DOUBLE_EQ(current.skew, before.skew);
+    EXPECT_EQ(current.rotateType, before.rotateType);
+    // The size still becomes the next text's, without touching the text.
+    type(Item::Size, "2");
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().size, 2.0);
+    EXPECT_DOUBLE_EQ(raw->GlyphAt(0)->font_size, textSize);
+    EXPECT_DOUBLE_EQ(raw->GlyphAt(0)->font_tracking, textTracking);
     EXPECT_TRUE(f.host.UndoNames().empty());
 }

@@ -382,6 +382,12 @@ bool CQN_VeskPropertiesSectionUI4Text::TextStep(std::uint32_t nameId, const char
     return step.Commit();
 }
 
+bool CQN_VeskPropertiesSectionUI4Text::SelectionHoldsNonTexts() const
+{
+    const CQN_VeskSelection* selection = Host().GetSelection();
+    return selection != nullptr && !selection->Objects().empty() && !selection->AllTexts();
+}
+
 void CQN_VeskPropertiesSectionUI4Text::AfterChange(bool layers, bool sections)
 {
     Host().RefreshCanvas(CanvasRepaint);
@@ -464,8 +470,10 @@ void CQN_VeskPropertiesSectionUI4Text::OnCharacterWidthChanged()
     const bool changed =
         TextStep(784, "Character width", true,
                  [&](CQN_VeskSelection& s, CQN_UndoAction_Vesk* a) { s.SetTextCharacterWidth(width, all, a); });
-    ProcessGlyphAttributes().width = width;
-    Clear(GlyphAttribute::Width);
+    if (!SelectionHoldsNonTexts()) {
+        ProcessGlyphAttributes().width = width;
+        Clear(GlyphAttribute::Width);
+    }
     if (changed)
         AfterChange(true, true);
 }
@@ -478,8 +486,10 @@ void CQN_VeskPropertiesSectionUI4Text::OnTrackingChanged()
     const bool all = WholeText();
     const bool changed = TextStep(785, "Text tracking", true,
                                   [&](CQN_VeskSelection& s, CQN_UndoAction_Vesk* a) { s.SetTextTracking(tracking, all, a); });
-    ProcessGlyphAttributes().tracking = tracking;
-    Clear(GlyphAttribute::Tracking);
+    if (!SelectionHoldsNonTexts()) {
+        ProcessGlyphAttributes().tracking = tracking;
+        Clear(GlyphAttribute::Tracking);
+    }
     if (changed)
         AfterChange(true, true);
 }
@@ -491,8 +501,10 @@ void CQN_VeskPropertiesSectionUI4Text::OnLeadingChanged()
         return;
     const bool changed = TextStep(0, "Text leading", true,
                                   [&](CQN_VeskSelection& s, CQN_UndoAction_Vesk* a) { s.SetTextLeading(leading, false, a); });
-    ProcessGlyphAttributes().lineSpacing = leading;
-    Clear(GlyphAttribute::LineSpacing);
+    if (!SelectionHoldsNonTexts()) {
+        ProcessGlyphAttributes().lineSpacing = leading;
+        Clear(GlyphAttribute::LineSpacing);
+    }
     if (changed)
         AfterChange(true, true);
 }
@@ -506,8 +518,10 @@ void CQN_VeskPropertiesSectionUI4Text::OnVerticalOffsetChanged()
     const bool changed = TextStep(786, "Text vertical offset", true, [&](CQN_VeskSelection& s, CQN_UndoAction_Vesk* a) {
         s.SetTextVerticalOffset(offset, all, a);
     });
-    ProcessGlyphAttributes().verticalOffset = offset;
-    Clear(GlyphAttribute::VerticalOffset);
+    if (!SelectionHoldsNonTexts()) {
+        ProcessGlyphAttributes().verticalOffset = offset;
+        Clear(GlyphAttribute::VerticalOffset);
+    }
     if (changed)
         AfterChange(true, true);
 }
@@ -523,12 +537,14 @@ void CQN_VeskPropertiesSectionUI4Text::OnAngleChanged()
     const bool all = WholeText();
     const bool changed = TextStep(788, "Text rotate", true,
                                   [&](CQN_VeskSelection& s, CQN_UndoAction_Vesk* a) { s.SetTextAngle(angle, all, a); });
-    GlyphAttributes& current = ProcessGlyphAttributes();
-    current.rotation = angle;
-    Clear(GlyphAttribute::Rotation);
-    if (rotateType_.GetCurSel() == 0) {
-        current.skew = angle;
-        Clear(GlyphAttribute::Skew);
+    if (!SelectionHoldsNonTexts()) {
+        GlyphAttributes& current = ProcessGlyphAttributes();
+        current.rotation = angle;
+        Clear(GlyphAttribute::Rotation);
+        if (rotateType_.GetCurSel() == 0) {
+            current.skew = angle;
+            Clear(GlyphAttribute::Skew);
+        }
     }
     if (changed)
         AfterChange(true, true);
@@ -544,8 +560,10 @@ void CQN_VeskPropertiesSectionUI4Text::OnSkewAngleChanged()
     const bool all = WholeText();
     const bool changed = TextStep(789, "Text skew", true,
                                   [&](CQN_VeskSelection& s, CQN_UndoAction_Vesk* a) { s.SetTextSkewAngle(angle, all, a); });
-    ProcessGlyphAttributes().skew = angle;
-    Clear(GlyphAttribute::Skew);
+    if (!SelectionHoldsNonTexts()) {
+        ProcessGlyphAttributes().skew = angle;
+        Clear(GlyphAttribute::Skew);
+    }
     if (changed)
         AfterChange(true, true);
 }
@@ -560,8 +578,10 @@ void CQN_VeskPropertiesSectionUI4Text::OnRotateTypeChanged()
     TextStep(788, "Text rotate", false, [&](CQN_VeskSelection& s, CQN_UndoAction_Vesk* a) {
         s.SetTextRotateType(type == 1 ? RotateType::Skew : RotateType::Angle, all, a);
     });
-    ProcessGlyphAttributes().rotateType = type == 1 ? RotateType::Skew : RotateType::Angle;
-    Clear(GlyphAttribute::RotateType);
+    if (!SelectionHoldsNonTexts()) {
+        ProcessGlyphAttributes().rotateType = type == 1 ? RotateType::Skew : RotateType::Angle;
+        Clear(GlyphAttribute::RotateType);
+    }
 }
 
 void CQN_VeskPropertiesSectionUI4Text::SetAlignment(int itemId)

@@ -86,6 +86,10 @@ private:
     bool ReadPercent(CQN_ControlEditBoxMeasure& box, double& fraction);
     /// The whole-text flag: the arrow or node tool edits whole texts.
     [[nodiscard]] bool WholeText(bool arrowOnly = false) const;
+    /// A selection with anything but texts in it: the handlers that store
+    /// their value after the text check then change nothing at all. With
+    /// nothing selected the value is the next text's.
+    [[nodiscard]] bool SelectionHoldsNonTexts() const;
     /// Runs one attribute step on the selected texts; false when the
     /// selection is not all texts. The setter answers through the action.
     template <class Setter>
