@@ -12,6 +12,8 @@
 #include "panels/bars/QuickbarUI.h"
 #include "panels/bars/StatusBarUI.h"
 #include "panels/bars/TabBars.h"
+#include "ui/core/DialogDriver.h"
+#include "ui/core/Keys.h"
 #include "ui/core/Menu.h"
 
 namespace {
@@ -92,6 +94,24 @@ TEST_F(BarsStripsTest, ThePresetListShowsOnlyItsArrowAndNoStaleZoom)
         EXPECT_EQ(bar.presets.GetCurSel(), -1) << round;
     }
     EXPECT_EQ(host.asked, (std::vector<double>{0.5, 0.5}));
+    bar.DestroyModeless();
+}
+
+// Enter applies the typed zoom and moves on to the next control, so that the
+// next digit typed does not run on from the zoom the box shows ("9120%").
+TEST_F(BarsStripsTest, EnterInTheZoomBoxAppliesItAndMovesOn)
+{
+    CQN_VeskStatusBarUI bar(host);
+    ASSERT_TRUE(bar.CreateStandalone());
+    bar.Show(true);
+    ProcessPendingEvents();
+    CQN_DialogDriver driver(bar);
+    ASSERT_TRUE(driver.ClearText(CQN_VeskStatusBarUI::ZoomBox));
+    ASSERT_TRUE(driver.Type(CQN_VeskStatusBarUI::ZoomBox, "120"));
+    ASSERT_TRUE(driver.PressKey(CQN_VeskStatusBarUI::ZoomBox, kKeyReturn));
+    ProcessPendingEvents();
+    EXPECT_EQ(host.asked, std::vector<double>{1.2});
+    EXPECT_FALSE(driver.HasFocus(CQN_VeskStatusBarUI::ZoomBox));
     bar.DestroyModeless();
 }
 

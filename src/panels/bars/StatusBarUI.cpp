@@ -60,8 +60,9 @@ bool CQN_VeskStatusBarUI::LoadControls()
     presets.SetFixedWidth(20); // the list is a menu of zooms: only its arrow shows
     presets.SetCurSel(-1);
     zoomBox.SetInputMode(EditInputMode::UnsignedInteger);
+    // Enter moves on to the preset list; leaving the box applies the zoom.
     zoomBox.enterHandler = true;
-    zoomBox.keyFlags |= kEditEnterNotifies;
+    zoomBox.keyFlags |= kEditEnterMovesFocus;
     const CQN_VeskDocument* document = host_.GetCurrentDocument();
     SetZoomText(document != nullptr ? document->zoom : 1.0);
     position.SetText(CQN_WideString());
