@@ -262,6 +262,10 @@ public:
     bool GetCursorClientPos(int& x, int& y) const;
     bool Show(bool show);
     [[nodiscard]] bool IsVisible() const;
+    /// Paints the client area in a flat colour inside a one-pixel frame:
+    /// the light edge along the top and left, the dark one along the bottom
+    /// and right (colours 0x00BBGGRR). The children draw over it.
+    bool SetFramedBackground(unsigned fill, unsigned lightEdge, unsigned darkEdge);
     /// The client area as it shows now (or one item of it), children
     /// included, as a 24-bit picture of its size in logical pixels; false
     /// without the window or the item.

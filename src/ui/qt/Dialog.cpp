@@ -16,6 +16,7 @@
 #include <QAbstractSpinBox>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -121,6 +122,24 @@ void CQN_DialogWidget::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     if (dialog != nullptr)
         dialog->OnSize(width(), height());
+}
+
+void CQN_DialogWidget::paintEvent(QPaintEvent* event)
+{
+    if (!framed) {
+        QDialog::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const int right = width() - 1;
+    const int bottom = height() - 1;
+    painter.fillRect(rect(), frameFill);
+    painter.setPen(frameLight);
+    painter.drawLine(0, 0, right, 0);
+    painter.drawLine(0, 0, 0, bottom);
+    painter.setPen(frameDark);
+    painter.drawLine(0, bottom, right, bottom);
+    painter.drawLine(right, 0, right, bottom);
 }
 
 void CQN_DialogWidget::moveEvent(QMoveEvent* event)
@@ -1056,6 +1075,20 @@ bool CQN_Dialog::Show(bool show)
     if (w == nullptr)
         return false;
     w->setVisible(show);
+    return true;
+}
+
+bool CQN_Dialog::SetFramedBackground(unsigned fill, unsigned lightEdge, unsigned darkEdge)
+{
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    const auto colour = [](unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); };
+    w->framed = true;
+    w->frameFill = colour(fill);
+    w->frameLight = colour(lightEdge);
+    w->frameDark = colour(darkEdge);
+    w->update();
     return true;
 }
 

@@ -3,6 +3,7 @@
 // CQN_DialogWindow hold, and conversions between our value types and Qt's.
 // Included only by files of src/ui/qt/.
 
+#include <QColor>
 #include <QDialog>
 #include <QIcon>
 #include <QObject>
@@ -88,6 +89,10 @@ public:
     std::map<int, QPointer<QWidget>> items;
     std::map<int, ControlKind> kinds;
     bool fileDrop = false;
+    /// A flat background inside a one-pixel frame, painted below the
+    /// children while `framed` is set.
+    bool framed = false;
+    QColor frameFill, frameLight, frameDark;
 
     void reject() override;
 
@@ -96,6 +101,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
