@@ -461,7 +461,9 @@ void CQN_VeskPropertiesSectionUI4Text::OnCharacterWidthChanged()
     double width = 0;
     if (!ReadPercent(width_, width))
         return;
-    // A character width of nothing or less folds the text onto itself.
+    // A character width of nothing folds the text onto itself, and a negative
+    // one turns each letter over its left edge onto its neighbour; neither
+    // can a later width undo, so both are refused.
     if (width <= 0) {
         ShowValues();
         return;
