@@ -137,13 +137,25 @@ TEST_F(BarsOptionsTest, SizesOfZeroOrLessAreRefused)
     EXPECT_EQ(brush.size.GetFullText().ToUtf8String(), "0.500 in");
     Type(brush, brush.size, "-2");
     EXPECT_DOUBLE_EQ(GetAppOptions().brush_thick, 0.5);
+}
 
+// The stencil bridge size takes what the brush refuses: a bridge of nothing
+// cuts nothing, and a negative one cuts a bridge of its size.
+TEST_F(BarsOptionsTest, TheStencilBridgeSizeTakesAnyValue)
+{
     auto& bridge = Show<CQN_VeskFooterSectionUI_ToolStencilBridge>(FooterKind::StencilBridge);
-    Type(bridge, bridge.size, "0.2");
-    EXPECT_DOUBLE_EQ(GetAppOptions().stencil_width, 0.2);
-    Type(bridge, bridge.size, "0");
-    EXPECT_DOUBLE_EQ(GetAppOptions().stencil_width, 0.2);
-    EXPECT_EQ(bridge.size.GetFullText().ToUtf8String(), "0.200 in");
+    struct Case
+    {
+        const char* typed;
+        double stored;
+        const char* shown;
+    };
+    for (const auto& [typed, stored, shown] : std::initializer_list<Case>{
+             {"0.2", 0.2, "0.200 in"}, {"0", 0, "0.000 in"}, {"-0.25", -0.25, "-0.250 in"}}) {
+        Type(bridge, bridge.size, typed);
+        EXPECT_DOUBLE_EQ(GetAppOptions().stencil_width, stored) << typed;
+        EXPECT_EQ(bridge.size.GetFullText().ToUtf8String(), shown) << typed;
+    }
 }
 
 TEST_F(BarsOptionsTest, LengthsFollowTheDocumentUnit)

@@ -506,9 +506,12 @@ bool CQN_VeskFooterSectionUI_ToolStencilBridge::OnControlNotify(int /*code*/, CQ
 {
     if (sender != &size)
         return false;
-    // A bridge must have a width: 0 or less keeps the stored one.
-    if (StorePositiveLength(size, Options().stencil_width, unit))
-        size.SetDouble(Options().stencil_width * unit.factor, 0, 3, true);
+    // Any size is taken: a bridge of nothing cuts nothing, and a negative
+    // one cuts a bridge as wide as its size.
+    double value = 0;
+    if (ReadNumber(size, value))
+        Options().stencil_width = value / unit.factor;
+    size.SetDouble(Options().stencil_width * unit.factor, 0, 3, true);
     return true;
 }
 
