@@ -347,7 +347,7 @@ TEST_F(FeedbackTest, ToolsShowThePointerInTheDocumentUnitOnce)
              {21, DocumentUnit::Centimetre, true, " 6.30, 6.30"},
              {21, DocumentUnit::Inch, true, " 2.48, 2.48"},
              {14, DocumentUnit::Millimetre, true, " 62.97, 62.97"}, // freehand
-             {6, DocumentUnit::Millimetre, false, " 62.97, 62.97"},  // zoom, last: it zooms in
+             {6, DocumentUnit::Millimetre, false, " 62.97, 62.97"}, // zoom, last: it zooms in
          }) {
         document.units = unit;
         document.tool_id = tool;

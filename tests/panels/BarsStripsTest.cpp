@@ -139,11 +139,12 @@ TEST_F(BarsStripsTest, TheStatusBarIsGreyInsideItsFrame)
         int x, y, value;
         const char* where;
     };
-    for (const auto& [x, y, value, where] : std::initializer_list<Case>{{w / 2, 0, 0x80, "top edge"},
-                                                                        {0, h / 2, 0x80, "left edge"},
-                                                                        {w / 2, h - 1, 0x32, "bottom edge"},
-                                                                        {w - 1, h / 2, 0x32, "right edge"},
-                                                                        {w - 4, h / 2, 0x99, "the empty message"}})
+    for (const auto& [x, y, value, where] :
+         std::initializer_list<Case>{{w / 2, 0, 0x80, "top edge"},
+                                     {0, h / 2, 0x80, "left edge"},
+                                     {w / 2, h - 1, 0x32, "bottom edge"},
+                                     {w - 1, h / 2, 0x32, "right edge"},
+                                     {w - 4, h / 2, 0x99, "the empty message"}})
         EXPECT_EQ(grey(x, y), (std::vector<int>{value, value, value})) << where;
     bar.DestroyModeless();
 }

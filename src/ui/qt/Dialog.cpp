@@ -1083,7 +1083,9 @@ bool CQN_Dialog::SetFramedBackground(unsigned fill, unsigned lightEdge, unsigned
     CQN_DialogWidget* w = DialogWidgetOf(*this);
     if (w == nullptr)
         return false;
-    const auto colour = [](unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); };
+    const auto colour = [](unsigned bgr) {
+        return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    };
     w->framed = true;
     w->frameFill = colour(fill);
     w->frameLight = colour(lightEdge);
