@@ -317,6 +317,8 @@ TEST(SectionText, ASelectionNotAllTextsLeavesTheSpacingAndAnglesAlone)
     EXPECT_DOUBLE_EQ(current.rotation, before.rotation);
     EXPECT_DOUBLE_EQ(current.skew, before.skew);
     EXPECT_EQ(current.rotateType, before.rotateType);
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::Tracking)).ToUtf8String(), "100.00 %")
+        << "the box shows the tracking that holds, not the one typed";
     // The size still becomes the next text's, without touching the text.
     type(Item::Size, "2");
     EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().size, 2.0);

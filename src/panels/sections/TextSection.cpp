@@ -388,6 +388,14 @@ bool CQN_VeskPropertiesSectionUI4Text::SelectionHoldsNonTexts() const
     return selection != nullptr && !selection->Objects().empty() && !selection->AllTexts();
 }
 
+bool CQN_VeskPropertiesSectionUI4Text::TakesTypedValue()
+{
+    if (!SelectionHoldsNonTexts())
+        return true;
+    ShowValues(); // the typed value went nowhere: the boxes show what holds
+    return false;
+}
+
 void CQN_VeskPropertiesSectionUI4Text::AfterChange(bool layers, bool sections)
 {
     Host().RefreshCanvas(CanvasRepaint);
@@ -472,7 +480,7 @@ void CQN_VeskPropertiesSectionUI4Text::OnCharacterWidthChanged()
     const bool changed =
         TextStep(784, "Character width", true,
                  [&](CQN_VeskSelection& s, CQN_UndoAction_Vesk* a) { s.SetTextCharacterWidth(width, all, a); });
-    if (!SelectionHoldsNonTexts()) {
+    if (TakesTypedValue()) {
         ProcessGlyphAttributes().width = width;
         Clear(GlyphAttribute::Width);
     }
@@ -488,7 +496,7 @@ void CQN_VeskPropertiesSectionUI4Text::OnTrackingChanged()
     const bool all = WholeText();
     const bool changed = TextStep(785, "Text tracking", true,
                                   [&](CQN_VeskSelection& s, CQN_UndoAction_Vesk* a) { s.SetTextTracking(tracking, all, a); });
-    if (!SelectionHoldsNonTexts()) {
+    if (TakesTypedValue()) {
         ProcessGlyphAttributes().tracking = tracking;
         Clear(GlyphAttribute::Tracking);
     }
@@ -503,7 +511,7 @@ void CQN_VeskPropertiesSectionUI4Text::OnLeadingChanged()
         return;
     const bool changed = TextStep(0, "Text leading", true,
                                   [&](CQN_VeskSelection& s, CQN_UndoAction_Vesk* a) { s.SetTextLeading(leading, false, a); });
-    if (!SelectionHoldsNonTexts()) {
+    if (TakesTypedValue()) {
         ProcessGlyphAttributes().lineSpacing = leading;
         Clear(GlyphAttribute::LineSpacing);
     }
@@ -520,7 +528,7 @@ void CQN_VeskPropertiesSectionUI4Text::OnVerticalOffsetChanged()
     const bool changed = TextStep(786, "Text vertical offset", true, [&](CQN_VeskSelection& s, CQN_UndoAction_Vesk* a) {
         s.SetTextVerticalOffset(offset, all, a);
     });
-    if (!SelectionHoldsNonTexts()) {
+    if (TakesTypedValue()) {
         ProcessGlyphAttributes().verticalOffset = offset;
         Clear(GlyphAttribute::VerticalOffset);
     }
@@ -539,7 +547,7 @@ void CQN_VeskPropertiesSectionUI4Text::OnAngleChanged()
     const bool all = WholeText();
     const bool changed = TextStep(788, "Text rotate", true,
                                   [&](CQN_VeskSelection& s, CQN_UndoAction_Vesk* a) { s.SetTextAngle(angle, all, a); });
-    if (!SelectionHoldsNonTexts()) {
+    if (TakesTypedValue()) {
         GlyphAttributes& current = ProcessGlyphAttributes();
         current.rotation = angle;
         Clear(GlyphAttribute::Rotation);
@@ -562,7 +570,7 @@ void CQN_VeskPropertiesSectionUI4Text::OnSkewAngleChanged()
     const bool all = WholeText();
     const bool changed = TextStep(789, "Text skew", true,
                                   [&](CQN_VeskSelection& s, CQN_UndoAction_Vesk* a) { s.SetTextSkewAngle(angle, all, a); });
-    if (!SelectionHoldsNonTexts()) {
+    if (TakesTypedValue()) {
         ProcessGlyphAttributes().skew = angle;
         Clear(GlyphAttribute::Skew);
     }

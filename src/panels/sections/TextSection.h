@@ -90,6 +90,9 @@ private:
     /// their value after the text check then change nothing at all. With
     /// nothing selected the value is the next text's.
     [[nodiscard]] bool SelectionHoldsNonTexts() const;
+    /// Whether a typed spacing, width or angle becomes the current value;
+    /// when not, the boxes show the current values again.
+    bool TakesTypedValue();
     /// Runs one attribute step on the selected texts; false when the
     /// selection is not all texts. The setter answers through the action.
     template <class Setter>
