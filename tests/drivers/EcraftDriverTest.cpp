@@ -152,7 +152,7 @@ TEST_F(EcraftDriver, TrayStatusesAndRollMode)
              {0x10, 14}, {0x20, 15}, {0x30, 16}, {0x40, 17}}) {
         machine.received.clear();
         machine.pendingReply.clear();
-        AnswerAsEcraft(machine, [status](std::uint8_t c) { return c == 0x0E ? status : std::uint8_t{0}; });
+        AnswerAsEcraft(machine, [reply = status](std::uint8_t c) { return c == 0x0E ? reply : std::uint8_t{0}; });
         CQN_VeskDeviceEcraft driver(brand, clock, machine);
         EXPECT_FALSE(driver.Cut(context, &progress));
         EXPECT_EQ(static_cast<int>(driver.error), code);

@@ -417,7 +417,7 @@ TEST_F(HpglDriver, RolandDescribesTheCropMarksAndStartsAtTheMarkArea)
         brand.marks = &marks;
         context.orientation = orientation;
         context.matHeight = matHeight;
-        shape = [x, y](CQN_VeskCommandBuilderBase& builder) {
+        shape = [x = x, y = y](CQN_VeskCommandBuilderBase& builder) {
             builder.ActionCut();
             builder.SetToolData(PlainTool(*builder.GetSettings()));
             builder.MoveTo(x, y);

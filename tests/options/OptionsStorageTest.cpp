@@ -238,7 +238,7 @@ TEST_F(OptionsStorage, WordsCompareExactly)
                                      {u"mm_10", SnapLength::Mm10, 10 / 25.4},
                                      {u"INCH_1", SnapLength::None, 0.0},
                                      {u"inch_1 ", SnapLength::None, 0.0}}) {
-        Edit([&](CQN_PrefsManager& p) {
+        Edit([&, word = word](CQN_PrefsManager& p) {
             p.WriteString("snapto", word);
             p.WriteString("trace_m", u"colour");
             p.WriteString("cutsort_sort", u"CO");
