@@ -789,6 +789,64 @@ TEST_F(HpglDriver, CancelStopsEveryCopyWithCode6)
         << "only the first copy was cut";
 }
 
+/// A SkyCut driver that records the move back after an advance-and-return pause.
+class ReturningSkyCut final : public CQN_VeskDeviceSkyCut
+{
+public:
+    using CQN_VeskDeviceSkyCut::CQN_VeskDeviceSkyCut;
+    void MoveBackAfterPause(std::int32_t dx, std::int32_t y) override
+    {
+        ++returns;
+        returnDx = dx;
+        returnY = y;
+    }
+    int returns = 0;
+    std::int32_t returnDx = 0, returnY = 0;
+};
+
+TEST_F(HpglDriver, DISABLED_AdvanceAndReturnWaitsForContinueThenMovesBack)
+{
+    // "Move the material on by, then return" on a model that allows it: the
+    // head advances one inch beyond the furthest point (4064 + 1016 steps),
+    // the cut waits for Continue, then moves back by that much.
+    brand.model->aftercut = static_cast<std::int32_t>(AfterCut::AdvanceRewind);
+    brand.model->advance_rewind_allowed = true;
+    brand.model->aftercut_adv = 1.0;
+    struct ContinuingProgress : CQN_VeskProgress
+    {
+        void ShowRewind(bool flag) override
+        {
+            CQN_VeskProgress::ShowRewind(flag);
+            if (flag)
+                SetRewindRequested(true); // the user presses Continue at once
+        }
+    } continuing;
+    ReturningSkyCut driver(brand, clock, machine);
+    EXPECT_TRUE(driver.Cut(context, &continuing));
+    EXPECT_NE(machine.received.find("U5080,0;"), std::string::npos) << machine.received;
+    EXPECT_EQ(driver.returns, 1);
+    EXPECT_EQ(driver.returnDx, -5080);
+    EXPECT_EQ(driver.returnY, 0);
+}
+
+TEST_F(HpglDriver, DISABLED_BaseRowsReadTheMarksBeforeAPrintAndCutJob)
+{
+    // A row that keeps the family's mark reading, on a model whose machine
+    // reads the marks and whose mark option asks for it: the marks are read
+    // ("TB25", the base mark command) before the job is cut.
+    brand.ReadMarksBySensor();
+    brand.model->mark_read_flags = 1;
+    CQN_VeskRegMarksBase marks;
+    brand.marks = &marks;
+    auto driver = Driver(DriverKind::VinylExpress);
+    driver->SetPrintAndCutMode(true);
+    EXPECT_TRUE(driver->Cut(context, &progress));
+    const std::size_t read = machine.received.find("TB25,");
+    EXPECT_NE(read, std::string::npos) << machine.received;
+    EXPECT_LT(read, machine.received.find("PD")) << machine.received;
+    brand.marks = nullptr;
+}
+
 TEST_F(HpglDriver, CopiesRunSerpentineAlongTheCopyDirection)
 {
     // A 1 x 1 inch square with 0.5 inch spacing: pitch 1524 steps.

@@ -154,6 +154,27 @@ TEST_F(HpglMachine, BaseMarkReadingAsksTheMachineAndWaits)
     EXPECT_EQ(driver->ConfirmMarksRead(), brand.model->GetRegMarkKind() == MarkReading::BySensor);
 }
 
+TEST_F(HpglMachine, DISABLED_BaseMarkReadingUsesTheSegmentWindowAndDropsTheShifts)
+{
+    // On a turned mat the distances are m1.x - m0.x across and, with mark
+    // segments, the segment window's height along (1400 - 1000), not the
+    // corners' 900 - 200. The reading clears the model's origin shifts.
+    CQN_VeskRegMarksBase marks;
+    marks.SetExpectedCorners({MarkPoint{100, 200}, MarkPoint{1100, 200}, MarkPoint{100, 900}, MarkPoint{1100, 900}});
+    context.orientation = 1;
+    brand.model->originShiftX = 7;
+    brand.model->originShiftY = 9;
+    auto driver = Driver();
+    ASSERT_TRUE(driver->Connect(context, &progress));
+    driver->markSegments = true;
+    driver->markWindowY0 = 1000;
+    driver->markWindowY1 = 1400;
+    EXPECT_TRUE(driver->ReadRegMarks(marks));
+    EXPECT_EQ(machine.received, "TB25,400,1000;CT1;\n");
+    EXPECT_EQ(brand.model->originShiftX, 0);
+    EXPECT_EQ(brand.model->originShiftY, 0);
+}
+
 } // namespace
 
 namespace {
