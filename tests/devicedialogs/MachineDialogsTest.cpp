@@ -283,6 +283,23 @@ TEST_F(MachineDialogs, SilhouetteSearchesFollowTheUsersJogs)
     EXPECT_EQ(result, kIdOk);
 }
 
+TEST_F(MachineDialogs, DISABLED_CancellingTheSilhouetteMarkDialogParksACameo4)
+{
+    // Cancel parks the head: a move to 0,0 and the CAMEO 4 trailer.
+    using S = CQN_VeskSilhouettePrint2CutSpDialog;
+    SimulatedGpgl gpgl;
+    AnswerAsGpgl(machine, gpgl);
+    CQN_VeskDeviceSilhouette driver(*FindSilhouetteRow(DriverKind::SilhouetteCameo4), brand, clock, machine);
+    const int result = run.Run<S>(Request("CQN_VeskSilhouettePrint2CutSpDialog", driver), S::kTemplate,
+                                  [&](S&, CQN_DialogDriver& d) {
+                                      machine.received.clear();
+                                      d.Click(kIdCancel);
+                                  });
+    EXPECT_EQ(result, kIdCancel);
+    EXPECT_NE(machine.received.find(std::string("L0\x03M0,0\x03\x03J0\x03" "FN0\x03TB50,0\x03")), std::string::npos)
+        << ShownBytes(machine.received);
+}
+
 TEST_F(MachineDialogs, SilhouetteDialogsShowTheirHintPageByItsOwnNameInEveryLanguage)
 {
     // Both pages of every folder exist; the user's language is German.
