@@ -804,7 +804,7 @@ public:
     std::int32_t returnDx = 0, returnY = 0;
 };
 
-TEST_F(HpglDriver, DISABLED_AdvanceAndReturnWaitsForContinueThenMovesBack)
+TEST_F(HpglDriver, AdvanceAndReturnWaitsForContinueThenMovesBack)
 {
     // "Move the material on by, then return" on a model that allows it: the
     // head advances one inch beyond the furthest point (4064 + 1016 steps),
@@ -829,7 +829,7 @@ TEST_F(HpglDriver, DISABLED_AdvanceAndReturnWaitsForContinueThenMovesBack)
     EXPECT_EQ(driver.returnY, 0);
 }
 
-TEST_F(HpglDriver, DISABLED_BaseRowsReadTheMarksBeforeAPrintAndCutJob)
+TEST_F(HpglDriver, BaseRowsReadTheMarksBeforeAPrintAndCutJob)
 {
     // A row that keeps the family's mark reading, on a model whose machine
     // reads the marks and whose mark option asks for it: the marks are read

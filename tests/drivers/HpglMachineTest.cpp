@@ -154,7 +154,7 @@ TEST_F(HpglMachine, BaseMarkReadingAsksTheMachineAndWaits)
     EXPECT_EQ(driver->ConfirmMarksRead(), brand.model->GetRegMarkKind() == MarkReading::BySensor);
 }
 
-TEST_F(HpglMachine, DISABLED_BaseMarkReadingUsesTheSegmentWindowAndDropsTheShifts)
+TEST_F(HpglMachine, BaseMarkReadingUsesTheSegmentWindowAndDropsTheShifts)
 {
     // On a turned mat the distances are m1.x - m0.x across and, with mark
     // segments, the segment window's height along (1400 - 1000), not the

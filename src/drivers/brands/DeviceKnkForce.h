@@ -33,6 +33,9 @@ public:
     /// Three detections anchored on the mark the user pointed at.
     [[nodiscard]] bool ReadRegMarks(CQN_VeskRegMarksBase& marks) override;
     [[nodiscard]] bool ConfirmMarksRead() override { return true; }
+    /// The marks are read through the print-and-cut dialog only, never
+    /// before a cut.
+    [[nodiscard]] bool ReadMarksIfNeeded() override { return true; }
     /// "tool=%d; us=%d; ds=%d; ps=%d; ls=%d;" (speeds of 0 become 25).
     void SendToolParameters(const CQN_VeskCutterSettingsToolData* tool);
     /// Pen-up moves by the jog step: left +x, right -x, up +y, down -y.

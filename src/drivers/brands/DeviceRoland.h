@@ -27,6 +27,8 @@ public:
     [[nodiscard]] bool SendPrologue() override;
     void SendEpilogue(std::int32_t rowsSent, std::int32_t rowCount) override;
     void EndPage() override {}
+    /// Nothing is read before a cut: the machine finds the marks itself.
+    [[nodiscard]] bool ReadMarksIfNeeded() override { return true; }
     void BeginCutAction() override;
     void BeginDrawAction() override;
     /// Closes the transport but leaves the connected flag as it is.

@@ -48,6 +48,8 @@ public:
     /// alignment it found.
     [[nodiscard]] bool ReadRegMarks(CQN_VeskRegMarksBase& marks) override;
     [[nodiscard]] bool ConfirmMarksRead() override { return marksRead_; }
+    /// Nothing is read before a cut: the search is the dialog's.
+    [[nodiscard]] bool ReadMarksIfNeeded() override { return true; }
     void ConfigureTransfer() override;
     bool PauseCut() override;
     bool ResumeCut() override;

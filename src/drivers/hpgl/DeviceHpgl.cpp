@@ -1202,4 +1202,23 @@ void CQN_VeskDeviceHpgl::FinishJob()
     if (after != AfterCut::AdvanceRewind)
         EndPage();
     Flush(true, true);
+    if (after == AfterCut::AdvanceRewind && model && model->advance_rewind_allowed && WaitForContinue())
+        MoveBackAfterPause(-x, shiftY);
+}
+
+bool CQN_VeskDeviceHpgl::WaitForContinue()
+{
+    // A file has no machine to hold, and without a progress window no one
+    // can press Continue: the job goes straight on.
+    if (!progress || IsWritingToFile())
+        return true;
+    progress->SetRewindRequested(false);
+    progress->EnableCancel(false);
+    progress->ShowRewind(true);
+    while (!progress->rewind_requested.load()) {
+        if (Cancelled())
+            return false;
+        clock.SleepFor(Milliseconds(500));
+    }
+    return !Cancelled();
 }

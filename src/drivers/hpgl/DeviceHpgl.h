@@ -73,9 +73,10 @@ public:
     virtual void BeginFlexCutSumma() { action = CutAction::FlexCutSumma; }
     virtual void BeginFlexCutDorsk() { action = CutAction::FlexCutDorsk; }
     virtual void BeginCreasing() { action = CutAction::Creasing; }
-    /// Reads the marks before a print-and-cut job where the machine needs
-    /// it; false stops the cut with error 28. True where nothing is read.
-    [[nodiscard]] virtual bool ReadMarksIfNeeded() { return true; }
+    /// Reads the marks before a print-and-cut job where the machine reads
+    /// them itself and the mark set or the model's mark option asks for it;
+    /// false stops the cut with error 28. True where nothing is read.
+    [[nodiscard]] virtual bool ReadMarksIfNeeded();
     /// The HPGL base sends no speed or force; the dialects that do say so.
     [[nodiscard]] bool SendsSpeedAndForce() const override { return false; }
     /// Mask: 1 up speed, 2 speed, 4 force.
@@ -96,6 +97,10 @@ public:
         (void)rowsSent, (void)rowCount;
     }
     virtual void FinishJob();
+    /// The material was moved on for the user: shows Continue in place of
+    /// Cancel and waits until it is pressed. False when the cut was
+    /// cancelled meanwhile.
+    [[nodiscard]] bool WaitForContinue();
 
     // --- mark segments and panels -------------------------------------------------
     /// Takes the mark area of a print-and-cut job from the mark set and, when

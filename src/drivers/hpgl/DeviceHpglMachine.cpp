@@ -137,18 +137,27 @@ bool CQN_VeskDeviceHpgl::AreaTest(const CQN_VeskCutContext& ctx)
 
 bool CQN_VeskDeviceHpgl::ReadRegMarks(CQN_VeskRegMarksBase& marks)
 {
+    // The machine measures from the marks it finds: the model's own origin
+    // shifts would move the job off them.
+    if (CQN_VeskCutterSettings* model = Model())
+        model->originShiftX = model->originShiftY = 0;
     ResetMeasuredMarks();
     const auto& m = marks.ExpectedCorners();
     const bool turned = context && context->orientation == 1;
+    // On segmented marks the machine reads the current segment's marks: the
+    // distance along is the segment window's height.
+    const auto along = [&](double corners) {
+        return static_cast<std::int32_t>(markSegments ? markWindowY1 - markWindowY0 : corners);
+    };
     std::int32_t a = 0, b = 0, x = 0, y = 0;
     if (turned) {
         a = static_cast<std::int32_t>(m[1].x - m[0].x);
-        b = static_cast<std::int32_t>(m[3].y - m[1].y);
+        b = along(m[3].y - m[1].y);
         x = static_cast<std::int32_t>(m[0].x);
         y = static_cast<std::int32_t>(m[0].y);
     } else {
         a = static_cast<std::int32_t>(m[3].y - m[1].y);
-        b = static_cast<std::int32_t>(m[1].x - m[0].x);
+        b = along(m[1].x - m[0].x);
         const double matHeight = context ? context->matHeight : 12.0;
         x = static_cast<std::int32_t>(cutter->UnitsToStepsY(matHeight * 96.0) - m[2].y);
         y = static_cast<std::int32_t>(m[2].x);
@@ -312,6 +321,18 @@ void CQN_VeskDeviceHpgl::MarkAreaOrigin(bool rounded)
     const double along = turned ? ty : tx, across = turned ? tx : ty;
     originX = rounded ? -RoundToStep(along) : static_cast<std::int32_t>(-along);
     originY = rounded ? -RoundToStep(across) : static_cast<std::int32_t>(-across);
+}
+
+bool CQN_VeskDeviceHpgl::ReadMarksIfNeeded()
+{
+    const CQN_VeskCutterSettings* model = Model();
+    if (!printAndCutMode || !model || model->GetRegMarkKind() != MarkReading::BySensor)
+        return true;
+    const CQN_VeskRegMarksBase* marks = cutter->GetModelRegMarks();
+    const bool byMachine = marks && marks->GetScanKind() == kScanKindByMachine;
+    if (!byMachine && !(model->mark_read_flags & 1))
+        return true;
+    return ReadModelMarks();
 }
 
 bool CQN_VeskDeviceHpgl::ReadModelMarks()

@@ -742,8 +742,8 @@ bool CQN_VeskDeviceHpglDialect::ReadMarksIfNeeded()
     if (!printAndCutMode || !model || !ModelIn(row_.marksBeforeCutModels))
         return true;
     switch (row_.marksBeforeCut) {
-    case MarksBeforeCut::None:
-        return true;
+    case MarksBeforeCut::Family:
+        return CQN_VeskDeviceHpgl::ReadMarksIfNeeded();
     case MarksBeforeCut::Option: {
         const CQN_VeskRegMarksBase* marks = cutter->GetModelRegMarks();
         const bool byMachine = marks && marks->GetScanKind() == kScanKindByMachine;

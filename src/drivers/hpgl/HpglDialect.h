@@ -74,7 +74,7 @@ enum class MarksOrigin {
 
 /// When a row reads the marks before a print-and-cut job.
 enum class MarksBeforeCut {
-    None,      ///< never (the family's)
+    Family,    ///< the family's: by the machine, when the mark set or the mark option asks
     Option,    ///< when the model's mark option bit 0 is set
     ByMachine, ///< when the machine reads the marks itself
 };
@@ -187,7 +187,7 @@ struct HpglDialectRow
     MarksOrigin marksOrigin = MarksOrigin::None;
     /// Which models place by the marks (empty: every model).
     std::span<const int> marksOriginModels = {};
-    MarksBeforeCut marksBeforeCut = MarksBeforeCut::None;
+    MarksBeforeCut marksBeforeCut = MarksBeforeCut::Family;
     /// Which models read the marks before the cut (empty: every model).
     std::span<const int> marksBeforeCutModels = {};
     /// The model (and brand id, 0 any) whose print-and-cut origin moves by the
