@@ -283,7 +283,7 @@ TEST_F(MachineDialogs, SilhouetteSearchesFollowTheUsersJogs)
     EXPECT_EQ(result, kIdOk);
 }
 
-TEST_F(MachineDialogs, DISABLED_CancellingTheSilhouetteMarkDialogParksACameo4)
+TEST_F(MachineDialogs, CancellingTheSilhouetteMarkDialogParksACameo4)
 {
     // Cancel parks the head: a move to 0,0 and the CAMEO 4 trailer.
     using S = CQN_VeskSilhouettePrint2CutSpDialog;

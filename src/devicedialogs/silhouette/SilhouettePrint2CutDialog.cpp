@@ -183,6 +183,10 @@ bool CQN_VeskSilhouettePrint2CutSpDialog::OnOk()
 void CQN_VeskSilhouettePrint2CutSpDialog::OnCancel()
 {
     marks_.SetShown(false);
+    // The user may have jogged the head to a mark: the machines that park
+    // take it home and end the job before the dialog lets go of them.
+    if (driver_.connected)
+        (void)driver_.LaserOff(0);
     Finish(kIdCancel);
 }
 
