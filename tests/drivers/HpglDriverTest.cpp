@@ -847,6 +847,34 @@ TEST_F(HpglDriver, BaseRowsReadTheMarksBeforeAPrintAndCutJob)
     brand.marks = nullptr;
 }
 
+TEST_F(HpglDriver, DriversThatLeaveTheMarksToTheirDialogReadNothingBeforeACut)
+{
+    // The KNK Force and Vimmer drivers read the marks through the
+    // print-and-cut dialog and the Roland machine finds them itself: on a
+    // model whose machine reads the marks, the mark option asks for nothing
+    // before their print-and-cut job.
+    brand.ReadMarksBySensor();
+    CQN_VeskRegMarksBase marks;
+    brand.marks = &marks;
+    CQN_VeskDriversFactory factory(machine, clock);
+    for (const DriverKind kind : {DriverKind::KnkForce, DriverKind::Vimmer, DriverKind::Roland}) {
+        std::string sent[2];
+        for (const int flags : {0, 1}) {
+            brand.model->mark_read_flags = flags;
+            machine.received.clear();
+            AnswerAsMachineOf(machine, kind);
+            DevicePtr driver = factory.Create(kind, brand);
+            ASSERT_NE(driver, nullptr) << DriverClassName(kind);
+            driver->SetPrintAndCutMode(true);
+            (void)driver->Cut(context, &progress);
+            sent[flags] = machine.received;
+        }
+        EXPECT_FALSE(sent[0].empty()) << DriverClassName(kind);
+        EXPECT_EQ(sent[1], sent[0]) << DriverClassName(kind);
+    }
+    brand.marks = nullptr;
+}
+
 TEST_F(HpglDriver, CopiesRunSerpentineAlongTheCopyDirection)
 {
     // A 1 x 1 inch square with 0.5 inch spacing: pitch 1524 steps.
