@@ -154,6 +154,10 @@ bool CQN_VeskWorkspaceUI::JoinPaths()
     });
     RefreshCanvas();
     RefreshLayers();
+    // Closed shapes, or open ends that touch nothing, leave the page as it
+    // was: say so rather than only dropping the selection.
+    if (!done && GetCurrentPage() != nullptr)
+        ShowError(CQN_WideString("Nothing to join"));
     return done;
 }
 

@@ -4,6 +4,7 @@
 #include "app/WorkspaceFixture.h"
 #include "canvas/tools/Tool.h"
 
+#include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
 #include "panels/PanelHost.h"
@@ -65,6 +66,35 @@ TEST_F(PathTest, CommandsThatChangeNothingLeaveNoStep)
     window->DividePaths();
     EXPECT_EQ(boxes, std::vector<std::string>{"Nothing to divide"});
     EXPECT_EQ(UndoCount(), 0u);
+}
+
+TEST_F(PathTest, JoinPathsJoinsTouchingEndsAndSaysWhenThereIsNothingToJoin)
+{
+    // Two closed shapes: nothing joins, and the user is told so.
+    AddSquare(1, 1);
+    AddSquare(3, 1);
+    Run(Command::JoinPaths);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Nothing to join"});
+    EXPECT_EQ(UndoCount(), 0u);
+    EXPECT_EQ(TopLevelCount(), 2u);
+
+    // Two open lines meeting at (200, 100): one path, one step, no box.
+    boxes.clear();
+    Selection().Clear();
+    for (const auto& [from, to] : {std::pair{CQN_Point{100, 100}, CQN_Point{200, 100}},
+                                   std::pair{CQN_Point{200, 100}, CQN_Point{200, 250}}}) {
+        auto line = std::make_unique<CQN_VeskObjectShape>();
+        line->GetPathList().MoveTo(from.x, from.y);
+        line->GetPathList().LineTo(to.x, to.y);
+        line->GetPathList().EndPath();
+        CQN_VeskObject* added = line.get();
+        ASSERT_TRUE(Page().AddObject(std::move(line), 0, nullptr));
+        Selection().Add(added);
+    }
+    Run(Command::JoinPaths);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(UndoCount(), 1u);
+    EXPECT_EQ(TopLevelCount(), 3u);
 }
 
 TEST_F(PathTest, SplitPathCutsAtTwoSelectedNodesAndRefusesOne)
