@@ -66,4 +66,31 @@ TEST_F(DialogsFitTest, ATallDialogScrollsItsContentAndKeepsItsButtons)
     EXPECT_EQ(result, kIdOk);
 }
 
+TEST_F(DialogsFitTest, ContentWiderThanTheScreenIsReported)
+{
+    // A row that cannot shrink below the screen's width is cut off at the
+    // side, however the window scrolls.
+    GetDialogTemplates().Register(990761, [] {
+        Layout options = Row({});
+        for (int i = 0; i < 40; ++i)
+            options.children.push_back(CheckBox(100 + i, "An option of its own"));
+        return Window("Wide", Column({options, OkCancel()}));
+    });
+    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+        out = {0, 0, 960, 540};
+        return true;
+    });
+    CQN_Dialog dialog;
+    std::vector<std::string> problems;
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        problems = driver.CheckFitsWorkArea();
+        EXPECT_TRUE(driver.Click(kIdCancel));
+    });
+    (void)dialog.DoModal(990761, nullptr, 0);
+    (void)SetMonitorWorkAreaSource(screen);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("wider than the window"), std::string::npos) << problems[0];
+}
+
 } // namespace

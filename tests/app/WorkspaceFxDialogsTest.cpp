@@ -5,6 +5,7 @@
 #include "app/WorkspaceLibrary.h"
 #include "document/page/Page.h"
 #include "foundation/files/AppFolders.h"
+#include "foundation/system/SystemInfo.h"
 #include "fxdialogs/effects/ExtrudeDialog.h"
 #include "generators/MonogramFixtures.h"
 #include "options/AppOptions.h"
@@ -133,4 +134,35 @@ TEST_F(WorkspaceFixture, MonogramDialogTellsOfABundleRefusedForEntriesThatShareB
         titles.push_back(entry->title.ToUtf8String());
     EXPECT_NE(std::find(titles.begin(), titles.end(), "Good"), titles.end());
     EXPECT_EQ(std::find(titles.begin(), titles.end(), "Shared"), titles.end());
+}
+
+TEST_F(WorkspaceFixture, EffectDialogsOpenOverTheSelectionWithTheirChoicesWhole)
+{
+    // Opened from the menu, the dialogs fill their lists and previews from
+    // the selection; every choice shown must still be readable.
+    // They also fit a full-HD screen at scale 2 (960 x 540 logical pixels,
+    // without a 32-pixel panel).
+    ScriptDialogs();
+    AddSquare(1, 1);
+    AddSquare(3, 2);
+    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+        out = {0, 32, 960, 540};
+        return true;
+    });
+    for (const auto& [command, number] : {std::pair{Command::ShowRhinestoneDialog, 388},
+                                          std::pair{Command::ShowSymmetricalMirrorDialog, 944}}) {
+        std::vector<std::string> problems;
+        bool opened = false;
+        scripts[number].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {
+            opened = true;
+            problems = driver.CheckLayout();
+            for (const std::string& problem : driver.CheckFitsWorkArea())
+                problems.push_back(problem);
+            driver.CloseBox();
+        });
+        Run(command);
+        EXPECT_TRUE(opened) << number;
+        EXPECT_EQ(problems, std::vector<std::string>{}) << number;
+    }
+    (void)SetMonitorWorkAreaSource(screen);
 }

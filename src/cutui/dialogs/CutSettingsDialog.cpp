@@ -44,7 +44,7 @@ Layout CQN_VeskCutSettings2Dialog::Template()
             Row({
                 Tabs(Id(I::Tabs), {}).MinSize(330, 420),
                 Column({
-                    Row({Canvas(Id(I::Preview), "cutpreview").MinSize(420, 380).Grow(1).Name("Cut preview"),
+                    Row({Canvas(Id(I::Preview), "cutpreview").MinSize(390, 380).Grow(1).Name("Cut preview"),
                          ScrollBar(Id(I::VerticalBar)).Vertical().Name("Scroll the preview up and down")})
                         .Grow(1),
                     ScrollBar(Id(I::HorizontalBar)).Name("Scroll the preview sideways"),

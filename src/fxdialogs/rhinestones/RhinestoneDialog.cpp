@@ -33,8 +33,10 @@ Layout AdjustRows(int check, int type, int label, int threshold, int corners)
 Layout CQN_VeskRhinestoneDialog::Template()
 {
     const auto sizeRow = [](int list, int box) {
-        return Row({DropDown(list).Name("Stone size").Grow(1),
-                    Measure(box).Chars(8).Name("Stone size in millimetres")});
+        // The entries name each size in millimetres and inches: the list
+        // takes the row, the box for a size of one's own goes below it.
+        return Column({DropDown(list).Name("Stone size"),
+                       Row({Measure(box).Chars(8).Name("Stone size in millimetres"), Stretch()})});
     };
     return Window(
         "Rhinestone",

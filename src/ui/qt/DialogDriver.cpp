@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -399,6 +402,26 @@ std::vector<std::string> CQN_DialogDriver::CheckLayout() const
                            .arg(w->height())
                            .arg(need.width())
                            .arg(need.height()));
+            // A drop list's minimum holds a number of characters, not its
+            // entries: the chosen one must still show whole.
+            if (combo != nullptr && !combo->isEditable() && combo->currentIndex() >= 0) {
+                QStyleOptionComboBox option;
+                option.initFrom(combo);
+                option.editable = false;
+                const QRect field =
+                    combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+                const QString shown = combo->currentText();
+                int room = field.width();
+                if (!combo->itemIcon(combo->currentIndex()).isNull())
+                    room -= combo->iconSize().width() + 4;
+                const int wanted = combo->fontMetrics().horizontalAdvance(shown);
+                if (!shown.isEmpty() && wanted > room + 1)
+                    report(QStringLiteral("%1 cuts its text: %2 pixels shown of %3 (\"%4\")")
+                               .arg(Name(w))
+                               .arg(room)
+                               .arg(wanted)
+                               .arg(shown));
+            }
             const auto* label = qobject_cast<QLabel*>(w);
             if (label != nullptr && !label->wordWrap() && label->textFormat() != Qt::RichText &&
                 label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width() + 1)
@@ -499,6 +522,13 @@ std::vector<std::string> CQN_DialogDriver::CheckFitsWorkArea() const
                                .arg(work.Width())
                                .arg(work.Height())
                                .toStdString());
+    // A window brought into the screen's room may scroll its content up and
+    // down, but content cut off at the side is out of reach at a glance.
+    if (const auto* fit = window->findChild<QAbstractScrollArea*>(QStringLiteral("vd_fit_scroll")))
+        if (fit->horizontalScrollBar()->maximum() > 0)
+            problems.push_back(QStringLiteral("the content is %1 pixels wider than the window")
+                                   .arg(fit->horizontalScrollBar()->maximum())
+                                   .toStdString());
     for (auto* row : rows)
         for (QAbstractButton* button : row->buttons()) {
             if (!button->isVisibleTo(window))

@@ -219,6 +219,24 @@ bool GrowsByNature(ControlKind kind)
 
 /// A check box whose clicks go from cleared to checked, from checked to
 /// indeterminate and from indeterminate to cleared.
+/// A drop list that sizes itself by its entries: it does not shrink below
+/// the width its longest entry needs, so that the chosen one shows whole
+/// wherever a layout squeezes it (the toolkit's minimum holds only a count of
+/// characters once one is given).
+class EntryListBox : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        QSize size = QComboBox::minimumSizeHint();
+        if (sizeAdjustPolicy() == QComboBox::AdjustToContents && count() > 0)
+            size.setWidth(std::max(size.width(), sizeHint().width()));
+        return size;
+    }
+};
+
 class ThreeStateCheckBox : public QCheckBox
 {
 public:
@@ -436,7 +454,7 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
     }
     case ControlKind::DropDown:
     case ControlKind::ComboEdit: {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new EntryListBox(parent);
         combo->setEditable(node.kind == ControlKind::ComboEdit);
         // A list without a width of its own is as wide as its longest entry,
         // also for entries added after it was first shown, so that the
