@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/WorkspaceBars.h"
 #include "cutters/CutterList.h"
 #include "cutui/dialogs/CutterDialogs.h"
 #include "document/Document.h"
@@ -18,6 +19,7 @@
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
 #include "options/InstallConfig.h"
+#include "panels/bars/TabBars.h"
 #include "ui/core/MenuBar.h"
 #include "ui/core/MessageBox.h"
 
@@ -554,5 +556,7 @@ bool CQN_VeskWorkspaceUI::MakeProjectFromPage()
     // The new project joins the list; the current one stays current.
     (void)documents_.AddDocument(std::move(document), AddDocumentKeepCurrent);
     RebuildWindowMenu();
+    if (bars_ != nullptr)
+        (void)bars_->GetProjectBar().Invalidate(); // its tab shows at once
     return true;
 }

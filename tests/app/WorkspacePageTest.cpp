@@ -145,6 +145,17 @@ TEST_F(PageTest, APageBecomesANewProjectBesideTheCurrentOne)
     EXPECT_EQ(made.GetPage(0)->GetDocument(), &made);
 }
 
+TEST_F(PageTest, TheNewProjectFromAPageShowsItsTabAtOnce)
+{
+    window->Show(true);
+    ProcessPendingEvents();
+    const CQN_VeskControlProjectBar& bar = window->GetBars()->GetProjectBar();
+    ASSERT_EQ(bar.TabEdges().size(), 1u);
+    Run(Command::MakeProjectFromPage);
+    ProcessPendingEvents();
+    EXPECT_EQ(bar.TabEdges().size(), 2u) << "the project bar is drawn anew with the new project's tab";
+}
+
 TEST_F(PageTest, SavedProjectsJoinTheRecentListNewestFirst)
 {
     for (const char* name : {"First.vdn6", "Second.vdn6"}) {
