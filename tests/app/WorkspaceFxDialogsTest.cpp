@@ -150,7 +150,8 @@ TEST_F(WorkspaceFixture, EffectDialogsOpenOverTheSelectionWithTheirChoicesWhole)
         return true;
     });
     for (const auto& [command, number] : {std::pair{Command::ShowRhinestoneDialog, 388},
-                                          std::pair{Command::ShowSymmetricalMirrorDialog, 944}}) {
+                                          std::pair{Command::ShowSymmetricalMirrorDialog, 944},
+                                          std::pair{Command::EditDataSources, 1362}}) {
         std::vector<std::string> problems;
         bool opened = false;
         scripts[number].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {

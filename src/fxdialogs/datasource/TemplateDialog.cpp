@@ -73,7 +73,7 @@ Layout CQN_VeskTemplateDialog::Template()
             Row({WebView(Help).MinSize(150, 300).Name("Help"),
                  Group("Data Source",
                        Row({Column({
-                                ListView(SourceList).MinSize(260, 150).Name("Data sources"),
+                                ListView(SourceList).MinSize(200, 150).Name("Data sources"),
                                 Row({Button(RemoveButton, "Remove"), Button(RemoveAllButton, "Remove All"), Stretch()}),
                                 Form({{"Name:", Edit(NameBox).Chars(12)},
                                       {"Data Source Type:", DropDown(TypeList).Name("Data source type")}}),

@@ -217,8 +217,6 @@ bool GrowsByNature(ControlKind kind)
     }
 }
 
-/// A check box whose clicks go from cleared to checked, from checked to
-/// indeterminate and from indeterminate to cleared.
 /// A drop list that sizes itself by its entries: it does not shrink below
 /// the width its longest entry needs, so that the chosen one shows whole
 /// wherever a layout squeezes it (the toolkit's minimum holds only a count of
@@ -237,6 +235,8 @@ public:
     }
 };
 
+/// A check box whose clicks go from cleared to checked, from checked to
+/// indeterminate and from indeterminate to cleared.
 class ThreeStateCheckBox : public QCheckBox
 {
 public:
