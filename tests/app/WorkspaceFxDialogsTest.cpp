@@ -149,9 +149,9 @@ TEST_F(WorkspaceFixture, EffectDialogsOpenOverTheSelectionWithTheirChoicesWhole)
         out = {0, 32, 960, 540};
         return true;
     });
-    for (const auto& [command, number] : {std::pair{Command::ShowRhinestoneDialog, 388},
-                                          std::pair{Command::ShowSymmetricalMirrorDialog, 944},
-                                          std::pair{Command::EditDataSources, 1362}}) {
+    for (const auto& [command, number] :
+         {std::pair{Command::ShowRhinestoneDialog, 388}, std::pair{Command::ShowSymmetricalMirrorDialog, 944},
+          std::pair{Command::EditDataSources, 1362}}) {
         std::vector<std::string> problems;
         bool opened = false;
         scripts[number].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {

@@ -408,8 +408,8 @@ std::vector<std::string> CQN_DialogDriver::CheckLayout() const
                 QStyleOptionComboBox option;
                 option.initFrom(combo);
                 option.editable = false;
-                const QRect field =
-                    combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+                const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                   QStyle::SC_ComboBoxEditField, combo);
                 const QString shown = combo->currentText();
                 int room = field.width();
                 if (!combo->itemIcon(combo->currentIndex()).isNull())
