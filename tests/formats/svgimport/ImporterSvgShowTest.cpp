@@ -386,6 +386,50 @@ TEST(ImporterSvgShow, MasksTakeTheirContentUnitsAndRegion)
     ExpectDrawnAlike(text, "mask-units");
 }
 
+TEST(ImporterSvgShow, DISABLED_ATransformedElementsClipAndMaskMoveWithItOnce)
+{
+    // The clip path and the mask are in the user space of the element that
+    // refers to them: its transform places them once, with the element.
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        CQN_VeskBounds acting; ///< the clip or mask geometry on the page
+    };
+    const std::string clip = "<clipPath id=\"a\"><rect width=\"40\" height=\"40\"/></clipPath>";
+    const Case cases[] = {
+        {"a moved group",
+         clip + "<g transform=\"translate(100 0)\" clip-path=\"url(#a)\"><rect width=\"80\" height=\"80\" "
+                "fill=\"#363\"/></g>",
+         {100, 0, 140, 40}},
+        {"a moved and scaled shape",
+         clip + "<rect transform=\"translate(100 0) scale(.5)\" width=\"160\" height=\"160\" fill=\"#363\" "
+                "clip-path=\"url(#a)\"/>",
+         {100, 0, 120, 20}},
+        {"a moved group with a mask",
+         "<mask id=\"m\"><rect width=\"40\" height=\"40\" fill=\"#fff\"/></mask>"
+         "<g transform=\"translate(100 0)\" mask=\"url(#m)\"><rect width=\"80\" height=\"80\" fill=\"#363\"/></g>",
+         {100, 0, 140, 40}},
+        {"a use placed by x",
+         clip + "<defs><rect id=\"r\" width=\"80\" height=\"80\" fill=\"#363\"/></defs>"
+                "<use xlink:href=\"#r\" x=\"100\" clip-path=\"url(#a)\"/>",
+         {100, 0, 140, 40}},
+        {"a moved use",
+         clip + "<defs><rect id=\"r\" width=\"80\" height=\"80\" fill=\"#363\"/></defs>"
+                "<use xlink:href=\"#r\" transform=\"translate(100 0)\" clip-path=\"url(#a)\"/>",
+         {100, 0, 140, 40}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Svg("width=\"200\" height=\"100\"", c.body);
+        auto design = Import(text);
+        ASSERT_NE(design, nullptr) << c.name;
+        const auto shapes = Shapes(*design);
+        ASSERT_EQ(shapes.size(), 2u) << c.name;
+        ExpectBounds(shapes[1]->GetBounds(), c.acting.x0, c.acting.y0, c.acting.x1, c.acting.y1, c.name);
+        ExpectDrawnAlike(text, "moved-clip");
+    }
+}
+
 TEST(ImporterSvgShow, StrokesKeepTheirWidthsUnderTransforms)
 {
     // Widths of 0.5, 4 and 10 units drawn three times as large: 1.5, 12 and 30.
