@@ -1251,6 +1251,41 @@ TEST(ImporterSvg, AShapesOwnOpacityScalesItsFill)
     }
 }
 
+// What a gradient or a picture paints is scaled by the element's own
+// fill-opacity and by the opacity of the element and its groups.
+TEST(ImporterSvg, DISABLED_GradientFillsAndPicturesKeepTheirOpacity)
+{
+    const std::string png = "data:image/png;base64,"
+                            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVQI12P4z8AAAAMBAQAY3Y2wAAAAAElFTkSuQmCC";
+    auto result = Import(
+        Svg("width=\"100\" height=\"100\"",
+            "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"red\"/><stop offset=\"1\" "
+            "stop-color=\"blue\"/></linearGradient>"
+            "<rect width=\"40\" height=\"40\" fill=\"url(#g)\" fill-opacity=\"0.5\"/>"
+            "<g opacity=\"0.5\"><rect x=\"50\" width=\"40\" height=\"40\" fill=\"url(#g)\" "
+            "style=\"fill-opacity:0.5\"/></g>"
+            "<image y=\"50\" width=\"10\" height=\"10\" opacity=\"0.5\" href=\"" + png + "\"/>"
+            "<g opacity=\"0.5\"><image x=\"50\" y=\"50\" width=\"10\" height=\"10\" href=\"" + png +
+            "\"/></g>"),
+        ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(result, nullptr);
+    std::vector<CQN_VeskObject*> painted;
+    const std::function<void(CQN_VeskObject&)> walk = [&](CQN_VeskObject& o) {
+        if (o.kind == ObjectKind::Shape || o.kind == ObjectKind::Image)
+            painted.push_back(&o);
+        for (const auto& child : o.Children())
+            walk(*child);
+    };
+    walk(*result);
+    ASSERT_EQ(painted.size(), 4u);
+    const double expected[] = {0.5, 0.25, 0.5, 0.5};
+    for (size_t i = 0; i < painted.size(); ++i) {
+        double opacity = 0;
+        (void)painted[i]->GetFillOpacity(opacity);
+        EXPECT_NEAR(opacity, expected[i], 1e-6) << i;
+    }
+}
+
 // A colour stroke keeps its opacity as a gradient stroke does: the
 // stroke-opacity, the alpha of its colour and the element's own opacity.
 TEST(ImporterSvg, AColourStrokeKeepsItsOpacity)
