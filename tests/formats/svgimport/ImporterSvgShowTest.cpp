@@ -581,6 +581,26 @@ TEST(ImporterSvgShow, ClipPathsOfTextAndOverlappingShapesClipToTheirUnion)
     }
 }
 
+TEST(ImporterSvgShow, DISABLED_TextAfterATspanTakesTheTextsOwnStyleAgain)
+{
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts) || fonts.FindFontByName(CQN_WideString("Liberation Sans")) == nullptr)
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    CQN_VeskObjectImporterSvg importer(96);
+    importer.SetFontSet(&fonts);
+    // The tspan's size ends with it: C is as tall as A.
+    const std::string text = Svg("width=\"300\" height=\"100\"",
+                                 "<text x=\"10\" y=\"60\" font-family=\"Liberation Sans\" font-size=\"40\">"
+                                 "A<tspan fill=\"#f00\" font-size=\"20\">B</tspan>C</text>");
+    auto design = importer.ImportFromMemory(text.data(), text.size(), ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(design, nullptr);
+    std::vector<CQN_VeskObjectGlyph*> glyphs;
+    Glyphs(*design, glyphs);
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_NEAR(glyphs[2]->GetBounds().Height(), glyphs[0]->GetBounds().Height(), 1.0) << "C keeps the tspan's size";
+    ExpectDrawnAlike(text, "after-tspan", &fonts);
+}
+
 TEST(ImporterSvgShow, TextRunsFollowOneAnotherInTheirFace)
 {
     FontSet fonts;
