@@ -104,6 +104,26 @@ TEST(ImporterSvg, ResolutionOfUnitlessFiles)
     EXPECT_NEAR(mm->GetBounds().x1 - mm->GetBounds().x0, 100 / 25.4 * 96, 1e-6);
 }
 
+// Where the view box fixes the scale, a length in mm is the 3.7795 user units
+// that SVG makes of a millimetre, whatever the resolution of unit-less files.
+TEST(ImporterSvg, DISABLED_PhysicalUnitsInsideAViewBoxIgnoreTheUnitlessResolution)
+{
+    const std::string text = Svg("width=\"80mm\" height=\"50mm\" viewBox=\"0 0 80 50\"",
+                                 "<rect width=\"10mm\" height=\"5\"/>"
+                                 "<path d=\"M0 20 H40\" fill=\"none\" stroke=\"#000\" stroke-width=\"0.4mm\"/>");
+    const double mm = 96 / 25.4; // internal units
+    for (const uint32_t resolution : {ImportSvgAt72, ImportSvgAt96}) {
+        auto result = Import(text, ImportKeepCoordinates | resolution);
+        ASSERT_NE(result, nullptr);
+        const auto shapes = ShapesOf(*result);
+        ASSERT_EQ(shapes.size(), 2u);
+        EXPECT_NEAR(shapes[0]->GetBounds().Width(), 10 * 96 / 25.4 * mm, 1e-6) << resolution;
+        double width = 0;
+        (void)shapes[1]->GetStrokeWidth(width);
+        EXPECT_NEAR(width, 0.4 * 96 / 25.4 * mm, 1e-6) << resolution;
+    }
+}
+
 TEST(ImporterSvg, PathsArcsAndSubpaths)
 {
     auto result = Import(Svg("", "<path d=\"M0,0 L10,0 L10,10 L0,0 M20,20 L30,30\"/>"));
