@@ -1459,12 +1459,13 @@ void CQN_VeskObjectImporterSvg::EndClippedElement()
     ApplyTopMatrix(*outer);
     PopMatrix();
     if (container != nullptr && outer->GetChildCount() >= 2) {
-        // The clip container goes last, where it acts on the others.
-        std::unique_ptr<CQN_VeskObject> first;
+        // The clip container goes last, where it acts on the others. It stays
+        // under the same group, so it keeps its own transform: the group's
+        // matrix, just applied, must not be composed into it a second time.
         CQN_VeskObject* clip = outer->Children().front().get();
-        (void)outer->RemoveChild(clip, false, nullptr, &first);
-        if (first)
-            (void)outer->AddChild(std::move(first));
+        std::vector<std::unique_ptr<CQN_VeskObject>> taken = outer->RemoveChildren({clip}, false);
+        if (!taken.empty() && taken.front())
+            (void)outer->AddChild(std::move(taken.front()));
     }
     groups_.pop_back();
     // What the clip path or mask acts on may draw nothing (an empty group, a

@@ -386,7 +386,7 @@ TEST(ImporterSvgShow, MasksTakeTheirContentUnitsAndRegion)
     ExpectDrawnAlike(text, "mask-units");
 }
 
-TEST(ImporterSvgShow, DISABLED_ATransformedElementsClipAndMaskMoveWithItOnce)
+TEST(ImporterSvgShow, ATransformedElementsClipAndMaskMoveWithItOnce)
 {
     // The clip path and the mask are in the user space of the element that
     // refers to them: its transform places them once, with the element.

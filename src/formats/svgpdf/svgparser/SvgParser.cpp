@@ -1019,6 +1019,18 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
         cb->Transform(t[0], t[1], t[2], t[3], t[4], t[5]);
         transformed = true;
     };
+    // A use's matrix: its transform, then the move by its x and y.
+    auto placeUse = [&] {
+        const SvgUseData& use = *element.As<SvgUseData>();
+        if (use.x.unit == LengthUnit::Px && use.y.unit == LengthUnit::Px) {
+            const SvgTransform moved = MultiplyTransforms(t, {1, 0, 0, 1, use.x.value, use.y.value});
+            cb->Transform(moved[0], moved[1], moved[2], moved[3], moved[4], moved[5]);
+        } else {
+            cb->Transform(t[0], t[1], t[2], t[3], t[4], t[5]);
+            cb->TranslateContent(use.x, use.y);
+        }
+        transformed = true;
+    };
     // An element with both a clip path and a mask is clipped, then masked inside.
     auto beginClipAndMask = [&] {
         if (clip)
@@ -1049,7 +1061,12 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
         break;
     }
     case SvgElementKind::Use:
-        beginClipAndMask();
+        // A clipped or masked use is placed first: its clip path and mask are
+        // in the space its transform and x and y make, as its content is.
+        if (clip || mask) {
+            placeUse();
+            beginClipAndMask();
+        }
         cb->BeginGroup(style.opacity, id, style);
         break;
     case SvgElementKind::Defs: break;
@@ -1081,17 +1098,8 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
                              viewport->clips);
             viewBoxApplied = true;
         }
-    if (kind == SvgElementKind::Use) {
-        const SvgUseData& use = *element.As<SvgUseData>();
-        if (use.x.unit == LengthUnit::Px && use.y.unit == LengthUnit::Px) {
-            const SvgTransform moved = MultiplyTransforms(t, {1, 0, 0, 1, use.x.value, use.y.value});
-            cb->Transform(moved[0], moved[1], moved[2], moved[3], moved[4], moved[5]);
-        } else {
-            cb->Transform(t[0], t[1], t[2], t[3], t[4], t[5]);
-            cb->TranslateContent(use.x, use.y);
-        }
-        transformed = true;
-    }
+    if (kind == SvgElementKind::Use && !transformed)
+        placeUse();
     if (!viewBoxApplied && kind != SvgElementKind::Defs && !transformed)
         transform();
     // A clipped or masked shape begins inside its clip and mask groups, and
