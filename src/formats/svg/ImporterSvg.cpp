@@ -227,6 +227,7 @@ void CQN_VeskObjectImporterSvg::RegisterCallbacks(uint32_t flags)
     else if (flags & ImportSvgAt96)
         resolution = 96;
     resolutionX_ = resolutionY_ = resolution;
+    userUnitsFixed_ = false;
 }
 
 // Style and matrix stacks -------------------------------------------------------
@@ -926,7 +927,10 @@ void CQN_VeskObjectImporterSvg::RenderRect(const SvgLength& xl, const SvgLength&
 
 double CQN_VeskObjectImporterSvg::ConvertLength(const SvgLength& length) const
 {
-    const double v = length.value, r = resolutionX_;
+    // Unit-less numbers are pixels at the import's resolution, and so are
+    // physical lengths until a view box gives the user units a size of
+    // their own; inside one, 96 user units make an inch.
+    const double v = length.value, r = userUnitsFixed_ ? 96.0 : resolutionX_;
     const double fontSize = styles_.empty() ? 10.0 : styles_.back().fontSize;
     switch (length.unit) {
     case LengthUnit::Cm:
@@ -1173,12 +1177,14 @@ void CQN_VeskObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLen
     const double vw = box.width, vh = box.height;
     const bool hasBox = box.Present() && vw > 0 && vh > 0;
     double X = 0, Y = 0, W = 0, H = 0;
+    bool sizeGiven = false;
     if (root) {
         // The outermost viewport's percentages stand for no size: with both
         // missing the drawing keeps the scale of its user units, with one
         // given the other follows the view box's shape.
         const bool widthGiven = width.unit != LengthUnit::Percent;
         const bool heightGiven = height.unit != LengthUnit::Percent;
+        sizeGiven = widthGiven || heightGiven;
         SvgLength h = height;
         if (h.unit == LengthUnit::Px && width.unit == LengthUnit::Mm)
             h.unit = LengthUnit::Mm; // a unit-less height beside a width in mm is taken as mm
@@ -1210,6 +1216,7 @@ void CQN_VeskObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLen
     viewport.height = hasBox ? vh : H;
     if (root) {
         viewports_.back() = viewport;
+        userUnitsFixed_ = hasBox && W > 0 && H > 0 && sizeGiven;
         return;
     }
     // A nested viewport clips its content to its rectangle, in the parent's

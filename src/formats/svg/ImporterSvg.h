@@ -253,6 +253,10 @@ private:
     double svgResolution_;
     double resolutionX_ = 72.0;
     double resolutionY_ = 72.0;
+    /// Set once the outermost view box has fixed the scale of the user units:
+    /// from then on a millimetre, inch or point is the fixed number of user
+    /// units that SVG makes of it, not one at the unit-less resolution.
+    bool userUnitsFixed_ = false;
     bool keepEmptyGroups_ = false;
     qnsvgparser::CQN_SvgParser* parser_ = nullptr;
 

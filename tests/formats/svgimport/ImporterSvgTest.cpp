@@ -106,7 +106,7 @@ TEST(ImporterSvg, ResolutionOfUnitlessFiles)
 
 // Where the view box fixes the scale, a length in mm is the 3.7795 user units
 // that SVG makes of a millimetre, whatever the resolution of unit-less files.
-TEST(ImporterSvg, DISABLED_PhysicalUnitsInsideAViewBoxIgnoreTheUnitlessResolution)
+TEST(ImporterSvg, PhysicalUnitsInsideAViewBoxIgnoreTheUnitlessResolution)
 {
     const std::string text = Svg("width=\"80mm\" height=\"50mm\" viewBox=\"0 0 80 50\"",
                                  "<rect width=\"10mm\" height=\"5\"/>"
