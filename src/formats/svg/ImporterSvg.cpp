@@ -1000,8 +1000,11 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
                                     styles_.back().opacity);
         break;
     case PaintKind::Gradient:
-        if (styles_.back().fill.gradient != nullptr)
+        if (styles_.back().fill.gradient != nullptr) {
             ApplyGradientFill(*shape, *styles_.back().fill.gradient);
+            // The stops carry their own opacities; the element's scale them all.
+            (void)shape->SetFillOpacity(styles_.back().fillOpacity * styles_.back().opacity);
+        }
         break;
     case PaintKind::Pattern:
         // Building the pattern pushes and pops styles: the record is read again after it.
@@ -2099,5 +2102,8 @@ void CQN_VeskObjectImporterSvg::AddImage(const uint8_t* rgba, uint32_t pw, uint3
     object->ApplyMatrix(CQN_Matrix(w / pw, 0, 0, h / ph, x, y), TransformStore);
     if (withElementMatrix && !matrices_.empty())
         object->ApplyMatrix(matrices_.back(), TransformStore);
+    // A picture is painted at the opacity of its element and groups (fill-opacity is not its own).
+    if (!styles_.empty())
+        (void)object->SetFillOpacity(std::clamp(styles_.back().opacity, 0.0, 1.0));
     (void)CurrentGroup()->AddChild(std::move(object));
 }

@@ -1273,7 +1273,7 @@ TEST(ImporterSvg, AShapesOwnOpacityScalesItsFill)
 
 // What a gradient or a picture paints is scaled by the element's own
 // fill-opacity and by the opacity of the element and its groups.
-TEST(ImporterSvg, DISABLED_GradientFillsAndPicturesKeepTheirOpacity)
+TEST(ImporterSvg, GradientFillsAndPicturesKeepTheirOpacity)
 {
     const std::string png = "data:image/png;base64,"
                             "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVQI12P4z8AAAAMBAQAY3Y2wAAAAAElFTkSuQmCC";
