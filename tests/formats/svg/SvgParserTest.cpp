@@ -464,7 +464,7 @@ TEST(SvgParser, ForwardGradientReferencesResolveAlongTheirChain)
 }
 
 // A use before its target, whose fill names a gradient further on.
-TEST(SvgParser, DISABLED_AUseBeforeItsTargetTakesTheGradientItsFillNamesFurtherOn)
+TEST(SvgParser, AUseBeforeItsTargetTakesTheGradientItsFillNamesFurtherOn)
 {
     const std::string stops = "<linearGradient id=\"c\"><stop offset=\"0\" stop-color=\"#f00\"/>"
                               "<stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>";

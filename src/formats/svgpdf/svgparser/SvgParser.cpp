@@ -791,10 +791,10 @@ SvgStatus LoadLookaheadDocument(SvgDocumentState& document)
     if (document.lookaheadDone)
         return SvgStatus::Ok;
     document.lookaheadDone = true;
-    if (!document.hasRecordedSource)
+    const std::string* source = document.hasRecordedSource ? &document.recordedSource : document.sharedSource;
+    if (source == nullptr)
         return SvgStatus::NotFound;
-    const SvgStatus status =
-        ParseBuffer(*document.lookahead, document.recordedSource.data(), document.recordedSource.size());
+    const SvgStatus status = ParseBuffer(*document.lookahead, source->data(), source->size());
     ResolveGradientLinks(*document.lookahead);
     return status;
 }
@@ -835,6 +835,14 @@ bool CQN_SvgParser::ParseOwned(std::string text)
     document_->lookahead->cancelled = cancelCheck_;
     document_->recordedSource = std::move(text);
     document_->hasRecordedSource = true;
+    // What an element copied from the lookahead names further on than itself
+    // (a use before its target whose fill is a later gradient) is found by a
+    // second reading; that one reads no further.
+    SvgDocumentState& first = *document_->lookahead;
+    first.sharedSource = &document_->recordedSource;
+    first.lookahead = std::make_unique<SvgDocumentState>();
+    first.lookahead->isLookahead = true;
+    first.lookahead->cancelled = cancelCheck_;
     lastStatus_ = ParseBuffer(*document_, document_->recordedSource.data(), document_->recordedSource.size());
     parsed_ = true;
     // A document past the limits is refused whole rather than imported in

@@ -190,7 +190,7 @@ const SvgGradientData* FindGradient(SvgDocumentState& document, const std::strin
 {
     const SvgElement* found = document.ids.FindElementById(id);
     // A gradient defined further on is found by reading ahead.
-    if (found == nullptr && !document.isLookahead && LoadLookaheadDocument(document) == SvgStatus::Ok &&
+    if (found == nullptr && LoadLookaheadDocument(document) == SvgStatus::Ok &&
         document.lookahead)
         found = document.lookahead->ids.FindElementById(id);
     return (found != nullptr && found->kind == SvgElementKind::Gradient) ? found->As<SvgGradientData>()

@@ -220,7 +220,7 @@ SvgStatus ParseReference(std::string_view value, SvgDocumentState* document, Svg
     SvgElement* found = document ? document->ids.FindElementById(id) : nullptr;
     // A clip path or mask defined further on (as for the outermost svg
     // element, which comes before everything) is found by reading ahead.
-    if (found == nullptr && document && !document->isLookahead && LoadLookaheadDocument(*document) == SvgStatus::Ok &&
+    if (found == nullptr && document && LoadLookaheadDocument(*document) == SvgStatus::Ok &&
         document->lookahead)
         found = document->lookahead->ids.FindElementById(id);
     if (found == nullptr || found->kind != kind)
@@ -714,7 +714,7 @@ SvgStatus ParsePaint(SvgPaint& paint, SvgDocumentState* document, std::string_vi
     const std::string id(reference);
     const SvgElement* found = document ? document->ids.FindElementById(id) : nullptr;
     // A server defined further on is found by reading the document ahead.
-    if (found == nullptr && document && !document->isLookahead && LoadLookaheadDocument(*document) == SvgStatus::Ok &&
+    if (found == nullptr && document && LoadLookaheadDocument(*document) == SvgStatus::Ok &&
         document->lookahead)
         found = document->lookahead->ids.FindElementById(id);
     if (found != nullptr && found->kind == SvgElementKind::Gradient) {

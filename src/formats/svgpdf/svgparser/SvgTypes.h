@@ -478,6 +478,8 @@ struct SvgDocumentState
     /// The input, kept so that a lookahead parse can read it again.
     std::string recordedSource;
     bool hasRecordedSource = false;
+    /// A lookahead reads ahead in turn from the input its document kept.
+    const std::string* sharedSource = nullptr;
     /// Elements made by copies for use; bounds the work a hostile file can cause.
     size_t copiedElements = 0;
     int useDepth = 0;
