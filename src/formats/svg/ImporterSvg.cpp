@@ -1982,6 +1982,16 @@ void CQN_VeskObjectImporterSvg::RenderText(const SvgTextRun& run, std::string_vi
     }
 }
 
+void CQN_VeskObjectImporterSvg::BeginTextChunk()
+{
+    PushStyleCopy();
+}
+
+void CQN_VeskObjectImporterSvg::EndTextChunk()
+{
+    PopStyle();
+}
+
 double CQN_VeskObjectImporterSvg::AddText(double x, double y, std::u16string_view text)
 {
     if (text.empty() || styles_.empty() || CurrentGroup() == nullptr)

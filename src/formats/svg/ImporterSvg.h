@@ -139,6 +139,8 @@ private:
     }
     void EndPattern(double) override { EndPatternDef(); }
     void RenderText(const qnsvgparser::SvgTextRun& run, std::string_view text) override;
+    void BeginTextChunk() override;
+    void EndTextChunk() override;
     void RenderImage(const uint8_t* rgba, uint32_t pixelWidth, uint32_t pixelHeight, const qnsvgparser::SvgLength& x,
                      const qnsvgparser::SvgLength& y, const qnsvgparser::SvgLength& width,
                      const qnsvgparser::SvgLength& height, const qnsvgparser::SvgViewBox& aspect) override;

@@ -581,7 +581,7 @@ TEST(ImporterSvgShow, ClipPathsOfTextAndOverlappingShapesClipToTheirUnion)
     }
 }
 
-TEST(ImporterSvgShow, DISABLED_TextAfterATspanTakesTheTextsOwnStyleAgain)
+TEST(ImporterSvgShow, TextAfterATspanTakesTheTextsOwnStyleAgain)
 {
     FontSet fonts;
     if (!EnumerateSystemFonts(fonts) || fonts.FindFontByName(CQN_WideString("Liberation Sans")) == nullptr)
@@ -599,6 +599,24 @@ TEST(ImporterSvgShow, DISABLED_TextAfterATspanTakesTheTextsOwnStyleAgain)
     ASSERT_EQ(glyphs.size(), 3u);
     EXPECT_NEAR(glyphs[2]->GetBounds().Height(), glyphs[0]->GetBounds().Height(), 1.0) << "C keeps the tspan's size";
     ExpectDrawnAlike(text, "after-tspan", &fonts);
+
+    // A tspan inside another takes the outer one's fill; after both, the text's black holds.
+    const std::string nested = Svg("width=\"300\" height=\"100\"",
+                                   "<text x=\"10\" y=\"60\" font-family=\"Liberation Sans\" font-size=\"40\">"
+                                   "A<tspan fill=\"#f00\">B<tspan font-size=\"20\">C</tspan></tspan>D</text>");
+    design = importer.ImportFromMemory(nested.data(), nested.size(), ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(design, nullptr);
+    glyphs.clear();
+    Glyphs(*design, glyphs);
+    ASSERT_EQ(glyphs.size(), 4u);
+    const double red[] = {0, 1, 1, 0};
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        CQN_Color colour;
+        (void)glyphs[i]->GetFillColor(colour);
+        EXPECT_NEAR(colour.red, red[i], 1e-3) << "glyph " << i;
+    }
+    EXPECT_LT(glyphs[2]->GetBounds().Height(), 0.6 * glyphs[1]->GetBounds().Height()) << "C takes its own size";
+    ExpectDrawnAlike(nested, "nested-tspan", &fonts);
 }
 
 TEST(ImporterSvgShow, TextRunsFollowOneAnotherInTheirFace)

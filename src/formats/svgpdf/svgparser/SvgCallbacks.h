@@ -78,6 +78,10 @@ public:
     /// One run of a text element; a character without an absolute position
     /// continues where the previous one, of this run or an earlier one, ended.
     virtual void RenderText(const SvgTextRun& /*run*/, std::string_view /*text*/) {}
+    /// Around the style and runs of one chunk of a text element: what the
+    /// chunk's style sets ends with it, and the text's own style holds again.
+    virtual void BeginTextChunk() {}
+    virtual void EndTextChunk() {}
     /// Pixels are red, green, blue and straight (not premultiplied) alpha,
     /// top-down; the aspect holds the image's preserveAspectRatio flags.
     virtual void RenderImage(const uint8_t* /*rgba*/, uint32_t /*pixelWidth*/, uint32_t /*pixelHeight*/,

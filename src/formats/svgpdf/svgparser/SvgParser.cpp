@@ -208,8 +208,13 @@ SvgStatus StartTspan(ParseContext& c, const SvgAttributes&, SvgElement*& out)
         return SvgStatus::ParseError;
     auto chunk = NewSvgElement(SvgElementKind::Chunk, c.document);
     chunk->parent = text;
+    std::vector<std::unique_ptr<SvgElement>>& chunks = text->As<SvgTextData>()->chunks;
+    SvgChunkData& data = *chunk->As<SvgChunkData>();
+    data.index = static_cast<int>(chunks.size());
+    if (const SvgElement* around = c.Top().tspan)
+        data.enclosing = around->As<SvgChunkData>()->index;
     out = chunk.get();
-    text->As<SvgTextData>()->chunks.push_back(std::move(chunk));
+    chunks.push_back(std::move(chunk));
     c.Top().tspan = out;
     return SvgStatus::Ok;
 }
@@ -1267,7 +1272,6 @@ void CQN_SvgParser::RenderTextChunks(const SvgElement& element)
     bool started = false;
     for (size_t i = 0; i < text.chunks.size(); ++i) {
         const SvgElement& chunkElement = *text.chunks[i];
-        EmitStyle(chunkElement.style);
         const SvgChunkData& chunk = *chunkElement.As<SvgChunkData>();
         std::string characters;
         for (const char c : chunk.text) {
@@ -1289,6 +1293,15 @@ void CQN_SvgParser::RenderTextChunks(const SvgElement& element)
             tooLarge_ = true;
             return;
         }
+        // The chunk's style, over that of the tspans around it, holds for its
+        // characters only.
+        callbacks_->BeginTextChunk();
+        std::vector<const SvgElement*> styled{&chunkElement};
+        for (int k = chunk.enclosing; k >= 0 && static_cast<size_t>(k) < i;
+             k = text.chunks[static_cast<size_t>(k)]->As<SvgChunkData>()->enclosing)
+            styled.push_back(text.chunks[static_cast<size_t>(k)].get());
+        for (auto it = styled.rbegin(); it != styled.rend(); ++it)
+            EmitStyle((*it)->style);
         SvgTextRun run;
         SvgCharacterPositions own = chunk.positions;
         if (chunk.hasX && own.x.empty())
@@ -1308,6 +1321,7 @@ void CQN_SvgParser::RenderTextChunks(const SvgElement& element)
             started = true;
         }
         callbacks_->RenderText(run, characters);
+        callbacks_->EndTextChunk();
         first += count;
     }
 }

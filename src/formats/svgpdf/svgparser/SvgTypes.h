@@ -313,6 +313,10 @@ struct SvgChunkData
     bool hasX = false, hasY = false;
     SvgLength x{0, LengthUnit::Px, Orientation::Horizontal}, y{0, LengthUnit::Px, Orientation::Vertical};
     SvgCharacterPositions positions;
+    /// This chunk's place in its text's list, and that of the tspan around
+    /// it (-1 for none): a nested tspan takes the style of those around it.
+    int index = -1;
+    int enclosing = -1;
 };
 
 /// Where the characters of one run go. A character without an absolute x
