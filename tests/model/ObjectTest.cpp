@@ -383,6 +383,29 @@ TEST(Object, PensAndGradientsCountTheirChanges)
     EXPECT_TRUE(shape->thumbnail_stale);
 }
 
+// Switched off until groups pass a gradient fill on to their members: the
+// Fill & Stroke panel and the gradient dialog give the gradient to each
+// selected object, and a group or a text (a library shape, any typed text)
+// then draws and exports its members in their plain fill colour.
+TEST(Object, DISABLED_AGradientGivenToAGroupReachesItsMembers)
+{
+    CQN_VeskObjectGroup group;
+    auto* shape = Add(group, Box(0, 0, 1, 1));
+    CQN_VeskGradient gradient;
+    gradient.SetType(GradientType::Linear);
+    const CQN_VeskBounds box = group.GetBounds();
+    group.SetFillType(FillType::Gradient);
+    ASSERT_TRUE(group.SetGradient(&gradient, &box));
+
+    FillType type{};
+    shape->GetFillType(type);
+    EXPECT_EQ(type, FillType::Gradient);
+    ASSERT_TRUE(shape->side.Get().gradient_fill) << "the member draws a gradient fill with no gradient";
+    // Fitted to the one-inch box: through its middle, left edge to right edge.
+    EXPECT_EQ(shape->side.Get().gradient_fill->Displayed().start, (CQN_Point{0, 48}));
+    EXPECT_EQ(shape->side.Get().gradient_fill->Displayed().end, (CQN_Point{96, 48}));
+}
+
 TEST(Object, HitTests)
 {
     // A vertical line 0.5 units wide.

@@ -7,6 +7,7 @@
 #include "model/font/FontPreview.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
+#include "model/gradient/Gradient.h"
 #include "model/group/ObjectGroup.h"
 #include "model/object/DerivedBuilders.h"
 #include "model/object/ObjectShape.h"
@@ -793,6 +794,25 @@ TEST(TextTest, SelectionHighlightColourAndDrawing)
     const std::array<int, 3> filled = drawn(FillType::Color);
     EXPECT_EQ(filled[0], 255);
     EXPECT_LT(filled[2], 50) << "the red glyph lies over the highlight";
+}
+
+// Switched off until texts pass a gradient fill on to their glyphs: choosing
+// a gradient fill for a typed text leaves every letter in its plain colour,
+// on the mat and in an exported drawing.
+TEST(TextTest, DISABLED_AGradientFillReachesEveryGlyph)
+{
+    CQN_VeskObjectGroupText text;
+    TypeBoxText(text, "ab", 0.5, 0.25);
+    CQN_VeskGradient gradient;
+    const CQN_VeskBounds box = text.GetBounds();
+    text.SetFillType(FillType::Gradient);
+    ASSERT_TRUE(text.SetGradient(&gradient, &box));
+    for (int i = 0; i < text.GlyphCount(); ++i) {
+        FillType type{};
+        text.GlyphAt(i)->GetFillType(type);
+        EXPECT_EQ(type, FillType::Gradient) << i;
+        EXPECT_TRUE(text.GlyphAt(i)->side.Get().gradient_fill) << "glyph " << i << " has no gradient";
+    }
 }
 
 TEST(TextTest, AddingChildrenTypesGlyphs)
