@@ -406,6 +406,32 @@ TEST(Object, DISABLED_AGradientGivenToAGroupReachesItsMembers)
     EXPECT_EQ(shape->side.Get().gradient_fill->Displayed().end, (CQN_Point{96, 48}));
 }
 
+// Switched off until swapping fill and stroke on a group reads its members'
+// colours: the group's own colour fields are never shown or set, so a blue
+// member without an outline comes out grey filled with a grey outline.
+TEST(Object, DISABLED_SwappingFillAndStrokeOfAGroupSwapsItsMembers)
+{
+    CQN_VeskObjectGroup group;
+    auto* shape = Add(group, Box(0, 0, 1, 1));
+    const CQN_Color blue = CQN_Color::FromRgb(0, 0, 1);
+    shape->SetFillColor(blue);
+    shape->SetStrokeType(StrokeType::None);
+
+    group.SwapFillAndStroke();
+
+    FillType fill{};
+    StrokeType stroke{};
+    CQN_Color strokeColor;
+    shape->GetFillType(fill);
+    shape->GetStrokeType(stroke);
+    shape->GetStrokeColor(strokeColor);
+    EXPECT_EQ(fill, FillType::None) << "there was no outline to become the fill";
+    EXPECT_EQ(stroke, StrokeType::Color);
+    EXPECT_DOUBLE_EQ(strokeColor.red, 0);
+    EXPECT_DOUBLE_EQ(strokeColor.green, 0);
+    EXPECT_DOUBLE_EQ(strokeColor.blue, 1) << "the outline takes the member's blue fill";
+}
+
 TEST(Object, HitTests)
 {
     // A vertical line 0.5 units wide.
