@@ -383,53 +383,91 @@ TEST(Object, PensAndGradientsCountTheirChanges)
     EXPECT_TRUE(shape->thumbnail_stale);
 }
 
-// Switched off until groups pass a gradient fill on to their members: the
-// Fill & Stroke panel and the gradient dialog give the gradient to each
-// selected object, and a group or a text (a library shape, any typed text)
-// then draws and exports its members in their plain fill colour.
-TEST(Object, DISABLED_AGradientGivenToAGroupReachesItsMembers)
+// The Fill & Stroke panel and the gradient dialog give the gradient to each
+// selected object; a group (a library shape) holds no paths of its own, so
+// its members must take it, or they draw in their plain colour.
+TEST(Object, AGradientGivenToAGroupReachesItsMembers)
 {
-    CQN_VeskObjectGroup group;
-    auto* shape = Add(group, Box(0, 0, 1, 1));
+    CQN_VeskObjectGroup outer;
+    auto* group = Add(outer, std::make_unique<CQN_VeskObjectGroup>());
+    auto* left = Add(*group, Box(0, 0, 1, 1));
+    auto* right = Add(*group, Box(2, 0, 1, 1));
     CQN_VeskGradient gradient;
     gradient.SetType(GradientType::Linear);
-    const CQN_VeskBounds box = group.GetBounds();
-    group.SetFillType(FillType::Gradient);
-    ASSERT_TRUE(group.SetGradient(&gradient, &box));
+    const CQN_VeskBounds box = group->GetBounds();
+    group->SetFillType(FillType::Gradient);
+    ASSERT_TRUE(group->SetGradient(&gradient, &box));
 
-    FillType type{};
-    shape->GetFillType(type);
-    EXPECT_EQ(type, FillType::Gradient);
-    ASSERT_TRUE(shape->side.Get().gradient_fill) << "the member draws a gradient fill with no gradient";
-    // Fitted to the one-inch box: through its middle, left edge to right edge.
-    EXPECT_EQ(shape->side.Get().gradient_fill->Displayed().start, (CQN_Point{0, 48}));
-    EXPECT_EQ(shape->side.Get().gradient_fill->Displayed().end, (CQN_Point{96, 48}));
+    // One gradient across the whole three-inch group, not one per member:
+    // through its middle, from its left edge to its right edge.
+    for (CQN_VeskObjectShape* member : {left, right}) {
+        FillType type{};
+        member->GetFillType(type);
+        EXPECT_EQ(type, FillType::Gradient);
+        ASSERT_TRUE(member->side.Get().gradient_fill) << "the member draws a gradient fill with no gradient";
+        EXPECT_EQ(member->side.Get().gradient_fill->Displayed().start, (CQN_Point{0, 48}));
+        EXPECT_EQ(member->side.Get().gradient_fill->Displayed().end, (CQN_Point{288, 48}));
+    }
+
+    // The group, and the group holding it, answer the members' gradient, so
+    // the panel shows it and copying the outer group's look carries it.
+    CQN_VeskGradient* answered = nullptr;
+    EXPECT_EQ(outer.GetGradient(answered), int(CommonValue::Equal));
+    ASSERT_NE(answered, nullptr);
+    EXPECT_TRUE(answered->Equals(*left->side.Get().gradient_fill));
+    CQN_VeskObjectShape copy;
+    outer.CopyAttributesTo(copy, AttrFill);
+    ASSERT_TRUE(copy.side.Get().gradient_fill);
+    EXPECT_TRUE(copy.side.Get().gradient_fill->Equals(*left->side.Get().gradient_fill));
+
+    // A member without the gradient makes it mixed.
+    Add(*group, Box(4, 0, 1, 1));
+    EXPECT_EQ(group->GetGradient(answered), int(CommonValue::Mixed));
+
+    // No gradient takes it from every member.
+    EXPECT_FALSE(group->SetGradient(nullptr));
+    EXPECT_FALSE(left->side.Get().gradient_fill);
+    EXPECT_FALSE(right->side.Get().gradient_fill);
 }
 
-// Switched off until swapping fill and stroke on a group reads its members'
-// colours: the group's own colour fields are never shown or set, so a blue
-// member without an outline comes out grey filled with a grey outline.
-TEST(Object, DISABLED_SwappingFillAndStrokeOfAGroupSwapsItsMembers)
+// Swap Fill & Stroke works on the selected top-level objects, mostly groups
+// and texts, whose own colour fields are never shown: each member swaps its own.
+TEST(Object, SwappingFillAndStrokeOfAGroupSwapsItsMembers)
 {
     CQN_VeskObjectGroup group;
-    auto* shape = Add(group, Box(0, 0, 1, 1));
-    const CQN_Color blue = CQN_Color::FromRgb(0, 0, 1);
-    shape->SetFillColor(blue);
-    shape->SetStrokeType(StrokeType::None);
+    auto* filled = Add(group, Box(0, 0, 1, 1));
+    filled->SetFillColor(CQN_Color::FromRgb(0, 0, 1));
+    filled->SetStrokeType(StrokeType::None);
+    auto* outlined = Add(group, Box(2, 0, 1, 1));
+    outlined->SetFillType(FillType::None);
+    outlined->SetStrokeColor(CQN_Color::FromRgb(1, 0, 0));
 
     group.SwapFillAndStroke();
 
-    FillType fill{};
-    StrokeType stroke{};
-    CQN_Color strokeColor;
-    shape->GetFillType(fill);
-    shape->GetStrokeType(stroke);
-    shape->GetStrokeColor(strokeColor);
-    EXPECT_EQ(fill, FillType::None) << "there was no outline to become the fill";
-    EXPECT_EQ(stroke, StrokeType::Color);
-    EXPECT_DOUBLE_EQ(strokeColor.red, 0);
-    EXPECT_DOUBLE_EQ(strokeColor.green, 0);
-    EXPECT_DOUBLE_EQ(strokeColor.blue, 1) << "the outline takes the member's blue fill";
+    struct Case
+    {
+        CQN_VeskObjectShape* member;
+        FillType fill;
+        StrokeType stroke;
+        CQN_Color colour; // of whichever of the two is on
+    };
+    for (const Case& c : {Case{filled, FillType::None, StrokeType::Color, CQN_Color::FromRgb(0, 0, 1)},
+                          Case{outlined, FillType::Color, StrokeType::None, CQN_Color::FromRgb(1, 0, 0)}}) {
+        FillType fill{};
+        StrokeType stroke{};
+        CQN_Color colour;
+        c.member->GetFillType(fill);
+        c.member->GetStrokeType(stroke);
+        if (stroke == StrokeType::Color)
+            c.member->GetStrokeColor(colour);
+        else
+            c.member->GetFillColor(colour);
+        EXPECT_EQ(fill, c.fill);
+        EXPECT_EQ(stroke, c.stroke);
+        EXPECT_DOUBLE_EQ(colour.red, c.colour.red);
+        EXPECT_DOUBLE_EQ(colour.green, c.colour.green);
+        EXPECT_DOUBLE_EQ(colour.blue, c.colour.blue);
+    }
 }
 
 TEST(Object, HitTests)

@@ -796,10 +796,9 @@ TEST(TextTest, SelectionHighlightColourAndDrawing)
     EXPECT_LT(filled[2], 50) << "the red glyph lies over the highlight";
 }
 
-// Switched off until texts pass a gradient fill on to their glyphs: choosing
-// a gradient fill for a typed text leaves every letter in its plain colour,
-// on the mat and in an exported drawing.
-TEST(TextTest, DISABLED_AGradientFillReachesEveryGlyph)
+// A gradient fill or a swap of fill and stroke chosen for a typed text
+// reaches every letter, on the mat and in an exported drawing.
+TEST(TextTest, AGradientFillReachesEveryGlyph)
 {
     CQN_VeskObjectGroupText text;
     TypeBoxText(text, "ab", 0.5, 0.25);
@@ -812,6 +811,27 @@ TEST(TextTest, DISABLED_AGradientFillReachesEveryGlyph)
         text.GlyphAt(i)->GetFillType(type);
         EXPECT_EQ(type, FillType::Gradient) << i;
         EXPECT_TRUE(text.GlyphAt(i)->side.Get().gradient_fill) << "glyph " << i << " has no gradient";
+    }
+}
+
+TEST(TextTest, SwappingFillAndStrokeSwapsEveryGlyph)
+{
+    CQN_VeskObjectGroupText text;
+    TypeBoxText(text, "ab", 0.5, 0.25);
+    text.SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+    text.SetStrokeType(StrokeType::None);
+    text.SwapFillAndStroke();
+    for (int i = 0; i < text.GlyphCount(); ++i) {
+        FillType fill{};
+        StrokeType stroke{};
+        CQN_Color colour;
+        text.GlyphAt(i)->GetFillType(fill);
+        text.GlyphAt(i)->GetStrokeType(stroke);
+        text.GlyphAt(i)->GetStrokeColor(colour);
+        EXPECT_EQ(fill, FillType::None) << i;
+        EXPECT_EQ(stroke, StrokeType::Color) << i;
+        EXPECT_DOUBLE_EQ(colour.red, 1) << i;
+        EXPECT_DOUBLE_EQ(colour.green, 0) << i;
     }
 }
 

@@ -127,10 +127,14 @@ int CQN_VeskSelection::GetCommonGradient(const CQN_VeskGradient*& out) const
     mixed = false;
     if (objects.empty())
         return int(CommonValue::Empty);
-    const CQN_VeskGradient* first = objects.front()->side.Get().gradient_fill.get();
+    // A group or a text answers its members' gradient.
+    CQN_VeskGradient* first = nullptr;
+    const bool firstMixed = objects.front()->GetGradient(first) == int(CommonValue::Mixed);
     for (CQN_VeskObject* o : objects) {
-        const CQN_VeskGradient* g = o->side.Get().gradient_fill.get();
-        if ((g == nullptr) != (first == nullptr) || (g && !g->Equals(*first))) {
+        CQN_VeskGradient* g = nullptr;
+        const int answer = o->GetGradient(g);
+        if (firstMixed || answer == int(CommonValue::Mixed) || (g == nullptr) != (first == nullptr) ||
+            (g && !g->Equals(*first))) {
             mixed = true;
             return int(CommonValue::Mixed);
         }

@@ -1,4 +1,5 @@
 #include "model/group/ObjectGroupBase.h"
+#include "model/gradient/Gradient.h"
 #include "model/text/ObjectGroupText.h"
 
 namespace {
@@ -61,6 +62,35 @@ VESK_GROUP_GETTER(GetMiterLimit, double, Same<double>)
 VESK_GROUP_GETTER(GetCutStyle, CutStyle, Same<CutStyle>)
 
 #undef VESK_GROUP_GETTER
+
+int CQN_VeskObjectGroup_Base::GetGradient(CQN_VeskGradient*& out) const
+{
+    out = nullptr;
+    if (children.empty())
+        return int(CommonValue::Empty);
+    int status = int(CommonValue::Equal);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        CQN_VeskGradient* g = nullptr;
+        const int answer = children[i]->GetGradient(g);
+        if (i == 0) {
+            out = g;
+            if (answer == int(CommonValue::Mixed))
+                status = int(CommonValue::Mixed);
+        } else if (answer == int(CommonValue::Mixed) || (g == nullptr) != (out == nullptr) ||
+                   (g != nullptr && !g->Equals(*out))) {
+            status = int(CommonValue::Mixed);
+        }
+    }
+    return status;
+}
+
+bool CQN_VeskObjectGroup_Base::SetGradient(const CQN_VeskGradient* gradient, const CQN_VeskBounds* rect)
+{
+    bool any = false;
+    for (auto& c : children)
+        any = c->SetGradient(gradient, rect) || any;
+    return any;
+}
 
 void CQN_VeskObjectGroup_Base::SetFillColor(const CQN_Color& color)
 {

@@ -39,6 +39,18 @@ public:
         for (auto& c : children)
             c->SetStrokePen(pen);
     }
+    /// The first member's gradient; mixed when another member has none or
+    /// a different one.
+    int GetGradient(CQN_VeskGradient*& out) const override;
+    /// Every member takes the gradient, fitted to the same rectangle, so one
+    /// gradient runs across the whole group. True when any member took it.
+    bool SetGradient(const CQN_VeskGradient* gradient, const CQN_VeskBounds* rect = nullptr) override;
+    /// Every member swaps its own fill and stroke.
+    void SwapFillAndStroke() override
+    {
+        for (auto& c : children)
+            c->SwapFillAndStroke();
+    }
     int GetStrokeWidth(double& out) override;
     bool SetStrokeWidth(double width) override;
     int GetFillOpacity(double& out) override;

@@ -445,15 +445,15 @@ public:
     int GetStrokePen(Pen*& out) const;
     /// Copies the pen and its colour; null removes the pen only.
     virtual void SetStrokePen(const Pen* pen);
-    int GetGradient(CQN_VeskGradient*& out) const;
+    virtual int GetGradient(CQN_VeskGradient*& out) const;
     /// Copies the gradient, fitted to `rect` (units) when given, and answers
     /// true; null removes it and answers false. The fill type stays.
-    bool SetGradient(const CQN_VeskGradient* gradient, const CQN_VeskBounds* rect = nullptr);
+    virtual bool SetGradient(const CQN_VeskGradient* gradient, const CQN_VeskBounds* rect = nullptr);
     /// Hands four values (inches) to the gradient's points, marking the object
     /// modified; the members of a group each take them. Nothing without one.
     void AdjustGradient(double a, double b, double c, double d);
     /// The fill becomes the stroke colour and the stroke the fill colour.
-    void SwapFillAndStroke();
+    virtual void SwapFillAndStroke();
     virtual int GetStrokeWidth(double& out);
     virtual bool SetStrokeWidth(double width);
     virtual void ScaleStrokeWidth(double factor);

@@ -1,3 +1,4 @@
+#include "model/gradient/Gradient.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectPath.h"
@@ -171,8 +172,11 @@ void CQN_VeskObject::CopyContainerAttributesTo(CQN_VeskObject& target, unsigned 
         CQN_Color c;
         self->GetFillColor(c);
         target.SetFillColor(c);
+        // Through the getter: the members of a nested group hold the gradient.
+        CQN_VeskGradient* gradient = nullptr;
+        self->GetGradient(gradient);
         target.side.Set(&CQN_VeskObjectSide::gradient_fill,
-                        children.front()->side.Get().gradient_fill.Clone());
+                        gradient ? MakeRecord<CQN_VeskGradient>(*gradient) : nullptr);
         double o = 1;
         self->GetFillOpacity(o);
         target.SetFillOpacity(o);

@@ -4,7 +4,10 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "model/clipboard/ObjectClipboard.h"
+#include "model/gradient/Gradient.h"
+#include "model/group/ObjectGroup.h"
 #include "model/object/Object.h"
+#include "model/object/ObjectShape.h"
 #include "pathops/ObjectGrouping.h"
 #include "project/VskfFront.h"
 
@@ -173,6 +176,64 @@ TEST(SvgRoundTrip, StrokeWidthsSurviveCopyGroupSaveAndExport)
         for (const std::string& width : written)
             EXPECT_NE(text.str().find(width), std::string::npos) << dpi << " dpi: " << width;
     }
+}
+
+// A library shape is a group: a gradient chosen for it lies on its members,
+// across the whole group, and so reaches the project file and the export.
+TEST(SvgRoundTrip, AGroupsGradientFillSurvivesSaveReopenAndExport)
+{
+    CQN_VeskDocument document;
+    document.mat_wu = document.mat_hu = 12000;
+    CQN_VeskPage* page = document.AddNewPage();
+    ASSERT_NE(page, nullptr);
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    for (double x : {0.0, 2.0}) { // two one-inch squares, an inch apart
+        auto square = std::make_unique<CQN_VeskObjectShape>();
+        square->GetPathList().AddRect(x * 96, 0, (x + 1) * 96, 96);
+        square->UpdateVisualBounds();
+        (void)group->AddChild(std::move(square));
+    }
+    CQN_VeskGradient gradient;
+    gradient.SetType(GradientType::Linear);
+    gradient.ClearStops();
+    gradient.SetStop(0.0f, CQN_Color::FromRgb(0, 0, 0), 1.0f);
+    gradient.SetStop(1.0f, CQN_Color::FromRgb(1, 1, 1), 1.0f);
+    const CQN_VeskBounds box = group->GetBounds();
+    group->SetFillType(FillType::Gradient);
+    ASSERT_TRUE(group->SetGradient(&gradient, &box));
+    ASSERT_TRUE(page->AddObject(std::move(group)));
+
+    const std::string project = Temp("gradient-group.vdn6");
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(project), document, 0));
+    CQN_VeskDocument reopened;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(project), reopened, 0));
+    ASSERT_EQ(reopened.PageCount(), 1u);
+    const std::string exported = Temp("gradient-group.svg");
+    CQN_VeskExportOptions options;
+    options.dpi = 96;
+    CQN_VeskObjectExporterSvg exporter;
+    ASSERT_TRUE(exporter.Export(&reopened, reopened.GetPage(0), CQN_FilePath(exported), options));
+    std::ifstream in(exported);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("linearGradient"), std::string::npos) << text.str();
+
+    if (!Have("rsvg-convert") || !Have("convert"))
+        GTEST_SKIP() << "rsvg-convert or ImageMagick is not installed";
+    const std::string png = Temp("gradient-group.png");
+    ASSERT_EQ(std::system(("rsvg-convert -b white '" + exported + "' -o '" + png + "'").c_str()), 0);
+    const auto grey = [&](int x, int y) {
+        return std::atoi(RunCommand("convert '" + png + "' -format '%[fx:int(255*p{" + std::to_string(x) +
+                                    "," + std::to_string(y) + "}.g+0.5)]' info:")
+                             .c_str());
+    };
+    // Black at the group's left edge, white at its right: the left square
+    // holds the first third of the ramp, the right square the last.
+    EXPECT_LT(grey(4, 48), 30) << "the left square's left edge";
+    EXPECT_GT(grey(91, 48), 60) << "the left square's right edge";
+    EXPECT_LT(grey(91, 48), 110) << "the left square's right edge";
+    EXPECT_GT(grey(196, 48), 150) << "the right square's left edge";
+    EXPECT_GT(grey(284, 48), 225) << "the right square's right edge";
 }
 
 TEST(SvgRoundTrip, ExportWithoutAPageFails)
