@@ -407,7 +407,8 @@ public:
     void CopyRhinestoneLatticeTo(CQN_VeskObject& target) const;
     void CopyToolSettingsTo(CQN_VeskObject& target) const;
     void CopyDerivedSettingsTo(CQN_VeskObject& target) const { CopyToolSettingsTo(target); }
-    /// A new shape (a canvas with flag 1) holding copies of the effective paths.
+    /// A new plain shape holding copies of the effective paths, whatever the
+    /// kind flag (a canvas would neither draw nor cut paths of its own).
     [[nodiscard]] virtual std::unique_ptr<CQN_VeskObject> ConvertToShapeCopy(unsigned kindFlag = 0,
                                                                              unsigned pathSelection = 0) const;
     /// Null for every object but groups.

@@ -253,8 +253,9 @@ void CQN_VeskObject::SetPathList(const CQN_VeskPathList* list, unsigned flags)
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskObject::ConvertToShapeCopy(unsigned kindFlag, unsigned pathSelection) const
 {
-    // The canvas kind belongs to the mat templates; until it is built here
-    // every copy is a plain shape.
+    // Flag 1 asks for a canvas, but a canvas is a group: it draws and cuts
+    // its members only, so copied paths of its own would vanish from the mat
+    // and the cut. Every copy is a plain shape.
     (void)kindFlag;
     auto shape = std::make_unique<CQN_VeskObjectShape>();
     auto* self = const_cast<CQN_VeskObject*>(this);
