@@ -644,6 +644,39 @@ TEST(Object, AttributeCopyWithoutAPenStroke)
     EXPECT_DOUBLE_EQ(width, 4);
 }
 
+// Split, crop, trace, pierce and line fill give their pieces the source's
+// look: fill, stroke and its line geometry, opacities and the cut style. The
+// weld, the tool and the clip mode say what the source is in the cut and
+// stay the piece's own.
+TEST(Object, AnAppearanceCopyGivesTheLookNotTheCutGrouping)
+{
+    auto leaf = Box(0, 0, 1, 1);
+    CQN_VeskObjectGroup group;
+    CQN_VeskObjectShape* member = Add(group, Box(0, 0, 1, 1));
+    for (CQN_VeskObjectShape* source : {leaf.get(), member}) {
+        source->SetFillColor(CQN_Color::FromRgb(0, 1, 0));
+        (void)source->SetFillOpacity(0.5);
+        source->SetLineCap(StrokeCap::Round);
+        source->SetCutStyle(CutStyle::Draw);
+    }
+    leaf->SetWeld(true);
+    leaf->SetTool(3);
+    group.SetWeld(true);
+    group.SetTool(3);
+    for (CQN_VeskObject* source :
+         {static_cast<CQN_VeskObject*>(leaf.get()), static_cast<CQN_VeskObject*>(&group)}) {
+        CQN_VeskObjectShape piece;
+        source->CopyAppearanceTo(piece);
+        const char* what = source == &group ? "from a group" : "from a shape";
+        EXPECT_DOUBLE_EQ(piece.fill_color.green, 1) << what;
+        EXPECT_DOUBLE_EQ(piece.fill_alpha, 0.5) << what;
+        EXPECT_EQ(piece.stroke_cap, StrokeCap::Round) << what;
+        EXPECT_EQ(piece.cutdraw_type, CutStyle::Draw) << what;
+        EXPECT_FALSE(piece.weld) << what;
+        EXPECT_EQ(piece.tool, 0) << what;
+    }
+}
+
 TEST(Object, FillingAnAreaWithCopies)
 {
     auto one = Box(5, 5, 1, 1);

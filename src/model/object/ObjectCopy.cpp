@@ -6,6 +6,14 @@
 
 #include <cmath>
 
+namespace {
+
+/// Beside the attribute flags: the look alone, without the weld, tool and
+/// clip mode that every attribute copy carries.
+constexpr unsigned kLookOnly = 0x80000000u;
+
+} // namespace
+
 std::unique_ptr<CQN_VeskObject> CQN_VeskObject::NewInstance() const
 {
     return std::make_unique<CQN_VeskObject>();
@@ -149,12 +157,15 @@ void CQN_VeskObject::CopyLeafAttributesTo(CQN_VeskObject& target, unsigned flags
         target.style = style;
         target.MarkModified();
     }
-    target.SetWeld(weld);
+    if (!(flags & kLookOnly))
+        target.SetWeld(weld);
     target.SetCutStyle(cutdraw_type);
-    target.SetClip(clip);
+    if (!(flags & kLookOnly))
+        target.SetClip(clip);
     target.SetFillRule(fill_rule);
     target.SetBlendMode(blend_mode);
-    target.SetTool(tool);
+    if (!(flags & kLookOnly))
+        target.SetTool(tool);
     if (flags & AttrStroke)
         CopyStrokeDash(*this, target);
     CopyDerivedRecords(*this, target, flags & (AttrRhinestone | AttrLattice | AttrLineFill | AttrPierce | AttrFill));
@@ -216,9 +227,11 @@ void CQN_VeskObject::CopyContainerAttributesTo(CQN_VeskObject& target, unsigned 
     CutStyle cs{};
     self->GetCutStyle(cs);
     target.SetCutStyle(cs);
-    target.SetWeld(weld);
-    target.SetTool(tool);
-    target.SetClip(clip);
+    if (!(flags & kLookOnly)) {
+        target.SetWeld(weld);
+        target.SetTool(tool);
+        target.SetClip(clip);
+    }
     const CQN_VeskObject& first = *children.front();
     if (flags & AttrStroke)
         CopyStrokeDash(first, target);
@@ -227,7 +240,12 @@ void CQN_VeskObject::CopyContainerAttributesTo(CQN_VeskObject& target, unsigned 
 
 void CQN_VeskObject::CopyAppearanceTo(CQN_VeskObject& target) const
 {
-    CopyAttributesTo(target, AttrFill | AttrStroke);
+    // How the object looks and is cut, not what it is: the target keeps its
+    // own weld, tool, clip mode and source file.
+    if (HasChildren())
+        CopyContainerAttributesTo(target, AttrFill | AttrStroke | kLookOnly);
+    else
+        CopyLeafAttributesTo(target, AttrFill | AttrStroke | kLookOnly);
 }
 
 void CQN_VeskObject::CopyRhinestoneLatticeTo(CQN_VeskObject& target) const

@@ -45,7 +45,9 @@ bool CQN_VeskObjectDash::BuildFromObject(CQN_VeskObject* source)
     cutdraw_type = source->cutdraw_type;
     cmpreset = source->cmpreset.Clone();
     source->CopyAppearanceTo(*this);
+    // The dashes stand in for the source in the cut.
     tool = source->tool;
+    weld = source->weld;
     MergeZIds(source);
     MergeZ2Ids(source);
     return true;
