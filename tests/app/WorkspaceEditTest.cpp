@@ -60,6 +60,7 @@ class EditTest : public WorkspaceFixture
 TEST_F(EditTest, EachPasteLandsAQuarterInchFurtherAndInPlacePastesOnTheCopy)
 {
     CQN_VeskObject* square = AddSquare(2, 3);
+    square->name = CQN_WideString("Square"); // an unnamed object is pasted unnamed
     Run(Command::Copy);
     ASSERT_TRUE(window->IsCommandEnabled(Id(Command::Paste)));
     for (const double offset : {0.25, 0.5, 0.75}) {

@@ -79,6 +79,19 @@ TEST(ObjectClipboard, CopyKeepsTheMatPlaceAndOffsetPastesStepAndCount)
     EXPECT_FALSE(clipboard.PasteInto(nullptr, false));
 }
 
+TEST(ObjectClipboard, AnUnnamedObjectIsPastedUnnamed)
+{
+    CQN_VeskObjectShape shape;
+    shape.GetPathList().AddRect(0, 0, 96, 96);
+    ObjectClipboard clipboard;
+    const std::vector<CQN_VeskObject*> selection{&shape};
+    ASSERT_TRUE(clipboard.CopySelection(&selection, 0, 0, 1, 1));
+    FakePage page;
+    ASSERT_TRUE(clipboard.PasteInto(&page, true));
+    ASSERT_EQ(page.root.GetChildCount(), 1u);
+    EXPECT_TRUE(page.root.GetChild(0)->name.IsEmpty()) << page.root.GetChild(0)->name.ToUtf8String();
+}
+
 #include "model/group/ObjectCanvas.h"
 
 TEST(ObjectCanvas, SettingsTurnBackTheOldAngleAndSetTheBackground)

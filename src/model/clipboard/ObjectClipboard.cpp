@@ -45,7 +45,11 @@ bool ObjectClipboard::PasteInto(CQN_VeskPasteTarget* target, bool offset, FontSe
             auto clone = object->Clone(CloneGeometry, AttrAll);
             clone->ApplyIdentity(0);
             clone->RebuildDerived(0);
-            clone->name = CQN_WideString(clone->name.Str() + CQN_WideString(fmt::format(" ({})", paste_count)).Str());
+            // An unnamed object stays unnamed, so that its row goes on showing
+            // its text or its kind rather than a bare number.
+            if (!clone->name.IsEmpty())
+                clone->name = CQN_WideString(clone->name.Str() +
+                                             CQN_WideString(fmt::format(" ({})", paste_count)).Str());
             CQN_VeskObject* added = target->AddObject(std::move(clone));
             if (added == nullptr)
                 continue;
