@@ -465,6 +465,40 @@ TEST_F(Undo, TypedAndDeletedRunsOfATextReplayToTheirPlaces)
     }
 }
 
+// Swap Fill & Stroke and the other appearance commands record the selected
+// objects; a text's letters carry their own fill and stroke, and undo and
+// redo must give those back too.
+TEST_F(Undo, AnAppearanceStepOnATextReplaysItsLettersLook)
+{
+    CQN_VeskPage* page = doc->AddNewPage();
+    auto made = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*made, "ab", 0.5, 0.25);
+    CQN_VeskObjectGroupText* text = made.get();
+    ASSERT_TRUE(page->AddObject(std::move(made)));
+    text->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+    text->SetStrokeType(StrokeType::None);
+    page->GetSelection().Clear();
+    page->GetSelection().Add(text);
+    Step(0, [&](CQN_UndoAction_Vesk& a) {
+        page->GetSelection().AddAppearanceUndoItems(&a);
+        text->SwapFillAndStroke();
+    });
+    const auto expectLetters = [&](FillType fill, StrokeType stroke, const char* what) {
+        for (int i = 0; i < text->GlyphCount(); ++i) {
+            const CQN_VeskObjectGlyph* g = text->GlyphAt(i);
+            EXPECT_EQ(g->fill_type, fill) << what << " " << i;
+            EXPECT_EQ(g->stroke_type, stroke) << what << " " << i;
+            EXPECT_DOUBLE_EQ((fill == FillType::Color ? g->fill_color : g->stroke_color).red, 1)
+                << what << " " << i;
+        }
+    };
+    expectLetters(FillType::None, StrokeType::Color, "swapped");
+    ASSERT_TRUE(undo.Undo());
+    expectLetters(FillType::Color, StrokeType::None, "undone");
+    ASSERT_TRUE(undo.Redo());
+    expectLetters(FillType::None, StrokeType::Color, "redone");
+}
+
 TEST_F(Undo, EditsSpanningLinesComeBackExactly)
 {
     // Everything the user sees of a text: each glyph's place, turn, line and

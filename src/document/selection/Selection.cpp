@@ -586,14 +586,22 @@ void CQN_VeskSelection::AddAppearanceUndoItems(CQN_UndoAction_Vesk* action)
     if (!action)
         return;
     // A group's members carry their own appearance (a group hands its
-    // stones to them), so each gets an item too; a text's letters follow
-    // the text's own item.
+    // stones to them), so each gets an item too. A text's letters follow the
+    // text's own item for its stones and lattice, but carry their own fill
+    // and stroke, which a step may change on each letter.
     const auto add = [action](CQN_VeskObject& o, const auto& self) -> void {
         action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_EditObjectAppearance>(o, 0));
-        if (IsGroupLikeKind(o.kind))
+        if (IsGroupLikeKind(o.kind)) {
             for (const auto& c : o.Children())
                 if (c != nullptr)
                     self(*c, self);
+        } else if (o.kind == ObjectKind::Text) {
+            for (const auto& letter : o.Children())
+                if (letter != nullptr)
+                    for (AppearancePart part : {AppearancePart::Fill, AppearancePart::Stroke})
+                        action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_EditObjectAppearance>(
+                            *letter, int(part)));
+        }
     };
     for (CQN_VeskObject* o : objects)
         add(*o, add);
