@@ -61,6 +61,27 @@ TEST(CsvSource, EmptyCellsKeepTheirColumns)
     EXPECT_EQ(Values(csv, 2), (std::vector<std::string>{"Name", "Ann"}));
 }
 
+// A spreadsheet's CSV quotes a cell that holds the separator, a quote or a
+// line break; the rows are those any CSV reader gives.
+TEST(CsvSource, DISABLED_QuotedCellsKeepTheirSeparatorsQuotesAndLineBreaks)
+{
+    const CQN_FilePath file = WriteTemp(
+        "quoted.csv",
+        "\xEF\xBB\xBFName,City\r\n\"Smith, John\",\"He said \"\"hi\"\"\"\r\nAnn,\"Os\nlo\"\r\nBob,Bern");
+    CQN_CsvTable table;
+    ASSERT_TRUE(table.LoadSummary(file, CQN_CsvOptions{}));
+    ASSERT_TRUE(table.LoadRows(CQN_CsvOptions{}));
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& row : table.rows) {
+        rows.emplace_back();
+        for (const CQN_WideString& cell : row)
+            rows.back().push_back(cell.ToUtf8String());
+    }
+    EXPECT_EQ(rows,
+              (std::vector<std::vector<std::string>>{
+                  {"Name", "City"}, {"Smith, John", "He said \"hi\""}, {"Ann", "Os\nlo"}, {"Bob", "Bern"}}));
+}
+
 TEST(CsvSource, TheSampleShowsTheFirstCellsFromTheStart)
 {
     const CQN_FilePath people = WriteTemp("sample.csv", "Name,City\nAnn,Rome\nBob,Oslo\n");
@@ -511,6 +532,40 @@ TEST_F(SetObjectText, AContourCutTextKeepsItsShadowOnEveryNewCharacter)
         EXPECT_EQ(text.GlyphAt(i)->style, ObjectStyle::Shadow) << i;
         EXPECT_EQ(text.GlyphAt(i)->shadow_type, ShadowType::Rounded) << i;
         EXPECT_DOUBLE_EQ(text.GlyphAt(i)->shadow_size, 0.25) << i;
+    }
+}
+
+// Max Width narrows the characters of a wider value until the line fits the
+// stored width; Stretch Width spaces a narrower one out to it. Either way the
+// text ends at the stored width.
+TEST_F(SetObjectText, DISABLED_SizingBringsTheLineToTheStoredWidth)
+{
+    struct Case
+    {
+        const char* value;
+        int mode;
+        double stored;
+    };
+    for (const Case& c : {Case{"ABCD", 2, 2.0}, Case{"ABC", 3, 3.0}}) {
+        SCOPED_TRACE(c.value);
+        CQN_VeskObjectGroupText fitted;
+        textfixtures::TypeText(fitted, font, "AB");
+        fitted.side.Set(&CQN_VeskObjectSide::template_use_size, true);
+        fitted.side.Set(&CQN_VeskObjectSide::template_width_mode, c.mode);
+        fitted.side.Set(&CQN_VeskObjectSide::template_width, c.stored);
+        CQN_VeskObjectGroupText plain;
+        textfixtures::TypeText(plain, font, c.value);
+        const double lineWidth = plain.GetLineLength(plain.GlyphAt(0)->line);
+        CQN_VeskTemplateDataSourceCode code;
+        code.code = CQN_WideString(c.value);
+        ASSERT_TRUE(code.ApplyToObject(fitted));
+        double w = 0, h = 0;
+        fitted.GetSize(w, h);
+        EXPECT_NEAR(w, c.stored, 0.02);
+        if (c.mode == 2) {
+            // f = (D + B) / B with D the shortfall and B the line's length.
+            EXPECT_NEAR(fitted.GlyphAt(0)->font_width, c.stored / lineWidth, 0.05);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "model/font/FontSet.h"
 #include "model/group/ObjectGroup.h"
 #include "panels/FontPackagePictures.h"
+#include "ui/core/Keys.h"
 
 #include <filesystem>
 
@@ -296,4 +297,23 @@ TEST_F(MonogramDialogTest, APackageFontShowsItsOwnPictureInTheFontList)
     }
     EXPECT_EQ(longest, 20);
     EXPECT_GE(packages.reads, 1);
+}
+
+// A width typed into the frame's box and confirmed with Enter makes the
+// monogram of that width, as the box shows it.
+TEST_F(MonogramDialogTest, DISABLED_AWidthTypedAndConfirmedWithEnterIsTheWidthAdded)
+{
+    D dialog(host, *frameLibrary_, *textLibrary_, context_);
+    const int result = Run(dialog, [&](CQN_DialogDriver&, CQN_DialogDriver& frame, CQN_DialogDriver&) {
+        dialog.FramePane().SelectFrame(Mine(*frameLibrary_, "Wide"));
+        EXPECT_TRUE(frame.ClearText(F::WidthBox));
+        EXPECT_TRUE(frame.Type(F::WidthBox, "1"));
+        EXPECT_NEAR(dialog.Settings().frameWidth, 1.0, 1e-6) << "the typed width is taken as it is typed";
+        EXPECT_TRUE(frame.PressKey(F::WidthBox, kKeyReturn));
+    });
+    EXPECT_EQ(result, kIdOk);
+    ASSERT_EQ(Page().root->GetChildCount(), 1u);
+    const CQN_VeskBounds b = InchBounds(*Page().root->Children()[0]);
+    // 1 inch of frame and its outline; the design's own 2 inches are far wider.
+    EXPECT_LT(b.x1 - b.x0, 1.2);
 }
