@@ -8,6 +8,8 @@
 #include "document/Document.h"
 #include "document/datasource/DataSources.h"
 
+#include "imaging/codecs/Png.h"
+#include "model/image/ObjectImage.h"
 #include "model/text/ObjectGroupText.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +197,27 @@ TEST(CsvSource, ImagePathsKeepShortFoldersAndTheRoot)
              {"{drive}\\data\\a.png", "/data/a.png"},
          })
         EXPECT_EQ(csv.ResolvePath(CQN_WideString(cell)).GetPathUtf8(), path) << cell;
+}
+
+// An image cell names the picture the linked image takes.
+TEST(CsvSource, DISABLED_AnImageCellGivesTheImageItsPicture)
+{
+    const std::vector<std::uint8_t> grey(4 * 4 * 3, 128);
+    CQN_FilePath small, large;
+    small.SetToTempFolder();
+    small.AppendComponent("cell-old.png");
+    large.SetToTempFolder();
+    large.AppendComponent("cell-new.png");
+    ASSERT_TRUE(PngWriteToFile(2, 2, 24, grey.data(), small.GetPathUtf8()));
+    ASSERT_TRUE(PngWriteToFile(4, 4, 24, grey.data(), large.GetPathUtf8()));
+    const CQN_FilePath file = WriteTemp("pictures.csv", large.GetPathUtf8() + "\n");
+    CQN_VeskTemplateDataSourceCsv csv;
+    csv.data_type = CQN_VeskTemplateDataSourceCsv::DataType::Image;
+    ASSERT_TRUE(csv.AttachFile(file));
+    CQN_VeskObjectImage image;
+    ASSERT_TRUE(image.LoadFromFile(small));
+    ASSERT_TRUE(csv.ApplyToObject(image));
+    EXPECT_EQ(image.pixel_width, 4);
 }
 
 TEST(CodeSource, TrailingNumbersCountExactly)
