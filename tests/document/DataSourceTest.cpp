@@ -200,7 +200,7 @@ TEST(CsvSource, ImagePathsKeepShortFoldersAndTheRoot)
 }
 
 // An image cell names the picture the linked image takes.
-TEST(CsvSource, DISABLED_AnImageCellGivesTheImageItsPicture)
+TEST(CsvSource, AnImageCellGivesTheImageItsPicture)
 {
     const std::vector<std::uint8_t> grey(4 * 4 * 3, 128);
     CQN_FilePath small, large;

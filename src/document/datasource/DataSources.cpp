@@ -2,6 +2,7 @@
 
 #include "document/TreeUtil.h"
 
+#include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
 
 #include "foundation/color/Color.h"
@@ -600,12 +601,6 @@ bool CQN_VeskTemplateDataSourceDate::ReadXml(const CQN_XmlNode& e)
 // ---------------------------------------------------------------------------
 // CSV
 
-std::function<bool(CQN_VeskObject&, const CQN_FilePath&)>& ImageFileReplacer()
-{
-    static std::function<bool(CQN_VeskObject&, const CQN_FilePath&)> replacer;
-    return replacer;
-}
-
 namespace {
 
 constexpr const char* kSeparators[] = {"custom", "c", "s", "t"};
@@ -870,8 +865,8 @@ bool CQN_VeskTemplateDataSourceCsv::ApplyToObject(CQN_VeskObject& object)
     case DataType::Image:
         if (const CQN_FilePath path = ResolvePath(value);
             !path.IsEmpty() && path.Exists() && object.kind == ObjectKind::Image)
-            if (const auto& replace = ImageFileReplacer())
-                (void)replace(object, path);
+            // A file that does not decode leaves the picture as it was.
+            (void)static_cast<CQN_VeskObjectImage&>(object).ReplaceImageFile(path);
         break;
     }
     FitObject(object);

@@ -92,11 +92,6 @@ public:
     std::function<CQN_VeskDate()> now;
 };
 
-/// Gives an image object its picture from a file; the image kind of the
-/// model fills it when the program registers its services. Empty: image
-/// cells leave the pictures as they are.
-std::function<bool(CQN_VeskObject&, const CQN_FilePath&)>& ImageFileReplacer();
-
 /// Cells of a CSV file, one per use, walking down a column or along a row.
 class CQN_VeskTemplateDataSourceCsv : public CQN_VeskTemplateDataSource
 {
