@@ -559,35 +559,42 @@ TEST_F(SetObjectText, AContourCutTextKeepsItsShadowOnEveryNewCharacter)
 }
 
 // Max Width narrows the characters of a wider value until the line fits the
-// stored width; Stretch Width spaces a narrower one out to it. Either way the
-// text ends at the stored width.
-TEST_F(SetObjectText, DISABLED_SizingBringsTheLineToTheStoredWidth)
+// stored width, Keep Width until it fits the old line; Stretch Width spaces a
+// narrower one out. Expected values come from the font's own metrics
+// (LiberationSans-Regular, 2048 units to the em, one inch to the em here):
+// advances A 1366, B 1366, C 1479, D 1479; marks from x 4 (A) to x 1258 (B),
+// 1401 (C) and 1381 (D) of their glyphs. "AB" shows 2620 wide, "ABC" 4129 and
+// "ABCD" 5588 with advances summing to 5690. The factor of a narrowed line is
+// (D + B) / B with D its shortfall and B its advances; a spaced line takes
+// the shortfall on the advances before its last glyph.
+TEST_F(SetObjectText, SizingBringsTheLineToTheStoredWidth)
 {
     struct Case
     {
         const char* value;
         int mode;
-        double stored;
+        double stored, width, charWidth, spacing;
     };
-    for (const Case& c : {Case{"ABCD", 2, 2.0}, Case{"ABC", 3, 3.0}}) {
-        SCOPED_TRACE(c.value);
+    for (const Case& c : {
+             Case{"ABCD", 2, 2.0, 2.0, (4096.0 - 5588 + 5690) / 5690, (4096.0 - 5588 + 5690) / 5690},
+             Case{"ABC", 3, 3.0, 3.0, 1.0, (2732.0 + 6144 - 4129) / 2732},
+             Case{"ABCD", 1, 3.0, 2620.0 / 2048, (2620.0 - 5588 + 5690) / 5690, (2620.0 - 5588 + 5690) / 5690},
+         }) {
+        SCOPED_TRACE(c.value + std::string(" mode ") + std::to_string(c.mode));
         CQN_VeskObjectGroupText fitted;
         textfixtures::TypeText(fitted, font, "AB");
         fitted.side.Set(&CQN_VeskObjectSide::template_use_size, true);
         fitted.side.Set(&CQN_VeskObjectSide::template_width_mode, c.mode);
         fitted.side.Set(&CQN_VeskObjectSide::template_width, c.stored);
-        CQN_VeskObjectGroupText plain;
-        textfixtures::TypeText(plain, font, c.value);
-        const double lineWidth = plain.GetLineLength(plain.GlyphAt(0)->line);
         CQN_VeskTemplateDataSourceCode code;
         code.code = CQN_WideString(c.value);
         ASSERT_TRUE(code.ApplyToObject(fitted));
         double w = 0, h = 0;
         fitted.GetSize(w, h);
-        EXPECT_NEAR(w, c.stored, 0.02);
-        if (c.mode == 2) {
-            // f = (D + B) / B with D the shortfall and B the line's length.
-            EXPECT_NEAR(fitted.GlyphAt(0)->font_width, c.stored / lineWidth, 0.05);
+        EXPECT_NEAR(w, c.width, 0.005);
+        for (int i = 0; i < fitted.GlyphCount(); ++i) {
+            EXPECT_NEAR(fitted.GlyphAt(i)->font_width, c.charWidth, 1e-4) << i;
+            EXPECT_NEAR(fitted.GlyphAt(i)->font_tracking, c.spacing, 1e-4) << i;
         }
     }
 }

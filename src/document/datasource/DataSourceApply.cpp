@@ -226,26 +226,44 @@ void CQN_VeskTemplateDataSource::FitObject(CQN_VeskObject& object)
     }
 
     if (text) {
-        int line = 0, count = 0;
-        (void)text->GetWidestLine(line, count);
-        double A = 0, L = 0;
+        // The widest line, measured as it shows: from the left of its first
+        // mark to the right of its last one (internal units).
+        int line = 0, seen = 0;
+        double ink = 0;
+        for (int i = 0; i < text->GlyphCount(); ++i) {
+            const int l = text->GlyphAt(i)->line;
+            if (l == seen)
+                continue;
+            seen = l;
+            if (const double width = text->GetLineInkWidth(l); line == 0 || width > ink) {
+                line = l;
+                ink = width;
+            }
+        }
+        // A: its advances, L: the last one, P: the advances before the last
+        // without their spacing factors (all internal units).
+        double A = 0, L = 0, P = 0, natural = 0;
         int n = 0;
         for (int i = 0; i < text->GlyphCount(); ++i) {
             const CQN_VeskObjectGlyph* g = text->GlyphAt(i);
-            if (g->line != line)
+            if (g->line != line || g->IsNewline())
                 continue;
-            A += g->advance_width * UnitsPerInch;
+            P += natural;
             L = g->advance_width * UnitsPerInch;
+            A += L;
+            natural = g->font_tracking != 0 ? L / g->font_tracking : L;
             ++n;
         }
         const double B = text->GetLineLength(line) * UnitsPerInch;
-        const double lineWidth = (A + B - L) / UnitsPerInch;
-        const double D = (W - lineWidth) * UnitsPerInch;
+        const double D = W * UnitsPerInch - ink;
         bool factors = false;
         if (D > 0 && grow && n > 0) {
-            (void)text->SetTextTracking(((A - L) + D) / n / 100 + 1, true);
+            // Spacing scales every advance; those before the last glyph take
+            // up the shortfall.
+            if (P > 0)
+                (void)text->SetTextTracking(((A - L) + D) / P, true);
             factors = true;
-        } else if (D < 0 && shrink && B != 0) {
+        } else if (D < 0 && shrink && B > 0 && D + B > 0) {
             const double f = (D + B) / B;
             (void)text->SetGlyphWidth(f, 0, true);
             (void)text->SetTextTracking(f, true);

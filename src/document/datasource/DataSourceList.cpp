@@ -68,8 +68,9 @@ void CQN_VeskTemplateDataSource::TakeSnapshot(CQN_VeskObject& object)
     object.GetPosition(object_x, object_y);
     object.GetSize(object_width, object_height);
     first_line_width = 0;
-    if (const auto* text = dynamic_cast<const CQN_VeskObjectGroupText*>(&object); text && text->GlyphCount() > 0)
-        first_line_width = text->GetLineLength(text->GlyphAt(0)->line);
+    // Measured as the sizing measures the new text's lines.
+    if (auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(&object); text && text->GlyphCount() > 0)
+        first_line_width = text->GetLineInkWidth(text->GlyphAt(0)->line) / UnitsPerInch;
 }
 
 // ---------------------------------------------------------------------------
