@@ -159,6 +159,8 @@ bool CQN_VeskMonogramPane_Frame::LoadControls()
     thickness_.SetInputMode(EditInputMode::UnsignedDecimal);
     thickness_.precision = 2;
     thickness_.AddSpinArrows(0.1, 1000, 5);
+    for (CQN_ControlEditBoxMeasure* box : {&width_, &height_, &thickness_})
+        box->valueEvent.Connect([this](CQN_ControlEditBox* stepped) { (void)OnControlNotify(0, stepped); });
     return true;
 }
 
@@ -234,14 +236,21 @@ bool CQN_VeskMonogramPane_Frame::OnCommand(int id, const CQN_CommandInfo& info)
         dialog_.Settings().frameColor = color_.GetColor();
         dialog_.UpdatePreview();
         return true;
+    case WidthBox:
+    case HeightBox:
+    case Thickness:
+        if (info.code == CommandCode::TextChanged)
+            return OnControlNotify(0, info.sender);
+        return false;
     default: return false;
     }
 }
 
 bool CQN_VeskMonogramPane_Frame::OnControlNotify(int code, CQN_Control* sender)
 {
-    if (code != kNotifyFocusLost)
-        return false;
+    // A value counts as it is typed, so Enter and OK take it; the box itself
+    // is corrected only once the typing ends.
+    const bool typing = code != kNotifyFocusLost;
     CQN_VeskMonogramSettings& s = dialog_.Settings();
     double value = 0;
     if (sender == &width_ || sender == &height_) {
@@ -254,7 +263,8 @@ bool CQN_VeskMonogramPane_Frame::OnControlNotify(int code, CQN_Control* sender)
             return true;
         const double inches = value / unitFactor_;
         if (inches <= 0) {
-            box.SetDouble(size * unitFactor_, 0, 2, true);
+            if (!typing)
+                box.SetDouble(size * unitFactor_, 0, 2, true);
             return true;
         }
         size = inches;
@@ -276,7 +286,7 @@ bool CQN_VeskMonogramPane_Frame::OnControlNotify(int code, CQN_Control* sender)
         if (!ReadNumber(thickness_, value))
             return true;
         const double clamped = std::clamp(value, 0.1, 200.0);
-        if (clamped != value)
+        if (clamped != value && !typing)
             thickness_.SetDouble(clamped, 0, 2, true);
         s.thickness = clamped / 100;
         dialog_.GeneratePreview();
@@ -397,6 +407,7 @@ bool CQN_VeskMonogramPane_Text::LoadControls()
         box->SetInputMode(EditInputMode::SignedDecimal);
         box->precision = 2;
         box->AddSpinArrows(-99999, 99999, 5);
+        box->valueEvent.Connect([this](CQN_ControlEditBox* stepped) { (void)OnControlNotify(0, stepped); });
     }
     centerLabel_.Show(false);
     centerScale_.Show(false);
@@ -420,13 +431,13 @@ void CQN_VeskMonogramPane_Text::ShowValues()
     SelectText(ChildTitled(dialog_.TextLibrary().GetDefaultFolder(), u"HG3"));
 }
 
-bool CQN_VeskMonogramPane_Text::ReadPercent(CQN_ControlEditBoxMeasure& box, double& factor)
+bool CQN_VeskMonogramPane_Text::ReadPercent(CQN_ControlEditBoxMeasure& box, double& factor, bool correct)
 {
     double value = 0;
     if (!ReadNumber(box, value))
         return false;
     const double clamped = std::clamp(value, 0.1, 200.0);
-    if (clamped != value)
+    if (clamped != value && correct)
         box.SetDouble(clamped, 0, 2, true);
     factor = clamped / 100;
     return true;
@@ -469,9 +480,15 @@ bool CQN_VeskMonogramPane_Text::OnCommand(int id, const CQN_CommandInfo& info)
     case Letter3:
     case Letter4:
     case NameBox:
-        // Initials and the name show as they are typed.
+    case TextWidth:
+    case TextHeight:
+    case Tracking:
+    case LetterWidth:
+    case LetterHeight:
+    case CenterScale:
+        // Values show as they are typed.
         if (info.code == CommandCode::TextChanged)
-            return OnControlNotify(kNotifyFocusLost, info.sender);
+            return OnControlNotify(0, info.sender);
         return false;
     default: return false;
     }
@@ -479,8 +496,10 @@ bool CQN_VeskMonogramPane_Text::OnCommand(int id, const CQN_CommandInfo& info)
 
 bool CQN_VeskMonogramPane_Text::OnControlNotify(int code, CQN_Control* sender)
 {
-    if (code != kNotifyFocusLost || sender == nullptr)
+    if (sender == nullptr)
         return false;
+    // A percentage is corrected in its box only once the typing ends.
+    const bool typing = code != kNotifyFocusLost;
     CQN_VeskMonogramSettings& s = dialog_.Settings();
     for (int k = 0; k < 4; ++k)
         if (sender == letters_[k]) {
@@ -502,7 +521,7 @@ bool CQN_VeskMonogramPane_Text::OnControlNotify(int code, CQN_Control* sender)
         auto& box = isWidth ? textWidth_ : textHeight_;
         auto& other = isWidth ? textHeight_ : textWidth_;
         double factor = 0;
-        if (ReadPercent(box, factor)) {
+        if (ReadPercent(box, factor, !typing)) {
             (isWidth ? s.textWidth : s.textHeight) = factor;
             if (MonogramKeepRatio::text) {
                 (isWidth ? s.textHeight : s.textWidth) = factor;
@@ -517,7 +536,7 @@ bool CQN_VeskMonogramPane_Text::OnControlNotify(int code, CQN_Control* sender)
         {&centerScale_, &s.centerScale}};
     for (const auto& [box, field] : factors)
         if (sender == box) {
-            if (ReadPercent(*box, *field))
+            if (ReadPercent(*box, *field, !typing))
                 dialog_.GeneratePreview();
             return true;
         }

@@ -171,9 +171,9 @@ protected:
     [[nodiscard]] CQN_VeskMyLibraryManager_Monogram& Library() const override;
 
 private:
-    /// A typed percentage of one of the boxes, clamped to 0.1 ... 200 and
-    /// written back corrected; false when the box holds no number.
-    static bool ReadPercent(CQN_ControlEditBoxMeasure& box, double& factor);
+    /// A typed percentage of one of the boxes, clamped to 0.1 ... 200 and,
+    /// when asked, written back corrected; false when the box holds no number.
+    static bool ReadPercent(CQN_ControlEditBoxMeasure& box, double& factor, bool correct = true);
 
     int letterCount_ = 0;
     std::vector<FontRecord*> fonts_;

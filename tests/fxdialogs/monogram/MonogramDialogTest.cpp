@@ -301,7 +301,7 @@ TEST_F(MonogramDialogTest, APackageFontShowsItsOwnPictureInTheFontList)
 
 // A width typed into the frame's box and confirmed with Enter makes the
 // monogram of that width, as the box shows it.
-TEST_F(MonogramDialogTest, DISABLED_AWidthTypedAndConfirmedWithEnterIsTheWidthAdded)
+TEST_F(MonogramDialogTest, AWidthTypedAndConfirmedWithEnterIsTheWidthAdded)
 {
     D dialog(host, *frameLibrary_, *textLibrary_, context_);
     const int result = Run(dialog, [&](CQN_DialogDriver&, CQN_DialogDriver& frame, CQN_DialogDriver&) {
@@ -316,4 +316,33 @@ TEST_F(MonogramDialogTest, DISABLED_AWidthTypedAndConfirmedWithEnterIsTheWidthAd
     const CQN_VeskBounds b = InchBounds(*Page().root->Children()[0]);
     // 1 inch of frame and its outline; the design's own 2 inches are far wider.
     EXPECT_LT(b.x1 - b.x0, 1.2);
+}
+
+// A value counts while it is typed, but its box is corrected only once the
+// user leaves it: a width passing through 0 on the way to 0.5 and a
+// percentage past its limit stay as typed, and Enter takes them.
+TEST_F(MonogramDialogTest, TypedValuesCountBeforeTheirBoxIsCorrected)
+{
+    D dialog(host, *frameLibrary_, *textLibrary_, context_);
+    const int result = Run(dialog, [&](CQN_DialogDriver&, CQN_DialogDriver& frame, CQN_DialogDriver& text) {
+        EXPECT_TRUE(frame.ClearText(F::WidthBox));
+        EXPECT_TRUE(frame.Type(F::WidthBox, "0.5"));
+        EXPECT_NEAR(dialog.Settings().frameWidth, 0.5, 1e-9);
+        EXPECT_EQ(frame.Text(F::WidthBox).ToUtf8String().rfind("0.5", 0), 0u) << frame.Text(F::WidthBox).ToUtf8String();
+        EXPECT_TRUE(frame.ClearText(F::Thickness));
+        EXPECT_TRUE(frame.Type(F::Thickness, "300"));
+        EXPECT_NEAR(dialog.Settings().thickness, 2.0, 1e-9);
+        EXPECT_EQ(frame.Text(F::Thickness).ToUtf8String().rfind("300", 0), 0u) << frame.Text(F::Thickness).ToUtf8String();
+
+        EXPECT_TRUE(dialog.TabControl().SelectTab(1));
+        EXPECT_TRUE(text.ClearText(T::Tracking));
+        EXPECT_TRUE(text.Type(T::Tracking, "50"));
+        EXPECT_NEAR(dialog.Settings().tracking, 0.5, 1e-9);
+        EXPECT_TRUE(text.ClearText(T::TextWidth));
+        EXPECT_TRUE(text.Type(T::TextWidth, "80"));
+        EXPECT_TRUE(text.PressKey(T::TextWidth, kKeyReturn));
+    });
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_NEAR(dialog.Settings().textWidth, 0.8, 1e-9);
+    EXPECT_EQ(Page().root->GetChildCount(), 1u);
 }
