@@ -65,13 +65,14 @@ TEST(CsvSource, EmptyCellsKeepTheirColumns)
 
 // A spreadsheet's CSV quotes a cell that holds the separator, a quote or a
 // line break; the rows are those any CSV reader gives.
-TEST(CsvSource, DISABLED_QuotedCellsKeepTheirSeparatorsQuotesAndLineBreaks)
+TEST(CsvSource, QuotedCellsKeepTheirSeparatorsQuotesAndLineBreaks)
 {
     const CQN_FilePath file = WriteTemp(
         "quoted.csv",
         "\xEF\xBB\xBFName,City\r\n\"Smith, John\",\"He said \"\"hi\"\"\"\r\nAnn,\"Os\nlo\"\r\nBob,Bern");
     CQN_CsvTable table;
     ASSERT_TRUE(table.LoadSummary(file, CQN_CsvOptions{}));
+    EXPECT_EQ(table.row_count, 4) << "the summary, which the dialog shows, counts the same rows";
     ASSERT_TRUE(table.LoadRows(CQN_CsvOptions{}));
     std::vector<std::vector<std::string>> rows;
     for (const auto& row : table.rows) {
@@ -153,15 +154,17 @@ TEST(CsvSource, SeparatorsQuotesColoursAndCase)
              {"a;b;c", "", 2, {"a", "b", "c"}},
              {"a\t\tb", "", 3, {"a", "", "b"}},
              {"a; b;;c", "; ", 0, {"a", "b", "c"}},
-             {"\"x,y\",z", "", 1, {"\"x", "y\"", "z"}},
+             {"\"x,y\",z", "", 1, {"x,y", "z"}},
+             {"\"ab\"cd,\"\",\"a\"\"\"", "", 1, {"abcd", "", "a\""}},
              {"abc", "", 0, {"abc"}},
          }) {
         CQN_VeskTemplateDataSourceCsv csv;
         csv.separator_choice = choice;
         csv.custom_separator = CQN_WideString(separator);
         std::vector<std::string> got;
-        for (const CQN_WideString& c :
-             CQN_CsvTable::SplitLine(CQN_WideString(line).View(), csv.GetCsvOptions().separator))
+        const auto records = CQN_CsvTable::SplitRecords(CQN_WideString(line).View(), csv.GetCsvOptions().separator);
+        ASSERT_EQ(records.size(), 1u) << line;
+        for (const CQN_WideString& c : records.front())
             got.push_back(c.ToUtf8String());
         EXPECT_EQ(got, cells) << line;
     }

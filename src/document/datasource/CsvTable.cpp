@@ -11,9 +11,9 @@
 
 namespace {
 
-/// The file as lines: UTF-8 when valid, else Windows-1252; a run of CR and LF
-/// is one line end, so blank lines disappear.
-std::optional<std::vector<std::u16string>> ReadLines(const CQN_FilePath& path)
+/// The file's text: UTF-8 when valid (a byte-order mark dropped), else
+/// Windows-1252.
+std::optional<std::u16string> ReadText(const CQN_FilePath& path)
 {
     if (path.IsEmpty())
         return std::nullopt;
@@ -21,28 +21,12 @@ std::optional<std::vector<std::u16string>> ReadLines(const CQN_FilePath& path)
     if (!data)
         return std::nullopt;
     std::string_view bytes(reinterpret_cast<const char*>(data->data()), data->size());
-    std::u16string text;
     if (IsValidUtf8(bytes)) {
         if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
             bytes.remove_prefix(3);
-        text = CQN_WideString::FromUtf8(bytes).View();
-    } else {
-        text = AnsiToUtf16(bytes);
+        return std::u16string(CQN_WideString::FromUtf8(bytes).View());
     }
-    std::vector<std::u16string> lines;
-    std::u16string line;
-    for (char16_t c : text) {
-        if (c == u'\r' || c == u'\n') {
-            if (!line.empty())
-                lines.push_back(std::move(line));
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(std::move(line));
-    return lines;
+    return AnsiToUtf16(bytes);
 }
 
 bool KeepsEmptyCells(const CQN_WideString& separator)
@@ -53,38 +37,65 @@ bool KeepsEmptyCells(const CQN_WideString& separator)
 
 } // namespace
 
-std::vector<CQN_WideString> CQN_CsvTable::SplitLine(std::u16string_view line, const CQN_WideString& separator)
+std::vector<std::vector<CQN_WideString>> CQN_CsvTable::SplitRecords(std::u16string_view text,
+                                                                   const CQN_WideString& separator)
 {
-    std::vector<CQN_WideString> cells;
     const std::u16string_view delimiters = separator.View();
-    if (delimiters.empty()) {
-        cells.emplace_back(std::u16string(line));
-        return cells;
-    }
-    if (KeepsEmptyCells(separator)) {
-        // One delimiter, and an empty cell keeps its column.
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t at = line.find(delimiters.front(), start);
-            cells.emplace_back(std::u16string(line.substr(start, at == std::u16string_view::npos ? at : at - start)));
-            if (at == std::u16string_view::npos)
-                break;
-            start = at + 1;
+    // With ",", ";" or a tab one delimiter ends one cell, so an empty cell
+    // keeps its column; every character of a custom separator splits and a
+    // run of them counts once.
+    const bool keepsEmpty = KeepsEmptyCells(separator);
+    std::vector<std::vector<CQN_WideString>> records;
+    std::vector<CQN_WideString> cells;
+    std::u16string cell;
+    bool inRecord = false;   // the line holds a character
+    bool cellStarted = false; // the cell holds a character or was quoted
+    const auto endCell = [&] {
+        if (keepsEmpty || cellStarted)
+            cells.emplace_back(std::move(cell));
+        cell.clear();
+        cellStarted = false;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            // A run of line ends is one, so blank lines disappear.
+            if (inRecord) {
+                endCell();
+                records.push_back(std::move(cells));
+                cells.clear();
+                inRecord = false;
+            }
+            continue;
         }
-        return cells;
+        inRecord = true;
+        if (!delimiters.empty() && delimiters.find(c) != std::u16string_view::npos) {
+            endCell();
+        } else if (c == u'"' && !cellStarted && !delimiters.empty()) {
+            // A quoted cell runs to its closing quote: separators and line
+            // ends inside it are text, and a doubled quote is one quote.
+            cellStarted = true;
+            for (++i; i < text.size(); ++i) {
+                if (text[i] == u'"') {
+                    if (i + 1 < text.size() && text[i + 1] == u'"') {
+                        cell += u'"';
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+                cell += text[i];
+            }
+        } else {
+            cell += c;
+            cellStarted = true;
+        }
     }
-    // A custom separator: every character of it splits, runs count once.
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && delimiters.find(line[i]) != std::u16string_view::npos)
-            ++i;
-        const std::size_t start = i;
-        while (i < line.size() && delimiters.find(line[i]) == std::u16string_view::npos)
-            ++i;
-        if (i > start)
-            cells.emplace_back(std::u16string(line.substr(start, i - start)));
+    if (inRecord) {
+        endCell();
+        records.push_back(std::move(cells));
     }
-    return cells;
+    return records;
 }
 
 void CQN_CsvTable::ClearSummary()
@@ -105,12 +116,11 @@ bool CQN_CsvTable::LoadSummary(const CQN_FilePath& file, const CQN_CsvOptions& o
     path = CQN_FilePath();
     ClearSummary();
     separator = options.separator;
-    const auto lines = ReadLines(file);
-    if (!lines)
+    const auto text = ReadText(file);
+    if (!text)
         return false;
     std::int32_t n = 0;
-    for (const std::u16string& line : *lines) {
-        const std::vector<CQN_WideString> cells = SplitLine(line, separator);
+    for (const std::vector<CQN_WideString>& cells : SplitRecords(*text, separator)) {
         for (std::size_t k = 0; k < 3 && k < cells.size(); ++k) {
             if (!summary_columns[k])
                 summary_columns[k].emplace();
@@ -135,11 +145,10 @@ bool CQN_CsvTable::LoadRows(const CQN_CsvOptions& options)
     if (path.IsEmpty())
         return false;
     separator = options.separator;
-    const auto lines = ReadLines(path);
-    if (!lines)
+    const auto text = ReadText(path);
+    if (!text)
         return false;
-    for (const std::u16string& line : *lines) {
-        std::vector<CQN_WideString> cells = SplitLine(line, separator);
+    for (std::vector<CQN_WideString>& cells : SplitRecords(*text, separator)) {
         if (!cells.empty())
             rows.push_back(std::move(cells));
     }

@@ -42,8 +42,10 @@ public:
     void ClearSummary();
     void ClearRows();
 
-    /// Splits one line by the separator's rules.
-    static std::vector<CQN_WideString> SplitLine(std::u16string_view line, const CQN_WideString& separator);
+    /// Splits a file's text into its lines and their cells by the
+    /// separator's rules; a line of separators only is a line without cells.
+    static std::vector<std::vector<CQN_WideString>> SplitRecords(std::u16string_view text,
+                                                                 const CQN_WideString& separator);
 
     CQN_WideString separator = CQN_WideString(",");
     std::array<std::optional<std::vector<CQN_WideString>>, 3> summary_rows;
