@@ -11,6 +11,7 @@
 #include "formats/svgimport/OutsideRenderer.h"
 #include "imaging/Image.h"
 #include "imaging/codecs/Png.h"
+#include "model/group/ObjectGroup.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
@@ -448,3 +449,33 @@ TEST_F(SvgExport, APictureInATileIsMovedWithItAndClippedByIt)
     }
     EXPECT_EQ(ReadText(folder / "a.svg_T03.svg").find("<image"), std::string::npos);
 }
+
+namespace {
+
+// "Selection only" writes what the user selected: a selected group (a bar
+// code, a grouped design) with all its shapes, and nothing unselected.
+TEST_F(SvgExport, SelectionOnlyWritesTheShapesOfASelectedGroup)
+{
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    ASSERT_TRUE(group->AddChild(MakeRect(1, 1, 1, 1)));
+    ASSERT_TRUE(group->AddChild(MakeRect(3, 1, 1, 1)));
+    CQN_VeskObject* selected = group.get();
+    ASSERT_TRUE(page->AddObject(std::move(group)));
+    Add(6, 6, 1, 1);
+    selected->SetSelected(true, false);
+    options.units = 0;
+    options.dpi = 96;
+    options.selectionOnly = true;
+    const std::string text = Export();
+    size_t paths = 0;
+    for (size_t at = text.find("<path"); at != std::string::npos; at = text.find("<path", at + 1))
+        ++paths;
+    EXPECT_EQ(paths, 2u) << text;
+    // From 1 to 4 inches across, at 96 user units to the inch.
+    const Box box = PathBox(text);
+    EXPECT_NEAR(box.x0, 96, 1e-6);
+    EXPECT_NEAR(box.x1, 384, 1e-6);
+    EXPECT_NEAR(box.y1, 192, 1e-6);
+}
+
+} // namespace
