@@ -213,12 +213,26 @@ void CQN_VeskPath::RecomputeBounds()
     for (const auto& n : nodes_)
         if (!n.IsControl())
             curveBox_.Include(n.x, n.y);
+    // A cubic lies within the hull of its four points. When all four lie well
+    // inside the anchors' box (by far more than the rounding of the extremes'
+    // evaluation) its own box cannot widen this one, and is not computed.
+    const double reach = std::max({std::fabs(curveBox_.x0), std::fabs(curveBox_.y0), std::fabs(curveBox_.x1),
+                                   std::fabs(curveBox_.y1)});
+    const double margin = reach * 1e-9;
+    const bool shortcut = reach < kCurveBoxLimit;
+    const double lowX = curveBox_.x0 + margin, highX = curveBox_.x1 - margin;
+    const double lowY = curveBox_.y0 + margin, highY = curveBox_.y1 - margin;
+    const auto inside = [&](const CQN_VeskPathNode& n) {
+        return n.x > lowX && n.x < highX && n.y > lowY && n.y < highY;
+    };
     ForEachSegment(nodes_, [&](std::size_t a, std::size_t, bool cubic) {
-        if (cubic) {
-            const auto box = vd::pathmath::Box(CubicAt(nodes_, a, false));
-            curveBox_.Include(box.x0, box.y0);
-            curveBox_.Include(box.x1, box.y1);
-        }
+        if (!cubic)
+            return;
+        if (shortcut && inside(nodes_[a]) && inside(nodes_[a + 1]) && inside(nodes_[a + 2]) && inside(nodes_[a + 3]))
+            return;
+        const auto box = vd::pathmath::Box(CubicAt(nodes_, a, false));
+        curveBox_.Include(box.x0, box.y0);
+        curveBox_.Include(box.x1, box.y1);
     });
 }
 

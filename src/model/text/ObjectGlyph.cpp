@@ -155,6 +155,16 @@ void CQN_VeskObjectGlyph::ApplyMatrix(const CQN_Matrix& matrix, unsigned flags)
         side.Get().gradient_fill->ApplyMatrix(matrix, flags);
 }
 
+void CQN_VeskObjectGlyph::StorePlacement(const CQN_Matrix& matrix)
+{
+    if (!matrix.IsIdentity()) {
+        MarkModified();
+        transform = transform * matrix;
+    }
+    if (side.Get().gradient_fill)
+        side.Get().gradient_fill->ApplyMatrix(matrix, TransformStore | TransformNoParentBounds);
+}
+
 void CQN_VeskObjectGlyph::ConcatMatrix(const CQN_Matrix& matrix, unsigned /*flags*/)
 {
     if (!matrix.IsIdentity())
@@ -618,13 +628,18 @@ void CQN_VeskObjectGlyph::SetExtraOffset(double x, double y)
 
 void CQN_VeskObjectGlyph::ResetPlacement()
 {
+    ResetPlacementMatrices();
+    TransformOutlines();
+}
+
+void CQN_VeskObjectGlyph::ResetPlacementMatrices()
+{
     transform = transform_glypho;
     transform_stage1.SetIdentity();
     transform_stage3.SetIdentity();
     transform_stage4.SetIdentity();
     const double v = font_size != 0 ? em * font_voffset / font_size : 0;
     transform_stage1 = Scaling(font_width, 1) * Translation(0, -v);
-    TransformOutlines();
 }
 
 bool CQN_VeskObjectGlyph::SameOutline(const CQN_VeskObjectGlyph* other) const

@@ -97,6 +97,16 @@ public:
     void SetExtraOffset(double x, double y);
     /// Back to the placement of the last build, before an arc or path layout.
     void ResetPlacement();
+    /// The matrices of ResetPlacement, the outline left where it stands: for a
+    /// layout that places the glyph once it has its final matrices.
+    void ResetPlacementMatrices();
+    /// What ApplyMatrix with TransformStore and TransformNoParentBounds does
+    /// to the matrices, the outline left where it stands until the glyph is
+    /// placed again (PlaceOutline or a text's ReapplyTransform): a layout that
+    /// moves a glyph several times places its outline once.
+    void StorePlacement(const CQN_Matrix& matrix);
+    /// The outline under the glyph's matrices, as TransformStore places it.
+    void PlaceOutline() { TransformOutlines(); }
     [[nodiscard]] bool SameOutline(const CQN_VeskObjectGlyph* other) const;
     /// -1 first half, +1 second half, 0 outside the highlight box; inches.
     [[nodiscard]] int HitSide(double x, double y) const;

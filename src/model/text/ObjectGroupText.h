@@ -131,6 +131,10 @@ public:
     [[nodiscard]] double GetLinesHeight(int first, int last, unsigned flags) const;
     [[nodiscard]] double GetLineInkWidth(int line);
     virtual void ApplyLineSpacing(int firstLine);
+    /// True when Justify and ApplyLineSpacing read only the glyphs' metrics
+    /// and matrices, never their outlines, before placing them: typing then
+    /// leaves the placing of the glyphs it moves to them.
+    [[nodiscard]] virtual bool LaysOutByMatrices() const;
     int GetSelectionLineMetrics(int line, GlyphLineMetrics& outside, GlyphLineMetrics& inside) const;
     int GetLineInfo(int line, TextLineInfo& info) const;
     /// Every line's measures in one pass, indexed by line number (entries of

@@ -7,7 +7,8 @@
 namespace {
 
 // Turns a glyph about its baseline centre by phi (radians, clockwise on the
-// mat) and puts that centre at p.
+// mat) and puts that centre at p; the layout's ReapplyTransform places the
+// outline.
 void PlaceGlyph(CQN_VeskObjectGlyph& g, double phi, CQN_Point p)
 {
     const double bx = g.advance_width * 96.0 / 2;
@@ -16,7 +17,7 @@ void PlaceGlyph(CQN_VeskObjectGlyph& g, double phi, CQN_Point p)
     const double s = std::sin(phi);
     const CQN_Matrix m = CQN_Matrix(1, 0, 0, 1, -bx, -by) * CQN_Matrix(c, s, -s, c, 0, 0) *
                          CQN_Matrix(1, 0, 0, 1, p.x, p.y);
-    g.ApplyMatrix(m, TransformStore | TransformNoParentBounds);
+    g.StorePlacement(m);
     g.rotation_angle = phi * 180.0 / std::numbers::pi;
 }
 
@@ -82,8 +83,7 @@ void CQN_VeskObjectGroupTextArch::ApplyLineSpacing(int /*firstLine*/)
         for (int i = info.first; i < GlyphCount() && GlyphAt(i)->line == line; ++i) {
             CQN_VeskObjectGlyph* glyph = GlyphAt(i);
             const double y = baseline - (glyph->ascent + glyph->font_voffset) * 96.0;
-            glyph->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, 0, y - glyph->PlacementY()),
-                               TransformStore | TransformNoParentBounds);
+            glyph->StorePlacement(CQN_Matrix(1, 0, 0, 1, 0, y - glyph->PlacementY()));
         }
     };
     const double g = 96.0 * line_spacing;
@@ -254,7 +254,7 @@ void CQN_VeskObjectGroupTextArch::LayoutOnCircle(bool outside)
         double run = 0;
         for (int i = first; i < first + count; ++i) {
             CQN_VeskObjectGlyph* g = GlyphAt(i);
-            g->ResetPlacement();
+            g->ResetPlacementMatrices();
             const double advance = g->IsNewline() ? 0 : g->advance_width * 96.0;
             const double phi = start + (run + advance / 2) / rl + turn;
             PlaceGlyph(*g, phi, CQN_Point(centre.x + rl * std::sin(phi), centre.y - rl * std::cos(phi)));

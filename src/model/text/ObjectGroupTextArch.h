@@ -32,6 +32,8 @@ public:
     bool SetJustification(TextJustification value) override;
     void Justify() override;
     void ApplyLineSpacing(int firstLine) override;
+    /// Each layout of the arc starts every glyph from its built placement.
+    [[nodiscard]] bool LaysOutByMatrices() const override { return true; }
     /// The glyphs go in at the cursor as one run and the arc is laid out
     /// once for all of them.
     bool InsertGlyphs(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs) override;

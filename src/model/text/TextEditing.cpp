@@ -18,6 +18,17 @@ void MoveGlyph(CQN_VeskObjectGlyph* g, double dx, double dy)
     g->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, dx * 96.0, dy * 96.0), TransformStore | TransformNoParentBounds);
 }
 
+// The same move, the outline placed later: by a caller that moves the glyph
+// again before anything reads where it stands.
+// Answers whether it moved.
+bool MovePlacement(CQN_VeskObjectGlyph* g, double dx, double dy)
+{
+    if (dx == 0 && dy == 0)
+        return false;
+    g->StorePlacement(CQN_Matrix(1, 0, 0, 1, dx * 96.0, dy * 96.0));
+    return true;
+}
+
 // The leading edge of a glyph's highlight box: its left edge, or for a
 // vertical glyph its top edge resized to one em and centred.
 void LeadingEdge(const CQN_VeskObjectGlyph& g, double& x0, double& y0, double& x1, double& y1, bool trailing)
@@ -497,17 +508,23 @@ bool CQN_VeskObjectGroupText::TypeText(std::vector<std::unique_ptr<CQN_VeskObjec
     int newlines = 0;
     CQN_VeskObjectGlyph* lastNewline = nullptr;
     const bool putBack = (flags & TextTypeFlags::PutBack) != 0;
+    // A glyph's moves change its matrices; its outline is placed once after
+    // them, or by the layout.
+    const bool placeMoved = !LaysOutByMatrices();
     for (const std::unique_ptr<CQN_VeskObjectGlyph>& glyph : glyphs) {
         double ascentBefore = glyph->ascent;
+        bool moved = false;
         if (putBack) {
             // Back to the placement it was built with, then placed as typed.
             glyph->parent = this;
-            MoveGlyph(glyph.get(), (glyph->transform_glypho.m[2][0] - glyph->PlacementX()) / 96.0,
-                      (glyph->transform_glypho.m[2][1] - glyph->PlacementY()) / 96.0);
+            moved = MovePlacement(glyph.get(), (glyph->transform_glypho.m[2][0] - glyph->PlacementX()) / 96.0,
+                                  (glyph->transform_glypho.m[2][1] - glyph->PlacementY()) / 96.0);
         } else {
             ascentBefore = TakeAppearance(*glyph);
         }
-        MoveGlyph(glyph.get(), x, -ascentBefore);
+        moved = MovePlacement(glyph.get(), x, -ascentBefore) || moved;
+        if (moved && placeMoved)
+            glyph->PlaceOutline();
         glyph->line = line;
         if ((flags & TextTypeFlags::RequestedSizes) != 0 && glyph->requested_size != 1.0)
             glyph->SetFontSize(glyph->requested_size, false);
@@ -523,7 +540,8 @@ bool CQN_VeskObjectGroupText::TypeText(std::vector<std::unique_ptr<CQN_VeskObjec
     for (int i = s; i < GlyphCount(); ++i) {
         CQN_VeskObjectGlyph* g = GlyphAt(i);
         const bool onStartLine = g->line == startLine;
-        MoveGlyph(g, onStartLine ? x - startX : 0, newlines * tallestAfter);
+        if (MovePlacement(g, onStartLine ? x - startX : 0, newlines * tallestAfter) && placeMoved)
+            g->PlaceOutline();
         g->line += newlines;
     }
     const int count = int(glyphs.size());

@@ -104,6 +104,12 @@ bool CQN_VeskObjectGroupText::SetJustification(TextJustification value)
     return true;
 }
 
+bool CQN_VeskObjectGroupText::LaysOutByMatrices() const
+{
+    // Only the other alignments measure the lines by their outlines.
+    return text_kind == TextKind::Plain && justification == TextJustification::Left;
+}
+
 void CQN_VeskObjectGroupText::Justify()
 {
     if (GlyphCount() == 0)
