@@ -135,6 +135,9 @@ public:
     /// and matrices, never their outlines, before placing them: typing then
     /// leaves the placing of the glyphs it moves to them.
     [[nodiscard]] virtual bool LaysOutByMatrices() const;
+    /// After typing: the alignment, the line spacing from the first line and
+    /// the text's transform on every glyph.
+    virtual void LayOutTyped();
     int GetSelectionLineMetrics(int line, GlyphLineMetrics& outside, GlyphLineMetrics& inside) const;
     int GetLineInfo(int line, TextLineInfo& info) const;
     /// Every line's measures in one pass, indexed by line number (entries of

@@ -58,6 +58,19 @@ void CQN_VeskObjectGroupTextArch::Justify()
     LayoutArch();
 }
 
+void CQN_VeskObjectGroupTextArch::LayOutTyped()
+{
+    // On the circle the alignment and the spacing are one layout, which
+    // starts every glyph from its built placement: a second would give what
+    // the first gave. The straight type only spaces its lines.
+    if (arch_type != ArchType::Other) {
+        LayoutArch();
+        return;
+    }
+    ApplyLineSpacing(1);
+    ReapplyTransform();
+}
+
 void CQN_VeskObjectGroupTextArch::ApplyLineSpacing(int /*firstLine*/)
 {
     if (GlyphCount() == 0)

@@ -34,6 +34,8 @@ public:
     void ApplyLineSpacing(int firstLine) override;
     /// Each layout of the arc starts every glyph from its built placement.
     [[nodiscard]] bool LaysOutByMatrices() const override { return true; }
+    /// One layout of the arc: its alignment and its line spacing are one.
+    void LayOutTyped() override;
     /// The glyphs go in at the cursor as one run and the arc is laid out
     /// once for all of them.
     bool InsertGlyphs(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs) override;

@@ -465,9 +465,7 @@ bool CQN_VeskObjectGroupText::TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> gly
         for (int i = s + 1; i < GlyphCount() && GlyphAt(i)->line == line; ++i)
             MoveGlyph(GlyphAt(i), placed->advance_width, 0);
     }
-    Justify();
-    ApplyLineSpacing(1);
-    ReapplyTransform();
+    LayOutTyped();
     BuildTakenDecorations(*placed);
     MoveDecorationsWithGlyphs(places);
 
@@ -557,9 +555,7 @@ bool CQN_VeskObjectGroupText::TypeText(std::vector<std::unique_ptr<CQN_VeskObjec
     cursor = selection_end = s + count;
     MarkModified();
 
-    Justify();
-    ApplyLineSpacing(1);
-    ReapplyTransform();
+    LayOutTyped();
     for (CQN_VeskObjectGlyph* glyph : typed)
         BuildTakenDecorations(*glyph);
     MoveDecorationsWithGlyphs(places);

@@ -110,6 +110,13 @@ bool CQN_VeskObjectGroupText::LaysOutByMatrices() const
     return text_kind == TextKind::Plain && justification == TextJustification::Left;
 }
 
+void CQN_VeskObjectGroupText::LayOutTyped()
+{
+    Justify();
+    ApplyLineSpacing(1);
+    ReapplyTransform();
+}
+
 void CQN_VeskObjectGroupText::Justify()
 {
     if (GlyphCount() == 0)
