@@ -55,6 +55,38 @@ TEST(Path, CurveBoxIsExactWhileNodeBoxHoldsTheControls)
     EXPECT_DOUBLE_EQ(p.GetBounds().x1, 96.0);
 }
 
+TEST(Path, CurveInsideTheOutlineWidensTheBoxOnlyWhereItBulgesOut)
+{
+    // A square frame, then one cubic between inner anchors; the bulge of a
+    // symmetric cubic is (a0 + 3 c1 + 3 c2 + a3) / 8 at its middle.
+    struct Case
+    {
+        const char* name;
+        double a0x, a0y, c1x, c1y, c2x, c2y, a3x, a3y;
+        CQN_VeskBounds box;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"controls inside", 40, 50, 40, 60, 60, 60, 60, 50, {0, 0, 100, 100}},
+             {"controls on the edge", 40, 50, 40, 100, 60, 100, 60, 50, {0, 0, 100, 100}},
+             {"bulging below", 40, 50, 40, 150, 60, 150, 60, 50, {0, 0, 100, 125}},
+             {"bulging left", 10, 40, -30, 40, -30, 60, 10, 60, {-20, 0, 100, 100}},
+         }) {
+        CQN_VeskPath p;
+        p.MoveTo(0, 0);
+        p.LineTo(100, 0);
+        p.LineTo(100, 100);
+        p.LineTo(0, 100);
+        p.LineTo(c.a0x, c.a0y);
+        p.CurveTo(c.c1x, c.c1y, c.c2x, c.c2y, c.a3x, c.a3y);
+        p.RecomputeBounds();
+        const CQN_VeskBounds b = p.GetBounds();
+        EXPECT_NEAR(b.x0, c.box.x0, 1e-9) << c.name;
+        EXPECT_NEAR(b.y0, c.box.y0, 1e-9) << c.name;
+        EXPECT_NEAR(b.x1, c.box.x1, 1e-9) << c.name;
+        EXPECT_NEAR(b.y1, c.box.y1, 1e-9) << c.name;
+    }
+}
+
 TEST(Path, CurveNeedsAStart)
 {
     CQN_VeskPath p;
