@@ -24,6 +24,26 @@ CQN_Matrix GlyphRotation(double a, double b, double cx, double cy)
     return Translation(-cx, -cy) * r * Translation(cx, cy);
 }
 
+// The matrix comparison and product of CQN_Matrix, in line: a text compares
+// and multiplies each glyph's matrices on every placement.
+bool SameMatrix(const CQN_Matrix& a, const CQN_Matrix& b)
+{
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (!(a.m[r][c] == b.m[r][c]))
+                return false;
+    return true;
+}
+
+CQN_Matrix Times(const CQN_Matrix& a, const CQN_Matrix& b)
+{
+    CQN_Matrix r;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
+    return r;
+}
+
 void ShiftBase(CQN_VeskPathList& list, double dx, double dy)
 {
     for (const auto& entry : list.Paths())
@@ -91,9 +111,9 @@ CQN_VeskObjectGlyph::~CQN_VeskObjectGlyph() = default;
 
 bool CQN_VeskObjectGlyph::IsPlacedWith(const CQN_Matrix& parent) const
 {
-    return placedValid_ && placedParent_ == parent && placedTransform_ == transform &&
-           placedStage1_ == transform_stage1 && placedStage2_ == transform_stage2 &&
-           placedStage3_ == transform_stage3 && placedStage4_ == transform_stage4 &&
+    return placedValid_ && SameMatrix(placedParent_, parent) && SameMatrix(placedTransform_, transform) &&
+           SameMatrix(placedStage1_, transform_stage1) && SameMatrix(placedStage2_, transform_stage2) &&
+           SameMatrix(placedStage3_, transform_stage3) && SameMatrix(placedStage4_, transform_stage4) &&
            placedPaths_ == path_list.GetCount() + hiliteBox_->path_list.GetCount();
 }
 
@@ -110,8 +130,11 @@ void CQN_VeskObjectGlyph::PlaceOutlines(const CQN_Matrix& parent)
     // always placed again.
     if (IsPlacedWith(parent) && !side.Get().shadow_shape)
         return;
-    const CQN_Matrix e = transform_stage1.Get() * transform_stage2.Get() * transform_stage3.Get() *
-                         transform * parent * transform_stage4.Get();
+    const CQN_Matrix e =
+        Times(Times(Times(Times(Times(transform_stage1.Get(), transform_stage2.Get()), transform_stage3.Get()),
+                          transform),
+                    parent),
+              transform_stage4.Get());
     path_list.Transform(e);
     TakeBoxes(*this);
     // The shadow outline lies in the glyph's own coordinates: it stands where
