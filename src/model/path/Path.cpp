@@ -216,8 +216,8 @@ void CQN_VeskPath::RecomputeBounds()
     // A cubic lies within the hull of its four points. When all four lie well
     // inside the anchors' box (by far more than the rounding of the extremes'
     // evaluation) its own box cannot widen this one, and is not computed.
-    const double reach = std::max({std::fabs(curveBox_.x0), std::fabs(curveBox_.y0), std::fabs(curveBox_.x1),
-                                   std::fabs(curveBox_.y1)});
+    const double reach = std::max(
+        {std::fabs(curveBox_.x0), std::fabs(curveBox_.y0), std::fabs(curveBox_.x1), std::fabs(curveBox_.y1)});
     const double margin = reach * 1e-9;
     const bool shortcut = reach < kCurveBoxLimit;
     const double lowX = curveBox_.x0 + margin, highX = curveBox_.x1 - margin;
@@ -228,7 +228,8 @@ void CQN_VeskPath::RecomputeBounds()
     ForEachSegment(nodes_, [&](std::size_t a, std::size_t, bool cubic) {
         if (!cubic)
             return;
-        if (shortcut && inside(nodes_[a]) && inside(nodes_[a + 1]) && inside(nodes_[a + 2]) && inside(nodes_[a + 3]))
+        if (shortcut && inside(nodes_[a]) && inside(nodes_[a + 1]) && inside(nodes_[a + 2]) &&
+            inside(nodes_[a + 3]))
             return;
         const auto box = vd::pathmath::Box(CubicAt(nodes_, a, false));
         curveBox_.Include(box.x0, box.y0);

@@ -130,11 +130,11 @@ void CQN_VeskObjectGlyph::PlaceOutlines(const CQN_Matrix& parent)
     // always placed again.
     if (IsPlacedWith(parent) && !side.Get().shadow_shape)
         return;
-    const CQN_Matrix e =
-        Times(Times(Times(Times(Times(transform_stage1.Get(), transform_stage2.Get()), transform_stage3.Get()),
-                          transform),
-                    parent),
-              transform_stage4.Get());
+    const CQN_Matrix e = Times(
+        Times(Times(Times(Times(transform_stage1.Get(), transform_stage2.Get()), transform_stage3.Get()),
+                    transform),
+              parent),
+        transform_stage4.Get());
     path_list.Transform(e);
     TakeBoxes(*this);
     // The shadow outline lies in the glyph's own coordinates: it stands where
