@@ -216,6 +216,23 @@ TEST(Gif, DamagedStreamsFail)
     EXPECT_FALSE(DecodeGif(decoder, image));
 }
 
+TEST(Gif, DISABLED_ALargeScreenWithASmallPictureDecodes)
+{
+    // A 2000 x 2000 screen of background index 1 (green) holding one red
+    // pixel at its corner: 35 bytes that any viewer opens.
+    const std::vector<uint8_t> gif{0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0xd0, 0x07, 0xd0, 0x07, 0x80, 0x01,
+                                   0x00, 0xff, 0x00, 0x00, 0x00, 0xff, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00,
+                                   0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+    GifDecoder decoder;
+    decoder.OpenMemory(gif.data(), gif.size());
+    CQN_Image image;
+    ASSERT_TRUE(DecodeGif(decoder, image)) << static_cast<int>(decoder.Error());
+    ASSERT_EQ(image.Width(), 2000);
+    ASSERT_EQ(image.Height(), 2000);
+    EXPECT_EQ(Pixel(image, 0, 0), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(image, 1999, 1999), (std::vector<uint8_t>{0, 255, 0, 255}));
+}
+
 // PNG ---------------------------------------------------------------------
 
 TEST(Png, DecodesPaletteTransparencySixteenBitAndResolution)

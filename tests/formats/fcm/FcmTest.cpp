@@ -164,6 +164,23 @@ TEST_F(FcmFiles, ASquareExportedFromAPage)
     }
 }
 
+TEST_F(FcmFiles, DISABLED_APieceOfExactSizeKeepsItsSize)
+{
+    // A 1 x 0.5 inch rectangle at (1, 1) inches is 25.40 x 12.70 mm.
+    CQN_VeskDocument doc;
+    CQN_VeskPage* page = doc.AddNewPage();
+    ASSERT_TRUE(page->AddObject(MakeRect(1, 1, 1, 0.5)));
+    CQN_VeskObjectExporterFcm exporter;
+    CQN_VeskExportOptions options;
+    const fs::path file = folder / "a.fcm";
+    ASSERT_TRUE(exporter.Export(&doc, page, CQN_FilePath(file.string()), options));
+    const Bytes b = ReadFile(file);
+    const std::size_t piece = 12 + 4 + U32(b, 12) + 28 + 4 + 4 + 2;
+    ASSERT_GT(b.size(), piece + 16);
+    EXPECT_EQ(U32(b, piece + 8), 2540u);
+    EXPECT_EQ(U32(b, piece + 12), 1270u);
+}
+
 TEST_F(FcmFiles, PieceTableIdsAndRounding)
 {
     CQN_FileBrotherFcm fcm;

@@ -1,0 +1,62 @@
+// The small picture an FCM cutting file carries: the machine shows it when
+// the file is chosen, so the design's outlines must come out black on white.
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "formats/fcm/ExporterFcm.h"
+#include "model/object/ObjectShape.h"
+#include "ui/preview/PreviewObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+
+} // namespace
+
+TEST(FcmPreview, DISABLED_ABlackOutlineShowsInThePreviewBitmap)
+{
+    RegisterPreviewDrawing(); // as the program does at start-up
+    CQN_VeskDocument doc;
+    CQN_VeskPage* page = doc.AddNewPage();
+    // A 4 x 4 inch square outlined in black: the preview fits the design,
+    // so the outline runs around most of the 92 x 100 pixels.
+    auto square = std::make_unique<CQN_VeskObjectShape>();
+    square->path_list.AddRect(2 * 96.0, 2 * 96.0, 6 * 96.0, 6 * 96.0);
+    square->SetStrokeType(StrokeType::Color);
+    square->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
+    square->UpdateVisualBounds();
+    ASSERT_TRUE(page->AddObject(std::move(square)));
+
+    const fs::path file = fs::temp_directory_path() / "a.fcm";
+    CQN_VeskObjectExporterFcm exporter;
+    CQN_VeskExportOptions options;
+    ASSERT_TRUE(exporter.Export(&doc, page, CQN_FilePath(file.string()), options));
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), {});
+    fs::remove(file);
+
+    // Header 12 bytes, L, 8 name bytes, the length byte, one UTF-16 unit
+    // ("a" of the file name), the 8 fixed bytes, then the bitmap's length.
+    const std::size_t length = 16 + 8 + 1 + 2 + 8;
+    ASSERT_GT(b.size(), length + 4 + 62);
+    ASSERT_EQ(U32(b, length), 62u + 100 * 12);
+    const std::size_t bits = length + 4 + 62;
+    int black = 0;
+    for (int row = 0; row < 100; ++row)
+        for (int x = 0; x < 92; ++x)
+            if (((b[bits + 12 * row + x / 8] >> (7 - x % 8)) & 1) == 0)
+                ++black;
+    // White everywhere means the machine shows no picture of the design.
+    EXPECT_GT(black, 60);
+}
