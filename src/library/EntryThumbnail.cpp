@@ -138,7 +138,7 @@ cairo_surface_t* CQN_VeskFileEntry::CreateThumbnailBitmap(const CQN_VeskContentC
         else
             shown.push_back(design);
         if (!shown.empty())
-            drawing.draw(shown, surface, {2, 2, edge - 2, edge - 2}, kPreviewDrawFlags);
+            drawing.draw(shown, surface, {2, 2, edge - 2, edge - 2}, kPreviewDrawFlags, nullptr);
         made = cairo_surface_reference(surface.GetSurface());
     }
     if (!wasLoaded)

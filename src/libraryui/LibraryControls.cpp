@@ -558,7 +558,7 @@ void CQN_VeskControlMyLibraryThumbnails_Fonts::OnPaint(CQN_DrawingContext& conte
             PreviewDrawing().draw({outline}, context,
                                   {static_cast<int>(cx) - hw, static_cast<int>(cy) - hh,
                                    static_cast<int>(cx) + hw, static_cast<int>(cy) + hh},
-                                  kPreviewDrawFlags);
+                                  kPreviewDrawFlags, nullptr);
         }
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/color/Color.h"
 
 #include <cstdint>
+#include <optional>
 
 class CQN_DrawingContext;
 class CQN_VeskDocument;
@@ -16,6 +17,8 @@ struct CQN_VeskPreviewStyle
     bool card = true;             ///< a white card with a light-blue border; clear: a plain background
     std::int32_t drawOptions = 7; ///< handed to the object drawing
     CQN_Color background;         ///< of the plain look
+    /// Every line drawn in this colour; none: the objects' own colours.
+    std::optional<CQN_Color> lineColor;
 };
 
 /// The card look with the cream background (255, 248, 219).

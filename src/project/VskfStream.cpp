@@ -169,7 +169,8 @@ bool RenderProjectPreview(const CQN_VeskPreviewStyle& style, CQN_VeskDocument& d
         else
             drawing.collect(*root, 0, objects);
         if (!objects.empty())
-            drawing.draw(objects, context, inside, static_cast<unsigned>(style.drawOptions));
+            drawing.draw(objects, context, inside, static_cast<unsigned>(style.drawOptions),
+                         style.lineColor ? &*style.lineColor : nullptr);
     }
     --context.saveDepth;
     return true;

@@ -831,7 +831,7 @@ TEST(Object, ThumbnailsDrawOncePerChange)
             out.push_back(c.get());
     };
     preview.draw = [&](const std::vector<CQN_VeskObject*>& list, CQN_DrawingContext&, const CQN_DrawRect& r,
-                       unsigned flags) {
+                       unsigned flags, const CQN_Color*) {
         ++draws;
         drawn = list;
         EXPECT_EQ(r.left, 2);

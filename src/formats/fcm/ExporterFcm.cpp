@@ -7,6 +7,7 @@
 #include "foundation/files/AtomicFileWriter.h"
 #include "foundation/draw/DrawingContext.h"
 #include "imaging/codecs/Bmp.h"
+#include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
@@ -18,8 +19,12 @@ namespace {
 
 constexpr int kPreviewWidth = 92;
 constexpr int kPreviewHeight = 100;
-/// The object drawing flags of the preview: outlines on white.
-constexpr std::int32_t kPreviewDrawOptions = 21;
+/// The object drawing flags of the preview: outlines on white, stroked with
+/// the line colour. The machine's picture has one bit a pixel, white where a
+/// component passes 179, so every outline is drawn black and one pixel wide
+/// (the design's own stroke shrinks to a faint trace at this size), and a
+/// shape without a stroke shows its outline too.
+constexpr std::int32_t kPreviewDrawOptions = 21 | DrawHairline | DrawGreyWhenUnstroked;
 
 double Mm(double internal) { return internal / 96.0 * 25.4; }
 
@@ -61,6 +66,7 @@ std::vector<std::uint8_t> CQN_VeskObjectExporterFcm::RenderPreviewBitmap(CQN_Ves
     style.card = false;
     style.background = CQN_Color::FromRgb(1.0, 1.0, 1.0);
     style.drawOptions = kPreviewDrawOptions;
+    style.lineColor = CQN_Color::FromRgb(0, 0, 0);
     CQN_DrawingContext context;
     if (!context.CreateSurface(kPreviewWidth, kPreviewHeight, DrawingSurfaceKind::Image))
         return {};

@@ -47,7 +47,7 @@ cairo_surface_t* BackingIcon()
             return nullptr;
         context.ClearTransparent();
         // the drawing's own extent, from the rim to the shadow's far edge
-        drawing.draw(parts, context, {2, 2, kCard, kCard}, 7);
+        drawing.draw(parts, context, {2, 2, kCard, kCard}, 7, nullptr);
         return cairo_surface_reference(context.GetSurface());
     }();
     return icon;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class CQN_Color;
 class CQN_VeskObject;
 class CQN_VeskObjectShape;
 class CQN_VeskPath;
@@ -52,12 +53,13 @@ struct CQN_VeskDerivedBuilders
 
 /// The preview drawing of the path operations, which the layers-panel
 /// thumbnails use: gathering the objects a container shows, and drawing a
-/// list of objects fitted into a device rectangle.
+/// list of objects fitted into a device rectangle, in the objects' own
+/// colours or, when a colour is given, every line in that colour.
 struct CQN_VeskPreviewDrawing
 {
     std::function<void(CQN_VeskObject&, unsigned flags, std::vector<CQN_VeskObject*>& out)> collect;
     std::function<void(const std::vector<CQN_VeskObject*>&, CQN_DrawingContext&, const CQN_DrawRect&,
-                       unsigned flags)>
+                       unsigned flags, const CQN_Color* lineColor)>
         draw;
 };
 

@@ -48,7 +48,7 @@ CQN_DrawingContext* CQN_VeskObject::GetThumbnail()
         shown.push_back(this);
     }
     if (preview.draw && !shown.empty())
-        preview.draw(shown, ctx, CQN_DrawRect{2, 2, 24, 24}, kPreviewDrawFlags);
+        preview.draw(shown, ctx, CQN_DrawRect{2, 2, 24, 24}, kPreviewDrawFlags, nullptr);
     thumbnail_stale = false;
     return &ctx;
 }

@@ -139,12 +139,13 @@ void DrawPreviewObjectTree(CQN_VeskObject& object, CQN_DrawingContext& context, 
     DrawObjectTree(state, object, context, flags, color != nullptr);
 }
 
-void PreviewObjectList::Draw(CQN_DrawingContext& context, const CQN_DrawRect& rect, std::uint32_t flags)
+void PreviewObjectList::Draw(CQN_DrawingContext& context, const CQN_DrawRect& rect, std::uint32_t flags,
+                             const CQN_Color* color)
 {
     Fit(rect);
     InFit(fit, context, [&](cairo_t*) {
         for (CQN_VeskObject* object : objects)
-            DrawPreviewObjectTree(*object, context, flags);
+            DrawPreviewObjectTree(*object, context, flags, color);
     });
 }
 
@@ -251,9 +252,9 @@ void RegisterPreviewDrawing()
         };
     if (!drawing.draw)
         drawing.draw = [](const std::vector<CQN_VeskObject*>& objects, CQN_DrawingContext& context,
-                          const CQN_DrawRect& rect, unsigned flags) {
+                          const CQN_DrawRect& rect, unsigned flags, const CQN_Color* lineColor) {
             PreviewObjectList list;
             list.objects = objects;
-            list.Draw(context, rect, flags);
+            list.Draw(context, rect, flags, lineColor);
         };
 }

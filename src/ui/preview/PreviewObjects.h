@@ -48,8 +48,10 @@ struct PreviewObjectList
     void GetOrigin(double& x, double& y) const;
     /// Computes the fit into the rectangle without drawing.
     const PreviewFit& Fit(const CQN_DrawRect& rect);
-    /// Fits and draws every object, clip groups clipping and masks masking.
-    void Draw(CQN_DrawingContext& context, const CQN_DrawRect& rect, std::uint32_t flags);
+    /// Fits and draws every object, clip groups clipping and masks masking;
+    /// with a colour every line is drawn in it.
+    void Draw(CQN_DrawingContext& context, const CQN_DrawRect& rect, std::uint32_t flags,
+              const CQN_Color* color = nullptr);
     /// Fits and draws, for every object, what the cut job cuts for it (its
     /// cuttable version for the job key); objects of which nothing is cut
     /// are left out. With a colour every line is drawn in it.
