@@ -57,7 +57,16 @@ bool Fits(const CQN_BitReader& reader, std::uint32_t count, std::uint32_t size)
     return static_cast<std::uint64_t>(count) * size <= Left(reader);
 }
 
+/// How far below a whole file unit a size may fall and still count as it: the
+/// conversion from internal units leaves 12.70 mm as 1269.9999999999998.
+constexpr double kSizeSlack = 1e-6;
+
 } // namespace
+
+std::uint32_t FcmSizeUnits(double mm)
+{
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(mm * 100 + kSizeSlack));
+}
 
 std::int32_t FcmUnitsFromCentre(double mm, double centre)
 {
@@ -142,8 +151,8 @@ void CQN_FileBrotherFcm::WritePiece(const CQN_FileBrotherFcm_Piece& piece, std::
 {
     PutU32(out, 0);
     PutU32(out, 0);
-    PutU32(out, static_cast<std::uint32_t>(static_cast<std::int64_t>((piece.maxX - piece.minX) * 100)));
-    PutU32(out, static_cast<std::uint32_t>(static_cast<std::int64_t>((piece.maxY - piece.minY) * 100)));
+    PutU32(out, FcmSizeUnits(piece.maxX - piece.minX));
+    PutU32(out, FcmSizeUnits(piece.maxY - piece.minY));
     PutU32(out, 1);
     for (float f : {1.0f, 0.0f, 0.0f, 1.0f})
         PutFloat(out, f);

@@ -75,6 +75,10 @@ public:
     double minX = 0, minY = 0, maxX = 0, maxY = 0; ///< millimetres; the piece's size and centre
 };
 
+/// A piece's width or height in millimetres as whole file units, cut toward
+/// zero; a size that falls short of a whole unit only by the error of the unit
+/// conversion keeps that unit.
+[[nodiscard]] std::uint32_t FcmSizeUnits(double mm);
 /// A value in millimetres as file units from a centre, rounded half away from zero.
 [[nodiscard]] std::int32_t FcmUnitsFromCentre(double mm, double centre);
 

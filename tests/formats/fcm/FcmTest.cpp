@@ -164,7 +164,7 @@ TEST_F(FcmFiles, ASquareExportedFromAPage)
     }
 }
 
-TEST_F(FcmFiles, DISABLED_APieceOfExactSizeKeepsItsSize)
+TEST_F(FcmFiles, APieceOfExactSizeKeepsItsSize)
 {
     // A 1 x 0.5 inch rectangle at (1, 1) inches is 25.40 x 12.70 mm.
     CQN_VeskDocument doc;
@@ -179,6 +179,18 @@ TEST_F(FcmFiles, DISABLED_APieceOfExactSizeKeepsItsSize)
     ASSERT_GT(b.size(), piece + 16);
     EXPECT_EQ(U32(b, piece + 8), 2540u);
     EXPECT_EQ(U32(b, piece + 12), 1270u);
+
+    // Sizes are cut to whole hundredths: only the error of the conversion
+    // from internal units is made good, never a real fraction of a unit.
+    for (const auto& [mm, units] : std::initializer_list<std::pair<double, std::uint32_t>>{
+             {144 / 96.0 * 25.4 - 96 / 96.0 * 25.4, 1270}, // 1.5 to 1 inch: 1269.9999999999995
+             {288 / 96.0 * 25.4 - 192 / 96.0 * 25.4, 2540}, // 3 to 2 inches: 2539.999999999999
+             {25.4, 2540},
+             {12.699, 1269},
+             {12.6999, 1269},
+             {12.705, 1270},
+             {0, 0}})
+        EXPECT_EQ(FcmSizeUnits(mm), units) << mm;
 }
 
 TEST_F(FcmFiles, PieceTableIdsAndRounding)
