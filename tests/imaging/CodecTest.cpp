@@ -216,13 +216,13 @@ TEST(Gif, DamagedStreamsFail)
     EXPECT_FALSE(DecodeGif(decoder, image));
 }
 
-TEST(Gif, DISABLED_ALargeScreenWithASmallPictureDecodes)
+TEST(Gif, ALargeScreenWithASmallPictureDecodes)
 {
     // A 2000 x 2000 screen of background index 1 (green) holding one red
     // pixel at its corner: 35 bytes that any viewer opens.
-    const std::vector<uint8_t> gif{0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0xd0, 0x07, 0xd0, 0x07, 0x80, 0x01,
-                                   0x00, 0xff, 0x00, 0x00, 0x00, 0xff, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00,
-                                   0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+    std::vector<uint8_t> gif{0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0xd0, 0x07, 0xd0, 0x07, 0x80, 0x01,
+                             0x00, 0xff, 0x00, 0x00, 0x00, 0xff, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00,
+                             0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
     GifDecoder decoder;
     decoder.OpenMemory(gif.data(), gif.size());
     CQN_Image image;
@@ -230,7 +230,17 @@ TEST(Gif, DISABLED_ALargeScreenWithASmallPictureDecodes)
     ASSERT_EQ(image.Width(), 2000);
     ASSERT_EQ(image.Height(), 2000);
     EXPECT_EQ(Pixel(image, 0, 0), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(image, 1, 0), (std::vector<uint8_t>{0, 255, 0, 255}));
     EXPECT_EQ(Pixel(image, 1999, 1999), (std::vector<uint8_t>{0, 255, 0, 255}));
+
+    // A screen of 65535 x 65535 is past what any picture may hold: refused
+    // before anything is allocated, the image as it was.
+    gif[6] = gif[7] = gif[8] = gif[9] = 0xff;
+    GifDecoder hostile;
+    hostile.OpenMemory(gif.data(), gif.size());
+    EXPECT_FALSE(DecodeGif(hostile, image));
+    EXPECT_EQ(hostile.Error(), GifError::NotGif);
+    EXPECT_EQ(image.Width(), 2000);
 }
 
 // PNG ---------------------------------------------------------------------

@@ -10,10 +10,6 @@ namespace {
 constexpr int kMaxCodes = 4096;
 constexpr int kMaxCodeSize = 11; // larger minimum code sizes cannot occur in a valid stream
 
-/// A screen larger than this many pixels per byte of input is refused: the
-/// file could not have described it.
-constexpr uint64_t kPixelsPerInputByte = 4096;
-
 } // namespace
 
 bool GifDecoder::OpenFile(const std::string& path)
@@ -255,9 +251,11 @@ bool DecodeGif(GifDecoder& decoder, CQN_Image& image)
         return fail(GifError::ReadPastEnd);
     if ((packed & 0x80) && !decoder.ReadColourMap(1 << ((packed & 7) + 1), decoder.globalMap_))
         return fail(GifError::ReadPastEnd);
+    // The screen is what gets allocated, a byte a pixel and then the picture
+    // of four, whatever the frames cover: a small file may rightly describe a
+    // large screen, so only the limit of every decoded picture bounds it.
     const uint64_t screenPixels = uint64_t{width} * height;
-    if (screenPixels == 0 || CheckedDecodedImageBytes(width, height, 32) == 0 ||
-        screenPixels > std::max<uint64_t>(decoder.length_ * kPixelsPerInputByte, 1u << 20))
+    if (screenPixels == 0 || CheckedDecodedImageBytes(width, height, 32) == 0)
         return fail(GifError::NotGif);
     decoder.screenWidth_ = width;
     decoder.screenHeight_ = height;
