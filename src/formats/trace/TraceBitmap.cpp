@@ -326,7 +326,8 @@ int32_t CQN_TraceBitmap4Color::TraceImage(const CQN_Image& image, const std::str
             intersect.AddObject(outline.get());
             trimmed = intersect.Intersect(BoolOpSmooth | BoolOpUnwrap).Release();
         }
-        if (trimmed) {
+        // A last colour lying wholly outside the others trims to nothing.
+        if (trimmed && trimmed->CountPathEntries(true) > 0) {
             layers.back().shape->CopyAppearanceTo(*trimmed);
             layers.back().shape = std::move(trimmed);
         } else {

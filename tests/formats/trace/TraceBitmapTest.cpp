@@ -199,6 +199,8 @@ TEST(TraceColorLayers, OneShapePerColourLastLayerFirst)
         // the last layer cut to the outline of the others
         {true, true, false, {{"1", 20}, {"2", 20}, {"3", 10}}},
         {false, false, false, {{"1", 10}, {"2", 10}, {"3", 10}}},
+        // the last colour lies outside the others: trimmed to nothing, it goes
+        {false, true, false, {{"1", 10}, {"2", 10}}},
         // a disabled colour has no layer, and no later layer keeps its pixels
         {true, false, true, {{"1", 30}, {"2", 10}}},
     };
