@@ -311,6 +311,37 @@ TEST_F(TextTest, ASizeTypedInTheTextSectionIsOneStepThatOneUndoTakesBack)
     EXPECT_EQ(driver.Text(size).ToUtf8(), "2.00 in");
 }
 
+// With nothing selected, a size typed in the Text section is the size of
+// the next text: its caret and its glyphs are half as tall as those of a
+// 1 inch text.
+TEST_F(TextTest, DISABLED_ASizeTypedWithNothingSelectedSizesTheNextText)
+{
+    Document().caret = {2.0, 2.0};
+    CQN_VeskObjectGroupText* first = Type(u"H");
+    ASSERT_NE(first, nullptr);
+    const CQN_VeskBounds inch = first->GlyphAt(0)->GetBounds();
+    Selection().Clear();
+    window->OnSelectionChanged(false);
+    using Section = CQN_VeskPropertiesSectionUI4Text;
+    Section& section = window->GetPropertiesPanel()->Text();
+    section.UpdateControls();
+    CQN_DialogDriver driver(section);
+    const int size = static_cast<int>(Section::Item::Size);
+    ASSERT_TRUE(driver.ClearText(size));
+    ASSERT_TRUE(driver.Type(size, "0.5"));
+    ASSERT_TRUE(driver.LeaveItem(size));
+    ASSERT_DOUBLE_EQ(ProcessGlyphAttributes().size, 0.5);
+    EXPECT_DOUBLE_EQ(window->GetDefaultFontSize(), 0.5) << "the caret of a new text is as tall as its size";
+
+    Document().caret = {2.0, 6.0};
+    CQN_VeskObjectGroupText* next = Type(u"H");
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, first);
+    const CQN_VeskBounds half = next->GlyphAt(0)->GetBounds();
+    EXPECT_DOUBLE_EQ(next->GlyphAt(0)->font_size, 0.5);
+    EXPECT_NEAR(half.y1 - half.y0, (inch.y1 - inch.y0) / 2, 0.01 * 96);
+}
+
 TEST_F(TextTest, ObjectsPlacedInARowStartAtTheRightEdgeOfTheRowSoFar)
 {
     using W = CQN_VeskWorkspaceUI;
