@@ -153,6 +153,31 @@ TEST_F(MissingFilesTest, OnlyTheRelocatedPictureIsRelinkedAndACancelledChoiceKee
     EXPECT_TRUE(Document().IsModified()) << "the project now names another file";
 }
 
+// A missing picture is named by its file and, when the object that uses it
+// has a name of its own, by that name too: "a.png (Logo)".
+TEST_F(MissingFilesTest, DISABLED_AMissingPictureIsNamedWithTheObjectThatUsesIt)
+{
+    const std::string project = ProjectWithMissingPictures({"a.png"});
+    {
+        std::ifstream in(project);
+        std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        xml = std::regex_replace(xml, std::regex(R"((<image [^>]* name=")[^"]*")"), "$1Logo\"");
+        std::ofstream(project) << xml;
+    }
+    boxAnswer = kIdNo;
+    Run(Command::CloseProject);
+    std::string named;
+    scripts[CQN_VeskImageMissingDialog::kTemplate].push_back([&named](CQN_Dialog&, CQN_DialogDriver& driver) {
+        named = driver.Text(M::Path).ToUtf8String();
+        driver.Click(M::Ignore);
+    });
+    ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(project)));
+    ASSERT_EQ(Pictures().size(), 1u);
+    ASSERT_EQ(Pictures().front()->name.ToUtf8String(), "Logo");
+    EXPECT_EQ(named, "a.png (Logo)");
+}
+
 TEST_F(MissingFilesTest, ARelocatedDataFileReloadsEverySourceThatUsedIt)
 {
     CQN_VeskTemplateDataSourceList* list = Document().GetDataSources();
