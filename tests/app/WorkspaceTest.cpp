@@ -221,6 +221,25 @@ TEST_F(WorkspaceTest, SaveProposesTheTitleAndClearsTheQuestionUntilTheNextEdit)
     EXPECT_EQ(window->DocumentCount(), 1u);
 }
 
+// A version-6 project under any of the version-6 names is saved where it is,
+// as one under ".vdn6" is; no save dialog asks for a new name.
+TEST_F(WorkspaceTest, DISABLED_SaveWritesAVersionSixProjectOfAnyOfItsNamesInPlace)
+{
+    for (const char* extension : {"vskf6", "tq6", "vdp6", "pyxa6"}) {
+        const std::string project = TempPath(std::string("Kept.") + extension);
+        std::ofstream(project) << "pages 1";
+        ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(project))) << extension;
+        proposed.clear();
+        const int before = writes;
+        fileAnswer.clear(); // a dialog, if one came, is cancelled
+        Command(Command::SaveProject);
+        EXPECT_TRUE(proposed.empty()) << extension << ": asked for " << (proposed.empty() ? "" : proposed.front());
+        EXPECT_EQ(writes, before + 1) << extension;
+        boxAnswer = kIdNo;
+        Command(Command::CloseProject);
+    }
+}
+
 TEST_F(WorkspaceTest, CancelledExitLeavesNothingPendingForTheNextSave)
 {
     Command(Command::NewProject);
