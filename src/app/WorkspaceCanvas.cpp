@@ -24,6 +24,7 @@
 #include "cutters/CutterList.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "model/font/GlyphAttributes.h"
 #include "options/AppOptions.h"
 #include "ui/core/Clipboard.h"
 #include "ui/core/MessageBox.h"
@@ -352,7 +353,8 @@ bool CQN_VeskWorkspaceUI::ShowOrApplyStrokeFromEyedropper(CQN_VeskObject* source
     return properties_ != nullptr && properties_->Appearance().ShowOrApplyStrokeFrom(source, flags, action);
 }
 
-double CQN_VeskWorkspaceUI::GetDefaultFontSize() const { return 1.0; }
+// The caret of a new text is as tall as the text it will hold.
+double CQN_VeskWorkspaceUI::GetDefaultFontSize() const { return ProcessGlyphAttributes().size; }
 
 void CQN_VeskWorkspaceUI::SetDefaultTextFont(const GlyphAttributes& attributes) { SetTextAttributes(attributes); }
 

@@ -129,6 +129,10 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
     RunUndoStep("Add text", StepKind::Items, [&](CQN_VeskPage& p, CQN_UndoAction_Vesk* action) {
         if (!p.AddObject(std::move(glyph), 1, action))
             return false;
+        // The glyph is built at one inch; in its text it takes the size it
+        // was built for, standing on the same baseline.
+        if (auto* owner = dynamic_cast<CQN_VeskObjectGroupText*>(typed->GetParent()))
+            owner->ApplyRequestedSize(*typed);
         if (!joins) {
             // The new text stands on the caret the press showed and stays
             // selected, so that the next glyph joins it.

@@ -314,7 +314,7 @@ TEST_F(TextTest, ASizeTypedInTheTextSectionIsOneStepThatOneUndoTakesBack)
 // With nothing selected, a size typed in the Text section is the size of
 // the next text: its caret and its glyphs are half as tall as those of a
 // 1 inch text.
-TEST_F(TextTest, DISABLED_ASizeTypedWithNothingSelectedSizesTheNextText)
+TEST_F(TextTest, ASizeTypedWithNothingSelectedSizesTheNextText)
 {
     Document().caret = {2.0, 2.0};
     CQN_VeskObjectGroupText* first = Type(u"H");
