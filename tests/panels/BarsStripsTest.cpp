@@ -117,8 +117,9 @@ TEST_F(BarsStripsTest, EnterInTheZoomBoxAppliesItAndMovesOn)
 }
 
 // A whole percentage typed or chosen comes back as itself: 115 % is the
-// factor 1.15, whose double times 100 falls just short of 115.
-TEST_F(BarsStripsTest, DISABLED_AWholePercentageIsShownAsTyped)
+// factor 1.15, whose double times 100 falls just short of 115. A real
+// fraction of a percent is still dropped, not rounded up.
+TEST_F(BarsStripsTest, AWholePercentageIsShownAsTyped)
 {
     CQN_VeskStatusBarUI bar(host);
     ASSERT_TRUE(bar.CreateStandalone());
@@ -126,6 +127,10 @@ TEST_F(BarsStripsTest, DISABLED_AWholePercentageIsShownAsTyped)
         bar.SetZoomText(percent / 100.0);
         EXPECT_EQ(bar.zoomBox.GetFullText().ToUtf8String(), std::to_string(percent) + "%");
     }
+    bar.SetZoomText(0.6667);
+    EXPECT_EQ(bar.zoomBox.GetFullText().ToUtf8String(), "66%");
+    bar.SetZoomText(1.149999);
+    EXPECT_EQ(bar.zoomBox.GetFullText().ToUtf8String(), "114%");
     bar.DestroyModeless();
 }
 

@@ -2,6 +2,7 @@
 #include "panels/bars/StatusBarUI.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/Document.h"
 #include "panels/PanelHost.h"
@@ -88,7 +89,12 @@ void CQN_VeskStatusBarUI::SetText(int field, const CQN_WideString& text)
 
 void CQN_VeskStatusBarUI::SetZoomText(double factor)
 {
-    zoomBox.SetTextFormat(true, "%d%%", static_cast<int>(factor * 100));
+    // The percentage drops its fraction, but a factor made from a whole
+    // percentage (115 % is 1.15, whose double times 100 falls a hair short
+    // of 115) shows that percentage: the product is cleared of its
+    // rounding error before the fraction goes.
+    const double percent = std::round(factor * 100 * 1e6) / 1e6;
+    zoomBox.SetTextFormat(true, "%d%%", static_cast<int>(percent));
 }
 
 double CQN_VeskStatusBarUI::PresetFactor(int index)
