@@ -26,7 +26,9 @@
 #include "ui/files/FileDialog.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -571,8 +573,14 @@ bool CQN_VeskWorkspaceUI::SaveProject()
     CQN_VeskDocument* document = GetCurrentDocument();
     if (document == nullptr || !projectFiles_.write)
         return false;
+    // A project under one of the names that the writer keeps in their own
+    // version is saved where it is; an older or foreign one asks for a new
+    // name first.
+    static constexpr std::array<std::string_view, 7> kSavedInPlace = {"vskf6", "tq6",  "vdp6", "vdn6",
+                                                                      "oqt",   "rplo", "pyxa6"};
     const CQN_FilePath& path = document->GetFilePath();
-    if (!path.IsEmpty() && path.Exists() && LowerExtension(path) == kProjectExtension)
+    if (!path.IsEmpty() && path.Exists() &&
+        std::ranges::find(kSavedInPlace, LowerExtension(path)) != kSavedInPlace.end())
         return SaveDocumentToPath(path);
     CQN_WideString name = document->title;
     name += CQN_WideString(".");

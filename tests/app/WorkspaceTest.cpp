@@ -221,11 +221,12 @@ TEST_F(WorkspaceTest, SaveProposesTheTitleAndClearsTheQuestionUntilTheNextEdit)
     EXPECT_EQ(window->DocumentCount(), 1u);
 }
 
-// A version-6 project under any of the version-6 names is saved where it is,
-// as one under ".vdn6" is; no save dialog asks for a new name.
-TEST_F(WorkspaceTest, DISABLED_SaveWritesAVersionSixProjectOfAnyOfItsNamesInPlace)
+// A project under any of the names that keep their version is saved where
+// it is, as one under ".vdn6" is; no save dialog asks for a new name. An
+// older project asks for a ".vdn6" name instead.
+TEST_F(WorkspaceTest, SaveWritesAVersionSixProjectOfAnyOfItsNamesInPlace)
 {
-    for (const char* extension : {"vskf6", "tq6", "vdp6", "pyxa6"}) {
+    for (const char* extension : {"vskf6", "tq6", "vdp6", "pyxa6", "oqt", "rplo", "VDP6"}) {
         const std::string project = TempPath(std::string("Kept.") + extension);
         std::ofstream(project) << "pages 1";
         ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(project))) << extension;
@@ -238,6 +239,14 @@ TEST_F(WorkspaceTest, DISABLED_SaveWritesAVersionSixProjectOfAnyOfItsNamesInPlac
         boxAnswer = kIdNo;
         Command(Command::CloseProject);
     }
+    const std::string older = TempPath("Older.vdn5");
+    std::ofstream(older) << "pages 1";
+    ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(older)));
+    proposed.clear();
+    fileAnswer.clear();
+    Command(Command::SaveProject);
+    ASSERT_EQ(proposed.size(), 1u);
+    EXPECT_EQ(proposed.front(), "Older.vdn6");
 }
 
 TEST_F(WorkspaceTest, CancelledExitLeavesNothingPendingForTheNextSave)
