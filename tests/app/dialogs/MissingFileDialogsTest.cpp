@@ -155,7 +155,7 @@ TEST_F(MissingFilesTest, OnlyTheRelocatedPictureIsRelinkedAndACancelledChoiceKee
 
 // A missing picture is named by its file and, when the object that uses it
 // has a name of its own, by that name too: "a.png (Logo)".
-TEST_F(MissingFilesTest, DISABLED_AMissingPictureIsNamedWithTheObjectThatUsesIt)
+TEST_F(MissingFilesTest, AMissingPictureIsNamedWithTheObjectThatUsesIt)
 {
     const std::string project = ProjectWithMissingPictures({"a.png"});
     {
