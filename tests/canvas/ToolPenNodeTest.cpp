@@ -261,3 +261,31 @@ TEST(ToolPenNode, EscDuringANodeDragKeepsTheMoveAsAStepAndATinyBandPicksTheObjec
     EXPECT_EQ(host.GetPage()->GetSelection().Count(), 1u);
     EXPECT_TRUE(host.GetPage()->GetSelection().Contains(shapes[0]));
 }
+
+TEST(ToolPenNode, DISABLED_ANodeMovedUnderCtrlTakesItsOutgoingHandleAlong)
+{
+    // While a path is drawn, Ctrl calls up the node tool; the last placed
+    // anchor is dragged down and the pen goes on. The next segment leaves
+    // the anchor where it now lies, not from where it was.
+    FakeToolHost host;
+    host.SetCurrentTool(ToolId::DrawBezier);
+    Click(host, 1, 1);
+    Click(host, 2, 1);
+    host.PushTool(ToolId::ArrowNode); // what Ctrl does over the pen
+    ASSERT_EQ(host.ToolStackSize(), 2);
+    host.DragMat(2, 1, 2, 1.5);
+    ASSERT_EQ(host.ToolStackSize(), 1) << "the release pops the node tool";
+    Click(host, 3, 1);
+    ASSERT_TRUE(host.Current()->OnEnter());
+    const std::vector<CQN_VeskObject*> shapes = canvasfixtures::ShapesOnPage(host);
+    ASSERT_EQ(shapes.size(), 1u);
+    const CQN_VeskPath* path = shapes[0]->GetPathList().GetPath(0);
+    const CQN_VeskPathNode* moved = nullptr;
+    for (const CQN_VeskPathNode& node : path->Nodes())
+        if (node.IsAnchor() && node.x == 192)
+            moved = &node;
+    ASSERT_NE(moved, nullptr);
+    EXPECT_DOUBLE_EQ(moved->y, 1.5 * 96);
+    ASSERT_NE(moved->Next(), nullptr);
+    EXPECT_DOUBLE_EQ(moved->Next()->y, 1.5 * 96) << "the outgoing handle stays on the moved anchor";
+}
