@@ -262,30 +262,59 @@ TEST(ToolPenNode, EscDuringANodeDragKeepsTheMoveAsAStepAndATinyBandPicksTheObjec
     EXPECT_TRUE(host.GetPage()->GetSelection().Contains(shapes[0]));
 }
 
-TEST(ToolPenNode, DISABLED_ANodeMovedUnderCtrlTakesItsOutgoingHandleAlong)
+TEST(ToolPenNode, ANodeMovedUnderCtrlTakesItsOutgoingHandleAlong)
 {
     // While a path is drawn, Ctrl calls up the node tool; the last placed
-    // anchor is dragged down and the pen goes on. The next segment leaves
-    // the anchor where it now lies, not from where it was.
-    FakeToolHost host;
-    host.SetCurrentTool(ToolId::DrawBezier);
-    Click(host, 1, 1);
-    Click(host, 2, 1);
-    host.PushTool(ToolId::ArrowNode); // what Ctrl does over the pen
-    ASSERT_EQ(host.ToolStackSize(), 2);
-    host.DragMat(2, 1, 2, 1.5);
-    ASSERT_EQ(host.ToolStackSize(), 1) << "the release pops the node tool";
-    Click(host, 3, 1);
-    ASSERT_TRUE(host.Current()->OnEnter());
-    const std::vector<CQN_VeskObject*> shapes = canvasfixtures::ShapesOnPage(host);
-    ASSERT_EQ(shapes.size(), 1u);
-    const CQN_VeskPath* path = shapes[0]->GetPathList().GetPath(0);
-    const CQN_VeskPathNode* moved = nullptr;
-    for (const CQN_VeskPathNode& node : path->Nodes())
-        if (node.IsAnchor() && node.x == 192)
-            moved = &node;
-    ASSERT_NE(moved, nullptr);
-    EXPECT_DOUBLE_EQ(moved->y, 1.5 * 96);
-    ASSERT_NE(moved->Next(), nullptr);
-    EXPECT_DOUBLE_EQ(moved->Next()->y, 1.5 * 96) << "the outgoing handle stays on the moved anchor";
+    // anchor is dragged half an inch down and the pen goes on to (3, 1).
+    // The next segment leaves the anchor where it now lies: its first
+    // handle moved with the anchor, so a clicked anchor gives a straight
+    // line and a dragged one keeps its handle half an inch right of it.
+    struct Node
+    {
+        double x, y;
+        bool control;
+    };
+    const struct
+    {
+        const char* name;
+        bool dragOut; ///< the anchor at (2, 1) placed by a drag to (2.5, 1)
+        std::vector<Node> nodes;
+    } cases[] = {
+        {"clicked", false, {{1, 1, false}, {2, 1.5, false}, {3, 1, false}}},
+        {"dragged",
+         true,
+         {{1, 1, false},
+          {1, 1, true},
+          {1.5, 1.5, true},
+          {2, 1.5, false},
+          {2.5, 1.5, true},
+          {3, 1, true},
+          {3, 1, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeToolHost host;
+        host.SetCurrentTool(ToolId::DrawBezier);
+        Click(host, 1, 1);
+        if (c.dragOut)
+            host.DragMat(2, 1, 2.5, 1);
+        else
+            Click(host, 2, 1);
+        host.PushTool(ToolId::ArrowNode); // what Ctrl does over the pen
+        ASSERT_EQ(host.ToolStackSize(), 2);
+        host.DragMat(2, 1, 2, 1.5);
+        ASSERT_EQ(host.ToolStackSize(), 1) << "the release pops the node tool";
+        Click(host, 3, 1);
+        ASSERT_TRUE(host.Current()->OnEnter());
+        const std::vector<CQN_VeskObject*> shapes = canvasfixtures::ShapesOnPage(host);
+        ASSERT_EQ(shapes.size(), 1u);
+        const CQN_VeskPath* path = shapes[0]->GetPathList().GetPath(0);
+        ASSERT_EQ(path->GetNodeCount(), c.nodes.size());
+        for (std::size_t i = 0; i < c.nodes.size(); ++i) {
+            const CQN_VeskPathNode* node = path->GetNode(i);
+            EXPECT_EQ(node->IsControl(), c.nodes[i].control) << i;
+            EXPECT_NEAR(node->x / 96, c.nodes[i].x, 1e-9) << i;
+            EXPECT_NEAR(node->y / 96, c.nodes[i].y, 1e-9) << i;
+        }
+    }
 }

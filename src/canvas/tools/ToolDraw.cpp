@@ -622,16 +622,25 @@ void CQN_VeskToolUI_Draw::Resume()
         if (path != nullptr)
             path->hideFloatingSegment = false;
         if (path != nullptr && path->GetNodeCount() >= 1 && record->hasSegment) {
-            // The floating segment is made again after the last anchor, with
-            // the points it had when the pen was suspended.
+            // The floating segment is made again after the last anchor. Its
+            // points are read as they now lie: the node tool may have moved
+            // the last anchor, and the handle leaving it went along.
+            CQN_Point handle1 = record->handle1, handle2 = record->handle2, anchor = record->anchor;
             const std::size_t n = path->GetNodeCount();
             if (n >= 4 && path->GetNode(n - 4)->IsAnchor() && path->GetNode(n - 1)->IsAnchor() &&
-                path->GetNode(n - 2)->IsControl())
+                path->GetNode(n - 2)->IsControl()) {
+                const CQN_VeskPathNode* h1 = path->GetNode(n - 3);
+                const CQN_VeskPathNode* h2 = path->GetNode(n - 2);
+                const CQN_VeskPathNode* a = path->GetNode(n - 1);
+                handle1 = {h1->x, h1->y};
+                handle2 = {h2->x, h2->y};
+                anchor = {a->x, a->y};
                 path->RemoveLastSegment();
-            path->AppendPenSegment(record->anchor.x, record->anchor.y, false);
+            }
+            path->AppendPenSegment(anchor.x, anchor.y, false);
             const std::size_t m = path->GetNodeCount();
-            path->GetNode(m - 3)->SetBoth(record->handle1.x, record->handle1.y);
-            path->GetNode(m - 2)->SetBoth(record->handle2.x, record->handle2.y);
+            path->GetNode(m - 3)->SetBoth(handle1.x, handle1.y);
+            path->GetNode(m - 2)->SetBoth(handle2.x, handle2.y);
             path->RecomputeBounds();
             object->GetPathList().SetPenPath(path);
             ++document->penNodeCount;
