@@ -16,6 +16,7 @@ class CQN_VeskTileLayout;
 enum class ExportUnits : int32_t { Pixels = 0, Inches = 1, Centimetres = 2, Millimetres = 3 };
 
 class CQN_VeskCutter;
+class CQN_VeskObject;
 class CQN_VeskRegMarksBase;
 
 struct CQN_VeskExportOptions
@@ -44,6 +45,10 @@ struct CQN_VeskExportOptions
     CQN_VeskRegMarksBase* markSet = nullptr;
     CQN_VeskCutter* markBrand = nullptr;
 };
+
+/// Whether a shape belongs to what "selection only" exports: it or a group
+/// holding it is selected (selecting a group selects every shape it holds).
+[[nodiscard]] bool IsInExportedSelection(const CQN_VeskObject& object);
 
 class CQN_VeskObjectExporter
 {

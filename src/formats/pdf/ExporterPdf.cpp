@@ -160,7 +160,7 @@ bool CQN_VeskObjectExporterPdf::WriteExportedObjectPdf(CQN_VeskObject& object, P
             (void)WriteExportedObjectPdf(*child, writer, flags);
         return true;
     }
-    if (options_->selectionOnly && !(flags & RegMark) && !object.IsSelected())
+    if (options_->selectionOnly && !(flags & RegMark) && !IsInExportedSelection(object))
         return false;
     if (object.kind == ObjectKind::Image) {
         WriteImage(object, writer);

@@ -35,15 +35,6 @@ using namespace svgwriter;
 
 namespace {
 
-/// Selecting a group selects every shape it holds.
-bool InSelection(const CQN_VeskObject& object)
-{
-    for (const CQN_VeskObject* o = &object; o != nullptr; o = o->GetParent())
-        if (o->IsSelected())
-            return true;
-    return false;
-}
-
 /// The namespace of the program family's own SVG attributes.
 constexpr const char* kVeskNamespace = "urn:holmvik:vesklund:svg";
 /// The edge of white stones in the design space form, 0x00BBGGRR.
@@ -389,7 +380,7 @@ void CQN_VeskObjectExporterSvg::WriteObject(CQN_VeskObject& object, CQN_SvgObj* 
         hand(std::move(group));
         return;
     }
-    if (options_ != nullptr && options_->selectionOnly && !writingMarks_ && !InSelection(object))
+    if (options_ != nullptr && options_->selectionOnly && !writingMarks_ && !IsInExportedSelection(object))
         return;
     if (object.kind == ObjectKind::Image) {
         if (skipImages_)

@@ -344,3 +344,35 @@ TEST_F(PdfExport, AClipGroupClipsByItsLastChildWhetherBareOrInAFolder)
         EXPECT_EQ(px.At(30, 30)[1], 255) << "painted outside its clip";
     }
 }
+
+TEST_F(PdfExport, SelectionOnlyWritesTheShapesOfASelectedGroup)
+{
+    // A selected group of two red squares at 1 and 3 inches across, and an
+    // unselected red square at (6, 6) that stays out of the file.
+    const auto red = [](double x, double y) {
+        auto shape = MakeRect(x, y, 1, 1);
+        shape->SetFillType(FillType::Color);
+        shape->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+        return shape;
+    };
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    ASSERT_TRUE(group->AddChild(red(1, 1)));
+    ASSERT_TRUE(group->AddChild(red(3, 1)));
+    CQN_VeskObject* selected = group.get();
+    ASSERT_TRUE(page->AddObject(std::move(group)));
+    ASSERT_TRUE(page->AddObject(red(6, 6)));
+    selected->SetSelected(true, false);
+    options.selectionOnly = true;
+    Pixels px;
+    ASSERT_TRUE(Render(Export(), 10, px));
+    // At 10 pixels to the inch: the middles of the three squares.
+    const struct
+    {
+        int x, y;
+        int green;
+    } probes[] = {{15, 15, 0}, {35, 15, 0}, {65, 65, 255}};
+    for (const auto& p : probes) {
+        EXPECT_EQ(int(px.At(p.x, p.y)[0]), 255) << p.x << "," << p.y;
+        EXPECT_EQ(int(px.At(p.x, p.y)[1]), p.green) << p.x << "," << p.y;
+    }
+}
