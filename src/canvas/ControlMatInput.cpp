@@ -117,6 +117,7 @@ bool CQN_VeskControlMatUI::OnButtonDown(int x, int y, unsigned flags)
     host_.SetStatusText({});
     // The canvas keeps the keyboard focus: a pending field edit of a panel
     // was committed when the focus came here.
+    PopToolsOfReleasedKeys(flags);
     leftButtonDown_ = true;
     if (tool_ == nullptr || cutPreview_)
         return false;
@@ -168,6 +169,8 @@ bool CQN_VeskControlMatUI::OnPointerMove(int x, int y, unsigned flags)
     keyFlags_ = flags;
     if (GetPage() == nullptr)
         return false;
+    if (!leftButtonDown_ && Drag().kind == DragNone)
+        PopToolsOfReleasedKeys(flags);
     double xi = 0, yi = 0;
     DeviceToMat(x, y, xi, yi);
     const double factor = GetUnitFactor();
@@ -614,8 +617,28 @@ bool CQN_VeskControlMatUI::HandleKeyDown(int key)
 bool CQN_VeskControlMatUI::OnModifiersChanged(unsigned mask)
 {
     modifierMask_ = mask;
+    const std::size_t before = stack_.Size();
     ToolCall::ModifierKeys(tool_, mask);
+    if (stack_.Size() > before) {
+        // The keys held now keep the tool they called up. Alt sends the
+        // Shift bit along, so with Alt held Shift is not counted.
+        const bool alt = (mask & 0x1000) != 0;
+        temporaryKeys_ = 0;
+        if (alt)
+            temporaryKeys_ |= static_cast<unsigned>(KeyFlags::Alt);
+        if ((mask & ToolKeyControl) != 0)
+            temporaryKeys_ |= static_cast<unsigned>(KeyFlags::Control);
+        if ((mask & ToolKeyShift) != 0 && !alt)
+            temporaryKeys_ |= static_cast<unsigned>(KeyFlags::Shift);
+    }
     return false;
+}
+
+void CQN_VeskControlMatUI::PopToolsOfReleasedKeys(unsigned flags)
+{
+    if (stack_.Size() < 2 || temporaryKeys_ == 0 || (flags & temporaryKeys_) == temporaryKeys_)
+        return;
+    RestoreBaseTool();
 }
 
 bool CQN_VeskControlMatUI::OnArrowLeft() { return ToolCall::ArrowLeft(tool_); }
@@ -687,6 +710,7 @@ void CQN_VeskControlMatUI::SelectTool(int id, bool push)
     if (push) {
         stack_.ClearCanvasToolStack();
         stack_.PushCanvasTool(id);
+        temporaryKeys_ = 0;
     }
     if (cutPreview_)
         EndCutPreview();
@@ -728,6 +752,7 @@ void CQN_VeskControlMatUI::RestoreBaseTool()
 {
     if (stack_.Size() < 2)
         return;
+    temporaryKeys_ = 0;
     ToolCall::LeaveTemporary(tool_);
     const int base = stack_.Bottom();
     stack_.ClearCanvasToolStack();

@@ -343,6 +343,10 @@ public:
     /// Pops the temporary tools back to the bottom one; nothing with fewer
     /// than two ids. Runs after every key release and left-button release.
     void RestoreBaseTool();
+    /// Pops temporary tools called up by modifier keys of which the pointer
+    /// event's flags no longer hold one: a key released while another window
+    /// had the keyboard (a menu shortcut) never reaches the canvas.
+    void PopToolsOfReleasedKeys(unsigned flags);
     void PopTemporaryTools() override { RestoreBaseTool(); }
     /// The tool becomes the document's tool through the main window
     /// (document, palette and canvas follow).
@@ -615,6 +619,9 @@ private:
     int cursorType_ = 1;
     int hotSpotX_ = 0, hotSpotY_ = 0;
     unsigned modifierMask_ = 0;
+    /// The modifier keys (KeyFlags) that called up the temporary tools on the
+    /// stack; 0 when none did (or Space did).
+    unsigned temporaryKeys_ = 0;
     unsigned keyFlags_ = 0; ///< of the last mouse event
     bool leftButtonDown_ = false;
     bool pointerPressed_ = false;

@@ -110,4 +110,49 @@ TEST_F(CanvasFixture, CtrlCallsTheNodeToolAboveThePenAndThePathGoesOnAfter)
     EXPECT_NEAR(anchors[2].y, 3, 0.02);
 }
 
+TEST_F(CanvasFixture, ACtrlReleaseTheCanvasNeverSawEndsTheNodeToolAtTheNextPointerEvent)
+{
+    // Ctrl+S: the Ctrl press reaches the canvas, its release goes to the
+    // window that handles the shortcut. The next press or move, which no
+    // longer holds Ctrl, is the pen's again.
+    const auto at = [&](double x, double y) {
+        double px = 0, py = 0;
+        canvas.MatToDevice(x, y, px, py);
+        return std::pair{int(px), int(py)};
+    };
+    constexpr unsigned ctrl = 8;
+    for (const bool press : {true, false}) {
+        SCOPED_TRACE(press ? "press" : "move");
+        const double row = press ? 1 : 4; // each case draws a path of its own
+        canvas.SelectTool(ToInt(ToolId::DrawBezier), true);
+        const auto [x0, y0] = at(1, row);
+        canvas.OnMouseMove(x0, y0, 0);
+        canvas.OnMouseDown(x0, y0, 1);
+        canvas.OnMouseUp(x0, y0, 0);
+        ASSERT_NE(document.penObject, nullptr);
+        CQN_VeskObject* pen = document.penObject;
+        canvas.OnMouseMove(x0, y0, ctrl);
+        canvas.OnKeyPressed(kKeyControl, ctrl, false);
+        ASSERT_EQ(canvas.GetToolStack().Size(), 2u);
+        ASSERT_EQ(canvas.GetCurrentToolId(), ToInt(ToolId::ArrowNode));
+
+        const auto [x1, y1] = at(3, row);
+        canvas.OnMouseMove(x1, y1, press ? ctrl : 0);
+        EXPECT_EQ(canvas.GetToolStack().Size(), press ? 2u : 1u) << "a move holding Ctrl keeps the node tool";
+        canvas.OnMouseDown(x1, y1, 1);
+        canvas.OnMouseUp(x1, y1, 0);
+        EXPECT_EQ(canvas.GetToolStack().Size(), 1u);
+        EXPECT_EQ(canvas.GetCurrentToolId(), ToInt(ToolId::DrawBezier));
+        // The press placed the path's second anchor.
+        std::vector<CQN_Point> anchors;
+        for (const CQN_VeskPathNode& node : pen->GetPathList().GetPath(0)->Nodes())
+            if (node.IsAnchor())
+                anchors.emplace_back(node.x / 96, node.y / 96);
+        ASSERT_GE(anchors.size(), 2u);
+        EXPECT_NEAR(anchors[1].x, 3, 0.02);
+        EXPECT_NEAR(anchors[1].y, row, 0.02);
+        canvas.OnKeyPressed(kKeyEscape, 0, false);
+    }
+}
+
 } // namespace
