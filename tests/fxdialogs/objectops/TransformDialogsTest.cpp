@@ -5,6 +5,7 @@
 
 #include "document/undo/UndoManager.h"
 #include "fxdialogs/objectops/TransformDialogs.h"
+#include "model/group/ObjectGroupFolder.h"
 #include "model/object/DerivedSettings.h"
 #include "pathops/ops/LatticeBuilder.h"
 
@@ -146,6 +147,60 @@ TEST_F(TransformDialogsTest, MovesAndTurnsCarryTheLatticeAlong)
         driver.Click(Rotate::Ok);
     });
     latticeOn(4.5, 0.5, 5.5, 2.5, "rotate");
+}
+
+// An imported design arrives as a layer folder holding its shapes, and the
+// folder is what is selected. Undo must put the shapes back, and Redo move them again.
+TEST_F(TransformDialogsTest, DISABLED_UndoAndRedoOfAMovedLayerFolderMoveItsShapes)
+{
+    auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
+    auto rect = documentfixtures::MakeRect(1, 1, 2, 1);
+    CQN_VeskObject* shape = rect.get();
+    ASSERT_TRUE(folder->AddChild(std::move(rect)));
+    CQN_VeskObject* layer = folder.get();
+    ASSERT_TRUE(Page().AddObject(std::move(folder)));
+    Page().GetSelection().Add(layer);
+    {
+        Move dialog(host, Page());
+        RunModal(dialog, Move::Template(), [](CQN_DialogDriver& driver) {
+            driver.Choose(Move::ModeList, Move::Relative);
+            Retype(driver, Move::XBox, "0.5");
+            driver.Click(Move::Ok);
+        });
+    }
+    ASSERT_NEAR(InchBounds(*shape).x0, 1.5, 1e-9);
+    ASSERT_EQ(host.UndoNames(), std::vector<std::string>{"Move object"});
+    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
+    CQN_VeskObject* now = Page().GetRoot()->Children().back()->Children().front().get();
+    EXPECT_NEAR(InchBounds(*now).x0, 1.0, 1e-9);
+    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Redo());
+    now = Page().GetRoot()->Children().back()->Children().front().get();
+    EXPECT_NEAR(InchBounds(*now).x0, 1.5, 1e-9);
+}
+
+// Move in Absolute Position and Scale in Dimensions open on the selection's
+// corner and size; an OK without edits must leave a shape that does not sit
+// on a thousandth of an inch as it is, and record no step.
+TEST_F(TransformDialogsTest, DISABLED_OkWithoutEditsKeepsAnOffGridShapeAsItIs)
+{
+    CQN_VeskObject* square = AddSelectedRect(1.23456, 2.34567, 1.00049, 1);
+    Move dialog(host, Page());
+    RunModal(dialog, Move::Template(), [](CQN_DialogDriver& driver) {
+        driver.Choose(Move::ModeList, Move::Absolute);
+        driver.Click(Move::Ok);
+    });
+    EXPECT_NEAR(InchBounds(*square).x0, 1.23456, 1e-9);
+    EXPECT_NEAR(InchBounds(*square).y0, 2.34567, 1e-9);
+    EXPECT_TRUE(host.UndoNames().empty());
+
+    // The same for Scale in Dimensions: the boxes show the size rounded.
+    Scale scale(host, Page());
+    RunModal(scale, Scale::Template(), [](CQN_DialogDriver& driver) {
+        driver.Choose(Scale::ModeList, Scale::Dimensions);
+        driver.Click(Scale::Ok);
+    });
+    EXPECT_NEAR(InchBounds(*square).Width(), 1.00049, 1e-9);
+    EXPECT_TRUE(host.UndoNames().empty());
 }
 
 TEST_F(TransformDialogsTest, CancelAfterSeveralAppliesRestoresEveryObject)
