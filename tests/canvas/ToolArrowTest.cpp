@@ -4,7 +4,9 @@
 
 #include "canvas/tools/ToolArrow.h"
 #include "document/Document.h"
+#include "document/ShapeCodec.h"
 #include "document/page/Page.h"
+#include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectShape.h"
 #include "options/AppOptions.h"
 
@@ -152,4 +154,29 @@ TEST(ToolArrow, ALineHasNoActiveGripAlongItsZeroExtent)
     bool band = false;
     EXPECT_EQ(arrow->HitGrip(host.ToCanvas(2, 1 + 8 * kPixel), band), SelectionGrip::None);
     EXPECT_EQ(arrow->HitGrip(host.ToCanvas(2, 1 - 8 * kPixel), band), SelectionGrip::Top);
+}
+
+// An imported design is selected as its layer folder, which hands a drag on
+// to its shapes: Undo puts the shapes back and Redo moves them again.
+TEST(ToolArrow, UndoAndRedoOfADraggedLayerFolderMoveItsShapes)
+{
+    FakeToolHost host;
+    auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
+    auto rect = documentfixtures::MakeRect(1, 1, 2, 1);
+    ASSERT_TRUE(folder->AddChild(std::move(rect)));
+    CQN_VeskObject* layer = folder.get();
+    ASSERT_TRUE(host.GetPage()->AddObject(std::move(folder)));
+    host.GetSelection()->Add(layer);
+    // Looked up anew after each step, as an undo may put back a copy.
+    const auto shape = [&] { return host.GetPage()->GetRoot()->Children().back()->Children().front().get(); };
+
+    host.DragMat(2, 1.5, 3.5, 2);
+    ASSERT_EQ(host.UndoNames(), std::vector<std::string>{"Move object"});
+    ASSERT_NEAR(shape()->GetLeft(), 2.5, 1e-9);
+    ASSERT_TRUE(host.Undo());
+    EXPECT_NEAR(shape()->GetLeft(), 1.0, 1e-9);
+    EXPECT_NEAR(shape()->GetTop(), 1.0, 1e-9);
+    ASSERT_TRUE(host.Redo());
+    EXPECT_NEAR(shape()->GetLeft(), 2.5, 1e-9);
+    EXPECT_NEAR(shape()->GetTop(), 1.5, 1e-9);
 }

@@ -574,11 +574,22 @@ void CQN_VeskSelection::AddTransformUndoItems(CQN_UndoAction_Vesk* action)
     if (!action)
         return;
     action->ReserveItems(objects.size());
-    for (CQN_VeskObject* o : objects) {
-        if (o->kind == ObjectKind::Rhinestone)
+    // A layer folder keeps the identity and hands every transform to its
+    // members, so the members are what moved: each gets the item, through
+    // nested folders too.
+    const auto add = [action](CQN_VeskObject& o, const auto& self) -> void {
+        if (o.kind == ObjectKind::Layer) {
+            for (const auto& c : o.Children())
+                if (c != nullptr)
+                    self(*c, self);
+            return;
+        }
+        if (o.kind == ObjectKind::Rhinestone)
             action->rhinestones = true;
-        action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_EditObjectTransform>(*o));
-    }
+        action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_EditObjectTransform>(o));
+    };
+    for (CQN_VeskObject* o : objects)
+        add(*o, add);
 }
 
 void CQN_VeskSelection::AddAppearanceUndoItems(CQN_UndoAction_Vesk* action)

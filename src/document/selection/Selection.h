@@ -185,7 +185,8 @@ public:
     // === Undo items ==============================================================
 
     /// One EditObjectTransform item per selected object (saved state to the
-    /// current one); ends a running transform.
+    /// current one), per member for a selected layer folder; ends a running
+    /// transform.
     void AddTransformUndoItems(CQN_UndoAction_Vesk* action);
     /// One full EditObjectAppearance item per selected object and per
     /// member of a selected group.

@@ -151,7 +151,7 @@ TEST_F(TransformDialogsTest, MovesAndTurnsCarryTheLatticeAlong)
 
 // An imported design arrives as a layer folder holding its shapes, and the
 // folder is what is selected. Undo must put the shapes back, and Redo move them again.
-TEST_F(TransformDialogsTest, DISABLED_UndoAndRedoOfAMovedLayerFolderMoveItsShapes)
+TEST_F(TransformDialogsTest, UndoAndRedoOfAMovedLayerFolderMoveItsShapes)
 {
     auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
     auto rect = documentfixtures::MakeRect(1, 1, 2, 1);
