@@ -10,6 +10,7 @@
 #include "panels/PanelHost.h"
 #include "panels/bars/PanelUndoStep.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,6 +48,14 @@ const UnitRow& UnitOf(int code)
 bool ReadNumber(const CQN_ControlEditBox& box, double& value)
 {
     return box.TryGetDouble(value) && std::isfinite(value);
+}
+
+/// Whether a box still holds an exact value as it was written to it, with 3
+/// decimals: the box then stands for the exact value, not the rounded one.
+bool ShowsUnchanged(double typed, double exact)
+{
+    const double shown = std::round(exact * 1000) / 1000;
+    return std::fabs(typed - shown) <= 1e-9 * std::max(1.0, std::fabs(shown));
 }
 
 } // namespace
@@ -180,13 +189,17 @@ void CQN_VeskObjectMoveDialog::Apply(bool refresh)
     const int mode = mode_.GetCurSel(nullptr) == Relative ? Relative : Absolute;
     double x = 0, y = 0;
     const bool hasX = ReadNumber(x_, x), hasY = ReadNumber(y_, y);
+    double nowX = 0, nowY = 0;
+    selection_.GetPosition(nowX, nowY);
+    // An absolute box left as it shows the selection's corner keeps that
+    // corner exactly, not rounded to the shown decimals.
+    const bool keepX = mode == Absolute && hasX && ShowsUnchanged(x, nowX * unitFactor_);
+    const bool keepY = mode == Absolute && hasY && ShowsUnchanged(y, nowY * unitFactor_);
     x /= unitFactor_;
     y /= unitFactor_;
     // An empty box leaves its axis where it opened.
-    const double left = mode == Relative ? x0_ + (hasX ? x : 0) : (hasX ? x : x0_);
-    const double top = mode == Relative ? y0_ + (hasY ? y : 0) : (hasY ? y : y0_);
-    double nowX = 0, nowY = 0;
-    selection_.GetPosition(nowX, nowY);
+    const double left = mode == Relative ? x0_ + (hasX ? x : 0) : keepX ? nowX : (hasX ? x : x0_);
+    const double top = mode == Relative ? y0_ + (hasY ? y : 0) : keepY ? nowY : (hasY ? y : y0_);
     if (!selection_.IsEmpty() && (left != nowX || top != nowY)) {
         (void)selection_.MoveTo(left, top);
         BumpDocumentChangeCounter();
@@ -520,6 +533,17 @@ void CQN_VeskObjectScaleDialog::Apply(bool refresh)
         const double typedW = ReadBox(widthBox_), typedH = ReadBox(heightBox_);
         double w = mode == Percentage ? typedW / 100 * w0_ : typedW / unitFactor_;
         double h = mode == Percentage ? typedH / 100 * h0_ : typedH / unitFactor_;
+        if (mode == Dimensions) {
+            // A box left as it shows a size stands for that size exactly.
+            const auto exact = [this](double typed, double now, double opened, double& size) {
+                if (ShowsUnchanged(typed, now * unitFactor_))
+                    size = now;
+                else if (ShowsUnchanged(typed, opened * unitFactor_))
+                    size = opened;
+            };
+            exact(typedW, width_, w0_, w);
+            exact(typedH, height_, h0_, h);
+        }
         if (w <= 0)
             w = w0_;
         if (h <= 0)

@@ -181,7 +181,7 @@ TEST_F(TransformDialogsTest, UndoAndRedoOfAMovedLayerFolderMoveItsShapes)
 // Move in Absolute Position and Scale in Dimensions open on the selection's
 // corner and size; an OK without edits must leave a shape that does not sit
 // on a thousandth of an inch as it is, and record no step.
-TEST_F(TransformDialogsTest, DISABLED_OkWithoutEditsKeepsAnOffGridShapeAsItIs)
+TEST_F(TransformDialogsTest, OkWithoutEditsKeepsAnOffGridShapeAsItIs)
 {
     CQN_VeskObject* square = AddSelectedRect(1.23456, 2.34567, 1.00049, 1);
     Move dialog(host, Page());
