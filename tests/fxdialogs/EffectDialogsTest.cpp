@@ -301,20 +301,21 @@ TEST_F(EffectDialogsTest, LengthsShowInTheDocumentUnit)
     EXPECT_NEAR(stored, 2.0, 1e-9);
 }
 
+// Offsets show one decimal: 0.46 in is shown as 0.5.
 TEST_F(EffectDialogsTest, BulgeTogetherMirrorsTheTopOffsetAndLocksTheBottom)
 {
     std::string bottom;
     bool enabled = true, enabledAgain = false;
     Run(5, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
         driver.Choose(1807, 1);
-        Enter(driver, 1986, "0.5");
+        Enter(driver, 1986, "0.46");
         bottom = driver.Text(1988).ToUtf8String();
         enabled = driver.IsEnabled(1988) || driver.IsEnabled(1989);
         driver.Choose(1807, 0);
         enabledAgain = driver.IsEnabled(1988) && driver.IsEnabled(1989);
-        EXPECT_EQ(driver.Text(1988).ToUtf8String().substr(0, 6), "-0.500") << "values stay";
+        EXPECT_EQ(driver.Text(1988).ToUtf8String(), "-0.5 in") << "values stay";
     });
-    EXPECT_EQ(bottom.substr(0, 6), "-0.500");
+    EXPECT_EQ(bottom, "-0.5 in");
     EXPECT_FALSE(enabled);
     EXPECT_TRUE(enabledAgain);
 }

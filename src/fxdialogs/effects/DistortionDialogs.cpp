@@ -620,7 +620,7 @@ private:
     }
     void ShowSide(std::size_t side)
     {
-        ShowLength(offsets_[side], Offset(side), 3);
+        ShowLength(offsets_[side], Offset(side), 1);
         (void)curves_[side].SetInt(static_cast<int>(Curve(side)), true);
     }
 
