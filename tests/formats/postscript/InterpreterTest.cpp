@@ -272,6 +272,13 @@ TEST(PostscriptLanguage, LookUpsSeeEveryChangeOfTheDictionaries)
         {"/d 1 dict def d begin /qz 1 def qz end /qz where", "1 false"},
         {"/qz 1 def /d 1 dict def d begin qz end d /qz 7 put qz d begin qz end", "1 1 7"},
         {"/p {1} def p /p {2} def p 1 dict begin /p {3} def p end p", "1 2 3 2"},
+        // undef removes the key from its dictionary, wherever that is on the stack.
+        {"/d 1 dict def d begin /qz 1 def qz d /qz undef /qz where end", "1 false"},
+        {"/qz 1 def 1 dict begin /qz 2 def qz currentdict /qz undef qz end qz", "2 1 1"},
+        {"/d 1 dict def d begin d begin /qz 3 def qz d /qz undef /qz where end end", "3 false"},
+        {"/d 1 dict def d begin /qz 4 def end d /qz undef d begin /qz where end", "false"},
+        {"/d 2 dict def d 1 (x) put d 1 undef d 1 known 1 dict /nokey undef", "false"},
+        {"5 /k undef", "", kTypeCheck},
     });
 }
 

@@ -176,7 +176,18 @@ bool Where(Ctx& c, const Obj&)
 
 bool Undef(Ctx& c, const Obj&)
 {
-    return Drop(c, 2);
+    Obj key, dict;
+    if (!Pop(c, key) || !Pop(c, dict))
+        return false;
+    if (dict.IsNull())
+        return true;
+    if (!dict.Is(T::Dict))
+        return c.Fail(E::TypeCheck);
+    // A key the dictionary lacks is no error; removing one also drops it from
+    // the dictionary stack's index when the dictionary is on the stack.
+    if (const PostscriptKey k = c.KeyOf(key))
+        (void)dict.AsDict()->Remove(k);
+    return true;
 }
 
 bool SystemDict(Ctx& c, const Obj&)
