@@ -409,6 +409,15 @@ TEST(SvgParser, TextChunksJoinAndSurviveUse)
         Svg("<text x=\"1\" y=\"2\"><title>TIP</title>Hello<desc>D</desc><metadata>M</metadata></text>"));
     EXPECT_TRUE(titled.Has("RenderText 1 2 Hello"));
     EXPECT_EQ(titled.Count("RenderText"), 1u);
+    // After a nested tspan the outer one's characters come next, its x list going on where they left it.
+    const Recorder nested = Parse(Svg("<text><tspan x=\"10 20 30\">a<tspan>b</tspan>c</tspan></text>"));
+    std::vector<std::string> runs;
+    for (const std::string& call : nested.calls)
+        if (call.starts_with("RenderText"))
+            runs.push_back(call.substr(call.rfind(' ') + 1));
+    EXPECT_EQ(runs, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(nested.Has("RenderText 10 0 a"));
+    EXPECT_TRUE(nested.Has("RenderText 30 - c"));
     const Recorder used = Parse(Svg("<defs><text id=\"t\">Hi</text></defs><use xlink:href=\"#t\"/>"));
     EXPECT_TRUE(used.Has("RenderText 0 0 Hi"));
 }

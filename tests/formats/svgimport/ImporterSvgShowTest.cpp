@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <malloc.h>
 #include <cmath>
 #include <fstream>
@@ -617,6 +619,30 @@ TEST(ImporterSvgShow, TextAfterATspanTakesTheTextsOwnStyleAgain)
     }
     EXPECT_LT(glyphs[2]->GetBounds().Height(), 0.6 * glyphs[1]->GetBounds().Height()) << "C takes its own size";
     ExpectDrawnAlike(nested, "nested-tspan", &fonts);
+
+    // Characters after a nested tspan follow it, in the outer tspan's style.
+    const std::string after = Svg("width=\"300\" height=\"100\"",
+                                  "<text x=\"10\" y=\"60\" font-family=\"Liberation Sans\" font-size=\"40\">"
+                                  "<tspan fill=\"#f00\">A<tspan fill=\"#00f\" font-size=\"20\">B</tspan>C</tspan>"
+                                  "</text>");
+    design = importer.ImportFromMemory(after.data(), after.size(), ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(design, nullptr);
+    glyphs.clear();
+    Glyphs(*design, glyphs);
+    ASSERT_EQ(glyphs.size(), 3u);
+    std::sort(glyphs.begin(), glyphs.end(), [](CQN_VeskObjectGlyph* a, CQN_VeskObjectGlyph* b) {
+        return a->GetBounds().x0 < b->GetBounds().x0;
+    });
+    const double blue[] = {0, 1, 0};
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        CQN_Color colour;
+        (void)glyphs[i]->GetFillColor(colour);
+        EXPECT_NEAR(colour.blue, blue[i], 1e-3) << "glyph " << i << " from the left";
+        EXPECT_NEAR(colour.red, 1 - blue[i], 1e-3) << "glyph " << i << " from the left";
+    }
+    EXPECT_LT(glyphs[1]->GetBounds().Height(), 0.6 * glyphs[0]->GetBounds().Height()) << "B takes its own size";
+    EXPECT_NEAR(glyphs[2]->GetBounds().Height(), glyphs[0]->GetBounds().Height(), 1.0) << "C keeps the outer size";
+    ExpectDrawnAlike(after, "after-nested-tspan", &fonts);
 }
 
 TEST(ImporterSvgShow, TextRunsFollowOneAnotherInTheirFace)

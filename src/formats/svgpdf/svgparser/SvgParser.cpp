@@ -615,6 +615,23 @@ void XMLCALL OnCharacterData(void* user, const XML_Char* characters, int length)
             c.status = SvgStatus::ParseError;
             return;
         }
+        // Characters after a tspan nested in this one come after its
+        // characters: they go to a chunk of their own, which continues this tspan.
+        if (frame.tspan != nullptr && frame.text != nullptr) {
+            std::vector<std::unique_ptr<SvgElement>>& chunks = frame.text->As<SvgTextData>()->chunks;
+            if (!chunks.empty() && chunks.back().get() != target) {
+                const SvgChunkData& tspan = *target->As<SvgChunkData>();
+                auto chunk = NewSvgElement(SvgElementKind::Chunk, c.document);
+                chunk->parent = frame.text;
+                SvgChunkData& data = *chunk->As<SvgChunkData>();
+                data.index = static_cast<int>(chunks.size());
+                data.enclosing = tspan.index;
+                data.continues = tspan.continues >= 0 ? tspan.continues : tspan.index;
+                target = chunk.get();
+                frame.tspan = target;
+                chunks.push_back(std::move(chunk));
+            }
+        }
         target->As<SvgChunkData>()->text += text;
     }
 }
@@ -1270,6 +1287,9 @@ void CQN_SvgParser::RenderTextChunks(const SvgElement& element)
     bool afterSpace = true;
     size_t first = 0;
     bool started = false;
+    // The characters drawn so far inside each tspan, its nested ones included:
+    // where a continuation's share of the tspan's position lists starts.
+    std::vector<size_t> inside(text.chunks.size(), 0);
     for (size_t i = 0; i < text.chunks.size(); ++i) {
         const SvgElement& chunkElement = *text.chunks[i];
         const SvgChunkData& chunk = *chunkElement.As<SvgChunkData>();
@@ -1308,6 +1328,26 @@ void CQN_SvgParser::RenderTextChunks(const SvgElement& element)
             own.x.push_back(chunk.x);
         if (chunk.hasY && own.y.empty())
             own.y.push_back(chunk.y);
+        if (chunk.continues >= 0 && static_cast<size_t>(chunk.continues) < i) {
+            const size_t origin = static_cast<size_t>(chunk.continues);
+            const SvgChunkData& tspan = *text.chunks[origin]->As<SvgChunkData>();
+            own = tspan.positions;
+            if (tspan.hasX && own.x.empty())
+                own.x.push_back(tspan.x);
+            if (tspan.hasY && own.y.empty())
+                own.y.push_back(tspan.y);
+            const auto skip = [done = inside[origin]](std::vector<SvgLength>& list) {
+                list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(done, list.size())));
+            };
+            skip(own.x);
+            skip(own.y);
+            skip(own.dx);
+            skip(own.dy);
+        }
+        for (int k = chunk.continues >= 0 ? chunk.continues : static_cast<int>(i);
+             k >= 0 && static_cast<size_t>(k) <= i;
+             k = text.chunks[static_cast<size_t>(k)]->As<SvgChunkData>()->enclosing)
+            inside[static_cast<size_t>(k)] += count;
         TakePositions(run.positions.x, own.x, text.positions.x, first, count);
         TakePositions(run.positions.y, own.y, text.positions.y, first, count);
         TakePositions(run.positions.dx, own.dx, text.positions.dx, first, count);

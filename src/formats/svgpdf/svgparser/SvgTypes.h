@@ -317,6 +317,10 @@ struct SvgChunkData
     /// it (-1 for none): a nested tspan takes the style of those around it.
     int index = -1;
     int enclosing = -1;
+    /// For the characters of a tspan that follow a tspan nested in it: the
+    /// tspan they belong to (-1 otherwise). They keep its style, and its
+    /// position lists go on from its characters before them.
+    int continues = -1;
 };
 
 /// Where the characters of one run go. A character without an absolute x
