@@ -241,6 +241,17 @@ TEST(Gif, ALargeScreenWithASmallPictureDecodes)
     EXPECT_FALSE(DecodeGif(hostile, image));
     EXPECT_EQ(hostile.Error(), GifError::NotGif);
     EXPECT_EQ(image.Width(), 2000);
+
+    // 26 bytes claiming a screen of 2047 x 44793 (92 million pixels, some
+    // 460 MB to decode) are refused too: a screen past 16 million pixels
+    // needs a file of a byte for every 4096 of them.
+    const std::vector<uint8_t> tiny = {0x47, 0x49, 0x46, 0x34, 0x34, 0x61, 0xff, 0x07, 0xf9,
+                                       0xae, 0xf1, 0x4a, 0x0d, 0x32, 0x32, 0x61, 0x04, 0x01,
+                                       0x00, 0xc4, 0x3e, 0x7d, 0x13, 0x53, 0x00, 0x3b};
+    GifDecoder claimed;
+    claimed.OpenMemory(tiny.data(), tiny.size());
+    EXPECT_FALSE(DecodeGif(claimed, image));
+    EXPECT_EQ(claimed.Error(), GifError::NotGif);
 }
 
 // PNG ---------------------------------------------------------------------

@@ -10,6 +10,12 @@ namespace {
 constexpr int kMaxCodes = 4096;
 constexpr int kMaxCodeSize = 11; // larger minimum code sizes cannot occur in a valid stream
 
+/// A screen of up to this many pixels is taken from a file of any size; a
+/// larger one needs this many pixels for every byte of the file, which keeps
+/// a few hostile bytes from claiming hundreds of megabytes.
+constexpr uint64_t kScreenPixelsOfAnyFile = uint64_t{1} << 24;
+constexpr uint64_t kPixelsPerInputByte = 4096;
+
 } // namespace
 
 bool GifDecoder::OpenFile(const std::string& path)
@@ -253,9 +259,10 @@ bool DecodeGif(GifDecoder& decoder, CQN_Image& image)
         return fail(GifError::ReadPastEnd);
     // The screen is what gets allocated, a byte a pixel and then the picture
     // of four, whatever the frames cover: a small file may rightly describe a
-    // large screen, so only the limit of every decoded picture bounds it.
+    // large screen, up to a bound that only a larger file passes.
     const uint64_t screenPixels = uint64_t{width} * height;
-    if (screenPixels == 0 || CheckedDecodedImageBytes(width, height, 32) == 0)
+    if (screenPixels == 0 || CheckedDecodedImageBytes(width, height, 32) == 0 ||
+        screenPixels > std::max<uint64_t>(decoder.length_ * kPixelsPerInputByte, kScreenPixelsOfAnyFile))
         return fail(GifError::NotGif);
     decoder.screenWidth_ = width;
     decoder.screenHeight_ = height;
