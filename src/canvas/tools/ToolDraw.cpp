@@ -609,6 +609,11 @@ void CQN_VeskToolUI_Draw::Resume()
     std::unique_ptr<SuspendRecord> record = std::move(suspendRecord_);
     if (document != nullptr) {
         CQN_VeskPage* page = host.GetPage();
+        // The nodes the node tool left selected go with it: the pen is about
+        // to change the path, and a selection must not point into nodes that
+        // the path's storage no longer holds.
+        if (page != nullptr)
+            page->GetSelection().GetNodeSelection().Clear();
         CQN_VeskObject* object =
             record->objectId != 0 && page != nullptr ? page->FindObjectById(record->objectId) : nullptr;
         if (document->penStateStale) {
