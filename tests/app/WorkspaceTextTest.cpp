@@ -41,6 +41,22 @@ protected:
         WorkspaceFixture::TearDown();
     }
 
+    /// The Text section, shown for the selection as it now stands.
+    CQN_VeskPropertiesSectionUI4Text& ShownTextSection()
+    {
+        window->OnSelectionChanged(false);
+        CQN_VeskPropertiesSectionUI4Text& section = window->GetPropertiesPanel()->Text();
+        section.UpdateControls();
+        return section;
+    }
+
+    /// Types a size into the section's Size box and leaves it, as a user does.
+    static bool TypeSize(CQN_DialogDriver& driver, const char* size)
+    {
+        const int item = static_cast<int>(CQN_VeskPropertiesSectionUI4Text::Item::Size);
+        return driver.ClearText(item) && driver.Type(item, size) && driver.LeaveItem(item);
+    }
+
     /// Types the characters as a new text, which stays selected.
     CQN_VeskObjectGroupText* Type(const std::u16string& characters)
     {
@@ -274,18 +290,13 @@ TEST_F(TextTest, ASizeTypedInTheTextSectionIsOneStepThatOneUndoTakesBack)
     ASSERT_NE(text, nullptr);
     window->SetTool(0, 0);
     Document().tool_id = 0;
-    window->OnSelectionChanged(false);
     using Section = CQN_VeskPropertiesSectionUI4Text;
-    Section& section = window->GetPropertiesPanel()->Text();
-    section.UpdateControls();
-    CQN_DialogDriver driver(section);
+    CQN_DialogDriver driver(ShownTextSection());
     const int size = static_cast<int>(Section::Item::Size);
     double w1 = 0, h1 = 0;
     text->GetSize(w1, h1);
     const std::size_t steps = UndoCount();
-    ASSERT_TRUE(driver.ClearText(size));
-    ASSERT_TRUE(driver.Type(size, "2"));
-    ASSERT_TRUE(driver.LeaveItem(size));
+    ASSERT_TRUE(TypeSize(driver, "2"));
     double w2 = 0, h2 = 0;
     text->GetSize(w2, h2);
     ASSERT_GT(w2, 1.5 * w1);
@@ -321,15 +332,8 @@ TEST_F(TextTest, ASizeTypedWithNothingSelectedSizesTheNextText)
     ASSERT_NE(first, nullptr);
     const CQN_VeskBounds inch = first->GlyphAt(0)->GetBounds();
     Selection().Clear();
-    window->OnSelectionChanged(false);
-    using Section = CQN_VeskPropertiesSectionUI4Text;
-    Section& section = window->GetPropertiesPanel()->Text();
-    section.UpdateControls();
-    CQN_DialogDriver driver(section);
-    const int size = static_cast<int>(Section::Item::Size);
-    ASSERT_TRUE(driver.ClearText(size));
-    ASSERT_TRUE(driver.Type(size, "0.5"));
-    ASSERT_TRUE(driver.LeaveItem(size));
+    CQN_DialogDriver driver(ShownTextSection());
+    ASSERT_TRUE(TypeSize(driver, "0.5"));
     ASSERT_DOUBLE_EQ(ProcessGlyphAttributes().size, 0.5);
     EXPECT_DOUBLE_EQ(window->GetDefaultFontSize(), 0.5) << "the caret of a new text is as tall as its size";
 

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "SidebarFixture.h"
+#include "model/TextFixtures.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
+#include "model/text/ObjectGroupText.h"
 #include "panels/sections/TextSection.h"
 #include "ui/core/DialogDriver.h"
 
@@ -32,6 +34,17 @@ struct TextFixture : SidebarFixture
         ProcessGlyphAttributes().SetDefaults();
     }
     CQN_VeskPropertiesSectionUI4Text& Section() { return properties->Text(); }
+    /// A box text "ab" of the given width and height in inches, on the page
+    /// and selected.
+    CQN_VeskObjectGroupText* AddSelectedText(double width, double height)
+    {
+        auto text = std::make_unique<CQN_VeskObjectGroupText>();
+        textfixtures::TypeBoxText(*text, "ab", width, height);
+        CQN_VeskObjectGroupText* raw = text.get();
+        Page().AddObject(std::move(text));
+        Selection().Add(raw);
+        return raw;
+    }
     FontSet fonts;
 };
 
@@ -82,17 +95,11 @@ TEST(SectionText, AWidthOfNothingIsRefused)
     EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().width, 0.8);
 }
 
-#include "model/TextFixtures.h"
-#include "model/text/ObjectGroupText.h"
 
 TEST(SectionText, AnAlignmentIsOneUndoStepAndATypedAngleAppliesToMixedAngles)
 {
     TextFixture f;
-    auto text = std::make_unique<CQN_VeskObjectGroupText>();
-    textfixtures::TypeBoxText(*text, "ab", 0.5, 0.25);
-    CQN_VeskObjectGroupText* raw = text.get();
-    f.Page().AddObject(std::move(text));
-    f.Selection().Add(raw);
+    CQN_VeskObjectGroupText* raw = f.AddSelectedText(0.5, 0.25);
     f.Section().UpdateControls();
     f.Section().SetAlignment(static_cast<int>(Item::AlignCenter));
     EXPECT_EQ(raw->GetJustification(), TextJustification::Center);
@@ -288,11 +295,7 @@ TEST(FontListSample, APackageFontShowsItsPictureInTheItemsColours)
 TEST(SectionText, ASelectionNotAllTextsLeavesTheSpacingAndAnglesAlone)
 {
     TextFixture f;
-    auto text = std::make_unique<CQN_VeskObjectGroupText>();
-    textfixtures::TypeBoxText(*text, "ab", 0.5, 0.25);
-    CQN_VeskObjectGroupText* raw = text.get();
-    f.Page().AddObject(std::move(text));
-    f.Selection().Add(raw);
+    CQN_VeskObjectGroupText* raw = f.AddSelectedText(0.5, 0.25);
     f.AddSelectedRect(2, 2, 1, 1);
     GlyphAttributes before;
     before = ProcessGlyphAttributes();

@@ -80,20 +80,30 @@ struct FcmFiles : ::testing::Test
         fs::create_directories(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
+
+    /// The bytes of a page holding the rectangle given in inches, exported
+    /// as the FCM file a.fcm with those options; empty when the export fails.
+    Bytes ExportedRect(double x, double y, double w, double h, CQN_VeskExportOptions& options)
+    {
+        CQN_VeskDocument doc;
+        CQN_VeskPage* page = doc.AddNewPage();
+        if (!page->AddObject(MakeRect(x, y, w, h)))
+            return {};
+        CQN_VeskObjectExporterFcm exporter;
+        const fs::path file = folder / "a.fcm";
+        if (!exporter.Export(&doc, page, CQN_FilePath(file.string()), options))
+            return {};
+        return ReadFile(file);
+    }
 };
 
 } // namespace
 
 TEST_F(FcmFiles, ASquareExportedFromAPage)
 {
-    CQN_VeskDocument doc;
-    CQN_VeskPage* page = doc.AddNewPage();
-    ASSERT_TRUE(page->AddObject(MakeRect(1, 1, 1, 1)));
-    CQN_VeskObjectExporterFcm exporter;
     CQN_VeskExportOptions options;
+    const Bytes b = ExportedRect(1, 1, 1, 1, options);
     const fs::path file = folder / "a.fcm";
-    ASSERT_TRUE(exporter.Export(&doc, page, CQN_FilePath(file.string()), options));
-    const Bytes b = ReadFile(file);
     ASSERT_GT(b.size(), 1400u);
     EXPECT_EQ(std::string(b.begin(), b.begin() + 8), "#FCM0100");
     EXPECT_EQ(U32(b, 8), 400000001u);
@@ -167,14 +177,8 @@ TEST_F(FcmFiles, ASquareExportedFromAPage)
 TEST_F(FcmFiles, APieceOfExactSizeKeepsItsSize)
 {
     // A 1 x 0.5 inch rectangle at (1, 1) inches is 25.40 x 12.70 mm.
-    CQN_VeskDocument doc;
-    CQN_VeskPage* page = doc.AddNewPage();
-    ASSERT_TRUE(page->AddObject(MakeRect(1, 1, 1, 0.5)));
-    CQN_VeskObjectExporterFcm exporter;
     CQN_VeskExportOptions options;
-    const fs::path file = folder / "a.fcm";
-    ASSERT_TRUE(exporter.Export(&doc, page, CQN_FilePath(file.string()), options));
-    const Bytes b = ReadFile(file);
+    const Bytes b = ExportedRect(1, 1, 1, 0.5, options);
     const std::size_t piece = 12 + 4 + U32(b, 12) + 28 + 4 + 4 + 2;
     ASSERT_GT(b.size(), piece + 16);
     EXPECT_EQ(U32(b, piece + 8), 2540u);
@@ -183,7 +187,7 @@ TEST_F(FcmFiles, APieceOfExactSizeKeepsItsSize)
     // Sizes are cut to whole hundredths: only the error of the conversion
     // from internal units is made good, never a real fraction of a unit.
     for (const auto& [mm, units] : std::initializer_list<std::pair<double, std::uint32_t>>{
-             {144 / 96.0 * 25.4 - 96 / 96.0 * 25.4, 1270}, // 1.5 to 1 inch: 1269.9999999999995
+             {144 / 96.0 * 25.4 - 96 / 96.0 * 25.4, 1270},  // 1.5 to 1 inch: 1269.9999999999995
              {288 / 96.0 * 25.4 - 192 / 96.0 * 25.4, 2540}, // 3 to 2 inches: 2539.999999999999
              {25.4, 2540},
              {12.699, 1269},

@@ -44,6 +44,15 @@ struct Box
     bool empty = true;
 };
 
+/// The number of path elements the file holds.
+size_t PathCount(const std::string& text)
+{
+    size_t paths = 0;
+    for (size_t at = text.find("<path"); at != std::string::npos; at = text.find("<path", at + 1))
+        ++paths;
+    return paths;
+}
+
 Box PathBox(const std::string& text)
 {
     Box box;
@@ -202,10 +211,7 @@ TEST_F(SvgExport, AnOutlineWithoutFinitePointsGivesNothingAndTheRestIsWritten)
     const std::string text = Export();
     EXPECT_EQ(text.find("nan"), std::string::npos) << text;
     EXPECT_EQ(text.find("inf"), std::string::npos) << text;
-    size_t paths = 0;
-    for (size_t at = text.find("<path"); at != std::string::npos; at = text.find("<path", at + 1))
-        ++paths;
-    EXPECT_EQ(paths, 1u) << text;
+    EXPECT_EQ(PathCount(text), 1u) << text;
     // The rectangle at 1 inch, 2 inches wide, at 300 user units to the inch.
     const Box box = PathBox(text);
     EXPECT_NEAR(box.x0, 300, 1e-6);
@@ -253,7 +259,8 @@ TEST_F(SvgExport, EveryTileGetsItsOwnFileWithTheDesignMovedToItsCorner)
     const Box rest = PathBox(third);
     EXPECT_NEAR(rest.x0, 0, 1e-6) << third;
     EXPECT_NEAR(rest.x1, 36, 1e-6);
-    EXPECT_EQ(third.find("<path", third.find("<path") + 1), std::string::npos) << "the first shape is in no other tile";
+    EXPECT_EQ(third.find("<path", third.find("<path") + 1), std::string::npos)
+        << "the first shape is in no other tile";
 }
 
 TEST_F(SvgExport, ATileThatCannotBeWrittenFailsTheExport)
@@ -467,10 +474,7 @@ TEST_F(SvgExport, SelectionOnlyWritesTheShapesOfASelectedGroup)
     options.dpi = 96;
     options.selectionOnly = true;
     const std::string text = Export();
-    size_t paths = 0;
-    for (size_t at = text.find("<path"); at != std::string::npos; at = text.find("<path", at + 1))
-        ++paths;
-    EXPECT_EQ(paths, 2u) << text;
+    EXPECT_EQ(PathCount(text), 2u) << text;
     // From 1 to 4 inches across, at 96 user units to the inch.
     const Box box = PathBox(text);
     EXPECT_NEAR(box.x0, 96, 1e-6);

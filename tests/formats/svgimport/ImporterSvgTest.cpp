@@ -44,6 +44,26 @@ std::vector<CQN_VeskObject*> ShapesOf(CQN_VeskObject& object)
     return out;
 }
 
+/// An import kept whole, its shapes depth first and the gradient fill of
+/// each (none where a shape has no gradient).
+struct ImportedFills
+{
+    std::unique_ptr<CQN_VeskObject> result;
+    std::vector<CQN_VeskObject*> shapes;
+    std::vector<const CQN_VeskGradient*> gradients;
+};
+
+ImportedFills FillsOf(const std::string& text, uint32_t flags = 0)
+{
+    ImportedFills fills;
+    fills.result = Import(text, flags);
+    if (fills.result != nullptr)
+        fills.shapes = ShapesOf(*fills.result);
+    for (CQN_VeskObject* shape : fills.shapes)
+        fills.gradients.push_back(shape->side.Get().gradient_fill.get());
+    return fills;
+}
+
 uint32_t Rgb24(const CQN_Color& c)
 {
     auto byte = [](double v) { return static_cast<uint32_t>(std::lround(v * 255)); };
@@ -108,9 +128,10 @@ TEST(ImporterSvg, ResolutionOfUnitlessFiles)
 // that SVG makes of a millimetre, whatever the resolution of unit-less files.
 TEST(ImporterSvg, PhysicalUnitsInsideAViewBoxIgnoreTheUnitlessResolution)
 {
-    const std::string text = Svg("width=\"80mm\" height=\"50mm\" viewBox=\"0 0 80 50\"",
-                                 "<rect width=\"10mm\" height=\"5\"/>"
-                                 "<path d=\"M0 20 H40\" fill=\"none\" stroke=\"#000\" stroke-width=\"0.4mm\"/>");
+    const std::string text =
+        Svg("width=\"80mm\" height=\"50mm\" viewBox=\"0 0 80 50\"",
+            "<rect width=\"10mm\" height=\"5\"/>"
+            "<path d=\"M0 20 H40\" fill=\"none\" stroke=\"#000\" stroke-width=\"0.4mm\"/>");
     const double mm = 96 / 25.4; // internal units
     for (const uint32_t resolution : {ImportSvgAt72, ImportSvgAt96}) {
         auto result = Import(text, ImportKeepCoordinates | resolution);
@@ -274,7 +295,7 @@ namespace fills {
 
 TEST(ImporterSvgFills, GradientsKeepTheirPointsStopsAndOpacities)
 {
-    auto result = Import(
+    const ImportedFills fills = FillsOf(
         Svg("width=\"100\" height=\"100\"",
             "<defs><linearGradient id=\"l\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" "
             "x2=\"50\" y2=\"0\"><stop offset=\"0\" stop-color=\"#ff0000\"/>"
@@ -284,13 +305,12 @@ TEST(ImporterSvgFills, GradientsKeepTheirPointsStopsAndOpacities)
             "<rect width=\"50\" height=\"10\" fill=\"url(#l)\"/>"
             "<rect y=\"20\" width=\"40\" height=\"40\" fill=\"url(#r)\"/>"),
         ImportSvgAt72);
-    ASSERT_NE(result, nullptr);
-    const auto shapes = ShapesOf(*result);
+    const auto& shapes = fills.shapes;
     ASSERT_EQ(shapes.size(), 2u);
     FillType type = FillType::None;
     (void)shapes[0]->GetFillType(type);
     EXPECT_EQ(type, FillType::Gradient);
-    const CQN_VeskGradient* linear = shapes[0]->side.Get().gradient_fill.get();
+    const CQN_VeskGradient* linear = fills.gradients[0];
     ASSERT_NE(linear, nullptr);
     EXPECT_EQ(linear->GetType(), GradientType::Linear);
     ASSERT_EQ(linear->GetStops().size(), 2u);
@@ -299,7 +319,7 @@ TEST(ImporterSvgFills, GradientsKeepTheirPointsStopsAndOpacities)
     // 72 user units to the inch: 50 units is 66.7 internal units.
     EXPECT_NEAR(linear->Displayed().end.x - linear->Displayed().start.x, 50 * 96.0 / 72, 1e-6);
 
-    const CQN_VeskGradient* radial = shapes[1]->side.Get().gradient_fill.get();
+    const CQN_VeskGradient* radial = fills.gradients[1];
     ASSERT_NE(radial, nullptr);
     EXPECT_EQ(radial->GetType(), GradientType::Radial);
     ASSERT_EQ(radial->GetStops().size(), 1u);
@@ -324,27 +344,26 @@ std::unique_ptr<CQN_VeskObject> BoxFilledWith(const std::string& definitions)
 // In user space a gradient's percentages are of the viewport, as a shape's are.
 TEST(ImporterSvgFills, UserSpacePercentagesAreOfTheViewport)
 {
-    auto result =
-        Import(Svg("width=\"400\" height=\"200\" viewBox=\"0 0 200 100\"",
-                   "<linearGradient id=\"l\" gradientUnits=\"userSpaceOnUse\" x1=\"0%\" x2=\"100%\">"
-                   "<stop offset=\"0\" stop-color=\"#f00\"/></linearGradient>"
-                   "<radialGradient id=\"r\" gradientUnits=\"userSpaceOnUse\">"
-                   "<stop offset=\"0\" stop-color=\"#f00\"/></radialGradient>"
-                   "<rect width=\"200\" height=\"50\" fill=\"url(#l)\"/>"
-                   "<rect y=\"50\" width=\"200\" height=\"50\" fill=\"url(#r)\"/>"),
-               ImportKeepCoordinates | ImportSvgAt96);
-    ASSERT_NE(result, nullptr);
-    const auto shapes = ShapesOf(*result);
+    const ImportedFills fills =
+        FillsOf(Svg("width=\"400\" height=\"200\" viewBox=\"0 0 200 100\"",
+                    "<linearGradient id=\"l\" gradientUnits=\"userSpaceOnUse\" x1=\"0%\" x2=\"100%\">"
+                    "<stop offset=\"0\" stop-color=\"#f00\"/></linearGradient>"
+                    "<radialGradient id=\"r\" gradientUnits=\"userSpaceOnUse\">"
+                    "<stop offset=\"0\" stop-color=\"#f00\"/></radialGradient>"
+                    "<rect width=\"200\" height=\"50\" fill=\"url(#l)\"/>"
+                    "<rect y=\"50\" width=\"200\" height=\"50\" fill=\"url(#r)\"/>"),
+                ImportKeepCoordinates | ImportSvgAt96);
+    const auto& shapes = fills.shapes;
     ASSERT_EQ(shapes.size(), 2u);
     // The view box is drawn twice its size: user units are 2 internal units.
-    const CQN_VeskGradient* linear = shapes[0]->side.Get().gradient_fill.get();
+    const CQN_VeskGradient* linear = fills.gradients[0];
     ASSERT_NE(linear, nullptr);
     EXPECT_NEAR(linear->Displayed().start.x, 0, 1e-6);
     EXPECT_NEAR(linear->Displayed().end.x, 400, 1e-6);
     EXPECT_NEAR(linear->Displayed().end.y, 0, 1e-6);
     // The radial defaults of 50 %: the viewport's centre, and half its
     // normalised diagonal, sqrt((200^2 + 100^2) / 2) / 2 = 79.06 user units.
-    const CQN_VeskGradient* radial = shapes[1]->side.Get().gradient_fill.get();
+    const CQN_VeskGradient* radial = fills.gradients[1];
     ASSERT_NE(radial, nullptr);
     const GradientPoints& p = radial->Displayed();
     EXPECT_NEAR(p.end.x, 200, 1e-6);
@@ -446,15 +465,14 @@ TEST(ImporterSvgFills, EveryStepOfAChainOfForwardReferencesResolves)
     for (const Case& c : cases)
         [&] {
             SCOPED_TRACE(c.name);
-            auto result =
-                Import(Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"300\" height=\"200\"",
-                           "<defs>" + c.definitions + "</defs>" +
-                               "<rect x=\"20\" y=\"10\" width=\"200\" height=\"100\" fill=\"url(#g)\"/>"),
-                       ImportSvgAt72);
-            ASSERT_NE(result, nullptr);
-            const auto shapes = ShapesOf(*result);
+            const ImportedFills fills =
+                FillsOf(Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"300\" height=\"200\"",
+                            "<defs>" + c.definitions + "</defs>" +
+                                "<rect x=\"20\" y=\"10\" width=\"200\" height=\"100\" fill=\"url(#g)\"/>"),
+                        ImportSvgAt72);
+            const auto& shapes = fills.shapes;
             ASSERT_EQ(shapes.size(), 1u);
-            const CQN_VeskGradient* g = shapes[0]->side.Get().gradient_fill.get();
+            const CQN_VeskGradient* g = fills.gradients[0];
             ASSERT_NE(g, nullptr);
             const CQN_VeskBounds b = shapes[0]->GetBounds();
             EXPECT_NEAR(g->Displayed().start.x, b.x0 + c.x0 * b.Width(), 1e-6);
@@ -496,53 +514,63 @@ TEST(ImporterSvgFills, GradientStopsAreTheOnesSvgDefines)
     };
     const Case cases[] = {
         {"own stops replace the referenced ones",
-         "<linearGradient id=\"base\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\".5\" stop-color=\"#0f0\"/>"
+         "<linearGradient id=\"base\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\".5\" "
+         "stop-color=\"#0f0\"/>"
          "<stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>"
          "<linearGradient id=\"g\" xlink:href=\"#base\"><stop offset=\"0\" stop-color=\"#000\"/>"
          "<stop offset=\"1\" stop-color=\"#fff\"/></linearGradient>",
          {{0, 0x000000, 1}, {1, 0xffffff, 1}}},
         {"a reference to a gradient further on",
          "<linearGradient id=\"g\" xlink:href=\"#later\"/>"
-         "<linearGradient id=\"later\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"1\" stop-color=\"#00f\"/>"
+         "<linearGradient id=\"later\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"1\" "
+         "stop-color=\"#00f\"/>"
          "</linearGradient>",
          {{0, 0xff0000, 1}, {1, 0x0000ff, 1}}},
         {"a hard edge",
-         "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"50%\" stop-color=\"#f00\"/>"
-         "<stop offset=\"50%\" stop-color=\"#00f\"/><stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>",
+         "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"50%\" "
+         "stop-color=\"#f00\"/>"
+         "<stop offset=\"50%\" stop-color=\"#00f\"/><stop offset=\"1\" "
+         "stop-color=\"#00f\"/></linearGradient>",
          {{0, 0xff0000, 1}, {0.5, 0xff0000, 1}, {0.5, 0x0000ff, 1}, {1, 0x0000ff, 1}}},
         {"an offset below an earlier one",
-         "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\".7\" stop-color=\"#0f0\"/>"
+         "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\".7\" "
+         "stop-color=\"#0f0\"/>"
          "<stop offset=\".3\" stop-color=\"#00f\"/><stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>",
          {{0, 0xff0000, 1}, {0.7, 0x00ff00, 1}, {0.7, 0x0000ff, 1}, {1, 0x0000ff, 1}}},
         {"the style attribute outranks stop-color and stop-opacity",
          "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#00f\" stop-opacity=\".2\" "
-         "style=\"stop-color:#f00;stop-opacity:.6\"/><stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>",
+         "style=\"stop-color:#f00;stop-opacity:.6\"/><stop offset=\"1\" "
+         "stop-color=\"#00f\"/></linearGradient>",
          {{0, 0xff0000, 0.6}, {1, 0x0000ff, 1}}},
         {"the alpha of a stop colour",
          "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ff000080\"/>"
          "<stop offset=\"1\" stop-color=\"rgba(0,0,255,0.5)\" stop-opacity=\"0.5\"/></linearGradient>",
          {{0, 0xff0000, 128 / 255.0}, {1, 0x0000ff, 0.25}}},
     };
-    for (const Case& c : cases) [&] {
-        auto result = Import(Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"100\"",
-                                 std::string("<defs>") + c.definitions +
-                                     "</defs><rect width=\"50\" height=\"10\" fill=\"url(#g)\"/>"));
-        ASSERT_NE(result, nullptr) << c.name;
-        const auto shapes = ShapesOf(*result);
-        ASSERT_EQ(shapes.size(), 1u) << c.name;
-        const CQN_VeskGradient* gradient = shapes[0]->side.Get().gradient_fill.get();
-        ASSERT_NE(gradient, nullptr) << c.name;
-        const auto& stops = gradient->GetStops();
-        ASSERT_EQ(stops.size(), c.stops.size()) << c.name;
-        for (size_t i = 0; i < stops.size(); ++i) {
-            const Stop& want = c.stops[i];
-            EXPECT_NEAR(stops[i]->offset, want.offset, 1e-3) << c.name << ", stop " << i;
-            EXPECT_NEAR(stops[i]->color.red, ((want.rgb >> 16) & 0xff) / 255.0, 1e-6) << c.name << ", stop " << i;
-            EXPECT_NEAR(stops[i]->color.green, ((want.rgb >> 8) & 0xff) / 255.0, 1e-6) << c.name << ", stop " << i;
-            EXPECT_NEAR(stops[i]->color.blue, (want.rgb & 0xff) / 255.0, 1e-6) << c.name << ", stop " << i;
-            EXPECT_NEAR(stops[i]->opacity, want.opacity, 1e-3) << c.name << ", stop " << i;
-        }
-    }();
+    for (const Case& c : cases)
+        [&] {
+            const ImportedFills fills =
+                FillsOf(Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"100\"",
+                            std::string("<defs>") + c.definitions +
+                                "</defs><rect width=\"50\" height=\"10\" fill=\"url(#g)\"/>"));
+            const auto& shapes = fills.shapes;
+            ASSERT_EQ(shapes.size(), 1u) << c.name;
+            const CQN_VeskGradient* gradient = fills.gradients[0];
+            ASSERT_NE(gradient, nullptr) << c.name;
+            const auto& stops = gradient->GetStops();
+            ASSERT_EQ(stops.size(), c.stops.size()) << c.name;
+            for (size_t i = 0; i < stops.size(); ++i) {
+                const Stop& want = c.stops[i];
+                EXPECT_NEAR(stops[i]->offset, want.offset, 1e-3) << c.name << ", stop " << i;
+                EXPECT_NEAR(stops[i]->color.red, ((want.rgb >> 16) & 0xff) / 255.0, 1e-6)
+                    << c.name << ", stop " << i;
+                EXPECT_NEAR(stops[i]->color.green, ((want.rgb >> 8) & 0xff) / 255.0, 1e-6)
+                    << c.name << ", stop " << i;
+                EXPECT_NEAR(stops[i]->color.blue, (want.rgb & 0xff) / 255.0, 1e-6)
+                    << c.name << ", stop " << i;
+                EXPECT_NEAR(stops[i]->opacity, want.opacity, 1e-3) << c.name << ", stop " << i;
+            }
+        }();
 }
 
 TEST(ImporterSvgFills, CurrentColorStopsTakeTheColourTheStopInherits)
@@ -565,23 +593,26 @@ TEST(ImporterSvgFills, CurrentColorStopsTakeTheColourTheStopInherits)
          "<stop offset=\"1\" stop-color=\"currentColor\"/></linearGradient></g>",
          0xa000a0},
     };
-    for (const Case& c : cases) [&] {
-        auto result = Import(Svg("width=\"100\" height=\"100\"", std::string("<defs>") + c.definitions +
-                                                                  "</defs><rect width=\"50\" height=\"10\" "
-                                                                  "fill=\"url(#g)\"/>"));
-        ASSERT_NE(result, nullptr) << c.name;
-        const auto shapes = ShapesOf(*result);
-        ASSERT_EQ(shapes.size(), 1u) << c.name;
-        const CQN_VeskGradient* gradient = shapes[0]->side.Get().gradient_fill.get();
-        ASSERT_NE(gradient, nullptr) << c.name;
-        const auto& stops = gradient->GetStops();
-        ASSERT_EQ(stops.size(), 2u) << c.name;
-        for (size_t i = 0; i < stops.size(); ++i) {
-            EXPECT_NEAR(stops[i]->color.red, ((c.rgb >> 16) & 0xff) / 255.0, 1e-6) << c.name << ", stop " << i;
-            EXPECT_NEAR(stops[i]->color.green, ((c.rgb >> 8) & 0xff) / 255.0, 1e-6) << c.name << ", stop " << i;
-            EXPECT_NEAR(stops[i]->color.blue, (c.rgb & 0xff) / 255.0, 1e-6) << c.name << ", stop " << i;
-        }
-    }();
+    for (const Case& c : cases)
+        [&] {
+            const ImportedFills fills =
+                FillsOf(Svg("width=\"100\" height=\"100\"", std::string("<defs>") + c.definitions +
+                                                                "</defs><rect width=\"50\" height=\"10\" "
+                                                                "fill=\"url(#g)\"/>"));
+            const auto& shapes = fills.shapes;
+            ASSERT_EQ(shapes.size(), 1u) << c.name;
+            const CQN_VeskGradient* gradient = fills.gradients[0];
+            ASSERT_NE(gradient, nullptr) << c.name;
+            const auto& stops = gradient->GetStops();
+            ASSERT_EQ(stops.size(), 2u) << c.name;
+            for (size_t i = 0; i < stops.size(); ++i) {
+                EXPECT_NEAR(stops[i]->color.red, ((c.rgb >> 16) & 0xff) / 255.0, 1e-6)
+                    << c.name << ", stop " << i;
+                EXPECT_NEAR(stops[i]->color.green, ((c.rgb >> 8) & 0xff) / 255.0, 1e-6)
+                    << c.name << ", stop " << i;
+                EXPECT_NEAR(stops[i]->color.blue, (c.rgb & 0xff) / 255.0, 1e-6) << c.name << ", stop " << i;
+            }
+        }();
 }
 
 TEST(ImporterSvgFills, APatternTilesTheShapeItFills)
@@ -1194,17 +1225,16 @@ TEST(ImporterSvg, MaskContentUnitsAndRegionFollowTheMaskedElement)
 // into place.
 TEST(ImporterSvgFills, ARadialGradientsRadiusTakesItsTransform)
 {
-    auto result =
-        Import(Svg("width=\"200\" height=\"200\"",
-                   "<radialGradient id=\"r\" gradientUnits=\"userSpaceOnUse\" cx=\"0.5\" cy=\"0.5\" "
-                   "r=\"0.5\" gradientTransform=\"matrix(180,0,0,180,10,10)\"><stop offset=\"0\" "
-                   "stop-color=\"#fff\"/><stop offset=\"1\" stop-color=\"#00f\"/></radialGradient>"
-                   "<rect x=\"10\" y=\"10\" width=\"180\" height=\"180\" fill=\"url(#r)\"/>"),
-               ImportKeepCoordinates | ImportSvgAt96);
-    ASSERT_NE(result, nullptr);
-    const auto shapes = ShapesOf(*result);
+    const ImportedFills fills =
+        FillsOf(Svg("width=\"200\" height=\"200\"",
+                    "<radialGradient id=\"r\" gradientUnits=\"userSpaceOnUse\" cx=\"0.5\" cy=\"0.5\" "
+                    "r=\"0.5\" gradientTransform=\"matrix(180,0,0,180,10,10)\"><stop offset=\"0\" "
+                    "stop-color=\"#fff\"/><stop offset=\"1\" stop-color=\"#00f\"/></radialGradient>"
+                    "<rect x=\"10\" y=\"10\" width=\"180\" height=\"180\" fill=\"url(#r)\"/>"),
+                ImportKeepCoordinates | ImportSvgAt96);
+    const auto& shapes = fills.shapes;
     ASSERT_EQ(shapes.size(), 1u);
-    const CQN_VeskGradient* g = shapes[0]->side.Get().gradient_fill.get();
+    const CQN_VeskGradient* g = fills.gradients[0];
     ASSERT_NE(g, nullptr);
     const GradientPoints& p = g->Displayed();
     EXPECT_NEAR(p.end.x, 100, 1e-6);
@@ -1213,15 +1243,14 @@ TEST(ImporterSvgFills, ARadialGradientsRadiusTakesItsTransform)
 
     // In a 200 x 50 box the default 50 % radius spans an ellipse of 100 by
     // 25; it comes in as the circle of that area, 50 units across its radius.
-    auto boxed = Import(
+    const ImportedFills boxedFills = FillsOf(
         Svg("width=\"300\" height=\"100\"",
             "<radialGradient id=\"b\"><stop offset=\"0\" stop-color=\"#fff\"/><stop offset=\"1\" "
             "stop-color=\"#00f\"/></radialGradient><rect width=\"200\" height=\"50\" fill=\"url(#b)\"/>"),
         ImportKeepCoordinates | ImportSvgAt96);
-    ASSERT_NE(boxed, nullptr);
-    const auto boxedShapes = ShapesOf(*boxed);
+    const auto& boxedShapes = boxedFills.shapes;
     ASSERT_EQ(boxedShapes.size(), 1u);
-    const CQN_VeskGradient* h = boxedShapes[0]->side.Get().gradient_fill.get();
+    const CQN_VeskGradient* h = boxedFills.gradients[0];
     ASSERT_NE(h, nullptr);
     const GradientPoints& q = h->Displayed();
     EXPECT_NEAR(q.end.x, 100, 1e-6);
@@ -1275,19 +1304,22 @@ TEST(ImporterSvg, AShapesOwnOpacityScalesItsFill)
 // fill-opacity and by the opacity of the element and its groups.
 TEST(ImporterSvg, GradientFillsAndPicturesKeepTheirOpacity)
 {
-    const std::string png = "data:image/png;base64,"
-                            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVQI12P4z8AAAAMBAQAY3Y2wAAAAAElFTkSuQmCC";
-    auto result = Import(
-        Svg("width=\"100\" height=\"100\"",
-            "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"red\"/><stop offset=\"1\" "
-            "stop-color=\"blue\"/></linearGradient>"
-            "<rect width=\"40\" height=\"40\" fill=\"url(#g)\" fill-opacity=\"0.5\"/>"
-            "<g opacity=\"0.5\"><rect x=\"50\" width=\"40\" height=\"40\" fill=\"url(#g)\" "
-            "style=\"fill-opacity:0.5\"/></g>"
-            "<image y=\"50\" width=\"10\" height=\"10\" opacity=\"0.5\" href=\"" + png + "\"/>"
-            "<g opacity=\"0.5\"><image x=\"50\" y=\"50\" width=\"10\" height=\"10\" href=\"" + png +
-            "\"/></g>"),
-        ImportKeepCoordinates | ImportSvgAt96);
+    const std::string png =
+        "data:image/png;base64,"
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVQI12P4z8AAAAMBAQAY3Y2wAAAAAElFTkSuQmCC";
+    auto result =
+        Import(Svg("width=\"100\" height=\"100\"",
+                   "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"red\"/><stop offset=\"1\" "
+                   "stop-color=\"blue\"/></linearGradient>"
+                   "<rect width=\"40\" height=\"40\" fill=\"url(#g)\" fill-opacity=\"0.5\"/>"
+                   "<g opacity=\"0.5\"><rect x=\"50\" width=\"40\" height=\"40\" fill=\"url(#g)\" "
+                   "style=\"fill-opacity:0.5\"/></g>"
+                   "<image y=\"50\" width=\"10\" height=\"10\" opacity=\"0.5\" href=\"" +
+                       png +
+                       "\"/>"
+                       "<g opacity=\"0.5\"><image x=\"50\" y=\"50\" width=\"10\" height=\"10\" href=\"" +
+                       png + "\"/></g>"),
+               ImportKeepCoordinates | ImportSvgAt96);
     ASSERT_NE(result, nullptr);
     std::vector<CQN_VeskObject*> painted;
     const std::function<void(CQN_VeskObject&)> walk = [&](CQN_VeskObject& o) {
@@ -1338,8 +1370,9 @@ TEST(ImporterSvg, ClipAndMaskReferencesAcceptQuotedAndSpacedUrls)
     for (const char* reference : references) {
         for (const bool mask : {false, true}) {
             const std::string what = std::string(mask ? "mask " : "clip-path ") + reference;
-            const std::string def = mask ? "<mask id=\"r\"><rect width=\"50\" height=\"50\" fill=\"#fff\"/></mask>"
-                                         : "<clipPath id=\"r\"><rect width=\"50\" height=\"50\"/></clipPath>";
+            const std::string def =
+                mask ? "<mask id=\"r\"><rect width=\"50\" height=\"50\" fill=\"#fff\"/></mask>"
+                     : "<clipPath id=\"r\"><rect width=\"50\" height=\"50\"/></clipPath>";
             // Written inside a double-quoted attribute value.
             std::string value;
             for (const char c : std::string(reference))
@@ -1349,7 +1382,8 @@ TEST(ImporterSvg, ClipAndMaskReferencesAcceptQuotedAndSpacedUrls)
             const std::string asAttribute = def + "<rect width=\"100\" height=\"100\" " +
                                             (mask ? "mask=\"" : "clip-path=\"") + value + "\"/>";
             for (const std::string& text : {body, asAttribute}) {
-                auto result = Import(Svg("width=\"100\" height=\"100\"", text), ImportKeepCoordinates | ImportSvgAt96);
+                auto result =
+                    Import(Svg("width=\"100\" height=\"100\"", text), ImportKeepCoordinates | ImportSvgAt96);
                 ASSERT_NE(result, nullptr) << what;
                 EXPECT_NE(Named(*result, mask ? "<Mask>" : "<ClipPath>"), nullptr) << what << " in " << text;
             }
@@ -1370,7 +1404,8 @@ TEST(ImporterSvg, ImportantSheetDeclarationsOutrankTheStyleAttribute)
         {"<style>.a{fill:#cc0000 !important}</style><rect class=\"a\" style=\"fill:#0000cc\" width=\"10\" "
          "height=\"10\"/>",
          0xcc0000},
-        {"<style>rect{fill:#cc0000 !important}</style><rect style=\"fill:#0000cc\" width=\"10\" height=\"10\"/>",
+        {"<style>rect{fill:#cc0000 !important}</style><rect style=\"fill:#0000cc\" width=\"10\" "
+         "height=\"10\"/>",
          0xcc0000},
         {"<style><![CDATA[.a{fill:#cc0000 !important}]]></style><rect class=\"a\" style=\"fill:#0000cc\" "
          "width=\"10\" height=\"10\"/>",
