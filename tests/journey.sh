@@ -23,6 +23,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# A command that fails outside the checks ends the run too: say where.
+trap 'echo "journey: a command failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 fail() {
     echo "journey: $*" >&2
