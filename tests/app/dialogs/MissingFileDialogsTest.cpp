@@ -206,3 +206,52 @@ TEST_F(MissingFilesTest, ARelocatedDataFileReloadsEverySourceThatUsedIt)
     for (CQN_VeskTemplateDataSourceCsv* source : sources)
         EXPECT_EQ(source->CsvFile()->path.GetPathUtf8(), found);
 }
+
+namespace {
+
+// Two data files of the same name in different folders are two files: each
+// is asked about on its own, and relocating one leaves the other's source
+// where it was.
+TEST_F(MissingFilesTest, DISABLED_DataFilesOfOneNameInTwoFoldersAreAskedAboutApart)
+{
+    CQN_VeskTemplateDataSourceList* list = Document().GetDataSources();
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> stored;
+    for (const char* sub : {"east", "west"}) {
+        fs::create_directories(folder / sub);
+        const std::string path = (folder / sub / "people.csv").string();
+        std::ofstream(path) << "Ann\n";
+        auto csv = std::make_unique<CQN_VeskTemplateDataSourceCsv>();
+        csv->name = CQN_WideString(sub);
+        ASSERT_TRUE(csv->AttachFile(CQN_FilePath(path)));
+        ASSERT_TRUE(AddTemplateDataSource(*list, std::move(csv), 0));
+        stored.push_back(path);
+    }
+    const std::string project = (folder / "two-files.vdn6").string();
+    CQN_VeskVskfWriter writer;
+    ASSERT_TRUE(writer.Write(CQN_FilePath(project), Document(), 0));
+    for (const std::string& path : stored)
+        fs::remove(path);
+    const std::string found = (folder / "found.csv").string();
+    std::ofstream(found) << "Zoe\n";
+
+    std::vector<std::string> asked;
+    scripts[CQN_VeskDataSourceCsvMissingDialog::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {
+        asked.push_back(driver.Text(M::Path).ToUtf8String());
+        fileAnswer = found;
+        driver.Click(M::Relocate);
+    });
+    scripts[CQN_VeskDataSourceCsvMissingDialog::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {
+        asked.push_back(driver.Text(M::Path).ToUtf8String());
+        driver.Click(M::Ignore);
+    });
+    ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(project)));
+    EXPECT_EQ(asked, stored) << "one question per missing path, in path order";
+    std::vector<std::string> now;
+    for (const auto& source : Document().GetDataSources()->sources)
+        if (auto* csv = dynamic_cast<CQN_VeskTemplateDataSourceCsv*>(source.get()))
+            now.push_back(csv->CsvFile()->path.GetPathUtf8());
+    EXPECT_EQ(now, (std::vector<std::string>{found, stored[1]})) << "only the relocated file's source moves";
+}
+
+} // namespace
