@@ -8,12 +8,15 @@
 #include "document/datasource/DataSourceFile.h"
 #include "document/datasource/DataSources.h"
 #include "document/page/Page.h"
+#include "imaging/codecs/Png.h"
 #include "model/FontFixtures.h"
 #include "model/TextFixtures.h"
+#include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -263,6 +266,43 @@ TEST(TemplatePagesCsv, ARunReadsItsDataFileOnceAndAsItIsWhenTheRunStarts)
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Alan", "Karen", "Donald", "Fran"}));
     EXPECT_FALSE(table.hold_rows) << "after the run the table reads the file again when it changes";
+}
+
+} // namespace
+
+namespace {
+
+// An image cell that names its picture by the project's folder gives the
+// made pages that picture when the pages are made from the menu, as it does
+// in the copies preview.
+TEST(TemplatePagesCsv, DISABLED_ProjectFolderPicturesReachPagesMadeFromTheMenu)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / "project-pictures";
+    fs::create_directories(folder);
+    const std::vector<std::uint8_t> grey(4 * 4 * 3, 128);
+    ASSERT_TRUE(PngWriteToFile(2, 2, 24, grey.data(), (folder / "old.png").string()));
+    ASSERT_TRUE(PngWriteToFile(4, 4, 24, grey.data(), (folder / "logo.png").string()));
+    std::ofstream((folder / "pictures.csv").string()) << "{project}/logo.png\n";
+    CQN_VeskDocument document;
+    document.SetFilePath(CQN_FilePath((folder / "labels.vdn6").string()));
+    CQN_VeskPage* page = document.AddNewPage();
+    auto csv = std::make_unique<CQN_VeskTemplateDataSourceCsv>();
+    csv->name = CQN_WideString("Pictures");
+    csv->data_type = CQN_VeskTemplateDataSourceCsv::DataType::Image;
+    ASSERT_TRUE(csv->AttachFile(CQN_FilePath((folder / "pictures.csv").string())));
+    CQN_VeskTemplateDataSource* source = csv.get();
+    ASSERT_TRUE(AddTemplateDataSource(*document.GetDataSources(), std::move(csv), 0));
+    auto image = std::make_unique<CQN_VeskObjectImage>();
+    ASSERT_TRUE(image->LoadFromFile(CQN_FilePath((folder / "old.png").string())));
+    image->side.Set(&CQN_VeskObjectSide::template_dsrc, source);
+    image->side.Set(&CQN_VeskObjectSide::template_use, true);
+    ASSERT_TRUE(page->AddObject(std::move(image)));
+    ASSERT_TRUE(CQN_VeskTemplateDataSourceUtils().MakePages(document));
+    ASSERT_EQ(document.PageCount(), 2u);
+    const auto* made = dynamic_cast<const CQN_VeskObjectImage*>(document.GetPage(1)->GetRoot()->GetChild(0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->pixel_width, 4) << "the picture of the project's folder";
 }
 
 } // namespace
