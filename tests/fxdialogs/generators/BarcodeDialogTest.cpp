@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -187,6 +188,36 @@ TEST(MergeBarcodeShapes, OnlyPairsThatJoinLoseTheirSecondShape)
     EXPECT_NEAR(joined.y1 / 96, 0.7, 1e-9);
     EXPECT_NEAR(group.GetChild(1)->GetBounds().x0 / 96, 0.3, 1e-9);
     EXPECT_NEAR(group.GetChild(4)->GetBounds().y0 / 96, 0.5, 1e-9) << "the bar after the single node stays";
+}
+
+} // namespace
+
+namespace {
+
+// The human-readable line stands centred under the bars it spells. With the
+// default width a short Code 128 symbol is padded with blank modules on the
+// right, and its text is centred on bars and padding together, so it drifts
+// right of the bars (for "x" it starts past the last bar).
+TEST(BarcodeText, DISABLED_TheDataLineIsCentredUnderTheBars)
+{
+    for (const char* data : {"x", "VARDENO"}) {
+        SCOPED_TRACE(data);
+        CQN_ZintBarcodeParams params; // Code 128, 1.5 inches wide
+        params.text = CQN_WideString(data);
+        CQN_ZintBarcode barcode;
+        std::string svg;
+        ASSERT_TRUE(barcode.MakeSymbolSvg(params, svg));
+        double left = 1e9, right = -1e9;
+        const std::regex bar(R"re(<rect x="([0-9.]+)" y="[0-9.]+" width="([0-9.]+)")re");
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator(); ++it) {
+            const double x = std::stod((*it)[1]), w = std::stod((*it)[2]);
+            left = std::min(left, x);
+            right = std::max(right, x + w);
+        }
+        std::smatch text;
+        ASSERT_TRUE(std::regex_search(svg, text, std::regex(R"re(<text x="([0-9.]+)"[^>]*text-anchor="middle")re")));
+        EXPECT_NEAR(std::stod(text[1]), (left + right) / 2, 2.0) << "bars from " << left << " to " << right;
+    }
 }
 
 } // namespace
