@@ -95,7 +95,7 @@ CQN_VeskCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 
 namespace {
 
-/// The reader's lists of missing pictures and data files, by name.
+/// The reader's lists of missing pictures, by name, and data files, by path.
 CQN_VeskProjectMissingFiles MissingFilesOf(const CQN_VeskVskfState& state)
 {
     CQN_VeskProjectMissingFiles missing;
@@ -107,22 +107,18 @@ CQN_VeskProjectMissingFiles MissingFilesOf(const CQN_VeskVskfState& state)
         for (void* user : entry->users)
             image.users.push_back(static_cast<CQN_VeskObjectImage*>(user));
     }
-    for (const auto& [name, entry] : state.missingDataSources) {
+    for (const auto& [path, entry] : state.missingDataSources) {
         if (entry == nullptr)
             continue;
-        CQN_VeskProjectMissingFiles::DataFile file;
-        file.name = CQN_WideString(name);
+        // Every source of the entry stores this path; the first one's own
+        // copy is taken, as the sources compare with it when relinked.
         for (void* user : entry->users) {
             const auto* source = static_cast<const CQN_VeskTemplateDataSource*>(user);
-            if (source == nullptr || source->data_file == nullptr)
-                continue;
-            const CQN_FilePath& stored = source->data_file->path;
-            if (std::none_of(file.storedPaths.begin(), file.storedPaths.end(),
-                             [&](const CQN_FilePath& p) { return p.GetPathUtf8() == stored.GetPathUtf8(); }))
-                file.storedPaths.push_back(stored);
+            if (source != nullptr && source->data_file != nullptr) {
+                missing.dataFiles.push_back({source->data_file->path});
+                break;
+            }
         }
-        if (!file.storedPaths.empty())
-            missing.dataFiles.push_back(std::move(file));
     }
     missing.droppedObjects = state.droppedObjects;
     return missing;

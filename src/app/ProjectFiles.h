@@ -27,11 +27,10 @@ struct CQN_VeskProjectMissingFiles
     };
     struct DataFile
     {
-        CQN_WideString name;
-        std::vector<CQN_FilePath> storedPaths; ///< the paths its CSV sources name, each once
+        CQN_FilePath path; ///< the path its CSV sources name
     };
     std::vector<Image> images;       ///< in name order
-    std::vector<DataFile> dataFiles; ///< in name order
+    std::vector<DataFile> dataFiles; ///< in path order, each path once
     /// Besides the files: objects the read left out because their transform
     /// or points were no finite numbers.
     std::int32_t droppedObjects = 0;

@@ -42,9 +42,10 @@ std::vector<CQN_VeskImageRelink> CQN_VeskVskfState::ImageRelinks() const
     return relinks;
 }
 
-bool CQN_VeskVskfState::AddMissingDataSource(const CQN_WideString& fileName, CQN_VeskTemplateDataSource* source)
+bool CQN_VeskVskfState::AddMissingDataSource(const CQN_WideString& storedPath,
+                                             CQN_VeskTemplateDataSource* source)
 {
-    return AddUser(missingDataSources, fileName, source);
+    return AddUser(missingDataSources, storedPath, source);
 }
 
 void CQN_VeskVskfState::AddPendingSelection(std::int32_t objectId)

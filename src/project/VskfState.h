@@ -63,7 +63,9 @@ struct CQN_VeskVskfState
     std::map<std::int32_t, CQN_VeskObjectGroup*> legacyGroups;
     /// Font names of the glyphs read; the value is the replacement once chosen.
     std::map<std::u16string, std::optional<std::u16string>> missingFonts;
+    /// Missing pictures by file name.
     std::map<std::u16string, std::unique_ptr<MissingFileEntry>> missingImages;
+    /// Missing data files by the path the project stores, compared with case.
     std::map<std::u16string, std::unique_ptr<MissingFileEntry>> missingDataSources;
     std::int32_t highestPageId = 0;
     std::int32_t highestObjectId = 0;
@@ -90,7 +92,8 @@ struct CQN_VeskVskfState
     bool AddMissingFont(const CQN_WideString& name);
     /// Adds the user to the entry of the file name, making the entry when new.
     bool AddMissingImage(const CQN_WideString& fileName, void* imageObject);
-    bool AddMissingDataSource(const CQN_WideString& fileName, CQN_VeskTemplateDataSource* source);
+    /// Adds the source to the entry of the stored path, making the entry when new.
+    bool AddMissingDataSource(const CQN_WideString& storedPath, CQN_VeskTemplateDataSource* source);
     void AddPendingSelection(std::int32_t objectId);
     /// Gives the first waiting entry of the object's id its object.
     void ResolvePendingSelection(CQN_VeskObject* object);

@@ -112,11 +112,12 @@ bool CQN_VeskVskf::ReadTemplateDataSourceList(CQN_VeskDocument& document, CQN_Xm
             continue;
         CQN_VeskTemplateDataSource* read = source.get();
         // A data file that cannot be read where it was is looked for beside
-        // the project, and only then asked for.
+        // the project, and only then asked for, by the path the project
+        // stores: files of one name in two folders are two files.
         auto* csv = dynamic_cast<CQN_VeskTemplateDataSourceCsv*>(read);
         if (csv != nullptr && csv->CsvFile() != nullptr && !csv->CsvFile()->path.IsEmpty() &&
             !csv->FindDataFileBeside(state_.filePath))
-            state_.AddMissingDataSource(CQN_WideString(csv->CsvFile()->path.GetFileName()), read);
+            state_.AddMissingDataSource(csv->CsvFile()->path.GetPathText(), read);
         (void)AddTemplateDataSource(*list, std::move(source), kAddDataSourceRename);
     }
     return true;

@@ -126,14 +126,13 @@ int AskForMissingProjectFiles(CQN_VeskWorkspaceUI& window, CQN_VeskDocument& doc
 
     std::vector<std::pair<CQN_FilePath, CQN_FilePath>> dataFiles;
     for (const CQN_VeskProjectMissingFiles::DataFile& file : missing.dataFiles) {
-        if (file.storedPaths.empty())
+        if (file.path.IsEmpty())
             continue;
-        CQN_VeskDataSourceCsvMissingDialog dialog(file.storedPaths.front().GetPathText());
+        CQN_VeskDataSourceCsvMissingDialog dialog(file.path.GetPathText());
         if (window.RunDialog(dialog, CQN_VeskDataSourceCsvMissingDialog::kTemplate, 0) != kIdOk ||
             dialog.GetReplacement().IsEmpty())
             continue;
-        for (const CQN_FilePath& stored : file.storedPaths)
-            dataFiles.emplace_back(stored, dialog.GetReplacement());
+        dataFiles.emplace_back(file.path, dialog.GetReplacement());
     }
     if (!dataFiles.empty() && document.GetDataSources() != nullptr) {
         const int moved = RelinkMissingDataFiles(*document.GetDataSources(), dataFiles);

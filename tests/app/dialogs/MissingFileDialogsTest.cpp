@@ -194,7 +194,7 @@ TEST_F(MissingFilesTest, ARelocatedDataFileReloadsEverySourceThatUsedIt)
     std::ofstream(found) << "Zoe\n";
 
     CQN_VeskProjectMissingFiles missing;
-    missing.dataFiles.push_back({CQN_WideString("people.csv"), {gone}});
+    missing.dataFiles.push_back({gone});
     scripts[CQN_VeskDataSourceCsvMissingDialog::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {
         EXPECT_EQ(driver.Text(M::Path).ToUtf8String(), gone.GetPathUtf8());
         EXPECT_FALSE(driver.IsShown(M::IgnoreAll));
@@ -212,7 +212,7 @@ namespace {
 // Two data files of the same name in different folders are two files: each
 // is asked about on its own, and relocating one leaves the other's source
 // where it was.
-TEST_F(MissingFilesTest, DISABLED_DataFilesOfOneNameInTwoFoldersAreAskedAboutApart)
+TEST_F(MissingFilesTest, DataFilesOfOneNameInTwoFoldersAreAskedAboutApart)
 {
     CQN_VeskTemplateDataSourceList* list = Document().GetDataSources();
     ASSERT_NE(list, nullptr);
