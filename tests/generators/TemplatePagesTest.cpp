@@ -275,7 +275,7 @@ namespace {
 // An image cell that names its picture by the project's folder gives the
 // made pages that picture when the pages are made from the menu, as it does
 // in the copies preview.
-TEST(TemplatePagesCsv, DISABLED_ProjectFolderPicturesReachPagesMadeFromTheMenu)
+TEST(TemplatePagesCsv, ProjectFolderPicturesReachPagesMadeFromTheMenu)
 {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(::testing::TempDir()) / "project-pictures";

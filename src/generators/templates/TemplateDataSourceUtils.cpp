@@ -151,6 +151,10 @@ bool CQN_VeskTemplateDataSourceUtils::MakePages(CQN_VeskDocument& document) cons
     CountUses(document, *templatePage);
     const CQN_VeskTemplatePageSettings& settings = document.template_pages;
     CQN_VeskTemplateDataSourceList* list = document.GetDataSources();
+    // Image cells that name their file by the project's folder resolve
+    // against the project as it is now named, as in the copies preview.
+    if (list != nullptr)
+        list->project_path = document.GetFilePath();
     // "All" runs from the first page; "Page" and "From" from the page entered.
     const std::int32_t first = settings.page_mode == 0 ? 0 : settings.first_page;
     if (list != nullptr)
