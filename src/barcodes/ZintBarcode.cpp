@@ -121,7 +121,9 @@ std::string EscapedText(const unsigned char* text, int length)
     return out;
 }
 
-void AppendVectorSvg(const zint_vector& vector, std::string& svg)
+/// `lines` are the human-readable strings to draw, laid out on the same
+/// bars as `vector`.
+void AppendVectorSvg(const zint_vector& vector, const zint_vector_string* lines, std::string& svg)
 {
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     // The library draws a module two vector units wide, and the record's
@@ -153,13 +155,31 @@ void AppendVectorSvg(const zint_vector& vector, std::string& svg)
         else
             svg += fmt::format("  <circle cx=\"{}\" cy=\"{}\" r=\"{}\" fill=\"#000000\"/>\n", c->x, c->y, c->diameter / 2);
     }
-    for (const zint_vector_string* t = vector.strings; t; t = t->next) {
+    for (const zint_vector_string* t = lines; t; t = t->next) {
         const char* anchor = t->halign == 1 ? "start" : t->halign == 2 ? "end" : "middle";
         svg += fmt::format("  <text x=\"{}\" y=\"{}\" text-anchor=\"{}\" font-family=\"Helvetica, sans-serif\" "
                            "font-size=\"{}\" fill=\"#000000\">{}</text>\n",
                            t->x, t->y, anchor, t->fsize, EscapedText(t->text, t->length));
     }
     svg += "</svg>\n";
+}
+
+} // namespace
+
+namespace {
+
+/// Encodes the record's text into the symbol and lays it out as vectors;
+/// 0 or the library's code.
+int LayOutVectors(zint_symbol& symbol, const CQN_ZintBarcodeParams& params)
+{
+    std::string data = params.text.ToUtf8String();
+    zint_seg segment{};
+    segment.source = reinterpret_cast<unsigned char*>(data.data());
+    segment.length = static_cast<int>(data.size());
+    segment.eci = symbol.eci;
+    if (const int result = ZBarcode_Encode_Segs(&symbol, &segment, 1); result != 0)
+        return result;
+    return ZBarcode_Buffer_Vector(&symbol, 0);
 }
 
 } // namespace
@@ -172,16 +192,8 @@ bool CQN_ZintBarcode::MakeSymbolSvg(const CQN_ZintBarcodeParams& params, std::st
         lastError_ = static_cast<std::int32_t>(BarcodeError::NoMemory);
         return false;
     }
-    std::string data = params.text.ToUtf8String();
-    zint_seg segment{};
-    segment.source = reinterpret_cast<unsigned char*>(data.data());
-    segment.length = static_cast<int>(data.size());
-    segment.eci = symbol->eci;
-    if (const int result = ZBarcode_Encode_Segs(symbol.get(), &segment, 1); result != 0) {
-        lastError_ = result;
-        return false;
-    }
-    if (const int result = ZBarcode_Buffer_Vector(symbol.get(), 0); result != 0) {
+    const int minimum = symbol->width;
+    if (const int result = LayOutVectors(*symbol, params); result != 0) {
         lastError_ = result;
         return false;
     }
@@ -189,7 +201,24 @@ bool CQN_ZintBarcode::MakeSymbolSvg(const CQN_ZintBarcodeParams& params, std::st
         lastError_ = static_cast<std::int32_t>(BarcodeError::NoMemory);
         return false;
     }
-    AppendVectorSvg(*symbol->vector, svg);
+    // A symbol narrower than the minimum width has blank modules at its
+    // right end, and the library centres its human-readable line on bars
+    // and blank together, off the bars. The line is taken from the same
+    // symbol laid out at its own width, where it stands under the bars
+    // (which lie where they lie in the wider layout); the picture keeps the
+    // minimum width.
+    Symbol natural;
+    if (minimum > 0) {
+        natural = MakeSymbol(params);
+        if (natural) {
+            natural->width = 0;
+            if (LayOutVectors(*natural, params) != 0 || natural->vector == nullptr)
+                natural.reset();
+        }
+    }
+    const zint_vector_string* lines =
+        natural && natural->width < symbol->width ? natural->vector->strings : symbol->vector->strings;
+    AppendVectorSvg(*symbol->vector, lines, svg);
     lastError_ = 0;
     return true;
 }

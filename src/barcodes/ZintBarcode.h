@@ -73,8 +73,9 @@ public:
 
     /// Encodes and writes the symbol's vector picture as SVG text in memory,
     /// in the library's vector units: its bars as rectangles, hexagons and
-    /// circles, its human-readable text as text. No background is drawn, so
-    /// that the bars alone become shapes. A warning counts as a failure.
+    /// circles, its human-readable text as text, which stands under the bars
+    /// also when the minimum width pads the symbol. No background is drawn,
+    /// so that the bars alone become shapes. A warning counts as a failure.
     [[nodiscard]] bool MakeSymbolSvg(const CQN_ZintBarcodeParams& params, std::string& svg);
 
     /// 0 after success, else the code of the failing step (BarcodeError).

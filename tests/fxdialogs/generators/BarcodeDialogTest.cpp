@@ -195,14 +195,24 @@ TEST(MergeBarcodeShapes, OnlyPairsThatJoinLoseTheirSecondShape)
 namespace {
 
 // The human-readable line stands centred under the bars it spells. With the
-// default width a short Code 128 symbol is padded with blank modules on the
-// right, and its text is centred on bars and padding together, so it drifts
-// right of the bars (for "x" it starts past the last bar).
-TEST(BarcodeText, DISABLED_TheDataLineIsCentredUnderTheBars)
+// default width a short symbol is padded with blank modules on the right,
+// and its text must not be centred on bars and padding together (for "x" it
+// would start past the last bar); the picture keeps the minimum width.
+TEST(BarcodeText, TheDataLineIsCentredUnderTheBars)
 {
-    for (const char* data : {"x", "VARDENO"}) {
+    struct Case
+    {
+        BarcodeType type;
+        const char* data;
+        const char* width; // of the picture: the 1.5 inch minimum, or wider
+    };
+    for (const auto& [type, data, width] :
+         std::initializer_list<Case>{{BarcodeType::Code128, "x", "1.5in"},
+                                     {BarcodeType::Code39, "CUT42", "1.5in"},
+                                     {BarcodeType::Code128, "VARDENO", ""}}) {
         SCOPED_TRACE(data);
-        CQN_ZintBarcodeParams params; // Code 128, 1.5 inches wide
+        CQN_ZintBarcodeParams params; // 1.5 inches wide
+        params.type = static_cast<std::int32_t>(type);
         params.text = CQN_WideString(data);
         CQN_ZintBarcode barcode;
         std::string svg;
@@ -217,6 +227,10 @@ TEST(BarcodeText, DISABLED_TheDataLineIsCentredUnderTheBars)
         std::smatch text;
         ASSERT_TRUE(std::regex_search(svg, text, std::regex(R"re(<text x="([0-9.]+)"[^>]*text-anchor="middle")re")));
         EXPECT_NEAR(std::stod(text[1]), (left + right) / 2, 2.0) << "bars from " << left << " to " << right;
+        if (*width != 0) {
+            EXPECT_NE(svg.find(std::string("width=\"") + width + "\""), std::string::npos)
+                << "the minimum width";
+        }
     }
 }
 
