@@ -391,3 +391,24 @@ TEST_F(GsdFiles, ACancelEndsTheReadAtItsRecord)
     EXPECT_EQ(importer.Import(CQN_FilePath(Write("long.gsd", Gsd(many))), 0), nullptr);
     cancel.ExpectEndedAtOnce(importer);
 }
+
+// A polyline whose vertex count is missing (0) is never ended by its own
+// records; when the next figure begins, its vertices are lost and an empty
+// shape is left behind in the imported layer. The next figure should find
+// the polyline's lines kept in a shape of their own, and no empty shape.
+TEST_F(GsdFiles, DISABLED_APolylineWithoutItsCountKeepsItsLinesWhenTheNextFigureBegins)
+{
+    Records records;
+    records.page(0, 100).begin(1).value(11, kShape, 0);
+    for (const auto& [x, y] : {std::pair{10.0, 90.0}, {40.0, 90.0}, {40.0, 60.0}})
+        records.reals(12, kShape, {x, y});
+    records.rect(100, 90, 130, 80);
+    auto layer = Import(Gsd(records));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->Children().size(), 2u);
+    for (const auto& child : layer->Children())
+        EXPECT_EQ(child->GetPathList().GetCount(), 1u) << "no figure comes out empty";
+    // The polyline's three vertices, 10..40 mm across and 10..40 mm down.
+    EXPECT_EQ(Box(layer->Children().front()->GetBounds()),
+              Box({10 * kUnits, 10 * kUnits, 40 * kUnits, 40 * kUnits}));
+}

@@ -242,3 +242,54 @@ TEST(TraceColorLayers, APictureWithoutPaletteIsRefusedAndTheSvgIsWritten)
 }
 
 } // namespace colours
+
+namespace {
+
+void Put32(std::string& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+// A 2000 x 2000 run-length BMP of 8 bits, its lower half black and upper
+// half white, is a valid file of about 37 KB: every row is eight runs of at
+// most 255 pixels and an end of line. The reader refuses it as if it could
+// not allocate the bitmap, because it bounds the pixel count by 64 pixels a
+// byte of the file, while a run packs up to 127 pixels a byte.
+TEST(TraceBitmap, DISABLED_ARunLengthBmpOfLargeUniformAreasIsRead)
+{
+    constexpr int kSide = 2000;
+    std::string runs;
+    for (int y = 0; y < kSide; ++y) {
+        for (int left = kSide; left > 0; left -= std::min(left, 255)) {
+            runs.push_back(static_cast<char>(std::min(left, 255)));
+            runs.push_back(static_cast<char>(y < kSide / 2 ? 0 : 1)); // palette 0 black, 1 white
+        }
+        runs += std::string("\0\0", 2);
+    }
+    runs += std::string("\0\1", 2);
+    std::string palette(4 * 256, '\0');
+    palette.replace(4, 3, "\xFF\xFF\xFF");
+    const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(palette.size());
+    std::string file = "BM";
+    Put32(file, offset + static_cast<std::uint32_t>(runs.size()));
+    Put32(file, 0);
+    Put32(file, offset);
+    for (std::uint32_t v : {40u, std::uint32_t(kSide), std::uint32_t(kSide)})
+        Put32(file, v);
+    file += std::string("\x01\x00\x08\x00", 4); // one plane, 8 bits
+    for (std::uint32_t v : {1u, std::uint32_t(runs.size()), 0u, 0u, 256u, 0u})
+        Put32(file, v);
+    file += palette + runs;
+    const std::string path = Temp("runs.bmp");
+    std::ofstream(path, std::ios::binary) << file;
+
+    BITMAP_TYPE bitmap;
+    ASSERT_EQ(ReadBmpBitmap(path, 0.5, bitmap), 0);
+    EXPECT_EQ(bitmap.width, kSide);
+    EXPECT_EQ(bitmap.height, kSide);
+    EXPECT_TRUE(bitmap.Get(5, 5)) << "file row 0, the bottom, is black";
+    EXPECT_FALSE(bitmap.Get(5, kSide - 5));
+}
