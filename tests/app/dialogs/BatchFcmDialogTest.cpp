@@ -186,3 +186,24 @@ TEST_F(BatchFcmDialogTest, ShopArchivesAreUnpackedEachIntoAFolderOfTheirOwn)
     EXPECT_EQ(listed, 0U);
     EXPECT_EQ(FilesBelow(root / "out"), std::set<std::string>{});
 }
+
+// A dropped folder that holds a link back to itself, with "Include
+// subfolders" on, is walked without end. A relative link ("here" -> ".")
+// lists the same file about two thousand times, once for every "/here" the
+// path can still grow by, and converts it as often; an absolute link back to
+// the folder recurses until the stack runs out and the program crashes. Each
+// folder should be walked once, so that the run lists and writes x.fcm once.
+TEST_F(BatchFcmDialogTest, DISABLED_AFolderLinkedToItselfIsWalkedOnce)
+{
+    WriteText(root / "in/x.svg", kSquare);
+    fs::create_directory_symlink(".", root / "in/here");
+    DropAndClose({root / "in"}, true, true);
+    EXPECT_EQ(listed, 1U);
+    EXPECT_EQ(status, "Finished");
+    EXPECT_EQ(FilesBelow(root / "out"), (std::set<std::string>{"x.fcm"}));
+
+    fs::remove(root / "in/here");
+    fs::create_directory_symlink(root / "in", root / "in/back"); // crashes before the mend
+    DropAndClose({root / "in"}, true, false);
+    EXPECT_EQ(listed, 1U);
+}
