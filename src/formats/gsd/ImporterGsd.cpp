@@ -85,6 +85,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterGsd::Import(const CQN_File
 
 void CQN_VeskObjectImporterGsd::BeginShape()
 {
+    // A polyline without its vertex count is never ended by its own records:
+    // its lines are kept in their shape before the next figure begins.
+    FinishSubpath();
     DropEmptyShape();
     AppendShape();
 }
@@ -174,7 +177,8 @@ void CQN_VeskObjectImporterGsd::AddArcSegment(double cx, double cy, double r, do
 void CQN_VeskObjectImporterGsd::AddText(const CQN_FileGraphtecGsd_Text& text)
 {
     // The shape begun for the text goes when it stayed empty; a shape that
-    // already holds geometry keeps it.
+    // already holds geometry keeps it, an unfinished polyline included.
+    FinishSubpath();
     DropEmptyShape();
     shape_ = nullptr;
     if (group_ == nullptr || text.points.empty())

@@ -373,6 +373,17 @@ TEST_F(GsdFiles, TextsAndTheShapeBeforeThem)
     // The point is the text's lower left: its top-left lies one inch above it.
     EXPECT_NEAR(text.GetLeft(), 10 / 25.4, 1e-9);
     EXPECT_NEAR(text.GetTop(), 50 / 25.4 - 1, 1e-9);
+    // So does a polyline without its vertex count that a text follows.
+    Records polyline;
+    polyline.page(0, 100).begin(1).value(11, kShape, 0);
+    polyline.reals(12, kShape, {0, 100}).reals(12, kShape, {50, 90});
+    polyline.value(1, kShape, 6).point(10, 50).reals(32, kShape, {25.4, 25.4});
+    polyline.u8({0, 1, 5, 1, 'A'});
+    polyline.value(34, kShape, 0).value(38, kShape, 0);
+    layer = Import(Gsd(polyline), &fonts);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->Children().size(), 2u);
+    EXPECT_EQ(Box(layer->Children()[0]->GetBounds()), Box({0, 0, 50 * kUnits, 10 * kUnits}));
     // A text without a point is dropped.
     Records pointless;
     pointless.page(0, 100).begin(6).reals(32, kShape, {25.4, 25.4}).u8({0, 1, 5, 1, 'A'});
@@ -393,10 +404,9 @@ TEST_F(GsdFiles, ACancelEndsTheReadAtItsRecord)
 }
 
 // A polyline whose vertex count is missing (0) is never ended by its own
-// records; when the next figure begins, its vertices are lost and an empty
-// shape is left behind in the imported layer. The next figure should find
-// the polyline's lines kept in a shape of their own, and no empty shape.
-TEST_F(GsdFiles, DISABLED_APolylineWithoutItsCountKeepsItsLinesWhenTheNextFigureBegins)
+// records. When the next figure begins, the polyline's lines stay in a shape
+// of their own, and no shape comes out empty.
+TEST_F(GsdFiles, APolylineWithoutItsCountKeepsItsLinesWhenTheNextFigureBegins)
 {
     Records records;
     records.page(0, 100).begin(1).value(11, kShape, 0);
