@@ -128,17 +128,28 @@ int32_t ReadBmpBitmap(const std::string& path, double threshold, BITMAP_TYPE& bi
     }
     if (infoSize != 12)
         cursor = dataOffset;
-    if (width <= 0 || height <= 0 || CheckedImageBytes(width, height, 8) == 0 ||
-        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > (b.size() + 1024) * 64)
+    const bool uncompressed = compression == 0;
+    const bool plainRows =
+        uncompressed && (bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 24 || bits == 32);
+    if (width <= 0 || height <= 0 || CheckedImageBytes(width, height, 8) == 0)
         return -1;
+    const size_t rowBytes = ((static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32) * 4;
+    if (plainRows) {
+        // Uncompressed rows must all lie in the file; a file cut short of
+        // them ends inside the pixel data, known before the bitmap is made.
+        if (cursor > b.size() || rowBytes * static_cast<size_t>(height) > b.size() - cursor)
+            return 1;
+    } else if (CheckedDecodedImageBytes(width, height, 8) == 0) {
+        // A run or a delta covers many pixels a byte, so the file's size
+        // says nothing of the picture's: only the decoded-picture cap does.
+        return -1;
+    }
     if (!NewBitmap(bitmap, width, height))
         return -1;
     auto colourOf = [&](uint32_t index) { return index < table.size() && table[index]; };
     if (bits == 1 && compression == 0 && sums.size() >= 2)
         table = {sums[0] < sums[1], sums[1] <= sums[0]};
-    const bool uncompressed = compression == 0;
-    if (uncompressed && (bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 24 || bits == 32)) {
-        const size_t rowBytes = ((static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32) * 4;
+    if (plainRows) {
         for (int y = 0; y < height; ++y) {
             const size_t row = cursor + static_cast<size_t>(y) * rowBytes;
             if (row + rowBytes > b.size())

@@ -251,14 +251,40 @@ void Put32(std::string& out, std::uint32_t v)
         out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
+/// A BMP file of 8 bits a pixel, palette entry 0 black and 1 white, with the
+/// given header size and compression over the given pixel data.
+std::string Bmp8(std::uint32_t width, std::uint32_t height, std::uint32_t compression,
+                 const std::string& data)
+{
+    std::string palette(4 * 256, '\0');
+    palette.replace(4, 3, "\xFF\xFF\xFF");
+    const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(palette.size());
+    std::string file = "BM";
+    Put32(file, offset + static_cast<std::uint32_t>(data.size()));
+    Put32(file, 0);
+    Put32(file, offset);
+    for (std::uint32_t v : {40u, width, height})
+        Put32(file, v);
+    file += std::string("\x01\x00\x08\x00", 4); // one plane, 8 bits
+    for (std::uint32_t v : {compression, std::uint32_t(data.size()), 0u, 0u, 256u, 0u})
+        Put32(file, v);
+    return file + palette + data;
+}
+
+int32_t ReadBmpFile(const std::string& name, const std::string& file, BITMAP_TYPE& bitmap)
+{
+    const std::string path = Temp(name);
+    std::ofstream(path, std::ios::binary) << file;
+    return ReadBmpBitmap(path, 0.5, bitmap);
+}
+
 } // namespace
 
 // A 2000 x 2000 run-length BMP of 8 bits, its lower half black and upper
 // half white, is a valid file of about 37 KB: every row is eight runs of at
-// most 255 pixels and an end of line. The reader refuses it as if it could
-// not allocate the bitmap, because it bounds the pixel count by 64 pixels a
-// byte of the file, while a run packs up to 127 pixels a byte.
-TEST(TraceBitmap, DISABLED_ARunLengthBmpOfLargeUniformAreasIsRead)
+// most 255 pixels and an end of line. Runs pack up to 127 pixels a byte, so
+// the file's size does not bound the picture's; the decoded-picture cap does.
+TEST(TraceBitmap, ARunLengthBmpOfLargeUniformAreasIsRead)
 {
     constexpr int kSide = 2000;
     std::string runs;
@@ -270,26 +296,18 @@ TEST(TraceBitmap, DISABLED_ARunLengthBmpOfLargeUniformAreasIsRead)
         runs += std::string("\0\0", 2);
     }
     runs += std::string("\0\1", 2);
-    std::string palette(4 * 256, '\0');
-    palette.replace(4, 3, "\xFF\xFF\xFF");
-    const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(palette.size());
-    std::string file = "BM";
-    Put32(file, offset + static_cast<std::uint32_t>(runs.size()));
-    Put32(file, 0);
-    Put32(file, offset);
-    for (std::uint32_t v : {40u, std::uint32_t(kSide), std::uint32_t(kSide)})
-        Put32(file, v);
-    file += std::string("\x01\x00\x08\x00", 4); // one plane, 8 bits
-    for (std::uint32_t v : {1u, std::uint32_t(runs.size()), 0u, 0u, 256u, 0u})
-        Put32(file, v);
-    file += palette + runs;
-    const std::string path = Temp("runs.bmp");
-    std::ofstream(path, std::ios::binary) << file;
 
     BITMAP_TYPE bitmap;
-    ASSERT_EQ(ReadBmpBitmap(path, 0.5, bitmap), 0);
+    ASSERT_EQ(ReadBmpFile("runs.bmp", Bmp8(kSide, kSide, 1, runs), bitmap), 0);
     EXPECT_EQ(bitmap.width, kSide);
     EXPECT_EQ(bitmap.height, kSide);
     EXPECT_TRUE(bitmap.Get(5, 5)) << "file row 0, the bottom, is black";
     EXPECT_FALSE(bitmap.Get(5, kSide - 5));
+
+    // Past the cap of 100 million pixels a run-length file is refused before
+    // the bitmap is made; an uncompressed file whose rows the file cannot
+    // hold ends inside its pixel data.
+    BITMAP_TYPE refused;
+    EXPECT_EQ(ReadBmpFile("huge.bmp", Bmp8(20000, 20000, 1, runs), refused), -1);
+    EXPECT_EQ(ReadBmpFile("short.bmp", Bmp8(kSide, kSide, 0, runs), refused), 1);
 }
