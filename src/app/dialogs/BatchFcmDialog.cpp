@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 bool CQN_VeskBatchFcmDialog::includeSubfolders = false;
 bool CQN_VeskBatchFcmDialog::preserveStructure = false;
@@ -154,17 +156,35 @@ void CQN_VeskBatchFcmDialog::OnFileDropped(const CQN_FilePath& path, int /*x*/, 
 
 void CQN_VeskBatchFcmDialog::AddFolder(const CQN_FilePath& folder, bool recurse)
 {
+    std::vector<std::string> walking;
+    AddFolderBelow(folder, recurse, walking);
+}
+
+void CQN_VeskBatchFcmDialog::AddFolderBelow(const CQN_FilePath& folder, bool recurse,
+                                            std::vector<std::string>& walking)
+{
+    // Links are followed, so a folder that links back to itself or to a
+    // folder above it would be walked without end: such a folder is walked
+    // only where it is first met.
+    std::error_code error;
+    std::string identity = std::filesystem::canonical(folder.GetPathUtf8(), error).string();
+    if (error)
+        identity = folder.GetPathUtf8();
+    if (std::find(walking.begin(), walking.end(), identity) != walking.end())
+        return;
     CQN_FilePathList entries;
     if (!folder.ListFolder(entries))
         return;
+    walking.push_back(std::move(identity));
     for (const CQN_FilePath& entry : entries) {
         if (entry.IsFolder()) {
             if (recurse)
-                AddFolder(entry, recurse);
+                AddFolderBelow(entry, recurse, walking);
         } else {
             AddFile(entry);
         }
     }
+    walking.pop_back();
 }
 
 void CQN_VeskBatchFcmDialog::AddFile(const CQN_FilePath& file)

@@ -11,6 +11,7 @@
 #include "ui/core/Dialog.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 class CQN_VeskWorkspaceUI;
@@ -49,7 +50,8 @@ public:
 
     void ChooseOutputFolder();
     void OnFolderChosen(const CQN_FilePath& folder);
-    /// Lists the folder's SVG files and taken archives; subfolders only with recurse.
+    /// Lists the folder's SVG files and taken archives; subfolders only with
+    /// recurse. A link back to a folder on the way down is not followed.
     void AddFolder(const CQN_FilePath& folder, bool recurse);
     void AddFile(const CQN_FilePath& file);
     /// Converts the listed files; false when nothing was listed or there is
@@ -68,6 +70,9 @@ private:
     static void OnBatchBegin(std::size_t count, void* userData);
     static void OnBatchEnd(void* userData);
     static void OnBatchFile(std::size_t index, const CQN_FilePath& file, void* userData);
+    /// `AddFolder` with the folders on the way down (`walking`, by their
+    /// resolved paths), which it does not enter again.
+    void AddFolderBelow(const CQN_FilePath& folder, bool recurse, std::vector<std::string>& walking);
     /// Unpacks a taken archive into a folder of its own and lists it.
     void AddArchive(const CQN_FilePath& archive);
 

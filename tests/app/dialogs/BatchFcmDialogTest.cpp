@@ -187,13 +187,11 @@ TEST_F(BatchFcmDialogTest, ShopArchivesAreUnpackedEachIntoAFolderOfTheirOwn)
     EXPECT_EQ(FilesBelow(root / "out"), std::set<std::string>{});
 }
 
-// A dropped folder that holds a link back to itself, with "Include
-// subfolders" on, is walked without end. A relative link ("here" -> ".")
-// lists the same file about two thousand times, once for every "/here" the
-// path can still grow by, and converts it as often; an absolute link back to
-// the folder recurses until the stack runs out and the program crashes. Each
-// folder should be walked once, so that the run lists and writes x.fcm once.
-TEST_F(BatchFcmDialogTest, DISABLED_AFolderLinkedToItselfIsWalkedOnce)
+// Subfolders are followed through links, but a link back to the dropped
+// folder, relative ("here" -> ".") or absolute, is not walked again: the run
+// lists and writes x.fcm once instead of going round until the path grows
+// too long or the stack runs out.
+TEST_F(BatchFcmDialogTest, AFolderLinkedToItselfIsWalkedOnce)
 {
     WriteText(root / "in/x.svg", kSquare);
     fs::create_directory_symlink(".", root / "in/here");
@@ -203,7 +201,13 @@ TEST_F(BatchFcmDialogTest, DISABLED_AFolderLinkedToItselfIsWalkedOnce)
     EXPECT_EQ(FilesBelow(root / "out"), (std::set<std::string>{"x.fcm"}));
 
     fs::remove(root / "in/here");
-    fs::create_directory_symlink(root / "in", root / "in/back"); // crashes before the mend
+    fs::create_directory_symlink(root / "in", root / "in/back");
     DropAndClose({root / "in"}, true, false);
     EXPECT_EQ(listed, 1U);
+
+    // A link to a folder elsewhere is still followed.
+    WriteText(root / "other/z.svg", kSquare);
+    fs::create_directory_symlink(root / "other", root / "in/more");
+    DropAndClose({root / "in"}, true, false);
+    EXPECT_EQ(listed, 2U);
 }
