@@ -268,7 +268,9 @@ void CQN_VeskBatchFcmDialog::OnBatchEnd(void* userData)
     (void)dialog->progress_.SetPos(dialog->progress_.GetPos() + 1);
     const std::size_t failed = dialog->running_ != nullptr ? dialog->running_->FailedCount() : 0;
     CQN_WideString text("Finished");
-    if (failed > 0)
+    if (failed == 1)
+        text = CQN_WideString("Finished (1 file could not be converted)");
+    else if (failed > 1)
         (void)text.Format(u"Finished (%d files could not be converted)", static_cast<int>(failed));
     dialog->status_.SetText(text);
 }

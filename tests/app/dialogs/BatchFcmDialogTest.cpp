@@ -140,7 +140,7 @@ TEST_F(BatchFcmDialogTest, ThreeFilesEndTheBarAndSkippedFilesAreCounted)
     DropAndClose({root / "in"}, false, false);
     EXPECT_EQ(listed, 3U);
     EXPECT_EQ(position, 3);
-    EXPECT_EQ(status, "Finished (1 files could not be converted)");
+    EXPECT_EQ(status, "Finished (1 file could not be converted)");
     EXPECT_EQ(FilesBelow(root / "out"), (std::set<std::string>{"a.fcm", "c.fcm"}));
 
     // One file dropped alone goes straight into the output folder.
@@ -149,6 +149,10 @@ TEST_F(BatchFcmDialogTest, ThreeFilesEndTheBarAndSkippedFilesAreCounted)
     DropAndClose({root / "in/c.svg"}, true, true);
     EXPECT_EQ(FilesBelow(root / "out"), (std::set<std::string>{"c.fcm"}));
     EXPECT_EQ(status, "Finished");
+
+    WriteText(root / "in/d.svgz", "not compressed either");
+    DropAndClose({root / "in"}, false, false);
+    EXPECT_EQ(status, "Finished (2 files could not be converted)");
 }
 
 TEST_F(BatchFcmDialogTest, WithoutAnOutputFolderNothingIsConverted)
