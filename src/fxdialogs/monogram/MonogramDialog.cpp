@@ -267,6 +267,9 @@ bool CQN_VeskMonogramPane_Frame::OnControlNotify(int code, CQN_Control* sender)
                 box.SetDouble(size * unitFactor_, 0, 2, true);
             return true;
         }
+        // Leaving a box whose value was taken as it was typed builds nothing new.
+        if (!typing && inches == size)
+            return true;
         size = inches;
         if (MonogramKeepRatio::frame) {
             const double linked = isWidth ? inches * referenceHeight_ / referenceWidth_
@@ -288,6 +291,8 @@ bool CQN_VeskMonogramPane_Frame::OnControlNotify(int code, CQN_Control* sender)
         const double clamped = std::clamp(value, 0.1, 200.0);
         if (clamped != value && !typing)
             thickness_.SetDouble(clamped, 0, 2, true);
+        if (!typing && clamped / 100 == s.thickness)
+            return true;
         s.thickness = clamped / 100;
         dialog_.GeneratePreview();
         return true;
@@ -503,14 +508,15 @@ bool CQN_VeskMonogramPane_Text::OnControlNotify(int code, CQN_Control* sender)
     CQN_VeskMonogramSettings& s = dialog_.Settings();
     for (int k = 0; k < 4; ++k)
         if (sender == letters_[k]) {
-            if (const CQN_WideString text = letters_[k]->GetFullText(); !text.IsEmpty()) {
+            if (const CQN_WideString text = letters_[k]->GetFullText();
+                !text.IsEmpty() && (typing || s.letters[static_cast<std::size_t>(k)] != text[0])) {
                 s.letters[static_cast<std::size_t>(k)] = text[0];
                 dialog_.GeneratePreview();
             }
             return true;
         }
     if (sender == &name_) {
-        if (const CQN_WideString text = name_.GetFullText(); !text.IsEmpty()) {
+        if (const CQN_WideString text = name_.GetFullText(); !text.IsEmpty() && (typing || !(s.name == text))) {
             s.name = text;
             dialog_.GeneratePreview();
         }
@@ -521,7 +527,7 @@ bool CQN_VeskMonogramPane_Text::OnControlNotify(int code, CQN_Control* sender)
         auto& box = isWidth ? textWidth_ : textHeight_;
         auto& other = isWidth ? textHeight_ : textWidth_;
         double factor = 0;
-        if (ReadPercent(box, factor, !typing)) {
+        if (ReadPercent(box, factor, !typing) && (typing || factor != (isWidth ? s.textWidth : s.textHeight))) {
             (isWidth ? s.textWidth : s.textHeight) = factor;
             if (MonogramKeepRatio::text) {
                 (isWidth ? s.textHeight : s.textWidth) = factor;
@@ -536,7 +542,8 @@ bool CQN_VeskMonogramPane_Text::OnControlNotify(int code, CQN_Control* sender)
         {&centerScale_, &s.centerScale}};
     for (const auto& [box, field] : factors)
         if (sender == box) {
-            if (ReadPercent(*box, *field, !typing))
+            const double before = *field;
+            if (ReadPercent(*box, *field, !typing) && (typing || *field != before))
                 dialog_.GeneratePreview();
             return true;
         }
