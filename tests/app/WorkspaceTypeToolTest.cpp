@@ -99,3 +99,32 @@ TEST_F(WorkspaceFixture, UndoAndRedoWithTheTypeToolOnStepThroughATextEmptiedAndC
     EXPECT_EQ(UndoCount(), steps);
     EXPECT_FALSE(window->GetCurrentDocument()->GetUndoManager().CanRedo());
 }
+
+// A text of an "A" one inch tall and a "B" two inches tall. The caret keys
+// take the size of the glyph before the caret into the Text section and
+// the defaults, so that the next character typed there matches its
+// neighbour. Shows a fault: the main window drops the attributes the type
+// tool hands it at a caret move (or a character selection), so the size
+// stays at the 2 inches of the "B".
+TEST_F(WorkspaceFixture, DISABLED_TheCaretKeysShowTheSizeOfTheGlyphBeforeTheCaret)
+{
+    ASSERT_TRUE(
+        ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    ProcessGlyphAttributes().size = 1.0;
+    CQN_VeskControlMat& canvas = *window->GetMatCanvas();
+    window->SetTool(2, 0);
+    double dx = 0, dy = 0;
+    canvas.MatToDevice(3.0, 4.0, dx, dy);
+    (void)canvas.OnMouseDown(static_cast<int>(dx), static_cast<int>(dy), 0);
+    (void)canvas.OnMouseUp(static_cast<int>(dx), static_cast<int>(dy), 0);
+    ASSERT_TRUE(window->AddGlyph(u'A', 2));
+    ProcessGlyphAttributes().size = 2.0;
+    ASSERT_TRUE(window->AddGlyph(u'B', 2));
+    CQN_VeskObjectGroupText* text = window->GetCurrentPage()->GetSelection().GetSingleText();
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->GlyphCount(), 2);
+    ASSERT_NEAR(text->GlyphAt(1)->font_size, 2.0, 1e-9);
+
+    ASSERT_TRUE(canvas.OnArrowLeft()); // the caret between "A" and "B"
+    EXPECT_NEAR(ProcessGlyphAttributes().size, 1.0, 1e-9);
+}

@@ -8,6 +8,8 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "model/object/Object.h"
+#include "model/object/ObjectShape.h"
+#include "model/path/Path.h"
 
 #include <gtest/gtest.h>
 
@@ -317,4 +319,50 @@ TEST(ToolPenNode, ANodeMovedUnderCtrlTakesItsOutgoingHandleAlong)
             EXPECT_NEAR(node->y / 96, c.nodes[i].y, 1e-9) << i;
         }
     }
+}
+
+// A shape of two open paths: a curve (1, 1)-(2, 1) above a line
+// (1, 3)-(2, 3). The pen takes over the line's end, places (3, 3), Ctrl
+// calls up the node tool and lets it go again, and the pen places (4, 3).
+// The line goes on through (3, 3) to (4, 3); the curve above is left as it
+// was. Shows a fault: coming back from the node tool, the pen rebuilds the
+// segment that follows the pointer on the shape's first path rather than
+// on the path it was drawing, so the curve loses its segment and takes the
+// new nodes while the line stops at (3, 3).
+TEST(ToolPenNode, DISABLED_CtrlWhileContinuingASecondPathKeepsToThatPath)
+{
+    FakeToolHost host;
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    auto curve = std::make_unique<CQN_VeskPath>();
+    curve->MoveTo(96, 96);
+    curve->CurveTo(120, 60, 168, 60, 192, 96);
+    auto line = std::make_unique<CQN_VeskPath>();
+    line->MoveTo(96, 288);
+    line->LineTo(192, 288);
+    shape->GetPathList().AddPath(std::move(curve));
+    shape->GetPathList().AddPath(std::move(line));
+    shape->GetPathList().RecomputeBounds();
+    shape->UpdateVisualBounds();
+    CQN_VeskObject* added = shape.get();
+    host.GetPage()->AddObject(std::move(shape));
+
+    host.SetCurrentTool(ToolId::DrawBezier);
+    Click(host, 2, 3); // takes over the line's end
+    ASSERT_EQ(host.GetDocument()->penObject, added);
+    Click(host, 3, 3);
+    ASSERT_TRUE(host.PushTool(ToolId::ArrowNode)); // what Ctrl does over the pen
+    host.PopTemporaryTools();                      // Ctrl let go
+    Click(host, 4, 3);
+    ASSERT_TRUE(host.Current()->OnEnter());
+
+    const CQN_VeskPathList& list = added->GetPathList();
+    ASSERT_EQ(list.GetCount(), 2u);
+    std::vector<CQN_Point> top, bottom;
+    for (const CQN_VeskPathNode& node : list.GetPath(0)->Nodes())
+        top.emplace_back(node.x / 96, node.y / 96);
+    for (const CQN_VeskPathNode& node : list.GetPath(1)->Nodes())
+        if (node.IsAnchor())
+            bottom.emplace_back(node.x / 96, node.y / 96);
+    ExpectPoints(top, {{1, 1}, {1.25, 0.625}, {1.75, 0.625}, {2, 1}});
+    ExpectPoints(bottom, {{1, 3}, {2, 3}, {3, 3}, {4, 3}});
 }

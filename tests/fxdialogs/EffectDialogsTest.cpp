@@ -320,6 +320,24 @@ TEST_F(EffectDialogsTest, BulgeTogetherMirrorsTheTopOffsetAndLocksTheBottom)
     EXPECT_TRUE(enabledAgain);
 }
 
+// Together mirrors the top offset exactly: 0.46 in on top gives -0.46 in
+// below, whatever the locked bottom box shows with its one decimal. Shows a
+// fault: Update Preview (and OK) read the locked box back, so the bulge is
+// made with -0.5 below and its two sides no longer match.
+TEST_F(EffectDialogsTest, DISABLED_BulgeTogetherAppliesTheExactMirroredOffset)
+{
+    double top = 0, bottom = 0;
+    Run(5, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+        driver.Choose(1807, 1);
+        Enter(driver, 1986, "0.46");
+        driver.Click(kUpdatePreview);
+        top = EffectOf<CQN_VeskFxBulge>(dialog).settings.topOffset;
+        bottom = EffectOf<CQN_VeskFxBulge>(dialog).settings.bottomOffset;
+    });
+    EXPECT_DOUBLE_EQ(top, 0.46);
+    EXPECT_DOUBLE_EQ(bottom, -0.46);
+}
+
 TEST_F(EffectDialogsTest, RaysShowTheFieldsOfTheirFillType)
 {
     Run(13, [](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
