@@ -338,6 +338,27 @@ TEST_F(EffectDialogsTest, DISABLED_BulgeTogetherAppliesTheExactMirroredOffset)
     EXPECT_DOUBLE_EQ(bottom, -0.46);
 }
 
+// A selection 1.23456 in wide and 0.98765 in tall: the bridge warp's scale
+// boxes show its size with two decimals, and a preview or OK without edits
+// keeps the size exact, as the boxes were given it. Shows a fault: the
+// boxes are read back, so the warped shape comes out 1.23 by 0.99.
+TEST_F(EffectDialogsTest, DISABLED_BridgeWarpWithoutEditsKeepsTheSelectionsExactSize)
+{
+    Page().GetSelection().Clear();
+    auto rect = documentfixtures::MakeRect(1, 3, 1.23456, 0.98765);
+    CQN_VeskObject* object = rect.get();
+    ASSERT_TRUE(Page().AddObject(std::move(rect)));
+    Page().GetSelection().Add(object);
+    double width = 0, height = 0;
+    Run(4, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+        driver.Click(kUpdatePreview);
+        width = dynamic_cast<CQN_VeskFxBridgeWarp&>(*dialog.GetEffect()).settings.scaleWidth;
+        height = dynamic_cast<CQN_VeskFxBridgeWarp&>(*dialog.GetEffect()).settings.scaleHeight;
+    });
+    EXPECT_NEAR(width, 1.23456, 1e-9);
+    EXPECT_NEAR(height, 0.98765, 1e-9);
+}
+
 TEST_F(EffectDialogsTest, RaysShowTheFieldsOfTheirFillType)
 {
     Run(13, [](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
