@@ -203,6 +203,25 @@ TEST_F(TransformDialogsTest, OkWithoutEditsKeepsAnOffGridShapeAsItIs)
     EXPECT_TRUE(host.UndoNames().empty());
 }
 
+// The same shape, 1.00049 in wide, with Scale switched to Percentage: the
+// untouched size is 100 % of itself, and OK keeps it and records nothing.
+// Shows a fault: the switch reads the width box as shown (1.000 in), so the
+// boxes show 99.951 % and OK shrinks the shape to 1.000 in.
+TEST_F(TransformDialogsTest, DISABLED_PercentageWithoutEditsKeepsAnOffGridShapeAsItIs)
+{
+    CQN_VeskObject* square = AddSelectedRect(1.23456, 2.34567, 1.00049, 1);
+    std::string shown;
+    Scale scale(host, Page());
+    RunModal(scale, Scale::Template(), [&shown](CQN_DialogDriver& driver) {
+        driver.Choose(Scale::ModeList, Scale::Percentage);
+        shown = driver.Text(Scale::WidthBox).ToUtf8String();
+        driver.Click(Scale::Ok);
+    });
+    EXPECT_EQ(shown.substr(0, 7), "100.000");
+    EXPECT_NEAR(InchBounds(*square).Width(), 1.00049, 1e-9);
+    EXPECT_TRUE(host.UndoNames().empty());
+}
+
 TEST_F(TransformDialogsTest, CancelAfterSeveralAppliesRestoresEveryObject)
 {
     CQN_VeskObject* a = AddSelectedRect(1, 1, 1, 1);
