@@ -72,6 +72,25 @@ TEST_F(RecoveryTest, YesRestoresTheEditAsAnUntitledProject)
     EXPECT_TRUE(boxes.empty());
 }
 
+// A restored edit that was never saved opens untitled and leaves the recent
+// projects as they were: its copy lives in the recovery folder, which is no
+// project of the user's. Shows a fault: the copy's path is put on the Recent
+// Projects list, where it names a file that is removed.
+TEST_F(RecoveryTest, DISABLED_ARestoredUntitledEditAddsNoRecentProject)
+{
+    LeaveKilledRun();
+    auto next = NextStart();
+    boxAnswer = kIdYes;
+    ASSERT_TRUE(next->CheckRecoveryRecords());
+    ASSERT_EQ(next->GetRecoveredProjects().size(), 1u);
+    const std::size_t before = next->GetRecentProjects().Count();
+    ASSERT_TRUE(next->OpenRecoveredProject(0));
+    EXPECT_EQ(next->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled");
+    EXPECT_EQ(next->GetRecentProjects().Count(), before);
+    for (const CQN_FilePath& entry : next->GetRecentProjects().Entries())
+        EXPECT_EQ(entry.GetPathUtf8().find("/Recovery/"), std::string::npos) << entry.GetPathUtf8();
+}
+
 TEST_F(RecoveryTest, EnterRecoversAndNoKeepsTheCopyForOneMoreStartThenSetsItAside)
 {
     const std::filesystem::path dead = LeaveKilledRun();
