@@ -325,11 +325,9 @@ TEST(ToolPenNode, ANodeMovedUnderCtrlTakesItsOutgoingHandleAlong)
 // (1, 3)-(2, 3). The pen takes over the line's end, places (3, 3), Ctrl
 // calls up the node tool and lets it go again, and the pen places (4, 3).
 // The line goes on through (3, 3) to (4, 3); the curve above is left as it
-// was. Shows a fault: coming back from the node tool, the pen rebuilds the
-// segment that follows the pointer on the shape's first path rather than
-// on the path it was drawing, so the curve loses its segment and takes the
-// new nodes while the line stops at (3, 3).
-TEST(ToolPenNode, DISABLED_CtrlWhileContinuingASecondPathKeepsToThatPath)
+// was: coming back from the node tool, the pen rebuilds the segment that
+// follows the pointer on the path it was drawing, not on the shape's first.
+TEST(ToolPenNode, CtrlWhileContinuingASecondPathKeepsToThatPath)
 {
     FakeToolHost host;
     auto shape = std::make_unique<CQN_VeskObjectShape>();

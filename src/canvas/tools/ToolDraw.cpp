@@ -15,6 +15,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -583,6 +584,10 @@ void CQN_VeskToolUI_Draw::Suspend()
     suspendRecord_ = std::make_unique<SuspendRecord>();
     CQN_VeskObject* pen = GetPenObject();
     suspendRecord_->objectId = pen != nullptr ? pen->GetId() : 0;
+    // The pushed tool's Finish ends the list's pen path, so the record keeps
+    // which path it was: a pen continuing a later path of a shape resumes there.
+    if (CQN_VeskPath* path = PenPath())
+        suspendRecord_->pathIndex = std::max(0, pen->GetPathList().IndexOf(path));
     if (CQN_VeskPath* path = PenPath(); path != nullptr && path->GetNodeCount() >= 4) {
         const std::size_t n = path->GetNodeCount();
         const CQN_VeskPathNode* h1 = path->GetNode(n - 3);
@@ -621,9 +626,12 @@ void CQN_VeskToolUI_Draw::Resume()
             document->penStateStale = false;
         }
         document->penObject = object;
-        CQN_VeskPath* path = object != nullptr && !object->GetPathList().IsEmpty()
-                                 ? object->GetPathList().GetPath(0)
-                                 : nullptr;
+        CQN_VeskPath* path = nullptr;
+        if (object != nullptr && !object->GetPathList().IsEmpty()) {
+            const CQN_VeskPathList& list = object->GetPathList();
+            const auto index = static_cast<std::size_t>(record->pathIndex);
+            path = list.GetPath(index < list.GetCount() ? index : 0);
+        }
         if (path != nullptr)
             path->hideFloatingSegment = false;
         if (path != nullptr && path->GetNodeCount() >= 1 && record->hasSegment) {

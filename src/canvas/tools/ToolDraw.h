@@ -67,6 +67,7 @@ private:
     struct SuspendRecord
     {
         std::int32_t objectId = 0;          ///< found again by id: it may leave the page meanwhile
+        int pathIndex = 0;                  ///< the pen path in the object's path list
         CQN_Point handle1, handle2, anchor; ///< internal units
         bool hasSegment = false;
     };
