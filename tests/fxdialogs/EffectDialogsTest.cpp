@@ -321,10 +321,9 @@ TEST_F(EffectDialogsTest, BulgeTogetherMirrorsTheTopOffsetAndLocksTheBottom)
 }
 
 // Together mirrors the top offset exactly: 0.46 in on top gives -0.46 in
-// below, whatever the locked bottom box shows with its one decimal. Shows a
-// fault: Update Preview (and OK) read the locked box back, so the bulge is
-// made with -0.5 below and its two sides no longer match.
-TEST_F(EffectDialogsTest, DISABLED_BulgeTogetherAppliesTheExactMirroredOffset)
+// below, not the -0.5 the locked bottom box shows with its one decimal,
+// so the two sides of the bulge match.
+TEST_F(EffectDialogsTest, BulgeTogetherAppliesTheExactMirroredOffset)
 {
     double top = 0, bottom = 0;
     Run(5, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
@@ -340,9 +339,8 @@ TEST_F(EffectDialogsTest, DISABLED_BulgeTogetherAppliesTheExactMirroredOffset)
 
 // A selection 1.23456 in wide and 0.98765 in tall: the bridge warp's scale
 // boxes show its size with two decimals, and a preview or OK without edits
-// keeps the size exact, as the boxes were given it. Shows a fault: the
-// boxes are read back, so the warped shape comes out 1.23 by 0.99.
-TEST_F(EffectDialogsTest, DISABLED_BridgeWarpWithoutEditsKeepsTheSelectionsExactSize)
+// keeps the size exact, as the boxes were given it, not 1.23 by 0.99.
+TEST_F(EffectDialogsTest, BridgeWarpWithoutEditsKeepsTheSelectionsExactSize)
 {
     Page().GetSelection().Clear();
     auto rect = documentfixtures::MakeRect(1, 3, 1.23456, 0.98765);

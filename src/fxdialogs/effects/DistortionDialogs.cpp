@@ -378,7 +378,7 @@ public:
         fx_->settings.syncOffsets = sync_.IsChecked();
         double value = 0;
         for (std::size_t i = 0; i < 4; ++i) {
-            if (!ReadLength(boxes_[i], value))
+            if (!ReadShownLength(boxes_[i], Value(i), 2, value))
                 continue;
             if (i >= 2 && value <= 0)
                 return false;
@@ -522,8 +522,12 @@ public:
     bool SaveControls() override
     {
         for (std::size_t i = 0; i < 4; ++i) {
+            // A follower in "Together" or "Opposite" takes its leader's values,
+            // which its locked boxes show rounded; only a free side is read.
+            if (i % 2 == 1 && (Mode(i / 2) == 1 || Mode(i / 2) == 2))
+                continue;
             double value = 0;
-            if (ReadLength(offsets_[i], value))
+            if (ReadShownLength(offsets_[i], Offset(i), 1, value))
                 SetOffset(i, value);
             if (ReadNumber(curves_[i], value))
                 SetCurve(i, value);

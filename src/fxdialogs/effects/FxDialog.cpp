@@ -225,6 +225,19 @@ void CQN_VeskFxDialog::ShowLength(CQN_ControlEditBox& box, double inches, int de
     (void)box.SetDouble(inches * unitFactor_, 0, decimals, true);
 }
 
+bool CQN_VeskFxDialog::ReadShownLength(const CQN_ControlEditBox& box, double stored, int decimals,
+                                       double& inches) const
+{
+    double typed = 0;
+    if (!ReadNumber(box, typed))
+        return false;
+    double shown = 0;
+    std::size_t consumed = 0;
+    const CQN_WideString text = FormatDecimal(stored * unitFactor_, 0, decimals);
+    inches = ReadLeadingNumber(text.View(), shown, consumed) && typed == shown ? stored : typed / unitFactor_;
+    return true;
+}
+
 Layout CQN_VeskFxDialog::PreviewAndButtons(const char* updateCaption, bool autoBox)
 {
     Layout update = Button(kUpdatePreviewItem, updateCaption);

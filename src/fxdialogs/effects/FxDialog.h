@@ -109,6 +109,11 @@ protected:
     /// A length box's number in inches (typed value / unit factor).
     [[nodiscard]] bool ReadLength(const CQN_ControlEditBox& box, double& inches) const;
     void ShowLength(CQN_ControlEditBox& box, double inches, int decimals);
+    /// As ReadLength, but a box still showing `stored` as ShowLength wrote it
+    /// with `decimals` gives `stored` itself: a value left as it was is not
+    /// replaced by its rounded text.
+    [[nodiscard]] bool ReadShownLength(const CQN_ControlEditBox& box, double stored, int decimals,
+                                       double& inches) const;
     /// The end of every apply: the redo state, the preview gone, the canvas
     /// and the layers brought up to date.
     void FinishApply();
