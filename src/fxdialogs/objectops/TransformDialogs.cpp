@@ -51,11 +51,17 @@ bool ReadNumber(const CQN_ControlEditBox& box, double& value)
 }
 
 /// Whether a box still holds an exact value as it was written to it, with 3
-/// decimals: the box then stands for the exact value, not the rounded one.
-bool ShowsUnchanged(double typed, double exact)
+/// decimals (percentages also with 2): the box then stands for the exact
+/// value, not the rounded one.
+bool ShowsUnchanged(double typed, double exact, int decimals = 3)
 {
-    const double shown = std::round(exact * 1000) / 1000;
+    const double scale = std::pow(10.0, decimals);
+    const double shown = std::round(exact * scale) / scale;
     return std::fabs(typed - shown) <= 1e-9 * std::max(1.0, std::fabs(shown));
+}
+bool ShowsUnchangedPercent(double typed, double exact)
+{
+    return ShowsUnchanged(typed, exact, 3) || ShowsUnchanged(typed, exact, 2);
 }
 
 } // namespace
@@ -400,11 +406,22 @@ double CQN_VeskObjectScaleDialog::ReadBox(const CQN_ControlEditBoxMeasure& box) 
     return ReadNumber(box, value) ? value : 0.0; // an empty box counts as 0
 }
 
+double CQN_VeskObjectScaleDialog::ExactSize(double typed, double now, double opened) const
+{
+    // A box left as it shows a size stands for that size exactly.
+    if (ShowsUnchanged(typed, now * unitFactor_))
+        return now;
+    if (ShowsUnchanged(typed, opened * unitFactor_))
+        return opened;
+    return typed / unitFactor_;
+}
+
 void CQN_VeskObjectScaleDialog::OnModeChanged()
 {
     const int mode = mode_.GetCurSel(nullptr);
     if (mode == Percentage && shownMode_ == Dimensions) {
-        const double w = ReadBox(widthBox_) / unitFactor_, h = ReadBox(heightBox_) / unitFactor_;
+        const double w = ExactSize(ReadBox(widthBox_), width_, w0_);
+        const double h = ExactSize(ReadBox(heightBox_), height_, h0_);
         for (CQN_ControlEditBoxMeasure* box : {&widthBox_, &heightBox_}) {
             box->SetUnit(MeasureUnit::Percent, false);
             box->AddSpinArrows(1, 1000, 5);
@@ -534,15 +551,14 @@ void CQN_VeskObjectScaleDialog::Apply(bool refresh)
         double w = mode == Percentage ? typedW / 100 * w0_ : typedW / unitFactor_;
         double h = mode == Percentage ? typedH / 100 * h0_ : typedH / unitFactor_;
         if (mode == Dimensions) {
-            // A box left as it shows a size stands for that size exactly.
-            const auto exact = [this](double typed, double now, double opened, double& size) {
-                if (ShowsUnchanged(typed, now * unitFactor_))
-                    size = now;
-                else if (ShowsUnchanged(typed, opened * unitFactor_))
-                    size = opened;
-            };
-            exact(typedW, width_, w0_, w);
-            exact(typedH, height_, h0_, h);
+            w = ExactSize(typedW, width_, w0_);
+            h = ExactSize(typedH, height_, h0_);
+        } else {
+            // A percentage left as it shows the current size keeps that size.
+            if (ShowsUnchangedPercent(typedW, Factor(width_, w0_) * 100))
+                w = width_;
+            if (ShowsUnchangedPercent(typedH, Factor(height_, h0_) * 100))
+                h = height_;
         }
         if (w <= 0)
             w = w0_;

@@ -170,6 +170,9 @@ private:
     void ResizeIndividually(CQN_VeskSelection& selection);
     void ShowCurrent();
     [[nodiscard]] double ReadBox(const CQN_ControlEditBoxMeasure& box) const;
+    /// A Dimensions box's size in inches: the current or the opening size
+    /// when the box still shows it, else the typed value.
+    [[nodiscard]] double ExactSize(double typed, double now, double opened) const;
 
     double w0_ = 0, h0_ = 0, left0_ = 0, top0_ = 0; ///< the opening bounds, inches
     double width_ = 0, height_ = 0;                 ///< after the last apply

@@ -204,10 +204,10 @@ TEST_F(TransformDialogsTest, OkWithoutEditsKeepsAnOffGridShapeAsItIs)
 }
 
 // The same shape, 1.00049 in wide, with Scale switched to Percentage: the
-// untouched size is 100 % of itself, and OK keeps it and records nothing.
-// Shows a fault: the switch reads the width box as shown (1.000 in), so the
-// boxes show 99.951 % and OK shrinks the shape to 1.000 in.
-TEST_F(TransformDialogsTest, DISABLED_PercentageWithoutEditsKeepsAnOffGridShapeAsItIs)
+// untouched size is 100 % of itself (not 1.000 / 1.00049 as the width box
+// reads), and OK keeps it and records nothing. A size applied in Dimensions
+// and then shown as a percentage (2 / 1.00049 = 199.902 %) is kept as well.
+TEST_F(TransformDialogsTest, PercentageWithoutEditsKeepsAnOffGridShapeAsItIs)
 {
     CQN_VeskObject* square = AddSelectedRect(1.23456, 2.34567, 1.00049, 1);
     std::string shown;
@@ -220,6 +220,30 @@ TEST_F(TransformDialogsTest, DISABLED_PercentageWithoutEditsKeepsAnOffGridShapeA
     EXPECT_EQ(shown.substr(0, 7), "100.000");
     EXPECT_NEAR(InchBounds(*square).Width(), 1.00049, 1e-9);
     EXPECT_TRUE(host.UndoNames().empty());
+
+    Scale again(host, Page());
+    RunModal(again, Scale::Template(), [&shown](CQN_DialogDriver& driver) {
+        driver.Choose(Scale::ModeList, Scale::Dimensions);
+        Retype(driver, Scale::WidthBox, "2");
+        driver.Click(Scale::ApplyButton);
+        driver.Choose(Scale::ModeList, Scale::Percentage);
+        shown = driver.Text(Scale::WidthBox).ToUtf8String();
+        driver.Click(Scale::Ok);
+    });
+    EXPECT_EQ(shown.substr(0, 7), "199.902");
+    EXPECT_NEAR(InchBounds(*square).Width(), 2.0, 1e-9);
+    EXPECT_NEAR(InchBounds(*square).Height(), 1.0, 1e-9);
+
+    // Opened in the remembered Percentage and switched back to Dimensions,
+    // the boxes stand for the size as it is.
+    const std::size_t steps = host.UndoNames().size();
+    Scale back(host, Page());
+    RunModal(back, Scale::Template(), [](CQN_DialogDriver& driver) {
+        driver.Choose(Scale::ModeList, Scale::Dimensions);
+        driver.Click(Scale::Ok);
+    });
+    EXPECT_NEAR(InchBounds(*square).Width(), 2.0, 1e-9);
+    EXPECT_EQ(host.UndoNames().size(), steps);
 }
 
 TEST_F(TransformDialogsTest, CancelAfterSeveralAppliesRestoresEveryObject)
