@@ -10,6 +10,7 @@
 #include "panels/sections/AppearanceSection.h"
 #include "panels/sections/DocumentSection.h"
 #include "panels/sections/PosSizeSection.h"
+#include "panels/sections/TextSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 
 #include <algorithm>
@@ -358,7 +359,16 @@ double CQN_VeskWorkspaceUI::GetDefaultFontSize() const { return ProcessGlyphAttr
 
 void CQN_VeskWorkspaceUI::SetDefaultTextFont(const GlyphAttributes& attributes) { SetTextAttributes(attributes); }
 
-void CQN_VeskWorkspaceUI::ShowGlyphAttributes(const GlyphAttributes& /*attributes*/) {}
+void CQN_VeskWorkspaceUI::ShowGlyphAttributes(const GlyphAttributes& attributes)
+{
+    // The next character typed takes what the caret or selection shows. A
+    // text without glyphs has nothing to show, so the defaults stay.
+    if (attributes.glyphs.empty())
+        return;
+    SetTextAttributes(attributes); // values and mixed marks, not the glyphs of a page
+    if (properties_ != nullptr)
+        properties_->Text().UpdateControls();
+}
 
 CQN_VeskMarkArea CQN_VeskWorkspaceUI::DrawRegMarks(CQN_VeskDocument& document, CQN_DrawingContext& context)
 {

@@ -103,10 +103,8 @@ TEST_F(WorkspaceFixture, UndoAndRedoWithTheTypeToolOnStepThroughATextEmptiedAndC
 // A text of an "A" one inch tall and a "B" two inches tall. The caret keys
 // take the size of the glyph before the caret into the Text section and
 // the defaults, so that the next character typed there matches its
-// neighbour. Shows a fault: the main window drops the attributes the type
-// tool hands it at a caret move (or a character selection), so the size
-// stays at the 2 inches of the "B".
-TEST_F(WorkspaceFixture, DISABLED_TheCaretKeysShowTheSizeOfTheGlyphBeforeTheCaret)
+// neighbour, not the 2 inches of the "B" typed last.
+TEST_F(WorkspaceFixture, TheCaretKeysShowTheSizeOfTheGlyphBeforeTheCaret)
 {
     ASSERT_TRUE(
         ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
