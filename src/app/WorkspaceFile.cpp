@@ -451,7 +451,7 @@ void FitMaterialToMat(CQN_VeskDocument& document)
 
 } // namespace
 
-bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOpen)
+bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOpen, bool addRecent)
 {
     if (!projectFiles_.read)
         return false;
@@ -473,7 +473,8 @@ bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOp
     document->MarkSaved();
     CQN_VeskDocument* opened = document.get();
     AddDocument(std::move(document));
-    (void)AddRecentProject(path);
+    if (addRecent)
+        (void)AddRecentProject(path);
     TellDroppedObjects(this, missing, path);
     // Relocated pictures and data files change the project: it asks to be saved.
     if (!missing.IsEmpty() && AskForMissingProjectFiles(*this, *opened, missing) > 0)

@@ -160,7 +160,7 @@ bool CQN_VeskWorkspaceUI::OpenRecoveredProject(std::size_t index)
     if (index >= recovered_.size() || !projectFiles_.read)
         return false;
     const CQN_FilePath path = recovered_[index];
-    if (!OpenProjectFile(path))
+    if (!OpenProjectFile(path, true, false)) // the copy goes on no recent list
         return false;
     // The recovered work is the project it was: saving writes to the file it
     // was saved as, and work never saved asks where it goes.

@@ -462,7 +462,9 @@ public:
     /// Reads a project file into a new document and makes it current. With
     /// `reuseOpen` a project already open is shown instead and, when it has
     /// changes, the user may go back to its file; an import opens a copy.
-    bool OpenProjectFile(const CQN_FilePath& path, bool reuseOpen = true);
+    /// `addRecent` puts the path on the Recent Projects list; a recovery
+    /// copy, which is no file of the user's, stays off it.
+    bool OpenProjectFile(const CQN_FilePath& path, bool reuseOpen = true, bool addRecent = true);
     /// Imports a project file into the current document, which keeps its
     /// name, file and mat: the first page's objects join the current page
     /// in a layer, the other pages follow the document's own. Without a

@@ -74,9 +74,8 @@ TEST_F(RecoveryTest, YesRestoresTheEditAsAnUntitledProject)
 
 // A restored edit that was never saved opens untitled and leaves the recent
 // projects as they were: its copy lives in the recovery folder, which is no
-// project of the user's. Shows a fault: the copy's path is put on the Recent
-// Projects list, where it names a file that is removed.
-TEST_F(RecoveryTest, DISABLED_ARestoredUntitledEditAddsNoRecentProject)
+// project of the user's and is removed once restored.
+TEST_F(RecoveryTest, ARestoredUntitledEditAddsNoRecentProject)
 {
     LeaveKilledRun();
     auto next = NextStart();
