@@ -8,6 +8,7 @@
 #include "formats/pdf/ExporterPdf.h"
 #include "formats/pdf/PdfFixture.h"
 #include "formats/pdf/ImporterPdf.h"
+#include "formats/svg/ImporterSvg.h"
 #include "imaging/Image.h"
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
@@ -375,4 +376,26 @@ TEST_F(PdfExport, SelectionOnlyWritesTheShapesOfASelectedGroup)
         EXPECT_EQ(int(px.At(p.x, p.y)[0]), 255) << p.x << "," << p.y;
         EXPECT_EQ(int(px.At(p.x, p.y)[1]), p.green) << p.x << "," << p.y;
     }
+}
+
+// Shows a fault still open: a clip outline that crosses itself keeps its
+// even-odd hole on the canvas and in the SVG export, but the PDF clips by the
+// nonzero rule and paints the hole. A star clipped with clip-rule="evenodd"
+// prints as a filled star instead of five points around a pentagon hole.
+TEST_F(PdfExport, DISABLED_AnEvenOddClipKeepsItsHole)
+{
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\" viewBox=\"0 0 400 300\">"
+        "<clipPath id=\"star\"><path clip-rule=\"evenodd\" d=\"M200,20 L247,165 L123,75 L277,75 L153,165 Z\"/>"
+        "</clipPath><rect width=\"400\" height=\"300\" fill=\"#0000ff\" clip-path=\"url(#star)\"/></svg>";
+    CQN_VeskObjectImporterSvg importer(96);
+    auto design = importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_TRUE(design);
+    ASSERT_TRUE(page->AddObject(std::move(design)));
+    Pixels px;
+    ASSERT_TRUE(Render(Export("star.pdf"), 96, px));
+    // At 96 pixels to the inch a pixel is a unit of the file: (200, 40) lies
+    // in the top point of the star, (200, 105) in the middle of the pentagon.
+    EXPECT_EQ(int(px.At(200, 40)[0]), 0) << "the star's point is blue";
+    EXPECT_EQ(int(px.At(200, 105)[0]), 255) << "the pentagon hole is painted";
 }
