@@ -855,4 +855,35 @@ TEST(ImporterPs, StringDataSourcesAreReadAgainUntilThePictureIsFull)
     }
 }
 
+// Shows a fault still open: fill paints by the nonzero rule and eofill by the
+// even-odd rule, but both come in as the same shape, which the design fills
+// even-odd. A square with a smaller square inside it, both drawn the same way
+// round and painted with fill, prints solid in every PostScript reader; the
+// import gives it a hole.
+TEST(ImporterPs, DISABLED_FillAndEofillKeepTheirOwnRule)
+{
+    for (const auto& [painting, holeFilled] : std::initializer_list<std::pair<const char*, bool>>{
+             {"fill", true}, {"eofill", false}}) {
+        auto group = Import(kHead + "0 0 moveto 90 0 lineto 90 90 lineto 0 90 lineto closepath "
+                                    "30 30 moveto 60 30 lineto 60 60 lineto 30 60 lineto closepath " +
+                            painting + "\n");
+        ASSERT_NE(group, nullptr) << painting;
+        ASSERT_EQ(group->GetChildCount(), 1u) << painting;
+        const CQN_VeskObject& shape = *group->Children()[0];
+        // The middle of the inner square, 45 points from each side: 60 units.
+        const double x = 60, y = 60;
+        int crossings = 0; // even-odd, as the design fills its outlines
+        for (const auto& path : shape.GetPathList().Paths()) {
+            const auto nodes = path->Nodes();
+            for (size_t i = 0; i < nodes.size(); ++i) {
+                const CQN_VeskPathNode& a = nodes[i];
+                const CQN_VeskPathNode& b = nodes[(i + 1) % nodes.size()];
+                if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y))
+                    ++crossings;
+            }
+        }
+        EXPECT_EQ(crossings % 2 == 1, holeFilled) << painting;
+    }
+}
+
 } // namespace
