@@ -15,6 +15,7 @@
 #include "model/gradient/Gradient.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
+#include "model/stroke/StrokeDash.h"
 
 #include <gtest/gtest.h>
 #include <podofo/podofo.h>
@@ -398,4 +399,32 @@ TEST_F(PdfExport, DISABLED_AnEvenOddClipKeepsItsHole)
     // in the top point of the star, (200, 105) in the middle of the pentagon.
     EXPECT_EQ(int(px.At(200, 40)[0]), 0) << "the star's point is blue";
     EXPECT_EQ(int(px.At(200, 105)[0]), 255) << "the pentagon hole is painted";
+}
+
+// Shows a fault still open: a filled shape with a dashed outline is drawn on
+// the canvas with its fill and its dashes, but the PDF leaves the fill out and
+// strokes the outline solid, so a print shows an empty box in a solid frame.
+TEST_F(PdfExport, DISABLED_ADashedOutlineKeepsItsFillAndItsGaps)
+{
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\" viewBox=\"0 0 400 300\">"
+        "<rect x=\"40\" y=\"100\" width=\"300\" height=\"150\" fill=\"#0000ff\" stroke=\"#000000\" "
+        "stroke-width=\"4\" stroke-dasharray=\"12 12\"/></svg>";
+    ASSERT_NE(CreateUserStrokeDashSet(), nullptr); // the patterns the import joins
+    CQN_VeskObjectImporterSvg importer(96);
+    auto design = importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_TRUE(design);
+    const CQN_VeskObject* shape = design.get();
+    while (shape->HasChildren())
+        shape = shape->Children().front().get();
+    ASSERT_NE(shape->GetStrokeDash(), nullptr) << "the import keeps the dashes";
+    ASSERT_TRUE(page->AddObject(std::move(design)));
+    Pixels px;
+    ASSERT_TRUE(Render(Export("dashed.pdf"), 96, px));
+    // At 96 pixels to the inch a pixel is a unit of the file. The top edge
+    // is dashed from x = 40: a dash over 40 to 52, a gap over 52 to 64.
+    EXPECT_EQ(int(px.At(190, 175)[2]), 255) << "the fill is left out";
+    EXPECT_EQ(int(px.At(190, 175)[0]), 0) << "the fill is left out";
+    EXPECT_LT(int(px.At(46, 99)[0]), 64) << "the dash is not drawn";
+    EXPECT_GT(int(px.At(58, 99)[1]), 191) << "the gap is stroked";
 }
