@@ -141,13 +141,14 @@ bool CQN_VeskObjectExporterPdf::WriteExportedObjectPdf(CQN_VeskObject& object, P
         // The last child bounds the others; masks clip like clip paths.
         if (pass_ == 1) {
             // The clip outline is often held in a folder: every visible path
-            // under the last child bounds the others. An outline without a
-            // path leaves nothing to show.
+            // under the last child bounds the others, by the even-odd rule
+            // that every outline of the design is filled by. An outline
+            // without a path leaves nothing to show.
             std::string outline;
             AppendClipOutline(*children.back(), outline);
             if (outline.empty())
                 outline = "0 0 0 0 re\n";
-            writer.content += "q\n" + outline + "W n\n";
+            writer.content += "q\n" + outline + "W* n\n";
         }
         for (size_t i = 0; i + 1 < children.size(); ++i)
             (void)WriteExportedObjectPdf(*children[i], writer, flags);

@@ -379,26 +379,36 @@ TEST_F(PdfExport, SelectionOnlyWritesTheShapesOfASelectedGroup)
     }
 }
 
-// Shows a fault still open: a clip outline that crosses itself keeps its
-// even-odd hole on the canvas and in the SVG export, but the PDF clips by the
-// nonzero rule and paints the hole. A star clipped with clip-rule="evenodd"
-// prints as a filled star instead of five points around a pentagon hole.
-TEST_F(PdfExport, DISABLED_AnEvenOddClipKeepsItsHole)
+// A clip outline that crosses itself keeps its even-odd hole, as on the
+// canvas and in the SVG export; so does a gradient fill, which the shape's
+// outline clips. A star clipped or filled by the even-odd rule prints as five
+// points around a pentagon hole, not as a solid star.
+TEST_F(PdfExport, EvenOddOutlinesKeepTheirHoleWhenTheyClip)
 {
-    const std::string svg =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\" viewBox=\"0 0 400 300\">"
-        "<clipPath id=\"star\"><path clip-rule=\"evenodd\" d=\"M200,20 L247,165 L123,75 L277,75 L153,165 Z\"/>"
-        "</clipPath><rect width=\"400\" height=\"300\" fill=\"#0000ff\" clip-path=\"url(#star)\"/></svg>";
-    CQN_VeskObjectImporterSvg importer(96);
-    auto design = importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
-    ASSERT_TRUE(design);
-    ASSERT_TRUE(page->AddObject(std::move(design)));
-    Pixels px;
-    ASSERT_TRUE(Render(Export("star.pdf"), 96, px));
-    // At 96 pixels to the inch a pixel is a unit of the file: (200, 40) lies
-    // in the top point of the star, (200, 105) in the middle of the pentagon.
-    EXPECT_EQ(int(px.At(200, 40)[0]), 0) << "the star's point is blue";
-    EXPECT_EQ(int(px.At(200, 105)[0]), 255) << "the pentagon hole is painted";
+    const std::string star = "d=\"M200,20 L247,165 L123,75 L277,75 L153,165 Z\"";
+    for (const std::string& body :
+         {"<clipPath id=\"star\"><path clip-rule=\"evenodd\" " + star +
+              "/></clipPath><rect width=\"400\" height=\"300\" fill=\"#0000ff\" clip-path=\"url(#star)\"/>",
+          "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#0000ff\"/><stop offset=\"1\" "
+          "stop-color=\"#0000ff\"/></linearGradient><path fill-rule=\"evenodd\" fill=\"url(#g)\" " +
+              star + "/>"}) {
+        const std::string svg =
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\" viewBox=\"0 0 400 300\">" +
+            body + "</svg>";
+        CQN_VeskObjectImporterSvg importer(96);
+        auto design = importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
+        ASSERT_TRUE(design);
+        CQN_VeskObject* added = design.get();
+        ASSERT_TRUE(page->AddObject(std::move(design)));
+        Pixels px;
+        ASSERT_TRUE(Render(Export("star.pdf"), 96, px));
+        (void)added->RemoveFromParent();
+        // At 96 pixels to the inch a pixel is a unit of the file: (200, 40)
+        // lies in the top point of the star, (200, 105) in the middle of the
+        // pentagon.
+        EXPECT_EQ(int(px.At(200, 40)[0]), 0) << "the star's point is blue: " << body;
+        EXPECT_EQ(int(px.At(200, 105)[0]), 255) << "the pentagon hole is painted: " << body;
+    }
 }
 
 // Shows a fault still open: a filled shape with a dashed outline is drawn on

@@ -75,8 +75,9 @@ int32_t AddLinearGradientShading(PdfWriterContext& writer, const PdfWriterGradie
 int32_t AddRadialGradientShading(PdfWriterContext& writer, const PdfWriterGradient& gradient);
 /// Makes "CS1" (the spot colour) the stroking colour at full tint.
 void SelectCutContourStroke(PdfWriterContext& writer);
-/// Paints the shading inside the path (content operators without painting):
-/// q, the path, W, n, the placement, sh, Q.
+/// Paints the shading inside the path (content operators without painting),
+/// which clips by the even-odd rule as a fill of it would paint:
+/// q, the path, W*, n, the placement, sh, Q.
 void PaintClippedShading(PdfWriterContext& writer, const std::string& shadingName, const std::string& path,
                          const CQN_Matrix& placement);
 /// A picture as a form of its size: JPEG bytes unchanged (the form sized by
