@@ -14,6 +14,7 @@
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/pen/Pen.h"
+#include "model/stroke/StrokeDash.h"
 #include "regmarks/MarkSetBase.h"
 
 #include <cmath>
@@ -309,15 +310,21 @@ void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterConte
     out += Opacity(writer, true, opacity);
     (void)object.GetStrokeWidth(width);
     out += PdfNumber(width * kUnitsToPoints) + " w\n";
+    // Dashes as the canvas draws them, from the start of each subpath; a cut
+    // contour stays one solid line for the cutter.
+    const StrokeDash* dash = object.GetStrokeDash();
+    if (stroked && !cutContour && dash != nullptr && dash->IsDashed()) {
+        out += "[";
+        for (int32_t k = 0; k < dash->count && k < StrokeDash::Capacity; ++k)
+            out += (k == 0 ? "" : " ") + PdfNumber(dash->lengths[static_cast<size_t>(k)] * kUnitsToPoints);
+        out += "] 0 d\n";
+    }
     FillType fill = FillType::None;
     (void)object.GetFillType(fill);
     if (cutContour)
         fill = FillType::None;
     else if (object.GetRhinestoneSettings() != nullptr)
         fill = FillType::Color;
-    // A dashed outline is stroked without its fill.
-    if (object.GetStrokeDash() != nullptr)
-        fill = FillType::None;
     if (fill == FillType::Color) {
         CQN_Color c;
         (void)object.GetFillColor(c);

@@ -574,8 +574,10 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
     std::unique_ptr<CQN_SvgImage> patternImage;
     const StrokeDash* dash = object.GetStrokeDash();
     const bool dashed = dash != nullptr && dash->IsDashed();
-    if (dashed && fillType == FillType::Color)
-        fillType = FillType::None; // a dashed outline is a line, not an area
+    // A dashed shape keeps its fill, as the canvas draws it; only where the
+    // outline becomes open dash pieces is there no area left to fill.
+    if (dashed && dashesAsSegments_ && fillType == FillType::Color)
+        fillType = FillType::None;
     if (fillType == FillType::Color) {
         CQN_Color fill;
         (void)object.GetFillColor(fill);

@@ -182,6 +182,8 @@ TEST_F(PdfExport, CutContourStrokesPrintAndCutLinesWithoutFill)
     line->SetCutStyle(CutStyle::PrintCutCut);
     line->SetFillType(FillType::Color);
     line->SetFillColor(CQN_Color::FromRgb(0, 1, 0));
+    StrokeDash dash({48, 48}); // a cut contour is cut whole, dashed or not
+    line->SetStrokeDash(&dash, false);
     options.versaWorksCompatible = true;
     const fs::path file = Export();
     PoDoFo::PdfMemDocument read;
@@ -201,10 +203,13 @@ TEST_F(PdfExport, CutContourStrokesPrintAndCutLinesWithoutFill)
     const uint8_t* inside = px.At(48, 48);
     EXPECT_EQ(inside[0], 255);
     EXPECT_EQ(inside[1], 255);
-    bool magenta = false;
-    for (int x = 20; x < 28; ++x)
-        magenta = magenta || (px.At(x, 48)[1] < 128 && px.At(x, 48)[0] > 128);
-    EXPECT_TRUE(magenta);
+    for (int y = 28; y <= 68; y += 4) {
+        bool magenta = false;
+        for (int x = 20; x < 28; ++x)
+            magenta = magenta || (px.At(x, y)[1] < 128 && px.At(x, y)[0] > 128);
+        EXPECT_TRUE(magenta) << "the left edge is solid at " << y;
+    }
+    line->SetStrokeDash(nullptr, false);
 }
 
 TEST_F(PdfExport, HalfTransparentPictureBlendsOverThePaper)
@@ -411,10 +416,9 @@ TEST_F(PdfExport, EvenOddOutlinesKeepTheirHoleWhenTheyClip)
     }
 }
 
-// Shows a fault still open: a filled shape with a dashed outline is drawn on
-// the canvas with its fill and its dashes, but the PDF leaves the fill out and
-// strokes the outline solid, so a print shows an empty box in a solid frame.
-TEST_F(PdfExport, DISABLED_ADashedOutlineKeepsItsFillAndItsGaps)
+// A filled shape with a dashed outline prints as the canvas draws it: with
+// its fill and with the gaps between its dashes.
+TEST_F(PdfExport, ADashedOutlineKeepsItsFillAndItsGaps)
 {
     const std::string svg =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\" viewBox=\"0 0 400 300\">"

@@ -157,7 +157,7 @@ TEST_F(SvgExport, DesignSpaceModeForcesItsResolutionAndFillsEmptyShapes)
     EXPECT_EQ(text.find(" width="), std::string::npos) << "only the viewBox in the header";
 }
 
-TEST_F(SvgExport, ADashedShapeIsALineWithItsDashArray)
+TEST_F(SvgExport, ADashedShapeKeepsItsFillAndWritesItsDashArray)
 {
     StrokeDash dash({13, 7});
     CQN_VeskObject* shape = Add(1, 1, 2, 2);
@@ -167,11 +167,12 @@ TEST_F(SvgExport, ADashedShapeIsALineWithItsDashArray)
     options.dpi = 96;
     std::string text = Export();
     EXPECT_NE(text.find("stroke-dasharray:13,7"), std::string::npos) << text;
-    EXPECT_EQ(text.find("fill:#FF0000"), std::string::npos) << "a dashed shape loses its colour fill";
+    EXPECT_NE(text.find("fill:#FF0000"), std::string::npos) << "a dashed shape keeps its colour fill";
 
     options.designSpaceCompatible = true; // dashes become pieces of the outline
     text = Export("ds.svg");
     EXPECT_EQ(text.find("stroke-dasharray"), std::string::npos);
+    EXPECT_EQ(text.find("fill:#FF0000"), std::string::npos) << "open pieces have no area to fill";
     EXPECT_GT(std::count(text.begin(), text.end(), 'M'), 10) << text;
     shape->SetStrokeDash(nullptr, false);
 }
