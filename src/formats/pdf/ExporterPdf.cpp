@@ -333,6 +333,8 @@ void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterConte
     double fillOpacity = 1;
     (void)object.GetFillOpacity(fillOpacity);
     out += Opacity(writer, false, fillOpacity);
+    // Filled by the shape's own rule, as the canvas fills it.
+    const bool evenOdd = object.GetFillRule() != FillRule::NonZero;
     CQN_VeskGradient* gradient = nullptr;
     (void)object.GetGradient(gradient);
     if (fill == FillType::Gradient && gradient != nullptr && shadings_.count(gradient) != 0) {
@@ -344,14 +346,14 @@ void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterConte
         const double ax = a.x * kUnitsToPoints, ay = pageHeight_ - a.y * kUnitsToPoints;
         const double dx = b.x * kUnitsToPoints - ax, dy = (pageHeight_ - b.y * kUnitsToPoints) - ay;
         const CQN_Matrix placement(dx, dy, -dy, dx, ax, ay);
-        PaintClippedShading(writer, "SH" + std::to_string(shadings_[gradient]), path, placement);
+        PaintClippedShading(writer, "SH" + std::to_string(shadings_[gradient]), path, placement, evenOdd);
         // The outline goes over the shading, as any stroke goes over its fill.
         if (stroked)
             out += path + "S\n";
     } else if (stroked) {
-        out += path + (fill != FillType::None ? "B*\n" : "S\n");
+        out += path + (fill == FillType::None ? "S\n" : evenOdd ? "B*\n" : "B\n");
     } else {
-        out += path + (fill != FillType::None ? "f*\n" : "n\n");
+        out += path + (fill == FillType::None ? "n\n" : evenOdd ? "f*\n" : "f\n");
     }
     out += "Q\n";
 }

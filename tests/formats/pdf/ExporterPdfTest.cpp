@@ -416,6 +416,27 @@ TEST_F(PdfExport, EvenOddOutlinesKeepTheirHoleWhenTheyClip)
     }
 }
 
+// A shape that keeps the nonzero rule (as a PDF file's "f" brings it in) is
+// printed by that rule, in a colour or a gradient: a square inside a square
+// drawn the same way round is no hole.
+TEST_F(PdfExport, ANonzeroShapeIsFilledByItsOwnRule)
+{
+    for (const bool gradient : {false, true}) {
+        CQN_VeskObject* shape = gradient ? AddGradient(1, 1, 3, 3) : Add(1, 1, 3, 3);
+        if (!gradient) {
+            shape->SetFillType(FillType::Color);
+            shape->SetFillColor(CQN_Color::FromRgb(0, 0, 1));
+        }
+        (void)shape->GetPathList().AddRect(2 * 96, 2 * 96, 3 * 96, 3 * 96);
+        shape->SetFillRule(FillRule::NonZero);
+        Pixels px;
+        ASSERT_TRUE(Render(Export("nonzero.pdf"), 10, px));
+        // At 10 pixels to the inch the middle of the inner square is (25, 25).
+        EXPECT_LT(int(px.At(25, 25)[1]), 128) << "the inner square is left empty; gradient " << gradient;
+        (void)shape->RemoveFromParent();
+    }
+}
+
 // A filled shape with a dashed outline prints as the canvas draws it: with
 // its fill and with the gaps between its dashes.
 TEST_F(PdfExport, ADashedOutlineKeepsItsFillAndItsGaps)

@@ -226,9 +226,9 @@ void SelectCutContourStroke(PdfWriterContext& writer)
 }
 
 void PaintClippedShading(PdfWriterContext& writer, const std::string& shadingName, const std::string& path,
-                         const CQN_Matrix& m)
+                         const CQN_Matrix& m, bool evenOdd)
 {
-    writer.content += "q\n" + path + "W* n\n";
+    writer.content += "q\n" + path + (evenOdd ? "W* n\n" : "W n\n");
     writer.content += PdfNumber(m.m[0][0]) + " " + PdfNumber(m.m[0][1]) + " " + PdfNumber(m.m[1][0]) + " " +
                       PdfNumber(m.m[1][1]) + " " + PdfNumber(m.m[2][0]) + " " + PdfNumber(m.m[2][1]) + " cm\n";
     writer.content += "/" + shadingName + " sh\nQ\n";

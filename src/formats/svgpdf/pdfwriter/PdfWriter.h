@@ -76,10 +76,10 @@ int32_t AddRadialGradientShading(PdfWriterContext& writer, const PdfWriterGradie
 /// Makes "CS1" (the spot colour) the stroking colour at full tint.
 void SelectCutContourStroke(PdfWriterContext& writer);
 /// Paints the shading inside the path (content operators without painting),
-/// which clips by the even-odd rule as a fill of it would paint:
-/// q, the path, W*, n, the placement, sh, Q.
+/// which clips by the rule a fill of it would paint by:
+/// q, the path, W* (W for the nonzero rule), n, the placement, sh, Q.
 void PaintClippedShading(PdfWriterContext& writer, const std::string& shadingName, const std::string& path,
-                         const CQN_Matrix& placement);
+                         const CQN_Matrix& placement, bool evenOdd = true);
 /// A picture as a form of its size: JPEG bytes unchanged (the form sized by
 /// dpi), other pictures as RGB with their alpha as a soft mask. The
 /// resource name ("Fm%d") goes to `name`; false when it cannot be made.
