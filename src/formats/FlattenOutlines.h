@@ -1,6 +1,9 @@
 #pragma once
-/// What the SVG and PDF importers share when they resolve a nonzero fill or
-/// clip: a path list as closed polygons in a raw engine shape.
+/// What the SVG, PDF and PostScript importers share when they resolve a
+/// nonzero fill or clip: a path list as closed polygons in a raw engine
+/// shape, and the outline of what the nonzero rule fills.
+
+#include <utility>
 
 class CQN_VeskPathList;
 class Shape;
@@ -10,3 +13,18 @@ class Shape;
 /// closing point that repeats the first is dropped). With `append`, after what
 /// the shape holds; otherwise the shape is emptied first.
 void FlattenPathListInto(Shape& raw, const CQN_VeskPathList& list, double tolerance, bool append = false);
+
+/// Twice the signed area and the edge count of a clean engine shape.
+[[nodiscard]] std::pair<double, int> ShapeExtent(const Shape& shape);
+
+/// How far a worked-out outline may stray from the curves of a drawing of
+/// the diagonal: 0.05 units, and finer for drawings that small.
+[[nodiscard]] double FineTolerance(double diagonal);
+
+/// A design shows, prints and cuts its outlines by the even-odd rule. Where a
+/// file's nonzero rule fills a path list otherwise (subpaths that overlap, an
+/// outline that crosses itself), the list becomes the outline of what that
+/// rule fills; true when it was replaced. Most lists fill alike by both rules
+/// and are told apart on a coarse outline built in `scratch`, room that may
+/// be kept from one call to the next. The list's bounds must be current.
+bool ResolveNonzeroFill(CQN_VeskPathList& list, Shape& scratch);

@@ -514,6 +514,7 @@ void InitPostscriptInterpreter(CQN_PostscriptVM_Context& context, std::uint32_t 
     context.onSetColor = nullptr;
     context.onStrokePath = nullptr;
     context.onFillPath = nullptr;
+    context.evenOddFill = false;
     context.onClipPath = nullptr;
     context.onImage = nullptr;
     context.cancelled = nullptr;

@@ -311,6 +311,8 @@ public:
     /// The colour of the fill or stroke that follows, components 0..1.
     std::function<void(double r, double g, double b)> onSetColor;
     std::function<void(PostscriptPath& path)> onStrokePath;
+    /// fill and eofill (and the Illustrator fills, which fill as fill does);
+    /// `evenOddFill` tells the receiver which of the two rules paints.
     std::function<void(PostscriptPath& path)> onFillPath;
     std::function<void(PostscriptPath& path)> onClipPath;
     /// A decoded image; the receiver may take the record's raster.
@@ -318,6 +320,8 @@ public:
     /// The run's cancel check, given to `RunPostscriptFile`.
     PostscriptCancelCheck cancelled;
 
+    /// The rule of the fill being reported: even-odd for eofill, nonzero otherwise.
+    bool evenOddFill = false;
     std::int32_t cacheLimit = 13003;
     CQN_PostscriptVM_Stack operandStack;
     /// The files of the image data procedures that run now; currentfile reads the top.

@@ -1,8 +1,10 @@
 #include "formats/ps/ImporterPs.h"
 
+#include "formats/FlattenOutlines.h"
 #include "formats/ShadedArea.h"
 #include "formats/postscript/PostscriptContext.h"
 #include "foundation/color/Color.h"
+#include "geometry/engine/Shape.h"
 #include "imaging/Image.h"
 #include "model/gradient/Gradient.h"
 #include "model/group/ObjectGroup.h"
@@ -339,6 +341,16 @@ void CQN_VeskObjectImporterPs::FillPath(PostscriptPath& path)
     CQN_VeskObjectShape* shape = BuildShapeFromPath(path);
     if (shape == nullptr)
         return;
+    // The design fills even-odd: a nonzero fill of subpaths that overlap, or
+    // of an outline that crosses itself, comes in as the outline it fills.
+    // The members of a compound path share one shape and fill as one, so
+    // they are left as they are.
+    if (!context_->evenOddFill && shape != sharedShape_) {
+        if (nonzeroScratch_ == nullptr)
+            nonzeroScratch_ = std::make_unique<Shape>();
+        shape->GetPathList().RecomputeBounds();
+        ResolveNonzeroFill(shape->GetPathList(), *nonzeroScratch_);
+    }
     if (pendingGradient_) {
         CQN_VeskGradient gradient = MakeGradient(*pendingGradient_);
         shape->GetPathList().RecomputeBounds();

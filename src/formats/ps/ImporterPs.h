@@ -25,6 +25,7 @@ class CQN_VeskObject;
 class CQN_VeskObjectShape;
 class CQN_VeskObjectImage;
 class CQN_Image;
+class Shape;
 
 class CQN_VeskObjectImporterPs : public CQN_VeskObjectImporter
 {
@@ -83,4 +84,7 @@ private:
     /// One unplaced image object for each picture of the run, by a digest of
     /// its size and pixels; the objects placed are copies of it.
     std::unordered_map<std::size_t, std::vector<std::unique_ptr<CQN_VeskObjectImage>>> pictures_;
+    /// The coarse outline each nonzero fill is tested on, kept from one fill
+    /// to the next.
+    std::unique_ptr<Shape> nonzeroScratch_;
 };

@@ -500,8 +500,11 @@ void CQN_VeskObjectImporterSvg::EndElement()
     const bool drawn = IsDrawn(*shape);
     if (drawn && shapes_.back().clipping)
         clipRules_[shape] = shapes_.back().fillRule; // resolved with the whole clip path
-    else if (drawn && shape->fill_type != FillType::None && shapes_.back().fillRule == 0)
-        ResolveNonzeroFill(*shape);
+    else if (drawn && shape->fill_type != FillType::None && shapes_.back().fillRule == 0) {
+        if (coarseOutline_ == nullptr)
+            coarseOutline_ = std::make_unique<Shape>();
+        ResolveNonzeroFill(shape->GetPathList(), *coarseOutline_);
+    }
     OpenShape open = std::move(shapes_.back());
     shapes_.pop_back();
     // A pattern fill's tiles and the shape that clips them move as one. The
@@ -539,95 +542,6 @@ void CQN_VeskObjectImporterSvg::EndElement()
 }
 
 namespace {
-
-/// Twice the signed area and the edge count of a clean engine shape.
-std::pair<double, int> ShapeExtent(const Shape& shape)
-{
-    double area = 0;
-    for (const ShapeEdge& edge : shape.edges) {
-        if (edge.start < 0 || edge.end < 0)
-            continue;
-        const ShapePoint& a = shape.points[static_cast<size_t>(edge.start)];
-        const ShapePoint& b = shape.points[static_cast<size_t>(edge.end)];
-        area += a.x * b.y - b.x * a.y;
-    }
-    return {area, shape.EdgeCount()};
-}
-
-/// Whether the node boxes of two subpaths overlap, so that one may lie in
-/// another.
-bool SubpathsOverlap(const CQN_VeskPathList& list)
-{
-    if (list.GetCount() == 1) {
-        list.GetPath(0)->RecomputeBounds(); // fresh, as each of several is below
-        return false;
-    }
-    std::vector<CQN_VeskBounds> boxes;
-    boxes.reserve(list.GetCount());
-    for (const auto& path : list.Paths()) {
-        path->RecomputeBounds();
-        boxes.push_back(path->GetNodeBounds());
-    }
-    std::sort(boxes.begin(), boxes.end(),
-              [](const CQN_VeskBounds& a, const CQN_VeskBounds& b) { return a.x0 < b.x0; });
-    for (size_t i = 0; i < boxes.size(); ++i)
-        for (size_t j = i + 1; j < boxes.size() && boxes[j].x0 <= boxes[i].x1; ++j)
-            if (boxes[j].y0 <= boxes[i].y1 && boxes[i].y0 <= boxes[j].y1)
-                return true;
-    return false;
-}
-
-/// Whether two edges of a raw outline that share no end meet; touching
-/// counts, so that only outlines sure to be simple answer false.
-bool EdgesMeet(const Shape& raw)
-{
-    struct Segment
-    {
-        double x0, y0, x1, y1;
-        int a, b;
-    };
-    std::vector<Segment> segments;
-    segments.reserve(raw.edges.size());
-    for (const ShapeEdge& edge : raw.edges) {
-        if (edge.start < 0 || edge.end < 0)
-            continue;
-        const ShapePoint& p = raw.points[static_cast<size_t>(edge.start)];
-        const ShapePoint& q = raw.points[static_cast<size_t>(edge.end)];
-        segments.push_back(Segment{p.x, p.y, q.x, q.y, edge.start, edge.end});
-    }
-    auto left = [](const Segment& s) { return std::min(s.x0, s.x1); };
-    std::sort(segments.begin(), segments.end(),
-              [&left](const Segment& a, const Segment& b) { return left(a) < left(b); });
-    auto side = [](double ax, double ay, double bx, double by, double cx, double cy) {
-        const double d = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
-        return d > 0 ? 1 : (d < 0 ? -1 : 0);
-    };
-    for (size_t i = 0; i < segments.size(); ++i) {
-        const Segment& s = segments[i];
-        const double right = std::max(s.x0, s.x1);
-        for (size_t j = i + 1; j < segments.size() && left(segments[j]) <= right; ++j) {
-            const Segment& t = segments[j];
-            if (s.a == t.a || s.a == t.b || s.b == t.a || s.b == t.b)
-                continue; // neighbours along the outline
-            if (std::max(t.y0, t.y1) < std::min(s.y0, s.y1) || std::max(s.y0, s.y1) < std::min(t.y0, t.y1))
-                continue;
-            const int d1 = side(s.x0, s.y0, s.x1, s.y1, t.x0, t.y0),
-                      d2 = side(s.x0, s.y0, s.x1, s.y1, t.x1, t.y1);
-            const int d3 = side(t.x0, t.y0, t.x1, t.y1, s.x0, s.y0),
-                      d4 = side(t.x0, t.y0, t.x1, t.y1, s.x1, s.y1);
-            if (d1 * d2 <= 0 && d3 * d4 <= 0)
-                return true;
-        }
-    }
-    return false;
-}
-
-/// How far a worked-out outline may stray from the curves: 0.05 units, and
-/// finer for drawings that small (a clip path in bounding-box units).
-double FineTolerance(double diagonal)
-{
-    return std::clamp(diagonal / 2000, 1e-6, 0.05);
-}
 
 /// The outlines of a clip path's shape or text, appended to a raw engine shape.
 void AppendOutlines(Shape& raw, const CQN_VeskObject& object, double tolerance)
@@ -707,47 +621,6 @@ void CQN_VeskObjectImporterSvg::ResolveClipRegion(CQN_VeskObject& container)
     while (container.HasChildren())
         (void)container.RemoveChild(container.Children().back().get(), true);
     (void)container.AddChild(std::move(shape));
-}
-
-void CQN_VeskObjectImporterSvg::ResolveNonzeroFill(CQN_VeskObject& shape)
-{
-    CQN_VeskPathList& list = shape.GetPathList();
-    if (list.GetCount() == 0)
-        return;
-    // The shape is shown, printed and cut by the even-odd rule; where the
-    // file's nonzero rule fills otherwise, the outline becomes what it fills.
-    // The question is answered on a coarse outline first; only a shape whose
-    // rules differ is worked out finely.
-    const CQN_VeskBounds box = list.GetBounds();
-    const double diagonal = std::hypot(box.Width(), box.Height());
-    const double coarse = std::max(diagonal / 200, 1e-6);
-    if (coarseOutline_ == nullptr)
-        coarseOutline_ = std::make_unique<Shape>();
-    FlattenPathListInto(*coarseOutline_, list, coarse);
-    // A region is filled twice only where one subpath lies in another or
-    // outlines cross.
-    if (!SubpathsOverlap(list) && !EdgesMeet(*coarseOutline_))
-        return;
-    // The rules are compared on an outline of its own, which the engine may
-    // mark up as it reads it.
-    Shape raw;
-    FlattenPathListInto(raw, list, coarse);
-    Shape evenOdd, nonZero;
-    (void)evenOdd.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::EvenOdd));
-    (void)nonZero.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::NonZero));
-    const auto [areaE, edgesE] = ShapeExtent(evenOdd);
-    const auto [areaN, edgesN] = ShapeExtent(nonZero);
-    if (edgesE == edgesN && std::fabs(areaE - areaN) <= 1e-6 * std::max(1.0, std::fabs(areaN)))
-        return;
-    FlattenPathListInto(raw, list, FineTolerance(diagonal));
-    (void)nonZero.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::NonZero));
-    if (nonZero.EdgeCount() == 0)
-        return;
-    CQN_VeskObjectEngine outline;
-    if (!outline.SetFromShape(&nonZero))
-        return;
-    list.Clear();
-    (void)list.AppendCopiesOf(&outline.GetPathList());
 }
 
 // Path data ---------------------------------------------------------------------

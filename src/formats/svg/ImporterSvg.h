@@ -186,9 +186,6 @@ private:
     /// A length in user units: physical units at the import's resolution,
     /// em and ex of the font size, % of the innermost viewport.
     [[nodiscard]] double ConvertLength(const qnsvgparser::SvgLength& length) const;
-    /// A nonzero fill whose subpaths overlap, or whose outline crosses itself,
-    /// becomes the outline it fills.
-    void ResolveNonzeroFill(CQN_VeskObject& shape);
     /// Whether the geometry being built is a clip path's, which its clip rule fills.
     [[nodiscard]] bool InClipPath() const { return !actingClips_.empty() && actingClips_.back(); }
     /// Applies a clip path's own transform and units to its content.

@@ -855,12 +855,10 @@ TEST(ImporterPs, StringDataSourcesAreReadAgainUntilThePictureIsFull)
     }
 }
 
-// Shows a fault still open: fill paints by the nonzero rule and eofill by the
-// even-odd rule, but both come in as the same shape, which the design fills
-// even-odd. A square with a smaller square inside it, both drawn the same way
-// round and painted with fill, prints solid in every PostScript reader; the
-// import gives it a hole.
-TEST(ImporterPs, DISABLED_FillAndEofillKeepTheirOwnRule)
+// fill paints by the nonzero rule and eofill by the even-odd rule, which the
+// design fills by. A square with a smaller square inside it, both drawn the
+// same way round, prints solid with fill and with a hole with eofill.
+TEST(ImporterPs, FillAndEofillKeepTheirOwnRule)
 {
     for (const auto& [painting, holeFilled] : std::initializer_list<std::pair<const char*, bool>>{
              {"fill", true}, {"eofill", false}}) {

@@ -882,14 +882,11 @@ void CloseForFill(Ctx& c)
 
 } // namespace
 
-bool Fill(Ctx& c, const Obj& op)
-{
-    // Both fill rules paint the installed pattern; the receiver is not told
-    // which rule applies.
-    return EoFill(c, op);
-}
+namespace {
 
-bool EoFill(Ctx& c, const Obj&)
+/// Both fill rules paint the installed pattern; the receiver is told which
+/// rule paints the path.
+bool PaintFill(Ctx& c, bool evenOdd)
 {
     CloseForFill(c);
     CQN_PostscriptVM_Object_GState& st = State(c);
@@ -904,10 +901,23 @@ bool EoFill(Ctx& c, const Obj&)
     }
     if (c.onFillPath) {
         c.PreparePainting(State(c).MutablePath());
+        c.evenOddFill = evenOdd;
         c.onFillPath(State(c).MutablePath());
     }
     ClearPath(c);
     return true;
+}
+
+} // namespace
+
+bool Fill(Ctx& c, const Obj&)
+{
+    return PaintFill(c, false);
+}
+
+bool EoFill(Ctx& c, const Obj&)
+{
+    return PaintFill(c, true);
 }
 
 bool Stroke(Ctx& c, const Obj&)
@@ -1381,6 +1391,7 @@ bool AiPaintFillStroke(Ctx& c, const Obj&)
     ReportColor(c, State(c).fillColor);
     if (c.onFillPath) {
         c.PreparePainting(State(c).MutablePath());
+        c.evenOddFill = false;
         c.onFillPath(State(c).MutablePath());
     }
     ReportColor(c, State(c).strokeColor);
