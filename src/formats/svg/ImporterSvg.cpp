@@ -1061,11 +1061,9 @@ void CQN_VeskObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLen
         const bool widthGiven = width.unit != LengthUnit::Percent;
         const bool heightGiven = height.unit != LengthUnit::Percent;
         sizeGiven = widthGiven || heightGiven;
-        SvgLength h = height;
-        if (h.unit == LengthUnit::Px && width.unit == LengthUnit::Mm)
-            h.unit = LengthUnit::Mm; // a unit-less height beside a width in mm is taken as mm
+        // A size without a unit is in pixels, whatever unit the other has.
         W = widthGiven ? ConvertLength(width) : vw;
-        H = heightGiven ? ConvertLength(h) : vh;
+        H = heightGiven ? ConvertLength(height) : vh;
         if (hasBox && widthGiven && !heightGiven)
             H = W * vh / vw;
         else if (hasBox && heightGiven && !widthGiven)

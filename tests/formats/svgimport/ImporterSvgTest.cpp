@@ -122,6 +122,26 @@ TEST(ImporterSvg, ResolutionOfUnitlessFiles)
                          "<rect width=\"1000\" height=\"500\"/>"));
     ASSERT_NE(mm, nullptr);
     EXPECT_NEAR(mm->GetBounds().x1 - mm->GetBounds().x0, 100 / 25.4 * 96, 1e-6);
+
+    // A size without a unit is in pixels whatever unit the other one has:
+    // 50 mm is 188.976 pixels at 96 to the inch, as rsvg-convert draws it.
+    struct Case
+    {
+        const char* width;
+        const char* height;
+        double w, h;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"50mm", "100", 50 / 25.4 * 96, 100},
+                                                     {"50mm", "100mm", 50 / 25.4 * 96, 100 / 25.4 * 96},
+                                                     {"100", "50mm", 100, 50 / 25.4 * 96}}) {
+        auto sized = Import(Svg(std::string("width=\"") + c.width + "\" height=\"" + c.height +
+                                    "\" viewBox=\"0 0 100 100\" preserveAspectRatio=\"none\"",
+                                "<rect width=\"100\" height=\"100\"/>"),
+                            ImportSvgAt96);
+        ASSERT_NE(sized, nullptr) << c.width << " " << c.height;
+        EXPECT_NEAR(sized->GetBounds().Width(), c.w, 1e-6) << c.width << " " << c.height;
+        EXPECT_NEAR(sized->GetBounds().Height(), c.h, 1e-6) << c.width << " " << c.height;
+    }
 }
 
 // Where the view box fixes the scale, a length in mm is the 3.7795 user units
