@@ -110,7 +110,7 @@ int32_t CQN_VeskObjectExporterPdf::RegisterPdfShading(const CQN_VeskGradient& gr
         CQN_Color c = stop->color;
         if (c.mode == ColorMode::Cmyk)
             (void)CmykToRgb(c.cyan, c.magenta, c.yellow, c.black, c.red, c.green, c.blue);
-        description.stops.push_back(PdfWriterGradientStop{stop->offset, c.red, c.green, c.blue});
+        description.stops.push_back(PdfWriterGradientStop{stop->offset, c.red, c.green, c.blue, stop->opacity});
     }
     return description.kind == 3 ? AddRadialGradientShading(writer, description)
                                  : AddLinearGradientShading(writer, description);
@@ -314,10 +314,13 @@ void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterConte
     // contour stays one solid line for the cutter.
     const StrokeDash* dash = object.GetStrokeDash();
     if (stroked && !cutContour && dash != nullptr && dash->IsDashed()) {
-        out += "[";
-        for (int32_t k = 0; k < dash->count && k < StrokeDash::Capacity; ++k)
-            out += (k == 0 ? "" : " ") + PdfNumber(dash->lengths[static_cast<size_t>(k)] * kUnitsToPoints);
-        out += "] 0 d\n";
+        std::string lengths;
+        for (int32_t k = 0; k < dash->count && k < StrokeDash::Capacity; ++k) {
+            if (k > 0)
+                lengths += ' ';
+            lengths += PdfNumber(dash->lengths[static_cast<size_t>(k)] * kUnitsToPoints);
+        }
+        out += "[" + lengths + "] 0 d\n";
     }
     FillType fill = FillType::None;
     (void)object.GetFillType(fill);

@@ -437,6 +437,34 @@ TEST_F(PdfExport, ANonzeroShapeIsFilledByItsOwnRule)
     }
 }
 
+// Each stop keeps its own opacity in print, under the shape's fill opacity:
+// black to blue, the blue stop at 0.5 and the shape at 0.5. The colours are
+// the ones rsvg-convert draws of the same file on white.
+TEST_F(PdfExport, GradientStopsKeepTheirOpacity)
+{
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\" viewBox=\"0 0 400 300\">"
+        "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#000\"/><stop offset=\"1\" "
+        "stop-color=\"#00f\" stop-opacity=\"0.5\"/></linearGradient><rect x=\"20\" y=\"20\" width=\"300\" "
+        "height=\"100\" fill=\"url(#g)\" fill-opacity=\"0.5\"/></svg>";
+    CQN_VeskObjectImporterSvg importer(96);
+    auto design = importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_TRUE(design);
+    ASSERT_TRUE(page->AddObject(std::move(design)));
+    Pixels px;
+    ASSERT_TRUE(Render(Export("stops.pdf"), 96, px));
+    struct Case
+    {
+        int x, red, blue;
+    };
+    for (const Case& c : std::initializer_list<Case>{{22, 128, 129}, {170, 159, 207}, {318, 191, 255}}) {
+        const uint8_t* p = px.At(c.x, 70);
+        EXPECT_NEAR(int(p[0]), c.red, 4) << c.x;
+        EXPECT_NEAR(int(p[1]), c.red, 4) << c.x;
+        EXPECT_NEAR(int(p[2]), c.blue, 4) << c.x;
+    }
+}
+
 // A filled shape with a dashed outline prints as the canvas draws it: with
 // its fill and with the gaps between its dashes.
 TEST_F(PdfExport, ADashedOutlineKeepsItsFillAndItsGaps)

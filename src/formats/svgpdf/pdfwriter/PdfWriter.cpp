@@ -74,6 +74,7 @@ bool OpenPdfWriter(PdfWriterContext& writer, const CQN_FilePath& path)
     writer.page = nullptr;
     writer.content.clear();
     writer.shadingCount = 0;
+    writer.opacityShadings.clear();
     return true;
 }
 
@@ -87,6 +88,7 @@ bool BeginPdfPage(PdfWriterContext& writer, double width, double height)
         writer.colorSpaceCount = 0;
         writer.formCount = 0;
         writer.opacityStates.clear();
+        writer.softMaskCount = 0;
         return writer.page != nullptr;
     } catch (const PdfError&) {
         return false;
@@ -110,6 +112,7 @@ bool ClosePdfWriter(PdfWriterContext& writer)
     } catch (const PdfError&) {
         ok = false;
     }
+    writer.opacityShadings.clear();
     writer.document.reset();
     writer.page = nullptr;
     return ok;
@@ -142,32 +145,24 @@ void AddSeparationColorSpace(PdfWriterContext& writer, const PdfSpotColor& spot)
 
 namespace {
 
-int32_t AddShading(PdfWriterContext& writer, const PdfWriterGradient& gradient, bool radial)
+/// One shading of the stops, in colour or (`opacity`) in grey of the stops'
+/// opacities: constant before the first stop and after the last, one piece
+/// between each pair.
+PdfObject* MakeShading(PdfWriterContext& writer, const std::vector<PdfWriterGradientStop>& used, bool radial,
+                       bool antiAlias, bool opacity)
 {
-    if (writer.page == nullptr)
-        return 0;
-    const auto& stops = gradient.stops;
-    auto colour = [](const PdfWriterGradientStop& s) { return Numbers({s.red, s.green, s.blue}); };
+    auto value = [opacity](const PdfWriterGradientStop& s) {
+        return opacity ? Numbers({std::clamp(s.opacity, 0.0, 1.0)}) : Numbers({s.red, s.green, s.blue});
+    };
     auto exponential = [&](const PdfWriterGradientStop& from, const PdfWriterGradientStop& to) {
         PdfObject* f = NewDictionary(writer);
-        f->GetDictionary().AddKey("C0", colour(from));
-        f->GetDictionary().AddKey("C1", colour(to));
+        f->GetDictionary().AddKey("C0", value(from));
+        f->GetDictionary().AddKey("C1", value(to));
         f->GetDictionary().AddKey("Domain", Numbers({0, 1}));
         f->GetDictionary().AddKey("FunctionType", static_cast<PoDoFo::pdf_int64>(2));
         f->GetDictionary().AddKey("N", static_cast<PoDoFo::pdf_int64>(1));
         return f->Reference();
     };
-    // Constant before the first stop and after the last, one piece between
-    // each pair. A gradient of one stop is that colour throughout; one
-    // without stops is black.
-    std::vector<PdfWriterGradientStop> used = stops;
-    if (used.empty())
-        used.push_back(PdfWriterGradientStop{});
-    if (used.size() == 1) {
-        used.push_back(used.front());
-        used.front().position = 0;
-        used.back().position = 1;
-    }
     const size_t n = used.size();
     PdfArray functions;
     functions.push_back(exponential(used[0], used[0]));
@@ -194,8 +189,8 @@ int32_t AddShading(PdfWriterContext& writer, const PdfWriterGradient& gradient, 
     PdfObject* shading = NewDictionary(writer);
     PdfDictionary& d = shading->GetDictionary();
     d.AddKey("ShadingType", static_cast<PoDoFo::pdf_int64>(radial ? 3 : 2));
-    d.AddKey("AntiAlias", PdfVariant(gradient.antiAlias));
-    d.AddKey("ColorSpace", PdfName("DeviceRGB"));
+    d.AddKey("AntiAlias", PdfVariant(antiAlias));
+    d.AddKey("ColorSpace", PdfName(opacity ? "DeviceGray" : "DeviceRGB"));
     d.AddKey("Coords", radial ? Numbers({0, 0, 0, 0, 0, 1}) : Numbers({0, 0, 1, 0}));
     d.AddKey("Domain", Numbers({0, 1}));
     PdfArray extend;
@@ -203,9 +198,67 @@ int32_t AddShading(PdfWriterContext& writer, const PdfWriterGradient& gradient, 
     extend.push_back(PdfVariant(true));
     d.AddKey("Extend", extend);
     d.AddKey("Function", stitching->Reference());
+    return shading;
+}
+
+int32_t AddShading(PdfWriterContext& writer, const PdfWriterGradient& gradient, bool radial)
+{
+    if (writer.page == nullptr)
+        return 0;
+    // A gradient of one stop is that colour throughout; one without stops
+    // is black.
+    std::vector<PdfWriterGradientStop> used = gradient.stops;
+    if (used.empty())
+        used.push_back(PdfWriterGradientStop{});
+    if (used.size() == 1) {
+        used.push_back(used.front());
+        used.front().position = 0;
+        used.back().position = 1;
+    }
+    PdfObject* shading = MakeShading(writer, used, radial, gradient.antiAlias, false);
     const int32_t number = ++writer.shadingCount;
-    writer.page->AddResource(PdfName(fmt::format("SH{}", number)), shading->Reference(), PdfName("Shading"));
+    const std::string name = fmt::format("SH{}", number);
+    writer.page->AddResource(PdfName(name), shading->Reference(), PdfName("Shading"));
+    const bool translucent = std::any_of(used.begin(), used.end(),
+                                         [](const PdfWriterGradientStop& s) { return s.opacity < 1; });
+    if (translucent)
+        writer.opacityShadings[name] = MakeShading(writer, used, radial, gradient.antiAlias, true);
     return number;
+}
+
+/// The ExtGState whose soft mask is the luminosity of the opacity shading
+/// under the placement, over the whole page; its resource name.
+std::string AddShadingSoftMask(PdfWriterContext& writer, PdfObject& opacity, const std::string& placement)
+{
+    auto& objects = writer.document->GetObjects();
+    const PoDoFo::PdfRect box = writer.page->GetMediaBox();
+    PdfObject* form = objects.CreateObject("XObject");
+    PdfDictionary& fd = form->GetDictionary();
+    fd.AddKey("Subtype", PdfName("Form"));
+    fd.AddKey("BBox", Numbers({box.GetLeft(), box.GetBottom(), box.GetLeft() + box.GetWidth(),
+                               box.GetBottom() + box.GetHeight()}));
+    PdfDictionary group;
+    group.AddKey("Type", PdfName("Group"));
+    group.AddKey("S", PdfName("Transparency"));
+    group.AddKey("CS", PdfName("DeviceGray"));
+    fd.AddKey("Group", group);
+    PdfDictionary shadings;
+    shadings.AddKey("Sh0", opacity.Reference());
+    PdfDictionary resources;
+    resources.AddKey("Shading", shadings);
+    fd.AddKey("Resources", resources);
+    const std::string content = placement + "/Sh0 sh\n";
+    form->GetStream()->Set(content.data(), static_cast<PoDoFo::pdf_long>(content.size()));
+
+    PdfDictionary mask;
+    mask.AddKey("Type", PdfName("Mask"));
+    mask.AddKey("S", PdfName("Luminosity"));
+    mask.AddKey("G", form->Reference());
+    PdfObject* state = objects.CreateObject("ExtGState");
+    state->GetDictionary().AddKey("SMask", mask);
+    const std::string name = fmt::format("SM{}", ++writer.softMaskCount);
+    writer.page->AddResource(PdfName(name), state->Reference(), PdfName("ExtGState"));
+    return name;
 }
 
 } // namespace
@@ -228,10 +281,19 @@ void SelectCutContourStroke(PdfWriterContext& writer)
 void PaintClippedShading(PdfWriterContext& writer, const std::string& shadingName, const std::string& path,
                          const CQN_Matrix& m, bool evenOdd)
 {
+    const std::string placement = PdfNumber(m.m[0][0]) + " " + PdfNumber(m.m[0][1]) + " " + PdfNumber(m.m[1][0]) +
+                                  " " + PdfNumber(m.m[1][1]) + " " + PdfNumber(m.m[2][0]) + " " +
+                                  PdfNumber(m.m[2][1]) + " cm\n";
     writer.content += "q\n" + path + (evenOdd ? "W* n\n" : "W n\n");
-    writer.content += PdfNumber(m.m[0][0]) + " " + PdfNumber(m.m[0][1]) + " " + PdfNumber(m.m[1][0]) + " " +
-                      PdfNumber(m.m[1][1]) + " " + PdfNumber(m.m[2][0]) + " " + PdfNumber(m.m[2][1]) + " cm\n";
-    writer.content += "/" + shadingName + " sh\nQ\n";
+    const auto opacity = writer.opacityShadings.find(shadingName);
+    if (opacity != writer.opacityShadings.end()) {
+        try {
+            writer.content += "/" + AddShadingSoftMask(writer, *opacity->second, placement) + " gs\n";
+        } catch (const PdfError&) {
+            // Without its mask the gradient is painted opaque.
+        }
+    }
+    writer.content += placement + "/" + shadingName + " sh\nQ\n";
 }
 
 bool AddImageXObject(PdfWriterContext& writer, const CQN_Image& picture, const std::vector<uint8_t>* jpeg, double dpiX,

@@ -17,6 +17,7 @@
 
 namespace PoDoFo {
 class PdfMemDocument;
+class PdfObject;
 class PdfPage;
 } // namespace PoDoFo
 
@@ -38,6 +39,7 @@ struct PdfWriterGradientStop
 {
     float position = 0; ///< 0..1
     double red = 0, green = 0, blue = 0;
+    double opacity = 1; ///< 0..1
 };
 
 struct PdfWriterGradient
@@ -60,6 +62,10 @@ struct PdfWriterContext
     int32_t colorSpaceCount = 0; ///< on the current page
     int32_t formCount = 0;       ///< on the current page
     std::map<std::pair<bool, double>, std::string> opacityStates; ///< on the current page
+    int32_t softMaskCount = 0;                                   ///< on the current page
+    /// The shadings of the stops' opacities (DeviceGray), by the name of the
+    /// colour shading they go with; only gradients with a translucent stop.
+    std::map<std::string, PoDoFo::PdfObject*> opacityShadings;
 };
 
 /// Starts a document for the path; nothing is written before ClosePdfWriter.
@@ -71,13 +77,17 @@ bool BeginPdfPage(PdfWriterContext& writer, double width, double height);
 /// The spot colour as a Separation colour space in the page's resources.
 void AddSeparationColorSpace(PdfWriterContext& writer, const PdfSpotColor& spot);
 /// The gradient's functions and shading; answers the shading's number n ("SH%d").
+/// A gradient with a stop below full opacity also gets a shading of its
+/// opacities, which paints it through a soft mask.
 int32_t AddLinearGradientShading(PdfWriterContext& writer, const PdfWriterGradient& gradient);
 int32_t AddRadialGradientShading(PdfWriterContext& writer, const PdfWriterGradient& gradient);
 /// Makes "CS1" (the spot colour) the stroking colour at full tint.
 void SelectCutContourStroke(PdfWriterContext& writer);
 /// Paints the shading inside the path (content operators without painting),
 /// which clips by the rule a fill of it would paint by:
-/// q, the path, W* (W for the nonzero rule), n, the placement, sh, Q.
+/// q, the path, W* (W for the nonzero rule), n, the placement, sh, Q. The
+/// stops' opacities act through a soft mask of the same placement, set
+/// before the placement.
 void PaintClippedShading(PdfWriterContext& writer, const std::string& shadingName, const std::string& path,
                          const CQN_Matrix& placement, bool evenOdd = true);
 /// A picture as a form of its size: JPEG bytes unchanged (the form sized by
