@@ -193,4 +193,3 @@ bool ResolveNonzeroFill(CQN_VeskPathList& list, Shape& scratch)
     (void)list.AppendCopiesOf(&outline.GetPathList());
     return true;
 }
-

@@ -110,7 +110,8 @@ int32_t CQN_VeskObjectExporterPdf::RegisterPdfShading(const CQN_VeskGradient& gr
         CQN_Color c = stop->color;
         if (c.mode == ColorMode::Cmyk)
             (void)CmykToRgb(c.cyan, c.magenta, c.yellow, c.black, c.red, c.green, c.blue);
-        description.stops.push_back(PdfWriterGradientStop{stop->offset, c.red, c.green, c.blue, stop->opacity});
+        description.stops.push_back(
+            PdfWriterGradientStop{stop->offset, c.red, c.green, c.blue, stop->opacity});
     }
     return description.kind == 3 ? AddRadialGradientShading(writer, description)
                                  : AddLinearGradientShading(writer, description);

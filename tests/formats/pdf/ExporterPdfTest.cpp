@@ -6,13 +6,13 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "formats/pdf/ExporterPdf.h"
-#include "formats/pdf/PdfFixture.h"
 #include "formats/pdf/ImporterPdf.h"
+#include "formats/pdf/PdfFixture.h"
 #include "formats/svg/ImporterSvg.h"
 #include "imaging/Image.h"
+#include "model/gradient/Gradient.h"
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
-#include "model/gradient/Gradient.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
 #include "model/stroke/StrokeDash.h"
@@ -397,11 +397,12 @@ TEST_F(PdfExport, EvenOddOutlinesKeepTheirHoleWhenTheyClip)
           "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#0000ff\"/><stop offset=\"1\" "
           "stop-color=\"#0000ff\"/></linearGradient><path fill-rule=\"evenodd\" fill=\"url(#g)\" " +
               star + "/>"}) {
-        const std::string svg =
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\" viewBox=\"0 0 400 300\">" +
-            body + "</svg>";
+        const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\" "
+                                "viewBox=\"0 0 400 300\">" +
+                                body + "</svg>";
         CQN_VeskObjectImporterSvg importer(96);
-        auto design = importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
+        auto design =
+            importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
         ASSERT_TRUE(design);
         CQN_VeskObject* added = design.get();
         ASSERT_TRUE(page->AddObject(std::move(design)));

@@ -860,10 +860,11 @@ TEST(ImporterPs, StringDataSourcesAreReadAgainUntilThePictureIsFull)
 // same way round, prints solid with fill and with a hole with eofill.
 TEST(ImporterPs, FillAndEofillKeepTheirOwnRule)
 {
-    for (const auto& [painting, holeFilled] : std::initializer_list<std::pair<const char*, bool>>{
-             {"fill", true}, {"eofill", false}}) {
-        auto group = Import(kHead + "0 0 moveto 90 0 lineto 90 90 lineto 0 90 lineto closepath "
-                                    "30 30 moveto 60 30 lineto 60 60 lineto 30 60 lineto closepath " +
+    for (const auto& [painting, holeFilled] :
+         std::initializer_list<std::pair<const char*, bool>>{{"fill", true}, {"eofill", false}}) {
+        auto group = Import(kHead +
+                            "0 0 moveto 90 0 lineto 90 90 lineto 0 90 lineto closepath "
+                            "30 30 moveto 60 30 lineto 60 60 lineto 30 60 lineto closepath " +
                             painting + "\n");
         ASSERT_NE(group, nullptr) << painting;
         ASSERT_EQ(group->GetChildCount(), 1u) << painting;

@@ -219,8 +219,8 @@ int32_t AddShading(PdfWriterContext& writer, const PdfWriterGradient& gradient, 
     const int32_t number = ++writer.shadingCount;
     const std::string name = fmt::format("SH{}", number);
     writer.page->AddResource(PdfName(name), shading->Reference(), PdfName("Shading"));
-    const bool translucent = std::any_of(used.begin(), used.end(),
-                                         [](const PdfWriterGradientStop& s) { return s.opacity < 1; });
+    const bool translucent =
+        std::any_of(used.begin(), used.end(), [](const PdfWriterGradientStop& s) { return s.opacity < 1; });
     if (translucent)
         writer.opacityShadings[name] = MakeShading(writer, used, radial, gradient.antiAlias, true);
     return number;
@@ -281,9 +281,9 @@ void SelectCutContourStroke(PdfWriterContext& writer)
 void PaintClippedShading(PdfWriterContext& writer, const std::string& shadingName, const std::string& path,
                          const CQN_Matrix& m, bool evenOdd)
 {
-    const std::string placement = PdfNumber(m.m[0][0]) + " " + PdfNumber(m.m[0][1]) + " " + PdfNumber(m.m[1][0]) +
-                                  " " + PdfNumber(m.m[1][1]) + " " + PdfNumber(m.m[2][0]) + " " +
-                                  PdfNumber(m.m[2][1]) + " cm\n";
+    const std::string placement = PdfNumber(m.m[0][0]) + " " + PdfNumber(m.m[0][1]) + " " +
+                                  PdfNumber(m.m[1][0]) + " " + PdfNumber(m.m[1][1]) + " " +
+                                  PdfNumber(m.m[2][0]) + " " + PdfNumber(m.m[2][1]) + " cm\n";
     writer.content += "q\n" + path + (evenOdd ? "W* n\n" : "W n\n");
     const auto opacity = writer.opacityShadings.find(shadingName);
     if (opacity != writer.opacityShadings.end()) {

@@ -62,7 +62,7 @@ struct PdfWriterContext
     int32_t colorSpaceCount = 0; ///< on the current page
     int32_t formCount = 0;       ///< on the current page
     std::map<std::pair<bool, double>, std::string> opacityStates; ///< on the current page
-    int32_t softMaskCount = 0;                                   ///< on the current page
+    int32_t softMaskCount = 0;                                    ///< on the current page
     /// The shadings of the stops' opacities (DeviceGray), by the name of the
     /// colour shading they go with; only gradients with a translucent stop.
     std::map<std::string, PoDoFo::PdfObject*> opacityShadings;
