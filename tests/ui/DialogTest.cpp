@@ -1,6 +1,7 @@
 // The dialog base: modal runs, the closed event, commands, drops, placement.
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include "UiTest.h"
+#include "foundation/system/SystemInfo.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/EditBox.h"
 #include "ui/controls/Scrolling.h"
@@ -860,4 +862,57 @@ TEST_F(DialogTest, AScrollNodeScrollsOnlyWhereTheRoomIsLowerThanItsBody)
     EXPECT_EQ(low.stripHeight, 400) << "the strip keeps its least height and scrolls";
     EXPECT_GE(low.areaWidth, 120 + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent))
         << "the bar is beside it";
+}
+
+namespace {
+
+/// Two groups about 420 pixels wide each, side by side.
+Layout TwoGroups()
+{
+    return Row({Group("First", Column({Canvas(100, "strip").MinSize(400, 60).Fixed().Name("One")})),
+                Group("Second", Column({Canvas(101, "strip").MinSize(400, 60).Fixed().Name("Two")}))});
+}
+
+} // namespace
+
+TEST_F(DialogTest, ARowThatMayWrapStacksItsItemsOnlyOnAScreenTooNarrowForThem)
+{
+    // Side by side on a laptop's screen, one under the other on a screen
+    // 600 pixels wide, where the plain row stays as it is and is reported.
+    struct Case
+    {
+        int screenWidth;
+        bool wraps, stacked;
+    };
+    GetDialogTemplates().Register(990770, [] { return Window("Wrap", Column({TwoGroups().Wrap(), OkCancel()})); });
+    GetDialogTemplates().Register(990771, [] { return Window("Plain", Column({TwoGroups(), OkCancel()})); });
+    for (const auto& [screenWidth, wraps, stacked] : std::initializer_list<Case>{
+             {1366, true, false}, {600, true, true}, {600, false, false}}) {
+        const std::string what = std::to_string(screenWidth) + (wraps ? " wrapping" : " plain");
+        const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([screenWidth](const void*, CQN_ScreenRect& out) {
+            out = {0, 0, screenWidth, 700};
+            return true;
+        });
+        CQN_Dialog dialog;
+        ASSERT_TRUE(dialog.CreateModelessWindow(wraps ? 990770 : 990771, nullptr, 0)) << what;
+        const CQN_DialogDriver driver(dialog);
+        const std::vector<std::string> fits = driver.CheckFitsWorkArea();
+        if (wraps) {
+            EXPECT_EQ(driver.CheckLayout(), std::vector<std::string>{}) << what;
+        }
+        QRect first, second;
+        for (const QGroupBox* group : DialogWidgetOf(dialog)->findChildren<QGroupBox*>())
+            (group->title() == "First" ? first : second) =
+                QRect(group->mapTo(DialogWidgetOf(dialog), QPoint()), group->size());
+        if (stacked) {
+            EXPECT_GE(second.top(), first.bottom()) << what;
+            EXPECT_EQ(second.left(), first.left()) << what;
+        } else {
+            EXPECT_GE(second.left(), first.right()) << what;
+            EXPECT_EQ(second.top(), first.top()) << what;
+        }
+        EXPECT_EQ(fits.empty(), wraps) << what;
+        dialog.DestroyModeless();
+        (void)SetMonitorWorkAreaSource(screen);
+    }
 }

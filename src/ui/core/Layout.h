@@ -136,6 +136,9 @@ public:
     Layout ReadOnly() && { flags |= kReadOnly; return std::move(*this); }
     Layout Password() && { flags |= kPassword; return std::move(*this); }
     Layout Vertical() && { flags |= kVertical; return std::move(*this); }
+    /// A label's text wraps at the width it is given; a row's items stand
+    /// under one another when the window would otherwise be wider than its
+    /// screen.
     Layout Wrap() && { flags |= kWrap; return std::move(*this); }
     /// Check boxes in list views.
     Layout CheckBoxes() && { flags |= kCheckBoxes; return std::move(*this); }

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "foundation/log/DebugLog.h"
@@ -359,6 +360,32 @@ void FitDialogIntoWorkArea(CQN_DialogWidget& window, const CQN_Dialog* owner)
     if (top == nullptr || window.property("vd_scrolled").toBool())
         return;
     top->activate();
+    // Rows that may wrap put their items under one another, the innermost
+    // first (they move the least), until the window is no wider than the
+    // room, with a scroll bar beside the content where it is taller: content
+    // that only fits sideways would be out of reach at a glance.
+    const int sideBar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const auto tooWide = [&] {
+        const bool tall = window.sizeHint().expandedTo(window.minimumSizeHint()).height() > room.height();
+        return window.minimumSizeHint().width() + (tall ? sideBar : 0) > room.width();
+    };
+    std::vector<std::pair<int, QBoxLayout*>> rows; // by depth below the window
+    for (QBoxLayout* row : window.findChildren<QBoxLayout*>()) {
+        if (!row->property(kWrapRowProperty).toBool() || row->direction() != QBoxLayout::LeftToRight)
+            continue;
+        int depth = 0;
+        for (const QObject* up = row->parent(); up != nullptr && up != &window; up = up->parent())
+            ++depth;
+        rows.emplace_back(depth, row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [depth, row] : rows) {
+        if (!tooWide())
+            break;
+        row->setDirection(QBoxLayout::TopToBottom);
+        row->activate(); // the layout of the group around it, which then tells the window
+        top->activate();
+    }
     // The closing button row stays below the scrolling content, so that OK,
     // Cut and Cancel are always on the screen.
     int keep = 0;
@@ -369,7 +396,7 @@ void FitDialogIntoWorkArea(CQN_DialogWidget& window, const CQN_Dialog* owner)
     const QSize natural = window.sizeHint().expandedTo(window.minimumSizeHint());
     if ((natural.width() <= room.width() || keep == 0) && natural.height() <= room.height())
         return;
-    const QSize buttons = keep != 0 ? top->itemAt(top->count() - 1)->sizeHint() : QSize();
+    const QSize buttons = keep != 0 ? top->itemAt(top->count() - 1)->sizeHint() : QSize(0, 0);
     auto* scroll = new QScrollArea(&window); // owned by the window
     scroll->setObjectName(QStringLiteral("vd_fit_scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -392,6 +419,9 @@ void FitDialogIntoWorkArea(CQN_DialogWidget& window, const CQN_Dialog* owner)
     const int width = std::min(contentSize.width() + (tall ? bar : 0), roomWidth);
     const int height = std::min(contentSize.height() + (wide ? bar : 0), roomHeight);
     scroll->setMinimumSize(std::max(width, 0), std::max(height, 0));
+    // A window of a fixed size takes the scroll area's natural size, which
+    // with a large font may exceed the room.
+    scroll->setMaximumSize(std::max(roomWidth, 0), std::max(roomHeight, 0));
     window.setProperty("vd_scrolled", true);
     top->activate();
     window.resize(window.sizeHint().boundedTo(room));

@@ -712,6 +712,8 @@ QLayout* Builder::BuildLayout(const Layout& node, QWidget* parent)
     }
     QBoxLayout* box = node.type == Layout::Type::Row ? static_cast<QBoxLayout*>(new QHBoxLayout)
                                                      : static_cast<QBoxLayout*>(new QVBoxLayout);
+    if (node.type == Layout::Type::Row && node.Has(Layout::kWrap))
+        box->setProperty(kWrapRowProperty, true);
     if (node.type == Layout::Type::Control || node.type == Layout::Type::Group ||
         node.type == Layout::Type::Tabs || node.type == Layout::Type::Buttons) {
         AddTo(box, node, parent);

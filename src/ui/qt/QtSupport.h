@@ -152,6 +152,9 @@ W* NewChildWidget(const CQN_Dialog& parent, const CQN_IntRect& rect, Args&&... a
 void BuildLayoutInto(CQN_DialogWidget& window, const Layout& layout);
 /// The same into any widget (panes, placeholders), recording items in window.
 void BuildLayoutIntoWidget(CQN_DialogWidget& window, QWidget& target, const Layout& layout);
+/// The property that marks the box layout of a row that may wrap: a window
+/// brought into a narrow screen puts its items under one another.
+inline constexpr char kWrapRowProperty[] = "vd_wrap_row";
 
 /// Appends the items of a run-time menu (drawn items as widgets) and notes
 /// each action's command.
