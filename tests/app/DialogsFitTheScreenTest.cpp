@@ -1,7 +1,16 @@
 // Every dialog the program registers opens within the work area of a small
 // laptop screen and of a full-HD screen at display scale 2, with the buttons
-// of its closing row in sight.
+// of its closing row in sight; with a larger interface font, as a desktop's
+// settings may give it, each also shows every control whole.
 #include "WorkspaceFixture.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFont>
+
+#include <climits>
+#include <cstdlib>
 
 #include "foundation/system/SystemInfo.h"
 #include "ui/core/DialogTemplates.h"
@@ -38,6 +47,49 @@ TEST_F(DialogsFitTest, EveryRegisteredDialogFitsTheScreenItOpensOn)
         }
     }
     (void)SetMonitorWorkAreaSource(screen);
+}
+
+TEST_F(DialogsFitTest, WithALargerFontEveryDialogShowsWholeAndFits)
+{
+    RegisterGalleryTemplates();
+    const QFont standard = QApplication::font();
+    QFont large = standard;
+    large.setPointSize(14);
+    QApplication::setFont(large);
+    // A small laptop's screen at scale 1, a full-HD screen at scale 2 (in
+    // logical pixels), each without a 32-pixel panel.
+    const CQN_ScreenRect work =
+        GetDisplayScale() > 1.5 ? CQN_ScreenRect{0, 32, 960, 540} : CQN_ScreenRect{0, 32, 1366, 768};
+    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([work](const void*, CQN_ScreenRect& out) {
+        out = work;
+        return true;
+    });
+    for (const int number : GetDialogTemplates().Numbers()) {
+        if (number >= kTestTemplatesFrom)
+            continue;
+        std::string found;
+        for (const std::string& problem : CheckGalleryTemplate(number))
+            found += "\n  " + problem;
+        for (const std::string& problem : CheckGalleryTemplateFits(number))
+            found += "\n  " + problem;
+        EXPECT_TRUE(found.empty()) << "template " << number << " at 14 points on " << work.Width() << "x"
+                                   << work.Height() << ":" << found;
+    }
+    (void)SetMonitorWorkAreaSource(screen);
+    QApplication::setFont(standard);
+}
+
+TEST(DialogsFitScaled, WithALargerFontEveryDialogShowsWholeAtScale2)
+{
+    if (std::getenv("QT_SCALE_FACTOR") != nullptr)
+        GTEST_SKIP() << "this run is the scaled one";
+    char self[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    const std::string command =
+        std::string("QT_SCALE_FACTOR=2 '") + self +
+        "' --gtest_filter=DialogsFitTest.WithALargerFontEveryDialogShowsWholeAndFits > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "the check fails at scale 2; run " << command;
 }
 
 TEST_F(DialogsFitTest, ATallDialogScrollsItsContentAndKeepsItsButtons)

@@ -1,6 +1,10 @@
 // Every registered template opens with its controls bound, unclipped and
-// apart, at display scales 1 and 2.
+// apart, at display scales 1 and 2, with the standard font and with a larger
+// one, as a desktop's settings may give it.
 #include <unistd.h>
+
+#include <QApplication>
+#include <QFont>
 
 #include <climits>
 #include <cstdlib>
@@ -14,21 +18,34 @@ using TemplateCheck = UiTest;
 
 constexpr int kTestTemplatesFrom = 990000;
 
-TEST_F(TemplateCheck, EveryTemplateOpensUnclippedAndApart)
+/// The problems of every program template, each line led by its number.
+std::string ProblemsOfEveryTemplate()
 {
     RegisterGalleryTemplates();
     const std::vector<int> numbers = GetDialogTemplates().Numbers();
-    ASSERT_GE(numbers.size(), 5u);
+    EXPECT_GE(numbers.size(), 5u);
+    std::string found;
     for (const int number : numbers) {
         // Tests register fixtures of their own from 990000 up, some of them
         // deliberately broken; only the program's templates are checked here.
         if (number >= kTestTemplatesFrom)
             continue;
-        std::string found;
         for (const std::string& problem : CheckGalleryTemplate(number))
-            found += "\n  " + problem;
-        EXPECT_TRUE(found.empty()) << "template " << number << ":" << found;
+            found += "\n  template " + std::to_string(number) + ": " + problem;
     }
+    return found;
+}
+
+TEST_F(TemplateCheck, EveryTemplateOpensUnclippedAndApart) { EXPECT_EQ(ProblemsOfEveryTemplate(), ""); }
+
+TEST_F(TemplateCheck, EveryTemplateOpensUnclippedWithALargerFont)
+{
+    const QFont standard = QApplication::font();
+    QFont large = standard;
+    large.setPointSize(14);
+    QApplication::setFont(large);
+    EXPECT_EQ(ProblemsOfEveryTemplate(), "") << "at 14 points";
+    QApplication::setFont(standard);
 }
 
 TEST(TemplateCheckScaled, EveryTemplateOpensUnclippedAtScale2)
@@ -39,7 +56,7 @@ TEST(TemplateCheckScaled, EveryTemplateOpensUnclippedAtScale2)
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(length, 0);
     const std::string command = std::string("QT_SCALE_FACTOR=2 '") + self +
-                                "' --gtest_filter=TemplateCheck.EveryTemplateOpensUnclippedAndApart > /dev/null 2>&1";
+                                "' --gtest_filter=TemplateCheck.EveryTemplateOpensUnclipped* > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << "the check fails at scale 2; run " << command;
 }
 

@@ -168,10 +168,12 @@ Layout CQN_VeskExportImageOptionsDialog4::Template()
     return Window(
         "Export Options",
         Column({
+            // On a narrow screen the preview goes below the settings.
             Row({settings, Column({Canvas(Preview, "preview").MinSize(320, 320).Grow(1).Name("Preview"),
                                    Row({Button(PreviewButton, "Preview"),
                                         CheckBox(AutoPreview, "Auto Preview"), Stretch()})})
-                               .Grow(1)}),
+                               .Grow(1)})
+                .Wrap(),
             OkCancel(),
         }));
 }

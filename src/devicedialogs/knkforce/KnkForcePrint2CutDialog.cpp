@@ -45,12 +45,20 @@ Layout CQN_VeskKnkForcePrint2CutDialog::Template()
 {
     return Window("Print and Cut",
                   Column({
+                      // On a narrow screen the camera picture goes below the
+                      // pad, and on a narrower one the hints below both.
                       Row({
-                          Column({Canvas(JogPad, "jogpad").MinSize(kPadSize, kPadSize).Fixed().Name("Move the head"),
-                                  Label(Readout).Hidden(), Stretch()}),
-                          Canvas(Camera, "camera").MinSize(300, 300).Name("Camera picture"),
+                          Row({Column({Canvas(JogPad, "jogpad")
+                                           .MinSize(kPadSize, kPadSize)
+                                           .Fixed()
+                                           .Name("Move the head"),
+                                       Label(Readout).Hidden(), Stretch()}),
+                               Canvas(Camera, "camera").MinSize(300, 300).Name("Camera picture")})
+                              .Grow(1)
+                              .Wrap(),
                           WebView(Hints).MinSize(240, 300).Grow(1).Name("Hint page"),
-                      }),
+                      })
+                          .Wrap(),
                       Buttons({Button(CalibrateCamera, "Calibrate Camera...").Tip("Measure where the camera sits"),
                                Button(PrintButton, "Print...").Tip("Print the design with its registration marks"),
                                Button(Prev, "Prev"), Button(Next, "Next").Default(), Button(kIdCancel, "Cancel")}),

@@ -93,7 +93,7 @@ Layout CQN_VeskScanCutDialog::Template()
                          key(KeyBottomRight, "BR:", "Bottom-right mark colour")}),
                     WebView(Hints).MinSize(200, 60).Name("Hint page"),
                 }),
-            }).Grow(1),
+            }).Grow(1).Wrap(), // on a narrow screen the settings go below the sheet
             Label(Status),
             Buttons({Button(LoadImage, "Load Image...").Tip("Open a photo or scan of the sheet"),
                      Button(Scan, "Scan...").Hidden().Tip("Scan the sheet with a scanner"),

@@ -70,7 +70,10 @@ Layout CQN_VeskTemplateDialog::Template()
     return Window(
         "Data Sources",
         Column({
-            Row({WebView(Help).MinSize(150, 300).Name("Help"),
+            // On a narrow screen a source's settings go below the list of
+            // sources, and on a narrower one the help above them, a few
+            // lines high; beside them it is as high as they are.
+            Row({WebView(Help).MinSize(150, 100).Name("Help"),
                  Group("Data Source",
                        Row({Column({
                                 ListView(SourceList).MinSize(200, 150).Name("Data sources"),
@@ -80,8 +83,10 @@ Layout CQN_VeskTemplateDialog::Template()
                                 Row({Stretch(), Button(UpdateButton, "Update"), Button(AddButton, "Add")}),
                                 Stretch(),
                             }),
-                            Placeholder(PaneArea).MinSize(350, 330).Grow(1)}))
-                     .Grow(1)}),
+                            Placeholder(PaneArea).MinSize(350, 330).Grow(1)})
+                           .Wrap())
+                     .Grow(1)})
+                .Wrap(),
             Row({Button(SaveButton, "Save Data Sources"), Button(LoadButton, "Load Data Sources"), Stretch()}),
             Buttons({Button(Ok, "OK").Default()}),
         }));

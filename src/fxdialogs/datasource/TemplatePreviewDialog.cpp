@@ -33,6 +33,7 @@ Layout CQN_VeskTemplatePreviewSettingsDialog::Template()
     return Window(
         "Data Source Copies Preview",
         Column({
+            // On a narrow screen the preview goes below the settings.
             Row({Column({
                      ListView(SourceList).MinSize(380, 110).Name("Data sources"),
                      Form({{"Start:", number(StartBox, "Start")},
@@ -61,7 +62,8 @@ Layout CQN_VeskTemplatePreviewSettingsDialog::Template()
                           Button(FitDesignButton, "").Name("Fit the design").Tip("Fit the design"),
                           Button(FitMatButton, "").Name("Fit the mat").Tip("Fit the mat"), Stretch()}),
                  })
-                     .Grow(1)}),
+                     .Grow(1)})
+                .Wrap(),
             Buttons({Button(Ok, "OK").Default()}),
         }));
 }

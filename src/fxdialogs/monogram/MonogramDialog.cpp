@@ -622,9 +622,11 @@ Layout CQN_VeskMonogramDialog::Template()
 {
     return Window("Monogram",
                   Column({
+                      // On a narrow screen the preview goes below the settings.
                       Row({Tabs(TabsItem, {}).MinSize(340, 380),
                            Canvas(Preview, "preview").MinSize(320, 320).Name("Monogram preview").Grow(1)})
-                          .Grow(1),
+                          .Grow(1)
+                          .Wrap(),
                       Buttons({Button(UpdateButton, "Update Preview"), Button(kIdOk, "OK").Default(),
                                Button(kIdCancel, "Cancel")}),
                   }))

@@ -41,7 +41,9 @@ Layout CQN_VeskRhinestoneDialog::Template()
     return Window(
         "Rhinestone",
         Column({
-            Row({Column({
+            // On a narrow screen the fill settings go below the outline's,
+            // and on a narrower one the stone shapes and hints below both.
+            Row({Row({Column({
                      Group("Outline",
                            Column({
                                CheckBox(OutlineCheck, "Outline"),
@@ -65,9 +67,11 @@ Layout CQN_VeskRhinestoneDialog::Template()
                            Form({{"Pattern:", DropDown(PatternList)}}),
                            Placeholder(PaneArea).MinSize(260, 165).Grow(1),
                            Row({Label(FillCountLabel, "Stone Count:"), Label(FillCount, "").Chars(8), Stretch()}),
-                       })),
+                       }))})
+                     .Wrap(),
                  Column({Canvas(Stones, "stones").MinSize(170, 130).Name("Stone shapes"),
-                         WebView(Hint).MinSize(170, 220).Name("Hints").Grow(1)})}),
+                         WebView(Hint).MinSize(170, 220).Name("Hints").Grow(1)})})
+                .Wrap(),
             Buttons({Button(PreviewButton, "Preview"), Button(Ok, "OK").Default(), Button(Cancel, "Cancel")}),
         }));
 }

@@ -135,10 +135,12 @@ Layout CQN_VeskAutotrace4Dialog::Template()
             .Wrap()
             .Lines(2), // a dialog at its smallest keeps room for both lines
     });
+    // On a narrow screen the preview goes below the settings.
     return Window("Trace Image", Column({
         Row({Column({Group("Output Settings", Column({std::move(source), std::move(reading)})), Stretch()}),
              Column({std::move(view).Grow(1), Group("Output", std::move(output))}).Grow(1)})
-            .Grow(1),
+            .Grow(1)
+            .Wrap(),
         Row({Button(Item::UpdatePreview, "Update Preview").Tip("Update the trace preview results"),
              Button(Item::SaveSvg, "Save as SVG..."), Button(Item::RestoreSettings, "Restore Settings"),
              CheckBox(Item::PromptContinue, "Prompt to continue tracing"), Stretch()}),

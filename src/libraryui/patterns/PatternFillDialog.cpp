@@ -241,17 +241,22 @@ Layout CQN_VeskMyPatternsDialog::Template()
                                        .Tip("Menu")
                                        .Name("Patterns menu")}),
                    Tabs(TabBar, {}).Grow(1),
+                   // On a narrow screen the groups of a pair stand one under
+                   // the other, and on a narrower one the pairs too.
                    Row({
-                       Group("Origin Offset", Form({{"X:", length(OriginX, "Origin X")},
-                                                    {"Y:", length(OriginY, "Origin Y")}})),
-                       Group("Size", Form({{"Width:", length(Width, "Tile width")},
-                                           {"Height:", length(Height, "Tile height")}})),
-                       Group("Rotate",
-                             Form({{"Rotate:", Row({Edit(Rotate).Chars(8).Name("Rotate"), Label("°")})},
-                                   {"Skew:", Row({Edit(Skew).Chars(8).Name("Skew"), Label("°")})}})),
-                       Group("Row or Column Offset",
-                             Form({{"Type:", DropDown(OffsetType)}, {"", length(Offset, "Offset")}})),
-                   }),
+                       Row({Group("Origin Offset", Form({{"X:", length(OriginX, "Origin X")},
+                                                         {"Y:", length(OriginY, "Origin Y")}})),
+                            Group("Size", Form({{"Width:", length(Width, "Tile width")},
+                                                {"Height:", length(Height, "Tile height")}}))})
+                           .Wrap(),
+                       Row({Group("Rotate",
+                                  Form({{"Rotate:", Row({Edit(Rotate).Chars(8).Name("Rotate"), Label("°")})},
+                                        {"Skew:", Row({Edit(Skew).Chars(8).Name("Skew"), Label("°")})}})),
+                            Group("Row or Column Offset",
+                                  Form({{"Type:", DropDown(OffsetType)}, {"", length(Offset, "Offset")}}))})
+                           .Wrap(),
+                   })
+                       .Wrap(),
                    Row({
                        Column({CheckBox(MirrorH, "Mirror Horizontal"), CheckBox(MirrorV, "Mirror Vertical")}),
                        Spacing(24),
