@@ -161,6 +161,38 @@ TEST_F(KnkForce, ThreeDetectionsAnchoredOnThePointedMark)
     EXPECT_FALSE(driver.ReadRegMarks(marks));
 }
 
+// Shows a fault: the camera's offset is the model's nominal pointer and
+// camera offset (850, 228 on this machine), while lx, ly hold the offset the
+// user calibrated. The driver takes the calibrated offset for the camera, so
+// the camera is sent beside the point asked for, and marks found by the camera
+// are not corrected by the calibration: after a calibration every
+// print-and-cut job is cut off the print by the difference.
+TEST_F(KnkForce, DISABLED_TheCameraUsesTheNominalOffsetAndTheCalibrationCorrectsTheMarks)
+{
+    brand.model->laser_default_x = 850, brand.model->laser_default_y = 228;
+    brand.model->lx = 900, brand.model->ly = 300; // calibrated: 50, 72 beyond the nominal offset
+    CornerMarks marks;
+    EightBySixInches(marks);
+    marks.SetMeasuredBottomRight(9010, 7020);
+    context.orientation = 1;
+    state.marks = {{12192 - 9010, 12192 - 7020}, {12192 - 9010, 12192 - 1020}, {12192 - 1010, 12192 - 1020}};
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    machine.received.clear();
+    driver.MoveSensorTo(1000, 2000);
+    EXPECT_EQ(machine.received, "U1850,2228;");
+
+    ASSERT_TRUE(driver.ReadRegMarks(marks));
+    // Found where the camera saw them, then moved by (lx - 850, ly - 228).
+    const auto& m = marks.MeasuredCorners();
+    EXPECT_EQ(m[3].x, 9010 + 50);
+    EXPECT_EQ(m[3].y, 7020 + 72);
+    EXPECT_EQ(m[0].x, 1010 + 50);
+    EXPECT_EQ(m[0].y, 1020 + 72);
+    EXPECT_EQ(m[2].x, 1010 + 50);
+    EXPECT_EQ(m[2].y, 7020 + 72);
+}
+
 TEST_F(KnkForce, AnUnturnedMatTurnsTheMarksAndKeepsThemTurnedInTheSet)
 {
     CornerMarks marks;
