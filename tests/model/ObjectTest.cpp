@@ -701,6 +701,22 @@ TEST(Object, EmptyGroupsGoOneLevelPerCall)
     EXPECT_EQ(top.GetChildCount(), 0u);
 }
 
+// Fails today, kept disabled: a shadow corner chosen for a group stays with
+// the group itself, so its members' shadows keep the corners they had (in
+// the window: group two shapes, pick "Shadow (Rounded)" in the Style
+// section, and a member with straight shadow corners keeps them). A group
+// hands the shadow type to every member.
+TEST(Object, DISABLED_AShadowTypeGivenToAGroupReachesItsMembers)
+{
+    CQN_VeskObjectGroup group;
+    auto* a = Add(group, Box(0, 0, 1, 1));
+    auto* b = Add(group, Box(2, 0, 1, 1));
+    b->SetShadowType(ShadowType::Straight, false);
+    group.SetShadowType(ShadowType::Pointed, false);
+    EXPECT_EQ(a->shadow_type, ShadowType::Pointed);
+    EXPECT_EQ(b->shadow_type, ShadowType::Pointed);
+}
+
 TEST(Object, LayersFlattenAndPassTransformsOn)
 {
     CQN_VeskObjectGroupFolder layer;
