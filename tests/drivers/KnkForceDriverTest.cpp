@@ -37,16 +37,6 @@ TEST_F(KnkForce, ACutStartsWithTheToolLineAndNoInitialisation)
     EXPECT_EQ(machine.received, "tool=0; us=25; ds=25; ps=7; ls=9;U100,0;D0,200; UP;");
 }
 
-TEST_F(KnkForce, TheCameraGoesToAPointByTheSensorOffset)
-{
-    brand.model->lx = 100, brand.model->ly = -50;
-    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
-    ASSERT_TRUE(driver.Connect(context, &progress));
-    machine.received.clear();
-    driver.MoveSensorTo(1000, 2000);
-    EXPECT_EQ(machine.received, "U1100,1950;");
-}
-
 TEST_F(KnkForce, SecondHolderSendsOneLineAndShiftsEveryPoint)
 {
     brand.model->rtox = 10, brand.model->rtoy = 20;
@@ -161,13 +151,11 @@ TEST_F(KnkForce, ThreeDetectionsAnchoredOnThePointedMark)
     EXPECT_FALSE(driver.ReadRegMarks(marks));
 }
 
-// Shows a fault: the camera's offset is the model's nominal pointer and
-// camera offset (850, 228 on this machine), while lx, ly hold the offset the
-// user calibrated. The driver takes the calibrated offset for the camera, so
-// the camera is sent beside the point asked for, and marks found by the camera
-// are not corrected by the calibration: after a calibration every
-// print-and-cut job is cut off the print by the difference.
-TEST_F(KnkForce, DISABLED_TheCameraUsesTheNominalOffsetAndTheCalibrationCorrectsTheMarks)
+// The camera stands at the model's nominal pointer and camera offset (850,
+// 228 on this machine), while lx, ly hold the offset the user calibrated: the
+// camera is sent by the nominal offset, and the marks it finds are moved by
+// the calibration's difference, or a calibrated machine cuts beside the print.
+TEST_F(KnkForce, TheCameraUsesTheNominalOffsetAndTheCalibrationCorrectsTheMarks)
 {
     brand.model->laser_default_x = 850, brand.model->laser_default_y = 228;
     brand.model->lx = 900, brand.model->ly = 300; // calibrated: 50, 72 beyond the nominal offset

@@ -151,8 +151,8 @@ void CQN_VeskDeviceKnkForce::MoveSensorTo(std::int32_t x, std::int32_t y)
 void CQN_VeskDeviceKnkForce::GetEyeOffset(std::int32_t& x, std::int32_t& y) const
 {
     const CQN_VeskCutterSettings* model = Model();
-    x = model ? model->lx : 0;
-    y = model ? model->ly : 0;
+    x = model ? model->laser_default_x : 0;
+    y = model ? model->laser_default_y : 0;
 }
 
 bool CQN_VeskDeviceKnkForce::TestConnection()
@@ -410,7 +410,8 @@ bool CQN_VeskDeviceKnkForce::ReadRegMarks(CQN_VeskRegMarksBase& marks)
     }
     // The fourth mark completes the parallelogram.
     found[2] = {found[3].x - (found[1].x - found[0].x), found[3].y - (found[1].y - found[0].y)};
-    // From the camera to the cutting head: the sensor offset less the eye's.
+    // The camera stands at its nominal offset; the calibration's difference
+    // from it moves what the camera found onto the blade.
     std::int32_t eyeX = 0, eyeY = 0;
     GetEyeOffset(eyeX, eyeY);
     const double shiftX = model->lx - eyeX, shiftY = model->ly - eyeY;

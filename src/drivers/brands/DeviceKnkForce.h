@@ -81,9 +81,10 @@ public:
 
     /// The URL of the camera picture; empty without a network address.
     [[nodiscard]] std::string EyeImageUrl() const;
-    /// Where the camera sits beside the blade, steps. The catalogue keeps no
-    /// value of its own for it: the model's sensor offset (`lx`, `ly`), the
-    /// camera being these machines' sensor, stands for it.
+    /// Where the camera sits beside the blade, steps: the model's nominal
+    /// pointer and camera offset. The calibrated sensor offset (`lx`, `ly`)
+    /// differs from it by what the calibration found, which corrects the
+    /// marks the camera finds.
     void GetEyeOffset(std::int32_t& x, std::int32_t& y) const;
 
     std::int32_t reportedHeadX = 0, reportedHeadY = 0;
