@@ -548,7 +548,7 @@ TEST_F(SetObjectText, AValueStandsWhereTypingItWouldPutIt)
 TEST_F(SetObjectText, AContourCutTextKeepsItsShadowOnEveryNewCharacter)
 {
     text.SetStyle(ObjectStyle::Shadow, false);
-    text.SetShadowType(ShadowType::Rounded);
+    text.SetShadowType(ShadowType::Rounded, false);
     for (int i = 0; i < text.GlyphCount(); ++i)
         text.GlyphAt(i)->shadow_size = 0.25;
     CQN_VeskTemplateDataSourceCode code;

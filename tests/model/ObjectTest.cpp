@@ -701,20 +701,41 @@ TEST(Object, EmptyGroupsGoOneLevelPerCall)
     EXPECT_EQ(top.GetChildCount(), 0u);
 }
 
-// Fails today, kept disabled: a shadow corner chosen for a group stays with
-// the group itself, so its members' shadows keep the corners they had (in
-// the window: group two shapes, pick "Shadow (Rounded)" in the Style
-// section, and a member with straight shadow corners keeps them). A group
-// hands the shadow type to every member.
-TEST(Object, DISABLED_AShadowTypeGivenToAGroupReachesItsMembers)
+// A shadow corner or size chosen for a group reaches its members, whose
+// shadows are built per member (in the window: group two shapes, pick
+// "Shadow (Rounded)" in the Style section, and a member with straight
+// shadow corners takes rounded ones). The group answers its members' values.
+TEST(Object, AShadowTypeGivenToAGroupReachesItsMembers)
 {
     CQN_VeskObjectGroup group;
     auto* a = Add(group, Box(0, 0, 1, 1));
     auto* b = Add(group, Box(2, 0, 1, 1));
     b->SetShadowType(ShadowType::Straight, false);
+    ShadowType common = ShadowType::Rounded;
+    EXPECT_EQ(group.GetShadowType(common), int(CommonValue::Mixed));
     group.SetShadowType(ShadowType::Pointed, false);
     EXPECT_EQ(a->shadow_type, ShadowType::Pointed);
     EXPECT_EQ(b->shadow_type, ShadowType::Pointed);
+    EXPECT_EQ(group.GetShadowType(common), int(CommonValue::Equal));
+    EXPECT_EQ(common, ShadowType::Pointed);
+}
+
+TEST(Object, AShadowSizeGivenToAGroupReachesItsMembers)
+{
+    CQN_VeskObjectGroup group;
+    auto* a = Add(group, Box(0, 0, 1, 1));
+    auto* inner = Add(group, std::make_unique<CQN_VeskObjectGroup>());
+    auto* b = Add(*inner, Box(2, 0, 1, 1));
+    ASSERT_TRUE(b->SetShadowSize(0.3));
+    double size = 0;
+    EXPECT_EQ(group.GetShadowSize(size), int(CommonValue::Mixed));
+    EXPECT_TRUE(group.SetShadowSize(0.5));
+    EXPECT_DOUBLE_EQ(a->shadow_size, 0.5);
+    EXPECT_DOUBLE_EQ(b->shadow_size, 0.5);
+    EXPECT_EQ(group.GetShadowSize(size), int(CommonValue::Equal));
+    EXPECT_DOUBLE_EQ(size, 0.5);
+    CQN_VeskObjectGroup empty;
+    EXPECT_EQ(empty.GetShadowSize(size), int(CommonValue::Empty));
 }
 
 TEST(Object, LayersFlattenAndPassTransformsOn)

@@ -192,6 +192,24 @@ TEST(VerticalTextTest, OneInchPerGlyphAtSizeOne)
     EXPECT_NEAR(text.GlyphAt(5)->PlacementY() - text.GlyphAt(2)->PlacementY(), 0, 1e-9);
 }
 
+// A text on a path and its guide take shadow corners as one: the letters
+// get them, the guide keeps its own.
+TEST(PathTextTest, ShadowCornersGoToTheLettersAndNotTheGuide)
+{
+    auto group = TextOnLine(96, "ab");
+    CQN_VeskObjectGroupTextPath* text = group->GetPathText();
+    ASSERT_NE(text, nullptr);
+    CQN_VeskObject* guide = group->GetChild(0) == text ? group->GetChild(1) : group->GetChild(0);
+    ASSERT_EQ(guide->shadow_type, ShadowType::Rounded);
+    group->SetShadowType(ShadowType::Straight, false);
+    EXPECT_EQ(guide->shadow_type, ShadowType::Rounded);
+    for (int i = 0; i < text->GlyphCount(); ++i)
+        EXPECT_EQ(text->GlyphAt(i)->shadow_type, ShadowType::Straight) << i;
+    ShadowType common = ShadowType::Rounded;
+    EXPECT_EQ(text->GetShadowType(common), 0);
+    EXPECT_EQ(common, ShadowType::Straight);
+}
+
 TEST(PathTextTest, StartOffsetAlongAStraightGuide)
 {
     auto group = TextOnLine(96, "ab");

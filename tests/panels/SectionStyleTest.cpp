@@ -4,9 +4,18 @@
 
 #include "SidebarFixture.h"
 #include "document/Document.h"
+#include "document/undo/UndoManager.h"
+#include "model/group/ObjectGroup.h"
 #include "model/object/Object.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
+#include "pathops/ObjectUtilsOffset.h"
+#include "pathops/PathOpsFixtures.h"
+#include "model/TextFixtures.h"
 #include "panels/sections/StyleSection.h"
 #include "ui/core/DialogDriver.h"
+
+#include <numbers>
 
 using panelfixtures::SidebarFixture;
 using Item = CQN_VeskPropertiesSectionUI4Style::Item;
@@ -84,6 +93,109 @@ TEST(SectionStyle, ShadowSizeIsTypedAndShownInTheDocumentsUnit)
     f.Section().UpdateControls();
     EXPECT_EQ(driver.Text(static_cast<int>(Item::ShadowSize)).ToUtf8String(), "2.540 mm");
     EXPECT_EQ(f.host.UndoNames(), (std::vector<std::string>{"Style", "Shadow size"}));
+}
+
+// The shadow outline a member draws, in square inches.
+double ShadowArea(const CQN_VeskObject* object)
+{
+    const auto& shadow = object->side.Get().shadow_shape;
+    return shadow ? EnclosedArea(*shadow) / (96.0 * 96.0) : 0.0;
+}
+
+// A shadow chosen for a group is drawn by its members: each takes the style,
+// the corners and the size and builds its outline again; the section shows
+// the members' values, and undo brings back each member's own outline. A
+// 1 inch square with a shadow of s inches encloses 1 + 4s + pi s^2 with
+// rounded corners, and (1 + 2s)^2 - 4 (sqrt 2 - 1)^2 s^2 with straight ones,
+// each corner squared off at the distance s from the square's corner.
+TEST(SectionStyle, AShadowChosenForAGroupReachesItsMembers)
+{
+    RegisterOffsetBuilder();
+    StyleFixture f;
+    CQN_VeskObject* a = f.AddSelectedRect(1, 1, 1, 1);
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    const int style = static_cast<int>(Item::ShadowStyle), size = static_cast<int>(Item::ShadowSize);
+    driver.Choose(style, 3); // Shadow (Straight)
+    driver.ClearText(size);
+    driver.Type(size, "0.5");
+    driver.LeaveItem(size);
+    const double straight = 4 - (std::numbers::sqrt2 - 1) * (std::numbers::sqrt2 - 1);
+    EXPECT_NEAR(ShadowArea(a), straight, 0.01);
+    driver.Choose(style, 2); // Shadow (Rounded): new corners, a new outline
+    EXPECT_NEAR(ShadowArea(a), 3 + 0.25 * std::numbers::pi, 0.01);
+    driver.Choose(style, 3);
+    ASSERT_NEAR(ShadowArea(a), straight, 0.01);
+
+    CQN_VeskObject* b = f.AddSelectedRect(3, 1, 1, 1);
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    for (CQN_VeskObject* member : {a, b})
+        group->AddChild(member->RemoveFromParent());
+    CQN_VeskObject* grouped = group.get();
+    ASSERT_TRUE(f.Page().AddObject(std::move(group)));
+    f.Selection().Clear();
+    f.Selection().Add(grouped);
+    f.Section().UpdateControls();
+
+    driver.Choose(style, 2); // Shadow (Rounded) for the group
+    for (CQN_VeskObject* member : {a, b}) {
+        ObjectStyle s = ObjectStyle::Normal;
+        member->GetStyle(s);
+        EXPECT_EQ(s, ObjectStyle::Shadow);
+        EXPECT_EQ(member->shadow_type, ShadowType::Rounded);
+    }
+    EXPECT_NEAR(ShadowArea(a), 3 + 0.25 * std::numbers::pi, 0.01);
+    EXPECT_NEAR(ShadowArea(b), 1.2 + 0.0025 * std::numbers::pi, 0.01);
+    f.Section().UpdateControls();
+    EXPECT_EQ(driver.Text(style).ToUtf8String(), "Shadow (Rounded)");
+
+    driver.ClearText(size);
+    driver.Type(size, "0.25");
+    driver.LeaveItem(size);
+    EXPECT_NEAR(ShadowArea(a), 2 + 0.0625 * std::numbers::pi, 0.01);
+    EXPECT_NEAR(ShadowArea(b), 2 + 0.0625 * std::numbers::pi, 0.01);
+    f.Section().UpdateControls();
+    EXPECT_EQ(driver.Text(size).ToUtf8String(), "0.250 in");
+
+    auto& undo = f.host.GetCurrentDocument()->GetUndoManager();
+    ASSERT_TRUE(undo.Undo());
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_NEAR(ShadowArea(a), straight, 0.01) << "the member's own straight shadow is back";
+    EXPECT_EQ(b->style, ObjectStyle::Normal);
+    DerivedBuilders().offset = nullptr;
+}
+
+// A text's letters draw its shadow: each takes the style and the corners
+// and builds its outline, and undo takes them off every letter again.
+TEST(SectionStyle, AShadowChosenForATextReachesItsLettersAndUndoTakesItBack)
+{
+    RegisterOffsetBuilder();
+    StyleFixture f;
+    auto made = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*made, "ab", 1, 0.5);
+    CQN_VeskObjectGroupText* text = made.get();
+    ASSERT_TRUE(f.Page().AddObject(std::move(made)));
+    f.Selection().Add(text);
+    ASSERT_EQ(text->GlyphCount(), 2);
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    driver.Choose(static_cast<int>(Item::ShadowStyle), 3); // Shadow (Straight)
+    for (int i = 0; i < text->GlyphCount(); ++i) {
+        const CQN_VeskObjectGlyph* letter = text->GlyphAt(i);
+        EXPECT_EQ(letter->style, ObjectStyle::Shadow);
+        EXPECT_EQ(letter->shadow_type, ShadowType::Straight);
+        EXPECT_GT(ShadowArea(letter), 0);
+    }
+    f.Section().UpdateControls();
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::ShadowStyle)).ToUtf8String(), "Shadow (Straight)");
+
+    ASSERT_TRUE(f.host.GetCurrentDocument()->GetUndoManager().Undo());
+    for (int i = 0; i < text->GlyphCount(); ++i) {
+        const CQN_VeskObjectGlyph* letter = text->GlyphAt(i);
+        EXPECT_EQ(letter->style, ObjectStyle::Normal);
+        EXPECT_EQ(letter->shadow_type, ShadowType::Rounded);
+    }
+    DerivedBuilders().offset = nullptr;
 }
 
 TEST(SectionStyle, ATypedMiterReachesEveryShadowAsOneStep)

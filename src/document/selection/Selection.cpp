@@ -598,8 +598,8 @@ void CQN_VeskSelection::AddAppearanceUndoItems(CQN_UndoAction_Vesk* action)
         return;
     // A group's members carry their own appearance (a group hands its
     // stones to them), so each gets an item too. A text's letters follow the
-    // text's own item for its stones and lattice, but carry their own fill
-    // and stroke, which a step may change on each letter.
+    // text's own item for its stones and lattice, but carry their own fill,
+    // stroke and shadow, which a step may change on each letter.
     const auto add = [action](CQN_VeskObject& o, const auto& self) -> void {
         action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_EditObjectAppearance>(o, 0));
         if (IsGroupLikeKind(o.kind)) {
@@ -609,7 +609,7 @@ void CQN_VeskSelection::AddAppearanceUndoItems(CQN_UndoAction_Vesk* action)
         } else if (o.kind == ObjectKind::Text) {
             for (const auto& letter : o.Children())
                 if (letter != nullptr)
-                    for (AppearancePart part : {AppearancePart::Fill, AppearancePart::Stroke})
+                    for (AppearancePart part : {AppearancePart::Fill, AppearancePart::Stroke, AppearancePart::Style})
                         action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_EditObjectAppearance>(
                             *letter, int(part)));
         }

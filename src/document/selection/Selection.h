@@ -34,7 +34,15 @@ class FontPackageReader;
 class GlyphAttributes;
 
 /// The appearance parts of `AddSimpleAppearanceUndoItems`: a code, not a mask.
-enum class AppearancePart : int { Fill = 1, Stroke = 2, Weld = 4, CutStyle = 5, Tool = 6, MaterialPreset = 7 };
+enum class AppearancePart : int {
+    Fill = 1,
+    Stroke = 2,
+    Weld = 4,
+    CutStyle = 5,
+    Tool = 6,
+    MaterialPreset = 7,
+    Style = 8, ///< the style and the shadow's corners, size and miter
+};
 
 /// Flags of `CommitTopLevelTransforms` (passed to `ResetTransform`).
 enum CommitFlag : unsigned {
@@ -251,8 +259,11 @@ public:
     void SetCutStyle(CutStyle style);
     void SetTool(std::int32_t tool);
     void SetWeld(bool weld);
-    /// Styles 1 and 3 (shadows) commit the top-level transforms first.
-    void SetStyle(ObjectStyle style);
+    /// Styles 1 and 3 (shadows) commit the top-level transforms first. A
+    /// group or a text hands the style, the corners and the size to its
+    /// members, which make their shadow outlines again (the style only with
+    /// `rebuild`; new corners and a new size always).
+    void SetStyle(ObjectStyle style, bool rebuild);
     void SetShadowType(ShadowType type);
     void SetShadowSize(double inches);
     /// When every selected object is served by the source, links them all

@@ -104,17 +104,18 @@ int CQN_VeskSelection::GetCommonCutStyle(CutStyle& out) const
 {
     return Common(objects, out, mixed, [](CQN_VeskObject& o, CutStyle& v) { return o.GetCutStyle(v); });
 }
+// A group or a text answers its members' style, corners and size.
 int CQN_VeskSelection::GetCommonStyle(ObjectStyle& out) const
 {
-    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.style; });
+    return Common(objects, out, mixed, [](CQN_VeskObject& o, ObjectStyle& v) { return o.GetStyle(v); });
 }
 int CQN_VeskSelection::GetCommonShadowType(ShadowType& out) const
 {
-    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.shadow_type; });
+    return Common(objects, out, mixed, [](CQN_VeskObject& o, ShadowType& v) { return o.GetShadowType(v); });
 }
 int CQN_VeskSelection::GetCommonShadowSize(double& out) const
 {
-    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.shadow_size; });
+    return Common(objects, out, mixed, [](CQN_VeskObject& o, double& v) { return o.GetShadowSize(v); });
 }
 int CQN_VeskSelection::GetCommonShadowValue(double& out) const
 {
@@ -598,31 +599,24 @@ bool CQN_VeskSelection::SetTextPathOffset(double offset, CQN_UndoAction_Vesk* ac
 // ---------------------------------------------------------------------------
 // Style, shadow and data sources
 
-void CQN_VeskSelection::SetStyle(ObjectStyle style)
+void CQN_VeskSelection::SetStyle(ObjectStyle style, bool rebuild)
 {
     if (style == ObjectStyle::Shadow || style == ObjectStyle::ShadowBlackout)
         CommitTopLevelTransforms(CommitBake);
-    for (CQN_VeskObject* o : objects) {
-        o->style = style;
-        o->MarkModified();
-    }
+    for (CQN_VeskObject* o : objects)
+        o->SetStyle(style, rebuild);
 }
 
 void CQN_VeskSelection::SetShadowType(ShadowType type)
 {
-    for (CQN_VeskObject* o : objects) {
-        o->shadow_type = type;
-        o->MarkModified();
-    }
+    for (CQN_VeskObject* o : objects)
+        o->SetShadowType(type, true);
 }
 
 void CQN_VeskSelection::SetShadowSize(double inches)
 {
-    for (CQN_VeskObject* o : objects) {
-        o->shadow_size = inches;
-        o->MarkModified();
-        o->RebuildShadowShape();
-    }
+    for (CQN_VeskObject* o : objects)
+        (void)o->SetShadowSize(inches);
 }
 
 bool CQN_VeskSelection::SetDataSource(CQN_VeskTemplateDataSource* source)

@@ -487,7 +487,7 @@ namespace {
 
 using Values = CQN_UndoActionItem_Vesk_EditObjectAppearance::Values;
 
-enum Part { All = 0, Fill = 1, Stroke = 2, Weld = 4, Cut = 5, Tool = 6, Preset = 7 };
+enum Part { All = 0, Fill = 1, Stroke = 2, Weld = 4, Cut = 5, Tool = 6, Preset = 7, Style = 8 };
 
 /// Exchanges a record kept in the object's side record with the kept one;
 /// two empty holders make no side record.
@@ -531,7 +531,7 @@ void Exchange(CQN_VeskObject& o, Values& v, int part)
     }
     if (part == All || part == Preset)
         swap(o.cmpreset, v.cmpreset);
-    if (part == All) {
+    if (part == All || part == Style) {
         swap(o.style, v.style);
         swap(o.shadow_type, v.shadow_type);
         swap(o.shadow_size, v.shadow_size);
@@ -541,6 +541,8 @@ void Exchange(CQN_VeskObject& o, Values& v, int part)
         if (o.style != v.style || o.shadow_type != v.shadow_type || o.shadow_size != v.shadow_size ||
             o.shadow_miter != v.shadow_miter)
             o.RebuildShadowShape();
+    }
+    if (part == All) {
         swap(o.blend_mode, v.blend_mode);
         swap(o.fill_rule, v.fill_rule);
         const RhinestoneSettings* stonesBefore = o.side.Get().rhinestone_settings.get();

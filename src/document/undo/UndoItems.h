@@ -227,7 +227,7 @@ private:
 };
 
 /// Appearance: all of it, or one part (fill, stroke, weld, cut style, tool,
-/// material preset). Undo and redo exchange the kept values with the
+/// material preset, style and shadow). Undo and redo exchange the kept values with the
 /// object's.
 class CQN_UndoActionItem_Vesk_EditObjectAppearance : public CQN_UndoActionItem_Vesk
 {

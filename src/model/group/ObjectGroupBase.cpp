@@ -209,19 +209,57 @@ void CQN_VeskObjectGroup_Base::ApplyMatrixToEachChild(const CQN_Matrix& m, unsig
         UpdateParentBounds();
 }
 
+CQN_VeskObject* CQN_VeskObjectGroup_Base::PathTextMember() const
+{
+    if (children.size() != 2)
+        return nullptr;
+    for (const auto& c : children) {
+        auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(c.get());
+        if (text && text->GetTextKind() == TextKind::OnPath)
+            return text;
+    }
+    return nullptr;
+}
+
 void CQN_VeskObjectGroup_Base::SetStyle(ObjectStyle value, bool rebuild)
 {
-    if (children.size() == 2) {
-        for (auto& c : children) {
-            auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(c.get());
-            if (text && text->GetTextKind() == TextKind::OnPath) {
-                text->SetStyle(value, rebuild);
-                return;
-            }
-        }
+    if (CQN_VeskObject* text = PathTextMember()) {
+        text->SetStyle(value, rebuild);
+        return;
     }
     for (auto& c : children)
         c->SetStyle(value, rebuild);
+}
+
+void CQN_VeskObjectGroup_Base::SetShadowType(ShadowType type, bool rebuild)
+{
+    if (CQN_VeskObject* text = PathTextMember()) {
+        text->SetShadowType(type, rebuild);
+    } else {
+        for (auto& c : children)
+            c->SetShadowType(type, rebuild);
+    }
+    SetMatrixFlags(transform, 0);
+}
+
+int CQN_VeskObjectGroup_Base::GetShadowType(ShadowType& out) const
+{
+    return AskChildren(children, out, [](const CQN_VeskObject& c, ShadowType& v) { return c.GetShadowType(v); },
+                       Same<ShadowType>);
+}
+
+bool CQN_VeskObjectGroup_Base::SetShadowSize(double inches)
+{
+    bool all = true;
+    for (auto& c : children)
+        all = c->SetShadowSize(inches) && all;
+    return all;
+}
+
+int CQN_VeskObjectGroup_Base::GetShadowSize(double& out) const
+{
+    return AskChildren(children, out, [](const CQN_VeskObject& c, double& v) { return c.GetShadowSize(v); },
+                       Same<double>);
 }
 
 int CQN_VeskObjectGroup_Base::GetStyle(ObjectStyle& out) const

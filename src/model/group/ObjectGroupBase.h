@@ -29,6 +29,16 @@ public:
     void SetStyle(ObjectStyle value, bool rebuild) override;
     /// Mixed when the members differ.
     int GetStyle(ObjectStyle& out) const override;
+    /// A group of a text on a path and its carrier gives the corners to the
+    /// text alone; other groups give them to every member. The members are
+    /// then placed again under the group's transform.
+    void SetShadowType(ShadowType type, bool rebuild) override;
+    /// The members' common corners (a CommonValue).
+    int GetShadowType(ShadowType& out) const override;
+    /// Every member takes the size and makes its shadow again.
+    bool SetShadowSize(double inches) override;
+    /// The members' common size (a CommonValue).
+    int GetShadowSize(double& out) const override;
     void SetStrokeType(StrokeType type) override
     {
         for (auto& c : children)
@@ -81,6 +91,10 @@ public:
 
 protected:
     CQN_VeskObjectGroup_Base() = default;
+
+    /// The text of a group that holds exactly a text on a path and its
+    /// carrier; null for any other group.
+    [[nodiscard]] CQN_VeskObject* PathTextMember() const;
 
     /// Every child gets the matrix; the rectangles are united once afterwards
     /// instead of once per child.

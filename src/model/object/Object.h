@@ -603,13 +603,14 @@ public:
     virtual void SetStyle(ObjectStyle value, bool rebuild);
     virtual int GetStyle(ObjectStyle& out) const;
     /// Inches; any size, an equal one changes nothing.
-    bool SetShadowSize(double inches);
-    int GetShadowSize(double& out) const;
+    virtual bool SetShadowSize(double inches);
+    virtual int GetShadowSize(double& out) const;
     int GetShadowValue(double& out) const;
     /// The pointed shadow's miter limit; negative is refused.
     bool SetShadowValue(double value);
-    int GetShadowType(ShadowType& out) const;
-    void SetShadowType(ShadowType type, bool rebuild);
+    virtual int GetShadowType(ShadowType& out) const;
+    /// With `rebuild` the shadow outline is made again with the new corners.
+    virtual void SetShadowType(ShadowType type, bool rebuild);
     /// Builds the shadow outline (or the blackout marks) again for the style,
     /// corner, size and miter the object holds now: what is drawn, exported
     /// and cut follows every change of them, an undone one included.

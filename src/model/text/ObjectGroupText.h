@@ -276,11 +276,7 @@ public:
     void SetStyle(ObjectStyle value, bool rebuild) override;
     /// The first glyph's style or shadow type; 1 (none) without glyphs, else 0.
     int GetStyle(ObjectStyle& out) const override;
-    int GetShadowType(ShadowType& out) const;
-    /// Every glyph takes the shadow type.
-    void SetShadowType(ShadowType type);
-    /// The glyphs' common shadow size: 0 all equal, 1 no glyph, 2 mixed.
-    int GetShadowSize(double& out) const;
+    int GetShadowType(ShadowType& out) const override;
     /// The selected glyphs' highlight boxes, while the selection is shown.
     void DrawSelection(CQN_DrawingContext& context) override;
     /// As a group draws (members only with DrawChildren, while visible or

@@ -98,24 +98,3 @@ int CQN_VeskObjectGroupText::GetShadowType(ShadowType& out) const
     return 0;
 }
 
-void CQN_VeskObjectGroupText::SetShadowType(ShadowType type)
-{
-    for (CQN_VeskObjectGlyph* g : AllGlyphs()) {
-        if (g->shadow_type != type)
-            g->MarkModified();
-        g->shadow_type = type;
-    }
-    shadow_type = type;
-}
-
-int CQN_VeskObjectGroupText::GetShadowSize(double& out) const
-{
-    out = 0;
-    if (GlyphCount() == 0)
-        return 1;
-    out = GlyphAt(0)->shadow_size;
-    for (const CQN_VeskObjectGlyph* g : AllGlyphs())
-        if (g->shadow_size != out)
-            return 2;
-    return 0;
-}

@@ -671,10 +671,11 @@ void CQN_VeskPropertiesSectionUI4Style::OnShadowStyleChosen()
     const ShadowEntry& row = kShadowEntries[std::clamp(entry, 0, 7)];
     if (row.corner >= 0) {
         selection->CommitTopLevelTransforms(0);
-        selection->SetStyle(row.style);
+        // The corners that follow make the shadow outline.
+        selection->SetStyle(row.style, false);
         selection->SetShadowType(static_cast<ShadowType>(row.corner));
     } else {
-        selection->SetStyle(row.style);
+        selection->SetStyle(row.style, true);
     }
     SetShadowStyleMixed(false);
     selection->RegenerateDecorations();
