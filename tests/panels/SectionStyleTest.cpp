@@ -148,6 +148,9 @@ TEST(SectionStyle, AShadowChosenForAGroupReachesItsMembers)
     EXPECT_NEAR(ShadowArea(b), 1.2 + 0.0025 * std::numbers::pi, 0.01);
     f.Section().UpdateControls();
     EXPECT_EQ(driver.Text(style).ToUtf8String(), "Shadow (Rounded)");
+    EXPECT_EQ(driver.Text(size).ToUtf8String(), "?") << "the members' sizes differ";
+    driver.LeaveItem(size); // the "?" left as it is applies nothing
+    EXPECT_NEAR(ShadowArea(a), 3 + 0.25 * std::numbers::pi, 0.01);
 
     driver.ClearText(size);
     driver.Type(size, "0.25");

@@ -380,8 +380,12 @@ bool CQN_ControlEditBoxMeasure::SetInt(int value, bool redraw)
     return true;
 }
 
-bool CQN_ControlEditBoxMeasure::SetText(const CQN_WideString& text, bool /*redraw*/)
+bool CQN_ControlEditBoxMeasure::SetText(const CQN_WideString& text, bool redraw)
 {
+    // A question mark stands for values that differ: it is shown as it is,
+    // not read as a measure of 0.
+    if (text.Equals(u"?", false))
+        return WriteText(text, redraw);
     double number = 0;
     std::size_t consumed = 0;
     double value = 0;

@@ -140,7 +140,8 @@ class CQN_ControlEditBoxMeasure : public CQN_ControlEditBox
 public:
     bool RefreshText(bool redraw) override { return SetDouble(lastValue_, width_, displayPrecision_, redraw); }
     void SetUnit(MeasureUnit unit, bool convert) override;
-    /// Reads the typed value and unit and shows it in the box's unit.
+    /// Reads the typed value and unit and shows it in the box's unit; "?"
+    /// (values that differ) is shown as it is.
     bool SetText(const CQN_WideString& text, bool redraw) override;
     bool SetInt(int value, bool redraw) override;
     bool SetDouble(double value, int width, int precision, bool redraw) override;
