@@ -7,6 +7,7 @@
 #include "imaging/Image.h"
 #include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
+#include "model/TextFixtures.h"
 #include "support/pathops/PathOpsFixtures.h"
 
 #include <gtest/gtest.h>
@@ -110,4 +111,28 @@ TEST(BlurTrace, OpenStrokedLineIsTracedByItsStroke)
     const CQN_VeskBounds b = outline->GetBounds();
     EXPECT_LT(b.y0, 146);
     EXPECT_GT(b.y1, 154);
+}
+
+// Shows a fault: a selected group or text is drawn as nothing, so the
+// shadow layer's fabric outline of a group or a text finds no silhouette
+// and the dialog reports that no paths can be made. Every item should be
+// drawn black, members and glyphs included.
+TEST(BlurTrace, DISABLED_GroupsAndTextsAreDrawnAsSilhouettes)
+{
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    group->AddChild(RectShape(96, 96, 192, 192));
+    group->RecomputeBoundsRecursive(false);
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*text, "ab", 1.0, 0.25); // two 1 x 0.75 inch boxes side by side
+    text->RecomputeBoundsRecursive(false);
+    for (CQN_VeskObject* item : {static_cast<CQN_VeskObject*>(group.get()), static_cast<CQN_VeskObject*>(text.get())}) {
+        CQN_VeskObjectUtilsBlurTrace op;
+        op.AddObject(item);
+        const std::unique_ptr<CQN_Image> picture = op.RenderBlurred();
+        ASSERT_NE(picture, nullptr);
+        const CQN_VeskBounds b = item->GetBounds();
+        // The middle of the item, 50 pixels of margin in from the picture's corner.
+        const int x = 50 + static_cast<int>((b.x1 - b.x0) / 4), y = 50 + static_cast<int>((b.y1 - b.y0) / 2);
+        EXPECT_EQ(Grey(*picture, x, y), 0) << "kind " << int(item->GetKind());
+    }
 }

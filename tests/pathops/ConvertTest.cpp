@@ -170,6 +170,50 @@ TEST(ShapeCopy, SingleCopiesComeAloneAndTextsGiveGlyphShapes)
         EXPECT_TRUE(n.IsAnchor());
 }
 
+// Shows a fault: a text is copied as one group of shapes in the text's
+// colour. Its glyphs should be copied one by one like any members, each
+// with its own colour and name, into a layer of their own when groups
+// become layers, so that a letter coloured apart keeps its colour when the
+// text is repeated along a path.
+TEST(ShapeCopy, DISABLED_TextGlyphsAreCopiedAsMembersWithTheirOwnLook)
+{
+    auto text = BoxText("ab");
+    text->SetFillColor(kBlue);
+    text->GetChild(1)->SetFillColor(kRed);
+    text->GetChild(1)->name = CQN_WideString("b");
+
+    CQN_VeskObjectUtilsShapeCopy asLayers;
+    asLayers.AddObject(text.get());
+    ShapeCopyOptions layers;
+    layers.groupsAsLayers = true;
+    auto layered = asLayers.CopyAsShapes(layers);
+    ASSERT_TRUE(layered);
+    EXPECT_EQ(layered->GetKind(), ObjectKind::Group);
+    EXPECT_EQ(layered->GetChildCount(), 1u);
+    if (layered->GetChildCount() == 1) {
+        EXPECT_EQ(layered->GetChild(0)->GetKind(), ObjectKind::Layer);
+        EXPECT_EQ(layered->GetChild(0)->GetChildCount(), 2u);
+    }
+
+    CQN_VeskObjectUtilsShapeCopy flat;
+    flat.AddObject(text.get());
+    auto copy = flat.CopyAsShapes({});
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->GetChildCount(), 2u);
+    EXPECT_EQ(copy->GetChild(0)->fill_color.ToColorRef(), CQN_Color(kBlue).ToColorRef());
+    EXPECT_EQ(copy->GetChild(1)->fill_color.ToColorRef(), CQN_Color(kRed).ToColorRef());
+    EXPECT_EQ(copy->GetChild(1)->name, CQN_WideString("b"));
+
+    // Kept in the result group, the glyph shapes stand in it directly.
+    CQN_VeskObjectUtilsShapeCopy kept;
+    kept.AddObject(text.get());
+    ShapeCopyOptions keep;
+    keep.keepSingleGroup = true;
+    auto group = kept.CopyAsShapes(keep);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->GetChildCount(), 2u);
+}
+
 TEST(StrokeToPath, ASquareBecomesARingAndALineABand)
 {
     PageFixture page;
