@@ -113,11 +113,9 @@ TEST(BlurTrace, OpenStrokedLineIsTracedByItsStroke)
     EXPECT_GT(b.y1, 154);
 }
 
-// Shows a fault: a selected group or text is drawn as nothing, so the
-// shadow layer's fabric outline of a group or a text finds no silhouette
-// and the dialog reports that no paths can be made. Every item should be
-// drawn black, members and glyphs included.
-TEST(BlurTrace, DISABLED_GroupsAndTextsAreDrawnAsSilhouettes)
+// A selected group or text is one item: its members and glyphs are drawn
+// black too, so the fabric outline of a group or a text is not empty.
+TEST(BlurTrace, GroupsAndTextsAreDrawnAsSilhouettes)
 {
     auto group = std::make_unique<CQN_VeskObjectGroup>();
     group->AddChild(RectShape(96, 96, 192, 192));

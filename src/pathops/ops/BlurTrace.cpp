@@ -39,9 +39,14 @@ std::unique_ptr<CQN_Image> CQN_VeskObjectUtilsBlurTrace::RenderBlurred()
     cairo_save(cr);
     cairo_translate(cr, -originX, -originY);
     const CQN_Color black = CQN_Color::FromRgb(0, 0, 0);
+    // Groups and texts paint their members only when asked to, so the
+    // silhouette takes the children's flag too; without it a selected group
+    // or text would leave the picture white.
+    constexpr std::uint32_t kSilhouetteFlags =
+        DrawStroke | DrawFill | DrawChildren | DrawFillArgument | DrawStrokeArgument;
     for (CQN_VeskObject* item : items)
         if (item != nullptr)
-            (void)item->Draw(context, DrawStroke | DrawFill | DrawFillArgument | DrawStrokeArgument, &black, &black);
+            (void)item->Draw(context, kSilhouetteFlags, &black, &black);
     cairo_restore(cr);
 
     CQN_DrawingPixels pixels = context.CreateImage();
