@@ -34,7 +34,10 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectUtilsShapeCopy::CopyAsShapes(const
             CopyObjectInto(*s, *group);
     if (!group->HasChildren())
         return nullptr;
-    if (group->GetChildCount() == 1 && !options_.keepSingleGroup) {
+    // A single copy comes alone; a layer made for a source's members is no
+    // copy by itself and stays in the result group.
+    if (group->GetChildCount() == 1 && !options_.keepSingleGroup &&
+        group->GetChild(0)->GetKind() != ObjectKind::Layer) {
         std::unique_ptr<CQN_VeskObject> only;
         group->RemoveChild(group->GetChild(0), false, nullptr, &only);
         return only;
@@ -56,7 +59,9 @@ bool CQN_VeskObjectUtilsShapeCopy::CopyObjectInto(CQN_VeskObject& object, CQN_Ve
         target.AddChild(CopyText(*text));
         return true;
     }
-    if (object.HasChildren() && object.GetKind() != ObjectKind::Text) {
+    // A text with glyphs is copied like any object with children, so each
+    // glyph keeps its own look and name.
+    if (object.HasChildren()) {
         CQN_VeskObject* into = &target;
         if (options_.groupsAsLayers) {
             auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
@@ -77,7 +82,7 @@ bool CQN_VeskObjectUtilsShapeCopy::CopyObjectInto(CQN_VeskObject& object, CQN_Ve
     case ObjectKind::Glyph:
         copy = CopyShape(object);
         break;
-    case ObjectKind::Text:
+    case ObjectKind::Text: // without glyphs
         copy = CopyText(object);
         break;
     case ObjectKind::Image:

@@ -154,7 +154,9 @@ TEST(ShapeCopy, SingleCopiesComeAloneAndTextsGiveGlyphShapes)
     auto copy = texts.CopyAsShapes(layers);
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetKind(), ObjectKind::Group);
-    EXPECT_EQ(copy->GetChildCount(), 2u);
+    ASSERT_EQ(copy->GetChildCount(), 1u);
+    EXPECT_EQ(copy->GetChild(0)->GetKind(), ObjectKind::Layer);
+    EXPECT_EQ(copy->GetChild(0)->GetChildCount(), 2u);
     EXPECT_EQ(text->GetChildCount(), 2u);
 
     ShapeCopyOptions fine;
@@ -170,12 +172,11 @@ TEST(ShapeCopy, SingleCopiesComeAloneAndTextsGiveGlyphShapes)
         EXPECT_TRUE(n.IsAnchor());
 }
 
-// Shows a fault: a text is copied as one group of shapes in the text's
-// colour. Its glyphs should be copied one by one like any members, each
-// with its own colour and name, into a layer of their own when groups
-// become layers, so that a letter coloured apart keeps its colour when the
-// text is repeated along a path.
-TEST(ShapeCopy, DISABLED_TextGlyphsAreCopiedAsMembersWithTheirOwnLook)
+// A text's glyphs are copied one by one like any members, each with its
+// own colour and name, into a layer of their own when groups become
+// layers, so that a letter coloured apart keeps its colour when the text
+// is repeated along a path.
+TEST(ShapeCopy, TextGlyphsAreCopiedAsMembersWithTheirOwnLook)
 {
     auto text = BoxText("ab");
     text->SetFillColor(kBlue);
