@@ -194,12 +194,12 @@ std::optional<CQN_PostscriptVM_Object> CQN_PostscriptVM_DictStack::Pop()
     return top;
 }
 
-const CQN_PostscriptVM_Object* CQN_PostscriptVM_DictStack::Lookup(CQN_PostscriptVM_Context& context,
+const CQN_PostscriptVM_Object* CQN_PostscriptVM_DictStack::Search(CQN_PostscriptVM_Context& context,
                                                                   PostscriptKey name,
                                                                   const CQN_PostscriptVM_Object_Dict** where) const
 {
     const auto search = [this, where](PostscriptKey key) -> const CQN_PostscriptVM_Object* {
-        Cached& cached = cache_[((key.bits >> 4) ^ (key.bits >> 10)) % cache_.size()];
+        Cached& cached = cache_[CacheSlot(key)];
         Slot top{};
         if (cached.generation == generation_ && cached.key == key) {
             top = cached.slot;
@@ -327,14 +327,21 @@ CQN_PostscriptVM_Context::~CQN_PostscriptVM_Context()
 
 PostscriptName CQN_PostscriptVM_Context::Intern(std::string_view text)
 {
+    std::size_t slot = text.size() * 31;
+    if (!text.empty())
+        slot += static_cast<unsigned char>(text.front()) * 7 + static_cast<unsigned char>(text.back()) +
+                static_cast<unsigned char>(text[text.size() / 2]) * 3;
+    const std::string*& recent = recentNames_[slot % recentNames_.size()];
+    if (recent != nullptr && *recent == text)
+        return recent;
     const auto found = names_.find(text);
     if (found != names_.end())
-        return &*found;
+        return recent = &*found;
     // Names live with the context: charged for good.
     const auto bytes = static_cast<std::int64_t>(text.size() + sizeof(std::string) + 32);
     memory->used += bytes;
     memory->allocated += bytes;
-    return &*names_.emplace(text).first;
+    return recent = &*names_.emplace(text).first;
 }
 
 PostscriptKey CQN_PostscriptVM_Context::KeyOf(const CQN_PostscriptVM_Object& key)
@@ -407,7 +414,7 @@ CQN_PostscriptVM_Object CQN_PostscriptVM_Context::MakeArrayFrom(std::shared_ptr<
     if (!body->charge)
         body->charge = std::make_shared<PostscriptCharge>(
             memory,
-            static_cast<std::int64_t>(sizeof(*body) + body->cells->size() * sizeof(CQN_PostscriptVM_Object)));
+            static_cast<std::int64_t>(sizeof(*body) + body->cells->size() * kPostscriptValueBytes));
     Track(body);
     return CQN_PostscriptVM_Object::Of(PostscriptType::Array, std::move(body));
 }
@@ -435,12 +442,10 @@ CQN_PostscriptVM_Object CQN_PostscriptVM_Context::MakeGState(std::shared_ptr<CQN
     return CQN_PostscriptVM_Object::Of(PostscriptType::GState, std::move(state));
 }
 
-bool CQN_PostscriptVM_Context::Tick()
+bool CQN_PostscriptVM_Context::CheckBounds()
 {
-    if (fatal_)
-        return false;
     // Each 16 bytes the run makes count as one executed object.
-    if (++executeCount + memory->allocated / 16 > executeLimit ||
+    if (executeCount + memory->allocated / 16 > executeLimit ||
         operandStack.Size() > PostscriptLimits::kOperandStackDepth || memory->used > memoryLimit)
         return FailFatal(PostscriptError::LimitCheck);
     if ((executeCount & 0xFFF) == 0 && cancelled && cancelled())

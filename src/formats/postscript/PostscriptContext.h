@@ -144,7 +144,15 @@ public:
     /// The value of a name in the topmost dictionary that has it, then under
     /// its alias. The index of names answers without walking the stack.
     [[nodiscard]] const CQN_PostscriptVM_Object* Lookup(CQN_PostscriptVM_Context& context, PostscriptKey name,
-                                                        const CQN_PostscriptVM_Object_Dict** where = nullptr) const;
+                                                        const CQN_PostscriptVM_Object_Dict** where = nullptr) const
+    {
+        // A recent answer serves at once: every executable name a run meets comes here.
+        const Cached& cached = cache_[CacheSlot(name)];
+        if (where == nullptr && cached.generation == generation_ && cached.key == name &&
+            cached.slot.value != nullptr)
+            return cached.slot.value;
+        return Search(context, name, where);
+    }
     /// The first dictionary from the bottom with this name.
     [[nodiscard]] const CQN_PostscriptVM_Object* FindByName(std::string_view name) const;
     [[nodiscard]] const CQN_PostscriptVM_Object& Top() const { return dicts_.back(); }
@@ -157,6 +165,12 @@ public:
 
 private:
     void Forget();
+    [[nodiscard]] const CQN_PostscriptVM_Object* Search(CQN_PostscriptVM_Context& context, PostscriptKey name,
+                                                        const CQN_PostscriptVM_Object_Dict** where) const;
+    [[nodiscard]] static std::size_t CacheSlot(PostscriptKey key)
+    {
+        return ((key.bits >> 4) ^ (key.bits >> 10)) % std::tuple_size_v<decltype(cache_)>;
+    }
 
     PostscriptObjects dicts_;
     /// One dictionary on the stack that has a key, and where its value is
@@ -394,7 +408,19 @@ public:
     }
     [[nodiscard]] bool Fatal() const { return fatal_; }
     /// Counts one executed object; false (and the run ends) past the budget or on cancel.
-    bool Tick();
+    bool Tick()
+    {
+        if (fatal_)
+            return false;
+        // Every token passes here: the checks that can fail run only when one
+        // of the bounds is passed or the cancel check is due.
+        ++executeCount;
+        if (executeCount + memory->allocated / 16 > executeLimit ||
+            operandStack.Size() > PostscriptLimits::kOperandStackDepth || memory->used > memoryLimit ||
+            (executeCount & 0xFFF) == 0)
+            return CheckBounds();
+        return true;
+    }
 
     /// Depth of nested procedure runs and of running loops.
     int depth = 0;
@@ -428,6 +454,8 @@ public:
     void Track(const std::shared_ptr<PostscriptBody>& body);
 
 private:
+    /// The tests of `Tick` once the executed object is counted.
+    bool CheckBounds();
 
     struct TextHash
     {
@@ -435,6 +463,10 @@ private:
         std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
     };
     std::unordered_set<std::string, TextHash, std::equal_to<>> names_;
+    /// Names interned lately, by a cheap hash of their text: a program's
+    /// tokens are the same few names over and over. The texts live as long
+    /// as the context.
+    std::array<const std::string*, 512> recentNames_{};
     std::vector<std::weak_ptr<PostscriptBody>> tracked_;
     std::size_t trackedPruneAt_ = 1024;
     std::int32_t pathCounter_ = 0;

@@ -76,8 +76,8 @@ void CQN_PostscriptVM_Object_GState::Duplicate(CQN_PostscriptVM_Object_GState& t
     if (context != nullptr)
         target.charge =
             PostscriptCharge(context->memory, static_cast<std::int64_t>(sizeof(*this)) +
-                                                  static_cast<std::int64_t>(colorSpace.size() *
-                                                                            sizeof(CQN_PostscriptVM_Object)));
+                                                  static_cast<std::int64_t>(colorSpace.size()) *
+                                                                            kPostscriptValueBytes);
     // The path is shared until one of the two states writes to it; a copy
     // does not take part in a compound path.
     if (path_->compoundCount == 0) {

@@ -15,7 +15,7 @@
 
 namespace {
 /// What one dictionary entry holds in memory: key, value and the table's node.
-constexpr std::int64_t kEntryBytes = 2 * static_cast<std::int64_t>(sizeof(CQN_PostscriptVM_Object)) + 32;
+constexpr std::int64_t kEntryBytes = 2 * kPostscriptValueBytes + 32;
 } // namespace
 
 // --- values ------------------------------------------------------------------------------

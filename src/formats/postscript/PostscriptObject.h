@@ -190,13 +190,19 @@ public:
             return int_;
         return type_ == PostscriptType::Real ? real_ : GetRealOfOther();
     }
-    [[nodiscard]] bool GetBool() const { return int_ != 0; }
+    [[nodiscard]] bool GetBool() const
+    {
+        return (type_ == PostscriptType::Boolean || type_ == PostscriptType::Integer) && int_ != 0;
+    }
     /// Names, operators and marks: their text; strings: their bytes up to the
     /// first zero; dictionaries: their name; comments: their text; else empty.
     [[nodiscard]] std::string GetText() const;
     /// The interned text of a name, operator or mark; null for other kinds.
     [[nodiscard]] PostscriptName NameText() const { return name_; }
-    [[nodiscard]] const PostscriptOperatorRow* OperatorRow() const { return op_; }
+    [[nodiscard]] const PostscriptOperatorRow* OperatorRow() const
+    {
+        return type_ == PostscriptType::Operator ? op_ : nullptr;
+    }
     /// Elements of arrays and strings, entries of dictionaries, 0 otherwise.
     [[nodiscard]] std::int32_t GetLength() const;
     /// Whether both values refer to the same composite (or are the same simple value).
@@ -216,12 +222,21 @@ private:
     PostscriptType type_ = PostscriptType::Null;
     bool executable_ = false;
     PostscriptAccess access_ = PostscriptAccess::Unlimited;
-    std::int32_t int_ = 0;
-    double real_ = 0;
+    // One number or operation per value, told apart by the type: the
+    // interpreter copies a value for every token it runs.
+    union {
+        std::int32_t int_;   ///< booleans and integers
+        double real_ = 0;    ///< reals
+        const PostscriptOperatorRow* op_; ///< operators
+    };
     PostscriptName name_ = nullptr;
-    const PostscriptOperatorRow* op_ = nullptr;
     std::shared_ptr<PostscriptBody> body_;
 };
+
+/// What one value counts toward the run's memory bound, in arrays, dictionary
+/// entries and colour spaces: fixed, so that the bound does not move with the
+/// layout of the value.
+constexpr std::int64_t kPostscriptValueBytes = 56;
 
 using PostscriptObjects = std::vector<CQN_PostscriptVM_Object>;
 

@@ -346,8 +346,22 @@ bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::istream& file, st
         context.BeginRun();
         return false;
     }
-    // The program is read whole: the scanner works on it in memory.
-    const std::string program((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The program is read whole: the scanner works on it in memory. A file
+    // that tells its size is read in one piece; whatever it holds beyond that
+    // size, or all of a stream that cannot tell, comes byte by byte.
+    std::string program;
+    const std::istream::pos_type start = file.tellg();
+    if (start != std::istream::pos_type(-1) && file.seekg(0, std::ios::end)) {
+        const std::istream::pos_type end = file.tellg();
+        file.seekg(start);
+        if (end != std::istream::pos_type(-1) && end > start && file) {
+            program.resize(static_cast<std::size_t>(end - start));
+            file.read(program.data(), static_cast<std::streamsize>(program.size()));
+            program.resize(static_cast<std::size_t>(file.gcount()));
+        }
+    }
+    file.clear(file.rdstate() & std::ios::badbit);
+    program.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     if (file.bad()) {
         context.BeginRun();
         return false;

@@ -242,6 +242,17 @@ std::optional<Obj> CQN_PostscriptVM_Scanner::ReadRegular(unsigned flags)
     const char first = text[0];
     const bool numeric = (first >= '0' && first <= '9') || first == '+' || first == '-' || first == '.';
     if ((flags & kExecutableWord) == 0 && numeric) {
+        // Most numbers of a program are short decimal integers: up to nine
+        // digits fit 32 bits, with no radix or point to look for.
+        const std::size_t sign = first == '+' || first == '-' ? 1 : 0;
+        if (text.size() > sign && text.size() - sign <= 9) {
+            std::int32_t v = 0;
+            std::size_t k = sign;
+            for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k)
+                v = v * 10 + (text[k] - '0');
+            if (k == text.size())
+                return Obj::Int(first == '-' ? -v : v);
+        }
         std::int32_t i = 0;
         if (ParseIntegerToken(text, i))
             return Obj::Int(i);
