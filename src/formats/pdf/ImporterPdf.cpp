@@ -1610,7 +1610,8 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
         const double trailing = -text.trailingAdjustment / 1000 * size * direction;
         advance += trailing;
         if (!glyphs.empty())
-            object->TypeText(std::move(glyphs), TextTypeFlags::RequestedSizes, nullptr);
+            object->TypeText(std::move(glyphs), TextTypeFlags::RequestedSizes | TextTypeFlags::PlacedByCaller,
+                             nullptr);
     }
     // Glyphs are built y downwards from the top of the line; text space is y
     // upwards from the baseline at the run's origin.

@@ -102,6 +102,10 @@ inline constexpr unsigned RequestedSizes = 1;
 /// The glyphs come back from undo or redo: each keeps its own appearance and
 /// is laid out again from where it was built, as if typed there.
 inline constexpr unsigned PutBack = 2;
+/// The caller applies a matrix to the whole text right after typing, before
+/// anything reads where the glyphs stand: a plain text then leaves each
+/// glyph's outline to be placed once, by that matrix.
+inline constexpr unsigned PlacedByCaller = 4;
 } // namespace TextTypeFlags
 
 /// Flag of DeleteText.

@@ -555,7 +555,15 @@ bool CQN_VeskObjectGroupText::TypeText(std::vector<std::unique_ptr<CQN_VeskObjec
     cursor = selection_end = s + count;
     MarkModified();
 
-    LayOutTyped();
+    // Decorations and the caret under a new line read the placed outlines.
+    if ((flags & TextTypeFlags::PlacedByCaller) != 0 && text_kind == TextKind::Plain && typed.empty() &&
+        lastNewline == nullptr) {
+        // The layout of LayOutTyped, the glyphs' outlines left to the caller's matrix.
+        Justify();
+        ApplyLineSpacing(1);
+    } else {
+        LayOutTyped();
+    }
     for (CQN_VeskObjectGlyph* glyph : typed)
         BuildTakenDecorations(*glyph);
     MoveDecorationsWithGlyphs(places);
