@@ -491,7 +491,7 @@ void InitPostscriptInterpreter(CQN_PostscriptVM_Context& context, std::uint32_t 
 void DestroyPostscriptInterpreter(CQN_PostscriptVM_Context& context);
 
 /// The execute-object step every token and procedure element passes through.
-[[nodiscard]] bool ExecuteToken(CQN_PostscriptVM_Context& context, CQN_PostscriptVM_Object object);
+[[nodiscard]] bool ExecuteToken(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object& object);
 /// Runs an object: a procedure runs its elements, an operator its operation,
 /// other objects push themselves.
 [[nodiscard]] bool ExecuteObject(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object& object);

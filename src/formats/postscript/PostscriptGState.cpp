@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -121,7 +122,8 @@ void CQN_PostscriptVM_Object_GState::Reset()
 CQN_Point CQN_PostscriptVM_Object_GState::CurrentPointUser() const
 {
     const CQN_Point device = currentPoint.value_or(CQN_Point{0, 0});
-    if (!inverseKnown_ || !std::equal(&ctm.m[0][0], &ctm.m[0][0] + 9, &inverseOf_.m[0][0])) {
+    // The inverse is a function of the matrix's bits: the same bits need no new one.
+    if (!inverseKnown_ || std::memcmp(ctm.m, inverseOf_.m, sizeof ctm.m) != 0) {
         inverseOk_ = InvertPostscriptMatrix(ctm, inverse_);
         inverseOf_ = ctm;
         inverseKnown_ = true;

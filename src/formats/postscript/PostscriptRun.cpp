@@ -82,8 +82,10 @@ bool ExecuteObject(CQN_PostscriptVM_Context& context, const Obj& object)
     }
 }
 
-bool ExecuteToken(CQN_PostscriptVM_Context& context, Obj object)
+bool ExecuteToken(CQN_PostscriptVM_Context& context, const Obj& object)
 {
+    // The object is read before anything runs, and copied only onto the
+    // stack: a procedure's elements run from their cells.
     if (!context.Tick())
         return false;
     switch (object.Type()) {
@@ -100,7 +102,7 @@ bool ExecuteToken(CQN_PostscriptVM_Context& context, Obj object)
                 return ExecuteObject(context, value);
             }
         }
-        context.operandStack.Push(std::move(object));
+        context.operandStack.Push(object);
         return true;
     case PostscriptType::Mark: {
         const std::string& text = *object.NameText();
@@ -137,14 +139,14 @@ bool ExecuteToken(CQN_PostscriptVM_Context& context, Obj object)
             context.operandStack.Push(std::move(dict));
             return true;
         }
-        context.operandStack.Push(std::move(object));
+        context.operandStack.Push(object);
         return true;
     }
     case PostscriptType::Comment:
     case PostscriptType::CommentStructured:
         return true;
     default:
-        context.operandStack.Push(std::move(object));
+        context.operandStack.Push(object);
         return true;
     }
 }
