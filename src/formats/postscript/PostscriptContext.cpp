@@ -332,7 +332,7 @@ PostscriptName CQN_PostscriptVM_Context::Intern(std::string_view text)
         slot += static_cast<unsigned char>(text.front()) * 7 + static_cast<unsigned char>(text.back()) +
                 static_cast<unsigned char>(text[text.size() / 2]) * 3;
     const std::string*& recent = recentNames_[slot % recentNames_.size()];
-    if (recent != nullptr && *recent == text)
+    if (recent != nullptr && recent->size() == text.size() && std::equal(text.begin(), text.end(), recent->begin()))
         return recent;
     const auto found = names_.find(text);
     if (found != names_.end())

@@ -93,9 +93,13 @@ bool CQN_PostscriptVM_Scanner::SniffHeading(std::string_view marker)
 
 void CQN_PostscriptVM_Scanner::SkipWhite()
 {
+    // Local cursors: the loop runs for nearly every byte of a program.
+    const char* const data = bytes_.data();
     const std::size_t end = std::min(limit_, bytes_.size());
-    while (pos_ < end && IsWhite(bytes_[pos_]))
-        ++pos_;
+    std::size_t at = pos_;
+    while (at < end && IsWhite(data[at]))
+        ++at;
+    pos_ = at;
 }
 
 void CQN_PostscriptVM_Scanner::SkipLineEnd()
@@ -226,11 +230,14 @@ std::string_view CQN_PostscriptVM_Scanner::ReadRaw(std::size_t count)
 
 std::optional<Obj> CQN_PostscriptVM_Scanner::ReadRegular(unsigned flags)
 {
+    const char* const data = bytes_.data();
     const std::size_t end = std::min(limit_, bytes_.size());
     const std::size_t start = pos_;
-    while (pos_ < end && IsRegular(bytes_[pos_]))
-        ++pos_;
-    const std::string_view text = bytes_.substr(start, pos_ - start);
+    std::size_t at = start;
+    while (at < end && IsRegular(data[at]))
+        ++at;
+    pos_ = at;
+    const std::string_view text(data + start, at - start);
     if (text.empty()) {
         // A stray byte that starts no token.
         ++pos_;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <list>
 #include <string>
 
@@ -40,10 +39,16 @@ std::list<SystemFace>& Faces()
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A font file is read in one piece: the face reads glyphs from these bytes.
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || !in.seekg(0))
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return !bytes.empty();
 }
 

@@ -201,18 +201,24 @@ void CQN_VeskPath::RecomputeBounds()
         nodeBox_ = curveBox_ = {};
         return;
     }
+    // One pass takes the node box over every node and the anchors' box from
+    // the first anchor on, each over its nodes in their order.
     nodeBox_ = CQN_VeskBounds::At(nodes_[0].x, nodes_[0].y);
-    for (const auto& n : nodes_)
+    bool anchored = false;
+    for (const auto& n : nodes_) {
         nodeBox_.Include(n.x, n.y);
-    const int fa = FirstAnchorIndex(nodes_);
-    if (fa < 0) {
+        if (n.IsControl())
+            continue;
+        if (!anchored) {
+            curveBox_ = CQN_VeskBounds::At(n.x, n.y);
+            anchored = true;
+        }
+        curveBox_.Include(n.x, n.y);
+    }
+    if (!anchored) {
         curveBox_ = nodeBox_;
         return;
     }
-    curveBox_ = CQN_VeskBounds::At(nodes_[std::size_t(fa)].x, nodes_[std::size_t(fa)].y);
-    for (const auto& n : nodes_)
-        if (!n.IsControl())
-            curveBox_.Include(n.x, n.y);
     // A cubic lies within the hull of its four points. When all four lie well
     // inside the anchors' box (by far more than the rounding of the extremes'
     // evaluation) its own box cannot widen this one, and is not computed.

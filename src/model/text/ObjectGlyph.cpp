@@ -94,7 +94,11 @@ double ReduceAngle(double degrees)
     return std::fmod(degrees, 360.0);
 }
 
-CQN_VeskObjectGlyph::CQN_VeskObjectGlyph() : hiliteBox_(std::make_unique<CQN_VeskObjectHiliteBox>())
+CQN_VeskObjectGlyph::CQN_VeskObjectGlyph() : CQN_VeskObjectGlyph(WithBox{std::make_unique<CQN_VeskObjectHiliteBox>()})
+{
+}
+
+CQN_VeskObjectGlyph::CQN_VeskObjectGlyph(WithBox with) : hiliteBox_(std::move(with.box))
 {
     kind = ObjectKind::Glyph;
     stored_scale = 1;
@@ -702,7 +706,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGlyph::NewInstance() const
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGlyph::Clone(unsigned flags, unsigned attributes) const
 {
-    auto copy = std::make_unique<CQN_VeskObjectGlyph>();
+    auto copy = std::make_unique<CQN_VeskObjectGlyph>(WithBox{std::unique_ptr<CQN_VeskObjectHiliteBox>(
+        static_cast<CQN_VeskObjectHiliteBox*>(hiliteBox_->Clone(flags, attributes).release()))});
     CQN_VeskObjectGlyph& g = *copy;
     if ((flags & CloneKeepId) != 0)
         g.id = id;
@@ -761,7 +766,6 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGlyph::Clone(unsigned flags, unsig
     g.justy = justy;
     g.extrax = extrax;
     g.extray = extray;
-    g.hiliteBox_.reset(static_cast<CQN_VeskObjectHiliteBox*>(hiliteBox_->Clone(flags, attributes).release()));
     if ((flags & CloneGeometry) != 0) {
         g.path_list.AppendCopiesOf(&path_list);
         g.transform = transform;

@@ -68,8 +68,16 @@ inline constexpr unsigned FromUnitSize = 2;
 
 class CQN_VeskObjectGlyph : public CQN_VeskObject
 {
+    /// The highlight box a copy starts with: its original's, copied once.
+    struct WithBox
+    {
+        std::unique_ptr<CQN_VeskObjectHiliteBox> box;
+    };
+
 public:
     CQN_VeskObjectGlyph();
+    /// Only the glyph's own copies can name the argument.
+    explicit CQN_VeskObjectGlyph(WithBox with);
     ~CQN_VeskObjectGlyph() override;
 
     // --- building ---------------------------------------------------------------
