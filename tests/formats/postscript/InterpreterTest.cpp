@@ -383,6 +383,26 @@ TEST(PostscriptLanguage, CalculatorProgramsRunFromMemoryOrAStream)
     CQN_PostscriptVM_Context d;
     ASSERT_TRUE(RunPostscriptFile(d, file));
     EXPECT_EQ(StackOf(d), "12");
+
+    // A stream that cannot tell its size (a pipe) is read to its end all the same,
+    // and a stream already read into runs from where it stands.
+    struct Pipe : std::streambuf
+    {
+        explicit Pipe(std::string& bytes) { setg(bytes.data(), bytes.data(), bytes.data() + bytes.size()); }
+    };
+    std::string bytes = "%!PS-Adobe-3.0\n%%EndComments\n5 6 mul\n";
+    Pipe pipe(bytes);
+    std::istream piped(&pipe);
+    CQN_PostscriptVM_Context e;
+    ASSERT_TRUE(RunPostscriptFile(e, piped));
+    EXPECT_EQ(StackOf(e), "30");
+
+    std::istringstream later("9 9 mul\n7 8 mul\n");
+    std::string skipped;
+    std::getline(later, skipped);
+    CQN_PostscriptVM_Context f;
+    ASSERT_TRUE(RunPostscriptFile(f, later, SkipHeaderScan));
+    EXPECT_EQ(StackOf(f), "56");
 }
 
 TEST(PostscriptLanguage, ProcedureRedefiningItselfKeepsRunning)
