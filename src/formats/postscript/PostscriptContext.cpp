@@ -325,23 +325,16 @@ CQN_PostscriptVM_Context::~CQN_PostscriptVM_Context()
     ReleaseAll();
 }
 
-PostscriptName CQN_PostscriptVM_Context::Intern(std::string_view text)
+PostscriptName CQN_PostscriptVM_Context::InternText(std::string_view text)
 {
-    std::size_t slot = text.size() * 31;
-    if (!text.empty())
-        slot += static_cast<unsigned char>(text.front()) * 7 + static_cast<unsigned char>(text.back()) +
-                static_cast<unsigned char>(text[text.size() / 2]) * 3;
-    const std::string*& recent = recentNames_[slot % recentNames_.size()];
-    if (recent != nullptr && recent->size() == text.size() && std::equal(text.begin(), text.end(), recent->begin()))
-        return recent;
     const auto found = names_.find(text);
     if (found != names_.end())
-        return recent = &*found;
+        return &*found;
     // Names live with the context: charged for good.
     const auto bytes = static_cast<std::int64_t>(text.size() + sizeof(std::string) + 32);
     memory->used += bytes;
     memory->allocated += bytes;
-    return recent = &*names_.emplace(text).first;
+    return &*names_.emplace(text).first;
 }
 
 PostscriptKey CQN_PostscriptVM_Context::KeyOf(const CQN_PostscriptVM_Object& key)

@@ -369,7 +369,18 @@ public:
 
     // --- used by the interpreter's parts -----------------------------------------------
 
-    [[nodiscard]] PostscriptName Intern(std::string_view text);
+    [[nodiscard]] PostscriptName Intern(std::string_view text)
+    {
+        // The scanner interns every name it reads: a recent text answers at once.
+        std::size_t slot = text.size() * 31;
+        if (!text.empty())
+            slot += static_cast<unsigned char>(text.front()) * 7 + static_cast<unsigned char>(text.back()) +
+                    static_cast<unsigned char>(text[text.size() / 2]) * 3;
+        const std::string*& recent = recentNames_[slot % recentNames_.size()];
+        if (recent == nullptr || std::string_view(*recent) != text)
+            recent = InternText(text);
+        return recent;
+    }
     /// The key text of a dictionary key: names and strings by text, numbers by value.
     [[nodiscard]] PostscriptKey KeyOf(const CQN_PostscriptVM_Object& key);
     [[nodiscard]] std::int32_t NextPathId() { return ++pathCounter_; }
@@ -456,6 +467,8 @@ public:
 private:
     /// The tests of `Tick` once the executed object is counted.
     bool CheckBounds();
+    /// The one copy of the text, made the first time.
+    [[nodiscard]] PostscriptName InternText(std::string_view text);
 
     struct TextHash
     {
@@ -492,6 +505,17 @@ void DestroyPostscriptInterpreter(CQN_PostscriptVM_Context& context);
 
 /// The execute-object step every token and procedure element passes through.
 [[nodiscard]] bool ExecuteToken(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object& object);
+/// The execute step for a token just scanned, which the caller gives up: a
+/// number, the commonest token of a program, moves onto the stack at once.
+[[nodiscard]] inline bool ExecuteScannedToken(CQN_PostscriptVM_Context& context, CQN_PostscriptVM_Object&& token)
+{
+    if (!token.IsNumber())
+        return ExecuteToken(context, token);
+    if (!context.Tick())
+        return false;
+    context.operandStack.Push(std::move(token));
+    return true;
+}
 /// Runs an object: a procedure runs its elements, an operator its operation,
 /// other objects push themselves.
 [[nodiscard]] bool ExecuteObject(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object& object);

@@ -204,7 +204,7 @@ bool RunSection(CQN_PostscriptVM_Context& context, std::int32_t endKind, bool re
             }
             continue;
         }
-        if (!ExecuteToken(context, std::move(*token))) {
+        if (!ExecuteScannedToken(context, std::move(*token))) {
             if (recovering && !context.Fatal())
                 return SkipToSectionEnd(context);
             return false;
@@ -435,7 +435,7 @@ bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::string_view progr
         }
         const bool stepOk = token->Is(PostscriptType::CommentStructured)
                                 ? HandleComment(context, *token)
-                                : ExecuteToken(context, std::move(*token));
+                                : ExecuteScannedToken(context, std::move(*token));
         if (!stepOk) {
             ok = false;
             break;

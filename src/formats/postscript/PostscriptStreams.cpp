@@ -757,7 +757,7 @@ bool PostscriptRunFile(Ctx& context, const Obj& fileObject)
                                              : context.Fail(PostscriptError::StackUnderflow);
                 break;
             }
-            if (!ExecuteToken(context, std::move(*token))) {
+            if (!ExecuteScannedToken(context, std::move(*token))) {
                 ok = false;
                 break;
             }
