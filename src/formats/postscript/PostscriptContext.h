@@ -377,7 +377,7 @@ public:
             slot += static_cast<unsigned char>(text.front()) * 7 + static_cast<unsigned char>(text.back()) +
                     static_cast<unsigned char>(text[text.size() / 2]) * 3;
         const std::string*& recent = recentNames_[slot % recentNames_.size()];
-        if (recent == nullptr || std::string_view(*recent) != text)
+        if (recent == nullptr || !SameText(*recent, text))
             recent = InternText(text);
         return recent;
     }
@@ -469,6 +469,16 @@ private:
     bool CheckBounds();
     /// The one copy of the text, made the first time.
     [[nodiscard]] PostscriptName InternText(std::string_view text);
+    /// Byte by byte in place: names are short.
+    [[nodiscard]] static bool SameText(const std::string& a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < b.size(); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
 
     struct TextHash
     {
