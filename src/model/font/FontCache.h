@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -41,6 +42,17 @@ public:
     [[nodiscard]] FontSourceKind GetSourceKind() const { return sourceKind_; }
     [[nodiscard]] std::int32_t GetUserCount() const { return userCount_; }
     [[nodiscard]] const std::unordered_set<FontRecord*>& GetUsers() const { return users_; }
+
+    /// What a record loaded from the item's file takes from it, worked out
+    /// the first time one is: the item's face stays the same for its life,
+    /// and every glyph's copy of a font record loads it again.
+    struct Description
+    {
+        CQN_WideString faceName;
+        double unitsPerEm = 0, ascender = 0, descender = 0, height = 0;
+        bool singleLine = false; ///< of the item's path
+    };
+    std::optional<Description> description;
 
 private:
     FontSourceKind sourceKind_ = FontSourceKind::None;

@@ -115,27 +115,39 @@ bool FontRecord::LoadFromFile(const CQN_FilePath& path)
     filePath_ = path;
     // A font whose bytes the cache holds is usable whether or not its file is
     // still on disk; only a font not yet open needs the file.
-    if (FontCache::Instance().GetItem(*this, 0, nullptr) == nullptr && !path.Exists()) {
+    const FontCacheItem* open = FontCache::Instance().GetItem(*this, 0, nullptr);
+    if (open == nullptr && !path.Exists()) {
         sourceKind_ = FontSourceKind::None;
         filePath_ = CQN_FilePath();
         return false;
     }
-    // The flag follows the file loaded now, not any earlier one.
-    singleLine_ = IsOpfPath(path);
+    // The flag follows the file loaded now, not any earlier one; an open
+    // item's path is this very path.
+    singleLine_ = open != nullptr && open->description ? open->description->singleLine : IsOpfPath(path);
     FontCacheItem* item = FontCache::Instance().GetItem(
         *this, FontCacheFlags::MoveToFront | FontCacheFlags::Create, nullptr);
     if (item == nullptr || item->GetFace() == nullptr)
         return false;
-    const FontFaceInfo info = DescribeFace(item->GetFace());
-    faceName_ = FaceText(info.family);
-    if (!info.style.empty()) {
-        faceName_ += u" ";
-        faceName_ += FaceText(info.style);
+    if (!item->description) {
+        const FontFaceInfo info = DescribeFace(item->GetFace());
+        FontCacheItem::Description& d = item->description.emplace();
+        d.faceName = FaceText(info.family);
+        if (!info.style.empty()) {
+            d.faceName += u" ";
+            d.faceName += FaceText(info.style);
+        }
+        d.unitsPerEm = info.unitsPerEm;
+        d.ascender = info.ascender;
+        d.descender = info.descender;
+        d.height = info.height;
+        d.singleLine = IsOpfPath(item->GetFilePath());
     }
-    unitsPerEm_ = info.unitsPerEm;
-    ascender_ = info.ascender;
-    descender_ = info.descender;
-    height_ = info.height;
+    const FontCacheItem::Description& d = *item->description;
+    faceName_ = d.faceName;
+    unitsPerEm_ = d.unitsPerEm;
+    ascender_ = d.ascender;
+    descender_ = d.descender;
+    height_ = d.height;
     return true;
 }
 
