@@ -194,9 +194,9 @@ std::optional<CQN_PostscriptVM_Object> CQN_PostscriptVM_DictStack::Pop()
     return top;
 }
 
-const CQN_PostscriptVM_Object* CQN_PostscriptVM_DictStack::Search(CQN_PostscriptVM_Context& context,
-                                                                  PostscriptKey name,
-                                                                  const CQN_PostscriptVM_Object_Dict** where) const
+const CQN_PostscriptVM_Object*
+CQN_PostscriptVM_DictStack::Search(CQN_PostscriptVM_Context& context, PostscriptKey name,
+                                   const CQN_PostscriptVM_Object_Dict** where) const
 {
     const auto search = [this, where](PostscriptKey key) -> const CQN_PostscriptVM_Object* {
         Cached& cached = cache_[CacheSlot(key)];
@@ -406,8 +406,7 @@ CQN_PostscriptVM_Object CQN_PostscriptVM_Context::MakeArrayFrom(std::shared_ptr<
 {
     if (!body->charge)
         body->charge = std::make_shared<PostscriptCharge>(
-            memory,
-            static_cast<std::int64_t>(sizeof(*body) + body->cells->size() * kPostscriptValueBytes));
+            memory, static_cast<std::int64_t>(sizeof(*body) + body->cells->size() * kPostscriptValueBytes));
     Track(body);
     return CQN_PostscriptVM_Object::Of(PostscriptType::Array, std::move(body));
 }

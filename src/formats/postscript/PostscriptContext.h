@@ -143,8 +143,9 @@ public:
     void KeyRemoved(const CQN_PostscriptVM_Object_Dict& dict, PostscriptKey key);
     /// The value of a name in the topmost dictionary that has it, then under
     /// its alias. The index of names answers without walking the stack.
-    [[nodiscard]] const CQN_PostscriptVM_Object* Lookup(CQN_PostscriptVM_Context& context, PostscriptKey name,
-                                                        const CQN_PostscriptVM_Object_Dict** where = nullptr) const
+    [[nodiscard]] const CQN_PostscriptVM_Object*
+    Lookup(CQN_PostscriptVM_Context& context, PostscriptKey name,
+           const CQN_PostscriptVM_Object_Dict** where = nullptr) const
     {
         // A recent answer serves at once: every executable name a run meets comes here.
         const Cached& cached = cache_[CacheSlot(name)];
@@ -517,7 +518,8 @@ void DestroyPostscriptInterpreter(CQN_PostscriptVM_Context& context);
 [[nodiscard]] bool ExecuteToken(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object& object);
 /// The execute step for a token just scanned, which the caller gives up: a
 /// number, the commonest token of a program, moves onto the stack at once.
-[[nodiscard]] inline bool ExecuteScannedToken(CQN_PostscriptVM_Context& context, CQN_PostscriptVM_Object&& token)
+[[nodiscard]] inline bool ExecuteScannedToken(CQN_PostscriptVM_Context& context,
+                                              CQN_PostscriptVM_Object&& token)
 {
     if (!token.IsNumber())
         return ExecuteToken(context, token);

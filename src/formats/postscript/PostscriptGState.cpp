@@ -75,10 +75,9 @@ void CQN_PostscriptVM_Object_GState::Duplicate(CQN_PostscriptVM_Object_GState& t
     target.targetGroup = targetGroup;
     target.context = context;
     if (context != nullptr)
-        target.charge =
-            PostscriptCharge(context->memory, static_cast<std::int64_t>(sizeof(*this)) +
-                                                  static_cast<std::int64_t>(colorSpace.size()) *
-                                                                            kPostscriptValueBytes);
+        target.charge = PostscriptCharge(context->memory, static_cast<std::int64_t>(sizeof(*this)) +
+                                                              static_cast<std::int64_t>(colorSpace.size()) *
+                                                                  kPostscriptValueBytes);
     // The path is shared until one of the two states writes to it; a copy
     // does not take part in a compound path.
     if (path_->compoundCount == 0) {

@@ -225,8 +225,8 @@ private:
     // One number or operation per value, told apart by the type: the
     // interpreter copies a value for every token it runs.
     union {
-        std::int32_t int_;   ///< booleans and integers
-        double real_ = 0;    ///< reals
+        std::int32_t int_;                ///< booleans and integers
+        double real_ = 0;                 ///< reals
         const PostscriptOperatorRow* op_; ///< operators
     };
     PostscriptName name_ = nullptr;

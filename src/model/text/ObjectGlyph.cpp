@@ -94,7 +94,8 @@ double ReduceAngle(double degrees)
     return std::fmod(degrees, 360.0);
 }
 
-CQN_VeskObjectGlyph::CQN_VeskObjectGlyph() : CQN_VeskObjectGlyph(WithBox{std::make_unique<CQN_VeskObjectHiliteBox>()})
+CQN_VeskObjectGlyph::CQN_VeskObjectGlyph()
+    : CQN_VeskObjectGlyph(WithBox{std::make_unique<CQN_VeskObjectHiliteBox>()})
 {
 }
 
