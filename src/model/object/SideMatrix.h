@@ -16,9 +16,14 @@ public:
     CQN_SideMatrix(const CQN_SideMatrix& other) { *this = other; }
     CQN_SideMatrix& operator=(const CQN_SideMatrix& other)
     {
-        if (this != &other)
-            *this = other.Get();
-        return *this;
+        if (this == &other)
+            return *this;
+        // No record is the identity, which needs no test.
+        if (!other.values_) {
+            values_.reset();
+            return *this;
+        }
+        return *this = *other.values_;
     }
     CQN_SideMatrix(CQN_SideMatrix&&) noexcept = default;
     CQN_SideMatrix& operator=(CQN_SideMatrix&&) noexcept = default;
