@@ -95,7 +95,7 @@ TEST(PdfFilters, DecodingStopsAtTheBudget)
 {
     const std::vector<uint8_t> zeros = Deflate(std::vector<uint8_t>(1 << 20, 0));
     PdfImportBudget budget;
-    budget.decodedBytes = PdfImportBudget::kMaxDecodedBytes - (1 << 19);
+    budget.bytes = PdfImportBudget::kMaxBytes - (1 << 19);
     std::vector<uint8_t> out;
     EXPECT_THROW((void)DecodePdfFilters(zeros.data(), zeros.size(), {Step("Fl")}, budget, out), PdfTooLarge);
 }
@@ -134,6 +134,75 @@ TEST(PdfImportLimits, HostileFilesAreRefusedWithTheirReason)
     CQN_VeskObjectImporterPdf importer;
     EXPECT_EQ(importer.ImportPage(nested, 0, 0), nullptr);
     EXPECT_EQ(importer.importStatus, 0);
+}
+
+TEST(PdfImportLimits, WhatTheReadHoldsIsChargedToTheBudget)
+{
+    // Each page is a few kilobytes compressed. What it asks the reader to
+    // hold is counted beside the decoded bytes: its tokens, the values of its
+    // arrays, the glyphs of its text and the time PoDoFo takes over nesting.
+    const auto repeat = [](const std::string& text, size_t times) {
+        std::string out;
+        out.reserve(text.size() * times);
+        for (size_t k = 0; k < times; ++k)
+            out += text;
+        return out;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string content;
+        std::string resources;
+    };
+    const std::string font = "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
+    const std::vector<Case> cases = {
+        {"2.5 million names and no operator", repeat("/a ", 2'500'000), "<< >>"},
+        {"one array of 3 million numbers", "[" + repeat("0 ", 3'000'000) + "] pop", "<< >>"},
+        {"100,000 characters of text", "BT /F1 12 Tf (" + std::string(100'000, 'A') + ") Tj ET", font},
+        {"a thousand arrays nested 100 deep",
+         repeat(std::string(100, '[') + "0" + std::string(100, ']') + " ", 1000) + "pop", "<< >>"},
+    };
+    for (const Case& c : cases) {
+        const CQN_FilePath path =
+            pdffixture::Write("charged.pdf", pdffixture::OnePage(c.content, c.resources, {}, "", true));
+        CQN_VeskObjectImporterPdf importer;
+        EXPECT_EQ(importer.ImportPage(path, 0, 0), nullptr) << c.what;
+        EXPECT_EQ(importer.importStatus, kImportTooLarge) << c.what;
+    }
+}
+
+TEST(PdfImportLimits, ALargeDocumentOfPicturesAndTextComesIn)
+{
+    // Three pages, each a picture of 1500 x 1500 pixels (6.75 MB decoded)
+    // and a hundred lines of text, as a dense page of small print has.
+    std::string pixels;
+    pixels.reserve(1500 * 1500 * 3);
+    for (int y = 0; y < 1500; ++y)
+        for (int x = 0; x < 1500; ++x)
+            pixels += {static_cast<char>(x), static_cast<char>(y), static_cast<char>(x + y)};
+    std::string text = "BT /F1 9 Tf 10 780 Td 11 TL";
+    for (int line = 0; line < 100; ++line)
+        text += " (The quick brown fox jumps over the lazy dog) '";
+    text += " ET";
+    const std::string content = "q 400 0 0 400 100 300 cm /Im1 Do Q " + text;
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources 7 0 R /Contents 6 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources 7 0 R /Contents 6 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources 7 0 R /Contents 6 0 R >>",
+        pdffixture::Stream("", content, true),
+        "<< /XObject << /Im1 8 0 R >> /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+        pdffixture::Stream("/Type /XObject /Subtype /Image /Width 1500 /Height 1500 /ColorSpace /DeviceRGB "
+                           "/BitsPerComponent 8",
+                           pixels, true),
+    };
+    const CQN_FilePath path = pdffixture::Write("large-document.pdf", pdffixture::Document(objects));
+    for (int page = 0; page < 3; ++page) {
+        CQN_VeskObjectImporterPdf importer;
+        EXPECT_NE(importer.ImportPage(path, page, 0), nullptr) << page;
+        EXPECT_EQ(importer.importStatus, 0) << page;
+    }
 }
 
 TEST(PdfFilters, NestingIsCountedInBracketsAndNothingIsNoNesting)

@@ -241,7 +241,7 @@ void DrawForm(PdfPageReader& reader, const PdfObject& object)
     PdfFormXObject form;
     if (ParseFormXObject(reader, form, object)) {
         const PdfContentTokens tokens =
-            Tokenize(reinterpret_cast<const char*>(form.content.data()), form.content.size());
+            Tokenize(reinterpret_cast<const char*>(form.content.data()), form.content.size(), &object);
         // The form's Matrix and whatever its content changes end with it.
         if (reader.callbacks.SaveState != nullptr)
             reader.callbacks.SaveState(reader.userData);
@@ -419,7 +419,7 @@ void DrawType3Glyph(PdfPageReader& reader, const PdfFont& font, const PdfObject&
     std::vector<uint8_t> content;
     if (DecodeStream(procedure, content)) {
         const PdfContentTokens tokens =
-            Tokenize(reinterpret_cast<const char*>(content.data()), content.size());
+            Tokenize(reinterpret_cast<const char*>(content.data()), content.size(), &procedure);
         const PdfReaderCallbacks& cb = reader.callbacks;
         if (cb.SaveState != nullptr)
             cb.SaveState(reader.userData);
@@ -506,10 +506,17 @@ void ShowArray(PdfTextObject& text, const PdfArray& array)
     text.trailingAdjustment = adjustment;
 }
 
+/// Each code shown becomes a glyph: charged before the codes are made.
+void ChargeGlyphs(PdfPageReader& reader, const PdfTextObject& text, const PdfString& string)
+{
+    reader.budget.Charge(ShownCodeCount(text, string), PdfImportBudget::kBytesPerGlyph);
+}
+
 /// Tj, and the string of ' and ".
 void ShowString(PdfPageReader& reader, PdfTextObject& text, const PdfString& string)
 {
     ProvideFont(reader, text);
+    ChargeGlyphs(reader, text, string);
     text.pieces.clear();
     text.codes.clear();
     text.trailingAdjustment = 0;
@@ -617,6 +624,9 @@ bool TextOperator(PdfPageReader& reader, std::uint32_t code, Operands& operands)
         if (text == nullptr || !array || !array->IsArray())
             return true;
         ProvideFont(reader, *text);
+        for (const PdfObject& element : array->GetArray())
+            if (element.IsString() || element.IsHexString())
+                ChargeGlyphs(reader, *text, element.GetString());
         ShowArray(*text, array->GetArray());
         ShowText(reader, *text);
     } else {
@@ -647,9 +657,31 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
     double cx = 0, cy = 0; // the current point
     size_t inlineImageStart = SIZE_MAX; // the operands of BI..ID
 
-    for (const PdfContentToken& token : tokens) {
+    for (auto at = tokens.begin(); at != tokens.end(); ++at) {
+        const PdfContentToken& token = *at;
         if (!token.keyword) {
-            stack.push_back(token.operand);
+            // Operators take their operands from the top: of a run of
+            // operands longer than any operator takes, only the newest are
+            // copied, and what waited before them goes.
+            if (at == tokens.begin() || std::prev(at)->keyword) {
+                auto runEnd = at;
+                while (runEnd != tokens.end() && !runEnd->keyword)
+                    ++runEnd;
+                if (static_cast<size_t>(runEnd - at) > PdfReaderLimits::kMaxOperands) {
+                    stack.clear();
+                    if (inlineImageStart != SIZE_MAX)
+                        inlineImageStart = 0;
+                    at = runEnd - static_cast<std::ptrdiff_t>(PdfReaderLimits::kMaxOperands);
+                }
+            }
+            // Operands that operators leave build up: the oldest go, a block at a time.
+            if (stack.size() >= 2 * PdfReaderLimits::kMaxOperands) {
+                const size_t dropped = stack.size() - PdfReaderLimits::kMaxOperands;
+                stack.erase(stack.begin(), stack.begin() + static_cast<std::ptrdiff_t>(dropped));
+                if (inlineImageStart != SIZE_MAX)
+                    inlineImageStart -= std::min(inlineImageStart, dropped);
+            }
+            stack.push_back(at->operand);
             continue;
         }
         if (++reader.budget.operators > PdfImportBudget::kMaxOperators)

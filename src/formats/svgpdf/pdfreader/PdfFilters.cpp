@@ -18,7 +18,7 @@ namespace {
 
 // --- Output within the budget ------------------------------------------------------------------
 
-/// Appends decoded bytes, charging each to the budget.
+/// Appends decoded bytes, charging the room they take to the budget.
 class BoundedOutput
 {
 public:
@@ -26,9 +26,14 @@ public:
     void Put(uint8_t byte) { Append(&byte, 1); }
     void Append(const uint8_t* data, size_t length)
     {
-        if (length > PdfImportBudget::kMaxDecodedBytes - budget_.decodedBytes)
-            throw PdfTooLarge();
-        budget_.decodedBytes += length;
+        // Charged as the vector grows, before it takes the room: it takes
+        // twice what it holds at a time, not the bytes alone.
+        if (length > out_.capacity() - out_.size()) {
+            const size_t needed = out_.size() + length;
+            const size_t capacity = std::max(needed, std::min(2 * out_.capacity(), PdfImportBudget::kMaxBytes));
+            budget_.Charge(capacity - out_.capacity());
+            out_.reserve(capacity);
+        }
         out_.insert(out_.end(), data, data + length);
     }
     std::vector<uint8_t>& Bytes() { return out_; }
@@ -284,7 +289,7 @@ void Unpredict(const PdfFilterStep& step, std::vector<uint8_t>& bytes, size_t fr
         prior = row;
     }
     // The rows are shorter by their filter bytes: the charge goes down with them.
-    budget.decodedBytes -= std::min(budget.decodedBytes, length - std::min(length, result.size()));
+    budget.bytes -= std::min(budget.bytes, length - std::min(length, result.size()));
     bytes.resize(from);
     bytes.insert(bytes.end(), result.begin(), result.end());
 }
@@ -295,6 +300,28 @@ bool Is(const std::string& name, const char* full, const char* abbreviation)
 }
 
 } // namespace
+
+void PdfImportBudget::Charge(size_t amount)
+{
+    if (amount > kMaxBytes - bytes)
+        throw PdfTooLarge();
+    bytes += amount;
+}
+
+void PdfImportBudget::Charge(size_t count, size_t each)
+{
+    if (each != 0 && count > (kMaxBytes - bytes) / each)
+        throw PdfTooLarge();
+    bytes += count * each;
+}
+
+void PdfImportBudget::ChargeNesting(uint64_t values, uint64_t work)
+{
+    if (work > kMaxNestingWork - std::min(nestingWork, kMaxNestingWork))
+        throw PdfTooLarge();
+    nestingWork += work;
+    Charge(static_cast<size_t>(std::min<uint64_t>(values, SIZE_MAX)), kBytesPerNestedValue);
+}
 
 PdfFilterResult DecodePdfFilters(const uint8_t* data, size_t length,
                                  const std::vector<PdfFilterStep>& filters, PdfImportBudget& budget,
@@ -336,7 +363,7 @@ PdfFilterResult DecodePdfFilters(const uint8_t* data, size_t length,
             RunLength(in, inLength, sink);
         } else if (Is(step.name, "CCITTFaxDecode", "CCF") || step.name == "JBIG2Decode") {
             std::vector<uint8_t> rows;
-            const size_t room = PdfImportBudget::kMaxDecodedBytes - budget.decodedBytes;
+            const size_t room = PdfImportBudget::kMaxBytes - budget.bytes;
             if (step.name == "JBIG2Decode")
                 DecodeJbig2(in, inLength, step, room, rows);
             else
@@ -416,6 +443,7 @@ public:
                 while (i_ < n_ && p_[i_] != '\n' && p_[i_] != '\r')
                     ++i_;
             } else if (c == '(') {
+                Value();
                 SkipString();
             } else if (c == '<' && i_ + 1 < n_ && p_[i_ + 1] == '<') {
                 Open(true);
@@ -424,6 +452,7 @@ public:
                 Close(true);
                 i_ += 2;
             } else if (c == '<') {
+                Value();
                 while (i_ < n_ && p_[i_] != '>')
                     ++i_;
                 ++i_;
@@ -434,6 +463,7 @@ public:
                 Close(false);
                 ++i_;
             } else if (c == '/') {
+                Value();
                 ++i_;
                 while (i_ < n_ && IsRegular(p_[i_]))
                     ++i_;
@@ -441,18 +471,34 @@ public:
                 const size_t start = i_;
                 while (i_ < n_ && IsRegular(p_[i_]))
                     ++i_;
-                if (i_ == start)
+                if (i_ == start) {
                     ++i_; // a stray delimiter
-                else
+                } else {
+                    Value();
                     Word(std::string_view(reinterpret_cast<const char*>(p_ + start), i_ - start));
+                }
             }
         }
         return deepest_;
     }
 
+    /// Values below the top level, and the work of reading them.
+    uint64_t NestedValues() const { return values_; }
+    uint64_t NestingWork() const { return work_; }
+
 private:
+    /// A value starts at the current depth: a word, a name, a string or a container.
+    void Value()
+    {
+        if (depth_ == 0)
+            return;
+        ++values_;
+        const auto d = static_cast<uint64_t>(depth_ - 1);
+        work_ += d * d;
+    }
     void Open(bool dictionary)
     {
+        Value();
         if (dictionary && depth_ == 0)
             dictionaryStart_ = i_;
         deepest_ = std::max(deepest_, ++depth_);
@@ -532,6 +578,7 @@ private:
     bool file_;
     int limit_;
     int depth_ = 0, deepest_ = 0;
+    uint64_t values_ = 0, work_ = 0;
     size_t dictionaryStart_ = 0, lastDictionaryStart_ = 0, lastDictionaryEnd_ = 0;
 };
 
@@ -682,23 +729,32 @@ std::vector<PdfFilterStep> FiltersOf(const Value& dictionary)
 
 } // namespace
 
-int PdfNestingDepth(const uint8_t* data, size_t length, bool fileSyntax, int limit)
+PdfSyntaxCost MeasurePdfSyntax(const uint8_t* data, size_t length, bool fileSyntax, int limit)
 {
     // Without a bracket there is nothing to nest: a content stream of
     // millions of path operators is not walked byte by byte.
+    PdfSyntaxCost cost;
     if (length == 0 ||
         (std::memchr(data, '[', length) == nullptr && std::memchr(data, '<', length) == nullptr))
-        return 0;
+        return cost;
     SyntaxWalker walker(data, length, fileSyntax, limit);
-    return walker.Walk();
+    cost.depth = walker.Walk();
+    cost.nestedValues = walker.NestedValues();
+    cost.nestingWork = walker.NestingWork();
+    return cost;
 }
 
-PdfFileVerdict CheckPdfFile(const uint8_t* data, size_t length)
+int PdfNestingDepth(const uint8_t* data, size_t length, bool fileSyntax, int limit)
 {
-    if (length > PdfImportBudget::kMaxDecodedBytes)
+    return MeasurePdfSyntax(data, length, fileSyntax, limit).depth;
+}
+
+PdfFileVerdict CheckPdfFile(const uint8_t* data, size_t length, PdfImportBudget& budget)
+{
+    if (length > PdfImportBudget::kMaxBytes)
         return PdfFileVerdict::TooLarge;
     PdfFileVerdict verdict = PdfFileVerdict::Readable;
-    PdfImportBudget budget;
+    uint64_t nestedValues = 0, nestingWork = 0;
     SyntaxWalker walker(data, length, true, PdfImportBudget::kMaxObjectNesting);
     walker.onStream = [&](std::string_view dictionaryText, const uint8_t* bytes, size_t size) {
         if (verdict != PdfFileVerdict::Readable)
@@ -718,12 +774,25 @@ PdfFileVerdict CheckPdfFile(const uint8_t* data, size_t length)
             verdict = PdfFileVerdict::TooLarge;
             return;
         }
-        if (type->second.text == "ObjStm" &&
-            PdfNestingDepth(decoded.data(), decoded.size(), false, PdfImportBudget::kMaxObjectNesting) >
-                PdfImportBudget::kMaxObjectNesting)
+        if (type->second.text != "ObjStm")
+            return;
+        const PdfSyntaxCost cost =
+            MeasurePdfSyntax(decoded.data(), decoded.size(), false, PdfImportBudget::kMaxObjectNesting);
+        if (cost.depth > PdfImportBudget::kMaxObjectNesting)
             verdict = PdfFileVerdict::TooDeep;
+        nestedValues += cost.nestedValues;
+        nestingWork += cost.nestingWork;
     };
     if (walker.Walk() > PdfImportBudget::kMaxObjectNesting)
         return PdfFileVerdict::TooDeep;
+    if (verdict != PdfFileVerdict::Readable)
+        return verdict;
+    nestedValues += walker.NestedValues();
+    nestingWork += walker.NestingWork();
+    try {
+        budget.ChargeNesting(nestedValues, nestingWork);
+    } catch (const PdfTooLarge&) {
+        return PdfFileVerdict::TooLarge;
+    }
     return verdict;
 }

@@ -315,7 +315,7 @@ std::string RebuildCrossReference(std::string_view bytes)
 /// Loads the file; null when PoDoFo cannot read it or the file is refused
 /// before PoDoFo sees it (nested too deeply for its parser, or asking for
 /// more than the budget while it loads; `tooLarge` then tells which).
-std::unique_ptr<PdfMemDocument> LoadDocument(const CQN_FilePath& path, bool& tooLarge)
+std::unique_ptr<PdfMemDocument> LoadDocument(const CQN_FilePath& path, PdfImportBudget& budget, bool& tooLarge)
 {
     tooLarge = false;
     // The library's own messages would reach the terminal.
@@ -327,7 +327,7 @@ std::unique_ptr<PdfMemDocument> LoadDocument(const CQN_FilePath& path, bool& too
     const std::streamoff size = in.tellg();
     if (size <= 0)
         return nullptr;
-    if (static_cast<uint64_t>(size) > PdfImportBudget::kMaxDecodedBytes) {
+    if (static_cast<uint64_t>(size) > PdfImportBudget::kMaxBytes) {
         tooLarge = true;
         return nullptr;
     }
@@ -335,7 +335,7 @@ std::unique_ptr<PdfMemDocument> LoadDocument(const CQN_FilePath& path, bool& too
     in.seekg(0);
     if (!in.read(bytes.data(), size))
         return nullptr;
-    switch (CheckPdfFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+    switch (CheckPdfFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), budget)) {
     case PdfFileVerdict::TooDeep:
         return nullptr;
     case PdfFileVerdict::TooLarge:
@@ -361,7 +361,7 @@ std::unique_ptr<PdfMemDocument> LoadDocument(const CQN_FilePath& path, bool& too
         return document;
     // Once more with the table rebuilt: the same checks hold, the objects are the same.
     const std::string rebuilt = RebuildCrossReference(bytes);
-    if (rebuilt.empty() || rebuilt.size() > PdfImportBudget::kMaxDecodedBytes)
+    if (rebuilt.empty() || rebuilt.size() > PdfImportBudget::kMaxBytes)
         return nullptr;
     return load(rebuilt);
 }
@@ -370,7 +370,8 @@ std::unique_ptr<PdfMemDocument> LoadDocument(const CQN_FilePath& path, bool& too
 
 int GetPdfPageCount(PdfPageReader& reader, const CQN_FilePath& path)
 {
-    std::unique_ptr<PdfMemDocument> document = LoadDocument(path, reader.tooLarge);
+    PdfImportBudget budget;
+    std::unique_ptr<PdfMemDocument> document = LoadDocument(path, budget, reader.tooLarge);
     if (!document)
         return 0;
     reader.document = document.get();
@@ -388,7 +389,7 @@ bool ReadPdfPage(PdfPageReader& reader, const CQN_FilePath& path, int pageIndex)
 {
     const BudgetScope scope(reader);
     reader.wasCancelled = false;
-    std::unique_ptr<PdfMemDocument> document = LoadDocument(path, reader.tooLarge);
+    std::unique_ptr<PdfMemDocument> document = LoadDocument(path, reader.budget, reader.tooLarge);
     if (!document)
         return false;
     bool result = false;
@@ -430,7 +431,9 @@ bool ReadPdfPage(PdfPageReader& reader, const CQN_FilePath& path, int pageIndex)
                     pdfread::DecodeStreamData(*stream, bytes) != PdfFilterResult::Decoded)
                     throw PdfError(PoDoFo::ePdfError_InvalidStream);
                 // Room for the stream and its line end at once: a stream the
-                // size of the budget is not held three times while the text grows.
+                // size of the budget is not held three times while the text
+                // grows. The joined text is a copy of what was decoded.
+                reader.budget.Charge(bytes.size() + 1);
                 content.reserve(content.size() + bytes.size() + 1);
                 content.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
                 content += '\n';
@@ -814,23 +817,33 @@ PDF_SCAN_UNTRACED bool IsHandedOver(const char* data, size_t length, std::string
 
 } // namespace
 
-PdfContentTokens Tokenize(const char* data, size_t length)
+PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
 {
     PdfContentTokens tokens;
     if (data == nullptr || length == 0)
         return tokens;
     // PoDoFo reads nested arrays and dictionaries by recursion.
-    if (PdfNestingDepth(reinterpret_cast<const uint8_t*>(data), length, false,
-                        PdfImportBudget::kMaxObjectNesting) > PdfImportBudget::kMaxObjectNesting)
+    const PdfSyntaxCost cost = MeasurePdfSyntax(reinterpret_cast<const uint8_t*>(data), length, false,
+                                                PdfImportBudget::kMaxObjectNesting);
+    if (cost.depth > PdfImportBudget::kMaxObjectNesting)
         throw PdfError(PoDoFo::ePdfError_InvalidDataType);
+    // The tokens of content read again (a form drawn once more) replace
+    // those read before; the work of reading is charged each time.
+    PdfImportBudget local;
+    PdfImportBudget& budget = activeBudget != nullptr ? *activeBudget : local;
+    const bool held = source == nullptr || budget.tokenized.insert(source).second;
+    budget.ChargeNesting(held ? cost.nestedValues : 0, cost.nestingWork);
+    const size_t perToken = held ? PdfImportBudget::kBytesPerToken : 0;
+    const size_t perAllocation = held ? PdfImportBudget::kBytesPerAllocation : 0;
     // Numbers and operators, nearly all of a page, are read here; strings,
     // names, arrays, dictionaries, inline image data and whatever is written
     // oddly go to PoDoFo from the same place, so the tokens are the ones
     // PoDoFo alone would give.
-    const auto push = [&tokens]() -> PdfContentToken& {
+    const auto push = [&tokens, &budget, perToken](const auto&... operand) -> PdfContentToken& {
         if (tokens.size() >= PdfImportBudget::kMaxTokens)
             throw PdfTooLarge();
-        return tokens.emplace_back();
+        budget.Charge(perToken);
+        return tokens.emplace_back(operand...);
     };
     try {
         SeekableContentsTokenizer tokenizer(data, static_cast<long>(length));
@@ -852,7 +865,8 @@ PdfContentTokens Tokenize(const char* data, size_t length)
                 const bool empty = name.empty() && (nameEnd >= length || data[nameEnd] != '%');
                 if (empty || (!name.empty() && name.size() <= kLongestWord &&
                               name.find('#') == std::string_view::npos)) {
-                    push().operand = PdfVariant(PoDoFo::PdfName(std::string(name)));
+                    push(PoDoFo::PdfName(std::string(name)));
+                    budget.Charge(perAllocation);
                     at = nameEnd;
                     continue;
                 }
@@ -898,10 +912,16 @@ PdfContentTokens Tokenize(const char* data, size_t length)
                     token.text = keyword != nullptr ? keyword : "";
                 } else {
                     token.operand = variant;
+                    if (!variant.IsNumber() && !variant.IsReal() && !variant.IsBool() && !variant.IsNull())
+                        budget.Charge(perAllocation);
                 }
                 settled = !inlineData && !(type == PoDoFo::ePdfContentsType_Variant && variant.IsNumber());
             }
             const std::streamoff position = tokenizer.Position();
+            // What PoDoFo read here (a string, an array) is held in its tokens.
+            const size_t reached = position < 0 ? length : std::min(static_cast<size_t>(position), length);
+            if (held && reached > at)
+                budget.Charge(reached - at);
             if (!more || position < 0 || static_cast<size_t>(position) >= length)
                 break;
             at = static_cast<size_t>(position);

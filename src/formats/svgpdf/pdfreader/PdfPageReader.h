@@ -149,6 +149,8 @@ struct PdfReaderLimits
     static constexpr int64_t kMaxTilesPerFill = 4096;  ///< pattern cells painted for one fill
     static constexpr int64_t kMaxMapEntries = 1 << 20; ///< code-map entries of one font
     static constexpr int kMaxDashes = 64;
+    /// Operands kept for the next operator; no operator takes more than a few dozen.
+    static constexpr size_t kMaxOperands = 4096;
 };
 
 struct PdfPageReader

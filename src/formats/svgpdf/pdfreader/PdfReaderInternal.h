@@ -30,6 +30,10 @@ using PoDoFo::podofo_free;
 /// One token of a content stream: an operator or an operand.
 struct PdfContentToken
 {
+    PdfContentToken() = default;
+    /// A name operand, made in place: millions of them make no copies.
+    explicit PdfContentToken(const PoDoFo::PdfName& name) : operand(name) {}
+
     bool keyword = false;
     std::string text;            ///< the operator
     PoDoFo::PdfVariant operand;  ///< the operand
@@ -70,7 +74,10 @@ PdfFilterResult DecodeInlineData(const PoDoFo::PdfObject& dictionary, const std:
 /// The tokens of a content stream; an inline image comes as its entries, the
 /// keyword ID, its data as one raw-data operand and the keyword EI; nesting deeper than PoDoFo reads safely
 /// raises a PoDoFo error, more tokens than the budget holds `PdfTooLarge`.
-PdfContentTokens Tokenize(const char* data, size_t length);
+/// The tokens are charged to the budget of the read in progress: those of
+/// `source`, the stream the content comes from, once per read (it is read
+/// again only after its tokens of before are gone); with no source, each time.
+PdfContentTokens Tokenize(const char* data, size_t length, const void* source = nullptr);
 
 PoDoFo::PdfObject* FindShadingResource(PdfPageReader& reader, const std::string& name);
 PoDoFo::PdfObject* FindExtGStateResource(PdfPageReader& reader, const std::string& name);

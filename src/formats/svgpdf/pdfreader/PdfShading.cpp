@@ -234,7 +234,7 @@ bool ReadSoftMaskGroup(PdfPageReader& reader, PdfSoftMask& mask, const PdfObject
     std::vector<uint8_t> content;
     if (DecodeStream(*form, content)) {
         const PdfContentTokens tokens =
-            Tokenize(reinterpret_cast<const char*>(content.data()), content.size());
+            Tokenize(reinterpret_cast<const char*>(content.data()), content.size(), form);
         PushGraphicsState(reader);
         (void)InterpretPdfContent(reader, tokens, PdfContentOffset{});
         PopGraphicsState(reader);

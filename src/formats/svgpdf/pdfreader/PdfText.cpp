@@ -623,6 +623,11 @@ std::u16string DecodeShownString(const PdfTextObject& text, const PdfString& str
     return units;
 }
 
+size_t ShownCodeCount(const PdfTextObject& text, const PdfString& string)
+{
+    return BytesOf(string).second / CodeBytesOf(text);
+}
+
 void AppendShownCodes(PdfTextObject& text, const PdfString& string, double adjustmentBefore)
 {
     const auto [bytes, length] = BytesOf(string);

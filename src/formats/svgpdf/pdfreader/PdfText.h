@@ -138,6 +138,8 @@ bool ParseToUnicodeCMap(PdfCMap& map, std::string_view text);
 /// The units a shown string (Tj, or one string of a TJ) gives, decoded from
 /// the string's bytes.
 [[nodiscard]] std::u16string DecodeShownString(const PdfTextObject& text, const PoDoFo::PdfString& string);
+/// How many codes a shown string holds in the text object's font.
+[[nodiscard]] size_t ShownCodeCount(const PdfTextObject& text, const PoDoFo::PdfString& string);
 /// Appends one piece, through the font's Differences.
 void AppendShownText(PdfTextObject& text, std::u16string units);
 /// The codes of a shown string, each with its text and width: through the

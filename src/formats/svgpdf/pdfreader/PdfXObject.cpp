@@ -610,7 +610,7 @@ std::unique_ptr<CQN_Image> DecodeJpxImage(PdfImage& image, const std::vector<uin
                          image.colorSpace.specialKind == PdfSpecialKind::Indexed;
     PdfJpxPicture picture;
     if (!DecodeJpx(bytes.data(), bytes.size(), indexed && !softMask,
-                   PdfImportBudget::kMaxDecodedBytes, picture))
+                   PdfImportBudget::kMaxBytes, picture))
         return nullptr;
     image.width = picture.width;
     image.height = picture.height;
@@ -795,7 +795,7 @@ bool ReadTilingPattern(PdfTilingPattern& pattern, const PdfObject& object)
     if (!DecodeStream(object, bytes))
         return false;
     auto tokens = std::make_shared<const PdfContentTokens>(
-        Tokenize(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        Tokenize(reinterpret_cast<const char*>(bytes.data()), bytes.size(), &object));
     ++reader.cellsTokenized;
     reader.patternCells[&object] = tokens;
     pattern.cell = tokens;
