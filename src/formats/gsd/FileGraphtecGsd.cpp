@@ -342,20 +342,19 @@ void CQN_FileGraphtecGsd_Image::ReadPixels(CQN_BitReader& reader)
     const std::uint64_t bytesPerPixel = bitsPerPixel / 8;
     const std::uint64_t rowBytes = (bytesPerPixel * pixelWidth + 3) / 4 * 4;
     const bool sized = CheckedDecodedImageBytes(pixelWidth, pixelHeight, 24) != 0 && rowBytes <= 0xFFFFFFFFu;
-    if (!sized || !picture.Create(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight), 24)) {
+    // The pixels are stored plainly: a block the file does not hold is damage
+    // or a size no data stands behind, and makes no picture.
+    const std::uint64_t block = std::uint64_t{pixelHeight} * rowBytes;
+    const std::uint32_t left = reader.GetLength() - std::min(reader.GetLength(), reader.GetBytePosition());
+    if (!sized || block > left ||
+        !picture.Create(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight), 24)) {
         // Read past what the data holds of the block.
-        const std::uint64_t block = std::uint64_t{pixelHeight} * rowBytes;
-        const std::uint32_t left =
-            reader.GetLength() - std::min(reader.GetLength(), reader.GetBytePosition());
         (void)reader.Skip(static_cast<std::uint32_t>(std::min<std::uint64_t>(block, left)));
         return;
     }
     const bool threeBytePixels = 3 * std::uint64_t{pixelWidth} <= rowBytes;
     std::uint8_t* out = picture.Pixels();
     for (std::uint32_t row = 0; row < pixelHeight && rowBytes != 0; ++row) {
-        // A row the data does not hold in full ends the block; the rows left stay zero.
-        if (reader.GetLength() - std::min(reader.GetLength(), reader.GetBytePosition()) < rowBytes)
-            break;
         const std::uint8_t* in = reader.Cursor();
         if (threeBytePixels)
             for (std::uint32_t i = 0; i < pixelWidth; ++i) {

@@ -193,6 +193,14 @@ TEST_F(GsdFiles, RecordsReachTheCallbacks)
     image.u32(3).u32(2).u32(24).u16(0).zeros(24);
     image.value(53, kShape, 0).begin(0);
     EXPECT_EQ(Report(Gsd(image)), "begin image3x2 begin ");
+    // A picture whose pixels the file does not hold makes none (ten thousand
+    // pixels square would take 300 MB from a few bytes); the rest of the file
+    // is its block.
+    Records unheld;
+    unheld.begin(8).value(0, kShape, 0).value(1, kShape, 7).value(50, kShape, 0);
+    unheld.u32(10000).u32(10000).u32(24).u16(0).zeros(24);
+    unheld.value(53, kShape, 0).begin(0);
+    EXPECT_EQ(Report(Gsd(unheld)), "begin image0x0 ");
     // The signature is compared to its last byte.
     bool ok = true;
     EXPECT_EQ(Report(Gsd(Records().begin(0), "GRAPHTEC PRT&CUX"), &ok), "");
