@@ -3,6 +3,7 @@
 #include "foundation/files/FilePath.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace {
@@ -72,6 +73,19 @@ bool MakePicture(CQN_Image& picture, std::uint32_t width, std::uint32_t height)
     }
     return CheckedDecodedImageBytes(width, height, 24) != 0 &&
            picture.Create(static_cast<int>(width), static_cast<int>(height), 24);
+}
+
+/// Pixels of a blank stand-in picture.
+constexpr double kMaxBlankPixels = 1'000'000;
+
+/// One side of a blank picture of the stated size, scaled down with the other
+/// to at most `kMaxBlankPixels`.
+std::uint32_t BlankSide(std::uint32_t side, std::uint32_t width, std::uint32_t height)
+{
+    const double pixels = double(width) * double(height);
+    if (pixels <= kMaxBlankPixels)
+        return side;
+    return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(side * std::sqrt(kMaxBlankPixels / pixels)));
 }
 
 } // namespace
@@ -420,10 +434,13 @@ bool CQN_FileFuntimeWpc_EBitmap::Read(CQN_FileFuntimeWpc& file)
     const std::uint32_t skippedForm = file.U32();
     file.SkipU32(2);
     if (skippedForm != 0) {
-        // The data is kept in a form that is not decoded: the picture stays zero.
+        // The data is kept in a form that is not decoded: a blank picture
+        // stands in. It looks alike at any resolution, so it takes no more
+        // than a million pixels, its aspect kept, whatever size it states.
         (void)file.U32();
         const std::uint32_t n = file.U32();
-        if (!file.Holds(n, 1) || !file.reader.Skip(n) || !MakePicture(picture, width, height))
+        if (!file.Holds(n, 1) || !file.reader.Skip(n) || CheckedDecodedImageBytes(width, height, 24) == 0 ||
+            !MakePicture(picture, BlankSide(width, width, height), BlankSide(height, width, height)))
             return false;
     } else {
         if (!file.Holds(std::uint64_t{width} * height, 3) || !MakePicture(picture, width, height))

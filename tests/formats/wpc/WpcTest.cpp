@@ -325,6 +325,28 @@ TEST_F(WpcFiles, PicturesAndPictureFillsComeInMemory)
     EXPECT_EQ(pattern->pixel_height, 1);
 }
 
+TEST_F(WpcFiles, ABlankStandsInForPictureDataThatIsNotDecoded)
+{
+    // A bitmap of 10,000 x 5,000 pixels whose data is kept in another form,
+    // which is not decoded: a blank of at most a million pixels, of the same
+    // aspect, fills its frame of 2 x 1 inches.
+    Bytes bitmap;
+    bitmap.append(NewClass("EBitmap")).u8({0}).zeros(8).append(String8("")).u8({0}).zeros(92);
+    bitmap.u32(24).u32(10000).u32(5000).zeros(28).u32(1).zeros(8);
+    bitmap.u32(0).u32(4).u8({1, 2, 3, 4}).zeros(8).append(Frame(0, 0, 2, 1));
+    auto group = Import(Wpc(1, bitmap));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->Children().size(), 1u);
+    CQN_VeskObject& image = *group->Children()[0];
+    ASSERT_EQ(image.kind, ObjectKind::Image);
+    EXPECT_NEAR(image.GetWidth(), 2, 1e-9);
+    EXPECT_NEAR(image.GetHeight(), 1, 1e-9);
+    CQN_Image pixels;
+    ASSERT_TRUE(static_cast<CQN_VeskObjectImage&>(image).DecodeStoredImage(pixels));
+    EXPECT_LE(int64_t{pixels.Width()} * pixels.Height(), 1'000'000);
+    EXPECT_NEAR(double(pixels.Width()) / pixels.Height(), 2.0, 0.01);
+}
+
 TEST_F(WpcFiles, TextLinesBecomeShapesOfTheirCharacterBoxes)
 {
     FontSet fonts;
