@@ -7,10 +7,36 @@
 #include "imaging/codecs/Png.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 using namespace imaging_test;
 
 namespace {
+
+/// The most memory the C library has mapped at once for large allocations,
+/// from the statistics it prints.
+size_t MostBytesMapped()
+{
+    std::fflush(stderr);
+    FILE* report = std::tmpfile();
+    const int saved = dup(STDERR_FILENO);
+    dup2(fileno(report), STDERR_FILENO);
+    malloc_stats();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::rewind(report);
+    char line[256];
+    size_t most = 0;
+    while (std::fgets(line, sizeof line, report) != nullptr)
+        if (std::sscanf(line, "max mmap bytes = %zu", &most) == 1)
+            break;
+    std::fclose(report);
+    return most;
+}
 
 std::vector<uint8_t> Pixel(const CQN_Image& image, int x, int y)
 {
@@ -311,6 +337,27 @@ TEST(Png, TruncatedAndCorruptStreamsFail)
     CQN_ImagePng image;
     for (size_t cut : {size_t{7}, size_t{20}, good.size() / 2, good.size() - 13})
         EXPECT_FALSE(DecodePngFromMemory(image, good.data(), cut)) << cut;
+}
+
+TEST(Png, AChunkLengthClaimsNoMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps its own allocator statistics";
+#else
+    // A picture's header, then a text chunk that says it holds 1.8 GB: the
+    // decode fails without taking that room, which the C library would map
+    // for it (its high-water mark of mapped memory tells).
+    const auto good = ReadBytes(DataFile("palette-trns.png"));
+    std::vector<uint8_t> bytes(good.begin(), good.begin() + 33); // signature and IHDR
+    for (const uint8_t b : std::initializer_list<uint8_t>{0x70, 0x00, 0x00, 0x01, 't', 'E', 'X', 't', 'a', 'b', 'c'})
+        bytes.push_back(b);
+    const size_t before = MostBytesMapped();
+    if (before >= (size_t{1} << 30))
+        GTEST_SKIP() << "this process has mapped a gigabyte before";
+    PngDecoded decoded;
+    EXPECT_FALSE(DecodePngStream(bytes.data(), bytes.size(), decoded));
+    EXPECT_LT(MostBytesMapped(), size_t{1} << 30);
+#endif
 }
 
 // JPEG --------------------------------------------------------------------

@@ -77,6 +77,11 @@ bool DecodeInto(DecodeState& s, PngDecoded& out)
     png_set_sig_bytes(s.png, 8);
     png_set_user_limits(s.png, static_cast<png_uint_32>(kMaxImageSide),
                         static_cast<png_uint_32>(kMaxImageSide));
+    // The library takes room for a text, profile or palette chunk as its
+    // length says, before it reads the bytes: a few bytes of a file could
+    // claim gigabytes. None of them is read here, so they are passed over.
+    static constexpr png_byte kUnread[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
+    png_set_keep_unknown_chunks(s.png, PNG_HANDLE_CHUNK_NEVER, kUnread, static_cast<int>(sizeof kUnread / 5));
     png_read_info(s.png, s.info);
 
     png_uint_32 width = 0, height = 0;
