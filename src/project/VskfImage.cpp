@@ -42,6 +42,15 @@ bool SizeFits(std::int64_t width, std::int64_t height)
     return CheckedDecodedImageBytes(width, height, 32) != 0;
 }
 
+/// Whether a stated size makes the stored picture at most four times as wide
+/// and as tall: a few stored pixels stretched to a hundred million would be
+/// nothing but the time and memory it takes (seconds, a gigabyte).
+bool EnlargesWithin(const CQN_Image& picture, std::int64_t width, std::int64_t height)
+{
+    constexpr std::int64_t kMaxEnlargement = 4;
+    return width <= kMaxEnlargement * picture.Width() && height <= kMaxEnlargement * picture.Height();
+}
+
 /// Decodes file bytes as the type says, falling back to PNG; the decoded
 /// size must be a picture this program can hold. `jpeg` tells which decoder
 /// took them.
@@ -191,10 +200,19 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
                 // Only version 6 on lets the PNG's own resolution replace the element's.
                 if (v < 6)
                     picture.SetResolution(image.dpi_x, image.dpi_y);
-                if (v >= 6 && SizeFits(width, height) &&
-                    (picture.Width() != width || picture.Height() != height))
+                const bool restated = v >= 6 && SizeFits(width, height) &&
+                                      (picture.Width() != width || picture.Height() != height);
+                // A single pixel is the stand-in a missing picture was saved
+                // with: it stays one, of the stated size, as when it was missing.
+                const bool standIn = restated && picture.Width() == 1 && picture.Height() == 1;
+                if (restated && !standIn && EnlargesWithin(picture, width, height))
                     picture.Resize(width, height, false);
                 loaded = image.SetImage(picture, ImageStoreNew | ImageRender);
+                if (loaded && standIn) {
+                    image.pixel_width = width;
+                    image.pixel_height = height;
+                    image.RebuildOutline();
+                }
             }
         }
     }

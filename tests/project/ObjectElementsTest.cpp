@@ -989,9 +989,11 @@ TEST(ProjectImages, SizesFromTheFileAreCheckedBeforeTheyAreUsed)
     std::vector<std::uint8_t> encoded;
     ASSERT_TRUE(Base64Encode(encoded, png.data(), png.size()));
     const std::string data(encoded.begin(), encoded.end());
-    // A stated 100,000 x 100,000 passes the side check but would need 40 GB.
+    // A stated 100,000 x 100,000 passes the side check but would need 40 GB;
+    // 100,000 x 1,000 fits but stretches six pixels to a hundred million.
     for (const char* size : {"img_w=\"1000000\" img_h=\"2\"", "img_w=\"-3\" img_h=\"-2\"",
-                             "img_w=\"100000\" img_h=\"100000\"", "img_w=\"10001\" img_h=\"10000\""}) {
+                             "img_w=\"100000\" img_h=\"100000\"", "img_w=\"10001\" img_h=\"10000\"",
+                             "img_w=\"100000\" img_h=\"1000\""}) {
         auto image = Read(format, std::string("<image img_src2=\"\" ") + size +
                                       " img_data_type=\"png\" img_data=\"" + data + "\" />");
         ASSERT_TRUE(image) << size;
@@ -1053,10 +1055,20 @@ TEST(ProjectImages, AMissingPictureKeepsItsSizeAndResolution)
     const std::string again = Write(format, image);
     EXPECT_NE(again.find(" img_w=\"20\" img_h=\"10\" img_dpix=\"300\" img_dpiy=\"150\""), std::string::npos) << again;
 
-    // Opened from that save, the object still has them.
+    // Opened from that save, the object still has them, however large: the
+    // stand-in is not stretched to that many pixels.
     auto reopened = Read(format, again);
     ASSERT_TRUE(reopened);
     keepsSizeAndResolution(static_cast<CQN_VeskObjectImage&>(*reopened));
+    EXPECT_DOUBLE_EQ(reopened->GetBounds().Width(), 20);
+    std::string large = again;
+    large.replace(large.find(" img_w=\"20\" img_h=\"10\""), 22, " img_w=\"20000\" img_h=\"5000\"");
+    auto huge = Read(format, large);
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(static_cast<CQN_VeskObjectImage&>(*huge).pixel_width, 20000);
+    CQN_Image stored;
+    ASSERT_TRUE(static_cast<CQN_VeskObjectImage&>(*huge).DecodeStoredImage(stored));
+    EXPECT_EQ(stored.Width(), 1);
 }
 
 // A project file takes the user's picture as it is now; undo and redo bring
