@@ -342,11 +342,12 @@ void CQN_FileGraphtecGsd_Image::ReadPixels(CQN_BitReader& reader)
     const std::uint64_t bytesPerPixel = bitsPerPixel / 8;
     const std::uint64_t rowBytes = (bytesPerPixel * pixelWidth + 3) / 4 * 4;
     const bool sized = CheckedDecodedImageBytes(pixelWidth, pixelHeight, 24) != 0 && rowBytes <= 0xFFFFFFFFu;
-    // The pixels are stored plainly: a block the file does not hold is damage
-    // or a size no data stands behind, and makes no picture.
+    // The pixels are stored plainly: a block the file does not hold is damage,
+    // and an empty one (pixels of less than a byte) a size no data stands
+    // behind; neither makes a picture.
     const std::uint64_t block = std::uint64_t{pixelHeight} * rowBytes;
     const std::uint32_t left = reader.GetLength() - std::min(reader.GetLength(), reader.GetBytePosition());
-    if (!sized || block > left ||
+    if (!sized || block == 0 || block > left ||
         !picture.Create(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight), 24)) {
         // Read past what the data holds of the block.
         (void)reader.Skip(static_cast<std::uint32_t>(std::min<std::uint64_t>(block, left)));
@@ -354,7 +355,7 @@ void CQN_FileGraphtecGsd_Image::ReadPixels(CQN_BitReader& reader)
     }
     const bool threeBytePixels = 3 * std::uint64_t{pixelWidth} <= rowBytes;
     std::uint8_t* out = picture.Pixels();
-    for (std::uint32_t row = 0; row < pixelHeight && rowBytes != 0; ++row) {
+    for (std::uint32_t row = 0; row < pixelHeight; ++row) {
         const std::uint8_t* in = reader.Cursor();
         if (threeBytePixels)
             for (std::uint32_t i = 0; i < pixelWidth; ++i) {

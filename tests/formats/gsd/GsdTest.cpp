@@ -201,6 +201,12 @@ TEST_F(GsdFiles, RecordsReachTheCallbacks)
     unheld.u32(10000).u32(10000).u32(24).u16(0).zeros(24);
     unheld.value(53, kShape, 0).begin(0);
     EXPECT_EQ(Report(Gsd(unheld)), "begin image0x0 ");
+    // Nor does one of pixels smaller than a byte, whose rows hold nothing.
+    Records empty;
+    empty.begin(8).value(0, kShape, 0).value(1, kShape, 7).value(50, kShape, 0);
+    empty.u32(10000).u32(7000).u32(4).u16(0);
+    empty.value(53, kShape, 0).begin(0);
+    EXPECT_EQ(Report(Gsd(empty)), "begin image0x0 begin ");
     // The signature is compared to its last byte.
     bool ok = true;
     EXPECT_EQ(Report(Gsd(Records().begin(0), "GRAPHTEC PRT&CUX"), &ok), "");
