@@ -841,3 +841,27 @@ TEST_F(ArrangeTest, UndoPutsBackTheMembersOfAnImportedDrawing)
         }
     }
 }
+
+// Shows a fault: once a group has been moved by an alignment, aligning it
+// alone to the selection moves nothing yet leaves an empty "Move object"
+// step, so the next Undo appears to do nothing.
+TEST_F(ArrangeTest, DISABLED_AlignOfAMovedGroupAloneLeavesNoStep)
+{
+    AddSquare(1, 1);
+    AddSquare(2, 2);
+    Run(Command::Group);
+    CQN_VeskObject* group = Selection().Objects().front();
+    AddSquare(6, 1);
+    Run(Command::AlignToSelection);
+    Run(Command::AlignRight);
+    ASSERT_NEAR(Left(*group), 5, 1e-9) << "the group moved to end at 7";
+    Selection().ReplaceWith(group);
+    const std::size_t before = UndoCount();
+    const CQN_VeskBounds bounds = group->GetBounds();
+    for (const Command command : {Command::AlignLeft, Command::AlignCenters, Command::AlignBottom}) {
+        Run(command);
+        EXPECT_EQ(UndoCount(), before) << "command " << Id(command);
+    }
+    EXPECT_EQ(group->GetBounds().x0, bounds.x0);
+    EXPECT_EQ(group->GetBounds().y0, bounds.y0);
+}
