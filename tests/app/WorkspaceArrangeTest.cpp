@@ -865,3 +865,67 @@ TEST_F(ArrangeTest, DISABLED_AlignOfAMovedGroupAloneLeavesNoStep)
     EXPECT_EQ(group->GetBounds().x0, bounds.x0);
     EXPECT_EQ(group->GetBounds().y0, bounds.y0);
 }
+
+namespace {
+
+/// Whether the object's lattice covers the object's own box: its bars stop
+/// a little short of the corners, so the sides agree to a fifth of an inch.
+testing::AssertionResult LatticeOnItsObject(CQN_VeskObject& object)
+{
+    CQN_VeskObject* lattice = object.side.Get().lattice_shape.get();
+    if (lattice == nullptr)
+        return testing::AssertionFailure() << "no lattice";
+    lattice->path_list.RecomputeBounds();
+    const CQN_VeskBounds l = lattice->path_list.GetBounds(), o = object.GetBounds();
+    const double tolerance = 0.2 * 96;
+    if (std::abs(l.x0 - o.x0) > tolerance || std::abs(l.y0 - o.y0) > tolerance || std::abs(l.x1 - o.x1) > tolerance ||
+        std::abs(l.y1 - o.y1) > tolerance)
+        return testing::AssertionFailure() << "lattice at (" << l.x0 / 96 << ", " << l.y0 / 96 << ") - (" << l.x1 / 96
+                                           << ", " << l.y1 / 96 << "), object at (" << o.x0 / 96 << ", " << o.y0 / 96
+                                           << ") - (" << o.x1 / 96 << ", " << o.y1 / 96 << ")";
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+// Shows a fault: Undo of an alignment, flip or fit puts the object back but
+// leaves its lattice, which is what is cut, where the command had put it.
+TEST_F(ArrangeTest, DISABLED_UndoOfAnArrangeCommandTakesTheLatticeBack)
+{
+    CQN_VeskObject* square = AddSquare(1, 1);
+    CQN_VeskLatticeSettings lattice;
+    ASSERT_TRUE(square->SetLatticeSettings(&lattice, true));
+    AddSquare(5, 5);
+    Run(Command::AlignToSelection);
+    for (const Command command : {Command::AlignBottom, Command::FlipHorizontal, Command::AutoFit}) {
+        Run(command);
+        ASSERT_TRUE(LatticeOnItsObject(*square)) << "after command " << Id(command);
+        Run(Command::Undo);
+        ASSERT_NEAR(square->GetBounds().x0 / 96, 1, 1e-9) << "undo of command " << Id(command);
+        EXPECT_TRUE(LatticeOnItsObject(*square)) << "undo of command " << Id(command);
+    }
+}
+
+// Shows a fault: a group moved by Align Centers or by a distribution leaves
+// the lattice of its member behind (Align Centers moves it across only).
+TEST_F(ArrangeTest, DISABLED_TheLatticeOfAGroupMemberFollowsTheGroup)
+{
+    for (const Command command : {Command::AlignCenters, Command::DistributeLeft, Command::DistributeTop}) {
+        ASSERT_TRUE(window->NewProject());
+        CQN_VeskObject* member = AddSquare(6, 6);
+        CQN_VeskLatticeSettings lattice;
+        ASSERT_TRUE(member->SetLatticeSettings(&lattice, true));
+        AddSquare(8, 7);
+        Run(Command::Group);
+        AddSquare(1, 1);
+        AddSquare(10, 10);
+        Run(Command::AlignToSelection);
+        Run(Command::DistributeToSelection);
+        const CQN_VeskBounds before = member->GetBounds();
+        Run(command);
+        ASSERT_FALSE(member->GetBounds().x0 == before.x0 && member->GetBounds().y0 == before.y0)
+            << "command " << Id(command) << " moved the group";
+        EXPECT_TRUE(LatticeOnItsObject(*member)) << "command " << Id(command);
+        boxAnswer = kIdNo;
+    }
+}
