@@ -464,18 +464,18 @@ TEST_F(PageTest, ThePageBarChoosesAndReordersPagesAsThePageMenuDoes)
     EXPECT_TRUE(Document().IsModified());
 }
 
-// Shows a fault: with the guidelines hidden, a page added afterwards shows
-// them again; new pages should follow the stored choice.
+// Shows a fault: with the guidelines hidden, the options applied again (as
+// at the next start or after Preferences) still give new pages guidelines;
+// new pages should follow the stored choice.
 TEST_F(WorkspaceFixture, DISABLED_APageAddedAfterHidingTheGuidelinesHidesThemToo)
 {
     const bool stored = GetAppOptions().show_guidelines;
     Run(Command::HideGuidelines);
     ASSERT_FALSE(GetAppOptions().show_guidelines);
     ASSERT_FALSE(Page().show_guidelines);
+    window->ApplyOptions(false);
     Run(Command::AddPage);
     EXPECT_FALSE(Page().show_guidelines) << "the new page";
-    // The preferences applied again make no difference.
-    window->ApplyOptions(false);
     ASSERT_TRUE(window->NewProject());
     EXPECT_FALSE(Page().show_guidelines) << "the page of a new project";
     GetAppOptions().show_guidelines = stored;
