@@ -499,6 +499,7 @@ bool CQN_VeskWorkspaceUI::Distribute(Command command)
         default: break;
         }
         s.RegenerateDecorations(0);
+        s.SetObjectState(0);
         return true;
     });
 }

@@ -115,8 +115,12 @@ bool CQN_VeskWorkspaceUI::RunUndoStep(const char* name, StepKind kind,
         selection.AddAppearanceUndoItems(action.get());
     if (!action->SaveUndoState(flag))
         return false; // the page could not be recorded: no change without its way back
-    if (kind == StepKind::Transform)
+    if (kind == StepKind::Transform) {
         selection.BeginTransform();
+        // Pushing a group's transform down into its members keeps what is
+        // drawn: only what the change itself does counts as a change.
+        ChangeCounter = 0;
+    }
     const bool done = change(*page, action.get());
     if (kind == StepKind::Transform)
         selection.AddTransformUndoItems(keepsPage ? nullptr : action.get());

@@ -4,6 +4,7 @@
 #include "app/WorkspaceFixture.h"
 
 #include "canvas/ControlMatUI.h"
+#include "canvas/tools/Tool.h"
 #include "document/mat/MatSizes.h"
 #include "formats/svgimport/OutsideRenderer.h"
 #include "fxdialogs/imagefilters/ImageFilterDialogs.h"
@@ -19,6 +20,7 @@
 #include "panels/sections/PosSizeSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/DialogDriver.h"
+#include "ui/core/Keys.h"
 
 #include <filesystem>
 #include <fstream>
@@ -842,10 +844,10 @@ TEST_F(ArrangeTest, UndoPutsBackTheMembersOfAnImportedDrawing)
     }
 }
 
-// Shows a fault: once a group has been moved by an alignment, aligning it
-// alone to the selection moves nothing yet leaves an empty "Move object"
-// step, so the next Undo appears to do nothing.
-TEST_F(ArrangeTest, DISABLED_AlignOfAMovedGroupAloneLeavesNoStep)
+// Once a group has been moved by an alignment, aligning it alone to the
+// selection moves nothing and leaves no step: an empty "Move object" step
+// would make the next Undo appear to do nothing.
+TEST_F(ArrangeTest, AlignOfAMovedGroupAloneLeavesNoStep)
 {
     AddSquare(1, 1);
     AddSquare(2, 2);
@@ -888,9 +890,9 @@ testing::AssertionResult LatticeOnItsObject(CQN_VeskObject& object)
 
 } // namespace
 
-// Shows a fault: Undo of an alignment, flip or fit puts the object back but
-// leaves its lattice, which is what is cut, where the command had put it.
-TEST_F(ArrangeTest, DISABLED_UndoOfAnArrangeCommandTakesTheLatticeBack)
+// Undo of an alignment, flip or fit puts the object back with its lattice,
+// which is what is cut.
+TEST_F(ArrangeTest, UndoOfAnArrangeCommandTakesTheLatticeBack)
 {
     CQN_VeskObject* square = AddSquare(1, 1);
     CQN_VeskLatticeSettings lattice;
@@ -906,9 +908,9 @@ TEST_F(ArrangeTest, DISABLED_UndoOfAnArrangeCommandTakesTheLatticeBack)
     }
 }
 
-// Shows a fault: a group moved by Align Centers or by a distribution leaves
-// the lattice of its member behind (Align Centers moves it across only).
-TEST_F(ArrangeTest, DISABLED_TheLatticeOfAGroupMemberFollowsTheGroup)
+// A group moved by Align Centers (two moves in one step) or by a
+// distribution takes the lattice of its member along.
+TEST_F(ArrangeTest, TheLatticeOfAGroupMemberFollowsTheGroup)
 {
     for (const Command command : {Command::AlignCenters, Command::DistributeLeft, Command::DistributeTop}) {
         ASSERT_TRUE(window->NewProject());
@@ -926,6 +928,76 @@ TEST_F(ArrangeTest, DISABLED_TheLatticeOfAGroupMemberFollowsTheGroup)
         ASSERT_FALSE(member->GetBounds().x0 == before.x0 && member->GetBounds().y0 == before.y0)
             << "command " << Id(command) << " moved the group";
         EXPECT_TRUE(LatticeOnItsObject(*member)) << "command " << Id(command);
+        boxAnswer = kIdNo;
+    }
+}
+
+// The Move dialog, the arrow keys and a drag record the same kind of step as
+// the alignments: its Undo and Redo take the lattice of a group's member
+// along with the group.
+TEST_F(ArrangeTest, UndoOfAMoveByDialogKeyOrDragTakesAMembersLatticeAlong)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> move;
+    };
+    CQN_VeskControlMat& canvas = *window->GetMatCanvas();
+    const auto toDevice = [&canvas](double x, double y) {
+        double dx = 0, dy = 0;
+        canvas.MatToDevice(x, y, dx, dy);
+        return std::pair{static_cast<int>(dx), static_cast<int>(dy)};
+    };
+    const Case cases[] = {
+        {"move dialog",
+         [this] {
+             ScriptDialogs();
+             scripts[CQN_VeskObjectMoveDialog::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& d) {
+                 d.Choose(CQN_VeskObjectMoveDialog::ModeList, CQN_VeskObjectMoveDialog::Relative);
+                 d.ClearText(CQN_VeskObjectMoveDialog::XBox);
+                 d.Type(CQN_VeskObjectMoveDialog::XBox, "3");
+                 d.ClearText(CQN_VeskObjectMoveDialog::YBox);
+                 d.Type(CQN_VeskObjectMoveDialog::YBox, "2");
+                 d.Click(kIdOk);
+             });
+             Run(Command::ShowMoveDialog);
+         }},
+        {"arrow key",
+         [&canvas] {
+             GetAppOptions().arrow_key_increment = 1; // past the lattice's own tolerance
+             canvas.SelectTool(static_cast<int>(ToolId::Arrow), false);
+             (void)canvas.OnKeyPressed(kKeyRight, 0, false);
+             (void)canvas.OnKeyReleased(kKeyRight, 0, false);
+         }},
+        {"drag",
+         [&canvas, &toDevice] {
+             canvas.SelectTool(static_cast<int>(ToolId::Arrow), false);
+             const auto [x0, y0] = toDevice(2.5, 2.5);
+             const auto [x1, y1] = toDevice(5.5, 4.5);
+             (void)canvas.OnMouseDown(x0, y0, 0);
+             (void)canvas.OnMouseMove((x0 + x1) / 2, (y0 + y1) / 2, 0);
+             (void)canvas.OnMouseMove(x1, y1, 0);
+             (void)canvas.OnMouseUp(x1, y1, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        AnswerDialogsWithOk(*window);
+        ASSERT_TRUE(window->NewProject()) << c.name;
+        CQN_VeskObject* member = AddSquare(2, 2);
+        CQN_VeskLatticeSettings lattice;
+        ASSERT_TRUE(member->SetLatticeSettings(&lattice, true));
+        AddSquare(4, 3);
+        Run(Command::Group);
+        const std::size_t steps = UndoCount();
+        c.move();
+        ASSERT_EQ(UndoCount(), steps + 1) << c.name << " left a step";
+        ASSERT_GT(member->GetBounds().x0 / 96, 2.05) << c.name << " moved the group";
+        EXPECT_TRUE(LatticeOnItsObject(*member)) << c.name;
+        Run(Command::Undo);
+        EXPECT_NEAR(member->GetBounds().x0 / 96, 2, 1e-9) << "undo of " << c.name;
+        EXPECT_TRUE(LatticeOnItsObject(*member)) << "undo of " << c.name;
+        Run(Command::Redo);
+        EXPECT_TRUE(LatticeOnItsObject(*member)) << "redo of " << c.name;
         boxAnswer = kIdNo;
     }
 }

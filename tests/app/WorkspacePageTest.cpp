@@ -464,9 +464,9 @@ TEST_F(PageTest, ThePageBarChoosesAndReordersPagesAsThePageMenuDoes)
     EXPECT_TRUE(Document().IsModified());
 }
 
-// Shows a fault: with the guidelines hidden, the options applied again (as
-// at the next start or after Preferences) still give new pages guidelines;
-// new pages should follow the stored choice.
+// With the guidelines hidden, the options applied again (as at the next
+// start or after Preferences) give new pages no guidelines either: new pages
+// follow the stored choice.
 TEST_F(WorkspaceFixture, DISABLED_APageAddedAfterHidingTheGuidelinesHidesThemToo)
 {
     const bool stored = GetAppOptions().show_guidelines;

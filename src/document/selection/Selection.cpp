@@ -477,9 +477,11 @@ void AlignAll(const std::vector<CQN_VeskObject*>& objects, double target, bool v
         const double d = target - EdgeOf(BoundsInches(*o), vertical, edge);
         if (d != 0) {
             TranslateQuietly(*o, vertical ? 0 : d, vertical ? d : 0);
-            // Marked as moved, the derived content follows without being made anew.
-            o->mark = 1;
+            // Marked as moved, the derived content follows without being made
+            // anew; the members of a group carry theirs along too.
+            o->SetMarkRecursive(1);
             o->RebuildDerived(1);
+            o->SetMarkRecursive(0);
         }
     }
     RefreshAncestors(objects);
@@ -550,7 +552,9 @@ void CQN_VeskSelection::Distribute(const CQN_VeskBounds& box, bool skipFirst, bo
         const double d = starts[k] - EdgeOf(items[k].box, vertical, Start);
         if (d != 0) {
             TranslateQuietly(*items[k].object, vertical ? 0 : d, vertical ? d : 0);
-            items[k].object->mark = 1;
+            // Marked as moved (members too) for the rebuild of derived content
+            // that follows, which clears the marks.
+            items[k].object->SetMarkRecursive(1);
         }
     }
     RefreshAncestors(list);

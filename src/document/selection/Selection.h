@@ -180,7 +180,9 @@ public:
     void AlignVerticalCenters(const CQN_VeskBounds& box);
     /// With three or more objects (after dropping the first when asked),
     /// sorted by their edge: the first at the box's start, the last ending at
-    /// its end, the rest evenly between.
+    /// its end, the rest evenly between. The moved objects (with their
+    /// members) are left marked as moved for the caller's rebuild of derived
+    /// content.
     void DistributeLefts(const CQN_VeskBounds& box, bool skipFirst);
     void DistributeRights(const CQN_VeskBounds& box, bool skipFirst);
     void DistributeHorizontalCenters(const CQN_VeskBounds& box, bool skipFirst);

@@ -430,9 +430,19 @@ bool CQN_UndoActionItem_Vesk_EditObjectTransform::Apply(CQN_UndoContext& context
     CQN_Matrix m = change;
     if (!forward && !m.Invert())
         return false;
-    if (!m.IsIdentity())
+    const bool placed = !m.IsIdentity();
+    if (placed)
         ApplyQuietly(*object, m);
     object->stroke_width = forward ? width_after : width_before;
+    if (placed) {
+        // The lattice, rhinestones, line fill and pierce are what is cut:
+        // they follow the object as the command that moved it made them do,
+        // carried along after a move, made anew after any other change.
+        const bool moveOnly = m.m[0][0] == 1 && m.m[0][1] == 0 && m.m[1][0] == 0 && m.m[1][1] == 1;
+        object->SetMarkRecursive(moveOnly ? 1 : 2);
+        object->RebuildDerived(moveOnly ? 1 : 0);
+        object->SetMarkRecursive(0);
+    }
     const double* ref = forward ? ref_after : ref_before;
     object->SetReferencePoint(ref[0], ref[1]);
     context.Touch(object);
