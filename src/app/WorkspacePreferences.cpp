@@ -38,6 +38,7 @@ bool CQN_VeskWorkspaceUI::ShowPreferences(int firstTab)
 void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
 {
     CQN_VeskAppOptions& options = GetAppOptions();
+    NewPagesShowGuidelines = options.show_guidelines;
     // The grid divides its spacing by the subdivisions: at least one.
     if (options.user_grid_hsubdivisions < 1)
         options.user_grid_hsubdivisions = 1;

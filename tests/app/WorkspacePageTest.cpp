@@ -467,7 +467,7 @@ TEST_F(PageTest, ThePageBarChoosesAndReordersPagesAsThePageMenuDoes)
 // With the guidelines hidden, the options applied again (as at the next
 // start or after Preferences) give new pages no guidelines either: new pages
 // follow the stored choice.
-TEST_F(WorkspaceFixture, DISABLED_APageAddedAfterHidingTheGuidelinesHidesThemToo)
+TEST_F(WorkspaceFixture, APageAddedAfterHidingTheGuidelinesHidesThemToo)
 {
     const bool stored = GetAppOptions().show_guidelines;
     Run(Command::HideGuidelines);
@@ -479,4 +479,6 @@ TEST_F(WorkspaceFixture, DISABLED_APageAddedAfterHidingTheGuidelinesHidesThemToo
     ASSERT_TRUE(window->NewProject());
     EXPECT_FALSE(Page().show_guidelines) << "the page of a new project";
     GetAppOptions().show_guidelines = stored;
+    window->ApplyOptions(false); // later tests start with the stored choice
+    EXPECT_EQ(NewPagesShowGuidelines, stored);
 }
