@@ -38,6 +38,7 @@
 #include "panels/dialogs/LineStyleDialog.h"
 #include "panels/dialogs/PenColorDialog.h"
 #include "pathops/ObjectGrouping.h"
+#include "platform/system/Processes.h"
 #include "platform/system/ProgramPaths.h"
 #include "platform/system/WellKnownFolders.h"
 #include "project/CatalogueProjectCutter.h"
@@ -390,6 +391,10 @@ int RunProgram(CQN_Application& app)
     int code = static_cast<int>(ExitCode::Ok);
     if (!window.HasQuit() && app.hooks.runEventLoop)
         code = RunInterfaceLoop();
+    // A run that quit properly leaves no asset folder behind.
+    if (window.HasQuit())
+        RemoveProcessFolderAtExit(GetAppFolders().Get(AppFolder::ProcessAssets),
+                                  vd::platform::CountProcessesRunningThisProgram());
     (void)GetAppOptions().SaveToRegistry(); // a failed save keeps the old settings whole
     return code;
 }

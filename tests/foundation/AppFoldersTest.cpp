@@ -96,6 +96,41 @@ TEST(AppFolders, StartupRemovesOnlyDeadProcessesFolders)
     EXPECT_TRUE(fs::exists(outside / "keep.txt"));
 }
 
+TEST(AppFolders, AtExitTheOwnFolderGoesUnlessAnotherInstanceRuns)
+{
+    const fs::path assets = fs::path(std::getenv("HOME")) / "exit" / "Assets";
+    const fs::path mine = assets / std::to_string(getpid());
+    const auto fill = [&mine] {
+        fs::create_directories(mine);
+        std::ofstream(mine / "asset.png") << "x";
+        std::ofstream(mine / "notes.txt") << "x";
+    };
+    fill();
+    RemoveProcessFolderAtExit(CQN_FilePath(mine.string()), 2);
+    EXPECT_TRUE(fs::exists(mine / "asset.png")) << "another instance runs";
+    RemoveProcessFolderAtExit(CQN_FilePath(mine.string()), 1);
+    EXPECT_FALSE(fs::exists(mine)) << "this instance alone";
+    EXPECT_TRUE(fs::exists(assets)) << "the folder of all instances stays";
+
+    // A subfolder keeps the folder; the files beside it go.
+    fill();
+    fs::create_directories(mine / "sub");
+    std::ofstream(mine / "sub" / "inner.png") << "x";
+    RemoveProcessFolderAtExit(CQN_FilePath(mine.string()), 1);
+    EXPECT_FALSE(fs::exists(mine / "asset.png"));
+    EXPECT_TRUE(fs::exists(mine / "sub" / "inner.png"));
+    fs::remove_all(mine);
+
+    // A link in the folder's place leads nowhere.
+    const fs::path outside = fs::path(std::getenv("HOME")) / "exit" / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "keep.txt") << "keep";
+    fs::create_directory_symlink(outside, mine);
+    RemoveProcessFolderAtExit(CQN_FilePath(mine.string()), 1);
+    EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+    fs::remove(mine);
+}
+
 TEST(AppFolders, FilesOfAnOlderPlaceMoveOnceIntoAnEmptyUserFolder)
 {
     const fs::path root = fs::path(std::getenv("TMPDIR")) / "older-user-files";

@@ -21,6 +21,7 @@ TEST(Processes, TellsRunningInstancesFromEndedOnes)
     ASSERT_GT(child, 0);
     EXPECT_TRUE(vd::platform::ProcessExists(child));
     EXPECT_TRUE(vd::platform::IsProcessRunningThisProgram(child)); // a fork runs the same program
+    EXPECT_GE(vd::platform::CountProcessesRunningThisProgram(), 2) << "this process and its fork";
     close(ready[1]);
     waitpid(child, nullptr, 0);
     EXPECT_FALSE(vd::platform::ProcessExists(child));

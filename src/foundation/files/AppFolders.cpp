@@ -283,3 +283,16 @@ void CleanupStaleProcessFolders(const CQN_FilePath& processAssets)
         (void)entry.RemoveFolder();
     }
 }
+
+void RemoveProcessFolderAtExit(const CQN_FilePath& processAssets, int instancesRunning)
+{
+    if (instancesRunning > 1 || processAssets.IsEmpty())
+        return; // another instance runs: the folder stays, as on start-up
+    struct stat st
+    {
+    };
+    if (lstat(processAssets.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return;
+    (void)processAssets.DeleteFolderContents(false);
+    (void)processAssets.RemoveFolder();
+}

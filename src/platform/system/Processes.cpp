@@ -1,7 +1,9 @@
 #include "platform/system/Processes.h"
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
+#include <filesystem>
 #include <string>
 
 #include <sys/stat.h>
@@ -36,6 +38,25 @@ bool IsProcessRunningThisProgram(int pid)
     if (stat(exe.c_str(), &theirs) != 0)
         return false;
     return mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+}
+
+int CountProcessesRunningThisProgram()
+{
+    int count = 0;
+    bool self = false;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        int pid = 0;
+        const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
+        if (ec != std::errc() || end != name.data() + name.size() || pid <= 0)
+            continue;
+        if (IsProcessRunningThisProgram(pid)) {
+            ++count;
+            self = self || pid == CurrentProcessId();
+        }
+    }
+    return self ? count : count + 1; // without a readable /proc, this process alone is known
 }
 
 } // namespace vd::platform

@@ -11,5 +11,8 @@ int CurrentProcessId();
 /// Whether that process runs the same program file as this process. A
 /// process whose program cannot be read (another user's) is not ours.
 [[nodiscard]] bool IsProcessRunningThisProgram(int pid);
+/// How many processes run the same program file as this one, this one
+/// included.
+[[nodiscard]] int CountProcessesRunningThisProgram();
 
 } // namespace vd::platform
