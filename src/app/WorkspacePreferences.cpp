@@ -43,6 +43,7 @@ void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
     if (options.user_grid_hsubdivisions < 1)
         options.user_grid_hsubdivisions = 1;
     DrawSettings().workspaceFillOpacity = std::clamp(options.workspace_alpha_fill / 100.0, 0.0, 1.0);
+    DrawSettings().leaveOpenPathsUnfilled = options.fill_closed_only;
     SetDefaultShadowSize(options.default_shadow_size); // the next new object takes it
     // New line fills start from the saved values; a spacing of 0 or a
     // negative cross hatch leaves the earlier ones.
@@ -56,6 +57,14 @@ void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
     if (atStartup) {
         canvas_->SetRulersVisible(options.show_rulers, false);
         RestoreFavoriteFonts();
+        // A document open at start-up takes the mat the last run ended with
+        // (hundredths of an inch), when the user asked for that.
+        if (CQN_VeskDocument* document = GetCurrentDocument(); document != nullptr && options.remember_last_mat_size) {
+            (void)document->SetMatSize(options.last_mat_xu * 10, options.last_mat_yu * 10); // out of range: kept
+            document->orientation =
+                options.last_mat_orientation ? MatOrientation::Horizontal : MatOrientation::Vertical;
+            document->UpdateCuttableArea();
+        }
         // The unit last used becomes the document's only when the program
         // starts; the Preferences dialog leaves the document's unit alone.
         if (CQN_VeskDocument* document = GetCurrentDocument()) {

@@ -6,6 +6,7 @@
 
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolsPalette.h"
+#include "model/object/DrawFlags.h"
 #include "model/pattern/PatternFill.h"
 #include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
@@ -352,3 +353,16 @@ TEST_F(CanvasWindowTest, TheEyedropperShowsItsPickInTheFillAndStrokeSectionWhile
 }
 
 } // namespace
+
+TEST_F(CanvasWindowTest, NeverFillOpenPathsReachesTheDrawingWithThePreferences)
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const bool stored = options.fill_closed_only;
+    for (const bool closedOnly : {false, true}) {
+        options.fill_closed_only = closedOnly;
+        window->ApplyOptions(false); // as after Preferences OK
+        EXPECT_EQ(DrawSettings().leaveOpenPathsUnfilled, closedOnly);
+    }
+    options.fill_closed_only = stored;
+    window->ApplyOptions(false);
+}

@@ -10,6 +10,7 @@
 #include "model/rhinestone/ObjectRhinestone.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
+#include "options/AppOptions.h"
 #include "panels/sections/DocumentSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 
@@ -137,4 +138,32 @@ TEST_F(WorkspaceFixture, ATextsRhinestonesTurnAndMoveWithItWhenTheMatTurns)
     EXPECT_GT(stonesAfter.x1, textAfter.x0);
     EXPECT_LT(stonesAfter.y0, textAfter.y1);
     EXPECT_GT(stonesAfter.y1, textAfter.y0);
+}
+
+TEST_F(WorkspaceFixture, AProjectOpenAtStartUpTakesTheRememberedMatOnlyWhenAsked)
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const CQN_VeskAppOptions saved = options;
+    ASSERT_EQ(Document().mat_wu, 12000);
+    ASSERT_EQ(Document().orientation, MatOrientation::Vertical);
+    // The last run ended on a 24 x 12 inch mat (hundredths), laid horizontally.
+    options.last_mat_xu = 2400;
+    options.last_mat_yu = 1200;
+    options.last_mat_orientation = true;
+    for (const bool remember : {false, true}) {
+        ASSERT_TRUE(window->NewProject());
+        options.remember_last_mat_size = remember;
+        window->ApplyOptions(true);
+        EXPECT_EQ(Document().mat_wu, remember ? 24000 : 12000) << remember;
+        EXPECT_EQ(Document().mat_hu, 12000) << remember;
+        EXPECT_EQ(Document().orientation, remember ? MatOrientation::Horizontal : MatOrientation::Vertical)
+            << remember;
+        boxAnswer = kIdNo;
+    }
+    // Preferences OK is no start: the mat stays as the user set it.
+    ASSERT_TRUE(window->NewProject());
+    ASSERT_TRUE(Document().SetMatSize(12000, 12000));
+    window->ApplyOptions(false);
+    EXPECT_EQ(Document().mat_wu, 12000);
+    options = saved;
 }
