@@ -358,6 +358,7 @@ int RunProgram(CQN_Application& app)
     content.key = LoadContentKey();
     CQN_VeskFontPackageReader fontPackages(content);
     FontSet fonts;
+    splash.SetStatusTextById(432);
     LoadStartupFonts(fonts, GetAppFolders(), &fontPackages);
     SetProcessFontSet(&fonts);
     SetProcessFontPackageReader(&fontPackages);

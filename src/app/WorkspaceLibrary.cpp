@@ -18,11 +18,16 @@
 #include "libraryui/StoreDialog.h"
 #include "libraryui/browser/LibraryBrowser.h"
 #include "libraryui/patterns/PatternFillDialog.h"
+#include "model/font/FontSet.h"
 #include "model/object/Object.h"
 #include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
+
+#include <fmt/format.h>
+
+#include <string_view>
 
 CQN_VeskWorkspaceLibrary::CQN_VeskWorkspaceLibrary(CQN_VeskAppOptions& options, const CQN_AppFolders& folders)
     : folders_(folders)
@@ -100,7 +105,7 @@ bool CQN_VeskWorkspaceLibrary::OpenLibraries(const std::function<void(const char
     const std::pair<CQN_VeskMyLibraryManager*, const char*> steps[] = {{mats_.get(), nullptr},
                                                                        {designs_.get(), "Library"},
                                                                        {projects_.get(), "Projects"},
-                                                                       {fonts_.get(), nullptr}};
+                                                                       {fonts_.get(), "Fonts"}};
     bool all = true;
     for (const auto& [manager, label] : steps) {
         if (label != nullptr && step)
@@ -172,8 +177,19 @@ bool CQN_VeskWorkspaceUI::OpenLibraries()
     if (browser != nullptr)
         browser->ReleaseLibraryEntries();
     LogStartupStep("Patterns");
+    ShowSplashStatus(435);
     const bool patterns = library.OpenPatterns();
-    const bool opened = library.OpenLibraries([this](const char* label) { LogStartupStep(label); });
+    const bool opened = library.OpenLibraries([this](const char* label) {
+        LogStartupStep(label);
+        const std::string_view step(label);
+        if (step == "Library") {
+            ShowSplashStatus(437);
+        } else if (step == "Fonts") {
+            // The fonts of the run are in before the window is made.
+            const FontSet* fonts = WorkspaceFontSet();
+            LogStartupStep(fmt::format("Font total: {}", fonts != nullptr ? fonts->Installed().size() : 0).c_str());
+        }
+    });
     if (browser != nullptr)
         browser->ReloadViews();
     return opened && patterns;

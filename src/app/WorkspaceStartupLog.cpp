@@ -1,6 +1,7 @@
 // The desktop's start-up markers and the start-up log they turn on.
 #include "app/UpdateCheck.h"
 #include "app/WorkspaceUI.h"
+#include "app/dialogs/AboutBox.h"
 
 #include "document/undo/UndoManager.h"
 #include "foundation/files/AppFolders.h"
@@ -119,6 +120,12 @@ void CQN_VeskWorkspaceUI::LogStartupText(const std::string& text)
 {
     if (startupLog_ != nullptr)
         startupLog_->Printf("%s", text);
+}
+
+void CQN_VeskWorkspaceUI::ShowSplashStatus(std::uint32_t stringId)
+{
+    if (CQN_XAppSplashScreen* splash = GetSplashScreen())
+        splash->SetStatusTextById(stringId);
 }
 
 void CQN_VeskWorkspaceUI::LogStartupFolders()

@@ -316,6 +316,7 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     cutOrder.section_step_by_step = options.cutsort_step;
     // The colour picker's custom colours of the last run, white on a first start.
     LogStartupStep("Presets");
+    ShowSplashStatus(440);
     (void)LoadCustomColors(CustomColorsFile());
     // The picker's palettes: the program's own, then the user's "Palettes".
     LoadStartupPalettes(GetAppFolders().Get(AppFolder::Palettes));

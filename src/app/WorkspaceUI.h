@@ -691,6 +691,9 @@ public:
     void LogStartupStep(const char* label);
     /// One line in the log without the seconds; nothing while the log is off.
     void LogStartupText(const std::string& text);
+    /// The string of that number on the splash window's status line, while
+    /// the splash window shows.
+    static void ShowSplashStatus(std::uint32_t stringId);
     /// The data folders' steps, which start-up ran before the log opened:
     /// the user's data folder and whether every folder is there.
     void LogStartupFolders();

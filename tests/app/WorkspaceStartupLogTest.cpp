@@ -7,6 +7,7 @@
 #include "document/undo/UndoManager.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/log/DebugLog.h"
+#include "model/font/FontSet.h"
 #include "options/AppOptions.h"
 #include "platform/system/HeldKeys.h"
 
@@ -128,8 +129,19 @@ TEST_F(StartupMarkersTest, TheLogMarkerWritesOneStartupLogAndIsDeleted)
                              "\nShow Work\n",
                              "\nInit Done\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
-    // The steps of the window's making, in their order.
+    // The libraries and the fonts of the run, in the order they are taken.
+    const FontSet* fonts = GetProcessFontSet();
+    const std::string total = "\nFont total: " + std::to_string(fonts ? fonts->Installed().size() : 0) + "\n";
     std::size_t at = 0;
+    for (const std::string step : {"\nPatterns\n", "\nLibrary\n", "\nProjects\n", "\nFonts\n", " sec\n", total.c_str(),
+                                   "\nPresets\n", "\n_Loaddone\n"}) {
+        const std::size_t found = log.find(step, at);
+        EXPECT_NE(found, std::string::npos) << step << " after the steps before it in\n" << log;
+        if (found != std::string::npos)
+            at = found + 1;
+    }
+    // The steps of the window's making, in their order.
+    at = 0;
     for (const char* step : {"\nSet Title\n",
                              "\nGet Menus\n",
                              "\nProp init\n",
