@@ -318,12 +318,14 @@ TEST_F(ArrangeTest, EveryArrangeCommandDrawsAPictureInsideItsOutline)
     for (const Command command : commands) {
         for (const bool toPage : {false, true}) {
             ASSERT_TRUE(window->NewProject());
-            Run(toPage ? Command::AlignToPage : Command::AlignToSelection);
-            Run(toPage ? Command::DistributeToPage : Command::DistributeToSelection);
             AddSquare(1, 1);
             AddSquare(6, 4);
             CQN_VeskObjectImage* picture = AddPicture(Page(), 2.5, 5.624);
             AddSquare(3, 8, 0.5);
+            // The reference items are offered with a selection only.
+            Run(toPage ? Command::AlignToPage : Command::AlignToSelection);
+            Run(toPage ? Command::DistributeToPage : Command::DistributeToSelection);
+            ASSERT_EQ(GetAppOptions().align_obj_page, toPage);
             const CQN_VeskBounds before = picture->GetBounds();
             Run(command);
             const CQN_VeskBounds outline = picture->GetBounds();
