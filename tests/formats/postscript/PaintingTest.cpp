@@ -379,6 +379,37 @@ TEST(PostscriptPainting, SetcolorspaceStartsASpotColourSpaceAtFullTint)
     }
 }
 
+// setcolorspace starts a device space at its initial colour, black (gray 0,
+// RGB 0 0 0, CMYK 0 0 0 1), whatever colour or pattern came before: gs fills
+// each of these black and currentcolor gives the space's count of zeros and
+// the black of CMYK.
+TEST(PostscriptPainting, SetcolorspaceStartsADeviceSpaceAtBlack)
+{
+    const std::string pattern =
+        "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 10 0] "
+        "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> matrix "
+        "makepattern setpattern ";
+    const std::string fill = " 0 0 moveto 1 0 lineto 0 1 lineto fill";
+    const Log black{"color 0 0 0", "fill [0,0 1,0 0,1 closed]"};
+    for (const auto& [before, space, components] :
+         std::initializer_list<std::tuple<std::string, std::string, std::vector<double>>>{
+             {"1 0 0 setrgbcolor ", "/DeviceGray", {0}},
+             {"0.2 0.4 0.6 setrgbcolor ", "/DeviceRGB", {0, 0, 0}},
+             {"0.5 setgray ", "/DeviceCMYK", {0, 0, 0, 1}},
+             {"1 0 0 setrgbcolor ", "[/DeviceRGB]", {0, 0, 0}},
+             {pattern, "/DeviceRGB", {0, 0, 0}},
+         }) {
+        const std::string program = before + space + " setcolorspace";
+        EXPECT_EQ(Paint(program + fill).log, black) << program;
+        CQN_PostscriptVM_Context c;
+        ASSERT_TRUE(RunPostscriptFile(c, program + " currentcolor", SkipHeaderScan)) << program;
+        ASSERT_EQ(c.operandStack.Size(), components.size()) << program;
+        for (std::size_t i = 0; i < components.size(); ++i)
+            EXPECT_DOUBLE_EQ(c.operandStack.PeekFromTop(components.size() - 1 - i)->GetReal(), components[i])
+                << program << " component " << i;
+    }
+}
+
 // strokepath turns the path into the outline of what its stroke paints, so
 // that fill paints the stroke's area, not its centre line. The boxes are
 // gs's pathbbox after strokepath (at 7200 dpi, stroke adjustment off); the

@@ -514,7 +514,14 @@ bool SetColorSpace(Ctx& c, const Obj&)
     Obj space;
     if (!Pop(c, space))
         return false;
-    if (const CQN_PostscriptVM_Object_Array* a = space.AsArray())
+    const CQN_PostscriptVM_Object_Array* a = space.AsArray();
+    const std::string given =
+        a != nullptr ? (a->Size() > 0 ? a->At(0).GetText() : std::string()) : space.GetText();
+    // A device space starts at black: gray 0, RGB 0 0 0, CMYK 0 0 0 1. The
+    // colour is set first, so that a space named alone records it.
+    if (given == "DeviceGray" || given == "DeviceRGB" || given == "DeviceCMYK")
+        State(c).SetBothColors({0, 0, 0});
+    if (a != nullptr)
         State(c).SetColorSpaceFromArray(*a);
     else
         State(c).SetColorSpaceByName(space.GetText(), c);
