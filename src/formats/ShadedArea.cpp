@@ -203,3 +203,41 @@ ShadedArea OutlineShadedArea(int shadingType, const double* coords, const bool* 
     }
     return ShadedArea::Outlined;
 }
+
+bool ShadingCoversWindow(int shadingType, const double* coords, const bool* extend,
+                         const std::vector<CQN_Point>& window)
+{
+    constexpr double kSlack = 1e-9;
+    if (shadingType == 2) {
+        const double dx = coords[2] - coords[0], dy = coords[3] - coords[1];
+        const double length = dx * dx + dy * dy;
+        if (length <= 0)
+            return true;
+        // Each corner lies between the end lines, or beyond an extended end.
+        return std::all_of(window.begin(), window.end(), [&](const CQN_Point& p) {
+            const double t = ((p.x - coords[0]) * dx + (p.y - coords[1]) * dy) / length;
+            return (extend[0] || t >= -kSlack) && (extend[1] || t <= 1 + kSlack);
+        });
+    }
+    if (shadingType != 3)
+        return true;
+    const double cx0 = coords[0], cy0 = coords[1], r0 = coords[2];
+    const double cx1 = coords[3], cy1 = coords[4], r1 = coords[5];
+    const bool endOuter = r1 >= r0;
+    const double inner = endOuter ? r0 : r1, outer = endOuter ? r1 : r0;
+    if (inner < 0 || outer <= 0)
+        return true;
+    // Only nested circles are told here; a cone is outlined.
+    if (std::hypot(cx1 - cx0, cy1 - cy0) + inner > outer)
+        return false;
+    if (extend[endOuter ? 1 : 0])
+        return true;
+    const double ox = endOuter ? cx1 : cx0, oy = endOuter ? cy1 : cy0;
+    const bool innerFilled = extend[endOuter ? 0 : 1] || inner == 0;
+    // A convex window lies in the outer disc when its corners do. An inner
+    // disc left bare is outlined, wherever it lies.
+    for (const CQN_Point& p : window)
+        if (std::hypot(p.x - ox, p.y - oy) > outer * (1 + kSlack))
+            return false;
+    return innerFilled;
+}

@@ -23,3 +23,8 @@ enum class ShadedArea { Everywhere, Outlined, Nowhere };
                                            const std::vector<CQN_Point>& window,
                                            const std::function<CQN_Point(const CQN_Point&)>& map,
                                            CQN_VeskObjectShape& shape);
+
+/// True when the shading paints every point of `window` (a convex polygon in
+/// its own space), so that an area filled with it needs no outline of its own.
+[[nodiscard]] bool ShadingCoversWindow(int shadingType, const double* coords, const bool* extend,
+                                       const std::vector<CQN_Point>& window);

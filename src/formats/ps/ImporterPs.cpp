@@ -294,6 +294,16 @@ void CQN_VeskObjectImporterPs::PlaceShape()
     // group's bounds grow by one child at a time and are not recomputed.
     if (!pending_)
         return;
+    if (pending_->fill_type == FillType::None && pending_->stroke_type == StrokeType::None) {
+        // Nothing of it is painted: a shading pattern that painted elsewhere
+        // took its fill.
+        if (lastShape_ == pending_.get())
+            lastShape_ = nullptr, lastPathId_ = -1;
+        if (sharedShape_ == pending_.get())
+            sharedShape_ = nullptr;
+        pending_.reset();
+        return;
+    }
     pending_->UpdateVisualBounds();
     if (pendingClipGroup_ != nullptr)
         (void)pendingClipGroup_->InsertChild(std::move(pending_),
@@ -358,7 +368,11 @@ void CQN_VeskObjectImporterPs::FillPath(PostscriptPath& path)
         gradient.FitToBounds(b.x0, b.y0, b.x1, b.y1);
         // The record's points are in device space already, as the path's are.
         SetGradientGeometry(gradient, *pendingGradient_);
-        FillWithGradient(*shape, gradient, *pendingGradient_);
+        // A shading that stops at its ends paints only that part of the
+        // path, as shfill paints it in a clip. The members of a compound
+        // path fill as one and take the gradient whole.
+        if (shape == sharedShape_ || !ShadePartOf(*shape, gradient, b))
+            FillWithGradient(*shape, gradient, *pendingGradient_);
     } else {
         shape->SetFillColor(Unpack(currentColor_));
         shape->SetFillType(FillType::Color);
@@ -403,9 +417,10 @@ namespace {
 
 /// What the shading paints of the clip's bounds: its coordinates are in
 /// device space, the bounds' space, and go back through its matrix to the
-/// shading's own space, where its ends and circles lie.
+/// shading's own space, where its ends and circles lie. With
+/// `wholeIsEverywhere`, bounds that the shading paints whole give Everywhere.
 ShadedArea ShadingArea(const CQN_PostscriptParser_Gradient& record, const CQN_VeskBounds& b,
-                       CQN_VeskObjectShape& shape)
+                       CQN_VeskObjectShape& shape, bool wholeIsEverywhere = false)
 {
     CQN_Matrix inverse = record.matrix;
     const double scale = std::sqrt(std::fabs(record.matrix.Determinant()));
@@ -429,12 +444,62 @@ ShadedArea ShadingArea(const CQN_PostscriptParser_Gradient& record, const CQN_Ve
     } else {
         return ShadedArea::Everywhere;
     }
+    if (wholeIsEverywhere && ShadingCoversWindow(record.kind, coords, record.extend, window))
+        return ShadedArea::Everywhere;
     return OutlineShadedArea(
         record.kind, coords, record.extend, window,
         [&](const CQN_Point& p) { return record.matrix.Apply(p); }, shape);
 }
 
 } // namespace
+
+bool CQN_VeskObjectImporterPs::ShadePartOf(CQN_VeskObjectShape& shape, const CQN_VeskGradient& gradient,
+                                           const CQN_VeskBounds& b)
+{
+    const CQN_PostscriptParser_Gradient& record = *pendingGradient_;
+    auto painted = std::make_unique<CQN_VeskObjectShape>();
+    switch (ShadingArea(record, b, *painted, true)) {
+    case ShadedArea::Everywhere:
+        return false;
+    case ShadedArea::Nowhere:
+        break;
+    case ShadedArea::Outlined: {
+        // The path clips the part the shading paints: a clip group of its
+        // own, laid where the shape is, ahead of it.
+        auto clipShape =
+            std::unique_ptr<CQN_VeskObjectShape>(static_cast<CQN_VeskObjectShape*>(shape.Clone().release()));
+        clipShape->SetFillColor(CQN_Color::FromRgb(1, 1, 1));
+        clipShape->SetFillType(FillType::Color);
+        clipShape->SetStrokeType(StrokeType::None);
+        clipShape->UpdateVisualBounds();
+        auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
+        folder->name = CQN_WideString(u"<ClipMask>");
+        (void)folder->AddChild(std::move(clipShape));
+        folder->SetCutStyle(CutStyle::PrintCutPrint);
+        painted->SetStrokeType(StrokeType::None);
+        FillWithGradient(*painted, gradient, record);
+        painted->UpdateVisualBounds();
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        group->name = CQN_WideString(u"<clipped>");
+        (void)group->AddChild(std::move(painted));
+        (void)group->AddChild(std::move(folder));
+        group->SetClip(ClipMode::Parent);
+        if (&shape != pending_.get())
+            Insert(*context_, std::move(group));
+        else if (pendingClipGroup_ != nullptr)
+            (void)pendingClipGroup_->InsertChild(std::move(group),
+                                                 static_cast<int>(pendingClipGroup_->GetChildCount()) - 1);
+        else if (pendingTarget_ != nullptr)
+            (void)pendingTarget_->AddChild(std::move(group));
+        break;
+    }
+    }
+    // The shape keeps its outline for a stroke of the same painting; one
+    // that is not stroked is left out when it is placed.
+    shape.SetFillType(FillType::None);
+    Touched(shape);
+    return true;
+}
 
 void CQN_VeskObjectImporterPs::ShadeFill(std::unique_ptr<CQN_PostscriptParser_Gradient> record)
 {

@@ -25,6 +25,8 @@ class CQN_VeskObject;
 class CQN_VeskObjectShape;
 class CQN_VeskObjectImage;
 class CQN_Image;
+class CQN_VeskGradient;
+struct CQN_VeskBounds;
 class Shape;
 
 class CQN_VeskObjectImporterPs : public CQN_VeskObjectImporter
@@ -53,6 +55,11 @@ private:
     void StrokePath(PostscriptPath& path);
     void FillPath(PostscriptPath& path);
     void ClipToPath(PostscriptPath& path);
+    /// Fills the shape with the pending shading pattern where the shading
+    /// paints, when that is not all of its bounds `b`: the painted part comes
+    /// in clipped by the path and the shape keeps only its outline. False when
+    /// the shading paints the whole shape, which then takes the gradient.
+    bool ShadePartOf(CQN_VeskObjectShape& shape, const CQN_VeskGradient& gradient, const CQN_VeskBounds& b);
     void ShadeFill(std::unique_ptr<CQN_PostscriptParser_Gradient> gradient);
     void PlaceImage(CQN_PostscriptParser_Image& image);
     /// A new image object of the picture, unplaced. A picture met before

@@ -482,6 +482,55 @@ TEST(ImporterPs, ShadingPatternsFillWithTheirGradient)
     }
 }
 
+// A shading pattern that stops at its ends paints only that part of the path
+// it fills, as shfill does in a clip: gs paints this triangle (0,0 100,0
+// 100,50) from x = 20 to 80 points, or from its left corner to 80 with the
+// start extended, and nothing of it when the shading lies beyond it.
+TEST(ImporterPs, AShadingPatternThatDoesNotExtendFillsOnlyBetweenItsEnds)
+{
+    const auto program = [](const char* coords, const char* extend, const char* painting) {
+        return kHead + "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords " +
+               coords + " /Extend " + extend +
+               " /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> "
+               "matrix makepattern setpattern 0 0 moveto 100 0 lineto 100 50 lineto closepath " +
+               painting + "\n";
+    };
+    constexpr double k = 96.0 / 72;
+    for (const auto& [extend, x0] :
+         std::initializer_list<std::pair<const char*, double>>{{"[false false]", 20}, {"[true false]", 0}}) {
+        SCOPED_TRACE(extend);
+        auto group = Import(program("[20 0 80 0]", extend, "fill"));
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->GetChildCount(), 1u);
+        CQN_VeskObject& clip = *group->Children()[0];
+        EXPECT_EQ(clip.GetClip(), ClipMode::Parent);
+        ASSERT_EQ(clip.GetChildCount(), 2u);
+        CQN_VeskObject& painted = *clip.Children()[0];
+        EXPECT_EQ(painted.fill_type, FillType::Gradient);
+        const CQN_VeskBounds b = painted.GetBounds();
+        EXPECT_NEAR(b.x0, x0 * k, 1e-3);
+        EXPECT_NEAR(b.x1, 80 * k, 1e-3);
+        EXPECT_NEAR(b.y0, 0, 1e-3);
+        EXPECT_NEAR(b.y1, 50 * k, 1e-3);
+        // The triangle clips it and is not cut.
+        CQN_VeskObject& mask = *clip.Children()[1];
+        EXPECT_EQ(mask.name, CQN_WideString(u"<ClipMask>"));
+        ASSERT_EQ(mask.GetChildCount(), 1u);
+        EXPECT_EQ(mask.Children()[0]->cutdraw_type, CutStyle::PrintCutPrint);
+        const CQN_VeskBounds m = mask.Children()[0]->GetBounds();
+        EXPECT_NEAR(m.x0, 0, 1e-3);
+        EXPECT_NEAR(m.x1, 100 * k, 1e-3);
+        EXPECT_NEAR(m.y1 - m.y0, 50 * k, 1e-3);
+        EXPECT_EQ(CountPaths(*mask.Children()[0]), 1);
+    }
+    // Beyond the path the fill paints nothing; the stroke of the same painting stays.
+    auto beyond = Import(program("[200 0 280 0]", "[false false]", "gsave fill grestore stroke"));
+    ASSERT_NE(beyond, nullptr);
+    ASSERT_EQ(beyond->GetChildCount(), 1u);
+    EXPECT_EQ(beyond->Children()[0]->fill_type, FillType::None);
+    EXPECT_EQ(beyond->Children()[0]->stroke_type, StrokeType::Color);
+}
+
 TEST(ImporterPs, FilesThatAreNoPostscript)
 {
     CQN_VeskObjectImporterPs pdf;
