@@ -886,6 +886,12 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPlt::Finish()
     PlaceLabels(*result, cx, cy);
     result->UpdateBoundsFromChildren();
     (void)result->MoveTo(0, 0);
+    if (!labels_.empty()) {
+        // The labels' bounds join the root's only once worked out again
+        // where they stand; the drawing then goes on to the origin.
+        result->UpdateVisualBounds();
+        (void)result->MoveTo(0, 0);
+    }
     if (result->children.empty())
         return nullptr;
     if (result->children.size() == 1) {

@@ -247,6 +247,24 @@ TEST(PlotImport, LabelsComeInAsSingleLineText)
     EXPECT_EQ(strokes->kind, ObjectKind::Shape);
 }
 
+// A plot with labels comes in with the left-top of all it draws, labels
+// included, at the origin of the mat, whichever way its labels run.
+TEST(PlotImport, APlotWithLabelsStartsAtTheOrigin)
+{
+    LabelFont fonts;
+    ASSERT_TRUE(fonts.loaded);
+    for (const char* plot :
+         {"IN;SI0.5,1;PU0,0;PD1016,0;PU0,0;LBTOIL\x03", "IN;SI0.5,1;PU0,0;PD1016,0;DI0,1;LBTOIL\x03",
+          "IN;SI0.5,1;PU0,0;DI0,1;LBTOIL\x03"}) {
+        auto group = fonts.Import(plot);
+        ASSERT_NE(group, nullptr) << plot;
+        group->UpdateVisualBounds();
+        const CQN_VeskBounds all = group->GetBounds();
+        EXPECT_NEAR(all.x0, 0, 1e-6) << plot;
+        EXPECT_NEAR(all.y0, 0, 1e-6) << plot;
+    }
+}
+
 // A label takes the character width of SI: its characters fill cells 1.5
 // widths apart instead of keeping the font's own proportions.
 TEST(PlotImport, LabelsTakeTheCharacterWidth)
