@@ -14,11 +14,13 @@
 
 #include "app/Application.h"
 #include "app/WorkspaceUI.h"
+#include "canvas/ControlMatUI.h"
 #include "document/Document.h"
 #include "document/ShapeCodec.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "document/undo/UndoManager.h"
+#include "model/FontFixtures.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
 #include "ui/core/DialogDriver.h"
@@ -139,6 +141,27 @@ protected:
     CQN_VeskDocument& Document() { return *window->GetCurrentDocument(); }
     CQN_VeskPage& Page() { return *window->GetCurrentPage(); }
     CQN_VeskSelection& Selection() { return Page().GetSelection(); }
+
+    /// A click of the current tool on the mat at (x, y), inches.
+    void ClickMat(double x, double y)
+    {
+        CQN_VeskControlMat& canvas = *window->GetMatCanvas();
+        double dx = 0, dy = 0;
+        canvas.MatToDevice(x, y, dx, dy);
+        (void)canvas.OnMouseDown(static_cast<int>(dx), static_cast<int>(dy), 0);
+        (void)canvas.OnMouseUp(static_cast<int>(dx), static_cast<int>(dy), 0);
+    }
+
+    /// The type tool on, typing Liberation Sans one inch tall, its caret
+    /// placed by a click at (x, y), inches.
+    void StartTypingAt(double x, double y)
+    {
+        ASSERT_TRUE(
+            ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+        ProcessGlyphAttributes().size = 1.0;
+        window->SetTool(2, 0);
+        ClickMat(x, y);
+    }
 
     /// A square of the side at (x, y), inches, added to the page and selected.
     CQN_VeskObject* AddSquare(double x, double y, double side = 1.0)

@@ -68,15 +68,7 @@ TEST_F(WorkspaceFixture, AScrollPositionBeyondABarsRangeLeavesThatBar)
 
 TEST_F(WorkspaceFixture, ATextsRhinestonesTurnAndMoveWithItWhenTheMatTurns)
 {
-    ASSERT_TRUE(
-        ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
-    ProcessGlyphAttributes().size = 1.0;
-    CQN_VeskControlMat& canvas = *window->GetMatCanvas();
-    window->SetTool(2, 0);
-    double dx = 0, dy = 0;
-    canvas.MatToDevice(2.0, 3.0, dx, dy);
-    (void)canvas.OnMouseDown(static_cast<int>(dx), static_cast<int>(dy), 0);
-    (void)canvas.OnMouseUp(static_cast<int>(dx), static_cast<int>(dy), 0);
+    StartTypingAt(2.0, 3.0);
     for (const char16_t c : std::u16string(u"Hello"))
         ASSERT_TRUE(window->AddGlyph(c, 2));
     window->SetTool(0, 0);

@@ -58,17 +58,7 @@ TEST_F(WorkspaceFixture, TheFirstGlyphTypedStandsOnTheCaretThePressShowed)
 
 TEST_F(WorkspaceFixture, UndoAndRedoWithTheTypeToolOnStepThroughATextEmptiedAndClearedAway)
 {
-    ASSERT_TRUE(
-        ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
-    ProcessGlyphAttributes().size = 1.0;
     CQN_VeskControlMat& canvas = *window->GetMatCanvas();
-    window->SetTool(2, 0);
-    const auto press = [&canvas](double x, double y) {
-        double dx = 0, dy = 0;
-        canvas.MatToDevice(x, y, dx, dy);
-        (void)canvas.OnMouseDown(static_cast<int>(dx), static_cast<int>(dy), 0);
-        (void)canvas.OnMouseUp(static_cast<int>(dx), static_cast<int>(dy), 0);
-    };
     // Glyphs of the page's only text, or -1 without one.
     const auto glyphs = [this]() -> int {
         if (Page().IsEmpty())
@@ -77,10 +67,10 @@ TEST_F(WorkspaceFixture, UndoAndRedoWithTheTypeToolOnStepThroughATextEmptiedAndC
             dynamic_cast<const CQN_VeskObjectGroupText*>(Page().GetRoot()->children.front().get());
         return text != nullptr ? text->GlyphCount() : -2;
     };
-    press(3.0, 3.0);
+    StartTypingAt(3.0, 3.0);
     ASSERT_TRUE(window->AddGlyph(u'q', 2));
     ASSERT_TRUE(canvas.OnBackspaceKey());
-    press(6.0, 3.0); // beside: the emptied text goes as "Delete text"
+    ClickMat(6.0, 3.0); // beside: the emptied text goes as "Delete text"
     ASSERT_EQ(glyphs(), -1);
     const std::size_t steps = UndoCount();
 
@@ -106,15 +96,8 @@ TEST_F(WorkspaceFixture, UndoAndRedoWithTheTypeToolOnStepThroughATextEmptiedAndC
 // neighbour, not the 2 inches of the "B" typed last.
 TEST_F(WorkspaceFixture, TheCaretKeysShowTheSizeOfTheGlyphBeforeTheCaret)
 {
-    ASSERT_TRUE(
-        ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
-    ProcessGlyphAttributes().size = 1.0;
+    StartTypingAt(3.0, 4.0);
     CQN_VeskControlMat& canvas = *window->GetMatCanvas();
-    window->SetTool(2, 0);
-    double dx = 0, dy = 0;
-    canvas.MatToDevice(3.0, 4.0, dx, dy);
-    (void)canvas.OnMouseDown(static_cast<int>(dx), static_cast<int>(dy), 0);
-    (void)canvas.OnMouseUp(static_cast<int>(dx), static_cast<int>(dy), 0);
     ASSERT_TRUE(window->AddGlyph(u'A', 2));
     ProcessGlyphAttributes().size = 2.0;
     ASSERT_TRUE(window->AddGlyph(u'B', 2));

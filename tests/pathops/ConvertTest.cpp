@@ -134,7 +134,7 @@ TEST(ObjectToPath, ADashedGlyphKeepsItsOwnStrokeColourAsTextOrByWords)
     }
 }
 
-TEST(ShapeCopy, SingleCopiesComeAloneAndTextsGiveGlyphShapes)
+TEST(ShapeCopy, SingleCopiesComeAloneAndCurvesResampleToPolygons)
 {
     auto rect = RectShape(0, 0, 10, 10);
     CQN_VeskObjectUtilsShapeCopy op;
@@ -145,19 +145,6 @@ TEST(ShapeCopy, SingleCopiesComeAloneAndTextsGiveGlyphShapes)
     ShapeCopyOptions keep;
     keep.keepSingleGroup = true;
     EXPECT_EQ(op.CopyAsShapes(keep)->GetKind(), ObjectKind::Group);
-
-    auto text = BoxText("ab");
-    CQN_VeskObjectUtilsShapeCopy texts;
-    texts.AddObject(text.get());
-    ShapeCopyOptions layers;
-    layers.groupsAsLayers = true;
-    auto copy = texts.CopyAsShapes(layers);
-    ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->GetKind(), ObjectKind::Group);
-    ASSERT_EQ(copy->GetChildCount(), 1u);
-    EXPECT_EQ(copy->GetChild(0)->GetKind(), ObjectKind::Layer);
-    EXPECT_EQ(copy->GetChild(0)->GetChildCount(), 2u);
-    EXPECT_EQ(text->GetChildCount(), 2u);
 
     ShapeCopyOptions fine;
     fine.resample = true;
@@ -195,6 +182,7 @@ TEST(ShapeCopy, TextGlyphsAreCopiedAsMembersWithTheirOwnLook)
         EXPECT_EQ(layered->GetChild(0)->GetKind(), ObjectKind::Layer);
         EXPECT_EQ(layered->GetChild(0)->GetChildCount(), 2u);
     }
+    EXPECT_EQ(text->GetChildCount(), 2u) << "the text keeps its glyphs";
 
     CQN_VeskObjectUtilsShapeCopy flat;
     flat.AddObject(text.get());
