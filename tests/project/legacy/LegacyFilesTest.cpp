@@ -9,6 +9,8 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "imaging/Image.h"
+#include "model/font/FontRecord.h"
+#include "model/font/FontSet.h"
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/group/ObjectRoot.h"
@@ -16,6 +18,7 @@
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/stroke/StrokeDash.h"
+#include "model/text/ObjectGlyph.h"
 
 #include "foundation/codecs/TextCodecs.h"
 #include "foundation/xml/XmlReader.h"
@@ -759,4 +762,90 @@ TEST(LegacyFiles, ObjectsOfEveryLayoutKeepTheirMembersPicturesAndScale)
     EXPECT_EQ(members.GetChild(0)->GetId(), 10);
     EXPECT_EQ(members.GetChild(1)->GetKind(), ObjectKind::Text);
     EXPECT_EQ(members.path_list.GetCount(), 1u) << "and the outline the writer put in a path list";
+}
+
+// Shows that an older picture element without embedded bytes takes the
+// picture its project named as the source file although its stored copy of
+// this run still exists: a project saved and reopened in the same run loses
+// the picture as the program held it and gets the outside file instead.
+TEST(LegacyImages, DISABLED_AStoredCopyOfThisRunComesBeforeTheSourceFile)
+{
+    CQN_Image stored, outside;
+    ASSERT_TRUE(stored.Create(4, 4, 24));
+    ASSERT_TRUE(outside.Create(5, 3, 24));
+    const std::vector<std::uint8_t> storedPng = PngEncodeToMemory(stored);
+    std::vector<std::uint8_t> base64;
+    ASSERT_TRUE(Base64Encode(base64, storedPng.data(), static_cast<std::uint32_t>(storedPng.size())));
+    const fs::path source = Scratch("outside-source.png");
+    const std::vector<std::uint8_t> outsidePng = PngEncodeToMemory(outside);
+    WriteText(source, std::string(outsidePng.begin(), outsidePng.end()));
+
+    for (const bool v3 : {false, true}) {
+        std::unique_ptr<CQN_VeskVskf> format;
+        if (v3)
+            format = std::make_unique<CQN_VeskVskfV3>();
+        else
+            format = std::make_unique<CQN_VeskVskfV2>();
+        // The first element puts its bytes into the run's working files.
+        auto first =
+            ReadElement(*format, "<image img_src2=\"\" img_w=\"4\" img_h=\"4\" img_data_type=\"png\" "
+                                 "img_data=\"" +
+                                     std::string(base64.begin(), base64.end()) + "\" />");
+        auto* kept = dynamic_cast<CQN_VeskObjectImage*>(first.get());
+        ASSERT_NE(kept, nullptr);
+        ASSERT_TRUE(kept->stored_file.IsRegularFile());
+        auto second = ReadElement(*format, "<image img_src2=\"" + source.string() +
+                                               "\" img_w=\"4\" img_h=\"4\" img_src_tmp=\"" +
+                                               kept->stored_file.GetPathUtf8() + "\" />");
+        auto* image = dynamic_cast<CQN_VeskObjectImage*>(second.get());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->stored_file.GetPathUtf8(), kept->stored_file.GetPathUtf8())
+            << "version " << (v3 ? 3 : 2);
+        CQN_Image pixels;
+        ASSERT_TRUE(image->DecodeStoredImage(pixels));
+        EXPECT_EQ(pixels.Width(), 4) << "the stored copy, not the 5 x 3 source";
+        EXPECT_EQ(pixels.Height(), 4);
+    }
+}
+
+// Shows that a glyph's font that names a face the computer does not have
+// becomes the stand-in font of the later versions ("Arial", "Helvetica" or
+// another installed face) in versions 2 and 3, which keep the record's face
+// name and the source kind the file gave; a text re-saved afterwards no
+// longer says which font it had.
+TEST(LegacyFiles, DISABLED_AGlyphFontThatIsNotInstalledKeepsItsFaceAndKind)
+{
+    FontSet fonts;
+    for (const char16_t* face : {u"Arial", u"Zed Sans"}) {
+        auto record = std::make_unique<FontRecord>();
+        (void)record->SetFaceName(CQN_WideString(face));
+        record->SetSourceKind(FontSourceKind::System);
+        fonts.AddInstalledFont(std::move(record));
+    }
+    SetProcessFontSet(&fonts);
+    for (const char* extension : {"vskf2", "vskf3"}) {
+        const fs::path path = Scratch(std::string("font.") + extension);
+        WriteText(
+            path,
+            Frame("<vesk2_data><pages><page id=\"1\"><layers><layer><objects><group_text id=\"1\">"
+                  "<glyph id=\"2\" glyph_id=\"65\"><font src=\"digi\" name=\"Nowhere\" bold=\"TRUE\" />"
+                  "<outlines><path i=\"1\"><pt x=\"0\" y=\"0\" /><pt x=\"9\" y=\"0\" /></path></outlines>"
+                  "</glyph><glyph id=\"3\" glyph_id=\"66\"><font src=\"file\" name=\"Zed Sans\" />"
+                  "</glyph></group_text></objects></layer></layers></page></pages></vesk2_data>"));
+        CQN_VeskDocument document;
+        ASSERT_TRUE(Open(path, document)) << extension;
+        const CQN_VeskObject* text = document.GetPage(0)->GetRoot()->GetChild(0);
+        ASSERT_NE(text, nullptr);
+        ASSERT_EQ(text->GetChildCount(), 2u);
+        const auto& missing = static_cast<const CQN_VeskObjectGlyph&>(*text->GetChild(0)).Font();
+        EXPECT_NE(missing.GetFaceName().ToUtf8(), "Arial") << extension;
+        EXPECT_EQ(missing.GetSourceKind(), FontSourceKind::Package)
+            << extension << ": the kind that src gave";
+        EXPECT_TRUE(missing.IsBold()) << extension;
+        // An installed face is taken over whole, its kind included.
+        const auto& found = static_cast<const CQN_VeskObjectGlyph&>(*text->GetChild(1)).Font();
+        EXPECT_EQ(found.GetFaceName().ToUtf8(), "Zed Sans") << extension;
+        EXPECT_EQ(found.GetSourceKind(), FontSourceKind::System) << extension;
+    }
+    SetProcessFontSet(nullptr);
 }
