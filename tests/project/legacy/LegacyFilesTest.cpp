@@ -849,3 +849,38 @@ TEST(LegacyFiles, DISABLED_AGlyphFontThatIsNotInstalledKeepsItsFaceAndKind)
     }
     SetProcessFontSet(nullptr);
 }
+
+// Shows that the mat picture a save without the page preview stores turns a
+// portrait mat on its side: the mat's width and height are exchanged for the
+// vertical orientation before the surface is sized, and the surface set-up
+// exchanges them once more, so both orientations give the landscape picture.
+TEST(LegacyFiles, DISABLED_TheMatPreviewOfAPortraitMatStandsUpright)
+{
+    struct Case
+    {
+        MatOrientation orientation;
+        std::uint32_t width, height; ///< the preview's pixels: 24 x 12 inches scaled to fit 240
+    };
+    for (const auto& [orientation, width, height] : std::initializer_list<Case>{
+             {MatOrientation::Horizontal, 240, 120}, {MatOrientation::Vertical, 120, 240}}) {
+        CQN_VeskDocument document;
+        document.SetCurrentPage(document.AppendPage(std::make_unique<CQN_VeskPage>(&document)));
+        ASSERT_TRUE(document.SetMatSize(24000, 12000));
+        document.orientation = orientation;
+        const fs::path path = Scratch("mat-preview.vskf3");
+        ASSERT_TRUE(Save(path, document, 0));
+        const std::string text = Slurp(path);
+        const std::size_t start = text.find("<preview data=\"");
+        ASSERT_NE(start, std::string::npos);
+        const std::size_t begin = start + 15, end = text.find('"', begin);
+        std::vector<std::uint8_t> png;
+        ASSERT_TRUE(Base64Decode(png, text.data() + begin, static_cast<std::uint32_t>(end - begin)));
+        ASSERT_GE(png.size(), 24u);
+        const auto be32 = [&](std::size_t at) {
+            return std::uint32_t(png[at]) << 24 | std::uint32_t(png[at + 1]) << 16 | std::uint32_t(png[at + 2]) << 8 |
+                   png[at + 3];
+        };
+        EXPECT_EQ(be32(16), width) << int(orientation);
+        EXPECT_EQ(be32(20), height) << int(orientation);
+    }
+}
