@@ -877,8 +877,8 @@ TEST(LegacyFiles, DISABLED_TheMatPreviewOfAPortraitMatStandsUpright)
         ASSERT_TRUE(Base64Decode(png, text.data() + begin, static_cast<std::uint32_t>(end - begin)));
         ASSERT_GE(png.size(), 24u);
         const auto be32 = [&](std::size_t at) {
-            return std::uint32_t(png[at]) << 24 | std::uint32_t(png[at + 1]) << 16 | std::uint32_t(png[at + 2]) << 8 |
-                   png[at + 3];
+            return std::uint32_t(png[at]) << 24 | std::uint32_t(png[at + 1]) << 16 |
+                   std::uint32_t(png[at + 2]) << 8 | png[at + 3];
         };
         EXPECT_EQ(be32(16), width) << int(orientation);
         EXPECT_EQ(be32(20), height) << int(orientation);
