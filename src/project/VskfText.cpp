@@ -212,17 +212,20 @@ bool CQN_VeskVskf::ReadFont(FontRecord& font, CQN_XmlNode element)
             return nullptr;
         };
         found = find(name.View());
-        if (!found)
+        // Versions 2 and 3 take no stand-in for a face this computer lacks.
+        const bool standIn = GetVersion() >= 4;
+        if (!found && standIn)
             found = find(u"Arial");
-        if (!found)
+        if (!found && standIn)
             found = find(u"Helvetica");
-        if (!found && installed.size() >= 2)
+        if (!found && standIn && installed.size() >= 2)
             found = installed[1].get();
         if (found)
             font.CopyFrom(*found);
     }
-    // With no font to stand in, the record keeps naming the font of the
-    // file, so that the next save does not forget which font the text had.
+    // With no font to stand in, the record keeps naming the font of the file
+    // and the kind it gave, so that the next save does not forget which font
+    // the text had.
     if (!found && !name.IsEmpty()) {
         font.SetFaceName(name);
         font.SetSourceKind(kind);

@@ -808,12 +808,10 @@ TEST(LegacyImages, DISABLED_AStoredCopyOfThisRunComesBeforeTheSourceFile)
     }
 }
 
-// Shows that a glyph's font that names a face the computer does not have
-// becomes the stand-in font of the later versions ("Arial", "Helvetica" or
-// another installed face) in versions 2 and 3, which keep the record's face
-// name and the source kind the file gave; a text re-saved afterwards no
-// longer says which font it had.
-TEST(LegacyFiles, DISABLED_AGlyphFontThatIsNotInstalledKeepsItsFaceAndKind)
+// A glyph's font that names a face the computer does not have keeps that
+// face and the source kind the file gave, with no stand-in font, so a text
+// re-saved afterwards still says which font it had.
+TEST(LegacyFiles, AGlyphFontThatIsNotInstalledKeepsItsFaceAndKind)
 {
     FontSet fonts;
     for (const char16_t* face : {u"Arial", u"Zed Sans"}) {
@@ -838,7 +836,7 @@ TEST(LegacyFiles, DISABLED_AGlyphFontThatIsNotInstalledKeepsItsFaceAndKind)
         ASSERT_NE(text, nullptr);
         ASSERT_EQ(text->GetChildCount(), 2u);
         const auto& missing = static_cast<const CQN_VeskObjectGlyph&>(*text->GetChild(0)).Font();
-        EXPECT_NE(missing.GetFaceName().ToUtf8(), "Arial") << extension;
+        EXPECT_EQ(missing.GetFaceName().ToUtf8(), "Nowhere") << extension << ": the face the file named";
         EXPECT_EQ(missing.GetSourceKind(), FontSourceKind::Package)
             << extension << ": the kind that src gave";
         EXPECT_TRUE(missing.IsBold()) << extension;
