@@ -151,7 +151,7 @@ bool CQN_VeskVskf::WriteDocument(const CQN_FilePath& path, CQN_VeskDocument& doc
     // output is written, and none is left when the output cannot be opened.
     std::vector<std::uint8_t> preview;
     if (!(flags & VskfWriteNoPreview))
-        preview = RenderPreviewPng(document, (flags & VskfWritePagePreview) != 0);
+        preview = RenderPreviewPng(document, (flags & VskfWritePagePreview) != 0, v);
     // What killed saves of this project left beside it goes first.
     (void)CQN_AtomicFileWriter::RemoveStaleTemporaries(path.GetPathUtf8());
     CQN_XmlWriter w;

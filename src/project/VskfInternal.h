@@ -15,8 +15,9 @@ class CQN_VeskObject;
 struct CQN_VeskProjectNotes;
 
 /// The PNG of a document's preview: the first page on a 240 x 240 card, or
-/// with `firstPage` clear the whole mat. Empty when it cannot be drawn.
-std::vector<std::uint8_t> RenderPreviewPng(CQN_VeskDocument& document, bool firstPage);
+/// with `firstPage` clear the whole mat, for a file of format `version`.
+/// Empty when it cannot be drawn.
+std::vector<std::uint8_t> RenderPreviewPng(CQN_VeskDocument& document, bool firstPage, int version);
 
 /// The mat, material, orientation, units and tool of a data element.
 void ReadDocumentSettings(CQN_VeskDocument& document, CQN_XmlNode element, int version);

@@ -176,7 +176,7 @@ bool RenderProjectPreview(const CQN_VeskPreviewStyle& style, CQN_VeskDocument& d
     return true;
 }
 
-std::vector<std::uint8_t> RenderPreviewPng(CQN_VeskDocument& document, bool firstPage)
+std::vector<std::uint8_t> RenderPreviewPng(CQN_VeskDocument& document, bool firstPage, int version)
 {
     if (!firstPage) {
         CQN_VeskMatPreviewContext preview;
@@ -186,7 +186,9 @@ std::vector<std::uint8_t> RenderPreviewPng(CQN_VeskDocument& document, bool firs
         document.zoom = 0.5;
         MatViewZoom = 0.5;
         double width = document.mat_wu / 1000.0, height = document.mat_hu / 1000.0;
-        if (document.orientation == MatOrientation::Vertical)
+        // The surface set-up turns a portrait mat itself; versions 4 on
+        // hand it the sizes already exchanged as well.
+        if (version >= 4 && document.orientation == MatOrientation::Vertical)
             std::swap(width, height);
         std::vector<std::uint8_t> png;
         if (SetUpMatPreviewSurface(preview, width, height, document.orientation == MatOrientation::Horizontal,

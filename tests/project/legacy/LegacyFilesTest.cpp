@@ -848,11 +848,9 @@ TEST(LegacyFiles, AGlyphFontThatIsNotInstalledKeepsItsFaceAndKind)
     SetProcessFontSet(nullptr);
 }
 
-// Shows that the mat picture a save without the page preview stores turns a
-// portrait mat on its side: the mat's width and height are exchanged for the
-// vertical orientation before the surface is sized, and the surface set-up
-// exchanges them once more, so both orientations give the landscape picture.
-TEST(LegacyFiles, DISABLED_TheMatPreviewOfAPortraitMatStandsUpright)
+// The mat picture a save without the page preview stores stands as the mat
+// does: a portrait mat gives a portrait picture.
+TEST(LegacyFiles, TheMatPreviewOfAPortraitMatStandsUpright)
 {
     struct Case
     {
