@@ -214,6 +214,10 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
                     image.RebuildOutline();
                 }
             }
+            // Versions 2 and 3 draw an embedded picture from an import copy
+            // of its own, which takes the place of the path the file named.
+            if (loaded && v <= 3)
+                (void)image.WriteImportCopy();
         }
     }
     // The stored copy, while it exists, holds the picture as this run last
@@ -237,11 +241,12 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
         return false;
     };
     // Undo, redo and recovery bring back the page as it was, so a page
-    // snapshot takes its stored copy first. A project file takes the user's
-    // picture as it is now, linked or named, and its stored copy only when
-    // neither can be read.
+    // snapshot takes its stored copy first, and so do versions 2 and 3. A
+    // later project file takes the user's picture as it is now, linked or
+    // named, and its stored copy only when neither can be read.
     const bool snapshot = (state_.readFlags & VskfReadPageSnapshot) != 0;
-    if (!loaded && snapshot)
+    const bool storedFirst = snapshot || v <= 3;
+    if (!loaded && storedFirst)
         loaded = useStored();
     if (!loaded && !link.IsEmpty() && link.Exists())
         loaded = fromLink = image.LoadFromFile(link, crop ? &*crop : nullptr);
@@ -253,7 +258,7 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
         const std::string name = named.GetFileName();
         if (v >= 5 && !name.empty())
             state_.AddMissingImage(CQN_WideString(name), &image);
-        if (!snapshot)
+        if (!storedFirst)
             loaded = useStored();
     }
     if (!loaded) {

@@ -408,6 +408,22 @@ bool CQN_VeskObjectImage::StoreJpegData(const CQN_Image& decoded, const std::vec
     return WriteStoredPicture(picture_->full, &jpeg);
 }
 
+bool CQN_VeskObjectImage::WriteImportCopy()
+{
+    if (stored_file.IsEmpty())
+        return false;
+    const auto bytes = stored_file.ReadData();
+    if (!bytes || bytes->empty())
+        return false;
+    const std::string extension = stored_file.GetExtension();
+    const CQN_FilePath file = AssetFile(
+        fmt::format("img_import_{}_{}.{}", data_id, data_id2, extension.empty() ? "png" : extension));
+    if (!WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(*bytes), kAssetWrite))
+        return false;
+    source_file = file;
+    return true;
+}
+
 bool CQN_VeskObjectImage::DecodeStoredImage(CQN_Image& out) const
 {
     if (!stored_file.IsEmpty() && stored_file.IsRegularFile() &&

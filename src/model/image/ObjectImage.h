@@ -76,6 +76,10 @@ public:
     /// As SetImage with ImageStoreNew | ImageRender, but the stored file is
     /// the JPEG bytes the picture was decoded from, kept as they are.
     bool StoreJpegData(const CQN_Image& decoded, const std::vector<std::uint8_t>& jpeg);
+    /// Writes a second copy of the stored file beside it, "img_import_" and
+    /// the ids, and makes it the source file; the user's file stays. False,
+    /// and nothing changed, when there is no stored file or no copy.
+    bool WriteImportCopy();
     /// The full picture from the stored file.
     bool DecodeStoredImage(CQN_Image& out) const;
     /// Decodes the stored file again into the picture the object draws (and

@@ -677,6 +677,7 @@ TEST(LegacyImages, OlderPixelRowsAndStrayFileNamesGiveAPictureOrThePlaceholder)
     ASSERT_TRUE(image->DecodeStoredImage(pixels));
     EXPECT_EQ(pixels.Width(), 4);
     EXPECT_EQ(pixels.Height(), 3);
+    EXPECT_EQ(image->source_file.GetPathUtf8(), source.string()) << "a picture loaded from its file keeps it";
 }
 
 TEST(LegacyPatterns, TheThirdPackageIdIsKeptAndVersion2WritesTheFourth)
@@ -764,11 +765,10 @@ TEST(LegacyFiles, ObjectsOfEveryLayoutKeepTheirMembersPicturesAndScale)
     EXPECT_EQ(members.path_list.GetCount(), 1u) << "and the outline the writer put in a path list";
 }
 
-// Shows that an older picture element without embedded bytes takes the
-// picture its project named as the source file although its stored copy of
-// this run still exists: a project saved and reopened in the same run loses
-// the picture as the program held it and gets the outside file instead.
-TEST(LegacyImages, DISABLED_AStoredCopyOfThisRunComesBeforeTheSourceFile)
+// A picture element without embedded bytes whose stored copy of this run
+// still exists takes that copy before the source file it names: a project
+// saved and reopened in the same run keeps the picture as the program held it.
+TEST(LegacyImages, AStoredCopyOfThisRunComesBeforeTheSourceFile)
 {
     CQN_Image stored, outside;
     ASSERT_TRUE(stored.Create(4, 4, 24));
@@ -805,6 +805,35 @@ TEST(LegacyImages, DISABLED_AStoredCopyOfThisRunComesBeforeTheSourceFile)
         ASSERT_TRUE(image->DecodeStoredImage(pixels));
         EXPECT_EQ(pixels.Width(), 4) << "the stored copy, not the 5 x 3 source";
         EXPECT_EQ(pixels.Height(), 4);
+    }
+}
+
+// An embedded picture is drawn from an import copy of its bytes in the run's
+// working files, named by the image's ids, which becomes the source path in
+// place of the one the file named.
+TEST(LegacyImages, AnEmbeddedPictureGetsAnImportCopyAsItsSource)
+{
+    CQN_Image made;
+    ASSERT_TRUE(made.Create(3, 2, 24));
+    const std::vector<std::uint8_t> png = PngEncodeToMemory(made);
+    std::vector<std::uint8_t> base64;
+    ASSERT_TRUE(Base64Encode(base64, png.data(), static_cast<std::uint32_t>(png.size())));
+    CQN_VeskVskfV2 v2;
+    CQN_VeskVskfV3 v3;
+    for (CQN_VeskVskf* format : std::initializer_list<CQN_VeskVskf*>{&v2, &v3}) {
+        auto object = ReadElement(*format, "<image img_src2=\"/nowhere/drawn.png\" img_w=\"3\" img_h=\"2\" "
+                                           "img_data_type=\"png\" img_data=\"" +
+                                               std::string(base64.begin(), base64.end()) + "\" />");
+        auto* image = dynamic_cast<CQN_VeskObjectImage*>(object.get());
+        ASSERT_NE(image, nullptr);
+        const int version = format->GetVersion();
+        const fs::path stored = image->stored_file.GetPathUtf8(), copy = image->source_file.GetPathUtf8();
+        EXPECT_EQ(copy.filename().string(), "img_import_" + std::to_string(image->data_id) + "_" +
+                                                std::to_string(image->data_id2) + ".png")
+            << "version " << version;
+        EXPECT_EQ(copy.parent_path(), stored.parent_path()) << "version " << version;
+        EXPECT_NE(copy, stored);
+        EXPECT_EQ(Slurp(copy), Slurp(stored)) << "version " << version;
     }
 }
 
