@@ -8,6 +8,7 @@
 #include "cutters/catalogue/Brands.h"
 #include "cutui/controls/GeneralControls.h"
 #include "cutui/controls/MaterialControls.h"
+#include "document/Document.h"
 #include "drivers/Device.h"
 #include "platform/time/Clock.h"
 #include "transports/Bluetooth.h"
@@ -60,8 +61,8 @@ public:
 class Host : public CQN_Dialog, public CQN_VeskCutSettingsGeneralControls4
 {
 public:
-    Host(CQN_VeskDevice& driver, CQN_VeskPortScanner& scanner)
-        : CQN_VeskCutSettingsGeneralControls4(*this, nullptr, driver)
+    Host(CQN_VeskDevice& driver, CQN_VeskPortScanner& scanner, CQN_VeskDocument* document = nullptr)
+        : CQN_VeskCutSettingsGeneralControls4(*this, document, driver)
     {
         SetPortScanner(&scanner);
     }
@@ -136,9 +137,9 @@ protected:
         model.last_kind = static_cast<std::int32_t>(ConnKind::Serial);
     }
     /// Runs the host with the script; answers its result.
-    int Run(std::function<void(Host&, CQN_DialogDriver&)> script)
+    int Run(std::function<void(Host&, CQN_DialogDriver&)> script, CQN_VeskDocument* document = nullptr)
     {
-        Host host(driver, scanner);
+        Host host(driver, scanner, document);
         PostToInterfaceThread([&host, script] {
             CQN_DialogDriver d(host);
             script(host, d);
@@ -313,6 +314,31 @@ TEST_F(GeneralControls, TheEndActionListOffersTheModelsActionsAndStoresTheChoice
     model.aftercut = 4;
     Run([](Host&, CQN_DialogDriver& d) { d.Click(kIdOk); });
     EXPECT_EQ(model.aftercut, 1);
+}
+
+// Shows a fault: in a document in millimetres the end action distance is
+// shown and read in inches, so a user who types 30 for 30 mm gets a feed of
+// 30 inches. The box should follow the document's unit.
+TEST_F(GeneralControls, DISABLED_TheEndActionDistanceIsInTheDocumentsUnit)
+{
+    CQN_VeskCutterSettings& model = *brand.model;
+    model.feature_flags_a = FeaturesA(model.feature_flags_a.Bits() | 0x10000);
+    model.aftercut = 2; // move the material on by the distance
+    model.aftercut_adv = 1.0;
+    CQN_VeskDocument document;
+    document.units = DocumentUnit::Millimetre;
+    std::string shown;
+    Run(
+        [&](Host&, CQN_DialogDriver& d) {
+            shown = d.Text(Id(G::EndActionDistance)).ToUtf8();
+            d.ClearText(Id(G::EndActionDistance));
+            d.Type(Id(G::EndActionDistance), "30");
+            d.Click(kIdOk);
+        },
+        &document);
+    EXPECT_EQ(shown.rfind("25.40", 0), 0u) << shown << ": one inch is 25.4 mm";
+    EXPECT_NE(shown.find("mm"), std::string::npos) << shown;
+    EXPECT_NEAR(model.aftercut_adv, 30 / 25.4, 1e-6) << "30 typed in a millimetre document";
 }
 
 TEST_F(GeneralControls, PassesAndBladeOffsetGoIntoTheHoldersToolData)
