@@ -157,6 +157,31 @@ TEST_F(CutDialogs, CancelInTheTestCutPutsBackWhatTheDialogChanged)
     }
 }
 
+// Shows a fault: a model that keeps its blade offset and quality as lists
+// (the DORSK Orbel) gets neither list in the test cut, so the user cannot try
+// another offset or quality there; instead two empty boxes for an offset and
+// an overcut show that nothing fills or reads.
+TEST_F(CutDialogs, DISABLED_TheTestCutOffersTheOffsetAndQualityListsOfTheModel)
+{
+    CQN_VeskCutter& brand = Brand("DORSK Orbel", "Orbel");
+    using M = MaterialItem;
+    bool offsetList = false, qualityList = false, emptyOffsetBox = false, emptyOvercutBox = false;
+    CQN_VeskCutterTestCutDialog dialog(host, brand, nullptr);
+    Run(dialog, CQN_VeskCutterTestCutDialog::kTemplate, [&](CQN_DialogDriver& d) {
+        offsetList = d.IsShown(static_cast<int>(M::BladeOffsetList));
+        qualityList = d.IsShown(static_cast<int>(M::QualityList));
+        emptyOffsetBox = d.IsShown(static_cast<int>(M::BladeOffsetEdit)) &&
+                         d.Text(static_cast<int>(M::BladeOffsetEdit)).IsEmpty();
+        emptyOvercutBox = d.IsShown(static_cast<int>(M::OvercutEdit)) &&
+                          d.Text(static_cast<int>(M::OvercutEdit)).IsEmpty();
+        d.Click(kIdCancel);
+    });
+    EXPECT_TRUE(offsetList) << "the cut settings offer this model's blade offsets as a list";
+    EXPECT_TRUE(qualityList) << "and its quality";
+    EXPECT_FALSE(emptyOffsetBox);
+    EXPECT_FALSE(emptyOvercutBox);
+}
+
 /// A driver that counts what the test cut dialogs ask of it, and finds no
 /// machine for a test cut when told to refuse.
 class CountingDriver : public CQN_VeskDevice
