@@ -1379,3 +1379,39 @@ TEST_F(CutFlow, SwitchingTheLineBetweenCutAndPenKeepsTheDialogsPartsInPlace)
         EXPECT_EQ(seen[i].paneWidth, seen[0].paneWidth) << "switch " << i;
     }
 }
+
+namespace {
+
+// Shows a fault: with "Single job" chosen, ticking "Use Layer Presets" enables
+// the lists but leaves the order list hidden, so the order of the single job
+// cannot be chosen until the job list is chosen again.
+TEST_F(CutSettingsLayout, DISABLED_TickingLayerPresetsShowsTheOrderOfASingleJob)
+{
+    using L = CQN_VeskCutSettings2Pane_Layers;
+    CQN_VeskCutter& orbel = Brand("DORSK Orbel", "Orbel");
+    AddRect(1, 1, 2, 1);
+    host.edition = 1;
+    host.options.cutmpreset_j = CutJobMode::Single;
+    host.options.cutmpreset = false;
+    bool orderBefore = true, orderAfter = false;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        auto& settings = static_cast<CQN_VeskCutSettings2Dialog&>(dialog);
+        for (CQN_VeskCutSettingsPane* pane : settings.GetPanes())
+            if (pane->GetPaneKind() == CutSettingsPaneKind::Layers) {
+                settings.SelectTab(settings.IndexOfPane(pane));
+                CQN_DialogDriver layers(*pane);
+                orderBefore = layers.IsShown(L::Order);
+                layers.Click(L::UsePresets);
+                orderAfter = layers.IsShown(L::Order);
+            }
+        driver.PressEscape();
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(orbel, 0);
+    host.edition = 0;
+    host.options.cutmpreset = false;
+    EXPECT_FALSE(orderBefore) << "no order while layer presets are off";
+    EXPECT_TRUE(orderAfter) << "a single job cut by layer presets has an order to choose";
+}
+
+} // namespace
