@@ -1415,3 +1415,33 @@ TEST_F(CutSettingsLayout, DISABLED_TickingLayerPresetsShowsTheOrderOfASingleJob)
 }
 
 } // namespace
+
+namespace {
+
+// Shows a fault: the zoom buttons of the cut preview do nothing. Each one sets
+// its zoom and then has the preview lay itself out again, which fits the mat
+// once more and throws the new zoom away.
+TEST_F(CutSettingsLayout, DISABLED_TheZoomButtonsChangeThePreviewsZoom)
+{
+    CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
+    AddRect(1, 1, 2, 1);
+    double fit = 0, in = 0, out = 0;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        CQN_VeskCutSettingsPreview* preview = static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPreview();
+        ASSERT_NE(preview, nullptr);
+        fit = preview->GetZoom();
+        driver.Click(static_cast<int>(CutSettingsItem::ZoomIn));
+        in = preview->GetZoom();
+        driver.Click(static_cast<int>(CutSettingsItem::ZoomIn));
+        driver.Click(static_cast<int>(CutSettingsItem::ZoomOut));
+        out = preview->GetZoom();
+        driver.PressEscape();
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    ASSERT_GT(fit, 0.0);
+    EXPECT_NEAR(in, fit + 0.1, 1e-9) << "Zoom in adds a tenth";
+    EXPECT_NEAR(out, fit + 0.1, 1e-9) << "in twice, out once";
+}
+
+} // namespace
