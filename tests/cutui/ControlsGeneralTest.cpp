@@ -319,7 +319,7 @@ TEST_F(GeneralControls, TheEndActionListOffersTheModelsActionsAndStoresTheChoice
 // Shows a fault: in a document in millimetres the end action distance is
 // shown and read in inches, so a user who types 30 for 30 mm gets a feed of
 // 30 inches. The box should follow the document's unit.
-TEST_F(GeneralControls, DISABLED_TheEndActionDistanceIsInTheDocumentsUnit)
+TEST_F(GeneralControls, TheEndActionDistanceIsInTheDocumentsUnit)
 {
     CQN_VeskCutterSettings& model = *brand.model;
     model.feature_flags_a = FeaturesA(model.feature_flags_a.Bits() | 0x10000);

@@ -1334,6 +1334,37 @@ TEST_F(CutFlow, TheRotaryPaneShowsDiameterAndMotorOutsideNormalModeAndSavesThemT
     EXPECT_TRUE(model.rotary_motor);
 }
 
+TEST_F(CutFlow, TheRotaryDiameterIsShownAndReadInTheDocumentsUnit)
+{
+    using P = CQN_VeskCutSettings2Pane_General4;
+    RotaryBrand brand;
+    CQN_VeskCutterSettings& model = *brand.model;
+    model.rotary_mode = 1;
+    model.rotary_diameter = 1.0;
+    document.units = DocumentUnit::Centimetre;
+    CQN_ManualClock manual;
+    CQN_VeskDevice driver(brand, manual);
+    CQN_VeskCutJobList jobs;
+    CQN_VeskCutKnkOrbit2Dialog dialog(host, &document, jobs, driver);
+    std::string shown;
+    bool saved = false;
+    PostToInterfaceThread([&] {
+        CQN_VeskCutSettingsPane& pane = *dialog.GetPanes().front();
+        CQN_DialogDriver d(pane);
+        shown = d.Text(P::Diameter).ToUtf8();
+        d.ClearText(P::Diameter);
+        d.Type(P::Diameter, "5");
+        saved = pane.SavePane();
+        CQN_DialogDriver(dialog).PressEscape();
+    });
+    dialog.DoModal(CQN_VeskCutSettings2Dialog::kTemplate, nullptr, 0);
+
+    EXPECT_EQ(shown.rfind("2.540", 0), 0u) << shown << ": one inch is 2.54 cm";
+    EXPECT_NE(shown.find("cm"), std::string::npos) << shown;
+    EXPECT_TRUE(saved);
+    EXPECT_NEAR(model.rotary_diameter, 5 / 2.54, 1e-6) << "5 typed in a centimetre document";
+}
+
 } // namespace
 
 TEST_F(CutFlow, SwitchingTheLineBetweenCutAndPenKeepsTheDialogsPartsInPlace)

@@ -7,6 +7,7 @@
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
+#include "document/Document.h"
 #include "drivers/Device.h"
 #include "model/object/Object.h"
 #include "transports/Bluetooth.h"
@@ -453,6 +454,8 @@ void CQN_VeskCutSettingsGeneralControls4::SelectToolData()
     CQN_VeskCutterSettings* model = GetMaterialModel();
     if (model == nullptr)
         return;
+    // Lengths the user types here are in the document's unit; the model keeps inches.
+    SetUnits(document_ != nullptr ? static_cast<int>(document_->units) : 0);
     RereadFeatureWords();
     if (featuresA_.Has(kModelList))
         SelectCurrentModel();
@@ -771,13 +774,9 @@ bool CQN_VeskCutSettingsGeneralControls4::StoreToolData()
 
 int CQN_VeskCutSettingsGeneralControls4::SetUnits(int unit)
 {
-    const double old = unitFactor_;
     const int code = CQN_VeskCutSettingsMaterialControls4::SetUnits(unit);
-    if (featuresA_.Has(kEndAction) && old != unitFactor_) {
-        double shown = 0;
-        if (endActionDistance_.TryGetValue(shown))
-            endActionDistance_.SetDouble(shown / old * unitFactor_, 0, 2, true);
-    }
+    if (featuresA_.Has(kEndAction))
+        endActionDistance_.SetUnit(static_cast<MeasureUnit>(code), true);
     return code;
 }
 

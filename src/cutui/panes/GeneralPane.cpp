@@ -283,11 +283,14 @@ bool CQN_VeskCutSettings2Pane_General4::LoadControls()
     return true;
 }
 
-void CQN_VeskCutSettings2Pane_General4::SetPaneUnits(int unit)
+void CQN_VeskCutSettings2Pane_General4::SetPaneUnits(int unit) { SetUnits(unit); }
+
+int CQN_VeskCutSettings2Pane_General4::SetUnits(int unit)
 {
-    SetUnits(unit);
+    const int code = CQN_VeskCutSettingsGeneralControls4::SetUnits(unit);
     if (variant_ == GeneralPaneVariant::KnkOrbit)
-        diameter_.SetUnit(unit == 1 ? MeasureUnit::Mm : unit == 2 ? MeasureUnit::Cm : MeasureUnit::Inch, false);
+        diameter_.SetUnit(static_cast<MeasureUnit>(code), true);
+    return code;
 }
 
 void CQN_VeskCutSettings2Pane_General4::ShowRotaryControls(int mode)

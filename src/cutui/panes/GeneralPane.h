@@ -35,6 +35,8 @@ public:
     [[nodiscard]] bool SavePane() override { return SaveControls(); }
     bool OnPaneKey(const CQN_KeyEvent&) override { return false; }
     void SetPaneUnits(int unit) override;
+    /// Also gives the rotary diameter box the document's unit.
+    int SetUnits(int unit) override;
 
     bool OnInitDialog() override;
     bool LoadControls() override;
