@@ -1452,11 +1452,11 @@ namespace {
 // Shows a fault: the zoom buttons of the cut preview do nothing. Each one sets
 // its zoom and then has the preview lay itself out again, which fits the mat
 // once more and throws the new zoom away.
-TEST_F(CutSettingsLayout, DISABLED_TheZoomButtonsChangeThePreviewsZoom)
+TEST_F(CutSettingsLayout, TheZoomButtonsChangeThePreviewsZoom)
 {
     CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
     AddRect(1, 1, 2, 1);
-    double fit = 0, in = 0, out = 0;
+    double fit = 0, in = 0, out = 0, design = 0, designExpected = 0;
     Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
         CQN_VeskCutSettingsPreview* preview = static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPreview();
         ASSERT_NE(preview, nullptr);
@@ -1466,6 +1466,15 @@ TEST_F(CutSettingsLayout, DISABLED_TheZoomButtonsChangeThePreviewsZoom)
         driver.Click(static_cast<int>(CutSettingsItem::ZoomIn));
         driver.Click(static_cast<int>(CutSettingsItem::ZoomOut));
         out = preview->GetZoom();
+        // Zoom to design fills the view with the design's bounds, margins aside.
+        int width = 0, height = 0, marginH = 0, marginV = 0;
+        preview->GetClientSize(width, height);
+        preview->GetMargins(marginH, marginV);
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ASSERT_TRUE(preview->GetDesignBounds(x0, y0, x1, y1));
+        designExpected = std::min((width - 2.0 * marginH) / (96 * (x1 - x0)), (height - 2.0 * marginV) / (96 * (y1 - y0)));
+        driver.Click(static_cast<int>(CutSettingsItem::ZoomDesign));
+        design = preview->GetZoom();
         driver.PressEscape();
     });
     auto flow = MakeFlow();
@@ -1473,6 +1482,8 @@ TEST_F(CutSettingsLayout, DISABLED_TheZoomButtonsChangeThePreviewsZoom)
     ASSERT_GT(fit, 0.0);
     EXPECT_NEAR(in, fit + 0.1, 1e-9) << "Zoom in adds a tenth";
     EXPECT_NEAR(out, fit + 0.1, 1e-9) << "in twice, out once";
+    EXPECT_GT(designExpected, fit) << "a 2 x 1 inch design is far smaller than the mat";
+    EXPECT_NEAR(design, designExpected, 1e-9);
 }
 
 } // namespace

@@ -651,7 +651,7 @@ void CQN_VeskCutSettings2Dialog::ZoomIn()
     preview_->GetScroll(x, y);
     preview_->SetZoom(zoom);
     preview_->ScrollTo(static_cast<int>(x / old * zoom), static_cast<int>(y / old * zoom));
-    RepaintPreview(true);
+    RepaintPreview(false); // a new layout would fit the mat again and lose the zoom
 }
 
 void CQN_VeskCutSettings2Dialog::ZoomOut()
@@ -665,7 +665,7 @@ void CQN_VeskCutSettings2Dialog::ZoomOut()
     preview_->GetScroll(x, y);
     preview_->SetZoom(zoom);
     preview_->ScrollTo(static_cast<int>(x / old * zoom), static_cast<int>(y / old * zoom));
-    RepaintPreview(true);
+    RepaintPreview(false);
 }
 
 void CQN_VeskCutSettings2Dialog::ZoomToDesign()
@@ -678,7 +678,7 @@ void CQN_VeskCutSettings2Dialog::ZoomToDesign()
     double y1 = 0;
     if (!preview_->GetDesignBounds(x0, y0, x1, y1) || x1 <= x0 || y1 <= y0) {
         preview_->SetZoom(1.0);
-        RepaintPreview(true);
+        RepaintPreview(false);
         return;
     }
     int width = 0;
@@ -714,7 +714,7 @@ void CQN_VeskCutSettings2Dialog::ZoomToDesign()
     double top = 0;
     preview_->GetMatOffset(left, top);
     preview_->ScrollTo(static_cast<int>(96 * left * zoom + std::trunc(X)), static_cast<int>(96 * top * zoom + std::trunc(Y)));
-    RepaintPreview(true);
+    RepaintPreview(false);
 }
 
 bool CQN_VeskCutSettings2Dialog::OnSize(int width, int height)
