@@ -1487,3 +1487,76 @@ TEST_F(CutSettingsLayout, TheZoomButtonsChangeThePreviewsZoom)
 }
 
 } // namespace
+
+namespace {
+
+/// A driver that finds its machine and records the jog moves asked of it.
+class JogRecordingDevice : public CQN_VeskDevice
+{
+public:
+    JogRecordingDevice(CQN_VeskCutter& brand, CQN_Clock& clock, std::vector<std::string>& moves)
+        : CQN_VeskDevice(brand, clock), moves_(moves)
+    {
+    }
+    bool FindDevice() override { return true; }
+    void JogLeft(int step) override { moves_.push_back("left " + std::to_string(step)); }
+    void JogRight(int step) override { moves_.push_back("right " + std::to_string(step)); }
+    void JogUp(int step) override { moves_.push_back("up " + std::to_string(step)); }
+    void JogDown(int step) override { moves_.push_back("down " + std::to_string(step)); }
+
+private:
+    std::vector<std::string>& moves_;
+};
+
+class JogRecordingFactory : public CQN_VeskDriverFactory
+{
+public:
+    JogRecordingFactory(CQN_Clock& clock, std::vector<std::string>& moves) : clock_(clock), moves_(moves) {}
+    DevicePtr Create(DriverKind, CQN_VeskCutter& brand) override
+    {
+        return DevicePtr(new JogRecordingDevice(brand, clock_, moves_), [](CQN_VeskDevice* d) { delete d; });
+    }
+
+private:
+    CQN_Clock& clock_;
+    std::vector<std::string>& moves_;
+};
+
+// The arrows jog the head whichever control of the cut settings has the
+// keyboard, and none of them moves the focus or changes a list's choice.
+TEST_F(CutSettingsLayout, TheArrowKeysJogTheHeadWhicheverControlHasTheKeyboard)
+{
+    CQN_VeskCutter& brand = Brand("Kaspel-Marlo", "Marlo");
+    ASSERT_TRUE(brand.GetModelFeatureFlagsB().Has(FeatureB::BladeMover));
+    std::vector<std::string> moves;
+    JogRecordingFactory recording(clock, moves);
+    CQN_VeskDriverFactory::Register(&recording);
+    AddRect(1, 1, 2, 1);
+    constexpr int connection = static_cast<int>(GeneralItem::ConnectionList);
+    std::vector<std::string> focusLost;
+    std::string connectionBefore, connectionAfter;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+        const auto press = [&](const char* where, CQN_DialogDriver& in, int item, int key, unsigned modifiers) {
+            in.PressKey(item, key, modifiers);
+            if (!in.HasFocus(item))
+                focusLost.push_back(where);
+        };
+        press("Right on the Cut button", driver, kCut, kKeyRight, 0);
+        press("Shift+Left on the Cut button", driver, kCut, kKeyLeft, static_cast<unsigned>(KeyFlags::Shift));
+        connectionBefore = pane.Text(connection).ToUtf8();
+        press("Down in the connection list", pane, connection, kKeyDown, 0);
+        connectionAfter = pane.Text(connection).ToUtf8();
+        press("Ctrl+Up in the connection list", pane, connection, kKeyUp, static_cast<unsigned>(KeyFlags::Control));
+        driver.PressEscape();
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    CQN_VeskDriverFactory::Register(&any);
+    // The step of a move follows the modifiers: none 2, Shift 3, Ctrl 1.
+    EXPECT_EQ(moves, (std::vector<std::string>{"right 2", "left 3", "down 2", "up 1"}));
+    EXPECT_TRUE(focusLost.empty()) << focusLost.front();
+    EXPECT_EQ(connectionAfter, connectionBefore) << "the list does not take the arrow";
+}
+
+} // namespace

@@ -558,13 +558,16 @@ bool CQN_VeskCutSettings2Dialog::FamilyHasDialog(int command) const
 
 void CQN_VeskCutSettings2Dialog::RegisterJogKeys()
 {
-    // The arrows move the head only while this dialog has the keyboard: the
-    // keys reach it as its own key events, never from other programs.
+    // The arrows move the head whichever control of this window has the
+    // keyboard, as hot keys of the window; other programs keep theirs.
     jogKeysTaken_ = true;
+    TakeKeys({kKeyLeft, kKeyUp, kKeyRight, kKeyDown});
 }
 
 void CQN_VeskCutSettings2Dialog::UnregisterJogKeys()
 {
+    if (jogKeysTaken_)
+        TakeKeys({});
     jogKeysTaken_ = false;
 }
 

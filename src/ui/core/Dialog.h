@@ -243,6 +243,12 @@ public:
     /// The accelerator table of that number (CQN_AcceleratorTables); false
     /// when there is none.
     bool LoadAccelerators(int tableNumber);
+    /// Keys (ui/core/Keys.h) that this window takes from whichever of its
+    /// controls has the keyboard: their presses and releases, with any
+    /// modifiers, go to OnKeyDown and OnKeyUp alone. Other windows, the
+    /// modal boxes over this one among them, keep them. An empty list gives
+    /// them back.
+    void TakeKeys(std::vector<int> keys);
     bool CenterInWindow(CQN_Dialog* other);
     /// With kMoveOntoScreen, a rectangle that lies on no screen is first
     /// brought onto the primary screen's work area.
@@ -310,6 +316,7 @@ private:
     std::unique_ptr<CQN_DialogWindow, CQN_DialogWindowDelete> window_;
     std::vector<CQN_Control*> controls_;
     std::vector<CQN_Accelerator> accelerators_;
+    std::vector<int> takenKeys_;
     CQN_Dialog* owner_ = nullptr;
     int dialogId_ = 0;
     int result_ = 0;

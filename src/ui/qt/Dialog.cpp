@@ -52,7 +52,8 @@ CQN_DialogWidget::~CQN_DialogWidget()
     dialog = nullptr;
     // Children that watch events and read this window must not outlive its
     // own part of the destruction.
-    for (const QString& name : {QStringLiteral("vd_accelerators"), QStringLiteral("vd_focus_filter")})
+    for (const QString& name :
+         {QStringLiteral("vd_accelerators"), QStringLiteral("vd_taken_keys"), QStringLiteral("vd_focus_filter")})
         qDeleteAll(findChildren<QObject*>(name));
 }
 
@@ -323,6 +324,7 @@ bool CQN_Dialog::Build(const Layout& layout, CQN_Dialog* owner, int dialogId, bo
     if (topLevel)
         KeepTitleWhole(*window_->widget);
     SetAccelerators(accelerators_);
+    TakeKeys(takenKeys_);
     OnInitDialog();
     return true;
 }
@@ -922,7 +924,63 @@ private:
     std::vector<CQN_Accelerator> table_;
 };
 
+constexpr const char* kTakenKeysName = "vd_taken_keys";
+
+/// Hands the presses and releases of some keys anywhere in one window to the
+/// window's own key handlers before the focused control sees them.
+class TakenKeysFilter : public QObject
+{
+public:
+    TakenKeysFilter(CQN_DialogWidget* window, std::vector<int> keys)
+        : QObject(window), window_(window), keys_(std::move(keys))
+    {
+        setObjectName(QString::fromLatin1(kTakenKeysName));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool press = event->type() == QEvent::KeyPress;
+        if (!press && event->type() != QEvent::KeyRelease && event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget->window() != window_ || window_->dialog == nullptr)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int code = ToKeyCode(key->key());
+        if (std::find(keys_.begin(), keys_.end(), code) == keys_.end())
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept(); // no shortcut of the focused control takes the key first
+            return false;
+        }
+        const CQN_KeyEvent taken{code, ToKeyFlags(key->modifiers()), key->isAutoRepeat()};
+        if (press)
+            (void)window_->dialog->OnKeyDown(taken);
+        else
+            (void)window_->dialog->OnKeyUp(taken);
+        return true;
+    }
+
+private:
+    CQN_DialogWidget* window_;
+    std::vector<int> keys_;
+};
+
 } // namespace
+
+void CQN_Dialog::TakeKeys(std::vector<int> keys)
+{
+    takenKeys_ = std::move(keys);
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return;
+    if (QObject* old = w->findChild<QObject*>(QString::fromLatin1(kTakenKeysName), Qt::FindDirectChildrenOnly))
+        delete old;
+    if (takenKeys_.empty())
+        return;
+    auto* filter = new TakenKeysFilter(w, takenKeys_); // owned by the window
+    qApp->installEventFilter(filter);
+}
 
 void CQN_Dialog::SetAccelerators(std::vector<CQN_Accelerator> table)
 {
