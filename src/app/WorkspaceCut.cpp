@@ -118,6 +118,11 @@ CQN_VeskAppOptions& CQN_VeskWorkspaceCut::GetCutOptions()
     return GetAppOptions();
 }
 
+CQN_WideString CQN_VeskWorkspaceCut::GetLocalNetworkPassword() const
+{
+    return GetAppOptions().wi_val;
+}
+
 std::string CQN_VeskWorkspaceCut::GetCutterPresetFolder() const
 {
     return FolderOf(AppFolder::Presets);

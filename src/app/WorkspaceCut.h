@@ -34,7 +34,7 @@ public:
     [[nodiscard]] CQN_VeskDocument* GetCutDocument() override;
     [[nodiscard]] CQN_VeskAppOptions& GetCutOptions() override;
     [[nodiscard]] std::string GetCutterPresetFolder() const override;
-    [[nodiscard]] CQN_WideString GetLocalNetworkPassword() const override { return {}; }
+    [[nodiscard]] CQN_WideString GetLocalNetworkPassword() const override;
     bool PrepareCutJobList(CQN_VeskCutter& cutter, CQN_VeskCutJobList& list,
                            const CQN_VeskCutArea& area) override;
     void ShowCutError(int driverType, int code, CQN_Dialog* owner) override;

@@ -306,6 +306,10 @@ public:
     bool relative_moves = false;
     CQN_WideString displayName;
     std::int32_t last_kind = static_cast<std::int32_t>(ConnKind::Usb);
+    /// The local-network pass code: the application's local-network server
+    /// password, copied in before a connection test and when a local-network
+    /// port is stored. Held in memory only, never written to a file.
+    CQN_WideString local_passcode;
     CQN_CommSettings comm;
     std::int32_t current_tool_holder = 0;
     bool axis_flag = false;

@@ -792,6 +792,38 @@ TEST_F(GeneralControls, TestConnectionSaysWhetherTheCutterWasReached)
               "and turned on.");
 }
 
+// The local-network server's password becomes the model's pass code both
+// before a connection test and when a local-network port is stored.
+TEST_F(GeneralControls, TheServerPasswordBecomesThePassCodeForATestAndALocalNetworkPort)
+{
+    CQN_VeskCutterSettings& model = *brand.model;
+    SetMessageBoxResponder([](const MessageBoxInfo&) { return kIdOk; }); // the test's outcome
+    std::string beforeTest, afterTest;
+    Run([&](Host& host, CQN_DialogDriver& d) {
+        host.SetLocalNetworkPassword(CQN_WideString("before the test"));
+        PostToInterfaceThread([] {
+            if (CQN_Dialog* question = GetActiveModalDialog())
+                CQN_DialogDriver(*question).Click(kIdOk);
+        });
+        beforeTest = model.local_passcode.ToUtf8();
+        d.Click(Id(G::TestConnection));
+        afterTest = model.local_passcode.ToUtf8();
+        host.WaitForConnectionTest();
+        d.Click(kIdCancel);
+    });
+    SetMessageBoxResponder({});
+    EXPECT_EQ(beforeTest, "");
+    EXPECT_EQ(afterTest, "before the test");
+
+    model.connection_kinds = ConnBits(0x33); // USB, serial, local network and TCP/IP
+    model.last_kind = static_cast<std::int32_t>(ConnKind::LocalNetwork);
+    Run([](Host& host, CQN_DialogDriver& d) {
+        host.SetLocalNetworkPassword(CQN_WideString("for the port"));
+        d.Click(kIdOk);
+    });
+    EXPECT_EQ(model.local_passcode.ToUtf8(), "for the port");
+}
+
 // A blade offset typed while the material preset carries another offset,
 // with no blade preset of that offset: the custom cut blade preset takes the
 // new offset and becomes the record's blade preset, the material preset

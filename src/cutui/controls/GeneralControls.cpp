@@ -963,8 +963,10 @@ bool CQN_VeskCutSettingsGeneralControls4::StorePortSelection()
     if (model == nullptr)
         return false;
     const auto kind = static_cast<ConnectionKind>(model->last_kind);
-    if (kind == ConnectionKind::LocalNetwork)
+    if (kind == ConnectionKind::LocalNetwork) {
+        model->local_passcode = password_;
         return true;
+    }
     if (kind == ConnectionKind::Tcp) {
         const CQN_WideString text = ipEdit_.GetFullText();
         if (text.IsEmpty())
@@ -1058,6 +1060,9 @@ void CQN_VeskCutSettingsGeneralControls4::RunConnectionTest()
     if (featuresA_.Has(kPortControls))
         (void)StorePortSelection();
     WaitForConnectionTest();
+    // Set here rather than on the worker: the model is the interface thread's.
+    if (CQN_VeskCutterSettings* model = GetMaterialModel())
+        model->local_passcode = password_;
     testConnection_.Enable(false);
     testRunning_ = true;
     std::weak_ptr<bool> alive = alive_;
