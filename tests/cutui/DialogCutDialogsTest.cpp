@@ -161,7 +161,7 @@ TEST_F(CutDialogs, CancelInTheTestCutPutsBackWhatTheDialogChanged)
 // (the DORSK Orbel) gets neither list in the test cut, so the user cannot try
 // another offset or quality there; instead two empty boxes for an offset and
 // an overcut show that nothing fills or reads.
-TEST_F(CutDialogs, DISABLED_TheTestCutOffersTheOffsetAndQualityListsOfTheModel)
+TEST_F(CutDialogs, TheTestCutOffersTheOffsetAndQualityListsOfTheModel)
 {
     CQN_VeskCutter& brand = Brand("DORSK Orbel", "Orbel");
     using M = MaterialItem;

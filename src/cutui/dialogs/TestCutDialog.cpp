@@ -16,23 +16,36 @@ int Id(MaterialItem item)
 
 Layout CQN_VeskCutterTestCutDialog::Template()
 {
+    using M = MaterialItem;
+    // The lengths and the quality come as an edit or as a list, whichever
+    // form the model keeps; the form it lacks stays out of sight.
     return Window(
         "DORSK Test Cut",
         Column({
             Label("Cut the test pattern to try these settings on your material before cutting the design."),
-            Group("Settings", Form({
-                                  {"Preset:", DropDown(Id(MaterialItem::PresetList)).Chars(24)},
-                                  {"Holder:", DropDown(Id(MaterialItem::HolderList)).Chars(24)},
-                                  {"Speed:", Row({Slider(Id(MaterialItem::SpeedSlider)).Grow(1).Name("Speed"),
-                                                  Stepper(Id(MaterialItem::SpeedStepper)).Name("Speed steps"),
-                                                  Label(Id(MaterialItem::SpeedText)).Chars(4)})},
-                                  {"Force:", Row({Slider(Id(MaterialItem::ForceSlider)).Grow(1).Name("Force"),
-                                                  Stepper(Id(MaterialItem::ForceStepper)).Name("Force steps"),
-                                                  Label(Id(MaterialItem::ForceText)).Chars(4)})},
-                                  {"Multi-Cut:", DropDown(Id(MaterialItem::MultiCutList))},
-                                  {"Blade Offset:", Measure(Id(MaterialItem::BladeOffsetEdit)).Chars(8)},
-                                  {"Overcut:", Measure(Id(MaterialItem::OvercutEdit)).Chars(8)},
-                              })),
+            Group("Settings",
+                  Column({
+                      Form({
+                          {"Preset:", DropDown(Id(M::PresetList)).Chars(24)},
+                          {"Holder:", DropDown(Id(M::HolderList)).Chars(24)},
+                          {"Speed:", Row({Slider(Id(M::SpeedSlider)).Grow(1).Name("Speed"),
+                                          Stepper(Id(M::SpeedStepper)).Name("Speed steps"),
+                                          Label(Id(M::SpeedText)).Chars(4)})},
+                          {"Force:", Row({Slider(Id(M::ForceSlider)).Grow(1).Name("Force"),
+                                          Stepper(Id(M::ForceStepper)).Name("Force steps"),
+                                          Label(Id(M::ForceText)).Chars(4)})},
+                      }),
+                      Row({Label(Id(M::QualityLabel), "Quality:"), Stretch(),
+                           DropDown(Id(M::QualityList)).Chars(14).Name("Quality")}),
+                      Row({Label(Id(M::MultiCutLabel), "Multi-Cut:"), Stretch(),
+                           DropDown(Id(M::MultiCutList)).Chars(14).Name("Multi-Cut")}),
+                      Row({Label(Id(M::BladeOffsetLabel), "Blade Offset:"), Stretch(),
+                           Measure(Id(M::BladeOffsetEdit)).Chars(8).Name("Blade offset"),
+                           DropDown(Id(M::BladeOffsetList)).Chars(8).Name("Blade offset code")}),
+                      Row({Label(Id(M::OvercutLabel), "Overcut:"), Stretch(),
+                           Measure(Id(M::OvercutEdit)).Chars(8).Name("Overcut"),
+                           DropDown(Id(M::OvercutList)).Chars(8).Name("Overcut code")}),
+                  })),
             Buttons({Button(Item::SetDefaultsButton, "Set Defaults").Tip("Give the holder the model's default values"),
                      Button(Item::TestCutButton, "Test Cut").Tip("Cut the test pattern with these settings"),
                      Button(kIdOk, "OK").Default(), Button(kIdCancel, "Cancel")}),
@@ -58,6 +71,16 @@ bool CQN_VeskCutterTestCutDialog::OnInitDialog()
     Bind(testCut_, Item::TestCutButton);
     CQN_VeskCutSettingsMaterialControls4::AttachControls();
     UpdateControlStates();
+    // Each attach below shows what the model uses; the rest stays hidden.
+    for (const MaterialItem item :
+         {MaterialItem::QualityLabel, MaterialItem::QualityList, MaterialItem::MultiCutLabel,
+          MaterialItem::MultiCutList, MaterialItem::BladeOffsetLabel, MaterialItem::BladeOffsetEdit,
+          MaterialItem::BladeOffsetList, MaterialItem::OvercutLabel, MaterialItem::OvercutEdit,
+          MaterialItem::OvercutList}) {
+        CQN_Control optional;
+        if (optional.AttachToDialogItem(Id(item), *this))
+            optional.Show(false);
+    }
     const FeaturesA a = GetFeaturesA();
     if (a.Has(FeatureA::BladePresetChooser))
         AttachHolderControls();
