@@ -1416,7 +1416,7 @@ namespace {
 // Shows a fault: with "Single job" chosen, ticking "Use Layer Presets" enables
 // the lists but leaves the order list hidden, so the order of the single job
 // cannot be chosen until the job list is chosen again.
-TEST_F(CutSettingsLayout, DISABLED_TickingLayerPresetsShowsTheOrderOfASingleJob)
+TEST_F(CutSettingsLayout, TickingLayerPresetsShowsTheOrderOfASingleJob)
 {
     using L = CQN_VeskCutSettings2Pane_Layers;
     CQN_VeskCutter& orbel = Brand("DORSK Orbel", "Orbel");
@@ -1424,7 +1424,7 @@ TEST_F(CutSettingsLayout, DISABLED_TickingLayerPresetsShowsTheOrderOfASingleJob)
     host.edition = 1;
     host.options.cutmpreset_j = CutJobMode::Single;
     host.options.cutmpreset = false;
-    bool orderBefore = true, orderAfter = false;
+    bool orderBefore = true, orderAfter = false, orderCleared = true;
     Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
         auto& settings = static_cast<CQN_VeskCutSettings2Dialog&>(dialog);
         for (CQN_VeskCutSettingsPane* pane : settings.GetPanes())
@@ -1434,6 +1434,8 @@ TEST_F(CutSettingsLayout, DISABLED_TickingLayerPresetsShowsTheOrderOfASingleJob)
                 orderBefore = layers.IsShown(L::Order);
                 layers.Click(L::UsePresets);
                 orderAfter = layers.IsShown(L::Order);
+                layers.Click(L::UsePresets);
+                orderCleared = layers.IsShown(L::Order);
             }
         driver.PressEscape();
     });
@@ -1443,6 +1445,7 @@ TEST_F(CutSettingsLayout, DISABLED_TickingLayerPresetsShowsTheOrderOfASingleJob)
     host.options.cutmpreset = false;
     EXPECT_FALSE(orderBefore) << "no order while layer presets are off";
     EXPECT_TRUE(orderAfter) << "a single job cut by layer presets has an order to choose";
+    EXPECT_FALSE(orderCleared) << "and loses it with the presets";
 }
 
 } // namespace

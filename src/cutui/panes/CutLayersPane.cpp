@@ -173,6 +173,8 @@ bool CQN_VeskCutSettings2Pane_Layers::OnCommand(int id, const CQN_CommandInfo& i
     case UsePresets:
         options.cutmpreset = usePresets_.IsChecked();
         EnableAll(options.cutmpreset);
+        // The order of a single job belongs to the presets, as when the pane is shown.
+        order_.Show(options.cutmpreset && jobMode_.GetCurSel() == 1);
         presetLabel_.Enable(options.cutmpreset);
         preset_.Enable(options.cutmpreset && list_.GetSelection() != nullptr);
         edit_.Enable(options.cutmpreset && list_.GetSelection() != nullptr && static_cast<bool>(Editor()));
