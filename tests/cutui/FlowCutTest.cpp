@@ -193,6 +193,19 @@ TEST_F(CutFlow, AnEmptyPageKeepsTheDialogOpenAndCancelEndsTheSession)
     EXPECT_FALSE(flow->IsSessionOpen());
 }
 
+// Cancel repaints the canvas of a model with registration marks, so that
+// marks changed in the cut settings show there at once.
+TEST_F(CutFlow, CancelRepaintsTheCanvasOfAModelWithMarks)
+{
+    CQN_VeskCutter& brand = Brand("DORSK Orbel", "Orbel");
+    ASSERT_NE(brand.GetCurrentSettings()->GetRegMarks(), nullptr);
+    AddRect(1, 1, 2, 1);
+    Script(kCutSettings, [](CQN_Dialog&, CQN_DialogDriver& driver) { driver.Click(kIdCancel); });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    EXPECT_EQ(host.canvasRepaints, 1);
+}
+
 TEST_F(CutFlow, AFailedCutIsReportedAndNeverAsSent)
 {
     CQN_VeskCutter& brand = HpglBrand();

@@ -326,6 +326,10 @@ bool CQN_VeskCutSettings2Dialog::OnCut()
 
 bool CQN_VeskCutSettings2Dialog::OnCancel()
 {
+    // Marks changed in the dialog show on the canvas, which lays them out
+    // again for the current page when they changed.
+    if (CQN_VeskCutterSettings* model = GetModel(); model != nullptr && model->GetRegMarks() != nullptr)
+        host_.RefreshCanvas();
     driver_.Release();
     EndWithCommand(CutCommand::Cancel);
     return true;
