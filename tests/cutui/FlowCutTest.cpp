@@ -538,6 +538,28 @@ TEST_F(CutFlow, ACompanionsRawJobReachesTheMachineAsItStandsWithoutDialogs)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+// A companion's job leaves the brand on the model the user had chosen, even
+// when something made another model current while it was sent.
+TEST_F(CutFlow, ACompanionsJobGivesTheUsersModelBack)
+{
+    CQN_VeskCutter& brand = HpglBrand();
+    ASSERT_GE(brand.Models().size(), 2u);
+    brand.SetModelIndex(0);
+    auto job = std::make_shared<CQN_VeskRawJob>();
+    job->brand = &brand;
+    job->blocks = {"IN;PA;PU;", "!PG;"};
+    int indexWhileSent = -1;
+    machine.respond = [&brand, &indexWhileSent](std::string_view, CQN_SimulatedHpglMachine&) {
+        brand.SetModelIndex(1);
+        indexWhileSent = brand.GetModelIndex();
+    };
+    auto flow = MakeFlow();
+    EXPECT_TRUE(flow->StartCutWithProgress(brand, job));
+    machine.respond = {};
+    EXPECT_EQ(indexWhileSent, 1);
+    EXPECT_EQ(brand.GetModelIndex(), 0);
+}
+
 TEST(CutFamilies, TheTableGivesEachDriverTypeItsDialogs)
 {
     using E = CutFamilyEntry;

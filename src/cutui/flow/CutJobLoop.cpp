@@ -374,6 +374,9 @@ bool CQN_VeskCutUI::OnCutFinished(int result)
         ++(ok && !cancelled ? windowless_->jobsDone : windowless_->jobsFailed);
 
     if ((flags_ & CutFlag::CompanionJob) != 0) {
+        // The user's model comes back, whatever the companion's job made current.
+        if (brand_ != nullptr && brand_->GetModelIndex() != companionModelIndex_)
+            brand_->SetModelIndex(companionModelIndex_);
         progress_.reset();
         if (cancelled)
             InfoBox("Cutting session was cancelled");
@@ -546,6 +549,7 @@ bool CQN_VeskCutUI::StartCutWithProgress(CQN_VeskCutter& brand, std::shared_ptr<
     progress_ = std::make_unique<CQN_VeskProgressDialog>();
     SelectFamilyCallbacks(brand);
     flags_ = CutFlag::CompanionJob;
+    companionModelIndex_ = brand.GetModelIndex();
     rawJob_ = std::move(job);
     sessionCount_ = 1;
     jobIndex_ = 0;

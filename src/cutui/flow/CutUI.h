@@ -305,6 +305,8 @@ private:
 
     CQN_VeskCutHost& host_;
     CQN_VeskCutter* brand_ = nullptr;
+    /// The brand's model index when a companion's job started.
+    int companionModelIndex_ = 0;
     DevicePtr driver_;
     CQN_VeskDocument* document_ = nullptr;
     CQN_VeskPage* page_ = nullptr;
