@@ -295,6 +295,69 @@ TEST(ImporterPdf, NonzeroClipsClipToTheUnionOfTheirSubpaths)
     }
 }
 
+// Shows a fault: a star drawn as one self-crossing subpath and clipped with
+// W (nonzero) comes in with its middle cut out, in the canvas and in every
+// export, where pdftoppm fills the whole star; with W* the hole is right.
+TEST(ImporterPdf, DISABLED_ANonzeroClipOfOneSelfCrossingSubpathKeepsItsMiddle)
+{
+    // The star's points in page space; its middle is near (150, 150), an arm's tip near (150, 250).
+    const std::string star = "150 280 m 226 46 l 27 190 l 273 190 l 74 46 l h ";
+    for (const auto& [rule, middleInside] :
+         std::initializer_list<std::pair<const char*, bool>>{{"W", true}, {"W*", false}}) {
+        auto group = Import(OnePage("q " + star + rule + " n 0 0 300 300 re f Q"));
+        ASSERT_NE(group, nullptr) << rule;
+        CQN_VeskObject* clip = group->Children()[0].get();
+        ASSERT_EQ(clip->GetClip(), ClipMode::Parent) << rule;
+        CQN_VeskObject* folder = clip->Children().back().get();
+        ASSERT_EQ(folder->GetChildCount(), 1u) << rule;
+        auto& clipPath = static_cast<CQN_VeskObjectShape&>(*folder->Children()[0]);
+        // Clips act by the even-odd rule. Page point to design units: the star's box
+        // (27..273 by 46..280) starts the design's box.
+        const CQN_VeskBounds box = clipPath.GetBounds();
+        const auto inside = [&](double px, double py) {
+            const double x = box.x0 + (px - 27) * 96 / 72.0, y = box.y0 + (280 - py) * 96 / 72.0;
+            bool in = false;
+            const CQN_VeskPathList& list = clipPath.GetPathList();
+            for (size_t k = 0; k < list.GetCount(); ++k)
+                in = in != list.GetPath(k)->ContainsPoint(x, y);
+            return in;
+        };
+        EXPECT_TRUE(inside(150, 250)) << rule << ": the top arm is clipped away";
+        EXPECT_EQ(inside(150, 150), middleInside) << rule << ": the middle of the star";
+    }
+}
+
+// Shows a fault: dash lengths are cut to whole page units before the matrix
+// scales them, so a fine dash under a scaling matrix comes in far too short
+// (pdftoppm draws these at the pixel lengths given, at 96 dpi).
+TEST(ImporterPdf, DISABLED_FractionalDashLengthsKeepTheirSize)
+{
+    struct DashSet
+    {
+        DashSet() { (void)CreateUserStrokeDashSet(); }
+        ~DashSet() { DeleteStrokeDashSets(); }
+    } dashes;
+    struct Case
+    {
+        const char* content;
+        int on, off; ///< internal units (pixels at 96 dpi)
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"[2.5 1.5] 0 d 1 w 100 100 m 190 100 l S", 3, 2},
+             {"10 0 0 10 0 0 cm [0.6 0.3] 0 d 0.2 w 2 10 m 28 10 l S", 8, 4},
+         }) {
+        auto group = Import(OnePage(c.content));
+        ASSERT_NE(group, nullptr) << c.content;
+        const auto shapes = ShapesOf(*group);
+        ASSERT_EQ(shapes.size(), 1u) << c.content;
+        const StrokeDash* dash = shapes[0]->GetStrokeDash();
+        ASSERT_NE(dash, nullptr) << c.content;
+        ASSERT_EQ(dash->count, 2) << c.content;
+        EXPECT_EQ(dash->lengths[0], c.on) << c.content;
+        EXPECT_EQ(dash->lengths[1], c.off) << c.content;
+    }
+}
+
 TEST(ImporterPdf, LineCapIsButtUntilThePageSetsOne)
 {
     for (const auto& [content, cap] : std::initializer_list<std::pair<const char*, StrokeCap>>{
