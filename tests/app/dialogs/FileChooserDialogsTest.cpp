@@ -244,6 +244,40 @@ TEST_F(WorkspaceFixture, TheImportPaneShowsAPictureFileAndThenTheNextDesign)
     dialog.ClosePreviewPane();
 }
 
+// Shows a fault: choosing a PNG (a type the pane has no design preview for)
+// after an SVG replaces the SVG's preview with the picture and empties the
+// size line, while the pane should keep the design and "2.0 x 1.0 in." on
+// screen until another design is read.
+TEST_F(WorkspaceFixture, DISABLED_ThePaneKeepsTheDesignWhenAPictureIsChosenAfterIt)
+{
+    GetAppOptions().disable_open_preview = false;
+    GetAppOptions().show_svg_preview = true;
+    CQN_VeskImportDialog dialog(*window);
+    ASSERT_NE(dialog.CreatePreviewPane(), nullptr);
+    P& pane = *dialog.GetPane();
+    dialog.OnFileSelected(CQN_FilePath(Write("design.svg", kSquare)));
+    CQN_VeskObject* shown = dialog.GetPreviewGroup();
+    ASSERT_NE(shown, nullptr);
+
+    // A valid 4 x 2 red PNG, its chunks and CRCs made by Python's zlib.
+    const std::string png("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00"
+                          "\x00\x00\x02\x08\x02\x00\x00\x00\xf0\xca\xea\x34\x00\x00\x00\x10\x49\x44\x41\x54\x78"
+                          "\x9c\x63\xf8\xcf\xc0\x00\x47\x0c\xc8\x1c\x00\x6f\xaa\x07\xf9\x80\xdc\x00\x28\x00\x00"
+                          "\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+                          73);
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/red.png";
+    std::ofstream(path, std::ios::binary) << png;
+    dialog.OnFileSelected(CQN_FilePath(path));
+
+    EXPECT_EQ(dialog.GetPreviewGroup(), shown);
+    EXPECT_TRUE(pane.objects.HasVisibleStyle());
+    EXPECT_FALSE(pane.picture.HasVisibleStyle());
+    CQN_WideString size;
+    pane.sizeText.GetText(size);
+    EXPECT_EQ(size.ToUtf8String(), "2.0 x 1.0 in.");
+    dialog.ClosePreviewPane();
+}
+
 TEST_F(WorkspaceFixture, WithoutPreviewsTheDialogsShowNoPane)
 {
     GetAppOptions().disable_open_preview = true;
