@@ -8,7 +8,6 @@
 #include "formats/svgpdf/pdfreader/PdfShading.h"
 #include "formats/svgpdf/pdfreader/PdfXObject.h"
 #include "foundation/files/FilePath.h"
-#include "geometry/engine/ObjectEngine.h"
 #include "geometry/engine/Shape.h"
 #include "imaging/Image.h"
 #include "model/font/FontRecord.h"
@@ -725,48 +724,16 @@ void CQN_VeskObjectImporterPdf::SetFillPattern(std::unique_ptr<PdfTilingPattern>
 
 // --- Clips and masks ------------------------------------------------------------------------------------
 
-namespace {
-
-/// How far the polygons of a nonzero clip may stray from its curves, in units.
-constexpr double kFlattenTolerance = 0.05;
-
-/// Whether the node boxes of two subpaths overlap: only then can the
-/// nonzero and even-odd rules clip differently.
-bool SubpathsOverlap(const CQN_VeskPathList& list)
-{
-    std::vector<CQN_VeskBounds> boxes;
-    for (const auto& path : list.Paths()) {
-        path->RecomputeBounds();
-        boxes.push_back(path->GetNodeBounds());
-    }
-    for (size_t i = 0; i < boxes.size(); ++i)
-        for (size_t j = i + 1; j < boxes.size(); ++j)
-            if (boxes[j].x0 <= boxes[i].x1 && boxes[i].x0 <= boxes[j].x1 && boxes[j].y0 <= boxes[i].y1 &&
-                boxes[i].y0 <= boxes[j].y1)
-                return true;
-    return false;
-}
-
-} // namespace
-
 void CQN_VeskObjectImporterPdf::ResolveNonzeroClip()
 {
-    // Clips are applied by the even-odd rule; a nonzero clip whose subpaths
-    // overlap becomes the outline of what it clips to.
+    // Clips are applied by the even-odd rule; a nonzero clip that the rule
+    // changes (subpaths that overlap, an outline that crosses itself)
+    // becomes the outline of what it clips to.
     FinishCurrentPath();
     CQN_VeskPathList& list = shape_->GetPathList();
-    if (list.GetCount() < 2 || !SubpathsOverlap(list))
-        return;
-    Shape raw, nonZero;
-    FlattenPathListInto(raw, list, kFlattenTolerance);
-    (void)nonZero.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::NonZero));
-    if (nonZero.EdgeCount() == 0)
-        return;
-    CQN_VeskObjectEngine outline;
-    if (!outline.SetFromShape(&nonZero))
-        return;
-    list.Clear();
-    (void)list.AppendCopiesOf(&outline.GetPathList());
+    list.RecomputeBounds();
+    Shape scratch;
+    (void)ResolveNonzeroFill(list, scratch);
 }
 
 void CQN_VeskObjectImporterPdf::Clip(int evenOdd)

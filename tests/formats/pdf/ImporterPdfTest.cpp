@@ -295,10 +295,9 @@ TEST(ImporterPdf, NonzeroClipsClipToTheUnionOfTheirSubpaths)
     }
 }
 
-// Shows a fault: a star drawn as one self-crossing subpath and clipped with
-// W (nonzero) comes in with its middle cut out, in the canvas and in every
-// export, where pdftoppm fills the whole star; with W* the hole is right.
-TEST(ImporterPdf, DISABLED_ANonzeroClipOfOneSelfCrossingSubpathKeepsItsMiddle)
+// A star drawn as one self-crossing subpath clips to the whole star by W
+// (nonzero), as pdftoppm draws it, and without its middle by W*.
+TEST(ImporterPdf, ANonzeroClipOfOneSelfCrossingSubpathKeepsItsMiddle)
 {
     // The star's points in page space; its middle is near (150, 150), an arm's tip near (150, 250).
     const std::string star = "150 280 m 226 46 l 27 190 l 273 190 l 74 46 l h ";
