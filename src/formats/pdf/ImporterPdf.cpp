@@ -122,7 +122,7 @@ PdfReaderCallbacks ImporterCallbacks()
     cb.FillStroke = [](int eo, void* u) { Self(u).FillStroke(eo); };
     cb.CloseFillStroke = [](int eo, void* u) { Self(u).CloseFillStroke(eo); };
     cb.SetBlendMode = [](int mode, void* u) { Self(u).SetBlendMode(mode); };
-    cb.SetDash = [](const int* lengths, int count, void* u) { Self(u).SetDash(lengths, count); };
+    cb.SetDash = [](const double* lengths, int count, void* u) { Self(u).SetDash(lengths, count); };
     cb.SetStrokeAlpha = [](double a, void* u) { Self(u).SetStrokeOpacity(a); };
     cb.SetFillAlpha = [](double a, void* u) { Self(u).SetFillOpacity(a); };
     cb.SetMiterLimit = [](double l, void* u) { Self(u).SetMiterLimit(l); };
@@ -971,7 +971,7 @@ void CQN_VeskObjectImporterPdf::SetBlendMode(int mode)
     states_.back()->blendMode = mode;
 }
 
-void CQN_VeskObjectImporterPdf::SetDash(const int* lengths, int count)
+void CQN_VeskObjectImporterPdf::SetDash(const double* lengths, int count)
 {
     PdfImportGraphicsState& state = *states_.back();
     state.dashes.assign(lengths, lengths + std::max(count, 0));

@@ -50,7 +50,7 @@ struct PdfImportGraphicsState
     int32_t lineJoin = 0;
     double miterLimit = 10.0;
     int32_t blendMode = 0;
-    std::vector<int32_t> dashes; ///< user space points, as the page set them; scaled when a path is stroked
+    std::vector<double> dashes; ///< user space points, as the page set them; scaled when a path is stroked
     PdfTilingPattern* pattern = nullptr; ///< owned by the importer's pattern list
     CQN_VeskObject* clipGroup = nullptr;
     /// The box of the clip paths in force, design space; none while only the page clips.
@@ -114,7 +114,7 @@ public:
     [[nodiscard]] CQN_Matrix PatternSpace() const;
     void SetNoPaint(bool stroke);
     void SetBlendMode(int mode);
-    void SetDash(const int* lengths, int count);
+    void SetDash(const double* lengths, int count);
     void SetStrokeOpacity(double alpha);
     void SetFillOpacity(double alpha);
     void SetMiterLimit(double limit);

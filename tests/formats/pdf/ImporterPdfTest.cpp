@@ -326,10 +326,10 @@ TEST(ImporterPdf, ANonzeroClipOfOneSelfCrossingSubpathKeepsItsMiddle)
     }
 }
 
-// Shows a fault: dash lengths are cut to whole page units before the matrix
-// scales them, so a fine dash under a scaling matrix comes in far too short
-// (pdftoppm draws these at the pixel lengths given, at 96 dpi).
-TEST(ImporterPdf, DISABLED_FractionalDashLengthsKeepTheirSize)
+// Fractional dash lengths keep their size, also under a scaling matrix, and
+// are rounded once, in design units (pdftoppm draws these at the pixel
+// lengths given, at 96 dpi).
+TEST(ImporterPdf, FractionalDashLengthsKeepTheirSize)
 {
     struct DashSet
     {

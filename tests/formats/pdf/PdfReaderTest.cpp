@@ -83,11 +83,11 @@ PdfReaderCallbacks RecordingCallbacks()
         Recorder::Of(u).Add("re", {x, y, w, h});
     };
     cb.Fill = [](int eo, void* u) { Recorder::Of(u).Add("fill", {double(eo)}); };
-    cb.SetDash = [](const int* l, int n, void* u) {
+    cb.SetDash = [](const double* l, int n, void* u) {
         std::string line = "dash";
         for (int k = 0; k < n; ++k) {
             line += ' ';
-            line += std::to_string(l[k]);
+            line += Recorder::Num(l[k]);
         }
         Recorder::Of(u).log.push_back(line);
     };
@@ -249,7 +249,7 @@ TEST(PdfPageReader, PathAndStateOperators)
              {"1 2 3 4 5 6 c 7 8 9 10 v", "c 1 2 3 4 5 6; c 5 6 7 8 9 10"},
              {"0 0 m 1 2 3 4 y", "m 0 0; c 1 2 3 4 3 4"},
              {"0 0 50 20 re f*", "re 0 0 50 20; fill 1"},
-             {"[3 2] 0 d [2.7] 0 d", "dash 3 2; dash 2"},
+             {"[3 2] 0 d [2.7] 0 d", "dash 3 2; dash 2.7"},
              {"xyz 5 6 m", "m 5 6"},
              {"BT 12 Tc 0 0 m ET", "m 0 0"},
              {"m 4 l", ""}, // too few operands: nothing, nothing read below the stack

@@ -777,7 +777,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             std::optional<PdfVariant> array = operands.Pop();
             if (!array || !array->IsArray())
                 continue;
-            const std::vector<int> lengths = DashLengths(reader, array->GetArray());
+            const std::vector<double> lengths = DashLengths(reader, array->GetArray());
             if (cb.SetDash != nullptr)
                 cb.SetDash(lengths.data(), static_cast<int>(lengths.size()), user);
         } else if (code == Op("i") || code == Op("ri")) {

@@ -524,14 +524,14 @@ std::vector<double> NumbersOf(const PdfPageReader& reader, const PdfObject* dict
     return numbers;
 }
 
-std::vector<int> DashLengths(const PdfPageReader& reader, const PdfArray& array)
+std::vector<double> DashLengths(const PdfPageReader& reader, const PdfArray& array)
 {
-    std::vector<int> lengths;
+    std::vector<double> lengths;
     for (const PdfObject& element : array) {
         if (static_cast<int>(lengths.size()) >= PdfReaderLimits::kMaxDashes)
             break;
-        lengths.push_back(static_cast<int>(
-            std::trunc(std::clamp(Number(Resolve(reader, &element)).value_or(0), -1e6, 1e6))));
+        const double length = Number(Resolve(reader, &element)).value_or(0);
+        lengths.push_back(std::isfinite(length) ? std::clamp(length, -1e6, 1e6) : 0.0);
     }
     return lengths;
 }

@@ -66,7 +66,7 @@ struct PdfReaderCallbacks
     void (*FillStroke)(int evenOdd, void* user) = nullptr;
     void (*CloseFillStroke)(int evenOdd, void* user) = nullptr;
     void (*SetBlendMode)(int mode, void* user) = nullptr;
-    void (*SetDash)(const int* lengths, int count, void* user) = nullptr;
+    void (*SetDash)(const double* lengths, int count, void* user) = nullptr;
     void (*SetStrokeAlpha)(double alpha, void* user) = nullptr;
     void (*SetFillAlpha)(double alpha, void* user) = nullptr;
     void (*SetMiterLimit)(double limit, void* user) = nullptr;

@@ -58,8 +58,8 @@ std::optional<double> NumberOf(const PdfPageReader& reader, const PoDoFo::PdfObj
 std::string NameOf(const PdfPageReader& reader, const PoDoFo::PdfObject* dictionary, const char* key);
 /// The numbers of an array entry (references followed).
 std::vector<double> NumbersOf(const PdfPageReader& reader, const PoDoFo::PdfObject* dictionary, const char* key);
-/// The lengths of a dash array, whole points as the importer takes them (at most the reader's limit).
-std::vector<int> DashLengths(const PdfPageReader& reader, const PoDoFo::PdfArray& array);
+/// The lengths of a dash array in user space, as the page gives them (at most the reader's limit).
+std::vector<double> DashLengths(const PdfPageReader& reader, const PoDoFo::PdfArray& array);
 /// The decoded bytes of a stream object; false when it has none or a
 /// filter cannot be removed.
 bool DecodeStream(const PoDoFo::PdfObject& object, std::vector<uint8_t>& bytes);

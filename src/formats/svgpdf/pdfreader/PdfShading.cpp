@@ -289,7 +289,7 @@ bool ApplyExtGState(PdfPageReader& reader, const PdfObject& dictionary)
         const PdfArray& entry = dash->GetArray();
         const PdfObject* lengths = entry.GetSize() > 0 ? Resolve(reader, &entry[0]) : nullptr;
         if (lengths != nullptr && lengths->IsArray() && cb.SetDash != nullptr) {
-            const std::vector<int> values = DashLengths(reader, lengths->GetArray());
+            const std::vector<double> values = DashLengths(reader, lengths->GetArray());
             cb.SetDash(values.data(), static_cast<int>(values.size()), reader.userData);
         }
     }
