@@ -1096,8 +1096,12 @@ void CQN_VeskObjectImporterPdf::SaveState()
 
 void CQN_VeskObjectImporterPdf::RestoreState()
 {
-    if (states_.size() <= baseState_)
+    if (states_.size() <= baseState_) {
+        // A Q without its q starts again from the page's initial state,
+        // as the reader's own state does.
+        states_.back() = std::make_unique<PdfImportGraphicsState>();
         return;
+    }
     CQN_VeskObject* formClip = states_.back()->formClip;
     CQN_VeskObject* opacityGroup = states_.back()->opacityGroup;
     const double groupOpacity = states_.back()->groupOpacity;

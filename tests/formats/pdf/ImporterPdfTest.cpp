@@ -633,6 +633,41 @@ TEST(ImporterPdf, TextAndPathsShareTheFillColourAcrossTextObjects)
     EXPECT_EQ(colours, (std::vector<std::string>{"T:ff0000", "T:0000ff", "S:0000ff"}));
 }
 
+// A Q without its q starts again from the page's initial graphics state, as
+// gs draws these: black paint at full opacity, the page's own matrix, no clip
+// and a line width of 1 point.
+TEST(ImporterPdf, AnUnbalancedRestoreStartsAgainFromTheInitialState)
+{
+    for (const char* content :
+         {"1 0 0 rg 0 0 1 RG 20 w 2 0 0 2 0 0 cm 0 0 30 30 re W n /G gs Q 10 10 80 80 re B",
+          "2 0 0 2 0 0 cm Q 10 10 80 80 re B"}) {
+        auto group = Import(OnePage(content, "<< /ExtGState << /G << /ca 0.3 /CA 0.3 >> >> >>"));
+        ASSERT_NE(group, nullptr) << content;
+        // The painted square, not the clip's outline.
+        const auto shapes = ShapesOf(*group);
+        const auto painted = std::find_if(shapes.begin(), shapes.end(), [](CQN_VeskObject* shape) {
+            return shape->parent == nullptr || shape->parent->name.ToUtf8() != "<ClipPath>";
+        });
+        ASSERT_NE(painted, shapes.end()) << content;
+        CQN_VeskObject& square = **painted;
+        std::vector<std::string> colours;
+        FillColours(square, colours);
+        EXPECT_EQ(colours, std::vector<std::string>{"S:000000"}) << content;
+        CQN_Color stroke;
+        (void)square.GetStrokeColor(stroke);
+        EXPECT_EQ(stroke.red + stroke.green + stroke.blue, 0) << content;
+        double fillOpacity = 0, strokeOpacity = 0;
+        (void)square.GetFillOpacity(fillOpacity);
+        (void)square.GetStrokeOpacity(strokeOpacity);
+        EXPECT_EQ(fillOpacity, 1.0) << content;
+        EXPECT_EQ(strokeOpacity, 1.0) << content;
+        EXPECT_NEAR(StrokeWidthOf(square), 4.0 / 3, 1e-6) << content;
+        EXPECT_NEAR(square.GetPathList().GetBounds().Width(), 80 * 4.0 / 3, 1e-6) << content;
+        for (const CQN_VeskObject* above = square.parent; above != nullptr; above = above->parent)
+            EXPECT_EQ(above->GetClip(), ClipMode::None) << content << ": " << above->name.ToUtf8();
+    }
+}
+
 TEST(ImporterPdf, TextTakesTheFillAndStrokeOpacity)
 {
     // Half fill opacity and quarter stroke opacity from an extended graphics state: filled, stroked and

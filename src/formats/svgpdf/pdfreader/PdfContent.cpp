@@ -787,8 +787,10 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             if (cb.SaveState != nullptr)
                 cb.SaveState(user);
         } else if (code == Op("Q")) {
-            // A Q that a pattern cell did not open leaves the cell's state alone.
-            if (reader.states.size() > reader.stateFloor) {
+            // A Q that a pattern cell did not open leaves the cell's state
+            // alone; outside a cell every Q restores, an unbalanced one to
+            // the initial state.
+            if (reader.stateFloor == 0 || reader.states.size() > reader.stateFloor) {
                 PopGraphicsState(reader);
                 if (cb.RestoreState != nullptr)
                     cb.RestoreState(user);
