@@ -632,7 +632,11 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
         flags |= kSvgDashArray;
     }
     style->SetFlags(flags);
-    style->SetClipRule(insideClip);
+    // Filled by the shape's own rule, as the canvas fills it; the outline
+    // that clips a pattern's picture clips by that rule too. Clip paths act
+    // by the even-odd rule.
+    style->SetClipRule(insideClip || patternImage != nullptr);
+    style->SetNonZeroRule(!insideClip && object.GetFillRule() == FillRule::NonZero);
     path->SetStyle(std::move(style));
     const CQN_VeskPathList& outline = pieces ? pieces->GetPathList() : list;
     const bool blackout = object.style == ObjectStyle::Blackout || object.style == ObjectStyle::ShadowBlackout;
@@ -655,13 +659,18 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
     }
     if (!patternImage)
         return path;
+    // The outline clips in the page's space: a group of its own holds the
+    // picture, since on the picture itself it would act in the space of the
+    // picture's transform.
     auto clip = std::make_unique<CQN_SvgClipPath>();
     clip->AddChild(std::move(path));
-    patternImage->SetClipPath(clip.get());
+    auto clipped = std::make_unique<CQN_SvgGroup>();
+    clipped->SetClipPath(clip.get());
+    clipped->AddChild(std::move(patternImage));
     auto group = std::make_unique<CQN_SvgGroup>();
     auto defs = std::make_unique<CQN_SvgDefs>();
     defs->AddChild(std::move(clip));
     group->AddChild(std::move(defs));
-    group->AddChild(std::move(patternImage));
+    group->AddChild(std::move(clipped));
     return group;
 }

@@ -412,11 +412,14 @@ TEST_F(SvgExport, APatternFillIsItsPictureClippedByTheOutline)
     EXPECT_EQ(Attribute(image, "height"), 72);
     EXPECT_NE(image.find("matrix(1.33333"), std::string::npos) << image;
     EXPECT_NE(image.find(",96,96)"), std::string::npos) << image;
-    // The outline, inside the clip path the picture refers to, is not filled black.
+    // The outline, inside the clip path of the group that holds the
+    // picture, is not filled black.
     const size_t clip = text.find("<clipPath");
     ASSERT_NE(clip, std::string::npos);
     const std::string id = Element(text, "clipPath").substr(Element(text, "clipPath").find("id=\"") + 4);
-    EXPECT_NE(image.find("url(#" + id.substr(0, id.find('"')) + ")"), std::string::npos) << image;
+    const size_t holder = text.find("<g clip-path=\"url(#" + id.substr(0, id.find('"')) + ")\">");
+    ASSERT_NE(holder, std::string::npos) << text;
+    EXPECT_EQ(text.find("<image", holder), text.find("<image")) << text;
     EXPECT_LT(clip, text.find("<path"));
     EXPECT_EQ(text.find("fill:#000000"), std::string::npos) << text;
 
@@ -425,6 +428,52 @@ TEST_F(SvgExport, APatternFillIsItsPictureClippedByTheOutline)
     const std::string plain = Export("ds.svg");
     EXPECT_EQ(plain.find("<image"), std::string::npos) << plain;
     EXPECT_NE(plain.find("#000000"), std::string::npos) << plain;
+}
+
+// Each shape is written with its own fill rule, as the canvas fills it: a
+// square inside a square drawn the same way round is a hole by the even-odd
+// rule and filled by the nonzero one, in a colour and in a pattern's picture
+// alike (rsvg-convert draws the files).
+TEST_F(SvgExport, EachShapeFillsByItsOwnRule)
+{
+    if (!outside::HaveRsvgConvert())
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    CQN_Image tile; // black
+    ASSERT_TRUE(tile.Create(4, 4, 24));
+    const fs::path picture = folder / "tile.png";
+    ASSERT_TRUE(PngWriteToFile(4, 4, 24, tile.Pixels(), picture.string()));
+    PatternFill pattern;
+    pattern.stored_file = CQN_FilePath(picture.string());
+    pattern.pixel_width = pattern.pixel_height = 4;
+    options.dpi = 96; // one pixel per internal unit
+    struct Case
+    {
+        FillType fill;
+        FillRule rule;
+        bool holeFilled;
+    };
+    for (const Case& c :
+         {Case{FillType::Color, FillRule::EvenOdd, false}, Case{FillType::Color, FillRule::NonZero, true},
+          Case{FillType::Pattern, FillRule::EvenOdd, false},
+          Case{FillType::Pattern, FillRule::NonZero, true}}) {
+        const std::string name =
+            fmt::format("rule-{}-{}", static_cast<int>(c.fill), static_cast<int>(c.rule));
+        CQN_VeskObject* shape = Add(1, 1, 3, 3);
+        (void)shape->GetPathList().AddRect(2 * 96, 2 * 96, 3 * 96, 3 * 96);
+        shape->SetFillRule(c.rule);
+        if (c.fill == FillType::Pattern) {
+            ASSERT_TRUE(shape->SetPatternFill(&pattern));
+        } else {
+            shape->SetFillColor(CQN_Color::FromRgb(0, 0, 0));
+        }
+        shape->SetFillType(c.fill);
+        (void)Export(name + ".svg");
+        const auto ink = outside::Draw((folder / (name + ".svg")).string(), name + ".png");
+        ASSERT_TRUE(ink) << name;
+        EXPECT_TRUE(ink->At(144, 144)) << name << ": the ring between the squares";
+        EXPECT_EQ(ink->At(240, 240), c.holeFilled) << name << ": the inner square";
+        (void)shape->RemoveFromParent();
+    }
 }
 
 TEST_F(SvgExport, APictureInATileIsMovedWithItAndClippedByIt)

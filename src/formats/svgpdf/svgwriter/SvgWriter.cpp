@@ -98,7 +98,8 @@ void CQN_SvgDocument::WriteEscaped(std::u16string_view text)
 
 void CQN_SvgStyle::Write(CQN_SvgDocument& d) const
 {
-    d.WriteAscii(clipRule_ ? "style=\"clip-rule:evenodd;" : "style=\"fill-rule:evenodd;");
+    d.WriteAscii(clipRule_ ? "style=\"clip-rule:" : "style=\"fill-rule:");
+    d.WriteAscii(nonZeroRule_ ? "nonzero;" : "evenodd;");
     if (flags_ & kSvgFill)
         d.WriteAscii("fill:#" + Hex(fill_) + ";");
     else if ((flags_ & kSvgFillGradient) && gradient_ != nullptr)

@@ -69,11 +69,14 @@ public:
     void SetDashArray(const std::vector<double>& dashes) { dashes_ = dashes; }
     void SetFontFamily(const CQN_WideString& family) { fontFamily_ = family; }
     void SetFontSize(int size) { fontSize_ = size; }
-    /// Inside a clip path the even-odd rule is written as the clip rule.
+    /// Inside a clip path the rule is written as the clip rule.
     void SetClipRule(bool clip) { clipRule_ = clip; }
+    /// The even-odd rule unless this is set: then the nonzero one.
+    void SetNonZeroRule(bool nonZero) { nonZeroRule_ = nonZero; }
 
 private:
     bool clipRule_ = false;
+    bool nonZeroRule_ = false;
     uint32_t flags_ = 0;
     uint32_t fill_ = 0x00FFFFFF;
     uint32_t stroke_ = 0;
