@@ -26,8 +26,6 @@ namespace {
 /// being stored as copies.
 constexpr std::uint32_t kPdfPreview = 0x800;
 
-/// The side of the pane's picture before it is laid out, pixels.
-constexpr int kPaneSide = 196;
 /// The size line of a file whose preview passed its time.
 constexpr const char* kPreviewTooLongText = "Too large to preview";
 
@@ -287,7 +285,9 @@ void CQN_VeskImportDialog::OnFileSelected(const CQN_FilePath& path)
     if (pane_ == nullptr || path.IsEmpty())
         return;
     const std::string extension = LowerExtension(path);
-    if (IsPreviewedProject(extension)) {
+    // The product's own projects show their stored picture, also those that
+    // only "All Files" reaches.
+    if (IsPreviewedProject(extension) || IsProjectWithPreview(extension)) {
         pane_->objects.Show(false);
         pane_->picture.Show(true);
         if (!pane_->preview.IsChecked())
@@ -301,10 +301,8 @@ void CQN_VeskImportDialog::OnFileSelected(const CQN_FilePath& path)
     const bool previewed = extension == "svg" || extension == "svgz" || extension == "pdf" ||
                            extension == "gsd" || extension == "eps" || extension == "ps" ||
                            extension == "ai" || extension == "mtc";
-    if (!previewed) {
-        ShowFilePicture(path);
-        return;
-    }
+    if (!previewed)
+        return; // a type without a design preview: the pane keeps what it shows
     pane_->picture.Show(false);
     pane_->objects.Show(true);
     if (!pane_->preview.IsChecked())
@@ -323,32 +321,6 @@ void CQN_VeskImportDialog::OnFileSelected(const CQN_FilePath& path)
     (void)pane_->sizeText.SetText(
         width > 0 && height > 0 ? CQN_WideString(fmt::format("{:.1f} x {:.1f} in.", width, height).c_str())
                                 : CQN_WideString());
-}
-
-void CQN_VeskImportDialog::ShowFilePicture(const CQN_FilePath& path)
-{
-    if (!pane_->preview.IsChecked())
-        return;
-    CQN_IntRect client;
-    (void)pane_->picture.GetClientBounds(client);
-    const int width = client.Width() > 0 ? client.Width() : kPaneSide;
-    const int height = client.Height() > 0 ? client.Height() : kPaneSide;
-    CQN_DrawingContext context;
-    if (!context.CreateSurface(width, height, DrawingSurfaceKind::Image))
-        return;
-    context.Clear(PaneGrey().ToColorRef());
-    if (!DrawFilePreview(&path, context))
-        return; // nothing to draw: the pane keeps what it shows
-    const CQN_DrawingPixels drawn = context.CreateImage();
-    CQN_Image picture;
-    if (!picture.Create(drawn.width, drawn.height, 32) || picture.Pixels() == nullptr)
-        return;
-    std::copy(drawn.pixels.begin(), drawn.pixels.end(), picture.Pixels());
-    EmptyPreview();
-    pane_->objects.Show(false);
-    pane_->picture.Show(true);
-    (void)pane_->picture.SetImage(picture, 0);
-    (void)pane_->sizeText.SetText(CQN_WideString());
 }
 
 bool CQN_VeskImportDialog::DrawFilePreview(const CQN_FilePath* path, CQN_DrawingContext& context)

@@ -100,9 +100,6 @@ private:
     void EmptyPreview();
     void ShowGroups();
     void OnCheckClicked(int item);
-    /// Another type: the main window's small picture of the file, when it
-    /// has one.
-    void ShowFilePicture(const CQN_FilePath& path);
     /// The design for the preview, read on the interface thread within the
     /// preview's time; `stopped` tells that the read passed it and gave up.
     [[nodiscard]] std::unique_ptr<CQN_VeskObject>

@@ -215,40 +215,11 @@ TEST_F(WorkspaceFixture, TheFilePreviewDrawsDesignsProjectsAndPicturesFittedAndC
     }
 }
 
-TEST_F(WorkspaceFixture, TheImportPaneShowsAPictureFileAndThenTheNextDesign)
-{
-    GetAppOptions().disable_open_preview = false;
-    GetAppOptions().show_svg_preview = true;
-    CQN_VeskImportDialog dialog(*window);
-    ASSERT_NE(dialog.CreatePreviewPane(), nullptr);
-    P& pane = *dialog.GetPane();
-    dialog.OnFileSelected(CQN_FilePath(Write("first.svg", kSquare)));
-    ASSERT_NE(dialog.GetPreviewGroup(), nullptr);
-
-    dialog.OnFileSelected(CQN_FilePath(WriteBmp("photo.bmp", 40, 20, 0xFF0000)));
-    EXPECT_TRUE(pane.picture.HasVisibleStyle());
-    EXPECT_FALSE(pane.objects.HasVisibleStyle());
-    EXPECT_EQ(dialog.GetPreviewGroup(), nullptr);
-    const CQN_Image& shown = pane.picture.GetSource();
-    ASSERT_TRUE(shown.HasPixels());
-    std::uint32_t middle = 0, top = 0;
-    ASSERT_TRUE(shown.GetPixel(shown.Width() / 2, shown.Height() / 2, middle));
-    ASSERT_TRUE(shown.GetPixel(shown.Width() / 2, 2, top));
-    EXPECT_EQ(middle & 0xFFFFFF, 0x0000FFu); // red, as 0x00BBGGRR
-    EXPECT_EQ(top & 0xFFFFFF, 0xCCCCCCu);    // the pane's grey above the picture
-
-    dialog.OnFileSelected(CQN_FilePath(Write("second.svg", kSquare)));
-    EXPECT_TRUE(pane.objects.HasVisibleStyle());
-    EXPECT_FALSE(pane.picture.HasVisibleStyle());
-    EXPECT_NE(dialog.GetPreviewGroup(), nullptr);
-    dialog.ClosePreviewPane();
-}
-
-// Shows a fault: choosing a PNG (a type the pane has no design preview for)
-// after an SVG replaces the SVG's preview with the picture and empties the
-// size line, while the pane should keep the design and "2.0 x 1.0 in." on
-// screen until another design is read.
-TEST_F(WorkspaceFixture, DISABLED_ThePaneKeepsTheDesignWhenAPictureIsChosenAfterIt)
+// A picture (a type without a design preview) chosen after an SVG leaves the
+// design and its size line on screen; a project of the product's own, also
+// one only "All Files" reaches, shows its stored picture; the next design
+// takes the pane again.
+TEST_F(WorkspaceFixture, ThePaneKeepsTheDesignWhenAPictureIsChosenAfterIt)
 {
     GetAppOptions().disable_open_preview = false;
     GetAppOptions().show_svg_preview = true;
@@ -275,6 +246,24 @@ TEST_F(WorkspaceFixture, DISABLED_ThePaneKeepsTheDesignWhenAPictureIsChosenAfter
     CQN_WideString size;
     pane.sizeText.GetText(size);
     EXPECT_EQ(size.ToUtf8String(), "2.0 x 1.0 in.");
+    dialog.OnFileSelected(CQN_FilePath(WriteBmp("photo.bmp", 40, 20, 0xFF0000)));
+    EXPECT_EQ(dialog.GetPreviewGroup(), shown);
+    EXPECT_TRUE(pane.objects.HasVisibleStyle());
+
+    const std::string project = std::string(std::getenv("TMPDIR")) + "/Stored.vdn6";
+    AddSquare(1, 1);
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(project)));
+    dialog.OnFileSelected(CQN_FilePath(project));
+    EXPECT_TRUE(pane.picture.HasVisibleStyle());
+    EXPECT_FALSE(pane.objects.HasVisibleStyle());
+    EXPECT_TRUE(pane.picture.GetSource().HasPixels()) << "the project's stored picture";
+    pane.sizeText.GetText(size);
+    EXPECT_TRUE(size.IsEmpty());
+
+    dialog.OnFileSelected(CQN_FilePath(Write("second.svg", kSquare)));
+    EXPECT_TRUE(pane.objects.HasVisibleStyle());
+    EXPECT_FALSE(pane.picture.HasVisibleStyle());
+    EXPECT_NE(dialog.GetPreviewGroup(), nullptr);
     dialog.ClosePreviewPane();
 }
 
