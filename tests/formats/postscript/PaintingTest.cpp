@@ -845,4 +845,60 @@ TEST(PostscriptFiles, BinaryBlocksKeepTheirBytes)
     EXPECT_EQ(p.log, (Log{"image 4x1 0D0D0D0A0A0A0A0A0A414141"}));
 }
 
+// A line drawn after closepath starts a new subpath at the closed one's
+// start, as gs's pathforall lists it (moveto 0 0 after the closepath); it
+// does not become part of the closed shape. Today the line is appended to the
+// closed subpath, so the stroke and the cut gain a segment from the line's
+// end back to the start that the file never draws.
+TEST(PostscriptPainting, DISABLED_ALineAfterClosepathStartsAnOpenSubpath)
+{
+    const std::string triangle = "[0,0 10,0 10,10 0,0 closed]";
+    for (const auto& [program, log] : std::initializer_list<std::pair<std::string, Log>>{
+             {"0 0 moveto 10 0 lineto 10 10 lineto closepath 0 10 lineto -10 10 lineto stroke",
+              {"color 0 0 0", "stroke " + triangle + "[0,0 0,10 -10,10 ]"}},
+             {"0 0 moveto 10 0 lineto 10 10 lineto closepath 5 5 rlineto stroke",
+              {"color 0 0 0", "stroke " + triangle + "[0,0 5,5 ]"}},
+         }) {
+        const Painted p = Paint(program);
+        EXPECT_TRUE(p.ok) << program;
+        EXPECT_EQ(p.log, log) << program;
+    }
+}
+
+// In an Indexed space the colour is the entry of the lookup table that the
+// index picks, and currentcolor gives back the one index, so that
+// "currentcolor setcolor" keeps the stack and the colour (gs: index 1 of a
+// black-and-white table fills white; currentcolor pushes the single index).
+// Today setcolor keeps the old colour and currentcolor pushes three objects.
+TEST(PostscriptPainting, DISABLED_IndexedColoursPaintTheirTableEntry)
+{
+    const std::string space = "[/Indexed /DeviceRGB 1 <000000ffffff>] setcolorspace ";
+    const std::string fill = " 0 0 moveto 1 0 lineto 0 1 lineto fill";
+    const Painted white = Paint(space + "1 setcolor" + fill);
+    EXPECT_TRUE(white.ok);
+    EXPECT_EQ(white.log, (Log{"color 1 1 1", "fill [0,0 1,0 0,1 closed]"}));
+    const Painted again = Paint(space + "1 setcolor currentcolor setcolor" + fill);
+    EXPECT_TRUE(again.ok);
+    EXPECT_EQ(again.stack, 0u);
+    EXPECT_EQ(again.log, (Log{"color 1 1 1", "fill [0,0 1,0 0,1 closed]"}));
+}
+
+// currentcolor in a spot-colour space gives the tints that setcolor took, so
+// that "currentcolor setcolor" leaves the colour as it was (gs: a full tint
+// through {1 exch sub} stays gray 0). Today currentcolor pushes nulls, which
+// setcolor reads as tint 0, and a black spot colour turns white.
+TEST(PostscriptPainting, DISABLED_CurrentcolorGivesBackTheSpotTints)
+{
+    const std::string fill = " 0 0 moveto 1 0 lineto 0 1 lineto fill";
+    for (const std::string& program : {
+             std::string("[/Separation /A /DeviceGray {1 exch sub}] setcolorspace 1 setcolor"),
+             std::string("[/DeviceN [/A /B] /DeviceGray {add 2 div 1 exch sub}] setcolorspace 1 1 setcolor"),
+         }) {
+        const Painted p = Paint(program + " currentcolor setcolor" + fill);
+        EXPECT_TRUE(p.ok) << program;
+        EXPECT_EQ(p.stack, 0u) << program;
+        EXPECT_EQ(p.log, (Log{"color 0 0 0", "fill [0,0 1,0 0,1 closed]"})) << program;
+    }
+}
+
 } // namespace
