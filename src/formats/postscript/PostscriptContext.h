@@ -540,6 +540,13 @@ void DestroyPostscriptInterpreter(CQN_PostscriptVM_Context& context);
 [[nodiscard]] std::optional<PostscriptRgb> PostscriptSpotColour(CQN_PostscriptVM_Context& context,
                                                                 const PostscriptObjects& space,
                                                                 const std::vector<double>& tints);
+/// The colour an index picks in an Indexed space: the entry of the space's
+/// lookup table (a string of base-space bytes, or a procedure that leaves
+/// the base-space components), the index held to 0..hival. Nothing for a
+/// base that is no device space, a short table or a failing procedure.
+[[nodiscard]] std::optional<PostscriptRgb> PostscriptIndexedColour(CQN_PostscriptVM_Context& context,
+                                                                   const PostscriptObjects& space,
+                                                                   std::int32_t index);
 
 /// The header scan: checks the file and reads its header comments.
 [[nodiscard]] bool ScanHeaderComments(PostscriptHeaderInfo& header, CQN_PostscriptVM_Context& context);

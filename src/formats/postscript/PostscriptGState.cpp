@@ -69,6 +69,7 @@ void CQN_PostscriptVM_Object_GState::Duplicate(CQN_PostscriptVM_Object_GState& t
     target.strokeAdjust = strokeAdjust;
     target.flatness = flatness;
     target.colorSpace = colorSpace;
+    target.colorValues = colorValues;
     target.pattern = pattern;
     target.clipGroup = clipGroup;
     target.clipFolder = clipFolder;
@@ -132,6 +133,19 @@ CQN_Point CQN_PostscriptVM_Object_GState::CurrentPointUser() const
     return inverse_.Apply(device);
 }
 
+PostscriptSubpath* CQN_PostscriptVM_Object_GState::OpenSubpath()
+{
+    PostscriptPath& path = MutablePath();
+    PostscriptSubpath* sub = path.Current();
+    // A segment after closepath begins a new subpath at the closed one's
+    // start, so the closed shape keeps its outline.
+    if (sub != nullptr && sub->closed) {
+        path.MoveTo(subpathStart.x, subpathStart.y);
+        sub = path.Current();
+    }
+    return sub;
+}
+
 void CQN_PostscriptVM_Object_GState::MoveTo(double x, double y)
 {
     const CQN_Point p = ToDevice(x, y);
@@ -144,7 +158,7 @@ void CQN_PostscriptVM_Object_GState::LineTo(double x, double y)
 {
     const CQN_Point p = ToDevice(x, y);
     currentPoint = p;
-    if (PostscriptSubpath* sub = MutablePath().Current())
+    if (PostscriptSubpath* sub = OpenSubpath())
         sub->AddPoint(p.x, p.y);
 }
 
@@ -152,7 +166,7 @@ void CQN_PostscriptVM_Object_GState::CurveTo(double x1, double y1, double x2, do
 {
     const CQN_Point a = ToDevice(x1, y1), b = ToDevice(x2, y2), c = ToDevice(x3, y3);
     currentPoint = c;
-    if (PostscriptSubpath* sub = MutablePath().Current())
+    if (PostscriptSubpath* sub = OpenSubpath())
         sub->AddCurve(a.x, a.y, b.x, b.y, c.x, c.y);
 }
 
@@ -160,7 +174,7 @@ void CQN_PostscriptVM_Object_GState::CurveToFromCurrentPoint(double x2, double y
 {
     const CQN_Point b = ToDevice(x2, y2), c = ToDevice(x3, y3);
     currentPoint = c;
-    if (PostscriptSubpath* sub = MutablePath().Current()) {
+    if (PostscriptSubpath* sub = OpenSubpath()) {
         const CQN_Point a = sub->points.empty() ? b : CQN_Point{sub->points.back().x, sub->points.back().y};
         sub->AddCurve(a.x, a.y, b.x, b.y, c.x, c.y);
     }
@@ -170,7 +184,7 @@ void CQN_PostscriptVM_Object_GState::CurveToEndControl(double x1, double y1, dou
 {
     const CQN_Point a = ToDevice(x1, y1), c = ToDevice(x3, y3);
     currentPoint = c;
-    if (PostscriptSubpath* sub = MutablePath().Current())
+    if (PostscriptSubpath* sub = OpenSubpath())
         sub->AddCurve(a.x, a.y, c.x, c.y, c.x, c.y);
 }
 
@@ -180,7 +194,7 @@ void CQN_PostscriptVM_Object_GState::RelativeCurveTo(double dx1, double dy1, dou
     const CQN_Point o = currentPoint.value_or(CQN_Point{0, 0});
     const CQN_Point d1 = ToDeviceDistance(dx1, dy1), d2 = ToDeviceDistance(dx2, dy2), d3 = ToDeviceDistance(dx3, dy3);
     currentPoint = CQN_Point{o.x + d3.x, o.y + d3.y};
-    if (PostscriptSubpath* sub = MutablePath().Current())
+    if (PostscriptSubpath* sub = OpenSubpath())
         sub->AddCurve(o.x + d1.x, o.y + d1.y, o.x + d2.x, o.y + d2.y, o.x + d3.x, o.y + d3.y);
 }
 
@@ -200,6 +214,7 @@ void CQN_PostscriptVM_Object_GState::ClosePath()
 void CQN_PostscriptVM_Object_GState::SetColorSpaceByName(const std::string& name, CQN_PostscriptVM_Context& ctx)
 {
     colorSpace.clear();
+    colorValues.clear();
     colorSpace.push_back(ctx.NameObject(name));
     const PostscriptRgb& c = strokeColor;
     if (name == "DeviceGray" || name == "CIEBasedA") {
@@ -235,6 +250,7 @@ void CQN_PostscriptVM_Object_GState::SetColorSpaceFromArray(const CQN_Postscript
     for (std::size_t i = 0; i < array.Size(); ++i)
         elements.push_back(array.At(i));
     colorSpace = std::move(elements);
+    colorValues.clear();
 }
 
 std::string CQN_PostscriptVM_Object_GState::GetColorSpaceName() const
@@ -254,9 +270,20 @@ int CQN_PostscriptVM_Object_GState::GetColorComponentCount() const
 PostscriptObjects CQN_PostscriptVM_Object_GState::GetColorComponents() const
 {
     const std::string name = GetColorSpaceName();
+    // An Indexed colour is its one index, a spot colour its tints, as
+    // setcolor took them; a space just set gives its initial colour.
+    if (name == "Indexed")
+        return {Obj::Int(colorValues.empty() ? 0 : static_cast<std::int32_t>(colorValues.front()))};
+    if (name == "Separation" || name == "DeviceN") {
+        const std::size_t count = static_cast<std::size_t>(GetColorComponentCount());
+        PostscriptObjects tints;
+        for (std::size_t i = 0; i < count; ++i)
+            tints.push_back(Obj::Real(colorValues.size() == count ? colorValues[i] : 1.0));
+        return tints;
+    }
     PostscriptObjects out(static_cast<std::size_t>(GetColorComponentCount()));
     const PostscriptRgb& c = strokeColor;
-    if ((name == "DeviceGray" || name == "CIEBasedA" || name == "Indexed") && !out.empty()) {
+    if ((name == "DeviceGray" || name == "CIEBasedA") && !out.empty()) {
         out[0] = Obj::Real(c.r);
     } else if ((name == "DeviceRGB" || name == "CIEBasedABC") && out.size() >= 3) {
         out[0] = Obj::Real(c.r);
@@ -285,26 +312,37 @@ void CQN_PostscriptVM_Object_GState::SetColorFromComponents(const PostscriptObje
     }
 }
 
-std::optional<PostscriptRgb> PostscriptSpotColour(CQN_PostscriptVM_Context& context, const PostscriptObjects& space,
-                                                 const std::vector<double>& tints)
+namespace {
+
+/// The device space a colour space names (a name or an array headed by
+/// one) and its component count; 0 for any other space.
+std::size_t DeviceSpace(const Obj& entry, std::string& name)
 {
-    if (space.size() < 4 || (space[0].GetText() != "Separation" && space[0].GetText() != "DeviceN"))
-        return std::nullopt;
-    // The transform may change the state the space came from: both are
-    // copied before it runs.
-    const Obj transform = space[3];
-    const CQN_PostscriptVM_Object_Array* entry = space[2].AsArray();
-    const std::string alternate =
-        entry != nullptr ? (entry->Size() > 0 ? entry->At(0).GetText() : std::string()) : space[2].GetText();
-    const std::size_t count = alternate == "DeviceGray" ? 1 : alternate == "DeviceRGB" ? 3
-                                                          : alternate == "DeviceCMYK" ? 4
-                                                                                       : 0;
-    if (count == 0 || !transform.IsProcedure())
-        return std::nullopt;
+    const CQN_PostscriptVM_Object_Array* array = entry.AsArray();
+    name = array != nullptr ? (array->Size() > 0 ? array->At(0).GetText() : std::string()) : entry.GetText();
+    return name == "DeviceGray" ? 1 : name == "DeviceRGB" ? 3 : name == "DeviceCMYK" ? 4 : 0;
+}
+
+/// The colour of components 0..1 in a device space.
+PostscriptRgb DeviceColour(CQN_PostscriptVM_Context& context, const std::string& space,
+                           const PostscriptObjects& components)
+{
+    CQN_PostscriptVM_Object_GState device;
+    device.SetColorSpaceByName(space, context);
+    device.SetColorFromComponents(components);
+    return device.fillColor;
+}
+
+/// Runs a colour procedure on the inputs and takes the count numbers it
+/// leaves, clamped to 0..1; nothing when it fails or leaves too little. The
+/// stack is left as it was.
+std::optional<PostscriptObjects> RunColourProcedure(CQN_PostscriptVM_Context& context, const Obj& procedure,
+                                                    const PostscriptObjects& inputs, std::size_t count)
+{
     const std::size_t depth = context.operandStack.Size();
-    for (const double t : tints)
-        context.operandStack.Push(Obj::Real(t));
-    const bool ok = ExecuteObject(context, transform);
+    for (const Obj& input : inputs)
+        context.operandStack.Push(input);
+    const bool ok = ExecuteObject(context, procedure);
     PostscriptObjects components;
     if (ok && !context.Fatal() && context.operandStack.Size() >= depth + count)
         for (std::size_t i = 0; i < count; ++i) {
@@ -317,10 +355,63 @@ std::optional<PostscriptRgb> PostscriptSpotColour(CQN_PostscriptVM_Context& cont
         (void)context.operandStack.Pop();
     if (components.size() != count)
         return std::nullopt;
-    CQN_PostscriptVM_Object_GState device;
-    device.SetColorSpaceByName(alternate, context);
-    device.SetColorFromComponents(components);
-    return device.fillColor;
+    return components;
+}
+
+} // namespace
+
+std::optional<PostscriptRgb> PostscriptSpotColour(CQN_PostscriptVM_Context& context, const PostscriptObjects& space,
+                                                 const std::vector<double>& tints)
+{
+    if (space.size() < 4 || (space[0].GetText() != "Separation" && space[0].GetText() != "DeviceN"))
+        return std::nullopt;
+    // The transform may change the state the space came from: both are
+    // copied before it runs.
+    const Obj transform = space[3];
+    std::string alternate;
+    const std::size_t count = DeviceSpace(space[2], alternate);
+    if (count == 0 || !transform.IsProcedure())
+        return std::nullopt;
+    PostscriptObjects inputs;
+    for (const double t : tints)
+        inputs.push_back(Obj::Real(t));
+    const std::optional<PostscriptObjects> components = RunColourProcedure(context, transform, inputs, count);
+    if (!components)
+        return std::nullopt;
+    return DeviceColour(context, alternate, *components);
+}
+
+std::optional<PostscriptRgb> PostscriptIndexedColour(CQN_PostscriptVM_Context& context,
+                                                     const PostscriptObjects& space, std::int32_t index)
+{
+    if (space.size() < 4 || space[0].GetText() != "Indexed")
+        return std::nullopt;
+    std::string base;
+    const std::size_t count = DeviceSpace(space[1], base);
+    if (count == 0)
+        return std::nullopt;
+    const std::int32_t at = std::clamp(index, 0, std::max(space[2].GetInt(), 0));
+    if (const CQN_PostscriptVM_Object_String* table = space[3].AsString()) {
+        // count bytes an entry, each byte / 255 a component of the base space
+        const std::string_view bytes = table->Bytes();
+        const std::size_t first = static_cast<std::size_t>(at) * count;
+        if (first + count > bytes.size())
+            return std::nullopt;
+        PostscriptObjects components;
+        for (std::size_t i = 0; i < count; ++i)
+            components.push_back(Obj::Real(static_cast<std::uint8_t>(bytes[first + i]) / 255.0));
+        return DeviceColour(context, base, components);
+    }
+    // The lookup may change the state the space came from: it is copied
+    // before it runs.
+    const Obj lookup = space[3];
+    if (!lookup.IsProcedure())
+        return std::nullopt;
+    const std::optional<PostscriptObjects> components =
+        RunColourProcedure(context, lookup, {Obj::Int(at)}, count);
+    if (!components)
+        return std::nullopt;
+    return DeviceColour(context, base, *components);
 }
 
 void CQN_PostscriptVM_Object_GState::SetBothColors(const PostscriptRgb& rgb)

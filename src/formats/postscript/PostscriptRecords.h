@@ -140,6 +140,9 @@ public:
     double flatness = 1.0;
     /// The colour space's name object followed by its values.
     PostscriptObjects colorSpace;
+    /// The index (Indexed) or tints (Separation, DeviceN) that setcolor last
+    /// took in the current space; empty for the space's initial colour.
+    std::vector<double> colorValues;
     CQN_PostscriptVM_Object blackGeneration;
     CQN_PostscriptVM_Object underColorRemoval;
     /// A pattern dictionary made by makepattern, or null.
@@ -155,6 +158,9 @@ public:
     PostscriptCharge charge;
 
 private:
+    /// The subpath a line or curve extends, null without one.
+    PostscriptSubpath* OpenSubpath();
+
     std::shared_ptr<PostscriptPath> path_;
 };
 

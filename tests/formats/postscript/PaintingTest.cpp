@@ -93,9 +93,9 @@ TEST(PostscriptPainting, PathsAreInDeviceSpaceAndClosingReturnsToTheStart)
     const std::string square = "[100,100 120,100 120,120 100,100 closed]";
     EXPECT_EQ(p.log, (Log{"color 1 0 0", "fill " + square, "color 1 0 0", "stroke " + square}));
 
-    // After closepath a relative line starts from the subpath's start.
+    // After closepath a relative line starts a new subpath at the start.
     EXPECT_EQ(Paint("0 0 moveto 10 0 lineto 10 10 lineto closepath 5 5 rlineto stroke").log,
-              (Log{"color 0 0 0", "stroke [0,0 10,0 10,10 0,0 5,5 closed]"}));
+              (Log{"color 0 0 0", "stroke [0,0 10,0 10,10 0,0 closed][0,0 5,5 ]"}));
     // A matrix change after moveto does not move the current point.
     EXPECT_EQ(Paint("0 0 moveto 10 10 translate 5 0 rlineto stroke").log,
               (Log{"color 0 0 0", "stroke [0,0 5,0 ]"}));
@@ -847,10 +847,9 @@ TEST(PostscriptFiles, BinaryBlocksKeepTheirBytes)
 
 // A line drawn after closepath starts a new subpath at the closed one's
 // start, as gs's pathforall lists it (moveto 0 0 after the closepath); it
-// does not become part of the closed shape. Today the line is appended to the
-// closed subpath, so the stroke and the cut gain a segment from the line's
-// end back to the start that the file never draws.
-TEST(PostscriptPainting, DISABLED_ALineAfterClosepathStartsAnOpenSubpath)
+// does not become part of the closed shape, so the stroke and the cut gain
+// no segment from the line's end back to the start.
+TEST(PostscriptPainting, ALineAfterClosepathStartsAnOpenSubpath)
 {
     const std::string triangle = "[0,0 10,0 10,10 0,0 closed]";
     for (const auto& [program, log] : std::initializer_list<std::pair<std::string, Log>>{
@@ -858,6 +857,8 @@ TEST(PostscriptPainting, DISABLED_ALineAfterClosepathStartsAnOpenSubpath)
               {"color 0 0 0", "stroke " + triangle + "[0,0 0,10 -10,10 ]"}},
              {"0 0 moveto 10 0 lineto 10 10 lineto closepath 5 5 rlineto stroke",
               {"color 0 0 0", "stroke " + triangle + "[0,0 5,5 ]"}},
+             {"0 0 moveto 10 0 lineto 10 10 lineto closepath 20 0 20 10 0 10 curveto stroke",
+              {"color 0 0 0", "stroke " + triangle + "[0,0 c20,0 c20,10 0,10 ]"}},
          }) {
         const Painted p = Paint(program);
         EXPECT_TRUE(p.ok) << program;
@@ -869,8 +870,7 @@ TEST(PostscriptPainting, DISABLED_ALineAfterClosepathStartsAnOpenSubpath)
 // index picks, and currentcolor gives back the one index, so that
 // "currentcolor setcolor" keeps the stack and the colour (gs: index 1 of a
 // black-and-white table fills white; currentcolor pushes the single index).
-// Today setcolor keeps the old colour and currentcolor pushes three objects.
-TEST(PostscriptPainting, DISABLED_IndexedColoursPaintTheirTableEntry)
+TEST(PostscriptPainting, IndexedColoursPaintTheirTableEntry)
 {
     const std::string space = "[/Indexed /DeviceRGB 1 <000000ffffff>] setcolorspace ";
     const std::string fill = " 0 0 moveto 1 0 lineto 0 1 lineto fill";
@@ -881,13 +881,25 @@ TEST(PostscriptPainting, DISABLED_IndexedColoursPaintTheirTableEntry)
     EXPECT_TRUE(again.ok);
     EXPECT_EQ(again.stack, 0u);
     EXPECT_EQ(again.log, (Log{"color 1 1 1", "fill [0,0 1,0 0,1 closed]"}));
+
+    // A space just set paints entry 0; a procedure table gives the entry
+    // from the index (gs: red, and gray 1.0 for index 2 of {0.5 mul}).
+    for (const auto& [program, colour] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"[/Indexed /DeviceRGB 1 <ff000000ff00>] setcolorspace", "color 1 0 0"},
+             {"[/Indexed /DeviceGray 2 {0.5 mul}] setcolorspace 2 setcolor", "color 1 1 1"},
+         }) {
+        const Painted p = Paint(program + fill);
+        EXPECT_TRUE(p.ok) << program;
+        EXPECT_EQ(p.stack, 0u) << program;
+        EXPECT_EQ(p.log, (Log{colour, "fill [0,0 1,0 0,1 closed]"})) << program;
+    }
 }
 
 // currentcolor in a spot-colour space gives the tints that setcolor took, so
 // that "currentcolor setcolor" leaves the colour as it was (gs: a full tint
-// through {1 exch sub} stays gray 0). Today currentcolor pushes nulls, which
-// setcolor reads as tint 0, and a black spot colour turns white.
-TEST(PostscriptPainting, DISABLED_CurrentcolorGivesBackTheSpotTints)
+// through {1 exch sub} stays gray 0), where nulls would read as tint 0 and
+// turn a black spot colour white.
+TEST(PostscriptPainting, CurrentcolorGivesBackTheSpotTints)
 {
     const std::string fill = " 0 0 moveto 1 0 lineto 0 1 lineto fill";
     for (const std::string& program : {

@@ -484,12 +484,26 @@ bool SetColor(Ctx& c, const Obj&)
     for (int i = n - 1; i >= 0; --i)
         if (!Pop(c, components[static_cast<std::size_t>(i)]))
             return false;
+    if (name == "Indexed") {
+        // The index picks an entry of the lookup table; a procedure table
+        // may change the state, which is looked up again after it.
+        const std::int32_t index = components[0].GetInt();
+        st.colorValues = {static_cast<double>(index)};
+        const PostscriptObjects space = st.colorSpace;
+        const std::optional<PostscriptRgb> rgb = PostscriptIndexedColour(c, space, index);
+        if (c.Fatal())
+            return false;
+        if (rgb)
+            State(c).SetBothColors(*rgb);
+        return true;
+    }
     if (name == "Separation" || name == "DeviceN") {
         // A spot colour paints as its tint transform gives it; the
         // transform may change the state, which is looked up again after it.
         std::vector<double> tints;
         for (const Obj& o : components)
             tints.push_back(std::clamp(o.GetReal(), 0.0, 1.0));
+        st.colorValues = tints;
         const PostscriptObjects space = st.colorSpace;
         const std::optional<PostscriptRgb> rgb = PostscriptSpotColour(c, space, tints);
         if (c.Fatal())
@@ -534,6 +548,14 @@ bool SetColorSpace(Ctx& c, const Obj&)
         const std::vector<double> tints(static_cast<std::size_t>(st.GetColorComponentCount()), 1.0);
         const PostscriptObjects spot = st.colorSpace;
         const std::optional<PostscriptRgb> rgb = PostscriptSpotColour(c, spot, tints);
+        if (c.Fatal())
+            return false;
+        if (rgb)
+            State(c).SetBothColors(*rgb);
+    } else if (name == "Indexed") {
+        // An Indexed space starts at index 0.
+        const PostscriptObjects indexed = st.colorSpace;
+        const std::optional<PostscriptRgb> rgb = PostscriptIndexedColour(c, indexed, 0);
         if (c.Fatal())
             return false;
         if (rgb)
