@@ -1,6 +1,7 @@
 #include "foundation/xml/XmlWriter.h"
 #include "foundation/xml/XmlReader.h"
 
+#include "foundation/GermanLocale.h"
 #include "foundation/color/Color.h"
 #include "foundation/files/FilePath.h"
 
@@ -48,33 +49,6 @@ std::string Body(const std::function<void(CQN_XmlWriter&)>& write)
     text.pop_back(); // the closing line feed
     return text;
 }
-
-/// Switches to a German locale, built into the test's own folder when the
-/// system has none, and back to the classic one afterwards.
-class GermanLocale
-{
-public:
-    GermanLocale()
-    {
-        if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) {
-            active_ = true;
-            return;
-        }
-        // glibc looks for the locale under LOCPATH by its normalised name.
-        const std::string folder = TempDir() + "/locales";
-        std::filesystem::create_directories(folder);
-        const std::string build = "localedef -i de_DE -f UTF-8 " + folder + "/de_DE.utf8 >/dev/null 2>&1";
-        if (std::system(build.c_str()) != 0 && !std::filesystem::exists(folder + "/de_DE.utf8"))
-            return;
-        setenv("LOCPATH", folder.c_str(), 1);
-        active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    }
-    ~GermanLocale() { std::setlocale(LC_ALL, "C"); }
-    [[nodiscard]] bool Active() const { return active_; }
-
-private:
-    bool active_ = false;
-};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "formats/pdf/PdfFixture.h"
+#include "foundation/GermanLocale.h"
 
 #include "formats/svgpdf/pdfreader/PdfFunction.h"
 #include "formats/svgpdf/pdfreader/PdfPageReader.h"
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -889,18 +891,31 @@ TEST(PdfPageReader, CalculatorFunctionsInShadingsFollowTheirInput)
     // A shading whose function is a calculator program keeps only the colour at t = 1 (solid blue).
     // { dup 1 exch sub 0 3 -1 roll } gives (1 - t, 0, t): by hand (191.25, 0, 63.75) at 0.25 and
     // (63.75, 0, 191.25) at 0.75; pdftoppm draws red to blue.
-    const Recorder r = Read(OnePage(
-        "/Sh1 sh",
-        "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB "
-        "/Coords [0 0 100 0] /Function 5 0 R >> >> >>",
-        {Stream("/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1]", "{ dup 1 exch sub 0 3 -1 roll }")}));
-    ASSERT_EQ(r.shadings.size(), 1u);
-    for (const auto& [t, red, blue] : {std::array<double, 3>{0.25, 191.25, 63.75}, {0.75, 63.75, 191.25}}) {
-        const auto rgb = ColourAt(r.shadings[0], t);
-        EXPECT_NEAR(rgb[0], red, 2.0) << "at " << t;
-        EXPECT_NEAR(rgb[1], 0, 2.0) << "at " << t;
-        EXPECT_NEAR(rgb[2], blue, 2.0) << "at " << t;
-    }
+    const auto check = [](const std::string& where) {
+        const Recorder r = Read(OnePage("/Sh1 sh",
+                                        "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB "
+                                        "/Coords [0 0 100 0] /Function 5 0 R >> >> >>",
+                                        {Stream("/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1]",
+                                                "{ dup 1 exch sub 0 3 -1 roll }")}));
+        ASSERT_EQ(r.shadings.size(), 1u) << where;
+        for (const auto& [t, red, blue] :
+             {std::array<double, 3>{0.25, 191.25, 63.75}, {0.75, 63.75, 191.25}}) {
+            const auto rgb = ColourAt(r.shadings[0], t);
+            EXPECT_NEAR(rgb[0], red, 2.0) << where << " at " << t;
+            EXPECT_NEAR(rgb[1], 0, 2.0) << where << " at " << t;
+            EXPECT_NEAR(rgb[2], blue, 2.0) << where << " at " << t;
+        }
+    };
+    check("classic locale");
+
+    // The program's inputs are written as text: a decimal-comma locale must
+    // not turn them into names the program cannot compute with.
+    GermanLocale german;
+    ASSERT_TRUE(german.Active()) << "no German locale can be built here: is the locales package installed?";
+    char decimal[8];
+    std::snprintf(decimal, sizeof decimal, "%.1f", 2.5);
+    ASSERT_STREQ(decimal, "2,5"); // the locale is really in force
+    check("decimal-comma locale");
 }
 
 TEST(PdfPageReader, SeparationAndDeviceNImagesTakeTheirTintTransform)

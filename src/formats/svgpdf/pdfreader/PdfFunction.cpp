@@ -4,9 +4,11 @@
 #include "formats/postscript/PostscriptObject.h"
 #include "formats/svgpdf/pdfreader/PdfReaderInternal.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <iterator>
 
 using namespace pdfread;
 
@@ -273,12 +275,10 @@ bool CQN_PDFParser_FunctionPostscript::RunFor(const double* in, int32_t count, s
     out.clear();
     if (body.empty())
         return false;
+    // The inputs are written with a decimal point whatever the locale.
     std::string text;
-    for (int32_t i = 0; i < count; ++i) {
-        char number[32];
-        std::snprintf(number, sizeof number, "%.6f ", Clip(in[i], domain[std::min(i, int32_t(31))]));
-        text += number;
-    }
+    for (int32_t i = 0; i < count; ++i)
+        fmt::format_to(std::back_inserter(text), "{:.6f} ", Clip(in[i], domain[std::min(i, int32_t(31))]));
     text += body;
     std::vector<double> values;
     if (!RunPdfCalculatorProgram(text, values))
