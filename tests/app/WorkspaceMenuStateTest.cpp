@@ -35,6 +35,30 @@ TEST_F(MenuStateTest, WithoutADocumentOnlyNewOpenRecentAndExitRemainOfFileAndEdi
         EXPECT_TRUE(window->IsCommandEnabled(Id(offered))) << Id(offered);
 }
 
+// Shows a fault: with no project open the Text, View, Cutter and Window
+// menus are to be greyed whole, yet Load Font File..., Edit Guidelines...,
+// Cutter Settings.., Manage Cutters... and the Basic, Advanced and Manage
+// Workspaces... items stay offered.
+TEST_F(MenuStateTest, DISABLED_WithoutADocumentTheTextViewCutterAndWindowMenusAreGreyed)
+{
+    Run(Command::CloseProject);
+    ASSERT_EQ(window->GetCurrentDocument(), nullptr);
+    using C = Command;
+    for (Command greyed : {C::LoadFontFile, C::EditGuidelines, C::ShowCutterSettings, C::ManageCutters,
+                           C::WorkspaceBasic, C::WorkspaceAdvanced, C::ManageWorkspaces})
+        EXPECT_FALSE(window->IsCommandEnabled(Id(greyed))) << Id(greyed);
+}
+
+// Shows a fault: Flatten is to be offered as soon as one object is
+// selected, like Simplify and Close Path; with one shape it stays greyed.
+TEST_F(MenuStateTest, DISABLED_FlattenIsOfferedForOneSelectedShape)
+{
+    AddSquare(1, 1);
+    ASSERT_EQ(window->GetSelectionCount(), 1);
+    EXPECT_TRUE(window->IsCommandEnabled(Id(Command::ClosePath)));
+    EXPECT_TRUE(window->IsCommandEnabled(Id(Command::FlattenPaths)));
+}
+
 TEST_F(MenuStateTest, TheEditMenuOffersSelectAllWithAnyPage)
 {
     // A new project's empty page: the edit commands that need no objects
