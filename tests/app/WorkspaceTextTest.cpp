@@ -725,3 +725,24 @@ TEST_F(TextTest, SelectingTextsOfDifferentSizesMarksTheSizeMixed)
     EXPECT_EQ(driver.Text(static_cast<int>(Section::Item::Size)).ToUtf8String(), "");
     EXPECT_EQ(driver.Text(static_cast<int>(Section::Item::Tracking)).ToUtf8String(), "100.00 %");
 }
+
+// Shows a fault: with the text tool current, a font chosen for the selected
+// characters of the text being typed goes to the whole text.
+TEST_F(TextTest, DISABLED_AFontChosenWhileTypingGoesToTheSelectedCharactersOnly)
+{
+    CQN_VeskObjectGroupText* text = Type(u"ABCD");
+    ASSERT_NE(text, nullptr);
+    window->GetCurrentDocument()->tool_id = 2; // the text tool
+    text->SetSelection(2, 3);                   // "C"
+    FontRecord serif;
+    ASSERT_TRUE(serif.LoadFromFile(fontfixtures::LiberationFont("LiberationSerif-Regular")));
+    const std::string sansFace = text->GlyphAt(0)->Font().GetFaceName().ToUtf8String();
+    const std::string serifFace = serif.GetFaceName().ToUtf8String();
+    ASSERT_NE(sansFace, serifFace);
+
+    window->GetPanelHost()->SelectFont(&serif, 0, CQN_VeskPanelHost::kSelectFontUndo | 1);
+    std::vector<std::string> faces;
+    for (int i = 0; i < text->GlyphCount(); ++i)
+        faces.push_back(text->GlyphAt(i)->Font().GetFaceName().ToUtf8String());
+    EXPECT_EQ(faces, (std::vector<std::string>{sansFace, sansFace, serifFace, sansFace}));
+}
