@@ -202,31 +202,55 @@ public:
     {
         if (font == nullptr)
             return;
+        CQN_VeskDocument* document = GetCurrentDocument();
         CQN_VeskSelection* selection = GetSelection();
+        bool textsOnly = false;
         if (selection != nullptr && selection->AllTexts()) {
+            textsOnly = true;
             CQN_VeskPanelUndoStep step(*this, PanelText(0, "Select font"), 0, PanelStepStart::Deferred);
-            step.Begin();
             const bool undo = (flags & kSelectFontUndo) != 0;
-            selection->SetTextFont(font, true, GetFonts(), undo ? step.Action() : nullptr);
-            selection->RegenerateDecorations(0);
             if (undo)
-                step.Commit();
-            window_.RefreshCanvas();
+                step.Begin();
+            // The arrow and node tools change whole texts; a text being typed
+            // changes only its selected characters.
+            const bool whole = document == nullptr || document->tool_id < 2;
+            if (selection->SetTextFont(font, whole, GetFonts(), undo ? step.Action() : nullptr) > 0) {
+                selection->RegenerateDecorations(0);
+                if (undo)
+                    step.Commit();
+                window_.RefreshCanvas();
+                window_.RefreshDocumentFontLists(); // the font may be new to the projects
+            } else if (undo) {
+                step.Drop();
+            }
         }
+        // While typing, the caret keeps showing the chosen font rather than
+        // the font of the character it lands on.
+        CQN_VeskControlMat* canvas = window_.GetMatCanvas();
+        if (canvas != nullptr)
+            canvas->fontJustChosen = textsOnly && document != nullptr && document->tool_id == 2;
         GlyphAttributes& current = ProcessGlyphAttributes();
         current.font.CopyFrom(*font);
         current.mixed[static_cast<int>(GlyphAttribute::Font)] = 0;
-        // The library window's font list marks the font; from the Text
-        // section (2) without applying it once more.
-        constexpr unsigned kMarkInLibrary = 0x1 | 0x2 | 0x10;
-        if ((flags & kMarkInLibrary) != 0)
+        const auto markInLibrary = [&](bool held) {
             if (auto* browser = static_cast<CQN_VeskMyLibraryDialog*>(window_.GetLibraryBrowser()))
                 if (CQN_VeskMyLibraryView_Fonts* view = browser->GetFontView()) {
-                    const bool held = (flags & 0x11) == 0;
                     view->SetApplySuppressed(held);
                     (void)view->SelectFontInList(font);
                     view->SetApplySuppressed(false);
                 }
+        };
+        if ((flags & (0x1 | 0x10)) != 0) {
+            if (canvas != nullptr)
+                canvas->fontJustChosen = false;
+            RefreshPropertySections();
+            markInLibrary(false);
+        } else if ((flags & 0x2) != 0) {
+            // From the Text section: mark it without applying it once more.
+            markInLibrary(true);
+        } else if ((flags & 0x4) != 0) {
+            RefreshPropertySections();
+        }
     }
     void SetTextSize(double size) override { (void)window_.SetSelectedTextSize(size); }
     void SetCurrentTextSize(double size) override

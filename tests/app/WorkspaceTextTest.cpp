@@ -726,9 +726,9 @@ TEST_F(TextTest, SelectingTextsOfDifferentSizesMarksTheSizeMixed)
     EXPECT_EQ(driver.Text(static_cast<int>(Section::Item::Tracking)).ToUtf8String(), "100.00 %");
 }
 
-// Shows a fault: with the text tool current, a font chosen for the selected
-// characters of the text being typed goes to the whole text.
-TEST_F(TextTest, DISABLED_AFontChosenWhileTypingGoesToTheSelectedCharactersOnly)
+// With the text tool current, a font chosen for the selected characters of
+// the text being typed goes to those characters only.
+TEST_F(TextTest, AFontChosenWhileTypingGoesToTheSelectedCharactersOnly)
 {
     CQN_VeskObjectGroupText* text = Type(u"ABCD");
     ASSERT_NE(text, nullptr);
@@ -745,4 +745,31 @@ TEST_F(TextTest, DISABLED_AFontChosenWhileTypingGoesToTheSelectedCharactersOnly)
     for (int i = 0; i < text->GlyphCount(); ++i)
         faces.push_back(text->GlyphAt(i)->Font().GetFaceName().ToUtf8String());
     EXPECT_EQ(faces, (std::vector<std::string>{sansFace, sansFace, serifFace, sansFace}));
+}
+
+// A font chosen from the Text section while typing stays shown at the caret
+// (the caret does not take the font of the character it lands on); one chosen
+// from the menus, or with the arrow tool, does not hold the caret.
+TEST_F(TextTest, AFontChosenWhileTypingHoldsTheCaretFontOnlyFromTheTextSection)
+{
+    CQN_VeskObjectGroupText* text = Type(u"AB");
+    ASSERT_NE(text, nullptr);
+    FontRecord serif;
+    ASSERT_TRUE(serif.LoadFromFile(fontfixtures::LiberationFont("LiberationSerif-Regular")));
+    CQN_VeskControlMat* canvas = window->GetMatCanvas();
+    ASSERT_NE(canvas, nullptr);
+    struct Case {
+        int tool;
+        unsigned flags;
+        bool held;
+    };
+    for (const Case& c : {Case{2, CQN_VeskPanelHost::kSelectFontUndo | 2, true}, Case{2, 4, true},
+                          Case{2, CQN_VeskPanelHost::kSelectFontUndo | 1, false},
+                          Case{2, CQN_VeskPanelHost::kSelectFontUndo | 0x10, false},
+                          Case{0, CQN_VeskPanelHost::kSelectFontUndo | 2, false}}) {
+        window->GetCurrentDocument()->tool_id = c.tool;
+        canvas->fontJustChosen = !c.held;
+        window->GetPanelHost()->SelectFont(&serif, 0, c.flags);
+        EXPECT_EQ(canvas->fontJustChosen, c.held) << "tool " << c.tool << " flags " << c.flags;
+    }
 }
