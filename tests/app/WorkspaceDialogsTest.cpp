@@ -4,6 +4,7 @@
 #include "app/WorkspaceFixture.h"
 
 #include "app/TabletServer.h"
+#include "app/WorkspaceBars.h"
 #include "app/WorkspacePrint.h"
 #include "app/dialogs/BatchFcmDialog.h"
 #include "app/dialogs/ExportOptionsDialogs.h"
@@ -25,6 +26,7 @@
 #include "options/AppOptions.h"
 #include "options/ConfigFile.h"
 #include "panels/dialogs/PenColorDialog.h"
+#include "panels/bars/QuickbarUI.h"
 #include "panels/dialogs/SwatchButtons.h"
 #include "panels/sections/AppearanceSection.h"
 #include "panels/sidebar/PropertiesSection.h"
@@ -444,6 +446,10 @@ TEST_F(ExportOptionsTest, TheCutPreviewSetsTheFloatingWindowsAsideAndDisablesEdi
     const CQN_VeskToolsButton* arrow = tools->FindButtonForTool(0);
     ASSERT_NE(arrow, nullptr);
     const auto& swatch = window->GetPropertiesPanel()->Appearance().FillSwatch();
+    ASSERT_NE(window->GetBars(), nullptr);
+    CQN_VeskQuickbarUI& quickbar = window->GetBars()->GetQuickbar();
+    CQN_VeskQuickbarButton& newProject = quickbar.GetButton(0);
+    CQN_VeskQuickbarButton& open = quickbar.GetButton(1);
     AddSquare(1, 1);
     for (const bool libraryShown : {true, false}) {
         SCOPED_TRACE(libraryShown ? "library shown" : "library hidden");
@@ -454,6 +460,12 @@ TEST_F(ExportOptionsTest, TheCutPreviewSetsTheFloatingWindowsAsideAndDisablesEdi
         EXPECT_FALSE(window->IsLibraryBrowserVisible());
         EXPECT_FALSE(arrow->IsEnabled());
         EXPECT_FALSE(swatch.IsEnabled());
+        // The whole quick bar: New and Open would start a project under the preview.
+        EXPECT_FALSE(newProject.IsEnabled());
+        EXPECT_FALSE(open.IsEnabled());
+        EXPECT_FALSE(quickbar.GetButton(2).IsEnabled()); // Save
+        window->GetBars()->Refresh();                     // the menu states do not bring them back
+        EXPECT_FALSE(newProject.IsEnabled());
         Run(Command::PreviewCut); // again while it shows: what was hidden stays recorded
         CQN_DialogDriver(*window->GetPreviewOptionsWindow()).Click(kIdOk); // "Done"
         ProcessPendingEvents();
@@ -461,6 +473,8 @@ TEST_F(ExportOptionsTest, TheCutPreviewSetsTheFloatingWindowsAsideAndDisablesEdi
         EXPECT_EQ(window->IsLibraryBrowserVisible(), libraryShown);
         EXPECT_TRUE(arrow->IsEnabled());
         EXPECT_TRUE(swatch.IsEnabled());
+        EXPECT_TRUE(newProject.IsEnabled());
+        EXPECT_TRUE(open.IsEnabled());
     }
 }
 

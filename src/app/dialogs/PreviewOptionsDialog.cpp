@@ -2,6 +2,7 @@
 #include "app/dialogs/PreviewOptionsDialog.h"
 
 #include "app/WorkspaceBars.h"
+#include "panels/bars/QuickbarUI.h"
 #include "app/WorkspaceUI.h"
 #include "app/dialogs/OptionChecks.h"
 
@@ -265,6 +266,7 @@ void CQN_VeskWorkspaceUI::CloseOptionsWindow()
 void CQN_VeskWorkspaceUI::EnableEditingPanels(bool enable)
 {
     if (bars_ != nullptr) {
+        bars_->GetQuickbar().EnableBar(enable); // first: enabling the panels refreshes the bar's buttons
         if (enable)
             bars_->EnablePanels();
         else

@@ -48,7 +48,7 @@ bool CQN_VeskQuickbarButton::SetDisabledIcon(int iconId)
 bool CQN_VeskQuickbarButton::Enable(bool enable)
 {
     // A button that the bar holds disabled stays so until the bar lets go.
-    if (!bar_.AreButtonsEnabled() && CQN_VeskQuickbarUI::FollowsEnableButtons(row_))
+    if (!bar_.IsBarEnabled() || (!bar_.AreButtonsEnabled() && CQN_VeskQuickbarUI::FollowsEnableButtons(row_)))
         enable = false;
     const bool done = CQN_ControlDrawn::Enable(enable);
     if (!enable)
@@ -191,6 +191,14 @@ bool CQN_VeskQuickbarUI::FollowsEnableButtons(int row)
 {
     // Save to Cutter, with Get Shapes, which the bar does not show.
     return row >= 2 && row < kRowCount && (Rows()[row].labelId != 0 || Rows()[row].command == 33309);
+}
+
+void CQN_VeskQuickbarUI::EnableBar(bool enable)
+{
+    barEnabled_ = enable;
+    for (int i = 0; i < kRowCount; ++i)
+        if (buttons_[i] != nullptr && (!enable || !FollowsEnableButtons(i))) // the others follow EnableButtons
+            buttons_[i]->Enable(enable);
 }
 
 void CQN_VeskQuickbarUI::EnableButtons(bool enable)

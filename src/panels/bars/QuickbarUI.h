@@ -91,6 +91,10 @@ public:
     [[nodiscard]] bool AreButtonsEnabled() const { return buttonsEnabled_; }
     /// New and Open stay as they are when the bar disables its buttons.
     [[nodiscard]] static bool FollowsEnableButtons(int row);
+    /// Disables the whole bar, New and Open too, while the cut preview runs;
+    /// no button comes back before the bar is enabled again.
+    void EnableBar(bool enable);
+    [[nodiscard]] bool IsBarEnabled() const { return barEnabled_; }
 
     /// The button of a row (0 New ... 16 Load Mat).
     [[nodiscard]] CQN_VeskQuickbarButton& GetButton(int row) { return *buttons_[row]; }
@@ -108,4 +112,5 @@ private:
     std::array<std::unique_ptr<CQN_VeskQuickbarButton>, kRowCount> buttons_;
     std::array<CQN_ControlStaticText, kRowCount> labels_;
     bool buttonsEnabled_ = true;
+    bool barEnabled_ = true;
 };
