@@ -252,6 +252,10 @@ void CQN_VeskWorkspaceUI::RebuildMenuBar()
     for (std::size_t i = 0; i < MainMenus().size(); ++i)
         menus.push_back({MainMenus()[i].title, [this, i] { return BuildMenu(i).submenu; }});
     (void)SetDialogMenuBar(*this, std::move(menus), [this](CQN_MenuItemSpec& item) {
+        if (item.heading) {
+            item.disabled = !IsSubmenuEnabled(item.barMenu);
+            return;
+        }
         item.text = UiText(CommandText(item.command, item.text.Resolve()).ToUtf8String());
         item.disabled = !IsCommandEnabled(item.command);
         // Text > Convert Text to Outlines runs Object to Path, for texts only.

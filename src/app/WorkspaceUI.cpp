@@ -574,15 +574,55 @@ int RangeIndex(int id, int first)
     return id >= first && id < first + kDynamicRangeSize ? id - first : -1;
 }
 
+/// The menus that work on the current page as a whole: without a page
+/// every item in them is greyed, submenu headings included.
+bool IsPageMenu(std::string_view title)
+{
+    return title == "P&age" || title == "&Text" || title == "&View" || title == "Cutte&r" || title == "&Window";
+}
+
+void CollectCommands(const std::vector<CQN_MenuItemSpec>& items, std::vector<int>& commands)
+{
+    for (const CQN_MenuItemSpec& item : items) {
+        if (item.command != 0)
+            commands.push_back(item.command);
+        CollectCommands(item.submenu, commands);
+    }
+}
+
+/// Whether a command stands in one of those menus, counting the lists they
+/// fill at run time (pages, projects, cutters and saved layouts).
+bool InPageMenu(int id)
+{
+    static const std::vector<int> commands = [] {
+        std::vector<int> found;
+        for (const CQN_VeskMainMenu& menu : MainMenus())
+            if (IsPageMenu(menu.title))
+                CollectCommands(menu.items(), found);
+        std::sort(found.begin(), found.end());
+        return found;
+    }();
+    return std::binary_search(commands.begin(), commands.end(), id) || RangeIndex(id, kFirstPageCommand) >= 0 ||
+           RangeIndex(id, kFirstDocumentCommand) >= 0 || RangeIndex(id, kFirstCutterCommand) >= 0 ||
+           RangeIndex(id, kFirstWorkspaceCommand) >= 0 || RangeIndex(id, kFirstSavedMatSizeCommand) >= 0;
+}
+
 } // namespace
+
+bool CQN_VeskWorkspaceUI::IsSubmenuEnabled(std::size_t barMenu) const
+{
+    return barMenu >= MainMenus().size() || !IsPageMenu(MainMenus()[barMenu].title) || GetCurrentPage() != nullptr;
+}
 
 bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
 {
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr && InPageMenu(id))
+        return false;
     if (RangeIndex(id, kFirstDocumentCommand) >= 0 || RangeIndex(id, kFirstRecentCommand) >= 0 ||
         RangeIndex(id, kFirstPageCommand) >= 0 || RangeIndex(id, kFirstCutterCommand) >= 0)
         return true;
-    const CQN_VeskDocument* document = GetCurrentDocument();
-    CQN_VeskPage* page = GetCurrentPage();
     if (bars_ != nullptr && CQN_VeskWorkspaceBars::IsLayerCommand(id)) {
         using L = LayerCommand;
         const L layer = static_cast<L>(id);

@@ -279,6 +279,9 @@ public:
     [[nodiscard]] CQN_VeskDataList& GetDocumentList() { return documents_; }
     /// Whether the command can run now; disabled commands do nothing.
     [[nodiscard]] bool IsCommandEnabled(int id) const;
+    /// Whether the submenus of a menu of the bar (by its place in
+    /// MainMenus()) can be opened.
+    [[nodiscard]] bool IsSubmenuEnabled(std::size_t barMenu) const;
     /// Whether the menu shows the command's check mark now.
     [[nodiscard]] bool IsCommandChecked(int id) const;
     /// The number of objects selected on the current page, a selected layer

@@ -238,8 +238,8 @@ TEST_F(WorkspaceCutTest, CutSettingsOpensWithAllItsSettingsInSightOnASmallLaptop
     // Opened where there is room, each family's Cut Settings at its own
     // size, frame included, fits 1366 x 768 less a 32-pixel panel, without
     // scrolling: the families with the most settings in their General pane.
+    Command(Command::NewProject); // the Cutter menu needs a project
     AddCuttersInManager({"KNK Force", "Gerber", "Silhouette CAMEO (1/2)", "Graphtec/CraftROBO"});
-    Command(Command::NewProject);
     CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
     ASSERT_NE(mine, nullptr);
     ASSERT_EQ(mine->Brands().size(), 4u);

@@ -120,13 +120,14 @@ TEST_F(LaunchersTest, WhatALauncherNeedsComesFirst)
     EXPECT_EQ(runs.back().templateNumber, 303);
     EXPECT_EQ(runs.back().dialogNumber, 2114);
 
-    // Without a project only the batch conversion and the guidelines open.
+    // Without a project only the batch conversion opens; the guidelines go
+    // greyed with the rest of the View menu.
     boxAnswer = static_cast<int>(MessageBoxResult::No); // close without saving
     window->DispatchCommand(Id(Command::CloseAllProjects), {});
     ASSERT_EQ(window->GetCurrentDocument(), nullptr);
     EXPECT_FALSE(window->IsCommandEnabled(33152));
     EXPECT_TRUE(window->IsCommandEnabled(33485));
-    EXPECT_TRUE(window->IsCommandEnabled(33597));
+    EXPECT_FALSE(window->IsCommandEnabled(33597));
 
     // A builder that yields nothing shows nothing.
     GetDialogLaunchers().Register(33485, [](const CQN_DialogLaunchContext&) { return std::unique_ptr<CQN_Dialog>(); });

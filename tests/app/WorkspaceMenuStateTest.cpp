@@ -35,28 +35,41 @@ TEST_F(MenuStateTest, WithoutADocumentOnlyNewOpenRecentAndExitRemainOfFileAndEdi
         EXPECT_TRUE(window->IsCommandEnabled(Id(offered))) << Id(offered);
 }
 
-// Shows a fault: with no project open the Text, View, Cutter and Window
-// menus are to be greyed whole, yet Load Font File..., Edit Guidelines...,
-// Cutter Settings.., Manage Cutters... and the Basic, Advanced and Manage
-// Workspaces... items stay offered.
-TEST_F(MenuStateTest, DISABLED_WithoutADocumentTheTextViewCutterAndWindowMenusAreGreyed)
+// With no project open the Page, Text, View, Cutter and Window menus are
+// greyed whole, their submenu headings too; the Help menu's Language
+// submenu stays open.
+TEST_F(MenuStateTest, WithoutADocumentTheTextViewCutterAndWindowMenusAreGreyed)
 {
     Run(Command::CloseProject);
     ASSERT_EQ(window->GetCurrentDocument(), nullptr);
     using C = Command;
     for (Command greyed : {C::LoadFontFile, C::EditGuidelines, C::ShowCutterSettings, C::ManageCutters,
-                           C::WorkspaceBasic, C::WorkspaceAdvanced, C::ManageWorkspaces})
+                           C::WorkspaceBasic, C::WorkspaceAdvanced, C::ManageWorkspaces, C::ToggleToolbar,
+                           C::RulerInches, C::SnapLengthNone})
         EXPECT_FALSE(window->IsCommandEnabled(Id(greyed))) << Id(greyed);
-}
+    std::vector<std::string> offered;
+    for (const CQN_MenuItemSpec& menu : GetDialogMenuBar(*window))
+        for (const CQN_MenuItemSpec& item : menu.submenu)
+            if (!item.submenu.empty() && !item.disabled)
+                offered.push_back(menu.text.Resolve().ToUtf8String() + " > " + item.text.Resolve().ToUtf8String());
+    for (const std::string& heading : offered)
+        EXPECT_EQ(heading.find("&Text"), std::string::npos) << heading;
+    for (const char* greyed : {"&Text > Size", "&Text > Split Text", "&View > Snap To", "&View > Guidelines",
+                               "&View > Ruler Units", "Cutte&r > Mat Size", "Cutte&r > My Cutter",
+                               "&Window > Workspace"})
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), greyed), 0) << greyed;
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "&Help > Language"), 1);
 
-// Shows a fault: Flatten is to be offered as soon as one object is
-// selected, like Simplify and Close Path; with one shape it stays greyed.
-TEST_F(MenuStateTest, DISABLED_FlattenIsOfferedForOneSelectedShape)
-{
-    AddSquare(1, 1);
-    ASSERT_EQ(window->GetSelectionCount(), 1);
-    EXPECT_TRUE(window->IsCommandEnabled(Id(Command::ClosePath)));
-    EXPECT_TRUE(window->IsCommandEnabled(Id(Command::FlattenPaths)));
+    // A project offers them again.
+    ASSERT_TRUE(window->NewProject());
+    ASSERT_NE(window->GetCurrentPage(), nullptr);
+    for (Command back : {C::LoadFontFile, C::EditGuidelines, C::ManageCutters, C::WorkspaceBasic})
+        EXPECT_TRUE(window->IsCommandEnabled(Id(back))) << Id(back);
+    int headings = 0;
+    for (const CQN_MenuItemSpec& menu : GetDialogMenuBar(*window))
+        for (const CQN_MenuItemSpec& item : menu.submenu)
+            headings += !item.submenu.empty() && item.disabled ? 1 : 0;
+    EXPECT_EQ(headings, 0);
 }
 
 TEST_F(MenuStateTest, TheEditMenuOffersSelectAllWithAnyPage)

@@ -37,6 +37,9 @@ struct CQN_MenuItemSpec
     /// For a menu bar's refresh: the place of the bar's menu that holds the
     /// item, since one command may stand in two menus with states of its own.
     std::size_t barMenu = 0;
+    /// For a menu bar's refresh: the item that opens a submenu, whose
+    /// refresh decides only whether it is greyed.
+    bool heading = false;
     std::vector<CQN_MenuItemSpec> submenu;
     /// A submenu built at run time (drawn items too), read each time it
     /// opens; the menu outlives the bar that shows it.

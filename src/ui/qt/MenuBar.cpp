@@ -88,6 +88,18 @@ CQN_MenuItemSpec RefreshAction(QAction& action, const MenuItemRefresh& refresh, 
     return spec;
 }
 
+/// Greys or offers the item that opens a submenu; answers whether it is greyed.
+bool RefreshHeading(QAction& action, const MenuItemRefresh& refresh, std::size_t barMenu)
+{
+    CQN_MenuItemSpec heading;
+    heading.heading = true;
+    heading.barMenu = barMenu;
+    if (refresh)
+        refresh(heading);
+    action.setEnabled(!heading.disabled);
+    return heading.disabled;
+}
+
 void FillPending(QMenu& menu, MenuBarHolder& bar, std::size_t index);
 
 /// A menu of the bar or a submenu of one: its items are made when it first
@@ -102,8 +114,11 @@ QMenu* AddMenu(QMenu& menu, const std::vector<CQN_MenuItemSpec>& items, MenuBarH
             return;
         FillPending(*menu, *holder, index);
         for (QAction* action : menu->actions())
-            if (action->property(kCommandProperty).isValid())
+            if (action->property(kCommandProperty).isValid()) {
                 RefreshAction(*action, holder->refresh, index);
+            } else if (action->menu() != nullptr) {
+                (void)RefreshHeading(*action, holder->refresh, index);
+            }
     });
     return &menu;
 }
@@ -251,6 +266,7 @@ void ReadBack(QMenu& menu, std::vector<CQN_MenuItemSpec>& out, MenuBarHolder& ba
         } else if (QMenu* sub = action->menu()) {
             CQN_MenuItemSpec spec;
             spec.text = UiText(sub->title().replace(QStringLiteral("&&"), QStringLiteral("&")).toStdString());
+            spec.disabled = RefreshHeading(*action, bar.refresh, index);
             ReadBack(*sub, spec.submenu, bar, index);
             out.push_back(std::move(spec));
         } else if (action->property(kCommandProperty).isValid()) {
