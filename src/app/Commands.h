@@ -49,7 +49,9 @@ enum class Command : int {
     ObjectMenuObjectToPath = 33325, ObjectMenuDelete = 33379,
     // Layer
     AddLayerFolder = 32861, DuplicateCurrentLayer = 33059, DeleteCurrentLayer = 32860,
-    ShowAllLayers = 33110, HideAllLayers = 33111, LockAllLayers = 33113, UnlockAllLayers = 33114,
+    LayerToTop = 33108, RaiseLayer = 33106, LowerLayer = 33107, LayerToBottom = 33109,
+    ShowAllLayers = 33110, HideAllLayers = 33111, ToggleAllLayersShown = 33112,
+    LockAllLayers = 33113, UnlockAllLayers = 33114, ToggleAllLayersLocked = 33115,
     LayerProperties = 32940, RemoveEmptyLayers = 33292,
     // Page
     AddPage = 32863, DeletePage = 32864, DuplicatePage = 33672, MakeProjectFromPage = 33707,

@@ -10,6 +10,8 @@
 #include "ui/core/Menu.h"
 #include "ui/core/MenuBar.h"
 
+#include <map>
+
 namespace {
 
 using MenuStateTest = WorkspaceFixture;
@@ -81,6 +83,47 @@ TEST_F(MenuStateTest, TheEditMenuOffersSelectAllWithAnyPage)
         EXPECT_TRUE(window->IsCommandEnabled(Id(offered))) << Id(offered);
     for (Command greyed : {Command::Cut, Command::Copy, Command::Undo})
         EXPECT_FALSE(window->IsCommandEnabled(Id(greyed))) << Id(greyed);
+}
+
+// The Layer menu arranges the selected layers and toggles every layer's
+// visibility; each item acts when chosen from the menu bar.
+TEST_F(MenuStateTest, TheLayerMenuArrangesAndTogglesTheLayers)
+{
+    std::map<std::string, std::vector<int>> submenus;
+    for (const CQN_MenuItemSpec& menu : GetDialogMenuBar(*window))
+        if (menu.text.Resolve().ToUtf8String() == "&Layer")
+            for (const CQN_MenuItemSpec& item : menu.submenu)
+                for (const CQN_MenuItemSpec& leaf : item.submenu)
+                    submenus[item.text.Resolve().ToUtf8String()].push_back(leaf.command);
+    EXPECT_EQ(submenus["Arrange"], (std::vector<int>{33108, 33106, 33107, 33109}));
+    EXPECT_EQ(submenus["Show/Hide"], (std::vector<int>{33110, 33111, 33112}));
+    EXPECT_EQ(submenus["Lock/Unlock"], (std::vector<int>{33113, 33114, 33115}));
+
+    CQN_VeskObject* lower = AddSquare(1, 1);
+    CQN_VeskObject* upper = AddSquare(2, 1);
+    const auto& layers = window->GetCurrentPage()->GetRoot()->children;
+    const auto place = [&layers](const CQN_VeskObject* o) {
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            if (layers[i].get() == o)
+                return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_LT(place(lower), place(upper));
+    Selection().Clear();
+    Selection().Add(lower);
+    window->DispatchCommand(33108, {}); // Layer to Top
+    EXPECT_GT(place(lower), place(upper));
+    window->DispatchCommand(33107, {}); // Lower Layer
+    EXPECT_LT(place(lower), place(upper));
+
+    window->DispatchCommand(33112, {}); // Toggle All Layers (Show/Hide)
+    EXPECT_FALSE(lower->IsVisible());
+    EXPECT_FALSE(upper->IsVisible());
+    window->DispatchCommand(33112, {});
+    EXPECT_TRUE(lower->IsVisible());
+    window->DispatchCommand(33115, {}); // Toggle All Layers (Lock/Unlock)
+    EXPECT_TRUE(lower->locked);
+    EXPECT_TRUE(upper->locked);
 }
 
 TEST_F(MenuStateTest, LayerCommandsFollowTheSelection)
