@@ -11,6 +11,7 @@
 #include "cutui/dialogs/SaveCutDialog.h"
 #include "cutui/dialogs/TestCutDialog.h"
 #include "cutui/flow/ProgressDialog.h"
+#include "cutui/panes/CutExtrasPane.h"
 #include "cutui/panes/CutLayersPane.h"
 #include "cutui/panes/GeneralPane.h"
 #include "drivers/ModelRecordingFactory.h"
@@ -1598,3 +1599,41 @@ TEST_F(CutSettingsLayout, TheArrowKeysJogTheHeadWhicheverControlHasTheKeyboard)
 }
 
 } // namespace
+// Shows a fault: "Match workspace dimensions" in the copies pane must take the
+// material width from the mat's width and the material length from the mat's
+// length, so a mat 12 inches wide and 24 inches long, in millimetres, shows
+// 304.80 and 609.60. The pane takes the two the other way round and shows
+// 609.60 and 304.80.
+TEST_F(CutFlow, DISABLED_CopiesMatchWorkspaceTakesTheMatWidthAsTheMaterialWidth)
+{
+    CQN_VeskCutter& brand = HpglBrand();
+    AddRect(1, 1, 2, 1);
+    document.mat_wu = 12000;
+    document.mat_hu = 24000;
+    document.units = DocumentUnit::Millimetre;
+    auto flow = MakeFlow();
+    std::string width, length;
+    double materialWidth = 0, materialLength = 0;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        auto& settings = static_cast<CQN_VeskCutSettings2Dialog&>(dialog);
+        {
+            using Weed = CQN_VeskCutSettings2Pane_Weed;
+            Weed pane(settings);
+            ASSERT_TRUE(pane.CreateModeless(pane.GetPaneTemplate(), pane.GetPaneDialogNumber()));
+            pane.UpdatePane();
+            CQN_DialogDriver extras(pane);
+            EXPECT_TRUE(extras.Click(Weed::CutCopies));
+            EXPECT_TRUE(extras.Click(Weed::MatchWorkspace));
+            width = extras.Text(Weed::Width).ToUtf8();
+            length = extras.Text(Weed::Length).ToUtf8();
+            materialWidth = settings.GetJobList().materialSizeX;
+            materialLength = settings.GetJobList().materialSizeY;
+        }
+        driver.Click(kIdCancel);
+    });
+    flow->RunCutCommand(brand, 0);
+    EXPECT_NE(width.find("304.80"), std::string::npos) << width;
+    EXPECT_NE(length.find("609.60"), std::string::npos) << length;
+    EXPECT_DOUBLE_EQ(materialWidth, 12.0);
+    EXPECT_DOUBLE_EQ(materialLength, 24.0);
+}
