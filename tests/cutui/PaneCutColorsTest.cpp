@@ -6,6 +6,8 @@
 #include "model/pen/Pen.h"
 #include "cutjobs/jobs/CutJobList.h"
 #include "cutui/panes/CutColorPane.h"
+#include "foundation/draw/DrawingContext.h"
+#include "model/object/ObjectShape.h"
 
 namespace {
 
@@ -65,4 +67,30 @@ TEST(CutLists, ColourRowsToggleAndReorderTheGroups)
 
     list.OnMouseDown(100, 400, 0); // below the last row: no selection
     EXPECT_EQ(list.GetSelectedRow(), -1);
+}
+
+// Shows a fault: a colour row's thumbnail fits the group's objects together,
+// 2 pixels inside its frame (60 to 86 across, 3 pixels inside the row). Two
+// one-inch squares ten inches apart then show as two slivers at the ends
+// with white between them. The list fits each object on its own, so both
+// fill the middle of the thumbnail.
+TEST(CutLists, DISABLED_AColourRowThumbnailFitsTheGroupsObjectsTogether)
+{
+    auto left = Square(0, 0, 96), right = Square(960, 0, 96);
+    CQN_VeskCutJobList jobs;
+    auto group = Group(0.5);
+    group->objects = {left.get(), right.get()};
+    jobs.colorGroups.groups.push_back(std::move(group));
+    CQN_VeskControlCutColors list;
+    list.SetGroups(&jobs);
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(200, 32, DrawingSurfaceKind::Image));
+    list.OnPaint(context, 200, 32);
+    const CQN_DrawingPixels pixels = context.CreateImage();
+    const auto green = [&](int x, int y) {
+        return int(pixels.pixels[(std::size_t(y) * 200 + std::size_t(x)) * 4 + 1]);
+    };
+    EXPECT_LT(green(63, 16), 255) << "the left square at the thumbnail's left end";
+    EXPECT_LT(green(83, 16), 255) << "the right square at its right end";
+    EXPECT_EQ(green(73, 16), 255) << "the gap between the two squares stays white";
 }
