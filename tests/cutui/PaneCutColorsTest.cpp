@@ -94,3 +94,31 @@ TEST(CutLists, DISABLED_AColourRowThumbnailFitsTheGroupsObjectsTogether)
     EXPECT_LT(green(83, 16), 255) << "the right square at its right end";
     EXPECT_EQ(green(73, 16), 255) << "the gap between the two squares stays white";
 }
+
+// Shows a fault: the red diagonal marks a group without colour alone. A
+// pattern or gradient group shows its first object's pattern image, and
+// nothing inside the frame when it has no objects. The list draws every
+// group that is not a plain colour as one without colour.
+TEST(CutLists, DISABLED_OnlyAGroupWithoutColourShowsTheRedDiagonal)
+{
+    CQN_VeskCutJobList jobs;
+    for (const auto kind : {CQN_VeskCutByColor::GroupKind::NoColor, CQN_VeskCutByColor::GroupKind::Pattern}) {
+        auto group = Group(0.5);
+        group->kind = kind;
+        jobs.colorGroups.groups.push_back(std::move(group));
+    }
+    CQN_VeskControlCutColors list;
+    list.SetGroups(&jobs);
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(200, 64, DrawingSurfaceKind::Image));
+    list.OnPaint(context, 200, 64);
+    const CQN_DrawingPixels pixels = context.CreateImage();
+    // The swatch runs from (28, top + 4) to (48, top + 28); its diagonal
+    // passes through (38, top + 16).
+    const auto red = [&](int x, int y) {
+        const std::size_t at = (std::size_t(y) * 200 + std::size_t(x)) * 4;
+        return pixels.pixels[at] > 200 && pixels.pixels[at + 1] < 80 && pixels.pixels[at + 2] < 80;
+    };
+    EXPECT_TRUE(red(38, 16)) << "no colour: the diagonal";
+    EXPECT_FALSE(red(38, 32 + 16)) << "a pattern group without objects: no diagonal";
+}
