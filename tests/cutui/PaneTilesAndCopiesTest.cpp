@@ -132,3 +132,32 @@ TEST(CutCopies, AGridWiderOrLongerThanTheMaterialIsRefused)
     list.FitCopiesToArea();
     EXPECT_EQ(list.copyColumns, 2);
 }
+
+// Shows a fault: the selected tile is a tile of the layout, so after the
+// selected first tile is dragged below the last its row, now the last, is
+// the light blue one. The list keeps a row number instead, and the light
+// blue stays on the first row, a tile the user never chose.
+TEST(CutTiles, DISABLED_TheSelectionFollowsADraggedTile)
+{
+    CQN_VeskDocument document;
+    CQN_VeskPage page(&document);
+    for (int i = 0; i < 3; ++i)
+        AddTile(page.tile_layout, 100 * i, 0, 100 * i + 100, 100);
+    CQN_VeskControlCutTiles list;
+    list.SetPage(&page);
+    list.OnMouseDown(100, 10, 0);
+    list.OnMouseMove(100, 30, 0);
+    list.OnMouseMove(100, 3 * 80 - 2, 0);
+    list.OnMouseUp(100, 3 * 80 - 2, 0);
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(200, 240, DrawingSurfaceKind::Image));
+    list.OnPaint(context, 200, 240);
+    const CQN_DrawingPixels pixels = context.CreateImage();
+    // Light blue is RGB 181, 212, 255; the other rows are light grey.
+    const auto blue = [&](int row) {
+        const std::size_t at = (std::size_t(row * 80 + 70) * 200 + 25) * 4;
+        return pixels.pixels[at + 2] == 255 && pixels.pixels[at] == 181;
+    };
+    EXPECT_FALSE(blue(0)) << "the tile now first was never selected";
+    EXPECT_TRUE(blue(2)) << "the dragged tile keeps the selection";
+}
