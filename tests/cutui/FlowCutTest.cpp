@@ -1605,11 +1605,16 @@ TEST_F(CutSettingsLayout, TheArrowKeysJogTheHeadWhicheverControlHasTheKeyboard)
 // 304.80 and 609.60. The pane takes the two the other way round and shows
 // 609.60 and 304.80.
 TEST_F(CutFlow, DISABLED_CopiesMatchWorkspaceTakesTheMatWidthAsTheMaterialWidth)
+// "Match workspace dimensions" takes the material width from the mat's width
+// (across the feed, the second mat size) and the material length from its
+// length (the first), as the cut preview shows the mat: a mat 12 inches wide
+// and 24 inches long, in millimetres, shows 304.80 and 609.60.
+TEST_F(CutFlow, CopiesMatchWorkspaceTakesTheMatWidthAsTheMaterialWidth)
 {
     CQN_VeskCutter& brand = HpglBrand();
     AddRect(1, 1, 2, 1);
-    document.mat_wu = 12000;
-    document.mat_hu = 24000;
+    document.mat_wu = 24000; // length
+    document.mat_hu = 12000; // width
     document.units = DocumentUnit::Millimetre;
     auto flow = MakeFlow();
     std::string width, length;
