@@ -7,7 +7,11 @@
 #include "cutjobs/jobs/CutJobList.h"
 #include "cutui/panes/CutColorPane.h"
 #include "foundation/draw/DrawingContext.h"
+#include "imaging/codecs/Png.h"
 #include "model/object/ObjectShape.h"
+#include "model/pattern/PatternFill.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -69,12 +73,10 @@ TEST(CutLists, ColourRowsToggleAndReorderTheGroups)
     EXPECT_EQ(list.GetSelectedRow(), -1);
 }
 
-// Shows a fault: a colour row's thumbnail fits the group's objects together,
-// 2 pixels inside its frame (60 to 86 across, 3 pixels inside the row). Two
-// one-inch squares ten inches apart then show as two slivers at the ends
-// with white between them. The list fits each object on its own, so both
-// fill the middle of the thumbnail.
-TEST(CutLists, DISABLED_AColourRowThumbnailFitsTheGroupsObjectsTogether)
+// A colour row's thumbnail fits the group's objects together, 2 pixels inside
+// its frame (60 to 86 across, 3 pixels inside the row): two one-inch squares
+// ten inches apart show as two slivers at the ends with white between them.
+TEST(CutLists, AColourRowThumbnailFitsTheGroupsObjectsTogether)
 {
     auto left = Square(0, 0, 96), right = Square(960, 0, 96);
     CQN_VeskCutJobList jobs;
@@ -95,30 +97,49 @@ TEST(CutLists, DISABLED_AColourRowThumbnailFitsTheGroupsObjectsTogether)
     EXPECT_EQ(green(73, 16), 255) << "the gap between the two squares stays white";
 }
 
-// Shows a fault: the red diagonal marks a group without colour alone. A
-// pattern or gradient group shows its first object's pattern image, and
-// nothing inside the frame when it has no objects. The list draws every
-// group that is not a plain colour as one without colour.
-TEST(CutLists, DISABLED_OnlyAGroupWithoutColourShowsTheRedDiagonal)
+// The red diagonal marks a group without colour alone. A pattern group shows
+// its first object's pattern picture stretched over the swatch, and nothing
+// inside the frame when it has no objects.
+TEST(CutLists, OnlyAGroupWithoutColourShowsTheRedDiagonal)
 {
+    // A 2 x 1 picture, blue then green, over the 20 pixel wide swatch.
+    const std::uint8_t rgb[] = {0, 0, 255, 0, 255, 0};
+    const auto file = std::filesystem::temp_directory_path() / "cutcolors-swatch.png";
+    ASSERT_TRUE(PngWriteToFile(2, 1, 24, rgb, file.string()));
+    PatternFill pattern;
+    pattern.stored_file = CQN_FilePath(file.string());
+    auto patterned = Square(0, 0, 96);
+    ASSERT_TRUE(patterned->SetPatternFill(&pattern));
+    patterned->SetFillType(FillType::Pattern);
+
     CQN_VeskCutJobList jobs;
-    for (const auto kind : {CQN_VeskCutByColor::GroupKind::NoColor, CQN_VeskCutByColor::GroupKind::Pattern}) {
+    for (const auto kind : {CQN_VeskCutByColor::GroupKind::NoColor, CQN_VeskCutByColor::GroupKind::Pattern,
+                            CQN_VeskCutByColor::GroupKind::Pattern}) {
         auto group = Group(0.5);
         group->kind = kind;
         jobs.colorGroups.groups.push_back(std::move(group));
     }
+    jobs.colorGroups.groups[2]->objects = {patterned.get()};
     CQN_VeskControlCutColors list;
     list.SetGroups(&jobs);
     CQN_DrawingContext context;
-    ASSERT_TRUE(context.CreateSurface(200, 64, DrawingSurfaceKind::Image));
-    list.OnPaint(context, 200, 64);
+    ASSERT_TRUE(context.CreateSurface(200, 96, DrawingSurfaceKind::Image));
+    list.OnPaint(context, 200, 96);
+    std::filesystem::remove(file);
     const CQN_DrawingPixels pixels = context.CreateImage();
+    const auto at = [&](int x, int y) { return pixels.pixels.data() + (std::size_t(y) * 200 + std::size_t(x)) * 4; };
     // The swatch runs from (28, top + 4) to (48, top + 28); its diagonal
     // passes through (38, top + 16).
-    const auto red = [&](int x, int y) {
-        const std::size_t at = (std::size_t(y) * 200 + std::size_t(x)) * 4;
-        return pixels.pixels[at] > 200 && pixels.pixels[at + 1] < 80 && pixels.pixels[at + 2] < 80;
-    };
+    const auto red = [&](int x, int y) { return at(x, y)[0] > 200 && at(x, y)[1] < 80 && at(x, y)[2] < 80; };
     EXPECT_TRUE(red(38, 16)) << "no colour: the diagonal";
     EXPECT_FALSE(red(38, 32 + 16)) << "a pattern group without objects: no diagonal";
+    EXPECT_FALSE(red(38, 64 + 16)) << "a pattern group: no diagonal";
+    // Blue at the left end, green at the right, no red anywhere.
+    for (const int y : {64 + 8, 64 + 24}) {
+        EXPECT_GT(at(31, y)[2], 150) << y;
+        EXPECT_LT(at(31, y)[1], 100) << y;
+        EXPECT_GT(at(42, y)[1], 200) << y;
+        EXPECT_LT(at(42, y)[2], 50) << y;
+        EXPECT_LT(at(38, y)[0], 50) << y;
+    }
 }

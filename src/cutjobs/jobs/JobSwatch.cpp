@@ -1,6 +1,7 @@
 // The colour swatch of a job, shown by the colour job prompt between jobs.
 
 #include "cutjobs/jobs/CutJob.h"
+#include "cutjobs/jobs/JobSwatch.h"
 
 #include "imaging/Image.h"
 #include "model/object/Object.h"
@@ -47,25 +48,25 @@ void NoColor(CQN_Image& image)
     }
 }
 
-/// The object's pattern picture, scaled to the swatch's size; the swatch
-/// stays as it was when the picture cannot be read.
-void PatternSwatch(CQN_Image& image, const CQN_VeskObject& object)
+} // namespace
+
+bool DrawPatternSwatch(CQN_Image& image, const CQN_VeskObject& object)
 {
     PatternFill* pattern = nullptr;
     if (object.GetPatternFillData(&pattern) != 0 || pattern == nullptr)
-        return;
+        return false;
     const int w = image.Width(), h = image.Height(), bits = image.BitsPerPixel();
     if ((bits != 24 && bits != 32) || w <= 0 || h <= 0)
-        return;
+        return false;
     CQN_Image picture;
     if (!picture.Create(1, 1, bits) || !pattern->DecodeImage(picture) || picture.Width() <= 0)
-        return;
+        return false;
     picture.Resize(w, h, false);
-    if (picture.Width() == w && picture.Height() == h && picture.BitsPerPixel() == bits)
-        image = std::move(picture);
+    if (picture.Width() != w || picture.Height() != h || picture.BitsPerPixel() != bits)
+        return false;
+    image = std::move(picture);
+    return true;
 }
-
-} // namespace
 
 void CQN_VeskCutJob::DrawSwatch(CQN_Image& image) const
 {
@@ -80,7 +81,7 @@ void CQN_VeskCutJob::DrawSwatch(CQN_Image& image) const
             } else if (fill == FillType::None) {
                 NoColor(image);
             } else if (fill == FillType::Pattern) {
-                PatternSwatch(image, *object);
+                (void)DrawPatternSwatch(image, *object);
             }
             // Gradients paint nothing.
         } else {

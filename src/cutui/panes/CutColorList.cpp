@@ -2,7 +2,10 @@
 #include "cutui/panes/CutListSupport.h"
 
 #include "cutjobs/jobs/CutJobList.h"
+#include "cutjobs/jobs/JobSwatch.h"
 #include "foundation/draw/DrawingContext.h"
+#include "imaging/CairoImage.h"
+#include "imaging/Image.h"
 #include "model/object/Object.h"
 
 #include <cairo.h>
@@ -15,6 +18,60 @@
 namespace {
 
 constexpr int kContentWidth = 400;
+
+/// The first object's pattern picture stretched over the swatch rectangle;
+/// nothing when the object has no readable pattern.
+void DrawPatternPicture(cairo_t* cr, const CQN_VeskObject& object, int x, int y, int width, int height)
+{
+    CQN_Image picture;
+    if (width <= 0 || height <= 0 || !picture.Create(width, height, 32) || !DrawPatternSwatch(picture, object))
+        return;
+    cairo_surface_t* surface = CreateCairoSurface(picture);
+    if (surface == nullptr)
+        return;
+    cairo_save(cr);
+    cairo_set_source_surface(cr, surface, x, y);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
+/// Draws the objects with one scale and one shift, so that together they fit
+/// the rectangle centred with their aspect kept and keep their places
+/// relative to each other.
+void DrawObjectsFitted(CQN_DrawingContext& context, const CQN_DrawRect& rect,
+                       const std::vector<CQN_VeskObject*>& objects, std::uint32_t flags)
+{
+    cairo_t* cr = context.GetCairo();
+    CQN_VeskBounds box;
+    bool any = false;
+    for (CQN_VeskObject* object : objects)
+        if (object != nullptr) {
+            const CQN_VeskBounds b = object->GetBounds();
+            box = any ? CQN_VeskBounds{std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1),
+                                       std::max(box.y1, b.y1)}
+                      : b;
+            any = true;
+        }
+    if (cr == nullptr || !any)
+        return;
+    const double w = std::max(1.0, box.x1 - box.x0), h = std::max(1.0, box.y1 - box.y0);
+    const double W = rect.right - rect.left, H = rect.bottom - rect.top;
+    const double scale = std::min(W / w, H / h);
+    const double savedScale = context.scale;
+    cairo_save(cr);
+    cairo_translate(cr, rect.left + (W - w * scale) / 2, rect.top + (H - h * scale) / 2);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -box.x0, -box.y0);
+    cairo_set_line_width(cr, 1 / scale);
+    context.scale = scale;
+    for (CQN_VeskObject* object : objects)
+        if (object != nullptr)
+            object->Draw(context, flags);
+    cairo_restore(cr);
+    context.scale = savedScale;
+}
 
 } // namespace
 
@@ -55,12 +112,17 @@ void CQN_VeskControlCutColors::OnPaint(CQN_DrawingContext& context, int width, i
     for (int row = firstRow_, top = 0; row < static_cast<int>(groups.size()) && top < height; ++row, top += kRowHeight) {
         const CQN_VeskCutByColor::CUT_COLOR_GROUP& group = *groups[static_cast<std::size_t>(row)];
         DrawCutListRow(context, top, width, kRowHeight, row == selected_, 56, group.enabled);
-        // Swatch: the colour, white with a red diagonal for no colour.
+        // Swatch: the colour; a pattern or gradient group its first object's
+        // pattern picture; white with a red diagonal for no colour.
         const double sx = 28, sy = top + 4, sw = 20, sh = kRowHeight - 8;
         if (group.kind == CQN_VeskCutByColor::GroupKind::Solid) {
             context.SetSourceColor(group.color);
             cairo_rectangle(cr, sx, sy, sw, sh);
             cairo_fill(cr);
+        } else if (group.kind == CQN_VeskCutByColor::GroupKind::Pattern ||
+                   group.kind == CQN_VeskCutByColor::GroupKind::Gradient) {
+            if (!group.objects.empty() && group.objects.front() != nullptr)
+                DrawPatternPicture(cr, *group.objects.front(), int(sx), int(sy), int(sw), int(sh));
         } else {
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_rectangle(cr, sx, sy, sw, sh);
@@ -77,12 +139,7 @@ void CQN_VeskControlCutColors::OnPaint(CQN_DrawingContext& context, int width, i
         const CQN_DrawRect box{60, top + 3, 86, top + kRowHeight - 3};
         context.FillRect(box, 0xFFFFFF);
         context.StrokeRect(box, 0x000000);
-        for (CQN_VeskObject* object : group.objects)
-            if (object != nullptr) {
-                cairo_save(cr);
-                object->DrawPreview(context, {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2}, 0x7);
-                cairo_restore(cr);
-            }
+        DrawObjectsFitted(context, {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2}, group.objects, 0x7);
     }
     drag_.DrawDropLine(cr, firstRow_, kRowHeight, kContentWidth);
 }
