@@ -13,9 +13,11 @@
 #include "cutui/flow/ProgressDialog.h"
 #include "cutui/panes/CutExtrasPane.h"
 #include "cutui/panes/CutLayersPane.h"
+#include "cutui/panes/CutTilesPane.h"
 #include "cutui/panes/GeneralPane.h"
 #include "drivers/ModelRecordingFactory.h"
 #include "drivers/SimulatedProtocols.h"
+#include "document/page/TileLayout.h"
 #include "regmarks/MarkSetRegistry.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Keys.h"
@@ -1641,4 +1643,46 @@ TEST_F(CutFlow, CopiesMatchWorkspaceTakesTheMatWidthAsTheMaterialWidth)
     EXPECT_NE(length.find("609.60"), std::string::npos) << length;
     EXPECT_DOUBLE_EQ(materialWidth, 12.0);
     EXPECT_DOUBLE_EQ(materialLength, 24.0);
+}
+
+// The wheel over the Tiles pane moves its scroll bar one row, down for a
+// negative delta and up for a positive one, and the tile list scrolls with it.
+TEST_F(CutFlow, TheWheelScrollsTheTileListOneRow)
+{
+    CQN_VeskCutter& brand = HpglBrand();
+    AddRect(1, 1, 8, 2);
+    host.options.cuttiles = true;
+    CQN_VeskTileLayout& layout = document.current_page->tile_layout;
+    ASSERT_TRUE(layout.FitTilesToDesign(document.current_page));
+    layout.columnCount = 6; // six tiles over the same box, which the pane keeps
+    layout.ComputeTiles();
+    ASSERT_EQ(layout.tiles.size(), 6u);
+    auto flow = MakeFlow();
+    std::vector<int> positions;
+    const CQN_VeskTile* underFirstRow = nullptr;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        auto& settings = static_cast<CQN_VeskCutSettings2Dialog&>(dialog);
+        {
+            using Tiles = CQN_VeskCutSettings2Pane_Tiles;
+            Tiles pane(settings);
+            ASSERT_TRUE(pane.CreateModeless(pane.GetPaneTemplate(), pane.GetPaneDialogNumber()));
+            pane.UpdatePane();
+            auto* bar = dynamic_cast<CQN_ControlScrollBar*>(pane.FindRegisteredControl(Tiles::Bar));
+            auto* list = dynamic_cast<CQN_VeskControlCutTiles*>(pane.FindRegisteredControl(Tiles::List));
+            ASSERT_NE(bar, nullptr);
+            ASSERT_NE(list, nullptr);
+            positions.push_back(bar->GetPosition());
+            EXPECT_FALSE(pane.OnMouseWheel(-120, 10, 10)) << "the wheel message goes on";
+            positions.push_back(bar->GetPosition());
+            (void)list->OnMouseDown(100, 10, 0);
+            underFirstRow = list->GetSelectedTile();
+            (void)list->OnMouseUp(100, 10, 0);
+            (void)pane.OnMouseWheel(120, 10, 10);
+            positions.push_back(bar->GetPosition());
+        }
+        driver.Click(kIdCancel);
+    });
+    flow->RunCutCommand(brand, 0);
+    EXPECT_EQ(positions, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(underFirstRow, layout.tiles[1].get()) << "the list shows the second tile first";
 }

@@ -133,11 +133,9 @@ TEST(CutCopies, AGridWiderOrLongerThanTheMaterialIsRefused)
     EXPECT_EQ(list.copyColumns, 2);
 }
 
-// Shows a fault: the selected tile is a tile of the layout, so after the
-// selected first tile is dragged below the last its row, now the last, is
-// the light blue one. The list keeps a row number instead, and the light
-// blue stays on the first row, a tile the user never chose.
-TEST(CutTiles, DISABLED_TheSelectionFollowsADraggedTile)
+// The selected tile is a tile of the layout: after the selected first tile is
+// dragged below the last, its row, now the last, is the light blue one.
+TEST(CutTiles, TheSelectionFollowsADraggedTile)
 {
     CQN_VeskDocument document;
     CQN_VeskPage page(&document);

@@ -34,6 +34,16 @@ CQN_VeskTileLayout* CQN_VeskControlCutTiles::Layout() const
     return page_ != nullptr ? &page_->tile_layout : nullptr;
 }
 
+void CQN_VeskControlCutTiles::SetPage(CQN_VeskPage* page)
+{
+    page_ = page;
+    selected_ = nullptr;
+    firstRow_ = 0;
+    if (CQN_ControlScrollView* host = GetHost())
+        host->UpdateScrollBars(0, 0);
+    Invalidate();
+}
+
 void CQN_VeskControlCutTiles::GetContentSize(int& width, int& height) const
 {
     width = 200;
@@ -58,7 +68,7 @@ void CQN_VeskControlCutTiles::OnPaint(CQN_DrawingContext& context, int width, in
     for (int row = firstRow_, top = 0; row < static_cast<int>(layout->tiles.size()) && top < height;
          ++row, top += kRowHeight) {
         const CQN_VeskTile& tile = *layout->tiles[static_cast<std::size_t>(row)];
-        DrawCutListRow(context, top, width, kRowHeight, row == selected_, 30, tile.enabled);
+        DrawCutListRow(context, top, width, kRowHeight, &tile == selected_, 30, tile.enabled);
         const CQN_DrawRect box{38, top + 4, 98, top + 64};
         context.FillRect(box, 0xFFFFFF);
         context.StrokeRect(box, 0x000000);
@@ -80,11 +90,11 @@ bool CQN_VeskControlCutTiles::OnMouseDown(int x, int y, unsigned)
         return true;
     const int row = firstRow_ + y / kRowHeight;
     if (row < 0 || row >= static_cast<int>(layout->tiles.size())) {
-        selected_ = -1;
+        selected_ = nullptr;
         Invalidate();
         return true;
     }
-    selected_ = row;
+    selected_ = layout->tiles[static_cast<std::size_t>(row)].get();
     if (x >= 4 && x <= 20) {
         layout->tiles[static_cast<std::size_t>(row)]->enabled = !layout->tiles[static_cast<std::size_t>(row)]->enabled;
     } else {
@@ -159,8 +169,10 @@ void CQN_VeskControlCutTilePreview::OnPaint(CQN_DrawingContext& context, int wid
     list_.DrawTileOverlay(context);
     // The tile list's selection, over the overlay.
     const CQN_VeskTileLayout& layout = page_->tile_layout;
-    if (selected_ >= 0 && selected_ < static_cast<int>(layout.tiles.size())) {
-        const CQN_VeskTile& tile = *layout.tiles[static_cast<std::size_t>(selected_)];
+    const auto chosen = std::find_if(layout.tiles.begin(), layout.tiles.end(),
+                                     [this](const auto& tile) { return tile.get() == selected_; });
+    if (selected_ != nullptr && chosen != layout.tiles.end()) {
+        const CQN_VeskTile& tile = **chosen;
         const PreviewFit& fit = list_.fit;
         cairo_save(cr);
         cairo_rectangle(cr, (tile.x0 + fit.translateX) * fit.scale, (tile.y0 + fit.translateY) * fit.scale,

@@ -102,3 +102,12 @@ bool CQN_VeskCutSettings2Pane_Tiles::OnCommand(int id, const CQN_CommandInfo&)
     }
     return false;
 }
+
+bool CQN_VeskCutSettings2Pane_Tiles::OnMouseWheel(int delta, int, int)
+{
+    if (!bar_.IsBound())
+        return false;
+    bar_.MoveBy(delta > 0 ? -1 : 1);
+    list_.ScrollTo(0, bar_.GetPosition());
+    return false;
+}

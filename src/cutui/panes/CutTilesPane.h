@@ -45,8 +45,11 @@ public:
         return true;
     }
 
-    void SetPage(CQN_VeskPage* page) { page_ = page; }
-    [[nodiscard]] int GetSelectedTile() const { return selected_; }
+    /// Shows the page's tiles from the first; no tile is selected.
+    void SetPage(CQN_VeskPage* page);
+    /// The selected tile, which keeps the selection wherever a drag moves
+    /// it; null for none. Only ever compared with the layout's tiles.
+    [[nodiscard]] const CQN_VeskTile* GetSelectedTile() const { return selected_; }
     void Repaint() { Invalidate(); }
 
     /// A tile's enabled flag or the selection changed.
@@ -56,7 +59,7 @@ private:
     [[nodiscard]] CQN_VeskTileLayout* Layout() const;
 
     CQN_VeskPage* page_ = nullptr;
-    int selected_ = -1;
+    const CQN_VeskTile* selected_ = nullptr;
     int firstRow_ = 0;
     bool clickEnabled_ = true;
     CQN_VeskCutRowDrag drag_;
@@ -68,9 +71,14 @@ public:
     void OnPaint(CQN_DrawingContext& context, int width, int height) override;
     bool OnMouseDown(int x, int y, unsigned keys) override;
 
-    void SetPage(CQN_VeskPage* page) { page_ = page; }
-    /// The tile list's selection, outlined in green.
-    void SetSelectedTile(int tile) { selected_ = tile; }
+    void SetPage(CQN_VeskPage* page)
+    {
+        page_ = page;
+        selected_ = nullptr;
+    }
+    /// The tile list's selection, outlined in green while it is one of the
+    /// layout's tiles.
+    void SetSelectedTile(const CQN_VeskTile* tile) { selected_ = tile; }
     /// Fired on every click with the tile hit, or -1.
     std::function<void(int)> tileClicked;
     /// The internal-unit point of a control pixel for a control of that size.
@@ -83,7 +91,7 @@ private:
 
     PreviewObjectList list_;
     CQN_VeskPage* page_ = nullptr;
-    int selected_ = -1;
+    const CQN_VeskTile* selected_ = nullptr;
     int width_ = 200, height_ = 200;
 };
 
@@ -106,6 +114,9 @@ public:
     void UpdateControls() override;
     bool SaveControls() override;
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
+    /// The wheel over the pane or its list moves the bar one row and the
+    /// list with it; the wheel message goes on.
+    bool OnMouseWheel(int delta, int x, int y) override;
 
 private:
     [[nodiscard]] CQN_VeskPage* Page() const;
