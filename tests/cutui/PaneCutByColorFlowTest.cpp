@@ -8,6 +8,7 @@
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/panes/CutColorPane.h"
 #include "cutui/panes/JobDialog.h"
+#include "cutui/preview/MachineLayouts.h"
 
 #include <regex>
 
@@ -131,4 +132,49 @@ TEST_F(CutByColorFlow, EscapeInTheJobDialogSkipsOnlyThatJob)
     flow->RunCutCommand(brand, 0);
     EXPECT_EQ(asked, 3) << "the third job is still offered";
     EXPECT_EQ(PenDown(machine.received).size(), 8u) << "the first and the third outline are cut";
+}
+
+// "Machine" zooms the job's preview so that the machine picture with the mat
+// fits the view and shows it from the top-left corner; "Fit" fills the view
+// with the mat again.
+TEST_F(CutByColorFlow, TheMachineButtonFitsTheWholeMachinePicture)
+{
+    CQN_VeskCutter* made = ThreeColoursInSeparateJobs();
+    if (made == nullptr)
+        GTEST_SKIP() << "the drivers do not make this brand";
+    double zoom = 0, expected = 0, fit = 0, matFit = 0;
+    int x = -1, y = -1;
+    const auto look = [&](CQN_Dialog& dialog) {
+        using Job = CQN_VeskCutColorJobDialog4;
+        CQN_DialogDriver driver(dialog);
+        auto* preview = dynamic_cast<CQN_VeskControlCutPreview*>(dialog.FindRegisteredControl(Job::Preview));
+        ASSERT_NE(preview, nullptr);
+        CQN_VeskControlCutPreview_Cutter* layout = preview->GetLayout();
+        ASSERT_NE(layout, nullptr);
+        EXPECT_TRUE(driver.Click(Job::ZoomMachine));
+        zoom = preview->GetZoom();
+        preview->GetScroll(x, y);
+        // The surface is the preview's client area, as its picture shows.
+        const CQN_DrawingContext& surface = preview->Surface();
+        const double W = surface.GetWidth() - 20 - 10, H = surface.GetHeight() - 20 - 10;
+        const std::int32_t* mat = preview->GetMatRect();
+        const double pw = 96 * layout->GetPictureWidth(), ph = 96 * layout->GetPictureHeight();
+        expected = document.orientation == MatOrientation::Vertical
+                       ? std::min(W / pw, H / (ph + (mat[3] - mat[1])))
+                       : std::min(W / (ph + (mat[2] - mat[0])), H / pw);
+        matFit = std::min(W / (mat[2] - mat[0]), H / (mat[3] - mat[1])) - 0.02;
+        EXPECT_TRUE(driver.Click(Job::ZoomFit));
+        fit = preview->GetZoom();
+        EXPECT_TRUE(driver.Click(Job::StopButton));
+    };
+    auto flow = MakeFlow({[](CQN_Dialog& dialog) {
+                              EXPECT_TRUE(CQN_DialogDriver(dialog).Click(static_cast<int>(CutSettingsItem::Cut)));
+                          },
+                          look});
+    flow->RunCutCommand(*made, 0);
+    ASSERT_GT(expected, 0);
+    EXPECT_NEAR(zoom, expected, 1e-9);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_NEAR(fit, matFit, 1e-9);
 }

@@ -465,27 +465,51 @@ TEST(CutPreview, CopiesFillTheGridAndOriginModeMovesACentredDesign)
     EXPECT_TRUE(DarkAt(f.preview, 11.5, 11.5));
 }
 
-TEST(CutPreview, TheFittedViewShowsTheWholeMachine)
+TEST(CutPreview, TheFitZoomFitsTheMatAndTwoMachinesOpenOnTheWholePicture)
 {
-    // At the fit zoom the machine's picture lies whole inside the view (the
-    // cut settings dialog's preview at 1366 x 768): nothing of it is left
-    // for the scroll bars, in either orientation.
+    // The fit zoom fills the view with the mat, machine or not, and scrolls
+    // to the mat's top-left corner; driver types 36 and 37 open instead on
+    // the whole picture with the mat beside it, seen from the top-left.
     for (const std::uint32_t type : {126u, 102u, 36u, 1u})
         for (const MatOrientation orientation : {MatOrientation::Vertical, MatOrientation::Horizontal}) {
+            SCOPED_TRACE("type " + std::to_string(type) + " orientation " +
+                         std::to_string(static_cast<int>(orientation)));
             PreviewBrand brand(type, 0);
             PreviewFixture f(12, 12, orientation, &brand);
             f.preview.SetSurfaceSize(450, 540);
             f.preview.UpdateLayout();
-            ASSERT_NE(f.preview.GetLayout(), nullptr) << type;
-            int width = 0, height = 0;
-            f.preview.GetContentSize(width, height);
-            EXPECT_LE(width, 450) << "type " << type << " orientation " << static_cast<int>(orientation);
-            EXPECT_LE(height, 540) << "type " << type << " orientation " << static_cast<int>(orientation);
+            CQN_VeskControlCutPreview_Cutter* layout = f.preview.GetLayout();
+            ASSERT_NE(layout, nullptr);
+            const std::int32_t* mat = f.preview.GetMatRect();
+            const double w = mat[2] - mat[0], h = mat[3] - mat[1];
+            const double matFit = std::min((450 - 20 - 10) / w, (540 - 20 - 10) / h) - 0.02;
+            const double pw = 96 * layout->GetPictureWidth(), ph = 96 * layout->GetPictureHeight();
+            const double wholeFit = orientation == MatOrientation::Vertical
+                                        ? std::min((450 - 20 - 10) / pw, (540 - 20 - 10) / (ph + h))
+                                        : std::min((450 - 20 - 10) / (ph + w), (540 - 20 - 10) / pw);
+            int x = -1, y = -1;
+            f.preview.GetScroll(x, y);
+            if (type == 36 || type == 37) {
+                EXPECT_NEAR(f.preview.GetZoom(), wholeFit, 1e-12);
+                EXPECT_EQ(x, 0);
+                EXPECT_EQ(y, 0);
+                EXPECT_NEAR(f.preview.MachineFitZoom(), wholeFit, 1e-12);
+            } else {
+                // The host keeps the position inside the content.
+                EXPECT_NEAR(f.preview.GetZoom(), matFit, 1e-12);
+                int width = 0, height = 0;
+                f.preview.GetContentSize(width, height);
+                EXPECT_EQ(x, std::clamp(static_cast<int>(96 * f.preview.GetMatLeftOffset() * matFit), 0,
+                                        std::max(0, width - 450)));
+                EXPECT_EQ(y, std::clamp(static_cast<int>(96 * f.preview.GetMatTopOffset() * matFit), 0,
+                                        std::max(0, height - 540)));
+            }
             f.preview.ZoomToFit();
-            f.preview.GetContentSize(width, height);
-            EXPECT_LE(width, 450) << "fit button, type " << type;
-            EXPECT_LE(height, 540) << "fit button, type " << type;
+            EXPECT_NEAR(f.preview.GetZoom(), matFit, 1e-12) << "the fit button";
         }
+    // Without a machine picture the machine zoom is 1.
+    PreviewFixture bare(12, 12, MatOrientation::Vertical, nullptr);
+    EXPECT_DOUBLE_EQ(bare.preview.MachineFitZoom(), 1.0);
 }
 
 TEST(CutPreview, AnotherModelShowsItsOwnMachine)

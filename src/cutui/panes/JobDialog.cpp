@@ -304,7 +304,7 @@ bool CQN_VeskCutColorJobDialog4::OnCommand(int id, const CQN_CommandInfo& info)
         preview_.Refresh(0);
         return true;
     case ZoomMachine:
-        preview_.SetZoom(preview_.GetLayout() != nullptr ? preview_.FitZoom() * 0.6 : 1.0);
+        preview_.SetZoom(preview_.MachineFitZoom());
         preview_.ScrollTo(0, 0);
         return true;
     case ZoomFit:

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 // --- data ------------------------------------------------------------------------
@@ -285,8 +284,7 @@ double CQN_VeskControlCutPreview::FitZoom() const
 {
     const double w = std::max(1, matRect_[2] - matRect_[0]);
     const double h = std::max(1, matRect_[3] - matRect_[1]);
-    const double fit = std::min({(surfaceWidth_ - horizontalMargin - 10) / w,
-                                 (surfaceHeight_ - verticalMargin - 10) / h, PictureFitZoom()});
+    const double fit = std::min((surfaceWidth_ - horizontalMargin - 10) / w, (surfaceHeight_ - verticalMargin - 10) / h);
     // The margin of 0.02 keeps the mat's far edges in view; on a very long
     // mat it would turn the zoom negative, so it shrinks with the fit there.
     if (fit > 0.04)
@@ -294,20 +292,19 @@ double CQN_VeskControlCutPreview::FitZoom() const
     return std::max(fit * 0.5, 1e-4);
 }
 
-double CQN_VeskControlCutPreview::PictureFitZoom() const
+double CQN_VeskControlCutPreview::MachineFitZoom() const
 {
-    // The zoom at which the content GetContentSize gives, the machine's
-    // picture with the mat on it, is no larger than the view.
-    if (layout_ == nullptr || layout_->GetPictureWidth() <= 0)
-        return std::numeric_limits<double>::infinity();
+    if (layout_ == nullptr || layout_->GetPictureWidth() <= 0 || layout_->GetPictureHeight() <= 0)
+        return 1.0;
+    // The picture's width runs across the view in portrait and down it in
+    // landscape; the mat adds its extent beside the picture's height.
     const double pw = kUnits * layout_->GetPictureWidth(), ph = kUnits * layout_->GetPictureHeight();
+    const double availableW = surfaceWidth_ - horizontalMargin - 10;
+    const double availableH = surfaceHeight_ - verticalMargin - 10;
     const double w = matRect_[2] - matRect_[0], h = matRect_[3] - matRect_[1];
-    const double fit = IsPortrait()
-                           ? std::min((surfaceWidth_ - horizontalMargin) / pw,
-                                      (surfaceHeight_ - 2 * verticalMargin) / (h + kUnits * matTopOffset_ + ph))
-                           : std::min((surfaceHeight_ - horizontalMargin) / pw,
-                                      (surfaceWidth_ - 2 * horizontalMargin) / (w + kUnits * matLeftOffset_ + ph));
-    return fit > 0 ? fit : std::numeric_limits<double>::infinity();
+    const double zoom = IsPortrait() ? std::min(availableW / pw, availableH / (ph + h))
+                                     : std::min(availableW / (ph + w), availableH / pw);
+    return zoom > 0 && std::isfinite(zoom) ? zoom : FitZoom();
 }
 
 void CQN_VeskControlCutPreview::GetContentSize(int& width, int& height) const
@@ -386,15 +383,9 @@ bool CQN_VeskControlCutPreview::UpdateLayout()
     SetMatSize(across, along);
     const std::uint32_t type = DriverType();
     int x = 0, y = 0;
-    if ((type == 36 || type == 37) && layout_ != nullptr) {
-        const double pw = layout_->GetPictureWidth(), ph = layout_->GetPictureHeight();
-        const double availableW = surfaceWidth_ - horizontalMargin - 10;
-        const double availableH = surfaceHeight_ - verticalMargin - 10;
-        const double w = matRect_[2] - matRect_[0], h = matRect_[3] - matRect_[1];
-        double zoom = IsPortrait() ? std::min(availableW / (kUnits * pw), availableH / (kUnits * ph + h))
-                                   : std::min(availableW / (kUnits * ph + w), availableH / (kUnits * pw));
-        zoom = std::min(zoom, PictureFitZoom());
-        zoom_ = zoom > 0 && std::isfinite(zoom) ? zoom : FitZoom();
+    if ((type == 36 || type == 37) && layout_ != nullptr && layout_->GetPictureWidth() > 0 &&
+        layout_->GetPictureHeight() > 0) {
+        zoom_ = MachineFitZoom();
     } else {
         zoom_ = FitZoom();
         x = static_cast<int>(kUnits * matLeftOffset_ * zoom_);

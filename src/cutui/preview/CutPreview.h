@@ -162,9 +162,13 @@ public:
     /// orientation and computes the mat rectangle and the content extent.
     void SetMatSize(double across, double along);
     /// The fit zoom for the surface: the mat fills the view less the margins
-    /// and 10 pixels, or less where the machine's picture would not show
-    /// whole; kept positive whatever the mat's size.
+    /// and 10 pixels; kept positive whatever the mat's size.
     [[nodiscard]] double FitZoom() const;
+    /// The zoom at which the machine's picture with the mat in front of it
+    /// fits the view less the margins and 10 pixels, seen from the top-left
+    /// corner; 1.0 without a layout or a picture, the fit zoom in a view too
+    /// small for either.
+    [[nodiscard]] double MachineFitZoom() const;
     /// The size of the surface the preview paints (the client area).
     void SetSurfaceSize(int width, int height);
 
@@ -220,9 +224,6 @@ private:
     /// Across and along: the document's mat, or the copies' material.
     void MatExtent(double& across, double& along) const;
     [[nodiscard]] bool IsPortrait() const;
-    /// The largest zoom that shows the whole machine picture; infinite
-    /// without one.
-    [[nodiscard]] double PictureFitZoom() const;
     /// The driver type of the data's device, or of the current cutter.
     [[nodiscard]] std::uint32_t DriverType() const;
     void DrawJob(CQN_DrawingContext& context, std::uint32_t drawFlags, const CQN_VeskBounds& bounds, int cutMode);
