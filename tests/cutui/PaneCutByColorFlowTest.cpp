@@ -9,6 +9,9 @@
 #include "cutui/panes/CutColorPane.h"
 #include "cutui/panes/JobDialog.h"
 #include "cutui/preview/MachineLayouts.h"
+#include "cutjobs/jobs/CutJob.h"
+#include "cutjobs/jobs/ObjectMaterialPreset.h"
+#include "cutters/CutMaterialPreset.h"
 
 #include <regex>
 
@@ -177,4 +180,39 @@ TEST_F(CutByColorFlow, TheMachineButtonFitsTheWholeMachinePicture)
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
     EXPECT_NEAR(fit, matFit, 1e-9);
+}
+
+// A material job makes current the preset of its first object whose preset
+// the cutter lists, whatever order the presets have in the catalogue or in
+// memory.
+TEST_F(CutByColorFlow, AMaterialJobTakesThePresetOfItsFirstListedObject)
+{
+    CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
+    CQN_VeskCutMaterialPresetManager* presets = brand.GetMaterialPresets();
+    ASSERT_NE(presets, nullptr);
+    CQN_VeskCutMaterialPreset* a = presets->GetPresetAt(0);
+    CQN_VeskCutMaterialPreset* b = presets->GetPresetAt(1);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(a, b);
+    // The object listed first holds the preset that lies later in memory.
+    CQN_VeskCutMaterialPreset* later = std::less<>{}(a, b) ? b : a;
+    CQN_VeskCutMaterialPreset* earlier = later == a ? b : a;
+    CQN_VeskCutMaterialPreset unlisted;
+    unlisted.name = CQN_WideString("Not in the catalogue");
+    unlisted.speed = 12345;
+    CQN_VeskObject* bare = AddRect(0, 0, 1, 1);
+    CQN_VeskObject* strange = AddRect(0, 2, 1, 1);
+    CQN_VeskObject* first = AddRect(0, 4, 1, 1);
+    CQN_VeskObject* second = AddRect(0, 6, 1, 1);
+    ASSERT_TRUE(SetMaterialPreset(*strange, &unlisted));
+    ASSERT_TRUE(SetMaterialPreset(*first, later));
+    ASSERT_TRUE(SetMaterialPreset(*second, earlier));
+    CQN_VeskCutJob job;
+    job.objects = {bare, strange, first, second};
+    EXPECT_EQ(FirstListedMaterialPreset(job, brand), later);
+    job.objects = {second, first};
+    EXPECT_EQ(FirstListedMaterialPreset(job, brand), earlier);
+    job.objects = {bare, strange};
+    EXPECT_EQ(FirstListedMaterialPreset(job, brand), nullptr);
 }

@@ -224,10 +224,7 @@ void CQN_VeskCutColorJobDialog4::UpdateControls()
             job_->CountObjectsByMaterialPreset(counts, *driver_.cutter);
             const auto none = counts.find(nullptr);
             withoutPreset_ = none != counts.end() ? none->second : 0;
-            CQN_VeskCutMaterialPreset* first = nullptr;
-            for (const auto& [preset, count] : counts)
-                if (preset != nullptr && count > 0 && first == nullptr)
-                    first = preset;
+            CQN_VeskCutMaterialPreset* first = FirstListedMaterialPreset(*job_, *driver_.cutter);
             if (withoutPreset_ == 0 && first != nullptr)
                 if (CQN_VeskCutMaterialPresetManager* manager = model->GetMaterialPresetManager())
                     manager->SetCurrentPreset(first);
@@ -259,6 +256,21 @@ void CQN_VeskCutColorJobDialog4::UpdateControls()
     SelectToolData();
     preview_.SetData(&data_, false);
     preview_.Refresh(kPreviewRelayout);
+}
+
+CQN_VeskCutMaterialPreset* FirstListedMaterialPreset(const CQN_VeskCutJob& job, CQN_VeskCutter& cutter)
+{
+    // The job's objects in their order, not the count's keys, which are
+    // ordered by where the presets happen to lie in memory.
+    for (const CQN_VeskObject* object : job.objects) {
+        const CQN_VeskCutMaterialPreset* own = object != nullptr ? object->GetMaterialPreset() : nullptr;
+        if (own == nullptr)
+            continue;
+        const int index = cutter.FindMaterialPresetIndex(own);
+        if (CQN_VeskCutMaterialPreset* preset = index >= 0 ? cutter.GetMaterialPresetAt(index) : nullptr)
+            return preset;
+    }
+    return nullptr;
 }
 
 bool CQN_VeskCutColorJobDialog4::SaveControls()

@@ -19,6 +19,8 @@
 
 class CQN_VeskCutJob;
 class CQN_VeskCutJobList;
+class CQN_VeskCutMaterialPreset;
+class CQN_VeskCutter;
 class CQN_VeskCutUI;
 class CQN_VeskDevice;
 class CQN_VeskModelSnapshot;
@@ -95,6 +97,11 @@ private:
     CQN_VeskColorSwatchControl swatch_, penSwatch_;
     CQN_ControlButton cut_, stop_, skip_, zoomIn_, zoomOut_, zoomMachine_, zoomFit_;
 };
+
+/// The catalogue preset that a material job makes the model's current one:
+/// the cutter's preset of the first of the job's objects, in their order,
+/// whose preset the cutter lists; null when there is none.
+[[nodiscard]] CQN_VeskCutMaterialPreset* FirstListedMaterialPreset(const CQN_VeskCutJob& job, CQN_VeskCutter& cutter);
 
 /// The job dialog as the cut flow's job hook: runs it for the flow's
 /// current job and answers its result.
