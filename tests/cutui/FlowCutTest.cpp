@@ -1601,12 +1601,7 @@ TEST_F(CutSettingsLayout, TheArrowKeysJogTheHeadWhicheverControlHasTheKeyboard)
 }
 
 } // namespace
-// Shows a fault: "Match workspace dimensions" in the copies pane must take the
-// material width from the mat's width and the material length from the mat's
-// length, so a mat 12 inches wide and 24 inches long, in millimetres, shows
-// 304.80 and 609.60. The pane takes the two the other way round and shows
-// 609.60 and 304.80.
-TEST_F(CutFlow, DISABLED_CopiesMatchWorkspaceTakesTheMatWidthAsTheMaterialWidth)
+
 // "Match workspace dimensions" takes the material width from the mat's width
 // (across the feed, the second mat size) and the material length from its
 // length (the first), as the cut preview shows the mat: a mat 12 inches wide
