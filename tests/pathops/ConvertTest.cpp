@@ -9,7 +9,9 @@
 
 #include "model/group/ObjectGroup.h"
 #include "model/stroke/StrokeDash.h"
+#include "model/text/ObjectGroupPath.h"
 #include "model/text/ObjectGroupTextArch.h"
+#include "model/text/ObjectGroupTextPath.h"
 
 #include "model/rhinestone/ObjectRhinestone.h"
 
@@ -201,6 +203,38 @@ TEST(ShapeCopy, TextGlyphsAreCopiedAsMembersWithTheirOwnLook)
     auto group = kept.CopyAsShapes(keep);
     ASSERT_TRUE(group);
     EXPECT_EQ(group->GetChildCount(), 2u);
+}
+
+// Shows a fault: the letters of a text on a path are still copied in the
+// text's colour, while those of a plain text keep their own. A letter
+// coloured apart on a curved caption loses its colour when the caption is
+// repeated along a path or bridged as a stencil.
+TEST(ShapeCopy, DISABLED_TextOnAPathKeepsEachLettersOwnColour)
+{
+    auto group = std::make_unique<CQN_VeskObjectGroupPath>();
+    auto line = std::make_unique<CQN_VeskObjectShape>();
+    line->GetPathList().MoveTo(0, 100);
+    line->GetPathList().LineTo(300, 100);
+    line->GetPathList().EndPath();
+    line->UpdateVisualBounds();
+    ASSERT_TRUE(group->AddChild(std::move(line)));
+    auto onPath = std::make_unique<CQN_VeskObjectGroupTextPath>();
+    for (const char c : std::string("ab"))
+        onPath->pending_glyphs.push_back(textfixtures::MakeBoxGlyph(char16_t(c), 0.5));
+    CQN_VeskObject* text = onPath.get();
+    ASSERT_TRUE(group->AddChild(std::move(onPath)));
+    ASSERT_TRUE(group->AttachTextToPath(0));
+    ASSERT_EQ(text->GetChildCount(), 2u);
+    text->SetFillColor(kBlue);
+    text->GetChild(1)->SetFillColor(kRed);
+
+    CQN_VeskObjectUtilsShapeCopy op;
+    op.AddObject(group.get());
+    auto copy = op.CopyAsShapes({});
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->GetChildCount(), 2u);
+    EXPECT_EQ(copy->GetChild(0)->fill_color.ToColorRef(), CQN_Color(kBlue).ToColorRef());
+    EXPECT_EQ(copy->GetChild(1)->fill_color.ToColorRef(), CQN_Color(kRed).ToColorRef());
 }
 
 TEST(StrokeToPath, ASquareBecomesARingAndALineABand)
