@@ -134,3 +134,18 @@ TEST(BlurTrace, GroupsAndTextsAreDrawnAsSilhouettes)
         EXPECT_EQ(Grey(*picture, x, y), 0) << "kind " << int(item->GetKind());
     }
 }
+
+// Shows a fault: a shape filled faintly (10 % fill opacity) is drawn into the
+// silhouette at its own opacity, light grey, which the trace's black level
+// takes for white, so the fabric outline leaves the shape out. The
+// silhouette is drawn in opaque black whatever the shape's opacity.
+TEST(BlurTrace, DISABLED_AFaintlyFilledShapeIsDrawnOpaqueBlack)
+{
+    auto square = RectShape(96, 96, 192, 192);
+    ASSERT_TRUE(square->SetFillOpacity(0.1));
+    CQN_VeskObjectUtilsBlurTrace op;
+    op.AddObject(square.get());
+    const std::unique_ptr<CQN_Image> picture = op.RenderBlurred();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(Grey(*picture, 98, 98), 0);
+}
