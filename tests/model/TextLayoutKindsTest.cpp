@@ -210,12 +210,9 @@ TEST(PathTextTest, ShadowCornersGoToTheLettersAndNotTheGuide)
     EXPECT_EQ(common, ShadowType::Straight);
 }
 
-// Shows a fault: a text on a path asked for its shadow corners answers
-// "mixed" right after corners were chosen for it, since its guide keeps its
-// own. Selected on the page, the Style section then shows no corner for the
-// caption the user has just given one; the text on a path should answer
-// its letters' corners, as it takes them.
-TEST(PathTextTest, DISABLED_ShadowCornersChosenForATextOnAPathAreWhatItAnswers)
+// The guide keeps its own corners; the text on a path answers those of its
+// letters, which are the ones it takes, so the Style section shows them.
+TEST(PathTextTest, ShadowCornersChosenForATextOnAPathAreWhatItAnswers)
 {
     auto group = TextOnLine(96, "ab");
     group->SetShadowType(ShadowType::Straight, false);

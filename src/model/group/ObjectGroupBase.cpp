@@ -244,6 +244,10 @@ void CQN_VeskObjectGroup_Base::SetShadowType(ShadowType type, bool rebuild)
 
 int CQN_VeskObjectGroup_Base::GetShadowType(ShadowType& out) const
 {
+    // A text on a path takes its corners on the letters alone, so the guide's
+    // own corners are no part of the answer.
+    if (const CQN_VeskObject* text = PathTextMember())
+        return text->GetShadowType(out);
     return AskChildren(children, out, [](const CQN_VeskObject& c, ShadowType& v) { return c.GetShadowType(v); },
                        Same<ShadowType>);
 }
