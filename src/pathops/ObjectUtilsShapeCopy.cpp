@@ -56,8 +56,9 @@ bool CQN_VeskObjectUtilsShapeCopy::CopyObjectInto(CQN_VeskObject& object, CQN_Ve
             text = object.GetChild(1);
         if (!text)
             return false;
-        target.AddChild(CopyText(*text));
-        return true;
+        // The letters are copied as those of a plain text, each with its own
+        // look; the guide is left out.
+        return CopyObjectInto(*text, target);
     }
     // A text with glyphs is copied like any object with children, so each
     // glyph keeps its own look and name.

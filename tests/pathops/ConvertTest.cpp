@@ -205,11 +205,9 @@ TEST(ShapeCopy, TextGlyphsAreCopiedAsMembersWithTheirOwnLook)
     EXPECT_EQ(group->GetChildCount(), 2u);
 }
 
-// Shows a fault: the letters of a text on a path are still copied in the
-// text's colour, while those of a plain text keep their own. A letter
-// coloured apart on a curved caption loses its colour when the caption is
-// repeated along a path or bridged as a stencil.
-TEST(ShapeCopy, DISABLED_TextOnAPathKeepsEachLettersOwnColour)
+// The letters of a text on a path keep their own colours, as those of a
+// plain text do, and the guide is not copied.
+TEST(ShapeCopy, TextOnAPathKeepsEachLettersOwnColour)
 {
     auto group = std::make_unique<CQN_VeskObjectGroupPath>();
     auto line = std::make_unique<CQN_VeskObjectShape>();
