@@ -5,6 +5,7 @@
 #include "pathops/ops/BlurTrace.h"
 
 #include "imaging/Image.h"
+#include "model/gradient/Gradient.h"
 #include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
 #include "model/TextFixtures.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -135,17 +138,51 @@ TEST(BlurTrace, GroupsAndTextsAreDrawnAsSilhouettes)
     }
 }
 
-// Shows a fault: a shape filled faintly (10 % fill opacity) is drawn into the
-// silhouette at its own opacity, light grey, which the trace's black level
-// takes for white, so the fabric outline leaves the shape out. The
-// silhouette is drawn in opaque black whatever the shape's opacity.
-TEST(BlurTrace, DISABLED_AFaintlyFilledShapeIsDrawnOpaqueBlack)
+// Every item is a black silhouette, whatever paints it: a faint fill, a
+// faint stroke and a light gradient all come out black, where the trace's
+// black level would otherwise take them for white and leave them out.
+TEST(BlurTrace, FaintAndGradientPaintIsDrawnOpaqueBlack)
 {
-    auto square = RectShape(96, 96, 192, 192);
-    ASSERT_TRUE(square->SetFillOpacity(0.1));
-    CQN_VeskObjectUtilsBlurTrace op;
-    op.AddObject(square.get());
-    const std::unique_ptr<CQN_Image> picture = op.RenderBlurred();
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(Grey(*picture, 98, 98), 0);
+    const CQN_Color white = CQN_Color::FromRgb(1, 1, 1);
+    struct Case
+    {
+        const char* name;
+        std::function<void(CQN_VeskObjectShape&)> paint;
+        double dx; // from the square's left side, at its half height
+    };
+    const std::vector<Case> cases = {
+        {"faint fill", [](CQN_VeskObjectShape& s) { ASSERT_TRUE(s.SetFillOpacity(0.1)); }, 48},
+        {"faint stroke",
+         [&](CQN_VeskObjectShape& s) {
+             s.SetFillType(FillType::None);
+             s.SetStrokeColor(white);
+             s.SetStrokeWidth(40);
+             ASSERT_TRUE(s.SetStrokeOpacity(0.1));
+         },
+         0},
+        {"light gradient",
+         [&](CQN_VeskObjectShape& s) {
+             CQN_VeskGradient gradient;
+             gradient.SetType(GradientType::Linear);
+             gradient.ClearStops();
+             gradient.AddStop(0, white, 1);
+             gradient.AddStop(1, CQN_Color::FromRgb(0.95, 0.95, 0.95), 1);
+             ASSERT_TRUE(s.SetGradient(&gradient));
+             s.SetFillType(FillType::Gradient);
+         },
+         48},
+    };
+    for (const Case& c : cases) {
+        auto square = RectShape(96, 96, 192, 192);
+        c.paint(*square);
+        square->UpdateVisualBounds();
+        CQN_VeskObjectUtilsBlurTrace op;
+        op.AddObject(square.get());
+        const std::unique_ptr<CQN_Image> picture = op.RenderBlurred();
+        ASSERT_NE(picture, nullptr) << c.name;
+        // The picture starts 50 pixels before the items' bounds.
+        const CQN_VeskBounds b = square->GetBounds();
+        const int x = 50 + static_cast<int>(96 - b.x0 + c.dx), y = 50 + static_cast<int>(96 - b.y0 + 48);
+        EXPECT_EQ(Grey(*picture, x, y), 0) << c.name;
+    }
 }

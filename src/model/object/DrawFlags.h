@@ -30,6 +30,7 @@ enum DrawFlag : std::uint32_t {
     DrawIfSelected = 0x200000,
     DrawIfNotSelected = 0x400000,
     DrawLuminance = 0x1000000, ///< black with an opacity from the colour's luminance
+    DrawSilhouette = 0x2000000, ///< the colour arguments opaque, in place of gradient and pattern fills
 };
 
 /// Process-wide display settings of the object drawing; the options and the

@@ -239,6 +239,8 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
             opacity = DrawSettings().workspaceFillOpacity * (luminance ? Luminance(fill_color) : f);
         } else if (useArgument && fillArgument) {
             color = *fillArgument;
+            if (flags & DrawSilhouette)
+                opacity = 1.0;
         }
         cairo_set_source_rgba(cr, color.red, color.green, color.blue, opacity);
     }
@@ -284,7 +286,10 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         else if (fill_rule == FillRule::NonZero)
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        if (fill_type == FillType::Pattern && side.Get().pattern_fill) {
+        // A silhouette is one solid colour, whatever paints the fill.
+        const bool solid = (flags & DrawSilhouette) && (flags & DrawFillArgument) && fillArgument &&
+                           !(flags & DrawWorkspaceOpacity);
+        if (!solid && fill_type == FillType::Pattern && side.Get().pattern_fill) {
             // Tiles inside the outline; the outline stays for the stroke.
             cairo_save(cr);
             if (strokePass)
@@ -293,7 +298,7 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
                 cairo_clip(cr);
             CQN_VeskObjectPattern::Paint(context, *side.Get().pattern_fill, bounds.x0, bounds.y0);
             cairo_restore(cr);
-        } else if (fill_type == FillType::Gradient && side.Get().gradient_fill) {
+        } else if (!solid && fill_type == FillType::Gradient && side.Get().gradient_fill) {
             std::uint32_t gradientFlags = strokePass ? GradientFill::KeepPath : 0;
             if (luminance)
                 gradientFlags |= GradientFill::Luminance;
@@ -344,6 +349,8 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
             cairo_set_line_width(cr, w);
             CQN_Color c = (flags & DrawStrokeArgument) && strokeArgument ? *strokeArgument : stroke;
             double alpha = greyOutline ? 1.0 : s;
+            if ((flags & DrawSilhouette) && (flags & DrawStrokeArgument) && strokeArgument)
+                alpha = 1.0;
             if (luminance) {
                 alpha = Luminance(c);
                 c = CQN_Color::FromRgb(0, 0, 0);

@@ -41,9 +41,10 @@ std::unique_ptr<CQN_Image> CQN_VeskObjectUtilsBlurTrace::RenderBlurred()
     const CQN_Color black = CQN_Color::FromRgb(0, 0, 0);
     // Groups and texts paint their members only when asked to, so the
     // silhouette takes the children's flag too; without it a selected group
-    // or text would leave the picture white.
+    // or text would leave the picture white. Faint, gradient and pattern
+    // fills are painted opaque black like any other.
     constexpr std::uint32_t kSilhouetteFlags =
-        DrawStroke | DrawFill | DrawChildren | DrawFillArgument | DrawStrokeArgument;
+        DrawStroke | DrawFill | DrawChildren | DrawFillArgument | DrawStrokeArgument | DrawSilhouette;
     for (CQN_VeskObject* item : items)
         if (item != nullptr)
             (void)item->Draw(context, kSilhouetteFlags, &black, &black);
