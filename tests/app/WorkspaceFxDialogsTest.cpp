@@ -167,3 +167,33 @@ TEST_F(WorkspaceFixture, EffectDialogsOpenOverTheSelectionWithTheirChoicesWhole)
     }
     (void)SetMonitorWorkAreaSource(screen);
 }
+
+// Undo of Effects > Lattice takes the lattice off the objects it was given
+// to, a group's members included, and Redo puts it back: what is drawn and
+// cut is what is set.
+TEST_F(WorkspaceFixture, UndoOfALatticeTakesItOffAndRedoPutsItBack)
+{
+    for (const bool grouped : {false, true}) {
+        ASSERT_TRUE(window->NewProject());
+        CQN_VeskObject* square = AddSquare(1, 1);
+        if (grouped) {
+            AddSquare(3, 1);
+            Run(Command::Group);
+        }
+        const char* which = grouped ? "group member" : "square";
+        Run(Command::ShowLatticeDialog); // answered with OK
+        ASSERT_EQ(UndoText(), "Undo (Lattice)") << which;
+        ASSERT_NE(square->side.Get().lattice_shape.get(), nullptr) << which;
+
+        Run(Command::Undo);
+        EXPECT_EQ(square->side.Get().lattice_settings.get(), nullptr) << which;
+        EXPECT_EQ(square->side.Get().lattice_shape.get(), nullptr) << "undo left the lattice drawn on the " << which;
+
+        Run(Command::Redo);
+        EXPECT_NE(square->side.Get().lattice_settings.get(), nullptr) << which;
+        ASSERT_NE(square->side.Get().lattice_shape.get(), nullptr) << "redo left the " << which << " without its lattice";
+        const CQN_VeskBounds l = square->side.Get().lattice_shape->GetBounds(), o = square->GetBounds();
+        EXPECT_NEAR(l.x0 / 96, o.x0 / 96, 0.2) << which;
+        EXPECT_NEAR(l.x1 / 96, o.x1 / 96, 0.2) << which;
+    }
+}

@@ -574,9 +574,37 @@ void Exchange(CQN_VeskObject& o, Values& v, int part)
             }
             o.MarkModified();
         }
+        // A lattice, line fill or pierce follows the settings put back in
+        // the same way: what went is taken off, what came back is built
+        // again. A text hands its lattice down to its letters.
+        const void* latticeBefore = o.side.Get().lattice_settings.get();
+        const void* lineFillBefore = o.side.Get().linefill_settings.get();
+        const void* pierceBefore = o.side.Get().pierce_settings.get();
         ExchangeSide(o, &CQN_VeskObjectSide::lattice_settings, v.lattice_settings);
         ExchangeSide(o, &CQN_VeskObjectSide::linefill_settings, v.linefill_settings);
         ExchangeSide(o, &CQN_VeskObjectSide::pierce_settings, v.pierce_settings);
+        if (o.side.Get().lattice_settings.get() != latticeBefore) {
+            o.side.Set(&CQN_VeskObjectSide::lattice_shape, nullptr);
+            if (o.Children().empty()) {
+                o.BuildLattice();
+            } else {
+                const CQN_VeskLatticeSettings* now = o.side.Get().lattice_settings.get();
+                for (const auto& child : o.Children())
+                    if (child != nullptr)
+                        (void)child->SetLatticeSettings(now, true);
+            }
+            o.MarkModified();
+        }
+        if (o.side.Get().linefill_settings.get() != lineFillBefore) {
+            o.side.Set(&CQN_VeskObjectSide::linefill_shape, nullptr);
+            o.BuildLineFill();
+            o.MarkModified();
+        }
+        if (o.side.Get().pierce_settings.get() != pierceBefore) {
+            o.side.Set(&CQN_VeskObjectSide::pierce_shape, nullptr);
+            o.BuildPierce();
+            o.MarkModified();
+        }
     }
 }
 

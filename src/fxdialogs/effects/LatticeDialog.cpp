@@ -292,8 +292,11 @@ void CQN_VeskLatticeDialog::BuildPreview(bool newFrame)
 void CQN_VeskLatticeDialog::GiveSelectionTheSettings()
 {
     if (selection_ != nullptr)
-        for (CQN_VeskObject* object : selection_->objects)
+        for (CQN_VeskObject* object : selection_->objects) {
             (void)object->SetLatticeSettings(&settings_, true);
+            // A changed object, so OK records the step.
+            object->MarkModified();
+        }
     host_.RefreshCanvas(CanvasRepaint);
 }
 
