@@ -533,3 +533,35 @@ TEST_F(SvgExport, SelectionOnlyWritesTheShapesOfASelectedGroup)
 }
 
 } // namespace
+
+// Shows a fault: a shape filled with a pattern loses its outline stroke in
+// the file. The outline only clips the pattern's picture, so the stroke the
+// canvas draws around the picture is not written at all. A white tile shows
+// no ink of its own; the 8-pixel black stroke straddles the square's edge at
+// x = 96 and must ink the pixels just outside it (rsvg-convert draws the file).
+TEST_F(SvgExport, DISABLED_APatternFilledShapeKeepsItsStroke)
+{
+    if (!outside::HaveRsvgConvert())
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    CQN_Image tile;
+    ASSERT_TRUE(tile.Create(4, 4, 24));
+    std::fill(tile.Pixels(), tile.Pixels() + tile.RowBytes() * 4, uint8_t{255});
+    const fs::path picture = folder / "white.png";
+    ASSERT_TRUE(PngWriteToFile(4, 4, 24, tile.Pixels(), picture.string()));
+    PatternFill pattern;
+    pattern.stored_file = CQN_FilePath(picture.string());
+    pattern.pixel_width = pattern.pixel_height = 4;
+    CQN_VeskObject* shape = Add(1, 1, 2, 2);
+    ASSERT_TRUE(shape->SetPatternFill(&pattern));
+    shape->SetFillType(FillType::Pattern);
+    shape->SetStrokeType(StrokeType::Color);
+    shape->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
+    ASSERT_TRUE(shape->SetStrokeWidth(8));
+    options.dpi = 96; // one pixel per internal unit
+    const std::string text = Export("stroked-pattern.svg");
+    ASSERT_NE(text.find("<image"), std::string::npos) << text;
+    const auto ink = outside::Draw((folder / "stroked-pattern.svg").string(), "stroked-pattern.png");
+    ASSERT_TRUE(ink);
+    EXPECT_TRUE(ink->At(93, 192)) << "the stroke just left of the left edge\n" << text;
+    EXPECT_TRUE(ink->At(192, 93)) << "the stroke just above the top edge";
+}
