@@ -637,6 +637,16 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
     // by the even-odd rule.
     style->SetClipRule(insideClip || patternImage != nullptr);
     style->SetNonZeroRule(!insideClip && object.GetFillRule() == FillRule::NonZero);
+    // Inside the clip path that holds a pattern's outline a stroke counts for
+    // nothing: a stroked outline is written once more, unfilled, above the
+    // clipped picture.
+    std::unique_ptr<CQN_SvgPath> strokeOver;
+    if (patternImage != nullptr && (flags & kSvgStroke) != 0) {
+        auto strokeStyle = std::make_unique<CQN_SvgStyle>(*style);
+        strokeStyle->SetClipRule(false);
+        strokeOver = std::make_unique<CQN_SvgPath>();
+        strokeOver->SetStyle(std::move(strokeStyle));
+    }
     path->SetStyle(std::move(style));
     const CQN_VeskPathList& outline = pieces ? pieces->GetPathList() : list;
     const bool blackout = object.style == ObjectStyle::Blackout || object.style == ObjectStyle::ShadowBlackout;
@@ -647,16 +657,19 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
         for (const CQN_VeskPathNode& node : entry->Nodes())
             if (!std::isfinite(node.x * scale_) || !std::isfinite(node.y * scale_))
                 return nullptr;
-    PathCommands commands(*path);
     const double perInch = scale_ * UnitsPerInch;
-    for (const auto& entry : outline.Paths()) {
-        const CQN_VeskPath& p = *entry.get();
-        if (blackout && p.containment == PathContainment::Inner)
-            continue;
-        object.ExportSvgPath(&p, commands, &perInch);
-        if (commands.TakeBegun() && p.closed)
-            path->AddCommand(std::make_unique<CQN_SvgPathCommandClosePath>());
-    }
+    const auto writeOutline = [&](CQN_SvgPath& into) {
+        PathCommands commands(into);
+        for (const auto& entry : outline.Paths()) {
+            const CQN_VeskPath& p = *entry.get();
+            if (blackout && p.containment == PathContainment::Inner)
+                continue;
+            object.ExportSvgPath(&p, commands, &perInch);
+            if (commands.TakeBegun() && p.closed)
+                into.AddCommand(std::make_unique<CQN_SvgPathCommandClosePath>());
+        }
+    };
+    writeOutline(*path);
     if (!patternImage)
         return path;
     // The outline clips in the page's space: a group of its own holds the
@@ -672,5 +685,9 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
     defs->AddChild(std::move(clip));
     group->AddChild(std::move(defs));
     group->AddChild(std::move(clipped));
+    if (strokeOver) {
+        writeOutline(*strokeOver);
+        group->AddChild(std::move(strokeOver));
+    }
     return group;
 }

@@ -539,7 +539,7 @@ TEST_F(SvgExport, SelectionOnlyWritesTheShapesOfASelectedGroup)
 // canvas draws around the picture is not written at all. A white tile shows
 // no ink of its own; the 8-pixel black stroke straddles the square's edge at
 // x = 96 and must ink the pixels just outside it (rsvg-convert draws the file).
-TEST_F(SvgExport, DISABLED_APatternFilledShapeKeepsItsStroke)
+TEST_F(SvgExport, APatternFilledShapeKeepsItsStroke)
 {
     if (!outside::HaveRsvgConvert())
         GTEST_SKIP() << "rsvg-convert is not installed";
