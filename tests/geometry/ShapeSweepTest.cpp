@@ -178,6 +178,38 @@ TEST(ConvertToShape, DegenerateSourcesGiveEmptyResultsOrCodeFive)
     EXPECT_EQ(result.PointCount(), 0);
 }
 
+// Shows a fault: a square lying left of and above the origin loses 1/32 on
+// its negative sides at every clean-up, because snapping truncates negative
+// grid values toward zero instead of rounding them. Cleaning the result again,
+// or welding it, moves the same corners once more, so repeated welds drift.
+TEST(ConvertToShape, DISABLED_NegativeCornersStayOnTheGridAcrossPasses)
+{
+    Shape raw;
+    FillPolygons(raw, {{{-10, -10}, {-10, 0}, {0, 0}, {0, -10}}});
+    Shape once;
+    ASSERT_EQ(once.ConvertToShape(&raw, 2), 0);
+    Shape twice;
+    ASSERT_EQ(twice.ConvertToShape(&once, 2), 0);
+    for (const Shape* s : {&once, &twice}) {
+        EXPECT_NEAR(FilledArea(*s), 100, 1e-9);
+        for (const ShapePoint& p : s->points) {
+            if (p.inDegree + p.outDegree == 0)
+                continue;
+            EXPECT_TRUE(p.x == -10 || p.x == 0) << p.x;
+            EXPECT_TRUE(p.y == -10 || p.y == 0) << p.y;
+        }
+    }
+    // The union of two overlapping squares there covers 175, as it does at
+    // positive coordinates.
+    Shape other;
+    FillPolygons(other, {{{-5, -5}, {-5, 5}, {5, 5}, {5, -5}}});
+    Shape cleanOther;
+    ASSERT_EQ(cleanOther.ConvertToShape(&other, 2), 0);
+    Shape weld;
+    ASSERT_EQ(weld.Boolean(&once, &cleanOther), 0);
+    EXPECT_NEAR(FilledArea(weld), 175, 1e-9);
+}
+
 TEST(ShapeBoolean, UnionOfSquares)
 {
     struct Case
