@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <fstream>
 
@@ -321,4 +322,39 @@ TEST(Volumes, TheRootFileSystemIsListed)
     for (const std::string& root : roots)
         EXPECT_FALSE(root.starts_with("/proc")) << root;
     EXPECT_TRUE(GetVolumeLabel("/no/such/folder").empty());
+}
+
+// Shows a fault: the folder chooser keeps browsing inside its initial folder,
+// but a folder name typed into the name box and confirmed with Enter is taken
+// as it stands, so the user gets a folder above the one the caller allowed.
+TEST_F(FileDialogTest, DISABLED_TheFolderChooserRefusesATypedFolderAboveItsStart)
+{
+    const std::filesystem::path home = std::getenv("HOME");
+    const std::filesystem::path start = home / "Documents" / "inner";
+    std::filesystem::create_directories(start);
+    PostToInterfaceThread([&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->setText(QString::fromStdString(home.string()));
+        QTest::keyClick(name, Qt::Key_Return);
+        // Whatever the dialog did with the typed folder, close it the way a
+        // user who gives up would, so the test cannot hang.
+        PostToInterfaceThread([] {
+            if (auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                open->reject();
+        });
+    });
+    CQN_FolderChooseDialog chooser;
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::InitialFolder;
+    request->initialFolder = CQN_FilePath(start.string());
+    const bool ok = chooser.Run(std::move(request), nullptr, {});
+    if (ok) {
+        const std::string chosen = std::filesystem::weakly_canonical(chooser.GetResult()->path.GetPathUtf8()).string();
+        const std::string root = std::filesystem::weakly_canonical(start).string();
+        EXPECT_EQ(chosen.rfind(root, 0), 0u) << "chosen " << chosen << " lies outside " << root;
+    }
 }
