@@ -50,7 +50,8 @@ bool CQN_VeskWorkspaceUI::CreateLibraryBrowser()
     host.fontPackageReader = [] { return GetProcessFontPackageReader(); };
     host.applyFont = [this](const FontRecord& font, int row) {
         if (CQN_VeskPanelHost* panels = GetPanelHost())
-            panels->SelectFont(&font, row, CQN_VeskPanelHost::kSelectFontUndo);
+            // The side bar shows the font at once; the row is marked already.
+            panels->SelectFont(&font, row, CQN_VeskPanelHost::kSelectFontUndo | 0x4);
     };
     host.loadFont = [this] { (void)LoadFontFile(); };
     host.placeCharacter = [this](const FontRecord& font, char16_t character) {

@@ -9,6 +9,8 @@
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 #include "panels/PanelHost.h"
+#include "panels/sections/TextSection.h"
+#include "panels/sidebar/PropertiesSection.h"
 
 namespace {
 
@@ -92,4 +94,48 @@ TEST_F(FontStepTest, TheLibraryFontListMarksTheFontTheTextSectionChose)
         window->GetPanelHost()->SelectFont(&chosen, 0, c.flags);
         EXPECT_EQ(view->GetCharacters().GetFont() == view->GetListedFonts().back(), c.marked) << c.flags;
     }
+}
+
+// A font picked in the library's Fonts view goes to the selected text as one
+// step, and the Text section names it at once, as after a font chosen from
+// the Text menu.
+TEST_F(FontStepTest, AFontPickedInTheLibraryIsNamedInTheTextSectionAtOnce)
+{
+    auto* browser = static_cast<CQN_VeskMyLibraryDialog*>(window->GetLibraryBrowser());
+    ASSERT_NE(browser, nullptr);
+    CQN_VeskMyLibraryView_Fonts* view = browser->GetFontView();
+    ASSERT_NE(view, nullptr);
+    FontSet* fonts = window->GetPanelHost()->GetFonts();
+    ASSERT_NE(fonts, nullptr);
+    for (const char* name : {"LiberationSans-Regular", "LiberationSerif-Regular"}) {
+        auto installed = std::make_unique<FontRecord>();
+        ASSERT_TRUE(installed->LoadFromFile(fontfixtures::LiberationFont(name)));
+        if (fonts->FindFontByName(installed->GetFaceName()) == nullptr)
+            fonts->AddInstalledFont(std::move(installed));
+    }
+    FontRecord sans;
+    ASSERT_TRUE(sans.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    AddText(sans, "Ab");
+    using Section = CQN_VeskPropertiesSectionUI4Text;
+    Section& section = window->GetPropertiesPanel()->Text();
+    section.FillFontList(Section::View::All);
+    window->OnSelectionChanged(false);
+    section.UpdateControls();
+    const int fontBox = static_cast<int>(Section::Item::Font);
+    const std::string before = CQN_DialogDriver(section).Text(fontBox).ToUtf8();
+    ASSERT_NE(before.find("Sans"), std::string::npos) << before;
+
+    view->Reload();
+    int serifRow = -1;
+    for (std::size_t row = 0; row < view->GetListedFonts().size(); ++row)
+        if (view->GetListedFonts()[row]->GetFaceName().ToUtf8String().find("Serif") != std::string::npos)
+            serifRow = static_cast<int>(row);
+    ASSERT_GE(serifRow, 0);
+    const std::string serif = view->GetListedFonts()[static_cast<std::size_t>(serifRow)]->GetFaceName().ToUtf8String();
+    const std::size_t steps = UndoCount();
+    view->OnFontPicked(serifRow);
+    EXPECT_EQ(Faces(), std::vector<std::string>(2, serif));
+    EXPECT_EQ(UndoCount(), steps + 1);
+    const std::string after = CQN_DialogDriver(section).Text(fontBox).ToUtf8();
+    EXPECT_NE(after.find("Serif"), std::string::npos) << "the Text section still names " << after;
 }
