@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -529,6 +530,49 @@ TEST(ImporterPs, AShadingPatternThatDoesNotExtendFillsOnlyBetweenItsEnds)
     ASSERT_EQ(beyond->GetChildCount(), 1u);
     EXPECT_EQ(beyond->Children()[0]->fill_type, FillType::None);
     EXPECT_EQ(beyond->Children()[0]->stroke_type, StrokeType::Color);
+}
+
+// A radial shading whose outer end is extended but whose inner end is not
+// paints nothing inside its inner circle: gs leaves the disc of radius 10
+// around (50, 50) bare, both for a shading-pattern fill and for shfill in a
+// clip, and paints the rest of the square. The import must leave that disc
+// out of what it paints; today it paints the whole square, inner disc
+// included, with the gradient's first colour.
+TEST(ImporterPs, DISABLED_ARadialShadingExtendedOnlyOutwardsLeavesItsInnerDiscBare)
+{
+    const std::string shading =
+        "/ShadingType 3 /ColorSpace /DeviceRGB /Coords [50 50 10 50 50 40] /Extend [false true] "
+        "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >>";
+    constexpr double k = 96.0 / 72;
+    for (const std::string& painting : {"<< /PatternType 2 /Shading << " + shading +
+                                            " >> >> matrix makepattern setpattern 0 0 100 100 rectfill",
+                                        "gsave 0 0 100 100 rectclip << " + shading + " >> shfill grestore"}) {
+        SCOPED_TRACE(painting);
+        auto group = Import(kHead + painting + "\n");
+        ASSERT_NE(group, nullptr);
+        // Some painted path of the import outlines the bare disc, 40 to 60
+        // points across, so that the shading stops at it.
+        bool discLeftOut = false;
+        std::vector<CQN_VeskObject*> todo{group.get()};
+        while (!todo.empty()) {
+            CQN_VeskObject* o = todo.back();
+            todo.pop_back();
+            for (const auto& child : o->Children())
+                todo.push_back(child.get());
+            if (o->fill_type != FillType::Gradient)
+                continue;
+            const auto& paths = o->GetPathList().Paths();
+            if (paths.size() < 2)
+                continue;
+            for (const auto& path : paths) {
+                const CQN_VeskBounds& b = path->GetBounds();
+                if (std::fabs(b.x0 - 40 * k) < 0.5 && std::fabs(b.x1 - 60 * k) < 0.5 &&
+                    std::fabs((b.y1 - b.y0) - 20 * k) < 0.5)
+                    discLeftOut = true;
+            }
+        }
+        EXPECT_TRUE(discLeftOut) << "the inner disc is painted";
+    }
 }
 
 TEST(ImporterPs, FilesThatAreNoPostscript)
