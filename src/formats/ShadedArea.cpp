@@ -178,7 +178,8 @@ ShadedArea OutlineShadedArea(int shadingType, const double* coords, const bool* 
             return ShadedArea::Nowhere;
         return outline(area);
     }
-    if (outerExtended)
+    const bool innerBare = !innerExtended && inner > 0;
+    if (outerExtended && !innerBare)
         return ShadedArea::Everywhere;
     auto circle = [&](double cx, double cy, double r) {
         // Four quarter arcs; the map takes them as it takes any curve.
@@ -196,8 +197,13 @@ ShadedArea OutlineShadedArea(int shadingType, const double* coords, const bool* 
         }
         (void)list.EndPath(PathEndClose);
     };
-    circle(endOuter ? cx1 : cx0, endOuter ? cy1 : cy0, outer);
-    if (!innerExtended && inner > 0) {
+    // Extended past the outer circle, the whole window is painted but for a
+    // bare inner disc.
+    if (outerExtended)
+        (void)outline(window);
+    else
+        circle(endOuter ? cx1 : cx0, endOuter ? cy1 : cy0, outer);
+    if (innerBare) {
         circle(endOuter ? cx0 : cx1, endOuter ? cy0 : cy1, inner);
         shape.SetFillRule(FillRule::EvenOdd);
     }
@@ -230,10 +236,10 @@ bool ShadingCoversWindow(int shadingType, const double* coords, const bool* exte
     // Only nested circles are told here; a cone is outlined.
     if (std::hypot(cx1 - cx0, cy1 - cy0) + inner > outer)
         return false;
-    if (extend[endOuter ? 1 : 0])
-        return true;
-    const double ox = endOuter ? cx1 : cx0, oy = endOuter ? cy1 : cy0;
     const bool innerFilled = extend[endOuter ? 0 : 1] || inner == 0;
+    if (extend[endOuter ? 1 : 0])
+        return innerFilled;
+    const double ox = endOuter ? cx1 : cx0, oy = endOuter ? cy1 : cy0;
     // A convex window lies in the outer disc when its corners do. An inner
     // disc left bare is outlined, wherever it lies.
     for (const CQN_Point& p : window)

@@ -533,12 +533,10 @@ TEST(ImporterPs, AShadingPatternThatDoesNotExtendFillsOnlyBetweenItsEnds)
 }
 
 // A radial shading whose outer end is extended but whose inner end is not
-// paints nothing inside its inner circle: gs leaves the disc of radius 10
-// around (50, 50) bare, both for a shading-pattern fill and for shfill in a
-// clip, and paints the rest of the square. The import must leave that disc
-// out of what it paints; today it paints the whole square, inner disc
-// included, with the gradient's first colour.
-TEST(ImporterPs, DISABLED_ARadialShadingExtendedOnlyOutwardsLeavesItsInnerDiscBare)
+// paints nothing inside its inner circle: the disc of radius 10 around
+// (50, 50) stays bare, both for a shading-pattern fill and for shfill in a
+// clip, and the rest of the square is painted.
+TEST(ImporterPs, ARadialShadingExtendedOnlyOutwardsLeavesItsInnerDiscBare)
 {
     const std::string shading =
         "/ShadingType 3 /ColorSpace /DeviceRGB /Coords [50 50 10 50 50 40] /Extend [false true] "
