@@ -389,6 +389,10 @@ int RunProgram(CQN_Application& app)
     (void)window.CheckRecoveryRecords();
     window.Show(true);
     HandleCommandLine(window, ParseCommandLine(app.arguments));
+    // The project start-up opened is there now to take the remembered mat.
+    window.ApplyRememberedMat();
+    if (app.hooks.onStarted != nullptr)
+        app.hooks.onStarted(window);
     int code = static_cast<int>(ExitCode::Ok);
     if (!window.HasQuit() && app.hooks.runEventLoop)
         code = RunInterfaceLoop();

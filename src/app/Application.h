@@ -60,6 +60,8 @@ struct CQN_VeskApplicationHooks
     bool shutdownInterface = true;
     /// Tests stop before the event loop: start-up then ends with the exit step.
     bool runEventLoop = true;
+    /// Tests look at the window once start-up is done, before the event loop.
+    void (*onStarted)(CQN_VeskWorkspaceUI& window) = nullptr;
 };
 
 /// The process's application object: its three steps and what they share.

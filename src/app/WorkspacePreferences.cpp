@@ -57,14 +57,7 @@ void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
     if (atStartup) {
         canvas_->SetRulersVisible(options.show_rulers, false);
         RestoreFavoriteFonts();
-        // A document open at start-up takes the mat the last run ended with
-        // (hundredths of an inch), when the user asked for that.
-        if (CQN_VeskDocument* document = GetCurrentDocument(); document != nullptr && options.remember_last_mat_size) {
-            (void)document->SetMatSize(options.last_mat_xu * 10, options.last_mat_yu * 10); // out of range: kept
-            document->orientation =
-                options.last_mat_orientation ? MatOrientation::Horizontal : MatOrientation::Vertical;
-            document->UpdateCuttableArea();
-        }
+        ApplyRememberedMat();
         // The unit last used becomes the document's only when the program
         // starts; the Preferences dialog leaves the document's unit alone.
         if (CQN_VeskDocument* document = GetCurrentDocument()) {
@@ -112,4 +105,22 @@ bool CQN_VeskWorkspaceUI::ShowAbout()
                       LoadUiString(458)};
     CQN_XAppAboutBox box(info);
     return RunDialog(box, CQN_XAppAboutBox::kTemplate, 2101) == kIdOk;
+}
+
+void CQN_VeskWorkspaceUI::ApplyRememberedMat()
+{
+    // The document open at start-up takes the mat the last run ended with
+    // (hundredths of an inch), when the user asked for that.
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr || !options.remember_last_mat_size)
+        return;
+    (void)document->SetMatSize(options.last_mat_xu * 10, options.last_mat_yu * 10); // out of range: kept
+    // Tells the registration marks when the orientation really changes, and
+    // derives the cuttable area again.
+    document->SetMatOrientation(options.last_mat_orientation ? MatOrientation::Horizontal : MatOrientation::Vertical,
+                                false);
+    ShowDocumentOnCanvas();
+    RefreshDocumentSection();
+    ShowStatus();
 }

@@ -1079,6 +1079,10 @@ public:
     /// The options reach the running program: once at start-up, and after
     /// each OK of Preferences (which keeps the document's unit).
     void ApplyOptions(bool atStartup);
+    /// With "Remember last mat size" on, the current document takes the mat
+    /// size and orientation the last run ended with; start-up runs it once
+    /// the project it opens is open.
+    void ApplyRememberedMat();
     /// The favourite fonts by name, into the options at quitting and back
     /// into the font set at start-up (names without an installed font are
     /// skipped).

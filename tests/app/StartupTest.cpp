@@ -25,6 +25,9 @@
 #include "options/InstallConfig.h"
 #include "ui/core/Layout.h"
 #include "ui/core/MessageBox.h"
+#include "app/WorkspaceUI.h"
+#include "document/Document.h"
+#include "options/MatOrientation.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -192,6 +195,65 @@ TEST(ApplicationTest, TheConfigurationFileWinsOverTheStoredOptions)
             << c.file; // the export's unit choice
         std::filesystem::remove(data / "VeskConfig.dat");
     }
+}
+
+namespace {
+
+struct StartedMat
+{
+    bool seen = false;
+    std::int32_t widthThou = 0, heightThou = 0;
+    MatOrientation orientation = MatOrientation::Vertical;
+};
+StartedMat g_startedMat;
+
+} // namespace
+
+TEST(ApplicationTest, AProjectNamedOnTheCommandLineTakesTheRememberedMatWhenAsked)
+{
+    // A 12 x 12 inch project, upright; the last run ended on 8 x 6 inches, laid flat.
+    CQN_ImporterRegistry importers;
+    CQN_VeskProjectFiles files;
+    RegisterAppServices(importers, files);
+    CQN_VeskDocument document;
+    document.AddNewPage();
+    ASSERT_TRUE(document.SetMatSizeInches(12, 12));
+    CQN_VeskAppOptions before = GetAppOptions();
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/Started.vdn6";
+    int error = -1, systemError = -1;
+    ASSERT_TRUE(files.write(CQN_FilePath(path), document, ProjectWriterMode(0, true), error, systemError));
+    for (const bool remember : {false, true}) {
+        CQN_VeskAppOptions stored;
+        stored.remember_last_mat_size = remember;
+        stored.last_mat_xu = 800;
+        stored.last_mat_yu = 600;
+        stored.last_mat_orientation = true;
+        ASSERT_TRUE(stored.SaveToRegistry());
+        GetAppFolders().FillStartupFolders();
+        char program[] = "vardeno";
+        std::string named = path;
+        char* argv[] = {program, named.data(), nullptr};
+        CQN_VeskApplicationHooks hooks;
+        hooks.shutdownInterface = false;
+        hooks.runEventLoop = false;
+        hooks.onStarted = [](CQN_VeskWorkspaceUI& window) {
+            const CQN_VeskDocument* open = window.GetCurrentDocument();
+            g_startedMat = {};
+            if (open == nullptr)
+                return;
+            g_startedMat = {true, open->mat_wu, open->mat_hu, open->orientation};
+        };
+        g_startedMat = {};
+        ASSERT_EQ(RunApplication(2, argv, hooks), 0);
+        ASSERT_TRUE(g_startedMat.seen) << "the named project is open";
+        EXPECT_EQ(g_startedMat.widthThou, remember ? 8000 : 12000) << remember;
+        EXPECT_EQ(g_startedMat.heightThou, remember ? 6000 : 12000) << remember;
+        EXPECT_EQ(g_startedMat.orientation, remember ? MatOrientation::Horizontal : MatOrientation::Vertical)
+            << remember;
+    }
+    std::filesystem::remove(path);
+    GetAppOptions() = before;
+    ASSERT_TRUE(before.SaveToRegistry());
 }
 
 TEST(ApplicationTest, TheRecoveryQuestionComesBeforeTheWindowIsShown)

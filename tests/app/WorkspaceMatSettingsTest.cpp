@@ -3,6 +3,7 @@
 #include "WorkspaceFixture.h"
 
 #include "canvas/ControlMatUI.h"
+#include "document/CurrentCutter.h"
 #include "generators/stones/StoneLibrary.h"
 #include "model/FontFixtures.h"
 #include "model/font/GlyphAttributes.h"
@@ -132,26 +133,59 @@ TEST_F(WorkspaceFixture, ATextsRhinestonesTurnAndMoveWithItWhenTheMatTurns)
     EXPECT_GT(stonesAfter.y1, textAfter.y0);
 }
 
-TEST_F(WorkspaceFixture, AProjectOpenAtStartUpTakesTheRememberedMatOnlyWhenAsked)
+namespace {
+
+/// Counts what the document tells the cutter in use about its marks.
+class MarkCountingCutter : public CQN_VeskCurrentCutter
+{
+public:
+    bool GetMargins(double& l, double& r, double& t, double& b) const override
+    {
+        l = r = t = b = 0;
+        return true;
+    }
+    int GetOriginCorner() const override { return 0; }
+    void MarkRegMarksChanged() override { ++marksChanged; }
+    int marksChanged = 0;
+};
+
+} // namespace
+
+TEST_F(WorkspaceFixture, TheRememberedMatIsTakenOnlyWhenAskedAndTellsTheMarksOfARealTurn)
 {
     CQN_VeskAppOptions& options = GetAppOptions();
     const CQN_VeskAppOptions saved = options;
-    ASSERT_EQ(Document().mat_wu, 12000);
-    ASSERT_EQ(Document().orientation, MatOrientation::Vertical);
-    // The last run ended on a 24 x 12 inch mat (hundredths), laid horizontally.
+    CQN_VeskCurrentCutter* const savedCutter = GetCurrentCutterSource();
+    MarkCountingCutter cutter;
+    SetCurrentCutterSource(&cutter);
+    // The last run ended on a 24 x 12 inch mat (hundredths).
     options.last_mat_xu = 2400;
     options.last_mat_yu = 1200;
-    options.last_mat_orientation = true;
-    for (const bool remember : {false, true}) {
+    struct Case
+    {
+        bool remember, horizontal;
+        int widthThou;
+        MatOrientation orientation;
+        int marksChanged;
+    };
+    for (const Case& c : {Case{false, true, 12000, MatOrientation::Vertical, 0},
+                          Case{true, true, 24000, MatOrientation::Horizontal, 1},
+                          Case{true, false, 24000, MatOrientation::Vertical, 0}}) {
+        // A 12 x 12 inch project, upright.
         ASSERT_TRUE(window->NewProject());
-        options.remember_last_mat_size = remember;
-        window->ApplyOptions(true);
-        EXPECT_EQ(Document().mat_wu, remember ? 24000 : 12000) << remember;
-        EXPECT_EQ(Document().mat_hu, 12000) << remember;
-        EXPECT_EQ(Document().orientation, remember ? MatOrientation::Horizontal : MatOrientation::Vertical)
-            << remember;
+        ASSERT_TRUE(Document().SetMatSize(12000, 12000));
+        Document().orientation = MatOrientation::Vertical;
+        options.remember_last_mat_size = c.remember;
+        options.last_mat_orientation = c.horizontal;
+        cutter.marksChanged = 0;
+        window->ApplyRememberedMat();
+        EXPECT_EQ(Document().mat_wu, c.widthThou) << c.remember << c.horizontal;
+        EXPECT_EQ(Document().mat_hu, 12000) << c.remember << c.horizontal;
+        EXPECT_EQ(Document().orientation, c.orientation) << c.remember << c.horizontal;
+        EXPECT_EQ(cutter.marksChanged, c.marksChanged) << c.remember << c.horizontal;
         boxAnswer = kIdNo;
     }
+    SetCurrentCutterSource(savedCutter);
     // Preferences OK is no start: the mat stays as the user set it.
     ASSERT_TRUE(window->NewProject());
     ASSERT_TRUE(Document().SetMatSize(12000, 12000));
