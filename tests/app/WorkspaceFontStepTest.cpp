@@ -28,6 +28,13 @@ protected:
         return added;
     }
 
+    /// The library browser's Fonts view, or none.
+    CQN_VeskMyLibraryView_Fonts* FontsView()
+    {
+        auto* browser = static_cast<CQN_VeskMyLibraryDialog*>(window->GetLibraryBrowser());
+        return browser != nullptr ? browser->GetFontView() : nullptr;
+    }
+
     /// The face of every glyph of the page's texts, text by text.
     std::vector<std::string> Faces()
     {
@@ -66,9 +73,7 @@ TEST_F(FontStepTest, ChoosingAFontForTextsInTwoFontsChangesBothAsOneStep)
 
 TEST_F(FontStepTest, TheLibraryFontListMarksTheFontTheTextSectionChose)
 {
-    auto* browser = static_cast<CQN_VeskMyLibraryDialog*>(window->GetLibraryBrowser());
-    ASSERT_NE(browser, nullptr);
-    CQN_VeskMyLibraryView_Fonts* view = browser->GetFontView();
+    CQN_VeskMyLibraryView_Fonts* view = FontsView();
     ASSERT_NE(view, nullptr);
     FontSet* fonts = window->GetPanelHost()->GetFonts();
     ASSERT_NE(fonts, nullptr);
@@ -101,9 +106,7 @@ TEST_F(FontStepTest, TheLibraryFontListMarksTheFontTheTextSectionChose)
 // the Text menu.
 TEST_F(FontStepTest, AFontPickedInTheLibraryIsNamedInTheTextSectionAtOnce)
 {
-    auto* browser = static_cast<CQN_VeskMyLibraryDialog*>(window->GetLibraryBrowser());
-    ASSERT_NE(browser, nullptr);
-    CQN_VeskMyLibraryView_Fonts* view = browser->GetFontView();
+    CQN_VeskMyLibraryView_Fonts* view = FontsView();
     ASSERT_NE(view, nullptr);
     FontSet* fonts = window->GetPanelHost()->GetFonts();
     ASSERT_NE(fonts, nullptr);
@@ -131,7 +134,8 @@ TEST_F(FontStepTest, AFontPickedInTheLibraryIsNamedInTheTextSectionAtOnce)
         if (view->GetListedFonts()[row]->GetFaceName().ToUtf8String().find("Serif") != std::string::npos)
             serifRow = static_cast<int>(row);
     ASSERT_GE(serifRow, 0);
-    const std::string serif = view->GetListedFonts()[static_cast<std::size_t>(serifRow)]->GetFaceName().ToUtf8String();
+    const std::string serif =
+        view->GetListedFonts()[static_cast<std::size_t>(serifRow)]->GetFaceName().ToUtf8String();
     const std::size_t steps = UndoCount();
     view->OnFontPicked(serifRow);
     EXPECT_EQ(Faces(), std::vector<std::string>(2, serif));

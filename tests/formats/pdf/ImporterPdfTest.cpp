@@ -102,6 +102,7 @@ TEST(ImporterPdf, DashLengthsFollowTheMatrixWhenStroked)
 {
     // Like the width, a dash array is in user space when the path is stroked:
     // pdftoppm at 96 dpi draws each of these with dashes of the pixels given.
+    // Fractional lengths keep their size and are rounded once, in design units.
     struct DashSet
     {
         DashSet() { (void)CreateUserStrokeDashSet(); }
@@ -117,6 +118,8 @@ TEST(ImporterPdf, DashLengthsFollowTheMatrixWhenStroked)
              {"[12 6] 0 d 4 w 2 0 0 2 0 0 cm 50 50 m 95 50 l S", 32, 16},
              {"2 0 0 2 0 0 cm [12 6] 0 d 4 w 0.5 0 0 0.5 0 0 cm 100 100 m 190 100 l S", 16, 8},
              {"q 2 0 0 2 0 0 cm [3 3] 0 d Q [12 6] 0 d 100 100 m 190 100 l S", 16, 8},
+             {"[2.5 1.5] 0 d 1 w 100 100 m 190 100 l S", 3, 2},
+             {"10 0 0 10 0 0 cm [0.6 0.3] 0 d 0.2 w 2 10 m 28 10 l S", 8, 4},
          }) {
         auto group = Import(OnePage(c.content));
         ASSERT_NE(group, nullptr) << c.content;
@@ -323,37 +326,6 @@ TEST(ImporterPdf, ANonzeroClipOfOneSelfCrossingSubpathKeepsItsMiddle)
         };
         EXPECT_TRUE(inside(150, 250)) << rule << ": the top arm is clipped away";
         EXPECT_EQ(inside(150, 150), middleInside) << rule << ": the middle of the star";
-    }
-}
-
-// Fractional dash lengths keep their size, also under a scaling matrix, and
-// are rounded once, in design units (pdftoppm draws these at the pixel
-// lengths given, at 96 dpi).
-TEST(ImporterPdf, FractionalDashLengthsKeepTheirSize)
-{
-    struct DashSet
-    {
-        DashSet() { (void)CreateUserStrokeDashSet(); }
-        ~DashSet() { DeleteStrokeDashSets(); }
-    } dashes;
-    struct Case
-    {
-        const char* content;
-        int on, off; ///< internal units (pixels at 96 dpi)
-    };
-    for (const Case& c : std::initializer_list<Case>{
-             {"[2.5 1.5] 0 d 1 w 100 100 m 190 100 l S", 3, 2},
-             {"10 0 0 10 0 0 cm [0.6 0.3] 0 d 0.2 w 2 10 m 28 10 l S", 8, 4},
-         }) {
-        auto group = Import(OnePage(c.content));
-        ASSERT_NE(group, nullptr) << c.content;
-        const auto shapes = ShapesOf(*group);
-        ASSERT_EQ(shapes.size(), 1u) << c.content;
-        const StrokeDash* dash = shapes[0]->GetStrokeDash();
-        ASSERT_NE(dash, nullptr) << c.content;
-        ASSERT_EQ(dash->count, 2) << c.content;
-        EXPECT_EQ(dash->lengths[0], c.on) << c.content;
-        EXPECT_EQ(dash->lengths[1], c.off) << c.content;
     }
 }
 

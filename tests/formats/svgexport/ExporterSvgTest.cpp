@@ -105,6 +105,24 @@ struct SvgExport : ::testing::Test
         return p;
     }
 
+    /// A rectangle filled with a pattern of one 4 x 4 tile of that grey, at
+    /// a 1-inch tile.
+    CQN_VeskObject* AddPatternFilled(double x, double y, double w, double h, std::uint8_t grey)
+    {
+        CQN_Image tile;
+        EXPECT_TRUE(tile.Create(4, 4, 24));
+        std::fill(tile.Pixels(), tile.Pixels() + tile.RowBytes() * 4, grey);
+        const fs::path picture = folder / ("tile" + std::to_string(grey) + ".png");
+        EXPECT_TRUE(PngWriteToFile(4, 4, 24, tile.Pixels(), picture.string()));
+        PatternFill pattern;
+        pattern.stored_file = CQN_FilePath(picture.string());
+        pattern.pixel_width = pattern.pixel_height = 4;
+        CQN_VeskObject* shape = Add(x, y, w, h);
+        EXPECT_TRUE(shape->SetPatternFill(&pattern));
+        shape->SetFillType(FillType::Pattern);
+        return shape;
+    }
+
     std::string Export(const std::string& name = "a.svg")
     {
         EXPECT_TRUE(exporter.Export(&doc, page, CQN_FilePath((folder / name).string()), options));
@@ -392,16 +410,7 @@ double Attribute(const std::string& element, const std::string& name)
 TEST_F(SvgExport, APatternFillIsItsPictureClippedByTheOutline)
 {
     // A 2 x 1 inch shape with a 1-inch tile of 4 x 4 pixels: 2 tiles across.
-    CQN_Image tile;
-    ASSERT_TRUE(tile.Create(4, 4, 24));
-    const fs::path picture = folder / "tile.png";
-    ASSERT_TRUE(PngWriteToFile(4, 4, 24, tile.Pixels(), picture.string()));
-    PatternFill pattern;
-    pattern.stored_file = CQN_FilePath(picture.string());
-    pattern.pixel_width = pattern.pixel_height = 4;
-    CQN_VeskObject* shape = Add(1, 1, 2, 1);
-    ASSERT_TRUE(shape->SetPatternFill(&pattern));
-    shape->SetFillType(FillType::Pattern);
+    AddPatternFilled(1, 1, 2, 1, 0);
     options.dpi = 96; // one user unit per internal unit
 
     const std::string text = Export();
@@ -543,17 +552,7 @@ TEST_F(SvgExport, APatternFilledShapeKeepsItsStroke)
 {
     if (!outside::HaveRsvgConvert())
         GTEST_SKIP() << "rsvg-convert is not installed";
-    CQN_Image tile;
-    ASSERT_TRUE(tile.Create(4, 4, 24));
-    std::fill(tile.Pixels(), tile.Pixels() + tile.RowBytes() * 4, uint8_t{255});
-    const fs::path picture = folder / "white.png";
-    ASSERT_TRUE(PngWriteToFile(4, 4, 24, tile.Pixels(), picture.string()));
-    PatternFill pattern;
-    pattern.stored_file = CQN_FilePath(picture.string());
-    pattern.pixel_width = pattern.pixel_height = 4;
-    CQN_VeskObject* shape = Add(1, 1, 2, 2);
-    ASSERT_TRUE(shape->SetPatternFill(&pattern));
-    shape->SetFillType(FillType::Pattern);
+    CQN_VeskObject* shape = AddPatternFilled(1, 1, 2, 2, 255);
     shape->SetStrokeType(StrokeType::Color);
     shape->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
     ASSERT_TRUE(shape->SetStrokeWidth(8));
