@@ -22,6 +22,22 @@ void AddTile(CQN_VeskTileLayout& layout, int x0, int y0, int x1, int y1)
     layout.tiles.push_back(std::move(tile));
 }
 
+/// Three tiles of 100 units side by side.
+void AddThreeTilesInARow(CQN_VeskTileLayout& layout)
+{
+    for (int i = 0; i < 3; ++i)
+        AddTile(layout, 100 * i, 0, 100 * i + 100, 100);
+}
+
+/// The first of three rows dragged by the mouse to below the last.
+void DragFirstRowBelowTheLast(CQN_VeskControlCutTiles& list)
+{
+    list.OnMouseDown(100, 10, 0);
+    list.OnMouseMove(100, 30, 0);
+    list.OnMouseMove(100, 3 * 80 - 2, 0);
+    list.OnMouseUp(100, 3 * 80 - 2, 0);
+}
+
 } // namespace
 
 TEST(CutTiles, EdgesHitTheirTileAndTheEarlierTileWinsASharedEdge)
@@ -39,15 +55,11 @@ TEST(CutTiles, DraggingTheFirstTileBelowTheLastMakesItLast)
 {
     CQN_VeskDocument document;
     CQN_VeskPage page(&document);
-    for (int i = 0; i < 3; ++i)
-        AddTile(page.tile_layout, 100 * i, 0, 100 * i + 100, 100);
+    AddThreeTilesInARow(page.tile_layout);
     CQN_VeskTile* first = page.tile_layout.tiles[0].get();
     CQN_VeskControlCutTiles list;
     list.SetPage(&page);
-    list.OnMouseDown(100, 10, 0);
-    list.OnMouseMove(100, 30, 0);
-    list.OnMouseMove(100, 3 * 80 - 2, 0);
-    list.OnMouseUp(100, 3 * 80 - 2, 0);
+    DragFirstRowBelowTheLast(list);
     EXPECT_EQ(page.tile_layout.tiles[2].get(), first);
     list.OnMouseDown(10, 10, 0); // check column of the first row
     EXPECT_FALSE(page.tile_layout.tiles[0]->enabled);
@@ -139,14 +151,10 @@ TEST(CutTiles, TheSelectionFollowsADraggedTile)
 {
     CQN_VeskDocument document;
     CQN_VeskPage page(&document);
-    for (int i = 0; i < 3; ++i)
-        AddTile(page.tile_layout, 100 * i, 0, 100 * i + 100, 100);
+    AddThreeTilesInARow(page.tile_layout);
     CQN_VeskControlCutTiles list;
     list.SetPage(&page);
-    list.OnMouseDown(100, 10, 0);
-    list.OnMouseMove(100, 30, 0);
-    list.OnMouseMove(100, 3 * 80 - 2, 0);
-    list.OnMouseUp(100, 3 * 80 - 2, 0);
+    DragFirstRowBelowTheLast(list);
     CQN_DrawingContext context;
     ASSERT_TRUE(context.CreateSurface(200, 240, DrawingSurfaceKind::Image));
     list.OnPaint(context, 200, 240);

@@ -52,6 +52,21 @@ double StrokeWidthOf(CQN_VeskObject& shape)
     return width;
 }
 
+/// The one outline that clips the page's first object, or none when that is
+/// no clip group of one outline.
+CQN_VeskObjectShape* SingleClipOutline(CQN_VeskObject& page)
+{
+    if (page.Children().empty())
+        return nullptr;
+    CQN_VeskObject* clip = page.Children()[0].get();
+    if (clip->GetClip() != ClipMode::Parent || clip->Children().empty())
+        return nullptr;
+    CQN_VeskObject* folder = clip->Children().back().get();
+    if (folder->GetChildCount() != 1u)
+        return nullptr;
+    return dynamic_cast<CQN_VeskObjectShape*>(folder->Children()[0].get());
+}
+
 TEST(ImporterPdf, FilledSquareBecomesOneInchAtTheOriginNamedAfterTheFile)
 {
     auto group = Import(OnePage("100 100 72 72 re f"), "square.pdf");
@@ -288,11 +303,9 @@ TEST(ImporterPdf, NonzeroClipsClipToTheUnionOfTheirSubpaths)
         auto group =
             Import(OnePage(std::string("q 0 0 50 50 re 25 25 50 50 re ") + rule + " n 0 0 100 100 re f Q"));
         ASSERT_NE(group, nullptr) << rule;
-        CQN_VeskObject* clip = group->Children()[0].get();
-        ASSERT_EQ(clip->GetClip(), ClipMode::Parent) << rule;
-        CQN_VeskObject* folder = clip->Children().back().get();
-        ASSERT_EQ(folder->GetChildCount(), 1u) << rule;
-        auto& clipPath = static_cast<CQN_VeskObjectShape&>(*folder->Children()[0]);
+        CQN_VeskObjectShape* outline = SingleClipOutline(*group);
+        ASSERT_NE(outline, nullptr) << rule;
+        CQN_VeskObjectShape& clipPath = *outline;
         EXPECT_EQ(clipPath.GetPathList().GetCount(), paths) << rule;
         EXPECT_NEAR(clipPath.GetBounds().Width(), 75 * 96 / 72.0, 0.1) << rule;
     }
@@ -308,11 +321,9 @@ TEST(ImporterPdf, ANonzeroClipOfOneSelfCrossingSubpathKeepsItsMiddle)
          std::initializer_list<std::pair<const char*, bool>>{{"W", true}, {"W*", false}}) {
         auto group = Import(OnePage("q " + star + rule + " n 0 0 300 300 re f Q"));
         ASSERT_NE(group, nullptr) << rule;
-        CQN_VeskObject* clip = group->Children()[0].get();
-        ASSERT_EQ(clip->GetClip(), ClipMode::Parent) << rule;
-        CQN_VeskObject* folder = clip->Children().back().get();
-        ASSERT_EQ(folder->GetChildCount(), 1u) << rule;
-        auto& clipPath = static_cast<CQN_VeskObjectShape&>(*folder->Children()[0]);
+        CQN_VeskObjectShape* outline = SingleClipOutline(*group);
+        ASSERT_NE(outline, nullptr) << rule;
+        CQN_VeskObjectShape& clipPath = *outline;
         // Clips act by the even-odd rule. Page point to design units: the star's box
         // (27..273 by 46..280) starts the design's box.
         const CQN_VeskBounds box = clipPath.GetBounds();

@@ -121,6 +121,15 @@ int Curves(const CQN_VeskPath& path)
 
 } // namespace
 
+/// The object is a picture filling a frame of 2 x 1 inches; its pixels, decoded.
+void DecodeTwoByOneInchPicture(CQN_VeskObject& image, CQN_Image& pixels)
+{
+    ASSERT_EQ(image.kind, ObjectKind::Image);
+    EXPECT_NEAR(image.GetWidth(), 2, 1e-9);
+    EXPECT_NEAR(image.GetHeight(), 1, 1e-9);
+    ASSERT_TRUE(static_cast<CQN_VeskObjectImage&>(image).DecodeStoredImage(pixels));
+}
+
 TEST_F(WpcFiles, ClassesAreNamedOnceAndReferredToByIndex)
 {
     // EPath has index 1; ECircle, new with the third object and one class known, index 4.
@@ -306,12 +315,8 @@ TEST_F(WpcFiles, PicturesAndPictureFillsComeInMemory)
     auto group = Import(Wpc(2, Bytes().append(bitmap).append(filled)));
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->Children().size(), 2u);
-    CQN_VeskObject& image = *group->Children()[0];
-    ASSERT_EQ(image.kind, ObjectKind::Image);
-    EXPECT_NEAR(image.GetWidth(), 2, 1e-9);
-    EXPECT_NEAR(image.GetHeight(), 1, 1e-9);
     CQN_Image pixels;
-    ASSERT_TRUE(static_cast<CQN_VeskObjectImage&>(image).DecodeStoredImage(pixels));
+    ASSERT_NO_FATAL_FAILURE(DecodeTwoByOneInchPicture(*group->Children()[0], pixels));
     std::uint32_t left = 0;
     ASSERT_TRUE(pixels.GetPixel(0, 0, left));
     EXPECT_EQ(left & 0xFFFFFF, 0x0000FFu); // stored blue, green, red: red
@@ -337,12 +342,8 @@ TEST_F(WpcFiles, ABlankStandsInForPictureDataThatIsNotDecoded)
     auto group = Import(Wpc(1, bitmap));
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->Children().size(), 1u);
-    CQN_VeskObject& image = *group->Children()[0];
-    ASSERT_EQ(image.kind, ObjectKind::Image);
-    EXPECT_NEAR(image.GetWidth(), 2, 1e-9);
-    EXPECT_NEAR(image.GetHeight(), 1, 1e-9);
     CQN_Image pixels;
-    ASSERT_TRUE(static_cast<CQN_VeskObjectImage&>(image).DecodeStoredImage(pixels));
+    ASSERT_NO_FATAL_FAILURE(DecodeTwoByOneInchPicture(*group->Children()[0], pixels));
     EXPECT_LE(int64_t{pixels.Width()} * pixels.Height(), 1'000'000);
     EXPECT_NEAR(double(pixels.Width()) / pixels.Height(), 2.0, 0.01);
 }
