@@ -612,14 +612,9 @@ TEST(CutJob, SwatchShowsTheFirstColourAfterKeyObjects)
 TEST(CutJob, SwatchOfAPatternShowsItsPictureAtTheSwatchSize)
 {
     // A 2 x 1 picture, red then blue, stretched over a 4 x 2 swatch.
-    const std::uint8_t rgb[] = {255, 0, 0, 0, 0, 255};
-    const auto file = std::filesystem::temp_directory_path() / "swatch.png";
-    ASSERT_TRUE(PngWriteToFile(2, 1, 24, rgb, file.string()));
-    PatternFill pattern;
-    pattern.stored_file = CQN_FilePath(file.string());
-    auto shape = Square(0, 0, 10);
-    ASSERT_TRUE(shape->SetPatternFill(&pattern));
-    shape->SetFillType(FillType::Pattern);
+    const unsigned char rgb[] = {255, 0, 0, 0, 0, 255};
+    auto shape = PatternSquare(0, 0, 10, rgb, "swatch.png");
+    ASSERT_NE(shape, nullptr);
     CQN_VeskCutJob job;
     job.objects = {shape.get()};
     CQN_Image image;
@@ -635,7 +630,7 @@ TEST(CutJob, SwatchOfAPatternShowsItsPictureAtTheSwatchSize)
     EXPECT_EQ(pixel(3, 0)[2], 255);
 
     // A picture that cannot be read leaves the swatch as it was.
-    std::filesystem::remove(file);
+    std::filesystem::remove(std::filesystem::temp_directory_path() / "swatch.png");
     std::fill(image.Pixels(), image.Pixels() + 32, std::uint8_t{7});
     job.DrawSwatch(image);
     EXPECT_EQ(pixel(3, 0)[0], 7);

@@ -103,14 +103,9 @@ TEST(CutLists, AColourRowThumbnailFitsTheGroupsObjectsTogether)
 TEST(CutLists, OnlyAGroupWithoutColourShowsTheRedDiagonal)
 {
     // A 2 x 1 picture, blue then green, over the 20 pixel wide swatch.
-    const std::uint8_t rgb[] = {0, 0, 255, 0, 255, 0};
-    const auto file = std::filesystem::temp_directory_path() / "cutcolors-swatch.png";
-    ASSERT_TRUE(PngWriteToFile(2, 1, 24, rgb, file.string()));
-    PatternFill pattern;
-    pattern.stored_file = CQN_FilePath(file.string());
-    auto patterned = Square(0, 0, 96);
-    ASSERT_TRUE(patterned->SetPatternFill(&pattern));
-    patterned->SetFillType(FillType::Pattern);
+    const unsigned char rgb[] = {0, 0, 255, 0, 255, 0};
+    auto patterned = PatternSquare(0, 0, 96, rgb, "cutcolors-swatch.png");
+    ASSERT_NE(patterned, nullptr);
 
     CQN_VeskCutJobList jobs;
     for (const auto kind : {CQN_VeskCutByColor::GroupKind::NoColor, CQN_VeskCutByColor::GroupKind::Pattern,
@@ -125,7 +120,7 @@ TEST(CutLists, OnlyAGroupWithoutColourShowsTheRedDiagonal)
     CQN_DrawingContext context;
     ASSERT_TRUE(context.CreateSurface(200, 96, DrawingSurfaceKind::Image));
     list.OnPaint(context, 200, 96);
-    std::filesystem::remove(file);
+    std::filesystem::remove(std::filesystem::temp_directory_path() / "cutcolors-swatch.png");
     const CQN_DrawingPixels pixels = context.CreateImage();
     const auto at = [&](int x, int y) { return pixels.pixels.data() + (std::size_t(y) * 200 + std::size_t(x)) * 4; };
     // The swatch runs from (28, top + 4) to (48, top + 28); its diagonal

@@ -1,7 +1,11 @@
 #include "cutjobs/CutjobsFixtures.h"
 
 #include "cutters/CutterSettingsToolData.h"
+#include "imaging/codecs/Png.h"
 #include "model/object/ObjectShape.h"
+#include "model/pattern/PatternFill.h"
+
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -105,5 +109,20 @@ std::unique_ptr<CQN_VeskObjectShape> Square(double x, double y, double side)
     auto s = std::make_unique<CQN_VeskObjectShape>();
     s->GetPathList().AddRect(x, y, x + side, y + side);
     s->UpdateVisualBounds();
+    return s;
+}
+
+std::unique_ptr<CQN_VeskObjectShape> PatternSquare(double x, double y, double side, const unsigned char (&rgb)[6],
+                                                   const std::string& fileName)
+{
+    const auto file = std::filesystem::temp_directory_path() / fileName;
+    if (!PngWriteToFile(2, 1, 24, rgb, file.string()))
+        return nullptr;
+    PatternFill pattern;
+    pattern.stored_file = CQN_FilePath(file.string());
+    auto s = Square(x, y, side);
+    if (!s->SetPatternFill(&pattern))
+        return nullptr;
+    s->SetFillType(FillType::Pattern);
     return s;
 }

@@ -18,6 +18,10 @@ class CQN_VeskObjectShape;
 std::unique_ptr<CQN_VeskObjectShape> LetterO(double cx, double cy, double radius);
 /// A square shape with its corner at (x, y).
 std::unique_ptr<CQN_VeskObjectShape> Square(double x, double y, double side);
+/// A square filled with a pattern of a 2 x 1 picture of the two colours (RGB
+/// bytes each), written to the temporary folder under that file name.
+std::unique_ptr<CQN_VeskObjectShape> PatternSquare(double x, double y, double side, const unsigned char (&rgb)[6],
+                                                   const std::string& fileName);
 
 /// One model, one blade holder, 96 steps per inch. With `plainAxes` the axis
 /// mapping is left out, so device points equal design points.
