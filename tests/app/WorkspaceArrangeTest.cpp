@@ -351,8 +351,7 @@ TEST_F(ArrangeTest, TransformDialogsPathCommandsAndPictureFiltersDrawAPictureIns
     // pixels at the mat's top-left at their own size.
     const auto typeInto = [](int item, const char* text) {
         return [item, text](CQN_DialogDriver& driver) {
-            driver.ClearText(item);
-            driver.Type(item, text);
+            driver.Retype(item, text);
         };
     };
     struct Case
@@ -956,10 +955,8 @@ TEST_F(ArrangeTest, UndoOfAMoveByDialogKeyOrDragTakesAMembersLatticeAlong)
              ScriptDialogs();
              scripts[CQN_VeskObjectMoveDialog::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& d) {
                  d.Choose(CQN_VeskObjectMoveDialog::ModeList, CQN_VeskObjectMoveDialog::Relative);
-                 d.ClearText(CQN_VeskObjectMoveDialog::XBox);
-                 d.Type(CQN_VeskObjectMoveDialog::XBox, "3");
-                 d.ClearText(CQN_VeskObjectMoveDialog::YBox);
-                 d.Type(CQN_VeskObjectMoveDialog::YBox, "2");
+                 d.Retype(CQN_VeskObjectMoveDialog::XBox, "3");
+                 d.Retype(CQN_VeskObjectMoveDialog::YBox, "2");
                  d.Click(kIdOk);
              });
              Run(Command::ShowMoveDialog);

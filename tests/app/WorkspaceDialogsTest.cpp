@@ -85,11 +85,9 @@ TEST_F(ExportOptionsTest, PictureOptionsKeepWhatIsOutOfRangeAndSpeakTheDocuments
     int backgrounds = 0;
     scripts[D4::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
         resolution = d.Text(D4::Resolution);
-        d.ClearText(D4::Opacity);
-        d.Type(D4::Opacity, "150");
+        d.Retype(D4::Opacity, "150");
         d.LeaveItem(D4::Opacity);
-        d.ClearText(D4::OffsetX);
-        d.Type(D4::OffsetX, "1");
+        d.Retype(D4::OffsetX, "1");
         d.LeaveItem(D4::OffsetX);
         d.Click(kIdOk);
     });
@@ -307,11 +305,9 @@ TEST_F(ExportOptionsTest, CustomMatSizesFollowTheUnitAndNamesAreKeptOnce)
         d.Choose(M::Units, 1); // cm
         converted = d.Text(M::Width);
         d.Choose(M::Units, 0); // inches
-        d.ClearText(M::Width);
-        d.Type(M::Width, "0.5"); // below one inch: refused, the dialog stays
+        d.Retype(M::Width, "0.5"); // below one inch: refused, the dialog stays
         d.Click(kIdOk);
-        d.ClearText(M::Width);
-        d.Type(M::Width, "10");
+        d.Retype(M::Width, "10");
         d.Click(M::SavePreset);
         d.Type(M::Name, "Poster");
         d.Click(kIdOk);
@@ -331,8 +327,7 @@ TEST_F(ExportOptionsTest, CustomMatSizesFollowTheUnitAndNamesAreKeptOnce)
     boxAnswer = kIdYes;
     scripts[M::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
         d.Choose(M::Units, 0); // the document still counts in millimetres
-        d.ClearText(M::Width);
-        d.Type(M::Width, "11");
+        d.Retype(M::Width, "11");
         d.Click(M::SavePreset);
         d.Type(M::Name, "POSTER");
         d.Click(kIdOk);
@@ -362,14 +357,12 @@ TEST_F(ExportOptionsTest, CustomMatSizeBoxesTakeNumbersAndSpinWithinTheMatInTheU
             d.PressKey(M::Width, key);
             shown.push_back(d.Text(M::Width).ToUtf8());
         };
-        d.ClearText(M::Width);
-        d.Type(M::Width, "2x6"); // letters are not taken
+        d.Retype(M::Width, "2x6"); // letters are not taken
         shown.push_back(d.Text(M::Width).ToUtf8());
         step(kKeyDown);
         step(kKeyDown); // one inch in whole millimetres is the floor
         d.Choose(M::Units, 0);
-        d.ClearText(M::Width);
-        d.Type(M::Width, "71.5");
+        d.Retype(M::Width, "71.5");
         step(kKeyUp);
         step(kKeyUp); // the largest mat, 72 inches, is the ceiling
         d.Click(kIdCancel);
@@ -382,14 +375,11 @@ TEST_F(ExportOptionsTest, MaterialOutsideTwoToFortyInchesIsNotTaken)
 {
     using M = CQN_VeskCustomMaterialSizeDialog;
     scripts[M::kTemplate].push_back([](CQN_Dialog& dialog, CQN_DialogDriver& d) {
-        d.ClearText(M::Width);
-        d.Type(M::Width, "1.5");
+        d.Retype(M::Width, "1.5");
         d.Click(kIdOk); // stays open without a word
         EXPECT_FALSE(dialog.HasEnded());
-        d.ClearText(M::Width);
-        d.Type(M::Width, "8.5");
-        d.ClearText(M::Height);
-        d.Type(M::Height, "11");
+        d.Retype(M::Width, "8.5");
+        d.Retype(M::Height, "11");
         d.Click(kIdOk);
     });
     Run(Command::MaterialSizeCustom);

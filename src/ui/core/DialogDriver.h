@@ -23,6 +23,8 @@ public:
     bool Type(int itemId, const char* utf8);
     /// Selects all of the box's text (as a user's Ctrl+A) before typing.
     bool ClearText(int itemId);
+    /// Selects all of the box's text and types the text over it.
+    bool Retype(int itemId, const char* utf8) { return ClearText(itemId) && Type(itemId, utf8); }
     /// Presses a key (ui/core/Keys.h) in the item, or in the window for 0.
     bool PressKey(int itemId, int key, unsigned modifiers = 0);
     /// Drags the tree's row with the text onto the row with the other text

@@ -1,5 +1,7 @@
 #include "formats/ps/ImporterPs.h"
 
+#include "ShadingPrograms.h"
+
 #include "imaging/Image.h"
 #include "model/gradient/Gradient.h"
 #include "model/image/ObjectImage.h"
@@ -457,10 +459,7 @@ TEST(ImporterPs, RepeatedPicturesShareOneStoredFile)
 // whichever fill paints it.
 TEST(ImporterPs, ShadingPatternsFillWithTheirGradient)
 {
-    const std::string pattern =
-        "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 "
-        "100 0] /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> "
-        ">> >> matrix makepattern ";
+    const std::string pattern = pstest::RedToBlueAxialPattern(100);
     const std::string path = "0 0 moveto 100 0 lineto 100 50 lineto closepath ";
     for (const std::string& program : {"/Pattern setcolorspace " + pattern + "setcolor " + path + "eofill",
                                        pattern + "/Pattern setcolorspace setcolor " + path + "fill",

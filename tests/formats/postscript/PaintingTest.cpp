@@ -1,3 +1,4 @@
+#include "ShadingPrograms.h"
 #include "formats/postscript/PostscriptContext.h"
 #include "imaging/Image.h"
 
@@ -385,10 +386,7 @@ TEST(PostscriptPainting, SetcolorspaceStartsASpotColourSpaceAtFullTint)
 // the black of CMYK.
 TEST(PostscriptPainting, SetcolorspaceStartsADeviceSpaceAtBlack)
 {
-    const std::string pattern =
-        "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 10 0] "
-        "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> matrix "
-        "makepattern setpattern ";
+    const std::string pattern = pstest::RedToBlueAxialPattern(10) + "setpattern ";
     const std::string fill = " 0 0 moveto 1 0 lineto 0 1 lineto fill";
     const Log black{"color 0 0 0", "fill [0,0 1,0 0,1 closed]"};
     for (const auto& [before, space, components] :
