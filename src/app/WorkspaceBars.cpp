@@ -361,16 +361,19 @@ void CQN_VeskWorkspaceBars::ShowStatusBar(bool show)
 Layout CQN_VeskWorkspaceBars::TopStrips()
 {
     // Each strip keeps its height; the tab bars grow only along the window.
-    return Column({Row({Placeholder(Quickbar).MinSize(0, 76).Grow(1)}),
-                   Row({Canvas(ProjectBar, "project-bar").MinSize(200, 24).Grow(1)})});
+    // The bars' panes grow with the interface font by their own layouts, and
+    // the tab bars draw in a font of their own, so none of these heights
+    // follows the interface font.
+    return Column({Row({Placeholder(Quickbar).MinSize(0, 76).SizeInPixels().Grow(1)}),
+                   Row({Canvas(ProjectBar, "project-bar").MinSize(200, 24).SizeInPixels().Grow(1)})});
 }
 
 Layout CQN_VeskWorkspaceBars::BottomStrips()
 {
-    return Column({Row({Canvas(PageMenu, "page-menu").MinSize(24, 24).FixedWidth(),
-                        Canvas(PageBar, "page-bar").MinSize(200, 24).Grow(1)}),
-                   Row({Placeholder(Footer).MinSize(0, 40).Grow(1)}),
-                   Row({Placeholder(StatusBar).MinSize(0, 30).Grow(1)})});
+    return Column({Row({Canvas(PageMenu, "page-menu").MinSize(24, 24).SizeInPixels().FixedWidth(),
+                        Canvas(PageBar, "page-bar").MinSize(200, 24).SizeInPixels().Grow(1)}),
+                   Row({Placeholder(Footer).MinSize(0, 40).SizeInPixels().Grow(1)}),
+                   Row({Placeholder(StatusBar).MinSize(0, 30).SizeInPixels().Grow(1)})});
 }
 
 const CQN_Menu& CQN_VeskWorkspaceBars::RebuildPageMenu()

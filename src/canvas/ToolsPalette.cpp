@@ -404,7 +404,10 @@ Layout CQN_VeskToolsUI::Template(int columns)
         {13, 18},
         {11, 10, 28, 6, 19, 8},
     }};
-    const auto b = [](int group) { return Canvas(ControlIdOf(group), "toolbutton").MinSize(kButtonSize, kButtonSize).Fixed(); };
+    // The buttons show icons only: the palette's own scale sizes them, not the interface font.
+    const auto b = [](int group) {
+        return Canvas(ControlIdOf(group), "toolbutton").MinSize(kButtonSize, kButtonSize).SizeInPixels().Fixed();
+    };
     columns = std::clamp(columns, 1, kMaxColumns);
     Layout column = Column({});
     for (const std::initializer_list<int>& section : kSections) {

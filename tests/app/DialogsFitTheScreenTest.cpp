@@ -1,7 +1,8 @@
 // Every dialog the program registers opens within the work area of a small
 // laptop screen and of a full-HD screen at display scale 2, with the buttons
 // of its closing row in sight; with a larger interface font, as a desktop's
-// settings may give it, each also shows every control whole.
+// settings may give it, each also shows every control whole, and so does the
+// main window with each section of its side bar.
 #include "WorkspaceFixture.h"
 
 #include <unistd.h>
@@ -11,8 +12,23 @@
 
 #include <climits>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "foundation/system/SystemInfo.h"
+#include "model/TextFixtures.h"
+#include "model/text/ObjectGroupText.h"
+#include "panels/layers/LayersSection.h"
+#include "panels/sections/AppearanceSection.h"
+#include "panels/sections/DocumentSection.h"
+#include "panels/sections/HintsSection.h"
+#include "panels/sections/PosSizeSection.h"
+#include "panels/sections/StyleSection.h"
+#include "panels/sections/TextSection.h"
+#include "panels/sidebar/PropSideBar.h"
+#include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Gallery.h"
 
@@ -22,6 +38,51 @@ using DialogsFitTest = WorkspaceFixture;
 
 /// Fixtures of the tests lie from here up.
 constexpr int kTestTemplatesFrom = 990000;
+
+/// While it lives, the side bar's sections open as their own classes, so
+/// that what they set up themselves (the drawn font list, say) is checked too.
+class SectionsAsThemselves
+{
+public:
+    explicit SectionsAsThemselves(CQN_VeskPropertiesUI4& properties)
+    {
+        const auto side = [&]<class Section>(const CQN_VeskSectionInfo& info) {
+            makers_[info.templateNumber] = [&properties] { return std::make_unique<Section>(properties); };
+        };
+        side.operator()<CQN_VeskPropertiesSectionUI4Document>(kDocumentSectionInfo);
+        side.operator()<CQN_VeskPropertiesSectionUI4PosSize>(kPositionSectionInfo);
+        side.operator()<CQN_VeskPropertiesSectionUI4Appearance>(kAppearanceSectionInfo);
+        side.operator()<CQN_VeskPropertiesSectionUI4Style>(kStyleSectionInfo);
+        side.operator()<CQN_VeskPropertiesSectionUI4Text>(kTextSectionInfo);
+        side.operator()<CQN_VeskPropertiesSectionUI4Layers>(kLayersSectionInfo);
+        side.operator()<CQN_VeskPropertiesSectionUI4Hints>(kHintsSectionInfo);
+        SetGalleryDialogMaker([this](int number) -> std::unique_ptr<CQN_Dialog> {
+            const auto found = makers_.find(number);
+            return found != makers_.end() ? found->second() : nullptr;
+        });
+    }
+    ~SectionsAsThemselves() { SetGalleryDialogMaker({}); }
+    SectionsAsThemselves(const SectionsAsThemselves&) = delete;
+    SectionsAsThemselves& operator=(const SectionsAsThemselves&) = delete;
+
+private:
+    std::map<int, std::function<std::unique_ptr<CQN_Dialog>()>> makers_;
+};
+
+/// Runs this test program again at display scale 2 with the filter; true
+/// when the run passes, and always when this run is the scaled one.
+bool PassesAtScale2(const std::string& filter)
+{
+    if (std::getenv("QT_SCALE_FACTOR") != nullptr)
+        return true;
+    char self[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return false;
+    const std::string command =
+        std::string("QT_SCALE_FACTOR=2 '") + self + "' --gtest_filter=" + filter + " > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
 
 TEST_F(DialogsFitTest, EveryRegisteredDialogFitsTheScreenItOpensOn)
 {
@@ -52,6 +113,7 @@ TEST_F(DialogsFitTest, EveryRegisteredDialogFitsTheScreenItOpensOn)
 TEST_F(DialogsFitTest, WithALargerFontEveryDialogShowsWholeAndFits)
 {
     RegisterGalleryTemplates();
+    const SectionsAsThemselves sections(*window->GetPropertiesPanel());
     const QFont standard = QApplication::font();
     QFont large = standard;
     large.setPointSize(14);
@@ -79,17 +141,81 @@ TEST_F(DialogsFitTest, WithALargerFontEveryDialogShowsWholeAndFits)
     QApplication::setFont(standard);
 }
 
-TEST(DialogsFitScaled, WithALargerFontEveryDialogShowsWholeAtScale2)
+TEST(DialogsFitScaled, WithALargerFontEveryDialogAndTheMainWindowShowWholeAtScale2)
 {
     if (std::getenv("QT_SCALE_FACTOR") != nullptr)
         GTEST_SKIP() << "this run is the scaled one";
-    char self[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(length, 0);
-    const std::string command =
-        std::string("QT_SCALE_FACTOR=2 '") + self +
-        "' --gtest_filter=DialogsFitTest.WithALargerFontEveryDialogShowsWholeAndFits > /dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << "the check fails at scale 2; run " << command;
+    for (const char* filter : {"DialogsFitTest.WithALargerFontEveryDialogShowsWholeAndFits",
+                               "LargeFontMainWindow.*"})
+        EXPECT_TRUE(PassesAtScale2(filter)) << "the check fails at scale 2; run with QT_SCALE_FACTOR=2 and "
+                                            << "--gtest_filter=" << filter;
+}
+
+/// The main window as it starts with a 14-point interface font on a small
+/// laptop's screen (1366 x 768 logical pixels, a 32-pixel panel at the top).
+class LargeFontMainWindow : public WorkspaceFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureInterface());
+        standard_ = QApplication::font();
+        QFont large = standard_;
+        large.setPointSize(14);
+        QApplication::setFont(large); // before the window is built, as a desktop's font is
+        screen_ = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+            out = {0, 32, 1366, 768};
+            return true;
+        });
+        WorkspaceFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        WorkspaceFixture::TearDown();
+        (void)SetMonitorWorkAreaSource(std::move(screen_));
+        QApplication::setFont(standard_);
+    }
+
+    QFont standard_;
+    MonitorWorkAreaSource screen_;
+};
+
+TEST_F(LargeFontMainWindow, TheWorkingAreaFitsItsRoomAndEverySectionShowsWhole)
+{
+    // A selected text, so that the Text section shows the text's font.
+    FontRecord sans;
+    ASSERT_TRUE(sans.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeText(*text, sans, "Ab");
+    CQN_VeskObjectGroupText* added = text.get();
+    ASSERT_TRUE(Page().AddObject(std::move(text), 0, nullptr));
+    Selection().Add(added);
+    window->OnSelectionChanged(false);
+    ASSERT_TRUE(window->Show(true));
+    ProcessPendingEvents();
+
+    // A window smaller than what its bars, tools and panes need squeezes
+    // them into one another.
+    int width = 0, height = 0, leastWidth = 0, leastHeight = 0;
+    ASSERT_TRUE(window->GetClientSize(width, height));
+    ASSERT_TRUE(window->GetMinimumContentSize(leastWidth, leastHeight));
+    EXPECT_LE(leastWidth, width);
+    EXPECT_LE(leastHeight, height) << "the working area needs " << leastHeight << " pixels of " << height;
+
+    CQN_DialogDriver driver(*window);
+    for (int kind = kFirstSectionKind; kind < kFirstSectionKind + kSectionKindCount; ++kind) {
+        const auto section = static_cast<SideBarKind>(kind);
+        window->GetPropSideBar()->SelectEntryByKind(section);
+        ProcessPendingEvents();
+        std::string found;
+        for (const std::string& problem : driver.CheckCutSideways())
+            found += "\n  " + problem;
+        // The panes lie on one another by design; what a control shows must be whole.
+        for (const std::string& problem : driver.CheckLayoutAsItStands())
+            if (problem.find("clipped") != std::string::npos || problem.find("cuts its text") != std::string::npos)
+                found += "\n  " + problem;
+        EXPECT_TRUE(found.empty()) << "with " << SectionTitle(section).ToUtf8() << ":" << found;
+    }
 }
 
 TEST_F(DialogsFitTest, ATallDialogScrollsItsContentAndKeepsItsButtons)

@@ -58,6 +58,9 @@ public:
     /// would see as broken: clipped texts, controls cut by their parents,
     /// overlapping controls, duplicate ids, controls without a name.
     [[nodiscard]] std::vector<std::string> CheckLayout() const;
+    /// The same checks in the window at the size it has (a main window the
+    /// screen sizes): not laid out again.
+    [[nodiscard]] std::vector<std::string> CheckLayoutAsItStands() const;
     /// Reports a window larger than the work area of its screen (with room
     /// for the window manager's frame; only taller for a window without a
     /// closing row) and buttons of that row that lie outside the window.

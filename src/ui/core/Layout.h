@@ -121,7 +121,12 @@ public:
     /// Height for about this many lines of text (text views, lists, trees).
     Layout Lines(int count) && { lines = count; return std::move(*this); }
     /// Smallest size in logical pixels, for drawn content such as previews.
+    /// It is drawn for the default font and grows with a larger one.
     Layout MinSize(int width, int height) && { minWidth = width; minHeight = height; return std::move(*this); }
+    /// The smallest size stays as given whatever the interface font: for a
+    /// control that draws icons or a font of its own, and for a room whose
+    /// pane sizes itself by its own fonts.
+    Layout SizeInPixels() && { flags |= kSizeInPixels; return std::move(*this); }
     /// Keeps the control at its smallest size (swatches, small drawn boxes).
     Layout Fixed() && { flags |= kFixed; return std::move(*this); }
     /// Keeps the control at its smallest width while it takes the height it
@@ -158,7 +163,7 @@ public:
         kDefault = 1u << 0, kDisabled = 1u << 1, kHidden = 1u << 2, kChecked = 1u << 3,
         kReadOnly = 1u << 4, kPassword = 1u << 5, kVertical = 1u << 6, kWrap = 1u << 7,
         kCheckBoxes = 1u << 8, kResizable = 1u << 9, kFixed = 1u << 10, kFixedWidth = 1u << 11,
-        kFlush = 1u << 12, kThreeState = 1u << 13,
+        kFlush = 1u << 12, kThreeState = 1u << 13, kSizeInPixels = 1u << 14,
     };
     [[nodiscard]] bool Has(Flag flag) const { return (flags & flag) != 0; }
 

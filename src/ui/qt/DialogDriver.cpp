@@ -365,13 +365,21 @@ CQN_WideString CQN_DialogDriver::AccessibleName(int itemId) const
 
 std::vector<std::string> CQN_DialogDriver::CheckLayout() const
 {
-    std::vector<std::string> problems;
     CQN_DialogWidget* window = DialogWidgetOf(dialog_);
     if (window == nullptr)
         return {"no window"};
     window->adjustSize();
     if (window->layout() != nullptr)
         window->layout()->activate();
+    return CheckLayoutAsItStands();
+}
+
+std::vector<std::string> CQN_DialogDriver::CheckLayoutAsItStands() const
+{
+    std::vector<std::string> problems;
+    CQN_DialogWidget* window = DialogWidgetOf(dialog_);
+    if (window == nullptr)
+        return {"no window"};
     window->show();
     QApplication::processEvents();
     auto report = [&](const QString& text) { problems.push_back(text.toStdString()); };

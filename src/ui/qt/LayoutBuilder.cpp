@@ -321,8 +321,9 @@ void Builder::Record(const Layout& node, QWidget* widget)
     if (node.minWidth > 0 || node.minHeight > 0) {
         // A template's size is a floor that grows with the font; it never
         // cuts what the control shows.
-        const QSize floor(ScaledToFont(node.minWidth, widget->font()),
-                          ScaledToFont(node.minHeight, widget->font()));
+        const bool pixels = node.Has(Layout::kSizeInPixels);
+        const QSize floor(pixels ? node.minWidth : ScaledToFont(node.minWidth, widget->font()),
+                          pixels ? node.minHeight : ScaledToFont(node.minHeight, widget->font()));
         if (auto* area = dynamic_cast<PaneArea*>(widget)) {
             area->floor = area->floor.expandedTo(floor);
         } else {

@@ -149,7 +149,11 @@ bool CQN_ControlDropList::SetRowPainter(DropListRowPainter painter, int rowHeigh
     auto* rows = new DrawnRowDelegate(combo, std::move(painter), std::max(8, rowHeight)); // owned by the combo
     combo->setItemDelegate(rows);
     combo->installEventFilter(new DrawnBoxPainter(combo, rows));
-    combo->setMinimumHeight(std::max(combo->minimumHeight(), std::min(rowHeight, 40) + 6));
+    // The box holds a drawn row, and never less than its font needs: a
+    // layout short of room would otherwise squeeze it below the style's
+    // height and cut its frame and text.
+    combo->setMinimumHeight(
+        std::max({combo->minimumHeight(), combo->minimumSizeHint().height(), std::min(rowHeight, 40) + 6}));
     combo->update();
     return true;
 }
