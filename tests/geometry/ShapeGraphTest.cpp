@@ -7,17 +7,21 @@
 
 namespace {
 
-TEST(EngineRound, SnapsToTheGridTruncatingTowardZero)
+// One rule on both sides of zero: the nearest grid point, ties upward.
+TEST(EngineRound, SnapsToTheNearestGridPointTiesUpward)
 {
     for (const auto& [value, snapped] :
          std::initializer_list<std::pair<double, double>>{{0.3 / 32, 0},
                                                           {0.5 / 32, 1.0 / 32},
                                                           {-0.3 / 32, 0},
-                                                          {-0.7 / 32, 0},
-                                                          {-2.3 / 32, -1.0 / 32},
+                                                          {-0.5 / 32, 0},
+                                                          {-0.7 / 32, -1.0 / 32},
+                                                          {2.3 / 32, 2.0 / 32},
+                                                          {-2.3 / 32, -2.0 / 32},
                                                           {5.0, 5.0},
-                                                          {-1.0, -31.0 / 32},
-                                                          {1e300, 2147483647.0 / 32}})
+                                                          {-1.0, -1.0},
+                                                          {1e300, 2147483647.0 / 32},
+                                                          {-1e300, -2147483648.0 / 32}})
         EXPECT_EQ(EngineRound(value), snapped) << value;
 }
 

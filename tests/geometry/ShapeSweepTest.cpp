@@ -178,11 +178,10 @@ TEST(ConvertToShape, DegenerateSourcesGiveEmptyResultsOrCodeFive)
     EXPECT_EQ(result.PointCount(), 0);
 }
 
-// Shows a fault: a square lying left of and above the origin loses 1/32 on
-// its negative sides at every clean-up, because snapping truncates negative
-// grid values toward zero instead of rounding them. Cleaning the result again,
-// or welding it, moves the same corners once more, so repeated welds drift.
-TEST(ConvertToShape, DISABLED_NegativeCornersStayOnTheGridAcrossPasses)
+// A square left of and above the origin keeps its corners where they are
+// through a clean-up, a second clean-up and a weld: a value already on the
+// grid snaps to itself on the negative side too, so repeated welds never drift.
+TEST(ConvertToShape, NegativeCornersStayOnTheGridAcrossPasses)
 {
     Shape raw;
     FillPolygons(raw, {{{-10, -10}, {-10, 0}, {0, 0}, {0, -10}}});

@@ -15,7 +15,7 @@ double EngineRound(double v)
         scaled = 0;
     scaled = std::clamp(scaled, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
                         static_cast<double>(std::numeric_limits<std::int32_t>::max()));
-    return std::ldexp(static_cast<double>(static_cast<std::int32_t>(scaled)), -5);
+    return std::ldexp(std::floor(scaled), -5);
 }
 
 Shape::Shape() = default;

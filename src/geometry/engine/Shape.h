@@ -19,11 +19,12 @@ class SweepTreeList;
 class SweepEventQueue;
 struct SweepNode;
 
-/// Snaps a coordinate to the 1/32 grid: ldexp(trunc32(ldexp(v, 5) + 0.5), -5)
-/// with truncation toward zero, so negative values move toward +infinity
-/// (-2.3/32 snaps to -1/32). Values beyond the 32-bit range are clamped to it
-/// and a NaN snaps to 0, so the sweeps never see a coordinate that is not
-/// finite.
+/// Snaps a coordinate to the nearest point of the 1/32 grid, ties upward:
+/// ldexp(floor(ldexp(v, 5) + 0.5), -5). The rule is the same on both sides of
+/// zero (-2.3/32 snaps to -2/32, 2.3/32 to 2/32), so a shape snaps alike
+/// wherever it lies and a snapped value snaps to itself. Values beyond the
+/// 32-bit range are clamped to it and a NaN snaps to 0, so the sweeps never
+/// see a coordinate that is not finite.
 [[nodiscard]] double EngineRound(double v);
 
 /// Fill rules of `Shape::ConvertToShape`; the codes are what callers pass.

@@ -18,20 +18,6 @@ double Cross(double ax, double ay, double bx, double by) { return ax * by - ay *
 
 int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-// Snaps a crossing position to the nearest grid point, ties upward. A
-// crossing is computed from snapped endpoints, so it already lies in grid
-// space: mapping it again through EngineRound, which is meant for raw input,
-// would move a negative coordinate by up to one and a half grid steps, off
-// the edges that meet there. For positive coordinates the two agree.
-double SnapCrossing(double v)
-{
-    double scaled = std::ldexp(v, 5) + 0.5;
-    if (!(scaled == scaled))
-        scaled = 0;
-    scaled = std::clamp(scaled, -2147483648.0, 2147483647.0);
-    return std::ldexp(std::floor(scaled), -5);
-}
-
 } // namespace
 
 class ShapeSweep
@@ -87,7 +73,7 @@ public:
             } else {
                 SweepEvent ev = *top;
                 queue_.Remove(top);
-                const int rp = NewResultPoint(SnapCrossing(ev.x), SnapCrossing(ev.y));
+                const int rp = NewResultPoint(EngineRound(ev.x), EngineRound(ev.y));
                 Crossing(ev.leftNode, ev.rightNode, rp);
             }
         }
