@@ -278,19 +278,9 @@ bool CQN_VeskDevice::SendRawJob(const CQN_VeskCutContext& ctx, CQN_VeskProgress*
     RememberModelIndex();
     if (progress)
         progress->SetMessageId(static_cast<int>(DriverMessage::Initializing));
-    if (!connected) {
-        if (!FindDevice()) {
-            error = DriverError::NoMachine;
-            Release();
-            return false;
-        }
-        PrepareCommSettings();
-        if (!connected && !OpenModelPort()) {
-            error = DriverError::NoMachine;
-            Release();
-            return false;
-        }
-        connected = true;
+    if (!Open()) {
+        Release();
+        return false;
     }
     if (progress) {
         progress->SetMessageId(static_cast<int>(DriverMessage::Cutting));
@@ -345,6 +335,22 @@ bool CQN_VeskDevice::SearchMachine()
     connection->SetClock(clock);
     connection->SetLog(log);
     return connection->FindDevice(Owner());
+}
+
+bool CQN_VeskDevice::Open()
+{
+    if (connected)
+        return true;
+    if (!FindDevice()) {
+        error = DriverError::NoMachine;
+        return false;
+    }
+    PrepareCommSettings();
+    if (!OpenModelPort()) {
+        error = DriverError::NoMachine;
+        return false;
+    }
+    return true;
 }
 
 bool CQN_VeskDevice::OpenModelPort()

@@ -98,6 +98,11 @@ public:
     /// connection; harmless when repeated. False when the close failed.
     virtual bool Release();
     [[nodiscard]] virtual bool FindDevice() { return false; }
+    /// Finds the brand's machine and opens the model's port, as a cut does,
+    /// unless the connection is already open. True when it is open; false
+    /// with `error` 19 when the machine was not found or its port did not
+    /// open. CloseConnection or Release ends what it opened.
+    [[nodiscard]] bool Open();
     /// Closes the connection; a failed close (bytes that never left, output
     /// not saved) answers false and marks the run failed.
     virtual bool CloseConnection();

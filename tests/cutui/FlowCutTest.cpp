@@ -19,6 +19,7 @@
 #include "drivers/SimulatedProtocols.h"
 #include "document/page/TileLayout.h"
 #include "regmarks/MarkSetRegistry.h"
+#include "transports/VeskUsb_Brand.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Keys.h"
 
@@ -1531,15 +1532,18 @@ TEST_F(CutSettingsLayout, TheZoomButtonsChangeThePreviewsZoom)
 
 namespace {
 
-/// A driver that finds its machine and records the jog moves asked of it.
+/// A driver that finds and opens the simulated Kaspel machine and records the
+/// jog moves asked of it.
 class JogRecordingDevice : public CQN_VeskDevice
 {
 public:
-    JogRecordingDevice(CQN_VeskCutter& brand, CQN_Clock& clock, std::vector<std::string>& moves)
+    JogRecordingDevice(CQN_VeskCutter& brand, CQN_Clock& clock, CQN_TransportFactory& transports,
+                       std::vector<std::string>& moves)
         : CQN_VeskDevice(brand, clock), moves_(moves)
     {
+        OwnConnection(std::make_unique<CQN_VeskUsb_Brand>(CQN_VeskUsb_KaspelCraft, transports));
     }
-    bool FindDevice() override { return true; }
+    bool FindDevice() override { return SearchMachine(); }
     void JogLeft(int step) override { moves_.push_back("left " + std::to_string(step)); }
     void JogRight(int step) override { moves_.push_back("right " + std::to_string(step)); }
     void JogUp(int step) override { moves_.push_back("up " + std::to_string(step)); }
@@ -1552,14 +1556,19 @@ private:
 class JogRecordingFactory : public CQN_VeskDriverFactory
 {
 public:
-    JogRecordingFactory(CQN_Clock& clock, std::vector<std::string>& moves) : clock_(clock), moves_(moves) {}
+    JogRecordingFactory(CQN_Clock& clock, CQN_TransportFactory& transports, std::vector<std::string>& moves)
+        : clock_(clock), transports_(transports), moves_(moves)
+    {
+    }
     DevicePtr Create(DriverKind, CQN_VeskCutter& brand) override
     {
-        return DevicePtr(new JogRecordingDevice(brand, clock_, moves_), [](CQN_VeskDevice* d) { delete d; });
+        return DevicePtr(new JogRecordingDevice(brand, clock_, transports_, moves_),
+                         [](CQN_VeskDevice* d) { delete d; });
     }
 
 private:
     CQN_Clock& clock_;
+    CQN_TransportFactory& transports_;
     std::vector<std::string>& moves_;
 };
 
@@ -1570,7 +1579,7 @@ TEST_F(CutSettingsLayout, TheArrowKeysJogTheHeadWhicheverControlHasTheKeyboard)
     CQN_VeskCutter& brand = Brand("Kaspel-Marlo", "Marlo");
     ASSERT_TRUE(brand.GetModelFeatureFlagsB().Has(FeatureB::BladeMover));
     std::vector<std::string> moves;
-    JogRecordingFactory recording(clock, moves);
+    JogRecordingFactory recording(clock, machine, moves);
     CQN_VeskDriverFactory::Register(&recording);
     AddRect(1, 1, 2, 1);
     constexpr int connection = static_cast<int>(GeneralItem::ConnectionList);
@@ -1598,6 +1607,44 @@ TEST_F(CutSettingsLayout, TheArrowKeysJogTheHeadWhicheverControlHasTheKeyboard)
     EXPECT_EQ(moves, (std::vector<std::string>{"right 2", "left 3", "down 2", "up 1"}));
     EXPECT_TRUE(focusLost.empty()) << focusLost.front();
     EXPECT_EQ(connectionAfter, connectionBefore) << "the list does not take the arrow";
+}
+
+// A jog from the cut settings reaches the machine: the first move finds the
+// machine and opens its port as a cut does, later moves use that connection,
+// and leaving the dialog closes it. Without a machine, or with a port that
+// does not open, the user is told and nothing is sent.
+TEST_F(CutSettingsLayout, TheJogPadOpensTheMachinesPortBeforeItsFirstMove)
+{
+    CQN_VeskCutter& brand = Brand("Kaspel-Marlo", "Marlo");
+    ASSERT_TRUE(brand.GetModelFeatureFlagsB().Has(FeatureB::BladeMover));
+    AddRect(1, 1, 2, 1);
+    for (const auto& [present, opens] : std::initializer_list<std::pair<bool, bool>>{
+             {true, true}, {false, true}, {true, false}}) {
+        machine.present = present;
+        machine.opens_ok = opens;
+        machine.received.clear();
+        machine.opens = machine.closes = 0;
+        host.notFound = 0;
+        int opensAfterMoves = -1;
+        Script(kCutSettings, [&](CQN_Dialog&, CQN_DialogDriver& driver) {
+            driver.PressKey(kCut, kKeyRight, 0);
+            driver.PressKey(kCut, kKeyUp, 0);
+            opensAfterMoves = machine.opens;
+            driver.PressEscape();
+        });
+        auto flow = MakeFlow();
+        (void)flow->RunCutCommand(brand, 0);
+        if (present && opens) {
+            EXPECT_EQ(opensAfterMoves, 1) << "one open serves both moves";
+            // Each key starts a move and its release stops it.
+            EXPECT_EQ(machine.received, "THCH1;@;THCH4;@;");
+            EXPECT_GE(machine.closes, 1) << "leaving the dialog closes the port";
+            EXPECT_EQ(host.notFound, 0);
+        } else {
+            EXPECT_TRUE(machine.received.empty()) << machine.received;
+            EXPECT_EQ(host.notFound, 2) << "each refused move tells the user";
+        }
+    }
 }
 
 } // namespace

@@ -513,7 +513,7 @@ void CQN_VeskCutSettings2Dialog::OnModelChanged()
 
 bool CQN_VeskCutSettings2Dialog::OpenDeviceForJog()
 {
-    if (driver_.connected || driver_.FindDevice())
+    if (driver_.Open())
         return true;
     host_.ShowCutterNotFound(static_cast<int>(GetBrand().GetBrandId()), this);
     return false;

@@ -255,8 +255,9 @@ public:
     virtual void OnMirrorChanged(bool repaint);
     /// The user chose another cutter model in the general pane.
     virtual void OnModelChanged();
-    /// Opens the driver for a move of the jog pad; false (after telling the
-    /// user that the cutter was not found) stops the move.
+    /// Finds the machine and opens its port for a move of the jog pad, once
+    /// until StopJog closes it; false (after telling the user that the cutter
+    /// was not found) stops the move.
     virtual bool OpenDeviceForJog();
     virtual void StopJog();
     /// The index of the pane in tab order, -1 when absent.
