@@ -9,6 +9,7 @@
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/dialogs/DeviceDialogs.h"
 #include "cutui/dialogs/SaveCutDialog.h"
+#include "cutui/dialogs/SilhouetteTestCutDialog.h"
 #include "cutui/dialogs/TestCutDialog.h"
 #include "cutui/flow/ProgressDialog.h"
 #include "cutui/panes/CutExtrasPane.h"
@@ -1645,6 +1646,44 @@ TEST_F(CutSettingsLayout, TheJogPadOpensTheMachinesPortBeforeItsFirstMove)
             EXPECT_EQ(host.notFound, 2) << "each refused move tells the user";
         }
     }
+}
+
+// The Silhouette test cut lets the user place the blade first: its pad's
+// moves reach the machine over the port the pane opened, which closes again
+// with the dialog.
+TEST_F(CutSettingsLayout, TheSilhouetteTestCutPadMovesOverAnOpenPort)
+{
+    CQN_VeskCutter& brand = Brand("Silhouette SD", "SD");
+    AddRect(1, 1, 2, 1);
+    int opensInDialog = -1;
+    bool testCutShown = false;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        WhenReady([] { return dynamic_cast<CQN_VeskSilhouetteTestCutDialog*>(GetActiveModalDialog()) != nullptr; },
+                  [&] {
+                      testCutShown = true;
+                      opensInDialog = machine.opens;
+                      CQN_DialogDriver testCut(*GetActiveModalDialog());
+                      testCut.PressKey(0, kKeyLeft);
+                      testCut.Click(kIdCancel);
+                  });
+        CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+        EXPECT_TRUE(pane.Click(static_cast<int>(GeneralItem::TestCut)));
+        driver.PressEscape();
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    ASSERT_TRUE(testCutShown);
+    EXPECT_EQ(opensInDialog, 1);
+    // The left key starts a move (ESC NUL 08), its release stops it (ESC NUL
+    // NUL); each is followed by ESC ENQ and "FG" ETX.
+    const std::string leftThenStop("\x1b\x00\x08\x1b\x05"
+                                   "FG\x03"
+                                   "\x1b\x00\x00\x1b\x05"
+                                   "FG\x03",
+                                   16);
+    EXPECT_EQ(machine.received, leftThenStop);
+    EXPECT_EQ(machine.closes, 1);
+    EXPECT_EQ(host.notFound, 0);
 }
 
 } // namespace

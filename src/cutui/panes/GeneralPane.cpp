@@ -474,7 +474,7 @@ void CQN_VeskCutSettings2Pane_General4::OnTestCutButton()
     }
     if (variant_ == GeneralPaneVariant::Silhouette) {
         // The user places the blade first; the connection is open for the jog pad.
-        if (!driver.connected && !driver.FindDevice()) {
+        if (!driver.Open()) {
             GetCutSettings().GetHost().ShowCutterNotFound(static_cast<int>(driver.cutter->GetBrandId()), this);
             return;
         }
