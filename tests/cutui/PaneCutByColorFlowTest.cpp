@@ -216,3 +216,32 @@ TEST_F(CutByColorFlow, AMaterialJobTakesThePresetOfItsFirstListedObject)
     job.objects = {bare, strange};
     EXPECT_EQ(FirstListedMaterialPreset(job, brand), nullptr);
 }
+
+// An object whose material preset the cutter does not list counts as an object
+// without a preset: a material job holding one is not a job whose objects all
+// have known presets, so its job dialog must neither make a listed preset
+// current nor put the model's settings back when it closes. Today the
+// unlisted preset is dropped from the count, and the job passes for one whose
+// presets are all known.
+TEST_F(CutByColorFlow, DISABLED_AnUnlistedPresetCountsAsNoPreset)
+{
+    CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
+    CQN_VeskCutMaterialPresetManager* presets = brand.GetMaterialPresets();
+    ASSERT_NE(presets, nullptr);
+    CQN_VeskCutMaterialPreset* listed = presets->GetPresetAt(0);
+    ASSERT_NE(listed, nullptr);
+    CQN_VeskCutMaterialPreset unlisted;
+    unlisted.name = CQN_WideString("Not in the catalogue");
+    unlisted.speed = 12345;
+    CQN_VeskObject* known = AddRect(0, 0, 1, 1);
+    CQN_VeskObject* strange = AddRect(0, 2, 1, 1);
+    ASSERT_TRUE(SetMaterialPreset(*known, listed));
+    ASSERT_TRUE(SetMaterialPreset(*strange, &unlisted));
+    ASSERT_EQ(brand.FindMaterialPresetIndex(&unlisted), -1);
+    CQN_VeskCutJob job;
+    job.objects = {known, strange};
+    std::map<CQN_VeskCutMaterialPreset*, int> counts;
+    job.CountObjectsByMaterialPreset(counts, brand);
+    EXPECT_EQ(counts[nullptr], 1) << "the object with the unlisted preset";
+    EXPECT_EQ(counts[listed], 1);
+}
