@@ -220,10 +220,8 @@ TEST_F(CutByColorFlow, AMaterialJobTakesThePresetOfItsFirstListedObject)
 // An object whose material preset the cutter does not list counts as an object
 // without a preset: a material job holding one is not a job whose objects all
 // have known presets, so its job dialog must neither make a listed preset
-// current nor put the model's settings back when it closes. Today the
-// unlisted preset is dropped from the count, and the job passes for one whose
-// presets are all known.
-TEST_F(CutByColorFlow, DISABLED_AnUnlistedPresetCountsAsNoPreset)
+// current nor put the model's settings back when it closes.
+TEST_F(CutByColorFlow, AnUnlistedPresetCountsAsNoPreset)
 {
     CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
     CQN_VeskCutMaterialPresetManager* presets = brand.GetMaterialPresets();

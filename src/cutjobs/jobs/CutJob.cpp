@@ -214,7 +214,8 @@ void CQN_VeskCutJob::CountObjectsByMaterialPreset(std::map<CQN_VeskCutMaterialPr
             continue;
         }
         const int index = cutter.FindMaterialPresetIndex(own);
-        if (CQN_VeskCutMaterialPreset* preset = index >= 0 ? cutter.GetMaterialPresetAt(index) : nullptr)
-            ++counts[preset];
+        // A preset the cutter does not list (another model's, or one since deleted) is no preset here.
+        CQN_VeskCutMaterialPreset* preset = index >= 0 ? cutter.GetMaterialPresetAt(index) : nullptr;
+        ++counts[preset];
     }
 }
