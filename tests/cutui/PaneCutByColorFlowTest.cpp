@@ -10,6 +10,7 @@
 #include "cutui/panes/JobDialog.h"
 #include "cutui/preview/MachineLayouts.h"
 #include "cutjobs/jobs/CutJob.h"
+#include "cutjobs/jobs/CutJobList.h"
 #include "cutjobs/jobs/ObjectMaterialPreset.h"
 #include "cutters/CutMaterialPreset.h"
 
@@ -242,4 +243,25 @@ TEST_F(CutByColorFlow, AnUnlistedPresetCountsAsNoPreset)
     job.CountObjectsByMaterialPreset(counts, brand);
     EXPECT_EQ(counts[nullptr], 1) << "the object with the unlisted preset";
     EXPECT_EQ(counts[listed], 1);
+}
+
+// A job dialog shown without a job (an index past the list) edits the
+// model's own values; they are put back when it ends.
+TEST_F(CutByColorFlow, AJobDialogWithoutAJobPutsTheModelBack)
+{
+    CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
+    DevicePtr driver = brand.CreateDevice();
+    ASSERT_TRUE(driver);
+    CQN_VeskCutterSettingsToolData& tool = *brand.GetCurrentSettings()->GetCutToolData(0);
+    const double before = tool.bl_off;
+    CQN_VeskCutJobList jobs;
+    using Job = CQN_VeskCutColorJobDialog4;
+    Job dialog(&document, *driver, jobs, 3);
+    PostToInterfaceThread([&] {
+        EXPECT_EQ(dialog.GetJob(), nullptr);
+        tool.bl_off = before + 0.125; // what the user changed in the dialog
+        EXPECT_TRUE(CQN_DialogDriver(dialog).Click(Job::StopButton));
+    });
+    EXPECT_EQ(dialog.DoModal(Job::kTemplate, nullptr, Job::kTemplate), Job::StopButton);
+    EXPECT_EQ(tool.bl_off, before);
 }

@@ -249,6 +249,7 @@ void CQN_VeskCutColorJobDialog4::UpdateControls()
         penSwatch_.Show(pen);
         penText_.Show(pen);
     } else {
+        withoutPreset_ = 0; // without a job the model's settings are put back when the dialog ends
         for (CQN_Control* control : std::initializer_list<CQN_Control*>{&cutColorLabel_, &swatch_, &penLabel_,
                                                                          &penSwatch_, &penText_})
             control->Show(false);
