@@ -16,6 +16,9 @@
 #include "cutui/panes/CutLayersPane.h"
 #include "cutui/panes/CutTilesPane.h"
 #include "cutui/panes/GeneralPane.h"
+#include "cutui/preview/CutSettingsPieces.h"
+#include "cutters/MarkLayout.h"
+#include "regmarks/MarkSetBase.h"
 #include "drivers/ModelRecordingFactory.h"
 #include "drivers/SimulatedProtocols.h"
 #include "document/page/TileLayout.h"
@@ -1527,6 +1530,43 @@ TEST_F(CutSettingsLayout, TheZoomButtonsChangeThePreviewsZoom)
     EXPECT_NEAR(out, fit + 0.1, 1e-9) << "in twice, out once";
     EXPECT_GT(designExpected, fit) << "a 2 x 1 inch design is far smaller than the mat";
     EXPECT_NEAR(design, designExpected, 1e-9);
+}
+
+// The preview takes its final size from the toolkit after the dialog's first
+// fit, and again whenever the dialog is resized: each new size shows the mat
+// fitted to it, as the fit button would.
+TEST_F(CutSettingsLayout, ThePreviewFitsTheMatToEachSizeItIsGiven)
+{
+    for (const auto& [company, model] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Plotter Generic", "HPGL"}, {"DORSK Orbel", "Orbel"}}) {
+        CQN_VeskCutter& brand = Brand(company, model);
+        AddRect(1, 1, 2, 1);
+        double zoom = 0, expected = 0, fitButton = 0;
+        Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            CQN_VeskCutSettingsPreview* preview = static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPreview();
+            auto* pieces = dynamic_cast<CQN_VeskCutSettingsPreviewControl*>(preview);
+            ASSERT_NE(pieces, nullptr);
+            int width = 0, height = 0;
+            preview->GetClientSize(width, height);
+            ASSERT_TRUE(pieces->Control().SetSize(width - 60, height - 30));
+            ProcessPendingEvents();
+            zoom = preview->GetZoom();
+            int marginH = 0, marginV = 0;
+            double matW = 0, matH = 0;
+            preview->GetClientSize(width, height);
+            preview->GetMargins(marginH, marginV);
+            preview->GetMatSize(matW, matH);
+            expected = std::min((height - marginV - 10) / matH, (width - marginH - 10) / matW) - 0.02;
+            driver.Click(static_cast<int>(CutSettingsItem::ZoomFit));
+            fitButton = preview->GetZoom();
+            driver.PressEscape();
+        });
+        auto flow = MakeFlow();
+        (void)flow->RunCutCommand(brand, 0);
+        ASSERT_GT(expected, 0.0) << company;
+        EXPECT_NEAR(zoom, expected, 1e-9) << company;
+        EXPECT_NEAR(fitButton, zoom, 1e-9) << company << ": the fit button changes nothing";
+    }
 }
 
 } // namespace

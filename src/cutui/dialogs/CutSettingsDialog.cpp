@@ -139,6 +139,13 @@ bool CQN_VeskCutSettings2Dialog::AttachControls()
         preview_ = factories.preview(*this);
     if (preview_ && !preview_->Attach(*this, Id(I::Preview)))
         preview_.reset();
+    // The preview reaches its final size only once the toolkit has laid the
+    // dialog out, after the first fit: each size it is given fits the mat again.
+    if (preview_)
+        preview_->SetResizeHandler([this] {
+            if (!holdRepaints_)
+                ZoomToFit();
+        });
     BuildPreviewObjects();
 
     Bind(tabs_, I::Tabs);

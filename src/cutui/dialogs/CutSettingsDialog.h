@@ -149,6 +149,8 @@ public:
     virtual void ScrollTo(int x, int y) = 0;
     /// The scroll ranges follow the zoom.
     virtual void GetScrollRange(int& horizontal, int& vertical) const = 0;
+    /// Called whenever the toolkit gives the preview another size.
+    virtual void SetResizeHandler(std::function<void()> handler) { (void)handler; }
 };
 
 /// The jog pad of the dialog as the dialog drives it.

@@ -432,13 +432,25 @@ bool CQN_VeskControlCutPreview::OnResize(int width, int height)
 {
     SetSurfaceSize(width, height);
     Paint(0);
+    // The picture may have taken the widget's size already (a relayout reads
+    // it): the owner hears of every size the toolkit reports once.
+    if (width != reportedWidth_ || height != reportedHeight_) {
+        reportedWidth_ = width;
+        reportedHeight_ = height;
+        if (resized_)
+            resized_();
+    }
     return true;
 }
 
 void CQN_VeskControlCutPreview::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
-    if (width != surfaceWidth_ || height != surfaceHeight_)
-        OnResize(width, height);
+    if (width != surfaceWidth_ || height != surfaceHeight_) {
+        // Only the picture follows here; the owner hears of the size from
+        // the resize itself, not from inside a paint.
+        SetSurfaceSize(width, height);
+        Paint(0);
+    }
     DrawPending();
     if (surface_.GetSurface() == nullptr || context.GetCairo() == nullptr)
         return;

@@ -26,6 +26,7 @@
 #include "ui/core/Event.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -136,6 +137,9 @@ public:
     bool OnMouseUp(int x, int y, unsigned keys) override;
     bool OnMouseMove(int x, int y, unsigned keys) override;
     bool OnResize(int width, int height) override;
+    /// Called after the toolkit gave the control another size, once the
+    /// picture has the new size: the owner may fit the mat again.
+    void SetResizeHandler(std::function<void()> handler) { resized_ = std::move(handler); }
 
     /// Chooses the origin corner, arrow flags and (again, when the cutter's
     /// family or model asks for another picture) the machine layout of the
@@ -256,6 +260,8 @@ private:
     double zoom_ = 1.0;
     std::int32_t matRect_[4] = {0, 0, 0, 0};
     std::int32_t extent_[4] = {0, 0, 0, 0};
+    std::function<void()> resized_;
+    int reportedWidth_ = -1, reportedHeight_ = -1;
     int surfaceWidth_ = 1;
     int surfaceHeight_ = 1;
     int lastScrollX_ = 0; ///< the scroll position shown, pixels

@@ -41,6 +41,7 @@ public:
     void GetScroll(int& x, int& y) const override;
     void ScrollTo(int x, int y) override { preview_.ScrollTo(x, y); }
     void GetScrollRange(int& horizontal, int& vertical) const override;
+    void SetResizeHandler(std::function<void()> handler) override { preview_.SetResizeHandler(std::move(handler)); }
 
     [[nodiscard]] CQN_VeskControlCutPreview& Control() { return preview_; }
     [[nodiscard]] CQN_VeskControlCutPreviewData& Data() { return data_; }
