@@ -210,6 +210,10 @@ public:
     /// Whether material is loaded; true where the machine cannot tell.
     [[nodiscard]] virtual bool CheckMaterial() { return true; }
     virtual bool LoadMaterial() { return false; }
+    /// Tells a machine that found no mat that the user says one is loaded,
+    /// before the job runs again; false (nothing kept) where the family has
+    /// no such state.
+    virtual bool SetMatLoaded(bool loaded) { return (void)loaded, false; }
     virtual bool UnloadMaterial() { return false; }
     virtual bool LaserOn(std::int32_t value) { return (void)value, false; }
     virtual bool LaserOff(std::int32_t value) { return (void)value, false; }

@@ -1230,26 +1230,50 @@ TEST_F(CutFlow, AnOffsetChosenFromTheListNamesItsBladePresetAndTheNextCutUsesIt)
 namespace {
 
 /// A driver whose first run finds no mat loaded; it records the job of
-/// every run.
+/// every run and the mat operations asked of it.
 class MatDriver : public CQN_VeskDevice
 {
 public:
-    MatDriver(CQN_VeskCutter& brand, CQN_Clock& clock, std::vector<std::size_t>& runs)
-        : CQN_VeskDevice(brand, clock), runs_(runs)
+    MatDriver(CQN_VeskCutter& brand, CQN_Clock& clock, std::vector<std::size_t>& runs,
+              std::vector<std::string>& calls, bool opens)
+        : CQN_VeskDevice(brand, clock), runs_(runs), calls_(calls), opens_(opens)
     {
     }
     bool Cut(const CQN_VeskCutContext& context, CQN_VeskProgress*) override
     {
         runs_.push_back(context.currentJob);
+        calls_.push_back("Cut");
         if (runs_.size() == 1) {
             error = static_cast<DriverError>(CutStatus::MatNotLoaded);
             return false;
         }
         return true;
     }
+    bool Connect(const CQN_VeskCutContext&, CQN_VeskProgress*) override
+    {
+        calls_.push_back("Connect");
+        return opens_;
+    }
+    bool LoadMaterial() override
+    {
+        calls_.push_back("LoadMaterial");
+        return true;
+    }
+    bool SetMatLoaded(bool loaded) override
+    {
+        calls_.push_back(loaded ? "SetMatLoaded(true)" : "SetMatLoaded(false)");
+        return true;
+    }
+    bool Release() override
+    {
+        calls_.push_back("Release");
+        return CQN_VeskDevice::Release();
+    }
 
 private:
     std::vector<std::size_t>& runs_;
+    std::vector<std::string>& calls_;
+    bool opens_;
 };
 
 class MatFactory : public CQN_VeskDriverFactory
@@ -1257,11 +1281,28 @@ class MatFactory : public CQN_VeskDriverFactory
 public:
     DevicePtr Create(DriverKind, CQN_VeskCutter& brand) override
     {
-        return DevicePtr(new MatDriver(brand, clock, runs), [](CQN_VeskDevice* d) { delete d; }); // NOLINT
+        return DevicePtr(new MatDriver(brand, clock, runs, calls, opens), // NOLINT
+                         [](CQN_VeskDevice* d) { delete d; });
     }
     CQN_ManualClock clock;
     std::vector<std::size_t> runs;
+    std::vector<std::string> calls;
+    bool opens = true;
 };
+
+/// The calls from the first run's end to the second run.
+std::vector<std::string> BetweenRuns(const std::vector<std::string>& calls)
+{
+    const auto first = std::find(calls.begin(), calls.end(), "Cut");
+    if (first == calls.end())
+        return {};
+    const auto second = std::find(std::next(first), calls.end(), "Cut");
+    std::vector<std::string> between(std::next(first), second);
+    // Releasing the run that found no mat is no mat operation.
+    while (!between.empty() && between.front() == "Release")
+        between.erase(between.begin());
+    return between;
+}
 
 TEST_F(CutFlow, ContinueAfterLoadMatRunsTheSameJobAgainAndThenTheNext)
 {
@@ -1279,10 +1320,40 @@ TEST_F(CutFlow, ContinueAfterLoadMatRunsTheSameJobAgainAndThenTheNext)
     CQN_VeskDriverFactory::Register(&factory);
 
     EXPECT_EQ(mat.runs, (std::vector<std::size_t>{0, 0, 1}));
+    EXPECT_EQ(BetweenRuns(mat.calls), (std::vector<std::string>{"SetMatLoaded(true)"}))
+        << "the machine hears that the mat is loaded before the job runs again";
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.front(), "Please load the mat. If the mat is already loaded, you may click Continue.");
     EXPECT_TRUE(host.errors.empty()) << "a mat to load is no failure";
     EXPECT_FALSE(flow->IsSessionOpen());
+}
+
+// "Load Mat" opens the machine, loads the mat and lets the machine go, then
+// the cut settings come back for the command to start over; a machine that
+// does not open is asked to load nothing.
+TEST_F(CutFlow, LoadMatLoadsTheMatThenStartsTheCommandOver)
+{
+    for (const bool opens : {true, false}) {
+        MatFactory mat;
+        mat.opens = opens;
+        CQN_VeskDriverFactory::Register(&mat);
+        CQN_VeskCutter& brand = HpglBrand();
+        AddRect(1, 1, 1, 1);
+        boxAnswer = kIdNo; // "Load Mat"
+        shown.clear();
+        auto flow = MakeFlow();
+        Script(kCutSettings, Click(kCut));
+        Script(kCutSettings, Click(kCut));
+        flow->RunCutCommand(brand, 0);
+        CQN_VeskDriverFactory::Register(&factory);
+
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), kCutSettings), 2) << opens;
+        EXPECT_EQ(mat.runs, (std::vector<std::size_t>{0, 0})) << opens;
+        const std::vector<std::string> expected =
+            opens ? std::vector<std::string>{"Connect", "LoadMaterial", "Release"} : std::vector<std::string>{"Connect"};
+        EXPECT_EQ(BetweenRuns(mat.calls), expected) << opens;
+        EXPECT_FALSE(flow->IsSessionOpen()) << opens;
+    }
 }
 
 } // namespace

@@ -486,9 +486,16 @@ void CQN_VeskCutUI::OnLoadMatAnswer(int answer)
     if (answer == kIdYes) {
         if ((flags_ & CutFlag::LaserPreview) != 0)
             previewPass_ = true;
+        if (driver_ != nullptr)
+            (void)driver_->SetMatLoaded(true);
         jobIndex_ = jobStart_; // the same job, from the first of its chain
         NextJob();
     } else if (answer == kIdNo) {
+        // The machine loads the mat, then the command starts over.
+        if (driver_ != nullptr && driver_->Connect(context_, nullptr)) {
+            (void)driver_->LoadMaterial();
+            (void)driver_->Release();
+        }
         RunCutWithFlags(flags_);
     } else {
         InfoBox("Cutting session was cancelled");
