@@ -194,19 +194,27 @@ std::string InputKey(const MarkLayoutInput& in)
 
 } // namespace
 
-bool CQN_VeskRegMarksBase::LayoutIfChanged(const MarkLayoutInput& input)
+std::string CQN_VeskRegMarksBase::LayoutKey(const MarkLayoutInput& input) const
 {
     // The parameters as the set stores them, and those it keeps elsewhere.
-    const auto key = [&] {
-        return InputKey(input) + FormatXmlAttributes() +
-               fmt::format("|{};{};{};{};{};{};{};{};{}", layout_, shown_, edge_[0], edge_[1], edge_[2], edge_[3],
-                           barcodeText_.ToUtf8String(), barcodeKind_, rebuild_);
-    };
-    if (!layoutKey_.empty() && key() == layoutKey_)
+    return InputKey(input) + FormatXmlAttributes() +
+           fmt::format("|{};{};{};{};{};{};{};{};{}", layout_, shown_, edge_[0], edge_[1], edge_[2], edge_[3],
+                       barcodeText_.ToUtf8String(), barcodeKind_, rebuild_);
+}
+
+bool CQN_VeskRegMarksBase::HasChanged(const MarkLayoutInput& input) const
+{
+    return changed_ || layoutKey_.empty() || LayoutKey(input) != layoutKey_;
+}
+
+bool CQN_VeskRegMarksBase::LayoutIfChanged(const MarkLayoutInput& input)
+{
+    if (!HasChanged(input))
         return layoutResult_;
     layoutResult_ = ComputeLayout(input);
+    changed_ = false;
     // Taken after the layout: a job number the layout chose is part of it.
-    layoutKey_ = key();
+    layoutKey_ = LayoutKey(input);
     return layoutResult_;
 }
 

@@ -179,6 +179,13 @@ public:
     /// parameters changed since the last layout through here; otherwise the
     /// marks (and any code they carry) stay as they are.
     bool LayoutIfChanged(const MarkLayoutInput& input);
+    /// Whether the next LayoutIfChanged with this input lays the set out
+    /// again: it was marked changed, never laid out so, or its input or
+    /// parameters differ from the last layout.
+    [[nodiscard]] bool HasChanged(const MarkLayoutInput& input) const;
+    /// Something the set's layout depends on changed beyond its parameters
+    /// (another cutter model): the next LayoutIfChanged lays it out again.
+    void MarkChanged() { changed_ = true; }
     /// The alignment from the expected and measured corners; the base has
     /// none. Nothing also when the marks give no usable transform (coinciding
     /// or non-finite positions): the cut must not go ahead then.
@@ -378,9 +385,12 @@ protected:
     };
     bool ComputeMarkArea(const MarkLayoutInput& input, const AreaOptions& options);
 
+    /// The input and parameters a layout depends on, as one text.
+    [[nodiscard]] std::string LayoutKey(const MarkLayoutInput& input) const;
     /// The input and parameters of the last layout through LayoutIfChanged.
     std::string layoutKey_;
     bool layoutResult_ = false;
+    bool changed_ = false;
     /// The input of the last layout: the alignment reads its resolutions
     /// and page mode, the families its orientation.
     MarkLayoutInput lastInput_;

@@ -201,17 +201,29 @@ TEST_F(CutFlow, AnEmptyPageKeepsTheDialogOpenAndCancelEndsTheSession)
     EXPECT_FALSE(flow->IsSessionOpen());
 }
 
-// Cancel repaints the canvas of a model with registration marks, so that
-// marks changed in the cut settings show there at once.
-TEST_F(CutFlow, CancelRepaintsTheCanvasOfAModelWithMarks)
+// Cancel lays the model's registration marks out again and repaints the
+// canvas when they changed while the dialog was open (another model among
+// them); marks already laid out for the page as they are leave it alone.
+TEST_F(CutFlow, CancelLaysOutAndRepaintsOnlyMarksThatChanged)
 {
-    CQN_VeskCutter& brand = Brand("DORSK Orbel", "Orbel");
-    ASSERT_NE(brand.GetCurrentSettings()->GetRegMarks(), nullptr);
-    AddRect(1, 1, 2, 1);
-    Script(kCutSettings, [](CQN_Dialog&, CQN_DialogDriver& driver) { driver.Click(kIdCancel); });
-    auto flow = MakeFlow();
-    (void)flow->RunCutCommand(brand, 0);
-    EXPECT_EQ(host.canvasRepaints, 1);
+    for (const bool modelChanged : {false, true}) {
+        CQN_VeskCutter& brand = Brand("DORSK Orbel", "Orbel");
+        CQN_VeskRegMarksBase* marks = brand.GetCurrentSettings()->GetRegMarks();
+        ASSERT_NE(marks, nullptr);
+        AddRect(1, 1, 2, 1);
+        const MarkLayoutInput input = MarkLayoutFromPage(document, *page, &brand);
+        (void)marks->LayoutIfChanged(input);
+        host.canvasRepaints = 0;
+        Script(kCutSettings, [modelChanged](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            if (modelChanged)
+                static_cast<CQN_VeskCutSettings2Dialog&>(dialog).OnModelChanged();
+            driver.Click(kIdCancel);
+        });
+        auto flow = MakeFlow();
+        (void)flow->RunCutCommand(brand, 0);
+        EXPECT_EQ(host.canvasRepaints, modelChanged ? 1 : 0) << modelChanged;
+        EXPECT_FALSE(marks->HasChanged(input)) << modelChanged << ": the marks are laid out for the page";
+    }
 }
 
 TEST_F(CutFlow, AFailedCutIsReportedAndNeverAsSent)

@@ -209,3 +209,37 @@ TEST(MarkSetBase, RepaintsLayOutOnlyWhatChanged)
     const CQN_VeskBounds& b = set.GetCornerMark(0)->GetPathList().GetBounds();
     EXPECT_NEAR((b.x1 - b.x0) * 25.4 / 96, 30, 1e-9) << "a changed parameter lays out again";
 }
+
+namespace {
+
+/// Counts the layouts it is asked for.
+class CountingMarks : public CQN_VeskRegMarks_AutoScan
+{
+public:
+    bool ComputeLayout(const MarkLayoutInput& input) override
+    {
+        ++layouts;
+        return CQN_VeskRegMarks_AutoScan::ComputeLayout(input);
+    }
+    int layouts = 0;
+};
+
+} // namespace
+
+TEST(MarkSetBase, ASetMarkedChangedLaysOutAgainOnce)
+{
+    CountingMarks set;
+    MarkLayoutInput in;
+    in.designBounds = MarkRect{1, 1, 5, 4};
+    EXPECT_TRUE(set.HasChanged(in)) << "never laid out";
+    ASSERT_TRUE(set.LayoutIfChanged(in));
+    EXPECT_FALSE(set.HasChanged(in));
+    set.MarkChanged();
+    EXPECT_TRUE(set.HasChanged(in)) << "the input is the same, the set is marked";
+    ASSERT_TRUE(set.LayoutIfChanged(in));
+    ASSERT_TRUE(set.LayoutIfChanged(in));
+    EXPECT_EQ(set.layouts, 2) << "laid out again once";
+    EXPECT_FALSE(set.HasChanged(in));
+    in.designBounds = MarkRect{1, 1, 6, 4};
+    EXPECT_TRUE(set.HasChanged(in)) << "another input";
+}

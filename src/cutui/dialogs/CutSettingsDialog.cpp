@@ -4,12 +4,14 @@
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
 #include "cutters/CutterSettingsToolData.h"
+#include "cutters/MarkLayout.h"
 #include "cutui/CutHost.h"
 #include "cutui/dialogs/SaveCutDialog.h"
 #include "cutui/flow/CutUI.h"
 #include "document/Document.h"
 #include "drivers/Device.h"
 #include "model/object/Object.h"
+#include "regmarks/MarkSetBase.h"
 #include "options/AppOptions.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Keys.h"
@@ -333,10 +335,18 @@ bool CQN_VeskCutSettings2Dialog::OnCut()
 
 bool CQN_VeskCutSettings2Dialog::OnCancel()
 {
-    // Marks changed in the dialog show on the canvas, which lays them out
-    // again for the current page when they changed.
-    if (CQN_VeskCutterSettings* model = GetModel(); model != nullptr && model->GetRegMarks() != nullptr)
-        host_.RefreshCanvas();
+    // Marks that changed while the dialog was open (another model, other
+    // parameters) are laid out again for the current page and shown.
+    CQN_VeskCutterSettings* model = GetModel();
+    CQN_VeskRegMarksBase* marks = model != nullptr ? model->GetRegMarks() : nullptr;
+    CQN_VeskPage* page = document_ != nullptr ? document_->current_page : nullptr;
+    if (marks != nullptr && page != nullptr) {
+        const MarkLayoutInput input = MarkLayoutFromPage(*document_, *page, &GetBrand());
+        if (marks->HasChanged(input)) {
+            (void)marks->LayoutIfChanged(input);
+            host_.RefreshCanvas();
+        }
+    }
     driver_.Release();
     EndWithCommand(CutCommand::Cancel);
     return true;
@@ -504,6 +514,9 @@ void CQN_VeskCutSettings2Dialog::OnModelChanged()
     StopJog();
     if (flow_ != nullptr)
         flow_->SetMatChanged();
+    if (CQN_VeskCutterSettings* model = GetModel())
+        if (CQN_VeskRegMarksBase* marks = model->GetRegMarks())
+            marks->MarkChanged(); // the new model's marks lie where its own settings put them
     if (preview_) {
         preview_->ResetLayout();
         RepaintPreview(true);
