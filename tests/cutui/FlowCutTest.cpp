@@ -1615,6 +1615,35 @@ TEST_F(CutSettingsLayout, TheZoomButtonsChangeThePreviewsZoom)
     EXPECT_NEAR(design, designExpected, 1e-9);
 }
 
+// The cut mode list tells the job list where the job is placed from: the
+// machine's origin for "Origin Point", the mat for "WYSIWYG" and
+// "Center Point".
+TEST_F(CutSettingsLayout, TheCutModeSetsTheJobListsOriginMode)
+{
+    CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
+    AddRect(1, 1, 2, 1);
+    const int list = static_cast<int>(GeneralItem::CutModeList);
+    std::vector<int> modes;
+    bool hasCenter = false;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        auto& settings = static_cast<CQN_VeskCutSettings2Dialog&>(dialog);
+        CQN_DialogDriver pane(*settings.GetPanes().front());
+        ASSERT_TRUE(pane.IsShown(list));
+        ASSERT_TRUE(pane.Choose(list, 1)); // Origin Point
+        modes.push_back(settings.GetJobList().originMode);
+        hasCenter = pane.Choose(list, 2); // Center Point, where the model has it
+        if (hasCenter)
+            modes.push_back(settings.GetJobList().originMode);
+        ASSERT_TRUE(pane.Choose(list, 1));
+        ASSERT_TRUE(pane.Choose(list, 0)); // WYSIWYG
+        modes.push_back(settings.GetJobList().originMode);
+        driver.PressEscape();
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    EXPECT_EQ(modes, hasCenter ? (std::vector<int>{1, 0, 0}) : (std::vector<int>{1, 0}));
+}
+
 // The preview takes its final size from the toolkit after the dialog's first
 // fit, and again whenever the dialog is resized: each new size shows the mat
 // fitted to it, as the fit button would.

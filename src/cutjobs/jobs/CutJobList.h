@@ -130,6 +130,9 @@ public:
     bool autoFitCopies = false;
     bool rotated = false; ///< the document's mat orientation is 0
     bool selectedOnly = false;
+    /// 1 when the job is placed from the machine's origin (cut mode Origin
+    /// Point), 0 when it stays where it lies on the mat (WYSIWYG, Center Point).
+    std::int32_t originMode = 0;
     bool mirrorHorizontal = false; ///< passed to the builder's Mirror first
     bool mirrorVertical = false;
     bool byMaterial = false;

@@ -678,8 +678,11 @@ void CQN_VeskCutSettingsGeneralControls4::OnCutModeChanged()
     if (CQN_VeskCutSettingsPreview* preview = GetPreviewData())
         preview->SetCutMode(mode);
     // The driver places the job by the model's cut mode; the host's preview follows.
-    if (mode <= 2)
-        OnToolDataShown();
+    if (mode > 2)
+        return;
+    if (CQN_VeskCutJobList* jobs = GetJobList())
+        jobs->originMode = mode == 1 ? 1 : 0;
+    OnToolDataShown();
 }
 
 void CQN_VeskCutSettingsGeneralControls4::SetCutMode(int mode)
