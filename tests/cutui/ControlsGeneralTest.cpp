@@ -57,6 +57,9 @@ public:
     std::vector<CQN_DevicePort> ports;
 };
 
+/// The item a host gives the group's baud rate list.
+constexpr int kBaudList = 1784;
+
 /// A host with the items of the general pane that these tests drive.
 class Host : public CQN_Dialog, public CQN_VeskCutSettingsGeneralControls4
 {
@@ -90,6 +93,7 @@ public:
                      Measure(Id(G::EndActionDistance))}),
                 CheckBox(Id(G::CarrierSheet), "Use carrier sheet"),
                 Button(Id(G::TestConnection), "Test Connection"),
+                DropDown(kBaudList),
                 OkCancel(),
             }));
     }
@@ -97,6 +101,10 @@ public:
     {
         AttachGeneralControls();
         SelectToolData();
+        // The list the group leaves to its host, filled as a host must.
+        Bind(GetBaudRateList(), kBaudList);
+        for (const char* rate : {"4800", "9600", "14400", "19200", "28800", "38400", "57600"})
+            GetBaudRateList().AddString(CQN_WideString(rate));
         return true;
     }
     bool OnCommand(int id, const CQN_CommandInfo& info) override
@@ -920,4 +928,27 @@ TEST_F(GeneralControls, AnOvercutChosenFromTheListTakesTheBladePresetThatHoldsIt
     EXPECT_EQ(chosen, (std::vector<const CQN_VeskBladePreset*>{longBlade, longBlade}))
         << "Wide holds overcut 2 with another offset";
     EXPECT_EQ(stored, (std::vector<std::int32_t>{3, 2}));
+}
+
+// The baud rate list a host binds shows the model's rate; a rate it does not
+// hold shows 9600.
+TEST_F(GeneralControls, SelectBaudRateShowsTheModelsRateAndElse9600)
+{
+    const std::vector<std::pair<std::uint32_t, int>> cases{{4800, 0},  {9600, 1},  {14400, 2}, {19200, 3},
+                                                           {28800, 4}, {38400, 5}, {57600, 6}, {115200, 1},
+                                                           {1200, 1}};
+    std::vector<int> shown;
+    (void)Run([&](Host& host, CQN_DialogDriver& d) {
+        for (const auto& [rate, index] : cases) {
+            brand.model->comm.baud = rate;
+            host.GetBaudRateList().SetCurSel(-1);
+            host.SelectBaudRate();
+            shown.push_back(host.GetBaudRateList().GetCurSel());
+        }
+        d.Click(kIdCancel);
+    });
+    std::vector<int> expected;
+    for (const auto& entry : cases)
+        expected.push_back(entry.second);
+    EXPECT_EQ(shown, expected);
 }

@@ -20,6 +20,7 @@
 #include "ui/core/Progress.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -691,6 +692,16 @@ void CQN_VeskCutSettingsGeneralControls4::SetCutMode(int mode)
     OnCutModeChanged();
     if (CQN_VeskCutterSettings* model = GetMaterialModel())
         model->cutmode = mode;
+}
+
+void CQN_VeskCutSettingsGeneralControls4::SelectBaudRate()
+{
+    const CQN_VeskCutterSettings* model = GetMaterialModel();
+    if (model == nullptr)
+        return;
+    static constexpr std::uint32_t kRates[] = {4800, 9600, 14400, 19200, 28800, 38400, 57600};
+    const auto* found = std::find(std::begin(kRates), std::end(kRates), model->comm.baud);
+    baudRateList_.SetCurSel(found == std::end(kRates) ? 1 : static_cast<int>(found - std::begin(kRates)));
 }
 
 void CQN_VeskCutSettingsGeneralControls4::SelectCutMode(int index)

@@ -157,6 +157,13 @@ public:
     void UpdateRangesForModel(int modelIndex);
     void SetCutMode(int mode);
     void SelectCutMode(int index);
+    /// The baud rate list: the group never binds it; a host that shows one
+    /// binds it and fills it with 4800, 9600, 14400, 19200, 28800, 38400 and
+    /// 57600 in that order.
+    [[nodiscard]] CQN_ControlDropList& GetBaudRateList() { return baudRateList_; }
+    /// Selects the model's baud rate in the baud rate list (a rate not in it
+    /// selects 9600).
+    void SelectBaudRate();
     [[nodiscard]] int IndexOfConnectionKind(ConnectionKind kind) const;
     [[nodiscard]] int IndexOfEndAction(int code) const;
 
@@ -204,7 +211,7 @@ protected:
 
     CQN_VeskDevice& driver_;
     CQN_ControlGroupBox cutterBox_;
-    CQN_ControlDropList modelList_, connectionList_, portList_, cutModeList_, endActionList_;
+    CQN_ControlDropList modelList_, connectionList_, portList_, cutModeList_, endActionList_, baudRateList_;
     CQN_ControlButton settings_, rescan_, testConnection_, testCut_;
     CQN_ControlStaticText portLabel_, endActionLabel_, pagesLabel_;
     CQN_ControlEditBox ipEdit_, pagesEdit_;
