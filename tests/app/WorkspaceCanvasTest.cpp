@@ -366,3 +366,16 @@ TEST_F(CanvasWindowTest, NeverFillOpenPathsReachesTheDrawingWithThePreferences)
     options.fill_closed_only = stored;
     window->ApplyOptions(false);
 }
+
+// Shows a fault: the trace mode kept in the settings ("c" for colour layers)
+// does not reach the window at start-up, so the trace dialog always opens in
+// its monochrome mode after a restart.
+TEST_F(CanvasWindowTest, DISABLED_TheSavedTraceModeReachesTheWindowAtStartUp)
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const TraceMode stored = options.trace_m;
+    options.trace_m = TraceMode::Colour;
+    window->ApplyOptions(true);
+    EXPECT_EQ(window->GetTraceSettings().mode, 1);
+    options.trace_m = stored;
+}
