@@ -152,12 +152,10 @@ bool CQN_VeskWorkspaceUI::JoinPaths()
             (void)join.JoinOpenEnds();
         return true;
     });
+    // Closed shapes, or open ends that touch nothing, leave the page as it
+    // was and no step, like the other path commands that find nothing to do.
     RefreshCanvas();
     RefreshLayers();
-    // Closed shapes, or open ends that touch nothing, leave the page as it
-    // was: say so rather than only dropping the selection.
-    if (!done && GetCurrentPage() != nullptr)
-        ShowError(CQN_WideString("Nothing to join"));
     return done;
 }
 

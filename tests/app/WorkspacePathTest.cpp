@@ -68,13 +68,14 @@ TEST_F(PathTest, CommandsThatChangeNothingLeaveNoStep)
     EXPECT_EQ(UndoCount(), 0u);
 }
 
-TEST_F(PathTest, JoinPathsJoinsTouchingEndsAndSaysWhenThereIsNothingToJoin)
+TEST_F(PathTest, JoinPathsJoinsTouchingEndsAndQuietlyLeavesClosedShapes)
 {
-    // Two closed shapes: nothing joins, and the user is told so.
+    // Two closed shapes: nothing joins; no box, no step, the selection dropped.
     AddSquare(1, 1);
     AddSquare(3, 1);
     Run(Command::JoinPaths);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Nothing to join"});
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Selection().Count(), 0u);
     EXPECT_EQ(UndoCount(), 0u);
     EXPECT_EQ(TopLevelCount(), 2u);
 
