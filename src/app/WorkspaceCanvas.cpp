@@ -34,7 +34,7 @@ namespace {
 
 constexpr double kZoomStep = 0.1;
 constexpr double kZoomFloor = 0.1;
-constexpr int kWheelStep = 60; // pixels per notch of 120
+constexpr int kWheelStep = 10; // pixels a wheel turn scrolls, whatever its size
 
 } // namespace
 
@@ -178,17 +178,14 @@ void CQN_VeskWorkspaceUI::SetCanvasScrollRange(int maxX, int maxY)
     canvasHScroll_.lineStep = canvasVScroll_.lineStep = 20;
 }
 
-bool CQN_VeskWorkspaceUI::ScrollCanvasByWheel(int delta, unsigned keys)
+bool CQN_VeskWorkspaceUI::ScrollCanvasByWheel(int delta, unsigned /*keys*/)
 {
-    const int step = -delta * kWheelStep / 120;
+    // Up scrolls up, down scrolls down, one step for each turn reported.
+    const int step = delta > 0 ? -kWheelStep : delta < 0 ? kWheelStep : 0;
     int x = 0, y = 0;
     GetCanvasScrollPos(x, y);
-    // Ctrl turns the wheel sideways.
-    // The wheel runs up to the end of a bar rather than stopping a notch short.
-    if (keys & static_cast<unsigned>(KeyFlags::Control))
-        x = std::clamp(x + step, 0, std::max(0, canvasHScroll_.GetRangeMax()));
-    else
-        y = std::clamp(y + step, 0, std::max(0, canvasVScroll_.GetRangeMax()));
+    // The wheel runs up to the end of a bar rather than stopping short of it.
+    y = std::clamp(y + step, 0, std::max(0, canvasVScroll_.GetRangeMax()));
     ScrollCanvasTo(x, y);
     return true;
 }

@@ -60,11 +60,39 @@ TEST_F(WorkspaceFixture, AScrollPositionBeyondABarsRangeLeavesThatBar)
     window->GetCanvasScrollPos(x, y);
     EXPECT_EQ(x, 40) << "beyond the range: the bar keeps its place";
     EXPECT_EQ(y, 60);
-    // The wheel still runs a bar to its end: a notch down from 60 ends at 100.
+    // The wheel still runs a bar to its end: a turn down from 95 ends at 100.
+    window->ScrollCanvasTo(40, 95);
     ASSERT_TRUE(window->ScrollCanvasByWheel(-120, 0));
     window->GetCanvasScrollPos(x, y);
     EXPECT_EQ(x, 40);
     EXPECT_EQ(y, 100);
+}
+
+TEST_F(WorkspaceFixture, EachWheelTurnScrollsTheCanvasTenPixels)
+{
+    window->SetCanvasScrollRange(200, 200);
+    // Up is a positive delta; its size and the keys held do not matter.
+    struct Case
+    {
+        int delta;
+        unsigned keys;
+        int y;
+    };
+    for (const Case& c : {Case{120, 0, 40}, Case{-120, 0, 60}, Case{0, 0, 50}, Case{360, 0, 40}, Case{-15, 0, 60},
+                          Case{-120, static_cast<unsigned>(KeyFlags::Control), 60}}) {
+        window->ScrollCanvasTo(30, 50);
+        ASSERT_TRUE(window->ScrollCanvasByWheel(c.delta, c.keys));
+        int x = 0, y = 0;
+        window->GetCanvasScrollPos(x, y);
+        EXPECT_EQ(x, 30) << c.delta << " keys " << c.keys;
+        EXPECT_EQ(y, c.y) << c.delta << " keys " << c.keys;
+    }
+    // At the top a turn up stays there.
+    window->ScrollCanvasTo(30, 4);
+    ASSERT_TRUE(window->ScrollCanvasByWheel(120, 0));
+    int x = 0, y = 0;
+    window->GetCanvasScrollPos(x, y);
+    EXPECT_EQ(y, 0);
 }
 
 TEST_F(WorkspaceFixture, ATextsRhinestonesTurnAndMoveWithItWhenTheMatTurns)
