@@ -375,7 +375,6 @@ int RunProgram(CQN_Application& app)
     CQN_VeskProjectFiles projectFiles;
     RegisterAppServices(importers, projectFiles);
     splash.SetStatusTextById(442); // the fonts are in
-    splash.SetStatusTextById(444);
     splash.SetStatusText(CQN_WideString("Init Menus"));
     splash.SetStatusTextById(443);
     CQN_VeskWorkspaceUI window(std::move(projectFiles), std::move(importers));

@@ -139,7 +139,15 @@ void TidyStartupFolders(const CQN_AppFolders& folders)
         SetLastFileError(errno);
     CQN_FilePath oldPresets = shared;
     oldPresets.AppendComponent("Presets");
-    (void)MoveOldPresets(oldPresets, folders.Get(AppFolder::Presets));
+    CQN_VeskOldPresetsMove& found = StartupOldPresetsMove();
+    found.found = oldPresets.IsFolder();
+    found.moved = MoveOldPresets(oldPresets, folders.Get(AppFolder::Presets));
+}
+
+CQN_VeskOldPresetsMove& StartupOldPresetsMove()
+{
+    static CQN_VeskOldPresetsMove found;
+    return found;
 }
 
 int MoveOldPresets(const CQN_FilePath& oldFolder, const CQN_FilePath& presets)

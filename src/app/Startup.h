@@ -42,6 +42,15 @@ void ApplyInstalledEditionDefaults(CQN_VeskAppOptions& options, const CQN_Instal
 /// move into the user's presets folder (MoveOldPresets).
 void TidyStartupFolders(const CQN_AppFolders& folders);
 
+/// What the last tidying found of the shared "Presets" folder of older
+/// versions, for the start-up log of the main window.
+struct CQN_VeskOldPresetsMove
+{
+    bool found = false; ///< the old folder was there
+    int moved = 0;      ///< files moved out of it
+};
+CQN_VeskOldPresetsMove& StartupOldPresetsMove();
+
 /// Moves every plain file of `oldFolder` whose extension is exactly "xml"
 /// into `presets`, never replacing a file there; a file that cannot move
 /// stays. The old folder is removed when it is empty afterwards. Answers the

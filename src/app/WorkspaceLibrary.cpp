@@ -22,6 +22,7 @@
 #include "model/object/Object.h"
 #include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
+#include "panels/dialogs/PenColorDialog.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
 
@@ -179,12 +180,16 @@ bool CQN_VeskWorkspaceUI::OpenLibraries()
     LogStartupStep("Patterns");
     ShowSplashStatus(435);
     const bool patterns = library.OpenPatterns();
+    LogStartupStep("Import Pens");
+    ShowSplashStatus(436);
+    (void)UserPenLibrary(); // the program's pens and the user's "Pens"
     const bool opened = library.OpenLibraries([this](const char* label) {
         LogStartupStep(label);
         const std::string_view step(label);
         if (step == "Library") {
             ShowSplashStatus(437);
         } else if (step == "Fonts") {
+            ShowSplashStatus(432);
             // The fonts of the run are in before the window is made.
             const FontSet* fonts = WorkspaceFontSet();
             LogStartupStep(fmt::format("Font total: {}", fonts != nullptr ? fonts->Installed().size() : 0).c_str());

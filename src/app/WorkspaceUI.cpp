@@ -1,13 +1,16 @@
 // The main window: its layout, title, menu state and command dispatch.
 #include "app/WorkspaceUI.h"
 
+#include "app/Startup.h"
 #include "app/WorkspaceBars.h"
 #include "app/dialogs/ExportOptionsDialogs.h"
 #include "app/dialogs/PageDialog.h"
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolsPalette.h"
 #include "cutters/CutterList.h"
+#include "generators/stones/StoneLibrary.h"
 #include "panels/PanelHost.h"
+#include "panels/dialogs/LineStyleDialog.h"
 #include "panels/fonts/FontListRenderer.h"
 #include "panels/layers/LayersUI.h"
 #include "panels/sections/TextSection.h"
@@ -301,8 +304,17 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
             options.recentProjectsFile = data;
         }
     }
-    // "DB List", then "Patterns", "Library" and "Projects": the libraries.
+    // "DB List", then the resource sets the run took before the window,
+    // then "Patterns", "Import Pens", "Library" and "Projects": the libraries.
     (void)OpenLibraryDatabases();
+    LogStartupStep("Import Manager");
+    ShowSplashStatus(444);
+    LogStartupStep("Strokes");
+    ShowSplashStatus(433);
+    (void)UserStrokeDashSet();
+    LogStartupStep("Rhinestones");
+    ShowSplashStatus(434);
+    RegisterStoneLibrary(); // made and read once per run
     (void)OpenLibraries();
     (void)CreateLibraryBrowser();
     // New documents cut in the order the user last chose.
@@ -320,6 +332,16 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     (void)LoadCustomColors(CustomColorsFile());
     // The picker's palettes: the program's own, then the user's "Palettes".
     LoadStartupPalettes(GetAppFolders().Get(AppFolder::Palettes));
+    // Presets an older version left in the shared folder were moved into the
+    // user's before the catalogue was read.
+    if (const CQN_VeskOldPresetsMove& old = StartupOldPresetsMove(); old.found) {
+        LogStartupText("moving old presets");
+        if (old.moved > 0)
+            LogStartupText("Moved " + std::to_string(old.moved));
+    }
+    // Each brand reads its presets from the user's presets folder when it is
+    // first used; the user's own brands did when the window was made.
+    LogStartupStep("Load Master Presets");
     LogStartupStep("_Loaddone");
     TakeInstalledDefaultTextFont();
     LogStartupStep("Get Menus");

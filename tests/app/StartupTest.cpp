@@ -474,6 +474,12 @@ TEST(StartupFoldersTest, TidyingRemovesTheStaleSetupFileAndMovesOldPresets)
     EXPECT_TRUE(fs::exists(root / "Shared" / "Setup" / "Init_Cutter.xml"));
     EXPECT_TRUE(fs::exists(root / "User" / "Presets" / "vinyl.xml"));
     EXPECT_FALSE(fs::exists(root / "Shared" / "Presets"));
+    // What the main window's start-up log tells of it.
+    EXPECT_TRUE(StartupOldPresetsMove().found);
+    EXPECT_EQ(StartupOldPresetsMove().moved, 1);
+    TidyStartupFolders(folders); // the old folder is gone now
+    EXPECT_FALSE(StartupOldPresetsMove().found);
+    EXPECT_EQ(StartupOldPresetsMove().moved, 0);
 }
 
 TEST(StartupDefaultsTest, NewObjectsTakeTheShadowSizeOfTheOptions)

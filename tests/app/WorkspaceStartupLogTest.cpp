@@ -2,6 +2,8 @@
 // log on, the reset one offers the default settings; each acts once.
 #include "app/WorkspaceFixture.h"
 
+#include "app/Startup.h"
+
 #include "document/CutOrderSettings.h"
 #include "document/autosave/Autosave.h"
 #include "document/undo/UndoManager.h"
@@ -133,8 +135,10 @@ TEST_F(StartupMarkersTest, TheLogMarkerWritesOneStartupLogAndIsDeleted)
     const FontSet* fonts = GetProcessFontSet();
     const std::string total = "\nFont total: " + std::to_string(fonts ? fonts->Installed().size() : 0) + "\n";
     std::size_t at = 0;
-    for (const std::string step : {"\nPatterns\n", "\nLibrary\n", "\nProjects\n", "\nFonts\n", " sec\n", total.c_str(),
-                                   "\nPresets\n", "\n_Loaddone\n"}) {
+    for (const std::string step :
+         {"\nDB List\n", "\nImport Manager\n", "\nStrokes\n", "\nRhinestones\n", "\nPatterns\n",
+          "\nImport Pens\n", "\nLibrary\n", "\nProjects\n", "\nFonts\n", " sec\n", total.c_str(), "\nPresets\n",
+          "\nLoad Master Presets\n", "\n_Loaddone\n"}) {
         const std::size_t found = log.find(step, at);
         EXPECT_NE(found, std::string::npos) << step << " after the steps before it in\n" << log;
         if (found != std::string::npos)
@@ -178,6 +182,35 @@ TEST_F(StartupMarkersTest, TheLogMarkerWritesOneStartupLogAndIsDeleted)
     Start();
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(std::filesystem::exists(desktop_ / "VESKLog.txt"));
+}
+
+TEST_F(StartupMarkersTest, TheLogTellsWhatBecameOfAnOldPresetsFolder)
+{
+    const CQN_VeskOldPresetsMove saved = StartupOldPresetsMove();
+    struct Case
+    {
+        CQN_VeskOldPresetsMove found;
+        bool moving;
+        const char* moved;
+    };
+    for (const Case& c : {Case{{false, 0}, false, nullptr}, Case{{true, 0}, true, nullptr},
+                          Case{{true, 2}, true, "\nMoved 2\n"}}) {
+        StartupOldPresetsMove() = c.found;
+        Put("DoVeskLog.txt");
+        Start();
+        const std::string log = LogText();
+        std::filesystem::remove(desktop_ / "VESKLog.txt");
+        const std::size_t moving = log.find("\nmoving old presets\n");
+        const std::size_t master = log.find("\nLoad Master Presets\n");
+        ASSERT_NE(master, std::string::npos) << log;
+        EXPECT_EQ(moving != std::string::npos, c.moving) << c.found.moved << " in\n" << log;
+        if (c.moving)
+            EXPECT_GT(master, moving) << "the presets move before the brands read them";
+        EXPECT_EQ(log.find("\nMoved "), c.moved == nullptr ? std::string::npos : moving + 19) << log;
+        if (c.moved != nullptr)
+            EXPECT_NE(log.find(c.moved), std::string::npos) << log;
+    }
+    StartupOldPresetsMove() = saved;
 }
 
 TEST_F(StartupMarkersTest, TheRecoveryStepsAreLoggedAndTheLogEndsWithTheAnswer)

@@ -6,6 +6,7 @@
 #include "ui/core/DialogTemplates.h"
 
 #include <initializer_list>
+#include <utility>
 
 TEST(AboutBoxTest, VersionPictureAndStatusStripFollowTheirRules)
 {
@@ -58,6 +59,19 @@ TEST(SplashTest, StatusTextsReplaceEachOtherAndARedrawClearsThem)
     EXPECT_EQ(splash.picture.status.ToUtf8String(), "Init Menus");
     splash.SetStatusTextById(999999); // no such text: the line is erased
     EXPECT_TRUE(splash.picture.status.IsEmpty());
+    // The start-up's resource steps each name what is being loaded.
+    for (const auto& [id, text] : std::initializer_list<std::pair<std::uint32_t, const char*>>{
+             {444, "Init Importers..."},
+             {433, "Loading Strokes..."},
+             {434, "Loading Rhinestones..."},
+             {435, "Loading Patterns..."},
+             {436, "Loading Pens..."},
+             {437, "Loading Library..."},
+             {432, "Loading Fonts..."},
+             {440, "Loading Presets..."}}) {
+        splash.SetStatusTextById(id);
+        EXPECT_EQ(splash.picture.status.ToUtf8String(), text) << id;
+    }
     splash.SetStatusTextById(443);
     splash.Redraw();
     EXPECT_TRUE(splash.picture.status.IsEmpty());
