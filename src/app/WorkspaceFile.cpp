@@ -176,6 +176,7 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
                 StoreLibraryBrowserPlacement();
                 (void)SaveCustomColors(CustomColorsFile()); // a failure keeps the old file
                 StoreFavoriteFonts();
+                GetAppOptions().trace_m = static_cast<TraceMode>(GetTraceSettings().mode);
                 GetAppOptions().last_fillcolor = DefaultStyle().fill_color; // the colours new shapes take
                 GetAppOptions().last_strokecolor = DefaultStyle().stroke_color;
                 Show(false);

@@ -55,6 +55,9 @@ void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
     lineFill.keepOriginal = options.linefill_original;
     lineFill.UpdateLastUsed();
     if (atStartup) {
+        // The trace dialog opens in the mode the last run ended with; the
+        // Preferences dialog leaves the mode chosen since alone.
+        traceSettings_.mode = static_cast<std::int32_t>(options.trace_m);
         canvas_->SetRulersVisible(options.show_rulers, false);
         RestoreFavoriteFonts();
         ApplyRememberedMat();

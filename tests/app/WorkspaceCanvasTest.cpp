@@ -367,15 +367,17 @@ TEST_F(CanvasWindowTest, NeverFillOpenPathsReachesTheDrawingWithThePreferences)
     window->ApplyOptions(false);
 }
 
-// Shows a fault: the trace mode kept in the settings ("c" for colour layers)
-// does not reach the window at start-up, so the trace dialog always opens in
-// its monochrome mode after a restart.
-TEST_F(CanvasWindowTest, DISABLED_TheSavedTraceModeReachesTheWindowAtStartUp)
+// The trace mode kept in the settings ("c" for colour layers) reaches the
+// window at start-up, and the Preferences dialog leaves the mode alone.
+TEST_F(CanvasWindowTest, TheSavedTraceModeReachesTheWindowAtStartUp)
 {
     CQN_VeskAppOptions& options = GetAppOptions();
     const TraceMode stored = options.trace_m;
     options.trace_m = TraceMode::Colour;
     window->ApplyOptions(true);
     EXPECT_EQ(window->GetTraceSettings().mode, 1);
+    window->GetTraceSettings().mode = 2; // chosen in the trace dialog since
+    window->ApplyOptions(false);
+    EXPECT_EQ(window->GetTraceSettings().mode, 2);
     options.trace_m = stored;
 }

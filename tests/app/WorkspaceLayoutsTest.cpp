@@ -111,6 +111,16 @@ TEST_F(OnMonitor, TheNextStartGetsThePlaceSizeAndMaximisedStateBack)
     EXPECT_EQ(rect, (CQN_IntRect{8, 32, 1912, 1032}));
 }
 
+TEST_F(OnMonitor, TheTraceModeOfTheRunIsKeptAtAQuit)
+{
+    window->GetTraceSettings().mode = 2; // colour, smoothed
+    Run(Command::CloseProject);
+    Run(Command::ExitApplication);
+    ASSERT_TRUE(window->HasQuit());
+    EXPECT_EQ(RunInterfaceLoop(), 0);
+    EXPECT_EQ(GetAppOptions().trace_m, TraceMode::ColourSmooth);
+}
+
 TEST_F(OnMonitor, TheColoursOfNewShapesComeBackAfterAQuit)
 {
     const CQN_Color fill = DefaultStyle().fill_color, stroke = DefaultStyle().stroke_color;
