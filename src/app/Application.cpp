@@ -359,6 +359,7 @@ int RunProgram(CQN_Application& app)
     CQN_VeskFontPackageReader fontPackages(content);
     FontSet fonts;
     splash.SetStatusTextById(432);
+    SetFullFontScan(GetAppOptions().old_font_scan);
     LoadStartupFonts(fonts, GetAppFolders(), &fontPackages);
     SetProcessFontSet(&fonts);
     SetProcessFontPackageReader(&fontPackages);

@@ -6,6 +6,7 @@
 
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolsPalette.h"
+#include "model/font/FontSet.h"
 #include "model/object/DrawFlags.h"
 #include "model/pattern/PatternFill.h"
 #include "model/style/StyleRecord.h"
@@ -380,4 +381,17 @@ TEST_F(CanvasWindowTest, TheSavedTraceModeReachesTheWindowAtStartUp)
     window->ApplyOptions(false);
     EXPECT_EQ(window->GetTraceSettings().mode, 2);
     options.trace_m = stored;
+}
+
+TEST_F(CanvasWindowTest, TheFullFontScanPreferenceChoosesTheScanOfTheSystemFonts)
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const bool stored = options.old_font_scan;
+    for (const bool full : {true, false}) {
+        options.old_font_scan = full;
+        window->ApplyOptions(false);
+        EXPECT_EQ(FullFontScan(), full);
+    }
+    options.old_font_scan = stored;
+    window->ApplyOptions(false);
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -412,4 +413,26 @@ TEST_F(FontCacheTest, CopiesOfAFontWhoseFileIsGoneKeepItsIdentity)
     EXPECT_EQ(later.GetFaceName(), original.GetFaceName());
     EXPECT_TRUE(later.IsSingleLine());
     EXPECT_EQ(later.GetFreeTypeFace(nullptr), nullptr);
+}
+
+TEST(FontSetTest, TheFullScanNamesEveryFaceByItsFamilysRegularFace)
+{
+    // The PostScript names the records of one family of four faces take.
+    const auto namesOf = [](bool full) {
+        SetFullFontScan(full);
+        FontSet set;
+        const bool listed = EnumerateSystemFonts(set);
+        SetFullFontScan(false);
+        std::set<std::string> names;
+        for (const auto& record : set.Installed())
+            if (listed && record->GetFaceName() == CQN_WideString("Liberation Sans"))
+                names.insert(record->GetPostScriptName().ToUtf8String());
+        return names;
+    };
+    const std::set<std::string> own = namesOf(false);
+    if (own.empty())
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    EXPECT_TRUE(own.count("LiberationSans") == 1 && own.count("LiberationSans-Bold") == 1);
+    EXPECT_EQ(namesOf(true), std::set<std::string>{"LiberationSans"});
+    EXPECT_FALSE(FullFontScan());
 }

@@ -4,6 +4,8 @@
 #include "platform/fonts/SystemFonts.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <utility>
 
 namespace {
@@ -377,11 +379,63 @@ bool FontSet::SortFonts()
     return true;
 }
 
+namespace {
+
+bool& FullFontScanChoice()
+{
+    static bool full = false;
+    return full;
+}
+
+/// The full scan: every scalable face, under the PostScript name of the
+/// face its family name finds.
+void AddEveryScalableFace(FontSet& set, const std::vector<platform::SystemFontFace>& faces)
+{
+    std::map<std::string, std::string> byFamily;
+    for (const platform::SystemFontFace& face : faces) {
+        if (!face.scalable) {
+            Log("RASTER FONT: %s", face.family);
+            continue;
+        }
+        Log("TRUETYPE FONT: %s", face.family);
+        auto found = byFamily.find(face.family);
+        if (found == byFamily.end()) {
+            const auto match = platform::MatchSystemFont(face.family, 400, false);
+            found = byFamily.emplace(face.family, match ? match->postScriptName : face.postScriptName).first;
+        }
+        SystemFontSpec spec;
+        spec.height = 16;
+        spec.weight = face.weight;
+        spec.italic = face.italic;
+        spec.faceName = CQN_WideString::FromUtf8(face.family);
+        auto record = std::make_unique<FontRecord>();
+        record->SetLogFont(spec);
+        record->SetPostScriptName(CQN_WideString::FromUtf8(found->second));
+        set.AddInstalledFont(std::move(record));
+    }
+}
+
+} // namespace
+
+void SetFullFontScan(bool full)
+{
+    FullFontScanChoice() = full;
+}
+
+bool FullFontScan()
+{
+    return FullFontScanChoice();
+}
+
 bool EnumerateSystemFonts(FontSet& set)
 {
     const std::vector<platform::SystemFontFace> faces = platform::EnumerateSystemFontFaces();
     if (faces.empty())
         return false;
+    if (FullFontScan()) {
+        AddEveryScalableFace(set, faces);
+        return true;
+    }
     for (const platform::SystemFontFace& face : faces) {
         // Bitmap-only fonts cannot be outlined; names starting with '@' are
         // the vertical forms of another face.

@@ -137,9 +137,17 @@ private:
     std::shared_ptr<FontListWatch::Watchers> watchers_ = std::make_shared<FontListWatch::Watchers>();
 };
 
-/// Adds one record per installed scalable family that fontconfig knows, with
+/// Adds one record per installed scalable face that fontconfig knows, with
 /// its PostScript name. False when the system lists no font at all.
+/// The default scan names each record by its own face and leaves out the
+/// vertical forms ("@" names); the full scan (the option "Use full font
+/// scan") keeps every scalable face and names each by its family's regular
+/// face, as the scan of older versions did.
 bool EnumerateSystemFonts(FontSet& set);
+
+/// The process-wide choice of font scanning for EnumerateSystemFonts.
+void SetFullFontScan(bool full);
+[[nodiscard]] bool FullFontScan();
 
 /// The program's two installation font folders below its resources folder:
 /// its single-line fonts and its outline fonts.
