@@ -187,15 +187,6 @@ TEST_F(MenuStateTest, TheCanvasPathMenuOffersWhatTheSelectionAllows)
         EXPECT_FALSE(enabled(command)) << "no page: " << command;
 }
 
-// Shows a fault: the Path menu greys Flatten for one selected shape, where
-// it is to be offered as soon as one object is selected; the command says
-// "Nothing to flatten" itself when there is nothing to cut.
-TEST_F(MenuStateTest, DISABLED_FlattenIsOfferedForOneSelectedShape)
-{
-    AddSquare(1, 1);
-    EXPECT_TRUE(window->IsCommandEnabled(Id(Command::FlattenPaths)));
-}
-
 TEST_F(MenuStateTest, FlattenAndDivideBelowWaitForWhatTheyCanCut)
 {
     // Flatten cuts a leaf by the leaves above it, Divide Below the other

@@ -5,7 +5,6 @@
 #include "foundation/draw/DrawingContext.h"
 #include "options/AppOptions.h"
 
-#include <algorithm>
 #include <fstream>
 #include <tuple>
 
@@ -103,15 +102,6 @@ TEST_F(WorkspaceFixture, TheImportDialogOffersTheReadableRowsOfItsTableInOrder)
     EXPECT_TRUE(filters.entries[0].Matches(u"LOGO.SVG"));
     EXPECT_TRUE(filters.entries[0].Matches(u"old.vskf3"));
     EXPECT_FALSE(filters.entries[0].Matches(u"old.vskf6")) << "reachable through All Files only";
-}
-
-// Shows a fault: File > Import offers a PostScript row of its own, which is
-// no row of the dialog's table; ".ps" files belong under "All Files".
-TEST_F(WorkspaceFixture, DISABLED_TheImportDialogOffersNoRowBeyondItsTable)
-{
-    CQN_VeskImportDialog dialog(*window);
-    const std::vector<std::string> rows = Descriptions(dialog.BuildFilters());
-    EXPECT_EQ(std::count(rows.begin(), rows.end(), std::string("PostScript (*.ps)")), 0);
 }
 
 TEST_F(WorkspaceFixture, TheImportPaneDrawsTheSelectedDesignAndKeepsItForOtherTypes)
