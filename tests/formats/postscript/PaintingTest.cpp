@@ -911,4 +911,25 @@ TEST(PostscriptPainting, CurrentcolorGivesBackTheSpotTints)
     }
 }
 
+// A moveto right after another moveto replaces the first point instead of
+// leaving it behind as a subpath of one point (gs's pathforall lists one
+// moveto for "0 0 moveto 10 10 moveto 20 0 lineto"). Kept, the lone point
+// paints nothing but stays in the imported shape, whose bounds then reach
+// out to it: a line from (250,250) to (250,50) after "50 50 moveto" comes
+// in 200 points wide instead of as a vertical line.
+TEST(PostscriptPainting, DISABLED_AMovetoAfterAMovetoReplacesTheLonePoint)
+{
+    for (const auto& [program, log] : std::initializer_list<std::pair<std::string, Log>>{
+             {"0 0 moveto 10 10 moveto 20 0 lineto stroke", {"color 0 0 0", "stroke [10,10 20,0 ]"}},
+             {"0 0 moveto 5 5 rmoveto 10 0 lineto 10 10 lineto fill",
+              {"color 0 0 0", "fill [5,5 10,0 10,10 closed]"}},
+             {"0 0 moveto 10 0 lineto 10 10 lineto closepath 30 30 moveto 40 40 moveto 50 30 lineto stroke",
+              {"color 0 0 0", "stroke [0,0 10,0 10,10 0,0 closed][40,40 50,30 ]"}},
+         }) {
+        const Painted p = Paint(program);
+        EXPECT_TRUE(p.ok) << program;
+        EXPECT_EQ(p.log, log) << program;
+    }
+}
+
 } // namespace
