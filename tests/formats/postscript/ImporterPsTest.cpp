@@ -975,4 +975,26 @@ TEST(ImporterPs, FillAndEofillKeepTheirOwnRule)
     }
 }
 
+// A point that is only moved to paints nothing (gs draws the triangle alone
+// in each of these), so it adds no node and no extent to the shape: the
+// triangle of 40 points comes in 53.333 units wide and high (40 x 96 / 72).
+// Today the point stays as a path of its own and the shape reaches out to it.
+TEST(ImporterPs, DISABLED_APointOnlyMovedToAddsNothingToTheShape)
+{
+    const std::string triangle = "10 10 moveto 50 10 lineto 50 50 lineto closepath ";
+    for (const std::string& program : {
+             "90 90 moveto " + triangle + "fill",
+             triangle + "90 90 moveto fill",
+         }) {
+        auto group = Import(kHead + program + "\n");
+        ASSERT_NE(group, nullptr) << program;
+        ASSERT_EQ(group->GetChildCount(), 1u) << program;
+        CQN_VeskObject& shape = *group->Children()[0];
+        EXPECT_EQ(CountPaths(shape), 1) << program;
+        const CQN_VeskBounds b = shape.GetBounds();
+        EXPECT_NEAR(b.x1 - b.x0, 160.0 / 3, 1e-6) << program;
+        EXPECT_NEAR(b.y1 - b.y0, 160.0 / 3, 1e-6) << program;
+    }
+}
+
 } // namespace
