@@ -997,4 +997,44 @@ TEST(ImporterPs, DISABLED_APointOnlyMovedToAddsNothingToTheShape)
     }
 }
 
+// A tiling pattern paints its cell over what it fills: gs fills this square
+// solid red, the cell being a red square as large as its step. Today the
+// shape comes in with a gradient without stops, which the canvas and the
+// exports draw as nothing, so the square is invisible.
+TEST(ImporterPs, DISABLED_ATilingPatternFillIsNotLost)
+{
+    const std::string pattern = "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 "
+                                "/YStep 10 /PaintProc { pop 1 0 0 setrgbcolor 0 0 10 10 rectfill } >> "
+                                "matrix makepattern ";
+    const std::string square = "0 0 moveto 60 0 lineto 60 60 lineto 0 60 lineto closepath ";
+    for (const std::string& program :
+         {pattern + "setpattern " + square + "fill",
+          "/Pattern setcolorspace " + pattern + "setcolor " + square + "eofill"}) {
+        auto group = Import(kHead + program + "\n");
+        ASSERT_NE(group, nullptr) << program;
+        ASSERT_EQ(group->GetChildCount(), 1u) << program;
+        CQN_VeskObject& shape = *group->Children()[0];
+        switch (shape.fill_type) {
+        case FillType::Color:
+            EXPECT_NEAR(shape.fill_color.red, 1, 1e-6) << program;
+            EXPECT_NEAR(shape.fill_color.green + shape.fill_color.blue, 0, 1e-6) << program;
+            break;
+        case FillType::Pattern:
+            break; // the cell's picture repeated
+        case FillType::Gradient: {
+            CQN_VeskGradient* gradient = nullptr;
+            ASSERT_EQ(shape.GetGradient(gradient), 0) << program;
+            ASSERT_NE(gradient, nullptr) << program;
+            EXPECT_FALSE(gradient->GetStops().empty())
+                << program << ": a gradient without stops paints nothing";
+            for (const auto& stop : gradient->GetStops())
+                EXPECT_NEAR(stop->color.red, 1, 1e-6) << program;
+            break;
+        }
+        default:
+            ADD_FAILURE() << program << ": the square is not filled";
+        }
+    }
+}
+
 } // namespace
