@@ -151,7 +151,16 @@ void CQN_PostscriptVM_Object_GState::MoveTo(double x, double y)
     const CQN_Point p = ToDevice(x, y);
     currentPoint = p;
     subpathStart = p;
-    MutablePath().MoveTo(p.x, p.y);
+    PostscriptPath& path = MutablePath();
+    // A moveto right after a moveto moves the point it left: a subpath of
+    // one point paints nothing and would only widen what is drawn.
+    PostscriptSubpath* sub = path.Current();
+    if (sub != nullptr && !sub->closed && sub->points.size() == 1) {
+        sub->points.front().x = p.x;
+        sub->points.front().y = p.y;
+        return;
+    }
+    path.MoveTo(p.x, p.y);
 }
 
 void CQN_PostscriptVM_Object_GState::LineTo(double x, double y)

@@ -209,7 +209,8 @@ void CQN_VeskObjectImporterPs::AppendPaths(CQN_VeskObjectShape& shape, const Pos
 {
     CQN_VeskPathList& list = shape.GetPathList();
     for (const PostscriptSubpath& sub : path.subpaths) {
-        if (sub.points.empty())
+        // A point only moved to paints nothing and adds nothing to the shape.
+        if (sub.points.size() < 2)
             continue;
         (void)list.MoveToNode(CQN_VeskPathNode(sub.points[0].x * unitScale, sub.points[0].y * unitScale), 0,
                               sub.points.size());
@@ -253,7 +254,8 @@ CQN_VeskObjectShape* CQN_VeskObjectImporterPs::BuildShapeFromPath(PostscriptPath
     // points make it the stroke of a painting that also filled.
     if (path.id == lastPathId_ && points == lastPointCount_ && lastShape_ != nullptr && samePoints())
         return lastShape_;
-    if (path.subpaths.empty())
+    if (std::none_of(path.subpaths.begin(), path.subpaths.end(),
+                     [](const PostscriptSubpath& sub) { return sub.points.size() >= 2; }))
         return nullptr;
     CQN_VeskObjectShape* shape = nullptr;
     if (path.compoundCount >= 2 && sharedShape_ != nullptr) {

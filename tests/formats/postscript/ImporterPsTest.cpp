@@ -977,9 +977,9 @@ TEST(ImporterPs, FillAndEofillKeepTheirOwnRule)
 
 // A point that is only moved to paints nothing (gs draws the triangle alone
 // in each of these), so it adds no node and no extent to the shape: the
-// triangle of 40 points comes in 53.333 units wide and high (40 x 96 / 72).
-// Today the point stays as a path of its own and the shape reaches out to it.
-TEST(ImporterPs, DISABLED_APointOnlyMovedToAddsNothingToTheShape)
+// triangle of 40 points comes in 53.333 units wide and high (40 x 96 / 72),
+// not reaching out to the point as a path of its own.
+TEST(ImporterPs, APointOnlyMovedToAddsNothingToTheShape)
 {
     const std::string triangle = "10 10 moveto 50 10 lineto 50 50 lineto closepath ";
     for (const std::string& program : {

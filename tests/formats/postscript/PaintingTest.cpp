@@ -917,7 +917,7 @@ TEST(PostscriptPainting, CurrentcolorGivesBackTheSpotTints)
 // paints nothing but stays in the imported shape, whose bounds then reach
 // out to it: a line from (250,250) to (250,50) after "50 50 moveto" comes
 // in 200 points wide instead of as a vertical line.
-TEST(PostscriptPainting, DISABLED_AMovetoAfterAMovetoReplacesTheLonePoint)
+TEST(PostscriptPainting, AMovetoAfterAMovetoReplacesTheLonePoint)
 {
     for (const auto& [program, log] : std::initializer_list<std::pair<std::string, Log>>{
              {"0 0 moveto 10 10 moveto 20 0 lineto stroke", {"color 0 0 0", "stroke [10,10 20,0 ]"}},
