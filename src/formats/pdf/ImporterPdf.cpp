@@ -3,6 +3,7 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "formats/FlattenOutlines.h"
+#include "formats/TilingCells.h"
 #include "formats/image/ImageRender.h"
 #include "formats/svgpdf/pdfreader/PdfPageReader.h"
 #include "formats/svgpdf/pdfreader/PdfShading.h"
@@ -584,37 +585,6 @@ void CQN_VeskObjectImporterPdf::CloseFillStroke(int evenOdd)
     FillStroke(evenOdd);
 }
 
-namespace {
-
-/// Whether a parallelogram and an upright rectangle overlap or touch: no
-/// side of either separates them.
-bool QuadMeetsBounds(const CQN_Point (&quad)[4], const CQN_VeskBounds& b)
-{
-    const CQN_Point box[4] = {{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}};
-    const auto separated = [&](double nx, double ny) {
-        double qLow = 0, qHigh = 0, bLow = 0, bHigh = 0;
-        for (int k = 0; k < 4; ++k) {
-            const double q = quad[k].x * nx + quad[k].y * ny, r = box[k].x * nx + box[k].y * ny;
-            qLow = k == 0 ? q : std::min(qLow, q);
-            qHigh = k == 0 ? q : std::max(qHigh, q);
-            bLow = k == 0 ? r : std::min(bLow, r);
-            bHigh = k == 0 ? r : std::max(bHigh, r);
-        }
-        return qHigh < bLow || bHigh < qLow;
-    };
-    if (separated(1, 0) || separated(0, 1))
-        return false;
-    for (int k = 0; k < 2; ++k) {
-        const CQN_Point& p = quad[k];
-        const CQN_Point& q = quad[k + 1];
-        if (separated(-(q.y - p.y), q.x - p.x))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 void CQN_VeskObjectImporterPdf::PaintPattern(int evenOdd)
 {
     PdfImportGraphicsState& state = *states_.back();
@@ -684,7 +654,7 @@ void CQN_VeskObjectImporterPdf::PaintPattern(int evenOdd)
                                    cellMatrix.Apply({box[2] * unitScale, box[1] * unitScale}),
                                    cellMatrix.Apply({box[2] * unitScale, box[3] * unitScale}),
                                    cellMatrix.Apply({box[0] * unitScale, box[3] * unitScale})};
-        return QuadMeetsBounds(quad, bounds);
+        return QuadMeetsRectangle(quad, bounds.x0, bounds.y0, bounds.x1, bounds.y1);
     };
     (void)DrawTilingPattern(*pattern, x0, y0, x1, y1, meetsPath);
     cellColoursFixed_ = outerFixed;

@@ -337,6 +337,10 @@ public:
 
     /// The rule of the fill being reported: even-odd for eofill, nonzero otherwise.
     bool evenOddFill = false;
+    /// While the cells of an uncoloured tiling pattern are painted: the colour
+    /// every painting of theirs takes. The depth of cells inside cells.
+    std::optional<PostscriptRgb> cellColour;
+    int tilingDepth = 0;
     std::int32_t cacheLimit = 13003;
     CQN_PostscriptVM_Stack operandStack;
     /// The files of the image data procedures that run now; currentfile reads the top.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -997,42 +999,46 @@ TEST(ImporterPs, APointOnlyMovedToAddsNothingToTheShape)
     }
 }
 
-// A tiling pattern paints its cell over what it fills: gs fills this square
-// solid red, the cell being a red square as large as its step. Today the
-// shape comes in with a gradient without stops, which the canvas and the
-// exports draw as nothing, so the square is invisible.
-TEST(ImporterPs, DISABLED_ATilingPatternFillIsNotLost)
+// A tiling pattern paints its cell once for each step of its grid over what
+// it fills, clipped to it. gs paints a red square of 5 points at every 10
+// points from the origin over the square of 60 points: 36 squares of 6.667
+// units in a clip of the square (80 units). An uncoloured pattern paints in
+// the colour given with it, whatever colour its cell sets (gs: blue).
+TEST(ImporterPs, ATilingPatternFillPaintsItsCellsInAClipOfThePath)
 {
-    const std::string pattern = "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 "
-                                "/YStep 10 /PaintProc { pop 1 0 0 setrgbcolor 0 0 10 10 rectfill } >> "
-                                "matrix makepattern ";
+    const auto pattern = [](int paintType) {
+        return fmt::format(
+            "<< /PatternType 1 /PaintType {} /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+            "/PaintProc {{ pop 1 0 0 setrgbcolor 0 0 5 5 rectfill }} >> matrix makepattern ",
+            paintType);
+    };
     const std::string square = "0 0 moveto 60 0 lineto 60 60 lineto 0 60 lineto closepath ";
-    for (const std::string& program :
-         {pattern + "setpattern " + square + "fill",
-          "/Pattern setcolorspace " + pattern + "setcolor " + square + "eofill"}) {
+    const CQN_Color red = CQN_Color::FromRgb(1, 0, 0), blue = CQN_Color::FromRgb(0, 0, 1);
+    for (const auto& [program, colour] : std::initializer_list<std::pair<std::string, CQN_Color>>{
+             {pattern(1) + "setpattern " + square + "fill", red},
+             {"/Pattern setcolorspace " + pattern(1) + "setcolor " + square + "eofill", red},
+             {"[/Pattern /DeviceRGB] setcolorspace 0 0 1 " + pattern(2) + "setcolor " + square + "fill",
+              blue},
+         }) {
         auto group = Import(kHead + program + "\n");
         ASSERT_NE(group, nullptr) << program;
         ASSERT_EQ(group->GetChildCount(), 1u) << program;
-        CQN_VeskObject& shape = *group->Children()[0];
-        switch (shape.fill_type) {
-        case FillType::Color:
-            EXPECT_NEAR(shape.fill_color.red, 1, 1e-6) << program;
-            EXPECT_NEAR(shape.fill_color.green + shape.fill_color.blue, 0, 1e-6) << program;
-            break;
-        case FillType::Pattern:
-            break; // the cell's picture repeated
-        case FillType::Gradient: {
-            CQN_VeskGradient* gradient = nullptr;
-            ASSERT_EQ(shape.GetGradient(gradient), 0) << program;
-            ASSERT_NE(gradient, nullptr) << program;
-            EXPECT_FALSE(gradient->GetStops().empty())
-                << program << ": a gradient without stops paints nothing";
-            for (const auto& stop : gradient->GetStops())
-                EXPECT_NEAR(stop->color.red, 1, 1e-6) << program;
-            break;
-        }
-        default:
-            ADD_FAILURE() << program << ": the square is not filled";
+        CQN_VeskObject& clipped = *group->Children()[0];
+        ASSERT_EQ(clipped.GetClip(), ClipMode::Parent) << program;
+        ASSERT_EQ(clipped.GetChildCount(), 37u) << program;
+        const CQN_VeskBounds clip = clipped.Children().back()->GetBounds();
+        EXPECT_NEAR(clip.x1 - clip.x0, 80, 1e-6) << program;
+        EXPECT_NEAR(clip.y1 - clip.y0, 80, 1e-6) << program;
+        for (std::size_t i = 0; i + 1 < clipped.GetChildCount(); ++i) {
+            CQN_VeskObject& cell = *clipped.Children()[i];
+            ASSERT_EQ(cell.fill_type, FillType::Color) << program;
+            EXPECT_NEAR(cell.fill_color.red, colour.red, 1e-6) << program;
+            EXPECT_NEAR(cell.fill_color.blue, colour.blue, 1e-6) << program;
+            const CQN_VeskBounds b = cell.GetBounds();
+            EXPECT_NEAR(b.x1 - b.x0, 20.0 / 3, 1e-6) << program;
+            // Each cell lies on the grid of 13.333 units from the square's corner.
+            const double column = (b.x0 - clip.x0) / (40.0 / 3);
+            EXPECT_NEAR(column, std::round(column), 1e-6) << program;
         }
     }
 }

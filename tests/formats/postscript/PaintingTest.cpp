@@ -932,4 +932,58 @@ TEST(PostscriptPainting, AMovetoAfterAMovetoReplacesTheLonePoint)
     }
 }
 
+// A fill with a tiling pattern clips to the path and runs the PaintProc once
+// for each cell of the grid that meets the path's bounds, the cell's matrix
+// the pattern's moved by whole steps; the PaintProc gets the pattern and
+// what it leaves on the stack goes. Where the cells cannot be laid (a step
+// too small for the bounds, a cell of the same pattern inside a cell) the
+// path is filled in the pattern's colour: an uncoloured pattern's own, or
+// the first colour the PaintProc paints with.
+TEST(PostscriptPainting, ATilingPatternFillPaintsItsCellsInAClipOfThePath)
+{
+    const auto pattern = [](int paintType, const char* step, const char* proc) {
+        return fmt::format("<< /PatternType 1 /PaintType {} /TilingType 1 /BBox [0 0 10 10] /XStep {} "
+                           "/YStep {} /PaintProc {{ {} }} >> ",
+                           paintType, step, step, proc);
+    };
+    const std::string cell = "type /dicttype eq {1 0 0 setrgbcolor 0 0 5 5 rectfill} if 7";
+    const std::string path = "0 0 moveto 20 0 lineto 20 10 lineto 0 10 lineto ";
+    const std::string clip = "clip [0,0 20,0 20,10 0,10 closed]";
+    struct Case
+    {
+        std::string program;
+        Log log;
+    };
+    for (const auto& [program, log] : std::initializer_list<Case>{
+             {pattern(1, "10", cell.c_str()) + "matrix makepattern setpattern " + path + "fill",
+              {clip, "color 1 0 0", "fill [0,0 5,0 5,5 0,5 0,0 closed]", "color 1 0 0",
+               "fill [10,0 15,0 15,5 10,5 10,0 closed]"}},
+             // Made under a scale of 2 and moved by 5: cells of 20 from x = 10, the
+             // one before it reaching into the path's bounds.
+             {"gsave 2 2 scale " + pattern(1, "10", cell.c_str()) +
+                  "[1 0 0 1 5 0] makepattern grestore setpattern " + path + "eofill",
+              {clip, "color 1 0 0", "fill [-10,0 0,0 0,10 -10,10 -10,0 closed]", "color 1 0 0",
+               "fill [10,0 20,0 20,10 10,10 10,0 closed]"}},
+             {"[/Pattern /DeviceRGB] setcolorspace 0 0 1 " + pattern(2, "10", cell.c_str()) +
+                  "matrix makepattern setcolor " + path + "fill",
+              {clip, "color 0 0 1", "fill [0,0 5,0 5,5 0,5 0,0 closed]", "color 0 0 1",
+               "fill [10,0 15,0 15,5 10,5 10,0 closed]"}},
+             // 2000 x 1000 cells are too many to lay.
+             {pattern(1, "0.01", cell.c_str()) + "matrix makepattern setpattern " + path + "fill",
+              {"color 1 0 0", "fill [0,0 20,0 20,10 0,10 closed]"}},
+             {"[/Pattern /DeviceRGB] setcolorspace 0 0 1 " + pattern(2, "0.01", cell.c_str()) +
+                  "matrix makepattern setcolor " + path + "fill",
+              {"color 0 0 1", "fill [0,0 20,0 20,10 0,10 closed]"}},
+             // A cell that fills with its own pattern is painted once, in black.
+             {"/P " + pattern(1, "10", "pop P setpattern 0 0 5 5 rectfill") +
+                  "matrix makepattern def P setpattern 0 0 moveto 10 0 lineto 10 10 lineto fill",
+              {"clip [0,0 10,0 10,10 closed]", "color 0 0 0", "fill [0,0 5,0 5,5 0,5 0,0 closed]"}},
+         }) {
+        const Painted p = Paint(program);
+        EXPECT_TRUE(p.ok) << program;
+        EXPECT_EQ(p.stack, 0u) << program;
+        EXPECT_EQ(p.log, log) << program;
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "formats/postscript/operators/OperatorSupport.h"
 
+#include "formats/TilingCells.h"
 #include "formats/postscript/PostscriptImages.h"
 #include "formats/postscript/PostscriptStrokeOutline.h"
 
@@ -22,8 +23,10 @@ constexpr double kDegrees = 0.017453292519943295;
 
 void ReportColor(Ctx& c, const PostscriptRgb& rgb)
 {
+    // The cells of an uncoloured pattern paint in the colour given with it.
+    const PostscriptRgb& painted = c.cellColour ? *c.cellColour : rgb;
     if (c.onSetColor)
-        c.onSetColor(rgb.r, rgb.g, rgb.b);
+        c.onSetColor(painted.r, painted.g, painted.b);
 }
 
 void ClearPath(Ctx& c)
@@ -472,8 +475,14 @@ bool SetColor(Ctx& c, const Obj&)
                 const Obj* o = c.operandStack.PeekFromTop(static_cast<std::size_t>(i));
                 present = o != nullptr && o->IsNumber();
             }
-            if (present)
-                (void)Drop(c, components);
+            if (present) {
+                PostscriptObjects values(static_cast<std::size_t>(components));
+                for (int i = components - 1; i >= 0; --i)
+                    (void)Pop(c, values[static_cast<std::size_t>(i)]);
+                // The colour the pattern's cells are painted in.
+                underlying.SetColorFromComponents(values);
+                st.fillColor = st.strokeColor = underlying.fillColor;
+            }
         }
         st.SetPattern(pattern);
         return true;
@@ -913,6 +922,142 @@ void CloseForFill(Ctx& c)
 
 namespace {
 
+/// Runs a tiling pattern's PaintProc with the pattern on the stack, in a
+/// state of its own whose matrix is the cell's; what the procedure leaves on
+/// the stacks of operands and states ends with it. False when it failed.
+bool RunPatternCell(Ctx& c, const Obj& pattern, const Obj& paintProc, const CQN_Matrix& cellMatrix)
+{
+    const std::size_t states = c.gstateStack.Size(), operands = c.operandStack.Size();
+    c.gstateStack.Save();
+    CQN_PostscriptVM_Object_GState& cell = State(c);
+    cell.RemovePattern();
+    cell.ctm = cellMatrix;
+    ClearPath(c);
+    ++c.tilingDepth;
+    Push(c, pattern);
+    const bool ran = ExecuteObject(c, paintProc);
+    --c.tilingDepth;
+    while (c.operandStack.Size() > operands)
+        (void)c.operandStack.Pop();
+    while (c.gstateStack.Size() > states && c.gstateStack.Restore()) {
+    }
+    return ran && !c.Fatal();
+}
+
+/// The colour a tiling pattern paints when its cells are not laid one by
+/// one: an uncoloured pattern's own colour, else the first colour its
+/// PaintProc paints with (black when it paints none). False when the
+/// procedure failed.
+bool TilingPatternColour(Ctx& c, const Obj& pattern, const Obj& paintProc, PostscriptRgb& colour)
+{
+    const PostscriptPatternRecord& record = *pattern.AsDict()->pattern;
+    colour = State(c).fillColor;
+    if (record.paintType == 2 || c.tilingDepth > 2)
+        return true;
+    // The procedure runs once with its paintings held back.
+    std::optional<PostscriptRgb> first;
+    const auto onSetColor = std::move(c.onSetColor);
+    const auto onFillPath = std::move(c.onFillPath);
+    const auto onStrokePath = std::move(c.onStrokePath);
+    const auto onClipPath = std::move(c.onClipPath);
+    const auto onImage = std::move(c.onImage);
+    const auto onFillGradient = std::move(c.onFillGradient);
+    const auto onShadingFill = std::move(c.onShadingFill);
+    c.onSetColor = [&first](double r, double g, double b) {
+        if (!first)
+            first = PostscriptRgb{r, g, b};
+    };
+    c.onFillPath = c.onStrokePath = c.onClipPath = nullptr;
+    c.onImage = nullptr;
+    c.onFillGradient = c.onShadingFill = nullptr;
+    const bool ran = RunPatternCell(c, pattern, paintProc, record.matrix);
+    c.onSetColor = onSetColor;
+    c.onFillPath = onFillPath;
+    c.onStrokePath = onStrokePath;
+    c.onClipPath = onClipPath;
+    c.onImage = onImage;
+    c.onFillGradient = onFillGradient;
+    c.onShadingFill = onShadingFill;
+    colour = first.value_or(PostscriptRgb{});
+    return ran;
+}
+
+/// Fills the current path with a tiling pattern: the path clips, and the
+/// pattern's cell is painted once for each step of its grid that meets the
+/// path's bounds. Where the cells cannot be laid (no cell box, a step too
+/// small, too many cells, a cell inside a cell) the path is filled with the
+/// pattern's colour. False when the PaintProc failed.
+bool PaintTilingFill(Ctx& c, const Obj& pattern, const Obj& paintProc)
+{
+    const PostscriptPatternRecord& record = *pattern.AsDict()->pattern;
+    const PostscriptPath& path = State(c).Path();
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (const PostscriptSubpath& sub : path.subpaths)
+        for (const PostscriptPathPoint& p : sub.points) {
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+    if (!(x0 <= x1) || !(y0 <= y1))
+        return true;
+    CQN_Matrix inverse;
+    TilingCells cells;
+    bool laid =
+        record.bbox.size() == 4 && c.tilingDepth == 0 && InvertPostscriptMatrix(record.matrix, inverse);
+    if (laid) {
+        // The path's bounds in pattern space.
+        const CQN_Point corners[4] = {inverse.Apply({x0, y0}), inverse.Apply({x1, y0}),
+                                      inverse.Apply({x1, y1}), inverse.Apply({x0, y1})};
+        double u0 = corners[0].x, v0 = corners[0].y, u1 = u0, v1 = v0;
+        for (const CQN_Point& p : corners) {
+            u0 = std::min(u0, p.x), v0 = std::min(v0, p.y);
+            u1 = std::max(u1, p.x), v1 = std::max(v1, p.y);
+        }
+        const double box[4] = {static_cast<double>(record.bbox[0]), static_cast<double>(record.bbox[1]),
+                               static_cast<double>(record.bbox[2]), static_cast<double>(record.bbox[3])};
+        laid = FindTilingCells(box, record.xStep, record.yStep, u0, v0, u1, v1, cells) &&
+               cells.Count() <= kMaxTilingCellsPerFill;
+    }
+    if (!laid) {
+        PostscriptRgb colour;
+        if (!TilingPatternColour(c, pattern, paintProc, colour))
+            return false;
+        ReportColor(c, colour);
+        if (c.onFillPath) {
+            c.PreparePainting(State(c).MutablePath());
+            c.onFillPath(State(c).MutablePath());
+        }
+        return true;
+    }
+    const std::size_t states = c.gstateStack.Size();
+    c.gstateStack.Save();
+    if (c.onClipPath) {
+        c.PreparePainting(State(c).MutablePath());
+        c.onClipPath(State(c).MutablePath());
+    }
+    const double xs = std::fabs(record.xStep), ys = std::fabs(record.yStep);
+    const std::optional<PostscriptRgb> outerColour = c.cellColour;
+    if (record.paintType == 2)
+        c.cellColour = State(c).fillColor;
+    bool ran = true;
+    for (double row = cells.firstRow; row <= cells.lastRow && ran; ++row)
+        for (double column = cells.firstColumn; column <= cells.lastColumn && ran; ++column) {
+            // A cell whose box lies wholly outside the path's bounds shows
+            // nothing of itself and is left out.
+            const double bx0 = record.bbox[0] + column * xs, by0 = record.bbox[1] + row * ys,
+                         bx1 = record.bbox[2] + column * xs, by1 = record.bbox[3] + row * ys;
+            const CQN_Point quad[4] = {record.matrix.Apply({bx0, by0}), record.matrix.Apply({bx1, by0}),
+                                       record.matrix.Apply({bx1, by1}), record.matrix.Apply({bx0, by1})};
+            if (!QuadMeetsRectangle(quad, x0, y0, x1, y1))
+                continue;
+            ran = RunPatternCell(c, pattern, paintProc,
+                                 CQN_Matrix(1, 0, 0, 1, column * xs, row * ys) * record.matrix);
+        }
+    c.cellColour = outerColour;
+    while (c.gstateStack.Size() > states && c.gstateStack.Restore()) {
+    }
+    return ran;
+}
+
 /// Both fill rules paint the installed pattern; the receiver is told which
 /// rule paints the path.
 bool PaintFill(Ctx& c, bool evenOdd)
@@ -920,6 +1065,17 @@ bool PaintFill(Ctx& c, bool evenOdd)
     CloseForFill(c);
     CQN_PostscriptVM_Object_GState& st = State(c);
     const CQN_PostscriptVM_Object_Dict* pattern = st.pattern.AsDict();
+    const Obj* paintProc = pattern != nullptr && pattern->pattern && pattern->pattern->patternType == 1
+                               ? pattern->Get(c.Intern("PaintProc"))
+                               : nullptr;
+    if (paintProc != nullptr && paintProc->IsProcedure()) {
+        // The pattern and its procedure stay while the cells may change the state.
+        const Obj installed = st.pattern, procedure = *paintProc;
+        c.evenOddFill = evenOdd;
+        const bool painted = PaintTilingFill(c, installed, procedure);
+        ClearPath(c);
+        return painted;
+    }
     if (pattern != nullptr && pattern->pattern) {
         auto gradient = std::make_unique<CQN_PostscriptParser_Gradient>();
         (void)FillFromPattern(*gradient, *pattern->pattern, c);
@@ -1184,6 +1340,11 @@ bool MakePattern(Ctx& c, const Obj&)
     PostscriptPatternRecord& record = *pattern.AsDict()->pattern;
     record.matrix = MatrixOf(matrix) * State(c).ctm;
     (void)ReadPattern(record, *dict.AsDict(), c);
+    // The pattern is a copy of the dictionary: its PaintProc, and whatever
+    // the procedure looks up in the pattern it is given, stay at hand.
+    CQN_PostscriptVM_Object_Dict& copy = *pattern.AsDict();
+    for (const auto& [key, entry] : dict.AsDict()->entries)
+        copy.Put(key, entry.key, entry.value);
     Push(c, std::move(pattern));
     return true;
 }

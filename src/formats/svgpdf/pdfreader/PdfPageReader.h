@@ -10,6 +10,7 @@
 /// `ReleasePdfPageReader`. The record keeps no process-wide state, so
 /// several imports may run at once on different threads.
 
+#include "formats/TilingCells.h"
 #include "formats/svgpdf/pdfreader/PdfColorSpace.h"
 #include "formats/svgpdf/pdfreader/PdfFilters.h"
 #include "formats/svgpdf/pdfreader/PdfText.h"
@@ -146,7 +147,8 @@ struct PdfReaderLimits
 {
     static constexpr int kMaxNesting = 24;             ///< forms, patterns and soft masks inside each other
     static constexpr int kMaxFunctionDepth = 8;        ///< stitching functions inside each other
-    static constexpr int64_t kMaxTilesPerFill = 4096;  ///< pattern cells painted for one fill
+    /// Pattern cells painted for one fill.
+    static constexpr int64_t kMaxTilesPerFill = kMaxTilingCellsPerFill;
     static constexpr int64_t kMaxMapEntries = 1 << 20; ///< code-map entries of one font
     static constexpr int kMaxDashes = 64;
     /// Operands kept for the next operator; no operator takes more than a few dozen.

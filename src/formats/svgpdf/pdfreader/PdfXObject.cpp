@@ -1,5 +1,6 @@
 #include "formats/svgpdf/pdfreader/PdfXObject.h"
 
+#include "formats/TilingCells.h"
 #include "formats/svgpdf/pdfreader/PdfPictureCodecs.h"
 #include "formats/svgpdf/pdfreader/PdfReaderInternal.h"
 #include "formats/svgpdf/pdfreader/PdfShading.h"
@@ -875,38 +876,12 @@ CQN_Color PatternStrokeColor(const PdfTilingPattern& pattern)
     return CQN_Color::FromRgb(0, 0, 0);
 }
 
-namespace {
-
-/// The first and last cell along one axis whose box [low, high] shifted by
-/// whole steps meets [from, to].
-bool CellRange(double from, double to, double low, double high, double step, double& first, double& last)
-{
-    if (!(step > 1e-3) || !std::isfinite(from) || !std::isfinite(to) || !std::isfinite(low) ||
-        !std::isfinite(high))
-        return false; // a step of 0 would never end
-    if (high <= low)
-        high = low + step;
-    first = std::floor((from - high) / step) + 1;
-    last = std::ceil((to - low) / step) - 1;
-    if (last < first)
-        last = first;
-    return std::fabs(first) < 1e12 && std::fabs(last) < 1e12;
-}
-
-} // namespace
-
 int64_t TilingCellCount(const PdfTilingPattern& pattern, double x0, double y0, double x1, double y1)
 {
-    double c0 = 0, c1 = 0, r0 = 0, r1 = 0;
-    const double xs = std::fabs(pattern.xStep), ys = std::fabs(pattern.yStep);
-    const double bx0 = std::min(pattern.bbox[0], pattern.bbox[2]),
-                 bx1 = std::max(pattern.bbox[0], pattern.bbox[2]);
-    const double by0 = std::min(pattern.bbox[1], pattern.bbox[3]),
-                 by1 = std::max(pattern.bbox[1], pattern.bbox[3]);
-    if (!CellRange(x0, x1, bx0, bx1, xs, c0, c1) || !CellRange(y0, y1, by0, by1, ys, r0, r1))
+    TilingCells cells;
+    if (!FindTilingCells(pattern.bbox, pattern.xStep, pattern.yStep, x0, y0, x1, y1, cells))
         return -1;
-    const double count = (c1 - c0 + 1) * (r1 - r0 + 1);
-    return count > 1e15 ? INT64_MAX : static_cast<int64_t>(count);
+    return cells.Count();
 }
 
 bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x1, double y1,
@@ -919,11 +894,9 @@ bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x
     if (count < 0 || count > PdfReaderLimits::kMaxTilesPerFill)
         return false;
     const double xs = std::fabs(pattern.xStep), ys = std::fabs(pattern.yStep);
-    double c0 = 0, c1 = 0, r0 = 0, r1 = 0;
-    (void)CellRange(x0, x1, std::min(pattern.bbox[0], pattern.bbox[2]),
-                    std::max(pattern.bbox[0], pattern.bbox[2]), xs, c0, c1);
-    (void)CellRange(y0, y1, std::min(pattern.bbox[1], pattern.bbox[3]),
-                    std::max(pattern.bbox[1], pattern.bbox[3]), ys, r0, r1);
+    TilingCells cells;
+    (void)FindTilingCells(pattern.bbox, pattern.xStep, pattern.yStep, x0, y0, x1, y1, cells);
+    const double c0 = cells.firstColumn, c1 = cells.lastColumn, r0 = cells.firstRow, r1 = cells.lastRow;
     if (!EnterContent(reader, pattern.source))
         return false; // a cell that paints with its own pattern
     PdfObject* resources = GetMutable(reader, const_cast<PdfObject*>(pattern.source), "Resources");
