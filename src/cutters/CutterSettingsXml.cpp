@@ -6,6 +6,7 @@
 #include "foundation/prefs/PrefsManager.h"
 #include "foundation/xml/XmlReader.h"
 #include "regmarks/MarkSetBase.h"
+#include "regmarks/RegMarksRolandSilhouette.h"
 
 #include <array>
 
@@ -206,6 +207,10 @@ bool CQN_VeskCutterSettings::WriteRegMarksXml(CQN_XmlWriter& w)
     Put(w, "\" bcodes=\"");
     cutxml::PutEscaped(w, marks->GetBarcodeText());
     Put(w, "\" />\n");
+    // The sheet-edge sets keep their edge margins and shown flag in an element
+    // of their own, which follows the common one.
+    if (const auto* sheet = dynamic_cast<const CQN_VeskRegMarksSheetFamily*>(marks))
+        return sheet->WriteXml(w);
     return true;
 }
 
@@ -304,7 +309,10 @@ bool CQN_VeskCutterSettings::ReadSettingsXml(const CQN_XmlNode* element)
             ReadToolXml(child, 1);
         else if (name == "regmarks")
             ReadRegMarksXml(child);
-        else if (name == "connection")
+        else if (name == "regmarks_silhouette") {
+            if (auto* sheet = dynamic_cast<CQN_VeskRegMarksSheetFamily*>(GetRegMarks()))
+                sheet->ReadXml(child);
+        } else if (name == "connection")
             ReadConnectionXml(&child);
     });
     return true;

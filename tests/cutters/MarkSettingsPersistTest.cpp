@@ -8,10 +8,11 @@
 
 #include <gtest/gtest.h>
 
-// Shows a fault: the Silhouette mark set's edge margins (which bound the
-// machine's marked area) and its marks-on flag are written to no file, so a
-// restart brings back 0.625 inch and marks off whatever the user chose.
-TEST(MarkSettingsPersist, DISABLED_SheetEdgeMarginsAndShownSurviveARestart)
+// The Silhouette mark set's edge margins (which bound the machine's marked
+// area) and its marks-on flag travel in their own element of the model file;
+// without it a restart brings back 0.625 inch and marks off whatever the user
+// chose.
+TEST(MarkSettingsPersist, SheetEdgeMarginsAndShownSurviveARestart)
 {
     RegisterMarkSets();
     const auto folder = cuttest::ScratchFolder("edge-margins").string();

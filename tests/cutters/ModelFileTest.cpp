@@ -181,18 +181,19 @@ TEST(ModelFile, MarkValuesLandInTheSetTheSavedLayoutChooses)
     static constexpr ModelEntry kVimmer[] = {{.row = &rows::CQN_VeskCutterSettings_Vimmer}};
     static constexpr BrandRow kRow{.className = "V", .id = 65, .company = "V", .key = "v", .driver = DriverKind::Vimmer,
                             .models = kVimmer};
+    RegisterMarkSets(); // the model's real two-mark and four-mark sets
     CQN_VeskCutterRow brand(kRow);
     auto& m = static_cast<CQN_VeskCutterSettingsRow&>(*brand.GetCurrentSettings());
     ASSERT_EQ(m.p2c_regmark, 3);
     CQN_XmlReader reader;
     ASSERT_TRUE(reader.LoadFromMemory(std::string_view(
-        "<model n=\"Telvo1\"><settings><regmarks t=\"4\" size=\"30\" /><connection p2c_regmark=\"0\" />"
+        "<model n=\"Telvo1\"><settings><regmarks t=\"4\" margin=\"0.5\" /><connection p2c_regmark=\"0\" />"
         "</settings></model>")));
     const CQN_XmlNode root = reader.GetRoot();
     m.ReadModelXml(&root);
     EXPECT_EQ(m.GetRegMarks(), m.MarkSet(0));
-    EXPECT_DOUBLE_EQ(m.MarkSet(0)->GetSize(), 30);
-    EXPECT_DOUBLE_EQ(m.MarkSet(1)->GetSize(), 20);
+    EXPECT_DOUBLE_EQ(m.MarkSet(0)->GetMargin(), 0.5);
+    EXPECT_DOUBLE_EQ(m.MarkSet(1)->GetMargin(), 11 / 25.4); // its default of 11 mm
 }
 
 TEST(ModelFile, ECraftOptionsTravelWithThePreferenceFile)
