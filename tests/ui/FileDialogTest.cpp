@@ -324,37 +324,53 @@ TEST(Volumes, TheRootFileSystemIsListed)
     EXPECT_TRUE(GetVolumeLabel("/no/such/folder").empty());
 }
 
-// Shows a fault: the folder chooser keeps browsing inside its initial folder,
-// but a folder name typed into the name box and confirmed with Enter is taken
-// as it stands, so the user gets a folder above the one the caller allowed.
-TEST_F(FileDialogTest, DISABLED_TheFolderChooserRefusesATypedFolderAboveItsStart)
+// The folder chooser keeps the user inside its initial folder, also for a
+// path typed into the name box and confirmed with Enter: one that leads out
+// of it is refused and the dialog stays open, one below it is taken.
+TEST_F(FileDialogTest, TheFolderChooserRefusesATypedFolderAboveItsStart)
 {
     const std::filesystem::path home = std::getenv("HOME");
     const std::filesystem::path start = home / "Documents" / "inner";
-    std::filesystem::create_directories(start);
-    PostToInterfaceThread([&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setFocus();
-        name->setText(QString::fromStdString(home.string()));
-        QTest::keyClick(name, Qt::Key_Return);
-        // Whatever the dialog did with the typed folder, close it the way a
-        // user who gives up would, so the test cannot hang.
-        PostToInterfaceThread([] {
-            if (auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
-                open->reject();
+    std::filesystem::create_directories(start / "below");
+    struct Case
+    {
+        std::string typed;
+        bool taken;
+    };
+    for (const auto& [typed, taken] : std::initializer_list<Case>{
+             {home.string(), false},
+             {(start / ".." / "..").string(), false},
+             {(start / "below").string(), true},
+         }) {
+        bool stayedOpen = false;
+        PostToInterfaceThread([&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            name->setText(QString::fromStdString(typed));
+            QTest::keyClick(name, Qt::Key_Return);
+            // A refused path leaves the dialog open: close it the way a user
+            // who gives up would, so the test cannot hang.
+            PostToInterfaceThread([&] {
+                if (auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    stayedOpen = true;
+                    open->reject();
+                }
+            });
         });
-    });
-    CQN_FolderChooseDialog chooser;
-    auto request = std::make_unique<CQN_FileDialogRequest>();
-    request->flags = FileRequestFlag::InitialFolder;
-    request->initialFolder = CQN_FilePath(start.string());
-    const bool ok = chooser.Run(std::move(request), nullptr, {});
-    if (ok) {
-        const std::string chosen = std::filesystem::weakly_canonical(chooser.GetResult()->path.GetPathUtf8()).string();
-        const std::string root = std::filesystem::weakly_canonical(start).string();
-        EXPECT_EQ(chosen.rfind(root, 0), 0u) << "chosen " << chosen << " lies outside " << root;
+        CQN_FolderChooseDialog chooser;
+        auto request = std::make_unique<CQN_FileDialogRequest>();
+        request->flags = FileRequestFlag::InitialFolder;
+        request->initialFolder = CQN_FilePath(start.string());
+        const bool ok = chooser.Run(std::move(request), nullptr, {});
+        EXPECT_EQ(ok, taken) << typed;
+        EXPECT_EQ(stayedOpen, !taken) << typed;
+        if (ok) {
+            EXPECT_EQ(std::filesystem::weakly_canonical(chooser.GetResult()->path.GetPathUtf8()),
+                      std::filesystem::weakly_canonical(start / "below"))
+                << typed;
+        }
     }
 }

@@ -1,7 +1,10 @@
 // File and folder choices over the toolkit's file dialog.
 #include "ui/files/FileDialog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -87,12 +90,56 @@ QWidget* AdoptPreviewPane(QFileDialog& dialog, CQN_FileDialog& caller)
     return widget;
 }
 
+/// The toolkit's dialog, which may be kept to one folder and the folders
+/// below it: browsing out of it returns to it, and a path typed into the
+/// name box that leads out of it is refused.
+class BoundedFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void KeepWithin(const QString& folder)
+    {
+        root_ = QDir::cleanPath(QDir(folder).absolutePath());
+        setSidebarUrls({QUrl::fromLocalFile(root_)});
+        connect(this, &QFileDialog::directoryEntered, this, [this](const QString& entered) {
+            if (!Contains(entered))
+                setDirectory(root_);
+        });
+    }
+
+    void accept() override
+    {
+        if (!root_.isEmpty()) {
+            const QStringList chosen = selectedFiles();
+            if (!std::all_of(chosen.begin(), chosen.end(),
+                             [this](const QString& path) { return Contains(path); })) {
+                setDirectory(root_);
+                if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name->clear();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    [[nodiscard]] bool Contains(const QString& path) const
+    {
+        const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+        return clean == root_ ||
+               clean.startsWith(root_.endsWith(QLatin1Char('/')) ? root_ : root_ + QLatin1Char('/'));
+    }
+
+    QString root_; ///< empty: the whole file system
+};
+
 /// Shows the toolkit's dialog for the request.
 CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode mode, CQN_Dialog* owner,
                           CQN_FileDialog& caller)
 {
     QWidget* parent = owner != nullptr ? DialogWidgetOf(*owner) : nullptr;
-    QFileDialog dialog(parent);
+    BoundedFileDialog dialog(parent);
     dialog.setWindowModality(Qt::ApplicationModal);
     // The toolkit's own dialog: it adds the default extension before it asks
     // about replacing a file, and matches filters without regard to case.
@@ -153,16 +200,8 @@ CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode m
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
         if ((request.flags & FileRequestFlag::InitialFolder) != 0 && !folder.isEmpty()) {
-            // The chosen folder must lie in the initial folder: the dialog
-            // does not leave it.
-            const QString root = QDir(folder).absolutePath();
-            dialog.setSidebarUrls({QUrl::fromLocalFile(root)});
-            QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog,
-                             [&dialog, root](const QString& entered) {
-                                 const QString path = QDir(entered).absolutePath();
-                                 if (path != root && !path.startsWith(root + QLatin1Char('/')))
-                                     dialog.setDirectory(root);
-                             });
+            // The chosen folder must lie in the initial folder.
+            dialog.KeepWithin(folder);
         }
         break;
     }
