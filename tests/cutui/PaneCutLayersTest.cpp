@@ -5,6 +5,7 @@
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutjobs/jobs/CutJobList.h"
 #include "cutui/panes/CutLayersPane.h"
+#include "foundation/draw/DrawingContext.h"
 #include "model/object/ObjectShape.h"
 #include "model/pen/Pen.h"
 
@@ -51,4 +52,32 @@ TEST(CutLayers, RowsTickTheirEntriesAndDragReordersTheGroups)
     list.OnMouseDown(100, 400, 0);
     ASSERT_FALSE(selections.empty());
     EXPECT_EQ(selections.back(), nullptr);
+}
+
+// A group row's thumbnail fits all the group's objects together, 2 pixels
+// inside its frame (32 to 58 across, 3 pixels inside the row): two one-inch
+// squares ten inches apart show as two slivers at the ends with white
+// between them, not each blown up over the middle.
+TEST(CutLayers, AGroupRowThumbnailFitsItsObjectsTogether)
+{
+    TestCutBrand brand;
+    CQN_VeskCutJobList jobs;
+    auto left = Square(0, 0, 96), right = Square(960, 0, 96);
+    for (CQN_VeskObjectShape* shape : {left.get(), right.get()}) {
+        shape->cmpreset = MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString("Vinyl"), 1, 1, PresetType::Cut);
+        ASSERT_TRUE(jobs.materialGroups.AddObject(shape, &brand));
+    }
+    ASSERT_EQ(jobs.materialGroups.groups.size(), 1u);
+    CQN_VeskControlCutLayers list;
+    list.SetGroups(&jobs);
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(200, 32, DrawingSurfaceKind::Image));
+    list.OnPaint(context, 200, 32);
+    const CQN_DrawingPixels pixels = context.CreateImage();
+    const auto green = [&](int x, int y) {
+        return int(pixels.pixels[(std::size_t(y) * 200 + std::size_t(x)) * 4 + 1]);
+    };
+    EXPECT_LT(green(35, 16), 255) << "the left square at the thumbnail's left end";
+    EXPECT_LT(green(55, 16), 255) << "the right square at its right end";
+    EXPECT_EQ(green(45, 16), 255) << "the gap between the two squares stays white";
 }

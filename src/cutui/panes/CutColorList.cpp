@@ -37,42 +37,6 @@ void DrawPatternPicture(cairo_t* cr, const CQN_VeskObject& object, int x, int y,
     cairo_surface_destroy(surface);
 }
 
-/// Draws the objects with one scale and one shift, so that together they fit
-/// the rectangle centred with their aspect kept and keep their places
-/// relative to each other.
-void DrawObjectsFitted(CQN_DrawingContext& context, const CQN_DrawRect& rect,
-                       const std::vector<CQN_VeskObject*>& objects, std::uint32_t flags)
-{
-    cairo_t* cr = context.GetCairo();
-    CQN_VeskBounds box;
-    bool any = false;
-    for (CQN_VeskObject* object : objects)
-        if (object != nullptr) {
-            const CQN_VeskBounds b = object->GetBounds();
-            box = any ? CQN_VeskBounds{std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1),
-                                       std::max(box.y1, b.y1)}
-                      : b;
-            any = true;
-        }
-    if (cr == nullptr || !any)
-        return;
-    const double w = std::max(1.0, box.x1 - box.x0), h = std::max(1.0, box.y1 - box.y0);
-    const double W = rect.right - rect.left, H = rect.bottom - rect.top;
-    const double scale = std::min(W / w, H / h);
-    const double savedScale = context.scale;
-    cairo_save(cr);
-    cairo_translate(cr, rect.left + (W - w * scale) / 2, rect.top + (H - h * scale) / 2);
-    cairo_scale(cr, scale, scale);
-    cairo_translate(cr, -box.x0, -box.y0);
-    cairo_set_line_width(cr, 1 / scale);
-    context.scale = scale;
-    for (CQN_VeskObject* object : objects)
-        if (object != nullptr)
-            object->Draw(context, flags);
-    cairo_restore(cr);
-    context.scale = savedScale;
-}
-
 } // namespace
 
 int CQN_VeskControlCutColors::RowCount() const
@@ -139,7 +103,8 @@ void CQN_VeskControlCutColors::OnPaint(CQN_DrawingContext& context, int width, i
         const CQN_DrawRect box{60, top + 3, 86, top + kRowHeight - 3};
         context.FillRect(box, 0xFFFFFF);
         context.StrokeRect(box, 0x000000);
-        DrawObjectsFitted(context, {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2}, group.objects, 0x7);
+        DrawCutListThumbnail(context, {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2},
+                             group.objects, 0x7);
     }
     drag_.DrawDropLine(cr, firstRow_, kRowHeight, kContentWidth);
 }
