@@ -389,8 +389,9 @@ int RunProgram(CQN_Application& app)
     (void)window.CheckRecoveryRecords();
     window.Show(true);
     HandleCommandLine(window, ParseCommandLine(app.arguments));
-    // The project start-up opened is there now to take the remembered mat.
-    window.ApplyRememberedMat();
+    // The project start-up opened is there now to take the remembered mat
+    // and the last unit.
+    window.ApplyOptionsToStartupDocument();
     if (app.hooks.onStarted != nullptr)
         app.hooks.onStarted(window);
     int code = static_cast<int>(ExitCode::Ok);

@@ -17,6 +17,7 @@
 #include "model/object/DrawFlags.h"
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
+#include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
 
@@ -62,13 +63,6 @@ void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
         canvas_->SetRulersVisible(options.show_rulers, false);
         RestoreFavoriteFonts();
         ApplyRememberedMat();
-        // The unit last used becomes the document's only when the program
-        // starts; the Preferences dialog leaves the document's unit alone.
-        if (CQN_VeskDocument* document = GetCurrentDocument()) {
-            const int unit = static_cast<int>(options.last_mat_units);
-            if (unit >= 0 && unit <= 2)
-                document->units = static_cast<DocumentUnit>(unit);
-        }
     }
     if (!atStartup)
         RebuildMenuBar(); // snap, units and outlines items follow the options
@@ -109,6 +103,24 @@ bool CQN_VeskWorkspaceUI::ShowAbout()
                       LoadUiString(458)};
     CQN_XAppAboutBox box(info);
     return RunDialog(box, CQN_XAppAboutBox::kTemplate, 2101) == kIdOk;
+}
+
+void CQN_VeskWorkspaceUI::ApplyOptionsToStartupDocument()
+{
+    ApplyRememberedMat();
+    // The unit last used becomes the document's only when the program
+    // starts; the Preferences dialog leaves the document's unit alone.
+    CQN_VeskDocument* document = GetCurrentDocument();
+    const int unit = static_cast<int>(GetAppOptions().last_mat_units);
+    if (document == nullptr || unit < 0 || unit > 2 || document->units == static_cast<DocumentUnit>(unit))
+        return;
+    document->units = static_cast<DocumentUnit>(unit);
+    // The sections and the status bar show their lengths in it.
+    if (properties_ != nullptr)
+        properties_->NotifyUnitsChanged();
+    UpdateWorkspacePanels();
+    ShowStatus();
+    canvas_->Redraw(RedrawMat);
 }
 
 void CQN_VeskWorkspaceUI::ApplyRememberedMat()

@@ -1083,6 +1083,9 @@ public:
     /// size and orientation the last run ended with; start-up runs it once
     /// the project it opens is open.
     void ApplyRememberedMat();
+    /// Start-up, once the project it opens is open: the remembered mat, and
+    /// the unit the last run ended with becomes the document's.
+    void ApplyOptionsToStartupDocument();
     /// The favourite fonts by name, into the options at quitting and back
     /// into the font set at start-up (names without an installed font are
     /// skipped).

@@ -204,14 +204,16 @@ struct StartedMat
     bool seen = false;
     std::int32_t widthThou = 0, heightThou = 0;
     MatOrientation orientation = MatOrientation::Vertical;
+    DocumentUnit units = DocumentUnit::Inch;
 };
 StartedMat g_startedMat;
 
 } // namespace
 
-TEST(ApplicationTest, AProjectNamedOnTheCommandLineTakesTheRememberedMatWhenAsked)
+TEST(ApplicationTest, AProjectNamedOnTheCommandLineTakesTheRememberedMatWhenAskedAndTheLastUnit)
 {
-    // A 12 x 12 inch project, upright; the last run ended on 8 x 6 inches, laid flat.
+    // A 12 x 12 inch project in inches, upright; the last run ended on 8 x 6
+    // inches, laid flat, in millimetres.
     CQN_ImporterRegistry importers;
     CQN_VeskProjectFiles files;
     RegisterAppServices(importers, files);
@@ -228,6 +230,7 @@ TEST(ApplicationTest, AProjectNamedOnTheCommandLineTakesTheRememberedMatWhenAske
         stored.last_mat_xu = 800;
         stored.last_mat_yu = 600;
         stored.last_mat_orientation = true;
+        stored.last_mat_units = MatUnits::Millimetre;
         ASSERT_TRUE(stored.SaveToRegistry());
         GetAppFolders().FillStartupFolders();
         char program[] = "vardeno";
@@ -241,7 +244,7 @@ TEST(ApplicationTest, AProjectNamedOnTheCommandLineTakesTheRememberedMatWhenAske
             g_startedMat = {};
             if (open == nullptr)
                 return;
-            g_startedMat = {true, open->mat_wu, open->mat_hu, open->orientation};
+            g_startedMat = {true, open->mat_wu, open->mat_hu, open->orientation, open->units};
         };
         g_startedMat = {};
         ASSERT_EQ(RunApplication(2, argv, hooks), 0);
@@ -250,6 +253,7 @@ TEST(ApplicationTest, AProjectNamedOnTheCommandLineTakesTheRememberedMatWhenAske
         EXPECT_EQ(g_startedMat.heightThou, remember ? 6000 : 12000) << remember;
         EXPECT_EQ(g_startedMat.orientation, remember ? MatOrientation::Horizontal : MatOrientation::Vertical)
             << remember;
+        EXPECT_EQ(g_startedMat.units, DocumentUnit::Millimetre) << "the unit follows either way";
     }
     std::filesystem::remove(path);
     GetAppOptions() = before;
