@@ -1,4 +1,6 @@
 // A font chosen in the side bar for the selected texts.
+#include "app/Commands.h"
+#include "app/WorkspaceBars.h"
 #include "app/WorkspaceFixture.h"
 
 #include "libraryui/LibraryControls.h"
@@ -9,8 +11,11 @@
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 #include "panels/PanelHost.h"
+#include "panels/bars/QuickbarUI.h"
 #include "panels/sections/TextSection.h"
 #include "panels/sidebar/PropertiesSection.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -102,8 +107,8 @@ TEST_F(FontStepTest, TheLibraryFontListMarksTheFontTheTextSectionChose)
 }
 
 // A font picked in the library's Fonts view goes to the selected text as one
-// step, and the Text section names it at once, as after a font chosen from
-// the Text menu.
+// step, the Text section names it at once, as after a font chosen from the
+// Text menu, and the quick bar's Undo offers the step.
 TEST_F(FontStepTest, AFontPickedInTheLibraryIsNamedInTheTextSectionAtOnce)
 {
     CQN_VeskMyLibraryView_Fonts* view = FontsView();
@@ -136,10 +141,20 @@ TEST_F(FontStepTest, AFontPickedInTheLibraryIsNamedInTheTextSectionAtOnce)
     ASSERT_GE(serifRow, 0);
     const std::string serif =
         view->GetListedFonts()[static_cast<std::size_t>(serifRow)]->GetFaceName().ToUtf8String();
+    const auto& rows = CQN_VeskQuickbarUI::Rows();
+    const auto undoRow = std::find_if(rows.begin(), rows.end(), [](const CQN_VeskQuickbarUI::ButtonRow& row) {
+        return row.command == Id(Command::Undo);
+    });
+    ASSERT_NE(undoRow, rows.end());
+    const CQN_VeskQuickbarButton& undo =
+        window->GetBars()->GetQuickbar().GetButton(static_cast<int>(undoRow - rows.begin()));
     const std::size_t steps = UndoCount();
+    ASSERT_EQ(steps, 0u) << "the text was added without a step";
+    ASSERT_FALSE(undo.IsEnabled());
     view->OnFontPicked(serifRow);
     EXPECT_EQ(Faces(), std::vector<std::string>(2, serif));
     EXPECT_EQ(UndoCount(), steps + 1);
+    EXPECT_TRUE(undo.IsEnabled()) << "the quick bar's Undo offers the font step";
     const std::string after = CQN_DialogDriver(section).Text(fontBox).ToUtf8();
     EXPECT_NE(after.find("Serif"), std::string::npos) << "the Text section still names " << after;
 }
