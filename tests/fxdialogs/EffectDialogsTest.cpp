@@ -650,6 +650,29 @@ TEST_F(EffectDialogsTest, LatticePreviewThenCancelRestoresEveryFormerLattice)
     EXPECT_EQ(Undo().Count(), 0u);
 }
 
+// OK without Preview gives every selected object the lattice as the step
+// "Lattice"; over an empty selection the step is added all the same and
+// changes nothing.
+TEST_F(EffectDialogsTest, LatticeOkIsOneStepAlsoOverAnEmptySelection)
+{
+    RegisterProjectPageCodec();
+    const std::vector<CQN_VeskObject*> shapes = Leaves(*Page().root);
+    for (const bool empty : {true, false}) {
+        Page().GetSelection().Clear();
+        if (!empty)
+            for (CQN_VeskObject* shape : shapes)
+                Page().GetSelection().Add(shape);
+        const std::size_t steps = Undo().Count();
+        CQN_VeskLatticeDialog dialog(host, &Page().GetSelection());
+        PostToInterfaceThread([&] { CQN_DialogDriver(dialog).Click(kOk); });
+        EXPECT_EQ(dialog.DoModal(CQN_VeskLatticeDialog::kTemplate, nullptr, 2139), kOk) << empty;
+        ASSERT_EQ(Undo().Count(), steps + 1) << empty;
+        EXPECT_EQ(host.UndoNames().back(), "Lattice") << empty;
+        for (CQN_VeskObject* leaf : Leaves(*Page().root))
+            EXPECT_EQ(leaf->GetLatticeSettings() != nullptr, !empty) << empty;
+    }
+}
+
 } // namespace
 
 namespace {

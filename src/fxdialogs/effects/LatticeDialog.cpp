@@ -318,10 +318,10 @@ void CQN_VeskLatticeDialog::EndWithResult(int result)
 {
     if (undo_ != nullptr) {
         if (result == kIdOk) {
+            // OK is one step even when it changes nothing (an empty selection).
             undo_->FlushItems();
             (void)undo_->SaveRedoState(0);
-            if (DocumentChangeCounter != 0)
-                host_.CommitUndoAction(std::move(undo_));
+            host_.CommitUndoAction(std::move(undo_));
         } else {
             // Every selected object gets its former lattice back, or none.
             (void)undo_->Undo();
