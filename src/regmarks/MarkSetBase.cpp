@@ -420,7 +420,11 @@ bool CQN_VeskRegMarksBase::ComputeMarkArea(const MarkLayoutInput& in, const Area
             area = {m.left, m.top, first - m.right, second - m.bottom};
             break;
         }
-        default: return false;
+        default:
+            // No place of its own: an empty rectangle at the origin, grown
+            // outward by the margins as around objects.
+            area = {-m.left, -m.top, m.right, m.bottom};
+            break;
         }
         area = {area.left - options.outwardExtra, area.top - options.outwardExtra, area.right + options.outwardExtra,
                 area.bottom + options.outwardExtra};

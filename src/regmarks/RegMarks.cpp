@@ -6,6 +6,7 @@
 #include "regmarks/MarkShapes.h"
 
 #include <cairo.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -238,8 +239,12 @@ std::optional<MarkAlignment> CQN_VeskRegMarks::ComputeAlignment() const
         const double nh = std::max(n[2].y, n[3].y) - std::min(n[0].y, n[1].y);
         if (!(std::abs(nw) > 0) || !(std::abs(nh) > 0))
             return std::nullopt;
+        const double standardX = a->scaleX, standardY = a->scaleY;
         a->scaleX = (std::max(mt[1].x, mt[3].x) - std::min(mt[0].x, mt[2].x)) / nw;
         a->scaleY = (std::max(mt[2].y, mt[3].y) - std::min(mt[0].y, mt[1].y)) / nh;
+        // Trace lines for whoever runs the program from a terminal.
+        fmt::print(stdout, "SCALE old {:f}, {:f}\n", standardX, standardY);
+        fmt::print(stdout, "SCALE new {:f}, {:f}\n", a->scaleX, a->scaleY);
         if (!Finite(*a) || !(a->scaleX > 0) || !(a->scaleY > 0))
             return std::nullopt;
         return a;

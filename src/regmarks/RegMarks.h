@@ -8,6 +8,7 @@
 #include "regmarks/MarkSetBase.h"
 
 class CQN_DrawingContext;
+class CQN_XmlNode;
 
 class CQN_VeskRegMarks : public CQN_VeskRegMarksBase
 {
@@ -27,8 +28,9 @@ public:
     /// three. Nothing when the marks give no usable transform.
     [[nodiscard]] std::optional<MarkAlignment> ComputeAlignment() const override;
 
-    /// Reads nothing; the generic set keeps no element of its own.
-    bool ReadXml() { return true; }
+    /// Reads nothing of the element: the generic set takes its values from
+    /// the model's `regmarks` element.
+    bool ReadXml(const CQN_XmlNode& /*element*/) { return true; }
     /// One element of the name with show, margin, size and thick.
     bool WriteXml(std::u16string_view elementName, CQN_XmlWriter& writer) const;
     /// A target cross at (x, y) inches in the context's colour and width.

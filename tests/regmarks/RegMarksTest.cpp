@@ -1,5 +1,7 @@
 // The generic and the sensor-read mark sets: where the marks lie, which
 // the layouts keep and name, the segment marks and the alignment.
+#include "foundation/xml/XmlReader.h"
+#include "foundation/xml/XmlWriter.h"
 #include "model/object/ObjectShape.h"
 #include "regmarks/MarkSetRegistry.h"
 #include "regmarks/RegMarksAutoScan.h"
@@ -58,10 +60,34 @@ TEST(GenericMarks, DefaultsAroundObjectsGiveThreeNamedMarks)
     ASSERT_TRUE(set.ComputeLayout(Objects(1, 1, 5, 4)));
     ExpectArea(set, 0.25, 0.25, 11.75, 11.75);
 
+    // An offset type without a place of its own: an empty rectangle at the
+    // origin, grown by the margins.
+    set.SetOffsetType(7);
+    ASSERT_TRUE(set.ComputeLayout(Objects(1, 1, 5, 4)));
+    ExpectArea(set, -0.25, -0.25, 0.25, 0.25);
+
     set.SetOffsetType(static_cast<int>(MarkOffsetType::AroundObjects));
     MarkLayoutInput empty;
     EXPECT_FALSE(set.ComputeLayout(empty));
     EXPECT_TRUE(set.AllMarkObjects().empty());
+}
+
+TEST(GenericMarks, TheElementCarriesShowMarginSizeAndThicknessAndIsNotRead)
+{
+    CQN_VeskRegMarks set;
+    set.SetShown(true);
+    CQN_XmlWriterMemory writer;
+    CQN_XmlWriterOptions options;
+    options.header = false;
+    ASSERT_TRUE(writer.OpenMemory(options));
+    ASSERT_TRUE(set.WriteXml(u"marks", writer));
+    EXPECT_EQ(writer.Text(), "<marks show=\"true\" margin=\"0.25\" size=\"20\" thick=\"0.25\" />\n");
+    ASSERT_TRUE(writer.Close());
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory(std::string_view("<marks show=\"false\" size=\"30\" />")));
+    EXPECT_TRUE(set.ReadXml(reader.GetRoot()));
+    EXPECT_TRUE(set.IsShown());
+    EXPECT_DOUBLE_EQ(set.GetSize(), 20);
 }
 
 TEST(GenericMarks, ArmsPointInwardWithAGapAtTheCorner)
@@ -196,6 +222,29 @@ TEST(GenericMarks, ANewLayoutOnTheSameSetIsMeasuredAgainstItsOwnMarks)
         EXPECT_DOUBLE_EQ(a->shiftY, 0) << what;
         EXPECT_DOUBLE_EQ(a->angle, 0) << what;
     }
+}
+
+// On a page with absolute corners the scales come from the extents of the
+// measured marks, and both forms' scales go to standard output. The
+// bottom-left mark read 0.3 inch further left widens the extent from 5 to
+// 5.1 inches; the standard form, which does not read that mark, keeps 1.
+TEST(GenericMarks, AbsoluteCornersScaleByTheExtentsAndTraceBothScales)
+{
+    CQN_VeskRegMarks set;
+    MarkLayoutInput in;
+    in.pageMode = 'a';
+    in.absoluteArea = {1, 1, 6, 5};
+    in.absoluteCorners = {MarkPoint{1, 1}, MarkPoint{6, 1}, MarkPoint{1.2, 5}, MarkPoint{6, 5}};
+    ASSERT_TRUE(set.ComputeLayout(in));
+    Measure(set, 0, 1, 0, 0);
+    set.SetMeasuredBottomLeft(0.9 * 1016, 5 * 1016);
+    testing::internal::CaptureStdout();
+    const std::optional<MarkAlignment> a = set.ComputeAlignment();
+    const std::string trace = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(a);
+    EXPECT_NEAR(a->scaleX, 5.1 / 5, 1e-12);
+    EXPECT_NEAR(a->scaleY, 1, 1e-12);
+    EXPECT_EQ(trace, "SCALE old 1.000000, 1.000000\nSCALE new 1.020000, 1.000000\n");
 }
 
 TEST(GenericMarks, UnmeasuredCornersAreCompletedAndCoincidingMarksRefused)
