@@ -720,22 +720,39 @@ TEST(Object, AShadowTypeGivenToAGroupReachesItsMembers)
     EXPECT_EQ(common, ShadowType::Pointed);
 }
 
-TEST(Object, AShadowSizeGivenToAGroupReachesItsMembers)
+TEST(Object, AShadowSizeOrMiterGivenToAGroupReachesItsMembers)
 {
+    struct Case
+    {
+        const char* what;
+        bool (CQN_VeskObject::*set)(double);
+        int (CQN_VeskObject::*get)(double&) const;
+        double CQN_VeskObject::*field;
+    };
+    for (const Case& c : {Case{"size", &CQN_VeskObject::SetShadowSize, &CQN_VeskObject::GetShadowSize,
+                               &CQN_VeskObject::shadow_size},
+                          Case{"miter", &CQN_VeskObject::SetShadowValue, &CQN_VeskObject::GetShadowValue,
+                               &CQN_VeskObject::shadow_miter}}) {
+        CQN_VeskObjectGroup group;
+        auto* a = Add(group, Box(0, 0, 1, 1));
+        auto* inner = Add(group, std::make_unique<CQN_VeskObjectGroup>());
+        auto* b = Add(*inner, Box(2, 0, 1, 1));
+        ASSERT_TRUE((b->*c.set)(0.3)) << c.what;
+        double value = 0;
+        EXPECT_EQ((group.*c.get)(value), int(CommonValue::Mixed)) << c.what;
+        EXPECT_TRUE((group.*c.set)(0.5)) << c.what;
+        EXPECT_DOUBLE_EQ(a->*c.field, 0.5) << c.what;
+        EXPECT_DOUBLE_EQ(b->*c.field, 0.5) << c.what;
+        EXPECT_EQ((group.*c.get)(value), int(CommonValue::Equal)) << c.what;
+        EXPECT_DOUBLE_EQ(value, 0.5) << c.what;
+        CQN_VeskObjectGroup empty;
+        EXPECT_EQ((empty.*c.get)(value), int(CommonValue::Empty)) << c.what;
+    }
+    // A negative miter is refused for the whole group.
     CQN_VeskObjectGroup group;
     auto* a = Add(group, Box(0, 0, 1, 1));
-    auto* inner = Add(group, std::make_unique<CQN_VeskObjectGroup>());
-    auto* b = Add(*inner, Box(2, 0, 1, 1));
-    ASSERT_TRUE(b->SetShadowSize(0.3));
-    double size = 0;
-    EXPECT_EQ(group.GetShadowSize(size), int(CommonValue::Mixed));
-    EXPECT_TRUE(group.SetShadowSize(0.5));
-    EXPECT_DOUBLE_EQ(a->shadow_size, 0.5);
-    EXPECT_DOUBLE_EQ(b->shadow_size, 0.5);
-    EXPECT_EQ(group.GetShadowSize(size), int(CommonValue::Equal));
-    EXPECT_DOUBLE_EQ(size, 0.5);
-    CQN_VeskObjectGroup empty;
-    EXPECT_EQ(empty.GetShadowSize(size), int(CommonValue::Empty));
+    EXPECT_FALSE(group.SetShadowValue(-1));
+    EXPECT_DOUBLE_EQ(a->shadow_miter, 1.0);
 }
 
 TEST(Object, LayersFlattenAndPassTransformsOn)

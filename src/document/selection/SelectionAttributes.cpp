@@ -119,7 +119,7 @@ int CQN_VeskSelection::GetCommonShadowSize(double& out) const
 }
 int CQN_VeskSelection::GetCommonShadowValue(double& out) const
 {
-    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.shadow_miter; });
+    return Common(objects, out, mixed, [](CQN_VeskObject& o, double& v) { return o.GetShadowValue(v); });
 }
 
 int CQN_VeskSelection::GetCommonGradient(const CQN_VeskGradient*& out) const

@@ -266,6 +266,22 @@ int CQN_VeskObjectGroup_Base::GetShadowSize(double& out) const
                        Same<double>);
 }
 
+bool CQN_VeskObjectGroup_Base::SetShadowValue(double value)
+{
+    if (value < 0)
+        return false;
+    bool all = true;
+    for (auto& c : children)
+        all = c->SetShadowValue(value) && all;
+    return all;
+}
+
+int CQN_VeskObjectGroup_Base::GetShadowValue(double& out) const
+{
+    return AskChildren(children, out, [](const CQN_VeskObject& c, double& v) { return c.GetShadowValue(v); },
+                       Same<double>);
+}
+
 int CQN_VeskObjectGroup_Base::GetStyle(ObjectStyle& out) const
 {
     if (children.empty()) {

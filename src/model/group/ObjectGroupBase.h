@@ -39,6 +39,11 @@ public:
     bool SetShadowSize(double inches) override;
     /// The members' common size (a CommonValue).
     int GetShadowSize(double& out) const override;
+    /// Every member takes the miter limit and makes its shadow again; a
+    /// negative one is refused and changes nothing.
+    bool SetShadowValue(double value) override;
+    /// The members' common miter limit (a CommonValue).
+    int GetShadowValue(double& out) const override;
     void SetStrokeType(StrokeType type) override
     {
         for (auto& c : children)

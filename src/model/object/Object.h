@@ -605,9 +605,9 @@ public:
     /// Inches; any size, an equal one changes nothing.
     virtual bool SetShadowSize(double inches);
     virtual int GetShadowSize(double& out) const;
-    int GetShadowValue(double& out) const;
+    virtual int GetShadowValue(double& out) const;
     /// The pointed shadow's miter limit; negative is refused.
-    bool SetShadowValue(double value);
+    virtual bool SetShadowValue(double value);
     virtual int GetShadowType(ShadowType& out) const;
     /// With `rebuild` the shadow outline is made again with the new corners.
     virtual void SetShadowType(ShadowType type, bool rebuild);
