@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -115,8 +117,11 @@ public:
             if (!std::all_of(chosen.begin(), chosen.end(),
                              [this](const QString& path) { return Contains(path); })) {
                 setDirectory(root_);
-                if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
                     name->clear();
+                    if (QCompleter* completer = name->completer(); completer != nullptr && completer->popup())
+                        completer->popup()->hide();
+                }
                 return;
             }
         }
