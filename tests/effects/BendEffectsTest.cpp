@@ -268,6 +268,35 @@ TEST(BridgeWarp, SyncedOffsetsGiveConcentricArcs)
     EXPECT_GT(bottom, 0);
 }
 
+// Shows a fault: on a design whose top arc is so round that its centre lies
+// above the bottom edge (a 2 x 2 inch square with the top raised half an
+// inch: centre (96, 72), radius 120), synced offsets put the bottom arc's
+// peak on the far side of the circle, above the top edge, and the design is
+// turned upside down. The concentric arc through the bottom corners that
+// keeps the design the right way up runs through (96, 72 + 153.675).
+TEST(BridgeWarp, DISABLED_SyncedBottomArcStaysBelowTheTopArc)
+{
+    EffectScene scene;
+    scene.AddRect(0, 0, 192, 192);
+    CQN_VeskFxBridgeWarp fx;
+    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
+    fx.settings.scaleWidth = fx.settings.scaleHeight = 2;
+    fx.settings.topOffset = 0.5;
+    fx.SyncBottomOffset();
+    EXPECT_NEAR(fx.settings.bottomOffset, (192 - (72 + std::hypot(96.0, 120.0))) / 96, 1e-6);
+    ASSERT_TRUE(fx.Apply());
+    EXPECT_LT(MapOne(fx.mapper, 96, 0).y, MapOne(fx.mapper, 96, 192).y);
+    EXPECT_LT(MapOne(fx.mapper, 48, 0).y, MapOne(fx.mapper, 48, 192).y);
+
+    // The mirror case: the bottom lowered half an inch (centre (96, 120)),
+    // the top synced to it.
+    fx.settings.bottomOffset = -0.5;
+    fx.SyncTopOffset();
+    EXPECT_NEAR(fx.settings.topOffset, (0 - (120 - std::hypot(96.0, 120.0))) / 96, 1e-6);
+    ASSERT_TRUE(fx.Apply());
+    EXPECT_LT(MapOne(fx.mapper, 96, 0).y, MapOne(fx.mapper, 96, 192).y);
+}
+
 TEST(IntersectCircleLine, TwoOneOrNone)
 {
     const CQN_Point c(0, 0);
