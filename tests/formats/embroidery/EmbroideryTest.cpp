@@ -633,3 +633,30 @@ TEST_F(Embroidery, ImportedShapes)
     EXPECT_EQ(Anchors(*pes->Children()[0]->GetPathList().GetPath(0)),
               point(0, 0) + point(9 * u, 0) + point(18 * u, u) + point(27 * u, u));
 }
+
+// Shows a wrong thread colour: in an XXX file a jump (7F 01) only moves the
+// needle, and the file lists one colour per colour change. Here the jump
+// opens a block of its own that takes the next colour of the list, so the
+// stitches after a jump come in blue instead of red, and the stitches after
+// the colour change (7F 08) take a third colour the file does not have and
+// come in black instead of blue.
+TEST_F(Embroidery, DISABLED_AJumpInAnXxxFileKeepsTheThreadColour)
+{
+    Bytes xxx;
+    const std::uint8_t stitches[] = {10, 0, 0x7F, 0x01, 20, 0, 10, 0, 0x7F, 0x08, 0, 10, 10, 0};
+    const std::uint32_t end = 256 + sizeof stitches;
+    xxx.padTo(39).u16(2).padTo(252).u32(end).padTo(256);
+    for (const std::uint8_t b : stitches)
+        xxx.u8({b});
+    xxx.padTo(end + 6).u8({0, 255, 0, 0, 0, 0, 0, 255}); // red, then blue
+    auto layer = Import("xxx", "jump.xxx", xxx);
+    ASSERT_NE(layer, nullptr);
+    std::vector<std::uint32_t> colours; // one per stitch run, in file order
+    for (const auto& shape : layer->Children()) {
+        CQN_Color stroke;
+        (void)shape->GetStrokeColor(stroke);
+        for (std::size_t i = 0; i < shape->GetPathList().GetCount(); ++i)
+            colours.push_back(stroke.ToColorRef());
+    }
+    EXPECT_EQ(colours, (std::vector<std::uint32_t>{0x0000FF, 0x0000FF, 0xFF0000}));
+}

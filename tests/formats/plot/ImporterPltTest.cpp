@@ -382,3 +382,20 @@ TEST(PlotImport, APlotPastTheImportBudgetIsRefusedAsTooLarge)
         EXPECT_EQ(importer.importStatus, 0);
     }
 }
+
+// Shows plot files in lower case coming to nothing: HPGL mnemonics may be
+// written in either case, and other readers draw this file as the same
+// right-then-up stroke that its upper-case twin gives; here the import of
+// the lower-case file gives no object at all.
+TEST(PlotImport, DISABLED_LowerCaseCommandsDrawAsUpperCaseOnes)
+{
+    CQN_VeskObjectImporterPlt upper, lower;
+    auto expected = upper.ImportText("IN;PU0,0;PD1016,0;PD1016,1016;PU0,0;");
+    auto read = lower.ImportText("in;pu0,0;pd1016,0;pd1016,1016;pu0,0;");
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(read, nullptr);
+    std::vector<Shape> want, got;
+    CollectShapes(*expected, want);
+    CollectShapes(*read, got);
+    EXPECT_EQ(got, want);
+}
