@@ -72,6 +72,30 @@ TEST(Document, MatSizeSettersKeepTheirLimits)
     }
 }
 
+// Shows a fault: a mat width in inches with two decimals, as a project file
+// stores it, loses a thousandth of an inch. 8.03 times 1000 is 8029.999... in
+// binary floating point and truncating it gives 8029, so the mat and its
+// cuttable area come out 8.029 inches wide. Truncation is meant for digits past
+// the third decimal only (12.0009 stays 12.000).
+TEST(Document, DISABLED_InchSizesWithFewDecimalsKeepTheirLastThousandth)
+{
+    struct Case
+    {
+        double x, y;
+        std::int32_t wx, wy;
+    };
+    for (const auto& [x, y, wx, wy] : std::initializer_list<Case>{
+             {8.03, 12.0, 8030, 12000}, {16.13, 32.3, 16130, 32300}, {12.0009, 12.0, 12000, 12000}}) {
+        CQN_VeskDocument doc;
+        ASSERT_TRUE(doc.SetMatSizeInches(x, y)) << x;
+        EXPECT_EQ(doc.mat_wu, wx) << x;
+        EXPECT_EQ(doc.mat_hu, wy) << y;
+        ASSERT_TRUE(doc.SetMatSizeSwapped(y, x)) << x;
+        EXPECT_EQ(doc.mat_wu, wx) << x;
+        EXPECT_EQ(doc.mat_hu, wy) << y;
+    }
+}
+
 TEST(Document, ReportedSizeFollowsOrientationAndResetRestoresTheDefaults)
 {
     CQN_VeskDocument doc;
