@@ -226,3 +226,30 @@ TEST(ToolData, AMaterialPresetKeepsItsOwnBladeOffsetBesideItsHolder)
     EXPECT_DOUBLE_EQ(cut.bl_off, 12);
     EXPECT_DOUBLE_EQ(cut.bl_ov, 40);
 }
+
+// Shows a fault: an offset or overcut typed in millimetres that is a whole
+// number of steps is stored a hair below it (2.3 mm / 25.4 * 1016 is
+// 91.99999999999999 in floating point, not 92), and a preset written from the
+// record truncates that to one step less: 2.3 mm comes back as 2.27 mm.
+TEST(ToolData, DISABLED_MillimetresThatAreWholeStepsKeepTheirStepInPresets)
+{
+    RowModel m(1);
+    CQN_VeskCutterSettingsToolData& cut = *m.model->ToolData().GetCutEntry(0);
+    struct Case
+    {
+        double mm;
+        int steps; // mm * 1016 / 25.4, by hand
+    };
+    for (const auto& [mm, steps] : std::initializer_list<Case>{{2.3, 92}, {1.15, 46}, {4.6, 184}, {0.25, 10}}) {
+        cut.SetBladeOffsetMm(mm);
+        cut.SetOvercutMm(mm);
+        CQN_VeskBladePreset blade(CQN_WideString("B"), 0, 0, kBladeSteps, PresetType::Cut);
+        cut.WriteToBladePreset(&blade);
+        EXPECT_EQ(blade.bo, steps) << mm;
+        EXPECT_EQ(blade.ov, steps) << mm;
+        CQN_VeskCutMaterialPreset material(CQN_WideString("M"), 1, 1, PresetType::Cut);
+        cut.WriteToMaterialPreset(&material, true);
+        EXPECT_EQ(material.bo, steps) << mm;
+        EXPECT_EQ(material.ov, steps) << mm;
+    }
+}
