@@ -3,6 +3,7 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "formats/FlattenOutlines.h"
+#include "formats/StandardFonts.h"
 #include "formats/TilingCells.h"
 #include "formats/image/ImageRender.h"
 #include "formats/svgpdf/pdfreader/PdfPageReader.h"
@@ -23,7 +24,6 @@
 #include "model/stroke/StrokeDash.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
-#include "platform/fonts/SystemFonts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -1399,41 +1399,16 @@ std::unique_ptr<CQN_VeskObjectGlyph> CQN_VeskObjectImporterPdf::BuildGlyph(const
 namespace {
 
 /// The installed look-alike of one of the fourteen fonts every PDF reader
-/// has ("Times-BoldItalic", "Helvetica-Oblique", "Courier", "Symbol", ...):
-/// fontconfig names the family drawn to the same metrics. Null for any other
-/// name.
+/// has, as the font set holds it; null for any other name.
 FontRecord* FindStandardFont(const FontSet& fonts, std::string_view name, bool& bold, bool& italic)
 {
-    const size_t dash = name.find('-');
-    const std::string_view base = name.substr(0, dash);
-    const std::string_view style =
-        dash == std::string_view::npos ? std::string_view() : name.substr(dash + 1);
-    static constexpr std::string_view kFamilies[] = {"Times", "Helvetica", "Courier", "Symbol",
-                                                     "ZapfDingbats"};
-    if (std::find(std::begin(kFamilies), std::end(kFamilies), base) == std::end(kFamilies))
-        return nullptr;
-    struct Style
-    {
-        std::string_view suffix;
-        bool bold, italic;
-    };
-    static constexpr Style kStyles[] = {{"", false, false},         {"Roman", false, false},
-                                        {"Bold", true, false},      {"Italic", false, true},
-                                        {"Oblique", false, true},   {"BoldItalic", true, true},
-                                        {"BoldOblique", true, true}};
-    const Style* found = nullptr;
-    for (const Style& s : kStyles)
-        if (s.suffix == style)
-            found = &s;
-    if (found == nullptr)
-        return nullptr;
-    const auto match = platform::MatchSystemFont(std::string(base), found->bold ? 700 : 400, found->italic);
+    const std::optional<StandardFontMatch> match = MatchStandardFont(name);
     if (!match)
         return nullptr;
-    FontRecord* record = fonts.FindFontByName(CQN_WideString::FromUtf8(match->family));
+    FontRecord* record = fonts.FindFontByName(CQN_WideString::FromUtf8(match->face.family));
     if (record != nullptr) {
-        bold = found->bold;
-        italic = found->italic;
+        bold = match->bold;
+        italic = match->italic;
     }
     return record;
 }

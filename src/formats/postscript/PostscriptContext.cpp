@@ -1,5 +1,7 @@
 #include "formats/postscript/PostscriptContext.h"
 
+#include "formats/postscript/PostscriptFonts.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -488,6 +490,7 @@ void CQN_PostscriptVM_Context::ReleaseAll()
             PostscriptObjects gone;
             gone.swap(state->colorSpace);
             state->pattern = {};
+            state->font = {};
         }
     }
     tracked_.clear();
@@ -501,6 +504,7 @@ void CQN_PostscriptVM_Context::ReleaseAll()
     halftoneDefault = halftoneCurrent = {};
     resourceCategories.Clear();
     header.reset();
+    fontCache.reset();
 }
 
 void InitPostscriptInterpreter(CQN_PostscriptVM_Context& context, std::uint32_t randSeed)

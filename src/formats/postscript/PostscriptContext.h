@@ -308,6 +308,8 @@ private:
 
 /// The interpreter context: stacks, dictionaries, graphics states, the
 /// program's scanner, the callbacks and the result of the run.
+class PostscriptFontCache;
+
 class CQN_PostscriptVM_Context
 {
 public:
@@ -357,9 +359,13 @@ public:
     bool running = false;
     bool stopRequested = false;
     bool exitRequested = false;
-    /// The font that setfont made current (null before); fonts are plain
-    /// dictionaries that no glyph is drawn from.
-    CQN_PostscriptVM_Object currentFont;
+    /// The faces and glyphs of the fonts the program shows text in; made
+    /// when the first glyph is drawn or measured.
+    std::unique_ptr<PostscriptFontCache> fontCache;
+    /// While a Type 3 glyph procedure runs: the width its setcachedevice or
+    /// setcharwidth gave, in the glyph's space.
+    std::optional<CQN_Point> glyphWidth;
+    bool buildingGlyph = false;
     /// The file of the eexec section being run, and the scanner that reads it;
     /// currentfile answers it while the section runs.
     CQN_PostscriptVM_Object eexecFile;
@@ -557,7 +563,7 @@ void DestroyPostscriptInterpreter(CQN_PostscriptVM_Context& context);
 /// What the run does with a structured comment.
 [[nodiscard]] bool HandleComment(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object& comment);
 
-/// The operator tables: system dictionary (289 names with "languagelevel"),
+/// The operator tables: system dictionary (296 names with "languagelevel"),
 /// Illustrator procset (45), halftone keys (4), resource procedures (5).
 [[nodiscard]] const std::vector<PostscriptOperatorRow>& PostscriptSystemOperators();
 [[nodiscard]] const std::vector<PostscriptOperatorRow>& PostscriptIllustratorOperators();

@@ -71,6 +71,7 @@ void CQN_PostscriptVM_Object_GState::Duplicate(CQN_PostscriptVM_Object_GState& t
     target.colorSpace = colorSpace;
     target.colorValues = colorValues;
     target.pattern = pattern;
+    target.font = font;
     target.clipGroup = clipGroup;
     target.clipFolder = clipFolder;
     target.targetGroup = targetGroup;

@@ -147,6 +147,8 @@ public:
     CQN_PostscriptVM_Object underColorRemoval;
     /// A pattern dictionary made by makepattern, or null.
     CQN_PostscriptVM_Object pattern;
+    /// The font setfont made current, or null before the first.
+    CQN_PostscriptVM_Object font;
     /// The page-output client's references; the interpreter only copies them.
     void* clipGroup = nullptr;
     void* clipFolder = nullptr;

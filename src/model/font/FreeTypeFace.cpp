@@ -178,6 +178,15 @@ unsigned FaceNamedIndex(FontFaceHandle face, const char* name)
     return index < FT_UInt(face->num_glyphs) ? index : 0;
 }
 
+std::string FaceGlyphName(FontFaceHandle face, unsigned glyphIndex)
+{
+    char name[128] = {};
+    if (face == nullptr || !FT_HAS_GLYPH_NAMES(face) || glyphIndex >= FT_UInt(face->num_glyphs) ||
+        FT_Get_Glyph_Name(face, glyphIndex, name, sizeof name) != 0)
+        return {};
+    return name;
+}
+
 unsigned FaceGlyphCount(FontFaceHandle face)
 {
     return face != nullptr && face->num_glyphs > 0 ? unsigned(face->num_glyphs) : 0;

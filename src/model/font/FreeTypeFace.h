@@ -125,6 +125,9 @@ void SetFacePixelSize(FontFaceHandle face, long size);
 /// The glyph of a glyph name, for faces that keep names; 0 when none.
 [[nodiscard]] unsigned FaceNamedIndex(FontFaceHandle face, const char* name);
 
+/// The name a face that keeps names gives a glyph; "" when it gives none.
+[[nodiscard]] std::string FaceGlyphName(FontFaceHandle face, unsigned glyphIndex);
+
 /// The glyph count of the face (0 for none).
 [[nodiscard]] unsigned FaceGlyphCount(FontFaceHandle face);
 

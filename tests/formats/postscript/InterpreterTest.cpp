@@ -358,7 +358,7 @@ TEST(PostscriptLanguage, FontProgramsRunThroughTheirEncryptedPart)
          "StandardEncoding def currentdict end /G exch definefont /FontType get /G findfont /Encoding get "
          "length",
          "1 256"},
-        {"/F findfont 12 scalefont setfont currentfont /FontName get (abc) stringwidth", "/F 0 0"},
+        {"/F findfont 12 scalefont setfont currentfont /FontName get", "/F"},
     });
 }
 
@@ -417,14 +417,14 @@ TEST(PostscriptDictionaries, TablesHaveTheirEntries)
                                   "systemdict length currentdict length countdictstack languagelevel "
                                   "systemdict /languagelevel get type end countdictstack",
                                   SkipHeaderScan));
-    EXPECT_EQ(StackOf(c), "293 45 4 3 /integertype 3");
+    EXPECT_EQ(StackOf(c), "296 45 4 3 /integertype 3");
 
     // Every name of the system dictionary is an operator, except the level.
     CQN_PostscriptVM_Context d;
     ASSERT_TRUE(RunPostscriptFile(d, "0 systemdict {exch pop type /operatortype eq {1 add} if} forall",
                                   SkipHeaderScan));
-    EXPECT_EQ(StackOf(d), "292");
-    EXPECT_EQ(PostscriptSystemOperators().size(), 293u);
+    EXPECT_EQ(StackOf(d), "295");
+    EXPECT_EQ(PostscriptSystemOperators().size(), 296u);
     EXPECT_EQ(PostscriptIllustratorOperators().size(), 45u);
 }
 

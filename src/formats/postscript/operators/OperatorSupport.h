@@ -377,6 +377,19 @@ PSOP(RectStroke);
 PSOP(RectClip);
 // Fonts.
 PSOP(FindFont);
+PSOP(SelectFont);
+PSOP(IsoLatin1Encoding);
+PSOP(Show);
+PSOP(AShow);
+PSOP(WidthShow);
+PSOP(AWidthShow);
+PSOP(KShow);
+PSOP(XShow); // xshow, xyshow and yshow
+PSOP(CShow);
+PSOP(GlyphShow);
+PSOP(CharPath);
+PSOP(SetCacheDevice); // setcachedevice and setcachedevice2
+PSOP(SetCharWidth);
 PSOP(CacheStatus);
 PSOP(SetCacheLimit);
 PSOP(FontMatrixKludge);

@@ -3,6 +3,7 @@
 /// dictionaries, the code-to-Unicode maps, and the text object of one
 /// BT..ET, which the importer receives after every Tj and TJ.
 
+#include "formats/svgpdf/pdfreader/GlyphNames.h"
 #include "foundation/geometry/Matrix.h"
 
 #include <cstdint>
@@ -147,10 +148,6 @@ void AppendShownText(PdfTextObject& text, std::u16string units);
 /// its Differences, else the code itself. The adjustment goes to the first
 /// code the string holds.
 void AppendShownCodes(PdfTextObject& text, const PoDoFo::PdfString& string, double adjustmentBefore);
-/// The Unicode text of a glyph name: the standard glyph list, the uniXXXX
-/// and uXXXX forms, components joined by underscores, a suffix after a
-/// period dropped. Empty when the name is none of these.
-[[nodiscard]] std::u16string GlyphNameToUnicode(std::string_view name);
 [[nodiscard]] std::vector<uint16_t> PieceToCodeUnits(const std::u16string& piece);
 /// Reads the program's CJK map for the font's registry and ordering, from
 /// "PDF/pdf2unicode" among the shipped resources; false for other collections.

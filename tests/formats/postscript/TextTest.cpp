@@ -1,0 +1,187 @@
+// Text shown in PostScript comes in as it looks: widths, positions and the
+// box of the filled glyph outlines are ghostscript's (gs -dNODISPLAY for the
+// numbers, gs -sDEVICE=bbox for the boxes, of the same programs).
+
+#include "PostscriptStack.h"
+#include "formats/postscript/PostscriptContext.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<double> Numbers(const CQN_PostscriptVM_Context& c)
+{
+    std::vector<double> out;
+    for (std::size_t i = 0; i < c.operandStack.Size(); ++i)
+        out.push_back(c.operandStack.At(i)->GetReal());
+    return out;
+}
+
+/// The box of the on-curve points of every filled path, with the colours
+/// each fill was given: glyph outlines have points at their extremes, so
+/// this is the box of their ink.
+struct Fills
+{
+    int count = 0;
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    std::vector<std::string> colours;
+};
+
+Fills RunAndCollect(const std::string& program, std::uint32_t flags, bool* ok = nullptr)
+{
+    CQN_PostscriptVM_Context c;
+    Fills f;
+    c.onSetColor = [&](double r, double g, double b) {
+        f.colours.push_back(std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b));
+    };
+    c.onFillPath = [&](PostscriptPath& path) {
+        ++f.count;
+        for (const PostscriptSubpath& sub : path.subpaths)
+            for (const PostscriptPathPoint& p : sub.points)
+                if (sub.points.size() > 1 && !p.isControl) { // a lone moveto draws nothing
+                    f.x0 = std::min(f.x0, p.x), f.y0 = std::min(f.y0, p.y);
+                    f.x1 = std::max(f.x1, p.x), f.y1 = std::max(f.y1, p.y);
+                }
+    };
+    const bool ran = RunPostscriptFile(c, program, flags);
+    if (ok != nullptr)
+        *ok = ran;
+    return f;
+}
+
+void ExpectBox(const Fills& f, double x0, double y0, double x1, double y1, double tolerance,
+               const std::string& what)
+{
+    EXPECT_NEAR(f.x0, x0, tolerance) << what;
+    EXPECT_NEAR(f.y0, y0, tolerance) << what;
+    EXPECT_NEAR(f.x1, x1, tolerance) << what;
+    EXPECT_NEAR(f.y1, y1, tolerance) << what;
+}
+
+std::string Fixture(const std::string& name)
+{
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    std::ifstream in(std::string(source != nullptr ? source : ".") + "/tests/formats/postscript/outside/" +
+                         name,
+                     std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const char* const kBoxes = "8 dict begin /FontType 3 def /FontMatrix [0.01 0 0 0.01 0 0] def "
+                           "/FontBBox [0 0 100 100] def /Encoding 256 array def "
+                           "0 1 255 {Encoding exch /.notdef put} for Encoding 65 /box put "
+                           "/BuildGlyph {exch begin 120 0 0 0 100 100 setcachedevice 0 0 moveto 100 0 lineto "
+                           "100 100 lineto 0 100 lineto closepath fill end} def "
+                           "/BuildChar {1 index /Encoding get exch get 1 index /BuildGlyph get exec} def "
+                           "currentdict end /Boxes exch definefont pop ";
+
+} // namespace
+
+TEST(PostscriptText, WidthsAndAdvancesAreThoseOfTheFontsTheTextIsSetIn)
+{
+    struct Case
+    {
+        std::string program;
+        std::vector<double> expected;
+    };
+    const std::string times10 = "/Times-Roman findfont 10 scalefont setfont ";
+    for (const Case& k : std::initializer_list<Case>{
+             {"/Times-Roman findfont 24 scalefont setfont (Hello) stringwidth", {53.3203, 0}},
+             {"/Helvetica-Bold findfont 10 scalefont setfont (Vardeno) stringwidth", {40, 0}},
+             {"/Symbol findfont 20 scalefont setfont (abg) stringwidth", {31.8125, 0}},
+             // A name no font has is set in Courier.
+             {"/NoSuchFont findfont 12 scalefont setfont (abc) stringwidth", {21.5977, 0}},
+             {"/Times-Roman findfont dup length dict begin {1 index /FID ne {def} {pop pop} ifelse} forall "
+              "/Encoding ISOLatin1Encoding def currentdict end /TL exch definefont 10 scalefont setfont "
+              "(\\351) stringwidth",
+              {4.4375, 0}},
+             {times10 + "0 0 moveto 2 1 (ab) ashow currentpoint", {13.4375, 2}},
+             {times10 + "0 0 moveto 5 0 32 (a b) widthshow currentpoint", {16.9375, 0}},
+             {times10 + "0 0 moveto {pop pop 1 0 rmoveto} (abc) kshow currentpoint", {15.875, 0}},
+             {times10 + "0 0 moveto (ab) [10 20] xshow currentpoint", {30, 0}},
+             {times10 + "0 0 moveto (ab) [1 2 3 4] xyshow currentpoint", {4, 6}},
+             {"/Times-Roman findfont [10 0 0 20 0 0] makefont setfont (ab) stringwidth", {9.4375, 0}},
+             {std::string(kBoxes) + "/Boxes findfont 20 scalefont setfont (AA) stringwidth", {48, 0}},
+             {std::string(kBoxes) +
+                  "/Boxes findfont 20 scalefont setfont 50 60 moveto (AA) show currentpoint",
+              {98, 60}},
+         }) {
+        CQN_PostscriptVM_Context c;
+        ASSERT_TRUE(RunPostscriptFile(c, k.program, SkipHeaderScan)) << k.program << " error " << c.error;
+        const std::vector<double> got = Numbers(c);
+        ASSERT_EQ(got.size(), k.expected.size()) << k.program << ": " << pstest::StackOf(c);
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], k.expected[i], 0.02) << k.program;
+    }
+}
+
+TEST(PostscriptText, GlyphsAreFilledInTheFillColourWhereTheyStand)
+{
+    struct Case
+    {
+        const char* what;
+        std::string program;
+        double box[4];
+        double tolerance;
+    };
+    for (const Case& k : std::initializer_list<Case>{
+             {"show",
+              "/Times-Roman findfont 24 scalefont setfont 1 0 0 setrgbcolor 72 72 moveto (Hello) show",
+              {72.45, 71.766, 124.596, 88.38},
+              0.15},
+             {"charpath",
+              "/Helvetica findfont 30 scalefont setfont 100 100 moveto (Hi) false charpath 1 0 0 "
+              "setrgbcolor fill",
+              {102.474, 99.99, 126.167, 121.86},
+              0.15},
+             {"Type 3",
+              std::string(kBoxes) + "/Boxes findfont 20 scalefont setfont 1 0 0 setrgbcolor 50 60 "
+                                    "moveto (AA) show",
+              {50, 60, 94, 80},
+              0.02},
+         }) {
+        bool ok = false;
+        const Fills f = RunAndCollect(k.program, SkipHeaderScan, &ok);
+        EXPECT_TRUE(ok) << k.what;
+        ASSERT_GT(f.count, 0) << k.what;
+        ExpectBox(f, k.box[0], k.box[1], k.box[2], k.box[3], k.tolerance, k.what);
+        for (const std::string& colour : f.colours)
+            EXPECT_EQ(colour, "1.000000 0.000000 0.000000") << k.what;
+    }
+}
+
+TEST(PostscriptText, FontProgramsOfTheFileDrawTheirOwnGlyphs)
+{
+    // dvips -E of a TeX page: "Hi there" in a subset of cmr10 at 80 pt, a
+    // Type 1 program whose private part runs through eexec.
+    bool ok = false;
+    const Fills f = RunAndCollect(Fixture("dvips.eps"), 0, &ok);
+    EXPECT_TRUE(ok);
+    ASSERT_GT(f.count, 0);
+    ExpectBox(f, 94.554, 663.804, 375.3, 719.982, 0.3, "dvips");
+}
+
+TEST(PostscriptText, ProgramsThatOnlyMeasureKeepABalancedStack)
+{
+    // Measuring draws nothing, and a Type 3 glyph measured runs without painting.
+    for (const std::string& program :
+         {std::string("/Times-Roman findfont 12 scalefont setfont (abc) stringwidth pop pop"),
+          std::string(kBoxes) + "/Boxes findfont 10 scalefont setfont (A) stringwidth pop pop",
+          std::string("/Helvetica findfont 10 scalefont setfont gsave /Courier findfont 5 scalefont setfont "
+                      "grestore currentfont /FontName get /Helvetica ne {stop} if")}) {
+        CQN_PostscriptVM_Context c;
+        int fills = 0;
+        c.onFillPath = [&](PostscriptPath&) { ++fills; };
+        EXPECT_TRUE(RunPostscriptFile(c, program, SkipHeaderScan)) << program;
+        EXPECT_EQ(pstest::StackOf(c), "") << program;
+        EXPECT_EQ(fills, 0) << program;
+    }
+}
