@@ -148,6 +148,8 @@ TEST(PostscriptLanguage, StackCompositeAndConversion)
         {"true true eq null null eq 1 1.0 eq [1] dup eq [1] [1] eq (abc) /abc eq",
          "true true true true false true"},
         {"(ab) (abc) lt (b) (abc) gt 2 1.5 gt", "true true true"},
+        // Strings compare by all their bytes: a fresh string is not empty.
+        {"(\\000) (\\000\\000) eq (a\\000b) (a\\000c) eq 3 string () eq 3 string () ne", "false false false true"},
         {"(a) 1 lt", "", kTypeCheck},
         {"/x 5 def x", "5"},
         {"(x) 5 def", "", kTypeCheck},

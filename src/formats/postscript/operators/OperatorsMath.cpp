@@ -97,9 +97,17 @@ bool Equal(const Obj& a, const Obj& b)
             return a.GetInt() == b.GetInt();
         return a.GetReal() == b.GetReal();
     }
-    const auto isText = [](const Obj& o) { return o.Is(T::Name) || o.Is(T::String); };
+    // Strings by all their bytes, zero bytes included, names by their text.
+    const auto isText = [](const Obj& o) {
+        return (o.Is(T::Name) && o.NameText() != nullptr) || o.Is(T::String);
+    };
+    const auto bytesOf = [](const Obj& o) -> std::string_view {
+        if (const CQN_PostscriptVM_Object_String* s = o.AsString())
+            return s->Bytes();
+        return *o.NameText();
+    };
     if (isText(a) && isText(b))
-        return a.GetText() == b.GetText();
+        return bytesOf(a) == bytesOf(b);
     // Booleans, nulls, marks and operators by value; composites by identity.
     return a.SameObject(b);
 }
