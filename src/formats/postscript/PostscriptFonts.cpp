@@ -107,6 +107,47 @@ private:
     double x_ = 0, y_ = 0;
 };
 
+std::uint32_t ReadU32(std::string_view b, std::size_t at)
+{
+    if (at + 4 > b.size())
+        return 0;
+    return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint32_t(std::uint8_t(b[at + 3]));
+}
+
+/// Whether the program's table directory points at a font header: its
+/// magic number stands 12 bytes into the "head" table.
+bool HeadTableFound(std::string_view b)
+{
+    if (b.size() < 12)
+        return false;
+    const std::size_t tables = (std::size_t(std::uint8_t(b[4])) << 8) | std::uint8_t(b[5]);
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t entry = 12 + 16 * i;
+        if (entry + 16 > b.size())
+            return false;
+        if (b.substr(entry, 4) == "head")
+            return ReadU32(b, ReadU32(b, entry + 8) + 12) == 0x5F0F3CF5;
+    }
+    return false;
+}
+
+/// The TrueType program of a Type 42 font: its sfnts strings one after the
+/// other. Some writers end a string of odd length with a byte that pads it,
+/// others keep every byte and count on it; the table directory tells which.
+std::string Type42Program(const CQN_PostscriptVM_Object_Array& sfnts)
+{
+    std::string whole, padded;
+    for (std::size_t i = 0; i < sfnts.Size(); ++i)
+        if (const CQN_PostscriptVM_Object_String* s = sfnts.At(i).AsString()) {
+            whole.append(s->Bytes());
+            padded.append(s->Bytes().substr(0, s->length & ~std::size_t{1}));
+        }
+    if (!HeadTableFound(whole) && HeadTableFound(padded))
+        return padded;
+    return whole;
+}
+
 } // namespace
 
 struct PostscriptFontCache::Face
@@ -114,6 +155,7 @@ struct PostscriptFontCache::Face
     std::string bytes; ///< the font program FreeType reads, alive while the face is open
     FontFaceHandle handle = nullptr;
     double unitsToCharSpace = 1;
+    bool type42 = false; ///< glyphs by the indices CharStrings gives
     /// The body whose address keys the face, held so that no other takes its address.
     std::shared_ptr<PostscriptBody> keep;
     std::unordered_map<std::string, std::unique_ptr<PostscriptGlyph>> glyphs;
@@ -294,16 +336,12 @@ PostscriptFontCache::Face* PostscriptFontCache::FaceOf(CQN_PostscriptVM_Context&
         const auto known = programFaces_.find(body.get());
         if (known != programFaces_.end())
             return known->second;
-        // The strings hold the TrueType program one after the other; a
-        // string of odd length ends in a byte that pads it.
-        std::string bytes;
-        const CQN_PostscriptVM_Object_Array& array = *sfnts->AsArray();
-        for (std::size_t i = 0; i < array.Size(); ++i)
-            if (const CQN_PostscriptVM_Object_String* s = array.At(i).AsString())
-                bytes.append(s->Bytes().substr(0, s->length & ~std::size_t{1}));
+        std::string bytes = Type42Program(*sfnts->AsArray());
         Face* face = bytes.empty() ? nullptr : OpenFace(std::move(bytes), 0, -1);
-        if (face != nullptr)
+        if (face != nullptr) {
             face->keep = body;
+            face->type42 = true;
+        }
         programFaces_[body.get()] = face;
         if (face != nullptr)
             return face;
@@ -346,7 +384,7 @@ const PostscriptGlyph* PostscriptFontCache::Glyph(CQN_PostscriptVM_Context& c,
     unsigned index = 0;
     // A Type 42 font names its glyphs' indices in CharStrings.
     if (const CQN_PostscriptVM_Object* charStrings = Entry(c, font, "CharStrings");
-        charStrings != nullptr && charStrings->AsDict() != nullptr && Entry(c, font, "sfnts") != nullptr)
+        face->type42 && charStrings != nullptr && charStrings->AsDict() != nullptr)
         if (const CQN_PostscriptVM_Object* v = charStrings->AsDict()->Get(c.Intern(name));
             v != nullptr && v->IsNumber())
             index = static_cast<unsigned>(std::max(0, v->GetInt()));

@@ -160,13 +160,25 @@ TEST(PostscriptText, GlyphsAreFilledInTheFillColourWhereTheyStand)
 
 TEST(PostscriptText, FontProgramsOfTheFileDrawTheirOwnGlyphs)
 {
-    // dvips -E of a TeX page: "Hi there" in a subset of cmr10 at 80 pt, a
-    // Type 1 program whose private part runs through eexec.
-    bool ok = false;
-    const Fills f = RunAndCollect(Fixture("dvips.eps"), 0, &ok);
-    EXPECT_TRUE(ok);
-    ASSERT_GT(f.count, 0);
-    ExpectBox(f, 94.554, 663.804, 375.3, 719.982, 0.3, "dvips");
+    struct Case
+    {
+        const char* file;
+        double box[4];
+    };
+    for (const Case& k : std::initializer_list<Case>{
+             // dvips -E of a TeX page: "Hi there" in a subset of cmr10 at 80 pt,
+             // a Type 1 program whose private part runs through eexec.
+             {"dvips.eps", {94.554, 663.804, 375.3, 719.982}},
+             // "Text 42" in a Type 42 font: a subset of DejaVu Sans whose
+             // glyphs only CharStrings names (its character map is a symbol one).
+             {"type42.ps", {19.89, 49.428, 167.976, 79.704}},
+         }) {
+        bool ok = false;
+        const Fills f = RunAndCollect(Fixture(k.file), 0, &ok);
+        EXPECT_TRUE(ok) << k.file;
+        ASSERT_GT(f.count, 0) << k.file;
+        ExpectBox(f, k.box[0], k.box[1], k.box[2], k.box[3], 0.3, k.file);
+    }
 }
 
 TEST(PostscriptText, ProgramsThatOnlyMeasureKeepABalancedStack)
