@@ -197,3 +197,20 @@ TEST(PostscriptText, ProgramsThatOnlyMeasureKeepABalancedStack)
         EXPECT_EQ(fills, 0) << program;
     }
 }
+
+TEST(PostscriptText, FontsCountTowardTheRunsMemory)
+{
+    // The face that draws the text, its program and its outlines are held
+    // by the run: with room for the program but not for them, the run ends.
+    const std::string setUp = "/Times-Roman findfont 12 scalefont setfont ";
+    CQN_PostscriptVM_Context plain;
+    ASSERT_TRUE(RunPostscriptFile(plain, setUp, SkipHeaderScan));
+    CQN_PostscriptVM_Context measured;
+    ASSERT_TRUE(RunPostscriptFile(measured, setUp + "(abc) stringwidth pop pop", SkipHeaderScan));
+    EXPECT_GT(measured.memory->allocated - plain.memory->allocated, 20000); // the font file alone is larger
+
+    CQN_PostscriptVM_Context bounded;
+    bounded.memoryLimit = plain.memory->allocated + 20000;
+    EXPECT_FALSE(RunPostscriptFile(bounded, setUp + "(abc) stringwidth pop pop", SkipHeaderScan));
+    EXPECT_EQ(bounded.error, static_cast<std::int32_t>(PostscriptError::LimitCheck));
+}
