@@ -53,22 +53,49 @@ std::optional<StandardFontMatch> MatchPostScriptFont(std::string_view name)
     for (platform::SystemFontFace& face : platform::EnumerateSystemFontFaces())
         if (face.scalable && !face.postScriptName.empty() && face.postScriptName == name)
             return StandardFontMatch{std::move(face), false, false};
-    // "Palatino-BoldItalic", "NewCenturySchlbk-Roman", "Bookman-Demi": the
-    // family before the dash, the style after it.
-    const size_t dash = name.find('-');
-    std::string family(name.substr(0, dash));
-    std::string style(dash == std::string_view::npos ? std::string_view() : name.substr(dash + 1));
-    for (char& ch : style)
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    const bool bold = Contains(style, "bold") || Contains(style, "demi") || Contains(style, "black") ||
-                      Contains(style, "heavy");
-    const bool italic = Contains(style, "italic") || Contains(style, "oblique");
-    auto match = platform::MatchSystemFont(family, bold ? 700 : 400, italic);
+    // "Palatino-BoldItalic", "Helvetica-Narrow-Oblique", "Bookman-Demi": the
+    // words after the first dash are styles, or part of the family.
+    std::string family;
+    int weight = 400;
+    bool italic = false;
+    size_t start = 0;
+    for (bool first = true; start <= name.size(); first = false) {
+        const size_t dash = std::min(name.find('-', start), name.size());
+        std::string word(name.substr(start, dash - start));
+        start = dash + 1;
+        std::string lower = word;
+        for (char& ch : lower)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        const bool style =
+            !first && (Contains(lower, "bold") || Contains(lower, "demi") || Contains(lower, "light") ||
+                       Contains(lower, "book") || Contains(lower, "medium") || Contains(lower, "black") ||
+                       Contains(lower, "heavy") || Contains(lower, "italic") || Contains(lower, "oblique") ||
+                       lower == "roman" || lower == "regular");
+        if (!style) {
+            if (word == "NewCenturySchlbk")
+                word = "New Century Schoolbook";
+            family += (family.empty() ? "" : " ") + word;
+            continue;
+        }
+        if (Contains(lower, "light"))
+            weight = 300;
+        if (Contains(lower, "medium"))
+            weight = 500;
+        if (Contains(lower, "demi"))
+            weight = 600;
+        if (Contains(lower, "bold") && !Contains(lower, "semi"))
+            weight = 700;
+        if (Contains(lower, "black") || Contains(lower, "heavy"))
+            weight = 900;
+        italic = italic || Contains(lower, "italic") || Contains(lower, "oblique");
+    }
+    const bool bold = weight >= 600;
+    auto match = platform::MatchSystemFont(family, weight, italic);
     if (!match)
         return std::nullopt;
     // A family fontconfig does not know gives its default face; a font of
     // an unknown name is set in Courier instead, as printers set it.
-    const auto fallback = platform::MatchSystemFont("-", bold ? 700 : 400, italic);
+    const auto fallback = platform::MatchSystemFont("-", weight, italic);
     if (family.empty() || (fallback && fallback->file == match->file && fallback->index == match->index)) {
         const char* courier = bold ? (italic ? "Courier-BoldOblique" : "Courier-Bold")
                                    : (italic ? "Courier-Oblique" : "Courier");

@@ -97,6 +97,13 @@ TEST(PostscriptText, WidthsAndAdvancesAreThoseOfTheFontsTheTextIsSetIn)
              {"/Times-Roman findfont 24 scalefont setfont (Hello) stringwidth", {53.3203, 0}},
              {"/Helvetica-Bold findfont 10 scalefont setfont (Vardeno) stringwidth", {40, 0}},
              {"/Symbol findfont 20 scalefont setfont (abg) stringwidth", {31.8125, 0}},
+             // The other fonts of a printer, by their family and style words.
+             {"/Helvetica-Narrow-Bold findfont 10 scalefont setfont (Vardeno) stringwidth", {32.7969, 0}},
+             {"/Palatino-Roman findfont 10 scalefont setfont (Vardeno) stringwidth", {38.3398, 0}},
+             {"/Bookman-Demi findfont 10 scalefont setfont (Vardeno) stringwidth", {42.7852, 0}},
+             {"/NewCenturySchlbk-Italic findfont 10 scalefont setfont (Vardeno) stringwidth", {38.8711, 0}},
+             {"/AvantGarde-Book findfont 10 scalefont setfont (Vardeno) stringwidth", {42.8477, 0}},
+             {"/ZapfChancery-MediumItalic findfont 10 scalefont setfont (Vardeno) stringwidth", {29.9922, 0}},
              // A name no font has is set in Courier.
              {"/NoSuchFont findfont 12 scalefont setfont (abc) stringwidth", {21.5977, 0}},
              {"/Times-Roman findfont dup length dict begin {1 index /FID ne {def} {pop pop} ifelse} forall "
