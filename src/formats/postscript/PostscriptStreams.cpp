@@ -4,6 +4,7 @@
 
 #include "formats/postscript/PostscriptStreams.h"
 
+#include "formats/svgpdf/pdfreader/PdfPictureCodecs.h"
 #include "imaging/codecs/Jpeg.h"
 
 #include <zlib.h>
@@ -410,6 +411,54 @@ private:
     bool ready_ = false;
 };
 
+/// CCITTFaxDecode: fax data (Group 3 or Group 4, as K says) into rows of one
+/// bit a pixel, 0 for black unless BlackIs1. The rows are decoded once all
+/// the data has come; data that breaks keeps the rows before the break.
+class CcittStream final : public FilterStream
+{
+public:
+    CcittStream(Ctx& context, Obj source, PdfFilterStep step)
+        : FilterStream(std::move(source)), context_(context), step_(std::move(step)),
+          charge_(context.memory, 0)
+    {
+    }
+
+private:
+    std::size_t Decode(std::string_view piece) override
+    {
+        if (context_.memory->used + static_cast<std::int64_t>(piece.size()) > context_.memoryLimit) {
+            (void)context_.FailFatal(PostscriptError::LimitCheck);
+            ended_ = true;
+            return piece.size();
+        }
+        data_.append(piece);
+        charge_.Add(static_cast<std::int64_t>(piece.size()));
+        return piece.size();
+    }
+    void Finish() override
+    {
+        std::vector<std::uint8_t> rows;
+        const std::int64_t room = std::max<std::int64_t>(0, context_.memoryLimit - context_.memory->used);
+        try {
+            DecodeCcittFax(reinterpret_cast<const std::uint8_t*>(data_.data()), data_.size(), step_,
+                           static_cast<std::size_t>(room), rows);
+        } catch (const PdfTooLarge&) {
+            (void)context_.FailFatal(PostscriptError::LimitCheck);
+        }
+        out_.assign(rows.begin(), rows.end());
+        charge_.Release();
+        charge_.Add(static_cast<std::int64_t>(out_.size()));
+        data_.clear();
+        data_.shrink_to_fit();
+    }
+
+    Ctx& context_;
+    PdfFilterStep step_;
+    std::string data_;
+    PostscriptCharge charge_;
+};
+
+
 /// DCTDecode: takes the JPEG data from its source up to its end marker, by
 /// the data's own structure, and hands out the decoded samples: one grey
 /// component a pixel; red, green and blue; or the four CMYK components as
@@ -651,7 +700,7 @@ void PostscriptFileConsume(CQN_PostscriptVM_Object_File& file, std::size_t n)
 }
 
 bool PostscriptMakeFilter(Ctx& context, const Obj& source, std::string_view name, std::int32_t count,
-                          std::string_view marker, Obj& result)
+                          std::string_view marker, Obj& result, const CQN_PostscriptVM_Object_Dict* params)
 {
     Obj input = source;
     if (const CQN_PostscriptVM_Object_String* s = source.AsString()) {
@@ -685,6 +734,28 @@ bool PostscriptMakeFilter(Ctx& context, const Obj& source, std::string_view name
         stream = std::make_shared<LzwStream>(input);
     else if (name == "DCTDecode")
         stream = std::make_shared<DctStream>(context, input);
+    else if (name == "CCITTFaxDecode" && !source.SameObject(context.programFile)) {
+        // Over the program itself the data's end is not known: that stays unread below.
+        PdfFilterStep step;
+        step.name = "CCITTFaxDecode";
+        step.columns = 1728;
+        if (params != nullptr) {
+            const auto entry = [&](const char* key) { return params->Get(context.Intern(key)); };
+            if (const Obj* v = entry("K"))
+                step.k = v->GetInt();
+            if (const Obj* v = entry("Columns"))
+                step.columns = v->GetInt();
+            if (const Obj* v = entry("Rows"))
+                step.rows = std::max(0, v->GetInt());
+            if (const Obj* v = entry("BlackIs1"))
+                step.blackIs1 = v->GetBool();
+            if (const Obj* v = entry("EncodedByteAlign"))
+                step.encodedByteAlign = v->GetBool();
+            if (const Obj* v = entry("EndOfLine"))
+                step.endOfLine = v->GetBool();
+        }
+        stream = std::make_shared<CcittStream>(context, input, std::move(step));
+    }
     else if (source.SameObject(context.programFile))
         // Where such data ends in the program is not known: nothing is read
         // from it, and an image that reads the filter paints nothing.

@@ -40,7 +40,8 @@ void PostscriptFileConsume(CQN_PostscriptVM_Object_File& file, std::size_t n);
 
 /// `filter`: a decoding filter of the name over the source (a file, a string
 /// or a data procedure). `count` and `marker` are SubFileDecode's end-of-data
-/// count and string. A name no decoder here has passes the bytes of a
+/// count and string; `params` the filter's parameters (CCITTFaxDecode's K,
+/// Columns, Rows, BlackIs1, EncodedByteAlign and EndOfLine). A name no decoder here has passes the bytes of a
 /// source that a filter or a running file reads undecoded, and over the
 /// program reads nothing, its data's end being unknown (the result is
 /// `opaque` in both cases); false, with the result unset, for such a name
@@ -48,7 +49,8 @@ void PostscriptFileConsume(CQN_PostscriptVM_Object_File& file, std::size_t n);
 [[nodiscard]] bool PostscriptMakeFilter(CQN_PostscriptVM_Context& context,
                                         const CQN_PostscriptVM_Object& source, std::string_view name,
                                         std::int32_t count, std::string_view marker,
-                                        CQN_PostscriptVM_Object& result);
+                                        CQN_PostscriptVM_Object& result,
+                                        const CQN_PostscriptVM_Object_Dict* params = nullptr);
 
 /// The scanner that reads the file as program text. A file that has none
 /// yet is read to its end and from then on read through a scanner of its own;

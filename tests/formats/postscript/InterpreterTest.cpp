@@ -505,7 +505,7 @@ TEST(PostscriptReading, FilesFiltersAndTokens)
         {"/f (A) 0 () /SubFileDecode filter def f read f read", "65 true false"},
         // A running file is the current file: what it reads is not run.
         {"(currentfile 3 string readstring xyz pop 5) 0 () /SubFileDecode filter cvx exec", "(xyz) 5"},
-        {"(ab) /CCITTFaxDecode filter", "(ab)"},
+        {"(ab) /JBIG2Decode filter", "(ab)"},
     });
 }
 
@@ -523,7 +523,7 @@ TEST(PostscriptReading, ImagesTakeTheirSamplesFromAFileThatRuns)
                           "(/DeviceGray setcolorspace << /Width 2 /Height 1 /ImageMatrix [2 0 0 -1 0 1] "
                           "/DataSource currentfile 0 (~>) /SubFileDecode filter /ASCIIHexDecode filter >> "
                           "image\nFF00~> 1 2 << /Width 8 /Height 2 /DataSource currentfile 0 (~>) "
-                          "/SubFileDecode filter /CCITTFaxDecode filter >> imagemask\nABCDEF~> 3) "
+                          "/SubFileDecode filter /JBIG2Decode filter >> imagemask\nABCDEF~> 3) "
                           "0 () /SubFileDecode filter cvx exec",
                           SkipHeaderScan));
     EXPECT_EQ(StackOf(c), "1 2 3");

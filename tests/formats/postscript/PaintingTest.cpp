@@ -254,6 +254,29 @@ TEST(PostscriptPainting, ImagesAndFilters)
               Log{});
 }
 
+TEST(PostscriptPainting, FaxDataIsDecodedIntoItsRows)
+{
+    // ImageMagick's Group 4 coding of a 16 x 4 bitmap whose black pixels are
+    // the ones below; the stencil paints them, as gs draws it.
+    const std::vector<std::string> black = {"1111000010101010", "0000111101010101", "1100110011001100",
+                                            "0000000011111111"};
+    CQN_PostscriptVM_Context c;
+    std::string painted;
+    c.onImage = [&](CQN_PostscriptParser_Image& image) {
+        ASSERT_TRUE(image.image);
+        for (int y = 0; y < image.image->Height(); ++y) {
+            for (int x = 0; x < image.image->Width(); ++x)
+                painted += image.image->Pixels()[y * image.image->RowBytes() + x * 4 + 3] != 0 ? '1' : '0';
+            painted += ' ';
+        }
+    };
+    ASSERT_TRUE(RunPostscriptFile(c,
+                                  "16 4 false [16 0 0 -4 0 4] <26acda23a23a094db4924949af095d88c430010010> "
+                                  "<< /K -1 /Columns 16 /Rows 4 >> /CCITTFaxDecode filter imagemask",
+                                  SkipHeaderScan));
+    EXPECT_EQ(painted, black[0] + " " + black[1] + " " + black[2] + " " + black[3] + " ");
+}
+
 // The operand forms call their data procedures until the samples are read, so inline data
 // read through currentfile is not run as program text.
 TEST(PostscriptPainting, ImageOperandsReadTheirSamplesThroughProcedures)

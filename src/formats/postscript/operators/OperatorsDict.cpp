@@ -720,6 +720,7 @@ bool Filter(Ctx& c, const Obj&)
     // other filters may take a dictionary of parameters, which they need not.
     std::int32_t count = 0;
     std::string marker;
+    Obj params;
     const Obj* top = c.operandStack.PeekFromTop(0);
     if (text == "SubFileDecode" && top != nullptr && top->Is(T::String)) {
         Obj eod, n;
@@ -730,7 +731,6 @@ bool Filter(Ctx& c, const Obj&)
         marker = std::string(eod.AsString()->Bytes());
         count = n.GetInt();
     } else if (top != nullptr && top->Is(T::Dict)) {
-        Obj params;
         (void)Pop(c, params);
         if (const Obj* v = params.AsDict()->Get(c.Intern("EODCount")))
             count = std::max(0, v->GetInt());
@@ -749,7 +749,7 @@ bool Filter(Ctx& c, const Obj&)
         return true;
     }
     Obj filtered;
-    if (PostscriptMakeFilter(c, source, text, count, marker, filtered))
+    if (PostscriptMakeFilter(c, source, text, count, marker, filtered, params.AsDict()))
         Push(c, std::move(filtered));
     else if (c.Fatal())
         return false;
