@@ -47,6 +47,10 @@ public:
     [[nodiscard]] const PostscriptGlyph*
     Glyph(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object_Dict& font, std::string_view name);
 
+    /// The encoding arrays of a run, made on first use and shared, read-only,
+    /// by every program and font that asks for them.
+    std::map<std::string_view (*)(int), CQN_PostscriptVM_Object> encodings;
+
     struct Face;
 
 private:

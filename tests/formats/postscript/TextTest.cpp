@@ -221,3 +221,16 @@ TEST(PostscriptText, FontsCountTowardTheRunsMemory)
     EXPECT_FALSE(RunPostscriptFile(bounded, setUp + "(abc) stringwidth pop pop", SkipHeaderScan));
     EXPECT_EQ(bounded.error, static_cast<std::int32_t>(PostscriptError::LimitCheck));
 }
+
+TEST(PostscriptText, EncodingsAreOneReadOnlyArrayEach)
+{
+    // As gs has them; a program that looks a code up in StandardEncoding for
+    // every character it shows stays well within the run's budget.
+    CQN_PostscriptVM_Context c;
+    ASSERT_TRUE(RunPostscriptFile(c,
+                                  "StandardEncoding StandardEncoding eq ISOLatin1Encoding wcheck "
+                                  "0 1 300000 {StandardEncoding exch 255 and get pop} for",
+                                  SkipHeaderScan))
+        << c.error;
+    EXPECT_EQ(pstest::StackOf(c), "true false");
+}

@@ -43,11 +43,16 @@ PostscriptFontCache& Fonts(Ctx& c)
 
 Obj EncodingArray(Ctx& c, std::string_view (*nameOf)(int))
 {
-    PostscriptObjects names;
-    names.reserve(256);
-    for (int code = 0; code < 256; ++code)
-        names.push_back(c.NameObject(nameOf(code)));
-    return c.MakeArray(std::move(names));
+    Obj& shared = Fonts(c).encodings[nameOf];
+    if (shared.IsNull()) {
+        PostscriptObjects names;
+        names.reserve(256);
+        for (int code = 0; code < 256; ++code)
+            names.push_back(c.NameObject(nameOf(code)));
+        shared = c.MakeArray(std::move(names));
+        shared.SetAccess(PostscriptAccess::ReadOnly);
+    }
+    return shared;
 }
 
 /// A font as programs expect to find one: a dictionary with the keys they
