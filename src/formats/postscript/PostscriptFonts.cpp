@@ -200,6 +200,8 @@ std::string RebuildType1Program(const CQN_PostscriptVM_Object_Dict& font, CQN_Po
     int lenIV = 4;
     if (const CQN_PostscriptVM_Object* v = Entry(c, priv, "lenIV"); v != nullptr && v->IsNumber())
         lenIV = v->GetInt();
+    if (lenIV < -1 || lenIV > 64)
+        return {}; // no charstrings are encrypted so: the program is not one to read
 
     const CQN_PostscriptVM_Object* fontName = Entry(c, font, "FontName");
     const std::string name = FileName(fontName != nullptr ? fontName->GetText() : std::string());
