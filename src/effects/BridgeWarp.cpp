@@ -223,9 +223,13 @@ void CQN_VeskFxBridgeWarp::SyncBottomOffset()
         settings.bottomOffset = 0;
         return;
     }
+    // The concentric arc through the bottom corners peaks on their side of
+    // the centre: above it for a gentle top arc, whose centre lies below the
+    // bottom edge, and below it once the top arc is so round that its centre
+    // lies above the bottom edge (the far side would turn the design over).
     const double d = std::hypot(c.x - bounds.x0, c.y - b);
-    settings.bottomOffset =
-        settings.topOffset >= 0 ? (b - (c.y - d)) / UnitsPerInch : (b - (c.y + d)) / UnitsPerInch;
+    const double peak = c.y < b ? c.y + d : c.y - d;
+    settings.bottomOffset = (b - peak) / UnitsPerInch;
 }
 
 void CQN_VeskFxBridgeWarp::SyncTopOffset()
@@ -243,7 +247,8 @@ void CQN_VeskFxBridgeWarp::SyncTopOffset()
         settings.topOffset = 0;
         return;
     }
+    // The mirror of the above: the peak lies on the top corners' side of the centre.
     const double d = std::hypot(c.x - bounds.x0, c.y - t);
-    settings.topOffset =
-        settings.bottomOffset >= 0 ? (t - (c.y - d)) / UnitsPerInch : (t - (c.y + d)) / UnitsPerInch;
+    const double peak = c.y > t ? c.y - d : c.y + d;
+    settings.topOffset = (t - peak) / UnitsPerInch;
 }

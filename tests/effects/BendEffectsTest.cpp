@@ -265,16 +265,16 @@ TEST(BridgeWarp, SyncedOffsetsGiveConcentricArcs)
     const double bottom = fx.settings.bottomOffset;
     fx.SyncTopOffset();
     EXPECT_NEAR(fx.settings.topOffset, 0.5, 1e-9);
-    EXPECT_GT(bottom, 0);
+    // The top circle's centre lies above the bottom edge: the bottom arc
+    // bends down around it.
+    EXPECT_LT(bottom, 0);
 }
 
-// Shows a fault: on a design whose top arc is so round that its centre lies
-// above the bottom edge (a 2 x 2 inch square with the top raised half an
-// inch: centre (96, 72), radius 120), synced offsets put the bottom arc's
-// peak on the far side of the circle, above the top edge, and the design is
-// turned upside down. The concentric arc through the bottom corners that
-// keeps the design the right way up runs through (96, 72 + 153.675).
-TEST(BridgeWarp, DISABLED_SyncedBottomArcStaysBelowTheTopArc)
+// A top arc so round that its centre lies above the bottom edge (a 2 x 2
+// inch square with the top raised half an inch: centre (96, 72), radius 120)
+// gets the concentric bottom arc through (96, 72 + 153.675), below the
+// centre with the bottom corners, so the design stays the right way up.
+TEST(BridgeWarp, SyncedBottomArcStaysBelowTheTopArc)
 {
     EffectScene scene;
     scene.AddRect(0, 0, 192, 192);
@@ -295,6 +295,18 @@ TEST(BridgeWarp, DISABLED_SyncedBottomArcStaysBelowTheTopArc)
     EXPECT_NEAR(fx.settings.topOffset, (0 - (120 - std::hypot(96.0, 120.0))) / 96, 1e-6);
     ASSERT_TRUE(fx.Apply());
     EXPECT_LT(MapOne(fx.mapper, 96, 0).y, MapOne(fx.mapper, 96, 192).y);
+
+    // A gentle arc, centre (480, 2376) below the bottom edge of a 10 x 1 inch
+    // design, keeps its raised concentric bottom: (96 - (2376 - 2329.9785)) / 96.
+    EffectScene wide;
+    wide.AddRect(0, 0, 960, 96);
+    CQN_VeskFxBridgeWarp gentle;
+    ASSERT_TRUE(gentle.SetSource(&wide.selection, 0));
+    gentle.settings.scaleWidth = 10;
+    gentle.settings.scaleHeight = 1;
+    gentle.settings.topOffset = 0.5;
+    gentle.SyncBottomOffset();
+    EXPECT_NEAR(gentle.settings.bottomOffset, 0.5206098, 1e-6);
 }
 
 TEST(IntersectCircleLine, TwoOneOrNone)
