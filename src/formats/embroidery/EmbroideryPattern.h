@@ -25,7 +25,7 @@ struct CQN_EmbroideryStitch
 
 /// Record kinds of the DST, EXP, HUS, JEF, SEW, VIP and XXX reader.
 namespace EmbroideryKind {
-inline constexpr std::int32_t Jump = 0; ///< also the terminator that an EXP or XXX jump leaves
+inline constexpr std::int32_t Jump = 0; ///< also the terminator that an EXP jump leaves
 inline constexpr std::int32_t DstJump = 1;
 inline constexpr std::int32_t ColorChange = 2; ///< a block's first record, and the terminator before it
 inline constexpr std::int32_t Trim = 3;

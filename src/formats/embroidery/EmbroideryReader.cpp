@@ -312,8 +312,9 @@ bool CQN_FileEmbroideryReader::ReadXxx(const CQN_FilePath& path)
             const auto dy = static_cast<std::int16_t>(reader_.ReadUInt16());
             blocks.Add(dx, dy, Kind::Jump);
         } else if (b1 == 0x7F && b2 == 0x01) {
+            // A jump only moves the needle: it stays in the block and keeps its
+            // thread, which changes only with a colour change.
             const std::int32_t dx = ReadSigned(), dy = ReadSigned();
-            blocks.Terminate(Kind::Jump);
             blocks.Add(dx, dy, Kind::Jump);
         } else if (b1 == 0x7F && (b2 == 0x17 || b2 == 0x46 || b2 < 8)) {
             // Control pairs that carry nothing for the outline.

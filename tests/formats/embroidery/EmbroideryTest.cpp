@@ -246,13 +246,13 @@ TEST_F(Embroidery, ExpJefSewAndXxxEscapes)
     EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadSew>("a.sew", sew),
               "[c0000FF j0,0 s1,0 s2,0 j5,0 s6,0 s6,0 ]");
 
-    // XXX: 7F 17 makes no record; 7F 01 closes the block; colours come from the file.
+    // XXX: 7F 17 makes no record; 7F 01 is a jump in the same block; colours come from the file.
     Bytes xxx;
     const std::uint32_t end = 256 + 12;
     xxx.padTo(39).u16(2).padTo(252).u32(end).padTo(256).u8({1, 0, 0x7F, 0x17, 1, 0, 0x7F, 0x01, 4, 0, 1, 0});
     xxx.padTo(end + 6).u8({0, 255, 0, 0, 0, 0, 0, 255});
     EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadXxx>("a.xxx", xxx),
-              "[c0000FF j0,0 s1,0 s2,0 j0,0 ][cFF0000 j2,0 j6,0 s7,0 s7,0 ]");
+              "[c0000FF j0,0 s1,0 s2,0 j6,0 s7,0 s7,0 ]");
 }
 
 TEST_F(Embroidery, ThreadTables)
@@ -634,13 +634,10 @@ TEST_F(Embroidery, ImportedShapes)
               point(0, 0) + point(9 * u, 0) + point(18 * u, u) + point(27 * u, u));
 }
 
-// Shows a wrong thread colour: in an XXX file a jump (7F 01) only moves the
-// needle, and the file lists one colour per colour change. Here the jump
-// opens a block of its own that takes the next colour of the list, so the
-// stitches after a jump come in blue instead of red, and the stitches after
-// the colour change (7F 08) take a third colour the file does not have and
-// come in black instead of blue.
-TEST_F(Embroidery, DISABLED_AJumpInAnXxxFileKeepsTheThreadColour)
+// In an XXX file a jump (7F 01) only moves the needle, and the file lists
+// one colour per colour change: the run after a jump keeps the thread before
+// it, and the run after the colour change (7F 08) takes the second colour.
+TEST_F(Embroidery, AJumpInAnXxxFileKeepsTheThreadColour)
 {
     Bytes xxx;
     const std::uint8_t stitches[] = {10, 0, 0x7F, 0x01, 20, 0, 10, 0, 0x7F, 0x08, 0, 10, 10, 0};
