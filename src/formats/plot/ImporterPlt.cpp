@@ -73,6 +73,10 @@ bool IsLetter(char c)
 {
     return IsUpper(c) || (c >= 'a' && c <= 'z');
 }
+char ToUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 int32_t Saturate(int64_t v)
 {
@@ -313,22 +317,22 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPlt::ImportText(std::strin
             continue;
         }
         const char d = i + 1 < n ? text[i + 1] : '\0';
-        const bool shortPen = (c == 'U' || c == 'D') && (IsDigit(d) || d == '-' || d == '+' || d == '.');
+        // Command letters are read in either case, as plotters read them.
+        const char a = ToUpper(c);
+        const bool shortPen = (a == 'U' || a == 'D') && (IsDigit(d) || d == '-' || d == '+' || d == '.');
         if (!shortPen && !IsLetter(d)) {
             ++i; // a lone letter is no command
             continue;
         }
-        const char a = c, b = shortPen ? '\0' : d;
+        const char b = shortPen ? '\0' : ToUpper(d);
         i += shortPen ? 1 : 2;
-        // Lower-case commands are not read.
-        const bool known = IsUpper(a) && (shortPen || IsUpper(b));
-        if (known && a == 'L' && b == 'B') {
+        if (a == 'L' && b == 'B') {
             const std::size_t stop = text.find(terminator_, i);
             AddLabel(std::string(text.substr(i, stop == std::string_view::npos ? n - i : stop - i)));
             i = stop == std::string_view::npos ? n : stop + 1;
             continue;
         }
-        if (known && a == 'T' && b == 'C') {
+        if (a == 'T' && b == 'C') {
             // The name runs to the next space or semicolon.
             std::size_t stop = i;
             while (stop < n && text[stop] != ';' && !IsSpace(text[stop]))
@@ -337,7 +341,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPlt::ImportText(std::strin
             i = stop;
             continue;
         }
-        if (known && a == 'D' && b == 'T') {
+        if (a == 'D' && b == 'T') {
             // DT t[,mode]: the label terminator; a bare DT restores the default.
             if (i < n && text[i] != ';')
                 terminator_ = text[i++];
@@ -347,7 +351,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPlt::ImportText(std::strin
                 ++i;
             continue;
         }
-        if (known && a == 'P' && b == 'E') {
+        if (a == 'P' && b == 'E') {
             // Encoded polylines are not read: their data runs to the semicolon.
             const std::size_t stop = text.find(';', i);
             i = stop == std::string_view::npos ? n : stop + 1;
@@ -357,8 +361,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPlt::ImportText(std::strin
             return nullptr;
         numbers.clear();
         ReadNumbers(text, i, numbers);
-        if (known)
-            Command(a, b, numbers);
+        Command(a, b, numbers);
     }
     return Finish();
 }

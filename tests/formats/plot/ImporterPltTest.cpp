@@ -131,8 +131,8 @@ TEST(PlotImport, PenStrokesBecomeShapesInTheMatsAxes)
         // PA and PR move with the pen as it is.
         {"PU0,0;PD;PA100,0,100,100;", {{{{0, 100}, {100, 100}, {100, 0}}}}},
         {"PU0,0;PD;PR100,0;PU;PR0,100;PD;PR-100,0;", {{{{0, 100}, {100, 100}}, {{100, 0}, {0, 0}}}}},
-        // The short pen commands, and lower-case commands are not read.
-        {"U0,0 D100,0 D100,100 pu0,0 pd500,500", {{{{0, 100}, {100, 100}, {100, 0}}}}},
+        // The short pen commands, in either case.
+        {"U0,0 D100,0 D100,100 u0,0 d500,500", {{{{0, 500}, {100, 500}, {100, 400}}, {{0, 500}, {500, 0}}}}},
         // Numbers: a sign starts the next one, so "10-20" is 10 and -20, and a
         // last lone number is no pair; a run past 31 characters keeps its
         // first 31, too large for a coordinate.
@@ -383,11 +383,10 @@ TEST(PlotImport, APlotPastTheImportBudgetIsRefusedAsTooLarge)
     }
 }
 
-// Shows plot files in lower case coming to nothing: HPGL mnemonics may be
-// written in either case, and other readers draw this file as the same
-// right-then-up stroke that its upper-case twin gives; here the import of
-// the lower-case file gives no object at all.
-TEST(PlotImport, DISABLED_LowerCaseCommandsDrawAsUpperCaseOnes)
+// Command letters may be written in either case: hp2xx draws the lower-case
+// file as the same right-then-up stroke as its upper-case twin. A label's
+// text keeps its own case.
+TEST(PlotImport, LowerCaseCommandsDrawAsUpperCaseOnes)
 {
     CQN_VeskObjectImporterPlt upper, lower;
     auto expected = upper.ImportText("IN;PU0,0;PD1016,0;PD1016,1016;PU0,0;");
@@ -398,4 +397,15 @@ TEST(PlotImport, DISABLED_LowerCaseCommandsDrawAsUpperCaseOnes)
     CollectShapes(*expected, want);
     CollectShapes(*read, got);
     EXPECT_EQ(got, want);
+
+    LabelFont fonts;
+    ASSERT_TRUE(fonts.loaded);
+    auto upperLabel = fonts.Import("IN;SI0.5,1;PU0,0;PD1016,0;LBTg\x03");
+    auto lowerLabel = fonts.Import("in;si0.5,1;pu0,0;pd1016,0;lbTg\x03");
+    ASSERT_NE(upperLabel, nullptr);
+    ASSERT_NE(lowerLabel, nullptr);
+    CollectShapes(*upperLabel, want = {});
+    CollectShapes(*lowerLabel, got = {});
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(got.size(), 3u); // the stroke, T and g
 }
