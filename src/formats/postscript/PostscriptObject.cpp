@@ -56,7 +56,7 @@ std::int32_t CQN_PostscriptVM_Object::GetInt() const
     switch (type_) {
     case PostscriptType::Boolean:
     case PostscriptType::Integer:
-        return int_;
+        return static_cast<std::int32_t>(int_);
     case PostscriptType::Real: {
         const double t = std::trunc(real_);
         if (!(t >= std::numeric_limits<std::int32_t>::min()))

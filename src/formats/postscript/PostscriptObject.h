@@ -187,7 +187,7 @@ public:
     [[nodiscard]] double GetReal() const
     {
         if (type_ == PostscriptType::Integer)
-            return int_;
+            return static_cast<double>(int_);
         return type_ == PostscriptType::Real ? real_ : GetRealOfOther();
     }
     [[nodiscard]] bool GetBool() const
@@ -223,9 +223,11 @@ private:
     bool executable_ = false;
     PostscriptAccess access_ = PostscriptAccess::Unlimited;
     // One number or operation per value, told apart by the type: the
-    // interpreter copies a value for every token it runs.
+    // interpreter copies a value for every token it runs. An integer fills
+    // the whole word: a copy reads all eight bytes, and one written as four
+    // would be read back the slow way.
     union {
-        std::int32_t int_;                ///< booleans and integers
+        std::int64_t int_;                ///< booleans and integers, in the 32-bit range
         double real_ = 0;                 ///< reals
         const PostscriptOperatorRow* op_; ///< operators
     };

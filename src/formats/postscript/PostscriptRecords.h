@@ -52,16 +52,29 @@ struct PostscriptPath
     void MoveTo(double x, double y)
     {
         subpaths.emplace_back();
+        if (spare_.capacity() != 0)
+            subpaths.back().points.swap(spare_);
         subpaths.back().AddPoint(x, y);
         charge.Add(static_cast<std::int64_t>(sizeof(PostscriptSubpath) + sizeof(PostscriptPathPoint)));
     }
     [[nodiscard]] PostscriptSubpath* Current() { return subpaths.empty() ? nullptr : &subpaths.back(); }
     void Clear(std::int32_t newId)
     {
+        // The largest subpath's storage serves the next path: a program draws
+        // path after path of about one size, and fresh storage for each
+        // would be new memory for the system to hand over page by page.
+        for (PostscriptSubpath& sub : subpaths)
+            if (sub.points.capacity() > spare_.capacity())
+                spare_.swap(sub.points);
+        spare_.clear();
         subpaths.clear();
         charge.Release();
         id = newId;
     }
+
+private:
+    /// Empty; a copy of the path starts without one.
+    std::vector<PostscriptPathPoint> spare_;
 };
 
 /// Colour components 0..1, not clamped.
