@@ -53,6 +53,20 @@ private:
     CQN_PostscriptVM_Scanner scanner_;
 };
 
+/// A stretch of the program's text, read where it stands, with a scanner
+/// over it for running the file.
+class ProgramStretchStream final : public PostscriptStream
+{
+public:
+    ProgramStretchStream(Ctx& context, std::string_view bytes) { scanner_.SetSource(bytes, &context); }
+    std::string_view Peek(Ctx&) override { return scanner_.RawRest(); }
+    void Consume(std::size_t n) override { scanner_.Skip(n); }
+    CQN_PostscriptVM_Scanner* Scanner() override { return &scanner_; }
+
+private:
+    CQN_PostscriptVM_Scanner scanner_;
+};
+
 /// A data procedure: each run hands out the string it leaves; an empty
 /// string (or anything else) ends the data.
 class ProcedureStream final : public PostscriptStream
@@ -107,6 +121,7 @@ public:
                 break;
             }
             const std::string_view piece = in.substr(0, kChunk);
+            started_ = true;
             const std::size_t used = Decode(piece);
             PostscriptFileConsume(*source_.AsFile(), used);
             if (!c.Spend(static_cast<std::int64_t>(used / 16))) {
@@ -125,8 +140,12 @@ protected:
     /// The source ended: what a partial group still holds.
     virtual void Finish() {}
 
+    [[nodiscard]] CQN_PostscriptVM_Object_File* SourceFile() const { return source_.AsFile(); }
+
     std::string out_;
     bool ended_ = false;
+    /// Set once a piece has been decoded.
+    bool started_ = false;
 
 private:
     Obj source_;
@@ -153,6 +172,30 @@ public:
         }
         if (marker_.empty() && count <= 0 && !unlimited_)
             ended_ = true;
+    }
+
+    std::optional<std::string_view> TakeProgramStretch(Ctx& c) override
+    {
+        // Only a count of bytes of the program, none read yet: the data is
+        // then the program's next bytes as they stand.
+        CQN_PostscriptVM_Object_File* from = SourceFile();
+        if (!marker_.empty() || unlimited_ || started_ || ended_ || from == nullptr || from->closed ||
+            !from->stream || from->stream->Scanner() != &c.scanner)
+            return std::nullopt;
+        const std::string_view rest = from->stream->Peek(c);
+        const std::size_t want = std::min<std::size_t>(rest.size(), static_cast<std::size_t>(remaining_));
+        // The run's bounds count it as they count the data read piece by piece.
+        std::size_t taken = 0;
+        while (taken < want && c.Tick()) {
+            const std::size_t piece = std::min(kChunk, want - taken);
+            taken += piece;
+            if (!c.Spend(static_cast<std::int64_t>(piece / 16)))
+                break;
+        }
+        started_ = ended_ = true;
+        remaining_ -= static_cast<std::int32_t>(taken);
+        PostscriptFileConsume(*from, taken);
+        return rest.substr(0, taken);
     }
 
 private:
@@ -787,6 +830,15 @@ CQN_PostscriptVM_Scanner* PostscriptFileScanner(Ctx& context, CQN_PostscriptVM_O
     if (file.stream)
         if (CQN_PostscriptVM_Scanner* scanner = file.stream->Scanner())
             return scanner;
+    if (file.stream)
+        if (const std::optional<std::string_view> stretch = file.stream->TakeProgramStretch(context)) {
+            if (context.Fatal())
+                return nullptr;
+            auto part = std::make_shared<ProgramStretchStream>(context, *stretch);
+            CQN_PostscriptVM_Scanner* scanner = part->Scanner();
+            file.stream = std::move(part);
+            return scanner;
+        }
     std::string all;
     for (;;) {
         const std::string_view piece = PostscriptFilePeek(context, file);

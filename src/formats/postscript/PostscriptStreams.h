@@ -8,6 +8,7 @@
 #include "formats/postscript/PostscriptContext.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,14 @@ public:
     virtual void Consume(std::size_t n) = 0;
     /// The scanner that reads this stream's bytes as program text, if any.
     virtual CQN_PostscriptVM_Scanner* Scanner() { return nullptr; }
+    /// All of the data at once, taken from its source, when it is a stretch
+    /// of the program's own text that no decoding changes and of which
+    /// nothing has been read yet; that text lasts as long as the run. None
+    /// otherwise.
+    [[nodiscard]] virtual std::optional<std::string_view> TakeProgramStretch(CQN_PostscriptVM_Context&)
+    {
+        return std::nullopt;
+    }
     /// True once its data turned out not to decode.
     [[nodiscard]] virtual bool Failed() const { return false; }
 };

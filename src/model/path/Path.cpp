@@ -3,6 +3,7 @@
 #include "model/path/CubicMath.h"
 #include "model/path/PathCommand.h"
 #include "model/path/PathList.h"
+#include "platform/system/Memory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +110,17 @@ int CQN_VeskPath::IndexOf(const CQN_VeskPathNode* node) const
     if (!node || nodes_.empty() || node < nodes_.data() || node >= nodes_.data() + nodes_.size())
         return -1;
     return int(node - nodes_.data());
+}
+
+void CQN_VeskPath::Reserve(std::size_t nodes)
+{
+    nodes_.reserve(nodes);
+    // The room of a long path is about to be filled: its pages are made ready
+    // in one step rather than one by one as the nodes reach them.
+    constexpr std::size_t kPrepareFrom = 64 * 1024;
+    const std::size_t room = (nodes_.capacity() - nodes_.size()) * sizeof(CQN_VeskPathNode);
+    if (room >= kPrepareFrom)
+        vd::platform::PrepareForWriting(nodes_.data() + nodes_.size(), room);
 }
 
 void CQN_VeskPath::Relink()

@@ -336,7 +336,7 @@ private:
     void SetCurrentAnchor(int index);
     void Erase(std::size_t from, std::size_t to);
     void RotateClosedToStartAt(std::size_t anchorIndex);
-    void Reserve(std::size_t nodes) { nodes_.reserve(nodes); }
+    void Reserve(std::size_t nodes);
 
     std::vector<CQN_VeskPathNode> nodes_;
     CQN_VeskBounds nodeBox_;
