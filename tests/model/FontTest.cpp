@@ -348,6 +348,27 @@ TEST(FontSetTest, StartUpListsInstalledAndProgramFonts)
         EXPECT_NE(set.Installed()[i - 1]->GetFaceName(), set.Installed()[i]->GetFaceName());
 }
 
+TEST(FontSetTest, AProcessSetFilledOnUseIsFilledOnceWhenFirstAskedFor)
+{
+    FontSet set;
+    int fills = 0;
+    SetProcessFontSetFilledOnUse(&set, [&](FontSet& s) {
+        ++fills;
+        s.AddInstalledFont(SystemRecord("Arial", "ArialMT"));
+    });
+    EXPECT_EQ(fills, 0) << "publishing reads no fonts";
+    ASSERT_EQ(GetProcessFontSet(), &set);
+    ASSERT_EQ(GetProcessFontSet(), &set);
+    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(set.Installed().size(), 1u);
+
+    // A set published outright drops a fill still pending.
+    SetProcessFontSetFilledOnUse(&set, [&](FontSet&) { ++fills; });
+    SetProcessFontSet(nullptr);
+    EXPECT_EQ(GetProcessFontSet(), nullptr);
+    EXPECT_EQ(fills, 1);
+}
+
 TEST(FontCharSetTest, CoverageOfAFontFile)
 {
     FontRecord record;

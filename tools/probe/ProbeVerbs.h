@@ -59,13 +59,14 @@ std::unique_ptr<CQN_VeskObject> ImportSvgDesign(const ProbeContext& c, const std
                                                 std::int32_t& status);
 
 /// The program's fonts, loaded as start-up loads them and lent to the
-/// importers for the life of a verb, so that text comes in as outlines.
+/// importers for the life of a verb, so that text comes in as outlines. They
+/// are loaded when something first asks for them: a file without text is
+/// imported without them.
 struct StartupFonts
 {
     StartupFonts()
     {
-        LoadStartupFonts(fonts, GetAppFolders());
-        SetProcessFontSet(&fonts);
+        SetProcessFontSetFilledOnUse(&fonts, [](FontSet& set) { LoadStartupFonts(set, GetAppFolders()); });
     }
     ~StartupFonts() { SetProcessFontSet(nullptr); }
     StartupFonts(const StartupFonts&) = delete;

@@ -4,13 +4,18 @@
 #include "platform/fonts/SystemFonts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 
 namespace {
 
 FontSet* g_processFontSet = nullptr;
+std::function<void(FontSet&)> g_processFontSetFill;
+std::atomic<bool> g_processFontSetPending{false};
+std::mutex g_processFontSetLock;
 FontPackageReader* g_processFontPackageReader = nullptr;
 
 // Font scanning logs to the debug log, while one is open.
@@ -69,8 +74,38 @@ bool FaceNameLess(const CQN_WideString& a, const CQN_WideString& b)
     return x.size() < y.size();
 }
 
-FontSet* GetProcessFontSet() { return g_processFontSet; }
-void SetProcessFontSet(FontSet* set) { g_processFontSet = set; }
+FontSet* GetProcessFontSet()
+{
+    if (g_processFontSetPending.load(std::memory_order_acquire)) {
+        // Importers may ask from a worker thread: one caller fills the set
+        // while the others wait for it.
+        const std::lock_guard<std::mutex> hold(g_processFontSetLock);
+        if (g_processFontSetPending.load(std::memory_order_relaxed)) {
+            const std::function<void(FontSet&)> fill = std::move(g_processFontSetFill);
+            g_processFontSetFill = nullptr;
+            if (g_processFontSet != nullptr && fill)
+                fill(*g_processFontSet);
+            g_processFontSetPending.store(false, std::memory_order_release);
+        }
+    }
+    return g_processFontSet;
+}
+
+void SetProcessFontSet(FontSet* set)
+{
+    const std::lock_guard<std::mutex> hold(g_processFontSetLock);
+    g_processFontSetFill = nullptr;
+    g_processFontSetPending.store(false, std::memory_order_release);
+    g_processFontSet = set;
+}
+
+void SetProcessFontSetFilledOnUse(FontSet* set, std::function<void(FontSet&)> fill)
+{
+    const std::lock_guard<std::mutex> hold(g_processFontSetLock);
+    g_processFontSetFill = std::move(fill);
+    g_processFontSet = set;
+    g_processFontSetPending.store(true, std::memory_order_release);
+}
 FontPackageReader* GetProcessFontPackageReader() { return g_processFontPackageReader; }
 void SetProcessFontPackageReader(FontPackageReader* reader) { g_processFontPackageReader = reader; }
 

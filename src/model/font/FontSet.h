@@ -159,9 +159,13 @@ void SetFullFontScan(bool full);
 void LoadInstalledFonts(FontSet& set, const CQN_FilePathList& installationFolders,
                         const CQN_FilePath& userFontsFolder, FontPackageReader* reader);
 
-/// The application's font set, or null before its fonts are loaded.
+/// The application's font set, or null before its fonts are loaded. A set
+/// published with a filling step is filled on the first call here, once.
 [[nodiscard]] FontSet* GetProcessFontSet();
 void SetProcessFontSet(FontSet* set);
+/// Publishes the set, to be filled by `fill` when it is first asked for: a
+/// run that never lays out a text never reads the system's fonts.
+void SetProcessFontSetFilledOnUse(FontSet* set, std::function<void(FontSet&)> fill);
 /// The reader of the font packages that the application's font set lists
 /// (it holds the package key), or null outside a run.
 [[nodiscard]] FontPackageReader* GetProcessFontPackageReader();

@@ -217,10 +217,13 @@ void CQN_VeskPath::RecomputeBounds()
     // the first anchor on, each over its nodes in their order.
     nodeBox_ = CQN_VeskBounds::At(nodes_[0].x, nodes_[0].y);
     bool anchored = false;
+    bool curved = false;
     for (const auto& n : nodes_) {
         nodeBox_.Include(n.x, n.y);
-        if (n.IsControl())
+        if (n.IsControl()) {
+            curved = true;
             continue;
+        }
         if (!anchored) {
             curveBox_ = CQN_VeskBounds::At(n.x, n.y);
             anchored = true;
@@ -231,6 +234,8 @@ void CQN_VeskPath::RecomputeBounds()
         curveBox_ = nodeBox_;
         return;
     }
+    if (!curved)
+        return; // straight lines only: the anchors' box is the outline's
     // A cubic lies within the hull of its four points. When all four lie well
     // inside the anchors' box (by far more than the rounding of the extremes'
     // evaluation) its own box cannot widen this one, and is not computed.
