@@ -232,6 +232,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
     const bool tooLarge = reader.tooLarge;
     const bool cancelled = reader.wasCancelled;
     const double rotation = reader.pageRotation;
+    const CQN_VeskBounds visible{reader.cropBox[0], reader.cropBox[1], reader.cropBox[2], reader.cropBox[3]};
     shape_.reset();
     patterns_.clear();
     ReleasePdfPageReader(reader);
@@ -251,6 +252,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
     if (!pageBoxSeen_ || tooLarge || cancelled || (!read && !group->HasChildren()))
         return nullptr;
 
+    ClipToVisiblePart(*group, visible);
     // Points to internal units, y downwards, top-left at the origin.
     group->ApplyIdentity(TransformStore | TransformNoParentBounds);
     if (group->HasChildren()) {
@@ -1589,6 +1591,60 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
 }
 
 // --- Finishing ----------------------------------------------------------------------------------------
+
+void CQN_VeskObjectImporterPdf::ClipToVisiblePart(CQN_VeskObject& page, const CQN_VeskBounds& visible)
+{
+    if (!page.HasChildren() || !(visible.Width() > 0) || !(visible.Height() > 0))
+        return;
+    // Far less than a point: a drawing that meets the box's edge is within it.
+    constexpr double kSlack = 1e-3;
+    const auto within = [&](const CQN_VeskBounds& b) {
+        return b.x0 >= visible.x0 - kSlack && b.y0 >= visible.y0 - kSlack && b.x1 <= visible.x1 + kSlack &&
+               b.y1 <= visible.y1 + kSlack;
+    };
+    const auto misses = [&](const CQN_VeskBounds& b) {
+        return b.x1 < visible.x0 || b.y1 < visible.y0 || b.x0 > visible.x1 || b.y0 > visible.y1;
+    };
+    // Painted extents: a stroke reaches past its outline.
+    const auto extent = [](const CQN_VeskObject& object) {
+        return object.visual_bounds.IsZero() ? object.bounds : object.visual_bounds;
+    };
+    if (within(extent(page)))
+        return;
+    std::vector<CQN_VeskObject*> outside;
+    for (const auto& child : page.Children())
+        if (const CQN_VeskBounds b = extent(*child); !b.IsZero() && misses(b))
+            outside.push_back(child.get());
+    (void)page.RemoveChildren(outside, true);
+    if (!page.HasChildren() || within(extent(page)))
+        return;
+
+    // What reaches across the box's edge goes into a clip group of the box,
+    // as a clip path at the start of the page would have put it.
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    CQN_WideString name;
+    name.Format(u"<clipped %d>", ++clipCounter_);
+    group->name = name;
+    std::vector<CQN_VeskObject*> drawing;
+    for (const auto& child : page.Children())
+        drawing.push_back(child.get());
+    for (std::unique_ptr<CQN_VeskObject>& child : page.RemoveChildren(drawing, false))
+        if (child)
+            (void)group->AddChild(std::move(child));
+    auto clipPath = std::make_unique<CQN_VeskObjectShape>();
+    clipPath->name = CQN_WideString("clippath");
+    (void)clipPath->GetPathList().AddRect(visible);
+    clipPath->SetFillType(FillType::Color);
+    clipPath->SetFillColor(White());
+    clipPath->SetStrokeType(StrokeType::None);
+    clipPath->UpdateVisualBounds();
+    auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
+    folder->name = CQN_WideString("<ClipPath>");
+    (void)folder->AddChild(std::move(clipPath));
+    (void)group->AddChild(std::move(folder));
+    group->SetClip(ClipMode::Parent);
+    (void)page.AddChild(std::move(group));
+}
 
 void CQN_VeskObjectImporterPdf::TidyImportedGroup(CQN_VeskObject& group)
 {

@@ -164,6 +164,11 @@ private:
     ShadedArea ShadingArea(const CQN_PDFParser_Gradient& shading, const CQN_VeskBounds& bounds,
                            CQN_VeskObjectShape& shape) const;
     void TidyImportedGroup(CQN_VeskObject& group);
+    /// Keeps of the page's drawing what shows within `visible`, the page's
+    /// crop box in page space: what lies wholly outside it is left out, and
+    /// a drawing that still reaches past it is clipped to it. A drawing
+    /// within the box stays as it is.
+    void ClipToVisiblePart(CQN_VeskObject& page, const CQN_VeskBounds& visible);
     /// The font program a PDF font embeds, loaded once per import, with the
     /// character each code is drawn with: its Unicode text when that names
     /// one glyph of the program, else a private-use character that the

@@ -150,7 +150,7 @@ TEST(ImporterPdf, DashLengthsFollowTheMatrixWhenStroked)
 
 TEST(ImporterPdf, RotatedRectangleKeepsItsTurn)
 {
-    auto group = Import(OnePage("0.7071068 0.7071068 -0.7071068 0.7071068 0 0 cm 0 0 100 100 re f"));
+    auto group = Import(OnePage("0.7071068 0.7071068 -0.7071068 0.7071068 200 200 cm 0 0 100 100 re f"));
     ASSERT_NE(group, nullptr);
     const auto shapes = ShapesOf(*group);
     ASSERT_EQ(shapes.size(), 1u);
@@ -786,9 +786,9 @@ TEST(ImporterPdf, PatternCellsDrawnThroughAFormStepAcrossTheFill)
 TEST(ImporterPdf, TilingPatternsFollowTheirMatrixAndAreClippedToTheFill)
 {
     // Cells sit on the pattern's grid, moved 5 points by its matrix, within a clip of the filled path:
-    // across 0..25 the cells at -5, 5 and 15 show (pdftoppm draws them so).
+    // across 100..125 the cells at 95, 105 and 115 show (pdftoppm draws them so).
     const std::string pdf =
-        OnePage("/Pattern cs /P1 scn 0 0 25 8 re f", "<< /Pattern << /P1 5 0 R >> >>",
+        OnePage("/Pattern cs /P1 scn 100 100 25 8 re f", "<< /Pattern << /P1 5 0 R >> >>",
                 {Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 "
                         "/YStep 10 /Matrix [1 0 0 1 5 0] /Resources << >>",
                         "0 0 8 8 re f")});
@@ -1240,7 +1240,7 @@ TEST(ImporterPdf, InstalledFontNamesKeepEveryStyleTheirNameGives)
                                                      {"DejaVuSans,Bold", true, false},
                                                      {"DejaVuSans,BoldItalic", true, true}}) {
         const std::string pdf =
-            OnePage("BT /F1 12 Tf (A) Tj ET", "<< /Font << /F1 5 0 R >> >>",
+            OnePage("BT /F1 12 Tf 100 100 Td (A) Tj ET", "<< /Font << /F1 5 0 R >> >>",
                     {std::string("<< /Type /Font /Subtype /TrueType /BaseFont /") + c.name + " >>"});
         CQN_VeskObjectImporterPdf importer;
         importer.SetFontSet(&fonts);

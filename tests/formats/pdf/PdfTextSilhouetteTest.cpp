@@ -5,6 +5,7 @@
 // `pdftoppm -gray -r 300` and a threshold at half grey).
 
 #include "formats/pdf/ImporterPdf.h"
+#include "model/object/Object.h"
 #include "imaging/Image.h"
 #include "model/font/FontSet.h"
 #include "model/image/ObjectImage.h"
@@ -148,6 +149,33 @@ TEST(PdfTextSilhouette, PagesFromOtherWritersLookAsTheyDrawThem)
         EXPECT_NEAR(got.height, expected.height, expected.height * 0.01) << name;
         EXPECT_GE(Overlap(got, expected), 0.9) << name;
     }
+}
+
+TEST(PdfPageSilhouette, OnlyWhatTheCropBoxShowsComesIn)
+{
+    // A page whose crop box reaches past the media box's right edge: squares
+    // and a line wholly outside what shows, bars across the crop box's top
+    // and the media box's right edge (crop-box.pbm: `pdftocairo -cropbox
+    // -gray -r 300`, a threshold at half grey, cropped to the ink).
+    const Silhouette expected = ReadPbm(DataFile("crop-box.pbm"));
+    ASSERT_GT(expected.width, 0);
+    CQN_VeskObjectImporterPdf importer;
+    auto object = importer.ImportPage(CQN_FilePath(DataFile("crop-box.pdf")), 0, 0x100);
+    auto* image = dynamic_cast<CQN_VeskObjectImage*>(object.get());
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->GetPicture(), nullptr);
+    const Silhouette got = InkOf(*image->GetPicture()).Cropped();
+    EXPECT_NEAR(got.width, expected.width, expected.width * 0.01);
+    EXPECT_NEAR(got.height, expected.height, expected.height * 0.01);
+    EXPECT_GE(Overlap(got, expected), 0.9);
+
+    // In the design, what lies wholly outside is gone and the rest is
+    // clipped to what shows: the square inside, the two bars and the clip path.
+    auto design = importer.ImportPage(CQN_FilePath(DataFile("crop-box.pdf")), 0, 0);
+    ASSERT_NE(design, nullptr);
+    ASSERT_EQ(design->GetChildCount(), 1u);
+    EXPECT_EQ(design->Children().front()->GetClip(), ClipMode::Parent);
+    EXPECT_EQ(design->Children().front()->GetChildCount(), 4u);
 }
 
 } // namespace

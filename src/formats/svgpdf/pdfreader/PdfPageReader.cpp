@@ -7,6 +7,7 @@
 #include <openssl/provider.h>
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -115,6 +116,7 @@ PdfPageReader* InitPdfPageReader(PdfPageReader& reader)
     reader.currentFontSize = 12;
     reader.pageRotation = 0;
     std::fill(std::begin(reader.pageBox), std::end(reader.pageBox), 0.0);
+    std::fill(std::begin(reader.cropBox), std::end(reader.cropBox), 0.0);
     reader.fontsParsed = 0;
     reader.cellsTokenized = 0;
     return &reader;
@@ -410,6 +412,22 @@ bool ReadPdfPage(PdfPageReader& reader, const CQN_FilePath& path, int pageIndex)
         reader.pageBox[3] = box.GetBottom();
         if (reader.callbacks.SetPageBox != nullptr)
             reader.callbacks.SetPageBox(reader.pageBox, reader.userData);
+        {
+            // A crop box shows no more than the media box holds; one that
+            // misses it shows nothing.
+            const PdfRect crop = page->GetCropBox();
+            const auto lowHigh = [](double a, double length) {
+                return std::pair{std::min(a, a + length), std::max(a, a + length)};
+            };
+            const auto [mx0, mx1] = lowHigh(box.GetLeft(), box.GetWidth());
+            const auto [my0, my1] = lowHigh(box.GetBottom(), box.GetHeight());
+            const auto [cx0, cx1] = lowHigh(crop.GetLeft(), crop.GetWidth());
+            const auto [cy0, cy1] = lowHigh(crop.GetBottom(), crop.GetHeight());
+            reader.cropBox[0] = std::max(mx0, cx0);
+            reader.cropBox[1] = std::max(my0, cy0);
+            reader.cropBox[2] = std::max(reader.cropBox[0], std::min(mx1, cx1));
+            reader.cropBox[3] = std::max(reader.cropBox[1], std::min(my1, cy1));
+        }
         PushResourceDictionary(reader, page->GetResources());
         reader.pageRotation = page->GetRotation();
 

@@ -168,7 +168,11 @@ struct PdfPageReader
     PoDoFo::PdfMemDocument* document = nullptr; ///< valid only during a read
     PoDoFo::PdfPage* page = nullptr;
     double pageBox[4] = {0, 0, 0, 0}; ///< left, top, right, bottom
-    double pageRotation = 0;          ///< the page's Rotate, degrees
+    /// The part of the page that shows: its crop box (the media box when it
+    /// has none) within the media box; left, bottom, right, top, the smaller
+    /// values first. Read by the importer after the page is read.
+    double cropBox[4] = {0, 0, 0, 0};
+    double pageRotation = 0; ///< the page's Rotate, degrees
 
     // Graphics-state stack; the last entry is current.
     std::vector<std::unique_ptr<PdfGraphicsState>> states;
