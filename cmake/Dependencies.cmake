@@ -13,7 +13,14 @@ vardeno_pkg(freetype freetype2)
 vardeno_pkg(fontconfig fontconfig)
 vardeno_pkg(libxml2 libxml-2.0)
 vardeno_pkg(expat expat)
-vardeno_pkg(curl libcurl)
+# The network client and the print system are opened when first used
+# (platform/system/SharedLibrary.h), not linked: each would load some thirty
+# libraries of its own at every start of every program. Only their headers
+# are taken here.
+pkg_check_modules(curl REQUIRED libcurl)
+add_library(ext::curl INTERFACE IMPORTED)
+set_property(TARGET ext::curl PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${curl_INCLUDE_DIRS}")
+set_property(TARGET ext::curl PROPERTY INTERFACE_LINK_LIBRARIES "${CMAKE_DL_LIBS}")
 # Crypto++ and SQLite come from their archives where the system has them:
 # nothing else in the process loads them, and each shared library costs every
 # start of the program its symbol look-ups (Crypto++ alone binds some 8,000
@@ -75,9 +82,10 @@ set_target_properties(ext::qrcodegen PROPERTIES INTERFACE_LINK_LIBRARIES ${QRCOD
 find_library(B64_LIB b64 REQUIRED)
 add_library(ext::b64 INTERFACE IMPORTED)
 set_target_properties(ext::b64 PROPERTIES INTERFACE_LINK_LIBRARIES ${B64_LIB})
-find_library(CUPS_LIB cups REQUIRED)
+find_path(CUPS_INCLUDE cups/cups.h REQUIRED)
 add_library(ext::cups INTERFACE IMPORTED)
-set_target_properties(ext::cups PROPERTIES INTERFACE_LINK_LIBRARIES ${CUPS_LIB})
+set_property(TARGET ext::cups PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${CUPS_INCLUDE}")
+set_property(TARGET ext::cups PROPERTY INTERFACE_LINK_LIBRARIES "${CMAKE_DL_LIBS}")
 
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 find_package(benchmark QUIET)

@@ -3,8 +3,9 @@
 #include "formats/postscript/PostscriptContext.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -123,8 +124,17 @@ void CQN_PostscriptVM_Object_GState::Reset()
 CQN_Point CQN_PostscriptVM_Object_GState::CurrentPointUser() const
 {
     const CQN_Point device = currentPoint.value_or(CQN_Point{0, 0});
-    // The inverse is a function of the matrix's bits: the same bits need no new one.
-    if (!inverseKnown_ || std::memcmp(ctm.m, inverseOf_.m, sizeof ctm.m) != 0) {
+    // The inverse is a function of the matrix's bits: the same bits need no
+    // new one. Compared word by word, in line: a relative line asks for
+    // every step.
+    const auto sameBits = [](const CQN_Matrix& a, const CQN_Matrix& b) {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (std::bit_cast<std::uint64_t>(a.m[i][j]) != std::bit_cast<std::uint64_t>(b.m[i][j]))
+                    return false;
+        return true;
+    };
+    if (!inverseKnown_ || !sameBits(ctm, inverseOf_)) {
         inverseOk_ = InvertPostscriptMatrix(ctm, inverse_);
         inverseOf_ = ctm;
         inverseKnown_ = true;
