@@ -5,9 +5,12 @@
 #include "formats/postscript/PostscriptContext.h"
 #include "formats/postscript/PostscriptImages.h"
 #include "formats/postscript/PostscriptStreams.h"
+#include "platform/system/Memory.h"
 
 #include <istream>
 #include <iterator>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -349,25 +352,32 @@ bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::istream& file, st
         return false;
     }
     // The program is read whole: the scanner works on it in memory. A file
-    // that tells its size is read in one piece; whatever it holds beyond that
-    // size, or all of a stream that cannot tell, comes byte by byte.
-    std::string program;
+    // that tells its size is read in one piece, into room that is made ready
+    // at once and not cleared first; whatever it holds beyond that size, or
+    // all of a stream that cannot tell, comes byte by byte.
+    std::unique_ptr<char[]> whole;
+    std::size_t wholeSize = 0;
     const std::istream::pos_type start = file.tellg();
     if (start != std::istream::pos_type(-1) && file.seekg(0, std::ios::end)) {
         const std::istream::pos_type end = file.tellg();
         file.seekg(start);
         if (end != std::istream::pos_type(-1) && end > start && file) {
-            program.resize(static_cast<std::size_t>(end - start));
-            file.read(program.data(), static_cast<std::streamsize>(program.size()));
-            program.resize(static_cast<std::size_t>(file.gcount()));
+            const auto size = static_cast<std::size_t>(end - start);
+            whole = std::make_unique_for_overwrite<char[]>(size);
+            vd::platform::PrepareForWriting(whole.get(), size);
+            file.read(whole.get(), static_cast<std::streamsize>(size));
+            wholeSize = static_cast<std::size_t>(file.gcount());
         }
     }
     file.clear(file.rdstate() & std::ios::badbit);
-    program.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string program(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>{});
     if (file.bad()) {
         context.BeginRun();
         return false;
     }
+    if (program.empty())
+        return RunPostscriptFile(context, std::string_view(whole.get(), wholeSize), flags, std::move(cancelled));
+    program.insert(0, whole.get(), wholeSize);
     return RunPostscriptFile(context, std::string_view(program), flags, std::move(cancelled));
 }
 
