@@ -121,6 +121,35 @@ TEST(XmlTree, WhiteSpaceAndLargeChunksSurvive)
     EXPECT_EQ(Load(""), nullptr);
 }
 
+// Shows a fault: an element that holds only white space keeps it as its
+// contents, so it is not printed as an empty element, and an indented print of
+// an indented file (the usual SVG) comes out askew around a newly added
+// element. White space beside other text (words of an SVG text) must stay.
+TEST(XmlTree, DISABLED_WhiteSpaceOnlyContentsAreDropped)
+{
+    auto leaf = Load("<svg><g>   \n </g></svg>");
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->root->FindChild("g")->GetContents(), "");
+    EXPECT_EQ(Print(*leaf), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<svg>\n   <g/>\n</svg>\n");
+
+    auto indented = Load("<svg>\n  <g id=\"a\">\n    <path d=\"M0 0\"/>\n  </g>\n</svg>\n");
+    ASSERT_NE(indented, nullptr);
+    indented->root->AddChild("vesk_meta")->AddChild("kw")->SetContents("k");
+    EXPECT_EQ(Print(*indented), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n"
+                                "<svg>\n"
+                                "   <g id=\"a\">\n"
+                                "      <path d=\"M0 0\"/>\n"
+                                "   </g>\n"
+                                "   <vesk_meta>\n"
+                                "      <kw>k</kw>\n"
+                                "   </vesk_meta>\n"
+                                "</svg>\n");
+
+    auto words = Load("<text><tspan>A</tspan> <tspan>B</tspan> c </text>");
+    ASSERT_NE(words, nullptr);
+    EXPECT_NE(Print(*words, false).find("<tspan>A</tspan> <tspan>B</tspan>"), std::string::npos);
+}
+
 TEST(XmlTree, SavingReplacesTheFileOnlyWhenComplete)
 {
     auto tree = Load("<svg><g/></svg>");
