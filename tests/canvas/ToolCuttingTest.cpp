@@ -327,3 +327,55 @@ TEST(ToolCutting, BrushClickMakesOneNibDotAndFreehandAnOpenPath)
     shapes[1]->GetFillType(fill);
     EXPECT_EQ(fill, FillType::None);
 }
+
+// Shows a fault: the crop decides which objects it reaches by their bounding
+// boxes alone. A circle whose box corner lies in the frame, while none of the
+// circle does, is emptied of its outlines and stays on the page as an empty,
+// invisible object, instead of going like every other object outside the
+// frame; alone on the page it is wiped all the same and leaves a "Crop" step,
+// where a frame that reaches nothing should change nothing.
+TEST(ToolCutting, DISABLED_CropFrameInsideTheBoxButOutsideTheShapeKeepsNothingOfIt)
+{
+    auto addCircle = [](FakeToolHost& host) {
+        auto circle = std::make_unique<CQN_VeskObjectShape>();
+        circle->GetPathList().AddCircle({96, 96, 288, 288}); // centre (2, 2), radius 1
+        circle->GetPathList().RecomputeBounds();
+        circle->UpdateVisualBounds();
+        ASSERT_TRUE(host.GetPage()->AddObject(std::move(circle)));
+    };
+    // The frame (2.8, 2.8)-(3.5, 3.5): its nearest corner is 0.8 * sqrt(2)
+    // = 1.13 inches from the centre, outside the circle.
+    {
+        FakeToolHost host;
+        addCircle(host);
+        host.SetCurrentTool(ToolId::Crop);
+        host.DragMat(2.8, 2.8, 3.5, 3.5);
+        ASSERT_TRUE(host.Current()->OnEnter());
+        Extent all;
+        EXPECT_EQ(canvasfixtures::ShapesOnPage(host).size(), 1u);
+        EXPECT_EQ(Extents(host, all).size(), 1u);
+        EXPECT_NEAR(all.x0, 1, 0.01);
+        EXPECT_NEAR(all.x1, 3, 0.01);
+        EXPECT_TRUE(host.UndoNames().empty());
+    }
+    {
+        FakeToolHost host;
+        addCircle(host);
+        auto square = std::make_unique<CQN_VeskObjectShape>();
+        square->GetPathList().AddRect(288, 288, 480, 480); // (3, 3)-(5, 5)
+        square->GetPathList().RecomputeBounds();
+        square->UpdateVisualBounds();
+        ASSERT_TRUE(host.GetPage()->AddObject(std::move(square)));
+        host.SetCurrentTool(ToolId::Crop);
+        host.DragMat(2.8, 2.8, 3.5, 3.5);
+        ASSERT_TRUE(host.Current()->OnEnter());
+        Extent all;
+        // Only the square's corner (3, 3)-(3.5, 3.5) is left.
+        EXPECT_EQ(canvasfixtures::ShapesOnPage(host).size(), 1u);
+        EXPECT_EQ(Extents(host, all).size(), 1u);
+        EXPECT_NEAR(all.x0, 3, 0.01);
+        EXPECT_NEAR(all.y0, 3, 0.01);
+        EXPECT_NEAR(all.x1, 3.5, 0.01);
+        EXPECT_NEAR(all.y1, 3.5, 0.01);
+    }
+}
