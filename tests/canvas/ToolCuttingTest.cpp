@@ -7,6 +7,7 @@
 #include "canvas/tools/ToolFreehand.h"
 #include "document/page/Page.h"
 #include "model/TextFixtures.h"
+#include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
 #include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
@@ -378,4 +379,30 @@ TEST(ToolCutting, DISABLED_CropFrameInsideTheBoxButOutsideTheShapeKeepsNothingOf
         EXPECT_NEAR(all.x1, 3.5, 0.01);
         EXPECT_NEAR(all.y1, 3.5, 0.01);
     }
+}
+
+// Shows a fault: a group lying wholly outside the crop frame loses its
+// members but stays on the page as an empty group, an invisible object
+// left in the document.
+TEST(ToolCutting, DISABLED_CropFrameAwayFromAGroupLeavesNoEmptyGroup)
+{
+    FakeToolHost host;
+    AddSquare(host);
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    for (double x : {480.0, 672.0}) { // (5, 5)-(6, 6) and (7, 5)-(8, 6)
+        auto square = std::make_unique<CQN_VeskObjectShape>();
+        square->GetPathList().AddRect(x, 480, x + 96, 576);
+        square->GetPathList().RecomputeBounds();
+        square->UpdateVisualBounds();
+        ASSERT_TRUE(group->AddChild(std::move(square)));
+    }
+    group->RecomputeBoundsRecursive(false);
+    ASSERT_TRUE(host.GetPage()->AddObject(std::move(group)));
+    host.SetCurrentTool(ToolId::Crop);
+    host.DragMat(0.5, 0.5, 2, 2);
+    ASSERT_TRUE(host.Current()->OnEnter());
+    // Only the corner (1, 1)-(2, 2) of the first square is left.
+    const CQN_VeskObject* root = host.GetPage()->GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 1u);
+    EXPECT_EQ(root->Children().front()->GetKind(), ObjectKind::Shape);
 }
