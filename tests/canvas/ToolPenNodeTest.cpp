@@ -9,6 +9,7 @@
 #include "document/page/Page.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
+#include "model/group/ObjectGroup.h"
 #include "model/path/Path.h"
 
 #include <gtest/gtest.h>
@@ -363,4 +364,41 @@ TEST(ToolPenNode, CtrlWhileContinuingASecondPathKeepsToThatPath)
             bottom.emplace_back(node.x / 96, node.y / 96);
     ExpectPoints(top, {{1, 1}, {1.25, 0.625}, {1.75, 0.625}, {2, 1}});
     ExpectPoints(bottom, {{1, 3}, {2, 3}, {3, 3}, {4, 3}});
+}
+
+// Shows a fault: the node tool cannot reach the nodes of a shape inside a
+// group. A press on the corner of a grouped square drags nothing, and Select
+// All then Delete leaves the group and its square where they were, where the
+// square and the emptied group should go as one "Delete nodes" step.
+TEST(ToolPenNode, DISABLED_TheNodesOfAShapeInsideAGroupCanBeDraggedAndDeleted)
+{
+    auto addGroupedSquare = [](FakeToolHost& host) {
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        auto square = std::make_unique<CQN_VeskObjectShape>();
+        square->GetPathList().AddRect(96, 96, 288, 288); // (1, 1)-(3, 3)
+        square->GetPathList().RecomputeBounds();
+        square->UpdateVisualBounds();
+        ASSERT_TRUE(group->AddChild(std::move(square)));
+        group->RecomputeBoundsRecursive(false);
+        ASSERT_TRUE(host.GetPage()->AddObject(std::move(group)));
+    };
+    {
+        FakeToolHost host;
+        addGroupedSquare(host);
+        host.SetCurrentTool(ToolId::ArrowNode);
+        Click(host, 2, 2.5); // inside, away from the outline: picks the object
+        host.DragMat(1, 1, 0.5, 0.5);
+        ExpectPoints(Anchors(host), {{0.5, 0.5}, {3, 1}, {3, 3}, {1, 3}});
+        EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Move nodes"});
+    }
+    {
+        FakeToolHost host;
+        addGroupedSquare(host);
+        host.SetCurrentTool(ToolId::ArrowNode);
+        host.Current()->SelectAll();
+        EXPECT_EQ(host.GetSelection()->GetNodeSelection().Count(), 4u);
+        ASSERT_TRUE(host.Current()->OnDelete());
+        EXPECT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 0u);
+        EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Delete nodes"});
+    }
 }
