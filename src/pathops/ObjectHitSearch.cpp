@@ -62,7 +62,9 @@ CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskObject* object, un
     });
 }
 
-bool FindNearestPointOnObject(double x, double y, CQN_VeskObject* object, NearestPointResult& result)
+namespace {
+
+bool FindNearestPointOnPaths(double x, double y, CQN_VeskObject* object, NearestPointResult& result)
 {
     result = {};
     if (!object)
@@ -104,6 +106,31 @@ bool FindNearestPointOnObject(double x, double y, CQN_VeskObject* object, Neares
         return true;
     }
     return false;
+}
+
+} // namespace
+
+bool FindNearestPointOnObject(double x, double y, CQN_VeskObject* object, NearestPointResult& result)
+{
+    if (!object || object->GetKind() != ObjectKind::Group)
+        return FindNearestPointOnPaths(x, y, object, result);
+    // A group has no paths of its own: its members' nodes are edited in
+    // place, and the nearest of them answers with its own shape.
+    result = {};
+    if (object->IsLocked())
+        return false;
+    for (const auto& child : object->Children()) {
+        CQN_VeskObject* member = PathOfTextOnPath(child.get());
+        if (!member || !child->IsVisible())
+            continue;
+        NearestPointResult candidate;
+        if (FindNearestPointOnObject(x, y, member, candidate) &&
+            (result.object == nullptr || candidate.distance < result.distance)) {
+            result = std::move(candidate);
+            result.segment = result.segmentHit ? &*result.segmentHit : nullptr;
+        }
+    }
+    return result.object != nullptr;
 }
 
 bool FindNearestPathPoint(double x, double y, CQN_VeskPage& page, NearestPointResult& result)

@@ -366,11 +366,10 @@ TEST(ToolPenNode, CtrlWhileContinuingASecondPathKeepsToThatPath)
     ExpectPoints(bottom, {{1, 3}, {2, 3}, {3, 3}, {4, 3}});
 }
 
-// Shows a fault: the node tool cannot reach the nodes of a shape inside a
-// group. A press on the corner of a grouped square drags nothing, and Select
-// All then Delete leaves the group and its square where they were, where the
-// square and the emptied group should go as one "Delete nodes" step.
-TEST(ToolPenNode, DISABLED_TheNodesOfAShapeInsideAGroupCanBeDraggedAndDeleted)
+// The node tool reaches the nodes of a shape inside a group: a press on the
+// corner of a grouped square drags it, and Select All then Delete takes the
+// square and the emptied group as one "Delete nodes" step.
+TEST(ToolPenNode, TheNodesOfAShapeInsideAGroupCanBeDraggedAndDeleted)
 {
     auto addGroupedSquare = [](FakeToolHost& host) {
         auto group = std::make_unique<CQN_VeskObjectGroup>();
@@ -390,6 +389,10 @@ TEST(ToolPenNode, DISABLED_TheNodesOfAShapeInsideAGroupCanBeDraggedAndDeleted)
         host.DragMat(1, 1, 0.5, 0.5);
         ExpectPoints(Anchors(host), {{0.5, 0.5}, {3, 1}, {3, 3}, {1, 3}});
         EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Move nodes"});
+        // The group's box follows its member.
+        const CQN_VeskBounds box = host.GetPage()->GetRoot()->Children().front()->GetBounds();
+        EXPECT_NEAR(box.x0, 48, 0.5);
+        EXPECT_NEAR(box.y0, 48, 0.5);
     }
     {
         FakeToolHost host;

@@ -124,7 +124,8 @@ bool CQN_VeskToolUI_ArrowNode::OnMouseDown(const CQN_CanvasPoint& point, unsigne
     const Pick pick = FindNearest(p.x, p.y);
     if (pick.object != nullptr && (pick.node != nullptr || pick.segment)) {
         CQN_VeskSelection& selection = page->GetSelection();
-        if (!pick.object->IsSelected()) {
+        // A shape picked inside a selected group is already selected with it.
+        if (!selection.Contains(pick.object)) {
             selection.Clear();
             selection.Add(pick.object);
             host.OnSelectionChanged(true);
@@ -312,7 +313,7 @@ bool CQN_VeskToolUI_ArrowNode::OnDoubleClick(const CQN_CanvasPoint& point, unsig
     const CQN_MatPoint p = ToMat(host, point);
     const Pick pick = FindNearest(p.x, p.y);
     if (pick.object != nullptr) {
-        if (!pick.object->IsSelected()) {
+        if (!page->GetSelection().Contains(pick.object)) {
             page->GetSelection().Add(pick.object);
             host.OnSelectionChanged(true);
         }

@@ -37,6 +37,21 @@ bool IsAncestorOf(const CQN_VeskObject* ancestor, const CQN_VeskObject* object)
     return false;
 }
 
+/// The objects whose paths' nodes are edited for a selected object: the
+/// object itself, or for a group its shown, unlocked members, groups within
+/// it opened in turn.
+template <class Visit>
+void ForEachNodeOwner(CQN_VeskObject* object, const Visit& visit)
+{
+    if (object->kind != ObjectKind::Group) {
+        visit(object);
+        return;
+    }
+    for (const auto& child : object->children)
+        if (child->IsVisible() && !child->IsLocked())
+            ForEachNodeOwner(child.get(), visit);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -659,13 +674,15 @@ bool CQN_VeskSelection::HasMoreThanOnePath() const
 void CQN_VeskSelection::SelectAllNodes()
 {
     nodes.Clear();
-    for (CQN_VeskObject* o : objects)
-        for (std::size_t p = 0; p < o->path_list.GetCount(); ++p) {
-            CQN_VeskPath* path = o->path_list.GetPath(p);
-            for (CQN_VeskPathNode& n : path->Nodes())
-                if (n.IsAnchor())
-                    nodes.AddNode(o, &n, path);
-        }
+    for (CQN_VeskObject* selected : objects)
+        ForEachNodeOwner(selected, [this](CQN_VeskObject* o) {
+            for (std::size_t p = 0; p < o->path_list.GetCount(); ++p) {
+                CQN_VeskPath* path = o->path_list.GetPath(p);
+                for (CQN_VeskPathNode& n : path->Nodes())
+                    if (n.IsAnchor())
+                        nodes.AddNode(o, &n, path);
+            }
+        });
 }
 
 void CQN_VeskSelection::SelectNodesInRect(double x, double y, double width, double height)
@@ -673,13 +690,15 @@ void CQN_VeskSelection::SelectNodesInRect(double x, double y, double width, doub
     nodes.Clear();
     const double x0 = std::min(x, x + width) * UnitsPerInch, x1 = std::max(x, x + width) * UnitsPerInch;
     const double y0 = std::min(y, y + height) * UnitsPerInch, y1 = std::max(y, y + height) * UnitsPerInch;
-    for (CQN_VeskObject* o : objects)
-        for (std::size_t p = 0; p < o->path_list.GetCount(); ++p) {
-            CQN_VeskPath* path = o->path_list.GetPath(p);
-            for (CQN_VeskPathNode& n : path->Nodes())
-                if (n.IsAnchor() && n.x >= x0 && n.x <= x1 && n.y >= y0 && n.y <= y1)
-                    nodes.AddNode(o, &n, path);
-        }
+    for (CQN_VeskObject* selected : objects)
+        ForEachNodeOwner(selected, [&](CQN_VeskObject* o) {
+            for (std::size_t p = 0; p < o->path_list.GetCount(); ++p) {
+                CQN_VeskPath* path = o->path_list.GetPath(p);
+                for (CQN_VeskPathNode& n : path->Nodes())
+                    if (n.IsAnchor() && n.x >= x0 && n.x <= x1 && n.y >= y0 && n.y <= y1)
+                        nodes.AddNode(o, &n, path);
+            }
+        });
 }
 
 void CQN_VeskSelection::ReselectMarkedNodes(const std::vector<CQN_VeskPath*>& paths)
