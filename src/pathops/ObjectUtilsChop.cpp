@@ -39,57 +39,119 @@ void CQN_VeskObjectUtilsChop::CollectChopObjects(const std::vector<CQN_VeskObjec
     }
 }
 
+namespace {
+
+/// A container the crop may leave empty and then removes: groups and texts
+/// on paths, never a layer.
+bool IsEmptiedContainer(const CQN_VeskObject& o)
+{
+    return !o.HasChildren() && o.GetParent() != nullptr &&
+           ((o.IsGroupLike() && o.GetKind() != ObjectKind::Layer) || o.GetKind() == ObjectKind::GroupPath);
+}
+
+} // namespace
+
+CQN_VeskObjectUtilsChop::Plan CQN_VeskObjectUtilsChop::PlanChop(const CQN_VeskBounds& r) const
+{
+    Plan plan;
+    std::vector<CQN_VeskObject*> all;
+    CollectChopObjects(sources, all);
+    CQN_VeskObjectShape frame;
+    frame.GetPathList().AddRect(r);
+    frame.UpdateVisualBounds();
+    // The boxes sort out what lies wholly apart; of the rest only what the
+    // frame really meets is kept, the others go like the objects outside.
+    for (CQN_VeskObject* o : all) {
+        if (IsOutside(*o, r)) {
+            plan.outside.push_back(o);
+            continue;
+        }
+        Piece piece{o, {}};
+        if (o->GetKind() == ObjectKind::Text) {
+            for (const auto& glyph : o->Children()) {
+                if (IsOutside(*glyph, r))
+                    continue;
+                auto cut = CombineTwoShapes(&frame, glyph.get(), ShapeOp::Intersection, true);
+                if (cut && !cut->GetPathList().IsEmpty()) {
+                    glyph->CopyAttributesTo(*cut, AttrFill | AttrStroke | AttrNames | AttrLayer);
+                    piece.shapes.push_back(std::move(cut));
+                }
+            }
+        } else if (auto cut = CombineTwoShapes(&frame, o, ShapeOp::Intersection, true);
+                   cut && !cut->GetPathList().IsEmpty()) {
+            piece.shapes.push_back(std::move(cut));
+        }
+        if (piece.shapes.empty())
+            plan.outside.push_back(o);
+        else
+            plan.kept.push_back(std::move(piece));
+    }
+    return plan;
+}
+
 bool CQN_VeskObjectUtilsChop::AnyReaches(const CQN_VeskBounds& rectInches) const
 {
     const CQN_VeskBounds r = ToUnits(rectInches);
     std::vector<CQN_VeskObject*> all;
     CollectChopObjects(sources, all);
-    return std::any_of(all.begin(), all.end(), [&](CQN_VeskObject* o) { return !IsOutside(*o, r); });
+    if (std::all_of(all.begin(), all.end(), [&](CQN_VeskObject* o) { return IsOutside(*o, r); }))
+        return false;
+    return !PlanChop(r).kept.empty();
 }
 
 std::int32_t CQN_VeskObjectUtilsChop::ChopToRect(const CQN_VeskBounds& rectInches)
 {
     const CQN_VeskBounds r = ToUnits(rectInches);
-    std::vector<CQN_VeskObject*> all, outside, reaching;
-    CollectChopObjects(sources, all);
-    for (CQN_VeskObject* o : all)
-        (IsOutside(*o, r) ? outside : reaching).push_back(o);
-
-    if (!reaching.empty()) {
-        auto frame = std::make_unique<CQN_VeskObjectShape>();
-        frame->GetPathList().AddRect(r);
-        frame->UpdateVisualBounds();
+    Plan plan = PlanChop(r);
+    // A frame that keeps nothing changes nothing.
+    if (plan.kept.empty())
+        return 0;
+    {
+        std::vector<CQN_VeskObject*> reaching;
+        for (const Piece& piece : plan.kept)
+            reaching.push_back(piece.object);
         BakeTopLevelTransforms(reaching);
-        for (CQN_VeskObject* o : reaching) {
-            if (o->GetKind() == ObjectKind::Text) {
-                auto group = std::make_unique<CQN_VeskObjectGroup>();
-                for (const auto& glyph : o->Children()) {
-                    if (IsOutside(*glyph, r))
-                        continue;
-                    if (auto piece =
-                            CombineTwoShapes(frame.get(), glyph.get(), ShapeOp::Intersection, true)) {
-                        glyph->CopyAttributesTo(*piece, AttrFill | AttrStroke | AttrNames | AttrLayer);
-                        group->AddChild(std::move(piece));
-                    }
-                }
-                group->RecomputeBoundsRecursive(false);
-                if (CQN_VeskObject* parent = o->GetParent(); parent && parent->IndexOfChild(o) >= 0) {
-                    ForgetObject(o);
-                    std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(o, std::move(group));
-                }
-                continue;
-            }
-            if (auto piece = CombineTwoShapes(frame.get(), o, ShapeOp::Intersection, true)) {
-                o->GetPathList().Clear();
-                o->style = ObjectStyle::Normal;
-                o->GetPathList().AppendCopiesOf(&piece->GetPathList(), 0);
-                o->MarkModified();
-                o->UpdateVisualBounds();
-            }
-        }
     }
+    for (Piece& piece : plan.kept) {
+        CQN_VeskObject* o = piece.object;
+        if (o->GetKind() == ObjectKind::Text) {
+            auto group = std::make_unique<CQN_VeskObjectGroup>();
+            for (auto& shape : piece.shapes)
+                group->AddChild(std::move(shape));
+            group->RecomputeBoundsRecursive(false);
+            if (CQN_VeskObject* parent = o->GetParent(); parent && parent->IndexOfChild(o) >= 0) {
+                ForgetObject(o);
+                std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(o, std::move(group));
+            }
+            continue;
+        }
+        o->GetPathList().Clear();
+        o->style = ObjectStyle::Normal;
+        o->GetPathList().AppendCopiesOf(&piece.shapes.front()->GetPathList(), 0);
+        o->MarkModified();
+        o->UpdateVisualBounds();
+    }
+    // The containers of what goes, to remove those the crop empties.
+    std::vector<CQN_VeskObject*> containers;
+    for (CQN_VeskObject* o : plan.outside)
+        for (CQN_VeskObject* p = o->GetParent(); p != nullptr; p = p->GetParent())
+            if (std::find(containers.begin(), containers.end(), p) == containers.end())
+                containers.push_back(p);
     // One pass per parent: one by one, each removal closes up the parent's
     // list and refreshes its boxes.
-    DeleteObjects(std::vector<CQN_VeskObject*>(outside.rbegin(), outside.rend()));
-    return std::int32_t(reaching.size());
+    DeleteObjects(std::vector<CQN_VeskObject*>(plan.outside.rbegin(), plan.outside.rend()));
+    // Innermost first, so that a group emptied by removing an empty group
+    // inside it goes as well.
+    auto depth = [](const CQN_VeskObject* o) {
+        int d = 0;
+        for (; o != nullptr; o = o->GetParent())
+            ++d;
+        return d;
+    };
+    std::stable_sort(containers.begin(), containers.end(),
+                     [&](const CQN_VeskObject* a, const CQN_VeskObject* b) { return depth(a) > depth(b); });
+    for (CQN_VeskObject* c : containers)
+        if (IsEmptiedContainer(*c))
+            DeleteObjects({c});
+    return std::int32_t(plan.kept.size());
 }

@@ -329,13 +329,11 @@ TEST(ToolCutting, BrushClickMakesOneNibDotAndFreehandAnOpenPath)
     EXPECT_EQ(fill, FillType::None);
 }
 
-// Shows a fault: the crop decides which objects it reaches by their bounding
-// boxes alone. A circle whose box corner lies in the frame, while none of the
-// circle does, is emptied of its outlines and stays on the page as an empty,
-// invisible object, instead of going like every other object outside the
-// frame; alone on the page it is wiped all the same and leaves a "Crop" step,
-// where a frame that reaches nothing should change nothing.
-TEST(ToolCutting, DISABLED_CropFrameInsideTheBoxButOutsideTheShapeKeepsNothingOfIt)
+// The crop reaches an object by the object itself, not its box. A circle
+// whose box corner lies in the frame, while none of the circle does, goes
+// like every other object outside the frame; alone on the page it is left
+// untouched and no "Crop" step is made, as for a frame that reaches nothing.
+TEST(ToolCutting, CropFrameInsideTheBoxButOutsideTheShapeKeepsNothingOfIt)
 {
     auto addCircle = [](FakeToolHost& host) {
         auto circle = std::make_unique<CQN_VeskObjectShape>();
@@ -381,28 +379,65 @@ TEST(ToolCutting, DISABLED_CropFrameInsideTheBoxButOutsideTheShapeKeepsNothingOf
     }
 }
 
-// Shows a fault: a group lying wholly outside the crop frame loses its
-// members but stays on the page as an empty group, an invisible object
-// left in the document.
-TEST(ToolCutting, DISABLED_CropFrameAwayFromAGroupLeavesNoEmptyGroup)
+// A group lying wholly outside the crop frame goes with its members, and so
+// do groups emptied in turn when the groups inside them go; a group that
+// keeps a member stays.
+TEST(ToolCutting, CropFrameAwayFromAGroupLeavesNoEmptyGroup)
 {
-    FakeToolHost host;
-    AddSquare(host);
-    auto group = std::make_unique<CQN_VeskObjectGroup>();
-    for (double x : {480.0, 672.0}) { // (5, 5)-(6, 6) and (7, 5)-(8, 6)
+    auto squareAt = [](double x, double y) { // 1 x 1 inch, corner (x, y)
         auto square = std::make_unique<CQN_VeskObjectShape>();
-        square->GetPathList().AddRect(x, 480, x + 96, 576);
+        square->GetPathList().AddRect(x * 96, y * 96, x * 96 + 96, y * 96 + 96);
         square->GetPathList().RecomputeBounds();
         square->UpdateVisualBounds();
-        ASSERT_TRUE(group->AddChild(std::move(square)));
+        return square;
+    };
+    auto groupOf = [](std::vector<std::unique_ptr<CQN_VeskObject>> members) {
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        for (auto& m : members)
+            EXPECT_TRUE(group->AddChild(std::move(m)));
+        group->RecomputeBoundsRecursive(false);
+        return group;
+    };
+    auto both = [&](std::unique_ptr<CQN_VeskObject> a, std::unique_ptr<CQN_VeskObject> b) {
+        std::vector<std::unique_ptr<CQN_VeskObject>> v;
+        v.push_back(std::move(a));
+        v.push_back(std::move(b));
+        return v;
+    };
+    auto one = [&](std::unique_ptr<CQN_VeskObject> a) {
+        std::vector<std::unique_ptr<CQN_VeskObject>> v;
+        v.push_back(std::move(a));
+        return v;
+    };
+    // (5, 5)-(6, 6) and (7, 5)-(8, 6) in one group; the same squares each
+    // in a group of its own inside an outer group.
+    std::vector<std::unique_ptr<CQN_VeskObject>> fixtures;
+    fixtures.push_back(groupOf(both(squareAt(5, 5), squareAt(7, 5))));
+    fixtures.push_back(groupOf(both(groupOf(one(squareAt(5, 5))), groupOf(one(squareAt(7, 5))))));
+    for (auto& fixture : fixtures) {
+        FakeToolHost host;
+        AddSquare(host);
+        ASSERT_TRUE(host.GetPage()->AddObject(std::move(fixture)));
+        host.SetCurrentTool(ToolId::Crop);
+        host.DragMat(0.5, 0.5, 2, 2);
+        ASSERT_TRUE(host.Current()->OnEnter());
+        // Only the corner (1, 1)-(2, 2) of the first square is left.
+        const CQN_VeskObject* root = host.GetPage()->GetRoot();
+        ASSERT_EQ(root->GetChildCount(), 1u);
+        EXPECT_EQ(root->Children().front()->GetKind(), ObjectKind::Shape);
     }
-    group->RecomputeBoundsRecursive(false);
-    ASSERT_TRUE(host.GetPage()->AddObject(std::move(group)));
-    host.SetCurrentTool(ToolId::Crop);
-    host.DragMat(0.5, 0.5, 2, 2);
-    ASSERT_TRUE(host.Current()->OnEnter());
-    // Only the corner (1, 1)-(2, 2) of the first square is left.
-    const CQN_VeskObject* root = host.GetPage()->GetRoot();
-    ASSERT_EQ(root->GetChildCount(), 1u);
-    EXPECT_EQ(root->Children().front()->GetKind(), ObjectKind::Shape);
+    {
+        // A group with one square (1, 1)-(2, 2) in the frame (0.5, 0.5)-(3, 3)
+        // and one at (5, 5) outside keeps the first.
+        FakeToolHost host;
+        ASSERT_TRUE(host.GetPage()->AddObject(groupOf(both(squareAt(1, 1), squareAt(5, 5)))));
+        host.SetCurrentTool(ToolId::Crop);
+        host.DragMat(0.5, 0.5, 3, 3);
+        ASSERT_TRUE(host.Current()->OnEnter());
+        const CQN_VeskObject* root = host.GetPage()->GetRoot();
+        ASSERT_EQ(root->GetChildCount(), 1u);
+        EXPECT_EQ(root->Children().front()->GetKind(), ObjectKind::Group);
+        EXPECT_EQ(root->Children().front()->GetChildCount(), 1u);
+        EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Crop"});
+    }
 }

@@ -1,6 +1,6 @@
 // What tools show over the page while they work, read from the canvas's
-// surfaces: the eraser's swept area, a suspended pen path and the
-// selection tool's hover highlight under its grips.
+// surfaces: the eraser's swept area, a suspended pen path, the selection
+// tool's hover highlight under its grips and the crop frame's handles.
 #include "CanvasFixture.h"
 
 #include "model/object/ObjectShape.h"
@@ -100,6 +100,23 @@ TEST_F(OverlayTest, TheHoverHighlightLiesUnderTheSelectionsGrips)
     EXPECT_EQ(Shown(gx, gy), (std::array<int, 3>{255, 255, 255}));
     const auto [ox, oy] = At(2, 2.25); // the outline between the grips
     EXPECT_GT(Shown(ox, oy)[2], Shown(ox, oy)[0]) << "the hover highlight is blue";
+}
+
+TEST_F(OverlayTest, TheCropHandleUnderThePointerIsBlueAndTheOthersGrey)
+{
+    canvas.SelectTool(ToInt(ToolId::Crop), true);
+    const auto [ax, ay] = At(2, 2);
+    const auto [bx, by] = At(4, 4);
+    canvas.OnMouseMove(ax, ay, 0);
+    canvas.OnMouseDown(ax, ay, 1);
+    canvas.OnMouseMove(bx, by, 1);
+    canvas.OnMouseUp(bx, by, 0);
+    canvas.OnMouseMove(bx, by, 0); // over the bottom-right handle
+    constexpr std::array<int, 3> blue{0, 0, 255}, grey{0x88, 0x88, 0x88};
+    EXPECT_EQ(Shown(bx, by), blue);
+    EXPECT_EQ(Shown(ax, ay), grey);
+    const auto [mx, my] = At(3, 4); // the bottom edge's middle
+    EXPECT_EQ(Shown(mx, my), grey);
 }
 
 } // namespace

@@ -66,13 +66,31 @@ TEST(Chop, InsideIsRefittedAcrossIsCutOutsideIsDeleted)
 
     CQN_VeskObjectUtilsChop chop;
     chop.AddObject(page.layer);
-    EXPECT_EQ(chop.ChopToRect({0, 0, 100.0 / 96, 100.0 / 96}), 3);
-    ASSERT_EQ(page.layer->GetChildCount(), 3u);
+    // The rectangle lies in the ring's hole: its box reaches in, the ring
+    // does not, and it goes with the square outside.
+    EXPECT_EQ(chop.ChopToRect({0, 0, 100.0 / 96, 100.0 / 96}), 2);
+    ASSERT_EQ(page.layer->GetChildCount(), 2u);
     EXPECT_EQ(page.layer->GetChild(0), inside);
+    EXPECT_EQ(page.layer->GetChild(1), across);
     EXPECT_EQ(inside->style, ObjectStyle::Normal);
     EXPECT_NEAR(EnclosedArea(*inside), 900, 1.0);
     EXPECT_NEAR(EnclosedArea(*across), 2500, 1.0);
-    EXPECT_TRUE(ring->GetPathList().IsEmpty());
+}
+
+TEST(Chop, ARectangleThatKeepsNothingChangesNothing)
+{
+    // The rectangle lies in the ring's hole; the square is far away.
+    PageFixture page;
+    CQN_VeskObject* ring = page.Add(RectShape(-20, -20, 120, 120));
+    ring->GetPathList().AddRect(-10, -10, 110, 110);
+    ring->UpdateVisualBounds();
+    page.Add(RectShape(200, 200, 300, 300));
+    CQN_VeskObjectUtilsChop chop;
+    chop.AddObject(page.layer);
+    EXPECT_FALSE(chop.AnyReaches({0, 0, 100.0 / 96, 100.0 / 96}));
+    EXPECT_EQ(chop.ChopToRect({0, 0, 100.0 / 96, 100.0 / 96}), 0);
+    EXPECT_EQ(page.layer->GetChildCount(), 2u);
+    EXPECT_EQ(ring->GetPathList().GetCount(), 2u);
 }
 
 TEST(Chop, ATextBecomesAGroupOfTheGlyphPiecesInside)

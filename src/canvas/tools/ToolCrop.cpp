@@ -166,8 +166,8 @@ bool CQN_VeskToolUI_Crop::OnExecuteKey()
             all.push_back(child.get());
         chop.AddObjects(all);
     }
-    // A frame that reaches no object would only delete: the page stays as it
-    // was and no step is made.
+    // A frame that keeps nothing of any object would only delete: the page
+    // stays as it was and no step is made.
     const CQN_VeskBounds frame{rect_.left, rect_.top, rect_.right, rect_.bottom};
     if (chop.AnyReaches(frame)) {
         CQN_ToolUndoStep step(host, ToolText(StrCrop, "Crop"), 1);
@@ -212,15 +212,14 @@ void CQN_VeskToolUI_Crop::PaintOverlay(CQN_DrawingContext& context)
     const double cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2;
     const CQN_CanvasPoint handles[8] = {{a.x, a.y}, {cx, a.y}, {b.x, a.y}, {b.x, cy},
                                         {b.x, b.y}, {cx, b.y}, {a.x, b.y}, {a.x, cy}};
+    // Filled squares: blue for the handle under the pointer, grey otherwise.
     const double half = kHandleSize / 2.0;
     for (int i = 0; i < 8; ++i) {
-        const bool hovered = i + 1 == hoveredHandle_;
-        cairo_rectangle(cr, std::floor(handles[i].x - half) + 0.5, std::floor(handles[i].y - half) + 0.5,
-                        kHandleSize, kHandleSize);
-        cairo_set_source_rgb(cr, hovered ? 1.0 : 1.0, hovered ? 0.0 : 1.0, hovered ? 0.0 : 1.0);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0x88 / 255.0, 0x88 / 255.0, 0x88 / 255.0);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        const std::uint32_t color = i + 1 == hoveredHandle_ ? kFeedbackBlue : kFeedbackGrey;
+        cairo_rectangle(cr, std::floor(handles[i].x - half), std::floor(handles[i].y - half), kHandleSize,
+                        kHandleSize);
+        cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                             ((color >> 16) & 0xFF) / 255.0);
+        cairo_fill(cr);
     }
 }
