@@ -267,7 +267,7 @@ void CQN_VeskControlMatUI::RenderDocument(CQN_DrawingContext& context, unsigned 
     if (GetAppOptions().doc_show_reg_marks)
         DrawRegMarks(*document, context);
     if (document->tool_id == ToInt(ToolId::ArrowNode) && (m & 0x100))
-        page->GetSelection().Draw(context, DrawNodes);
+        page->GetSelection().DrawNodeMarks(context);
     if (page->show_guidelines)
         DrawGuidelines(context);
     cairo_restore(cr);
@@ -846,7 +846,7 @@ void CQN_VeskControlMatUI::ComposeWindow()
         cairo_t* cr = nodeSurface_->GetCairo();
         cairo_save(cr);
         ApplyViewTransform(*nodeSurface_);
-        page->GetSelection().Draw(*nodeSurface_, DrawNodes);
+        page->GetSelection().DrawNodeMarks(*nodeSurface_);
         cairo_restore(cr);
         CopySurfaceRect(*nodeSurface_, *windowSurface_, all);
     } else {

@@ -3,6 +3,7 @@
 // tool's hover highlight under its grips and the crop frame's handles.
 #include "CanvasFixture.h"
 
+#include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
 #include "ui/core/Keys.h"
 
@@ -100,6 +101,26 @@ TEST_F(OverlayTest, TheHoverHighlightLiesUnderTheSelectionsGrips)
     EXPECT_EQ(Shown(gx, gy), (std::array<int, 3>{255, 255, 255}));
     const auto [ox, oy] = At(2, 2.25); // the outline between the grips
     EXPECT_GT(Shown(ox, oy)[2], Shown(ox, oy)[0]) << "the hover highlight is blue";
+}
+
+TEST_F(OverlayTest, TheNodeToolMarksTheNodesOfTheShapesInASelectedGroup)
+{
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    auto square = std::make_unique<CQN_VeskObjectShape>();
+    square->GetPathList().AddRect(2 * 96, 2 * 96, 4 * 96, 4 * 96);
+    square->GetPathList().RecomputeBounds();
+    square->UpdateVisualBounds();
+    ASSERT_TRUE(group->AddChild(std::move(square)));
+    group->RecomputeBoundsRecursive(false);
+    ASSERT_TRUE(page->AddObject(std::move(group)));
+    canvas.SelectTool(ToInt(ToolId::ArrowNode), true);
+    Click(3, 3.5); // inside the square, away from its outline: the group
+    ASSERT_EQ(page->GetSelection().Objects().size(), 1u);
+    // A node mark covers the corner's neighbourhood; the design there is a
+    // hairline only.
+    const auto [cx, cy] = At(4, 4);
+    EXPECT_NE(Shown(cx - 2, cy - 2), Pixel(canvas.GetDocumentSurface(), cx - 2, cy - 2));
+    EXPECT_NE(Shown(cx + 2, cy + 2), Pixel(canvas.GetDocumentSurface(), cx + 2, cy + 2));
 }
 
 TEST_F(OverlayTest, TheCropHandleUnderThePointerIsBlueAndTheOthersGrey)

@@ -730,6 +730,12 @@ void CQN_VeskSelection::Draw(CQN_DrawingContext& context, std::uint32_t flags) c
         (void)o->Draw(context, flags);
 }
 
+void CQN_VeskSelection::DrawNodeMarks(CQN_DrawingContext& context) const
+{
+    for (CQN_VeskObject* selected : objects)
+        ForEachNodeOwner(selected, [&context](CQN_VeskObject* o) { (void)o->Draw(context, DrawNodes); });
+}
+
 // ---------------------------------------------------------------------------
 // Sending to another page
 

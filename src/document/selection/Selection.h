@@ -373,6 +373,9 @@ public:
     /// Draws every selected object with the flags (0x605 move and resize
     /// feedback, 0x1605 rotation, 0x445 node moves, 68 node deletion, 5 plain).
     void Draw(CQN_DrawingContext& context, std::uint32_t flags) const;
+    /// Draws the node marks of the selected objects, for a group those of
+    /// its members, whose nodes are edited in place.
+    void DrawNodeMarks(CQN_DrawingContext& context) const;
 
     // === Sending to another page ==================================================
 
