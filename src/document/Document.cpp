@@ -46,6 +46,16 @@ CQN_VeskMaterialLimits& MaterialLimits()
     return limits;
 }
 
+std::int32_t InchesToThousandths(double inches)
+{
+    if (std::isnan(inches))
+        return 0;
+    // 8.03 * 1000 is 8029.999... in binary floating point.
+    const double thou = std::clamp(inches * 1000, -2.0e9, 2.0e9);
+    const double whole = std::round(thou);
+    return static_cast<std::int32_t>(std::fabs(thou - whole) < 1e-6 ? whole : std::trunc(thou));
+}
+
 CQN_VeskDocument::CQN_VeskDocument()
     : serial(NextSerial()), cut_order(DefaultCutOrderSettings()),
       undo_manager(std::make_unique<CQN_UndoManager_Vesk>(this, 50)),
@@ -284,12 +294,12 @@ bool CQN_VeskDocument::SetMatSize(std::int32_t x, std::int32_t y)
 
 bool CQN_VeskDocument::SetMatSizeInches(double x, double y)
 {
-    return SetMatSize(std::int32_t(std::trunc(x * 1000)), std::int32_t(std::trunc(y * 1000)));
+    return SetMatSize(InchesToThousandths(x), InchesToThousandths(y));
 }
 
 bool CQN_VeskDocument::SetMatSizeSwapped(double y, double x)
 {
-    return SetMatSizeSwappedInt(std::int32_t(std::trunc(y * 1000)), std::int32_t(std::trunc(x * 1000)));
+    return SetMatSizeSwappedInt(InchesToThousandths(y), InchesToThousandths(x));
 }
 
 bool CQN_VeskDocument::SetMatSizeSwappedInt(std::int32_t a, std::int32_t b)

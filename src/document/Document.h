@@ -46,6 +46,12 @@ struct CQN_VeskMaterialLimits
 };
 CQN_VeskMaterialLimits& MaterialLimits();
 
+/// A mat extent in inches as thousandths, truncated toward zero. A product
+/// within a hair of a whole thousandth is that thousandth, so a decimal size
+/// keeps its digits (8.03 in is 8030, 12.0009 in is 12000). Not a number is 0
+/// and sizes past two billion thousandths stop there, for the limits to refuse.
+[[nodiscard]] std::int32_t InchesToThousandths(double inches);
+
 /// The project notes of a document, written into the project file.
 struct CQN_VeskProjectNotes
 {
@@ -148,7 +154,7 @@ public:
     /// False, nothing changed, unless 1000 <= x <= max width and
     /// 1000 <= y <= max height; stores both and their requested copies.
     bool SetMatSize(std::int32_t x, std::int32_t y);
-    /// Inches times 1000, truncated.
+    /// Inches times 1000, truncated (a decimal size keeps its last thousandth).
     bool SetMatSizeInches(double x, double y);
     /// The y extent first: stored as x = second, y = first.
     bool SetMatSizeSwapped(double y, double x);

@@ -100,13 +100,10 @@ void vskf::ReadMatAttributes(Attributes& a, CQN_VeskDocument& d, MaterialRead ma
     std::int32_t matW = d.mat_wu, matH = d.mat_hu;
     double inches = 0;
     // Thousandths past the 32-bit range are refused below like any size too large.
-    const auto thousandths = [](double value) {
-        return static_cast<std::int32_t>(std::isnan(value) ? 0.0 : std::clamp(value * 1000, -2.0e9, 2.0e9));
-    };
     if (!a.Int("mat_wu", matW) && a.Double("mat_w", inches))
-        matW = thousandths(inches);
+        matW = InchesToThousandths(inches);
     if (!a.Int("mat_hu", matH) && a.Double("mat_h", inches))
-        matH = thousandths(inches);
+        matH = InchesToThousandths(inches);
     const auto readMaterial = [&] {
         a.Int("material_xu", d.material_left);
         a.Int("material_yu", d.material_top);

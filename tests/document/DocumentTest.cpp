@@ -72,12 +72,11 @@ TEST(Document, MatSizeSettersKeepTheirLimits)
     }
 }
 
-// Shows a fault: a mat width in inches with two decimals, as a project file
-// stores it, loses a thousandth of an inch. 8.03 times 1000 is 8029.999... in
-// binary floating point and truncating it gives 8029, so the mat and its
-// cuttable area come out 8.029 inches wide. Truncation is meant for digits past
-// the third decimal only (12.0009 stays 12.000).
-TEST(Document, DISABLED_InchSizesWithFewDecimalsKeepTheirLastThousandth)
+// A mat size in inches with two decimals, as a project file stores it, keeps
+// its last thousandth: 8.03 times 1000 is 8029.999... in binary floating point,
+// yet the mat is 8.030 inches wide. Truncation drops only digits past the
+// third decimal (12.0009 stays 12.000).
+TEST(Document, InchSizesWithFewDecimalsKeepTheirLastThousandth)
 {
     struct Case
     {

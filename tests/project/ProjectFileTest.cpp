@@ -374,6 +374,8 @@ TEST(ProjectFile, MatSizeRefusedKeepsTheDefaultMatAndTheMaterialRead)
     };
     for (const auto& [attributes, matW, matH, materialW, materialH] : std::initializer_list<Case>{
              {"mat_w=\"12.5\"", 12500, 12000, 12500, 12000},
+             // Two decimals keep their last thousandth (8.03 * 1000 is 8029.999...).
+             {"mat_w=\"8.03\" mat_h=\"16.13\"", 8030, 16130, 8030, 16130},
              {"mat_wu=\"9000\" mat_w=\"12.5\"", 9000, 12000, 9000, 12000},
              {"mat_wu=\"18000\" mat_hu=\"12000\" material_wu=\"9000\" material_hu=\"6000\"", 18000, 12000, 9000, 6000},
              {"mat_wu=\"500\" material_wu=\"9000\"", 12000, 12000, 9000, 12000},

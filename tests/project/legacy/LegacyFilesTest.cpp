@@ -179,6 +179,8 @@ TEST(LegacyFiles, DataElementsSetTheMatToolAndPagesOfEachLayout)
               "<vesk_data mat_size=\"12x12\" mat_w=\"30\" tool_type=\"text_circle\">" + page + "</vesk_data>",
               30000, 12000, 5},
              {"vskf2", "<vesk_data mat_size=\"9x9\">" + page + "</vesk_data>", 12000, 6000, 0},
+             {"vskf2", "<vesk_data mat_size=\"12x12\" mat_w=\"8.03\">" + page + "</vesk_data>", 8030, 12000,
+              0},
              {"vskf2", "<vesk2_data mat_wu=\"012000\" tool_type=\"draw_bezier\">" + page + "</vesk2_data>",
               5120, 12000, 9},
              {"vskf3",
