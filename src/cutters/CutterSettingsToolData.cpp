@@ -3,6 +3,21 @@
 #include "cutters/CutMaterialPreset.h"
 #include "cutters/CutterSettings.h"
 
+#include <cmath>
+
+namespace {
+
+/// Steps as a preset keeps them, truncated toward zero. A length within a hair
+/// of a whole step is that step: 2.3 mm at 1016 steps per inch is 92 steps,
+/// though 2.3 / 25.4 * 1016 is 91.999... in binary floating point.
+std::int32_t WholeSteps(double steps)
+{
+    const double whole = std::round(steps);
+    return static_cast<std::int32_t>(std::fabs(steps - whole) < 1e-6 ? whole : std::trunc(steps));
+}
+
+} // namespace
+
 std::unique_ptr<CQN_VeskCutterSettingsToolData> CQN_VeskCutterSettingsToolData::Clone(
     const CQN_VeskCutterSettingsToolData& other)
 {
@@ -137,11 +152,11 @@ void CQN_VeskCutterSettingsToolData::WriteToBladePreset(CQN_VeskBladePreset* pre
         return;
     preset->type = kind_ == ToolKind::Pen ? PresetType::Draw : PresetType::Cut;
     if (preset->Has(BladeFlag::Offset))
-        preset->bo = static_cast<std::int32_t>(bl_off);
+        preset->bo = WholeSteps(bl_off);
     else if (preset->Has(BladeFlag::OffsetCode))
         preset->boi = bl_offi;
     if (preset->Has(BladeFlag::Overcut))
-        preset->ov = static_cast<std::int32_t>(bl_ov);
+        preset->ov = WholeSteps(bl_ov);
     else if (preset->Has(BladeFlag::OvercutCode))
         preset->ovi = bl_ovi;
 }
@@ -156,11 +171,11 @@ void CQN_VeskCutterSettingsToolData::WriteToMaterialPreset(CQN_VeskCutMaterialPr
     if (want(MF::BladeDepth))
         p.bd = bd;
     if (want(MF::Offset))
-        p.bo = static_cast<std::int32_t>(bl_off);
+        p.bo = WholeSteps(bl_off);
     else if (p.Has(MF::OffsetCode))
         p.boi = bl_offi;
     if (want(MF::Overcut))
-        p.ov = static_cast<std::int32_t>(bl_ov);
+        p.ov = WholeSteps(bl_ov);
     else if (p.Has(MF::OvercutCode))
         p.ovi = bl_ovi;
     if (want(MF::Passes))

@@ -227,20 +227,21 @@ TEST(ToolData, AMaterialPresetKeepsItsOwnBladeOffsetBesideItsHolder)
     EXPECT_DOUBLE_EQ(cut.bl_ov, 40);
 }
 
-// Shows a fault: an offset or overcut typed in millimetres that is a whole
-// number of steps is stored a hair below it (2.3 mm / 25.4 * 1016 is
-// 91.99999999999999 in floating point, not 92), and a preset written from the
-// record truncates that to one step less: 2.3 mm comes back as 2.27 mm.
-TEST(ToolData, DISABLED_MillimetresThatAreWholeStepsKeepTheirStepInPresets)
+// An offset or overcut typed in millimetres that is a whole number of steps is
+// stored a hair below it (2.3 mm / 25.4 * 1016 is 91.99999999999999 in floating
+// point, not 92); a preset written from the record still gets the whole step,
+// not one less (2.3 mm must not come back as 2.27 mm).
+TEST(ToolData, MillimetresThatAreWholeStepsKeepTheirStepInPresets)
 {
     RowModel m(1);
     CQN_VeskCutterSettingsToolData& cut = *m.model->ToolData().GetCutEntry(0);
     struct Case
     {
         double mm;
-        int steps; // mm * 1016 / 25.4, by hand
+        int steps; // mm * 1016 / 25.4, by hand; a real fraction of a step is dropped
     };
-    for (const auto& [mm, steps] : std::initializer_list<Case>{{2.3, 92}, {1.15, 46}, {4.6, 184}, {0.25, 10}}) {
+    for (const auto& [mm, steps] : std::initializer_list<Case>{
+             {2.3, 92}, {1.15, 46}, {4.6, 184}, {0.25, 10}, {0.32, 12}, {2.29, 91}}) {
         cut.SetBladeOffsetMm(mm);
         cut.SetOvercutMm(mm);
         CQN_VeskBladePreset blade(CQN_WideString("B"), 0, 0, kBladeSteps, PresetType::Cut);
