@@ -438,6 +438,29 @@ bool CQN_VeskWorkspaceUI::SelectCutterFromMenu(int id)
     return true;
 }
 
+bool CQN_VeskWorkspaceUI::ReloadCutterPrefs(std::uint32_t brandId, int modelIndex)
+{
+    constexpr std::uint32_t kBrandIdLimit = 10000; // ids at or above it name no brand
+    if (brandId >= kBrandIdLimit)
+        return false;
+    (void)GetCut(); // makes the catalogue and the user's list
+    CQN_VeskCutterList* mine = UserCutters();
+    CQN_VeskCutter* brand = mine != nullptr ? mine->FindBrand(brandId, modelIndex) : nullptr;
+    const std::string folder = FolderOf(AppFolder::Preferences);
+    if (brand == nullptr || folder.empty())
+        return false;
+    // The presets build the holders' records that the file fills.
+    (void)brand->LoadPresetsOnce(FolderOf(AppFolder::Presets));
+    if (!brand->LoadPrefs(folder, true))
+        return false;
+    // The file may name another model, with other margins and marks.
+    if (brand == GetCurrentCutter())
+        ShowCurrentCutter();
+    if (GetAppOptions().doc_show_reg_marks)
+        RefreshCanvas(0);
+    return true;
+}
+
 void CQN_VeskWorkspaceUI::ShowCurrentCutter()
 {
     CQN_VeskCutter* cutter = GetCurrentCutter();

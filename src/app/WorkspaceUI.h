@@ -899,6 +899,13 @@ public:
     /// The window follows the current cutter: its preferences, the document's
     /// device type, the mat picture and the name in Cut with....
     void ShowCurrentCutter();
+    /// Another program of the family asks one of the user's cutters to re-read
+    /// its preference file: the first listed brand with the brand id and, for
+    /// a model index of 0 or more, that current model index. Brand ids of
+    /// 10000 and above are ignored. True when a brand's file was read again;
+    /// the window then shows the brand anew when it is the current cutter and
+    /// repaints the registration marks it shows.
+    bool ReloadCutterPrefs(std::uint32_t brandId, int modelIndex);
     bool ShowLaserCalibration();
     bool ShowOriginCalibration();
     /// Cutter > Load Mat and Unload Mat: the current cutter's machine takes

@@ -375,6 +375,75 @@ TEST_F(WorkspaceCutTest, TheHolderValuesAnEarlierRunKeptComeBack)
     std::filesystem::remove_all(folder);
 }
 
+// Another program of the family asks that a cutter re-read its preference
+// file by brand id (Plotter Generic is 84) and model index: the listed brand
+// on that model takes the file's model and values; a brand id of 10000 or
+// more, a brand not in the user's list or another model changes nothing.
+TEST_F(WorkspaceCutTest, ACutterReloadsItsPreferencesOnRequest)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vardeno-cutreload-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "Plotter Generic.dat";
+    const auto writePrefs = [&](const char* model, int speed) {
+        std::ofstream(file)
+            << "<xml version=\"1.0\" encoding=\"UTF-8\">\n<cutter_prefs c=\"plottergeneric\" m=\"" << model
+            << "\">\n<model n=\"" << model << "\" ><settings><tool i=\"0\" spc=\"" << speed
+            << "\" /></settings></model>\n</cutter_prefs>\n</xml>\n";
+    };
+    const CQN_FilePath before = GetAppFolders().Get(AppFolder::Preferences);
+    GetAppFolders().Set(AppFolder::Preferences, CQN_FilePath(folder.string()));
+    {
+        CQN_PrefsManager prefs;
+        ASSERT_TRUE(prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Write));
+        (void)prefs.WriteDword("total_cutters", 1);
+        (void)prefs.WriteString("cutter0_company", CQN_WideString("plottergeneric"));
+        (void)prefs.WriteString("cutter_current", CQN_WideString("plottergeneric"));
+        ASSERT_TRUE(prefs.Close());
+    }
+    writePrefs("PlotterGenericHpgl", 7);
+    window.reset();
+    DeleteAllCutterLists();
+    CQN_ImporterRegistry importers;
+    CQN_VeskProjectFiles files;
+    window = std::make_unique<CQN_VeskWorkspaceUI>(std::move(files), std::move(importers));
+    ASSERT_TRUE(window->CreateMainWindow());
+    (void)window->GetCut(); // the cutters come with the cut's host
+    CQN_VeskCutter* cutter = GetCurrentCutter();
+    ASSERT_NE(cutter, nullptr);
+    ASSERT_EQ(cutter->GetKey().ToUtf8(), "plottergeneric");
+    ASSERT_EQ(cutter->GetModelIndex(), 0);
+    ASSERT_EQ(cutter->GetCurrentSettings()->GetCutToolData(0)->spc, 7);
+
+    // The file changes on disk: another model and speed.
+    writePrefs("PlotterGenericDmpl", 9);
+    struct Case
+    {
+        std::uint32_t brandId;
+        int modelIndex;
+        const char* what;
+    };
+    for (const auto& [brandId, modelIndex, what] :
+         std::initializer_list<Case>{{10000, -1, "a brand id of 10000"},
+                                     {43, -1, "a brand not in the user's list"},
+                                     {84, 1, "a model the brand is not on"}}) {
+        EXPECT_FALSE(window->ReloadCutterPrefs(brandId, modelIndex)) << what;
+        EXPECT_EQ(cutter->GetModelIndex(), 0) << what;
+        EXPECT_EQ(cutter->GetCurrentSettings()->GetCutToolData(0)->spc, 7) << what;
+    }
+    EXPECT_TRUE(window->ReloadCutterPrefs(84, 0));
+    EXPECT_EQ(cutter->GetModelIndex(), 1) << "the file's model is current";
+    EXPECT_EQ(cutter->GetCurrentSettings()->GetCutToolData(0)->spc, 9);
+    writePrefs("PlotterGenericHpgl", 5);
+    EXPECT_TRUE(window->ReloadCutterPrefs(84, -1)) << "any model";
+    EXPECT_EQ(cutter->GetModelIndex(), 0);
+    EXPECT_EQ(cutter->GetCurrentSettings()->GetCutToolData(0)->spc, 5);
+
+    GetAppFolders().Set(AppFolder::Preferences, before);
+    std::filesystem::remove_all(folder);
+}
+
 // The DORSK edition (installer bundle "dorsk") gives its machines the
 // Layers and Cut By Color tabs, where the user turns colour and material
 // groups on and off; the cut settings learn the edition from the host, the
