@@ -440,4 +440,49 @@ TEST(ToolCutting, CropFrameAwayFromAGroupLeavesNoEmptyGroup)
         EXPECT_EQ(root->Children().front()->GetChildCount(), 1u);
         EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Crop"});
     }
+
+// Shows a fault: with "Inverse" on, the eraser welds its stroke into the
+// top-most object it overlaps. Two squares overlap, the second drawn over
+// the first; a stroke over both must grow the upper square and leave the
+// lower one as it was. Today the stroke is welded into the lower square,
+// hidden under the other one.
+TEST(ToolCutting, DISABLED_InverseEraserWeldsIntoTheTopMostObject)
+{
+    FakeToolHost host;
+    const auto square = [&host](double x, double y) {
+        auto shape = std::make_unique<CQN_VeskObjectShape>();
+        shape->GetPathList().AddRect(x * 96, y * 96, (x + 2) * 96, (y + 2) * 96);
+        shape->GetPathList().RecomputeBounds();
+        shape->UpdateVisualBounds();
+        shape->SetFillType(FillType::Color);
+        CQN_VeskObject* added = shape.get();
+        host.GetPage()->AddObject(std::move(shape));
+        return added->GetId();
+    };
+    const std::int32_t lower = square(1, 1);
+    const std::int32_t upper = square(1.5, 1.5);
+    GetAppOptions().erase_thick = 0.25;
+    GetAppOptions().erase_shape = 0;
+    GetAppOptions().EraseInverse = true;
+    host.SetCurrentTool(ToolId::Erase);
+    host.Press(3, 2);
+    for (int i = 1; i <= 20; ++i)
+        host.Move(3 + 0.1 * i, 2);
+    host.Release(5, 2);
+    GetAppOptions().EraseInverse = false;
+
+    ASSERT_EQ(host.UndoNames(), std::vector<std::string>{"Erase"});
+    const std::vector<CQN_VeskObject*> shapes = canvasfixtures::ShapesOnPage(host);
+    ASSERT_EQ(shapes.size(), 2u);
+    bool lowerKept = false, upperGrown = false;
+    for (CQN_VeskObject* shape : shapes) {
+        const CQN_VeskBounds b = shape->GetBounds();
+        if (shape->GetId() == lower)
+            lowerKept = std::abs(b.x0 - 96) < 1e-6 && std::abs(b.x1 - 3 * 96) < 1e-6;
+        // The upper square now reaches the stroke's end, 5 + 0.125 inches.
+        if (shape->GetId() != lower)
+            upperGrown = std::abs(b.x0 - 1.5 * 96) < 1e-6 && std::abs(b.x1 - 5.125 * 96) < 0.5;
+    }
+    EXPECT_TRUE(lowerKept) << "the lower square is left alone";
+    EXPECT_TRUE(upperGrown) << "the upper square (id " << upper << ") takes the stroke";
 }

@@ -141,3 +141,55 @@ TEST_F(OverlayTest, TheCropHandleUnderThePointerIsBlueAndTheOthersGrey)
 }
 
 } // namespace
+
+// Shows a fault: the distort tool's grips follow the selection. With a
+// rectangle selected, the four grips sit on its corners, and no grip is
+// drawn at the mat's origin where the rectangle has no corner. The canvas
+// also paints a second frame of its own from fields nothing fills in,
+// which leaves a grey grip at the origin.
+TEST_F(OverlayTest, DISABLED_DistortGripsSitOnTheSelectionCornersOnly)
+{
+    AddRect(2, 2, 2, 2, true);
+    canvas.SelectTool(ToInt(ToolId::Distort), true);
+    canvas.Redraw();
+    const std::array<int, 3> grip{0x88, 0x88, 0x88};
+    for (const auto& [x, y] : {std::pair{2.0, 2.0}, {4.0, 2.0}, {4.0, 4.0}, {2.0, 4.0}}) {
+        const auto [px, py] = At(x, y);
+        EXPECT_EQ(Shown(px, py), grip) << x << ", " << y;
+    }
+    const auto [ox, oy] = At(0, 0);
+    EXPECT_NE(Shown(ox, oy), grip) << "no grip at the mat's origin";
+}
+
+// Shows a fault: the distort tool's grips follow the selection on every
+// redraw. When the selection changes outside the canvas (the Layers panel,
+// an Undo), the grips move to the new selection's corners and the corner
+// grip drags. Today the frame keeps the corners of the former selection:
+// the grips are drawn where no selected object is, and a press on the new
+// selection's corner does not grab it.
+TEST_F(OverlayTest, DISABLED_DistortGripsFollowASelectionChangedElsewhere)
+{
+    AddRect(2, 2, 2, 2, true);
+    CQN_VeskObject* other = AddRect(6, 2, 1, 1);
+    canvas.SelectTool(ToInt(ToolId::Distort), true);
+    canvas.Redraw();
+
+    // The Layers panel selects the other rectangle.
+    page->GetSelection().Clear();
+    page->GetSelection().Add(other);
+    canvas.Redraw();
+
+    const std::array<int, 3> grip{0x88, 0x88, 0x88};
+    const auto [ox, oy] = At(4, 4);
+    const auto [bx, by] = At(7, 3);
+    EXPECT_NE(Shown(ox, oy), grip) << "no grip left on the former selection";
+    EXPECT_EQ(Shown(bx, by), grip) << "a grip on the selected rectangle's corner";
+
+    const auto [dx, dy] = At(8, 4);
+    canvas.OnMouseMove(bx, by, 0);
+    canvas.OnMouseDown(bx, by, 1);
+    canvas.OnMouseMove(dx, dy, 1);
+    canvas.OnMouseUp(dx, dy, 0);
+    ASSERT_EQ(page->GetSelection().Count(), 1u);
+    EXPECT_NEAR(page->GetSelection().GetObject(0)->GetBounds().x1, 8 * 96, 1e-6);
+}
