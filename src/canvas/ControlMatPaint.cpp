@@ -11,6 +11,7 @@
 #include "canvas/CanvasHost.h"
 #include "canvas/ToolCalls.h"
 #include "canvas/mats/MatPainters.h"
+#include "canvas/tools/ToolDistort.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
 #include "document/DataList.h"
@@ -812,27 +813,38 @@ void CQN_VeskControlMatUI::DrawDistortFrame(CQN_DrawingContext& context)
 {
     const CQN_VeskPage* page = GetPage();
     cairo_t* cr = context.GetCairo();
-    if (page == nullptr || cr == nullptr || CountSelected(page->GetSelection()) == 0)
+    const auto* tool = dynamic_cast<const CQN_VeskToolUI_Distort*>(GetCanvasTool(ToInt(ToolId::Distort)));
+    if (page == nullptr || cr == nullptr || tool == nullptr || CountSelected(page->GetSelection()) == 0)
         return;
+    const CQN_VeskToolUI_Distort::Corners& corners = tool->GetCorners();
     std::array<double, 4> px{}, py{};
     for (std::size_t i = 0; i < 4; ++i)
-        MatToDevice(distortFrame.x[i], distortFrame.y[i], px[i], py[i]);
+        MatToDevice(corners[i].x, corners[i].y, px[i], py[i]);
     cairo_save(cr);
     Dash(cr, true);
     cairo_set_line_width(cr, 1);
     SetColor(cr, kGrey);
-    cairo_move_to(cr, px[0], py[0]);
+    // Half-pixel positions keep the one-pixel edges sharp.
+    cairo_move_to(cr, std::floor(px[0]) + 0.5, std::floor(py[0]) + 0.5);
     for (std::size_t i = 1; i < 4; ++i)
-        cairo_line_to(cr, px[i], py[i]);
+        cairo_line_to(cr, std::floor(px[i]) + 0.5, std::floor(py[i]) + 0.5);
     cairo_close_path(cr);
     cairo_stroke(cr);
-    const int s = distortFrame.handleSize;
+    const int s = CQN_VeskToolUI_Distort::kHandleSize;
     for (std::size_t i = 0; i < 4; ++i) {
-        SetColor(cr, distortFrame.hovered == static_cast<int>(i) + 1 ? kBlue : kGrey);
+        SetColor(cr, tool->GetHoveredCorner() == static_cast<int>(i) ? kBlue : kGrey);
         cairo_rectangle(cr, Trunc(px[i] - s / 2.0), Trunc(py[i] - s / 2.0), s, s);
         cairo_fill(cr);
     }
     cairo_restore(cr);
+}
+
+void CQN_VeskControlMatUI::SetUpDistortFrame()
+{
+    if (toolId_ != ToInt(ToolId::Distort))
+        return;
+    if (auto* tool = dynamic_cast<CQN_VeskToolUI_Distort*>(GetCanvasTool(toolId_)))
+        tool->SetUpFrame();
 }
 
 // --- composing and presenting -------------------------------------------------------------------
@@ -883,6 +895,7 @@ void CQN_VeskControlMatUI::RunPendingRepaint()
         return;
     }
     RenderDocument(*documentSurface_, 255);
+    SetUpDistortFrame();
     ComposeWindow();
     feedbackRect_ = {};
     CopySurfaceRect(*documentSurface_, *nodeSurface_, {0, 0, clientWidth_, clientHeight_});
@@ -905,6 +918,7 @@ void CQN_VeskControlMatUI::Redraw(unsigned flags)
         return;
     }
     RenderDocument(*documentSurface_, 255);
+    SetUpDistortFrame();
     const CQN_IntRect all{0, 0, clientWidth_, clientHeight_};
     CopySurfaceRect(*documentSurface_, *nodeSurface_, all);
     if (flags & RedrawNoSelection) {

@@ -92,15 +92,6 @@ enum GuideDragKind : int {
     DragPullHorizontalGuide = 27, DragPullVerticalGuide = 28, DragMoveHorizontalGuide = 29, DragMoveVerticalGuide = 30,
 };
 
-/// The distort tool's quadrilateral (top-left, top-right, bottom-right,
-/// bottom-left, inches) with its handle size and hovered corner (1 to 4).
-struct CQN_VeskDistortFrame
-{
-    std::array<double, 4> x{}, y{};
-    int handleSize = 8;
-    int hovered = 0;
-};
-
 class CQN_VeskControlMatUI : public CQN_ControlDrawn, public CQN_VeskToolHost
 {
 public:
@@ -446,7 +437,10 @@ public:
     /// markers and, during a transform drag, the selection's extent.
     void ComposeRulers(bool present);
     void DrawSelectionOverlay(CQN_DrawingContext& context);
+    /// The distort tool's quadrilateral and corner handles, from the tool's corners.
     void DrawDistortFrame(CQN_DrawingContext& context);
+    /// With the distort tool current, its frame takes up the selection again.
+    void SetUpDistortFrame();
     /// Copies the document surface into the node overlay and lets the tool repaint.
     void RefreshNodeOverlay();
     /// Shows the window surface: all of it, or one rectangle (window pixels).
@@ -481,8 +475,6 @@ public:
     [[nodiscard]] CQN_DrawingContext& GetNodeOverlaySurface() { return *nodeSurface_; }
     /// The view values the mat painters draw from.
     [[nodiscard]] MatGeometry GetMatGeometry() const;
-
-    CQN_VeskDistortFrame distortFrame;
 
     // === Transform feedback =========================================================
 

@@ -147,7 +147,7 @@ TEST_F(OverlayTest, TheCropHandleUnderThePointerIsBlueAndTheOthersGrey)
 // drawn at the mat's origin where the rectangle has no corner. The canvas
 // also paints a second frame of its own from fields nothing fills in,
 // which leaves a grey grip at the origin.
-TEST_F(OverlayTest, DISABLED_DistortGripsSitOnTheSelectionCornersOnly)
+TEST_F(OverlayTest, DistortGripsSitOnTheSelectionCornersOnly)
 {
     AddRect(2, 2, 2, 2, true);
     canvas.SelectTool(ToInt(ToolId::Distort), true);
@@ -167,7 +167,7 @@ TEST_F(OverlayTest, DISABLED_DistortGripsSitOnTheSelectionCornersOnly)
 // grip drags. Today the frame keeps the corners of the former selection:
 // the grips are drawn where no selected object is, and a press on the new
 // selection's corner does not grab it.
-TEST_F(OverlayTest, DISABLED_DistortGripsFollowASelectionChangedElsewhere)
+TEST_F(OverlayTest, DistortGripsFollowASelectionChangedElsewhere)
 {
     AddRect(2, 2, 2, 2, true);
     CQN_VeskObject* other = AddRect(6, 2, 1, 1);
@@ -187,6 +187,7 @@ TEST_F(OverlayTest, DISABLED_DistortGripsFollowASelectionChangedElsewhere)
 
     const auto [dx, dy] = At(8, 4);
     canvas.OnMouseMove(bx, by, 0);
+    EXPECT_EQ(Shown(bx, by), (std::array<int, 3>{0, 0, 255})) << "the hovered grip is blue";
     canvas.OnMouseDown(bx, by, 1);
     canvas.OnMouseMove(dx, dy, 1);
     canvas.OnMouseUp(dx, dy, 0);

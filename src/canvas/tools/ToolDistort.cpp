@@ -8,8 +8,6 @@
 
 #include "foundation/draw/DrawingContext.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -410,31 +408,13 @@ bool CQN_VeskToolUI_Distort::Nudge(int dx, int dy)
     return NudgeSelection(Host(), dx, dy, ToolText(StrDistort, "Distort"));
 }
 
+// The frame itself is drawn by the canvas from the corners; the tool adds
+// the selection rectangle of a drag over empty mat.
 void CQN_VeskToolUI_Distort::PaintOverlay(CQN_DrawingContext& context)
 {
     const CQN_VeskToolHost& host = Host();
-    cairo_t* cr = context.GetCairo();
-    if (cr == nullptr)
-        return;
     const CQN_VeskDragState& drag = host.Drag();
     if (drag.kind == DragRubberBand && drag.moved)
         StrokeFeedbackRect(context, ToCanvas(host, {drag.startX, drag.startY}),
                            ToCanvas(host, {drag.currentX, drag.currentY}), kFeedbackBlue);
-    const CQN_VeskSelection* selection = host.GetSelection();
-    if (selection == nullptr || selection->IsEmpty())
-        return;
-    for (int i = 0; i < 4; ++i)
-        StrokeFeedbackLine(context, ToCanvas(host, corners_[static_cast<std::size_t>(i)]),
-                           ToCanvas(host, corners_[static_cast<std::size_t>((i + 1) % 4)]), kFeedbackGrey);
-    const double half = kHandleSize / 2.0;
-    for (int i = 0; i < 4; ++i) {
-        const CQN_CanvasPoint c = ToCanvas(host, corners_[static_cast<std::size_t>(i)]);
-        cairo_rectangle(cr, std::floor(c.x - half) + 0.5, std::floor(c.y - half) + 0.5, kHandleSize,
-                        kHandleSize);
-        if (i == hoveredCorner_)
-            cairo_set_source_rgb(cr, 0, 0, 1);
-        else
-            cairo_set_source_rgb(cr, 0x88 / 255.0, 0x88 / 255.0, 0x88 / 255.0);
-        cairo_fill(cr);
-    }
 }

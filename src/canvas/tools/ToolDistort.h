@@ -40,8 +40,15 @@ public:
     enum Corner : int { TopLeft = 0, TopRight = 1, BottomRight = 2, BottomLeft = 3 };
     using Corners = std::array<CQN_MatPoint, 4>;
     /// Takes the frame from the selection's bounds (not while a run is open).
+    /// The canvas calls it when the tool becomes current and on each redraw,
+    /// so the frame follows a selection changed elsewhere (an Undo, the
+    /// Layers panel).
     void SetUpFrame();
     [[nodiscard]] const Corners& GetCorners() const { return corners_; }
+    /// The corner under the pointer (an index into the corners), or -1.
+    [[nodiscard]] int GetHoveredCorner() const { return hoveredCorner_; }
+    /// The side of a corner handle, device pixels.
+    static constexpr int kHandleSize = 8;
     /// Whether the corners make a convex quadrilateral, turning either way.
     [[nodiscard]] static bool IsFrameConvex(const Corners& corners);
     /// The projective mapping of the source rectangle (x0, y0, width, height;
@@ -65,5 +72,4 @@ private:
     bool distortActive_ = false;
     int hoveredCorner_ = -1;
     std::unique_ptr<CQN_UndoAction_Vesk> distortAction_;
-    static constexpr int kHandleSize = 8;
 };
