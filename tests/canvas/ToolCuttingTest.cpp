@@ -440,27 +440,26 @@ TEST(ToolCutting, CropFrameAwayFromAGroupLeavesNoEmptyGroup)
         EXPECT_EQ(root->Children().front()->GetChildCount(), 1u);
         EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Crop"});
     }
+}
 
-// Shows a fault: with "Inverse" on, the eraser welds its stroke into the
-// top-most object it overlaps. Two squares overlap, the second drawn over
-// the first; a stroke over both must grow the upper square and leave the
-// lower one as it was. Today the stroke is welded into the lower square,
-// hidden under the other one.
-TEST(ToolCutting, DISABLED_InverseEraserWeldsIntoTheTopMostObject)
+namespace {
+
+// A filled 2-inch square with its top-left corner at (x, y) inches.
+CQN_VeskObject* AddFilledSquare(FakeToolHost& host, double x, double y)
 {
-    FakeToolHost host;
-    const auto square = [&host](double x, double y) {
-        auto shape = std::make_unique<CQN_VeskObjectShape>();
-        shape->GetPathList().AddRect(x * 96, y * 96, (x + 2) * 96, (y + 2) * 96);
-        shape->GetPathList().RecomputeBounds();
-        shape->UpdateVisualBounds();
-        shape->SetFillType(FillType::Color);
-        CQN_VeskObject* added = shape.get();
-        host.GetPage()->AddObject(std::move(shape));
-        return added->GetId();
-    };
-    const std::int32_t lower = square(1, 1);
-    const std::int32_t upper = square(1.5, 1.5);
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    shape->GetPathList().AddRect(x * 96, y * 96, (x + 2) * 96, (y + 2) * 96);
+    shape->GetPathList().RecomputeBounds();
+    shape->UpdateVisualBounds();
+    shape->SetFillType(FillType::Color);
+    CQN_VeskObject* added = shape.get();
+    host.GetPage()->AddObject(std::move(shape));
+    return added;
+}
+
+// An eraser stroke with "Inverse" on, a 0.25 in circle from (3, 2) to (5, 2).
+void InverseStroke(FakeToolHost& host)
+{
     GetAppOptions().erase_thick = 0.25;
     GetAppOptions().erase_shape = 0;
     GetAppOptions().EraseInverse = true;
@@ -470,6 +469,21 @@ TEST(ToolCutting, DISABLED_InverseEraserWeldsIntoTheTopMostObject)
         host.Move(3 + 0.1 * i, 2);
     host.Release(5, 2);
     GetAppOptions().EraseInverse = false;
+}
+
+} // namespace
+
+// Shows a fault: with "Inverse" on, the eraser welds its stroke into the
+// top-most object it overlaps. Two squares overlap, the second drawn over
+// the first; a stroke over both must grow the upper square and leave the
+// lower one as it was. Today the stroke is welded into the lower square,
+// hidden under the other one.
+TEST(ToolCutting, InverseEraserWeldsIntoTheTopMostObject)
+{
+    FakeToolHost host;
+    const std::int32_t lower = AddFilledSquare(host, 1, 1)->GetId();
+    const std::int32_t upper = AddFilledSquare(host, 1.5, 1.5)->GetId();
+    InverseStroke(host);
 
     ASSERT_EQ(host.UndoNames(), std::vector<std::string>{"Erase"});
     const std::vector<CQN_VeskObject*> shapes = canvasfixtures::ShapesOnPage(host);
@@ -485,4 +499,26 @@ TEST(ToolCutting, DISABLED_InverseEraserWeldsIntoTheTopMostObject)
     }
     EXPECT_TRUE(lowerKept) << "the lower square is left alone";
     EXPECT_TRUE(upperGrown) << "the upper square (id " << upper << ") takes the stroke";
+}
+
+// Hidden and locked objects take no stroke: it goes to the top-most object
+// that is visible and unlocked, under them. Each untouched square keeps its
+// right edge 2 in from its left one.
+TEST(ToolCutting, InverseEraserPassesOverHiddenAndLockedObjects)
+{
+    FakeToolHost host;
+    AddFilledSquare(host, 1, 1);
+    AddFilledSquare(host, 1.5, 1.5);
+    AddFilledSquare(host, 1.2, 1.2)->SetLocked(true);
+    AddFilledSquare(host, 1.8, 1.8)->SetVisible(false);
+    InverseStroke(host);
+
+    ASSERT_EQ(host.UndoNames(), std::vector<std::string>{"Erase"});
+    const std::vector<CQN_VeskObject*> shapes = canvasfixtures::ShapesOnPage(host);
+    ASSERT_EQ(shapes.size(), 4u);
+    for (CQN_VeskObject* shape : shapes) {
+        const CQN_VeskBounds b = shape->GetBounds();
+        const double right = std::abs(b.x0 - 1.5 * 96) < 1e-6 ? 5.125 * 96 : b.x0 + 2 * 96;
+        EXPECT_NEAR(b.x1, right, 0.5) << "the square from " << b.x0 / 96 << " in";
+    }
 }

@@ -533,16 +533,28 @@ int CQN_VeskPage::MergeIntoTopObject(const CQN_VeskObject& shape, CQN_UndoAction
     if (!weld || !root)
         return 0;
     const CQN_VeskBounds area = shape.bounds;
+    // The top-most visible, unlocked object the shape overlaps among
+    // siblings, leaving out layers when the siblings are the page's own.
+    const auto topMost = [&area](const std::vector<std::unique_ptr<CQN_VeskObject>>& list,
+                                 bool skipLayers) -> CQN_VeskObject* {
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (!(skipLayers && (*it)->kind == ObjectKind::Layer) && (*it)->IsVisible() &&
+                !(*it)->IsLocked() && Overlap((*it)->GetBounds(), area))
+                return it->get();
+        return nullptr;
+    };
+    // Layers are taken in page order; the objects outside any layer count as
+    // one more layer, met at the first of them that the shape overlaps.
+    bool looseSearched = false;
     for (auto& top : root->children) {
         if (!top->IsVisible() || !Overlap(top->GetBounds(), area))
             continue;
         CQN_VeskObject* target = nullptr;
         if (top->kind == ObjectKind::Layer) {
-            for (auto it = top->children.rbegin(); it != top->children.rend() && !target; ++it)
-                if ((*it)->IsVisible() && !(*it)->IsLocked() && Overlap((*it)->GetBounds(), area))
-                    target = it->get();
-        } else if (!top->IsLocked()) {
-            target = top.get();
+            target = topMost(top->children, false);
+        } else if (!looseSearched) {
+            looseSearched = true;
+            target = topMost(root->children, true);
         }
         if (!target)
             continue;

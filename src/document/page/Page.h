@@ -115,7 +115,8 @@ public:
     /// overlaps, with undo items; nonzero when any object changed.
     int EraseWithShape(const CQN_VeskObject& eraser, bool keepClosed, CQN_UndoAction_Vesk* action);
     /// Welds the shape into the top-most visible, unlocked object it overlaps
-    /// in the first layer it meets; 1 when done, 0 when nothing overlaps.
+    /// in the first layer it meets (the objects outside layers count as one
+    /// layer); 1 when done, 0 when nothing overlaps.
     int MergeIntoTopObject(const CQN_VeskObject& shape, CQN_UndoAction_Vesk* action = nullptr);
 
     // === Finding and selecting (inches) ======================================
