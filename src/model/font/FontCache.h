@@ -21,6 +21,15 @@
 
 class FontCache;
 
+/// The face name and metrics of an open font file (declared outside the
+/// cache item so that its default construction is known where the item is).
+struct FontFaceDescription
+{
+    CQN_WideString faceName;
+    double unitsPerEm = 0, ascender = 0, descender = 0, height = 0;
+    bool singleLine = false; ///< of the item's path
+};
+
 /// One open font: its bytes, its face and the records that use it.
 class FontCacheItem
 {
@@ -46,12 +55,7 @@ public:
     /// What a record loaded from the item's file takes from it, worked out
     /// the first time one is: the item's face stays the same for its life,
     /// and every glyph's copy of a font record loads it again.
-    struct Description
-    {
-        CQN_WideString faceName;
-        double unitsPerEm = 0, ascender = 0, descender = 0, height = 0;
-        bool singleLine = false; ///< of the item's path
-    };
+    using Description = FontFaceDescription;
     std::optional<Description> description;
 
 private:
