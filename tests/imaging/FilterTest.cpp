@@ -254,6 +254,33 @@ TEST(Filters, QuantizeKeepsFewColoursDarkToLight)
     EXPECT_EQ(result.GetTag(), 1);
 }
 
+// Shows a fault: asked for one colour, the quantizer keeps the colour of the
+// largest cluster (black here) instead of one colour standing for the whole
+// picture, the average of all its pixels, because the top of the colour tree
+// is never folded into a leaf once only one branch is left below it.
+TEST(Filters, DISABLED_QuantizeToOneColourGivesTheAverageOfThePicture)
+{
+    // 4 x 4 (too small to be smoothed): twelve black pixels and four white.
+    CQN_Image picture;
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t v = i < 12 ? 0 : 255;
+        pixels.insert(pixels.end(), {v, v, v});
+    }
+    ASSERT_TRUE(picture.TakePixels(pixels, 4, 4, 24));
+    CQN_ImageFilterQuantize2 quantize;
+    quantize.colorCount = 1;
+    CQN_Image result;
+    ASSERT_TRUE(quantize.ApplyToImage(picture, result));
+    ASSERT_NE(result.ColorTable(), nullptr);
+    ASSERT_EQ(result.ColorTable()->size(), 1u);
+    // 4 x 255 / 16 = 63 in every channel.
+    EXPECT_EQ((*result.ColorTable())[0].red, 63);
+    EXPECT_EQ((*result.ColorTable())[0].green, 63);
+    EXPECT_EQ((*result.ColorTable())[0].blue, 63);
+    EXPECT_EQ(result.PixelBuffer(), std::vector<uint8_t>(48, 63));
+}
+
 TEST(Filters, SettingsAnnounceChangesOnly)
 {
     CQN_ImageFilterClosestColor filter;
