@@ -254,11 +254,10 @@ TEST(Filters, QuantizeKeepsFewColoursDarkToLight)
     EXPECT_EQ(result.GetTag(), 1);
 }
 
-// Shows a fault: asked for one colour, the quantizer keeps the colour of the
-// largest cluster (black here) instead of one colour standing for the whole
-// picture, the average of all its pixels, because the top of the colour tree
-// is never folded into a leaf once only one branch is left below it.
-TEST(Filters, DISABLED_QuantizeToOneColourGivesTheAverageOfThePicture)
+// Asked for one colour, the quantizer gives the colour standing for the whole
+// picture, the average of all its pixels, not that of its largest cluster:
+// the top of the colour tree folds into a leaf like any other node.
+TEST(Filters, QuantizeToOneColourGivesTheAverageOfThePicture)
 {
     // 4 x 4 (too small to be smoothed): twelve black pixels and four white.
     CQN_Image picture;

@@ -224,6 +224,33 @@ public:
         node->minKnown = smallest != std::numeric_limits<uint64_t>::max();
     }
 
+    /// After a pass the top of the tree folds like any other node: with no
+    /// children left it becomes a leaf, with one leaf child it becomes a leaf
+    /// itself (the colour of all the pixels), and with one inner child that
+    /// child takes its place.
+    void FoldRoot()
+    {
+        if (root->childCount == 0) {
+            MakeLeaf(root);
+            ++pending;
+        } else if (root->childCount == 1) {
+            ColorNode* only = nullptr;
+            for (ColorNode* c : root->children)
+                if (c)
+                    only = c;
+            if (!only->IsLeaf()) {
+                for (ColorNode*& c : root->children)
+                    c = nullptr;
+                pool.Free(root);
+                root = only;
+            } else {
+                MakeLeaf(root);
+            }
+        }
+        if (root->IsLeaf())
+            root->weight = std::max<uint64_t>(1, root->pixels * Power4(root->level));
+    }
+
     void CollectLeaves(const ColorNode* node, std::vector<uint32_t>& palette) const
     {
         if (node->IsLeaf()) {
@@ -289,6 +316,7 @@ bool CQN_ImageFilterQuantize2::ApplyToImage(const CQN_Image& source, CQN_Image& 
     int guard = 0;
     while (tree.pending > 0 && !tree.root->IsLeaf() && guard++ < 4096) {
         tree.Prune(tree.root, threshold);
+        tree.FoldRoot();
         threshold = tree.root->minWeight;
     }
     // 5. The palette from the leaves, dark to light.
