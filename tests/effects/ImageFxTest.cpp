@@ -80,9 +80,7 @@ TEST(ImageFx, EveryEffectFiltersAndCommits)
     auto diffusion = std::make_unique<CQN_VeskImageFxHalftone>();
     diffusion->settings.halftoneMethod = 1;
     diffusion->settings.kernel = 2;
-    // Diffusion spreads the error over the picture's own colours: a ramp
-    // that holds every level it needs comes back as it was.
-    cases.push_back({"halftone diffusion", std::move(diffusion), false, false});
+    cases.push_back({"halftone diffusion", std::move(diffusion), true});
     cases.push_back({"black and white", std::make_unique<CQN_VeskImageFxBlackWhite>(), true});
     auto shades = std::make_unique<CQN_VeskImageFxGrayscale>();
     shades->settings.shades = 4;

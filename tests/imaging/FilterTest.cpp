@@ -171,10 +171,61 @@ TEST(Filters, HalftoneWritesEveryPixel)
     EXPECT_EQ((std::vector<uint8_t>{At(out, 0, 0), At(out, 0, 0) + 4}),
               (std::vector<uint8_t>{255, 255, 255, 255}));
     CQN_Image rgb = Uniform(3, 3, 24, 77), copy = Uniform(3, 3, 24, 0);
-    ASSERT_TRUE(halftone.ApplyToImage(rgb, copy));
-    EXPECT_EQ(copy.PixelBuffer(), rgb.PixelBuffer()) << "every colour is its own nearest";
     halftone.mode = static_cast<HalftoneMode>(2);
     EXPECT_FALSE(halftone.ApplyToImage(rgb, copy));
+}
+
+// "Error Diffusion" makes a black-and-white halftone: the error of each pixel
+// against the threshold (100) is carried on to its neighbours with the chosen
+// kernel, so mid grays come out as a mix of black and white pixels instead of
+// a plain threshold or an unchanged copy. Expected rows from an independent
+// reference of the diffusion ('#' white, '.' black); plain thresholding
+// would give .##.## #..##. ##.##. ###..#.
+TEST(Filters, HalftoneErrorDiffusionSpreadsTheError)
+{
+    constexpr int kWidth = 6, kHeight = 4;
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < kWidth * kHeight; ++i)
+        pixels.insert(pixels.end(), {static_cast<uint8_t>((37 * i + 11) % 256), static_cast<uint8_t>((91 * i + 50) % 256),
+                                     static_cast<uint8_t>((53 * i + 200) % 256)});
+    CQN_Image picture;
+    ASSERT_TRUE(picture.TakePixels(pixels, kWidth, kHeight, 24));
+    struct Case
+    {
+        HalftoneKernel kernel;
+        const char* rows[kHeight];
+    };
+    for (const Case& c : {Case{HalftoneKernel::Floyd, {".#.###", "#...#.", ".##.#.", "###..#"}},
+                          Case{HalftoneKernel::Stucki, {".##.##", "#..##.", "##....", ".##..#"}},
+                          Case{HalftoneKernel::Jarvis, {".##.##", "#..##.", "##....", "###..#"}}}) {
+        CQN_ImageFilterHalftone halftone;
+        halftone.mode = HalftoneMode::ErrorDiffusion;
+        halftone.halftoneKernel = c.kernel;
+        for (const int bits : {24, 32}) {
+            CQN_Image out = Uniform(kWidth, kHeight, bits, 9);
+            ASSERT_TRUE(halftone.ApplyToImage(picture, out));
+            for (int y = 0; y < kHeight; ++y) {
+                std::string row;
+                for (int x = 0; x < kWidth; ++x) {
+                    const uint8_t* p = At(out, x, y);
+                    EXPECT_EQ(p[0], p[2]);
+                    if (bits == 32) {
+                        EXPECT_EQ(p[3], 255) << "an opaque result";
+                    }
+                    row += p[0] == 255 ? '#' : p[0] == 0 ? '.' : '?';
+                }
+                EXPECT_EQ(row, c.rows[y]) << "kernel " << static_cast<int>(c.kernel) << ", " << bits << " bits, row " << y;
+            }
+        }
+    }
+    EXPECT_EQ(picture.PixelBuffer(), pixels) << "the source is left as it was";
+
+    // A gray source has no colour to halftone: the destination is left alone.
+    CQN_ImageFilterHalftone halftone;
+    halftone.mode = HalftoneMode::ErrorDiffusion;
+    CQN_Image gray = Uniform(3, 3, 8, 80), kept = Uniform(3, 3, 24, 9);
+    ASSERT_TRUE(halftone.ApplyToImage(gray, kept));
+    EXPECT_EQ(kept.PixelBuffer(), std::vector<uint8_t>(27, 9));
 }
 
 TEST(Filters, MedianSharpenBlurAndHighPass)

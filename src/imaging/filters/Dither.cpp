@@ -5,7 +5,6 @@
 #include "imaging/filters/FilterSupport.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace {
@@ -360,94 +359,18 @@ bool CQN_ImageFilterHalftone::ApplyToImage(const CQN_Image& source, CQN_Image& d
     }
     if (mode != HalftoneMode::ErrorDiffusion)
         return false;
+    // A black-and-white halftone: the gray of every pixel, with the error
+    // carried from the pixels before it, is thresholded and the error spread
+    // on with the chosen kernel.
+    if (source.BytesPerPixel() < 3)
+        return true;
     static constexpr DitherMethod kByKernel[] = {DitherMethod::FloydSteinberg, DitherMethod::Stucki,
                                                  DitherMethod::JarvisJudiceNinke};
     const int k = static_cast<int>(halftoneKernel);
-    const DiffusionKernel kernel = MakeDiffusionKernel(kByKernel[(k >= 0 && k <= 2) ? k : 0]);
-    if (!SameSize(source, destination))
-        return true;
-    const int in = source.BytesPerPixel(), out = destination.BytesPerPixel();
-    const int width = source.Width(), height = source.Height();
-    palette_.clear();
-    // The picture's colours, one bit for each of the 2^24: the palette comes
-    // out of it sorted and without repeats, and a colour of the picture is
-    // found in it at once.
-    std::vector<uint64_t> present;
-    if (in >= 3) {
-        present.assign(size_t{1} << 18, 0);
-        const uint8_t* s = source.Pixels();
-        for (size_t i = 0; i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i, s += in) {
-            const uint32_t colour = s[0] | (s[1] << 8) | (s[2] << 16);
-            present[colour >> 6] |= uint64_t{1} << (colour & 63);
-        }
-        for (size_t word = 0; word < present.size(); ++word)
-            for (uint64_t bits = present[word]; bits != 0; bits &= bits - 1)
-                palette_.push_back(static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
-    }
-    if (in == 3 && out == 3) {
-        // The diffusion writes into a working copy of the source.
-        std::vector<uint8_t> work = source.PixelBuffer();
-        uint8_t* d = destination.Pixels();
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                uint8_t* p = &work[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
-                const uint32_t colour = p[0] | (p[1] << 8) | (p[2] << 16);
-                uint32_t nearest = 0;
-                // A colour of the palette is its own nearest, the only one at distance 0: the
-                // answer of the scan below, without a scan that grows with the palette.
-                if ((present[colour >> 6] >> (colour & 63)) & 1) {
-                    nearest = colour;
-                } else if (const auto found = nearestCache_.find(colour); found != nearestCache_.end()) {
-                    nearest = found->second;
-                } else {
-                    int64_t best = INT64_MAX;
-                    for (uint32_t candidate : palette_) {
-                        const int64_t d0 = static_cast<int>(candidate & 0xFF) - p[0];
-                        const int64_t d1 = static_cast<int>((candidate >> 8) & 0xFF) - p[1];
-                        const int64_t d2 = static_cast<int>((candidate >> 16) & 0xFF) - p[2];
-                        const int64_t distance = d0 * d0 + d1 * d1 + d2 * d2;
-                        if (distance < best) {
-                            best = distance;
-                            nearest = candidate;
-                            if (distance == 0)
-                                break;
-                        }
-                    }
-                    nearestCache_[colour] = nearest;
-                }
-                uint8_t* o = d + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-                const uint8_t n[3] = {static_cast<uint8_t>(nearest), static_cast<uint8_t>(nearest >> 8),
-                                      static_cast<uint8_t>(nearest >> 16)};
-                for (int c = 0; c < 3; ++c) {
-                    o[c] = n[c];
-                    const int difference = p[c] - n[c];
-                    if (difference == 0)
-                        continue;
-                    auto spread = [&](int xx, int yy, double weight) {
-                        uint8_t& target = work[(static_cast<size_t>(yy) * static_cast<size_t>(width) + static_cast<size_t>(xx)) * 3 + static_cast<size_t>(c)];
-                        target = static_cast<uint8_t>(std::clamp(target + static_cast<int>(std::trunc(weight * difference)), 0, 255));
-                    };
-                    for (int i = 1; i <= std::min(kernel.right, width - x - 1); ++i)
-                        spread(x + i, y, kernel.weights[0][static_cast<size_t>(i - 1)]);
-                    for (int r = 1; r <= std::min(kernel.rows, height - y - 1); ++r)
-                        for (int o2 = kernel.left; o2 <= kernel.right; ++o2)
-                            if (x + o2 >= 0 && x + o2 < width)
-                                spread(x + o2, y + r, kernel.weights[static_cast<size_t>(r)][static_cast<size_t>(o2 - kernel.left)]);
-                }
-            }
-        return true;
-    }
-    if (in < 3)
-        return true;
-    const uint8_t* s = source.Pixels();
-    uint8_t* d = destination.Pixels();
-    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    for (size_t i = 0; i < count; ++i, s += in, d += out) {
-        Put(d, std::min(out, 3), (s[0] + s[1] + s[2]) / 3 > threshold ? 255 : 0);
-        if (out == 4)
-            d[3] = 255; // an opaque result: a zero alpha would make the picture vanish
-    }
-    return true;
+    CQN_ImageFilterBlackWhite diffusion;
+    diffusion.ditherMethod = kByKernel[(k >= 0 && k <= 2) ? k : 0];
+    diffusion.threshold = std::clamp(threshold, 0, 255);
+    return diffusion.ApplyToImage(source, destination);
 }
 
 bool CQN_ImageFilterHalftone::ReadSettings(const CQN_XmlNode& element)

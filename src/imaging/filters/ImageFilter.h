@@ -165,10 +165,6 @@ public:
     /// The ordered pattern of the "Dithering" mode; the effect offers sizes 2, 4 and 8.
     PatternKind patternKind = PatternKind::Bayer;
     int patternSize = 4;
-
-private:
-    std::vector<uint32_t> palette_;
-    std::unordered_map<uint32_t, uint32_t> nearestCache_;
 };
 
 /// Gray methods, stored in effect settings.
