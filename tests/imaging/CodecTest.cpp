@@ -164,8 +164,31 @@ TEST(Bmp, OneBitPreviewThreshold)
     const std::string path = TempFile("preview.bmp");
     ASSERT_TRUE(WriteBmp1Bit(2, 1, 24, pixels.data(), path));
     const auto bytes = ReadBytes(path);
-    ASSERT_EQ(bytes.size(), 62u + 1);
-    EXPECT_EQ(bytes[62], 0x80); // first pixel white, second black
+    ASSERT_EQ(bytes.size(), 62u + 4); // one byte of pixels, padded to four
+    EXPECT_EQ(bytes[62], 0x80);       // first pixel white, second black
+}
+
+TEST(Bmp, OneBitRowsArePaddedToFourBytes)
+{
+    if (!HaveImageMagick())
+        GTEST_SKIP() << "no ImageMagick to read the file back";
+    // Widths that are not a multiple of 32 pixels need padding bytes after each row.
+    for (const int width : {2, 9, 33}) {
+        constexpr int kHeight = 3;
+        std::vector<uint8_t> pixels;
+        std::string format, expected;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool white = (x + 2 * y) % 3 == 0;
+                pixels.insert(pixels.end(), 3, white ? 255 : 0);
+                format += "%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) + "}] ";
+                expected += white ? "srgb(255,255,255) " : "srgb(0,0,0) ";
+            }
+        const std::string path = TempFile("rows" + std::to_string(width) + ".bmp");
+        ASSERT_TRUE(WriteBmp1Bit(width, kHeight, 24, pixels.data(), path));
+        EXPECT_EQ(ReadBytes(path).size(), 62u + static_cast<size_t>((width + 31) / 32 * 4 * kHeight)) << width;
+        EXPECT_EQ(Identify(path, "%w %h " + format), std::to_string(width) + " 3 " + expected) << width;
+    }
 }
 
 // GIF ---------------------------------------------------------------------

@@ -411,7 +411,8 @@ std::vector<uint8_t> WriteMonochromeBmp(int width, int height, int bitsPerPixel,
     for (uint8_t b : {0, 0, 0, 0, 255, 255, 255, 255})
         out.push_back(b);
     const size_t step = static_cast<size_t>(bitsPerPixel / 8);
-    const size_t rowBytes = static_cast<size_t>((width + 7) / 8);
+    // One bit a pixel, each row padded with zero bytes to a multiple of four bytes.
+    const size_t rowBytes = (static_cast<size_t>(width) + 31) / 32 * 4;
     for (int y = height - 1; y >= 0; --y) {
         const uint8_t* in = pixels + static_cast<size_t>(y) * static_cast<size_t>(width) * step;
         std::vector<uint8_t> row(rowBytes, 0);
