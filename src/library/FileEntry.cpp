@@ -312,7 +312,7 @@ bool CQN_VeskFileEntrySvg::ReadMetadata(const CQN_FilePath& target)
     CQN_XmlTreeElement* list = meta->AddChild("keywords");
     for (const auto& keyword : keywords)
         list->AddChild("kw")->SetAttribute("val", keyword.ToUtf8String());
-    CQN_XmlTreePrinter printer(false, 0);
+    CQN_XmlTreePrinter printer(true, 3);
     return printer.SaveTree(*tree, target);
 }
 

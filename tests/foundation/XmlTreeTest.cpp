@@ -101,12 +101,12 @@ TEST(XmlTree, BuiltTreesAreLaidOut)
     EXPECT_EQ(tree.root->FindChild("child"), nullptr);
 }
 
-TEST(XmlTree, WhiteSpaceAndLargeChunksSurvive)
+TEST(XmlTree, TextAndLargeChunksSurvive)
 {
     const std::string spaces(3000, ' ');
-    auto tree = Load("<a><b>" + spaces + "</b>\n</a>");
+    auto tree = Load("<a><b>" + spaces + "x" + spaces + "</b>\n</a>");
     ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(tree->root->FindChild("b")->GetContents(), spaces);
+    EXPECT_EQ(tree->root->FindChild("b")->GetContents(), spaces + "x" + spaces);
 
     const std::string path = TempPath("tree.svg");
     std::ofstream(path) << "<svg>" << std::string(5000, ' ') << "<g id=\"x\"/></svg>";
@@ -121,11 +121,10 @@ TEST(XmlTree, WhiteSpaceAndLargeChunksSurvive)
     EXPECT_EQ(Load(""), nullptr);
 }
 
-// Shows a fault: an element that holds only white space keeps it as its
-// contents, so it is not printed as an empty element, and an indented print of
-// an indented file (the usual SVG) comes out askew around a newly added
-// element. White space beside other text (words of an SVG text) must stay.
-TEST(XmlTree, DISABLED_WhiteSpaceOnlyContentsAreDropped)
+// White space that is only layout goes on load, so an empty leaf prints as
+// "/>" and an indented file is laid out again around a new element; white
+// space that separates words stays.
+TEST(XmlTree, WhiteSpaceOnlyContentsAreDropped)
 {
     auto leaf = Load("<svg><g>   \n </g></svg>");
     ASSERT_NE(leaf, nullptr);
@@ -145,9 +144,20 @@ TEST(XmlTree, DISABLED_WhiteSpaceOnlyContentsAreDropped)
                                 "   </vesk_meta>\n"
                                 "</svg>\n");
 
-    auto words = Load("<text><tspan>A</tspan> <tspan>B</tspan> c </text>");
-    ASSERT_NE(words, nullptr);
-    EXPECT_NE(Print(*words, false).find("<tspan>A</tspan> <tspan>B</tspan>"), std::string::npos);
+    // Kept: beside other text, between the words of a text (also with no
+    // other text in it), and where the file asks for it.
+    for (const char* kept : {"<text><tspan>A</tspan> <tspan>B</tspan> c </text>",
+                             "<svg:text><svg:tspan>A</svg:tspan> <svg:tspan>B</svg:tspan></svg:text>",
+                             "<text><a><tspan>A</tspan> <tspan>B</tspan></a></text>",
+                             "<g xml:space=\"preserve\"><desc> </desc></g>"}) {
+        auto tree = Load(kept);
+        ASSERT_NE(tree, nullptr) << kept;
+        EXPECT_EQ(Print(*tree, false), std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + kept);
+    }
+    auto reset = Load("<g xml:space=\"preserve\"><g xml:space=\"default\"><desc> </desc></g></g>");
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(Print(*reset, false), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                                    "<g xml:space=\"preserve\"><g xml:space=\"default\"><desc/></g></g>");
 }
 
 TEST(XmlTree, SavingReplacesTheFileOnlyWhenComplete)

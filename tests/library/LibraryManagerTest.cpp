@@ -211,14 +211,20 @@ TEST_F(LibraryTest, TagsWrittenIntoAnSvgComeBackAfterARescanAndTheDrawingStays)
         return out;
     };
     EXPECT_EQ(pathData(file), "M 0 0 L 96 0 L 96 96 L 0 96 Z");
+    // The file is laid out anew, three blanks a level.
     const std::string text = ReadText(file);
-    EXPECT_NE(text.find("<kw val=\"spring\"/>"), std::string::npos) << text;
+    for (const char* laidOut : {"?>\n\n<svg ", "\n   <path id=\"square\" ",
+                                "\n   <vesk_meta title=\"Robin\" artist=\"Ann\" category=\"Animals\" "
+                                "description=\"A small bird &amp; friends\">\n      <keywords>\n",
+                                "\n         <kw val=\"spring\"/>\n      </keywords>\n   </vesk_meta>\n</svg>\n"})
+        EXPECT_NE(text.find(laidOut), std::string::npos) << laidOut << " in\n" << text;
 
     // Writing again replaces the element instead of adding a second one.
     ASSERT_TRUE(bird->ReadMetadata(file));
     const std::string again = ReadText(file);
     ASSERT_NE(again.find("<vesk_meta"), std::string::npos);
     EXPECT_EQ(again.find("<vesk_meta", again.find("<vesk_meta") + 1), std::string::npos);
+    EXPECT_EQ(again, text);
 
     fs::last_write_time(file.GetPathUtf8(), fs::file_time_type::clock::now() + std::chrono::hours(1));
     Restart();

@@ -5,6 +5,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -23,6 +24,33 @@ std::string_view Trimmed(std::string_view text)
     while (!text.empty() && isSpace(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+/// The element's name without its namespace prefix.
+std::string_view LocalName(std::string_view name)
+{
+    const std::size_t colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+/// Whether white space in the innermost of the open elements (innermost
+/// last) separates words and so must stay.
+bool WhiteSpaceCounts(const std::vector<CQN_XmlTreeElement*>& open)
+{
+    bool spaceRuleSeen = false;
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        const std::string_view name = LocalName((*it)->GetName());
+        if (name == "text" || name == "tspan" || name == "textPath" || name == "tref" || name == "altGlyph")
+            return true;
+        // The nearest xml:space decides.
+        if (!spaceRuleSeen)
+            if (const CQN_XmlTreeAttribute* space = (*it)->FindAttribute("xml:space")) {
+                if (space->value == "preserve")
+                    return true;
+                spaceRuleSeen = true;
+            }
+    }
+    return false;
 }
 
 } // namespace
@@ -243,6 +271,7 @@ std::unique_ptr<CQN_XmlTreeParser> CQN_XmlTreeParser::Create()
     if (parser->parser_ == nullptr)
         return nullptr;
     parser->InstallHandlers();
+    parser->ignoreWhiteSpace_ = true;
     return parser;
 }
 
@@ -386,6 +415,15 @@ void CQN_XmlTreeParser::OnEnd(void* self, const char* /*name*/)
     auto* parser = static_cast<CQN_XmlTreeParser*>(self);
     if (parser->open_.empty())
         return;
+    CQN_XmlTreeElement* element = parser->open_.back();
+    if (parser->ignoreWhiteSpace_ && !WhiteSpaceCounts(parser->open_)) {
+        auto& nodes = element->nodes_;
+        const bool onlyWhiteSpace = std::all_of(nodes.begin(), nodes.end(), [](const auto& node) {
+            return node.kind != CQN_XmlTreeElement::NodeKind::Text || Trimmed(node.text).empty();
+        });
+        if (onlyWhiteSpace)
+            std::erase_if(nodes, [](const auto& node) { return node.kind == CQN_XmlTreeElement::NodeKind::Text; });
+    }
     parser->open_.pop_back();
     if (parser->open_.empty())
         parser->tree_->root = std::move(parser->building_);

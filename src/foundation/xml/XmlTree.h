@@ -9,7 +9,8 @@
 /// (comments, the document type declaration) and after it, and inside each
 /// element all content in document order: text exactly as it was, child
 /// elements, comments, processing instructions, CDATA sections and entity
-/// references. Printing declares UTF-8, because the tree holds UTF-8 whatever
+/// references. The one exception is white space that carries nothing: an
+/// element holding no other text loses it on load (see `CQN_XmlTreeParser`). Printing declares UTF-8, because the tree holds UTF-8 whatever
 /// the file declared. `SaveTree` replaces a file only after a complete write.
 ///
 /// Trees, parsers and printers belong to the thread that uses them.
@@ -196,6 +197,13 @@ public:
 
 /// Builds trees from expat's events. Create once per document or reuse:
 /// `Load` resets it first.
+///
+/// White space is ignored where it is only layout: the text of an element
+/// that holds no character other than white space is dropped when the
+/// element ends, so such a leaf loads empty and an indented file can be laid
+/// out again. Text beside other text stays as it is, and so does all white
+/// space inside SVG text content (`text`, `tspan`, `textPath`, `tref`,
+/// `altGlyph`) and under `xml:space="preserve"`, where it separates words.
 class CQN_XmlTreeParser
 {
 public:
@@ -232,6 +240,7 @@ private:
     std::string epilogue_;
     bool inCdata_ = false;
     bool failed_ = false;
+    bool ignoreWhiteSpace_ = false; ///< set at creation
 };
 
 /// Prints a tree. With indentation, elements that hold only elements (such
