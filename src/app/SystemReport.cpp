@@ -5,6 +5,7 @@
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
 #include "document/Document.h"
+#include "foundation/system/SystemInfo.h"
 #include "options/AppOptions.h"
 #include "platform/devices/Spooler.h"
 
@@ -131,18 +132,16 @@ std::vector<UsbDevice> UsbDevices(const CQN_SysInfoSources& s)
 void WriteSysInfoSystem(std::string& out, const CQN_SysInfoSources& s)
 {
     out += "\n[SYSTEM]\n";
-    const auto release = ReadPairs(Path(s, "etc/os-release"), '=');
-    const auto name = release.find("PRETTY_NAME");
-    int major = 0, minor = 0;
+    CQN_WideString version;
+    GetSystemVersionName(version);
+    // The version text breaks its parts with line feeds; the report keeps it on one line.
+    std::string versionLine = version.ToUtf8String();
+    std::erase(versionLine, '\n');
+    out += fmt::format("System: {}; {};{}\n", versionLine, GetOsMajorVersion(), GetOsMinorVersion());
     struct utsname system {};
     std::string machine;
-    if (uname(&system) == 0) {
-        std::sscanf(system.release, "%d.%d", &major, &minor);
+    if (uname(&system) == 0)
         machine = system.machine;
-    }
-    const std::string bits = machine == "x86_64" || machine == "aarch64" ? "64-bit" : "32-bit";
-    out += fmt::format("System: {}; {};{}\n", (name != release.end() ? name->second : std::string("Linux")) + ", " + bits,
-                       major, minor);
     out += "VESK_64\n";
     const auto cpu = ReadPairs(Path(s, "proc/cpuinfo"), ':');
     if (const auto mhz = cpu.find("cpu MHz"); mhz != cpu.end())

@@ -95,11 +95,15 @@ void CQN_VeskWorkspaceUI::OpenStartupLog()
     }
     SetDebugLog(startupLog_);
     startupLog_->ResetMark();
-    const CQN_SystemInfo system;
+    CQN_WideString version;
+    GetSystemVersionName(version);
+    // The version text breaks its parts with line feeds; the log keeps it on one line.
+    std::string versionLine = version.ToUtf8String();
+    std::erase(versionLine, '\n');
     CQN_WideString user;
     (void)GetUserNameText(user);
     startupLog_->Printf("VESK %d;%d", CQN_UpdateCheck::kCurrentMajor, CQN_UpdateCheck::kCurrentMinor);
-    startupLog_->Printf("System: %s; %d;%d", system.SystemName(), GetOsMajorVersion(), GetOsMinorVersion());
+    startupLog_->Printf("System: %s; %d;%d", versionLine, GetOsMajorVersion(), GetOsMinorVersion());
     startupLog_->Printf("HW: %f, %d", static_cast<double>(GetCpuSpeedMhz()) / 1000.0,
                         static_cast<int>(PhysicalMemoryMb()));
     startupLog_->Printf("User: %s", user.ToUtf8String());

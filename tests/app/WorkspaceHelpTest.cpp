@@ -19,11 +19,13 @@
 #include "ui/core/DialogDriver.h"
 
 #include <arpa/inet.h>
+#include <sys/utsname.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -196,6 +198,21 @@ TEST_F(HelpTest, TheSystemReportReadsLinuxSources)
     EXPECT_TRUE(has("\n[USB]\n1-1\n"));
     EXPECT_FALSE(has("1-1:1.0"));
     EXPECT_EQ(report.substr(report.size() - 6), "\n[END]");
+
+    // The version line names the system, its kernel and its word size on one
+    // line, then the kernel's major and minor number.
+    utsname machine{};
+    ASSERT_EQ(uname(&machine), 0);
+    int major = 0, minor = 0;
+    ASSERT_EQ(std::sscanf(machine.release, "%d.%d", &major, &minor), 2);
+    const std::size_t line = report.find("\n[SYSTEM]\nSystem: ");
+    ASSERT_NE(line, std::string::npos);
+    const std::string tail = std::string(", Linux ") + machine.release + (sizeof(void*) == 8 ? ", 64" : ", 32") +
+                             "; " + std::to_string(major) + ";" + std::to_string(minor) + "\nVESK_64\n";
+    const std::size_t end = report.find(tail, line);
+    ASSERT_NE(end, std::string::npos) << tail << " in\n" << report;
+    EXPECT_EQ(report.find('\n', line + 18), end + tail.size() - 9) << "one line";
+    EXPECT_GT(end, line + 18) << "the system's name comes first";
 }
 
 TEST(SystemReportTest, AGuidIsWrittenInUpperCaseWithoutBraces)

@@ -14,11 +14,13 @@
 #include "platform/system/HeldKeys.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <sys/utsname.h>
 #include <unistd.h>
 
 namespace {
@@ -131,6 +133,15 @@ TEST_F(StartupMarkersTest, TheLogMarkerWritesOneStartupLogAndIsDeleted)
                              "\nShow Work\n",
                              "\nInit Done\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+    // The version line names the kernel and the word size, then the kernel's numbers.
+    utsname machine{};
+    ASSERT_EQ(uname(&machine), 0);
+    int major = 0, minor = 0;
+    ASSERT_EQ(std::sscanf(machine.release, "%d.%d", &major, &minor), 2);
+    const std::size_t system = log.find("\nSystem: ");
+    const std::string version = std::string(", Linux ") + machine.release + (sizeof(void*) == 8 ? ", 64" : ", 32") +
+                                "; " + std::to_string(major) + ";" + std::to_string(minor) + "\n";
+    EXPECT_EQ(log.substr(log.find('\n', system + 1) + 1 - version.size(), version.size()), version) << log;
     // The libraries and the fonts of the run, in the order they are taken.
     const FontSet* fonts = GetProcessFontSet();
     const std::string total = "\nFont total: " + std::to_string(fonts ? fonts->Installed().size() : 0) + "\n";
