@@ -19,9 +19,9 @@
 #include "ui/core/DialogDriver.h"
 
 #include <arpa/inet.h>
-#include <sys/utsname.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -207,8 +207,9 @@ TEST_F(HelpTest, TheSystemReportReadsLinuxSources)
     ASSERT_EQ(std::sscanf(machine.release, "%d.%d", &major, &minor), 2);
     const std::size_t line = report.find("\n[SYSTEM]\nSystem: ");
     ASSERT_NE(line, std::string::npos);
-    const std::string tail = std::string(", Linux ") + machine.release + (sizeof(void*) == 8 ? ", 64" : ", 32") +
-                             "; " + std::to_string(major) + ";" + std::to_string(minor) + "\nVESK_64\n";
+    const std::string tail = std::string(", Linux ") + machine.release +
+                             (sizeof(void*) == 8 ? ", 64" : ", 32") + "; " + std::to_string(major) + ";" +
+                             std::to_string(minor) + "\nVESK_64\n";
     const std::size_t end = report.find(tail, line);
     ASSERT_NE(end, std::string::npos) << tail << " in\n" << report;
     EXPECT_EQ(report.find('\n', line + 18), end + tail.size() - 9) << "one line";

@@ -139,8 +139,9 @@ TEST_F(StartupMarkersTest, TheLogMarkerWritesOneStartupLogAndIsDeleted)
     int major = 0, minor = 0;
     ASSERT_EQ(std::sscanf(machine.release, "%d.%d", &major, &minor), 2);
     const std::size_t system = log.find("\nSystem: ");
-    const std::string version = std::string(", Linux ") + machine.release + (sizeof(void*) == 8 ? ", 64" : ", 32") +
-                                "; " + std::to_string(major) + ";" + std::to_string(minor) + "\n";
+    const std::string version = std::string(", Linux ") + machine.release +
+                                (sizeof(void*) == 8 ? ", 64" : ", 32") + "; " + std::to_string(major) + ";" +
+                                std::to_string(minor) + "\n";
     EXPECT_EQ(log.substr(log.find('\n', system + 1) + 1 - version.size(), version.size()), version) << log;
     // The libraries and the fonts of the run, in the order they are taken.
     const FontSet* fonts = GetProcessFontSet();

@@ -213,10 +213,11 @@ TEST_F(LibraryTest, TagsWrittenIntoAnSvgComeBackAfterARescanAndTheDrawingStays)
     EXPECT_EQ(pathData(file), "M 0 0 L 96 0 L 96 96 L 0 96 Z");
     // The file is laid out anew, three blanks a level.
     const std::string text = ReadText(file);
-    for (const char* laidOut : {"?>\n\n<svg ", "\n   <path id=\"square\" ",
-                                "\n   <vesk_meta title=\"Robin\" artist=\"Ann\" category=\"Animals\" "
-                                "description=\"A small bird &amp; friends\">\n      <keywords>\n",
-                                "\n         <kw val=\"spring\"/>\n      </keywords>\n   </vesk_meta>\n</svg>\n"})
+    for (const char* laidOut :
+         {"?>\n\n<svg ", "\n   <path id=\"square\" ",
+          "\n   <vesk_meta title=\"Robin\" artist=\"Ann\" category=\"Animals\" "
+          "description=\"A small bird &amp; friends\">\n      <keywords>\n",
+          "\n         <kw val=\"spring\"/>\n      </keywords>\n   </vesk_meta>\n</svg>\n"})
         EXPECT_NE(text.find(laidOut), std::string::npos) << laidOut << " in\n" << text;
 
     // Writing again replaces the element instead of adding a second one.

@@ -422,7 +422,8 @@ void CQN_XmlTreeParser::OnEnd(void* self, const char* /*name*/)
             return node.kind != CQN_XmlTreeElement::NodeKind::Text || Trimmed(node.text).empty();
         });
         if (onlyWhiteSpace)
-            std::erase_if(nodes, [](const auto& node) { return node.kind == CQN_XmlTreeElement::NodeKind::Text; });
+            std::erase_if(nodes,
+                          [](const auto& node) { return node.kind == CQN_XmlTreeElement::NodeKind::Text; });
     }
     parser->open_.pop_back();
     if (parser->open_.empty())

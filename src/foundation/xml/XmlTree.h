@@ -10,8 +10,9 @@
 /// element all content in document order: text exactly as it was, child
 /// elements, comments, processing instructions, CDATA sections and entity
 /// references. The one exception is white space that carries nothing: an
-/// element holding no other text loses it on load (see `CQN_XmlTreeParser`). Printing declares UTF-8, because the tree holds UTF-8 whatever
-/// the file declared. `SaveTree` replaces a file only after a complete write.
+/// element holding no other text loses it on load (see `CQN_XmlTreeParser`).
+/// Printing declares UTF-8, because the tree holds UTF-8 whatever the file
+/// declared. `SaveTree` replaces a file only after a complete write.
 ///
 /// Trees, parsers and printers belong to the thread that uses them.
 
