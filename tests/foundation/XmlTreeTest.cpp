@@ -154,6 +154,13 @@ TEST(XmlTree, WhiteSpaceOnlyContentsAreDropped)
         ASSERT_NE(tree, nullptr) << kept;
         EXPECT_EQ(Print(*tree, false), std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + kept);
     }
+    // Nor does an indented print add white space where it would part words.
+    auto words =
+        Load("<svg><text><tspan>A</tspan><tspan>B</tspan></text><g xml:space=\"preserve\"><a/></g></svg>");
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(Print(*words), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<svg>\n"
+                             "   <text><tspan>A</tspan><tspan>B</tspan></text>\n"
+                             "   <g xml:space=\"preserve\"><a/></g>\n</svg>\n");
     auto reset = Load("<g xml:space=\"preserve\"><g xml:space=\"default\"><desc> </desc></g></g>");
     ASSERT_NE(reset, nullptr);
     EXPECT_EQ(Print(*reset, false), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"

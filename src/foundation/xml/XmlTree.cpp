@@ -33,18 +33,18 @@ std::string_view LocalName(std::string_view name)
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-/// Whether white space in the innermost of the open elements (innermost
-/// last) separates words and so must stay.
-bool WhiteSpaceCounts(const std::vector<CQN_XmlTreeElement*>& open)
+/// Whether white space in the element separates words, so that none may be
+/// dropped from it or added to it: in SVG text content and under the nearest
+/// xml:space that asks to preserve it.
+bool WhiteSpaceCounts(const CQN_XmlTreeElement* element)
 {
     bool spaceRuleSeen = false;
-    for (auto it = open.rbegin(); it != open.rend(); ++it) {
-        const std::string_view name = LocalName((*it)->GetName());
+    for (; element != nullptr; element = element->GetParent()) {
+        const std::string_view name = LocalName(element->GetName());
         if (name == "text" || name == "tspan" || name == "textPath" || name == "tref" || name == "altGlyph")
             return true;
-        // The nearest xml:space decides.
         if (!spaceRuleSeen)
-            if (const CQN_XmlTreeAttribute* space = (*it)->FindAttribute("xml:space")) {
+            if (const CQN_XmlTreeAttribute* space = element->FindAttribute("xml:space")) {
                 if (space->value == "preserve")
                     return true;
                 spaceRuleSeen = true;
@@ -416,7 +416,7 @@ void CQN_XmlTreeParser::OnEnd(void* self, const char* /*name*/)
     if (parser->open_.empty())
         return;
     CQN_XmlTreeElement* element = parser->open_.back();
-    if (parser->ignoreWhiteSpace_ && !WhiteSpaceCounts(parser->open_)) {
+    if (parser->ignoreWhiteSpace_ && !WhiteSpaceCounts(element)) {
         auto& nodes = element->nodes_;
         const bool onlyWhiteSpace = std::all_of(nodes.begin(), nodes.end(), [](const auto& node) {
             return node.kind != CQN_XmlTreeElement::NodeKind::Text || Trimmed(node.text).empty();
@@ -506,11 +506,12 @@ bool CQN_XmlTreePrinter::PrintElement(const CQN_XmlTreeElement& element, std::ui
         return Put(tag);
     }
     // Only elements that hold nothing but elements are laid out by the
-    // printer; any text keeps the content exactly as it came.
+    // printer; any text keeps the content exactly as it came, and so does an
+    // element where white space would part words.
     bool onlyElements = true;
     for (const auto& node : nodes)
         onlyElements = onlyElements && node.kind == CQN_XmlTreeElement::NodeKind::Element;
-    const bool layChildren = indent_ && onlyElements;
+    const bool layChildren = indent_ && onlyElements && !WhiteSpaceCounts(&element);
     tag += layChildren ? ">\n" : ">";
     if (!Put(tag))
         return false;

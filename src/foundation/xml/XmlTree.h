@@ -246,7 +246,8 @@ private:
 
 /// Prints a tree. With indentation, elements that hold only elements (such
 /// as those built by the program) are laid out one per line, `spacesPerLevel`
-/// blanks deep; an element with text keeps its content exactly as it is.
+/// blanks deep; an element with text, and any element where the parser keeps
+/// white space, keeps its content exactly as it is.
 class CQN_XmlTreePrinter
 {
 public:
