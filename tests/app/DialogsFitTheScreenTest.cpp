@@ -2,7 +2,8 @@
 // laptop screen and of a full-HD screen at display scale 2, with the buttons
 // of its closing row in sight; with a larger interface font, as a desktop's
 // settings may give it, each also shows every control whole, and so does the
-// main window with each section of its side bar.
+// main window with each section of its side bar. On a short screen no section
+// of the side bar draws one of its controls over another.
 #include "WorkspaceFixture.h"
 
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "foundation/system/SystemInfo.h"
@@ -217,6 +219,76 @@ TEST_F(LargeFontMainWindow, TheWorkingAreaFitsItsRoomAndEverySectionShowsWhole)
         EXPECT_TRUE(found.empty()) << "with " << SectionTitle(section).ToUtf8() << ":" << found;
     }
 }
+
+/// A short screen: its work area, with a 32-pixel panel at the top, and the
+/// interface font's size in points (0: the standard font).
+struct ShortScreen
+{
+    const char* name;
+    CQN_ScreenRect work;
+    int points;
+};
+
+void PrintTo(const ShortScreen& screen, std::ostream* out) { *out << screen.name; }
+
+/// The main window as it starts on a short screen.
+class ShortScreenMainWindow : public WorkspaceFixture, public ::testing::WithParamInterface<ShortScreen>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureInterface());
+        standard_ = QApplication::font();
+        if (GetParam().points > 0) {
+            QFont font = standard_;
+            font.setPointSize(GetParam().points);
+            QApplication::setFont(font); // before the window is built, as a desktop's font is
+        }
+        const CQN_ScreenRect work = GetParam().work;
+        screen_ = SetMonitorWorkAreaSource([work](const void*, CQN_ScreenRect& out) {
+            out = work;
+            return true;
+        });
+        WorkspaceFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        WorkspaceFixture::TearDown();
+        (void)SetMonitorWorkAreaSource(std::move(screen_));
+        QApplication::setFont(standard_);
+    }
+
+    QFont standard_;
+    MonitorWorkAreaSource screen_;
+};
+
+TEST_P(ShortScreenMainWindow, EverySectionKeepsItsControlsApart)
+{
+    ASSERT_TRUE(window->Show(true));
+    ProcessPendingEvents();
+    CQN_VeskPropSideBarUI& sideBar = *window->GetPropSideBar();
+    for (int kind = kFirstSectionKind; kind < kFirstSectionKind + kSectionKindCount; ++kind) {
+        const auto section = static_cast<SideBarKind>(kind);
+        sideBar.SelectEntryByKind(section);
+        ProcessPendingEvents();
+        CQN_VeskPropertiesSectionUI4* shown = sideBar.Entry(section).Section();
+        ASSERT_NE(shown, nullptr);
+        // The section's own controls only: the view draws its headers under
+        // the sections on purpose.
+        std::string found;
+        for (const std::string& problem : CQN_DialogDriver(*shown).CheckLayoutAsItStands())
+            found += "\n  " + problem;
+        EXPECT_TRUE(found.empty()) << "with " << SectionTitle(section).ToUtf8() << ":" << found;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShortScreenMainWindow,
+                         ::testing::Values(ShortScreen{"Laptop", {0, 32, 1366, 768}, 0},
+                                           ShortScreen{"LaptopLargerFont", {0, 32, 1366, 768}, 14},
+                                           ShortScreen{"Small", {0, 32, 1280, 720}, 0}),
+                         [](const ::testing::TestParamInfo<ShortScreen>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DialogsFitTest, ATallDialogScrollsItsContentAndKeepsItsButtons)
 {

@@ -74,7 +74,7 @@ Layout CQN_VeskPropertiesSectionUI4Layers::Template()
     return Column({
         Row({Canvas(Header, "layer-header").MinSize(180, 22).Grow(1).Name("Layer columns"),
              Canvas(Menu, "menu-button").MinSize(28, 22).Fixed().Tip("Layers menu")}),
-        Row({Canvas(List, "layers").MinSize(160, 128).Grow(1).Name("Layers"), ScrollBar(Scroll).Vertical()}).Grow(1),
+        Row({Canvas(List, "layers").MinSize(160, 64).Grow(1).Name("Layers"), ScrollBar(Scroll).Vertical()}).Grow(1),
         Row({Canvas(AddFolderButton, "layers-button").MinSize(26, 24).Fixed().Tip("Add layer folder"),
              Canvas(DeleteButton, "layers-button").MinSize(26, 24).Fixed().Tip("Delete layer"), Stretch()}),
     })

@@ -42,7 +42,7 @@ Layout CQN_VeskPropertiesSectionUI4Hints::Template()
         Row({Button(I::Home, "").Name("Hints start page").Tip("Start page"),
              Button(I::Back, "").Name("Back").Tip("Back"), Button(I::Forward, "").Name("Forward").Tip("Forward"),
              Stretch()}),
-        WebView(I::View).MinSize(160, 120).Grow(1),
+        WebView(I::View).Lines(4).Grow(1),
     })
         .Resizable();
 }

@@ -363,6 +363,7 @@ bool CQN_VeskPropSideBarUI::OnDoubleClick(int /*x*/, int y, unsigned /*keys*/)
     else
         docked_.SplitAt(hit);
     docked_.EnforceMinimumHeights();
+    KeepViewTallEnough();
     Repaint();
     host_.RefreshLayers(false);
     return true;
@@ -397,6 +398,23 @@ int CQN_VeskPropSideBarUI::LastGroupShare() const
     // strip when that is less: the groups above scroll instead.
     const CQN_VeskPropSideBarGroup* last = docked_.Last();
     return last != nullptr ? std::max(last->minimum, std::min(last->NaturalHeight(), stripHeight_ / 2)) : 0;
+}
+
+int CQN_VeskPropSideBarUI::LeastViewHeight() const
+{
+    int least = 0;
+    for (std::size_t i = 0; i + 1 < docked_.Count(); ++i)
+        least += docked_.Group(i)->minimum;
+    if (const CQN_VeskPropSideBarGroup* last = docked_.Last())
+        least += last->LeastHeight();
+    return least;
+}
+
+void CQN_VeskPropSideBarUI::KeepViewTallEnough()
+{
+    CQN_VeskPropertiesParentView* view = docked_.HostView();
+    if (view != nullptr && view->HasWindow())
+        view->SetMinimumTrackSize(0, LeastViewHeight());
 }
 
 void CQN_VeskPropSideBarUI::KeepLastGroupInSight()
@@ -485,6 +503,7 @@ void CQN_VeskPropSideBarUI::ApplyLayout(bool advanced)
             log->Printf("Extend Group");
         docked_.ResizeGroup(last, stripHeight_ - last->top, 0);
     }
+    KeepViewTallEnough();
     if (log != nullptr) {
         log->Printf("Prop redraw");
         log->Printf("Prop redraw off");
@@ -556,5 +575,6 @@ void CQN_VeskPropSideBarUI::RestorePlacement(const CQN_VeskWorkspaceLayout* layo
         CQN_IntRect rect{box.x, box.y, box.x + box.w, box.y + box.h};
         window->MoveToRectOnScreen(rect, 0);
     }
+    KeepViewTallEnough();
     Repaint();
 }

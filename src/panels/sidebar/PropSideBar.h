@@ -103,6 +103,13 @@ private:
     /// Shrinks the group above the bottom one (not below its minimum)
     /// until the bottom group has its share.
     void KeepLastGroupInSight();
+    /// The groups above the bottom one at their minimum and the bottom one
+    /// at its least height.
+    [[nodiscard]] int LeastViewHeight() const;
+    /// The docked view is never lower than that: on a lower screen the
+    /// window scrolls the view and the strip together, so that no section
+    /// that fills its pane is squeezed into itself.
+    void KeepViewTallEnough();
     void DrawIcon(CQN_DrawingContext& context, SideBarKind kind, int imageIndex, int x, int y, bool highlighted) const;
 
     CQN_VeskPanelHost& host_;

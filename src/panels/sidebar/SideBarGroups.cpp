@@ -356,6 +356,18 @@ int CQN_VeskPropSideBarGroup::NaturalHeight() const
     return kHeaderHeight + kBandHeight + tallest;
 }
 
+int CQN_VeskPropSideBarGroup::LeastHeight() const
+{
+    int tallest = 0;
+    for (const CQN_VeskPropSideBarUI_Entry* entry : entries) {
+        int width = 0, least = 0;
+        if (!entry->IsScrollable() && entry->Section() != nullptr && entry->Section()->HasWindow() &&
+            entry->Section()->GetMinimumContentSize(width, least))
+            tallest = std::max(tallest, least);
+    }
+    return std::max(minimum, kHeaderHeight + kBandHeight + tallest);
+}
+
 CQN_VeskPropSideBarUI_Entry* CQN_VeskPropSideBarGroup::HitTestEntry(int y) const
 {
     for (std::size_t k = 0; k < entries.size(); ++k) {

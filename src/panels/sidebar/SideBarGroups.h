@@ -126,6 +126,10 @@ public:
     bool RemoveEntry(CQN_VeskPropSideBarUI_Entry* entry);
     /// Header, band and the tallest section of its entries.
     [[nodiscard]] int NaturalHeight() const;
+    /// The least height at which each section of the group that fills its
+    /// pane (Layers, Hints) shows every control whole, and never below the
+    /// minimum: such a section does not scroll, its list shrinks instead.
+    [[nodiscard]] int LeastHeight() const;
     /// The entry whose icon row holds the strip y, or null.
     [[nodiscard]] CQN_VeskPropSideBarUI_Entry* HitTestEntry(int y) const;
     /// Moves the current section to (0, -position).
