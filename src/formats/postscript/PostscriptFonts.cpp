@@ -27,15 +27,15 @@ constexpr const char* kDingbatsEncoding[256] = {
 #include "formats/postscript/DingbatsEncoding.inc"
 };
 
-/// The eexec and charstring ciphers of Type 1 fonts.
-constexpr std::uint16_t kEexecKey = 55665, kCharStringKey = 4330, kCipherC1 = 52845, kCipherC2 = 22719;
+/// The start key of an encrypted charstring.
+constexpr std::uint16_t kCharStringKey = 4330;
 
 void Encrypt(std::string_view plain, std::uint16_t key, std::string& out)
 {
     std::uint16_t r = key;
     for (const char ch : plain) {
         const auto cipher = static_cast<std::uint8_t>(static_cast<std::uint8_t>(ch) ^ (r >> 8));
-        r = static_cast<std::uint16_t>((cipher + r) * kCipherC1 + kCipherC2);
+        r = NextType1CipherKey(cipher, r);
         out.push_back(static_cast<char>(cipher));
     }
 }
@@ -274,9 +274,9 @@ std::string RebuildType1Program(const CQN_PostscriptVM_Object_Dict& font, CQN_Po
     // like hexadecimal text, which a reader would take it for.
     for (int lead = 0; lead < 256; ++lead) {
         std::string cipher;
-        Encrypt(std::string(1, static_cast<char>(lead)) + "\0\0\0", kEexecKey, cipher);
+        Encrypt(std::string(1, static_cast<char>(lead)) + "\0\0\0", kPostscriptEexecKey, cipher);
         if (!IsHex(cipher[0])) {
-            Encrypt(std::string(1, static_cast<char>(lead)) + std::string(3, '\0') + priv_text, kEexecKey,
+            Encrypt(std::string(1, static_cast<char>(lead)) + std::string(3, '\0') + priv_text, kPostscriptEexecKey,
                     program);
             break;
         }

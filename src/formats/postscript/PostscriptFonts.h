@@ -25,6 +25,14 @@
 #include <string_view>
 #include <vector>
 
+/// The eexec and charstring ciphers of Type 1 fonts: the start key of the
+/// eexec section, and the key after one cipher byte.
+constexpr std::uint16_t kPostscriptEexecKey = 55665;
+constexpr std::uint16_t NextType1CipherKey(std::uint8_t cipher, std::uint16_t key)
+{
+    return static_cast<std::uint16_t>((static_cast<std::uint32_t>(cipher) + key) * 52845u + 22719u);
+}
+
 /// One glyph in character space: its outline and its advance.
 struct PostscriptGlyph
 {

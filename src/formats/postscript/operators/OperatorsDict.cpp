@@ -1,6 +1,7 @@
 // Dictionary, resource and parameter operators; file and string operators;
 // save, VM and binding operators.
 
+#include "formats/postscript/PostscriptFonts.h"
 #include "formats/postscript/PostscriptStreams.h"
 #include "formats/postscript/operators/OperatorSupport.h"
 #include "foundation/strings/HexDigits.h"
@@ -609,8 +610,6 @@ bool CloseFile(Ctx& c, const Obj&)
 
 namespace {
 
-constexpr std::uint16_t kEexecKey = 55665, kCipherC1 = 52845, kCipherC2 = 22719;
-
 bool IsHexDigit(char ch)
 {
     return HexDigitValue(ch) >= 0;
@@ -651,10 +650,10 @@ bool EExec(Ctx& c, const Obj&)
     std::vector<std::size_t> endOf;
     plain.reserve(hex ? (end - start) / 2 : end - start);
     endOf.reserve(plain.capacity());
-    std::uint16_t r = kEexecKey;
+    std::uint16_t r = kPostscriptEexecKey;
     const auto decrypt = [&](std::uint8_t cipher, std::size_t after) {
         plain.push_back(static_cast<char>(cipher ^ (r >> 8)));
-        r = static_cast<std::uint16_t>((cipher + r) * kCipherC1 + kCipherC2);
+        r = NextType1CipherKey(cipher, r);
         endOf.push_back(after);
     };
     if (hex) {
