@@ -901,6 +901,24 @@ TEST_F(LibraryBrowser, TheFontFilterListsLettersAndAPickedFontIsApplied)
     EXPECT_EQ(view->GetListedFonts().size(), 5u);
 }
 
+// Choosing a letter only scrolls the list to its first font: no row is
+// picked, so its characters do not show and the favourites button has no
+// font to add. Today the letter picks that row, and a press on the star then
+// adds a font the user never clicked.
+TEST_F(LibraryBrowser, DISABLED_ALetterScrollsToItsFirstFontWithoutPickingIt)
+{
+    using F = CQN_VeskMyLibraryView_Fonts;
+    ASSERT_TRUE(browser_->SelectView(1));
+    F* view = browser_->GetFontView();
+    CQN_DialogDriver driver(*view);
+    ASSERT_TRUE(driver.Choose(F::Filter, 3 + ('M' - 'A')));
+    EXPECT_EQ(view->GetCharacters().GetFont(), nullptr);
+    EXPECT_EQ(driver.Text(F::FontName).ToUtf8String(), "");
+    ASSERT_TRUE(driver.Click(F::Favourites));
+    EXPECT_TRUE(fonts_.Favorites().empty());
+    EXPECT_TRUE(applied_.empty());
+}
+
 TEST_F(LibraryBrowser, TheFontViewFollowsFavouritesAndProjectFontsChangedElsewhere)
 {
     using F = CQN_VeskMyLibraryView_Fonts;
