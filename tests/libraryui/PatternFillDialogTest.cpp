@@ -388,3 +388,41 @@ TEST_F(PatternFill_, AFillWhosePictureIsNoLongerAtHandOpensOnItsCopyNamedAfterIt
     }
     EXPECT_TRUE(boxes_.empty());
 }
+
+// "Load Image..." offers the pictures a pattern can be made of: "All Images"
+// first, then each of its four kinds, then every file. Today the request
+// carries its filters without saying so, so the chooser offers only
+// "All Files" and shows every file of the folder.
+TEST_F(PatternFill_, DISABLED_LoadImageOffersAllImagesFirstAndEachKindOfPicture)
+{
+    std::vector<std::string> offered;
+    std::vector<std::u16string> firstTakes;
+    bool filtered = false;
+    int asked = 0;
+    SetFileDialogResponder([&](const CQN_FileDialogRequest& request, FileDialogMode) {
+        ++asked;
+        filtered = (request.flags & FileRequestFlag::Filters) != 0;
+        for (const CQN_FileFilter& filter : request.filters.entries)
+            offered.push_back(filter.description.ToUtf8String());
+        if (!request.filters.entries.empty())
+            for (const char16_t* name : {u"a.bmp", u"a.gif", u"a.jpg", u"a.png", u"a.svg"})
+                if (request.filters.entries.front().Matches(name))
+                    firstTakes.emplace_back(name);
+        return CQN_FileChoice{};
+    });
+    D dialog(host_, nullptr);
+    PostToInterfaceThread([&] {
+        ASSERT_NE(dialog.GetLoadImageView(), nullptr);
+        ASSERT_TRUE(dialog.SelectView(1));
+        CQN_DialogDriver(*dialog.GetLoadImageView()).Click(CQN_VeskMyPatternsView_Image::LoadImageButton);
+        CQN_DialogDriver(dialog).Click(kIdCancel);
+    });
+    (void)dialog.DoModal(D::kTemplate, nullptr, D::kDialogId);
+    SetFileDialogResponder({});
+    ASSERT_EQ(asked, 1) << "the button asks for a picture";
+    EXPECT_TRUE(filtered) << "the chooser is told to offer the filters";
+    ASSERT_EQ(offered.size(), 6u);
+    EXPECT_EQ(offered.front(), "All Images");
+    EXPECT_EQ(firstTakes, (std::vector<std::u16string>{u"a.bmp", u"a.gif", u"a.jpg", u"a.png"}));
+    EXPECT_EQ(offered.back().rfind("All Files", 0), 0u) << offered.back();
+}
