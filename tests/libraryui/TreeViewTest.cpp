@@ -520,3 +520,28 @@ TEST_F(TreePane, FolderMenuEnablesItsItemsByFolderKind)
 }
 
 } // namespace
+
+// After a folder is deleted the selection moves on to another folder, and the
+// buttons must follow it. Today they keep the deleted folder's state, so
+// Delete stays on over "My Library" and a second press offers to delete the
+// library's own folder, and removes it when it is empty.
+TEST_F(TreePane, DISABLED_AfterADeleteTheButtonsFollowTheFolderSelectedNext)
+{
+    fs::create_directories(root_ + "/My Library/Cards");
+    auto cards = std::make_shared<CQN_VeskFileEntryFolder>();
+    (void)cards->SetPath(CQN_FilePath(root_ + "/My Library/Cards"), EntryPathFlags::All);
+    (void)library_->AddChild(cards);
+    CQN_VeskMyLibraryTreeView::TreeItem cardsItem = pane_->InsertFolderItem(*cards, libraryItem_);
+    ASSERT_NE(cardsItem, nullptr);
+    pane_->SelectFolderItem(cardsItem);
+    CQN_DialogDriver driver(*pane_);
+    ASSERT_TRUE(driver.IsEnabled(P::DeleteFolderButton));
+
+    ASSERT_TRUE(driver.Click(P::DeleteFolderButton));
+    ASSERT_FALSE(fs::exists(root_ + "/My Library/Cards"));
+    // whichever is selected now, the library or the favourites, neither is deleted from here
+    EXPECT_FALSE(driver.IsEnabled(P::DeleteFolderButton));
+    boxes_.clear();
+    (void)driver.Click(P::DeleteFolderButton);
+    EXPECT_TRUE(fs::is_directory(root_ + "/My Library")) << "asked: " << (boxes_.empty() ? "" : boxes_.front());
+}
