@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 using namespace libraryfixtures;
 namespace fs = std::filesystem;
@@ -177,7 +178,9 @@ TEST_F(TreePane, AFolderIsAddedGivenToItsParentAndDeletedToTheTrash)
     EXPECT_EQ(boxes_, std::vector<std::string>{"Are you sure you want to delete the folder \"Cards\"?"});
     EXPECT_FALSE(fs::exists(root_ + "/My Library/Cards"));
     EXPECT_TRUE(library_->Children().empty());
-    EXPECT_EQ(view_.shown, nullptr);
+    // the view shows the folder the tree selected in its place
+    EXPECT_NE(view_.shown, cards);
+    EXPECT_EQ(view_.shown, pane_->GetSelectedFolder());
     EXPECT_EQ(pane_->FindItemByPath(CQN_FilePath(root_ + "/My Library/Cards")), nullptr);
 
     // a name is shown as it is, not read as a format
@@ -521,13 +524,14 @@ TEST_F(TreePane, FolderMenuEnablesItsItemsByFolderKind)
 
 } // namespace
 
-// After a folder is deleted the selection moves on to another folder, and the
-// buttons must follow it. Today they keep the deleted folder's state, so
-// Delete stays on over "My Library" and a second press offers to delete the
-// library's own folder, and removes it when it is empty.
-TEST_F(TreePane, DISABLED_AfterADeleteTheButtonsFollowTheFolderSelectedNext)
+// After a folder is deleted the tree selects another folder, and the buttons
+// and the view follow that one: Delete is not left on over "My Library", and
+// neither a stale button nor a direct call deletes the library's own folder
+// with the user's designs in it.
+TEST_F(TreePane, AfterADeleteTheButtonsFollowTheFolderSelectedNext)
 {
     fs::create_directories(root_ + "/My Library/Cards");
+    { std::ofstream(root_ + "/My Library/box.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"; }
     auto cards = std::make_shared<CQN_VeskFileEntryFolder>();
     (void)cards->SetPath(CQN_FilePath(root_ + "/My Library/Cards"), EntryPathFlags::All);
     (void)library_->AddChild(cards);
@@ -541,7 +545,10 @@ TEST_F(TreePane, DISABLED_AfterADeleteTheButtonsFollowTheFolderSelectedNext)
     ASSERT_FALSE(fs::exists(root_ + "/My Library/Cards"));
     // whichever is selected now, the library or the favourites, neither is deleted from here
     EXPECT_FALSE(driver.IsEnabled(P::DeleteFolderButton));
+    EXPECT_EQ(view_.shown, pane_->GetSelectedFolder());
     boxes_.clear();
     (void)driver.Click(P::DeleteFolderButton);
-    EXPECT_TRUE(fs::is_directory(root_ + "/My Library")) << "asked: " << (boxes_.empty() ? "" : boxes_.front());
+    pane_->DeleteFolder(library_.get());
+    EXPECT_TRUE(boxes_.empty()) << "asked: " << boxes_.front();
+    EXPECT_TRUE(fs::exists(root_ + "/My Library/box.svg"));
 }

@@ -392,6 +392,10 @@ void CQN_VeskMyLibraryTreeView::DeleteFolder(CQN_VeskFileEntry* folder)
     folder = FolderOrSelection(folder);
     if (folder == nullptr || folder->path.IsEmpty() || !folder->path.Exists())
         return;
+    // the library's own folders (its root, favourites, downloads, shipped
+    // content) are never deleted from here, whatever state a button is in
+    if (!FolderButtonsFor(folder, pane_).deleteFolder)
+        return;
     CQN_WideString question;
     (void)question.Format(LoadUiString(kDeleteQuestion).View(), folder->name);
     int answer = 0;
@@ -420,6 +424,9 @@ void CQN_VeskMyLibraryTreeView::DeleteFolder(CQN_VeskFileEntry* folder)
         (void)tree_->DeleteItem(item);
     if (folder->parent != nullptr)
         (void)folder->parent->RemoveChild(folder);
+    // the tree has moved its selection to another item without telling:
+    // the pane and the buttons follow the folder selected now
+    OnFolderSelected(GetSelectedFolder());
 }
 
 CQN_FileFilterList CQN_VeskMyLibraryTreeView::AddFileFilters() const
