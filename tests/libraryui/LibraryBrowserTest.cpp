@@ -819,11 +819,16 @@ TEST_F(LibraryBrowser, APickedFontShowsItsCharactersAndAClickedOneIsPlaced)
     EXPECT_FALSE(characters.OnMouseDown(5, 5, 0)) << "no font, no characters";
     EXPECT_EQ(driver.CheckLayout(), std::vector<std::string>{});
 
-    // a letter only marks its font: the characters show, nothing is applied
+    // a letter only scrolls: no characters until a row is picked
     ASSERT_TRUE(driver.Choose(F::Filter, 3 + ('C' - 'A')));
+    EXPECT_EQ(characters.GetFont(), nullptr);
+    EXPECT_TRUE(applied_.empty());
+    constexpr int kHeader = 20, kRow = 22;
+    const int courier = 1 - view->GetTopRow();
+    ASSERT_TRUE(view->GetFontList().OnMouseDown(10, kHeader + courier * kRow + 5, 0));
     EXPECT_EQ(characters.GetFont(), view->GetListedFonts()[1]);
     EXPECT_EQ(driver.Text(F::FontName).ToUtf8String(), "Courier");
-    EXPECT_TRUE(applied_.empty());
+    EXPECT_EQ(applied_, std::vector<std::string>{"Courier@1"});
     EXPECT_EQ(characters.GetCellSize(), 50);
     ASSERT_TRUE(driver.PressKey(F::CharacterSize, kKeyEnd));
     ProcessPendingEvents();
@@ -878,11 +883,13 @@ TEST_F(LibraryBrowser, TheFontFilterListsLettersAndAPickedFontIsApplied)
     EXPECT_EQ(driver.Text(F::Filter).ToUtf8String(), "All");
     ASSERT_EQ(view->GetListedFonts().size(), 5u);
 
-    // a letter marks its first font without applying it
+    // a letter only scrolls; a click on a row picks and applies its font
     ASSERT_TRUE(driver.Choose(F::Filter, 3 + ('M' - 'A')));
     EXPECT_EQ(driver.Text(F::Filter).ToUtf8String(), "M");
     EXPECT_TRUE(applied_.empty());
-    ASSERT_TRUE(driver.PressKey(F::Fonts, kKeyDown));
+    constexpr int kHeader = 20, kRow = 22;
+    const int mistral = 3 - view->GetTopRow();
+    ASSERT_TRUE(view->GetFontList().OnMouseDown(10, kHeader + mistral * kRow + 5, 0));
     EXPECT_EQ(applied_, std::vector<std::string>{"Mistral@3"});
 
     // the favourites: the picked font joins them, and the filter lists them
@@ -903,9 +910,8 @@ TEST_F(LibraryBrowser, TheFontFilterListsLettersAndAPickedFontIsApplied)
 
 // Choosing a letter only scrolls the list to its first font: no row is
 // picked, so its characters do not show and the favourites button has no
-// font to add. Today the letter picks that row, and a press on the star then
-// adds a font the user never clicked.
-TEST_F(LibraryBrowser, DISABLED_ALetterScrollsToItsFirstFontWithoutPickingIt)
+// font to add.
+TEST_F(LibraryBrowser, ALetterScrollsToItsFirstFontWithoutPickingIt)
 {
     using F = CQN_VeskMyLibraryView_Fonts;
     ASSERT_TRUE(browser_->SelectView(1));

@@ -1027,15 +1027,16 @@ void CQN_VeskMyLibraryView_Fonts::ChooseFilter(int index)
         (void)favourites_.SetIconById(kAddFavouriteIcon);
         Reload();
     }
-    // the first font whose name begins with the letter becomes the top row,
-    // marked but not applied
+    // the first font whose name begins with the letter becomes the top row;
+    // the letter only scrolls, so which row is picked stays as it was
     const char16_t letter = static_cast<char16_t>(u'A' + (index - kFirstLetter));
-    for (const FontRecord* font : listed_)
-        if (!font->GetFaceName().IsEmpty() && font->GetFaceName().View().front() == letter) {
-            (void)SelectFontInList(font);
-            rows_->ScrollToTop(rows_->GetSelected());
+    for (std::size_t row = 0; row < listed_.size(); ++row) {
+        const CQN_WideString& name = listed_[row]->GetFaceName();
+        if (!name.IsEmpty() && name.View().front() == letter) {
+            rows_->ScrollToTop(static_cast<int>(row));
             break;
         }
+    }
 }
 
 CQN_ControlDrawn& CQN_VeskMyLibraryView_Fonts::GetFontList()
