@@ -390,10 +390,8 @@ TEST_F(PatternFill_, AFillWhosePictureIsNoLongerAtHandOpensOnItsCopyNamedAfterIt
 }
 
 // "Load Image..." offers the pictures a pattern can be made of: "All Images"
-// first, then each of its four kinds, then every file. Today the request
-// carries its filters without saying so, so the chooser offers only
-// "All Files" and shows every file of the folder.
-TEST_F(PatternFill_, DISABLED_LoadImageOffersAllImagesFirstAndEachKindOfPicture)
+// first, then each of its four kinds, then every file.
+TEST_F(PatternFill_, LoadImageOffersAllImagesFirstAndEachKindOfPicture)
 {
     std::vector<std::string> offered;
     std::vector<std::u16string> firstTakes;

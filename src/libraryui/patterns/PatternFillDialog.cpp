@@ -147,7 +147,7 @@ void CQN_VeskMyPatternsView_Image::ChooseEntry(const EntryPtr& entry, bool doubl
 void CQN_VeskMyPatternsView_Image::LoadImage()
 {
     auto request = std::make_unique<CQN_FileDialogRequest>();
-    request->flags = FileRequestFlag::Title;
+    request->flags = FileRequestFlag::Filters | FileRequestFlag::Title;
     request->title = LoadUiString(kChooseImage);
     (void)BeginFileFilterGroup(request->filters, u"All Images");
     for (const char16_t* pattern : {u"*.bmp", u"*.gif", u"*.jpg", u"*.png"})
