@@ -237,8 +237,11 @@ void HandleCommandLine(CQN_VeskWorkspaceUI& window, const CQN_VeskCommandLine& l
         window.ImportIntoCurrentDocument(CQN_FilePath(line.path), ImportKeepCoordinates | ImportDropRegMarks);
         break;
     case Kind::ImportNamed: {
+        const std::string run = GetRunTempFolder();
+        if (run.empty())
+            break; // the named design would lie in the temporary folder, which could not be made
         CQN_FilePath path;
-        path.SetPath(GetRunTempFolder() + "/Import/" + line.path + ".svg");
+        path.SetPath(run + "/Import/" + line.path + ".svg");
         window.ImportIntoCurrentDocument(path);
         break;
     }
@@ -269,7 +272,9 @@ std::vector<CQN_FilePath> UnmadeFolderNames(const CQN_AppFolders& folders)
 /// kept that cannot be.
 void ReportUnmadeFolders(CQN_VeskWorkspaceUI& window, const CQN_AppFolders& folders)
 {
-    const std::vector<CQN_FilePath> names = UnmadeFolderNames(folders);
+    std::vector<CQN_FilePath> names = UnmadeFolderNames(folders);
+    if (const std::string temp = UnmadeRunTempFolder(); !temp.empty() && GetRunTempFolder().empty())
+        names.emplace_back(temp);
     if (names.empty())
         return;
     const bool one = names.size() == 1;
@@ -285,15 +290,15 @@ void ReportUnmadeFolders(CQN_VeskWorkspaceUI& window, const CQN_AppFolders& fold
 
 /// The program's initialise step: the folders, the setup files, the cutter
 /// catalogue, the options and the edition's defaults, in that order.
-bool InitializeProgram(CQN_Application& app)
+bool InitializeProgram(CQN_Application& /*app*/)
 {
     CQN_VeskAppOptions& options = GetAppOptions();
     CQN_InstallConfig& config = GetInstallConfig();
-    if (!FindSetupFolder(options, config, SetupFolder())) {
-        std::fprintf(stderr, "vardeno: no private temporary folder can be made\n");
-        app.exitCode = static_cast<int>(ExitCode::FoldersFailed);
-        return false;
-    }
+    // Without its private temporary folder the program still starts: what
+    // needs that folder (undo snapshots, recovery, pictures on the mat,
+    // tracing, scans) fails when used, and the main window names the folder.
+    if (!FindSetupFolder(options, config, SetupFolder()))
+        std::fprintf(stderr, "vardeno: the temporary folder %s cannot be made\n", UnmadeRunTempFolder().c_str());
     // A fresh account may lack Documents and the data home; the program's
     // folders go inside them, so they are made first.
     for (const std::string& base : {vd::platform::DocumentsFolder(), vd::platform::DataHome()}) {

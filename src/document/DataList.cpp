@@ -80,7 +80,8 @@ CQN_VeskDocument* CQN_VeskDataList::AddDocument(std::unique_ptr<CQN_VeskDocument
     // start can tell a dead process's records from a running one's.
     (void)ThisProcessLock().Acquire();
     CQN_FilePath folder = UndoRootFolder();
-    folder.AppendComponent(std::to_string(vd::platform::CurrentProcessId()) + "_" + std::to_string(doc->serial));
+    if (!folder.IsEmpty()) // else the document goes without an undo folder
+        folder.AppendComponent(std::to_string(vd::platform::CurrentProcessId()) + "_" + std::to_string(doc->serial));
     CQN_UndoManager& undo = doc->GetUndoManager();
     undo.SetFolder(folder);
     undo.SetLimit(kUndoLimit);

@@ -405,7 +405,8 @@ void CQN_VeskDocument::SetAutosaveFolder(const CQN_FilePath& base)
 {
     process_id = std::uint32_t(vd::platform::CurrentProcessId());
     autosave_folder = base;
-    autosave_folder.AppendComponent(std::string(kAutosaveFolderPrefix) + std::to_string(process_id));
+    if (!autosave_folder.IsEmpty()) // no undo folder, no autosave
+        autosave_folder.AppendComponent(std::string(kAutosaveFolderPrefix) + std::to_string(process_id));
 }
 
 void CQN_VeskDocument::CollectZIds(std::vector<std::uint32_t>& out, unsigned flags) const

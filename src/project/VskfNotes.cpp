@@ -63,7 +63,8 @@ void PutLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
 CQN_FilePath HelpFolderFor(const CQN_VeskDocument& document)
 {
     CQN_FilePath folder = GetAppFolders().Get(AppFolder::ProcessAssets);
-    folder.AppendComponent(fmt::format("help_{}", document.serial));
+    if (!folder.IsEmpty()) // else no place: the attachments are not written out
+        folder.AppendComponent(fmt::format("help_{}", document.serial));
     return folder;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/Startup.h"
@@ -99,6 +101,66 @@ TEST(LanguageCodeTest, StopsAtTheFirstByteThatCannotBeInAFileName)
 
 namespace {
 int g_exitCode = -1;
+
+/// Starts the program in a process whose private temporary folder cannot be
+/// made and ends that process with the number of checks that failed.
+[[noreturn]] void StartWithoutTheTemporaryFolder()
+{
+    const std::string blocked = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/_vardeno6";
+    int failed = 0;
+    const auto check = [&failed](bool ok, const std::string& what) {
+        if (!ok) {
+            std::fprintf(stderr, "failed: %s\n", what.c_str());
+            ++failed;
+        }
+    };
+    std::vector<MessageBoxInfo> boxes;
+    SetMessageBoxResponder([&boxes](const MessageBoxInfo& info) {
+        boxes.push_back(info);
+        return info.defaultAnswer;
+    });
+    char program[] = "vardeno";
+    char* argv[] = {program, nullptr};
+    CQN_VeskApplicationHooks hooks;
+    hooks.onExit = [](int code) { g_exitCode = code; };
+    hooks.shutdownInterface = false;
+    hooks.runEventLoop = false;
+    check(RunApplication(1, argv, hooks) == 0, "the start goes on");
+    check(g_exitCode == 0, "the exit step ran with 0");
+    SetMessageBoxResponder({});
+    const auto box = [&boxes](const std::string& caption) {
+        const auto found = std::find_if(boxes.begin(), boxes.end(), [&caption](const MessageBoxInfo& b) {
+            return b.caption.ToUtf8String() == caption;
+        });
+        return found != boxes.end() ? found->text.ToUtf8String() : std::string("(none)");
+    };
+    // a plain file stands in the way: EEXIST, 17
+    check(box("Error") == "Unable to create the temp folder: 17", "the start-up box: " + box("Error"));
+    check(box("Folders missing").find("could not be made:\n\n" + blocked + "\n") != std::string::npos,
+          "the window names the folder: " + box("Folders missing"));
+
+    // what belongs in the temporary folder has no place at all, neither the
+    // shared temporary folder nor the current one
+    CQN_FilePath scratch;
+    scratch.SetInTempFolder("tpng.svg", true);
+    check(scratch.IsEmpty(), "a scratch file: " + scratch.GetPathUtf8());
+    check(UndoRootFolder().IsEmpty(), "the undo folders: " + UndoRootFolder().GetPathUtf8());
+    check(GetAppOptions().importFolder.IsEmpty(), "the import folder: " + GetAppOptions().importFolder.GetPathUtf8());
+    std::fflush(stderr);
+    std::_Exit(failed);
+}
+
+} // namespace
+
+TEST(ApplicationDeathTest, WithoutItsTemporaryFolderTheProgramStartsAndNamesTheFolder)
+{
+    // The folder is made once in a process, and this one has it: a new
+    // process starts in its place.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("VARDENO_TEST_UNMADE_RUN_FOLDER", "1", 1);
+    EXPECT_EXIT(StartWithoutTheTemporaryFolder(), ::testing::ExitedWithCode(0),
+                "vardeno: the temporary folder .*/_vardeno6 cannot be made");
+    unsetenv("VARDENO_TEST_UNMADE_RUN_FOLDER");
 }
 
 TEST(ApplicationTest, AFolderThatCannotBeMadeIsNamedInTheWindowAndTheStartGoesOn)

@@ -21,7 +21,8 @@ CQN_FilePath LockFolder(const CQN_FilePath& folder)
 CQN_FilePath LockFile(const CQN_FilePath& folder, int pid)
 {
     CQN_FilePath file = LockFolder(folder);
-    file.AppendComponent(std::to_string(pid) + ".lock");
+    if (!file.IsEmpty()) // no undo folder: nothing to lock
+        file.AppendComponent(std::to_string(pid) + ".lock");
     return file;
 }
 

@@ -24,12 +24,13 @@ CQN_FilePath UndoRootFolder()
     // Inside the program's private folder, which only this user can enter:
     // the shared temporary folder would let other users' programs see and
     // replace the snapshots that undo and recovery read back.
+    // Without it there is no undo folder at all (undo keeps no snapshots and
+    // recovery no records) rather than one in a shared place.
     CQN_FilePath root;
-    const std::string run = GetRunTempFolder();
-    if (!run.empty())
-        root.SetPath(run);
-    else
-        root.SetToTempFolder();
+    const std::string run = EnsureRunTempFolder();
+    if (run.empty())
+        return root;
+    root.SetPath(run);
     root.AppendComponent(kUndoRootName);
     return root;
 }

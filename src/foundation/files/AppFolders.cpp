@@ -260,6 +260,8 @@ int MoveOlderUserFiles(const CQN_FilePath& older, const CQN_FilePath& folder, st
 
 void CleanupStaleProcessFolders(const CQN_FilePath& processAssets)
 {
+    if (processAssets.IsEmpty())
+        return;
     CQN_FilePath parent;
     (void)processAssets.GetParentFolder(parent);
     CQN_FilePathList entries;

@@ -429,13 +429,15 @@ void CQN_FilePath::SetToTempFolder()
 
 void CQN_FilePath::SetInTempFolder(std::string_view name, bool inProgramFolder)
 {
-    std::string folder = vd::platform::TempFolder();
-    if (inProgramFolder) {
-        const std::string run = GetRunTempFolder();
-        if (!run.empty())
-            folder = run;
+    if (!inProgramFolder) {
+        SetFolderAndName(name, vd::platform::TempFolder());
+        return;
     }
-    SetFolderAndName(name, folder);
+    const std::string run = EnsureRunTempFolder();
+    if (run.empty())
+        path_.clear();
+    else
+        SetFolderAndName(name, run);
 }
 
 void CQN_FilePath::SetToDesktop()
@@ -778,13 +780,18 @@ bool CQN_FilePath::DeleteFolderContents(bool recursive) const
 
 // --- free functions ---------------------------------------------------------------------
 
-bool CreateRunTempFolder()
+namespace {
+
+/// Makes the private temporary folder; on failure `unmade` names the folder
+/// that could not be made or used.
+bool MakeRunTempFolder(std::string& folder, std::string& unmade)
 {
     // The folder lives inside one only this user can enter, so another user
     // cannot plant it or anything in it.
     std::string base = vd::platform::RuntimeFolder();
     if (base.empty()) {
         base = vd::platform::TempFolder() + "/vardeno-" + std::to_string(getuid());
+        unmade = base;
         if (mkdir(base.c_str(), 0700) != 0 && errno != EEXIST) {
             SetLastFileError(errno);
             return false;
@@ -796,12 +803,17 @@ bool CreateRunTempFolder()
             SetLastFileError(errno);
             return false;
         }
-        if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0) {
-            SetLastFileError(EACCES); // someone else's folder or a link: never used
+        if (!S_ISDIR(st.st_mode)) {
+            SetLastFileError(S_ISLNK(st.st_mode) ? EACCES : EEXIST); // a link is never followed
+            return false;
+        }
+        if (st.st_uid != getuid() || (st.st_mode & 077) != 0) {
+            SetLastFileError(EACCES); // someone else's folder: never used
             return false;
         }
     }
-    const std::string folder = base + "/_vardeno6";
+    folder = base + "/_vardeno6";
+    unmade = folder;
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         SetLastFileError(errno);
         return false;
@@ -813,15 +825,46 @@ bool CreateRunTempFolder()
         SetLastFileError(EEXIST);
         return false;
     }
-    const std::lock_guard<std::mutex> lock(RunTempMutex());
-    RunTempFolder() = folder;
+    unmade.clear();
     return true;
+}
+
+std::string& UnmadeRunTemp()
+{
+    static std::string folder;
+    return folder;
+}
+
+} // namespace
+
+bool CreateRunTempFolder()
+{
+    std::string folder, unmade;
+    const bool made = MakeRunTempFolder(folder, unmade);
+    const std::lock_guard<std::mutex> lock(RunTempMutex());
+    UnmadeRunTemp() = unmade;
+    if (made)
+        RunTempFolder() = folder;
+    return made;
+}
+
+std::string UnmadeRunTempFolder()
+{
+    const std::lock_guard<std::mutex> lock(RunTempMutex());
+    return UnmadeRunTemp();
 }
 
 std::string GetRunTempFolder()
 {
     const std::lock_guard<std::mutex> lock(RunTempMutex());
     return RunTempFolder();
+}
+
+std::string EnsureRunTempFolder()
+{
+    if (std::string run = GetRunTempFolder(); !run.empty())
+        return run;
+    return CreateRunTempFolder() ? GetRunTempFolder() : std::string();
 }
 
 bool AddTrailingSeparator(std::string& path)

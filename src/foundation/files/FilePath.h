@@ -162,8 +162,9 @@ public:
     void SetInProgramFolder(std::string_view name);
     /// The user's temporary folder ($TMPDIR, else /tmp).
     void SetToTempFolder();
-    /// The temporary folder; with inProgramFolder the program's private
-    /// temporary folder (once CreateRunTempFolder has made it); then the name.
+    /// The temporary folder, then the name; with inProgramFolder the
+    /// program's private temporary folder (EnsureRunTempFolder), and an empty
+    /// path when that cannot be made.
     void SetInTempFolder(std::string_view name, bool inProgramFolder);
     /// The desktop ($XDG_DESKTOP_DIR, else ~/Desktop); the temporary folder
     /// when neither exists.
@@ -257,6 +258,13 @@ void SetLastFileError(int code);
 [[nodiscard]] bool CreateRunTempFolder();
 /// The private temporary folder, empty until CreateRunTempFolder succeeded.
 [[nodiscard]] std::string GetRunTempFolder();
+/// The folder that the last CreateRunTempFolder could not make or use (the
+/// private temporary folder or the one it lies in); empty once it was made.
+[[nodiscard]] std::string UnmadeRunTempFolder();
+/// The private temporary folder, made now when it is not yet; empty (and the
+/// last file error) when it cannot be made. Files meant for it then have no
+/// place at all rather than one in a shared or the current folder.
+[[nodiscard]] std::string EnsureRunTempFolder();
 
 /// Adds '/' unless the text ends with one; true when one was added.
 bool AddTrailingSeparator(std::string& path);

@@ -116,9 +116,12 @@ std::minstd_rand& ImageIdGenerator()
 
 CQN_FilePath AssetFile(const std::string& name)
 {
+    // without the run's asset folder the picture has no place (and its
+    // write fails), never one in the current folder
     CQN_FilePath file = GetAppFolders().Get(AppFolder::ProcessAssets);
-    if (!file.IsEmpty())
-        (void)file.CreateFolder();
+    if (file.IsEmpty())
+        return file;
+    (void)file.CreateFolder();
     file.AppendComponent(name);
     return file;
 }

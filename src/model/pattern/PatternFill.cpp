@@ -66,9 +66,12 @@ const CQN_AtomicFileWriter::Options kAssetWrite{.durable = false};
 
 CQN_FilePath PatternAssetFile(const std::string& name)
 {
+    // without the run's asset folder the picture has no place (and its
+    // write fails), never one in the current folder
     CQN_FilePath file = GetAppFolders().Get(AppFolder::ProcessAssets);
-    if (!file.IsEmpty())
-        (void)file.CreateFolder();
+    if (file.IsEmpty())
+        return file;
+    (void)file.CreateFolder();
     file.AppendComponent(name);
     return file;
 }
@@ -271,10 +274,8 @@ bool PatternFill::ReadBinary(CQN_BitReader& in)
         return true;
     // The picture becomes a file of this process under fresh ids.
     data_id = NextPatternDataId++;
-    CQN_FilePath file = GetAppFolders().Get(AppFolder::ProcessAssets);
-    if (!file.IsEmpty())
-        (void)file.CreateFolder();
-    file.AppendComponent(fmt::format("pat_{}_{}.{}", data_id, data_id2, stored_kind == 1 ? "jpg" : "png"));
+    const CQN_FilePath file =
+        PatternAssetFile(fmt::format("pat_{}_{}.{}", data_id, data_id2, stored_kind == 1 ? "jpg" : "png"));
     if (!WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(bytes), kAssetWrite))
         return false;
     SetStoredFile(file, CQN_FilePath());
