@@ -449,6 +449,18 @@ TEST(PostscriptDictionaries, ResourcesAndAliases)
     EXPECT_TRUE(counted);
 }
 
+// Disabled: a name defined at the top level of a program lands in the
+// Illustrator procedure set that a run keeps above userdict, so a prolog that
+// reaches its own definitions through userdict finds nothing there (gs gives
+// 1 and true for both programs below).
+TEST(PostscriptDictionaries, DISABLED_TopLevelDefinitionsAreSeenThroughUserdict)
+{
+    RunCases({
+        {"/x 1 def userdict /x known", "true"},
+        {"/x 1 def userdict /x get", "1"},
+    });
+}
+
 TEST(PostscriptDictionaries, ContextFreesReferenceCycles)
 {
     // Run under the address sanitizer, a cycle left behind shows as a leak.
