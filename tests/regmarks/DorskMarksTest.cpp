@@ -219,4 +219,26 @@ TEST_F(Dorsk2Barcode, Code39PairsAndTheirTurn)
     EXPECT_GT(Mm(set_.GetBarcodeCaptionCopy()).top, Mm(set_.GetBarcodeMarkCopy()).top);
 }
 
+// Shows a fault: with the bar code on but no number typed yet, the digit code
+// is only its start bar, end bar and strip, and its caption holds no glyph.
+// That empty caption still counts as a point at the page origin when the pair
+// is turned and placed, so in landscape both codes land far from their corners
+// (the first 30 mm too low, the second 42 mm off the left edge).
+TEST_F(Dorsk2Barcode, DISABLED_DigitCodeWithoutDigitsStaysAtItsCornersInLandscape)
+{
+    set_.SetBarcodeKind(2);
+    ASSERT_TRUE(set_.ComputeLayout(Objects(2, 2, 10, 10, 0)));
+    // Mark rectangle 5 mm + 25 mm outside the objects: 20.8 to 284 mm.
+    // The bars are 1.26 + 1.9 + 1.26 = 4.42 mm wide and 22 mm high, so 4.42 mm
+    // high once turned.
+    ASSERT_NE(set_.GetBarcodeMark(), nullptr);
+    const MarkRect first = Mm(set_.GetBarcodeMark());
+    EXPECT_NEAR(first.right, 284, 1e-6);
+    EXPECT_NEAR(first.top, 20.8 + 25 + 35.5, 1e-6);
+    ASSERT_NE(set_.GetBarcodeMarkCopy(), nullptr);
+    const MarkRect second = Mm(set_.GetBarcodeMarkCopy());
+    EXPECT_NEAR(second.left, 20.8, 1e-6);
+    EXPECT_NEAR(second.bottom, 284 - 25 - 35.5, 1e-6);
+}
+
 } // namespace
