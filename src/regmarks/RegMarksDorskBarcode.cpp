@@ -141,6 +141,11 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskRegMarks_AutoScanDorsk2::BuildDigitBarco
     shape.SetStrokeType(StrokeType::None);
     regmarks::FinishMark(shape);
 
+    // Until digits are typed there is nothing to write: a caption without a
+    // glyph would still count as a point at the origin when the pair is
+    // turned and placed.
+    if (digits.empty())
+        return nullptr;
     std::unique_ptr<CQN_VeskObjectGroupText> caption = regmarks::NewMarkText(digits, kShort / 25.4, fonts_);
     if (caption)
         (void)caption->MoveTo(shape.GetLeft() + shape.GetWidth() - caption->GetWidth(),

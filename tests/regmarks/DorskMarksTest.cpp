@@ -219,12 +219,10 @@ TEST_F(Dorsk2Barcode, Code39PairsAndTheirTurn)
     EXPECT_GT(Mm(set_.GetBarcodeCaptionCopy()).top, Mm(set_.GetBarcodeMarkCopy()).top);
 }
 
-// Shows a fault: with the bar code on but no number typed yet, the digit code
-// is only its start bar, end bar and strip, and its caption holds no glyph.
-// That empty caption still counts as a point at the page origin when the pair
-// is turned and placed, so in landscape both codes land far from their corners
-// (the first 30 mm too low, the second 42 mm off the left edge).
-TEST_F(Dorsk2Barcode, DISABLED_DigitCodeWithoutDigitsStaysAtItsCornersInLandscape)
+// With the bar code on but no number typed yet, the digit code is only its
+// start bar, end bar and strip, with nothing to write beside it. The pair is
+// then the bars alone, placed at their corners in landscape too.
+TEST_F(Dorsk2Barcode, DigitCodeWithoutDigitsStaysAtItsCornersInLandscape)
 {
     set_.SetBarcodeKind(2);
     ASSERT_TRUE(set_.ComputeLayout(Objects(2, 2, 10, 10, 0)));
