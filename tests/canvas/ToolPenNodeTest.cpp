@@ -10,6 +10,7 @@
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
 #include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
 #include "model/path/Path.h"
 
 #include <gtest/gtest.h>
@@ -404,4 +405,28 @@ TEST(ToolPenNode, TheNodesOfAShapeInsideAGroupCanBeDraggedAndDeleted)
         EXPECT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 0u);
         EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Delete nodes"});
     }
+}
+
+// Every imported design lies in a layer of its own. Select All with the node
+// tool must take the nodes of the shapes in that layer, as it does for a
+// shape drawn on the page: a square (1, 1)-(3, 3) in a layer gives its four
+// corners, and Delete then removes the square as one "Delete nodes" step.
+// Today the layer is selected as a whole and no node of it is taken.
+TEST(ToolPenNode, DISABLED_SelectAllTakesTheNodesOfTheShapesInALayer)
+{
+    FakeToolHost host;
+    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    auto square = std::make_unique<CQN_VeskObjectShape>();
+    square->GetPathList().AddRect(96, 96, 288, 288);
+    square->GetPathList().RecomputeBounds();
+    square->UpdateVisualBounds();
+    ASSERT_TRUE(layer->AddChild(std::move(square)));
+    layer->RecomputeBoundsRecursive(false);
+    ASSERT_TRUE(host.GetPage()->AddObject(std::move(layer)));
+    host.SetCurrentTool(ToolId::ArrowNode);
+    host.Current()->SelectAll();
+    EXPECT_EQ(host.GetSelection()->GetNodeSelection().Count(), 4u);
+    ASSERT_TRUE(host.Current()->OnDelete());
+    EXPECT_TRUE(canvasfixtures::ShapesOnPage(host).empty());
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Delete nodes"});
 }
