@@ -999,6 +999,30 @@ TEST(ImporterPs, APointOnlyMovedToAddsNothingToTheShape)
     }
 }
 
+// A point moved to and closed at once is a subpath of no length: gs paints
+// nothing there (its 72 dpi page is white at the point), so the shape is the
+// triangle alone, 40 points (53.333 units) square. Today closepath doubles
+// the point, it is kept as a path of its own and widens the shape; the SVG
+// export then writes that path as a bare "z", which makes the whole shape's
+// path data invalid.
+TEST(ImporterPs, DISABLED_APointMovedToAndClosedAddsNothingToTheShape)
+{
+    const std::string triangle = "10 10 moveto 50 10 lineto 50 50 lineto closepath ";
+    for (const std::string& program : {
+             "90 90 moveto closepath " + triangle + "fill",
+             triangle + "90 90 moveto closepath fill",
+         }) {
+        auto group = Import(kHead + program + "\n");
+        ASSERT_NE(group, nullptr) << program;
+        ASSERT_EQ(group->GetChildCount(), 1u) << program;
+        CQN_VeskObject& shape = *group->Children()[0];
+        EXPECT_EQ(CountPaths(shape), 1) << program;
+        const CQN_VeskBounds b = shape.GetBounds();
+        EXPECT_NEAR(b.x1 - b.x0, 160.0 / 3, 1e-6) << program;
+        EXPECT_NEAR(b.y1 - b.y0, 160.0 / 3, 1e-6) << program;
+    }
+}
+
 // A tiling pattern paints its cell once for each step of its grid over what
 // it fills, clipped to it. gs paints a red square of 5 points at every 10
 // points from the origin over the square of 60 points: 36 squares of 6.667
