@@ -407,26 +407,41 @@ TEST(ToolPenNode, TheNodesOfAShapeInsideAGroupCanBeDraggedAndDeleted)
     }
 }
 
-// Every imported design lies in a layer of its own. Select All with the node
-// tool must take the nodes of the shapes in that layer, as it does for a
-// shape drawn on the page: a square (1, 1)-(3, 3) in a layer gives its four
-// corners, and Delete then removes the square as one "Delete nodes" step.
-// Today the layer is selected as a whole and no node of it is taken.
-TEST(ToolPenNode, DISABLED_SelectAllTakesTheNodesOfTheShapesInALayer)
+// Every imported design lies in a layer of its own, its shapes often in a
+// group within it. Select All with the node tool takes the nodes of the
+// shapes in the layer, as it does for a shape drawn on the page: a square
+// (1, 1)-(3, 3) grouped in the layer and a square (4, 1)-(5, 2) beside the
+// group give eight corners; a locked square in the layer gives none. Delete
+// then removes the two squares as one "Delete nodes" step; the locked one
+// keeps the layer.
+TEST(ToolPenNode, SelectAllTakesTheNodesOfTheShapesInALayer)
 {
+    auto square = [](double x0, double y0, double x1, double y1) {
+        auto shape = std::make_unique<CQN_VeskObjectShape>();
+        shape->GetPathList().AddRect(x0 * 96, y0 * 96, x1 * 96, y1 * 96);
+        shape->GetPathList().RecomputeBounds();
+        shape->UpdateVisualBounds();
+        return shape;
+    };
     FakeToolHost host;
     auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
-    auto square = std::make_unique<CQN_VeskObjectShape>();
-    square->GetPathList().AddRect(96, 96, 288, 288);
-    square->GetPathList().RecomputeBounds();
-    square->UpdateVisualBounds();
-    ASSERT_TRUE(layer->AddChild(std::move(square)));
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    ASSERT_TRUE(group->AddChild(square(1, 1, 3, 3)));
+    group->RecomputeBoundsRecursive(false);
+    ASSERT_TRUE(layer->AddChild(std::move(group)));
+    ASSERT_TRUE(layer->AddChild(square(4, 1, 5, 2)));
+    auto locked = square(1, 4, 2, 5);
+    locked->SetLocked(true);
+    ASSERT_TRUE(layer->AddChild(std::move(locked)));
     layer->RecomputeBoundsRecursive(false);
     ASSERT_TRUE(host.GetPage()->AddObject(std::move(layer)));
     host.SetCurrentTool(ToolId::ArrowNode);
     host.Current()->SelectAll();
-    EXPECT_EQ(host.GetSelection()->GetNodeSelection().Count(), 4u);
+    EXPECT_EQ(host.GetSelection()->GetNodeSelection().Count(), 8u);
     ASSERT_TRUE(host.Current()->OnDelete());
-    EXPECT_TRUE(canvasfixtures::ShapesOnPage(host).empty());
+    ExpectPoints(Anchors(host), {{1, 4}, {2, 4}, {2, 5}, {1, 5}});
+    // The emptied group goes; the layer stays with the locked square alone.
+    ASSERT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 1u);
+    EXPECT_EQ(host.GetPage()->GetRoot()->Children().front()->GetChildCount(), 1u);
     EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Delete nodes"});
 }

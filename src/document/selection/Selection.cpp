@@ -38,12 +38,12 @@ bool IsAncestorOf(const CQN_VeskObject* ancestor, const CQN_VeskObject* object)
 }
 
 /// The objects whose paths' nodes are edited for a selected object: the
-/// object itself, or for a group its shown, unlocked members, groups within
-/// it opened in turn.
+/// object itself, or for a group or a layer its shown, unlocked members,
+/// groups and layers within it opened in turn.
 template <class Visit>
 void ForEachNodeOwner(CQN_VeskObject* object, const Visit& visit)
 {
-    if (object->kind != ObjectKind::Group) {
+    if (object->kind != ObjectKind::Group && object->kind != ObjectKind::Layer) {
         visit(object);
         return;
     }
