@@ -205,12 +205,25 @@ void CQN_VeskObjectImporterPs::Finish(CQN_VeskObject& group) const
 
 // --- paintings ---------------------------------------------------------------------------
 
+namespace {
+
+/// Whether a subpath reaches beyond its first point. One only moved to, or
+/// moved to and closed at once, or whose points all coincide paints nothing
+/// in a fill and adds nothing to the shape.
+bool HasExtent(const PostscriptSubpath& sub)
+{
+    return std::any_of(sub.points.begin(), sub.points.end(), [&](const PostscriptPathPoint& p) {
+        return p.x != sub.points.front().x || p.y != sub.points.front().y;
+    });
+}
+
+} // namespace
+
 void CQN_VeskObjectImporterPs::AppendPaths(CQN_VeskObjectShape& shape, const PostscriptPath& path) const
 {
     CQN_VeskPathList& list = shape.GetPathList();
     for (const PostscriptSubpath& sub : path.subpaths) {
-        // A point only moved to paints nothing and adds nothing to the shape.
-        if (sub.points.size() < 2)
+        if (!HasExtent(sub))
             continue;
         (void)list.MoveToNode(CQN_VeskPathNode(sub.points[0].x * unitScale, sub.points[0].y * unitScale), 0,
                               sub.points.size());
@@ -254,8 +267,7 @@ CQN_VeskObjectShape* CQN_VeskObjectImporterPs::BuildShapeFromPath(PostscriptPath
     // points make it the stroke of a painting that also filled.
     if (path.id == lastPathId_ && points == lastPointCount_ && lastShape_ != nullptr && samePoints())
         return lastShape_;
-    if (std::none_of(path.subpaths.begin(), path.subpaths.end(),
-                     [](const PostscriptSubpath& sub) { return sub.points.size() >= 2; }))
+    if (std::none_of(path.subpaths.begin(), path.subpaths.end(), HasExtent))
         return nullptr;
     CQN_VeskObjectShape* shape = nullptr;
     if (path.compoundCount >= 2 && sharedShape_ != nullptr) {

@@ -1000,12 +1000,10 @@ TEST(ImporterPs, APointOnlyMovedToAddsNothingToTheShape)
 }
 
 // A point moved to and closed at once is a subpath of no length: gs paints
-// nothing there (its 72 dpi page is white at the point), so the shape is the
-// triangle alone, 40 points (53.333 units) square. Today closepath doubles
-// the point, it is kept as a path of its own and widens the shape; the SVG
-// export then writes that path as a bare "z", which makes the whole shape's
-// path data invalid.
-TEST(ImporterPs, DISABLED_APointMovedToAndClosedAddsNothingToTheShape)
+// nothing there (its 72 and 720 dpi pages are white at the point, its bbox
+// device at 720 dpi gives 10 10 51 50), so the shape is the triangle alone,
+// 40 points (53.333 units) square, whether the point comes first or last.
+TEST(ImporterPs, APointMovedToAndClosedAddsNothingToTheShape)
 {
     const std::string triangle = "10 10 moveto 50 10 lineto 50 50 lineto closepath ";
     for (const std::string& program : {
