@@ -166,8 +166,16 @@ TEST(SvgWriter, PathCommandsDropWhatDrawsNothing)
     AppendSvgPathCommand(list, std::make_unique<CQN_SvgPathCommandMoveTo>(2, 2));
     AppendSvgPathCommand(list, std::make_unique<CQN_SvgPathCommandLineTo>(2, 2));
     AppendSvgPathCommand(list, std::make_unique<CQN_SvgPathCommandClosePath>());
-    ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0]->GetType(), CQN_SvgPathCommand::Type::ClosePath);
+    // Moved to and closed at once: nothing is left, no close without a move.
+    EXPECT_TRUE(list.empty());
+    // Such a subpath after an open one leaves the open one open.
+    CQN_SvgPathCommandList open;
+    AppendSvgPathCommand(open, std::make_unique<CQN_SvgPathCommandMoveTo>(0, 0));
+    AppendSvgPathCommand(open, std::make_unique<CQN_SvgPathCommandLineTo>(10, 0));
+    AppendSvgPathCommand(open, std::make_unique<CQN_SvgPathCommandMoveTo>(5, 5));
+    AppendSvgPathCommand(open, std::make_unique<CQN_SvgPathCommandClosePath>());
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[1]->GetType(), CQN_SvgPathCommand::Type::LineTo);
     CQN_SvgPathCommandList two;
     AppendSvgPathCommand(two, std::make_unique<CQN_SvgPathCommandLineTo>(3, 3));
     AppendSvgPathCommand(two, std::make_unique<CQN_SvgPathCommandClosePath>());

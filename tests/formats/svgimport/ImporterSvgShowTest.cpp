@@ -18,6 +18,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <tuple>
 
 namespace {
@@ -234,6 +235,27 @@ TEST(ImporterSvgShow, NonzeroFillsKeepNoHoleTheFileDoesNotHave)
     auto ring = Import(Svg("width=\"100\" height=\"100\"", "<path d=\"M10 10H90V90H10Z M30 30V70H70V30Z\"/>"));
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(Shapes(*ring)[0]->GetPathList().GetCount(), 2u);
+}
+
+// A subpath moved to and closed at once draws nothing, but must not spoil
+// the rest of its path: path data has to begin with a move (SVG path
+// grammar), and a close must not join the subpath before it. rsvg-convert
+// draws the source; the export must draw the same.
+TEST(ImporterSvgShow, ASubpathOfNoLengthLeavesTheRestOfThePathDrawn)
+{
+    for (const std::string& path : {
+             std::string("d=\"M 150 150 Z M 20 20 L 80 20 L 20 80 Z\" fill=\"#000\""),
+             std::string("d=\"M 20 20 L 80 20 L 20 80 M 150 150 Z\" fill=\"none\" stroke=\"#000\" stroke-width=\"3\""),
+         }) {
+        const std::string text = Svg("width=\"200\" height=\"200\"", "<path " + path + "/>");
+        const std::string exported = ExpectDrawnAlike(text, "no-length");
+        const std::regex data(R"re((^|\s)d="\s*([^"]*)")re");
+        for (auto m = std::sregex_iterator(exported.begin(), exported.end(), data); m != std::sregex_iterator(); ++m) {
+            const std::string d = (*m)[2].str();
+            ASSERT_FALSE(d.empty()) << path;
+            EXPECT_TRUE(d[0] == 'M' || d[0] == 'm') << path << ": path data " << d;
+        }
+    }
 }
 
 TEST(ImporterSvgShow, PatternTilesCoverOnlyTheShapesTheyFill)

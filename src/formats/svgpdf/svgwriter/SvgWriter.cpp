@@ -318,9 +318,15 @@ void AppendSvgPathCommand(CQN_SvgPathCommandList& list, std::unique_ptr<CQN_SvgP
         }
         break;
     case Type::ClosePath:
-        if (last != nullptr && last->GetType() == Type::MoveTo)
+        // A subpath closed where it was moved to has no length and draws
+        // nothing: both go. A close left behind would stand without a move
+        // at the start of the data, which voids the whole path, or close the
+        // subpath before it, which may have been open.
+        if (last != nullptr && last->GetType() == Type::MoveTo) {
             list.pop_back();
-        if (!list.empty() && list.back()->GetType() == Type::ClosePath)
+            return;
+        }
+        if (last != nullptr && last->GetType() == Type::ClosePath)
             return;
         break;
     default: break;
