@@ -140,3 +140,38 @@ TEST(SectionPosition, EnterCommitsTypedPositionAndSize)
     EXPECT_EQ(f.host.UndoNames(),
               (std::vector<std::string>{"Move object", "Scale object", "Move object", "Scale object"}));
 }
+
+// A box whose text the user did not change commits nothing: neither entering
+// and leaving W or H, nor leaving a box after Enter already committed it.
+// Today each such leave records two "Scale object" (or "Move object") steps
+// that scale or move the selection by a rounding error (a 2.5 in width
+// becomes 2.4999999999999996 in), so a user who clicks through the boxes
+// fills the undo list with steps that change nothing visible.
+TEST(SectionPosition, DISABLED_LeavingABoxWhoseTextIsUnchangedRecordsNoStep)
+{
+    PositionFixture f;
+    // A shape drawn by hand is seldom a whole number of inches.
+    f.AddSelectedRect(1.013, 1.027, 1.983, 1.371);
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    for (const Item item : {Item::X, Item::Y, Item::W, Item::H}) {
+        driver.Type(static_cast<int>(item), "");
+        driver.LeaveItem(static_cast<int>(item));
+        ProcessPendingEvents();
+        EXPECT_TRUE(f.host.UndoNames().empty()) << "entered and left " << static_cast<int>(item);
+    }
+
+    GetAppOptions().ReferencePoint = 4;
+    f.Section().UpdateControls();
+    driver.Click(static_cast<int>(Item::KeepProportions));
+    for (const auto& [item, typed] : {std::pair{Item::W, "2.5"}, {Item::W, "3"}, {Item::X, "2.2"}, {Item::Y, "2.2"}}) {
+        const std::size_t before = f.host.UndoNames().size();
+        driver.ClearText(static_cast<int>(item));
+        driver.Type(static_cast<int>(item), typed);
+        driver.PressKey(static_cast<int>(item), kKeyReturn);
+        ProcessPendingEvents();
+        driver.LeaveItem(static_cast<int>(item));
+        ProcessPendingEvents();
+        EXPECT_EQ(f.host.UndoNames().size(), before + 1) << "typed " << typed << " into " << static_cast<int>(item);
+    }
+}
