@@ -231,3 +231,21 @@ TEST(SectionAppearance, TheMenuButtonsOpenTheirMenusOnThePress)
     a->GetStrokeColor(color);
     EXPECT_EQ(Rgb(color), 0xBE1E2Du);
 }
+
+// Clicking into the stroke width box and out again, without typing, must
+// leave the width as it was. Today the box's two-decimal text is applied on
+// leaving: a width of 1.237 becomes 1.24 and a "Stroke" step is recorded.
+TEST(SectionAppearance, DISABLED_AnUneditedWidthBoxKeepsTheWidthAndRecordsNoStep)
+{
+    AppearanceFixture f;
+    CQN_VeskObject* rect = f.AddSelectedRect(1, 1, 1, 1);
+    rect->stroke_width = 1.237;
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver = f.Driver();
+    ASSERT_EQ(driver.Text(static_cast<int>(Item::Width)).ToUtf8String(), "1.24");
+    driver.Type(static_cast<int>(Item::Width), ""); // the box takes the focus
+    driver.LeaveItem(static_cast<int>(Item::Width));
+    ProcessPendingEvents();
+    EXPECT_DOUBLE_EQ(rect->stroke_width, 1.237);
+    EXPECT_TRUE(f.host.UndoNames().empty());
+}
