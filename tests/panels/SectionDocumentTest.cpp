@@ -198,3 +198,20 @@ TEST(SectionDocument, EveryControlExplainsItselfInItsTooltip)
              {Item::OutlinesOnly, "If checked, the objects will not be filled when displayed on the mat"}})
         EXPECT_EQ(driver.Tooltip(static_cast<int>(item)).ToUtf8String(), tip) << static_cast<int>(item);
 }
+
+// Clicking into the grid spacing box and out again, without typing, must
+// keep the spacing. Today the box's two-decimal text is stored on leaving:
+// a spacing of 0.125 in becomes 0.12 in.
+TEST(SectionDocument, DISABLED_AnUneditedGridBoxKeepsTheSpacing)
+{
+    DocumentFixture f;
+    GetAppOptions().show_grid = true;
+    GetAppOptions().user_grid_hdistance = 0.125;
+    GetAppOptions().user_grid_hsubdivisions = 4;
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    driver.Type(static_cast<int>(Item::GridSpacing), ""); // the box takes the focus
+    driver.LeaveItem(static_cast<int>(Item::GridSpacing));
+    ProcessPendingEvents();
+    EXPECT_DOUBLE_EQ(GetAppOptions().user_grid_hdistance, 0.125);
+}

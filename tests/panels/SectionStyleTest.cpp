@@ -607,3 +607,22 @@ TEST(SectionStyle, WeldShowsAMixedSelectionAsIndeterminateAndOnlyCheckedWelds)
     EXPECT_FALSE(driver.IsChecked(weld));
     EXPECT_FALSE(driver.IsIndeterminate(weld)) << "all cleared shows cleared";
 }
+
+// Clicking into the shadow size box and out again, without typing, must keep
+// the size. Today the box's three-decimal text is applied on leaving: a
+// shadow of 0.0625 in becomes 0.062 in and a "Shadow size" step is recorded.
+TEST(SectionStyle, DISABLED_AnUneditedShadowSizeBoxKeepsTheSizeAndRecordsNoStep)
+{
+    StyleFixture f;
+    CQN_VeskObject* rect = f.AddSelectedRect(1, 1, 1, 1);
+    rect->style = ObjectStyle::Shadow;
+    rect->shadow_size = 0.0625;
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    ASSERT_TRUE(driver.IsShown(static_cast<int>(Item::ShadowSize)));
+    driver.Type(static_cast<int>(Item::ShadowSize), ""); // the box takes the focus
+    driver.LeaveItem(static_cast<int>(Item::ShadowSize));
+    ProcessPendingEvents();
+    EXPECT_DOUBLE_EQ(rect->shadow_size, 0.0625);
+    EXPECT_TRUE(f.host.UndoNames().empty());
+}
