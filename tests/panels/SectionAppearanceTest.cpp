@@ -235,7 +235,7 @@ TEST(SectionAppearance, TheMenuButtonsOpenTheirMenusOnThePress)
 // Clicking into the stroke width box and out again, without typing, must
 // leave the width as it was. Today the box's two-decimal text is applied on
 // leaving: a width of 1.237 becomes 1.24 and a "Stroke" step is recorded.
-TEST(SectionAppearance, DISABLED_AnUneditedWidthBoxKeepsTheWidthAndRecordsNoStep)
+TEST(SectionAppearance, AnUneditedWidthBoxKeepsTheWidthAndRecordsNoStep)
 {
     AppearanceFixture f;
     CQN_VeskObject* rect = f.AddSelectedRect(1, 1, 1, 1);

@@ -202,7 +202,7 @@ TEST(SectionDocument, EveryControlExplainsItselfInItsTooltip)
 // Clicking into the grid spacing box and out again, without typing, must
 // keep the spacing. Today the box's two-decimal text is stored on leaving:
 // a spacing of 0.125 in becomes 0.12 in.
-TEST(SectionDocument, DISABLED_AnUneditedGridBoxKeepsTheSpacing)
+TEST(SectionDocument, AnUneditedGridBoxKeepsTheSpacing)
 {
     DocumentFixture f;
     GetAppOptions().show_grid = true;

@@ -147,7 +147,7 @@ TEST(SectionPosition, EnterCommitsTypedPositionAndSize)
 // that scale or move the selection by a rounding error (a 2.5 in width
 // becomes 2.4999999999999996 in), so a user who clicks through the boxes
 // fills the undo list with steps that change nothing visible.
-TEST(SectionPosition, DISABLED_LeavingABoxWhoseTextIsUnchangedRecordsNoStep)
+TEST(SectionPosition, LeavingABoxWhoseTextIsUnchangedRecordsNoStep)
 {
     PositionFixture f;
     // A shape drawn by hand is seldom a whole number of inches.
@@ -174,4 +174,23 @@ TEST(SectionPosition, DISABLED_LeavingABoxWhoseTextIsUnchangedRecordsNoStep)
         ProcessPendingEvents();
         EXPECT_EQ(f.host.UndoNames().size(), before + 1) << "typed " << typed << " into " << static_cast<int>(item);
     }
+}
+
+// A spin step is an edit of its own and applies at once; Enter on the text
+// the box shows applies nothing.
+TEST(SectionPosition, ASpinStepAppliesAndEnterOnTheShownTextDoesNot)
+{
+    PositionFixture f;
+    CQN_VeskObject* rect = f.AddSelectedRect(1, 1, 2, 1);
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    driver.PressKey(static_cast<int>(Item::W), kKeyUp);
+    ProcessPendingEvents();
+    EXPECT_NEAR(rect->GetBounds().Width() / kUnits, 2.25, 1e-9);
+    EXPECT_EQ(Shown(driver, Item::W), "2.250 in");
+    driver.LeaveItem(static_cast<int>(Item::W));
+    driver.PressKey(static_cast<int>(Item::H), kKeyReturn);
+    ProcessPendingEvents();
+    driver.LeaveItem(static_cast<int>(Item::H));
+    EXPECT_EQ(f.host.UndoNames(), std::vector<std::string>{"Scale object"});
 }

@@ -611,7 +611,7 @@ TEST(SectionStyle, WeldShowsAMixedSelectionAsIndeterminateAndOnlyCheckedWelds)
 // Clicking into the shadow size box and out again, without typing, must keep
 // the size. Today the box's three-decimal text is applied on leaving: a
 // shadow of 0.0625 in becomes 0.062 in and a "Shadow size" step is recorded.
-TEST(SectionStyle, DISABLED_AnUneditedShadowSizeBoxKeepsTheSizeAndRecordsNoStep)
+TEST(SectionStyle, AnUneditedShadowSizeBoxKeepsTheSizeAndRecordsNoStep)
 {
     StyleFixture f;
     CQN_VeskObject* rect = f.AddSelectedRect(1, 1, 1, 1);

@@ -401,7 +401,6 @@ void CQN_VeskPropertiesSectionUI4Appearance::ShowOpacity(CQN_ControlEditBoxMeasu
     const int percent = RoundedPercent(opacity);
     box.SetInt(percent, true);
     slider.SetPos(percent);
-    (&box == &fillOpacity_ ? shownFillOpacity_ : shownStrokeOpacity_) = box.GetFullText();
 }
 
 // --- refresh ---------------------------------------------------------------------------------------
@@ -633,7 +632,6 @@ void CQN_VeskPropertiesSectionUI4Appearance::OnFillOpacityChanged()
 {
     const int position = std::clamp(fillSlider_.GetPos(), 0, 100);
     fillOpacity_.SetInt(position, true);
-    shownFillOpacity_ = fillOpacity_.GetFullText();
     const double opacity = position / 100.0;
     DefaultStyle().fill_alpha = opacity;
     ApplyStep(572, "Fill", 1, [opacity](CQN_VeskObject& object) { object.SetFillOpacity(opacity); });
@@ -643,7 +641,6 @@ void CQN_VeskPropertiesSectionUI4Appearance::OnStrokeOpacityChanged()
 {
     const int position = std::clamp(strokeSlider_.GetPos(), 0, 100);
     strokeOpacity_.SetInt(position, true);
-    shownStrokeOpacity_ = strokeOpacity_.GetFullText();
     const double opacity = position / 100.0;
     DefaultStyle().stroke_alpha = opacity;
     ApplyStep(573, "Stroke", 2, [opacity](CQN_VeskObject& object) { object.SetStrokeOpacity(opacity); });
@@ -1133,11 +1130,10 @@ bool CQN_VeskPropertiesSectionUI4Appearance::OnHScroll(int itemId, int /*positio
 
 bool CQN_VeskPropertiesSectionUI4Appearance::OnControlNotify(int /*code*/, CQN_Control* sender)
 {
+    if (!TakeBoxEdit(sender))
+        return true;
     if (sender == &fillOpacity_ || sender == &strokeOpacity_) {
         CQN_ControlEditBoxMeasure& box = sender == &fillOpacity_ ? fillOpacity_ : strokeOpacity_;
-        // Leaving a box that the user did not edit applies nothing.
-        if (box.GetFullText() == (sender == &fillOpacity_ ? shownFillOpacity_ : shownStrokeOpacity_))
-            return true;
         double value = 0;
         if (!box.TryGetDouble(value))
             return true;

@@ -157,6 +157,4 @@ private:
     bool restoreFlag_ = false;
     bool savedMixed_ = false;
     int savedFillType_ = 0;
-    // What the opacity boxes showed last: leaving a box unedited applies nothing.
-    CQN_WideString shownFillOpacity_, shownStrokeOpacity_;
 };

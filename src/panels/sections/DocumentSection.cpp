@@ -509,6 +509,8 @@ bool CQN_VeskPropertiesSectionUI4Document::OnHScroll(int itemId, int /*position*
 
 bool CQN_VeskPropertiesSectionUI4Document::OnControlNotify(int /*code*/, CQN_Control* sender)
 {
+    if (!TakeBoxEdit(sender))
+        return true;
     CQN_VeskAppOptions& options = GetAppOptions();
     if (sender == &gridSpacing_) {
         double value = 0;

@@ -764,6 +764,8 @@ bool CQN_VeskPropertiesSectionUI4PosSize::OnCommand(int id, const CQN_CommandInf
 
 bool CQN_VeskPropertiesSectionUI4PosSize::OnControlNotify(int /*code*/, CQN_Control* sender)
 {
+    if (!TakeBoxEdit(sender))
+        return true;
     if (sender == &x_)
         OnXChanged();
     else if (sender == &y_)

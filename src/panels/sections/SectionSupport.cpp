@@ -6,6 +6,7 @@
 #include "model/object/Object.h"
 #include "model/object/ObjectTypes.h"
 #include "panels/PanelHost.h"
+#include "ui/controls/EditBox.h"
 #include "ui/controls/Lists.h"
 
 CQN_WideString PanelText(std::uint32_t id, const char* english)
@@ -35,4 +36,15 @@ int CountSelectedObjects(const CQN_VeskSelection& selection)
         count += object->GetKind() == ObjectKind::Layer ? object->CountLeafChildren() : 1;
     }
     return count;
+}
+
+bool TakeBoxEdit(CQN_Control* sender)
+{
+    auto* box = dynamic_cast<CQN_ControlEditBox*>(sender);
+    if (box == nullptr)
+        return true;
+    if (!box->IsEdited())
+        return false;
+    box->MarkUnedited();
+    return true;
 }

@@ -863,6 +863,8 @@ bool CQN_VeskPropertiesSectionUI4Style::OnCommand(int id, const CQN_CommandInfo&
 
 bool CQN_VeskPropertiesSectionUI4Style::OnControlNotify(int /*code*/, CQN_Control* sender)
 {
+    if (!TakeBoxEdit(sender))
+        return true;
     if (sender == &shadowSize_) {
         ApplyShadowSize();
         return true;

@@ -732,16 +732,10 @@ bool CQN_VeskPropertiesSectionUI4Text::OnCommand(int id, const CQN_CommandInfo& 
     }
 }
 
-bool CQN_VeskPropertiesSectionUI4Text::OnControlNotify(int code, CQN_Control* sender)
+bool CQN_VeskPropertiesSectionUI4Text::OnControlNotify(int /*code*/, CQN_Control* sender)
 {
-    // Leaving a box without typing into it (Tab passes through it, a click
-    // on the menu or the canvas takes the focus) applies nothing; Enter, Tab
-    // and the spin arrows apply the value in every case.
-    auto* box = dynamic_cast<CQN_ControlEditBox*>(sender);
-    if (box != nullptr && code == kNotifyFocusLost && !box->IsEdited())
+    if (!TakeBoxEdit(sender))
         return true;
-    if (box != nullptr)
-        box->MarkUnedited();
     if (sender == &size_)
         OnSizeChanged();
     else if (sender == &tracking_)

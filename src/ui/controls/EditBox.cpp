@@ -272,6 +272,8 @@ void CQN_ControlEditBox::OnKeyDown(int key, bool shiftDown)
 
 void CQN_ControlEditBox::StepValue(int direction)
 {
+    // The step is the user's edit: the box keeps the text it was given.
+    const CQN_WideString given = givenText_;
     if (inputMode_ == EditInputMode::SignedInteger || inputMode_ == EditInputMode::UnsignedInteger) {
         int value = 0;
         if (TryGetInt(value)) {
@@ -286,6 +288,7 @@ void CQN_ControlEditBox::StepValue(int direction)
             SetDouble(target, 0, precision, true);
         }
     }
+    givenText_ = given;
     valueEvent.Fire(this);
 }
 

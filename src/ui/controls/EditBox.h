@@ -76,6 +76,7 @@ public:
     /// The first call starts filtering typed characters.
     virtual void SetInputMode(EditInputMode mode);
     virtual bool SetText(const CQN_WideString& text, bool redraw);
+    bool SetWindowText(const CQN_WideString& text) override;
     virtual bool SetInt(int value, bool redraw);
     virtual bool SetDouble(double value, int width, int precision, bool redraw);
     /// False for an empty text.
@@ -98,11 +99,15 @@ public:
     void AddSpinArrows(double minimum, double maximum, double step);
     [[nodiscard]] bool HasSpinArrows() const { return hasSpinArrows_; }
     [[nodiscard]] bool IsTextQuestionMark() const;
-    /// Whether the user has typed into the box since its text was last set
-    /// (or since MarkUnedited).
+    /// Whether the box's text differs from the text it was last given, by
+    /// the program or by MarkUnedited: what the user typed or a spin step
+    /// wrote. Typing the shown text again is no edit.
     [[nodiscard]] bool IsEdited() const;
+    /// Takes the present text as the given one, so that one edit is taken
+    /// once.
     void MarkUnedited();
     /// One spin step up (+1) or down (-1); fires valueEvent in every case.
+    /// The stepped text counts as edited.
     void StepValue(int direction);
     /// A typed character: true when the box swallows it.
     bool OnChar(char16_t c, bool controlDown);
@@ -131,6 +136,8 @@ protected:
     void Selection(int& start, int& end) const;
 
     EditInputMode inputMode_ = EditInputMode::Any;
+    /// The text the program last wrote into the box.
+    CQN_WideString givenText_;
     bool filtering_ = false;
     bool hasSpinArrows_ = false;
 };

@@ -148,21 +148,28 @@ bool CQN_ControlEditBox::WriteText(const CQN_WideString& text, bool redraw)
         edit->setText(ToQString(text));
         edit->setCursorPosition(0);
     }
+    givenText_ = text;
     if (redraw)
         edit->update();
     return true;
 }
 
+bool CQN_ControlEditBox::SetWindowText(const CQN_WideString& text)
+{
+    if (!CQN_Control::SetWindowText(text))
+        return false;
+    givenText_ = text;
+    return true;
+}
+
 bool CQN_ControlEditBox::IsEdited() const
 {
-    const auto* edit = WidgetAs<QLineEdit>(*this);
-    return edit != nullptr && edit->isModified();
+    return WidgetAs<QLineEdit>(*this) != nullptr && !(CurrentText() == givenText_);
 }
 
 void CQN_ControlEditBox::MarkUnedited()
 {
-    if (auto* edit = WidgetAs<QLineEdit>(*this))
-        edit->setModified(false);
+    givenText_ = CurrentText();
 }
 
 void CQN_ControlEditBox::Selection(int& start, int& end) const
