@@ -5,6 +5,7 @@
 #include "document/page/Page.h"
 #include "fxdialogs/generators/HintPages.h"
 #include "panels/PanelHost.h"
+#include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
 #include "ui/files/FileFilters.h"
@@ -262,7 +263,14 @@ bool CQN_VeskTemplateDialog::NameTaken(const CQN_WideString& name, const CQN_Ves
     return false;
 }
 
-void CQN_VeskTemplateDialog::RefreshProperties() { host_.RefreshPropertySections(); }
+void CQN_VeskTemplateDialog::RefreshProperties()
+{
+    // The Style section's list of sources follows the document's even with
+    // nothing selected; the other sections show what the links now are.
+    if (CQN_VeskPropertiesUI4* properties = host_.GetPropertiesPanel())
+        properties->NotifyDataSourcesChanged();
+    host_.RefreshPropertySections();
+}
 
 void CQN_VeskTemplateDialog::AddSource()
 {

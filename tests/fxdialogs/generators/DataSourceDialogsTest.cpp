@@ -9,6 +9,7 @@
 #include "fxdialogs/datasource/TemplatePreviewDialog.h"
 #include "model/FontFixtures.h"
 #include "model/TextFixtures.h"
+#include "panels/sidebar/PropertiesSection.h"
 #include "ui/files/FileDialog.h"
 
 #include <cstdlib>
@@ -141,6 +142,46 @@ TEST_F(DataSourceDialogsTest, RemoveAllUnlinksEveryObjectAndListFilesLoadUnderNu
     EXPECT_TRUE(List().sources.empty());
     EXPECT_EQ(linked->side.Get().template_dsrc, nullptr);
     EXPECT_TRUE(dialog.IsModified());
+}
+
+namespace {
+/// The properties panel, counting how often it is told that the document's
+/// data sources changed.
+class CountingProperties : public CQN_VeskPropertiesUI4
+{
+public:
+    using CQN_VeskPropertiesUI4::CQN_VeskPropertiesUI4;
+    void NotifyDataSourcesChanged() override { ++notified; }
+    int notified = 0;
+};
+} // namespace
+
+// A removed source and the dialog's end after a change each tell the
+// properties panel, which rebuilds its list of sources whatever is selected;
+// a dialog that changed nothing tells it nothing.
+TEST_F(DataSourceDialogsTest, ChangedSourcesReachThePropertiesPanel)
+{
+    AddCode("Serial", "N1");
+    AddCode("Lot", "L1");
+    CountingProperties properties(host, false);
+    host.properties = &properties;
+    {
+        T dialog(host, Document());
+        RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) { driver.Click(T::Ok); });
+    }
+    EXPECT_EQ(properties.notified, 0);
+    {
+        T dialog(host, Document());
+        RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
+            ClickSource(dialog, "Lot");
+            driver.Click(T::RemoveButton);
+            EXPECT_EQ(properties.notified, 1);
+            driver.Click(T::Ok);
+        });
+    }
+    host.properties = nullptr;
+    EXPECT_EQ(properties.notified, 2);
+    EXPECT_EQ(Names(), std::vector<std::string>{"Serial"});
 }
 
 TEST_F(DataSourceDialogsTest, TheCsvPaneKeepsATabSeparatorAndReadsNumbersAsDecimal)
