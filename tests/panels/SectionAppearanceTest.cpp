@@ -232,9 +232,9 @@ TEST(SectionAppearance, TheMenuButtonsOpenTheirMenusOnThePress)
     EXPECT_EQ(Rgb(color), 0xBE1E2Du);
 }
 
-// Clicking into the stroke width box and out again, without typing, must
-// leave the width as it was. Today the box's two-decimal text is applied on
-// leaving: a width of 1.237 becomes 1.24 and a "Stroke" step is recorded.
+// Clicking into the stroke width box and out again, without typing, leaves
+// the width as it was: the box's two-decimal text is not applied, so a
+// width of 1.237 does not become 1.24, and no "Stroke" step is recorded.
 TEST(SectionAppearance, AnUneditedWidthBoxKeepsTheWidthAndRecordsNoStep)
 {
     AppearanceFixture f;
@@ -248,4 +248,11 @@ TEST(SectionAppearance, AnUneditedWidthBoxKeepsTheWidthAndRecordsNoStep)
     ProcessPendingEvents();
     EXPECT_DOUBLE_EQ(rect->stroke_width, 1.237);
     EXPECT_TRUE(f.host.UndoNames().empty());
+
+    // A typed width still applies when the box is left.
+    driver.Retype(static_cast<int>(Item::Width), "2.5");
+    driver.LeaveItem(static_cast<int>(Item::Width));
+    ProcessPendingEvents();
+    EXPECT_DOUBLE_EQ(rect->stroke_width, 2.5);
+    EXPECT_EQ(f.host.UndoNames(), std::vector<std::string>{"Stroke"});
 }

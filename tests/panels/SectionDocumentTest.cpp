@@ -199,9 +199,9 @@ TEST(SectionDocument, EveryControlExplainsItselfInItsTooltip)
         EXPECT_EQ(driver.Tooltip(static_cast<int>(item)).ToUtf8String(), tip) << static_cast<int>(item);
 }
 
-// Clicking into the grid spacing box and out again, without typing, must
-// keep the spacing. Today the box's two-decimal text is stored on leaving:
-// a spacing of 0.125 in becomes 0.12 in.
+// Clicking into the grid spacing box and out again, without typing, keeps
+// the spacing: the box's two-decimal text is not stored, so a spacing of
+// 0.125 in does not become 0.12 in.
 TEST(SectionDocument, AnUneditedGridBoxKeepsTheSpacing)
 {
     DocumentFixture f;

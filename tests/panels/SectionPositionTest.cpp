@@ -142,11 +142,10 @@ TEST(SectionPosition, EnterCommitsTypedPositionAndSize)
 }
 
 // A box whose text the user did not change commits nothing: neither entering
-// and leaving W or H, nor leaving a box after Enter already committed it.
-// Today each such leave records two "Scale object" (or "Move object") steps
-// that scale or move the selection by a rounding error (a 2.5 in width
-// becomes 2.4999999999999996 in), so a user who clicks through the boxes
-// fills the undo list with steps that change nothing visible.
+// and leaving X, Y, W or H, nor leaving a box after Enter already committed
+// it. Re-applying the shown text would move or scale the selection by a
+// rounding error (a 2.5 in width becomes 2.4999999999999996 in) and fill the
+// undo list with steps that change nothing visible.
 TEST(SectionPosition, LeavingABoxWhoseTextIsUnchangedRecordsNoStep)
 {
     PositionFixture f;

@@ -608,9 +608,9 @@ TEST(SectionStyle, WeldShowsAMixedSelectionAsIndeterminateAndOnlyCheckedWelds)
     EXPECT_FALSE(driver.IsIndeterminate(weld)) << "all cleared shows cleared";
 }
 
-// Clicking into the shadow size box and out again, without typing, must keep
-// the size. Today the box's three-decimal text is applied on leaving: a
-// shadow of 0.0625 in becomes 0.062 in and a "Shadow size" step is recorded.
+// Clicking into the shadow size box and out again, without typing, keeps the
+// size: the box's three-decimal text is not applied, so a shadow of 0.0625 in
+// does not become 0.062 in, and no "Shadow size" step is recorded.
 TEST(SectionStyle, AnUneditedShadowSizeBoxKeepsTheSizeAndRecordsNoStep)
 {
     StyleFixture f;
