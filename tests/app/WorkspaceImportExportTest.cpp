@@ -57,6 +57,44 @@ std::string Head(const std::string& path, std::size_t count)
     return bytes;
 }
 
+/// The alpha byte of the top left pixel of an uncompressed little-endian
+/// TIFF of four samples a pixel, as the export writes it; -1 for any other file.
+int TopLeftAlpha(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto u16 = [&bytes](std::size_t at) {
+        return at + 2 <= bytes.size()
+                   ? std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8
+                   : 0u;
+    };
+    const auto u32 = [&u16](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (bytes.compare(0, 2, "II") != 0)
+        return -1;
+    const std::size_t ifd = u32(4);
+    std::uint32_t compression = 0, samples = 0, strip = 0;
+    for (std::uint32_t i = 0, n = u16(ifd); i < n; ++i) {
+        const std::size_t entry = ifd + 2 + 12 * i;
+        const std::uint32_t type = u16(entry + 2), count = u32(entry + 4), value = u32(entry + 8);
+        switch (u16(entry)) {
+        case 259:
+            compression = value & 0xffff;
+            break;
+        case 277:
+            samples = value & 0xffff;
+            break;
+        case 273:
+            strip = count == 1 ? (type == 3 ? value & 0xffff : value) : (type == 3 ? u16(value) : u32(value));
+            break;
+        default:
+            break;
+        }
+    }
+    if (compression != 1 || samples != 4 || strip == 0 || strip + 4 > bytes.size())
+        return -1;
+    return std::uint8_t(bytes[strip + 3]);
+}
+
 /// Presses Cancel in the progress window once it offers it, asking again
 /// from the interface thread until then or until the import has returned.
 struct CancelPress
@@ -421,6 +459,22 @@ TEST_F(ImportExportTest, PlotFilesAskForTheirOptionsAndGCodeIsWrittenDirectly)
     EXPECT_EQ(Page().GetRoot()->children.size(), 2u);
     EXPECT_EQ(shown, std::vector<int>(3, CQN_VeskExportPltOptionsDialog::kTemplate));
     EXPECT_TRUE(boxes.empty());
+}
+
+// TIFF keeps no transparency: even when the options dialog is left at
+// "Transparent" (as it offers for PNG and TIFF alike), the picture written
+// has an opaque background. Today the dialog's choice reaches the writer and
+// the corner pixel comes out fully transparent.
+TEST_F(ImportExportTest, DISABLED_ATiffExportIsOpaqueEvenWhenTheDialogAsksForTransparency)
+{
+    AddSquare(1, 1, 2);
+    window->SetExportOptionsDialog([](CQN_VeskWorkspaceUI&, CQN_VeskExportFileSettings& settings) {
+        settings.transparentBackground = true; // the user picks Background: Transparent
+        return true;
+    });
+    const std::string path = TempPath("transparent-asked.tiff");
+    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Tiff, CQN_FilePath(path)));
+    EXPECT_EQ(TopLeftAlpha(path), 255);
 }
 
 TEST_F(ImportExportTest, ExportWritesEachOfferedFormat)
