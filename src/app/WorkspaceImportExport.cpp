@@ -552,7 +552,7 @@ bool CQN_VeskWorkspaceUI::ExportWithOptions(ExportFormat format, const CQN_FileP
         break;
     case EF::Tiff:
         settings.optionPages = 15;
-        settings.transparentBackground = false; // TIFF is always opaque
+        settings.transparentBackground = false; // shown as opaque; the writer keeps it so
         break;
     default:
         settings.optionPages = 7;
@@ -593,7 +593,10 @@ bool CQN_VeskWorkspaceUI::WriteRasterExport(ExportFormat format, const CQN_VeskE
     state.document = document;
     state.page = page;
     InitImageRenderOptions(state.options);
-    ExportFileSettingsToRenderOptions(settings, state.options);
+    CQN_VeskExportFileSettings drawn = settings;
+    if (format == EF::Tiff)
+        drawn.transparentBackground = false; // a TIFF is always opaque, whatever the options dialog said
+    ExportFileSettingsToRenderOptions(drawn, state.options);
     bool written = false;
     switch (format) {
     case EF::Png:

@@ -463,9 +463,8 @@ TEST_F(ImportExportTest, PlotFilesAskForTheirOptionsAndGCodeIsWrittenDirectly)
 
 // TIFF keeps no transparency: even when the options dialog is left at
 // "Transparent" (as it offers for PNG and TIFF alike), the picture written
-// has an opaque background. Today the dialog's choice reaches the writer and
-// the corner pixel comes out fully transparent.
-TEST_F(ImportExportTest, DISABLED_ATiffExportIsOpaqueEvenWhenTheDialogAsksForTransparency)
+// has an opaque background.
+TEST_F(ImportExportTest, ATiffExportIsOpaqueEvenWhenTheDialogAsksForTransparency)
 {
     AddSquare(1, 1, 2);
     window->SetExportOptionsDialog([](CQN_VeskWorkspaceUI&, CQN_VeskExportFileSettings& settings) {
