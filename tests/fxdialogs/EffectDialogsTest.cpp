@@ -821,4 +821,27 @@ TEST_F(EffectDialogsTest, NestWithoutPreviewNestsTheSelectionOnlyAndEndsOnce)
     EXPECT_TRUE(found) << "the unselected shape stays";
 }
 
+// Disabled: shows a fault still to mend. In a document in millimetres an area
+// width of 0 is corrected to 0.100 mm, which no shape fits; Update Preview then
+// places nothing and shows no "Unable to fit all shapes within the boundaries"
+// box, so the user is not told that nothing fits (the engine gives up on so
+// small an area without listing its shapes as unplaced).
+TEST_F(EffectDialogsTest, DISABLED_NestReportsShapesThatFitNoTinyArea)
+{
+    host.GetCurrentDocument()->units = DocumentUnit::Millimetre;
+    CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+    std::string width;
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        Enter(driver, CQN_VeskFxDialog_Nest::AreaWidth, "0");
+        width = driver.Text(CQN_VeskFxDialog_Nest::AreaWidth).ToUtf8String();
+        driver.Click(CQN_VeskFxDialog_Nest::UpdatePreview);
+        driver.Click(kCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230), kCancel);
+    EXPECT_EQ(width.substr(0, 5), "0.100");
+    ASSERT_FALSE(boxes.empty()) << "two 2 x 1 in shapes cannot fit a 0.1 mm wide area";
+    EXPECT_EQ(boxes[0].text.ToUtf8String(), "Unable to fit all shapes within the boundaries");
+}
+
 } // namespace
