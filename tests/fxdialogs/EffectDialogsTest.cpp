@@ -844,4 +844,29 @@ TEST_F(EffectDialogsTest, DISABLED_NestReportsShapesThatFitNoTinyArea)
     EXPECT_EQ(boxes[0].text.ToUtf8String(), "Unable to fit all shapes within the boundaries");
 }
 
+// Disabled: shows a fault still to mend. The rays, cast shadow and drop shadow
+// previews go to the list the canvas draws behind the design, so the rays,
+// which lie inside the selected shapes, are hidden by them and the user sees no
+// preview at all. Rays and the cast shadow belong in the front list 0, the drop
+// shadow in the middle list 1 (the canvas then leaves out the selected objects,
+// whose foreground the preview carries).
+TEST_F(EffectDialogsTest, DISABLED_RaysAndShadowPreviewsAreDrawnOverTheDesign)
+{
+    struct Case
+    {
+        int kind;
+        std::size_t list;
+    };
+    for (const Case& c : {Case{13, 0}, Case{6, 0}, Case{7, 1}}) {
+        std::size_t inList = 0, total = 0;
+        Run(c.kind, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+            driver.Click(kUpdatePreview);
+            inList = Page().pending[c.list].size();
+            total = Previews();
+        });
+        EXPECT_EQ(inList, 1u) << "kind " << c.kind << " previews in list " << c.list;
+        EXPECT_EQ(total, 1u) << c.kind;
+    }
+}
+
 } // namespace
