@@ -157,6 +157,31 @@ TEST_F(ImageFilterDialogs, BoxesRefuseNumbersOutsideTheirRangeAndSlidersShowTheS
     });
 }
 
+// Disabled: shows a fault still to mend. The number boxes store every value
+// they pass through while a number is typed, so clearing the shades box and
+// typing 300 stores 30 (from "3", "30", then "300" refused): the box says 300,
+// the slider and the filter use 30. A refused number must leave the value the
+// box had before the typing, with the slider at its end of the range (255).
+TEST_F(ImageFilterDialogs, DISABLED_ARefusedNumberTypedAfreshKeepsTheFormerValue)
+{
+    Run(kFilters[1], [](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
+        auto& settings = static_cast<CQN_VeskImageFxDialog_Grayscale&>(dialog).Settings();
+        auto* slider = dynamic_cast<CQN_ControlSlider*>(dialog.FindRegisteredControl(2121));
+        ASSERT_NE(slider, nullptr);
+        ASSERT_EQ(settings.shades, 255);
+        Enter(driver, 2122, "300");
+        EXPECT_EQ(settings.shades, 255) << "300 is refused; the count stays";
+        EXPECT_EQ(slider->GetPos(), 255);
+        driver.Click(kIdCancel);
+    });
+    Run(kFilters[0], [](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
+        auto& settings = static_cast<CQN_VeskImageFxDialog_BlackWhite&>(dialog).Settings();
+        Enter(driver, 1599, "300");
+        EXPECT_EQ(settings.threshold, 128) << "300 is refused; the threshold stays";
+        driver.Click(kIdCancel);
+    });
+}
+
 TEST_F(ImageFilterDialogs, NumberBoxesPreviewWhileTyping)
 {
     // Threshold 90 turns the grey 100 white; two shades turn it black; a
