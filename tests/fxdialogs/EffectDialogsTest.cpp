@@ -821,12 +821,10 @@ TEST_F(EffectDialogsTest, NestWithoutPreviewNestsTheSelectionOnlyAndEndsOnce)
     EXPECT_TRUE(found) << "the unselected shape stays";
 }
 
-// Disabled: shows a fault still to mend. In a document in millimetres an area
-// width of 0 is corrected to 0.100 mm, which no shape fits; Update Preview then
-// places nothing and shows no "Unable to fit all shapes within the boundaries"
-// box, so the user is not told that nothing fits (the engine gives up on so
-// small an area without listing its shapes as unplaced).
-TEST_F(EffectDialogsTest, DISABLED_NestReportsShapesThatFitNoTinyArea)
+// In a document in millimetres an area width of 0 is corrected to 0.100 mm,
+// which no shape fits; Update Preview must still tell the user so with the
+// "Unable to fit all shapes within the boundaries" box.
+TEST_F(EffectDialogsTest, NestReportsShapesThatFitNoTinyArea)
 {
     host.GetCurrentDocument()->units = DocumentUnit::Millimetre;
     CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());

@@ -250,8 +250,13 @@ void CQN_VeskObjectUtilsNest::Run(const NestSettings& settings, std::mt19937& ra
         runOutlines_.push_back(std::move(outline));
     }
 
-    if (!BuildBin())
-        return; // nothing can be placed: every outline stays where it is
+    if (!BuildBin()) {
+        // No area to place into: every outline stays where it is and is
+        // reported as not fitting.
+        for (const auto& outline : runOutlines_)
+            unplaced.push_back(outline.get());
+        return;
+    }
     std::vector<NestPart*> partList;
     for (std::size_t i = 0; i < runOutlines_.size(); ++i) {
         auto part = std::make_unique<NestPart>();
