@@ -474,8 +474,8 @@ TEST_F(EffectDialogsTest, ShadowPreviewsShowHalfOpacityAndKeepTheForeground)
 {
     double opacity = 0;
     Run(6, [&](CQN_DialogDriver&, CQN_VeskFxDialog&) {
-        ASSERT_EQ(Page().pending[CQN_VeskFxDialog::kPreviewList].size(), 1u);
-        (void)Page().pending[CQN_VeskFxDialog::kPreviewList][0]->GetFillOpacity(opacity);
+        ASSERT_EQ(Page().pending[0].size(), 1u);
+        (void)Page().pending[0][0]->GetFillOpacity(opacity);
     });
     EXPECT_DOUBLE_EQ(opacity, 0.5);
 
@@ -842,13 +842,11 @@ TEST_F(EffectDialogsTest, NestReportsShapesThatFitNoTinyArea)
     EXPECT_EQ(boxes[0].text.ToUtf8String(), "Unable to fit all shapes within the boundaries");
 }
 
-// Disabled: shows a fault still to mend. The rays, cast shadow and drop shadow
-// previews go to the list the canvas draws behind the design, so the rays,
-// which lie inside the selected shapes, are hidden by them and the user sees no
-// preview at all. Rays and the cast shadow belong in the front list 0, the drop
-// shadow in the middle list 1 (the canvas then leaves out the selected objects,
-// whose foreground the preview carries).
-TEST_F(EffectDialogsTest, DISABLED_RaysAndShadowPreviewsAreDrawnOverTheDesign)
+// The rays lie inside the selected shapes, so a preview behind the design is
+// never seen. Rays and the cast shadow go to the front list 0, the drop shadow
+// to the middle list 1 (the canvas then leaves out the selected objects, whose
+// foreground the preview carries).
+TEST_F(EffectDialogsTest, RaysAndShadowPreviewsAreDrawnOverTheDesign)
 {
     struct Case
     {

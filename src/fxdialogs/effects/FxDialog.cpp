@@ -159,14 +159,22 @@ void CQN_VeskFxDialog::UpdatePreview()
 
 void CQN_VeskFxDialog::ShowPreview()
 {
+    ShowResultPreview(kPreviewList);
+}
+
+void CQN_VeskFxDialog::ShowResultPreview(int list, double opacity)
+{
     CQN_VeskPage* page = GetPage();
     if (effect_ == nullptr || page == nullptr)
         return;
     (void)effect_->Apply();
     std::unique_ptr<CQN_VeskObjectGroup> group = effect_->BuildResultGroup(0);
     (void)TakePreview(true);
-    if (group != nullptr)
-        page->AddPendingObject(std::move(group), kPreviewList);
+    if (group != nullptr) {
+        if (opacity >= 0)
+            (void)group->SetFillOpacity(opacity);
+        page->AddPendingObject(std::move(group), list);
+    }
     host_.RefreshCanvas(CanvasRepaint);
 }
 

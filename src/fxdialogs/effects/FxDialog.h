@@ -44,7 +44,9 @@ class CQN_VeskFxDialog : public CQN_Dialog
 public:
     static constexpr int kAutoPreviewItem = 1169;
     static constexpr int kUpdatePreviewItem = 1947;
-    /// The pending list that shows the previews.
+    /// The pending list that shows the previews: the canvas draws it behind
+    /// the design. List 1 is drawn in place of the selected objects, list 0 in
+    /// front of everything.
     static constexpr int kPreviewList = 2;
 
     /// Opens the step "FX" and writes the current page into its undo file.
@@ -76,6 +78,9 @@ public:
     virtual void UpdatePreview();
     /// Builds the effect's result group and shows it in place of the last preview.
     virtual void ShowPreview();
+    /// ShowPreview into the pending list given, with the group's fill opacity
+    /// set first (below 0 keeps it).
+    void ShowResultPreview(int list, double opacity = -1);
 
     /// The closing part of every effect template: Auto Preview, Update
     /// Preview, OK and Cancel.

@@ -196,6 +196,10 @@ public:
         return true;
     }
 
+    /// The rays lie inside the selected shapes: the preview goes in front of
+    /// the design, or the shapes would hide it.
+    void ShowPreview() override { ShowResultPreview(0); }
+
 private:
     /// The stored angle: the remainder by 360 with the typed value's sign.
     static std::int32_t KeepAngle(double typed)

@@ -119,22 +119,6 @@ protected:
         PreviewIfAuto();
     }
 
-    /// Shows the preview group, with the fill opacity given (below 0 keeps it).
-    void ShowShadowPreview(double opacity)
-    {
-        CQN_VeskPage* page = GetPage();
-        if (page == nullptr)
-            return;
-        (void)GetEffect()->Apply();
-        std::unique_ptr<CQN_VeskObjectGroup> group = GetEffect()->BuildResultGroup(0);
-        (void)TakePreview(true);
-        if (group != nullptr) {
-            if (opacity >= 0)
-                (void)group->SetFillOpacity(opacity);
-            page->AddPendingObject(std::move(group), kPreviewList);
-        }
-        GetHost().RefreshCanvas(CanvasRepaint);
-    }
 };
 
 class CQN_VeskFxDialog_CastShadow : public FxDialogShadow
@@ -207,7 +191,7 @@ public:
     void ShowPreview() override
     {
         SetPreviewFlag(true);
-        ShowShadowPreview(0.5);
+        ShowResultPreview(0, 0.5);
     }
 
 protected:
@@ -297,13 +281,14 @@ public:
         OnColorPicked(fx_->settings.color, color_);
         return true;
     }
-    /// The preview always keeps the foreground.
+    /// The preview always keeps the foreground, so it stands in for the
+    /// selected objects.
     void ShowPreview() override
     {
         const bool remove = fx_->settings.removeForeground;
         fx_->settings.removeForeground = false;
         SetPreviewFlag(true);
-        ShowShadowPreview(-1);
+        ShowResultPreview(1);
         fx_->settings.removeForeground = remove;
     }
 
