@@ -157,12 +157,10 @@ TEST_F(ImageFilterDialogs, BoxesRefuseNumbersOutsideTheirRangeAndSlidersShowTheS
     });
 }
 
-// Disabled: shows a fault still to mend. The number boxes store every value
-// they pass through while a number is typed, so clearing the shades box and
-// typing 300 stores 30 (from "3", "30", then "300" refused): the box says 300,
-// the slider and the filter use 30. A refused number must leave the value the
-// box had before the typing, with the slider at its end of the range (255).
-TEST_F(ImageFilterDialogs, DISABLED_ARefusedNumberTypedAfreshKeepsTheFormerValue)
+// The boxes store every number in range while it is typed (for the preview),
+// so clearing the shades box and typing 300 passes through 3 and 30. A refused
+// number leaves the value the box had when the typing began.
+TEST_F(ImageFilterDialogs, ARefusedNumberTypedAfreshKeepsTheFormerValue)
 {
     Run(kFilters[1], [](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
         auto& settings = static_cast<CQN_VeskImageFxDialog_Grayscale&>(dialog).Settings();
@@ -178,6 +176,16 @@ TEST_F(ImageFilterDialogs, DISABLED_ARefusedNumberTypedAfreshKeepsTheFormerValue
         auto& settings = static_cast<CQN_VeskImageFxDialog_BlackWhite&>(dialog).Settings();
         Enter(driver, 1599, "300");
         EXPECT_EQ(settings.threshold, 128) << "300 is refused; the threshold stays";
+        driver.Click(kIdCancel);
+    });
+    // The value of the edit before, not the dialog's first one, comes back;
+    // the signed box shows it again.
+    Run(kFilters[3], [](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
+        auto& settings = static_cast<CQN_VeskImageFxDialog_Brightness&>(dialog).Settings();
+        Enter(driver, 2125, "-30");
+        Enter(driver, 2125, "-101"); // passes through -1 and -10
+        EXPECT_EQ(settings.brightness, -30);
+        EXPECT_EQ(driver.Text(2125).ToUtf8String(), "-30");
         driver.Click(kIdCancel);
     });
 }

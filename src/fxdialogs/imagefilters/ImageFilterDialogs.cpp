@@ -80,32 +80,43 @@ void CQN_VeskImageFxValueBox::Load()
 
 void CQN_VeskImageFxValueBox::Show(int value)
 {
+    editStart_.reset();
     (void)box_.SetInt(value, true);
     (void)slider_.SetPos(value);
 }
 
-bool CQN_VeskImageFxValueBox::OnTyped(int& value)
+bool CQN_VeskImageFxValueBox::OnTyped(int& value, bool ending)
 {
+    // Every number in range on the way is stored, so the preview follows the
+    // typing; the start is kept for a number that ends out of range.
+    if (!editStart_)
+        editStart_ = value;
+    bool changed = false;
     int typed = 0;
-    if (!box_.TryGetInt(typed))
-        return false; // an empty box, or a sign alone, stores nothing
-    if (typed < minimum_ || typed > maximum_) {
-        // Signed boxes put the stored value back; the others leave the
-        // typing as it stands. Either way the slider shows what is stored.
+    if (!box_.TryGetInt(typed)) {
+        // an empty box, or a sign alone, stores nothing
+    } else if (typed < minimum_ || typed > maximum_) {
+        // Signed boxes show the restored value; the others leave the typing
+        // as it stands. Either way the slider shows what is stored.
+        const int start = *editStart_;
+        changed = value != start;
+        value = start;
         if (signed_)
-            (void)box_.SetInt(value, true);
-        (void)slider_.SetPos(value);
-        return false;
+            (void)box_.SetInt(start, true);
+        (void)slider_.SetPos(start);
+    } else {
+        (void)slider_.SetPos(typed);
+        changed = typed != value;
+        value = typed;
     }
-    (void)slider_.SetPos(typed);
-    if (typed == value)
-        return false;
-    value = typed;
-    return true;
+    if (ending)
+        editStart_.reset();
+    return changed;
 }
 
 bool CQN_VeskImageFxValueBox::OnSlid(int position, int& value)
 {
+    editStart_.reset();
     (void)box_.SetInt(position, true);
     if (position == value)
         return false;
@@ -162,11 +173,11 @@ bool CQN_VeskImageFxDialog_BlackWhite::OnCommand(int id, const CQN_CommandInfo& 
 }
 
 // Boxes act on every change as typed, and once more when editing ends.
-bool CQN_VeskImageFxDialog_BlackWhite::OnControlNotify(int /*code*/, CQN_Control* sender)
+bool CQN_VeskImageFxDialog_BlackWhite::OnControlNotify(int code, CQN_Control* sender)
 {
     if (!threshold_.IsBox(sender))
         return false;
-    if (threshold_.OnTyped(Settings().threshold))
+    if (threshold_.OnTyped(Settings().threshold, code == kNotifyFocusLost))
         PreviewIfAuto();
     return true;
 }
@@ -234,13 +245,14 @@ bool CQN_VeskImageFxDialog_Brightness::OnCommand(int id, const CQN_CommandInfo& 
     return CQN_VeskImageFxDialog::OnCommand(id, info);
 }
 
-bool CQN_VeskImageFxDialog_Brightness::OnControlNotify(int /*code*/, CQN_Control* sender)
+bool CQN_VeskImageFxDialog_Brightness::OnControlNotify(int code, CQN_Control* sender)
 {
+    const bool ending = code == kNotifyFocusLost;
     bool changed = false;
     if (brightness_.IsBox(sender))
-        changed = brightness_.OnTyped(Settings().brightness);
+        changed = brightness_.OnTyped(Settings().brightness, ending);
     else if (contrast_.IsBox(sender))
-        changed = contrast_.OnTyped(Settings().contrast);
+        changed = contrast_.OnTyped(Settings().contrast, ending);
     else
         return false;
     if (changed)
@@ -402,11 +414,11 @@ bool CQN_VeskImageFxDialog_Grayscale::OnCommand(int id, const CQN_CommandInfo& i
     return false;
 }
 
-bool CQN_VeskImageFxDialog_Grayscale::OnControlNotify(int /*code*/, CQN_Control* sender)
+bool CQN_VeskImageFxDialog_Grayscale::OnControlNotify(int code, CQN_Control* sender)
 {
     if (!shades_.IsBox(sender))
         return false;
-    if (shades_.OnTyped(Settings().shades))
+    if (shades_.OnTyped(Settings().shades, code == kNotifyFocusLost))
         PreviewIfAuto();
     return true;
 }

@@ -10,6 +10,8 @@
 #include "ui/controls/Lists.h"
 #include "ui/controls/StaticText.h"
 
+#include <optional>
+
 class CQN_VeskImageFxBlackWhiteSettings;
 class CQN_VeskImageFxBrightnessSettings;
 class CQN_VeskImageFxGrayscaleSettings;
@@ -30,9 +32,10 @@ public:
     void Bind(CQN_Dialog& dialog);
     void Load();
     void Show(int value);
-    /// The box's typing ended (it lost the focus): true when `value` took
-    /// a new number.
-    bool OnTyped(int& value);
+    /// The box's text changed, or with `ending` its typing ended (it lost
+    /// the focus): true when `value` took a new number. A number out of range
+    /// puts back the value the box had when the typing began.
+    bool OnTyped(int& value, bool ending);
     [[nodiscard]] bool IsBox(const CQN_Control* control) const { return control == &box_; }
     /// The slider moved to a position: true when `value` took it.
     bool OnSlid(int position, int& value);
@@ -42,6 +45,8 @@ public:
 private:
     int boxId_, sliderId_, minimum_, maximum_;
     bool signed_;
+    /// The value when the current typing began; empty between edits.
+    std::optional<int> editStart_;
     CQN_ControlEditBox box_;
     CQN_ControlSlider slider_;
 };
