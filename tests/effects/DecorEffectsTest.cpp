@@ -188,6 +188,44 @@ TEST(Rays, RefusedWidthAndKeptOriginals)
     EXPECT_EQ(CQN_VeskFxRaysSettings::KeepAngle(720), 0);
 }
 
+// The rays take the place of their sources only: the sources' layer keeps its
+// other objects, and only a layer left with nothing in it goes.
+TEST(Rays, TheSourcesLayerStaysWhileItHoldsAnything)
+{
+    for (const bool second : {true, false}) {
+        CQN_VeskObjectRoot root;
+        CQN_VeskSelection selection;
+        auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+        layer->name = CQN_WideString("Red");
+        auto source = std::make_unique<CQN_VeskObjectShape>();
+        source->GetPathList().AddRect(0, 0, 96, 96);
+        source->UpdateVisualBounds();
+        selection.Add(source.get());
+        layer->AddChild(std::move(source));
+        CQN_VeskObject* other = nullptr;
+        if (second) {
+            auto shape = std::make_unique<CQN_VeskObjectShape>();
+            shape->GetPathList().AddRect(200, 0, 296, 96);
+            shape->UpdateVisualBounds();
+            other = shape.get();
+            layer->AddChild(std::move(shape));
+        }
+        root.AddChild(std::move(layer));
+        CQN_VeskFxRays fx;
+        ASSERT_TRUE(fx.SetSource(&selection, 0));
+        ASSERT_TRUE(fx.Apply());
+        selection.Clear();
+        ASSERT_TRUE(fx.CommitToObjects(nullptr));
+        ASSERT_EQ(root.GetChildCount(), second ? 2u : 1u) << second;
+        EXPECT_EQ(root.GetChild(root.GetChildCount() - 1)->name, CQN_WideString("Rays"));
+        if (second) {
+            EXPECT_EQ(root.GetChild(0)->name, CQN_WideString("Red"));
+            ASSERT_EQ(root.GetChild(0)->GetChildCount(), 1u);
+            EXPECT_EQ(root.GetChild(0)->GetChild(0), other);
+        }
+    }
+}
+
 /// The rounded list of a 2-inch square in the given turning direction.
 std::unique_ptr<CQN_VeskPathList> RoundSquare(RoundCornerType type, bool reversed, double radius = 0.5)
 {
