@@ -844,8 +844,8 @@ TEST_F(EffectDialogsTest, NestReportsShapesThatFitNoTinyArea)
 
 // The rays lie inside the selected shapes, so a preview behind the design is
 // never seen. Rays and the cast shadow go to the front list 0, the drop shadow
-// to the middle list 1 (the canvas then leaves out the selected objects, whose
-// foreground the preview carries).
+// to the middle list 1, which the canvas draws in place of the selected
+// objects, so the whole shadow shows.
 TEST_F(EffectDialogsTest, RaysAndShadowPreviewsAreDrawnOverTheDesign)
 {
     struct Case

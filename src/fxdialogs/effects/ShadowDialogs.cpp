@@ -281,8 +281,8 @@ public:
         OnColorPicked(fx_->settings.color, color_);
         return true;
     }
-    /// The preview always keeps the foreground, so it stands in for the
-    /// selected objects.
+    /// The preview shadow is never cut by the foreground: the canvas draws it
+    /// in place of the selected objects, so the whole shadow shows.
     void ShowPreview() override
     {
         const bool remove = fx_->settings.removeForeground;
