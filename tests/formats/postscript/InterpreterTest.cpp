@@ -597,3 +597,41 @@ TEST(PostscriptReading, Ascii85DropsBytesOutsideItsAlphabet)
          "(Man is ) false 5"},
     });
 }
+
+// Shows a fault: an operator that bind put into a procedure is looked up by
+// its name again each time it runs, so a program that redefines an operator
+// in terms of itself (a prolog's "/fill {... fill} bind def") calls itself
+// until the run ends, and the file imports as nothing. Values from gs.
+TEST(PostscriptLanguage, DISABLED_BoundOperatorsKeepTheirMeaningWhenTheirNameIsRedefined)
+{
+    RunCases({
+        {"/p {3 2 add} bind def /add {mul} def p", "5"},
+        {"/fill {1 0 0 setrgbcolor fill} bind def 0 0 moveto 10 0 lineto 0 10 lineto fill 7", "7"},
+        {"/showpage {(x) pop showpage} bind def showpage 7", "7"},
+    });
+}
+
+// Shows a fault: integers beyond 32 bits wrap round or are clamped, where
+// PostScript makes them reals (as gs does), so a product or a number in the
+// file comes out with another value.
+TEST(PostscriptLanguage, DISABLED_IntegersBeyondThirtyTwoBitsBecomeReals)
+{
+    RunCases({
+        {"2147483647 1 add", "2.14748e+09"},
+        {"65536 65536 mul 0 gt", "true"},
+        {"-2147483647 2 sub 0 lt", "true"},
+        {"3000000000 2147483647 gt", "true"},
+        {"-2147483648 neg 0 gt", "true"},
+    });
+}
+
+// Shows a fault: strings are ordered only up to their first zero byte while
+// eq compares all their bytes, so two strings can differ with neither one
+// before the other. Values from gs.
+TEST(PostscriptLanguage, DISABLED_StringsAreOrderedByAllTheirBytes)
+{
+    RunCases({
+        {"(a\\000b) (a\\000c) lt", "true"},
+        {"(ab\\000) (ab) gt", "true"},
+    });
+}

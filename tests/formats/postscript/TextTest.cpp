@@ -234,3 +234,68 @@ TEST(PostscriptText, EncodingsAreOneReadOnlyArrayEach)
         << c.error;
     EXPECT_EQ(pstest::StackOf(c), "true false");
 }
+
+// Shows a fault: the PostScript names of the common Windows fonts, which
+// files from those systems name without embedding them, are set in Courier
+// although an installed face stands in for them; gs sets them in Helvetica
+// and Times, whose widths these are (gs -dNODISPLAY).
+TEST(PostscriptText, DISABLED_WindowsFontNamesAreSetInTheirLookAlikes)
+{
+    for (const auto& [font, width] : std::initializer_list<std::pair<const char*, double>>{
+             {"ArialMT", 361.1875},
+             {"TimesNewRomanPSMT", 369.289},
+             {"TimesNewRomanPS-BoldMT", 380.492},
+             {"TimesNewRomanPS-ItalicMT", 336.086},
+         }) {
+        CQN_PostscriptVM_Context c;
+        const std::string program =
+            std::string("/") + font + " findfont 100 scalefont setfont (AVWa fi) stringwidth pop";
+        ASSERT_TRUE(RunPostscriptFile(c, program, SkipHeaderScan)) << font;
+        const std::vector<double> got = Numbers(c);
+        ASSERT_EQ(got.size(), 1u) << font;
+        EXPECT_NEAR(got[0], width, 0.05) << font;
+    }
+}
+
+// Shows a fault: a glyph a program adds to a font's CharStrings after the
+// font has drawn text (as drivers that send glyphs as pages need them do) is
+// not drawn. The second glyph, an i at x 100, ends gs's box at 112.36.
+TEST(PostscriptText, DISABLED_GlyphsAddedToAFontAfterItsFirstUseAreDrawn)
+{
+    std::string file = Fixture("dvips.eps");
+    const std::string page = "TeXDict begin 1 0 bop 166 461 a Fa(Hi)222 b(there)p eop\nend\n";
+    const std::size_t at = file.find(page);
+    ASSERT_NE(at, std::string::npos);
+    file.replace(at, page.size(),
+                 "/src /CMR10 findfont def /cs 4 dict def "
+                 "cs /.notdef src /CharStrings get /.notdef get put cs /H src /CharStrings get /H get put "
+                 "/nf src length dict def src {1 index /FID ne {nf 3 1 roll put} {pop pop} ifelse} forall "
+                 "nf /CharStrings cs put /Incr nf definefont 50 scalefont setfont 10 10 moveto (H) show "
+                 "cs /i src /CharStrings get /i get put 100 10 moveto (i) show\n");
+    bool ok = false;
+    const Fills f = RunAndCollect(file, 0, &ok);
+    EXPECT_TRUE(ok);
+    ExpectBox(f, 11.664, 10.008, 112.356, 44.136, 0.3, "H, then the added i");
+}
+
+// Shows a fault: charpath with a Type 3 font puts nothing into the path, and
+// with any font it keeps the moveto before the text and adds one at its
+// end, so "charpath pathbbox", which programs use to find the ink of a text,
+// gives the advance instead. Boxes from gs's pathbbox.
+TEST(PostscriptText, DISABLED_CharpathPutsTheGlyphOutlinesAloneIntoThePath)
+{
+    for (const auto& [program, box] : std::initializer_list<std::pair<std::string, std::vector<double>>>{
+             {std::string(kBoxes) + "/Boxes findfont 20 scalefont setfont 10 10 moveto (AA) false charpath "
+                                    "pathbbox",
+              {10, 10, 53.996, 30}},
+             {"/Helvetica findfont 20 scalefont setfont 10 10 moveto (AB) false charpath pathbbox",
+              {10.344, 10, 35.793, 24.563}},
+         }) {
+        CQN_PostscriptVM_Context c;
+        ASSERT_TRUE(RunPostscriptFile(c, program, SkipHeaderScan)) << program;
+        const std::vector<double> got = Numbers(c);
+        ASSERT_EQ(got.size(), 4u) << program;
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[i], box[i], 0.05) << program << " [" << i << "]";
+    }
+}
