@@ -299,3 +299,25 @@ TEST(PostscriptText, DISABLED_CharpathPutsTheGlyphOutlinesAloneIntoThePath)
             EXPECT_NEAR(got[i], box[i], 0.05) << program << " [" << i << "]";
     }
 }
+
+// Shows a fault: a Type 42 font whose TrueType program cannot be read is set
+// in the stand-in face at a thousand times its size for its first glyph (a T
+// of 40 points drawn 22,000 points high) and then draws nothing at all.
+TEST(PostscriptText, DISABLED_AnUnreadableType42FontStaysAtItsSize)
+{
+    std::string file = Fixture("type42.ps");
+    const std::size_t start = file.find("/sfnts [");
+    const std::size_t end = file.find("] def", start);
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    file.replace(start, end - start, "/sfnts [<0001000000>");
+    bool ok = false;
+    const Fills f = RunAndCollect(file, 0, &ok);
+    EXPECT_TRUE(ok);
+    // "Text 42" at 40 points from x 20: whatever draws it stays within
+    // the line, 7 glyphs of at most an em each.
+    if (f.count > 0) {
+        EXPECT_LT(f.y1 - f.y0, 40.0 * 1.5);
+        EXPECT_LT(f.x1, 20.0 + 7 * 40.0);
+    }
+}
