@@ -92,8 +92,13 @@ bool ExecuteToken(CQN_PostscriptVM_Context& context, const Obj& object)
     if (!context.Tick())
         return false;
     switch (object.Type()) {
-    case PostscriptType::Name:
     case PostscriptType::Operator:
+        // An operator runs its own operation (bind put it here, or a program
+        // took it from a dictionary): redefining its name later changes nothing.
+        if (object.Executable() && object.OperatorRow() != nullptr && object.OperatorRow()->run != nullptr)
+            return object.OperatorRow()->run(context, object);
+        [[fallthrough]];
+    case PostscriptType::Name:
         if (object.Executable()) {
             if (const Obj* found = context.dictStack.Lookup(context, object.NameText())) {
                 // A procedure's run holds its own share of it, so it runs

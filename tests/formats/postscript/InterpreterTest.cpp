@@ -84,7 +84,7 @@ TEST(PostscriptLanguage, ControlAndArithmetic)
         {"true {1} if false {2} if true {3} {4} ifelse", "1 3"},
         {"{1 2} exec (abc) exec", "1 2 (abc)"},
         {"2 3 /add load exec", "5"},
-        {"/op /add load def /add {sub} def 2 3 op 2 3 /op load exec", "5 -1"},
+        {"/op /add load def /add {sub} def 2 3 op 2 3 /op load exec", "5 5"}, // the operator object keeps its operation (gs)
         {"7 2 idiv -7 2 idiv -7 2 mod 7.9 2 idiv", "3 -3 -1 3"},
         {"3 2 div 4 2 div 1.5 0.5 add", "1.5 2 2"},
         {"0 1 atan 1 0 atan 0 -1 atan -1 0 atan", "0 90 180 270"},
@@ -598,14 +598,20 @@ TEST(PostscriptReading, Ascii85DropsBytesOutsideItsAlphabet)
     });
 }
 
-// Shows a fault: an operator that bind put into a procedure is looked up by
-// its name again each time it runs, so a program that redefines an operator
-// in terms of itself (a prolog's "/fill {... fill} bind def") calls itself
-// until the run ends, and the file imports as nothing. Values from gs.
-TEST(PostscriptLanguage, DISABLED_BoundOperatorsKeepTheirMeaningWhenTheirNameIsRedefined)
+// bind puts the operators themselves into a procedure, so a prolog that
+// redefines an operator in terms of itself ("/fill {... fill} bind def") runs
+// the old one instead of calling itself; a procedure left unbound still finds
+// its names anew. Values from gs.
+TEST(PostscriptLanguage, BoundOperatorsKeepTheirMeaningWhenTheirNameIsRedefined)
 {
     RunCases({
         {"/p {3 2 add} bind def /add {mul} def p", "5"},
+        {"/p {3 2 add} def /add {mul} def p", "6"},
+        {"/p {{3 2 add}} bind def /add {mul} def p exec", "5"},
+        {"/p {3 2 add} readonly bind def /add {mul} def p", "6"},
+        {"{3 2 add} dup dup 0 exch put bind pop 7", "7"}, // a procedure holding itself
+        // Names that stand in for operators until a program defines them stay names.
+        {"/p {y f} bind def /y {1} def /f {2} def p", "1 2"},
         {"/fill {1 0 0 setrgbcolor fill} bind def 0 0 moveto 10 0 lineto 0 10 lineto fill 7", "7"},
         {"/showpage {(x) pop showpage} bind def showpage 7", "7"},
     });

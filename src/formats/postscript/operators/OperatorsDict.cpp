@@ -6,6 +6,9 @@
 #include "formats/postscript/operators/OperatorSupport.h"
 #include "foundation/strings/HexDigits.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace psops {
 
 namespace {
@@ -798,12 +801,51 @@ bool SetGlobal(Ctx& c, const Obj&)
     return true;
 }
 
+namespace {
+
+// Replaces each executable name whose value is an operator by that operator,
+// then binds the nested procedures. A read-only procedure is left as it is;
+// a procedure met again (one that holds itself) is bound once. The
+// Illustrator names and the short names of other prologs stand in for
+// operators only while no program defines them, so they stay names.
+bool BindProcedure(Ctx& c, CQN_PostscriptVM_Object_Array& array, int depth,
+                   std::vector<const PostscriptBody*>& seen)
+{
+    if (depth > PostscriptLimits::kExecutionDepth)
+        return c.FailFatal(E::LimitCheck);
+    if (std::find(seen.begin(), seen.end(), &array) != seen.end())
+        return true;
+    seen.push_back(&array);
+    if (!c.Spend(static_cast<std::int64_t>(array.Size())))
+        return false;
+    const bool writable = array.access == PostscriptAccess::Unlimited;
+    for (std::size_t i = 0; i < array.Size(); ++i) {
+        Obj& element = array.At(i);
+        if (element.Is(T::Name) && element.Executable()) {
+            const CQN_PostscriptVM_Object_Dict* where = nullptr;
+            const Obj* value = writable ? c.dictStack.Lookup(c, element.NameText(), &where) : nullptr;
+            if (value != nullptr && value->Is(T::Operator) && value->Executable() && where != nullptr &&
+                where->kind != PostscriptDictKind::Illustrator && where->Get(element.NameText()) == value)
+                element = *value;
+        } else if (element.IsProcedure() && writable) {
+            if (!BindProcedure(c, *element.AsArray(), depth + 1, seen))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool Bind(Ctx& c, const Obj&)
 {
     const Obj* top = c.operandStack.PeekFromTop(0);
     if (top == nullptr)
         return c.Fail(E::StackUnderflow);
-    return top->IsProcedure() || c.Fail(E::TypeCheck);
+    if (!top->IsProcedure())
+        return c.Fail(E::TypeCheck);
+    std::vector<const PostscriptBody*> seen;
+    return BindProcedure(c, *top->AsArray(), 0, seen);
 }
 
 bool PushNull(Ctx& c, const Obj&)
