@@ -309,20 +309,22 @@ PostscriptFontCache::Face* PostscriptFontCache::OpenFace(std::string bytes, int 
     return faces_.back().get();
 }
 
-PostscriptFontCache::Face* PostscriptFontCache::SubstituteFace(const std::string& fontName)
+PostscriptFontCache::Face* PostscriptFontCache::SubstituteFace(const std::string& fontName, bool inEms)
 {
-    const auto known = substituteFaces_.find(fontName);
+    // A name cannot hold a line end, so the key of the face in ems is apart.
+    const std::string key = inEms ? fontName + "\n" : fontName;
+    const auto known = substituteFaces_.find(key);
     if (known != substituteFaces_.end())
         return known->second;
     Face* face = nullptr;
     if (const std::optional<StandardFontMatch> match = MatchPostScriptFont(fontName)) {
         std::ifstream file(match->face.file, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        // The face's units as the thousandths of the em that the font matrix takes.
+        // The face's units as the thousandths of the em (or the ems) that the font matrix takes.
         if (!bytes.empty())
-            face = OpenFace(std::move(bytes), match->face.index, -1000);
+            face = OpenFace(std::move(bytes), match->face.index, inEms ? -1 : -1000);
     }
-    substituteFaces_[fontName] = face;
+    substituteFaces_[key] = face;
     return face;
 }
 
@@ -335,18 +337,22 @@ PostscriptFontCache::Face* PostscriptFontCache::FaceOf(CQN_PostscriptVM_Context&
     const CQN_PostscriptVM_Object* charStrings = Entry(c, font, "CharStrings");
     if (fontType == 42 && sfnts != nullptr && sfnts->AsArray() != nullptr) {
         const auto& body = sfnts->Body();
+        // A program that cannot be read is remembered as such, and the font
+        // is drawn by the stand-in on every call.
         const auto known = programFaces_.find(body.get());
-        if (known != programFaces_.end())
+        if (known != programFaces_.end() && known->second != nullptr)
             return known->second;
-        std::string bytes = Type42Program(*sfnts->AsArray());
-        Face* face = bytes.empty() ? nullptr : OpenFace(std::move(bytes), 0, -1);
-        if (face != nullptr) {
-            face->keep = body;
-            face->type42 = true;
+        if (known == programFaces_.end()) {
+            std::string bytes = Type42Program(*sfnts->AsArray());
+            Face* face = bytes.empty() ? nullptr : OpenFace(std::move(bytes), 0, -1);
+            if (face != nullptr) {
+                face->keep = body;
+                face->type42 = true;
+            }
+            programFaces_[body.get()] = face;
+            if (face != nullptr)
+                return face;
         }
-        programFaces_[body.get()] = face;
-        if (face != nullptr)
-            return face;
     } else if (fontType == 1 && charStrings != nullptr && charStrings->AsDict() != nullptr &&
                Entry(c, font, "Private") != nullptr) {
         const auto& body = charStrings->Body();
@@ -369,7 +375,7 @@ PostscriptFontCache::Face* PostscriptFontCache::FaceOf(CQN_PostscriptVM_Context&
     if (name == nullptr || name->GetText().empty())
         name = Entry(c, font, "FontName");
     const std::string text = name != nullptr ? name->GetText() : std::string();
-    return SubstituteFace(text.empty() ? std::string("Courier") : text);
+    return SubstituteFace(text.empty() ? std::string("Courier") : text, fontType == 42);
 }
 
 const PostscriptGlyph* PostscriptFontCache::Glyph(CQN_PostscriptVM_Context& c,

@@ -63,7 +63,9 @@ public:
 
 private:
     Face* FaceOf(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object_Dict& font);
-    Face* SubstituteFace(const std::string& fontName);
+    /// An installed face for the font's name, in thousandths of the em, or in
+    /// ems for a font whose matrix takes its outlines in ems (Type 42).
+    Face* SubstituteFace(const std::string& fontName, bool inEms);
     Face* OpenFace(std::string bytes, int index, double unitsToCharSpace);
 
     std::shared_ptr<PostscriptMemory> memory_;

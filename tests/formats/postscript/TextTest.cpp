@@ -300,10 +300,9 @@ TEST(PostscriptText, DISABLED_CharpathPutsTheGlyphOutlinesAloneIntoThePath)
     }
 }
 
-// Shows a fault: a Type 42 font whose TrueType program cannot be read is set
-// in the stand-in face at a thousand times its size for its first glyph (a T
-// of 40 points drawn 22,000 points high) and then draws nothing at all.
-TEST(PostscriptText, DISABLED_AnUnreadableType42FontStaysAtItsSize)
+// A Type 42 font whose TrueType program cannot be read is set in the stand-in
+// face at its own size (its matrix takes ems, not thousandths), glyph after glyph.
+TEST(PostscriptText, AnUnreadableType42FontStaysAtItsSize)
 {
     std::string file = Fixture("type42.ps");
     const std::size_t start = file.find("/sfnts [");
@@ -316,8 +315,8 @@ TEST(PostscriptText, DISABLED_AnUnreadableType42FontStaysAtItsSize)
     EXPECT_TRUE(ok);
     // "Text 42" at 40 points from x 20: whatever draws it stays within
     // the line, 7 glyphs of at most an em each.
-    if (f.count > 0) {
-        EXPECT_LT(f.y1 - f.y0, 40.0 * 1.5);
-        EXPECT_LT(f.x1, 20.0 + 7 * 40.0);
-    }
+    ASSERT_GT(f.count, 0);
+    EXPECT_GT(f.x1 - f.x0, 2 * 40.0); // more than the first glyph
+    EXPECT_LT(f.y1 - f.y0, 40.0 * 1.5);
+    EXPECT_LT(f.x1, 20.0 + 7 * 40.0);
 }
