@@ -17,6 +17,31 @@ constexpr Style kStyles[] = {{"", false, false},         {"Roman", false, false}
                              {"Italic", false, true},    {"Oblique", false, true}, {"BoldItalic", true, true},
                              {"BoldOblique", true, true}};
 
+// The PostScript names that Windows drivers and office programs give the
+// fonts of that system they leave out of a file; fontconfig knows the
+// families, and gives their metric look-alikes where the fonts themselves
+// are not installed.
+struct WindowsFont
+{
+    std::string_view name, family;
+    bool bold, italic;
+};
+
+constexpr WindowsFont kWindowsFonts[] = {
+    {"ArialMT", "Arial", false, false},
+    {"Arial-BoldMT", "Arial", true, false},
+    {"Arial-ItalicMT", "Arial", false, true},
+    {"Arial-BoldItalicMT", "Arial", true, true},
+    {"TimesNewRomanPSMT", "Times New Roman", false, false},
+    {"TimesNewRomanPS-BoldMT", "Times New Roman", true, false},
+    {"TimesNewRomanPS-ItalicMT", "Times New Roman", false, true},
+    {"TimesNewRomanPS-BoldItalicMT", "Times New Roman", true, true},
+    {"CourierNewPSMT", "Courier New", false, false},
+    {"CourierNewPS-BoldMT", "Courier New", true, false},
+    {"CourierNewPS-ItalicMT", "Courier New", false, true},
+    {"CourierNewPS-BoldItalicMT", "Courier New", true, true},
+};
+
 bool Contains(std::string_view text, std::string_view part)
 {
     return text.find(part) != std::string_view::npos;
@@ -26,6 +51,14 @@ bool Contains(std::string_view text, std::string_view part)
 
 std::optional<StandardFontMatch> MatchStandardFont(std::string_view name)
 {
+    for (const WindowsFont& font : kWindowsFonts) {
+        if (font.name != name)
+            continue;
+        auto match = platform::MatchSystemFont(std::string(font.family), font.bold ? 700 : 400, font.italic);
+        if (!match)
+            return std::nullopt;
+        return StandardFontMatch{std::move(*match), font.bold, font.italic};
+    }
     const size_t dash = name.find('-');
     const std::string_view base = name.substr(0, dash);
     const std::string_view style =

@@ -17,8 +17,9 @@ struct StandardFontMatch
     bool italic = false;
 };
 
-/// The face that stands in for one of the standard fonts, by its PostScript
-/// name; nothing for any other name, or when fontconfig has no face.
+/// The face that stands in for one of the standard fonts, or for one of the
+/// common Windows fonts ("ArialMT", "TimesNewRomanPS-BoldMT", "CourierNewPSMT"),
+/// by its PostScript name; nothing for any other name, or when fontconfig has no face.
 [[nodiscard]] std::optional<StandardFontMatch> MatchStandardFont(std::string_view name);
 
 /// The face that stands in for a font of any PostScript name: a standard

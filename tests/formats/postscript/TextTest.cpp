@@ -235,11 +235,11 @@ TEST(PostscriptText, EncodingsAreOneReadOnlyArrayEach)
     EXPECT_EQ(pstest::StackOf(c), "true false");
 }
 
-// Shows a fault: the PostScript names of the common Windows fonts, which
-// files from those systems name without embedding them, are set in Courier
-// although an installed face stands in for them; gs sets them in Helvetica
-// and Times, whose widths these are (gs -dNODISPLAY).
-TEST(PostscriptText, DISABLED_WindowsFontNamesAreSetInTheirLookAlikes)
+// The PostScript names of the common Windows fonts, which files from those
+// systems name without embedding them, are set in their metric look-alikes,
+// not in Courier (420, Courier's width); gs sets them in Helvetica and
+// Times, whose widths these are (gs -dNODISPLAY).
+TEST(PostscriptText, WindowsFontNamesAreSetInTheirLookAlikes)
 {
     for (const auto& [font, width] : std::initializer_list<std::pair<const char*, double>>{
              {"ArialMT", 361.1875},
@@ -253,7 +253,9 @@ TEST(PostscriptText, DISABLED_WindowsFontNamesAreSetInTheirLookAlikes)
         ASSERT_TRUE(RunPostscriptFile(c, program, SkipHeaderScan)) << font;
         const std::vector<double> got = Numbers(c);
         ASSERT_EQ(got.size(), 1u) << font;
-        EXPECT_NEAR(got[0], width, 0.05) << font;
+        // The look-alikes keep the widths of the Windows faces, which differ
+        // from those of Times by a few hundredths of a point at this size.
+        EXPECT_NEAR(got[0], width, 0.1) << font;
     }
 }
 
