@@ -280,11 +280,12 @@ TEST(PostscriptText, DISABLED_GlyphsAddedToAFontAfterItsFirstUseAreDrawn)
     ExpectBox(f, 11.664, 10.008, 112.356, 44.136, 0.3, "H, then the added i");
 }
 
-// Shows a fault: charpath with a Type 3 font puts nothing into the path, and
-// with any font it keeps the moveto before the text and adds one at its
-// end, so "charpath pathbbox", which programs use to find the ink of a text,
-// gives the advance instead. Boxes from gs's pathbbox.
-TEST(PostscriptText, DISABLED_CharpathPutsTheGlyphOutlinesAloneIntoThePath)
+// charpath puts the glyph outlines into the path, those a Type 3 font's
+// procedure fills too, in place of the moveto before the text; pathbbox
+// passes over the moveto a path ends with, so "charpath pathbbox", which
+// programs use to find the ink of a text, gives the ink and not the advance.
+// Boxes from gs's pathbbox.
+TEST(PostscriptText, CharpathPutsTheGlyphOutlinesAloneIntoThePath)
 {
     for (const auto& [program, box] : std::initializer_list<std::pair<std::string, std::vector<double>>>{
              {std::string(kBoxes) + "/Boxes findfont 20 scalefont setfont 10 10 moveto (AA) false charpath "
@@ -292,6 +293,8 @@ TEST(PostscriptText, DISABLED_CharpathPutsTheGlyphOutlinesAloneIntoThePath)
               {10, 10, 53.996, 30}},
              {"/Helvetica findfont 20 scalefont setfont 10 10 moveto (AB) false charpath pathbbox",
               {10.344, 10, 35.793, 24.563}},
+             {"10 10 moveto 20 20 lineto 50 50 moveto pathbbox", {10, 10, 20, 20}},
+             {"10 10 moveto pathbbox", {10, 10, 10, 10}},
          }) {
         CQN_PostscriptVM_Context c;
         ASSERT_TRUE(RunPostscriptFile(c, program, SkipHeaderScan)) << program;

@@ -868,8 +868,14 @@ bool PathBbox(Ctx& c, const Obj&)
     const bool invertible = InvertPostscriptMatrix(st.ctm, inverse);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool any = false;
-    for (const PostscriptSubpath& sub : st.Path().subpaths)
-        for (const PostscriptPathPoint& p : sub.points) {
+    // A moveto that ends a path of other subpaths only sets the current
+    // point: charpath and show leave one after the text they set.
+    const std::vector<PostscriptSubpath>& subpaths = st.Path().subpaths;
+    std::size_t measured = subpaths.size();
+    if (measured > 1 && subpaths.back().points.size() == 1)
+        --measured;
+    for (std::size_t i = 0; i < measured; ++i)
+        for (const PostscriptPathPoint& p : subpaths[i].points) {
             const CQN_Point u = invertible ? inverse.Apply({p.x, p.y}) : CQN_Point{p.x, p.y};
             if (!any) {
                 x0 = x1 = u.x;

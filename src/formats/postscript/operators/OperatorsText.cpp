@@ -178,7 +178,8 @@ struct ShowResult
 
 /// Runs a Type 3 font's procedure for the code: the glyph is drawn in its
 /// space, placed at the current point. The width it sets is answered.
-bool BuildType3Glyph(Ctx& c, const Obj& font, int code, std::string_view name, CQN_Point& width, bool paint)
+bool BuildType3Glyph(Ctx& c, const Obj& font, int code, std::string_view name, CQN_Point& width, bool paint,
+                     PostscriptPath* outline = nullptr)
 {
     const CQN_PostscriptVM_Object_Dict& d = *font.AsDict();
     const Obj* buildGlyph = EntryOf(c, d, "BuildGlyph");
@@ -217,6 +218,21 @@ bool BuildType3Glyph(Ctx& c, const Obj& font, int code, std::string_view name, C
         c.onFillPath = nullptr, c.onStrokePath = nullptr, c.onClipPath = nullptr;
         c.onImage = nullptr, c.onShadingFill = nullptr, c.onFillGradient = nullptr;
     }
+    if (outline != nullptr) {
+        // charpath: what the procedure fills or strokes is the glyph's
+        // outline, kept (in device space) instead of painted.
+        auto keep = [outline](PostscriptPath& path) {
+            std::int64_t points = 0;
+            for (const PostscriptSubpath& sub : path.subpaths) {
+                points += static_cast<std::int64_t>(sub.points.size());
+                outline->subpaths.push_back(sub);
+            }
+            outline->charge.Add(static_cast<std::int64_t>(path.subpaths.size() * sizeof(PostscriptSubpath)) +
+                                points * static_cast<std::int64_t>(sizeof(PostscriptPathPoint)));
+        };
+        c.onFillPath = keep;
+        c.onStrokePath = keep;
+    }
     const std::optional<CQN_Point> outerWidth = c.glyphWidth;
     const bool outerBuilding = c.buildingGlyph;
     c.glyphWidth.reset();
@@ -240,6 +256,22 @@ bool BuildType3Glyph(Ctx& c, const Obj& font, int code, std::string_view name, C
     while (c.gstateStack.Size() > depth)
         (void)c.gstateStack.Restore();
     return ok;
+}
+
+/// Appends a glyph's outline to the current path; the outline takes the
+/// place of the lone moveto that led to it.
+void AppendGlyphOutline(PostscriptPath& path, PostscriptPath& outline)
+{
+    if (path.Current() != nullptr && path.Current()->points.size() == 1)
+        path.subpaths.pop_back();
+    std::int64_t points = 0;
+    for (PostscriptSubpath& sub : outline.subpaths) {
+        points += static_cast<std::int64_t>(sub.points.size());
+        path.subpaths.push_back(std::move(sub));
+    }
+    path.charge.Add(static_cast<std::int64_t>(outline.subpaths.size() * sizeof(PostscriptSubpath)) +
+                    points * static_cast<std::int64_t>(sizeof(PostscriptPathPoint)));
+    outline.subpaths.clear();
 }
 
 /// The width a font's Metrics give the glyph, character space, if any.
@@ -335,8 +367,13 @@ bool ShowText(Ctx& c, std::string_view codes, const std::vector<std::string>* na
         if (type3) {
             if (!rule.measure && !rule.outline)
                 ReportFill(c, glyphs);
-            if (!BuildType3Glyph(c, font, code, name, width, !rule.measure && !rule.outline))
+            PostscriptPath outline;
+            outline.charge = PostscriptCharge(c.memory, 0);
+            if (!BuildType3Glyph(c, font, code, name, width, !rule.measure && !rule.outline,
+                                 rule.outline && !rule.measure ? &outline : nullptr))
                 return false;
+            if (!outline.subpaths.empty())
+                AppendGlyphOutline(CurrentState(c).MutablePath(), outline);
         } else if (const PostscriptGlyph* glyph = Fonts(c).Glyph(c, dict, name)) {
             width = {glyph->advanceX, glyph->advanceY};
             if (!rule.measure) {
@@ -349,6 +386,10 @@ bool ShowText(Ctx& c, std::string_view codes, const std::vector<std::string>* na
                 place.m[2][0] += origin.x;
                 place.m[2][1] += origin.y;
                 PostscriptPath& into = rule.outline ? now.MutablePath() : glyphs;
+                // The outline takes the place of the lone moveto that led to it.
+                if (rule.outline && !glyph->subpaths.empty() && into.Current() != nullptr &&
+                    into.Current()->points.size() == 1)
+                    into.subpaths.pop_back();
                 std::int64_t points = 0;
                 for (const PostscriptSubpath& sub : glyph->subpaths) {
                     PostscriptSubpath placed;
