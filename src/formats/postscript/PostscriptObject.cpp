@@ -487,7 +487,12 @@ bool ParseIntegerToken(std::string_view token, std::int32_t& value)
         return false;
     i += digits;
     if (i == token.size()) {
-        value = Clamp32(v, negative, overflow);
+        // A decimal integer beyond 32 bits is read as a real, by the caller.
+        const std::int64_t signedValue = negative ? -v : v;
+        if (overflow || signedValue < std::numeric_limits<std::int32_t>::min() ||
+            signedValue > std::numeric_limits<std::int32_t>::max())
+            return false;
+        value = static_cast<std::int32_t>(signedValue);
         return true;
     }
     if (token[i] != '#' || negative || overflow || v < 2 || v > 36)

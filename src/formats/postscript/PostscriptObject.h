@@ -491,8 +491,9 @@ constexpr std::int32_t Other = 1, EndComments = 2, BeginProlog = 3, EndProlog = 
                        EndPalette = 30;
 }
 
-/// Decimal integer with an optional radix ("16#FF"), clamped to 32 bits; false
-/// when the token is not wholly an integer.
+/// Decimal integer with an optional radix ("16#FF"; its digits are the bits of
+/// a 32-bit word); false when the token is not wholly an integer, or is a
+/// decimal one beyond 32 bits, which reads as a real.
 [[nodiscard]] bool ParseIntegerToken(std::string_view token, std::int32_t& value);
 /// Decimal real ("1.5", "-.5", "1e10"); false when the token is not wholly one.
 [[nodiscard]] bool ParseRealToken(std::string_view token, double& value);

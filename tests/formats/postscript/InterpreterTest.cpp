@@ -62,8 +62,8 @@ TEST(PostscriptLanguage, ControlAndArithmetic)
         {"/fact {dup 1 le {pop 1} {dup 1 sub fact mul} ifelse} def 10 fact", "3628800"},
         {"0 {1 add dup 3 ge {exit} if 10 add} loop", "12"},
         {"1 srand rand rand", "41 18467"},
-        {"2147483647 1 add", "-2147483648"},
-        {"-2147483648 -1 mul 1 sub", "2147483647"},
+        {"2147483647 1 add 2147483648 eq", "true"}, // beyond 32 bits: a real
+        {"-2147483648 -1 mul 1 sub 2147483647 eq", "true"},
         {"0 1 3 {} for", "0 1 2 3"},
         {"3 -1 0 {} for", "3 2 1 0"},
         {"0 0.5 1 {} for", "0 0.5 1"},
@@ -88,8 +88,8 @@ TEST(PostscriptLanguage, ControlAndArithmetic)
         {"7 2 idiv -7 2 idiv -7 2 mod 7.9 2 idiv", "3 -3 -1 3"},
         {"3 2 div 4 2 div 1.5 0.5 add", "1.5 2 2"},
         {"0 1 atan 1 0 atan 0 -1 atan -1 0 atan", "0 90 180 270"},
-        {"-2.5 round 2.5 round -2.7 truncate -2.7 abs -2147483648 abs", "-2 3 -2 2.7 -2147483648"},
-        {"1 31 bitshift 1 32 bitshift -8 -1 bitshift 5 not 12 10 and", "-2147483648 1 -4 -6 8"},
+        {"-2.5 round 2.5 round -2.7 truncate -2.7 abs -2147483648 abs", "-2 3 -2 2.7 2.14748e+09"},
+        {"1 31 bitshift 1 32 bitshift -8 -1 bitshift 5 not 12 10 and", "-2147483648 0 -4 -6 8"},
         {"quit", "", kQuit},
         {"1 0 idiv", "", kRange},
         {"-2147483648 -1 idiv", "", kRange},
@@ -617,10 +617,10 @@ TEST(PostscriptLanguage, BoundOperatorsKeepTheirMeaningWhenTheirNameIsRedefined)
     });
 }
 
-// Shows a fault: integers beyond 32 bits wrap round or are clamped, where
-// PostScript makes them reals (as gs does), so a product or a number in the
-// file comes out with another value.
-TEST(PostscriptLanguage, DISABLED_IntegersBeyondThirtyTwoBitsBecomeReals)
+// An integer result or a decimal integer token beyond 32 bits becomes a real
+// (as in gs) instead of wrapping round or being clamped; radix tokens stay
+// the bits of a 32-bit word. A shift by 32 bits or more loses every bit.
+TEST(PostscriptLanguage, IntegersBeyondThirtyTwoBitsBecomeReals)
 {
     RunCases({
         {"2147483647 1 add", "2.14748e+09"},
@@ -628,13 +628,15 @@ TEST(PostscriptLanguage, DISABLED_IntegersBeyondThirtyTwoBitsBecomeReals)
         {"-2147483647 2 sub 0 lt", "true"},
         {"3000000000 2147483647 gt", "true"},
         {"-2147483648 neg 0 gt", "true"},
+        {"99999999999 99999999998 sub", "1"},
+        {"16#FFFFFFFF", "-1"}, // the reference manual's 32-bit reading (gs reads 64 bits)
+        {"1 33 bitshift -8 -33 bitshift 8 -32 bitshift", "0 -1 0"},
     });
 }
 
-// Shows a fault: strings are ordered only up to their first zero byte while
-// eq compares all their bytes, so two strings can differ with neither one
-// before the other. Values from gs.
-TEST(PostscriptLanguage, DISABLED_StringsAreOrderedByAllTheirBytes)
+// Strings are ordered by all their bytes, as eq compares them, so two
+// strings that differ after a zero byte have an order. Values from gs.
+TEST(PostscriptLanguage, StringsAreOrderedByAllTheirBytes)
 {
     RunCases({
         {"(a\\000b) (a\\000c) lt", "true"},

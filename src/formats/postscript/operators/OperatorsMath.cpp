@@ -4,6 +4,7 @@
 #include "formats/postscript/operators/OperatorSupport.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace psops {
@@ -28,6 +29,15 @@ bool PushReal(Ctx& c, double v)
     return true;
 }
 
+/// An integer result, exact in 64 bits: an integer where it fits 32 bits, else a real.
+void PushWide(Ctx& c, std::int64_t v)
+{
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        Push(c, Obj::Real(static_cast<double>(v)));
+    else
+        Push(c, Obj::Int(static_cast<std::int32_t>(v)));
+}
+
 bool PopTwoNumbers(Ctx& c, Obj& a, Obj& b)
 {
     return PopNumber(c, b) && PopNumber(c, a);
@@ -39,8 +49,7 @@ template <typename IntOp, typename RealOp> bool Arithmetic(Ctx& c, IntOp intOp, 
     if (!PopTwoNumbers(c, a, b))
         return false;
     if (a.Is(T::Integer) && b.Is(T::Integer))
-        Push(c, Obj::Int(Wrap(
-                    intOp(static_cast<std::uint32_t>(a.GetInt()), static_cast<std::uint32_t>(b.GetInt())))));
+        PushWide(c, intOp(std::int64_t{a.GetInt()}, std::int64_t{b.GetInt()}));
     else
         return PushReal(c, realOp(a.GetReal(), b.GetReal()));
     return true;
@@ -71,9 +80,17 @@ bool Compare(Ctx& c, int& order, bool& unordered)
         order = x < y ? -1 : x > y ? 1 : 0;
         return true;
     }
-    const auto isText = [](const Obj& o) { return o.Is(T::Name) || o.Is(T::String); };
+    // Strings by all their bytes, zero bytes included, as eq compares them.
+    const auto isText = [](const Obj& o) {
+        return (o.Is(T::Name) && o.NameText() != nullptr) || o.Is(T::String);
+    };
+    const auto bytesOf = [](const Obj& o) -> std::string_view {
+        if (const CQN_PostscriptVM_Object_String* s = o.AsString())
+            return s->Bytes();
+        return *o.NameText();
+    };
     if (isText(a) && isText(b)) {
-        const int r = a.GetText().compare(b.GetText()); // std::string compares bytes unsigned
+        const int r = bytesOf(a).compare(bytesOf(b)); // char_traits<char> compares bytes unsigned
         order = r < 0 ? -1 : r > 0 ? 1 : 0;
         return true;
     }
@@ -144,19 +161,19 @@ template <typename BoolOp, typename IntOp> bool Logic(Ctx& c, BoolOp boolOp, Int
 bool Add(Ctx& c, const Obj&)
 {
     return Arithmetic(
-        c, [](std::uint32_t a, std::uint32_t b) { return a + b; }, [](double a, double b) { return a + b; });
+        c, [](std::int64_t a, std::int64_t b) { return a + b; }, [](double a, double b) { return a + b; });
 }
 
 bool Sub(Ctx& c, const Obj&)
 {
     return Arithmetic(
-        c, [](std::uint32_t a, std::uint32_t b) { return a - b; }, [](double a, double b) { return a - b; });
+        c, [](std::int64_t a, std::int64_t b) { return a - b; }, [](double a, double b) { return a - b; });
 }
 
 bool Mul(Ctx& c, const Obj&)
 {
     return Arithmetic(
-        c, [](std::uint32_t a, std::uint32_t b) { return a * b; }, [](double a, double b) { return a * b; });
+        c, [](std::int64_t a, std::int64_t b) { return a * b; }, [](double a, double b) { return a * b; });
 }
 
 bool Div(Ctx& c, const Obj&)
@@ -217,7 +234,7 @@ bool Abs(Ctx& c, const Obj&)
     if (!PopNumber(c, x))
         return false;
     if (x.Is(T::Integer))
-        Push(c, Obj::Int(x.GetInt() < 0 ? Wrap(0u - static_cast<std::uint32_t>(x.GetInt())) : x.GetInt()));
+        PushWide(c, std::abs(std::int64_t{x.GetInt()}));
     else
         Push(c, Obj::Real(std::fabs(x.GetReal())));
     return true;
@@ -229,7 +246,7 @@ bool Neg(Ctx& c, const Obj&)
     if (!PopNumber(c, x))
         return false;
     if (x.Is(T::Integer))
-        Push(c, Obj::Int(Wrap(0u - static_cast<std::uint32_t>(x.GetInt()))));
+        PushWide(c, -std::int64_t{x.GetInt()});
     else
         Push(c, Obj::Real(-x.GetReal()));
     return true;
@@ -393,10 +410,11 @@ bool BitShift(Ctx& c, const Obj&)
         return false;
     const std::int32_t s = shift.GetInt();
     const std::uint32_t v = static_cast<std::uint32_t>(value.GetInt());
+    // Bits shifted out of the 32-bit word are lost.
     if (s > 0) {
-        Push(c, Obj::Int(Wrap(v << (s % 32))));
+        Push(c, Obj::Int(s >= 32 ? 0 : Wrap(v << s)));
     } else {
-        const int right = static_cast<int>((0u - static_cast<std::uint32_t>(s)) % 32u);
+        const int right = s <= -32 ? 31 : -s;
         Push(c, Obj::Int(value.GetInt() >> right)); // arithmetic: the sign is copied
     }
     return true;
