@@ -156,6 +156,9 @@ struct PostscriptFontCache::Face
     FontFaceHandle handle = nullptr;
     double unitsToCharSpace = 1;
     bool type42 = false; ///< glyphs by the indices CharStrings gives
+    /// The entries of the CharStrings a Type 1 face was rebuilt from: a
+    /// program that adds glyphs later has the face rebuilt with them.
+    std::size_t charStringCount = 0;
     /// The body whose address keys the face, held so that no other takes its address.
     std::shared_ptr<PostscriptBody> keep;
     std::unordered_map<std::string, std::unique_ptr<PostscriptGlyph>> glyphs;
@@ -356,14 +359,21 @@ PostscriptFontCache::Face* PostscriptFontCache::FaceOf(CQN_PostscriptVM_Context&
     } else if (fontType == 1 && charStrings != nullptr && charStrings->AsDict() != nullptr &&
                Entry(c, font, "Private") != nullptr) {
         const auto& body = charStrings->Body();
+        const std::size_t glyphCount = charStrings->AsDict()->Size();
         const auto known = programFaces_.find(body.get());
-        if (known != programFaces_.end() && known->second != nullptr)
+        if (known != programFaces_.end() && known->second != nullptr &&
+            known->second->charStringCount == glyphCount)
             return known->second;
-        if (known == programFaces_.end()) {
+        if (known == programFaces_.end() || known->second != nullptr) {
+            // The face of fewer glyphs goes, with the outlines read from it.
+            if (known != programFaces_.end())
+                std::erase_if(faces_, [old = known->second](const std::unique_ptr<Face>& f) { return f.get() == old; });
             std::string program = RebuildType1Program(font, c);
             Face* face = program.empty() ? nullptr : OpenFace(std::move(program), 0, 1);
-            if (face != nullptr)
+            if (face != nullptr) {
                 face->keep = body;
+                face->charStringCount = glyphCount;
+            }
             programFaces_[body.get()] = face;
             if (face != nullptr)
                 return face;
@@ -385,19 +395,21 @@ const PostscriptGlyph* PostscriptFontCache::Glyph(CQN_PostscriptVM_Context& c,
     Face* face = FaceOf(c, font);
     if (face == nullptr)
         return nullptr;
-    const std::string key(name);
-    const auto known = face->glyphs.find(key);
-    if (known != face->glyphs.end())
-        return known->second.get();
     unsigned index = 0;
-    // A Type 42 font names its glyphs' indices in CharStrings.
+    // A Type 42 font names its glyphs' indices in CharStrings; its outlines
+    // are kept by index, so that a name the program adds later is found.
     if (const CQN_PostscriptVM_Object* charStrings = Entry(c, font, "CharStrings");
         face->type42 && charStrings != nullptr && charStrings->AsDict() != nullptr)
         if (const CQN_PostscriptVM_Object* v = charStrings->AsDict()->Get(c.Intern(name));
             v != nullptr && v->IsNumber())
             index = static_cast<unsigned>(std::max(0, v->GetInt()));
+    // A name cannot hold a zero byte: the keys of indices are apart.
+    const std::string key = index != 0 ? std::string(1, '\0') + std::to_string(index) : std::string(name);
+    const auto known = face->glyphs.find(key);
+    if (known != face->glyphs.end())
+        return known->second.get();
     if (index == 0)
-        index = FaceNamedIndex(face->handle, key.c_str());
+        index = FaceNamedIndex(face->handle, std::string(name).c_str());
     if (index == 0 && name != ".notdef") {
         const std::u16string text = GlyphNameToUnicode(name);
         if (text.size() == 1)

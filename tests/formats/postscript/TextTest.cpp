@@ -259,10 +259,9 @@ TEST(PostscriptText, WindowsFontNamesAreSetInTheirLookAlikes)
     }
 }
 
-// Shows a fault: a glyph a program adds to a font's CharStrings after the
-// font has drawn text (as drivers that send glyphs as pages need them do) is
-// not drawn. The second glyph, an i at x 100, ends gs's box at 112.36.
-TEST(PostscriptText, DISABLED_GlyphsAddedToAFontAfterItsFirstUseAreDrawn)
+// A glyph a program adds to a font's CharStrings after the font has drawn
+// text (as drivers that send glyphs as pages need them do) is drawn. The second glyph, an i at x 100, ends gs's box at 112.36.
+TEST(PostscriptText, GlyphsAddedToAFontAfterItsFirstUseAreDrawn)
 {
     std::string file = Fixture("dvips.eps");
     const std::string page = "TeXDict begin 1 0 bop 166 461 a Fa(Hi)222 b(there)p eop\nend\n";
@@ -278,6 +277,18 @@ TEST(PostscriptText, DISABLED_GlyphsAddedToAFontAfterItsFirstUseAreDrawn)
     const Fills f = RunAndCollect(file, 0, &ok);
     EXPECT_TRUE(ok);
     ExpectBox(f, 11.664, 10.008, 112.356, 44.136, 0.3, "H, then the added i");
+
+    // A Type 42 font: a name given a glyph index after the font measured it (an x at x 100).
+    std::string type42 = Fixture("type42.ps");
+    const std::string show = "20 50 moveto (Text 42) show";
+    const std::size_t shown = type42.find(show);
+    ASSERT_NE(shown, std::string::npos);
+    type42.replace(shown, show.size(),
+                   "20 50 moveto (T) show (y) stringwidth pop pop "
+                   "/DejaVuSubset findfont /CharStrings get /y 3 put 100 50 moveto (y) show");
+    const Fills g = RunAndCollect(type42, 0, &ok);
+    EXPECT_TRUE(ok);
+    ExpectBox(g, 19.89, 50.013, 122.352, 79.155, 0.3, "T, then the x named y");
 }
 
 // charpath puts the glyph outlines into the path, those a Type 3 font's
