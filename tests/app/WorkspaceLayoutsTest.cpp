@@ -78,6 +78,24 @@ TEST_F(OnMonitor, AFirstStartPlacesTheWindowOnTheWorkArea)
     EXPECT_EQ(window->WindowTitle().ToUtf8String().rfind("Vardeno 6: ", 0), 0u);
 }
 
+// Shows a fault: on a first start the library window is to take its place in
+// the main window's lower right corner, half the window wide and 300 pixels
+// tall; its smallest size is larger, so it rises over the canvas and the side
+// bar (at a 14-point font on a small screen it covers the quick bar as well).
+TEST_F(OnMonitor, DISABLED_AFirstStartGivesTheLibraryItsPlaceInTheCorner)
+{
+    CQN_Dialog* library = window->GetLibraryBrowser();
+    ASSERT_NE(library, nullptr);
+    window->Show(true);
+    Run(Command::WorkspaceBasic);
+    ProcessPendingEvents();
+    CQN_IntRect rect;
+    ASSERT_TRUE(library->GetRestoredWindowRect(rect));
+    EXPECT_EQ(GetAppOptions().lstwnd_shape, (CQN_WindowRect{960, 732, 1660, 1032}));
+    EXPECT_EQ(rect.Width(), 700);
+    EXPECT_EQ(rect.Height(), 300);
+}
+
 TEST_F(OnMonitor, TheNextStartGetsThePlaceSizeAndMaximisedStateBack)
 {
     window->Show(true);
