@@ -272,9 +272,9 @@ std::vector<CQN_FilePath> UnmadeFolderNames(const CQN_AppFolders& folders)
 /// kept that cannot be.
 void ReportUnmadeFolders(CQN_VeskWorkspaceUI& window, const CQN_AppFolders& folders)
 {
-    std::vector<CQN_FilePath> names = UnmadeFolderNames(folders);
-    if (const std::string temp = UnmadeRunTempFolder(); !temp.empty() && GetRunTempFolder().empty())
-        names.emplace_back(temp);
+    // The private temporary folder is not named here: start-up has already
+    // reported it once, with its own message.
+    const std::vector<CQN_FilePath> names = UnmadeFolderNames(folders);
     if (names.empty())
         return;
     const bool one = names.size() == 1;
@@ -296,7 +296,8 @@ bool InitializeProgram(CQN_Application& /*app*/)
     CQN_InstallConfig& config = GetInstallConfig();
     // Without its private temporary folder the program still starts: what
     // needs that folder (undo snapshots, recovery, pictures on the mat,
-    // tracing, scans) fails when used, and the main window names the folder.
+    // tracing, scans) fails when used. The failure is reported once, by the
+    // start-up box, and the folder is named on standard error.
     if (!FindSetupFolder(options, config, SetupFolder()))
         std::fprintf(stderr, "vardeno: the temporary folder %s cannot be made\n", UnmadeRunTempFolder().c_str());
     // A fresh account may lack Documents and the data home; the program's

@@ -134,10 +134,14 @@ int g_exitCode = -1;
         });
         return found != boxes.end() ? found->text.ToUtf8String() : std::string("(none)");
     };
-    // a plain file stands in the way: EEXIST, 17
+    // a plain file stands in the way: EEXIST, 17; reported once
     check(box("Error") == "Unable to create the temp folder: 17", "the start-up box: " + box("Error"));
-    check(box("Folders missing").find("could not be made:\n\n" + blocked + "\n") != std::string::npos,
-          "the window names the folder: " + box("Folders missing"));
+    check(std::count_if(boxes.begin(), boxes.end(),
+                        [&blocked](const MessageBoxInfo& b) {
+                            return b.text.ToUtf8String().find("temp folder") != std::string::npos ||
+                                   b.text.ToUtf8String().find(blocked) != std::string::npos;
+                        }) == 1,
+          "the failure is reported once");
 
     // what belongs in the temporary folder has no place at all, neither the
     // shared temporary folder nor the current one
@@ -152,7 +156,7 @@ int g_exitCode = -1;
 
 } // namespace
 
-TEST(ApplicationDeathTest, WithoutItsTemporaryFolderTheProgramStartsAndNamesTheFolder)
+TEST(ApplicationDeathTest, WithoutItsTemporaryFolderTheProgramStartsAndSaysSoOnce)
 {
     // The folder is made once in a process, and this one has it: a new
     // process starts in its place.
