@@ -276,6 +276,36 @@ TEST_F(ScanDialogs, APressTakesAPointWithinSevenScreenPixelsAtAnyZoom)
     EXPECT_DOUBLE_EQ(preview.GetZoom(), 0.1);
 }
 
+// Shows a fault: the sheet picture is drawn one margin right of and below the
+// middle of the view, so a picture that fits leaves 60 pixels on one side and
+// 40 on the other, and a picture slightly larger than the view starts 3 pixels
+// in instead of at its 10-pixel margin. A picture of 400 pixels with margins of
+// 10 at zoom 1 fills 420 of 500 pixels: 40 pixels of room on each side of the
+// margins, so the picture starts at 50.
+TEST_F(ScanDialogs, DISABLED_TheSheetPictureSitsInTheMiddleOfTheView)
+{
+    CQN_VeskScanCutPoints points;
+    CQN_VeskControlScanCutZoomPreview zoom;
+    CQN_VeskControlScanCutPreview preview(points, zoom);
+    CQN_Image picture;
+    ASSERT_TRUE(picture.Create(400, 400, 24));
+    preview.SetImage(&picture);
+    (void)preview.OnResize(500, 500);
+    struct Place
+    {
+        double zoom, expected;
+    };
+    for (const auto& [zoomFactor, expected] : std::initializer_list<Place>{
+             {0.5, 150}, {1.0, 50}, {1.15, 20}, {1.28125, 10}, {2.0, 10}}) {
+        preview.SetZoom(zoomFactor);
+        preview.SetScroll(0, 0);
+        double ox = 0, oy = 0;
+        preview.Origin(500, 500, ox, oy);
+        EXPECT_EQ(ox, expected) << zoomFactor;
+        EXPECT_EQ(oy, expected) << zoomFactor;
+    }
+}
+
 using I = CQN_VeskDorskIScanDialog;
 
 TEST_F(ScanDialogs, IScanOkMakesTheResultThePagesScanPicture)
