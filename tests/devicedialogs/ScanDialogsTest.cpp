@@ -241,14 +241,15 @@ TEST_F(ScanDialogs, APressTakesAPointWithinSevenScreenPixelsAtAnyZoom)
         EXPECT_EQ(preview.HitTest(x + 7, y - 7), 1) << zoomFactor;
         EXPECT_EQ(preview.HitTest(x + 8, y), -1) << zoomFactor;
     }
-    // The picture's left and top on the view: with m = 500 - (400 x zoom - 2 x 10),
-    // m / 2 while m is at least 1, else the margin; less the scroll offset.
+    // The picture's left and top on the view: with m = 500 - (400 x zoom + 2 x 10),
+    // the margin plus m / 2 while m is at least 1, else the margin; less the
+    // scroll offset, truncated.
     struct Place
     {
         double zoom, scroll, expected;
     };
     for (const auto& [zoomFactor, scroll, expected] : std::initializer_list<Place>{
-             {0.5, 0, 160}, {1.0, 0, 60}, {1.28125, 0, 3}, {1.3125, 0, 10}, {2.0, 30, -20}}) {
+             {0.5, 0, 150}, {1.0, 5, 45}, {1.0025, 0, 49}, {1.3125, 0, 10}, {2.0, 30, -20}}) {
         preview.SetZoom(zoomFactor);
         preview.SetScroll(scroll, scroll);
         double ox = 0, oy = 0;
@@ -276,13 +277,11 @@ TEST_F(ScanDialogs, APressTakesAPointWithinSevenScreenPixelsAtAnyZoom)
     EXPECT_DOUBLE_EQ(preview.GetZoom(), 0.1);
 }
 
-// Shows a fault: the sheet picture is drawn one margin right of and below the
-// middle of the view, so a picture that fits leaves 60 pixels on one side and
-// 40 on the other, and a picture slightly larger than the view starts 3 pixels
-// in instead of at its 10-pixel margin. A picture of 400 pixels with margins of
-// 10 at zoom 1 fills 420 of 500 pixels: 40 pixels of room on each side of the
-// margins, so the picture starts at 50.
-TEST_F(ScanDialogs, DISABLED_TheSheetPictureSitsInTheMiddleOfTheView)
+// A picture that fits leaves as much room on one side as on the other, and a
+// picture slightly larger than the view starts at its 10-pixel margin. A
+// picture of 400 pixels with margins of 10 at zoom 1 fills 420 of 500 pixels:
+// 40 pixels of room on each side of the margins, so the picture starts at 50.
+TEST_F(ScanDialogs, TheSheetPictureSitsInTheMiddleOfTheView)
 {
     CQN_VeskScanCutPoints points;
     CQN_VeskControlScanCutZoomPreview zoom;
@@ -304,6 +303,12 @@ TEST_F(ScanDialogs, DISABLED_TheSheetPictureSitsInTheMiddleOfTheView)
         EXPECT_EQ(ox, expected) << zoomFactor;
         EXPECT_EQ(oy, expected) << zoomFactor;
     }
+    // A press follows the picture: at zoom 1 the top-right corner (300, 100)
+    // is drawn at (350, 150).
+    points.corners = {MarkPoint{100, 100}, MarkPoint{300, 100}, MarkPoint{100, 300}, MarkPoint{300, 300}};
+    preview.SetZoom(1.0);
+    EXPECT_EQ(preview.HitTest(357, 143), 1);
+    EXPECT_EQ(preview.HitTest(358, 150), -1);
 }
 
 using I = CQN_VeskDorskIScanDialog;

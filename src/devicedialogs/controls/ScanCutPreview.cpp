@@ -214,12 +214,12 @@ void CQN_VeskControlScanCutPreview::Origin(int width, int height, double& x, dou
         x = y = 0;
         return;
     }
-    // Half the room the picture leaves, counting its margins as room; a
-    // picture that leaves none starts at the margin.
-    const double freeX = width - (picture_->width * zoom_ - 2 * kMargin);
-    const double freeY = height - (picture_->height * zoom_ - 2 * kMargin);
-    x = std::trunc(-scrollX_ + (freeX < 1 ? kMargin : freeX * 0.5));
-    y = std::trunc(-scrollY_ + (freeY < 1 ? kMargin : freeY * 0.5));
+    // The picture and its margins are centred in the view; a picture that
+    // leaves no room starts at the margin.
+    const double freeX = width - (picture_->width * zoom_ + 2 * kMargin);
+    const double freeY = height - (picture_->height * zoom_ + 2 * kMargin);
+    x = std::trunc(-scrollX_ + kMargin + (freeX < 1 ? 0 : freeX * 0.5));
+    y = std::trunc(-scrollY_ + kMargin + (freeY < 1 ? 0 : freeY * 0.5));
 }
 
 void CQN_VeskControlScanCutPreview::OnPaint(CQN_DrawingContext& context, int width, int height)
