@@ -5,18 +5,11 @@
 
 #include <cmath>
 
-namespace {
-
-/// Steps as a preset keeps them, truncated toward zero. A length within a hair
-/// of a whole step is that step: 2.3 mm at 1016 steps per inch is 92 steps,
-/// though 2.3 / 25.4 * 1016 is 91.999... in binary floating point.
-std::int32_t WholeSteps(double steps)
+std::int32_t CQN_VeskCutterSettingsToolData::WholeSteps(double steps)
 {
     const double whole = std::round(steps);
     return static_cast<std::int32_t>(std::fabs(steps - whole) < 1e-6 ? whole : std::trunc(steps));
 }
-
-} // namespace
 
 std::unique_ptr<CQN_VeskCutterSettingsToolData> CQN_VeskCutterSettingsToolData::Clone(
     const CQN_VeskCutterSettingsToolData& other)
@@ -128,7 +121,7 @@ void CQN_VeskCutterSettingsToolData::ApplyMaterialPreset(const CQN_VeskCutMateri
         const bool codes = p.Has(MF::OffsetCode) || p.Has(MF::OvercutCode);
         CQN_VeskBladePreset probe =
             codes ? CQN_VeskBladePreset(CQN_WideString(), bl_offi, bl_ovi, kBladeCodes, PresetType::Cut)
-                  : CQN_VeskBladePreset(CQN_WideString(), static_cast<int>(bl_off), static_cast<int>(bl_ov),
+                  : CQN_VeskBladePreset(CQN_WideString(), WholeSteps(bl_off), WholeSteps(bl_ov),
                                         kBladeSteps, PresetType::Cut);
         probe.type = p.type;
         found = manager->FindMatch(&probe, nullptr);

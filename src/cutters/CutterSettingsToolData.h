@@ -32,6 +32,11 @@ public:
         const CQN_VeskCutterSettingsToolData& other);
     void CopyFrom(const CQN_VeskCutterSettingsToolData& other) { *this = other; }
 
+    /// Steps as a preset keeps them, truncated toward zero. A length within a
+    /// hair of a whole step is that step: 2.3 mm at 1016 steps per inch is 92
+    /// steps, though 2.3 / 25.4 * 1016 is 91.999... in binary floating point.
+    [[nodiscard]] static std::int32_t WholeSteps(double steps);
+
     void SetToolKind(ToolKind kind) { kind_ = kind; }
     [[nodiscard]] ToolKind GetToolKind() const { return kind_; }
 

@@ -254,3 +254,33 @@ TEST(ToolData, MillimetresThatAreWholeStepsKeepTheirStepInPresets)
         EXPECT_EQ(material.ov, steps) << mm;
     }
 }
+
+// The blade of a material preset that names no built-in holder is the blade
+// preset holding the record's offset and overcut in whole steps. Typed as 2.3
+// and 1.15 mm they are 92 and 46 steps at 1016 per inch (by hand), though the
+// record holds a hair less of each; a real fraction of a step is dropped.
+TEST(ToolData, AMaterialPresetFindsTheBladeOfTheRecordsWholeSteps)
+{
+    RowModel m(1);
+    CQN_VeskCutterSettingsToolData& cut = *m.model->ToolData().GetCutEntry(0);
+    CQN_VeskBladePresetManager& blades = *m.model->GetBladePresetManager();
+    ASSERT_TRUE(blades.AddUserPreset(
+        std::make_unique<CQN_VeskBladePreset>(CQN_WideString("Thick"), 92, 46, kBladeSteps, PresetType::Cut)));
+    struct Case
+    {
+        double offsetMm, overcutMm;
+        bool thick;
+    };
+    for (const auto& [offsetMm, overcutMm, thick] :
+         std::initializer_list<Case>{{2.3, 1.15, true}, {2.29, 1.15, false}, {2.3, 1.14, false}}) {
+        cut.SetBladeOffsetMm(offsetMm);
+        cut.SetOvercutMm(overcutMm);
+        CQN_VeskCutMaterialPreset preset(CQN_WideString("Felt"), 20, 10, PresetType::Cut);
+        preset.holderName = CQN_WideString("Thick");
+        preset.holderBuiltIn = false;
+        preset.Set(MaterialFlag::Holder);
+        cut.SetMaterialPreset(&preset);
+        ASSERT_NE(cut.GetBladePreset(), nullptr);
+        EXPECT_EQ(cut.GetBladePreset()->name.ToUtf8() == "Thick", thick) << offsetMm << " mm, " << overcutMm << " mm";
+    }
+}

@@ -87,6 +87,7 @@ public:
                 Slider(Id(M::ForceSlider)),
                 DropDown(Id(M::MultiCutList)),
                 Measure(Id(M::BladeOffsetEdit)),
+                Measure(Id(M::OvercutEdit)),
                 DropDown(Id(M::OvercutList)),
                 Row({Label(Id(M::BladeDepthLabel), "Blade Depth:"), DropDown(Id(M::BladeDepthList))}),
                 Row({Label(Id(G::EndActionLabel), "End Action:"), DropDown(Id(G::EndActionList)),
@@ -876,6 +877,67 @@ TEST_F(GeneralControls, ATypedBladeOffsetWithoutItsPresetMovesToTheCustomBladePr
     ASSERT_NE(tool.GetMaterialPreset(), nullptr);
     EXPECT_EQ(tool.GetMaterialPreset()->bo, 16);
     EXPECT_EQ(tool.GetMaterialPreset()->holderName.ToUtf8(), blades.CustomCut().name.ToUtf8());
+}
+
+// A length that is a whole number of steps keeps that step in the presets,
+// though the record may hold a hair less of it: an overcut of 1.15 mm stored
+// through the general pane is 46 steps at 1016 per inch (by hand, held as
+// 45.999...), and 6.35 mm typed at 96 steps per inch is 24 steps (by hand,
+// held as 23.999...).
+TEST_F(GeneralControls, LengthsThatAreWholeStepsKeepTheirStepInThePresets)
+{
+    CQN_VeskCutterSettings& model = *brand.model;
+    model.feature_flags_a |= FeatureA::Group11; // the overcut edit
+    CQN_VeskCutterSettingsToolData& tool = *model.GetCutToolData(0);
+    CQN_VeskBladePresetManager& blades = *model.GetBladePresetManager();
+    CQN_VeskCutMaterialPreset* custom = model.GetMaterialPresetManager()->GetCustomPresetForCut(nullptr);
+    ASSERT_TRUE(custom->Has(MaterialFlag::Offset) && custom->Has(MaterialFlag::Overcut));
+    for (const auto& [name, overcut] : {std::pair{"Standard", 40}, std::pair{"Quarter", 24}})
+        ASSERT_TRUE(blades.AddMachinePreset(
+            std::make_unique<CQN_VeskBladePreset>(CQN_WideString(name), 12, overcut, kBladeSteps, PresetType::Cut),
+            false));
+    CQN_VeskBladePreset* standard = blades.GetMachinePresetAt(0);
+    CQN_VeskBladePreset* quarter = blades.GetMachinePresetAt(1);
+    ASSERT_EQ(quarter->name.ToUtf8(), "Quarter");
+    // The general pane hands the edit's change notices on as this host does.
+    class EditingHost : public Host
+    {
+    public:
+        using Host::Host;
+        bool OnControlNotify(int, CQN_Control* sender) override { return OnEditValueChanged(sender); }
+    };
+    const auto type = [&](M item, const char* text) {
+        EditingHost host(driver, scanner);
+        PostToInterfaceThread([&] {
+            CQN_DialogDriver d(host);
+            d.ClearText(Id(item));
+            d.Type(Id(item), text);
+            d.LeaveItem(Id(item));
+            d.Click(kIdOk);
+        });
+        (void)host.DoModalLayout(Host::Template(), nullptr, 1);
+    };
+
+    // No blade preset holds the typed offset: the custom cut blade that
+    // stands for it takes the record's overcut in whole steps.
+    tool.bl_off = custom->bo = 12;
+    tool.SetOvercutMm(1.15);
+    custom->ov = 46;
+    tool.AttachPresets(custom, standard);
+    type(M::BladeOffsetEdit, "0.4");
+    EXPECT_EQ(tool.GetBladePreset(), &blades.CustomCut());
+    EXPECT_EQ(blades.CustomCut().bo, 16) << "0.4 mm";
+    EXPECT_EQ(blades.CustomCut().ov, 46) << "1.15 mm";
+    EXPECT_EQ(custom->bo, 16);
+
+    // The typed overcut finds the blade preset that holds its steps.
+    model.uix = model.uiy = 96;
+    tool.bl_off = custom->bo = 12;
+    tool.bl_ov = custom->ov = 40;
+    tool.AttachPresets(custom, standard);
+    type(M::OvercutEdit, "6.35");
+    EXPECT_EQ(tool.GetBladePreset(), quarter);
+    EXPECT_EQ(custom->ov, 24);
 }
 
 // An overcut chosen from the list makes the blade preset with the record's

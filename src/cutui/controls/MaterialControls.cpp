@@ -420,10 +420,12 @@ bool CQN_VeskCutSettingsMaterialControls4::OnEditValueChanged(CQN_Control* edit)
     auto& box = offset ? bladeOffsetEdit_ : overcutEdit_;
     if (!box.TryGetValue(mm) || mm < 0)
         return true;
+    // Whole steps as the presets keep them.
+    using Record = CQN_VeskCutterSettingsToolData;
     double& field = offset ? current_->bl_off : current_->bl_ov;
-    const auto oldSteps = static_cast<std::int32_t>(field);
+    const auto oldSteps = Record::WholeSteps(field);
     field = MmToSteps(*model, mm);
-    const auto newSteps = static_cast<std::int32_t>(field);
+    const auto newSteps = Record::WholeSteps(field);
     if (newSteps == oldSteps)
         return true;
     CQN_VeskBladePresetManager* blades = model->GetBladePresetManager();
@@ -456,8 +458,8 @@ bool CQN_VeskCutSettingsMaterialControls4::OnEditValueChanged(CQN_Control* edit)
             blade = &blades->CustomDraw();
         } else {
             blade = &blades->CustomCut();
-            blade->bo = static_cast<std::int32_t>(current_->bl_off);
-            blade->ov = static_cast<std::int32_t>(current_->bl_ov);
+            blade->bo = Record::WholeSteps(current_->bl_off);
+            blade->ov = Record::WholeSteps(current_->bl_ov);
             blade->flags |= kBladeSteps;
         }
     }
@@ -468,7 +470,7 @@ bool CQN_VeskCutSettingsMaterialControls4::OnEditValueChanged(CQN_Control* edit)
     // The record cuts with what was typed, not with its whole steps, and
     // keeps the other length as it was when its whole steps did not change.
     field = typed;
-    if (static_cast<std::int32_t>(other) == static_cast<std::int32_t>(otherBefore))
+    if (Record::WholeSteps(other) == Record::WholeSteps(otherBefore))
         other = otherBefore;
     LoadToolData(current_);
     return true;
@@ -1354,14 +1356,14 @@ void CQN_VeskCutSettingsMaterialControls4::StoreOffsetsToBladePreset(CQN_VeskBla
     if (current_ == nullptr)
         return;
     if (featuresA_.Has(kBladeOffsetEdit)) {
-        preset.bo = static_cast<std::int32_t>(current_->bl_off);
+        preset.bo = CQN_VeskCutterSettingsToolData::WholeSteps(current_->bl_off);
         preset.flags |= static_cast<std::uint32_t>(BladeFlag::Offset);
     } else if (featuresA_.Has(kBladeOffsetList)) {
         preset.boi = current_->bl_offi;
         preset.flags |= static_cast<std::uint32_t>(BladeFlag::OffsetCode);
     }
     if (featuresA_.Has(kOvercutEdit)) {
-        preset.ov = static_cast<std::int32_t>(current_->bl_ov);
+        preset.ov = CQN_VeskCutterSettingsToolData::WholeSteps(current_->bl_ov);
         preset.flags |= static_cast<std::uint32_t>(BladeFlag::Overcut);
     } else if (featuresA_.Has(kOvercutList)) {
         preset.ovi = current_->bl_ovi;
