@@ -394,10 +394,14 @@ int RunProgram(CQN_Application& app)
     // window and its welcome screen come up once the question is answered.
     (void)window.CheckRecoveryRecords();
     window.Show(true);
-    HandleCommandLine(window, ParseCommandLine(app.arguments));
-    // The project start-up opened is there now to take the remembered mat
-    // and the last unit.
-    window.ApplyOptionsToStartupDocument();
+    const CQN_VeskCommandLine line = ParseCommandLine(app.arguments);
+    HandleCommandLine(window, line);
+    // The document start-up opened is there now to take the last unit, and
+    // the remembered mat unless it was read from a project file, which names
+    // its own mat.
+    using Kind = CQN_VeskCommandLine::Kind;
+    window.ApplyOptionsToStartupDocument(line.kind == Kind::OpenProject || line.kind == Kind::OpenAnyProject ||
+                                         line.kind == Kind::ReadIntoCurrent);
     if (app.hooks.onStarted != nullptr)
         app.hooks.onStarted(window);
     int code = static_cast<int>(ExitCode::Ok);

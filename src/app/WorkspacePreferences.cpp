@@ -105,9 +105,10 @@ bool CQN_VeskWorkspaceUI::ShowAbout()
     return RunDialog(box, CQN_XAppAboutBox::kTemplate, 2101) == kIdOk;
 }
 
-void CQN_VeskWorkspaceUI::ApplyOptionsToStartupDocument()
+void CQN_VeskWorkspaceUI::ApplyOptionsToStartupDocument(bool fromProjectFile)
 {
-    ApplyRememberedMat();
+    if (!fromProjectFile)
+        ApplyRememberedMat();
     // The unit last used becomes the document's only when the program
     // starts; the Preferences dialog leaves the document's unit alone.
     CQN_VeskDocument* document = GetCurrentDocument();

@@ -1088,11 +1088,13 @@ public:
     void ApplyOptions(bool atStartup);
     /// With "Remember last mat size" on, the current document takes the mat
     /// size and orientation the last run ended with; start-up runs it once
-    /// the project it opens is open.
+    /// the document it makes is there.
     void ApplyRememberedMat();
-    /// Start-up, once the project it opens is open: the remembered mat, and
-    /// the unit the last run ended with becomes the document's.
-    void ApplyOptionsToStartupDocument();
+    /// Start-up, once the document it opens or makes is there: the unit the
+    /// last run ended with becomes the document's, and a document not read
+    /// from a project file takes the remembered mat (a project keeps the mat
+    /// it names).
+    void ApplyOptionsToStartupDocument(bool fromProjectFile);
     /// The favourite fonts by name, into the options at quitting and back
     /// into the font set at start-up (names without an installed font are
     /// skipped).

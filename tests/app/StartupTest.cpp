@@ -276,16 +276,17 @@ StartedMat g_startedMat;
 
 } // namespace
 
-TEST(ApplicationTest, AProjectNamedOnTheCommandLineTakesTheRememberedMatWhenAskedAndTheLastUnit)
+TEST(ApplicationTest, AProjectNamedOnTheCommandLineKeepsItsMatAndTakesTheLastUnit)
 {
-    // A 12 x 12 inch project in inches, upright; the last run ended on 8 x 6
-    // inches, laid flat, in millimetres.
+    // A 10 x 11 inch project in inches; the last run ended on 8 x 6 inches
+    // in millimetres. The project names its own mat, whether or not the last
+    // one is to be remembered.
     CQN_ImporterRegistry importers;
     CQN_VeskProjectFiles files;
     RegisterAppServices(importers, files);
     CQN_VeskDocument document;
     document.AddNewPage();
-    ASSERT_TRUE(document.SetMatSizeInches(12, 12));
+    ASSERT_TRUE(document.SetMatSizeInches(10, 11));
     CQN_VeskAppOptions before = GetAppOptions();
     const std::string path = std::string(std::getenv("TMPDIR")) + "/Started.vdn6";
     int error = -1, systemError = -1;
@@ -295,7 +296,6 @@ TEST(ApplicationTest, AProjectNamedOnTheCommandLineTakesTheRememberedMatWhenAske
         stored.remember_last_mat_size = remember;
         stored.last_mat_xu = 800;
         stored.last_mat_yu = 600;
-        stored.last_mat_orientation = true;
         stored.last_mat_units = MatUnits::Millimetre;
         ASSERT_TRUE(stored.SaveToRegistry());
         GetAppFolders().FillStartupFolders();
@@ -315,10 +315,8 @@ TEST(ApplicationTest, AProjectNamedOnTheCommandLineTakesTheRememberedMatWhenAske
         g_startedMat = {};
         ASSERT_EQ(RunApplication(2, argv, hooks), 0);
         ASSERT_TRUE(g_startedMat.seen) << "the named project is open";
-        EXPECT_EQ(g_startedMat.widthThou, remember ? 8000 : 12000) << remember;
-        EXPECT_EQ(g_startedMat.heightThou, remember ? 6000 : 12000) << remember;
-        EXPECT_EQ(g_startedMat.orientation, remember ? MatOrientation::Horizontal : MatOrientation::Vertical)
-            << remember;
+        EXPECT_EQ(g_startedMat.widthThou, 10000) << remember;
+        EXPECT_EQ(g_startedMat.heightThou, 11000) << remember;
         EXPECT_EQ(g_startedMat.units, DocumentUnit::Millimetre) << "the unit follows either way";
     }
     std::filesystem::remove(path);
