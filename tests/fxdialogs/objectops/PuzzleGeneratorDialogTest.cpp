@@ -164,4 +164,27 @@ TEST_F(PuzzleGeneratorDialogTest, EveryOpeningDrawsOtherPiecesAndAFixedSeedTheSa
     EXPECT_EQ(ShownNodes(seeded), ShownNodes(again));
 }
 
+// Disabled: shows a fault not yet mended. Width and height are shown with two
+// decimals, but leaving either box rewrites it with three ("12.000 in"), so the
+// two boxes read differently after the user merely clicks through them.
+TEST_F(PuzzleGeneratorDialogTest, DISABLED_LeavingTheSizeBoxesKeepsTwoDecimals)
+{
+    CQN_VeskDocument& document = *host.GetCurrentDocument();
+    document.mat_wu = 12000;
+    document.mat_hu = 12000;
+    document.orientation = MatOrientation::Horizontal;
+    D dialog(host);
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
+        EXPECT_EQ(driver.Text(D::WidthBox).ToUtf8String(), "12.00 in");
+        for (const int box : {D::WidthBox, D::HeightBox}) {
+            driver.LeaveItem(box);
+            EXPECT_EQ(driver.Text(box).ToUtf8String(), "12.00 in") << "box " << box;
+        }
+        driver.Retype(D::WidthBox, "7.5");
+        driver.LeaveItem(D::WidthBox);
+        EXPECT_EQ(driver.Text(D::WidthBox).ToUtf8String(), "7.50 in");
+        driver.Click(D::Cancel);
+    });
+}
+
 } // namespace
