@@ -193,6 +193,6 @@ bool CQN_VeskPuzzleGeneratorDialog::OnControlNotify(int code, CQN_Control* sende
         return false;
     auto* box = static_cast<CQN_ControlEditBoxMeasure*>(sender);
     if (double value = 0; box->TryGetDouble(value) && std::isfinite(value))
-        box->SetDouble(value, 0, 3, true);
+        box->SetDouble(value, 0, 2, true); // shown with 2 decimals, as when the dialog opens
     return true;
 }

@@ -164,10 +164,9 @@ TEST_F(PuzzleGeneratorDialogTest, EveryOpeningDrawsOtherPiecesAndAFixedSeedTheSa
     EXPECT_EQ(ShownNodes(seeded), ShownNodes(again));
 }
 
-// Disabled: shows a fault not yet mended. Width and height are shown with two
-// decimals, but leaving either box rewrites it with three ("12.000 in"), so the
-// two boxes read differently after the user merely clicks through them.
-TEST_F(PuzzleGeneratorDialogTest, DISABLED_LeavingTheSizeBoxesKeepsTwoDecimals)
+// Width and height are shown with two decimals, also after the user leaves
+// either box, so the two boxes read alike after a mere click through them.
+TEST_F(PuzzleGeneratorDialogTest, LeavingTheSizeBoxesKeepsTwoDecimals)
 {
     CQN_VeskDocument& document = *host.GetCurrentDocument();
     document.mat_wu = 12000;
