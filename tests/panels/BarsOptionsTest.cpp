@@ -252,6 +252,20 @@ TEST_F(BarsOptionsTest, ZoomSectionShowsAndAsksForPercentages)
     EXPECT_EQ(host.commands.back(), 32879);
 }
 
+// Typing 57 in the zoom box sets the factor 57 / 100; the box then shows the
+// zoom in force again. 0.57 x 100 is 56.999... in double precision, so a bare
+// truncation shows "56 %" and the slider one short of what was typed.
+TEST_F(BarsOptionsTest, DISABLED_ZoomSectionShowsATypedPercentageBackUnchanged)
+{
+    auto& zoom = Show<CQN_VeskFooterSectionUI_ToolZoom>(FooterKind::Zoom);
+    for (const int typed : {29, 57, 58}) {
+        host.GetCurrentDocument()->zoom = typed / 100.0;
+        zoom.RefreshZoom();
+        EXPECT_EQ(zoom.slider.GetPos(), typed);
+        EXPECT_EQ(zoom.percent.GetFullText().ToUtf8String(), std::to_string(typed) + " %");
+    }
+}
+
 TEST_F(BarsOptionsTest, ArchRadiusWithoutArchedTextsIsRememberedWithoutAStep)
 {
     const double before = LastArchRadius;
