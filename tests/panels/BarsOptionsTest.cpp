@@ -6,6 +6,7 @@
 
 #include "../ui/UiTest.h"
 #include "document/ShapeCodec.h"
+#include "imaging/Image.h"
 #include "document/page/Page.h"
 #include "document/undo/UndoManager.h"
 #include "model/object/Object.h"
@@ -263,6 +264,34 @@ TEST_F(BarsOptionsTest, DISABLED_ZoomSectionShowsATypedPercentageBackUnchanged)
         zoom.RefreshZoom();
         EXPECT_EQ(zoom.slider.GetPos(), typed);
         EXPECT_EQ(zoom.percent.GetFullText().ToUtf8String(), std::to_string(typed) + " %");
+    }
+}
+
+// Every option section should stand on grey
+// 0xCCCCCC inside a frame of 0x808080 (top, left) and 0x323232 (bottom,
+// right); the sections show the desktop's window colour and no frame.
+TEST_F(BarsOptionsTest, DISABLED_SectionsAreGreyInsideTheirFrame)
+{
+    for (const FooterKind kind : {FooterKind::Ruler, FooterKind::Zoom}) {
+        bar.ShowSectionForKind(static_cast<int>(kind));
+        ProcessPendingEvents();
+        CQN_VeskFooterSectionUI* section = bar.GetSection(static_cast<int>(kind));
+        ASSERT_NE(section, nullptr);
+        section->Show(true);
+        ProcessPendingEvents();
+        CQN_Image picture;
+        ASSERT_TRUE(section->CapturePicture(picture));
+        const int w = picture.Width();
+        const int h = picture.Height();
+        ASSERT_GT(w, 40);
+        ASSERT_GT(h, 6);
+        const auto grey = [&picture](int x, int y) {
+            const std::uint8_t* p = picture.Pixels() + static_cast<std::size_t>(y) * picture.RowBytes() + 3 * x;
+            return std::vector<int>{p[0], p[1], p[2]};
+        };
+        EXPECT_EQ(grey(w - 4, 0), (std::vector<int>{0x80, 0x80, 0x80})) << "top edge";
+        EXPECT_EQ(grey(w - 4, h - 1), (std::vector<int>{0x32, 0x32, 0x32})) << "bottom edge";
+        EXPECT_EQ(grey(w - 4, h / 2), (std::vector<int>{0xCC, 0xCC, 0xCC})) << "the strip";
     }
 }
 

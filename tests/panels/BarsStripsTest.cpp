@@ -167,6 +167,40 @@ TEST_F(BarsStripsTest, TheStatusBarIsGreyInsideItsFrame)
     bar.DestroyModeless();
 }
 
+// The quick bar should sit on the same grey as the status bar (0x999999)
+// inside a frame that is 0x808080 along the top and left and 0x323232 along
+// the bottom and right; it shows the desktop's window colour instead.
+TEST_F(BarsStripsTest, DISABLED_TheQuickBarIsGreyInsideItsFrame)
+{
+    CQN_VeskQuickbarUI bar(host);
+    ASSERT_TRUE(bar.CreateStandalone());
+    bar.Show(true);
+    ProcessPendingEvents();
+    CQN_Image picture;
+    ASSERT_TRUE(bar.CapturePicture(picture));
+    const int w = picture.Width();
+    const int h = picture.Height();
+    ASSERT_GT(w, 40);
+    ASSERT_GT(h, 6);
+    const auto grey = [&picture](int x, int y) {
+        const std::uint8_t* p = picture.Pixels() + static_cast<std::size_t>(y) * picture.RowBytes() + 3 * x;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    struct Case
+    {
+        int x, y, value;
+        const char* where;
+    };
+    for (const auto& [x, y, value, where] :
+         std::initializer_list<Case>{{w - 4, 0, 0x80, "top edge"},
+                                     {0, h / 2, 0x80, "left edge"},
+                                     {w - 4, h - 1, 0x32, "bottom edge"},
+                                     {w - 1, h / 2, 0x32, "right edge"},
+                                     {w - 4, h / 2, 0x99, "right of the last button"}})
+        EXPECT_EQ(grey(x, y), (std::vector<int>{value, value, value})) << where;
+    bar.DestroyModeless();
+}
+
 TEST(StatusBarPresets, FactorsOfTheList)
 {
     const double expected[] = {0, 5, 4, 3, 2, 1.5, 1, 0.75, 0.5, 0.25};
