@@ -272,27 +272,23 @@ TEST_F(BarsOptionsTest, DISABLED_ZoomSectionShowsATypedPercentageBackUnchanged)
 // right); the sections show the desktop's window colour and no frame.
 TEST_F(BarsOptionsTest, DISABLED_SectionsAreGreyInsideTheirFrame)
 {
-    for (const FooterKind kind : {FooterKind::Ruler, FooterKind::Zoom}) {
-        bar.ShowSectionForKind(static_cast<int>(kind));
-        ProcessPendingEvents();
-        CQN_VeskFooterSectionUI* section = bar.GetSection(static_cast<int>(kind));
-        ASSERT_NE(section, nullptr);
-        section->Show(true);
-        ProcessPendingEvents();
-        CQN_Image picture;
-        ASSERT_TRUE(section->CapturePicture(picture));
-        const int w = picture.Width();
-        const int h = picture.Height();
-        ASSERT_GT(w, 40);
-        ASSERT_GT(h, 6);
-        const auto grey = [&picture](int x, int y) {
-            const std::uint8_t* p = picture.Pixels() + static_cast<std::size_t>(y) * picture.RowBytes() + 3 * x;
-            return std::vector<int>{p[0], p[1], p[2]};
-        };
-        EXPECT_EQ(grey(w - 4, 0), (std::vector<int>{0x80, 0x80, 0x80})) << "top edge";
-        EXPECT_EQ(grey(w - 4, h - 1), (std::vector<int>{0x32, 0x32, 0x32})) << "bottom edge";
-        EXPECT_EQ(grey(w - 4, h / 2), (std::vector<int>{0xCC, 0xCC, 0xCC})) << "the strip";
-    }
+    // The ruler section holds labels only, so the strip shows between them.
+    auto& ruler = Show<CQN_VeskFooterSectionUI_ToolRuler>(FooterKind::Ruler);
+    ruler.Show(true);
+    ProcessPendingEvents();
+    CQN_Image picture;
+    ASSERT_TRUE(ruler.CapturePicture(picture));
+    const int w = picture.Width();
+    const int h = picture.Height();
+    ASSERT_GT(w, 40);
+    ASSERT_GT(h, 6);
+    const auto grey = [&picture](int x, int y) {
+        const std::uint8_t* p = picture.Pixels() + static_cast<std::size_t>(y) * picture.RowBytes() + 3 * x;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(grey(w - 4, 0), (std::vector<int>{0x80, 0x80, 0x80})) << "top edge";
+    EXPECT_EQ(grey(w - 4, h - 1), (std::vector<int>{0x32, 0x32, 0x32})) << "bottom edge";
+    EXPECT_EQ(grey(w - 4, h / 2), (std::vector<int>{0xCC, 0xCC, 0xCC})) << "the strip";
 }
 
 TEST_F(BarsOptionsTest, ArchRadiusWithoutArchedTextsIsRememberedWithoutAStep)
