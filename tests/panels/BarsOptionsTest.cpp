@@ -256,7 +256,7 @@ TEST_F(BarsOptionsTest, ZoomSectionShowsAndAsksForPercentages)
 // Typing 57 in the zoom box sets the factor 57 / 100; the box then shows the
 // zoom in force again. 0.57 x 100 is 56.999... in double precision, so a bare
 // truncation shows "56 %" and the slider one short of what was typed.
-TEST_F(BarsOptionsTest, DISABLED_ZoomSectionShowsATypedPercentageBackUnchanged)
+TEST_F(BarsOptionsTest, ZoomSectionShowsATypedPercentageBackUnchanged)
 {
     auto& zoom = Show<CQN_VeskFooterSectionUI_ToolZoom>(FooterKind::Zoom);
     for (const int typed : {29, 57, 58}) {

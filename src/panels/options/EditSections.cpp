@@ -357,7 +357,9 @@ bool CQN_VeskFooterSectionUI_ToolZoom::LoadControls()
 void CQN_VeskFooterSectionUI_ToolZoom::RefreshZoom()
 {
     const CQN_VeskDocument* document = Host().GetCurrentDocument();
-    const int p = static_cast<int>((document != nullptr ? document->zoom : 1.0) * 100);
+    // A zoom typed as a percentage is kept as a fraction that may fall a
+    // hair below it (57 / 100 * 100 is 56.999...): shown as typed.
+    const int p = static_cast<int>((document != nullptr ? document->zoom : 1.0) * 100 + 1e-6);
     slider.SetPos(p);
     percent.SetTextFormat(true, "%d %%", p);
 }
