@@ -47,6 +47,10 @@ using PostscriptCancelCheck = std::function<bool()>;
 /// Flags of `RunPostscriptFile`.
 enum PostscriptRunFlag : std::uint32_t {
     SkipHeaderScan = 0x1, ///< a program without a header, as PDF calculator functions are
+    /// A file without a "%!" heading (nor "%!PS-Adobe" further on) runs from
+    /// its first byte with no header comments, as a file picked as PostScript
+    /// does; one that holds a PDF is still refused.
+    HeadingOptional = 0x2,
 };
 
 /// The bounds a program cannot pass (the language gives none).
@@ -354,6 +358,8 @@ public:
     CQN_PostscriptVM_ResourceCategories resourceCategories;
     CQN_PostscriptVM_Scanner scanner;
     std::unique_ptr<PostscriptHeaderInfo> header;
+    /// The last run's file had no heading and ran whole (`HeadingOptional`).
+    bool headingMissing = false;
     bool globalFlag = false;
     bool packingFlag = false;
     bool running = false;

@@ -418,11 +418,18 @@ bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::string_view progr
     context.scanner.SetSource(program, &context);
     context.programFile = PostscriptScannerFile(context.scanner);
     context.header.reset();
+    context.headingMissing = false;
     if ((flags & SkipHeaderScan) == 0) {
         context.header = std::make_unique<PostscriptHeaderInfo>();
         if (!ScanHeaderComments(*context.header, context)) {
             context.header.reset();
-            return false;
+            if ((flags & HeadingOptional) == 0 ||
+                context.error != static_cast<std::int32_t>(PostscriptError::NotPostScript))
+                return false;
+            // No heading: the whole file is the program.
+            context.error = 0;
+            context.headingMissing = true;
+            context.scanner.GoBackTo(0);
         }
     }
     if (context.gstateStack.Size() == 0)

@@ -115,7 +115,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Import(const CQN_FileP
     if (!in)
         return nullptr;
     std::unique_ptr<CQN_VeskObject> group =
-        Run([&](CQN_PostscriptVM_Context& context) { return RunPostscriptFile(context, in, 0, cancelled); });
+        Run([&](CQN_PostscriptVM_Context& context) {
+            return RunPostscriptFile(context, in, HeadingOptional, cancelled);
+        });
     if (group) {
         const CQN_WideString name = CQN_WideString(path.GetFileName());
         group->name = name;
@@ -130,8 +132,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::ImportFromMemory(std::
 {
     importFlags = flags;
     importStatus = 0;
-    return Run(
-        [&](CQN_PostscriptVM_Context& context) { return RunPostscriptFile(context, program, 0, cancelled); });
+    return Run([&](CQN_PostscriptVM_Context& context) {
+        return RunPostscriptFile(context, program, HeadingOptional, cancelled);
+    });
 }
 
 std::unique_ptr<CQN_VeskObject>
@@ -160,8 +163,17 @@ CQN_VeskObjectImporterPs::Run(const std::function<bool(CQN_PostscriptVM_Context&
 
     auto group = std::make_unique<CQN_VeskObjectGroup>();
     context.gstateStack.CurrentGState().targetGroup = group.get();
-    const bool ran = run(context);
+    bool ran = run(context);
     PlaceShape();
+    // A file without a heading that draws nothing is taken for no PostScript,
+    // as it was before it ran: plain text may run to its end without an error.
+    // A run that passed its bounds or was cancelled keeps its own reason.
+    if (context.headingMissing && !group->HasChildren() &&
+        context.error != static_cast<std::int32_t>(PostscriptError::LimitCheck) &&
+        context.error != static_cast<std::int32_t>(PostscriptError::Cancelled)) {
+        ran = false;
+        context.error = static_cast<std::int32_t>(PostscriptError::NotPostScript);
+    }
     if (!ran) {
         importStatus = context.error;
         // A file that passes the bounds is refused whole: what it drew so far

@@ -590,6 +590,40 @@ TEST(ImporterPs, FilesThatAreNoPostscript)
     EXPECT_EQ(failing.importStatus, 2);
 }
 
+// A .ps file whose program starts without a "%!" line, as every PostScript
+// reader draws it (box from gs -sDEVICE=bbox: 19.998 29.988 120.006 157.5);
+// bytes that are no program are still refused as before.
+TEST(ImporterPs, AProgramWithoutAHeadingComesIn)
+{
+    const std::string path = ::testing::TempDir() + "/no-heading.ps";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "% a program without a heading\n"
+               "newpath 20 30 moveto 120 30 lineto 70 110 lineto closepath fill\n"
+               "/Helvetica findfont 24 scalefont setfont\n"
+               "20 140 moveto (Headless) show\n"
+               "showpage\n";
+    }
+    CQN_VeskObjectImporterPs importer;
+    CQN_FilePath file;
+    file.SetPath(path);
+    auto group = importer.Import(file, 0);
+    std::remove(path.c_str());
+    ASSERT_NE(group, nullptr) << importer.importStatus;
+    EXPECT_EQ(importer.importStatus, 0);
+    EXPECT_GE(group->GetChildCount(), 2u); // the triangle and the text
+    const CQN_VeskBounds b = group->GetBounds();
+    constexpr double pt = 96.0 / 72.0;
+    EXPECT_NEAR((b.x1 - b.x0) / pt, 120.006 - 19.998, 1.5);
+    EXPECT_NEAR((b.y1 - b.y0) / pt, 157.5 - 29.988, 1.5);
+
+    for (const std::string junk : {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, "{{{ ] (unended"s, "plain words\n"s}) {
+        CQN_VeskObjectImporterPs refused;
+        EXPECT_EQ(Import(junk, &refused), nullptr) << junk;
+        EXPECT_EQ(refused.importStatus, 11) << junk;
+    }
+}
+
 TEST(ImporterPs, FloodsAndCancelledRunsAreRefusedWhole)
 {
     // What a flood drew before its bound is no drawing: the file is refused.
