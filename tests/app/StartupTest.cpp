@@ -17,6 +17,7 @@
 
 #include "app/Application.h"
 #include "app/Startup.h"
+#include "document/ShapeCodec.h"
 #include "document/autosave/Autosave.h"
 #include "document/undo/UndoManager.h"
 #include "foundation/files/AppFolders.h"
@@ -27,11 +28,16 @@
 #include "options/InstallConfig.h"
 #include "ui/core/Layout.h"
 #include "ui/core/MessageBox.h"
+#include "ui/core/DialogDriver.h"
+#include "ui/core/Interface.h"
+#include "ui/qt/QtSupport.h"
 #include "app/WorkspaceUI.h"
 #include "document/Document.h"
 #include "options/MatOrientation.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace {
@@ -354,6 +360,58 @@ TEST(ApplicationTest, TheRecoveryQuestionComesBeforeTheWindowIsShown)
     std::filesystem::remove_all(dead);
     ASSERT_TRUE(asked);
     EXPECT_FALSE(windowShownWhenAsked);
+}
+
+namespace {
+int g_closeAnswer = kIdCancel;
+bool g_keptAfterCancel = false;
+std::filesystem::path g_closedRecord;
+} // namespace
+
+// The close button of the window's frame in a running program: Cancel on the
+// save question keeps the program and the work; No ends the run as File >
+// Exit does, with the work's autosave record removed.
+TEST(ApplicationTest, TheFramesCloseButtonEndsTheRunAsExitDoes)
+{
+    int questions = 0;
+    SetMessageBoxResponder([&questions](const MessageBoxInfo& info) {
+        if (info.text.ToUtf8String() != "Save changes before closing?")
+            return info.defaultAnswer;
+        ++questions;
+        return g_closeAnswer;
+    });
+    char program[] = "vardeno";
+    char* argv[] = {program, nullptr};
+    CQN_VeskApplicationHooks hooks;
+    hooks.shutdownInterface = false;
+    hooks.onStarted = [](CQN_VeskWorkspaceUI& window) {
+        window.dialogRunner = [](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+            PostToInterfaceThread([&dialog] { CQN_DialogDriver(dialog).Click(kIdOk); }); // New Project
+            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+        };
+        // Whatever fails here, the close below still ends the run.
+        if (window.NewProject() && window.AddObject(documentfixtures::MakeRect(1, 1, 2, 2), 0))
+            g_closedRecord = window.GetCurrentDocument()->GetUndoManager().GetFolder().GetPathUtf8();
+        PostToInterfaceThread([&window] {
+            const auto closeButton = [&window] {
+                QCloseEvent event;
+                QCoreApplication::sendEvent(DialogWidgetOf(window), &event);
+            };
+            g_closeAnswer = kIdCancel;
+            closeButton();
+            g_keptAfterCancel = !window.HasQuit() && std::filesystem::is_directory(g_closedRecord);
+            g_closeAnswer = kIdNo;
+            closeButton();
+            if (!window.HasQuit())
+                QuitInterfaceLoop(1); // a run left without its window fails, and does not hang
+        });
+    };
+    EXPECT_EQ(RunApplication(1, argv, hooks), 0);
+    SetMessageBoxResponder({});
+    EXPECT_EQ(questions, 2);
+    EXPECT_TRUE(g_keptAfterCancel);
+    ASSERT_FALSE(g_closedRecord.empty());
+    EXPECT_FALSE(std::filesystem::exists(g_closedRecord)) << "the next start would offer to recover it";
 }
 
 TEST(ProjectFilesTest, TheRegisteredWriterAndReaderKeepADocumentsPages)

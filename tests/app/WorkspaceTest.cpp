@@ -17,6 +17,7 @@
 #include "app/WorkspaceUI.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "document/undo/UndoManager.h"
 #include "foundation/system/SystemInfo.h"
 #include "options/AppOptions.h"
 #include "options/RecentFileList.h"
@@ -25,6 +26,11 @@
 #include "ui/core/MenuBar.h"
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
+#include "ui/qt/QtSupport.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <filesystem>
 
 namespace {
 
@@ -263,6 +269,38 @@ TEST_F(WorkspaceTest, CancelledExitLeavesNothingPendingForTheNextSave)
     EXPECT_EQ(writes, 1);
     EXPECT_FALSE(window->HasQuit());
     EXPECT_EQ(window->DocumentCount(), 1u);
+}
+
+// The close button of the window's frame quits as File > Exit does: the
+// question for changed work, where Cancel keeps the program running; then the
+// run ends and the autosave record of the work is gone, so the next start
+// offers nothing to recover.
+TEST_F(WorkspaceTest, TheFramesCloseButtonQuitsAsExitDoes)
+{
+    Command(Command::NewProject);
+    ASSERT_TRUE(window->ImportIntoCurrentDocument(CQN_FilePath(WriteSvg("closed.svg"))));
+    const std::filesystem::path record(window->GetCurrentDocument()->GetUndoManager().GetFolder().GetPathUtf8());
+    ASSERT_TRUE(std::filesystem::is_directory(record));
+    const auto closeButton = [this] {
+        QCloseEvent event;
+        QCoreApplication::sendEvent(DialogWidgetOf(*window), &event);
+        return event.isAccepted();
+    };
+
+    boxAnswer = kIdCancel;
+    closeButton();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Save changes before closing?"});
+    EXPECT_FALSE(window->HasQuit());
+    EXPECT_EQ(window->DocumentCount(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(record));
+
+    boxAnswer = kIdNo;
+    closeButton();
+    EXPECT_EQ(boxes.size(), 2u) << "asked again";
+    EXPECT_TRUE(window->HasQuit());
+    EXPECT_EQ(window->DocumentCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(record)) << "the autosave record stays for the next start";
+    EXPECT_EQ(RunInterfaceLoop(), 0) << "the run ends";
 }
 
 TEST_F(WorkspaceTest, EnterOnTheQuitQuestionSavesTheWork)
