@@ -167,28 +167,32 @@ struct PostscriptFontCache::Face
     ~Face() { CloseFace(handle); }
 };
 
+/// The glyph name of a code in one of the built-in encodings; ".notdef"
+/// for a code outside it or without a glyph.
+static std::string_view NameInEncoding(const char* const (&encoding)[256], int code)
+{
+    const char* name = code >= 0 && code < 256 ? encoding[code] : nullptr;
+    return name != nullptr ? name : ".notdef";
+}
+
 std::string_view PostscriptStandardEncodingName(int code)
 {
-    const char* name = code >= 0 && code < 256 ? kStandardEncoding[code] : nullptr;
-    return name != nullptr ? name : ".notdef";
+    return NameInEncoding(kStandardEncoding, code);
 }
 
 std::string_view PostscriptIsoLatin1EncodingName(int code)
 {
-    const char* name = code >= 0 && code < 256 ? kIsoLatin1Encoding[code] : nullptr;
-    return name != nullptr ? name : ".notdef";
+    return NameInEncoding(kIsoLatin1Encoding, code);
 }
 
 std::string_view PostscriptSymbolEncodingName(int code)
 {
-    const char* name = code >= 0 && code < 256 ? kSymbolEncoding[code] : nullptr;
-    return name != nullptr ? name : ".notdef";
+    return NameInEncoding(kSymbolEncoding, code);
 }
 
 std::string_view PostscriptDingbatsEncodingName(int code)
 {
-    const char* name = code >= 0 && code < 256 ? kDingbatsEncoding[code] : nullptr;
-    return name != nullptr ? name : ".notdef";
+    return NameInEncoding(kDingbatsEncoding, code);
 }
 
 std::string RebuildType1Program(const CQN_PostscriptVM_Object_Dict& font, CQN_PostscriptVM_Context& c)

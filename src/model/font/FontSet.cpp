@@ -422,6 +422,20 @@ bool& FullFontScanChoice()
     return full;
 }
 
+/// One installed face in the set, under the PostScript name given.
+void AddInstalledFace(FontSet& set, const platform::SystemFontFace& face, const std::string& postScriptName)
+{
+    SystemFontSpec spec;
+    spec.height = 16;
+    spec.weight = face.weight;
+    spec.italic = face.italic;
+    spec.faceName = CQN_WideString::FromUtf8(face.family);
+    auto record = std::make_unique<FontRecord>();
+    record->SetLogFont(spec);
+    record->SetPostScriptName(CQN_WideString::FromUtf8(postScriptName));
+    set.AddInstalledFont(std::move(record));
+}
+
 /// The full scan: every scalable face, under the PostScript name of the
 /// face its family name finds.
 void AddEveryScalableFace(FontSet& set, const std::vector<platform::SystemFontFace>& faces)
@@ -438,15 +452,7 @@ void AddEveryScalableFace(FontSet& set, const std::vector<platform::SystemFontFa
             const auto match = platform::MatchSystemFont(face.family, 400, false);
             found = byFamily.emplace(face.family, match ? match->postScriptName : face.postScriptName).first;
         }
-        SystemFontSpec spec;
-        spec.height = 16;
-        spec.weight = face.weight;
-        spec.italic = face.italic;
-        spec.faceName = CQN_WideString::FromUtf8(face.family);
-        auto record = std::make_unique<FontRecord>();
-        record->SetLogFont(spec);
-        record->SetPostScriptName(CQN_WideString::FromUtf8(found->second));
-        set.AddInstalledFont(std::move(record));
+        AddInstalledFace(set, face, found->second);
     }
 }
 
@@ -481,16 +487,8 @@ bool EnumerateSystemFonts(FontSet& set)
         if (face.family.empty() || face.family.front() == '@')
             continue;
         Log("TT FONT: %s -> %s", face.family, face.fullName);
-        SystemFontSpec spec;
-        spec.height = 16;
-        spec.weight = face.weight;
-        spec.italic = face.italic;
-        spec.faceName = CQN_WideString::FromUtf8(face.family);
-        auto record = std::make_unique<FontRecord>();
-        record->SetLogFont(spec);
-        record->SetPostScriptName(CQN_WideString::FromUtf8(face.postScriptName));
         Log("PS: %s", face.postScriptName);
-        set.AddInstalledFont(std::move(record));
+        AddInstalledFace(set, face, face.postScriptName);
     }
     return true;
 }

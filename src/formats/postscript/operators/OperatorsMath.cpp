@@ -63,6 +63,19 @@ template <typename F> bool RealFunction(Ctx& c, F f)
     return PushReal(c, f(x));
 }
 
+/// A string, or a name with its text: what the comparisons read as bytes.
+bool IsText(const Obj& o)
+{
+    return (o.Is(T::Name) && o.NameText() != nullptr) || o.Is(T::String);
+}
+
+std::string_view BytesOf(const Obj& o)
+{
+    if (const CQN_PostscriptVM_Object_String* s = o.AsString())
+        return s->Bytes();
+    return *o.NameText();
+}
+
 /// -1 below, 0 equal, 1 above; false when the pair has no order (TypeCheck).
 bool Compare(Ctx& c, int& order, bool& unordered)
 {
@@ -81,16 +94,8 @@ bool Compare(Ctx& c, int& order, bool& unordered)
         return true;
     }
     // Strings by all their bytes, zero bytes included, as eq compares them.
-    const auto isText = [](const Obj& o) {
-        return (o.Is(T::Name) && o.NameText() != nullptr) || o.Is(T::String);
-    };
-    const auto bytesOf = [](const Obj& o) -> std::string_view {
-        if (const CQN_PostscriptVM_Object_String* s = o.AsString())
-            return s->Bytes();
-        return *o.NameText();
-    };
-    if (isText(a) && isText(b)) {
-        const int r = bytesOf(a).compare(bytesOf(b)); // char_traits<char> compares bytes unsigned
+    if (IsText(a) && IsText(b)) {
+        const int r = BytesOf(a).compare(BytesOf(b)); // char_traits<char> compares bytes unsigned
         order = r < 0 ? -1 : r > 0 ? 1 : 0;
         return true;
     }
@@ -115,16 +120,8 @@ bool Equal(const Obj& a, const Obj& b)
         return a.GetReal() == b.GetReal();
     }
     // Strings by all their bytes, zero bytes included, names by their text.
-    const auto isText = [](const Obj& o) {
-        return (o.Is(T::Name) && o.NameText() != nullptr) || o.Is(T::String);
-    };
-    const auto bytesOf = [](const Obj& o) -> std::string_view {
-        if (const CQN_PostscriptVM_Object_String* s = o.AsString())
-            return s->Bytes();
-        return *o.NameText();
-    };
-    if (isText(a) && isText(b))
-        return bytesOf(a) == bytesOf(b);
+    if (IsText(a) && IsText(b))
+        return BytesOf(a) == BytesOf(b);
     // Booleans, nulls, marks and operators by value; composites by identity.
     return a.SameObject(b);
 }
