@@ -14,6 +14,7 @@
 #include "model/path/PathList.h"
 #include "options/AppOptions.h"
 #include "panels/FakePanelHost.h"
+#include "panels/StripPicture.h"
 #include "panels/options/EditSections.h"
 #include "panels/options/ReplaceColorSection.h"
 #include "panels/options/ShapeSections.h"
@@ -274,21 +275,13 @@ TEST_F(BarsOptionsTest, DISABLED_SectionsAreGreyInsideTheirFrame)
 {
     // The ruler section holds labels only, so the strip shows between them.
     auto& ruler = Show<CQN_VeskFooterSectionUI_ToolRuler>(FooterKind::Ruler);
-    ruler.Show(true);
-    ProcessPendingEvents();
     CQN_Image picture;
-    ASSERT_TRUE(ruler.CapturePicture(picture));
+    ASSERT_NO_FATAL_FAILURE(panelsupport::CaptureStrip(ruler, picture));
     const int w = picture.Width();
     const int h = picture.Height();
-    ASSERT_GT(w, 40);
-    ASSERT_GT(h, 6);
-    const auto grey = [&picture](int x, int y) {
-        const std::uint8_t* p = picture.Pixels() + static_cast<std::size_t>(y) * picture.RowBytes() + 3 * x;
-        return std::vector<int>{p[0], p[1], p[2]};
-    };
-    EXPECT_EQ(grey(w - 4, 0), (std::vector<int>{0x80, 0x80, 0x80})) << "top edge";
-    EXPECT_EQ(grey(w - 4, h - 1), (std::vector<int>{0x32, 0x32, 0x32})) << "bottom edge";
-    EXPECT_EQ(grey(w - 4, h / 2), (std::vector<int>{0xCC, 0xCC, 0xCC})) << "the strip";
+    panelsupport::ExpectGreys(picture, {{w - 4, 0, 0x80, "top edge"},
+                                        {w - 4, h - 1, 0x32, "bottom edge"},
+                                        {w - 4, h / 2, 0xCC, "the strip"}});
 }
 
 TEST_F(BarsOptionsTest, ArchRadiusWithoutArchedTextsIsRememberedWithoutAStep)

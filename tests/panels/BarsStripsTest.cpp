@@ -8,6 +8,7 @@
 #include "foundation/draw/DrawingContext.h"
 #include "imaging/Image.h"
 #include "panels/FakePanelHost.h"
+#include "panels/StripPicture.h"
 #include "panels/PanelPalette.h"
 #include "panels/bars/MenuButton.h"
 #include "panels/bars/QuickbarUI.h"
@@ -140,30 +141,15 @@ TEST_F(BarsStripsTest, TheStatusBarIsGreyInsideItsFrame)
 {
     CQN_VeskStatusBarUI bar(host);
     ASSERT_TRUE(bar.CreateStandalone());
-    bar.Show(true);
-    ProcessPendingEvents();
     CQN_Image picture;
-    ASSERT_TRUE(bar.CapturePicture(picture));
+    ASSERT_NO_FATAL_FAILURE(panelsupport::CaptureStrip(bar, picture));
     const int w = picture.Width();
     const int h = picture.Height();
-    ASSERT_GT(w, 40);
-    ASSERT_GT(h, 6);
-    const auto grey = [&picture](int x, int y) {
-        const std::uint8_t* p = picture.Pixels() + static_cast<std::size_t>(y) * picture.RowBytes() + 3 * x;
-        return std::vector<int>{p[0], p[1], p[2]};
-    };
-    struct Case
-    {
-        int x, y, value;
-        const char* where;
-    };
-    for (const auto& [x, y, value, where] :
-         std::initializer_list<Case>{{w / 2, 0, 0x80, "top edge"},
-                                     {0, h / 2, 0x80, "left edge"},
-                                     {w / 2, h - 1, 0x32, "bottom edge"},
-                                     {w - 1, h / 2, 0x32, "right edge"},
-                                     {w - 4, h / 2, 0x99, "the empty message"}})
-        EXPECT_EQ(grey(x, y), (std::vector<int>{value, value, value})) << where;
+    panelsupport::ExpectGreys(picture, {{w / 2, 0, 0x80, "top edge"},
+                                        {0, h / 2, 0x80, "left edge"},
+                                        {w / 2, h - 1, 0x32, "bottom edge"},
+                                        {w - 1, h / 2, 0x32, "right edge"},
+                                        {w - 4, h / 2, 0x99, "the empty message"}});
     bar.DestroyModeless();
 }
 
@@ -174,30 +160,15 @@ TEST_F(BarsStripsTest, DISABLED_TheQuickBarIsGreyInsideItsFrame)
 {
     CQN_VeskQuickbarUI bar(host);
     ASSERT_TRUE(bar.CreateStandalone());
-    bar.Show(true);
-    ProcessPendingEvents();
     CQN_Image picture;
-    ASSERT_TRUE(bar.CapturePicture(picture));
+    ASSERT_NO_FATAL_FAILURE(panelsupport::CaptureStrip(bar, picture));
     const int w = picture.Width();
     const int h = picture.Height();
-    ASSERT_GT(w, 40);
-    ASSERT_GT(h, 6);
-    const auto grey = [&picture](int x, int y) {
-        const std::uint8_t* p = picture.Pixels() + static_cast<std::size_t>(y) * picture.RowBytes() + 3 * x;
-        return std::vector<int>{p[0], p[1], p[2]};
-    };
-    struct Case
-    {
-        int x, y, value;
-        const char* where;
-    };
-    for (const auto& [x, y, value, where] :
-         std::initializer_list<Case>{{w - 4, 0, 0x80, "top edge"},
-                                     {0, h / 2, 0x80, "left edge"},
-                                     {w - 4, h - 1, 0x32, "bottom edge"},
-                                     {w - 1, h / 2, 0x32, "right edge"},
-                                     {w - 4, h / 2, 0x99, "right of the last button"}})
-        EXPECT_EQ(grey(x, y), (std::vector<int>{value, value, value})) << where;
+    panelsupport::ExpectGreys(picture, {{w - 4, 0, 0x80, "top edge"},
+                                        {0, h / 2, 0x80, "left edge"},
+                                        {w - 4, h - 1, 0x32, "bottom edge"},
+                                        {w - 1, h / 2, 0x32, "right edge"},
+                                        {w - 4, h / 2, 0x99, "right of the last button"}});
     bar.DestroyModeless();
 }
 
