@@ -1011,36 +1011,18 @@ TEST(ImporterPs, FillAndEofillKeepTheirOwnRule)
     }
 }
 
-// A point that is only moved to paints nothing (gs draws the triangle alone
-// in each of these), so it adds no node and no extent to the shape: the
+// A point that is only moved to, or moved to and closed at once (a subpath
+// of no length), paints nothing: gs draws the triangle alone in each of
+// these (its 72 and 720 dpi pages are white at the point, its bbox device at
+// 720 dpi gives 10 10 51 50). So the point adds no node and no extent: the
 // triangle of 40 points comes in 53.333 units wide and high (40 x 96 / 72),
-// not reaching out to the point as a path of its own.
-TEST(ImporterPs, APointOnlyMovedToAddsNothingToTheShape)
+// whether the point comes first or last.
+TEST(ImporterPs, APointThatPaintsNothingAddsNothingToTheShape)
 {
     const std::string triangle = "10 10 moveto 50 10 lineto 50 50 lineto closepath ";
     for (const std::string& program : {
              "90 90 moveto " + triangle + "fill",
              triangle + "90 90 moveto fill",
-         }) {
-        auto group = Import(kHead + program + "\n");
-        ASSERT_NE(group, nullptr) << program;
-        ASSERT_EQ(group->GetChildCount(), 1u) << program;
-        CQN_VeskObject& shape = *group->Children()[0];
-        EXPECT_EQ(CountPaths(shape), 1) << program;
-        const CQN_VeskBounds b = shape.GetBounds();
-        EXPECT_NEAR(b.x1 - b.x0, 160.0 / 3, 1e-6) << program;
-        EXPECT_NEAR(b.y1 - b.y0, 160.0 / 3, 1e-6) << program;
-    }
-}
-
-// A point moved to and closed at once is a subpath of no length: gs paints
-// nothing there (its 72 and 720 dpi pages are white at the point, its bbox
-// device at 720 dpi gives 10 10 51 50), so the shape is the triangle alone,
-// 40 points (53.333 units) square, whether the point comes first or last.
-TEST(ImporterPs, APointMovedToAndClosedAddsNothingToTheShape)
-{
-    const std::string triangle = "10 10 moveto 50 10 lineto 50 50 lineto closepath ";
-    for (const std::string& program : {
              "90 90 moveto closepath " + triangle + "fill",
              triangle + "90 90 moveto closepath fill",
          }) {
