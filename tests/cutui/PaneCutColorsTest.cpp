@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cutjobs/CutjobsFixtures.h"
+#include "cutui/ListPainting.h"
 #include "model/object/Object.h"
 #include "model/pen/Pen.h"
 #include "cutjobs/jobs/CutJobList.h"
@@ -85,13 +86,8 @@ TEST(CutLists, AColourRowThumbnailFitsTheGroupsObjectsTogether)
     jobs.colorGroups.groups.push_back(std::move(group));
     CQN_VeskControlCutColors list;
     list.SetGroups(&jobs);
-    CQN_DrawingContext context;
-    ASSERT_TRUE(context.CreateSurface(200, 32, DrawingSurfaceKind::Image));
-    list.OnPaint(context, 200, 32);
-    const CQN_DrawingPixels pixels = context.CreateImage();
-    const auto green = [&](int x, int y) {
-        return int(pixels.pixels[(std::size_t(y) * 200 + std::size_t(x)) * 4 + 1]);
-    };
+    const CQN_DrawingPixels pixels = cutuisupport::PaintList(list);
+    const auto green = [&](int x, int y) { return cutuisupport::GreenAt(pixels, x, y); };
     EXPECT_LT(green(63, 16), 255) << "the left square at the thumbnail's left end";
     EXPECT_LT(green(83, 16), 255) << "the right square at its right end";
     EXPECT_EQ(green(73, 16), 255) << "the gap between the two squares stays white";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cutjobs/CutjobsFixtures.h"
+#include "cutui/ListPainting.h"
 #include "cutjobs/jobs/CutJobList.h"
 #include "cutui/panes/CutLayersPane.h"
 #include "foundation/draw/DrawingContext.h"
@@ -70,13 +71,8 @@ TEST(CutLayers, AGroupRowThumbnailFitsItsObjectsTogether)
     ASSERT_EQ(jobs.materialGroups.groups.size(), 1u);
     CQN_VeskControlCutLayers list;
     list.SetGroups(&jobs);
-    CQN_DrawingContext context;
-    ASSERT_TRUE(context.CreateSurface(200, 32, DrawingSurfaceKind::Image));
-    list.OnPaint(context, 200, 32);
-    const CQN_DrawingPixels pixels = context.CreateImage();
-    const auto green = [&](int x, int y) {
-        return int(pixels.pixels[(std::size_t(y) * 200 + std::size_t(x)) * 4 + 1]);
-    };
+    const CQN_DrawingPixels pixels = cutuisupport::PaintList(list);
+    const auto green = [&](int x, int y) { return cutuisupport::GreenAt(pixels, x, y); };
     EXPECT_LT(green(35, 16), 255) << "the left square at the thumbnail's left end";
     EXPECT_LT(green(55, 16), 255) << "the right square at its right end";
     EXPECT_EQ(green(45, 16), 255) << "the gap between the two squares stays white";
