@@ -20,13 +20,20 @@ using canvasfixtures::FakeToolHost;
 
 namespace {
 
+/// A rectangle from (x0, y0) to (x1, y1) inches.
+std::unique_ptr<CQN_VeskObjectShape> Rectangle(double x0, double y0, double x1, double y1)
+{
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    shape->GetPathList().AddRect(x0 * 96, y0 * 96, x1 * 96, y1 * 96);
+    shape->GetPathList().RecomputeBounds();
+    shape->UpdateVisualBounds();
+    return shape;
+}
+
+/// The square (1, 1)-(3, 3) inches on the page.
 void AddSquare(FakeToolHost& host)
 {
-    auto square = std::make_unique<CQN_VeskObjectShape>();
-    square->GetPathList().AddRect(96, 96, 288, 288);
-    square->GetPathList().RecomputeBounds();
-    square->UpdateVisualBounds();
-    ASSERT_TRUE(host.GetPage()->AddObject(std::move(square)));
+    ASSERT_TRUE(host.GetPage()->AddObject(Rectangle(1, 1, 3, 3)));
 }
 
 struct Extent
@@ -124,10 +131,7 @@ TEST(ToolCutting, CropSelectionOnlyCutsTheSelectedObjectAlone)
     GetAppOptions().crop_selection = true;
     FakeToolHost host;
     AddSquare(host);
-    auto second = std::make_unique<CQN_VeskObjectShape>();
-    second->GetPathList().AddRect(96, 384, 288, 576); // (1, 4)-(3, 6)
-    second->GetPathList().RecomputeBounds();
-    second->UpdateVisualBounds();
+    auto second = Rectangle(1, 4, 3, 6);
     CQN_VeskObject* lower = second.get();
     ASSERT_TRUE(host.GetPage()->AddObject(std::move(second)));
     host.SetCurrentTool(ToolId::Crop);
@@ -343,16 +347,20 @@ TEST(ToolCutting, CropFrameInsideTheBoxButOutsideTheShapeKeepsNothingOfIt)
         ASSERT_TRUE(host.GetPage()->AddObject(std::move(circle)));
     };
     // The frame (2.8, 2.8)-(3.5, 3.5): its nearest corner is 0.8 * sqrt(2)
-    // = 1.13 inches from the centre, outside the circle.
-    {
-        FakeToolHost host;
-        addCircle(host);
+    // = 1.13 inches from the centre, outside the circle. One shape is left.
+    const auto cropToTheFrame = [](FakeToolHost& host) {
         host.SetCurrentTool(ToolId::Crop);
         host.DragMat(2.8, 2.8, 3.5, 3.5);
-        ASSERT_TRUE(host.Current()->OnEnter());
+        EXPECT_TRUE(host.Current()->OnEnter());
         Extent all;
         EXPECT_EQ(canvasfixtures::ShapesOnPage(host).size(), 1u);
         EXPECT_EQ(Extents(host, all).size(), 1u);
+        return all;
+    };
+    {
+        FakeToolHost host;
+        addCircle(host);
+        const Extent all = cropToTheFrame(host);
         EXPECT_NEAR(all.x0, 1, 0.01);
         EXPECT_NEAR(all.x1, 3, 0.01);
         EXPECT_TRUE(host.UndoNames().empty());
@@ -360,18 +368,9 @@ TEST(ToolCutting, CropFrameInsideTheBoxButOutsideTheShapeKeepsNothingOfIt)
     {
         FakeToolHost host;
         addCircle(host);
-        auto square = std::make_unique<CQN_VeskObjectShape>();
-        square->GetPathList().AddRect(288, 288, 480, 480); // (3, 3)-(5, 5)
-        square->GetPathList().RecomputeBounds();
-        square->UpdateVisualBounds();
-        ASSERT_TRUE(host.GetPage()->AddObject(std::move(square)));
-        host.SetCurrentTool(ToolId::Crop);
-        host.DragMat(2.8, 2.8, 3.5, 3.5);
-        ASSERT_TRUE(host.Current()->OnEnter());
-        Extent all;
+        ASSERT_TRUE(host.GetPage()->AddObject(Rectangle(3, 3, 5, 5)));
         // Only the square's corner (3, 3)-(3.5, 3.5) is left.
-        EXPECT_EQ(canvasfixtures::ShapesOnPage(host).size(), 1u);
-        EXPECT_EQ(Extents(host, all).size(), 1u);
+        const Extent all = cropToTheFrame(host);
         EXPECT_NEAR(all.x0, 3, 0.01);
         EXPECT_NEAR(all.y0, 3, 0.01);
         EXPECT_NEAR(all.x1, 3.5, 0.01);
@@ -384,13 +383,7 @@ TEST(ToolCutting, CropFrameInsideTheBoxButOutsideTheShapeKeepsNothingOfIt)
 // keeps a member stays.
 TEST(ToolCutting, CropFrameAwayFromAGroupLeavesNoEmptyGroup)
 {
-    auto squareAt = [](double x, double y) { // 1 x 1 inch, corner (x, y)
-        auto square = std::make_unique<CQN_VeskObjectShape>();
-        square->GetPathList().AddRect(x * 96, y * 96, x * 96 + 96, y * 96 + 96);
-        square->GetPathList().RecomputeBounds();
-        square->UpdateVisualBounds();
-        return square;
-    };
+    auto squareAt = [](double x, double y) { return Rectangle(x, y, x + 1, y + 1); }; // 1 x 1 inch
     auto groupOf = [](std::vector<std::unique_ptr<CQN_VeskObject>> members) {
         auto group = std::make_unique<CQN_VeskObjectGroup>();
         for (auto& m : members)
@@ -447,10 +440,7 @@ namespace {
 // A filled 2-inch square with its top-left corner at (x, y) inches.
 CQN_VeskObject* AddFilledSquare(FakeToolHost& host, double x, double y)
 {
-    auto shape = std::make_unique<CQN_VeskObjectShape>();
-    shape->GetPathList().AddRect(x * 96, y * 96, (x + 2) * 96, (y + 2) * 96);
-    shape->GetPathList().RecomputeBounds();
-    shape->UpdateVisualBounds();
+    auto shape = Rectangle(x, y, x + 2, y + 2);
     shape->SetFillType(FillType::Color);
     CQN_VeskObject* added = shape.get();
     host.GetPage()->AddObject(std::move(shape));
