@@ -250,31 +250,11 @@ TEST(BridgeWarp, StraightArmsReachAcrossWideDesignsAndFlatLinesStayFinite)
     EXPECT_TRUE(AllFinite(warp.entries[0].second->result.get()));
 }
 
-TEST(BridgeWarp, SyncedOffsetsGiveConcentricArcs)
-{
-    EffectScene scene;
-    scene.AddRect(0, 0, 192, 192);
-    CQN_VeskFxBridgeWarp fx;
-    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
-    fx.settings.scaleWidth = fx.settings.scaleHeight = 2;
-    fx.settings.topOffset = 0.5;
-    fx.SyncBottomOffset();
-    ASSERT_TRUE(fx.Apply());
-    EXPECT_NEAR(fx.topCurve.centre.x, fx.bottomCurve.centre.x, 1e-6);
-    EXPECT_NEAR(fx.topCurve.centre.y, fx.bottomCurve.centre.y, 1e-6);
-    const double bottom = fx.settings.bottomOffset;
-    fx.SyncTopOffset();
-    EXPECT_NEAR(fx.settings.topOffset, 0.5, 1e-9);
-    // The top circle's centre lies above the bottom edge: the bottom arc
-    // bends down around it.
-    EXPECT_LT(bottom, 0);
-}
-
 // A top arc so round that its centre lies above the bottom edge (a 2 x 2
 // inch square with the top raised half an inch: centre (96, 72), radius 120)
 // gets the concentric bottom arc through (96, 72 + 153.675), below the
 // centre with the bottom corners, so the design stays the right way up.
-TEST(BridgeWarp, SyncedBottomArcStaysBelowTheTopArc)
+TEST(BridgeWarp, SyncedArcsAreConcentricAndTheBottomStaysBelowTheTop)
 {
     EffectScene scene;
     scene.AddRect(0, 0, 192, 192);
@@ -285,6 +265,13 @@ TEST(BridgeWarp, SyncedBottomArcStaysBelowTheTopArc)
     fx.SyncBottomOffset();
     EXPECT_NEAR(fx.settings.bottomOffset, (192 - (72 + std::hypot(96.0, 120.0))) / 96, 1e-6);
     ASSERT_TRUE(fx.Apply());
+    // The two arcs are concentric, and syncing back gives the top again.
+    EXPECT_NEAR(fx.topCurve.centre.x, fx.bottomCurve.centre.x, 1e-6);
+    EXPECT_NEAR(fx.topCurve.centre.y, fx.bottomCurve.centre.y, 1e-6);
+    const double synced = fx.settings.bottomOffset;
+    fx.SyncTopOffset();
+    EXPECT_NEAR(fx.settings.topOffset, 0.5, 1e-9);
+    fx.settings.bottomOffset = synced;
     EXPECT_LT(MapOne(fx.mapper, 96, 0).y, MapOne(fx.mapper, 96, 192).y);
     EXPECT_LT(MapOne(fx.mapper, 48, 0).y, MapOne(fx.mapper, 48, 192).y);
 
