@@ -108,6 +108,26 @@ TEST(LanguageCodeTest, StopsAtTheFirstByteThatCannotBeInAFileName)
 namespace {
 int g_exitCode = -1;
 
+/// Runs the program's start and its exit step without an event loop,
+/// answering each box with its default and keeping it; the run's result.
+int StartAndExit(std::vector<MessageBoxInfo>& boxes)
+{
+    SetMessageBoxResponder([&boxes](const MessageBoxInfo& info) {
+        boxes.push_back(info);
+        return info.defaultAnswer;
+    });
+    char program[] = "vardeno";
+    char* argv[] = {program, nullptr};
+    CQN_VeskApplicationHooks hooks;
+    hooks.onExit = [](int code) { g_exitCode = code; };
+    hooks.shutdownInterface = false;
+    hooks.runEventLoop = false;
+    g_exitCode = -1;
+    const int result = RunApplication(1, argv, hooks);
+    SetMessageBoxResponder({});
+    return result;
+}
+
 /// Starts the program in a process whose private temporary folder cannot be
 /// made and ends that process with the number of checks that failed.
 [[noreturn]] void StartWithoutTheTemporaryFolder()
@@ -121,19 +141,8 @@ int g_exitCode = -1;
         }
     };
     std::vector<MessageBoxInfo> boxes;
-    SetMessageBoxResponder([&boxes](const MessageBoxInfo& info) {
-        boxes.push_back(info);
-        return info.defaultAnswer;
-    });
-    char program[] = "vardeno";
-    char* argv[] = {program, nullptr};
-    CQN_VeskApplicationHooks hooks;
-    hooks.onExit = [](int code) { g_exitCode = code; };
-    hooks.shutdownInterface = false;
-    hooks.runEventLoop = false;
-    check(RunApplication(1, argv, hooks) == 0, "the start goes on");
+    check(StartAndExit(boxes) == 0, "the start goes on");
     check(g_exitCode == 0, "the exit step ran with 0");
-    SetMessageBoxResponder({});
     const auto box = [&boxes](const std::string& caption) {
         const auto found = std::find_if(boxes.begin(), boxes.end(), [&caption](const MessageBoxInfo& b) {
             return b.caption.ToUtf8String() == caption;
@@ -193,20 +202,8 @@ TEST(ApplicationTest, AFolderThatCannotBeMadeIsNamedInTheWindowAndTheStartGoesOn
         std::ofstream(c.blockedFile) << "x";
         setenv("XDG_DOCUMENTS_DIR", c.documents.c_str(), 1);
         std::vector<MessageBoxInfo> boxes;
-        SetMessageBoxResponder([&boxes](const MessageBoxInfo& info) {
-            boxes.push_back(info);
-            return info.defaultAnswer;
-        });
-        char program[] = "vardeno";
-        char* argv[] = {program, nullptr};
-        CQN_VeskApplicationHooks hooks;
-        hooks.onExit = [](int code) { g_exitCode = code; };
-        hooks.shutdownInterface = false;
-        hooks.runEventLoop = false;
-        g_exitCode = -1;
-        EXPECT_EQ(RunApplication(1, argv, hooks), 0) << c.named;
+        EXPECT_EQ(StartAndExit(boxes), 0) << c.named;
         EXPECT_EQ(g_exitCode, 0) << "the exit step ran";
-        SetMessageBoxResponder({});
         setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
         std::filesystem::remove(c.blockedFile);
 
