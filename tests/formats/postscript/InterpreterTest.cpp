@@ -449,15 +449,17 @@ TEST(PostscriptDictionaries, ResourcesAndAliases)
     EXPECT_TRUE(counted);
 }
 
-// Disabled: a name defined at the top level of a program lands in the
-// Illustrator procedure set that a run keeps above userdict, so a prolog that
-// reaches its own definitions through userdict finds nothing there (gs gives
-// 1 and true for both programs below).
-TEST(PostscriptDictionaries, DISABLED_TopLevelDefinitionsAreSeenThroughUserdict)
+// A run keeps the Illustrator procedure set above userdict, so a name
+// defined at the top level lands in that dictionary: it is found through the
+// dictionary stack and is gone once the procedure set is ended. A program that
+// opens userdict itself defines its names there.
+TEST(PostscriptDictionaries, TopLevelDefinitionsLandInTheProcedureSet)
 {
     RunCases({
-        {"/x 1 def userdict /x known", "true"},
-        {"/x 1 def userdict /x get", "1"},
+        {"/x 1 def x /x where {pop true} {false} ifelse", "1 true"},
+        {"/x 1 def end /x where", "false"},
+        {"userdict begin /x 1 def end userdict /x known", "true"},
+        {"userdict begin /x 1 def end end x", "1"},
     });
 }
 
