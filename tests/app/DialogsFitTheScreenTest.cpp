@@ -22,13 +22,6 @@
 #include "foundation/system/SystemInfo.h"
 #include "model/TextFixtures.h"
 #include "model/text/ObjectGroupText.h"
-#include "panels/layers/LayersSection.h"
-#include "panels/sections/AppearanceSection.h"
-#include "panels/sections/DocumentSection.h"
-#include "panels/sections/HintsSection.h"
-#include "panels/sections/PosSizeSection.h"
-#include "panels/sections/StyleSection.h"
-#include "panels/sections/TextSection.h"
 #include "panels/sidebar/PropSideBar.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/DialogTemplates.h"
@@ -46,18 +39,8 @@ constexpr int kTestTemplatesFrom = 990000;
 class SectionsAsThemselves
 {
 public:
-    explicit SectionsAsThemselves(CQN_VeskPropertiesUI4& properties)
+    explicit SectionsAsThemselves(CQN_VeskPropertiesUI4& properties) : makers_(SideBarSectionClasses(properties))
     {
-        const auto side = [&]<class Section>(const CQN_VeskSectionInfo& info) {
-            makers_[info.templateNumber] = [&properties] { return std::make_unique<Section>(properties); };
-        };
-        side.operator()<CQN_VeskPropertiesSectionUI4Document>(kDocumentSectionInfo);
-        side.operator()<CQN_VeskPropertiesSectionUI4PosSize>(kPositionSectionInfo);
-        side.operator()<CQN_VeskPropertiesSectionUI4Appearance>(kAppearanceSectionInfo);
-        side.operator()<CQN_VeskPropertiesSectionUI4Style>(kStyleSectionInfo);
-        side.operator()<CQN_VeskPropertiesSectionUI4Text>(kTextSectionInfo);
-        side.operator()<CQN_VeskPropertiesSectionUI4Layers>(kLayersSectionInfo);
-        side.operator()<CQN_VeskPropertiesSectionUI4Hints>(kHintsSectionInfo);
         SetGalleryDialogMaker([this](int number) -> std::unique_ptr<CQN_Dialog> {
             const auto found = makers_.find(number);
             return found != makers_.end() ? found->second() : nullptr;

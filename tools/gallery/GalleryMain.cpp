@@ -21,17 +21,10 @@
 #include "cutui/dialogs/CutterDialogs.h"
 #include "panels/bars/QuickbarUI.h"
 #include "panels/bars/StatusBarUI.h"
-#include "panels/layers/LayersSection.h"
 #include "panels/options/EditSections.h"
 #include "panels/options/FooterUI.h"
 #include "panels/options/ReplaceColorSection.h"
 #include "panels/options/ShapeSections.h"
-#include "panels/sections/AppearanceSection.h"
-#include "panels/sections/DocumentSection.h"
-#include "panels/sections/HintsSection.h"
-#include "panels/sections/PosSizeSection.h"
-#include "panels/sections/StyleSection.h"
-#include "panels/sections/TextSection.h"
 #include "panels/sidebar/PropSideBar.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/DialogDriver.h"
@@ -58,17 +51,7 @@ using Maker = std::function<std::unique_ptr<CQN_Dialog>()>;
 std::map<int, Maker> PanelClasses(CQN_VeskPanelHost& host, CQN_VeskFooterUI& footer,
                                   CQN_VeskPropertiesUI4& properties)
 {
-    std::map<int, Maker> makers;
-    const auto side = [&]<class Section>(const CQN_VeskSectionInfo& info) {
-        makers[info.templateNumber] = [&properties] { return std::make_unique<Section>(properties); };
-    };
-    side.operator()<CQN_VeskPropertiesSectionUI4Document>(kDocumentSectionInfo);
-    side.operator()<CQN_VeskPropertiesSectionUI4PosSize>(kPositionSectionInfo);
-    side.operator()<CQN_VeskPropertiesSectionUI4Appearance>(kAppearanceSectionInfo);
-    side.operator()<CQN_VeskPropertiesSectionUI4Style>(kStyleSectionInfo);
-    side.operator()<CQN_VeskPropertiesSectionUI4Text>(kTextSectionInfo);
-    side.operator()<CQN_VeskPropertiesSectionUI4Layers>(kLayersSectionInfo);
-    side.operator()<CQN_VeskPropertiesSectionUI4Hints>(kHintsSectionInfo);
+    std::map<int, Maker> makers = SideBarSectionClasses(properties);
     const auto section = [&]<class Section>() {
         makers[Section::kTemplate] = [&footer] { return std::make_unique<Section>(footer); };
     };

@@ -3,6 +3,7 @@
 
 #include "foundation/strings/StringTable.h"
 #include "panels/PanelHost.h"
+#include "panels/layers/LayersSection.h"
 #include "panels/sections/AppearanceSection.h"
 #include "panels/sections/DocumentSection.h"
 #include "panels/sections/HintsSection.h"
@@ -202,4 +203,20 @@ void CQN_VeskPropertiesUI4::ShowTextSection(bool show)
 {
     if (sideBar_ != nullptr)
         sideBar_->ShowTextEntry(show);
+}
+
+std::map<int, std::function<std::unique_ptr<CQN_Dialog>()>> SideBarSectionClasses(CQN_VeskPropertiesUI4& owner)
+{
+    std::map<int, std::function<std::unique_ptr<CQN_Dialog>()>> makers;
+    const auto add = [&]<class Section>(const CQN_VeskSectionInfo& info) {
+        makers[info.templateNumber] = [&owner] { return std::make_unique<Section>(owner); };
+    };
+    add.operator()<CQN_VeskPropertiesSectionUI4Document>(kDocumentSectionInfo);
+    add.operator()<CQN_VeskPropertiesSectionUI4PosSize>(kPositionSectionInfo);
+    add.operator()<CQN_VeskPropertiesSectionUI4Appearance>(kAppearanceSectionInfo);
+    add.operator()<CQN_VeskPropertiesSectionUI4Style>(kStyleSectionInfo);
+    add.operator()<CQN_VeskPropertiesSectionUI4Text>(kTextSectionInfo);
+    add.operator()<CQN_VeskPropertiesSectionUI4Layers>(kLayersSectionInfo);
+    add.operator()<CQN_VeskPropertiesSectionUI4Hints>(kHintsSectionInfo);
+    return makers;
 }

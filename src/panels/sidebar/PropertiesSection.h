@@ -16,6 +16,8 @@
 /// the Hints section may be missing, and every use of it is guarded.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "ui/core/Dialog.h"
@@ -177,3 +179,8 @@ private:
     std::unique_ptr<CQN_VeskPropertiesSectionUI4Hints> hints_;
     std::unique_ptr<CQN_VeskPropertiesSectionUI4> layers_;
 };
+
+/// A fresh instance of each of the seven section classes, by its dialog
+/// template, owned by `owner`: for opening a section on its own, apart from
+/// the side bar, as the panel gallery does.
+std::map<int, std::function<std::unique_ptr<CQN_Dialog>()>> SideBarSectionClasses(CQN_VeskPropertiesUI4& owner);
