@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -160,6 +161,29 @@ TEST(DrawingContext, RoundedRectangleLeavesTheCorners)
         EXPECT_EQ(PixelAt(context, x, y).a, 0) << x << "," << y;
     EXPECT_EQ(PixelAt(context, 20, 20).a, 255);
     EXPECT_EQ(PixelAt(context, 20, 0).a, 255);
+}
+
+// Disabled until mended: the sunken frame (the trace palette's swatches) draws
+// its inner black line 1.5 pixels outside the left edge, over the neighbouring
+// swatch, and runs its inner light-grey line 1.5 pixels above the top edge.
+// Both inner lines belong 1.5 pixels inside the rectangle, as the top one is.
+TEST(DrawingContext, DISABLED_SunkenFrameKeepsItsInnerLinesInside)
+{
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(60, 50, DrawingSurfaceKind::Image));
+    context.Clear(0x00FF0000); // blue, so that every grey and black stands out
+    context.DrawSunkenFrame({10, 10, 50, 40});
+    struct Case
+    {
+        int x, y, r, g, b;
+    };
+    // One-pixel lines centred on x = 11.5 (black) and x = 48.5 (grey 195);
+    // nothing is drawn at x = 8.5 or above y = 9.5.
+    for (const auto& [x, y, r, g, b] : std::initializer_list<Case>{
+             {11, 25, 0, 0, 0}, {8, 25, 0, 0, 255}, {48, 25, 195, 195, 195}, {48, 8, 0, 0, 255}}) {
+        const Bgra p = PixelAt(context, x, y);
+        EXPECT_EQ((std::tuple{p.r, p.g, p.b}), (std::tuple{r, g, b})) << x << "," << y;
+    }
 }
 
 TEST(DrawingContext, PixelsInAndOut)
