@@ -97,3 +97,18 @@ TEST(DebugLog, ElapsedTimeFromTheMark)
     log.LogElapsed(true);
     EXPECT_EQ(Contents(path), "2.500000 sec\n\n0.000000 sec\n\n");
 }
+
+// Disabled until mended: a line is written as its narrow bytes were formatted,
+// so a cut log shows the bytes a machine sent or answered as they were. Today
+// narrow text that is not UTF-8 is taken as Windows-1252 and written again as
+// UTF-8: the reply bytes FF 80 appear in the log as C3 BF E2 82 AC.
+TEST(DebugLog, DISABLED_NarrowTextIsWrittenByteForByte)
+{
+    const CQN_FilePath path = TempFile("bytes.log");
+    ASSERT_TRUE(path.CreateEmptyFile(nullptr, true));
+    CQN_DebugLog log;
+    log.SetPath(path);
+    log.Printf("READ %d: %s", 4, std::string("\x1b\x04\xff\x80", 4));
+    log.Printf("%s", std::string("caf\xc3\xa9")); // UTF-8 stays as it is
+    EXPECT_EQ(Contents(path), std::string("READ 4: \x1b\x04\xff\x80\ncaf\xc3\xa9\n"));
+}
