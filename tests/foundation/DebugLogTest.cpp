@@ -98,11 +98,10 @@ TEST(DebugLog, ElapsedTimeFromTheMark)
     EXPECT_EQ(Contents(path), "2.500000 sec\n\n0.000000 sec\n\n");
 }
 
-// Disabled until mended: a line is written as its narrow bytes were formatted,
-// so a cut log shows the bytes a machine sent or answered as they were. Today
-// narrow text that is not UTF-8 is taken as Windows-1252 and written again as
-// UTF-8: the reply bytes FF 80 appear in the log as C3 BF E2 82 AC.
-TEST(DebugLog, DISABLED_NarrowTextIsWrittenByteForByte)
+// A line is written as its narrow bytes were formatted, so a cut log shows the
+// bytes a machine sent or answered as they were: the reply bytes FF 80 are not
+// taken as Windows-1252 and written again as UTF-8 (C3 BF E2 82 AC).
+TEST(DebugLog, NarrowTextIsWrittenByteForByte)
 {
     const CQN_FilePath path = TempFile("bytes.log");
     ASSERT_TRUE(path.CreateEmptyFile(nullptr, true));

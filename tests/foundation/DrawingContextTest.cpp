@@ -163,11 +163,10 @@ TEST(DrawingContext, RoundedRectangleLeavesTheCorners)
     EXPECT_EQ(PixelAt(context, 20, 0).a, 255);
 }
 
-// Disabled until mended: the sunken frame (the trace palette's swatches) draws
-// its inner black line 1.5 pixels outside the left edge, over the neighbouring
-// swatch, and runs its inner light-grey line 1.5 pixels above the top edge.
-// Both inner lines belong 1.5 pixels inside the rectangle, as the top one is.
-TEST(DrawingContext, DISABLED_SunkenFrameKeepsItsInnerLinesInside)
+// The sunken frame (the trace palette's swatches) keeps both inner lines 1.5
+// pixels inside the rectangle: the black one does not fall on the neighbouring
+// swatch and the light-grey one does not run above the top edge.
+TEST(DrawingContext, SunkenFrameKeepsItsInnerLinesInside)
 {
     CQN_DrawingContext context;
     ASSERT_TRUE(context.CreateSurface(60, 50, DrawingSurfaceKind::Image));

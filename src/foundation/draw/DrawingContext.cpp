@@ -299,9 +299,9 @@ void CQN_DrawingContext::DrawSunkenFrame(const CQN_DrawRect& rect)
     };
     cairo_set_line_width(cairo_, 1.0);
     stroke(130 / 255.0, r, t, l, t, l, b);
-    stroke(0.0, r, t + 1.5, l - 1.5, t + 1.5, l - 1.5, b - 1.5);
+    stroke(0.0, r, t + 1.5, l + 1.5, t + 1.5, l + 1.5, b - 1.5);
     stroke(1.0, l, b, r, b, r, t);
-    stroke(195 / 255.0, l + 1.5, b - 1.5, r - 1.5, b - 1.5, r - 1.5, t - 1.5);
+    stroke(195 / 255.0, l + 1.5, b - 1.5, r - 1.5, b - 1.5, r - 1.5, t + 1.5);
 }
 
 void CQN_DrawingContext::FillGradient(const CQN_DrawingGradient& gradient, double opacity,

@@ -7,7 +7,8 @@
 /// closes the file, so it can be copied or inspected at any time.
 ///
 /// Formats are printf-style and type-safe (those of `CQN_WideString::Format`);
-/// text is written as UTF-8, each line ending in a line feed. No lock is
+/// narrow text is written byte for byte as it was formatted (a machine's reply
+/// shows as it came), wide text as UTF-8; each line ends in a line feed. No lock is
 /// taken: lines from two threads may interleave, and the memory buffer
 /// belongs to one thread.
 
@@ -31,13 +32,13 @@ public:
     /// exists, buffered lines and this line are appended.
     template <class... Args> void Printf(const char* format, const Args&... args)
     {
-        WriteLine(CQN_WideString::Formatted(format, args...).ToUtf8String());
+        WriteLine(CQN_WideString::FormattedBytes(format, args...));
     }
     /// While the fresh-file flag is set, keeps the line in memory for the
     /// next `Printf`; otherwise appends it to an existing file.
     template <class... Args> void PrintfBuffered(const char* format, const Args&... args)
     {
-        BufferLine(CQN_WideString::Formatted(format, args...).ToUtf8String());
+        BufferLine(CQN_WideString::FormattedBytes(format, args...));
     }
     /// The text as one line, not as a format.
     void LogWide(const CQN_WideString& text) { WriteLine(text.ToUtf8String()); }

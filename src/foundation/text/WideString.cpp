@@ -9,6 +9,8 @@
 #include <cstring>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -236,14 +238,50 @@ bool IsWideSpace(char16_t c)
            c == 0x3000;
 }
 
+namespace {
+
+/// The code point of the UTF-8 sequence that starts at s[i] and its length
+/// in bytes; false when no whole, shortest, non-surrogate sequence starts there.
+bool DecodeUtf8At(std::string_view s, std::size_t i, char32_t& cp, std::size_t& length)
+{
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    int extra = 0;
+    char32_t least = 0;
+    if (b0 < 0x80) {
+        cp = b0, length = 1;
+        return true;
+    }
+    if ((b0 & 0xE0) == 0xC0)
+        extra = 1, cp = b0 & 0x1F, least = 0x80;
+    else if ((b0 & 0xF0) == 0xE0)
+        extra = 2, cp = b0 & 0x0F, least = 0x800;
+    else if ((b0 & 0xF8) == 0xF0)
+        extra = 3, cp = b0 & 0x07, least = 0x10000;
+    else
+        return false;
+    if (i + static_cast<std::size_t>(extra) >= s.size())
+        return false;
+    for (int k = 1; k <= extra; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((b & 0xC0) != 0x80)
+            return false;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return false;
+    length = static_cast<std::size_t>(extra) + 1;
+    return true;
+}
+
+} // namespace
+
 bool Utf8ToUtf16(std::string_view s, std::u16string& out)
 {
     out.clear();
     out.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
-        const auto b0 = static_cast<unsigned char>(s[i]);
-        if (b0 < 0x80) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
             // A run of ASCII, which most of the program's texts are, widens
             // in one step.
             std::size_t end = i + 1;
@@ -256,40 +294,62 @@ bool Utf8ToUtf16(std::string_view s, std::u16string& out)
             i = end;
             continue;
         }
-        int extra = 0;
         char32_t cp = 0;
-        char32_t least = 0;
-        if ((b0 & 0xE0) == 0xC0) {
-            extra = 1, cp = b0 & 0x1F, least = 0x80;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            extra = 2, cp = b0 & 0x0F, least = 0x800;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            extra = 3, cp = b0 & 0x07, least = 0x10000;
-        } else {
-            out.clear();
-            return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= s.size()) {
-            out.clear();
-            return false;
-        }
-        for (int k = 1; k <= extra; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((b & 0xC0) != 0x80) {
-                out.clear();
-                return false;
-            }
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        std::size_t length = 0;
+        if (!DecodeUtf8At(s, i, cp, length)) {
             out.clear();
             return false;
         }
         AppendCodePoint(out, cp);
-        i += static_cast<std::size_t>(extra) + 1;
+        i += length;
     }
     return true;
 }
+
+namespace {
+
+// Bytes that are not UTF-8 travel through the formatter as lone low
+// surrogates U+DC80 to U+DCFF, which no decoded text holds, and come out
+// again as the bytes they were.
+constexpr char16_t kByteEscape = 0xDC00;
+
+std::u16string EscapeStrayBytes(std::string_view s)
+{
+    std::u16string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp = 0;
+        std::size_t length = 0;
+        if (DecodeUtf8At(s, i, cp, length)) {
+            AppendCodePoint(out, cp);
+            i += length;
+        } else {
+            out.push_back(static_cast<char16_t>(kByteEscape + static_cast<unsigned char>(s[i])));
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string BytesOfEscaped(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const bool afterHigh = i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
+        if (c >= kByteEscape + 0x80 && c <= kByteEscape + 0xFF && !afterHigh) {
+            out += Utf16ToUtf8(text.substr(from, i - from));
+            out.push_back(static_cast<char>(c - kByteEscape));
+            from = i + 1;
+        }
+    }
+    out += Utf16ToUtf8(text.substr(from));
+    return out;
+}
+
+} // namespace
 
 bool IsValidUtf8(std::string_view text)
 {
@@ -522,6 +582,24 @@ bool CQN_WideString::AssignUnsigned(std::uint32_t value)
     text_.assign(digits.begin(), digits.end());
     Grow(text_.size());
     return true;
+}
+
+std::string CQN_WideString::FormatArgsToBytes(std::string_view utf8Format, const CQN_FormatArg* args,
+                                              std::size_t count)
+{
+    std::vector<CQN_FormatArg> list(args, args + count);
+    std::vector<std::u16string> escaped;
+    escaped.reserve(count); // the views below point into these strings
+    for (CQN_FormatArg& a : list) {
+        if (a.kind != CQN_FormatArg::Kind::NarrowText)
+            continue;
+        escaped.push_back(EscapeStrayBytes(a.narrow));
+        a.kind = CQN_FormatArg::Kind::WideText;
+        a.wide = escaped.back();
+    }
+    CQN_WideString text;
+    text.FormatArgs(CQN_WideString(utf8Format).View(), list.data(), list.size());
+    return BytesOfEscaped(text.View());
 }
 
 bool CQN_WideString::FormatArgs(std::u16string_view format, const CQN_FormatArg* args, std::size_t count)

@@ -137,6 +137,15 @@ public:
         return s;
     }
     bool FormatArgs(std::u16string_view format, const CQN_FormatArg* args, std::size_t count);
+    /// The same formatting straight to bytes, for logs of what went over a
+    /// line: narrow text comes out byte for byte as it was given, UTF-8 or
+    /// not; wide text and the format come out as UTF-8.
+    template <class... Args> static std::string FormattedBytes(const char* utf8Format, const Args&... args)
+    {
+        const std::initializer_list<CQN_FormatArg> list{CQN_FormatArg::From(args)...};
+        return FormatArgsToBytes(utf8Format != nullptr ? utf8Format : "", list.begin(), list.size());
+    }
+    static std::string FormatArgsToBytes(std::string_view utf8Format, const CQN_FormatArg* args, std::size_t count);
 
     /// Loads string number id, from the language module first and from the
     /// program's own table second. False leaves the text unchanged.
