@@ -268,20 +268,28 @@ TEST_F(BarsOptionsTest, ZoomSectionShowsATypedPercentageBackUnchanged)
     }
 }
 
-// Every option section should stand on grey
-// 0xCCCCCC inside a frame of 0x808080 (top, left) and 0x323232 (bottom,
-// right); the sections show the desktop's window colour and no frame.
-TEST_F(BarsOptionsTest, DISABLED_SectionsAreGreyInsideTheirFrame)
+// Every option section, the empty one of the tools without options too,
+// fills the bar and stands on grey 0xCCCCCC inside a frame of 0x808080
+// (top, left) and 0x323232 (bottom, right).
+TEST_F(BarsOptionsTest, SectionsFillTheBarGreyInsideTheirFrame)
 {
-    // The ruler section holds labels only, so the strip shows between them.
-    auto& ruler = Show<CQN_VeskFooterSectionUI_ToolRuler>(FooterKind::Ruler);
-    CQN_Image picture;
-    ASSERT_NO_FATAL_FAILURE(panelsupport::CaptureStrip(ruler, picture));
-    const int w = picture.Width();
-    const int h = picture.Height();
-    panelsupport::ExpectGreys(picture, {{w - 4, 0, 0x80, "top edge"},
-                                        {w - 4, h - 1, 0x32, "bottom edge"},
-                                        {w - 4, h / 2, 0xCC, "the strip"}});
+    // The bar as wide as under a canvas; the ruler section holds labels
+    // only, so the strip shows between them.
+    ASSERT_TRUE(bar.SetWidth(900));
+    for (const FooterKind kind : {FooterKind::Ruler, FooterKind::Hand}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        (void)Show<CQN_VeskFooterSectionUI>(kind);
+        CQN_Image picture;
+        ASSERT_NO_FATAL_FAILURE(panelsupport::CaptureStrip(bar, picture));
+        const int w = picture.Width();
+        const int h = picture.Height();
+        EXPECT_EQ(w, 900);
+        panelsupport::ExpectGreys(picture, {{w - 4, 0, 0x80, "top edge"},
+                                            {0, h / 2, 0x80, "left edge"},
+                                            {w - 4, h - 1, 0x32, "bottom edge"},
+                                            {w - 1, h / 2, 0x32, "right edge"},
+                                            {w - 4, h / 2, 0xCC, "the strip"}});
+    }
 }
 
 TEST_F(BarsOptionsTest, ArchRadiusWithoutArchedTextsIsRememberedWithoutAStep)

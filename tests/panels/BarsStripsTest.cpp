@@ -153,10 +153,10 @@ TEST_F(BarsStripsTest, TheStatusBarIsGreyInsideItsFrame)
     bar.DestroyModeless();
 }
 
-// The quick bar should sit on the same grey as the status bar (0x999999)
-// inside a frame that is 0x808080 along the top and left and 0x323232 along
-// the bottom and right; it shows the desktop's window colour instead.
-TEST_F(BarsStripsTest, DISABLED_TheQuickBarIsGreyInsideItsFrame)
+// The quick bar sits on the same grey as the status bar (0x999999) inside a
+// frame that is 0x808080 along the top and left and 0x323232 along the
+// bottom and right; its buttons stand on that grey too.
+TEST_F(BarsStripsTest, TheQuickBarIsGreyInsideItsFrame)
 {
     CQN_VeskQuickbarUI bar(host);
     ASSERT_TRUE(bar.CreateStandalone());
@@ -169,6 +169,10 @@ TEST_F(BarsStripsTest, DISABLED_TheQuickBarIsGreyInsideItsFrame)
                                         {w - 4, h - 1, 0x32, "bottom edge"},
                                         {w - 1, h / 2, 0x32, "right edge"},
                                         {w - 4, h / 2, 0x99, "right of the last button"}});
+    // The corner of the New button, outside its icon.
+    CQN_Image button;
+    ASSERT_TRUE(bar.CapturePicture(button, 57600));
+    panelsupport::ExpectGreys(button, {{0, 0, 0x99, "a button's corner"}});
     bar.DestroyModeless();
 }
 

@@ -3,6 +3,7 @@
 
 #include "foundation/draw/DrawingContext.h"
 #include "panels/PanelHost.h"
+#include "panels/bars/BarStrip.h"
 #include "ui/core/DialogTemplates.h"
 
 const std::array<CQN_VeskQuickbarUI::ButtonRow, CQN_VeskQuickbarUI::kRowCount>& CQN_VeskQuickbarUI::Rows()
@@ -64,7 +65,7 @@ int CQN_VeskQuickbarButton::ShownIcon() const
 
 void CQN_VeskQuickbarButton::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
-    context.Clear(ThemeBaseColor());
+    context.Clear(kBarStripFill);
     // The pictures sit in the middle of the button; the face is 40 x 40.
     const double left = (width - 40) / 2.0;
     const double top = (height - 40) / 2.0;
@@ -139,7 +140,7 @@ Layout CQN_VeskQuickbarUI::Template()
             row.children.push_back(Spacing(10)); // groups: files, clipboard, undo, content, cutting
     }
     row.children.push_back(Stretch());
-    return row;
+    return std::move(row).Resizable(); // the grey strip spans the window
 }
 
 bool CQN_VeskQuickbarUI::CreateInMainWindow(CQN_Dialog& mainWindow, ItemId placeholder)
@@ -152,6 +153,12 @@ bool CQN_VeskQuickbarUI::CreateStandalone()
 {
     GetDialogTemplates().Register(kTemplate, &Template);
     return CreateModelessWindow(kTemplate, nullptr, kWindowId);
+}
+
+bool CQN_VeskQuickbarUI::OnInitDialog()
+{
+    (void)PaintAsBarStrip(*this, kBarStripFill);
+    return AttachControls();
 }
 
 bool CQN_VeskQuickbarUI::AttachControls()

@@ -80,7 +80,8 @@ public:
     bool CreateStandalone();
 
     bool AttachControls() override;
-    bool OnInitDialog() override { return AttachControls(); }
+    /// Binds the buttons and their captions on the bar's grey strip.
+    bool OnInitDialog() override;
     /// Every click runs its menu command in the main window.
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
     void SendCommand(int command);

@@ -6,6 +6,7 @@
 
 #include "document/Document.h"
 #include "panels/PanelHost.h"
+#include "panels/bars/BarStrip.h"
 #include "panels/bars/BarsText.h"
 #include "ui/core/DialogTemplates.h"
 
@@ -14,12 +15,6 @@ namespace {
 /// A typed or stepped zoom stays within 10 % and 10,000 %.
 constexpr double kMinimumZoom = 0.1;
 constexpr double kMaximumZoom = 100.0;
-
-/// The bar's fill and its frame, 0x00BBGGRR: light grey edges above and to
-/// the left, dark grey below and to the right.
-constexpr unsigned kBarFill = 0x00999999;
-constexpr unsigned kBarLightEdge = 0x00808080;
-constexpr unsigned kBarDarkEdge = 0x00323232;
 
 /// Fit To Window of the View menu.
 constexpr int kFitToWindowCommand = 32879;
@@ -58,7 +53,7 @@ bool CQN_VeskStatusBarUI::AttachControls()
 
 bool CQN_VeskStatusBarUI::LoadControls()
 {
-    (void)SetFramedBackground(kBarFill, kBarLightEdge, kBarDarkEdge);
+    (void)PaintAsBarStrip(*this, kBarStripFill);
     presets.ResetContent();
     presets.AddString(BarsText(901, "Fit to window"));
     for (const char* text : {"500%", "400%", "300%", "200%", "150%", "100%", "75%", "50%", "25%"})

@@ -3,6 +3,7 @@
 #include "panels/options/FooterUI.h"
 
 #include "panels/PanelHost.h"
+#include "panels/bars/BarStrip.h"
 #include "panels/options/EditSections.h"
 #include "panels/options/ReplaceColorSection.h"
 #include "panels/options/ShapeSections.h"
@@ -46,7 +47,9 @@ constexpr SectionRow RowOf(int kind)
     }
 }
 
-Layout EmptyStrip() { return Row({Stretch()}).Flush(); }
+/// The bar's own window and the empty section: nothing but the room that
+/// the shown section, or the empty strip, fills.
+Layout EmptyStrip() { return Row({}).Resizable(); }
 
 } // namespace
 
@@ -75,6 +78,12 @@ void FooterLengthUnit::FromDocumentUnit(int code)
 // --- the section base -----------------------------------------------------------
 
 CQN_VeskPanelHost& CQN_VeskFooterSectionUI::Host() const { return bar_.Host(); }
+
+bool CQN_VeskFooterSectionUI::OnInitDialog()
+{
+    (void)PaintAsBarStrip(*this, kSectionStripFill);
+    return AttachControls() && LoadControls();
+}
 
 bool CQN_VeskFooterSectionUI::ApplyToCurrentTool()
 {

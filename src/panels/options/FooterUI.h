@@ -58,7 +58,8 @@ class CQN_VeskFooterSectionUI : public CQN_Dialog
 public:
     explicit CQN_VeskFooterSectionUI(CQN_VeskFooterUI& bar) : bar_(bar) {}
 
-    bool OnInitDialog() override { return AttachControls() && LoadControls(); }
+    /// Paints the section's grey strip, then binds and loads its controls.
+    bool OnInitDialog() override;
     /// The selection changed (after undo, redo and new text defaults).
     virtual void RefreshFromSelection(const std::vector<CQN_VeskObject*>& /*selected*/) {}
     virtual void OnShown(bool /*shown*/) {}

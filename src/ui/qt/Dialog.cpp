@@ -656,10 +656,15 @@ bool CQN_Dialog::AttachChildWindow(CQN_Dialog& other, const CQN_IntRect* rect)
     if (rect != nullptr) {
         child->setGeometry(ToQRect(*rect));
     } else {
-        if (self->layout() == nullptr) {
-            auto* box = new QVBoxLayout(self); // owned by self
-            box->setContentsMargins(0, 0, 0, 0);
-        }
+        // Filling this dialog: a window built on its own keeps the size its
+        // layout gives it, which here would leave the rest of this dialog bare.
+        if (QLayout* own = child->layout())
+            own->setSizeConstraint(QLayout::SetDefaultConstraint);
+        child->setMinimumSize(0, 0);
+        child->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (self->layout() == nullptr)
+            new QVBoxLayout(self); // owned by self
+        self->layout()->setContentsMargins(0, 0, 0, 0);
         self->layout()->addWidget(child);
     }
     child->show();
