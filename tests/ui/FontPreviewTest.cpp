@@ -55,8 +55,24 @@ protected:
     void Paint()
     {
         CQN_DrawingContext context;
+        Paint(context);
+    }
+    void Paint(CQN_DrawingContext& context)
+    {
         ASSERT_TRUE(context.CreateSurface(500, 400, DrawingSurfaceKind::Image));
         dialog.grid.PaintGrid(context, 500, 400, false);
+    }
+    /// Whether anything darker than the white cell is drawn inside the cell
+    /// whose top left corner is at (x, y), within its frame.
+    static bool CellHasInk(CQN_DrawingContext& context, int x, int y, int width, int height)
+    {
+        const std::uint8_t* data = context.GetData();
+        const int stride = context.GetStride();
+        for (int row = y + 2; row < y + height - 2; ++row)
+            for (int column = x + 2; column < x + width - 2; ++column)
+                if (data[row * stride + 4 * column + 1] < 0x80) // the green of a premultiplied pixel
+                    return true;
+        return false;
     }
     documentfixtures::CodecGuard codec;
     std::vector<std::unique_ptr<FontRecord>> fonts;
@@ -107,6 +123,28 @@ TEST_F(FontGrid, ClicksToggleASortedSelectionAndSelectedOnlyShowsIt)
     EXPECT_EQ(dialog.grid.HitTest(64 + 166 + 5, 20), -1);
     dialog.grid.ClearSelection();
     EXPECT_EQ(dialog.grid.ComputeLayout().contentHeight, 10) << "an empty grid is its top margin";
+}
+
+// "Display selection only" lets go of every picture but the selected ones;
+// Deselect All shows every font again, and the first cell, whose picture is
+// made by that painting, shows its sample in it like the cells after it.
+TEST_F(FontGrid, CellsShownAgainShowTheirSamplesInTheFirstPainting)
+{
+    MakeFonts(100);
+    sample->SetFillType(FillType::Color);
+    sample->SetFillColor(CQN_Color::FromRgb(0, 0, 0));
+    dialog.grid.SetSample(sample.get());
+    dialog.grid.OnClick(64 + 166 + 5, 20); // font 1
+    dialog.grid.SetSelectedOnly(true);
+    Paint();
+    EXPECT_EQ(dialog.grid.GetPictureCount(), 1);
+    dialog.grid.ClearSelection();
+    dialog.grid.SetSelectedOnly(false);
+    CQN_DrawingContext context;
+    ASSERT_NO_FATAL_FAILURE(Paint(context));
+    EXPECT_TRUE(CellHasInk(context, 64, 10, 96, 48)) << "font 0";
+    EXPECT_TRUE(CellHasInk(context, 64 + 166, 10, 96, 48)) << "font 1";
+    EXPECT_TRUE(CellHasInk(context, 64, 10 + 78, 96, 48)) << "font 2";
 }
 
 TEST_F(FontGrid, PicturesAreMadeNearTheViewOnly)

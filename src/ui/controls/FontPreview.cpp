@@ -312,9 +312,14 @@ void CQN_VeskControlFontPreview::PaintGrid(CQN_DrawingContext& context, int widt
             cairo_rectangle(cr, x + 0.5, top + 0.5, std::max(0, w - 1), std::max(0, h - 1));
             cairo_stroke(cr);
             CQN_VeskObject* picture = pictures_[static_cast<std::size_t>(font)].get();
-            if (picture == nullptr && sample_ != nullptr)
-                MakePictures(font); // shown from the next painting on
-            else if (picture != nullptr && !framesOnly)
+            if (picture == nullptr && sample_ != nullptr) {
+                // A cell that comes back into view gets its picture (and
+                // the batch after it) now, drawn in this painting: nothing
+                // else would repaint the cell.
+                MakePictures(font);
+                picture = pictures_[static_cast<std::size_t>(font)].get();
+            }
+            if (picture != nullptr && !framesOnly)
                 picture->DrawPreview(context, {x + kPictureInset, top + kPictureInset, x + w - kPictureInset,
                                                top + h - kPictureInset},
                                      kPictureFlags);
