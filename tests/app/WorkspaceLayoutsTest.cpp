@@ -78,11 +78,10 @@ TEST_F(OnMonitor, AFirstStartPlacesTheWindowOnTheWorkArea)
     EXPECT_EQ(window->WindowTitle().ToUtf8String().rfind("Vardeno 6: ", 0), 0u);
 }
 
-// Shows a fault: on a first start the library window is to take its place in
-// the main window's lower right corner, half the window wide and 300 pixels
-// tall; its smallest size is larger, so it rises over the canvas and the side
-// bar (at a 14-point font on a small screen it covers the quick bar as well).
-TEST_F(OnMonitor, DISABLED_AFirstStartGivesTheLibraryItsPlaceInTheCorner)
+// On a first start the library window takes its place in the main window's
+// lower right corner, half the window wide and 300 pixels tall: its smallest
+// size fits there, so it does not rise over the canvas and the side bar.
+TEST_F(OnMonitor, AFirstStartGivesTheLibraryItsPlaceInTheCorner)
 {
     CQN_Dialog* library = window->GetLibraryBrowser();
     ASSERT_NE(library, nullptr);
@@ -277,11 +276,8 @@ TEST_F(OnMonitor, LayoutsPlaceAndShowTheLibraryWindowAndLeaveTheMatUpright)
     Run(Command::WorkspaceBasic);
     EXPECT_TRUE(window->IsLibraryBrowserVisible());
     EXPECT_EQ(options.lstwnd_shape, (CQN_WindowRect{960, 732, 1660, 1032}));
-    // Taller than the place (its smallest height), it moves up to stay on the
-    // work area, frame included.
     EXPECT_EQ(placed().Width(), 700);
-    EXPECT_GT(placed().Height(), 300);
-    EXPECT_LE(placed().bottom, 1032);
+    EXPECT_EQ(placed().Height(), 300);
     EXPECT_NE(placed(), elsewhere);
     EXPECT_EQ(Document().orientation, MatOrientation::Vertical);
 

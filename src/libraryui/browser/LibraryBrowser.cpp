@@ -90,13 +90,16 @@ CQN_VeskMyLibraryViewUI::~CQN_VeskMyLibraryViewUI() = default;
 
 Layout CQN_VeskMyLibraryViewUI::Template()
 {
+    // The panes' own lists set the least height, low enough that the window
+    // takes its first place, 300 pixels tall, in the main window's corner.
     return Row({
-        Placeholder(TreeArea).MinSize(LibrarySplitter::kMinPane, 320),
+        Placeholder(TreeArea).MinSize(LibrarySplitter::kMinPane, 0),
         Canvas(SplitBar, "splitbar")
-            .MinSize(LibrarySplitter::kGap, 320)
+            .MinSize(LibrarySplitter::kGap, 40)
             .Name("Split between folders and files"),
-        Placeholder(ThumbArea).MinSize(240, 320).Grow(1),
-    });
+        Placeholder(ThumbArea).MinSize(240, 0).Grow(1),
+    })
+        .Flush();
 }
 
 CQN_WideString CQN_VeskMyLibraryViewUI::GetTitle() const
@@ -616,7 +619,8 @@ Layout CQN_VeskMyLibraryDialog::Template()
                                                      .Tip("Menu")
                                                      .Name("Library menu")}),
                                  Tabs(TabBar, {}).Grow(1),
-                             }))
+                             })
+                                            .Flush()) // a tool window: the views fill it
         .Resizable();
 }
 
@@ -942,7 +946,7 @@ Layout CQN_VeskMyLibraryView_Fonts::Template()
                                                              .Fixed()
                                                              .Tip("Add to Favorites or remove from them")
                                                              .Name("Favorite font")}),
-            Row({Canvas(Fonts, "font-list").MinSize(280, 320).Grow(1).Name("Fonts"),
+            Row({Canvas(Fonts, "font-list").MinSize(280, 100).Grow(1).Name("Fonts"),
                  Canvas(FontsBar, CQN_VeskControlMyLibraryScrollBar::kWindowClass)
                      .MinSize(CQN_VeskControlMyLibraryScrollBar::kWidth, 40)
                      .FixedWidth()
@@ -952,13 +956,14 @@ Layout CQN_VeskMyLibraryView_Fonts::Template()
         Column({
                    Label(FontName, "").Chars(24),
                    Canvas(Characters, "font-characters")
-                       .MinSize(240, 300)
+                       .MinSize(240, 100)
                        .Grow(1)
                        .Name("Characters of the font"),
                    Slider(CharacterSize).Name("Character size"),
                })
             .Grow(1),
-    });
+    })
+        .Flush();
 }
 
 bool CQN_VeskMyLibraryView_Fonts::OnInitDialog()

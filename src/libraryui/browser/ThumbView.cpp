@@ -20,7 +20,7 @@ Layout GridRow(const char* name, bool withList = false)
 {
     using Item = CQN_VeskMyLibraryThumbView::Item;
     Layout grid = Canvas(Item::Grid, CQN_VeskControlMyLibraryThumbnails::kWindowClass)
-                      .MinSize(220, 240)
+                      .MinSize(220, 100)
                       .Grow(1)
                       .Name(name);
     const auto bar = [] {
@@ -33,7 +33,7 @@ Layout GridRow(const char* name, bool withList = false)
     if (!withList)
         return Row({std::move(grid), bar()}).Grow(1);
     return Row({std::move(grid), bar(),
-                Tree(Item::List).MinSize(220, 240).Grow(1).Hidden().Name("Entries of the folder")})
+                Tree(Item::List).MinSize(220, 100).Grow(1).Hidden().Name("Entries of the folder")})
         .Grow(1);
 }
 
@@ -52,7 +52,8 @@ Layout CQN_VeskMyLibraryThumbView::Template()
         Label(FolderName, "").Chars(24),
         GridRow("Thumbnails of the folder", true),
         Slider(SizeSlider).Name("Thumbnail size"),
-    });
+    })
+        .Flush(); // a pane of a library view, inside its thin margin
 }
 
 Layout CQN_VeskMyLibraryThumbView::ImageTemplate()

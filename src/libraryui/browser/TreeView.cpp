@@ -103,8 +103,9 @@ Layout CQN_VeskMyLibraryTreeView::Template()
             Button(RefreshButton, "").Tip("Refresh").Name("Refresh"),
             Stretch(),
         }),
-        ::Tree(Tree).MinSize(120, 160).Name("Folders"),
-    });
+        ::Tree(Tree).MinSize(120, 100).Name("Folders"),
+    })
+        .Flush(); // a pane of a library view, inside its thin margin
 }
 
 bool CQN_VeskMyLibraryTreeView::OnInitDialog()
