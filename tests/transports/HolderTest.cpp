@@ -104,6 +104,42 @@ TEST_F(HolderFixture, OpenFromSettingsDispatchesOnTheKind)
     EXPECT_FALSE(CQN_VeskUsb_Brand(CQN_VeskUsb_Dorsk, factory).OpenFromSettings(&brand));
 }
 
+// Shows a fault: a USB cutter that the user picks in the cut settings' USB list
+// is a printer-class port (kind printer, its device node as the name). Roland
+// and AmCoZa hand it to the serial transport, which has no node to open, and
+// once the model settings have been saved and read back (the instance id is not
+// kept) every brand does; the port stays "usable", so the search never runs
+// again and every cut ends in "Open Device Failed" until the user picks
+// Auto Detect. Such a port should open as the printer-class path in any brand.
+TEST_F(HolderFixture, DISABLED_UsbPrinterPortPickedInTheListOpensAsPrinterClass)
+{
+    CQN_DevicePort scanned = Port(ConnectionKind::Printer, 0);
+    scanned.name = "/dev/usb/lp0";
+    scanned.usbSerial = "A1B2";
+    scanned.instanceId = "USB\\VID_0B75&PID_017D\\A1B2";
+    CQN_DevicePort reread = Port(ConnectionKind::Printer, 0);
+    reread.name = "/dev/usb/lp0";
+    struct Case
+    {
+        const CQN_VeskUsbFinderRow* row;
+        CQN_DevicePort port;
+    };
+    for (const auto& [row, port] : std::initializer_list<Case>{{&CQN_VeskUsb_Roland, scanned},
+                                                               {&CQN_VeskUsb_AmCoZa, scanned},
+                                                               {&CQN_VeskUsb_Roland, reread},
+                                                               {&CQN_VeskUsb_SkyCut, reread}}) {
+        CQN_VeskUsb_Brand holder(*row, factory);
+        CQN_FakeOwner owner;
+        owner.kind = ConnectionKind::Usb;
+        owner.Remember(ConnectionKind::Usb, port);
+        ASSERT_TRUE(holder.FindDevice(&owner)) << row->name;
+        EXPECT_EQ(holder.GetPresentTransport(), holder.GetTransport(TransportPlace::UsbPrinter))
+            << row->name << (port.instanceId.IsEmpty() ? " after reading the settings back" : "");
+        ASSERT_NE(holder.GetPresentTransport(), nullptr);
+        EXPECT_EQ(holder.GetPresentTransport()->GetPort().name.ToUtf8(), "/dev/usb/lp0") << row->name;
+    }
+}
+
 TEST_F(HolderFixture, ForwardsToThePresentTransportAndClosesIt)
 {
     CQN_VeskUsb_Brand holder(CQN_VeskUsb_Dorsk, factory);
