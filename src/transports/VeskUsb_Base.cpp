@@ -117,7 +117,7 @@ bool CQN_VeskUsb_Base::PrinterQuery(std::int32_t first, std::int32_t second)
     return false;
 }
 
-bool CQN_VeskUsb_Base::SetCp210Timeouts(const CQN_CommSettings& settings)
+bool CQN_VeskUsb_Base::ApplyCp210Timeouts(const CQN_CommSettings& settings)
 {
     CQN_VeskDevice_GenericBase* cp210 = GetTransport(TransportPlace::Cp210);
     return cp210 != nullptr && cp210->ApplyTimeouts(settings);

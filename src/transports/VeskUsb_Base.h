@@ -60,7 +60,8 @@ public:
     /// Whether any place holds a transport (not whether it is open).
     [[nodiscard]] bool IsAnyOpen() const;
     bool PrinterQuery(std::int32_t first, std::int32_t second);
-    bool SetCp210Timeouts(const CQN_CommSettings& settings);
+    /// Gives the CP210x transport the settings' time-outs; false when none is held.
+    bool ApplyCp210Timeouts(const CQN_CommSettings& settings);
     /// Pauses the calling thread through the holder's clock; false when the
     /// job was cancelled during the pause.
     bool Sleep(Milliseconds duration);

@@ -338,7 +338,7 @@ void CQN_VeskDeviceEcraft::SetReadTimeouts()
     settings.readIntervalTimeout = 500;
     settings.readTotalTimeout = 1000;
     settings.writeTotalTimeout = 1000;
-    (void)connection->SetCp210Timeouts(settings);
+    (void)connection->ApplyCp210Timeouts(settings);
 }
 
 // --- the cut ------------------------------------------------------------------------
