@@ -108,6 +108,11 @@ void FillPortFromLine(CQN_DevicePort& port, const CQN_ComPortEntry& entry, const
 void LogOpenFailure(const CQN_Device& device, const std::string& node, int error)
 {
     TransportLog(device.GetLog(), "Opening: " + node);
+    LogOpenError(device, node, error);
+}
+
+void LogOpenError(const CQN_Device& device, const std::string& node, int error)
+{
     TransportLog(device.GetLog(), "Opening failed; " + std::to_string(error));
     if (error == EACCES || error == EPERM)
         TransportLog(device.GetLog(), "No permission to open " + node + "; the udev rules grant it");

@@ -42,9 +42,11 @@ bool FillComPortDescriptions(const CQN_DeviceAccess& access, CQN_DevicePortList&
 [[nodiscard]] std::string SerialNodeOfPort(const CQN_DevicePort& port);
 /// Fills a port record from a found line: number, node and the name given.
 void FillPortFromLine(CQN_DevicePort& port, const CQN_ComPortEntry& entry, const std::string& name);
-/// "Opening: %s", "Opening failed; %d" and, where it helps, whether the system
-/// refused permission or found no such device.
+/// "Opening: %s", then the lines of LogOpenError.
 void LogOpenFailure(const CQN_Device& device, const std::string& node, int error);
+/// "Opening failed; %d" with the system error number and, where it helps,
+/// whether the system refused permission, found no such device or has it in use.
+void LogOpenError(const CQN_Device& device, const std::string& node, int error);
 
 /// The line settings of the cutter model mapped onto a serial line the way
 /// the serial-port transport applies them.

@@ -115,7 +115,7 @@ bool CQN_VeskDevice_GenericPrinter::Open(const CQN_CommSettings& settings)
         TransportLog(log_, "Opening: " + node);
         TransportLog(log_, "Br " + std::to_string(settings.baud));
         TransportLog(log_, "Fl " + std::to_string(settings.handshake));
-        LogOpenFailure(*this, node, error);
+        LogOpenError(*this, node, error);
         return false;
     }
     // A printer node has no line to program; unless told to keep its own

@@ -129,6 +129,25 @@ TEST(PrinterClass, ListsMatchingNodesWithTheirSerials)
     EXPECT_FALSE(printer.Find(0x0B4D, 0x9999, {}));
 }
 
+TEST(PrinterClass, FailedOpenLogsTheNodeTheLineAndTheErrorOnce)
+{
+    CQN_FakeDeviceEnumerator devices;
+    CQN_DeviceAccess access{.devices = &devices};
+    CQN_FakeOwner brand;
+    CQN_VeskDevice_GenericPrinter printer(&brand, access);
+    CQN_TestLog log;
+    printer.SetLog(log.Log());
+    const std::string node = ::testing::TempDir() + "no-such-lp9";
+    CQN_DevicePort port;
+    port.kind = ConnectionKind::Printer;
+    port.name = CQN_WideString(node);
+    printer.SetPort(&port);
+    EXPECT_FALSE(printer.Open(CQN_CommSettings{}));
+    // ENOENT is 2; the default line is 38400 baud with handshake 4.
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Opening: " + node, "Br 38400", "Fl 4",
+                                                     "Opening failed; 2", "Not found: " + node}));
+}
+
 } // namespace
 
 #include "platform/devices/Spooler.h"
