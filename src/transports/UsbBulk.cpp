@@ -1,8 +1,10 @@
 #include "transports/UsbBulk.h"
 
+#include "transports/ComPort.h"
 #include "transports/TransportLog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -48,18 +50,16 @@ bool CQN_UsbBulkPipes::Open(const CQN_DeviceAccess& access, const std::string& n
     const std::vector<CQN_SystemDevice> devices = access.Enumerate();
     const CQN_SystemDevice* device = DeviceWithNode(devices, node);
     if (device == nullptr || access.usb == nullptr) {
-        TransportLog(logger.GetLog(), "Opening: " + node);
-        TransportLog(logger.GetLog(), "Opening failed; not found: " + node);
+        LogOpenFailure(logger, node, device == nullptr ? ENOENT : ENODEV);
         return false;
     }
     std::string error;
-    bool denied = false;
-    connection_ = access.usb->Open(*device, error, denied);
+    int code = 0;
+    connection_ = access.usb->Open(*device, error, code);
     if (!connection_) {
-        TransportLog(logger.GetLog(), "Opening: " + node);
-        TransportLog(logger.GetLog(), "Opening failed; " + error);
-        if (denied)
-            TransportLog(logger.GetLog(), "No permission to open " + node + "; the udev rules grant it");
+        LogOpenFailure(logger, node, code != 0 ? code : EIO);
+        if (!error.empty())
+            TransportLog(logger.GetLog(), "USB: " + error);
         return false;
     }
     out_ = 0;

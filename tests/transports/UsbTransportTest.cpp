@@ -124,6 +124,27 @@ TEST_F(UsbFixture, MimakiTakesTheFirstDeviceOfItsVendor)
     EXPECT_FALSE(unopened.Open(CQN_CommSettings{}));
 }
 
+TEST_F(UsbFixture, FailedOpeningsLogTheSystemErrorNumber)
+{
+    // ENOENT is 2 (nothing found to open), EACCES 13 (the system refused).
+    CQN_TestLog unfound;
+    CQN_VeskDevice_GenericMimakiUsb mimaki(&brand, access);
+    mimaki.SetLog(unfound.Log());
+    EXPECT_FALSE(mimaki.Open(CQN_CommSettings{}));
+    EXPECT_EQ(unfound.Lines(), (std::vector<std::string>{"Opening: ", "Opening failed; 2", "Not found: "}));
+
+    CQN_TestLog refused;
+    usb.deny = true;
+    CQN_VeskDevice_GenericUsb bulk(&brand, access);
+    ASSERT_TRUE(bulk.Find(0x4348, 0x5537, {}));
+    bulk.SetLog(refused.Log());
+    EXPECT_FALSE(bulk.Open(CQN_CommSettings{}));
+    EXPECT_EQ(refused.Lines(),
+              (std::vector<std::string>{"Opening: /dev/bus/usb/001/007", "Opening failed; 13",
+                                        "No permission to open /dev/bus/usb/001/007; the udev rules grant it",
+                                        "USB: LIBUSB_ERROR_ACCESS"}));
+}
+
 TEST_F(UsbFixture, MimakiWriteFailureLogsTheCodeAndTheCounts)
 {
     devices.Add(DeviceClass::UsbDevice, "/dev/bus/usb/002/003", 0x0A50, 0x0101);

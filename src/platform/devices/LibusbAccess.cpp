@@ -1,10 +1,42 @@
 // Raw USB access through libusb.
 #include "platform/devices/UsbAccess.h"
 
+#include <cerrno>
 #include <libusb.h>
 #include <mutex>
 
 namespace {
+
+/// The system error number behind a libusb error code.
+int SystemErrorOf(int result)
+{
+    switch (result) {
+    case LIBUSB_ERROR_ACCESS:
+        return EACCES;
+    case LIBUSB_ERROR_NO_DEVICE:
+        return ENODEV;
+    case LIBUSB_ERROR_NOT_FOUND:
+        return ENOENT;
+    case LIBUSB_ERROR_BUSY:
+        return EBUSY;
+    case LIBUSB_ERROR_TIMEOUT:
+        return ETIMEDOUT;
+    case LIBUSB_ERROR_PIPE:
+        return EPIPE;
+    case LIBUSB_ERROR_INTERRUPTED:
+        return EINTR;
+    case LIBUSB_ERROR_NO_MEM:
+        return ENOMEM;
+    case LIBUSB_ERROR_INVALID_PARAM:
+        return EINVAL;
+    case LIBUSB_ERROR_OVERFLOW:
+        return EOVERFLOW;
+    case LIBUSB_ERROR_NOT_SUPPORTED:
+        return EOPNOTSUPP;
+    default:
+        return EIO;
+    }
+}
 
 class LibusbConnection final : public CQN_UsbConnection
 {
@@ -49,27 +81,30 @@ public:
     }
 
     std::unique_ptr<CQN_UsbConnection> Open(const CQN_SystemDevice& device, std::string& error,
-                                            bool& denied) override
+                                            int& code) override
     {
-        denied = false;
+        code = 0;
         if (!Start()) {
             error = "USB access is not available";
+            code = EIO;
             return nullptr;
         }
         libusb_device** list = nullptr;
         const ssize_t count = libusb_get_device_list(context_, &list);
         if (count < 0) {
             error = libusb_error_name(static_cast<int>(count));
+            code = SystemErrorOf(static_cast<int>(count));
             return nullptr;
         }
         std::unique_ptr<CQN_UsbConnection> connection;
         error = "device not found";
+        code = ENODEV;
         for (ssize_t i = 0; i < count && !connection; ++i) {
             libusb_device* candidate = list[i];
             if (libusb_get_bus_number(candidate) != device.busNumber ||
                 libusb_get_device_address(candidate) != device.deviceAddress)
                 continue;
-            connection = OpenDevice(candidate, error, denied);
+            connection = OpenDevice(candidate, error, code);
         }
         libusb_free_device_list(list, 1);
         return connection;
@@ -85,12 +120,13 @@ private:
         return context_ != nullptr;
     }
 
-    static std::unique_ptr<CQN_UsbConnection> OpenDevice(libusb_device* device, std::string& error,
-                                                         bool& denied)
+    static std::unique_ptr<CQN_UsbConnection> OpenDevice(libusb_device* device, std::string& error, int& code)
     {
         libusb_config_descriptor* config = nullptr;
-        if (libusb_get_active_config_descriptor(device, &config) != 0 || config == nullptr) {
+        const int described = libusb_get_active_config_descriptor(device, &config);
+        if (described != 0 || config == nullptr) {
             error = "no configuration";
+            code = described != 0 ? SystemErrorOf(described) : EIO;
             return nullptr;
         }
         int chosen = -1;
@@ -119,23 +155,25 @@ private:
         libusb_free_config_descriptor(config);
         if (chosen < 0) {
             error = "no interface with a bulk pair";
+            code = EOPNOTSUPP;
             return nullptr;
         }
         libusb_device_handle* handle = nullptr;
         const int opened = libusb_open(device, &handle);
         if (opened != 0) {
-            denied = opened == LIBUSB_ERROR_ACCESS;
+            code = SystemErrorOf(opened);
             error = libusb_error_name(opened);
             return nullptr;
         }
         libusb_set_auto_detach_kernel_driver(handle, 1);
         const int claimed = libusb_claim_interface(handle, chosen);
         if (claimed != 0) {
-            denied = claimed == LIBUSB_ERROR_ACCESS;
+            code = SystemErrorOf(claimed);
             error = libusb_error_name(claimed);
             libusb_close(handle);
             return nullptr;
         }
+        code = 0;
         return std::make_unique<LibusbConnection>(handle, chosen, std::move(endpoints));
     }
 

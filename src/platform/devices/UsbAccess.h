@@ -40,9 +40,10 @@ public:
     virtual ~CQN_UsbAccess() = default;
     /// Opens the device and claims its first interface that has a bulk pair,
     /// taking it over from a kernel driver. Null on failure, with `error` the
-    /// reason and `denied` set when the system refused permission.
+    /// reason and `code` the system error number (EACCES when the system
+    /// refused permission, ENODEV when the device has gone).
     [[nodiscard]] virtual std::unique_ptr<CQN_UsbConnection> Open(const CQN_SystemDevice& device,
-                                                                  std::string& error, bool& denied) = 0;
+                                                                  std::string& error, int& code) = 0;
 };
 
 /// libusb; when it cannot start, every Open fails.

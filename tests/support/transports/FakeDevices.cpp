@@ -73,9 +73,9 @@ std::string Hex(unsigned value, int digits)
 } // namespace
 
 std::unique_ptr<CQN_UsbConnection> CQN_FakeUsbAccess::Open(const CQN_SystemDevice&, std::string& error,
-                                                           bool& denied)
+                                                           int& code)
 {
-    denied = deny;
+    code = deny ? EACCES : 0;
     if (deny) {
         error = "LIBUSB_ERROR_ACCESS";
         return nullptr;

@@ -29,7 +29,7 @@ public:
     int opens = 0;
 
     [[nodiscard]] std::unique_ptr<CQN_UsbConnection> Open(const CQN_SystemDevice& device, std::string& error,
-                                                          bool& denied) override;
+                                                          int& code) override;
 };
 
 /// A spooler with named queues that records each finished job.
