@@ -11,6 +11,13 @@ constexpr std::size_t Index(TransportPlace place)
     return static_cast<std::size_t>(place);
 }
 
+/// A port that a printer-class scan listed: the printer kinds with the node as the name.
+bool IsPrinterClassPort(const CQN_DevicePort& port)
+{
+    return (port.kind == ConnectionKind::Printer || port.kind == ConnectionKind::UsbR) &&
+           !port.name.IsEmpty();
+}
+
 } // namespace
 
 CQN_VeskUsb_Base::CQN_VeskUsb_Base(CQN_TransportFactory& factory) : factory_(factory)
@@ -195,6 +202,11 @@ bool CQN_VeskUsb_Base::OpenFromSettings(CQN_TransportOwner* brand)
         return false;
     switch (kind) {
     case ConnectionKind::Usb:
+        // The USB list of a brand with USB ids offers printer-class nodes; the
+        // node is the whole address of such a port (its instance id is not
+        // saved with the model), so it opens as that node in every brand.
+        if (IsPrinterClassPort(port))
+            return OpenUsbPrinterPath(port);
         return OpenUsb(port);
     case ConnectionKind::Serial:
         return OpenSerial(port);

@@ -80,7 +80,8 @@ public:
 
     /// Creates the transport of the current model's connection kind for the
     /// port it remembers; false for an unusable port or an unknown kind. The
-    /// file kind always opens the output file, and kind 10 uses its own port.
+    /// file kind always opens the output file, kind 10 uses its own port, and
+    /// a USB-kind port that the printer-class scan listed opens as its node.
     bool OpenFromSettings(CQN_TransportOwner* brand);
     /// Each creates its transport for the port and answers true; nothing is
     /// opened yet. OpenUsb takes the printer-class path when the port has an

@@ -104,14 +104,11 @@ TEST_F(HolderFixture, OpenFromSettingsDispatchesOnTheKind)
     EXPECT_FALSE(CQN_VeskUsb_Brand(CQN_VeskUsb_Dorsk, factory).OpenFromSettings(&brand));
 }
 
-// Shows a fault: a USB cutter that the user picks in the cut settings' USB list
-// is a printer-class port (kind printer, its device node as the name). Roland
-// and AmCoZa hand it to the serial transport, which has no node to open, and
-// once the model settings have been saved and read back (the instance id is not
-// kept) every brand does; the port stays "usable", so the search never runs
-// again and every cut ends in "Open Device Failed" until the user picks
-// Auto Detect. Such a port should open as the printer-class path in any brand.
-TEST_F(HolderFixture, DISABLED_UsbPrinterPortPickedInTheListOpensAsPrinterClass)
+// A USB cutter that the user picks in the cut settings' USB list is a
+// printer-class port (kind printer, its device node as the name). It opens as
+// that node whatever the brand does with USB ports otherwise, in the session
+// and after the model settings were read back without the instance id.
+TEST_F(HolderFixture, UsbPrinterPortPickedInTheListOpensAsPrinterClass)
 {
     CQN_DevicePort scanned = Port(ConnectionKind::Printer, 0);
     scanned.name = "/dev/usb/lp0";
@@ -126,6 +123,7 @@ TEST_F(HolderFixture, DISABLED_UsbPrinterPortPickedInTheListOpensAsPrinterClass)
     };
     for (const auto& [row, port] : std::initializer_list<Case>{{&CQN_VeskUsb_Roland, scanned},
                                                                {&CQN_VeskUsb_AmCoZa, scanned},
+                                                               {&CQN_VeskUsb_Ecraft, scanned},
                                                                {&CQN_VeskUsb_Roland, reread},
                                                                {&CQN_VeskUsb_SkyCut, reread}}) {
         CQN_VeskUsb_Brand holder(*row, factory);
