@@ -15,6 +15,7 @@
 #include "transports/ComPort.h"
 #include "transports/DeviceAccess.h"
 #include "transports/FakeDnsSd.h"
+#include "transports/FakeTransports.h"
 #include "transports/LocalNetworkServer.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
@@ -726,6 +727,40 @@ CQN_DnsSdEvent Found(const char* name, bool added = true)
     event.host = "127.0.0.1";
     event.port = 55123;
     return event;
+}
+
+TEST(PortScans, SerialAndUsbListThePresentLinesUnderTheirDescriptions)
+{
+    CQN_FakeDeviceEnumerator devices;
+    devices.Add(DeviceClass::Serial, "/dev/ttyACM0", 0x2341, 0x0043, "cdc_acm").product = "Cutter CDC";
+    CQN_SystemDevice& ftdi = devices.Add(DeviceClass::Serial, "/dev/ttyUSB1", 0x0403, 0x6001, "ftdi_sio");
+    ftdi.product = "FT232R USB UART";
+    ftdi.stableNode = "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0";
+    devices.Add(DeviceClass::Serial, "/dev/rfcomm0", 0, 0, "rfcomm");
+    devices.Add(DeviceClass::Serial, "/dev/ttyS0", 0, 0, "serial8250");
+    CQN_DeviceAccess access{.devices = &devices};
+    const std::unique_ptr<CQN_VeskPortScanner> scanner = MakePortScanner(access);
+    const auto scan = [&](ConnectionKind kind) {
+        CQN_DevicePortList list;
+        scanner->Scan(kind, list, nullptr);
+        std::vector<std::string> shown;
+        for (std::size_t i = 0; i < list.Count(); ++i) {
+            EXPECT_EQ(list[i].kind, kind);
+            shown.push_back(list[i].FormatDisplayName().ToUtf8());
+        }
+        return shown;
+    };
+    // ttyS0 is COM1, ttyUSB1 COM18 and ttyACM0 COM49; the Bluetooth line is
+    // not offered here, and the USB kind leaves out the computer's own port.
+    EXPECT_EQ(
+        scan(ConnectionKind::Serial),
+        (std::vector<std::string>{"COM1 (ttyS0) /dev/ttyS0",
+                                  "COM18 (FT232R USB UART) /dev/serial/by-id/usb-FTDI_FT232R-if00-port0",
+                                  "COM49 (Cutter CDC) /dev/ttyACM0"}));
+    EXPECT_EQ(
+        scan(ConnectionKind::Usb),
+        (std::vector<std::string>{"COM18 (FT232R USB UART) /dev/serial/by-id/usb-FTDI_FT232R-if00-port0",
+                                  "COM49 (Cutter CDC) /dev/ttyACM0"}));
 }
 
 TEST(PortScans, LocalNetworkAndAirPrintListTheServicesTheirBrowsersFound)

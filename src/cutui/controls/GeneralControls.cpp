@@ -58,6 +58,33 @@ void Fill(CQN_ControlDropList& list, const ChoiceTexts& texts)
 
 /// The port numbers a Bluetooth scan lists.
 constexpr int kBluetoothScanPorts = 99;
+/// The serial port numbers a scan names.
+constexpr int kComScanPorts = 99;
+
+/// The present serial lines, in number order, named by their descriptions;
+/// the USB kind lists only lines of USB devices, and Bluetooth lines are left
+/// to the Bluetooth list.
+void ListPresentComPorts(const CQN_DeviceAccess& access, ConnectionKind kind, CQN_DevicePortList& list)
+{
+    // Entry n of the numbered list is port n, the form the naming expects.
+    CQN_DevicePortList numbered;
+    for (int number = 1; number <= kComScanPorts; ++number) {
+        CQN_DevicePort port;
+        port.kind = kind;
+        port.number = number;
+        numbered.AddUnique(port);
+    }
+    (void)FillComPortDescriptions(access, numbered);
+    for (const CQN_ComPortEntry& entry : EnumerateComPorts(access)) {
+        if (entry.device.driver == "rfcomm" || entry.number > kComScanPorts)
+            continue;
+        if (kind == ConnectionKind::Usb && !entry.device.isUsb)
+            continue;
+        CQN_DevicePort port = numbered[static_cast<std::size_t>(entry.number) - 1];
+        FillPortFromLine(port, entry, port.name.ToUtf8());
+        list.AddUnique(port);
+    }
+}
 
 /// The ports of the system: real device names, as the system presents them.
 class SystemScanner final : public CQN_VeskPortScanner
@@ -78,16 +105,7 @@ public:
                 (void)ListAllUsbPrinterPortsById(access, list);
                 return;
             }
-            for (const CQN_ComPortEntry& entry : EnumerateComPorts(access)) {
-                if (entry.device.driver == "rfcomm") // listed under Bluetooth
-                    continue;
-                if (kind == ConnectionKind::Usb && !entry.device.isUsb)
-                    continue;
-                CQN_DevicePort port;
-                port.kind = kind;
-                FillPortFromLine(port, entry, entry.device.Description());
-                list.AddUnique(port);
-            }
+            ListPresentComPorts(access, kind, list);
             return;
         case ConnectionKind::Parallel: {
             int number = 0;
