@@ -208,6 +208,18 @@ TEST(CatalogueDtoG, YstromNumbersAndNames)
     EXPECT_EQ(pemmick->GetCurrentMaterialPreset()->name.ToUtf8(), "Copy Paper");
 }
 
+// Shows a fault: choosing a PEMMICK model by a name that is neither a shown
+// name nor a model key reports success (and keeps the model), so a caller
+// cannot tell that the stored model was not found.
+TEST(CatalogueDtoG, DISABLED_PemmickRefusesAnUnknownModelName)
+{
+    auto pemmick = cuttest::Loaded(rows::CQN_VeskCutter_YstromPemmick);
+    ASSERT_TRUE(pemmick->SelectModelByName(CQN_WideString("PEMMICK (Manual)")));
+    for (const char* name : {"PEMMICK", "pemmick (manual)", "Hollic", ""})
+        EXPECT_FALSE(pemmick->SelectModelByName(CQN_WideString(name))) << name;
+    EXPECT_EQ(pemmick->GetModelIndex(), 1);
+}
+
 TEST(CatalogueDtoG, OtherModelsOfTheRange)
 {
     auto dgi = cuttest::Loaded(rows::CQN_VeskCutter_Dgi);
