@@ -14,6 +14,7 @@
 #include "cutters/DriverFactory.h"
 #include "regmarks/MarkSetBase.h"
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -119,6 +120,8 @@ struct MarkSetRow
     std::optional<double> defaultMargin{}; ///< inches
     /// The bar code the set prints: 1 Code 39, 2 the digit code.
     std::optional<std::int32_t> barcodeKind{};
+    /// The two distances of the bar-code sets (inches).
+    std::optional<std::array<double, 2>> barcodeDistances{};
     /// The set keeps what its own constructor gave it: its defaults are not
     /// applied when the model is built.
     bool constructorValues = false;

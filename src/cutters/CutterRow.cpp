@@ -192,6 +192,15 @@ bool CQN_VeskCutterRow::SelectModelByName(const CQN_WideString& name)
         }
         if (row_->nameLookup == NameLookup::Shown)
             return false;
+        // The stored lists name the model by its key, which selects as well;
+        // a name that is neither keeps the model and is refused.
+        if (row_->nameLookup == NameLookup::KeyOrShown) {
+            const int index = IndexOfModel(name);
+            if (index < 0)
+                return false;
+            modelIndex_ = index;
+            return true;
+        }
     }
     return CQN_VeskCutter::SelectModelByName(name);
 }

@@ -83,6 +83,8 @@ CQN_VeskCutterSettingsRow::CQN_VeskCutterSettingsRow(CQN_VeskCutter& brand, cons
             set.SetMarginDefault(*m.defaultMargin);
         if (m.barcodeKind)
             set.SetBarcodeKind(*m.barcodeKind);
+        if (m.barcodeDistances)
+            set.SetBarcodeDistances((*m.barcodeDistances)[0], (*m.barcodeDistances)[1]);
         if (m.thicknessMin || m.thicknessMax) {
             const auto range = set.GetThicknessRange();
             set.SetThicknessRange(m.thicknessMin.value_or(range.min), m.thicknessMax.value_or(range.max));

@@ -229,6 +229,9 @@ public:
     /// neither saved nor read.
     void SetBarcodeKind(std::int32_t kind) { barcodeKind_ = kind; }
     [[nodiscard]] std::int32_t GetBarcodeKind() const { return barcodeKind_; }
+    /// Two distances in inches that the bar-code models give their second set.
+    void SetBarcodeDistances(double first, double second) { barcodeDistances_ = {first, second}; }
+    [[nodiscard]] std::array<double, 2> GetBarcodeDistances() const { return barcodeDistances_; }
     [[nodiscard]] virtual std::uint32_t GetBarcodeNumber() const { return barcodeNumber_; }
     /// Copies the text only when it differs, and then asks for a rebuild.
     virtual bool SetBarcodeText(const CQN_WideString& text);
@@ -424,6 +427,7 @@ protected:
     std::int32_t familyValueB_ = 1;
     std::uint32_t barcodeNumber_ = 0;
     std::int32_t barcodeKind_ = 0;
+    std::array<double, 2> barcodeDistances_{};
     CQN_WideString barcodeText_;
     bool barcodeEnabled_ = false;
     bool rebuild_ = false;

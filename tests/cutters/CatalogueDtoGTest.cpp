@@ -208,10 +208,10 @@ TEST(CatalogueDtoG, YstromNumbersAndNames)
     EXPECT_EQ(pemmick->GetCurrentMaterialPreset()->name.ToUtf8(), "Copy Paper");
 }
 
-// Shows a fault: choosing a PEMMICK model by a name that is neither a shown
-// name nor a model key reports success (and keeps the model), so a caller
-// cannot tell that the stored model was not found.
-TEST(CatalogueDtoG, DISABLED_PemmickRefusesAnUnknownModelName)
+// Choosing a PEMMICK model by a name that is neither a shown name nor a model
+// key is refused and keeps the model, so a caller can tell that the stored
+// model was not found.
+TEST(CatalogueDtoG, PemmickRefusesAnUnknownModelName)
 {
     auto pemmick = cuttest::Loaded(rows::CQN_VeskCutter_YstromPemmick);
     ASSERT_TRUE(pemmick->SelectModelByName(CQN_WideString("PEMMICK (Manual)")));

@@ -107,11 +107,23 @@ TEST(ModelValuesDtoG, DorskModels)
     EXPECT_EQ(cuttest::ObjectWithKey(dorsk, "Corvane V")->runtimeWordC, 1u);
     EXPECT_EQ(cuttest::ObjectWithKey(dorsk, "DORSK")->runtimeWordC, 1u);
     // The bar code the second set prints: Code 39 on the Corvane VI, the
-    // digit code on the Halden VI and the DOVRIN II.
-    for (const auto& [key, kind] : std::initializer_list<std::pair<const char*, int>>{
-             {"Corvane VI", 1}, {"Halden VI", 2}, {"DOVRIN II", 2}, {"Corvane V LX", 0}}) {
+    // digit code on the Halden VI and the DOVRIN II; the Corvane VI and the
+    // Halden VI also give that set two distances, 159 mm and 215 mm in inches.
+    struct BarcodeCase
+    {
+        const char* key;
+        int kind;
+        double first, second;
+    };
+    for (const auto& [key, kind, first, second] : std::initializer_list<BarcodeCase>{
+             {"Corvane VI", 1, 6.259842519685, 8.464566929134},
+             {"Halden VI", 2, 6.259842519685, 8.464566929134},
+             {"DOVRIN II", 2, 0, 0},
+             {"Corvane V LX", 0, 0, 0}}) {
         auto& m = static_cast<CQN_VeskCutterSettingsRow&>(*cuttest::ObjectWithKey(dorsk, key));
         EXPECT_EQ(m.MarkSet(1)->GetBarcodeKind(), kind) << key;
+        EXPECT_NEAR(m.MarkSet(1)->GetBarcodeDistances()[0], first, 1e-9) << key;
+        EXPECT_NEAR(m.MarkSet(1)->GetBarcodeDistances()[1], second, 1e-9) << key;
     }
     auto* orbel = MakeBrand(rows::CQN_VeskCutter_DorskOrbel).release();
     EXPECT_FALSE(orbel->GetCurrentSettings()->jobs_per_holder);

@@ -330,6 +330,14 @@ constexpr MarkSetRow kMarksDorskCode39[] = {{.kind = MarkSetKind::AutoScanDorsk}
                                             {.kind = MarkSetKind::AutoScanDorsk2, .barcodeKind = 1}};
 constexpr MarkSetRow kMarksDorskDigits[] = {{.kind = MarkSetKind::AutoScanDorsk},
                                             {.kind = MarkSetKind::AutoScanDorsk2, .barcodeKind = 2}};
+/// Corvane VI and Halden VI give their second set two distances, 159 mm and 215 mm.
+constexpr std::array<double, 2> kBarcodeDistances{159 / 25.4, 215 / 25.4};
+constexpr MarkSetRow kMarksDorskCode39Distances[] = {
+    {.kind = MarkSetKind::AutoScanDorsk},
+    {.kind = MarkSetKind::AutoScanDorsk2, .barcodeKind = 1, .barcodeDistances = kBarcodeDistances}};
+constexpr MarkSetRow kMarksDorskDigitsDistances[] = {
+    {.kind = MarkSetKind::AutoScanDorsk},
+    {.kind = MarkSetKind::AutoScanDorsk2, .barcodeKind = 2, .barcodeDistances = kBarcodeDistances}};
 
 /// The models that print a job's bar code: the "Barcode" box of the cutter
 /// setup, and the kind of code their second mark set prints.
@@ -338,6 +346,14 @@ constexpr ModelRow Barcode(ModelRow r, int kind)
     r.values.modelFlags |= 0x20000000;
     r.values.modelFlags2 |= 1;
     r.markSets = kind == 1 ? std::span<const MarkSetRow>(kMarksDorskCode39) : std::span<const MarkSetRow>(kMarksDorskDigits);
+    return r;
+}
+
+/// A bar-code model whose second set also holds the two distances.
+constexpr ModelRow WithDistances(ModelRow r)
+{
+    r.markSets = r.markSets[1].barcodeKind == 1 ? std::span<const MarkSetRow>(kMarksDorskCode39Distances)
+                                                : std::span<const MarkSetRow>(kMarksDorskDigitsDistances);
     return r;
 }
 
@@ -373,7 +389,7 @@ constexpr ModelRow CQN_VeskCutterSettings_DorskCorvaneV = Dorsk("CQN_VeskCutterS
 constexpr ModelRow CQN_VeskCutterSettings_DorskCorvaneVLX =
     Dorsk("CQN_VeskCutterSettings_DorskCorvaneVLX", 5, 1, true);
 constexpr ModelRow CQN_VeskCutterSettings_DorskCorvaneVI =
-    Barcode(Dorsk("CQN_VeskCutterSettings_DorskCorvaneVI", 5, 1, true), 1);
+    WithDistances(Barcode(Dorsk("CQN_VeskCutterSettings_DorskCorvaneVI", 5, 1, true), 1));
 /// The brand constructor adds the after-cut action to the "DOVRIN II".
 constexpr ModelRow CQN_VeskCutterSettings_DorskDovrinII = [] {
     ModelRow r = Barcode(Dorsk("CQN_VeskCutterSettings_DorskDovrinII", 5, 1, true), 2);
@@ -398,7 +414,7 @@ constexpr ModelRow CQN_VeskCutterSettings_DorskHaldenIVLX =
     Dorsk("CQN_VeskCutterSettings_DorskHaldenIVLX", 4, 1, true);
 constexpr ModelRow CQN_VeskCutterSettings_DorskHaldenV = Dorsk("CQN_VeskCutterSettings_DorskHaldenV", 4, 1, true);
 constexpr ModelRow CQN_VeskCutterSettings_DorskHaldenVI =
-    Barcode(Dorsk("CQN_VeskCutterSettings_DorskHaldenVI", 4, 1, true), 2);
+    WithDistances(Barcode(Dorsk("CQN_VeskCutterSettings_DorskHaldenVI", 4, 1, true), 2));
 
 constexpr ModelRow CQN_VeskCutterSettings_DorskOrbel = [] {
     ModelRow r{
