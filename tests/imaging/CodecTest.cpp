@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -436,6 +437,20 @@ TEST(Jpeg, DamagedDataNeverCrashes)
     CQN_ImageJpg image;
     (void)image.LoadFromMemory(corrupt.data(), corrupt.size());
     EXPECT_FALSE(image.LoadFromMemory(nullptr, 0));
+}
+
+// A 400-byte progressive file that claims 65279 x 65283 pixels is refused
+// before the decoder sets up its coefficient buffers (12 GB for that size).
+TEST(Jpeg, AHugeProgressiveHeaderIsRefusedBeforeItsBuffers)
+{
+    const auto bytes = ReadBytes(DataFile("huge-progressive.jpg"));
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    CQN_ImageJpg image;
+    EXPECT_FALSE(image.LoadFromMemory(bytes.data(), bytes.size()));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
 }
 
 // Colour profiles -----------------------------------------------------------

@@ -95,6 +95,11 @@ bool DecodeInto(DecodeState& s, const uint8_t* data, size_t length, JpegCmykOutp
     result.densityUnit = s.info.saw_JFIF_marker ? s.info.density_unit : 0;
     result.xDensity = s.info.X_density;
     result.yDensity = s.info.Y_density;
+    // A picture too large to hold is refused before the decoder sets up its
+    // buffers: for a progressive file it keeps every coefficient of the image.
+    const uint64_t least = CheckedDecodedImageBytes(s.info.image_width, s.info.image_height, 24);
+    if (least == 0 || least > static_cast<uint64_t>(length) * 3000 + (uint64_t{1} << 24))
+        return false;
     jpeg_start_decompress(&s.info);
     const int width = static_cast<int>(s.info.output_width);
     const int height = static_cast<int>(s.info.output_height);
