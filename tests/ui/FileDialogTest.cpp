@@ -374,3 +374,38 @@ TEST_F(FileDialogTest, TheFolderChooserRefusesATypedFolderAboveItsStart)
         }
     }
 }
+
+// A folder chooser kept to its start folder shows only that folder among its
+// places; the open and save dialogs that run after it must still show the
+// places they had before. Disabled: the toolkit's dialog saves the bounded
+// places on closing and every later dialog reads them back, so later dialogs
+// offer only the bounded folder.
+TEST_F(FileDialogTest, DISABLED_ABoundedFolderChoiceLeavesThePlacesOfLaterDialogs)
+{
+    const std::filesystem::path start = std::filesystem::path(std::getenv("HOME")) / "Documents" / "bound";
+    std::filesystem::create_directories(start);
+    const auto placesOfAnOpenDialog = [] {
+        QList<QUrl> places;
+        PostToInterfaceThread([&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            places = dialog->sidebarUrls();
+            dialog->reject();
+        });
+        CQN_FileOpenDialog open;
+        (void)open.Run(std::make_unique<CQN_FileDialogRequest>(), nullptr, {});
+        return places;
+    };
+    const QList<QUrl> before = placesOfAnOpenDialog();
+    PostToInterfaceThread([] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    CQN_FolderChooseDialog chooser;
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::InitialFolder;
+    request->initialFolder = CQN_FilePath(start.string());
+    ASSERT_TRUE(chooser.Run(std::move(request), nullptr, {}));
+    EXPECT_EQ(placesOfAnOpenDialog(), before);
+}
