@@ -202,3 +202,21 @@ TEST_F(IconTest, LineWorkTakesTheInkOfTheThemeAndAccentsKeepTheirColour)
     EXPECT_PRED2(near, handle, 0x98A3AFu) << std::hex << handle << ": light on the dark view";
     EXPECT_PRED2(near, tip, 0x2F8FE8u) << std::hex << tip;
 }
+
+// A plain colour shown with FillWithColor is that moment's picture only: a
+// picture shown after it sits on the control's own background (black unless
+// the dialog set another). Disabled: the fill colour becomes the background,
+// so the bars beside a later picture show the old fill colour.
+TEST_F(ImageControlTest, DISABLED_AFillLeavesTheBackgroundOfLaterPictures)
+{
+    Host host;
+    ASSERT_TRUE(host.CreateModelessWindow(kPleaseWaitTemplate, nullptr, 0));
+    CQN_ControlImage image;
+    ASSERT_TRUE(image.Create(host, 900, {0, 0, 200, 200}, {}));
+    ASSERT_TRUE(image.FillWithColor(CQN_Color::FromRgb(1, 0, 0)));
+    ASSERT_TRUE(image.SetImage(Solid(100, 50, 255), 0));
+    CQN_DrawingContext context;
+    ASSERT_TRUE(image.RenderTo(context, 200, 200, 1.0));
+    EXPECT_EQ(PixelAt(context, 100, 100), 0xFFFFFFu) << "the picture, at (50, 75) to (150, 125)";
+    EXPECT_EQ(PixelAt(context, 5, 5), 0x000000u) << "the background, not the earlier fill";
+}
