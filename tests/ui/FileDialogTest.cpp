@@ -376,11 +376,9 @@ TEST_F(FileDialogTest, TheFolderChooserRefusesATypedFolderAboveItsStart)
 }
 
 // A folder chooser kept to its start folder shows only that folder among its
-// places; the open and save dialogs that run after it must still show the
-// places they had before. Disabled: the toolkit's dialog saves the bounded
-// places on closing and every later dialog reads them back, so later dialogs
-// offer only the bounded folder.
-TEST_F(FileDialogTest, DISABLED_ABoundedFolderChoiceLeavesThePlacesOfLaterDialogs)
+// places; the open and save dialogs that run after it, in this run and in
+// later runs of the program, still show the places they had before.
+TEST_F(FileDialogTest, ABoundedFolderChoiceLeavesThePlacesOfLaterDialogs)
 {
     const std::filesystem::path start = std::filesystem::path(std::getenv("HOME")) / "Documents" / "bound";
     std::filesystem::create_directories(start);
@@ -397,9 +395,11 @@ TEST_F(FileDialogTest, DISABLED_ABoundedFolderChoiceLeavesThePlacesOfLaterDialog
         return places;
     };
     const QList<QUrl> before = placesOfAnOpenDialog();
-    PostToInterfaceThread([] {
+    PostToInterfaceThread([&start] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->sidebarUrls(), QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(start.string()))})
+            << "the chooser itself offers nothing above its start";
         QMetaObject::invokeMethod(dialog, "accept");
     });
     CQN_FolderChooseDialog chooser;

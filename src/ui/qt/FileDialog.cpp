@@ -100,9 +100,19 @@ class BoundedFileDialog : public QFileDialog
 public:
     using QFileDialog::QFileDialog;
 
+    /// The toolkit's dialog stores its places when it is destroyed and every
+    /// later dialog starts from them: a bounded dialog hands back the places
+    /// it found, so that later dialogs keep theirs.
+    ~BoundedFileDialog() override
+    {
+        if (!root_.isEmpty())
+            setSidebarUrls(places_);
+    }
+
     void KeepWithin(const QString& folder)
     {
         root_ = QDir::cleanPath(QDir(folder).absolutePath());
+        places_ = sidebarUrls();
         setSidebarUrls({QUrl::fromLocalFile(root_)});
         connect(this, &QFileDialog::directoryEntered, this, [this](const QString& entered) {
             if (!Contains(entered))
@@ -137,6 +147,7 @@ private:
     }
 
     QString root_; ///< empty: the whole file system
+    QList<QUrl> places_; ///< the places before the dialog was bounded
 };
 
 /// Shows the toolkit's dialog for the request.
