@@ -204,19 +204,25 @@ TEST_F(IconTest, LineWorkTakesTheInkOfTheThemeAndAccentsKeepTheirColour)
 }
 
 // A plain colour shown with FillWithColor is that moment's picture only: a
-// picture shown after it sits on the control's own background (black unless
-// the dialog set another). Disabled: the fill colour becomes the background,
-// so the bars beside a later picture show the old fill colour.
-TEST_F(ImageControlTest, DISABLED_AFillLeavesTheBackgroundOfLaterPictures)
+// picture shown after it, or a clearing, shows the control's own background
+// (black unless the dialog set another).
+TEST_F(ImageControlTest, AFillLeavesTheBackgroundOfLaterPictures)
 {
     Host host;
     ASSERT_TRUE(host.CreateModelessWindow(kPleaseWaitTemplate, nullptr, 0));
     CQN_ControlImage image;
     ASSERT_TRUE(image.Create(host, 900, {0, 0, 200, 200}, {}));
-    ASSERT_TRUE(image.FillWithColor(CQN_Color::FromRgb(1, 0, 0)));
-    ASSERT_TRUE(image.SetImage(Solid(100, 50, 255), 0));
     CQN_DrawingContext context;
+    ASSERT_TRUE(image.FillWithColor(CQN_Color::FromRgb(1, 0, 0)));
+    ASSERT_TRUE(image.RenderTo(context, 200, 200, 1.0));
+    EXPECT_EQ(PixelAt(context, 5, 5), 0xFF0000u) << "the fill covers the whole control";
+    EXPECT_EQ(PixelAt(context, 100, 100), 0xFF0000u);
+    ASSERT_TRUE(image.SetImage(Solid(100, 50, 255), 0));
     ASSERT_TRUE(image.RenderTo(context, 200, 200, 1.0));
     EXPECT_EQ(PixelAt(context, 100, 100), 0xFFFFFFu) << "the picture, at (50, 75) to (150, 125)";
     EXPECT_EQ(PixelAt(context, 5, 5), 0x000000u) << "the background, not the earlier fill";
+    ASSERT_TRUE(image.FillWithColor(CQN_Color::FromRgb(0, 0, 1)));
+    ASSERT_TRUE(image.ClearToBackground(true));
+    ASSERT_TRUE(image.RenderTo(context, 200, 200, 1.0));
+    EXPECT_EQ(PixelAt(context, 100, 100), 0x000000u) << "cleared to the background after a fill";
 }

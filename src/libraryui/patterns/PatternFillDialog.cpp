@@ -289,7 +289,9 @@ bool CQN_VeskMyPatternsDialog::OnInitDialog()
     Bind(name_, PatternName);
     Bind(note_, PatternNote);
     (void)note_.SetText(CQN_WideString());
-    (void)picture_.FillWithColor(CQN_Color::FromRgb(1, 1, 1));
+    // Patterns show on white, also beside a picture narrower than the box.
+    picture_.background = CQN_Color::FromRgb(1, 1, 1);
+    (void)picture_.FillWithColor(picture_.background);
 
     const UnitRow unit = UnitOf(host_.unitCode);
     factor_ = unit.factor;

@@ -131,6 +131,7 @@ CQN_IntRect CQN_ControlImage::FitRect(int w, int h, unsigned flags) const
 bool CQN_ControlImage::SetImage(const CQN_Image& image, int fitMode)
 {
     fitMode_ = fitMode;
+    fill_.reset();
     CQN_Image rgba;
     hasPicture_ = ToRgba(image, rgba);
     source_ = hasPicture_ ? rgba : CQN_Image();
@@ -152,6 +153,7 @@ bool CQN_ControlImage::OnResize(int /*width*/, int /*height*/)
 
 bool CQN_ControlImage::ClearToBackground(bool redraw)
 {
+    fill_.reset();
     hasPicture_ = false;
     source_ = CQN_Image();
     targetRect_ = {};
@@ -162,8 +164,10 @@ bool CQN_ControlImage::ClearToBackground(bool redraw)
 
 bool CQN_ControlImage::FillWithColor(const CQN_Color& color)
 {
-    background = color;
-    return ClearToBackground(true);
+    (void)ClearToBackground(false);
+    fill_ = color;
+    Invalidate();
+    return true;
 }
 
 bool CQN_ControlImage::SetDimmedBitmap(const CQN_Image& picture)
@@ -181,7 +185,7 @@ bool CQN_ControlImage::SetDimmedBitmap(const CQN_Image& picture)
 
 void CQN_ControlImage::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
-    CQN_Color fill = background;
+    CQN_Color fill = fill_.value_or(background);
     context.FillRect({0, 0, width, height}, fill.ToColorRef());
     if (hasPicture_)
         PaintRgba(context, source_.Pixels(), source_.Width(), source_.Height(), targetRect_);

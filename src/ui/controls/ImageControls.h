@@ -14,6 +14,7 @@
 /// items; members of their dialogs.
 
 #include <memory>
+#include <optional>
 
 #include "foundation/color/Color.h"
 #include "foundation/draw/DrawingContext.h"
@@ -42,6 +43,8 @@ public:
     bool SetImage(const CQN_Image& image, int fitMode);
     /// Shows only the background colour.
     bool ClearToBackground(bool redraw);
+    /// Shows only the colour, until the next picture or clearing; the
+    /// background stays as it is.
     bool FillWithColor(const CQN_Color& color);
     /// Shows a 24-bit picture at a tenth of its brightness (each channel
     /// value x 25 / 255). Other depths are ignored.
@@ -57,6 +60,7 @@ public:
 private:
     CQN_Image source_;
     CQN_IntRect targetRect_;
+    std::optional<CQN_Color> fill_; ///< the plain colour shown in place of a picture
     int fitMode_ = 0;
     bool hasPicture_ = false;
 };
