@@ -434,6 +434,7 @@ Layout CQN_VeskToolsUI::Template(int columns)
 
 bool CQN_VeskToolsUI::OnInitDialog()
 {
+    (void)tips_.Create(*this);
     for (const auto& button : buttons_) {
         const int id = ControlIdOf(button->GetGroupId());
         if (id == 0 || !Bind(*button, id))
@@ -441,7 +442,7 @@ bool CQN_VeskToolsUI::OnInitDialog()
         // Choosing a tool leaves the keys with the canvas, so the arrows still nudge.
         button->LeaveFocusOnClick();
         if (const ToolButtonItem* item = button->GetCurrentItem())
-            (void)button->SetTooltip(item->tooltip);
+            (void)tips_.AddTool(*button, item->tooltip);
     }
     return true;
 }

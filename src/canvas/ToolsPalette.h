@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foundation/text/WideString.h"
+#include "ui/controls/Bars.h"
 #include "ui/controls/DrawnControl.h"
 #include "ui/core/Dialog.h"
 
@@ -223,6 +224,7 @@ private:
 
     CanvasHost& host_;
     std::vector<std::unique_ptr<CQN_VeskToolsButton>> buttons_;
+    CQN_ToolTip tips_; ///< the buttons' tooltips, given again with each window
     CQN_VeskToolsButton* active_ = nullptr;
     double scale_ = 1.0;
 

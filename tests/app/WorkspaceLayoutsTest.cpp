@@ -522,13 +522,16 @@ TEST(SmallestWindowTest, EveryToolStaysWithinTheSmallestWindowThatFitsTheScreen)
         EXPECT_LT(paletteHeight, smallestHeight) << "the smallest window holds the whole palette";
         EXPECT_LE(smallestHeight, room);
 
-        // A palette built again still opens its flyouts.
+        // A palette built again still opens its flyouts and shows its tooltips.
         CQN_VeskToolsPanel& palette = *window->GetToolsPanel();
         CQN_VeskToolsButton& text = *palette.GetButton(2);
+        const char* const typeTip = "Type Tool - to type and edit text on the mat";
+        EXPECT_EQ(CQN_DialogDriver(palette).Tooltip(text.GetItemId()).ToUtf8(), typeTip);
         ASSERT_TRUE(text.ShowFlyout(palette));
         ASSERT_TRUE(palette.SetColumns(palette.GetColumns() % CQN_VeskToolsUI::kMaxColumns + 1));
         ProcessPendingEvents(); // the old palette's windows go
         EXPECT_TRUE(text.ShowFlyout(palette));
+        EXPECT_EQ(CQN_DialogDriver(palette).Tooltip(text.GetItemId()).ToUtf8(), typeTip);
     }
     (void)SetMonitorWorkAreaSource(screen);
     GetAppOptions() = CQN_VeskAppOptions();

@@ -363,6 +363,33 @@ TEST_F(ControlsTest, SplitBarsShowTheirCursorAndDrag)
     EXPECT_EQ(first.drags, std::vector<int>{20});
 }
 
+// A tooltip object gives controls their texts and takes back exactly those
+// it gave: a text the control had of its own comes back.
+TEST_F(ControlsTest, ATooltipGivesTextsAndItsDestroyTakesThemBack)
+{
+    const auto tipOf = [this](int item) { return CQN_DialogDriver(panel).Tooltip(item).ToUtf8(); };
+    CQN_ToolTip tips;
+    EXPECT_FALSE(tips.AddTool(panel.label, CQN_WideString(u"early"))) << "nothing before Create";
+    CQN_Dialog windowless;
+    EXPECT_FALSE(tips.Create(windowless));
+    ASSERT_TRUE(tips.Create(panel));
+    ASSERT_TRUE(panel.link.SetTooltip(CQN_WideString(u"Opens the help")));
+    ASSERT_TRUE(panel.stepper.SetTooltip(CQN_WideString(u"Steps")));
+    ASSERT_TRUE(tips.AddTool(panel.label, CQN_WideString(u"One")));
+    ASSERT_TRUE(tips.AddTool(panel.label, CQN_WideString(u"Two")));
+    ASSERT_TRUE(tips.AddTool(panel.link, CQN_WideString(u"Three")));
+    ASSERT_TRUE(tips.AddToolFromStringId(panel.stepper, 987654321));
+    EXPECT_EQ(tipOf(kLabel), "Two") << "a second text replaces the first";
+    EXPECT_EQ(tipOf(kLink), "Three");
+    EXPECT_EQ(tipOf(kStep), "") << "an id without text gives an empty text";
+    tips.Destroy();
+    EXPECT_EQ(tipOf(kLabel), "");
+    EXPECT_EQ(tipOf(kLink), "Opens the help") << "the control's own text comes back";
+    EXPECT_EQ(tipOf(kStep), "Steps");
+    EXPECT_FALSE(tips.AddTool(panel.label, CQN_WideString(u"late")));
+    EXPECT_EQ(tipOf(kLabel), "");
+}
+
 TEST_F(ControlsTest, LinksAndLabels)
 {
     int clicks = 0;

@@ -275,7 +275,7 @@ bool CQN_VeskCutSettingsGeneralControls4::AttachGeneralControls()
         host_.Bind(rescan_, Id(GeneralItem::Rescan));
         ipEdit_.Show(false);
         rescan_.SetIconById(243);
-        rescan_.SetTooltip(CQN_WideString("Look for the ports again"));
+        SetTip(rescan_, CQN_WideString("Look for the ports again"));
     }
     host_.Bind(testCut_, Id(GeneralItem::TestCut));
     testCut_.Show(featuresA_.Has(kTestCutVisible));
@@ -684,7 +684,7 @@ void CQN_VeskCutSettingsGeneralControls4::ShowPortTip()
     // A port's name with its device node is often wider than the list.
     CQN_WideString text;
     (void)portList_.GetCurSel(&text);
-    portList_.SetTooltip(text);
+    SetTip(portList_, text);
 }
 
 void CQN_VeskCutSettingsGeneralControls4::OnCutModeChanged()

@@ -121,10 +121,17 @@ bool CQN_VeskCutSettingsMaterialControls4::AttachControls()
         bind(zUpSpeedList_, MaterialItem::ZUpSpeedList);
     addPreset_.SetIconById(393);
     deletePreset_.SetIconById(394);
-    addPreset_.SetTooltip(CQN_WideString("Add a material preset with these values"));
-    deletePreset_.SetTooltip(CQN_WideString("Delete the chosen material preset"));
+    SetTip(addPreset_, CQN_WideString("Add a material preset with these values"));
+    SetTip(deletePreset_, CQN_WideString("Delete the chosen material preset"));
     attached_ = true;
     return true;
+}
+
+void CQN_VeskCutSettingsMaterialControls4::SetTip(CQN_Control& control, const CQN_WideString& text)
+{
+    if (!tips_.IsCreated())
+        (void)tips_.Create(host_);
+    (void)tips_.AddTool(control, text);
 }
 
 bool CQN_VeskCutSettingsMaterialControls4::UpdateControlStates()

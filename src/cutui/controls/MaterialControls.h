@@ -267,6 +267,9 @@ protected:
     void ShowLineActionList(CQN_VeskCutterSettingsToolData& record);
     void ShowBladeOffset(bool show);
     void ShowOvercutEdit(bool show);
+    /// Gives a control of the host its tooltip, through the one tooltip
+    /// object of these controls.
+    void SetTip(CQN_Control& control, const CQN_WideString& text);
     /// Writes the current holder's offsets into a blade preset record.
     void StoreOffsetsToBladePreset(CQN_VeskBladePreset& preset) const;
     /// The rereading of the model's feature words after a model change.
@@ -292,6 +295,7 @@ protected:
     CQN_ControlStepper speedStepper_, upSpeedStepper_, forceStepper_, scoreStepper_;
     CQN_ControlCheckBox promptPenColor_;
     CQN_ControlEditBoxMeasure bladeOffsetEdit_, overcutEdit_;
+    CQN_ToolTip tips_; ///< the host's tooltips of these controls
 
     CQN_VeskCutterSettingsToolData* current_ = nullptr;
     CQN_VeskCutJob* attachedJob_ = nullptr;

@@ -4,6 +4,7 @@
 /// steppers that report single steps, progress bars and tooltips.
 
 #include <cstdint>
+#include <memory>
 
 #include "ui/core/Control.h"
 #include "ui/core/Event.h"
@@ -93,15 +94,30 @@ private:
     int maximum_ = 100;
 };
 
-/// Texts shown when the pointer rests on a control.
+/// Texts shown when the pointer rests on the controls of one dialog. A
+/// dialog keeps one as a member and gives its controls their texts through
+/// it; Destroy takes every text it gave back and hides one that shows.
 class CQN_ToolTip
 {
 public:
+    CQN_ToolTip();
+    ~CQN_ToolTip();
+    CQN_ToolTip(const CQN_ToolTip&) = delete;
+    CQN_ToolTip& operator=(const CQN_ToolTip&) = delete;
+
+    /// Starts giving texts to the owner's controls; false when the owner has
+    /// no window. A second Create first destroys what the first one gave.
     bool Create(CQN_Dialog& owner);
+    [[nodiscard]] bool IsCreated() const { return owner_ != nullptr; }
+    /// The text of the string id, empty when the id has none.
     bool AddToolFromStringId(CQN_Control& control, std::uint32_t stringId);
+    /// Gives the control the text, in place of one this object gave it
+    /// before; false before Create and for a control without a window.
     bool AddTool(CQN_Control& control, const CQN_WideString& text);
-    void Destroy() { owner_ = nullptr; }
+    void Destroy();
 
 private:
+    struct Tools;
     CQN_Dialog* owner_ = nullptr;
+    std::unique_ptr<Tools> tools_;
 };

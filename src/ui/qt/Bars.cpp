@@ -1,13 +1,16 @@
 // Split bars, tabs, steppers, progress bars and tooltips.
 #include "ui/controls/Bars.h"
 
+#include <QPointer>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QToolTip>
 
 #include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 #include "ui/core/Dialog.h"
 #include "ui/qt/QtSupport.h"
 #include "ui/qt/QtWidgets.h"
@@ -277,8 +280,25 @@ int CQN_ControlProgressBar::GetPos() const
     return bar != nullptr ? bar->value() : 0;
 }
 
+/// One control's text: what it showed before and what this object gave it.
+struct CQN_ToolTip::Tools
+{
+    struct Tool
+    {
+        QPointer<QWidget> widget;
+        QString before;
+        QString given;
+    };
+    std::vector<Tool> tools;
+};
+
+CQN_ToolTip::CQN_ToolTip() : tools_(std::make_unique<Tools>()) {}
+
+CQN_ToolTip::~CQN_ToolTip() { Destroy(); }
+
 bool CQN_ToolTip::Create(CQN_Dialog& owner)
 {
+    Destroy();
     if (!owner.HasWindow())
         return false;
     owner_ = &owner;
@@ -295,5 +315,29 @@ bool CQN_ToolTip::AddToolFromStringId(CQN_Control& control, std::uint32_t string
 
 bool CQN_ToolTip::AddTool(CQN_Control& control, const CQN_WideString& text)
 {
-    return owner_ != nullptr && control.SetTooltip(text);
+    QWidget* widget = WidgetOf(control);
+    if (owner_ == nullptr || widget == nullptr)
+        return false;
+    const QString given = ToQString(text);
+    const auto known = std::find_if(tools_->tools.begin(), tools_->tools.end(),
+                                    [widget](const Tools::Tool& tool) { return tool.widget == widget; });
+    if (known != tools_->tools.end())
+        known->given = given;
+    else
+        tools_->tools.push_back({widget, widget->toolTip(), given});
+    widget->setToolTip(given);
+    return true;
+}
+
+void CQN_ToolTip::Destroy()
+{
+    for (const Tools::Tool& tool : tools_->tools) {
+        if (tool.widget == nullptr || tool.widget->toolTip() != tool.given)
+            continue; // gone, or someone else's text by now
+        if (QToolTip::isVisible() && QToolTip::text() == tool.given && !tool.given.isEmpty())
+            QToolTip::hideText();
+        tool.widget->setToolTip(tool.before);
+    }
+    tools_->tools.clear();
+    owner_ = nullptr;
 }
