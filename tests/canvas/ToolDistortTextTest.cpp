@@ -221,6 +221,27 @@ TEST(ToolText, DraggingAcrossATextSelectsItsCharacters)
     EXPECT_TRUE(text->IsSelectionVisible());
 }
 
+// Copy in the text tool takes the selected characters; with none selected
+// (the caret anywhere, also at the start) the clipboard keeps what was on it.
+TEST(ToolText, CopyTakesTheSelectedCharactersAndWithNoneLeavesTheClipboard)
+{
+    struct Case
+    {
+        int cursor, selectionEnd;
+        const char* clipboard;
+    };
+    for (const auto& [cursor, selectionEnd, clipboard] : std::initializer_list<Case>{
+             {1, 4, "ell"}, {4, 1, "ell"}, {0, 5, "Hello"}, {5, 5, "elsewhere"}, {2, 2, "elsewhere"}, {0, 0, "elsewhere"}}) {
+        FakeToolHost host;
+        CQN_VeskObjectGroupText* text = TypeText(host, U"Hello");
+        ASSERT_NE(text, nullptr);
+        host.clipboard = CQN_WideString("elsewhere");
+        text->SetSelection(cursor, selectionEnd);
+        EXPECT_TRUE(host.Current()->OnCopy()) << "the tool answers Copy, so no object is copied";
+        EXPECT_EQ(host.clipboard.ToUtf8(), clipboard) << cursor << " to " << selectionEnd;
+    }
+}
+
 TEST(ToolText, PathToolMakesTextOnAnOpenCurveOrExplainsWhyNot)
 {
     FakeToolHost host;
