@@ -363,6 +363,41 @@ TEST_F(ControlsTest, SplitBarsShowTheirCursorAndDrag)
     EXPECT_EQ(first.drags, std::vector<int>{20});
 }
 
+// A split bar stands raised: on a light theme light grey and white lines on
+// its near edge, dark and mid grey on its far one; a dark theme gives the
+// same relief in its own shades.
+TEST_F(ControlsTest, SplitBarsAreDrawnRaised)
+{
+    CQN_ControlSplitBar across(1), stacked(0);
+    ASSERT_TRUE(across.CreateBar({0, 0, 6, 40}, panel));
+    ASSERT_TRUE(stacked.CreateBar({0, 50, 40, 56}, panel));
+    const auto columnColours = [](CQN_ControlSplitBar& bar, bool alongX) {
+        const QImage image = WidgetOf(bar)->grab().toImage();
+        std::vector<QRgb> colours;
+        for (int i = 0; i < 6; ++i)
+            colours.push_back(image.pixel(alongX ? i : 20, alongX ? 20 : i) & 0xFFFFFF);
+        return colours;
+    };
+    const auto theme = [&across, &stacked](const QPalette& palette) {
+        WidgetOf(across)->setPalette(palette);
+        WidgetOf(stacked)->setPalette(palette);
+    };
+    QPalette light = QApplication::palette();
+    light.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    theme(light);
+    const std::vector<QRgb> relief{0xE3E3E3, 0xFFFFFF, 0xF0F0F0, 0xF0F0F0, 0xA0A0A0, 0x696969};
+    EXPECT_EQ(columnColours(across, true), relief) << "left to right";
+    EXPECT_EQ(columnColours(stacked, false), relief) << "top to bottom";
+
+    // On a dark window (0x30) the near lines lie 12 and 25 per cent of the
+    // way to white, the far ones 60 and 35 per cent of the way to black.
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    theme(dark);
+    EXPECT_EQ(columnColours(across, true),
+              (std::vector<QRgb>{0x494949, 0x646464, 0x303030, 0x303030, 0x1F1F1F, 0x131313}));
+}
+
 // A tooltip object gives controls their texts and takes back exactly those
 // it gave: a text the control had of its own comes back.
 TEST_F(ControlsTest, ATooltipGivesTextsAndItsDestroyTakesThemBack)

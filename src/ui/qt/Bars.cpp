@@ -86,14 +86,31 @@ bool CQN_ControlSplitBar::Subclass()
     canvas->paint = [canvas, orientation](QImage& target, int width, int height) {
         QPainter painter(&target);
         const QPalette& palette = canvas->palette();
-        painter.fillRect(QRect(0, 0, width, height), palette.color(QPalette::Window));
-        painter.setPen(palette.color(QPalette::Mid));
-        if (orientation == 1) {
-            painter.drawLine(0, 0, 0, height);
-            painter.drawLine(width - 1, 0, width - 1, height);
-        } else {
-            painter.drawLine(0, 0, width, 0);
-            painter.drawLine(0, height - 1, width, height - 1);
+        const QColor window = palette.color(QPalette::Window);
+        painter.fillRect(QRect(0, 0, width, height), window);
+        // A raised relief: two light lines on the near edge, two shadow lines
+        // on the far one. A dark theme gets the same build in shades of its
+        // own window colour, where the fixed light greys would glare.
+        struct Line
+        {
+            int offset; ///< from the near edge; negative: from the far one
+            QColor colour;
+        };
+        const auto towards = [&window](int target, double t) {
+            const auto mix = [target, t](int channel) { return int(channel + (target - channel) * t + 0.5); };
+            return QColor(mix(window.red()), mix(window.green()), mix(window.blue()));
+        };
+        const bool dark = window.lightness() < 128;
+        const Line lines[] = {
+            {0, dark ? towards(255, 0.12) : QColor(0xE3, 0xE3, 0xE3)},
+            {1, dark ? towards(255, 0.25) : QColor(0xFF, 0xFF, 0xFF)},
+            {-1, dark ? towards(0, 0.60) : QColor(0x69, 0x69, 0x69)},
+            {-2, dark ? towards(0, 0.35) : QColor(0xA0, 0xA0, 0xA0)},
+        };
+        const int across = orientation == 1 ? width : height;
+        for (const Line& line : lines) {
+            const int at = line.offset >= 0 ? line.offset : across + line.offset;
+            painter.fillRect(orientation == 1 ? QRect(at, 0, 1, height) : QRect(0, at, width, 1), line.colour);
         }
     };
     canvas->mouseDown = [this](int x, int y, unsigned, int) { OnPress(x, y); };
