@@ -230,8 +230,9 @@ TEST(ToolText, CopyTakesTheSelectedCharactersAndWithNoneLeavesTheClipboard)
         int cursor, selectionEnd;
         const char* clipboard;
     };
-    for (const auto& [cursor, selectionEnd, clipboard] : std::initializer_list<Case>{
-             {1, 4, "ell"}, {4, 1, "ell"}, {0, 5, "Hello"}, {5, 5, "elsewhere"}, {2, 2, "elsewhere"}, {0, 0, "elsewhere"}}) {
+    const std::initializer_list<Case> cases{{1, 4, "ell"},       {4, 1, "ell"},       {0, 5, "Hello"},
+                                            {5, 5, "elsewhere"}, {2, 2, "elsewhere"}, {0, 0, "elsewhere"}};
+    for (const auto& [cursor, selectionEnd, clipboard] : cases) {
         FakeToolHost host;
         CQN_VeskObjectGroupText* text = TypeText(host, U"Hello");
         ASSERT_NE(text, nullptr);

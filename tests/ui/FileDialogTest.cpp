@@ -398,7 +398,8 @@ TEST_F(FileDialogTest, ABoundedFolderChoiceLeavesThePlacesOfLaterDialogs)
     PostToInterfaceThread([&start] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->sidebarUrls(), QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(start.string()))})
+        EXPECT_EQ(dialog->sidebarUrls(),
+                  QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(start.string()))})
             << "the chooser itself offers nothing above its start";
         QMetaObject::invokeMethod(dialog, "accept");
     });

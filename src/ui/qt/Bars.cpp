@@ -110,7 +110,8 @@ bool CQN_ControlSplitBar::Subclass()
         const int across = orientation == 1 ? width : height;
         for (const Line& line : lines) {
             const int at = line.offset >= 0 ? line.offset : across + line.offset;
-            painter.fillRect(orientation == 1 ? QRect(at, 0, 1, height) : QRect(0, at, width, 1), line.colour);
+            painter.fillRect(orientation == 1 ? QRect(at, 0, 1, height) : QRect(0, at, width, 1),
+                             line.colour);
         }
     };
     canvas->mouseDown = [this](int x, int y, unsigned, int) { OnPress(x, y); };
@@ -309,9 +310,14 @@ struct CQN_ToolTip::Tools
     std::vector<Tool> tools;
 };
 
-CQN_ToolTip::CQN_ToolTip() : tools_(std::make_unique<Tools>()) {}
+CQN_ToolTip::CQN_ToolTip() : tools_(std::make_unique<Tools>())
+{
+}
 
-CQN_ToolTip::~CQN_ToolTip() { Destroy(); }
+CQN_ToolTip::~CQN_ToolTip()
+{
+    Destroy();
+}
 
 bool CQN_ToolTip::Create(CQN_Dialog& owner)
 {

@@ -146,7 +146,7 @@ private:
                clean.startsWith(root_.endsWith(QLatin1Char('/')) ? root_ : root_ + QLatin1Char('/'));
     }
 
-    QString root_; ///< empty: the whole file system
+    QString root_;       ///< empty: the whole file system
     QList<QUrl> places_; ///< the places before the dialog was bounded
 };
 
