@@ -221,8 +221,9 @@ TEST(ToolText, DraggingAcrossATextSelectsItsCharacters)
     EXPECT_TRUE(text->IsSelectionVisible());
 }
 
-// Copy in the text tool takes the selected characters; with none selected
-// (the caret anywhere, also at the start) the clipboard keeps what was on it.
+// Copy in the text tool takes the selected characters, and the whole text
+// when caret and selection end are both at the start; with none to copy the
+// clipboard keeps what was on it.
 TEST(ToolText, CopyTakesTheSelectedCharactersAndWithNoneLeavesTheClipboard)
 {
     struct Case
@@ -231,7 +232,7 @@ TEST(ToolText, CopyTakesTheSelectedCharactersAndWithNoneLeavesTheClipboard)
         const char* clipboard;
     };
     const std::initializer_list<Case> cases{{1, 4, "ell"},       {4, 1, "ell"},       {0, 5, "Hello"},
-                                            {5, 5, "elsewhere"}, {2, 2, "elsewhere"}, {0, 0, "elsewhere"}};
+                                            {5, 5, "elsewhere"}, {2, 2, "elsewhere"}, {0, 0, "Hello"}};
     for (const auto& [cursor, selectionEnd, clipboard] : cases) {
         FakeToolHost host;
         CQN_VeskObjectGroupText* text = TypeText(host, U"Hello");

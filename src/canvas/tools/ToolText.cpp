@@ -518,14 +518,12 @@ bool CQN_VeskToolUI_Text::OnCopy()
         selection != nullptr && selection->AllTexts() ? selection->GetSingleText() : nullptr;
     if (text == nullptr)
         return false;
-    // With no characters selected there is nothing to copy: what another
-    // program put on the clipboard stays there.
-    int first = 0, end = 0;
-    text->GetSelectionRange(first, end);
-    if (first == end)
-        return true;
     CQN_WideString characters;
     text->GetSelectedText(characters);
+    // With no characters to copy, what another program put on the clipboard
+    // stays there. (A caret at the start with no selection gives the whole text.)
+    if (characters.IsEmpty())
+        return true;
     host.PutClipboardText(characters);
     return true;
 }
