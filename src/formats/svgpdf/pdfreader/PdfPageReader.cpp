@@ -895,8 +895,12 @@ PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
             if (!handOver) {
                 PdfContentToken& token = push();
                 if (number == PlainNumber::Integer) {
-                    token.operand =
-                        PdfVariant(static_cast<PoDoFo::pdf_int64>(std::strtoll(word.data(), nullptr, 10)));
+                    // The word is not terminated (it may end where the stream
+                    // ends) and is short enough not to overflow.
+                    const std::string_view digits = first == '+' ? word.substr(1) : word;
+                    PoDoFo::pdf_int64 value = 0;
+                    (void)std::from_chars(digits.data(), digits.data() + digits.size(), value);
+                    token.operand = PdfVariant(value);
                 } else if (number == PlainNumber::Real) {
                     double value = 0;
                     const std::string_view digits = first == '+' ? word.substr(1) : word;
