@@ -5,6 +5,8 @@
 #include "BenchSuite.h"
 #include "FirstWindow.h"
 
+#include "foundation/PrivateHome.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +15,14 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "--show-empty-window")
         return ShowEmptyWindowUntilEnded();
+    // The bench runs in a home of its own, as the tests do: the windows it
+    // starts read no settings and no recovery records of the user's or of
+    // another process running beside it, so no start-up stops on a question.
+    const PrivateHome home("vardeno-bench");
+    if (!home.ok()) {
+        std::fprintf(stderr, "vardeno-bench: cannot make a home of its own\n");
+        return 2;
+    }
     // The goals that draw windows draw them offscreen unless told otherwise,
     // as the tests do; the programs they start get an environment of their own.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
