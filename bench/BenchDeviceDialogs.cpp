@@ -15,6 +15,7 @@
 #include "regmarks/RegMarks.h"
 
 #include <cairo.h>
+#include <fmt/format.h>
 
 namespace {
 
@@ -49,35 +50,41 @@ double ThreeMarks()
 {
     MarkScene scene;
     auto driver = scene.Driver();
-    constexpr int kRuns = 200;
     // The dialog opened once; each run goes from the first mark to the aligned cut.
     CQN_VeskCutFamilyScratch record;
     CQN_VeskPrint2CutSteps run(*driver, scene.brand, scene.marks, record, {});
     run.Open();
     const std::function<bool()> save = [] { return true; };
+    int runs = 200;
     const auto walk = [&] {
-        for (int i = 0; i < kRuns; ++i) {
+        for (int i = 0; i < runs; ++i) {
             run.Begin();
             for (int mark = 0; mark < 3; ++mark)
                 (void)run.Confirm(driver->posX, driver->posY, save);
         }
     };
     const auto moves = [&] {
-        for (int i = 0; i < kRuns; ++i) {
+        for (int i = 0; i < runs; ++i) {
             driver->MoveSensorTo(3556, 4572);
             driver->MoveSensorTo(3556, 0);
             driver->MoveSensorTo(0, 0);
         }
     };
-    // The two in turns, each going first every other turn, the best of each,
-    // with the simulated machine's record of what it received emptied before
-    // each (its room kept): neither pays alone for the first runs or for the
-    // record's growth.
+    // With the simulated machine's record of what it received emptied before
+    // each timing (its room kept), neither side pays for the record's growth.
     const auto timed = [&](const std::function<void()>& work) {
         scene.machine.received.clear();
         scene.machine.writes.clear();
         return BenchSuite::Seconds(work, 1);
     };
+    // One confirmation takes a fraction of a microsecond: the runs are
+    // repeated until the driver's moves alone take 20 ms, far above the
+    // clock's resolution and a scheduler's tick, and both sides repeat as often.
+    constexpr double kLeast = 0.02;
+    while (timed(moves) < kLeast && runs < (1 << 24))
+        runs *= 2;
+    // The two in turns, each going first every other turn, the best of each:
+    // neither pays alone for the first runs or for a busy moment.
     double steps = 1e300, direct = 1e300;
     for (int turn = 0; turn < 10; ++turn) {
         if (turn % 2 == 0)
@@ -86,7 +93,9 @@ double ThreeMarks()
         if (turn % 2 != 0)
             steps = std::min(steps, timed(walk));
     }
-    return BenchSuite::Ratio(steps, direct);
+    const double ratio = BenchSuite::Ratio(steps, direct);
+    BenchSuite::Note(BenchSuite::TakeNote() + fmt::format(", {} runs of three marks", runs));
+    return ratio;
 }
 
 constexpr int kSheetWidth = 6000, kSheetHeight = 4000; // 24 megapixels
