@@ -23,6 +23,24 @@ double Direction(const A& a, const B& b)
     return Direction(a.x, a.y, b.x, b.y);
 }
 
+/// Degrees of turn past which the knife swings round a corner.
+constexpr double kCornerTurn = 25;
+/// Degrees by which a heading taken from points moved along a segment may
+/// stray from the segment's own before a turn is worked out afresh; rounding
+/// stays many thousand times below it.
+constexpr double kHeadingSlack = 1e-3;
+
+/// Whether points moved along a to b by up to about `offset` keep its
+/// heading to within the slack: the segment is not short against the size
+/// of its coordinates.
+template <class A, class B>
+bool HeadingKeepsToSlack(const A& a, const B& b, double offset)
+{
+    const double size =
+        std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y) + std::fabs(offset) + 8;
+    return std::fabs(b.x - a.x) + std::fabs(b.y - a.y) > 1e-6 * size;
+}
+
 double Normalised(double degrees)
 {
     while (degrees < 0)
@@ -309,13 +327,27 @@ void CQN_VeskHpglCommandList::ComputeOutput(CQN_VeskHpglCommandCutPath& path) co
     out.push_back(second);
     PathPoint tip = second;
     PathPoint segmentStart = out.front();
+    // The knife's heading, from segmentStart to tip, is that of the input
+    // segment before, since both points were moved along it: to within
+    // rounding, which is far below kHeadingSlack wherever the segment is
+    // long against its coordinates. The turn is then told from the heading
+    // already known; only a turn within the slack of the limit, or a heading
+    // near the half turn where the angles wrap, takes the knife's own.
+    double before = Direction(p[0], p[1]);
+    bool beforeKnown = HeadingKeepsToSlack(p[0], p[1], r);
     for (std::size_t i = 2; i < p.size(); ++i) {
         const PathPoint& last = p[i - 1];
         const PathPoint& next = p[i];
         const double a = Direction(last, next);
-        const double b = Direction(segmentStart, tip);
+        const double turn = std::fabs(a - before);
+        const bool corner = beforeKnown && std::fabs(turn - kCornerTurn) > kHeadingSlack &&
+                                    std::fabs(before) < 180 - kHeadingSlack
+                                ? turn > kCornerTurn
+                                : std::fabs(a - Direction(segmentStart, tip)) > kCornerTurn;
+        before = a;
+        beforeKnown = HeadingKeepsToSlack(last, next, r);
         PathPoint appended;
-        if (std::fabs(a - b) > 25) {
+        if (corner) {
             // The knife turns at the corner: swing it round the corner point
             // at the distance it trails.
             const double v = Distance(tip, last);
