@@ -317,6 +317,12 @@ bool CQN_VeskCutByColor::CUT_COLOR_GROUPS::SetGroupByStroke(bool byStroke)
 
 void CQN_VeskCutByColor::CUT_COLOR_GROUPS::CollectEnabledObjects(std::vector<CQN_VeskObject*>& out) const
 {
+    // Counted first: a design of many colours fills the list in one piece.
+    std::size_t count = out.size();
+    for (const auto& g : groups)
+        if (g->enabled)
+            count += g->objects.size();
+    out.reserve(count);
     for (const auto& g : groups)
         if (g->enabled)
             out.insert(out.end(), g->objects.begin(), g->objects.end());

@@ -25,6 +25,8 @@ bool OwnPointsFinite(const CQN_VeskObject& object)
 
 bool HasFinitePoints(const CQN_VeskObject& object, bool withChildren)
 {
+    if (!withChildren)
+        return OwnPointsFinite(object); // no list to make for each shape of a large design
     // Members are visited from a list, not by recursion: nesting depth is
     // what a damaged file chooses.
     std::vector<const CQN_VeskObject*> pending{&object};
