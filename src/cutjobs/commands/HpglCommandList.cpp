@@ -54,17 +54,24 @@ double Distance(const A& a, const B& b)
     return std::hypot(b.x - a.x, b.y - a.y);
 }
 
-/// p moved by d along a to b; p itself when a and b coincide.
+/// p moved by d along a to b, whose length is given; p itself when a and b
+/// coincide.
 template <class P, class A, class B>
-P MovedAlong(const P& p, const A& a, const B& b, double d)
+P MovedAlongLength(const P& p, const A& a, const B& b, double length, double d)
 {
-    const double length = Distance(a, b);
     P moved = p;
     if (length == 0)
         return moved;
     moved.x = p.x + (b.x - a.x) / length * d;
     moved.y = p.y + (b.y - a.y) / length * d;
     return moved;
+}
+
+/// p moved by d along a to b; p itself when a and b coincide.
+template <class P, class A, class B>
+P MovedAlong(const P& p, const A& a, const B& b, double d)
+{
+    return MovedAlongLength(p, a, b, Distance(a, b), d);
 }
 
 template <class Point>
@@ -346,18 +353,19 @@ void CQN_VeskHpglCommandList::ComputeOutput(CQN_VeskHpglCommandCutPath& path) co
                                 : std::fabs(a - Direction(segmentStart, tip)) > kCornerTurn;
         before = a;
         beforeKnown = HeadingKeepsToSlack(last, next, r);
+        const double length = Distance(last, next); // measured once for every move along it
         PathPoint appended;
         if (corner) {
             // The knife turns at the corner: swing it round the corner point
             // at the distance it trails.
             const double v = Distance(tip, last);
-            const PathPoint arcEnd = MovedAlong(last, last, next, v);
+            const PathPoint arcEnd = MovedAlongLength(last, last, next, length, v);
             AppendArc(out, AsArc(last), AsArc(tip), AsArc(arcEnd), v, 22.0, true);
-            appended = MovedAlong(next, last, next, v);
+            appended = MovedAlongLength(next, last, next, length, v);
             segmentStart = arcEnd;
         } else {
-            const double e = Distance(last, next) < 10 ? r + 4 : r;
-            appended = MovedAlong(next, last, next, e);
+            const double e = length < 10 ? r + 4 : r;
+            appended = MovedAlongLength(next, last, next, length, e);
             segmentStart = last;
         }
         appended.flags = last.flags;
