@@ -711,6 +711,61 @@ TEST(LegacyPatterns, TheThirdPackageIdIsKeptAndVersion2WritesTheFourth)
     }
 }
 
+// Shows a fault: a version-2 file opened and saved again writes the fourth
+// package id of every pattern fill as 0, since the reader never takes it from
+// the file; the pattern loses its tie to its package.
+TEST(LegacyPatterns, DISABLED_Version2KeepsTheFourthPackageIdThroughOpenAndSave)
+{
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory("<pattern_fill img_src2=\"\" src_type=\"veskpat\" img_data_id=\"5\" "
+                                      "img_data_id2=\"6\" img_data_id3=\"41\" img_data_id4=\"42\" />"));
+    CQN_VeskVskfV2 v2;
+    PatternFill pattern;
+    ASSERT_TRUE(v2.ReadPatternFill(pattern, reader.GetRoot()));
+    EXPECT_EQ(pattern.data_id4, 42u);
+    CQN_VeskObjectShape shape;
+    ASSERT_TRUE(shape.SetPatternFill(&pattern));
+    pattern.ReleaseFileRef();
+    CQN_XmlWriterMemory writer;
+    CQN_XmlWriterOptions options;
+    options.header = false;
+    ASSERT_TRUE(writer.OpenMemory(options));
+    v2.WritePatternFill(shape, writer);
+    writer.Close();
+    const std::string text(writer.Text());
+    EXPECT_NE(text.find("img_data_id3=\"41\" img_data_id4=\"42\""), std::string::npos) << text;
+}
+
+// Shows a fault: a version-3 gradient carries the start and end radius points
+// as rx1, ry1, rx2, ry2 alone, but the writer puts eight further attributes
+// (rx1a ... ry2d) between them, so the element differs from the format.
+TEST(LegacyPatterns, DISABLED_Version3GradientWritesTheAttributesOfItsFormatInOrder)
+{
+    CQN_VeskVskfV3 v3;
+    const auto object = ReadElement(v3, "<shape><gradient_fill type=\"r\" x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\" "
+                                        "rx1=\"5\" ry1=\"6\" rx2=\"7\" ry2=\"8\"><stop o=\"0\" c=\"255\" />"
+                                        "</gradient_fill></shape>");
+    CQN_XmlWriterMemory writer;
+    CQN_XmlWriterOptions options;
+    options.header = false;
+    ASSERT_TRUE(writer.OpenMemory(options));
+    v3.WriteGradientFill(*object, writer);
+    writer.Close();
+    const std::string text(writer.Text());
+    const std::string tag = text.substr(0, text.find('>'));
+    std::vector<std::string> names;
+    for (std::size_t at = tag.find(' '); at != std::string::npos; at = tag.find(' ', at + 1)) {
+        const std::size_t equals = tag.find('=', at);
+        if (equals != std::string::npos && tag.find('"', at) > equals)
+            names.push_back(tag.substr(at + 1, equals - at - 1));
+    }
+    const std::vector<std::string> expected = {
+        "type", "x1", "y1", "x1a", "y1a", "x1d", "y1d", "x2", "y2", "x2a", "y2a", "x2d", "y2d",
+        "rx1",  "ry1", "rx2", "ry2", "a",  "b",  "c",   "d",  "e",  "f",  "g",  "h",  "i",
+        "ga",   "gb",  "gc",  "gd",  "ge", "gf", "gg",  "gh", "gi"};
+    EXPECT_EQ(names, expected) << text;
+}
+
 TEST(LegacyFiles, ObjectsOfEveryLayoutKeepTheirMembersPicturesAndScale)
 {
     // Two pictures a file names by the same ids keep their own bytes.

@@ -250,6 +250,28 @@ TEST(VersionOneConversion, OnlyTheStartPointIsTruncatedAndPathsAreClosed)
     }
 }
 
+// Shows a fault: only the start point of a converted contour is cut to a
+// whole legacy unit, so the outline of a turned box starts up to 1/56 inch
+// away from its own corner and gains a closing notch there. A box of em 100
+// at 2 x 1 inches turned by 30 degrees lays its first corner out at
+// (21.5026, -24.2487) legacy units (worked by hand from the layout).
+TEST(VersionOneConversion, DISABLED_ATurnedBoxKeepsItsFirstCornerAndFourCorners)
+{
+    const fs::path path = WriteFile(
+        "turned.vskf", V1File(Cricut(Group("w=\"2\" h=\"1\"", ShapeSvg("w=\"2\" h=\"1\" angle=\"30\"",
+                                                                         "emw=\"100\" emh=\"100\"",
+                                                                         Box(0, 0, 100, 100))))));
+    CQN_VeskDocument document;
+    ASSERT_TRUE(Open(path, document).ok);
+    const auto shapes = GroupShapes(document);
+    ASSERT_EQ(shapes.size(), 1u);
+    ASSERT_EQ(shapes[0]->GetPathList().GetCount(), 1u);
+    const auto nodes = shapes[0]->GetPathList().GetPath(0)->Nodes();
+    ASSERT_EQ(nodes.size(), 5u) << "four corners and the close onto the first";
+    EXPECT_NEAR(nodes[0].x, 21.5026 * k, 1e-3);
+    EXPECT_NEAR(nodes[0].y, -24.2487 * k, 1e-3);
+}
+
 TEST(VersionOneConversion, CurvesBecomeCubicsAndAnUnfinishedCurveEndsThePath)
 {
     const std::string contour = "<path>\n" + Pt(0, 0) + Pt(10, 0, "c") + Pt(20, 0, "co") + Pt(30, 10, "co") +
