@@ -842,7 +842,8 @@ struct PointName
     const char* y;
 };
 /// The twelve point pairs in file order: start, end, start radius, end radius,
-/// each as fitted, applied and drawn.
+/// each as fitted, applied and drawn. Versions 2 and 3 write the radius
+/// points as fitted only.
 constexpr PointName kGradientPoints[4][3] = {
     {{"x1", "y1"}, {"x1a", "y1a"}, {"x1d", "y1d"}},
     {{"x2", "y2"}, {"x2a", "y2a"}, {"x2d", "y2d"}},
@@ -872,9 +873,11 @@ void CQN_VeskVskf::WriteGradientFill(const CQN_VeskObject& object, CQN_XmlWriter
     if (!g)
         return;
     w.PutString("<gradient_fill type=\"").PutString(WordOf<GradientType>(kGradientTypes, g->GetType()));
+    const bool radiusFittedOnly = GetVersion() == 2 || GetVersion() == 3;
     for (int p = 0; p < 4; ++p) {
         const GradientPoints* states[3] = {&g->Base(), &g->Applied(), &g->Displayed()};
-        for (int s = 0; s < 3; ++s) {
+        const int stateCount = p >= 2 && radiusFittedOnly ? 1 : 3;
+        for (int s = 0; s < stateCount; ++s) {
             Next(w, kGradientPoints[p][s].x), w.PutDouble(PointOf(*states[s], p).x);
             Next(w, kGradientPoints[p][s].y), w.PutDouble(PointOf(*states[s], p).y);
         }

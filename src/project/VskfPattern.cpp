@@ -211,8 +211,12 @@ bool CQN_VeskVskf::ReadPatternFill(PatternFill& pattern, CQN_XmlNode element)
         type = kJpeg;
     a.UInt("img_data_id", pattern.data_id);
     a.UInt("img_data_id2", pattern.data_id2);
-    if (GetVersion() == 2 || GetVersion() == 3)
+    // The package's ids: version 2 carries the fourth as well, and a file
+    // opened and saved again must keep both.
+    if (GetVersion() == 2 || GetVersion() == 3) {
         a.UInt("img_data_id3", pattern.data_id3);
+        a.UInt("img_data_id4", pattern.data_id4);
+    }
     PatternFill::NoteDataIdInUse(pattern.data_id);
     std::uint32_t thumbSize = 0;
     if (a.UInt("img_th_w", thumbSize))
@@ -277,26 +281,37 @@ bool CQN_VeskVskf::ReadPatternData(PatternFill& pattern, CQN_XmlNode element)
         pattern.import_file.SetPath(text);
         pattern.source_file = pattern.import_file;
     }
+    const CQN_FilePath thumbnail = vskf::AdoptedAssetPath(a, "thumb_src", PatternFileCache(), state_.movedAssets);
+    const CQN_FilePath stored = vskf::AdoptedAssetPath(a, "img_src_tmp", PatternFileCache(), state_.movedAssets);
     a.Word<PatternSource>("src_type", kSourceTypes, pattern.source);
     const std::int32_t width = a.IntOr("img_w", 1), height = a.IntOr("img_h", 1), depth = a.IntOr("img_d", 1);
     pattern.pixel_width = width;
     pattern.pixel_height = height;
     pattern.dpi_x = pattern.dpi_y = 72;
     std::u16string data;
-    if (a.Text("img_data", data) && !data.empty() && SizeFits(width, height)) {
+    const bool embedded = a.Text("img_data", data) && !data.empty() && SizeFits(width, height);
+    bool loaded = false;
+    if (embedded) {
         pattern.NewDataIds();
         std::vector<std::uint8_t> bytes;
         (void)Base64DecodeWide(bytes, data.c_str());
         CQN_Image picture;
-        bool made = false;
         if (vskf::PictureFromRows(std::move(bytes), width, height, depth, picture))
-            made = true;
-        else if (picture.Create(width, height, 32)) {
+            loaded = StorePicture(pattern, picture, true);
+    }
+    if (!loaded && !stored.IsEmpty() && stored.IsRegularFile()) {
+        // The stored file of this run that the element names still holds the picture.
+        pattern.SetStoredFile(stored, thumbnail);
+        pattern.stored_kind = stored.GetExtension() == "jpg" ? kJpeg : kPng;
+        loaded = true;
+    }
+    if (!loaded && embedded) {
+        // Rows that do not make the picture leave a blank one of its size.
+        CQN_Image picture;
+        if (picture.Create(width, height, 32)) {
             std::fill(picture.Pixels(), picture.Pixels() + picture.PixelBuffer().size(), std::uint8_t{255});
-            made = true;
-        }
-        if (made)
             (void)StorePicture(pattern, picture, true);
+        }
     }
     ReadTiling(a, pattern, false);
     pattern.pan_x = pattern.pan_y = 0;

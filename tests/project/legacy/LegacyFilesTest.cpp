@@ -682,7 +682,8 @@ TEST(LegacyImages, OlderPixelRowsAndStrayFileNamesGiveAPictureOrThePlaceholder)
     EXPECT_EQ(image->source_file.GetPathUtf8(), source.string()) << "a picture loaded from its file keeps it";
 }
 
-TEST(LegacyPatterns, TheThirdPackageIdIsKeptAndVersion2WritesTheFourth)
+// Both package ids are read; only version 2 writes the fourth.
+TEST(LegacyPatterns, ThePackageIdsAreReadAndVersion2WritesTheFourth)
 {
     CQN_XmlReader reader;
     ASSERT_TRUE(reader.LoadFromMemory("<pattern_fill img_src2=\"\" src_type=\"veskpat\" img_data_id=\"5\" "
@@ -693,8 +694,7 @@ TEST(LegacyPatterns, TheThirdPackageIdIsKeptAndVersion2WritesTheFourth)
         PatternFill pattern;
         ASSERT_TRUE(format->ReadPatternFill(pattern, reader.GetRoot()));
         EXPECT_EQ(pattern.data_id3, 41u) << format->GetVersion();
-        EXPECT_EQ(pattern.data_id4, 0u) << "the fourth id is never read";
-        pattern.data_id4 = 42;
+        EXPECT_EQ(pattern.data_id4, 42u) << format->GetVersion();
         CQN_VeskObjectShape shape;
         ASSERT_TRUE(shape.SetPatternFill(&pattern));
         pattern.ReleaseFileRef();
@@ -711,35 +711,67 @@ TEST(LegacyPatterns, TheThirdPackageIdIsKeptAndVersion2WritesTheFourth)
     }
 }
 
-// Shows a fault: a version-2 file opened and saved again writes the fourth
-// package id of every pattern fill as 0, since the reader never takes it from
-// the file; the pattern loses its tie to its package.
-TEST(LegacyPatterns, DISABLED_Version2KeepsTheFourthPackageIdThroughOpenAndSave)
+// The older element form names the stored file and thumbnail of this run as
+// the current form does: without pixel rows of its own it keeps that picture.
+TEST(LegacyPatterns, TheOlderFormKeepsTheStoredFileOfThisRun)
 {
-    CQN_XmlReader reader;
-    ASSERT_TRUE(reader.LoadFromMemory("<pattern_fill img_src2=\"\" src_type=\"veskpat\" img_data_id=\"5\" "
-                                      "img_data_id2=\"6\" img_data_id3=\"41\" img_data_id4=\"42\" />"));
-    CQN_VeskVskfV2 v2;
-    PatternFill pattern;
-    ASSERT_TRUE(v2.ReadPatternFill(pattern, reader.GetRoot()));
-    EXPECT_EQ(pattern.data_id4, 42u);
-    CQN_VeskObjectShape shape;
-    ASSERT_TRUE(shape.SetPatternFill(&pattern));
-    pattern.ReleaseFileRef();
-    CQN_XmlWriterMemory writer;
-    CQN_XmlWriterOptions options;
-    options.header = false;
-    ASSERT_TRUE(writer.OpenMemory(options));
-    v2.WritePatternFill(shape, writer);
-    writer.Close();
-    const std::string text(writer.Text());
+    CQN_Image made;
+    ASSERT_TRUE(made.Create(3, 2, 24));
+    const std::vector<std::uint8_t> png = PngEncodeToMemory(made);
+    std::vector<std::uint8_t> base64;
+    ASSERT_TRUE(Base64Encode(base64, png.data(), static_cast<std::uint32_t>(png.size())));
+    CQN_VeskVskfV2 format;
+    CQN_XmlReader first;
+    ASSERT_TRUE(first.LoadFromMemory("<pattern_fill img_src2=\"\" img_data_id=\"91\" img_data_id2=\"92\" "
+                                     "img_data_type=\"png\" img_data=\"" +
+                                     std::string(base64.begin(), base64.end()) + "\" />"));
+    PatternFill kept;
+    ASSERT_TRUE(format.ReadPatternFill(kept, first.GetRoot()));
+    ASSERT_TRUE(kept.stored_file.IsRegularFile());
+    ASSERT_FALSE(kept.thumbnail_file.IsEmpty());
+
+    for (const std::string rows : {"", " img_d=\"24\" img_data=\"AQID\""}) {
+        CQN_XmlReader older;
+        ASSERT_TRUE(older.LoadFromMemory("<pattern_fill img_src=\"\" img_w=\"3\" img_h=\"2\" thumb_src=\"" +
+                                         kept.thumbnail_file.GetPathUtf8() + "\" img_src_tmp=\"" +
+                                         kept.stored_file.GetPathUtf8() + "\"" + rows + " width=\"2\" />"));
+        PatternFill pattern;
+        ASSERT_TRUE(format.ReadPatternFill(pattern, older.GetRoot())) << rows;
+        EXPECT_EQ(pattern.stored_file.GetPathUtf8(), kept.stored_file.GetPathUtf8()) << rows;
+        EXPECT_EQ(pattern.thumbnail_file.GetPathUtf8(), kept.thumbnail_file.GetPathUtf8()) << rows;
+        CQN_Image picture;
+        ASSERT_TRUE(pattern.DecodeImage(picture)) << rows;
+        EXPECT_EQ(picture.Width(), 3) << rows;
+        EXPECT_EQ(picture.Height(), 2) << rows;
+        EXPECT_DOUBLE_EQ(pattern.width, 2) << "the tiling is read too";
+    }
+}
+
+// A version-2 file opened and saved again keeps the fourth package id of its
+// pattern fills, which ties the pattern to its package.
+TEST(LegacyPatterns, Version2KeepsTheFourthPackageIdThroughOpenAndSave)
+{
+    const fs::path path = Scratch("package.vskf2"), saved = Scratch("package-saved.vskf2");
+    WriteText(path, Frame("<vesk2_data>\n<pages current=\"0\">\n<page id=\"1\">\n<layers current=\"0\">\n"
+                          "<layer name=\"L\">\n<objects>\n<shape id=\"7\" fill_type=\"pattern\">\n" +
+                          kSquareOutlines +
+                          "<pattern_fill img_src2=\"\" src_type=\"veskpat\" img_data_id=\"5\" "
+                          "img_data_id2=\"6\" img_data_id3=\"41\" img_data_id4=\"42\" />\n"
+                          "</shape>\n</objects>\n</layer>\n</layers>\n</page>\n</pages>\n</vesk2_data>\n"));
+    CQN_VeskDocument document;
+    ASSERT_TRUE(Open(path, document));
+    ASSERT_EQ(document.GetPage(0)->GetRoot()->GetChildCount(), 1u);
+    const auto& pattern = document.GetPage(0)->GetRoot()->GetChild(0)->side.Get().pattern_fill;
+    ASSERT_TRUE(pattern);
+    EXPECT_EQ(pattern->data_id4, 42u);
+    ASSERT_TRUE(Save(saved, document));
+    const std::string text = Slurp(saved);
     EXPECT_NE(text.find("img_data_id3=\"41\" img_data_id4=\"42\""), std::string::npos) << text;
 }
 
-// Shows a fault: a version-3 gradient carries the start and end radius points
-// as rx1, ry1, rx2, ry2 alone, but the writer puts eight further attributes
-// (rx1a ... ry2d) between them, so the element differs from the format.
-TEST(LegacyPatterns, DISABLED_Version3GradientWritesTheAttributesOfItsFormatInOrder)
+// A version-3 gradient carries the start and end radius points as rx1, ry1,
+// rx2, ry2 alone, with no applied or drawn copies of them.
+TEST(LegacyPatterns, Version3GradientWritesTheAttributesOfItsFormatInOrder)
 {
     CQN_VeskVskfV3 v3;
     const auto object = ReadElement(v3, "<shape><gradient_fill type=\"r\" x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\" "
@@ -764,6 +796,7 @@ TEST(LegacyPatterns, DISABLED_Version3GradientWritesTheAttributesOfItsFormatInOr
         "rx1",  "ry1", "rx2", "ry2", "a",  "b",  "c",   "d",  "e",  "f",  "g",  "h",  "i",
         "ga",   "gb",  "gc",  "gd",  "ge", "gf", "gg",  "gh", "gi"};
     EXPECT_EQ(names, expected) << text;
+    EXPECT_NE(text.find("rx1=\"5\" ry1=\"6\" rx2=\"7\" ry2=\"8\" a="), std::string::npos) << text;
 }
 
 TEST(LegacyFiles, ObjectsOfEveryLayoutKeepTheirMembersPicturesAndScale)
