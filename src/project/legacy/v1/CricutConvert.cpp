@@ -10,8 +10,6 @@
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
 
-#include <cmath>
-
 void CQN_CricutObject::ConvertToShape(CQN_VeskObject& parent, unsigned)
 {
     auto shape = std::make_unique<CQN_VeskObjectShape>();
@@ -25,8 +23,9 @@ void CQN_CricutObject::ConvertToShape(CQN_VeskObject& parent, unsigned)
         if (n == 0 || (skipInner && contour.t == CricutContainmentInner))
             continue;
         auto path = std::make_unique<CQN_VeskPath>();
-        // Only the start lands on a whole legacy unit, as the file's editor placed it.
-        path->MoveTo(std::trunc(p[0].x + ox), std::trunc(p[0].y + oy));
+        // Every point keeps its fractions, the start too: a start moved onto a
+        // whole legacy unit would leave the outline beside its own corner.
+        path->MoveTo(p[0].x + ox, p[0].y + oy);
         for (std::size_t i = 0; n - i > 1;) {
             if (p[i].kind != POINT_TYPE::LINE_POINT) {
                 // A curve without its two control points and end ends the path.

@@ -227,7 +227,7 @@ TEST(VersionOneFile, HasNoWriter)
 
 // === Conversion ==================================================================
 
-TEST(VersionOneConversion, OnlyTheStartPointIsTruncatedAndPathsAreClosed)
+TEST(VersionOneConversion, PointsKeepTheirFractionsAndPathsAreClosed)
 {
     // Em box 56 at 1 inch: em units are legacy units. The group at (3, 0.5)
     // offsets its child by (168, 28).
@@ -243,19 +243,17 @@ TEST(VersionOneConversion, OnlyTheStartPointIsTruncatedAndPathsAreClosed)
     ASSERT_EQ(shapes[0]->GetPathList().GetCount(), 1u);
     const auto nodes = shapes[0]->GetPathList().GetPath(0)->Nodes();
     ASSERT_EQ(nodes.size(), 4u); // the closing line back to the start
-    const double expected[4][2] = {{178, 24}, {188.5, 28}, {188.5, 38.25}, {178, 24}};
+    const double expected[4][2] = {{178.7, 24.4}, {188.5, 28}, {188.5, 38.25}, {178.7, 24.4}};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_NEAR(nodes[i].x, expected[i][0] * k, 1e-4) << i;
         EXPECT_NEAR(nodes[i].y, expected[i][1] * k, 1e-4) << i;
     }
 }
 
-// Shows a fault: only the start point of a converted contour is cut to a
-// whole legacy unit, so the outline of a turned box starts up to 1/56 inch
-// away from its own corner and gains a closing notch there. A box of em 100
-// at 2 x 1 inches turned by 30 degrees lays its first corner out at
-// (21.5026, -24.2487) legacy units (worked by hand from the layout).
-TEST(VersionOneConversion, DISABLED_ATurnedBoxKeepsItsFirstCornerAndFourCorners)
+// The outline of a turned box starts on its own corner and has no notch: a
+// box of em 100 at 2 x 1 inches turned by 30 degrees lays its first corner
+// out at (21.5026, -24.2487) legacy units (worked by hand from the layout).
+TEST(VersionOneConversion, ATurnedBoxKeepsItsFirstCornerAndFourCorners)
 {
     const fs::path path = WriteFile(
         "turned.vskf", V1File(Cricut(Group("w=\"2\" h=\"1\"", ShapeSvg("w=\"2\" h=\"1\" angle=\"30\"",
