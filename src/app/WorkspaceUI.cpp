@@ -1324,11 +1324,12 @@ void CQN_VeskWorkspaceUI::TakeInstalledDefaultTextFont()
     // in the face put in its place; the Text section and Project Info must
     // name that face, so new text takes the installed record itself.
     FontSet* fonts = WorkspaceFontSet();
-    FontRecord& font = ProcessGlyphAttributes().font;
-    if (fonts == nullptr || fonts->FindFontIndex(font, FontList::Installed) >= 0)
+    if (fonts == nullptr)
         return;
-    if (const FontRecord* stock = fonts->GetDefaultFont())
-        font.CopyFrom(*stock);
+    FontRecord& font = ProcessGlyphAttributes().font;
+    const int index = fonts->FindFontIndex(font, FontList::Installed);
+    if (const FontRecord* installed = index >= 0 ? fonts->Installed()[std::size_t(index)].get() : fonts->GetDefaultFont())
+        font.CopyFrom(*installed);
 }
 
 FontSet* CQN_VeskWorkspaceUI::WorkspaceFontSet() const

@@ -548,6 +548,21 @@ TEST(TextTest, GlyphAttributesMarkMixedValues)
     EXPECT_FALSE(other.IsMixed(GlyphAttribute::RotateType));
 }
 
+// Newly typed text starts from the stock system font named "Arial" and the
+// record's numeric defaults, before anything else touches the record.
+TEST(TextTest, TheProcessGlyphAttributesStartAtTheirDefaults)
+{
+    const GlyphAttributes& defaults = ProcessGlyphAttributes();
+    EXPECT_EQ(defaults.font.GetSourceKind(), FontSourceKind::System);
+    EXPECT_EQ(defaults.font.GetFaceName().ToUtf8(), "Arial");
+    EXPECT_EQ(defaults.font.GetLogFont().faceName.ToUtf8(), "Arial");
+    EXPECT_DOUBLE_EQ(defaults.size, 1.0);
+    EXPECT_DOUBLE_EQ(defaults.tracking, 1.0);
+    EXPECT_DOUBLE_EQ(defaults.width, 1.0);
+    EXPECT_EQ(defaults.rotateType, RotateType::Angle);
+    EXPECT_TRUE(defaults.glyphs.empty());
+}
+
 TEST(FontPreviewTest, StartsWithEightyDistinctGlyphsAndGrowsOnDemand)
 {
     FontRecord font;

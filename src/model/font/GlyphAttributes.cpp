@@ -2,6 +2,8 @@
 
 #include "model/text/ObjectGroupText.h"
 
+#include "foundation/log/DebugLog.h"
+
 #include <algorithm>
 
 namespace {
@@ -29,6 +31,7 @@ void GlyphAttributes::SetDefaults()
     justification = 0;
     fixSizeMode = 0;
     std::fill(std::begin(mixed), std::end(mixed), std::uint8_t(0));
+    DebugTrace("GlyphATtr SetDefaults: %s", font.GetFaceName().ToUtf8());
 }
 
 GlyphAttributes& GlyphAttributes::Assign(const GlyphAttributes& other)
@@ -94,5 +97,7 @@ void GlyphAttributes::CollectFromGlyphs()
 GlyphAttributes& ProcessGlyphAttributes()
 {
     static GlyphAttributes attributes;
+    static const bool defaulted = (attributes.SetDefaults(), true);
+    (void)defaulted;
     return attributes;
 }

@@ -2,8 +2,8 @@
 /// The text attributes of a set of glyphs in one record: font, size, spacing
 /// and style values, the owning text's line spacing and justification, and a
 /// mixed flag per value for a selection whose glyphs disagree. The text tool
-/// and the text properties read it; a process-wide record (made at start-up
-/// with SetDefaults) holds what newly typed text gets.
+/// and the text properties read it; a process-wide record (made with
+/// SetDefaults on first use) holds what newly typed text gets.
 
 #include "model/font/FontRecord.h"
 #include "model/object/ObjectTypes.h"
@@ -61,6 +61,7 @@ public:
     std::vector<CQN_VeskObjectGlyph*> glyphs;  ///< not owned
 };
 
-/// The attributes newly typed text gets, made on first use; the application
-/// sets them to the defaults at start-up.
+/// The attributes newly typed text gets, made on first use with their
+/// defaults; the application puts the installed record of their font in at
+/// start-up.
 [[nodiscard]] GlyphAttributes& ProcessGlyphAttributes();
