@@ -1,5 +1,6 @@
 // Worker runs with the progress window.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -16,6 +17,7 @@ public:
     void DoWork(CQN_DialogWorkerThreadParams& params) override
     {
         workThread = std::this_thread::get_id();
+        onTheJobsWorker = params.job.GetThreadId() == workThread;
         if (params.progress != nullptr)
             shownDuringWork = params.progress->IsShowing();
         if (work)
@@ -33,6 +35,7 @@ public:
     std::function<void(CQN_DialogWorkerThreadParams&)> work;
     std::thread::id workThread;
     std::thread::id doneThread;
+    bool onTheJobsWorker = false;
     bool shownDuringWork = false;
     std::atomic<bool> workEnded{false};
     bool endedBeforeDone = false;
@@ -61,6 +64,7 @@ TEST_F(ProgressTest, WorkRunsOffTheInterfaceThreadWhileTheWindowShows)
     job.RunWorker(params);
     EXPECT_TRUE(job.shownDuringWork) << "the work starts once the window is visible";
     EXPECT_NE(job.workThread, std::this_thread::get_id());
+    EXPECT_TRUE(job.onTheJobsWorker) << "the run is the record's background job";
     EXPECT_EQ(job.doneThread, std::this_thread::get_id());
     EXPECT_EQ(job.done, 1);
     EXPECT_TRUE(job.endedBeforeDone);
@@ -142,22 +146,21 @@ TEST_F(ProgressTest, EscapeDoesNothingWhileCancelIsDisabled)
     EXPECT_EQ(job.done, 1);
 }
 
-TEST_F(ProgressTest, WithoutAProgressWindowTheRunReturnsAtOnce)
+TEST_F(ProgressTest, WithoutAProgressWindowTheRunWaitsForTheWorkAndCompletes)
 {
     Job job;
     CQN_DialogWorkerThreadParams params;
     params.dialog = &job;
-    std::atomic<bool> release{false};
     job.work = [&](CQN_DialogWorkerThreadParams&) {
-        while (!release)
-            std::this_thread::yield();
+        // Long enough that a run that did not wait would return first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     };
     job.RunWorker(params);
-    EXPECT_FALSE(job.workEnded) << "RunWorker did not wait";
-    EXPECT_EQ(job.done, 0);
-    release = true;
-    params.Join();
-    EXPECT_TRUE(job.workEnded);
+    EXPECT_TRUE(job.workEnded) << "RunWorker waited";
+    EXPECT_EQ(job.done, 1);
+    EXPECT_TRUE(job.endedBeforeDone);
+    EXPECT_NE(job.workThread, std::this_thread::get_id());
+    EXPECT_EQ(params.job.GetThreadId(), std::thread::id()) << "no worker outside a run";
 }
 
 TEST_F(ProgressTest, TheWorkRunsWhenNoWindowCanBeShown)

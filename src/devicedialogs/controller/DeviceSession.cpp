@@ -1,6 +1,7 @@
 #include "devicedialogs/controller/DeviceSession.h"
 
 #include "cutui/CutHost.h"
+#include "cutui/flow/ProgressDialog.h"
 #include "cutjobs/jobs/CutJobList.h"
 #include "cutters/Cutter.h"
 #include "model/object/Object.h"
@@ -8,6 +9,10 @@
 #include "ui/files/FileDialog.h"
 #include "document/Document.h"
 #include "drivers/Device.h"
+#include "foundation/jobs/WorkerThread.h"
+
+#include <atomic>
+#include <memory>
 
 CQN_VeskCutContext DocumentCutContext(const CQN_VeskDocument* document)
 {
@@ -64,4 +69,50 @@ CQN_FilePath ChooseFileToOpen(CQN_Dialog& owner, const CQN_WideString& title, co
     });
     chooser.Finish();
     return path;
+}
+
+namespace {
+
+/// What the scan thread is given: the caller's driver, marks and window.
+struct MarkScan
+{
+    CQN_VeskDevice* driver = nullptr;
+    CQN_VeskRegMarksBase* marks = nullptr;
+    CQN_VeskProgressDialog* progress = nullptr;
+    std::atomic<bool> read{false};
+};
+
+} // namespace
+
+bool ReadMarksWithProgress(CQN_VeskDevice& driver, CQN_VeskRegMarksBase& marks, CQN_Dialog* owner)
+{
+    CQN_VeskProgressDialog progress;
+    progress.SetMessage(CQN_WideString("Scanning..."));
+    MarkScan scan;
+    scan.driver = &driver;
+    scan.marks = &marks;
+    scan.progress = &progress;
+    // Released at once, so the thread starts straight away; its finishing
+    // tells this side that the thread no longer touches the marks or the window.
+    const auto signal = std::make_shared<CQN_ThreadSignal>();
+    signal->Release();
+    bool started = false;
+    CQN_VeskProgress* previous = driver.progress;
+    driver.SetProgress(&progress);
+    progress.RunWork(owner, [&] {
+        auto params = std::make_unique<CQN_ThreadParams>();
+        params->userData = &scan;
+        params->signal = signal;
+        started = CQN_Thread::Start(std::move(params), [](CQN_ThreadParams& p) {
+            auto& job = *static_cast<MarkScan*>(p.userData);
+            job.read = job.driver->ReadRegMarks(*job.marks);
+            job.progress->SignalWorkDone();
+        });
+        if (!started)
+            progress.SignalWorkDone();
+    });
+    if (started)
+        signal->WaitForFinish();
+    driver.SetProgress(previous);
+    return scan.read.load();
 }

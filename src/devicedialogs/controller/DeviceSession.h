@@ -13,6 +13,7 @@ class CQN_VeskCutJobList;
 class CQN_VeskCutter;
 class CQN_VeskDevice;
 class CQN_VeskDocument;
+class CQN_VeskRegMarksBase;
 
 /// A context without jobs on the document's mat (12 x 12 inches, turned,
 /// without a document).
@@ -36,3 +37,9 @@ bool BuildPrintCutJobs(CQN_VeskCutJobList* jobList, CQN_VeskCutter* brand, CQN_D
 [[nodiscard]] CQN_FilePath ChooseFileToOpen(CQN_Dialog& owner, const CQN_WideString& title,
                                             const CQN_WideString& group, const CQN_WideStringList& patterns,
                                             bool allFiles);
+
+/// Reads the registration marks on a thread of its own while the
+/// "Scanning..." progress window shows over the owner; the driver reports
+/// to that window meanwhile. Returns once the thread has ended; true when
+/// the marks were read.
+[[nodiscard]] bool ReadMarksWithProgress(CQN_VeskDevice& driver, CQN_VeskRegMarksBase& marks, CQN_Dialog* owner);

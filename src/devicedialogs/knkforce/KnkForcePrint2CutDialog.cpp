@@ -3,7 +3,6 @@
 #include "cutjobs/jobs/CutJobList.h"
 #include "cutters/Cutter.h"
 #include "cutui/CutHost.h"
-#include "cutui/flow/ProgressDialog.h"
 #include "devicedialogs/controller/DeviceSession.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
@@ -11,8 +10,6 @@
 #include "model/object/Object.h"
 #include "platform/time/Clock.h"
 #include "ui/core/MessageBox.h"
-
-#include <thread>
 
 namespace {
 
@@ -76,10 +73,7 @@ CQN_VeskKnkForcePrint2CutDialog::CQN_VeskKnkForcePrint2CutDialog(const CQN_VeskD
     worker_.dialog = this;
 }
 
-CQN_VeskKnkForcePrint2CutDialog::~CQN_VeskKnkForcePrint2CutDialog()
-{
-    worker_.Join();
-}
+CQN_VeskKnkForcePrint2CutDialog::~CQN_VeskKnkForcePrint2CutDialog() = default;
 
 bool CQN_VeskKnkForcePrint2CutDialog::OnInitController()
 {
@@ -224,22 +218,7 @@ void CQN_VeskKnkForcePrint2CutDialog::OnJogPosition(std::int32_t x, std::int32_t
 
 void CQN_VeskKnkForcePrint2CutDialog::Scan()
 {
-    CQN_VeskProgressDialog progress;
-    progress.SetMessage(CQN_WideString("Scanning..."));
-    std::thread scan;
-    std::atomic<bool> read{false};
-    CQN_VeskProgress* previous = driver_.progress;
-    driver_.SetProgress(&progress);
-    progress.RunWork(this, [&] {
-        scan = std::thread([&] {
-            read = driver_.ReadRegMarks(marks_);
-            progress.SignalWorkDone();
-        });
-    });
-    if (scan.joinable())
-        scan.join();
-    driver_.SetProgress(previous);
-    if (read.load()) {
+    if (ReadMarksWithProgress(driver_, marks_, this)) {
         Finish(1);
         return;
     }

@@ -37,10 +37,7 @@ CQN_VeskHpglFirmwareUpdateDialog::CQN_VeskHpglFirmwareUpdateDialog(const CQN_Ves
     worker_.dialog = this;
 }
 
-CQN_VeskHpglFirmwareUpdateDialog::~CQN_VeskHpglFirmwareUpdateDialog()
-{
-    worker_.Join();
-}
+CQN_VeskHpglFirmwareUpdateDialog::~CQN_VeskHpglFirmwareUpdateDialog() = default;
 
 bool CQN_VeskHpglFirmwareUpdateDialog::OnInitDialog()
 {

@@ -4,7 +4,6 @@
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
 #include "cutui/CutHost.h"
-#include "cutui/flow/ProgressDialog.h"
 #include "devicedialogs/controller/DeviceSession.h"
 #include "devicedialogs/printcut/Print2CutDialog.h"
 #include "devicedialogs/printcut/ScanMarksDialog.h"
@@ -12,8 +11,6 @@
 #include "model/object/Object.h"
 #include "ui/core/MessageBox.h"
 #include "ui/core/Progress.h"
-
-#include <thread>
 
 namespace {
 
@@ -72,10 +69,7 @@ CQN_VeskHpglAutoPrint2CutDialog::CQN_VeskHpglAutoPrint2CutDialog(const CQN_VeskD
     worker_.dialog = this;
 }
 
-CQN_VeskHpglAutoPrint2CutDialog::~CQN_VeskHpglAutoPrint2CutDialog()
-{
-    worker_.Join(); // before the driver goes back to the cut flow
-}
+CQN_VeskHpglAutoPrint2CutDialog::~CQN_VeskHpglAutoPrint2CutDialog() = default;
 
 bool CQN_VeskHpglAutoPrint2CutDialog::OnInitDialog()
 {
@@ -368,22 +362,7 @@ void CQN_VeskHpglAutoPrint2CutDialog::OnWorkDone(CQN_DialogWorkerThreadParams& /
 
 void CQN_VeskHpglAutoPrint2CutDialog::ScanWithProgress()
 {
-    CQN_VeskProgressDialog progress;
-    progress.SetMessage(CQN_WideString("Scanning..."));
-    std::thread scan;
-    std::atomic<bool> read{false};
-    CQN_VeskProgress* previous = driver_.progress;
-    driver_.SetProgress(&progress);
-    progress.RunWork(this, [&] {
-        scan = std::thread([&] {
-            read = driver_.ReadRegMarks(marks_);
-            progress.SignalWorkDone();
-        });
-    });
-    if (scan.joinable())
-        scan.join();
-    driver_.SetProgress(previous);
-    marksRead_ = read.load();
+    marksRead_ = ReadMarksWithProgress(driver_, marks_, this);
     if (!marksRead_) {
         ShowScanFailure(this);
         return;

@@ -33,10 +33,7 @@ CQN_VeskDorskIScanDialog::CQN_VeskDorskIScanDialog(CQN_VeskPanelHost& host) : ho
     worker_.dialog = this;
 }
 
-CQN_VeskDorskIScanDialog::~CQN_VeskDorskIScanDialog()
-{
-    worker_.Join();
-}
+CQN_VeskDorskIScanDialog::~CQN_VeskDorskIScanDialog() = default;
 
 CQN_VeskPage* CQN_VeskDorskIScanDialog::CurrentPage() const
 {

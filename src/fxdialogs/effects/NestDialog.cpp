@@ -56,7 +56,7 @@ CQN_VeskFxDialog_Nest::CQN_VeskFxDialog_Nest(CQN_VeskPanelHost& host, CQN_VeskSe
     preview_.SetHost(&view_);
 }
 
-CQN_VeskFxDialog_Nest::~CQN_VeskFxDialog_Nest() { worker_.Join(); }
+CQN_VeskFxDialog_Nest::~CQN_VeskFxDialog_Nest() = default;
 
 bool CQN_VeskFxDialog_Nest::OnInitDialog()
 {
@@ -287,7 +287,6 @@ void CQN_VeskFxDialog_Nest::ShowPreview()
 
 void CQN_VeskFxDialog_Nest::RunNest(Mode mode)
 {
-    worker_.Join();
     worker_.dialog = this;
     worker_.jobKind = static_cast<int>(mode);
     ProgressHudParams hud;

@@ -219,8 +219,8 @@ public:
 
     // --- background work (ui/core/Progress.h) --------------------------------
     /// Runs DoWork on a worker thread while the progress window of the record
-    /// shows, then OnWorkDone on this thread. Returns after OnWorkDone, or at
-    /// once when the record has no progress window.
+    /// shows, then OnWorkDone on this thread. Returns after OnWorkDone; a
+    /// record without progress window waits for the work without one.
     virtual void RunWorker(CQN_DialogWorkerThreadParams& params);
     virtual void DoWork(CQN_DialogWorkerThreadParams& /*params*/) {}
     virtual void OnWorkDone(CQN_DialogWorkerThreadParams& /*params*/) {}

@@ -259,31 +259,43 @@ void CQN_ProgressHUD::WaitUntilShownOrGone()
 
 // --- the run --------------------------------------------------------------------------
 
-CQN_DialogWorkerThreadParams::~CQN_DialogWorkerThreadParams() { Join(); }
+namespace {
 
-void CQN_DialogWorkerThreadParams::Join()
+/// The progress window of a dialog's run as its background job sees it. The
+/// run's record owns the window; the job only borrows it.
+class HudJobWindow final : public CQN_JobProgressWindow
 {
-    if (thread.joinable())
-        thread.join();
-}
+public:
+    explicit HudJobWindow(CQN_ProgressHUD& hud) : hud_(hud) {}
+
+    void ShowModal() override { (void)hud_.Run(); }
+    void WaitUntilVisible() override { hud_.WaitUntilShownOrGone(); }
+    void Close() override { (void)hud_.Close(); }
+    void SetPos(std::int32_t position) override { hud_.SetPos(position); }
+    [[nodiscard]] bool IsCancelled() const override { return hud_.IsCancelled(); }
+
+private:
+    CQN_ProgressHUD& hud_;
+};
+
+} // namespace
 
 void CQN_Dialog::RunWorker(CQN_DialogWorkerThreadParams& params)
 {
-    params.Join();
-    CQN_ProgressHUD* progress = params.progress.get();
-    params.thread = std::thread([&params, progress] {
-        if (progress != nullptr)
-            progress->WaitUntilShownOrGone();
+    CQN_WorkerThreadParams& job = params.job;
+    job.Reset();
+    job.owner = this;
+    if (params.progress != nullptr)
+        job.progress = std::make_unique<HudJobWindow>(*params.progress);
+    job.workEvent.AddHandler([&params](CQN_WorkerThreadParams*) {
         if (params.dialog != nullptr)
             params.dialog->DoWork(params);
-        if (progress != nullptr)
-            progress->Close();
     });
-    if (progress == nullptr)
-        return;
-    progress->Run();
-    params.Join();
-    // The cancel flag outlives the window: the job read it while it ran.
-    params.progress.reset();
-    OnWorkDone(params);
+    job.completionEvent.AddHandler([this, &params](CQN_WorkerThreadParams*) {
+        // The cancel flag outlives the window: the job read it while it ran.
+        params.progress.reset();
+        OnWorkDone(params);
+    });
+    job.Run();
+    job.Reset();
 }

@@ -6,7 +6,8 @@
 /// CQN_Dialog::DoWork runs on a worker thread while the modal "Please
 /// Wait..." window shows on the interface thread; when the work is done the
 /// window closes, the thread is joined and CQN_Dialog::OnWorkDone runs on the
-/// interface thread.
+/// interface thread. The run is the record's background job
+/// (CQN_WorkerThreadParams): DoWork is its work, OnWorkDone its completion.
 ///
 /// The work reports through the CQN_ProgressHUD, which is safe to call from
 /// the worker: it never touches the window, it only posts the new position
@@ -20,6 +21,7 @@
 #include <functional>
 #include <thread>
 
+#include "foundation/jobs/WorkerThread.h"
 #include "foundation/text/WideString.h"
 #include "ui/core/Dialog.h"
 
@@ -122,22 +124,20 @@ private:
     std::atomic<bool> cancelled_{false};
 };
 
-/// The record of one worker run, owned by the caller of RunWorker.
+/// The record of one worker run, owned by the caller of RunWorker and
+/// reused for every run.
 class CQN_DialogWorkerThreadParams
 {
 public:
     CQN_DialogWorkerThreadParams() = default;
-    /// Waits for a worker that still runs (a run without progress window).
-    ~CQN_DialogWorkerThreadParams();
     CQN_DialogWorkerThreadParams(const CQN_DialogWorkerThreadParams&) = delete;
     CQN_DialogWorkerThreadParams& operator=(const CQN_DialogWorkerThreadParams&) = delete;
 
-    /// Waits for the worker thread when one is running.
-    void Join();
-
     CQN_Dialog* dialog = nullptr;
     std::unique_ptr<CQN_ProgressHUD> progress;
-    std::thread thread;
+    /// The background job that carries each run; its events are set up by
+    /// RunWorker and cleared when the run ends.
+    CQN_WorkerThreadParams job;
     /// What DoWork and OnWorkDone switch on.
     int jobKind = 0;
     /// The job's own inputs and outputs.
