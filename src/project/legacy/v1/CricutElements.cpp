@@ -5,11 +5,14 @@
 
 #include "project/VskfIo.h"
 
+#include "foundation/xml/XmlWriter.h"
+
 #include <cmath>
 
 using vskf::Attributes;
 using vskf::Children;
 using vskf::Keyword;
+using vskf::WordOf;
 
 namespace {
 
@@ -22,6 +25,17 @@ constexpr Keyword<int> kContainment[] = {
     {"u", CricutContainmentUnknown}, {"e", CricutContainmentOnly}, {"i", CricutContainmentInner}};
 constexpr Keyword<int> kPointKinds[] = {
     {"l", POINT_TYPE::LINE_POINT}, {"c", POINT_TYPE::CURVE_POINT}, {"co", POINT_TYPE::CURVE_CONTROL_POINT}};
+
+/// ` name="` : the blank and name of an attribute, before its value.
+CQN_XmlWriter& Attribute(CQN_XmlWriter& w, std::string_view name)
+{
+    return w.PutString(" ").PutString(name).PutString("=\"");
+}
+
+void EndValue(CQN_XmlWriter& w)
+{
+    w.PutString("\"");
+}
 
 /// Em boxes and advance widths divide in the layout: only a positive,
 /// finite value replaces the one an object has.
@@ -190,6 +204,9 @@ bool CQN_CricutObjectGlyph::ReadXml(CQN_XmlNode element)
     Attributes a(element);
     ReadAttributes(a);
     const PlacementRead p = ReadPlacement(a);
+    CQN_WideString library;
+    if (a.Text("libname", library))
+        libraryName_ = library;
     std::uint32_t id = 0;
     if (a.UInt("id", id))
         id_ = static_cast<std::uint16_t>(id);
@@ -210,5 +227,128 @@ bool CQN_CricutObjectGlyph::ReadXml(CQN_XmlNode element)
     aspectRefHeight_ = height_;
     RecomputeAndPropagate();
     ApplyPlacement(p);
+    return true;
+}
+
+// === Writers ================================================================================
+
+bool CQN_CricutObject::WriteXml(CQN_XmlWriter&)
+{
+    return true;
+}
+
+void CQN_CricutObject::WriteAttributes(CQN_XmlWriter& w)
+{
+    Attribute(w, "x").PutDouble(x_), EndValue(w);
+    Attribute(w, "y").PutDouble(y_), EndValue(w);
+    Attribute(w, "w").PutDouble(GetWidth()), EndValue(w);
+    Attribute(w, "h").PutDouble(GetHeight()), EndValue(w);
+    Attribute(w, "slant").PutDouble(slant_), EndValue(w);
+    Attribute(w, "angle").PutDouble(angle_), EndValue(w);
+    Attribute(w, "skew").PutDouble(skew_), EndValue(w);
+    Attribute(w, "flip").PutBool(flip_), EndValue(w);
+    Attribute(w, "weld").PutBool(weld_), EndValue(w);
+    Attribute(w, "keep_aspect_ratio").PutBool(keepAspectRatio_), EndValue(w);
+    Attribute(w, "style").PutString(WordOf<CricutStyle>(kStyles, style_)), EndValue(w);
+    Attribute(w, "shadow_size").PutDouble(shadowSize_), EndValue(w);
+}
+
+void CQN_CricutObject::WriteOutlines(CQN_XmlWriter& w) const
+{
+    w.PutString("<outlines");
+    Attribute(w, "emw").PutDouble(emw_), EndValue(w);
+    Attribute(w, "emh").PutDouble(emh_), EndValue(w);
+    w.PutString(" >\n");
+    for (const CQN_CricutContour& contour : outlines_) {
+        w.PutString("<path");
+        Attribute(w, "t").PutString(WordOf<int>(kContainment, contour.t)), EndValue(w);
+        Attribute(w, "xmin").PutFloat(contour.m_XMin), EndValue(w);
+        Attribute(w, "xmax").PutFloat(contour.m_XMax), EndValue(w);
+        Attribute(w, "ymin").PutFloat(contour.m_YMin), EndValue(w);
+        Attribute(w, "ymax").PutFloat(contour.m_YMax), EndValue(w);
+        w.PutString(" >\n");
+        for (const POINT_TYPE& point : contour.points) {
+            w.PutString("<pt");
+            Attribute(w, "x").PutFloat(point.emX), EndValue(w);
+            Attribute(w, "y").PutFloat(point.emY), EndValue(w);
+            Attribute(w, "t").PutString(WordOf<int>(kPointKinds, point.kind)), EndValue(w);
+            w.PutString(" />\n");
+        }
+        w.PutString("</path>\n");
+    }
+    w.PutString("</outlines>\n");
+}
+
+void CQN_CricutFont::WriteXml(CQN_XmlWriter& w) const
+{
+    w.PutString("<font");
+    Attribute(w, "name");
+    w.WriteTextString(faceName_);
+    EndValue(w);
+    Attribute(w, "bold").PutBool(bold), EndValue(w);
+    Attribute(w, "italic").PutBool(italic), EndValue(w);
+    w.PutString(" >\n</font>\n");
+}
+
+bool CQN_CricutObjectGroup::WriteXml(CQN_XmlWriter& w)
+{
+    w.PutString("<group_data");
+    Attribute(w, "total_obj").PutInt(static_cast<std::int32_t>(children_.size())), EndValue(w);
+    WriteAttributes(w);
+    w.PutString(" >\n");
+    for (const auto& child : children_)
+        (void)child->WriteXml(w);
+    w.PutString("</group_data>\n");
+    return true;
+}
+
+bool CQN_CricutObjectShape::WriteXml(CQN_XmlWriter& w)
+{
+    w.PutString("<shape");
+    Attribute(w, "library");
+    w.WriteTextString(libraryName_);
+    EndValue(w);
+    Attribute(w, "name");
+    w.WriteTextString(name_);
+    EndValue(w);
+    Attribute(w, "src");
+    w.WriteTextString(CQN_WideString::FromUtf8(sourceFile_.GetFileName()));
+    EndValue(w);
+    WriteAttributes(w);
+    w.PutString(" >\n</shape>\n");
+    return true;
+}
+
+bool CQN_CricutObjectShapeSvg::WriteXml(CQN_XmlWriter& w)
+{
+    w.PutString("<shape_svg");
+    Attribute(w, "src");
+    w.WriteTextString(CQN_WideString::FromUtf8(sourceFile_.GetPathUtf8()));
+    EndValue(w);
+    WriteAttributes(w);
+    w.PutString(" >\n");
+    WriteOutlines(w);
+    w.PutString("</shape_svg>\n");
+    return true;
+}
+
+bool CQN_CricutObjectGlyph::WriteXml(CQN_XmlWriter& w)
+{
+    w.PutString("<glyph");
+    Attribute(w, "id").PutUShort(id_), EndValue(w);
+    WriteAttributes(w);
+    Attribute(w, "libname");
+    w.WriteTextString(font_.GetFaceName());
+    EndValue(w);
+    Attribute(w, "ascent").PutDouble(ascent_), EndValue(w);
+    Attribute(w, "descent").PutDouble(descent_), EndValue(w);
+    Attribute(w, "leading").PutDouble(leading_), EndValue(w);
+    Attribute(w, "lsb").PutDouble(lsb_), EndValue(w);
+    Attribute(w, "rsb").PutDouble(rsb_), EndValue(w);
+    Attribute(w, "advance_width").PutDouble(advanceWidth_), EndValue(w);
+    w.PutString(" >\n");
+    font_.WriteXml(w);
+    WriteOutlines(w);
+    w.PutString("</glyph>\n");
     return true;
 }

@@ -581,3 +581,70 @@ void CQN_CricutObjectGlyph::Mirror()
     MirrorEmX(advanceWidth_);
     RecomputeAndPropagate();
 }
+
+// === The font record ========================================================================
+
+void CQN_CricutFont::Keep(const SystemFontSpec& spec)
+{
+    logFont_ = spec;
+    faceName_ = logFont_.faceName;
+    MakeSmallFont();
+}
+
+bool CQN_CricutFont::SetDefault()
+{
+    FontRecord stock;
+    stock.CreateSystemFont();
+    SystemFontSpec spec = stock.GetLogFont();
+    const CQN_WideString arial = spec.faceName;
+    Keep(spec);
+    return SetFaceName(arial);
+}
+
+bool CQN_CricutFont::SetFaceName(const CQN_WideString& name)
+{
+    if (name.IsEmpty())
+        return false;
+    SystemFontSpec spec = logFont_;
+    spec.faceName = CQN_WideString(name.View().substr(0, kMaxSystemFaceNameLength));
+    Keep(spec);
+    return true;
+}
+
+bool CQN_CricutFont::RealizeEmFont(int dotsPerInchY)
+{
+    const std::int32_t pixels = MulDivRound(emSize_, dotsPerInchY, 96);
+    if (pixels < 0)
+        return false;
+    SystemFontSpec spec = logFont_;
+    spec.height = -pixels;
+    spec.width = 0;
+    Keep(spec);
+    return true;
+}
+
+bool CQN_CricutFont::ApplyStyle()
+{
+    SystemFontSpec spec = logFont_;
+    spec.italic = italic;
+    spec.weight = bold ? kFontWeightBold : kFontWeightNormal;
+    Keep(spec);
+    return true;
+}
+
+void CQN_CricutFont::MakeSmallFont()
+{
+    smallFont_ = logFont_;
+    smallFont_.height = -16;
+}
+
+void CQN_CricutFont::CopyFrom(const CQN_CricutFont& other)
+{
+    logFont_ = other.logFont_;
+    emSize_ = other.emSize_;
+    faceName_ = logFont_.faceName;
+    bold = other.bold;
+    italic = other.italic;
+    (void)ApplyStyle();
+    (void)RealizeEmFont();
+}

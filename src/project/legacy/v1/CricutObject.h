@@ -13,7 +13,10 @@
 /// A group owns its children; every object owns its contours and its shadow
 /// outline. One reader thread uses a model at a time.
 
+#include "foundation/files/FilePath.h"
+#include "foundation/text/WideString.h"
 #include "foundation/xml/XmlReader.h"
+#include "model/font/FontRecord.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +24,7 @@
 
 class CQN_VeskObject;
 class CQN_CricutObjectEngine;
+class CQN_XmlWriter;
 namespace vskf {
 class Attributes;
 }
@@ -77,6 +81,47 @@ struct CricutChangeCounter
     int count = 0;
 };
 
+/// The font of a glyph, and of a version-1 document: a system font
+/// description under a face name, its em-size copy for measuring and a small
+/// copy for display. A font whose face cannot be named leaves the record as
+/// it was.
+class CQN_CricutFont
+{
+public:
+    /// The stock system font under the face "Arial".
+    bool SetDefault();
+    /// The kept description under another face; false for an empty name.
+    bool SetFaceName(const CQN_WideString& name);
+    /// The kept description at the em size of 1024 units, measured at the
+    /// vertical resolution (dots per inch; 96 without a device).
+    bool RealizeEmFont(int dotsPerInchY = 96);
+    /// Weight and slant from the bold and italic flags.
+    bool ApplyStyle();
+    /// The display copy: the same face 16 pixels high.
+    void MakeSmallFont();
+    /// The other record's description, em size, face and flags, styled and
+    /// realized again.
+    void CopyFrom(const CQN_CricutFont& other);
+    /// The `font` element: face name, bold, italic.
+    void WriteXml(CQN_XmlWriter& w) const;
+
+    [[nodiscard]] const CQN_WideString& GetFaceName() const { return faceName_; }
+    [[nodiscard]] const SystemFontSpec& GetLogFont() const { return logFont_; }
+    [[nodiscard]] const SystemFontSpec& GetSmallFont() const { return smallFont_; }
+    [[nodiscard]] int GetEmSize() const { return emSize_; }
+    bool bold = false;
+    bool italic = false;
+
+private:
+    /// Keeps the description as the font in use, with its display copy.
+    void Keep(const SystemFontSpec& spec);
+
+    int emSize_ = 1024;
+    SystemFontSpec logFont_;
+    SystemFontSpec smallFont_;
+    CQN_WideString faceName_;
+};
+
 class CQN_CricutObject
 {
 public:
@@ -131,6 +176,16 @@ public:
     // --- Elements ----------------------------------------------------------------
     /// Reads the object's element; the base reads nothing.
     virtual bool ReadXml(CQN_XmlNode element);
+    /// Writes the object's element; the base writes nothing.
+    virtual bool WriteXml(CQN_XmlWriter& w);
+    /// The common attributes from `x` to `shadow_size`, each after a blank.
+    void WriteAttributes(CQN_XmlWriter& w);
+    /// The `outlines` element of the own contours, in em coordinates.
+    void WriteOutlines(CQN_XmlWriter& w) const;
+    [[nodiscard]] const CQN_WideString& GetName() const { return name_; }
+    void SetName(const CQN_WideString& name) { name_ = name; }
+    [[nodiscard]] const CQN_WideString& GetLibraryName() const { return libraryName_; }
+    void SetLibraryName(const CQN_WideString& name) { libraryName_ = name; }
     /// `keep_aspect_ratio`, `style`, `shadow_size` and `weld`, stored as they are.
     void ReadAttributes(vskf::Attributes& a);
     /// One `outlines` element: its em box and its contours, appended.
@@ -229,6 +284,7 @@ protected:
     double hull_[4] = {0, 0, 0, 0};
     std::unique_ptr<CQN_CricutObjectEngine> shadow_;
     double shadowSize_ = 3.0; ///< percent of emh
+    CQN_WideString name_, libraryName_;
 
 private:
     friend class CQN_CricutObjectGroup;
@@ -262,6 +318,8 @@ public:
     /// `group_data`: its placement, then one child per `shape`, `shape_svg`
     /// and `glyph`; false when no child was read.
     bool ReadXml(CQN_XmlNode element) override;
+    /// `group_data` with the number of children, then each child's element.
+    bool WriteXml(CQN_XmlWriter& w) override;
 
     /// Places the child at the group's right end and takes it (null is ignored).
     void AddChild(std::unique_ptr<CQN_CricutObject> child);
@@ -294,9 +352,16 @@ public:
     }
     /// `shape`: its placement only; no child is read.
     bool ReadXml(CQN_XmlNode element) override;
+    /// `shape` with its library name, name and source file name; no child.
+    bool WriteXml(CQN_XmlWriter& w) override;
+    [[nodiscard]] const CQN_FilePath& GetSourceFile() const { return sourceFile_; }
+    void SetSourceFile(const CQN_FilePath& file) { sourceFile_ = file; }
 
 protected:
     CQN_CricutObjectShape(CricutChangeCounter& changes, CricutKind kind);
+
+    /// The file the shape came from; the readers do not keep the one they read.
+    CQN_FilePath sourceFile_;
 };
 
 /// A shape with its own outline, turned about the centre of its em box.
@@ -306,6 +371,8 @@ public:
     explicit CQN_CricutObjectShapeSvg(CricutChangeCounter& changes);
     /// `shape_svg` (and `shape`): placement and `outlines`.
     bool ReadXml(CQN_XmlNode element) override;
+    /// `shape_svg` with the source file's path and its `outlines`.
+    bool WriteXml(CQN_XmlWriter& w) override;
     void RecomputeAndPropagate() override;
 
 protected:
@@ -321,8 +388,12 @@ class CQN_CricutObjectGlyph : public CQN_CricutObject
 public:
     explicit CQN_CricutObjectGlyph(CricutChangeCounter& changes);
     bool ReadXml(CQN_XmlNode element) override;
+    /// `glyph` with its metrics and the font record's face as its library
+    /// name, then `font` and `outlines`.
+    bool WriteXml(CQN_XmlWriter& w) override;
     void RecomputeAndPropagate() override;
     [[nodiscard]] double GetAdvanceWidth() const { return advanceWidth_; }
+    [[nodiscard]] CQN_CricutFont& Font() { return font_; }
 
 protected:
     void Mirror() override;
@@ -332,4 +403,5 @@ private:
     double ascent_ = 0, descent_ = 0, leading_ = 0, lsb_ = 0, rsb_ = 0;
     double advanceWidth_ = 1024;
     std::uint16_t id_ = 0;
+    CQN_CricutFont font_;
 };

@@ -32,9 +32,12 @@ public:
     [[nodiscard]] int GetMatSizeY() const { return matSizeY_; }
     [[nodiscard]] std::vector<std::unique_ptr<CQN_CricutObjectGroup>>& Groups() { return groups_; }
     [[nodiscard]] CricutChangeCounter& Changes() { return changes_; }
+    /// The document's font record.
+    [[nodiscard]] CQN_CricutFont& Font() { return font_; }
 
 private:
     CricutChangeCounter changes_;
+    CQN_CricutFont font_;
     int matSizeX_ = 12, matSizeY_ = 6;
     std::vector<std::unique_ptr<CQN_CricutObjectGroup>> groups_;
 };

@@ -9,6 +9,7 @@
 #include "geometry/engine/EnginePath.h"
 
 #include "foundation/xml/XmlReader.h"
+#include "foundation/xml/XmlWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,34 @@ std::unique_ptr<CQN_CricutObjectShapeSvg> UnitShape(CricutChangeCounter& changes
     return Read<CQN_CricutObjectShapeSvg>(changes, "<shape_svg w=\"1\" h=\"1\" " + extra +
                                                        " ><outlines emw=\"56\" emh=\"56\" >" +
                                                        Box(0, 0, 56, 56) + "</outlines></shape_svg>");
+}
+
+/// The object's element as its writer gives it.
+std::string Written(CQN_CricutObject& object)
+{
+    CQN_XmlWriterMemory writer;
+    CQN_XmlWriterOptions options;
+    options.header = false;
+    EXPECT_TRUE(writer.OpenMemory(options));
+    EXPECT_TRUE(object.WriteXml(writer));
+    // The element alone, before the line break that ends the document.
+    return std::string(writer.Text());
+}
+
+/// Both objects lay out the same points.
+void ExpectSameLayout(CQN_CricutObject& a, CQN_CricutObject& b, const char* what)
+{
+    ASSERT_EQ(a.LaidOutContours().size(), b.LaidOutContours().size()) << what;
+    for (std::size_t c = 0; c < a.LaidOutContours().size(); ++c) {
+        const auto& pa = a.LaidOutContours()[c].points;
+        const auto& pb = b.LaidOutContours()[c].points;
+        ASSERT_EQ(pa.size(), pb.size()) << what;
+        for (std::size_t i = 0; i < pa.size(); ++i) {
+            EXPECT_NEAR(pa[i].x, pb[i].x, 1e-3) << what << " " << i;
+            EXPECT_NEAR(pa[i].y, pb[i].y, 1e-3) << what << " " << i;
+            EXPECT_EQ(pa[i].kind, pb[i].kind) << what << " " << i;
+        }
+    }
 }
 
 const POINT_TYPE& FirstPoint(CQN_CricutObject& object)
@@ -272,4 +301,94 @@ TEST(VersionOneModel, ObjectsCrossingTheLimitsAreCollectedByTheirHull)
     line->CollectIfOutside(0, 0.1, 0, 0.1, outside);
     EXPECT_FALSE(line->IsOutside());
     EXPECT_TRUE(outside.empty());
+}
+
+// The writers give the element vocabulary the readers take: attributes in
+// the order of the format, the common block after the first attribute, the
+// outline in em coordinates. Expected texts are written out by hand.
+TEST(VersionOneModel, WrittenElementsReadBackToTheSameLayout)
+{
+    const std::string common0 = " slant=\"0\" angle=\"0\" skew=\"0\" flip=\"false\" weld=\"false\" "
+                                "keep_aspect_ratio=\"false\" style=\"normal\" shadow_size=\"3\"";
+    CricutChangeCounter changes;
+    auto group = Read<CQN_CricutObjectGroup>(
+        changes, "<group_data w=\"2\" h=\"1\" ><shape_svg src=\"/in/box.svg\" w=\"2\" h=\"1\" angle=\"30\" "
+                 "style=\"blackout\" ><outlines emw=\"100\" emh=\"100\" >" +
+                     Box(0, 0, 100, 100) + "</outlines></shape_svg></group_data>");
+    const std::string box = "<path t=\"e\" xmin=\"0\" xmax=\"100\" ymin=\"0\" ymax=\"100\" >\n"
+                            "<pt x=\"0\" y=\"0\" t=\"l\" />\n<pt x=\"100\" y=\"0\" t=\"l\" />\n"
+                            "<pt x=\"100\" y=\"100\" t=\"l\" />\n<pt x=\"0\" y=\"100\" t=\"l\" />\n"
+                            "<pt x=\"0\" y=\"0\" t=\"l\" />\n</path>\n";
+    const std::string groupText =
+        "<group_data total_obj=\"1\" x=\"0\" y=\"0\" w=\"2\" h=\"1\"" + common0 +
+        " >\n<shape_svg src=\"\" x=\"0\" y=\"0\" w=\"2\" h=\"1\" slant=\"0\" angle=\"30\" skew=\"30\" "
+        "flip=\"false\" weld=\"false\" keep_aspect_ratio=\"false\" style=\"blackout\" shadow_size=\"3\" >\n"
+        "<outlines emw=\"100\" emh=\"100\" >\n" +
+        box + "</outlines>\n</shape_svg>\n</group_data>\n";
+    // The blackout style marked the lone contour "e"; the source file is not kept.
+    EXPECT_EQ(Written(*group), groupText);
+    auto again = Read<CQN_CricutObjectGroup>(changes, groupText);
+    ASSERT_EQ(again->Children().size(), 1u);
+    ExpectSameLayout(*group->Children()[0], *again->Children()[0], "shape");
+    EXPECT_EQ(Written(*again), groupText) << "a second round changes nothing";
+
+    // A glyph writes its font record's face as its library name.
+    auto glyph = Read<CQN_CricutObjectGlyph>(
+        changes, "<glyph id=\"65\" libname=\"Lib\" w=\"1\" h=\"1\" ascent=\"800\" descent=\"200\" "
+                 "advance_width=\"512\" ><outlines emw=\"1024\" emh=\"1024\" ><path t=\"i\" >"
+                 "<pt x=\"0\" y=\"0\" t=\"l\" /><pt x=\"512\" y=\"0\" t=\"c\" />"
+                 "<pt x=\"512\" y=\"512\" t=\"co\" /><pt x=\"256\" y=\"1024\" t=\"co\" />"
+                 "<pt x=\"0\" y=\"1024\" t=\"l\" /></path></outlines></glyph>");
+    EXPECT_EQ(glyph->GetLibraryName().ToUtf8(), "Lib");
+    ASSERT_TRUE(glyph->Font().SetDefault());
+    glyph->Font().bold = true;
+    const std::string glyphText =
+        "<glyph id=\"65\" x=\"0\" y=\"0\" w=\"1\" h=\"1\"" + common0 +
+        " libname=\"Arial\" ascent=\"800\" descent=\"200\" leading=\"0\" lsb=\"0\" rsb=\"0\" "
+        "advance_width=\"512\" >\n<font name=\"Arial\" bold=\"true\" italic=\"false\" >\n</font>\n"
+        "<outlines emw=\"1024\" emh=\"1024\" >\n<path t=\"i\" xmin=\"0\" xmax=\"512\" ymin=\"0\" "
+        "ymax=\"1024\" >\n<pt x=\"0\" y=\"0\" t=\"l\" />\n<pt x=\"512\" y=\"0\" t=\"c\" />\n"
+        "<pt x=\"512\" y=\"512\" t=\"co\" />\n<pt x=\"256\" y=\"1024\" t=\"co\" />\n"
+        "<pt x=\"0\" y=\"1024\" t=\"l\" />\n</path>\n</outlines>\n</glyph>\n";
+    EXPECT_EQ(Written(*glyph), glyphText);
+    auto glyphAgain = Read<CQN_CricutObjectGlyph>(changes, glyphText);
+    ExpectSameLayout(*glyph, *glyphAgain, "glyph");
+    EXPECT_EQ(glyphAgain->GetLibraryName().ToUtf8(), "Arial");
+
+    // A library shape names its library, its name and its source file's name only.
+    CQN_CricutObjectShape shape(changes);
+    shape.SetLibraryName(CQN_WideString("Basic & more"));
+    shape.SetName(CQN_WideString("Star"));
+    shape.SetSourceFile(CQN_FilePath("/shapes/basic/star.svg"));
+    EXPECT_EQ(Written(shape), "<shape library=\"Basic &amp; more\" name=\"Star\" src=\"star.svg\" x=\"0\" "
+                              "y=\"0\" w=\"1\" h=\"1\"" +
+                                  common0 + " >\n</shape>\n");
+}
+
+TEST(VersionOneModel, TheFontRecordKeepsItsFaceAndSizesItsCopies)
+{
+    CQN_CricutFont font;
+    EXPECT_TRUE(font.GetFaceName().IsEmpty());
+    ASSERT_TRUE(font.SetDefault());
+    EXPECT_EQ(font.GetFaceName().ToUtf8(), "Arial");
+    EXPECT_EQ(font.GetSmallFont().height, -16);
+    EXPECT_EQ(font.GetSmallFont().faceName.ToUtf8(), "Arial");
+    EXPECT_FALSE(font.SetFaceName(CQN_WideString())) << "no face, no font";
+    EXPECT_EQ(font.GetFaceName().ToUtf8(), "Arial");
+    ASSERT_TRUE(font.RealizeEmFont(120));
+    EXPECT_EQ(font.GetLogFont().height, -1280) << "1024 units at 120 per inch measured against 96";
+    EXPECT_EQ(font.GetLogFont().width, 0);
+    font.italic = true;
+    ASSERT_TRUE(font.ApplyStyle());
+    EXPECT_EQ(font.GetLogFont().weight, 400);
+    EXPECT_TRUE(font.GetLogFont().italic);
+
+    CQN_CricutFont copy;
+    ASSERT_TRUE(font.SetFaceName(CQN_WideString("Times New Roman")));
+    font.bold = true;
+    copy.CopyFrom(font);
+    EXPECT_EQ(copy.GetFaceName().ToUtf8(), "Times New Roman");
+    EXPECT_TRUE(copy.bold && copy.italic);
+    EXPECT_EQ(copy.GetLogFont().weight, 700);
+    EXPECT_EQ(copy.GetLogFont().height, -1024) << "realized again at 96 per inch";
 }
