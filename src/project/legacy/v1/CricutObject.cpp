@@ -356,6 +356,148 @@ void CQN_CricutObject::AddPoint(CQN_CricutContour& contour, float x, float y, in
     contour.m_YMin = std::min(contour.m_YMin, y), contour.m_YMax = std::max(contour.m_YMax, y);
 }
 
+void CQN_CricutObject::ForEachContour(const std::function<void(CQN_CricutContour&)>& visit)
+{
+    for (CQN_CricutContour& contour : outlines_)
+        visit(contour);
+}
+
+// === Boxes, hits and bounds ===================================================================
+
+namespace {
+
+std::int32_t Whole(double units)
+{
+    return static_cast<std::int32_t>(std::trunc(units));
+}
+
+CricutBox BoxAt(double x, double y, double width, double height, double offsetX, double offsetY)
+{
+    const double u = kCricutUnitsPerInch;
+    return {Whole(u * x + offsetX), Whole(u * y + offsetY), Whole(u * width + u * x + offsetX),
+            Whole(u * height + u * y + offsetY)};
+}
+
+} // namespace
+
+CricutBox CQN_CricutObject::GetBox()
+{
+    const double px = parent_ ? kCricutUnitsPerInch * parent_->x_ : 0;
+    const double py = parent_ ? kCricutUnitsPerInch * parent_->y_ : 0;
+    return BoxAt(x_, y_, GetWidth(), height_, px, py);
+}
+
+CricutBox CQN_CricutObject::GetAbsoluteBox()
+{
+    return BoxAt(x_, y_, GetWidth(), height_, kCricutUnitsPerInch * AncestorOffsetX(),
+                 kCricutUnitsPerInch * AncestorOffsetY());
+}
+
+double CQN_CricutObject::SetAuxValue(double value)
+{
+    const double previous = auxValue_;
+    auxValue_ = value;
+    return previous;
+}
+
+bool CQN_CricutObject::ContainsPoint(double x, double y) const
+{
+    const double px = parent_ ? kCricutUnitsPerInch * parent_->x_ : 0;
+    const double py = parent_ ? kCricutUnitsPerInch * parent_->y_ : 0;
+    return m_XMin <= x - px && x - px <= m_XMax && m_YMin <= y - py && y - py <= m_YMax;
+}
+
+CQN_CricutObject* CQN_CricutObject::HitTest(std::int32_t x, std::int32_t y)
+{
+    return ContainsPoint(x, y) ? this : nullptr;
+}
+
+bool CQN_CricutObject::IsHit(double x, double y)
+{
+    // The point comes in inches; the bounds are legacy units.
+    return ContainsPoint(kCricutUnitsPerInch * x, kCricutUnitsPerInch * y);
+}
+
+void CQN_CricutObject::ExtendBounds(float& minX, float& minY, float& maxX, float& maxY)
+{
+    const double ox = kCricutUnitsPerInch * AncestorOffsetX(), oy = kCricutUnitsPerInch * AncestorOffsetY();
+    for (const CQN_CricutContour& contour : LaidOutContours())
+        for (const POINT_TYPE& p : contour.points) {
+            const float x = static_cast<float>(p.x + ox), y = static_cast<float>(p.y + oy);
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+}
+
+void CQN_CricutObject::ResetScale()
+{
+    ResetUnitScale();
+    RecomputeAndPropagate();
+}
+
+// === Copies ====================================================================================
+
+void CQN_CricutObject::ClearOutlines()
+{
+    outlines_.clear();
+    shadow_.reset();
+}
+
+void CQN_CricutObject::CopyOutlines(const CQN_CricutObject& other)
+{
+    ClearOutlines();
+    for (const CQN_CricutContour& from : other.outlines_) {
+        CQN_CricutContour& contour = outlines_.emplace_back();
+        contour.t = from.t;
+        for (const POINT_TYPE& p : from.points)
+            AddPoint(contour, p.emX, p.emY, p.kind);
+    }
+}
+
+void CQN_CricutObject::CopyFrom(const CQN_CricutObject& other)
+{
+    name_ = other.name_;
+    libraryName_ = other.libraryName_;
+    CopyOutlines(other);
+    emw_ = other.emw_;
+    emh_ = other.emh_;
+    emHeightRatio_ = 1.0;
+    aspectRefHeight_ = height_;
+    emAspect_ = emw_ / emh_;
+    StoreWidth(emAspect_);
+    aspectRefWidth_ = emAspect_;
+    unitScale_ = kCricutUnitsPerInch / emh_;
+    RecomputeAndPropagate();
+}
+
+void CQN_CricutObject::CopyGeometryFrom(CQN_CricutObject& other)
+{
+    SetWidth(other.GetWidth());
+    SetHeight(other.GetHeight());
+    skewIndependent_ = other.skewIndependent_;
+    if (!skewIndependent_)
+        SetSkew(angle_);
+    SetAngle(other.angle_);
+    SetSkew(other.skew_);
+    SetX(other.x_);
+    SetY(other.y_);
+    SetStyle(other.GetStyle());
+    SetShadowSize(other.shadowSize_);
+    SetWeld(other.weld_);
+}
+
+std::unique_ptr<CQN_CricutObject> CQN_CricutObject::Clone(bool)
+{
+    auto copy = std::make_unique<CQN_CricutObject>(changes_);
+    copy->CopyOutlines(*this);
+    copy->emw_ = emw_;
+    copy->emh_ = emh_;
+    copy->aspectRefWidth_ = aspectRefWidth_;
+    copy->aspectRefHeight_ = aspectRefHeight_;
+    copy->RecomputeAndPropagate();
+    return copy;
+}
+
 // === Group =================================================================================
 
 CQN_CricutObjectGroup::CQN_CricutObjectGroup(CricutChangeCounter& changes)
@@ -540,6 +682,58 @@ void CQN_CricutObjectGroup::CollectIfOutside(double left, double right, double t
         child->CollectIfOutside(left, right, top, bottom, list);
 }
 
+void CQN_CricutObjectGroup::ExtendBounds(float& minX, float& minY, float& maxX, float& maxY)
+{
+    minX = minY = 99999;
+    maxX = maxY = 0;
+    for (const auto& child : children_)
+        child->ExtendBounds(minX, minY, maxX, maxY);
+}
+
+bool CQN_CricutObjectGroup::IsHit(double x, double y)
+{
+    const CricutBox box = GetAbsoluteBox();
+    const std::int32_t ux = Whole(kCricutUnitsPerInch * x), uy = Whole(kCricutUnitsPerInch * y);
+    if (ux < box.left || ux > box.right || uy < box.top || uy > box.bottom)
+        return false;
+    for (const auto& child : children_)
+        if (child->IsHit(x, y))
+            return true;
+    return false;
+}
+
+void CQN_CricutObjectGroup::ResetScale()
+{
+    CQN_CricutObject::ResetScale();
+    for (const auto& child : children_)
+        child->ResetScale();
+}
+
+std::unique_ptr<CQN_CricutObject> CQN_CricutObjectGroup::Clone(bool withGeometry)
+{
+    auto copy = std::make_unique<CQN_CricutObjectGroup>(changes_);
+    for (const auto& child : children_)
+        copy->AddChild(child->Clone(withGeometry));
+    if (withGeometry) {
+        copy->SetWidth(GetWidth());
+        copy->SetHeight(GetHeight());
+        copy->skewIndependent_ = skewIndependent_;
+        copy->SetAngle(angle_);
+        copy->SetSkew(skew_);
+        for (std::size_t i = 0; i < children_.size(); ++i)
+            copy->children_[i]->CopyGeometryFrom(*children_[i]);
+    }
+    copy->RecomputeAndPropagate();
+    return copy;
+}
+
+void CQN_CricutObjectGroup::DumpDebug(std::FILE* out)
+{
+    std::fputs("Group Dump\n", out);
+    for (const auto& child : children_)
+        child->DumpDebug(out);
+}
+
 // === Shapes and glyphs ==========================================================================
 
 CQN_CricutObjectShape::CQN_CricutObjectShape(CricutChangeCounter& changes, CricutKind kind)
@@ -580,6 +774,81 @@ void CQN_CricutObjectGlyph::Mirror()
 {
     MirrorEmX(advanceWidth_);
     RecomputeAndPropagate();
+}
+
+std::unique_ptr<CQN_CricutObject> CQN_CricutObjectShapeSvg::Clone(bool)
+{
+    m_XMin = 65535, m_XMax = 0, m_YMin = 65535, m_YMax = 0;
+    auto copy = std::make_unique<CQN_CricutObjectShapeSvg>(changes_);
+    copy->CopyOutlines(*this);
+    copy->emw_ = emw_;
+    copy->emh_ = emh_;
+    copy->emHeightRatio_ = 1.0;
+    copy->emAspect_ = emw_ / emh_;
+    copy->StoreWidth(copy->emAspect_);
+    copy->unitScale_ = kCricutUnitsPerInch / emh_;
+    copy->name_ = name_;
+    copy->libraryName_ = libraryName_;
+    copy->RecomputeAndPropagate();
+    return copy;
+}
+
+void CQN_CricutObjectGlyph::ResetUnitScale()
+{
+    unitScale_ = kGlyphUnitScale;
+}
+
+void CQN_CricutObjectGlyph::CopyFont(const CQN_CricutFont& font)
+{
+    font_.CopyFrom(font);
+    (void)font_.RealizeEmFont();
+}
+
+std::unique_ptr<CQN_CricutObject> CQN_CricutObjectGlyph::Clone(bool withGeometry)
+{
+    m_XMin = 65535, m_XMax = 0, m_YMin = 65535, m_YMax = 0;
+    auto copy = std::make_unique<CQN_CricutObjectGlyph>(changes_);
+    copy->CopyOutlines(*this);
+    copy->CopyFont(font_);
+    copy->id_ = id_;
+    copy->ascent_ = ascent_;
+    copy->descent_ = descent_;
+    copy->leading_ = leading_;
+    copy->lsb_ = lsb_;
+    copy->rsb_ = rsb_;
+    copy->advanceWidth_ = advanceWidth_;
+    copy->emw_ = emw_;
+    copy->emh_ = emh_;
+    copy->emHeightRatio_ = emHeightRatio_;
+    copy->emAspect_ = emAspect_;
+    copy->StoreWidth(emAspect_);
+    copy->unitScale_ = kCricutUnitsPerInch / emh_;
+    copy->name_ = name_;
+    copy->libraryName_ = libraryName_;
+    copy->RecomputeAndPropagate();
+    if (withGeometry)
+        copy->CopyGeometryFrom(*this);
+    return copy;
+}
+
+void CQN_CricutObjectGlyph::DumpDebug(std::FILE* out)
+{
+    std::fprintf(out, "Dump Glyph: %c\n", static_cast<int>(id_));
+    std::fprintf(out, "m_XMin = %f;\n", static_cast<double>(m_XMin));
+    std::fprintf(out, "m_XMax = %f;\n", static_cast<double>(m_XMax));
+    std::fprintf(out, "m_YMin = %f;\n", static_cast<double>(m_YMin));
+    std::fprintf(out, "m_YMax = %f;\n", static_cast<double>(m_YMax));
+    std::fprintf(out, "Ascent: %f, Descent: %f, Leading: %f, Adv: %f\n", ascent_, descent_, leading_, advanceWidth_);
+    for (const CQN_CricutContour& contour : outlines_) {
+        std::fputs("Contour\n", out);
+        for (const POINT_TYPE& p : contour.points) {
+            const char* kind = p.kind == POINT_TYPE::CURVE_POINT           ? "POINT_TYPE::CURVE_POINT"
+                               : p.kind == POINT_TYPE::CURVE_CONTROL_POINT ? "POINT_TYPE::CURVE_CONTROL_POINT"
+                                                                           : "POINT_TYPE::LINE_POINT";
+            std::fprintf(out, "path->push_back( new POINT_TYPE(%f, %f, %s));\n", static_cast<double>(p.emX),
+                         static_cast<double>(p.emY), kind);
+        }
+    }
 }
 
 // === The font record ========================================================================

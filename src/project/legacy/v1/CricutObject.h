@@ -19,6 +19,8 @@
 #include "model/font/FontRecord.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +74,12 @@ enum class CricutKind : int {
 
 /// Legacy units per inch.
 inline constexpr double kCricutUnitsPerInch = 56.0;
+
+/// A box in whole legacy units, each edge truncated toward zero.
+struct CricutBox
+{
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
 
 /// The change counter of one version-1 read: every setter that changes a
 /// value counts. An unchanged angle is not laid out again before the first
@@ -135,6 +143,21 @@ public:
     /// Adds the current design object this one becomes to `parent`.
     virtual void ConvertToShape(CQN_VeskObject& parent, unsigned flags);
 
+    // --- Copies ----------------------------------------------------------------------
+    /// A new object of the kind with this one's outline; with `withGeometry`
+    /// (glyphs and groups) also its size, rotation, position and style.
+    [[nodiscard]] virtual std::unique_ptr<CQN_CricutObject> Clone(bool withGeometry = false);
+    /// The other object's texts and outline, sized to its em box.
+    void CopyFrom(const CQN_CricutObject& other);
+    /// The other object's size, rotation, position, style, shadow size and
+    /// weld; the flip stays.
+    void CopyGeometryFrom(CQN_CricutObject& other);
+    /// Every contour of the other object anew, both coordinate pairs at its
+    /// em coordinates.
+    void CopyOutlines(const CQN_CricutObject& other);
+    /// Deletes the contours and the shadow (a group its children).
+    virtual void ClearOutlines();
+
     // --- Position and size (inches) ------------------------------------------
     [[nodiscard]] double GetX() const { return x_; }
     [[nodiscard]] double GetY() const { return y_; }
@@ -144,6 +167,13 @@ public:
     void SetY(double y);
     /// Keeps the box inside the parent's, by half its own size.
     void SetPosition(double x, double y);
+    void GetPosition(double& x, double& y) const { x = x_, y = y_; }
+    /// Moves by a distance in inches; left and right without a clamp, up and
+    /// down as SetY clamps.
+    void MoveLeft(double d) { SetX(x_ - d); }
+    void MoveRight(double d) { SetX(x_ + d); }
+    void MoveUp(double d) { SetY(y_ - d); }
+    void MoveDown(double d) { SetY(y_ + d); }
     [[nodiscard]] virtual double GetWidth();
     [[nodiscard]] double GetHeight() const { return height_; }
     /// Refuses a size of 0 or less; keeps the aspect ratio when asked.
@@ -151,6 +181,14 @@ public:
     virtual bool SetHeight(double height);
     /// Both at once, with no aspect rule.
     void SetSize(double width, double height);
+    void GetSize(double& width, double& height) { width = GetWidth(), height = GetHeight(); }
+    /// The object's box (a group's spans its children) with the direct
+    /// parent's position added.
+    [[nodiscard]] CricutBox GetBox();
+    /// The object's box with every ancestor's position added.
+    [[nodiscard]] CricutBox GetAbsoluteBox();
+    /// Stores the spare value; answers the one before.
+    double SetAuxValue(double value);
     /// Ignores a step that would make the size 0 or less.
     virtual bool GrowWidth(double d);
     virtual bool GrowHeight(double d);
@@ -203,11 +241,27 @@ public:
     [[nodiscard]] double AncestorOffsetY() const;
     /// Laid-out bounds (min x, min y, max x, max y), legacy units.
     void GetOutlineBounds(float& minX, float& minY, float& maxX, float& maxY) const;
+    /// Widens the rectangle (min x, min y, max x, max y) by every laid-out
+    /// point on the mat, legacy units; a group starts it afresh.
+    virtual void ExtendBounds(float& minX, float& minY, float& maxX, float& maxY);
+    /// The point (legacy units, in the parent's frame) lies in the laid-out bounds.
+    [[nodiscard]] bool ContainsPoint(double x, double y) const;
+    /// The object when it contains the point, else null.
+    [[nodiscard]] virtual CQN_CricutObject* HitTest(std::int32_t x, std::int32_t y);
+    /// Whether the object contains the point, given in inches on the mat (a
+    /// group asks its children inside its own box).
+    [[nodiscard]] virtual bool IsHit(double x, double y);
+    /// The unit scale of the kind at unit size.
+    virtual void ResetUnitScale() { unitScale_ = 1.0; }
+    /// The kind's unit scale again, laid out anew (a group's children too).
+    virtual void ResetScale();
 
     // --- Contours ------------------------------------------------------------------
     [[nodiscard]] const std::vector<CQN_CricutContour>& Contours() const { return outlines_; }
     [[nodiscard]] std::vector<CQN_CricutContour>& Contours() { return outlines_; }
     [[nodiscard]] int CountPoints() const;
+    /// Hands every own contour to the visitor, in order.
+    void ForEachContour(const std::function<void(CQN_CricutContour&)>& visit);
     /// Appends a point to the contour: both coordinate pairs are the point,
     /// and the contour's bounds widen.
     static void AddPoint(CQN_CricutContour& contour, float x, float y, int kind);
@@ -235,6 +289,9 @@ public:
     [[nodiscard]] bool IsOutside() const { return outside_; }
     /// Minimum x, maximum x, minimum y, maximum y of the last hull.
     [[nodiscard]] const double* HullBounds() const { return hull_; }
+
+    /// Writes the object's outline for debugging; the base writes nothing.
+    virtual void DumpDebug(std::FILE* out) { (void)out; }
 
 protected:
     CQN_CricutObject(CricutChangeCounter& changes, CricutKind kind);
@@ -285,6 +342,7 @@ protected:
     std::unique_ptr<CQN_CricutObjectEngine> shadow_;
     double shadowSize_ = 3.0; ///< percent of emh
     CQN_WideString name_, libraryName_;
+    double auxValue_ = 0; ///< kept for the caller; no effect
 
 private:
     friend class CQN_CricutObjectGroup;
@@ -320,6 +378,14 @@ public:
     bool ReadXml(CQN_XmlNode element) override;
     /// `group_data` with the number of children, then each child's element.
     bool WriteXml(CQN_XmlWriter& w) override;
+    /// A new group of the children's clones.
+    [[nodiscard]] std::unique_ptr<CQN_CricutObject> Clone(bool withGeometry = false) override;
+    void ClearOutlines() override { DeleteChildren(); }
+    void ExtendBounds(float& minX, float& minY, float& maxX, float& maxY) override;
+    [[nodiscard]] bool IsHit(double x, double y) override;
+    void ResetScale() override;
+    /// "Group Dump", then every child's dump.
+    void DumpDebug(std::FILE* out) override;
 
     /// Places the child at the group's right end and takes it (null is ignored).
     void AddChild(std::unique_ptr<CQN_CricutObject> child);
@@ -354,6 +420,8 @@ public:
     bool ReadXml(CQN_XmlNode element) override;
     /// `shape` with its library name, name and source file name; no child.
     bool WriteXml(CQN_XmlWriter& w) override;
+    /// A library shape keeps its outline.
+    void ClearOutlines() override {}
     [[nodiscard]] const CQN_FilePath& GetSourceFile() const { return sourceFile_; }
     void SetSourceFile(const CQN_FilePath& file) { sourceFile_ = file; }
 
@@ -373,6 +441,9 @@ public:
     bool ReadXml(CQN_XmlNode element) override;
     /// `shape_svg` with the source file's path and its `outlines`.
     bool WriteXml(CQN_XmlWriter& w) override;
+    [[nodiscard]] std::unique_ptr<CQN_CricutObject> Clone(bool withGeometry = false) override;
+    void ClearOutlines() override { CQN_CricutObject::ClearOutlines(); }
+    void ResetUnitScale() override { unitScale_ = kCricutUnitsPerInch / pivotScale_; }
     void RecomputeAndPropagate() override;
 
 protected:
@@ -392,6 +463,12 @@ public:
     /// name, then `font` and `outlines`.
     bool WriteXml(CQN_XmlWriter& w) override;
     void RecomputeAndPropagate() override;
+    [[nodiscard]] std::unique_ptr<CQN_CricutObject> Clone(bool withGeometry = false) override;
+    void ResetUnitScale() override;
+    /// The character, the bounds, the metrics and every em point.
+    void DumpDebug(std::FILE* out) override;
+    /// The other record's font, realized at the em size.
+    void CopyFont(const CQN_CricutFont& font);
     [[nodiscard]] double GetAdvanceWidth() const { return advanceWidth_; }
     [[nodiscard]] CQN_CricutFont& Font() { return font_; }
 

@@ -392,3 +392,117 @@ TEST(VersionOneModel, TheFontRecordKeepsItsFaceAndSizesItsCopies)
     EXPECT_EQ(copy.GetLogFont().weight, 700);
     EXPECT_EQ(copy.GetLogFont().height, -1024) << "realized again at 96 per inch";
 }
+
+// A group at (1, 0.5) inches holding two 1-inch shapes side by side.
+TEST(VersionOneModel, BoxesHitsAndBoundsAddTheParentsPosition)
+{
+    CricutChangeCounter changes;
+    auto child = [](const char* x) {
+        return std::string("<shape_svg x=\"") + x + "\" w=\"1\" h=\"1\" ><outlines emw=\"56\" emh=\"56\" >" +
+               Box(0, 0, 56, 56) + "</outlines></shape_svg>";
+    };
+    auto group = Read<CQN_CricutObjectGroup>(
+        changes, "<group_data x=\"1\" y=\"0.5\" w=\"2\" h=\"1\" >" + child("0") + child("1") + "</group_data>");
+    ASSERT_EQ(group->Children().size(), 2u);
+    CQN_CricutObject& second = *group->Children()[1];
+    for (const auto& [what, box, expected] : std::initializer_list<std::tuple<const char*, CricutBox, CricutBox>>{
+             {"second child", second.GetBox(), {112, 28, 168, 84}},
+             {"second child on the mat", second.GetAbsoluteBox(), {112, 28, 168, 84}},
+             {"group", group->GetAbsoluteBox(), {56, 28, 168, 84}}}) {
+        EXPECT_EQ(box.left, expected.left) << what;
+        EXPECT_EQ(box.top, expected.top) << what;
+        EXPECT_EQ(box.right, expected.right) << what;
+        EXPECT_EQ(box.bottom, expected.bottom) << what;
+    }
+    // The second child's outline spans 56..112 x 0..56 inside the group's box.
+    EXPECT_EQ(second.HitTest(140, 56), &second);
+    EXPECT_EQ(second.HitTest(100, 56), nullptr);
+    EXPECT_TRUE(group->IsHit(2.5, 1.0));
+    EXPECT_FALSE(group->IsHit(3.5, 1.0)) << "outside the group's box";
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    group->ExtendBounds(minX, minY, maxX, maxY);
+    EXPECT_FLOAT_EQ(minX, 56);
+    EXPECT_FLOAT_EQ(minY, 28);
+    EXPECT_FLOAT_EQ(maxX, 168);
+    EXPECT_FLOAT_EQ(maxY, 84);
+
+    // Moves: left and right are not clamped, down stops at the group's height.
+    second.MoveLeft(3);
+    EXPECT_EQ(second.GetX(), -2);
+    second.MoveRight(0.5);
+    EXPECT_EQ(second.GetX(), -1.5);
+    second.MoveDown(5);
+    EXPECT_EQ(second.GetY(), 1);
+    second.MoveUp(0.25);
+    double x = 0, y = 0;
+    second.GetPosition(x, y);
+    EXPECT_EQ(x, -1.5);
+    EXPECT_EQ(y, 0.75);
+    EXPECT_EQ(second.SetAuxValue(4), 0);
+    EXPECT_EQ(second.SetAuxValue(5), 4);
+}
+
+TEST(VersionOneModel, ClonesKeepOutlineMetricsAndWithGeometryTheLayout)
+{
+    CricutChangeCounter changes;
+    auto group = Read<CQN_CricutObjectGroup>(
+        changes, "<group_data w=\"1\" h=\"1\" angle=\"30\" ><glyph id=\"66\" w=\"1\" h=\"1\" advance_width=\"512\" "
+                 "ascent=\"700\" angle=\"10\" ><outlines >" +
+                     Box(0, 0, 512, 1024) + "</outlines></glyph></group_data>");
+    ASSERT_EQ(group->Children().size(), 1u);
+    auto& glyph = static_cast<CQN_CricutObjectGlyph&>(*group->Children()[0]);
+    glyph.SetFlip(true);
+
+    const std::unique_ptr<CQN_CricutObject> copy = group->Clone(true);
+    auto& copied = static_cast<CQN_CricutObjectGroup&>(*copy);
+    ASSERT_EQ(copied.Children().size(), 1u);
+    EXPECT_EQ(copied.GetAngle(), 30);
+    auto& copiedGlyph = static_cast<CQN_CricutObjectGlyph&>(*copied.Children()[0]);
+    EXPECT_EQ(copiedGlyph.GetAngle(), 10);
+    EXPECT_EQ(copiedGlyph.GetAdvanceWidth(), 512);
+    EXPECT_FALSE(copiedGlyph.GetFlip()) << "the flip is not copied; the mirrored outline is";
+    ExpectSameLayout(glyph, copiedGlyph, "glyph in a turned group");
+
+    const std::unique_ptr<CQN_CricutObject> bare = glyph.Clone(false);
+    EXPECT_EQ(bare->GetAngle(), 0) << "without geometry the clone stands upright";
+    EXPECT_EQ(bare->CountPoints(), 5);
+
+    // Clearing: a group drops its children, a library shape keeps its outline.
+    copied.ClearOutlines();
+    EXPECT_TRUE(copied.Children().empty());
+    CQN_CricutObjectShape library(changes);
+    CQN_CricutContour& contour = library.Contours().emplace_back();
+    CQN_CricutObject::AddPoint(contour, 1, 2, POINT_TYPE::LINE_POINT);
+    library.ClearOutlines();
+    EXPECT_EQ(library.CountPoints(), 1);
+    auto svg = UnitShape(changes);
+    svg->ClearOutlines();
+    EXPECT_EQ(svg->CountPoints(), 0);
+}
+
+TEST(VersionOneModel, TheGlyphDumpListsItsMetricsAndEmPoints)
+{
+    CricutChangeCounter changes;
+    auto group = Read<CQN_CricutObjectGroup>(
+        changes, "<group_data ><glyph id=\"65\" ascent=\"800\" descent=\"200\" advance_width=\"512\" ><outlines >"
+                 "<path><pt x=\"0\" y=\"0\" t=\"c\" /><pt x=\"1\" y=\"2\" t=\"co\" /><pt x=\"3\" y=\"4\" t=\"co\" />"
+                 "<pt x=\"5\" y=\"6\" t=\"l\" /></path></outlines></glyph></group_data>");
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    ASSERT_NE(out, nullptr);
+    group->DumpDebug(out);
+    std::fclose(out);
+    const std::string dump(text, size);
+    std::free(text);
+    const std::string points = "Contour\n"
+                               "path->push_back( new POINT_TYPE(0.000000, 0.000000, POINT_TYPE::CURVE_POINT));\n"
+                               "path->push_back( new POINT_TYPE(1.000000, 2.000000, POINT_TYPE::CURVE_CONTROL_POINT));\n"
+                               "path->push_back( new POINT_TYPE(3.000000, 4.000000, POINT_TYPE::CURVE_CONTROL_POINT));\n"
+                               "path->push_back( new POINT_TYPE(5.000000, 6.000000, POINT_TYPE::LINE_POINT));\n";
+    EXPECT_TRUE(dump.starts_with("Group Dump\nDump Glyph: A\nm_XMin = ")) << dump;
+    EXPECT_NE(dump.find("Ascent: 800.000000, Descent: 200.000000, Leading: 0.000000, Adv: 512.000000\n" + points),
+              std::string::npos)
+        << dump;
+    EXPECT_TRUE(dump.ends_with(points)) << dump;
+}
