@@ -82,7 +82,8 @@ void CQN_CricutObject::StoreWidth(double width)
     if (width == width_)
         return;
     width_ = width;
-    if (parent_)
+    // A selection box is no child of the parent it stands in.
+    if (parent_ && kind_ != CricutKind::SelectionBox)
         parent_->ChildWidthChanged();
 }
 
@@ -303,6 +304,30 @@ void CQN_CricutObject::ApplyParentRotation(std::vector<CQN_CricutContour>& conto
 void CQN_CricutObject::RecomputeAndPropagate()
 {
     RecomputeGeometry(0, 0);
+    RecomputeSelectionBox();
+}
+
+void CQN_CricutObject::RecomputeSelectionBox()
+{
+    if (selectionBox_)
+        selectionBox_->RecomputeAndPropagate();
+}
+
+void CQN_CricutObject::BuildSelectionBox()
+{
+    selectionBox_ = std::make_unique<CQN_CricutObjectSelectionBox>(changes_);
+    selectionBox_->Build(1, 1);
+    // A group's box stands in the group's own frame; the box of a shape or a
+    // glyph takes the object's place and so stands in its parent's frame,
+    // which an object without parent does not have.
+    selectionBox_->parent_ = kind_ == CricutKind::Group ? this : parent_;
+}
+
+void CQN_CricutObject::SetParent(CQN_CricutObject* parent)
+{
+    parent_ = parent;
+    if (selectionBox_)
+        selectionBox_->parent_ = parent;
 }
 
 double CQN_CricutObject::AncestorOffsetX() const
@@ -432,6 +457,8 @@ void CQN_CricutObject::ExtendBounds(float& minX, float& minY, float& maxX, float
 void CQN_CricutObject::ResetScale()
 {
     ResetUnitScale();
+    if (selectionBox_)
+        selectionBox_->ResetUnitScale();
     RecomputeAndPropagate();
 }
 
@@ -503,6 +530,7 @@ std::unique_ptr<CQN_CricutObject> CQN_CricutObject::Clone(bool)
 CQN_CricutObjectGroup::CQN_CricutObjectGroup(CricutChangeCounter& changes)
     : CQN_CricutObject(changes, CricutKind::Group)
 {
+    BuildSelectionBox();
 }
 
 CQN_CricutObjectGroup::~CQN_CricutObjectGroup() = default;
@@ -558,6 +586,26 @@ void CQN_CricutObjectGroup::AddChild(std::unique_ptr<CQN_CricutObject> child)
         added.RecomputeAndPropagate();
     else
         RecomputeChildren();
+    UpdateSelectionBox();
+}
+
+void CQN_CricutObjectGroup::UpdateSelectionBox()
+{
+    if (!selectionBox_)
+        return;
+    selectionBox_->SetWidth(GetWidth());
+    selectionBox_->SetHeight(GetHeight());
+    selectionBox_->RecomputeAndPropagate();
+}
+
+CQN_CricutObject* CQN_CricutObjectGroup::HitTest(std::int32_t x, std::int32_t y)
+{
+    if (!selectionBox_ || selectionBox_->HitTest(x, y) == nullptr)
+        return nullptr;
+    for (const auto& child : children_)
+        if (CQN_CricutObjectSelectionBox* box = child->GetSelectionBox(); box && box->HitTest(x, y))
+            return child.get();
+    return this;
 }
 
 void CQN_CricutObjectGroup::DeleteChildren()
@@ -608,6 +656,7 @@ bool CQN_CricutObjectGroup::GrowWidth(double d)
         child.GrowWidth(share);
         child.SetX(child.x_ + static_cast<double>(i) * share);
     }
+    UpdateSelectionBox();
     return true;
 }
 
@@ -619,12 +668,14 @@ bool CQN_CricutObjectGroup::GrowHeight(double d)
     Changed();
     for (const auto& child : children_)
         child->GrowHeight(d);
+    UpdateSelectionBox();
     return true;
 }
 
 void CQN_CricutObjectGroup::OnRotationChanged()
 {
     RecomputeChildren();
+    RecomputeSelectionBox();
 }
 
 void CQN_CricutObjectGroup::OnSizeChanged()
@@ -740,6 +791,7 @@ CQN_CricutObjectShape::CQN_CricutObjectShape(CricutChangeCounter& changes, Cricu
     : CQN_CricutObject(changes, kind)
 {
     unitScale_ = 1.0;
+    BuildSelectionBox();
 }
 
 CQN_CricutObjectShapeSvg::CQN_CricutObjectShapeSvg(CricutChangeCounter& changes)
@@ -749,6 +801,14 @@ CQN_CricutObjectShapeSvg::CQN_CricutObjectShapeSvg(CricutChangeCounter& changes)
 
 void CQN_CricutObjectShapeSvg::RecomputeAndPropagate()
 {
+    if (CQN_CricutObjectSelectionBox* box = selectionBox_.get()) {
+        box->SetX(x_);
+        box->SetY(y_);
+        box->SetWidth(width_);
+        box->SetHeight(height_);
+        box->SetAngle(angle_);
+        box->RecomputeAndPropagate();
+    }
     RecomputeGeometry(emAspect_ * 0.5 * pivotScale_, emHeightRatio_ * 0.5 * pivotScale_);
 }
 
@@ -763,11 +823,20 @@ CQN_CricutObjectGlyph::CQN_CricutObjectGlyph(CricutChangeCounter& changes)
 {
     emw_ = emh_ = kGlyphEm;
     unitScale_ = kGlyphUnitScale;
+    BuildSelectionBox();
 }
 
 void CQN_CricutObjectGlyph::RecomputeAndPropagate()
 {
     RecomputeGeometry(emAspect_ * 512, emHeightRatio_ * 512);
+    if (CQN_CricutObjectSelectionBox* box = selectionBox_.get()) {
+        box->SetWidth(width_);
+        box->SetHeight(height_);
+        box->SetX(x_);
+        box->SetY(y_);
+        box->SetAngle(angle_);
+        box->RecomputeAndPropagate();
+    }
 }
 
 void CQN_CricutObjectGlyph::Mirror()
@@ -848,6 +917,104 @@ void CQN_CricutObjectGlyph::DumpDebug(std::FILE* out)
             std::fprintf(out, "path->push_back( new POINT_TYPE(%f, %f, %s));\n", static_cast<double>(p.emX),
                          static_cast<double>(p.emY), kind);
         }
+    }
+}
+
+// === The selection box ======================================================================
+
+CQN_CricutObjectSelectionBox::CQN_CricutObjectSelectionBox(CricutChangeCounter& changes)
+    : CQN_CricutObject(changes, CricutKind::SelectionBox)
+{
+    unitScale_ = kGlyphUnitScale;
+}
+
+void CQN_CricutObjectSelectionBox::ResetUnitScale()
+{
+    unitScale_ = kGlyphUnitScale;
+}
+
+void CQN_CricutObjectSelectionBox::Build(double w, double h)
+{
+    ClearOutlines();
+    const float a = static_cast<float>(w * 1024 * 0.5), b = static_cast<float>(h * 1024 * 0.5);
+    const float corners[9][2] = {{0, 0},         {a, 0},     {2 * a, 0}, {2 * a, b}, {2 * a, 2 * b},
+                                 {a, 2 * b},     {0, 2 * b}, {0, b},     {0, 0}};
+    CQN_CricutContour& contour = outlines_.emplace_back();
+    handles_.clear();
+    for (const auto& corner : corners) {
+        AddPoint(contour, corner[0], corner[1], POINT_TYPE::LINE_POINT);
+        handles_.push_back(contour.points.back());
+    }
+    aspectRefWidth_ = width_;
+    aspectRefHeight_ = height_;
+}
+
+void CQN_CricutObjectSelectionBox::RecomputeAndPropagate()
+{
+    RecomputeGeometry(emAspect_ * 512, emHeightRatio_ * 512);
+    RecomputeHandles(emAspect_ * 512, emHeightRatio_ * 512);
+}
+
+void CQN_CricutObjectSelectionBox::RecomputeHandles(double px, double py)
+{
+    // As the outline's layout, with the box grown by 0.2 inch on every side.
+    const double sx = (width_ + 0.4) / emAspect_ * unitScale_;
+    const double sy = (height_ + 0.4) / emHeightRatio_ * unitScale_;
+    const double theta = angle_ * kRadiansPerDegree, phi = skew_ * kRadiansPerDegree;
+    const double left = kCricutUnitsPerInch * (x_ - 0.2), top = kCricutUnitsPerInch * (y_ - 0.2);
+    for (POINT_TYPE& p : handles_) {
+        const double dx = p.emX - px, dy = p.emY - py;
+        p.x = static_cast<float>(sx * std::cos(theta) * dx - sy * std::sin(theta) * dy + left + sx * px);
+        p.y = static_cast<float>(sx * std::sin(phi) * dx + sy * std::cos(phi) * dy + top + sy * py);
+        ExtendOutlineBounds(p.x, p.y);
+    }
+    ApplyParentRotationToHandles();
+}
+
+void CQN_CricutObjectSelectionBox::ApplyParentRotationToHandles()
+{
+    if (!parent_)
+        return;
+    const double theta = parent_->GetAngle() * kRadiansPerDegree, phi = parent_->GetSkew() * kRadiansPerDegree;
+    const double cx = parent_->GetWidth() * kCricutUnitsPerInch * 0.5;
+    const double cy = parent_->GetHeight() * kCricutUnitsPerInch * 0.5;
+    for (POINT_TYPE& p : handles_) {
+        const double dx = p.x - cx, dy = p.y - cy;
+        p.x = static_cast<float>(std::cos(theta) * dx - std::sin(theta) * dy + cx);
+        p.y = static_cast<float>(std::sin(phi) * dx + std::cos(phi) * dy + cy);
+        ExtendOutlineBounds(p.x, p.y);
+    }
+}
+
+bool CQN_CricutObjectSelectionBox::ContainsPointInOutline(double x, double y)
+{
+    if (outlines_.empty() || outlines_.front().points.empty())
+        return false;
+    const double ox = kCricutUnitsPerInch * AncestorOffsetX(), oy = kCricutUnitsPerInch * AncestorOffsetY();
+    const std::vector<POINT_TYPE>& v = outlines_.front().points;
+    bool inside = false;
+    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+        const double xi = v[i].x + ox, yi = v[i].y + oy, xj = v[j].x + ox, yj = v[j].y + oy;
+        if (((yi <= y && y < yj) || (yj <= y && y < yi)) && x < xi + (y - yi) * (xj - xi) / (yj - yi))
+            inside = !inside;
+    }
+    return inside;
+}
+
+CQN_CricutObject* CQN_CricutObjectSelectionBox::HitTest(std::int32_t x, std::int32_t y)
+{
+    return ContainsPointInOutline(x, y) ? this : nullptr;
+}
+
+void CQN_CricutObjectSelectionBox::GetOutlineBounds(float& minX, float& minY, float& maxX, float& maxY) const
+{
+    minX = minY = 99999;
+    maxX = maxY = 0;
+    const double ox = kCricutUnitsPerInch * AncestorOffsetX(), oy = kCricutUnitsPerInch * AncestorOffsetY();
+    for (const POINT_TYPE& p : handles_) {
+        const float x = static_cast<float>(p.x + ox), y = static_cast<float>(p.y + oy);
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
     }
 }
 

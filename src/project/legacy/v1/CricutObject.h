@@ -26,6 +26,7 @@
 
 class CQN_VeskObject;
 class CQN_CricutObjectEngine;
+class CQN_CricutObjectSelectionBox;
 class CQN_XmlWriter;
 namespace vskf {
 class Attributes;
@@ -234,13 +235,16 @@ public:
     void RecomputeGeometry(double px, double py);
     /// Lays the outline out about the kind's pivot.
     virtual void RecomputeAndPropagate();
-    void SetParent(CQN_CricutObject* parent) { parent_ = parent; }
+    /// The selection box stands in the same parent's frame.
+    void SetParent(CQN_CricutObject* parent);
     [[nodiscard]] CQN_CricutObject* GetParent() const { return parent_; }
     /// Sum of the positions of the parent, its parent and so on (inches).
     [[nodiscard]] double AncestorOffsetX() const;
     [[nodiscard]] double AncestorOffsetY() const;
     /// Laid-out bounds (min x, min y, max x, max y), legacy units.
-    void GetOutlineBounds(float& minX, float& minY, float& maxX, float& maxY) const;
+    virtual void GetOutlineBounds(float& minX, float& minY, float& maxX, float& maxY) const;
+    /// The box with handles that groups, shapes and glyphs own; null for the other kinds.
+    [[nodiscard]] CQN_CricutObjectSelectionBox* GetSelectionBox() const { return selectionBox_.get(); }
     /// Widens the rectangle (min x, min y, max x, max y) by every laid-out
     /// point on the mat, legacy units; a group starts it afresh.
     virtual void ExtendBounds(float& minX, float& minY, float& maxX, float& maxY);
@@ -343,6 +347,11 @@ protected:
     double shadowSize_ = 3.0; ///< percent of emh
     CQN_WideString name_, libraryName_;
     double auxValue_ = 0; ///< kept for the caller; no effect
+    std::unique_ptr<CQN_CricutObjectSelectionBox> selectionBox_;
+    /// Gives the object its selection box, 1 x 1 inch.
+    void BuildSelectionBox();
+    /// Lays the selection box out again, when there is one.
+    void RecomputeSelectionBox();
 
 private:
     friend class CQN_CricutObjectGroup;
@@ -391,6 +400,11 @@ public:
     void AddChild(std::unique_ptr<CQN_CricutObject> child);
     void DeleteChildren();
     [[nodiscard]] const std::vector<std::unique_ptr<CQN_CricutObject>>& Children() const { return children_; }
+    /// The selection box takes the group's size and is laid out again.
+    void UpdateSelectionBox();
+    /// The first child whose selection box holds the point, else the group
+    /// itself; null when the group's own box does not.
+    [[nodiscard]] CQN_CricutObject* HitTest(std::int32_t x, std::int32_t y) override;
 
 protected:
     /// The children follow the group's angle and skew about its centre.
@@ -481,4 +495,35 @@ private:
     double advanceWidth_ = 1024;
     std::uint16_t id_ = 0;
     CQN_CricutFont font_;
+};
+
+/// The frame with eight handles around an object: its outline is the box
+/// through the handles, and the handles sit 0.2 inch outside it. It is laid
+/// out in the frame of the owner's parent, as the owner is.
+class CQN_CricutObjectSelectionBox : public CQN_CricutObject
+{
+public:
+    explicit CQN_CricutObjectSelectionBox(CricutChangeCounter& changes);
+
+    /// A box of w x h em boxes: the nine points round it (corners and the
+    /// middles of the sides, back to the start) as outline and handles.
+    void Build(double w, double h);
+    void RecomputeAndPropagate() override;
+    /// Lays the handles out about the pivot, 0.2 inch outside the box.
+    void RecomputeHandles(double px, double py);
+    /// Whether the point (legacy units on the mat) lies inside the outline.
+    [[nodiscard]] bool ContainsPointInOutline(double x, double y);
+    [[nodiscard]] CQN_CricutObject* HitTest(std::int32_t x, std::int32_t y) override;
+    /// The handles' bounds on the mat.
+    void GetOutlineBounds(float& minX, float& minY, float& maxX, float& maxY) const override;
+    void ResetUnitScale() override;
+    [[nodiscard]] const std::vector<POINT_TYPE>& Handles() const { return handles_; }
+    /// The eight handles: corners and the middles of the sides, from the top left.
+    [[nodiscard]] const POINT_TYPE& Handle(int index) const { return handles_[static_cast<std::size_t>(index)]; }
+
+private:
+    /// Turns the handles as the parent turns outlines, widening the bounds.
+    void ApplyParentRotationToHandles();
+
+    std::vector<POINT_TYPE> handles_;
 };

@@ -506,3 +506,43 @@ TEST(VersionOneModel, TheGlyphDumpListsItsMetricsAndEmPoints)
         << dump;
     EXPECT_TRUE(dump.ends_with(points)) << dump;
 }
+
+TEST(VersionOneModel, SelectionBoxesHoldTheirHandlesAFifthOfAnInchOutside)
+{
+    CricutChangeCounter changes;
+    auto glyph = Read<CQN_CricutObjectGlyph>(
+        changes, "<glyph x=\"1\" y=\"1\" w=\"1\" h=\"1\" advance_width=\"512\" ><outlines >" + Box(0, 0, 512, 1024) +
+                     "</outlines></glyph>");
+    const CQN_CricutObjectSelectionBox* box = glyph->GetSelectionBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->Handles().size(), 9u);
+    // The box spans 56..112 both ways; its handles lie 0.2 inch (11.2 units) outside.
+    const double handles[8][2] = {{44.8, 44.8},   {84, 44.8},  {123.2, 44.8}, {123.2, 84},
+                                  {123.2, 123.2}, {84, 123.2}, {44.8, 123.2}, {44.8, 84}};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_NEAR(box->Handle(i).x, handles[i][0], 1e-4) << i;
+        EXPECT_NEAR(box->Handle(i).y, handles[i][1], 1e-4) << i;
+    }
+    float x0, y0, x1, y1;
+    box->GetOutlineBounds(x0, y0, x1, y1);
+    EXPECT_NEAR(x0, 44.8, 1e-4);
+    EXPECT_NEAR(x1, 123.2, 1e-4);
+
+    // In a group at (2, 0) with two such children, the second child's box
+    // answers for points inside the second inch only.
+    const std::string child = "<glyph w=\"1\" h=\"1\" advance_width=\"1024\" ><outlines >" +
+                              Box(0, 0, 1024, 1024) + "</outlines></glyph>";
+    auto group = Read<CQN_CricutObjectGroup>(
+        changes, "<group_data x=\"2\" w=\"2\" h=\"1\" >" + child +
+                     "<glyph x=\"1\" w=\"1\" h=\"1\" advance_width=\"1024\" ><outlines >" +
+                     Box(0, 0, 1024, 1024) + "</outlines></glyph></group_data>");
+    ASSERT_EQ(group->Children().size(), 2u);
+    EXPECT_EQ(group->HitTest(112 + 20, 28), group->Children()[0].get());
+    EXPECT_EQ(group->HitTest(168 + 20, 28), group->Children()[1].get());
+    EXPECT_EQ(group->HitTest(100, 28), nullptr) << "left of the group";
+    // A group turned by 90 degrees turns its box about the centre (56, 28): the
+    // point 20 units left of the group becomes inside.
+    group->SetAngle(90);
+    EXPECT_NE(group->HitTest(112 + 56, 28 + 40), nullptr);
+    EXPECT_EQ(group->HitTest(112 + 100, 28), nullptr);
+}
