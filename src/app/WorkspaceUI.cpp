@@ -1328,7 +1328,8 @@ void CQN_VeskWorkspaceUI::TakeInstalledDefaultTextFont()
         return;
     FontRecord& font = ProcessGlyphAttributes().font;
     const int index = fonts->FindFontIndex(font, FontList::Installed);
-    if (const FontRecord* installed = index >= 0 ? fonts->Installed()[std::size_t(index)].get() : fonts->GetDefaultFont())
+    if (const FontRecord* installed =
+            index >= 0 ? fonts->Installed()[std::size_t(index)].get() : fonts->GetDefaultFont())
         font.CopyFrom(*installed);
 }
 

@@ -281,8 +281,10 @@ bool CQN_VeskVskf::ReadPatternData(PatternFill& pattern, CQN_XmlNode element)
         pattern.import_file.SetPath(text);
         pattern.source_file = pattern.import_file;
     }
-    const CQN_FilePath thumbnail = vskf::AdoptedAssetPath(a, "thumb_src", PatternFileCache(), state_.movedAssets);
-    const CQN_FilePath stored = vskf::AdoptedAssetPath(a, "img_src_tmp", PatternFileCache(), state_.movedAssets);
+    const CQN_FilePath thumbnail =
+        vskf::AdoptedAssetPath(a, "thumb_src", PatternFileCache(), state_.movedAssets);
+    const CQN_FilePath stored =
+        vskf::AdoptedAssetPath(a, "img_src_tmp", PatternFileCache(), state_.movedAssets);
     a.Word<PatternSource>("src_type", kSourceTypes, pattern.source);
     const std::int32_t width = a.IntOr("img_w", 1), height = a.IntOr("img_h", 1), depth = a.IntOr("img_d", 1);
     pattern.pixel_width = width;

@@ -1,15 +1,15 @@
 #include "devicedialogs/controller/DeviceSession.h"
 
-#include "cutui/CutHost.h"
-#include "cutui/flow/ProgressDialog.h"
 #include "cutjobs/jobs/CutJobList.h"
 #include "cutters/Cutter.h"
-#include "model/object/Object.h"
-#include "ui/core/MessageBox.h"
-#include "ui/files/FileDialog.h"
+#include "cutui/CutHost.h"
+#include "cutui/flow/ProgressDialog.h"
 #include "document/Document.h"
 #include "drivers/Device.h"
 #include "foundation/jobs/WorkerThread.h"
+#include "model/object/Object.h"
+#include "ui/core/MessageBox.h"
+#include "ui/files/FileDialog.h"
 
 #include <atomic>
 #include <memory>

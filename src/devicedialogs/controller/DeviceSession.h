@@ -42,4 +42,5 @@ bool BuildPrintCutJobs(CQN_VeskCutJobList* jobList, CQN_VeskCutter* brand, CQN_D
 /// "Scanning..." progress window shows over the owner; the driver reports
 /// to that window meanwhile. Returns once the thread has ended; true when
 /// the marks were read.
-[[nodiscard]] bool ReadMarksWithProgress(CQN_VeskDevice& driver, CQN_VeskRegMarksBase& marks, CQN_Dialog* owner);
+[[nodiscard]] bool ReadMarksWithProgress(CQN_VeskDevice& driver, CQN_VeskRegMarksBase& marks,
+                                         CQN_Dialog* owner);

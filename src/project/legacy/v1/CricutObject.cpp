@@ -907,7 +907,8 @@ void CQN_CricutObjectGlyph::DumpDebug(std::FILE* out)
     std::fprintf(out, "m_XMax = %f;\n", static_cast<double>(m_XMax));
     std::fprintf(out, "m_YMin = %f;\n", static_cast<double>(m_YMin));
     std::fprintf(out, "m_YMax = %f;\n", static_cast<double>(m_YMax));
-    std::fprintf(out, "Ascent: %f, Descent: %f, Leading: %f, Adv: %f\n", ascent_, descent_, leading_, advanceWidth_);
+    std::fprintf(out, "Ascent: %f, Descent: %f, Leading: %f, Adv: %f\n", ascent_, descent_, leading_,
+                 advanceWidth_);
     for (const CQN_CricutContour& contour : outlines_) {
         std::fputs("Contour\n", out);
         for (const POINT_TYPE& p : contour.points) {
@@ -937,8 +938,8 @@ void CQN_CricutObjectSelectionBox::Build(double w, double h)
 {
     ClearOutlines();
     const float a = static_cast<float>(w * 1024 * 0.5), b = static_cast<float>(h * 1024 * 0.5);
-    const float corners[9][2] = {{0, 0},         {a, 0},     {2 * a, 0}, {2 * a, b}, {2 * a, 2 * b},
-                                 {a, 2 * b},     {0, 2 * b}, {0, b},     {0, 0}};
+    const float corners[9][2] = {{0, 0},     {a, 0},     {2 * a, 0}, {2 * a, b}, {2 * a, 2 * b},
+                                 {a, 2 * b}, {0, 2 * b}, {0, b},     {0, 0}};
     CQN_CricutContour& contour = outlines_.emplace_back();
     handles_.clear();
     for (const auto& corner : corners) {
@@ -975,7 +976,8 @@ void CQN_CricutObjectSelectionBox::ApplyParentRotationToHandles()
 {
     if (!parent_)
         return;
-    const double theta = parent_->GetAngle() * kRadiansPerDegree, phi = parent_->GetSkew() * kRadiansPerDegree;
+    const double theta = parent_->GetAngle() * kRadiansPerDegree,
+                 phi = parent_->GetSkew() * kRadiansPerDegree;
     const double cx = parent_->GetWidth() * kCricutUnitsPerInch * 0.5;
     const double cy = parent_->GetHeight() * kCricutUnitsPerInch * 0.5;
     for (POINT_TYPE& p : handles_) {

@@ -519,7 +519,10 @@ public:
     void ResetUnitScale() override;
     [[nodiscard]] const std::vector<POINT_TYPE>& Handles() const { return handles_; }
     /// The eight handles: corners and the middles of the sides, from the top left.
-    [[nodiscard]] const POINT_TYPE& Handle(int index) const { return handles_[static_cast<std::size_t>(index)]; }
+    [[nodiscard]] const POINT_TYPE& Handle(int index) const
+    {
+        return handles_[static_cast<std::size_t>(index)];
+    }
 
 private:
     /// Turns the handles as the parent turns outlines, widening the bounds.

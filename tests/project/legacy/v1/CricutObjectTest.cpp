@@ -401,11 +401,12 @@ TEST(VersionOneModel, BoxesHitsAndBoundsAddTheParentsPosition)
         return std::string("<shape_svg x=\"") + x + "\" w=\"1\" h=\"1\" ><outlines emw=\"56\" emh=\"56\" >" +
                Box(0, 0, 56, 56) + "</outlines></shape_svg>";
     };
-    auto group = Read<CQN_CricutObjectGroup>(
-        changes, "<group_data x=\"1\" y=\"0.5\" w=\"2\" h=\"1\" >" + child("0") + child("1") + "</group_data>");
+    auto group = Read<CQN_CricutObjectGroup>(changes, "<group_data x=\"1\" y=\"0.5\" w=\"2\" h=\"1\" >" +
+                                                          child("0") + child("1") + "</group_data>");
     ASSERT_EQ(group->Children().size(), 2u);
     CQN_CricutObject& second = *group->Children()[1];
-    for (const auto& [what, box, expected] : std::initializer_list<std::tuple<const char*, CricutBox, CricutBox>>{
+    for (const auto& [what, box, expected] :
+         std::initializer_list<std::tuple<const char*, CricutBox, CricutBox>>{
              {"second child", second.GetBox(), {112, 28, 168, 84}},
              {"second child on the mat", second.GetAbsoluteBox(), {112, 28, 168, 84}},
              {"group", group->GetAbsoluteBox(), {56, 28, 168, 84}}}) {
@@ -446,9 +447,10 @@ TEST(VersionOneModel, ClonesKeepOutlineMetricsAndWithGeometryTheLayout)
 {
     CricutChangeCounter changes;
     auto group = Read<CQN_CricutObjectGroup>(
-        changes, "<group_data w=\"1\" h=\"1\" angle=\"30\" ><glyph id=\"66\" w=\"1\" h=\"1\" advance_width=\"512\" "
-                 "ascent=\"700\" angle=\"10\" ><outlines >" +
-                     Box(0, 0, 512, 1024) + "</outlines></glyph></group_data>");
+        changes,
+        "<group_data w=\"1\" h=\"1\" angle=\"30\" ><glyph id=\"66\" w=\"1\" h=\"1\" advance_width=\"512\" "
+        "ascent=\"700\" angle=\"10\" ><outlines >" +
+            Box(0, 0, 512, 1024) + "</outlines></glyph></group_data>");
     ASSERT_EQ(group->Children().size(), 1u);
     auto& glyph = static_cast<CQN_CricutObjectGlyph&>(*group->Children()[0]);
     glyph.SetFlip(true);
@@ -484,9 +486,10 @@ TEST(VersionOneModel, TheGlyphDumpListsItsMetricsAndEmPoints)
 {
     CricutChangeCounter changes;
     auto group = Read<CQN_CricutObjectGroup>(
-        changes, "<group_data ><glyph id=\"65\" ascent=\"800\" descent=\"200\" advance_width=\"512\" ><outlines >"
-                 "<path><pt x=\"0\" y=\"0\" t=\"c\" /><pt x=\"1\" y=\"2\" t=\"co\" /><pt x=\"3\" y=\"4\" t=\"co\" />"
-                 "<pt x=\"5\" y=\"6\" t=\"l\" /></path></outlines></glyph></group_data>");
+        changes,
+        "<group_data ><glyph id=\"65\" ascent=\"800\" descent=\"200\" advance_width=\"512\" ><outlines >"
+        "<path><pt x=\"0\" y=\"0\" t=\"c\" /><pt x=\"1\" y=\"2\" t=\"co\" /><pt x=\"3\" y=\"4\" t=\"co\" />"
+        "<pt x=\"5\" y=\"6\" t=\"l\" /></path></outlines></glyph></group_data>");
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&text, &size);
@@ -495,14 +498,16 @@ TEST(VersionOneModel, TheGlyphDumpListsItsMetricsAndEmPoints)
     std::fclose(out);
     const std::string dump(text, size);
     std::free(text);
-    const std::string points = "Contour\n"
-                               "path->push_back( new POINT_TYPE(0.000000, 0.000000, POINT_TYPE::CURVE_POINT));\n"
-                               "path->push_back( new POINT_TYPE(1.000000, 2.000000, POINT_TYPE::CURVE_CONTROL_POINT));\n"
-                               "path->push_back( new POINT_TYPE(3.000000, 4.000000, POINT_TYPE::CURVE_CONTROL_POINT));\n"
-                               "path->push_back( new POINT_TYPE(5.000000, 6.000000, POINT_TYPE::LINE_POINT));\n";
+    const std::string points =
+        "Contour\n"
+        "path->push_back( new POINT_TYPE(0.000000, 0.000000, POINT_TYPE::CURVE_POINT));\n"
+        "path->push_back( new POINT_TYPE(1.000000, 2.000000, POINT_TYPE::CURVE_CONTROL_POINT));\n"
+        "path->push_back( new POINT_TYPE(3.000000, 4.000000, POINT_TYPE::CURVE_CONTROL_POINT));\n"
+        "path->push_back( new POINT_TYPE(5.000000, 6.000000, POINT_TYPE::LINE_POINT));\n";
     EXPECT_TRUE(dump.starts_with("Group Dump\nDump Glyph: A\nm_XMin = ")) << dump;
-    EXPECT_NE(dump.find("Ascent: 800.000000, Descent: 200.000000, Leading: 0.000000, Adv: 512.000000\n" + points),
-              std::string::npos)
+    EXPECT_NE(
+        dump.find("Ascent: 800.000000, Descent: 200.000000, Leading: 0.000000, Adv: 512.000000\n" + points),
+        std::string::npos)
         << dump;
     EXPECT_TRUE(dump.ends_with(points)) << dump;
 }
@@ -511,8 +516,8 @@ TEST(VersionOneModel, SelectionBoxesHoldTheirHandlesAFifthOfAnInchOutside)
 {
     CricutChangeCounter changes;
     auto glyph = Read<CQN_CricutObjectGlyph>(
-        changes, "<glyph x=\"1\" y=\"1\" w=\"1\" h=\"1\" advance_width=\"512\" ><outlines >" + Box(0, 0, 512, 1024) +
-                     "</outlines></glyph>");
+        changes, "<glyph x=\"1\" y=\"1\" w=\"1\" h=\"1\" advance_width=\"512\" ><outlines >" +
+                     Box(0, 0, 512, 1024) + "</outlines></glyph>");
     const CQN_CricutObjectSelectionBox* box = glyph->GetSelectionBox();
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->Handles().size(), 9u);
