@@ -331,6 +331,23 @@ TEST(CutObjectPreprocessor, WeldCropAndStyleNoneLeaveTheDesignAlone)
     EXPECT_EQ(f.list.CutShapeOf(wide, 0, nullptr), wide);
 }
 
+// Shows a fault: a design lying wholly outside the cut area (here 20 inches
+// from the origin of a 12 inch area) is cropped to a shape with no path, and
+// that empty shape still counts as something to cut. The cut settings then
+// do not say "There are no shapes to Cut"; the cut sends an empty job and
+// reports "Cutting data was sent to the cutting machine".
+TEST(CutObjectPreprocessor, DISABLED_ADesignWhollyOutsideTheAreaLeavesNothingToCut)
+{
+    JobFixture f;
+    CQN_VeskObject* outside = f.Add(Square(1920, 1920, 96));
+    f.Load();
+    const CQN_VeskObject* shape = f.list.CutShapeOf(outside, 0, nullptr);
+    EXPECT_TRUE(shape == nullptr || !shape->GetPathList().IsEmpty()) << "an empty crop result stands for the object";
+    CQN_VeskCutJobOptions options;
+    const int built = f.list.BuildJobs(options, &f.brand);
+    EXPECT_FALSE(built > 0 && f.list.HasCutObjects());
+}
+
 TEST(CutJobList, TileJobsHoldOnlyWhatLiesInTheirTile)
 {
     JobFixture f;
