@@ -22,3 +22,16 @@ check() {
 check "$work/svg.plt" "the SVG"
 "$probe" convert "$work/rect.svg" "$work/rect.vdn6" >/dev/null 2>&1 || fail "the SVG was not saved as a project"
 "$probe" cut "$work/rect.vdn6" "Plotter Generic" HPGL "$work/project.plt" >/dev/null 2>&1 || fail "the project was not cut"
+
+# A design wholly off the 12 inch area leaves nothing to cut: the cut stops
+# with the settings' message and the plotter receives nothing.
+cat > "$work/off.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="2400" height="2400" viewBox="0 0 2400 2400">
+  <rect x="2000" y="2000" width="96" height="96" fill="none" stroke="#000"/>
+</svg>
+SVG
+if "$probe" cut "$work/off.svg" "Plotter Generic" HPGL "$work/off.plt" >"$work/off.out" 2>&1; then
+    fail "a design off the area was reported as cut"
+fi
+grep -q "There are no shapes to Cut" "$work/off.out" || fail "off the area: $(cat "$work/off.out")"
+[ ! -s "$work/off.plt" ] || fail "off the area: $(wc -c < "$work/off.plt") bytes were sent"

@@ -331,12 +331,11 @@ TEST(CutObjectPreprocessor, WeldCropAndStyleNoneLeaveTheDesignAlone)
     EXPECT_EQ(f.list.CutShapeOf(wide, 0, nullptr), wide);
 }
 
-// Shows a fault: a design lying wholly outside the cut area (here 20 inches
-// from the origin of a 12 inch area) is cropped to a shape with no path, and
-// that empty shape still counts as something to cut. The cut settings then
-// do not say "There are no shapes to Cut"; the cut sends an empty job and
-// reports "Cutting data was sent to the cutting machine".
-TEST(CutObjectPreprocessor, DISABLED_ADesignWhollyOutsideTheAreaLeavesNothingToCut)
+// A design lying wholly outside the cut area (here 20 inches from the origin
+// of a 12 inch area) clips to nothing: it has no cut shape, so no job is built
+// and the cut settings say "There are no shapes to Cut" instead of sending an
+// empty job.
+TEST(CutObjectPreprocessor, ADesignWhollyOutsideTheAreaLeavesNothingToCut)
 {
     JobFixture f;
     CQN_VeskObject* outside = f.Add(Square(1920, 1920, 96));

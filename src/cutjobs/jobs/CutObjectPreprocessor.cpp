@@ -196,8 +196,12 @@ void CQN_VeskCutObjectPreprocessor::CropStep()
             continue;
         CQN_VeskCutVersionTable::State& state = table.Of(object);
         state.outside = true;
+        // A clip that keeps no path leaves the object outside with no crop
+        // result, so that it yields no cut shape: nothing of it lies in the
+        // area, and an empty shape must not count as something to cut.
         CQN_VeskObjectUtilsCrop crop;
-        if (std::unique_ptr<CQN_VeskObject> clipped = crop.CropToRect(object, area, 0)) {
+        std::unique_ptr<CQN_VeskObject> clipped = crop.CropToRect(object, area, 0);
+        if (clipped != nullptr && !clipped->GetPathList().IsEmpty()) {
             cropResults_.push_back(clipped.get());
             state.cropResult = std::move(clipped);
         }
