@@ -19,7 +19,9 @@
 #include "imaging/codecs/Png.h"
 #include "model/pattern/PatternFill.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -374,6 +376,26 @@ TEST(CutJobList, TileJobsHoldOnlyWhatLiesInTheirTile)
     ASSERT_EQ(shapes.size(), 1u);
     EXPECT_NE(shapes[0], right); // the tile's own cropped version
     EXPECT_NEAR(shapes[0]->GetBounds().x0, 850, 0.5);
+}
+
+TEST(CutJobList, AHugeTileOverlapWidensTheTileToTheIntegerRange)
+{
+    JobFixture f;
+    CQN_VeskObject* square = f.Add(Square(10, 300, 20));
+    f.Load();
+    ASSERT_EQ(f.list.BuildJobs({}, &f.brand), 1);
+
+    // A project may carry any overlap; 1e30 inches reaches past every side.
+    CQN_VeskTileLayout layout;
+    layout.tiles.push_back(std::make_unique<CQN_VeskTile>(CQN_VeskTile{0, 0, 1000, 100, true, &layout}));
+    layout.overlapX = layout.overlapY = 1e30;
+    layout.overlapXOn = layout.overlapYOn = true;
+    ASSERT_TRUE(f.list.BuildTileJobs(layout));
+    ASSERT_EQ(f.list.jobs.size(), 1u);
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t expected[4] = {-kMax, -kMax, kMax, kMax};
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), f.list.jobs[0]->tileRect));
+    EXPECT_EQ(f.list.jobs[0]->objects, std::vector<CQN_VeskObject*>{square});
 }
 
 TEST(CutJobList, LoadingReadsTheMatAndJobGroupsCount)

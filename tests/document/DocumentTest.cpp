@@ -14,7 +14,9 @@
 #include "imaging/codecs/Png.h"
 #include "model/image/ObjectImage.h"
 
+#include <array>
 #include <filesystem>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -374,6 +376,43 @@ TEST(TileLayout, FittingFollowsTheDesignOrTheMat)
     ASSERT_EQ(layout.tiles.size(), 2u) << "a moved design moves its tiles";
     EXPECT_EQ(layout.tiles[0]->x0, x0 + 20);
     EXPECT_FALSE(layout.tiles[1]->enabled);
+}
+
+TEST(TileLayout, BoxesBeyondTheIntegerRangeAreClampedNotWrapped)
+{
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case
+    {
+        double x, y, size; // inches
+        std::array<std::int32_t, 4> tile;
+    };
+    // A design reaching 1e10 inches (near 1e12 units) is held at the 32-bit
+    // edge; the near side keeps the one inch less the 9-unit margin.
+    for (const Case& c : std::initializer_list<Case>{
+             {1, 1, 1e10, {87, 87, kMax, kMax}},
+             {-1e10, -1e10, 1e10 + 1, {kMin, kMin, 105, 105}},
+         }) {
+        CQN_VeskDocument doc;
+        CQN_VeskPage* page = doc.AddNewPage();
+        page->AddObject(MakeRect(c.x, c.y, c.size, c.size));
+        CQN_VeskTileLayout& layout = page->tile_layout;
+        ASSERT_TRUE(layout.FitTilesToDesign(page));
+        ASSERT_EQ(layout.tiles.size(), 1u);
+        const CQN_VeskTile& t = *layout.tiles[0];
+        EXPECT_EQ((std::array{t.x0, t.y0, t.x1, t.y1}), c.tile) << c.x;
+    }
+
+    // Two even columns over the whole 32-bit range: each 2^31 - 1 wide, the
+    // division's last unit left over at the right.
+    CQN_VeskTileLayout layout;
+    layout.columnCount = 2;
+    layout.tiles.push_back(std::make_unique<CQN_VeskTile>(CQN_VeskTile{kMin, 0, kMax, 10, true, &layout}));
+    layout.ComputeTiles();
+    ASSERT_EQ(layout.tiles.size(), 2u);
+    EXPECT_EQ(layout.tiles[0]->x0, kMin);
+    EXPECT_EQ(layout.tiles[0]->x1, -1);
+    EXPECT_EQ(layout.tiles[1]->x1, kMax - 1);
 }
 
 /// Records the calls of the path streaming.

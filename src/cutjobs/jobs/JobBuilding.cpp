@@ -506,19 +506,22 @@ bool CQN_VeskCutJobList::BuildTileJobs(const CQN_VeskTileLayout& layout)
             CQN_VeskBounds b;
             if (!job->GetBounds(b))
                 continue;
+            // The widened tile is held within 32 bits however large the
+            // overlap a project gives; the job's bounds compare as truncated
+            // doubles, which no design can overflow.
             std::int32_t x0 = tile.x0, y0 = tile.y0, x1 = tile.x1, y1 = tile.y1;
             if (layout.overlapXOn) {
-                const auto o = static_cast<std::int32_t>(layout.overlapX * 96);
-                x0 -= o;
-                x1 += o;
+                const std::int32_t o = ClampToTileUnits(layout.overlapX * 96);
+                x0 = ClampToTileUnits(double(x0) - o);
+                x1 = ClampToTileUnits(double(x1) + o);
             }
             if (layout.overlapYOn) {
-                const auto o = static_cast<std::int32_t>(layout.overlapY * 96);
-                y0 -= o;
-                y1 += o;
+                const std::int32_t o = ClampToTileUnits(layout.overlapY * 96);
+                y0 = ClampToTileUnits(double(y0) - o);
+                y1 = ClampToTileUnits(double(y1) + o);
             }
-            const auto bx0 = static_cast<std::int64_t>(b.x0), by0 = static_cast<std::int64_t>(b.y0);
-            const auto bx1 = static_cast<std::int64_t>(b.x1), by1 = static_cast<std::int64_t>(b.y1);
+            const double bx0 = std::trunc(b.x0), by0 = std::trunc(b.y0);
+            const double bx1 = std::trunc(b.x1), by1 = std::trunc(b.y1);
             if (x1 < bx0 || bx1 < x0 || y1 < by0 || by1 < y0)
                 continue;
             auto t = NewJob(job->kind);

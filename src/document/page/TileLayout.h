@@ -13,6 +13,11 @@
 class CQN_VeskPage;
 class CQN_VeskTileLayout;
 
+/// A length or position as whole internal units, truncated toward zero and
+/// held within 32 bits: a value beyond that range (a huge design or overlap)
+/// is clamped to it, and one that is not finite counts as 0.
+[[nodiscard]] std::int32_t ClampToTileUnits(double units);
+
 /// Column and row modes ("even", "fixed", "custom" in project files).
 enum class TileMode : std::int32_t { Even = 0, Fixed = 1, Custom = 2 };
 

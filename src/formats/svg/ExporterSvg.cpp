@@ -247,12 +247,12 @@ CQN_VeskBounds CQN_VeskObjectExporterSvg::TileRect() const
     CQN_VeskBounds rect{static_cast<double>(tile_->x0), static_cast<double>(tile_->y0),
                         static_cast<double>(tile_->x1), static_cast<double>(tile_->y1)};
     if (tileLayout_->overlapXOn) {
-        const double widen = static_cast<int>(tileLayout_->overlapX * 96);
+        const double widen = ClampToTileUnits(tileLayout_->overlapX * 96);
         rect.x0 -= widen;
         rect.x1 += widen;
     }
     if (tileLayout_->overlapYOn) {
-        const double widen = static_cast<int>(tileLayout_->overlapY * 96);
+        const double widen = ClampToTileUnits(tileLayout_->overlapY * 96);
         rect.y0 -= widen;
         rect.y1 += widen;
     }
