@@ -174,6 +174,66 @@ TEST(CutJobList, PenJobsComeBeforeTheCutInPenOrder)
     EXPECT_EQ(f.list.jobs[0]->objects.size(), 1u);
 }
 
+TEST(CutJobList, ADrawObjectWithoutAPenTakesTheNearestOtherPenFirst)
+{
+    struct PenRow
+    {
+        const char* set; // "<Other>" goes to the library's own set
+        std::uint32_t ref;
+        int number;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<PenRow> pens;
+        std::size_t currentSet;
+        int expected;
+    };
+    // The object strokes (200, 0, 90), packed 0x00BBGGRR.
+    for (const Case& c : std::vector<Case>{
+             {"an <Other> pen at 10 beats a set's pen at 5", {{"Basic", 0x5A05C8, 7}, {"<Other>", 0x5A0AC8, 3}}, 0, 3},
+             {"without <Other> the nearest over all sets", {{"Basic", 0x5A05C8, 7}, {"More", 0x5A14C8, 8}}, 0, 7},
+             {"exact in two sets: the first set's, whatever is current", {{"A", 0x5A00C8, 4}, {"B", 0x5A00C8, 6}}, 1, 4},
+         }) {
+        DeletePenLibraries();
+        PenLibraries().push_back(std::make_unique<PenLibrary>(false));
+        PenLibrary& library = *PenLibraries().back();
+        for (const PenRow& row : c.pens) {
+            auto pen = std::make_unique<Pen>();
+            pen->color.SetFromColorRef(row.ref);
+            pen->number = row.number;
+            if (std::string_view(row.set) == "<Other>") {
+                library.AddOtherPen(std::move(pen));
+                continue;
+            }
+            PenSet* set = nullptr;
+            for (std::size_t i = 0; i < library.GetSetCount(); ++i)
+                if (library.GetSet(i)->name == CQN_WideString(row.set))
+                    set = library.GetSet(i);
+            if (set == nullptr)
+                set = library.AddSet(std::make_unique<PenSet>(CQN_WideString(row.set)));
+            set->AddPen(std::move(pen));
+        }
+        library.SetCurrentSet(c.currentSet);
+
+        JobFixture f;
+        f.brand.model->ToolData().GetToolData(0)->force_cd = true;
+        auto drawn = Filled(0, 0, 50, kRed, CutStyle::Draw);
+        drawn->stroke_color.SetFromColorRef(0x5A00C8);
+        CQN_VeskObject* object = f.Add(std::move(drawn));
+        f.Load();
+        ASSERT_EQ(f.list.BuildJobs({}, &f.brand), 1) << c.what;
+        ASSERT_NE(f.list.jobs[0]->pen, nullptr) << c.what;
+        EXPECT_EQ(f.list.jobs[0]->pen->number, c.expected) << c.what;
+        // The design keeps the pen it was drawn with.
+        Pen* given = nullptr;
+        (void)object->GetStrokePen(given);
+        ASSERT_NE(given, nullptr) << c.what;
+        EXPECT_EQ(given->number, c.expected) << c.what;
+    }
+    DeletePenLibraries();
+}
+
 // The DORSK tables' model 27 (the DOVRIN II-CR, a brand that lists it as
 // its only model) makes pen jobs of its first holder's tool-0 drawings only.
 TEST(CutJobList, TheDorskModel27MakesPenJobsOfToolZeroOnly)

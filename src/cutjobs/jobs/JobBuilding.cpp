@@ -286,13 +286,17 @@ struct CQN_VeskCutJobList::Build
         const PenLibrary* library = GetUserPenLibrary();
         std::map<std::int32_t, std::pair<Pen, std::vector<CQN_VeskObject*>>> byNumber;
         for (CQN_VeskObject* object : objects) {
-            Pen* pen = nullptr;
-            (void)object->GetStrokePen(pen);
+            Pen* own = nullptr;
+            (void)object->GetStrokePen(own);
+            const Pen* pen = own;
             if (pen == nullptr && library != nullptr) {
-                // The pen is chosen for the cut only; the design keeps its stroke.
+                // The object takes the pen it is drawn with, so that the
+                // design shows which pen drew it.
                 CQN_Color color;
                 (void)object->GetStrokeColor(color);
-                pen = library->FindNearestPen(color);
+                pen = library->FindNearestPenOtherFirst(color);
+                if (pen != nullptr)
+                    object->SetStrokePen(pen);
             }
             if (pen == nullptr) {
                 unpenned.push_back(object);

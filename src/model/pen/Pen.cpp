@@ -147,6 +147,43 @@ Pen* PenLibrary::FindNearestPen(const CQN_Color& color) const
     return best;
 }
 
+Pen* PenLibrary::AddOtherPen(std::unique_ptr<Pen> pen)
+{
+    if (!pen)
+        return nullptr;
+    if (!other_)
+        other_ = std::make_unique<PenSet>(CQN_WideString("<Other>"));
+    return other_->AddPen(std::move(pen));
+}
+
+Pen* PenLibrary::FindNearestPenOtherFirst(const CQN_Color& color) const
+{
+    Pen* best = nullptr;
+    int bestDistance = std::numeric_limits<int>::max();
+    // True once an exact match ends the search.
+    auto search = [&](const PenSet& set) {
+        for (std::size_t i = 0; i < set.GetCount(); ++i) {
+            Pen* p = set.GetPen(i);
+            const int d = Distance(p->color, color);
+            if (d < bestDistance) {
+                best = p;
+                bestDistance = d;
+                if (d == 0)
+                    return true;
+            }
+        }
+        return false;
+    };
+    if (other_ && other_->GetCount() > 0) {
+        (void)search(*other_);
+        return best;
+    }
+    for (const auto& set : sets_)
+        if (search(*set))
+            break;
+    return best;
+}
+
 bool PenLibrary::LoadFolder(const CQN_FilePath& folder)
 {
     CQN_FilePathList entries;

@@ -83,6 +83,17 @@ public:
     /// null when the library holds no pen. The library keeps the pen.
     [[nodiscard]] Pen* FindNearestPen(const CQN_Color& color) const;
 
+    /// The "<Other>" set: pens kept apart from the named sets. Null until a
+    /// pen is added to it.
+    [[nodiscard]] PenSet* GetOtherSet() const { return other_.get(); }
+    /// Adds a pen to the "<Other>" set, making the set on first use.
+    Pen* AddOtherPen(std::unique_ptr<Pen> pen);
+    /// The pen a draw object without one is drawn with: the least
+    /// |dR| + |dG| + |dB| among the "<Other>" set's pens or, when that set is
+    /// missing or holds none, among the pens of all sets in order; the first
+    /// of equals wins. Null when the library holds no pen.
+    [[nodiscard]] Pen* FindNearestPenOtherFirst(const CQN_Color& color) const;
+
     /// Every ".pens" file of the folder becomes a set, in name order.
     bool LoadFolder(const CQN_FilePath& folder);
 
@@ -90,6 +101,7 @@ private:
     bool builtIn_;
     std::size_t current_ = 0;
     std::vector<std::unique_ptr<PenSet>> sets_;
+    std::unique_ptr<PenSet> other_;
 };
 
 std::vector<std::unique_ptr<PenLibrary>>& PenLibraries();
