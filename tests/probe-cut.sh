@@ -35,3 +35,13 @@ if "$probe" cut "$work/off.svg" "Plotter Generic" HPGL "$work/off.plt" >"$work/o
 fi
 grep -q "There are no shapes to Cut" "$work/off.out" || fail "off the area: $(cat "$work/off.out")"
 [ ! -s "$work/off.plt" ] || fail "off the area: $(wc -c < "$work/off.plt") bytes were sent"
+
+# A curve whose controls lie far off the mat still has its pieces near the
+# ends on it: they are cut.
+cat > "$work/far.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="1152" height="1152" viewBox="0 0 1152 1152">
+  <path d="M 96 96 C 1e20 96 -1e20 192 192 192" fill="none" stroke="#000"/>
+</svg>
+SVG
+"$probe" cut "$work/far.svg" "Plotter Generic" HPGL "$work/far.plt" >/dev/null 2>&1 || fail "the far-controlled curve was not cut"
+grep -q "PD" "$work/far.plt" || fail "the far-controlled curve was sent without a cut"

@@ -124,8 +124,44 @@ void ClipLine(ClipWriter& out, const CQN_Point& from, const CQN_Point& to, doubl
     }
 }
 
-void ClipCurve(ClipWriter& out, const CQN_CubicBezier& curve, double edgeValue, ClipEdge edge)
+/// Beyond this spread of its four points (internal units, some 1,600 miles)
+/// a curve's crossings with an edge can no longer be told apart in double
+/// precision from its ends: the curve is then halved until each piece is
+/// either within the spread or wholly on one side of the edge, so that the
+/// parts near its ends that lie inside are kept. Designs never come near it.
+constexpr double kHugeCurveSpread = 1e8;
+/// Halvings that bring any finite spread down to a few units.
+constexpr int kMaxHalvings = 1100;
+
+double Spread(const CQN_CubicBezier& c)
 {
+    const auto [x0, x1] = std::minmax({c.P0.x, c.P1.x, c.P2.x, c.P3.x});
+    const auto [y0, y1] = std::minmax({c.P0.y, c.P1.y, c.P2.y, c.P3.y});
+    return std::max(x1 - x0, y1 - y0);
+}
+
+void ClipCurve(ClipWriter& out, const CQN_CubicBezier& curve, double edgeValue, ClipEdge edge, int halvings = 0)
+{
+    if (Spread(curve) > kHugeCurveSpread && halvings < kMaxHalvings) {
+        // The curve lies within the hull of its four points.
+        bool anyKept = false, anyRemoved = false;
+        for (const CQN_Point* p : {&curve.P0, &curve.P1, &curve.P2, &curve.P3})
+            (KeptDistance(*p, edgeValue, edge) >= 0 ? anyKept : anyRemoved) = true;
+        if (!anyRemoved) {
+            out.Keep(curve.P0);
+            out.CurveTo(curve);
+            return;
+        }
+        if (!anyKept) {
+            out.EndRun();
+            return;
+        }
+        CQN_CubicBezier first, second;
+        curve.SplitAt(first, second, 0.5);
+        ClipCurve(out, first, edgeValue, edge, halvings + 1);
+        ClipCurve(out, second, edgeValue, edge, halvings + 1);
+        return;
+    }
     CQN_Point a, b;
     LineAcross(curve, edgeValue, edge, a, b);
     std::vector<CQN_CubicBezier> pieces;

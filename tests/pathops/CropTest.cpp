@@ -125,6 +125,45 @@ TEST(ClipMode, ACurveCrossingAnEdgeThreeTimesKeepsTwoPieces)
     EXPECT_EQ(r->GetPathList().GetPath(0)->GetNode(0)->x, 0);
 }
 
+TEST(ClipMode, ACurveWithFarControlPointsKeepsThePiecesInside)
+{
+    // From (10, 10) the curve heads right along y = 10 and leaves through
+    // x = 100; halfway it sweeps back across the rectangle at y = 15 (its
+    // point at t = 0.5 is (3.75, 15)); at last it comes in from the far left
+    // along y = 20 to (20, 20). By hand the kept pieces are 90, 100 and 20
+    // long, whatever the distance E of the controls. Where E is so large
+    // that doubles no longer place the sweep within the rectangle (about
+    // E x 1e-16 units), the pieces at the ends are still kept.
+    struct End
+    {
+        double x0, y0, x1, y1;
+    };
+    const End out{10, 10, 100, 10}, sweep{100, 15, 0, 15}, back{0, 20, 20, 20};
+    for (const double far : {1e5, 1e12, 1e20, 1e300}) {
+        auto curve = std::make_unique<CQN_VeskObjectShape>();
+        curve->GetPathList().MoveTo(10, 10);
+        curve->GetPathList().GetCurrentPath()->CurveTo(far, 10, -far, 20, 20, 20);
+        curve->GetPathList().EndPath();
+        curve->UpdateVisualBounds();
+        auto r = Clip(*curve);
+        const std::size_t count = r->GetPathList().GetCount();
+        ASSERT_GE(count, 2u) << far;
+        std::vector<std::pair<std::size_t, End>> expected{{0, out}, {count - 1, back}};
+        if (far <= 1e12) {
+            ASSERT_EQ(count, 3u) << far;
+            expected.push_back({1, sweep});
+            EXPECT_NEAR(TotalLength(*r), 210, 0.01) << far;
+        }
+        for (const auto& [i, end] : expected) {
+            CQN_VeskPath& p = *r->GetPathList().GetPath(i);
+            EXPECT_NEAR(p.GetNode(0)->x, end.x0, 1e-6) << far << " piece " << i;
+            EXPECT_NEAR(p.GetNode(0)->y, end.y0, 0.01) << far << " piece " << i;
+            EXPECT_NEAR(p.LastNode()->x, end.x1, 1e-6) << far << " piece " << i;
+            EXPECT_NEAR(p.LastNode()->y, end.y1, 0.01) << far << " piece " << i;
+        }
+    }
+}
+
 TEST(BooleanMode, InsideIsCopiedAcrossIsIntersectedOutsideIsEmpty)
 {
     CQN_VeskObjectUtilsCrop crop;
