@@ -399,14 +399,22 @@ TEST(CutObjectPreprocessor, WeldCropAndStyleNoneLeaveTheDesignAlone)
 // empty job.
 TEST(CutObjectPreprocessor, ADesignWhollyOutsideTheAreaLeavesNothingToCut)
 {
-    JobFixture f;
-    CQN_VeskObject* outside = f.Add(Square(1920, 1920, 96));
-    f.Load();
-    const CQN_VeskObject* shape = f.list.CutShapeOf(outside, 0, nullptr);
-    EXPECT_TRUE(shape == nullptr || !shape->GetPathList().IsEmpty()) << "an empty crop result stands for the object";
-    CQN_VeskCutJobOptions options;
-    const int built = f.list.BuildJobs(options, &f.brand);
-    EXPECT_FALSE(built > 0 && f.list.HasCutObjects());
+    for (const bool welded : {false, true}) {
+        JobFixture f;
+        std::vector<CQN_VeskObject*> outside{f.Add(Square(1920, 1920, 96))};
+        if (welded) {
+            // Two overlapping squares weld to one union, itself outside.
+            outside.push_back(f.Add(Square(1960, 1960, 96)));
+            for (CQN_VeskObject* o : outside)
+                o->SetWeld(true);
+        }
+        f.Load();
+        for (CQN_VeskObject* o : outside)
+            EXPECT_EQ(f.list.CutShapeOf(o, 0, nullptr), nullptr) << "welded " << welded;
+        CQN_VeskCutJobOptions options;
+        EXPECT_EQ(f.list.BuildJobs(options, &f.brand), 0) << "welded " << welded;
+        EXPECT_FALSE(f.list.HasCutObjects()) << "welded " << welded;
+    }
 }
 
 TEST(CutJobList, TileJobsHoldOnlyWhatLiesInTheirTile)

@@ -86,8 +86,12 @@ CQN_VeskObject* CQN_VeskCutVersionTable::CutShape(CQN_VeskObject* object, unsign
         if (state != nullptr && state->weldResult) {
             CQN_VeskObject* weld = state->weldResult.get();
             const State* weldState = Find(weld);
-            if (weldState != nullptr && weldState->outside && weldState->cropResult)
+            if (weldState != nullptr && weldState->outside) {
+                // A union wholly outside the area has no crop result.
+                if (!weldState->cropResult)
+                    return nullptr;
                 weld = weldState->cropResult.get();
+            }
             return DashOrSelf(weld, *object);
         }
         if (state == nullptr || !state->weldSelf)
