@@ -140,7 +140,8 @@ double Spread(const CQN_CubicBezier& c)
     return std::max(x1 - x0, y1 - y0);
 }
 
-void ClipCurve(ClipWriter& out, const CQN_CubicBezier& curve, double edgeValue, ClipEdge edge, int halvings = 0)
+void ClipCurve(ClipWriter& out, const CQN_CubicBezier& curve, double edgeValue, ClipEdge edge,
+               int halvings = 0)
 {
     if (Spread(curve) > kHugeCurveSpread && halvings < kMaxHalvings) {
         // The curve lies within the hull of its four points.

@@ -191,9 +191,18 @@ TEST(CutJobList, ADrawObjectWithoutAPenTakesTheNearestOtherPenFirst)
     };
     // The object strokes (200, 0, 90), packed 0x00BBGGRR.
     for (const Case& c : std::vector<Case>{
-             {"an <Other> pen at 10 beats a set's pen at 5", {{"Basic", 0x5A05C8, 7}, {"<Other>", 0x5A0AC8, 3}}, 0, 3},
-             {"without <Other> the nearest over all sets", {{"Basic", 0x5A05C8, 7}, {"More", 0x5A14C8, 8}}, 0, 7},
-             {"exact in two sets: the first set's, whatever is current", {{"A", 0x5A00C8, 4}, {"B", 0x5A00C8, 6}}, 1, 4},
+             {"an <Other> pen at 10 beats a set's pen at 5",
+              {{"Basic", 0x5A05C8, 7}, {"<Other>", 0x5A0AC8, 3}},
+              0,
+              3},
+             {"without <Other> the nearest over all sets",
+              {{"Basic", 0x5A05C8, 7}, {"More", 0x5A14C8, 8}},
+              0,
+              7},
+             {"exact in two sets: the first set's, whatever is current",
+              {{"A", 0x5A00C8, 4}, {"B", 0x5A00C8, 6}},
+              1,
+              4},
          }) {
         DeletePenLibraries();
         PenLibraries().push_back(std::make_unique<PenLibrary>(false));

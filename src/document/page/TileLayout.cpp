@@ -26,8 +26,8 @@ std::int32_t RoundHalfAway(double v)
 /// back within 32, so that a box at the edge of the range cannot wrap.
 std::int32_t Clamp32(std::int64_t v)
 {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 /// Columns (or rows) of one axis: count, size of each, and the remainder.
@@ -143,7 +143,10 @@ void CQN_VeskTileLayout::ComputeTiles()
     tiles.clear();
     auto add = [&](std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height) {
         auto t = std::make_unique<CQN_VeskTile>();
-        t->x0 = Clamp32(left), t->y0 = Clamp32(top), t->x1 = Clamp32(left + width), t->y1 = Clamp32(top + height);
+        t->x0 = Clamp32(left);
+        t->y0 = Clamp32(top);
+        t->x1 = Clamp32(left + width);
+        t->y1 = Clamp32(top + height);
         t->layout = this;
         tiles.push_back(std::move(t));
     };
