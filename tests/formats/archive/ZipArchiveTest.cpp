@@ -173,6 +173,18 @@ TEST_F(ZipArchiveTest, NamesThatWouldLeaveTheTargetAreSkipped)
     EXPECT_EQ(written, 1u);
 }
 
+// Shows a defect: an entry whose folder cannot be made (a file of that name
+// stands in the target) ends the whole extraction, so the entries after it
+// are never written; such an entry is to be skipped and the rest extracted.
+TEST_F(ZipArchiveTest, DISABLED_AnEntryThatCannotBeWrittenIsSkippedAndTheRestExtracted)
+{
+    const CQN_FilePath archive = Archive({"a/x.svg", "b.svg"});
+    std::ofstream(root / "out" / "a") << "a file where the folder would go";
+    (void)UnzipArchive(archive, Out(), 0);
+    EXPECT_EQ(Read(root / "out" / "b.svg"), "b.svg");
+    EXPECT_EQ(Read(root / "out" / "a"), "a file where the folder would go");
+}
+
 TEST_F(ZipArchiveTest, UnreadableArchivesAndMissingTargetsFail)
 {
     const fs::path junk = Write("junk.zip", "not an archive");

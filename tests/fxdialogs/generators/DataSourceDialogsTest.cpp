@@ -144,6 +144,36 @@ TEST_F(DataSourceDialogsTest, RemoveAllUnlinksEveryObjectAndListFilesLoadUnderNu
     EXPECT_TRUE(dialog.IsModified());
 }
 
+// Shows a defect: the list's Sample column shows each source's value by
+// expanding it, and a text source's expansion advances the sources it names,
+// so every refresh of the list (an Add, an Update, a removal) moves the code
+// source on: its sample reads N2, then N3, N4 ... although nothing was made.
+TEST_F(DataSourceDialogsTest, DISABLED_ListingTheSourcesLeavesTheirSamplesWhereTheyAre)
+{
+    CQN_VeskTemplateDataSource* serial = AddCode("Serial", "N001");
+    auto text = std::make_unique<CQN_VeskTemplateDataSourceText>();
+    text->name = CQN_WideString("Label");
+    text->text = CQN_WideString("{Serial}");
+    ASSERT_TRUE(AddTemplateDataSource(List(), std::move(text), 0));
+    T dialog(host, Document());
+    RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
+        for (int refresh = 0; refresh < 3; ++refresh) {
+            ClickSource(dialog, "Label");
+            driver.Click(T::UpdateButton);
+            for (int row = 0; row < dialog.Sources().GetItemCount(); ++row) {
+                CQN_ListViewItem sample;
+                sample.mask = CQN_ListViewItem::Text;
+                sample.item = row;
+                sample.subItem = 3;
+                ASSERT_TRUE(dialog.Sources().GetItem(sample));
+                EXPECT_EQ(sample.text.ToUtf8String(), "N1") << "row " << row << ", refresh " << refresh;
+            }
+        }
+        driver.Click(T::Ok);
+    });
+    EXPECT_EQ(serial->GetCounter(), 0);
+}
+
 namespace {
 /// The properties panel, counting how often it is told that the document's
 /// data sources changed.
