@@ -152,8 +152,14 @@ void CQN_VeskObjectImporterMtc::SetShapePosition(double x, double y)
 
 void CQN_VeskObjectImporterMtc::SetShapeSize(double width, double height)
 {
-    if (shape_ != nullptr)
-        (void)shape_->Resize(width, height);
+    if (shape_ == nullptr)
+        return;
+    // Sizing scales about the page's origin; the object keeps the top-left
+    // its position gave it.
+    double left = 0, top = 0;
+    shape_->GetPosition(left, top);
+    (void)shape_->Resize(width, height);
+    (void)shape_->MoveTo(left, top);
 }
 
 void CQN_VeskObjectImporterMtc::SetShapeRotation(double angle)

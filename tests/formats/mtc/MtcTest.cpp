@@ -279,21 +279,21 @@ TEST_F(MtcFiles, ACancelEndsTheReadAtItsShape)
     cancel.ExpectEndedAtOnce(importer);
 }
 
-// Shows a defect: in version-1 and version-2 files an object is placed at
-// its position and then sized, and the sizing scales it about the page's
-// origin, so every object whose size differs from its outline's lands away
-// from its position (a 2 x 2 inch object placed at (1, 1) inch comes in at
-// (2, 2)), and the objects of a file lose their layout.
-TEST_F(MtcFiles, DISABLED_VersionTwoObjectsStandAtTheirPositionInTheirSize)
+// An object of a version-1 or version-2 file is placed at its position and
+// then sized; the sizing keeps that top-left, so the objects of a file keep
+// their layout whatever their outline's size (placements by hand: inches
+// times 96).
+TEST_F(MtcFiles, VersionTwoObjectsStandAtTheirPositionInTheirSize)
 {
     struct Object
     {
         float x, y, width, height;
     };
+    const Object objects[] = {{1, 1, 2, 2}, {4, 1, 1, 1}, {2, 3, 1, 0.5f}};
+    constexpr std::size_t count = std::size(objects);
     Bytes file;
     file.text("MTC").u8({2}).zeros(32).append(LongText(u"")).zeros(92);
-    const Object objects[] = {{1, 1, 2, 2}, {4, 1, 1, 1}};
-    file.u32(2);
+    file.u32(count);
     for (const Object& o : objects) {
         file.zeros(2).f32(o.x).f32(o.y).f32(o.width).f32(o.height).zeros(8 * 4).f32(0).f32(0).u32(0);
         // The shape: colour, three values, then a unit square from the origin.
@@ -303,10 +303,10 @@ TEST_F(MtcFiles, DISABLED_VersionTwoObjectsStandAtTheirPositionInTheirSize)
     }
     auto group = Import(file);
     ASSERT_NE(group, nullptr);
-    ASSERT_EQ(group->Children().size(), 2u);
-    // Every shape goes to the front: the second object comes first.
-    for (std::size_t i = 0; i < 2; ++i) {
-        const Object& o = objects[1 - i];
+    ASSERT_EQ(group->Children().size(), count);
+    // Every shape goes to the front: the last object comes first.
+    for (std::size_t i = 0; i < count; ++i) {
+        const Object& o = objects[count - 1 - i];
         const CQN_VeskBounds b = group->Children()[i]->GetBounds();
         EXPECT_NEAR(b.x0, o.x * 96, 1e-6) << i;
         EXPECT_NEAR(b.y0, o.y * 96, 1e-6) << i;
