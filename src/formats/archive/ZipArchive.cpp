@@ -94,8 +94,9 @@ int UnzipEntry(unzFile zip, const fs::path& target, bool overwrite)
         return unzCloseCurrentFile(zip);
     CQN_AtomicFileWriter writer;
     if (!writer.Open(file.string())) {
-        (void)unzCloseCurrentFile(zip);
-        return UNZ_ERRNO;
+        // A file that cannot be made (its folder could not be created, or
+        // the file system refuses the name) is skipped; the rest goes on.
+        return unzCloseCurrentFile(zip);
     }
     std::vector<char> buffer(kReadBlock);
     for (;;) {
@@ -206,7 +207,7 @@ bool UnzipArchive(const CQN_FilePath& archive, const CQN_FilePath& target, uint3
     for (int result = unzGoToFirstFile(zip); result == UNZ_OK && global.number_entry > 0;
          result = unzGoToNextFile(zip)) {
         if (UnzipEntry(zip, folder, (flags & UnzipOverwrite) != 0) != UNZ_OK) {
-            ok = false; // a failed entry stops the extraction and is reported
+            ok = false; // an entry that cannot be read stops the extraction and is reported
             break;
         }
     }

@@ -57,6 +57,20 @@ protected:
         return archive;
     }
 
+    /// The same, written by Python's own ZIP writer.
+    CQN_FilePath PythonArchive(const std::vector<std::string>& names)
+    {
+        const fs::path archive = root / "python.zip";
+        std::string command = "python3 -c 'import sys, zipfile\n"
+                              "with zipfile.ZipFile(sys.argv[1], \"w\") as z:\n"
+                              "    [z.writestr(n, n) for n in sys.argv[2:]]' " +
+                              archive.string();
+        for (const std::string& name : names)
+            command += " '" + name + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return CQN_FilePath(archive.string());
+    }
+
     CQN_FilePath Out() const { return CQN_FilePath((root / "out").string()); }
 
     fs::path root;
@@ -173,16 +187,21 @@ TEST_F(ZipArchiveTest, NamesThatWouldLeaveTheTargetAreSkipped)
     EXPECT_EQ(written, 1u);
 }
 
-// Shows a defect: an entry whose folder cannot be made (a file of that name
-// stands in the target) ends the whole extraction, so the entries after it
-// are never written; such an entry is to be skipped and the rest extracted.
-TEST_F(ZipArchiveTest, DISABLED_AnEntryThatCannotBeWrittenIsSkippedAndTheRestExtracted)
+// An entry that cannot be written (its folder is blocked by a file, or the
+// file system refuses its name) is skipped; the entries after it are still
+// extracted and the extraction succeeds.
+TEST_F(ZipArchiveTest, AnEntryThatCannotBeWrittenIsSkippedAndTheRestExtracted)
 {
-    const CQN_FilePath archive = Archive({"a/x.svg", "b.svg"});
+    const std::string tooLong = std::string(300, 'n') + ".svg";
+    const CQN_FilePath archive = PythonArchive({"a/x.svg", tooLong, "b.svg"});
     std::ofstream(root / "out" / "a") << "a file where the folder would go";
-    (void)UnzipArchive(archive, Out(), 0);
+    EXPECT_TRUE(UnzipArchive(archive, Out(), 0));
     EXPECT_EQ(Read(root / "out" / "b.svg"), "b.svg");
     EXPECT_EQ(Read(root / "out" / "a"), "a file where the folder would go");
+    size_t written = 0;
+    for (const auto& entry : fs::directory_iterator(root / "out"))
+        written += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(written, 2u); // a and b.svg
 }
 
 TEST_F(ZipArchiveTest, UnreadableArchivesAndMissingTargetsFail)
