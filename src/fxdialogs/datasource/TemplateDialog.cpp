@@ -12,6 +12,9 @@
 
 #include "document/TreeUtil.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 constexpr const char16_t* kError = u"Error";
@@ -153,6 +156,17 @@ void CQN_VeskTemplateDialog::RefreshSourceList()
     (void)sources_.DeleteAllItems();
     bool selectedShown = false;
     if (const CQN_VeskTemplateDataSourceList* list = List()) {
+        // A text source's sample takes the values of the sources it names and
+        // moves them on; listing makes nothing, so every counter is put back
+        // after each sample and each source shows the value it stands at.
+        std::vector<std::int32_t> counters;
+        counters.reserve(list->sources.size());
+        for (const auto& source : list->sources)
+            counters.push_back(source->GetCounter());
+        const auto restoreCounters = [&] {
+            for (std::size_t i = 0; i < list->sources.size(); ++i)
+                list->sources[i]->SetCounter(counters[i]);
+        };
         int row = 0;
         for (const auto& source : list->sources) {
             CQN_ListViewItem item;
@@ -164,6 +178,7 @@ void CQN_VeskTemplateDialog::RefreshSourceList()
             CQN_WideString definition, sample;
             source->GetDefinitionText(definition);
             source->GetPreviewText(sample);
+            restoreCounters();
             const CQN_WideString columns[] = {CQN_WideString(DataSourceKindText(source->kind)), definition, sample};
             for (int column = 0; column < 3; ++column) {
                 CQN_ListViewItem cell;

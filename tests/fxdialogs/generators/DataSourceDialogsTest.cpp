@@ -144,11 +144,10 @@ TEST_F(DataSourceDialogsTest, RemoveAllUnlinksEveryObjectAndListFilesLoadUnderNu
     EXPECT_TRUE(dialog.IsModified());
 }
 
-// Shows a defect: the list's Sample column shows each source's value by
-// expanding it, and a text source's expansion advances the sources it names,
-// so every refresh of the list (an Add, an Update, a removal) moves the code
-// source on: its sample reads N2, then N3, N4 ... although nothing was made.
-TEST_F(DataSourceDialogsTest, DISABLED_ListingTheSourcesLeavesTheirSamplesWhereTheyAre)
+// The Sample column shows each source's value without moving anything on:
+// the text source's sample takes Serial's value, yet Serial's own sample and
+// its counter stay at their first value through every refresh of the list.
+TEST_F(DataSourceDialogsTest, ListingTheSourcesLeavesTheirSamplesWhereTheyAre)
 {
     CQN_VeskTemplateDataSource* serial = AddCode("Serial", "N001");
     auto text = std::make_unique<CQN_VeskTemplateDataSourceText>();
