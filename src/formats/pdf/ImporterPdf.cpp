@@ -283,6 +283,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
     const CQN_WideString name = Wide(path.GetFileName());
     group->name = name;
     group->name2 = name;
+    group->quorvi_file = path;
     if (flags & ImportFlattenPage)
         return Flatten(std::move(group));
     return group;
@@ -1673,6 +1674,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::Flatten(std::unique_p
 {
     // A document of its own holds the page while it is rendered at 300 dpi.
     const CQN_WideString name = group->name;
+    const CQN_FilePath source = group->quorvi_file;
     const CQN_VeskBounds b = group->GetBounds();
     const auto width = static_cast<int32_t>(b.Width() / 96 * 1000);
     const auto height = static_cast<int32_t>(b.Height() / 96 * 1000);
@@ -1707,6 +1709,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::Flatten(std::unique_p
                 image->ApplyMatrix(CQN_Matrix(96.0 / 300, 0, 0, 96.0 / 300, 0, 0), TransformStore);
                 image->name = name;
                 image->name2 = name;
+                image->quorvi_file = source;
                 result = std::move(image);
             }
         }

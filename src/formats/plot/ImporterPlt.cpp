@@ -294,6 +294,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPlt::ImportFileWith(const 
         const CQN_WideString name = CQN_WideString::FromUtf8(path.GetFileName());
         result->name = name;
         result->name2 = name;
+        result->quorvi_file = path;
     }
     return result;
 }

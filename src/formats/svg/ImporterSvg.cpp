@@ -151,6 +151,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Import(const CQN_File
         const CQN_WideString name = Wide(path.GetFileName());
         result->name = name;
         result->name2 = name;
+        result->quorvi_file = path;
     }
     return result;
 }
