@@ -7,7 +7,11 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,4 +82,74 @@ TEST(ZipWriter, AnUnreadableFileIsLeftOutAndReported)
     EXPECT_EQ(ZipWriterClose(nullptr), ZipResult::NullHandle);
     EXPECT_EQ(ZipWriterCreate(CQN_FilePath(dir + "/no/folder.zip")), nullptr);
     EXPECT_EQ(ZipWriterCreate(CQN_FilePath(dir)), nullptr);
+}
+
+TEST(ZipWriter, DosFormOfACalendarTime)
+{
+    const std::uint32_t value = DosDateTime(2024, 3, 9, 13, 45, 30);
+    EXPECT_EQ(value >> 16, (44u << 9) | (3u << 5) | 9u);
+    EXPECT_EQ(value & 0xFFFF, (13u << 11) | (45u << 5) | 15u);
+}
+
+TEST(ZipWriter, FileInformationOfFilesAndFolders)
+{
+    const std::string dir = TempDir();
+    const CQN_FilePath file(dir + "/info.txt"), locked(dir + "/locked.txt"), folder(dir + "/folder");
+    ASSERT_TRUE(file.WriteData(std::string_view("12345"), true));
+    ASSERT_TRUE(locked.WriteData(std::string_view("x"), true));
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    ASSERT_TRUE(folder.CreateFolder());
+    // DOS bits low (read-only 0x01, folder 0x10, archive 0x20), the Unix
+    // type and mode high: 0100600, 0100400, 040600.
+    struct Case
+    {
+        const CQN_FilePath& path;
+        std::uint32_t attributes;
+    };
+    for (const Case& c : {Case{file, 0x81800020u}, Case{locked, 0x81000021u}, Case{folder, 0x41800010u}}) {
+        ZipFileInfo info;
+        ASSERT_EQ(GetZipFileInfo(c.path.GetPathUtf8(), info), 0) << c.path.GetPathUtf8();
+        EXPECT_EQ(info.attributes, c.attributes) << c.path.GetPathUtf8();
+    }
+    ZipFileInfo info;
+    ASSERT_EQ(GetZipFileInfo(file.GetPathUtf8(), info), 0);
+    EXPECT_EQ(info.size, 5u);
+    EXPECT_EQ(GetZipFileInfo(dir + "/gone", info), 512);
+}
+
+// An entry carries its file's last-write time as the local calendar time
+// (extraction reads it back as local time) and its file's mode, as Python's
+// own ZIP reader sees them.
+TEST(ZipWriter, AnEntryCarriesItsFilesLocalTimeAndMode)
+{
+    const std::string dir = TempDir();
+    const CQN_FilePath source(dir + "/stamped.svg");
+    ASSERT_TRUE(source.WriteData(std::string_view("<svg/>"), true));
+    const char* before = std::getenv("TZ");
+    const std::string savedZone = before ? before : "";
+    ::setenv("TZ", "XYZ-5", 1); // five hours east of UTC: a UTC stamp would read 08:45:30
+    ::tzset();
+    std::tm t{};
+    t.tm_year = 2021 - 1900, t.tm_mon = 5, t.tm_mday = 7, t.tm_hour = 13, t.tm_min = 45, t.tm_sec = 30;
+    t.tm_isdst = -1;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {std::mktime(&t), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+    const CQN_FilePath target(dir + "/stamped.zip");
+    auto archive = ZipWriterCreate(target);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(ZipWriterAddFile(archive.get(), u"stamped.svg", source), ZipResult::Ok);
+    EXPECT_EQ(ZipWriterClose(std::move(archive)), ZipResult::Ok);
+    if (before)
+        ::setenv("TZ", savedZone.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+
+    const std::string command = "python3 -c \"import sys, zipfile; i = zipfile.ZipFile(sys.argv[1]).infolist()[0]; "
+                                "print(i.date_time, oct(i.external_attr >> 16), i.external_attr & 0xFF)\" " +
+                                target.GetPathUtf8();
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::array<char, 256> line{};
+    ASSERT_TRUE(pipe && std::fgets(line.data(), line.size(), pipe.get()) != nullptr);
+    EXPECT_STREQ(line.data(), "(2021, 6, 7, 13, 45, 30) 0o100600 32\n");
 }

@@ -213,35 +213,3 @@ bool UnzipArchive(const CQN_FilePath& archive, const CQN_FilePath& target, uint3
     }
     return (unzClose(zip) == UNZ_OK) && ok;
 }
-
-uint32_t DosDateTime(int year, int month, int day, int hour, int minute, int second)
-{
-    const uint32_t date = (static_cast<uint32_t>(year - 1980) & 0x7F) << 9 |
-                          static_cast<uint32_t>(month) << 5 | static_cast<uint32_t>(day);
-    const uint32_t time = static_cast<uint32_t>(hour) << 11 | static_cast<uint32_t>(minute) << 5 |
-                          static_cast<uint32_t>(second / 2);
-    return date << 16 | time;
-}
-
-int GetZipFileInfo(const std::string& path, ZipFileInfo& info)
-{
-    struct stat s
-    {
-    };
-    if (::stat(path.c_str(), &s) != 0)
-        return 512;
-    const bool folder = S_ISDIR(s.st_mode);
-    const bool readOnly = (s.st_mode & S_IWUSR) == 0;
-    uint32_t dos = (readOnly ? 0x01u : 0u) | (folder ? 0x10u : 0x20u);
-    const uint32_t unixMode = (folder ? 040000u : 0100000u) | (readOnly ? 0400u : 0600u);
-    info.attributes = dos | (unixMode << 16);
-    info.size = static_cast<uint32_t>(s.st_size);
-    info.accessed = s.st_atime;
-    info.written = s.st_mtime;
-    info.created = s.st_ctime;
-    std::tm t{};
-    const time_t written = s.st_mtime;
-    gmtime_r(&written, &t);
-    info.dosDateTime = DosDateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    return 0;
-}

@@ -33,21 +33,8 @@ enum UnzipFlag : uint32_t { UnzipOverwrite = 1 };
 [[nodiscard]] bool GetEntryTopFolder(const CQN_WideString& name, CQN_WideString& out);
 /// True when every entry lies in one and the same top folder.
 [[nodiscard]] bool HasSingleTopFolder(const ZipEntryList& list, CQN_WideString* out);
-/// Extracts every entry below the target folder. False when the archive
-/// cannot be read or an entry could not be extracted; entries written before
-/// stay on disk.
+/// Extracts every entry below the target folder. An entry whose file cannot
+/// be made (its folder is blocked, the name is refused) is skipped. False when
+/// the archive cannot be read or an entry's data could not be read or written
+/// whole; the extraction stops there and entries written before stay on disk.
 [[nodiscard]] bool UnzipArchive(const CQN_FilePath& archive, const CQN_FilePath& target, uint32_t flags);
-
-/// A file's entry information: attributes (DOS bits low, Unix mode high),
-/// size, times in seconds since 1970, and the DOS date << 16 | time.
-struct ZipFileInfo
-{
-    uint32_t attributes = 0;
-    uint32_t size = 0;
-    int64_t accessed = 0, written = 0, created = 0;
-    uint32_t dosDateTime = 0;
-};
-/// 0, or 512 when the file's information cannot be read.
-[[nodiscard]] int GetZipFileInfo(const std::string& path, ZipFileInfo& info);
-/// The DOS form of a calendar time, taken as it stands.
-[[nodiscard]] uint32_t DosDateTime(int year, int month, int day, int hour, int minute, int second);

@@ -127,6 +127,41 @@ ZipResult GetLastZipResult()
     return static_cast<ZipResult>(lastResult.load());
 }
 
+std::uint32_t DosDateTime(int year, int month, int day, int hour, int minute, int second)
+{
+    const auto date = (static_cast<std::uint32_t>(year - 1980) & 0x7F) << 9 |
+                      static_cast<std::uint32_t>(month) << 5 | static_cast<std::uint32_t>(day);
+    const auto time = static_cast<std::uint32_t>(hour) << 11 | static_cast<std::uint32_t>(minute) << 5 |
+                      static_cast<std::uint32_t>(second / 2);
+    return date << 16 | time;
+}
+
+int GetZipFileInfo(const std::string& path, ZipFileInfo& info)
+{
+    struct stat s
+    {
+    };
+    if (::stat(path.c_str(), &s) != 0)
+        return 512;
+    constexpr std::uint32_t kReadOnly = 0x01, kFolder = 0x10, kArchive = 0x20;
+    const bool folder = S_ISDIR(s.st_mode);
+    const bool readOnly = (s.st_mode & S_IWUSR) == 0;
+    const std::uint32_t dos = (readOnly ? kReadOnly : 0u) | (folder ? kFolder : kArchive);
+    const std::uint32_t unixMode = (folder ? 040000u : 0100000u) | (readOnly ? 0400u : 0600u);
+    info.attributes = dos | unixMode << 16;
+    info.size = static_cast<std::uint32_t>(s.st_size);
+    info.accessed = s.st_atime;
+    info.written = s.st_mtime;
+    info.created = s.st_ctime;
+    // Local time: extraction takes an entry's time as local time, so a file
+    // comes back with the time it went in with.
+    std::tm t{};
+    const std::time_t written = s.st_mtime;
+    localtime_r(&written, &t);
+    info.dosDateTime = DosDateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    return 0;
+}
+
 CQN_ZipArchivePtr ZipWriterCreate(const CQN_FilePath& path)
 {
     if (path.IsEmpty() || path.IsFolder()) {
@@ -167,29 +202,17 @@ ZipResult ZipWriterAddFile(CQN_ZipArchive* handle, std::u16string_view name, con
     if (archive->zip == nullptr)
         return Record(ZipResult::NotWriting);
 
-    struct stat info
-    {
-    };
+    ZipFileInfo info;
     const auto data = source.ReadData();
-    if (::stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (!data && info.st_size != 0)) {
+    if (!source.IsRegularFile() || GetZipFileInfo(source.GetPathUtf8(), info) != 0 ||
+        (!data && info.size != 0)) {
         archive->entryFailed = true;
         return Record(ZipResult::SourceUnreadable);
     }
 
     zip_fileinfo entry{};
-    std::tm local{};
-    const std::time_t modified = info.st_mtime;
-    localtime_r(&modified, &local);
-    entry.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
-    entry.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
-    entry.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
-    entry.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
-    entry.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
-    entry.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
-    // Unix type and permissions in the high half, the DOS read-only bit in the low.
-    const bool readOnly = (info.st_mode & S_IWUSR) == 0;
-    entry.external_fa =
-        (static_cast<uLong>(S_IFREG | (readOnly ? 0444 : 0644)) << 16) | (readOnly ? 0x01 : 0x00);
+    entry.dosDate = info.dosDateTime;
+    entry.external_fa = info.attributes;
 
     constexpr uLong kMadeByUnix = (3u << 8) | 20u;
     constexpr uLong kUtf8Names = 1u << 11;

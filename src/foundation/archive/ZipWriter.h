@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class CQN_FilePath;
@@ -54,3 +55,21 @@ ZipResult ZipWriterClose(CQN_ZipArchivePtr archive);
 
 /// The result of the latest writer call of the process.
 [[nodiscard]] ZipResult GetLastZipResult();
+
+/// What an entry records of its file: attributes (the DOS bits read-only,
+/// folder and archive in the low byte; the Unix type and mode, 0600 or 0400
+/// for a read-only file, in the high half), the low 32 bits of the size,
+/// times in seconds since 1970, and the last-write time as DOS date << 16 |
+/// time in local time, the time that extraction reads back.
+struct ZipFileInfo
+{
+    std::uint32_t attributes = 0;
+    std::uint32_t size = 0;
+    std::int64_t accessed = 0, written = 0, created = 0;
+    std::uint32_t dosDateTime = 0;
+};
+/// The entry information of a file or folder (a link is followed): 0, or
+/// 512 when the file's information cannot be read.
+[[nodiscard]] int GetZipFileInfo(const std::string& path, ZipFileInfo& info);
+/// The DOS form of a calendar time, taken as it stands.
+[[nodiscard]] std::uint32_t DosDateTime(int year, int month, int day, int hour, int minute, int second);

@@ -254,22 +254,4 @@ TEST(ZipTopFolder, SingleTopFolderCases)
     EXPECT_EQ(top.ToUtf8(), "a");
 }
 
-TEST(ZipDates, DosFormOfACalendarTime)
-{
-    const uint32_t value = DosDateTime(2024, 3, 9, 13, 45, 30);
-    EXPECT_EQ(value >> 16, (44u << 9) | (3u << 5) | 9u);
-    EXPECT_EQ(value & 0xFFFF, (13u << 11) | (45u << 5) | 15u);
-}
-
-TEST_F(ZipArchiveTest, FileInformationOfAFile)
-{
-    const fs::path file = Write("info.txt", "12345");
-    ZipFileInfo info;
-    ASSERT_EQ(GetZipFileInfo(file.string(), info), 0);
-    EXPECT_EQ(info.size, 5u);
-    EXPECT_EQ(info.attributes & 0x20u, 0x20u);
-    EXPECT_NE(info.dosDateTime, 0u);
-    EXPECT_EQ(GetZipFileInfo((root / "gone").string(), info), 512);
-}
-
 } // namespace
