@@ -65,7 +65,8 @@ void MakeCsvPages(int rows)
 
 double CsvPagesScaling() { return BenchSuite::Scaling(MakeCsvPages, 1000, 10000, 2); }
 
-/// The dialog's bar code of 80 characters against the library's own SVG file.
+/// The dialog's bar code of 80 characters against the encoding library
+/// writing its own vector file of it (EPS).
 double BarcodeRatio()
 {
     CQN_ZintBarcodeParams params;
@@ -73,7 +74,7 @@ double BarcodeRatio()
     for (int i = 0; i < 80; ++i)
         data += static_cast<char>('A' + i % 26);
     params.text = CQN_WideString(data.c_str());
-    params.outputPath = CQN_FilePath(TempFile("bench-code128.svg"));
+    params.outputPath = CQN_FilePath(TempFile("bench-code128.eps"));
     const double dialog = BenchSuite::Seconds(
         [&] {
             std::int32_t error = 0;
@@ -124,6 +125,6 @@ double ScatterScaling()
 void RegisterBench_Generators(BenchSuite& suite)
 {
     suite.Add("make pages: 10,000 CSV rows on 500 pages vs 1,000 rows on 50 pages", 15.0, CsvPagesScaling);
-    suite.Add("barcode: Code 128 of 80 characters vs the encoder writing its SVG file", 3.0, BarcodeRatio);
+    suite.Add("barcode: Code 128 of 80 characters vs the encoder writing its EPS file", 3.0, BarcodeRatio);
     suite.Add("rhinestone scatter: preview of ten times the area of a 10-inch circle", 15.0, ScatterScaling);
 }

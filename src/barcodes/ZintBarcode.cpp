@@ -1,5 +1,7 @@
 #include "barcodes/ZintBarcode.h"
 
+#include "foundation/files/AtomicFileWriter.h"
+
 #include <zint.h>
 
 #include <fmt/format.h>
@@ -48,6 +50,14 @@ Symbol MakeSymbol(const CQN_ZintBarcodeParams& params)
 
 constexpr int kFirstError = 5;
 
+bool IsSvgFile(const CQN_FilePath& path)
+{
+    std::string extension = path.GetExtension();
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return extension == "svg";
+}
+
 } // namespace
 
 bool CQN_ZintBarcode::WriteSymbolFile(const CQN_ZintBarcodeParams& params)
@@ -56,6 +66,19 @@ bool CQN_ZintBarcode::WriteSymbolFile(const CQN_ZintBarcodeParams& params)
     if (path.size() > kMaxOutputPathBytes) {
         lastError_ = static_cast<std::int32_t>(BarcodeError::FileAccess);
         return false;
+    }
+    if (IsSvgFile(params.outputPath)) {
+        // The picture the program reads back as shapes: bars without a
+        // background, sized in inches, the text line under the bars.
+        std::string svg;
+        if (!MakeSymbolSvg(params, svg))
+            return false;
+        if (!WriteFileAtomically(path, svg)) {
+            lastError_ = static_cast<std::int32_t>(BarcodeError::FileAccess);
+            return false;
+        }
+        lastError_ = 0;
+        return true;
     }
     Symbol symbol = MakeSymbol(params);
     if (!symbol) {

@@ -61,10 +61,11 @@ public:
     /// The longest output path, in UTF-8 bytes, that the library can take.
     static constexpr std::size_t kMaxOutputPathBytes = 255;
 
-    /// Encodes the text as the record's type and writes the symbol file.
-    /// A warning counts as a failure here. A path longer than
-    /// kMaxOutputPathBytes is refused with FileAccess before anything is
-    /// encoded.
+    /// Encodes the text as the record's type and writes the symbol file: an
+    /// ".svg" file holds MakeSymbolSvg's picture, any other extension the
+    /// library's own output of that format. A warning counts as a failure
+    /// here. A path longer than kMaxOutputPathBytes is refused with
+    /// FileAccess before anything is encoded.
     [[nodiscard]] bool WriteSymbolFile(const CQN_ZintBarcodeParams& params);
     /// Encodes and appends one rectangle per bar to the list. Data that the
     /// library refuses appends nothing and answers false with its code; a

@@ -206,6 +206,24 @@ TEST(ZintBarcode, EachTypeWritesAFileThatDecodesToItsData)
     }
 }
 
+// An SVG symbol file holds the program's own picture (inch sizes, no
+// background, so that the bars alone become shapes); another extension gets
+// the library's own output of that format.
+TEST(ZintBarcode, TheFileFormatFollowsTheExtension)
+{
+    CQN_ZintBarcodeParams p;
+    p.text = "AB";
+    CQN_ZintBarcode bar;
+    p.outputPath = Temp("format.svg");
+    ASSERT_TRUE(bar.WriteSymbolFile(p));
+    const std::string svg = ReadFile(p.outputPath.GetPathUtf8());
+    EXPECT_NE(svg.find("width=\"1.5in\""), std::string::npos) << svg.substr(0, 300);
+    EXPECT_EQ(svg.find("#FFFFFF"), std::string::npos) << "no background";
+    p.outputPath = Temp("format.eps");
+    ASSERT_TRUE(bar.WriteSymbolFile(p));
+    EXPECT_EQ(ReadFile(p.outputPath.GetPathUtf8()).rfind("%!PS-Adobe", 0), 0u);
+}
+
 TEST(ZintBarcode, FailuresCarryTheLibrarysCode)
 {
     CQN_ZintBarcode bar;

@@ -164,15 +164,17 @@ bool CQN_VeskBarCodeGeneratorDialog::ReadValues()
 
 std::unique_ptr<CQN_VeskObject> MakeBarcodeGroup(const CQN_ZintBarcodeParams& params, std::int32_t& error)
 {
+    // Each generation overwrites the run's one symbol file; it stays on disk.
+    CQN_ZintBarcodeParams symbol = params;
+    symbol.outputPath.SetInTempFolder("bar.svg", true);
     CQN_ZintBarcode barcode;
-    std::string svg;
-    if (!barcode.MakeSymbolSvg(params, svg)) {
+    if (!barcode.WriteSymbolFile(symbol)) {
         error = barcode.GetLastError();
         return nullptr;
     }
     error = 0;
     CQN_VeskObjectImporterSvg importer;
-    std::unique_ptr<CQN_VeskObject> group = importer.ImportFromMemory(svg.data(), svg.size(), 0);
+    std::unique_ptr<CQN_VeskObject> group = importer.Import(symbol.outputPath, 0);
     if (group != nullptr)
         (void)MergeBarcodeShapes(*group);
     return group;

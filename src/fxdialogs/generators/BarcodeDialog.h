@@ -92,7 +92,8 @@ int MergeBarcodeShapes(CQN_VeskObject& group);
 /// The message of an encoder result that made no bar code.
 [[nodiscard]] const char16_t* BarcodeErrorText(std::int32_t code);
 /// The bar code of the record as the group of shapes the dialog shows: the
-/// encoder's vector picture read as SVG in memory, its bars joined where
-/// they pair. Null with the encoder's result in `error` when it made none.
+/// symbol written as "bar.svg" in the run's temporary folder and imported,
+/// its bars joined where they pair. Null with the encoder's result in
+/// `error` when it made none.
 [[nodiscard]] std::unique_ptr<CQN_VeskObject> MakeBarcodeGroup(const CQN_ZintBarcodeParams& params,
                                                                std::int32_t& error);

@@ -103,6 +103,19 @@ TEST_F(BarcodeDialogTest, TypedDataGoesOntoThePageAsBarsThatReadBackWithoutAPrev
         ASSERT_GE(page.root->GetChildCount(), 1u);
         CQN_VeskObject& barcode = *page.root->GetChild(static_cast<int>(page.root->GetChildCount()) - 1);
         EXPECT_EQ(DecodeShapes(barcode, std::string("barcode-") + std::to_string(type)), reads);
+        // What was placed is the run's symbol file read back: it stays on
+        // disk, the group is named after it, and the file reads as the data.
+        EXPECT_EQ(barcode.name.ToUtf8(), "bar.svg");
+        const CQN_FilePath symbol = barcode.quorvi_file;
+        EXPECT_EQ(symbol.GetFileName(), "bar.svg");
+        const std::string png = (std::filesystem::path(::testing::TempDir()) / "bar.png").string();
+        ASSERT_EQ(std::system(("rsvg-convert -b white -z 4 '" + symbol.GetPathUtf8() + "' -o '" + png + "'").c_str()), 0);
+        const std::string read = png + ".txt";
+        (void)std::system(("zbarimg --quiet --raw '" + png + "' > '" + read + "' 2>/dev/null").c_str());
+        std::ifstream decoded(read);
+        std::string fileText;
+        std::getline(decoded, fileText);
+        EXPECT_EQ(fileText, reads);
         // The bars stand 0.5 inch high: 72 modules to the inch.
         double tallest = 0;
         for (const auto& child : barcode.Children())
