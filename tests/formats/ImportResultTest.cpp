@@ -57,7 +57,9 @@ TEST_F(ImportResult, FileImportsAreNamedAfterTheFileAndRecordIt)
         Import import;
     };
     const auto pdfPage = [](std::uint32_t flags) -> Import {
-        return [flags](const CQN_FilePath& path) { return CQN_VeskObjectImporterPdf().ImportPage(path, 0, flags); };
+        return [flags](const CQN_FilePath& path) {
+            return CQN_VeskObjectImporterPdf().ImportPage(path, 0, flags);
+        };
     };
     const Case cases[] = {
         {"Star.svg",

@@ -145,9 +145,10 @@ TEST(ZipWriter, AnEntryCarriesItsFilesLocalTimeAndMode)
         ::unsetenv("TZ");
     ::tzset();
 
-    const std::string command = "python3 -c \"import sys, zipfile; i = zipfile.ZipFile(sys.argv[1]).infolist()[0]; "
-                                "print(i.date_time, oct(i.external_attr >> 16), i.external_attr & 0xFF)\" " +
-                                target.GetPathUtf8();
+    const std::string command =
+        "python3 -c \"import sys, zipfile; i = zipfile.ZipFile(sys.argv[1]).infolist()[0]; "
+        "print(i.date_time, oct(i.external_attr >> 16), i.external_attr & 0xFF)\" " +
+        target.GetPathUtf8();
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::array<char, 256> line{};
     ASSERT_TRUE(pipe && std::fgets(line.data(), line.size(), pipe.get()) != nullptr);

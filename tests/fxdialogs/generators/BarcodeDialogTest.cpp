@@ -109,7 +109,9 @@ TEST_F(BarcodeDialogTest, TypedDataGoesOntoThePageAsBarsThatReadBackWithoutAPrev
         const CQN_FilePath symbol = barcode.quorvi_file;
         EXPECT_EQ(symbol.GetFileName(), "bar.svg");
         const std::string png = (std::filesystem::path(::testing::TempDir()) / "bar.png").string();
-        ASSERT_EQ(std::system(("rsvg-convert -b white -z 4 '" + symbol.GetPathUtf8() + "' -o '" + png + "'").c_str()), 0);
+        const std::string render =
+            "rsvg-convert -b white -z 4 '" + symbol.GetPathUtf8() + "' -o '" + png + "'";
+        ASSERT_EQ(std::system(render.c_str()), 0);
         const std::string read = png + ".txt";
         (void)std::system(("zbarimg --quiet --raw '" + png + "' > '" + read + "' 2>/dev/null").c_str());
         std::ifstream decoded(read);
