@@ -1082,3 +1082,29 @@ TEST(ImporterPs, ATilingPatternFillPaintsItsCellsInAClipOfThePath)
 }
 
 } // namespace
+
+// Disabled: the CIDInit procedure set is missing, so a prolog that defines its
+// code maps with it (pdftops writes one into every level 3 file) stops at
+// `begin`, the rest of the prolog and the setup are skipped, and the page's
+// procedures are undefined: the file comes in empty. gs draws this triangle,
+// 80 points wide and high.
+TEST(ImporterPs, DISABLED_APrologThatDefinesCodeMapsComesIn)
+{
+    const std::string program = "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 100 100\n%%LanguageLevel: 3\n"
+                                "%%EndComments\n%%BeginProlog\n"
+                                "/xdict 10 dict def xdict begin\n"
+                                "/tri { moveto 90 10 lineto 90 90 lineto closepath fill } def\nend\n"
+                                "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                                "/CMapName /Identity-H def\n/CMapType 1 def\n"
+                                "1 begincodespacerange <0000> <ffff> endcodespacerange\n0 usefont\n"
+                                "1 begincidrange <0000> <ffff> 0 endcidrange\nendcmap\n"
+                                "currentdict CMapName exch /CMap defineresource pop\nend\nend\n"
+                                "%%EndProlog\n%%BeginSetup\nxdict begin\n%%EndSetup\n"
+                                "%%Page: 1 1\n10 10 tri\nshowpage\n%%EOF\n";
+    auto group = Import(program);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 1u);
+    const CQN_VeskBounds b = group->Children()[0]->GetBounds();
+    EXPECT_NEAR(b.x1 - b.x0, 80 * 96.0 / 72, 1e-6);
+    EXPECT_NEAR(b.y1 - b.y0, 80 * 96.0 / 72, 1e-6);
+}
