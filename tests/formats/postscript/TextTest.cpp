@@ -336,3 +336,25 @@ TEST(PostscriptText, AnUnreadableType42FontStaysAtItsSize)
     EXPECT_LT(f.y1 - f.y0, 40.0 * 1.5);
     EXPECT_LT(f.x1, 20.0 + 7 * 40.0);
 }
+
+// Disabled: the dictionary of a font drawn by its installed look-alike has a
+// box of [0 0 1000 1000] and no CharStrings, so a program that sizes its lines
+// from FontBBox, or asks whether the font has a glyph before it re-encodes,
+// takes the wrong branch. gs gives Helvetica the box -210 -299 1032 1075 and
+// CharStrings that hold /A.
+TEST(PostscriptText, DISABLED_ALookAlikeFontTellsItsBoxAndGlyphs)
+{
+    CQN_PostscriptVM_Context c;
+    ASSERT_TRUE(RunPostscriptFile(
+        c,
+        "/Helvetica findfont /FontBBox get aload pop "
+        "/Helvetica findfont /CharStrings known "
+        "/Helvetica findfont dup /CharStrings known {/CharStrings get /A known} {pop false} ifelse",
+        SkipHeaderScan));
+    ASSERT_EQ(c.operandStack.Size(), 6u);
+    const double box[] = {-210, -299, 1032, 1075};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(c.operandStack.At(i)->GetReal(), box[i], 1.0) << i;
+    EXPECT_TRUE(c.operandStack.At(4)->GetBool());
+    EXPECT_TRUE(c.operandStack.At(5)->GetBool());
+}
