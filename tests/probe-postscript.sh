@@ -15,7 +15,7 @@ ink() { convert "$1" -precision 16 -format "%[fx:round((1-mean)*w*h)]" info:; }
 
 for file in groff.ps groff-two-pages.ps gnuplot.eps cairo.ps cairo.eps cairo-masked-picture.ps \
     cairo-masked-picture.eps cairo-strokes.ps cairo-strokes.eps eps2write.eps ps2write.ps \
-    hello.ps groff-text.ps dvips.eps type42.ps; do
+    hello.ps groff-text.ps dvips.eps type42.ps pdftops3-shapes.ps pdftops3-groff.ps; do
     "$probe" convert "$fixtures/$file" "$work/ours.svg" >/dev/null || fail "$file was not imported"
     rsvg-convert -z 3 -b white "$work/ours.svg" -o "$work/ours.png" # the SVG has 96 units to the inch
     gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pnggray -r288 -dFirstPage=1 -dLastPage=1 \

@@ -297,6 +297,11 @@ void CQN_PostscriptVM_ResourceCategories::Install(CQN_PostscriptVM_Context& cont
     };
     for (const char* name : kCategories)
         (void)FindOrCreateCategory(context, name);
+    // The procedure set that code map definitions begin with.
+    CQN_PostscriptVM_Object cidInit = context.MakeDict("CIDInit", PostscriptDictKind::CodeMapProcSet);
+    PopulateDict(context, *cidInit.AsDict());
+    FindCategory("ProcSet")->Put(context.Intern("CIDInit"), context.NameObject("CIDInit"),
+                                 std::move(cidInit));
 }
 
 CQN_PostscriptVM_Object_Dict& CQN_PostscriptVM_ResourceCategories::FindOrCreateCategory(

@@ -315,6 +315,7 @@ enum class PostscriptDictKind : std::uint8_t {
     Illustrator,
     Category,
     Halftone,
+    CodeMapProcSet,
     Pattern,
     Shading,
     ShadingFunction,

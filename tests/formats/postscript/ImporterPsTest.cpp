@@ -1083,12 +1083,11 @@ TEST(ImporterPs, ATilingPatternFillPaintsItsCellsInAClipOfThePath)
 
 } // namespace
 
-// Disabled: the CIDInit procedure set is missing, so a prolog that defines its
-// code maps with it (pdftops writes one into every level 3 file) stops at
-// `begin`, the rest of the prolog and the setup are skipped, and the page's
-// procedures are undefined: the file comes in empty. gs draws this triangle,
-// 80 points wide and high.
-TEST(ImporterPs, DISABLED_APrologThatDefinesCodeMapsComesIn)
+// A prolog that defines its code maps through the CIDInit procedure set (as
+// pdftops writes into every level 3 file) runs to its end, so the setup and
+// the page find the prolog's procedures. gs draws this triangle, 80 points
+// wide and high.
+TEST(ImporterPs, APrologThatDefinesCodeMapsComesIn)
 {
     const std::string program = "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 100 100\n%%LanguageLevel: 3\n"
                                 "%%EndComments\n%%BeginProlog\n"

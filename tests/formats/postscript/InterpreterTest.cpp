@@ -449,6 +449,25 @@ TEST(PostscriptDictionaries, ResourcesAndAliases)
     EXPECT_TRUE(counted);
 }
 
+// A code map is defined through the CIDInit procedure set: each block's
+// operators take their entries, and the map is kept as a CMap resource.
+// Stacks from gs; an end without its block is gs's unmatchedmark.
+TEST(PostscriptDictionaries, CodeMapsAreDefinedThroughTheirProcedureSet)
+{
+    RunCases({
+        {"/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Test-H def /CMapType 1 def "
+         "1 begincodespacerange <0000> <ffff> endcodespacerange 0 usefont "
+         "2 begincidrange <0000> <00ff> 0 <0100> <ffff> 256 endcidrange 1 beginbfchar <01> <0041> endbfchar "
+         "1 beginnotdefrange <00> <1f> 1 endnotdefrange endcmap "
+         "currentdict CMapName exch /CMap defineresource /CMapName get end end "
+         "/Test-H /CMap findresource /CMapName get count",
+         "/Test-H /Test-H 2"},
+        {"/CIDInit /ProcSet findresource begin (a) begincidrange", "-mark-"},
+        {"/CIDInit /ProcSet findresource begin 7 endcidrange", "7", kTypeCheck},
+        {"/CIDInit /ProcSet findresource begin begincodespacerange", "", kUnderflow},
+    });
+}
+
 // A run keeps the Illustrator procedure set above userdict, so a name
 // defined at the top level lands in that dictionary: it is found through the
 // dictionary stack and is gone once the procedure set is ended. A program that
@@ -636,12 +655,16 @@ TEST(PostscriptLanguage, IntegersBeyondThirtyTwoBitsBecomeReals)
     });
 }
 
-// Strings are ordered by all their bytes, as eq compares them, so two
+// Strings are ordered and searched by all their bytes, as eq compares them, so two
 // strings that differ after a zero byte have an order. Values from gs.
 TEST(PostscriptLanguage, StringsAreOrderedByAllTheirBytes)
 {
     RunCases({
         {"(a\\000b) (a\\000c) lt", "true"},
         {"(ab\\000) (ab) gt", "true"},
+        // search and anchorsearch see the bytes after a zero: the lengths of
+        // what lies before and after the match (gs: (a\000) and ()).
+        {"(a\\000b) (b) search pop length exch pop exch length", "2 0"},
+        {"(\\000b) (\\000) anchorsearch pop length exch length", "1 1"},
     });
 }

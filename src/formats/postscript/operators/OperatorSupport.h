@@ -261,6 +261,8 @@ PSOP(FindResource);
 PSOP(DefineResource);
 PSOP(UndefineResource);
 PSOP(ResourceStatus);
+PSOP(CodeMapBlockBegin);
+PSOP(CodeMapBlockEnd);
 // Strings and files.
 PSOP(String);
 PSOP(AnchorSearch);

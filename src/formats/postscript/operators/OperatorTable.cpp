@@ -382,6 +382,29 @@ const std::vector<PostscriptOperatorRow> kHalftone = {
     {"SpotFunction", "Halftone_SpotFunction", Nop},
 };
 
+// The CIDInit procedure set: what a code map's definition runs. Each block
+// of entries opens with its count and closes with its end operator.
+const std::vector<PostscriptOperatorRow> kCodeMap = {
+    {"begincmap", "CodeMapBegin", Nop},
+    {"endcmap", "CodeMapEnd", Nop},
+    {"usecmap", "CodeMapUse", Drop1},
+    {"usefont", "CodeMapUseFont", Drop1},
+    {"begincodespacerange", "CodeMapBlockBegin", CodeMapBlockBegin},
+    {"endcodespacerange", "CodeMapBlockEnd", CodeMapBlockEnd},
+    {"begincidrange", "CodeMapBlockBegin", CodeMapBlockBegin},
+    {"endcidrange", "CodeMapBlockEnd", CodeMapBlockEnd},
+    {"begincidchar", "CodeMapBlockBegin", CodeMapBlockBegin},
+    {"endcidchar", "CodeMapBlockEnd", CodeMapBlockEnd},
+    {"beginbfchar", "CodeMapBlockBegin", CodeMapBlockBegin},
+    {"endbfchar", "CodeMapBlockEnd", CodeMapBlockEnd},
+    {"beginbfrange", "CodeMapBlockBegin", CodeMapBlockBegin},
+    {"endbfrange", "CodeMapBlockEnd", CodeMapBlockEnd},
+    {"beginnotdefchar", "CodeMapBlockBegin", CodeMapBlockBegin},
+    {"endnotdefchar", "CodeMapBlockEnd", CodeMapBlockEnd},
+    {"beginnotdefrange", "CodeMapBlockBegin", CodeMapBlockBegin},
+    {"endnotdefrange", "CodeMapBlockEnd", CodeMapBlockEnd},
+};
+
 void Register(CQN_PostscriptVM_Context& c, CQN_PostscriptVM_Object_Dict& dict,
               const std::vector<PostscriptOperatorRow>& rows)
 {
@@ -427,6 +450,9 @@ void PopulateDict(CQN_PostscriptVM_Context& c, CQN_PostscriptVM_Object_Dict& dic
         break;
     case PostscriptDictKind::Halftone:
         Register(c, dict, kHalftone);
+        break;
+    case PostscriptDictKind::CodeMapProcSet:
+        Register(c, dict, kCodeMap);
         break;
     case PostscriptDictKind::Category: {
         // Each resource procedure holds the operator of the same name.

@@ -313,6 +313,29 @@ bool ResourceStatus(Ctx& c, const Obj&)
     return true;
 }
 
+// A block of code map entries: its count (not tested, the entries tell
+// their own number) gives way to a mark, and its end operator takes the
+// entries off up to that mark. An end without its block is a TypeCheck, as
+// "]" without "[" is.
+bool CodeMapBlockBegin(Ctx& c, const Obj&)
+{
+    if (!Drop(c, 1))
+        return false;
+    Push(c, Obj::Mark(c.Intern("[")));
+    return true;
+}
+
+bool CodeMapBlockEnd(Ctx& c, const Obj&)
+{
+    const std::size_t n = c.operandStack.CountToMark();
+    if (n == c.operandStack.Size())
+        return c.Fail(E::TypeCheck);
+    if (!Work(c, n))
+        return false;
+    c.operandStack.ClearToMark();
+    return true;
+}
+
 // --- strings and files -------------------------------------------------------------------
 
 bool String(Ctx& c, const Obj&)
@@ -326,12 +349,22 @@ bool String(Ctx& c, const Obj&)
     return true;
 }
 
+namespace {
+
+// A string's bytes, zero bytes too; another operand's text.
+std::string AllBytes(const Obj& o)
+{
+    return o.Is(T::String) ? std::string(o.AsString()->Bytes()) : o.GetText();
+}
+
+} // namespace
+
 bool Search(Ctx& c, const Obj&)
 {
     Obj seek, string;
     if (!Pop(c, seek) || !Pop(c, string))
         return false;
-    const std::string text = string.GetText(), sought = seek.GetText();
+    const std::string text = AllBytes(string), sought = AllBytes(seek);
     // A search may compare every position with the whole sought text.
     if (!Work(c, text.size() * std::max<std::size_t>(1, std::min<std::size_t>(sought.size(), 64))))
         return false;
@@ -353,7 +386,7 @@ bool AnchorSearch(Ctx& c, const Obj&)
     Obj seek, string;
     if (!Pop(c, seek) || !Pop(c, string))
         return false;
-    const std::string text = string.GetText(), sought = seek.GetText();
+    const std::string text = AllBytes(string), sought = AllBytes(seek);
     if (!Work(c, text.size()))
         return false;
     if (!text.starts_with(sought)) {
