@@ -267,7 +267,12 @@ bool CQN_VeskWorkspaceUI::ImportFileWithProgress(const CQN_FilePath& path, const
         return false;
     }
     const unsigned placement = (flags & ImportKeepCoordinates) != 0 ? 0x10u : 0x10u | AddAtPlacementPoint;
-    return AddObject(std::move(group), placement);
+    if (!AddObject(std::move(group), placement))
+        return false;
+    // An importer that kept what came in before an error says so by its status.
+    if (status != 0)
+        ShowError(Text(kImportPartlyReadText));
+    return true;
 }
 
 bool CQN_VeskWorkspaceUI::PlaceImageWithProgress(const CQN_FilePath& path)

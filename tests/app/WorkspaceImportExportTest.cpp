@@ -383,6 +383,27 @@ TEST_F(ImportExportTest, PostscriptFilesImportTheirFirstPageAndFloodsAreRefused)
     EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
 }
 
+// A PostScript file whose prolog stops at an error comes in with what it
+// drew and the user is told that part of it is missing; one that then draws
+// nothing is refused as unreadable, and the page keeps what it had.
+TEST_F(ImportExportTest, APostscriptFileThatStopsAtAnErrorIsToldAsPartlyRead)
+{
+    const std::string head = "%!PS-Adobe-3.0\n%%EndComments\n%%BeginProlog\n(a) 3 add\n%%EndProlog\n";
+    const std::string shortened = TempPath("Short.ps");
+    std::ofstream(shortened, std::ios::binary) << head << "0 0 moveto 72 0 lineto 72 72 lineto fill\n";
+    (void)window->ImportFile(CQN_FilePath(shortened));
+    EXPECT_EQ(boxes, std::vector<std::string>{kImportPartlyReadText});
+    ASSERT_EQ(Page().GetRoot()->children.size(), 1u);
+    EXPECT_NEAR(Size(*Page().GetRoot()->children.front()).first, 1.0, 1e-6);
+
+    boxes.clear();
+    const std::string empty = TempPath("Empty.ps");
+    std::ofstream(empty, std::ios::binary) << head << "showpage\n";
+    (void)window->ImportFile(CQN_FilePath(empty));
+    EXPECT_EQ(boxes, std::vector<std::string>{kImageLoadFailed});
+    EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
+}
+
 TEST_F(ImportExportTest, IllustratorAndEpsFilesThatHoldAPdfImportItsFirstPage)
 {
     // A PDF of a two-inch square, written by the PDF export.

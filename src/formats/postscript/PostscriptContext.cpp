@@ -527,7 +527,7 @@ void InitPostscriptInterpreter(CQN_PostscriptVM_Context& context, std::uint32_t 
     context.cacheLimit = 13003;
     context.globalFlag = context.packingFlag = context.running = false;
     context.stopRequested = context.exitRequested = false;
-    context.error = 0;
+    context.error = context.sectionError = 0;
     context.executeCount = 0;
     context.SeedRandom(randSeed);
     context.gstateStack.Init(context);

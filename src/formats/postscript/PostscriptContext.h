@@ -382,6 +382,10 @@ public:
     /// the first page of a document of several.
     bool firstPageOnly = false;
     std::int32_t error = 0;
+    /// The code of the first error that abandoned a prolog, setup or
+    /// resource section; the run went on after the section, and what the
+    /// rest of the section held is missing. 0 when none did.
+    std::int32_t sectionError = 0;
     std::int64_t executeCount = 0;
 
     // --- used by the interpreter's parts -----------------------------------------------
@@ -473,7 +477,7 @@ public:
     /// A run starts with no error and no passed limit.
     void BeginRun()
     {
-        error = 0;
+        error = sectionError = 0;
         fatal_ = false;
         depth = loopDepth = 0;
         painted = PostscriptCharge(memory, 0);

@@ -165,18 +165,48 @@ namespace {
 
 namespace Dsc = PostscriptComment;
 
-/// After an error in a recovering section: drop tokens up to the end of a
-/// setup section. Reaching "%%EOF" or the end of the input answers false, so
-/// the run reports the error instead of ending as a success.
-bool SkipToSectionEnd(CQN_PostscriptVM_Context& context)
+/// The comment that opens the section that the end comment closes.
+std::int32_t SectionBegin(std::int32_t endKind)
 {
+    switch (endKind) {
+    case Dsc::EndProlog:
+        return Dsc::BeginProlog;
+    case Dsc::EndResource:
+        return Dsc::BeginResource;
+    case Dsc::EndSetup:
+        return Dsc::BeginSetup;
+    case Dsc::EndPageSetup:
+        return Dsc::BeginPageSetup;
+    case Dsc::EndDefaults:
+        return Dsc::BeginDefaults;
+    default:
+        return -1;
+    }
+}
+
+/// After an error in a recovering section: drop tokens up to the failing
+/// section's own end comment (past the sections of its kind nested in it),
+/// or up to the end of a setup section for a section whose end is missing.
+/// The end of the input answers false, so the run reports the error instead
+/// of ending as a success; "%%EOF" ends the run there. The first such error
+/// is kept, so that the importer can tell that the file came in short.
+bool SkipToSectionEnd(CQN_PostscriptVM_Context& context, std::int32_t endKind)
+{
+    if (context.sectionError == 0)
+        context.sectionError = context.error;
+    const std::int32_t beginKind = SectionBegin(endKind);
+    int nested = 0;
     while (context.running) {
         std::optional<Obj> token = context.scanner.NextToken();
         if (!token)
             return false;
         if (const CQN_PostscriptVM_Object_Comment* c = token->AsComment();
             c != nullptr && token->Is(PostscriptType::CommentStructured)) {
-            if (c->kind == Dsc::EndSetup || c->kind == Dsc::EndPageSetup)
+            if (c->kind == beginKind)
+                ++nested;
+            else if (c->kind == endKind && nested > 0)
+                --nested;
+            else if (c->kind == endKind || c->kind == Dsc::EndSetup || c->kind == Dsc::EndPageSetup)
                 return true;
             if ((c->kind == Dsc::Eof || c->kind == Dsc::Trailer) && !context.scanner.InEmbeddedDocument()) {
                 // The end of the document ends the recovery as a section's end
@@ -207,14 +237,14 @@ bool RunSection(CQN_PostscriptVM_Context& context, std::int32_t endKind, bool re
                 return true;
             if (!HandleComment(context, *token)) {
                 if (recovering && !context.Fatal() && context.error != 0)
-                    return SkipToSectionEnd(context);
+                    return SkipToSectionEnd(context, endKind);
                 return false;
             }
             continue;
         }
         if (!ExecuteScannedToken(context, std::move(*token))) {
             if (recovering && !context.Fatal())
-                return SkipToSectionEnd(context);
+                return SkipToSectionEnd(context, endKind);
             return false;
         }
     }

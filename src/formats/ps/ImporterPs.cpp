@@ -174,8 +174,16 @@ CQN_VeskObjectImporterPs::Run(const std::function<bool(CQN_PostscriptVM_Context&
         ran = false;
         context.error = static_cast<std::int32_t>(PostscriptError::NotPostScript);
     }
+    // A section abandoned after an error left out what it held, so the file
+    // came in short: that error is reported as a failed run's is.
+    if (ran && context.sectionError != 0) {
+        ran = false;
+        context.error = context.sectionError;
+    }
     if (!ran) {
-        importStatus = context.error;
+        // quit is the program's own end: what it drew is the whole drawing.
+        const bool quit = context.error == static_cast<std::int32_t>(PostscriptError::Quit);
+        importStatus = quit && group->HasChildren() ? 0 : context.error;
         // A file that passes the bounds is refused whole: what it drew so far
         // is a part of a flood, not of a drawing.
         const bool refused = context.error == static_cast<std::int32_t>(PostscriptError::LimitCheck) ||

@@ -588,6 +588,22 @@ TEST(ImporterPs, FilesThatAreNoPostscript)
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->GetChildCount(), 1u);
     EXPECT_EQ(failing.importStatus, 2);
+    // So does a run that went on after an error abandoned its prolog: the
+    // file came in short. With nothing drawn it is refused with that code.
+    const std::string prolog = "%%BeginProlog\n(a) 3 add\n%%EndProlog\n";
+    CQN_VeskObjectImporterPs shortened;
+    kept = Import(kHead + prolog + "0 0 moveto 5 5 lineto stroke\n", &shortened);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetChildCount(), 1u);
+    EXPECT_EQ(shortened.importStatus, 2);
+    CQN_VeskObjectImporterPs empty;
+    EXPECT_EQ(Import(kHead + prolog + "showpage\n", &empty), nullptr);
+    EXPECT_EQ(empty.importStatus, 2);
+    // quit is the program's own end: what it drew came in whole.
+    CQN_VeskObjectImporterPs quitting;
+    kept = Import(kHead + "0 0 moveto 5 5 lineto stroke\nquit\n", &quitting);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(quitting.importStatus, 0);
 }
 
 // A .ps file whose program starts without a "%!" line, as every PostScript

@@ -67,6 +67,7 @@ struct Painted
 {
     bool ok = false;
     std::int32_t error = 0;
+    std::int32_t sectionError = 0;
     std::vector<std::string> log;
     std::size_t stack = 0;
 };
@@ -78,6 +79,7 @@ Painted Paint(const std::string& program, std::uint32_t flags = SkipHeaderScan)
     Painted out;
     out.ok = RunPostscriptFile(c, program, flags);
     out.error = c.error;
+    out.sectionError = c.sectionError;
     out.log = r.log;
     out.stack = c.operandStack.Size();
     return out;
@@ -827,10 +829,29 @@ TEST(PostscriptFiles, SectionsRecoverOrSkip)
                                 0);
     EXPECT_TRUE(setup.ok);
     EXPECT_EQ(setup.log, (Log{"color 0 0 0", "stroke [0,0 1,1 ]"}));
+    EXPECT_EQ(setup.sectionError, 2);
+    // An error in a prolog skips to the prolog's own end, so the setup after
+    // it runs; one in a resource inside the prolog to the resource's end (past
+    // a resource nested in it), and the prolog goes on after it. The page
+    // draws with what the setup and the prolog defined.
+    for (const char* prolog : {
+             "%%BeginProlog\n/line {0 0 moveto} def (a) 3 add\n/line {5 5 moveto} def\n%%EndProlog\n",
+             "%%BeginProlog\n%%BeginResource: procset x\n(a) 3 add\n%%BeginResource: procset y\n"
+             "/line {9 9 moveto} def\n%%EndResource\n%%EndResource\n/line {0 0 moveto} def\n%%EndProlog\n",
+         }) {
+        const Painted p = Paint(head + prolog +
+                                    "%%BeginSetup\n/draw {1 1 lineto stroke} def\n%%EndSetup\n"
+                                    "%%Page: 1 1\nline draw\n%%PageTrailer\n%%EOF\n",
+                                0);
+        EXPECT_TRUE(p.ok) << prolog;
+        EXPECT_EQ(p.log, (Log{"color 0 0 0", "stroke [0,0 1,1 ]"})) << prolog;
+        EXPECT_EQ(p.sectionError, 2) << prolog;
+    }
     // The same error outside a setup section ends the run with its code.
     const Painted top = Paint(head + "(a) 3 add\n0 0 moveto 1 1 lineto stroke\n", 0);
     EXPECT_FALSE(top.ok);
     EXPECT_EQ(top.error, 2);
+    EXPECT_EQ(top.sectionError, 0);
     // A recovery that reaches %%EOF recovers there, and the run ends: the
     // error's code stays, and so does what was drawn.
     const Painted lost = Paint(head + "0 0 moveto 2 2 lineto stroke\n%%BeginProlog\n(a) 3 add\n%%EOF\n", 0);
