@@ -5,6 +5,7 @@
 #include "formats/svgpdf/pdfreader/GlyphNames.h"
 #include "model/font/FreeTypeFace.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
@@ -333,6 +334,39 @@ PostscriptFontCache::Face* PostscriptFontCache::SubstituteFace(const std::string
     }
     substituteFaces_[key] = face;
     return face;
+}
+
+bool PostscriptFontCache::DescribeSubstitute(const std::string& fontName, std::string_view (*encoding)(int),
+                                             SubstituteDescription& out)
+{
+    const Face* face = SubstituteFace(fontName, false);
+    if (face == nullptr)
+        return false;
+    const FontFaceInfo info = DescribeFace(face->handle);
+    // Outwards to whole thousandths: the box still holds every glyph.
+    const double k = face->unitsToCharSpace;
+    out.box[0] = std::floor(info.xMin * k);
+    out.box[1] = std::floor(info.yMin * k);
+    out.box[2] = std::ceil(info.xMax * k);
+    out.box[3] = std::ceil(info.yMax * k);
+    out.glyphs.clear();
+    const unsigned count = FaceGlyphCount(face->handle);
+    for (unsigned index = 0; index < count; ++index) {
+        std::string name = FaceGlyphName(face->handle, index);
+        if (!name.empty())
+            out.glyphs.emplace_back(std::move(name), index);
+    }
+    if (out.glyphs.empty()) {
+        out.glyphs.emplace_back(".notdef", 0);
+        for (int code = 0; code < 256; ++code) {
+            const std::string_view name = encoding(code);
+            const std::u16string text = GlyphNameToUnicode(name);
+            if (name != ".notdef" && text.size() == 1)
+                if (const unsigned index = FaceCharIndex(face->handle, text[0]); index != 0)
+                    out.glyphs.emplace_back(std::string(name), index);
+        }
+    }
+    return true;
 }
 
 PostscriptFontCache::Face* PostscriptFontCache::FaceOf(CQN_PostscriptVM_Context& c,

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// The eexec and charstring ciphers of Type 1 fonts: the start key of the
@@ -54,6 +55,18 @@ public:
     /// .notdef glyph.
     [[nodiscard]] const PostscriptGlyph*
     Glyph(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object_Dict& font, std::string_view name);
+
+    /// What the installed face that stands in for a font of the name tells
+    /// of itself: the box of its glyphs in thousandths of the em, and its
+    /// glyph names with their indices (those of the encoding that it maps,
+    /// for a face that keeps no names). False when no face stands in.
+    struct SubstituteDescription
+    {
+        double box[4] = {0, 0, 0, 0};
+        std::vector<std::pair<std::string, unsigned>> glyphs;
+    };
+    [[nodiscard]] bool DescribeSubstitute(const std::string& fontName, std::string_view (*encoding)(int),
+                                          SubstituteDescription& out);
 
     /// The encoding arrays of a run, made on first use and shared, read-only,
     /// by every program and font that asks for them.

@@ -102,6 +102,12 @@ FontFaceInfo DescribeFace(FontFaceHandle face)
     info.height = face->height;
     info.maxAdvanceHeight = face->max_advance_height;
     info.glyphCount = face->num_glyphs;
+    if (FT_IS_SCALABLE(face)) {
+        info.xMin = face->bbox.xMin;
+        info.yMin = face->bbox.yMin;
+        info.xMax = face->bbox.xMax;
+        info.yMax = face->bbox.yMax;
+    }
     return info;
 }
 

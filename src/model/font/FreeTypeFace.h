@@ -39,6 +39,8 @@ struct FontFaceInfo
     double height = 0;         ///< default line spacing
     double maxAdvanceHeight = 0;
     long glyphCount = 0;
+    /// The box that holds every glyph of a scalable face.
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
 
 /// Line metrics of a face drawn at a whole number of pixels per em, rounded the

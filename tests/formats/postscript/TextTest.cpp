@@ -208,10 +208,11 @@ TEST(PostscriptText, ProgramsThatOnlyMeasureKeepABalancedStack)
 TEST(PostscriptText, FontsCountTowardTheRunsMemory)
 {
     // The face that draws the text, its program and its outlines are held
-    // by the run: with room for the program but not for them, the run ends.
+    // by the run (from findfont on, which reads the face's box and glyph
+    // names): with room for the program but not for them, the run ends.
     const std::string setUp = "/Times-Roman findfont 12 scalefont setfont ";
     CQN_PostscriptVM_Context plain;
-    ASSERT_TRUE(RunPostscriptFile(plain, setUp, SkipHeaderScan));
+    ASSERT_TRUE(RunPostscriptFile(plain, "/f 12 def f f scale", SkipHeaderScan));
     CQN_PostscriptVM_Context measured;
     ASSERT_TRUE(RunPostscriptFile(measured, setUp + "(abc) stringwidth pop pop", SkipHeaderScan));
     EXPECT_GT(measured.memory->allocated - plain.memory->allocated, 20000); // the font file alone is larger
@@ -337,24 +338,31 @@ TEST(PostscriptText, AnUnreadableType42FontStaysAtItsSize)
     EXPECT_LT(f.x1, 20.0 + 7 * 40.0);
 }
 
-// Disabled: the dictionary of a font drawn by its installed look-alike has a
-// box of [0 0 1000 1000] and no CharStrings, so a program that sizes its lines
-// from FontBBox, or asks whether the font has a glyph before it re-encodes,
-// takes the wrong branch. gs gives Helvetica the box -210 -299 1032 1075 and
-// CharStrings that hold /A.
-TEST(PostscriptText, DISABLED_ALookAlikeFontTellsItsBoxAndGlyphs)
+// The dictionary of a font drawn by its installed look-alike tells that
+// face's box and glyphs, so a program that sizes its lines from FontBBox, or
+// asks whether the font has a glyph before it re-encodes, takes the branch
+// it takes in gs. Boxes from gs; each font has the glyph named.
+TEST(PostscriptText, ALookAlikeFontTellsItsBoxAndGlyphs)
 {
-    CQN_PostscriptVM_Context c;
-    ASSERT_TRUE(RunPostscriptFile(
-        c,
-        "/Helvetica findfont /FontBBox get aload pop "
-        "/Helvetica findfont /CharStrings known "
-        "/Helvetica findfont dup /CharStrings known {/CharStrings get /A known} {pop false} ifelse",
-        SkipHeaderScan));
-    ASSERT_EQ(c.operandStack.Size(), 6u);
-    const double box[] = {-210, -299, 1032, 1075};
-    for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_NEAR(c.operandStack.At(i)->GetReal(), box[i], 1.0) << i;
-    EXPECT_TRUE(c.operandStack.At(4)->GetBool());
-    EXPECT_TRUE(c.operandStack.At(5)->GetBool());
+    struct Case
+    {
+        const char* font;
+        const char* glyph;
+        double box[4];
+    };
+    for (const Case& k :
+         {Case{"Helvetica", "A", {-210, -299, 1032, 1075}},
+          Case{"Times-Roman", "Aacute", {-168, -281, 1000, 1053}},
+          Case{"Courier", "a", {-161, -317, 761, 933}}, Case{"Symbol", "alpha", {-180, -293, 1090, 1010}}}) {
+        CQN_PostscriptVM_Context c;
+        ASSERT_TRUE(RunPostscriptFile(
+            c,
+            std::string("/") + k.font + " findfont dup /FontBBox get aload pop 5 -1 roll " +
+                "dup /CharStrings known {/CharStrings get /" + k.glyph + " known} {pop false} ifelse",
+            SkipHeaderScan));
+        ASSERT_EQ(c.operandStack.Size(), 5u) << k.font;
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(c.operandStack.At(i)->GetReal(), k.box[i], 1.0) << k.font << " " << i;
+        EXPECT_TRUE(c.operandStack.At(4)->GetBool()) << k.font;
+    }
 }

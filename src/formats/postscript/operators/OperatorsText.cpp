@@ -58,7 +58,8 @@ Obj EncodingArray(Ctx& c, std::string_view (*nameOf)(int))
 /// A font as programs expect to find one: a dictionary with the keys they
 /// read and copy when they re-encode it. Its glyphs come from the face that
 /// stands in for its name, which OrigFontName keeps when a program renames
-/// its copy.
+/// its copy; FontBBox and CharStrings (glyph names to the face's glyph
+/// indices) tell that face's box and glyphs.
 Obj MakeFont(Ctx& c, const Obj& name)
 {
     Obj font = c.MakeDict();
@@ -71,7 +72,6 @@ Obj MakeFont(Ctx& c, const Obj& name)
     PutEntry(c, d, "FontMatrix",
              c.MakeArray({Obj::Real(0.001), Obj::Real(0), Obj::Real(0), Obj::Real(0.001), Obj::Real(0),
                           Obj::Real(0)}));
-    PutEntry(c, d, "FontBBox", c.MakeArray({Obj::Int(0), Obj::Int(0), Obj::Int(1000), Obj::Int(1000)}));
     const std::string text = name.GetText();
     std::string_view (*encoding)(int) = PostscriptStandardEncodingName;
     if (text == "Symbol")
@@ -79,6 +79,21 @@ Obj MakeFont(Ctx& c, const Obj& name)
     else if (text == "ZapfDingbats" || text == "Dingbats")
         encoding = PostscriptDingbatsEncodingName;
     PutEntry(c, d, "Encoding", EncodingArray(c, encoding));
+    PostscriptFontCache::SubstituteDescription face;
+    if (Fonts(c).DescribeSubstitute(text.empty() ? std::string("Courier") : text, encoding, face)) {
+        const double* b = face.box;
+        PutEntry(c, d, "FontBBox",
+                 c.MakeArray(
+                     {Obj::Int(static_cast<std::int32_t>(b[0])), Obj::Int(static_cast<std::int32_t>(b[1])),
+                      Obj::Int(static_cast<std::int32_t>(b[2])), Obj::Int(static_cast<std::int32_t>(b[3]))}));
+        Obj glyphs = c.MakeDict();
+        for (const auto& [glyph, index] : face.glyphs)
+            PutEntry(c, *glyphs.AsDict(), glyph, Obj::Int(static_cast<std::int32_t>(index)));
+        PutEntry(c, d, "CharStrings", std::move(glyphs));
+    } else {
+        // No face draws the font: a box of one em, and no glyphs.
+        PutEntry(c, d, "FontBBox", c.MakeArray({Obj::Int(0), Obj::Int(0), Obj::Int(1000), Obj::Int(1000)}));
+    }
     return font;
 }
 
