@@ -458,14 +458,74 @@ std::size_t ReadDigits(std::string_view text, int radix, std::int64_t& value, bo
     return i;
 }
 
-std::int32_t Clamp32(std::int64_t v, bool negative, bool overflow)
+/// Digits in the radix for a radix number: answers whether the whole text is
+/// such digits and their value fits 64 bits unsigned.
+bool ReadRadixDigits(std::string_view text, int radix, std::uint64_t& value)
 {
-    if (negative)
-        v = -v;
-    if (overflow)
-        return negative ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    value = 0;
+    if (text.empty())
+        return false;
+    for (const char c : text) {
+        int digit = radix;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'z')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'Z')
+            digit = c - 'A' + 10;
+        if (digit >= radix)
+            return false;
+        const auto r = static_cast<std::uint64_t>(radix);
+        if (value > (std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(digit)) / r)
+            return false;
+        value = value * r + static_cast<std::uint64_t>(digit);
+    }
+    return true;
+}
+
+/// The radix and digits of a radix number ("16#FF"); false for any other token.
+bool ReadRadixToken(std::string_view token, std::uint64_t& value)
+{
+    const std::size_t hash = token.find('#');
+    if (hash == 0 || hash == std::string_view::npos)
+        return false;
+    int radix = 0;
+    for (std::size_t i = 0; i < hash; ++i) {
+        if (token[i] < '0' || token[i] > '9' || radix > 36)
+            return false;
+        radix = radix * 10 + (token[i] - '0');
+    }
+    return radix >= 2 && radix <= 36 && ReadRadixDigits(token.substr(hash + 1), radix, value);
+}
+
+/// Whether a real token that no double holds is too small rather than too
+/// large: the power of ten of its first significant digit is negative.
+bool RealTokenUnderflows(std::string_view token)
+{
+    if (!token.empty() && (token[0] == '+' || token[0] == '-'))
+        token.remove_prefix(1);
+    const std::size_t e = token.find_first_of("eE");
+    const std::string_view mantissa = token.substr(0, e);
+    std::int64_t exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = token.substr(e + 1);
+        const bool negative = !digits.empty() && digits[0] == '-';
+        if (!digits.empty() && (digits[0] == '+' || digits[0] == '-'))
+            digits.remove_prefix(1);
+        const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+        (void)ptr;
+        if (ec == std::errc::result_out_of_range)
+            exponent = std::numeric_limits<std::int32_t>::max(); // far beyond any double either way
+        if (negative)
+            exponent = -exponent;
+    }
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return true; // no significant digit: zero
+    const std::int64_t order = first < point ? static_cast<std::int64_t>(point - first) - 1
+                                             : -static_cast<std::int64_t>(first - point);
+    return order + exponent < 0;
 }
 
 } // namespace
@@ -495,15 +555,20 @@ bool ParseIntegerToken(std::string_view token, std::int32_t& value)
         value = static_cast<std::int32_t>(signedValue);
         return true;
     }
-    if (token[i] != '#' || negative || overflow || v < 2 || v > 36)
+    std::uint64_t r = 0;
+    if (negative || !ReadRadixToken(token, r) || r > 0xFFFFFFFFu)
         return false;
-    const std::string_view rest = token.substr(i + 1);
-    std::int64_t r = 0;
-    const std::size_t read = ReadDigits(rest, static_cast<int>(v), r, overflow);
-    if (read == 0 || read != rest.size())
+    // Radix numbers within 32 bits are the bits of a word: 16#FFFFFFFF is -1.
+    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(r));
+    return true;
+}
+
+bool ParseWideRadixToken(std::string_view token, double& value)
+{
+    std::uint64_t r = 0;
+    if (!ReadRadixToken(token, r) || r <= 0xFFFFFFFFu)
         return false;
-    // Radix numbers are the bits of a 32-bit word: 16#FFFFFFFF is -1.
-    value = overflow ? -1 : static_cast<std::int32_t>(static_cast<std::uint32_t>(r & 0xFFFFFFFF));
+    value = static_cast<double>(r);
     return true;
 }
 
@@ -518,8 +583,13 @@ bool ParseRealToken(std::string_view token, double& value)
     if (begin == end)
         return false;
     // "nan", "inf" and numbers beyond the double range are no numbers here:
-    // no coordinate, width or colour may come out non-finite.
+    // no coordinate, width or colour may come out non-finite. A number too
+    // small for a double is 0.
     const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range && ptr == end && RealTokenUnderflows(token)) {
+        value = 0.0;
+        return true;
+    }
     return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 

@@ -494,8 +494,12 @@ constexpr std::int32_t Other = 1, EndComments = 2, BeginProlog = 3, EndProlog = 
 
 /// Decimal integer with an optional radix ("16#FF"; its digits are the bits of
 /// a 32-bit word); false when the token is not wholly an integer, or is a
-/// decimal one beyond 32 bits, which reads as a real.
+/// decimal one beyond 32 bits, or a radix one beyond 32 bits unsigned: those
+/// read as reals.
 [[nodiscard]] bool ParseIntegerToken(std::string_view token, std::int32_t& value);
+/// A radix number beyond 32 bits unsigned and within 64 ("16#100000000"),
+/// as the real of its value; false for any other token.
+[[nodiscard]] bool ParseWideRadixToken(std::string_view token, double& value);
 /// Decimal real ("1.5", "-.5", "1e10"); false when the token is not wholly one.
 [[nodiscard]] bool ParseRealToken(std::string_view token, double& value);
 /// A decimal integer prefix (leading blanks and a sign allowed), clamped; 0 without digits.

@@ -264,7 +264,7 @@ std::optional<Obj> CQN_PostscriptVM_Scanner::ReadRegular(unsigned flags)
         if (ParseIntegerToken(text, i))
             return Obj::Int(i);
         double r = 0;
-        if (ParseRealToken(text, r))
+        if (ParseRealToken(text, r) || ParseWideRadixToken(text, r))
             return Obj::Real(r);
     }
     return Obj::Name(context_->Intern(text), true);

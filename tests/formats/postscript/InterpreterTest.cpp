@@ -92,9 +92,7 @@ TEST(PostscriptLanguage, ControlAndArithmetic)
         {"1 31 bitshift 1 32 bitshift -8 -1 bitshift 5 not 12 10 and", "-2147483648 0 -4 -6 8"},
         {"quit", "", kQuit},
         {"1 0 idiv", "", kRange},
-        {"-2147483648 -1 idiv", "", kRange},
         {"1 0 mod", "", kRange},
-        {"3e10 truncate", "", kRange},
         {"1 (abc) add", "1", kTypeCheck},
         {"(a) 3 add", "", kTypeCheck},
         {"1 {1} if", "", kTypeCheck},
@@ -638,13 +636,20 @@ TEST(PostscriptLanguage, BoundOperatorsKeepTheirMeaningWhenTheirNameIsRedefined)
     });
 }
 
-// An integer result or a decimal integer token beyond 32 bits becomes a real
-// (as in gs) instead of wrapping round or being clamped; radix tokens stay
-// the bits of a 32-bit word. A shift by 32 bits or more loses every bit.
+// An integer result or an integer token beyond 32 bits becomes a real of the
+// value gs gives (gs keeps 64-bit integers) instead of wrapping round or
+// being clamped; radix tokens within 32 bits stay the bits of a word, and a
+// radix token beyond 64 bits is no number (gs: limitcheck). A real token too
+// small for a double is 0.0, as in gs. A shift by 32 bits or more loses
+// every bit.
 TEST(PostscriptLanguage, IntegersBeyondThirtyTwoBitsBecomeReals)
 {
     RunCases({
         {"2147483647 1 add", "2.14748e+09"},
+        {"-2147483648 -1 idiv 2147483648 eq 3e10 truncate 3e10 eq -3e9 truncate -3e9 eq", "true true true"},
+        {"16#100000000 4294967296 eq 36#ZZZZZZZ 78364164095 eq 016#FF", "true true 255"},
+        {"16#7FFFFFFFFFFFFFFF type 16#10000000000000000 type +16#FF type", "/realtype /nametype /nametype"},
+        {"1e-400 dup type -1e-400 0 eq 0.0000001e-400 0 eq 1e400 type", "0 /realtype true true /nametype"},
         {"65536 65536 mul 0 gt", "true"},
         {"-2147483647 2 sub 0 lt", "true"},
         {"3000000000 2147483647 gt", "true"},

@@ -12,7 +12,6 @@ namespace psops {
 namespace {
 
 constexpr double kDegrees = 0.017453292519943295;
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
 std::int32_t Wrap(std::uint32_t v)
 {
@@ -186,10 +185,10 @@ bool IDiv(Ctx& c, const Obj&)
     Obj a, b;
     if (!PopTwoNumbers(c, a, b))
         return false;
-    const std::int32_t x = a.GetInt(), y = b.GetInt();
-    if (y == 0 || (x == kMin && y == -1))
+    const std::int64_t x = a.GetInt(), y = b.GetInt();
+    if (y == 0)
         return c.Fail(E::RangeCheck);
-    Push(c, Obj::Int(x / y));
+    PushWide(c, x / y); // the smallest integer over -1 is past 32 bits: a real
     return true;
 }
 
@@ -267,11 +266,8 @@ bool Truncate(Ctx& c, const Obj&)
         Push(c, x);
         return true;
     }
-    const double t = std::trunc(x.GetReal());
-    if (!(t >= -2147483648.0 && t <= 2147483647.0))
-        return c.Fail(E::RangeCheck);
-    Push(c, Obj::Real(t));
-    return true;
+    // A real stays a real, whatever its size.
+    return PushFinite(c, std::trunc(x.GetReal()));
 }
 
 bool Ceiling(Ctx& c, const Obj&)
