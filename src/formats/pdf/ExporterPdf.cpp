@@ -97,7 +97,9 @@ void CQN_VeskObjectExporterPdf::RegisterPdfGradientShadings(CQN_VeskObject& obje
     (void)object.GetFillType(fill);
     CQN_VeskGradient* gradient = nullptr;
     (void)object.GetGradient(gradient);
-    if (fill != FillType::Gradient || gradient == nullptr)
+    // A group or layer answers the gradient of its first child, which that
+    // child registered: each gradient is written once.
+    if (fill != FillType::Gradient || gradient == nullptr || shadings_.count(gradient) != 0)
         return;
     shadings_[gradient] = RegisterPdfShading(*gradient, writer);
 }

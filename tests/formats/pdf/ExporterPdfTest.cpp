@@ -137,6 +137,7 @@ TEST_F(PdfExport, GradientsBecomeStitchedShadingsPaintedInsideTheirShape)
     ASSERT_NE(shadings, nullptr);
     ASSERT_TRUE(shadings->GetDictionary().HasKey("SH1"));
     ASSERT_TRUE(shadings->GetDictionary().HasKey("SH2"));
+    EXPECT_EQ(shadings->GetDictionary().GetKeys().size(), 2u); // one shading each, none for the layer
     const PoDoFo::PdfObject* sh = shadings->GetIndirectKey("SH1");
     EXPECT_EQ(NumbersOf(*sh, "Coords"), (std::vector<double>{0, 0, 1, 0}));
     const PoDoFo::PdfObject* stitching = sh->GetIndirectKey("Function");
