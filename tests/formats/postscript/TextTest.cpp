@@ -83,6 +83,14 @@ const char* const kBoxes = "8 dict begin /FontType 3 def /FontMatrix [0.01 0 0 0
                            "/BuildChar {1 index /Encoding get exch get 1 index /BuildGlyph get exec} def "
                            "currentdict end /Boxes exch definefont pop ";
 
+/// A Type 3 font whose one glyph strokes a line 800 units long and 200 wide.
+const char* const kStroked =
+    "8 dict begin /FontType 3 def /FontMatrix [0.01 0 0 0.01 0 0] def "
+    "/FontBBox [0 -100 1000 100] def /Encoding 256 array def "
+    "0 1 255 {Encoding exch /.notdef put} for Encoding 65 /A put "
+    "/BuildChar {pop 1000 0 0 -100 1000 100 setcachedevice 100 0 moveto 900 0 lineto "
+    "200 setlinewidth 0 setlinecap stroke} def currentdict end /S exch definefont pop ";
+
 } // namespace
 
 TEST(PostscriptText, WidthsAndAdvancesAreThoseOfTheFontsTheTextIsSetIn)
@@ -296,7 +304,8 @@ TEST(PostscriptText, GlyphsAddedToAFontAfterItsFirstUseAreDrawn)
 // procedure fills too, in place of the moveto before the text; pathbbox
 // passes over the moveto a path ends with, so "charpath pathbbox", which
 // programs use to find the ink of a text, gives the ink and not the advance.
-// Boxes from gs's pathbbox.
+// What a Type 3 glyph strokes goes in as the stroke's outline with true, as
+// its line with false. Boxes from gs's pathbbox.
 TEST(PostscriptText, CharpathPutsTheGlyphOutlinesAloneIntoThePath)
 {
     for (const auto& [program, box] : std::initializer_list<std::pair<std::string, std::vector<double>>>{
@@ -305,6 +314,13 @@ TEST(PostscriptText, CharpathPutsTheGlyphOutlinesAloneIntoThePath)
               {10, 10, 53.996, 30}},
              {"/Helvetica findfont 20 scalefont setfont 10 10 moveto (AB) false charpath pathbbox",
               {10.344, 10, 35.793, 24.563}},
+             // A glyph that strokes: true charpath takes the stroke's outline, false its line.
+             {std::string(kStroked) +
+                  "/S findfont 10 scalefont setfont 10 20 moveto (A) true charpath pathbbox",
+              {20, 10, 100, 30}},
+             {std::string(kStroked) +
+                  "/S findfont 10 scalefont setfont 10 20 moveto (A) false charpath pathbbox",
+              {20, 20, 100, 20}},
              {"10 10 moveto 20 20 lineto 50 50 moveto pathbbox", {10, 10, 20, 20}},
              {"10 10 moveto pathbbox", {10, 10, 10, 10}},
          }) {

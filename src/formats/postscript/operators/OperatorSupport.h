@@ -5,6 +5,7 @@
 /// before a failure stay removed).
 
 #include "formats/postscript/PostscriptContext.h"
+#include "formats/postscript/PostscriptStrokeOutline.h"
 
 #include <cmath>
 
@@ -128,6 +129,9 @@ inline CQN_PostscriptVM_Object_GState& State(Ctx& c)
 {
     return c.gstateStack.CurrentGState();
 }
+
+/// The pen a stroke takes in the current state, in device space.
+PostscriptPen CurrentPen(Ctx& c);
 
 // Bodies by group; the tables name them.
 #define PSOP(name) bool name(Ctx& c, const Obj& self)

@@ -1122,12 +1122,11 @@ bool Stroke(Ctx& c, const Obj&)
     return true;
 }
 
-bool StrokePath(Ctx& c, const Obj&)
+PostscriptPen CurrentPen(Ctx& c)
 {
-    // The path becomes the outline of the area a stroke of it would paint,
-    // with the pen a stroke takes: the width under the current matrix (by
-    // the mean of its two axes), the caps, joins and miter limit in force.
-    CQN_PostscriptVM_Object_GState& st = State(c);
+    // The width under the current matrix (by the mean of its two axes), the
+    // caps, joins and miter limit in force.
+    const CQN_PostscriptVM_Object_GState& st = State(c);
     PostscriptPen pen;
     pen.width = std::fabs(st.lineWidth) * std::sqrt(std::fabs(st.ctm.Determinant()));
     if (!(pen.width > 0) || !std::isfinite(pen.width))
@@ -1135,7 +1134,15 @@ bool StrokePath(Ctx& c, const Obj&)
     pen.cap = st.lineCap;
     pen.join = st.lineJoin;
     pen.miterLimit = st.miterLimit;
-    std::vector<PostscriptSubpath> outline = PostscriptStrokeOutline(st.Path(), pen);
+    return pen;
+}
+
+bool StrokePath(Ctx& c, const Obj&)
+{
+    // The path becomes the outline of the area a stroke of it would paint,
+    // with the pen a stroke takes.
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    std::vector<PostscriptSubpath> outline = PostscriptStrokeOutline(st.Path(), CurrentPen(c));
     PostscriptPath& path = st.MutablePath();
     path.Clear(c.NextPathId());
     st.currentPoint.reset();

@@ -182,6 +182,8 @@ struct ShowRule
     const Obj* kernProc = nullptr;                         ///< kshow: run between each two codes
     const Obj* charProc = nullptr;                         ///< cshow: run for each code instead of drawing
     bool outline = false; ///< charpath: the outlines go into the current path
+    /// charpath's true: what a Type 3 glyph strokes goes in as the stroke's outline.
+    bool strokeOutlines = false;
     bool measure = false; ///< stringwidth: nothing is drawn, the current point stays
 };
 
@@ -194,7 +196,7 @@ struct ShowResult
 /// Runs a Type 3 font's procedure for the code: the glyph is drawn in its
 /// space, placed at the current point. The width it sets is answered.
 bool BuildType3Glyph(Ctx& c, const Obj& font, int code, std::string_view name, CQN_Point& width, bool paint,
-                     PostscriptPath* outline = nullptr)
+                     PostscriptPath* outline = nullptr, bool strokeOutlines = false)
 {
     const CQN_PostscriptVM_Object_Dict& d = *font.AsDict();
     const Obj* buildGlyph = EntryOf(c, d, "BuildGlyph");
@@ -247,6 +249,12 @@ bool BuildType3Glyph(Ctx& c, const Obj& font, int code, std::string_view name, C
         };
         c.onFillPath = keep;
         c.onStrokePath = keep;
+        if (strokeOutlines)
+            c.onStrokePath = [&c, keep](PostscriptPath& path) {
+                PostscriptPath area;
+                area.subpaths = PostscriptStrokeOutline(path, CurrentPen(c));
+                keep(area);
+            };
     }
     const std::optional<CQN_Point> outerWidth = c.glyphWidth;
     const bool outerBuilding = c.buildingGlyph;
@@ -385,7 +393,7 @@ bool ShowText(Ctx& c, std::string_view codes, const std::vector<std::string>* na
             PostscriptPath outline;
             outline.charge = PostscriptCharge(c.memory, 0);
             if (!BuildType3Glyph(c, font, code, name, width, !rule.measure && !rule.outline,
-                                 rule.outline && !rule.measure ? &outline : nullptr))
+                                 rule.outline && !rule.measure ? &outline : nullptr, rule.strokeOutlines))
                 return false;
             if (!outline.subpaths.empty())
                 AppendGlyphOutline(CurrentState(c).MutablePath(), outline);
@@ -712,6 +720,7 @@ bool CharPath(Ctx& c, const Obj&)
         return false;
     ShowRule rule;
     rule.outline = true;
+    rule.strokeOutlines = stroke.GetBool();
     return ShowText(c, BytesOf(string), nullptr, rule);
 }
 
