@@ -127,7 +127,21 @@ TEST_F(PdfExport, MediaBoxIsTheMatInPoints)
 
 TEST_F(PdfExport, GradientsBecomeStitchedShadingsPaintedInsideTheirShape)
 {
-    AddGradient(1, 1, 3, 1);
+    // One shading for each gradient, none more for a group around it (a
+    // group answers its first child's gradient).
+    CQN_VeskObject* first = AddGradient(1, 1, 3, 1);
+    {
+        std::unique_ptr<CQN_VeskObject> shape = first->RemoveFromParent();
+        ASSERT_NE(shape, nullptr);
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        (void)group->AddChild(std::move(shape));
+        ASSERT_TRUE(page->AddObject(std::move(group)));
+        PoDoFo::PdfMemDocument one;
+        one.Load(Export("one.pdf").string().c_str());
+        const PoDoFo::PdfObject* shadings = one.GetPage(0)->GetResources()->GetIndirectKey("Shading");
+        ASSERT_NE(shadings, nullptr);
+        EXPECT_EQ(shadings->GetDictionary().GetKeys().size(), 1u);
+    }
     AddGradient(1, 4, 3, 1);
     const fs::path file = Export();
     PoDoFo::PdfMemDocument read;
@@ -137,7 +151,6 @@ TEST_F(PdfExport, GradientsBecomeStitchedShadingsPaintedInsideTheirShape)
     ASSERT_NE(shadings, nullptr);
     ASSERT_TRUE(shadings->GetDictionary().HasKey("SH1"));
     ASSERT_TRUE(shadings->GetDictionary().HasKey("SH2"));
-    EXPECT_EQ(shadings->GetDictionary().GetKeys().size(), 2u); // one shading each, none for the layer
     const PoDoFo::PdfObject* sh = shadings->GetIndirectKey("SH1");
     EXPECT_EQ(NumbersOf(*sh, "Coords"), (std::vector<double>{0, 0, 1, 0}));
     const PoDoFo::PdfObject* stitching = sh->GetIndirectKey("Function");
