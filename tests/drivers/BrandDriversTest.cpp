@@ -8,6 +8,7 @@
 #include "drivers/dialect/DeviceKaspelCraft.h"
 #include "drivers/dialect/DeviceMimaki.h"
 #include "drivers/Drivers.h"
+#include "regmarks/RegMarksHarnel.h"
 #include "transports/VeskUsb_Brand.h"
 
 #include <cstdlib>
@@ -423,6 +424,30 @@ TEST_F(BrandDriver, HarnelTellsTheMachineWhichSegmentItReads)
         // The job number is cleared after the last segment's page only.
         EXPECT_EQ(machine.received.ends_with("QR=0;SP0;"), endsJob) << row << "," << column << ": " << machine.received;
     }
+}
+
+// Shows a fault: the segment marks stand at the spacing the layout worked
+// out (100 mm asked over a 264.8 mm span gives three parts of 88.27 mm),
+// but the machine is told the spacing as asked, 100 mm, so it looks for
+// the next segment's marks 11.7 mm away from where they were printed.
+TEST_F(BrandDriver, DISABLED_HarnelTellsTheMachineTheSpacingTheMarksWerePrintedAt)
+{
+    CQN_VeskCutter& harnel = CatalogueBrand("harnel", 2);
+    CQN_VeskRegMarks_AutoScanBrondelHarnel::SetArmsPrefsFile(CQN_FilePath((Temp() / "ArmsHarnel.dat").string()));
+    auto set = std::make_unique<CQN_VeskRegMarks_AutoScanBrondelHarnel>();
+    set->SetSegmentsX(true);
+    ASSERT_TRUE(set->SetSegmentSpacingX(100));
+    MarkLayoutInput page; // a 12 x 12 inch mat, portrait
+    page.designBounds = MarkRect{3, 3, 4, 4};
+    ASSERT_TRUE(set->ComputeLayout(page));
+    ASSERT_EQ(set->GetSegmentMarks(0).size(), 2u); // the area from 20 to 284.8 mm in three parts
+    CQN_VeskDeviceBrondelHarnel driver(harnel, clock, machine);
+    context.orientation = 1;
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    machine.received.clear();
+    ASSERT_TRUE(driver.ReadRegMarks(*set));
+    // 284.8 - 40 mm down the right edge is 9792 steps; 88.2667 mm across is 3530 steps.
+    EXPECT_EQ(machine.received.substr(0, 15), "TC25,9792,3530,") << machine.received;
 }
 
 TEST(BrandDriverKinds, TheFactoryMakesTheseBrandsDrivers)

@@ -162,6 +162,23 @@ TEST_F(HarnelMarks, SegmentMarksAndTheGrid)
     EXPECT_TRUE(set.SetThickness(3.5));
 }
 
+// Shows a fault: a page in mode "r" with its own x segment marks lays them
+// out, but the set keeps its own segment flag and spacing. The cutter's
+// driver reads the set's values, so it is told of no segments (or of the
+// set's spacing) while the print carries the page's segment marks.
+TEST_F(HarnelMarks, DISABLED_APageWithItsOwnSegmentsHandsThemToTheSet)
+{
+    CQN_VeskRegMarks_AutoScanBrondelHarnel set;
+    MarkLayoutInput in = Page(1);
+    in.pageMode = 'r';
+    in.relativeMargins = {20 / 25.4, 40 / 25.4, 20 / 25.4, 20 / 25.4};
+    in.pageSegments = MarkPageSegments{true, 50, false, 0};
+    ASSERT_TRUE(set.ComputeLayout(in));
+    EXPECT_EQ(set.GetSegmentMarks(0).size(), 5u); // 264.8 mm in 6 parts of 44.13 mm
+    EXPECT_TRUE(set.GetSegmentsX());
+    EXPECT_DOUBLE_EQ(set.GetSegmentSpacingX(), 50);
+}
+
 TEST_F(HarnelMarks, LandscapeMarginsTurnWithThePage)
 {
     CQN_VeskRegMarks_AutoScanBrondelHarnel set;
