@@ -229,6 +229,27 @@ TEST_F(Print2CutSteps, UnturnedMatExchangesTheCornerIndexesAndMirrorsXOnly)
     EXPECT_EQ(y, 2000);
 }
 
+// Shows a departure: on a page that places its four marks itself, Prev on
+// the last mark (bottom-left) goes back to the bottom-right mark, where the
+// walk's rule for the left marks' steps sends the user back to the top-left
+// mark, from which the lower marks are predicted.
+TEST_F(Print2CutSteps, DISABLED_PrevOnTheFourthMarkOfAnAbsolutePageReturnsToTheTopLeft)
+{
+    ASSERT_TRUE(driver->Connect(context, &progress));
+    CQN_VeskMarkGeometry geometry;
+    geometry.absolutePage = true;
+    CQN_VeskPrint2CutSteps steps = Steps(geometry);
+    steps.Open();
+    steps.Begin();
+    for (const C corner : {C::TopLeft, C::TopRight, C::BottomRight}) {
+        ASSERT_EQ(steps.Corner(), corner);
+        ASSERT_EQ(ConfirmHere(steps), Outcome::Next);
+    }
+    ASSERT_EQ(steps.Corner(), C::BottomLeft);
+    steps.Previous();
+    EXPECT_EQ(steps.Corner(), C::TopLeft);
+}
+
 TEST_F(Print2CutSteps, AFinishedAlignmentResumesAtItsLastMark)
 {
     record.printAndCutRepeat = true;
