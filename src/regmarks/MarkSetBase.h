@@ -331,6 +331,11 @@ public:
     [[nodiscard]] double GetThickness() const { return thickness_; }
     [[nodiscard]] double GetSegmentSpacingX() const { return spacingX_; }
     [[nodiscard]] double GetSegmentSpacingY() const { return spacingY_; }
+    /// The spacing, mm, at which the last layout divided the mark area into
+    /// segments: the area's extent over a whole number of parts, so at most
+    /// the spacing asked for. 0 when the layout worked none out that way.
+    [[nodiscard]] double GetActualSegmentSpacingX() const { return actualSpacingX_; }
+    [[nodiscard]] double GetActualSegmentSpacingY() const { return actualSpacingY_; }
     [[nodiscard]] const MarkRect& GetMarkArea() const { return area_; }
 
     /// Defaults and ranges, which family constructors and the catalogue's
@@ -422,6 +427,8 @@ protected:
     mutable bool segmentsY_ = false; ///< sets with one switch clear it when asked
     double spacingX_ = 500.0;
     double spacingY_ = 500.0;
+    double actualSpacingX_ = 0; ///< mm, written by the segment layouts
+    double actualSpacingY_ = 0;
     bool familyFlag_ = false;
     std::int32_t familyValueA_ = 1;
     std::int32_t familyValueB_ = 1;

@@ -80,25 +80,23 @@ std::optional<MarkAlignment> CQN_VeskRegMarks_AutoScan::ComputeAlignment() const
     return StandardAlignment(n, m);
 }
 
-CQN_VeskRegMarks_AutoScan::Segments CQN_VeskRegMarks_AutoScan::LayoutSegments(const MarkLayoutInput& in) const
+CQN_VeskRegMarks_AutoScan::Segments CQN_VeskRegMarks_AutoScan::LayoutSegments(const MarkLayoutInput& in)
 {
-    // A page in its own mark mode brings its own segment settings, for this
-    // layout only: the set's stored values stay as they are.
-    Segments s{segmentsX_, spacingX_, segmentsY_, spacingY_};
     if ((in.pageMode == 'r' || in.pageMode == 'a') && in.pageSegments) {
-        s.x = in.pageSegments->segmentsX;
-        if (s.x)
-            s.spacingX = in.pageSegments->spacingX;
-        s.y = in.pageSegments->segmentsY;
-        if (s.y)
-            s.spacingY = in.pageSegments->spacingY;
+        const MarkPageSegments& page = *in.pageSegments;
+        segmentsX_ = page.segmentsX;
+        if (segmentsX_)
+            (void)SetSegmentSpacingX(page.spacingX);
+        segmentsY_ = page.segmentsY;
+        if (segmentsY_)
+            (void)SetSegmentSpacingY(page.spacingY);
     }
-    return s;
+    return Segments{segmentsX_, spacingX_, segmentsY_, spacingY_};
 }
 
 bool CQN_VeskRegMarks_AutoScan::ComputeLayout(const MarkLayoutInput& in)
 {
-    segmentPitch_ = 0;
+    ResetActualSpacings();
     const Segments segments = LayoutSegments(in);
     if (!ComputeMarkArea(in))
         return false;
@@ -203,10 +201,10 @@ void CQN_VeskRegMarks_AutoScan::BuildScanSequence(const UnitRect& r, const MarkL
     const long long step = static_cast<long long>(c + kRoundTrip);
     const long long q = whole / step;
     const long long n = whole % step == 0 ? q : q + 1;
+    const double p = length / static_cast<double>(n);
+    actualSpacingY_ = p / kUnitsPerInch * 25.4;
     if (n < 2)
         return;
-    const double p = length / static_cast<double>(n);
-    segmentPitch_ = p / kUnitsPerInch * 25.4;
 
     const double s = MmToUnits(size_);
     const double t = MmToUnits(thickness_);

@@ -26,14 +26,11 @@ public:
     bool SetSize(double mm) override;
     bool SetThickness(double mm) override;
 
-    /// The actual spacing of the last scan sequence, mm; 0 when none was built.
-    [[nodiscard]] double GetSegmentPitch() const { return segmentPitch_; }
-
     /// The fixed resolution of the alignment.
     static constexpr double kAlignmentStepsPerInch = 1016.0;
 
 protected:
-    /// The segment settings a layout uses: the page's in its own mark modes.
+    /// The segment settings a layout uses.
     struct Segments
     {
         bool x = false;
@@ -46,7 +43,9 @@ protected:
     {
         double x0, y0, x1, y1;
     };
-    [[nodiscard]] Segments LayoutSegments(const MarkLayoutInput& input) const;
+    /// A page in its own mark mode brings its segment settings into the set
+    /// (the cutter's driver reads them there); then the set's settings.
+    Segments LayoutSegments(const MarkLayoutInput& input);
 
     virtual void BuildSegmentMarks(const UnitRect& rect, const MarkLayoutInput& input, const Segments& segments);
     /// Marks across the feed direction: none are laid out.
@@ -59,5 +58,6 @@ protected:
     /// The corner marks, the arrow, the names and the two-mark layout.
     void BuildCornerMarks(const UnitRect& rect, const MarkLayoutInput& input);
 
-    double segmentPitch_ = 0;
+    /// Forgets the actual spacings of the previous layout.
+    void ResetActualSpacings() { actualSpacingX_ = actualSpacingY_ = 0; }
 };

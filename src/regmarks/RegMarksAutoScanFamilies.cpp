@@ -109,7 +109,7 @@ CQN_VeskRegMarks_AutoScanSumma::CQN_VeskRegMarks_AutoScanSumma()
 
 bool CQN_VeskRegMarks_AutoScanSumma::ComputeLayout(const MarkLayoutInput& in)
 {
-    segmentPitch_ = 0;
+    ResetActualSpacings();
     AreaOptions options;
     options.wholeSheet = true;
     options.outwardExtra = size_ / 25.4;
@@ -214,7 +214,7 @@ void CQN_VeskRegMarks_AutoScanCircleKaspel::LoadPrefs(const CQN_WideString& pref
 bool CQN_VeskRegMarks_AutoScanCircleKaspel::ComputeLayout(const MarkLayoutInput& in)
 {
     size_ = 5.0;
-    segmentPitch_ = 0;
+    ResetActualSpacings();
     ClearMarks(0);
     if (!in.cutter)
         return false;
@@ -260,10 +260,10 @@ void CQN_VeskRegMarks_AutoScanCircleKaspel::BuildScanSequence(const UnitRect& r,
     const long long whole = static_cast<long long>(length + kRoundTrip);
     const long long step = static_cast<long long>(c + kRoundTrip);
     const long long n = whole % step == 0 ? whole / step : whole / step + 1;
+    const double p = length / static_cast<double>(n);
+    actualSpacingY_ = p / kUnitsPerInch * 25.4;
     if (n < 2)
         return;
-    const double p = length / static_cast<double>(n);
-    segmentPitch_ = p / kUnitsPerInch * 25.4;
     const double s = MmToUnits(size_);
     const double d = MmToUnits(20.0);
     const bool fromFarEnd = in.scanDirection == 3;
@@ -314,7 +314,7 @@ CQN_VeskRegMarks_AutoScanMutoh::CQN_VeskRegMarks_AutoScanMutoh()
 
 bool CQN_VeskRegMarks_AutoScanMutoh::ComputeLayout(const MarkLayoutInput& in)
 {
-    segmentPitch_ = 0;
+    ResetActualSpacings();
     AreaOptions options;
     options.outwardExtra = size_ / 25.4;
     if (!ComputeMarkArea(in, options))
@@ -487,7 +487,7 @@ bool CQN_VeskRegMarks_AutoScanKaspelSheet::ComputeLayout(const MarkLayoutInput& 
 {
     offsetType_ = static_cast<int>(MarkOffsetType::InsideMat);
     layoutCounter_ = 0;
-    segmentPitch_ = 0;
+    ResetActualSpacings();
     ClearMarks(0);
     lastInput_ = in;
     const bool portrait = in.orientation == 1;

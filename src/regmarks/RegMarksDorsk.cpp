@@ -93,7 +93,7 @@ void CQN_VeskRegMarks_AutoScanDorsk::SetOffsetType(int type)
 
 bool CQN_VeskRegMarks_AutoScanDorsk::ComputeLayout(const MarkLayoutInput& in)
 {
-    segmentPitch_ = 0;
+    ResetActualSpacings();
     lastInput_ = in;
     if (variant_ == Variant::Orbel && in.scannedSheet)
         return LayoutSheet(in);

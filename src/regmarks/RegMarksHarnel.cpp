@@ -198,7 +198,7 @@ bool CQN_VeskRegMarks_AutoScanBrondelHarnel::ComputeLayout(const MarkLayoutInput
         State().fileRead = true;
     }
     layoutCounter_ = 0;
-    actualSpacingX_ = actualSpacingY_ = 0;
+    ResetActualSpacings();
     ClearMarks(0);
     lastInput_ = in;
     const bool portrait = in.orientation == 1;
@@ -213,8 +213,7 @@ bool CQN_VeskRegMarks_AutoScanBrondelHarnel::ComputeLayout(const MarkLayoutInput
     else
         m = {edge_[2], edge_[1], edge_[3], edge_[0]};
 
-    // A page with its own mark mode brings its segment settings for this
-    // layout only; the set's stored values stay as they are.
+    // A page with its own mark mode brings its segment settings into the set.
     const Segments segments = LayoutSegments(in);
 
     if (in.designBounds && barcodeNumber_ == 0) {

@@ -51,9 +51,6 @@ public:
 
     /// The fonts of the number text; the program's font set by default.
     void SetFonts(FontSet* fonts) { fonts_ = fonts; }
-    /// The actual segment spacings of the last layout, mm.
-    [[nodiscard]] double GetActualSpacingX() const { return actualSpacingX_; }
-    [[nodiscard]] double GetActualSpacingY() const { return actualSpacingY_; }
 
 protected:
     void BuildSegmentMarks(const UnitRect& rect, const MarkLayoutInput& input, const Segments& segments) override;
@@ -65,6 +62,4 @@ private:
     void BuildLandscape(const UnitRect& r, const MarkLayoutInput& in, std::uint32_t n1, std::uint32_t n2);
 
     FontSet* fonts_ = nullptr;
-    double actualSpacingX_ = 0;
-    double actualSpacingY_ = 0;
 };

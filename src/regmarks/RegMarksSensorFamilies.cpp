@@ -181,7 +181,7 @@ void CQN_VeskRegMarks_AutoScanVimmer::LoadPrefs(const CQN_WideString& prefix, CQ
 bool CQN_VeskRegMarks_AutoScanVimmer::ComputeLayout(const MarkLayoutInput& in)
 {
     layoutCounter_ = 0;
-    segmentPitch_ = 0;
+    ResetActualSpacings();
     ClearMarks(0);
     lastInput_ = in;
     const bool portrait = in.orientation == 1;
@@ -301,7 +301,7 @@ CQN_VeskRegMarks_AutoScanMimaki::CQN_VeskRegMarks_AutoScanMimaki()
 bool CQN_VeskRegMarks_AutoScanMimaki::ComputeLayout(const MarkLayoutInput& in)
 {
     layoutCounter_ = 0;
-    segmentPitch_ = 0;
+    ResetActualSpacings();
     if (!ComputeMarkArea(in))
         return false;
     const UnitRect r{area_.left * kUnitsPerInch, area_.top * kUnitsPerInch, area_.right * kUnitsPerInch,

@@ -47,7 +47,7 @@ void CQN_VeskRegMarksVevorCircle::LoadPrefs(const CQN_WideString& prefix, CQN_Pr
 bool CQN_VeskRegMarksVevorCircle::ComputeLayout(const MarkLayoutInput& in)
 {
     size_ = 5.0;
-    segmentPitch_ = 0;
+    ResetActualSpacings();
     ClearMarks(0);
     if (!in.cutter)
         return false;
@@ -117,7 +117,7 @@ void CQN_VeskRegMarks_AutoScanVevorSmart::SetDefaults()
 bool CQN_VeskRegMarks_AutoScanVevorSmart::ComputeLayout(const MarkLayoutInput& in)
 {
     layoutCounter_ = 0;
-    segmentPitch_ = 0;
+    ResetActualSpacings();
     if (!ComputeMarkArea(in))
         return false;
     const double x0 = area_.left * kUnitsPerInch, y0 = area_.top * kUnitsPerInch;

@@ -426,28 +426,47 @@ TEST_F(BrandDriver, HarnelTellsTheMachineWhichSegmentItReads)
     }
 }
 
-// Shows a fault: the segment marks stand at the spacing the layout worked
-// out (100 mm asked over a 264.8 mm span gives three parts of 88.27 mm),
-// but the machine is told the spacing as asked, 100 mm, so it looks for
-// the next segment's marks 11.7 mm away from where they were printed.
-TEST_F(BrandDriver, DISABLED_HarnelTellsTheMachineTheSpacingTheMarksWerePrintedAt)
+// The segment marks stand at the spacing the layout worked out: 100 mm asked
+// over the 264.8 mm across a 12 x 12 inch mat (20 to 284.8 mm) gives three
+// parts of 88.2667 mm (3530.67 steps), over the 244.8 mm down it (40 to
+// 284.8 mm) three of 81.6 mm (3264 steps). Told 100 mm, the machine would
+// look for the next segment's marks 11.7 mm from where they are, and the
+// segments would be cut a pitch too far apart.
+TEST_F(BrandDriver, HarnelTellsTheMachineTheSpacingTheMarksWerePrintedAt)
 {
     CQN_VeskCutter& harnel = CatalogueBrand("harnel", 2);
     CQN_VeskRegMarks_AutoScanBrondelHarnel::SetArmsPrefsFile(CQN_FilePath((Temp() / "ArmsHarnel.dat").string()));
-    auto set = std::make_unique<CQN_VeskRegMarks_AutoScanBrondelHarnel>();
-    set->SetSegmentsX(true);
-    ASSERT_TRUE(set->SetSegmentSpacingX(100));
-    MarkLayoutInput page; // a 12 x 12 inch mat, portrait
-    page.designBounds = MarkRect{3, 3, 4, 4};
-    ASSERT_TRUE(set->ComputeLayout(page));
-    ASSERT_EQ(set->GetSegmentMarks(0).size(), 2u); // the area from 20 to 284.8 mm in three parts
-    CQN_VeskDeviceBrondelHarnel driver(harnel, clock, machine);
-    context.orientation = 1;
-    ASSERT_TRUE(driver.Connect(context, &progress));
-    machine.received.clear();
-    ASSERT_TRUE(driver.ReadRegMarks(*set));
-    // 284.8 - 40 mm down the right edge is 9792 steps; 88.2667 mm across is 3530 steps.
-    EXPECT_EQ(machine.received.substr(0, 15), "TC25,9792,3530,") << machine.received;
+    struct Case
+    {
+        bool segmentsY;
+        const char* command;
+        double pitchAlong;
+    };
+    for (const auto& [segmentsY, command, pitchAlong] : std::initializer_list<Case>{
+             // Unsegmented down the mat the machine reads the right edge, 244.8 mm.
+             {false, "TC25,9792,3530,1,3,1;SP1;", 0},
+             {true, "TC25,3264,3530,1,9,1;SP1;", 3264},
+         }) {
+        auto set = std::make_unique<CQN_VeskRegMarks_AutoScanBrondelHarnel>();
+        set->SetSegmentsX(true);
+        ASSERT_TRUE(set->SetSegmentSpacingX(100));
+        set->SetSegmentsY(segmentsY);
+        ASSERT_TRUE(set->SetSegmentSpacingY(100));
+        MarkLayoutInput page; // a 12 x 12 inch mat, portrait
+        page.designBounds = MarkRect{3, 3, 4, 4};
+        ASSERT_TRUE(set->ComputeLayout(page));
+        ASSERT_EQ(set->GetSegmentMarks(0).size(), 2u);
+        CQN_VeskDeviceBrondelHarnel driver(harnel, clock, machine);
+        driver.SetPrintAndCutMode(true);
+        context.orientation = 1;
+        ASSERT_TRUE(driver.Connect(context, &progress));
+        driver.SetupMarksArea(set.get());
+        EXPECT_NEAR(driver.segmentPitchX, 88.26666666666667 * 40, 1e-6);
+        EXPECT_NEAR(driver.segmentPitchY, pitchAlong, 1e-6);
+        machine.received.clear();
+        ASSERT_TRUE(driver.ReadRegMarks(*set));
+        EXPECT_EQ(machine.received, command) << "segments down the mat " << segmentsY;
+    }
 }
 
 TEST(BrandDriverKinds, TheFactoryMakesTheseBrandsDrivers)

@@ -148,8 +148,8 @@ TEST_F(HarnelMarks, SegmentMarksAndTheGrid)
     ASSERT_TRUE(set.SetSegmentSpacingX(100));
     ASSERT_TRUE(set.SetSegmentSpacingY(100));
     ASSERT_TRUE(set.ComputeLayout(Page(1)));
-    EXPECT_NEAR(set.GetActualSpacingX(), 88.27, 0.01);
-    EXPECT_NEAR(set.GetActualSpacingY(), 81.6, 0.01);
+    EXPECT_NEAR(set.GetActualSegmentSpacingX(), 88.27, 0.01);
+    EXPECT_NEAR(set.GetActualSegmentSpacingY(), 81.6, 0.01);
     EXPECT_EQ(set.GetSegmentMarks(0).size(), 2u);
     EXPECT_EQ(set.GetSegmentMarks(1).size(), 2u);
     EXPECT_EQ(set.GetSegmentMarks(2).size(), 2u);
@@ -162,11 +162,10 @@ TEST_F(HarnelMarks, SegmentMarksAndTheGrid)
     EXPECT_TRUE(set.SetThickness(3.5));
 }
 
-// Shows a fault: a page in mode "r" with its own x segment marks lays them
-// out, but the set keeps its own segment flag and spacing. The cutter's
-// driver reads the set's values, so it is told of no segments (or of the
-// set's spacing) while the print carries the page's segment marks.
-TEST_F(HarnelMarks, DISABLED_APageWithItsOwnSegmentsHandsThemToTheSet)
+// The cutter's driver reads the segment settings from the set: a page that
+// brings its own must hand them over, or the machine is told of no segments
+// (or of the set's spacing) while the print carries the page's.
+TEST_F(HarnelMarks, APageWithItsOwnSegmentsHandsThemToTheSet)
 {
     CQN_VeskRegMarks_AutoScanBrondelHarnel set;
     MarkLayoutInput in = Page(1);
@@ -177,6 +176,7 @@ TEST_F(HarnelMarks, DISABLED_APageWithItsOwnSegmentsHandsThemToTheSet)
     EXPECT_EQ(set.GetSegmentMarks(0).size(), 5u); // 264.8 mm in 6 parts of 44.13 mm
     EXPECT_TRUE(set.GetSegmentsX());
     EXPECT_DOUBLE_EQ(set.GetSegmentSpacingX(), 50);
+    EXPECT_NEAR(set.GetActualSegmentSpacingX(), 264.8 / 6, 1e-9);
 }
 
 TEST_F(HarnelMarks, LandscapeMarginsTurnWithThePage)

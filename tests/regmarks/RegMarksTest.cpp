@@ -299,7 +299,7 @@ TEST(AutoScanMarks, SegmentMarksAlongTheFeedFromTheScanStart)
     ASSERT_TRUE(set.ComputeLayout(in));
     ASSERT_EQ(set.GetSegmentPoints(0).size(), 4u);
     EXPECT_NEAR(set.GetSegmentPoints(0)[1].x - set.GetSegmentPoints(0)[0].x, 200.2, 1e-6);
-    EXPECT_NEAR(set.GetSegmentPitch(), 200.2 / 96 * 25.4, 1e-9);
+    EXPECT_NEAR(set.GetActualSegmentSpacingY(), 200.2 / 96 * 25.4, 1e-9);
 
     // Scanning from the far end lists the marks from there; portrait feeds along y.
     in = FeedLength(1000, 1);
@@ -320,14 +320,25 @@ TEST(AutoScanMarks, TinySpacingsAndPageSettingsBuildSafely)
     ASSERT_TRUE(set.ComputeLayout(FeedLength(1000, 0)));
     EXPECT_TRUE(set.GetSegmentPoints(0).empty());
 
-    // A page's own settings lay out that page and leave the set's alone.
+    // A page's own settings lay out that page and become the set's, where
+    // the cutter's driver reads them.
     MarkLayoutInput in = FeedLength(1000, 0);
     in.pageMode = 'r';
     in.relativeMargins = {20 / 25.4, 20 / 25.4, 20 / 25.4, 20 / 25.4};
-    in.pageSegments = MarkPageSegments{false, 0, true, 500 / 96.0 * 25.4};
+    in.pageSegments = MarkPageSegments{true, 0, true, 500 / 96.0 * 25.4};
     ASSERT_TRUE(set.ComputeLayout(in));
     EXPECT_EQ(set.GetSegmentPoints(0).size(), 1u);
-    EXPECT_DOUBLE_EQ(set.GetSegmentSpacingY(), 0.1);
+    EXPECT_TRUE(set.GetSegmentsY());
+    EXPECT_DOUBLE_EQ(set.GetSegmentSpacingY(), 500 / 96.0 * 25.4);
+    EXPECT_TRUE(set.GetSegmentsX());
+    EXPECT_DOUBLE_EQ(set.GetSegmentSpacingX(), 0);
+    // A page that turns its segments off turns the set's off, and keeps
+    // the set's spacing.
+    in.pageSegments = MarkPageSegments{false, 0, false, 250};
+    ASSERT_TRUE(set.ComputeLayout(in));
+    EXPECT_TRUE(set.GetSegmentPoints(0).empty());
+    EXPECT_FALSE(set.GetSegmentsY());
+    EXPECT_DOUBLE_EQ(set.GetSegmentSpacingY(), 500 / 96.0 * 25.4);
 }
 
 TEST(AutoScanMarks, ClampingDefaultsAndTheTwoMarkLayout)

@@ -503,8 +503,14 @@ void CQN_VeskDeviceHpgl::SetupMarksArea(const CQN_VeskRegMarksBase* marks)
     const bool acrossSegmented = turned ? marks->GetSegmentsX() : marks->GetSegmentsY();
     if (!alongSegmented && !acrossSegmented)
         return;
-    const double alongMm = turned ? marks->GetSegmentSpacingY() : marks->GetSegmentSpacingX();
-    const double acrossMm = turned ? marks->GetSegmentSpacingX() : marks->GetSegmentSpacingY();
+    // A segment is as long as the spacing its marks were printed at; a set
+    // that works out no spacing of its own prints them as asked.
+    const double pitchX = marks->GetActualSegmentSpacingX() > 0 ? marks->GetActualSegmentSpacingX()
+                                                                 : marks->GetSegmentSpacingX();
+    const double pitchY = marks->GetActualSegmentSpacingY() > 0 ? marks->GetActualSegmentSpacingY()
+                                                                 : marks->GetSegmentSpacingY();
+    const double alongMm = turned ? pitchY : pitchX;
+    const double acrossMm = turned ? pitchX : pitchY;
     // The segment marks between two segments: on the top edge along the
     // set's x, on the left edge along its y.
     const std::size_t marksX = marks->GetSegmentPoints(0).size();
