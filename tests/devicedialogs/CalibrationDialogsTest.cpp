@@ -152,28 +152,36 @@ TEST_F(CalibrationDialogs, TheEditorShowsStepsInEachUnitAndRefusesValuesOutOfRan
     EXPECT_EQ(brand.model->ly, -508);
 }
 
-// Shows a fault: in inches the editor shows three decimals, and what it
-// reads back from that text is a step off for some offsets (32 steps show
-// as 0.031 in, which is 31.5 steps). Opening the editor in an inch document
-// and pressing Save then stores 31, and switching to HP-GL shows 31: an
-// offset the user never changed moves by a step.
-TEST_F(CalibrationDialogs, DISABLED_AnOffsetOpenedInInchesAndSavedUnchangedKeepsItsSteps)
+// In inches the editor shows three decimals, and that text alone is a step
+// off for some offsets at 1016 steps per inch (32 steps show as 0.031 in,
+// which is 31.5 steps; 95 as 0.094 in, 95.5 steps). A value the user has not
+// touched keeps its steps through unit changes and Save; a typed one is
+// read as typed.
+TEST_F(CalibrationDialogs, AnOffsetOpenedInInchesAndSavedUnchangedKeepsItsSteps)
 {
-    brand.model->lx = 32;
-    brand.model->ly = 95;
-    run.document.units = DocumentUnit::Inch;
-    const int result = run.Run<E>(Request("CQN_VeskHpglCalibrateEditDialog"), E::kTemplate,
-                                  [](E&, CQN_DialogDriver& d) {
-                                      EXPECT_EQ(d.Text(E::X).ToUtf8(), "0.031");
-                                      d.Choose(E::Units, 2);
-                                      EXPECT_EQ(d.Text(E::X).ToUtf8(), "32");
-                                      EXPECT_EQ(d.Text(E::Y).ToUtf8(), "95");
-                                      d.Choose(E::Units, 0);
-                                      d.Click(kIdOk);
-                                  });
-    EXPECT_EQ(result, kIdOk);
-    EXPECT_EQ(brand.model->lx, 32);
-    EXPECT_EQ(brand.model->ly, 95);
+    for (const bool typeY : {false, true}) {
+        brand.model->lx = 32;
+        brand.model->ly = 95;
+        run.document.units = DocumentUnit::Inch;
+        const int result = run.Run<E>(Request("CQN_VeskHpglCalibrateEditDialog"), E::kTemplate,
+                                      [typeY](E&, CQN_DialogDriver& d) {
+                                          EXPECT_EQ(d.Text(E::X).ToUtf8(), "0.031");
+                                          EXPECT_EQ(d.Text(E::Y).ToUtf8(), "0.094");
+                                          d.Choose(E::Units, 2);
+                                          EXPECT_EQ(d.Text(E::X).ToUtf8(), "32");
+                                          EXPECT_EQ(d.Text(E::Y).ToUtf8(), "95");
+                                          d.Choose(E::Units, 0);
+                                          if (typeY) {
+                                              // 0.031 in typed is 31.496 steps.
+                                              d.ClearText(E::Y);
+                                              d.Type(E::Y, "0.031");
+                                          }
+                                          d.Click(kIdOk);
+                                      });
+        EXPECT_EQ(result, kIdOk);
+        EXPECT_EQ(brand.model->lx, 32);
+        EXPECT_EQ(brand.model->ly, typeY ? 31 : 95);
+    }
 }
 
 TEST_F(CalibrationDialogs, TheSensorEditorKeepsItsNarrowerRange)

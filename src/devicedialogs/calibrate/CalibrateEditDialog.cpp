@@ -203,21 +203,37 @@ bool CQN_VeskHpglCalibrateEditDialog::OnInitDialog()
 
 void CQN_VeskHpglCalibrateEditDialog::ShowValues(std::int32_t x, std::int32_t y)
 {
-    if (unit_ == OffsetUnit::Steps) {
-        x_.SetText(CQN_WideString(std::to_string(x).c_str()), true);
-        y_.SetText(CQN_WideString(std::to_string(y).c_str()), true);
-        return;
+    ShowValue(x_, shownX_, x, ResolutionX());
+    ShowValue(y_, shownY_, y, ResolutionY());
+}
+
+void CQN_VeskHpglCalibrateEditDialog::ShowValue(CQN_ControlEditBox& box, ShownValue& shown, std::int32_t steps,
+                                                double stepsPerInch)
+{
+    shown.text = unit_ == OffsetUnit::Steps ? CQN_WideString(std::to_string(steps).c_str())
+                                            : Decimal(OffsetFromSteps(steps, unit_, stepsPerInch), 3);
+    shown.steps = steps;
+    shown.shown = true;
+    box.SetText(shown.text, true);
+}
+
+bool CQN_VeskHpglCalibrateEditDialog::ReadSteps(const CQN_ControlEditBox& box, const ShownValue& shown,
+                                                double stepsPerInch, std::int32_t& steps) const
+{
+    if (shown.shown && box.GetFullText() == shown.text) {
+        steps = shown.steps;
+        return true;
     }
-    x_.SetText(Decimal(OffsetFromSteps(x, unit_, ResolutionX()), 3), true);
-    y_.SetText(Decimal(OffsetFromSteps(y, unit_, ResolutionY()), 3), true);
+    double value = 0;
+    const bool read = ReadNumber(box, value);
+    steps = OffsetToSteps(value, unit_, stepsPerInch);
+    return read;
 }
 
 void CQN_VeskHpglCalibrateEditDialog::OnUnitsChanged()
 {
-    double x = 0, y = 0;
-    const bool readable = ReadNumber(x_, x) && ReadNumber(y_, y);
-    const std::int32_t sx = OffsetToSteps(x, unit_, ResolutionX());
-    const std::int32_t sy = OffsetToSteps(y, unit_, ResolutionY());
+    std::int32_t sx = 0, sy = 0;
+    const bool readable = ReadSteps(x_, shownX_, ResolutionX(), sx) && ReadSteps(y_, shownY_, ResolutionY(), sy);
     const int chosen = units_.GetCurSel();
     if (chosen >= 0 && chosen <= 2)
         unit_ = static_cast<OffsetUnit>(chosen);
@@ -279,10 +295,9 @@ bool CQN_VeskHpglCalibrateEditDialog::SaveControls()
 {
     if (family_.kind == CalibrateEditKind::Kaspel)
         return SaveKaspel();
-    double x = 0, y = 0;
-    const bool xRead = ReadNumber(x_, x), yRead = ReadNumber(y_, y);
-    const std::int32_t sx = OffsetToSteps(x, unit_, ResolutionX());
-    const std::int32_t sy = OffsetToSteps(y, unit_, ResolutionY());
+    std::int32_t sx = 0, sy = 0;
+    const bool xRead = ReadSteps(x_, shownX_, ResolutionX(), sx);
+    const bool yRead = ReadSteps(y_, shownY_, ResolutionY(), sy);
     const std::int32_t limit = RangeLimit();
     for (const auto& [read, steps, text] :
          {std::tuple{xRead, sx, "The X Value is not valid or out of range."},

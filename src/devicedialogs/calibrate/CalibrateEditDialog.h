@@ -64,8 +64,22 @@ public:
     [[nodiscard]] const CQN_VeskDeviceHints& HintPages() const { return hints_; }
 
 private:
+    /// What a box was last given: its text and the whole steps behind it.
+    /// Three decimals of an inch do not always come back to the same step,
+    /// so a box whose text is still the one shown reads as those steps.
+    struct ShownValue
+    {
+        CQN_WideString text;
+        std::int32_t steps = 0;
+        bool shown = false;
+    };
+
     [[nodiscard]] CQN_VeskCutterSettings* Model() const;
     void ShowValues(std::int32_t x, std::int32_t y);
+    void ShowValue(CQN_ControlEditBox& box, ShownValue& shown, std::int32_t steps, double stepsPerInch);
+    /// The box's value in steps of the current unit; false when it holds no number.
+    [[nodiscard]] bool ReadSteps(const CQN_ControlEditBox& box, const ShownValue& shown, double stepsPerInch,
+                                 std::int32_t& steps) const;
     /// The pair the dialog edits, as the model keeps it.
     void ModelPair(std::int32_t& x, std::int32_t& y) const;
     void OnUnitsChanged();
@@ -86,6 +100,7 @@ private:
     CQN_WebBrowserControl hintView_;
     CQN_VeskDeviceHints hints_;
     OffsetUnit unit_ = OffsetUnit::Inch;
+    ShownValue shownX_, shownY_;
     /// Kaspel: what the machine held when read, millimetres.
     double currentX_ = 0, currentY_ = 0;
 };
