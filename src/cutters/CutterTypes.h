@@ -115,7 +115,7 @@ enum class FeatureB : std::uint32_t {
     CutSpeedList = 0x8,
     Pages = 0x10,
     UpSpeedSlider = 0x20,
-    Bit6 = 0x40,
+    LaserCalibration = 0x40, ///< the automatic print-and-cut dialog offers "Calibrate Laser..."
     HideCut = 0x80,
     Group8 = 0x100,
     SecondPressure = 0x200,

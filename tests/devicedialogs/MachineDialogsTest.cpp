@@ -224,23 +224,22 @@ TEST_F(MachineDialogs, AVimmerScanIsRetriedUntilTheMachineFindsTheMarks)
     EXPECT_EQ(run.boxes.size(), 1u);
 }
 
-// Shows a fault: the automatic print-and-cut dialog always offers
-// "Calibrate Laser...", also on a model whose second feature word lacks
-// bit 6 (0x40), which is what makes the button appear; a sensor-read
-// machine without a laser so opens the laser calibration.
-TEST_F(MachineDialogs, DISABLED_TheAutomaticDialogOffersCalibrationOnlyWhereTheModelAsks)
+// "Calibrate Laser..." is offered only where the model's second feature
+// word asks for it (0x40): a sensor-read machine without a laser would
+// otherwise open the laser calibration.
+TEST_F(MachineDialogs, TheAutomaticDialogOffersCalibrationOnlyWhereTheModelAsks)
 {
     using A = CQN_VeskHpglAutoPrint2CutDialog;
     marks.SetScanFlag(0, false);
-    for (const bool bit6 : {false, true}) {
-        brand.model->feature_flags_b = bit6 ? FeaturesB(FeatureB::Bit6) : FeaturesB();
-        bool shown = !bit6;
+    for (const bool asked : {false, true}) {
+        brand.model->feature_flags_b = asked ? FeaturesB(FeatureB::LaserCalibration) : FeaturesB();
+        bool shown = !asked;
         (void)run.Run<A>(Request("CQN_VeskHpglAutoPrint2CutDialog", recording), 864,
                          [&](A& dialog, CQN_DialogDriver& d) {
                              shown = d.IsShown(A::Calibrate);
                              dialog.EndModal(kIdCancel);
                          });
-        EXPECT_EQ(shown, bit6) << "bit 6 " << bit6;
+        EXPECT_EQ(shown, asked) << "the model asks: " << asked;
     }
 }
 

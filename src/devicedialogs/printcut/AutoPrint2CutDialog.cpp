@@ -115,8 +115,9 @@ bool CQN_VeskHpglAutoPrint2CutDialog::OnInitController()
     Bind(print_, PrintButton);
     if (family_.kind != AutoPrint2CutKind::Pazzles)
         Bind(cancel_, kIdCancel);
-    if (family_.kind == AutoPrint2CutKind::Dorsk)
-        calibrate_.Show(false);
+    // The Pazzles dialog keeps the button of its own page.
+    if (family_.kind != AutoPrint2CutKind::Pazzles)
+        calibrate_.Show(family_.kind != AutoPrint2CutKind::Dorsk && GetFeaturesB().Has(FeatureB::LaserCalibration));
     UpdateControls();
     const bool intro = ProgramDrivenScan() || family_.kind != AutoPrint2CutKind::Hpgl;
     ShowPage(intro ? Intro : Scan);
