@@ -229,11 +229,11 @@ TEST_F(Print2CutSteps, UnturnedMatExchangesTheCornerIndexesAndMirrorsXOnly)
     EXPECT_EQ(y, 2000);
 }
 
-// Shows a departure: on a page that places its four marks itself, Prev on
-// the last mark (bottom-left) goes back to the bottom-right mark, where the
-// walk's rule for the left marks' steps sends the user back to the top-left
-// mark, from which the lower marks are predicted.
-TEST_F(Print2CutSteps, DISABLED_PrevOnTheFourthMarkOfAnAbsolutePageReturnsToTheTopLeft)
+// On a page that places its four marks itself the lower marks are predicted
+// from the top-left mark: Prev on the last mark (bottom-left) goes back
+// there, and the walk runs on from it as before; Prev on bottom-right goes
+// back one mark.
+TEST_F(Print2CutSteps, PrevOnTheFourthMarkOfAnAbsolutePageReturnsToTheTopLeft)
 {
     ASSERT_TRUE(driver->Connect(context, &progress));
     CQN_VeskMarkGeometry geometry;
@@ -248,6 +248,13 @@ TEST_F(Print2CutSteps, DISABLED_PrevOnTheFourthMarkOfAnAbsolutePageReturnsToTheT
     ASSERT_EQ(steps.Corner(), C::BottomLeft);
     steps.Previous();
     EXPECT_EQ(steps.Corner(), C::TopLeft);
+    EXPECT_FALSE(steps.GetView().nextIsCut);
+    ASSERT_EQ(ConfirmHere(steps), Outcome::Next);
+    EXPECT_EQ(steps.Corner(), C::TopRight);
+    ASSERT_EQ(ConfirmHere(steps), Outcome::Next);
+    EXPECT_EQ(steps.Corner(), C::BottomRight);
+    steps.Previous();
+    EXPECT_EQ(steps.Corner(), C::TopRight);
 }
 
 TEST_F(Print2CutSteps, AFinishedAlignmentResumesAtItsLastMark)

@@ -6,6 +6,7 @@
 #include "platform/time/Clock.h"
 #include "regmarks/MarkSetBase.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -362,11 +363,16 @@ void CQN_VeskPrint2CutSteps::Previous()
 {
     if (position_ < 0)
         return;
-    --position_;
-    if (position_ >= 0) {
-        taken_[static_cast<int>(Corner())] = false;
+    int target = position_ - 1;
+    // A page that places its own marks predicts the lower marks from the
+    // top-left one: from its last mark (bottom-left) Prev goes back there.
+    if (rule_ != MarkStepRule::Janome && geometry_.absolutePage && Corner() == MarkCorner::BottomLeft)
+        target = 0;
+    for (int i = std::max(target, 0); i < position_; ++i)
+        taken_[static_cast<int>(order_[static_cast<std::size_t>(i)])] = false;
+    position_ = target;
+    if (position_ >= 0)
         MoveToCurrent();
-    }
 }
 
 bool CQN_VeskPrint2CutSteps::Align()
