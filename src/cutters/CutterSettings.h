@@ -294,6 +294,9 @@ public:
     bool model_option_a = false;
     bool optionByteB = true;
     std::int32_t mark_read_flags = 0;
+    /// Above 1 the automatic print-and-cut dialog connects and starts the
+    /// scan as it opens, without waiting on its intro page.
+    std::int32_t auto_start = 1;
     bool list_user_blade_presets = true;
     bool model_option_b = false;
     bool use_carrier = true;

@@ -56,7 +56,10 @@ struct DialogRun
             CQN_DialogDriver d(*dialog);
             script(*dialog, d);
         });
-        return dialog->DoModal(templateNumber, nullptr, templateNumber);
+        const int result = dialog->DoModal(templateNumber, nullptr, templateNumber);
+        // A dialog that ends as it opens meets its script only now, ended.
+        ProcessPendingEvents();
+        return result;
     }
 
     RecordingCutHost host;

@@ -224,6 +224,43 @@ TEST_F(MachineDialogs, AVimmerScanIsRetriedUntilTheMachineFindsTheMarks)
     EXPECT_EQ(run.boxes.size(), 1u);
 }
 
+// A model whose automatic-start setting is above 1 skips the intro: the
+// dialog connects and starts the scan as it opens. Here the machine finds
+// the marks and the model wants no confirmation, so the dialog ends with
+// the reading before the user has pressed anything.
+TEST_F(MachineDialogs, AnAutomaticStartModelConnectsAndScansAsTheDialogOpens)
+{
+    using A = CQN_VeskHpglAutoPrint2CutDialog;
+    struct Case
+    {
+        std::int32_t autoStart;
+        int page;
+        int result;
+    };
+    for (const auto& [autoStart, page, result] :
+         std::initializer_list<Case>{{1, A::Intro, kIdCancel}, {2, A::Scan, kIdOk}}) {
+        auto vimmer = std::make_shared<SimulatedVimmer>();
+        vimmer->seekReply = "SEEK:0,1.5,-2.0,0.25,1.001,0.999\n";
+        AnswerAsVimmer(machine, vimmer);
+        CQN_VeskDeviceVimmer driver(brand, clock, machine);
+        marks.SetScanFlag(0, true); // the program moves the sensor: the dialog has an intro
+        brand.model->mark_read_flags = 1; // no confirmation window
+        brand.model->auto_start = autoStart;
+        bool marksRead = false;
+        const int ended =
+            run.Run<A>(Request("CQN_VeskHpglAutoPrint2CutDialog", driver), 864, [&](A& dialog, CQN_DialogDriver&) {
+                EXPECT_EQ(dialog.GetPage(), page) << autoStart;
+                marksRead = dialog.MarksRead();
+                if (dialog.IsRunningModally())
+                    dialog.EndModal(kIdCancel);
+            });
+        EXPECT_EQ(ended, result) << autoStart;
+        EXPECT_EQ(marksRead, autoStart > 1);
+        EXPECT_DOUBLE_EQ(driver.measured.correction.shiftX, autoStart > 1 ? 1.5 : 0) << autoStart;
+        EXPECT_TRUE(run.boxes.empty()) << run.boxes.front();
+    }
+}
+
 // "Calibrate Laser..." is offered only where the model's second feature
 // word asks for it (0x40): a sensor-read machine without a laser would
 // otherwise open the laser calibration.

@@ -95,6 +95,8 @@ bool CQN_VeskHpglAutoPrint2CutDialog::OnInitController()
 {
     CQN_VeskCutSettingsMaterialControls4::AttachControls();
     UpdateControlStates();
+    const CQN_VeskCutterSettings* model = request_.brand->GetCurrentSettings();
+    autoStart_ = model != nullptr && model->auto_start > 1;
     if ((request_.choice.optionBits & Print2CutBit::SoftwareSpeedForce) != 0 &&
         Bind(softwareSpeed_, SoftwareSpeedForce))
         softwareSpeed_.Show(true);
@@ -145,6 +147,14 @@ void CQN_VeskHpglAutoPrint2CutDialog::ShowPage(int page)
         caption(kind == AutoPrint2CutKind::Pazzles ? "Start Scan" : "Next");
         if (kind == AutoPrint2CutKind::Graphtec)
             pad_->Show(false); // the machine finds the marks; the pad is never needed
+        if (autoStart_ && (kind == AutoPrint2CutKind::Hpgl || kind == AutoPrint2CutKind::Graphtec)) {
+            // Connect, then start the scan; a failed connection stays on
+            // the intro with its one message.
+            autoStart_ = false;
+            OnNext();
+            if (page_ == Scan)
+                OnNext();
+        }
         return;
     case Scan: {
         if (kind == AutoPrint2CutKind::Dorsk) {

@@ -126,6 +126,8 @@ private:
     CQN_DialogWorkerThreadParams worker_;
     std::atomic<bool> workerResult_{false};
     int page_ = Intro;
+    /// The model starts the scan as the dialog opens; cleared once it has.
+    bool autoStart_ = false;
     bool marksRead_ = false;
     CQN_ControlButton prev_, next_, calibrate_, print_, cancel_;
     CQN_ControlCheckBox softwareSpeed_;
