@@ -314,6 +314,7 @@ struct ModelEntry
     std::optional<std::int32_t> driverModel{};
     std::optional<DriverKind> driver{};
     std::optional<std::int32_t> originCorner{};
+    std::optional<std::int32_t> markSensorKind{};
     std::optional<std::int32_t> speedLow{};
     std::optional<std::int32_t> speedHigh{};
     std::optional<std::int32_t> forceLow{};
@@ -378,6 +379,8 @@ struct BrandRow
     /// 0 to 3; -1 decides by the current model's entry, -2 by the current
     /// model's axis flag (0 when set, else 3).
     std::int32_t originCorner = 3;
+    /// How the machine's mark sensor finds the marks (`GetMarkSensorKind`).
+    std::int32_t markSensorKind = 3;
     DriverKind driver;
     /// Models in build order; the listed ones in list order.
     std::span<const ModelEntry> models{};

@@ -46,6 +46,10 @@ public:
     /// Corner of the mat at which the machine's origin lies, 0 to 3.
     [[nodiscard]] virtual int GetOriginCorner() = 0;
     [[nodiscard]] int GetHomeCorner() { return GetOriginCorner(); }
+    /// How the machine's mark sensor finds the marks: 3 most machines, 1 the
+    /// Pazzles and Craftwell machines, 0 the Silhouette family, 2 the
+    /// machines that start at the bottom-left mark.
+    [[nodiscard]] virtual int GetMarkSensorKind() { return 3; }
     /// The brand's mat-background number.
     [[nodiscard]] virtual int GetDeviceType() const { return 0; }
     [[nodiscard]] virtual std::uint32_t GetBrandId() const { return brandId_; }

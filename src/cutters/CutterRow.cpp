@@ -118,6 +118,12 @@ int CQN_VeskCutterRow::GetOriginCorner()
     return entry != nullptr ? entry->originCorner.value_or(3) : 3;
 }
 
+int CQN_VeskCutterRow::GetMarkSensorKind()
+{
+    const ModelEntry* entry = CurrentModelEntry();
+    return entry != nullptr && entry->markSensorKind ? *entry->markSensorKind : row_->markSensorKind;
+}
+
 std::uint32_t CQN_VeskCutterRow::GetBrandId() const
 {
     const ModelEntry* entry = CurrentModelEntry();

@@ -24,6 +24,7 @@ public:
     [[nodiscard]] int CurrentEntry() const;
 
     int GetOriginCorner() override;
+    int GetMarkSensorKind() override;
     int GetDeviceType() const override { return row_->deviceType; }
     std::uint32_t GetBrandId() const override;
     CQN_WideString GetCompanyName() const override;

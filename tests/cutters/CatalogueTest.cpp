@@ -99,6 +99,43 @@ TEST(CatalogueAtoC, BrandsOfModelFamiliesFromOtherRanges)
     }
 }
 
+// How each machine's mark sensor finds the marks: the Pazzles and Craftwell
+// machines, the Silhouette family, the machines that start at the
+// bottom-left mark (Gerber, Siser, the Janome "(BL)" model, the Roland
+// models but the STIKA), and every other brand.
+TEST(CatalogueAtoC, TheMarkSensorKindByBrandAndModel)
+{
+    struct Case
+    {
+        const BrandRow* row;
+        int index;
+        int kind;
+    };
+    for (const auto& [row, index, kind] : std::initializer_list<Case>{
+             {&rows::CQN_VeskCutter_Pazzles, 0, 1},
+             {&rows::CQN_VeskCutter_PazzlesVue, 0, 1},
+             {&rows::CQN_VeskCutter_PazzlesMighty, 0, 1},
+             {&rows::CQN_VeskCutter_Craftwell, 0, 1},
+             {&rows::CQN_VeskCutter_Silhouette, 0, 0},
+             {&rows::CQN_VeskCutter_SilhouetteCameo4, 0, 0},
+             {&rows::CQN_VeskCutter_SilhouetteCameo5, 0, 0},
+             {&rows::CQN_VeskCutter_SilhouettePortrait4, 0, 0},
+             {&rows::CQN_VeskCutter_Gerber, 0, 2},
+             {&rows::CQN_VeskCutter_Siser, 0, 2},
+             {&rows::CQN_VeskCutter_Janome, 0, 2},
+             {&rows::CQN_VeskCutter_Janome, 1, 3},
+             {&rows::CQN_VeskCutter_Roland, 0, 2},
+             {&rows::CQN_VeskCutter_Roland, 7, 2},
+             {&rows::CQN_VeskCutter_Roland, 8, 3},
+             {&rows::CQN_VeskCutter_Graphtec, 0, 3},
+             {&rows::CQN_VeskCutter_Brondel, 0, 3},
+         }) {
+        auto brand = cuttest::Loaded(*row);
+        brand->SetModelIndex(index);
+        EXPECT_EQ(brand->GetMarkSensorKind(), kind) << row->key << " " << index;
+    }
+}
+
 /// A model object as a brand answers it at a model index, from the model
 /// Parts' constructor and reset tables.
 struct ModelCase

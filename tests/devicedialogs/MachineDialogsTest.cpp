@@ -261,6 +261,42 @@ TEST_F(MachineDialogs, AnAutomaticStartModelConnectsAndScansAsTheDialogOpens)
     }
 }
 
+// The scan page's hint names how the machine finds the first mark: from
+// the bottom-left mark ("_bl", mark sensor kind 2), by itself ("_mach", the
+// program moves nothing) and the Vimmer machines' own words ("_vimmer").
+TEST_F(MachineDialogs, TheScanPageHintFollowsTheSensorTheScanAndTheBrand)
+{
+    using A = CQN_VeskHpglAutoPrint2CutDialog;
+    struct Case
+    {
+        int sensorKind;
+        bool programDriven;
+        std::uint32_t brandNumber;
+        const char* page;
+    };
+    for (const auto& [sensorKind, programDriven, brandNumber, page] : std::initializer_list<Case>{
+             {2, false, 50, "scan_bl_mach.html"},
+             {2, true, 50, "scan_bl.html"},
+             {2, false, 65, "scan_bl_mach_vimmer.html"},
+             {3, false, 50, "scan_mach.html"},
+             {0, true, 65, "scan_vimmer.html"},
+         }) {
+        brand.markSensorKind = sensorKind;
+        brand.SetBrandNumber(brandNumber);
+        marks.SetScanFlag(0, programDriven);
+        std::string shown;
+        (void)run.Run<A>(Request("CQN_VeskHpglAutoPrint2CutDialog", recording), 864,
+                         [&](A& dialog, CQN_DialogDriver& d) {
+                             if (dialog.GetPage() == A::Intro)
+                                 d.Click(A::Next);
+                             EXPECT_EQ(dialog.GetPage(), A::Scan);
+                             shown = dialog.HintPages().Shown().GetPathUtf8();
+                             dialog.EndModal(kIdCancel);
+                         });
+        EXPECT_TRUE(shown.ends_with(std::string("hpgl/PrintCutAuto/") + page)) << shown;
+    }
+}
+
 // "Calibrate Laser..." is offered only where the model's second feature
 // word asks for it (0x40): a sensor-read machine without a laser would
 // otherwise open the laser calibration.

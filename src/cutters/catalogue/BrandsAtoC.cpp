@@ -201,7 +201,7 @@ constexpr BrandRow CQN_VeskCutter_Cotek{
 
 constexpr BrandRow CQN_VeskCutter_Craftwell{
     .className = "CQN_VeskCutter_Craftwell", .id = 30, .company = "Craftwell", .shownCompany = "Craftwell eCraft",
-    .key = "craftwell", .deviceType = 26, .originCorner = 1, .driver = DriverKind::Ecraft,
+    .key = "craftwell", .deviceType = 26, .originCorner = 1, .markSensorKind = 1, .driver = DriverKind::Ecraft,
     .models = kCraftwellModels, .axes = AxisMap::Craftwell};
 
 constexpr BrandRow CQN_VeskCutter_CutOk{

@@ -212,7 +212,7 @@ constexpr BrandRow CQN_VeskCutter_DorskDovrinIICr{
 
 constexpr BrandRow CQN_VeskCutter_Gerber{
     .className = "CQN_VeskCutter_Gerber", .id = 39, .company = "Gerber", .key = "Gerber", .deviceType = 40,
-    .originCorner = 2, .driver = DriverKind::Roland, .models = kGerberModels, .speed = {1, 50}, .force = {1, 255},
+    .originCorner = 2, .markSensorKind = 2, .driver = DriverKind::Roland, .models = kGerberModels, .speed = {1, 50}, .force = {1, 255},
     .axes = AxisMap::Roland};
 
 constexpr BrandRow CQN_VeskCutter_GerCutter{

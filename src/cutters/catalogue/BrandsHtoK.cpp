@@ -21,9 +21,13 @@ constexpr ModelEntry kIolineModels[] = {
     {.row = &CQN_VeskCutterSettings_IolineSuper88},
     {.row = &CQN_VeskCutterSettings_Ioline, .key = "Ioline", .listed = false, .resetByBrand = true},
 };
-/// The bottom-left model has its origin in corner 2, the top-left in 0.
+/// The bottom-left model has its origin in corner 2, where its sensor
+/// starts, the top-left in 0.
 constexpr ModelEntry kJanomeModels[] = {
-    {.row = &CQN_VeskCutterSettings_JanomeArtisticCut, .key = "JanomeArtisticCut (BL)", .originCorner = 2},
+    {.row = &CQN_VeskCutterSettings_JanomeArtisticCut,
+     .key = "JanomeArtisticCut (BL)",
+     .originCorner = 2,
+     .markSensorKind = 2},
     {.row = &CQN_VeskCutterSettings_JanomeArtisticCut, .key = "JanomeArtisticCut (TL)", .originCorner = 0},
 };
 constexpr ModelEntry kJinkaModels[] = {

@@ -106,16 +106,17 @@ constexpr ModelEntry kRohsModels[] = {
     {.row = &CQN_VeskCutterSettings_Jinka, .key = "PE"},
     {.row = &CQN_VeskCutterSettings_Jinka, .key = "XE"},
 };
-/// The origin lies in corner 2 but for the STIKA, which flips its own way.
+/// The origin lies in corner 2, where the sensor starts, but for the STIKA,
+/// which flips its own way.
 constexpr ModelEntry kRolandModels[] = {
-    {.row = &CQN_VeskCutterSettings_Roland, .key = "CM", .originCorner = 2},
-    {.row = &CQN_VeskCutterSettings_Roland, .key = "CX", .originCorner = 2},
-    {.row = &CQN_VeskCutterSettings_RolandGR, .originCorner = 2},
-    {.row = &CQN_VeskCutterSettings_RolandGR2, .originCorner = 2},
-    {.row = &CQN_VeskCutterSettings_RolandGS, .key = "GS", .originCorner = 2},
-    {.row = &CQN_VeskCutterSettings_RolandGX, .originCorner = 2},
-    {.row = &CQN_VeskCutterSettings_RolandGX24, .originCorner = 2},
-    {.row = &CQN_VeskCutterSettings_Roland, .key = "PNC", .originCorner = 2},
+    {.row = &CQN_VeskCutterSettings_Roland, .key = "CM", .originCorner = 2, .markSensorKind = 2},
+    {.row = &CQN_VeskCutterSettings_Roland, .key = "CX", .originCorner = 2, .markSensorKind = 2},
+    {.row = &CQN_VeskCutterSettings_RolandGR, .originCorner = 2, .markSensorKind = 2},
+    {.row = &CQN_VeskCutterSettings_RolandGR2, .originCorner = 2, .markSensorKind = 2},
+    {.row = &CQN_VeskCutterSettings_RolandGS, .key = "GS", .originCorner = 2, .markSensorKind = 2},
+    {.row = &CQN_VeskCutterSettings_RolandGX, .originCorner = 2, .markSensorKind = 2},
+    {.row = &CQN_VeskCutterSettings_RolandGX24, .originCorner = 2, .markSensorKind = 2},
+    {.row = &CQN_VeskCutterSettings_Roland, .key = "PNC", .originCorner = 2, .markSensorKind = 2},
     {.row = &CQN_VeskCutterSettings_RolandSV, .originCorner = 0, .axes = AxisMap::QuarterTurn},
 };
 constexpr IndexRanges kRolandRanges[] = {
@@ -172,17 +173,17 @@ constexpr BrandRow CQN_VeskCutter_OmniSignPlus{
 
 constexpr BrandRow CQN_VeskCutter_Pazzles{
     .className = "CQN_VeskCutter_Pazzles", .id = 79, .company = "Pazzles", .shownCompany = "Pazzles Inspiration",
-    .key = "pazzles", .deviceType = 67, .originCorner = 1, .driver = DriverKind::Pazzles, .models = kPazzlesModels,
+    .key = "pazzles", .deviceType = 67, .originCorner = 1, .markSensorKind = 1, .driver = DriverKind::Pazzles, .models = kPazzlesModels,
     .speed = {1, 5}, .force = {1, 50}, .axes = AxisMap::Pazzles, .margins = {0.1, 0.1, 0.1, 0.1}};
 
 constexpr BrandRow CQN_VeskCutter_PazzlesVue{
     .className = "CQN_VeskCutter_PazzlesVue", .id = 80, .company = "Pazzles Vue", .key = "pazzlesvue",
-    .deviceType = 68, .originCorner = 1, .driver = DriverKind::PazzlesVue, .models = kPazzlesVueModels,
+    .deviceType = 68, .originCorner = 1, .markSensorKind = 1, .driver = DriverKind::PazzlesVue, .models = kPazzlesVueModels,
     .speed = {1, 5}, .force = {1, 50}, .axes = AxisMap::PazzlesVue, .margins = {0.1, 0.1, 0.1, 0.1}};
 
 constexpr BrandRow CQN_VeskCutter_PazzlesMighty{
     .className = "CQN_VeskCutter_PazzlesMighty", .id = 81, .company = "Pazzles Mighty Cutter",
-    .key = "pazzlesmighty", .deviceType = 67, .driver = DriverKind::PazzlesMighty, .models = kPazzlesMightyModels,
+    .key = "pazzlesmighty", .deviceType = 67, .markSensorKind = 1, .driver = DriverKind::PazzlesMighty, .models = kPazzlesMightyModels,
     .nameLookup = NameLookup::Shown};
 
 constexpr BrandRow CQN_VeskCutter_PCut{

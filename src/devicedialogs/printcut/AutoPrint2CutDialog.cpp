@@ -16,6 +16,8 @@ namespace {
 
 /// The brand whose machines answer the scan page's own hint.
 constexpr std::uint32_t kVimmerBrand = 65;
+/// The mark sensor kind of the machines that start at the bottom-left mark.
+constexpr int kSensorFromBottomLeft = 2;
 
 void ShowScanFailure(CQN_Dialog* owner)
 {
@@ -171,6 +173,8 @@ void CQN_VeskHpglAutoPrint2CutDialog::ShowPage(int page)
         }
         std::string hint = "scan";
         if (kind == AutoPrint2CutKind::Hpgl) {
+            if (request_.brand->GetMarkSensorKind() == kSensorFromBottomLeft)
+                hint += "_bl";
             if (!ProgramDrivenScan())
                 hint += "_mach";
             if (request_.brand->GetBrandId() == kVimmerBrand)

@@ -26,6 +26,7 @@ void Triangle(CQN_VeskCommandBuilderBase& builder);
 struct DriverTestBrand : TestCutBrand
 {
     CQN_VeskRegMarksBase* GetModelRegMarks() override { return marks; }
+    int GetMarkSensorKind() override { return markSensorKind; }
     /// Gives the brand a model (1016 steps per inch) whose machine reads the
     /// registration marks with its own sensor.
     void ReadMarksBySensor();
@@ -37,6 +38,7 @@ struct DriverTestBrand : TestCutBrand
     /// The brand's display name.
     void SetCompanyName(const char* name) { companyName_ = CQN_WideString(name); }
     CQN_VeskRegMarksBase* marks = nullptr;
+    int markSensorKind = 3;
 };
 
 /// A progress that keeps the range it was given, how often, and how far
