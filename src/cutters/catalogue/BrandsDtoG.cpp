@@ -212,8 +212,8 @@ constexpr BrandRow CQN_VeskCutter_DorskDovrinIICr{
 
 constexpr BrandRow CQN_VeskCutter_Gerber{
     .className = "CQN_VeskCutter_Gerber", .id = 39, .company = "Gerber", .key = "Gerber", .deviceType = 40,
-    .originCorner = 2, .markSensorKind = 2, .driver = DriverKind::Roland, .models = kGerberModels, .speed = {1, 50}, .force = {1, 255},
-    .axes = AxisMap::Roland};
+    .originCorner = 2, .markSensorKind = 2, .driver = DriverKind::Roland, .models = kGerberModels, .speed = {1, 50},
+    .force = {1, 255}, .axes = AxisMap::Roland};
 
 constexpr BrandRow CQN_VeskCutter_GerCutter{
     .className = "CQN_VeskCutter_GerCutter", .id = 40, .company = "Gercutter", .key = "Gercutter", .deviceType = 41,

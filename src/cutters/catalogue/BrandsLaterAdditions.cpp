@@ -101,19 +101,20 @@ constexpr BrandRow CQN_VeskCutter_Mimaki{
 
 constexpr BrandRow CQN_VeskCutter_SilhouetteCameo5{
     .className = "CQN_VeskCutter_SilhouetteCameo5", .id = 105, .company = "Silhouette CAMEO 5",
-    .key = "silhouette_cameo5", .deviceType = 92, .originCorner = 0, .markSensorKind = 0, .driver = DriverKind::SilhouetteCameo5,
-    .models = kCameo5Models, .speed = {1, 30}, .force = {1, 33}, .axes = AxisMap::QuarterTurn};
+    .key = "silhouette_cameo5", .deviceType = 92, .originCorner = 0, .markSensorKind = 0,
+    .driver = DriverKind::SilhouetteCameo5, .models = kCameo5Models, .speed = {1, 30}, .force = {1, 33},
+    .axes = AxisMap::QuarterTurn};
 
 constexpr BrandRow CQN_VeskCutter_SilhouettePortrait4{
     .className = "CQN_VeskCutter_SilhouettePortrait4", .id = 110, .company = "Silhouette Portrait 4",
-    .key = "silhouette_portrait4", .deviceType = 88, .originCorner = 0, .markSensorKind = 0, .driver = DriverKind::SilhouettePortrait4,
-    .models = kPortrait4Models, .fixedIndex = 0, .force = {1, 33}, .nameLookup = NameLookup::None,
-    .modelNameShown = true, .axes = AxisMap::QuarterTurn};
+    .key = "silhouette_portrait4", .deviceType = 88, .originCorner = 0, .markSensorKind = 0,
+    .driver = DriverKind::SilhouettePortrait4, .models = kPortrait4Models, .fixedIndex = 0, .force = {1, 33},
+    .nameLookup = NameLookup::None, .modelNameShown = true, .axes = AxisMap::QuarterTurn};
 
 constexpr BrandRow CQN_VeskCutter_Siser{
     .className = "CQN_VeskCutter_Siser", .id = 112, .company = "Siser", .key = "siser", .deviceType = 33,
-    .originCorner = 2, .markSensorKind = 2, .driver = DriverKind::Siser, .models = kSiserModels, .speed = {1, 12}, .force = {1, 160},
-    .axes = AxisMap::Siser, .usbIds = kSiserUsb, .usbIdList = kSiserUsb};
+    .originCorner = 2, .markSensorKind = 2, .driver = DriverKind::Siser, .models = kSiserModels, .speed = {1, 12},
+    .force = {1, 160}, .axes = AxisMap::Siser, .usbIds = kSiserUsb, .usbIdList = kSiserUsb};
 
 constexpr BrandRow CQN_VeskCutter_KaspelCraft{
     .className = "CQN_VeskCutter_KaspelCraft", .id = 123, .company = "Kaspel-Marlo", .key = "kaspelmarlo",

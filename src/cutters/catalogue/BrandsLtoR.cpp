@@ -173,17 +173,18 @@ constexpr BrandRow CQN_VeskCutter_OmniSignPlus{
 
 constexpr BrandRow CQN_VeskCutter_Pazzles{
     .className = "CQN_VeskCutter_Pazzles", .id = 79, .company = "Pazzles", .shownCompany = "Pazzles Inspiration",
-    .key = "pazzles", .deviceType = 67, .originCorner = 1, .markSensorKind = 1, .driver = DriverKind::Pazzles, .models = kPazzlesModels,
-    .speed = {1, 5}, .force = {1, 50}, .axes = AxisMap::Pazzles, .margins = {0.1, 0.1, 0.1, 0.1}};
+    .key = "pazzles", .deviceType = 67, .originCorner = 1, .markSensorKind = 1, .driver = DriverKind::Pazzles,
+    .models = kPazzlesModels, .speed = {1, 5}, .force = {1, 50}, .axes = AxisMap::Pazzles,
+    .margins = {0.1, 0.1, 0.1, 0.1}};
 
 constexpr BrandRow CQN_VeskCutter_PazzlesVue{
-    .className = "CQN_VeskCutter_PazzlesVue", .id = 80, .company = "Pazzles Vue", .key = "pazzlesvue",
-    .deviceType = 68, .originCorner = 1, .markSensorKind = 1, .driver = DriverKind::PazzlesVue, .models = kPazzlesVueModels,
+    .className = "CQN_VeskCutter_PazzlesVue", .id = 80, .company = "Pazzles Vue", .key = "pazzlesvue", .deviceType = 68,
+    .originCorner = 1, .markSensorKind = 1, .driver = DriverKind::PazzlesVue, .models = kPazzlesVueModels,
     .speed = {1, 5}, .force = {1, 50}, .axes = AxisMap::PazzlesVue, .margins = {0.1, 0.1, 0.1, 0.1}};
 
 constexpr BrandRow CQN_VeskCutter_PazzlesMighty{
-    .className = "CQN_VeskCutter_PazzlesMighty", .id = 81, .company = "Pazzles Mighty Cutter",
-    .key = "pazzlesmighty", .deviceType = 67, .markSensorKind = 1, .driver = DriverKind::PazzlesMighty, .models = kPazzlesMightyModels,
+    .className = "CQN_VeskCutter_PazzlesMighty", .id = 81, .company = "Pazzles Mighty Cutter", .key = "pazzlesmighty",
+    .deviceType = 67, .markSensorKind = 1, .driver = DriverKind::PazzlesMighty, .models = kPazzlesMightyModels,
     .nameLookup = NameLookup::Shown};
 
 constexpr BrandRow CQN_VeskCutter_PCut{

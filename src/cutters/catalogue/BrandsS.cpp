@@ -106,53 +106,54 @@ constexpr BrandRow CQN_VeskCutter_SignMax{
 
 constexpr BrandRow CQN_VeskCutter_Silhouette{
     .className = "CQN_VeskCutter_Silhouette", .id = 102, .company = "Silhouette SD", .key = "silhouette",
-    .deviceType = 88, .originCorner = 0, .markSensorKind = 0, .driver = DriverKind::Silhouette, .models = kSilhouetteModels,
-    .force = {1, 33}, .nameLookup = NameLookup::Shown, .shownNames = kSilhouetteSd,
+    .deviceType = 88, .originCorner = 0, .markSensorKind = 0, .driver = DriverKind::Silhouette,
+    .models = kSilhouetteModels, .force = {1, 33}, .nameLookup = NameLookup::Shown, .shownNames = kSilhouetteSd,
     .indexNames = kSilhouetteIndexNames, .modelNameShown = true, .axes = AxisMap::QuarterTurn,
     .margins = {0.2, 0.8, 0.2, 0.2}};
 
 constexpr BrandRow CQN_VeskCutter_SilhouetteCameo{
     .className = "CQN_VeskCutter_SilhouetteCameo", .id = 102, .company = "Silhouette CAMEO (1/2)",
-    .key = "silhouette_cameo", .deviceType = 88, .originCorner = 0, .markSensorKind = 0, .driver = DriverKind::SilhouetteCameo,
-    .models = kSilhouetteModels, .startIndex = 1, .force = {1, 33}, .nameLookup = NameLookup::Shown,
-    .shownNames = kSilhouetteCameo, .indexNames = kSilhouetteIndexNames, .indexZeroMeans = 1,
-    .modelNameShown = true, .axes = AxisMap::QuarterTurn};
+    .key = "silhouette_cameo", .deviceType = 88, .originCorner = 0, .markSensorKind = 0,
+    .driver = DriverKind::SilhouetteCameo, .models = kSilhouetteModels, .startIndex = 1, .force = {1, 33},
+    .nameLookup = NameLookup::Shown, .shownNames = kSilhouetteCameo, .indexNames = kSilhouetteIndexNames,
+    .indexZeroMeans = 1, .modelNameShown = true, .axes = AxisMap::QuarterTurn};
 
 constexpr BrandRow CQN_VeskCutter_SilhouettePortrait{
     .className = "CQN_VeskCutter_SilhouettePortrait", .id = 102, .company = "Silhouette Portrait",
-    .key = "silhouette_portrait", .deviceType = 88, .originCorner = 0, .markSensorKind = 0, .driver = DriverKind::SilhouettePortrait,
-    .models = kSilhouetteModels, .startIndex = 2, .force = {1, 33}, .nameLookup = NameLookup::Shown,
-    .shownNames = kSilhouettePortrait, .indexNames = kSilhouetteIndexNames, .indexZeroMeans = 2,
-    .modelNameShown = true, .axes = AxisMap::QuarterTurn};
+    .key = "silhouette_portrait", .deviceType = 88, .originCorner = 0, .markSensorKind = 0,
+    .driver = DriverKind::SilhouettePortrait, .models = kSilhouetteModels, .startIndex = 2, .force = {1, 33},
+    .nameLookup = NameLookup::Shown, .shownNames = kSilhouettePortrait, .indexNames = kSilhouetteIndexNames,
+    .indexZeroMeans = 2, .modelNameShown = true, .axes = AxisMap::QuarterTurn};
 
 constexpr BrandRow CQN_VeskCutter_SilhouetteCameo3{
     .className = "CQN_VeskCutter_SilhouetteCameo3", .id = 103, .company = "Silhouette CAMEO 3",
-    .key = "silhouette_cameo3", .deviceType = 90, .originCorner = 0, .markSensorKind = 0, .driver = DriverKind::SilhouetteCameo3,
-    .models = kCameo3Models, .fixedIndex = 0, .force = {1, 33}, .nameLookup = NameLookup::None,
-    .modelNameShown = true, .axes = AxisMap::QuarterTurn};
+    .key = "silhouette_cameo3", .deviceType = 90, .originCorner = 0, .markSensorKind = 0,
+    .driver = DriverKind::SilhouetteCameo3, .models = kCameo3Models, .fixedIndex = 0, .force = {1, 33},
+    .nameLookup = NameLookup::None, .modelNameShown = true, .axes = AxisMap::QuarterTurn};
 
 constexpr BrandRow CQN_VeskCutter_SilhouetteCameo4{
     .className = "CQN_VeskCutter_SilhouetteCameo4", .id = 104, .company = "Silhouette CAMEO 4",
-    .key = "silhouette_cameo4", .deviceType = 91, .originCorner = 0, .markSensorKind = 0, .driver = DriverKind::SilhouetteCameo4,
-    .models = kCameo4Models, .speed = {1, 30}, .force = {1, 33}, .axes = AxisMap::QuarterTurn};
+    .key = "silhouette_cameo4", .deviceType = 91, .originCorner = 0, .markSensorKind = 0,
+    .driver = DriverKind::SilhouetteCameo4, .models = kCameo4Models, .speed = {1, 30}, .force = {1, 33},
+    .axes = AxisMap::QuarterTurn};
 
 constexpr BrandRow CQN_VeskCutter_SilhouetteCurio{
-    .className = "CQN_VeskCutter_SilhouetteCurio", .id = 106, .company = "Silhouette Curio",
-    .key = "silhouette_curio", .deviceType = 89, .originCorner = 0, .markSensorKind = 0, .driver = DriverKind::SilhouetteCurio,
-    .models = kCurioModels, .fixedIndex = 0, .force = {1, 33}, .nameLookup = NameLookup::None,
-    .modelNameShown = true, .axes = AxisMap::QuarterTurn};
+    .className = "CQN_VeskCutter_SilhouetteCurio", .id = 106, .company = "Silhouette Curio", .key = "silhouette_curio",
+    .deviceType = 89, .originCorner = 0, .markSensorKind = 0, .driver = DriverKind::SilhouetteCurio,
+    .models = kCurioModels, .fixedIndex = 0, .force = {1, 33}, .nameLookup = NameLookup::None, .modelNameShown = true,
+    .axes = AxisMap::QuarterTurn};
 
 constexpr BrandRow CQN_VeskCutter_SilhouettePortrait2{
     .className = "CQN_VeskCutter_SilhouettePortrait2", .id = 108, .company = "Silhouette Portrait 2",
-    .key = "silhouette_portrait2", .deviceType = 88, .originCorner = 0, .markSensorKind = 0, .driver = DriverKind::SilhouettePortrait2,
-    .models = kPortrait2Models, .fixedIndex = 0, .force = {1, 33}, .nameLookup = NameLookup::None,
-    .modelNameShown = true, .axes = AxisMap::QuarterTurn};
+    .key = "silhouette_portrait2", .deviceType = 88, .originCorner = 0, .markSensorKind = 0,
+    .driver = DriverKind::SilhouettePortrait2, .models = kPortrait2Models, .fixedIndex = 0, .force = {1, 33},
+    .nameLookup = NameLookup::None, .modelNameShown = true, .axes = AxisMap::QuarterTurn};
 
 constexpr BrandRow CQN_VeskCutter_SilhouettePortrait3{
     .className = "CQN_VeskCutter_SilhouettePortrait3", .id = 109, .company = "Silhouette Portrait 3",
-    .key = "silhouette_portrait3", .deviceType = 88, .originCorner = 0, .markSensorKind = 0, .driver = DriverKind::SilhouettePortrait3,
-    .models = kPortrait3Models, .fixedIndex = 0, .force = {1, 33}, .nameLookup = NameLookup::None,
-    .modelNameShown = true, .axes = AxisMap::QuarterTurn};
+    .key = "silhouette_portrait3", .deviceType = 88, .originCorner = 0, .markSensorKind = 0,
+    .driver = DriverKind::SilhouettePortrait3, .models = kPortrait3Models, .fixedIndex = 0, .force = {1, 33},
+    .nameLookup = NameLookup::None, .modelNameShown = true, .axes = AxisMap::QuarterTurn};
 
 constexpr BrandRow CQN_VeskCutter_SilverBullet{
     .className = "CQN_VeskCutter_SilverBullet", .id = 116, .company = "Silver Bullet", .key = "silverbullet",
