@@ -4,6 +4,10 @@
 #include "DialogRun.h"
 #include "devicedialogs/controls/KnkForceCamera.h"
 #include "devicedialogs/knkforce/KnkForceMarkSteps.h"
+#include "devicedialogs/knkforce/KnkForcePrint2CutDialog.h"
+#include "drivers/SimulatedProtocols.h"
+#include "drivers/brands/DeviceKnkForce.h"
+#include "cutui/flow/ProgressDialog.h"
 #include "imaging/Image.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +116,61 @@ TEST_F(KnkForceSteps, TheAutomaticMarkTakesItsCorrectionOnceHoweverOftenTheScanS
     double x = 0, y = 0;
     marks.GetMeasuredBottomRight(x, y);
     EXPECT_DOUBLE_EQ(x, taken.x + 40) << "the mark set reads the corrected mark";
+}
+
+/// A KNK Force whose machine never finds the marks, so that the scan window
+/// can be looked at while it shows.
+struct UnluckyKnkForce : CQN_VeskDeviceKnkForce
+{
+    using CQN_VeskDeviceKnkForce::CQN_VeskDeviceKnkForce;
+    bool ReadRegMarks(CQN_VeskRegMarksBase&) override
+    {
+        ++scans;
+        return false;
+    }
+    int scans = 0;
+};
+
+// Shows a fault: while the machine scans for the marks, the window is
+// titled "Cutting With Cutter..." and shows a greyed Cancel and Pause,
+// where it should read "Scanning" and show no buttons.
+TEST_F(KnkForceSteps, DISABLED_TheAutomaticScanWindowIsTitledScanningWithoutButtons)
+{
+    SimulatedKnkForce state;
+    AnswerAsKnkForce(machine, state);
+    UnluckyKnkForce knk(brand, clock, machine);
+    DialogRun run;
+    CQN_VeskDeviceDialogRequest request;
+    request.choice.className = "CQN_VeskKnkForceAutoPrint2CutDialog";
+    request.host = &run.host;
+    request.document = &run.document;
+    request.driver = &knk;
+    request.brand = &brand;
+    request.scratch = &record;
+    using K = CQN_VeskKnkForcePrint2CutDialog;
+    using W = CQN_VeskProgressDialog;
+    std::string title;
+    bool cancelShown = true, pauseShown = true;
+    (void)run.Run<K>(request, K::kTemplate, [&](K&, CQN_DialogDriver& d) {
+        d.Click(K::Next); // connect
+        d.Click(K::Next); // the bottom-right mark where the head stands
+        ProcessPendingEvents();
+        PostToInterfaceThread([&] {
+            if (CQN_Dialog* window = GetActiveModalDialog()) {
+                title = window->GetTitle().ToUtf8();
+                CQN_DialogDriver w(*window);
+                cancelShown = w.IsShown(W::Cancel);
+                pauseShown = w.IsShown(W::Pause);
+            }
+        });
+        d.Click(K::Next); // start the scan
+        ProcessPendingEvents();
+        d.Click(kIdCancel);
+    });
+    ASSERT_EQ(knk.scans, 1);
+    EXPECT_EQ(title, "Scanning");
+    EXPECT_FALSE(cancelShown);
+    EXPECT_FALSE(pauseShown);
 }
 
 } // namespace
