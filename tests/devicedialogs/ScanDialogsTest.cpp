@@ -19,6 +19,7 @@
 #include "support/platform/FakeScanner.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
+#include "ui/files/FileDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,31 @@ TEST_F(ScanDialogs, APaperSizeFillsTheBoxesInTheDocumentsUnit)
             d.Click(kIdCancel);
         });
     }
+}
+
+// Shows a fault: "Load Image..." offers only "All Images" and "All Files",
+// so a user cannot narrow the list to one kind of picture (BMP, GIF, JPEG
+// or PNG) as the file types of the dialog promise.
+TEST_F(ScanDialogs, DISABLED_LoadImageOffersEachPictureKindOnItsOwn)
+{
+    std::vector<std::string> offered;
+    SetFileDialogResponder([&offered](const CQN_FileDialogRequest& request, FileDialogMode) {
+        for (const CQN_FileFilter& filter : request.filters.entries) {
+            std::string patterns;
+            for (const CQN_FileFilterPattern& pattern : filter.patterns)
+                patterns += (patterns.empty() ? "" : ";") + pattern.pattern.ToUtf8();
+            offered.push_back(patterns);
+        }
+        return CQN_FileChoice{};
+    });
+    S dialog(host);
+    (void)Run<S>(dialog, S::kTemplate, [](S&, CQN_DialogDriver& d) {
+        d.Click(S::LoadImage);
+        d.Click(kIdCancel);
+    });
+    SetFileDialogResponder({});
+    EXPECT_EQ(offered, (std::vector<std::string>{"*.bmp;*.gif;*.jpg;*.png", "*.bmp", "*.gif", "*.jpg", "*.png",
+                                                 "*.*"}));
 }
 
 TEST_F(ScanDialogs, OkAddsTheStraightenedSheetAndThePagesMarksAsOneStep)
