@@ -17,6 +17,7 @@
 #include "cutui/panes/CutTilesPane.h"
 #include "cutui/panes/GeneralPane.h"
 #include "cutui/preview/CutSettingsPieces.h"
+#include "cutui/settings/CutterSettingsDialog.h"
 #include "cutters/MarkLayout.h"
 #include "regmarks/MarkSetBase.h"
 #include "drivers/ModelRecordingFactory.h"
@@ -709,6 +710,66 @@ TEST_F(CutSettingsLayout, EveryFamilysGeneralPaneFitsItsTab)
 } // namespace
 
 namespace {
+
+TEST_F(CutFlow, UpdateFirmwareOpensItsWindowOverTheCutterSettingsWithTheSessionsDriver)
+{
+    CQN_VeskCutter& brand = HpglBrand();
+    CQN_VeskCutterSettings& model = *brand.GetCurrentSettings();
+    model.model_flags = ModelFlags(model.model_flags.Bits() | SetupA::Firmware);
+    const int settingsTemplate =
+        ChooseCutterSettingsDialog(static_cast<int>(brand.GetBrandId())).templateNumber;
+    const int firmware = static_cast<int>(CutterSettingsItem::Firmware);
+    auto flow = MakeFlow();
+    std::vector<bool> pressable;
+    std::vector<std::string> opened;
+    // Answers the firmware window once it runs over the settings; stops
+    // looking once the settings have closed.
+    const auto settingsScript = [&](CQN_Dialog& settings, CQN_DialogDriver& d) {
+        pressable.push_back(d.IsShown(firmware) && d.IsEnabled(firmware));
+        auto closed = std::make_shared<bool>(false);
+        WhenReady(
+            [closed, &settings] {
+                return *closed || (GetActiveModalDialog() != nullptr && GetActiveModalDialog() != &settings);
+            },
+            [closed, &settings, &opened] {
+                if (*closed)
+                    return;
+                CQN_Dialog* window = GetActiveModalDialog();
+                opened.push_back(window->GetTitle().ToUtf8() +
+                                 (window->GetOwner() == &settings ? " over the settings" : ""));
+                CQN_DialogDriver(*window).Click(kIdCancel);
+            });
+        d.Click(firmware);
+        *closed = true;
+        d.Click(kIdCancel);
+    };
+
+    // No firmware window for the family: the button cannot be pressed.
+    Script(settingsTemplate, settingsScript);
+    (void)flow->RunCutCommand(brand, CutFlag::CutterSettingsOnly);
+
+    GetDialogTemplates().Register(949, [] { return Window("Update Firmware", Column({OkCancel()})); });
+    CQN_VeskDeviceDialogRequest seen;
+    CQN_VeskDevice* sessionDriver = nullptr;
+    GetDeviceDialogs().Register("CQN_VeskHpglFirmwareUpdateDialog",
+                                [&](const CQN_VeskDeviceDialogRequest& request) {
+                                    seen = request;
+                                    sessionDriver = flow->GetDriver();
+                                    return std::make_unique<CQN_Dialog>();
+                                });
+    Script(settingsTemplate, settingsScript);
+    (void)flow->RunCutCommand(brand, CutFlag::CutterSettingsOnly);
+    GetDeviceDialogs().Register("CQN_VeskHpglFirmwareUpdateDialog", {});
+
+    EXPECT_EQ(pressable, (std::vector<bool>{false, true}));
+    EXPECT_EQ(opened, std::vector<std::string>{"Update Firmware over the settings"});
+    EXPECT_TRUE(sessionDriver != nullptr && seen.driver == sessionDriver) << "the cut flow's driver";
+    EXPECT_EQ(seen.brand, &brand);
+    EXPECT_EQ(seen.document, &document);
+    EXPECT_EQ(shown, (std::vector<int>{settingsTemplate, settingsTemplate}))
+        << "the settings run the firmware window themselves";
+    EXPECT_FALSE(flow->IsSessionOpen());
+}
 
 TEST_F(CutSettingsLayout, DeviceDialogButtonsActOnlyOnceTheirDialogIsRegistered)
 {

@@ -165,31 +165,6 @@ TEST_F(CutterSettingsTest, WithoutTheirBitsControlsStayHidden)
     });
 }
 
-// Shows a fault: a model that offers "Update Firmware" gets the button
-// greyed out, and nothing else in the program opens the firmware update
-// window, so its firmware can never be updated.
-TEST_F(CutterSettingsTest, DISABLED_UpdateFirmwareOpensTheFirmwareWindow)
-{
-    brand.model.model_flags = ModelFlags(SetupA::Resolution | SetupA::Firmware);
-    CQN_VeskCutterSettingsDialog dialog(brand, nullptr, folder);
-    bool windowOpened = false;
-    RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
-        EXPECT_TRUE(d.IsShown(I_(I::Firmware)));
-        EXPECT_TRUE(d.IsEnabled(I_(I::Firmware)));
-        PostToInterfaceThread([&windowOpened, &dialog] {
-            CQN_Dialog* window = GetActiveModalDialog();
-            if (window != nullptr && window != &dialog) {
-                windowOpened = true;
-                CQN_DialogDriver(*window).Click(kIdCancel);
-            }
-        });
-        d.Click(I_(I::Firmware));
-        ProcessPendingEvents();
-        d.Click(kIdCancel);
-    });
-    EXPECT_TRUE(windowOpened) << "the firmware update window opens over the settings";
-}
-
 TEST_F(CutterSettingsTest, LaysOutUnclippedWithEveryGroup)
 {
     brand.model.model_flags = ModelFlags(0x7FFFFFFF);

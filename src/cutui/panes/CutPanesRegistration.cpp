@@ -67,15 +67,19 @@ void RegisterCutSettingsPanes(const std::string& prefsFolder)
                                 [prefsFolder](const CQN_VeskDeviceDialogRequest& request) -> std::unique_ptr<CQN_Dialog> {
                                     if (request.brand == nullptr || request.brand->GetCurrentSettings() == nullptr)
                                         return nullptr;
-                                    return std::make_unique<CQN_VeskCutterSettingsDialog>(*request.brand,
-                                                                                          request.document, prefsFolder);
+                                    auto dialog = std::make_unique<CQN_VeskCutterSettingsDialog>(
+                                        *request.brand, request.document, prefsFolder);
+                                    dialog->SetCutFlow(request.flow);
+                                    return dialog;
                                 });
     GetDeviceDialogs().Register("CQN_VeskCutterSettingsDialog_Dorsk",
                                 [prefsFolder](const CQN_VeskDeviceDialogRequest& request) -> std::unique_ptr<CQN_Dialog> {
                                     if (request.brand == nullptr || request.brand->GetCurrentSettings() == nullptr)
                                         return nullptr;
-                                    return std::make_unique<CQN_VeskCutterSettingsDialog_Dorsk>(
+                                    auto dialog = std::make_unique<CQN_VeskCutterSettingsDialog_Dorsk>(
                                         *request.brand, request.document, prefsFolder);
+                                    dialog->SetCutFlow(request.flow);
+                                    return dialog;
                                 });
     CutSettingsPaneFactories().general = [](CQN_VeskCutSettings2Dialog& dialog, GeneralPaneVariant variant) {
         return std::make_unique<CQN_VeskCutSettings2Pane_General4>(dialog, variant);

@@ -2,6 +2,8 @@
 
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
+#include "cutui/dialogs/DeviceDialogs.h"
+#include "cutui/flow/CutUI.h"
 #include "document/Document.h"
 #include "regmarks/MarkSetBase.h"
 #include "ui/core/DialogTemplates.h"
@@ -160,8 +162,8 @@ Layout CQN_VeskCutterSettingsDialog::Template()
                               Row({CheckBox(I::ConstantMove, "Use constant move speed:"), Stretch(),
                                    Slider(I::MoveSpeed).Name("Move speed"), Label(I::MoveSpeedText, "10000")}),
                               CheckBox(I::Simplified, "Use simplified speed and pressure values"),
-                              Button(I::Firmware, "Update Firmware").Disabled()
-                                  .Tip("Firmware updates are made from the Cutter menu"),
+                              Button(I::Firmware, "Update Firmware")
+                                  .Tip("Send a new firmware file to the connected cutter"),
                           })),
                     Stretch(),
                 }),
@@ -279,6 +281,7 @@ bool CQN_VeskCutterSettingsDialog::AttachControls()
     group(Has(SetupA::ToolOffset), {{&toolOffsetX_, I::ToolOffsetX}, {&toolOffsetY_, I::ToolOffsetY}},
           {I::ToolOffsetXLabel, I::ToolOffsetYLabel});
     group(Has(SetupA::Firmware), {{&firmware_, I::Firmware}}, {});
+    firmware_.Enable(CanUpdateFirmware());
     group(Has(SetupA::Sensitivity), {{&sensitivity_, I::Sensitivity}}, {I::SensitivityLabel});
     group(Has(SetupA::SurfaceHeight), {{&surface_, I::Surface}}, {I::SurfaceLabel});
     group(Has(SetupA::Barcode), {{&barcode_, I::Barcode}}, {});
@@ -692,6 +695,9 @@ bool CQN_VeskCutterSettingsDialog::OnCommand(int id, const CQN_CommandInfo& info
     case I::MoveSpeed:
         ShowSliderText(id);
         return true;
+    case I::Firmware:
+        (void)UpdateFirmware();
+        return true;
     default:
         break;
     }
@@ -705,6 +711,25 @@ bool CQN_VeskCutterSettingsDialog::OnCommand(int id, const CQN_CommandInfo& info
         return true;
     }
     return false;
+}
+
+bool CQN_VeskCutterSettingsDialog::CanUpdateFirmware() const
+{
+    if (!Has(SetupA::Firmware) || cutUi_ == nullptr || cutUi_->GetDriver() == nullptr)
+        return false;
+    return GetDeviceDialogs().Has(ChooseFirmwareDialog(cutUi_->GetDriverType()).className);
+}
+
+bool CQN_VeskCutterSettingsDialog::UpdateFirmware()
+{
+    if (!CanUpdateFirmware())
+        return false;
+    const CQN_VeskDeviceDialogChoice choice = ChooseFirmwareDialog(cutUi_->GetDriverType());
+    std::unique_ptr<CQN_Dialog> dialog = GetDeviceDialogs().Create(cutUi_->MakeDeviceDialogRequest(choice));
+    if (!dialog)
+        return false;
+    (void)dialog->DoModal(choice.templateNumber, this, choice.dialogNumber);
+    return true;
 }
 
 void CQN_VeskCutterSettingsDialog::CloseWithResult(int result)

@@ -6,14 +6,16 @@
 /// sensitivity) and machine extras (blade origin offset, tool offset,
 /// surface height, jog distances, curve resolution, communication speed,
 /// scoring pressure, laser preview speed, constant move speed, simplified
-/// values, and the model's default blade offset and overcut). The model's two
+/// values, the model's default blade offset and overcut, and the firmware
+/// update of the connected cutter). The model's two
 /// cutter-setup flag words decide which of these
 /// show, so one class serves every brand.
 ///
 /// The cut flow builds it for the brand, the host runs it modally and
 /// deletes it. Mark values change in the mark set as they are edited; the
 /// other values are stored by Save, which also writes the brand's
-/// preference file. Borrows the brand, its current model and the document.
+/// preference file. Borrows the brand, its current model, the document and
+/// the cut flow that made it, whose driver the firmware update talks to.
 
 #include "ui/controls/Bars.h"
 #include "ui/controls/Buttons.h"
@@ -28,6 +30,7 @@
 #include <string>
 #include <vector>
 
+class CQN_VeskCutUI;
 class CQN_VeskCutter;
 class CQN_VeskCutterSettings;
 class CQN_VeskDocument;
@@ -126,6 +129,15 @@ public:
     [[nodiscard]] CQN_VeskCutterSettings& Model() const { return *settings_; }
     [[nodiscard]] bool SavedPrefs() const { return savedPrefs_; }
 
+    /// The cut flow that made the dialog; "Update Firmware" needs its driver.
+    void SetCutFlow(CQN_VeskCutUI* flow) { cutUi_ = flow; }
+    /// Whether "Update Firmware" can open its window now: the model offers
+    /// it, and the flow has a driver and a firmware window for its family.
+    [[nodiscard]] bool CanUpdateFirmware() const;
+    /// Runs the firmware update window over this dialog; false when none
+    /// can be made.
+    bool UpdateFirmware();
+
 protected:
     [[nodiscard]] bool Has(std::uint32_t bit) const { return (flagsA_ & bit) != 0; }
     [[nodiscard]] bool HasB(std::uint32_t bit) const { return (flagsB_ & bit) != 0; }
@@ -145,6 +157,7 @@ protected:
     CQN_VeskCutter& brand_;
     CQN_VeskCutterSettings* settings_;
     CQN_VeskDocument* document_;
+    CQN_VeskCutUI* cutUi_ = nullptr;
     std::string prefsFolder_;
     std::uint32_t flagsA_;
     std::uint32_t flagsB_;
