@@ -131,10 +131,9 @@ struct UnluckyKnkForce : CQN_VeskDeviceKnkForce
     int scans = 0;
 };
 
-// Shows a fault: while the machine scans for the marks, the window is
-// titled "Cutting With Cutter..." and shows a greyed Cancel and Pause,
-// where it should read "Scanning" and show no buttons.
-TEST_F(KnkForceSteps, DISABLED_TheAutomaticScanWindowIsTitledScanningWithoutButtons)
+// While the machine looks for the marks the window says it scans, not that
+// it cuts, and offers no button that could not stop the machine's scan.
+TEST_F(KnkForceSteps, TheAutomaticScanWindowIsTitledScanningWithoutButtons)
 {
     SimulatedKnkForce state;
     AnswerAsKnkForce(machine, state);
@@ -150,7 +149,7 @@ TEST_F(KnkForceSteps, DISABLED_TheAutomaticScanWindowIsTitledScanningWithoutButt
     using K = CQN_VeskKnkForcePrint2CutDialog;
     using W = CQN_VeskProgressDialog;
     std::string title;
-    bool cancelShown = true, pauseShown = true;
+    bool cancelShown = true, pauseShown = true, doneShown = true;
     (void)run.Run<K>(request, K::kTemplate, [&](K&, CQN_DialogDriver& d) {
         d.Click(K::Next); // connect
         d.Click(K::Next); // the bottom-right mark where the head stands
@@ -161,6 +160,7 @@ TEST_F(KnkForceSteps, DISABLED_TheAutomaticScanWindowIsTitledScanningWithoutButt
                 CQN_DialogDriver w(*window);
                 cancelShown = w.IsShown(W::Cancel);
                 pauseShown = w.IsShown(W::Pause);
+                doneShown = w.IsShown(W::Done);
             }
         });
         d.Click(K::Next); // start the scan
@@ -171,6 +171,7 @@ TEST_F(KnkForceSteps, DISABLED_TheAutomaticScanWindowIsTitledScanningWithoutButt
     EXPECT_EQ(title, "Scanning");
     EXPECT_FALSE(cancelShown);
     EXPECT_FALSE(pauseShown);
+    EXPECT_FALSE(doneShown);
 }
 
 } // namespace

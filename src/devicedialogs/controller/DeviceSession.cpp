@@ -87,6 +87,12 @@ struct MarkScan
 bool ReadMarksWithProgress(CQN_VeskDevice& driver, CQN_VeskRegMarksBase& marks, CQN_Dialog* owner)
 {
     CQN_VeskProgressDialog progress;
+    return ReadMarksWithProgress(driver, marks, owner, progress);
+}
+
+bool ReadMarksWithProgress(CQN_VeskDevice& driver, CQN_VeskRegMarksBase& marks, CQN_Dialog* owner,
+                           CQN_VeskProgressDialog& progress)
+{
     progress.SetMessage(CQN_WideString("Scanning..."));
     MarkScan scan;
     scan.driver = &driver;

@@ -13,6 +13,7 @@ class CQN_VeskCutJobList;
 class CQN_VeskCutter;
 class CQN_VeskDevice;
 class CQN_VeskDocument;
+class CQN_VeskProgressDialog;
 class CQN_VeskRegMarksBase;
 
 /// A context without jobs on the document's mat (12 x 12 inches, turned,
@@ -44,3 +45,6 @@ bool BuildPrintCutJobs(CQN_VeskCutJobList* jobList, CQN_VeskCutter* brand, CQN_D
 /// the marks were read.
 [[nodiscard]] bool ReadMarksWithProgress(CQN_VeskDevice& driver, CQN_VeskRegMarksBase& marks,
                                          CQN_Dialog* owner);
+/// The same in a progress window of the caller's kind.
+[[nodiscard]] bool ReadMarksWithProgress(CQN_VeskDevice& driver, CQN_VeskRegMarksBase& marks, CQN_Dialog* owner,
+                                         CQN_VeskProgressDialog& progress);

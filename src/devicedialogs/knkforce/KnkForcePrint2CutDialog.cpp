@@ -4,6 +4,7 @@
 #include "cutters/Cutter.h"
 #include "cutui/CutHost.h"
 #include "devicedialogs/controller/DeviceSession.h"
+#include "devicedialogs/knkforce/KnkForceAutoScanProgressDialog.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "drivers/brands/DeviceKnkForce.h"
@@ -218,7 +219,8 @@ void CQN_VeskKnkForcePrint2CutDialog::OnJogPosition(std::int32_t x, std::int32_t
 
 void CQN_VeskKnkForcePrint2CutDialog::Scan()
 {
-    if (ReadMarksWithProgress(driver_, marks_, this)) {
+    CQN_VeskKnkForceAutoScanProgressDialog progress;
+    if (ReadMarksWithProgress(driver_, marks_, this, progress)) {
         Finish(1);
         return;
     }

@@ -5,7 +5,7 @@
 /// bottom-right mark that way and lets the machine detect the others during
 /// a scan. Pictures and scans run off the interface thread: the picture
 /// through RunWorker behind the "Please Wait" window, the scan behind the
-/// cut's progress window; every pause goes through the driver's clock.
+/// "Scanning" window; every pause goes through the driver's clock.
 ///
 /// Ends with 1 (cut: the connection stays open), 1449 (calibrate the
 /// camera) or 2. Made by the device dialog registry; borrows what the
