@@ -186,10 +186,9 @@ TEST_F(ScanDialogs, APaperSizeFillsTheBoxesInTheDocumentsUnit)
     }
 }
 
-// Shows a fault: "Load Image..." offers only "All Images" and "All Files",
-// so a user cannot narrow the list to one kind of picture (BMP, GIF, JPEG
-// or PNG) as the file types of the dialog promise.
-TEST_F(ScanDialogs, DISABLED_LoadImageOffersEachPictureKindOnItsOwn)
+// "Load Image..." offers all pictures together, each kind of picture on its
+// own, and every file.
+TEST_F(ScanDialogs, LoadImageOffersEachPictureKindOnItsOwn)
 {
     std::vector<std::string> offered;
     SetFileDialogResponder([&offered](const CQN_FileDialogRequest& request, FileDialogMode) {

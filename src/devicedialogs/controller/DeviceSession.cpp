@@ -53,12 +53,15 @@ bool BuildPrintCutJobs(CQN_VeskCutJobList* jobList, CQN_VeskCutter* brand, CQN_D
 }
 
 CQN_FilePath ChooseFileToOpen(CQN_Dialog& owner, const CQN_WideString& title, const CQN_WideString& group,
-                              const CQN_WideStringList& patterns, bool allFiles)
+                              const CQN_WideStringList& patterns, bool allFiles, bool eachPatternAlone)
 {
     auto request = std::make_unique<CQN_FileDialogRequest>();
     request->flags = FileRequestFlag::Filters | FileRequestFlag::Title;
     request->title = title;
     (void)AddFileFilterGroup(request->filters, group, patterns);
+    if (eachPatternAlone)
+        for (const CQN_WideString& pattern : patterns)
+            (void)AddFileFilterByPattern(request->filters, pattern);
     if (allFiles)
         (void)AddAllFilesFilter(request->filters);
     CQN_FileOpenDialog chooser;

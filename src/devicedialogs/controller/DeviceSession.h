@@ -34,10 +34,11 @@ bool ConnectForDialog(CQN_VeskDevice& driver, const CQN_VeskDocument* document, 
 bool BuildPrintCutJobs(CQN_VeskCutJobList* jobList, CQN_VeskCutter* brand, CQN_Dialog* owner);
 
 /// The file the user chose in an open-file dialog over the owner with one
-/// filter group (and "All Files" when asked); empty when cancelled.
+/// filter group, then when asked a filter of each of its patterns alone,
+/// then "All Files" when asked; empty when cancelled.
 [[nodiscard]] CQN_FilePath ChooseFileToOpen(CQN_Dialog& owner, const CQN_WideString& title,
                                             const CQN_WideString& group, const CQN_WideStringList& patterns,
-                                            bool allFiles);
+                                            bool allFiles, bool eachPatternAlone = false);
 
 /// Reads the registration marks on a thread of its own while the
 /// "Scanning..." progress window shows over the owner; the driver reports

@@ -321,7 +321,7 @@ void CQN_VeskScanCutDialog::ChooseImageFile()
         ChooseFileToOpen(*this, CQN_WideString("Choose an image"), CQN_WideString("All Images"),
                          {CQN_WideString("*.bmp"), CQN_WideString("*.gif"), CQN_WideString("*.jpg"),
                           CQN_WideString("*.png")},
-                         true);
+                         true, true);
     if (path.IsEmpty())
         return;
     sheetPath = path;
