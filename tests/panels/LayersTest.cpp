@@ -264,6 +264,27 @@ TEST_F(LayersTest, ARenameAloneIsAnUndoStep)
     EXPECT_EQ(host.GetCurrentPage()->FindObjectById(a->id)->name.ToUtf8String(), "A");
 }
 
+// Shows a fault: hiding and locking a folder in Layer Properties hides and
+// locks what it holds, but Undo gives back only the folder's own flags, so
+// its rectangle stays hidden and locked while the folder's row says shown
+// (a text hidden this way stays blank on the mat after Undo).
+TEST_F(LayersTest, DISABLED_UndoOfHidingAFolderShowsWhatItHolds)
+{
+    CQN_VeskLayerPropertiesDialog dialog(host, folder);
+    RunModal(dialog, CQN_VeskLayerPropertiesDialog::Template(), [](CQN_DialogDriver& driver) {
+        driver.Click(CQN_VeskLayerPropertiesDialog::Show);
+        driver.Click(CQN_VeskLayerPropertiesDialog::Lock);
+        driver.Click(CQN_VeskLayerPropertiesDialog::Ok);
+    });
+    ASSERT_FALSE(b->IsVisible());
+    ASSERT_TRUE(b->IsLocked());
+    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
+    const CQN_VeskPage* now = host.GetCurrentPage();
+    EXPECT_TRUE(now->FindObjectById(folder->id)->IsVisible());
+    EXPECT_TRUE(now->FindObjectById(b->id)->IsVisible()) << "the folder's rectangle stays hidden";
+    EXPECT_FALSE(now->FindObjectById(b->id)->IsLocked()) << "the folder's rectangle stays locked";
+}
+
 } // namespace
 
 namespace {
