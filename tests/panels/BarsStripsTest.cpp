@@ -1,6 +1,11 @@
 // The status bar, the quick bar, the tab bars and the menu button.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
 
 #include "../ui/UiTest.h"
 #include "document/Document.h"
@@ -174,6 +179,25 @@ TEST_F(BarsStripsTest, TheQuickBarIsGreyInsideItsFrame)
     ASSERT_TRUE(bar.CapturePicture(button, 57600));
     panelsupport::ExpectGreys(button, {{0, 0, 0x99, "a button's corner"}});
     bar.DestroyModeless();
+}
+
+// Shows a fault: at display scale 2 the strip's frame lines are drawn half a
+// pixel off, so the light edge is a single device pixel and the dark edge
+// stands one device pixel inside a row of the fill. The status bar, the quick
+// bar and the option sections then show a blurred frame (the bottom edge
+// comes out 0x7F instead of 0x323232 in the bar's picture).
+TEST(BarStrips, DISABLED_KeepTheirFrameAtScaleTwo)
+{
+    if (std::getenv("QT_SCALE_FACTOR") != nullptr)
+        GTEST_SKIP() << "this run is the scaled one";
+    char self[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    const std::string command =
+        std::string("QT_SCALE_FACTOR=2 '") + self +
+        "' --gtest_filter=BarsStripsTest.TheStatusBarIsGreyInsideItsFrame:BarsStripsTest."
+        "TheQuickBarIsGreyInsideItsFrame:BarsOptionsTest.SectionsFillTheBarGreyInsideTheirFrame > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "the frame is off at scale 2; run " << command;
 }
 
 TEST(StatusBarPresets, FactorsOfTheList)
