@@ -244,6 +244,37 @@ TEST_F(BarsStripsTest, QuickBarRunsItsCommandsAndKeepsNewAndOpen)
     bar.DestroyModeless();
 }
 
+// Shows a fault: a disabled button without a disabled icon of its own (Save,
+// Import, Trace, Library, Preview, Cutter, and New and Open while the cut
+// preview runs) is drawn in the toolkit's disabled look, which fades the
+// outline into the bar's grey: only stray bits of its fill are left to see.
+// Greyed (the shape in the stock grey 0x808080 or darker), it should still
+// stand out from the 0x999999 strip.
+TEST_F(BarsStripsTest, DISABLED_ADisabledButtonWithoutItsOwnIconStaysLegible)
+{
+    CQN_VeskQuickbarUI bar(host);
+    ASSERT_TRUE(bar.CreateStandalone());
+    bar.Show(true);
+    ProcessPendingEvents();
+    const auto inked = [&bar] {
+        CQN_Image picture;
+        EXPECT_TRUE(bar.CapturePicture(picture, 57603));
+        int count = 0;
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                if (panelsupport::ColourAt(picture, x, y)[1] <= 0x89) // the stock grey 0x808080 or darker
+                    ++count;
+        return count;
+    };
+    const int enabled = inked();
+    ASSERT_GT(enabled, 40) << "the Save icon's outline";
+    bar.GetButton2().Enable(false);
+    ProcessPendingEvents();
+    EXPECT_GT(inked(), enabled / 3) << "the greyed Save icon has all but vanished (" << enabled
+                                    << " dark pixels when enabled)";
+    bar.DestroyModeless();
+}
+
 TEST_F(BarsStripsTest, QuickBarKeepsItsButtonsDisabledUntilItLetsGo)
 {
     CQN_VeskQuickbarUI bar(host);
