@@ -6,6 +6,7 @@
 #include "document/ShapeCodec.h"
 #include "document/page/Page.h"
 #include "document/undo/UndoManager.h"
+#include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/text/ObjectGroupText.h"
 #include "panels/FakePanelHost.h"
@@ -264,11 +265,9 @@ TEST_F(LayersTest, ARenameAloneIsAnUndoStep)
     EXPECT_EQ(host.GetCurrentPage()->FindObjectById(a->id)->name.ToUtf8String(), "A");
 }
 
-// Shows a fault: hiding and locking a folder in Layer Properties hides and
-// locks what it holds, but Undo gives back only the folder's own flags, so
-// its rectangle stays hidden and locked while the folder's row says shown
-// (a text hidden this way stays blank on the mat after Undo).
-TEST_F(LayersTest, DISABLED_UndoOfHidingAFolderShowsWhatItHolds)
+// Hiding and locking reach what a folder holds; Undo gives it back as it was
+// and Redo takes it away again.
+TEST_F(LayersTest, UndoOfHidingAFolderShowsWhatItHolds)
 {
     CQN_VeskLayerPropertiesDialog dialog(host, folder);
     RunModal(dialog, CQN_VeskLayerPropertiesDialog::Template(), [](CQN_DialogDriver& driver) {
@@ -278,11 +277,45 @@ TEST_F(LayersTest, DISABLED_UndoOfHidingAFolderShowsWhatItHolds)
     });
     ASSERT_FALSE(b->IsVisible());
     ASSERT_TRUE(b->IsLocked());
-    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
+    CQN_UndoManager& undo = host.GetCurrentDocument()->GetUndoManager();
+    ASSERT_TRUE(undo.Undo());
     const CQN_VeskPage* now = host.GetCurrentPage();
     EXPECT_TRUE(now->FindObjectById(folder->id)->IsVisible());
     EXPECT_TRUE(now->FindObjectById(b->id)->IsVisible()) << "the folder's rectangle stays hidden";
     EXPECT_FALSE(now->FindObjectById(b->id)->IsLocked()) << "the folder's rectangle stays locked";
+    ASSERT_TRUE(undo.Redo());
+    EXPECT_FALSE(now->FindObjectById(b->id)->IsVisible());
+    EXPECT_TRUE(now->FindObjectById(b->id)->IsLocked());
+}
+
+// With several objects selected, Undo gives each one's contents back as they
+// stood, a part that was hidden before staying hidden.
+TEST_F(LayersTest, UndoOfHidingTheSelectionKeepsWhatWasHiddenBefore)
+{
+    auto groupObject = std::make_unique<CQN_VeskObjectGroup>();
+    CQN_VeskObject* group = groupObject.get();
+    auto shown = documentfixtures::MakeRect(6, 0, 1, 1);
+    auto hidden = documentfixtures::MakeRect(8, 0, 1, 1);
+    CQN_VeskObject* shownPart = shown.get();
+    CQN_VeskObject* hiddenPart = hidden.get();
+    group->AddChild(std::move(shown));
+    group->AddChild(std::move(hidden));
+    Add(std::move(groupObject), "G");
+    hiddenPart->SetVisible(false);
+    page->GetSelection().Add(a);
+    page->GetSelection().Add(group, false, true);
+    CQN_VeskLayerPropertiesDialog dialog(host, nullptr);
+    RunModal(dialog, CQN_VeskLayerPropertiesDialog::Template(), [](CQN_DialogDriver& driver) {
+        driver.Click(CQN_VeskLayerPropertiesDialog::Show); // both shown, so ticked
+        driver.Click(CQN_VeskLayerPropertiesDialog::Ok);
+    });
+    ASSERT_FALSE(shownPart->IsVisible());
+    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
+    const CQN_VeskPage* now = host.GetCurrentPage();
+    EXPECT_TRUE(now->FindObjectById(a->id)->IsVisible());
+    EXPECT_TRUE(now->FindObjectById(group->id)->IsVisible());
+    EXPECT_TRUE(now->FindObjectById(shownPart->id)->IsVisible());
+    EXPECT_FALSE(now->FindObjectById(hiddenPart->id)->IsVisible());
 }
 
 } // namespace

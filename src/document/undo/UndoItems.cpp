@@ -683,6 +683,8 @@ CQN_UndoActionItem_Vesk_EditObjectLayerAttributes::CQN_UndoActionItem_Vesk_EditO
 {
     page_id = PageIdOf(object);
     object_id = object.GetId();
+    for (auto& c : object.children)
+        Walk(*c, [&](CQN_VeskObject& o) { descendants.push_back({o.visible, o.locked, o.layer_color}); });
 }
 
 bool CQN_UndoActionItem_Vesk_EditObjectLayerAttributes::Swap(CQN_UndoContext& context)
@@ -697,6 +699,16 @@ bool CQN_UndoActionItem_Vesk_EditObjectLayerAttributes::Swap(CQN_UndoContext& co
     swap(object->locked, locked);
     swap(object->expanded, expanded);
     swap(object->layer_color, layer_color);
+    std::size_t next = 0;
+    for (auto& c : object->children)
+        Walk(*c, [&](CQN_VeskObject& o) {
+            if (next == descendants.size())
+                return;
+            Kept& kept = descendants[next++];
+            swap(o.visible, kept.visible);
+            swap(o.locked, kept.locked);
+            swap(o.layer_color, kept.layer_color);
+        });
     object->MarkModified();
     return true;
 }

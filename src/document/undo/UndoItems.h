@@ -250,7 +250,9 @@ private:
 };
 
 /// Layer attributes (name, visibility, lock, layer colour, expanded) before
-/// a change; the mask's bit 0 also keeps the name.
+/// a change; the mask's bit 0 also keeps the name. Showing, hiding, locking
+/// and colouring an object reach everything it holds, so the item also keeps
+/// the shown, locked and colour values of every descendant, parents first.
 class CQN_UndoActionItem_Vesk_EditObjectLayerAttributes : public CQN_UndoActionItem_Vesk
 {
 public:
@@ -266,6 +268,13 @@ private:
     CQN_WideString name;
     bool visible = true, locked = false, expanded = false;
     CQN_Color layer_color;
+    struct Kept {
+        bool visible = true, locked = false;
+        CQN_Color layer_color;
+    };
+    /// The descendants' values in the order of a walk, parents first; undo
+    /// runs in step order, so the object holds the same tree when they swap.
+    std::vector<Kept> descendants;
 };
 
 /// A text before an edit of its settings or glyphs: a whole copy that undo
