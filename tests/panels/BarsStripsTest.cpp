@@ -181,12 +181,10 @@ TEST_F(BarsStripsTest, TheQuickBarIsGreyInsideItsFrame)
     bar.DestroyModeless();
 }
 
-// Shows a fault: at display scale 2 the strip's frame lines are drawn half a
-// pixel off, so the light edge is a single device pixel and the dark edge
-// stands one device pixel inside a row of the fill. The status bar, the quick
-// bar and the option sections then show a blurred frame (the bottom edge
-// comes out 0x7F instead of 0x323232 in the bar's picture).
-TEST(BarStrips, DISABLED_KeepTheirFrameAtScaleTwo)
+// At display scale 2 each edge of the strips' frame is two device pixels of
+// its own colour, the last rows and columns included: the picture tests of
+// the status bar, the quick bar and the option sections run again scaled.
+TEST(BarStrips, KeepTheirFrameAtScaleTwo)
 {
     if (std::getenv("QT_SCALE_FACTOR") != nullptr)
         GTEST_SKIP() << "this run is the scaled one";

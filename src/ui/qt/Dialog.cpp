@@ -132,16 +132,17 @@ void CQN_DialogWidget::paintEvent(QPaintEvent* event)
         QDialog::paintEvent(event);
         return;
     }
+    // The edges are filled one-pixel rectangles rather than lines: a line is
+    // centred on its coordinate and, on a scaled display, would straddle two
+    // device rows, half of it outside the window.
     QPainter painter(this);
-    const int right = width() - 1;
-    const int bottom = height() - 1;
+    const int w = width();
+    const int h = height();
     painter.fillRect(rect(), frameFill);
-    painter.setPen(frameLight);
-    painter.drawLine(0, 0, right, 0);
-    painter.drawLine(0, 0, 0, bottom);
-    painter.setPen(frameDark);
-    painter.drawLine(0, bottom, right, bottom);
-    painter.drawLine(right, 0, right, bottom);
+    painter.fillRect(0, 0, w, 1, frameLight);
+    painter.fillRect(0, 0, 1, h, frameLight);
+    painter.fillRect(0, h - 1, w, 1, frameDark);
+    painter.fillRect(w - 1, 0, 1, h, frameDark);
 }
 
 void CQN_DialogWidget::moveEvent(QMoveEvent* event)
