@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -242,26 +243,29 @@ TEST_F(BarsStripsTest, QuickBarRunsItsCommandsAndKeepsNewAndOpen)
     bar.DestroyModeless();
 }
 
-// Shows a fault: a disabled button without a disabled icon of its own (Save,
-// Import, Trace, Library, Preview, Cutter, and New and Open while the cut
-// preview runs) is drawn in the toolkit's disabled look, which fades the
-// outline into the bar's grey: only stray bits of its fill are left to see.
-// Greyed (the shape in the stock grey 0x808080 or darker), it should still
-// stand out from the 0x999999 strip.
-TEST_F(BarsStripsTest, DISABLED_ADisabledButtonWithoutItsOwnIconStaysLegible)
+// A disabled button without a disabled icon of its own (Save, Import, Trace,
+// Library, Preview, Cutter, and New and Open while the cut preview runs)
+// shows its icon's shape in the stock grey 0x808080, which stands out from
+// the 0x999999 strip; a picture faded toward the window colour would not.
+TEST_F(BarsStripsTest, ADisabledButtonWithoutItsOwnIconStaysLegible)
 {
     CQN_VeskQuickbarUI bar(host);
     ASSERT_TRUE(bar.CreateStandalone());
     bar.Show(true);
     ProcessPendingEvents();
-    const auto inked = [&bar] {
+    int darkest = 0xFF;
+    const auto inked = [&bar, &darkest] {
         CQN_Image picture;
         EXPECT_TRUE(bar.CapturePicture(picture, 57603));
         int count = 0;
+        darkest = 0xFF;
         for (int y = 0; y < picture.Height(); ++y)
-            for (int x = 0; x < picture.Width(); ++x)
-                if (panelsupport::ColourAt(picture, x, y)[1] <= 0x89) // the stock grey 0x808080 or darker
+            for (int x = 0; x < picture.Width(); ++x) {
+                const int green = panelsupport::ColourAt(picture, x, y)[1];
+                darkest = std::min(darkest, green);
+                if (green <= 0x89) // the stock grey 0x808080 or darker
                     ++count;
+            }
         return count;
     };
     const int enabled = inked();
@@ -270,6 +274,7 @@ TEST_F(BarsStripsTest, DISABLED_ADisabledButtonWithoutItsOwnIconStaysLegible)
     ProcessPendingEvents();
     EXPECT_GT(inked(), enabled / 3) << "the greyed Save icon has all but vanished (" << enabled
                                     << " dark pixels when enabled)";
+    EXPECT_NEAR(darkest, 0x80, 2) << "greyed, the icon is drawn in the stock grey alone";
     bar.DestroyModeless();
 }
 

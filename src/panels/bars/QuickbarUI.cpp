@@ -1,6 +1,8 @@
 // The quick bar and its drawn buttons.
 #include "panels/bars/QuickbarUI.h"
 
+#include <cairo.h>
+
 #include "foundation/draw/DrawingContext.h"
 #include "panels/PanelHost.h"
 #include "panels/bars/BarStrip.h"
@@ -74,8 +76,21 @@ void CQN_VeskQuickbarButton::OnPaint(CQN_DrawingContext& context, int width, int
         DrawIcon(context, kPressedIcon, left, top, 40);
     else if (enabled && hot_)
         DrawIcon(context, kHoverIcon, left, top, 40);
-    const bool greyed = !enabled && disabledIcon_ == 0;
-    DrawIcon(context, ShownIcon(), left + 4, top + 4, kIconSize, greyed);
+    cairo_t* cr = context.GetCairo();
+    if (enabled || disabledIcon_ != 0 || cr == nullptr) {
+        DrawIcon(context, ShownIcon(), left + 4, top + 4, kIconSize, !enabled && disabledIcon_ == 0);
+        return;
+    }
+    // Greyed without a picture of its own: the icon's shape in the stock
+    // grey, which stands out from the strip (a faded picture would not).
+    cairo_push_group(cr);
+    DrawIcon(context, icon_, left + 4, top + 4, kIconSize);
+    cairo_pattern_t* shape = cairo_pop_group(cr);
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, kGreyedInk / 255.0, kGreyedInk / 255.0, kGreyedInk / 255.0);
+    cairo_mask(cr, shape);
+    cairo_restore(cr);
+    cairo_pattern_destroy(shape);
 }
 
 bool CQN_VeskQuickbarButton::OnMouseDown(int /*x*/, int /*y*/, unsigned /*keys*/)

@@ -25,6 +25,9 @@ public:
     /// The pictures drawn over the face while pressed and while hovered.
     static constexpr int kPressedIcon = 269;
     static constexpr int kHoverIcon = 270;
+    /// The grey level of a greyed icon that has no disabled picture: the
+    /// system's stock grey, 0x808080.
+    static constexpr int kGreyedInk = 0x80;
 
     CQN_VeskQuickbarButton(CQN_VeskQuickbarUI& bar, int row) : bar_(bar), row_(row) {}
 
