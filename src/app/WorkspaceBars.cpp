@@ -472,13 +472,15 @@ bool CQN_VeskWorkspaceBars::DispatchLayerCommand(int command) { return GetLayers
 
 void CQN_VeskWorkspaceBars::DisablePanels()
 {
-    footer_->HideCurrentSection();
+    // The option bar stays on screen, its section greyed on the strip.
+    (void)footer_->SetEnabled(false);
     quickbar_->EnableButtons(false);
 }
 
 void CQN_VeskWorkspaceBars::EnablePanels()
 {
-    // The section of the current tool comes back.
+    (void)footer_->SetEnabled(true);
+    // The section of the current tool shows its values as they are now.
     const int kind = footer_->GetCurrentKind();
     footer_->ShowSectionForKind(0);
     footer_->ShowSectionForKind(kind);

@@ -27,6 +27,7 @@
 #include "options/ConfigFile.h"
 #include "panels/dialogs/PenColorDialog.h"
 #include "panels/bars/QuickbarUI.h"
+#include "panels/options/FooterUI.h"
 #include "panels/dialogs/SwatchButtons.h"
 #include "panels/sections/AppearanceSection.h"
 #include "panels/sidebar/PropertiesSection.h"
@@ -440,6 +441,7 @@ TEST_F(ExportOptionsTest, TheCutPreviewSetsTheFloatingWindowsAsideAndDisablesEdi
     CQN_VeskQuickbarUI& quickbar = window->GetBars()->GetQuickbar();
     CQN_VeskQuickbarButton& newProject = quickbar.GetButton(0);
     CQN_VeskQuickbarButton& open = quickbar.GetButton(1);
+    const CQN_VeskFooterUI& footer = window->GetBars()->GetFooter();
     AddSquare(1, 1);
     for (const bool libraryShown : {true, false}) {
         SCOPED_TRACE(libraryShown ? "library shown" : "library hidden");
@@ -456,6 +458,10 @@ TEST_F(ExportOptionsTest, TheCutPreviewSetsTheFloatingWindowsAsideAndDisablesEdi
         EXPECT_FALSE(quickbar.GetButton(2).IsEnabled()); // Save
         window->GetBars()->Refresh();                     // the menu states do not bring them back
         EXPECT_FALSE(newProject.IsEnabled());
+        // The option bar keeps the tool's section on its strip, greyed.
+        const CQN_VeskFooterSectionUI* section = footer.GetCurrentSection();
+        ASSERT_NE(section, nullptr);
+        EXPECT_FALSE(section->IsEnabled());
         Run(Command::PreviewCut); // again while it shows: what was hidden stays recorded
         CQN_DialogDriver(*window->GetPreviewOptionsWindow()).Click(kIdOk); // "Done"
         ProcessPendingEvents();
@@ -465,6 +471,8 @@ TEST_F(ExportOptionsTest, TheCutPreviewSetsTheFloatingWindowsAsideAndDisablesEdi
         EXPECT_TRUE(swatch.IsEnabled());
         EXPECT_TRUE(newProject.IsEnabled());
         EXPECT_TRUE(open.IsEnabled());
+        ASSERT_NE(footer.GetCurrentSection(), nullptr);
+        EXPECT_TRUE(footer.GetCurrentSection()->IsEnabled());
     }
 }
 

@@ -268,6 +268,10 @@ public:
     bool GetCursorClientPos(int& x, int& y) const;
     bool Show(bool show);
     [[nodiscard]] bool IsVisible() const;
+    /// Enables or disables the window with everything in it; disabled, it
+    /// stays on screen with its controls greyed.
+    bool SetEnabled(bool enable);
+    [[nodiscard]] bool IsEnabled() const;
     /// Paints the client area in a flat colour inside a one-pixel frame:
     /// the light edge along the top and left, the dark one along the bottom
     /// and right (colours 0x00BBGGRR). The children draw over it.

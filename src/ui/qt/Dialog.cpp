@@ -1215,6 +1215,21 @@ bool CQN_Dialog::IsVisible() const
     return w != nullptr && w->isVisible();
 }
 
+bool CQN_Dialog::SetEnabled(bool enable)
+{
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    w->setEnabled(enable);
+    return true;
+}
+
+bool CQN_Dialog::IsEnabled() const
+{
+    const CQN_DialogWidget* w = DialogWidgetOf(*this);
+    return w != nullptr && w->isEnabled();
+}
+
 CQN_Dialog* GetActiveModalDialog()
 {
     auto* w = qobject_cast<CQN_DialogWidget*>(QApplication::activeModalWidget());
