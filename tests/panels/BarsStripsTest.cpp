@@ -472,8 +472,13 @@ TEST_F(BarsStripsTest, MenuButtonReportsTheChosenCommandOrTheClick)
     button.useFirstSubmenu = true;
     SetPopupMenuResponder([](const CQN_Menu& shown) { return shown.GetItemCount() == 1 ? 41UL : 0UL; });
     button.OpenMenu();
+    // The pop-up takes the mouse: once it is gone, so is the hover overlay
+    // of a button that the pointer has left meanwhile.
+    ASSERT_FALSE(button.OnMouseMove(2, 2, 0));
+    ASSERT_TRUE(button.IsHovered());
     SetPopupMenuResponder([](const CQN_Menu&) { return 0UL; });
     button.OpenMenu();
+    EXPECT_FALSE(button.IsHovered());
     EXPECT_EQ(commands, (std::vector<unsigned long>{41, 0}));
     // A hook that answers true keeps both the menu and the click.
     button.preOpenHook = [](CQN_VeskMenuButton*, void*) { return true; };

@@ -18,7 +18,18 @@ void CQN_VeskMenuButton::OpenMenu()
     GetScreenRect(rect);
     const unsigned long command =
         menu->TrackPopupAt(rect.left, rect.bottom, useFirstSubmenu, GetParentDialog());
-    commandEvent.Fire(command);
+    // The pop-up held the mouse while it was open, so the button heard of no
+    // leave: the hover overlay stays only while the pointer is over it.
+    if (hovered_) {
+        int x = 0, y = 0, width = 0, height = 0;
+        const bool over =
+            GetCursorPosition(x, y) && GetSize(width, height) && x >= 0 && y >= 0 && x < width && y < height;
+        if (!over) {
+            hovered_ = false;
+            Invalidate();
+        }
+    }
+    commandEvent.Fire(command); // last: a command may rebuild the button's host
 }
 
 void CQN_VeskMenuButton::OnPaint(CQN_DrawingContext& context, int width, int height)
