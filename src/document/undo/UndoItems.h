@@ -268,7 +268,8 @@ private:
     CQN_WideString name;
     bool visible = true, locked = false, expanded = false;
     CQN_Color layer_color;
-    struct Kept {
+    struct Kept
+    {
         bool visible = true, locked = false;
         CQN_Color layer_color;
     };
