@@ -3,6 +3,7 @@
 // status and no other complaint.
 #include "CancelCheck.h"
 #include "FixtureBytes.h"
+#include "formats/OnePagePdf.h"
 
 #include "formats/embroidery/ImporterEmbroidery.h"
 #include "formats/pdf/ImporterPdf.h"
@@ -48,27 +49,13 @@ std::string LongPlot()
     return text;
 }
 
-/// A one-page PDF whose content strokes many lines; the cross-reference
-/// table gives the true offsets.
+/// A one-page PDF whose content strokes many lines.
 std::string LongPdf()
 {
     std::string content;
     for (int i = 0; i < kFigures; ++i)
         content += fmt::format("{0} 0 m {0} 10 l S\n", i % 600);
-    const std::string objects[] = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
-        fmt::format("<< /Length {} >>\nstream\n{}endstream", content.size(), content),
-    };
-    std::string pdf = "%PDF-1.4\n";
-    std::string xref = "xref\n0 5\n0000000000 65535 f \n";
-    for (int i = 0; i < 4; ++i) {
-        xref += fmt::format("{:010} 00000 n \n", pdf.size());
-        pdf += fmt::format("{} 0 obj\n{}\nendobj\n", i + 1, objects[i]);
-    }
-    const std::size_t start = pdf.size();
-    return pdf + xref + fmt::format("trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n", start);
+    return OnePagePdf(content, 612, 792);
 }
 
 /// A DST file of one long run of stitches.

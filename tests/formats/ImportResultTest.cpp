@@ -2,6 +2,7 @@
 // name their result after the file, extension kept, in both name fields, and
 // record the file it came from; an import from memory records none.
 #include "FixtureBytes.h"
+#include "formats/OnePagePdf.h"
 
 #include "formats/ObjectImporter.h"
 #include "formats/pdf/ImporterPdf.h"
@@ -22,25 +23,10 @@ using fixture::Bytes;
 
 namespace {
 
-/// A one-page PDF of one stroked line; the cross-reference table gives the
-/// true offsets.
+/// A one-page PDF of one stroked line.
 std::string LinePdf()
 {
-    const std::string content = "0 0 m 72 72 l S\n";
-    const std::string objects[] = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 144 144] /Contents 4 0 R >>",
-        fmt::format("<< /Length {} >>\nstream\n{}endstream", content.size(), content),
-    };
-    std::string pdf = "%PDF-1.4\n";
-    std::string xref = "xref\n0 5\n0000000000 65535 f \n";
-    for (int i = 0; i < 4; ++i) {
-        xref += fmt::format("{:010} 00000 n \n", pdf.size());
-        pdf += fmt::format("{} 0 obj\n{}\nendobj\n", i + 1, objects[i]);
-    }
-    const std::size_t start = pdf.size();
-    return pdf + xref + fmt::format("trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n", start);
+    return OnePagePdf("0 0 m 72 72 l S\n", 144, 144);
 }
 
 struct ImportResult : fixture::Folder

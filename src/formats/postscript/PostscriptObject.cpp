@@ -431,6 +431,19 @@ std::int32_t ClassifyStructuredComment(std::string_view text, std::int32_t* sect
 
 namespace {
 
+/// The value of a digit of radix up to 36 (0-9, then a-z or A-Z); 36 for
+/// any other character, which is a digit of no radix.
+int DigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    return 36;
+}
+
 /// Digits in the radix from the start of text; answers how many were read.
 std::size_t ReadDigits(std::string_view text, int radix, std::int64_t& value, bool& overflow)
 {
@@ -438,16 +451,7 @@ std::size_t ReadDigits(std::string_view text, int radix, std::int64_t& value, bo
     value = 0;
     overflow = false;
     for (; i < text.size(); ++i) {
-        const char c = text[i];
-        int digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'z')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'Z')
-            digit = c - 'A' + 10;
-        else
-            break;
+        const int digit = DigitValue(text[i]);
         if (digit >= radix)
             break;
         if (value > (std::int64_t{1} << 40))
@@ -466,13 +470,7 @@ bool ReadRadixDigits(std::string_view text, int radix, std::uint64_t& value)
     if (text.empty())
         return false;
     for (const char c : text) {
-        int digit = radix;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'z')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'Z')
-            digit = c - 'A' + 10;
+        const int digit = DigitValue(c);
         if (digit >= radix)
             return false;
         const auto r = static_cast<std::uint64_t>(radix);
