@@ -4,6 +4,7 @@
 #include "cutjobs/commands/HpglCommandBuilder.h"
 #include "cutjobs/sorter/CutObjectSorter.h"
 #include "cutters/CutterList.h"
+#include "cutters/CutterSettingsToolData.h"
 #include "document/Progress.h"
 #include "drivers/DriverFixtures.h"
 #include "drivers/Drivers.h"
@@ -600,6 +601,32 @@ TEST_F(HpglDriver, ConnectionTestsFindOpenAndSendTheirMoves)
     EXPECT_EQ(machine.received, "IN;PA;PU;PU0,500;PU0,0;PG;");
 }
 
+// Shows a fault: a Silver Bullet job on the two-holder model that ends on
+// the second holder leaves the machine on it; the end of the job selects
+// the first tool again ("SP1;") before the head goes home.
+TEST_F(HpglDriver, DISABLED_SilverBulletEndsTheJobOnTheFirstTool)
+{
+    brand.SetModelIndex(1);
+    CQN_VeskCutterSettingsToolData second(*brand.model, 1, ToolKind::Blade);
+    second.CopyFrom(*PlainTool(*brand.model));
+    second.holderIndex = 1;
+    context.buildJob = [&](std::size_t, CQN_VeskCommandBuilderBase& b) {
+        b.ActionCut();
+        b.SetToolData(PlainTool(*b.GetSettings()));
+        b.MoveTo(100, 100);
+        b.LineTo(100, 100, 200, 100);
+        b.EndPath(false);
+        b.SetToolData(&second);
+        b.MoveTo(300, 300);
+        b.LineTo(300, 300, 400, 300);
+        b.EndPath(false);
+    };
+    auto driver = Driver(DriverKind::SilverBullet);
+    ASSERT_TRUE(driver->Cut(context, &progress));
+    EXPECT_EQ(machine.received,
+              "IN;PA;SP1;U100,100;D200,100;U200,100;SP2;U300,300;D400,300;U400,300;SP1;U0,0;!PG;");
+}
+
 TEST_F(HpglDriver, SensorMovesAndTerminators)
 {
     brand.model->lx = 30;
@@ -1099,6 +1126,29 @@ TEST_F(HpglDriver, ChunksArePacedThroughTheClock)
     EXPECT_EQ(machine.writes, (std::vector<std::size_t>{32, 32, 6}));
     EXPECT_EQ(clock.Elapsed(), Milliseconds(20));
     EXPECT_TRUE(driver->text.empty());
+}
+
+// Shows a fault: with single writes and buffered moves (the VevorSmart
+// machines) an unforced flush of a text shorter than the chunk writes it at
+// once, with its pause, instead of letting the moves gather into chunks;
+// a job then goes out as one write and one pause per move.
+TEST_F(HpglDriver, DISABLED_SingleWritesGatherMovesUntilAChunkIsFull)
+{
+    auto driver = Driver(DriverKind::Redsail);
+    ASSERT_TRUE(driver->FindDevice());
+    ASSERT_TRUE(driver->Connection()->Open({}));
+    driver->singleWrite = true;
+    driver->bufferMoves = true;
+    driver->chunkSize = 56;
+    driver->chunkDelay = 20;
+    driver->text = "PU100,200;";
+    driver->Flush(false, false);
+    EXPECT_TRUE(machine.writes.empty()) << "a short text waits for more";
+    EXPECT_EQ(driver->text, "PU100,200;");
+    driver->text += std::string(50, 'x');
+    driver->Flush(false, false);
+    EXPECT_EQ(machine.writes, (std::vector<std::size_t>{60})) << "a full chunk goes out whole, once";
+    EXPECT_EQ(clock.Elapsed(), Milliseconds(20));
 }
 
 TEST_F(HpglDriver, PacedOutput)

@@ -99,6 +99,38 @@ TEST_F(AnsweringMachines, VimmerStopsDrawingWhileMoreThanTenLinesLackTheirOk)
     EXPECT_EQ(CountOf(machine.received, "G1X"), 30);
 }
 
+// Shows a fault: a machine that takes more than a second to accept the
+// next drawing line (a long stroke fills its buffer) answers the status
+// query "?" and then the held "ok"s; the cut must wait on, with ten lines in
+// flight, until the count falls, and finish. It fails halfway with error 1.
+TEST_F(AnsweringMachines, DISABLED_VimmerWaitsOnForASlowMachinesOk)
+{
+    auto state = std::make_shared<SimulatedVimmer>();
+    AnswerAsVimmer(machine, state);
+    const auto answer = machine.respond;
+    int held = 0;
+    machine.respond = [&](std::string_view bytes, CQN_SimulatedHpglMachine& m) {
+        if (bytes.starts_with("G1")) {
+            ++held;
+            return;
+        }
+        if (bytes == "?" && held > 0) {
+            m.Reply("<Run|MPos:0.000,0.000,0.000>\n");
+            std::string oks;
+            for (; held > 0; --held)
+                oks += "ok\n";
+            m.ReplyLater(oks);
+            return;
+        }
+        answer(bytes, m);
+    };
+    context.buildJob = [](std::size_t, CQN_VeskCommandBuilderBase& builder) { Zigzag(builder, 30); };
+    CQN_VeskDeviceVimmer driver(brand, clock, machine);
+    EXPECT_TRUE(driver.Cut(context, &progress));
+    EXPECT_EQ(driver.error, DriverError::None);
+    EXPECT_EQ(CountOf(machine.received, "G1X"), 30);
+}
+
 TEST_F(AnsweringMachines, VimmerFailsOnADeadLinkAndHonoursCancel)
 {
     AnswerAsVimmer(machine);
