@@ -84,13 +84,48 @@ TEST_F(AnsweringMachines, VimmerStopsDrawingWhileMoreThanTenLinesLackTheirOk)
 {
     auto state = std::make_shared<SimulatedVimmer>();
     AnswerAsVimmer(machine, state);
+    const auto answer = machine.respond;
+    int asked = 0;
+    bool mute = false; // once drawing, a dead machine does not answer "?" either
+    CQN_VeskProgress cancelling;
+    machine.respond = [&](std::string_view bytes, CQN_SimulatedHpglMachine& m) {
+        if (state->withholding && bytes == "?" && machine.received.find("G1X") != std::string::npos) {
+            if (mute)
+                return;
+            if (++asked == 300)
+                cancelling.SetCancelRequested(true);
+        }
+        answer(bytes, m);
+    };
     context.buildJob = [](std::size_t, CQN_VeskCommandBuilderBase& builder) { Zigzag(builder, 30); };
-    CQN_VeskDeviceVimmer driver(brand, clock, machine);
-    state->withholding = true; // the machine stops answering its drawing lines
-    EXPECT_FALSE(driver.Cut(context, &progress));
-    EXPECT_EQ(CountOf(machine.received, "G1X"), 11)
-        << "ten lines in flight, the eleventh waits: " << ::testing::PrintToString(machine.received);
-    EXPECT_EQ(driver.error, DriverError::General) << "a machine that stays silent fails the cut";
+
+    // A machine that stops answering altogether fails the cut after two
+    // minutes of silence, with ten lines in flight and the eleventh waiting.
+    mute = true;
+    state->withholding = true;
+    {
+        CQN_VeskDeviceVimmer driver(brand, clock, machine);
+        const auto before = clock.Elapsed();
+        EXPECT_FALSE(driver.Cut(context, &progress));
+        EXPECT_EQ(CountOf(machine.received, "G1X"), 11)
+            << "ten lines in flight, the eleventh waits: " << ::testing::PrintToString(machine.received);
+        EXPECT_EQ(driver.error, DriverError::General) << "a machine that stays silent fails the cut";
+        EXPECT_GE(clock.Elapsed() - before, Milliseconds(120000)) << "a silent second is no dead machine";
+    }
+
+    // A machine that still answers the status query keeps the cut waiting,
+    // past any silence limit, until the user cancels.
+    mute = false;
+    machine.received.clear();
+    {
+        CQN_VeskDeviceVimmer driver(brand, clock, machine);
+        const auto before = clock.Elapsed();
+        EXPECT_FALSE(driver.Cut(context, &cancelling));
+        EXPECT_EQ(asked, 300);
+        EXPECT_EQ(CountOf(machine.received, "G1X"), 11);
+        EXPECT_GE(clock.Elapsed() - before, Milliseconds(290000));
+        EXPECT_EQ(driver.error, DriverError::Cancelled) << "the cancel is the user's, no fault of the machine";
+    }
 
     state->withholding = false;
     machine.received.clear();
@@ -99,11 +134,10 @@ TEST_F(AnsweringMachines, VimmerStopsDrawingWhileMoreThanTenLinesLackTheirOk)
     EXPECT_EQ(CountOf(machine.received, "G1X"), 30);
 }
 
-// Shows a fault: a machine that takes more than a second to accept the
-// next drawing line (a long stroke fills its buffer) answers the status
-// query "?" and then the held "ok"s; the cut must wait on, with ten lines in
-// flight, until the count falls, and finish. It fails halfway with error 1.
-TEST_F(AnsweringMachines, DISABLED_VimmerWaitsOnForASlowMachinesOk)
+// A machine that takes more than a second to accept the next drawing line
+// (a long stroke fills its buffer) answers the status query and then the
+// held "ok"s: the cut waits on with ten lines in flight and finishes.
+TEST_F(AnsweringMachines, VimmerWaitsOnForASlowMachinesOk)
 {
     auto state = std::make_shared<SimulatedVimmer>();
     AnswerAsVimmer(machine, state);

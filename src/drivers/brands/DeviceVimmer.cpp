@@ -23,6 +23,11 @@ constexpr std::int64_t kAckSilence = 1000;
 constexpr std::int64_t kStatusLimit = 10000;
 constexpr std::int64_t kHomingLimit = 7000;
 constexpr std::int64_t kQueryLimit = 5000;
+/// How long a cut waits for the "ok"s of its drawing lines while the machine
+/// sends nothing at all, not even an answer to the "?" that every silent
+/// second brings, ms. A working machine answers "?" at once, and its longest
+/// stroke (the mat's diagonal at its slowest speed) takes well under a minute.
+constexpr std::int64_t kDrawingSilenceLimit = 120000;
 /// How long the machine may search the marks, ms.
 constexpr std::int64_t kMarkSearchLimit = 120000;
 /// The pause between two reads that brought nothing, ms.
@@ -96,6 +101,8 @@ bool CQN_VeskDeviceVimmer::ReadPiece(std::string& reply, std::size_t& got)
         return false; // the link is gone
     reply.append(reinterpret_cast<const char*>(buffer), count);
     got = count;
+    if (count > 0)
+        heardAt_ = clock.Now();
     return true;
 }
 
@@ -335,12 +342,21 @@ void CQN_VeskDeviceVimmer::PenDown(std::int32_t x, std::int32_t y)
     if (downCount == 0)
         (void)SendLine(BladeDown(), false);
     (void)SendLine(fmt::format("G1X{:.2f}Y{:.2f}\n", Millimetres(x), Millimetres(y)), false);
-    // The only flow control of the cut: at most ten lines in flight.
+    // The only flow control of the cut: at most ten lines in flight. A slow
+    // stroke may keep the machine from taking the next line for a long time,
+    // so the cut waits on while the machine still says anything; only a
+    // cancel, a dead link or a long total silence ends the wait.
+    heardAt_ = clock.Now();
     while (pending_ > kWindow && !Cancelled()) {
-        if (!AwaitOk()) {
-            // A machine that has stopped answering fails the cut.
-            if (!Cancelled() && error == DriverError::None)
-                error = DriverError::General;
+        if (AwaitOk())
+            continue;
+        if (Cancelled() || error != DriverError::None)
+            return;
+        if (Elapsed(heardAt_, kDrawingSilenceLimit)) {
+            if (log)
+                log->Printf("Timeout: %d lines without their ok", pending_);
+            Note("Timeout: %d lines without their ok", pending_);
+            error = DriverError::General;
             return;
         }
     }

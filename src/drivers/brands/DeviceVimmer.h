@@ -29,7 +29,8 @@ public:
     void EndPage() override;
     void PenUp(std::int32_t x, std::int32_t y) override;
     /// Lowers the blade for the first point of a run; waits while more than
-    /// ten lines lack their "ok".
+    /// ten lines lack their "ok", until a cancel, a dead link or two minutes
+    /// in which the machine sends nothing (error 1).
     void PenDown(std::int32_t x, std::int32_t y) override;
     void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
                         std::int32_t mask) override;
@@ -99,6 +100,8 @@ private:
     void ToolTextFor(CQN_VeskCutterSettingsToolData* tool);
 
     int pending_ = 0;
+    /// When the machine last sent any byte.
+    ClockTime heardAt_{};
     bool marksRead_ = false;
     std::string brandText_;
 };
