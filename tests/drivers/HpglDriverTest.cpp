@@ -1128,11 +1128,10 @@ TEST_F(HpglDriver, ChunksArePacedThroughTheClock)
     EXPECT_TRUE(driver->text.empty());
 }
 
-// Shows a fault: with single writes and buffered moves (the VevorSmart
-// machines) an unforced flush of a text shorter than the chunk writes it at
-// once, with its pause, instead of letting the moves gather into chunks;
-// a job then goes out as one write and one pause per move.
-TEST_F(HpglDriver, DISABLED_SingleWritesGatherMovesUntilAChunkIsFull)
+// With single writes and buffered moves (the VevorSmart machines) moves
+// gather until a chunk is full and then go out in one write with one pause,
+// not one write and one pause per move.
+TEST_F(HpglDriver, SingleWritesGatherMovesUntilAChunkIsFull)
 {
     auto driver = Driver(DriverKind::Redsail);
     ASSERT_TRUE(driver->FindDevice());

@@ -298,6 +298,11 @@ TEST_F(AnsweringMachines, VevorSmartWaitsForTheMatWithoutALimit)
     EXPECT_GT(clock.Elapsed().count(), 60000) << "a minute and more for the user";
     EXPECT_NE(machine.received.find("setmat:1;JS12192,12192;"), std::string::npos);
     EXPECT_NE(machine.received.find("IN;\r\nSP1;PU4064,0;PD0,3048;"), std::string::npos) << machine.received;
+    // The job's moves, 43 bytes, gather under the 56-byte chunk and leave in
+    // one write when the job ends, between the initialisation and the way home.
+    const std::vector<std::size_t> last(machine.writes.end() - std::min<std::size_t>(3, machine.writes.size()),
+                                        machine.writes.end());
+    EXPECT_EQ(last, (std::vector<std::size_t>{5, 43, 9})) << "IN;\\r\\n, the moves, PU0,0;PG;";
 }
 
 TEST_F(AnsweringMachines, VevorSmartCancelWritesItsTextDirectly)

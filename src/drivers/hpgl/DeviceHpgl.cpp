@@ -362,7 +362,7 @@ void CQN_VeskDeviceHpgl::Flush(bool force, bool final)
         return;
     }
     const std::size_t chunk = static_cast<std::size_t>(std::max(1, chunkSize));
-    if (!force && !singleWrite && text.size() < chunk)
+    if (!force && text.size() < chunk)
         return;
     std::size_t written = 0;
     std::size_t n = text.size();
