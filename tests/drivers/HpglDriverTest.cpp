@@ -601,30 +601,36 @@ TEST_F(HpglDriver, ConnectionTestsFindOpenAndSendTheirMoves)
     EXPECT_EQ(machine.received, "IN;PA;PU;PU0,500;PU0,0;PG;");
 }
 
-// Shows a fault: a Silver Bullet job on the two-holder model that ends on
-// the second holder leaves the machine on it; the end of the job selects
-// the first tool again ("SP1;") before the head goes home.
-TEST_F(HpglDriver, DISABLED_SilverBulletEndsTheJobOnTheFirstTool)
+// A Silver Bullet job on the two-holder model that ends on the second
+// holder selects the first tool again ("SP1;") before the head goes home; a
+// job that ends on the first holder, or the other model, sends nothing more.
+TEST_F(HpglDriver, SilverBulletEndsTheJobOnTheFirstTool)
 {
-    brand.SetModelIndex(1);
     CQN_VeskCutterSettingsToolData second(*brand.model, 1, ToolKind::Blade);
     second.CopyFrom(*PlainTool(*brand.model));
     second.holderIndex = 1;
-    context.buildJob = [&](std::size_t, CQN_VeskCommandBuilderBase& b) {
-        b.ActionCut();
-        b.SetToolData(PlainTool(*b.GetSettings()));
-        b.MoveTo(100, 100);
-        b.LineTo(100, 100, 200, 100);
-        b.EndPath(false);
-        b.SetToolData(&second);
-        b.MoveTo(300, 300);
-        b.LineTo(300, 300, 400, 300);
-        b.EndPath(false);
-    };
-    auto driver = Driver(DriverKind::SilverBullet);
-    ASSERT_TRUE(driver->Cut(context, &progress));
-    EXPECT_EQ(machine.received,
-              "IN;PA;SP1;U100,100;D200,100;U200,100;SP2;U300,300;D400,300;U400,300;SP1;U0,0;!PG;");
+    for (const auto& [model, secondLast, expected] : std::initializer_list<std::tuple<int, bool, const char*>>{
+             {1, true, "IN;PA;SP1;U100,100;D200,100;U200,100;SP2;U300,300;D400,300;U400,300;SP1;U0,0;!PG;"},
+             {1, false, "IN;PA;SP2;U100,100;D200,100;U200,100;SP1;U300,300;D400,300;U0,0;!PG;"},
+             {0, true, ";:H A L0 ECN U PA;U100,100;D200,100;U300,300;D400,300;U0,0;!PG;"}}) {
+        brand.SetModelIndex(model);
+        machine.received.clear();
+        context.buildJob = [&, secondLast = secondLast](std::size_t, CQN_VeskCommandBuilderBase& b) {
+            CQN_VeskCutterSettingsToolData* first = PlainTool(*b.GetSettings());
+            b.ActionCut();
+            b.SetToolData(secondLast ? first : &second);
+            b.MoveTo(100, 100);
+            b.LineTo(100, 100, 200, 100);
+            b.EndPath(false);
+            b.SetToolData(secondLast ? &second : first);
+            b.MoveTo(300, 300);
+            b.LineTo(300, 300, 400, 300);
+            b.EndPath(false);
+        };
+        auto driver = Driver(DriverKind::SilverBullet);
+        ASSERT_TRUE(driver->Cut(context, &progress));
+        EXPECT_EQ(machine.received, expected) << "model " << model;
+    }
 }
 
 TEST_F(HpglDriver, SensorMovesAndTerminators)

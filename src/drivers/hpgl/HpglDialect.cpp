@@ -328,7 +328,7 @@ const HpglDialectRow kRows[] = {
              .endOfJob = kIfOpen, .speedForce = true, .tool = ToolSelect::SpClosingRun,
              .sensor = kSensorPlusMinus, .sensorModel1 = kSensorMinusMinus, .terminator = true,
              .cross = CrossForm::Travel300, .crossTravelExtra = 4000, .crossReinit = true,
-             .initSpeedMmPerSec = 300, .initSpeedSetsUp = true),
+             .initSpeedMmPerSec = 300, .initSpeedSetsUp = true, .finish = FinishForm::FirstToolAgain),
     HPGL_ROW_HELD(UKCutter, VicSign, .texts = kHpglSemicolon, .crossOffset = 500, .chunkSize = 64,
                   .sensor = kSensorAtPoint, .marksOrigin = kLessSensor),
     HPGL_ROW_HELD(Vevor, Seiki, .texts = kVevor, .models = kVevorModels, .crossOffset = 500,
@@ -797,7 +797,17 @@ bool CQN_VeskDeviceHpglDialect::Connect(const CQN_VeskCutContext& ctx, CQN_VeskP
 
 void CQN_VeskDeviceHpglDialect::FinishJob()
 {
-    if (row_.finish == FinishForm::Base || Cancelled()) {
+    if (row_.finish == FinishForm::FirstToolAgain && !Cancelled() && cutter && cutter->GetModelIndex() == 1 &&
+        toolData && toolData->holderIndex != 0) {
+        copyOffsetX = copyOffsetY = 0;
+        originX = originY = 0;
+        CQN_VeskCutterSettings* model = Model();
+        if (CQN_VeskCutterSettingsToolData* first = model ? model->GetCutToolData(0) : nullptr) {
+            SelectTool(first);
+            toolData = first;
+        }
+    }
+    if (row_.finish != FinishForm::Advance || Cancelled()) {
         CQN_VeskDeviceHpgl::FinishJob();
         return;
     }

@@ -87,6 +87,10 @@ enum class FinishForm {
     /// on segmented marks instead ends each segment beside the next one's
     /// marks with "PG;" and a line feed, and the whole cut with "@".
     Advance,
+    /// On model 1 a job that ended on another holder selects the first
+    /// holder's cut tool again, so that the next job and the way home start
+    /// on it; then the family's.
+    FirstToolAgain,
 };
 
 /// How a row picks its chunks by the open transport.
