@@ -442,7 +442,10 @@ TEST_F(AnsweringMachines, SkyCutTestCutLeavesTheNextCutAsItWas)
     machine.received.clear();
     CQN_VeskDeviceSkyCut driver(brand, clock, machine);
     EXPECT_TRUE(driver.TestCut());
-    EXPECT_NE(machine.received.find("D"), std::string::npos) << "the square is cut";
+    // A 1 cm square (37 units, 392 steps) whose far corner stays 1 cm (400
+    // steps) inside both far edges of the 12 x 12 inch mat (12192 steps), so
+    // that the blade never runs off the material.
+    EXPECT_EQ(machine.received, "IN;PA;P0;U11792,11400;D11792,11792;D11400,11792;D11400,11400;D11792,11400;U0,0;@;");
     machine.received.clear();
     ASSERT_TRUE(driver.Cut(context, &progress));
     EXPECT_EQ(machine.received, plain);

@@ -179,6 +179,9 @@ bool CQN_VeskDeviceSkyCut::TestCut()
     // the user's next cut (no job size, rotation or mat of its own).
     const double w = context ? context->matWidth : 12.0;
     const double h = context ? context->matHeight : 12.0;
+    // The square's far corner, not its near one, sits 1 cm inside the far
+    // edges: a square that began there would end 0.2 mm from the edge, where
+    // the blade runs off the material.
     const double left = (h - kTestInset) * 96.0 - kTestSquare;
     const double top = (w - kTestInset) * 96.0 - kTestSquare;
     CQN_VeskCutContext square;
