@@ -233,59 +233,79 @@ TEST(HpglCommandBuilder, AMeasuredJobStreamsEachRecordOnceItIsFinal)
 {
     // Two paths, blade offset 20: the second turns the knife by 90 degrees
     // and is led in. The mirror across x is armed by the measuring pass and
-    // placed about the middle of the measured bounds (x 0 to 1000).
-    Hpgl hpgl(20, 0);
-    const auto feed = [&] {
-        hpgl.builder.SetToolData(&hpgl.tool);
-        hpgl.Path({{0, 0}, {1000, 0}}, false);
-        hpgl.Path({{0, 100}, {0, 1100}}, false);
-    };
-    ASSERT_TRUE(hpgl.builder.BeginMeasure());
-    feed();
-    hpgl.builder.Mirror(false, true);
-    EXPECT_EQ(hpgl.builder.List().Count(), 0u) << "measuring keeps no record";
-    EXPECT_EQ(hpgl.builder.MeasuredCount(), 5u); // tool, two moves, two paths
-    const CQN_VeskCommandBounds measured = hpgl.builder.GetBounds();
-    EXPECT_EQ(measured.minX, 0);
-    EXPECT_EQ(measured.maxX, 1000);
-    EXPECT_EQ(measured.maxY, 1100);
+    // placed about the middle of the measured bounds (x 0 to 1000). The
+    // records are seen in place, or handed over to keep; a path record
+    // handed back serves the next path.
+    for (const bool handOver : {false, true}) {
+        SCOPED_TRACE(handOver ? "handed over" : "seen in place");
+        Hpgl hpgl(20, 0);
+        const auto feed = [&] {
+            hpgl.builder.SetToolData(&hpgl.tool);
+            hpgl.Path({{0, 0}, {1000, 0}}, false);
+            hpgl.Path({{0, 100}, {0, 1100}}, false);
+        };
+        ASSERT_TRUE(hpgl.builder.BeginMeasure());
+        feed();
+        hpgl.builder.Mirror(false, true);
+        EXPECT_EQ(hpgl.builder.List().Count(), 0u) << "measuring keeps no record";
+        EXPECT_EQ(hpgl.builder.MeasuredCount(), 5u); // tool, two moves, two paths
+        const CQN_VeskCommandBounds measured = hpgl.builder.GetBounds();
+        EXPECT_EQ(measured.minX, 0);
+        EXPECT_EQ(measured.maxX, 1000);
+        EXPECT_EQ(measured.maxY, 1100);
 
-    struct Seen
-    {
-        CommandType type;
-        Points points;
-        std::size_t held;
-    };
-    std::vector<Seen> seen;
-    ASSERT_TRUE(hpgl.builder.BeginStream([&](const CQN_VeskCommandBase& record) {
-        Points points;
-        if (record.GetType() == CommandType::Move) {
-            const auto& move = CommandAs<CQN_VeskHpglCommandMove>(record);
-            points.emplace_back(std::lround(move.x), std::lround(move.y));
-        } else if (record.GetType() == CommandType::CutPath) {
-            points = Rounded(CommandAs<CQN_VeskHpglCommandCutPath>(record).output);
+        struct Seen
+        {
+            CommandType type;
+            Points points;
+            std::size_t held;
+            const CQN_VeskCommandBase* record;
+        };
+        std::vector<Seen> seen;
+        const auto see = [&](const CQN_VeskCommandBase& record) {
+            Points points;
+            if (record.GetType() == CommandType::Move) {
+                const auto& move = CommandAs<CQN_VeskHpglCommandMove>(record);
+                points.emplace_back(std::lround(move.x), std::lround(move.y));
+            } else if (record.GetType() == CommandType::CutPath) {
+                points = Rounded(CommandAs<CQN_VeskHpglCommandCutPath>(record).output);
+            }
+            seen.push_back({record.GetType(), points, hpgl.builder.List().Count(), &record});
+        };
+        std::vector<std::unique_ptr<CQN_VeskCommandBase>> kept;
+        if (handOver) {
+            ASSERT_TRUE(hpgl.builder.BeginHandOver([&](std::unique_ptr<CQN_VeskCommandBase> record) {
+                see(*record);
+                if (record->GetType() == CommandType::CutPath)
+                    hpgl.builder.List().KeepSpare(std::unique_ptr<CQN_VeskHpglCommandCutPath>(
+                        static_cast<CQN_VeskHpglCommandCutPath*>(record.release())));
+                else
+                    kept.push_back(std::move(record));
+            }));
+        } else {
+            ASSERT_TRUE(hpgl.builder.BeginStream(see));
         }
-        seen.push_back({record.GetType(), points, hpgl.builder.List().Count()});
-    }));
-    feed();
-    hpgl.builder.EndStream();
+        feed();
+        hpgl.builder.EndStream();
 
-    // x' = 2 * 500 - x; each move aims at its path's first output point.
-    const std::vector<std::pair<CommandType, Points>> expected = {
-        {CommandType::CutToolData, {}},
-        {CommandType::Move, {{980, 0}}},
-        {CommandType::Move, {{980, 0}}},
-        {CommandType::CutPath, {{980, 0}, {-20, 0}}},
-        {CommandType::Move, {{1000, 120}}},
-        {CommandType::CutLineStart, {}},
-        {CommandType::CutPath, {{1000, 120}, {1000, 1120}}},
-    };
-    ASSERT_EQ(seen.size(), expected.size());
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        EXPECT_EQ(seen[i].type, expected[i].first) << i;
-        EXPECT_EQ(seen[i].points, expected[i].second) << i;
-        EXPECT_LE(seen[i].held, 4u) << "the list holds one path's records at a time";
+        // x' = 2 * 500 - x; each move aims at its path's first output point.
+        const std::vector<std::pair<CommandType, Points>> expected = {
+            {CommandType::CutToolData, {}},
+            {CommandType::Move, {{980, 0}}},
+            {CommandType::Move, {{980, 0}}},
+            {CommandType::CutPath, {{980, 0}, {-20, 0}}},
+            {CommandType::Move, {{1000, 120}}},
+            {CommandType::CutLineStart, {}},
+            {CommandType::CutPath, {{1000, 120}, {1000, 1120}}},
+        };
+        ASSERT_EQ(seen.size(), expected.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].type, expected[i].first) << i;
+            EXPECT_EQ(seen[i].points, expected[i].second) << i;
+            EXPECT_LE(seen[i].held, 4u) << "the list holds one path's records at a time";
+        }
+        EXPECT_EQ(seen[3].record, seen[6].record) << "the path record done with makes the next path";
+        EXPECT_EQ(hpgl.builder.List().Count(), 0u);
+        EXPECT_EQ(hpgl.builder.GetBounds().maxY, measured.maxY);
     }
-    EXPECT_EQ(hpgl.builder.List().Count(), 0u);
-    EXPECT_EQ(hpgl.builder.GetBounds().maxY, measured.maxY);
 }

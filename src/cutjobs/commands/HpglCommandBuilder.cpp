@@ -49,6 +49,20 @@ bool CQN_VeskHpglCommandBuilder::BeginMeasure()
 
 bool CQN_VeskHpglCommandBuilder::BeginStream(CQN_VeskHpglCommandList::RecordSink sink)
 {
+    RestartForStream();
+    list_.StreamTo(std::move(sink), mirrorY_, mirrorX_, mirrorCentreX_, mirrorCentreY_);
+    return true;
+}
+
+bool CQN_VeskHpglCommandBuilder::BeginHandOver(CQN_VeskHpglCommandList::RecordTaker taker)
+{
+    RestartForStream();
+    list_.HandTo(std::move(taker), mirrorY_, mirrorX_, mirrorCentreX_, mirrorCentreY_);
+    return true;
+}
+
+void CQN_VeskHpglCommandBuilder::RestartForStream()
+{
     // The measured bounds stay whole while the stream runs: the stream
     // widens them by the same points again, which changes nothing.
     const CQN_VeskCommandBounds bounds = bounds_;
@@ -58,8 +72,6 @@ bool CQN_VeskHpglCommandBuilder::BeginStream(CQN_VeskHpglCommandList::RecordSink
     pointCount_ = points;
     measuring_ = false;
     streaming_ = true;
-    list_.StreamTo(std::move(sink), mirrorY_, mirrorX_, mirrorCentreX_, mirrorCentreY_);
-    return true;
 }
 
 void CQN_VeskHpglCommandBuilder::EndStream()

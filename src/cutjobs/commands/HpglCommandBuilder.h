@@ -65,6 +65,8 @@ public:
     /// Starts a pass that hands each record to the sink, placed by the mirror
     /// of the measuring pass, as soon as no later call can change it.
     [[nodiscard]] bool BeginStream(CQN_VeskHpglCommandList::RecordSink sink);
+    /// As `BeginStream`, but the taker owns each record it is handed.
+    [[nodiscard]] bool BeginHandOver(CQN_VeskHpglCommandList::RecordTaker taker);
     /// Hands the last records to the sink and keeps records again.
     void EndStream();
 
@@ -89,6 +91,8 @@ private:
             list_.Add(std::make_unique<Record>(std::forward<Args>(args)...));
     }
     CQN_VeskHpglCommandCutPath& CurrentOrNewPath();
+    /// Clears the records of the measuring pass and keeps its bounds.
+    void RestartForStream();
     /// The points a curve is flattened to, by its length and the step.
     [[nodiscard]] int CurveSampleCount(CQN_CubicBezier& curve) const;
     /// Where the knife is: the last point the current path kept, else the

@@ -129,7 +129,7 @@ ArcPoint AsArc(const PathPoint& p)
 void CQN_VeskHpglCommandList::Clear()
 {
     CQN_VeskCommandBaseList::Clear();
-    spare_.reset();
+    spares_.clear();
     pathsAdded_ = 0;
 }
 
@@ -149,7 +149,7 @@ void CQN_VeskHpglCommandList::Add(std::unique_ptr<CQN_VeskHpglCommand> record)
     Append(std::move(record));
     // A lead-in changes the move before its path, and nothing changes a
     // record once its path is in: the path closes what the sink may take.
-    if (path && sink_)
+    if (path && (sink_ || taker_))
         FlushToSink();
 }
 
@@ -157,6 +157,7 @@ void CQN_VeskHpglCommandList::StreamTo(RecordSink sink)
 {
     FlushToSink();
     sink_ = std::move(sink);
+    taker_ = nullptr;
     placeStreamed_ = false;
 }
 
@@ -168,27 +169,50 @@ void CQN_VeskHpglCommandList::StreamTo(RecordSink sink, bool mirrorY, bool mirro
     streamPlacement_ = {mirrorY, mirrorX, centreX, centreY};
 }
 
+void CQN_VeskHpglCommandList::HandTo(RecordTaker taker, bool mirrorY, bool mirrorX, double centreX,
+                                     double centreY)
+{
+    StreamTo(nullptr);
+    taker_ = std::move(taker);
+    placeStreamed_ = mirrorY || mirrorX;
+    streamPlacement_ = {mirrorY, mirrorX, centreX, centreY};
+}
+
 void CQN_VeskHpglCommandList::FlushToSink()
 {
-    if (!sink_)
+    if (!sink_ && !taker_)
         return;
     for (auto& record : records_) {
         if (placeStreamed_)
             Place(*record, streamPlacement_);
+        if (taker_) {
+            taker_(std::move(record));
+            continue;
+        }
         sink_(*record);
         // A stream of many paths allocates their points once.
         if (record->GetType() == CommandType::CutPath)
-            spare_.reset(static_cast<CQN_VeskHpglCommandCutPath*>(record.release()));
+            KeepSpare(std::unique_ptr<CQN_VeskHpglCommandCutPath>(
+                static_cast<CQN_VeskHpglCommandCutPath*>(record.release())));
     }
     records_.clear();
     last_ = nullptr;
 }
 
+void CQN_VeskHpglCommandList::KeepSpare(std::unique_ptr<CQN_VeskHpglCommandCutPath> path)
+{
+    // Enough for the paths that a taker holds at a time.
+    constexpr std::size_t kMostSpares = 1024;
+    if (path != nullptr && spares_.size() < kMostSpares)
+        spares_.push_back(std::move(path));
+}
+
 std::unique_ptr<CQN_VeskHpglCommandCutPath> CQN_VeskHpglCommandList::TakeEmptyPath()
 {
-    if (spare_ == nullptr)
+    if (spares_.empty())
         return std::make_unique<CQN_VeskHpglCommandCutPath>();
-    std::unique_ptr<CQN_VeskHpglCommandCutPath> path = std::move(spare_);
+    std::unique_ptr<CQN_VeskHpglCommandCutPath> path = std::move(spares_.back());
+    spares_.pop_back();
     path->owner = nullptr;
     path->input.clear();
     path->output.clear();

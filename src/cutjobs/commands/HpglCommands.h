@@ -189,11 +189,19 @@ public:
     /// before the sink sees it. An empty sink keeps every record again.
     void StreamTo(RecordSink sink);
     void StreamTo(RecordSink sink, bool mirrorY, bool mirrorX, double centreX, double centreY);
-    /// Hands the records still held to the sink.
+    /// Receives each record of a streamed list to keep, in the order of the
+    /// list: a receiver that sends the records on another thread.
+    using RecordTaker = std::function<void(std::unique_ptr<CQN_VeskCommandBase>)>;
+    /// As `StreamTo`, but the taker owns each record once it is final; it may
+    /// give path records back through `KeepSpare` for later paths.
+    void HandTo(RecordTaker taker, bool mirrorY, bool mirrorX, double centreX, double centreY);
+    /// Hands the records still held to the sink or the taker.
     void FlushToSink();
-    /// An empty path record for the builder's next path: the last one the
-    /// sink took, with the room of its points kept, or a new one.
+    /// An empty path record for the builder's next path: one the sink or the
+    /// taker is done with, with the room of its points kept, or a new one.
     [[nodiscard]] std::unique_ptr<CQN_VeskHpglCommandCutPath> TakeEmptyPath();
+    /// Keeps a path record that a taker is done with for a later path.
+    void KeepSpare(std::unique_ptr<CQN_VeskHpglCommandCutPath> path);
 
     [[nodiscard]] double BladeOffset() const { return bladeOffset_; }
     [[nodiscard]] double Overcut() const { return overcut_; }
@@ -226,8 +234,10 @@ private:
 
     [[maybe_unused]] CQN_VeskHpglCommandBuilder* builder_; // the builder that made the list; not read yet
     RecordSink sink_;
-    /// A path record the sink is done with, kept for the next path.
-    std::unique_ptr<CQN_VeskHpglCommandCutPath> spare_;
+    RecordTaker taker_;
+    /// Path records the sink or the taker is done with, kept for the next
+    /// paths; a few at most.
+    std::vector<std::unique_ptr<CQN_VeskHpglCommandCutPath>> spares_;
     Placement streamPlacement_;
     bool placeStreamed_ = false;
     CQN_VeskHpglArcPoint knifeFrom_{0, 0};

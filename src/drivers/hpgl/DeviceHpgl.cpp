@@ -13,7 +13,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -39,6 +44,89 @@ std::string WithPltExtension(const std::string& path, const std::string* jobName
     result += ".plt";
     return result;
 }
+
+/// The records of a streamed job on their way from the thread that builds
+/// them to the thread that sends them, in order and in batches, so that the
+/// building of later paths overlaps the sending of earlier ones. A few
+/// batches are in flight at most: the builder waits for the sender, and the
+/// job is never held whole. The sender gives the records back; the builder's
+/// list reuses the room of their points.
+class RecordPipe
+{
+public:
+    using Batch = std::vector<std::unique_ptr<CQN_VeskCommandBase>>;
+
+    explicit RecordPipe(CQN_VeskHpglCommandList& list) : list_(list) { filling_.reserve(kBatch); }
+
+    /// The builder's side: one final record.
+    void Put(std::unique_ptr<CQN_VeskCommandBase> record)
+    {
+        filling_.push_back(std::move(record));
+        if (filling_.size() >= kBatch)
+            Pass();
+    }
+    /// The builder's side: no more records.
+    void Close()
+    {
+        Pass();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            closed_ = true;
+        }
+        ready_.notify_one();
+    }
+    /// The sender's side: the next batch, after the records of `batch` were
+    /// given back; false once the builder closed the pipe and every batch
+    /// was taken.
+    bool Take(Batch& batch)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (auto& record : batch)
+            if (returned_.size() < kBatch * kInFlight)
+                returned_.push_back(std::move(record));
+        batch.clear();
+        ready_.wait(lock, [this] { return closed_ || !full_.empty(); });
+        if (full_.empty())
+            return false;
+        batch.swap(full_.front());
+        full_.pop_front();
+        lock.unlock();
+        room_.notify_one();
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kBatch = 256;
+    static constexpr std::size_t kInFlight = 8;
+
+    void Pass()
+    {
+        if (filling_.empty())
+            return;
+        Batch back;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            room_.wait(lock, [this] { return full_.size() < kInFlight; });
+            full_.push_back(std::move(filling_));
+            back.swap(returned_);
+        }
+        ready_.notify_one();
+        filling_ = Batch();
+        filling_.reserve(kBatch);
+        for (auto& record : back)
+            if (record->GetType() == CommandType::CutPath)
+                list_.KeepSpare(std::unique_ptr<CQN_VeskHpglCommandCutPath>(
+                    static_cast<CQN_VeskHpglCommandCutPath*>(record.release())));
+    }
+
+    CQN_VeskHpglCommandList& list_;
+    Batch filling_;
+    std::mutex mutex_;
+    std::condition_variable ready_, room_;
+    std::deque<Batch> full_;
+    Batch returned_;
+    bool closed_ = false;
+};
 
 } // namespace
 
@@ -1033,16 +1121,36 @@ void CQN_VeskDeviceHpgl::SendCopies(const CQN_VeskHpglCommandList& list)
                 return !Cancelled() && !outputFailed_ && error == DriverError::None;
             };
             if (streaming_) {
-                // The records come as the builder makes them; once the cut
-                // stops, the rest of the job is made but not sent.
+                // The records come as the builder makes them and are sent on
+                // a thread of their own while the builder goes on; once the
+                // cut stops, the rest of the job is made but not sent.
                 auto* hpgl = static_cast<CQN_VeskHpglCommandBuilder*>(builder.get());
-                (void)hpgl->BeginStream([&](const CQN_VeskCommandBase& record) {
-                    if (!keepsSending())
-                        return;
-                    SendRecord(record, blackout);
-                    if (progress)
-                        progress->Step(1);
+                RecordPipe pipe(hpgl->List());
+                std::thread sender([&] {
+                    RecordPipe::Batch batch;
+                    while (pipe.Take(batch)) {
+                        for (const auto& record : batch) {
+                            if (!keepsSending())
+                                continue;
+                            SendRecord(*record, blackout);
+                            if (progress)
+                                progress->Step(1);
+                        }
+                    }
                 });
+                // The sender ends with the pipe, also when the building throws.
+                struct Joined
+                {
+                    RecordPipe& pipe;
+                    std::thread& sender;
+                    ~Joined()
+                    {
+                        pipe.Close();
+                        sender.join();
+                    }
+                } joined{pipe, sender};
+                (void)hpgl->BeginHandOver(
+                    [&pipe](std::unique_ptr<CQN_VeskCommandBase> record) { pipe.Put(std::move(record)); });
                 context->buildJob(context->currentJob, *builder);
                 hpgl->EndStream();
                 streaming_ = false; // the records are gone: the job streams once
