@@ -11,55 +11,68 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+/// One subpath closed into a polygon in `points` (x and y in turn), each
+/// cubic cut into as few lines as keep within the tolerance; a closing point
+/// that repeats the first is dropped.
+void FlattenSubpath(const CQN_VeskPath& path, double tolerance, std::vector<double>& points)
+{
+    points.clear();
+    const auto nodes = path.Nodes();
+    if (nodes.size() < 2)
+        return;
+    CQN_Point anchor(nodes[0].x, nodes[0].y);
+    points.push_back(anchor.x);
+    points.push_back(anchor.y);
+    for (size_t i = 1; i < nodes.size(); ++i) {
+        const CQN_VeskPathNode& n = nodes[i];
+        if (n.IsControl() && i + 2 < nodes.size()) {
+            const CQN_Point c1(n.x, n.y), c2(nodes[i + 1].x, nodes[i + 1].y), end(nodes[i + 2].x, nodes[i + 2].y);
+            // Wang's bound on the pieces of a cubic within the tolerance.
+            const double bend = std::max(std::hypot(anchor.x - 2 * c1.x + c2.x, anchor.y - 2 * c1.y + c2.y),
+                                         std::hypot(c1.x - 2 * c2.x + end.x, c1.y - 2 * c2.y + end.y));
+            // Clamped as a double: a bend past the range of int (or no
+            // number at all) takes the most or the fewest pieces.
+            const double wanted = std::ceil(std::sqrt(0.75 * bend / tolerance));
+            const int pieces = wanted >= 256 ? 256 : wanted >= 1 ? static_cast<int>(wanted) : 1;
+            for (int k = 1; k <= pieces; ++k) {
+                const double t = static_cast<double>(k) / pieces, u = 1 - t;
+                points.push_back(u * u * u * anchor.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x +
+                                 t * t * t * end.x);
+                points.push_back(u * u * u * anchor.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y +
+                                 t * t * t * end.y);
+            }
+            anchor = end;
+            i += 2;
+        } else if (n.IsControl()) {
+            break;
+        } else {
+            anchor = CQN_Point(n.x, n.y);
+            points.push_back(anchor.x);
+            points.push_back(anchor.y);
+        }
+    }
+    while (points.size() > 2 &&
+           std::hypot(points[points.size() - 2] - points[0], points.back() - points[1]) < 1e-9)
+        points.resize(points.size() - 2);
+}
+
+} // namespace
+
 void FlattenPathListInto(Shape& raw, const CQN_VeskPathList& list, double tolerance, bool append)
 {
     if (!append)
         raw.Reset(0, 0);
+    std::vector<double> points;
     for (const auto& entry : list.Paths()) {
-        const auto nodes = entry->Nodes();
-        if (nodes.size() < 2)
+        FlattenSubpath(*entry, tolerance, points);
+        if (points.size() < 6)
             continue;
-        std::vector<CQN_Point> points;
-        CQN_Point anchor(nodes[0].x, nodes[0].y);
-        points.push_back(anchor);
-        for (size_t i = 1; i < nodes.size(); ++i) {
-            const CQN_VeskPathNode& n = nodes[i];
-            if (n.IsControl() && i + 2 < nodes.size()) {
-                const CQN_Point c1(n.x, n.y), c2(nodes[i + 1].x, nodes[i + 1].y),
-                    end(nodes[i + 2].x, nodes[i + 2].y);
-                // Wang's bound on the pieces of a cubic within the tolerance.
-                const double bend =
-                    std::max(std::hypot(anchor.x - 2 * c1.x + c2.x, anchor.y - 2 * c1.y + c2.y),
-                             std::hypot(c1.x - 2 * c2.x + end.x, c1.y - 2 * c2.y + end.y));
-                // Clamped as a double: a bend past the range of int (or no
-                // number at all) takes the most or the fewest pieces.
-                const double wanted = std::ceil(std::sqrt(0.75 * bend / tolerance));
-                const int pieces = wanted >= 256 ? 256 : wanted >= 1 ? static_cast<int>(wanted) : 1;
-                for (int k = 1; k <= pieces; ++k) {
-                    const double t = static_cast<double>(k) / pieces, u = 1 - t;
-                    points.emplace_back(u * u * u * anchor.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x +
-                                            t * t * t * end.x,
-                                        u * u * u * anchor.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y +
-                                            t * t * t * end.y);
-                }
-                anchor = end;
-                i += 2;
-            } else if (n.IsControl()) {
-                break;
-            } else {
-                anchor = CQN_Point(n.x, n.y);
-                points.push_back(anchor);
-            }
-        }
-        while (points.size() > 1 &&
-               std::hypot(points.back().x - points.front().x, points.back().y - points.front().y) < 1e-9)
-            points.pop_back();
-        if (points.size() < 3)
-            continue;
-        const int first = raw.AddPoint(points[0].x, points[0].y);
+        const int first = raw.AddPoint(points[0], points[1]);
         int previous = first;
-        for (size_t k = 1; k < points.size(); ++k) {
-            const int next = raw.AddPoint(points[k].x, points[k].y);
+        for (size_t k = 2; k < points.size(); k += 2) {
+            const int next = raw.AddPoint(points[k], points[k + 1]);
             (void)raw.AddEdge(previous, next);
             previous = next;
         }
@@ -110,24 +123,35 @@ bool SubpathsOverlap(const CQN_VeskPathList& list)
     return false;
 }
 
-/// Whether two edges of a raw outline that share no end meet; touching
-/// counts, so that only outlines sure to be simple answer false.
-bool EdgesMeet(const Shape& raw)
+/// The coarse outline of the list as its edges, in the order and with the
+/// point numbers that `FlattenPathListInto` gives them.
+void CoarseSegments(const CQN_VeskPathList& list, double tolerance, NonzeroScratch& scratch)
 {
-    struct Segment
-    {
-        double x0, y0, x1, y1;
-        int a, b;
-    };
-    std::vector<Segment> segments;
-    segments.reserve(raw.edges.size());
-    for (const ShapeEdge& edge : raw.edges) {
-        if (edge.start < 0 || edge.end < 0)
+    using Segment = NonzeroScratch::Segment;
+    std::vector<double>& points = scratch.points;
+    std::vector<Segment>& segments = scratch.segments;
+    segments.clear();
+    int base = 0;
+    for (const auto& entry : list.Paths()) {
+        FlattenSubpath(*entry, tolerance, points);
+        if (points.size() < 6)
             continue;
-        const ShapePoint& p = raw.points[static_cast<size_t>(edge.start)];
-        const ShapePoint& q = raw.points[static_cast<size_t>(edge.end)];
-        segments.push_back(Segment{p.x, p.y, q.x, q.y, edge.start, edge.end});
+        const int count = static_cast<int>(points.size() / 2);
+        for (int k = 1; k < count; ++k)
+            segments.push_back(Segment{points[2 * k - 2], points[2 * k - 1], points[2 * k], points[2 * k + 1],
+                                       base + k - 1, base + k});
+        segments.push_back(Segment{points[2 * count - 2], points[2 * count - 1], points[0], points[1],
+                                   base + count - 1, base});
+        base += count;
     }
+}
+
+/// Whether two edges of the coarse outline that share no end meet; touching
+/// counts, so that only outlines sure to be simple answer false. Sorts the
+/// segments.
+bool EdgesMeet(std::vector<NonzeroScratch::Segment>& segments)
+{
+    using Segment = NonzeroScratch::Segment;
     auto left = [](const Segment& s) { return std::min(s.x0, s.x1); };
     std::sort(segments.begin(), segments.end(),
               [&left](const Segment& a, const Segment& b) { return left(a) < left(b); });
@@ -157,7 +181,7 @@ bool EdgesMeet(const Shape& raw)
 
 } // namespace
 
-bool ResolveNonzeroFill(CQN_VeskPathList& list, Shape& scratch)
+bool ResolveNonzeroFill(CQN_VeskPathList& list, NonzeroScratch& scratch)
 {
     if (list.GetCount() == 0)
         return false;
@@ -166,11 +190,13 @@ bool ResolveNonzeroFill(CQN_VeskPathList& list, Shape& scratch)
     const CQN_VeskBounds box = list.GetBounds();
     const double diagonal = std::hypot(box.Width(), box.Height());
     const double coarse = std::max(diagonal / 200, 1e-6);
-    FlattenPathListInto(scratch, list, coarse);
     // A region is filled twice only where one subpath lies in another or
     // outlines cross.
-    if (!SubpathsOverlap(list) && !EdgesMeet(scratch))
-        return false;
+    if (!SubpathsOverlap(list)) {
+        CoarseSegments(list, coarse, scratch);
+        if (!EdgesMeet(scratch.segments))
+            return false;
+    }
     // The rules are compared on an outline of its own, which the engine may
     // mark up as it reads it.
     Shape raw;

@@ -4,9 +4,25 @@
 /// shape, and the outline of what the nonzero rule fills.
 
 #include <utility>
+#include <vector>
 
 class CQN_VeskPathList;
 class Shape;
+
+/// Room that `ResolveNonzeroFill` may keep from one call to the next: the
+/// coarse outline it tells most lists apart on, as plain segments.
+struct NonzeroScratch
+{
+    /// One edge of the coarse outline; `a` and `b` number its ends in the
+    /// order the outline made its points, so that neighbours share one.
+    struct Segment
+    {
+        double x0, y0, x1, y1;
+        int a, b;
+    };
+    std::vector<double> points;
+    std::vector<Segment> segments;
+};
 
 /// The subpaths as closed polygons in `raw`, each cubic cut into as few lines
 /// as keep within `tolerance` units of it (fills close open subpaths; a
@@ -25,6 +41,6 @@ void FlattenPathListInto(Shape& raw, const CQN_VeskPathList& list, double tolera
 /// file's nonzero rule fills a path list otherwise (subpaths that overlap, an
 /// outline that crosses itself), the list becomes the outline of what that
 /// rule fills; true when it was replaced. Most lists fill alike by both rules
-/// and are told apart on a coarse outline built in `scratch`, room that may
-/// be kept from one call to the next. The list's bounds must be current.
-bool ResolveNonzeroFill(CQN_VeskPathList& list, Shape& scratch);
+/// and are told apart on a coarse outline built in `scratch`. The list's
+/// bounds must be current.
+bool ResolveNonzeroFill(CQN_VeskPathList& list, NonzeroScratch& scratch);

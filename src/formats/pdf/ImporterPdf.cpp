@@ -705,7 +705,7 @@ void CQN_VeskObjectImporterPdf::ResolveNonzeroClip()
     FinishCurrentPath();
     CQN_VeskPathList& list = shape_->GetPathList();
     list.RecomputeBounds();
-    Shape scratch;
+    NonzeroScratch scratch;
     (void)ResolveNonzeroFill(list, scratch);
 }
 

@@ -391,7 +391,7 @@ void CQN_VeskObjectImporterPs::FillPath(PostscriptPath& path)
     // they are left as they are.
     if (!context_->evenOddFill && shape != sharedShape_) {
         if (nonzeroScratch_ == nullptr)
-            nonzeroScratch_ = std::make_unique<Shape>();
+            nonzeroScratch_ = std::make_unique<NonzeroScratch>();
         shape->GetPathList().RecomputeBounds();
         ResolveNonzeroFill(shape->GetPathList(), *nonzeroScratch_);
     }

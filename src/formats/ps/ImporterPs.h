@@ -28,6 +28,7 @@ class CQN_Image;
 class CQN_VeskGradient;
 struct CQN_VeskBounds;
 class Shape;
+struct NonzeroScratch;
 
 class CQN_VeskObjectImporterPs : public CQN_VeskObjectImporter
 {
@@ -93,5 +94,5 @@ private:
     std::unordered_map<std::size_t, std::vector<std::unique_ptr<CQN_VeskObjectImage>>> pictures_;
     /// The coarse outline each nonzero fill is tested on, kept from one fill
     /// to the next.
-    std::unique_ptr<Shape> nonzeroScratch_;
+    std::unique_ptr<NonzeroScratch> nonzeroScratch_;
 };

@@ -503,7 +503,7 @@ void CQN_VeskObjectImporterSvg::EndElement()
         clipRules_[shape] = shapes_.back().fillRule; // resolved with the whole clip path
     else if (drawn && shape->fill_type != FillType::None && shapes_.back().fillRule == 0) {
         if (coarseOutline_ == nullptr)
-            coarseOutline_ = std::make_unique<Shape>();
+            coarseOutline_ = std::make_unique<NonzeroScratch>();
         ResolveNonzeroFill(shape->GetPathList(), *coarseOutline_);
     }
     OpenShape open = std::move(shapes_.back());

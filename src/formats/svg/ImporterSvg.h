@@ -21,6 +21,7 @@
 class CQN_VeskObject;
 class CQN_VeskObjectShape;
 class Shape;
+struct NonzeroScratch;
 class FontRecord;
 class FontSet;
 class StrokeDash;
@@ -299,5 +300,5 @@ private:
     std::optional<CQN_VeskBounds> regFrame_;
     /// The coarse outline that each nonzero fill is tested on; kept from one
     /// shape to the next so that a drawing of many shapes reuses its room.
-    std::unique_ptr<Shape> coarseOutline_;
+    std::unique_ptr<NonzeroScratch> coarseOutline_;
 };
