@@ -10,9 +10,11 @@
 #include <libxml/tree.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qnsvgparser {
@@ -778,6 +780,11 @@ bool ReadSvgFile(const std::string& path, std::string& text, SvgStatus& status)
         status = SvgStatus::NotFound;
         return false;
     }
+    // The text of a plain file is as long as the file, that of a compressed
+    // one longer: room for the file's length is made at once, not by doubling.
+    struct stat info{};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        text.reserve(static_cast<size_t>(std::min<off_t>(info.st_size, kMaxDecompressedBytes)));
     gzFile file = gzdopen(fd, "rb");
     if (file == nullptr) {
         ::close(fd);
