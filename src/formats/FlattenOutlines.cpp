@@ -28,7 +28,8 @@ void FlattenSubpath(const CQN_VeskPath& path, double tolerance, std::vector<doub
     for (size_t i = 1; i < nodes.size(); ++i) {
         const CQN_VeskPathNode& n = nodes[i];
         if (n.IsControl() && i + 2 < nodes.size()) {
-            const CQN_Point c1(n.x, n.y), c2(nodes[i + 1].x, nodes[i + 1].y), end(nodes[i + 2].x, nodes[i + 2].y);
+            const CQN_Point c1(n.x, n.y), c2(nodes[i + 1].x, nodes[i + 1].y),
+                end(nodes[i + 2].x, nodes[i + 2].y);
             // Wang's bound on the pieces of a cubic within the tolerance.
             const double bend = std::max(std::hypot(anchor.x - 2 * c1.x + c2.x, anchor.y - 2 * c1.y + c2.y),
                                          std::hypot(c1.x - 2 * c2.x + end.x, c1.y - 2 * c2.y + end.y));

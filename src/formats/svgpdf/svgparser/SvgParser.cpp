@@ -782,7 +782,7 @@ bool ReadSvgFile(const std::string& path, std::string& text, SvgStatus& status)
     }
     // The text of a plain file is as long as the file, that of a compressed
     // one longer: room for the file's length is made at once, not by doubling.
-    struct stat info{};
+    struct stat info = {};
     if (::fstat(fd, &info) == 0 && info.st_size > 0)
         text.reserve(static_cast<size_t>(std::min<off_t>(info.st_size, kMaxDecompressedBytes)));
     gzFile file = gzdopen(fd, "rb");
