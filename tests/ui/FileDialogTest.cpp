@@ -1,11 +1,13 @@
 // File type filters and the file dialogs' requests and results.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 #include <fstream>
 
@@ -409,4 +411,42 @@ TEST_F(FileDialogTest, ABoundedFolderChoiceLeavesThePlacesOfLaterDialogs)
     request->initialFolder = CQN_FilePath(start.string());
     ASSERT_TRUE(chooser.Run(std::move(request), nullptr, {}));
     EXPECT_EQ(placesOfAnOpenDialog(), before);
+}
+
+// A folder choice kept to its start folder offers nothing above that folder:
+// the "Look in" list names only the start folder and folders below it.
+// Disabled: the list still offers every parent folder up to the root and the
+// recent places, though choosing one of them returns to the start folder.
+TEST_F(FileDialogTest, DISABLED_ABoundedFolderChoiceOffersNoFolderAboveItsStart)
+{
+    const std::filesystem::path start = std::filesystem::path(std::getenv("HOME")) / "Documents" / "kept";
+    std::filesystem::create_directories(start);
+    const QString root = QDir::cleanPath(QString::fromStdString(start.string()));
+    QStringList offered;
+    PostToInterfaceThread([&offered] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* lookIn = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+        ASSERT_NE(lookIn, nullptr);
+        lookIn->showPopup(); // the list is filled as it opens
+        for (int row = 0; row < lookIn->count(); ++row) {
+            const QUrl url = lookIn->itemData(row, Qt::UserRole + 1).toUrl();
+            if (url.isEmpty())
+                continue; // a heading
+            offered << (url.toLocalFile().isEmpty() ? url.toString() : url.toLocalFile());
+        }
+        lookIn->hidePopup();
+        dialog->reject();
+    });
+    CQN_FolderChooseDialog chooser;
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::InitialFolder;
+    request->initialFolder = CQN_FilePath(start.string());
+    (void)chooser.Run(std::move(request), nullptr, {});
+    ASSERT_FALSE(offered.isEmpty());
+    for (const QString& entry : offered) {
+        const QString clean = QDir::cleanPath(entry);
+        EXPECT_TRUE(clean == root || clean.startsWith(root + QLatin1Char('/')))
+            << entry.toStdString() << " lies outside " << root.toStdString();
+    }
 }
