@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -414,14 +415,28 @@ TEST_F(FileDialogTest, ABoundedFolderChoiceLeavesThePlacesOfLaterDialogs)
 }
 
 // A folder choice kept to its start folder offers nothing above that folder:
-// the "Look in" list names only the start folder and folders below it.
-// Disabled: the list still offers every parent folder up to the root and the
-// recent places, though choosing one of them returns to the start folder.
-TEST_F(FileDialogTest, DISABLED_ABoundedFolderChoiceOffersNoFolderAboveItsStart)
+// the "Look in" list shows, and its keys reach, only the start folder and
+// folders below it, though the recent places of earlier dialogs lie elsewhere.
+TEST_F(FileDialogTest, ABoundedFolderChoiceOffersNoFolderAboveItsStart)
 {
-    const std::filesystem::path start = std::filesystem::path(std::getenv("HOME")) / "Documents" / "kept";
+    const std::filesystem::path home = std::getenv("HOME");
+    const std::filesystem::path start = home / "Documents" / "kept";
     std::filesystem::create_directories(start);
+    std::filesystem::create_directories(home / "elsewhere");
     const QString root = QDir::cleanPath(QString::fromStdString(start.string()));
+    // An open dialog in another folder leaves that folder among the recent places.
+    PostToInterfaceThread([] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    {
+        CQN_FileOpenDialog open;
+        auto request = std::make_unique<CQN_FileDialogRequest>();
+        request->flags = FileRequestFlag::InitialFolder;
+        request->initialFolder = CQN_FilePath((home / "elsewhere").string());
+        (void)open.Run(std::move(request), nullptr, {});
+    }
     QStringList offered;
     PostToInterfaceThread([&offered] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -429,10 +444,16 @@ TEST_F(FileDialogTest, DISABLED_ABoundedFolderChoiceOffersNoFolderAboveItsStart)
         auto* lookIn = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
         ASSERT_NE(lookIn, nullptr);
         lookIn->showPopup(); // the list is filled as it opens
+        auto* list = qobject_cast<QListView*>(lookIn->view());
+        ASSERT_NE(list, nullptr);
         for (int row = 0; row < lookIn->count(); ++row) {
             const QUrl url = lookIn->itemData(row, Qt::UserRole + 1).toUrl();
             if (url.isEmpty())
                 continue; // a heading
+            const bool reachable =
+                (lookIn->model()->flags(lookIn->model()->index(row, 0)) & Qt::ItemIsEnabled) != 0;
+            if (list->isRowHidden(row) && !reachable)
+                continue;
             offered << (url.toLocalFile().isEmpty() ? url.toString() : url.toLocalFile());
         }
         lookIn->hidePopup();
@@ -443,7 +464,8 @@ TEST_F(FileDialogTest, DISABLED_ABoundedFolderChoiceOffersNoFolderAboveItsStart)
     request->flags = FileRequestFlag::InitialFolder;
     request->initialFolder = CQN_FilePath(start.string());
     (void)chooser.Run(std::move(request), nullptr, {});
-    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_TRUE(std::any_of(offered.begin(), offered.end(),
+                            [&root](const QString& entry) { return QDir::cleanPath(entry) == root; }));
     for (const QString& entry : offered) {
         const QString clean = QDir::cleanPath(entry);
         EXPECT_TRUE(clean == root || clean.startsWith(root + QLatin1Char('/')))

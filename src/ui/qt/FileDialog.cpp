@@ -12,9 +12,11 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QTreeView>
 #include <QUrl>
 
@@ -118,6 +120,11 @@ public:
             if (!Contains(entered))
                 setDirectory(root_);
         });
+        // The "Look in" list is filled anew each time it opens, with the
+        // folders above the current one, the computer and the recent places.
+        if (auto* lookIn = findChild<QComboBox*>(QStringLiteral("lookInCombo")); lookIn != nullptr)
+            connect(lookIn->model(), &QAbstractItemModel::dataChanged, this,
+                    [this, lookIn] { LimitLookIn(*lookIn); });
     }
 
     void accept() override
@@ -139,6 +146,42 @@ public:
     }
 
 private:
+    /// The role under which the "Look in" list keeps each entry's folder.
+    static constexpr int kLookInFolderRole = Qt::UserRole + 1;
+
+    /// Hides and disables the entries of the "Look in" list that lie outside
+    /// the folder, so that neither the list nor the keys offer them; the
+    /// heading of the recent places goes too when no place under it is left.
+    void LimitLookIn(QComboBox& lookIn) const
+    {
+        auto* entries = qobject_cast<QStandardItemModel*>(lookIn.model());
+        auto* list = qobject_cast<QListView*>(lookIn.view());
+        if (entries == nullptr || list == nullptr)
+            return;
+        int heading = -1;
+        bool placeUnderHeading = false;
+        for (int row = 0; row < entries->rowCount(); ++row) {
+            QStandardItem* entry = entries->item(row);
+            if (entry == nullptr)
+                continue;
+            const QVariant folder = entry->data(kLookInFolderRole);
+            if (!folder.isValid()) {
+                heading = row;
+                placeUnderHeading = false;
+                continue;
+            }
+            // The computer itself has no local path.
+            const QString path = folder.toUrl().toLocalFile();
+            const bool inside = !path.isEmpty() && Contains(path);
+            list->setRowHidden(row, !inside);
+            if (!inside && entry->isEnabled())
+                entry->setEnabled(false);
+            placeUnderHeading = placeUnderHeading || (inside && heading >= 0);
+        }
+        if (heading >= 0)
+            list->setRowHidden(heading, !placeUnderHeading);
+    }
+
     [[nodiscard]] bool Contains(const QString& path) const
     {
         const QString clean = QDir::cleanPath(QDir(path).absolutePath());
