@@ -229,6 +229,40 @@ TEST_F(Print2CutSteps, UnturnedMatExchangesTheCornerIndexesAndMirrorsXOnly)
     EXPECT_EQ(y, 2000);
 }
 
+// The Janome walk maps a mark between the page and the machine by the way the
+// model's sensor finds the marks: one that reads from the bottom left sees
+// the page from its far corner. A page 10 in wide and 12 in tall, 1016 steps
+// an inch; the mark at (1000, 2000) steps.
+TEST_F(Print2CutSteps, JanomeMarksFollowTheSensorsCorner)
+{
+    struct Case
+    {
+        int sensorKind, orientation;
+        bool toDesign;
+        double x, y;
+    };
+    for (const auto& [kind, orientation, toDesign, x, y] : std::initializer_list<Case>{
+             {3, 0, true, 1000, 12192 - 2000},
+             {3, 0, false, 1000, 12192 - 2000},
+             {2, 0, true, 10160 - 1000, 12192 - 2000},
+             {2, 0, false, 10160 - 1000, 12192 - 2000},
+             {3, 1, true, 2000, 1000},
+             {3, 1, false, 2000, 1000},
+             {2, 1, true, 2000, 10160 - 1000},
+             {2, 1, false, 10160 - 2000, 1000}}) {
+        brand.markSensorKind = kind;
+        CQN_VeskMarkGeometry geometry;
+        geometry.pageWidth = 10;
+        geometry.pageHeight = 12;
+        geometry.orientation = orientation;
+        const CQN_VeskPrint2CutSteps steps(*driver, brand, marks, record, geometry, MarkStepRule::Janome);
+        double outX = 0, outY = 0;
+        steps.MarkToMachine(1000, 2000, outX, outY, toDesign);
+        EXPECT_EQ(outX, x) << kind << " " << orientation << " " << toDesign;
+        EXPECT_EQ(outY, y) << kind << " " << orientation << " " << toDesign;
+    }
+}
+
 // On a page that places its four marks itself the lower marks are predicted
 // from the top-left mark: Prev on the last mark (bottom-left) goes back
 // there, and the walk runs on from it as before; Prev on bottom-right goes

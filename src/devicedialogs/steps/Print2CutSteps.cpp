@@ -169,6 +169,7 @@ void CQN_VeskPrint2CutSteps::ConvertLengths()
     steps_.laserX = model != nullptr ? model->lx : 0;
     steps_.laserY = model != nullptr ? model->ly : 0;
     steps_.modelIndex = brand_.GetModelIndex();
+    steps_.sensorKind = brand_.GetMarkSensorKind();
 }
 
 MarkPoint CQN_VeskPrint2CutSteps::Expected(MarkCorner corner) const
@@ -185,10 +186,19 @@ void CQN_VeskPrint2CutSteps::MarkToMachine(double x, double y, double& outX, dou
                                            bool toDesign) const
 {
     if (rule_ == MarkStepRule::Janome) {
-        if (geometry_.orientation == 0)
-            outX = x, outY = steps_.pageHeightX - y;
-        else
+        // A sensor that reads from the bottom left sees the page from its
+        // far corner; the others from the top left.
+        const bool fromBottomLeft = steps_.sensorKind == 2;
+        if (geometry_.orientation == 0) {
+            outX = fromBottomLeft ? steps_.pageWidthX - x : x;
+            outY = steps_.pageHeightX - y;
+        } else if (!fromBottomLeft) {
             outX = y, outY = x;
+        } else if (toDesign) {
+            outX = y, outY = steps_.pageWidthX - x;
+        } else {
+            outX = steps_.pageWidthX - y, outY = x;
+        }
         return;
     }
     if (geometry_.orientation == 0) {

@@ -171,6 +171,8 @@ private:
         /// The laser offset and model of the brand's current settings.
         double laserX = 0, laserY = 0;
         int modelIndex = 0;
+        /// How the machine's mark sensor finds the marks (2: from the bottom left).
+        int sensorKind = 3;
         /// The expected marks in inches, as the readings report them.
         std::array<MarkPoint, 4> laidOut{};
     } steps_;
