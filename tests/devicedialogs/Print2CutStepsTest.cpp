@@ -291,6 +291,40 @@ TEST_F(Print2CutSteps, PrevOnTheFourthMarkOfAnAbsolutePageReturnsToTheTopLeft)
     EXPECT_EQ(steps.Corner(), C::TopRight);
 }
 
+// Shows a fault: the Janome dialog visits top-left, top-right, bottom-left
+// and bottom-right, and predicts every later mark from the top-left one;
+// Prev on the top-right or bottom-left mark goes back to the top-left mark,
+// and Prev on the bottom-right mark of a three-top layout to the top-right
+// one. Here Prev only steps back one place in the walk, so from the
+// bottom-left mark it lands on the top-right mark, and from bottom-right on
+// bottom-left.
+TEST_F(Print2CutSteps, DISABLED_JanomePrevGoesBackToTheMarkItWasPredictedFrom)
+{
+    marks.SetLayoutType(static_cast<int>(MarkLayout::ThreeTop));
+    ASSERT_TRUE(driver->Connect(context, &progress));
+    struct Case
+    {
+        int confirmed; // marks taken before Prev
+        MarkCorner from, to;
+    };
+    for (const auto& [confirmed, from, to] : std::initializer_list<Case>{
+             {1, C::TopRight, C::TopLeft},
+             {2, C::BottomLeft, C::TopLeft},
+             {3, C::BottomRight, C::TopRight},
+         }) {
+        CQN_VeskPrint2CutSteps steps(*driver, brand, marks, record, CQN_VeskMarkGeometry{}, MarkStepRule::Janome);
+        steps.Open();
+        steps.Begin();
+        ASSERT_EQ(steps.Order(),
+                  (std::vector<MarkCorner>{C::TopLeft, C::TopRight, C::BottomLeft, C::BottomRight}));
+        for (int i = 0; i < confirmed; ++i)
+            ASSERT_EQ(ConfirmHere(steps), Outcome::Next);
+        ASSERT_EQ(steps.Corner(), from);
+        steps.Previous();
+        EXPECT_EQ(steps.Corner(), to) << "Prev from corner " << static_cast<int>(from);
+    }
+}
+
 TEST_F(Print2CutSteps, AFinishedAlignmentResumesAtItsLastMark)
 {
     record.printAndCutRepeat = true;
