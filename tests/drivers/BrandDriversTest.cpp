@@ -469,6 +469,30 @@ TEST_F(BrandDriver, HarnelTellsTheMachineTheSpacingTheMarksWerePrintedAt)
     }
 }
 
+// Shows a fault: with x segment marks switched on at a spacing of 0 (a page
+// in its own mark mode may bring that) the layout builds no segment marks,
+// so the whole area is one segment, but the machine is told that the marks
+// across it stand 0 steps apart instead of the 264.8 mm (10592 steps)
+// between the top-left and top-right marks of a 12 x 12 inch mat.
+TEST_F(BrandDriver, DISABLED_HarnelWithSegmentsAtNoSpacingTellsTheDistanceBetweenTheMarks)
+{
+    CQN_VeskCutter& harnel = CatalogueBrand("harnel", 2);
+    CQN_VeskRegMarks_AutoScanBrondelHarnel::SetArmsPrefsFile(CQN_FilePath((Temp() / "ArmsHarnel.dat").string()));
+    auto set = std::make_unique<CQN_VeskRegMarks_AutoScanBrondelHarnel>();
+    set->SetSegmentsX(true);
+    ASSERT_TRUE(set->SetSegmentSpacingX(0));
+    MarkLayoutInput page; // a 12 x 12 inch mat, portrait
+    page.designBounds = MarkRect{3, 3, 4, 4};
+    ASSERT_TRUE(set->ComputeLayout(page));
+    ASSERT_TRUE(set->GetSegmentMarks(0).empty());
+    CQN_VeskDeviceBrondelHarnel driver(harnel, clock, machine);
+    context.orientation = 1;
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    machine.received.clear();
+    ASSERT_TRUE(driver.ReadRegMarks(*set));
+    EXPECT_EQ(machine.received.substr(0, 16), "TC25,9792,10592,") << machine.received;
+}
+
 TEST(BrandDriverKinds, TheFactoryMakesTheseBrandsDrivers)
 {
     for (const DriverKind kind :
