@@ -469,12 +469,11 @@ TEST_F(BrandDriver, HarnelTellsTheMachineTheSpacingTheMarksWerePrintedAt)
     }
 }
 
-// Shows a fault: with x segment marks switched on at a spacing of 0 (a page
-// in its own mark mode may bring that) the layout builds no segment marks,
-// so the whole area is one segment, but the machine is told that the marks
-// across it stand 0 steps apart instead of the 264.8 mm (10592 steps)
-// between the top-left and top-right marks of a 12 x 12 inch mat.
-TEST_F(BrandDriver, DISABLED_HarnelWithSegmentsAtNoSpacingTellsTheDistanceBetweenTheMarks)
+// With x segment marks switched on at a spacing of 0 (a page in its own mark
+// mode may bring that) the layout builds no segment marks, so the whole area
+// is one segment, and the machine is told the 264.8 mm (10592 steps) between
+// the top-left and top-right marks of a 12 x 12 inch mat, not 0.
+TEST_F(BrandDriver, HarnelWithSegmentsAtNoSpacingTellsTheDistanceBetweenTheMarks)
 {
     CQN_VeskCutter& harnel = CatalogueBrand("harnel", 2);
     CQN_VeskRegMarks_AutoScanBrondelHarnel::SetArmsPrefsFile(CQN_FilePath((Temp() / "ArmsHarnel.dat").string()));
