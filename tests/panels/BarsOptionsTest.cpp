@@ -2,6 +2,7 @@
 // section stores of what the user types.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "../ui/UiTest.h"
@@ -382,3 +383,38 @@ TEST_F(BarsOptionsTest, DrawButtonsTypeTheAnchorBeingDrawn)
 }
 
 } // namespace
+
+namespace {
+
+/// The darkest red, green or blue in the strip's left part, where the
+/// section's first label stands.
+int DarkestInLabelArea(const CQN_Image& picture)
+{
+    int darkest = 255;
+    for (int y = 2; y < picture.Height() - 2; ++y)
+        for (int x = 2; x < picture.Width() / 8; ++x)
+            for (const int c : panelsupport::ColourAt(picture, x, y))
+                darkest = std::min(darkest, c);
+    return darkest;
+}
+
+} // namespace
+
+// While the cut preview holds the main window, the option bar is disabled and
+// its section stays on the strip, greyed. A greyed label has to stay
+// readable on the 0xCCCCCC strip, in the system's grey text (0x808080 or
+// darker), as the quick bar's greyed icons are; the toolkit's own disabled
+// text colour (about 0xBEBEBE) all but vanishes on that grey.
+TEST_F(BarsOptionsTest, DISABLED_ADisabledSectionKeepsItsLabelsReadable)
+{
+    ASSERT_TRUE(bar.SetWidth(900));
+    (void)Show<CQN_VeskFooterSectionUI>(FooterKind::Arrow);
+    CQN_Image enabled;
+    ASSERT_NO_FATAL_FAILURE(panelsupport::CaptureStrip(bar, enabled));
+    ASSERT_LT(DarkestInLabelArea(enabled), 0x40) << "the label \"Handles:\" is drawn dark while enabled";
+    ASSERT_TRUE(bar.SetEnabled(false));
+    CQN_Image disabled;
+    ASSERT_NO_FATAL_FAILURE(panelsupport::CaptureStrip(bar, disabled));
+    EXPECT_LE(DarkestInLabelArea(disabled), 0x80) << "the greyed label all but vanishes on the strip";
+    ASSERT_TRUE(bar.SetEnabled(true));
+}
