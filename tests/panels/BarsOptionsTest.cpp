@@ -405,7 +405,7 @@ int DarkestInLabelArea(const CQN_Image& picture)
 // readable on the 0xCCCCCC strip, in the system's grey text (0x808080 or
 // darker), as the quick bar's greyed icons are; the toolkit's own disabled
 // text colour (about 0xBEBEBE) all but vanishes on that grey.
-TEST_F(BarsOptionsTest, DISABLED_ADisabledSectionKeepsItsLabelsReadable)
+TEST_F(BarsOptionsTest, ADisabledSectionKeepsItsLabelsReadable)
 {
     ASSERT_TRUE(bar.SetWidth(900));
     (void)Show<CQN_VeskFooterSectionUI>(FooterKind::Arrow);

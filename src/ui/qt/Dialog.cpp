@@ -1184,6 +1184,12 @@ bool CQN_Dialog::SetFramedBackground(unsigned fill, unsigned lightEdge, unsigned
     w->frameFill = colour(fill);
     w->frameLight = colour(lightEdge);
     w->frameDark = colour(darkEdge);
+    // Greyed text stays readable on the strip's fixed grey, whatever the
+    // theme: it takes the frame's mid grey, the system's grey text.
+    QPalette palette = w->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, w->frameLight);
+    w->setPalette(palette);
     w->update();
     return true;
 }
