@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -303,6 +304,28 @@ TEST_F(AnsweringMachines, VevorSmartWaitsForTheMatWithoutALimit)
     const std::vector<std::size_t> last(machine.writes.end() - std::min<std::size_t>(3, machine.writes.size()),
                                         machine.writes.end());
     EXPECT_EQ(last, (std::vector<std::size_t>{5, 43, 9})) << "IN;\\r\\n, the moves, PU0,0;PG;";
+}
+
+// Shows a fault: after the connection test (which sends its texts in
+// pieces of up to 5000 bytes) the same driver cuts with those pieces too, so
+// the machine gets the whole job in one write instead of 56-byte chunks
+// with their pauses. Thirty zigzag moves gather, by hand, into writes of
+// 56, 56, 60, 60 and 60 bytes.
+TEST_F(AnsweringMachines, DISABLED_VevorSmartCutsInItsOwnChunksAfterAConnectionTest)
+{
+    auto state = std::make_shared<SimulatedVevorSmart>();
+    state->states = {"LOADSUCCESS"};
+    AnswerAsVevorSmart(machine, state);
+    context.buildJob = [](std::size_t, CQN_VeskCommandBuilderBase& builder) { Zigzag(builder, 30); };
+    CQN_VeskDeviceVevorSmart driver(brand, clock, machine);
+    ASSERT_TRUE(driver.TestConnection());
+    machine.writes.clear();
+    ASSERT_TRUE(driver.Cut(context, &progress));
+    const std::vector<std::size_t> chunks{56, 56, 60, 60, 60};
+    EXPECT_NE(std::search(machine.writes.begin(), machine.writes.end(), chunks.begin(), chunks.end()),
+              machine.writes.end())
+        << ::testing::PrintToString(machine.writes);
+    EXPECT_LT(*std::max_element(machine.writes.begin(), machine.writes.end()), 70u);
 }
 
 TEST_F(AnsweringMachines, VevorSmartCancelWritesItsTextDirectly)
