@@ -306,12 +306,11 @@ TEST_F(AnsweringMachines, VevorSmartWaitsForTheMatWithoutALimit)
     EXPECT_EQ(last, (std::vector<std::size_t>{5, 43, 9})) << "IN;\\r\\n, the moves, PU0,0;PG;";
 }
 
-// Shows a fault: after the connection test (which sends its texts in
-// pieces of up to 5000 bytes) the same driver cuts with those pieces too, so
-// the machine gets the whole job in one write instead of 56-byte chunks
-// with their pauses. Thirty zigzag moves gather, by hand, into writes of
-// 56, 56, 60, 60 and 60 bytes.
-TEST_F(AnsweringMachines, DISABLED_VevorSmartCutsInItsOwnChunksAfterAConnectionTest)
+// After the connection test (which sends its texts in pieces of up to 5000
+// bytes) the same driver cuts in the machine's 56-byte chunks with their
+// pauses again: thirty zigzag moves gather, by hand, into writes of 56, 56,
+// 60, 60 and 60 bytes.
+TEST_F(AnsweringMachines, VevorSmartCutsInItsOwnChunksAfterAConnectionTest)
 {
     auto state = std::make_shared<SimulatedVevorSmart>();
     state->states = {"LOADSUCCESS"};

@@ -182,14 +182,17 @@ bool CQN_VeskDeviceVevorSmart::TestConnection()
     if (!model)
         return false;
     UseTestLog("VESK_CutLog.txt");
+    // The test sends its few texts whole; a cut after it goes out in the
+    // machine's own chunks again.
+    const auto cutChunk = chunkSize;
     chunkSize = 5000;
     model->comm.documentPerWrite = true;
-    if (!OpenForTest()) {
-        UseTestLog({});
-        return false;
+    bool ok = OpenForTest();
+    if (ok) {
+        SendEach({"IN;\r\nSP1;", "PU0,500;", "PU0,0;", "SP2;PU0,0;PG;"});
+        ok = EndTest();
     }
-    SendEach({"IN;\r\nSP1;", "PU0,500;", "PU0,0;", "SP2;PU0,0;PG;"});
-    const bool ok = EndTest();
+    chunkSize = cutChunk;
     UseTestLog({});
     return ok;
 }
