@@ -382,3 +382,35 @@ TEST(PostscriptText, ALookAlikeFontTellsItsBoxAndGlyphs)
         EXPECT_TRUE(c.operandStack.At(4)->GetBool()) << k.font;
     }
 }
+
+// Shows a fault: findresource in the Font category answers null for a font
+// that findfont finds, whether an installed look-alike or one the program
+// made with definefont, and resourcestatus says it is not there; so a
+// program that takes its fonts with findresource, as Level 2 programs may,
+// comes in without its text. Widths and answers from gs.
+TEST(PostscriptText, DISABLED_FontsAreFoundAsFontResources)
+{
+    const char* const triangle =
+        "8 dict begin /FontType 3 def /FontMatrix [0.001 0 0 0.001 0 0] def /FontBBox [0 0 1000 1000] def "
+        "/Encoding 256 array def 0 1 255 {Encoding exch /.notdef put} for Encoding 97 /a put "
+        "/BuildChar {pop pop 1000 0 0 0 1000 1000 setcachedevice 0 0 moveto 1000 0 lineto 500 1000 lineto "
+        "closepath fill} def currentdict end /Tri exch definefont pop ";
+    CQN_PostscriptVM_Context c;
+    int fills = 0;
+    c.onFillPath = [&](PostscriptPath&) { ++fills; };
+    ASSERT_TRUE(RunPostscriptFile(
+        c,
+        std::string(triangle) + "/Times-Roman /Font findresource 10 scalefont setfont 0 0 moveto "
+                                "(AVAV) dup show stringwidth "
+                                "/Tri /Font findresource 10 scalefont setfont (aa) dup show stringwidth "
+                                "/Times-Roman /Font resourcestatus 3 1 roll pop pop "
+                                "/Tri /Font resourcestatus 3 1 roll pop pop",
+        SkipHeaderScan));
+    EXPECT_GE(fills, 2); // each show paints its glyphs
+    ASSERT_EQ(c.operandStack.Size(), 6u) << pstest::StackOf(c);
+    const std::vector<double> n = Numbers(c);
+    EXPECT_NEAR(n[0], 28.875, 0.05);
+    EXPECT_NEAR(n[2], 20.0, 0.05);
+    EXPECT_TRUE(c.operandStack.At(4)->GetBool());
+    EXPECT_TRUE(c.operandStack.At(5)->GetBool());
+}
