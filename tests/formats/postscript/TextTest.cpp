@@ -383,12 +383,12 @@ TEST(PostscriptText, ALookAlikeFontTellsItsBoxAndGlyphs)
     }
 }
 
-// Shows a fault: findresource in the Font category answers null for a font
-// that findfont finds, whether an installed look-alike or one the program
-// made with definefont, and resourcestatus says it is not there; so a
-// program that takes its fonts with findresource, as Level 2 programs may,
-// comes in without its text. Widths and answers from gs.
-TEST(PostscriptText, DISABLED_FontsAreFoundAsFontResources)
+// A font that findfont finds, whether an installed look-alike or one the
+// program made with definefont, is the Font resource of its name: a program
+// that takes its fonts with findresource, as Level 2 programs may, sets its
+// text, and resourcestatus tells the font there (installed and not yet
+// used 2, defined 0). Widths and answers from gs.
+TEST(PostscriptText, FontsAreFoundAsFontResources)
 {
     const char* const triangle =
         "8 dict begin /FontType 3 def /FontMatrix [0.001 0 0 0.001 0 0] def /FontBBox [0 0 1000 1000] def "
@@ -400,17 +400,19 @@ TEST(PostscriptText, DISABLED_FontsAreFoundAsFontResources)
     c.onFillPath = [&](PostscriptPath&) { ++fills; };
     ASSERT_TRUE(RunPostscriptFile(
         c,
-        std::string(triangle) + "/Times-Roman /Font findresource 10 scalefont setfont 0 0 moveto "
+        std::string(triangle) + "/Times-Roman /Font resourcestatus exch pop "
+                                "/Times-Roman /Font findresource 10 scalefont setfont 0 0 moveto "
                                 "(AVAV) dup show stringwidth "
                                 "/Tri /Font findresource 10 scalefont setfont (aa) dup show stringwidth "
-                                "/Times-Roman /Font resourcestatus 3 1 roll pop pop "
-                                "/Tri /Font resourcestatus 3 1 roll pop pop",
+                                "/Tri /Font resourcestatus exch pop",
         SkipHeaderScan));
     EXPECT_GE(fills, 2); // each show paints its glyphs
-    ASSERT_EQ(c.operandStack.Size(), 6u) << pstest::StackOf(c);
+    ASSERT_EQ(c.operandStack.Size(), 8u) << pstest::StackOf(c);
     const std::vector<double> n = Numbers(c);
-    EXPECT_NEAR(n[0], 28.875, 0.05);
-    EXPECT_NEAR(n[2], 20.0, 0.05);
-    EXPECT_TRUE(c.operandStack.At(4)->GetBool());
-    EXPECT_TRUE(c.operandStack.At(5)->GetBool());
+    EXPECT_EQ(n[0], 2);
+    EXPECT_TRUE(c.operandStack.At(1)->GetBool());
+    EXPECT_NEAR(n[2], 28.875, 0.05);
+    EXPECT_NEAR(n[4], 20.0, 0.05);
+    EXPECT_EQ(n[6], 0);
+    EXPECT_TRUE(c.operandStack.At(7)->GetBool());
 }

@@ -382,6 +382,10 @@ PSOP(RectFill);
 PSOP(RectStroke);
 PSOP(RectClip);
 // Fonts.
+/// The font that findfont answers for the key when it is a Font resource:
+/// one the program defined (status 0), or an installed look-alike of a
+/// standard font (status 2); null for a name no font source knows.
+Obj FontResource(Ctx& c, const Obj& key, int& status);
 PSOP(FindFont);
 PSOP(SelectFont);
 PSOP(IsoLatin1Encoding);

@@ -276,6 +276,12 @@ bool FindResource(Ctx& c, const Obj& self)
     if (found == nullptr && category.GetText() == "Encoding" &&
         (key.GetText() == "StandardEncoding" || key.GetText() == "ISOLatin1Encoding"))
         return StandardEncoding(c, self);
+    // A font is the Font resource of its name, as findfont finds it.
+    int status = 0;
+    if (found == nullptr && category.GetText() == "Font") {
+        Push(c, FontResource(c, key, status));
+        return true;
+    }
     Push(c, found != nullptr ? *found : Obj::Null());
     return true;
 }
@@ -307,8 +313,18 @@ bool UndefineResource(Ctx& c, const Obj&)
 
 bool ResourceStatus(Ctx& c, const Obj&)
 {
-    if (!Drop(c, 2))
+    Obj category, key;
+    if (!Pop(c, category) || !Pop(c, key))
         return false;
+    // Fonts tell their status (0 defined by the program, 2 installed) and an
+    // unknown size; other resources are not told.
+    int status = 0;
+    if (category.GetText() == "Font" && !FontResource(c, key, status).IsNull()) {
+        Push(c, Obj::Int(status));
+        Push(c, Obj::Int(-1));
+        Push(c, Obj::Boolean(true));
+        return true;
+    }
     Push(c, Obj::Boolean(false));
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "formats/postscript/operators/OperatorSupport.h"
 
+#include "formats/StandardFonts.h"
 #include "formats/postscript/PostscriptFonts.h"
 
 #include <cmath>
@@ -496,6 +497,20 @@ std::string_view BytesOf(const Obj& string)
 }
 
 } // namespace
+
+Obj FontResource(Ctx& c, const Obj& key, int& status)
+{
+    if (const Obj* known = DefinedFont(c, key)) {
+        status = 0;
+        return *known;
+    }
+    if (!key.Is(T::Name) && !key.Is(T::String))
+        return Obj::Null();
+    if (!MatchStandardFont(key.GetText()))
+        return Obj::Null();
+    status = 2;
+    return FindOrMakeFont(c, key);
+}
 
 bool FindFont(Ctx& c, const Obj&)
 {
