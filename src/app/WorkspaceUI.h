@@ -124,10 +124,9 @@ void RegisterWorkspaceDialogTemplates();
 inline constexpr const char* kImageLoadFailed = "Failed to load the image. Image is either not supported or invalid.";
 inline constexpr const char* kImportTooLargeText =
     "The file is too large to import: it holds more than one import can take into memory.";
-/// What the user reads when an import stopped at an error after some of the
-/// design had come in: that part is on the page.
-inline constexpr const char* kImportPartlyReadText =
-    "Part of the file could not be read: only what was read before the error has been imported.";
+/// What the user reads when part of a file failed to read and the rest of
+/// its design came in: what could be read is on the page.
+inline constexpr const char* kImportPartlyReadText = "Part of the file could not be read and has been left out.";
 /// What the user reads when a design package or bundle cannot be read.
 inline constexpr const char* kPackageUnreadableText = "The design package cannot be read.";
 

@@ -383,8 +383,8 @@ TEST_F(ImportExportTest, PostscriptFilesImportTheirFirstPageAndFloodsAreRefused)
     EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
 }
 
-// A PostScript file whose prolog stops at an error comes in with what it
-// drew and the user is told that part of it is missing; one that then draws
+// A PostScript file whose prolog fails at an error comes in with what the
+// rest of it draws and the user is told that part of it is left out; one that then draws
 // nothing is refused as unreadable, and the page keeps what it had.
 TEST_F(ImportExportTest, APostscriptFileThatStopsAtAnErrorIsToldAsPartlyRead)
 {
@@ -392,7 +392,7 @@ TEST_F(ImportExportTest, APostscriptFileThatStopsAtAnErrorIsToldAsPartlyRead)
     const std::string shortened = TempPath("Short.ps");
     std::ofstream(shortened, std::ios::binary) << head << "0 0 moveto 72 0 lineto 72 72 lineto fill\n";
     (void)window->ImportFile(CQN_FilePath(shortened));
-    EXPECT_EQ(boxes, std::vector<std::string>{kImportPartlyReadText});
+    EXPECT_EQ(boxes, std::vector<std::string>{"Part of the file could not be read and has been left out."});
     ASSERT_EQ(Page().GetRoot()->children.size(), 1u);
     EXPECT_NEAR(Size(*Page().GetRoot()->children.front()).first, 1.0, 1e-6);
 
