@@ -112,6 +112,26 @@ TEST_F(WelcomeTest, AGoneOrPicturelessProjectIsAPlainCardAndAClickOnAGoneOneDrop
         << "the gone project leaves the pictures";
 }
 
+// Shows a fault: a recent project that is there but cannot be read stays
+// in File > Recent Projects after the error, so every later choice of it
+// fails the same way; a project that cannot be opened leaves the list.
+TEST_F(WelcomeTest, DISABLED_ARecentProjectThatCannotBeReadLeavesTheMenu)
+{
+    const CQN_FilePath saved = SaveAndClose("Readable.vdn6", 1);
+    const std::string junk = TempPath("Unreadable.vdn6");
+    std::ofstream(junk) << "nothing";
+    ASSERT_TRUE(window->AddRecentProject(CQN_FilePath(junk)));
+    ASSERT_EQ(window->GetRecentProjects().Count(), 2u);
+
+    boxes.clear();
+    window->DispatchCommand(kFirstRecentCommand, {CommandCode::Clicked, nullptr}); // the newest: the unreadable one
+    EXPECT_EQ(window->DocumentCount(), 0u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Unable to read the project file"), std::string::npos);
+    ASSERT_EQ(window->GetRecentProjects().Count(), 1u) << "the unreadable project is still offered";
+    EXPECT_EQ(window->GetRecentProjects().Entries()[0].GetPathUtf8(), saved.GetPathUtf8());
+}
+
 TEST_F(WelcomeTest, ClearRecentEmptiesThePicturesAndHidesThem)
 {
     (void)SaveAndClose("Cleared.vdn6", 1);
