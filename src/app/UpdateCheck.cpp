@@ -10,11 +10,15 @@
 
 bool ParseUpdateVersion(std::string_view body, int& major, int& minor)
 {
-    // Parts separated by ".", leading separators skipped; the first two count.
+    // Parts separated by ".", leading separators skipped; the first two
+    // count, each a decimal number after any white space.
     int parts[2] = {0, 0};
     std::size_t at = 0;
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
     for (int& part : parts) {
         while (at < body.size() && body[at] == '.')
+            ++at;
+        while (at < body.size() && space(body[at]))
             ++at;
         const std::size_t end = std::min(body.find('.', at), body.size());
         if (at >= end)

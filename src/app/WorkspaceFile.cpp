@@ -460,8 +460,10 @@ bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOp
         return ReopenProject(*open);
     CQN_VeskProjectMissingFiles missing;
     std::unique_ptr<CQN_VeskDocument> document = ReadProjectForOpening(path, missing);
-    if (document == nullptr)
+    if (document == nullptr) {
+        ForgetRecentProject(path);
         return false;
+    }
     if (document->GetCurrentPage() == nullptr)
         document->SetCurrentPage(document->GetPage(0));
     FitMaterialToMat(*document);

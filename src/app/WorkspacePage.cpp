@@ -3,7 +3,6 @@
 // page or document, and the menu bar's items that list them.
 #include "app/WorkspaceUI.h"
 
-#include <algorithm>
 
 #include "app/WorkspaceBars.h"
 #include "cutters/CutterList.h"
@@ -354,19 +353,30 @@ bool CQN_VeskWorkspaceUI::OpenRecentProject(std::size_t index)
     const CQN_FilePath path = recentMenu_.list.Entries()[index];
     if (!path.Exists()) {
         ShowError(CQN_WideString(u"The project file no longer exists.\n") + path.GetPathText());
-        CQN_VeskAppOptions& options = GetAppOptions();
-        // The file follows, so that the next start does not offer it again.
-        const auto command = recentMenu_.baseCommand + static_cast<std::uint32_t>(index);
-        if (!recentMenu_.RemoveForCommand(command, options.recentProjects, options.recentProjectsFile)) {
-            // Beyond the menu's entries (the welcome screen shows them all),
-            // which the file does not hold.
-            (void)recentMenu_.list.RemoveAt(index);
-            options.recentProjects.Assign(recentMenu_.list);
-        }
-        RebuildMenuBar();
+        ForgetRecentProject(path);
         return false;
     }
     return OpenPath(path);
+}
+
+void CQN_VeskWorkspaceUI::ForgetRecentProject(const CQN_FilePath& path)
+{
+    const auto& entries = recentMenu_.list.Entries();
+    const auto at = std::find_if(entries.begin(), entries.end(),
+                                 [&](const CQN_FilePath& entry) { return entry.GetPathText() == path.GetPathText(); });
+    if (at == entries.end())
+        return;
+    const auto index = static_cast<std::size_t>(at - entries.begin());
+    CQN_VeskAppOptions& options = GetAppOptions();
+    // The file follows, so that the next start does not offer it again.
+    const auto command = recentMenu_.baseCommand + static_cast<std::uint32_t>(index);
+    if (!recentMenu_.RemoveForCommand(command, options.recentProjects, options.recentProjectsFile)) {
+        // Beyond the menu's entries (the welcome screen shows them all),
+        // which the file does not hold.
+        (void)recentMenu_.list.RemoveAt(index);
+        options.recentProjects.Assign(recentMenu_.list);
+    }
+    RebuildMenuBar();
 }
 
 // --- documents ----------------------------------------------------------------------------------

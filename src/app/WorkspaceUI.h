@@ -675,6 +675,9 @@ public:
     /// Empties the recent projects, in the menu, the options and their file.
     void ClearRecentProjects();
     bool OpenRecentProject(std::size_t index);
+    /// Takes a project that is gone or cannot be opened off the recent
+    /// projects and their file.
+    void ForgetRecentProject(const CQN_FilePath& path);
     [[nodiscard]] const CQN_RecentFileList& GetRecentProjects() const { return recentMenu_.list; }
 
     // --- the start-up markers and log (WorkspaceStartupLog.cpp) ---------------

@@ -41,10 +41,10 @@ TEST(UpdateCheckTest, AsksForTheProductAndTellsOnlyANewerMinorVersion)
     }
 }
 
-// Shows a fault: a server script that sends a line break or spaces before
-// the version (as many scripts do) is taken as no answer, so a newer
-// version goes untold; a decimal number reads past leading white space.
-TEST(UpdateCheckTest, DISABLED_WhiteSpaceBeforeANumberStillReadsTheVersion)
+// A server script that sends a line break or spaces before the version (as
+// many scripts do) still answers: a decimal number reads past leading white
+// space.
+TEST(UpdateCheckTest, WhiteSpaceBeforeANumberStillReadsTheVersion)
 {
     for (const char* body : {" 6.24", "\n6.24", "\r\n6.24\r\n", "6. 24"}) {
         int major = 0, minor = 0;

@@ -112,10 +112,9 @@ TEST_F(WelcomeTest, AGoneOrPicturelessProjectIsAPlainCardAndAClickOnAGoneOneDrop
         << "the gone project leaves the pictures";
 }
 
-// Shows a fault: a recent project that is there but cannot be read stays
-// in File > Recent Projects after the error, so every later choice of it
-// fails the same way; a project that cannot be opened leaves the list.
-TEST_F(WelcomeTest, DISABLED_ARecentProjectThatCannotBeReadLeavesTheMenu)
+// A recent project that is there but cannot be read leaves File > Recent
+// Projects after the error, so no later choice of it fails the same way.
+TEST_F(WelcomeTest, ARecentProjectThatCannotBeReadLeavesTheMenu)
 {
     const CQN_FilePath saved = SaveAndClose("Readable.vdn6", 1);
     const std::string junk = TempPath("Unreadable.vdn6");
