@@ -416,3 +416,19 @@ TEST(PostscriptText, FontsAreFoundAsFontResources)
     EXPECT_EQ(n[6], 0);
     EXPECT_TRUE(c.operandStack.At(7)->GetBool());
 }
+
+// Shows a fault: a font installed under its own PostScript name, which
+// findfont draws in its own face, is no Font resource: findresource answers
+// null and resourcestatus false, so a program that takes such a font with
+// findresource comes in without its text. A made-up name is still no font.
+// Answers from gs (-dNODISPLAY, the same fonts installed).
+TEST(PostscriptText, DISABLED_InstalledFontsAreFontResourcesByTheirOwnName)
+{
+    CQN_PostscriptVM_Context c;
+    ASSERT_TRUE(RunPostscriptFile(c,
+                                  "/DejaVuSans-Bold /Font resourcestatus "
+                                  "/DejaVuSans-Bold /Font findresource null eq "
+                                  "/NoSuchFontXyz /Font resourcestatus",
+                                  SkipHeaderScan));
+    EXPECT_EQ(pstest::StackOf(c), "2 -1 true false false");
+}
