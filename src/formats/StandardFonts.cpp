@@ -79,13 +79,20 @@ std::optional<StandardFontMatch> MatchStandardFont(std::string_view name)
     return StandardFontMatch{std::move(*match), found->bold, found->italic};
 }
 
-std::optional<StandardFontMatch> MatchPostScriptFont(std::string_view name)
+std::optional<StandardFontMatch> MatchInstalledFont(std::string_view name)
 {
     if (auto standard = MatchStandardFont(name))
         return standard;
     for (platform::SystemFontFace& face : platform::EnumerateSystemFontFaces())
         if (face.scalable && !face.postScriptName.empty() && face.postScriptName == name)
             return StandardFontMatch{std::move(face), false, false};
+    return std::nullopt;
+}
+
+std::optional<StandardFontMatch> MatchPostScriptFont(std::string_view name)
+{
+    if (auto installed = MatchInstalledFont(name))
+        return installed;
     // "Palatino-BoldItalic", "Helvetica-Narrow-Oblique", "Bookman-Demi": the
     // words after the first dash are styles, or part of the family.
     std::string family;

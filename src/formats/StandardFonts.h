@@ -22,6 +22,10 @@ struct StandardFontMatch
 /// by its PostScript name; nothing for any other name, or when fontconfig has no face.
 [[nodiscard]] std::optional<StandardFontMatch> MatchStandardFont(std::string_view name);
 
+/// A standard font's look-alike, else the installed face of exactly that
+/// PostScript name; nothing for any other name.
+[[nodiscard]] std::optional<StandardFontMatch> MatchInstalledFont(std::string_view name);
+
 /// The face that stands in for a font of any PostScript name: a standard
 /// font's look-alike, else the installed face of that PostScript name, else
 /// what fontconfig draws for the family the name gives (a style suffix such

@@ -417,12 +417,11 @@ TEST(PostscriptText, FontsAreFoundAsFontResources)
     EXPECT_TRUE(c.operandStack.At(7)->GetBool());
 }
 
-// Shows a fault: a font installed under its own PostScript name, which
-// findfont draws in its own face, is no Font resource: findresource answers
-// null and resourcestatus false, so a program that takes such a font with
-// findresource comes in without its text. A made-up name is still no font.
+// A font installed under its own PostScript name, which findfont draws in
+// its own face, is a Font resource, so a program that takes such a font with
+// findresource comes in with its text; a made-up name is still no font.
 // Answers from gs (-dNODISPLAY, the same fonts installed).
-TEST(PostscriptText, DISABLED_InstalledFontsAreFontResourcesByTheirOwnName)
+TEST(PostscriptText, InstalledFontsAreFontResourcesByTheirOwnName)
 {
     CQN_PostscriptVM_Context c;
     ASSERT_TRUE(RunPostscriptFile(c,

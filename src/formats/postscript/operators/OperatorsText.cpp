@@ -506,7 +506,10 @@ Obj FontResource(Ctx& c, const Obj& key, int& status)
     }
     if (!key.Is(T::Name) && !key.Is(T::String))
         return Obj::Null();
-    if (!MatchStandardFont(key.GetText()))
+    // A font findfont draws in its own face (a standard font's look-alike,
+    // or an installed face of that very name) is a resource; a name only a
+    // family guess would answer is not.
+    if (!MatchInstalledFont(key.GetText()))
         return Obj::Null();
     status = 2;
     return FindOrMakeFont(c, key);
