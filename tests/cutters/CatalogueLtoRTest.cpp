@@ -290,3 +290,20 @@ TEST(CatalogueLtoR, TheShownModelNameIsTheListsTextWhileTheStoredNameStaysTheKey
         }
     }
 }
+
+// Shows a fault: a Mutoh whose model index lies outside its list (a stale
+// preference file) still uses the ValueCut's own model object, but the brand
+// should then answer as a Mutoh (its own id, the index as the driver's model
+// index and the Mutoh driver); it answers as the DORSK brand instead, because
+// the ValueCut's answers are taken for every index that falls back to it.
+TEST(CatalogueLtoR, DISABLED_MutohOutsideItsListIsDrivenAsAMutoh)
+{
+    auto mutoh = cuttest::Loaded(rows::CQN_VeskCutter_Mutoh);
+    for (int index : {-1, 3, 4}) {
+        mutoh->SetModelIndex(index);
+        EXPECT_EQ(mutoh->GetCurrentSettings()->GetKey().ToUtf8(), "VC") << index;
+        EXPECT_EQ(mutoh->GetBrandId(), 75u) << index;
+        EXPECT_EQ(mutoh->GetDriverModelIndex(), index) << index;
+        EXPECT_EQ(mutoh->GetDriverKind(), DriverKind::Mutoh) << index;
+    }
+}

@@ -542,3 +542,14 @@ TEST(ModelValuesLtoR, RolandRangesAndCornersByModelIndex)
         EXPECT_EQ(roland->GetForceRange().high, c.force.high);
     }
 }
+
+// Shows a fault: the Ramtin's mark set belongs to its brand, and the model
+// itself answers no mark set, so its settings file carries no `regmarks`
+// element; the model answers the set instead and writes it into the file.
+TEST(ModelValuesLtoR, DISABLED_RamtinModelAnswersNoMarkSetOfItsOwn)
+{
+    RegisterMarkSets();
+    CQN_VeskCutterRow ramtin(rows::CQN_VeskCutter_Ramtin);
+    EXPECT_NE(ramtin.GetModelRegMarks(), nullptr);
+    EXPECT_EQ(ramtin.GetCurrentSettings()->GetRegMarks(), nullptr);
+}
