@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWidgetAction>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -766,6 +767,11 @@ TEST_F(DialogTest, AMenuBarSubmenuShowsARunTimeMenuWithItsDrawnItems)
     ASSERT_EQ(sub->actions().size(), 2);
     emit sub->aboutToShow(); // and again, not twice over
     ASSERT_EQ(sub->actions().size(), 2);
+    // A drawn item is still named, to screen readers too.
+    EXPECT_EQ(sub->actions()[1]->text().toStdString(), "Serif");
+    auto* drawn = qobject_cast<QWidgetAction*>(sub->actions()[1]);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->defaultWidget()->accessibleName().toStdString(), "Serif");
     sub->actions()[1]->trigger();
     ProcessPendingEvents();
     ASSERT_EQ(window.commands.size(), 1u);

@@ -86,6 +86,10 @@ void AddItems(QMenu& menu, const CQN_Menu& source, std::map<QAction*, unsigned l
                 if (canvas->isEnabled() && canvas->rect().contains(x, y))
                     widgetAction->trigger();
             };
+            // The item draws its own picture; its text still names it to
+            // screen readers and to the menu's keyboard search.
+            widgetAction->setText(ToQString(item->text));
+            canvas->setAccessibleName(ToQString(item->text));
             widgetAction->setDefaultWidget(canvas);
             menu.addAction(widgetAction);
             action = widgetAction;
