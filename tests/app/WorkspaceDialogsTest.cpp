@@ -5,6 +5,7 @@
 
 #include "app/TabletServer.h"
 #include "app/WorkspaceBars.h"
+#include "app/WorkspaceLayouts.h"
 #include "app/WorkspacePrint.h"
 #include "app/dialogs/BatchFcmDialog.h"
 #include "app/dialogs/ExportOptionsDialogs.h"
@@ -36,6 +37,7 @@
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Keys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -519,4 +521,50 @@ TEST_F(WorkspaceFixture, APenChosenInThePenColourDialogShowsInTheStrokeSwatch)
     CQN_Color shown = swatch.color;
     EXPECT_EQ(shown.ToColorRef(), 0x0000FFu); // red, as 0x00BBGGRR
     DeletePenLibraries();
+}
+
+// Shows a fault: Save Workspace refuses an empty name without a word, and a
+// name that a saved layout already has (in any letter case) replaces that
+// layout without asking. The user should be told "Please enter a name for
+// your workspace", and asked "A workspace with that name already exists.
+// Would you like to replace it?"; answering No keeps the saved layout.
+TEST_F(WorkspaceFixture, DISABLED_SavingAWorkspaceTellsAnEmptyNameAndAsksBeforeReplacing)
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const std::vector<CQN_VeskWorkspaceLayout> kept = options.workspaces;
+    options.workspaces.clear();
+    CQN_VeskWorkspaceLayout saved;
+    saved.name = CQN_WideString("Alpha");
+    saved.userSaved = true;
+    saved.mainWindow = {1, 2, 3, 4};
+    options.workspaces.push_back(saved);
+    boxAnswer = kIdNo;
+    bool stayedOpenOnEmpty = false, stayedOpenOnNo = false;
+    PostToInterfaceThread([&] {
+        auto* dialog = dynamic_cast<CQN_VeskSaveWorkspaceDialog*>(GetActiveModalDialog());
+        ASSERT_NE(dialog, nullptr);
+        CQN_DialogDriver driver(*dialog);
+        driver.ClearText(CQN_VeskSaveWorkspaceDialog::Name);
+        driver.Click(kIdOk);
+        stayedOpenOnEmpty = !dialog->HasEnded();
+        driver.Type(CQN_VeskSaveWorkspaceDialog::Name, "alpha");
+        driver.Click(kIdOk); // answered No
+        stayedOpenOnNo = !dialog->HasEnded();
+        if (!dialog->HasEnded())
+            driver.Click(kIdCancel);
+    });
+    (void)window->SaveWorkspace();
+
+    EXPECT_TRUE(stayedOpenOnEmpty);
+    EXPECT_TRUE(stayedOpenOnNo);
+    const auto told = [&](const char* text) {
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [&](const std::string& box) { return box.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(told("Please enter a name for your workspace"));
+    EXPECT_TRUE(told("A workspace with that name already exists. Would you like to replace it?"));
+    ASSERT_EQ(options.workspaces.size(), 1u);
+    EXPECT_EQ(options.workspaces[0].name.ToUtf8String(), "Alpha");
+    EXPECT_EQ(options.workspaces[0].mainWindow.x, 1); // not replaced by the window as it stands
+    options.workspaces = kept;
 }
