@@ -224,6 +224,21 @@ TEST(SystemReportTest, AGuidIsWrittenInUpperCaseWithoutBraces)
     EXPECT_EQ(FormatGuidText(BluetoothClassGuid(0x1F00)), "00001F00-0000-1000-8000-00805F9B34FB");
 }
 
+// Shows a fault: the report writes an FTDI device's id as the vendor and
+// product texts side by side ("04036001"); support reads it as the one
+// hexadecimal number vendor << 16 | product, without leading zeros
+// ("4036001").
+TEST(SystemReportTest, DISABLED_AnFtdiDevicesIdIsOneHexadecimalNumber)
+{
+    const std::string root = TempFolder("sysroot-ftdi");
+    Put(root + "/sys/bus/usb/devices/2-1/idVendor", "0403\n");
+    Put(root + "/sys/bus/usb/devices/2-1/idProduct", "6001\n");
+    CQN_SysInfoSources sources;
+    sources.root = root;
+    const std::string report = BuildSystemReport("/opt/vardeno", "/home/u/Desktop", "/home/u", nullptr, sources);
+    EXPECT_NE(report.find("\tID: 4036001\n"), std::string::npos) << report;
+}
+
 TEST_F(HelpTest, TheReportGoesToTheDesktopAndAFailureIsTold)
 {
     window->systemReportFolder = TempFolder("desktop");
