@@ -431,3 +431,21 @@ TEST(PostscriptText, InstalledFontsAreFontResourcesByTheirOwnName)
                                   SkipHeaderScan));
     EXPECT_EQ(pstest::StackOf(c), "2 -1 true false false");
 }
+
+// Shows that a font the program made with definefont stays a Font resource
+// after undefineresource removes it: findresource still hands it out and
+// resourcestatus still says it is defined, so a program that drops its font
+// and defines another under the name goes on drawing the old one. gs
+// answers false for the status once the font is undefined.
+TEST(PostscriptText, DISABLED_UndefineresourceRemovesADefinedFont)
+{
+    CQN_PostscriptVM_Context c;
+    ASSERT_TRUE(RunPostscriptFile(c,
+                                  "/Tri 8 dict dup /FontType 3 put dup /FontMatrix [1 0 0 1 0 0] put "
+                                  "dup /FontBBox [0 0 1 1] put dup /Encoding StandardEncoding put "
+                                  "dup /BuildChar {pop pop} put definefont pop "
+                                  "/Tri /Font resourcestatus {pop pop 1} {0} ifelse "
+                                  "/Tri /Font undefineresource /Tri /Font resourcestatus",
+                                  SkipHeaderScan));
+    EXPECT_EQ(pstest::StackOf(c), "1 false");
+}
