@@ -432,12 +432,11 @@ TEST(PostscriptText, InstalledFontsAreFontResourcesByTheirOwnName)
     EXPECT_EQ(pstest::StackOf(c), "2 -1 true false false");
 }
 
-// Shows that a font the program made with definefont stays a Font resource
-// after undefineresource removes it: findresource still hands it out and
-// resourcestatus still says it is defined, so a program that drops its font
-// and defines another under the name goes on drawing the old one. gs
-// answers false for the status once the font is undefined.
-TEST(PostscriptText, DISABLED_UndefineresourceRemovesADefinedFont)
+// A font the program made with definefont is no Font resource once
+// undefineresource removes it, so a program that drops its font and defines
+// another under the name draws the new one. gs answers false for the status
+// once the font is undefined.
+TEST(PostscriptText, UndefineresourceRemovesADefinedFont)
 {
     CQN_PostscriptVM_Context c;
     ASSERT_TRUE(RunPostscriptFile(c,

@@ -305,9 +305,15 @@ bool UndefineResource(Ctx& c, const Obj&)
     Obj category, key;
     if (!Pop(c, category) || !Pop(c, key))
         return false;
+    const PostscriptKey k = c.KeyOf(key);
+    if (!k)
+        return true;
     if (CQN_PostscriptVM_Object_Dict* dict = c.resourceCategories.FindCategory(category.GetText()))
-        if (const PostscriptKey k = c.KeyOf(key))
-            (void)dict->Remove(k);
+        (void)dict->Remove(k);
+    // A font definefont made is a Font resource too: it goes with its name.
+    if (category.GetText() == "Font")
+        if (CQN_PostscriptVM_Object_Dict* directory = c.dictStack.globalFontDirectory.AsDict())
+            (void)directory->Remove(k);
     return true;
 }
 
