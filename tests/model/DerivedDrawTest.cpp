@@ -170,6 +170,37 @@ TEST(DashCopy, EachPathStartsWithAFullDashAndCurvesKeepTheirLength)
     EXPECT_NEAR(drawn, total / 2, 10.5);
 }
 
+// Shows a fault: where a gap ends exactly on a corner or on the end of a
+// path, the dash copy holds a piece of length 0 there, which the machine
+// gets as a plunge of the blade on one spot.
+TEST(DashCopy, DISABLED_AGapEndingOnACornerOrTheEndLeavesNoEmptyPiece)
+{
+    StrokeDash dash({4, 2});
+    struct Case
+    {
+        std::vector<std::pair<double, double>> nodes;
+        std::vector<std::pair<double, double>> pieces; // start and end x of each dash
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {{{0, 0}, {6, 0}, {10, 0}}, {{0, 4}, {6, 10}}},
+             {{{0, 0}, {24, 0}}, {{0, 4}, {6, 10}, {12, 16}, {18, 22}}}}) {
+        auto line = std::make_unique<CQN_VeskObjectShape>();
+        line->GetPathList().MoveTo(c.nodes[0].first, c.nodes[0].second);
+        for (std::size_t i = 1; i < c.nodes.size(); ++i)
+            line->GetPathList().LineTo(c.nodes[i].first, c.nodes[i].second);
+        line->GetPathList().EndPath();
+        line->SetStrokeDash(&dash, true);
+        ASSERT_NE(line->side.Get().dash_copy, nullptr);
+        const CQN_VeskPathList& pieces = line->side.Get().dash_copy->GetPathList();
+        ASSERT_EQ(pieces.GetCount(), c.pieces.size()) << c.nodes.back().first;
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+            const CQN_VeskPath& p = *pieces.GetPath(i);
+            EXPECT_NEAR(p.GetNode(0)->x, c.pieces[i].first, 1e-9) << i;
+            EXPECT_NEAR(p.GetNode(p.GetNodeCount() - 1)->x, c.pieces[i].second, 1e-9) << i;
+        }
+    }
+}
+
 TEST(CuttableVersion, StyleTestsComeBeforeTheDashCopy)
 {
     StrokeDash dash({4, 2});

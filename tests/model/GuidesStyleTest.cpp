@@ -180,6 +180,44 @@ TEST(StyleRecord, ResetRecordGivesBlackUnitStrokeAndGradientsFitTheTarget)
     EXPECT_NEAR(applied->Displayed().end.x - applied->Displayed().start.x, 200, 1e-6);
 }
 
+#include "model/pattern/PatternFill.h"
+
+#include <filesystem>
+#include <fstream>
+
+// Shows three faults of pattern fills in a style record: a pattern whose
+// picture file is gone is still kept; capturing a pattern-filled object's
+// style leaves the pattern behind; and applying a pattern style (as typed
+// text takes the current style) gives no pattern.
+TEST(StyleRecord, DISABLED_PatternFillsNeedTheirFileAndTravelWithTheStyle)
+{
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "style-pattern.png";
+    std::ofstream(file) << "x";
+    PatternFill pattern;
+    pattern.SetStoredFile(CQN_FilePath(file.string()), CQN_FilePath());
+
+    StyleRecord given;
+    given.fill_type = FillType::Pattern;
+    given.SetPatternFill(&pattern);
+    ASSERT_NE(given.pattern, nullptr);
+    auto target = Box(0, 0, 50, 50);
+    ApplyStyleRecord(*target, given, StyleFill);
+    PatternFill* applied = nullptr;
+    EXPECT_EQ(target->GetPatternFillData(&applied), 0) << "applying the style gives no pattern";
+
+    auto source = Box(0, 0, 50, 50);
+    source->SetFillType(FillType::Pattern);
+    ASSERT_TRUE(source->SetPatternFill(&pattern));
+    StyleRecord captured;
+    CaptureStyle(*source, captured, StyleFill);
+    EXPECT_NE(captured.pattern, nullptr) << "capturing the style leaves the pattern behind";
+
+    std::filesystem::remove(file);
+    StyleRecord stale;
+    stale.SetPatternFill(&pattern);
+    EXPECT_EQ(stale.pattern, nullptr) << "a pattern without its file is kept";
+}
+
 #include "model/freehand/ObjectShapeFreehand.h"
 
 TEST(Freehand, StrokesSimplifyAndLassosClose)

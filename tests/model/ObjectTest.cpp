@@ -825,6 +825,30 @@ TEST(Object, VisibilityAndLockFollowTheTree)
     EXPECT_EQ(shown->tool, 0);
 }
 
+// Shows a fault: hiding and showing all layers again (the layers panel's
+// toggle of every layer) shows a member the user had hidden, so it is cut.
+// A toggle inverts every member's own flag: toggled twice, each flag is
+// back where it was.
+TEST(Object, DISABLED_ToggledTwiceEveryMemberKeepsItsOwnVisibility)
+{
+    CQN_VeskObjectRoot root;
+    auto* layer = Add(root, std::make_unique<CQN_VeskObjectGroupFolder>());
+    auto* shown = Add(*layer, Box(0, 0, 1, 1));
+    auto* hidden = Add(*layer, Box(1, 0, 1, 1));
+    hidden->SetVisible(false);
+
+    root.ToggleVisible();
+    EXPECT_FALSE(layer->visible);
+    EXPECT_FALSE(shown->visible);
+    EXPECT_TRUE(hidden->visible) << "it differed from its layer and keeps differing";
+    EXPECT_FALSE(hidden->CanShow());
+
+    root.ToggleVisible();
+    EXPECT_TRUE(layer->visible);
+    EXPECT_TRUE(shown->visible);
+    EXPECT_FALSE(hidden->visible);
+}
+
 TEST(Object, AttachedPathFollowsASinglePath)
 {
     CQN_VeskObjectShape line;
