@@ -92,26 +92,28 @@ TEST(ObjectClipboard, AnUnnamedObjectIsPastedUnnamed)
     EXPECT_TRUE(page.root.GetChild(0)->name.IsEmpty()) << page.root.GetChild(0)->name.ToUtf8String();
 }
 
-// Shows a fault: a paste stacks the copies in the reverse order of the
-// objects they were copied from, so overlapping shapes come back with the
-// lower one on top (and are cut in the reverse order).
-TEST(ObjectClipboard, DISABLED_PasteKeepsTheStackingOrderOfTheCopiedObjects)
+// A paste stacks the copies as their sources stacked, lowest first, whether
+// the selection was made bottom first (Select All) or top first (an area).
+TEST(ObjectClipboard, PasteKeepsTheStackingOrderOfTheCopiedObjects)
 {
-    FakePage page;
-    for (const char* name : {"Lower", "Upper"}) {
-        auto shape = std::make_unique<CQN_VeskObjectShape>();
-        shape->GetPathList().AddRect(0, 0, 96, 96);
-        shape->name = CQN_WideString(name);
-        page.root.AddChild(std::move(shape));
+    for (const bool topFirst : {false, true}) {
+        FakePage page;
+        for (const char* name : {"Lower", "Upper"}) {
+            auto shape = std::make_unique<CQN_VeskObjectShape>();
+            shape->GetPathList().AddRect(0, 0, 96, 96);
+            shape->name = CQN_WideString(name);
+            page.root.AddChild(std::move(shape));
+        }
+        std::vector<CQN_VeskObject*> selection{page.root.GetChild(0), page.root.GetChild(1)};
+        if (topFirst)
+            std::swap(selection[0], selection[1]);
+        ObjectClipboard clipboard;
+        ASSERT_TRUE(clipboard.CopySelection(&selection, 0, 0, 1, 1));
+        ASSERT_TRUE(clipboard.PasteInto(&page, false));
+        ASSERT_EQ(page.root.GetChildCount(), 4u);
+        EXPECT_EQ(page.root.GetChild(2)->name, CQN_WideString("Lower (1)")) << topFirst;
+        EXPECT_EQ(page.root.GetChild(3)->name, CQN_WideString("Upper (1)")) << topFirst;
     }
-    // The selection in stacking order, as Select All makes it.
-    const std::vector<CQN_VeskObject*> selection{page.root.GetChild(0), page.root.GetChild(1)};
-    ObjectClipboard clipboard;
-    ASSERT_TRUE(clipboard.CopySelection(&selection, 0, 0, 1, 1));
-    ASSERT_TRUE(clipboard.PasteInto(&page, false));
-    ASSERT_EQ(page.root.GetChildCount(), 4u);
-    EXPECT_EQ(page.root.GetChild(2)->name, CQN_WideString("Lower (1)"));
-    EXPECT_EQ(page.root.GetChild(3)->name, CQN_WideString("Upper (1)"));
 }
 
 #include "model/group/ObjectCanvas.h"

@@ -6,6 +6,22 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
+namespace
+{
+// The object's place in its tree: the index of each ancestor in its parent,
+// from the root down. Comparing two of these orders objects as they stack.
+std::vector<int> StackingPlace(const CQN_VeskObject* object)
+{
+    std::vector<int> place;
+    for (const CQN_VeskObject* at = object; at->GetParent() != nullptr; at = at->GetParent())
+        place.push_back(at->GetParent()->IndexOfChild(at));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+} // namespace
+
 bool ObjectClipboard::CopySelection(const std::vector<CQN_VeskObject*>* selection, double left, double top,
                                     double width, double height)
 {
@@ -13,8 +29,18 @@ bool ObjectClipboard::CopySelection(const std::vector<CQN_VeskObject*>* selectio
     if (selection == nullptr)
         return false;
     DeleteOwnedObjects(objects);
-    for (auto it = selection->rbegin(); it != selection->rend(); ++it) {
-        const CQN_VeskObject* object = *it;
+    // The copies keep the stacking order of their sources, lowest first, so
+    // that a paste stacks (and cuts) them as the sources were, however the
+    // selection was made. Objects outside any tree keep the selection's
+    // order, last first, ahead of the others.
+    std::vector<std::pair<std::vector<int>, const CQN_VeskObject*>> sources;
+    sources.reserve(selection->size());
+    for (auto it = selection->rbegin(); it != selection->rend(); ++it)
+        if (*it != nullptr)
+            sources.emplace_back(StackingPlace(*it), *it);
+    std::stable_sort(sources.begin(), sources.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [place, object] : sources) {
         auto clone = object->Clone(CloneGeometry, AttrAll);
         if (object->GetParent() != nullptr) {
             // Where the object lies on the mat: its parent's transform first,

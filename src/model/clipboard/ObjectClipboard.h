@@ -29,8 +29,8 @@ public:
 class ObjectClipboard
 {
 public:
-    /// Clones the selected objects, last first, each with its ancestors'
-    /// transforms composed into its own. The bounds are the selection's, in
+    /// Clones the selected objects in the stacking order of their sources,
+    /// lowest first, each with its ancestors' transforms composed into its own. The bounds are the selection's, in
     /// inches. False for no selection.
     bool CopySelection(const std::vector<CQN_VeskObject*>* selection, double left, double top, double width,
                        double height);
