@@ -170,10 +170,10 @@ TEST(DashCopy, EachPathStartsWithAFullDashAndCurvesKeepTheirLength)
     EXPECT_NEAR(drawn, total / 2, 10.5);
 }
 
-// Shows a fault: where a gap ends exactly on a corner or on the end of a
-// path, the dash copy holds a piece of length 0 there, which the machine
-// gets as a plunge of the blade on one spot.
-TEST(DashCopy, DISABLED_AGapEndingOnACornerOrTheEndLeavesNoEmptyPiece)
+// Where a gap ends exactly on a corner or on the end of a path, the dash copy
+// holds no piece of length 0 there (the machine would get a plunge of the
+// blade on one spot).
+TEST(DashCopy, AGapEndingOnACornerOrTheEndLeavesNoEmptyPiece)
 {
     StrokeDash dash({4, 2});
     struct Case

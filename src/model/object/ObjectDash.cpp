@@ -61,9 +61,25 @@ void CQN_VeskObjectDash::Advance()
     dash_remaining = dash_lengths[dash_index];
 }
 
+namespace
+{
+// A piece whose nodes all lie on its first one has no length: where a gap
+// ends exactly on a corner or on the path's end, the pen goes down there and
+// would hand the machine a plunge of the blade on one spot.
+bool HasLength(const CQN_VeskPath& piece)
+{
+    constexpr double kNoLength = 1e-6;  // internal units
+    const auto nodes = piece.Nodes();
+    for (const auto& node : nodes)
+        if (std::abs(node.x - nodes[0].x) > kNoLength || std::abs(node.y - nodes[0].y) > kNoLength)
+            return true;
+    return false;
+}
+} // namespace
+
 void CQN_VeskObjectDash::HandOver()
 {
-    if (piece_ && piece_->GetNodeCount() >= 2)
+    if (piece_ && piece_->GetNodeCount() >= 2 && HasLength(*piece_))
         path_list.AddPath(std::move(piece_));
     piece_.reset();
 }
