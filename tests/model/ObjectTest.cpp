@@ -803,12 +803,14 @@ TEST(Object, VisibilityAndLockFollowTheTree)
     auto* hidden = Add(*layer, Box(1, 0, 1, 1));
     hidden->SetVisible(false);
 
-    // Toggling the layer hides it and its shown member; the hidden member
-    // cannot be shown inside a hidden layer, so it stays hidden (and uncut).
+    // Toggling the layer hides it and its shown member; the hidden member's
+    // own flag turns to shown, but inside the hidden layer it stays off the
+    // mat and out of the cut.
     layer->ToggleVisible();
     EXPECT_FALSE(layer->visible);
     EXPECT_FALSE(shown->visible);
-    EXPECT_FALSE(hidden->visible);
+    EXPECT_TRUE(hidden->visible);
+    EXPECT_FALSE(hidden->CanShow());
 
     root.SetVisible(false);
     EXPECT_TRUE(root.visible);
@@ -825,11 +827,11 @@ TEST(Object, VisibilityAndLockFollowTheTree)
     EXPECT_EQ(shown->tool, 0);
 }
 
-// Shows a fault: hiding and showing all layers again (the layers panel's
-// toggle of every layer) shows a member the user had hidden, so it is cut.
-// A toggle inverts every member's own flag: toggled twice, each flag is
+// Hiding and showing all layers again (the layers panel's toggle of every
+// layer) leaves a member the user had hidden hidden, so it is not cut: a
+// toggle inverts every member's own flag, and toggled twice each flag is
 // back where it was.
-TEST(Object, DISABLED_ToggledTwiceEveryMemberKeepsItsOwnVisibility)
+TEST(Object, ToggledTwiceEveryMemberKeepsItsOwnVisibility)
 {
     CQN_VeskObjectRoot root;
     auto* layer = Add(root, std::make_unique<CQN_VeskObjectGroupFolder>());

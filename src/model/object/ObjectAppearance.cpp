@@ -285,14 +285,26 @@ void CQN_VeskObject::SetVisible(bool flag)
         c->SetVisible(flag);
 }
 
+namespace
+{
+// Inverts the object's own flag and each descendant's, so that members that
+// differed from their container go on differing: toggled twice, every flag
+// is back where it was and a member the user hid stays out of the cut.
+void InvertVisibility(CQN_VeskObject& object)
+{
+    ++ChangeCounter;
+    object.visible = !object.visible;
+    for (const auto& c : object.Children())
+        InvertVisibility(*c);
+}
+} // namespace
+
 void CQN_VeskObject::ToggleVisible()
 {
+    // Whether the toggle may happen is decided once, before any flag changes.
     if (!visible && !CanShow())
         return;
-    ++ChangeCounter;
-    visible = !visible;
-    for (auto& c : children)
-        c->ToggleVisible();
+    InvertVisibility(*this);
 }
 
 void CQN_VeskObject::SetLocked(bool flag)
