@@ -17,6 +17,9 @@
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/Keys.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 class CanvasWindowTest : public WorkspaceFixture
@@ -222,8 +225,11 @@ TEST_F(CanvasWindowTest, TheEyedropperAppliesAsOneStepAndGivesNewShapesThePicked
     EXPECT_EQ(fillOf(*target), red);
 
     // With nothing selected no object changes, yet new shapes take the pick,
-    // pattern included.
+    // pattern included (with its picture file, which a style needs).
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "eyedropper-pattern.png";
+    std::ofstream(file) << "x";
     PatternFill pattern;
+    pattern.SetStoredFile(CQN_FilePath(file.string()), CQN_FilePath());
     source->SetPatternFill(&pattern);
     source->SetFillType(FillType::Pattern);
     options.dropper_sample = DropperSample::FillAndStroke;

@@ -185,11 +185,10 @@ TEST(StyleRecord, ResetRecordGivesBlackUnitStrokeAndGradientsFitTheTarget)
 #include <filesystem>
 #include <fstream>
 
-// Shows three faults of pattern fills in a style record: a pattern whose
-// picture file is gone is still kept; capturing a pattern-filled object's
-// style leaves the pattern behind; and applying a pattern style (as typed
-// text takes the current style) gives no pattern.
-TEST(StyleRecord, DISABLED_PatternFillsNeedTheirFileAndTravelWithTheStyle)
+// Pattern fills travel between a style record and an object both ways (as
+// typed text takes the current style), and a pattern whose picture file is
+// gone is not kept.
+TEST(StyleRecord, PatternFillsNeedTheirFileAndTravelWithTheStyle)
 {
     const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "style-pattern.png";
     std::ofstream(file) << "x";

@@ -181,6 +181,9 @@ TEST(SectionAppearance, TheMiterBoxFollowsTheJoinsAndLimitsOfTheSelection)
 
 #include "model/pattern/PatternFill.h"
 
+#include <filesystem>
+#include <fstream>
+
 TEST(SectionAppearance, ASelectedPatternIsTheOneNewShapesTakeAndTwoPatternsLeaveNone)
 {
     AppearanceFixture f;
@@ -188,9 +191,14 @@ TEST(SectionAppearance, ASelectedPatternIsTheOneNewShapesTakeAndTwoPatternsLeave
     {
         ~Reset() { DefaultStyle().Reset(); }
     } reset;
+    // Each pattern has its picture file: a style keeps no pattern without one.
     PatternFill dots, stripes;
-    dots.source_file = CQN_FilePath("dots.png");
-    stripes.source_file = CQN_FilePath("stripes.png");
+    for (auto& [pattern, name] : {std::pair<PatternFill&, const char*>{dots, "dots.png"}, {stripes, "stripes.png"}}) {
+        const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / name;
+        std::ofstream(file) << "x";
+        pattern.source_file = CQN_FilePath(name);
+        pattern.SetStoredFile(CQN_FilePath(file.string()), CQN_FilePath());
+    }
     CQN_VeskObject* a = f.AddSelectedRect(1, 1, 1, 1);
     ASSERT_TRUE(a->SetPatternFill(&dots));
     a->SetFillType(FillType::Pattern);

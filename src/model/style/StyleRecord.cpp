@@ -51,7 +51,10 @@ void StyleRecord::ApplyFillTo(CQN_VeskObject& object) const
 
 void StyleRecord::SetPatternFill(const PatternFill* fill)
 {
-    pattern = fill != nullptr ? std::make_unique<PatternFill>(*fill) : nullptr;
+    // A pattern is kept only while its picture file is there to tile.
+    pattern.reset();
+    if (fill != nullptr && !fill->stored_file.IsEmpty() && fill->stored_file.Exists())
+        pattern = std::make_unique<PatternFill>(*fill);
 }
 
 void StyleRecord::ApplyStrokeTo(CQN_VeskObject& object) const
@@ -72,6 +75,11 @@ void StyleRecord::CaptureFill(CQN_VeskObject& object)
     object.GetFillType(fill_type);
     object.GetFillColor(fill_color);
     object.GetFillOpacity(fill_alpha);
+    if (fill_type == FillType::Pattern) {
+        PatternFill* p = nullptr;
+        (void)object.GetPatternFillData(&p);
+        SetPatternFill(p);
+    }
     CQN_VeskGradient* g = nullptr;
     object.GetGradient(g);
     if (fill_type == FillType::Gradient && g)
@@ -110,6 +118,8 @@ void ApplyStyleRecord(CQN_VeskObject& object, const StyleRecord& record, unsigne
         object.SetFillColor(record.fill_color);
         FillType now = FillType::None;
         object.GetFillType(now);
+        if (now == FillType::Pattern)
+            (void)object.SetPatternFill(record.pattern.get());
         if (now == FillType::Gradient && record.gradient) {
             const CQN_VeskBounds b = object.GetBounds();
             object.SetGradient(record.gradient.get(), &b);
