@@ -45,3 +45,17 @@ cat > "$work/far.svg" <<'SVG'
 SVG
 "$probe" cut "$work/far.svg" "Plotter Generic" HPGL "$work/far.plt" >/dev/null 2>&1 || fail "the far-controlled curve was not cut"
 grep -q "PD" "$work/far.plt" || fail "the far-controlled curve was sent without a cut"
+
+# A dashed line (48 on, 24 off) whose first gap ends exactly on a corner and
+# whose last dash ends exactly on the path's end: the machine gets the four
+# dashes and no plunge of the blade on the corner. The Silhouette language
+# gives each point as y,x in 1/508 inch (96 px = 508).
+cat > "$work/dash.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="1152" height="1152" viewBox="0 0 1152 1152">
+  <path d="M 96 96 L 168 96 L 216 96 L 216 240" fill="none" stroke="#000" stroke-dasharray="48 24"/>
+</svg>
+SVG
+"$probe" cut "$work/dash.svg" "Silhouette CAMEO (1/2)" CAMEO "$work/dash.bin" >/dev/null 2>&1 || fail "the dashed line was not cut"
+strokes=$(grep -ao '[MD][0-9]*,[0-9]*' "$work/dash.bin" | tr '\n' ' ')
+[ "$strokes" = "M508,508 D508,762 M508,889 D508,1143 M635,1143 D889,1143 M1016,1143 D1270,1143 M0,0 " ] ||
+    fail "the dashed line was sent as $strokes"
