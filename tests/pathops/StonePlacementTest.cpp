@@ -156,6 +156,35 @@ TEST(StonePlacement, OutlineRowsInsideShrinkTheFillArea)
     RhinestonePlacement() = {};
 }
 
+// Shows a fault: the fill area shrinks by the outline spacing for every
+// extra inner row, while the rows themselves step by the row gap. With a row
+// gap wider than the spacing the fill stones land on the innermost row.
+TEST(StonePlacement, DISABLED_InnerRowsWiderThanTheSpacingKeepTheFillClearOfThem)
+{
+    RegisterRhinestonePlacement();
+    for (double rowGap : {-2.0, -5.0}) {
+        RhinestoneSettings settings;
+        settings.outlineRows = 3;
+        settings.outlineRowGapMm = rowGap;
+        settings.fill = true;
+        settings.fillPattern = 3;
+        CQN_VeskObjectShape square;
+        square.GetPathList().AddRect(0, 0, 480, 480);
+        square.UpdateVisualBounds();
+        CQN_VeskObjectRhinestone layout;
+        ASSERT_TRUE(layout.AttachToSource(square, settings));
+        ASSERT_FALSE(layout.FillStones().empty()) << rowGap;
+        // An outline stone and a fill stone of 3.2 mm touch at 3.2 mm.
+        const double touching = 3.2 / 25.4 * 96;
+        for (const RhinestoneStone& f : layout.FillStones())
+            for (const RhinestoneStone& o : layout.OutlineStones())
+                ASSERT_GE(Gap(f, o), touching) << "row gap " << rowGap << " mm";
+    }
+    RhinestonePlacement() = {};
+    DerivedBuilders().rhinestones = {};
+    BreakApartStoneSplitter() = {};
+}
+
 TEST(StonePlacement, ScatterRingsShorterThanTwoPitchesGetNoStones)
 {
     RhinestoneSettings settings;
