@@ -304,6 +304,35 @@ TEST(ToolCutting, EraserStrokeLeavesAGapOfItsWidth)
     ExpectSquareBack(host);
 }
 
+// Shows a fault: an eraser stroke across a group takes the whole group off
+// the page, though only a band through its members was swept.
+TEST(ToolCutting, DISABLED_EraserStrokeAcrossAGroupCutsEveryMember)
+{
+    FakeToolHost host;
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    group->AddChild(Rectangle(1, 1, 2, 3));
+    group->AddChild(Rectangle(2, 1, 3, 3));
+    group->RecomputeBoundsRecursive(false);
+    ASSERT_TRUE(host.GetPage()->AddObject(std::move(group)));
+    GetAppOptions().erase_thick = 0.25;
+    GetAppOptions().erase_shape = 0;
+    GetAppOptions().EraseInverse = false;
+    host.SetCurrentTool(ToolId::Erase);
+    host.Press(0.5, 2);
+    for (int i = 1; i <= 30; ++i)
+        host.Move(0.5 + 0.1 * i, 2);
+    host.Release(3.5, 2);
+    // Each 1 x 2 inch square loses a 0.25 inch band across its middle and
+    // keeps an upper and a lower part; together they still span the squares.
+    Extent all;
+    const std::vector<Extent> each = Extents(host, all);
+    EXPECT_EQ(each.size(), 4u);
+    EXPECT_NEAR(all.x0, 1, 0.01);
+    EXPECT_NEAR(all.x1, 3, 0.01);
+    EXPECT_NEAR(all.y0, 1, 0.01);
+    EXPECT_NEAR(all.y1, 3, 0.01);
+}
+
 TEST(ToolCutting, BrushClickMakesOneNibDotAndFreehandAnOpenPath)
 {
     FakeToolHost host;
