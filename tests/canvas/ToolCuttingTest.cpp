@@ -304,9 +304,9 @@ TEST(ToolCutting, EraserStrokeLeavesAGapOfItsWidth)
     ExpectSquareBack(host);
 }
 
-// Shows a fault: an eraser stroke across a group takes the whole group off
-// the page, though only a band through its members was swept.
-TEST(ToolCutting, DISABLED_EraserStrokeAcrossAGroupCutsEveryMember)
+// An eraser stroke across a group cuts a band out of each member and takes
+// nothing else off the page.
+TEST(ToolCutting, EraserStrokeAcrossAGroupCutsEveryMember)
 {
     FakeToolHost host;
     auto group = std::make_unique<CQN_VeskObjectGroup>();
@@ -331,6 +331,13 @@ TEST(ToolCutting, DISABLED_EraserStrokeAcrossAGroupCutsEveryMember)
     EXPECT_NEAR(all.x1, 3, 0.01);
     EXPECT_NEAR(all.y0, 1, 0.01);
     EXPECT_NEAR(all.y1, 3, 0.01);
+    // The two cut members stay together where the group was.
+    const CQN_VeskObject* root = host.GetPage()->GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 1u);
+    EXPECT_EQ(root->GetChild(0)->GetChildCount(), 2u);
+    EXPECT_EQ(host.UndoNames().front(), "Erase");
+    ASSERT_TRUE(host.Undo());
+    EXPECT_EQ(Extents(host, all).size(), 2u);
 }
 
 TEST(ToolCutting, BrushClickMakesOneNibDotAndFreehandAnOpenPath)

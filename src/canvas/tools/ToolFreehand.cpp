@@ -7,6 +7,7 @@
 #include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
 #include "pathops/ClipperBridge.h"
+#include "pathops/ObjectUtilsBoolOp.h"
 
 #include "foundation/draw/DrawingContext.h"
 
@@ -261,7 +262,7 @@ void CQN_VeskToolUI_Erase::ApplyStroke(const CQN_VeskObjectShapeFreehandBrush& s
     CQN_ToolUndoStep step(host, ToolText(StrErase, "Erase"), 1);
     const int changed = GetAppOptions().EraseInverse
                             ? page->MergeIntoTopObject(*shape, step.get())
-                            : page->EraseWithShape(*shape, GetAppOptions().erase_keep_closed, step.get());
+                            : page->EraseWithShape(*shape, GetAppOptions().erase_keep_closed);
     if (changed != 0)
         step.CommitAlways();
     host.RefreshLayers();
@@ -272,27 +273,37 @@ void RegisterEraserPageOperations()
     RegisterOutlineUnion();
     CQN_VeskPageOperations& operations = PageOperations();
     if (!operations.erase) {
-        operations.erase = [](CQN_VeskObject& target, const CQN_VeskObject& eraser, bool keepClosed,
-                              std::unique_ptr<CQN_VeskObject>& replacement) {
-            auto& area = const_cast<CQN_VeskObject&>(eraser);
-            if (!target.GetBounds().Intersects(area.GetBounds()))
-                return false;
-            std::unique_ptr<CQN_VeskObjectShape> rest =
-                CombineTwoShapes(&area, &target, keepClosed ? ShapeOp::BMinusA : ShapeOp::BMinusAOpen, false);
-            if (rest && !rest->GetPathList().IsEmpty()) {
-                // Untouched: the same outline comes back.
-                if (rest->GetPathList().CountAnchorNodes() == target.GetPathList().CountAnchorNodes() &&
-                    rest->GetBounds().x0 == target.GetBounds().x0 &&
-                    rest->GetBounds().x1 == target.GetBounds().x1 &&
-                    rest->GetBounds().y0 == target.GetBounds().y0 &&
-                    rest->GetBounds().y1 == target.GetBounds().y1)
-                    return false;
-                target.CopyAttributesTo(*rest, AttrStroke | AttrFill | AttrNames | AttrLayer);
-                replacement = std::move(rest);
-            } else {
-                replacement.reset();
+        operations.erase = [](const std::vector<CQN_VeskObject*>& targets, CQN_VeskObject& stroke,
+                              bool keepClosed) -> int {
+            const ShapeOp op = keepClosed ? ShapeOp::BMinusA : ShapeOp::BMinusAOpen;
+            // An object is cut only when the stroke changes one of its parts;
+            // one the stroke's box merely reaches keeps its own paths.
+            const auto changes = [&stroke, op](CQN_VeskObject* part) {
+                const std::unique_ptr<CQN_VeskObjectShape> rest = CombineTwoShapes(&stroke, part, op, false);
+                if (!rest || rest->GetPathList().IsEmpty())
+                    return true;
+                const CQN_VeskBounds a = rest->GetBounds(), b = part->GetBounds();
+                return rest->GetPathList().CountAnchorNodes() != part->GetPathList().CountAnchorNodes() ||
+                       a.x0 != b.x0 || a.x1 != b.x1 || a.y0 != b.y0 || a.y1 != b.y1;
+            };
+            std::vector<CQN_VeskObject*> touched;
+            for (CQN_VeskObject* target : targets) {
+                const std::vector<CQN_VeskObject*> parts = CollectObjectParts(target);
+                if (std::any_of(parts.begin(), parts.end(), changes))
+                    touched.push_back(target);
             }
-            return true;
+            if (touched.empty())
+                return 0;
+            // The stroke is the upper operand, cut out of every part of every
+            // object it touches; the results take the objects' places.
+            stroke.draw_order = 9999999;
+            CQN_VeskObjectUtilsBoolOp cut;
+            cut.AddObject(&stroke, 0);
+            for (CQN_VeskObject* target : touched)
+                cut.AddObject(target, 0);
+            const unsigned flags = BoolOpReplace | BoolOpSmooth | 0x4 | (keepClosed ? 0u : unsigned(BoolOpLines));
+            (void)cut.SubtractFrontFromEach(flags);
+            return int(touched.size());
         };
     }
     if (!operations.weldInto) {

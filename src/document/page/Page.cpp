@@ -497,7 +497,7 @@ void ReplaceWithItems(CQN_VeskObject& old, std::unique_ptr<CQN_VeskObject> repla
 
 } // namespace
 
-int CQN_VeskPage::EraseWithShape(const CQN_VeskObject& eraser, bool keepClosed, CQN_UndoAction_Vesk* action)
+int CQN_VeskPage::EraseWithShape(CQN_VeskObject& eraser, bool keepClosed)
 {
     const auto& erase = PageOperations().erase;
     if (!erase || !root)
@@ -516,15 +516,9 @@ int CQN_VeskPage::EraseWithShape(const CQN_VeskObject& eraser, bool keepClosed, 
         }
     }
     selection.Clear();
-    int changed = 0;
-    for (CQN_VeskObject* t : targets) {
-        std::unique_ptr<CQN_VeskObject> replacement;
-        if (!erase(*t, eraser, keepClosed, replacement))
-            continue;
-        ReplaceWithItems(*t, std::move(replacement), action);
-        ++changed;
-    }
-    return changed;
+    if (targets.empty())
+        return 0;
+    return erase(targets, eraser, keepClosed);
 }
 
 int CQN_VeskPage::MergeIntoTopObject(const CQN_VeskObject& shape, CQN_UndoAction_Vesk* action)

@@ -112,8 +112,9 @@ public:
     /// objects with `selectedOnly`) gets the new fill, with appearance items.
     int ReplaceFill(const CQN_VeskFillReplacement& replacement, bool selectedOnly, CQN_UndoAction_Vesk* action);
     /// Removes the eraser's area from every visible, unlocked object it
-    /// overlaps, with undo items; nonzero when any object changed.
-    int EraseWithShape(const CQN_VeskObject& eraser, bool keepClosed, CQN_UndoAction_Vesk* action);
+    /// overlaps (every member of a group), in place: the caller keeps a
+    /// snapshot of the page for undo. Nonzero when any object changed.
+    int EraseWithShape(CQN_VeskObject& eraser, bool keepClosed);
     /// Welds the shape into the top-most visible, unlocked object it overlaps
     /// in the first layer it meets (the objects outside layers count as one
     /// layer); 1 when done, 0 when nothing overlaps.

@@ -16,12 +16,11 @@ struct CQN_VeskPageOperations
     /// A new group holding the given objects (taken out of their parents);
     /// null when nothing could be grouped.
     std::function<std::unique_ptr<CQN_VeskObject>(const std::vector<CQN_VeskObject*>&)> groupObjects;
-    /// Removes the eraser's area from the target; the keep-closed flag goes to
-    /// the boolean operation. Answers a replacement for the target (null when
-    /// the target is unchanged); an empty replacement means erased whole.
-    std::function<bool(CQN_VeskObject& target, const CQN_VeskObject& eraser, bool keepClosed,
-                       std::unique_ptr<CQN_VeskObject>& replacement)>
-        erase;
+    /// Cuts the eraser's area out of every part of each target the eraser
+    /// changes, in place (the results take the targets' places; a target
+    /// erased whole goes). The keep-closed flag goes to the boolean
+    /// operation. Answers how many targets changed.
+    std::function<int(const std::vector<CQN_VeskObject*>& targets, CQN_VeskObject& eraser, bool keepClosed)> erase;
     /// The union of the target and the shape, as a replacement of the target.
     std::function<std::unique_ptr<CQN_VeskObject>(CQN_VeskObject& target, const CQN_VeskObject& shape)> weldInto;
     /// Counts the stones of the objects' rhinestone layouts.
