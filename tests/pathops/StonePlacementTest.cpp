@@ -156,10 +156,9 @@ TEST(StonePlacement, OutlineRowsInsideShrinkTheFillArea)
     RhinestonePlacement() = {};
 }
 
-// Shows a fault: the fill area shrinks by the outline spacing for every
-// extra inner row, while the rows themselves step by the row gap. With a row
-// gap wider than the spacing the fill stones land on the innermost row.
-TEST(StonePlacement, DISABLED_InnerRowsWiderThanTheSpacingKeepTheFillClearOfThem)
+// The fill starts past the innermost of the inner rows also when the row gap
+// is wider than the outline spacing: no fill stone overlaps an outline stone.
+TEST(StonePlacement, InnerRowsWiderThanTheSpacingKeepTheFillClearOfThem)
 {
     RegisterRhinestonePlacement();
     for (double rowGap : {-2.0, -5.0}) {

@@ -137,8 +137,10 @@ bool PlaceFillStones(CQN_VeskObjectRhinestone& layout)
     if (s.outline) {
         const double ro = MmToUnits(s.outlineSizeMm) / 2, go = MmToUnits(s.outlineSpacingMm);
         double distance = -(ro + go);
+        // Inner rows: the fill starts past the innermost, which lies
+        // (rows - 1) row steps in, each a row gap and a stone wide.
         if (s.outlineRowGapMm < 0 && s.outlineRows > 1)
-            distance -= (s.outlineRows - 1) * (go + 2 * ro);
+            distance -= (s.outlineRows - 1) * (MmToUnits(-s.outlineRowGapMm) + 2 * ro);
         distance -= MmToUnits(s.fillSizeMm) / 2;
         ShapeOffsets offsets(*source);
         inset = offsets.At(distance);
