@@ -136,20 +136,22 @@ TEST(DialogsFitScaled, WithALargerFontEveryDialogAndTheMainWindowShowWholeAtScal
                                             << "--gtest_filter=" << filter;
 }
 
-/// The main window as it starts with a 14-point interface font on a small
-/// laptop's screen (1366 x 768 logical pixels, a 32-pixel panel at the top).
-class LargeFontMainWindow : public WorkspaceFixture
+/// The main window as it starts on a monitor whose work area and interface
+/// font the test gives (a font size of 0 keeps the standard font).
+class MainWindowOnAScreen : public WorkspaceFixture
 {
 protected:
-    void SetUp() override
+    void StartOn(const CQN_ScreenRect& work, int points)
     {
         ASSERT_TRUE(EnsureInterface());
         standard_ = QApplication::font();
-        QFont large = standard_;
-        large.setPointSize(14);
-        QApplication::setFont(large); // before the window is built, as a desktop's font is
-        screen_ = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
-            out = {0, 32, 1366, 768};
+        if (points > 0) {
+            QFont font = standard_;
+            font.setPointSize(points);
+            QApplication::setFont(font); // before the window is built, as a desktop's font is
+        }
+        screen_ = SetMonitorWorkAreaSource([work](const void*, CQN_ScreenRect& out) {
+            out = work;
             return true;
         });
         WorkspaceFixture::SetUp();
@@ -163,6 +165,14 @@ protected:
 
     QFont standard_;
     MonitorWorkAreaSource screen_;
+};
+
+/// The main window as it starts with a 14-point interface font on a small
+/// laptop's screen (1366 x 768 logical pixels, a 32-pixel panel at the top).
+class LargeFontMainWindow : public MainWindowOnAScreen
+{
+protected:
+    void SetUp() override { StartOn({0, 32, 1366, 768}, 14); }
 };
 
 TEST_F(LargeFontMainWindow, TheWorkingAreaFitsItsRoomAndEverySectionShowsWhole)
@@ -215,34 +225,10 @@ struct ShortScreen
 void PrintTo(const ShortScreen& screen, std::ostream* out) { *out << screen.name; }
 
 /// The main window as it starts on a short screen.
-class ShortScreenMainWindow : public WorkspaceFixture, public ::testing::WithParamInterface<ShortScreen>
+class ShortScreenMainWindow : public MainWindowOnAScreen, public ::testing::WithParamInterface<ShortScreen>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(EnsureInterface());
-        standard_ = QApplication::font();
-        if (GetParam().points > 0) {
-            QFont font = standard_;
-            font.setPointSize(GetParam().points);
-            QApplication::setFont(font); // before the window is built, as a desktop's font is
-        }
-        const CQN_ScreenRect work = GetParam().work;
-        screen_ = SetMonitorWorkAreaSource([work](const void*, CQN_ScreenRect& out) {
-            out = work;
-            return true;
-        });
-        WorkspaceFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        WorkspaceFixture::TearDown();
-        (void)SetMonitorWorkAreaSource(std::move(screen_));
-        QApplication::setFont(standard_);
-    }
-
-    QFont standard_;
-    MonitorWorkAreaSource screen_;
+    void SetUp() override { StartOn(GetParam().work, GetParam().points); }
 };
 
 TEST_P(ShortScreenMainWindow, EverySectionKeepsItsControlsApart)

@@ -248,15 +248,28 @@ TEST_F(ScanDialogs, OkAddsTheStraightenedSheetAndThePagesMarksAsOneStep)
     EXPECT_EQ(page->regmark, MarkPlacement::Default) << "and the marks with it";
 }
 
-TEST_F(ScanDialogs, APressTakesAPointWithinSevenScreenPixelsAtAnyZoom)
+/// A 500 x 500 preview of a 400 x 400 sheet picture, with its zoom view.
+struct SheetPreview
 {
+    SheetPreview()
+    {
+        ready = picture.Create(400, 400, 24);
+        preview.SetImage(&picture);
+        (void)preview.OnResize(500, 500);
+    }
     CQN_VeskScanCutPoints points;
     CQN_VeskControlScanCutZoomPreview zoom;
-    CQN_VeskControlScanCutPreview preview(points, zoom);
+    CQN_VeskControlScanCutPreview preview{points, zoom};
     CQN_Image picture;
-    ASSERT_TRUE(picture.Create(400, 400, 24));
-    preview.SetImage(&picture);
-    (void)preview.OnResize(500, 500);
+    bool ready = false;
+};
+
+TEST_F(ScanDialogs, APressTakesAPointWithinSevenScreenPixelsAtAnyZoom)
+{
+    SheetPreview sheet;
+    ASSERT_TRUE(sheet.ready);
+    CQN_VeskScanCutPoints& points = sheet.points;
+    CQN_VeskControlScanCutPreview& preview = sheet.preview;
     points.corners = {MarkPoint{100, 100}, MarkPoint{300, 100}, MarkPoint{100, 300}, MarkPoint{300, 300}};
     for (const double zoomFactor : {0.5, 2.0}) {
         preview.SetZoom(zoomFactor);
@@ -308,13 +321,10 @@ TEST_F(ScanDialogs, APressTakesAPointWithinSevenScreenPixelsAtAnyZoom)
 // 40 pixels of room on each side of the margins, so the picture starts at 50.
 TEST_F(ScanDialogs, TheSheetPictureSitsInTheMiddleOfTheView)
 {
-    CQN_VeskScanCutPoints points;
-    CQN_VeskControlScanCutZoomPreview zoom;
-    CQN_VeskControlScanCutPreview preview(points, zoom);
-    CQN_Image picture;
-    ASSERT_TRUE(picture.Create(400, 400, 24));
-    preview.SetImage(&picture);
-    (void)preview.OnResize(500, 500);
+    SheetPreview sheet;
+    ASSERT_TRUE(sheet.ready);
+    CQN_VeskScanCutPoints& points = sheet.points;
+    CQN_VeskControlScanCutPreview& preview = sheet.preview;
     struct Place
     {
         double zoom, expected;
