@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using C = MarkCorner;
@@ -291,27 +293,33 @@ TEST_F(Print2CutSteps, PrevOnTheFourthMarkOfAnAbsolutePageReturnsToTheTopLeft)
     EXPECT_EQ(steps.Corner(), C::TopRight);
 }
 
-// Shows a fault: the Janome dialog visits top-left, top-right, bottom-left
-// and bottom-right, and predicts every later mark from the top-left one;
-// Prev on the top-right or bottom-left mark goes back to the top-left mark,
-// and Prev on the bottom-right mark of a three-top layout to the top-right
-// one. Here Prev only steps back one place in the walk, so from the
-// bottom-left mark it lands on the top-right mark, and from bottom-right on
-// bottom-left.
-TEST_F(Print2CutSteps, DISABLED_JanomePrevGoesBackToTheMarkItWasPredictedFrom)
+// The Janome dialog visits top-left, top-right, bottom-left and bottom-right
+// whatever the layout, and predicts every later mark from the top-left one.
+// Prev on the top-right or bottom-left mark goes back to the top-left mark;
+// on the bottom-right mark to the layout's previous mark (top-right for three
+// marks on top, bottom-left for three below, the intro for a layout that
+// starts at bottom-right) and else to the top-left mark. A plain step back in
+// the walk would land on bottom-left from bottom-right.
+TEST_F(Print2CutSteps, JanomePrevGoesBackToTheMarkItWasFoundFrom)
 {
-    marks.SetLayoutType(static_cast<int>(MarkLayout::ThreeTop));
     ASSERT_TRUE(driver->Connect(context, &progress));
     struct Case
     {
+        MarkLayout layout;
         int confirmed; // marks taken before Prev
-        MarkCorner from, to;
+        MarkCorner from;
+        std::optional<MarkCorner> to; // none: back on the intro
     };
-    for (const auto& [confirmed, from, to] : std::initializer_list<Case>{
-             {1, C::TopRight, C::TopLeft},
-             {2, C::BottomLeft, C::TopLeft},
-             {3, C::BottomRight, C::TopRight},
+    for (const auto& [layout, confirmed, from, to] : std::initializer_list<Case>{
+             {MarkLayout::ThreeTop, 1, C::TopRight, C::TopLeft},
+             {MarkLayout::ThreeTop, 2, C::BottomLeft, C::TopLeft},
+             {MarkLayout::ThreeTop, 3, C::BottomRight, C::TopRight},
+             {MarkLayout::ThreeBottom, 3, C::BottomRight, C::BottomLeft},
+             {MarkLayout::ThreeTopBottomRight, 3, C::BottomRight, std::nullopt},
+             {MarkLayout::Four, 3, C::BottomRight, C::TopLeft},
+             {MarkLayout::Four, 0, C::TopLeft, std::nullopt},
          }) {
+        marks.SetLayoutType(static_cast<int>(layout));
         CQN_VeskPrint2CutSteps steps(*driver, brand, marks, record, CQN_VeskMarkGeometry{}, MarkStepRule::Janome);
         steps.Open();
         steps.Begin();
@@ -321,7 +329,11 @@ TEST_F(Print2CutSteps, DISABLED_JanomePrevGoesBackToTheMarkItWasPredictedFrom)
             ASSERT_EQ(ConfirmHere(steps), Outcome::Next);
         ASSERT_EQ(steps.Corner(), from);
         steps.Previous();
-        EXPECT_EQ(steps.Corner(), to) << "Prev from corner " << static_cast<int>(from);
+        if (to)
+            EXPECT_EQ(steps.Corner(), *to) << "layout " << static_cast<int>(layout) << ", Prev from corner "
+                                           << static_cast<int>(from);
+        else
+            EXPECT_TRUE(steps.OnIntro()) << "layout " << static_cast<int>(layout);
     }
 }
 

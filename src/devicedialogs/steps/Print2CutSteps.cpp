@@ -374,15 +374,48 @@ void CQN_VeskPrint2CutSteps::Previous()
     if (position_ < 0)
         return;
     int target = position_ - 1;
-    // A page that places its own marks predicts the lower marks from the
-    // top-left one: from its last mark (bottom-left) Prev goes back there.
-    if (rule_ != MarkStepRule::Janome && geometry_.absolutePage && Corner() == MarkCorner::BottomLeft)
+    if (rule_ == MarkStepRule::Janome) {
+        target = JanomePrevious();
+    } else if (geometry_.absolutePage && Corner() == MarkCorner::BottomLeft) {
+        // A page that places its own marks predicts the lower marks from the
+        // top-left one: from its last mark (bottom-left) Prev goes back there.
         target = 0;
+    }
     for (int i = std::max(target, 0); i < position_; ++i)
         taken_[static_cast<int>(order_[static_cast<std::size_t>(i)])] = false;
     position_ = target;
     if (position_ >= 0)
         MoveToCurrent();
+}
+
+int CQN_VeskPrint2CutSteps::JanomePrevious() const
+{
+    // The walk is always top-left, top-right, bottom-left, bottom-right, and
+    // Prev returns to the mark the current one was found from: the top-left
+    // one for the two middle marks; from bottom-right the layout's own
+    // previous mark (top-right above, bottom-left below, the intro when the
+    // layout starts at bottom-right), else the top-left mark it was
+    // predicted from.
+    using C = MarkCorner;
+    switch (Corner()) {
+    case C::TopLeft:
+        return -1;
+    case C::TopRight:
+    case C::BottomLeft:
+        return 0;
+    case C::BottomRight:
+        break;
+    }
+    switch (static_cast<MarkLayout>(marks_.GetLayoutType())) {
+    case MarkLayout::ThreeTop:
+        return 1;
+    case MarkLayout::ThreeBottom:
+        return 2;
+    case MarkLayout::ThreeTopBottomRight:
+        return -1;
+    default:
+        return 0;
+    }
 }
 
 bool CQN_VeskPrint2CutSteps::Align()

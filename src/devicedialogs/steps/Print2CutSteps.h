@@ -137,6 +137,7 @@ public:
     [[nodiscard]] MarkPoint Measured(MarkCorner corner) const;
 
 private:
+    [[nodiscard]] int JanomePrevious() const; ///< the place Prev goes to in the Janome walk
     /// Converts the page, material and inch lengths into the brand's steps,
     /// once per opening: the walk needs the same few at every mark.
     void ConvertLengths();
