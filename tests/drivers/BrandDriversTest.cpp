@@ -325,6 +325,30 @@ TEST_F(BrandDriver, BrondelCameraModelsSearchTheMarksTheOthersAskTheMachine)
     EXPECT_TRUE(machine.received.starts_with("TB25,")) << machine.received;
 }
 
+// Shows a defect: the Brondel machines that find the marks themselves are
+// told the mark distances as the Copam machines are, across first on an
+// upright mat and along first on a turned one, with nothing after the
+// command and no wait for a reply. They get the numbers the other way round
+// on both mats, so the machine looks for the second mark where the third
+// stands and the cut lands beside the print.
+TEST_F(BrandDriver, DISABLED_BrondelMachinesThatFindTheMarksAreToldTheDistancesAsCopamTellsThem)
+{
+    for (const int model : {0, 3, 9}) {
+        for (const auto& [orientation, bytes] : std::initializer_list<std::pair<int, const char*>>{
+                 {1, "TB25,8000,6000;CT1;"}, {0, "TB25,6000,8000;CT1;"}}) {
+            brand.SetModelIndex(model);
+            context.orientation = orientation;
+            CQN_VeskDeviceBrondel driver(brand, clock, machine);
+            ASSERT_TRUE(driver.Connect(context, &progress));
+            machine.received.clear();
+            const auto before = clock.Now();
+            EXPECT_TRUE(driver.ReadRegMarks(marks));
+            EXPECT_EQ(machine.received, bytes) << "model " << model << ", orientation " << orientation;
+            EXPECT_EQ(clock.Now(), before) << "model " << model << ": no pause follows the command";
+        }
+    }
+}
+
 TEST_F(BrandDriver, BrondelModel3StopsACutWhoseMarksAreNotRead)
 {
     SimulatedMarkSheet sheet;
