@@ -325,13 +325,12 @@ TEST_F(BrandDriver, BrondelCameraModelsSearchTheMarksTheOthersAskTheMachine)
     EXPECT_TRUE(machine.received.starts_with("TB25,")) << machine.received;
 }
 
-// Shows a defect: the Brondel machines that find the marks themselves are
-// told the mark distances as the Copam machines are, across first on an
-// upright mat and along first on a turned one, with nothing after the
-// command and no wait for a reply. They get the numbers the other way round
-// on both mats, so the machine looks for the second mark where the third
-// stands and the cut lands beside the print.
-TEST_F(BrandDriver, DISABLED_BrondelMachinesThatFindTheMarksAreToldTheDistancesAsCopamTellsThem)
+// The Brondel machines that find the marks themselves are told the mark
+// distances as the Copam machines are, across first on an upright mat and
+// along first on a turned one, with nothing after the command and no wait
+// for a reply. The other order makes the machine look for the second mark
+// where the third stands, and the cut lands beside the print.
+TEST_F(BrandDriver, BrondelMachinesThatFindTheMarksAreToldTheDistancesAsCopamTellsThem)
 {
     for (const int model : {0, 3, 9}) {
         for (const auto& [orientation, bytes] : std::initializer_list<std::pair<int, const char*>>{

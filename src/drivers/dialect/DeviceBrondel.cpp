@@ -227,13 +227,6 @@ bool CQN_VeskDeviceBrondel::ReadMarksIfNeeded()
     return ReadModelMarks();
 }
 
-bool CQN_VeskDeviceBrondel::ReadRegMarks(CQN_VeskRegMarksBase& marks)
-{
-    if (SearchesMarks(ModelNumber()))
-        return SearchMarks(marks);
-    return CQN_VeskDeviceHpgl::ReadRegMarks(marks);
-}
-
 void CQN_VeskDeviceBrondel::ComputeMarksOrigin(const double rect[4])
 {
     if (!printAndCutMode)

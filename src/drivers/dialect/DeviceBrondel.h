@@ -45,9 +45,8 @@ public:
     [[nodiscard]] bool ReadMarksIfNeeded() override;
     void ComputeMarksOrigin(const double rect[4]) override;
     [[nodiscard]] bool ConfirmMarksRead() override { return true; }
-    /// Models 12 and 13 search the marks with the line scan; the others ask
-    /// the machine with the family's mark command.
-    [[nodiscard]] bool ReadRegMarks(CQN_VeskRegMarksBase& marks) override;
+    // The marks are read as on the Copam machines: models 12 and 13 search
+    // them with the line scan, the others tell the machine their distances.
 
 private:
     /// Group R: a move by the difference to the target, framed by the DMPL
