@@ -348,13 +348,11 @@ TEST_F(BrandDriver, BrondelMachinesThatFindTheMarksAreToldTheDistancesAsCopamTel
     }
 }
 
-// Shows a defect: the Brondel calibration cross stands 1500 steps off the
-// head. The machines of models 2, 6, 7, 9 and 14 go back to where the head
-// was, and model 9 takes the cross between its own init and page end. All
-// Brondel models draw the cross of the line-scan brands instead: they end
-// at its centre, and model 9 gets no frame, so the cross is never cut and
-// the head is left where the user did not put it.
-TEST_F(BrandDriver, DISABLED_BrondelCalibrationCrossReturnsToTheHeadOnTheModelsThatDoSo)
+// The Brondel calibration cross stands 1500 steps off the head. The machines
+// of models 2, 6, 7, 9 and 14 go back to where the head was, and model 9
+// takes the cross between its own init and page end: without the frame it
+// cuts nothing.
+TEST_F(BrandDriver, BrondelCalibrationCrossReturnsToTheHeadOnTheModelsThatDoSo)
 {
     for (const auto& [model, bytes] : std::initializer_list<std::pair<int, const char*>>{
              {0, "PU1300,1500;PD1700,1500;PU1500,1300;PD1500,1700;PU1500,1500;"},

@@ -227,6 +227,12 @@ bool CQN_VeskDeviceBrondel::ReadMarksIfNeeded()
     return ReadModelMarks();
 }
 
+bool CQN_VeskDeviceBrondel::CutCalibrationCross()
+{
+    // The brand's own cross, not the one of the line-scan brands.
+    return CQN_VeskDeviceHpglDialect::CutCalibrationCross();
+}
+
 void CQN_VeskDeviceBrondel::ComputeMarksOrigin(const double rect[4])
 {
     if (!printAndCutMode)

@@ -48,6 +48,11 @@ public:
     // The marks are read as on the Copam machines: models 12 and 13 search
     // them with the line scan, the others tell the machine their distances.
 
+    /// The cross stands off the head by the cross offset; models 2, 6, 7, 9
+    /// and 14 return to the head afterwards, the others stay at the centre.
+    /// Model 9 takes it inside its DMPL frame.
+    bool CutCalibrationCross() override;
+
 private:
     /// Group R: a move by the difference to the target, framed by the DMPL
     /// init; the head is at the target afterwards.
