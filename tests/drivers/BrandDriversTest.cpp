@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -366,6 +367,28 @@ TEST_F(BrandDriver, BrondelCalibrationCrossReturnsToTheHeadOnTheModelsThatDoSo)
         machine.received.clear();
         EXPECT_TRUE(driver.CutCalibrationCross());
         EXPECT_EQ(machine.received, bytes) << "model " << model;
+    }
+}
+
+// The camera models take their sensor offset across (x less ly, y less lx)
+// whether or not a mark set was given; the other models take it straight.
+TEST_F(BrandDriver, BrondelCameraModelsTakeTheSensorOffsetAcrossEvenWithoutMarks)
+{
+    brand.marks = nullptr;
+    brand.model->lx = 30;
+    brand.model->ly = 70;
+    for (const auto& [model, x, y] : std::initializer_list<std::tuple<int, int, int>>{
+             {12, 930, 1970}, {13, 930, 1970}, {0, 970, 1930}}) {
+        brand.SetModelIndex(model);
+        CQN_VeskDeviceBrondel driver(brand, clock, machine);
+        ASSERT_TRUE(driver.Connect(context, &progress));
+        driver.SetPrintAndCutMode(true);
+        driver.originX = 1000;
+        driver.originY = 2000;
+        const double rect[4] = {0, 0, 100, 100};
+        driver.ComputeMarksOrigin(rect);
+        EXPECT_EQ(driver.originX, x) << "model " << model;
+        EXPECT_EQ(driver.originY, y) << "model " << model;
     }
 }
 

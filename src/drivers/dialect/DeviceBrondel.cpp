@@ -245,27 +245,30 @@ void CQN_VeskDeviceBrondel::ComputeMarksOrigin(const double rect[4])
         CQN_VeskDeviceHpglDialect::ComputeMarksOrigin(rect);
         return;
     }
-    const CQN_VeskRegMarksBase* marks = cutter ? cutter->GetModelRegMarks() : nullptr;
-    if (!SearchesMarks(number) || !marks || !context) {
+    if (!SearchesMarks(number)) {
         originX -= lx;
         originY -= ly;
         return;
     }
     // The camera models: from the far mark of the area through the measured
     // transform, less how far that mark was found from where it was printed.
-    const MarkRect& area = marks->GetMarkArea();
-    const auto& printed = marks->ExpectedCorners();
-    const auto& found = marks->MeasuredCorners();
-    double X = 0, Y = 0;
-    if (context->orientation == 1) {
-        cutter->TransformMarkPoint((context->matHeight - area.right) * 96, (context->matWidth - area.bottom) * 96,
-                                   measured, X, Y);
-        originX = static_cast<std::int32_t>(-Y - (printed[3].y - found[3].y));
-        originY = static_cast<std::int32_t>(-X - (printed[3].x - found[3].x));
-    } else {
-        cutter->TransformMarkPoint((context->matWidth - area.right) * 96, area.top * 96, measured, X, Y);
-        originX = static_cast<std::int32_t>(-X - (printed[1].x - found[1].x));
-        originY = static_cast<std::int32_t>(-Y - (printed[1].y - found[1].y));
+    // The sensor offset is taken across: x less ly, y less lx.
+    const CQN_VeskRegMarksBase* marks = cutter ? cutter->GetModelRegMarks() : nullptr;
+    if (marks && context) {
+        const MarkRect& area = marks->GetMarkArea();
+        const auto& printed = marks->ExpectedCorners();
+        const auto& found = marks->MeasuredCorners();
+        double X = 0, Y = 0;
+        if (context->orientation == 1) {
+            cutter->TransformMarkPoint((context->matHeight - area.right) * 96,
+                                       (context->matWidth - area.bottom) * 96, measured, X, Y);
+            originX = static_cast<std::int32_t>(-Y - (printed[3].y - found[3].y));
+            originY = static_cast<std::int32_t>(-X - (printed[3].x - found[3].x));
+        } else {
+            cutter->TransformMarkPoint((context->matWidth - area.right) * 96, area.top * 96, measured, X, Y);
+            originX = static_cast<std::int32_t>(-X - (printed[1].x - found[1].x));
+            originY = static_cast<std::int32_t>(-Y - (printed[1].y - found[1].y));
+        }
     }
     originX -= ly;
     originY -= lx;
