@@ -9,6 +9,7 @@
 #include "canvas/ToolsPalette.h"
 #include "document/Document.h"
 #include "foundation/system/SystemInfo.h"
+#include "panels/bars/BarsText.h"
 #include "panels/bars/QuickbarUI.h"
 #include "panels/bars/StatusBarUI.h"
 #include "panels/bars/TabBars.h"
@@ -64,7 +65,23 @@ bool CQN_VeskSaveWorkspaceDialog::OnInitDialog()
 bool CQN_VeskSaveWorkspaceDialog::SaveControls()
 {
     name = nameBox.GetFullText();
-    return !name.IsEmpty();
+    if (name.IsEmpty()) {
+        ShowErrorBoxFormatted(this, BarsText(133, "Error"), CQN_WideString("%s"),
+                              BarsText(295, "Please enter a name for your workspace"));
+        return false;
+    }
+    const bool taken = std::any_of(saved_.begin(), saved_.end(), [this](const CQN_VeskWorkspaceLayout& layout) {
+        return layout.name.Equals(name.View(), false);
+    });
+    if (!taken)
+        return true;
+    MessageBoxRequest request;
+    int answer = 0;
+    InitMessageBoxRequest(request, this, MessageBoxStyle::YesNo | MessageBoxStyle::IconQuestion, {}, &answer);
+    ShowMessageBoxFormatted(
+        request, BarsText(133, "Error"), CQN_WideString("%s"),
+        BarsText(296, "A workspace with that name already exists. Would you like to replace it?"));
+    return answer == kIdYes;
 }
 
 // --- placement ----------------------------------------------------------------------
@@ -307,7 +324,7 @@ bool CQN_VeskWorkspaceUI::SaveWorkspace()
 {
     GetDialogTemplates().Register(CQN_VeskSaveWorkspaceDialog::kTemplate,
                                   &CQN_VeskSaveWorkspaceDialog::Template);
-    CQN_VeskSaveWorkspaceDialog dialog;
+    CQN_VeskSaveWorkspaceDialog dialog(GetAppOptions().workspaces);
     const bool ok = dialog.DoModal(CQN_VeskSaveWorkspaceDialog::kTemplate, this,
                                    CQN_VeskSaveWorkspaceDialog::kDialogId) == kIdOk;
     if (ok) {

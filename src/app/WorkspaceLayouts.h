@@ -20,17 +20,25 @@ struct CQN_VeskInitialBounds
 /// and 300 high in its bottom right corner, kept inside the work area.
 [[nodiscard]] CQN_VeskInitialBounds InitialWorkspaceBounds(const CQN_ScreenRect& workArea);
 
-/// Save Workspace: one text box for the layout's name. The caller owns it.
+/// Save Workspace: one text box for the layout's name. The caller owns it
+/// and replaces a saved layout of that name once the dialog ends with OK.
 class CQN_VeskSaveWorkspaceDialog : public CQN_Dialog
 {
 public:
     enum Item : int { Name = 1162 };
     static constexpr int kTemplate = 299;
     static constexpr int kDialogId = 2111;
+    /// Borrows the saved layouts that a new name is compared with.
+    explicit CQN_VeskSaveWorkspaceDialog(const std::vector<CQN_VeskWorkspaceLayout>& saved) : saved_(saved) {}
     [[nodiscard]] static Layout Template();
     bool OnInitDialog() override;
-    /// OK only with a name that is not empty.
+    /// An empty name is told and keeps the dialog open; the name of a saved
+    /// layout (in any letter case) asks whether to replace it, and No keeps
+    /// the dialog open for another name.
     bool SaveControls() override;
     CQN_ControlEditBox nameBox;
     CQN_WideString name;
+
+private:
+    const std::vector<CQN_VeskWorkspaceLayout>& saved_;
 };

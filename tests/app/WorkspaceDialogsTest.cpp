@@ -523,12 +523,10 @@ TEST_F(WorkspaceFixture, APenChosenInThePenColourDialogShowsInTheStrokeSwatch)
     DeletePenLibraries();
 }
 
-// Shows a fault: Save Workspace refuses an empty name without a word, and a
-// name that a saved layout already has (in any letter case) replaces that
-// layout without asking. The user should be told "Please enter a name for
-// your workspace", and asked "A workspace with that name already exists.
-// Would you like to replace it?"; answering No keeps the saved layout.
-TEST_F(WorkspaceFixture, DISABLED_SavingAWorkspaceTellsAnEmptyNameAndAsksBeforeReplacing)
+// Save Workspace tells an empty name, and asks before it replaces a saved
+// layout of that name in any letter case; answering No keeps the saved
+// layout and the dialog open for another name.
+TEST_F(WorkspaceFixture, SavingAWorkspaceTellsAnEmptyNameAndAsksBeforeReplacing)
 {
     CQN_VeskAppOptions& options = GetAppOptions();
     const std::vector<CQN_VeskWorkspaceLayout> kept = options.workspaces;

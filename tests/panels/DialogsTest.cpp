@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -341,6 +342,45 @@ TEST_F(PenDialogTest, NamesAreCheckedByMode)
     EXPECT_TRUE(dialog.ValidateName(CQN_WideString("a:b"), M::RenamePenSet));
     EXPECT_FALSE(dialog.ValidateName(CQN_WideString(""), M::RenamePenSet));
     EXPECT_EQ(CQN_VeskPenColorDialog::ScrollMaximum(100, 12), 9);
+}
+
+// Each set carries its own lock: in one library a locked set greys every
+// item that would change it, beside a set that can be edited.
+TEST_F(PenDialogTest, ALockedSetGreysTheItemsThatWouldChangeIt)
+{
+    for (const auto& [name, id, locked] :
+         std::initializer_list<std::tuple<const char*, int, bool>>{{"Shop", 51, true}, {"Mine", 52, false}}) {
+        auto set = std::make_unique<PenSet>(CQN_WideString(name), id);
+        set->locked = locked;
+        auto pen = std::make_unique<Pen>();
+        pen->name = CQN_WideString("Black");
+        set->AddPen(std::move(pen));
+        library.AddSet(std::move(set));
+    }
+    CQN_VeskPenColorDialog dialog(library, nullptr, host, nullptr);
+    using D = CQN_VeskPenColorDialog;
+    const std::vector<int> items{D::AddPenSetCmd, D::RenamePenSetCmd, D::RemovePenSetCmd,
+                                 D::AddColorCmd,  D::RenameColorCmd,  D::RemoveColorCmd};
+    std::vector<std::vector<bool>> enabled;
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
+        for (int index : {0, 1}) {
+            dialog.sets.SetCurSel(index);
+            dialog.ShowSelectedSet();
+            dialog.list.SetCurrentPen(library.GetSet(static_cast<std::size_t>(index))->GetPen(0));
+            dialog.UpdateMenuState();
+            std::vector<bool> row;
+            for (int item : items)
+                row.push_back(dialog.menu.FindCommand(item)->enabled);
+            enabled.push_back(row);
+            (void)dialog.AddColorNamed(CQN_Color::FromRgb(1, 0, 0), CQN_WideString("Red"));
+        }
+        driver.Click(D::Cancel);
+    });
+    ASSERT_EQ(enabled.size(), 2u);
+    EXPECT_EQ(enabled[0], (std::vector<bool>{true, false, false, false, false, false})) << "the locked set";
+    EXPECT_EQ(enabled[1], (std::vector<bool>{true, true, true, true, true, true})) << "the open set";
+    EXPECT_EQ(library.GetSet(0)->GetCount(), 1u) << "the locked set takes no pen";
+    EXPECT_EQ(library.GetSet(1)->GetCount(), 2u);
 }
 
 TEST_F(PenDialogTest, APageOfThePenListIsFiveRows)

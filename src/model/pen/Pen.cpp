@@ -122,6 +122,8 @@ PenSet* PenLibrary::AddSet(std::unique_ptr<PenSet> set)
 {
     if (!set)
         return nullptr;
+    if (builtIn_)
+        set->locked = true;
     sets_.push_back(std::move(set));
     return sets_.back().get();
 }

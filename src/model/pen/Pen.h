@@ -57,6 +57,9 @@ public:
 
     CQN_WideString name;
     std::int32_t id = 0;
+    /// A locked set is shown and chosen from but not edited: its name and
+    /// its pens stay as they are. The sets of a built-in library are locked.
+    bool locked = false;
 
 private:
     std::vector<std::unique_ptr<Pen>> pens_;
@@ -68,6 +71,7 @@ public:
     explicit PenLibrary(bool builtIn) : builtIn_(builtIn) {}
 
     [[nodiscard]] bool IsBuiltIn() const { return builtIn_; }
+    /// Appends and owns; a built-in library locks the set.
     PenSet* AddSet(std::unique_ptr<PenSet> set);
     [[nodiscard]] std::size_t GetSetCount() const { return sets_.size(); }
     [[nodiscard]] PenSet* GetSet(std::size_t i) const { return i < sets_.size() ? sets_[i].get() : nullptr; }

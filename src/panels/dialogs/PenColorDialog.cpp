@@ -169,9 +169,9 @@ void CQN_VeskPenColorDialog::ShowSelectedSet()
     UpdateScrollRange();
 }
 
-bool CQN_VeskPenColorDialog::IsLocked(const PenSet* set) const
+bool CQN_VeskPenColorDialog::IsLocked(const PenSet* set)
 {
-    return set == nullptr || library_.IsBuiltIn();
+    return set == nullptr || set->locked;
 }
 
 void CQN_VeskPenColorDialog::UpdateMenuState()

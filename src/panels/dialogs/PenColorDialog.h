@@ -4,8 +4,8 @@
 /// pen sets (each a ".pens" file in the user's pen folder) and their pens:
 /// add, rename and remove sets and pens. Those changes reach the library and
 /// the files at once, whatever the dialog ends with; only OK changes the
-/// objects. The sets of a built-in library are locked. Runs modally for the
-/// Appearance section's stroke swatch.
+/// objects. A locked set (every set of a built-in library) is not edited.
+/// Runs modally for the Appearance section's stroke swatch.
 
 #include <map>
 
@@ -59,7 +59,8 @@ public:
     /// The set's file: the one it was saved to, else the pen folder with
     /// its name; new sets get a name no other set's file has.
     [[nodiscard]] CQN_FilePath FileOf(const PenSet& set) const;
-    [[nodiscard]] bool IsLocked(const PenSet* set) const;
+    /// The set's lock flag; no set counts as locked.
+    [[nodiscard]] static bool IsLocked(const PenSet* set);
 
     // Menu commands, each with the name dialog where it asks for a name; the
     // "Name" overloads take the name directly (tests, and after the dialog).
