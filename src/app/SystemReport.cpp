@@ -8,6 +8,7 @@
 #include "foundation/system/SystemInfo.h"
 #include "options/AppOptions.h"
 #include "platform/devices/Spooler.h"
+#include "transports/Bridges.h"
 
 #include <fmt/format.h>
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -261,17 +263,59 @@ void WriteSysInfoPrefs(const CQN_VeskDocument* document, std::string& out)
 
 void WriteSysInfoFtdi(std::string& out, const CQN_SysInfoSources& s)
 {
+    // The converter the report lists: vendor in the high 16 bits, product in the low.
+    constexpr std::uint32_t kFtdiVendor = 0x0403, kFtdiSerialProduct = 0x6001;
+    constexpr std::uint32_t kFtdiSerialConverter = kFtdiVendor << 16 | kFtdiSerialProduct;
     out += "\n[FTDI]\n";
+    const CQN_FtdiLibrary* ftdi = s.ftdiLibrary != nullptr ? s.ftdiLibrary->Load() : nullptr;
+    if (ftdi == nullptr) {
+        out += "FTDI Dll not found\n";
+        return;
+    }
+    std::uint32_t version = 0;
+    if (ftdi->getLibraryVersion != nullptr)
+        (void)ftdi->getLibraryVersion(&version);
+    out += fmt::format("Lib Version: {:x}, {}\n", version, static_cast<std::int32_t>(version));
+    std::uint32_t count = 0;
+    if (const std::uint32_t status = ftdi->createDeviceInfoList(&count); status != 0) {
+        out += fmt::format("Unable to get device: {}\n", static_cast<std::int32_t>(status));
+        return;
+    }
+    // The library reports its own count; a few hundred devices at most are
+    // plausible on one computer.
+    count = std::min<std::uint32_t>(count, 1024);
+    std::vector<CQN_FtdiLibrary::DeviceInfo> nodes(count);
+    if (count > 0 && ftdi->getDeviceInfoList(nodes.data(), &count) != 0)
+        count = 0;
+    count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(nodes.size()));
+    const auto text = [](const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); };
     int found = 0;
-    for (const UsbDevice& d : UsbDevices(s)) {
-        if (d.vendor != "0403" || d.product != "6001")
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const CQN_FtdiLibrary::DeviceInfo& node = nodes[i];
+        if (node.id != kFtdiSerialConverter)
             continue;
-        out += fmt::format("Device: {}\n", found);
-        out += fmt::format("\tDescription: {}\n", d.name);
-        out += fmt::format("\tSerial: {}\n", d.serial);
-        out += fmt::format("\tID: {}{}\n", d.vendor, d.product);
-        out += fmt::format("\tLocID: {}\n", d.path);
         ++found;
+        out += fmt::format("Device: {}\n", i);
+        out += fmt::format("\tDescription: {}\n", text(node.description, sizeof node.description));
+        out += fmt::format("\tSerial: {}\n", text(node.serialNumber, sizeof node.serialNumber));
+        out += fmt::format("\tFlags: {}\n", static_cast<std::int32_t>(node.flags));
+        out += fmt::format("\tType: {}\n", static_cast<std::int32_t>(node.type));
+        out += fmt::format("\tID: {:x}\n", node.id);
+        out += fmt::format("\tLocID: {}\n", static_cast<std::int32_t>(node.location));
+        void* handle = nullptr;
+        if (const std::uint32_t status = ftdi->open(static_cast<int>(i), &handle); status != 0) {
+            out += fmt::format("Cannot open device: {}\n", static_cast<std::int32_t>(status));
+            continue;
+        }
+        std::uint32_t driver = 0;
+        if (ftdi->getDriverVersion != nullptr)
+            (void)ftdi->getDriverVersion(handle, &driver);
+        out += fmt::format("\tDriver Version: {:x}, {}\n", driver, static_cast<std::int32_t>(driver));
+        std::int32_t port = 0;
+        if (ftdi->getComPortNumber != nullptr)
+            (void)ftdi->getComPortNumber(handle, &port);
+        out += fmt::format("\tCom Port: {}\n", port);
+        (void)ftdi->close(handle);
     }
     out += fmt::format("Devices Found: {}\n", found);
 }

@@ -3,8 +3,9 @@
 /// support: the program's folders, the computer, the options and the
 /// current cutter, and the ports a cutter may hang on, each section under
 /// its bracketed name. Linux sources stand in for the system's: /proc,
-/// /sys, /etc/hosts, the mounted file systems, the print queues and a
-/// Bluetooth device inquiry that the caller runs.
+/// /sys, /etc/hosts, the mounted file systems, the print queues, FTDI's
+/// driver library where the user installed it and a Bluetooth device
+/// inquiry that the caller runs.
 ///
 /// Every query that fails leaves its line out; only losing the file stops
 /// the report.
@@ -15,6 +16,7 @@
 
 #include "platform/devices/Bluetooth.h"
 
+class CQN_FtdiLibraryLoader;
 class CQN_Spooler;
 class CQN_VeskDocument;
 
@@ -25,6 +27,7 @@ struct CQN_SysInfoSources
 {
     std::string root = "/";
     CQN_Spooler* queues = nullptr; ///< the print queues; none when null
+    CQN_FtdiLibraryLoader* ftdiLibrary = nullptr; ///< FTDI's driver library; none when null
     std::string tempFolder;
     /// The screen: count and size of the whole desktop, the work area of the
     /// main window's screen, the colour depth and pixels per inch.
@@ -54,7 +57,9 @@ struct CQN_Guid
 void WriteSysInfoSystem(std::string& out, const CQN_SysInfoSources& sources);
 /// [PREFS] from the options and [DATA] from the current cutter and document.
 void WriteSysInfoPrefs(const CQN_VeskDocument* document, std::string& out);
-/// [FTDI]: the FTDI serial converters (vendor 0x0403, product 0x6001) on USB.
+/// [FTDI]: the library's version and the FTDI serial converters (vendor
+/// 0x0403, product 0x6001) that FTDI's library lists; "FTDI Dll not found"
+/// without the library.
 void WriteSysInfoFtdi(std::string& out, const CQN_SysInfoSources& sources);
 /// [COM]: the serial ports.
 void WriteSysInfoCom(std::string& out, const CQN_SysInfoSources& sources);

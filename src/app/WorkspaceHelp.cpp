@@ -11,6 +11,7 @@
 #include "platform/devices/Spooler.h"
 #include "platform/system/ProgramPaths.h"
 #include "platform/system/WellKnownFolders.h"
+#include "transports/Bridges.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
 #include "ui/core/Progress.h"
@@ -172,6 +173,7 @@ bool CQN_VeskWorkspaceUI::WriteSystemInformation()
     const std::string path = desktop + "/VDN_SysInfo.txt";
     CQN_SysInfoSources sources;
     sources.queues = &SystemSpooler();
+    sources.ftdiLibrary = &SystemFtdiLibraryLoader();
     sources.tempFolder = vd::platform::TempFolder();
     FillScreenInfo(sources);
     // The inquiry takes some ten seconds with an adapter: a worker runs it while the wait window shows.

@@ -214,6 +214,9 @@ public:
         Bind(library_.setChars, "FT_SetChars");
         Bind(library_.setLatencyTimer, "FT_SetLatencyTimer");
         Bind(library_.setBitMode, "FT_SetBitMode");
+        Bind(library_.getLibraryVersion, "FT_GetLibraryVersion");
+        Bind(library_.getDriverVersion, "FT_GetDriverVersion");
+        Bind(library_.getComPortNumber, "FT_GetComPortNumber");
         // The library counts as missing when a required entry point is.
         for (const char* required : {"FT_ListDevices", "FT_GetLibraryVersion", "FT_SetDivisor", "FT_Purge",
                                      "FT_ClrRts", "FT_ClrDtr", "FT_SetEventNotification"}) {

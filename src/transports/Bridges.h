@@ -94,7 +94,12 @@ struct CQN_FtdiLibrary
     std::uint32_t (*read)(void* handle, void* buffer, std::uint32_t length, std::uint32_t* count) = nullptr;
     std::uint32_t (*getStatus)(void* handle, std::uint32_t* receive, std::uint32_t* transmit,
                                std::uint32_t* events) = nullptr;
+    /// The library's version, packed as the library packs it.
+    std::uint32_t (*getLibraryVersion)(std::uint32_t* version) = nullptr;
     // Optional: older libraries lack them, and the library still loads.
+    std::uint32_t (*getDriverVersion)(void* handle, std::uint32_t* version) = nullptr;
+    /// The serial port number the system gave the device; -1 without one.
+    std::uint32_t (*getComPortNumber)(void* handle, std::int32_t* port) = nullptr;
     std::uint32_t (*getQueueStatus)(void* handle, std::uint32_t* receive) = nullptr;
     std::uint32_t (*setUsbParameters)(void* handle, std::uint32_t inSize, std::uint32_t outSize) = nullptr;
     std::uint32_t (*setChars)(void* handle, std::uint8_t eventChar, std::uint8_t eventEnabled,

@@ -14,6 +14,7 @@
 #include "drivers/ModelRecordingFactory.h"
 #include "drivers/SimulatedHpglMachine.h"
 #include "platform/time/Clock.h"
+#include "transports/FakeDevices.h"
 #include "transports/FakeDnsSd.h"
 #include "transports/LocalNetworkServer.h"
 #include "ui/core/DialogDriver.h"
@@ -190,9 +191,8 @@ TEST_F(HelpTest, TheSystemReportReadsLinuxSources)
     EXPECT_TRUE(has("Physical Total: 8192 MB\nPhysical Avail: 2048 MB\nVirtual Total: 5120 MB\nVirtual Avail: 4096 MB\n"
                     "Page Total: 1024 MB\nPage Avail: 512 MB\nLoad: 75\nTemp: /tmp/run\n"));
     EXPECT_TRUE(has("\n[HOST]\n127.0.0.1\tlocalhost\n::1 ip6-localhost\n\n[SCREEN]"));
-    EXPECT_TRUE(has("\n[DATA]\nCUTTER: NA\n\n[FTDI]\nDevice: 0\n\tDescription: FT232R USB UART\n\tSerial: A601XYZ\n"));
-    EXPECT_TRUE(has("Devices Found: 1\n"));
-    EXPECT_TRUE(has("\n[COM]\nPort 10: /dev/ttyUSB10\n"));
+    // The converter on USB is not listed as FTDI's: that section is the library's.
+    EXPECT_TRUE(has("\n[DATA]\nCUTTER: NA\n\n[FTDI]\nFTDI Dll not found\n\n[COM]\nPort 10: /dev/ttyUSB10\n"));
     EXPECT_FALSE(has("ttyS3"));
     EXPECT_FALSE(has("lp1"));
     EXPECT_TRUE(has("\n[USB]\n1-1\n"));
@@ -224,19 +224,43 @@ TEST(SystemReportTest, AGuidIsWrittenInUpperCaseWithoutBraces)
     EXPECT_EQ(FormatGuidText(BluetoothClassGuid(0x1F00)), "00001F00-0000-1000-8000-00805F9B34FB");
 }
 
-// Shows a fault: the report writes an FTDI device's id as the vendor and
-// product texts side by side ("04036001"); support reads it as the one
-// hexadecimal number vendor << 16 | product, without leading zeros
-// ("4036001").
-TEST(SystemReportTest, DISABLED_AnFtdiDevicesIdIsOneHexadecimalNumber)
+// The FTDI section reads FTDI's library: its version, then only the serial
+// converters (vendor 0x0403, product 0x6001) by their index in its list, each
+// id as one hexadecimal number; a converter that cannot be opened still counts.
+TEST(SystemReportTest, TheFtdiSectionListsTheLibrarysSerialConverters)
 {
-    const std::string root = TempFolder("sysroot-ftdi");
-    Put(root + "/sys/bus/usb/devices/2-1/idVendor", "0403\n");
-    Put(root + "/sys/bus/usb/devices/2-1/idProduct", "6001\n");
+    CQN_FakeFtdiLibrary library;
+    library.libraryVersion = 0x10408;
+    library.driverVersion = 0x20812;
+    library.chips = {{0x04036015, "FT232H", "FT0", 0, 8, 17, 4},
+                     {0x04036001, "FT232R USB UART", "A601XYZ", 2, 5, 0x2011, 3},
+                     {0x04036001, "Busy", "B2", 1, 5, 18, -1, 3}};
     CQN_SysInfoSources sources;
-    sources.root = root;
-    const std::string report = BuildSystemReport("/opt/vardeno", "/home/u/Desktop", "/home/u", nullptr, sources);
-    EXPECT_NE(report.find("\tID: 4036001\n"), std::string::npos) << report;
+    sources.ftdiLibrary = &library;
+    std::string out;
+    WriteSysInfoFtdi(out, sources);
+    EXPECT_EQ(out, "\n[FTDI]\nLib Version: 10408, 66568\n"
+                   "Device: 1\n\tDescription: FT232R USB UART\n\tSerial: A601XYZ\n\tFlags: 2\n\tType: 5\n"
+                   "\tID: 4036001\n\tLocID: 8209\n\tDriver Version: 20812, 133138\n\tCom Port: 3\n"
+                   "Device: 2\n\tDescription: Busy\n\tSerial: B2\n\tFlags: 1\n\tType: 5\n"
+                   "\tID: 4036001\n\tLocID: 18\nCannot open device: 3\n"
+                   "Devices Found: 2\n");
+    EXPECT_EQ(library.calls, (std::vector<std::string>{"open 1", "close", "open 2"}));
+
+    // An older library without the optional calls, one that cannot list, none at all.
+    library.DropOptional();
+    library.chips.pop_back();
+    out.clear();
+    WriteSysInfoFtdi(out, sources);
+    EXPECT_NE(out.find("\tDriver Version: 0, 0\n\tCom Port: 0\nDevices Found: 1\n"), std::string::npos) << out;
+    library.listStatus = 4;
+    out.clear();
+    WriteSysInfoFtdi(out, sources);
+    EXPECT_EQ(out, "\n[FTDI]\nLib Version: 10408, 66568\nUnable to get device: 4\n");
+    library.present = false;
+    out.clear();
+    WriteSysInfoFtdi(out, sources);
+    EXPECT_EQ(out, "\n[FTDI]\nFTDI Dll not found\n");
 }
 
 TEST_F(HelpTest, TheReportGoesToTheDesktopAndAFailureIsTold)

@@ -136,21 +136,44 @@ int CQN_FakeBluetoothAccess::ConnectSerialPort(const std::string& address, int& 
 CQN_FakeFtdiLibrary::CQN_FakeFtdiLibrary()
 {
     gLibrary = this;
+    table_.getLibraryVersion = [](std::uint32_t* version) -> std::uint32_t {
+        *version = gLibrary->libraryVersion;
+        return 0;
+    };
     table_.createDeviceInfoList = [](std::uint32_t* count) -> std::uint32_t {
         *count = static_cast<std::uint32_t>(gLibrary->chips.size());
-        return 0;
+        return gLibrary->listStatus;
     };
     table_.getDeviceInfoList = [](CQN_FtdiLibrary::DeviceInfo* list, std::uint32_t* count) -> std::uint32_t {
         for (std::size_t i = 0; i < gLibrary->chips.size() && i < *count; ++i) {
-            list[i].id = gLibrary->chips[i].id;
-            std::snprintf(list[i].description, sizeof list[i].description, "%s",
-                          gLibrary->chips[i].description.c_str());
+            const Chip& chip = gLibrary->chips[i];
+            list[i].id = chip.id;
+            list[i].flags = chip.flags;
+            list[i].type = chip.type;
+            list[i].location = chip.location;
+            std::snprintf(list[i].description, sizeof list[i].description, "%s", chip.description.c_str());
+            std::snprintf(list[i].serialNumber, sizeof list[i].serialNumber, "%s", chip.serial.c_str());
         }
         return 0;
     };
     table_.open = [](int index, void** handle) -> std::uint32_t {
         gLibrary->calls.push_back("open " + std::to_string(index));
-        *handle = gLibrary;
+        const bool listed = index >= 0 && static_cast<std::size_t>(index) < gLibrary->chips.size();
+        Chip* chip = listed ? &gLibrary->chips[static_cast<std::size_t>(index)] : nullptr;
+        if (chip != nullptr && chip->openStatus != 0)
+            return chip->openStatus;
+        *handle = chip != nullptr ? static_cast<void*>(chip) : gLibrary;
+        return 0;
+    };
+    table_.getDriverVersion = [](void*, std::uint32_t* version) -> std::uint32_t {
+        *version = gLibrary->driverVersion;
+        return 0;
+    };
+    table_.getComPortNumber = [](void* handle, std::int32_t* port) -> std::uint32_t {
+        *port = -1;
+        for (const Chip& chip : gLibrary->chips)
+            if (&chip == handle)
+                *port = chip.comPort;
         return 0;
     };
     table_.close = [](void*) -> std::uint32_t {
@@ -219,6 +242,8 @@ CQN_FakeFtdiLibrary::CQN_FakeFtdiLibrary()
 
 void CQN_FakeFtdiLibrary::DropOptional()
 {
+    table_.getDriverVersion = nullptr;
+    table_.getComPortNumber = nullptr;
     table_.getQueueStatus = nullptr;
     table_.setUsbParameters = nullptr;
     table_.setChars = nullptr;

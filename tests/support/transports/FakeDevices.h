@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// Raw USB: every device opens with the same endpoints; OUT transfers are
@@ -87,10 +88,23 @@ class CQN_FakeFtdiLibrary : public CQN_FtdiLibraryLoader
 public:
     struct Chip
     {
-        std::uint32_t id = 0; ///< vendor << 16 | product
+        Chip(std::uint32_t chipId, std::string text, std::string serialNumber = {}, std::uint32_t chipFlags = 0,
+             std::uint32_t chipType = 0, std::uint32_t locationId = 0, std::int32_t port = -1,
+             std::uint32_t opening = 0)
+            : id(chipId), description(std::move(text)), serial(std::move(serialNumber)), flags(chipFlags),
+              type(chipType), location(locationId), comPort(port), openStatus(opening)
+        {
+        }
+        std::uint32_t id; ///< vendor << 16 | product
         std::string description;
+        std::string serial;
+        std::uint32_t flags, type, location;
+        std::int32_t comPort;
+        std::uint32_t openStatus; ///< what opening it answers
     };
     std::vector<Chip> chips;
+    std::uint32_t libraryVersion = 0, driverVersion = 0;
+    std::uint32_t listStatus = 0; ///< what making the device list answers
     std::vector<std::string> calls; ///< "open 0", "baud 9600", "flow 0400 11 13", "timeouts 200 200"...
     std::string written;
     std::uint32_t queued = 0; ///< bytes waiting to be read
