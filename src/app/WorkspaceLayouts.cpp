@@ -325,6 +325,7 @@ bool CQN_VeskWorkspaceUI::SaveWorkspace()
     GetDialogTemplates().Register(CQN_VeskSaveWorkspaceDialog::kTemplate,
                                   &CQN_VeskSaveWorkspaceDialog::Template);
     CQN_VeskSaveWorkspaceDialog dialog(GetAppOptions().workspaces);
+    dialog.name = CQN_VeskWorkspaceLayout().name; // a new layout's name to start from
     const bool ok = dialog.DoModal(CQN_VeskSaveWorkspaceDialog::kTemplate, this,
                                    CQN_VeskSaveWorkspaceDialog::kDialogId) == kIdOk;
     if (ok) {

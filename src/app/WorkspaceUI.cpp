@@ -35,6 +35,7 @@
 #include "options/AppOptions.h"
 #include "transports/LocalNetworkCommands.h"
 #include "ui/color/ColorStore.h"
+#include "ui/controls/ImageControls.h"
 #include "ui/core/Clipboard.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
@@ -106,9 +107,12 @@ Layout CQN_VeskWelcomeScreen::Template(const std::vector<CQN_FilePath>& recovere
     using I = Item;
     Layout body = Column({
         Stretch(),
+        Row({Stretch(), Canvas(I::Picture, "welcomepicture").MinSize(360, 120).Fixed().Name("Vardeno 6"),
+             Stretch()}),
+        Spacing(12),
         Row({Stretch(), Label(I::Title, "Welcome to Vardeno 6"), Stretch()}),
         Row({Stretch(), Label(I::Hint, "Start a new project, or open one you saved."), Stretch()}),
-        Row({Stretch(), Button(I::NewProject, "New Project"), Button(I::OpenProject, "Open Project..."),
+        Row({Stretch(), Button(I::NewProject, "New Project..."), Button(I::OpenProject, "Open Project..."),
              Stretch()}),
         Spacing(12),
         Placeholder(I::RecentArea).Hidden(),
@@ -147,8 +151,19 @@ Layout CQN_VeskWelcomeScreen::RecentTemplate()
     });
 }
 
+void CQN_VeskWelcomePicture::OnPaint(CQN_DrawingContext& context, int width, int height)
+{
+    context.Clear(ThemeWindowColor());
+    int pictureWidth = 0, pictureHeight = 0;
+    if (!GetPictureSize(kPictureId, pictureWidth, pictureHeight))
+        return;
+    const CQN_IntRect at = FitPictureRect(pictureWidth, pictureHeight, width, height);
+    (void)DrawPicture(context, kPictureId, at.left, at.top, at.Width(), at.Height());
+}
+
 bool CQN_VeskWelcomeScreen::OnInitDialog()
 {
+    Bind(picture_, Item::Picture);
     Bind(recentArea_, Item::RecentArea);
     ReloadRecentProjects();
     return true;

@@ -155,6 +155,15 @@ private:
 };
 
 
+/// The welcome screen's picture, reduced to fit the control with its aspect
+/// kept and centred on the window's colour.
+class CQN_VeskWelcomePicture : public CQN_ControlDrawn
+{
+public:
+    static constexpr int kPictureId = 468;
+    void OnPaint(CQN_DrawingContext& context, int width, int height) override;
+};
+
 /// The welcome screen that fills the document area while no project is
 /// open: it starts a new project or opens one, a recent one by its picture.
 /// A pane of the main window.
@@ -163,7 +172,8 @@ class CQN_VeskWelcomeScreen : public CQN_Dialog
 public:
     enum class Item : int { Title = 100, Hint = 101, RecoveredTitle = 102, RecentTitle = 103, Info = 104,
                             RecentScroll = 105, NewProject = 110, OpenProject = 111, RecoveredProjects = 112,
-                            ClearRecent = 113, RecentArea = 114, FirstRecovered = 130, RecentThumbs = 2329 };
+                            ClearRecent = 113, RecentArea = 114, FirstRecovered = 130, Picture = 1760,
+                            RecentThumbs = 2329 };
     /// At most this many recovered projects are listed.
     static constexpr int kMaxRecovered = 10;
     explicit CQN_VeskWelcomeScreen(CQN_VeskWorkspaceUI& owner);
@@ -190,6 +200,7 @@ private:
     [[nodiscard]] static Layout RecentTemplate();
 
     CQN_VeskWorkspaceUI& owner_;
+    CQN_VeskWelcomePicture picture_;
     CQN_ControlPlaceholder recentArea_;
     bool recentBuilt_ = false;
     CQN_ControlScrollBar recentBar_;

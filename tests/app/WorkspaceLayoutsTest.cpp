@@ -213,11 +213,20 @@ TEST_F(OnMonitor, SavedWorkspacesAreListedAndAnExistingNameIsOverwritten)
             CQN_Dialog* dialog = GetActiveModalDialog();
             ASSERT_NE(dialog, nullptr);
             CQN_DialogDriver driver(*dialog);
-            driver.Type(CQN_VeskSaveWorkspaceDialog::Name, name);
+            driver.Retype(CQN_VeskSaveWorkspaceDialog::Name, name);
             driver.Click(kIdOk);
         });
         Run(Command::SaveWorkspace);
     };
+    std::string offered;
+    PostToInterfaceThread([&offered] {
+        CQN_Dialog* dialog = GetActiveModalDialog();
+        ASSERT_NE(dialog, nullptr);
+        offered = static_cast<CQN_VeskSaveWorkspaceDialog*>(dialog)->nameBox.GetFullText().ToUtf8String();
+        CQN_DialogDriver(*dialog).Click(kIdCancel);
+    });
+    Run(Command::SaveWorkspace);
+    EXPECT_EQ(offered, "My Workspace") << "a new layout's name";
     save("Wide");
     CQN_VeskAppOptions& options = GetAppOptions();
     ASSERT_EQ(options.workspaces.size(), 1u);

@@ -7,6 +7,7 @@
 #include "libraryui/AccountDialogs.h"
 #include "ui/core/DialogDriver.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -194,3 +195,29 @@ TEST_F(WelcomeTest, TheDownloadListStartsItsDownloadsOnlyWhenAskedTo)
 }
 
 } // namespace
+
+// The welcome picture is reduced to the control and centred in it; the
+// expected colours are those the SVG renderer of the desktop gives the
+// drawing (the mat's green, the heart's red) at the same places.
+TEST_F(WelcomeTest, ThePictureIsCentredInItsControl)
+{
+    CQN_VeskWelcomePicture picture;
+    CQN_DrawingContext surface;
+    ASSERT_TRUE(surface.CreateSurface(720, 120, DrawingSurfaceKind::Image));
+    picture.OnPaint(surface, 720, 120);
+    const auto pixel = [&surface](int x, int y) {
+        const std::uint8_t* p = surface.GetData() + y * surface.GetStride() + 4 * x;
+        return std::array<int, 3>{p[2], p[1], p[0]};
+    };
+    const auto near = [](std::array<int, 3> got, std::array<int, 3> want) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(got[i] - want[i]) > 3)
+                return false;
+        return true;
+    };
+    const unsigned window = CQN_ControlDrawn::ThemeWindowColor(); // 0x00BBGGRR
+    const std::array<int, 3> background{int(window & 0xFF), int(window >> 8 & 0xFF), int(window >> 16 & 0xFF)};
+    EXPECT_TRUE(near(pixel(180 + 30, 20), {111, 174, 106})) << "the mat";
+    EXPECT_TRUE(near(pixel(180 + 225, 50), {224, 96, 79})) << "the heart";
+    EXPECT_TRUE(near(pixel(100, 60), background)) << "beside the picture";
+}
