@@ -70,9 +70,10 @@ bool CQN_VeskSaveWorkspaceDialog::SaveControls()
                               BarsText(295, "Please enter a name for your workspace"));
         return false;
     }
-    const bool taken = std::any_of(saved_.begin(), saved_.end(), [this](const CQN_VeskWorkspaceLayout& layout) {
-        return layout.name.Equals(name.View(), false);
-    });
+    const bool taken =
+        std::any_of(saved_.begin(), saved_.end(), [this](const CQN_VeskWorkspaceLayout& layout) {
+            return layout.name.Equals(name.View(), false);
+        });
     if (!taken)
         return true;
     MessageBoxRequest request;

@@ -240,7 +240,7 @@ TEST_F(OnMonitor, SavedWorkspacesAreListedAndAnExistingNameIsOverwritten)
     EXPECT_EQ(options.current_workspace, 101);
     options.current_workspace = 0;
     boxAnswer = kIdYes; // replace it
-    save("WIDE"); // the same name in other letters
+    save("WIDE");       // the same name in other letters
     EXPECT_EQ(boxes, (std::vector<std::string>{
                          "A workspace with that name already exists. Would you like to replace it?"}));
     EXPECT_EQ(options.workspaces.size(), 2u);

@@ -88,9 +88,9 @@ class CQN_FakeFtdiLibrary : public CQN_FtdiLibraryLoader
 public:
     struct Chip
     {
-        Chip(std::uint32_t chipId, std::string text, std::string serialNumber = {}, std::uint32_t chipFlags = 0,
-             std::uint32_t chipType = 0, std::uint32_t locationId = 0, std::int32_t port = -1,
-             std::uint32_t opening = 0)
+        Chip(std::uint32_t chipId, std::string text, std::string serialNumber = {},
+             std::uint32_t chipFlags = 0, std::uint32_t chipType = 0, std::uint32_t locationId = 0,
+             std::int32_t port = -1, std::uint32_t opening = 0)
             : id(chipId), description(std::move(text)), serial(std::move(serialNumber)), flags(chipFlags),
               type(chipType), location(locationId), comPort(port), openStatus(opening)
         {
@@ -104,7 +104,7 @@ public:
     };
     std::vector<Chip> chips;
     std::uint32_t libraryVersion = 0, driverVersion = 0;
-    std::uint32_t listStatus = 0; ///< what making the device list answers
+    std::uint32_t listStatus = 0;   ///< what making the device list answers
     std::vector<std::string> calls; ///< "open 0", "baud 9600", "flow 0400 11 13", "timeouts 200 200"...
     std::string written;
     std::uint32_t queued = 0; ///< bytes waiting to be read
