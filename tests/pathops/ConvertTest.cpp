@@ -52,6 +52,23 @@ TEST(ObjectToPath, AGroupOfATextAndAShapeKeepsItsPlaceAndOrder)
     EXPECT_EQ(op.Created().back(), converted);
 }
 
+// Shows a fault: a space in a text becomes an empty shape of no size at the
+// page origin, an invisible member of the converted group that the layers
+// list shows as a shape. Converting "a b" should give the two letters only.
+TEST(ObjectToPath, DISABLED_ASpaceLeavesNoEmptyShapeInTheConvertedText)
+{
+    PageFixture page;
+    CQN_VeskObject* text = page.Add(BoxText("a b"));
+    CQN_VeskObjectUtilsPath op;
+    op.AddObject(text);
+    EXPECT_TRUE(op.ConvertToPaths());
+    ASSERT_EQ(page.layer->GetChildCount(), 1u);
+    CQN_VeskObject* converted = page.layer->GetChild(0);
+    EXPECT_EQ(converted->GetChildCount(), 2u);
+    for (const auto& member : converted->Children())
+        EXPECT_FALSE(member->GetPathList().IsEmpty());
+}
+
 TEST(ObjectToPath, ADashedRectangleBecomesItsDashPieces)
 {
     PageFixture page;
