@@ -170,12 +170,17 @@ std::vector<CQN_VeskObject*> UngroupText(CQN_VeskObject* object)
     const TextKind kind = text->GetTextKind();
     std::vector<CQN_VeskObject*> standIns(count, nullptr);
     if (kind == TextKind::OnPath || kind == TextKind::Arched) {
-        // The conversion makes one shape per child, in order.
+        // The conversion makes one shape per child with an outline, in order;
+        // a space has none to stand in for it.
+        std::vector<bool> outlined(count);
+        for (std::size_t i = 0; i < count; ++i)
+            outlined[i] = CQN_VeskObjectUtilsPath::GlyphHasOutline(*text->GetChild(int(i)));
         CQN_VeskObject* replacement = ConvertInPlace(object);
         if (!replacement)
             return {};
-        for (std::size_t i = 0; i < count && i < replacement->GetChildCount(); ++i)
-            standIns[i] = replacement->GetChild(int(i));
+        for (std::size_t i = 0, k = 0; i < count && k < replacement->GetChildCount(); ++i)
+            if (outlined[i])
+                standIns[i] = replacement->GetChild(int(k++));
         return standIns;
     }
     std::vector<CQN_VeskObject*> glyphs;

@@ -244,10 +244,18 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectUtilsPath::ConvertText(CQN_VeskObj
     else
         group = std::make_unique<CQN_VeskObjectGroup>();
     text.CopyAttributesTo(*group, kContainerAttributes);
+    // An empty member could be neither seen nor cut.
     for (CQN_VeskObject* glyph : ChildPointers(text))
-        group->AddChild(GlyphShape(text, *glyph));
+        if (GlyphHasOutline(*glyph))
+            group->AddChild(GlyphShape(text, *glyph));
     group->RecomputeBoundsRecursive(false);
     return group;
+}
+
+bool CQN_VeskObjectUtilsPath::GlyphHasOutline(CQN_VeskObject& glyph)
+{
+    const CQN_VeskPathList* list = glyph.GetEffectivePathList(EffectivePaths::All);
+    return list && !list->IsEmpty();
 }
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectUtilsPath::ConvertGroup(CQN_VeskObject& group)

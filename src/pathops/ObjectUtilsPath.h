@@ -24,7 +24,11 @@ public:
     bool ConvertObject(CQN_VeskObject* object, unsigned flags);
 
     [[nodiscard]] static std::unique_ptr<CQN_VeskObject> ConvertShape(CQN_VeskObject& object);
+    /// A group (or layer) of one shape per glyph that has an outline.
     [[nodiscard]] static std::unique_ptr<CQN_VeskObject> ConvertText(CQN_VeskObject& text, unsigned flags);
+    /// Whether the glyph gives a shape when its text is converted: a space
+    /// or a line break has no outline and gives none.
+    [[nodiscard]] static bool GlyphHasOutline(CQN_VeskObject& glyph);
     [[nodiscard]] static std::unique_ptr<CQN_VeskObject> ConvertGroup(CQN_VeskObject& group);
     [[nodiscard]] static std::unique_ptr<CQN_VeskObject> ConvertLayer(CQN_VeskObject& layer);
     [[nodiscard]] static std::unique_ptr<CQN_VeskObject> ConvertGroupPath(CQN_VeskObject& object,

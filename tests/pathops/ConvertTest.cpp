@@ -52,10 +52,9 @@ TEST(ObjectToPath, AGroupOfATextAndAShapeKeepsItsPlaceAndOrder)
     EXPECT_EQ(op.Created().back(), converted);
 }
 
-// Shows a fault: a space in a text becomes an empty shape of no size at the
-// page origin, an invisible member of the converted group that the layers
-// list shows as a shape. Converting "a b" should give the two letters only.
-TEST(ObjectToPath, DISABLED_ASpaceLeavesNoEmptyShapeInTheConvertedText)
+// A space has no outline: converting "a b" gives the two letters only, not
+// an invisible empty shape at the page origin.
+TEST(ObjectToPath, ASpaceLeavesNoEmptyShapeInTheConvertedText)
 {
     PageFixture page;
     CQN_VeskObject* text = page.Add(BoxText("a b"));
