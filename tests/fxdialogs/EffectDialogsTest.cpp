@@ -522,13 +522,17 @@ TEST_F(EffectDialogsTest, WrapperTakesSizesInEveryMeasureAndRemembersThem)
     EXPECT_EQ(circumference.substr(0, 5), "7.069");
     EXPECT_NEAR(fromCircumference, 3.183, 5e-4);
     EXPECT_NEAR(slant, 4.031, 5e-4);
-    EXPECT_EQ(yScale.substr(0, 3), "150");
+    EXPECT_EQ(yScale, "150 %") << "a scale shows as a whole percentage";
     EXPECT_DOUBLE_EQ(scaleY, 1.5);
     // Update Preview read the values: the next run opens with them, in diameters.
     EXPECT_DOUBLE_EQ(o.fx_wrapper_td, 3);
-    std::string top;
-    Run(20, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { top = driver.Text(1599).ToUtf8String(); });
+    std::string top, xScale;
+    Run(20, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+        top = driver.Text(1599).ToUtf8String();
+        xScale = driver.Text(1980).ToUtf8String();
+    });
     EXPECT_EQ(top.substr(0, 5), "3.000");
+    EXPECT_EQ(xScale, "150 %");
 
     // A side shorter than the radii's difference shows a vertical height of 0.
     o.fx_wrapper_td = 4;

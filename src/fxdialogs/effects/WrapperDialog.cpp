@@ -261,9 +261,10 @@ private:
             settings.scaleX = settings.scaleY = s;
         return true;
     }
+    /// A whole percentage: 1.5 shows as "150 %".
     static void ShowScale(CQN_ControlEditBoxMeasure& box, double scale)
     {
-        (void)box.SetDouble(std::round(scale * 100), 0, 0, true);
+        (void)box.SetInt(int(std::lround(scale * 100)), true);
     }
     void Remember() const
     {
