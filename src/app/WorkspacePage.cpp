@@ -53,10 +53,7 @@ void WriteAutosave(CQN_VeskDocument& document)
 /// their operations: features of other installations, and what another
 /// window offers instead.
 constexpr int kHiddenItems[] = {
-    // Effects
-    Id(Command::ShowArchDialog),
-    Id(Command::Show3dExtrudeDialog),
-    Id(Command::ShowPerspectiveDialog),
+    // Effects: items without an operation of their own
     33328 /* Weeding */,
     33419 /* Tiling */,
     33652 /* Folding Card */,

@@ -12,6 +12,7 @@
 #include "panels/bars/TabBars.h"
 #include "ui/core/MenuBar.h"
 
+#include <array>
 #include <cstdio>
 #include <functional>
 
@@ -214,7 +215,7 @@ TEST_F(PageTest, HiddenItemsStayOutOfTheMenusYetTheirCommandsRun)
         }
     };
     walk(GetDialogMenuBar(*window));
-    for (const Command hidden : {Command::ShowArchDialog, Command::LoadMat, Command::ShowLibrary,
+    for (const Command hidden : {Command::ShowPrintAndCut, Command::LoadMat, Command::ShowLibrary,
                                  Command::StrokeToPath, Command::CheckForUpdates, Command::GetShapes})
         EXPECT_EQ(std::count(found.begin(), found.end(), Id(hidden)), 0) << Id(hidden);
     EXPECT_EQ(std::count(found.begin(), found.end(), Id(Command::PathUnion)), 1);
@@ -268,22 +269,54 @@ TEST_F(PageTest, TheMenusLeaveOutWhatThisProgramDoesNotOfferInEachEdition)
 {
     using C = Command;
     // Print-2-Cut, the laser and origin set-ups, the mat commands and the
-    // Material Size submenu leave the Cutter menu; 3D Extrude and
-    // Perspective the Effects menu, which keeps Barcode Generator and the
+    // Material Size submenu leave the Cutter menu. The Effects menu offers
+    // every effect that has a dialog, in alphabetical order, and then the
     // Image Filters submenu.
     const std::vector<CQN_MenuItemSpec> bar = window->BuildMenuBar();
     const std::vector<int> shown = Commands(bar);
     for (const Command hidden : {C::ShowPrintAndCut, C::ShowLaserCutPreview, C::ShowLaserCalibration,
                                  C::ShowOriginCalibration, C::LoadMat, C::UnloadMat, C::MaterialSize12x12,
-                                 C::MaterialSizeCustom, C::Show3dExtrudeDialog, C::ShowPerspectiveDialog})
+                                 C::MaterialSizeCustom})
         EXPECT_EQ(std::count(shown.begin(), shown.end(), Id(hidden)), 0) << Id(hidden);
-    for (const Command kept :
-         {C::PreviewCut, C::CutWithCutter, C::ShowCutterSettings, C::ManageCutters, C::MatOrientationPortrait,
-          C::Show3dRotateDialog, C::ShowBridgeWarpDialog, C::ShowBarcodeGenerator})
+    for (const Command kept : {C::PreviewCut, C::CutWithCutter, C::ShowCutterSettings, C::ManageCutters,
+                               C::MatOrientationPortrait})
         EXPECT_EQ(std::count(shown.begin(), shown.end(), Id(kept)), 1) << Id(kept);
     const CQN_MenuItemSpec& effects = bar[6];
     ASSERT_EQ(effects.text.Resolve().ToUtf8String(), "Effe&cts");
     ASSERT_FALSE(effects.submenu.empty());
+    std::vector<std::pair<int, std::string>> effectItems;
+    for (const CQN_MenuItemSpec& item : effects.submenu)
+        if (!item.separator && item.submenu.empty())
+            effectItems.emplace_back(item.command, item.text.Resolve().ToUtf8String());
+    EXPECT_EQ(effectItems, (std::vector<std::pair<int, std::string>>{
+                               {33343, "3D Extrude"},
+                               {33446, "3D Rotate"},
+                               {33448, "Arch"},
+                               {33670, "Barcode Generator"},
+                               {33477, "Barrel Distortion"},
+                               {33574, "Bridge Warp"},
+                               {33447, "Bulge"},
+                               {33437, "Canned"},
+                               {33577, "Cast Shadow"},
+                               {33575, "Drop Shadow"},
+                               {33513, "Knockout"},
+                               {33152, "Lattice"},
+                               {33482, "Line Fill"},
+                               {33651, "Monogram"},
+                               {33579, "Nest"},
+                               {33515, "Object On Path"},
+                               {33430, "Perspective"},
+                               {33483, "Pierce"},
+                               {33429, "Puzzle Generator"},
+                               {33582, "QR Code"},
+                               {33654, "Rays"},
+                               {33131, "Rhinestones"},
+                               {33649, "Rhinestone Scatter"},
+                               {33209, "Shadow Layer (Contour Cut)"},
+                               {33602, "Symmetrical Mirror"},
+                               {33438, "Title Crawl"},
+                               {33431, "Wave"},
+                               {33439, "Wrapper"}}));
     const CQN_MenuItemSpec& filters = effects.submenu.back();
     EXPECT_EQ(filters.text.Resolve().ToUtf8String(), "Image Filters");
     std::vector<std::pair<int, std::string>> filterItems;
@@ -308,6 +341,58 @@ TEST_F(PageTest, TheMenusLeaveOutWhatThisProgramDoesNotOfferInEachEdition)
         const std::vector<int> items = Commands(window->BuildMenuBar());
         EXPECT_EQ(std::count(items.begin(), items.end(), Id(C::FcmBatchConvert)), row.batchConvert ? 1 : 0)
             << static_cast<int>(row.edition);
+    }
+}
+
+TEST_F(PageTest, TheEffectsMenuOpensExtrudeArchAndPerspective)
+{
+    // Each item, picked from the menu with a square selected, is enabled and
+    // opens its own dialog; Cancel leaves the page as it was.
+    (void)AddSquare(1, 1);
+    const auto leaves = [this] {
+        std::vector<std::array<long, 4>> found; // bounds in thousandths of an inch
+        const std::function<void(CQN_VeskObject&)> walk = [&](CQN_VeskObject& o) {
+            if (!o.HasChildren()) {
+                const CQN_VeskBounds b = o.GetBounds();
+                const auto mil = [](double units) { return std::lround(units / UnitsPerInch * 1000); };
+                found.push_back({mil(b.x0), mil(b.y0), mil(b.x1), mil(b.y1)});
+            }
+            for (const auto& child : o.Children())
+                walk(*child);
+        };
+        walk(*Page().root);
+        return found;
+    };
+    ASSERT_EQ(leaves(), (std::vector<std::array<long, 4>>{{1000, 1000, 2000, 2000}}));
+    ScriptDialogs();
+    const struct
+    {
+        int command;
+        int templateNumber; ///< the dialog's own
+    } rows[] = {{33343, 497}, {33448, 819}, {33430, 805}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.command);
+        bool found = false, disabled = true;
+        const std::function<void(const std::vector<CQN_MenuItemSpec>&)> walk = [&](const auto& items) {
+            for (const CQN_MenuItemSpec& item : items) {
+                if (item.submenu.empty() && item.command == row.command) {
+                    found = true;
+                    disabled = item.disabled;
+                }
+                walk(item.submenu);
+            }
+        };
+        walk(GetDialogMenuBar(*window));
+        EXPECT_TRUE(found);
+        EXPECT_FALSE(disabled);
+        scripts[row.templateNumber].push_back(
+            [](CQN_Dialog&, CQN_DialogDriver& driver) { driver.Click(kIdCancel); });
+        shown.clear();
+        window->DispatchCommand(row.command, {CommandCode::Clicked, nullptr});
+        EXPECT_EQ(shown, std::vector<int>{row.templateNumber});
+        EXPECT_TRUE(scripts[row.templateNumber].empty()) << "its script ran";
+        EXPECT_EQ(leaves(), (std::vector<std::array<long, 4>>{{1000, 1000, 2000, 2000}}));
+        EXPECT_EQ(Selection().Count(), 1u);
     }
 }
 
