@@ -4,6 +4,10 @@
 /// about the origin, its bounding box and the id the nest gave it. No-fit
 /// polygons are parts as well. Every exchange with Clipper uses integer
 /// paths at ten integer units per internal unit.
+///
+/// A part is a plain value, not a design object: it never joins a page, so
+/// no part is ever the shape another part is built from, and it holds the
+/// single polygon that every nesting step reads. Copies are value copies.
 
 #include "model/object/Object.h"
 
