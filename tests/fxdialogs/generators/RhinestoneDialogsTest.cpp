@@ -333,3 +333,24 @@ TEST_F(RhinestoneDialogsTest, UndoAfterOkTakesTheStonesOffATextsLettersAndAGroup
         EXPECT_TRUE(HasStones(*redone)) << "Redo gives the stones back";
     }
 }
+
+// Shows a fault: with inches as the document unit, the 2.0 mm spacings are
+// shown as "0.079" and OK reads that rounded text back, so spacings the user
+// never touched become 2.0066 mm and every later layout uses the wider pitch.
+TEST_F(RhinestoneDialogsTest, DISABLED_OkKeepsSpacingsTheUserDidNotTouch)
+{
+    {
+        R dialog(host, *host.GetCurrentPage());
+        RunModal(dialog, R::Template(), [&](CQN_DialogDriver& driver) { driver.Click(R::Ok); });
+    }
+    const RhinestoneSettings& kept = LastRhinestoneSettings();
+    EXPECT_NEAR(kept.outlineSpacingMm, 2.0, 1e-9) << "the default spacing, unchanged";
+    EXPECT_NEAR(kept.fillSpacingMm, 2.0, 1e-9);
+    ASSERT_NE(rect->GetRhinestoneSettings(), nullptr);
+    EXPECT_NEAR(rect->GetRhinestoneSettings()->outlineSpacingMm, 2.0, 1e-9);
+    {
+        S dialog(host, *host.GetCurrentPage());
+        RunModal(dialog, S::Template(), [&](CQN_DialogDriver& driver) { driver.Click(S::Ok); });
+    }
+    EXPECT_NEAR(LastScatterSettings().fillSpacingMm, 2.0, 1e-9);
+}
