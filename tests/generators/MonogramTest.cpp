@@ -526,3 +526,22 @@ TEST_F(MonogramTest, ShippedLibrariesOpenOnSquareAndHG3)
         EXPECT_EQ(built->GetChildCount(), 2u) << child->title.ToUtf8String();
     }
 }
+
+// Shows a fault: the name typed for a template with a name box is laid out
+// letter by letter, each centred on the middle line like an initial, so a
+// lower-case letter floats above the capitals' baseline instead of standing on it.
+TEST_F(MonogramTest, DISABLED_ATypedNameStandsOnOneBaseline)
+{
+    settings_.name = CQN_WideString("Hn");
+    auto monogram = BuildText({{"L0", 0, 2, 5, 3}});
+    CQN_VeskObject& text = *monogram->Children()[0];
+    ASSERT_EQ(text.GetChildCount(), 2u) << "the box gives way to the name";
+    CQN_VeskObject& name = *text.Children()[1];
+    ASSERT_EQ(name.GetChildCount(), 2u);
+    double x[2], y[2], w[2], h[2];
+    for (int i = 0; i < 2; ++i)
+        Box4(*name.Children()[i], x[i], y[i], w[i], h[i]);
+    ASSERT_LT(h[1], h[0]) << "n is shorter than H";
+    // H and n both have flat feet on the baseline.
+    EXPECT_NEAR(y[1] + h[1], y[0] + h[0], 0.005 * h[0]);
+}
