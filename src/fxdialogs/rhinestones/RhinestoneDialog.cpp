@@ -239,6 +239,29 @@ void CQN_VeskRhinestoneDialog::SetUnits(int unitCode)
             pane->SetUnits(unitCode);
 }
 
+void CQN_VeskRhinestoneDialog::ShowSpacing(CQN_ControlEditBoxMeasure& box, double mm)
+{
+    const bool shown = box.SetDouble(mm / kMmPerInch * unitFactor_, 0, 3, true);
+    auto slot = std::find_if(shownSpacings_.begin(), shownSpacings_.end(),
+                             [&](const ShownSpacing& entry) { return entry.box == &box || entry.box == nullptr; });
+    if (slot != shownSpacings_.end())
+        *slot = {&box, shown ? box.GetFullText() : CQN_WideString(), mm};
+}
+
+bool CQN_VeskRhinestoneDialog::ReadSpacing(const CQN_ControlEditBoxMeasure& box, double& mm) const
+{
+    for (const ShownSpacing& shown : shownSpacings_)
+        if (shown.box == &box && !shown.text.IsEmpty() && box.GetFullText() == shown.text) {
+            mm = shown.mm;
+            return true;
+        }
+    double value = 0;
+    if (!box.TryGetDouble(value) || !std::isfinite(value))
+        return false;
+    mm = value / unitFactor_ * kMmPerInch;
+    return true;
+}
+
 void CQN_VeskRhinestoneDialog::ShowFillAdjust(bool shown)
 {
     for (CQN_Control* control :
@@ -257,7 +280,7 @@ void CQN_VeskRhinestoneDialog::ShowFillStones(const RhinestoneSettings& s)
 {
     (void)fillSizes_.SetCurSel(FindStoneSizeIndex(s.fillSizeMm));
     (void)fillSize_.SetDouble(s.fillSizeMm, 0, 2, true);
-    (void)fillSpacing_.SetDouble(s.fillSpacingMm / kMmPerInch * unitFactor_, 0, 3, true);
+    ShowSpacing(fillSpacing_, s.fillSpacingMm);
     fillCorners_.SetCheck(s.fillCorners);
     fillAdjust_.SetCheck(s.fillAutoAdjust);
     (void)fillAdjustType_.SetCurSel(s.fillAdjustType);
@@ -286,9 +309,9 @@ void CQN_VeskRhinestoneDialog::ShowSettings(const RhinestoneSettings& settings)
     EnableOutlineControls(s.outline);
     (void)outlineSizes_.SetCurSel(FindStoneSizeIndex(s.outlineSizeMm));
     (void)outlineSize_.SetDouble(s.outlineSizeMm, 0, 2, true);
-    (void)outlineSpacing_.SetDouble(s.outlineSpacingMm / kMmPerInch * unitFactor_, 0, 3, true);
+    ShowSpacing(outlineSpacing_, s.outlineSpacingMm);
     (void)outlineRows_.SetInt(s.outlineRows, true);
-    (void)outlineRowGap_.SetDouble(s.outlineRowGapMm / kMmPerInch * unitFactor_, 0, 3, true);
+    ShowSpacing(outlineRowGap_, s.outlineRowGapMm);
     outlineCorners_.SetCheck(s.outlineCorners);
     (void)patterns_.SetCurSel(s.fillPattern >= 0 && s.fillPattern < static_cast<int>(std::size(kPatterns)) ? s.fillPattern
                                                                                                           : -1);
@@ -331,11 +354,10 @@ bool CQN_VeskRhinestoneDialog::ReadStone(RhinestoneSettings& settings) const
 bool CQN_VeskRhinestoneDialog::ReadFillStones(RhinestoneSettings& s)
 {
     double size = 0, spacing = 0;
-    if (!fillSize_.TryGetDouble(size) || !std::isfinite(size) || !fillSpacing_.TryGetDouble(spacing) ||
-        !std::isfinite(spacing))
+    if (!fillSize_.TryGetDouble(size) || !std::isfinite(size) || !ReadSpacing(fillSpacing_, spacing))
         return false;
     s.fillSizeMm = size;
-    s.fillSpacingMm = spacing / unitFactor_ * kMmPerInch;
+    s.fillSpacingMm = spacing;
     s.fillCorners = fillCorners_.IsChecked();
     return true;
 }
@@ -357,16 +379,16 @@ bool CQN_VeskRhinestoneDialog::ReadSettings(RhinestoneSettings& s)
     if (!outlineSize_.TryGetDouble(size) || !std::isfinite(size))
         return false;
     s.outlineSizeMm = size;
-    if (!outlineSpacing_.TryGetDouble(spacing) || !std::isfinite(spacing))
+    if (!ReadSpacing(outlineSpacing_, spacing))
         return false;
-    s.outlineSpacingMm = spacing / unitFactor_ * kMmPerInch;
+    s.outlineSpacingMm = spacing;
     double rows = 0;
     if (!outlineRows_.TryGetDouble(rows) || !std::isfinite(rows))
         return false;
     s.outlineRows = static_cast<std::int32_t>(std::clamp(std::round(rows), 1.0, 100.0));
-    if (!outlineRowGap_.TryGetDouble(gap) || !std::isfinite(gap))
+    if (!ReadSpacing(outlineRowGap_, gap))
         return false;
-    s.outlineRowGapMm = gap / unitFactor_ * kMmPerInch;
+    s.outlineRowGapMm = gap;
     s.outlineCorners = outlineCorners_.IsChecked();
     s.fill = fill_.IsChecked();
     if (!ReadFillStones(s))
@@ -502,9 +524,10 @@ bool CQN_VeskRhinestoneDialog::ReformatEdit(CQN_Control* sender)
         return true;
     }
     if (sender == &outlineSpacing_ || sender == &fillSpacing_ || sender == &outlineRowGap_) {
+        // The typed value itself is kept behind its rounded text.
         auto* box = static_cast<CQN_ControlEditBoxMeasure*>(sender);
-        if (double value = 0; box->TryGetDouble(value) && std::isfinite(value))
-            (void)box->SetDouble(value, 0, 3, true);
+        if (double mm = 0; ReadSpacing(*box, mm))
+            ShowSpacing(*box, mm);
         return true;
     }
     if (sender == &outlineRows_) {

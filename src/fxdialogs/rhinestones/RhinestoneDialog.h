@@ -123,6 +123,13 @@ protected:
     bool ReformatEdit(CQN_Control* sender);
     [[nodiscard]] static bool ReadPercent(CQN_ControlEditBox& box, std::int32_t& value);
     [[nodiscard]] int DocumentUnits() const;
+    /// A spacing in millimetres into its box, in the document's unit with
+    /// three decimals.
+    void ShowSpacing(CQN_ControlEditBoxMeasure& box, double mm);
+    /// The spacing in millimetres: the shown value while the box still shows
+    /// its text, so the display rounding never changes a spacing the user
+    /// left alone; otherwise what the box reads. False when it cannot be read.
+    [[nodiscard]] bool ReadSpacing(const CQN_ControlEditBoxMeasure& box, double& mm) const;
 
     CQN_VeskPanelHost& host_;
     CQN_VeskPage& page_;
@@ -133,6 +140,13 @@ protected:
     bool ended_ = false;
     CQN_VeskStoneLibraryCells cells_;
     CQN_FilePath hintFolder_;
+    /// What a spacing box was last given: its text and the millimetres behind it.
+    struct ShownSpacing {
+        const CQN_ControlEditBoxMeasure* box = nullptr;
+        CQN_WideString text;
+        double mm = 0;
+    };
+    std::array<ShownSpacing, 3> shownSpacings_{};
 
     CQN_ControlDropList fillSizes_, fillAdjustType_;
     CQN_ControlEditBoxMeasure fillSize_, fillSpacing_;

@@ -334,23 +334,28 @@ TEST_F(RhinestoneDialogsTest, UndoAfterOkTakesTheStonesOffATextsLettersAndAGroup
     }
 }
 
-// Shows a fault: with inches as the document unit, the 2.0 mm spacings are
-// shown as "0.079" and OK reads that rounded text back, so spacings the user
-// never touched become 2.0066 mm and every later layout uses the wider pitch.
-TEST_F(RhinestoneDialogsTest, DISABLED_OkKeepsSpacingsTheUserDidNotTouch)
+// With inches as the document unit the 2.0 mm spacings show as "0.079 in";
+// OK keeps the millimetres behind a text the user left alone, and a value
+// typed in another unit is kept as typed behind its rounded text.
+TEST_F(RhinestoneDialogsTest, OkKeepsSpacingsTheUserDidNotTouch)
 {
     {
         R dialog(host, *host.GetCurrentPage());
-        RunModal(dialog, R::Template(), [&](CQN_DialogDriver& driver) { driver.Click(R::Ok); });
+        RunModal(dialog, R::Template(), [&](CQN_DialogDriver& driver) {
+            driver.Click(R::FillCheck);
+            Set(driver, R::FillSpacing, "2.1 mm");
+            driver.Click(R::Ok);
+        });
     }
     const RhinestoneSettings& kept = LastRhinestoneSettings();
     EXPECT_NEAR(kept.outlineSpacingMm, 2.0, 1e-9) << "the default spacing, unchanged";
-    EXPECT_NEAR(kept.fillSpacingMm, 2.0, 1e-9);
+    EXPECT_NEAR(kept.outlineRowGapMm, 2.0, 1e-9);
+    EXPECT_NEAR(kept.fillSpacingMm, 2.1, 1e-9) << "typed in mm, shown as 0.083 in";
     ASSERT_NE(rect->GetRhinestoneSettings(), nullptr);
     EXPECT_NEAR(rect->GetRhinestoneSettings()->outlineSpacingMm, 2.0, 1e-9);
     {
         S dialog(host, *host.GetCurrentPage());
         RunModal(dialog, S::Template(), [&](CQN_DialogDriver& driver) { driver.Click(S::Ok); });
     }
-    EXPECT_NEAR(LastScatterSettings().fillSpacingMm, 2.0, 1e-9);
+    EXPECT_NEAR(LastScatterSettings().fillSpacingMm, 2.1, 1e-9) << "the rectangle's fill spacing";
 }
