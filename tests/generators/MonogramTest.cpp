@@ -527,21 +527,24 @@ TEST_F(MonogramTest, ShippedLibrariesOpenOnSquareAndHG3)
     }
 }
 
-// Shows a fault: the name typed for a template with a name box is laid out
-// letter by letter, each centred on the middle line like an initial, so a
-// lower-case letter floats above the capitals' baseline instead of standing on it.
-TEST_F(MonogramTest, DISABLED_ATypedNameStandsOnOneBaseline)
+// The name typed for a template with a name box is set as a word: a
+// lower-case letter stands on the capitals' baseline instead of being centred
+// on the middle line like an initial.
+TEST_F(MonogramTest, ATypedNameStandsOnOneBaseline)
 {
-    settings_.name = CQN_WideString("Hn");
+    settings_.name = CQN_WideString("Hnp");
     auto monogram = BuildText({{"L0", 0, 2, 5, 3}});
     CQN_VeskObject& text = *monogram->Children()[0];
     ASSERT_EQ(text.GetChildCount(), 2u) << "the box gives way to the name";
     CQN_VeskObject& name = *text.Children()[1];
-    ASSERT_EQ(name.GetChildCount(), 2u);
-    double x[2], y[2], w[2], h[2];
-    for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(name.GetChildCount(), 3u);
+    double x[3], y[3], w[3], h[3];
+    for (int i = 0; i < 3; ++i)
         Box4(*name.Children()[i], x[i], y[i], w[i], h[i]);
     ASSERT_LT(h[1], h[0]) << "n is shorter than H";
-    // H and n both have flat feet on the baseline.
-    EXPECT_NEAR(y[1] + h[1], y[0] + h[0], 0.005 * h[0]);
+    // The font's outlines in font units: H 0..1409, n 0..1102, p -425..1101.
+    const double unit = h[0] / 1409;
+    EXPECT_NEAR(y[1] + h[1], y[0] + h[0], 0.005 * h[0]) << "H and n stand on the baseline";
+    EXPECT_NEAR(y[2], y[1] + unit, 0.005 * h[0]) << "p reaches the x-height as n does";
+    EXPECT_NEAR(y[2] + h[2] - (y[0] + h[0]), 425 * unit, 0.005 * h[0]) << "p descends below the baseline";
 }

@@ -323,16 +323,17 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskMonogramBuilder::BuildText(const CQN_Ves
                     letters->ApplyLastGlyphSizeFactor();
             }
             removals.push_back(child);
-            PlaceLetterGroup(*text, std::move(letters), box, middle ? 3 : 1, true, settings);
+            PlaceLetterGroup(*text, std::move(letters), box, middle ? Symmetric : Centred, true, settings);
         } else if (Is(child->name, u"L0")) {
-            // The typed name, laid out as one line like the letter groups.
+            // The typed name, fitted like the letter groups but set as a word:
+            // its letters keep the line's baseline instead of being centred.
             removals.push_back(child);
             std::unique_ptr<CQN_VeskObjectGroupText> line = NewText(false);
             for (char16_t c : settings.name.View())
                 if (std::unique_ptr<CQN_VeskObject> glyph = MakeLetter(c, settings, false, 1.0))
                     line->AddChild(std::move(glyph));
             if (line->GlyphCount() > 0)
-                PlaceLetterGroup(*text, std::move(line), box, 1, true, settings);
+                PlaceLetterGroup(*text, std::move(line), box, KeepLine, true, settings);
         } else if (Is(child->name, u"V2H1")) {
             removals.push_back(child);
             std::unique_ptr<CQN_VeskObjectGroupText> column = NewText(true);
@@ -343,7 +344,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskMonogramBuilder::BuildText(const CQN_Ves
                 }
             CQN_VeskBounds left = box;
             left.x1 = box.x0 + (box.x1 - box.x0) * 0.5;
-            PlaceLetterGroup(*text, std::move(column), left, 1, false, settings);
+            PlaceLetterGroup(*text, std::move(column), left, Centred, false, settings);
             if (std::unique_ptr<CQN_VeskObject> third = MakeLetter(settings.letters[2], settings, true, 1.0)) {
                 CQN_VeskBounds right = box;
                 right.x0 = left.x1;
@@ -406,14 +407,16 @@ std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskMonogramBuilder::FinishLetterGroup(
         shape->GetSize(sw, sh);
         if (sw <= 0 || sh <= 0)
             continue; // a space: nothing to cut
-        if (vertical)
-            sx = gx + gw * 0.5 - sw * 0.5;
-        else
-            sy = gy + gh * 0.5 - sh * 0.5;
-        shape->MoveTo(sx, sy);
+        if (mode != KeepLine) {
+            if (vertical)
+                sx = gx + gw * 0.5 - sw * 0.5;
+            else
+                sy = gy + gh * 0.5 - sh * 0.5;
+            shape->MoveTo(sx, sy);
+        }
         group->AddChild(std::move(shape));
     }
-    if (mode == 3 && group->GetChildCount() == 3) {
+    if (mode == Symmetric && group->GetChildCount() == 3) {
         double x[3], y[3], w[3], h[3];
         for (int i = 0; i < 3; ++i) {
             group->Children()[i]->GetPosition(x[i], y[i]);

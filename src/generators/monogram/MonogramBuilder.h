@@ -79,9 +79,14 @@ public:
     void ApplyLetterScale(CQN_VeskObject& letter, const CQN_VeskMonogramSettings& settings);
     /// hAlign 0 left, 1 centre, 2 right; vAlign 0 top, 1 centre, 2 bottom.
     void FitLetter(CQN_VeskObject& letter, const CQN_VeskBounds& box, int hAlign, int vAlign, bool useCommonSize);
-    /// A plain group of shape copies of the text's letters, each centred on
-    /// the text's middle line; mode 3 places three letters symmetrically
-    /// about the box's centre.
+    /// How FinishLetterGroup places the letters.
+    enum LetterGroupMode : int {
+        KeepLine = 0,  ///< where the text set them: a word keeps its baseline
+        Centred = 1,   ///< each centred on the text's middle line
+        Symmetric = 3, ///< centred, and three letters symmetric about the box's centre
+    };
+    /// A plain group of shape copies of the text's letters, placed by the
+    /// mode (LetterGroupMode).
     [[nodiscard]] std::unique_ptr<CQN_VeskObjectGroup> FinishLetterGroup(CQN_VeskObjectGroupText& text,
                                                                         const CQN_VeskBounds& box, int mode);
 
