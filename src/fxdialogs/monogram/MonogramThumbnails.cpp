@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kCard = 100;   ///< the card's side in pixels, before zooming
 constexpr int kBacking = 96; ///< the card's backing, at (2, 2)
+constexpr int kBackingAt = 2;
+/// How far the raised card's backing lies up and to the left of its cell.
+constexpr int kRaise = 6;
 constexpr int kPicture = 80; ///< the preview inside the backing, at (10, 10)
 
 constexpr int kBackingIcon = 357;
@@ -246,11 +249,17 @@ void CQN_VeskControlMonogramThumbnails::OnPaint(CQN_DrawingContext& context, int
             if (index != hovered_)
                 drawCard(index, column * cell, row * cell - scrollY_);
         }
-    // The hovered card is lifted up and to the left, over its neighbours.
+    // The hovered card is shown at its full size over its neighbours, lifted
+    // up and to the left of its cell and kept inside the control.
     if (hovered_ >= 0 && hovered_ < GetEntryCount()) {
         const int column = hovered_ % columns_, row = hovered_ / columns_;
-        const double lift = 6 * scale;
-        drawCard(hovered_, column * cell - lift, row * cell - scrollY_ - lift);
+        const auto inside = [](int at, int extent) { return extent >= kBacking ? std::clamp(at, 0, extent - kBacking) : at; };
+        const int x = inside(column * cell - kRaise, width), y = inside(row * cell - scrollY_ - kRaise, height);
+        cairo_save(cr);
+        cairo_set_source_surface(cr, Card(hovered_), x - kBackingAt, y - kBackingAt);
+        cairo_rectangle(cr, x, y, kBacking, kBacking);
+        cairo_fill(cr);
+        cairo_restore(cr);
     }
 }
 

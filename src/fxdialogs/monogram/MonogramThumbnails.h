@@ -2,8 +2,9 @@
 /// The grid of monogram thumbnails in the two panes of the Monogram dialog:
 /// the entries of one folder as square cells (100 pixels times the zoom),
 /// each the package's preview picture on a card. A click chooses the entry
-/// under it; the cell under the pointer is shown raised until the pointer
-/// leaves it or the control. The pane's scroll bar moves the rows.
+/// under it; the card under the pointer is shown at its full size, raised
+/// over its neighbours, until the pointer leaves it or the control. The
+/// pane's scroll bar moves the rows.
 ///
 /// Each preview picture is decoded and drawn into its card once per folder;
 /// zooming and scrolling only scale the cards. The entries are borrowed

@@ -252,6 +252,54 @@ TEST_F(MonogramDialogTest, ThumbnailsLayOutClickAndHover)
     EXPECT_EQ(thumbs.GetSelectedIndex(), 2);
 }
 
+// The hovered thumbnail shows its card at full size (the 96-pixel backing as
+// a zoom of 1 draws it), 6 pixels up and left of its cell, over its
+// neighbours and shifted only as far as keeps it inside the control.
+TEST_F(MonogramDialogTest, AHoveredThumbnailShowsItsCardAtFullSize)
+{
+    CQN_VeskFileEntry* bundle = textLibrary_->GetDefaultFolder();
+    ASSERT_NE(bundle, nullptr);
+    ASSERT_GE(bundle->Children().size(), 6u);
+    const auto paint = [&](double zoom, int size, int hoverX, int hoverY) {
+        CQN_VeskControlMonogramThumbnails thumbs;
+        thumbs.SetZoom(zoom);
+        thumbs.SetFolder(bundle);
+        thumbs.OnResize(size, size);
+        if (hoverX >= 0)
+            thumbs.OnMouseMove(hoverX, hoverY, 0);
+        CQN_DrawingContext context;
+        EXPECT_TRUE(context.CreateSurface(size, size, DrawingSurfaceKind::Image));
+        thumbs.OnPaint(context, size, size);
+        return context.CreateImage();
+    };
+    // At zoom 1 in three columns each card is drawn as it is, its backing at
+    // (2, 2) of its cell.
+    const CQN_DrawingPixels full = paint(1.0, 300, -1, -1);
+    const struct {
+        int index, hoverX, hoverY, left, top;
+    } cases[] = {
+        {4, 75, 75, 44, 44}, // the middle cell (50, 50)
+        {0, 25, 25, 0, 0},   // (-6, -6) would leave the control
+        {2, 125, 25, 54, 0}, // the last column: the card ends at the right edge
+    };
+    for (const auto& c : cases) {
+        const CQN_DrawingPixels shown = paint(0.5, 150, c.hoverX, c.hoverY);
+        ASSERT_EQ(shown.width, 150);
+        const int fromX = c.index % 3 * 100 + 2, fromY = c.index / 3 * 100 + 2;
+        int differing = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x)
+                for (int b = 0; b < 4; ++b) {
+                    const auto at = [](const CQN_DrawingPixels& p, int px, int py, int byte) {
+                        return static_cast<int>(p.pixels[(static_cast<std::size_t>(py) * p.width + px) * 4 + byte]);
+                    };
+                    if (std::abs(at(shown, c.left + x, c.top + y, b) - at(full, fromX + x, fromY + y, b)) > 1)
+                        ++differing;
+                }
+        EXPECT_EQ(differing, 0) << "entry " << c.index;
+    }
+}
+
 TEST_F(MonogramDialogTest, PicturesFitTheirCellKeepingProportions)
 {
     const struct {
