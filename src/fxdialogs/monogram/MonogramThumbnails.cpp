@@ -253,8 +253,11 @@ void CQN_VeskControlMonogramThumbnails::OnPaint(CQN_DrawingContext& context, int
     // up and to the left of its cell and kept inside the control.
     if (hovered_ >= 0 && hovered_ < GetEntryCount()) {
         const int column = hovered_ % columns_, row = hovered_ / columns_;
-        const auto inside = [](int at, int extent) { return extent >= kBacking ? std::clamp(at, 0, extent - kBacking) : at; };
-        const int x = inside(column * cell - kRaise, width), y = inside(row * cell - scrollY_ - kRaise, height);
+        const auto inside = [](int at, int extent) {
+            return extent >= kBacking ? std::clamp(at, 0, extent - kBacking) : at;
+        };
+        const int x = inside(column * cell - kRaise, width),
+                  y = inside(row * cell - scrollY_ - kRaise, height);
         cairo_save(cr);
         cairo_set_source_surface(cr, Card(hovered_), x - kBackingAt, y - kBackingAt);
         cairo_rectangle(cr, x, y, kBacking, kBacking);

@@ -242,8 +242,9 @@ void CQN_VeskRhinestoneDialog::SetUnits(int unitCode)
 void CQN_VeskRhinestoneDialog::ShowSpacing(CQN_ControlEditBoxMeasure& box, double mm)
 {
     const bool shown = box.SetDouble(mm / kMmPerInch * unitFactor_, 0, 3, true);
-    auto slot = std::find_if(shownSpacings_.begin(), shownSpacings_.end(),
-                             [&](const ShownSpacing& entry) { return entry.box == &box || entry.box == nullptr; });
+    auto slot = std::find_if(shownSpacings_.begin(), shownSpacings_.end(), [&](const ShownSpacing& entry) {
+        return entry.box == &box || entry.box == nullptr;
+    });
     if (slot != shownSpacings_.end())
         *slot = {&box, shown ? box.GetFullText() : CQN_WideString(), mm};
 }

@@ -141,7 +141,8 @@ protected:
     CQN_VeskStoneLibraryCells cells_;
     CQN_FilePath hintFolder_;
     /// What a spacing box was last given: its text and the millimetres behind it.
-    struct ShownSpacing {
+    struct ShownSpacing
+    {
         const CQN_ControlEditBoxMeasure* box = nullptr;
         CQN_WideString text;
         double mm = 0;
