@@ -204,6 +204,21 @@ TEST(ToolCutting, KnifeSplitsTheSquareAtTheLine)
     ExpectSquareBack(host);
 }
 
+// Escape during a knife drag should drop the line: today the square is cut
+// anyway and a "Knife" step is left on the undo list.
+TEST(ToolCutting, DISABLED_KnifeEscapeCutsNothing)
+{
+    FakeToolHost host;
+    AddSquare(host);
+    host.SetCurrentTool(ToolId::Cut);
+    host.Press(2, 0.5);
+    host.Move(2, 3.5);
+    host.Current()->Cancel();
+    host.Release(2, 3.5);
+    EXPECT_TRUE(host.UndoNames().empty());
+    EXPECT_LT(SplitGap(host), 0); // still one outline
+}
+
 TEST(ToolCutting, KnifeOnEmptyMatMakesNoStep)
 {
     FakeToolHost host;

@@ -285,6 +285,25 @@ TEST(StrokeToPath, ASquareBecomesARingAndALineABand)
     EXPECT_FALSE(op.StrokeObject(text.get()));
 }
 
+// An open path without length (two nodes on one spot) paints nothing with
+// its butt-ended stroke, so Stroke to Path should leave it as it is. Today it
+// turns into a filled square as wide as the stroke.
+TEST(StrokeToPath, DISABLED_AnOpenPathWithoutLengthStaysAsItIs)
+{
+    PageFixture page;
+    auto dot = std::make_unique<CQN_VeskObjectShape>();
+    dot->GetPathList().MoveTo(200, 200);
+    dot->GetPathList().LineTo(200, 200);
+    dot->GetPathList().EndPath();
+    dot->SetStrokeWidth(4);
+    CQN_VeskObject* kept = page.Add(std::move(dot));
+    CQN_VeskObjectUtilsStrokePath op;
+    EXPECT_TRUE(op.StrokeObject(page.layer));
+    ASSERT_EQ(page.layer->GetChildCount(), 1u);
+    EXPECT_EQ(page.layer->GetChild(0), kept);
+    EXPECT_NEAR(EnclosedArea(*page.layer->GetChild(0)), 0, 1e-9);
+}
+
 TEST(StrokeToPath, ManySourcesKeepTheirPlacesAndAMemberAddedAgainIsConvertedOnce)
 {
     // A row of named squares, a group of two more, and the group's second

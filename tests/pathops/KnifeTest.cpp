@@ -76,6 +76,26 @@ TEST(Knife, ACircleCutThroughItsMiddleGivesTwoArcsEndingOnTheLine)
     }
 }
 
+// A knife line that enters a closed outline and ends inside it cuts the
+// outline open at the crossing: one open piece from the crossing round to
+// it again. Today the piece comes back closed, so the cut is lost.
+TEST(Knife, DISABLED_AnOutlineCrossedOnceIsOpenedAtTheCrossing)
+{
+    PageFixture page;
+    CQN_VeskObject* wide = page.Add(RectShape(0, 0, 960, 96));
+    EXPECT_EQ(Cut(wide, {-0.5, 0.5}, {1, 0.5}), 1); // crosses the left side only
+    ASSERT_EQ(page.layer->GetChildCount(), 1u);
+    CQN_VeskObject* folder = page.layer->GetChild(0);
+    ASSERT_EQ(folder->GetChildCount(), 1u);
+    const auto& paths = folder->GetChild(0)->GetPathList().Paths();
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_FALSE(paths[0]->closed);
+    EXPECT_NEAR(paths[0]->Nodes().front().x, 0, 1e-9);
+    EXPECT_NEAR(paths[0]->Nodes().front().y, 48, 1e-9);
+    EXPECT_NEAR(paths[0]->Nodes().back().y, 48, 1e-9);
+    EXPECT_NEAR(TotalLength(*folder), 2 * (960 + 96), 1e-9);
+}
+
 TEST(Knife, CrossingsOnCornersAreCountedOnce)
 {
     PageFixture page;
