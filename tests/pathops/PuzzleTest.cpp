@@ -104,6 +104,25 @@ TEST(Puzzle, WithoutJitterCutsStartAtWholePieceSizes)
     EXPECT_DOUBLE_EQ(generator.HorizontalKnobLines()[0].front().P0.y, 144);
 }
 
+// A puzzle whose size is not a whole number of units (3.3 in is 316.8) must
+// still have every cut line end on the border, or the pieces stay joined at
+// the edge. Today the lines stop at the truncated 316.
+TEST(Puzzle, DISABLED_CutLinesEndOnTheBorderForAnySize)
+{
+    PuzzleSettings s = Puzzle(3, 3);
+    s.width = 3.3;
+    s.height = 3.3;
+    std::mt19937 random(1);
+    PuzzleGenerator generator(random);
+    (void)generator.Generate(s);
+    ASSERT_EQ(generator.VerticalKnobLines().size(), 2u);
+    ASSERT_EQ(generator.HorizontalKnobLines().size(), 2u);
+    for (const auto& line : generator.VerticalKnobLines())
+        EXPECT_NEAR(line.back().P3.y, 316.8, 1e-9);
+    for (const auto& line : generator.HorizontalKnobLines())
+        EXPECT_NEAR(line.back().P3.x, 316.8, 1e-9);
+}
+
 TEST(Puzzle, OnePieceIsTheBorderAloneAndARadiusRoundsIt)
 {
     PuzzleSettings s = Puzzle(1, 1);
