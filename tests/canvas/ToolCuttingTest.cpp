@@ -206,7 +206,7 @@ TEST(ToolCutting, KnifeSplitsTheSquareAtTheLine)
 
 // Escape during a knife drag should drop the line: today the square is cut
 // anyway and a "Knife" step is left on the undo list.
-TEST(ToolCutting, DISABLED_KnifeEscapeCutsNothing)
+TEST(ToolCutting, KnifeEscapeCutsNothing)
 {
     FakeToolHost host;
     AddSquare(host);
