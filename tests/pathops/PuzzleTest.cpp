@@ -106,8 +106,8 @@ TEST(Puzzle, WithoutJitterCutsStartAtWholePieceSizes)
 
 // A puzzle whose size is not a whole number of units (3.3 in is 316.8) must
 // still have every cut line end on the border, or the pieces stay joined at
-// the edge. Today the lines stop at the truncated 316.
-TEST(Puzzle, DISABLED_CutLinesEndOnTheBorderForAnySize)
+// the edge.
+TEST(Puzzle, CutLinesEndOnTheBorderForAnySize)
 {
     PuzzleSettings s = Puzzle(3, 3);
     s.width = 3.3;

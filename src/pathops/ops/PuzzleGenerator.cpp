@@ -22,13 +22,15 @@ int Jittered(std::mt19937& random, double exact, int jitter)
     return static_cast<int>(std::trunc(exact + Draw(random, 2 * jitter + 1) - jitter));
 }
 
-/// The interior positions and both ends of the cuts of one direction.
-std::vector<int> CutPositions(std::mt19937& random, int pieces, double pieceSize, double total, int jitter)
+/// The interior positions and both ends of the cuts of one direction. The
+/// interior cuts sit on whole units; the far end is the border's own edge, so
+/// that every cut line meets the border whatever the puzzle's size.
+std::vector<double> CutPositions(std::mt19937& random, int pieces, double pieceSize, double total, int jitter)
 {
-    std::vector<int> positions{0};
+    std::vector<double> positions{0};
     for (int i = 1; i < pieces; ++i)
         positions.push_back(Jittered(random, i * pieceSize, jitter));
-    positions.push_back(static_cast<int>(std::trunc(UnitsPerInch * total)));
+    positions.push_back(UnitsPerInch * total);
     return positions;
 }
 
@@ -72,7 +74,7 @@ CQN_Point MirroredHandle(const CQN_Point& handle, const CQN_Point& joint, const 
 
 /// The vertical bump line at x over the row positions: two cubics a row,
 /// meeting at a bump point drawn up to `lean` either side.
-PuzzleGenerator::CutLine BumpLine(std::mt19937& random, double x, const std::vector<int>& rows, int lean)
+PuzzleGenerator::CutLine BumpLine(std::mt19937& random, double x, const std::vector<double>& rows, int lean)
 {
     PuzzleGenerator::CutLine line;
     for (std::size_t j = 0; j + 1 < rows.size(); ++j) {
@@ -101,8 +103,8 @@ std::unique_ptr<CQN_VeskObjectShape> PuzzleGenerator::Generate(const PuzzleSetti
     const int ox = static_cast<int>(std::trunc(settings.columnJitter * 0.1 * pieceWidth_));
     const int oy = static_cast<int>(std::trunc(settings.rowJitter * 0.1 * pieceHeight_));
 
-    const std::vector<int> xs = CutPositions(random_, columns, pieceWidth_, settings.width, std::max(0, ox));
-    const std::vector<int> ys = CutPositions(random_, rows, pieceHeight_, settings.height, std::max(0, oy));
+    const std::vector<double> xs = CutPositions(random_, columns, pieceWidth_, settings.width, std::max(0, ox));
+    const std::vector<double> ys = CutPositions(random_, rows, pieceHeight_, settings.height, std::max(0, oy));
     const int gx = static_cast<int>(std::trunc(0.15 * pieceWidth_));
     const int gy = static_cast<int>(std::trunc(0.15 * pieceHeight_));
     for (std::size_t i = 1; i + 1 < xs.size(); ++i)
