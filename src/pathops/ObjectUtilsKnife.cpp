@@ -199,32 +199,38 @@ bool CQN_VeskPathSplitter::SplitMarkedPath(const CQN_VeskPath& marked)
     Piece piece;
     piece.Start(nodes[m]);
     auto other = [&] { return side == sideA.get() ? sideB.get() : sideA.get(); };
-    // Walks nodes [from, to) onto the current piece, switching sides at markers.
-    auto walk = [&](std::size_t from, std::size_t to) {
+    // Walks nodes [from, to) onto the current piece, switching sides at
+    // markers. A marker at `keep` only ends the walk: the piece runs up to it
+    // and is left for the caller to hand over.
+    const std::size_t none = nodes.size();
+    auto walk = [&](std::size_t from, std::size_t to, std::size_t keep) {
+        auto splitsAt = [&](std::size_t at) {
+            return nodes[at].kind == PathNodeKind::SplitMarker && at != keep;
+        };
         for (std::size_t i = from; i < to; ++i) {
             const CQN_VeskPathNode& n = nodes[i];
             if (n.IsControl()) {
                 if (i + 2 >= nodes.size())
                     break;
                 piece.CurveTo(n, nodes[i + 1], nodes[i + 2]);
-                const CQN_VeskPathNode& end = nodes[i + 2];
+                const std::size_t end = i + 2;
                 i += 2;
-                if (end.kind == PathNodeKind::SplitMarker) {
+                if (splitsAt(end)) {
                     piece.Finish(*side, true);
                     side = other();
-                    piece.Start(end);
+                    piece.Start(nodes[end]);
                 }
                 continue;
             }
             piece.LineTo(n);
-            if (n.kind == PathNodeKind::SplitMarker) {
+            if (splitsAt(i)) {
                 piece.Finish(*side, true);
                 side = other();
                 piece.Start(n);
             }
         }
     };
-    walk(m + 1, nodes.size());
+    walk(m + 1, nodes.size(), none);
 
     if (!marked.closed) {
         piece.Finish(*side, false);
@@ -241,8 +247,9 @@ bool CQN_VeskPathSplitter::SplitMarkedPath(const CQN_VeskPath& marked)
         }
         head.Finish(*sideOf(nodes.front()), false);
     } else {
-        // The wrap-around piece goes on through the first node up to M.
-        walk(1, m + 1);
+        // The wrap-around piece goes on through the first node up to M and
+        // stays open there, even when M is the only crossing.
+        walk(1, m + 1, m);
         piece.Finish(*side, false);
     }
     return true;

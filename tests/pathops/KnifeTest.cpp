@@ -78,8 +78,8 @@ TEST(Knife, ACircleCutThroughItsMiddleGivesTwoArcsEndingOnTheLine)
 
 // A knife line that enters a closed outline and ends inside it cuts the
 // outline open at the crossing: one open piece from the crossing round to
-// it again. Today the piece comes back closed, so the cut is lost.
-TEST(Knife, DISABLED_AnOutlineCrossedOnceIsOpenedAtTheCrossing)
+// it again.
+TEST(Knife, AnOutlineCrossedOnceIsOpenedAtTheCrossing)
 {
     PageFixture page;
     CQN_VeskObject* wide = page.Add(RectShape(0, 0, 960, 96));
