@@ -306,6 +306,11 @@ CQN_VeskObjectUtilsOffset::OffsetObjectOutline(CQN_VeskObject& object, const Cli
 {
     Paths closed, open;
     ObjectToPolygons(object, closed, open, params);
+    if (params.outlineMode == OutlineMode::WithInnerContour) {
+        // A band with butt ends along a line without length covers nothing;
+        // the offsetter would draw a square around the lone point.
+        std::erase_if(open, [](const Path& p) { return p.size() < 2; });
+    }
     Paths simple = SelfUnion(closed);
     Clean(simple);
 

@@ -286,9 +286,8 @@ TEST(StrokeToPath, ASquareBecomesARingAndALineABand)
 }
 
 // An open path without length (two nodes on one spot) paints nothing with
-// its butt-ended stroke, so Stroke to Path should leave it as it is. Today it
-// turns into a filled square as wide as the stroke.
-TEST(StrokeToPath, DISABLED_AnOpenPathWithoutLengthStaysAsItIs)
+// its butt-ended stroke, so Stroke to Path leaves it as it is.
+TEST(StrokeToPath, AnOpenPathWithoutLengthStaysAsItIs)
 {
     PageFixture page;
     auto dot = std::make_unique<CQN_VeskObjectShape>();
