@@ -128,8 +128,8 @@ std::vector<CQN_MenuItemSpec> PathMenu()
             Item(C::ObjectToPath, "Object to Path"),
             Item(C::ShowPathOffsetDialog, "Offset Path..."),
             Item(C::ReversePath, "Reverse Path"),
-            Item(C::StrokeToPath, "Stroke to Path"),
             Item(C::RoundCorners, "Round Corners"),
+            Item(C::StrokeToPath, "Stroke to Path"),
             Item(C::FlattenPaths, "Flatten")};
 }
 

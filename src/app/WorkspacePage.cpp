@@ -69,7 +69,7 @@ constexpr int kHiddenItems[] = {
     33247,
     32942,
     33405 /* Tablet Connection... */,
-    // Layer, Window, Help, Path
+    // Layer, Window, Help
     32949 /* Send Layer to Page... */,
     Id(Command::ShowLibrary),
     Id(Command::OpenForumPage),
@@ -77,7 +77,6 @@ constexpr int kHiddenItems[] = {
     33326 /* Install Driver... */,
     Id(Command::CheckForUpdates),
     33683 /* Install Auto-Import Plugins */,
-    Id(Command::StrokeToPath),
 };
 
 /// Submenus left out whole, named by a command they hold.

@@ -205,7 +205,7 @@ TEST_F(PageTest, ARecentProjectThatIsGoneLeavesTheMenuAndTheRecentFile)
     std::remove(GetAppOptions().recentProjectsFile.GetPathUtf8().c_str());
 }
 
-TEST_F(PageTest, HiddenItemsStayOutOfTheMenusYetTheirCommandsRun)
+TEST_F(PageTest, HiddenItemsStayOutOfTheMenus)
 {
     std::vector<int> found;
     const std::function<void(const std::vector<CQN_MenuItemSpec>&)> walk = [&](const auto& items) {
@@ -216,15 +216,9 @@ TEST_F(PageTest, HiddenItemsStayOutOfTheMenusYetTheirCommandsRun)
     };
     walk(GetDialogMenuBar(*window));
     for (const Command hidden : {Command::ShowPrintAndCut, Command::LoadMat, Command::ShowLibrary,
-                                 Command::StrokeToPath, Command::CheckForUpdates, Command::GetShapes})
+                                 Command::CheckForUpdates, Command::GetShapes})
         EXPECT_EQ(std::count(found.begin(), found.end(), Id(hidden)), 0) << Id(hidden);
     EXPECT_EQ(std::count(found.begin(), found.end(), Id(Command::PathUnion)), 1);
-
-    // Stroke to Path still reaches its operation.
-    CQN_VeskObject* square = AddSquare(1, 1);
-    square->SetStrokeWidth(0.1 * 96);
-    Run(Command::StrokeToPath);
-    EXPECT_EQ(UndoText(), "Undo (Close path)");
 }
 
 /// Every command of the bar, submenus included, in menu order.

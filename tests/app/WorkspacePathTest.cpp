@@ -10,6 +10,7 @@
 #include "panels/PanelHost.h"
 #include "panels/options/EditSections.h"
 #include "panels/options/FooterUI.h"
+#include "ui/core/MenuBar.h"
 
 namespace {
 
@@ -50,6 +51,56 @@ TEST_F(PathTest, UnionWeldsTheSelectionIntoOneSelectedShape)
     EXPECT_EQ(UndoText(), "Undo (Union)");
     Run(Command::Undo);
     EXPECT_EQ(TopLevelCount(), 2u);
+}
+
+TEST_F(PathTest, ThePathMenuOffersStrokeToPathWhichTurnsTheStrokeIntoAFilledShape)
+{
+    // The Path menu after its booleans, as the window shows it.
+    std::vector<std::string> items;
+    for (const CQN_MenuItemSpec& menu : GetDialogMenuBar(*window)) {
+        if (menu.text.Resolve().ToUtf8String() != "&Path")
+            continue;
+        for (const CQN_MenuItemSpec& item : menu.submenu) {
+            if (item.separator)
+                items.clear();
+            else
+                items.push_back(std::to_string(item.command) + " " + item.text.Resolve().ToUtf8String());
+        }
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"32990 Simplify...", "33365 Close Path", "33475 Join Paths",
+                                               "33322 Split Path", "33667 Divide", "33653 Divide Below",
+                                               "32996 Object to Path", "33519 Offset Path...", "33014 Reverse Path",
+                                               "33668 Round Corners", "33568 Stroke to Path", "33671 Flatten"}));
+
+    const int stroke = Id(Command::StrokeToPath);
+    EXPECT_FALSE(window->IsCommandEnabled(stroke)) << "nothing selected";
+    CQN_VeskObject* square = AddSquare(1, 1); // 96..192 both ways
+    const CQN_Color red = CQN_Color::FromRgb(1, 0, 0);
+    square->SetStrokeColor(red);
+    square->SetStrokeWidth(0.1 * 96);
+    EXPECT_TRUE(window->IsCommandEnabled(stroke));
+    window->DispatchCommand(stroke, {CommandCode::Clicked, nullptr});
+    EXPECT_EQ(UndoText(), "Undo (Close path)");
+
+    // A ring 0.1 inch wide centred on the old outline, filled with the
+    // stroke's colour and without a stroke of its own.
+    ASSERT_EQ(TopLevelCount(), 1u);
+    CQN_VeskObject& band = *Page().GetRoot()->children[0];
+    EXPECT_EQ(band.name.ToUtf8String(), " (stroke)");
+    EXPECT_EQ(band.GetPathList().GetCount(), 2u);
+    const CQN_VeskBounds b = band.GetPathList().GetBounds();
+    EXPECT_NEAR(b.x0, 91.2, 1e-6);
+    EXPECT_NEAR(b.y0, 91.2, 1e-6);
+    EXPECT_NEAR(b.x1, 196.8, 1e-6);
+    EXPECT_NEAR(b.y1, 196.8, 1e-6);
+    CQN_Color fill;
+    band.GetFillColor(fill);
+    EXPECT_EQ(fill, red);
+    EXPECT_EQ(band.stroke_type, StrokeType::None);
+
+    Run(Command::Undo);
+    ASSERT_EQ(TopLevelCount(), 1u);
+    EXPECT_EQ(Page().GetRoot()->children[0]->GetPathList().GetCount(), 1u);
 }
 
 TEST_F(PathTest, CommandsThatChangeNothingLeaveNoStep)
