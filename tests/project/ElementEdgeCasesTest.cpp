@@ -1,0 +1,106 @@
+// Object elements that other programs write and that a save must keep: the
+// generic object element with members of its own, and version-4 pictures
+// that name their file without carrying its bytes.
+
+#include "project/Vskf.h"
+
+#include "imaging/Image.h"
+#include "model/image/ObjectImage.h"
+#include "model/object/ObjectShape.h"
+
+#include "foundation/xml/XmlReader.h"
+#include "foundation/xml/XmlWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string WriteOne(CQN_VeskVskf& format, CQN_VeskObject& object)
+{
+    CQN_XmlWriterMemory writer;
+    CQN_XmlWriterOptions options;
+    options.header = false;
+    EXPECT_TRUE(writer.OpenMemory(options));
+    format.WriteObject(object, writer);
+    writer.Close();
+    return std::string(writer.Text());
+}
+
+/// Reads the first element of a text the way an objects list does.
+std::unique_ptr<CQN_VeskObject> ReadOne(CQN_VeskVskf& format, const std::string& xml)
+{
+    CQN_XmlReader reader;
+    EXPECT_TRUE(reader.LoadFromMemory("<objects>" + xml + "</objects>"));
+    CQN_XmlNode element = reader.GetRoot().FirstElementChild();
+    return format.CreateObject(element.Name(), element);
+}
+
+/// One closed square of `side` internal units, written with zero keys so
+/// that each number is the coordinate plus its node index.
+std::string Square(int side)
+{
+    const std::string s = std::to_string(side);
+    return "<path_list emw=\"1\" emh=\"1\" emx=\"0\" ><pth i=\"1\" t=\"e\" s=\"0\" pts=\"Mp:0,0 Lp:" +
+           std::to_string(side + 1) + ",0 Lp:" + std::to_string(side + 2) + "," + s + " Lp:3," + s +
+           " Z;\"/></path_list>";
+}
+
+} // namespace
+
+// An object element of a kind this program has no element for, holding
+// members, carries its own outline beside them. Opened and saved, the
+// outline must still be there when the saved file is opened again; today it
+// is read onto a group, which neither draws nor saves an outline, so the
+// 3-inch square is gone after one save.
+TEST(ProjectGenericObjects, DISABLED_AnOutlineBesideMembersSurvivesASave)
+{
+    CQN_VeskVskfV6 format;
+    const std::string identity =
+        "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"0\" h=\"0\" i=\"1\" />";
+    const std::string file = "<object_group id=\"2\" name=\"Outline\">" + identity + Square(288) +
+                             "<object id=\"3\">" + identity + Square(96) + "</object>" + "<object id=\"4\">" +
+                             identity + Square(96) + "</object></object_group>";
+    auto opened = ReadOne(format, file);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(opened->path_list.GetCount(), 1u);
+    auto reopened = ReadOne(format, WriteOne(format, *opened));
+    ASSERT_TRUE(reopened);
+    ASSERT_EQ(reopened->path_list.GetCount(), 1u) << "the object's own outline was lost on saving";
+    const CQN_VeskPath& square = *reopened->path_list.GetPath(0);
+    ASSERT_GE(square.GetNodeCount(), 3u);
+    EXPECT_NEAR(square.GetNode(2)->bx, 288, 1e-3);
+    EXPECT_NEAR(square.GetNode(2)->by, 288, 1e-3);
+}
+
+// A version-4 picture without embedded bytes whose source file is there
+// comes from that file. Today it opens as the one-pixel stand-in, and the
+// next save embeds the stand-in instead of the picture.
+TEST(ProjectImages, DISABLED_Version4PictureWithoutBytesComesFromItsSourceFile)
+{
+    // A 4 x 2 red PNG, made with Python's zlib and struct.
+    static const std::uint8_t kRedPng[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+        0x52, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xf0,
+        0xca, 0xea, 0x34, 0x00, 0x00, 0x00, 0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8,
+        0xcf, 0xc0, 0x00, 0x47, 0x0c, 0xc8, 0x1c, 0x00, 0x6f, 0xaa, 0x07, 0xf9, 0x80, 0xdc, 0x00,
+        0x28, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    const auto folder = std::filesystem::temp_directory_path() / "project-tests";
+    std::filesystem::create_directories(folder);
+    const auto source = folder / "red-source.png";
+    std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(kRedPng), sizeof kRedPng);
+
+    CQN_VeskVskfV4 format;
+    auto object = ReadOne(format, "<image img_src2=\"" + source.string() +
+                                      "\" img_w=\"4\" img_h=\"2\" img_dpix=\"96\" img_dpiy=\"96\" "
+                                      "img_data_type=\"png\" id=\"2\" />");
+    ASSERT_TRUE(object);
+    CQN_Image stored;
+    ASSERT_TRUE(static_cast<CQN_VeskObjectImage&>(*object).DecodeStoredImage(stored));
+    EXPECT_EQ(stored.Width(), 4);
+    EXPECT_EQ(stored.Height(), 2);
+}
