@@ -250,7 +250,7 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
         loaded = useStored();
     if (!loaded && !link.IsEmpty() && link.Exists())
         loaded = fromLink = image.LoadFromFile(link, crop ? &*crop : nullptr);
-    // Version 4 never reads its source picture; the others fall back to it.
+    // Version 4 tries its source picture only after the stored copy, below.
     if (!loaded && v != 4 && !source.IsEmpty() && source.Exists())
         loaded = image.LoadFromFile(source, crop ? &*crop : nullptr);
     if (!loaded) {
@@ -260,6 +260,10 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
             state_.AddMissingImage(CQN_WideString(name), &image);
         if (!storedFirst)
             loaded = useStored();
+        // Without bytes or a stored copy, a version-4 picture still comes
+        // from the file it names, as in the later versions.
+        if (!loaded && v == 4 && !source.IsEmpty() && source.Exists())
+            loaded = image.LoadFromFile(source, nullptr);
     }
     if (!loaded) {
         // A one-pixel transparent placeholder keeps the object's place; the
