@@ -780,14 +780,27 @@ bool CQN_VeskVskf::ReadObjectChildren(CQN_VeskObject& object, CQN_XmlNode elemen
     // put after the settings: those settings wait for the members.
     const bool group = object.GetKind() == ObjectKind::Group;
     std::vector<CQN_XmlNode> forMembers;
+    // A group neither draws, cuts nor saves paths of its own, so the outline
+    // of an element with members becomes a shape of its own, below them.
+    std::unique_ptr<CQN_VeskObject> outline;
     for (CQN_XmlNode child : Children(element)) {
         // The writers put the outline in the layout's own element and every
         // member after the settings, whatever its kind; both once got lost.
         if (group && (child.IsNamed("rhinestone") || child.IsNamed("lattice")))
             forMembers.push_back(child);
-        else if (child.IsNamed("outlines") || child.IsNamed("path_list") || IsOutlineElement(child))
-            ReadPathList(object, child);
-        else if (child.IsNamed("transform"))
+        else if (child.IsNamed("outlines") || child.IsNamed("path_list") || IsOutlineElement(child)) {
+            if (!group) {
+                ReadPathList(object, child);
+                continue;
+            }
+            if (!outline) {
+                outline = std::make_unique<CQN_VeskObjectShape>();
+                const std::int32_t ownId = outline->id;
+                ReadObjectAttributes(*outline, element);
+                outline->id = ownId; // the element's id stays the group's
+            }
+            ReadPathList(*outline, child);
+        } else if (child.IsNamed("transform"))
             ReadTransform(object, child);
         else if (child.IsNamed("object") || child.IsNamed("object_group")) {
             ReadDirectMember(object, child, child.IsNamed("object_group"));
@@ -799,6 +812,12 @@ bool CQN_VeskVskf::ReadObjectChildren(CQN_VeskObject& object, CQN_XmlNode elemen
             if (auto member = CreateObject(child.Name(), child))
                 object.AddChild(std::move(member));
         }
+    }
+    if (outline && outline->path_list.GetCount() > 0) {
+        outline->SetMatrixFlags(outline->transform, 0);
+        FinishObject(*outline);
+        if (HasFiniteGeometry(*outline))
+            object.InsertChild(std::move(outline), 0);
     }
     for (CQN_XmlNode settings : forMembers)
         (void)ReadDecoration(object, settings);

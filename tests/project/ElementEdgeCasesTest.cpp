@@ -53,34 +53,48 @@ std::string Square(int side)
 } // namespace
 
 // An object element of a kind this program has no element for, holding
-// members, carries its own outline beside them. Opened and saved, the
-// outline must still be there when the saved file is opened again; today it
-// is read onto a group, which neither draws nor saves an outline, so the
-// 3-inch square is gone after one save.
-TEST(ProjectGenericObjects, DISABLED_AnOutlineBesideMembersSurvivesASave)
+// members, carries its own outline beside them. It opens as a group whose
+// first member is that outline, so it is drawn and cut below the members,
+// and a save keeps the outline and the members alike.
+TEST(ProjectGenericObjects, AnOutlineBesideMembersSurvivesASave)
 {
     CQN_VeskVskfV6 format;
     const std::string identity =
         "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"0\" h=\"0\" i=\"1\" />";
-    const std::string file = "<object_group id=\"2\" name=\"Outline\">" + identity + Square(288) +
-                             "<object id=\"3\">" + identity + Square(96) + "</object>" + "<object id=\"4\">" +
-                             identity + Square(96) + "</object></object_group>";
+    const std::string file = "<object_group id=\"2\" name=\"Outline\" stroke_color=\"255\">" + identity +
+                             Square(288) + "<object id=\"3\">" + identity + Square(96) + "</object>" +
+                             "<object id=\"4\">" + identity + Square(96) + "</object></object_group>";
+    const auto expectOutlineAndMembers = [](const CQN_VeskObject& group, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(group.GetKind(), ObjectKind::Group);
+        EXPECT_EQ(group.GetId(), 2);
+        EXPECT_EQ(group.path_list.GetCount(), 0u) << "the outline is not left on the group";
+        ASSERT_EQ(group.GetChildCount(), 3u) << "the outline and both members";
+        const CQN_VeskObject& outline = *group.GetChild(0);
+        EXPECT_EQ(outline.GetKind(), ObjectKind::Shape);
+        EXPECT_NE(outline.GetId(), 2) << "the element's id stays the group's";
+        EXPECT_EQ(outline.stroke_color.red, 1.0) << "the element's own colours";
+        EXPECT_EQ(outline.stroke_color.green, 0.0);
+        ASSERT_EQ(outline.path_list.GetCount(), 1u);
+        const CQN_VeskPath& square = *outline.path_list.GetPath(0);
+        ASSERT_GE(square.GetNodeCount(), 3u);
+        EXPECT_NEAR(square.GetNode(2)->bx, 288, 1e-3);
+        EXPECT_NEAR(square.GetNode(2)->by, 288, 1e-3);
+        EXPECT_EQ(group.GetChild(1)->path_list.GetCount(), 1u);
+        EXPECT_EQ(group.GetChild(2)->path_list.GetCount(), 1u);
+    };
     auto opened = ReadOne(format, file);
     ASSERT_TRUE(opened);
-    ASSERT_EQ(opened->path_list.GetCount(), 1u);
+    expectOutlineAndMembers(*opened, "opened");
     auto reopened = ReadOne(format, WriteOne(format, *opened));
     ASSERT_TRUE(reopened);
-    ASSERT_EQ(reopened->path_list.GetCount(), 1u) << "the object's own outline was lost on saving";
-    const CQN_VeskPath& square = *reopened->path_list.GetPath(0);
-    ASSERT_GE(square.GetNodeCount(), 3u);
-    EXPECT_NEAR(square.GetNode(2)->bx, 288, 1e-3);
-    EXPECT_NEAR(square.GetNode(2)->by, 288, 1e-3);
+    expectOutlineAndMembers(*reopened, "saved and opened again");
 }
 
 // A version-4 picture without embedded bytes whose source file is there
-// comes from that file. Today it opens as the one-pixel stand-in, and the
-// next save embeds the stand-in instead of the picture.
-TEST(ProjectImages, DISABLED_Version4PictureWithoutBytesComesFromItsSourceFile)
+// comes from that file, not as the one-pixel stand-in that the next save
+// would embed in place of the picture.
+TEST(ProjectImages, Version4PictureWithoutBytesComesFromItsSourceFile)
 {
     // A 4 x 2 red PNG, made with Python's zlib and struct.
     static const std::uint8_t kRedPng[] = {

@@ -849,10 +849,11 @@ TEST(LegacyFiles, ObjectsOfEveryLayoutKeepTheirMembersPicturesAndScale)
     const CQN_VeskObject& members = *root.GetChild(4);
     EXPECT_EQ(members.GetKind(), ObjectKind::Group);
     EXPECT_EQ(members.GetId(), 9);
-    ASSERT_EQ(members.GetChildCount(), 2u) << "members of every kind";
-    EXPECT_EQ(members.GetChild(0)->GetId(), 10);
-    EXPECT_EQ(members.GetChild(1)->GetKind(), ObjectKind::Text);
-    EXPECT_EQ(members.path_list.GetCount(), 1u) << "and the outline the writer put in a path list";
+    ASSERT_EQ(members.GetChildCount(), 3u) << "the outline the writer put in a path list, and members of every kind";
+    EXPECT_EQ(members.GetChild(0)->GetKind(), ObjectKind::Shape);
+    EXPECT_EQ(members.GetChild(0)->path_list.GetCount(), 1u);
+    EXPECT_EQ(members.GetChild(1)->GetId(), 10);
+    EXPECT_EQ(members.GetChild(2)->GetKind(), ObjectKind::Text);
 }
 
 // A picture element without embedded bytes whose stored copy of this run
