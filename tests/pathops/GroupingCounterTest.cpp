@@ -136,6 +136,37 @@ TEST(Grouping, ClipGroupsAreMarkedMadeAndReleased)
     EXPECT_FALSE(ReleaseClip({lone}));
 }
 
+// Shows a fault: releasing a clip group renames a group the user called
+// "<clippath>" (another letter case) to "<Group>", and a clip-path group named
+// "<ClipMask>" too. Only the exact name that matches the group's own clip kind
+// is the program's; any other name is the user's and stays.
+TEST(Grouping, DISABLED_ReleaseKeepsEveryNameButTheExactOneOfItsClipKind)
+{
+    PageFixture page;
+    struct Case
+    {
+        ClipMode mode;
+        const char* name;
+        const char* after;
+    };
+    for (const auto& [mode, name, after] : std::initializer_list<Case>{{ClipMode::Parent, "<ClipPath>", "<Group>"},
+                                                                     {ClipMode::Mask, "<ClipMask>", "<Group>"},
+                                                                     {ClipMode::Parent, "<clippath>", "<clippath>"},
+                                                                     {ClipMode::Mask, "<CLIPMASK>", "<CLIPMASK>"},
+                                                                     {ClipMode::Parent, "<ClipMask>", "<ClipMask>"},
+                                                                     {ClipMode::Mask, "<ClipPath>", "<ClipPath>"}}) {
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        group->AddChild(RectShape(0, 0, 10, 10));
+        group->AddChild(RectShape(5, 5, 15, 15));
+        CQN_VeskObject* g = page.Add(std::move(group));
+        g->SetClip(mode);
+        g->name = name;
+        EXPECT_TRUE(ReleaseClip({g})) << name;
+        EXPECT_EQ(g->GetClip(), ClipMode::None) << name;
+        EXPECT_EQ(g->name.ToUtf8(), after) << name;
+    }
+}
+
 TEST(Counters, ColoursFontsAndStones)
 {
     PageFixture page;
