@@ -270,10 +270,10 @@ bool ReleaseClip(const std::vector<CQN_VeskObject*>& objects)
         if (mode == ClipMode::None)
             continue;
         o->SetClip(ClipMode::None);
-        // A name the program gave goes, whatever its case; the user's stays.
-        CQN_WideString name = o->name;
-        name.ToLower();
-        if (name == CQN_WideString("<clippath>") || name == CQN_WideString("<clipmask>"))
+        // Only the very name the program gave for this kind of clip goes; any
+        // other spelling is the user's and stays.
+        const char* given = mode == ClipMode::Parent ? "<ClipPath>" : "<ClipMask>";
+        if (o->name == CQN_WideString(given))
             o->name = "<Group>";
         ++released;
     }

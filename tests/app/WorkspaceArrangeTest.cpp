@@ -196,9 +196,10 @@ TEST_F(ArrangeTest, ClipGroupsNeedTwoObjectsAndReleaseKeepsAGivenName)
     EXPECT_EQ(group->children.size(), 2u);
 }
 
-TEST_F(ArrangeTest, ReleaseTakesBackTheNamesItGaveInAnyCase)
+TEST_F(ArrangeTest, ReleaseTakesBackOnlyTheExactNameItGave)
 {
-    for (const char* name : {"<ClipPath>", "<CLIPMASK>", "<clippath>"}) {
+    for (const auto& [name, after] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"<ClipPath>", "<Group>"}, {"<clippath>", "<clippath>"}, {"<ClipMask>", "<ClipMask>"}}) {
         Selection().Clear();
         Selection().Add(AddSquare(1, 1));
         AddSquare(1.5, 1.5);
@@ -208,7 +209,7 @@ TEST_F(ArrangeTest, ReleaseTakesBackTheNamesItGaveInAnyCase)
         group->name = CQN_WideString(name);
         Run(Command::ReleaseClipPath);
         EXPECT_EQ(group->clip, ClipMode::None);
-        EXPECT_EQ(group->name.ToUtf8String(), "<Group>") << name;
+        EXPECT_EQ(group->name.ToUtf8String(), after) << name;
     }
 }
 

@@ -136,11 +136,10 @@ TEST(Grouping, ClipGroupsAreMarkedMadeAndReleased)
     EXPECT_FALSE(ReleaseClip({lone}));
 }
 
-// Shows a fault: releasing a clip group renames a group the user called
-// "<clippath>" (another letter case) to "<Group>", and a clip-path group named
-// "<ClipMask>" too. Only the exact name that matches the group's own clip kind
-// is the program's; any other name is the user's and stays.
-TEST(Grouping, DISABLED_ReleaseKeepsEveryNameButTheExactOneOfItsClipKind)
+// Only the exact name that matches the group's own clip kind is the
+// program's; any other name (another letter case, the other kind's) is the
+// user's and stays.
+TEST(Grouping, ReleaseKeepsEveryNameButTheExactOneOfItsClipKind)
 {
     PageFixture page;
     struct Case
