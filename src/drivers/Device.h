@@ -264,7 +264,7 @@ public:
     /// nothing in the base.
     virtual void ComputeMarksOrigin(const double rect[4]) { (void)rect; }
     /// Resets `measured` to no correction.
-    void ResetMeasuredMarks() { measured = {}; }
+    void ResetMeasuredMarks() { ResetMarkAlignment(measured); }
     /// Asks the local-network transport to hand over the job it collected;
     /// false without one.
     bool CommitTransfer();

@@ -44,8 +44,3 @@ void SetCutRotation(CQN_VeskCutPlacement& placement, std::int32_t angle, double 
     MultiplyMatrix3(toOrigin, turn, step);
     MultiplyMatrix3(step, back, r.matrix);
 }
-
-void ResetMarkAlignment(CQN_VeskCutPlacement& placement)
-{
-    placement.alignment = CQN_VeskMarkAlignment{};
-}

@@ -1,7 +1,9 @@
 #pragma once
 /// Where a cut lands on the machine: the cut rotation, which turns the whole
-/// job by 0 or 90 degrees about the centre of the media, and the alignment
-/// measured from print-and-cut registration marks.
+/// job by 0 or 90 degrees about the centre of the media. The alignment
+/// measured from print-and-cut registration marks is the other half of the
+/// placement; it is held with the driver's mark readings, where the reading
+/// fills it and the cutter's mark transform applies it.
 ///
 /// A placement is a plain value. The cut settings prepare one for each cut
 /// and hand it to the cut flow and the drivers, which place every point
@@ -34,30 +36,13 @@ struct CQN_VeskCutRotation
     [[nodiscard]] CQN_Point Apply(const CQN_Point& p) const;
 };
 
-/// The registration-mark alignment; after a reset it maps every point onto itself.
-struct CQN_VeskMarkAlignment
-{
-    double scaleX = 1.0;
-    double scaleY = 1.0;
-    double angle = 0; ///< degrees
-    double offsetX = 0;
-    double offsetY = 0;
-    double pivotX = 0;
-    double pivotY = 0;
-    std::array<CQN_Point, 4> measured{};
-    std::array<CQN_Point, 4> expected{};
-};
-
-/// Everything that places one cut.
+/// What the cut settings place of one cut.
 struct CQN_VeskCutPlacement
 {
     CQN_VeskCutRotation rotation;
-    CQN_VeskMarkAlignment alignment;
 };
 
 /// Stores the angle and media size (inches) and builds the matrix that turns
 /// about the media's centre.
 void SetCutRotation(CQN_VeskCutPlacement& placement, std::int32_t angle, double mediaWidth,
                     double mediaHeight);
-/// Back to the alignment that maps every point onto itself.
-void ResetMarkAlignment(CQN_VeskCutPlacement& placement);

@@ -109,6 +109,11 @@ bool StoreMarkReading(const CQN_VeskRegMarksBase& marks, MarkReadings& readings)
     return true;
 }
 
+void ResetMarkAlignment(MarkReadings& readings)
+{
+    readings = MarkReadings{};
+}
+
 const char* MarkSetClassName(MarkSetKind kind)
 {
     const auto i = static_cast<std::size_t>(kind);

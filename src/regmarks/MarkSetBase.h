@@ -530,3 +530,6 @@ struct MarkReadings
 /// has none). False, with the readings untouched, when the marks give no
 /// usable alignment.
 [[nodiscard]] bool StoreMarkReading(const CQN_VeskRegMarksBase& marks, MarkReadings& readings);
+/// Back to no alignment, as before any reading: the mark transform then maps
+/// every point onto itself, and every mark position is zero.
+void ResetMarkAlignment(MarkReadings& readings);

@@ -95,6 +95,15 @@ TEST(Brand, FeatureWordsAndConversions)
     readings.correction.shiftX = 0.5;
     brand.TransformMarkPoint(96, 48, readings, x, y);
     EXPECT_DOUBLE_EQ(x, 1016 + 508);
+    // A reset alignment maps every point onto itself again.
+    readings.correction.scaleY = 2;
+    readings.correction.angle = 30;
+    readings.found[2] = {5, 5};
+    ResetMarkAlignment(readings);
+    brand.TransformMarkPoint(96, 48, readings, x, y);
+    EXPECT_DOUBLE_EQ(x, 1016);
+    EXPECT_DOUBLE_EQ(y, 508);
+    EXPECT_EQ(readings.found[2].x, 0);
 
     double fx = 0, fy = 7;
     EXPECT_DOUBLE_EQ(brand.FlipPoint(fx, fy, CQN_VeskCutRotation{.mediaWidth = 6, .mediaHeight = 6}), 6096);

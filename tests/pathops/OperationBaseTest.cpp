@@ -286,13 +286,6 @@ TEST(CutPlacement, QuarterTurnAboutTheMediaCentre)
     const CQN_Point centre = placement.rotation.Apply({576, 576});
     EXPECT_NEAR(centre.x, 576, 1e-9);
     EXPECT_NEAR(centre.y, 576, 1e-9);
-
-    placement.alignment.scaleX = 2;
-    placement.alignment.measured[1] = {5, 5};
-    ResetMarkAlignment(placement);
-    EXPECT_EQ(placement.alignment.scaleX, 1.0);
-    EXPECT_EQ(placement.alignment.measured[1], CQN_Point());
-    EXPECT_EQ(placement.rotation.angle, 90); // the rotation is separate
 }
 
 } // namespace

@@ -264,7 +264,7 @@ void CQN_VeskCutUI::PrepareMatArea()
 
 void CQN_VeskCutUI::ResetCutTransform()
 {
-    ResetMarkAlignment(placement_);
+    // The alignment of the last mark reading is the driver's.
     if (driver_ != nullptr)
         driver_->ResetMeasuredMarks();
 }
