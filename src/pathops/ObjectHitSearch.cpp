@@ -30,36 +30,45 @@ CQN_VeskObject* PathOfTextOnPath(CQN_VeskObject* o)
 
 } // namespace
 
-CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskObject* object,
-                                  const std::function<bool(CQN_VeskObject&)>& exactTest)
+bool HitTestAtPoint(CQN_VeskObject& object, double x, double y, unsigned flags)
+{
+    // A text counts by its glyphs' boxes as a filled shape by its inside: a
+    // click between the strokes of its letters picks it.
+    if (object.GetKind() == ObjectKind::Text &&
+        static_cast<const CQN_VeskObjectGroupText&>(object).GlyphAtPoint(x * UnitsPerInch, y * UnitsPerInch))
+        return true;
+    if (object.IsPrintCutGroup())
+        flags &= ~HitSearchOutlineUnfilled;
+    if (object.IsContainer()) {
+        // Whether an outline alone counts is each member's own matter: a
+        // filled member of a group is hit inside, an unfilled one near its
+        // outline. A hidden member is not there to be hit.
+        for (const auto& child : object.Children())
+            if (child->IsVisible() && HitTestAtPoint(*child, x, y, flags))
+                return true;
+        return false;
+    }
+    unsigned mode = (flags & HitSearchWideStroke) ? PathHitWideTolerance : 0u;
+    if ((flags & HitSearchOutlineUnfilled) && !object.HasFill())
+        mode |= PathHitOutlineOnly;
+    return object.HitTestPrecise(x, y, mode);
+}
+
+CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskObject* object, unsigned flags)
 {
     if (!object || !object->IsVisible() || object->IsLocked())
         return nullptr;
     if (object->GetKind() == ObjectKind::Layer) {
         for (std::size_t i = object->GetChildCount(); i-- > 0;)
-            if (CQN_VeskObject* hit = FindObjectAtPoint(x, y, object->GetChild(int(i)), exactTest))
+            if (CQN_VeskObject* hit = FindObjectAtPoint(x, y, object->GetChild(int(i)), flags))
                 return hit;
         return nullptr;
     }
     if (!object->HitTest(x, y, 1.0, 1.0))
         return nullptr;
-    return !exactTest || exactTest(*object) ? object : nullptr;
-}
-
-CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskObject* object, unsigned flags)
-{
-    if (!(flags & HitSearchPrecise))
-        return FindObjectAtPoint(x, y, object, nullptr);
-    return FindObjectAtPoint(x, y, object, [x, y, flags](CQN_VeskObject& o) {
-        unsigned mode = (flags & HitSearchWideStroke) ? PathHitWideTolerance : 0u;
-        // Only unfilled objects are hit on their outline alone; a filled one
-        // is hit anywhere inside.
-        FillType fill = FillType::Color;
-        o.GetFillType(fill);
-        if ((flags & HitSearchOutlineUnfilled) && !o.IsPrintCutGroup() && fill == FillType::None)
-            mode |= PathHitOutlineOnly;
-        return o.HitTestPrecise(x, y, mode);
-    });
+    if ((flags & HitSearchPrecise) && !HitTestAtPoint(*object, x, y, flags))
+        return nullptr;
+    return object;
 }
 
 namespace {

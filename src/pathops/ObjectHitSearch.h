@@ -6,17 +6,24 @@
 
 #include "model/object/Object.h"
 
-#include <functional>
 #include <optional>
 
 class CQN_VeskPage;
 
-/// Flags of `FindObjectAtPoint`.
+/// Flags of `FindObjectAtPoint`; other bits are ignored.
 enum HitSearchFlag : unsigned {
     HitSearchPrecise = 0x4,           ///< test the paths after the box
+    HitSearchToolBits = 0x60,         ///< set by the editing tools beside the others; no meaning here
     HitSearchWideStroke = 0x80,       ///< open paths hit within 5 instead of 4
     HitSearchOutlineUnfilled = 0x200, ///< unfilled closed paths hit on their outline only
 };
+
+/// What the editing tools ask for: the paths decide, and an object without
+/// fill counts only near its outline (612).
+inline constexpr unsigned HitSearchToolsByOutline = HitSearchToolBits | HitSearchPrecise | HitSearchOutlineUnfilled;
+/// The paths decide, and the inside of a closed path counts whether or not it
+/// is filled (100).
+inline constexpr unsigned HitSearchToolsByInside = HitSearchToolBits | HitSearchPrecise;
 
 struct NearestPointResult
 {
@@ -27,12 +34,16 @@ struct NearestPointResult
     std::optional<CQN_VeskSegmentHit> segmentHit;
 };
 
-/// The object, or for a layer its topmost hit member, or null.
+/// The object, or for a layer its topmost visible, unlocked member hit, or
+/// null. A layer is searched from its top child down; any other object needs
+/// its box grown by one unit to hold the point and, with `HitSearchPrecise`,
+/// the exact test below. Groups and texts answer as one object.
 CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskObject* object, unsigned flags);
-/// The same walk with the caller's exact test in place of the flags': it is
-/// asked for each object whose box (grown by one unit) holds the point.
-CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskObject* object,
-                                  const std::function<bool(CQN_VeskObject&)>& exactTest);
+/// The exact test of the search, by the flags' tolerance and fill rule: a
+/// group is hit where one of its shown members is, each member by its own
+/// fill; a print-and-cut group counts by its inside whatever its fill; a text
+/// is hit inside its glyphs' boxes as well as on its letters.
+[[nodiscard]] bool HitTestAtPoint(CQN_VeskObject& object, double x, double y, unsigned flags);
 /// The nearest node or segment point among the page's selected objects,
 /// else on the object under the point. False when nothing was found.
 bool FindNearestPathPoint(double x, double y, CQN_VeskPage& page, NearestPointResult& result);

@@ -6,11 +6,14 @@
 #include "document/Document.h"
 #include "document/ShapeCodec.h"
 #include "document/page/Page.h"
+#include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectShape.h"
 #include "options/AppOptions.h"
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 using canvasfixtures::FakeToolHost;
 
@@ -36,6 +39,18 @@ std::size_t ObjectCount(FakeToolHost& host)
 
 /// One pixel at zoom 1, in inches.
 constexpr double kPixel = 1.0 / 96.0;
+
+/// A square shape, inches.
+std::unique_ptr<CQN_VeskObjectShape> Square(double x, double y, double side, bool filled)
+{
+    auto square = std::make_unique<CQN_VeskObjectShape>();
+    square->GetPathList().AddRect(x * 96, y * 96, (x + side) * 96, (y + side) * 96);
+    square->GetPathList().RecomputeBounds();
+    square->UpdateVisualBounds();
+    if (!filled)
+        square->fill_type = FillType::None;
+    return square;
+}
 
 } // namespace
 
@@ -93,6 +108,51 @@ TEST(ToolArrow, AClickOnASelectedObjectMakesNoUndoStep)
     host.Release(2, 1.5);
     EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Add shape"});
     EXPECT_EQ(host.GetSelection()->Count(), 1u);
+}
+
+TEST(ToolArrow, APressPicksTheSelectedObjectFirstAndAGroupByItsMembersOwnFill)
+{
+    // Two filled squares overlapping on 2..3 inches, the upper one added
+    // last, the lower one selected; on top a group holding an unfilled
+    // square at 5..7, once as an ordinary and once as a print-and-cut group.
+    struct Case
+    {
+        double x, y;
+        bool printCut;
+        const char* picked; ///< "low", "high", "group" or "" for nothing
+    };
+    for (const auto& [x, y, printCut, picked] : std::initializer_list<Case>{
+             {2.5, 2, false, "low"},      // the selected square wins over the one above it
+             {3.5, 2, false, "high"},     // beyond the selected square
+             {6, 2, false, ""},           // inside the unfilled member, away from its outline
+             {5 + 2 * kPixel, 2, false, "group"}, // on that member's outline: the group, not the member
+             {6, 2, true, "group"},       // a print-and-cut group counts by its inside
+         }) {
+        FakeToolHost host;
+        CQN_VeskPage& page = *host.GetPage();
+        auto low = Square(1, 1, 2, true);
+        auto high = Square(2, 1, 2, true);
+        CQN_VeskObject* l = low.get();
+        CQN_VeskObject* h = high.get();
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        ASSERT_TRUE(group->AddChild(Square(5, 1, 2, false)));
+        group->SetPrintCutGroup(printCut);
+        group->RecomputeBoundsRecursive(false);
+        CQN_VeskObject* g = group.get();
+        ASSERT_TRUE(page.AddObject(std::move(low)) && page.AddObject(std::move(high)) &&
+                    page.AddObject(std::move(group)));
+        page.GetSelection().Clear();
+        page.GetSelection().Add(l, false);
+
+        host.SetCurrentTool(ToolId::Arrow);
+        host.Press(x, y);
+        host.Release(x, y);
+        const std::string_view want = picked;
+        CQN_VeskObject* expected = want == "low" ? l : want == "high" ? h : want == "group" ? g : nullptr;
+        const auto& chosen = page.GetSelection().Objects();
+        EXPECT_EQ(chosen.empty() ? nullptr : chosen.front(), expected) << x << ", " << y << " " << picked;
+        EXPECT_LE(chosen.size(), 1u) << x << ", " << y;
+    }
 }
 
 TEST(ToolArrow, RubberBandSelectsInsideOrWithShiftTouching)

@@ -11,6 +11,7 @@
 #include "model/object/ObjectShape.h"
 #include "model/text/ObjectGroupText.h"
 #include "model/text/ObjectHiliteBox.h"
+#include "pathops/ObjectHitSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -192,10 +193,10 @@ TEST(ToolText, AClickAnywhereInATextsLineBoxPicksIt)
     const double y = (first.y * 3 + last.y) / 4 / 96; // above the crossbar of the H
     for (int i = 1; i < 38; ++i) {
         const double x = (first.x + (last.x - first.x) * i / 38) / 96;
-        EXPECT_EQ(FindObjectUnder(*host.GetPage(), x, y, HitFillDecides), text) << "at " << x;
+        EXPECT_EQ(FindObjectUnder(*host.GetPage(), x, y, HitSearchToolsByOutline), text) << "at " << x;
     }
     // Outside the line box nothing is there.
-    EXPECT_EQ(FindObjectUnder(*host.GetPage(), last.x / 96 + 0.5, y, HitFillDecides), nullptr);
+    EXPECT_EQ(FindObjectUnder(*host.GetPage(), last.x / 96 + 0.5, y, HitSearchToolsByOutline), nullptr);
 }
 
 TEST(ToolText, DraggingAcrossATextSelectsItsCharacters)

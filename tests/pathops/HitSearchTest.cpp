@@ -5,12 +5,11 @@
 #include "pathops/ObjectHitSearch.h"
 
 #include "document/page/Page.h"
+#include "model/group/ObjectGroup.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr unsigned kToolFlags = 0x264; // precise, unfilled closed paths on their outline
 
 TEST(HitSearch, HiddenLayersAndLockedObjectsAreNeverFound)
 {
@@ -28,11 +27,46 @@ TEST(HitSearch, UnfilledShapesAreHitOnTheirOutlineOnly)
 {
     PageFixture page;
     CQN_VeskObject* shape = page.Add(RectShape(0, 0, 96, 96));
-    EXPECT_EQ(FindObjectAtPoint(0.5, 0.5, page.layer, kToolFlags), shape);
+    EXPECT_EQ(FindObjectAtPoint(0.5, 0.5, page.layer, HitSearchToolsByOutline), shape);
     shape->fill_type = FillType::None;
-    EXPECT_EQ(FindObjectAtPoint(0.5, 0.5, page.layer, kToolFlags), nullptr);
-    EXPECT_EQ(FindObjectAtPoint(3.0 / 96, 0.5, page.layer, kToolFlags), shape);
+    EXPECT_EQ(FindObjectAtPoint(0.5, 0.5, page.layer, HitSearchToolsByOutline), nullptr);
+    EXPECT_EQ(FindObjectAtPoint(3.0 / 96, 0.5, page.layer, HitSearchToolsByOutline), shape);
     EXPECT_EQ(FindObjectAtPoint(0.5, 0.5, page.layer, 0x20), shape); // the box alone
+}
+
+TEST(HitSearch, AGroupAnswersForItsShownMembersEachByItsOwnFill)
+{
+    // A group of a filled square (0..96) and an unfilled one (192..288).
+    struct Case
+    {
+        double x;
+        unsigned flags;
+        bool printCut;
+        bool filledHidden;
+        bool hit;
+    };
+    const double inside = 0.5, insideUnfilled = 2.5, nearUnfilledEdge = 2 + 3.0 / 96;
+    for (const auto& [x, flags, printCut, filledHidden, hit] : std::initializer_list<Case>{
+             {inside, HitSearchToolsByOutline, false, false, true},
+             {insideUnfilled, HitSearchToolsByOutline, false, false, false},
+             {nearUnfilledEdge, HitSearchToolsByOutline, false, false, true},
+             {insideUnfilled, HitSearchToolsByInside, false, false, true},
+             {insideUnfilled, HitSearchToolsByOutline, true, false, true}, // a print-and-cut group by its inside
+             {inside, HitSearchToolsByInside, false, true, false},         // a hidden member is not there
+         }) {
+        PageFixture page;
+        auto filled = RectShape(0, 0, 96, 96);
+        filled->visible = !filledHidden;
+        auto unfilled = RectShape(192, 0, 288, 96);
+        unfilled->fill_type = FillType::None;
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        ASSERT_TRUE(group->AddChild(std::move(filled)) && group->AddChild(std::move(unfilled)));
+        group->SetPrintCutGroup(printCut);
+        group->RecomputeBoundsRecursive(false);
+        CQN_VeskObject* g = page.Add(std::move(group));
+        EXPECT_EQ(FindObjectAtPoint(x, 0.5, page.layer, flags), hit ? g : nullptr)
+            << x << " flags " << flags << (printCut ? " print-and-cut" : "") << (filledHidden ? " hidden" : "");
+    }
 }
 
 TEST(HitSearch, NodesWithinFourUnitsBeatNearerSegmentPoints)

@@ -9,6 +9,7 @@
 #include "model/guides/SnapGuides.h"
 #include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
+#include "pathops/ObjectHitSearch.h"
 
 #include "foundation/draw/DrawingContext.h"
 
@@ -228,7 +229,7 @@ bool CQN_VeskToolUI_Arrow::OnMouseDown(const CQN_CanvasPoint& point, unsigned ke
     }
 
     CQN_VeskSelection& selection = page->GetSelection();
-    if (CQN_VeskObject* object = FindObjectUnder(*page, mat.x, mat.y, HitFillDecides)) {
+    if (CQN_VeskObject* object = FindObjectUnder(*page, mat.x, mat.y, HitSearchToolsByOutline)) {
         if (!object->IsSelected()) {
             if ((keys & ToolKeyShift) == 0)
                 selection.Clear();
@@ -384,7 +385,7 @@ void CQN_VeskToolUI_Arrow::UpdateHover(const CQN_CanvasPoint& point)
         }
     }
     const CQN_MatPoint mat = ToMat(host, point);
-    CQN_VeskObject* object = FindObjectUnder(*page, mat.x, mat.y, HitFillDecides);
+    CQN_VeskObject* object = FindObjectUnder(*page, mat.x, mat.y, HitSearchToolsByOutline);
     host.SetCursorType(object != nullptr ? CanvasCursor::Move : CanvasCursor::Tool);
     if (object != host.GetHoveredObject()) {
         host.SetHoveredObject(object);
@@ -455,7 +456,7 @@ void CQN_VeskToolUI_Arrow::FinishDrag(unsigned keys, const CQN_CanvasPoint& poin
         host.SetGripState(GripState::Advanced);
     host.Redraw();
     const CQN_MatPoint mat = ToMat(host, point);
-    CQN_VeskObject* hovered = FindObjectUnder(*page, mat.x, mat.y, HitInsideCounts);
+    CQN_VeskObject* hovered = FindObjectUnder(*page, mat.x, mat.y, HitSearchToolsByInside);
     host.SetHoveredObject(hovered);
     hoveredId_ = hovered != nullptr ? hovered->GetId() : 0;
     host.RefreshLayers();
@@ -505,7 +506,7 @@ bool CQN_VeskToolUI_Arrow::OnDoubleClick(const CQN_CanvasPoint& point, unsigned 
     if (page == nullptr)
         return false;
     const CQN_MatPoint mat = ToMat(host, point);
-    CQN_VeskObjectGroupText* text = TextOf(FindObjectUnder(*page, mat.x, mat.y, HitFillDecides));
+    CQN_VeskObjectGroupText* text = TextOf(FindObjectUnder(*page, mat.x, mat.y, HitSearchToolsByOutline));
     if (text == nullptr)
         return false;
     const ToolId tool = TextToolOf(*text);
@@ -523,7 +524,7 @@ bool CQN_VeskToolUI_Arrow::OnClick(const CQN_CanvasPoint& point, unsigned keys)
         return true;
     const CQN_MatPoint mat = ToMat(host, point);
     CQN_VeskSelection& selection = page->GetSelection();
-    if (CQN_VeskObject* object = FindObjectUnder(*page, mat.x, mat.y, HitInsideCounts)) {
+    if (CQN_VeskObject* object = FindObjectUnder(*page, mat.x, mat.y, HitSearchToolsByInside)) {
         if ((keys & ToolKeyShift) == 0)
             selection.Clear();
         selection.Add(object, true);

@@ -4,6 +4,7 @@
 
 #include "document/page/Page.h"
 #include "options/AppOptions.h"
+#include "pathops/ObjectHitSearch.h"
 #include "pathops/ObjectUtilsPath.h"
 
 #include "foundation/draw/DrawingContext.h"
@@ -146,7 +147,7 @@ int CQN_VeskToolUI_Distort::HitCorner(const CQN_CanvasPoint& point) const
 CQN_VeskObject* CQN_VeskToolUI_Distort::FindObject(double x, double y) const
 {
     CQN_VeskPage* page = Host().GetPage();
-    return page != nullptr ? FindObjectUnder(*page, x, y, HitInsideCounts) : nullptr;
+    return page != nullptr ? FindObjectUnder(*page, x, y, HitSearchToolsByInside) : nullptr;
 }
 
 void CQN_VeskToolUI_Distort::StartDistortRun()

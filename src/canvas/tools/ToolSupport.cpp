@@ -176,43 +176,19 @@ void StrokeFeedbackRect(CQN_DrawingContext& context, const CQN_CanvasPoint& a, c
 #include "options/AppOptions.h"
 #include "pathops/ObjectHitSearch.h"
 
-namespace {
-
-bool HitsOutline(CQN_VeskObject& object, double x, double y, bool selected, unsigned mode)
+CQN_VeskObject* FindObjectUnder(CQN_VeskPage& page, double x, double y, unsigned flags)
 {
-    // A text counts by its line boxes, as a filled shape by its inside: a
-    // click between the strokes of its letters picks it.
-    if (object.kind == ObjectKind::Text && static_cast<const CQN_VeskObjectGroupText&>(object).GlyphAtPoint(
-                                               x * UnitsPerInch, y * UnitsPerInch) != nullptr)
-        return true;
-    unsigned flags = selected ? PathHitWideTolerance : 0u;
-    if (mode == HitFillDecides && !object.IsPrintCutGroup() && !object.HasFill())
-        flags |= PathHitOutlineOnly;
-    if (object.IsContainer()) {
-        for (const auto& child : object.children)
-            if (child->IsVisible() && HitsOutline(*child, x, y, selected, mode))
-                return true;
-        return false;
-    }
-    return object.HitTestPrecise(x, y, flags);
-}
-
-} // namespace
-
-CQN_VeskObject* FindObjectUnder(CQN_VeskPage& page, double x, double y, unsigned mode)
-{
+    // What is selected already wins over what lies above it, and is easier
+    // to catch.
     CQN_VeskSelection& selection = page.GetSelection();
     for (CQN_VeskObject* object : selection.Objects())
-        if (HitsOutline(*object, x, y, true, mode))
+        if (HitTestAtPoint(*object, x, y, flags | HitSearchWideStroke))
             return object;
     // The page's top-level objects from the topmost down, entering layers
     // but not groups.
-    const auto exact = [x, y, mode](CQN_VeskObject& object) {
-        return HitsOutline(object, x, y, false, mode);
-    };
     if (CQN_VeskObject* root = page.GetRoot())
         for (auto it = root->children.rbegin(); it != root->children.rend(); ++it)
-            if (CQN_VeskObject* found = FindObjectAtPoint(x, y, it->get(), exact))
+            if (CQN_VeskObject* found = FindObjectAtPoint(x, y, it->get(), flags))
                 return found;
     for (CQN_VeskObject* object : selection.Objects())
         if (object->GetBounds().Contains(x * UnitsPerInch, y * UnitsPerInch))

@@ -119,21 +119,14 @@ inline constexpr std::uint32_t kFeedbackDarkBlue = 0x880000;
 
 class CQN_VeskPage;
 
-/// How `FindObjectUnder` tests outlines.
-enum ObjectHitMode : unsigned {
-    /// An object without fill counts only near its outline.
-    HitFillDecides = 0,
-    /// The inside of a closed outline counts whether or not it is filled.
-    HitInsideCounts = 1,
-};
-
 /// The object under a mat point, in the order every selection decision
-/// uses: the selected objects by their outlines (5 units of tolerance), then
-/// the page's top-level objects from the top (4 units; inside a layer the
-/// top-most visible unlocked object, not entering groups), then the first
-/// selected object whose bounds hold the point. Print-and-cut groups count
-/// by their inside. Null when nothing is there.
-[[nodiscard]] CQN_VeskObject* FindObjectUnder(CQN_VeskPage& page, double x, double y, unsigned mode);
+/// uses: the selected objects by their exact test with the wide tolerance (5
+/// units), then the page's top-level objects from the top through the hit
+/// search (4 units; inside a layer the top-most visible unlocked object, not
+/// entering groups), then the first selected object whose bounds hold the
+/// point. `flags` are the hit search's, `HitSearchToolsByOutline` or
+/// `HitSearchToolsByInside`. Null when nothing is there.
+[[nodiscard]] CQN_VeskObject* FindObjectUnder(CQN_VeskPage& page, double x, double y, unsigned flags);
 
 /// Moves the selection by the arrow-key increment in a direction (one of dx,
 /// dy is -1 or 1) as one undo step of the name, made only when something
