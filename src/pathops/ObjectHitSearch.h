@@ -20,7 +20,8 @@ enum HitSearchFlag : unsigned {
 
 /// What the editing tools ask for: the paths decide, and an object without
 /// fill counts only near its outline (612).
-inline constexpr unsigned HitSearchToolsByOutline = HitSearchToolBits | HitSearchPrecise | HitSearchOutlineUnfilled;
+inline constexpr unsigned HitSearchToolsByOutline =
+    HitSearchToolBits | HitSearchPrecise | HitSearchOutlineUnfilled;
 /// The paths decide, and the inside of a closed path counts whether or not it
 /// is filled (100).
 inline constexpr unsigned HitSearchToolsByInside = HitSearchToolBits | HitSearchPrecise;

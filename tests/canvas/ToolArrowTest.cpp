@@ -122,11 +122,11 @@ TEST(ToolArrow, APressPicksTheSelectedObjectFirstAndAGroupByItsMembersOwnFill)
         const char* picked; ///< "low", "high", "group" or "" for nothing
     };
     for (const auto& [x, y, printCut, picked] : std::initializer_list<Case>{
-             {2.5, 2, false, "low"},      // the selected square wins over the one above it
-             {3.5, 2, false, "high"},     // beyond the selected square
-             {6, 2, false, ""},           // inside the unfilled member, away from its outline
+             {2.5, 2, false, "low"},              // the selected square wins over the one above it
+             {3.5, 2, false, "high"},             // beyond the selected square
+             {6, 2, false, ""},                   // inside the unfilled member, away from its outline
              {5 + 2 * kPixel, 2, false, "group"}, // on that member's outline: the group, not the member
-             {6, 2, true, "group"},       // a print-and-cut group counts by its inside
+             {6, 2, true, "group"},               // a print-and-cut group counts by its inside
          }) {
         FakeToolHost host;
         CQN_VeskPage& page = *host.GetPage();

@@ -51,8 +51,10 @@ TEST(HitSearch, AGroupAnswersForItsShownMembersEachByItsOwnFill)
              {insideUnfilled, HitSearchToolsByOutline, false, false, false},
              {nearUnfilledEdge, HitSearchToolsByOutline, false, false, true},
              {insideUnfilled, HitSearchToolsByInside, false, false, true},
-             {insideUnfilled, HitSearchToolsByOutline, true, false, true}, // a print-and-cut group by its inside
-             {inside, HitSearchToolsByInside, false, true, false},         // a hidden member is not there
+             // A print-and-cut group counts by its inside.
+             {insideUnfilled, HitSearchToolsByOutline, true, false, true},
+             // A hidden member is not there.
+             {inside, HitSearchToolsByInside, false, true, false},
          }) {
         PageFixture page;
         auto filled = RectShape(0, 0, 96, 96);
@@ -65,7 +67,8 @@ TEST(HitSearch, AGroupAnswersForItsShownMembersEachByItsOwnFill)
         group->RecomputeBoundsRecursive(false);
         CQN_VeskObject* g = page.Add(std::move(group));
         EXPECT_EQ(FindObjectAtPoint(x, 0.5, page.layer, flags), hit ? g : nullptr)
-            << x << " flags " << flags << (printCut ? " print-and-cut" : "") << (filledHidden ? " hidden" : "");
+            << x << " flags " << flags << (printCut ? " print-and-cut" : "")
+            << (filledHidden ? " hidden" : "");
     }
 }
 
