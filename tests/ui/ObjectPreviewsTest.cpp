@@ -158,4 +158,19 @@ TEST_F(ObjectPreviews, TheLatticePreviewDrawsAnInchAsNinetySixPixelsInTheMiddle)
     EXPECT_DOUBLE_EQ(dialog.lattice.GetOffsetX(), 150 - 96 * 5.5);
 }
 
+// Shows a fault: on the light ground the lattice preview fills its shapes in
+// full red (255, 0, 0) where they should be dark red (136, 0, 0); the fill
+// and outline colours are given as bytes where fractions of one are meant,
+// so the outline is full red too instead of red 221.
+TEST_F(ObjectPreviews, DISABLED_TheLightLatticePreviewFillsDarkRed)
+{
+    auto square = MakeRect(5, 5, 1, 1);
+    const std::vector<CQN_VeskObject*> list{square.get()};
+    Forget forget{dialog};
+    dialog.lattice.SetObjects(&list, false);
+    const CQN_DrawingPixels p = Picture(dialog.lattice, 300, 200);
+    EXPECT_EQ(Rgb(p, 5, 5), 0xFFFFFFu) << "white behind";
+    EXPECT_EQ(Rgb(p, 150, 100), 0x880000u) << "filled dark red";
+}
+
 } // namespace
