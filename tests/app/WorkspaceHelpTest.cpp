@@ -471,6 +471,28 @@ TEST_F(HelpTest, TheTabletDialogSavesBeforeStartingAndTheServerPairsCompanions)
     EXPECT_TRUE(GetAppOptions().autostart_server);
 }
 
+// Shows a fault: "Start Server" saves the dialog's settings, so ticking
+// "Automatically start server when software starts" and then starting the
+// server changes the stored start-up choice, where only Enter (the dialog's
+// OK) saves and a start leaves the settings as they were.
+TEST_F(HelpTest, DISABLED_StartingTheServerLeavesTheStartUpChoiceAsStored)
+{
+    auto server = std::make_unique<CQN_LocalNetworkServerBonjour>(std::make_unique<CQN_FakeDnsSd>(discovery), 0);
+    ASSERT_TRUE(server->SetServiceType(CQN_WideString("_veskmobile._tcp")));
+    CQN_LocalNetworkServerBonjour* bonjour = server.get();
+    SetTabletServer(std::move(server));
+    GetAppOptions().autostart_server = false;
+
+    using D = CQN_VeskWifiManagerDialog;
+    scripts[D::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        d.Click(D::AutoStart);
+        d.Click(D::StartServer);
+    });
+    Run(Command::ShowTabletConnection);
+    ASSERT_TRUE(bonjour->IsRegistered());
+    EXPECT_FALSE(GetAppOptions().autostart_server);
+}
+
 TEST_F(HelpTest, ACompanionsJobCutsInTheModelItNamesAndTheUsersModelComesBack)
 {
     (void)window->GetCut(); // the catalogue, and the drivers over the system's devices

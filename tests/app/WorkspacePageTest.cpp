@@ -221,6 +221,22 @@ TEST_F(PageTest, HiddenItemsStayOutOfTheMenus)
     EXPECT_EQ(std::count(found.begin(), found.end(), Id(Command::PathUnion)), 1);
 }
 
+// Shows a fault: the window's menus leave out Cutter > Tablet Connection...,
+// so no menu, button or key opens the "Tablet Server" dialog and a user can
+// neither start the tablet server nor set it to start with the program.
+TEST_F(PageTest, DISABLED_TheCutterMenuOffersTheTabletConnection)
+{
+    std::vector<int> found;
+    const std::function<void(const std::vector<CQN_MenuItemSpec>&)> walk = [&](const auto& items) {
+        for (const CQN_MenuItemSpec& item : items) {
+            found.push_back(item.command);
+            walk(item.submenu);
+        }
+    };
+    walk(GetDialogMenuBar(*window));
+    EXPECT_EQ(std::count(found.begin(), found.end(), Id(Command::ShowTabletConnection)), 1);
+}
+
 /// Every command of the bar, submenus included, in menu order.
 std::vector<int> Commands(const std::vector<CQN_MenuItemSpec>& items)
 {
