@@ -284,6 +284,7 @@ std::vector<CQN_MenuItemSpec> CutterMenu()
             Item(C::ShowCutterSettings, "Cutter Settings.."),
             Item(C::ShowLaserCalibration, "Laser Calibration Setup..."),
             Item(C::ShowOriginCalibration, "Origin Calibration Setup..."),
+            Item(C::ShowTabletConnection, "Tablet Connection..."),
             MenuSeparator(),
             SubMenu("My Cutter", {Item(C::ManageCutters, "Manage Cutters...")}),
             MenuSeparator(),

@@ -68,7 +68,6 @@ constexpr int kHiddenItems[] = {
     33299,
     33247,
     32942,
-    33405 /* Tablet Connection... */,
     // Layer, Window, Help
     32949 /* Send Layer to Page... */,
     Id(Command::ShowLibrary),

@@ -221,20 +221,28 @@ TEST_F(PageTest, HiddenItemsStayOutOfTheMenus)
     EXPECT_EQ(std::count(found.begin(), found.end(), Id(Command::PathUnion)), 1);
 }
 
-// Shows a fault: the window's menus leave out Cutter > Tablet Connection...,
-// so no menu, button or key opens the "Tablet Server" dialog and a user can
-// neither start the tablet server nor set it to start with the program.
-TEST_F(PageTest, DISABLED_TheCutterMenuOffersTheTabletConnection)
+// Cutter > Tablet Connection... is the only way a user reaches the "Tablet
+// Server" dialog, and so the only way to start the tablet server or set it
+// to start with the program.
+TEST_F(PageTest, TheCutterMenuOffersTheTabletConnection)
 {
-    std::vector<int> found;
+    // Each place of the command in the bar: the bar's menu and the item's text.
+    std::vector<std::pair<std::string, std::string>> found;
+    std::string menu;
     const std::function<void(const std::vector<CQN_MenuItemSpec>&)> walk = [&](const auto& items) {
         for (const CQN_MenuItemSpec& item : items) {
-            found.push_back(item.command);
+            if (item.command == Id(Command::ShowTabletConnection))
+                found.emplace_back(menu, item.text.Resolve().ToUtf8String());
             walk(item.submenu);
         }
     };
-    walk(GetDialogMenuBar(*window));
-    EXPECT_EQ(std::count(found.begin(), found.end(), Id(Command::ShowTabletConnection)), 1);
+    for (const CQN_MenuItemSpec& top : GetDialogMenuBar(*window)) {
+        menu = top.text.Resolve().ToUtf8String();
+        walk(top.submenu);
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front().first, "Cutte&r");
+    EXPECT_EQ(found.front().second, "Tablet Connection...");
 }
 
 /// Every command of the bar, submenus included, in menu order.
