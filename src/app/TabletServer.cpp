@@ -12,6 +12,7 @@
 #include "options/AppOptions.h"
 #include "transports/LocalNetworkServer.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/Keys.h"
 #include "ui/core/MessageBox.h"
 
 // --- the catalogue the companions name -------------------------------------------------------
@@ -97,7 +98,7 @@ Layout CQN_VeskWifiManagerDialog::Template()
                       CheckBox(AutoStart, "Automatically start server when software starts"),
                       CheckBox(RequirePassword, "Require password to connect to this software"),
                       Form({{"Password:", Edit(Password).Password().Chars(24).Name("Password")}}),
-                      Buttons({Button(StopServer, "Stop Server"), Button(StartServer, Str(606)).Default()}),
+                      Buttons({Button(StopServer, "Stop Server"), Button(StartServer, Str(606))}),
                   }));
 }
 
@@ -146,12 +147,18 @@ bool CQN_VeskWifiManagerDialog::OnCommand(int id, const CQN_CommandInfo& /*info*
         start_.SetTextFromStringId(606);
         return true;
     case StartServer: {
-        // What the user typed counts for this start: the options are saved first.
-        (void)SaveControls();
+        // A start saves nothing (Enter does); only the pairing the dialog
+        // shows counts for the server as it now starts, so that a password
+        // just typed is the one companions must give.
         (void)window_.InitLocalNetworkServer(false); // made when missing, and tied to the window
         CQN_LocalNetworkServer* server = GetTabletServer();
         if (server == nullptr)
             return true;
+        const bool pairing = requirePassword_.IsChecked();
+        CQN_WideString password = GetAppOptions().wi_val;
+        if (pairing)
+            password_.GetText(password);
+        window_.UseTabletPairing(pairing, password);
         if (server->IsRegistered())
             server->Stop(); // a restart
         const bool started = server->Start(2);
@@ -163,6 +170,16 @@ bool CQN_VeskWifiManagerDialog::OnCommand(int id, const CQN_CommandInfo& /*info*
     default:
         return false;
     }
+}
+
+bool CQN_VeskWifiManagerDialog::OnKeyDown(const CQN_KeyEvent& key)
+{
+    // The dialog has no OK button: Enter is its OK, wherever the focus is.
+    if (key.key != kKeyReturn)
+        return false;
+    if (!key.autoRepeat)
+        DispatchCommand(kIdOk, {});
+    return true;
 }
 
 // --- the main window's operations -------------------------------------------------------------------
@@ -233,6 +250,12 @@ void CQN_VeskWorkspaceUI::OnTabletOptionsChanged()
 {
     if (tablet_ != nullptr)
         tablet_->ApplyPairingOptions();
+}
+
+void CQN_VeskWorkspaceUI::UseTabletPairing(bool required, const CQN_WideString& password)
+{
+    if (tablet_ != nullptr)
+        tablet_->Service().RequirePairing(required, password);
 }
 
 bool CQN_VeskWorkspaceUI::ShowTabletConnection()

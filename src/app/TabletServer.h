@@ -66,8 +66,9 @@ private:
 
 /// Cutter > Tablet Connection...: the modal "Tablet Server" dialog. Enter
 /// saves the options and closes; the close box closes without saving;
-/// "Start Server" saves, then starts (or restarts) the server and closes
-/// once it runs.
+/// "Start Server" starts (or restarts) the server and closes once it runs,
+/// saving nothing: the pairing it shows holds for that run of the server
+/// alone.
 class CQN_VeskWifiManagerDialog : public CQN_Dialog
 {
 public:
@@ -80,6 +81,7 @@ public:
     bool OnInitDialog() override;
     bool SaveControls() override;
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
+    bool OnKeyDown(const CQN_KeyEvent& key) override;
 
 private:
     CQN_VeskWorkspaceUI& window_;

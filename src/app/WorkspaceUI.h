@@ -991,6 +991,9 @@ public:
     void WatchTabletServer();
     /// The pairing options changed: the server's companions follow them.
     void OnTabletOptionsChanged();
+    /// The server's companions pair by this choice until the options change
+    /// or another server is tied to the window; the options keep theirs.
+    void UseTabletPairing(bool required, const CQN_WideString& password);
     /// The companions' cut jobs that may run (paired where a password is
     /// required). The cut flow takes raw machine commands through it; empty:
     /// no job runs.

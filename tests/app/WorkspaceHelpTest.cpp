@@ -18,6 +18,7 @@
 #include "transports/FakeDnsSd.h"
 #include "transports/LocalNetworkServer.h"
 #include "ui/core/DialogDriver.h"
+#include "ui/core/Keys.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -405,7 +406,7 @@ bool Await(const std::function<bool()>& condition)
 
 } // namespace
 
-TEST_F(HelpTest, TheTabletDialogSavesBeforeStartingAndTheServerPairsCompanions)
+TEST_F(HelpTest, StartServerSavesNothingAndTheServerPairsByThePasswordTyped)
 {
     (void)window->GetCut(); // the catalogue the jobs name their cutter in
     const CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
@@ -432,18 +433,19 @@ TEST_F(HelpTest, TheTabletDialogSavesBeforeStartingAndTheServerPairsCompanions)
         d.ClearText(D::Password);
         d.Type(D::Password, "new secret");
         d.Click(D::AutoStart);
-        d.Click(D::StartServer); // saves, starts and closes
+        d.Click(D::StartServer); // starts and closes, saving nothing
     });
     Run(Command::ShowTabletConnection);
     EXPECT_EQ(shownPassword.ToUtf8(), "old secret"); // the stored password is in its box
     EXPECT_FALSE(passwordEnabled);
     EXPECT_EQ(caption.ToUtf8(), "Start Server");
-    EXPECT_TRUE(GetAppOptions().server_pass);
-    EXPECT_TRUE(GetAppOptions().autostart_server);
-    EXPECT_EQ(GetAppOptions().wi_val.ToUtf8(), "new secret");
+    EXPECT_FALSE(GetAppOptions().server_pass);
+    EXPECT_FALSE(GetAppOptions().autostart_server);
+    EXPECT_EQ(GetAppOptions().wi_val.ToUtf8(), "old secret");
     ASSERT_TRUE(bonjour->IsRegistered());
 
-    // A companion that has not paired cuts nothing; a wrong proof neither.
+    // The server as started asks for the password typed: a companion that
+    // has not paired cuts nothing; the stored password is a wrong proof.
     Companion companion(bonjour->ListeningPort());
     ASSERT_TRUE(companion.connected);
     ASSERT_TRUE(Await([&] { return bonjour->ClientCount() == 1; }));
@@ -468,14 +470,13 @@ TEST_F(HelpTest, TheTabletDialogSavesBeforeStartingAndTheServerPairsCompanions)
     EXPECT_EQ(caption.ToUtf8(), "Restart Server");
     EXPECT_EQ(shownPassword.ToUtf8(), "Start Server");
     EXPECT_FALSE(bonjour->IsRegistered());
-    EXPECT_TRUE(GetAppOptions().autostart_server);
+    EXPECT_FALSE(GetAppOptions().autostart_server);
 }
 
-// Shows a fault: "Start Server" saves the dialog's settings, so ticking
-// "Automatically start server when software starts" and then starting the
-// server changes the stored start-up choice, where only Enter (the dialog's
-// OK) saves and a start leaves the settings as they were.
-TEST_F(HelpTest, DISABLED_StartingTheServerLeavesTheStartUpChoiceAsStored)
+// Ticking "Automatically start server when software starts" and then
+// starting the server leaves the stored start-up choice as it was: only
+// Enter saves.
+TEST_F(HelpTest, StartingTheServerLeavesTheStartUpChoiceAsStored)
 {
     auto server = std::make_unique<CQN_LocalNetworkServerBonjour>(std::make_unique<CQN_FakeDnsSd>(discovery), 0);
     ASSERT_TRUE(server->SetServiceType(CQN_WideString("_veskmobile._tcp")));
@@ -491,6 +492,42 @@ TEST_F(HelpTest, DISABLED_StartingTheServerLeavesTheStartUpChoiceAsStored)
     Run(Command::ShowTabletConnection);
     ASSERT_TRUE(bonjour->IsRegistered());
     EXPECT_FALSE(GetAppOptions().autostart_server);
+}
+
+// Enter is the dialog's OK wherever the focus is: it saves the options and
+// closes, and starts no server.
+TEST_F(HelpTest, EnterInTheTabletDialogSavesAndStartsNoServer)
+{
+    auto server = std::make_unique<CQN_LocalNetworkServerBonjour>(std::make_unique<CQN_FakeDnsSd>(discovery), 0);
+    ASSERT_TRUE(server->SetServiceType(CQN_WideString("_veskmobile._tcp")));
+    CQN_LocalNetworkServerBonjour* bonjour = server.get();
+    SetTabletServer(std::move(server));
+    using D = CQN_VeskWifiManagerDialog;
+
+    // Unchecked, the password box keeps the stored password.
+    GetAppOptions().server_pass = true;
+    GetAppOptions().wi_val = CQN_WideString("kept");
+    scripts[D::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        d.Click(D::AutoStart);
+        d.Click(D::RequirePassword);
+        d.PressKey(0, kKeyReturn);
+    });
+    Run(Command::ShowTabletConnection);
+    EXPECT_TRUE(GetAppOptions().autostart_server);
+    EXPECT_FALSE(GetAppOptions().server_pass);
+    EXPECT_EQ(GetAppOptions().wi_val.ToUtf8(), "kept");
+    EXPECT_FALSE(bonjour->IsRegistered());
+
+    // Enter in the password box takes the text typed.
+    scripts[D::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        d.Click(D::RequirePassword);
+        d.Retype(D::Password, "fresh");
+        d.PressKey(D::Password, kKeyReturn);
+    });
+    Run(Command::ShowTabletConnection);
+    EXPECT_TRUE(GetAppOptions().server_pass);
+    EXPECT_EQ(GetAppOptions().wi_val.ToUtf8(), "fresh");
+    EXPECT_FALSE(bonjour->IsRegistered());
 }
 
 TEST_F(HelpTest, ACompanionsJobCutsInTheModelItNamesAndTheUsersModelComesBack)
