@@ -158,30 +158,31 @@ TEST_F(ObjectPreviews, TheLatticePreviewDrawsAnInchAsNinetySixPixelsInTheMiddle)
     EXPECT_DOUBLE_EQ(dialog.lattice.GetOffsetX(), 150 - 96 * 5.5);
 }
 
-// Shows a fault: the path preview draws with the object preview's flags for
-// draw flags 1, which colour strokes by cut style and leave out objects that
-// are not cut, so a shape set not to cut is missing from the path details
-// preview; the path preview's own flags draw every shape.
-TEST_F(ObjectPreviews, DISABLED_ThePathPreviewShowsAShapeThatIsNotCut)
+// The path preview draws with flags of its own, not in cut-style colours:
+// a shape set not to cut still shows in the path details preview, where the
+// object preview's draw flags 1 leave it out.
+TEST_F(ObjectPreviews, ThePathPreviewShowsAShapeThatIsNotCut)
 {
     auto square = MakeRect(0, 0, 1, 1);
     square->SetCutStyle(CutStyle::None);
     const std::vector<CQN_VeskObject*> list{square.get()};
     Forget forget{dialog};
+    const auto drawnPixels = [](const CQN_DrawingPixels& p) {
+        int drawn = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                drawn += Rgb(p, x, y) != 0xFFFFFFu && Rgb(p, x, y) != 0xEEEEEEu ? 1 : 0;
+        return drawn;
+    };
     dialog.paths.SetObjects(&list);
-    const CQN_DrawingPixels p = Picture(dialog.paths, 200, 100);
-    int drawn = 0;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            drawn += Rgb(p, x, y) != 0xFFFFFFu && Rgb(p, x, y) != 0xEEEEEEu ? 1 : 0;
-    EXPECT_GT(drawn, 100) << "the square's outline";
+    EXPECT_GT(drawnPixels(Picture(dialog.paths, 200, 100)), 100) << "the square's outline";
+    dialog.objects.SetObjects(&list, 1);
+    EXPECT_EQ(drawnPixels(Picture(dialog.objects, 200, 100)), 0);
 }
 
-// Shows a fault: on the light ground the lattice preview fills its shapes in
-// full red (255, 0, 0) where they should be dark red (136, 0, 0); the fill
-// and outline colours are given as bytes where fractions of one are meant,
-// so the outline is full red too instead of red 221.
-TEST_F(ObjectPreviews, DISABLED_TheLightLatticePreviewFillsDarkRed)
+// On the light ground the lattice preview fills its shapes dark red
+// (136, 0, 0), not full red.
+TEST_F(ObjectPreviews, TheLightLatticePreviewFillsDarkRed)
 {
     auto square = MakeRect(5, 5, 1, 1);
     const std::vector<CQN_VeskObject*> list{square.get()};

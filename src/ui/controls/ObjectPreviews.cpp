@@ -112,7 +112,7 @@ void CQN_VeskControlObjectPreview::PaintPicture(CQN_DrawingContext& context, int
     }
     DrawGrid(context, width, height);
     if (source_ != nullptr) {
-        list_.Draw(context, TargetRect(width, height), ObjectDrawFlags(drawFlags_));
+        list_.Draw(context, TargetRect(width, height), DrawingFlags());
         ++drawCount_;
     }
     DrawOverlay(context, width, height);
@@ -157,6 +157,8 @@ bool CQN_VeskControlObjectPathPreview::SetObjects(const std::vector<CQN_VeskObje
     return CQN_VeskControlObjectPreview::SetObjects(list, 1);
 }
 
+std::uint32_t CQN_VeskControlObjectPathPreview::DrawingFlags() const { return kPathPreviewFlags; }
+
 void CQN_VeskControlObjectPathPreview::ShowOverlay(CQN_VeskObject* object)
 {
     if (object == nullptr)
@@ -197,8 +199,8 @@ void CQN_VeskControlLatticePreview::PaintPicture(CQN_DrawingContext& context, in
     cairo_save(cr);
     cairo_translate(cr, offsetX_, offsetY_);
     cairo_set_line_width(cr, 1);
-    const CQN_Color fill = dark_ ? CQN_Color::FromRgb(255, 255, 255) : CQN_Color::FromRgb(136, 0, 0);
-    const CQN_Color stroke = CQN_Color::FromRgb(221, 0, 0);
+    const CQN_Color fill = dark_ ? CQN_Color::FromRgb(1, 1, 1) : CQN_Color::FromRgb(136 / 255.0, 0, 0);
+    const CQN_Color stroke = CQN_Color::FromRgb(221 / 255.0, 0, 0);
     for (CQN_VeskObject* object : list_.objects)
         (void)object->Draw(context, kLatticeFlags, &fill, &stroke);
     cairo_restore(cr);

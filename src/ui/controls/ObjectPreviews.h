@@ -74,6 +74,8 @@ protected:
     virtual void DrawOverlay(CQN_DrawingContext& /*context*/, int /*width*/, int /*height*/) {}
     /// Paints the whole picture: white, the grid, the objects, the overlay.
     virtual void PaintPicture(CQN_DrawingContext& context, int width, int height);
+    /// The object drawing flags the objects are drawn with.
+    [[nodiscard]] virtual std::uint32_t DrawingFlags() const { return ObjectDrawFlags(drawFlags_); }
     /// The kept picture is drawn again at the next paint.
     void Stale();
 
@@ -104,6 +106,8 @@ public:
 
 protected:
     void DrawOverlay(CQN_DrawingContext& context, int width, int height) override;
+    /// The paths in their plain colours, shapes that are not cut among them.
+    [[nodiscard]] std::uint32_t DrawingFlags() const override;
 
 private:
     CQN_VeskObject* overlay_ = nullptr;
