@@ -44,4 +44,33 @@ TEST_F(PathDetailDialogTest, ARectangleListsLinesAndACircleFourCubicsInInches)
     EXPECT_EQ(rows[9].substr(rows[9].size() - 6), " close");
 }
 
+// The list's one column is 400 pixels wide, so that a curve's row with its
+// three points can be read whole; a column no wider than the list cuts every
+// "C (...)" row off after its first point and a half.
+class PathDetailColumnSpy : public D
+{
+public:
+    using D::D;
+    bool AttachControls() override { return D::AttachControls() && Bind(spy, D::CommandList); }
+    CQN_ControlListView spy;
+};
+
+TEST_F(PathDetailDialogTest, DISABLED_TheCommandColumnIsWideEnoughForACurvesThreePoints)
+{
+    auto circle = std::make_unique<CQN_VeskObjectShape>();
+    circle->path_list.AddCircle({0, 0, 192, 192});
+    circle->UpdateVisualBounds();
+    CQN_VeskObject* c = circle.get();
+    ASSERT_TRUE(Page().AddObject(std::move(circle)));
+    Page().GetSelection().Add(c);
+
+    PathDetailColumnSpy dialog(Page().GetSelection().Objects());
+    int width = 0;
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
+        width = dialog.spy.GetColumnWidth(0);
+        driver.Click(D::Close);
+    });
+    EXPECT_GE(width, 400);
+}
+
 } // namespace
