@@ -132,6 +132,27 @@ TEST_F(WelcomeTest, ARecentProjectThatCannotBeReadLeavesTheMenu)
     EXPECT_EQ(window->GetRecentProjects().Entries()[0].GetPathUtf8(), saved.GetPathUtf8());
 }
 
+// An unreadable project leaves the welcome screen's pictures as it leaves the
+// menu, as a gone one does: its card stays after the error otherwise, and each
+// click on it shows the same error again.
+TEST_F(WelcomeTest, DISABLED_ARecentProjectThatCannotBeReadLeavesThePicturesToo)
+{
+    const CQN_FilePath saved = SaveAndClose("Readable.vdn6", 1);
+    const std::string junk = TempPath("Unreadable.vdn6");
+    std::ofstream(junk) << "nothing";
+    ASSERT_TRUE(window->AddRecentProject(CQN_FilePath(junk)));
+    ASSERT_TRUE(window->ReloadRecentProjects());
+    ASSERT_EQ(Thumbs().GetPaths().size(), 2u);
+
+    boxes.clear();
+    (void)Thumbs().OnMouseDown(30, 30, 0); // the newest card: the unreadable one
+    EXPECT_EQ(window->DocumentCount(), 0u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Unable to read the project file"), std::string::npos);
+    EXPECT_EQ(window->GetRecentProjects().Count(), 1u);
+    EXPECT_EQ(Thumbs().GetPaths(), (std::vector<CQN_FilePath>{saved})) << "the unreadable project's card stays";
+}
+
 TEST_F(WelcomeTest, ClearRecentEmptiesThePicturesAndHidesThem)
 {
     (void)SaveAndClose("Cleared.vdn6", 1);
