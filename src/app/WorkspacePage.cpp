@@ -372,6 +372,8 @@ void CQN_VeskWorkspaceUI::ForgetRecentProject(const CQN_FilePath& path)
         options.recentProjects.Assign(recentMenu_.list);
     }
     RebuildMenuBar();
+    if (welcome_ != nullptr)
+        welcome_->ReloadRecentProjects();
 }
 
 // --- documents ----------------------------------------------------------------------------------

@@ -135,7 +135,7 @@ TEST_F(WelcomeTest, ARecentProjectThatCannotBeReadLeavesTheMenu)
 // An unreadable project leaves the welcome screen's pictures as it leaves the
 // menu, as a gone one does: its card stays after the error otherwise, and each
 // click on it shows the same error again.
-TEST_F(WelcomeTest, DISABLED_ARecentProjectThatCannotBeReadLeavesThePicturesToo)
+TEST_F(WelcomeTest, ARecentProjectThatCannotBeReadLeavesThePicturesToo)
 {
     const CQN_FilePath saved = SaveAndClose("Readable.vdn6", 1);
     const std::string junk = TempPath("Unreadable.vdn6");

@@ -58,6 +58,8 @@ bool CQN_VeskPathDetailDialog::AttachControls()
 bool CQN_VeskPathDetailDialog::LoadControls()
 {
     (void)preview_.SetObjects(&objects_);
+    // wide enough for a curve's three points
+    (void)list_.SetColumnWidth(0, 400);
     FillCommandList();
     return true;
 }

@@ -55,7 +55,7 @@ public:
     CQN_ControlListView spy;
 };
 
-TEST_F(PathDetailDialogTest, DISABLED_TheCommandColumnIsWideEnoughForACurvesThreePoints)
+TEST_F(PathDetailDialogTest, TheCommandColumnIsWideEnoughForACurvesThreePoints)
 {
     auto circle = std::make_unique<CQN_VeskObjectShape>();
     circle->path_list.AddCircle({0, 0, 192, 192});
