@@ -9,7 +9,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 using regmarks::kUnitsPerInch;
@@ -32,10 +34,31 @@ MarkPoint Mid(const MarkPoint& a, const MarkPoint& b)
 
 bool Finite(const MarkAlignment& a)
 {
-    for (const double v : {a.referenceX, a.referenceY, a.shiftX, a.shiftY, a.scaleX, a.scaleY, a.angle})
-        if (!std::isfinite(v))
-            return false;
-    return true;
+    // v - v is 0 for a finite v and NaN for an infinite or NaN one: one test
+    // serves all seven.
+    const double reference = (a.referenceX - a.referenceX) + (a.referenceY - a.referenceY);
+    const double shift = (a.shiftX - a.shiftX) + (a.shiftY - a.shiftY);
+    const double scale = (a.scaleX - a.scaleX) + (a.scaleY - a.scaleY);
+    return (reference + shift) + (scale + (a.angle - a.angle)) == 0;
+}
+
+/// Whether two runs of numbers hold the same bits: the same bits give the same
+/// frame, where equal values may not (0 and -0 turn a direction differently).
+template <std::size_t N>
+bool SameBits(const std::array<double, N>& a, const std::array<double, N>& b)
+{
+    std::uint64_t differ = 0;
+    for (std::size_t i = 0; i < N; ++i)
+        differ |= std::bit_cast<std::uint64_t>(a[i]) ^ std::bit_cast<std::uint64_t>(b[i]);
+    return differ == 0;
+}
+
+/// What the nominal frame is made of: the expected corners (steps) and the
+/// resolution.
+std::array<double, 10> FrameKey(const std::array<MarkPoint, 4>& expected, double rx, double ry)
+{
+    return {expected[0].x, expected[0].y, expected[1].x, expected[1].y, expected[2].x,
+            expected[2].y, expected[3].x, expected[3].y, rx,            ry};
 }
 
 /// The corner mark that the layout drops and the reading does not measure.
@@ -206,16 +229,13 @@ std::optional<MarkAlignment> CQN_VeskRegMarks::ComputeAlignment() const
     if (!(rx > 0) || !(ry > 0))
         return std::nullopt;
     NominalMemo& memo = nominalMemo_;
-    const auto same = [](const MarkPoint& a, const MarkPoint& b) { return a.x == b.x && a.y == b.y; };
-    if (!memo.valid || memo.stepsPerInchX != rx || memo.stepsPerInchY != ry ||
-        !std::equal(expected_.begin(), expected_.end(), memo.expected.begin(), same)) {
+    const std::array<double, 10> key = FrameKey(expected_, rx, ry);
+    if (!memo.valid || !SameBits(key, memo.key)) {
         std::array<MarkPoint, 4> nominal;
         for (std::size_t i = 0; i < 4; ++i)
             nominal[i] = {expected_[i].x / rx, expected_[i].y / ry};
         memo.frame = MakeNominalFrame(nominal);
-        memo.expected = expected_;
-        memo.stepsPerInchX = rx;
-        memo.stepsPerInchY = ry;
+        memo.key = key;
         memo.valid = true;
     }
     const auto inches = [&](std::size_t i) { return MarkPoint{measured_[i].x / rx, measured_[i].y / ry}; };

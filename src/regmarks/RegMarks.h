@@ -58,8 +58,8 @@ private:
     /// repeated reading measures only its own marks.
     struct NominalMemo
     {
-        std::array<MarkPoint, 4> expected{};
-        double stepsPerInchX = 0, stepsPerInchY = 0;
+        /// The expected corners (x, y by mark) and the resolution it was made from.
+        std::array<double, 10> key{};
         bool valid = false;
         NominalFrame frame;
     };

@@ -76,7 +76,7 @@ void CQN_VeskPrint2CutSteps::Open()
         steps_.laidOut[i] = {record_.expectedMarks[i].x / steps_.inchX,
                              record_.expectedMarks[i].y / steps_.inchY};
     position_ = -1;
-    taken_ = {};
+    taken_ = 0;
     travelling_ = false;
     DecideOrder();
     // The first mark is predicted from the expected marks alone: the same
@@ -225,11 +225,11 @@ MarkPoint CQN_VeskPrint2CutSteps::Predict(MarkCorner corner) const
                    : Plus(Minus(Expected(corner), Expected(C::TopLeft)), Measured(C::TopLeft));
 
     std::optional<MarkCorner> reference;
-    if (taken_[static_cast<int>(C::TopLeft)])
+    if (Taken(C::TopLeft))
         reference = C::TopLeft;
     else
         for (int i = position_ - 1; i >= 0 && !reference; --i)
-            if (taken_[static_cast<int>(order_[static_cast<std::size_t>(i)])])
+            if (Taken(order_[static_cast<std::size_t>(i)]))
                 reference = order_[static_cast<std::size_t>(i)];
 
     if (!reference) {
@@ -246,7 +246,7 @@ MarkPoint CQN_VeskPrint2CutSteps::Predict(MarkCorner corner) const
                           : MarkPoint{m[2].x, m[2].y - (e[2].y - e[0].y)};
         // The lower marks follow the top-right one; a layout that never
         // measures it ("3b") predicts them from the top-left as the others do.
-        if (taken_[static_cast<int>(C::TopRight)])
+        if (Taken(C::TopRight))
             return turned ? MarkPoint{m[1].x, m[1].y - (e[1].y - e[2].y)}
                           : MarkPoint{e[1].x - e[2].x + m[0].x, m[0].y};
     }
@@ -278,24 +278,38 @@ void CQN_VeskPrint2CutSteps::RemoveToolOffset(double x, double y, double& outX, 
 
 void CQN_VeskPrint2CutSteps::MoveToCurrent()
 {
-    const bool first = !(taken_[0] || taken_[1] || taken_[2] || taken_[3]);
+    const bool first = taken_ == 0;
     if (first && Corner() == MarkCorner::BottomRight && !order_.empty() &&
         order_.front() == MarkCorner::BottomRight && rule_ != MarkStepRule::Janome) {
         driver_.MoveHeadTo(0, 0); // no prediction from the bottom-right corner: the user starts at the origin
         return;
     }
-    std::array<std::int32_t, 2> target = firstMove_;
-    if (!first || position_ != 0) {
-        const MarkPoint p = Predict(Corner());
-        double mx = 0, my = 0;
-        MarkToMachine(p.x, p.y, mx, my, false);
-        target = {TruncateToStep(mx), TruncateToStep(my)};
+    if (!first) {
+        MoveToPrediction(Corner());
+        return;
     }
-    if (rule_ == MarkStepRule::AmCoZa && first) {
+    std::array<std::int32_t, 2> target = firstMove_;
+    if (position_ != 0)
+        target = PredictedMove(Corner());
+    if (rule_ == MarkStepRule::AmCoZa) {
         driver_.MoveHeadTo(target[0], target[1]);
         travelling_ = true;
         return;
     }
+    driver_.MoveSensorTo(target[0], target[1]);
+}
+
+std::array<std::int32_t, 2> CQN_VeskPrint2CutSteps::PredictedMove(MarkCorner corner) const
+{
+    const MarkPoint p = Predict(corner);
+    double mx = 0, my = 0;
+    MarkToMachine(p.x, p.y, mx, my, false);
+    return {TruncateToStep(mx), TruncateToStep(my)};
+}
+
+void CQN_VeskPrint2CutSteps::MoveToPrediction(MarkCorner corner)
+{
+    const std::array<std::int32_t, 2> target = PredictedMove(corner);
     driver_.MoveSensorTo(target[0], target[1]);
 }
 
@@ -304,7 +318,7 @@ void CQN_VeskPrint2CutSteps::Begin()
     if (order_.empty())
         return;
     position_ = 0;
-    taken_ = {};
+    taken_ = 0;
     MoveToCurrent();
 }
 
@@ -313,9 +327,10 @@ void CQN_VeskPrint2CutSteps::Resume()
     if (order_.empty())
         return;
     position_ = static_cast<int>(order_.size()) - 1;
-    taken_ = {};
+    taken_ = 0;
     for (std::size_t i = 0; i < order_.size(); ++i) {
-        taken_[static_cast<int>(order_[i])] = i + 1 < order_.size();
+        if (i + 1 < order_.size())
+            taken_ |= 1U << static_cast<int>(order_[i]);
         const MarkPoint p = Measured(order_[i]);
         const int slot = ReadoutSlot(order_[i]);
         if (slot >= 0 && onReadout)
@@ -344,9 +359,15 @@ int CQN_VeskPrint2CutSteps::ReadoutSlot(MarkCorner corner) const
 void CQN_VeskPrint2CutSteps::Take(MarkCorner corner, double mx, double my)
 {
     record_.measuredMarks[static_cast<std::size_t>(MarkIndexOf(corner, geometry_.orientation))] = {mx, my};
-    taken_[static_cast<int>(corner)] = true;
+    taken_ |= 1U << static_cast<int>(corner);
+    if (onReadout)
+        ShowReadout(corner, mx, my);
+}
+
+void CQN_VeskPrint2CutSteps::ShowReadout(MarkCorner corner, double mx, double my) const
+{
     const int slot = ReadoutSlot(corner);
-    if (slot >= 0 && onReadout)
+    if (slot >= 0)
         onReadout(slot, mx / driver_.GetResolution(), my / driver_.GetResolution());
 }
 
@@ -355,17 +376,19 @@ CQN_VeskPrint2CutSteps::Outcome CQN_VeskPrint2CutSteps::Confirm(std::int32_t x, 
 {
     if (OnIntro())
         return Outcome::Stay;
-    const bool last = OnLastMark();
+    const auto at = static_cast<std::size_t>(position_);
+    const bool last = at + 1 == order_.size();
     if (last && save && !save())
         return Outcome::Stay;
     double tx = 0, ty = 0, mx = 0, my = 0;
     RemoveToolOffset(x, y, tx, ty);
     MarkToMachine(tx, ty, mx, my, true);
-    Take(Corner(), mx, my);
+    Take(order_[at], mx, my);
     if (last)
         return Align() ? Outcome::Aligned : Outcome::NoAlignment;
-    ++position_;
-    MoveToCurrent();
+    position_ = static_cast<int>(at + 1);
+    // With a mark taken, the next one is predicted from the taken ones.
+    MoveToPrediction(order_[at + 1]);
     return Outcome::Next;
 }
 
@@ -382,7 +405,7 @@ void CQN_VeskPrint2CutSteps::Previous()
         target = 0;
     }
     for (int i = std::max(target, 0); i < position_; ++i)
-        taken_[static_cast<int>(order_[static_cast<std::size_t>(i)])] = false;
+        taken_ &= ~(1U << static_cast<int>(order_[static_cast<std::size_t>(i)]));
     position_ = target;
     if (position_ >= 0)
         MoveToCurrent();
@@ -424,7 +447,7 @@ bool CQN_VeskPrint2CutSteps::Align()
     int count = 0;
     std::optional<MarkCorner> missing;
     for (int c = 0; c < 4; ++c) {
-        if (taken_[c])
+        if (Taken(static_cast<MarkCorner>(c)))
             ++count;
         else
             missing = static_cast<MarkCorner>(c);
@@ -452,7 +475,7 @@ bool CQN_VeskPrint2CutSteps::Align()
         }
     }
     for (int c = 0; c < 4; ++c)
-        if (taken_[c])
+        if (Taken(static_cast<MarkCorner>(c)))
             SetMeasuredByIndex(marks_, MarkIndexOf(static_cast<MarkCorner>(c), o),
                                at(static_cast<MarkCorner>(c)));
     if (!StoreMarkReading(marks_, driver_.measured))

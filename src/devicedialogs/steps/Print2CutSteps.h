@@ -145,7 +145,12 @@ private:
     void DecideOrder();
     /// Sends the pointer (or head) to the prediction of the current mark.
     void MoveToCurrent();
+    /// The pointer move to where a mark is predicted, in machine steps.
+    [[nodiscard]] std::array<std::int32_t, 2> PredictedMove(MarkCorner corner) const;
+    void MoveToPrediction(MarkCorner corner);
+    [[nodiscard]] bool Taken(MarkCorner corner) const { return ((taken_ >> static_cast<int>(corner)) & 1U) != 0; }
     void Take(MarkCorner corner, double mx, double my);
+    void ShowReadout(MarkCorner corner, double mx, double my) const;
     /// Completes the one corner no mark was taken for, hands the taken ones
     /// to the mark set and keeps the alignment in the driver.
     [[nodiscard]] bool Align();
@@ -160,7 +165,7 @@ private:
     std::vector<MarkCorner> order_;
     int position_ = -1;                       ///< in the order; -1 the intro
     std::array<std::int32_t, 2> firstMove_{}; ///< where the first mark is predicted, machine steps
-    std::array<bool, 4> taken_{};             ///< by corner, in this run
+    unsigned taken_ = 0;                      ///< the corners taken in this run, bit c for corner c
     bool travelling_ = false;                 ///< the head is on its way to the first mark
     /// The brand's steps of the lengths the walk uses, as it gave them, and
     /// its offsets: read once per opening.
