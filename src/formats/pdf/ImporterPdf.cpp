@@ -29,6 +29,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <numbers>
 
@@ -1300,9 +1301,18 @@ CQN_VeskObjectImporterPdf::EmbeddedFont* CQN_VeskObjectImporterPdf::LoadEmbedded
     // keeps a file's bytes once it has read them: the name carries a digest
     // of the program, so that another program never takes its place.
     const std::vector<uint8_t>& data = font.descriptor->fontData;
-    uint64_t digest = 14695981039346656037ull; // FNV-1a
-    for (const uint8_t byte : data)
-        digest = (digest ^ byte) * 1099511628211ull;
+    // FNV-1a over eight bytes a step, then the bytes left one by one: a text
+    // page's program runs to hundreds of kilobytes.
+    constexpr uint64_t kPrime = 1099511628211ull;
+    uint64_t digest = 14695981039346656037ull;
+    std::size_t at = 0;
+    for (; at + 8 <= data.size(); at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, data.data() + at, 8);
+        digest = (digest ^ word) * kPrime;
+    }
+    for (; at < data.size(); ++at)
+        digest = (digest ^ data[at]) * kPrime;
     char tag[24];
     std::snprintf(tag, sizeof tag, "-%016llx", static_cast<unsigned long long>(digest));
     const std::string stem =
