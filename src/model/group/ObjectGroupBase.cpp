@@ -202,8 +202,18 @@ bool CQN_VeskObjectGroup_Base::HitTestPrecise(double x, double y, unsigned flags
 
 void CQN_VeskObjectGroup_Base::ApplyMatrixToEachChild(const CQN_Matrix& m, unsigned flags)
 {
-    for (auto& c : children)
-        c->ApplyMatrix(m, flags | TransformNoParentBounds);
+    // The children of a long text lie far apart in memory, and a child whose
+    // placement holds only confirms it: such a pass waits on memory more than
+    // it computes. The child after next is asked for while this one works.
+    constexpr std::size_t kAhead = 2, kLine = 64;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (i + kAhead < children.size()) {
+            const char* next = reinterpret_cast<const char*>(children[i + kAhead].get());
+            for (std::size_t at = 0; at < sizeof(CQN_VeskObject); at += kLine)
+                __builtin_prefetch(next + at);
+        }
+        children[i]->ApplyMatrix(m, flags | TransformNoParentBounds);
+    }
     UniteChildrenBounds();
     if (!(flags & TransformNoParentBounds))
         UpdateParentBounds();
