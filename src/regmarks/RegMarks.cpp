@@ -42,23 +42,30 @@ bool Finite(const MarkAlignment& a)
     return (reference + shift) + (scale + (a.angle - a.angle)) == 0;
 }
 
-/// Whether two runs of numbers hold the same bits: the same bits give the same
-/// frame, where equal values may not (0 and -0 turn a direction differently).
-template <std::size_t N>
-bool SameBits(const std::array<double, N>& a, const std::array<double, N>& b)
+/// What the nominal frame is made of: the expected corners (steps, x and y
+/// by mark) and the resolution.
+using FrameKey = std::array<double, 10>;
+
+FrameKey MakeFrameKey(const std::array<MarkPoint, 4>& expected, double rx, double ry)
 {
-    std::uint64_t differ = 0;
-    for (std::size_t i = 0; i < N; ++i)
-        differ |= std::bit_cast<std::uint64_t>(a[i]) ^ std::bit_cast<std::uint64_t>(b[i]);
-    return differ == 0;
+    FrameKey key{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        key[2 * i] = expected[i].x;
+        key[2 * i + 1] = expected[i].y;
+    }
+    key[8] = rx;
+    key[9] = ry;
+    return key;
 }
 
-/// What the nominal frame is made of: the expected corners (steps) and the
-/// resolution.
-std::array<double, 10> FrameKey(const std::array<MarkPoint, 4>& expected, double rx, double ry)
+/// Whether two keys hold the same bits: the same bits give the same frame,
+/// where equal values may not (0 and -0 turn a direction differently).
+bool SameBits(const FrameKey& a, const FrameKey& b)
 {
-    return {expected[0].x, expected[0].y, expected[1].x, expected[1].y, expected[2].x,
-            expected[2].y, expected[3].x, expected[3].y, rx,            ry};
+    std::uint64_t differ = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        differ |= std::bit_cast<std::uint64_t>(a[i]) ^ std::bit_cast<std::uint64_t>(b[i]);
+    return differ == 0;
 }
 
 /// The corner mark that the layout drops and the reading does not measure.
@@ -229,7 +236,7 @@ std::optional<MarkAlignment> CQN_VeskRegMarks::ComputeAlignment() const
     if (!(rx > 0) || !(ry > 0))
         return std::nullopt;
     NominalMemo& memo = nominalMemo_;
-    const std::array<double, 10> key = FrameKey(expected_, rx, ry);
+    const FrameKey key = MakeFrameKey(expected_, rx, ry);
     if (!memo.valid || !SameBits(key, memo.key)) {
         std::array<MarkPoint, 4> nominal;
         for (std::size_t i = 0; i < 4; ++i)

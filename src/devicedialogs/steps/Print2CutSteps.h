@@ -148,7 +148,10 @@ private:
     /// The pointer move to where a mark is predicted, in machine steps.
     [[nodiscard]] std::array<std::int32_t, 2> PredictedMove(MarkCorner corner) const;
     void MoveToPrediction(MarkCorner corner);
-    [[nodiscard]] bool Taken(MarkCorner corner) const { return ((taken_ >> static_cast<int>(corner)) & 1U) != 0; }
+    [[nodiscard]] bool Taken(MarkCorner corner) const
+    {
+        return ((taken_ >> static_cast<int>(corner)) & 1U) != 0;
+    }
     void Take(MarkCorner corner, double mx, double my);
     void ShowReadout(MarkCorner corner, double mx, double my) const;
     /// Completes the one corner no mark was taken for, hands the taken ones
