@@ -72,9 +72,13 @@ enum class DriverMessage : int {
 /// that is not finite. Inline: every pointer move and cut point passes here.
 [[nodiscard]] inline std::int32_t TruncateToStep(double value)
 {
+    // Nearly every value lies well within 32 bits and is truncated as it is;
+    // the test fails for NaN too.
+    if (std::fabs(value) < 2147483648.0)
+        return static_cast<std::int32_t>(value);
     if (!std::isfinite(value))
         return 0;
-    return static_cast<std::int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
+    return value < 0 ? INT32_MIN : INT32_MAX;
 }
 
 class CQN_TransportOwner;

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -1220,6 +1221,25 @@ TEST_F(HpglDriver, PenBookkeeping)
     EXPECT_EQ(driver->text, "PU0,7;PD20,0;");
     EXPECT_EQ(RoundToStep(-2.5), -3);
     EXPECT_EQ(RoundToStep(2.5), 3);
+}
+
+TEST(TruncateToStep, TowardZeroHeldWithin32BitsAndZeroForNoNumber)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    for (const auto& [value, step] : std::initializer_list<std::pair<double, std::int32_t>>{
+             {2.9, 2},
+             {-2.9, -2},
+             {-0.0, 0},
+             {2147483647.5, 2147483647},
+             {2147483648.0, 2147483647},
+             {1e300, 2147483647},
+             {-2147483648.5, -2147483648},
+             {-2147483649.0, -2147483648},
+             {-1e300, -2147483648},
+             {kInf, 0},
+             {-kInf, 0},
+             {std::numeric_limits<double>::quiet_NaN(), 0}})
+        EXPECT_EQ(TruncateToStep(value), step) << value;
 }
 
 TEST(DriverFactory, BrandsMakeTheirDriversOnceRegistered)
