@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -267,6 +268,34 @@ TEST(GenericMarks, UnmeasuredCornersAreCompletedAndCoincidingMarksRefused)
     set.SetMeasuredBottomRight(0, 0);
     set.SetLayoutType(static_cast<int>(MarkLayout::Four));
     EXPECT_FALSE(set.ComputeAlignment());
+}
+
+// A mark read at no number gives no transform, whichever part of it the
+// number reaches: an infinite top-right mark reaches the scale and the
+// shift, an infinite bottom-right one the other scale, a NaN every part.
+TEST(GenericMarks, AMarkReadAtNoNumberGivesNoAlignment)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    CQN_VeskRegMarks set;
+    ASSERT_TRUE(set.ComputeLayout(Objects(1, 1, 5, 4)));
+    struct Case
+    {
+        int mark;
+        double x, y;
+    };
+    for (const auto& [mark, x, y] : std::initializer_list<Case>{
+             {1, kInf, 1016}, {1, -kInf, 1016}, {3, 5 * 1016, kInf}, {0, kNaN, 1016}, {3, kNaN, kNaN}}) {
+        Measure(set, 0, 1, 0, 0);
+        ASSERT_TRUE(set.ComputeAlignment()) << mark;
+        if (mark == 0)
+            set.SetMeasuredTopLeft(x, y);
+        else if (mark == 1)
+            set.SetMeasuredTopRight(x, y);
+        else
+            set.SetMeasuredBottomRight(x, y);
+        EXPECT_FALSE(set.ComputeAlignment()) << mark << " " << x << " " << y;
+    }
 }
 
 MarkLayoutInput FeedLength(double units, int orientation)
