@@ -193,6 +193,26 @@ TEST_F(EcraftDriver, MissingAcknowledgementsStopTheCut)
     EXPECT_EQ(sent.back(), std::string(kPark));
 }
 
+// Shows a fault: in tray mode a tray feed that the machine does not
+// acknowledge in time (the paper is still being pulled in) ends the cut
+// before anything is cut, while a missing acknowledgement should leave the
+// status at 0 and let the cut go on; only the four failure statuses stop it.
+TEST_F(EcraftDriver, DISABLED_AnUnansweredTrayFeedLetsTheCutGoOn)
+{
+    machine.respond = [](std::string_view bytes, CQN_SimulatedHpglMachine& m) {
+        if (bytes.size() < 5 || static_cast<std::uint8_t>(bytes[4]) != 0x0E)
+            m.Reply(std::string(16, '\0'));
+    };
+    CQN_VeskDeviceEcraft driver(brand, clock, machine);
+    EXPECT_TRUE(driver.Cut(context, &progress));
+    EXPECT_EQ(driver.error, DriverError::None);
+    const std::vector<std::string> sent = Frames(machine.received);
+    ASSERT_GE(sent.size(), 10u);
+    EXPECT_EQ(sent[2], std::string(kTrayFeed));
+    EXPECT_EQ(sent[3], std::string(kStart)) << "the start sequence follows the tray feed";
+    EXPECT_EQ(sent.back(), std::string(kPark));
+}
+
 TEST_F(EcraftDriver, ACancelAtTheFirstRecordSendsOnlyThePark)
 {
     machine.respond = [&](std::string_view bytes, CQN_SimulatedHpglMachine& m) {

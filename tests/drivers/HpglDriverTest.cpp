@@ -685,6 +685,27 @@ TEST_F(HpglDriver, SensorMovesAndTerminators)
     }
 }
 
+// Shows a fault: in print-and-cut mode the Pazzles Mighty Cutter, like the
+// P-Cut, takes its origin less the model's sensor offset; the Mighty Cutter
+// keeps the origin as it was, so its print-and-cut jobs land off the print
+// by the sensor offset.
+TEST_F(HpglDriver, DISABLED_PrintAndCutOriginsLessTheSensorOffset)
+{
+    brand.model->lx = 30;
+    brand.model->ly = 70;
+    for (const DriverKind kind : {DriverKind::PCut, DriverKind::PazzlesMighty}) {
+        auto driver = Driver(kind);
+        ASSERT_TRUE(driver->Connect(context, &progress));
+        driver->SetPrintAndCutMode(true);
+        driver->originX = 1000;
+        driver->originY = 2000;
+        const double rect[4] = {0, 0, 100, 100};
+        driver->ComputeMarksOrigin(rect);
+        EXPECT_EQ(driver->originX, 970) << driver->Row().className;
+        EXPECT_EQ(driver->originY, 1930) << driver->Row().className;
+    }
+}
+
 TEST_F(HpglDriver, TheDialogsKeepAliveAndResetThroughTheDriverBase)
 {
     // The dialogs' status timer keeps the link open with the ";" of the
