@@ -193,11 +193,10 @@ TEST_F(EcraftDriver, MissingAcknowledgementsStopTheCut)
     EXPECT_EQ(sent.back(), std::string(kPark));
 }
 
-// Shows a fault: in tray mode a tray feed that the machine does not
-// acknowledge in time (the paper is still being pulled in) ends the cut
-// before anything is cut, while a missing acknowledgement should leave the
-// status at 0 and let the cut go on; only the four failure statuses stop it.
-TEST_F(EcraftDriver, DISABLED_AnUnansweredTrayFeedLetsTheCutGoOn)
+// A tray feed the machine does not acknowledge in time (it is still pulling
+// the paper in) leaves the status at 0: the start sequence and the job follow.
+// Only the four failure statuses stop the cut there.
+TEST_F(EcraftDriver, AnUnansweredTrayFeedLetsTheCutGoOn)
 {
     machine.respond = [](std::string_view bytes, CQN_SimulatedHpglMachine& m) {
         if (bytes.size() < 5 || static_cast<std::uint8_t>(bytes[4]) != 0x0E)

@@ -405,24 +405,30 @@ bool CQN_VeskDeviceEcraft::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* 
     trayFeed_ = model->ecraft_paper_mode == 0;
     const double matHeight = context->matHeight;
     const double resolution = model->uid;
+    // The machine pulls the paper in while it holds the tray-feed frame, so
+    // its answer may come late or not at all; only a failure status it does
+    // report stops the cut.
     if (ok && trayFeed_ && !SendFrame(kTrayFeed)) {
         switch (lastStatus_) {
         case 0x10:
             error = static_cast<DriverError>(EcraftError::TrayStatus10);
+            ok = false;
             break;
         case 0x20:
             error = static_cast<DriverError>(EcraftError::TrayStatus20);
+            ok = false;
             break;
         case 0x30:
             error = static_cast<DriverError>(EcraftError::TrayStatus30);
+            ok = false;
             break;
         case 0x40:
             error = static_cast<DriverError>(EcraftError::TrayStatus40);
+            ok = false;
             break;
         default:
             break;
         }
-        ok = false;
     }
     // The start sequence: every frame must be taken, or the job would start
     // from a place the machine never reached.
