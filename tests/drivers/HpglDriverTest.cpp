@@ -685,11 +685,10 @@ TEST_F(HpglDriver, SensorMovesAndTerminators)
     }
 }
 
-// Shows a fault: in print-and-cut mode the Pazzles Mighty Cutter, like the
-// P-Cut, takes its origin less the model's sensor offset; the Mighty Cutter
-// keeps the origin as it was, so its print-and-cut jobs land off the print
-// by the sensor offset.
-TEST_F(HpglDriver, DISABLED_PrintAndCutOriginsLessTheSensorOffset)
+// In print-and-cut mode the Pazzles Mighty Cutter, like the P-Cut, takes its
+// origin less the model's sensor offset; kept as it was, every job would land
+// off the print by that offset.
+TEST_F(HpglDriver, PrintAndCutOriginsLessTheSensorOffset)
 {
     brand.model->lx = 30;
     brand.model->ly = 70;

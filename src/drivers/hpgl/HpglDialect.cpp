@@ -289,7 +289,7 @@ const HpglDialectRow kRows[] = {
              .cross = CrossForm::AtHead, .marksOrigin = MarksOrigin::MarkArea,
              .marksBeforeCut = MarksBeforeCut::Option, .transfer = Transfer::ByPort, .connectKeepsJob = true),
     HPGL_ROW(PazzlesMighty, .texts = kBridge, .crossOffset = 500, .endOfJob = kIfInitialised,
-             .endPauses = true, .sensor = kSensorAtPoint),
+             .endPauses = true, .sensor = kSensorAtPoint, .marksOrigin = kLessSensor),
     HPGL_ROW(PCut, .texts = kBridge, .crossOffset = 500, .endOfJob = kIfInitialised, .endPauses = true,
              .marksOrigin = kLessSensor),
     HPGL_ROW(PixMax, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
