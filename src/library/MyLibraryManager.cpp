@@ -540,7 +540,9 @@ bool CQN_VeskMyLibraryManager::LoadTestingFolder()
         return false;
     if (testingFolder_ != nullptr)
         (void)root_->RemoveChild(testingFolder_.get());
-    testingFolder_ = AddStandardFolder(*root_, CQN_WideString("Testing"), test, FolderKind::Testing, false);
+    // the pattern library marks its testing folder apart from the pattern folders around it
+    const CQN_WideString name(kind_ == LibraryKind::Patterns ? "** Testing **" : "Testing");
+    testingFolder_ = AddStandardFolder(*root_, name, test, FolderKind::Testing, false);
     return true;
 }
 

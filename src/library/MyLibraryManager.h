@@ -123,7 +123,8 @@ public:
     /// The folder that downloads of this kind go to.
     [[nodiscard]] virtual CQN_FilePath DownloadFolder() const = 0;
     /// Builds the folder of kind Testing over "dtest" in the run's temporary
-    /// area, when it holds files.
+    /// area, when it holds files: "Testing", in the pattern library
+    /// "** Testing **".
     bool LoadTestingFolder();
     bool BuildTestingFolder() { return LoadTestingFolder(); }
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -423,4 +424,41 @@ TEST_F(PatternFill_, LoadImageOffersAllImagesFirstAndEachKindOfPicture)
     EXPECT_EQ(offered.front(), "All Images");
     EXPECT_EQ(firstTakes, (std::vector<std::u16string>{u"a.bmp", u"a.gif", u"a.jpg", u"a.png"}));
     EXPECT_EQ(offered.back().rfind("All Files", 0), 0u) << offered.back();
+}
+
+// The testing folder of the pattern library comes in as a top folder of
+// "My Patterns" under its own name, is chosen, and is not doubled when asked
+// for again.
+TEST_F(PatternFill_, TheTestingFolderShowsAsATopFolderOfMyPatternsNamedTesting)
+{
+    const std::string test = folders_.Get(AppFolder::Test).GetPathUtf8();
+    fs::create_directories(test);
+    {
+        const std::vector<std::uint8_t> png = TinyPng();
+        std::ofstream(test + "/probe.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    std::vector<std::string> tops;
+    std::string chosen;
+    std::size_t listed = 0;
+    D dialog(host_, nullptr);
+    PostToInterfaceThread([&] {
+        for (int round = 0; round < 2; ++round)
+            EXPECT_TRUE(dialog.ShowTestingFolder()) << round;
+        CQN_VeskMyLibraryViewUI& view = *dialog.GetMyPatternsView();
+        CQN_ControlTree& tree = view.GetTreeView().GetTreeControl();
+        for (int i = 0; i < tree.GetChildCount(nullptr); ++i)
+            tops.push_back(tree.GetItemText(tree.GetChild(nullptr, i)).ToUtf8String());
+        if (view.GetCurrentFolder() != nullptr)
+            chosen = view.GetCurrentFolder()->name.ToUtf8String();
+        listed = view.GetListedEntries().size();
+        CQN_DialogDriver(dialog).Click(kIdCancel);
+    });
+    (void)dialog.DoModal(D::kTemplate, nullptr, D::kDialogId);
+    EXPECT_EQ(std::count_if(tops.begin(), tops.end(),
+                            [](const std::string& text) { return text.rfind("** Testing **", 0) == 0; }),
+              1)
+        << ::testing::PrintToString(tops);
+    EXPECT_EQ(chosen, "** Testing **");
+    EXPECT_EQ(listed, 1u);
 }

@@ -295,7 +295,7 @@ void CQN_VeskMyLibraryViewUI::BuildTree()
 
 bool CQN_VeskMyLibraryViewUI::ShowTestingFolder()
 {
-    if (source_ != LibrarySource::Designs)
+    if (source_ != LibrarySource::Designs && source_ != LibrarySource::Patterns)
         return true;
     if (const CQN_VeskFileEntry* old = manager_.GetTestingFolder()) {
         if (current_ == old) {

@@ -101,9 +101,9 @@ public:
     /// forgotten and the tree refreshed, so that the shop folder and its
     /// new designs show.
     void RefreshAfterShopDownload();
-    /// Designs: the testing folder is read anew, shown as a top folder of the
-    /// tree in place of the one before and chosen; nothing when the run's
-    /// testing folder does not exist. True.
+    /// Designs and patterns: the testing folder is read anew, shown as a top
+    /// folder of the tree in place of the one before and chosen; nothing
+    /// when the run's testing folder does not exist. True.
     bool ShowTestingFolder();
     /// The library's entries whose title or keywords hold the text, titles
     /// first, shown in the thumbnails; the previous results are dropped.

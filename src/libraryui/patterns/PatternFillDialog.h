@@ -137,6 +137,8 @@ public:
     bool SelectView(int index);
     [[nodiscard]] int GetCurrentViewIndex() const;
     [[nodiscard]] CQN_VeskMyLibraryViewUI* GetMyPatternsView() const { return myPatterns_.get(); }
+    /// The "My Patterns" view's testing folder; false without that view.
+    bool ShowTestingFolder() { return myPatterns_ != nullptr && myPatterns_->ShowTestingFolder(); }
     [[nodiscard]] CQN_VeskMyPatternsView_Image* GetLoadImageView() const { return loadImage_.get(); }
     /// The lengths' factor from inches: 1, 25.4 or 2.54.
     [[nodiscard]] double GetUnitFactor() const { return factor_; }
