@@ -2,6 +2,7 @@
 #include "libraryui/patterns/PatternFillDialog.h"
 
 #include "document/selection/Selection.h"
+#include "foundation/log/DebugLog.h"
 #include "imaging/codecs/Png.h"
 #include "imaging/import/MediaImporter.h"
 #include "library/ContentContext.h"
@@ -408,11 +409,30 @@ bool CQN_VeskMyPatternsDialog::OnCommand(int id, const CQN_CommandInfo& info)
         return true;
     }
     if (id == Preview) {
-        if (SaveControls() && host_.refreshCanvas)
-            host_.refreshCanvas();
+        if (SaveControls()) {
+            ApplyToSelection();
+            if (host_.refreshCanvas)
+                host_.refreshCanvas();
+        }
+        return true;
+    }
+    if (id == kIdOk && IsRunningModally() &&
+        (info.code == CommandCode::Clicked || info.code == CommandCode::Accelerator)) {
+        if (ApplyOk())
+            EndModal(kIdOk);
         return true;
     }
     return false;
+}
+
+bool CQN_VeskMyPatternsDialog::ApplyOk()
+{
+    DebugTrace("GET DATA");
+    if (!SaveControls())
+        return false;
+    DebugTrace("SET FILL");
+    ApplyToSelection();
+    return true;
 }
 
 bool CQN_VeskMyPatternsDialog::OnControlNotify(int /*code*/, CQN_Control* /*sender*/)
@@ -461,7 +481,6 @@ bool CQN_VeskMyPatternsDialog::SaveControls()
     if (!SetPatternSource(next, *chosen, *host_.content, host_.pictures))
         return false;
     fill_ = next;
-    ApplyToSelection();
     return true;
 }
 

@@ -126,6 +126,9 @@ public:
     /// The boxes into the fill; false (the dialog stays open) without a
     /// chosen pattern or when its picture cannot be read.
     bool SaveControls() override;
+    /// OK: the boxes into the fill and the fill onto the selection; false,
+    /// with nothing applied, where `SaveControls` fails.
+    bool ApplyOk();
 
     /// Makes the entry the chosen pattern and shows its title and picture;
     /// null changes nothing.
