@@ -325,6 +325,9 @@ struct ModelEntry
     std::optional<AxisMap> axes{};
     /// The mark transform while this model is current, when not the brand's.
     std::optional<MarkTransform> markTransform{};
+    /// The answers above hold only at this model's own index: an index
+    /// outside the list that falls back to this model takes the brand's.
+    bool answersAtOwnIndexOnly = false;
     /// The text the model's preset file names are formed from, when not its key.
     const char* presetFiles = nullptr;
 };

@@ -94,11 +94,19 @@ int CQN_VeskCutterRow::CurrentEntry() const
     return row_->fallback;
 }
 
+bool CQN_VeskCutterRow::IndexInList() const
+{
+    const std::size_t count = !row_->currentMap.empty() ? row_->currentMap.size() : listed_.size();
+    return modelIndex_ >= 0 && static_cast<std::size_t>(modelIndex_) < count;
+}
+
 const ModelEntry* CQN_VeskCutterRow::CurrentModelEntry() const
 {
     const int entry = CurrentEntry();
-    return entry >= 0 && entry < static_cast<int>(row_->models.size()) ? &row_->models[static_cast<std::size_t>(entry)]
-                                                                        : nullptr;
+    if (entry < 0 || entry >= static_cast<int>(row_->models.size()))
+        return nullptr;
+    const ModelEntry& model = row_->models[static_cast<std::size_t>(entry)];
+    return model.answersAtOwnIndexOnly && !IndexInList() ? nullptr : &model;
 }
 
 CQN_VeskCutterSettings* CQN_VeskCutterRow::GetCurrentSettings()

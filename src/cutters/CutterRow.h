@@ -65,6 +65,10 @@ protected:
     void BuildModels() override;
 
 private:
+    /// Whether the current model index lies in the list (or the index map).
+    [[nodiscard]] bool IndexInList() const;
+    /// The entry whose per-model answers the brand gives now; null when the
+    /// brand's own answers apply.
     [[nodiscard]] const ModelEntry* CurrentModelEntry() const;
     [[nodiscard]] const IndexRanges* CurrentIndexRanges() const;
     [[nodiscard]] std::span<const char* const> IndexNames() const;

@@ -291,12 +291,10 @@ TEST(CatalogueLtoR, TheShownModelNameIsTheListsTextWhileTheStoredNameStaysTheKey
     }
 }
 
-// Shows a fault: a Mutoh whose model index lies outside its list (a stale
-// preference file) still uses the ValueCut's own model object, but the brand
-// should then answer as a Mutoh (its own id, the index as the driver's model
-// index and the Mutoh driver); it answers as the DORSK brand instead, because
-// the ValueCut's answers are taken for every index that falls back to it.
-TEST(CatalogueLtoR, DISABLED_MutohOutsideItsListIsDrivenAsAMutoh)
+// A Mutoh whose model index lies outside its list (a stale preference file)
+// works on the "VC" settings, but only index 2 is the DORSK machine: any
+// other index answers the Mutoh id, the index itself and the Mutoh driver.
+TEST(CatalogueLtoR, MutohOutsideItsListIsDrivenAsAMutoh)
 {
     auto mutoh = cuttest::Loaded(rows::CQN_VeskCutter_Mutoh);
     for (int index : {-1, 3, 4}) {

@@ -136,6 +136,42 @@ TEST(CatalogueAtoC, TheMarkSensorKindByBrandAndModel)
     }
 }
 
+// An index outside a brand's list takes the fallback model, and for these
+// brands also the answers that model gives: the driver's model index whatever
+// the index (Gerber 7, Houston Instrument 1, Moritzu, Seiki, STM Robotics and
+// Vevor 0, SSK 3) and the bottom-left origin of "any other index" (Janome,
+// Roland).
+TEST(CatalogueAtoC, AnIndexOutsideTheListAnswersAsTheFallbackModel)
+{
+    struct Case
+    {
+        const BrandRow* row;
+        int index;
+        int driverModel;
+        int corner;
+        int sensorKind;
+    };
+    for (const auto& [row, index, driverModel, corner, sensorKind] : std::initializer_list<Case>{
+             {&rows::CQN_VeskCutter_Gerber, 1, 7, 2, 2},
+             {&rows::CQN_VeskCutter_HoustonInstrument, 1, 1, 3, 3},
+             {&rows::CQN_VeskCutter_Moritzu, 2, 0, 3, 3},
+             {&rows::CQN_VeskCutter_Seiki, 1, 0, 3, 3},
+             {&rows::CQN_VeskCutter_StmRobotics, -1, 0, 3, 3},
+             {&rows::CQN_VeskCutter_Ssk, 1, 3, 3, 3},
+             {&rows::CQN_VeskCutter_Vevor, 7, 0, 3, 3},
+             {&rows::CQN_VeskCutter_Janome, 2, 2, 2, 2},
+             {&rows::CQN_VeskCutter_Roland, 9, 9, 2, 2},
+             {&rows::CQN_VeskCutter_Roland, -1, -1, 2, 2},
+         }) {
+        auto brand = cuttest::Loaded(*row);
+        brand->SetModelIndex(index);
+        EXPECT_EQ(brand->GetDriverModelIndex(), driverModel) << row->key << " " << index;
+        EXPECT_EQ(brand->GetOriginCorner(), corner) << row->key << " " << index;
+        EXPECT_EQ(brand->GetMarkSensorKind(), sensorKind) << row->key << " " << index;
+        EXPECT_EQ(brand->GetBrandId(), row->id) << row->key << " " << index;
+    }
+}
+
 /// A model object as a brand answers it at a model index, from the model
 /// Parts' constructor and reset tables.
 struct ModelCase

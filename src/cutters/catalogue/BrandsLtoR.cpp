@@ -41,12 +41,17 @@ constexpr ModelEntry kMuseModels[] = {
     {.row = &CQN_VeskCutterSettings_SkyCutArtisanMuse, .key = "ARTisan"},
     {.row = &CQN_VeskCutterSettings_SkyCut, .key = "M"},
 };
-/// The "VC" is the DORSK Corvane IV: DORSK id, driver and model index.
+/// The "VC" is the DORSK Corvane IV: DORSK id, driver and model index. A
+/// stale index past the list works on the "VC" settings but stays a Mutoh.
 constexpr ModelEntry kMutohModels[] = {
     {.row = &CQN_VeskCutterSettings_MutohKona},
     {.row = &CQN_VeskCutterSettings_MutohSC},
-    {.row = &CQN_VeskCutterSettings_MutohValueCut, .key = "VC", .brandId = 36, .driverModel = 13,
-     .driver = DriverKind::Dorsk},
+    {.row = &CQN_VeskCutterSettings_MutohValueCut,
+     .key = "VC",
+     .brandId = 36,
+     .driverModel = 13,
+     .driver = DriverKind::Dorsk,
+     .answersAtOwnIndexOnly = true},
 };
 constexpr ModelEntry kMyCutModels[] = {
     {.row = &CQN_VeskCutterSettings_MyCut, .key = "CA"}, {.row = &CQN_VeskCutterSettings_MyCut, .key = "CY"},
