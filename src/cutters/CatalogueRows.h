@@ -253,6 +253,10 @@ struct ModelRow
     /// A mark layout (`p2c_regmark`) for which GetRegMarks answers the set
     /// after the returned one.
     std::optional<std::int32_t> secondSetLayout{};
+    /// The model keeps its mark set for its brand: the brand answers it
+    /// (GetModelRegMarks), the model's own GetRegMarks answers none, so the
+    /// model's settings in the preference file carry no marks.
+    bool marksForBrand = false;
     MarkReading marks = MarkReading::None;
     FamilyCode family = FamilyCode::StepY;
     /// Built-in material presets instead of the base "Cut" and "Pen".

@@ -263,11 +263,9 @@ CQN_VeskCutter* GetCurrentCutter()
 
 CQN_VeskRegMarksBase* GetCurrentRegMarks()
 {
+    // Through the brand: a model may keep its mark set for its brand.
     CQN_VeskCutter* brand = GetCurrentCutter();
-    if (brand == nullptr)
-        return nullptr;
-    CQN_VeskCutterSettings* m = brand->GetCurrentSettings();
-    return m != nullptr ? m->GetRegMarks() : nullptr;
+    return brand != nullptr ? brand->GetModelRegMarks() : nullptr;
 }
 
 bool IsCurrentCutterDorskModel25(int installationValue)
@@ -315,8 +313,7 @@ int CQN_VeskCatalogueCurrentCutter::GetOriginCorner() const
 void CQN_VeskCatalogueCurrentCutter::MarkRegMarksChanged()
 {
     CQN_VeskCutter* brand = Brand();
-    CQN_VeskCutterSettings* model = brand != nullptr ? brand->GetCurrentSettings() : nullptr;
-    if (CQN_VeskRegMarksBase* marks = model != nullptr ? model->GetRegMarks() : nullptr)
+    if (CQN_VeskRegMarksBase* marks = brand != nullptr ? brand->GetModelRegMarks() : nullptr)
         marks->SetRebuild(true);
 }
 

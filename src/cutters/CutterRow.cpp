@@ -114,6 +114,14 @@ CQN_VeskCutterSettings* CQN_VeskCutterRow::GetCurrentSettings()
     return Object(CurrentEntry());
 }
 
+CQN_VeskRegMarksBase* CQN_VeskCutterRow::GetModelRegMarks()
+{
+    auto* model = dynamic_cast<CQN_VeskCutterSettingsRow*>(GetCurrentSettings());
+    if (model != nullptr && model->Row().marksForBrand)
+        return model->MarkSet(model->Row().returnedMarkSet);
+    return CQN_VeskCutter::GetModelRegMarks();
+}
+
 int CQN_VeskCutterRow::GetOriginCorner()
 {
     if (row_->originCorner >= 0)

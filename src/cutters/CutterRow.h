@@ -38,6 +38,8 @@ public:
     bool SelectModelByName(const CQN_WideString& name) override;
     int GetDriverModelIndex() override;
     CQN_VeskCutterSettings* GetCurrentSettings() override;
+    /// The current model's mark set, also where the model keeps it for the brand.
+    CQN_VeskRegMarksBase* GetModelRegMarks() override;
     CQN_WideString GetModelName() override;
     ChoiceTexts FillModelNames() const override;
     DriverKind GetDriverKind() override;

@@ -200,6 +200,8 @@ CQN_VeskRegMarksBase* CQN_VeskCutterSettingsRow::MarkSet(int index) const
 
 CQN_VeskRegMarksBase* CQN_VeskCutterSettingsRow::GetRegMarks()
 {
+    if (row_->marksForBrand)
+        return nullptr;
     if (row_->secondSetLayout)
         return MarkSet(row_->returnedMarkSet + (p2c_regmark == *row_->secondSetLayout ? 1 : 0));
     return MarkSet(row_->returnedMarkSet);

@@ -397,3 +397,35 @@ TEST(CurrentCutter, DocumentsTakeTheirAreaAndOriginFromTheCutterInUse)
     document.SetMatOrientation(MatOrientation::Vertical, false);
     EXPECT_TRUE(marks->NeedsRebuild());
 }
+
+// The mark set in use is the one the brand answers for its model, also where
+// the model keeps it for its brand (the Ramtin): the page shows and prints it,
+// and a turn of the mat marks it for a new layout.
+TEST(CurrentCutter, TheMarkSetInUseIsTheOneTheBrandAnswers)
+{
+    struct Gone
+    {
+        ~Gone()
+        {
+            SetCurrentCutterSource(nullptr);
+            DeleteAllCutterLists();
+        }
+    } gone;
+    RegisterMarkSets();
+    RegisterCurrentCutterSource();
+    CQN_VeskCutterList* catalogue = CreateCutterList(kCatalogueList);
+    CQN_VeskCutterList* mine = CreateCutterList(kUserCutterList);
+    catalogue->Adopt(MakeBrand(rows::CQN_VeskCutter_Ramtin));
+    CQN_VeskCutter* ramtin = catalogue->Brands().front();
+    ASSERT_TRUE(mine->AddUnique(ramtin));
+    ASSERT_TRUE(mine->SetCurrent(ramtin));
+
+    CQN_VeskRegMarksBase* marks = GetCurrentRegMarks();
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(marks, ramtin->GetModelRegMarks());
+    CQN_VeskDocument document;
+    document.orientation = MatOrientation::Horizontal;
+    marks->SetRebuild(false);
+    document.SetMatOrientation(MatOrientation::Vertical, false);
+    EXPECT_TRUE(marks->NeedsRebuild());
+}

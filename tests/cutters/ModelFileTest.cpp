@@ -196,6 +196,46 @@ TEST(ModelFile, MarkValuesLandInTheSetTheSavedLayoutChooses)
     EXPECT_DOUBLE_EQ(m.MarkSet(1)->GetMargin(), 11 / 25.4); // its default of 11 mm
 }
 
+// The Ramtin model keeps its marks for its brand: its element carries none,
+// and a preference file that still holds them opens with every other value.
+TEST(ModelFile, MarksKeptForTheBrandStayOutOfThePreferenceFile)
+{
+    RegisterMarkSets();
+    const auto folder = cuttest::ScratchFolder("ramtin");
+    {
+        auto brand = MakeBrand(rows::CQN_VeskCutter_Ramtin);
+        brand->LoadPrefs(folder.string(), false); // no file yet
+        CQN_VeskCutterSettings& m = *brand->GetCurrentSettings();
+        m.lx = -12;
+        m.cutmode = 1;
+        m.comm.baud = 19200;
+        m.last_kind = static_cast<int>(ConnKind::Serial);
+        ASSERT_TRUE(brand->SavePrefs(folder.string()));
+    }
+    std::filesystem::path file;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (cuttest::ReadText(entry.path()).find("<model n=\"Ramtin\"") != std::string::npos)
+            file = entry.path();
+    ASSERT_FALSE(file.empty());
+    std::string text = cuttest::ReadText(file);
+    EXPECT_EQ(text.find("<regmarks"), std::string::npos) << text;
+
+    // The form an earlier model element had: its marks before the connection.
+    const auto at = text.find("<connection");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, "<regmarks t=\"3t\" ot=\"o\" thick=\"0.5\" size=\"30\" margin=\"0.25\" sens=\"19\" />\n");
+    cuttest::WriteText(file, text);
+    auto brand = MakeBrand(rows::CQN_VeskCutter_Ramtin);
+    ASSERT_TRUE(brand->LoadPrefs(folder.string(), false));
+    const CQN_VeskCutterSettings& m = *brand->GetCurrentSettings();
+    EXPECT_EQ(m.lx, -12);
+    EXPECT_EQ(m.cutmode, 1);
+    EXPECT_EQ(m.comm.baud, 19200u);
+    EXPECT_EQ(m.last_kind, static_cast<int>(ConnKind::Serial));
+    ASSERT_NE(brand->GetModelRegMarks(), nullptr);
+    EXPECT_DOUBLE_EQ(brand->GetModelRegMarks()->GetThickness(), 0.25); // the set's own, not the file's
+}
+
 TEST(ModelFile, ECraftOptionsTravelWithThePreferenceFile)
 {
     const auto folder = cuttest::ScratchFolder("ecraft").string();

@@ -543,13 +543,17 @@ TEST(ModelValuesLtoR, RolandRangesAndCornersByModelIndex)
     }
 }
 
-// Shows a fault: the Ramtin's mark set belongs to its brand, and the model
-// itself answers no mark set, so its settings file carries no `regmarks`
-// element; the model answers the set instead and writes it into the file.
-TEST(ModelValuesLtoR, DISABLED_RamtinModelAnswersNoMarkSetOfItsOwn)
+// The Ramtin's mark set belongs to its brand: the brand answers the plain
+// set of layout 1 for each of its three names, the model itself none.
+TEST(ModelValuesLtoR, RamtinModelAnswersNoMarkSetOfItsOwn)
 {
     RegisterMarkSets();
     CQN_VeskCutterRow ramtin(rows::CQN_VeskCutter_Ramtin);
-    EXPECT_NE(ramtin.GetModelRegMarks(), nullptr);
-    EXPECT_EQ(ramtin.GetCurrentSettings()->GetRegMarks(), nullptr);
+    for (int index : {0, 1, 2}) {
+        ramtin.SetModelIndex(index);
+        CQN_VeskRegMarksBase* marks = ramtin.GetModelRegMarks();
+        ASSERT_NE(marks, nullptr) << index;
+        EXPECT_EQ(marks->GetLayoutType(), 1) << index;
+        EXPECT_EQ(ramtin.GetCurrentSettings()->GetRegMarks(), nullptr) << index;
+    }
 }

@@ -1171,6 +1171,28 @@ TEST_F(PrintAndCutFlow, TheCutGoesThroughTheAlignmentTheMarksMeasured)
     EXPECT_NEAR(std::min(e.maxX - e.minX, e.maxY - e.minY), 1051, 1);
 }
 
+// The Ramtin keeps its marks for its brand, not in its model: its
+// print-and-cut still finds them through the brand, and at 1016 steps to the
+// inch a measured quarter inch moves every point of the cut by 254 steps.
+TEST_F(PrintAndCutFlow, TheRamtinAlignsByTheMarksItsBrandKeeps)
+{
+    RegisterMarkSets();
+    CQN_VeskCutter& brand = Brand("Ramtin", "UK720");
+    ASSERT_EQ(brand.GetCurrentSettings()->GetRegMarks(), nullptr);
+    ASSERT_NE(brand.GetModelRegMarks(), nullptr);
+    CutAsDrawn(*brand.GetCurrentSettings());
+    AddRect(1, 1, 2, 1)->SetCutStyle(CutStyle::PrintCutCut);
+    const std::string dialog = ChoosePrintAndCutDialog(static_cast<int>(brand.GetBrandId())).className;
+    ASSERT_FALSE(dialog.empty());
+    const auto measuring = [&](const MarkAlignment& alignment) {
+        return PrintAndCut(brand, dialog,
+                           [&](CQN_VeskDevice& driver) { driver.measured.correction = alignment; });
+    };
+    MarkAlignment shifted;
+    shifted.shiftX = shifted.shiftY = 0.25;
+    ExpectMovedBy(measuring({}), measuring(shifted), 254, 0);
+}
+
 // The Saga's sensor finds the marks with its own line scans. Marks printed a
 // quarter inch further from the origin than laid out move the cut of the
 // 2 x 1 inch rectangle by a quarter inch, 254 steps at 1016 to the inch, on

@@ -556,6 +556,7 @@ constexpr ModelRow CQN_VeskCutterSettings_Ramtin{
     .values = {.modelFlags = 0x8003, .featuresA = 0xc213b, .featuresB = 0x40},
     .reset = kResetRamtin,
     .markSets = kMarksRamtin,
+    .marksForBrand = true,
     .marks = MarkReading::None,
 };
 constexpr ModelRow CQN_VeskCutterSettings_Redsail{

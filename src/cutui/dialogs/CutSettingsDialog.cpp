@@ -337,8 +337,7 @@ bool CQN_VeskCutSettings2Dialog::OnCancel()
 {
     // Marks that changed while the dialog was open (another model, other
     // parameters) are laid out again for the current page and shown.
-    CQN_VeskCutterSettings* model = GetModel();
-    CQN_VeskRegMarksBase* marks = model != nullptr ? model->GetRegMarks() : nullptr;
+    CQN_VeskRegMarksBase* marks = GetModel() != nullptr ? GetBrand().GetModelRegMarks() : nullptr;
     CQN_VeskPage* page = document_ != nullptr ? document_->current_page : nullptr;
     if (marks != nullptr && page != nullptr) {
         const MarkLayoutInput input = MarkLayoutFromPage(*document_, *page, &GetBrand());
@@ -514,8 +513,8 @@ void CQN_VeskCutSettings2Dialog::OnModelChanged()
     StopJog();
     if (flow_ != nullptr)
         flow_->SetMatChanged();
-    if (CQN_VeskCutterSettings* model = GetModel())
-        if (CQN_VeskRegMarksBase* marks = model->GetRegMarks())
+    if (GetModel() != nullptr)
+        if (CQN_VeskRegMarksBase* marks = GetBrand().GetModelRegMarks())
             marks->MarkChanged(); // the new model's marks lie where its own settings put them
     if (preview_) {
         preview_->ResetLayout();
