@@ -52,6 +52,15 @@ struct CommRow
     std::optional<std::uint32_t> writeTotalTimeout{};
     std::optional<std::uint32_t> readIntervalTimeout{};
     std::optional<std::uint32_t> readTotalMultiplier{};
+    /// The two values after the time-outs: the write time-out per byte and
+    /// the overlapped flag.
+    std::optional<std::uint32_t> writeTotalMultiplier{};
+    std::optional<bool> overlapped{};
+    /// The three values at the end: the USB pipes to prefer and the
+    /// spooler's one document per write.
+    std::optional<std::uint32_t> preferredOutPipe{};
+    std::optional<std::uint32_t> preferredInPipe{};
+    std::optional<bool> documentPerWrite{};
     /// The data format without XON and XOFF characters (0 each).
     bool noXonXoff = false;
     /// Only the TCP port is written; line, handshake and format keep theirs.

@@ -184,6 +184,11 @@ void CQN_VeskCutterSettingsRow::ApplyReset(const ResetRow& r, std::uint32_t mask
         comm.writeTotalTimeout = c.writeTotalTimeout.value_or(comm.writeTotalTimeout);
         comm.readIntervalTimeout = c.readIntervalTimeout.value_or(comm.readIntervalTimeout);
         comm.readTotalMultiplier = c.readTotalMultiplier.value_or(comm.readTotalMultiplier);
+        comm.writeTotalMultiplier = c.writeTotalMultiplier.value_or(comm.writeTotalMultiplier);
+        comm.overlapped = c.overlapped.value_or(comm.overlapped);
+        comm.preferredOutPipe = c.preferredOutPipe.value_or(comm.preferredOutPipe);
+        comm.preferredInPipe = c.preferredInPipe.value_or(comm.preferredInPipe);
+        comm.documentPerWrite = c.documentPerWrite.value_or(comm.documentPerWrite);
         if (c.bleService1 != nullptr) {
             comm.bleService1 = CQN_WideString(c.bleService1);
             comm.bleCharacteristic1 = CQN_WideString(c.bleCharacteristic1);

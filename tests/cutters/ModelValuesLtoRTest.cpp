@@ -545,6 +545,44 @@ TEST(ModelValuesLtoR, RolandRangesAndCornersByModelIndex)
 
 // The Ramtin's mark set belongs to its brand: the brand answers the plain
 // set of layout 1 for each of its three names, the model itself none.
+// The connection group of the Pazzles machines writes the values after the
+// time-outs (write time-out per byte 0, the machine's 200 that sets the
+// overlapped flag) and, on the Vue, the three at the end: out pipe 2, in pipe
+// 130, no document per write. The plain Pazzles leaves those three alone.
+TEST(ModelValuesLtoR, PazzlesConnectionResetWritesItsFurtherValues)
+{
+    struct Case
+    {
+        const BrandRow* row;
+        std::uint32_t outPipe, inPipe;
+        bool perWrite;
+    };
+    for (const auto& [row, outPipe, inPipe, perWrite] : std::initializer_list<Case>{
+             {&rows::CQN_VeskCutter_Pazzles, 9, 9, true},
+             {&rows::CQN_VeskCutter_PazzlesVue, 2, 130, false},
+         }) {
+        auto brand = MakeBrand(*row);
+        CQN_VeskCutterSettings& m = *brand->GetCurrentSettings();
+        const auto scramble = [&m] {
+            m.comm.writeTotalMultiplier = 7;
+            m.comm.overlapped = false;
+            m.comm.preferredOutPipe = 9;
+            m.comm.preferredInPipe = 9;
+            m.comm.documentPerWrite = true;
+        };
+        scramble();
+        m.ResetDefaults(0xfffff & ~0x80u); // every group but the connection
+        EXPECT_EQ(m.comm.writeTotalMultiplier, 7u) << row->key;
+        EXPECT_FALSE(m.comm.overlapped) << row->key;
+        m.ResetDefaults(0x80);
+        EXPECT_EQ(m.comm.writeTotalMultiplier, 0u) << row->key;
+        EXPECT_TRUE(m.comm.overlapped) << row->key;
+        EXPECT_EQ(m.comm.preferredOutPipe, outPipe) << row->key;
+        EXPECT_EQ(m.comm.preferredInPipe, inPipe) << row->key;
+        EXPECT_EQ(m.comm.documentPerWrite, perWrite) << row->key;
+    }
+}
+
 TEST(ModelValuesLtoR, RamtinModelAnswersNoMarkSetOfItsOwn)
 {
     RegisterMarkSets();

@@ -103,7 +103,8 @@ constexpr ResetRow kResetOmniSign{
     .ports = kPortsFiveTcp,
     .comm = CommRow{.baud = 38400, .handshake = 4, .tcpPort = 8080},
 };
-/// The Pazzles machines: USB only, 1595 steps per inch.
+/// The Pazzles machines: USB only, 1595 steps per inch. The machine's word
+/// 200 after the time-outs is the overlapped flag, which it sets.
 constexpr ResetRow kResetPazzles{
     .kinds = ConnBits(CB::Usb),
     .resolution = 1595,
@@ -111,9 +112,10 @@ constexpr ResetRow kResetPazzles{
     .cutMode = 0,
     .regMark = std::nullopt,
     .ports = kPortsFive,
-    .comm = CommRow{.baud = 57600, .handshake = 4},
+    .comm = CommRow{.baud = 57600, .handshake = 4, .writeTotalMultiplier = 0, .overlapped = true},
 };
-/// The Vue steps 1595, 1596 and 1613 per inch on its three axes' values.
+/// The Vue steps 1595, 1596 and 1613 per inch on its three axes' values and
+/// talks through the bulk pipes 2 (out) and 130 (in, 0x82).
 constexpr ResetRow kResetPazzlesVue = [] {
     ResetRow r = kResetPazzles;
     r.resolutionX = 1596;
@@ -121,6 +123,9 @@ constexpr ResetRow kResetPazzlesVue = [] {
     r.regMark = 5;
     r.comm->readTotalTimeout = 100;
     r.comm->writeTotalTimeout = 200;
+    r.comm->preferredOutPipe = 2;
+    r.comm->preferredInPipe = 130;
+    r.comm->documentPerWrite = false;
     return r;
 }();
 constexpr ResetRow kResetPazzlesMighty{
