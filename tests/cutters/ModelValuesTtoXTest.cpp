@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 using cuttest::ModelCase;
 
 namespace {
@@ -178,25 +176,6 @@ TEST(ModelValuesTtoX, BrondelModels)
     cuttest::ExpectMaterials(*glimtor->GetCurrentSettings(),
                              {{"Copy Paper", 400, 70}, {"Pen", 400, 60, PresetType::Draw}}, "Pen");
     EXPECT_EQ(glimtor->GetCurrentSettings()->OwnMaterialPresets().GetMachinePresetAt(0)->upSpeed, 400);
-}
-
-// Shows a gap: a new Glimtor offers its network port with nothing filled in,
-// so a user who picks the network connection has no machine to reach until
-// they find and type the cutter's own address. The machine answers at a
-// fixed address on its own private network, which the port should carry
-// from the start.
-TEST(ModelValuesTtoX, DISABLED_GlimtorOffersItsNetworkPortWithTheMachinesAddress)
-{
-    auto glimtor = cuttest::Loaded(rows::CQN_VeskCutter_BrondelGlimtor);
-    CQN_VeskCutterSettings& model = *glimtor->GetCurrentSettings();
-    EXPECT_EQ(model.last_kind, static_cast<std::int32_t>(ConnKind::Tcp));
-    const std::string address = model.PortFor(ConnKind::Tcp).path.ToUtf8();
-    // A private IPv4 address: 10.x.x.x, 172.16-31.x.x or 192.168.x.x.
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    char tail = 0;
-    ASSERT_EQ(std::sscanf(address.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &tail), 4) << "'" << address << "'";
-    EXPECT_TRUE(a == 10 || (a == 172 && b >= 16 && b <= 31) || (a == 192 && b == 168)) << address;
-    EXPECT_TRUE(b < 256 && c < 256 && d < 256) << address;
 }
 
 TEST(ModelValuesTtoX, VevorVinylExpressAndXyronModels)
