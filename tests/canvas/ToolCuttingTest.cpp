@@ -355,6 +355,46 @@ TEST(ToolCutting, EraserStrokeAcrossAGroupCutsEveryMember)
     EXPECT_EQ(Extents(host, all).size(), 2u);
 }
 
+// Shows a fault: an eraser stroke across a group also cuts the members the
+// user locked or hid, which the eraser leaves alone everywhere else.
+TEST(ToolCutting, DISABLED_EraserStrokeAcrossAGroupSparesLockedAndHiddenMembers)
+{
+    FakeToolHost host;
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    group->AddChild(Rectangle(1, 1, 2, 3));
+    auto locked = Rectangle(2, 1, 3, 3);
+    locked->name = "locked";
+    locked->locked = true;
+    group->AddChild(std::move(locked));
+    auto hidden = Rectangle(3, 1, 4, 3);
+    hidden->name = "hidden";
+    hidden->visible = false;
+    group->AddChild(std::move(hidden));
+    group->RecomputeBoundsRecursive(false);
+    ASSERT_TRUE(host.GetPage()->AddObject(std::move(group)));
+    GetAppOptions().erase_thick = 0.25;
+    GetAppOptions().erase_shape = 0;
+    GetAppOptions().EraseInverse = false;
+    host.SetCurrentTool(ToolId::Erase);
+    host.Press(0.5, 2);
+    for (int i = 1; i <= 40; ++i)
+        host.Move(0.5 + 0.1 * i, 2);
+    host.Release(4.5, 2);
+    std::vector<CQN_VeskObject*> leaves;
+    host.GetPage()->GetRoot()->CollectLeafObjects(leaves);
+    int spared = 0;
+    for (CQN_VeskObject* leaf : leaves) {
+        const std::string name = leaf->name.ToUtf8String();
+        if (name != "locked" && name != "hidden")
+            continue;
+        ++spared;
+        EXPECT_EQ(leaf->GetPathList().GetCount(), 1u) << name << " was cut";
+        EXPECT_NEAR(leaf->GetBounds().y0 / 96, 1, 1e-6) << name;
+        EXPECT_NEAR(leaf->GetBounds().y1 / 96, 3, 1e-6) << name;
+    }
+    EXPECT_EQ(spared, 2);
+}
+
 TEST(ToolCutting, BrushClickMakesOneNibDotAndFreehandAnOpenPath)
 {
     FakeToolHost host;

@@ -217,6 +217,23 @@ TEST(StyleRecord, PatternFillsNeedTheirFileAndTravelWithTheStyle)
     EXPECT_EQ(stale.pattern, nullptr) << "a pattern without its file is kept";
 }
 
+// Shows a fault: Reset gives back the defaults but keeps the pattern fill, so
+// a record reset after holding a pattern still carries that pattern.
+TEST(StyleRecord, DISABLED_ResetDropsThePatternFill)
+{
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "reset-pattern.png";
+    std::ofstream(file) << "x";
+    PatternFill pattern;
+    pattern.SetStoredFile(CQN_FilePath(file.string()), CQN_FilePath());
+    StyleRecord record;
+    record.fill_type = FillType::Pattern;
+    record.SetPatternFill(&pattern);
+    ASSERT_NE(record.pattern, nullptr);
+    record.Reset();
+    EXPECT_EQ(record.fill_type, FillType::Color);
+    EXPECT_FALSE(record.pattern) << "the reset record still holds the pattern";
+}
+
 #include "model/freehand/ObjectShapeFreehand.h"
 
 TEST(Freehand, StrokesSimplifyAndLassosClose)

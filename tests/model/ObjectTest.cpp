@@ -851,6 +851,27 @@ TEST(Object, ToggledTwiceEveryMemberKeepsItsOwnVisibility)
     EXPECT_FALSE(hidden->visible);
 }
 
+// Shows a fault: one toggle of every layer hides them all, and a member the
+// user had hidden turns its own flag on inside its now hidden layer or top
+// group. The mat shows nothing of the container, yet the cut takes that member.
+TEST(Object, DISABLED_AfterToggleAllNoMemberOfAHiddenContainerIsCut)
+{
+    CQN_VeskObjectRoot root;
+    auto* layer = Add(root, std::make_unique<CQN_VeskObjectGroupFolder>());
+    Add(*layer, Box(0, 0, 1, 1));
+    Add(*layer, Box(1, 0, 1, 1))->SetVisible(false);
+    auto* group = Add(root, std::make_unique<CQN_VeskObjectGroup>());
+    Add(*group, Box(3, 0, 1, 1));
+    Add(*group, Box(4, 0, 1, 1))->SetVisible(false);
+
+    root.ToggleVisible();
+    ASSERT_FALSE(layer->visible);
+    ASSERT_FALSE(group->visible);
+    std::vector<CQN_VeskObject*> cut;
+    root.CollectCuttable(cut);
+    EXPECT_TRUE(cut.empty()) << cut.size() << " objects of hidden containers are cut";
+}
+
 TEST(Object, AttachedPathFollowsASinglePath)
 {
     CQN_VeskObjectShape line;

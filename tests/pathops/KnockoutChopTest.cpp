@@ -6,6 +6,7 @@
 #include "model/TextFixtures.h"
 #include "pathops/ObjectUtilsChop.h"
 #include "pathops/ObjectUtilsKnockout.h"
+#include "pathops/ObjectUtilsOffset.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,27 @@ TEST(Chop, ARectangleThatKeepsNothingChangesNothing)
     EXPECT_EQ(chop.ChopToRect({0, 0, 100.0 / 96, 100.0 / 96}), 0);
     EXPECT_EQ(page.layer->GetChildCount(), 2u);
     EXPECT_EQ(ring->GetPathList().GetCount(), 2u);
+}
+
+// Shows a fault: a shadowed shape comes back from the crop with style normal
+// but keeps its cached shadow outline, so giving it the shadow style again
+// draws and cuts the shadow of the outline it had before the crop.
+TEST(Chop, DISABLED_ACroppedShadowShapeLosesItsOldShadowOutline)
+{
+    RegisterOffsetBuilder();
+    PageFixture page;
+    CQN_VeskObject* shape = page.Add(RectShape(0, 0, 200, 200));
+    shape->SetStyle(ObjectStyle::Shadow, true);
+    CQN_VeskObjectUtilsChop chop;
+    chop.AddObject(page.layer);
+    ASSERT_EQ(chop.ChopToRect({0, 0, 50.0 / 96, 50.0 / 96}), 1);
+    ASSERT_EQ(shape->style, ObjectStyle::Normal);
+    shape->SetStyle(ObjectStyle::Shadow, true);
+    // The shadow lies 96 x shadow size units around the 50-unit square left.
+    const double grown = 96 * shape->shadow_size;
+    const CQN_VeskBounds b = shape->GetBounds();
+    EXPECT_NEAR(b.x1, 50 + grown, 0.5);
+    EXPECT_NEAR(b.y1, 50 + grown, 0.5);
 }
 
 TEST(Chop, ATextBecomesAGroupOfTheGlyphPiecesInside)
