@@ -5,6 +5,7 @@
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/group/ObjectRoot.h"
+#include "model/image/ObjectImage.h"
 #include "model/object/ObjectPath.h"
 #include "model/object/ObjectShape.h"
 #include "model/object/SelectionSink.h"
@@ -851,25 +852,69 @@ TEST(Object, ToggledTwiceEveryMemberKeepsItsOwnVisibility)
     EXPECT_FALSE(hidden->visible);
 }
 
-// Shows a fault: one toggle of every layer hides them all, and a member the
-// user had hidden turns its own flag on inside its now hidden layer or top
-// group. The mat shows nothing of the container, yet the cut takes that member.
-TEST(Object, DISABLED_AfterToggleAllNoMemberOfAHiddenContainerIsCut)
+// One toggle of every layer hides them all and turns on the own flag of a
+// member the user had hidden. The mat shows nothing of a hidden container, so
+// neither the cut nor the print may take such a member; toggled back, the
+// members that were shown are cut again and the hidden ones still are not.
+TEST(Object, AfterToggleAllNoMemberOfAHiddenContainerIsCut)
 {
     CQN_VeskObjectRoot root;
     auto* layer = Add(root, std::make_unique<CQN_VeskObjectGroupFolder>());
-    Add(*layer, Box(0, 0, 1, 1));
+    auto* layerShown = Add(*layer, Box(0, 0, 1, 1));
     Add(*layer, Box(1, 0, 1, 1))->SetVisible(false);
     auto* group = Add(root, std::make_unique<CQN_VeskObjectGroup>());
-    Add(*group, Box(3, 0, 1, 1));
+    auto* groupShown = Add(*group, Box(3, 0, 1, 1));
     Add(*group, Box(4, 0, 1, 1))->SetVisible(false);
+
+    using Collector = void (CQN_VeskObject::*)(std::vector<CQN_VeskObject*>&);
+    const std::initializer_list<std::pair<const char*, Collector>> collectors{
+        {"cuttable", &CQN_VeskObject::CollectCuttable},
+        {"plain cut", &CQN_VeskObject::CollectPlainCut},
+        {"stroked", &CQN_VeskObject::CollectStroked},
+        {"filled", &CQN_VeskObject::CollectFilled}};
 
     root.ToggleVisible();
     ASSERT_FALSE(layer->visible);
     ASSERT_FALSE(group->visible);
-    std::vector<CQN_VeskObject*> cut;
-    root.CollectCuttable(cut);
-    EXPECT_TRUE(cut.empty()) << cut.size() << " objects of hidden containers are cut";
+    for (const auto& [what, collect] : collectors) {
+        std::vector<CQN_VeskObject*> out;
+        (root.*collect)(out);
+        EXPECT_TRUE(out.empty()) << what << ": " << out.size() << " objects of hidden containers";
+    }
+
+    root.ToggleVisible();
+    for (const auto& [what, collect] : collectors) {
+        std::vector<CQN_VeskObject*> out;
+        (root.*collect)(out);
+        EXPECT_EQ(out, (std::vector<CQN_VeskObject*>{layerShown, groupShown})) << what;
+    }
+}
+
+// A hidden layer whose members' own flags say shown (as a toggle or a stored
+// project leaves them): its clip group is not handed to the cut as one entry,
+// and its images are not printed.
+TEST(Object, HiddenLayerKeepsClipGroupsAndImagesOutOfTheCut)
+{
+    CQN_VeskObjectRoot root;
+    auto* layer = Add(root, std::make_unique<CQN_VeskObjectGroupFolder>());
+    auto* clipped = Add(*layer, std::make_unique<CQN_VeskObjectGroup>());
+    Add(*clipped, Box(0, 0, 1, 1));
+    clipped->SetClip(ClipMode::Parent);
+    auto* image = Add(*layer, std::make_unique<CQN_VeskObjectImage>());
+
+    std::vector<CQN_VeskObject*> plain, images;
+    root.CollectPlainCut(plain);
+    root.CollectVisibleImages(images);
+    ASSERT_EQ(plain, (std::vector<CQN_VeskObject*>{clipped, image}));
+    ASSERT_EQ(images, std::vector<CQN_VeskObject*>{image});
+
+    layer->visible = false;
+    plain.clear();
+    images.clear();
+    root.CollectPlainCut(plain);
+    root.CollectVisibleImages(images);
+    EXPECT_TRUE(plain.empty()) << plain.size();
+    EXPECT_TRUE(images.empty()) << images.size();
 }
 
 TEST(Object, AttachedPathFollowsASinglePath)

@@ -121,14 +121,18 @@ void CQN_VeskObjectGroup::PushScaleToChildren()
     }
 }
 
+// A hidden group hides its members whatever their own flags say: the mat
+// shows none of them, so the cut and the print take none of them either.
 void CQN_VeskObjectGroup::CollectCuttable(std::vector<CQN_VeskObject*>& out)
 {
-    if (!linked_object)
+    if (visible && !linked_object)
         ForEachChild(children, [&](CQN_VeskObject& c) { c.CollectCuttable(out); });
 }
 
 void CQN_VeskObjectGroup::CollectPlainCut(std::vector<CQN_VeskObject*>& out)
 {
+    if (!visible)
+        return;
     if (clip == ClipMode::Parent || clip == ClipMode::Mask || linked_object) {
         out.push_back(this);
         return;
@@ -138,19 +142,19 @@ void CQN_VeskObjectGroup::CollectPlainCut(std::vector<CQN_VeskObject*>& out)
 
 void CQN_VeskObjectGroup::CollectStroked(std::vector<CQN_VeskObject*>& out)
 {
-    if (!linked_object)
+    if (visible && !linked_object)
         ForEachChild(children, [&](CQN_VeskObject& c) { c.CollectStroked(out); });
 }
 
 void CQN_VeskObjectGroup::CollectFilled(std::vector<CQN_VeskObject*>& out)
 {
-    if (!linked_object)
+    if (visible && !linked_object)
         ForEachChild(children, [&](CQN_VeskObject& c) { c.CollectFilled(out); });
 }
 
 void CQN_VeskObjectGroup::CollectVisibleImages(std::vector<CQN_VeskObject*>& out)
 {
-    if (!linked_object)
+    if (visible && !linked_object)
         ForEachChild(children, [&](CQN_VeskObject& c) { c.CollectVisibleImages(out); });
 }
 

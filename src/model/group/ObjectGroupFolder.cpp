@@ -64,20 +64,29 @@ void CQN_VeskObjectGroupFolder::Flatten()
     PruneEmptyFolders();
 }
 
-#define VESK_FORWARD_COLLECT(Name)                                                                                 \
+// What a hidden layer holds is neither shown nor cut nor printed, whatever
+// the members' own flags say.
+#define VESK_FORWARD_COLLECT_SHOWN(Name)                                                                           \
     void CQN_VeskObjectGroupFolder::Name(std::vector<CQN_VeskObject*>& out)                                        \
     {                                                                                                              \
+        if (!visible)                                                                                              \
+            return;                                                                                                \
         for (auto& c : children)                                                                                   \
             c->Name(out);                                                                                          \
     }
 
-VESK_FORWARD_COLLECT(CollectCuttable)
-VESK_FORWARD_COLLECT(CollectPlainCut)
-VESK_FORWARD_COLLECT(CollectStroked)
-VESK_FORWARD_COLLECT(CollectFilled)
-VESK_FORWARD_COLLECT(CollectVisibleImages)
-VESK_FORWARD_COLLECT(CollectVisibleAlt)
-#undef VESK_FORWARD_COLLECT
+VESK_FORWARD_COLLECT_SHOWN(CollectCuttable)
+VESK_FORWARD_COLLECT_SHOWN(CollectPlainCut)
+VESK_FORWARD_COLLECT_SHOWN(CollectStroked)
+VESK_FORWARD_COLLECT_SHOWN(CollectFilled)
+VESK_FORWARD_COLLECT_SHOWN(CollectVisibleImages)
+#undef VESK_FORWARD_COLLECT_SHOWN
+
+void CQN_VeskObjectGroupFolder::CollectVisibleAlt(std::vector<CQN_VeskObject*>& out)
+{
+    for (auto& c : children)
+        c->CollectVisibleAlt(out);
+}
 
 void CQN_VeskObjectGroupFolder::CollectVisible(std::vector<CQN_VeskObject*>& out, unsigned flags)
 {
