@@ -217,9 +217,8 @@ TEST(StyleRecord, PatternFillsNeedTheirFileAndTravelWithTheStyle)
     EXPECT_EQ(stale.pattern, nullptr) << "a pattern without its file is kept";
 }
 
-// Shows a fault: Reset gives back the defaults but keeps the pattern fill, so
-// a record reset after holding a pattern still carries that pattern.
-TEST(StyleRecord, DISABLED_ResetDropsThePatternFill)
+// A record reset after holding a pattern fill carries no pattern any more.
+TEST(StyleRecord, ResetDropsThePatternFill)
 {
     const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "reset-pattern.png";
     std::ofstream(file) << "x";

@@ -18,6 +18,7 @@ void StyleRecord::Reset()
     fill_type = FillType::Color;
     fill_color = CQN_Color::FromRgb(0, 0, 0);
     fill_alpha = 1.0;
+    pattern.reset();
     gradient->ClearStops();
     gradient->SetStop(0.0f, CQN_Color::FromRgb(0, 0, 0), 1.0f);
     gradient->SetStop(1.0f, CQN_Color::FromRgb(1, 1, 1), 1.0f);
