@@ -126,7 +126,8 @@ std::int32_t CQN_VeskObjectUtilsChop::ChopToRect(const CQN_VeskBounds& rectInche
             continue;
         }
         o->GetPathList().Clear();
-        o->style = ObjectStyle::Normal;
+        // Through SetStyle, so that the shadow outline of the uncut shape goes too.
+        o->SetStyle(ObjectStyle::Normal, true);
         o->GetPathList().AppendCopiesOf(&piece.shapes.front()->GetPathList(), 0);
         o->MarkModified();
         o->UpdateVisualBounds();

@@ -94,10 +94,10 @@ TEST(Chop, ARectangleThatKeepsNothingChangesNothing)
     EXPECT_EQ(ring->GetPathList().GetCount(), 2u);
 }
 
-// Shows a fault: a shadowed shape comes back from the crop with style normal
-// but keeps its cached shadow outline, so giving it the shadow style again
-// draws and cuts the shadow of the outline it had before the crop.
-TEST(Chop, DISABLED_ACroppedShadowShapeLosesItsOldShadowOutline)
+// A shadowed shape comes back from the crop with style normal and without
+// its cached shadow outline: given the shadow style again, it shadows what
+// the crop left, not the outline it had before.
+TEST(Chop, ACroppedShadowShapeLosesItsOldShadowOutline)
 {
     RegisterOffsetBuilder();
     PageFixture page;
