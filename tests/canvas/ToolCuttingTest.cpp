@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using canvasfixtures::FakeToolHost;
 
@@ -355,13 +356,15 @@ TEST(ToolCutting, EraserStrokeAcrossAGroupCutsEveryMember)
     EXPECT_EQ(Extents(host, all).size(), 2u);
 }
 
-// Shows a fault: an eraser stroke across a group also cuts the members the
-// user locked or hid, which the eraser leaves alone everywhere else.
-TEST(ToolCutting, DISABLED_EraserStrokeAcrossAGroupSparesLockedAndHiddenMembers)
+// An eraser stroke across a group cuts the shown, unlocked member and leaves
+// the members the user locked or hid whole, as it does outside groups.
+TEST(ToolCutting, EraserStrokeAcrossAGroupSparesLockedAndHiddenMembers)
 {
     FakeToolHost host;
     auto group = std::make_unique<CQN_VeskObjectGroup>();
-    group->AddChild(Rectangle(1, 1, 2, 3));
+    auto open = Rectangle(1, 1, 2, 3);
+    open->name = "open";
+    group->AddChild(std::move(open));
     auto locked = Rectangle(2, 1, 3, 3);
     locked->name = "locked";
     locked->locked = true;
@@ -382,9 +385,18 @@ TEST(ToolCutting, DISABLED_EraserStrokeAcrossAGroupSparesLockedAndHiddenMembers)
     host.Release(4.5, 2);
     std::vector<CQN_VeskObject*> leaves;
     host.GetPage()->GetRoot()->CollectLeafObjects(leaves);
-    int spared = 0;
+    int spared = 0, cut = 0;
     for (CQN_VeskObject* leaf : leaves) {
         const std::string name = leaf->name.ToUtf8String();
+        if (name == "open") {
+            // An upper and a lower part, 0.25 inch apart.
+            ++cut;
+            ASSERT_EQ(leaf->GetPathList().GetCount(), 2u);
+            const CQN_VeskBounds upper = leaf->GetPathList().GetPath(0)->GetBounds(),
+                                 lower = leaf->GetPathList().GetPath(1)->GetBounds();
+            EXPECT_NEAR(std::fabs(std::max(upper.y0, lower.y0) - std::min(upper.y1, lower.y1)) / 96, 0.25, 0.02);
+            continue;
+        }
         if (name != "locked" && name != "hidden")
             continue;
         ++spared;
@@ -393,6 +405,12 @@ TEST(ToolCutting, DISABLED_EraserStrokeAcrossAGroupSparesLockedAndHiddenMembers)
         EXPECT_NEAR(leaf->GetBounds().y1 / 96, 3, 1e-6) << name;
     }
     EXPECT_EQ(spared, 2);
+    EXPECT_EQ(cut, 1);
+    // All three stay members of the group.
+    const CQN_VeskObject* root = host.GetPage()->GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 1u);
+    EXPECT_EQ(root->GetChild(0)->GetChildCount(), 3u);
+    EXPECT_EQ(host.UndoNames().front(), "Erase");
 }
 
 TEST(ToolCutting, BrushClickMakesOneNibDotAndFreehandAnOpenPath)

@@ -23,6 +23,29 @@ void StatusAt(CQN_VeskToolHost& host, const CQN_CanvasPoint& point)
     host.SetStatusPosition(p.x, p.y);
 }
 
+/// Whether any member of the object, at any depth, is hidden or locked.
+bool HoldsProtectedMember(const CQN_VeskObject& object)
+{
+    return std::any_of(object.Children().begin(), object.Children().end(), [](const auto& c) {
+        return !c->IsVisible() || c->IsLocked() || HoldsProtectedMember(*c);
+    });
+}
+
+/// What the eraser may cut of an object it takes: the object as a whole when
+/// none of its members is hidden or locked; otherwise its shown, unlocked
+/// members, each taken the same way, so that the protected ones keep their
+/// place and paths.
+void CollectErasable(CQN_VeskObject* object, std::vector<CQN_VeskObject*>& out)
+{
+    if (!HoldsProtectedMember(*object)) {
+        out.push_back(object);
+        return;
+    }
+    for (const auto& c : object->Children())
+        if (c->IsVisible() && !c->IsLocked())
+            CollectErasable(c.get(), out);
+}
+
 } // namespace
 
 // === Freehand ===================================================================
@@ -286,8 +309,11 @@ void RegisterEraserPageOperations()
                 return rest->GetPathList().CountAnchorNodes() != part->GetPathList().CountAnchorNodes() ||
                        a.x0 != b.x0 || a.x1 != b.x1 || a.y0 != b.y0 || a.y1 != b.y1;
             };
+            std::vector<CQN_VeskObject*> erasable;
+            for (CQN_VeskObject* target : targets)
+                CollectErasable(target, erasable);
             std::vector<CQN_VeskObject*> touched;
-            for (CQN_VeskObject* target : targets) {
+            for (CQN_VeskObject* target : erasable) {
                 const std::vector<CQN_VeskObject*> parts = CollectObjectParts(target);
                 if (std::any_of(parts.begin(), parts.end(), changes))
                     touched.push_back(target);
