@@ -537,26 +537,30 @@ TEST_F(BrandDriver, HarnelTellsTheMachineTheSpacingTheMarksWerePrintedAt)
 }
 
 // With x segment marks switched on at a spacing of 0 (a page in its own mark
-// mode may bring that) the layout builds no segment marks, so the whole area
-// is one segment, and the machine is told the 264.8 mm (10592 steps) between
-// the top-left and top-right marks of a 12 x 12 inch mat, not 0.
+// mode may bring that) or under one unit (0.1 mm, which the interval rule
+// cannot divide by) the layout builds no segment marks, so the whole area is
+// one segment, and the machine is told the 264.8 mm (10592 steps) between the
+// top-left and top-right marks of a 12 x 12 inch mat, not the spacing asked
+// for (0.1 mm would be 4 steps).
 TEST_F(BrandDriver, HarnelWithSegmentsAtNoSpacingTellsTheDistanceBetweenTheMarks)
 {
     CQN_VeskCutter& harnel = CatalogueBrand("harnel", 2);
     CQN_VeskRegMarks_AutoScanBrondelHarnel::SetArmsPrefsFile(CQN_FilePath((Temp() / "ArmsHarnel.dat").string()));
-    auto set = std::make_unique<CQN_VeskRegMarks_AutoScanBrondelHarnel>();
-    set->SetSegmentsX(true);
-    ASSERT_TRUE(set->SetSegmentSpacingX(0));
-    MarkLayoutInput page; // a 12 x 12 inch mat, portrait
-    page.designBounds = MarkRect{3, 3, 4, 4};
-    ASSERT_TRUE(set->ComputeLayout(page));
-    ASSERT_TRUE(set->GetSegmentMarks(0).empty());
-    CQN_VeskDeviceBrondelHarnel driver(harnel, clock, machine);
-    context.orientation = 1;
-    ASSERT_TRUE(driver.Connect(context, &progress));
-    machine.received.clear();
-    ASSERT_TRUE(driver.ReadRegMarks(*set));
-    EXPECT_EQ(machine.received.substr(0, 16), "TC25,9792,10592,") << machine.received;
+    for (const double spacing : {0.0, 0.1}) {
+        auto set = std::make_unique<CQN_VeskRegMarks_AutoScanBrondelHarnel>();
+        set->SetSegmentsX(true);
+        ASSERT_TRUE(set->SetSegmentSpacingX(spacing));
+        MarkLayoutInput page; // a 12 x 12 inch mat, portrait
+        page.designBounds = MarkRect{3, 3, 4, 4};
+        ASSERT_TRUE(set->ComputeLayout(page));
+        ASSERT_TRUE(set->GetSegmentMarks(0).empty()) << spacing;
+        CQN_VeskDeviceBrondelHarnel driver(harnel, clock, machine);
+        context.orientation = 1;
+        ASSERT_TRUE(driver.Connect(context, &progress));
+        machine.received.clear();
+        ASSERT_TRUE(driver.ReadRegMarks(*set));
+        EXPECT_EQ(machine.received.substr(0, 16), "TC25,9792,10592,") << spacing << ": " << machine.received;
+    }
 }
 
 TEST(BrandDriverKinds, TheFactoryMakesTheseBrandsDrivers)

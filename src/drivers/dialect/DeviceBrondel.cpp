@@ -340,16 +340,14 @@ bool CQN_VeskDeviceBrondelHarnel::ReadRegMarks(CQN_VeskRegMarksBase& marks)
     // Segment marks stand a pitch apart: the machine reads one segment's
     // span, at the spacing the marks were printed at. Whole steps, allowing
     // for the spacing's round trip through millimetres (3264 steps come back
-    // as 3263.99999...). With no pitch no segment marks were laid out, and
-    // the span stays the one between the corner marks.
-    const auto pitch = [](double actual, double asked) { return actual > 0 ? actual : asked; };
+    // as 3263.99999...). With no pitch worked out no segment marks were laid
+    // out, whatever spacing was asked for, and the span stays the one between
+    // the corner marks.
     const auto wholeSteps = [](double steps) { return static_cast<std::int32_t>(steps + 1e-6); };
     std::int32_t h = d, g = e;
-    if (const double p = pitch(marks.GetActualSegmentSpacingY(), marks.GetSegmentSpacingY());
-        marks.GetSegmentsY() && p > 0)
+    if (const double p = marks.GetActualSegmentSpacingY(); marks.GetSegmentsY() && p > 0)
         h = wholeSteps(cutter->UnitsToStepsY(p / 25.4 * 96.0));
-    if (const double p = pitch(marks.GetActualSegmentSpacingX(), marks.GetSegmentSpacingX());
-        marks.GetSegmentsX() && p > 0)
+    if (const double p = marks.GetActualSegmentSpacingX(); marks.GetSegmentsX() && p > 0)
         g = wholeSteps(cutter->UnitsToStepsX(p / 25.4 * 96.0));
     // Segments are counted from 1, row by row, out of the whole grid.
     const std::int32_t segments = markSegments ? segmentRows * segmentColumns : 1;
