@@ -394,7 +394,8 @@ TEST(ToolCutting, EraserStrokeAcrossAGroupSparesLockedAndHiddenMembers)
             ASSERT_EQ(leaf->GetPathList().GetCount(), 2u);
             const CQN_VeskBounds upper = leaf->GetPathList().GetPath(0)->GetBounds(),
                                  lower = leaf->GetPathList().GetPath(1)->GetBounds();
-            EXPECT_NEAR(std::fabs(std::max(upper.y0, lower.y0) - std::min(upper.y1, lower.y1)) / 96, 0.25, 0.02);
+            EXPECT_NEAR(std::fabs(std::max(upper.y0, lower.y0) - std::min(upper.y1, lower.y1)) / 96, 0.25,
+                        0.02);
             continue;
         }
         if (name != "locked" && name != "hidden")

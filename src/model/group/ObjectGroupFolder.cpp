@@ -66,13 +66,13 @@ void CQN_VeskObjectGroupFolder::Flatten()
 
 // What a hidden layer holds is neither shown nor cut nor printed, whatever
 // the members' own flags say.
-#define VESK_FORWARD_COLLECT_SHOWN(Name)                                                                           \
-    void CQN_VeskObjectGroupFolder::Name(std::vector<CQN_VeskObject*>& out)                                        \
-    {                                                                                                              \
-        if (!visible)                                                                                              \
-            return;                                                                                                \
-        for (auto& c : children)                                                                                   \
-            c->Name(out);                                                                                          \
+#define VESK_FORWARD_COLLECT_SHOWN(Name)                                                                     \
+    void CQN_VeskObjectGroupFolder::Name(std::vector<CQN_VeskObject*>& out)                                  \
+    {                                                                                                        \
+        if (!visible)                                                                                        \
+            return;                                                                                          \
+        for (auto& c : children)                                                                             \
+            c->Name(out);                                                                                    \
     }
 
 VESK_FORWARD_COLLECT_SHOWN(CollectCuttable)
