@@ -107,6 +107,20 @@ TEST(Lattice, NoPitchNoDirectionOrNoObjectBuildNothing)
     EXPECT_FALSE(BuildLatticeShape(Bars(3, 0.1, 0.1), nullptr));
 }
 
+TEST(Lattice, TooManyBarsBuildNothing)
+{
+    // Pitch 1 inch: 4999 inches take 4999 + 1 = 5000 bars, the most allowed;
+    // one inch more needs 5001.
+    auto most = BuildLatticeBars(Bars(2, 0.5, 0.5), 0, 0, 4999, 1, true);
+    ASSERT_TRUE(most);
+    EXPECT_EQ(most->GetPathList().Paths().size(), 5000u);
+    EXPECT_FALSE(BuildLatticeBars(Bars(2, 0.5, 0.5), 0, 0, 5000, 1, true));
+    EXPECT_FALSE(BuildLatticeBars(Bars(1, 0.5, 0.5), 0, 0, 1, 5000, false));
+    // Bars 0.001 mm wide without a gap over a 1-inch square: 25401 a side.
+    auto square = ColoredRect(0, 0, 96, 96, kRed, 1);
+    EXPECT_FALSE(BuildLatticeShape(Bars(3, 0.001 / 25.4, 0), square.get()));
+}
+
 TEST(Lattice, PreviewBarsCoverTheGivenRectangle)
 {
     // Pitch 0.5 over 2 x 1 inches: 2 / 0.5 + 1 = 5 columns, 1 inch high.

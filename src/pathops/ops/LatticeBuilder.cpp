@@ -17,6 +17,11 @@ namespace {
 /// How finely the simplified lattice may depart from the bars (units).
 constexpr double kSimplifyTolerance = 0.1;
 
+/// The most bars one direction may lay. A bar or gap typed far too small
+/// would otherwise take millions of bars and hold the program for minutes;
+/// such a lattice is built as none, like one whose pitch is zero.
+constexpr double kMaxBars = 5000;
+
 struct Turn
 {
     double cx, cy, cosA, sinA;
@@ -60,17 +65,18 @@ std::unique_ptr<CQN_VeskObjectShape> BuildLatticeBars(const CQN_VeskLatticeSetti
         W += 2 * d;
         H += 2 * d;
     }
+    const double count = std::floor((vertical ? W : H) / pitch) + 1;
+    if (!(count <= kMaxBars))
+        return nullptr;
     const double cx = x + W / 2, cy = y + H / 2;
     // Vertical bars take their own angle before the whole grid turns.
     const Turn turn(cx, cy, s.offset + (vertical ? s.angle : 0.0));
     auto bars = std::make_unique<CQN_VeskObjectShape>();
     if (vertical) {
-        const int columns = static_cast<int>(W / pitch) + 1;
-        for (int i = 0; i < columns; ++i)
+        for (int i = 0; i < static_cast<int>(count); ++i)
             AddBar(*bars, turn, x + i * pitch, y, s.width, H);
     } else {
-        const int rows = static_cast<int>(H / pitch) + 1;
-        for (int j = 0; j < rows; ++j)
+        for (int j = 0; j < static_cast<int>(count); ++j)
             AddBar(*bars, turn, x, y + j * pitch, W, s.width);
     }
     bars->SetReferencePoint(cx, cy);

@@ -18,7 +18,8 @@ class CQN_VeskObjectShape;
 /// The bars covering an area (inches, left-top and size), as closed
 /// rectangles in internal units: vertical bars or horizontal ones. Turned
 /// bars cover a larger area so that no corner is left bare. Null when the
-/// pitch (bar width plus gap) is not positive, or the area is empty.
+/// pitch (bar width plus gap) is not positive, the area is empty, or one
+/// direction would need more than 5000 bars.
 [[nodiscard]] std::unique_ptr<CQN_VeskObjectShape> BuildLatticeBars(const CQN_VeskLatticeSettings& settings,
                                                                     double left, double top, double width,
                                                                     double height, bool vertical);
