@@ -22,6 +22,7 @@
 #include "model/font/GlyphAttributes.h"
 #include "model/object/DrawFlags.h"
 #include "model/stroke/StrokeDash.h"
+#include "model/guides/SnapGuides.h"
 #include "options/AppOptions.h"
 #include "panels/PanelHost.h"
 #include "panels/bars/PanelUndoStep.h"
@@ -129,7 +130,12 @@ public:
         CQN_VeskGuidelinesDialog dialog(*this, GetCurrentPage());
         dialog.Run();
     }
-    void SetGridMinorStep(double /*inches*/) override { window_.RefreshCanvas(); }
+    void SetGridMinorStep(double /*inches*/) override
+    {
+        // The grid snaps to the step the mat now shows.
+        ApplySnapOptions(GetAppOptions());
+        window_.RefreshCanvas();
+    }
     void SetCanvasFillOpacity(double opacity) override
     {
         DrawSettings().workspaceFillOpacity = std::clamp(opacity, 0.0, 1.0);

@@ -16,6 +16,7 @@
 #include "model/object/DerivedSettings.h"
 #include "model/object/DrawFlags.h"
 #include "model/object/ObjectTypes.h"
+#include "model/guides/SnapGuides.h"
 #include "options/AppOptions.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/DialogTemplates.h"
@@ -43,6 +44,7 @@ void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
     // The grid divides its spacing by the subdivisions: at least one.
     if (options.user_grid_hsubdivisions < 1)
         options.user_grid_hsubdivisions = 1;
+    ApplySnapOptions(options);
     DrawSettings().workspaceFillOpacity = std::clamp(options.workspace_alpha_fill / 100.0, 0.0, 1.0);
     DrawSettings().leaveOpenPathsUnfilled = options.fill_closed_only;
     SetDefaultShadowSize(options.default_shadow_size); // the next new object takes it

@@ -60,15 +60,15 @@ bool CQN_VeskWorkspaceUI::SetSelectedTextSize(double size)
 void CQN_VeskWorkspaceUI::ToggleSnap(Command command)
 {
     CQN_VeskAppOptions& options = GetAppOptions();
-    CQN_VeskSnapSettings& snapping = SnapSettings();
     switch (command) {
-    case Command::SnapToGrid: snapping.toGrid = options.snap_grid = !options.snap_grid; break;
+    case Command::SnapToGrid: options.snap_grid = !options.snap_grid; break;
     case Command::SnapToObjectBounds: options.snap_obj = !options.snap_obj; break;
-    case Command::SnapToObjectCenter: snapping.toCentres = options.snap_objc = !options.snap_objc; break;
-    case Command::SnapToSubLayers: snapping.intoGroups = options.snap_objl = !options.snap_objl; break;
-    case Command::SnapToGuidelines: snapping.toGuides = options.snap_guide = !options.snap_guide; break;
+    case Command::SnapToObjectCenter: options.snap_objc = !options.snap_objc; break;
+    case Command::SnapToSubLayers: options.snap_objl = !options.snap_objl; break;
+    case Command::SnapToGuidelines: options.snap_guide = !options.snap_guide; break;
     default: break;
     }
+    ApplySnapOptions(options);
 }
 
 bool CQN_VeskWorkspaceUI::SetSnapLength(int commandId)

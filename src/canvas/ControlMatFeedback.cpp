@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr double kTolerance = 10; // internal units
-
 int Trunc(double v) { return static_cast<int>(v); }
 
 CQN_IntRect Union(const CQN_IntRect& a, const CQN_IntRect& b)
@@ -42,144 +40,57 @@ CQN_IntRect Union(const CQN_IntRect& a, const CQN_IntRect& b)
 
 CQN_IntRect Grown(const CQN_IntRect& r, int d) { return {r.left - d, r.top - d, r.right + d, r.bottom + d}; }
 
-/// The grid step in inches: the grid spacing over its subdivisions; 0 when there is no grid to snap to.
-double GridStep(const CQN_VeskAppOptions& o)
+/// A match set that owns copies of its records: the snap set reuses its grid
+/// and guide records on the next query, and the feedback draws the lines
+/// after several queries.
+struct KeptMatches
 {
-    const double spacing = o.user_grid_hdistance;
-    if (!(spacing > 0))
-        return 0;
-    return o.user_grid_hsubdivisions > 0 ? spacing / o.user_grid_hsubdivisions : spacing;
-}
+    CQN_VeskSnapLine lines[6];
+    CQN_VeskSnapMatches set;
 
-/// Snap candidates of one axis: the first stage that matches anything ends
-/// the search (grid, then guidelines, then object lines).
-struct AxisMatch
-{
-    bool low = false, high = false, centre = false;
-    double lowLine = 0, highLine = 0, centreLine = 0; ///< internal units
+    void Keep(const CQN_VeskSnapMatches& m)
+    {
+        const CQN_VeskSnapLine* from[6] = {m.left, m.verticalCentre, m.right, m.top, m.horizontalCentre, m.bottom};
+        const CQN_VeskSnapLine** into[6] = {&set.left,           &set.verticalCentre, &set.right,
+                                            &set.top,            &set.horizontalCentre, &set.bottom};
+        for (int i = 0; i < 6; ++i)
+            if (from[i] != nullptr) {
+                lines[i] = *from[i];
+                *into[i] = &lines[i];
+            }
+    }
+    void DropVertical() { set.left = set.right = set.verticalCentre = nullptr; }
+    void DropHorizontal() { set.top = set.bottom = set.horizontalCentre = nullptr; }
 };
 
-AxisMatch MatchAxis(double lo, double hi, bool vertical, const CQN_VeskAppOptions& o, const CQN_VeskPage& page,
-                    CQN_VeskSnapMatches& matches, CQN_VeskSnapLine (&scratch)[3])
+/// The page's snap set with its guide lines as they are now, or null when
+/// snapping is off.
+SnapGuides* PageSnapSet(CQN_VeskPage& page)
 {
-    AxisMatch m;
-    const double step = GridStep(o) * 96;
-    if (o.snap_grid && step > 0) {
-        const auto gridAt = [step](double v) { return static_cast<double>(Trunc(Trunc(v / step) * step)); };
-        const double a = gridAt(lo);
-        if (std::abs(a - lo) <= kTolerance) {
-            m.low = true;
-            m.lowLine = a;
-        } else {
-            const double b = gridAt(hi);
-            if (std::abs(b - hi) <= kTolerance) {
-                m.high = true;
-                m.highLine = b;
-            }
-        }
-    }
-    const GuidelineSet* guides = page.guidelines.get();
-    if (!m.low && !m.high && o.snap_guide && guides != nullptr) {
-        for (const auto& g : vertical ? guides->Vertical() : guides->Horizontal()) {
-            const double line = 96 * (vertical ? g->x : g->y);
-            if (std::abs(line - lo) <= kTolerance) {
-                m.low = true;
-                m.lowLine = line;
-                break;
-            }
-            if (std::abs(line - hi) <= kTolerance) {
-                m.high = true;
-                m.highLine = line;
-                break;
-            }
-        }
-    }
-    const SnapGuides* snap = page.snap_guides.get();
-    if (!m.low && !m.high && o.snap_obj && snap != nullptr) {
-        const auto& lines = vertical ? snap->VerticalLines() : snap->HorizontalLines();
-        if (const CQN_VeskSnapLine* l = snap->FindNearest(lines, Trunc(std::lround(lo)))) {
-            m.low = true;
-            m.lowLine = l->value;
-        } else if (const CQN_VeskSnapLine* h = snap->FindNearest(lines, Trunc(std::lround(hi)))) {
-            m.high = true;
-            m.highLine = h->value;
-        } else if (o.snap_objc) {
-            if (const CQN_VeskSnapLine* c = snap->FindNearest(lines, Trunc(std::lround((lo + hi) / 2)))) {
-                m.centre = true;
-                m.centreLine = c->value;
-            }
-        }
-    }
-    // The matched lines, for drawing.
-    const auto keep = [&](int slot, double value, const CQN_VeskSnapLine*& into) {
-        scratch[slot] = {Trunc(value), 0, 0, nullptr};
-        into = &scratch[slot];
-    };
-    if (vertical) {
-        if (m.low)
-            keep(0, m.lowLine, matches.left);
-        if (m.high)
-            keep(1, m.highLine, matches.right);
-        if (m.centre)
-            keep(2, m.centreLine, matches.verticalCentre);
-    } else {
-        if (m.low)
-            keep(0, m.lowLine, matches.top);
-        if (m.high)
-            keep(1, m.highLine, matches.bottom);
-        if (m.centre)
-            keep(2, m.centreLine, matches.horizontalCentre);
-    }
-    return m;
+    const CQN_VeskSnapSettings& s = SnapSettings();
+    if (!(s.toGrid || s.toGuides || s.toObjects))
+        return nullptr;
+    // The grid and the guides snap before a tool has taken any object lines.
+    if (!page.snap_guides)
+        page.snap_guides = MakeRecord<SnapGuides>();
+    page.snap_guides->SetGuidelines(page.guidelines.get());
+    return page.snap_guides.get();
 }
 
-/// The lines an axis's edges touch once a candidate has placed the selection:
-/// grid, guidelines, then object lines for the low and high edges, object
-/// lines for the centre. Lines lie on whole internal units, so an edge
-/// touches a line when it rounds to it.
-void MatchTouchingLines(double lo, double hi, bool vertical, const CQN_VeskAppOptions& o, const CQN_VeskPage& page,
-                        CQN_VeskSnapMatches& matches, CQN_VeskSnapLine (&scratch)[3])
+/// Where one axis of a rectangle goes when its low edge, high edge or centre
+/// matched (in that order of preference), in inches; false when none did.
+bool PlaceAxis(const CQN_VeskSnapLine* low, const CQN_VeskSnapLine* high, const CQN_VeskSnapLine* centre,
+               double size, double& pos)
 {
-    const double step = GridStep(o) * 96;
-    const GuidelineSet* guides = page.guidelines.get();
-    const SnapGuides* snap = page.snap_guides.get();
-    const auto touched = [&](double edge, bool objectLinesOnly, double& line) {
-        const long at = std::lround(edge);
-        if (!objectLinesOnly) {
-            if (o.snap_grid && step > 0) {
-                const double grid = Trunc(Trunc(at / step) * step);
-                if (std::lround(grid) == at) {
-                    line = grid;
-                    return true;
-                }
-            }
-            if (o.snap_guide && guides != nullptr)
-                for (const auto& g : vertical ? guides->Vertical() : guides->Horizontal())
-                    if (std::lround(96 * (vertical ? g->x : g->y)) == at) {
-                        line = double(at);
-                        return true;
-                    }
-        }
-        if (o.snap_obj && snap != nullptr) {
-            const auto& lines = vertical ? snap->VerticalLines() : snap->HorizontalLines();
-            if (const CQN_VeskSnapLine* l = snap->FindNearest(lines, Trunc(at)); l != nullptr && l->value == at) {
-                line = l->value;
-                return true;
-            }
-        }
+    if (low != nullptr)
+        pos = low->value / UnitsPerInch;
+    else if (high != nullptr)
+        pos = high->value / UnitsPerInch - size;
+    else if (centre != nullptr)
+        pos = centre->value / UnitsPerInch - size / 2;
+    else
         return false;
-    };
-    const auto keep = [&](int slot, double value, const CQN_VeskSnapLine*& into) {
-        scratch[slot] = {Trunc(value), 0, 0, nullptr};
-        into = &scratch[slot];
-    };
-    double line = 0;
-    if (touched(lo, false, line))
-        keep(0, line, vertical ? matches.left : matches.top);
-    if (touched(hi, false, line))
-        keep(1, line, vertical ? matches.right : matches.bottom);
-    if (o.snap_objc && touched((lo + hi) / 2, true, line))
-        keep(2, line, vertical ? matches.verticalCentre : matches.horizontalCentre);
+    return true;
 }
 
 } // namespace
@@ -267,30 +178,27 @@ void CQN_VeskControlMatUI::DragMoveSelection(double x, double y, unsigned flags)
     selection.GetSize(w, h);
     // The candidates that place the selection, then the second set: every
     // line the placed selection touches, which replaces an axis's candidates.
-    CQN_VeskSnapMatches matches, touching;
-    CQN_VeskSnapLine scratchX[3], scratchY[3], touchX[3], touchY[3];
-    if (o.snap_obj || o.snap_grid || o.snap_guide) {
-        const AxisMatch mx = MatchAxis(96 * x, 96 * (x + w), true, o, *page, matches, scratchX);
-        if (mx.low)
-            x = mx.lowLine / 96;
-        else if (mx.high)
-            x = mx.highLine / 96 - w;
-        else if (mx.centre)
-            x = mx.centreLine / 96 - w / 2;
-        if (mx.low || mx.high || mx.centre) {
-            MatchTouchingLines(96 * x, 96 * (x + w), true, o, *page, touching, touchX);
-            matches.left = matches.right = matches.verticalCentre = nullptr;
-        }
-        const AxisMatch my = MatchAxis(96 * y, 96 * (y + h), false, o, *page, matches, scratchY);
-        if (my.low)
-            y = my.lowLine / 96;
-        else if (my.high)
-            y = my.highLine / 96 - h;
-        else if (my.centre)
-            y = my.centreLine / 96 - h / 2;
-        if (my.low || my.high || my.centre) {
-            MatchTouchingLines(96 * y, 96 * (y + h), false, o, *page, touching, touchY);
-            matches.top = matches.bottom = matches.horizontalCentre = nullptr;
+    KeptMatches matches, touching;
+    if (SnapGuides* snap = PageSnapSet(*page)) {
+        const unsigned edges = SnapLeft | SnapTop | SnapRight | SnapBottom;
+        CQN_VeskSnapMatches found;
+        (void)snap->FindMatchesForRect({96 * x, 96 * y, 96 * (x + w), 96 * (y + h)}, edges, found);
+        matches.Keep(found);
+        const bool movedX = PlaceAxis(found.left, found.right, found.verticalCentre, w, x);
+        const bool movedY = PlaceAxis(found.top, found.bottom, found.horizontalCentre, h, y);
+        if (movedX || movedY) {
+            // Lines lie on whole units, so an edge touches a line when it rounds to it.
+            const CQN_VeskBounds placed{std::round(96 * x), std::round(96 * y), std::round(96 * (x + w)),
+                                        std::round(96 * (y + h))};
+            // A stage matches one edge of an axis, so each side is asked apart.
+            (void)snap->FindMatchesForRect(placed, SnapLeft | SnapTop | SnapExact, found);
+            touching.Keep(found);
+            (void)snap->FindMatchesForRect(placed, SnapRight | SnapBottom | SnapExact, found);
+            touching.Keep(found);
+            if (movedX)
+                matches.DropVertical();
+            if (movedY)
+                matches.DropHorizontal();
         }
     }
     if (o.keep_drag_objects_on_mat) {
@@ -318,7 +226,7 @@ void CQN_VeskControlMatUI::DragMoveSelection(double x, double y, unsigned flags)
         selection.SetLeft(x);
     else if (flags & MoveY)
         selection.SetTop(y);
-    ShowIncrementalFeedback(oldArea, &matches, &touching);
+    ShowIncrementalFeedback(oldArea, &matches.set, &touching.set);
 }
 
 void CQN_VeskControlMatUI::DragResizeSelection(double a, double b, double c, double d, bool keepAspect,
@@ -384,9 +292,8 @@ void CQN_VeskControlMatUI::DragResizeSelection(double a, double b, double c, dou
             top = y0 - (nh - h);
     }
     // The matched lines live as long as the feedback that draws them.
-    CQN_VeskSnapMatches matches;
-    CQN_VeskSnapLine scratchX[3], scratchY[3];
-    if (o.snap_obj && static_cast<bool>(page->snap_guides)) {
+    KeptMatches matches;
+    if (SnapGuides* snap = PageSnapSet(*page)) {
         // The handle's edges move onto a line within the tolerance.
         const bool movesLeft = handle & (HandleTopLeft | HandleLeft | HandleBottomLeft);
         const bool movesRight = handle & (HandleTopRight | HandleRight | HandleBottomRight);
@@ -395,12 +302,21 @@ void CQN_VeskControlMatUI::DragResizeSelection(double a, double b, double c, dou
         // Moves the dragged edge of one axis onto a line; with the aspect
         // kept, the other axis follows the drag-start ratio.
         const auto snapAxis = [&](bool vertical, double& pos, double& size, double& otherPos, double& otherSize,
-                                  bool movesLow, bool movesOtherLow, double ratio, CQN_VeskSnapLine(&scratch)[3]) {
-            const double edge = 96 * (movesLow ? pos : pos + size);
-            const AxisMatch m = MatchAxis(edge, edge, vertical, o, *page, matches, scratch);
-            if (!m.low && !m.high)
+                                  bool movesLow, bool movesOtherLow, double ratio) {
+            const CQN_VeskBounds rect = vertical
+                                            ? CQN_VeskBounds{96 * pos, 96 * otherPos, 96 * (pos + size), 96 * (otherPos + otherSize)}
+                                            : CQN_VeskBounds{96 * otherPos, 96 * pos, 96 * (otherPos + otherSize), 96 * (pos + size)};
+            const unsigned edge = vertical ? (movesLow ? SnapLeft : SnapRight) : (movesLow ? SnapTop : SnapBottom);
+            CQN_VeskSnapMatches found;
+            (void)snap->FindMatchesForRect(rect, edge, found);
+            const CQN_VeskSnapLine* hit = vertical ? (movesLow ? found.left : found.right)
+                                                   : (movesLow ? found.top : found.bottom);
+            if (hit == nullptr)
                 return false;
-            const double line = (m.low ? m.lowLine : m.highLine) / 96;
+            CQN_VeskSnapMatches only;
+            (vertical ? (movesLow ? only.left : only.right) : (movesLow ? only.top : only.bottom)) = hit;
+            matches.Keep(only);
+            const double line = hit->value / UnitsPerInch;
             const double change = movesLow ? pos - line : line - (pos + size);
             size = std::max(0.005, size + (centred ? 2 * change : change));
             if (movesLow || centred)
@@ -417,13 +333,13 @@ void CQN_VeskControlMatUI::DragResizeSelection(double a, double b, double c, dou
         };
         bool widthDecided = false;
         if (movesLeft || movesRight)
-            widthDecided = snapAxis(true, left, nw, top, nh, movesLeft, movesTop, ws != 0 ? hs / ws : 0, scratchX);
+            widthDecided = snapAxis(true, left, nw, top, nh, movesLeft, movesTop, ws != 0 ? hs / ws : 0);
         if ((movesTop || movesBottom) && !(widthDecided && keepAspect))
-            (void)snapAxis(false, top, nh, left, nw, movesTop, movesLeft, hs != 0 ? ws / hs : 0, scratchY);
+            (void)snapAxis(false, top, nh, left, nw, movesTop, movesLeft, hs != 0 ? ws / hs : 0);
     }
     (void)selection.SetSize(nw, nh, false, o.scale_stroke);
     (void)selection.MoveTo(left, top);
-    ShowIncrementalFeedback(oldArea, &matches, nullptr);
+    ShowIncrementalFeedback(oldArea, &matches.set, nullptr);
 }
 
 void CQN_VeskControlMatUI::ScaleSelectionBy(double sx, double sy, bool keepAspect, unsigned handle)

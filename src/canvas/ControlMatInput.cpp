@@ -724,13 +724,11 @@ void CQN_VeskControlMatUI::SelectTool(int id, bool push)
     toolMode_ = row.mode;
     if (row.cursorType >= 0)
         SetCursorType(row.cursorType, false);
-    if (id == ToInt(ToolId::DrawBezier) && GetAppOptions().snap_obj) {
+    if (id == ToInt(ToolId::DrawBezier)) {
         if (CQN_VeskPage* page = GetPage()) {
             if (!page->snap_guides)
                 page->snap_guides = MakeRecord<SnapGuides>();
-            page->snap_guides->Clear();
-            page->snap_guides->AddPageLines(page->GetRoot(), false);
-            page->snap_guides->SetGuidelines(page->guidelines.get());
+            page->snap_guides->Refill(page->GetRoot(), false, page->guidelines.get());
         }
     }
     RenderDocument(*documentSurface_, 255);

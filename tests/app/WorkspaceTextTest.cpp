@@ -9,6 +9,7 @@
 #include "model/FontFixtures.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
+#include "model/guides/SnapGuides.h"
 #include "model/style/StyleRecord.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
@@ -373,6 +374,24 @@ TEST_F(TextTest, SnapSwitchesAndLengths)
     for (const Command item : {Command::SnapLengthNone, Command::SnapLength1In, Command::SnapLengthEighthIn,
                                Command::SnapLength5Mm})
         EXPECT_EQ(window->IsCommandChecked(Id(item)), item == Command::SnapLengthEighthIn) << Id(item);
+}
+
+TEST_F(TextTest, StoredSnapSwitchesAndTheShownGridReachTheSnapSettings)
+{
+    CQN_VeskAppOptions& o = GetAppOptions();
+    o.snap_grid = true; // as read from the stored options
+    o.snap_guide = false;
+    o.user_grid_hdistance = 1;
+    o.user_grid_hsubdivisions = 4;
+    window->ApplyOptions(true);
+    EXPECT_TRUE(SnapSettings().toGrid);
+    EXPECT_FALSE(SnapSettings().toGuides);
+    EXPECT_DOUBLE_EQ(SnapSettings().gridSpacing, 0.25);
+    Run(Command::SnapToGuidelines);
+    EXPECT_TRUE(SnapSettings().toGuides);
+    Run(Command::SnapToGrid);
+    EXPECT_FALSE(SnapSettings().toGrid);
+    SnapSettings() = CQN_VeskSnapSettings{};
 }
 
 TEST_F(TextTest, ASelectedEmptyTextGoesAsOneStepUnlessATypeToolIsOn)

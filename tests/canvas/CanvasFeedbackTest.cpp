@@ -42,25 +42,69 @@ TEST_F(FeedbackTest, MoveShowsPositionAndSizeInTheDocumentUnit)
     EXPECT_EQ(host.statusTool, "25.40,50.80 (76.20 x 101.60)");
 }
 
-TEST_F(FeedbackTest, GridSnapTakesTheLineAtOrBeforeAnEdgeWithinTheTolerance)
+TEST_F(FeedbackTest, GridSnapTakesTheNearestLineOfTheShownGridWithinTheTolerance)
 {
     CQN_VeskAppOptions& o = GetAppOptions();
     o.snap_grid = true;
-    o.user_grid_hdistance = 1.0;
-    o.user_grid_hsubdivisions = 1;
+    o.user_grid_hdistance = 2.0;
+    o.user_grid_hsubdivisions = 2; // the mat shows a line every inch
+    ApplySnapOptions(o);
     Selected(0, 0, 0.5, 0.5);
-    double x = 0, y = 0, w = 0, h = 0;
-    canvas.DragMoveSelection(1 + 5.0 / 96, 2.3, MoveX | MoveY);
-    Bounds(x, y, w, h);
-    EXPECT_NEAR(x, 1.0, 1e-9);  // 5/96 right of the line
-    EXPECT_NEAR(y, 2.3, 1e-9);  // 0.3 inch is out of reach
-    canvas.DragMoveSelection(2 - 5.0 / 96 - 0.5 - 0.2, 2.3, MoveX | MoveY);
-    Bounds(x, y, w, h);
-    EXPECT_NEAR(x, 2 - 5.0 / 96 - 0.7, 1e-9); // left of the next line: no snap
+    struct Case
+    {
+        double to, tolerance, expected;
+    } cases[] = {
+        {1 + 5.0 / 96, 10, 1.0},           // 5 units right of a line
+        {1 - 5.0 / 96, 10, 1.0},           // 5 units left of it
+        {1 + 15.0 / 96, 10, 1 + 15.0 / 96}, // out of reach
+        {1 + 15.0 / 96, 20, 1.0},          // within a wider tolerance
+        {1.3, 10, 1.3},                    // neither edge is near a line
+    };
+    for (const Case& c : cases) {
+        SnapSettings().tolerance = static_cast<std::int32_t>(c.tolerance);
+        canvas.DragMoveSelection(c.to, 2.25, MoveX | MoveY);
+        double x = 0, y = 0, w = 0, h = 0;
+        Bounds(x, y, w, h);
+        EXPECT_NEAR(x, c.expected, 1e-9) << "moved to " << c.to << " with tolerance " << c.tolerance;
+        EXPECT_NEAR(y, 2.25, 1e-9);
+    }
     o.user_grid_hdistance = 0; // a grid of step 0 does not snap
-    canvas.DragMoveSelection(1 + 5.0 / 96, 2.3, MoveX | MoveY);
+    ApplySnapOptions(o);
+    SnapSettings().tolerance = 10;
+    canvas.DragMoveSelection(1 + 5.0 / 96, 2.25, MoveX | MoveY);
+    double x = 0, y = 0, w = 0, h = 0;
     Bounds(x, y, w, h);
     EXPECT_NEAR(x, 1 + 5.0 / 96, 1e-9);
+}
+
+TEST_F(FeedbackTest, AnObjectLineIsDrawnOverTheMatchedObjectAndTheSelection)
+{
+    CQN_VeskAppOptions& o = GetAppOptions();
+    o.snap_obj = true;
+    ApplySnapOptions(o);
+    AddRect(2, 3, 1, 0.5); // the object matched, below the selection
+    Selected(5, 1, 1, 0.5);
+    page->snap_guides = MakeRecord<SnapGuides>();
+    page->snap_guides->Refill(page->GetRoot(), true, page->guidelines.get());
+    // The left edge comes 4 units right of the object's left edge, x = 2.
+    canvas.DragMoveSelection(2 + 4.0 / 96, 1, MoveX | MoveY);
+    double x = 0, y = 0, w = 0, h = 0;
+    Bounds(x, y, w, h);
+    EXPECT_NEAR(x, 2, 1e-9);
+    const auto blueAt = [&](double inchX, double inchY) {
+        const int column = 62 + int(std::lround(96 * inchX));
+        const int row = 62 + int(std::lround(96 * inchY));
+        for (const int px : {column - 1, column}) {
+            const auto [r, g, b] = Shown(px, row);
+            if (b - r > 80 && b - g > 80) // snap lines are blue
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(blueAt(2, 2.2)) << "between the selection and the object";
+    EXPECT_TRUE(blueAt(3, 2.2)) << "the right edges meet too";
+    EXPECT_FALSE(blueAt(2, 0.5)) << "above both: the line starts at the selection";
+    EXPECT_FALSE(blueAt(2, 3.8)) << "below both: the line ends at the object";
 }
 
 TEST_F(FeedbackTest, ASnappedMoveShowsEveryLineThePlacedSelectionTouches)
@@ -69,6 +113,7 @@ TEST_F(FeedbackTest, ASnappedMoveShowsEveryLineThePlacedSelectionTouches)
     o.snap_grid = true;
     o.user_grid_hdistance = 1.0;
     o.user_grid_hsubdivisions = 1;
+    ApplySnapOptions(o);
     Selected(0, 0, 2, 0.5);
     // The left edge snaps onto x = 1; the right edge then lies on x = 3 too.
     canvas.DragMoveSelection(1 + 5.0 / 96, 2.3, MoveX | MoveY);
@@ -140,6 +185,7 @@ TEST_F(FeedbackTest, ResizeKeepsTheStartAspectAndCentredGrowsBothSides)
 TEST_F(FeedbackTest, ResizedEdgesSnapToObjectLinesAndTheAspectFollows)
 {
     GetAppOptions().snap_obj = true;
+    ApplySnapOptions(GetAppOptions());
     page->snap_guides = MakeRecord<SnapGuides>();
     page->snap_guides->InsertVerticalLine({336, 0, 2000, nullptr}); // x = 3.5 inches
     Selected(1, 1, 2, 1);

@@ -3,6 +3,7 @@
 // 12 x 12 inch mat whose one page is current. The view is scrolled so that
 // the mat's face (inch 0, 0) lies at window pixel (62, 62).
 
+#include "model/guides/SnapGuides.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -31,7 +32,11 @@ struct CanvasFixture : ::testing::Test
         canvas.SetMaterialSize(12, 12, MatLandscape);
         host.ScrollCanvasTo(1926, 1926);
     }
-    ~CanvasFixture() override { GetAppOptions() = saved; }
+    ~CanvasFixture() override
+    {
+        GetAppOptions() = saved;
+        SnapSettings() = CQN_VeskSnapSettings{};
+    }
 
     /// The colour (r, g, b) of a window pixel as shown.
     std::array<int, 3> Pixel(CQN_DrawingContext& surface, int x, int y)

@@ -6,6 +6,7 @@
 #include "model/guides/SnapGuides.h"
 #include "model/object/ObjectShape.h"
 #include "model/style/StyleRecord.h"
+#include "options/AppOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,39 @@ TEST_F(Snapping, GridSnapsToTheNearestLineAndStopsTheSearch)
         EXPECT_EQ(m.top, nullptr);
     }
     EXPECT_EQ(snap.FindMatches(48, 48, m), 0);
+}
+
+TEST_F(Snapping, TheOptionsSetTheTogglesAndTheShownGridStep)
+{
+    CQN_VeskAppOptions o;
+    o.snap_grid = false;
+    o.snap_obj = false;
+    o.snap_guide = true;
+    o.snap_objc = true;
+    o.snap_objl = true;
+    o.user_grid_hdistance = 2;
+    o.user_grid_hsubdivisions = 4;
+    ApplySnapOptions(o);
+    const CQN_VeskSnapSettings& s = SnapSettings();
+    EXPECT_FALSE(s.toGrid);
+    EXPECT_FALSE(s.toObjects);
+    EXPECT_TRUE(s.toGuides);
+    EXPECT_TRUE(s.toCentres);
+    EXPECT_TRUE(s.intoGroups);
+    EXPECT_DOUBLE_EQ(s.gridSpacing, 0.5);
+
+    // Object snapping off: an object line at the very edge does not match.
+    SnapGuides snap;
+    snap.InsertVerticalLine({50, 0, 10, nullptr});
+    CQN_VeskSnapMatches m;
+    EXPECT_EQ(snap.FindRectMatches({50, 0, 98, 10}, SnapLeft, m), 0);
+    EXPECT_EQ(snap.FindMatches(50, 500, m), 0);
+
+    // With the grid on, a 0.5-inch step: 50 goes to 48.
+    o.snap_grid = true;
+    ApplySnapOptions(o);
+    ASSERT_EQ(snap.FindRectMatches({50, 0, 98, 10}, SnapLeft, m), 1);
+    EXPECT_EQ(m.left->value, 48);
 }
 
 TEST_F(Snapping, NearestObjectLineWithinTheTolerance)

@@ -98,8 +98,7 @@ void RebuildSnapGuides(CQN_VeskPage& page)
 {
     if (!page.snap_guides)
         page.snap_guides = MakeRecord<SnapGuides>();
-    page.snap_guides->Clear();
-    page.snap_guides->AddPageLines(page.GetRoot(), true);
+    page.snap_guides->Refill(page.GetRoot(), true, page.guidelines.get());
 }
 
 } // namespace

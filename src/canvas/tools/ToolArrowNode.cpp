@@ -41,6 +41,8 @@ CQN_MatPoint SnapNodePoint(CQN_VeskPage& page, CQN_MatPoint p, CQN_VeskSnapMatch
         if (p.y > 0)
             p.y = std::trunc(p.y / options.snap_step) * options.snap_step;
     }
+    if (page.snap_guides)
+        page.snap_guides->SetGuidelines(page.guidelines.get());
     if ((options.snap_obj || options.snap_grid || options.snap_guide) && page.snap_guides &&
         page.snap_guides->FindMatches(p.x * UnitsPerInch, p.y * UnitsPerInch, matches) > 0) {
         if (matches.left != nullptr)
@@ -140,12 +142,9 @@ bool CQN_VeskToolUI_ArrowNode::OnMouseDown(const CQN_CanvasPoint& point, unsigne
             action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_DrawBezierPathEdit>(*pick.object));
         segmentMoved_ = false;
         if (pick.node != nullptr) {
-            if (GetAppOptions().snap_obj) {
-                if (!page->snap_guides)
-                    page->snap_guides = MakeRecord<SnapGuides>();
-                page->snap_guides->Clear();
-                page->snap_guides->AddPageLines(page->GetRoot(), true);
-            }
+            if (!page->snap_guides)
+                page->snap_guides = MakeRecord<SnapGuides>();
+            page->snap_guides->Refill(page->GetRoot(), true, page->guidelines.get());
             if (!extend && !nodes.Contains(pick.node))
                 nodes.Clear();
             nodes.AddNode(pick.object, pick.node, pick.node->GetPath(), extend ? NodeSelectToggle : 0u);

@@ -39,6 +39,7 @@ bool SnapPoint(CQN_VeskPage& page, double& x, double& y)
     if (!(options.snap_obj || options.snap_grid || options.snap_guide) || !page.snap_guides)
         return false;
     CQN_VeskSnapMatches matches;
+    page.snap_guides->SetGuidelines(page.guidelines.get());
     if (page.snap_guides->FindMatches(x * UnitsPerInch, y * UnitsPerInch, matches) == 0)
         return false;
     const CQN_VeskSnapLine* vertical = matches.left ? matches.left : matches.verticalCentre;
@@ -544,12 +545,9 @@ void CQN_VeskToolUI_Draw::FinishPath(bool close)
         }
     }
     ClearPenState();
-    if (GetAppOptions().snap_obj) {
-        if (!page->snap_guides)
-            page->snap_guides = MakeRecord<SnapGuides>();
-        page->snap_guides->Clear();
-        page->snap_guides->AddPageLines(page->GetRoot(), false);
-    }
+    if (!page->snap_guides)
+        page->snap_guides = MakeRecord<SnapGuides>();
+    page->snap_guides->Refill(page->GetRoot(), false, page->guidelines.get());
 }
 
 void CQN_VeskToolUI_Draw::ClearPenState()

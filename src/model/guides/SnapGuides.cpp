@@ -5,6 +5,7 @@
 #include "model/object/Object.h"
 
 #include "foundation/draw/DrawingContext.h"
+#include "options/AppOptions.h"
 
 #include <cairo.h>
 
@@ -17,6 +18,20 @@ CQN_VeskSnapSettings& SnapSettings()
 {
     static CQN_VeskSnapSettings settings;
     return settings;
+}
+
+void ApplySnapOptions(const CQN_VeskAppOptions& o)
+{
+    CQN_VeskSnapSettings& s = SnapSettings();
+    s.toGrid = o.snap_grid;
+    s.toGuides = o.snap_guide;
+    s.toObjects = o.snap_obj;
+    s.toCentres = o.snap_objc;
+    s.intoGroups = o.snap_objl;
+    const double spacing = o.user_grid_hdistance;
+    const double step = o.user_grid_hsubdivisions > 0 ? spacing / o.user_grid_hsubdivisions : spacing;
+    // No grid to snap to without a positive step.
+    s.gridSpacing = step > 0 ? step : 0;
 }
 
 int CQN_VeskSnapMatches::Count() const
@@ -188,6 +203,8 @@ int SnapGuides::FindMatches(double x, double y, CQN_VeskSnapMatches& m)
         if (m.Count() > 0)
             return m.Count();
     }
+    if (!s.toObjects)
+        return 0;
     m.left = Nearest(vertical_, std::int32_t(x), s.tolerance);
     m.top = Nearest(horizontal_, std::int32_t(y), s.tolerance);
     if (s.toCentres) {
@@ -226,6 +243,8 @@ int SnapGuides::FindRectMatches(const CQN_VeskBounds& r, unsigned edges, CQN_Ves
         if (m.Count() > 0)
             return m.Count();
     }
+    if (!s.toObjects)
+        return 0;
     if (edges & SnapLeft)
         m.left = Nearest(vertical_, std::int32_t(r.x0), tol);
     if (edges & SnapRight)

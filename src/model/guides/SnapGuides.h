@@ -45,9 +45,16 @@ struct CQN_VeskSnapSettings
     bool toGuides = false;
     bool intoGroups = false; ///< lines of a group's members instead of the group
     bool toCentres = false;
+    bool toObjects = true; ///< the object lines take part at all
 };
 
 CQN_VeskSnapSettings& SnapSettings();
+
+class CQN_VeskAppOptions;
+/// Fills `SnapSettings()` from the options: the snap toggles and the grid
+/// step the mat shows (spacing over subdivisions). Called at start-up and
+/// whenever one of them changes.
+void ApplySnapOptions(const CQN_VeskAppOptions& options);
 
 /// Edge flags of `FindMatchesForRect`.
 enum SnapEdge : unsigned {
@@ -62,6 +69,14 @@ class SnapGuides
 {
 public:
     void Clear();
+    /// Takes the page's lines afresh: every layer's objects (see
+    /// `AddPageLines`) and the page's guide lines.
+    void Refill(CQN_VeskObject* root, bool skipSelected, const GuidelineSet* guides)
+    {
+        Clear();
+        AddPageLines(root, skipSelected);
+        SetGuidelines(guides);
+    }
     /// The lines of every layer of a page, given its root.
     void AddPageLines(CQN_VeskObject* root, bool skipSelected);
     void AddObjectLines(CQN_VeskObject* object, bool skipSelected);
