@@ -2,9 +2,9 @@
 
 #include "foundation/draw/DrawingContext.h"
 #include "generators/stones/StoneLibrary.h"
+#include "model/object/DrawFlags.h"
+#include "model/object/Object.h"
 #include "options/AppOptions.h"
-#include "ui/controls/ObjectPreviews.h"
-#include "ui/preview/PreviewObjects.h"
 
 #include <algorithm>
 
@@ -221,9 +221,10 @@ void CQN_VeskStoneLibraryCells::DrawStone(int index, CQN_DrawingContext& context
     const auto* stone = static_cast<const CQN_VeskStone*>(StoneAt(index));
     if (stone == nullptr || stone->GetDesign() == nullptr)
         return;
-    PreviewObjectList list;
-    CollectPreviewObjects({const_cast<CQN_VeskObject*>(stone->GetDesign())}, list.objects, false);
+    // The stone draws itself fitted into its cell, filled, members and all.
     constexpr int kInset = 4;
-    list.Draw(context, {cell.left + kInset, cell.top + kInset, cell.right - kInset, cell.bottom - kInset},
-              CQN_VeskControlObjectPreview::ObjectDrawFlags(2));
+    constexpr std::uint32_t kStoneFlags = DrawFill | DrawChildren;
+    const_cast<CQN_VeskObject*>(stone->GetDesign())
+        ->DrawPreview(context, {cell.left + kInset, cell.top + kInset, cell.right - kInset, cell.bottom - kInset},
+                      kStoneFlags, nullptr, nullptr);
 }

@@ -359,3 +359,37 @@ TEST_F(RhinestoneDialogsTest, OkKeepsSpacingsTheUserDidNotTouch)
     }
     EXPECT_NEAR(LastScatterSettings().fillSpacingMm, 2.1, 1e-9) << "the rectangle's fill spacing";
 }
+
+// The stone picker: each stone draws itself filled, without its outline,
+// fitted into its cell 4 pixels in from the edges.
+TEST_F(RhinestoneDialogsTest, AStoneIsDrawnFilledAndFittedIntoItsCell)
+{
+    RhinestoneShapeLibrary* library = RhinestoneShapeLibrary::GetMain();
+    ASSERT_NE(library, nullptr);
+    auto design = documentfixtures::MakeRect(3, 3, 0.5, 0.25);
+    design->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+    design->SetStrokeColor(CQN_Color::FromRgb(0, 0, 1));
+    ASSERT_TRUE(design->SetStrokeWidth(6));
+    ASSERT_TRUE(library->AddEntry(std::make_unique<CQN_VeskStone>(std::move(design))));
+    const int index = static_cast<int>(library->Entries().size()) - 1;
+
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(40, 40, DrawingSurfaceKind::Image, nullptr));
+    context.FillRect({0, 0, 40, 40}, 0x00FFFFFF);
+    CQN_VeskStoneLibraryCells cells;
+    cells.DrawStone(index, context, {0, 0, 40, 40});
+    const auto pixel = [&](int x, int y) {
+        const std::uint8_t* p = context.GetData() + static_cast<std::ptrdiff_t>(y) * context.GetStride() + 4 * x;
+        return std::array<int, 3>{p[2], p[1], p[0]};
+    };
+    // 0.5 x 0.25 inch in 32 x 32 pixels: 32 wide, 16 high, rows 12 to 28.
+    EXPECT_EQ(pixel(20, 20), (std::array<int, 3>{255, 0, 0})) << "filled";
+    EXPECT_EQ(pixel(5, 13), (std::array<int, 3>{255, 0, 0})) << "the fill reaches the fitted corner";
+    EXPECT_EQ(pixel(20, 8), (std::array<int, 3>{255, 255, 255})) << "above the centred picture";
+    EXPECT_EQ(pixel(2, 20), (std::array<int, 3>{255, 255, 255})) << "inside the 4-pixel inset";
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const auto [r, g, b] = pixel(x, y);
+            ASSERT_FALSE(b > 128 && r < 128) << "no outline at " << x << "," << y;
+        }
+}
