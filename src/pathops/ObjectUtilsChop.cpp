@@ -39,18 +39,6 @@ void CQN_VeskObjectUtilsChop::CollectChopObjects(const std::vector<CQN_VeskObjec
     }
 }
 
-namespace {
-
-/// A container the crop may leave empty and then removes: groups and texts
-/// on paths, never a layer.
-bool IsEmptiedContainer(const CQN_VeskObject& o)
-{
-    return !o.HasChildren() && o.GetParent() != nullptr &&
-           ((o.IsGroupLike() && o.GetKind() != ObjectKind::Layer) || o.GetKind() == ObjectKind::GroupPath);
-}
-
-} // namespace
-
 CQN_VeskObjectUtilsChop::Plan CQN_VeskObjectUtilsChop::PlanChop(const CQN_VeskBounds& r) const
 {
     Plan plan;
@@ -132,27 +120,9 @@ std::int32_t CQN_VeskObjectUtilsChop::ChopToRect(const CQN_VeskBounds& rectInche
         o->MarkModified();
         o->UpdateVisualBounds();
     }
-    // The containers of what goes, to remove those the crop empties.
-    std::vector<CQN_VeskObject*> containers;
-    for (CQN_VeskObject* o : plan.outside)
-        for (CQN_VeskObject* p = o->GetParent(); p != nullptr; p = p->GetParent())
-            if (std::find(containers.begin(), containers.end(), p) == containers.end())
-                containers.push_back(p);
     // One pass per parent: one by one, each removal closes up the parent's
-    // list and refreshes its boxes.
+    // list and refreshes its boxes. A group the crop empties stays, without
+    // its members.
     DeleteObjects(std::vector<CQN_VeskObject*>(plan.outside.rbegin(), plan.outside.rend()));
-    // Innermost first, so that a group emptied by removing an empty group
-    // inside it goes as well.
-    auto depth = [](const CQN_VeskObject* o) {
-        int d = 0;
-        for (; o != nullptr; o = o->GetParent())
-            ++d;
-        return d;
-    };
-    std::stable_sort(containers.begin(), containers.end(),
-                     [&](const CQN_VeskObject* a, const CQN_VeskObject* b) { return depth(a) > depth(b); });
-    for (CQN_VeskObject* c : containers)
-        if (IsEmptiedContainer(*c))
-            DeleteObjects({c});
     return std::int32_t(plan.kept.size());
 }

@@ -3,8 +3,8 @@
 /// when the user confirms its frame: objects wholly outside are deleted,
 /// every other object keeps only its part inside (refitted into curves);
 /// texts become groups of the glyph pieces inside. An object whose box meets
-/// the rectangle while none of it lies inside goes like those outside, and
-/// groups left empty go with them.
+/// the rectangle while none of it lies inside goes like those outside; a
+/// group all of whose members go stays, empty.
 
 #include "pathops/ObjectUtilsBase.h"
 

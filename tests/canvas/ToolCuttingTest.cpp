@@ -488,10 +488,10 @@ TEST(ToolCutting, CropFrameInsideTheBoxButOutsideTheShapeKeepsNothingOfIt)
     }
 }
 
-// A group lying wholly outside the crop frame goes with its members, and so
-// do groups emptied in turn when the groups inside them go; a group that
-// keeps a member stays.
-TEST(ToolCutting, CropFrameAwayFromAGroupLeavesNoEmptyGroup)
+// A group lying wholly outside the crop frame loses its members and stays,
+// empty, and so do the groups inside it; a group that keeps a member keeps
+// only that one.
+TEST(ToolCutting, CropFrameAwayFromAGroupEmptiesItAndKeepsIt)
 {
     auto squareAt = [](double x, double y) { return Rectangle(x, y, x + 1, y + 1); }; // 1 x 1 inch
     auto groupOf = [](std::vector<std::unique_ptr<CQN_VeskObject>> members) {
@@ -517,17 +517,26 @@ TEST(ToolCutting, CropFrameAwayFromAGroupLeavesNoEmptyGroup)
     std::vector<std::unique_ptr<CQN_VeskObject>> fixtures;
     fixtures.push_back(groupOf(both(squareAt(5, 5), squareAt(7, 5))));
     fixtures.push_back(groupOf(both(groupOf(one(squareAt(5, 5))), groupOf(one(squareAt(7, 5))))));
-    for (auto& fixture : fixtures) {
+    const std::size_t innerGroups[] = {0, 2};
+    for (std::size_t i = 0; i < fixtures.size(); ++i) {
         FakeToolHost host;
         AddSquare(host);
-        ASSERT_TRUE(host.GetPage()->AddObject(std::move(fixture)));
+        ASSERT_TRUE(host.GetPage()->AddObject(std::move(fixtures[i])));
         host.SetCurrentTool(ToolId::Crop);
         host.DragMat(0.5, 0.5, 2, 2);
         ASSERT_TRUE(host.Current()->OnEnter());
-        // Only the corner (1, 1)-(2, 2) of the first square is left.
+        // The corner (1, 1)-(2, 2) of the first square, and the group.
         const CQN_VeskObject* root = host.GetPage()->GetRoot();
-        ASSERT_EQ(root->GetChildCount(), 1u);
-        EXPECT_EQ(root->Children().front()->GetKind(), ObjectKind::Shape);
+        ASSERT_EQ(root->GetChildCount(), 2u);
+        EXPECT_EQ(root->Children()[0]->GetKind(), ObjectKind::Shape);
+        const CQN_VeskObject& group = *root->Children()[1];
+        EXPECT_EQ(group.GetKind(), ObjectKind::Group);
+        ASSERT_EQ(group.GetChildCount(), innerGroups[i]) << "fixture " << i;
+        for (const auto& inner : group.Children()) {
+            EXPECT_EQ(inner->GetKind(), ObjectKind::Group);
+            EXPECT_EQ(inner->GetChildCount(), 0u);
+        }
+        EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Crop"});
     }
     {
         // A group with one square (1, 1)-(2, 2) in the frame (0.5, 0.5)-(3, 3)
