@@ -7,6 +7,7 @@
 #include "regmarks/MarkSetBase.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 namespace {
@@ -79,6 +80,7 @@ void CQN_VeskPrint2CutSteps::Open()
     taken_ = 0;
     travelling_ = false;
     DecideOrder();
+    PlanWalk();
     // The first mark is predicted from the expected marks alone: the same
     // pointer move at every start of the walk.
     if (!order_.empty()) {
@@ -285,7 +287,8 @@ void CQN_VeskPrint2CutSteps::MoveToCurrent()
         return;
     }
     if (!first) {
-        MoveToPrediction(Corner());
+        const std::array<std::int32_t, 2> target = NextMove(static_cast<std::size_t>(position_));
+        driver_.MoveSensorTo(target[0], target[1]);
         return;
     }
     std::array<std::int32_t, 2> target = firstMove_;
@@ -307,10 +310,72 @@ std::array<std::int32_t, 2> CQN_VeskPrint2CutSteps::PredictedMove(MarkCorner cor
     return {TruncateToStep(mx), TruncateToStep(my)};
 }
 
-void CQN_VeskPrint2CutSteps::MoveToPrediction(MarkCorner corner)
+void CQN_VeskPrint2CutSteps::PlanWalk()
 {
-    const std::array<std::int32_t, 2> target = PredictedMove(corner);
-    driver_.MoveSensorTo(target[0], target[1]);
+    using C = MarkCorner;
+    plannedOffset_ = toolOffset;
+    switch (toolOffset) {
+    case ToolOffsetRule::Subtract:
+        offsetX_ = offsetY_ = OffsetSign::Minus;
+        break;
+    case ToolOffsetRule::SubtractXAddY:
+        offsetX_ = OffsetSign::Minus, offsetY_ = OffsetSign::Plus;
+        break;
+    case ToolOffsetRule::AddXSubtractY:
+        offsetX_ = OffsetSign::Plus, offsetY_ = OffsetSign::Minus;
+        break;
+    case ToolOffsetRule::None:
+        offsetX_ = offsetY_ = OffsetSign::Zero;
+        break;
+    case ToolOffsetRule::SilverBullet:
+        offsetX_ = steps_.modelIndex == 1 ? OffsetSign::Plus : OffsetSign::Minus;
+        offsetY_ = OffsetSign::Plus;
+        break;
+    }
+    const int o = geometry_.orientation;
+    const auto bit = [](MarkCorner c) { return 1U << static_cast<int>(c); };
+    const auto& e = record_.expectedMarks;
+    unsigned taken = 0;
+    for (std::size_t p = 0; p < order_.size() && p < plan_.size(); ++p) {
+        const MarkCorner corner = order_[p];
+        PlannedMark& mark = plan_[p];
+        mark.slot = static_cast<std::uint8_t>(MarkIndexOf(corner, o));
+        mark.takenBefore = taken;
+        // The reference `Predict` takes with the marks before this one taken;
+        // none where it predicts otherwise (the first mark, and the AmCoZa
+        // marks found from the top-left one's own axes).
+        std::optional<MarkCorner> reference;
+        if (rule_ == MarkStepRule::Janome) {
+            if (corner != C::TopLeft)
+                reference = C::TopLeft;
+        } else if ((taken & bit(C::TopLeft)) != 0) {
+            reference = C::TopLeft;
+        } else if (p > 0) {
+            reference = order_[p - 1];
+        }
+        if (reference && rule_ == MarkStepRule::AmCoZa && *reference == C::TopLeft &&
+            (corner == C::TopRight || (taken & bit(C::TopRight)) != 0))
+            reference.reset();
+        mark.fromReference = reference.has_value();
+        if (reference) {
+            mark.reference = static_cast<std::uint8_t>(MarkIndexOf(*reference, o));
+            mark.distance = Minus(e[mark.slot], e[mark.reference]);
+        }
+        taken |= bit(corner);
+    }
+}
+
+std::array<std::int32_t, 2> CQN_VeskPrint2CutSteps::NextMove(std::size_t position) const
+{
+    const PlannedMark& mark = plan_[position];
+    MarkPoint p;
+    if (mark.fromReference && taken_ == mark.takenBefore)
+        p = Plus(mark.distance, record_.measuredMarks[mark.reference]);
+    else
+        p = Predict(order_[position]);
+    double mx = 0, my = 0;
+    MarkToMachine(p.x, p.y, mx, my, false);
+    return {TruncateToStep(mx), TruncateToStep(my)};
 }
 
 void CQN_VeskPrint2CutSteps::Begin()
@@ -319,6 +384,8 @@ void CQN_VeskPrint2CutSteps::Begin()
         return;
     position_ = 0;
     taken_ = 0;
+    if (plannedOffset_ != toolOffset)
+        PlanWalk();
     MoveToCurrent();
 }
 
@@ -328,6 +395,8 @@ void CQN_VeskPrint2CutSteps::Resume()
         return;
     position_ = static_cast<int>(order_.size()) - 1;
     taken_ = 0;
+    if (plannedOffset_ != toolOffset)
+        PlanWalk();
     for (std::size_t i = 0; i < order_.size(); ++i) {
         if (i + 1 < order_.size())
             taken_ |= 1U << static_cast<int>(order_[i]);
@@ -356,14 +425,6 @@ int CQN_VeskPrint2CutSteps::ReadoutSlot(MarkCorner corner) const
     return -1;
 }
 
-void CQN_VeskPrint2CutSteps::Take(MarkCorner corner, double mx, double my)
-{
-    record_.measuredMarks[static_cast<std::size_t>(MarkIndexOf(corner, geometry_.orientation))] = {mx, my};
-    taken_ |= 1U << static_cast<int>(corner);
-    if (onReadout)
-        ShowReadout(corner, mx, my);
-}
-
 void CQN_VeskPrint2CutSteps::ShowReadout(MarkCorner corner, double mx, double my) const
 {
     const int slot = ReadoutSlot(corner);
@@ -380,15 +441,23 @@ CQN_VeskPrint2CutSteps::Outcome CQN_VeskPrint2CutSteps::Confirm(std::int32_t x, 
     const bool last = at + 1 == order_.size();
     if (last && save && !save())
         return Outcome::Stay;
-    double tx = 0, ty = 0, mx = 0, my = 0;
-    RemoveToolOffset(x, y, tx, ty);
+    // The head position less the laser offset, as the walk's plan signs it.
+    const double hx = x, hy = y, lx = steps_.laserX, ly = steps_.laserY;
+    const double tx = offsetX_ == OffsetSign::Minus ? hx - lx : offsetX_ == OffsetSign::Plus ? hx + lx : hx;
+    const double ty = offsetY_ == OffsetSign::Minus ? hy - ly : offsetY_ == OffsetSign::Plus ? hy + ly : hy;
+    double mx = 0, my = 0;
     MarkToMachine(tx, ty, mx, my, true);
-    Take(order_[at], mx, my);
+    const MarkCorner corner = order_[at];
+    record_.measuredMarks[plan_[at].slot] = {mx, my};
+    taken_ |= 1U << static_cast<int>(corner);
+    if (onReadout)
+        ShowReadout(corner, mx, my);
     if (last)
         return Align() ? Outcome::Aligned : Outcome::NoAlignment;
     position_ = static_cast<int>(at + 1);
     // With a mark taken, the next one is predicted from the taken ones.
-    MoveToPrediction(order_[at + 1]);
+    const std::array<std::int32_t, 2> target = NextMove(at + 1);
+    driver_.MoveSensorTo(target[0], target[1]);
     return Outcome::Next;
 }
 
@@ -444,20 +513,16 @@ int CQN_VeskPrint2CutSteps::JanomePrevious() const
 bool CQN_VeskPrint2CutSteps::Align()
 {
     using C = MarkCorner;
-    int count = 0;
+    const unsigned taken = taken_ & 15U, untaken = ~taken & 15U;
     std::optional<MarkCorner> missing;
-    for (int c = 0; c < 4; ++c) {
-        if (Taken(static_cast<MarkCorner>(c)))
-            ++count;
-        else
-            missing = static_cast<MarkCorner>(c);
-    }
+    if (untaken != 0 && (untaken & (untaken - 1)) == 0) // one corner left: the other three taken
+        missing = static_cast<MarkCorner>(std::countr_zero(untaken));
     const int o = geometry_.orientation;
     auto& m = record_.measuredMarks;
     const auto at = [&](MarkCorner c) -> MarkPoint& {
         return m[static_cast<std::size_t>(MarkIndexOf(c, o))];
     };
-    if (count == 3 && missing) {
+    if (missing) {
         // The marks stand on a parallelogram: top-left + bottom-right = top-right + bottom-left.
         switch (*missing) {
         case C::TopLeft:
@@ -474,10 +539,10 @@ bool CQN_VeskPrint2CutSteps::Align()
             break;
         }
     }
-    for (int c = 0; c < 4; ++c)
-        if (Taken(static_cast<MarkCorner>(c)))
-            SetMeasuredByIndex(marks_, MarkIndexOf(static_cast<MarkCorner>(c), o),
-                               at(static_cast<MarkCorner>(c)));
+    for (unsigned rest = taken; rest != 0; rest &= rest - 1) {
+        const auto c = static_cast<MarkCorner>(std::countr_zero(rest));
+        SetMeasuredByIndex(marks_, MarkIndexOf(c, o), at(c));
+    }
     if (!StoreMarkReading(marks_, driver_.measured))
         return false;
     const double rx = steps_.inchX, ry = steps_.inchY;

@@ -147,17 +147,22 @@ private:
     void MoveToCurrent();
     /// The pointer move to where a mark is predicted, in machine steps.
     [[nodiscard]] std::array<std::int32_t, 2> PredictedMove(MarkCorner corner) const;
-    void MoveToPrediction(MarkCorner corner);
     [[nodiscard]] bool Taken(MarkCorner corner) const
     {
         return ((taken_ >> static_cast<int>(corner)) & 1U) != 0;
     }
-    void Take(MarkCorner corner, double mx, double my);
     void ShowReadout(MarkCorner corner, double mx, double my) const;
     /// Completes the one corner no mark was taken for, hands the taken ones
     /// to the mark set and keeps the alignment in the driver.
     [[nodiscard]] bool Align();
     [[nodiscard]] int ReadoutSlot(MarkCorner corner) const;
+    /// Lays out, once per opening, what each mark's confirmation in the walk
+    /// needs: its record slot, the corners taken before it, how it is
+    /// predicted from them and how the laser offset is taken off.
+    void PlanWalk();
+    /// The pointer move to the mark at `position`, with the marks before it
+    /// in the order taken.
+    [[nodiscard]] std::array<std::int32_t, 2> NextMove(std::size_t position) const;
 
     CQN_VeskDeviceHpgl& driver_;
     CQN_VeskCutter& brand_;
@@ -185,4 +190,18 @@ private:
         /// The expected marks in inches, as the readings report them.
         std::array<MarkPoint, 4> laidOut{};
     } steps_;
+    /// One mark of the walk, as `PlanWalk` laid it out.
+    struct PlannedMark
+    {
+        std::uint8_t slot = 0;      ///< its place in the record (and the mark set)
+        std::uint8_t reference = 0; ///< the record slot of the mark it is predicted from
+        bool fromReference = false; ///< predicted by the expected distance from `reference`
+        unsigned takenBefore = 0;   ///< the corners taken when it is shown, bit c for corner c
+        MarkPoint distance;         ///< expected mark less expected reference, steps
+    };
+    std::array<PlannedMark, 4> plan_{};
+    /// The head position's laser offset, per axis: subtracted, added or left out.
+    enum class OffsetSign : std::uint8_t { Minus, Plus, Zero };
+    OffsetSign offsetX_ = OffsetSign::Minus, offsetY_ = OffsetSign::Minus;
+    ToolOffsetRule plannedOffset_ = ToolOffsetRule::Subtract; ///< the rule the signs were taken from
 };
