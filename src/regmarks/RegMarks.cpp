@@ -203,6 +203,9 @@ namespace {
 inline std::optional<MarkAlignment> AlignToFrame(double nx, double ny, MarkPoint centre, double direction, MarkPoint m0,
                                                  MarkPoint m1, MarkPoint m3)
 {
+    // The measured direction first: the call then waits on no root or
+    // quotient still being worked out, and they are worked out after it.
+    const double turn = std::atan2(m0.y - m1.y, m0.x - m1.x);
     const double mx = Distance(m0, m1);
     const double my = Distance(m1, m3);
     if (!(nx > 0) || !(ny > 0) || !(mx > 0) || !(my > 0))
@@ -215,7 +218,7 @@ inline std::optional<MarkAlignment> AlignToFrame(double nx, double ny, MarkPoint
     a.shiftY = measuredCentre.y - centre.y;
     a.scaleX = mx / nx;
     a.scaleY = my / ny;
-    a.angle = (direction - std::atan2(m0.y - m1.y, m0.x - m1.x)) * kDegrees;
+    a.angle = (direction - turn) * kDegrees;
     if (!Finite(a))
         return std::nullopt;
     return a;
