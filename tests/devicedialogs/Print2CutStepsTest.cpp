@@ -216,6 +216,40 @@ TEST_F(Print2CutSteps, TheLaserOffsetLeavesEachTakenPositionByTheFamilysRule)
     }
 }
 
+TEST_F(Print2CutSteps, AConfirmedMarkLeavesTheLaserOffsetByTheRuleInForceWhenItIsTaken)
+{
+    // The turned mat maps the machine's x onto the design's y and its y onto
+    // the design's x, both mirrored: taking lx = 300 off the head's x puts the
+    // mark 300 further down the design, taking ly = 50 off its y 50 further right.
+    brand.model->lx = 300;
+    brand.model->ly = 50;
+    const auto taken = [&](ToolOffsetRule rule, int model) {
+        brand.SetModelIndex(model);
+        CQN_VeskPrint2CutSteps steps = Steps();
+        steps.Open();
+        steps.Begin();
+        steps.toolOffset = rule; // chosen after the walk began
+        EXPECT_EQ(steps.Confirm(2000, 3000, [] { return true; }), Outcome::Next);
+        return steps.Measured(C::TopLeft);
+    };
+    const MarkPoint plain = taken(ToolOffsetRule::None, 0);
+    struct Case
+    {
+        ToolOffsetRule rule;
+        int model;
+        double dx, dy;
+    };
+    for (const auto& [rule, model, dx, dy] : std::initializer_list<Case>{{ToolOffsetRule::Subtract, 0, 50, 300},
+                                                                         {ToolOffsetRule::SubtractXAddY, 0, -50, 300},
+                                                                         {ToolOffsetRule::AddXSubtractY, 0, 50, -300},
+                                                                         {ToolOffsetRule::SilverBullet, 0, -50, 300},
+                                                                         {ToolOffsetRule::SilverBullet, 1, -50, -300}}) {
+        const MarkPoint p = taken(rule, model);
+        EXPECT_EQ(p.x - plain.x, dx) << static_cast<int>(rule) << " model " << model;
+        EXPECT_EQ(p.y - plain.y, dy) << static_cast<int>(rule) << " model " << model;
+    }
+}
+
 TEST_F(Print2CutSteps, UnturnedMatExchangesTheCornerIndexesAndMirrorsXOnly)
 {
     CQN_VeskMarkGeometry geometry;

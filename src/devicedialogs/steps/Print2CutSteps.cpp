@@ -384,8 +384,6 @@ void CQN_VeskPrint2CutSteps::Begin()
         return;
     position_ = 0;
     taken_ = 0;
-    if (plannedOffset_ != toolOffset)
-        PlanWalk();
     MoveToCurrent();
 }
 
@@ -395,8 +393,6 @@ void CQN_VeskPrint2CutSteps::Resume()
         return;
     position_ = static_cast<int>(order_.size()) - 1;
     taken_ = 0;
-    if (plannedOffset_ != toolOffset)
-        PlanWalk();
     for (std::size_t i = 0; i < order_.size(); ++i) {
         if (i + 1 < order_.size())
             taken_ |= 1U << static_cast<int>(order_[i]);
@@ -441,6 +437,8 @@ CQN_VeskPrint2CutSteps::Outcome CQN_VeskPrint2CutSteps::Confirm(std::int32_t x, 
     const bool last = at + 1 == order_.size();
     if (last && save && !save())
         return Outcome::Stay;
+    if (plannedOffset_ != toolOffset) // the dialog chose another rule since the walk was planned
+        PlanWalk();
     // The head position less the laser offset, as the walk's plan signs it.
     const double hx = x, hy = y, lx = steps_.laserX, ly = steps_.laserY;
     const double tx = offsetX_ == OffsetSign::Minus ? hx - lx : offsetX_ == OffsetSign::Plus ? hx + lx : hx;
