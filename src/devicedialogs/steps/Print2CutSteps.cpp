@@ -34,6 +34,31 @@ MarkPoint Minus(MarkPoint a, MarkPoint b)
     return {a.x - b.x, a.y - b.y};
 }
 
+/// How a rule takes the laser offset off each axis of a head position.
+enum class OffsetSign : std::uint8_t { Minus, Plus, Zero };
+struct OffsetSigns
+{
+    OffsetSign x, y;
+};
+
+OffsetSigns SignsOf(ToolOffsetRule rule, int modelIndex)
+{
+    using S = OffsetSign;
+    switch (rule) {
+    case ToolOffsetRule::Subtract:
+        return {S::Minus, S::Minus};
+    case ToolOffsetRule::SubtractXAddY:
+        return {S::Minus, S::Plus};
+    case ToolOffsetRule::AddXSubtractY:
+        return {S::Plus, S::Minus};
+    case ToolOffsetRule::None:
+        return {S::Zero, S::Zero};
+    case ToolOffsetRule::SilverBullet:
+        return {modelIndex == 1 ? S::Plus : S::Minus, S::Plus};
+    }
+    return {S::Zero, S::Zero};
+}
+
 void SetMeasuredByIndex(CQN_VeskRegMarksBase& marks, int index, MarkPoint p)
 {
     switch (index) {
@@ -313,25 +338,6 @@ std::array<std::int32_t, 2> CQN_VeskPrint2CutSteps::PredictedMove(MarkCorner cor
 void CQN_VeskPrint2CutSteps::PlanWalk()
 {
     using C = MarkCorner;
-    plannedOffset_ = toolOffset;
-    switch (toolOffset) {
-    case ToolOffsetRule::Subtract:
-        offsetX_ = offsetY_ = OffsetSign::Minus;
-        break;
-    case ToolOffsetRule::SubtractXAddY:
-        offsetX_ = OffsetSign::Minus, offsetY_ = OffsetSign::Plus;
-        break;
-    case ToolOffsetRule::AddXSubtractY:
-        offsetX_ = OffsetSign::Plus, offsetY_ = OffsetSign::Minus;
-        break;
-    case ToolOffsetRule::None:
-        offsetX_ = offsetY_ = OffsetSign::Zero;
-        break;
-    case ToolOffsetRule::SilverBullet:
-        offsetX_ = steps_.modelIndex == 1 ? OffsetSign::Plus : OffsetSign::Minus;
-        offsetY_ = OffsetSign::Plus;
-        break;
-    }
     const int o = geometry_.orientation;
     const auto bit = [](MarkCorner c) { return 1U << static_cast<int>(c); };
     const auto& e = record_.expectedMarks;
@@ -437,12 +443,11 @@ CQN_VeskPrint2CutSteps::Outcome CQN_VeskPrint2CutSteps::Confirm(std::int32_t x, 
     const bool last = at + 1 == order_.size();
     if (last && save && !save())
         return Outcome::Stay;
-    if (plannedOffset_ != toolOffset) // the dialog chose another rule since the walk was planned
-        PlanWalk();
-    // The head position less the laser offset, as the walk's plan signs it.
+    // The head position less the laser offset, by the rule in force.
+    const OffsetSigns sign = SignsOf(toolOffset, steps_.modelIndex);
     const double hx = x, hy = y, lx = steps_.laserX, ly = steps_.laserY;
-    const double tx = offsetX_ == OffsetSign::Minus ? hx - lx : offsetX_ == OffsetSign::Plus ? hx + lx : hx;
-    const double ty = offsetY_ == OffsetSign::Minus ? hy - ly : offsetY_ == OffsetSign::Plus ? hy + ly : hy;
+    const double tx = sign.x == OffsetSign::Minus ? hx - lx : sign.x == OffsetSign::Plus ? hx + lx : hx;
+    const double ty = sign.y == OffsetSign::Minus ? hy - ly : sign.y == OffsetSign::Plus ? hy + ly : hy;
     double mx = 0, my = 0;
     MarkToMachine(tx, ty, mx, my, true);
     const MarkCorner corner = order_[at];

@@ -157,8 +157,8 @@ private:
     [[nodiscard]] bool Align();
     [[nodiscard]] int ReadoutSlot(MarkCorner corner) const;
     /// Lays out, once per opening, what each mark's confirmation in the walk
-    /// needs: its record slot, the corners taken before it, how it is
-    /// predicted from them and how the laser offset is taken off.
+    /// needs: its record slot, the corners taken before it and how it is
+    /// predicted from them.
     void PlanWalk();
     /// The pointer move to the mark at `position`, with the marks before it
     /// in the order taken.
@@ -200,8 +200,4 @@ private:
         MarkPoint distance;         ///< expected mark less expected reference, steps
     };
     std::array<PlannedMark, 4> plan_{};
-    /// The head position's laser offset, per axis: subtracted, added or left out.
-    enum class OffsetSign : std::uint8_t { Minus, Plus, Zero };
-    OffsetSign offsetX_ = OffsetSign::Minus, offsetY_ = OffsetSign::Minus;
-    ToolOffsetRule plannedOffset_ = ToolOffsetRule::Subtract; ///< the rule the signs were taken from
 };
