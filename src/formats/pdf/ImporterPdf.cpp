@@ -216,6 +216,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
     unitScale = 1.0;
     pageBoxSeen_ = false;
     textGroup_ = nullptr;
+    textGroups_.clear();
     shape_.reset();
     patterns_.clear();
 
@@ -255,14 +256,20 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
 
     ClipToVisiblePart(*group, visible);
     // Points to internal units, y downwards, top-left at the origin.
-    group->ApplyIdentity(TransformStore | TransformNoParentBounds);
+    RefreshPlacements(*group);
     if (group->HasChildren()) {
         // Scaled and flipped, the page's top-left is where (left, bottom)
         // was: one pass takes every outline there and on to the origin.
         const CQN_VeskBounds b = group->GetBounds();
-        TransformHoldingBounds(*group, CQN_Matrix(kPointsToUnits, 0, 0, -kPointsToUnits,
-                                                  -kPointsToUnits * b.x0, kPointsToUnits * b.y1));
-        if (rotation != 0) {
+        const CQN_Matrix toUnits(kPointsToUnits, 0, 0, -kPointsToUnits, -kPointsToUnits * b.x0,
+                                 kPointsToUnits * b.y1);
+        if (rotation == 0) {
+            // An upright page keeps the matrix for the push below, which
+            // places every outline under it as it stores it: placing them
+            // here as well would only be confirmed there.
+            group->transform = group->transform * toUnits;
+        } else {
+            TransformHoldingBounds(*group, toUnits);
             const CQN_VeskBounds r = group->GetBounds();
             const double cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
             CQN_Matrix turn(1, 0, 0, 1, -cx, -cy);
@@ -1481,6 +1488,7 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
     if (textGroup_ == nullptr) {
         auto group = std::make_unique<CQN_VeskObjectGroup>();
         textGroup_ = group.get();
+        textGroups_.insert(textGroup_);
         (void)pageGroup_->AddChild(std::move(group));
     }
     auto owned = std::make_unique<CQN_VeskObjectGroupText>();
@@ -1655,6 +1663,37 @@ void CQN_VeskObjectImporterPdf::ClipToVisiblePart(CQN_VeskObject& page, const CQ
     (void)group->AddChild(std::move(folder));
     group->SetClip(ClipMode::Parent);
     (void)page.AddChild(std::move(group));
+}
+
+bool CQN_VeskObjectImporterPdf::IsTextRunGroup(const CQN_VeskObject& object) const
+{
+    // The address alone could be a later object's, once a run group was
+    // dropped: the group must still be a plain one of text runs.
+    if (object.GetKind() != ObjectKind::Group || object.GetClip() != ClipMode::None ||
+        textGroups_.count(&object) == 0)
+        return false;
+    return std::all_of(object.Children().begin(), object.Children().end(),
+                       [](const auto& child) { return child->GetKind() == ObjectKind::Text; });
+}
+
+void CQN_VeskObjectImporterPdf::RefreshPlacements(CQN_VeskObject& page)
+{
+    if (!page.HasChildren()) {
+        page.ApplyIdentity(TransformStore | TransformNoParentBounds);
+        return;
+    }
+    // As the page's ApplyIdentity with TransformStore: its matrix times the
+    // identity is stored and handed to each child, which leaves its parent's
+    // rectangles alone.
+    const CQN_Matrix product = page.transform * CQN_Matrix();
+    page.transform = product;
+    for (const auto& child : page.Children()) {
+        if (IsTextRunGroup(*child))
+            child->UpdateBoundsFromChildren(); // a text run's glyphs would only confirm where they stand
+        else
+            child->ApplyMatrix(product, TransformNoParentBounds);
+    }
+    page.Children().front()->UpdateParentBounds(); // the page unites its children's rectangles
 }
 
 void CQN_VeskObjectImporterPdf::TidyImportedGroup(CQN_VeskObject& group)

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 class CQN_VeskGradient;
@@ -164,6 +165,14 @@ private:
     ShadedArea ShadingArea(const CQN_PDFParser_Gradient& shading, const CQN_VeskBounds& bounds,
                            CQN_VeskObjectShape& shape) const;
     void TidyImportedGroup(CQN_VeskObject& group);
+    /// What applying the identity to the page does, before its bounds are
+    /// read: every child is placed under the page's matrix again, except the
+    /// groups of text runs, whose glyphs were placed when they were shown and
+    /// have not moved since; those only unite their rectangles.
+    void RefreshPlacements(CQN_VeskObject& page);
+    /// A group that ShowText made for the runs of one text object and that
+    /// holds only those runs.
+    [[nodiscard]] bool IsTextRunGroup(const CQN_VeskObject& object) const;
     /// Keeps of the page's drawing what shows within `visible`, the page's
     /// crop box in page space: what lies wholly outside it is left out, and
     /// a drawing that still reaches past it is clipped to it. A drawing
@@ -200,6 +209,7 @@ private:
     std::unique_ptr<CQN_VeskObject> pageGroup_;
     std::unique_ptr<CQN_VeskObjectShape> shape_;
     CQN_VeskObject* textGroup_ = nullptr;
+    std::unordered_set<const CQN_VeskObject*> textGroups_; ///< every textGroup_ of the page
     std::vector<std::unique_ptr<CQN_VeskObject>> textClip_; ///< the clipping runs of the text object
     FontRecord* lastFont_ = nullptr;
     std::vector<std::unique_ptr<EmbeddedFont>> embeddedFonts_;
