@@ -2,6 +2,7 @@
 
 #include "pathops/PathOpsFixtures.h"
 
+#include "pathops/ObjectGrouping.h"
 #include "pathops/ObjectHitSearch.h"
 
 #include "document/page/Page.h"
@@ -120,6 +121,26 @@ TEST(HitSearch, WithoutASelectedHitTheObjectUnderThePointIsSearched)
     EXPECT_NE(result.node, nullptr);
     EXPECT_FALSE(FindNearestPathPoint(3, 3, page, result));
     EXPECT_EQ(result.object, nullptr);
+}
+
+// Shows a gap: a clip group shows its members only inside its clip path (its
+// last member), yet the exact test asks each member alone, so a click where
+// the clip hides the content still picks the group. Here a filled rectangle
+// three inches wide is clipped to a one-inch square: a click two inches to the
+// right, where nothing is drawn, should find nothing.
+TEST(HitSearch, DISABLED_AClipGroupIsHitOnlyWhereItsClipShowsItsContent)
+{
+    PageFixture page;
+    CQN_VeskObject* content = page.Add(RectShape(0, 0, 288, 96));
+    CQN_VeskObject* clip = page.Add(RectShape(0, 0, 96, 96));
+    CQN_VeskObject* group = SetClipPath({content, clip});
+    ASSERT_NE(group, nullptr);
+    group->RecomputeBoundsRecursive(false);
+    for (const unsigned flags : {HitSearchToolsByOutline, HitSearchToolsByInside}) {
+        EXPECT_EQ(FindObjectAtPoint(0.5, 0.5, page.layer, flags), group)
+            << "inside the clip, flags " << flags;
+        EXPECT_EQ(FindObjectAtPoint(2.5, 0.5, page.layer, flags), nullptr) << "clipped away, flags " << flags;
+    }
 }
 
 } // namespace
