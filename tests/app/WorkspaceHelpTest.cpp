@@ -6,6 +6,7 @@
 #include "app/TabletServer.h"
 #include "app/WorkspaceCut.h"
 #include "cutters/CutterList.h"
+#include "foundation/files/FilePath.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "foundation/xml/XmlWriter.h"
 #include "options/AppOptions.h"
@@ -290,6 +291,20 @@ TEST_F(HelpTest, TheReportGoesToTheDesktopAndAFailureIsTold)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Failed to write system information to file.");
     EXPECT_EQ(boxIcons[0], MessageBoxStyle::IconError);
+}
+
+// Shows a gap: the report's "Temp:" line names the program's own temporary
+// folder of this run, the one its temporary files go to, so that support can
+// find them. The report names the system's shared temporary folder instead.
+TEST_F(HelpTest, DISABLED_TheReportNamesThisRunsOwnTemporaryFolder)
+{
+    ASSERT_TRUE(!GetRunTempFolder().empty() || CreateRunTempFolder());
+    const std::string run = GetRunTempFolder();
+    window->systemReportFolder = TempFolder("desktop-temp");
+    Run(Command::WriteSystemInformation);
+    std::ifstream in(window->systemReportFolder + "/VDN_SysInfo.txt");
+    const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(report.find("\nTemp: " + run + "\n"), std::string::npos) << report.substr(0, 600);
 }
 
 TEST_F(HelpTest, ALanguageWithoutItsModuleChangesNothing)
