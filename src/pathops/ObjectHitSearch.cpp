@@ -40,11 +40,25 @@ bool HitTestAtPoint(CQN_VeskObject& object, double x, double y, unsigned flags)
     if (object.IsPrintCutGroup())
         flags &= ~HitSearchOutlineUnfilled;
     if (object.IsContainer()) {
+        const auto& children = object.Children();
+        // A clip group (by path or by mask) shows its other members only
+        // inside its last one, which is never drawn itself: the point must
+        // lie within that shape, filled or not, before its content counts.
+        const bool clipped = object.GetClip() == ClipMode::Parent || object.GetClip() == ClipMode::Mask;
+        std::size_t shown = children.size();
+        if (clipped) {
+            if (children.empty())
+                return false;
+            CQN_VeskObject& clip = *children.back();
+            if (!clip.IsVisible() || !HitTestAtPoint(clip, x, y, flags & ~HitSearchOutlineUnfilled))
+                return false;
+            --shown;
+        }
         // Whether an outline alone counts is each member's own matter: a
         // filled member of a group is hit inside, an unfilled one near its
         // outline. A hidden member is not there to be hit.
-        for (const auto& child : object.Children())
-            if (child->IsVisible() && HitTestAtPoint(*child, x, y, flags))
+        for (std::size_t i = 0; i < shown; ++i)
+            if (children[i]->IsVisible() && HitTestAtPoint(*children[i], x, y, flags))
                 return true;
         return false;
     }

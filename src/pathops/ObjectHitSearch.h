@@ -42,7 +42,8 @@ struct NearestPointResult
 CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskObject* object, unsigned flags);
 /// The exact test of the search, by the flags' tolerance and fill rule: a
 /// group is hit where one of its shown members is, each member by its own
-/// fill; a print-and-cut group counts by its inside whatever its fill; a text
+/// fill, and a clip group only where its clip (its last member) lets that
+/// member show; a print-and-cut group counts by its inside whatever its fill; a text
 /// is hit inside its glyphs' boxes as well as on its letters.
 [[nodiscard]] bool HitTestAtPoint(CQN_VeskObject& object, double x, double y, unsigned flags);
 /// The nearest node or segment point among the page's selected objects,

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(HitSearch, HiddenLayersAndLockedObjectsAreNeverFound)
@@ -123,23 +125,30 @@ TEST(HitSearch, WithoutASelectedHitTheObjectUnderThePointIsSearched)
     EXPECT_EQ(result.object, nullptr);
 }
 
-// Shows a gap: a clip group shows its members only inside its clip path (its
-// last member), yet the exact test asks each member alone, so a click where
-// the clip hides the content still picks the group. Here a filled rectangle
-// three inches wide is clipped to a one-inch square: a click two inches to the
-// right, where nothing is drawn, should find nothing.
-TEST(HitSearch, DISABLED_AClipGroupIsHitOnlyWhereItsClipShowsItsContent)
+// A clip group shows its members only inside its last member, by path or by
+// mask, and the clip's own fill does not matter. A filled rectangle three
+// inches wide clipped to a one-inch square: a click two inches to the right,
+// where nothing is drawn, finds nothing.
+TEST(HitSearch, AClipGroupIsHitOnlyWhereItsClipShowsItsContent)
 {
-    PageFixture page;
-    CQN_VeskObject* content = page.Add(RectShape(0, 0, 288, 96));
-    CQN_VeskObject* clip = page.Add(RectShape(0, 0, 96, 96));
-    CQN_VeskObject* group = SetClipPath({content, clip});
-    ASSERT_NE(group, nullptr);
-    group->RecomputeBoundsRecursive(false);
-    for (const unsigned flags : {HitSearchToolsByOutline, HitSearchToolsByInside}) {
-        EXPECT_EQ(FindObjectAtPoint(0.5, 0.5, page.layer, flags), group)
-            << "inside the clip, flags " << flags;
-        EXPECT_EQ(FindObjectAtPoint(2.5, 0.5, page.layer, flags), nullptr) << "clipped away, flags " << flags;
+    for (const bool mask : {false, true}) {
+        for (const bool clipFilled : {true, false}) {
+            PageFixture page;
+            CQN_VeskObject* content = page.Add(RectShape(0, 0, 288, 96));
+            CQN_VeskObject* clip = page.Add(RectShape(0, 0, 96, 96));
+            if (!clipFilled)
+                clip->fill_type = FillType::None;
+            CQN_VeskObject* group = mask ? SetClipMask({content, clip}) : SetClipPath({content, clip});
+            ASSERT_NE(group, nullptr);
+            group->RecomputeBoundsRecursive(false);
+            const std::string kind = std::string(mask ? "mask" : "path") + (clipFilled ? "" : ", unfilled clip");
+            for (const unsigned flags : {HitSearchToolsByOutline, HitSearchToolsByInside}) {
+                EXPECT_EQ(FindObjectAtPoint(0.5, 0.5, page.layer, flags), group)
+                    << "inside the clip, " << kind << ", flags " << flags;
+                EXPECT_EQ(FindObjectAtPoint(2.5, 0.5, page.layer, flags), nullptr)
+                    << "clipped away, " << kind << ", flags " << flags;
+            }
+        }
     }
 }
 
