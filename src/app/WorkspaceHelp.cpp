@@ -4,6 +4,7 @@
 
 #include "app/SystemReport.h"
 #include "foundation/files/AtomicFileWriter.h"
+#include "foundation/files/FilePath.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "foundation/strings/StringTable.h"
 #include "options/AppOptions.h"
@@ -174,7 +175,11 @@ bool CQN_VeskWorkspaceUI::WriteSystemInformation()
     CQN_SysInfoSources sources;
     sources.queues = &SystemSpooler();
     sources.ftdiLibrary = &SystemFtdiLibraryLoader();
-    sources.tempFolder = vd::platform::TempFolder();
+    // The program's own folder of this run, where its temporary files are;
+    // the system's shared one only when no such folder can be made.
+    sources.tempFolder = EnsureRunTempFolder();
+    if (sources.tempFolder.empty())
+        sources.tempFolder = vd::platform::TempFolder();
     FillScreenInfo(sources);
     // The inquiry takes some ten seconds with an adapter: a worker runs it while the wait window shows.
     BluetoothInquiryJob job;

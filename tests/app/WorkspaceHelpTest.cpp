@@ -293,10 +293,9 @@ TEST_F(HelpTest, TheReportGoesToTheDesktopAndAFailureIsTold)
     EXPECT_EQ(boxIcons[0], MessageBoxStyle::IconError);
 }
 
-// Shows a gap: the report's "Temp:" line names the program's own temporary
-// folder of this run, the one its temporary files go to, so that support can
-// find them. The report names the system's shared temporary folder instead.
-TEST_F(HelpTest, DISABLED_TheReportNamesThisRunsOwnTemporaryFolder)
+// The report's "Temp:" line names the program's own temporary folder of this
+// run, the one its temporary files go to, not the system's shared one.
+TEST_F(HelpTest, TheReportNamesThisRunsOwnTemporaryFolder)
 {
     ASSERT_TRUE(!GetRunTempFolder().empty() || CreateRunTempFolder());
     const std::string run = GetRunTempFolder();
