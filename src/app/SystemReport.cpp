@@ -281,9 +281,13 @@ void WriteSysInfoFtdi(std::string& out, const CQN_SysInfoSources& s)
         out += fmt::format("Unable to get device: {}\n", static_cast<std::int32_t>(status));
         return;
     }
-    // The library reports its own count; a few hundred devices at most are
-    // plausible on one computer.
-    count = std::min<std::uint32_t>(count, 1024);
+    // The library fills the list with every device it counted, whatever
+    // size the list is told: the list must hold them all. A few hundred
+    // devices at most are plausible on one computer; a larger count is not
+    // read at all.
+    constexpr std::uint32_t kMostDevices = 1024;
+    if (count > kMostDevices)
+        count = 0;
     std::vector<CQN_FtdiLibrary::DeviceInfo> nodes(count);
     if (count > 0 && ftdi->getDeviceInfoList(nodes.data(), &count) != 0)
         count = 0;

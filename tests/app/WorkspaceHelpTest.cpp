@@ -265,6 +265,32 @@ TEST(SystemReportTest, TheFtdiSectionListsTheLibrarysSerialConverters)
     EXPECT_EQ(out, "\n[FTDI]\nFTDI Dll not found\n");
 }
 
+// The library writes every device it counted into the list it is given, so
+// the list must hold them all: up to 1024 are read, a longer list not at all.
+TEST(SystemReportTest, TheFtdiListIsReadOnlyIntoAListThatHoldsEveryDevice)
+{
+    for (const std::size_t chips : {std::size_t{1024}, std::size_t{1025}}) {
+        // A serial converter first and last, other chips between.
+        CQN_FakeFtdiLibrary library;
+        library.chips.push_back({0x04036001, "First", "A1"});
+        library.chips.insert(library.chips.end(), chips - 2, {0x04036015, "FT232H"});
+        library.chips.push_back({0x04036001, "Last", "A2"});
+        CQN_SysInfoSources sources;
+        sources.ftdiLibrary = &library;
+        std::string out;
+        WriteSysInfoFtdi(out, sources);
+        if (chips > 1024) {
+            EXPECT_EQ(out, "\n[FTDI]\nLib Version: 0, 0\nDevices Found: 0\n");
+            EXPECT_EQ(library.calls, std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_NE(out.find("Device: 0\n\tDescription: First\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("Device: 1023\n\tDescription: Last\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("Devices Found: 2\n"), std::string::npos) << out;
+        EXPECT_EQ(library.calls, (std::vector<std::string>{"open 0", "close", "open 1023", "close"}));
+    }
+}
+
 TEST_F(HelpTest, TheReportGoesToTheDesktopAndAFailureIsTold)
 {
     window->systemReportFolder = TempFolder("desktop");

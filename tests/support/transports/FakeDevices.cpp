@@ -145,6 +145,12 @@ CQN_FakeFtdiLibrary::CQN_FakeFtdiLibrary()
         return gLibrary->listStatus;
     };
     table_.getDeviceInfoList = [](CQN_FtdiLibrary::DeviceInfo* list, std::uint32_t* count) -> std::uint32_t {
+        // FTDI's library writes every device into the list and answers their
+        // number: a caller whose list is shorter gets it overrun. The fake
+        // writes no further than the count the caller gave and records that.
+        if (gLibrary->chips.size() > *count)
+            gLibrary->calls.push_back("list overrun " + std::to_string(gLibrary->chips.size()) + " into " +
+                                      std::to_string(*count));
         for (std::size_t i = 0; i < gLibrary->chips.size() && i < *count; ++i) {
             const Chip& chip = gLibrary->chips[i];
             list[i].id = chip.id;
@@ -154,6 +160,7 @@ CQN_FakeFtdiLibrary::CQN_FakeFtdiLibrary()
             std::snprintf(list[i].description, sizeof list[i].description, "%s", chip.description.c_str());
             std::snprintf(list[i].serialNumber, sizeof list[i].serialNumber, "%s", chip.serial.c_str());
         }
+        *count = static_cast<std::uint32_t>(gLibrary->chips.size());
         return 0;
     };
     table_.open = [](int index, void** handle) -> std::uint32_t {
