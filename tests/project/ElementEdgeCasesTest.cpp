@@ -118,3 +118,39 @@ TEST(ProjectImages, Version4PictureWithoutBytesComesFromItsSourceFile)
     EXPECT_EQ(stored.Width(), 4);
     EXPECT_EQ(stored.Height(), 2);
 }
+
+// The outline of a generic object element is drawn through the element's
+// transform whether or not the element holds members. A 3-inch square under
+// a transform that doubles it stands 6 inches (576 units) wide alone; beside
+// a member it must too, and stay so after a save. Today the outline taken
+// beside the members loses the transform and opens at 3 inches, and the
+// next save keeps it there.
+TEST(ProjectGenericObjects, DISABLED_AnOutlineBesideMembersIsPlacedByTheElementsTransform)
+{
+    CQN_VeskVskfV6 format;
+    const std::string doubled =
+        "<transform a=\"2\" b=\"0\" c=\"0\" d=\"0\" e=\"2\" f=\"0\" g=\"0\" h=\"0\" i=\"1\" />";
+    const auto farCorner = [](CQN_VeskObject& shape) {
+        const CQN_VeskPath& square = *shape.path_list.GetPath(0);
+        return std::pair{square.GetNode(2)->x, square.GetNode(2)->y};
+    };
+    auto alone = ReadOne(format, "<object id=\"2\">" + doubled + Square(288) + "</object>");
+    ASSERT_TRUE(alone);
+    ASSERT_EQ(alone->path_list.GetCount(), 1u);
+    EXPECT_NEAR(farCorner(*alone).first, 576, 1e-3) << "a lone outline is placed by its transform";
+    EXPECT_NEAR(farCorner(*alone).second, 576, 1e-3);
+
+    auto opened = ReadOne(format, "<object_group id=\"2\">" + doubled + Square(288) + "<object id=\"3\">" +
+                                      doubled + Square(96) + "</object></object_group>");
+    ASSERT_TRUE(opened);
+    auto reopened = ReadOne(format, WriteOne(format, *opened));
+    ASSERT_TRUE(reopened);
+    for (CQN_VeskObject* group : {opened.get(), reopened.get()}) {
+        ASSERT_EQ(group->GetChildCount(), 2u);
+        CQN_VeskObject& outline = *group->GetChild(0);
+        ASSERT_EQ(outline.path_list.GetCount(), 1u);
+        EXPECT_NEAR(farCorner(outline).first, 576, 1e-3) << (group == opened.get() ? "opened" : "saved and opened");
+        EXPECT_NEAR(farCorner(outline).second, 576, 1e-3);
+        EXPECT_NEAR(farCorner(*group->GetChild(1)).first, 192, 1e-3) << "the member is placed by its own transform";
+    }
+}
