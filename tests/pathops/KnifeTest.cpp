@@ -175,3 +175,20 @@ TEST(Knife, AMemberListedBeforeItsGroupIsCutOnce)
 }
 
 } // namespace
+
+// A knife line that only touches an outline at a corner, staying outside on
+// both sides of it, crosses nothing: the shape stays whole and closed. Today
+// the touch counts as one crossing and the square comes back as one open
+// path in a folder, so its fill is gone and the step reads "Knife".
+TEST(Knife, DISABLED_ALineThatOnlyTouchesACornerCutsNothing)
+{
+    PageFixture page;
+    CQN_VeskObject* square = page.Add(RectShape(0, 0, 96, 96));
+    // y = x - 96 meets the square only at its corner (96, 0): (90, -6) and
+    // (100, 4) on the line lie outside it.
+    EXPECT_EQ(Cut(square, {48.0 / 96, -48.0 / 96}, {144.0 / 96, 48.0 / 96}), 0);
+    ASSERT_EQ(page.layer->GetChildCount(), 1u);
+    ASSERT_EQ(page.layer->GetChild(0), square) << "the square is not replaced";
+    ASSERT_EQ(square->GetPathList().GetCount(), 1u);
+    EXPECT_TRUE(square->GetPathList().GetPath(0)->closed);
+}
