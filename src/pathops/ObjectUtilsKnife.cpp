@@ -48,6 +48,60 @@ private:
     std::unique_ptr<CQN_VeskPath> path_;
 };
 
+/// Which side of the line through a and b a point lies on: -1, 1, or 0 on it.
+int SideOfLine(const CQN_Point& a, const CQN_Point& b, double x, double y)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double cross = dx * (y - a.y) - dy * (x - a.x);
+    const double tolerance = 1e-9 * std::hypot(dx, dy);
+    return cross > tolerance ? 1 : cross < -tolerance ? -1 : 0;
+}
+
+bool LiesOnSegment(const CQN_Point& a, const CQN_Point& b, double x, double y)
+{
+    if (SideOfLine(a, b, x, y) != 0)
+        return false;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double along = dx * (x - a.x) + dy * (y - a.y);
+    const double slack = 1e-9 * (dx * dx + dy * dy);
+    return along >= -slack && along <= dx * dx + dy * dy + slack;
+}
+
+/// A marker where the path only touches the line, coming from one side and
+/// going back to it, is no crossing: it becomes a plain node again. The
+/// sides are those of the nearest nodes off the line before and after it
+/// (control nodes included, which give the side a curve leaves and reaches
+/// a point from); a path end has no side beyond it and keeps its marker.
+void DropTouchingMarkers(CQN_VeskPath& path, const CQN_Point& a, const CQN_Point& b)
+{
+    const auto nodes = path.Nodes();
+    const std::size_t n = nodes.size();
+    auto sideAt = [&](std::size_t i) {
+        const CQN_VeskPathNode& node = nodes[i];
+        return node.kind == PathNodeKind::SplitMarker ? 0 : SideOfLine(a, b, node.x, node.y);
+    };
+    auto nearestSide = [&](std::size_t from, bool forward) {
+        for (std::size_t step = 1; step < n; ++step) {
+            if (!path.closed && (forward ? from + step >= n : step > from))
+                break;
+            const std::size_t i = forward ? (from + step) % n : (from + n - step) % n;
+            if (const int side = sideAt(i))
+                return side;
+        }
+        return 0;
+    };
+    std::vector<std::size_t> touches;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (nodes[i].kind != PathNodeKind::SplitMarker)
+            continue;
+        const int before = nearestSide(i, false);
+        if (before != 0 && before == nearestSide(i, true))
+            touches.push_back(i);
+    }
+    for (std::size_t i : touches)
+        nodes[i].kind = PathNodeKind::Anchor;
+}
+
 } // namespace
 
 std::unique_ptr<CQN_VeskPath> CQN_VeskPathSplitter::InsertSplitMarkers(const CQN_VeskPath& path,
@@ -116,6 +170,7 @@ std::unique_ptr<CQN_VeskPath> CQN_VeskPathSplitter::InsertSplitMarkers(const CQN
     // when it is not stored as a node.
     if (path.closed && (pen.x != first.x || pen.y != first.y))
         line(first);
+    DropTouchingMarkers(*out, a, b);
     out->RecomputeBounds();
     return out;
 }
@@ -123,6 +178,8 @@ std::unique_ptr<CQN_VeskPath> CQN_VeskPathSplitter::InsertSplitMarkers(const CQN
 void CQN_VeskPathSplitter::BuildRegionB(const CQN_Point& a, const CQN_Point& b, const CQN_VeskBounds& area)
 {
     const double L = area.x0 - 100, T = area.y0 - 100, R = area.x1 + 100, B = area.y1 + 100;
+    lineStart_ = a;
+    lineEnd_ = b;
     CQN_VeskPath& region = regionB;
     region.FreeNodes();
     region.closed = false;
@@ -185,9 +242,15 @@ bool CQN_VeskPathSplitter::SplitMarkedPath(const CQN_VeskPath& marked)
         return regionB.ContainsPoint(n.x, n.y) ? sideB.get() : sideA.get();
     };
     CQN_VeskObjectShape* side = sideA.get();
-    if (!hasMarker)
-        side = sideOf(nodes.front());
-    else if (m + 1 < nodes.size())
+    if (!hasMarker) {
+        // A path the line only touches may touch it at its first node, on
+        // the edge of region B: its side is that of its first node off the
+        // knife segment.
+        const auto off = std::find_if(nodes.begin(), nodes.end(), [&](const CQN_VeskPathNode& n) {
+            return !LiesOnSegment(lineStart_, lineEnd_, n.x, n.y);
+        });
+        side = sideOf(off != nodes.end() ? *off : nodes.front());
+    } else if (m + 1 < nodes.size())
         side = sideOf(nodes[m + 1]);
 
     if (!hasMarker) {

@@ -25,7 +25,8 @@ class CQN_VeskPathSplitter
 {
 public:
     /// A copy of the path with split markers where it crosses the segment
-    /// (internal units). A crossing on a node is marked once.
+    /// (internal units). A crossing on a node is marked once; a node where the
+    /// path only touches the line and turns back is no crossing.
     [[nodiscard]] static std::unique_ptr<CQN_VeskPath>
     InsertSplitMarkers(const CQN_VeskPath& path, const CQN_Point& a, const CQN_Point& b);
     /// Region B for the dividing line from a to b (internal units) over a work
@@ -38,6 +39,10 @@ public:
     CQN_VeskPath regionB;
     std::unique_ptr<CQN_VeskObjectShape> sideA;
     std::unique_ptr<CQN_VeskObjectShape> sideB;
+
+private:
+    CQN_Point lineStart_; ///< the dividing line region B was built for
+    CQN_Point lineEnd_;
 };
 
 /// A cut over many sources at once, so that its cost follows their count:

@@ -174,21 +174,83 @@ TEST(Knife, AMemberListedBeforeItsGroupIsCutOnce)
     EXPECT_EQ(kept->GetChild(1)->GetKind(), ObjectKind::Shape);
 }
 
-} // namespace
+// A line that only touches an outline, coming to it and going back on the
+// same side, crosses nothing: the shape stays whole and closed, and nothing
+// is changed.
+TEST(Knife, ALineThatOnlyTouchesAnOutlineCutsNothing)
+{
+    struct Touch
+    {
+        const char* what;
+        std::unique_ptr<CQN_VeskObjectShape> shape;
+        CQN_Point p, q; // inches
+    };
+    Touch touches[] = {
+        // y = x - 96 meets the square only at its corner (96, 0): (90, -6)
+        // and (100, 4) on the line lie outside it.
+        {"a corner", RectShape(0, 0, 96, 96), {48.0 / 96, -48.0 / 96}, {144.0 / 96, 48.0 / 96}},
+        {"along a side", RectShape(0, 0, 96, 96), {-0.5, 0}, {1.5, 0}},
+        // the circle's top, where its outline starts and ends
+        {"a curve at its first node", CircleShape(48, 48, 40), {0, 8.0 / 96}, {1, 8.0 / 96}},
+    };
+    for (Touch& t : touches) {
+        PageFixture page;
+        CQN_VeskObject* shape = page.Add(std::move(t.shape));
+        EXPECT_EQ(Cut(shape, t.p, t.q), 0) << t.what;
+        ASSERT_EQ(page.layer->GetChildCount(), 1u);
+        ASSERT_EQ(page.layer->GetChild(0), shape) << t.what << ": the shape is not replaced";
+        ASSERT_EQ(shape->GetPathList().GetCount(), 1u);
+        EXPECT_TRUE(shape->GetPathList().GetPath(0)->closed) << t.what;
+    }
+}
 
-// A knife line that only touches an outline at a corner, staying outside on
-// both sides of it, crosses nothing: the shape stays whole and closed. Today
-// the touch counts as one crossing and the square comes back as one open
-// path in a folder, so its fill is gone and the step reads "Knife".
-TEST(Knife, DISABLED_ALineThatOnlyTouchesACornerCutsNothing)
+// An outline that comes to the line from above, runs along it and leaves it
+// below does cross it: the square-cornered step is cut where it meets the
+// line on its left and where its run along the line begins.
+TEST(Knife, AnOutlineThatRunsAlongTheLineAndLeavesOnTheOtherSideIsCut)
 {
     PageFixture page;
-    CQN_VeskObject* square = page.Add(RectShape(0, 0, 96, 96));
-    // y = x - 96 meets the square only at its corner (96, 0): (90, -6) and
-    // (100, 4) on the line lie outside it.
-    EXPECT_EQ(Cut(square, {48.0 / 96, -48.0 / 96}, {144.0 / 96, 48.0 / 96}), 0);
-    ASSERT_EQ(page.layer->GetChildCount(), 1u);
-    ASSERT_EQ(page.layer->GetChild(0), square) << "the square is not replaced";
-    ASSERT_EQ(square->GetPathList().GetCount(), 1u);
-    EXPECT_TRUE(square->GetPathList().GetPath(0)->closed);
+    CQN_VeskObject* step = page.Add(PolygonShape({{0, 0}, {96, 0}, {96, 48}, {48, 48}, {48, 96}, {0, 96}}));
+    EXPECT_EQ(Cut(step, {-0.5, 0.5}, {1.5, 0.5}), 1);
+    CQN_VeskObject* folder = page.layer->GetChild(0);
+    ASSERT_EQ(folder->GetChildCount(), 2u);
+    EXPECT_NEAR(TotalLength(*folder->GetChild(0)), 48 + 96 + 48, 1e-9);   // above: up, across, down to the run
+    EXPECT_NEAR(TotalLength(*folder->GetChild(1)), 48 + 48 + 48 + 48, 1e-9); // the run and the part below
 }
+
+// When one path of a shape is cut, a path of the same shape that the line
+// only touches goes whole and closed to the side it lies on, also when the
+// touch is its first node.
+TEST(Knife, AnOutlineOnlyTouchedGoesWholeToItsOwnSide)
+{
+    struct Case
+    {
+        const char* where;
+        std::initializer_list<std::pair<double, double>> diamond; // starts at its touch (200, 48)
+        std::size_t side;                                         // 0: above, 1: below
+    };
+    const Case cases[] = {
+        {"below", {{200, 48}, {248, 96}, {200, 144}, {152, 96}}, 1},
+        {"above", {{200, 48}, {248, 0}, {200, -48}, {152, 0}}, 0},
+    };
+    for (const Case& c : cases) {
+        PageFixture page;
+        auto shape = RectShape(0, 0, 96, 96);
+        const auto diamond = PolygonShape(c.diamond);
+        shape->GetPathList().AppendCopyOfPath(&diamond->GetPathList(), 0);
+        shape->UpdateVisualBounds();
+        CQN_VeskObject* both = page.Add(std::move(shape));
+        EXPECT_EQ(Cut(both, {-0.5, 0.5}, {4, 0.5}), 1) << c.where; // cuts the square only
+        CQN_VeskObject* folder = page.layer->GetChild(0);
+        ASSERT_EQ(folder->GetChildCount(), 2u) << c.where;
+        const CQN_VeskPathList& own = folder->GetChild(c.side)->GetPathList();
+        const CQN_VeskPathList& other = folder->GetChild(1 - c.side)->GetPathList();
+        EXPECT_EQ(other.GetCount(), 1u) << c.where << ": only half the square on the other side";
+        ASSERT_EQ(own.GetCount(), 2u) << c.where;
+        EXPECT_FALSE(own.GetPath(0)->closed);
+        EXPECT_TRUE(own.GetPath(1)->closed) << c.where << ": the diamond stays whole";
+        EXPECT_NEAR(TotalLength(*folder->GetChild(c.side)), 192 + 4 * std::hypot(48.0, 48.0), 1e-9) << c.where;
+    }
+}
+
+} // namespace
