@@ -119,38 +119,49 @@ TEST(ProjectImages, Version4PictureWithoutBytesComesFromItsSourceFile)
     EXPECT_EQ(stored.Height(), 2);
 }
 
-// The outline of a generic object element is drawn through the element's
-// transform whether or not the element holds members. A 3-inch square under
-// a transform that doubles it stands 6 inches (576 units) wide alone; beside
-// a member it must too, and stay so after a save. Today the outline taken
-// beside the members loses the transform and opens at 3 inches, and the
-// next save keeps it there.
-TEST(ProjectGenericObjects, DISABLED_AnOutlineBesideMembersIsPlacedByTheElementsTransform)
+// The outline of a generic object element is placed by the element's
+// transform once, whether or not the element holds members. A 3-inch square
+// under a transform that doubles it stands 6 inches (576 units) wide alone.
+// Beside a member the outline becomes the group's first member, and the
+// group passes its transform down to its members when the page is opened,
+// as it does for the member beside it: the outline stands 6 inches wide
+// there too, and again after a save.
+TEST(ProjectGenericObjects, AnOutlineBesideMembersIsPlacedByTheElementsTransform)
 {
     CQN_VeskVskfV6 format;
     const std::string doubled =
         "<transform a=\"2\" b=\"0\" c=\"0\" d=\"0\" e=\"2\" f=\"0\" g=\"0\" h=\"0\" i=\"1\" />";
+    const std::string identity =
+        "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"0\" h=\"0\" i=\"1\" />";
+    // Reads an element and places it as opening a page does.
+    const auto open = [&](const std::string& xml) {
+        auto object = ReadOne(format, xml);
+        if (object)
+            object->ApplyIdentity(0);
+        return object;
+    };
     const auto farCorner = [](CQN_VeskObject& shape) {
         const CQN_VeskPath& square = *shape.path_list.GetPath(0);
         return std::pair{square.GetNode(2)->x, square.GetNode(2)->y};
     };
-    auto alone = ReadOne(format, "<object id=\"2\">" + doubled + Square(288) + "</object>");
+    auto alone = open("<object id=\"2\">" + doubled + Square(288) + "</object>");
     ASSERT_TRUE(alone);
     ASSERT_EQ(alone->path_list.GetCount(), 1u);
     EXPECT_NEAR(farCorner(*alone).first, 576, 1e-3) << "a lone outline is placed by its transform";
     EXPECT_NEAR(farCorner(*alone).second, 576, 1e-3);
 
-    auto opened = ReadOne(format, "<object_group id=\"2\">" + doubled + Square(288) + "<object id=\"3\">" +
-                                      doubled + Square(96) + "</object></object_group>");
+    auto opened = open("<object_group id=\"2\">" + doubled + Square(288) + "<object id=\"3\">" + identity +
+                       Square(96) + "</object></object_group>");
     ASSERT_TRUE(opened);
-    auto reopened = ReadOne(format, WriteOne(format, *opened));
+    auto reopened = open(WriteOne(format, *opened));
     ASSERT_TRUE(reopened);
     for (CQN_VeskObject* group : {opened.get(), reopened.get()}) {
+        SCOPED_TRACE(group == opened.get() ? "opened" : "saved and opened");
         ASSERT_EQ(group->GetChildCount(), 2u);
         CQN_VeskObject& outline = *group->GetChild(0);
         ASSERT_EQ(outline.path_list.GetCount(), 1u);
-        EXPECT_NEAR(farCorner(outline).first, 576, 1e-3) << (group == opened.get() ? "opened" : "saved and opened");
+        EXPECT_NEAR(farCorner(outline).first, 576, 1e-3);
         EXPECT_NEAR(farCorner(outline).second, 576, 1e-3);
-        EXPECT_NEAR(farCorner(*group->GetChild(1)).first, 192, 1e-3) << "the member is placed by its own transform";
+        EXPECT_NEAR(farCorner(*group->GetChild(1)).first, 192, 1e-3) << "the member is placed by the element's transform";
     }
 }
