@@ -308,3 +308,26 @@ TEST(ModelFile, RegistryValuesOfAModel)
     EXPECT_EQ(text.ToUtf8(), "2");
     EXPECT_TRUE(prefs.HasValue(CQN_WideString("f_units_inchx")));
 }
+
+// The Ramtin marks belong to the brand, but they are still the user's: a
+// thickness chosen for them has to come back after a restart, as it does for
+// every other brand's marks, and a preference file that holds them has to
+// give them back. Today the brand's set is neither written nor read, so the
+// user's mark settings fall back to the defaults on every start.
+TEST(ModelFile, DISABLED_TheMarksABrandKeepsForItsModelSurviveARestart)
+{
+    RegisterMarkSets();
+    const auto folder = cuttest::ScratchFolder("ramtin-marks");
+    {
+        auto brand = MakeBrand(rows::CQN_VeskCutter_Ramtin);
+        (void)brand->LoadPrefs(folder.string(), false); // no file yet
+        CQN_VeskRegMarksBase* marks = brand->GetModelRegMarks();
+        ASSERT_NE(marks, nullptr);
+        ASSERT_TRUE(marks->SetThickness(0.9));
+        ASSERT_TRUE(brand->SavePrefs(folder.string()));
+    }
+    auto again = MakeBrand(rows::CQN_VeskCutter_Ramtin);
+    ASSERT_TRUE(again->LoadPrefs(folder.string(), false));
+    ASSERT_NE(again->GetModelRegMarks(), nullptr);
+    EXPECT_DOUBLE_EQ(again->GetModelRegMarks()->GetThickness(), 0.9) << "the Ramtin mark thickness was not kept";
+}
