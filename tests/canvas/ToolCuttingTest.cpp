@@ -631,3 +631,34 @@ TEST(ToolCutting, InverseEraserPassesOverHiddenAndLockedObjects)
         EXPECT_NEAR(b.x1, right, 0.5) << "the square from " << b.x0 / 96 << " in";
     }
 }
+
+// The eraser with Inverse on adds the swept area to the object it touches.
+// Over a group the stroke is welded to the group as a whole, and the group's
+// own outline is empty: the members are replaced by the stroke alone, so the
+// two squares vanish from the page (only Undo brings them back).
+TEST(ToolCutting, DISABLED_InverseEraserOverAGroupKeepsWhatTheGroupCovered)
+{
+    FakeToolHost host;
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    group->AddChild(Rectangle(1, 1, 2, 3));
+    group->AddChild(Rectangle(2.5, 1, 3, 3));
+    group->RecomputeBoundsRecursive(false);
+    ASSERT_TRUE(host.GetPage()->AddObject(std::move(group)));
+    GetAppOptions().erase_thick = 0.25;
+    GetAppOptions().erase_shape = 0;
+    GetAppOptions().EraseInverse = true;
+    host.SetCurrentTool(ToolId::Erase);
+    host.Press(1.5, 2);
+    for (int i = 1; i <= 5; ++i)
+        host.Move(1.5 + 0.1 * i, 2);
+    host.Release(2.1, 2);
+    GetAppOptions().EraseInverse = false;
+    // The stroke (1.375 to 2.225 inch across) joins the left square; the
+    // right square stays where it was.
+    Extent all;
+    (void)Extents(host, all);
+    EXPECT_NEAR(all.x0, 1, 0.01) << "the left square is gone";
+    EXPECT_NEAR(all.x1, 3, 0.01) << "the right square is gone";
+    EXPECT_NEAR(all.y0, 1, 0.01);
+    EXPECT_NEAR(all.y1, 3, 0.01);
+}
