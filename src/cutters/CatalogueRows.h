@@ -263,8 +263,8 @@ struct ModelRow
     /// after the returned one.
     std::optional<std::int32_t> secondSetLayout{};
     /// The model keeps its mark set for its brand: the brand answers it
-    /// (GetModelRegMarks), the model's own GetRegMarks answers none, so the
-    /// model's settings in the preference file carry no marks.
+    /// (GetModelRegMarks), the model's own GetRegMarks answers none. The
+    /// model's settings in the preference file still carry that set.
     bool marksForBrand = false;
     MarkReading marks = MarkReading::None;
     FamilyCode family = FamilyCode::StepY;

@@ -118,7 +118,7 @@ CQN_VeskRegMarksBase* CQN_VeskCutterRow::GetModelRegMarks()
 {
     auto* model = dynamic_cast<CQN_VeskCutterSettingsRow*>(GetCurrentSettings());
     if (model != nullptr && model->Row().marksForBrand)
-        return model->MarkSet(model->Row().returnedMarkSet);
+        return model->GetStoredRegMarks();
     return CQN_VeskCutter::GetModelRegMarks();
 }
 

@@ -103,6 +103,9 @@ public:
     virtual bool MatchesDeviceName(const CQN_WideString&) const { return true; }
     virtual MarkReading GetRegMarkKind() const { return MarkReading::None; }
     virtual CQN_VeskRegMarksBase* GetRegMarks() { return nullptr; }
+    /// The mark set this model's element of the preference file carries: its
+    /// own, or the one it keeps for its brand (which then answers it).
+    virtual CQN_VeskRegMarksBase* GetStoredRegMarks() { return GetRegMarks(); }
     virtual bool IsSpecialModel() const { return false; }
     [[nodiscard]] virtual const CQN_WideString& GetDisplayName() const { return displayName; }
     [[nodiscard]] CQN_VeskCutter* GetBrand() const { return brand_; }

@@ -212,6 +212,11 @@ CQN_VeskRegMarksBase* CQN_VeskCutterSettingsRow::GetRegMarks()
     return MarkSet(row_->returnedMarkSet);
 }
 
+CQN_VeskRegMarksBase* CQN_VeskCutterSettingsRow::GetStoredRegMarks()
+{
+    return row_->marksForBrand ? MarkSet(row_->returnedMarkSet) : GetRegMarks();
+}
+
 void CQN_VeskCutterSettingsRow::AddMaterialTable(CQN_VeskCutMaterialPresetManager& manager,
                                                  std::span<const MaterialRow> table)
 {

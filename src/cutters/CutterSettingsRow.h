@@ -27,6 +27,7 @@ public:
     MarkReading GetRegMarkKind() const override { return row_->marks; }
     bool IsSpecialModel() const override { return row_->special; }
     CQN_VeskRegMarksBase* GetRegMarks() override;
+    CQN_VeskRegMarksBase* GetStoredRegMarks() override;
     void AddDefaultMaterialPresets(CQN_VeskCutMaterialPresetManager& manager) override;
     void BuildMaterialPresets() override;
     void AddDefaultBladePresets(CQN_VeskBladePresetManager& manager) override;

@@ -185,7 +185,7 @@ bool CQN_VeskCutterSettings::WriteToolXml(CQN_XmlWriter& w)
 
 bool CQN_VeskCutterSettings::WriteRegMarksXml(CQN_XmlWriter& w)
 {
-    CQN_VeskRegMarksBase* marks = GetRegMarks();
+    CQN_VeskRegMarksBase* marks = GetStoredRegMarks();
     if (marks == nullptr)
         return true;
     Put(w, "<regmarks t=\"");
@@ -310,7 +310,7 @@ bool CQN_VeskCutterSettings::ReadSettingsXml(const CQN_XmlNode* element)
         else if (name == "regmarks")
             ReadRegMarksXml(child);
         else if (name == "regmarks_silhouette") {
-            if (auto* sheet = dynamic_cast<CQN_VeskRegMarksSheetFamily*>(GetRegMarks()))
+            if (auto* sheet = dynamic_cast<CQN_VeskRegMarksSheetFamily*>(GetStoredRegMarks()))
                 sheet->ReadXml(child);
         } else if (name == "connection")
             ReadConnectionXml(&child);
@@ -416,7 +416,7 @@ bool CQN_VeskCutterSettings::ReadToolXml(const CQN_XmlNode& e, int kind)
 
 bool CQN_VeskCutterSettings::ReadRegMarksXml(const CQN_XmlNode& e)
 {
-    CQN_VeskRegMarksBase* marks = GetRegMarks();
+    CQN_VeskRegMarksBase* marks = GetStoredRegMarks();
     if (marks == nullptr)
         return true;
     if (auto t = cutxml::Attr(e, "t"))

@@ -196,9 +196,10 @@ TEST(ModelFile, MarkValuesLandInTheSetTheSavedLayoutChooses)
     EXPECT_DOUBLE_EQ(m.MarkSet(1)->GetMargin(), 11 / 25.4); // its default of 11 mm
 }
 
-// The Ramtin model keeps its marks for its brand: its element carries none,
-// and a preference file that still holds them opens with every other value.
-TEST(ModelFile, MarksKeptForTheBrandStayOutOfThePreferenceFile)
+// The Ramtin model keeps its marks for its brand, and its element of the
+// preference file carries them: a file written with them in the model's
+// element opens with its mark values in the brand's set and every other value.
+TEST(ModelFile, MarksKeptForTheBrandOpenFromTheModelElement)
 {
     RegisterMarkSets();
     const auto folder = cuttest::ScratchFolder("ramtin");
@@ -218,9 +219,12 @@ TEST(ModelFile, MarksKeptForTheBrandStayOutOfThePreferenceFile)
             file = entry.path();
     ASSERT_FALSE(file.empty());
     std::string text = cuttest::ReadText(file);
-    EXPECT_EQ(text.find("<regmarks"), std::string::npos) << text;
 
-    // The form an earlier model element had: its marks before the connection.
+    // The form an earlier model element had: its marks, and only some of
+    // their values, before the connection.
+    const auto from = text.find("<regmarks");
+    if (from != std::string::npos)
+        text.erase(from, text.find('\n', from) + 1 - from);
     const auto at = text.find("<connection");
     ASSERT_NE(at, std::string::npos);
     text.insert(at, "<regmarks t=\"3t\" ot=\"o\" thick=\"0.5\" size=\"30\" margin=\"0.25\" sens=\"19\" />\n");
@@ -233,7 +237,10 @@ TEST(ModelFile, MarksKeptForTheBrandStayOutOfThePreferenceFile)
     EXPECT_EQ(m.comm.baud, 19200u);
     EXPECT_EQ(m.last_kind, static_cast<int>(ConnKind::Serial));
     ASSERT_NE(brand->GetModelRegMarks(), nullptr);
-    EXPECT_DOUBLE_EQ(brand->GetModelRegMarks()->GetThickness(), 0.25); // the set's own, not the file's
+    EXPECT_DOUBLE_EQ(brand->GetModelRegMarks()->GetThickness(), 0.5);
+    EXPECT_DOUBLE_EQ(brand->GetModelRegMarks()->GetMargin(), 0.25);
+    EXPECT_EQ(brand->GetModelRegMarks()->GetSensitivity(), 19);
+    EXPECT_EQ(brand->GetCurrentSettings()->GetRegMarks(), nullptr);
 }
 
 TEST(ModelFile, ECraftOptionsTravelWithThePreferenceFile)
@@ -310,11 +317,9 @@ TEST(ModelFile, RegistryValuesOfAModel)
 }
 
 // The Ramtin marks belong to the brand, but they are still the user's: a
-// thickness chosen for them has to come back after a restart, as it does for
-// every other brand's marks, and a preference file that holds them has to
-// give them back. Today the brand's set is neither written nor read, so the
-// user's mark settings fall back to the defaults on every start.
-TEST(ModelFile, DISABLED_TheMarksABrandKeepsForItsModelSurviveARestart)
+// thickness chosen for them comes back after a restart, as it does for every
+// other brand's marks.
+TEST(ModelFile, TheMarksABrandKeepsForItsModelSurviveARestart)
 {
     RegisterMarkSets();
     const auto folder = cuttest::ScratchFolder("ramtin-marks");
