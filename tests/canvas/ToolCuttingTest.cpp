@@ -633,10 +633,9 @@ TEST(ToolCutting, InverseEraserPassesOverHiddenAndLockedObjects)
 }
 
 // The eraser with Inverse on adds the swept area to the object it touches.
-// Over a group the stroke is welded to the group as a whole, and the group's
-// own outline is empty: the members are replaced by the stroke alone, so the
-// two squares vanish from the page (only Undo brings them back).
-TEST(ToolCutting, DISABLED_InverseEraserOverAGroupKeepsWhatTheGroupCovered)
+// A group has no outline of its own: the stroke joins the member it covers,
+// and the group keeps its other member as it was.
+TEST(ToolCutting, InverseEraserOverAGroupKeepsWhatTheGroupCovered)
 {
     FakeToolHost host;
     auto group = std::make_unique<CQN_VeskObjectGroup>();
@@ -656,9 +655,70 @@ TEST(ToolCutting, DISABLED_InverseEraserOverAGroupKeepsWhatTheGroupCovered)
     // The stroke (1.375 to 2.225 inch across) joins the left square; the
     // right square stays where it was.
     Extent all;
-    (void)Extents(host, all);
+    const std::vector<Extent> each = Extents(host, all);
     EXPECT_NEAR(all.x0, 1, 0.01) << "the left square is gone";
     EXPECT_NEAR(all.x1, 3, 0.01) << "the right square is gone";
     EXPECT_NEAR(all.y0, 1, 0.01);
     EXPECT_NEAR(all.y1, 3, 0.01);
+    ASSERT_EQ(each.size(), 2u);
+    EXPECT_GT(each[0].x1, 2.1) << "the stroke did not join the left square";
+    EXPECT_DOUBLE_EQ(each[1].x0, 2.5);
+    EXPECT_DOUBLE_EQ(each[1].x1, 3);
+    const CQN_VeskObject* root = host.GetPage()->GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 1u);
+    EXPECT_EQ(root->Children().front()->GetKind(), ObjectKind::Group);
+    EXPECT_EQ(root->Children().front()->GetChildCount(), 2u);
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Erase"});
+}
+
+// Inside a group, at any depth, the stroke passes over hidden and locked
+// members to the top-most shown, unlocked one it overlaps; the ones passed
+// over keep their paths, flags and places.
+TEST(ToolCutting, InverseEraserInAGroupPassesOverHiddenAndLockedMembers)
+{
+    FakeToolHost host;
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    group->AddChild(Rectangle(1, 1, 2, 3));
+    auto inner = std::make_unique<CQN_VeskObjectGroup>();
+    auto locked = Rectangle(1.2, 1, 2.2, 3);
+    locked->SetLocked(true);
+    const CQN_VeskObject* lockedBefore = locked.get();
+    inner->AddChild(std::move(locked));
+    inner->RecomputeBoundsRecursive(false);
+    group->AddChild(std::move(inner));
+    auto hidden = Rectangle(1.4, 1, 2.4, 3);
+    hidden->SetVisible(false);
+    const CQN_VeskObject* hiddenBefore = hidden.get();
+    group->AddChild(std::move(hidden));
+    group->RecomputeBoundsRecursive(false);
+    ASSERT_TRUE(host.GetPage()->AddObject(std::move(group)));
+    GetAppOptions().erase_thick = 0.25;
+    GetAppOptions().erase_shape = 0;
+    GetAppOptions().EraseInverse = true;
+    host.SetCurrentTool(ToolId::Erase);
+    host.Press(1.5, 2);
+    for (int i = 1; i <= 6; ++i)
+        host.Move(1.5 + 0.1 * i, 2);
+    host.Release(2.1, 2);
+    GetAppOptions().EraseInverse = false;
+
+    ASSERT_EQ(host.UndoNames(), std::vector<std::string>{"Erase"});
+    CQN_VeskObject* top = host.GetPage()->GetRoot()->Children().front().get();
+    ASSERT_EQ(top->GetChildCount(), 3u);
+    CQN_VeskObject* first = top->Children()[0].get();
+    CQN_VeskObject* nested = top->Children()[1].get();
+    CQN_VeskObject* last = top->Children()[2].get();
+    ASSERT_EQ(nested->GetChildCount(), 1u);
+    CQN_VeskObject* lockedNow = nested->Children().front().get();
+    EXPECT_EQ(lockedNow, lockedBefore);
+    EXPECT_TRUE(lockedNow->IsLocked());
+    EXPECT_DOUBLE_EQ(lockedNow->GetBounds().x1, 2.2 * 96);
+    EXPECT_EQ(last, hiddenBefore);
+    EXPECT_FALSE(last->IsVisible());
+    EXPECT_DOUBLE_EQ(last->GetBounds().x1, 2.4 * 96);
+    // The shown square, in its place, now reaches the stroke's end at
+    // 2.1 + 0.125 inches.
+    EXPECT_NEAR(first->GetBounds().x0, 1 * 96, 0.5);
+    EXPECT_NEAR(first->GetBounds().x1, 2.225 * 96, 0.5) << "the shown square did not take the stroke";
+    EXPECT_TRUE(first->IsVisible() && !first->IsLocked());
 }

@@ -13,6 +13,7 @@
 #include "model/text/ObjectGroupTextArch.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -528,13 +529,23 @@ int CQN_VeskPage::MergeIntoTopObject(const CQN_VeskObject& shape, CQN_UndoAction
         return 0;
     const CQN_VeskBounds area = shape.bounds;
     // The top-most visible, unlocked object the shape overlaps among
-    // siblings, leaving out layers when the siblings are the page's own.
-    const auto topMost = [&area](const std::vector<std::unique_ptr<CQN_VeskObject>>& list,
-                                 bool skipLayers) -> CQN_VeskObject* {
-        for (auto it = list.rbegin(); it != list.rend(); ++it)
-            if (!(skipLayers && (*it)->kind == ObjectKind::Layer) && (*it)->IsVisible() &&
-                !(*it)->IsLocked() && Overlap((*it)->GetBounds(), area))
-                return it->get();
+    // siblings, leaving out layers when the siblings are the page's own. A
+    // group holds no outline of its own: the shape goes into its top-most
+    // such member, at any depth, and its other members stay as they are; a
+    // group without one is passed over like a locked object.
+    const std::function<CQN_VeskObject*(const std::vector<std::unique_ptr<CQN_VeskObject>>&, bool)> topMost =
+        [&area, &topMost](const std::vector<std::unique_ptr<CQN_VeskObject>>& list,
+                          bool skipLayers) -> CQN_VeskObject* {
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            CQN_VeskObject* o = it->get();
+            if ((skipLayers && o->kind == ObjectKind::Layer) || !o->IsVisible() || o->IsLocked() ||
+                !Overlap(o->GetBounds(), area))
+                continue;
+            if (!IsGroupLikeKind(o->kind))
+                return o;
+            if (CQN_VeskObject* member = topMost(o->children, false))
+                return member;
+        }
         return nullptr;
     };
     // Layers are taken in page order; the objects outside any layer count as
