@@ -652,7 +652,7 @@ TEST(ToolCutting, InverseEraserOverAGroupKeepsWhatTheGroupCovered)
         host.Move(1.5 + 0.1 * i, 2);
     host.Release(2.1, 2);
     GetAppOptions().EraseInverse = false;
-    // The stroke (1.375 to 2.225 inch across) joins the left square; the
+    // The stroke (from 1.375 inch to past 2.1) joins the left square; the
     // right square stays where it was.
     Extent all;
     const std::vector<Extent> each = Extents(host, all);
