@@ -462,3 +462,23 @@ TEST_F(PatternFill_, TheTestingFolderShowsAsATopFolderOfMyPatternsNamedTesting)
     EXPECT_EQ(chosen, "** Testing **");
     EXPECT_EQ(listed, 1u);
 }
+
+// A length typed into one of the four measure boxes is shown again in the
+// box's own form (three decimals and the unit) once the box is left, as the
+// other dialogs' measure boxes do; here "50" stays "50" in a document in
+// millimetres. Disabled until the dialog re-shows its measure boxes.
+TEST_F(PatternFill_, DISABLED_ATypedLengthIsShownAgainWithThreeDecimalsAndItsUnit)
+{
+    host_.unitCode = 1;
+    D dialog(host_, nullptr);
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        for (const int box : {D::OriginX, D::OriginY, D::Width, D::Height}) {
+            ASSERT_TRUE(driver.Retype(box, "50"));
+            ASSERT_TRUE(driver.LeaveItem(box));
+            EXPECT_EQ(driver.Text(box).ToUtf8String(), "50.000 mm") << box;
+        }
+        (void)driver.Click(kIdCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(D::kTemplate, nullptr, D::kDialogId), kIdCancel);
+}
