@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -385,4 +386,88 @@ TEST_F(LibraryCallsTest, PatternFillOkIsOneStepAndCancelAfterPreviewLeavesTheFil
     chooseDots(true);
     appearance.ChoosePattern();
     EXPECT_EQ(appearance.FillSwatch().GetKind(), FillType::Pattern);
+}
+
+// Fill & Stroke > Fill "Pattern" on an imported design's layer in a project
+// opened from its file, a pattern chosen, OK, then Edit > Undo: every member
+// has its colour fill back. One member comes back still patterned and of fill
+// type pattern, a state the project never had. Disabled until the step gives
+// every member back its fill.
+TEST_F(LibraryCallsTest, DISABLED_UndoAfterAPatternFillOnAnOpenedDesignGivesEveryMemberItsFillBack)
+{
+    // The project of an imported design, a layer holding a rectangle and a
+    // circle with colour fills, as the program saved it; opened as the
+    // window's first project.
+    static constexpr const char* kProject = R"vdn(<xml version="1.0" encoding="UTF-8">
+<vesklund version_major="6" version_minor="23" product="vardeno6">
+<project_notes title="" author="" email="" website="" notes="" category="" keyword1="" keyword2="" keyword3="" keyword4="" description="" cut_type="cut" help="none" />
+<template_dsrc_list></template_dsrc_list>
+<vesk5_data mat_wu="12000" mat_hu="12000" material_wu="12000" material_hu="12000" mat_orientation="vertical" mat_units="in" mat_zoom="1" tool_type="arrow" >
+<pages current="0">
+<page id="1" name="Page 1" color="16777215" regmark="n" guides="true" canvas="false" >
+<guides></guides>
+<tiles col_type="even" row_type="even" col_even="1" row_even="1" col_fixed="1" row_fixed="1" col_overlap="false" col_overlap_inch="0" row_overlap="false" row_overlap_inch="0" >
+</tiles><selection></selection><objects><group_folder  id="20" name="rect.svg" library="rect.svg" layer_color="0" visible="true" locked="false" expanded="false" fill_type="color" fill_color_t="rgb" fill_color_r="0.533333" fill_color_g="0.533333" fill_color_b="0.533333" fill_color="8947848" fill_alpha="1" stroke_type="color" stroke_color="8947848" stroke_color_t="rgb" stroke_color_r="0.533333" stroke_color_g="0.533333" stroke_color_b="0.533333" stroke_alpha="1" stroke_width="1" stroke_miter="10" stroke_cap="b" stroke_join="m" cutdraw_type="cut" style="normal" shadow_type="rounded" shadow_size="0.05" keep_aspect_ratio="false" selected="false" weld="false" tool="0" perm_group="false" path_object="false" rotate_type="angle" clip="n" pc_group="false" >
+<objects>
+<shape  id="21" name="" library="" layer_color="0" visible="true" locked="false" expanded="false" fill_type="color" fill_color_t="rgb" fill_color_r="0.188235" fill_color_g="0.376471" fill_color_b="0.752941" fill_color="12607536" fill_alpha="1" stroke_type="none" stroke_color="16777215" stroke_color_t="rgb" stroke_color_r="1" stroke_color_g="1" stroke_color_b="1" stroke_alpha="1" stroke_width="1" stroke_miter="10" stroke_cap="b" stroke_join="m" cutdraw_type="cut" style="normal" shadow_type="rounded" shadow_size="0.05" keep_aspect_ratio="false" selected="false" weld="false" tool="0" perm_group="false" path_object="false" rotate_type="angle" clip="n" pc_group="false" >
+<transform a="0.96" b="0" c="0" d="0" e="0.96" f="0" g="0" h="0" i="1" />
+<path_list emw="1" emh="1" emx="19799" >
+<pth i="1" t="u" s="862" pts="Mp:300.0000,474.0000 Lp:628.0000,383.0000 Lp:500.0000,438.0000 Lp:428.0000,415.0000 Lp:300.0000,304.0000 Z;"/>
+</path_list>
+</shape>
+<shape  id="22" name="" library="" layer_color="0" visible="true" locked="false" expanded="false" fill_type="color" fill_color_t="rgb" fill_color_r="0.752941" fill_color_g="0.188235" fill_color_b="0.188235" fill_color="3158208" fill_alpha="1" stroke_type="none" stroke_color="16777215" stroke_color_t="rgb" stroke_color_r="1" stroke_color_g="1" stroke_color_b="1" stroke_alpha="1" stroke_width="1" stroke_miter="10" stroke_cap="b" stroke_join="m" cutdraw_type="cut" style="normal" shadow_type="rounded" shadow_size="0.05" keep_aspect_ratio="false" selected="false" weld="false" tool="0" perm_group="false" path_object="false" rotate_type="angle" clip="n" pc_group="false" >
+<transform a="0.96" b="0" c="0" d="0" e="0.96" f="0" g="0" h="0" i="1" />
+<path_list emw="1" emh="1" emx="18665" >
+<pth i="1" t="u" s="1241" pts="Mp:353.0000,523.0000 Cp:353.0000,531.9086,370.9086,401.0000,393.0000,473.0000 Cp:415.0914,509.0000,433.0000,416.9086,433.0000,384.0000 Cp:433.0000,506.0914,415.0914,446.0000,393.0000,407.0000 Cp:370.9086,388.0000,353.0000,360.0914,353.0000,333.0000 Z;"/>
+</path_list>
+</shape>
+</objects>
+</group_folder>
+</objects></page>
+</pages>
+</vesk5_data>
+</vesklund>
+
+</xml>
+)vdn";
+    const std::string path = Temp("two-shapes.vdn6");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << kProject;
+    }
+    ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(path)));
+    ASSERT_EQ(Page().GetRoot()->children.size(), 1u);
+    CQN_VeskObject* held = Page().GetRoot()->children.front().get();
+    ASSERT_EQ(held->children.size(), 2u);
+    Page().GetSelection().Clear();
+    Page().GetSelection().Add(held);
+    CQN_VeskPropertiesSectionUI4Appearance& appearance = window->GetPropertiesPanel()->Appearance();
+    (void)appearance.RefreshControls();
+    CQN_UndoManager_Vesk& undo = window->GetCurrentDocument()->GetUndoManager();
+    const std::size_t steps = undo.Count();
+    PostToInterfaceThread([] {
+        auto* dialog = dynamic_cast<CQN_VeskMyPatternsDialog*>(GetActiveModalDialog());
+        ASSERT_NE(dialog, nullptr);
+        for (const EntryPtr& entry : dialog->GetMyPatternsView()->GetListedEntries())
+            if (entry->title.ToUtf8String() == "Dots")
+                dialog->GetMyPatternsView()->ChooseEntry(entry, false);
+        CQN_DialogDriver driver(*dialog);
+        (void)driver.Click(kIdOk);
+    });
+    CQN_DialogDriver section(appearance);
+    ASSERT_TRUE(section.Choose(static_cast<int>(CQN_VeskPropertiesSectionUI4Appearance::Item::FillType),
+                               static_cast<int>(FillType::Pattern)));
+    ProcessPendingEvents();
+    ASSERT_EQ(undo.Count(), steps + 1);
+    for (const auto& member : held->children)
+        ASSERT_NE(member->side.Get().pattern_fill.get(), nullptr);
+    Run(Command::Undo); // Edit > Undo
+    ProcessPendingEvents();
+    EXPECT_EQ(undo.GetIndex(), steps);
+    for (std::size_t i = 0; i < held->children.size(); ++i) {
+        FillType type = FillType::None;
+        held->children[i]->GetFillType(type);
+        EXPECT_EQ(type, FillType::Color) << "member " << i;
+        EXPECT_EQ(held->children[i]->side.Get().pattern_fill.get(), nullptr) << "member " << i;
+    }
 }
