@@ -465,9 +465,9 @@ TEST_F(PatternFill_, TheTestingFolderShowsAsATopFolderOfMyPatternsNamedTesting)
 
 // A length typed into one of the four measure boxes is shown again in the
 // box's own form (three decimals and the unit) once the box is left, as the
-// other dialogs' measure boxes do; here "50" stays "50" in a document in
-// millimetres. Disabled until the dialog re-shows its measure boxes.
-TEST_F(PatternFill_, DISABLED_ATypedLengthIsShownAgainWithThreeDecimalsAndItsUnit)
+// other dialogs' measure boxes do: "50" reads "50.000 mm" in a document in
+// millimetres.
+TEST_F(PatternFill_, ATypedLengthIsShownAgainWithThreeDecimalsAndItsUnit)
 {
     host_.unitCode = 1;
     D dialog(host_, nullptr);

@@ -435,8 +435,18 @@ bool CQN_VeskMyPatternsDialog::ApplyOk()
     return true;
 }
 
-bool CQN_VeskMyPatternsDialog::OnControlNotify(int /*code*/, CQN_Control* /*sender*/)
+bool CQN_VeskMyPatternsDialog::OnControlNotify(int /*code*/, CQN_Control* sender)
 {
+    // A length left or confirmed in one of the measure boxes is shown again
+    // in the box's own form; text that does not parse stays as typed.
+    for (CQN_ControlEditBoxMeasure* box : {&originX_, &originY_, &width_, &height_}) {
+        if (sender != box)
+            continue;
+        double value = 0;
+        if (ReadNumber(*box, value))
+            box->SetDouble(value, 0, kDecimals, true);
+        return true;
+    }
     return false;
 }
 
