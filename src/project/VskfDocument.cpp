@@ -87,6 +87,16 @@ void vskf::RenumberTree(CQN_VeskObject& object)
         vskf::RenumberTree(*child);
 }
 
+void vskf::RenewRootId(CQN_VeskPage& page)
+{
+    CQN_VeskObject* root = page.GetRoot();
+    if (!root)
+        return;
+    root->id = ObjectIdCounter;
+    if (ObjectIdCounter < INT32_MAX)
+        ++ObjectIdCounter;
+}
+
 std::int32_t vskf::HighestPageId(const CQN_VeskDocument& document)
 {
     std::int32_t highest = 0;
@@ -528,6 +538,7 @@ bool CQN_VeskVskf::ReadPage(CQN_VeskPage& page, const vskf::Element& element)
         else if (child.IsNamed("canvas") && v >= 5)
             ReadCanvas(page, child.Whole());
     }
+    vskf::RenewRootId(page);
     if (page.GetRoot()) {
         page.GetRoot()->ApplyIdentity(0);
         page.GetRoot()->RebuildDerived(0);

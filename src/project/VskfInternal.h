@@ -62,6 +62,10 @@ namespace vskf {
 /// Gives every object below `object` an id no object has had, so that pages
 /// joining a document cannot repeat the ids of the document's own.
 void RenumberTree(CQN_VeskObject& object);
+/// Gives a page whose objects were just read a root id above every id read.
+/// The root is made before its objects and takes the next free id then, which
+/// a file's objects may carry too; objects are found by page and id.
+void RenewRootId(CQN_VeskPage& page);
 /// The largest page id of the document, 0 without pages.
 [[nodiscard]] std::int32_t HighestPageId(const CQN_VeskDocument& document);
 } // namespace vskf

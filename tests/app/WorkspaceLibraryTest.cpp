@@ -390,10 +390,9 @@ TEST_F(LibraryCallsTest, PatternFillOkIsOneStepAndCancelAfterPreviewLeavesTheFil
 
 // Fill & Stroke > Fill "Pattern" on an imported design's layer in a project
 // opened from its file, a pattern chosen, OK, then Edit > Undo: every member
-// has its colour fill back. One member comes back still patterned and of fill
-// type pattern, a state the project never had. Disabled until the step gives
-// every member back its fill.
-TEST_F(LibraryCallsTest, DISABLED_UndoAfterAPatternFillOnAnOpenedDesignGivesEveryMemberItsFillBack)
+// has its colour fill back, none left patterned, a state the project never
+// had. The page's root must not share an id with one of the file's objects.
+TEST_F(LibraryCallsTest, UndoAfterAPatternFillOnAnOpenedDesignGivesEveryMemberItsFillBack)
 {
     // The project of an imported design, a layer holding a rectangle and a
     // circle with colour fills, as the program saved it; opened as the

@@ -1015,3 +1015,30 @@ TEST(ProjectFile, ADataFileMovedWithTheProjectIsFoundBesideIt)
             EXPECT_EQ(csv->CsvFile()->path.GetPathUtf8(), stored) << "the stored path waits for the user";
     }
 }
+
+// The page's root is made before its objects are read, so it takes the next
+// free id, and a file's objects may carry that id too. Objects are found by
+// page and id (the undo records do so), so after a read no object of a page
+// may share the root's id.
+TEST(ProjectFile, APageReadFromAFileHoldsNoObjectWithItsRootsId)
+{
+    // Ids from the next free one on, a few past it for objects made while
+    // the document is set up.
+    const std::int32_t next = ObjectIdCounter;
+    std::string objects;
+    for (std::int32_t id = next; id < next + 8; ++id)
+        objects += "<shape  id=\"" + std::to_string(id) +
+                   "\" name=\"S\" ><path_list emx=\"0\"><pth i=\"1\" t=\"e\" s=\"0\" "
+                   "pts=\"Mp:0,0 Lp:97,0 ;\"/></path_list></shape>";
+    const fs::path path = Scratch("root-id.vdn6");
+    WriteText(path, MinimalFile("vesk5_data",
+                                "<page id=\"1\" name=\"P\" ><objects>" + objects + "</objects></page>\n"));
+    CQN_VeskDocument document;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), document, 0));
+    ASSERT_EQ(document.PageCount(), 1u);
+    const CQN_VeskObject* root = document.GetPage(0)->GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 8u);
+    for (const auto& child : root->Children())
+        EXPECT_NE(child->GetId(), root->GetId());
+    EXPECT_GE(ObjectIdCounter, next + 8) << "ids handed out later start above the file's";
+}

@@ -288,6 +288,7 @@ bool CQN_VeskVskfV2::PlacePage(CQN_VeskDocument& d, std::unique_ptr<CQN_VeskPage
         name.AppendString(d.page_name_suffix);
         page->SetName(name);
     }
+    vskf::RenewRootId(*page);
     if (page->GetRoot())
         page->GetRoot()->ApplyIdentity(0);
     if (options_.updatePages && !options_.addToDocument && !options_.appendPages) {

@@ -427,6 +427,29 @@ TEST(LegacyFiles, GroupsOfAPageGatherTheirMembersById)
     EXPECT_EQ(group.GetChild(1)->GetId(), 21);
 }
 
+// A page's root is made before its objects, whose ids come from the file and
+// may be the one the root took; objects are found by page and id.
+TEST(LegacyFiles, APageHoldsNoObjectWithItsRootsId)
+{
+    const std::int32_t next = ObjectIdCounter;
+    std::string objects;
+    for (std::int32_t id = next; id < next + 8; ++id)
+        objects +=
+            "<shape id=\"" + std::to_string(id) +
+            "\"><path_list emx=\"0\"><path i=\"1\" t=\"u\" s=\"0\" pts=\"Mp:0,0 Lp:10,0 Lp:10,10 Z;\"/>"
+            "</path_list></shape>";
+    const fs::path path = Scratch("root-id.vskf3");
+    WriteText(path,
+              Frame("<vesk3_data mat_wu=\"24000\"><pages current=\"0\"><page id=\"1\" name=\"P\" ><objects>" +
+                    objects + "</objects></page></pages></vesk3_data>"));
+    CQN_VeskDocument document;
+    ASSERT_TRUE(Open(path, document));
+    const CQN_VeskObject& root = *document.GetPage(0)->GetRoot();
+    ASSERT_EQ(root.GetChildCount(), 8u);
+    for (const auto& child : root.Children())
+        EXPECT_NE(child->GetId(), root.GetId());
+}
+
 namespace {
 
 std::string WriteOutlines(CQN_VeskVskfV2& format, CQN_VeskObject& object)
