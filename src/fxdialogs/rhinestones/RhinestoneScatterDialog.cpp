@@ -1,8 +1,11 @@
 #include "fxdialogs/rhinestones/RhinestoneScatterDialog.h"
 
+#include "document/DocumentTypes.h"
 #include "document/page/Page.h"
 #include "document/page/PageOperations.h"
 #include "document/selection/Selection.h"
+#include "document/undo/UndoAction.h"
+#include "document/undo/UndoItems.h"
 #include "generators/stones/StoneLibrary.h"
 #include "model/group/ObjectGroup.h"
 #include "model/object/Object.h"
@@ -257,10 +260,6 @@ bool CQN_VeskRhinestoneScatterDialog::Apply()
     if (!ReadSettings(working_))
         return false; // the value that cannot be read keeps the dialog open
     TakeShapeBack();
-    // The dialog's own step changed nothing: the stones are a step of their own.
-    ended_ = true;
-    if (step_ != nullptr)
-        step_->Drop();
     if (shape_ == nullptr) // nothing was selected: OK only closes
         return true;
     if (previewCount_ == 0 || !(working_ == previewed_))
@@ -269,6 +268,7 @@ bool CQN_VeskRhinestoneScatterDialog::Apply()
     breaker.AddObject(shape_.get(), 0);
     std::unique_ptr<CQN_VeskObject> stones = breaker.BreakApart(kBreakIntoStones);
     shape_.reset();
+    bool placed = false;
     if (stones != nullptr) {
         if (stones->GetKind() != ObjectKind::Group) {
             auto group = std::make_unique<CQN_VeskObjectGroup>();
@@ -276,8 +276,18 @@ bool CQN_VeskRhinestoneScatterDialog::Apply()
             stones = std::move(group);
         }
         stones->name = CQN_WideString(u"Scatter");
-        (void)host_.AddObject(std::move(stones), 0);
+        // The group joins the page in the dialog's own step "Rhinestones",
+        // which OK commits.
+        CQN_UndoAction_Vesk* action = step_ != nullptr ? step_->Action() : nullptr;
+        CQN_VeskObject* added = stones.get();
+        placed = host_.AddObject(std::move(stones), CQN_VeskPanelHost::AddWithoutUndo);
+        if (placed && action != nullptr) {
+            action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_AddLayer>(*added));
+            BumpDocumentChangeCounter();
+        }
     }
+    if (!placed && step_ != nullptr)
+        step_->Drop(); // a step without stones would undo nothing
     KeepScatterSettings(working_);
     host_.RefreshCanvas(CanvasRepaint);
     return true;
@@ -285,10 +295,15 @@ bool CQN_VeskRhinestoneScatterDialog::Apply()
 
 void CQN_VeskRhinestoneScatterDialog::EndWithResult(int result)
 {
-    (void)result;
     ended_ = true;
-    if (step_ != nullptr)
-        step_->Drop(); // the sources were never changed
+    if (step_ != nullptr) {
+        // The sources were never changed: the step holds the added stones or
+        // nothing worth keeping.
+        if (result == kIdOk)
+            (void)step_->Commit();
+        else
+            step_->Drop();
+    }
     TakeShapeBack();
     host_.RefreshCanvas(CanvasRepaint);
     host_.RefreshLayers(false);

@@ -22,18 +22,17 @@ using R = CQN_VeskRhinestoneDialog;
 using S = CQN_VeskRhinestoneScatterDialog;
 using Pane = CQN_VeskRhinestoneSectionUI;
 
-/// The window's AddObject: onto the current page; each call is one step.
+/// The window's AddObject, counting its calls.
 class StoneHost : public panelfixtures::FakePanelHost
 {
 public:
-    bool AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags, double, double) override
+    bool AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags, double x, double y) override
     {
-        ++steps;
+        ++adds;
         lastFlags = flags;
-        CQN_VeskPage* page = GetCurrentPage();
-        return page != nullptr && page->AddObject(std::move(object));
+        return FakePanelHost::AddObject(std::move(object), flags, x, y);
     }
-    int steps = 0;
+    int adds = 0;
     unsigned lastFlags = ~0u;
 };
 
@@ -245,13 +244,16 @@ TEST_F(RhinestoneDialogsTest, ScatterOkAddsOneGroupOfStonesAndCancelAfterAPrevie
         });
         EXPECT_TRUE(previewShown);
         EXPECT_EQ(PendingCount(), 0u);
-        EXPECT_EQ(host.steps, 0);
+        EXPECT_EQ(host.adds, 0);
+        EXPECT_TRUE(host.UndoNames().empty());
         EXPECT_EQ(host.GetCurrentPage()->root->GetChildCount(), 1u);
     }
     S dialog(host, *host.GetCurrentPage());
     ASSERT_EQ(RunModal(dialog, S::Template(), [&](CQN_DialogDriver& driver) { driver.Click(R::Ok); }), kIdOk);
-    EXPECT_EQ(host.steps, 1);
-    EXPECT_EQ(host.lastFlags, 0u);
+    EXPECT_EQ(host.adds, 1);
+    EXPECT_EQ(host.lastFlags, unsigned(CQN_VeskPanelHost::AddWithoutUndo))
+        << "where it was made, in no step of its own";
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Rhinestones"}) << "the dialog's own step";
     CQN_VeskPage& page = *host.GetCurrentPage();
     ASSERT_EQ(page.root->GetChildCount(), 2u);
     CQN_VeskObject& scatter = *page.root->GetChild(1);
@@ -261,6 +263,12 @@ TEST_F(RhinestoneDialogsTest, ScatterOkAddsOneGroupOfStonesAndCancelAfterAPrevie
         EXPECT_EQ(stone->GetKind(), ObjectKind::Rhinestone);
     EXPECT_EQ(rect->GetRhinestoneSettings(), nullptr) << "the source keeps its own settings";
     EXPECT_EQ(PendingCount(), 0u);
+
+    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
+    EXPECT_EQ(page.root->GetChildCount(), 1u) << "Undo takes the stones off";
+    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Redo());
+    ASSERT_EQ(page.root->GetChildCount(), 2u);
+    EXPECT_EQ(page.root->GetChild(1)->name.ToUtf8String(), "Scatter");
 }
 
 } // namespace

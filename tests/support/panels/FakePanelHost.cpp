@@ -179,6 +179,13 @@ bool FakePanelHost::AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned f
     if (page == nullptr || object == nullptr)
         return false;
     CQN_VeskObject* added = object.get();
+    if ((flags & AddWithoutUndo) != 0) { // the caller's own step records it
+        if (!page->AddObject(std::move(object), 0, nullptr))
+            return false;
+        page->GetSelection().Clear();
+        page->GetSelection().Add(added);
+        return true;
+    }
     std::unique_ptr<CQN_UndoAction_Vesk> action = CreateUndoAction(CQN_WideString("Add shape"));
     if (action == nullptr || !action->SaveUndoState(0) || !page->AddObject(std::move(object), 0, action.get()))
         return false;

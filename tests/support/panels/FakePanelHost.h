@@ -89,8 +89,9 @@ public:
             cutterMenu.erase(commandId);
     }
 
-    /// Adds the object to the current page as the step "Add shape" and
-    /// selects it (positions as given; the flags are kept in `addFlags`).
+    /// Adds the object to the current page as the step "Add shape" (unless
+    /// AddWithoutUndo) and selects it (positions as given; the flags are kept
+    /// in `addFlags`).
     bool AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags, double x = 0, double y = 0) override;
     void FinishToolEdit() override { Note("FinishToolEdit"); }
     /// How often a notification of that name arrived.
