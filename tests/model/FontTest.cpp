@@ -415,6 +415,19 @@ TEST(SingleLineWalkTest, OpenStrokesStayOpenAndBadSequencesFail)
     EXPECT_EQ(seg.back(), "C1,1 2,2 3,3 ");
 }
 
+TEST_F(FontCacheTest, ACopyIsTheFileItsSourceNamesNow)
+{
+    // The source opened one file and was then loaded from another.
+    FontRecord source;
+    ASSERT_TRUE(source.LoadFromFile(LiberationFont("LiberationSans-Regular")));
+    ASSERT_NE(source.GetFreeTypeFace(nullptr), nullptr);
+    ASSERT_TRUE(source.LoadFromFile(LiberationFont("LiberationSans-Bold")));
+    FontRecord copy;
+    copy.CopyFrom(source);
+    EXPECT_EQ(copy.GetFilePath(), source.GetFilePath());
+    EXPECT_EQ(copy.GetFaceName().ToUtf8String(), "Liberation Sans Bold");
+}
+
 TEST_F(FontCacheTest, CopiesOfAFontWhoseFileIsGoneKeepItsIdentity)
 {
     const CQN_FilePath path = CopyToTemp(SingleLineFont(), "gone/font.opf");

@@ -389,6 +389,54 @@ TEST(Path, CopiesAndReferences)
     EXPECT_NE(copies.GetPath(0), source.GetPath(0));
 }
 
+TEST(Path, ACopyGrowsShrinksAndHandsOnItsNodesAsAnyPath)
+{
+    using P = std::pair<double, double>;
+    CQN_VeskPath original;
+    original.MoveTo(0, 0);
+    original.LineTo(10, 0);
+    original.LineTo(10, 10);
+    const std::vector<P> three{{0, 0}, {10, 0}, {10, 10}};
+    const auto ownedBy = [](const CQN_VeskPath& p) {
+        return std::all_of(p.Nodes().begin(), p.Nodes().end(),
+                           [&](const CQN_VeskPathNode& n) { return n.GetPath() == &p; });
+    };
+
+    // Grown past its original's size, then closed.
+    std::unique_ptr<CQN_VeskPath> grown = original.Clone();
+    grown->LineTo(0, 10);
+    grown->Close();
+    EXPECT_EQ(Positions(*grown), (std::vector<P>{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}));
+    EXPECT_TRUE(ownedBy(*grown));
+    grown->ReleaseSpareRoom();
+    EXPECT_EQ(Positions(*grown).size(), 5u);
+
+    // Nodes handed from a copy outlive it, and a copy takes nodes in.
+    CQN_VeskPath taker;
+    {
+        std::unique_ptr<CQN_VeskPath> copy = original.Clone();
+        copy->MoveNodesTo(taker);
+        EXPECT_TRUE(copy->IsEmpty());
+        copy->MoveTo(5, 5);
+        EXPECT_EQ(Positions(*copy), (std::vector<P>{{5, 5}}));
+    }
+    const std::unique_ptr<CQN_VeskPath> reuse = original.Clone(); // likely in the freed block
+    EXPECT_EQ(Positions(taker), three);
+    EXPECT_TRUE(ownedBy(taker));
+    taker.LineTo(0, 10);
+    taker.MoveNodesTo(*grown);
+    EXPECT_EQ(Positions(*grown), (std::vector<P>{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+    EXPECT_TRUE(ownedBy(*grown));
+
+    // Emptied and built again; the original never changed.
+    std::unique_ptr<CQN_VeskPath> rebuilt = original.Clone();
+    rebuilt->FreeNodes();
+    rebuilt->MoveTo(2, 2);
+    rebuilt->LineTo(3, 3);
+    EXPECT_EQ(Positions(*rebuilt), (std::vector<P>{{2, 2}, {3, 3}}));
+    EXPECT_EQ(Positions(original), three);
+}
+
 TEST(Path, RemovingManyPathsKeepsTheRestInOrderAndRefreshesTheBoxOnce)
 {
     CQN_VeskPathList list;

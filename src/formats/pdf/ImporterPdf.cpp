@@ -1513,6 +1513,7 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
         params.size = size / 96;
         params.width = 1.0;
         params.tracking = 1.0;
+        glyphs.reserve(text.codes.size()); // most codes show one glyph
         for (const PdfShownCode& code : text.codes) {
             // Glyph advances are inches: one unit is 1/96 of them.
             const double kern = -code.adjustmentBefore / 1000 * size * direction;

@@ -54,7 +54,7 @@ public:
 
     /// What a record loaded from the item's file takes from it, worked out
     /// the first time one is: the item's face stays the same for its life,
-    /// and every glyph's copy of a font record loads it again.
+    /// and every glyph's copy of a font record takes it from here.
     using Description = FontFaceDescription;
     std::optional<Description> description;
 

@@ -172,6 +172,29 @@ bool FontRecord::SetPackageFont(const CQN_FilePath& packagePath, const FontPacka
     return true;
 }
 
+bool FontRecord::CopyOpenFile(const FontRecord& other)
+{
+    if (other.filePath_.IsEmpty())
+        return false;
+    const std::string& path = other.filePath_.GetPathUtf8();
+    const FontCacheItem* item = other.cacheItem_;
+    if (item == nullptr || item->GetFilePath().GetPathUtf8() != path)
+        item = FontCache::Instance().GetItem(other, 0, nullptr);
+    if (item == nullptr || item->GetFace() == nullptr || !item->description)
+        return false;
+    ReleasePreview();
+    sourceKind_ = FontSourceKind::File;
+    filePath_ = other.filePath_;
+    const FontCacheItem::Description& d = *item->description;
+    singleLine_ = d.singleLine;
+    faceName_ = d.faceName;
+    unitsPerEm_ = d.unitsPerEm;
+    ascender_ = d.ascender;
+    descender_ = d.descender;
+    height_ = d.height;
+    return true;
+}
+
 void FontRecord::CopyKindDependentPart(const FontRecord& other)
 {
     if (other.sourceKind_ == FontSourceKind::Package) {
@@ -179,7 +202,7 @@ void FontRecord::CopyKindDependentPart(const FontRecord& other)
             filePath_ = other.filePath_;
         faceName_ = other.faceName_;
     } else if (other.sourceKind_ == FontSourceKind::File) {
-        if (!LoadFromFile(other.filePath_)) {
+        if (!CopyOpenFile(other) && !LoadFromFile(other.filePath_)) {
             // A font file missing here still names the font: keep its identity
             // so that the glyph can be rebuilt where the file exists.
             filePath_ = other.filePath_;

@@ -195,6 +195,11 @@ public:
 private:
     friend class FontCacheItem;
     void CopyKindDependentPart(const FontRecord& other);
+    /// Becomes the font file of another record while the cache holds it
+    /// open: what loading the file gives, taken from the open item without
+    /// a load, so the cache's order stays as it is. False, and nothing
+    /// changed, when the file is not open.
+    bool CopyOpenFile(const FontRecord& other);
 
     struct GlyphIndexTable;
     std::shared_ptr<const GlyphIndexTable> glyphIndexMap_;

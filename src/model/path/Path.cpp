@@ -397,7 +397,7 @@ void CQN_VeskPath::RotateClosedToStartAt(std::size_t k)
     // nodes_ = A ... A' with A' repeating A; the result starts and ends at node k.
     if (k == 0 || k + 1 >= nodes_.size())
         return;
-    std::vector<CQN_VeskPathNode> rotated;
+    NodeList rotated;
     rotated.reserve(nodes_.size());
     rotated.insert(rotated.end(), nodes_.begin() + std::ptrdiff_t(k), nodes_.end());
     rotated.insert(rotated.end(), nodes_.begin() + 1, nodes_.begin() + std::ptrdiff_t(k) + 1);
@@ -652,11 +652,27 @@ void CQN_VeskPath::Reverse()
         currentAnchor_ = int(nodes_.size()) - 1 - currentAnchor_;
 }
 
+CQN_VeskPath::CQN_VeskPath(RoomTag, std::size_t nodes) noexcept
+    : room_{reinterpret_cast<CQN_VeskPathNode*>(this + 1), nodes}, nodes_(CQN_VeskPathNodeAllocator(&room_))
+{
+}
+
+std::unique_ptr<CQN_VeskPath> CQN_VeskPath::WithRoom(std::size_t nodes)
+{
+    // The nodes follow the path in its block, aligned as the path is.
+    static_assert(alignof(CQN_VeskPath) >= alignof(CQN_VeskPathNode) &&
+                  sizeof(CQN_VeskPath) % alignof(CQN_VeskPathNode) == 0);
+    if (nodes == 0)
+        return std::make_unique<CQN_VeskPath>();
+    void* block = ::operator new(sizeof(CQN_VeskPath) + nodes * sizeof(CQN_VeskPathNode));
+    return std::unique_ptr<CQN_VeskPath>(::new (block) CQN_VeskPath(RoomTag{}, nodes));
+}
+
 std::unique_ptr<CQN_VeskPath> CQN_VeskPath::Clone(unsigned flags) const
 {
     if ((flags & PathCloneSkipInner) && containment == PathContainment::Inner)
         return nullptr;
-    auto copy = std::make_unique<CQN_VeskPath>();
+    auto copy = WithRoom(nodes_.size());
     copy->nodes_ = nodes_;
     copy->Relink();
     if (flags & PathCloneBaseFromCurrent)
@@ -687,7 +703,7 @@ void CQN_VeskPath::MoveNodesTo(CQN_VeskPath& other)
 
 void CQN_VeskPath::FreeNodes()
 {
-    std::vector<CQN_VeskPathNode>().swap(nodes_);
+    NodeList(nodes_.get_allocator()).swap(nodes_);
     currentAnchor_ = -1;
 }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 class CQN_VeskPathList;
@@ -107,6 +108,65 @@ private:
     double bandHeight_ = 1;
 };
 
+/// Room for nodes that a path carries in its own allocation (see
+/// `CQN_VeskPath::WithRoom`), and whether its node list holds it now.
+struct CQN_VeskPathNodeRoom
+{
+    CQN_VeskPathNode* data = nullptr;
+    std::size_t size = 0;
+    bool taken = false;
+};
+
+/// The allocator of a path's node list: the path's own room while the nodes
+/// fit in it and it is free, the heap otherwise. Without a room it is the
+/// heap alone, and all such allocators are interchangeable; one with a room
+/// equals only the allocators of the same path, so nodes move between paths
+/// by copy and never carry a room away from the path it belongs to.
+class CQN_VeskPathNodeAllocator
+{
+public:
+    using value_type = CQN_VeskPathNode;
+    using propagate_on_container_copy_assignment = std::false_type;
+    using propagate_on_container_move_assignment = std::false_type;
+    using propagate_on_container_swap = std::false_type;
+    using is_always_equal = std::false_type;
+    template <class U> struct rebind
+    {
+        static_assert(std::is_same_v<U, CQN_VeskPathNode>, "a node list holds nodes only");
+        using other = CQN_VeskPathNodeAllocator;
+    };
+
+    CQN_VeskPathNodeAllocator() noexcept = default;
+    explicit CQN_VeskPathNodeAllocator(CQN_VeskPathNodeRoom* room) noexcept : room_(room) {}
+
+    [[nodiscard]] CQN_VeskPathNode* allocate(std::size_t n)
+    {
+        if (room_ != nullptr && !room_->taken && n <= room_->size) {
+            room_->taken = true;
+            return room_->data;
+        }
+        return std::allocator<CQN_VeskPathNode>().allocate(n);
+    }
+    void deallocate(CQN_VeskPathNode* nodes, std::size_t n) noexcept
+    {
+        if (room_ != nullptr && nodes == room_->data) {
+            room_->taken = false;
+            return;
+        }
+        std::allocator<CQN_VeskPathNode>().deallocate(nodes, n);
+    }
+    /// A node list copied out of a path lives on the heap.
+    [[nodiscard]] CQN_VeskPathNodeAllocator select_on_container_copy_construction() const { return {}; }
+
+    friend bool operator==(const CQN_VeskPathNodeAllocator& a, const CQN_VeskPathNodeAllocator& b)
+    {
+        return a.room_ == b.room_;
+    }
+
+private:
+    CQN_VeskPathNodeRoom* room_ = nullptr;
+};
+
 class CQN_VeskPath
 {
 public:
@@ -114,6 +174,14 @@ public:
     CQN_VeskPath(const CQN_VeskPath&) = delete;
     CQN_VeskPath& operator=(const CQN_VeskPath&) = delete;
     ~CQN_VeskPath() = default;
+
+    /// A path with room for `nodes` nodes in the same allocation as itself,
+    /// for a copy that knows its size: one allocation instead of two. It
+    /// behaves as any other path; nodes beyond the room go to the heap.
+    [[nodiscard]] static std::unique_ptr<CQN_VeskPath> WithRoom(std::size_t nodes);
+    /// Frees a path of either kind: its block was made by the global
+    /// operator new, with or without room behind it.
+    static void operator delete(void* block) { ::operator delete(block); }
 
     // --- Building -----------------------------------------------------------
 
@@ -338,7 +406,14 @@ private:
     void RotateClosedToStartAt(std::size_t anchorIndex);
     void Reserve(std::size_t nodes);
 
-    std::vector<CQN_VeskPathNode> nodes_;
+    struct RoomTag
+    {
+    };
+    CQN_VeskPath(RoomTag, std::size_t nodes) noexcept;
+
+    using NodeList = std::vector<CQN_VeskPathNode, CQN_VeskPathNodeAllocator>;
+    CQN_VeskPathNodeRoom room_; // before nodes_, whose allocator points at it
+    NodeList nodes_;
     CQN_VeskBounds nodeBox_;
     CQN_VeskBounds curveBox_;
     CQN_VeskPathList* owner_ = nullptr;

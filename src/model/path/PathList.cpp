@@ -292,6 +292,10 @@ int CQN_VeskPathList::AppendCopiesOf(const CQN_VeskPathList* other, unsigned fla
     if (!other)
         return 0;
     const int count = int(other->paths_.size());
+    // Room for all the copies at once, still growing by doubling for a list
+    // that gathers many others.
+    if (const std::size_t wanted = paths_.size() + std::size_t(count); wanted > paths_.capacity())
+        paths_.reserve(std::max(wanted, 2 * paths_.capacity()));
     for (int i = 0; i < count; ++i)
         if (auto copy = other->paths_[std::size_t(i)]->Clone(flags))
             AddPath(std::move(copy));

@@ -95,19 +95,17 @@ double ReduceAngle(double degrees)
 }
 
 CQN_VeskObjectGlyph::CQN_VeskObjectGlyph()
-    : CQN_VeskObjectGlyph(WithBox{std::make_unique<CQN_VeskObjectHiliteBox>()})
 {
-}
-
-CQN_VeskObjectGlyph::CQN_VeskObjectGlyph(WithBox with) : hiliteBox_(std::move(with.box))
-{
+    // Object ids follow the order of making, and a glyph's box has always
+    // been numbered just before its glyph: the glyph takes the box's.
+    std::swap(id, hiliteBox_.id);
     kind = ObjectKind::Glyph;
     stored_scale = 1;
     rotation_angle = 0;
     transform_stage2.SetIdentity();
     transform_stage3.SetIdentity();
     transform_stage4.SetIdentity();
-    hiliteBox_->parent = nullptr;
+    hiliteBox_.parent = nullptr;
 }
 
 CQN_VeskObjectGlyph::~CQN_VeskObjectGlyph() = default;
@@ -119,16 +117,16 @@ bool CQN_VeskObjectGlyph::IsPlacedWith(const CQN_Matrix& parent) const
     return placedValid_ && SameMatrix(placedParent_, parent) && SameMatrix(placedTransform_, transform) &&
            SameMatrix(placedStage1_, transform_stage1) && SameMatrix(placedStage2_, transform_stage2) &&
            SameMatrix(placedStage3_, transform_stage3) && SameMatrix(placedStage4_, transform_stage4) &&
-           placedPaths_ == path_list.GetCount() + hiliteBox_->path_list.GetCount();
+           placedPaths_ == path_list.GetCount() + hiliteBox_.path_list.GetCount();
 }
 
 void CQN_VeskObjectGlyph::PlaceOutlines(const CQN_Matrix& parent)
 {
-    hiliteBox_->transform = transform;
-    hiliteBox_->transform_stage1 = transform_stage1;
-    hiliteBox_->transform_stage2 = transform_stage2;
-    hiliteBox_->transform_stage3 = transform_stage3;
-    hiliteBox_->transform_stage4 = transform_stage4;
+    hiliteBox_.transform = transform;
+    hiliteBox_.transform_stage1 = transform_stage1;
+    hiliteBox_.transform_stage2 = transform_stage2;
+    hiliteBox_.transform_stage3 = transform_stage3;
+    hiliteBox_.transform_stage4 = transform_stage4;
     // A text re-applies its transform to every glyph after each edit; a glyph
     // whose outline and matrices did not change keeps its current positions.
     // A shadow outline may have been made since, so a shadowed glyph is
@@ -148,15 +146,15 @@ void CQN_VeskObjectGlyph::PlaceOutlines(const CQN_Matrix& parent)
         side.Get().shadow_shape->path_list.Transform(e);
         TakeBoxes(*side.Get().shadow_shape);
     }
-    hiliteBox_->path_list.Transform(e);
-    TakeBoxes(*hiliteBox_);
+    hiliteBox_.path_list.Transform(e);
+    TakeBoxes(hiliteBox_);
     placedParent_ = parent;
     placedTransform_ = transform;
     placedStage1_ = transform_stage1;
     placedStage2_ = transform_stage2;
     placedStage3_ = transform_stage3;
     placedStage4_ = transform_stage4;
-    placedPaths_ = path_list.GetCount() + hiliteBox_->path_list.GetCount();
+    placedPaths_ = path_list.GetCount() + hiliteBox_.path_list.GetCount();
     placedValid_ = true;
 }
 
@@ -206,7 +204,7 @@ void CQN_VeskObjectGlyph::MoveOutlines(double dx, double dy)
         return;
     placedValid_ = false;
     ShiftBase(path_list, dx, dy);
-    ShiftBase(hiliteBox_->path_list, dx, dy);
+    ShiftBase(hiliteBox_.path_list, dx, dy);
     if (side.Get().shadow_shape)
         ShiftBase(side.Get().shadow_shape->path_list, dx, dy);
     TransformOutlines();
@@ -216,14 +214,14 @@ void CQN_VeskObjectGlyph::ScaleOutlines(double sx, double sy)
 {
     placedValid_ = false;
     ScaleBase(path_list, sx, sy);
-    ScaleBase(hiliteBox_->path_list, sx, sy);
+    ScaleBase(hiliteBox_.path_list, sx, sy);
     TransformOutlines();
 }
 
 void CQN_VeskObjectGlyph::SetGlyphReferencePoint(double x, double y)
 {
     SetReferencePoint(x, y);
-    hiliteBox_->SetReferencePoint(x, y);
+    hiliteBox_.SetReferencePoint(x, y);
 }
 
 void CQN_VeskObjectGlyph::CollectFonts(FontSet& set) const
@@ -284,7 +282,7 @@ bool CQN_VeskObjectGlyph::InitFromChar(const GlyphBuildParams& params)
     single_line = params.font != nullptr && params.font->IsSingleLine();
     placedValid_ = false;
     ClearGeometry();
-    hiliteBox_->path_list.Clear();
+    hiliteBox_.path_list.Clear();
     checksum_ = {};
     glyph_type = params.glyphType;
     if (params.font == nullptr)
@@ -365,7 +363,7 @@ void CQN_VeskObjectGlyph::FinishBuild(bool freeType, double boxHeight)
         em_ymax = b.y1;
     }
     stored_scale_x = advance_width / em;
-    hiliteBox_->SetRect(advance_width, boxHeight < 0 ? ascent + descent : boxHeight);
+    hiliteBox_.SetRect(advance_width, boxHeight < 0 ? ascent + descent : boxHeight);
     placedValid_ = false;
     ResetScale();
     if (stored_scale != 1.0)
@@ -376,8 +374,8 @@ void CQN_VeskObjectGlyph::FinishBuild(bool freeType, double boxHeight)
     build_right = bounds.x1;
     build_bottom = bounds.y1;
     if (path_list.IsEmpty()) {
-        build_left = hiliteBox_->bounds.x0;
-        build_right = hiliteBox_->bounds.x1;
+        build_left = hiliteBox_.bounds.x0;
+        build_right = hiliteBox_.bounds.x1;
     }
     transform = placement;
     transform_stage1 = s1;
@@ -408,7 +406,7 @@ bool CQN_VeskObjectGlyph::SetFont(const FontRecord* font, FontPackageReader* rea
     const double oldAscent = ascent;
     placedValid_ = false;
     ClearGeometry();
-    hiliteBox_->path_list.Clear();
+    hiliteBox_.path_list.Clear();
     checksum_ = {};
     font_.CopyFromWithSize(*font, std::int32_t(em));
     bool freeType = false;
@@ -473,9 +471,9 @@ void CQN_VeskObjectGlyph::ApplyFixSize(bool force)
     placedValid_ = false;
     if (fixsx != 1 || fixsy != 1) {
         ShiftBase(path_list, -fixtx, -fixty);
-        ShiftBase(hiliteBox_->path_list, -fixtx, -fixty);
+        ShiftBase(hiliteBox_.path_list, -fixtx, -fixty);
         ScaleBase(path_list, 1 / fixsx, 1 / fixsy);
-        ScaleBase(hiliteBox_->path_list, 1 / fixsx, 1 / fixsy);
+        ScaleBase(hiliteBox_.path_list, 1 / fixsx, 1 / fixsy);
         if (glyph_type != GlyphType::Vertical)
             advance_width /= fixsx;
     }
@@ -498,13 +496,13 @@ void CQN_VeskObjectGlyph::ApplyFixSize(bool force)
     if (sx != 1 || sy != 1) {
         const CQN_VeskBounds b1 = BaseAnchorBounds(path_list);
         ScaleBase(path_list, sx, sy);
-        ScaleBase(hiliteBox_->path_list, sx, sy);
+        ScaleBase(hiliteBox_.path_list, sx, sy);
         const CQN_VeskBounds b2 = BaseAnchorBounds(path_list);
         // The fixed outline keeps its left edge and its bottom.
         fixtx = b1.x0 - b2.x0;
         fixty = b1.y1 - b2.y1;
         ShiftBase(path_list, fixtx, fixty);
-        ShiftBase(hiliteBox_->path_list, fixtx, fixty);
+        ShiftBase(hiliteBox_.path_list, fixtx, fixty);
         if (glyph_type != GlyphType::Vertical)
             advance_width *= sx;
     }
@@ -525,7 +523,7 @@ bool CQN_VeskObjectGlyph::SetFontWidth(double width, bool apply)
         return true;
     TransformOutlines();
     // An empty outline (a space) is anchored at its highlight box.
-    const CQN_VeskBounds box = path_list.IsEmpty() ? hiliteBox_->bounds : bounds;
+    const CQN_VeskBounds box = path_list.IsEmpty() ? hiliteBox_.bounds : bounds;
     const double left = box.x0;
     const CQN_Matrix m = Translation(-left, 0) * Scaling(width / old, 1) * Translation(left, 0);
     ApplyMatrix(m, glyph_type == GlyphType::Horizontal ? (TransformStore | TransformMatrixOnly) : 0);
@@ -630,7 +628,7 @@ bool CQN_VeskObjectGlyph::SetPathAngle(double angle)
     const double left = GetLeft();
     const double top = GetTop();
     SetReferencePoint(0, ascent * 96);
-    hiliteBox_->SetReferencePoint(left, ascent + top);
+    hiliteBox_.SetReferencePoint(left, ascent + top);
     SetPathRotation(angle, angle);
     return true;
 }
@@ -679,9 +677,9 @@ int CQN_VeskObjectGlyph::HitSide(double x, double y) const
 {
     const double ux = x * 96.0;
     const double uy = y * 96.0;
-    if (!hiliteBox_->Contains(ux, uy))
+    if (!hiliteBox_.Contains(ux, uy))
         return 0;
-    const CQN_VeskBounds& b = hiliteBox_->bounds;
+    const CQN_VeskBounds& b = hiliteBox_.bounds;
     switch (glyph_type) {
     case GlyphType::Horizontal: return ux < b.x0 + b.Width() / 2 ? -1 : 1;
     case GlyphType::Vertical: return uy < b.y0 + b.Height() / 2 ? -1 : 1;
@@ -707,9 +705,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGlyph::NewInstance() const
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGlyph::Clone(unsigned flags, unsigned attributes) const
 {
-    auto copy = std::make_unique<CQN_VeskObjectGlyph>(WithBox{std::unique_ptr<CQN_VeskObjectHiliteBox>(
-        static_cast<CQN_VeskObjectHiliteBox*>(hiliteBox_->Clone(flags, attributes).release()))});
+    auto copy = std::make_unique<CQN_VeskObjectGlyph>();
     CQN_VeskObjectGlyph& g = *copy;
+    hiliteBox_.CopyBoxTo(g.hiliteBox_, flags);
     if ((flags & CloneKeepId) != 0)
         g.id = id;
     g.glyph_type = glyph_type;

@@ -19,11 +19,11 @@
 
 #include "model/font/FontRecord.h"
 #include "model/object/Object.h"
+#include "model/text/ObjectHiliteBox.h"
 
 #include <cstdint>
 #include <memory>
 
-class CQN_VeskObjectHiliteBox;
 class CQN_DrawingContext;
 class FontSet;
 
@@ -68,16 +68,8 @@ inline constexpr unsigned FromUnitSize = 2;
 
 class CQN_VeskObjectGlyph : public CQN_VeskObject
 {
-    /// The highlight box a copy starts with: its original's, copied once.
-    struct WithBox
-    {
-        std::unique_ptr<CQN_VeskObjectHiliteBox> box;
-    };
-
 public:
     CQN_VeskObjectGlyph();
-    /// Only the glyph's own copies can name the argument.
-    explicit CQN_VeskObjectGlyph(WithBox with);
     ~CQN_VeskObjectGlyph() override;
 
     // --- building ---------------------------------------------------------------
@@ -157,8 +149,8 @@ public:
     // --- fields -------------------------------------------------------------------
     [[nodiscard]] FontRecord& Font() { return font_; }
     [[nodiscard]] const FontRecord& Font() const { return font_; }
-    [[nodiscard]] CQN_VeskObjectHiliteBox& HiliteBox() { return *hiliteBox_; }
-    [[nodiscard]] const CQN_VeskObjectHiliteBox& HiliteBox() const { return *hiliteBox_; }
+    [[nodiscard]] CQN_VeskObjectHiliteBox& HiliteBox() { return hiliteBox_; }
+    [[nodiscard]] const CQN_VeskObjectHiliteBox& HiliteBox() const { return hiliteBox_; }
     [[nodiscard]] bool IsNewline() const { return glyph_id == 10; }
     [[nodiscard]] double LineHeight() const { return ascent + descent + leading; }
     /// The horizontal translation of the placement, internal units.
@@ -214,7 +206,7 @@ private:
     void FinishBuild(bool freeType, double boxHeight);
 
     FontRecord font_;
-    std::unique_ptr<CQN_VeskObjectHiliteBox> hiliteBox_;
+    CQN_VeskObjectHiliteBox hiliteBox_;
     GlyphOutlineChecksum checksum_;
     // The matrices the current positions were made with.
     CQN_Matrix placedParent_, placedTransform_, placedStage1_, placedStage2_, placedStage3_, placedStage4_;

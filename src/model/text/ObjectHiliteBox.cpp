@@ -61,22 +61,27 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectHiliteBox::NewInstance() const
     return std::make_unique<CQN_VeskObjectHiliteBox>();
 }
 
+void CQN_VeskObjectHiliteBox::CopyBoxTo(CQN_VeskObjectHiliteBox& copy, unsigned flags) const
+{
+    copy.width_ = width_;
+    copy.height_ = height_;
+    copy.reference_x = reference_x;
+    copy.reference_y = reference_y;
+    if ((flags & CloneKeepId) != 0)
+        copy.id = id;
+    copy.path_list.AppendCopiesOf(&path_list);
+    copy.transform = transform;
+    copy.transform_stage1 = transform_stage1;
+    copy.transform_stage2 = transform_stage2;
+    copy.transform_stage3 = transform_stage3;
+    copy.transform_stage4 = transform_stage4;
+    copy.bounds = bounds;
+    copy.visual_bounds = visual_bounds;
+}
+
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectHiliteBox::Clone(unsigned flags, unsigned /*attributes*/) const
 {
     auto copy = std::make_unique<CQN_VeskObjectHiliteBox>();
-    copy->width_ = width_;
-    copy->height_ = height_;
-    copy->reference_x = reference_x;
-    copy->reference_y = reference_y;
-    if ((flags & CloneKeepId) != 0)
-        copy->id = id;
-    copy->path_list.AppendCopiesOf(&path_list);
-    copy->transform = transform;
-    copy->transform_stage1 = transform_stage1;
-    copy->transform_stage2 = transform_stage2;
-    copy->transform_stage3 = transform_stage3;
-    copy->transform_stage4 = transform_stage4;
-    copy->bounds = bounds;
-    copy->visual_bounds = visual_bounds;
+    CopyBoxTo(*copy, flags);
     return copy;
 }

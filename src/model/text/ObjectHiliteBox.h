@@ -1,8 +1,8 @@
 #pragma once
 /// The box drawn behind a selected glyph (kind 6), and the glyph's measure on
 /// its line: its four corners give the caret, the hit halves and the baseline
-/// segment that wrapping and line lengths sum. Made, owned and destroyed by its
-/// glyph, which gives it the same matrices and transforms as itself.
+/// segment that wrapping and line lengths sum. A member of its glyph, which
+/// gives it the same matrices and transforms as itself.
 
 #include "foundation/geometry/Point.h"
 #include "model/object/Object.h"
@@ -31,6 +31,11 @@ public:
 
     [[nodiscard]] double RectWidth() const { return width_; }
     [[nodiscard]] double RectHeight() const { return height_; }
+
+    /// Becomes a copy of another box, as Clone makes one: rectangle,
+    /// reference point, outline, matrices and boxes (and the id with
+    /// CloneKeepId). For a glyph's own box, which lives inside the glyph.
+    void CopyBoxTo(CQN_VeskObjectHiliteBox& copy, unsigned flags) const;
 
     std::unique_ptr<CQN_VeskObject> Clone(unsigned flags, unsigned flags2) const override;
     std::unique_ptr<CQN_VeskObject> NewInstance() const override;

@@ -28,9 +28,9 @@ CQN_Color CQN_VeskObjectGlyph::HighlightColor() const
 void CQN_VeskObjectGlyph::DrawHighlight(CQN_DrawingContext& context)
 {
     cairo_t* cr = context.GetCairo();
-    if (cr == nullptr || hiliteBox_->path_list.IsEmpty())
+    if (cr == nullptr || hiliteBox_.path_list.IsEmpty())
         return;
-    const CQN_VeskPath& path = *hiliteBox_->path_list.GetPath(0);
+    const CQN_VeskPath& path = *hiliteBox_.path_list.GetPath(0);
     if (path.GetNodeCount() < 4)
         return;
     cairo_save(cr);
