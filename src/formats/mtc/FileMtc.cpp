@@ -193,7 +193,8 @@ void CQN_FileMtc::ReadObjectV1()
         c.OnBeginGroup(nullptr, 0, c.user);
     for (std::uint32_t i = 0; i < count && !Cancelled(); ++i)
         ReadShape();
-    // The placement acts on the last shape reported.
+    // The placement comes inside the object's group, so that it places every
+    // shape of the object.
     if (c.OnSetPosition)
         c.OnSetPosition(x, y, c.user);
     if (c.OnSetSize)

@@ -144,28 +144,39 @@ void CQN_VeskObjectImporterMtc::SetFill(std::uint32_t colour)
     shape_->SetFillType(FillType::Color);
 }
 
+CQN_VeskObject* CQN_VeskObjectImporterMtc::PlacementTarget() const
+{
+    // Placements come only from files whose groups are objects of several
+    // shapes, reported while that group is open: the whole object is placed,
+    // its shapes keeping their layout inside it.
+    if (groups_.size() > 1)
+        return groups_.back();
+    return shape_;
+}
+
 void CQN_VeskObjectImporterMtc::SetShapePosition(double x, double y)
 {
-    if (shape_ != nullptr)
-        (void)shape_->MoveTo(x, y);
+    if (CQN_VeskObject* target = PlacementTarget())
+        (void)target->MoveTo(x, y);
 }
 
 void CQN_VeskObjectImporterMtc::SetShapeSize(double width, double height)
 {
-    if (shape_ == nullptr)
+    CQN_VeskObject* target = PlacementTarget();
+    if (target == nullptr)
         return;
     // Sizing scales about the page's origin; the object keeps the top-left
     // its position gave it.
     double left = 0, top = 0;
-    shape_->GetPosition(left, top);
-    (void)shape_->Resize(width, height);
-    (void)shape_->MoveTo(left, top);
+    target->GetPosition(left, top);
+    (void)target->Resize(width, height);
+    (void)target->MoveTo(left, top);
 }
 
 void CQN_VeskObjectImporterMtc::SetShapeRotation(double angle)
 {
-    if (shape_ != nullptr)
-        (void)shape_->Rotate(angle);
+    if (CQN_VeskObject* target = PlacementTarget())
+        (void)target->Rotate(angle);
 }
 
 void CQN_VeskObjectImporterMtc::SetDash(const double* lengths, int count)

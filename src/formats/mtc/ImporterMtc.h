@@ -29,6 +29,7 @@ public:
     void BeginShape(const CQN_WideString& name);
     void EndPath(bool closed);
     void SetFill(std::uint32_t colour);
+    /// Placement of a whole object: its shape, or the group of its shapes.
     void SetShapePosition(double x, double y);
     void SetShapeSize(double width, double height);
     void SetShapeRotation(double angle);
@@ -37,5 +38,7 @@ public:
     void SetTexture(const MtcTexture& texture);
 
 private:
+    [[nodiscard]] CQN_VeskObject* PlacementTarget() const;
+
     std::vector<CQN_VeskObject*> groups_; ///< the result first, then the open layer groups
 };

@@ -314,3 +314,48 @@ TEST_F(MtcFiles, VersionTwoObjectsStandAtTheirPositionInTheirSize)
         EXPECT_NEAR(b.y1, (o.y + o.height) * 96, 1e-6) << i;
     }
 }
+
+// A version-1 object of several shapes is placed whole: its group takes the
+// object's position and size and its shapes keep their layout inside it
+// (boxes by hand: the two squares span 2 x 1 inches, so the sizing leaves
+// them 1 inch wide).
+TEST_F(MtcFiles, VersionOneObjectsPlaceEveryShape)
+{
+    struct Object
+    {
+        float x, y, width, height;
+        std::vector<float> squares; ///< left edges of unit squares at y 0
+    };
+    const Object objects[] = {{3, 2, 2, 1, {0, 1}}, {1, 4, 1, 1, {0}}};
+    Bytes file;
+    file.text("MTC").u8({1}).zeros(32).append(LongText(u"")).zeros(92);
+    file.u32(std::size(objects));
+    for (const Object& o : objects) {
+        file.zeros(2).f32(o.x).f32(o.y).f32(o.width).f32(o.height).zeros(40);
+        file.u32(std::uint32_t(o.squares.size()));
+        for (const float left : o.squares) {
+            file.u32(0xFF).zeros(8).u32(4).u8({0, 1, 1, 129});
+            for (const float v : {left, 0.f, left + 1, 0.f, left + 1, 1.f, left, 1.f})
+                file.f32(v);
+        }
+    }
+    auto group = Import(file);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->Children().size(), 2u);
+    const auto expectBox = [](CQN_VeskObject& o, double x0, double y0, double x1, double y1) {
+        const CQN_VeskBounds b = o.GetBounds();
+        EXPECT_NEAR(b.x0, x0 * 96, 1e-6);
+        EXPECT_NEAR(b.y0, y0 * 96, 1e-6);
+        EXPECT_NEAR(b.x1, x1 * 96, 1e-6);
+        EXPECT_NEAR(b.y1, y1 * 96, 1e-6);
+    };
+    // The later object first; in the group, the later square first.
+    CQN_VeskObject& single = *group->Children()[0];
+    EXPECT_EQ(single.kind, ObjectKind::Shape);
+    expectBox(single, 1, 4, 2, 5);
+    CQN_VeskObject& pair = *group->Children()[1];
+    ASSERT_EQ(pair.Children().size(), 2u);
+    expectBox(pair, 3, 2, 5, 3);
+    expectBox(*pair.Children()[1], 3, 2, 4, 3);
+    expectBox(*pair.Children()[0], 4, 2, 5, 3);
+}
