@@ -392,6 +392,7 @@ TEST(TileLayout, BoxesBeyondTheIntegerRangeAreClampedNotWrapped)
     for (const Case& c : std::initializer_list<Case>{
              {1, 1, 1e10, {87, 87, kMax, kMax}},
              {-1e10, -1e10, 1e10 + 1, {kMin, kMin, 105, 105}},
+             {-1e10, -1e10, 2e10, {kMin, kMin, kMax, kMax}}, // both edges at once
          }) {
         CQN_VeskDocument doc;
         CQN_VeskPage* page = doc.AddNewPage();

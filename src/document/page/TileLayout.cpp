@@ -172,7 +172,7 @@ bool CQN_VeskTileLayout::FitTilesToDesign(CQN_VeskPage* page)
     const CQN_VeskBounds b = page->GetRoot()->GetBounds();
     std::int32_t dx0 = RoundHalfAway(b.x0), dy0 = RoundHalfAway(b.y0);
     std::int32_t dx1 = RoundHalfAway(b.x1), dy1 = RoundHalfAway(b.y1);
-    if (dx1 - dx0 == 0 && dy1 - dy0 == 0) {
+    if (std::int64_t(dx1) - dx0 == 0 && std::int64_t(dy1) - dy0 == 0) {
         double w = 12, h = 12;
         if (const CQN_VeskDocument* doc = page->GetDocument()) {
             auto inches = [](std::int32_t v) { return double(v % 1000) / 1000 + double(v / 1000); };
