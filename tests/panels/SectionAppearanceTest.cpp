@@ -4,9 +4,12 @@
 
 #include "SidebarFixture.h"
 #include "document/Document.h"
+#include "document/undo/UndoManager.h"
 #include "model/gradient/Gradient.h"
 #include "model/object/Object.h"
+#include "model/pen/Pen.h"
 #include "model/style/StyleRecord.h"
+#include "panels/bars/PanelUndoStep.h"
 #include "panels/sections/AppearanceSection.h"
 #include "ui/core/DialogDriver.h"
 
@@ -263,4 +266,44 @@ TEST(SectionAppearance, AnUneditedWidthBoxKeepsTheWidthAndRecordsNoStep)
     ProcessPendingEvents();
     EXPECT_DOUBLE_EQ(rect->stroke_width, 2.5);
     EXPECT_EQ(f.host.UndoNames(), std::vector<std::string>{"Stroke"});
+}
+
+// A pen given and taken back by Undo: the stroke swatch shows the stroke the
+// shape has again, not the pen that was undone.
+TEST(SectionAppearance, UndoOfAPenShowsTheStrokeThatCameBack)
+{
+    DeletePenLibraries(); // a first start: no pen sets yet
+    AppearanceFixture f;
+    CQN_VeskObject* rect = f.AddSelectedRect(1, 1, 1, 1);
+    rect->SetStrokeType(StrokeType::Color);
+    CQN_Color blue;
+    blue.SetRgb(0, 0, 1);
+    rect->SetStrokeColor(blue);
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver = f.Driver();
+    driver.Choose(static_cast<int>(Item::StrokeType), static_cast<int>(StrokeType::Pen));
+    Pen* none = nullptr;
+    (void)rect->GetStrokePen(none);
+    ASSERT_EQ(none, nullptr) << "without pen sets the pen stroke has no pen yet";
+
+    // The pen the pen colour dialog gives, as one step.
+    PenSet pens(CQN_WideString("Mine"));
+    auto pen = std::make_unique<Pen>();
+    pen->color.SetRgb(1, 0, 0);
+    const Pen* red = pens.AddPen(std::move(pen));
+    {
+        CQN_VeskPanelUndoStep step(f.host, CQN_WideString("Stroke pen"));
+        f.Selection().AddSimpleAppearanceUndoItems(step.Action(), AppearancePart::Stroke);
+        rect->SetStrokePen(red);
+        ASSERT_TRUE(step.Commit());
+    }
+    f.Section().UpdateControls();
+    EXPECT_EQ(Rgb(f.Section().StrokeSwatch().color), 0xFF0000u);
+
+    ASSERT_TRUE(f.host.GetCurrentDocument()->GetUndoManager().Undo());
+    (void)rect->GetStrokePen(none);
+    ASSERT_EQ(none, nullptr);
+    f.Section().UpdateControls();
+    EXPECT_EQ(f.Section().StrokeSwatchKind(), SwatchKind::Pen);
+    EXPECT_EQ(Rgb(f.Section().StrokeSwatch().color), 0x0000FFu);
 }

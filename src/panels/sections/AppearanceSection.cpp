@@ -549,6 +549,10 @@ void CQN_VeskPropertiesSectionUI4Appearance::RefreshStroke()
                 pen != nullptr) {
                 ShowStrokeSwatch(SwatchKind::Pen, pen->color, colorMixed);
                 style.SetPen(pen);
+            } else {
+                // No pen chosen yet (or an undo took it back): the stroke is
+                // drawn in its own colour, and the swatch shows that.
+                ShowStrokeSwatch(SwatchKind::Pen, color, colorMixed);
             }
         }
     }
