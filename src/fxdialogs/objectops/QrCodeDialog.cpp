@@ -46,24 +46,26 @@ bool IsContactKind(int kind)
 
 Layout CQN_VeskQRCodeGeneratorDialog::Template()
 {
-    std::vector<Layout> fields;
+    // The data fields join the settings' form, so that every box starts in
+    // the same column; a field's label changes with the data type.
+    Layout form = Form({{"Data Type:", DropDown(KindList)},
+                        {"Width:", Measure(WidthBox).Chars(10)},
+                        {"Height:", Measure(HeightBox).Chars(10)}});
+    const auto addField = [&form](int labelId, const char* label, Layout box) {
+        form.labels.emplace_back(label);
+        form.labelIds.push_back(labelId);
+        form.children.push_back(std::move(box));
+    };
     for (int i = 0; i < kContactFields; ++i)
-        fields.push_back(Row({Label(FirstContactLabel + i, kContactLabels[i]).Chars(16),
-                              Edit(FirstContactBox + i).Chars(22).Name(kContactLabels[i])}));
+        addField(FirstContactLabel + i, kContactLabels[i],
+                 Edit(FirstContactBox + i).Chars(22).Name(kContactLabels[i]));
     for (int i = 0; i < kValueFields; ++i)
-        fields.push_back(Row({Label(FirstValueLabel + i, "Telephone Number:").Chars(16),
-                              Edit(FirstValueBox + i).Chars(22).Name("Value")}));
-    Layout fieldColumn = Column({});
-    for (Layout& field : fields)
-        fieldColumn.children.push_back(std::move(field));
+        addField(FirstValueLabel + i, "Telephone Number:", Edit(FirstValueBox + i).Chars(22).Name("Value"));
     return Window(
         "QR Code",
         Column({
             Row({Group("Settings", Column({
-                                       Form({{"Data Type:", DropDown(KindList)},
-                                             {"Width:", Measure(WidthBox).Chars(10)},
-                                             {"Height:", Measure(HeightBox).Chars(10)}}),
-                                       std::move(fieldColumn),
+                                       std::move(form),
                                        Stretch(),
                                    })),
                  Column({Canvas(Preview, "preview").MinSize(240, 240).Name("QR code preview").Grow(1),

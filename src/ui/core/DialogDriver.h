@@ -53,6 +53,9 @@ public:
     /// The item's tooltip, or its accessible name.
     [[nodiscard]] CQN_WideString Tooltip(int itemId) const;
     [[nodiscard]] CQN_WideString AccessibleName(int itemId) const;
+    /// The item's left edge in its window as laid out now, in logical
+    /// pixels; -1 when the item is missing.
+    [[nodiscard]] int Left(int itemId) const;
 
     /// Lays the window out at its natural size and reports what a user
     /// would see as broken: clipped texts, controls cut by their parents,

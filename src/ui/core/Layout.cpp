@@ -54,6 +54,7 @@ Layout Form(std::initializer_list<Layout::FormRow> rows)
     Layout node = Node(Layout::Type::Form);
     for (const auto& row : rows) {
         node.labels.push_back(row.label);
+        node.labelIds.push_back(row.labelId.value);
         node.children.push_back(row.field);
     }
     return node;

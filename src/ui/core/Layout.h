@@ -175,6 +175,7 @@ public:
     UiText accessibleName;
     std::vector<Layout> children;
     std::vector<UiText> labels; ///< form labels or tab titles, one per child
+    std::vector<int> labelIds;  ///< form: the item id of each label (0: none); may be shorter
     std::vector<UiText> columns;
     std::string className;
     int grow = 0;
@@ -190,6 +191,9 @@ struct Layout::FormRow
 {
     UiText label;
     Layout field;
+    /// Gives the label an item id, so that the dialog can change its text or
+    /// hide it with its field.
+    ItemId labelId = 0;
 };
 
 struct Layout::TabPage

@@ -344,6 +344,16 @@ bool CQN_DialogDriver::IsShown(int itemId) const
     return w != nullptr && w->isVisibleTo(w->window());
 }
 
+int CQN_DialogDriver::Left(int itemId) const
+{
+    QWidget* w = ItemWidget(dialog_, itemId);
+    if (w == nullptr)
+        return -1;
+    if (QLayout* layout = w->window()->layout())
+        layout->activate(); // shown and hidden rows take their places first
+    return w->mapTo(w->window(), QPoint(0, 0)).x();
+}
+
 bool CQN_DialogDriver::HasFocus(int itemId) const
 {
     const QWidget* w = ItemWidget(dialog_, itemId);

@@ -691,14 +691,18 @@ QLayout* Builder::BuildLayout(const Layout& node, QWidget* parent)
             else if (field.type == Layout::Type::Row || field.type == Layout::Type::Column)
                 fieldLayout = BuildLayout(field, parent);
             const QString label = ToQString(node.labels[i]);
-            if (label.isEmpty()) {
+            const int labelId = i < node.labelIds.size() ? node.labelIds[i] : 0;
+            if (label.isEmpty() && labelId == 0) {
                 if (fieldWidget != nullptr)
                     form->addRow(fieldWidget);
                 else if (fieldLayout != nullptr)
                     form->addRow(fieldLayout);
                 continue;
             }
-            auto* labelWidget = new QLabel(label, parent);
+            // A label with an id is an item of its own, which the dialog binds.
+            auto* labelWidget =
+                labelId != 0 ? qobject_cast<QLabel*>(BuildControl(Label(labelId, node.labels[i]), parent))
+                             : new QLabel(label, parent);
             if (fieldWidget != nullptr) {
                 labelWidget->setBuddy(fieldWidget);
                 if (fieldWidget->accessibleName().isEmpty())

@@ -114,4 +114,27 @@ TEST_F(QrCodeDialogTest, ContactBoxesServeTheThreeContactKindsAndAnOverlongPaylo
     EXPECT_EQ(host.GetCurrentPage()->root->GetChildCount(), 0u);
 }
 
+// Every kind's data boxes stand in the column of the size boxes above them,
+// whatever the labels beside them read.
+TEST_F(QrCodeDialogTest, DataBoxesLineUpWithTheSizeBoxes)
+{
+    D dialog(host);
+    RunModal(dialog, D::Template(), [](CQN_DialogDriver& driver) {
+        for (int kind = 0; kind < 9; ++kind) {
+            driver.Choose(D::KindList, kind);
+            const int column = driver.Left(D::WidthBox);
+            EXPECT_EQ(driver.Left(D::KindList), column);
+            int shown = 0;
+            for (int box = D::FirstContactBox; box < D::FirstValueBox + 3; ++box) {
+                if (!driver.IsShown(box))
+                    continue;
+                ++shown;
+                EXPECT_EQ(driver.Left(box), column) << "kind " << kind << ", box " << box;
+            }
+            EXPECT_GT(shown, 0) << kind;
+        }
+        driver.Click(D::Cancel);
+    });
+}
+
 } // namespace
