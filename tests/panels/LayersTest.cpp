@@ -107,6 +107,17 @@ TEST_F(LayersTest, HidingAndLockingClearTheSelectionWithoutAStepButCountAsChange
     layers.list.OnLButtonDown(G::kLockLeft + 4, RowY(0), false);
     EXPECT_TRUE(c->IsLocked());
     EXPECT_TRUE(page->GetSelection().IsEmpty());
+    // Locked ones are selected by their names too, and a click on a selected
+    // one keeps it selected; Shift takes it out.
+    for (int click = 0; click < 2; ++click) {
+        layers.list.OnLButtonDown(G::kNameLeft + 5, RowY(0), false);
+        layers.list.OnLButtonUp(G::kNameLeft + 5, RowY(0), false);
+        EXPECT_TRUE(c->IsSelected()) << click;
+        EXPECT_EQ(page->GetSelection().Count(), 1u) << click;
+    }
+    layers.list.OnLButtonDown(G::kNameLeft + 5, RowY(0), true);
+    layers.list.OnLButtonUp(G::kNameLeft + 5, RowY(0), true);
+    EXPECT_FALSE(c->IsSelected());
 }
 
 TEST_F(LayersTest, ClickingAnEmptyTextDeletesItAsAnUndoStep)

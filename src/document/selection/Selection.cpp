@@ -61,6 +61,13 @@ void CQN_VeskSelection::Add(CQN_VeskObject* object, bool toggle, bool force)
 {
     if (!object || object->IsLocked() || (!force && !object->IsVisible()))
         return;
+    AddByName(object, toggle);
+}
+
+void CQN_VeskSelection::AddByName(CQN_VeskObject* object, bool toggle)
+{
+    if (!object)
+        return;
     const bool listed = IsMember(object);
     if (toggle && listed) {
         Remove(object);

@@ -67,6 +67,9 @@ public:
     /// it, flags it, removes its descendants and, with two or more objects,
     /// sets the reference choice to the centre.
     void Add(CQN_VeskObject* object, bool toggle = false, bool force = false) override;
+    /// As a forced Add, locked objects included: the layer list picks hidden
+    /// and locked objects by their names.
+    void AddByName(CQN_VeskObject* object, bool toggle = false);
     /// True when the object or one of its ancestors is selected.
     [[nodiscard]] bool Contains(const CQN_VeskObject* object) const override;
     /// Appends without any test.

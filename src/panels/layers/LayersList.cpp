@@ -401,7 +401,7 @@ bool CQN_VeskControlLayersUI::OnLButtonDown(int x, int y, bool shift)
     if (!object->IsSelected()) {
         if (!shift)
             page->GetSelection().Clear();
-        page->GetSelection().Add(object, shift, true);
+        page->GetSelection().AddByName(object, shift);
         ReportSelection(1);
         host_.RefreshCanvas(CanvasRepaint);
         justSelected_ = true;
@@ -447,10 +447,10 @@ bool CQN_VeskControlLayersUI::OnLButtonUp(int /*x*/, int /*y*/, bool shift)
         } else if (state_ == 1 && pressed_ != nullptr && pressed_->IsSelected()) {
             if (shift) {
                 if (!justSelected_)
-                    page->GetSelection().Add(pressed_, true, true);
+                    page->GetSelection().AddByName(pressed_, true);
             } else {
                 page->GetSelection().Clear();
-                page->GetSelection().Add(pressed_, false, true);
+                page->GetSelection().AddByName(pressed_);
             }
             ReportSelection(1);
             host_.RefreshCanvas(CanvasRepaint);
