@@ -10,6 +10,7 @@
 #include "options/InstallConfig.h"
 #include "options/RecentFileList.h"
 #include "panels/bars/TabBars.h"
+#include "panels/layers/LayersUI.h"
 #include "ui/core/MenuBar.h"
 
 #include <array>
@@ -243,6 +244,24 @@ TEST_F(PageTest, TheCutterMenuOffersTheTabletConnection)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found.front().first, "Cutte&r");
     EXPECT_EQ(found.front().second, "Tablet Connection...");
+}
+
+// Layer > "Send Layer to Page..." is the one road to the dialog that moves
+// the selected objects to another page, yet it is left out of the menus at
+// start-up and the layers panel's menu does not hold it either: with two
+// pages and a selection a user cannot reach the dialog at all.
+TEST_F(PageTest, DISABLED_SendLayerToPageIsOfferedSomewhere)
+{
+    std::vector<int> found;
+    const std::function<void(const std::vector<CQN_MenuItemSpec>&)> walk = [&](const auto& items) {
+        for (const CQN_MenuItemSpec& item : items) {
+            found.push_back(item.command);
+            walk(item.submenu);
+        }
+    };
+    walk(GetDialogMenuBar(*window));
+    walk(LayersMenuTemplate());
+    EXPECT_EQ(std::count(found.begin(), found.end(), Id(Command::SendLayerToPage)), 1);
 }
 
 /// Every command of the bar, submenus included, in menu order.

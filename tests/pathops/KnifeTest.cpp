@@ -253,4 +253,45 @@ TEST(Knife, AnOutlineOnlyTouchedGoesWholeToItsOwnSide)
     }
 }
 
+
+// A stroke that starts on the knife line and crosses it further on is cut in
+// two, one piece on each side. The first piece is sided by its start, which
+// lies on the line itself, so a piece above the line can land with the piece
+// below it in one shape. Both orders of the V are cut the same way.
+TEST(Knife, DISABLED_AStrokeStartingOnTheLineIsSplitOntoBothSides)
+{
+    struct Case
+    {
+        const char* where;
+        std::initializer_list<std::pair<double, double>> stroke; // starts on y = 48, crosses it at x = 30
+    };
+    const Case cases[] = {
+        {"up first", {{0, 48}, {20, 0}, {40, 96}}},
+        {"down first", {{0, 48}, {20, 96}, {40, 0}}},
+    };
+    for (const Case& c : cases) {
+        PageFixture page;
+        auto stroke = PolygonShape(c.stroke);
+        stroke->GetPathList().GetPath(0)->closed = false;
+        stroke->UpdateVisualBounds();
+        CQN_VeskObject* o = page.Add(std::move(stroke));
+        EXPECT_EQ(Cut(o, {-0.5, 0.5}, {1.5, 0.5}), 1) << c.where;
+        CQN_VeskObject* folder = page.layer->GetChild(0);
+        ASSERT_EQ(folder->GetChildCount(), 2u) << c.where << ": a shape above the line and one below it";
+        EXPECT_LE(folder->GetChild(0)->GetBounds().y1, 48 + 1e-9) << c.where << ": side A above";
+        EXPECT_GE(folder->GetChild(1)->GetBounds().y0, 48 - 1e-9) << c.where << ": side B below";
+    }
+}
+
+// A knife line drawn from outside up to a side of a square, ending on it,
+// never enters the square: like a touch at a corner it should cut nothing.
+// The square is opened at the line's end instead and loses its fill.
+TEST(Knife, DISABLED_ALineEndingOnASideFromOutsideCutsNothing)
+{
+    PageFixture page;
+    CQN_VeskObject* square = page.Add(RectShape(0, 0, 96, 96));
+    EXPECT_EQ(Cut(square, {-0.5, 0.5}, {0, 0.5}), 0);
+    EXPECT_EQ(page.layer->GetChild(0), square);
+}
+
 } // namespace
