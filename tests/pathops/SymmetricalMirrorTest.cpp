@@ -138,4 +138,25 @@ TEST(SymmetricalMirror, ACrossedGroupBecomesALayerInItsPlaceAndItsMembersAreMirr
     }
 }
 
+
+// A stroke that starts on the axis, runs to the left and then crosses back
+// to the right keeps its left half and gains its mirror image with "Left to
+// Right". Its first piece is sided by its start on the axis itself and is
+// taken for a right-hand piece, so the whole stroke is deleted instead.
+TEST(SymmetricalMirror, DISABLED_AStrokeStartingOnTheAxisKeepsItsHalfOnTheKeptSide)
+{
+    PageFixture page;
+    auto stroke = PolygonShape({{96, 0}, {48, 20}, {144, 40}}); // crosses x = 96 at (96, 30)
+    stroke->GetPathList().GetPath(0)->closed = false;
+    stroke->UpdateVisualBounds();
+    CQN_VeskObject* o = page.Add(std::move(stroke));
+    EXPECT_EQ(MirrorAt(o, 1.0, MirrorMode::LeftToRight), 1);
+    ASSERT_EQ(page.layer->Children().size(), 1u) << "the stroke is kept";
+    const CQN_VeskBounds b = page.layer->Children()[0]->GetPathList().GetBounds();
+    EXPECT_NEAR(b.x0, 48, 1e-6);
+    EXPECT_NEAR(b.x1, 144, 1e-6); // the mirror image of (48, 20)
+    EXPECT_NEAR(b.y0, 0, 1e-6);
+    EXPECT_NEAR(b.y1, 30, 1e-6); // the right-hand tail below the crossing is gone
+}
+
 } // namespace
