@@ -8,6 +8,7 @@
 #include "document/page/Page.h"
 #include "model/TextFixtures.h"
 #include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectShape.h"
 #include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
@@ -218,6 +219,22 @@ TEST(ToolCutting, KnifeEscapeCutsNothing)
     host.Release(2, 3.5);
     EXPECT_TRUE(host.UndoNames().empty());
     EXPECT_LT(SplitGap(host), 0); // still one outline
+}
+
+// Escape while the knife line is drawn finishes the line as the release
+// would: the square is cut along it in one "Knife" step. Today Escape drops
+// the line and nothing is cut.
+TEST(ToolCutting, DISABLED_KnifeEscapeCutsAsTheReleaseWould)
+{
+    FakeToolHost host;
+    AddSquare(host);
+    host.SetCurrentTool(ToolId::Cut);
+    host.Press(2, 0.5);
+    host.Move(2, 3.5);
+    ASSERT_TRUE(host.Current()->Cancel());
+    EXPECT_NEAR(SplitGap(host), 0, 1e-6) << "the square was not cut at x = 2 in";
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Knife"});
+    ExpectSquareBack(host);
 }
 
 TEST(ToolCutting, KnifeOnEmptyMatMakesNoStep)
@@ -721,4 +738,43 @@ TEST(ToolCutting, InverseEraserInAGroupPassesOverHiddenAndLockedMembers)
     EXPECT_NEAR(first->GetBounds().x0, 1 * 96, 0.5);
     EXPECT_NEAR(first->GetBounds().x1, 2.225 * 96, 0.5) << "the shown square did not take the stroke";
     EXPECT_TRUE(first->IsVisible() && !first->IsLocked());
+}
+
+// A locked layer keeps its members out of the eraser's reach, with Inverse on
+// as with it off. "Toggle All Layers (Lock/Unlock)" locks a layer and unlocks
+// the member the user had locked in it; an Inverse stroke over that member
+// must leave it alone, as the plain eraser does. Today the stroke is welded
+// into it and an "Erase" step is made.
+TEST(ToolCutting, DISABLED_InverseEraserSparesTheMembersOfALockedLayer)
+{
+    for (const bool inverse : {false, true}) {
+        FakeToolHost host;
+        auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+        auto member = Rectangle(1, 1, 2, 3);
+        member->SetFillType(FillType::Color);
+        member->SetLocked(true);
+        layer->AddChild(std::move(member));
+        layer->RecomputeBoundsRecursive(false);
+        ASSERT_TRUE(host.GetPage()->AddObject(std::move(layer)));
+        host.GetPage()->GetRoot()->ToggleLocked(); // as the layers panel's command does
+        const CQN_VeskObject* layerNow = host.GetPage()->GetRoot()->Children().front().get();
+        ASSERT_TRUE(layerNow->IsLocked());
+        ASSERT_EQ(layerNow->GetChildCount(), 1u);
+        ASSERT_FALSE(layerNow->Children().front()->IsLocked());
+
+        GetAppOptions().erase_thick = 0.25;
+        GetAppOptions().erase_shape = 0;
+        GetAppOptions().EraseInverse = inverse;
+        host.SetCurrentTool(ToolId::Erase);
+        host.Press(1.5, 2);
+        for (int i = 1; i <= 10; ++i)
+            host.Move(1.5 + 0.1 * i, 2);
+        host.Release(2.5, 2);
+        GetAppOptions().EraseInverse = false;
+
+        EXPECT_TRUE(host.UndoNames().empty()) << "Inverse " << inverse;
+        const CQN_VeskBounds b = layerNow->Children().front()->GetBounds();
+        EXPECT_DOUBLE_EQ(b.x1, 2 * 96) << "Inverse " << inverse << ": the member reaches " << b.x1 / 96 << " in";
+        EXPECT_EQ(layerNow->Children().front()->GetPathList().GetCount(), 1u) << "Inverse " << inverse;
+    }
 }
