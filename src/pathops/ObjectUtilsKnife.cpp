@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -72,7 +73,14 @@ bool LiesOnSegment(const CQN_Point& a, const CQN_Point& b, double x, double y)
 /// sides are those of the nearest nodes off the line before and after it
 /// (control nodes included, which give the side a curve leaves and reaches
 /// a point from); a path end has no side beyond it and keeps its marker.
-void DropTouchingMarkers(CQN_VeskPath& path, const CQN_Point& a, const CQN_Point& b)
+///
+/// A marker on one of the segment's own ends is a crossing of the line
+/// through them, not of the segment, which stops there: it stays only where
+/// the segment runs on inside the closed outline (the segment reaching it from
+/// within, as one drawn from side to side does). A segment that comes up to an
+/// outline from outside, or to an open path, never enters it.
+void DropTouchingMarkers(CQN_VeskPath& path, const CQN_VeskPath& source, const CQN_Point& a,
+                         const CQN_Point& b)
 {
     const auto nodes = path.Nodes();
     const std::size_t n = nodes.size();
@@ -100,6 +108,52 @@ void DropTouchingMarkers(CQN_VeskPath& path, const CQN_Point& a, const CQN_Point
     }
     for (std::size_t i : touches)
         nodes[i].kind = PathNodeKind::Anchor;
+
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const double near = 1e-9 * std::max(1.0, length);
+    auto at = [&](const CQN_VeskPathNode& node, const CQN_Point& p) {
+        return std::hypot(node.x - p.x, node.y - p.y) <= near;
+    };
+    std::vector<std::size_t> outside;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (nodes[i].kind != PathNodeKind::SplitMarker)
+            continue;
+        const bool onA = at(nodes[i], a);
+        if (!onA && !at(nodes[i], b))
+            continue;
+        if (!path.closed) {
+            outside.push_back(i);
+            continue;
+        }
+        // Halfway to the segment's next crossing (or its other end) the
+        // segment is clear of the outline: there it is inside or outside.
+        const CQN_Point end = onA ? a : b;
+        CQN_Point next = onA ? b : a;
+        double nearest = length;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j == i || nodes[j].kind != PathNodeKind::SplitMarker)
+                continue;
+            const double d = std::hypot(nodes[j].x - end.x, nodes[j].y - end.y);
+            if (d > near && d < nearest) {
+                nearest = d;
+                next = {nodes[j].x, nodes[j].y};
+            }
+        }
+        if (!source.ContainsPoint((end.x + next.x) / 2, (end.y + next.y) / 2))
+            outside.push_back(i);
+    }
+    for (std::size_t i : outside)
+        nodes[i].kind = PathNodeKind::Anchor;
+}
+
+/// The first node of [from, to) that lies off the segment, markers passed over.
+const CQN_VeskPathNode* FirstNodeOffSegment(std::span<const CQN_VeskPathNode> nodes, std::size_t from,
+                                            std::size_t to, const CQN_Point& a, const CQN_Point& b)
+{
+    for (std::size_t i = from; i < to && i < nodes.size(); ++i)
+        if (nodes[i].kind != PathNodeKind::SplitMarker && !LiesOnSegment(a, b, nodes[i].x, nodes[i].y))
+            return &nodes[i];
+    return nullptr;
 }
 
 } // namespace
@@ -170,7 +224,7 @@ std::unique_ptr<CQN_VeskPath> CQN_VeskPathSplitter::InsertSplitMarkers(const CQN
     // when it is not stored as a node.
     if (path.closed && (pen.x != first.x || pen.y != first.y))
         line(first);
-    DropTouchingMarkers(*out, a, b);
+    DropTouchingMarkers(*out, path, a, b);
     out->RecomputeBounds();
     return out;
 }
@@ -241,17 +295,21 @@ bool CQN_VeskPathSplitter::SplitMarkedPath(const CQN_VeskPath& marked)
     auto sideOf = [&](const CQN_VeskPathNode& n) {
         return regionB.ContainsPoint(n.x, n.y) ? sideB.get() : sideA.get();
     };
+    // A node on the knife segment lies on the edge of region B, which may
+    // count it on either side: a stretch is sided by its first node off the
+    // segment, and by the node it starts with only when it has none.
+    auto sideOfStretch = [&](std::size_t from, std::size_t to) {
+        const CQN_VeskPathNode* off = FirstNodeOffSegment(nodes, from, to, lineStart_, lineEnd_);
+        return sideOf(off ? *off : nodes[from]);
+    };
+    std::size_t next = m + 1;
+    while (next < nodes.size() && nodes[next].kind != PathNodeKind::SplitMarker)
+        ++next;
     CQN_VeskObjectShape* side = sideA.get();
-    if (!hasMarker) {
-        // A path the line only touches may touch it at its first node, on
-        // the edge of region B: its side is that of its first node off the
-        // knife segment.
-        const auto off = std::find_if(nodes.begin(), nodes.end(), [&](const CQN_VeskPathNode& n) {
-            return !LiesOnSegment(lineStart_, lineEnd_, n.x, n.y);
-        });
-        side = sideOf(off != nodes.end() ? *off : nodes.front());
-    } else if (m + 1 < nodes.size())
-        side = sideOf(nodes[m + 1]);
+    if (!hasMarker)
+        side = sideOfStretch(0, nodes.size());
+    else if (m + 1 < nodes.size())
+        side = sideOfStretch(m + 1, next);
 
     if (!hasMarker) {
         std::unique_ptr<CQN_VeskPath> copy = marked.Clone(PathCloneBaseFromCurrent);
@@ -308,7 +366,7 @@ bool CQN_VeskPathSplitter::SplitMarkedPath(const CQN_VeskPath& marked)
                 head.LineTo(nodes[i]);
             }
         }
-        head.Finish(*sideOf(nodes.front()), false);
+        head.Finish(*sideOfStretch(0, m), false);
     } else {
         // The wrap-around piece goes on through the first node up to M and
         // stays open there, even when M is the only crossing.

@@ -253,12 +253,10 @@ TEST(Knife, AnOutlineOnlyTouchedGoesWholeToItsOwnSide)
     }
 }
 
-
 // A stroke that starts on the knife line and crosses it further on is cut in
-// two, one piece on each side. The first piece is sided by its start, which
-// lies on the line itself, so a piece above the line can land with the piece
-// below it in one shape. Both orders of the V are cut the same way.
-TEST(Knife, DISABLED_AStrokeStartingOnTheLineIsSplitOntoBothSides)
+// two, one piece on each side: its first piece is sided by where it runs, not
+// by its start on the line. Both orders of the V are cut the same way.
+TEST(Knife, AStrokeStartingOnTheLineIsSplitOntoBothSides)
 {
     struct Case
     {
@@ -283,15 +281,70 @@ TEST(Knife, DISABLED_AStrokeStartingOnTheLineIsSplitOntoBothSides)
     }
 }
 
-// A knife line drawn from outside up to a side of a square, ending on it,
-// never enters the square: like a touch at a corner it should cut nothing.
-// The square is opened at the line's end instead and loses its fill.
-TEST(Knife, DISABLED_ALineEndingOnASideFromOutsideCutsNothing)
+// A line whose end only reaches an outline, from outside it, or from a side
+// outwards, or an open stroke at all, never enters it: like a touch at a
+// corner it cuts nothing and the shape stays as it was.
+TEST(Knife, ALineThatOnlyReachesAnOutlineWithAnEndCutsNothing)
 {
-    PageFixture page;
-    CQN_VeskObject* square = page.Add(RectShape(0, 0, 96, 96));
-    EXPECT_EQ(Cut(square, {-0.5, 0.5}, {0, 0.5}), 0);
-    EXPECT_EQ(page.layer->GetChild(0), square);
+    struct Case
+    {
+        const char* what;
+        std::unique_ptr<CQN_VeskObjectShape> shape;
+        CQN_Point p, q; // inches
+    };
+    auto stroke = PolygonShape({{0, 0}, {0, 96}});
+    stroke->GetPathList().GetPath(0)->closed = false;
+    stroke->UpdateVisualBounds();
+    Case cases[] = {
+        {"from outside up to a side", RectShape(0, 0, 96, 96), {-0.5, 0.5}, {0, 0.5}},
+        {"from a side outwards", RectShape(0, 0, 96, 96), {1, 0.5}, {1.5, 0.5}},
+        {"from outside up to a curve's node", CircleShape(48, 48, 40), {-0.5, 0.5}, {8.0 / 96, 0.5}},
+        {"up to an open stroke", std::move(stroke), {-0.5, 0.5}, {0, 0.5}},
+    };
+    for (Case& c : cases) {
+        PageFixture page;
+        CQN_VeskObject* shape = page.Add(std::move(c.shape));
+        const bool closed = shape->GetPathList().GetPath(0)->closed;
+        EXPECT_EQ(Cut(shape, c.p, c.q), 0) << c.what;
+        ASSERT_EQ(page.layer->GetChildCount(), 1u);
+        if (page.layer->GetChild(0) != shape) {
+            ADD_FAILURE() << c.what << ": the shape was replaced";
+            continue;
+        }
+        EXPECT_EQ(shape->GetPathList().GetPath(0)->closed, closed) << c.what;
+    }
+}
+
+// A line with its ends on an outline runs inside it: drawn from side to side
+// it cuts the outline in two, one open piece on each side; from a side into
+// the shape it opens the outline there, as a line ending inside does.
+TEST(Knife, ALineWithAnEndOnAnOutlineCutsWhereItRunsInside)
+{
+    struct Case
+    {
+        const char* what;
+        std::unique_ptr<CQN_VeskObjectShape> shape;
+        CQN_Point p, q;      // inches
+        std::size_t pieces;  // open paths, one shape each
+        double pieceLength;  // each piece, internal units
+    };
+    Case cases[] = {
+        {"a square, side to side", RectShape(0, 0, 96, 96), {0, 0.5}, {1, 0.5}, 2, 192},
+        {"a circle, node to node", CircleShape(48, 48, 40), {8.0 / 96, 0.5}, {88.0 / 96, 0.5}, 2, 3.14159265 * 40},
+        {"a square, from a side inwards", RectShape(0, 0, 96, 96), {0, 0.5}, {0.5, 0.5}, 1, 4 * 96},
+    };
+    for (Case& c : cases) {
+        PageFixture page;
+        CQN_VeskObject* shape = page.Add(std::move(c.shape));
+        EXPECT_EQ(Cut(shape, c.p, c.q), 1) << c.what;
+        CQN_VeskObject* folder = page.layer->GetChild(0);
+        ASSERT_EQ(folder->GetChildCount(), c.pieces) << c.what;
+        for (const auto& side : folder->Children()) {
+            ASSERT_EQ(side->GetPathList().GetCount(), 1u) << c.what;
+            EXPECT_FALSE(side->GetPathList().GetPath(0)->closed) << c.what;
+            EXPECT_NEAR(TotalLength(*side), c.pieceLength, 0.5) << c.what;
+        }
+    }
 }
 
 } // namespace

@@ -141,9 +141,9 @@ TEST(SymmetricalMirror, ACrossedGroupBecomesALayerInItsPlaceAndItsMembersAreMirr
 
 // A stroke that starts on the axis, runs to the left and then crosses back
 // to the right keeps its left half and gains its mirror image with "Left to
-// Right". Its first piece is sided by its start on the axis itself and is
-// taken for a right-hand piece, so the whole stroke is deleted instead.
-TEST(SymmetricalMirror, DISABLED_AStrokeStartingOnTheAxisKeepsItsHalfOnTheKeptSide)
+// Right": its first piece is sided by where it runs, not by its start on the
+// axis.
+TEST(SymmetricalMirror, AStrokeStartingOnTheAxisKeepsItsHalfOnTheKeptSide)
 {
     PageFixture page;
     auto stroke = PolygonShape({{96, 0}, {48, 20}, {144, 40}}); // crosses x = 96 at (96, 30)

@@ -204,11 +204,13 @@ int CQN_VeskObjectUtilsSymmetricalMirror::MirrorObject(CQN_VeskObject* object, c
             std::move(KeepsSideA() ? splitter_.sideA : splitter_.sideB);
         splitter_.sideA.reset();
         splitter_.sideB.reset();
-        if (!kept || kept->GetPathList().IsEmpty())
-            continue; // wholly on the other side
         if (crossed) {
             ++crossedPaths;
             ++objectCuts_;
+        }
+        if (!kept || kept->GetPathList().IsEmpty())
+            continue; // nothing on the kept side
+        if (crossed) {
             // The halves meet on the axis, where each piece takes its mirror image.
             CQN_VeskPathList& halves = kept->GetPathList();
             CQN_VeskPathList mirrored;
