@@ -206,25 +206,9 @@ TEST(ToolCutting, KnifeSplitsTheSquareAtTheLine)
     ExpectSquareBack(host);
 }
 
-// Escape during a knife drag should drop the line: today the square is cut
-// anyway and a "Knife" step is left on the undo list.
-TEST(ToolCutting, KnifeEscapeCutsNothing)
-{
-    FakeToolHost host;
-    AddSquare(host);
-    host.SetCurrentTool(ToolId::Cut);
-    host.Press(2, 0.5);
-    host.Move(2, 3.5);
-    host.Current()->Cancel();
-    host.Release(2, 3.5);
-    EXPECT_TRUE(host.UndoNames().empty());
-    EXPECT_LT(SplitGap(host), 0); // still one outline
-}
-
 // Escape while the knife line is drawn finishes the line as the release
-// would: the square is cut along it in one "Knife" step. Today Escape drops
-// the line and nothing is cut.
-TEST(ToolCutting, DISABLED_KnifeEscapeCutsAsTheReleaseWould)
+// would: the square is cut along it in one "Knife" step.
+TEST(ToolCutting, KnifeEscapeCutsAsTheReleaseWould)
 {
     FakeToolHost host;
     AddSquare(host);
@@ -743,9 +727,8 @@ TEST(ToolCutting, InverseEraserInAGroupPassesOverHiddenAndLockedMembers)
 // A locked layer keeps its members out of the eraser's reach, with Inverse on
 // as with it off. "Toggle All Layers (Lock/Unlock)" locks a layer and unlocks
 // the member the user had locked in it; an Inverse stroke over that member
-// must leave it alone, as the plain eraser does. Today the stroke is welded
-// into it and an "Erase" step is made.
-TEST(ToolCutting, DISABLED_InverseEraserSparesTheMembersOfALockedLayer)
+// must leave it alone, as the plain eraser does.
+TEST(ToolCutting, InverseEraserSparesTheMembersOfALockedLayer)
 {
     for (const bool inverse : {false, true}) {
         FakeToolHost host;

@@ -98,16 +98,13 @@ void CQN_VeskLineToolBase::PaintOverlay(CQN_DrawingContext& context)
 
 // === Knife ===================================================================
 
-void CQN_VeskToolUI_Cut::DragFinish(bool cancelled)
+// Escape does not abandon the line: it cuts as the release would.
+void CQN_VeskToolUI_Cut::DragFinish(bool /*cancelled*/)
 {
     CQN_VeskToolHost& host = Host();
     CQN_VeskPage* page = host.GetPage();
     if (page == nullptr)
         return;
-    if (cancelled) {
-        host.Redraw();
-        return;
-    }
     const CQN_MatPoint s = Start(), e = End();
     CQN_VeskSelection& selection = page->GetSelection();
     selection.Clear();

@@ -549,10 +549,11 @@ int CQN_VeskPage::MergeIntoTopObject(const CQN_VeskObject& shape, CQN_UndoAction
         return nullptr;
     };
     // Layers are taken in page order; the objects outside any layer count as
-    // one more layer, met at the first of them that the shape overlaps.
+    // one more layer, met at the first of them that the shape overlaps. A
+    // locked layer keeps its members out of reach, as in `EraseWithShape`.
     bool looseSearched = false;
     for (auto& top : root->children) {
-        if (!top->IsVisible() || !Overlap(top->GetBounds(), area))
+        if (!top->IsVisible() || top->IsLocked() || !Overlap(top->GetBounds(), area))
             continue;
         CQN_VeskObject* target = nullptr;
         if (top->kind == ObjectKind::Layer) {
