@@ -68,8 +68,7 @@ constexpr int kHiddenItems[] = {
     33299,
     33247,
     32942,
-    // Layer, Window, Help
-    32949 /* Send Layer to Page... */,
+    // Window, Help
     Id(Command::ShowLibrary),
     Id(Command::OpenForumPage),
     Id(Command::OpenTutorialsPage),

@@ -466,7 +466,7 @@ bool CQN_VeskWorkspaceUI::RunPanelCommand(int id)
     }
     if (id == Id(Command::ShowFontPreview) && GetCurrentPage() != nullptr) {
         CQN_VeskFontPreviewDialog dialog(*panelHost_, GetCurrentPage()->GetSelection());
-        dialog.Run();
+        (void)RunDialog(dialog, CQN_VeskFontPreviewDialog::kTemplate, CQN_VeskFontPreviewDialog::kDialogId);
         return true;
     }
     return false;

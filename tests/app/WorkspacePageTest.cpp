@@ -247,10 +247,8 @@ TEST_F(PageTest, TheCutterMenuOffersTheTabletConnection)
 }
 
 // Layer > "Send Layer to Page..." is the one road to the dialog that moves
-// the selected objects to another page, yet it is left out of the menus at
-// start-up and the layers panel's menu does not hold it either: with two
-// pages and a selection a user cannot reach the dialog at all.
-TEST_F(PageTest, DISABLED_SendLayerToPageIsOfferedSomewhere)
+// the selected objects to another page: the menus offer it once.
+TEST_F(PageTest, SendLayerToPageIsOfferedSomewhere)
 {
     std::vector<int> found;
     const std::function<void(const std::vector<CQN_MenuItemSpec>&)> walk = [&](const auto& items) {

@@ -609,6 +609,13 @@ TEST_F(TextTest, FontPreviewIsOfferedForATextSelection)
     CQN_VeskObjectGroupText* text = Type(u"Hi");
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(window->IsCommandEnabled(preview));
+    std::vector<std::pair<int, int>> runs; // template, dialog number
+    window->dialogRunner = [&runs](CQN_Dialog&, int templateNumber, int dialogNumber) {
+        runs.emplace_back(templateNumber, dialogNumber);
+        return kIdCancel;
+    };
+    Run(Command::ShowFontPreview);
+    EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{866, 2995}}));
     CQN_VeskObject* square = AddSquare(4, 4); // text and shape
     EXPECT_FALSE(window->IsCommandEnabled(preview));
     Selection().Clear();

@@ -186,7 +186,7 @@ Layout CQN_VeskFontPreviewDialog::Template()
         .Resizable();
 }
 
-int CQN_VeskFontPreviewDialog::Run() { return DoModal(kTemplate, host_.GetHostWindow(), 0); }
+int CQN_VeskFontPreviewDialog::Run() { return DoModal(kTemplate, host_.GetHostWindow(), kDialogId); }
 
 bool CQN_VeskFontPreviewDialog::AttachControls()
 {

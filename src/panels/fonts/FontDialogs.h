@@ -73,6 +73,7 @@ class CQN_VeskFontPreviewDialog : public CQN_Dialog
 {
 public:
     static constexpr int kTemplate = 866;
+    static constexpr int kDialogId = 2995;
     enum class Item : int { Preview = 2048, Scroll = 2050, Zoom = 1805, SelectedOnly = 1169, DeselectAll = 2049,
                             ChangeFont = 2047 };
 
