@@ -324,13 +324,14 @@ TEST(Knife, ALineWithAnEndOnAnOutlineCutsWhereItRunsInside)
     {
         const char* what;
         std::unique_ptr<CQN_VeskObjectShape> shape;
-        CQN_Point p, q;      // inches
-        std::size_t pieces;  // open paths, one shape each
-        double pieceLength;  // each piece, internal units
+        CQN_Point p, q;     // inches
+        std::size_t pieces; // open paths, one shape each
+        double pieceLength; // each piece, internal units
     };
+    const double halfCircle = 3.14159265 * 40;
     Case cases[] = {
         {"a square, side to side", RectShape(0, 0, 96, 96), {0, 0.5}, {1, 0.5}, 2, 192},
-        {"a circle, node to node", CircleShape(48, 48, 40), {8.0 / 96, 0.5}, {88.0 / 96, 0.5}, 2, 3.14159265 * 40},
+        {"a circle, node to node", CircleShape(48, 48, 40), {8.0 / 96, 0.5}, {88.0 / 96, 0.5}, 2, halfCircle},
         {"a square, from a side inwards", RectShape(0, 0, 96, 96), {0, 0.5}, {0.5, 0.5}, 1, 4 * 96},
     };
     for (Case& c : cases) {

@@ -138,7 +138,6 @@ TEST(SymmetricalMirror, ACrossedGroupBecomesALayerInItsPlaceAndItsMembersAreMirr
     }
 }
 
-
 // A stroke that starts on the axis, runs to the left and then crosses back
 // to the right keeps its left half and gains its mirror image with "Left to
 // Right": its first piece is sided by where it runs, not by its start on the
