@@ -246,22 +246,6 @@ TEST_F(PageTest, TheCutterMenuOffersTheTabletConnection)
     EXPECT_EQ(found.front().second, "Tablet Connection...");
 }
 
-// Layer > "Send Layer to Page..." is the one road to the dialog that moves
-// the selected objects to another page: the menus offer it once.
-TEST_F(PageTest, SendLayerToPageIsOfferedSomewhere)
-{
-    std::vector<int> found;
-    const std::function<void(const std::vector<CQN_MenuItemSpec>&)> walk = [&](const auto& items) {
-        for (const CQN_MenuItemSpec& item : items) {
-            found.push_back(item.command);
-            walk(item.submenu);
-        }
-    };
-    walk(GetDialogMenuBar(*window));
-    walk(LayersMenuTemplate());
-    EXPECT_EQ(std::count(found.begin(), found.end(), Id(Command::SendLayerToPage)), 1);
-}
-
 /// Every command of the bar, submenus included, in menu order.
 std::vector<int> Commands(const std::vector<CQN_MenuItemSpec>& items)
 {
@@ -272,6 +256,16 @@ std::vector<int> Commands(const std::vector<CQN_MenuItemSpec>& items)
         found.insert(found.end(), inner.begin(), inner.end());
     }
     return found;
+}
+
+// Layer > "Send Layer to Page..." is the one road to the dialog that moves
+// the selected objects to another page: the menus offer it once.
+TEST_F(PageTest, SendLayerToPageIsOfferedSomewhere)
+{
+    std::vector<int> found = Commands(GetDialogMenuBar(*window));
+    const std::vector<int> layers = Commands(LayersMenuTemplate());
+    found.insert(found.end(), layers.begin(), layers.end());
+    EXPECT_EQ(std::count(found.begin(), found.end(), Id(Command::SendLayerToPage)), 1);
 }
 
 /// The items of the submenu that holds the command: id and text.
