@@ -143,6 +143,30 @@ TEST_F(Snapping, GroupsGiveTheirOwnOrTheirMembersLinesAndSelectedObjectsNone)
     EXPECT_EQ(snap.VerticalLines().size(), 2u);
 }
 
+// Disabled until mended: with Objects (Bounds) on and Sub Layers off, a page
+// gives the box of its layer as its only lines, so a dragged object does not
+// snap to the other objects beside it but to the layer's edges, which its own
+// former place spans.
+TEST_F(Snapping, DISABLED_APageGivesTheLinesOfItsLayersObjectsNotOfTheLayer)
+{
+    CQN_VeskObjectRoot root;
+    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    ASSERT_TRUE(layer->AddChild(Box(96, 96, 192, 192)));   // the dragged one
+    ASSERT_TRUE(layer->AddChild(Box(288, 288, 384, 384))); // beside it
+    ASSERT_TRUE(layer->AddChild(Box(576, 480, 672, 528)));
+    layer->GetChild(0)->selected = true;
+    layer->UpdateVisualBounds();
+    root.AddChild(std::move(layer));
+    SnapGuides snap;
+    snap.Refill(&root, true, nullptr);
+    CQN_VeskSnapMatches m;
+    // The left edge 6 units right of the middle box's left edge.
+    EXPECT_EQ(snap.FindRectMatches({294, 420, 390, 468}, SnapLeft, m), 1);
+    EXPECT_EQ(m.left ? m.left->value : -1, 288);
+    // 4 units right of where the dragged box itself began: nothing there.
+    EXPECT_EQ(snap.FindRectMatches({100, 100, 196, 196}, SnapLeft | SnapTop, m), 0);
+}
+
 TEST_F(Snapping, APageAddsItsLinesSortedAsIfOneByOneTheLaterOfEqualLinesFirst)
 {
     SnapSettings().intoGroups = true;
