@@ -147,7 +147,7 @@ TEST_F(Snapping, GroupsGiveTheirOwnOrTheirMembersLinesAndSelectedObjectsNone)
 // gives the box of its layer as its only lines, so a dragged object does not
 // snap to the other objects beside it but to the layer's edges, which its own
 // former place spans.
-TEST_F(Snapping, DISABLED_APageGivesTheLinesOfItsLayersObjectsNotOfTheLayer)
+TEST_F(Snapping, APageGivesTheLinesOfItsLayersObjectsNotOfTheLayer)
 {
     CQN_VeskObjectRoot root;
     auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();

@@ -76,8 +76,17 @@ void SnapGuides::AddPageLines(CQN_VeskObject* root, bool skipSelected)
         return;
     // One insertion per line would shift the lists for every object of the page.
     collecting_ = true;
-    for (const auto& layer : root->Children())
-        AddObjectLines(layer.get(), skipSelected);
+    // A layer's own box is never a line: it spans the dragged selection too,
+    // and it would stand in for the objects whenever groups are snapped whole.
+    // Below the layer, the groups and any layer inside it follow the setting.
+    for (const auto& layer : root->Children()) {
+        if (layer->kind != ObjectKind::Layer) {
+            AddObjectLines(layer.get(), skipSelected);
+            continue;
+        }
+        for (const auto& child : layer->Children())
+            AddObjectLines(child.get(), skipSelected);
+    }
     collecting_ = false;
     MergePending(vertical_, pendingVertical_);
     MergePending(horizontal_, pendingHorizontal_);

@@ -77,7 +77,7 @@ public:
         AddPageLines(root, skipSelected);
         SetGuidelines(guides);
     }
-    /// The lines of every layer of a page, given its root.
+    /// The lines of the objects in every layer of a page, given its root.
     void AddPageLines(CQN_VeskObject* root, bool skipSelected);
     void AddObjectLines(CQN_VeskObject* object, bool skipSelected);
     void InsertVerticalLine(const CQN_VeskSnapLine& line);
