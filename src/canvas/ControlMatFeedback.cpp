@@ -293,7 +293,10 @@ void CQN_VeskControlMatUI::DragResizeSelection(double a, double b, double c, dou
     }
     // The matched lines live as long as the feedback that draws them.
     KeptMatches matches;
-    if (SnapGuides* snap = PageSnapSet(*page)) {
+    // A resize snaps only while Objects (Bounds) is on; the grid and the
+    // guides then take part as they do in a move.
+    SnapGuides* snap = SnapSettings().toObjects ? PageSnapSet(*page) : nullptr;
+    if (snap != nullptr) {
         // The handle's edges move onto a line within the tolerance.
         const bool movesLeft = handle & (HandleTopLeft | HandleLeft | HandleBottomLeft);
         const bool movesRight = handle & (HandleTopRight | HandleRight | HandleBottomRight);

@@ -10,6 +10,7 @@
 #include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
+#include "model/guides/Guideline.h"
 #include "model/guides/SnapGuides.h"
 #include "model/object/ObjectTypes.h"
 #include "ui/core/Keys.h"
@@ -201,6 +202,44 @@ TEST_F(FeedbackTest, ResizedEdgesSnapToObjectLinesAndTheAspectFollows)
     canvas.DragResizeSelection(0, 0, 0.3, 0, false, HandleRight); // 3.3 is out of reach
     Bounds(x, y, w, h);
     EXPECT_NEAR(w, 2.3, 1e-9);
+}
+
+TEST_F(FeedbackTest, AResizeSnapsToTheGridAndGuidesOnlyWithObjectBoundsOn)
+{
+    CQN_VeskAppOptions& o = GetAppOptions();
+    o.user_grid_hdistance = 1.0;
+    o.user_grid_hsubdivisions = 1;
+    if (!page->guidelines)
+        page->guidelines = MakeRecord<GuidelineSet>();
+    auto guide = std::make_unique<CQN_VeskGuideline>();
+    guide->orientation = GuideOrientation::Vertical;
+    guide->x = 5.5;
+    ASSERT_TRUE(page->guidelines->Add(guide));
+    struct Case
+    {
+        bool grid, guides, bounds;
+        double growBy, width;
+    };
+    // The right edge of a 2 inch wide selection at x = 1 goes 4.8 units short
+    // of the grid line at 4 or of the guide at 5.5.
+    for (const auto& [grid, guides, bounds, growBy, width] : std::initializer_list<Case>{
+             {true, false, false, 0.95, 2.95},
+             {true, false, true, 0.95, 3},
+             {false, true, false, 2.45, 4.45},
+             {false, true, true, 2.45, 4.5},
+         }) {
+        o.snap_grid = grid;
+        o.snap_guide = guides;
+        o.snap_obj = bounds;
+        ApplySnapOptions(o);
+        page->GetSelection().Clear();
+        Selected(1, 1, 2, 1);
+        canvas.DragResizeSelection(0, 0, growBy, 0, false, HandleRight);
+        double x = 0, y = 0, w = 0, h = 0;
+        Bounds(x, y, w, h);
+        EXPECT_NEAR(w, width, 1e-9) << "grid " << grid << " guides " << guides << " bounds " << bounds;
+        (void)page->DeleteSelection();
+    }
 }
 
 TEST_F(FeedbackTest, ShiftRotationUsesTheRealStepAndShowsTheAngle)
@@ -402,10 +441,12 @@ TEST_F(FeedbackTest, ToolsShowThePointerInTheDocumentUnitOnce)
         canvas.OnMouseDown(200, 200, 1);
         canvas.OnMouseMove(250, 250, 1);
         canvas.OnMouseMove(300, 300, 1);
-        if (!afterRelease)
+        if (!afterRelease) {
             EXPECT_EQ(host.statusPosition, shown) << "tool " << tool << " while dragging";
+        }
         canvas.OnMouseUp(300, 300, 0);
-        if (afterRelease)
+        if (afterRelease) {
             EXPECT_EQ(host.statusPosition, shown) << "tool " << tool << " after the release";
+        }
     }
 }
