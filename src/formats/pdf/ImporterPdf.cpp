@@ -9,6 +9,7 @@
 #include "formats/svgpdf/pdfreader/PdfPageReader.h"
 #include "formats/svgpdf/pdfreader/PdfShading.h"
 #include "formats/svgpdf/pdfreader/PdfXObject.h"
+#include "foundation/files/AtomicFileWriter.h"
 #include "foundation/files/FilePath.h"
 #include "geometry/engine/Shape.h"
 #include "imaging/Image.h"
@@ -30,7 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <span>
 #include <numbers>
 
 namespace {
@@ -1325,11 +1326,13 @@ CQN_VeskObjectImporterPdf::EmbeddedFont* CQN_VeskObjectImporterPdf::LoadEmbedded
     const std::string stem =
         SafeFileName(!font.descriptor->fontName.empty() ? font.descriptor->fontName : font.name) + tag;
     const std::string file = GetRunTempFolder() + "/" + stem + ".ttf";
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    out.close();
+    // Another running copy of the program may be reading the same file: it is
+    // replaced whole, never cut short and rewritten under that reader.
+    CQN_AtomicFileWriter::Options scratch;
+    scratch.durable = false;
+    const bool written = WriteFileAtomically(file, std::span<const uint8_t>(data), scratch);
     auto record = std::make_unique<FontRecord>();
-    if (out && record->LoadFromFile(CQN_FilePath(file))) {
+    if (written && record->LoadFromFile(CQN_FilePath(file))) {
         // The record stays the font file; it is named as the document names it.
         record->SetPostScriptName(Wide(name));
         entry->record = std::move(record);

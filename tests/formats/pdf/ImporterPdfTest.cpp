@@ -1,6 +1,7 @@
 #include "formats/pdf/PdfFixture.h"
 
 #include "formats/pdf/ImporterPdf.h"
+#include "foundation/files/FilePath.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
 #include "model/gradient/Gradient.h"
@@ -18,6 +19,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace pdffixture;
 
@@ -1477,4 +1484,52 @@ TEST(ImporterPdf, TilingCellsOutsideTheFilledPathAreLeftOut)
     const CQN_VeskBounds all = group->GetBounds();
     EXPECT_NEAR(all.Width(), 200 * 96.0 / 72, 1e-3);
     EXPECT_NEAR(all.Height(), 200 * 96.0 / 72, 1e-3);
+}
+
+TEST(ImporterPdf, AnEmbeddedFontFileIsReplacedWholeNeverRewrittenUnderItsReader)
+{
+    // Two running copies that import documents embedding the same font write
+    // the same file of the shared run folder. The first copy's file, open for
+    // reading, is marked here so that a rewrite under it would show.
+    ASSERT_TRUE(!GetRunTempFolder().empty() || CreateRunTempFolder());
+    const std::filesystem::path run = GetRunTempFolder();
+    const auto fontFiles = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(run))
+            if (entry.path().extension() == ".ttf")
+                found.push_back(entry.path());
+        return found;
+    };
+    const auto readAll = [](std::istream& in) {
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    const CQN_FilePath pdf(std::string(source != nullptr ? source : ".") + "/tests/formats/pdf/data/cairo.pdf");
+    FontSet fonts;
+    const auto importOnce = [&] {
+        CQN_VeskObjectImporterPdf importer;
+        importer.SetFontSet(&fonts);
+        return importer.ImportPage(pdf, 0, 0) != nullptr;
+    };
+    ASSERT_TRUE(importOnce());
+    const std::vector<std::filesystem::path> files = fontFiles();
+    ASSERT_FALSE(files.empty());
+
+    std::vector<std::string> programs;
+    std::vector<std::unique_ptr<std::ifstream>> readers;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        programs.push_back(readAll(in));
+        ASSERT_FALSE(programs.back().empty()) << file;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << "first copy's " << programs.back();
+        readers.push_back(std::make_unique<std::ifstream>(file, std::ios::binary));
+    }
+    ASSERT_TRUE(importOnce()); // the second copy
+
+    EXPECT_EQ(fontFiles(), files) << "no partial file is left beside them";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(readAll(*readers[i]), "first copy's " + programs[i]) << files[i] << " changed under its reader";
+        std::ifstream now(files[i], std::ios::binary);
+        EXPECT_EQ(readAll(now), programs[i]) << files[i] << " holds the whole program";
+    }
 }
