@@ -134,6 +134,20 @@ public:
     void MakePageName(CQN_WideString& out) const;
     /// The next colour of the page-colour cycle.
     CQN_Color NextPageColor();
+    /// What the next new page takes: its id, name number and colour. A page
+    /// made only to stand in for one the document holds (a restored undo
+    /// snapshot, a preview) gives them back, so the next page is named on.
+    struct PageCounters
+    {
+        std::int32_t nextId = 1, nameNumber = 1, colour = 0;
+    };
+    [[nodiscard]] PageCounters GetPageCounters() const { return {next_page_id, page_name_number, color_index}; }
+    void SetPageCounters(const PageCounters& c)
+    {
+        next_page_id = c.nextId;
+        page_name_number = c.nameNumber;
+        color_index = c.colour;
+    }
 
     // === Reset and naming =========================================================
 

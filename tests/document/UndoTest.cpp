@@ -309,6 +309,38 @@ TEST_F(Undo, AnUncommittedActionUndoesToItsCheckpointAndDeletingOneChangesNothin
     EXPECT_EQ(undo.Count(), 0u);
 }
 
+TEST_F(Undo, ARestoredPageSnapshotIsNoNewPageSoTheNextPageIsStillTheSecond)
+{
+    CQN_VeskPage* page = doc->AddNewPage();
+    page->AddObject(MakeRect(0, 0, 1, 1));
+    Step(1, [&](CQN_UndoAction_Vesk&) {
+        doc->GetCurrentPage()->SelectAll(true);
+        doc->GetCurrentPage()->GetSelection().MoveBy(2, 0);
+    });
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(undo.Undo());
+        ASSERT_TRUE(undo.Redo());
+    }
+    {
+        CQN_UndoAction_Vesk action(doc); // a dialog's preview going back to its checkpoint
+        ASSERT_TRUE(action.SaveUndoState(0));
+        ASSERT_TRUE(action.SaveTempCheckpoint());
+        ASSERT_TRUE(action.Undo());
+        ASSERT_TRUE(action.Undo());
+    }
+    CQN_WideString proposed;
+    doc->MakePageName(proposed);
+    EXPECT_EQ(proposed.ToUtf8String(), "Page 2");
+
+    CQN_VeskDocument plain; // a document of one page that nothing restored
+    (void)plain.AddNewPage();
+    const CQN_VeskPage* second = doc->AddNewPage();
+    const CQN_VeskPage* expected = plain.AddNewPage();
+    EXPECT_EQ(second->id, 2);
+    EXPECT_EQ(second->name.ToUtf8String(), "Page 2");
+    EXPECT_TRUE(second->color == expected->color) << "the second colour of the cycle";
+}
+
 TEST_F(Undo, TheModifiedStateFollowsTheUndoPosition)
 {
     CQN_VeskPage* page = doc->AddNewPage();

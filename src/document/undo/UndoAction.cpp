@@ -205,7 +205,10 @@ bool CQN_UndoAction_Vesk::RestoreSnapshot(const CQN_FilePath& file, std::int32_t
     if (!data)
         return false;
     const std::string_view bytes(reinterpret_cast<const char*>(data->data()), data->size());
+    // The page read takes the place of one the document holds: no new page.
+    const CQN_VeskDocument::PageCounters counters = document->GetPageCounters();
     std::unique_ptr<CQN_VeskPage> page = codec->ReadPage(*document, bytes, {});
+    document->SetPageCounters(counters);
     if (!page)
         return false;
     page->id = pageId;

@@ -345,7 +345,10 @@ void CQN_VeskTemplatePreviewSettingsDialog::ShowPreview()
         list->project_path = document_.GetFilePath();
     }
     shown_.clear();
+    // The preview is no page of the document: it takes no name or id from it.
+    const CQN_VeskDocument::PageCounters counters = document_.GetPageCounters();
     std::unique_ptr<CQN_VeskPage> page = template_ != nullptr ? utils.MakePage(document_, *template_) : nullptr;
+    document_.SetPageCounters(counters);
     previewPage_ = std::move(page);
     if (previewPage_ == nullptr) {
         (void)preview_.ClearPreview();
