@@ -359,3 +359,27 @@ TEST_F(MtcFiles, VersionOneObjectsPlaceEveryShape)
     expectBox(*pair.Children()[1], 3, 2, 4, 3);
     expectBox(*pair.Children()[0], 4, 2, 5, 3);
 }
+
+// Shows a fault still open: a version-1 object that holds no shape moves and
+// resizes the shape of the object before it into its own box. Here a 4-inch
+// square placed at (2, 3) in a 1 x 1 inch box ends at (5, 5) in 2 x 2 inches,
+// the box of the empty object after it (boxes by hand).
+TEST_F(MtcFiles, DISABLED_VersionOneObjectWithoutShapesPlacesNothing)
+{
+    Bytes file;
+    file.text("MTC").u8({1}).zeros(32).append(LongText(u"")).zeros(92);
+    file.u32(2);
+    file.zeros(2).f32(2).f32(3).f32(1).f32(1).zeros(40).u32(1);
+    file.u32(0xFF).zeros(8).u32(4).u8({0, 1, 1, 129});
+    for (const float v : {0.f, 0.f, 4.f, 0.f, 4.f, 4.f, 0.f, 4.f})
+        file.f32(v);
+    file.zeros(2).f32(5).f32(5).f32(2).f32(2).zeros(40).u32(0);
+    auto group = Import(file);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->Children().size(), 1u);
+    const CQN_VeskBounds b = group->Children()[0]->GetBounds();
+    EXPECT_NEAR(b.x0, 2 * 96, 1e-6);
+    EXPECT_NEAR(b.y0, 3 * 96, 1e-6);
+    EXPECT_NEAR(b.x1, 3 * 96, 1e-6);
+    EXPECT_NEAR(b.y1, 4 * 96, 1e-6);
+}
