@@ -194,10 +194,11 @@ void CQN_FileMtc::ReadObjectV1()
     for (std::uint32_t i = 0; i < count && !Cancelled(); ++i)
         ReadShape();
     // The placement comes inside the object's group, so that it places every
-    // shape of the object.
-    if (c.OnSetPosition)
+    // shape of the object; an object without shapes places nothing (else it
+    // would move the shape before it).
+    if (count > 0 && c.OnSetPosition)
         c.OnSetPosition(x, y, c.user);
-    if (c.OnSetSize)
+    if (count > 0 && c.OnSetSize)
         c.OnSetSize(w, h, c.user);
     if (grouped && c.OnEndGroup)
         c.OnEndGroup(c.user);

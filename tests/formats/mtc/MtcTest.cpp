@@ -360,11 +360,10 @@ TEST_F(MtcFiles, VersionOneObjectsPlaceEveryShape)
     expectBox(*pair.Children()[0], 4, 2, 5, 3);
 }
 
-// Shows a fault still open: a version-1 object that holds no shape moves and
-// resizes the shape of the object before it into its own box. Here a 4-inch
-// square placed at (2, 3) in a 1 x 1 inch box ends at (5, 5) in 2 x 2 inches,
-// the box of the empty object after it (boxes by hand).
-TEST_F(MtcFiles, DISABLED_VersionOneObjectWithoutShapesPlacesNothing)
+// A version-1 object that holds no shape places nothing: the 4-inch square
+// placed at (2, 3) in a 1 x 1 inch box stays there, not in the 2 x 2 inch box
+// at (5, 5) of the empty object after it (boxes by hand).
+TEST_F(MtcFiles, VersionOneObjectWithoutShapesPlacesNothing)
 {
     Bytes file;
     file.text("MTC").u8({1}).zeros(32).append(LongText(u"")).zeros(92);
