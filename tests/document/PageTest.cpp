@@ -10,6 +10,7 @@
 
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
+#include "model/text/ObjectGroupTextArch.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,21 @@ TEST_F(PageEdits, DuplicatesAndSelectAllSkipHiddenAndLocked)
     EXPECT_DOUBLE_EQ(copy->GetLeft(), 0);
     ASSERT_EQ(action.Items().size(), 1u);
     EXPECT_EQ(action.Items()[0]->Kind(), UndoItemKind::AddLayer);
+}
+
+// An arched text that is pasted, duplicated or placed from a library keeps
+// its own radius and type: only a text made by typing takes the radius and
+// position last chosen in the Text section. Today every arched text added to
+// a page is given those, so pasting a copy of a 5 inch "inside" arch gives a
+// 2 inch "outside" one.
+TEST_F(PageEdits, DISABLED_AnAddedArchedTextKeepsItsRadiusAndType)
+{
+    LastArchRadius = 2.0;
+    LastArchTextPosition = 0;
+    auto arch = std::make_unique<CQN_VeskObjectGroupTextArch>(5.0, ArchType::Inside);
+    auto* added = static_cast<CQN_VeskObjectGroupTextArch*>(Add(std::move(arch)));
+    EXPECT_DOUBLE_EQ(added->GetArchRadius(), 5.0);
+    EXPECT_EQ(added->GetArchType(), ArchType::Inside);
 }
 
 TEST(NodeSelection, MovesConvertsAndDeletesNodes)

@@ -244,6 +244,44 @@ TEST(TextTest, DeletedSelectionsEndingOnANewlineJoinTheNextLine)
     }
 }
 
+// Joining two lines of a text with line spacing puts the joined glyphs on
+// the baseline of the line they join. Today they keep the line spacing as an
+// offset and stand that far below it (Backspace at a line start, Delete at a
+// line end, and deleting or typing over a selection that holds a newline).
+TEST(TextTest, DISABLED_JoinedLinesStandOnTheLineTheyJoinWithLineSpacing)
+{
+    struct Case
+    {
+        const char* what;
+        int cursor, end; // selection; equal for a single key
+        unsigned flags;
+        bool type;       // type an X over the selection instead of deleting
+        int joined;      // index of a glyph that moved onto line 1
+    };
+    const Case cases[] = {
+        {"backspace at the start of line 2", 3, 3, TextDeleteFlags::Backspace, false, 2},
+        {"delete at the end of line 1", 2, 2, 0, false, 2},
+        {"delete a selection holding a newline", 1, 4, 0, false, 1},
+        {"type over a selection holding a newline", 1, 4, 0, true, 2},
+    };
+    for (const Case& c : cases) {
+        CQN_VeskObjectGroupText text;
+        TypeBoxText(text, "ab\ncd\nef", 0.5, 0.25);
+        text.SetLineSpacing(0.5);
+        const double top = text.GlyphAt(0)->PlacementY();
+        text.SetSelection(c.cursor, c.end);
+        if (c.type)
+            text.TypeGlyph(MakeBoxGlyph(u'X', 0.5), nullptr);
+        else
+            text.DeleteText(c.flags, nullptr);
+        ASSERT_EQ(text.GlyphAt(c.joined)->line, 1) << c.what;
+        EXPECT_NEAR(text.GlyphAt(c.joined)->PlacementY(), top, 1e-9) << c.what;
+        // The line after stays one line (96) plus the spacing (48) below.
+        const CQN_VeskObjectGlyph* e = text.GlyphAt(text.GlyphCount() - 2);
+        EXPECT_NEAR(e->PlacementY() - top, 144, 1e-9) << c.what;
+    }
+}
+
 TEST(TextTest, CursorEndsAndSelectedText)
 {
     CQN_VeskObjectGroupText text;
