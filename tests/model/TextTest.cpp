@@ -244,41 +244,52 @@ TEST(TextTest, DeletedSelectionsEndingOnANewlineJoinTheNextLine)
     }
 }
 
-// Joining two lines of a text with line spacing puts the joined glyphs on
-// the baseline of the line they join. Today they keep the line spacing as an
-// offset and stand that far below it (Backspace at a line start, Delete at a
-// line end, and deleting or typing over a selection that holds a newline).
-TEST(TextTest, DISABLED_JoinedLinesStandOnTheLineTheyJoinWithLineSpacing)
+// Joining two lines puts the joined glyphs on the baseline of the line they
+// join. Today they move up by the height of the deleted newline's line only,
+// so with line spacing they stand that spacing below it, and glyphs larger
+// than the newline hang below it (Backspace at a line start, Delete at a line
+// end, and deleting or typing over a selection that holds a newline).
+TEST(TextTest, DISABLED_JoinedLinesStandOnTheBaselineOfTheLineTheyJoin)
 {
     struct Case
     {
         const char* what;
+        double spacing;  // inches
+        double sizeOfCd; // size of the second line's letters
         int cursor, end; // selection; equal for a single key
         unsigned flags;
         bool type;       // type an X over the selection instead of deleting
         int joined;      // index of a glyph that moved onto line 1
+        double nextLine; // baseline of "ef" below line 1, internal units
     };
+    // Box glyphs: ascent 0.8, descent 0.2 at size 1. The line after the
+    // joined one lies the tallest descent of line 1, the spacing and the
+    // ascent of "e" below line 1's baseline.
     const Case cases[] = {
-        {"backspace at the start of line 2", 3, 3, TextDeleteFlags::Backspace, false, 2},
-        {"delete at the end of line 1", 2, 2, 0, false, 2},
-        {"delete a selection holding a newline", 1, 4, 0, false, 1},
-        {"type over a selection holding a newline", 1, 4, 0, true, 2},
+        {"backspace at the start of line 2", 0.5, 1, 3, 3, TextDeleteFlags::Backspace, false, 2, 144},
+        {"delete at the end of line 1", 0.5, 1, 2, 2, 0, false, 2, 144},
+        {"delete a selection holding a newline", 0.5, 1, 1, 4, 0, false, 1, 144},
+        {"type over a selection holding a newline", 0.5, 1, 1, 4, 0, true, 2, 144},
+        {"backspace before letters twice the size", 0, 2, 3, 3, TextDeleteFlags::Backspace, false, 2, 115.2},
     };
+    const auto baseline = [](const CQN_VeskObjectGlyph* g) { return g->PlacementY() + 96 * g->ascent; };
     for (const Case& c : cases) {
         CQN_VeskObjectGroupText text;
         TypeBoxText(text, "ab\ncd\nef", 0.5, 0.25);
-        text.SetLineSpacing(0.5);
-        const double top = text.GlyphAt(0)->PlacementY();
+        text.SetLineSpacing(c.spacing);
+        if (c.sizeOfCd != 1) {
+            text.SetSelection(3, 5);
+            text.SetTextFontSize(c.sizeOfCd, 0, false);
+        }
+        const double line1 = baseline(text.GlyphAt(0));
         text.SetSelection(c.cursor, c.end);
         if (c.type)
             text.TypeGlyph(MakeBoxGlyph(u'X', 0.5), nullptr);
         else
             text.DeleteText(c.flags, nullptr);
         ASSERT_EQ(text.GlyphAt(c.joined)->line, 1) << c.what;
-        EXPECT_NEAR(text.GlyphAt(c.joined)->PlacementY(), top, 1e-9) << c.what;
-        // The line after stays one line (96) plus the spacing (48) below.
-        const CQN_VeskObjectGlyph* e = text.GlyphAt(text.GlyphCount() - 2);
-        EXPECT_NEAR(e->PlacementY() - top, 144, 1e-9) << c.what;
+        EXPECT_NEAR(baseline(text.GlyphAt(c.joined)), line1, 1e-9) << c.what;
+        EXPECT_NEAR(baseline(text.GlyphAt(text.GlyphCount() - 2)) - line1, c.nextLine, 1e-9) << c.what;
     }
 }
 
