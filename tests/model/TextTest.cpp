@@ -293,6 +293,26 @@ TEST(TextTest, DISABLED_JoinedLinesStandOnTheBaselineOfTheLineTheyJoin)
     }
 }
 
+// Raising the first letter of a line with a vertical offset moves that
+// letter alone. Today the line's baseline is read from its first glyph as it
+// stands, offset included, so the next layout (a typed letter, a change of
+// line spacing) moves every later line up or down by the offset too.
+TEST(TextTest, DISABLED_AVerticalOffsetOnALinesFirstLetterLeavesTheLinesBelow)
+{
+    for (const double offset : {0.5, -0.25}) {
+        CQN_VeskObjectGroupText text;
+        TypeBoxText(text, "ab\ncd", 0.5, 0.25);
+        const double below = text.GlyphAt(3)->PlacementY();
+        text.SetSelection(0, 1);
+        text.SetVerticalOffset(offset, false);
+        text.SetLineSpacing(0);
+        EXPECT_NEAR(text.GlyphAt(3)->PlacementY(), below, 1e-9) << offset;
+        text.SetCursor(text.GlyphCount());
+        text.TypeGlyph(MakeBoxGlyph(u'e', 0.5), nullptr);
+        EXPECT_NEAR(text.GlyphAt(3)->PlacementY(), below, 1e-9) << offset;
+    }
+}
+
 TEST(TextTest, CursorEndsAndSelectedText)
 {
     CQN_VeskObjectGroupText text;
