@@ -12,7 +12,10 @@
 #include "ui/core/DialogTemplates.h"
 #include "ui/preview/PreviewObjects.h"
 
+#include "model/font/FontRecord.h"
+
 #include <cstdlib>
+#include <set>
 #include <filesystem>
 #include <functional>
 
@@ -417,4 +420,34 @@ TEST(LibraryScrollBar, TheThumbIsDraggedAcrossTheRangeAndPressesBesideItMoveAPag
 
     bar.SetRangeMax(20);
     EXPECT_EQ(bar.GetPosition(), 20) << "a smaller range keeps the position inside it";
+}
+
+// The library's character grid of a font file should offer the characters
+// the font draws, accented letters and symbols included, so that they can be
+// browsed and placed; today it holds only "!" to "~".
+TEST(LibraryFontCharacters, DISABLED_TheGridOffersEveryCharacterTheFontDraws)
+{
+    const CQN_FilePath file("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
+    if (!file.IsRegularFile())
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    FontRecord font;
+    ASSERT_TRUE(font.LoadFromFile(file));
+    CQN_VeskControlMyLibraryThumbnails_Fonts grid;
+    grid.ShowFont(&font);
+    (void)grid.OnResize(400, 300);
+    const int cell = grid.GetCellSize();
+    std::set<char16_t> offered;
+    for (int row = 0; row < 2000; ++row) {
+        bool any = false;
+        for (int column = 0; column < grid.GetColumns(); ++column)
+            if (const char16_t c = grid.CharacterAt(column * cell + 1, row * cell + 1)) {
+                offered.insert(c);
+                any = true;
+            }
+        if (!any)
+            break;
+    }
+    // all three are in the font's character map (FreeType: glyphs 169, 374, 549)
+    for (const char16_t c : {u'\u00E9', u'\u03A9', u'\u20AC'})
+        EXPECT_TRUE(offered.count(c)) << "U+" << std::hex << unsigned(c);
 }
