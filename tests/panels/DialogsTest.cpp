@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -171,6 +172,24 @@ TEST_F(DialogsTest, PresetNamesMustMakeFileNamesAndDifferFromUserPresets)
     EXPECT_TRUE(std::filesystem::exists(UserFolder("Gradients") + "/Sunset.grad"));
     EXPECT_FALSE(dialog.ValidatePresetName(CQN_WideString("SUNSET")));
     EXPECT_EQ(boxes.back().text.ToUtf8String(), "A gradient with that name already exists.");
+}
+
+// A preset saved after starting from a built-in one is the user's own: it
+// must be removable, and its name must block a second user preset of that
+// name. Today it keeps the built-in mark of the preset it started from.
+TEST_F(DialogsTest, DISABLED_APresetSavedFromABuiltInIsTheUsersOwn)
+{
+    CQN_VeskGradientDialog dialog(host, nullptr, &swatch, GradientDialogTarget::Swatch);
+    GradientPresetList* list = GetGradientPresetList();
+    ASSERT_NE(list, nullptr);
+    const auto builtIn = std::find_if(list->gradients.begin(), list->gradients.end(),
+                                      [](const auto& g) { return g->IsBuiltIn() != 0; });
+    ASSERT_NE(builtIn, list->gradients.end());
+    dialog.UsePreset(**builtIn);
+    ASSERT_TRUE(dialog.SavePreset(CQN_WideString("Evening")));
+    EXPECT_EQ(list->gradients.back()->GetName().ToUtf8String(), "Evening");
+    EXPECT_EQ(list->gradients.back()->IsBuiltIn(), 0);
+    EXPECT_FALSE(dialog.ValidatePresetName(CQN_WideString("Evening")));
 }
 
 TEST_F(DialogsTest, APresetThatCannotBeWrittenIsTold)
