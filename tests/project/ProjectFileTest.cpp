@@ -499,6 +499,22 @@ TEST(ProjectFile, TextHelpMakesAnIndexPage)
     EXPECT_NE(page.find("one<br>two &lt;3"), std::string::npos) << page;
 }
 
+// Shows a fault: help text saved with Windows line ends (carriage return and
+// line feed) gets two line breaks per line on the help page, so the help of
+// such a project shows an empty line between every two lines.
+TEST(ProjectFile, DISABLED_WindowsLineEndsInTextHelpBreakTheLineOnce)
+{
+    const fs::path path = Scratch("crlf-help.vdn6");
+    WriteText(path, "<xml><vesklund><project_help type=\"text\" txt=\"one&#13;&#10;two&#13;three\" /></vesklund></xml>");
+    const fs::path folder = Scratch("crlf-help");
+    fs::create_directories(folder);
+    CQN_VeskProjectNotes notes;
+    ASSERT_TRUE(CQN_VeskVskf().ReadProjectHelpFromFile(CQN_FilePath(path.string()), CQN_FilePath(folder.string()),
+                                                       notes));
+    const std::string page = Slurp(folder / "index.html");
+    EXPECT_NE(page.find("one<br>two<br>three</body>"), std::string::npos) << page;
+}
+
 TEST(ProjectFile, NormalSaveCarriesTheCardPreview)
 {
     CQN_VeskDocument document;
