@@ -628,6 +628,24 @@ TEST(SvgParser, DataUriAndFilePicturesDecodeUnpremultiplied)
         Parse(Svg("<image xlink:href=\"file://" + path + "\"/>")).Has("RenderImage 2x1 200,100,50,128"));
 }
 
+// Disabled: a picture beside the drawing whose file name holds a space is
+// lost on import. Other programs write the reference as a URL, the space as
+// %20, and the importer looks for a file named with the escape itself.
+TEST(SvgParser, DISABLED_PictureReferencesDecodeTheirPercentEscapes)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "svg-escaped-names";
+    std::filesystem::create_directories(folder);
+    const uint8_t pixels[] = {200, 100, 50, 128, 0, 0, 255, 255};
+    ASSERT_TRUE(PngWriteToFile(2, 1, 32, pixels, (folder / "two words.png").string()));
+    const std::filesystem::path drawing = folder / "drawing.svg";
+    std::ofstream(drawing) << Svg("<image xlink:href=\"two%20words.png\"/>"
+                                  "<image xlink:href=\"file://" + folder.string() + "/two%20words.png\"/>");
+    Recorder r;
+    CQN_SvgParser parser(&r);
+    ASSERT_TRUE(parser.ParseFile(drawing.string()));
+    EXPECT_EQ(r.Count("RenderImage 2x1 200,100,50,128"), 2u) << r.Joined("\n");
+}
+
 TEST(SvgParser, DeclaredEncodingsPrefixesAndLinksInText)
 {
     // "Привет" in windows-1251, "Grüße" in ISO-8859-1, each as one byte a letter.
