@@ -147,7 +147,12 @@ bool WriteHelpIndexHtml(const CQN_VeskProjectNotes& notes, const CQN_FilePath& f
         page += "</style></head><body><div id=\"hintheader\"><h3>";
         page += CQN_HtmlWriter::Escape(notes.title.ToUtf8());
         page += "</h3><hr/></div>";
-        page += CQN_HtmlWriter::Escape(notes.help_text.ToUtf8());
+        // Each line break of the help becomes one break on the page: a
+        // carriage return and line feed pair is one line end, not two.
+        std::string help = notes.help_text.ToUtf8();
+        for (std::size_t at = help.find("\r\n"); at != std::string::npos; at = help.find("\r\n", at))
+            help.erase(at, 1);
+        page += CQN_HtmlWriter::Escape(help);
         page += "</body></html>";
         CQN_FilePath index;
         index.SetInFolder("index.html", folder);

@@ -499,10 +499,9 @@ TEST(ProjectFile, TextHelpMakesAnIndexPage)
     EXPECT_NE(page.find("one<br>two &lt;3"), std::string::npos) << page;
 }
 
-// Shows a fault: help text saved with Windows line ends (carriage return and
-// line feed) gets two line breaks per line on the help page, so the help of
-// such a project shows an empty line between every two lines.
-TEST(ProjectFile, DISABLED_WindowsLineEndsInTextHelpBreakTheLineOnce)
+// Help text saved with Windows line ends (carriage return and line feed), or
+// with a lone carriage return, breaks each line once on the help page.
+TEST(ProjectFile, WindowsLineEndsInTextHelpBreakTheLineOnce)
 {
     const fs::path path = Scratch("crlf-help.vdn6");
     WriteText(path, "<xml><vesklund><project_help type=\"text\" txt=\"one&#13;&#10;two&#13;three\" /></vesklund></xml>");
