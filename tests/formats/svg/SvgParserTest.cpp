@@ -628,10 +628,10 @@ TEST(SvgParser, DataUriAndFilePicturesDecodeUnpremultiplied)
         Parse(Svg("<image xlink:href=\"file://" + path + "\"/>")).Has("RenderImage 2x1 200,100,50,128"));
 }
 
-// Disabled: a picture beside the drawing whose file name holds a space is
-// lost on import. Other programs write the reference as a URL, the space as
-// %20, and the importer looks for a file named with the escape itself.
-TEST(SvgParser, DISABLED_PictureReferencesDecodeTheirPercentEscapes)
+// A picture beside the drawing whose file name holds a space comes in: other
+// programs write the reference as a URL, the space as %20, and the file is
+// found under its decoded name.
+TEST(SvgParser, PictureReferencesDecodeTheirPercentEscapes)
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "svg-escaped-names";
     std::filesystem::create_directories(folder);

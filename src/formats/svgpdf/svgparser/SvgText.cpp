@@ -2,6 +2,7 @@
 #include "formats/svgpdf/svgparser/SvgInternal.h"
 
 #include "foundation/codecs/TextCodecs.h"
+#include "foundation/strings/HexDigits.h"
 #include "imaging/codecs/FileBytes.h"
 #include "imaging/codecs/Gif.h"
 #include "imaging/codecs/Jpeg.h"
@@ -12,6 +13,24 @@
 namespace qnsvgparser {
 
 namespace {
+
+/// The name with each %XX escape replaced by its byte; a % not followed by
+/// two hexadecimal digits stays as it is.
+std::string PercentDecoded(std::string_view name)
+{
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '%' && i + 2 < name.size() && HexDigitValue(name[i + 1]) >= 0 &&
+            HexDigitValue(name[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigitValue(name[i + 1]) * 16 + HexDigitValue(name[i + 2]));
+            i += 2;
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
@@ -168,7 +187,15 @@ SvgStatus LoadImagePixels(SvgImageData& image, const std::string& sourcePath)
         path = (slash == std::string::npos ? std::string() : sourcePath.substr(0, slash + 1)) +
                std::string(reference);
     }
-    const auto bytes = imaging_files::ReadAll(path, uint64_t{1} << 30);
+    auto bytes = imaging_files::ReadAll(path, uint64_t{1} << 30);
+    if (!bytes) {
+        // Writers escape a space and other bytes of a file name as %XX: the
+        // file is found under its decoded name when the name as written is
+        // not there.
+        const std::string decoded = PercentDecoded(path);
+        if (decoded != path)
+            bytes = imaging_files::ReadAll(decoded, uint64_t{1} << 30);
+    }
     if (!bytes)
         return SvgStatus::NotFound;
     status = DecodePng(*bytes, pixels);
