@@ -80,6 +80,23 @@ double SplitGap(FakeToolHost& host)
     return each[1].x0 - each[0].x1;
 }
 
+/// An eraser stroke of a 0.25 inch circle with "Inverse" on or off: pressed
+/// at (x, y), moved `moves` times a tenth of an inch along (dx, dy) (each 1,
+/// 0 or -1) and let go at (endX, endY).
+void EraseStroke(FakeToolHost& host, bool inverse, double x, double y, int dx, int dy, int moves, double endX,
+                 double endY)
+{
+    GetAppOptions().erase_thick = 0.25;
+    GetAppOptions().erase_shape = 0;
+    GetAppOptions().EraseInverse = inverse;
+    host.SetCurrentTool(ToolId::Erase);
+    host.Press(x, y);
+    for (int i = 1; i <= moves; ++i)
+        host.Move(dx == 0 ? x : x + dx * 0.1 * i, dy == 0 ? y : y + dy * 0.1 * i);
+    host.Release(endX, endY);
+    GetAppOptions().EraseInverse = false;
+}
+
 } // namespace
 
 TEST(ToolCutting, CropFrameAndEnterLeaveTheCornerInside)
@@ -308,14 +325,7 @@ TEST(ToolCutting, EraserStrokeLeavesAGapOfItsWidth)
 {
     FakeToolHost host;
     AddSquare(host);
-    GetAppOptions().erase_thick = 0.25;
-    GetAppOptions().erase_shape = 0;
-    GetAppOptions().EraseInverse = false;
-    host.SetCurrentTool(ToolId::Erase);
-    host.Press(2, 0.5);
-    for (int i = 1; i <= 30; ++i)
-        host.Move(2, 0.5 + 0.1 * i);
-    host.Release(2, 3.5);
+    EraseStroke(host, false, 2, 0.5, 0, 1, 30, 2, 3.5);
     EXPECT_NEAR(SplitGap(host), 0.25, 0.02);
     EXPECT_EQ(host.UndoNames().front(), "Erase");
     ExpectSquareBack(host);
@@ -331,14 +341,7 @@ TEST(ToolCutting, EraserStrokeAcrossAGroupCutsEveryMember)
     group->AddChild(Rectangle(2, 1, 3, 3));
     group->RecomputeBoundsRecursive(false);
     ASSERT_TRUE(host.GetPage()->AddObject(std::move(group)));
-    GetAppOptions().erase_thick = 0.25;
-    GetAppOptions().erase_shape = 0;
-    GetAppOptions().EraseInverse = false;
-    host.SetCurrentTool(ToolId::Erase);
-    host.Press(0.5, 2);
-    for (int i = 1; i <= 30; ++i)
-        host.Move(0.5 + 0.1 * i, 2);
-    host.Release(3.5, 2);
+    EraseStroke(host, false, 0.5, 2, 1, 0, 30, 3.5, 2);
     // Each 1 x 2 inch square loses a 0.25 inch band across its middle and
     // keeps an upper and a lower part; together they still span the squares.
     Extent all;
@@ -376,14 +379,7 @@ TEST(ToolCutting, EraserStrokeAcrossAGroupSparesLockedAndHiddenMembers)
     group->AddChild(std::move(hidden));
     group->RecomputeBoundsRecursive(false);
     ASSERT_TRUE(host.GetPage()->AddObject(std::move(group)));
-    GetAppOptions().erase_thick = 0.25;
-    GetAppOptions().erase_shape = 0;
-    GetAppOptions().EraseInverse = false;
-    host.SetCurrentTool(ToolId::Erase);
-    host.Press(0.5, 2);
-    for (int i = 1; i <= 40; ++i)
-        host.Move(0.5 + 0.1 * i, 2);
-    host.Release(4.5, 2);
+    EraseStroke(host, false, 0.5, 2, 1, 0, 40, 4.5, 2);
     std::vector<CQN_VeskObject*> leaves;
     host.GetPage()->GetRoot()->CollectLeafObjects(leaves);
     int spared = 0, cut = 0;
@@ -570,15 +566,7 @@ CQN_VeskObject* AddFilledSquare(FakeToolHost& host, double x, double y)
 // An eraser stroke with "Inverse" on, a 0.25 in circle from (3, 2) to (5, 2).
 void InverseStroke(FakeToolHost& host)
 {
-    GetAppOptions().erase_thick = 0.25;
-    GetAppOptions().erase_shape = 0;
-    GetAppOptions().EraseInverse = true;
-    host.SetCurrentTool(ToolId::Erase);
-    host.Press(3, 2);
-    for (int i = 1; i <= 20; ++i)
-        host.Move(3 + 0.1 * i, 2);
-    host.Release(5, 2);
-    GetAppOptions().EraseInverse = false;
+    EraseStroke(host, true, 3, 2, 1, 0, 20, 5, 2);
 }
 
 } // namespace
@@ -644,15 +632,7 @@ TEST(ToolCutting, InverseEraserOverAGroupKeepsWhatTheGroupCovered)
     group->AddChild(Rectangle(2.5, 1, 3, 3));
     group->RecomputeBoundsRecursive(false);
     ASSERT_TRUE(host.GetPage()->AddObject(std::move(group)));
-    GetAppOptions().erase_thick = 0.25;
-    GetAppOptions().erase_shape = 0;
-    GetAppOptions().EraseInverse = true;
-    host.SetCurrentTool(ToolId::Erase);
-    host.Press(1.5, 2);
-    for (int i = 1; i <= 5; ++i)
-        host.Move(1.5 + 0.1 * i, 2);
-    host.Release(2.1, 2);
-    GetAppOptions().EraseInverse = false;
+    EraseStroke(host, true, 1.5, 2, 1, 0, 5, 2.1, 2);
     // The stroke (from 1.375 inch to past 2.1) joins the left square; the
     // right square stays where it was.
     Extent all;
@@ -693,15 +673,7 @@ TEST(ToolCutting, InverseEraserInAGroupPassesOverHiddenAndLockedMembers)
     group->AddChild(std::move(hidden));
     group->RecomputeBoundsRecursive(false);
     ASSERT_TRUE(host.GetPage()->AddObject(std::move(group)));
-    GetAppOptions().erase_thick = 0.25;
-    GetAppOptions().erase_shape = 0;
-    GetAppOptions().EraseInverse = true;
-    host.SetCurrentTool(ToolId::Erase);
-    host.Press(1.5, 2);
-    for (int i = 1; i <= 6; ++i)
-        host.Move(1.5 + 0.1 * i, 2);
-    host.Release(2.1, 2);
-    GetAppOptions().EraseInverse = false;
+    EraseStroke(host, true, 1.5, 2, 1, 0, 6, 2.1, 2);
 
     ASSERT_EQ(host.UndoNames(), std::vector<std::string>{"Erase"});
     CQN_VeskObject* top = host.GetPage()->GetRoot()->Children().front().get();
@@ -745,15 +717,7 @@ TEST(ToolCutting, InverseEraserSparesTheMembersOfALockedLayer)
         ASSERT_EQ(layerNow->GetChildCount(), 1u);
         ASSERT_FALSE(layerNow->Children().front()->IsLocked());
 
-        GetAppOptions().erase_thick = 0.25;
-        GetAppOptions().erase_shape = 0;
-        GetAppOptions().EraseInverse = inverse;
-        host.SetCurrentTool(ToolId::Erase);
-        host.Press(1.5, 2);
-        for (int i = 1; i <= 10; ++i)
-            host.Move(1.5 + 0.1 * i, 2);
-        host.Release(2.5, 2);
-        GetAppOptions().EraseInverse = false;
+        EraseStroke(host, inverse, 1.5, 2, 1, 0, 10, 2.5, 2);
 
         EXPECT_TRUE(host.UndoNames().empty()) << "Inverse " << inverse;
         const CQN_VeskBounds b = layerNow->Children().front()->GetBounds();
