@@ -142,13 +142,18 @@ bool FontRecord::LoadFromFile(const CQN_FilePath& path)
         d.height = info.height;
         d.singleLine = IsOpfPath(item->GetFilePath());
     }
-    const FontCacheItem::Description& d = *item->description;
+    TakeFaceOf(*item);
+    return true;
+}
+
+void FontRecord::TakeFaceOf(const FontCacheItem& item)
+{
+    const FontCacheItem::Description& d = *item.description;
     faceName_ = d.faceName;
     unitsPerEm_ = d.unitsPerEm;
     ascender_ = d.ascender;
     descender_ = d.descender;
     height_ = d.height;
-    return true;
 }
 
 bool FontRecord::SetDigitalFontFile(const CQN_FilePath& packagePath)
@@ -185,13 +190,8 @@ bool FontRecord::CopyOpenFile(const FontRecord& other)
     ReleasePreview();
     sourceKind_ = FontSourceKind::File;
     filePath_ = other.filePath_;
-    const FontCacheItem::Description& d = *item->description;
-    singleLine_ = d.singleLine;
-    faceName_ = d.faceName;
-    unitsPerEm_ = d.unitsPerEm;
-    ascender_ = d.ascender;
-    descender_ = d.descender;
-    height_ = d.height;
+    singleLine_ = item->description->singleLine;
+    TakeFaceOf(*item);
     return true;
 }
 

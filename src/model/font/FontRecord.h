@@ -200,6 +200,8 @@ private:
     /// a load, so the cache's order stays as it is. False, and nothing
     /// changed, when the file is not open.
     bool CopyOpenFile(const FontRecord& other);
+    /// Takes the face name and metrics the open item describes.
+    void TakeFaceOf(const FontCacheItem& item);
 
     struct GlyphIndexTable;
     std::shared_ptr<const GlyphIndexTable> glyphIndexMap_;
