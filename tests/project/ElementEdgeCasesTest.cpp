@@ -2,6 +2,7 @@
 // generic object element with members of its own, and version-4 pictures
 // that name their file without carrying its bytes.
 
+#include "project/ObjectXml.h"
 #include "project/Vskf.h"
 
 #include "imaging/Image.h"
@@ -19,26 +20,6 @@
 #include <string>
 
 namespace {
-
-std::string WriteOne(CQN_VeskVskf& format, CQN_VeskObject& object)
-{
-    CQN_XmlWriterMemory writer;
-    CQN_XmlWriterOptions options;
-    options.header = false;
-    EXPECT_TRUE(writer.OpenMemory(options));
-    format.WriteObject(object, writer);
-    writer.Close();
-    return std::string(writer.Text());
-}
-
-/// Reads the first element of a text the way an objects list does.
-std::unique_ptr<CQN_VeskObject> ReadOne(CQN_VeskVskf& format, const std::string& xml)
-{
-    CQN_XmlReader reader;
-    EXPECT_TRUE(reader.LoadFromMemory("<objects>" + xml + "</objects>"));
-    CQN_XmlNode element = reader.GetRoot().FirstElementChild();
-    return format.CreateObject(element.Name(), element);
-}
 
 /// One closed square of `side` internal units, written with zero keys so
 /// that each number is the coordinate plus its node index.
@@ -83,10 +64,10 @@ TEST(ProjectGenericObjects, AnOutlineBesideMembersSurvivesASave)
         EXPECT_EQ(group.GetChild(1)->path_list.GetCount(), 1u);
         EXPECT_EQ(group.GetChild(2)->path_list.GetCount(), 1u);
     };
-    auto opened = ReadOne(format, file);
+    auto opened = ReadObjectXml(format, file);
     ASSERT_TRUE(opened);
     expectOutlineAndMembers(*opened, "opened");
-    auto reopened = ReadOne(format, WriteOne(format, *opened));
+    auto reopened = ReadObjectXml(format, WriteObjectXml(format, *opened));
     ASSERT_TRUE(reopened);
     expectOutlineAndMembers(*reopened, "saved and opened again");
 }
@@ -109,7 +90,7 @@ TEST(ProjectImages, Version4PictureWithoutBytesComesFromItsSourceFile)
     std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(kRedPng), sizeof kRedPng);
 
     CQN_VeskVskfV4 format;
-    auto object = ReadOne(format, "<image img_src2=\"" + source.string() +
+    auto object = ReadObjectXml(format, "<image img_src2=\"" + source.string() +
                                       "\" img_w=\"4\" img_h=\"2\" img_dpix=\"96\" img_dpiy=\"96\" "
                                       "img_data_type=\"png\" id=\"2\" />");
     ASSERT_TRUE(object);
@@ -135,7 +116,7 @@ TEST(ProjectGenericObjects, AnOutlineBesideMembersIsPlacedByTheElementsTransform
         "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"0\" h=\"0\" i=\"1\" />";
     // Reads an element and places it as opening a page does.
     const auto open = [&](const std::string& xml) {
-        auto object = ReadOne(format, xml);
+        auto object = ReadObjectXml(format, xml);
         if (object)
             object->ApplyIdentity(0);
         return object;
@@ -153,7 +134,7 @@ TEST(ProjectGenericObjects, AnOutlineBesideMembersIsPlacedByTheElementsTransform
     auto opened = open("<object_group id=\"2\">" + doubled + Square(288) + "<object id=\"3\">" + identity +
                        Square(96) + "</object></object_group>");
     ASSERT_TRUE(opened);
-    auto reopened = open(WriteOne(format, *opened));
+    auto reopened = open(WriteObjectXml(format, *opened));
     ASSERT_TRUE(reopened);
     for (CQN_VeskObject* group : {opened.get(), reopened.get()}) {
         SCOPED_TRACE(group == opened.get() ? "opened" : "saved and opened");

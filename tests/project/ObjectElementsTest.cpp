@@ -2,6 +2,7 @@
 // the attribute run, shapes, groups, layer folders, generic objects, texts,
 // gradients and presets, written and read back through each version.
 
+#include "project/ObjectXml.h"
 #include "project/Vskf.h"
 
 #include "cutters/CutMaterialPreset.h"
@@ -48,28 +49,6 @@ std::string FixtureText()
     return text.str();
 }
 
-/// Writes one object through the format's dispatch into memory.
-std::string Write(CQN_VeskVskf& format, CQN_VeskObject& object)
-{
-    CQN_XmlWriterMemory writer;
-    CQN_XmlWriterOptions options;
-    options.header = false;
-    EXPECT_TRUE(writer.OpenMemory(options));
-    format.WriteObject(object, writer);
-    writer.Close();
-    return std::string(writer.Text());
-}
-
-/// Reads the first element of a text as an object, the way an objects list does.
-std::unique_ptr<CQN_VeskObject> Read(CQN_VeskVskf& format, const std::string& xml)
-{
-    CQN_XmlReader reader;
-    const std::string wrapped = "<objects>" + xml + "</objects>";
-    EXPECT_TRUE(reader.LoadFromMemory(wrapped));
-    CQN_XmlNode element = reader.GetRoot().FirstElementChild();
-    return format.CreateObject(element.Name(), element);
-}
-
 std::unique_ptr<CQN_VeskObjectShape> CurvyShape()
 {
     auto shape = std::make_unique<CQN_VeskObjectShape>();
@@ -113,7 +92,7 @@ TEST(ProjectPathList, OffsetsFollowTheKeysOfListPathAndNode)
     // Multiplier 3, masks 0xFF, no displacements: with emx 5, s 7 and i 1 the
     // base pair is (31, 29) and the node pairs (0, 12) and (32, 6).
     CQN_VeskVskfV6 format;
-    auto object = Read(format, "<shape><path_list emw=\"1\" emh=\"1\" emx=\"5\" >"
+    auto object = ReadObjectXml(format, "<shape><path_list emw=\"1\" emh=\"1\" emx=\"5\" >"
                                "<pth i=\"1\" t=\"u\" s=\"7\" pts=\"Mp:31,41 Lp:159,35 ;\"/></path_list></shape>");
     ASSERT_TRUE(object);
     ASSERT_EQ(object->path_list.GetCount(), 1u);
@@ -129,7 +108,7 @@ TEST(ProjectPathList, OffsetsFollowTheKeysOfListPathAndNode)
 TEST(ProjectPathList, NumbersInExponentFormRead)
 {
     CQN_VeskVskfV6 format;
-    auto object = Read(format, "<shape><path_list emx=\"0\"><pth i=\"1\" t=\"e\" s=\"0\" "
+    auto object = ReadObjectXml(format, "<shape><path_list emx=\"0\"><pth i=\"1\" t=\"e\" s=\"0\" "
                                "pts=\"Mp:1e1,0 Lp:9.7E1,2.5e-1 ;\"/></path_list></shape>");
     ASSERT_TRUE(object && object->path_list.GetCount() == 1u);
     const CQN_VeskPath& path = *object->path_list.GetPath(0);
@@ -196,15 +175,15 @@ TEST(ProjectPathList, EveryVersionGivesItsPathsBackAcrossTwoSaves)
         else
             format = std::make_unique<CQN_VeskVskfV6>();
         auto original = CurvyShape();
-        const std::string first = Write(*format, *original);
+        const std::string first = WriteObjectXml(*format, *original);
         EXPECT_NE(first.find(version == 4 ? "<path i=\"1\"" : "<pth i=\"1\""), std::string::npos) << version;
         EXPECT_EQ(first.find("e+"), std::string::npos) << "no exponents in points: " << first;
-        auto once = Read(*format, first);
+        auto once = ReadObjectXml(*format, first);
         ASSERT_TRUE(once) << version;
         ExpectSameNodes(*original, *once);
-        const std::string second = Write(*format, *once);
+        const std::string second = WriteObjectXml(*format, *once);
         EXPECT_NE(first, second) << "fresh keys for every save";
-        auto twice = Read(*format, second);
+        auto twice = ReadObjectXml(*format, second);
         ASSERT_TRUE(twice);
         ExpectSameNodes(*original, *twice);
         EXPECT_EQ(format->State().detailCode, 0);
@@ -218,7 +197,7 @@ TEST(ProjectPathList, MalformedPointsDropThePathAndTheNextOneStillReads)
                                    "Mp:" + longToken + ",2 ;", std::string("Mp:1e300,2 ;"),
                                    std::string("Mp:1,-1e121 ;")}) {
         CQN_VeskVskfV6 format;
-        auto object = Read(format, "<shape><path_list emx=\"0\"><pth i=\"1\" t=\"e\" s=\"0\" pts=\"" + bad +
+        auto object = ReadObjectXml(format, "<shape><path_list emx=\"0\"><pth i=\"1\" t=\"e\" s=\"0\" pts=\"" + bad +
                                        "\"/><pth i=\"2\" t=\"e\" s=\"0\" pts=\"Mp:0,0 Lp:97,0 ;\"/></path_list></shape>");
         ASSERT_TRUE(object) << bad;
         EXPECT_EQ(format.State().detailCode, 1) << bad;
@@ -254,7 +233,7 @@ TEST(ProjectAttributes, SurviveEachVersionWithTheirOwnCutStyles)
             format = std::make_unique<CQN_VeskVskfV6>();
         CQN_VeskObjectShape shape;
         shape.cutdraw_type = style;
-        auto back = Read(*format, Write(*format, shape));
+        auto back = ReadObjectXml(*format, WriteObjectXml(*format, shape));
         ASSERT_TRUE(back);
         EXPECT_EQ(back->cutdraw_type, readBack) << version << " " << int(style);
     }
@@ -285,7 +264,7 @@ TEST(ProjectAttributes, AppearanceNamesAndFlagsComeBack)
     shape.layer_color = CQN_Color::FromRgb(0, 1, 0);
     shape.SetIdFromFile(4711);
 
-    auto back = Read(format, Write(format, shape));
+    auto back = ReadObjectXml(format, WriteObjectXml(format, shape));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetId(), 4711);
     EXPECT_EQ(back->fill_color.mode, ColorMode::Cmyk);
@@ -313,7 +292,7 @@ TEST(ProjectAttributes, AppearanceNamesAndFlagsComeBack)
 TEST(ProjectAttributes, TypedColourWinsAndKeywordsAreExact)
 {
     CQN_VeskVskfV6 format;
-    auto object = Read(format, "<shape fill_color_t=\"rgb\" fill_color_r=\"1\" fill_color_g=\"0\" fill_color_b=\"0\" "
+    auto object = ReadObjectXml(format, "<shape fill_color_t=\"rgb\" fill_color_r=\"1\" fill_color_g=\"0\" fill_color_b=\"0\" "
                                "fill_color=\"16711680\" stroke_color=\"255\" stroke_cap=\"R\" style=\"Shadow\" "
                                "pc_group=\"TRUE\" />");
     ASSERT_TRUE(object);
@@ -321,7 +300,7 @@ TEST(ProjectAttributes, TypedColourWinsAndKeywordsAreExact)
     EXPECT_EQ(object->stroke_color.ToColorRef(), 0x0000FFu);
     EXPECT_EQ(object->stroke_cap, StrokeCap::Butt);
     EXPECT_EQ(object->style, ObjectStyle::Normal);
-    auto group = Read(format, "<group pc_group=\"TRUE\"><objects/></group>");
+    auto group = ReadObjectXml(format, "<group pc_group=\"TRUE\"><objects/></group>");
     ASSERT_TRUE(group);
     EXPECT_TRUE(group->IsPrintCutGroup());
 }
@@ -329,15 +308,15 @@ TEST(ProjectAttributes, TypedColourWinsAndKeywordsAreExact)
 TEST(ProjectTransform, MinusOnesGiveTheIdentityAndAbsentEntriesStay)
 {
     CQN_VeskVskfV6 format;
-    auto moved = Read(format, "<shape><transform g=\"10\" /></shape>");
+    auto moved = ReadObjectXml(format, "<shape><transform g=\"10\" /></shape>");
     ASSERT_TRUE(moved);
     EXPECT_DOUBLE_EQ(moved->transform.m[2][0], 10);
     EXPECT_DOUBLE_EQ(moved->transform.m[0][0], 1);
-    auto reset = Read(format, "<shape><transform a=\"-1\" b=\"-1\" c=\"-1\" d=\"-1\" e=\"-1\" f=\"-1\" g=\"-1\" "
+    auto reset = ReadObjectXml(format, "<shape><transform a=\"-1\" b=\"-1\" c=\"-1\" d=\"-1\" e=\"-1\" f=\"-1\" g=\"-1\" "
                               "h=\"-1\" i=\"-1\" /></shape>");
     ASSERT_TRUE(reset);
     EXPECT_TRUE(reset->transform.IsIdentity());
-    auto eight = Read(format, "<shape><transform a=\"-1\" b=\"-1\" c=\"-1\" d=\"-1\" e=\"-1\" f=\"-1\" g=\"-1\" "
+    auto eight = ReadObjectXml(format, "<shape><transform a=\"-1\" b=\"-1\" c=\"-1\" d=\"-1\" e=\"-1\" f=\"-1\" g=\"-1\" "
                               "h=\"-1\" /></shape>");
     ASSERT_TRUE(eight);
     EXPECT_DOUBLE_EQ(eight->transform.m[2][2], 1);
@@ -360,13 +339,13 @@ TEST(ProjectTransform, RotationOriginsOfVersionSeven)
              {"<shape><rotate_origin t=\"M\" x=\"3\" y=\"2\" /></shape>", 5, 3}, // unknown: code kept
              {"<group><rotate_origin t=\"tl\" x=\"1\" y=\"2\" /><objects /></group>", 1, 1},
              {"<image><rotate_origin t=\"c\" x=\"4\" y=\"2\" /></image>", 0, 4}}) {
-        auto object = Read(v7, element);
+        auto object = ReadObjectXml(v7, element);
         ASSERT_TRUE(object) << element;
         EXPECT_EQ(object->side.Get().rotate_origin_code, code) << element;
         EXPECT_DOUBLE_EQ(object->side.Get().rotate_origin_x, x) << element;
         EXPECT_DOUBLE_EQ(object->side.Get().rotate_origin_y, 2) << element;
         // Earlier versions skip the element.
-        auto old = Read(v6, element);
+        auto old = ReadObjectXml(v6, element);
         ASSERT_TRUE(old) << element;
         EXPECT_EQ(old->side.Get().rotate_origin_code, 5) << element;
         EXPECT_DOUBLE_EQ(old->side.Get().rotate_origin_y, 0) << element;
@@ -377,15 +356,15 @@ TEST(ProjectTransform, RotationOriginsOfVersionSeven)
     shape.path_list.AddRect(0, 0, 96, 96);
     shape.side.Set(&CQN_VeskObjectSide::rotate_origin_code, 3);
     shape.side.Set(&CQN_VeskObjectSide::rotate_origin_x, 0.25);
-    const std::string text = Write(v7, shape);
+    const std::string text = WriteObjectXml(v7, shape);
     EXPECT_NE(text.find("<rotate_origin t=\"tr\" x=\"0.25\" y=\"0\" />"), std::string::npos) << text;
-    auto back = Read(v7, text);
+    auto back = ReadObjectXml(v7, text);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->side.Get().rotate_origin_code, 3);
     EXPECT_DOUBLE_EQ(back->side.Get().rotate_origin_x, 0.25);
     shape.side.Set(&CQN_VeskObjectSide::rotate_origin_code, 12);
-    EXPECT_NE(Write(v7, shape).find("<rotate_origin t=\"\" x="), std::string::npos);
-    EXPECT_EQ(Write(v6, shape).find("rotate_origin"), std::string::npos);
+    EXPECT_NE(WriteObjectXml(v7, shape).find("<rotate_origin t=\"\" x="), std::string::npos);
+    EXPECT_EQ(WriteObjectXml(v6, shape).find("rotate_origin"), std::string::npos);
 }
 
 TEST(ProjectContainers, FoldersGroupsAndGenericObjectsKeepTheirTree)
@@ -407,10 +386,10 @@ TEST(ProjectContainers, FoldersGroupsAndGenericObjectsKeepTheirTree)
     outer.AddChild(std::move(inner));
     outer.AddChild(std::make_unique<CQN_VeskObjectGroup>());
 
-    const std::string xml = Write(format, outer);
+    const std::string xml = WriteObjectXml(format, outer);
     EXPECT_NE(xml.find("<object  id="), std::string::npos) << "a plain path has no element of its own";
     EXPECT_NE(xml.find("<objects>\n</objects>"), std::string::npos) << "an empty group keeps its list";
-    auto back = Read(format, xml);
+    auto back = ReadObjectXml(format, xml);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetKind(), ObjectKind::Layer);
     ASSERT_EQ(back->GetChildCount(), 2u);
@@ -453,9 +432,9 @@ TEST(ProjectTexts, JustificationLinesAndEmptyTexts)
         glyph->path_list.EndPath(0);
         text.InsertGlyph(std::move(glyph));
     }
-    const std::string xml = Write(format, text);
+    const std::string xml = WriteObjectXml(format, text);
     EXPECT_NE(xml.find("justify=\"f\""), std::string::npos);
-    auto back = Read(format, xml);
+    auto back = ReadObjectXml(format, xml);
     ASSERT_TRUE(back);
     auto* textBack = dynamic_cast<CQN_VeskObjectGroupText*>(back.get());
     ASSERT_TRUE(textBack);
@@ -469,9 +448,9 @@ TEST(ProjectTexts, JustificationLinesAndEmptyTexts)
     EXPECT_EQ(last->glyph_id, u'c');
     EXPECT_DOUBLE_EQ(last->em, 2048);
 
-    EXPECT_FALSE(Read(format, "<group_text id=\"9\" />")) << "a text without glyphs vanishes";
-    EXPECT_TRUE(Read(format, "<group_text_path id=\"9\" />")) << "a path text waits for its glyphs";
-    auto noEm = Read(format, "<group_text><glyph glyph_id=\"70000\" /></group_text>");
+    EXPECT_FALSE(ReadObjectXml(format, "<group_text id=\"9\" />")) << "a text without glyphs vanishes";
+    EXPECT_TRUE(ReadObjectXml(format, "<group_text_path id=\"9\" />")) << "a path text waits for its glyphs";
+    auto noEm = ReadObjectXml(format, "<group_text><glyph glyph_id=\"70000\" /></group_text>");
     ASSERT_TRUE(noEm);
     auto* glyph = static_cast<CQN_VeskObjectGlyph*>(noEm->GetChild(0));
     EXPECT_DOUBLE_EQ(glyph->em, 1024);
@@ -496,7 +475,7 @@ TEST(ProjectFills, GradientAndPresetComeBackAsStored)
     preset.type = PresetType::Draw;
     shape.cmpreset = MakeRecord<CQN_VeskCutMaterialPreset>(preset);
 
-    const std::string xml = Write(format, shape);
+    const std::string xml = WriteObjectXml(format, shape);
     const std::size_t head = xml.find("<gradient_fill");
     ASSERT_NE(head, std::string::npos);
     const std::string line = xml.substr(head, xml.find('\n', head) - head);
@@ -505,7 +484,7 @@ TEST(ProjectFills, GradientAndPresetComeBackAsStored)
         ++attributes;
     EXPECT_EQ(attributes, 43u);
 
-    auto back = Read(format, xml);
+    auto back = ReadObjectXml(format, xml);
     ASSERT_TRUE(back);
     ASSERT_TRUE(back->side.Get().gradient_fill);
     EXPECT_EQ(back->side.Get().gradient_fill->GetType(), GradientType::Radial);
@@ -547,11 +526,11 @@ TEST(ProjectFills, GradientAndPresetComeBackAsStored)
               "c=\"16711680\" a=\"0.25\" /></gradient_fill></shape>",
               {{0.5f, 0xFFu, 1.0f}, {0.5f, 0xFF0000u, 0.25f}}},
              {"a hard edge saved and reopened",
-              Write(format, edged),
+              WriteObjectXml(format, edged),
               {{0.0f, 0xFFu, 1.0f}, {0.5f, 0xFFu, 1.0f}, {0.5f, 0xFF0000u, 0.75f}, {1.0f, 0xFF0000u, 1.0f}}},
              {"no stop child", "<shape><gradient_fill /></shape>", {}},
          }) {
-        auto read = Read(format, text);
+        auto read = ReadObjectXml(format, text);
         ASSERT_TRUE(read && read->side.Get().gradient_fill) << what;
         const auto& got = read->side.Get().gradient_fill->GetStops();
         ASSERT_EQ(got.size(), stops.size()) << what;
@@ -606,10 +585,10 @@ TEST(ProjectFills, PatternFillsComeBackWithTheirPictureAndTiling)
     shape.SetFillType(FillType::Pattern);
 
     CQN_VeskVskfV6 v6;
-    const std::string xml = Write(v6, shape);
+    const std::string xml = WriteObjectXml(v6, shape);
     EXPECT_NE(xml.find("img_data_type=\"png\""), std::string::npos) << xml;
     EXPECT_EQ(xml.find("img_src_tmp"), std::string::npos) << "a file carries the bytes, not the temporary files";
-    auto back = Read(v6, xml);
+    auto back = ReadObjectXml(v6, xml);
     ASSERT_TRUE(back && back->side.Get().pattern_fill);
     const PatternFill& read = *back->side.Get().pattern_fill;
     EXPECT_EQ(back->fill_type, FillType::Pattern);
@@ -626,18 +605,18 @@ TEST(ProjectFills, PatternFillsComeBackWithTheirPictureAndTiling)
 
     // Version 5 has no pan; an object without a pattern writes no element.
     CQN_VeskVskfV5 v5;
-    const std::string old = Write(v5, shape);
+    const std::string old = WriteObjectXml(v5, shape);
     EXPECT_EQ(old.find("pan_x"), std::string::npos);
-    auto fromOld = Read(v5, old);
+    auto fromOld = ReadObjectXml(v5, old);
     ASSERT_TRUE(fromOld && fromOld->side.Get().pattern_fill);
     EXPECT_DOUBLE_EQ(fromOld->side.Get().pattern_fill->pan_x, 0);
     CQN_VeskObjectShape plain;
     plain.path_list.AddRect(0, 0, 96, 96);
-    EXPECT_EQ(Write(v6, plain).find("pattern_fill"), std::string::npos);
+    EXPECT_EQ(WriteObjectXml(v6, plain).find("pattern_fill"), std::string::npos);
 
     // Offsets match in any case, source types only exactly; files that are
     // gone leave the tiling without a picture.
-    auto words = Read(v6, "<shape><pattern_fill img_src2=\"/gone.png\" src_type=\"FILE\" offset_type=\"COLUMN\" "
+    auto words = ReadObjectXml(v6, "<shape><pattern_fill img_src2=\"/gone.png\" src_type=\"FILE\" offset_type=\"COLUMN\" "
                           "width=\"2\" /></shape>");
     ASSERT_TRUE(words && words->side.Get().pattern_fill);
     EXPECT_EQ(words->side.Get().pattern_fill->source, PatternSource::Library);
@@ -651,7 +630,7 @@ TEST(ProjectFills, PatternFillsComeBackWithTheirPictureAndTiling)
     const std::uint8_t grey[3] = {9, 9, 9};
     ASSERT_TRUE(PngWriteToFile(1, 1, 24, grey, outside.string()));
     {
-        auto adopted = Read(v6, "<shape><pattern_fill img_src2=\"\" img_src_tmp=\"" + outside.string() +
+        auto adopted = ReadObjectXml(v6, "<shape><pattern_fill img_src2=\"\" img_src_tmp=\"" + outside.string() +
                                     "\" thumb_src=\"" + outside.string() + "\" /></shape>");
         ASSERT_TRUE(adopted && adopted->side.Get().pattern_fill);
         EXPECT_TRUE(adopted->side.Get().pattern_fill->stored_file.IsEmpty());
@@ -663,7 +642,7 @@ TEST(ProjectFills, PatternFillsComeBackWithTheirPictureAndTiling)
     std::vector<std::uint8_t> encoded;
     ASSERT_TRUE(Base64Encode(encoded, rows, sizeof rows));
     const std::string base64(encoded.begin(), encoded.end());
-    auto older = Read(v6, "<shape><pattern_fill img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"24\" img_data=\"" +
+    auto older = ReadObjectXml(v6, "<shape><pattern_fill img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"24\" img_data=\"" +
                               base64 + "\" /></shape>");
     ASSERT_TRUE(older && older->side.Get().pattern_fill);
     ExpectRedBlue(*older->side.Get().pattern_fill);
@@ -675,17 +654,17 @@ TEST(ProjectTexts, GroupPathPutsItsGuideFirstAndNeedsBoth)
     const std::string guide = "<shape id=\"21\"><path_list emx=\"0\"><pth i=\"1\" t=\"e\" s=\"0\" "
                               "pts=\"Mp:0,0 Lp:97,0 Lp:98,96 ;\"/></path_list></shape>";
     const std::string text = "<group_text_path id=\"22\"><glyph glyph_id=\"65\" /></group_text_path>";
-    auto both = Read(format, "<group_path id=\"20\" start_length=\"12\"><transform g=\"5\" /><objects>" + text +
+    auto both = ReadObjectXml(format, "<group_path id=\"20\" start_length=\"12\"><transform g=\"5\" /><objects>" + text +
                                  guide + "</objects></group_path>");
     ASSERT_TRUE(both);
     ASSERT_EQ(both->GetChildCount(), 2u);
     EXPECT_EQ(both->GetChild(0)->GetKind(), ObjectKind::Shape);
     EXPECT_EQ(both->GetChild(1)->GetKind(), ObjectKind::Text);
     EXPECT_DOUBLE_EQ(both->transform.m[2][0], 5) << "the group keeps its transform";
-    const std::string again = Write(format, *both);
+    const std::string again = WriteObjectXml(format, *both);
     EXPECT_LT(again.find("<shape "), again.find("<group_text_path ")) << again;
 
-    auto alone = Read(format, "<group_path id=\"30\"><objects>" + text + "</objects></group_path>");
+    auto alone = ReadObjectXml(format, "<group_path id=\"30\"><objects>" + text + "</objects></group_path>");
     ASSERT_TRUE(alone);
     EXPECT_EQ(alone->GetChildCount(), 0u);
 }
@@ -707,32 +686,32 @@ TEST(ProjectAttributes, PensAndDashesAreFoundInTheUserSets)
     const std::size_t dashesBefore = dashes->GetCount();
 
     CQN_VeskVskfV6 format;
-    auto pen = Read(format, "<shape stroke_type=\"pen\" stroke_pen_color=\"255\" stroke_pen_name=\"Red\" "
+    auto pen = ReadObjectXml(format, "<shape stroke_type=\"pen\" stroke_pen_color=\"255\" stroke_pen_name=\"Red\" "
                             "stroke_pen_set_name=\"Markers\" />");
     ASSERT_TRUE(pen && pen->stroke_pen);
     EXPECT_EQ(pen->stroke_pen->name.ToUtf8(), "Red");
-    auto stranger = Read(format, "<shape stroke_type=\"pen\" stroke_pen_color=\"255\" stroke_pen_name=\"Red\" "
+    auto stranger = ReadObjectXml(format, "<shape stroke_type=\"pen\" stroke_pen_color=\"255\" stroke_pen_name=\"Red\" "
                                  "stroke_pen_set_name=\"Elsewhere\" />");
     ASSERT_TRUE(stranger);
     EXPECT_FALSE(stranger->stroke_pen);
     EXPECT_EQ(stranger->stroke_type, StrokeType::Pen);
-    const std::string again = Write(format, *pen);
+    const std::string again = WriteObjectXml(format, *pen);
     EXPECT_NE(again.find("stroke_pen_set_name=\"Markers\""), std::string::npos);
 
-    auto custom = Read(format, "<shape stroke_sz=\"3\" stroke_custom=\"true\" stroke_d1=\"2\" stroke_g1=\"1\" "
+    auto custom = ReadObjectXml(format, "<shape stroke_sz=\"3\" stroke_custom=\"true\" stroke_d1=\"2\" stroke_g1=\"1\" "
                                "stroke_d2=\"4\" />");
     ASSERT_TRUE(custom && custom->GetStrokeDash());
     EXPECT_EQ(custom->GetStrokeDash()->count, 4);
     EXPECT_DOUBLE_EQ(custom->GetStrokeDash()->lengths[3], 4);
     EXPECT_EQ(dashes->GetCount(), dashesBefore + 1);
-    auto same = Read(format, Write(format, *custom));
+    auto same = ReadObjectXml(format, WriteObjectXml(format, *custom));
     ASSERT_TRUE(same);
     EXPECT_EQ(same->GetStrokeDash(), custom->GetStrokeDash()) << "the set's own pattern, not a second one";
     EXPECT_EQ(dashes->GetCount(), dashesBefore + 1);
-    auto plain = Read(format, "<shape stroke_sz=\"3\" stroke_d1=\"2\" stroke_g1=\"1\" stroke_d2=\"9.5\" />");
+    auto plain = ReadObjectXml(format, "<shape stroke_sz=\"3\" stroke_d1=\"2\" stroke_g1=\"1\" stroke_d2=\"9.5\" />");
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->GetStrokeDash()) << "a built-in pattern the set lacks is none";
-    auto zero = Read(format, "<shape stroke_sz=\"0\" stroke_custom=\"true\" stroke_d1=\"2\" />");
+    auto zero = ReadObjectXml(format, "<shape stroke_sz=\"0\" stroke_custom=\"true\" stroke_d1=\"2\" />");
     ASSERT_TRUE(zero);
     EXPECT_FALSE(zero->GetStrokeDash());
 }
@@ -741,7 +720,7 @@ TEST(ProjectFills, DecorationsKeepTheirSettingsPerVersion)
 {
     CQN_VeskVskfV6 v6;
     // An object holds one decoration at a time; each comes back on its own.
-    auto older = Read(v6, "<shape><rhinestone name=\"\" sizemm=\"4\" spacingmm=\"1.5\" fill=\"true\" /></shape>");
+    auto older = ReadObjectXml(v6, "<shape><rhinestone name=\"\" sizemm=\"4\" spacingmm=\"1.5\" fill=\"true\" /></shape>");
     ASSERT_TRUE(older && older->GetRhinestoneSettings());
     const RhinestoneSettings& r = *older->GetRhinestoneSettings();
     EXPECT_DOUBLE_EQ(r.outlineSizeMm, 4);
@@ -750,15 +729,15 @@ TEST(ProjectFills, DecorationsKeepTheirSettingsPerVersion)
     EXPECT_EQ(r.fillPattern, 3);
     EXPECT_TRUE(r.fillAutoAdjust);
     EXPECT_EQ(r.fillAdjustTolerance, 30);
-    auto lattice = Read(v6, "<shape><lattice line=\"\" w=\"0.2\" i=\"true\" /></shape>");
+    auto lattice = ReadObjectXml(v6, "<shape><lattice line=\"\" w=\"0.2\" i=\"true\" /></shape>");
     ASSERT_TRUE(lattice && lattice->GetLatticeSettings());
     EXPECT_EQ(lattice->GetLatticeSettings()->direction, 3) << "an empty line keeps both sets";
     EXPECT_DOUBLE_EQ(lattice->GetLatticeSettings()->width, 0.2);
     EXPECT_NE(lattice->GetLatticeSettings()->flags, 0);
-    auto vertical = Read(v6, Write(v6, *Read(v6, "<shape><lattice line=\"v\" /></shape>")));
+    auto vertical = ReadObjectXml(v6, WriteObjectXml(v6, *ReadObjectXml(v6, "<shape><lattice line=\"v\" /></shape>")));
     ASSERT_TRUE(vertical && vertical->GetLatticeSettings());
     EXPECT_EQ(vertical->GetLatticeSettings()->direction, 2);
-    auto pierce = Read(v6, "<shape><pierce s=\"0.25\" /></shape>");
+    auto pierce = ReadObjectXml(v6, "<shape><pierce s=\"0.25\" /></shape>");
     ASSERT_TRUE(pierce && pierce->GetPierceSettings());
     EXPECT_DOUBLE_EQ(pierce->GetPierceSettings()->value, 0.25);
 
@@ -769,7 +748,7 @@ TEST(ProjectFills, DecorationsKeepTheirSettingsPerVersion)
     settings.outlineAdjustType = 2;
     settings.fadeAmount = 45;
     shape.SetRhinestoneSettings(&settings, false);
-    const std::string xml = Write(v6, shape);
+    const std::string xml = WriteObjectXml(v6, shape);
     const std::size_t head = xml.find("<rhinestone");
     const std::string line = xml.substr(head, xml.find('\n', head) - head);
     std::size_t attributes = 0;
@@ -777,7 +756,7 @@ TEST(ProjectFills, DecorationsKeepTheirSettingsPerVersion)
         ++attributes;
     EXPECT_EQ(attributes, 26u);
     EXPECT_NE(line.find("org=\"c\""), std::string::npos) << "a centred origin has its own word";
-    auto back = Read(v6, xml);
+    auto back = ReadObjectXml(v6, xml);
     ASSERT_TRUE(back && back->GetRhinestoneSettings());
     EXPECT_EQ(back->GetRhinestoneSettings()->origin, 0);
     EXPECT_EQ(back->GetRhinestoneSettings()->fillPattern, 5);
@@ -785,7 +764,7 @@ TEST(ProjectFills, DecorationsKeepTheirSettingsPerVersion)
     EXPECT_EQ(back->GetRhinestoneSettings()->fadeAmount, 45);
 
     CQN_VeskVskfV4 v4;
-    const std::string old = Write(v4, shape);
+    const std::string old = WriteObjectXml(v4, shape);
     EXPECT_EQ(old.find("fill_pat"), std::string::npos);
     EXPECT_NE(old.find("<rhinestone name=\"\" sizemm=\"3.2\" spacingmm=\"2\" fill=\"false\" />"), std::string::npos)
         << old;
@@ -811,31 +790,31 @@ TEST(ProjectFills, LineFillKeepsItsThirteenValuesAcrossTwoSaves)
     settings.fadeAmount = 45;
     settings.fadeLength = 2;
     shape.SetLineFillSettings(&settings, false);
-    const std::string xml = Write(v6, shape);
+    const std::string xml = WriteObjectXml(v6, shape);
     const std::size_t head = xml.find("<linefill ");
     ASSERT_NE(head, std::string::npos) << xml;
     const std::string line = xml.substr(head, xml.find('\n', head) - head);
     EXPECT_EQ(line, "<linefill t=\"fr\" s=\"0.125\" a=\"30\" h=\"2\" k=\"true\" d=\"false\" or=\"c\" orx=\"0.5\" "
                     "ory=\"-0.25\" ra=\"10\" fds=\"0.1\" fda=\"45\" fdl=\"2\" />");
-    auto once = Read(v6, xml);
+    auto once = ReadObjectXml(v6, xml);
     ASSERT_TRUE(once);
-    auto twice = Read(v6, Write(v6, *once));
+    auto twice = ReadObjectXml(v6, WriteObjectXml(v6, *once));
     ASSERT_TRUE(twice && twice->GetLineFillSettings());
     EXPECT_FALSE(twice->GetLineFillSettings()->Differs(settings));
 
     // Versions 4 and 5 keep five values; the rest start as a new record does.
     CQN_VeskVskfV4 v4;
-    const std::string old = Write(v4, shape);
+    const std::string old = WriteObjectXml(v4, shape);
     EXPECT_NE(old.find("<linefill s=\"0.125\" a=\"30\" h=\"2\" k=\"true\" d=\"false\" />"), std::string::npos)
         << old;
-    auto fromV4 = Read(v6, old);
+    auto fromV4 = ReadObjectXml(v6, old);
     ASSERT_TRUE(fromV4 && fromV4->GetLineFillSettings());
     EXPECT_EQ(fromV4->GetLineFillSettings()->style, LineFillStyle::Linear);
     EXPECT_EQ(fromV4->GetLineFillSettings()->origin, LineFillOrigin::TopLeft);
     EXPECT_EQ(fromV4->GetLineFillSettings()->spacing, 0.125);
 
     // Keywords are exact; a fade amount keeps its whole percent.
-    auto upper = Read(v6, "<shape><linefill t=\"C\" or=\"BR\" fda=\"45.7\" /></shape>");
+    auto upper = ReadObjectXml(v6, "<shape><linefill t=\"C\" or=\"BR\" fda=\"45.7\" /></shape>");
     ASSERT_TRUE(upper && upper->GetLineFillSettings());
     EXPECT_EQ(upper->GetLineFillSettings()->style, LineFillStyle::Linear);
     EXPECT_EQ(upper->GetLineFillSettings()->origin, LineFillOrigin::TopLeft);
@@ -857,7 +836,7 @@ TEST(ProjectTexts, AFontNobodyHasKeepsItsNameAndKind)
              {"<font src=\"SYS\" name=\"Gone Serif\" />", FontSourceKind::None, "Gone Serif"},
              {"<font />", FontSourceKind::None, ""}}) {
         CQN_VeskVskfV6 format;
-        auto text = Read(format, std::string("<group_text><glyph glyph_id=\"65\">") + font + "</glyph></group_text>");
+        auto text = ReadObjectXml(format, std::string("<group_text><glyph glyph_id=\"65\">") + font + "</glyph></group_text>");
         ASSERT_TRUE(text && text->GetChildCount() == 1) << font;
         const FontRecord& record = static_cast<CQN_VeskObjectGlyph*>(text->GetChild(0))->Font();
         EXPECT_EQ(record.GetSourceKind(), kind) << font;
@@ -875,7 +854,7 @@ TEST(ProjectTexts, DecorationsOfATextComeBack)
     CQN_VeskPierceSettings pierce;
     pierce.value = 0.125;
     text.SetPierceSettings(&pierce, false);
-    auto back = Read(format, Write(format, text));
+    auto back = ReadObjectXml(format, WriteObjectXml(format, text));
     ASSERT_TRUE(back && back->GetPierceSettings());
     EXPECT_DOUBLE_EQ(back->GetPierceSettings()->value, 0.125);
 }
@@ -890,10 +869,10 @@ TEST(ProjectImages, EmbeddedSnapshotAndMissingPictures)
     ASSERT_TRUE(image.SetImage(picture, ImageStoreNew | ImageRender));
     ASSERT_TRUE(image.stored_file.Exists());
 
-    const std::string embedded = Write(format, image);
+    const std::string embedded = WriteObjectXml(format, image);
     EXPECT_NE(embedded.find("img_data=\""), std::string::npos);
     EXPECT_EQ(embedded.find("img_data_id="), std::string::npos);
-    auto back = Read(format, embedded);
+    auto back = ReadObjectXml(format, embedded);
     ASSERT_TRUE(back);
     auto* copy = dynamic_cast<CQN_VeskObjectImage*>(back.get());
     ASSERT_TRUE(copy);
@@ -903,9 +882,9 @@ TEST(ProjectImages, EmbeddedSnapshotAndMissingPictures)
     EXPECT_FALSE(PathsEqual(copy->stored_file, image.stored_file)) << "embedded data gets files of its own";
 
     format.State().writeFlags = VskfWriteFlagsSnapshot | VskfWriteDataIds;
-    const std::string snapshot = Write(format, image);
+    const std::string snapshot = WriteObjectXml(format, image);
     EXPECT_EQ(snapshot.find("img_data="), std::string::npos);
-    auto fromSnapshot = Read(format, snapshot);
+    auto fromSnapshot = ReadObjectXml(format, snapshot);
     ASSERT_TRUE(fromSnapshot);
     EXPECT_TRUE(PathsEqual(static_cast<CQN_VeskObjectImage*>(fromSnapshot.get())->stored_file, image.stored_file))
         << "a snapshot uses the stored file while it exists";
@@ -919,7 +898,7 @@ TEST(ProjectImages, EmbeddedSnapshotAndMissingPictures)
                                 "\" thumb_src=\"" + outside.string() + "\" img_w=\"4\" img_h=\"4\" />";
     CQN_VeskVskfV6 reader;
     for (int i = 0; i < 3; ++i) {
-        auto placeholder = Read(reader, missing);
+        auto placeholder = ReadObjectXml(reader, missing);
         ASSERT_TRUE(placeholder);
         EXPECT_FALSE(PathsEqual(static_cast<CQN_VeskObjectImage*>(placeholder.get())->stored_file,
                                 CQN_FilePath(outside.string())));
@@ -948,13 +927,13 @@ TEST(ProjectImages, AJpegKeepsItsOwnBytes)
     CQN_VeskVskfV5 v5;
     CQN_VeskVskfV6 v6;
     for (CQN_VeskVskf* format : {static_cast<CQN_VeskVskf*>(&v5), static_cast<CQN_VeskVskf*>(&v6)}) {
-        auto object = Read(*format, element);
+        auto object = ReadObjectXml(*format, element);
         auto* image = dynamic_cast<CQN_VeskObjectImage*>(object.get());
         ASSERT_TRUE(image) << format->GetVersion();
         const auto stored = image->stored_file.ReadData();
         ASSERT_TRUE(stored) << format->GetVersion();
         EXPECT_EQ(*stored, jpeg) << "the stored file is the embedded JPEG, version " << format->GetVersion();
-        EXPECT_NE(Write(*format, *image).find("img_data_type=\"jpg\""), std::string::npos)
+        EXPECT_NE(WriteObjectXml(*format, *image).find("img_data_type=\"jpg\""), std::string::npos)
             << format->GetVersion();
     }
 
@@ -964,7 +943,7 @@ TEST(ProjectImages, AJpegKeepsItsOwnBytes)
         .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
     CQN_VeskObjectImage placed;
     ASSERT_TRUE(placed.LoadFromFile(CQN_FilePath(file.string())));
-    const std::string saved = Write(v6, placed);
+    const std::string saved = WriteObjectXml(v6, placed);
     EXPECT_NE(saved.find("img_data_type=\"jpg\""), std::string::npos);
     EXPECT_NE(saved.find("img_data=\"" + base64 + "\""), std::string::npos)
         << "the file's own bytes are embedded";
@@ -977,7 +956,7 @@ TEST(ProjectImages, SizesFromTheFileAreCheckedBeforeTheyAreUsed)
     for (const char* size : {"img_w=\"100000000\" img_h=\"100000000\"", "img_w=\"-4\" img_h=\"2\"",
                              "img_w=\"2147483647\" img_h=\"0\""}) {
         auto image =
-            Read(format, std::string("<image img_src=\"\" ") + size + " img_d=\"32\" img_data=\"AAAA\" />");
+            ReadObjectXml(format, std::string("<image img_src=\"\" ") + size + " img_d=\"32\" img_data=\"AAAA\" />");
         ASSERT_TRUE(image) << size;
         EXPECT_TRUE(static_cast<CQN_VeskObjectImage*>(image.get())->stored_file.IsEmpty()) << size;
     }
@@ -994,7 +973,7 @@ TEST(ProjectImages, SizesFromTheFileAreCheckedBeforeTheyAreUsed)
     for (const char* size : {"img_w=\"1000000\" img_h=\"2\"", "img_w=\"-3\" img_h=\"-2\"",
                              "img_w=\"100000\" img_h=\"100000\"", "img_w=\"10001\" img_h=\"10000\"",
                              "img_w=\"100000\" img_h=\"1000\""}) {
-        auto image = Read(format, std::string("<image img_src2=\"\" ") + size +
+        auto image = ReadObjectXml(format, std::string("<image img_src2=\"\" ") + size +
                                       " img_data_type=\"png\" img_data=\"" + data + "\" />");
         ASSERT_TRUE(image) << size;
         CQN_Image stored;
@@ -1024,7 +1003,7 @@ TEST(ProjectObjects, NestingPastTheLimitIsSkippedAsMalformed)
     for (const auto& [groups, depth, detail] : std::initializer_list<std::tuple<int, int, int>>{
              {255, 256, 0}, {256, 256, 1}, {2000, 256, 1}}) {
         CQN_VeskVskfV6 format;
-        auto top = Read(format, nested(groups));
+        auto top = ReadObjectXml(format, nested(groups));
         ASSERT_TRUE(top) << groups;
         EXPECT_EQ(depthOf(*top), depth) << groups;
         EXPECT_EQ(format.State().detailCode, detail) << groups;
@@ -1036,7 +1015,7 @@ TEST(ProjectObjects, NestingPastTheLimitIsSkippedAsMalformed)
 TEST(ProjectImages, AMissingPictureKeepsItsSizeAndResolution)
 {
     CQN_VeskVskfV6 format;
-    auto object = Read(format, "<image img_src2=\"/nowhere/gone.png\" img_w=\"20\" img_h=\"10\" img_dpix=\"300\" "
+    auto object = ReadObjectXml(format, "<image img_src2=\"/nowhere/gone.png\" img_w=\"20\" img_h=\"10\" img_dpix=\"300\" "
                                "img_dpiy=\"150\" img_cropl=\"1\" img_cropr=\"5\" img_cropt=\"1\" img_cropb=\"6\" />");
     ASSERT_TRUE(object);
     const auto keepsSizeAndResolution = [](const CQN_VeskObjectImage& picture) {
@@ -1052,18 +1031,18 @@ TEST(ProjectImages, AMissingPictureKeepsItsSizeAndResolution)
     // The stand-in fills the frame of the picture's size.
     EXPECT_DOUBLE_EQ(image.GetBounds().Width(), 20);
     EXPECT_DOUBLE_EQ(image.GetBounds().Height(), 10);
-    const std::string again = Write(format, image);
+    const std::string again = WriteObjectXml(format, image);
     EXPECT_NE(again.find(" img_w=\"20\" img_h=\"10\" img_dpix=\"300\" img_dpiy=\"150\""), std::string::npos) << again;
 
     // Opened from that save, the object still has them, however large: the
     // stand-in is not stretched to that many pixels.
-    auto reopened = Read(format, again);
+    auto reopened = ReadObjectXml(format, again);
     ASSERT_TRUE(reopened);
     keepsSizeAndResolution(static_cast<CQN_VeskObjectImage&>(*reopened));
     EXPECT_DOUBLE_EQ(reopened->GetBounds().Width(), 20);
     std::string large = again;
     large.replace(large.find(" img_w=\"20\" img_h=\"10\""), 22, " img_w=\"20000\" img_h=\"5000\"");
-    auto huge = Read(format, large);
+    auto huge = ReadObjectXml(format, large);
     ASSERT_TRUE(huge);
     EXPECT_EQ(static_cast<CQN_VeskObjectImage&>(*huge).pixel_width, 20000);
     CQN_Image stored;
@@ -1110,12 +1089,12 @@ TEST(ProjectImages, AProjectTakesTheUsersPictureAsItIsNowAndASnapshotThePageAsIt
         CQN_VeskVskfV6 format;
         format.State().filePath = CQN_FilePath((folder / "project.vdn6").string());
         format.State().writeFlags = writeFlags;
-        const std::string element = Write(format, open);
+        const std::string element = WriteObjectXml(format, open);
         if (!edited)
             putPicture(3, 2);
 
         format.State().readFlags = readFlags;
-        auto object = Read(format, element);
+        auto object = ReadObjectXml(format, element);
         ASSERT_TRUE(object) << what;
         auto& image = static_cast<CQN_VeskObjectImage&>(*object);
         CQN_Image shown;
@@ -1145,9 +1124,9 @@ TEST(ProjectImages, TheOlderFormsTakeAnEmptySizeAsOnePixel)
              {"img_w=\"\" img_h=\"2\"", 1, 2}, {"img_w=\"2\" img_h=\"\"", 2, 1}, {"img_h=\"2\"", 1, 2}}) {
         CQN_VeskVskfV6 format;
         const std::string attributes = std::string(" img_src=\"\" ") + size + " " + data;
-        auto image = Read(format, "<image" + attributes + " />");
+        auto image = ReadObjectXml(format, "<image" + attributes + " />");
         ASSERT_TRUE(image) << size;
-        auto shape = Read(format, "<shape><pattern_fill" + attributes + " /></shape>");
+        auto shape = ReadObjectXml(format, "<shape><pattern_fill" + attributes + " /></shape>");
         ASSERT_TRUE(shape && shape->side.Get().pattern_fill) << size;
         CQN_Image fromImage, fromPattern;
         ASSERT_TRUE(static_cast<CQN_VeskObjectImage&>(*image).DecodeStoredImage(fromImage)) << size;
@@ -1197,7 +1176,7 @@ TEST(ProjectImages, EmbeddedPngDataTakesItsResolutionOnlyFromVersionSix)
             format = std::make_unique<CQN_VeskVskfV7>();
             break;
         }
-        auto object = Read(*format, element);
+        auto object = ReadObjectXml(*format, element);
         ASSERT_TRUE(object) << version;
         auto& image = static_cast<CQN_VeskObjectImage&>(*object);
         EXPECT_EQ(image.dpi_x, dpiX) << version;
@@ -1215,16 +1194,16 @@ TEST(ProjectImages, ASnapshotRecordsTheDisplayCopysSize)
     ASSERT_TRUE(picture.Create(3, 2, 32));
     ASSERT_TRUE(image.SetImage(picture, ImageStoreNew | ImageRender));
     format.State().writeFlags = VskfWriteFlagsSnapshot | VskfWriteDataIds;
-    const std::string snapshot = Write(format, image);
+    const std::string snapshot = WriteObjectXml(format, image);
     EXPECT_NE(snapshot.find("\" img_data_id2=\"" + std::to_string(image.data_id2) +
                             "\" img_th_w=\"3\" img_th_h=\"2\""),
               std::string::npos)
         << snapshot;
     CQN_VeskVskfV6 plain;
-    EXPECT_EQ(Write(plain, image).find("img_th_w"), std::string::npos) << "only the data-id form";
+    EXPECT_EQ(WriteObjectXml(plain, image).find("img_th_w"), std::string::npos) << "only the data-id form";
 
     auto back =
-        Read(format, "<image img_src2=\"\" img_w=\"600\" img_h=\"300\" img_data_id=\"9\" img_data_id2=\"9\" "
+        ReadObjectXml(format, "<image img_src2=\"\" img_w=\"600\" img_h=\"300\" img_data_id=\"9\" img_data_id2=\"9\" "
                      "img_th_w=\"30\" img_th_h=\"15\" />");
     ASSERT_TRUE(back);
     const auto& copy = static_cast<const CQN_VeskObjectImage&>(*back);
@@ -1256,10 +1235,10 @@ TEST(ProjectImages, ALinkedSaveEmbedsAPictureWhoseFileIsGone)
                                                          static_cast<std::streamsize>(png.size()));
         CQN_VeskVskfV6 format;
         format.State().filePath = CQN_FilePath((folder / "project.vdn6").string());
-        auto object = Read(format, element);
+        auto object = ReadObjectXml(format, element);
         ASSERT_TRUE(object);
         format.State().writeFlags = VskfWriteLinkedImages;
-        const std::string saved = Write(format, *object);
+        const std::string saved = WriteObjectXml(format, *object);
         EXPECT_EQ(saved.find(" img_data=\"") != std::string::npos, !present) << saved.substr(0, 400);
         EXPECT_EQ(saved.find(" rel=\"./pics/c.png\"") != std::string::npos, present) << saved.substr(0, 400);
     }
@@ -1275,13 +1254,13 @@ TEST(ProjectFills, OlderRowsOfEightBitsGiveTheirPicture)
     const std::string attributes = " img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"8\" img_data=\"" +
                                    std::string(encoded.begin(), encoded.end()) + "\"";
     CQN_VeskVskfV6 format;
-    auto object = Read(format, "<shape><pattern_fill" + attributes + " /></shape>");
+    auto object = ReadObjectXml(format, "<shape><pattern_fill" + attributes + " /></shape>");
     ASSERT_TRUE(object && object->side.Get().pattern_fill);
-    auto image = Read(format, "<image" + attributes + " />");
+    auto image = ReadObjectXml(format, "<image" + attributes + " />");
     ASSERT_TRUE(image);
     const auto& stored = static_cast<const CQN_VeskObjectImage&>(*image).stored_file;
     ASSERT_TRUE(stored.IsRegularFile()) << "the picture has a stored file";
-    EXPECT_NE(Write(format, *image).find(" img_data=\""), std::string::npos) << "and a save carries it";
+    EXPECT_NE(WriteObjectXml(format, *image).find(" img_data=\""), std::string::npos) << "and a save carries it";
 
     CQN_Image fromPattern, fromImage;
     ASSERT_TRUE(object->side.Get().pattern_fill->DecodeImage(fromPattern));
@@ -1315,7 +1294,7 @@ TEST(ProjectImages, EmbeddedJpegDataKeepsTheElementsResolution)
     CQN_VeskVskfV6 v6;
     for (CQN_VeskVskf* format : {static_cast<CQN_VeskVskf*>(&v4), static_cast<CQN_VeskVskf*>(&v5),
                                  static_cast<CQN_VeskVskf*>(&v6)}) {
-        auto object = Read(*format, element);
+        auto object = ReadObjectXml(*format, element);
         ASSERT_TRUE(object) << format->GetVersion();
         const auto& image = static_cast<const CQN_VeskObjectImage&>(*object);
         ASSERT_EQ(image.stored_file.GetExtension(), "jpg") << format->GetVersion();
@@ -1324,12 +1303,12 @@ TEST(ProjectImages, EmbeddedJpegDataKeepsTheElementsResolution)
     }
     // An undo brings the picture back from its stored JPEG at the same resolution.
     CQN_VeskVskfV6 format;
-    auto object = Read(format, element);
+    auto object = ReadObjectXml(format, element);
     ASSERT_TRUE(object);
     format.State().writeFlags = VskfWriteFlagsSnapshot | VskfWriteDataIds;
-    const std::string snapshot = Write(format, *object);
+    const std::string snapshot = WriteObjectXml(format, *object);
     format.State().readFlags = VskfReadPageSnapshot;
-    auto back = Read(format, snapshot);
+    auto back = ReadObjectXml(format, snapshot);
     ASSERT_TRUE(back);
     const auto& restored = static_cast<const CQN_VeskObjectImage&>(*back);
     ASSERT_EQ(restored.stored_file, static_cast<const CQN_VeskObjectImage&>(*object).stored_file) << snapshot;
@@ -1346,7 +1325,7 @@ TEST(ProjectImages, TheOlderFormRebuildsItsFrameOverThePixels)
     CQN_Image wide;
     ASSERT_TRUE(wide.Create(100, 50, 32));
     ASSERT_TRUE(large.SetImage(wide, ImageStoreNew | ImageRender));
-    const std::string written = Write(format, large);
+    const std::string written = WriteObjectXml(format, large);
     const std::size_t from = written.find("<path_list"), to = written.find("</path_list>");
     ASSERT_NE(from, std::string::npos);
     ASSERT_NE(to, std::string::npos);
@@ -1357,7 +1336,7 @@ TEST(ProjectImages, TheOlderFormRebuildsItsFrameOverThePixels)
     const std::uint8_t rows[16] = {};
     std::vector<std::uint8_t> encoded;
     ASSERT_TRUE(Base64Encode(encoded, rows, sizeof rows));
-    auto object = Read(format, "<image img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"32\" img_data=\"" +
+    auto object = ReadObjectXml(format, "<image img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"32\" img_data=\"" +
                                    std::string(encoded.begin(), encoded.end()) +
                                    "\" ><transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"96\" "
                                    "h=\"48\" i=\"1\" />" +
