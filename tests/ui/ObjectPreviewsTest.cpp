@@ -64,6 +64,16 @@ protected:
         return RenderControlPicture(control, width, height);
     }
     static std::uint32_t Rgb(const CQN_DrawingPixels& p, int x, int y) { return PictureRgb(p, x, y); }
+    /// The lattice preview of a 1-inch square at (5, 5), on the dark ground
+    /// or the light one.
+    CQN_DrawingPixels LatticeOfASquare(bool dark)
+    {
+        auto square = MakeRect(5, 5, 1, 1);
+        const std::vector<CQN_VeskObject*> list{square.get()};
+        Forget forget{dialog};
+        dialog.lattice.SetObjects(&list, dark);
+        return Picture(dialog.lattice, 300, 200);
+    }
     documentfixtures::CodecGuard codec;
     Previews dialog;
 };
@@ -143,11 +153,7 @@ TEST_F(ObjectPreviews, TheOverlayOutlinesOnePathAndANewOneReplacesIt)
 
 TEST_F(ObjectPreviews, TheLatticePreviewDrawsAnInchAsNinetySixPixelsInTheMiddle)
 {
-    auto square = MakeRect(5, 5, 1, 1);
-    const std::vector<CQN_VeskObject*> list{square.get()};
-    Forget forget{dialog};
-    dialog.lattice.SetObjects(&list, true);
-    const CQN_DrawingPixels p = Picture(dialog.lattice, 300, 200);
+    const CQN_DrawingPixels p = LatticeOfASquare(true);
     EXPECT_EQ(Rgb(p, 5, 5), 0x000088u) << "dark blue behind";
     EXPECT_EQ(Rgb(p, 150, 100), 0xFFFFFFu) << "filled white on the dark ground";
     // The square spans x 102 to 198 and y 52 to 148.
@@ -184,11 +190,7 @@ TEST_F(ObjectPreviews, ThePathPreviewShowsAShapeThatIsNotCut)
 // (136, 0, 0), not full red.
 TEST_F(ObjectPreviews, TheLightLatticePreviewFillsDarkRed)
 {
-    auto square = MakeRect(5, 5, 1, 1);
-    const std::vector<CQN_VeskObject*> list{square.get()};
-    Forget forget{dialog};
-    dialog.lattice.SetObjects(&list, false);
-    const CQN_DrawingPixels p = Picture(dialog.lattice, 300, 200);
+    const CQN_DrawingPixels p = LatticeOfASquare(false);
     EXPECT_EQ(Rgb(p, 5, 5), 0xFFFFFFu) << "white behind";
     EXPECT_EQ(Rgb(p, 150, 100), 0x880000u) << "filled dark red";
 }

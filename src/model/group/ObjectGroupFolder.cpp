@@ -1,5 +1,6 @@
 #include "model/group/ObjectGroupFolder.h"
 
+#include "model/group/ForwardCollect.h"
 #include "model/group/ObjectGroup.h"
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGroupFolder::Clone(unsigned flags, unsigned attributes) const
@@ -64,23 +65,11 @@ void CQN_VeskObjectGroupFolder::Flatten()
     PruneEmptyFolders();
 }
 
-// What a hidden layer holds is neither shown nor cut nor printed, whatever
-// the members' own flags say.
-#define VESK_FORWARD_COLLECT_SHOWN(Name)                                                                     \
-    void CQN_VeskObjectGroupFolder::Name(std::vector<CQN_VeskObject*>& out)                                  \
-    {                                                                                                        \
-        if (!visible)                                                                                        \
-            return;                                                                                          \
-        for (auto& c : children)                                                                             \
-            c->Name(out);                                                                                    \
-    }
-
-VESK_FORWARD_COLLECT_SHOWN(CollectCuttable)
-VESK_FORWARD_COLLECT_SHOWN(CollectPlainCut)
-VESK_FORWARD_COLLECT_SHOWN(CollectStroked)
-VESK_FORWARD_COLLECT_SHOWN(CollectFilled)
-VESK_FORWARD_COLLECT_SHOWN(CollectVisibleImages)
-#undef VESK_FORWARD_COLLECT_SHOWN
+VESK_FORWARD_COLLECT_SHOWN(CQN_VeskObjectGroupFolder, CollectCuttable)
+VESK_FORWARD_COLLECT_SHOWN(CQN_VeskObjectGroupFolder, CollectPlainCut)
+VESK_FORWARD_COLLECT_SHOWN(CQN_VeskObjectGroupFolder, CollectStroked)
+VESK_FORWARD_COLLECT_SHOWN(CQN_VeskObjectGroupFolder, CollectFilled)
+VESK_FORWARD_COLLECT_SHOWN(CQN_VeskObjectGroupFolder, CollectVisibleImages)
 
 void CQN_VeskObjectGroupFolder::CollectVisibleAlt(std::vector<CQN_VeskObject*>& out)
 {

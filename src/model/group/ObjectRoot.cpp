@@ -1,19 +1,13 @@
 #include "model/group/ObjectRoot.h"
 
-#define VESK_FORWARD_COLLECT(Name)                                                                                 \
-    void CQN_VeskObjectRoot::Name(std::vector<CQN_VeskObject*>& out)                                               \
-    {                                                                                                              \
-        for (auto& c : children)                                                                                   \
-            c->Name(out);                                                                                          \
-    }
+#include "model/group/ForwardCollect.h"
 
-VESK_FORWARD_COLLECT(CollectCuttable)
-VESK_FORWARD_COLLECT(CollectPlainCut)
-VESK_FORWARD_COLLECT(CollectStroked)
-VESK_FORWARD_COLLECT(CollectFilled)
-VESK_FORWARD_COLLECT(CollectVisibleImages)
-VESK_FORWARD_COLLECT(CollectVisibleAlt)
-#undef VESK_FORWARD_COLLECT
+VESK_FORWARD_COLLECT_SHOWN(CQN_VeskObjectRoot, CollectCuttable)
+VESK_FORWARD_COLLECT_SHOWN(CQN_VeskObjectRoot, CollectPlainCut)
+VESK_FORWARD_COLLECT_SHOWN(CQN_VeskObjectRoot, CollectStroked)
+VESK_FORWARD_COLLECT_SHOWN(CQN_VeskObjectRoot, CollectFilled)
+VESK_FORWARD_COLLECT_SHOWN(CQN_VeskObjectRoot, CollectVisibleImages)
+VESK_FORWARD_COLLECT_SHOWN(CQN_VeskObjectRoot, CollectVisibleAlt)
 
 void CQN_VeskObjectRoot::CollectVisible(std::vector<CQN_VeskObject*>& out, unsigned flags)
 {

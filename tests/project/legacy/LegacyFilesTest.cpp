@@ -1,6 +1,7 @@
 // Project files of versions 2 and 3: hand-written files of each data layout,
 // the document and page options, and whole documents saved and opened again.
 
+#include "project/ObjectXml.h"
 #include "project/legacy/VskfLegacy.h"
 
 #include "project/VskfFront.h"
@@ -454,13 +455,7 @@ namespace {
 
 std::string WriteOutlines(CQN_VeskVskfV2& format, CQN_VeskObject& object)
 {
-    CQN_XmlWriterMemory writer;
-    CQN_XmlWriterOptions options;
-    options.header = false;
-    EXPECT_TRUE(writer.OpenMemory(options));
-    format.WriteOutlines(object, writer);
-    writer.Close();
-    return std::string(writer.Text());
+    return WriteXmlInMemory([&](CQN_XmlWriter& writer) { format.WriteOutlines(object, writer); });
 }
 
 void ReadOutlinesInto(CQN_VeskVskfV2& format, CQN_VeskObject& object, const std::string& xml)

@@ -9,18 +9,25 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
-inline std::string WriteObjectXml(CQN_VeskVskf& format, CQN_VeskObject& object)
+/// What `write` puts into an XML writer in memory, without a header.
+inline std::string WriteXmlInMemory(const std::function<void(CQN_XmlWriter&)>& write)
 {
     CQN_XmlWriterMemory writer;
     CQN_XmlWriterOptions options;
     options.header = false;
     EXPECT_TRUE(writer.OpenMemory(options));
-    format.WriteObject(object, writer);
+    write(writer);
     writer.Close();
     return std::string(writer.Text());
+}
+
+inline std::string WriteObjectXml(CQN_VeskVskf& format, CQN_VeskObject& object)
+{
+    return WriteXmlInMemory([&](CQN_XmlWriter& writer) { format.WriteObject(object, writer); });
 }
 
 inline std::unique_ptr<CQN_VeskObject> ReadObjectXml(CQN_VeskVskf& format, const std::string& xml)
