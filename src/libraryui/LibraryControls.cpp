@@ -3,6 +3,7 @@
 
 #include "foundation/draw/DrawingContext.h"
 #include "library/ContentContext.h"
+#include "model/font/FontPreview.h"
 #include "model/object/DerivedBuilders.h"
 #include "model/object/Object.h"
 #include "model/text/ObjectGlyph.h"
@@ -472,11 +473,15 @@ bool CQN_VeskControlMyLibraryScrollBar::OnResize(int /*width*/, int height)
 CQN_VeskControlMyLibraryThumbnails_Fonts::CQN_VeskControlMyLibraryThumbnails_Fonts() = default;
 CQN_VeskControlMyLibraryThumbnails_Fonts::~CQN_VeskControlMyLibraryThumbnails_Fonts() = default;
 
-void CQN_VeskControlMyLibraryThumbnails_Fonts::ShowFont(const FontRecord* font)
+void CQN_VeskControlMyLibraryThumbnails_Fonts::ShowFont(const FontRecord* font, FontPackageReader* reader)
 {
     if (font != font_) {
-        outlines_.clear(); // one font's outlines at a time
+        preview_.reset(); // one font's characters at a time
         reference_ = 0;
+        if (font != nullptr) {
+            preview_ = std::make_unique<FontPreview>();
+            (void)preview_->Build(*font, reader, true);
+        }
     }
     font_ = font;
     scrollY_ = 0;
@@ -504,28 +509,17 @@ bool CQN_VeskControlMyLibraryThumbnails_Fonts::OnResize(int width, int height)
     return true;
 }
 
-char16_t CQN_VeskControlMyLibraryThumbnails_Fonts::CharacterAt(int x, int y) const
+CQN_VeskObjectGlyph* CQN_VeskControlMyLibraryThumbnails_Fonts::Cell(int k)
+{
+    return preview_ != nullptr ? preview_->GetGlyph(k) : nullptr;
+}
+
+char16_t CQN_VeskControlMyLibraryThumbnails_Fonts::CharacterAt(int x, int y)
 {
     if (font_ == nullptr || x < 0 || y < 0 || x >= columns_ * cell_)
         return 0;
-    const int index = ((y + scrollY_) / cell_) * columns_ + x / cell_;
-    return index <= kLast - kFirst ? static_cast<char16_t>(kFirst + index) : 0;
-}
-
-CQN_VeskObject* CQN_VeskControlMyLibraryThumbnails_Fonts::Outline(char16_t character)
-{
-    auto found = outlines_.find(character);
-    if (found != outlines_.end())
-        return found->second.get();
-    auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
-    GlyphBuildParams params;
-    params.character = character;
-    params.font = const_cast<FontRecord*>(font_); // the glyph only reads its outline
-    std::unique_ptr<CQN_VeskObject> made;
-    if (glyph->InitFromChar(params))
-        made = std::move(glyph);
-    return outlines_.emplace(character, std::move(made))
-        .first->second.get(); // a failed one is not tried again
+    const CQN_VeskObjectGlyph* glyph = Cell(((y + scrollY_) / cell_) * columns_ + x / cell_);
+    return glyph != nullptr ? glyph->glyph_id : 0;
 }
 
 void CQN_VeskControlMyLibraryThumbnails_Fonts::OnPaint(CQN_DrawingContext& context, int width, int height)
@@ -533,20 +527,18 @@ void CQN_VeskControlMyLibraryThumbnails_Fonts::OnPaint(CQN_DrawingContext& conte
     context.FillRect({0, 0, width, height}, kBackground);
     if (font_ == nullptr)
         return;
-    const int count = kLast - kFirst + 1;
     for (int row = scrollY_ / cell_; row <= (scrollY_ + height) / cell_; ++row)
         for (int column = 0; column < columns_; ++column) {
-            const int index = row * columns_ + column;
-            if (index >= count)
+            CQN_VeskObjectGlyph* glyph = Cell(row * columns_ + column);
+            if (glyph == nullptr)
                 return;
             const int x = column * cell_, y = row * cell_ - scrollY_;
             context.StrokeRect({x + 2, y + 2, x + cell_ - 2, y + cell_ - 2}, kCellFrame);
-            CQN_VeskObject* outline = Outline(static_cast<char16_t>(kFirst + index));
-            if (outline == nullptr || !PreviewDrawing().draw)
+            if (!PreviewDrawing().draw)
                 continue;
             // every character at the scale that fits the font's widest and
             // tallest letters, so that "." stays small beside "W"
-            const CQN_VeskBounds b = outline->GetBounds();
+            const CQN_VeskBounds b = glyph->GetBounds();
             const double w = b.x1 - b.x0, h = b.y1 - b.y0;
             if (w <= 0 || h <= 0)
                 continue;
@@ -555,7 +547,7 @@ void CQN_VeskControlMyLibraryThumbnails_Fonts::OnPaint(CQN_DrawingContext& conte
             const double cx = x + cell_ / 2.0, cy = y + cell_ / 2.0;
             const int hw = std::max(1, static_cast<int>(w * scale / 2)),
                       hh = std::max(1, static_cast<int>(h * scale / 2));
-            PreviewDrawing().draw({outline}, context,
+            PreviewDrawing().draw({glyph}, context,
                                   {static_cast<int>(cx) - hw, static_cast<int>(cy) - hh,
                                    static_cast<int>(cx) + hw, static_cast<int>(cy) + hh},
                                   kPreviewDrawFlags, nullptr);
@@ -567,11 +559,16 @@ double CQN_VeskControlMyLibraryThumbnails_Fonts::ReferenceSize()
     if (reference_ > 0)
         return reference_;
     double size = 0;
-    for (const char16_t letter : {u'W', u'H', u'g'})
-        if (CQN_VeskObject* outline = Outline(letter)) {
-            const CQN_VeskBounds b = outline->GetBounds();
+    // the letters are looked up among the cells built so far: the Latin
+    // capitals and small letters come first in a font's character order
+    const std::size_t built = preview_ != nullptr ? preview_->ShownCount() : 0;
+    for (std::size_t k = 0; k < built; ++k) {
+        CQN_VeskObjectGlyph* glyph = preview_->GetGlyph(static_cast<int>(k));
+        if (glyph->glyph_id == u'W' || glyph->glyph_id == u'H' || glyph->glyph_id == u'g') {
+            const CQN_VeskBounds b = glyph->GetBounds();
             size = std::max({size, b.x1 - b.x0, b.y1 - b.y0});
         }
+    }
     reference_ = size > 0 ? size : 1;
     return reference_;
 }
@@ -587,10 +584,14 @@ bool CQN_VeskControlMyLibraryThumbnails_Fonts::OnMouseDown(int x, int y, unsigne
 
 bool CQN_VeskControlMyLibraryThumbnails_Fonts::OnWheel(int delta)
 {
-    const int count = kLast - kFirst + 1;
+    const int wanted = std::max(0, scrollY_ - delta / 120 * cell_ / 2);
+    // the cells the new position shows are built first, so that the end of
+    // the font's characters is known when the grid reaches it
+    (void)Cell(((wanted + height_) / cell_ + 1) * columns_ - 1);
+    const int count = preview_ != nullptr ? static_cast<int>(preview_->ShownCount()) : 0;
     const int rows = (count + columns_ - 1) / columns_;
     const int most = std::max(0, rows * cell_ - height_);
-    scrollY_ = std::clamp(scrollY_ - delta / 120 * cell_ / 2, 0, most);
+    scrollY_ = std::clamp(wanted, 0, most);
     Invalidate();
     return true;
 }

@@ -18,6 +18,9 @@
 #include <vector>
 
 class FontRecord;
+class FontPreview;
+class FontPackageReader;
+class CQN_VeskObjectGlyph;
 class FontSet;
 class CQN_VeskObject;
 struct CQN_VeskContentContext;
@@ -201,25 +204,26 @@ public:
     using CQN_VeskControlMyLibraryThumbnails::CQN_VeskControlMyLibraryThumbnails;
 };
 /// The characters of one font as a grid of square cells of `scale` x 100
-/// pixels, "!" to "~"; a character's outline is made when its cell is first
-/// shown, once per font. A click on a cell hands its character on.
+/// pixels: every character the font draws, in character order, each distinct
+/// outline once (a font preview of the grid's own). The first cells are built
+/// when the font is shown, the others as the grid is scrolled or hit; only
+/// one font's characters are kept. A click on a cell hands its character on.
 class CQN_VeskControlMyLibraryThumbnails_Fonts : public CQN_ControlDrawn
 {
 public:
-    static constexpr char16_t kFirst = u'!', kLast = u'~';
     CQN_VeskControlMyLibraryThumbnails_Fonts();
     ~CQN_VeskControlMyLibraryThumbnails_Fonts() override;
 
-    /// Shows the font's characters; null empties the grid. Borrowed.
-    void ShowFont(const FontRecord* font);
+    /// Shows the font's characters; null empties the grid. The font is
+    /// borrowed; the reader opens package fonts (may be null).
+    void ShowFont(const FontRecord* font, FontPackageReader* reader = nullptr);
     [[nodiscard]] const FontRecord* GetFont() const { return font_; }
     void SetScale(double scale);
     [[nodiscard]] int GetCellSize() const { return cell_; }
     [[nodiscard]] int GetColumns() const { return columns_; }
-    /// The character of the cell at a point of the window, or 0.
-    [[nodiscard]] char16_t CharacterAt(int x, int y) const;
-    /// Outlines made so far for the font shown.
-    [[nodiscard]] std::size_t OutlinesMade() const { return outlines_.size(); }
+    /// The character of the cell at a point of the window, or 0. Builds the
+    /// cells up to that one when they are not built yet.
+    [[nodiscard]] char16_t CharacterAt(int x, int y);
 
     void OnPaint(CQN_DrawingContext& context, int width, int height) override;
     bool OnMouseDown(int x, int y, unsigned keys) override;
@@ -230,12 +234,13 @@ public:
 
 private:
     void Layout();
-    [[nodiscard]] CQN_VeskObject* Outline(char16_t character);
+    /// The glyph of the k-th cell, or null past the last.
+    [[nodiscard]] CQN_VeskObjectGlyph* Cell(int k);
     /// The larger side of the font's widest and tallest letters.
     [[nodiscard]] double ReferenceSize();
 
     const FontRecord* font_ = nullptr;
-    std::map<char16_t, std::unique_ptr<CQN_VeskObject>> outlines_;
+    std::unique_ptr<FontPreview> preview_;
     int cell_ = 50, columns_ = 1, width_ = 0, height_ = 0, scrollY_ = 0;
     double reference_ = 0;
 };

@@ -837,7 +837,7 @@ TEST_F(LibraryBrowser, APickedFontShowsItsCharactersAndAClickedOneIsPlaced)
     const int cell = characters.GetCellSize();
     EXPECT_EQ(characters.CharacterAt(5, 5), u'!');
     EXPECT_EQ(characters.CharacterAt(cell + 5, 5), u'"');
-    EXPECT_EQ(characters.CharacterAt(5, cell * characters.GetColumns() * 100), 0) << "past the last";
+    EXPECT_EQ(characters.CharacterAt(5, cell * 0x10000), 0) << "past the last";
     EXPECT_TRUE(characters.OnMouseDown(cell + 5, 5, 0));
     EXPECT_EQ(placedCharacters_, std::vector<std::string>{"Courier:\""});
 }

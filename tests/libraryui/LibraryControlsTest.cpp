@@ -14,10 +14,12 @@
 
 #include "model/font/FontRecord.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <sstream>
 
 using namespace libraryfixtures;
 
@@ -422,10 +424,40 @@ TEST(LibraryScrollBar, TheThumbIsDraggedAcrossTheRangeAndPressesBesideItMoveAPag
     EXPECT_EQ(bar.GetPosition(), 20) << "a smaller range keeps the position inside it";
 }
 
-// The library's character grid of a font file should offer the characters
-// the font draws, accented letters and symbols included, so that they can be
-// browsed and placed; today it holds only "!" to "~".
-TEST(LibraryFontCharacters, DISABLED_TheGridOffersEveryCharacterTheFontDraws)
+namespace {
+
+// The character map of Liberation Sans Regular as fontconfig reads the
+// installed file: the code points the font maps, in ranges.
+constexpr const char* kLiberationSansCharset =
+    "20-7e a0-17f 192 1fa-1ff 218-21b 2c6-2c7 2c9 2d8-2dd 37e 384-38a 38c 38e-3a1 3a3-3ce 400-45f "
+    "472-473 490-491 1e80-1e85 1ef2-1ef3 2010-2011 2013-2015 2017-201e 2020-2022 2026 2030 "
+    "2032-2033 2039-203a 203c 203e 2044 207f 20a3-20a4 20a7 20ac 2105 2113 2116 2122 2126 212e "
+    "215b-215e 2190-2195 21a8 2202 2206 220f 2211-2212 2215 2219-221a 221e-221f 2229 222b 2248 "
+    "2260-2261 2264-2265 2302 2310 2320-2321 2500 2502 250c 2510 2514 2518 251c 2524 252c 2534 "
+    "253c 2550-256c 2580 2584 2588 258c 2590-2593 25a0-25a1 25aa-25ac 25b2 25ba 25bc 25c4 "
+    "25ca-25cb 25cf 25d8-25d9 25e6 263a-263c 2640 2642 2660 2663 2665-2666 266a-266c f001-f002 "
+    "f005 fb01-fb02";
+
+std::set<char16_t> ParseCharset(const std::string& ranges)
+{
+    std::set<char16_t> codes;
+    std::istringstream words(ranges);
+    for (std::string word; words >> word;) {
+        const std::size_t dash = word.find('-');
+        const unsigned first = std::stoul(word.substr(0, dash), nullptr, 16);
+        const unsigned last =
+            dash == std::string::npos ? first : std::stoul(word.substr(dash + 1), nullptr, 16);
+        for (unsigned c = first; c <= last; ++c)
+            codes.insert(static_cast<char16_t>(c));
+    }
+    return codes;
+}
+
+} // namespace
+
+// The grid of a font file offers the characters the font draws, in character
+// order, accented letters and symbols included, up to its last character.
+TEST(LibraryFontCharacters, TheGridOffersEveryCharacterTheFontDraws)
 {
     const CQN_FilePath file("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
     if (!file.IsRegularFile())
@@ -436,18 +468,42 @@ TEST(LibraryFontCharacters, DISABLED_TheGridOffersEveryCharacterTheFontDraws)
     grid.ShowFont(&font);
     (void)grid.OnResize(400, 300);
     const int cell = grid.GetCellSize();
-    std::set<char16_t> offered;
+    std::vector<char16_t> offered;
     for (int row = 0; row < 2000; ++row) {
         bool any = false;
         for (int column = 0; column < grid.GetColumns(); ++column)
             if (const char16_t c = grid.CharacterAt(column * cell + 1, row * cell + 1)) {
-                offered.insert(c);
+                offered.push_back(c);
                 any = true;
             }
         if (!any)
             break;
     }
-    // all three are in the font's character map (FreeType: glyphs 169, 374, 549)
-    for (const char16_t c : {u'\u00E9', u'\u03A9', u'\u20AC'})
-        EXPECT_TRUE(offered.count(c)) << "U+" << std::hex << unsigned(c);
+    ASSERT_FALSE(offered.empty());
+    EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end()) &&
+                std::adjacent_find(offered.begin(), offered.end()) == offered.end())
+        << "in character order, each once";
+    const std::set<char16_t> mapped = ParseCharset(kLiberationSansCharset);
+    for (const char16_t c : offered)
+        EXPECT_TRUE(mapped.count(c)) << "not in the font's map: U+" << std::hex << unsigned(c);
+    EXPECT_EQ(offered.front(), u'!') << "the space draws nothing";
+    EXPECT_EQ(offered.back(), u'\uFB02') << "the font's last character";
+    const std::set<char16_t> shown(offered.begin(), offered.end());
+    for (const char16_t c : {u'\u00E9', u'\u0151', u'\u0192', u'\u03A9', u'\u0416', u'\u1E81', u'\u20AC',
+                             u'\u2122', u'\u221E', u'\u2665'})
+        EXPECT_TRUE(shown.count(c)) << "U+" << std::hex << unsigned(c);
+    EXPECT_FALSE(shown.count(u'\u00A0')) << "the no-break space draws nothing";
+
+    // The wheel reaches the last character too, though only the first cells
+    // are made when the font is shown.
+    CQN_VeskControlMyLibraryThumbnails_Fonts scrolled;
+    scrolled.ShowFont(&font);
+    (void)scrolled.OnResize(400, 300);
+    for (int step = 0; step < 1000; ++step)
+        (void)scrolled.OnWheel(-120);
+    char16_t last = 0;
+    for (int y = 1; y < 300; y += cell)
+        for (int column = 0; column < scrolled.GetColumns(); ++column)
+            last = std::max(last, scrolled.CharacterAt(column * cell + 1, y));
+    EXPECT_EQ(last, u'\uFB02');
 }

@@ -826,7 +826,7 @@ public:
         const int position = Position();
         FontListItem item;
         item.renderer = &renderer_;
-        FontPackageReader* reader = view_.host_.fontPackageReader ? view_.host_.fontPackageReader() : nullptr;
+        FontPackageReader* reader = view_.PackageReader();
         for (int row = position / kRowHeight; row < count; ++row) {
             const int top = kHeaderHeight + row * kRowHeight - position;
             if (top >= height)
@@ -1122,7 +1122,7 @@ void CQN_VeskMyLibraryView_Fonts::OnFontPicked(int row)
     // the font's characters come into view, also when its row was only marked
     const FontRecord* font = listed_[row];
     markedFace_ = font->GetFaceName();
-    characters_.ShowFont(font);
+    characters_.ShowFont(font, PackageReader());
     (void)fontName_.SetText(font->GetFaceName());
     if (!applySuppressed_ && host_.applyFont)
         host_.applyFont(*font, row);
@@ -1134,6 +1134,11 @@ bool CQN_VeskMyLibraryView_Fonts::OnHScroll(int itemId, int /*position*/)
         return false;
     characters_.SetScale(characterSize_.GetPos() / 10.0);
     return true;
+}
+
+FontPackageReader* CQN_VeskMyLibraryView_Fonts::PackageReader() const
+{
+    return host_.fontPackageReader ? host_.fontPackageReader() : nullptr;
 }
 
 const FontRecord* CQN_VeskMyLibraryView_Fonts::PickedFont() const
@@ -1153,7 +1158,8 @@ bool CQN_VeskMyLibraryView_Fonts::SelectFontInList(const FontRecord* font)
         if (listed_[row]->GetFaceName() == name) {
             rows_->Select(static_cast<int>(row), false);
             markedFace_ = name;
-            characters_.ShowFont(listed_[row]); // marked: its characters show, it is not applied
+            // marked: its characters show, it is not applied
+            characters_.ShowFont(listed_[row], PackageReader());
             (void)fontName_.SetText(name);
             return true;
         }

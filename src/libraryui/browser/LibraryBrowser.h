@@ -242,6 +242,7 @@ private:
     class FontRows;
     void ChooseFilter(int index);
     [[nodiscard]] const FontRecord* PickedFont() const;
+    [[nodiscard]] FontPackageReader* PackageReader() const;
     void FillList(bool keepMark);
     void OnFontListChanged(FontList list);
 
