@@ -174,22 +174,40 @@ TEST_F(DialogsTest, PresetNamesMustMakeFileNamesAndDifferFromUserPresets)
     EXPECT_EQ(boxes.back().text.ToUtf8String(), "A gradient with that name already exists.");
 }
 
-// A preset saved after starting from a built-in one is the user's own: it
-// must be removable, and its name must block a second user preset of that
-// name. Today it keeps the built-in mark of the preset it started from.
-TEST_F(DialogsTest, DISABLED_APresetSavedFromABuiltInIsTheUsersOwn)
+// A preset saved after starting from a built-in one is the user's own: its
+// name blocks a second user preset of that name and it can be deleted, while
+// the built-in one stays as it was.
+TEST_F(DialogsTest, APresetSavedFromABuiltInIsTheUsersOwn)
 {
     CQN_VeskGradientDialog dialog(host, nullptr, &swatch, GradientDialogTarget::Swatch);
+    if (GetGradientPresetList() == nullptr)
+        CreateGradientPresetList()->AddBuiltIns(); // as start-up leaves it
     GradientPresetList* list = GetGradientPresetList();
     ASSERT_NE(list, nullptr);
     const auto builtIn = std::find_if(list->gradients.begin(), list->gradients.end(),
                                       [](const auto& g) { return g->IsBuiltIn() != 0; });
     ASSERT_NE(builtIn, list->gradients.end());
-    dialog.UsePreset(**builtIn);
+    CQN_VeskGradient* const original = builtIn->get();
+    dialog.UsePreset(*original);
     ASSERT_TRUE(dialog.SavePreset(CQN_WideString("Evening")));
-    EXPECT_EQ(list->gradients.back()->GetName().ToUtf8String(), "Evening");
-    EXPECT_EQ(list->gradients.back()->IsBuiltIn(), 0);
+    CQN_VeskGradient* const saved = list->gradients.back().get();
+    EXPECT_EQ(saved->GetName().ToUtf8String(), "Evening");
+    EXPECT_EQ(saved->IsBuiltIn(), 0);
+    EXPECT_NE(saved->GetId(), original->GetId()) << "the grid marks the chosen row by id";
     EXPECT_FALSE(dialog.ValidatePresetName(CQN_WideString("Evening")));
+
+    const std::string file = UserFolder("Gradients") + "/Evening.grad";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    CQN_VeskGradientPresetsPane& presets = dialog.Presets();
+    presets.grid.ClickAt(
+        static_cast<int>(list->gradients.size() - 1) * CQN_VeskControlGradientPresets::kRowHeight + 1);
+    ASSERT_EQ(presets.grid.GetSelected(), saved);
+    presets.RemovePreset();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(std::none_of(list->gradients.begin(), list->gradients.end(),
+                             [](const auto& g) { return g->GetName().ToUtf8String() == "Evening"; }));
+    EXPECT_NE(original->IsBuiltIn(), 0);
+    EXPECT_EQ(original->GetName().ToUtf8String(), "BW Linear");
 }
 
 TEST_F(DialogsTest, APresetThatCannotBeWrittenIsTold)

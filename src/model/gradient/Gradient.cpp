@@ -52,6 +52,13 @@ CQN_VeskGradient::CQN_VeskGradient(const CQN_VeskGradient& other)
         stops_.push_back(std::make_unique<CQN_VeskGradientStop>(*stop));
 }
 
+CQN_VeskGradient::CQN_VeskGradient(const CQN_VeskGradient& other, std::int32_t builtIn)
+    : CQN_VeskGradient(other)
+{
+    id_ = ++g_gradientIdCounter;
+    builtIn_ = builtIn;
+}
+
 CQN_VeskGradient::~CQN_VeskGradient() = default;
 
 void CQN_VeskGradient::SortStops()

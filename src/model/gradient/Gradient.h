@@ -59,6 +59,10 @@ public:
     virtual ~CQN_VeskGradient();
     /// A full copy: stops, all geometry with its saved copies, and the id.
     CQN_VeskGradient(const CQN_VeskGradient& other);
+    /// A new gradient made from another (a preset saved from the one being
+    /// edited): the same stops, geometry, name and path, with an id of its own
+    /// and the given built-in flag.
+    CQN_VeskGradient(const CQN_VeskGradient& other, std::int32_t builtIn);
     CQN_VeskGradient& operator=(const CQN_VeskGradient&) = delete;
 
     // --- stops ----------------------------------------------------------------

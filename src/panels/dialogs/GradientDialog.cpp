@@ -541,7 +541,9 @@ bool CQN_VeskGradientDialog::ValidatePresetName(const CQN_WideString& name)
 
 bool CQN_VeskGradientDialog::SavePreset(const CQN_WideString& name)
 {
-    auto preset = std::make_unique<CQN_VeskGradient>(*working_);
+    // The saved preset is the user's own even when the working gradient came
+    // from a built-in one: it can be deleted and its name blocks another.
+    auto preset = std::make_unique<CQN_VeskGradient>(*working_, 0);
     preset->SetName(name);
     std::error_code ignored; // a folder that cannot be made shows as a failed write
     std::filesystem::create_directories(presetFolder.GetPathUtf8(), ignored);
