@@ -5,8 +5,8 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vd::platform {
@@ -23,21 +23,37 @@ bool ProcessExists(int pid)
     return kill(pid, 0) == 0 || errno == EPERM;
 }
 
+namespace {
+
+/// The file name of the program a process runs, read from its /proc entry;
+/// empty when it cannot be read. A program file replaced or removed since
+/// the process started still gives its name.
+std::string ProgramName(const std::string& exeLink)
+{
+    std::error_code error;
+    std::string target = std::filesystem::read_symlink(exeLink, error).string();
+    if (error)
+        return {};
+    constexpr std::string_view deleted = " (deleted)";
+    if (target.ends_with(deleted))
+        target.erase(target.size() - deleted.size());
+    return std::filesystem::path(target).filename().string();
+}
+
+} // namespace
+
 bool IsProcessRunningThisProgram(int pid)
 {
     if (!ProcessExists(pid))
         return false;
     if (pid == CurrentProcessId())
         return true;
-    struct stat mine
-    {
-    }, theirs{};
-    if (stat("/proc/self/exe", &mine) != 0)
+    // The program is known by its name, so an instance started from another
+    // copy (another install, a rebuilt file) is one of ours too.
+    const std::string mine = ProgramName("/proc/self/exe");
+    if (mine.empty())
         return true; // cannot tell: keep the other process's files
-    const std::string exe = "/proc/" + std::to_string(pid) + "/exe";
-    if (stat(exe.c_str(), &theirs) != 0)
-        return false;
-    return mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+    return ProgramName("/proc/" + std::to_string(pid) + "/exe") == mine;
 }
 
 int CountProcessesRunningThisProgram()

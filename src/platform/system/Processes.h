@@ -8,11 +8,11 @@ namespace vd::platform {
 int CurrentProcessId();
 /// Whether a process with that id exists now.
 [[nodiscard]] bool ProcessExists(int pid);
-/// Whether that process runs the same program file as this process. A
-/// process whose program cannot be read (another user's) is not ours.
+/// Whether that process runs this program: a program file of the same name
+/// as this process's, wherever that file lies. A process whose program
+/// cannot be read (another user's) is not ours.
 [[nodiscard]] bool IsProcessRunningThisProgram(int pid);
-/// How many processes run the same program file as this one, this one
-/// included.
+/// How many processes run this program, this one included.
 [[nodiscard]] int CountProcessesRunningThisProgram();
 
 } // namespace vd::platform
