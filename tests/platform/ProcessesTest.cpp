@@ -80,7 +80,7 @@ TEST(Processes, AnotherCopyOfTheProgramIsOursAndOtherProgramsAreNot)
     const fs::path root = fs::path(std::getenv("HOME")) / "copies";
     const pid_t elsewhere = StartCopyOfSleep(root / "install" / ours);
     const pid_t rebuilt = StartCopyOfSleep(root / "build" / ours);
-    const pid_t other = StartCopyOfSleep(root / "install" / (ours + "-helper"));
+    const pid_t other = StartCopyOfSleep(root / "install" / (ours + "-tool"));
     ASSERT_GT(elsewhere, 0);
     ASSERT_GT(rebuilt, 0);
     ASSERT_GT(other, 0);
