@@ -9,6 +9,8 @@
 #include "model/object/ObjectTypes.h"
 
 #include "document/undo/UndoAction.h"
+#include "model/TextFixtures.h"
+#include "model/text/ObjectGroupTextArch.h"
 #include "ui/core/Clipboard.h"
 
 namespace {
@@ -101,6 +103,38 @@ TEST_F(EditTest, RedoLastsUntilTheNextStep)
     Run(Command::PasteInPlace);
     EXPECT_FALSE(window->IsCommandEnabled(Id(Command::Redo)));
     EXPECT_EQ(UndoCount(), 2u);
+}
+
+TEST_F(EditTest, APastedArchedTextKeepsItsArchThroughUndoAndRedo)
+{
+    const double keptRadius = LastArchRadius;
+    const int keptPosition = LastArchTextPosition;
+    auto text = std::make_unique<CQN_VeskObjectGroupTextArch>(5.0, ArchType::Inside);
+    ASSERT_TRUE(text->InsertGlyph(textfixtures::MakeBoxGlyph(u'C', 0.5)));
+    CQN_VeskObject* source = text.get();
+    ASSERT_TRUE(Page().AddObject(std::move(text), 0, nullptr));
+    Selection().Add(source);
+    Run(Command::Copy);
+    // The arch section last showed another arch.
+    LastArchRadius = 2.0;
+    LastArchTextPosition = 0;
+    Run(Command::Paste);
+    ASSERT_EQ(Selection().Count(), 1u);
+    auto* pasted = dynamic_cast<CQN_VeskObjectGroupTextArch*>(Selection().GetObject(0));
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_NE(pasted, source);
+    const auto arch = [&] {
+        auto* last = dynamic_cast<CQN_VeskObjectGroupTextArch*>(Page().GetRoot()->children.back().get());
+        return last ? std::pair(last->GetArchRadius(), last->GetArchType()) : std::pair(0.0, ArchType::Other);
+    };
+    EXPECT_EQ(arch(), std::pair(5.0, ArchType::Inside));
+    Run(Command::Undo);
+    EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
+    Run(Command::Redo);
+    ASSERT_EQ(Page().GetRoot()->children.size(), 2u);
+    EXPECT_EQ(arch(), std::pair(5.0, ArchType::Inside));
+    LastArchRadius = keptRadius;
+    LastArchTextPosition = keptPosition;
 }
 
 TEST_F(EditTest, CutTakesTheSelectionAndACutOfNothingLeavesNoStep)

@@ -3,6 +3,7 @@
 // selection and the segment bend.
 
 #include "document/ShapeCodec.h"
+#include "model/TextFixtures.h"
 
 #include "document/Document.h"
 #include "document/mat/MatPreview.h"
@@ -122,18 +123,36 @@ TEST_F(PageEdits, DuplicatesAndSelectAllSkipHiddenAndLocked)
 }
 
 // An arched text that is pasted, duplicated or placed from a library keeps
-// its own radius and type: only a text made by typing takes the radius and
-// position last chosen in the Text section. Today every arched text added to
-// a page is given those, so pasting a copy of a 5 inch "inside" arch gives a
-// 2 inch "outside" one.
-TEST_F(PageEdits, DISABLED_AnAddedArchedTextKeepsItsRadiusAndType)
+// its own radius and type: only a text begun by typing takes the radius and
+// position last chosen in the Text section.
+TEST_F(PageEdits, AnAddedArchedTextKeepsItsRadiusAndType)
 {
+    const double keptRadius = LastArchRadius;
+    const int keptPosition = LastArchTextPosition;
     LastArchRadius = 2.0;
     LastArchTextPosition = 0;
     auto arch = std::make_unique<CQN_VeskObjectGroupTextArch>(5.0, ArchType::Inside);
     auto* added = static_cast<CQN_VeskObjectGroupTextArch*>(Add(std::move(arch)));
     EXPECT_DOUBLE_EQ(added->GetArchRadius(), 5.0);
     EXPECT_EQ(added->GetArchType(), ArchType::Inside);
+    auto* copy = static_cast<CQN_VeskObjectGroupTextArch*>(page->DuplicateObject(added, nullptr));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_DOUBLE_EQ(copy->GetArchRadius(), 5.0);
+    EXPECT_EQ(copy->GetArchType(), ArchType::Inside);
+
+    // The first letter typed with the arch tool begins a text on the last arch.
+    LastArchRadius = 3.5;
+    LastArchTextPosition = 1;
+    doc.text_kind = TextKind::Arched;
+    page->GetSelection().Clear();
+    ASSERT_TRUE(page->AddObject(textfixtures::MakeBoxGlyph(u'C', 0.5), 0));
+    auto* typed = dynamic_cast<CQN_VeskObjectGroupTextArch*>(root->children.back().get());
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->GlyphCount(), 1);
+    EXPECT_DOUBLE_EQ(typed->GetArchRadius(), 3.5);
+    EXPECT_EQ(typed->GetArchType(), ArchType::Inside);
+    LastArchRadius = keptRadius;
+    LastArchTextPosition = keptPosition;
 }
 
 TEST(NodeSelection, MovesConvertsAndDeletesNodes)

@@ -245,11 +245,10 @@ TEST(TextTest, DeletedSelectionsEndingOnANewlineJoinTheNextLine)
 }
 
 // Joining two lines puts the joined glyphs on the baseline of the line they
-// join. Today they move up by the height of the deleted newline's line only,
-// so with line spacing they stand that spacing below it, and glyphs larger
-// than the newline hang below it (Backspace at a line start, Delete at a line
-// end, and deleting or typing over a selection that holds a newline).
-TEST(TextTest, DISABLED_JoinedLinesStandOnTheBaselineOfTheLineTheyJoin)
+// join, whatever the line spacing and the size of the joined glyphs
+// (Backspace at a line start, Delete at a line end, and deleting or typing
+// over a selection that holds a newline).
+TEST(TextTest, JoinedLinesStandOnTheBaselineOfTheLineTheyJoin)
 {
     struct Case
     {
@@ -291,13 +290,26 @@ TEST(TextTest, DISABLED_JoinedLinesStandOnTheBaselineOfTheLineTheyJoin)
         EXPECT_NEAR(baseline(text.GlyphAt(c.joined)), line1, 1e-9) << c.what;
         EXPECT_NEAR(baseline(text.GlyphAt(text.GlyphCount() - 2)) - line1, c.nextLine, 1e-9) << c.what;
     }
+
+    // Letters twice the size joining line 2 take the line down with them, as
+    // typing them there would: line 1's descent and their ascent below it.
+    CQN_VeskObjectGroupText text;
+    TypeBoxText(text, "ab\ncd\nef", 0.5, 0.25);
+    text.SetSelection(6, 8);
+    text.SetTextFontSize(2, 0, false);
+    const double line1 = baseline(text.GlyphAt(0));
+    text.SetCursor(6);
+    ASSERT_EQ(text.DeleteText(TextDeleteFlags::Backspace, nullptr), 1);
+    for (int i = 3; i < text.GlyphCount(); ++i) {
+        ASSERT_EQ(text.GlyphAt(i)->line, 2) << i;
+        EXPECT_NEAR(baseline(text.GlyphAt(i)) - line1, 19.2 + 153.6, 1e-9) << i;
+    }
 }
 
 // Raising the first letter of a line with a vertical offset moves that
-// letter alone. Today the line's baseline is read from its first glyph as it
-// stands, offset included, so the next layout (a typed letter, a change of
-// line spacing) moves every later line up or down by the offset too.
-TEST(TextTest, DISABLED_AVerticalOffsetOnALinesFirstLetterLeavesTheLinesBelow)
+// letter alone: the next layout (a typed letter, a change of line spacing)
+// leaves the later lines where they were.
+TEST(TextTest, AVerticalOffsetOnALinesFirstLetterLeavesTheLinesBelow)
 {
     for (const double offset : {0.5, -0.25}) {
         CQN_VeskObjectGroupText text;

@@ -114,12 +114,18 @@ bool CQN_VeskPage::AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned fl
         // A new text of the document's text kind holds the glyph.
         std::unique_ptr<CQN_VeskObjectGroupText> text;
         const TextKind kind = document ? document->text_kind : TextKind::Plain;
-        if (kind == TextKind::Arched)
-            text = CQN_VeskObjectGroupTextArch::CreateDefault();
-        else if (kind == TextKind::Vertical)
+        if (kind == TextKind::Arched) {
+            // A text begun by typing takes the arch last chosen for the tool;
+            // one that arrives whole (pasted, duplicated, placed) keeps its own.
+            auto arch = CQN_VeskObjectGroupTextArch::CreateDefault();
+            arch->SetArchRadius(LastArchRadius);
+            arch->SetArchType(LastArchTextPosition == 1 ? ArchType::Inside : ArchType::Outside);
+            text = std::move(arch);
+        } else if (kind == TextKind::Vertical) {
             text = std::make_unique<CQN_VeskObjectGroupTextVertical>();
-        else
+        } else {
             text = std::make_unique<CQN_VeskObjectGroupText>();
+        }
         // The glyph is typed into the new text, so that it stands on the
         // first baseline as every glyph typed after it will; an arched text
         // places its glyphs on the arc itself.
@@ -131,11 +137,6 @@ bool CQN_VeskPage::AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned fl
     }
 
     CQN_VeskObject* added = object.get();
-    if (auto* arch = dynamic_cast<CQN_VeskObjectGroupTextArch*>(added); arch && arch->GetTextKind() == TextKind::Arched) {
-        arch->SetArchRadius(LastArchRadius);
-        arch->SetArchType(LastArchTextPosition == 1 ? ArchType::Inside : ArchType::Outside);
-        arch->LayoutArch();
-    }
     if (flags & AddNextLayerColor)
         added->ApplyLayerColor(NextLayerColor());
     CQN_VeskObject* folder = nullptr;

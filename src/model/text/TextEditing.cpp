@@ -29,6 +29,23 @@ bool MovePlacement(CQN_VeskObjectGlyph* g, double dx, double dy)
     return true;
 }
 
+// A glyph's baseline (inches) as the line layout reads it: its own vertical
+// offset taken out.
+double BaselineOf(const CQN_VeskObjectGlyph& g)
+{
+    return g.PlacementY() / 96.0 + g.ascent + g.font_voffset;
+}
+
+// The baseline (inches) of the line that holds glyph `index`, read from the
+// line's first glyph.
+double LineBaselineAt(const CQN_VeskObjectGroupText& text, int index)
+{
+    const int line = text.GlyphAt(index)->line;
+    while (index > 0 && text.GlyphAt(index - 1)->line == line)
+        --index;
+    return BaselineOf(*text.GlyphAt(index));
+}
+
 // The leading edge of a glyph's highlight box: its left edge, or for a
 // vertical glyph its top edge resized to one em and centred.
 void LeadingEdge(const CQN_VeskObjectGlyph& g, double& x0, double& y0, double& x1, double& y1, bool trailing)
@@ -402,6 +419,7 @@ int CQN_VeskObjectGroupText::RemoveSelection(TextUndoSink* undo, double* removed
     // The lines below the first that join it: with a selection that ends on
     // a newline, the line after that newline too.
     const double height = GetLinesHeight(firstLine + 1, firstLine + newlines, 0);
+    const double baseline = newlines > 0 ? LineBaselineAt(*this, s) : 0;
     std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> taken = TakeGlyphs(s, e);
     for (std::size_t k = 0; k < taken.size(); ++k) {
         if (undo != nullptr)
@@ -412,9 +430,15 @@ int CQN_VeskObjectGroupText::RemoveSelection(TextUndoSink* undo, double* removed
             MoveGlyph(GlyphAt(i), -removed, 0);
     } else if (s < GlyphCount()) {
         const double x1 = GlyphAt(s)->PlacementX() / 96.0;
+        // The joining line stands on the first line's baseline; the lines
+        // below move up by the lines taken out until the line spacing
+        // places them.
         for (int i = s; i < GlyphCount(); ++i) {
             CQN_VeskObjectGlyph* g = GlyphAt(i);
-            MoveGlyph(g, g->line == firstLine + newlines ? x0 - x1 : 0, -height);
+            if (g->line == firstLine + newlines)
+                MoveGlyph(g, x0 - x1, baseline - BaselineOf(*g));
+            else
+                MoveGlyph(g, 0, -height);
             g->line -= newlines;
         }
     }
@@ -592,6 +616,7 @@ void CQN_VeskObjectGroupText::DeleteOneGlyph(int index, TextUndoSink* undo)
     const bool newline = g->IsNewline();
     const double x = g->PlacementX() / 96.0;
     const double height = g->LineHeight();
+    const double baseline = newline ? LineBaselineAt(*this, index) : 0;
     std::unique_ptr<CQN_VeskObjectGlyph> taken = TakeGlyph(index);
     if (undo != nullptr)
         undo->AddDeletedGlyph(std::move(taken), id, index);
@@ -600,10 +625,14 @@ void CQN_VeskObjectGroupText::DeleteOneGlyph(int index, TextUndoSink* undo)
             MoveGlyph(GlyphAt(i), -advance, 0);
         return;
     }
-    // The next line joins the end of this one.
+    // The next line joins the end of this one, on its baseline; the lines
+    // below move up by this line's height until the line spacing places them.
     for (int i = index; i < GlyphCount(); ++i) {
         CQN_VeskObjectGlyph* later = GlyphAt(i);
-        MoveGlyph(later, later->line == line + 1 ? x : 0, -height);
+        if (later->line == line + 1)
+            MoveGlyph(later, x, baseline - BaselineOf(*later));
+        else
+            MoveGlyph(later, 0, -height);
         --later->line;
     }
 }
@@ -626,7 +655,7 @@ int CQN_VeskObjectGroupText::DeleteText(unsigned flags, TextUndoSink* undo)
     int s = 0;
     int e = 0;
     GetSelectionRange(s, e);
-    const int firstLineAffected = s < n ? GlyphAt(s)->line : 0;
+    int firstLineAffected = s < n ? GlyphAt(s)->line : 0;
     TextCaretPoint* caret = CurrentTextCaretPoint();
     // The glyphs that stay, by where they stood: the deleted ones are gone
     // by the time the stones follow.
@@ -650,6 +679,10 @@ int CQN_VeskObjectGroupText::DeleteText(unsigned flags, TextUndoSink* undo)
         if (s == 0)
             return 0;
         const double advance = GlyphAt(s - 1)->advance_width;
+        // A line joined to the one above is laid out with it, as when the
+        // newline is deleted forward.
+        if (GlyphAt(s - 1)->IsNewline())
+            firstLineAffected = GlyphAt(s - 1)->line;
         DeleteOneGlyph(s - 1, undo);
         if (caret != nullptr)
             caret->x -= advance;

@@ -297,7 +297,9 @@ void AddToLineInfo(TextLineInfo& info, const CQN_VeskObjectGlyph& g, int index, 
 {
     if (info.count == 0) {
         info.first = index;
-        info.baseline = g.PlacementY() / 96.0 + g.ascent;
+        // Where the line's baseline lies, not where the first glyph's own
+        // offset has raised or lowered it.
+        info.baseline = g.PlacementY() / 96.0 + g.ascent + g.font_voffset;
     }
     ++info.count;
     if (g.LineHeight() > tallest) {
