@@ -77,8 +77,9 @@ public:
 /// dictionary or a reference to any of these).
 [[nodiscard]] bool ParsePdfColorSpace(PdfColorSpace& space, const PoDoFo::PdfObject* object);
 [[nodiscard]] bool SetNamedColorSpace(PdfColorSpace& space, const std::string& name, const PdfFormXObject* form);
-/// The operand stack of the interpreter, top last.
-using PdfOperandStack = std::vector<PoDoFo::PdfVariant>;
+/// The operand stack of the interpreter, top last: each operand is one of the
+/// tokens being played, which outlive the stack, and is not copied.
+using PdfOperandStack = std::vector<const PoDoFo::PdfVariant*>;
 bool ReadDeviceColorComponents(PdfColorSpace& space, const PdfOperandStack& stack);
 bool ReadIccAlternateComponents(PdfColorSpace& space, const PdfOperandStack& stack);
 bool ReadColorComponents(PdfColorSpace& space, PdfOperandStack& stack);

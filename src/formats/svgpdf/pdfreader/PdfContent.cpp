@@ -46,7 +46,7 @@ public:
     {
         if (stack_.empty())
             return std::nullopt;
-        std::optional<double> value = Number(&stack_.back());
+        std::optional<double> value = Number(stack_.back());
         stack_.pop_back();
         return value;
     }
@@ -63,25 +63,23 @@ public:
         }
         return all;
     }
-    std::optional<double> PeekNumber() const
-    {
-        return stack_.empty() ? std::nullopt : Number(&stack_.back());
-    }
-    std::optional<std::string> PopName()
+    std::optional<double> PeekNumber() const { return stack_.empty() ? std::nullopt : Number(stack_.back()); }
+    /// The top name, removed; null when the top is no name (which is removed
+    /// all the same). It is the token's own, and lasts as the tokens do.
+    const std::string* PopName()
     {
         if (stack_.empty())
-            return std::nullopt;
-        std::optional<std::string> name;
-        if (stack_.back().IsName())
-            name = stack_.back().GetName().GetName();
+            return nullptr;
+        const PdfVariant* top = stack_.back();
         stack_.pop_back();
-        return name;
+        return top->IsName() ? &top->GetName().GetName() : nullptr;
     }
-    std::optional<PdfVariant> Pop()
+    /// The top operand, removed; null when there is none.
+    const PdfVariant* Pop()
     {
         if (stack_.empty())
-            return std::nullopt;
-        PdfVariant top = stack_.back();
+            return nullptr;
+        const PdfVariant* top = stack_.back();
         stack_.pop_back();
         return top;
     }
@@ -96,11 +94,13 @@ PdfTextObject* CurrentText(PdfPageReader& reader)
     return reader.textObjects.empty() ? nullptr : reader.textObjects.back().get();
 }
 
-/// The parsed font of a font dictionary; each dictionary is parsed once per page.
-std::shared_ptr<const PdfFont> FontOf(PdfPageReader& reader, const PdfObject* dictionary)
+/// The parsed font of a font dictionary; each dictionary is parsed once per
+/// page. The font is the page's own: it lasts until the page's fonts go.
+const std::shared_ptr<const PdfFont>& FontOf(PdfPageReader& reader, const PdfObject* dictionary)
 {
+    static const std::shared_ptr<const PdfFont> none;
     if (dictionary == nullptr || !dictionary->IsDictionary())
-        return nullptr;
+        return none;
     const auto found = reader.fontCache.find(dictionary);
     if (found != reader.fontCache.end())
         return found->second;
@@ -111,8 +111,9 @@ std::shared_ptr<const PdfFont> FontOf(PdfPageReader& reader, const PdfObject* di
         font = std::make_shared<PdfFont>(); // an unreadable font shows its codes
     }
     ++reader.fontsParsed;
-    reader.fontCache[dictionary] = font;
-    return font;
+    std::shared_ptr<const PdfFont>& cached = reader.fontCache[dictionary];
+    cached = std::move(font);
+    return cached;
 }
 
 void ReportRgb(PdfPageReader& reader, PdfColorRole role, double r, double g, double b)
@@ -168,7 +169,7 @@ void ReadUnderlyingColor(PdfPageReader& reader, PdfColorSpace& underlying, const
     PdfOperandStack components(stack.begin(), stack.end() - 1);
     if (underlying.family == PdfColorFamily::Special &&
         underlying.specialKind == PdfSpecialKind::Separation) {
-        const std::optional<double> tint = components.empty() ? std::nullopt : Number(&components.back());
+        const std::optional<double> tint = components.empty() ? std::nullopt : Number(components.back());
         underlying.color = TintedSeparation(underlying, tint.value_or(1));
         return;
     }
@@ -188,7 +189,7 @@ void SetComponents(PdfPageReader& reader, PdfColorRole role, bool named, Operand
         return;
     PdfColorSpace& space = *slot;
     if (named && space.family == PdfColorFamily::Special && space.specialKind == PdfSpecialKind::Pattern &&
-        space.alternate && !operands.Stack().empty() && operands.Stack().back().IsName())
+        space.alternate && !operands.Stack().empty() && operands.Stack().back()->IsName())
         ReadUnderlyingColor(reader, *space.alternate, operands.Stack());
     if (PdfTextObject* text = CurrentText(reader)) {
         // The text takes the components through a copy of the space.
@@ -315,18 +316,18 @@ PdfVariant InlineImageColorSpace(PdfPageReader& reader, const PdfVariant& value)
 /// image XObject is.
 void DrawInlineImage(PdfPageReader& reader, PdfOperandStack& stack, size_t start)
 {
-    if (start >= stack.size() || !stack.back().IsRawData()) {
+    if (start >= stack.size() || !stack.back()->IsRawData()) {
         stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(std::min(start, stack.size())), stack.end());
         return;
     }
-    const std::string data = stack.back().GetRawData().data();
+    const std::string data = stack.back()->GetRawData().data();
     PdfDictionary dictionary;
     for (size_t k = start; k + 2 <= stack.size() - 1; k += 2) {
-        if (!stack[k].IsName())
+        if (!stack[k]->IsName())
             continue;
-        const PdfName key = InlineImageKey(stack[k].GetName().GetName());
-        dictionary.AddKey(key, key == PdfName("ColorSpace") ? InlineImageColorSpace(reader, stack[k + 1])
-                                                            : stack[k + 1]);
+        const PdfName key = InlineImageKey(stack[k]->GetName().GetName());
+        dictionary.AddKey(key, key == PdfName("ColorSpace") ? InlineImageColorSpace(reader, *stack[k + 1])
+                                                            : *stack[k + 1]);
     }
     stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(start), stack.end());
     PushGraphicsState(reader);
@@ -344,7 +345,7 @@ void DrawInlineImage(PdfPageReader& reader, PdfOperandStack& stack, size_t start
 void DoXObject(PdfPageReader& reader, Operands& operands)
 {
     PushGraphicsState(reader);
-    const std::optional<std::string> name = operands.PopName();
+    const std::string* name = operands.PopName();
     const PdfObject* object = name ? Resolve(reader, FindXObjectResource(reader, *name)) : nullptr;
     if (object != nullptr && object->IsDictionary() &&
         OptionalContentVisible(reader, Get(reader, object, "OC"))) {
@@ -366,7 +367,7 @@ void DoXObject(PdfPageReader& reader, Operands& operands)
 void SelectFont(PdfPageReader& reader, Operands& operands)
 {
     const std::optional<double> size = operands.PopNumber();
-    const std::optional<std::string> name = operands.PopName();
+    const std::string* name = operands.PopName();
     if (!size || !name)
         return;
     // Pages switch fonts far more often than resources: the last lookup
@@ -379,15 +380,18 @@ void SelectFont(PdfPageReader& reader, Operands& operands)
         last.pending = reader.pendingFont;
     }
     PdfObject* object = last.found;
-    std::shared_ptr<const PdfFont> font = FontOf(reader, object);
+    const std::shared_ptr<const PdfFont>& font = FontOf(reader, object);
     if (!font)
         return;
     reader.currentFont = object;
     reader.currentFontSize = static_cast<int32_t>(std::trunc(std::clamp(*size, -1e6, 1e6)));
-    reader.textFont = font;
+    // The same font again changes nothing that holds it.
+    if (reader.textFont != font)
+        reader.textFont = font;
     reader.textFontSize = std::clamp(*size, -1e6, 1e6);
     if (PdfTextObject* text = CurrentText(reader)) {
-        text->font = font;
+        if (text->font != font)
+            text->font = font;
         text->fontSize = *size;
     } else {
         reader.fontList.emplace_back(font, *size);
@@ -602,7 +606,7 @@ bool TextOperator(PdfPageReader& reader, std::uint32_t code, Operands& operands)
             text->lineMatrix = text->textMatrix;
         }
     } else if (code == Op("Tj") || code == Op("'")) {
-        std::optional<PdfVariant> string = operands.Pop();
+        const PdfVariant* string = operands.Pop();
         if (text == nullptr || !string || !(string->IsString() || string->IsHexString()))
             return true;
         if (code == Op("'"))
@@ -610,7 +614,7 @@ bool TextOperator(PdfPageReader& reader, std::uint32_t code, Operands& operands)
         ShowString(reader, *text, string->GetString());
     } else if (code == Op("\"")) {
         // aw ac string ": word and character spacing, then a new line.
-        std::optional<PdfVariant> string = operands.Pop();
+        const PdfVariant* string = operands.Pop();
         double spacing[2];
         if (!operands.PopNumbers(spacing, 2) || text == nullptr || !string ||
             !(string->IsString() || string->IsHexString()))
@@ -620,7 +624,7 @@ bool TextOperator(PdfPageReader& reader, std::uint32_t code, Operands& operands)
         MoveLine(*text, 0, -text->leading);
         ShowString(reader, *text, string->GetString());
     } else if (code == Op("TJ")) {
-        std::optional<PdfVariant> array = operands.Pop();
+        const PdfVariant* array = operands.Pop();
         if (text == nullptr || !array || !array->IsArray())
             return true;
         ProvideFont(reader, *text);
@@ -681,7 +685,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
                 if (inlineImageStart != SIZE_MAX)
                     inlineImageStart -= std::min(inlineImageStart, dropped);
             }
-            stack.push_back(at->operand);
+            stack.push_back(&at->operand);
             continue;
         }
         if (++reader.budget.operators > PdfImportBudget::kMaxOperators)
@@ -700,6 +704,11 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             else
                 stack.clear();
             inlineImageStart = code == Op("EI") ? SIZE_MAX : inlineImageStart;
+            continue;
+        }
+        // The text operators, much of a page of text, are looked for first.
+        if (op[0] == 'T' || code == Op("BT") || code == Op("ET") || code == Op("'") || code == Op("\"")) {
+            (void)TextOperator(reader, code, operands);
             continue;
         }
         if (code == Op("m") || code == Op("l")) {
@@ -774,7 +783,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
                 callback(static_cast<int>(std::trunc(std::clamp(*value, -1e6, 1e6))), user);
         } else if (code == Op("d")) {
             (void)operands.Pop(); // the phase is not used
-            std::optional<PdfVariant> array = operands.Pop();
+            const PdfVariant* array = operands.Pop();
             if (!array || !array->IsArray())
                 continue;
             const std::vector<double> lengths = DashLengths(reader, array->GetArray());
@@ -800,7 +809,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             if (operands.PopNumbers(m, 6) && cb.ConcatMatrix != nullptr)
                 cb.ConcatMatrix(m[0], m[1], m[2], m[3], m[4], m[5], user);
         } else if (code == Op("gs")) {
-            if (const std::optional<std::string> name = operands.PopName()) {
+            if (const std::string* name = operands.PopName()) {
                 bool keepGoing = true;
                 ApplyNamedExtGState(reader, *name, keepGoing);
                 if (!keepGoing)
@@ -813,7 +822,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             if (cb.EndCompatibility != nullptr)
                 cb.EndCompatibility(user);
         } else if (code == Op("sh")) {
-            if (const std::optional<std::string> name = operands.PopName()) {
+            if (const std::string* name = operands.PopName()) {
                 try {
                     PaintNamedShading(reader, *name);
                 } catch (const PdfError&) {
@@ -823,9 +832,9 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
         } else if (code == Op("BMC") || code == Op("BDC")) {
             // Only optional content switched off has an effect: it is not drawn.
             bool hidden = false;
-            if (code == Op("BDC") && stack.size() >= 2 && stack[stack.size() - 2].IsName() &&
-                stack[stack.size() - 2].GetName().GetName() == "OC") {
-                const PdfVariant& property = stack.back();
+            if (code == Op("BDC") && stack.size() >= 2 && stack[stack.size() - 2]->IsName() &&
+                stack[stack.size() - 2]->GetName().GetName() == "OC") {
+                const PdfVariant& property = *stack.back();
                 const PdfObject* content =
                     property.IsName()
                         ? Resolve(reader, FindPropertiesResource(reader, property.GetName().GetName()))
@@ -858,8 +867,8 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
                 SetDeviceColor(reader, code == Op("K") ? PdfColorRole::Stroke : PdfColorRole::Fill, colour);
             }
         } else if (code == Op("CS") || code == Op("cs")) {
-            const std::optional<std::string> name = operands.PopName();
-            if (!name)
+            const std::string* name = operands.PopName();
+            if (name == nullptr)
                 continue;
             const PdfColorRole role = code == Op("CS") ? PdfColorRole::Stroke : PdfColorRole::Fill;
             auto space = std::make_unique<PdfColorSpace>(&reader, role);
@@ -888,8 +897,6 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             if (inlineImageStart != SIZE_MAX)
                 DrawInlineImage(reader, stack, inlineImageStart);
             inlineImageStart = SIZE_MAX;
-        } else if (TextOperator(reader, code, operands)) {
-            // handled
         }
         // Anything else is not an operator of ours and is ignored.
     }

@@ -883,7 +883,7 @@ PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
                 const bool empty = name.empty() && (nameEnd >= length || data[nameEnd] != '%');
                 if (empty || (!name.empty() && name.size() <= kLongestWord &&
                               name.find('#') == std::string_view::npos)) {
-                    push(PoDoFo::PdfName(std::string(name)));
+                    push(PoDoFo::PdfName(name.data(), static_cast<long>(name.size())));
                     budget.Charge(perAllocation);
                     at = nameEnd;
                     continue;
@@ -893,22 +893,20 @@ PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
             const char first = word.empty() ? '\0' : word[0];
             const bool handOver = IsHandedOver(data, length, word, number, end);
             if (!handOver) {
-                PdfContentToken& token = push();
                 if (number == PlainNumber::Integer) {
                     // The word is not terminated (it may end where the stream
                     // ends) and is short enough not to overflow.
                     const std::string_view digits = first == '+' ? word.substr(1) : word;
                     PoDoFo::pdf_int64 value = 0;
                     (void)std::from_chars(digits.data(), digits.data() + digits.size(), value);
-                    token.operand = PdfVariant(value);
+                    push(value);
                 } else if (number == PlainNumber::Real) {
                     double value = 0;
                     const std::string_view digits = first == '+' ? word.substr(1) : word;
                     (void)std::from_chars(digits.data(), digits.data() + digits.size(), value);
-                    token.operand = PdfVariant(value);
+                    push(value);
                 } else {
-                    token.keyword = true;
-                    token.text = word;
+                    push(word);
                 }
                 at = end;
                 continue;

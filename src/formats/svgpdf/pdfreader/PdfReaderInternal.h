@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The PoDoFo names the reader uses; the library's own PdfFont, PdfImage and
@@ -33,6 +34,11 @@ struct PdfContentToken
     PdfContentToken() = default;
     /// A name operand, made in place: millions of them make no copies.
     explicit PdfContentToken(const PoDoFo::PdfName& name) : operand(name) {}
+    /// A number operand, made in place.
+    explicit PdfContentToken(PoDoFo::pdf_int64 number) : operand(number) {}
+    explicit PdfContentToken(double number) : operand(number) {}
+    /// An operator.
+    explicit PdfContentToken(std::string_view op) : keyword(true), text(op) {}
 
     bool keyword = false;
     std::string text;            ///< the operator
