@@ -172,9 +172,10 @@ std::vector<std::string> Described(const PdfContentTokens& tokens)
         if (token.keyword) {
             out.push_back("kw " + token.text);
         } else {
+            const PoDoFo::PdfVariant operand = token.Value();
             std::string text;
-            token.operand.ToString(text);
-            out.push_back(std::to_string(static_cast<int>(token.operand.GetDataType())) + " " + text);
+            operand.ToString(text);
+            out.push_back(std::to_string(static_cast<int>(operand.GetDataType())) + " " + text);
         }
     }
     return out;

@@ -399,7 +399,7 @@ bool TopNumbers(const PdfOperandStack& stack, size_t count, double* out)
     if (stack.size() < count)
         return false;
     for (size_t k = 0; k < count; ++k) {
-        const std::optional<double> value = Number(stack[stack.size() - count + k]);
+        const std::optional<double> value = Number(&stack[stack.size() - count + k]->operand);
         if (!value)
             return false;
         out[k] = *value;
@@ -507,7 +507,7 @@ bool ReadPatternColor(PdfColorSpace& space, PdfOperandStack& stack)
 {
     PdfPageReader& reader = *space.reader;
     if (!stack.empty() && stack.back()->IsName()) {
-        const std::string& name = stack.back()->GetName().GetName();
+        const std::string& name = stack.back()->Name();
         const PdfObject* object = Resolve(reader, FindPatternResource(reader, name));
         if (object == nullptr)
             return false;

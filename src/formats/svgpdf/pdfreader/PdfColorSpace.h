@@ -18,6 +18,7 @@ class PdfObject;
 class PdfVariant;
 } // namespace PoDoFo
 
+struct PdfContentToken;
 struct PdfPageReader;
 struct PdfFormXObject;
 class IccColorTransform;
@@ -79,7 +80,7 @@ public:
 [[nodiscard]] bool SetNamedColorSpace(PdfColorSpace& space, const std::string& name, const PdfFormXObject* form);
 /// The operand stack of the interpreter, top last: each operand is one of the
 /// tokens being played, which outlive the stack, and is not copied.
-using PdfOperandStack = std::vector<const PoDoFo::PdfVariant*>;
+using PdfOperandStack = std::vector<const PdfContentToken*>;
 bool ReadDeviceColorComponents(PdfColorSpace& space, const PdfOperandStack& stack);
 bool ReadIccAlternateComponents(PdfColorSpace& space, const PdfOperandStack& stack);
 bool ReadColorComponents(PdfColorSpace& space, PdfOperandStack& stack);

@@ -46,7 +46,7 @@ public:
     {
         if (stack_.empty())
             return std::nullopt;
-        std::optional<double> value = Number(stack_.back());
+        std::optional<double> value = Number(&stack_.back()->operand);
         stack_.pop_back();
         return value;
     }
@@ -63,25 +63,29 @@ public:
         }
         return all;
     }
-    std::optional<double> PeekNumber() const { return stack_.empty() ? std::nullopt : Number(stack_.back()); }
+    std::optional<double> PeekNumber() const
+    {
+        return stack_.empty() ? std::nullopt : Number(&stack_.back()->operand);
+    }
     /// The top name, removed; null when the top is no name (which is removed
     /// all the same). It is the token's own, and lasts as the tokens do.
     const std::string* PopName()
     {
         if (stack_.empty())
             return nullptr;
-        const PdfVariant* top = stack_.back();
+        const PdfContentToken* top = stack_.back();
         stack_.pop_back();
-        return top->IsName() ? &top->GetName().GetName() : nullptr;
+        return top->IsName() ? &top->Name() : nullptr;
     }
-    /// The top operand, removed; null when there is none.
+    /// The top operand, removed; null when there is none. A name is
+    /// given as null: no operator that pops takes one.
     const PdfVariant* Pop()
     {
         if (stack_.empty())
             return nullptr;
-        const PdfVariant* top = stack_.back();
+        const PdfContentToken* top = stack_.back();
         stack_.pop_back();
-        return top;
+        return &top->operand;
     }
     PdfOperandStack& Stack() { return stack_; }
 
@@ -169,7 +173,8 @@ void ReadUnderlyingColor(PdfPageReader& reader, PdfColorSpace& underlying, const
     PdfOperandStack components(stack.begin(), stack.end() - 1);
     if (underlying.family == PdfColorFamily::Special &&
         underlying.specialKind == PdfSpecialKind::Separation) {
-        const std::optional<double> tint = components.empty() ? std::nullopt : Number(components.back());
+        const std::optional<double> tint =
+            components.empty() ? std::nullopt : Number(&components.back()->operand);
         underlying.color = TintedSeparation(underlying, tint.value_or(1));
         return;
     }
@@ -316,18 +321,18 @@ PdfVariant InlineImageColorSpace(PdfPageReader& reader, const PdfVariant& value)
 /// image XObject is.
 void DrawInlineImage(PdfPageReader& reader, PdfOperandStack& stack, size_t start)
 {
-    if (start >= stack.size() || !stack.back()->IsRawData()) {
+    if (start >= stack.size() || !stack.back()->operand.IsRawData()) {
         stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(std::min(start, stack.size())), stack.end());
         return;
     }
-    const std::string data = stack.back()->GetRawData().data();
+    const std::string data = stack.back()->operand.GetRawData().data();
     PdfDictionary dictionary;
     for (size_t k = start; k + 2 <= stack.size() - 1; k += 2) {
         if (!stack[k]->IsName())
             continue;
-        const PdfName key = InlineImageKey(stack[k]->GetName().GetName());
-        dictionary.AddKey(key, key == PdfName("ColorSpace") ? InlineImageColorSpace(reader, *stack[k + 1])
-                                                            : *stack[k + 1]);
+        const PdfName key = InlineImageKey(stack[k]->Name());
+        const PdfVariant value = stack[k + 1]->Value();
+        dictionary.AddKey(key, key == PdfName("ColorSpace") ? InlineImageColorSpace(reader, value) : value);
     }
     stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(start), stack.end());
     PushGraphicsState(reader);
@@ -685,7 +690,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
                 if (inlineImageStart != SIZE_MAX)
                     inlineImageStart -= std::min(inlineImageStart, dropped);
             }
-            stack.push_back(&at->operand);
+            stack.push_back(&*at);
             continue;
         }
         if (++reader.budget.operators > PdfImportBudget::kMaxOperators)
@@ -833,12 +838,11 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             // Only optional content switched off has an effect: it is not drawn.
             bool hidden = false;
             if (code == Op("BDC") && stack.size() >= 2 && stack[stack.size() - 2]->IsName() &&
-                stack[stack.size() - 2]->GetName().GetName() == "OC") {
-                const PdfVariant& property = *stack.back();
+                stack[stack.size() - 2]->Name() == "OC") {
+                const PdfContentToken& property = *stack.back();
                 const PdfObject* content =
-                    property.IsName()
-                        ? Resolve(reader, FindPropertiesResource(reader, property.GetName().GetName()))
-                        : nullptr;
+                    property.IsName() ? Resolve(reader, FindPropertiesResource(reader, property.Name()))
+                                      : nullptr;
                 hidden = content != nullptr && !OptionalContentVisible(reader, content);
             }
             // One bit a sequence: the operator budget bounds how many.

@@ -883,7 +883,7 @@ PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
                 const bool empty = name.empty() && (nameEnd >= length || data[nameEnd] != '%');
                 if (empty || (!name.empty() && name.size() <= kLongestWord &&
                               name.find('#') == std::string_view::npos)) {
-                    push(PoDoFo::PdfName(name.data(), static_cast<long>(name.size())));
+                    push(PdfContentToken::PlainName{name});
                     budget.Charge(perAllocation);
                     at = nameEnd;
                     continue;

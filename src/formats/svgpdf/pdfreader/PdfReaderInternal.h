@@ -31,18 +31,36 @@ using PoDoFo::podofo_free;
 /// One token of a content stream: an operator or an operand.
 struct PdfContentToken
 {
+    /// A name written in plain characters, without its slash.
+    struct PlainName
+    {
+        std::string_view text;
+    };
+
     PdfContentToken() = default;
-    /// A name operand, made in place: millions of them make no copies.
-    explicit PdfContentToken(const PoDoFo::PdfName& name) : operand(name) {}
+    /// A name operand of plain characters, held as its text: a page names its
+    /// fonts and resources again and again, and no name costs an allocation.
+    explicit PdfContentToken(PlainName name) : plainName(true), text(name.text) {}
     /// A number operand, made in place.
     explicit PdfContentToken(PoDoFo::pdf_int64 number) : operand(number) {}
     explicit PdfContentToken(double number) : operand(number) {}
     /// An operator.
     explicit PdfContentToken(std::string_view op) : keyword(true), text(op) {}
 
+    /// Whether the operand is a name, held either way.
+    bool IsName() const { return plainName || operand.IsName(); }
+    /// The name of a name operand.
+    const std::string& Name() const { return plainName ? text : operand.GetName().GetName(); }
+    /// The operand as PoDoFo holds it.
+    PoDoFo::PdfVariant Value() const
+    {
+        return plainName ? PoDoFo::PdfVariant(PoDoFo::PdfName(text)) : operand;
+    }
+
     bool keyword = false;
-    std::string text;            ///< the operator
-    PoDoFo::PdfVariant operand;  ///< the operand
+    bool plainName = false;     ///< a name held in text, the operand null
+    std::string text;           ///< the operator, or a plain name
+    PoDoFo::PdfVariant operand; ///< the operand
 };
 
 /// Where a content stream is played: the form whose colour spaces it may name.
