@@ -110,6 +110,35 @@ TEST(CutJobList, ColourJobsOnePerColourGroupInGroupOrder)
     EXPECT_EQ(f.list.BuildJobs(options, &f.brand), 0);
 }
 
+TEST(CutColorGroups, EachColourFilesIntoTheGroupOfItsFirstObject)
+{
+    // Enough colours for the look-up to grow several times, each met twice:
+    // first in one order, then in the other.
+    constexpr int kColours = 150;
+    std::vector<std::unique_ptr<CQN_VeskObjectShape>> first, second;
+    for (int i = 0; i < kColours; ++i)
+        first.push_back(Filled(0, 0, 10, CQN_Color::FromRgb(i / 255.0, (i * 7 % 256) / 255.0, 0.5)));
+    for (int i = kColours - 1; i >= 0; --i)
+        second.push_back(Filled(0, 0, 10, CQN_Color::FromRgb(i / 255.0, (i * 7 % 256) / 255.0, 0.5)));
+    CQN_VeskCutByColor::CUT_COLOR_GROUPS groups;
+    for (auto* pass : {&first, &second})
+        for (const auto& shape : *pass)
+            ASSERT_TRUE(groups.AddObject(shape.get(), false));
+    ASSERT_EQ(groups.groups.size(), std::size_t(kColours));
+    for (int i = 0; i < kColours; ++i)
+        EXPECT_EQ(groups.groups[i]->objects,
+                  (std::vector<CQN_VeskObject*>{first[i].get(), second[kColours - 1 - i].get()}))
+            << i;
+
+    // A group taken out no longer takes its colour: the next object of that
+    // colour opens a group of its own at the end.
+    groups.groups.erase(groups.groups.begin());
+    auto again = Filled(0, 0, 10, CQN_Color::FromRgb(0, 0, 0.5));
+    ASSERT_TRUE(groups.AddObject(again.get(), false));
+    ASSERT_EQ(groups.groups.size(), std::size_t(kColours));
+    EXPECT_EQ(groups.groups.back()->objects, std::vector<CQN_VeskObject*>{again.get()});
+}
+
 TEST(CutJobList, ColourAndMaterialJobsJoinTheNames)
 {
     JobFixture f;

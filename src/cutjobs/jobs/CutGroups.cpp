@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cwctype>
 #include <functional>
-#include <unordered_map>
 
 namespace {
 
@@ -83,8 +83,7 @@ bool GroupColorKey(const CQN_Color& c, std::array<double, 5>& key)
 
 struct CQN_VeskCutByColor::CUT_COLOR_GROUPS::ColorIndex
 {
-    /// A colour as the look-up compares it, kept beside its group so that
-    /// neither hashing nor comparing reads the group again.
+    /// A colour as the look-up compares it.
     struct Key
     {
         ColorMode mode;
@@ -110,18 +109,77 @@ struct CQN_VeskCutByColor::CUT_COLOR_GROUPS::ColorIndex
     void CatchUp(const std::vector<std::unique_ptr<Group>>& groups)
     {
         if (groups.size() < indexed) {
-            first.clear();
+            std::fill(slots.begin(), slots.end(), Slot{});
+            count = 0;
             indexed = 0;
         }
         for (; indexed < groups.size(); ++indexed) {
             Group* g = groups[indexed].get();
             Key key;
-            if (g->kind == Kind::Solid && KeyOf(g->color, key))
-                (void)first.try_emplace(key, g);
+            if (g->kind == Kind::Solid && KeyOf(g->color, key) && Find(key) == nullptr)
+                Insert(Hash{}(key), g);
+        }
+    }
+    /// The first group of the colour, or null.
+    [[nodiscard]] Group* Find(const Key& key) const
+    {
+        if (slots.empty())
+            return nullptr;
+        const std::size_t hash = Hash{}(key);
+        for (std::size_t at = Home(hash);; at = (at + 1) & (slots.size() - 1)) {
+            const Slot& slot = slots[at];
+            if (slot.group == nullptr)
+                return nullptr;
+            Key other;
+            if (slot.hash == hash && KeyOf(slot.group->color, other) && other == key)
+                return slot.group;
         }
     }
 
-    std::unordered_map<Key, Group*, Hash> first;
+private:
+    /// A group by the hash of its colour, which is kept beside it, so that
+    /// a probe reads a group only where the whole hash matches.
+    struct Slot
+    {
+        std::size_t hash = 0;
+        Group* group = nullptr;
+    };
+
+    /// The slot a hash starts probing at: the hash's bits mixed, as the
+    /// colours of one design differ in few bits.
+    [[nodiscard]] std::size_t Home(std::size_t hash) const
+    {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >> shift);
+    }
+    void Insert(std::size_t hash, Group* group)
+    {
+        // At most half the slots are taken, so that probes stay short.
+        if ((count + 1) * 2 > slots.size())
+            Grow();
+        Place({hash, group});
+        ++count;
+    }
+    void Place(const Slot& slot)
+    {
+        std::size_t at = Home(slot.hash);
+        while (slots[at].group != nullptr)
+            at = (at + 1) & (slots.size() - 1);
+        slots[at] = slot;
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(std::max<std::size_t>(16, slots.size() * 2));
+        old.swap(slots);
+        shift = 64 - std::countr_zero(slots.size());
+        for (const Slot& slot : old)
+            if (slot.group != nullptr)
+                Place(slot);
+    }
+
+    /// Open addressing, a power of two in size; a null group is a free slot.
+    std::vector<Slot> slots;
+    int shift = 64;
+    std::size_t count = 0;
     std::size_t indexed = 0;
 };
 
@@ -138,8 +196,7 @@ CQN_VeskCutByColor::CUT_COLOR_GROUP* CQN_VeskCutByColor::CUT_COLOR_GROUPS::FindC
     if (colorIndex_ == nullptr)
         colorIndex_.reset(new ColorIndex);
     colorIndex_->CatchUp(groups);
-    const auto it = colorIndex_->first.find(key);
-    return it != colorIndex_->first.end() ? it->second : nullptr;
+    return colorIndex_->Find(key);
 }
 
 Group& CQN_VeskCutByColor::CUT_COLOR_GROUPS::SolidGroup(const CQN_Color& color)
