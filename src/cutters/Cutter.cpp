@@ -281,7 +281,7 @@ void CQN_VeskCutter::TransformMarkPoint(double x, double y, const MarkReadings& 
     const double uiy = ResolutionY(*this);
     const MarkAlignment& c = readings.correction;
     const double px = UnitsToStepsX(x);
-    const double py = UnitsToStepsY(y);
+    const double py = uiy * (y / 96.0); // UnitsToStepsY with the resolution at hand
     const double ox = c.referenceX * uix;
     const double oy = c.referenceY * uiy;
     const double dx = c.shiftX * uix;

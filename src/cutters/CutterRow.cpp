@@ -388,12 +388,15 @@ void CQN_VeskCutterRow::TransformMarkPoint(double x, double y, const MarkReading
     const ModelEntry* entry = CurrentModelEntry();
     const MarkTransform transform =
         entry != nullptr && entry->markTransform ? *entry->markTransform : row_->markTransform;
-    const double u = UnitsToStepsX(x);
-    const double v = UnitsToStepsY(y);
-    if (transform == MarkTransform::Perspective && MapThroughMarks(readings, u, v, outX, outY))
-        return;
-    if (transform == MarkTransform::PointSets && MapThroughPoints(readings.setA, readings.setB, u, v, outX, outY))
-        return;
+    // Only the mark maps start from device steps; every point of a cut passes here.
+    if (transform == MarkTransform::Perspective || transform == MarkTransform::PointSets) {
+        const double u = UnitsToStepsX(x);
+        const double v = UnitsToStepsY(y);
+        if (transform == MarkTransform::Perspective
+                ? MapThroughMarks(readings, u, v, outX, outY)
+                : MapThroughPoints(readings.setA, readings.setB, u, v, outX, outY))
+            return;
+    }
     if (transform == MarkTransform::Vimmer) {
         CQN_VeskCutterSettings* m = GetCurrentSettings();
         const double ux = m != nullptr ? m->uix : 1016.0;

@@ -262,11 +262,6 @@ void CQN_VeskHpglCommandList::ProcessPath(CQN_VeskHpglCommandCutPath& path)
 void CQN_VeskHpglCommandList::ChooseStart(CQN_VeskHpglCommandCutPath& path, double knife) const
 {
     auto& p = path.input;
-    std::vector<std::size_t> passStarts;
-    for (std::size_t i = 0; i < p.size(); ++i)
-        if ((p[i].flags & kHpglPointPassStart) != 0)
-            passStarts.push_back(i);
-
     const auto turn = [&](std::size_t i) { return std::fabs(Normalised(Direction(p[i], p[i + 1])) - knife); };
     double best = turn(0);
     if (best < 5)
@@ -286,6 +281,11 @@ void CQN_VeskHpglCommandList::ChooseStart(CQN_VeskHpglCommandCutPath& path, doub
     if (chosen == 0)
         return;
 
+    // Most paths keep their start: only a turned one needs its pass marks.
+    std::vector<std::size_t> passStarts;
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if ((p[i].flags & kHpglPointPassStart) != 0)
+            passStarts.push_back(i);
     std::vector<PathPoint> rotated;
     rotated.reserve(p.size());
     rotated.insert(rotated.end(), p.begin() + static_cast<std::ptrdiff_t>(chosen), p.end());
@@ -318,26 +318,28 @@ void CQN_VeskHpglCommandList::ApplyOvercut(CQN_VeskHpglCommandCutPath& path) con
     }
     if (!path.closed)
         return;
-    std::vector<PathPoint> again;
+    // The start of the path is cut again, appended in place: the loop reads
+    // only the points the path had.
+    const std::size_t n = p.size();
     double travelled = 0;
-    for (std::size_t i = 1; i < p.size(); ++i) {
-        const double segment = Distance(p[i - 1], p[i]);
+    for (std::size_t i = 1; i < n; ++i) {
+        const PathPoint from = p[i - 1], to = p[i];
+        const double segment = Distance(from, to);
         if (travelled + segment < c) {
-            again.push_back(p[i]);
+            p.push_back(to);
             travelled += segment;
             continue;
         }
         if (travelled + segment == c) {
-            again.push_back(p[i]);
+            p.push_back(to);
         } else {
-            PathPoint partial = MovedAlong(p[i - 1], p[i - 1], p[i], c - travelled);
+            PathPoint partial = MovedAlong(from, from, to, c - travelled);
             partial.flags = 0;
             partial.pass = 0;
-            again.push_back(partial);
+            p.push_back(partial);
         }
         break;
     }
-    p.insert(p.end(), again.begin(), again.end());
 }
 
 void CQN_VeskHpglCommandList::ComputeOutput(CQN_VeskHpglCommandCutPath& path) const
