@@ -96,10 +96,13 @@ CQN_VeskCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 
 namespace {
 
-/// The reader's lists of missing pictures, by name, and data files, by path.
+/// The reader's lists of missing pictures, by name, and data files, by
+/// path, and the font names of the project's texts.
 CQN_VeskProjectMissingFiles MissingFilesOf(const CQN_VeskVskfState& state)
 {
     CQN_VeskProjectMissingFiles missing;
+    for (const auto& [name, replacement] : state.missingFonts)
+        missing.fonts.emplace_back(name);
     for (const auto& [name, entry] : state.missingImages) {
         if (entry == nullptr || entry->users.empty())
             continue;
@@ -387,6 +390,8 @@ int RunProgram(CQN_Application& app)
     CQN_VeskWorkspaceUI window(std::move(projectFiles), std::move(importers));
     if (!window.CreateMainWindow())
         return static_cast<int>(ExitCode::WindowFailed);
+    if (app.hooks.onWindowMade != nullptr)
+        app.hooks.onWindowMade(window);
     SetSplashScreen(nullptr);
     (void)splash.DestroyModeless();
     ReportUnmadeFolders(window, GetAppFolders());

@@ -60,6 +60,9 @@ struct CQN_VeskApplicationHooks
     bool shutdownInterface = true;
     /// Tests stop before the event loop: start-up then ends with the exit step.
     bool runEventLoop = true;
+    /// Tests give the window their seams as soon as it is made, before the
+    /// command line is handled.
+    void (*onWindowMade)(CQN_VeskWorkspaceUI& window) = nullptr;
     /// Tests look at the window once start-up is done, before the event loop.
     void (*onStarted)(CQN_VeskWorkspaceUI& window) = nullptr;
 };

@@ -31,11 +31,14 @@ struct CQN_VeskProjectMissingFiles
     };
     std::vector<Image> images;       ///< in name order
     std::vector<DataFile> dataFiles; ///< in path order, each path once
+    /// The font names the project's texts give, each once, in name order:
+    /// the open command asks about those this computer has no font of.
+    std::vector<CQN_WideString> fonts;
     /// Besides the files: objects the read left out because their transform
     /// or points were no finite numbers.
     std::int32_t droppedObjects = 0;
 
-    /// No file is missing (left-out objects aside).
+    /// No file is missing (fonts and left-out objects aside).
     [[nodiscard]] bool IsEmpty() const { return images.empty() && dataFiles.empty(); }
 };
 

@@ -452,6 +452,19 @@ void FitMaterialToMat(CQN_VeskDocument& document)
 
 } // namespace
 
+void CQN_VeskWorkspaceUI::AskAboutMissingFonts(CQN_VeskDocument& document,
+                                               const CQN_VeskProjectMissingFiles& read)
+{
+    // The question works through the panels' host, which comes with the
+    // working area: a project opened from the welcome screen or the command
+    // line is the first document, for which that area is not built yet.
+    if (read.fonts.empty() || !CreateWorkingArea() || panelHost_ == nullptr)
+        return;
+    (void)ReplaceMissingFonts(*panelHost_, document, read.fonts, [this](CQN_VeskFontMissingDialog& dialog) {
+        return RunDialog(dialog, CQN_VeskFontMissingDialog::kTemplate, 0);
+    });
+}
+
 bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOpen, bool addRecent)
 {
     if (!projectFiles_.read)
@@ -468,9 +481,7 @@ bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOp
         document->SetCurrentPage(document->GetPage(0));
     FitMaterialToMat(*document);
     AskAboutRequiredFiles(missing);
-    if (panelHost_ != nullptr) // fonts the project uses that this computer lacks
-        (void)ReplaceMissingFonts(*panelHost_, *document,
-                                  [](CQN_VeskFontMissingDialog& dialog) { return dialog.Run(); });
+    AskAboutMissingFonts(*document, missing);
     document->SetFilePath(path);
     document->GetUndoManager().Clear();
     document->MarkSaved();
@@ -516,9 +527,7 @@ bool CQN_VeskWorkspaceUI::OpenProjectIntoCurrentDocument(const CQN_FilePath& pat
         AddDocument(std::move(made));
     }
     TellDroppedObjects(this, missing, path);
-    if (panelHost_ != nullptr)
-        (void)ReplaceMissingFonts(*panelHost_, *target,
-                                  [](CQN_VeskFontMissingDialog& dialog) { return dialog.Run(); });
+    AskAboutMissingFonts(*target, missing);
     if (!missing.IsEmpty())
         (void)AskForMissingProjectFiles(*this, *target, missing);
     target->SetChanged(true);

@@ -1259,6 +1259,10 @@ private:
     /// told, when the file is missing or cannot be read.
     std::unique_ptr<CQN_VeskDocument> ReadProjectForOpening(const CQN_FilePath& path,
                                                             CQN_VeskProjectMissingFiles& missing);
+    /// Asks, font by font, about the fonts of a project just read that this
+    /// computer lacks (its reader's list) and gives the replacements chosen
+    /// to the document's texts; every road that opens a project asks here.
+    void AskAboutMissingFonts(CQN_VeskDocument& document, const CQN_VeskProjectMissingFiles& read);
     void ShowError(const CQN_WideString& text);
 
     CQN_VeskProjectFiles projectFiles_;

@@ -655,3 +655,104 @@ TEST(ProjectFilesTest, APenAndACustomDashComeBackInTheFirstProjectOpened)
     ASSERT_TRUE(shape->GetStrokeDash());
     EXPECT_EQ(shape->GetStrokeDash()->count, 4);
 }
+
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
+#include "panels/fonts/FontDialogs.h"
+
+namespace {
+
+/// A text whose glyphs name the fonts given, one glyph each; a glyph's font
+/// is not looked up, so the names need not be installed.
+std::unique_ptr<CQN_VeskObjectGroupText> TextInFonts(std::initializer_list<const char16_t*> fonts)
+{
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    double x = 0;
+    for (const char16_t* font : fonts) {
+        auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+        glyph->glyph_id = u'A';
+        glyph->em = 2048;
+        glyph->name2.Edit().Assign(font);
+        glyph->Font().SetFaceName(CQN_WideString(font));
+        glyph->path_list.AddRect(x, 0, x + 20, 30);
+        text->InsertGlyph(std::move(glyph));
+        x += 24;
+    }
+    return text;
+}
+
+/// Writes a project of one page holding the text.
+std::string WriteProjectWithText(const char* name, std::unique_ptr<CQN_VeskObjectGroupText> text)
+{
+    CQN_ImporterRegistry importers;
+    CQN_VeskProjectFiles files;
+    RegisterAppServices(importers, files);
+    CQN_VeskDocument document;
+    document.AddNewPage()->GetRoot()->AddChild(std::move(text));
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/" + name;
+    int error = -1, systemError = -1;
+    EXPECT_TRUE(files.write(CQN_FilePath(path), document, ProjectWriterMode(0, true), error, systemError));
+    return path;
+}
+
+std::vector<std::string> g_fontsAsked;
+bool g_letteredOpen = false;
+
+} // namespace
+
+// The reader lists each font name its texts give once, in name order, and
+// no empty name; which of them this computer lacks is the open command's check.
+TEST(ProjectFilesTest, TheRegisteredReaderListsTheFontNamesOfTheProjectsTexts)
+{
+    const std::string path = WriteProjectWithText(
+        "Fonts named.vdn6", TextInFonts({u"Zeta Gone", u"Gone Sans", u"", u"Zeta Gone", u"Gone Sans Bold"}));
+    CQN_ImporterRegistry importers;
+    CQN_VeskProjectFiles files;
+    RegisterAppServices(importers, files);
+    CQN_VeskDocument document;
+    CQN_VeskProjectMissingFiles missing;
+    int error = -1;
+    ASSERT_TRUE(files.read(CQN_FilePath(path), document, ProjectReadOwnDocument, error, &missing)) << error;
+    std::vector<std::string> names;
+    for (const CQN_WideString& font : missing.fonts)
+        names.push_back(font.ToUtf8String());
+    EXPECT_EQ(names, (std::vector<std::string>{"Gone Sans", "Gone Sans Bold", "Zeta Gone"}));
+    EXPECT_TRUE(missing.IsEmpty()) << "fonts are no missing files";
+}
+
+// A project handed over on the command line (as the file manager does on a
+// double-click) is the first document of the run, opened before the working
+// area exists: it asks about the font this computer lacks all the same.
+TEST(ApplicationTest, AProjectNamedOnTheCommandLineAsksAboutAFontThisComputerLacks)
+{
+    const std::string path = WriteProjectWithText("Lettered.vdn6", TextInFonts({u"Nowhere Sans Zq"}));
+    GetAppFolders().FillStartupFolders();
+    char program[] = "vardeno";
+    std::string named = path;
+    char* argv[] = {program, named.data(), nullptr};
+    CQN_VeskApplicationHooks hooks;
+    hooks.shutdownInterface = false;
+    hooks.runEventLoop = false;
+    hooks.onWindowMade = [](CQN_VeskWorkspaceUI& window) {
+        window.dialogRunner = [](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+            if (templateNumber != CQN_VeskFontMissingDialog::kTemplate)
+                return -1;
+            PostToInterfaceThread([&dialog] {
+                CQN_DialogDriver driver(dialog);
+                g_fontsAsked.push_back(
+                    driver.Text(static_cast<int>(CQN_VeskFontMissingDialog::Item::Name)).ToUtf8String());
+                driver.Click(kIdCancel); // Ignore
+            });
+            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+        };
+    };
+    hooks.onStarted = [](CQN_VeskWorkspaceUI& window) {
+        const CQN_VeskDocument* open = window.GetCurrentDocument();
+        g_letteredOpen = open != nullptr && open->GetFilePath().GetFileName() == "Lettered.vdn6";
+    };
+    g_fontsAsked.clear();
+    g_letteredOpen = false;
+    ASSERT_EQ(RunApplication(2, argv, hooks), 0);
+    EXPECT_EQ(g_fontsAsked, std::vector<std::string>{"Nowhere Sans Zq"});
+    EXPECT_TRUE(g_letteredOpen) << "Ignore opens the project with the font as it was";
+}

@@ -196,6 +196,8 @@ TEST(SidebarDialogs, OpeningAProjectAsksOncePerMissingFontUntilIgnoreAll)
     CQN_VeskDocument document;
     CQN_VeskPage* page = document.AddNewPage();
     auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    // The reader's list: each name the texts give, once, in name order.
+    const std::vector<CQN_WideString> read = {"A", "Gone 1", "Gone 2", "Gone 3"};
     for (const char* face : {"Gone 1", "A", "Gone 2", "Gone 3", "Gone 1"}) {
         auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
         glyph->glyph_id = u'x';
@@ -206,16 +208,17 @@ TEST(SidebarDialogs, OpeningAProjectAsksOncePerMissingFontUntilIgnoreAll)
     page->GetRoot()->AddChild(std::move(text));
 
     auto answer = [](int result) { return [result](CQN_VeskFontMissingDialog&) { return result; }; };
-    EXPECT_EQ(ReplaceMissingFonts(f.host, document, answer(CQN_VeskFontMissingDialog::kIgnoreAll)), 1);
-    EXPECT_EQ(ReplaceMissingFonts(f.host, document, answer(CQN_VeskFontMissingDialog::kIgnored)), 3)
+    EXPECT_EQ(ReplaceMissingFonts(f.host, document, read, answer(CQN_VeskFontMissingDialog::kIgnoreAll)), 1);
+    EXPECT_EQ(ReplaceMissingFonts(f.host, document, read, answer(CQN_VeskFontMissingDialog::kIgnored)), 3)
         << "each missing name once, the installed one never";
 
     // Replace takes the proposed installed font for the glyphs of that name only.
-    const int replacedAsked = ReplaceMissingFonts(f.host, document, [](CQN_VeskFontMissingDialog& dialog) {
-        return RunAndDrive(dialog, [](CQN_VeskFontMissingDialog& d) {
-            CQN_DialogDriver(d).Click(static_cast<int>(CQN_VeskFontMissingDialog::Item::Replace));
+    const int replacedAsked =
+        ReplaceMissingFonts(f.host, document, read, [](CQN_VeskFontMissingDialog& dialog) {
+            return RunAndDrive(dialog, [](CQN_VeskFontMissingDialog& d) {
+                CQN_DialogDriver(d).Click(static_cast<int>(CQN_VeskFontMissingDialog::Item::Replace));
+            });
         });
-    });
     EXPECT_EQ(replacedAsked, 3);
     EXPECT_EQ(shown->GlyphAt(1)->name2.Get().ToUtf8String(), "A");
     for (int i : {0, 2, 3, 4})

@@ -6,15 +6,12 @@
 #include <map>
 
 #include "document/Document.h"
-#include "document/TreeUtil.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "foundation/draw/DrawingContext.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
-#include "model/text/ObjectGlyph.h"
-#include "model/text/ObjectGroupText.h"
 #include "panels/PanelHost.h"
 #include "ui/core/DialogTemplates.h"
 
@@ -76,6 +73,7 @@ void CQN_VeskFontMissingDialog::FillFontList(int /*view*/)
 }
 
 int ReplaceMissingFonts(CQN_VeskPanelHost& host, CQN_VeskDocument& document,
+                        const std::vector<CQN_WideString>& projectFonts,
                         const std::function<int(CQN_VeskFontMissingDialog&)>& run)
 {
     const FontSet* set = host.GetFonts();
@@ -83,19 +81,13 @@ int ReplaceMissingFonts(CQN_VeskPanelHost& host, CQN_VeskDocument& document,
     if (set != nullptr)
         for (const auto& record : set->Installed())
             installed.emplace(record->GetFaceName().Str(), record.get());
-    std::set<std::u16string> missing;
-    for (std::size_t p = 0; p < document.PageCount(); ++p)
-        if (CQN_VeskPage* page = document.GetPage(p))
-            vd::document::Walk(*page->GetRoot(), [&](CQN_VeskObject& object) {
-                const auto* text = dynamic_cast<const CQN_VeskObjectGroupText*>(&object);
-                if (text == nullptr)
-                    return;
-                for (int i = 0; i < text->GlyphCount(); ++i) {
-                    const std::u16string& face = text->GlyphAt(i)->name2.Get().Str();
-                    if (!face.empty() && !installed.contains(face))
-                        missing.insert(face);
-                }
-            });
+    std::vector<std::u16string> missing;
+    for (const CQN_WideString& font : projectFonts) {
+        const std::u16string& face = font.Str();
+        if (!face.empty() && !installed.contains(face) &&
+            std::find(missing.begin(), missing.end(), face) == missing.end())
+            missing.push_back(face);
+    }
     int asked = 0;
     std::map<CQN_WideString, const FontRecord*> replacements;
     for (const std::u16string& name : missing) {

@@ -61,12 +61,14 @@ private:
     CQN_ControlButton replace_;
 };
 
-/// While a project opens: for each font name its texts use that no
-/// installed font has, in name order, asks for a replacement (run shows the
+/// While a project opens: for each font name that the project's reader
+/// found in its texts (`projectFonts`) and that no installed font has, in
+/// the order given and once each, asks for a replacement (run shows the
 /// dialog and answers its result) until the user answers Ignore All, then
-/// gives the chosen fonts to those texts. Ignored fonts stay as they were.
-/// Answers how many times it asked.
+/// gives the chosen fonts to the document's texts of those names. Ignored
+/// fonts stay as they were. Answers how many times it asked.
 int ReplaceMissingFonts(CQN_VeskPanelHost& host, CQN_VeskDocument& document,
+                        const std::vector<CQN_WideString>& projectFonts,
                         const std::function<int(CQN_VeskFontMissingDialog&)>& run);
 
 class CQN_VeskFontPreviewDialog : public CQN_Dialog
