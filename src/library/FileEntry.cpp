@@ -1,6 +1,8 @@
 #include "library/FileEntry.h"
 
+#include "document/Document.h"
 #include "formats/svg/ImporterSvg.h"
+#include "foundation/xml/XmlReaderSAX.h"
 #include "foundation/xml/XmlTree.h"
 #include "imaging/codecs/FileBytes.h"
 #include "imaging/codecs/Png.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <sys/stat.h>
 
 CQN_VeskFileEntry::CQN_VeskFileEntry(EntryKind entryKind) : kind(entryKind) {}
@@ -450,9 +453,89 @@ std::optional<std::vector<std::uint8_t>> CQN_VeskFileEntryPattern::ReadThumbnail
 
 // --- projects ----------------------------------------------------------------------------------
 
+namespace {
+
+/// What the library takes from a project's notes element: its title and
+/// whether help is attached.
+struct ProjectNotesSummary
+{
+    CQN_WideString title;
+    bool help = false;
+};
+
+/// The notes of the project file, found with the streaming reader; nothing
+/// when the file has no notes element.
+std::optional<ProjectNotesSummary> ReadProjectNotesSummary(const CQN_FilePath& path)
+{
+    CQN_XmlReaderSAX reader;
+    if (!reader.Open(path))
+        return std::nullopt;
+    for (CQN_XmlSaxElement* element = reader.ReadElement(); element; element = reader.ReadElement()) {
+        if (!element->IsNamed("project_notes"))
+            continue;
+        ProjectNotesSummary summary;
+        if (const char* text = element->FindAttribute("title"))
+            summary.title.AssignUtf8(text);
+        // The keywords of the notes' help kind, compared exactly.
+        const char* help = element->FindAttribute("help");
+        summary.help = help != nullptr && (std::strcmp(help, "text") == 0 || std::strcmp(help, "html") == 0);
+        return summary;
+    }
+    return std::nullopt;
+}
+
+bool IsPageName(const std::string& lowerExtension)
+{
+    return lowerExtension == "html" || lowerExtension == "htm";
+}
+
+} // namespace
+
 bool CQN_VeskFileEntryProject::ReadFileMetadata()
 {
-    return CQN_VeskVskfReader().Sniff(path);
+    if (!CQN_VeskVskfReader().Sniff(path))
+        return false;
+    if (const auto notes = ReadProjectNotesSummary(path); notes && !notes->title.IsEmpty())
+        title = notes->title;
+    return true;
+}
+
+bool CQN_VeskFileEntryProject::HasHelp() const
+{
+    const auto notes = ReadProjectNotesSummary(path);
+    return notes && notes->help;
+}
+
+CQN_FilePath CQN_VeskFileEntryProject::ExtractHelp(const CQN_FilePath& folder) const
+{
+    if (folder.IsEmpty())
+        return {};
+    std::error_code ignored;
+    std::filesystem::remove_all(folder.GetPathUtf8(), ignored); // no page of another project stays
+    if (!std::filesystem::create_directories(folder.GetPathUtf8(), ignored))
+        return {};
+    CQN_VeskProjectNotes notes;
+    notes.title = title;
+    if (!CQN_VeskVskfReader().ReadHelp(path, folder, notes))
+        return {};
+    if (notes.help_kind == 1) {
+        CQN_FilePath page;
+        page.SetInFolder("index.html", folder);
+        return page.IsRegularFile() ? page : CQN_FilePath();
+    }
+    const CQN_FilePath* first = nullptr;
+    for (const CQN_FilePath& file : notes.help_files) {
+        if (!IsPageName(LowerExtensionOf(file)))
+            continue;
+        std::string name = file.GetFileName();
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (name == "index.html" || name == "index.htm")
+            return file;
+        if (first == nullptr)
+            first = &file;
+    }
+    return first != nullptr ? *first : CQN_FilePath();
 }
 
 std::optional<std::vector<std::uint8_t>> CQN_VeskFileEntryProject::ReadThumbnailBytes() const

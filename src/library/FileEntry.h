@@ -245,16 +245,25 @@ protected:
     std::unique_ptr<CQN_VeskObject> MakeDesign(const CQN_VeskContentContext* context) override;
 };
 
+/// A project file. Its title is the one its notes give, else its name; its
+/// help (a text or attached pages) stays in the file until it is shown.
 class CQN_VeskFileEntryProject : public CQN_VeskFileEntry
 {
 public:
     CQN_VeskFileEntryProject() : CQN_VeskFileEntry(EntryKind::Project) {}
-    /// False when the file is no project the program opens; the title stays
-    /// the file's name.
+    /// False when the file is no project the program opens.
     bool ReadFileMetadata() override;
     [[nodiscard]] CQN_FilePath GetProjectPath() const override { return path; }
     /// The preview picture the project file carries, as PNG bytes.
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadThumbnailBytes() const override;
+    /// Whether the project's notes say it carries help; read from the file
+    /// each time, since entries listed from the index were not read.
+    [[nodiscard]] bool HasHelp() const;
+    /// Unpacks the project's help into the folder, which is emptied first,
+    /// and answers the page to show: the page made from a help text, headed
+    /// by the entry's title, or the index page among the attached files
+    /// (else the first page among them). Empty when there is no page.
+    [[nodiscard]] CQN_FilePath ExtractHelp(const CQN_FilePath& folder) const;
 };
 
 /// An entry made from a content package (design, pattern, mat template).

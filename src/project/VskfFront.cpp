@@ -141,6 +141,13 @@ bool CQN_VeskVskfReader::ReadPreview(const CQN_FilePath& path, CQN_ImagePng& ima
     return format_->ReadPreviewImage(path, image);
 }
 
+bool CQN_VeskVskfReader::ReadHelp(const CQN_FilePath& path, const CQN_FilePath& folder,
+                                  CQN_VeskProjectNotes& notes)
+{
+    format_ = CreateProjectReader(path);
+    return format_->ReadProjectHelpFromFile(path, folder, notes);
+}
+
 bool CQN_VeskVskfReader::ReadSpoolData(const CQN_FilePath& path, CQN_VeskSpoolData& spool)
 {
     format_ = CreateProjectReader(path);

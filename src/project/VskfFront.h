@@ -37,6 +37,9 @@ public:
     bool Read(const CQN_FilePath& path, CQN_VeskDocument& document, unsigned readFlags);
     bool ReadPreview(const CQN_FilePath& path, CQN_ImagePng& image);
     bool ReadSpoolData(const CQN_FilePath& path, CQN_VeskSpoolData& spool);
+    /// Unpacks the help the file carries into the folder, the notes' title
+    /// heading a help text; false when the file has none.
+    bool ReadHelp(const CQN_FilePath& path, const CQN_FilePath& folder, CQN_VeskProjectNotes& notes);
     /// The object of the last call, or null before any.
     [[nodiscard]] CQN_VeskVskf* GetFormat() const { return format_.get(); }
 

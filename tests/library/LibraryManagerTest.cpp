@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -386,6 +387,85 @@ TEST_F(LibraryTest, TheProjectLibraryListsTheProjectsTheProgramSavesWithTheirPre
         CQN_ImagePng picture;
         EXPECT_TRUE(DecodePngFromMemory(picture, preview->data(), preview->size()));
         EXPECT_GT(picture.Width(), 0);
+    }
+}
+
+// A project entry takes the title its notes give and, when asked, unpacks
+// the help the project carries into a folder of the library's own: a help
+// text becomes a page headed by the title, attached pages are shown from
+// their index page. The folder holds only the project asked about.
+TEST_F(LibraryTest, AProjectEntryTakesItsNotesTitleAndUnpacksItsHelp)
+{
+    const CQN_FilePath projects = folders_.Get(AppFolder::Projects);
+    const auto inFolder = [](const CQN_FilePath& folder, const std::string& name) {
+        CQN_FilePath path = folder;
+        path.AppendComponent(name);
+        return path;
+    };
+    const CQN_FilePath pages(root_ + "/pages");
+    fs::create_directories(pages.GetPathUtf8());
+    WriteText(inFolder(pages, "guide.html"), "<p>Fold along the line.</p>");
+    WriteText(inFolder(pages, "Index.html"), "<p>Start here.</p>");
+    WriteText(inFolder(pages, "fold.png"), "not a picture");
+
+    struct Case
+    {
+        const char* file;
+        const char* notesTitle;
+        std::int32_t helpKind;
+        const char* title; ///< the entry's
+        bool hasHelp;
+        const char* page;     ///< the page shown, in the help folder; empty: none
+        const char* pageText; ///< a part of the page
+        std::vector<std::string> unpacked;
+    };
+    const CQN_FilePath help = inFolder(folders_.Get(AppFolder::ProcessAssets), "library_help");
+    for (const Case& c : std::initializer_list<Case>{
+             {"Card.vdn6",
+              "Birthday Card",
+              1,
+              "Birthday Card",
+              true,
+              "index.html",
+              "<div id=\"hintheader\"><h3>Birthday Card</h3><hr/></div>Cut slowly.<br>Fold.</body></html>",
+              {"index.html"}},
+             {"Box.vdn6",
+              "",
+              2,
+              "Box",
+              true,
+              "Index.html",
+              "<p>Start here.</p>",
+              {"Index.html", "fold.png", "guide.html"}},
+             {"Tag.vdn6", "Gift Tag", 0, "Gift Tag", false, "", "", {}},
+         }) {
+        CQN_VeskDocument document;
+        ASSERT_TRUE(document.AddNewPage()->AddObject(documentfixtures::MakeRect(1, 1, 2, 1)));
+        document.notes.title = CQN_WideString(c.notesTitle);
+        document.notes.help_kind = c.helpKind;
+        document.notes.help_text = CQN_WideString("Cut slowly.\nFold.");
+        for (const char* name : {"guide.html", "Index.html", "fold.png"})
+            document.notes.help_files.push_back(inFolder(pages, name));
+        ASSERT_TRUE(CQN_VeskVskfWriter().Write(inFolder(projects, c.file), document, VskfWritePagePreview));
+
+        CQN_VeskFileEntryProject entry;
+        ASSERT_TRUE(entry.SetPath(inFolder(projects, c.file), EntryPathFlags::All));
+        ASSERT_TRUE(entry.ReadFileMetadata()) << c.file;
+        EXPECT_EQ(entry.title.ToUtf8String(), c.title);
+        EXPECT_EQ(entry.HasHelp(), c.hasHelp) << c.file;
+
+        const CQN_FilePath page = entry.ExtractHelp(help);
+        EXPECT_EQ(page.GetPathUtf8(), *c.page ? inFolder(help, c.page).GetPathUtf8() : std::string())
+            << c.file;
+        if (*c.page) {
+            EXPECT_NE(ReadText(page).find(c.pageText), std::string::npos) << ReadText(page);
+        }
+        std::vector<std::string> unpacked;
+        if (fs::is_directory(help.GetPathUtf8()))
+            for (const auto& file : fs::directory_iterator(help.GetPathUtf8()))
+                unpacked.push_back(file.path().filename().string());
+        std::sort(unpacked.begin(), unpacked.end());
+        EXPECT_EQ(unpacked, c.unpacked) << c.file;
     }
 }
 

@@ -1,16 +1,19 @@
 // The "Library" window over a fresh design and project library: its tabs,
 // a folder shown and a design placed from it, and hiding and showing again.
 #include "libraryui/browser/LibraryBrowser.h"
+#include "document/Document.h"
 #include "library/LibraryFixtures.h"
 #include "library/MyLibraryManager.h"
 #include "libraryui/ImportDialogs.h"
 #include "libraryui/LibraryDialogs.h"
 #include "libraryui/browser/NameDialogs.h"
+#include "libraryui/browser/ProjectHelpDialog.h"
 #include "libraryui/browser/TagsDialog.h"
 #include "libraryui/browser/ThumbView.h"
 #include "model/font/FontSet.h"
 #include "model/object/Object.h"
 #include "panels/FontPackagePictures.h"
+#include "project/VskfFront.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/Keys.h"
@@ -609,6 +612,76 @@ TEST_F(LibraryBrowser, TheProjectsViewShowsMyProjectsAndOpensAChosenProject)
     EXPECT_EQ(placed_, 0);
     EXPECT_FALSE(browser_->SelectView(3));
     EXPECT_EQ(browser_->GetCurrentView(), projects);
+}
+
+// A project's file menu offers "Instructions...", greyed for a project
+// without help; for one with help it shows the page the project carries.
+TEST_F(LibraryBrowser, AProjectsInstructionsShowTheHelpItCarries)
+{
+    for (const auto& [file, help] :
+         {std::pair<const char*, std::int32_t>{"Card.vdn6", 1}, {"Plain.vdn6", 0}}) {
+        CQN_VeskDocument document;
+        document.AddNewPage();
+        document.notes.title = CQN_WideString(help != 0 ? "Birthday Card" : "");
+        document.notes.help_kind = help;
+        document.notes.help_text = CQN_WideString("Cut slowly.");
+        CQN_FilePath path = folders_.Get(AppFolder::Projects);
+        path.AppendComponent(file);
+        ASSERT_TRUE(CQN_VeskVskfWriter().Write(path, document, 0)) << file;
+    }
+    ASSERT_TRUE(browser_->SelectView(2));
+    CQN_VeskMyLibraryViewUI* projects = browser_->GetProjectView();
+    CQN_VeskFileEntry* root = nullptr;
+    for (const EntryPtr& top : projects_->GetRoot().Children())
+        if (top->folderKind == FolderKind::LibraryRoot)
+            root = top.get();
+    ASSERT_NE(root, nullptr);
+    ShowInTree(*projects, *root);
+    ASSERT_EQ(projects->GetListedEntries().size(), 2u);
+
+    std::vector<std::string> offered;
+    bool instructionsEnabled = false;
+    SetPopupMenuResponder([&](const CQN_Menu& menu) {
+        offered.clear();
+        for (int i = 0; i < menu.GetItemCount(); ++i) {
+            CQN_WideString text;
+            if (menu.GetItemText(text, i) && !text.IsEmpty())
+                offered.push_back(text.ToUtf8String());
+        }
+        const CQN_Menu::Item* item = menu.FindCommand(33367);
+        instructionsEnabled = item != nullptr && item->enabled;
+        return 33367UL; // Instructions...
+    });
+    std::vector<std::string> boxes;
+    SetMessageBoxResponder([&boxes](const MessageBoxInfo& info) {
+        boxes.push_back(info.text.ToUtf8String());
+        return info.defaultAnswer;
+    });
+    std::string caption, page;
+    PostToInterfaceThread([&] {
+        CQN_Dialog* dialog = GetActiveModalDialog();
+        ASSERT_NE(dialog, nullptr);
+        caption = dialog->GetTitle().ToUtf8String();
+        CQN_DialogDriver driver(*dialog);
+        page = driver.Text(CQN_VeskProjectHelpDialog::Page).ToUtf8String();
+        driver.Click(kIdOk);
+    });
+    const EntryPtr card = projects->GetListedEntries()[0];
+    EXPECT_EQ(card->title.ToUtf8String(), "Birthday Card") << "the title of the project's notes";
+    projects->ShowEntryMenu(card, 0, 0);
+    EXPECT_EQ(offered, (std::vector<std::string>{"Delete File", "Add to Favorites", "Reveal File",
+                                                 "Instructions...", "Rename File..."}));
+    EXPECT_TRUE(instructionsEnabled);
+    EXPECT_EQ(caption, "Instructions: Birthday Card");
+    EXPECT_NE(page.find("Birthday Card"), std::string::npos) << page;
+    EXPECT_NE(page.find("Cut slowly."), std::string::npos) << page;
+
+    projects->ShowEntryMenu(projects->GetListedEntries()[1], 0, 0);
+    SetPopupMenuResponder({});
+    SetMessageBoxResponder({});
+    EXPECT_FALSE(instructionsEnabled) << "a project without help";
+    EXPECT_EQ(boxes, std::vector<std::string>{"The instructions of this project cannot be shown."})
+        << "the greyed item, chosen all the same, says so";
 }
 
 TEST_F(LibraryBrowser, TheMenuButtonOffersImportShapesAndLoadFontAndIsOffOnProjects)

@@ -5,6 +5,7 @@
 #include "library/MyLibraryManager.h"
 #include "libraryui/ImportDialogs.h"
 #include "libraryui/browser/NameDialogs.h"
+#include "libraryui/browser/ProjectHelpDialog.h"
 #include "libraryui/browser/TagsDialog.h"
 #include "libraryui/browser/ThumbView.h"
 #include "model/font/FontSet.h"
@@ -24,6 +25,7 @@ constexpr int kDeleteFileCommand = 33045;
 constexpr int kRevealFileCommand = 33046;
 constexpr int kAddFavouriteCommand = 33304;
 constexpr int kRemoveFavouriteCommand = 33307;
+constexpr int kInstructionsCommand = 33367;
 constexpr std::uint32_t kErrorCaption = 133;
 constexpr std::uint32_t kCannotDeleteFile = 329;
 constexpr int kDesignTreeDialog = 2166;
@@ -186,6 +188,10 @@ void CQN_VeskMyLibraryViewUI::ShowEntryMenu(const EntryPtr& entry, int x, int y)
         (void)menu.AppendTextItem(kAddFavouriteCommand, CQN_WideString("Add to Favorites"));
         (void)menu.AppendSeparator();
         (void)menu.AppendTextItem(kRevealFileCommand, CQN_WideString("Reveal File"));
+        if (const auto* project = dynamic_cast<const CQN_VeskFileEntryProject*>(entry.get())) {
+            (void)menu.AppendTextItem(kInstructionsCommand, CQN_WideString("Instructions..."));
+            (void)menu.EnableItem(kInstructionsCommand, false, project->HasHelp());
+        }
         // the shipped designs stay as they are, in whichever folder of the
         // shipped library they lie
         bool shipped = false;
@@ -245,6 +251,9 @@ void CQN_VeskMyLibraryViewUI::OnFileCommand(int command, const EntryPtr& entry)
     case kRemoveFavouriteCommand:
         (void)RemoveFromFavorites(entry);
         break;
+    case kInstructionsCommand:
+        (void)ShowProjectHelp(*entry);
+        break;
     case kRevealFileCommand: {
         CQN_FilePath folder;
         if (entry->path.GetParentFolder(folder))
@@ -254,6 +263,27 @@ void CQN_VeskMyLibraryViewUI::OnFileCommand(int command, const EntryPtr& entry)
     default:
         break;
     }
+}
+
+bool CQN_VeskMyLibraryViewUI::ShowProjectHelp(const CQN_VeskFileEntry& entry)
+{
+    const auto* project = dynamic_cast<const CQN_VeskFileEntryProject*>(&entry);
+    if (project == nullptr)
+        return false;
+    // One folder of the run's own serves every project shown; without the
+    // run's folder there is no place to unpack to.
+    CQN_FilePath folder = manager_.GetFolders().Get(AppFolder::ProcessAssets);
+    if (!folder.IsEmpty())
+        folder.AppendComponent("library_help");
+    const CQN_FilePath page = project->ExtractHelp(folder);
+    if (page.IsEmpty()) {
+        (void)ShowErrorBoxFormatted(this, LoadUiString(kErrorCaption),
+                                    CQN_WideString("The instructions of this project cannot be shown."));
+        return false;
+    }
+    CQN_VeskProjectHelpDialog dialog(entry.title, page);
+    (void)dialog.DoModal(CQN_VeskProjectHelpDialog::kTemplate, this, CQN_VeskProjectHelpDialog::kDialogId);
+    return true;
 }
 
 bool CQN_VeskMyLibraryViewUI::RemoveFromFavorites(const EntryPtr& entry)

@@ -78,11 +78,16 @@ public:
     /// The entries shown, in order.
     [[nodiscard]] const std::vector<EntryPtr>& GetListedEntries() const { return listed_; }
     /// The file menu of an entry at the screen point: for ordinary folders
-    /// "Delete File", "Add to Favorites", "Reveal File", "Tags..." (SVG
-    /// designs, patterns) and "Rename File..."; for the favourites "Remove from
-    /// Favorites" and "Reveal File".
+    /// "Delete File", "Add to Favorites", "Reveal File", "Instructions..."
+    /// (projects; greyed without help), "Tags..." (SVG designs, patterns)
+    /// and "Rename File..."; for the favourites "Remove from Favorites" and
+    /// "Reveal File".
     void ShowEntryMenu(const EntryPtr& entry, int x, int y) override;
     void OnFileCommand(int command, const EntryPtr& entry);
+    /// "Instructions...": the help the project carries, unpacked and shown
+    /// modally; a project whose help cannot be unpacked is told so. False
+    /// when nothing was shown.
+    bool ShowProjectHelp(const CQN_VeskFileEntry& entry);
     /// Places the design or opens the project of the entry.
     void ChooseEntry(CQN_VeskFileEntry& entry);
     void ChooseEntry(const EntryPtr& entry, bool doubleClick) override;

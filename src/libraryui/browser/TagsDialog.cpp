@@ -4,6 +4,7 @@
 #include "libraryui/LibraryControls.h"
 #include "libraryui/browser/LibraryBrowser.h"
 #include "libraryui/browser/NameDialogs.h"
+#include "libraryui/browser/ProjectHelpDialog.h"
 #include "libraryui/browser/ThumbView.h"
 #include "libraryui/browser/TreeView.h"
 #include "libraryui/patterns/PatternFillDialog.h"
@@ -198,6 +199,7 @@ void RegisterLibraryBrowserDialogTemplates()
                                   &CQN_VeskSvgRenameFileDialog::Template);
     GetDialogTemplates().Register(CQN_VeskMyLibraryTagsDialog::kTemplate,
                                   &CQN_VeskMyLibraryTagsDialog::Template);
+    GetDialogTemplates().Register(CQN_VeskProjectHelpDialog::kTemplate, &CQN_VeskProjectHelpDialog::Template);
     RegisterLibraryTreeTemplates();
     RegisterThumbViewTemplates();
     RegisterPatternFillTemplates();

@@ -43,6 +43,7 @@ public:
     /// The window's close box.
     bool CloseBox();
 
+    /// The item's text; for a page viewer, the text of the page it shows.
     [[nodiscard]] CQN_WideString Text(int itemId) const;
     [[nodiscard]] bool IsEnabled(int itemId) const;
     [[nodiscard]] bool IsChecked(int itemId) const;

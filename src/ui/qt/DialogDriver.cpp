@@ -4,9 +4,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
-#include <QCheckBox>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
@@ -310,6 +311,8 @@ CQN_WideString CQN_DialogDriver::Text(int itemId) const
         return {};
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
         return FromQString(plain->toPlainText());
+    if (const auto* rich = qobject_cast<const QTextEdit*>(w)) // a page viewer: the text it shows
+        return FromQString(rich->toPlainText());
     if (const auto* combo = qobject_cast<const QComboBox*>(w))
         return FromQString(combo->currentText());
     const QVariant link = w->property("vd_link_text");

@@ -31,6 +31,7 @@ CQN_AppFolders MakeFolders(const std::string& root)
     slot(AppFolder::Projects, "user/My Projects");
     slot(AppFolder::ShapeProjects, "user/KWD Projects");
     slot(AppFolder::Test, "tmp/dtest");
+    slot(AppFolder::ProcessAssets, "tmp/assets");
     return folders;
 }
 

@@ -15,7 +15,8 @@
 namespace libraryfixtures {
 
 /// Program folders below `root` (made fresh): user data, data, downloads,
-/// shops, fonts, patterns, mats, projects and the testing folder.
+/// shops, fonts, patterns, mats, projects, the testing folder and the run's
+/// asset folder.
 CQN_AppFolders MakeFolders(const std::string& root);
 
 /// A one-inch square design with an optional `vesk_meta` element.
