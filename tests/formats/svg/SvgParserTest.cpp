@@ -646,6 +646,29 @@ TEST(SvgParser, PictureReferencesDecodeTheirPercentEscapes)
     EXPECT_EQ(r.Count("RenderImage 2x1 200,100,50,128"), 2u) << r.Joined("\n");
 }
 
+// A picture linked by its full path, as other programs write it for a file
+// from another folder, is read from that path, not from below the drawing's
+// folder. A reference renderer draws the first pixel in (200, 100, 50).
+TEST(SvgParser, APictureLinkedByItsFullPathComesIn)
+{
+    // A 2 x 1 PNG written by ImageMagick: (200, 100, 50), then blue.
+    const std::string png =
+        "iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAIAAAB7QOjdAAAAD0lEQVQI12M4kWLEwPAfAAhyAl55Em5nAAAAAElFTkSuQmCC";
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Base64Decode(bytes, png.data(), static_cast<uint32_t>(png.size())));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "svg-full-path";
+    std::filesystem::create_directories(folder / "pictures");
+    const std::string picture = (folder / "pictures" / "two.png").string();
+    std::ofstream(picture, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::filesystem::path drawing = folder / "drawing.svg";
+    std::ofstream(drawing) << Svg("<image width=\"2\" height=\"1\" xlink:href=\"" + picture + "\"/>");
+    Recorder r;
+    CQN_SvgParser parser(&r);
+    ASSERT_TRUE(parser.ParseFile(drawing.string()));
+    EXPECT_TRUE(r.Has("RenderImage 2x1 200,100,50,255")) << r.Joined("\n");
+}
+
 TEST(SvgParser, DeclaredEncodingsPrefixesAndLinksInText)
 {
     // "Привет" in windows-1251, "Grüße" in ISO-8859-1, each as one byte a letter.

@@ -182,6 +182,9 @@ SvgStatus LoadImagePixels(SvgImageData& image, const std::string& sourcePath)
     if (StartsWithNoCase(reference, "file://")) {
         // The path keeps its root: file:///home/a.png names /home/a.png.
         path = std::string(reference.substr(7));
+    } else if (reference.front() == '/') {
+        // A full path names its file wherever the drawing lies.
+        path = std::string(reference);
     } else {
         const size_t slash = sourcePath.find_last_of('/');
         path = (slash == std::string::npos ? std::string() : sourcePath.substr(0, slash + 1)) +
