@@ -156,6 +156,16 @@ const CQN_VeskPathNode* FirstNodeOffSegment(std::span<const CQN_VeskPathNode> no
     return nullptr;
 }
 
+/// An open path that ends on the knife line stops there and crosses nothing,
+/// as one that starts on it does not: its last node is no split. (The mirror
+/// keeps that marker, where the kept half meets its mirror image.)
+void DropEndMarker(CQN_VeskPath& marked)
+{
+    const auto nodes = marked.Nodes();
+    if (!marked.closed && !nodes.empty() && nodes.back().kind == PathNodeKind::SplitMarker)
+        nodes.back().kind = PathNodeKind::Anchor;
+}
+
 } // namespace
 
 std::unique_ptr<CQN_VeskPath> CQN_VeskPathSplitter::InsertSplitMarkers(const CQN_VeskPath& path,
@@ -548,6 +558,7 @@ int CQN_VeskObjectUtilsKnife::KnifeCutObject(CQN_VeskObject* object, const CQN_P
     if (const CQN_VeskPathList* list = object->GetEffectivePathList(EffectivePaths::All)) {
         for (const auto& path : list->Paths()) {
             std::unique_ptr<CQN_VeskPath> marked = CQN_VeskPathSplitter::InsertSplitMarkers(*path, p, q);
+            DropEndMarker(*marked);
             if (splitter_.SplitMarkedPath(*marked)) {
                 if (testOnly) {
                     splitter_.sideA.reset();

@@ -249,6 +249,30 @@ TEST(ToolCutting, KnifeOnEmptyMatMakesNoStep)
     EXPECT_TRUE(host.UndoNames().empty());
 }
 
+// A stroke that only reaches the knife line with its end, drawn either way,
+// is not cut: it stays in its layer and no step is made.
+TEST(ToolCutting, KnifeLineReachedByAStrokeEndMakesNoStep)
+{
+    for (const bool towardsTheLine : {true, false}) {
+        FakeToolHost host;
+        auto stroke = std::make_unique<CQN_VeskObjectShape>();
+        auto path = std::make_unique<CQN_VeskPath>();
+        path->MoveTo(towardsTheLine ? 96 : 192, towardsTheLine ? 96 : 192);
+        path->LineTo(towardsTheLine ? 192 : 96, towardsTheLine ? 192 : 96);
+        stroke->GetPathList().AddPath(std::move(path));
+        stroke->GetPathList().RecomputeBounds();
+        stroke->UpdateVisualBounds();
+        CQN_VeskObject* placed = stroke.get();
+        ASSERT_TRUE(host.GetPage()->AddObject(std::move(stroke)));
+        CQN_VeskObject* layer = placed->GetParent();
+        host.SetCurrentTool(ToolId::Cut);
+        host.DragMat(0, 2, 4, 2); // through the stroke's end at (2, 2)
+        EXPECT_TRUE(host.UndoNames().empty()) << (towardsTheLine ? "drawn to the line" : "drawn from it");
+        ASSERT_EQ(layer->GetChildCount(), 1u);
+        EXPECT_EQ(layer->GetChild(0), placed);
+    }
+}
+
 TEST(ToolCutting, StencilBridgeLeavesAGapOfTheBridgeWidth)
 {
     FakeToolHost host;

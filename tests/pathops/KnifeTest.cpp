@@ -3,6 +3,7 @@
 
 #include "pathops/PathOpsFixtures.h"
 
+#include "model/PathFixtures.h"
 #include "model/TextFixtures.h"
 #include "pathops/ObjectUtilsKnife.h"
 
@@ -278,6 +279,59 @@ TEST(Knife, AStrokeStartingOnTheLineIsSplitOntoBothSides)
         ASSERT_EQ(folder->GetChildCount(), 2u) << c.where << ": a shape above the line and one below it";
         EXPECT_LE(folder->GetChild(0)->GetBounds().y1, 48 + 1e-9) << c.where << ": side A above";
         EXPECT_GE(folder->GetChild(1)->GetBounds().y0, 48 - 1e-9) << c.where << ": side B below";
+    }
+}
+
+// A stroke whose end only reaches the knife line, from either side and drawn
+// either way, crosses nothing: it stays as it was in its layer. One that
+// crosses the line before it ends there is cut at the crossing, one piece on
+// each side, like the V that starts on the line.
+TEST(Knife, AStrokeEndingOnTheLineIsCutOnlyWhereItCrossesIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::unique_ptr<CQN_VeskPath> stroke; // against the line y = 48
+        int cuts;
+    };
+    auto curve = [](bool towardsTheLine) {
+        auto path = std::make_unique<CQN_VeskPath>();
+        if (towardsTheLine) {
+            path->MoveTo(0, 0);
+            path->CurveTo(0, 24, 10, 48, 30, 48);
+        } else {
+            path->MoveTo(30, 48);
+            path->CurveTo(10, 48, 0, 24, 0, 0);
+        }
+        return path;
+    };
+    Case cases[] = {
+        {"a line down to it", PolylinePath({{0, 0}, {30, 48}}), 0},
+        {"a line away from it", PolylinePath({{30, 48}, {0, 0}}), 0},
+        {"a line up to it", PolylinePath({{0, 96}, {30, 48}}), 0},
+        {"a line away from it downwards", PolylinePath({{30, 48}, {0, 96}}), 0},
+        {"a curve down to it", curve(true), 0},
+        {"a curve away from it", curve(false), 0},
+        {"both ends on it", PolylinePath({{0, 48}, {20, 0}, {40, 48}}), 0},
+        {"a V crossing it first", PolylinePath({{40, 96}, {20, 0}, {0, 48}}), 1},
+    };
+    for (Case& c : cases) {
+        PageFixture page;
+        auto shape = std::make_unique<CQN_VeskObjectShape>();
+        c.stroke->closed = false;
+        shape->GetPathList().AddPath(std::move(c.stroke));
+        shape->UpdateVisualBounds();
+        CQN_VeskObject* stroke = page.Add(std::move(shape));
+        EXPECT_EQ(Cut(stroke, {-0.5, 0.5}, {1.5, 0.5}), c.cuts) << c.what;
+        ASSERT_EQ(page.layer->GetChildCount(), 1u) << c.what;
+        CQN_VeskObject* placed = page.layer->GetChild(0);
+        if (c.cuts == 0) {
+            EXPECT_EQ(placed, stroke) << c.what << ": the stroke was replaced";
+            continue;
+        }
+        ASSERT_EQ(placed->GetChildCount(), 2u) << c.what << ": a shape above the line and one below it";
+        EXPECT_LE(placed->GetChild(0)->GetBounds().y1, 48 + 1e-9) << c.what << ": side A above";
+        EXPECT_GE(placed->GetChild(1)->GetBounds().y0, 48 - 1e-9) << c.what << ": side B below";
     }
 }
 
