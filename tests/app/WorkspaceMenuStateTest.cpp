@@ -233,10 +233,12 @@ TEST_F(MenuStateTest, EffectAndPathDialogsWaitForTheSelectionTheyWorkOn)
 {
     using C = Command;
     const std::initializer_list<Command> oneOrMore{
-        C::ShowLatticeDialog, C::ShowRhinestoneDialog, C::ShowRhinestoneScatterDialog, C::ShowShadowLayerDialog,
-        C::ShowLineFillDialog, C::ShowPierceDialog, C::Show3dRotateDialog, C::ShowWaveDialog, C::ShowBulgeDialog,
-        C::ShowTunaCanDialog, C::ShowDropShadowDialog, C::ShowRaysDialog, C::ShowSimplifyDialog,
-        C::ShowPathOffsetDialog, C::RoundCorners};
+        C::ShowLatticeDialog,     C::ShowRhinestoneDialog, C::ShowRhinestoneScatterDialog,
+        C::ShowShadowLayerDialog, C::ShowLineFillDialog,   C::ShowPierceDialog,
+        C::Show3dRotateDialog,    C::ShowWaveDialog,       C::ShowBulgeDialog,
+        C::ShowTunaCanDialog,     C::ShowDropShadowDialog, C::ShowRaysDialog,
+        C::ShowSimplifyDialog,    C::ShowPathOffsetDialog, C::RoundCorners,
+        C::ShowPerspectiveDialog, C::Show3dExtrudeDialog};
     const std::initializer_list<Command> twoOrMore{C::ShowKnockoutDialog, C::ShowObjectOnPathDialog};
     const std::initializer_list<Command> withPage{C::ShowPuzzleGenerator, C::ShowMonogramDialog,
                                                   C::ShowQrCodeGenerator, C::ShowBarcodeGenerator};
