@@ -61,6 +61,7 @@ bool CQN_VeskWorkspaceUI::CreateLibraryBrowser()
         GlyphBuildParams params;
         params.character = character;
         params.font = const_cast<FontRecord*>(&font); // the glyph reads the font's outline
+        params.packageReader = GetProcessFontPackageReader(); // as the grid drew it
         if (!glyph->InitFromChar(params))
             return;
         auto text = std::make_unique<CQN_VeskObjectGroupText>();

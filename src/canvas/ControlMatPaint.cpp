@@ -919,6 +919,10 @@ void CQN_VeskControlMatUI::Redraw(unsigned flags)
     }
     RenderDocument(*documentSurface_, 255);
     SetUpDistortFrame();
+    // the edited text may be laid out anew (its size or leading changed):
+    // the caret blinks where the text has it now
+    if (caretShown_)
+        UpdateCaretFromText();
     const CQN_IntRect all{0, 0, clientWidth_, clientHeight_};
     CopySurfaceRect(*documentSurface_, *nodeSurface_, all);
     if (flags & RedrawNoSelection) {

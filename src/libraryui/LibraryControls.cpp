@@ -12,6 +12,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -484,16 +485,24 @@ void CQN_VeskControlMyLibraryThumbnails_Fonts::ShowFont(const FontRecord* font, 
         }
     }
     font_ = font;
-    scrollY_ = 0;
-    Invalidate();
+    ScrollTo(0);
 }
 
 void CQN_VeskControlMyLibraryThumbnails_Fonts::SetScale(double scale)
 {
     cell_ = std::clamp(static_cast<int>(scale * 100.0 + 0.5), 16, 400);
-    scrollY_ = 0;
     Layout();
-    Invalidate();
+    ScrollTo(0);
+}
+
+void CQN_VeskControlMyLibraryThumbnails_Fonts::SetScrollBar(CQN_VeskControlMyLibraryScrollBar* bar)
+{
+    bar_ = bar;
+    if (bar_ != nullptr) {
+        bar_->lineStep = 10;
+        bar_->positionEvent.Connect([this](long position) { ScrollTo(static_cast<int>(position)); });
+    }
+    UpdateBar();
 }
 
 void CQN_VeskControlMyLibraryThumbnails_Fonts::Layout()
@@ -501,11 +510,40 @@ void CQN_VeskControlMyLibraryThumbnails_Fonts::Layout()
     columns_ = std::max(1, width_ / cell_);
 }
 
+int CQN_VeskControlMyLibraryThumbnails_Fonts::Farthest() const
+{
+    if (preview_ == nullptr)
+        return 0;
+    const std::size_t count = preview_->IsComplete() ? preview_->ShownCount() : preview_->CharacterCount();
+    const long long rows = (static_cast<long long>(count) + columns_ - 1) / columns_;
+    return static_cast<int>(std::clamp(rows * cell_ - height_, 0LL, static_cast<long long>(INT_MAX)));
+}
+
+void CQN_VeskControlMyLibraryThumbnails_Fonts::UpdateBar()
+{
+    if (bar_ == nullptr)
+        return;
+    bar_->SetRangeMax(Farthest());
+    (void)bar_->SetPosition(scrollY_);
+}
+
+void CQN_VeskControlMyLibraryThumbnails_Fonts::ScrollTo(int position)
+{
+    position = std::max(0, position);
+    // the cells the position shows are built first: where the characters run
+    // out among them, the range shrinks to the grid's true end
+    (void)Cell(((position + height_) / cell_ + 1) * columns_ - 1);
+    scrollY_ = std::min(position, Farthest());
+    UpdateBar();
+    Invalidate();
+}
+
 bool CQN_VeskControlMyLibraryThumbnails_Fonts::OnResize(int width, int height)
 {
     width_ = width;
     height_ = height;
     Layout();
+    ScrollTo(scrollY_);
     return true;
 }
 
@@ -584,15 +622,12 @@ bool CQN_VeskControlMyLibraryThumbnails_Fonts::OnMouseDown(int x, int y, unsigne
 
 bool CQN_VeskControlMyLibraryThumbnails_Fonts::OnWheel(int delta)
 {
-    const int wanted = std::max(0, scrollY_ - delta / 120 * cell_ / 2);
-    // the cells the new position shows are built first, so that the end of
-    // the font's characters is known when the grid reaches it
-    (void)Cell(((wanted + height_) / cell_ + 1) * columns_ - 1);
-    const int count = preview_ != nullptr ? static_cast<int>(preview_->ShownCount()) : 0;
-    const int rows = (count + columns_ - 1) / columns_;
-    const int most = std::max(0, rows * cell_ - height_);
-    scrollY_ = std::clamp(wanted, 0, most);
-    Invalidate();
+    if (delta == 0)
+        return false;
+    // a step of 10 pixels per notch, as the bar's line; a step past either
+    // end leaves the position
+    const int position = scrollY_ + (delta > 0 ? -10 : 10);
+    ScrollTo(position >= 0 && position <= Farthest() ? position : scrollY_);
     return true;
 }
 

@@ -208,6 +208,9 @@ public:
 /// outline once (a font preview of the grid's own). The first cells are built
 /// when the font is shown, the others as the grid is scrolled or hit; only
 /// one font's characters are kept. A click on a cell hands its character on.
+/// The pane's bar scrolls the grid; until the font's last cell is built its
+/// range counts every character of the font's set, so that the bar reaches
+/// the end in one pull, and it shrinks to the cells there are once known.
 class CQN_VeskControlMyLibraryThumbnails_Fonts : public CQN_ControlDrawn
 {
 public:
@@ -218,9 +221,18 @@ public:
     /// borrowed; the reader opens package fonts (may be null).
     void ShowFont(const FontRecord* font, FontPackageReader* reader = nullptr);
     [[nodiscard]] const FontRecord* GetFont() const { return font_; }
+    /// Sets the cell size, lays the grid out anew and goes back to the top.
     void SetScale(double scale);
     [[nodiscard]] int GetCellSize() const { return cell_; }
     [[nodiscard]] int GetColumns() const { return columns_; }
+    /// The pane's bar (borrowed; may be null): a move of it scrolls the grid,
+    /// and the grid keeps its range and position in step.
+    void SetScrollBar(CQN_VeskControlMyLibraryScrollBar* bar);
+    /// How far the grid is scrolled down, in pixels.
+    [[nodiscard]] int GetScrollY() const { return scrollY_; }
+    /// Scrolls to the position (pixels), building the cells it shows first;
+    /// kept between the top and the last row at the bottom.
+    void ScrollTo(int position);
     /// The character of the cell at a point of the window, or 0. Builds the
     /// cells up to that one when they are not built yet.
     [[nodiscard]] char16_t CharacterAt(int x, int y);
@@ -234,6 +246,9 @@ public:
 
 private:
     void Layout();
+    /// The farthest scroll position: the last row at the bottom of the window.
+    [[nodiscard]] int Farthest() const;
+    void UpdateBar();
     /// The glyph of the k-th cell, or null past the last.
     [[nodiscard]] CQN_VeskObjectGlyph* Cell(int k);
     /// The larger side of the font's widest and tallest letters.
@@ -241,6 +256,7 @@ private:
 
     const FontRecord* font_ = nullptr;
     std::unique_ptr<FontPreview> preview_;
+    CQN_VeskControlMyLibraryScrollBar* bar_ = nullptr;
     int cell_ = 50, columns_ = 1, width_ = 0, height_ = 0, scrollY_ = 0;
     double reference_ = 0;
 };

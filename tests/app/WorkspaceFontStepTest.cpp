@@ -8,6 +8,8 @@
 
 #include "model/FontFixtures.h"
 #include "model/TextFixtures.h"
+#include "model/font/FontCache.h"
+#include "model/font/FontSet.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 #include "panels/PanelHost.h"
@@ -16,6 +18,8 @@
 #include "panels/sidebar/PropertiesSection.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -157,4 +161,62 @@ TEST_F(FontStepTest, AFontPickedInTheLibraryIsNamedInTheTextSectionAtOnce)
     EXPECT_TRUE(undo.IsEnabled()) << "the quick bar's Undo offers the font step";
     const std::string after = CQN_DialogDriver(section).Text(fontBox).ToUtf8();
     EXPECT_NE(after.find("Serif"), std::string::npos) << "the Text section still names " << after;
+}
+
+// A character clicked in the library's grid of a font that comes in a font
+// package is placed in that font, though the face has left the font cache
+// since the grid showed it (the samples of other fonts push faces out).
+TEST_F(FontStepTest, ACharacterOfAPackageFontClickedInTheLibraryIsPlacedInThatFont)
+{
+    CQN_VeskMyLibraryView_Fonts* view = FontsView();
+    ASSERT_NE(view, nullptr);
+    FontSet* fonts = window->GetPanelHost()->GetFonts();
+    ASSERT_NE(fonts, nullptr);
+    /// Packages that hold Liberation Sans.
+    struct Packages : FontPackageReader
+    {
+        bool ReadFontPackage(const CQN_FilePath&, bool withBytes, FontPackageContents& contents) override
+        {
+            contents.faceName = CQN_WideString("Packaged Sans");
+            contents.packageId = 4242;
+            if (withBytes) {
+                const auto data = fontfixtures::LiberationFont("LiberationSans-Regular").ReadData();
+                if (!data)
+                    return false;
+                contents.bytes.assign(data->begin(), data->end());
+            }
+            return true;
+        }
+    } packages;
+    FontPackageReader* const kept = GetProcessFontPackageReader();
+    SetProcessFontPackageReader(&packages);
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/packaged.veskfont";
+    std::ofstream(path, std::ios::binary).flush();
+    auto packaged = std::make_unique<FontRecord>();
+    FontPackageContents contents;
+    ASSERT_TRUE(packages.ReadFontPackage(CQN_FilePath(path), false, contents));
+    ASSERT_TRUE(packaged->SetPackageFont(CQN_FilePath(path), contents));
+    fonts->AddInstalledFont(std::move(packaged));
+    view->Reload();
+    const std::vector<const FontRecord*>& listed = view->GetListedFonts();
+    const auto row = std::find_if(listed.begin(), listed.end(), [](const FontRecord* font) {
+        return font->GetFaceName() == CQN_WideString("Packaged Sans");
+    });
+    ASSERT_NE(row, listed.end());
+    view->OnFontPicked(static_cast<int>(row - listed.begin()));
+    CQN_VeskControlMyLibraryThumbnails_Fonts& characters = view->GetCharacters();
+    ASSERT_EQ(characters.CharacterAt(5, 5), u'!') << "the grid reads the package";
+
+    FontCache::Instance().Clear();
+    const std::size_t before = Page().GetRoot()->children.size();
+    ASSERT_TRUE(characters.OnMouseDown(5, 5, 0));
+    SetProcessFontPackageReader(kept);
+    ASSERT_EQ(Page().GetRoot()->children.size(), before + 1);
+    const auto* text = dynamic_cast<const CQN_VeskObjectGroupText*>(Page().GetRoot()->children.back().get());
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->GlyphCount(), 1);
+    const CQN_VeskObjectGlyph* glyph = text->GlyphAt(0);
+    EXPECT_EQ(glyph->glyph_id, u'!');
+    EXPECT_EQ(glyph->Font().GetFaceName().ToUtf8String(), "Packaged Sans");
+    EXPECT_EQ(glyph->z, std::vector<std::uint32_t>{4242}) << "drawn from the package's face";
 }

@@ -2,10 +2,12 @@
 #include <memory>
 
 #include "CanvasFixture.h"
+#include "model/TextFixtures.h"
 #include "model/gradient/Gradient.h"
 #include "model/group/ObjectGroup.h"
 #include "model/object/ObjectTypes.h"
 #include "model/stroke/StrokeDash.h"
+#include "model/text/ObjectGroupText.h"
 
 namespace {
 
@@ -84,3 +86,42 @@ TEST_F(CanvasDrawTest, ADashedOutlineKeepsTheShapesFill)
 }
 
 } // namespace
+
+// The caret blinks where the edited text has it: a text laid out anew, as
+// when the Text section changes its leading, takes its caret along.
+TEST_F(CanvasDrawTest, TheCaretFollowsItsTextWhenTheTextIsLaidOutAgain)
+{
+    auto typed = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*typed, "A\n B", 0.5, 0.5);
+    CQN_VeskObjectGroupText* text = typed.get();
+    ASSERT_TRUE(page->AddObject(std::move(typed)));
+    page->GetSelection().Add(text);
+    text->SetSelection(2, 2); // the start of the second line, before its space
+    canvas.Redraw(0);
+    canvas.ShowTextCaret(true);
+    canvas.UpdateCaretFromText();
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    text->GetCaretLine(x0, y0, x1, y1);
+    ASSERT_DOUBLE_EQ(x0, x1) << "an upright caret";
+    // Whether the caret's two pixels wide line darkens the window at a point
+    // of the mat (internal units).
+    const auto caretAt = [&](double x, double y) {
+        double px = 0, py = 0;
+        canvas.MatToDevice(x / 96, y / 96, px, py);
+        for (const int dx : {-1, 0})
+            if (Shown(int(px) + dx, int(py))[0] < 100)
+                return true;
+        return false;
+    };
+    const double middle = (y0 + y1) / 2;
+    (void)canvas.ToggleCaret();
+    ASSERT_TRUE(caretAt(x0, middle));
+
+    // An inch more between the lines moves the second line an inch down.
+    ASSERT_EQ(page->GetSelection().SetTextLeading(text->GetLineSpacing() + 1, false, nullptr), 1);
+    canvas.Redraw(0);
+    (void)canvas.ToggleCaret(); // a blink off
+    (void)canvas.ToggleCaret(); // and on again
+    EXPECT_TRUE(caretAt(x0, middle + 96)) << "on the moved line";
+    EXPECT_FALSE(caretAt(x0, middle)) << "not where the line was";
+}

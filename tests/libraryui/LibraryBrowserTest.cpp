@@ -913,6 +913,16 @@ TEST_F(LibraryBrowser, APickedFontShowsItsCharactersAndAClickedOneIsPlaced)
     EXPECT_EQ(characters.CharacterAt(5, cell * 0x10000), 0) << "past the last";
     EXPECT_TRUE(characters.OnMouseDown(cell + 5, 5, 0));
     EXPECT_EQ(placedCharacters_, std::vector<std::string>{"Courier:\""});
+
+    // The pane's bar scrolls the characters; another size goes back to the top.
+    EXPECT_TRUE(driver.IsShown(F::CharactersBar));
+    ASSERT_TRUE(driver.Click(F::CharactersBar));
+    EXPECT_GT(characters.GetScrollY(), 0);
+    EXPECT_NE(characters.CharacterAt(5, 5), u'!');
+    ASSERT_TRUE(driver.PressKey(F::CharacterSize, kKeyHome));
+    ProcessPendingEvents();
+    EXPECT_EQ(characters.GetScrollY(), 0);
+    EXPECT_EQ(characters.CharacterAt(5, 5), u'!');
 }
 
 TEST_F(LibraryBrowser, TheFontListMarksAFontByItsNameAndAHeldPickIsNotApplied)

@@ -507,3 +507,61 @@ TEST(LibraryFontCharacters, TheGridOffersEveryCharacterTheFontDraws)
             last = std::max(last, scrolled.CharacterAt(column * cell + 1, y));
     EXPECT_EQ(last, u'\uFB02');
 }
+
+// The pane's bar scrolls the font's grid: one pull of its thumb to the end of
+// the track shows the font's last character in the bottom row, a press
+// below the thumb moves a page, and the wheel over the grid moves the bar.
+TEST(LibraryFontCharacters, TheBarScrollsTheGridToTheLastCharacterAndFollowsTheWheel)
+{
+    const CQN_FilePath file("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
+    if (!file.IsRegularFile())
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    FontRecord font;
+    ASSERT_TRUE(font.LoadFromFile(file));
+    CQN_VeskControlMyLibraryScrollBar bar;
+    (void)bar.OnResize(CQN_VeskControlMyLibraryScrollBar::kWidth, 300);
+    CQN_VeskControlMyLibraryThumbnails_Fonts grid;
+    (void)grid.OnResize(400, 300);
+    grid.SetScrollBar(&bar);
+    grid.ShowFont(&font);
+    const int cell = grid.GetCellSize();
+    ASSERT_EQ(cell, 50);
+    ASSERT_EQ(grid.GetColumns(), 8);
+    // fc-query counts 668 characters in the font's map: 84 rows of 8, less
+    // the window's 300 pixels, until the cells at the end are built.
+    EXPECT_EQ(bar.GetRangeMax(), 84 * cell - 300);
+
+    const auto lastShown = [&] {
+        char16_t last = 0;
+        for (int y = 1; y < 300; y += cell)
+            for (int column = 0; column < grid.GetColumns(); ++column)
+                last = std::max(last, grid.CharacterAt(column * cell + 1, y));
+        return last;
+    };
+
+    EXPECT_TRUE(bar.OnMouseDown(7, 299, 0)) << "below the thumb";
+    EXPECT_EQ(bar.GetPosition(), 300) << "a page";
+    EXPECT_EQ(grid.GetScrollY(), 300);
+    EXPECT_EQ(grid.CharacterAt(1, 1), u'Q') << "the 7th row starts with the 49th character, from \"!\" on";
+
+    EXPECT_TRUE(grid.OnWheel(-120));
+    EXPECT_EQ(grid.GetScrollY(), 310);
+    EXPECT_EQ(bar.GetPosition(), 310) << "the wheel moves the bar";
+    EXPECT_TRUE(grid.OnWheel(120));
+    EXPECT_EQ(bar.GetPosition(), 300);
+
+    // The thumb pulled from the top of the track to its very end.
+    grid.ScrollTo(0);
+    ASSERT_EQ(bar.GetPosition(), 0);
+    ASSERT_TRUE(bar.OnMouseDown(7, 1, 0));
+    (void)bar.OnMouseMove(7, 2000, 0);
+    (void)bar.OnMouseUp(7, 2000, 0);
+    EXPECT_EQ(lastShown(), u'\uFB02') << "the font's last character";
+    EXPECT_EQ(grid.GetScrollY(), bar.GetPosition());
+    EXPECT_EQ(bar.GetPosition(), bar.GetRangeMax()) << "the bar stands at its end";
+    EXPECT_NE(grid.CharacterAt(1, 300 - cell + 1), 0) << "the last row lies whole at the bottom";
+    EXPECT_EQ(grid.CharacterAt(1, 300 + 1), 0) << "nothing below it";
+    const int end = bar.GetPosition();
+    EXPECT_TRUE(grid.OnWheel(-120));
+    EXPECT_EQ(bar.GetPosition(), end) << "a step past the end leaves the position";
+}

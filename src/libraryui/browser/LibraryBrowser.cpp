@@ -985,10 +985,15 @@ Layout CQN_VeskMyLibraryView_Fonts::Template()
         }),
         Column({
                    Label(FontName, "").Chars(24),
-                   Canvas(Characters, "font-characters")
-                       .MinSize(240, 100)
-                       .Grow(1)
-                       .Name("Characters of the font"),
+                   Row({Canvas(Characters, "font-characters")
+                            .MinSize(240, 100)
+                            .Grow(1)
+                            .Name("Characters of the font"),
+                        Canvas(CharactersBar, CQN_VeskControlMyLibraryScrollBar::kWindowClass)
+                            .MinSize(CQN_VeskControlMyLibraryScrollBar::kWidth, 40)
+                            .FixedWidth()
+                            .Name("Scroll the characters")})
+                       .Grow(1),
                    Slider(CharacterSize).Name("Character size"),
                })
             .Grow(1),
@@ -1012,6 +1017,8 @@ bool CQN_VeskMyLibraryView_Fonts::OnInitDialog()
     rows_->SetBar(rowsBar_);
     Bind(fontName_, FontName);
     Bind(characters_, Characters);
+    Bind(charactersBar_, CharactersBar);
+    characters_.SetScrollBar(&charactersBar_);
     Bind(characterSize_, CharacterSize);
     (void)characterSize_.SetRange(CQN_VeskMyLibraryThumbView::kSliderMin,
                                   CQN_VeskMyLibraryThumbView::kSliderMax);

@@ -203,7 +203,8 @@ public:
         FontsBar = 2394,
         FontName = 1472,
         Characters = 1211,
-        CharacterSize = 1213
+        CharacterSize = 1213,
+        CharactersBar = 1691
     };
     enum class FilterCode : int { All = 0, Favourites = 1, ThisProject = 2 };
     static constexpr int kTemplate = 464;
@@ -255,6 +256,7 @@ private:
     std::unique_ptr<FontRows> rows_;
     CQN_VeskControlMyLibraryScrollBar rowsBar_;
     CQN_VeskControlMyLibraryThumbnails_Fonts characters_;
+    CQN_VeskControlMyLibraryScrollBar charactersBar_;
     CQN_ControlStaticText fontName_;
     CQN_ControlSlider characterSize_;
     CQN_ControlDropList filterList_;

@@ -10,14 +10,14 @@ void FontCharSet::SetFirstCodes()
         codePoints.push_back(c);
 }
 
-int FontCharSet::LoadFromFont(FontRecord& record)
+int FontCharSet::LoadFromFont(FontRecord& record, FontPackageReader* reader)
 {
     faceName = record.GetFaceName();
     codePoints.clear();
     // A font file is read from its own character map; an installed font from
     // the file that draws it.
     const FontFaceHandle face =
-        record.IsFileFont() ? record.GetFreeTypeFace(nullptr) : FindSystemFace(record.GetLogFont());
+        record.IsFileFont() ? record.GetFreeTypeFace(reader) : FindSystemFace(record.GetLogFont());
     if (face != nullptr)
         codePoints = FaceCoveredCharacters(face);
     if (codePoints.empty())

@@ -7,13 +7,15 @@
 #include <vector>
 
 class FontRecord;
+class FontPackageReader;
 
 class FontCharSet
 {
 public:
-    /// Fills the set from the font's character map. A font whose characters
-    /// cannot be read gives the codes 0 to 254. Answers the count.
-    int LoadFromFont(FontRecord& record);
+    /// Fills the set from the font's character map; the reader opens a
+    /// package font (may be null). A font whose characters cannot be read
+    /// gives the codes 0 to 254. Answers the count.
+    int LoadFromFont(FontRecord& record, FontPackageReader* reader = nullptr);
     /// The codes 0 to 254, the set used when a preview ignores font ranges.
     void SetFirstCodes();
 

@@ -12,7 +12,7 @@ bool FontPreview::Build(const FontRecord& font, FontPackageReader* reader, bool 
     font_.CopyFrom(font);
     FontCharSet& chars = font_.EnsureCharSet();
     if (useFontRanges)
-        chars.LoadFromFont(font_);
+        chars.LoadFromFont(font_, reader);
     else
         chars.SetFirstCodes();
     const std::size_t n = chars.codePoints.empty() ? 255 : chars.codePoints.size();

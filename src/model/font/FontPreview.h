@@ -34,6 +34,10 @@ public:
     CQN_VeskObjectGlyph* GetGlyph(int k);
     void Clear();
     [[nodiscard]] std::size_t ShownCount() const { return shown_.size(); }
+    /// The characters of the font's set: no more glyphs than these are shown.
+    [[nodiscard]] std::size_t CharacterCount() const { return byIndex_.size(); }
+    /// Every character has been looked at: ShownCount is the final count.
+    [[nodiscard]] bool IsComplete() const { return next_ >= byIndex_.size(); }
     [[nodiscard]] const CQN_WideString& GetFaceName() const { return faceName_; }
 
 private:
