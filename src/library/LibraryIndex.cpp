@@ -425,14 +425,22 @@ std::string LibraryDatabaseList::IndexName(LibraryIndexKind kind)
     case LibraryIndexKind::Projects: return "LibraryProjects";
     case LibraryIndexKind::Patterns: return "LibraryPatterns";
     case LibraryIndexKind::MatTemplates: return "LibraryMats";
-    case LibraryIndexKind::MonogramFrames: return "LibraryMonogramFrames";
-    case LibraryIndexKind::MonogramTexts: return "LibraryMonogramTexts";
+    case LibraryIndexKind::MonogramFrames: return "MonogramFrames";
+    case LibraryIndexKind::MonogramTexts: return "MonogramText";
     }
     return {};
 }
 
 bool LibraryDatabaseList::OpenAll(const CQN_FilePath& folder)
 {
+    // Earlier versions kept the monogram indexes under other names; nothing
+    // reads those again and the indexes are rebuilt from the files, so the
+    // old databases go with their journals.
+    for (const char* former : {"LibraryMonogramFrames.dat", "LibraryMonogramTexts.dat"})
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::error_code ignored;
+            std::filesystem::remove(std::filesystem::path(folder.GetPathUtf8()) / (std::string(former) + suffix), ignored);
+        }
     bool all = true;
     for (int i = 0; i < kLibraryIndexCount; ++i)
         all = indexes_[i].Open(folder, IndexName(static_cast<LibraryIndexKind>(i))) && all;

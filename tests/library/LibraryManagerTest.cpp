@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 using namespace libraryfixtures;
@@ -137,6 +138,23 @@ TEST_F(LibraryTest, AllSevenIndexesOpenInTheDataFolder)
         EXPECT_TRUE(indexes_->Get(kind).IsOpen()) << i;
         EXPECT_TRUE(indexes_->Get(kind).GetFilePath().Exists()) << LibraryDatabaseList::IndexName(kind);
     }
+}
+
+TEST_F(LibraryTest, MonogramIndexesHaveTheirOwnNamesAndFormerlyNamedOnesGo)
+{
+    const fs::path data = folders_.Get(AppFolder::Data).GetPathUtf8();
+    EXPECT_TRUE(fs::is_regular_file(data / "MonogramFrames.dat"));
+    EXPECT_TRUE(fs::is_regular_file(data / "MonogramText.dat"));
+
+    // Indexes under the names of earlier versions are never read again; being
+    // rebuilt from the files, they are removed with their journals.
+    manager_.reset();
+    indexes_->CloseAll();
+    for (const char* stale : {"LibraryMonogramFrames.dat", "LibraryMonogramTexts.dat", "LibraryMonogramTexts.dat-wal"})
+        std::ofstream(data / stale) << "old";
+    Restart();
+    for (const char* stale : {"LibraryMonogramFrames.dat", "LibraryMonogramTexts.dat", "LibraryMonogramTexts.dat-wal"})
+        EXPECT_FALSE(fs::exists(data / stale)) << stale;
 }
 
 TEST_F(LibraryTest, FavouriteSurvivesARestartAndPruningDropsItWithItsFile)
