@@ -355,6 +355,44 @@ TEST(Png, WritesResolutionAsTheWriterAsks)
     EXPECT_EQ(back.DpiX(), 300);
 }
 
+TEST(Png, ShippedPicturesLoadByNameAndAFoundPictureCountsEvenUndecoded)
+{
+    // A resources folder of its own: two-pixels-rgba.png was written by
+    // Python's zlib and struct, red opaque then blue at alpha 128.
+    const std::filesystem::path resources = TempFile("png-resources");
+    std::filesystem::create_directories(resources / "pictures");
+    std::filesystem::copy_file(DataFile("two-pixels-rgba.png"), resources / "pictures" / "Pad.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(DataFile("rgb16.png"), resources / "pictures" / "Plain.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    WriteBytes((resources / "pictures" / "Junk.png").string(), std::vector<uint8_t>(10, 0x5a));
+    const std::string shipped = std::getenv("VARDENO_RESOURCES");
+    ASSERT_EQ(setenv("VARDENO_RESOURCES", resources.c_str(), 1), 0);
+
+    CQN_ImagePng pad;
+    EXPECT_TRUE(pad.LoadFromResource("Pad"));
+    EXPECT_EQ(pad.Width(), 2);
+    EXPECT_EQ(pad.GetPixelAlpha(0, 0), 255);
+    EXPECT_EQ(pad.GetPixelAlpha(1, 0), 128);
+    EXPECT_EQ(Pixel(pad, 1, 0), (std::vector<uint8_t>{0, 0, 255, 128}));
+
+    // The natural depth, whatever was asked before: 24 bits for a picture without alpha.
+    CQN_ImagePng plain;
+    plain.requestedDepth = 32;
+    EXPECT_TRUE(plain.LoadFromResource("Plain"));
+    EXPECT_EQ(plain.BitsPerPixel(), 24);
+
+    CQN_ImagePng junk;
+    EXPECT_TRUE(junk.LoadFromResource("Junk")) << "the picture exists, though it does not decode";
+    EXPECT_FALSE(junk.HasPixels());
+
+    for (const char* name : {"Missing", "", "../pictures/Pad", "pictures/Pad", "."}) {
+        CQN_ImagePng none;
+        EXPECT_FALSE(none.LoadFromResource(name)) << name;
+    }
+    ASSERT_EQ(setenv("VARDENO_RESOURCES", shipped.c_str(), 1), 0);
+}
+
 TEST(Png, TruncatedAndCorruptStreamsFail)
 {
     const auto good = ReadBytes(DataFile("palette-trns.png"));

@@ -1,6 +1,7 @@
 #include "imaging/codecs/Png.h"
 
 #include "imaging/codecs/FileBytes.h"
+#include "platform/system/ProgramPaths.h"
 
 #include <png.h>
 
@@ -392,6 +393,23 @@ bool CQN_ImagePng::LoadFile(const std::string& path)
         return false;
     requestedDepth = 0;
     return DecodePngFromMemory(*this, bytes->data(), bytes->size());
+}
+
+bool CQN_ImagePng::LoadFromResource(const std::string& name)
+{
+    // A name stays inside the pictures folder: no separators, no "." or "..".
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        return false;
+    const std::string resources = vd::platform::ResourceFolder();
+    if (resources.empty())
+        return false;
+    const auto bytes = imaging_files::ReadAll(resources + "/pictures/" + name + ".png");
+    if (!bytes)
+        return false;
+    requestedDepth = 0;
+    (void)DecodePngFromMemory(*this, bytes->data(), bytes->size());
+    return true;
 }
 
 uint8_t CQN_ImagePng::GetPixelAlpha(int x, int y) const

@@ -45,6 +45,11 @@ class CQN_ImagePng : public CQN_Image
 {
 public:
     [[nodiscard]] bool LoadFile(const std::string& path) override;
+    /// Loads the shipped picture of that name, "pictures/<name>.png" in the
+    /// resources folder. True whenever the picture is there and can be read,
+    /// whether or not it decodes (HasPixels tells); false for a missing one
+    /// and for a name that is not a plain file name.
+    [[nodiscard]] bool LoadFromResource(const std::string& name);
     /// Alpha at (x, y) of a four-channel picture; 0 otherwise.
     uint8_t GetPixelAlpha(int x, int y) const override;
 
