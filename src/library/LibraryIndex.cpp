@@ -47,9 +47,8 @@ public:
     [[nodiscard]] std::string Text(int column) const
     {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return text != nullptr
-                   ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
-                   : std::string();
+        return text != nullptr ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+                               : std::string();
     }
     [[nodiscard]] std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
 
@@ -57,16 +56,12 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-bool Exec(sqlite3* db, const char* sql)
-{
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 sqlite3* OpenDatabase(const CQN_FilePath& file, const char* schema)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;
     }
@@ -121,10 +116,7 @@ std::string ContainsPattern(const std::string& text)
 
 // --- index -------------------------------------------------------------------------------------
 
-CQN_LibraryIndex::~CQN_LibraryIndex()
-{
-    Close();
-}
+CQN_LibraryIndex::~CQN_LibraryIndex() { Close(); }
 
 bool CQN_LibraryIndex::Open(const CQN_FilePath& folder, const std::string& name)
 {
@@ -192,10 +184,8 @@ bool CQN_LibraryIndex::AddRow(const LibraryIndexRow& row, bool bundlePart)
         if (!gone.Run())
             return false;
     }
-    Statement s(
-        db_,
-        "INSERT OR REPLACE INTO files (fname, path, flags, file_id, title, category, keywords, type,"
-        " artist, description, modified, size) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    Statement s(db_, "INSERT OR REPLACE INTO files (fname, path, flags, file_id, title, category, keywords, type,"
+                     " artist, description, modified, size) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
     s.Bind(1, row.fname).Bind(2, row.path).Bind(3, std::int64_t(row.flags)).Bind(4, std::int64_t(row.fileId));
     s.Bind(5, row.title).Bind(6, row.category).Bind(7, row.keywords).Bind(8, std::int64_t(row.type));
     s.Bind(9, row.artist).Bind(10, row.description).Bind(11, row.modified).Bind(12, row.size);
@@ -230,8 +220,7 @@ bool CQN_LibraryIndex::RowsInFolder(const std::string& folder, std::vector<Libra
     // the character after '/'; rows of sub-folders are passed over below.
     std::string end = prefix;
     end.back() = '0';
-    Statement s(
-        db_, (std::string("SELECT ") + kRowColumns + " FROM files WHERE path >= ?1 AND path < ?2").c_str());
+    Statement s(db_, (std::string("SELECT ") + kRowColumns + " FROM files WHERE path >= ?1 AND path < ?2").c_str());
     if (!s.Ok())
         return false;
     s.Bind(1, prefix).Bind(2, end);
@@ -305,10 +294,7 @@ bool CQN_LibraryIndex::Remove(const std::string& path)
     return s.Run();
 }
 
-bool CQN_LibraryIndex::Clear()
-{
-    return db_ != nullptr && Exec(db_, "DELETE FROM files;");
-}
+bool CQN_LibraryIndex::Clear() { return db_ != nullptr && Exec(db_, "DELETE FROM files;"); }
 
 int CQN_LibraryIndex::Count() const
 {
@@ -335,10 +321,7 @@ bool CQN_LibraryIndex::InTransaction(const std::function<bool()>& work)
 
 // --- favourites --------------------------------------------------------------------------------
 
-LibraryFavoritesDb::~LibraryFavoritesDb()
-{
-    Close();
-}
+LibraryFavoritesDb::~LibraryFavoritesDb() { Close(); }
 
 bool LibraryFavoritesDb::Open(const CQN_FilePath& folder, const std::string& name)
 {
@@ -437,20 +420,13 @@ bool LibraryFavoritesDb::Prune()
 std::string LibraryDatabaseList::IndexName(LibraryIndexKind kind)
 {
     switch (kind) {
-    case LibraryIndexKind::Designs:
-        return "LibraryDesigns";
-    case LibraryIndexKind::Fonts:
-        return "LibraryFonts";
-    case LibraryIndexKind::Projects:
-        return "LibraryProjects";
-    case LibraryIndexKind::Patterns:
-        return "LibraryPatterns";
-    case LibraryIndexKind::MatTemplates:
-        return "LibraryMats";
-    case LibraryIndexKind::MonogramFrames:
-        return "MonogramFrames";
-    case LibraryIndexKind::MonogramTexts:
-        return "MonogramText";
+    case LibraryIndexKind::Designs: return "LibraryDesigns";
+    case LibraryIndexKind::Fonts: return "LibraryFonts";
+    case LibraryIndexKind::Projects: return "LibraryProjects";
+    case LibraryIndexKind::Patterns: return "LibraryPatterns";
+    case LibraryIndexKind::MatTemplates: return "LibraryMats";
+    case LibraryIndexKind::MonogramFrames: return "MonogramFrames";
+    case LibraryIndexKind::MonogramTexts: return "MonogramText";
     }
     return {};
 }
@@ -481,12 +457,11 @@ void LibraryDatabaseList::CloseAll()
 bool LibraryDatabaseList::Prune(std::uint32_t kinds)
 {
     using B = std::uint32_t;
-    for (const auto& [bit, kind] :
-         {std::pair<B, LibraryIndexKind>{LibraryIndexBits::DesignsSecond, LibraryIndexKind::Designs},
-          {LibraryIndexBits::Designs, LibraryIndexKind::Designs},
-          {LibraryIndexBits::Fonts, LibraryIndexKind::Fonts},
-          {LibraryIndexBits::Patterns, LibraryIndexKind::Patterns},
-          {LibraryIndexBits::PatternsOther, LibraryIndexKind::Patterns}})
+    for (const auto& [bit, kind] : {std::pair<B, LibraryIndexKind>{LibraryIndexBits::DesignsSecond, LibraryIndexKind::Designs},
+                                    {LibraryIndexBits::Designs, LibraryIndexKind::Designs},
+                                    {LibraryIndexBits::Fonts, LibraryIndexKind::Fonts},
+                                    {LibraryIndexBits::Patterns, LibraryIndexKind::Patterns},
+                                    {LibraryIndexBits::PatternsOther, LibraryIndexKind::Patterns}})
         if ((kinds & bit) != 0 && !Get(kind).Prune())
             return false;
     return true;
@@ -499,11 +474,9 @@ bool LibraryDatabaseList::ListFileIds(std::vector<std::uint32_t>& ids, std::uint
     // Both versions of design packages live in the design index; the row's
     // flag tells them apart.
     const std::vector<std::int32_t> packages{type(EntryKind::DesignPackage)};
-    if ((kinds & LibraryIndexBits::DesignsSecond) != 0 &&
-        !Get(LibraryIndexKind::Designs).ListFileIds(ids, packages, true))
+    if ((kinds & LibraryIndexBits::DesignsSecond) != 0 && !Get(LibraryIndexKind::Designs).ListFileIds(ids, packages, true))
         return false;
-    if ((kinds & LibraryIndexBits::Designs) != 0 &&
-        !Get(LibraryIndexKind::Designs).ListFileIds(ids, packages, false))
+    if ((kinds & LibraryIndexBits::Designs) != 0 && !Get(LibraryIndexKind::Designs).ListFileIds(ids, packages, false))
         return false;
     if ((kinds & LibraryIndexBits::Fonts) != 0 && !Get(LibraryIndexKind::Fonts).ListFileIds(ids))
         return false;
@@ -536,15 +509,9 @@ LibraryDatabaseList* CreateLibraryDatabaseList()
     return ProcessList().get();
 }
 
-LibraryDatabaseList* GetLibraryDatabaseList()
-{
-    return ProcessList().get();
-}
+LibraryDatabaseList* GetLibraryDatabaseList() { return ProcessList().get(); }
 
-void DestroyLibraryDatabaseList()
-{
-    ProcessList().reset();
-}
+void DestroyLibraryDatabaseList() { ProcessList().reset(); }
 
 bool OpenLibraryIndex(CQN_LibraryIndex& index, const CQN_FilePath& folder, const std::string& name)
 {
@@ -556,20 +523,14 @@ bool AddLibraryIndexEntry(CQN_LibraryIndex& index, const CQN_VeskFileEntry& entr
     return index.AddEntry(entry, flags);
 }
 
-bool UpdateLibraryIndexEntry(CQN_LibraryIndex& index, const CQN_VeskFileEntry& entry)
-{
-    return index.UpdateEntry(entry);
-}
+bool UpdateLibraryIndexEntry(CQN_LibraryIndex& index, const CQN_VeskFileEntry& entry) { return index.UpdateEntry(entry); }
 
 std::optional<LibraryIndexRow> FindLibraryIndexEntry(const CQN_LibraryIndex& index, const CQN_FilePath& path)
 {
     return index.Find(path.GetPathUtf8());
 }
 
-bool ClearLibraryIndex(CQN_LibraryIndex& index)
-{
-    return index.Clear();
-}
+bool ClearLibraryIndex(CQN_LibraryIndex& index) { return index.Clear(); }
 
 bool ListLibraryFileIds(std::vector<std::uint32_t>& ids, std::uint32_t kinds)
 {

@@ -150,10 +150,12 @@ TEST_F(LibraryTest, MonogramIndexesHaveTheirOwnNamesAndFormerlyNamedOnesGo)
     // rebuilt from the files, they are removed with their journals.
     manager_.reset();
     indexes_->CloseAll();
-    for (const char* stale : {"LibraryMonogramFrames.dat", "LibraryMonogramTexts.dat", "LibraryMonogramTexts.dat-wal"})
+    for (const char* stale :
+         {"LibraryMonogramFrames.dat", "LibraryMonogramTexts.dat", "LibraryMonogramTexts.dat-wal"})
         std::ofstream(data / stale) << "old";
     Restart();
-    for (const char* stale : {"LibraryMonogramFrames.dat", "LibraryMonogramTexts.dat", "LibraryMonogramTexts.dat-wal"})
+    for (const char* stale :
+         {"LibraryMonogramFrames.dat", "LibraryMonogramTexts.dat", "LibraryMonogramTexts.dat-wal"})
         EXPECT_FALSE(fs::exists(data / stale)) << stale;
 }
 
