@@ -3,7 +3,9 @@
 /// run once (in place with Apply, or from a source into a destination with
 /// ApplyToImage) and destroyed. Settings are public fields; the Set...
 /// operations clamp to the range a dialog offers and announce a change.
-/// No control lives here: a dialog binds the settings.
+/// No control lives here: the caption, box and slider of a filter that
+/// shows one number are kept on the interface side
+/// (ui/controls/FilterSettingControls.h).
 ///
 /// Pixels follow CQN_Image: 8-bit gray, 24-bit red-green-blue, 32-bit with
 /// straight alpha. Destinations of ApplyToImage are prepared by the caller
