@@ -8,7 +8,10 @@
 #include "fxdialogs/imagefilters/ImageFilterDialogs.h"
 #include "platform/settings/SettingsStore.h"
 
+#include <array>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -334,6 +337,146 @@ TEST(ImageFilterPreview, ZoomStepsScaleTheScrollAndStopAtTheLeast)
     preview.SetZoom(CQN_VeskControlImageFxPreview::ZoomOut, 0.95); // 0.15
     preview.SetZoom(CQN_VeskControlImageFxPreview::ZoomOut, 0.1);
     EXPECT_DOUBLE_EQ(preview.GetZoom(), 0.1) << "0.05 stops at 0.1";
+}
+
+namespace {
+
+using Drag = CQN_VeskControlImageFxPreview::DragState;
+
+/// A preview in crop mode over a picture of 100 x 50 with the rectangle
+/// 10, 10, 40, 40. Not shown, so its view is 1 x 1 pixel: until a drag
+/// takes the picture the content is empty and sits at 0, 0; afterwards the
+/// picture with its margin of 10 is wider than the view and sits at 10, 10.
+/// The zoom stays 1, so content units are screen pixels.
+struct CropFixture
+{
+    CropFixture()
+    {
+        EXPECT_TRUE(EnsureInterface());
+        EXPECT_TRUE(picture.Create(100, 50, 24));
+        crop = {true, &picture, 10, 10, 40, 40, false};
+        preview.SetCrop(&crop);
+    }
+    void Drag(int fromX, int fromY, int toX, int toY)
+    {
+        preview.OnMouseDown(fromX, fromY, 0);
+        preview.OnMouseMove(toX, toY, 0);
+        preview.OnMouseUp(toX, toY, 0);
+    }
+    std::array<int, 4> Rect() const { return {crop.left, crop.top, crop.right, crop.bottom}; }
+
+    CQN_Image picture;
+    CQN_VeskImageFxCrop crop;
+    CQN_VeskControlImageFxPreview preview;
+};
+
+} // namespace
+
+TEST(ImageFilterPreview, CropHandlesTakeHoldPastFourPixelsAndInvertedEdgesAreSwappedBack)
+{
+    CropFixture f;
+    // The bottom-right handle at content 40, 40 (screen 40, 40 before the picture is taken).
+    f.preview.OnMouseDown(40, 40, 0);
+    EXPECT_EQ(f.preview.GetDragState(), Drag::BottomRight);
+    f.preview.OnMouseMove(43, 42, 0);
+    EXPECT_FALSE(f.preview.IsDragStarted()) << "3 and 2 pixels do not count";
+    EXPECT_FALSE(f.crop.changed);
+    EXPECT_EQ(f.Rect(), (std::array<int, 4>{10, 10, 40, 40}));
+    // Four pixels take the picture as content; the point is then (44 - 10, 40 - 10).
+    f.preview.OnMouseMove(44, 40, 0);
+    EXPECT_TRUE(f.preview.IsDragStarted());
+    EXPECT_TRUE(f.crop.changed);
+    EXPECT_EQ(f.preview.GetContent().Width(), 100);
+    EXPECT_EQ(f.preview.GetContent().Height(), 50);
+    f.preview.OnMouseUp(44, 40, 0);
+    EXPECT_EQ(f.preview.GetDragState(), Drag::Idle);
+    EXPECT_EQ(f.Rect(), (std::array<int, 4>{10, 10, 34, 30}));
+
+    // The same handle, now at screen 44, 40, dragged past the top-left corner
+    // to content 5, 5: on release both pairs of edges are put in order.
+    f.crop.changed = false;
+    f.preview.OnMouseDown(44, 40, 0);
+    EXPECT_EQ(f.preview.GetDragState(), Drag::BottomRight);
+    EXPECT_FALSE(f.preview.IsDragStarted()) << "each press starts afresh";
+    f.preview.OnMouseMove(15, 15, 0);
+    EXPECT_EQ(f.Rect(), (std::array<int, 4>{10, 10, 5, 5})) << "inverted while dragging";
+    f.preview.OnMouseUp(15, 15, 0);
+    EXPECT_EQ(f.Rect(), (std::array<int, 4>{5, 5, 10, 10}));
+    EXPECT_TRUE(f.crop.changed);
+
+    // The top-left handle (content 5, 5) dragged far outside stops at the picture's edges.
+    f.Drag(15, 15, -50, 200);
+    EXPECT_EQ(f.Rect(), (std::array<int, 4>{0, 10, 10, 50}));
+
+    // Each handle by its place; a point off them and outside the rectangle starts nothing.
+    f.crop = {true, &f.picture, 20, 10, 60, 30, false};
+    for (const auto& [x, y, state] :
+         std::initializer_list<std::tuple<int, int, Drag>>{{20, 10, Drag::TopLeft},
+                                                           {40, 10, Drag::TopMiddle},
+                                                           {60, 10, Drag::TopRight},
+                                                           {60, 20, Drag::RightMiddle},
+                                                           {63, 33, Drag::BottomRight},
+                                                           {36, 30, Drag::BottomMiddle},
+                                                           {20, 30, Drag::BottomLeft},
+                                                           {16, 24, Drag::LeftMiddle},
+                                                           {30, 15, Drag::MovingCrop},
+                                                           {5, 5, Drag::Idle},
+                                                           {65, 20, Drag::Idle}}) {
+        f.preview.OnMouseDown(x + 10, y + 10, 0);
+        EXPECT_EQ(f.preview.GetDragState(), state) << x << ", " << y;
+        f.preview.OnMouseUp(x + 10, y + 10, 0);
+    }
+    f.preview.OnMouseDown(15, 15, 0);
+    f.preview.OnMouseMove(80, 60, 0);
+    EXPECT_EQ(f.Rect(), (std::array<int, 4>{20, 10, 60, 30})) << "no pan and no crop";
+    EXPECT_EQ(f.preview.GetScrollX(), 0);
+}
+
+TEST(ImageFilterPreview, MovingTheCropKeepsItsSizeAndPushesItBackInside)
+{
+    CropFixture f;
+    f.crop = {true, &f.picture, 0, 10, 10, 50, false};
+    // Content 5, 30 is inside and more than 4 from every handle.
+    f.preview.OnMouseDown(5, 30, 0);
+    EXPECT_EQ(f.preview.GetDragState(), Drag::MovingCrop);
+    f.Drag(5, 30, 5, 30); // a press and release without moving leaves it
+    EXPECT_EQ(f.Rect(), (std::array<int, 4>{0, 10, 10, 50}));
+    // Twenty across takes the picture; the content point of both the press
+    // and the mouse is then screen - 10, so the move is still 20.
+    f.preview.OnMouseDown(5, 30, 0);
+    f.preview.OnMouseMove(25, 30, 0);
+    EXPECT_EQ(f.Rect(), (std::array<int, 4>{20, 10, 30, 50}));
+    // 175 right and 30 up would leave the picture: back inside, size kept.
+    f.preview.OnMouseMove(200, 0, 0);
+    EXPECT_EQ(f.Rect(), (std::array<int, 4>{90, 0, 100, 40}));
+    f.preview.OnMouseUp(200, 0, 0);
+    EXPECT_EQ(f.Rect(), (std::array<int, 4>{90, 0, 100, 40}));
+}
+
+TEST(ImageFilterPreview, CropModeVeilsTheOutsideAndDrawsTheHandles)
+{
+    CropFixture f;
+    // A move of 4 down takes the picture: the rectangle becomes 10, 14, 40, 44.
+    f.Drag(25, 25, 25, 29);
+    ASSERT_EQ(f.Rect(), (std::array<int, 4>{10, 14, 40, 44}));
+    // 120 x 70 holds the picture and its margins exactly: content x at screen x + 10.
+    CQN_DrawingContext context;
+    ASSERT_TRUE(f.preview.RenderTo(context, 120, 70, 1.0));
+    const CQN_DrawingPixels pixels = context.CreateImage();
+    const auto at = [&](int x, int y) {
+        const std::uint8_t* p = &pixels.pixels[(static_cast<size_t>(y) * pixels.width + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // White under 0x404040 at half opacity: (255 + 64) / 2.
+    for (const auto& [x, y] :
+         std::initializer_list<std::pair<int, int>>{{12, 30}, {35, 16}, {28, 59}, {100, 30}})
+        for (int channel : at(x, y))
+            EXPECT_NEAR(channel, 159.5, 1) << x << ", " << y;
+    EXPECT_EQ(at(35, 40), (std::array<int, 3>{255, 255, 255})) << "inside the rectangle";
+    // The handles are 8 pixels square on the corners (20, 24) and the top middle (35, 24).
+    EXPECT_EQ(at(17, 21), (std::array<int, 3>{0x11, 0x11, 0x11}));
+    EXPECT_EQ(at(33, 21), (std::array<int, 3>{0x11, 0x11, 0x11}));
+    EXPECT_EQ(at(52, 56), (std::array<int, 3>{0x11, 0x11, 0x11}));
 }
 
 TEST(ImageFilterDialogTemplates, OpenUnclippedAndApart)

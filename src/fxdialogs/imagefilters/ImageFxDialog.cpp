@@ -64,6 +64,7 @@ bool CQN_VeskImageFxDialog::AttachControls()
     Bind(verticalBar_, Item::VerticalBar);
     Bind(horizontalBar_, Item::HorizontalBar);
     preview_.SetScrollBars(&horizontalBar_, &verticalBar_);
+    preview_.SetCrop(&crop_);
     verticalBar_.positionEvent.ConnectOnly([this](long y) { preview_.SetScrollPosition(horizontalBar_.GetPosition(), static_cast<int>(y)); });
     horizontalBar_.positionEvent.ConnectOnly([this](long x) { preview_.SetScrollPosition(static_cast<int>(x), verticalBar_.GetPosition()); });
     Bind(zoomIn_, Item::ZoomIn);

@@ -53,6 +53,8 @@ public:
     [[nodiscard]] FilterKind GetFilterKind() const { return kind_; }
     [[nodiscard]] CQN_VeskImageFx* GetEffect() const { return effect_.get(); }
     [[nodiscard]] CQN_VeskControlImageFxPreview& GetPreview() { return preview_; }
+    /// The preview's crop mode and rectangle; off in the image filter dialogs.
+    [[nodiscard]] CQN_VeskImageFxCrop& GetCrop() { return crop_; }
 
     /// Filters every picture with the current settings and draws them.
     void ShowPreview();
@@ -73,6 +75,7 @@ private:
     FilterKind kind_;
     std::unique_ptr<CQN_VeskImageFx> effect_;
     std::unique_ptr<CQN_UndoAction_Vesk> action_;
+    CQN_VeskImageFxCrop crop_;
     CQN_VeskControlImageFxPreview preview_;
     CQN_ControlScrollBar verticalBar_;
     CQN_ControlScrollBar horizontalBar_;
