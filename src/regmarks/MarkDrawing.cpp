@@ -2,6 +2,7 @@
 // print output, the guide lines, and the QR code mark.
 #include "barcodes/QrCodeData.h"
 #include "foundation/draw/DrawingContext.h"
+#include "model/object/DrawFlags.h"
 #include "model/object/ObjectShape.h"
 #include "pathops/ClipperBridge.h"
 #include "regmarks/MarkSetBase.h"
@@ -134,6 +135,30 @@ void CQN_VeskRegMarksBase::RenderMarks(CQN_DrawingContext& context) const
         extras_[6]->Draw(context, DrawSkipScore | DrawStroke | DrawFill);
     if (extras_[7])
         extras_[7]->Draw(context, DrawSkipScore | DrawFill);
+}
+
+double CQN_VeskRegMarksBase::PrintLineWidth() const
+{
+    return thickness_ / 25.4 * DrawSettings().printResolutionX;
+}
+
+void CQN_VeskRegMarksBase::DrawMarksForPrint(CQN_DrawingContext& context) const
+{
+    cairo_t* cr = context.GetCairo();
+    if (!cr)
+        return;
+    CairoScope scope(cr);
+    cairo_set_line_width(cr, PrintLineWidth());
+    constexpr std::uint32_t flags = DrawStroke | DrawFill;
+    for (const auto& corner : corners_)
+        if (corner)
+            corner->RenderForPrint(context, flags);
+    for (const auto& list : segmentMarks_)
+        for (const auto& m : list)
+            m->RenderForPrint(context, flags);
+    for (std::size_t i = 0; i < extras_.size(); ++i)
+        if (extras_[i] && (i >= 6 || barcodeEnabled_))
+            extras_[i]->RenderForPrint(context, flags);
 }
 
 void CQN_VeskRegMarksBase::DrawGuideLines(CQN_DrawingContext& context, int orientation) const

@@ -288,6 +288,11 @@ public:
     /// The marks into print output and rendered pictures, at the set's line
     /// thickness, names in grey.
     virtual void RenderMarks(CQN_DrawingContext& context) const;
+    /// The mark objects' own print drawing (`RenderForPrint`) at the line
+    /// width of the thickness at the print scale: corners, segment marks,
+    /// the bar code objects when enabled, the seventh and eighth extras.
+    /// Of the objects the marks are built from, only pictures draw there.
+    virtual void DrawMarksForPrint(CQN_DrawingContext& context) const;
     /// Two guide lines, one inch long and two inches outside the mark area,
     /// at opposite corners: horizontal in portrait (1), vertical in landscape.
     void DrawGuideLines(CQN_DrawingContext& context, int orientation) const;
@@ -392,6 +397,8 @@ protected:
         double outwardExtra = 0;
     };
     bool ComputeMarkArea(const MarkLayoutInput& input, const AreaOptions& options);
+    /// The thickness as a line width in device units of the print scale.
+    [[nodiscard]] double PrintLineWidth() const;
 
     /// The input and parameters a layout depends on, as one text.
     [[nodiscard]] std::string LayoutKey(const MarkLayoutInput& input) const;

@@ -72,6 +72,19 @@ void CQN_VeskRegMarksSheetFamily::DrawMarks(CQN_DrawingContext& context) const
     cairo_restore(cr);
 }
 
+void CQN_VeskRegMarksSheetFamily::DrawMarksForPrint(CQN_DrawingContext& context) const
+{
+    cairo_t* cr = context.GetCairo();
+    if (!cr)
+        return;
+    cairo_save(cr);
+    cairo_set_line_width(cr, PrintLineWidth());
+    for (const auto& corner : corners_)
+        if (corner)
+            corner->RenderForPrint(context, DrawStroke | DrawFill);
+    cairo_restore(cr);
+}
+
 bool CQN_VeskRegMarksSheetFamily::ReadXml(const CQN_XmlNode& e)
 {
     if (const std::optional<std::string> show = e.GetAttribute("show")) {

@@ -16,6 +16,8 @@ class CQN_VeskRegMarksSheetFamily : public CQN_VeskRegMarksBase
 public:
     /// Draws the corner objects without labels.
     void DrawMarks(CQN_DrawingContext& context) const override;
+    /// The print drawing of the four corner objects alone.
+    void DrawMarksForPrint(CQN_DrawingContext& context) const override;
     /// Reads show, the four edge margins, size and thick as they stand.
     bool ReadXml(const CQN_XmlNode& element);
     /// "<regmarks_silhouette show=... />" and a line break.

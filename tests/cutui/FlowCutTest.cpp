@@ -1921,6 +1921,68 @@ TEST_F(CutSettingsLayout, TheSilhouetteTestCutPadMovesOverAnOpenPort)
     EXPECT_EQ(host.notFound, 0);
 }
 
+// Every Silhouette brand with several models takes the one the user picks,
+// not only the CAMEO 4: the CAMEO 5 lists four.
+TEST_F(CutSettingsLayout, TheSilhouettePaneTakesTheChosenCameo5Model)
+{
+    CQN_VeskCutter& brand = Brand("Silhouette CAMEO 5", "CAMEO 5");
+    ASSERT_EQ(brand.Models().size(), 4u);
+    AddRect(1, 1, 2, 1);
+    int chosen = -1;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+        EXPECT_TRUE(pane.Choose(static_cast<int>(GeneralItem::ModelList), 2));
+        chosen = brand.GetModelIndex();
+        driver.PressEscape();
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(brand.GetModelName().ToUtf8(), "CAMEO 5 Plus");
+}
+
+// The test cut cuts at the speed and force the sliders show, here those of
+// the second holder, not at what the first holder has stored.
+TEST_F(CutSettingsLayout, TheSilhouetteTestCutCutsAtTheSlidersSpeedAndForce)
+{
+    CQN_VeskCutter& brand = Brand("Silhouette CAMEO 5", "CAMEO 5");
+    CQN_VeskCutterSettings& model = *brand.GetCurrentSettings();
+    CQN_VeskCutterSettingsToolData* first = model.GetCutToolData(0);
+    ASSERT_NE(first, nullptr);
+    first->spc = 3;
+    first->prs = 5;
+    ASSERT_TRUE(model.SetCurrentToolHolder(1));
+    AddRect(1, 1, 2, 1);
+    bool testCutShown = false;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        WhenReady(
+            [] { return dynamic_cast<CQN_VeskSilhouetteTestCutDialog*>(GetActiveModalDialog()) != nullptr; },
+            [&] {
+                testCutShown = true;
+                machine.received.clear();
+                CQN_DialogDriver testCut(*GetActiveModalDialog());
+                testCut.Click(kIdOk);
+            });
+        CQN_Dialog& paneDialog = *static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front();
+        CQN_ControlSlider speed, force;
+        ASSERT_TRUE(speed.AttachToDialogItem(static_cast<int>(MaterialItem::SpeedSlider), paneDialog));
+        ASSERT_TRUE(force.AttachToDialogItem(static_cast<int>(MaterialItem::ForceSlider), paneDialog));
+        speed.SetPos(7);
+        force.SetPos(20);
+        CQN_DialogDriver pane(paneDialog);
+        EXPECT_TRUE(pane.Click(static_cast<int>(GeneralItem::TestCut)));
+        driver.PressEscape();
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    ASSERT_TRUE(testCutShown);
+    // The plain test shape: speed, force, then the shape command, each with ETX.
+    EXPECT_EQ(machine.received, "!7,0\x03"
+                                "FX20,0\x03"
+                                "FH\x03");
+    EXPECT_EQ(machine.closes, 1);
+}
+
 } // namespace
 
 // "Match workspace dimensions" takes the material width from the mat's width

@@ -2,8 +2,11 @@
 // lines, and the QR code mark read back by an independent decoder.
 #include "foundation/draw/DrawingContext.h"
 #include "foundation/files/FilePath.h"
+#include "imaging/Image.h"
+#include "model/image/ObjectImage.h"
 #include "model/object/ObjectShape.h"
 #include "regmarks/RegMarksAutoScan.h"
+#include "regmarks/RegMarksRolandSilhouette.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -12,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -113,6 +118,181 @@ TEST(MarkDrawing, QrCodeMarkIsTenMillimetresAndDecodes)
 
     std::unique_ptr<CQN_VeskObjectShape> longer = set.BuildQrCodeShape(1234567, 0, 0);
     ASSERT_NE(longer, nullptr);
+}
+
+/// One object's print drawing as the mark set asked for it: the object's
+/// tag, the flags and the context's line width at that moment.
+struct PrintCall
+{
+    std::string tag;
+    std::uint32_t flags;
+    double lineWidth;
+};
+
+class PrintSpy : public CQN_VeskObjectShape
+{
+public:
+    PrintSpy(std::string tag, std::vector<PrintCall>& calls) : tag_(std::move(tag)), calls_(calls) {}
+    void RenderForPrint(CQN_DrawingContext& context, std::uint32_t flags) override
+    {
+        calls_.push_back({tag_, flags, cairo_get_line_width(context.GetCairo())});
+    }
+
+private:
+    std::string tag_;
+    std::vector<PrintCall>& calls_;
+};
+
+/// A mark set of a family with every mark slot filled by a spy: the four
+/// corners, one object in each segment list and all eight extras.
+template <class Family> class StockedMarks : public Family
+{
+public:
+    StockedMarks(bool barcode, std::vector<PrintCall>& calls)
+    {
+        this->thickness_ = 0.5;
+        this->barcodeEnabled_ = barcode;
+        constexpr const char* corners[] = {"c0", "c1", "c2", "c3"};
+        constexpr const char* segments[] = {"s0", "s1", "s2", "s3", "s4"};
+        constexpr const char* extras[] = {"e0", "e1", "e2", "e3", "e4", "e5", "e6", "e7"};
+        for (std::size_t i = 0; i < 4; ++i)
+            this->corners_[i] = std::make_unique<PrintSpy>(corners[i], calls);
+        for (std::size_t i = 0; i < 5; ++i)
+            this->segmentMarks_[i].push_back(std::make_unique<PrintSpy>(segments[i], calls));
+        for (std::size_t i = 0; i < 8; ++i)
+            this->extras_[i] = std::make_unique<PrintSpy>(extras[i], calls);
+    }
+};
+
+std::vector<std::string> Tags(const std::vector<PrintCall>& calls)
+{
+    std::vector<std::string> tags;
+    for (const PrintCall& c : calls)
+        tags.push_back(c.tag);
+    return tags;
+}
+
+/// The process-wide print settings of one test, put back afterwards.
+class PrintSettingsScope
+{
+public:
+    PrintSettingsScope() : saved_(DrawSettings()) {}
+    ~PrintSettingsScope() { DrawSettings() = saved_; }
+    PrintSettingsScope(const PrintSettingsScope&) = delete;
+    PrintSettingsScope& operator=(const PrintSettingsScope&) = delete;
+
+private:
+    CQN_VeskDrawSettings saved_;
+};
+
+// The base asks every mark object, the bar code objects only while the bar
+// code is on; the sheet families ask their four corners alone, with flags 3.
+// The line width is the thickness at the print scale: 0.5 mm at 96 and at
+// 300 device units per inch.
+TEST(MarkDrawing, PrintDrawingAsksTheMarkObjectsAtThePrintLineWidth)
+{
+    using Tags_ = std::vector<std::string>;
+    const Tags_ corners{"c0", "c1", "c2", "c3"};
+    const Tags_ segments{"s0", "s1", "s2", "s3", "s4"};
+    const auto join = [](std::initializer_list<Tags_> parts) {
+        Tags_ all;
+        for (const Tags_& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const Tags_ baseWithBarcode = join({corners, segments, {"e0", "e1", "e2", "e3", "e4", "e5", "e6", "e7"}});
+    const Tags_ baseWithout = join({corners, segments, {"e6", "e7"}});
+    PrintSettingsScope settings;
+    for (const double scale : {96.0, 300.0}) {
+        DrawSettings().printResolutionX = DrawSettings().printResolutionY = scale;
+        for (const bool barcode : {true, false}) {
+            struct Case
+            {
+                const char* family;
+                std::unique_ptr<CQN_VeskRegMarksBase> set;
+                Tags_ expected;
+            };
+            std::vector<PrintCall> calls;
+            Case cases[] = {
+                {"base", std::make_unique<StockedMarks<CQN_VeskRegMarks>>(barcode, calls),
+                 barcode ? baseWithBarcode : baseWithout},
+                {"Roland", std::make_unique<StockedMarks<CQN_VeskRegMarksRoland>>(barcode, calls), corners},
+                {"Silhouette", std::make_unique<StockedMarks<CQN_VeskRegMarksSilhouette>>(barcode, calls),
+                 corners},
+            };
+            for (const Case& c : cases) {
+                calls.clear();
+                Picture picture(1, 1);
+                c.set->DrawMarksForPrint(picture.context);
+                const std::string what = std::string(c.family) + (barcode ? " with" : " without") +
+                                         " bar code at " + std::to_string(scale);
+                EXPECT_EQ(Tags(calls), c.expected) << what;
+                for (const PrintCall& call : calls) {
+                    EXPECT_EQ(call.flags, 3u) << what << " " << call.tag;
+                    EXPECT_NEAR(call.lineWidth, 0.5 / 25.4 * scale, 1e-9) << what << " " << call.tag;
+                }
+                EXPECT_NEAR(cairo_get_line_width(picture.context.GetCairo()), 2.0, 1e-9)
+                    << what << ": the set leaves the context as it found it";
+            }
+        }
+    }
+}
+
+/// A set whose layout is one black square corner mark and a red picture
+/// of 10 x 10 pixels (one unit each) as its seventh extra object.
+class PictureMarks : public CQN_VeskRegMarks
+{
+public:
+    PictureMarks()
+    {
+        auto square = std::make_unique<CQN_VeskObjectShape>();
+        square->GetPathList().AddRect(200, 200, 240, 240);
+        square->SetFillColor(CQN_Color::FromRgb(0, 0, 0, 1));
+        square->SetFillType(FillType::Color);
+        square->UpdateVisualBounds();
+        corners_[0] = std::move(square);
+        CQN_Image red;
+        EXPECT_TRUE(red.Create(10, 10, 24));
+        for (int i = 0; i < 100; ++i)
+            red.Pixels()[i * 3] = 255; // red, green, blue
+        auto picture = std::make_unique<CQN_VeskObjectImage>();
+        EXPECT_TRUE(picture->SetImage(red, 0));
+        (void)picture->MoveTo(100 / 96.0, 20 / 96.0);
+        extras_[6] = std::move(picture);
+    }
+};
+
+// Of the mark objects only a picture has a print drawing of its own: it is
+// drawn, turned as the print turns the mat, and the square corner mark is
+// not. A quarter turn maps (x, y) units to (y, 576 - x) on a 6 inch mat.
+TEST(MarkDrawing, PrintDrawingDrawsPicturesTurnedWithTheMatAndNoShapes)
+{
+    PrintSettingsScope settings;
+    DrawSettings().matWidth = DrawSettings().matHeight = 6;
+    const PictureMarks set;
+    struct Case
+    {
+        int rotation;
+        double redX, redY, whiteX, whiteY;
+    };
+    for (const Case& c : {Case{0, 105, 25, 25, 471}, Case{90, 25, 471, 105, 25}}) {
+        DrawSettings().matRotation = c.rotation;
+        Picture picture(1);
+        set.DrawMarksForPrint(picture.context);
+        cairo_surface_flush(picture.context.GetSurface());
+        const auto pixel = [&](double x, double y) {
+            return picture.context.GetData() + static_cast<int>(y) * picture.context.GetStride() +
+                   static_cast<int>(x) * 4;
+        };
+        EXPECT_EQ(pixel(c.redX, c.redY)[2], 255) << c.rotation;
+        EXPECT_EQ(pixel(c.redX, c.redY)[1], 0) << c.rotation;
+        EXPECT_EQ(picture.Grey(c.whiteX, c.whiteY), 255) << c.rotation;
+        EXPECT_EQ(picture.Grey(220, 220), 255) << c.rotation << ": the square mark is not drawn";
+    }
+    // The output drawing still draws the square.
+    Picture output(1);
+    set.RenderMarks(output.context);
+    EXPECT_EQ(output.Grey(220, 220), 0);
 }
 
 } // namespace

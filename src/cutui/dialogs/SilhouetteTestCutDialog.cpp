@@ -4,6 +4,7 @@
 #include "cutui/CutHost.h"
 #include "cutui/jogpad/BladeMover.h"
 #include "drivers/Device.h"
+#include "drivers/gpgl/DeviceSilhouette.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Keys.h"
 
@@ -57,7 +58,17 @@ bool CQN_VeskSilhouetteTestCutDialog::OnInitDialog()
 bool CQN_VeskSilhouetteTestCutDialog::OnOk()
 {
     pad_->StopMove();
-    if (!driver_.TestCut()) {
+    // A Silhouette driver cuts over the open connection at the speed and
+    // force the pane handed it; another driver runs its own test cut.
+    bool cut = false;
+    if (auto* silhouette = dynamic_cast<CQN_VeskDeviceSilhouette*>(&driver_)) {
+        cut = silhouette->CutTestShape();
+        if (!cut && driver_.error == DriverError::None)
+            driver_.error = DriverError::NoMachine;
+    } else {
+        cut = driver_.TestCut();
+    }
+    if (!cut) {
         const int brand = driver_.cutter != nullptr ? static_cast<int>(driver_.cutter->GetBrandId()) : 0;
         host_.ShowCutError(brand, static_cast<int>(driver_.error), this);
         return false;

@@ -2,11 +2,12 @@
 /// The "Silhouette Test Cut" dialog: the user moves the blade with the jog
 /// pad (or the arrow keys, while this dialog has the keyboard) to a spare
 /// corner of the material, then "Test Cut", Return or the pad's centre cuts
-/// the machine's test pattern there with the current model's tool data.
+/// the machine's test pattern there at the speed and force of the pane's
+/// sliders.
 ///
 /// The Silhouette general pane creates it for its driver (borrowed, its
-/// connection already open), runs it modally and closes the connection
-/// after it. A test cut that the driver refuses is reported and the dialog
+/// connection already open, speed and force handed over), runs it modally
+/// and closes the connection after it. A test cut that the driver refuses is reported and the dialog
 /// stays open.
 
 #include "ui/core/Dialog.h"

@@ -8,6 +8,7 @@
 #include "cutui/CutHost.h"
 #include "cutui/flow/CutUI.h"
 #include "drivers/Device.h"
+#include "drivers/gpgl/DeviceSilhouette.h"
 
 #include <algorithm>
 #include <iterator>
@@ -473,10 +474,17 @@ void CQN_VeskCutSettings2Pane_General4::OnTestCutButton()
         return;
     }
     if (variant_ == GeneralPaneVariant::Silhouette) {
+        // The test cut runs at the speed and force the sliders show, which
+        // may be another holder's than the first.
+        const std::int32_t speed = speedSlider_.GetPos(), force = forceSlider_.GetPos();
         // The user places the blade first; the connection is open for the jog pad.
         if (!driver.Open()) {
             GetCutSettings().GetHost().ShowCutterNotFound(static_cast<int>(driver.cutter->GetBrandId()), this);
             return;
+        }
+        if (auto* silhouette = dynamic_cast<CQN_VeskDeviceSilhouette*>(&driver)) {
+            silhouette->SetSpeed(speed);
+            silhouette->SetForce(force);
         }
         CQN_VeskSilhouetteTestCutDialog dialog(GetCutSettings().GetHost(), driver);
         (void)dialog.DoModal(CQN_VeskSilhouetteTestCutDialog::kTemplate, this, 0);

@@ -529,6 +529,34 @@ bool CQN_VeskObjectImage::Draw(CQN_DrawingContext& context, std::uint32_t flags,
     return true;
 }
 
+void CQN_VeskObjectImage::RenderForPrint(CQN_DrawingContext& context, std::uint32_t flags)
+{
+    cairo_t* cr = context.GetCairo();
+    if (cr == nullptr)
+        return;
+    // Units to device points as the print commands map their nodes: the
+    // mat's turn, then the print resolution.
+    const CQN_VeskDrawSettings& s = DrawSettings();
+    const double w = UnitsPerInch * s.matWidth, h = UnitsPerInch * s.matHeight;
+    cairo_matrix_t turn;
+    if (s.matRotation == 180)
+        cairo_matrix_init(&turn, -1, 0, 0, -1, w, h);
+    else if (s.matRotation < 0)
+        cairo_matrix_init(&turn, 0, 1, -1, 0, w, 0);
+    else if (s.matRotation > 0)
+        cairo_matrix_init(&turn, 0, -1, 1, 0, 0, h);
+    else
+        cairo_matrix_init_identity(&turn);
+    cairo_matrix_t scale;
+    cairo_matrix_init_scale(&scale, s.printResolutionX / UnitsPerInch, s.printResolutionY / UnitsPerInch);
+    cairo_matrix_t print;
+    cairo_matrix_multiply(&print, &turn, &scale);
+    cairo_save(cr);
+    cairo_transform(cr, &print);
+    (void)Draw(context, flags | DrawSkipScore);
+    cairo_restore(cr);
+}
+
 namespace {
 
 constexpr std::uint32_t kImageBlockTag = 0x31474D49; // "IMG1"

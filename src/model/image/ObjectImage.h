@@ -97,6 +97,9 @@ public:
     /// (`DrawSkipScore`) the full picture.
     bool Draw(CQN_DrawingContext& context, std::uint32_t flags, const CQN_Color* fillArgument = nullptr,
               const CQN_Color* strokeArgument = nullptr) override;
+    /// The full picture at the print scale, turned as the mat is turned for
+    /// the print.
+    void RenderForPrint(CQN_DrawingContext& context, std::uint32_t flags) override;
 
     [[nodiscard]] const CQN_FilePath& GetStoredFile() const { return stored_file; }
     [[nodiscard]] const CQN_FilePath& GetThumbnailFile() const { return thumbnail_file; }

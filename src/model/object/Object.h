@@ -807,6 +807,15 @@ public:
                              const CQN_Color* fillArgument = nullptr, const CQN_Color* strokeArgument = nullptr);
     virtual void DrawThumbnail(CQN_DrawingContext& context, const CQN_DrawRect& rect,
                                const CQN_Color* fillArgument, const CQN_Color* strokeArgument, std::uint32_t flags);
+    /// The object's own drawing into print output, in device units of the
+    /// print scale and turned with the mat (DrawSettings). Pictures draw
+    /// themselves there; shapes print through their print commands and draw
+    /// nothing here.
+    virtual void RenderForPrint(CQN_DrawingContext& context, std::uint32_t flags)
+    {
+        (void)context;
+        (void)flags;
+    }
     /// A circle for a control point, a square for an anchor; `colorRef` 0x00BBGGRR.
     void DrawNodeMarker(const CQN_VeskPathNode& node, CQN_DrawingContext& context, std::uint32_t colorRef,
                         std::uint32_t flags);
