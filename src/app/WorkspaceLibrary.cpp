@@ -428,10 +428,13 @@ void CQN_VeskWorkspaceUI::RegisterLibraryPanelDialogs(CQN_VeskPanelHost& host)
             if (action != nullptr) {
                 selection->AddSimpleAppearanceUndoItems(action.get(), AppearancePart::Fill);
                 (void)action->SaveUndoState(0);
+                (void)action->SaveTempCheckpoint();
             }
         }
-        if (action != nullptr)
-            (void)action->SaveTempCheckpoint();
+        // A step handed over was begun before its caller changed the fill
+        // (the fill list sets the kind first): a checkpoint taken now would
+        // hold that change, and Cancel would put it back. Its items already
+        // hold the objects' fill as it was, Preview's changes included.
         DocumentChangeCounter = 0;
         CQN_VeskMyPatternsDialog dialog(PatternFillHost(host), selection);
         const bool chosen = dialog.DoModal(CQN_VeskMyPatternsDialog::kTemplate, &owner,

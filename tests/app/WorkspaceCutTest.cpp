@@ -236,8 +236,9 @@ TEST_F(WorkspaceCutTest, TheCutDialogsKeepTheirButtonsOnASmallScreen)
 TEST_F(WorkspaceCutTest, CutSettingsOpensWithAllItsSettingsInSightOnASmallLaptop)
 {
     // Opened where there is room, each family's Cut Settings at its own
-    // size, frame included, fits 1366 x 768 less a 32-pixel panel, without
-    // scrolling: the families with the most settings in their General pane.
+    // size, frame included, fits 1366 x 768 less a 32-pixel panel at the top
+    // or a 40-pixel taskbar at the bottom, without scrolling: the families
+    // with the most settings in their General pane.
     Command(Command::NewProject); // the Cutter menu needs a project
     AddCuttersInManager({"KNK Force", "Gerber", "Silhouette CAMEO (1/2)", "Graphtec/CraftROBO"});
     CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
@@ -250,12 +251,28 @@ TEST_F(WorkspaceCutTest, CutSettingsOpensWithAllItsSettingsInSightOnASmallLaptop
     for (CQN_VeskCutter* brand : mine->Brands()) {
         ASSERT_TRUE(mine->SetCurrent(brand));
         const std::string company = brand->GetCompanyName().ToUtf8();
-        scripts[CQN_VeskCutSettings2Dialog::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {
-            SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
-                out = {0, 32, 1366, 768};
-                return true;
-            });
-            EXPECT_EQ(driver.CheckFitsWorkArea(), std::vector<std::string>{}) << company;
+        scripts[CQN_VeskCutSettings2Dialog::kTemplate].push_back([&](CQN_Dialog& dialog,
+                                                                     CQN_DialogDriver& driver) {
+            const auto fits = [&](const char* state) {
+                for (const CQN_ScreenRect laptop :
+                     {CQN_ScreenRect{0, 32, 1366, 768}, CQN_ScreenRect{0, 0, 1366, 728}}) {
+                    SetMonitorWorkAreaSource([laptop](const void*, CQN_ScreenRect& out) {
+                        out = laptop;
+                        return true;
+                    });
+                    EXPECT_EQ(driver.CheckFitsWorkArea(), std::vector<std::string>{})
+                        << company << state << " on " << laptop.Width() << "x" << laptop.Height();
+                }
+            };
+            fits("");
+            // More than one pass shows the depth of the last pass too.
+            CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+            if (pane.IsShown(static_cast<int>(MaterialItem::MultiCutList)) &&
+                pane.IsShown(static_cast<int>(MaterialItem::StartDepthList))) {
+                EXPECT_TRUE(pane.Choose(static_cast<int>(MaterialItem::MultiCutList), 1));
+                EXPECT_TRUE(pane.IsShown(static_cast<int>(MaterialItem::EndDepthList)));
+                fits(" with two passes");
+            }
             SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
                 out = {0, 0, 2560, 1440};
                 return true;

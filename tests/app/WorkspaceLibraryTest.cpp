@@ -388,6 +388,75 @@ TEST_F(LibraryCallsTest, PatternFillOkIsOneStepAndCancelAfterPreviewLeavesTheFil
     EXPECT_EQ(appearance.FillSwatch().GetKind(), FillType::Pattern);
 }
 
+// Fill & Stroke > Fill "Pattern" on a colour-filled rectangle. Cancel, also
+// after a Preview, gives the rectangle its fill back (kind, colour, no
+// pattern) and leaves no step; OK leaves one step that Undo and Redo walk.
+TEST_F(LibraryCallsTest, PatternChosenInTheFillListCancelKeepsTheFillAndOkIsOneStep)
+{
+    const CQN_Color blue = CQN_Color::FromRgb(0.2, 0.3, 0.8);
+    ASSERT_TRUE(Page().AddObject(documentfixtures::MakeRect(1, 1, 2, 1)));
+    // looked up each time: an undo may read the page again
+    const auto rect = [this] {
+        CQN_VeskObject* object = Page().GetRoot();
+        while (!object->children.empty())
+            object = object->children.front().get();
+        return object;
+    };
+    rect()->SetFillType(FillType::Color);
+    rect()->SetFillColor(blue);
+    CQN_VeskPropertiesSectionUI4Appearance& appearance = window->GetPropertiesPanel()->Appearance();
+    CQN_UndoManager_Vesk& undo = window->GetCurrentDocument()->GetUndoManager();
+    const std::size_t steps = undo.Count();
+    const auto fillType = [&rect] {
+        FillType type = FillType::None;
+        rect()->GetFillType(type);
+        return type;
+    };
+    const int fillList = static_cast<int>(CQN_VeskPropertiesSectionUI4Appearance::Item::FillType);
+    const auto chooseInList = [&](bool preview, bool ok) {
+        Page().GetSelection().Clear();
+        Page().GetSelection().Add(rect());
+        (void)appearance.RefreshControls();
+        PostToInterfaceThread([preview, ok] {
+            auto* dialog = dynamic_cast<CQN_VeskMyPatternsDialog*>(GetActiveModalDialog());
+            ASSERT_NE(dialog, nullptr);
+            for (const EntryPtr& entry : dialog->GetMyPatternsView()->GetListedEntries())
+                if (entry->title.ToUtf8String() == "Dots")
+                    dialog->GetMyPatternsView()->ChooseEntry(entry, false);
+            CQN_DialogDriver driver(*dialog);
+            if (preview)
+                (void)driver.Click(CQN_VeskMyPatternsDialog::Preview);
+            (void)driver.Click(ok ? kIdOk : kIdCancel);
+        });
+        ASSERT_TRUE(CQN_DialogDriver(appearance).Choose(fillList, static_cast<int>(FillType::Pattern)));
+        ProcessPendingEvents();
+    };
+
+    for (const bool preview : {false, true}) {
+        chooseInList(preview, false);
+        EXPECT_EQ(fillType(), FillType::Color) << "preview " << preview;
+        CQN_Color color;
+        (void)rect()->GetFillColor(color);
+        EXPECT_EQ(color, blue) << "preview " << preview;
+        EXPECT_EQ(rect()->side.Get().pattern_fill.get(), nullptr) << "preview " << preview;
+        EXPECT_EQ(undo.Count(), steps) << "preview " << preview;
+        appearance.UpdateControls(); // as a click on the rectangle again does
+        EXPECT_EQ(CQN_DialogDriver(appearance).Text(fillList).ToUtf8String(), "Color")
+            << "preview " << preview;
+    }
+
+    chooseInList(false, true);
+    ASSERT_EQ(undo.Count(), steps + 1);
+    EXPECT_EQ(fillType(), FillType::Pattern);
+    ASSERT_NE(rect()->side.Get().pattern_fill.get(), nullptr);
+    Run(Command::Undo);
+    EXPECT_EQ(fillType(), FillType::Color);
+    EXPECT_EQ(rect()->side.Get().pattern_fill.get(), nullptr);
+    Run(Command::Redo);
+    EXPECT_EQ(fillType(), FillType::Pattern);
+    EXPECT_NE(rect()->side.Get().pattern_fill.get(), nullptr);
+}
+
 // Fill & Stroke > Fill "Pattern" on an imported design's layer in a project
 // opened from its file, a pattern chosen, OK, then Edit > Undo: every member
 // has its colour fill back, none left patterned, a state the project never

@@ -847,17 +847,18 @@ TEST_F(EffectDialogsTest, NestReportsShapesThatFitNoTinyArea)
 }
 
 // The rays lie inside the selected shapes, so a preview behind the design is
-// never seen. Rays and the cast shadow go to the front list 0, the drop shadow
-// to the middle list 1, which the canvas draws in place of the selected
-// objects, so the whole shadow shows.
-TEST_F(EffectDialogsTest, RaysAndShadowPreviewsAreDrawnOverTheDesign)
+// never seen; nor is a perspective that tilts a shape within its outline.
+// Rays and the cast shadow go to the front list 0; the drop shadow and the
+// perspective to the middle list 1, which the canvas draws in place of the
+// selected objects, so the whole result shows.
+TEST_F(EffectDialogsTest, RaysShadowAndPerspectivePreviewsAreDrawnOverTheDesign)
 {
     struct Case
     {
         int kind;
         std::size_t list;
     };
-    for (const Case& c : {Case{13, 0}, Case{6, 0}, Case{7, 1}}) {
+    for (const Case& c : {Case{13, 0}, Case{6, 0}, Case{7, 1}, Case{10, 1}}) {
         std::size_t inList = 0, total = 0;
         Run(c.kind, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
             driver.Click(kUpdatePreview);

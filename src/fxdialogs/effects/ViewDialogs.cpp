@@ -74,6 +74,10 @@ public:
         }
         return false;
     }
+    /// A tilted shape mostly lies within its own outline: the preview is
+    /// drawn in place of the selected objects, where a preview behind them
+    /// would be hidden.
+    void ShowPreview() override { ShowResultPreview(1); }
 
 private:
     double& Value(std::size_t i)
