@@ -163,8 +163,18 @@ bool CQN_VeskWifiManagerDialog::OnCommand(int id, const CQN_CommandInfo& /*info*
             server->Stop(); // a restart
         const bool started = server->Start(2);
         window_.WatchTabletServer();
-        if (started && server->IsRegistered())
+        if (started && server->IsRegistered()) {
             EndModal(kIdOk);
+            return true;
+        }
+        // The dialog stays open for another try, with the reason in view.
+        start_.SetTextFromStringId(606);
+        MessageBoxRequest request;
+        InitMessageBoxRequest(request, this, MessageBoxStyle::IconWarning, {}, nullptr);
+        (void)ShowMessageBox(request, CQN_WideString("Tablet Server"),
+                             CQN_WideString("The server could not be started. Tablets find it through the "
+                                            "network's service discovery (DNS-SD): check that it runs on "
+                                            "this computer and that the network is connected."));
         return true;
     }
     default:

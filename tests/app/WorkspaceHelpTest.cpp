@@ -513,6 +513,31 @@ TEST_F(HelpTest, StartServerSavesNothingAndTheServerPairsByThePasswordTyped)
     EXPECT_FALSE(GetAppOptions().autostart_server);
 }
 
+// Without the service that announces it on the network the server cannot
+// start: the user is told so and the dialog stays open.
+TEST_F(HelpTest, AServerThatCannotStartSaysSoAndKeepsTheDialogOpen)
+{
+    discovery.available = false; // no DNS-SD daemon
+    auto server =
+        std::make_unique<CQN_LocalNetworkServerBonjour>(std::make_unique<CQN_FakeDnsSd>(discovery), 0);
+    ASSERT_TRUE(server->SetServiceType(CQN_WideString("_veskmobile._tcp")));
+    CQN_LocalNetworkServerBonjour* bonjour = server.get();
+    SetTabletServer(std::move(server));
+    using D = CQN_VeskWifiManagerDialog;
+    bool open = false;
+    scripts[D::kTemplate].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
+        d.Click(D::StartServer);
+        open = !dialog.HasEnded();
+        d.CloseBox();
+    });
+    boxes.clear();
+    Run(Command::ShowTabletConnection);
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(bonjour->IsRegistered());
+    ASSERT_EQ(boxes.size(), 1u) << "a failure is not silent";
+    EXPECT_NE(boxes[0].find("could not be started"), std::string::npos) << boxes[0];
+}
+
 // Ticking "Automatically start server when software starts" and then
 // starting the server leaves the stored start-up choice as it was: only
 // Enter saves.

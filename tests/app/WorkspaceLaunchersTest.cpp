@@ -190,8 +190,17 @@ TEST_F(WorkspaceFixture, SendLayerToPageMovesTheSelectionToTheChosenPageAsOneSte
     EXPECT_FALSE(first.IsEmpty());
     EXPECT_TRUE(third->IsEmpty());
 
-    // Cancel sends nothing and leaves no step.
-    scripts[303].push_back([](CQN_Dialog&, CQN_DialogDriver& driver) { driver.Click(kIdCancel); });
+    // Cancel sends nothing and leaves no step. One object without a name
+    // goes by the word the Layers panel shows for it.
+    CQN_VeskObject* square = first.GetRoot();
+    while (!square->children.empty())
+        square = square->children.front().get();
+    Selection().Clear();
+    Selection().Add(square);
+    scripts[303].push_back([](CQN_Dialog&, CQN_DialogDriver& driver) {
+        EXPECT_EQ(driver.Text(1170).ToUtf8String(), "Shape");
+        driver.Click(kIdCancel);
+    });
     const std::size_t before = UndoCount();
     Run(Command::SendLayerToPage);
     EXPECT_EQ(UndoCount(), before);

@@ -8,6 +8,7 @@
 #include "document/undo/UndoAction.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectTypes.h"
+#include "panels/layers/LayersList.h"
 
 CQN_VeskSendLayerDialog::CQN_VeskSendLayerDialog(CQN_VeskWorkspaceUI& window, CQN_VeskDocument& document,
                                                  CQN_VeskPage& page)
@@ -40,7 +41,7 @@ bool CQN_VeskSendLayerDialog::OnInitDialog()
     Bind(makeCopy_, MakeCopy);
     const CQN_VeskSelection& selection = page_.GetSelection();
     const CQN_VeskObject* only = selection.Count() == 1 ? selection.GetObject(0) : nullptr;
-    layerName_.SetWindowText(only != nullptr ? only->name : CQN_WideString("-----"));
+    layerName_.SetWindowText(only != nullptr ? RowName(*only) : CQN_WideString("-----"));
     for (const CQN_VeskPage* target : targets_)
         (void)pages_.AddString(target->name);
     if (!targets_.empty())

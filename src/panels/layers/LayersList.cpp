@@ -53,8 +53,22 @@ int KindIcon(const CQN_VeskObject& object)
     }
 }
 
-/// What a row shows of its object: the name it was given, else the first
-/// characters of a text, else a word for its kind, so that no row is blank.
+bool InsideSelection(const CQN_VeskObject* object)
+{
+    for (const CQN_VeskObject* o = object; o != nullptr; o = o->GetParent())
+        if (o->IsSelected())
+            return true;
+    return false;
+}
+
+void PlusMark(CQN_DrawingContext& context, int x, int y, std::uint32_t color)
+{
+    context.FillRect({x - 3, y, x + 4, y + 1}, color);
+    context.FillRect({x, y - 3, x + 1, y + 4}, color);
+}
+
+} // namespace
+
 CQN_WideString RowName(const CQN_VeskObject& object)
 {
     if (!object.name.IsEmpty())
@@ -81,22 +95,6 @@ CQN_WideString RowName(const CQN_VeskObject& object)
     default: return BarsText(9616, "Shape");
     }
 }
-
-bool InsideSelection(const CQN_VeskObject* object)
-{
-    for (const CQN_VeskObject* o = object; o != nullptr; o = o->GetParent())
-        if (o->IsSelected())
-            return true;
-    return false;
-}
-
-void PlusMark(CQN_DrawingContext& context, int x, int y, std::uint32_t color)
-{
-    context.FillRect({x - 3, y, x + 4, y + 1}, color);
-    context.FillRect({x, y - 3, x + 1, y + 4}, color);
-}
-
-} // namespace
 
 // --- header ---------------------------------------------------------------------------
 

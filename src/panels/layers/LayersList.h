@@ -22,12 +22,18 @@
 #include <map>
 #include <vector>
 
+#include "foundation/text/WideString.h"
 #include "ui/controls/Scrolling.h"
 
 class CQN_VeskLayersUI;
 class CQN_VeskObject;
 class CQN_VeskPage;
 class CQN_VeskPanelHost;
+
+/// What a row shows of its object: the name it was given, else the first
+/// characters of a text, else a word for its kind, so that no row is blank.
+/// Other windows that name an object use it too, so both say the same.
+[[nodiscard]] CQN_WideString RowName(const CQN_VeskObject& object);
 
 class CQN_VeskControlLayerHeader : public CQN_ControlDrawn
 {

@@ -25,7 +25,8 @@ int g_lastSplitBarId = 10000;
 /// Keeps a tab control at least as large as its largest page needs, above
 /// the size its template asks for: a pane that shows more rows after it
 /// was added (a model with more settings) makes the tabs grow instead of
-/// squashing its rows.
+/// squashing its rows. The width only grows: turning to a page that needs
+/// less moves nothing that lies beside the tabs.
 class TabFitter final : public QObject
 {
 public:
@@ -41,8 +42,8 @@ public:
     {
         tabs_->setMinimumSize(0, 0);
         const QSize needed = tabs_->sizeHint(); // the pages at their natural size
-        tabs_->setMinimumSize(std::max(needed.width(), templateMin_.width()),
-                              std::max(needed.height(), templateMin_.height()));
+        heldWidth_ = std::max({heldWidth_, needed.width(), templateMin_.width()});
+        tabs_->setMinimumSize(heldWidth_, std::max(needed.height(), templateMin_.height()));
     }
 
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
@@ -55,6 +56,7 @@ public:
 private:
     QTabWidget* tabs_;
     QSize templateMin_;
+    int heldWidth_ = 0;
 };
 
 TabFitter* FitterOf(QTabWidget* tabs)

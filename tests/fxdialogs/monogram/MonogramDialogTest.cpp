@@ -141,6 +141,23 @@ TEST_F(MonogramDialogTest, OpensOnSquareAndHG3AndOkAddsOneMonogram)
     EXPECT_EQ(host.addFlags, (std::vector<unsigned>{0}));
 }
 
+// Both panes take the tab control's one width: going to the other tab moves
+// neither the preview beside it nor the window's edge.
+TEST_F(MonogramDialogTest, TheTabsKeepOneWidthSoThePreviewStaysPut)
+{
+    D dialog(host, *frameLibrary_, *textLibrary_, context_);
+    (void)Run(dialog, [&](CQN_DialogDriver& driver, CQN_DialogDriver&, CQN_DialogDriver&) {
+        const int onFrame = driver.Left(D::Preview);
+        ASSERT_GT(onFrame, 0);
+        for (const int tab : {1, 0, 1}) {
+            EXPECT_TRUE(dialog.TabControl().SelectTab(tab));
+            EXPECT_TRUE(driver.CheckLayoutAsItStands().empty());
+            EXPECT_EQ(driver.Left(D::Preview), onFrame) << "on tab " << tab;
+        }
+        EXPECT_TRUE(driver.Click(kIdCancel));
+    });
+}
+
 TEST_F(MonogramDialogTest, FrameBoxesKeepRatioAndClampThickness)
 {
     D dialog(host, *frameLibrary_, *textLibrary_, context_);
