@@ -33,3 +33,10 @@ void CQN_VeskPrintCommands::CurveTo(double, double, double x1, double y1, double
     points.push_back(Point(x2, y2, PrintPointType::Curve));
     points.push_back(Point(x3, y3, PrintPointType::Curve));
 }
+
+void CQN_VeskPrintCommandsOutput::BeginList(std::size_t nodes, const CQN_Color& color, bool filled)
+{
+    CQN_VeskPrintCommands& list = lists_.emplace_back();
+    list.Prepare(nodes, color);
+    list.filled = filled;
+}

@@ -4,6 +4,7 @@
 /// receives the lists owns them.
 
 #include "foundation/color/Color.h"
+#include "model/object/DrawFlags.h"
 
 #include <cstdint>
 #include <vector>
@@ -37,4 +38,24 @@ public:
     std::vector<CQN_VeskPrintPoint> points;
     CQN_Color color;
     bool filled = false; ///< filled (true) or stroked (false)
+};
+
+/// Receives an object's print commands (CQN_VeskObject::BuildPrintCommands)
+/// as print-command lists, one per list the object begins, appended to a
+/// vector the caller owns.
+class CQN_VeskPrintCommandsOutput : public CQN_VeskPrintOutput
+{
+public:
+    explicit CQN_VeskPrintCommandsOutput(std::vector<CQN_VeskPrintCommands>& lists) : lists_(lists) {}
+    void BeginList(std::size_t nodes, const CQN_Color& color, bool filled) override;
+    void MoveTo(double x, double y) override { lists_.back().MoveTo(x, y); }
+    void LineTo(double x, double y) override { lists_.back().LineTo(x, y); }
+    void CurveTo(double x0, double y0, double x1, double y1, double x2, double y2, double x3,
+                 double y3) override
+    {
+        lists_.back().CurveTo(x0, y0, x1, y1, x2, y2, x3, y3);
+    }
+
+private:
+    std::vector<CQN_VeskPrintCommands>& lists_;
 };

@@ -1,11 +1,16 @@
 // What tools show over the page while they work, read from the canvas's
 // surfaces: the eraser's swept area, a suspended pen path, the selection
-// tool's hover highlight under its grips and the crop frame's handles.
+// tool's hover highlight under its grips, the node tool's hovered node and
+// the crop frame's handles.
 #include "CanvasFixture.h"
 
 #include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
+#include "model/path/Path.h"
 #include "ui/core/Keys.h"
+
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -193,4 +198,61 @@ TEST_F(OverlayTest, DistortGripsFollowASelectionChangedElsewhere)
     canvas.OnMouseUp(dx, dy, 0);
     ASSERT_EQ(page->GetSelection().Count(), 1u);
     EXPECT_NEAR(page->GetSelection().GetObject(0)->GetBounds().x1, 8 * 96, 1e-6);
+}
+
+// The node under the node tool's pointer is marked by its kind, at a fixed
+// size on the screen: a control point by a circle of radius 5 pixels, an
+// anchor by a square of 8 pixels that starts 5 pixels up and left of it; red
+// when the node is selected, grey otherwise. At zoom 1 a unit is one pixel.
+TEST_F(OverlayTest, TheHoveredNodeIsMarkedByItsKind)
+{
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    auto path = std::make_unique<CQN_VeskPath>();
+    path->MoveTo(192, 192);
+    path->CurveTo(288, 192, 384, 288, 384, 384);
+    shape->GetPathList().AddPath(std::move(path));
+    shape->GetPathList().RecomputeBounds();
+    shape->UpdateVisualBounds();
+    ASSERT_TRUE(page->AddObject(std::move(shape)));
+    canvas.SelectTool(ToInt(ToolId::ArrowNode), true);
+    Click(2, 2); // selects the first anchor, which shows its handle
+
+    constexpr std::array<int, 3> grey{136, 136, 136}, red{255, 0, 0};
+    struct Case
+    {
+        const char* node;
+        int x, y;                   // units
+        std::pair<int, int> inside; // offset in pixels inside the fill
+        std::array<int, 3> fill;
+        std::vector<std::pair<int, int>> painted, clear;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             // The circle reaches 4 pixels straight out, not 4 pixels along
+             // both axes (5.66 from the centre).
+             {"control point",
+              288,
+              192,
+              {2, 0},
+              grey,
+              {{4, 0}, {0, 4}, {-5, 0}},
+              {{4, 4}, {-5, -5}, {4, -5}}},
+             // The square runs from 5 pixels before the anchor to 3 after it.
+             {"anchor", 384, 384, {-2, -2}, grey, {{-5, -5}, {-5, 3}, {3, -5}}, {{4, 4}, {-7, -7}}},
+             {"selected anchor", 192, 192, {-2, -2}, red, {{-5, -5}}, {{4, 4}}},
+         }) {
+        const int x = 62 + c.x, y = 62 + c.y;
+        canvas.OnMouseMove(700, 550, 0);
+        std::map<std::pair<int, int>, std::array<int, 3>> before;
+        for (const auto& offsets : {c.painted, c.clear})
+            for (const auto& [dx, dy] : offsets)
+                before[{dx, dy}] = Shown(x + dx, y + dy);
+        canvas.OnMouseMove(x, y, 0);
+        EXPECT_EQ(Shown(x + c.inside.first, y + c.inside.second), c.fill) << c.node;
+        for (const auto& [dx, dy] : c.painted)
+            EXPECT_NE(Shown(x + dx, y + dy), (before[{dx, dy}]))
+                << c.node << " painted at " << dx << ", " << dy;
+        for (const auto& [dx, dy] : c.clear)
+            EXPECT_EQ(Shown(x + dx, y + dy), (before[{dx, dy}]))
+                << c.node << " clear at " << dx << ", " << dy;
+    }
 }

@@ -7,6 +7,7 @@
 #include "model/pen/Pen.h"
 #include "cutjobs/jobs/CutJobList.h"
 #include "cutui/panes/CutColorPane.h"
+#include "cutui/panes/CutLayersPane.h"
 #include "foundation/draw/DrawingContext.h"
 #include "imaging/codecs/Png.h"
 #include "model/object/ObjectShape.h"
@@ -91,6 +92,38 @@ TEST(CutLists, AColourRowThumbnailFitsTheGroupsObjectsTogether)
     EXPECT_LT(green(63, 16), 255) << "the left square at the thumbnail's left end";
     EXPECT_LT(green(83, 16), 255) << "the right square at its right end";
     EXPECT_EQ(green(73, 16), 255) << "the gap between the two squares stays white";
+}
+
+// Both lists' thumbnails show every object of the row, a hidden one too: a
+// one-inch square ten inches right of a visible one still shows as the
+// sliver at the thumbnail's right end (layer frame 32 to 58, colour frame
+// 60 to 86, each drawn 2 pixels inside).
+TEST(CutLists, ThumbnailsShowHiddenObjectsToo)
+{
+    TestCutBrand brand;
+    auto shown = Square(0, 0, 96), hidden = Square(960, 0, 96);
+    CQN_VeskCutJobList jobs;
+    for (CQN_VeskObjectShape* shape : {shown.get(), hidden.get()}) {
+        shape->cmpreset =
+            MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString("Vinyl"), 1, 1, PresetType::Cut);
+        ASSERT_TRUE(jobs.materialGroups.AddObject(shape, &brand));
+    }
+    hidden->SetVisible(false);
+    auto group = Group(0.5);
+    group->objects = {shown.get(), hidden.get()};
+    jobs.colorGroups.groups.push_back(std::move(group));
+
+    CQN_VeskControlCutLayers layers;
+    layers.SetGroups(&jobs);
+    CQN_VeskControlCutColors colours;
+    colours.SetGroups(&jobs);
+    for (const auto& [list, pixels, left, right] :
+         std::initializer_list<std::tuple<const char*, CQN_DrawingPixels, int, int>>{
+             {"layers", cutuisupport::PaintList(layers), 35, 55},
+             {"colours", cutuisupport::PaintList(colours), 63, 83}}) {
+        EXPECT_LT(cutuisupport::GreenAt(pixels, left, 16), 255) << list << ": the shown square";
+        EXPECT_LT(cutuisupport::GreenAt(pixels, right, 16), 255) << list << ": the hidden square";
+    }
 }
 
 // The red diagonal marks a group without colour alone. A pattern group shows

@@ -378,6 +378,32 @@ TEST(TileLayout, FittingFollowsTheDesignOrTheMat)
     EXPECT_FALSE(layout.tiles[1]->enabled);
 }
 
+// A design moved by up to 5 units leaves its tiles where they are; one moved
+// further takes them along.
+TEST(TileLayout, ADesignMovedByFiveUnitsOrLessKeepsItsTiles)
+{
+    for (const auto& [move, shift] : std::initializer_list<std::pair<int, int>>{{5, 0}, {-5, 0}, {6, 6}}) {
+        CQN_VeskDocument doc;
+        CQN_VeskPage* page = doc.AddNewPage();
+        auto r = MakeRect(1, 1, 2, 2);
+        CQN_VeskObject* o = r.get();
+        page->AddObject(std::move(r));
+        CQN_VeskTileLayout& layout = page->tile_layout;
+        ASSERT_TRUE(layout.FitTilesToDesign(page));
+        layout.columnCount = 2;
+        layout.ComputeTiles();
+        ASSERT_EQ(layout.tiles.size(), 2u);
+        const std::int32_t x0 = layout.tiles[0]->x0, y0 = layout.tiles[0]->y0;
+
+        page->GetSelection().ReplaceWith(o);
+        page->GetSelection().MoveBy(move / 96.0, move / 96.0);
+        ASSERT_TRUE(layout.FitTilesToDesign(page));
+        ASSERT_EQ(layout.tiles.size(), 2u) << move;
+        EXPECT_EQ(layout.tiles[0]->x0, x0 + shift) << move;
+        EXPECT_EQ(layout.tiles[0]->y0, y0 + shift) << move;
+    }
+}
+
 TEST(TileLayout, BoxesBeyondTheIntegerRangeAreClampedNotWrapped)
 {
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();

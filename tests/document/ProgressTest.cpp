@@ -1,5 +1,8 @@
 #include "document/PrintCommands.h"
 #include "document/Progress.h"
+#include "document/ShapeCodec.h"
+#include "model/object/Object.h"
+#include "model/path/PathList.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,31 @@ TEST(PrintCommands, PointsAreRoundedAndTyped)
                                                    {13, 23, PrintPointType::Curve}};
     EXPECT_EQ(list.Points(), expected);
     EXPECT_GE(list.points.capacity(), 24u);
+}
+
+// An object's closed paths fill one list, its open paths a second that is
+// not filled; node positions become whole device points, truncated (96 per
+// inch with the mat unturned), in the object's fill colour.
+TEST(PrintCommands, AnObjectFillsAListForItsClosedPathsAndOneForItsOpenOnes)
+{
+    auto shape = documentfixtures::MakeRect(0, 0, 1, 0.5);
+    shape->SetFillColor(CQN_Color::FromRgb(0, 0, 1));
+    shape->GetPathList().MoveTo(10.7, 96.9);
+    shape->GetPathList().LineTo(48.2, 96);
+    shape->GetPathList().EndPath();
+    std::vector<CQN_VeskPrintCommands> lists;
+    CQN_VeskPrintCommandsOutput output(lists);
+    ASSERT_TRUE(shape->BuildPrintCommands(output));
+    ASSERT_EQ(lists.size(), 2u);
+    using T = PrintPointType;
+    EXPECT_TRUE(lists[0].filled);
+    EXPECT_EQ(lists[0].Points(),
+              (std::vector<CQN_VeskPrintPoint>{
+                  {0, 0, T::Move}, {96, 0, T::Line}, {96, 48, T::Line}, {0, 48, T::Line}, {0, 0, T::Line}}));
+    EXPECT_FALSE(lists[1].filled);
+    EXPECT_EQ(lists[1].Points(), (std::vector<CQN_VeskPrintPoint>{{10, 96, T::Move}, {48, 96, T::Line}}));
+    for (const CQN_VeskPrintCommands& list : lists)
+        EXPECT_EQ(list.GetColor(), CQN_Color::FromRgb(0, 0, 1));
 }
 
 } // namespace

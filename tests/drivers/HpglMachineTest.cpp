@@ -129,12 +129,41 @@ TEST_F(HpglMachine, MaterialPresetsApplyOnlyWhenTheyChange)
     EXPECT_EQ(driver->upSpeed, 9);
     EXPECT_EQ(driver->secondForce, 24);
 
-    const CQN_VeskCutMaterialPreset* current = driver->SelectMaterialPreset(0);
+    const CQN_VeskCutMaterialPreset* current = driver->SelectMaterialPreset(nullptr);
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(driver->speed, current->speed);
     driver->speed = 999;
-    EXPECT_EQ(driver->SelectMaterialPreset(0), current);
+    EXPECT_EQ(driver->SelectMaterialPreset(nullptr), current);
     EXPECT_EQ(driver->speed, 999) << "the preset already applied is not applied again";
+}
+
+// A preset given to the driver (an object's own record, say) stands for the
+// model's preset that matches it: that one, wherever it lies in the list, is
+// applied and kept. A preset the model does not have leaves the values.
+TEST_F(HpglMachine, AGivenPresetSelectsTheModelsMatchingPreset)
+{
+    CQN_VeskCutMaterialPresetManager& materials = brand.model->OwnMaterialPresets();
+    for (const auto& [name, speed, force] : std::initializer_list<std::tuple<const char*, int, int>>{
+             {"Paper", 4, 10}, {"Vinyl", 8, 20}, {"Felt", 12, 40}})
+        ASSERT_TRUE(materials.AddMachinePreset(
+            std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString(name), speed, force, PresetType::Cut),
+            false));
+    materials.ReapplyTypeFilter();
+    CQN_VeskCutMaterialPreset* felt = materials.GetPresetAt(2);
+    ASSERT_NE(felt, nullptr);
+    felt->secondPressure = 33; // the record below would give 40 * 0.6 = 24
+
+    auto driver = Driver();
+    const CQN_VeskCutMaterialPreset own(CQN_WideString("My felt"), 12, 40, PresetType::Cut);
+    EXPECT_EQ(driver->SelectMaterialPreset(&own), felt);
+    EXPECT_EQ(driver->currentPreset, felt);
+    EXPECT_EQ(driver->speed, 12);
+    EXPECT_EQ(driver->force, 40);
+    EXPECT_EQ(driver->secondForce, 33);
+
+    const CQN_VeskCutMaterialPreset unknown(CQN_WideString("Card"), 3, 90, PresetType::Cut);
+    EXPECT_EQ(driver->SelectMaterialPreset(&unknown), nullptr);
+    EXPECT_EQ(driver->force, 40);
 }
 
 TEST_F(HpglMachine, BaseMarkReadingAsksTheMachineAndWaits)

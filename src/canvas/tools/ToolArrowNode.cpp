@@ -449,16 +449,12 @@ void CQN_VeskToolUI_ArrowNode::PaintOverlay(CQN_DrawingContext& context)
     if (hovered_.node < 0 || static_cast<std::size_t>(hovered_.node) >= path->GetNodeCount())
         return;
     const CQN_VeskPathNode* node = path->GetNode(static_cast<std::size_t>(hovered_.node));
-    const CQN_CanvasPoint at = ToCanvas(host, {node->x / UnitsPerInch, node->y / UnitsPerInch});
+    // The object marks its own node, in units under the view transform.
+    const double savedScale = context.scale;
     cairo_save(cr);
-    cairo_rectangle(cr, std::floor(at.x) - 3.5, std::floor(at.y) - 3.5, 8, 8);
-    if (node->selected)
-        cairo_set_source_rgb(cr, 1, 0, 0);
-    else
-        cairo_set_source_rgb(cr, 0x88 / 255.0, 0x88 / 255.0, 0x88 / 255.0);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    host.ApplyViewTransform(context);
+    context.scale = host.GetZoom();
+    object->DrawNodeMarker(*node, context, node->selected ? 0x0000FF : 0x888888, 0); // 0x00BBGGRR
     cairo_restore(cr);
+    context.scale = savedScale;
 }

@@ -103,8 +103,8 @@ void CQN_VeskControlCutColors::OnPaint(CQN_DrawingContext& context, int width, i
         const CQN_DrawRect box{60, top + 3, 86, top + kRowHeight - 3};
         context.FillRect(box, 0xFFFFFF);
         context.StrokeRect(box, 0x000000);
-        DrawCutListThumbnail(context, {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2},
-                             group.objects, 0x7);
+        DrawObjectListFitted(context, {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2},
+                             group.objects);
     }
     drag_.DrawDropLine(cr, firstRow_, kRowHeight, kContentWidth);
 }

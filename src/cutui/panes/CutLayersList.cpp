@@ -72,8 +72,7 @@ void CQN_VeskControlCutLayers::OnPaint(CQN_DrawingContext& context, int width, i
         context.StrokeRect(box, 0x000000);
         std::vector<CQN_VeskObject*> objects;
         group.CollectObjects(objects);
-        DrawCutListThumbnail(context, {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2}, objects,
-                             0x7);
+        DrawObjectListFitted(context, {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2}, objects);
         context.SetColor(0x000000);
         const int holder = group.parent != nullptr ? group.parent->holderKey : group.holderKey;
         context.DrawText(MaterialGroupLabel(group.GetName(), holder).View(),

@@ -1,7 +1,6 @@
 #include "cutui/panes/CutListSupport.h"
 
 #include "foundation/draw/DrawingContext.h"
-#include "model/object/Object.h"
 
 #include <cairo.h>
 
@@ -48,39 +47,6 @@ void DrawCutListRow(CQN_DrawingContext& context, int top, int width, int rowHeig
     cairo_stroke(cr);
     if (included)
         DrawCutListCheck(cr, 4, top + (rowHeight - 16) / 2.0);
-}
-
-void DrawCutListThumbnail(CQN_DrawingContext& context, const CQN_DrawRect& rect,
-                          const std::vector<CQN_VeskObject*>& objects, std::uint32_t flags)
-{
-    cairo_t* cr = context.GetCairo();
-    CQN_VeskBounds box;
-    bool any = false;
-    for (CQN_VeskObject* object : objects)
-        if (object != nullptr) {
-            const CQN_VeskBounds b = object->GetBounds();
-            box = any ? CQN_VeskBounds{std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1),
-                                       std::max(box.y1, b.y1)}
-                      : b;
-            any = true;
-        }
-    if (cr == nullptr || !any)
-        return;
-    const double w = std::max(1.0, box.x1 - box.x0), h = std::max(1.0, box.y1 - box.y0);
-    const double W = rect.right - rect.left, H = rect.bottom - rect.top;
-    const double scale = std::min(W / w, H / h);
-    const double savedScale = context.scale;
-    cairo_save(cr);
-    cairo_translate(cr, rect.left + (W - w * scale) / 2, rect.top + (H - h * scale) / 2);
-    cairo_scale(cr, scale, scale);
-    cairo_translate(cr, -box.x0, -box.y0);
-    cairo_set_line_width(cr, 1 / scale);
-    context.scale = scale;
-    for (CQN_VeskObject* object : objects)
-        if (object != nullptr)
-            object->Draw(context, flags);
-    cairo_restore(cr);
-    context.scale = savedScale;
 }
 
 void CQN_VeskCutRowDrag::Press(int pressedRow, int x, int y)

@@ -1,15 +1,11 @@
 #pragma once
 /// What the lists of the cut settings share (material groups, colour groups,
-/// tiles): the check mark of their check column, the thumbnail of a row's
-/// objects and the dragging of a row to another place, which reorders the cut.
-
-#include <cstdint>
-#include <vector>
+/// tiles): the check mark of their check column, a row's background and the
+/// dragging of a row to another place, which reorders the cut. A row's
+/// thumbnail is the objects' own fitted drawing (DrawObjectListFitted).
 
 typedef struct _cairo cairo_t;
 class CQN_DrawingContext;
-class CQN_VeskObject;
-struct CQN_DrawRect;
 
 /// Where a drag between rows drops: the boundary before row 0 .. count, from
 /// a pointer at `y` pixels of a list whose first visible row is `first`.
@@ -24,11 +20,6 @@ void DrawCutListCheck(cairo_t* cr, double x, double y);
 /// check mark of an included row.
 void DrawCutListRow(CQN_DrawingContext& context, int top, int width, int rowHeight, bool selected, double separatorX,
                     bool included);
-/// Draws a row's objects with one scale and one shift, so that together they
-/// fit the rectangle centred with their aspect kept and keep their places
-/// relative to each other. Null entries are skipped.
-void DrawCutListThumbnail(CQN_DrawingContext& context, const CQN_DrawRect& rect,
-                          const std::vector<CQN_VeskObject*>& objects, std::uint32_t flags);
 
 /// The state of a row being dragged: pressed (1), dragging (2) or idle (0).
 struct CQN_VeskCutRowDrag

@@ -192,8 +192,9 @@ bool CQN_VeskTileLayout::FitTilesToDesign(CQN_VeskPage* page)
     GetTilesBounds(tx0, ty0, tx1, ty1);
     const std::int64_t cx0 = tx0, cy0 = ty0, cx1 = tx1, cy1 = ty1;
     const bool cZero = cx1 - cx0 == 0 && cy1 - cy0 == 0;
-    const bool same = std::abs(wx0 - cx0) < 5 && std::abs(wy0 - cy0) < 5 && std::abs(wx1 - cx1) < 5 &&
-                      std::abs(wy1 - cy1) < 5;
+    // Within 5 units on every side counts as the same box.
+    const bool same = std::abs(wx0 - cx0) <= 5 && std::abs(wy0 - cy0) <= 5 && std::abs(wx1 - cx1) <= 5 &&
+                      std::abs(wy1 - cy1) <= 5;
     if (same && !cZero)
         return true;
     if (!same && std::abs((wx1 - wx0) - (cx1 - cx0)) < 5 && std::abs((wy1 - wy0) - (cy1 - cy0)) < 5 && !cZero) {

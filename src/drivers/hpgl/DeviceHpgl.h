@@ -156,9 +156,11 @@ public:
     /// Reads "!n:a,b;" replies: false unless the reply starts with "!" and has
     /// ":" third; white space is dropped. The outputs stay when false.
     [[nodiscard]] static bool ParseReplyPair(std::string_view reply, std::int32_t& a, std::int32_t& b);
-    /// Applies the brand's material preset of the number (1 the first of the
-    /// list, 0 the current one) unless it is applied already; the preset.
-    const CQN_VeskCutMaterialPreset* SelectMaterialPreset(int number);
+    /// Applies the current model's material preset that matches the given
+    /// one (its place in the model's list, null when there is none), or the
+    /// current preset when none is given, unless it is applied already;
+    /// answers that preset.
+    const CQN_VeskCutMaterialPreset* SelectMaterialPreset(const CQN_VeskCutMaterialPreset* preset);
     void ApplyMaterialPreset(const CQN_VeskCutMaterialPreset* preset) override;
 
     // --- pen bookkeeping and output --------------------------------------------

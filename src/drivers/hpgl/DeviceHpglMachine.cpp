@@ -264,12 +264,14 @@ bool CQN_VeskDeviceHpgl::ParseReplyPair(std::string_view reply, std::int32_t& a,
     return true;
 }
 
-const CQN_VeskCutMaterialPreset* CQN_VeskDeviceHpgl::SelectMaterialPreset(int number)
+const CQN_VeskCutMaterialPreset*
+CQN_VeskDeviceHpgl::SelectMaterialPreset(const CQN_VeskCutMaterialPreset* given)
 {
     if (!cutter)
         return nullptr;
     const CQN_VeskCutMaterialPreset* preset =
-        number != 0 ? cutter->GetMaterialPresetAt(number - 1) : cutter->GetCurrentMaterialPreset();
+        given != nullptr ? cutter->GetMaterialPresetAt(cutter->FindMaterialPresetIndex(given))
+                         : cutter->GetCurrentMaterialPreset();
     if (preset != currentPreset) {
         if (preset)
             ApplyMaterialPreset(preset);

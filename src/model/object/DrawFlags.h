@@ -51,7 +51,8 @@ CQN_VeskDrawSettings& DrawSettings();
 class CQN_Color;
 
 /// Where the print commands of objects go: one list after another, each a
-/// path in device points. The document's print-command lists implement it.
+/// path in device points. The document fills its print-command lists
+/// through it (CQN_VeskPrintCommandsOutput).
 class CQN_VeskPrintOutput
 {
 public:

@@ -990,7 +990,8 @@ bool DrawMembers(CQN_VeskObject& container, CQN_DrawingContext& context, std::ui
                  const CQN_Color* fillArgument = nullptr, const CQN_Color* strokeArgument = nullptr);
 
 /// Draws objects centred in a device rectangle, their joint extent fitted
-/// with the aspect kept: stroked, filled and hidden ones too, in red.
+/// with the aspect kept: stroked, filled and hidden ones too, in red. Null
+/// entries are skipped.
 void DrawObjectListFitted(CQN_DrawingContext& context, const CQN_DrawRect& rect,
                           const std::vector<CQN_VeskObject*>& objects);
 /// The same for a source area (units, left, top, right, bottom) widened by

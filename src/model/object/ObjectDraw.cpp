@@ -11,6 +11,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 CQN_VeskDrawSettings& DrawSettings()
@@ -724,16 +725,22 @@ void DrawFittedExtent(CQN_DrawingContext& context, const CQN_DrawRect& rect, dou
 void DrawObjectListFitted(CQN_DrawingContext& context, const CQN_DrawRect& rect,
                           const std::vector<CQN_VeskObject*>& objects)
 {
-    if (objects.empty())
+    const auto count =
+        std::count_if(objects.begin(), objects.end(), [](const CQN_VeskObject* o) { return o; });
+    if (count == 0)
         return;
     double x = 0, y = 0, w = 0, h = 0;
-    if (objects.size() == 1) {
-        objects[0]->GetSize(w, h);
-        objects[0]->GetPosition(x, y);
+    if (count == 1) {
+        CQN_VeskObject* only =
+            *std::find_if(objects.begin(), objects.end(), [](const CQN_VeskObject* o) { return o; });
+        only->GetSize(w, h);
+        only->GetPosition(x, y);
     } else {
         CQN_VeskBounds extent{9999999, 9999999, -9999999, -9999999};
         x = y = 9999999;
         for (CQN_VeskObject* o : objects) {
+            if (o == nullptr)
+                continue;
             const CQN_VeskBounds b = o->GetBounds();
             extent = {std::min(extent.x0, b.x0), std::min(extent.y0, b.y0), std::max(extent.x1, b.x1),
                       std::max(extent.y1, b.y1)};
