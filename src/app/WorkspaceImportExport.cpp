@@ -27,6 +27,7 @@
 #include "formats/svg/ImporterSvg.h"
 #include "formats/vesk2/ExporterVesk2.h"
 #include "foundation/files/AppFolders.h"
+#include "foundation/files/AtomicFileWriter.h"
 #include "imaging/Image.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/ObjectTypes.h"
@@ -40,6 +41,7 @@
 #include <cctype>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -467,6 +469,32 @@ bool IsRaster(EF format)
            format == EF::Bitmap8;
 }
 
+/// The extensions ExportToFile writes, lower case.
+bool ExportToFileKnows(const std::string& extension)
+{
+    return extension == "svg" || extension == "svgz" || extension == "jpg" || extension == "png" ||
+           extension == "bmp" || extension == "tiff";
+}
+
+/// The quick exports' file name: the project's title (as File > Export
+/// proposes it), a point and the extension. A separator typed into the
+/// title would name another folder, so it becomes "_".
+std::string QuickExportName(const CQN_VeskDocument& document, const std::string& extension)
+{
+    std::string title = document.title.IsEmpty() ? std::string("Untitled") : document.title.ToUtf8String();
+    for (char& c : title)
+        if (c == '/' || c == '\0')
+            c = '_';
+    return title + "." + extension;
+}
+
+CQN_WideString ExportFailureText(const char* what, const CQN_FilePath& path)
+{
+    CQN_WideString text;
+    text.Format(u"Unable to write the exported %s.\n%s", CQN_WideString(what), path.GetPathText());
+    return text;
+}
+
 } // namespace
 
 void CQN_VeskExporterRegistry::Register(const std::vector<std::string>& extensions, Factory factory)
@@ -580,11 +608,8 @@ bool CQN_VeskWorkspaceUI::ExportWithOptions(ExportFormat format, const CQN_FileP
     } else {
         written = WriteVectorExport(format, settings, &plotOptions);
     }
-    if (!written) {
-        CQN_WideString text;
-        text.Format(u"Unable to write the exported %s.\n%s", CQN_WideString(what), path.GetPathText());
-        ShowError(text);
-    }
+    if (!written)
+        ShowError(ExportFailureText(what, path));
     return written;
 }
 
@@ -649,6 +674,8 @@ bool CQN_VeskWorkspaceUI::WriteVectorExport(ExportFormat format, const CQN_VeskE
 bool CQN_VeskWorkspaceUI::ExportToFile(const CQN_FilePath& path, const CQN_VeskExportFileSettings& settings)
 {
     const std::string extension = LowerExtension(path);
+    if (!ExportToFileKnows(extension))
+        return false;
     CQN_VeskExportFileSettings copy = settings;
     copy.path = path;
     if (extension == "svg" || extension == "svgz")
@@ -662,6 +689,84 @@ bool CQN_VeskWorkspaceUI::ExportToFile(const CQN_FilePath& path, const CQN_VeskE
     if (extension == "tiff")
         return WriteRasterExport(EF::Tiff, copy);
     return false;
+}
+
+bool CQN_VeskWorkspaceUI::ExportWithExtension(const std::string& extension)
+{
+    if (!ExportToFileKnows(Lower(extension)))
+        return false;
+    return QuickExport(EF::Bmp, extension); // any raster code: ExportToFile goes by the extension
+}
+
+bool CQN_VeskWorkspaceUI::ExportSvg()
+{
+    return QuickExport(EF::Svg, "svg");
+}
+
+bool CQN_VeskWorkspaceUI::ExportPdf()
+{
+    return QuickExport(EF::Pdf, "pdf");
+}
+
+bool CQN_VeskWorkspaceUI::ExportFcm()
+{
+    return QuickExport(EF::Fcm, "fcm");
+}
+
+bool CQN_VeskWorkspaceUI::QuickExport(ExportFormat format, const std::string& extension)
+{
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr || GetCurrentPage() == nullptr)
+        return false;
+    const std::string name = QuickExportName(*document, extension);
+    CQN_FilePath temporary;
+    temporary.SetInTempFolder(name, true);
+    if (temporary.IsEmpty()) {
+        ShowError(ExportFailureText("file", CQN_FilePath(name)));
+        return false;
+    }
+    CQN_VeskExportFileSettings settings = SettingsFromOptions();
+    settings.path = temporary;
+    bool written = false;
+    if (format == EF::Fcm) {
+        // The direct export's settings, not the saved export choices.
+        settings.dpi = DirectExportDpi();
+        settings.registrationMarks = false;
+        settings.selectionOnly = false;
+        written = WriteVectorExport(format, settings);
+    } else {
+        settings.optionPages = format == EF::Svg ? 23 : format == EF::Pdf ? 39 : 7;
+        if (exportOptionsDialog_ && !exportOptionsDialog_(*this, settings))
+            return true; // Cancel writes nothing
+        written = IsRaster(format) ? ExportToFile(temporary, settings) : WriteVectorExport(format, settings);
+    }
+    const char* what = IsRaster(format) && !Lower(extension).starts_with("svg") ? "picture" : "file";
+    std::error_code ignored;
+    if (!written) {
+        std::filesystem::remove(temporary.GetPathUtf8(), ignored);
+        ShowError(ExportFailureText(what, temporary));
+        return false;
+    }
+    const std::unique_ptr<CQN_VeskSaveFileUI> chooser = CreateSaveFileDialog();
+    CQN_FileDialogRequest& request = chooser->GetRequest();
+    request.flags |= FileRequestFlag::InitialFileName | FileRequestFlag::DefaultExtension |
+                     FileRequestFlag::Filters | FileRequestFlag::Title;
+    request.title = Text("Export");
+    request.initialFileName = CQN_WideString::FromUtf8(name);
+    request.defaultExtension = CQN_WideString::FromUtf8(extension);
+    StartInLastFolder(request, WorkspaceFileFolder::Export);
+    (void)AddFileFilterByPattern(request.filters, CQN_WideString::FromUtf8("*." + Lower(extension)));
+    const CQN_FilePath chosen = ChooseFile(chooser->TakeRequest(), true);
+    bool saved = true;
+    if (!chosen.IsEmpty()) {
+        RememberFolder(WorkspaceFileFolder::Export, chosen);
+        const std::optional<std::vector<std::uint8_t>> bytes = temporary.ReadData();
+        saved = bytes.has_value() && WriteFileAtomically(chosen.GetPathUtf8(), *bytes);
+        if (!saved)
+            ShowError(ExportFailureText(what, chosen));
+    }
+    std::filesystem::remove(temporary.GetPathUtf8(), ignored);
+    return saved;
 }
 
 bool CQN_VeskWorkspaceUI::ExportSvgFile(const CQN_FilePath& path)

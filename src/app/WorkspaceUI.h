@@ -53,6 +53,7 @@ struct CQN_ImportedFrame;
 class CQN_ImagePng;
 class CQN_DrawingContext;
 class CQN_VeskChooseFileUI;
+class CQN_VeskSaveFileUI;
 
 /// The kinds of files whose dialogs remember their own last folder.
 using WorkspaceFileFolder = RememberedFolder;
@@ -321,9 +322,11 @@ public:
     /// picture or a raster picture fitted and centred. False when the file
     /// gives nothing to draw.
     bool DrawFilePreview(const CQN_FilePath& path, CQN_DrawingContext& context) const;
-    /// A file request with the program's filter sets, and a folder request
-    /// with its result event, for other parts of the program to show.
+    /// A file request with the program's filter sets, its save-side twin,
+    /// and a folder request with its result event, for other parts of the
+    /// program to show.
     [[nodiscard]] std::unique_ptr<CQN_VeskChooseFileUI> CreateChooseFileDialog();
+    [[nodiscard]] std::unique_ptr<CQN_VeskSaveFileUI> CreateSaveFileDialog();
     [[nodiscard]] std::unique_ptr<CQN_VeskChooseFolderUI> CreateChooseFolderDialog();
     [[nodiscard]] const CQN_ImporterRegistry& GetImporters() const { return importers_; }
     [[nodiscard]] bool CanReadProjects() const { return static_cast<bool>(projectFiles_.read); }
@@ -471,6 +474,17 @@ public:
     bool ExportToFile(const CQN_FilePath& path, const CQN_VeskExportFileSettings& settings);
     /// The current page as SVG with the direct export's resolution.
     bool ExportSvgFile(const CQN_FilePath& path);
+    /// Quick exports: the current page is written as "<project title>.<extension>"
+    /// in the private temporary folder (through the options dialog, except
+    /// for FCM, which takes the direct export's settings), then a save
+    /// chooser proposes that name and the file is copied where the user
+    /// puts it. True also when the user cancels; false without a current
+    /// page, for an extension ExportToFile does not know, or when a file
+    /// cannot be written (told to the user).
+    bool ExportWithExtension(const std::string& extension);
+    bool ExportSvg();
+    bool ExportPdf();
+    bool ExportFcm();
     /// The options dialog of an export; answers false for Cancel.
     using ExportOptionsDialog = std::function<bool(CQN_VeskWorkspaceUI& window, CQN_VeskExportFileSettings& settings)>;
     void SetExportOptionsDialog(ExportOptionsDialog dialog) { exportOptionsDialog_ = std::move(dialog); }
@@ -1223,6 +1237,7 @@ private:
     /// A change that has no undo step still asks the save question.
     void MarkChangedWithoutUndo();
     [[nodiscard]] int DesignShopOf(const std::string& lowerName) const;
+    bool QuickExport(ExportFormat format, const std::string& extension);
     bool WriteRasterExport(ExportFormat format, const CQN_VeskExportFileSettings& settings);
     /// `plotOptions` gives a plot file its options as its dialog left them.
     bool WriteVectorExport(ExportFormat format, const CQN_VeskExportFileSettings& settings,

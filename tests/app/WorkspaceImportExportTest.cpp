@@ -6,6 +6,8 @@
 #include "app/dialogs/ImportPdfDialog.h"
 #include "canvas/ControlMatUI.h"
 #include "canvas/tools/Tool.h"
+#include "formats/fcm/ImporterFcm.h"
+#include "formats/svgimport/OutsideRenderer.h"
 #include "foundation/codecs/TextCodecs.h"
 #include "foundation/files/AppFolders.h"
 #include "imaging/codecs/Jpeg.h"
@@ -640,6 +642,185 @@ TEST_F(ImportExportTest, ExportProposesTheProjectsShownName)
     window->GetCurrentDocument()->title = CQN_WideString();
     Run(Command::Export);
     EXPECT_EQ(names, (std::vector<std::string>{"Untitled-1.svg", "Bird Feeder.svg", "Untitled.svg"}));
+}
+
+namespace {
+
+/// What a quick export asked of the save chooser.
+struct SaveAsked
+{
+    std::string name, extension, filters;
+};
+
+/// The PNG's width and height from its header chunk (big-endian at 16 and 20).
+std::pair<std::uint32_t, std::uint32_t> PngSize(const std::string& path)
+{
+    const std::string b = Head(path, 24);
+    if (b.size() < 24)
+        return {0, 0};
+    const auto u32 = [&b](std::size_t at) {
+        return std::uint32_t(std::uint8_t(b[at])) << 24 | std::uint32_t(std::uint8_t(b[at + 1])) << 16 |
+               std::uint32_t(std::uint8_t(b[at + 2])) << 8 | std::uint32_t(std::uint8_t(b[at + 3]));
+    };
+    return {u32(16), u32(20)};
+}
+
+/// The left, top, right and bottom inked pixel of a drawing; all -1 when blank.
+std::array<int, 4> InkBox(const outside::InkMask& mask)
+{
+    std::array<int, 4> box{mask.width, mask.height, -1, -1};
+    for (int y = 0; y < mask.height; ++y)
+        for (int x = 0; x < mask.width; ++x)
+            if (mask.At(x, y))
+                box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    return box[2] < 0 ? std::array<int, 4>{-1, -1, -1, -1} : box;
+}
+
+} // namespace
+
+// The quick exports write "<title>.<extension>" in the private temporary
+// folder, then offer that name in a save chooser and put the file where the
+// user says. At 72 dpi the 12-inch page is 864 units across and the 2-inch
+// square at 1 inch covers 72..216.
+TEST_F(ImportExportTest, QuickExportsOfferTheTitledFileAndWriteItWhereTheUserPutsIt)
+{
+    if (!outside::HaveRsvgConvert() || std::system("pdftoppm -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "rsvg-convert or pdftoppm is not installed";
+    AddSquare(1, 1, 2);
+    Selection().Clear();
+    Document().title = CQN_WideString("rect");
+    ASSERT_EQ(GetAppOptions().export_dpi, 72);
+    ScriptDialogs();
+    SaveAsked asked;
+    std::string answer;
+    SetFileDialogResponder([&](const CQN_FileDialogRequest& request, FileDialogMode mode) {
+        EXPECT_EQ(mode, FileDialogMode::Save);
+        asked = {request.initialFileName.ToUtf8String(), request.defaultExtension.ToUtf8String(), ""};
+        for (const CQN_FileFilter& filter : request.filters.entries)
+            asked.filters += filter.description.ToUtf8String();
+        CQN_FileChoice choice;
+        choice.accepted = true;
+        choice.paths.push_back(CQN_FilePath(answer));
+        return choice;
+    });
+    const std::filesystem::path run = GetRunTempFolder();
+    struct Case
+    {
+        const char* extension;
+        std::function<bool()> run;
+        int dialog; ///< the options dialog shown; 0 for none
+        const char* filter;
+    };
+    for (const Case& c :
+         std::initializer_list<Case>{{"svg", [&] { return window->ExportSvg(); },
+                                      CQN_VeskExportImageOptionsDialog::kTemplate, "SVG (*.svg)"},
+                                     {"pdf", [&] { return window->ExportPdf(); },
+                                      CQN_VeskExportImageOptionsDialog::kTemplate, "PDF (*.pdf)"},
+                                     {"png", [&] { return window->ExportWithExtension("png"); },
+                                      CQN_VeskExportImageOptionsDialog4::kTemplate, "PNG (*.png)"},
+                                     {"fcm", [&] { return window->ExportFcm(); }, 0, "ScanNCut (*.fcm)"}}) {
+        shown.clear();
+        if (c.dialog != 0)
+            scripts[c.dialog].push_back(
+                [](CQN_Dialog&, CQN_DialogDriver& driver) { EXPECT_TRUE(driver.Click(kIdOk)); });
+        answer = TempPath(std::string("quick-chosen.") + c.extension);
+        std::filesystem::remove(answer);
+        ASSERT_TRUE(c.run()) << c.extension;
+        EXPECT_EQ(shown, c.dialog != 0 ? std::vector<int>{c.dialog} : std::vector<int>{}) << c.extension;
+        EXPECT_EQ(asked.name, std::string("rect.") + c.extension);
+        EXPECT_EQ(asked.extension, c.extension);
+        EXPECT_EQ(asked.filters, c.filter);
+        ASSERT_TRUE(std::filesystem::exists(answer)) << c.extension;
+        EXPECT_FALSE(std::filesystem::exists(run / asked.name)) << "the temporary copy goes";
+    }
+    EXPECT_TRUE(boxes.empty());
+
+    const std::optional<outside::InkMask> svg = outside::Draw(TempPath("quick-chosen.svg"), "quick-svg.png");
+    ASSERT_TRUE(svg.has_value());
+    EXPECT_EQ(svg->width, 864);
+    EXPECT_EQ(svg->height, 864);
+    // Within a pixel: the outline's hairline may ink the pixel beyond its edge.
+    const auto onSquare = [](const outside::InkMask& mask, const char* what) {
+        const std::array<int, 4> box = InkBox(mask), square{72, 72, 216, 216};
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(box[i], square[i], 1) << what << " side " << i;
+    };
+    onSquare(*svg, "svg");
+
+    const std::string pdfOut = TempPath("quick-pdf");
+    ASSERT_EQ(std::system(("pdftoppm -r 72 -png -singlefile '" + TempPath("quick-chosen.pdf") + "' '" +
+                           pdfOut + "' 2>/dev/null")
+                              .c_str()),
+              0);
+    const std::optional<outside::InkMask> pdf = outside::ReadInk(pdfOut + ".png");
+    ASSERT_TRUE(pdf.has_value());
+    EXPECT_EQ(pdf->width, 864);
+    onSquare(*pdf, "pdf");
+
+    EXPECT_EQ(PngSize(TempPath("quick-chosen.png")), (std::pair<std::uint32_t, std::uint32_t>{864, 864}));
+
+    // The FCM file names the design after the project and holds the square
+    // at 1 inch, 2 inches (192 units) across.
+    const std::string fcm = TempPath("quick-chosen.fcm");
+    EXPECT_EQ(Head(fcm, 8), "#FCM0100");
+    EXPECT_EQ(Head(fcm, 26).substr(16), std::string("rect\0\0\0\0\x04r", 10));
+    CQN_VeskObjectImporterFcm reader;
+    const std::unique_ptr<CQN_VeskObject> group = reader.Import(CQN_FilePath(fcm), 0);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->children.size(), 1u);
+    const CQN_VeskBounds box = group->children.front()->GetBounds();
+    EXPECT_NEAR(box.x0, 96, 1e-6);
+    EXPECT_NEAR(box.y0, 96, 1e-6);
+    EXPECT_NEAR(box.x1, 288, 1e-6);
+    EXPECT_NEAR(box.y1, 288, 1e-6);
+}
+
+TEST_F(ImportExportTest, QuickExportsThatAreCancelledOrCannotWriteLeaveNothing)
+{
+    AddSquare(1, 1);
+    const std::filesystem::path run = GetRunTempFolder();
+    int chooserCalls = 0;
+    std::string answer, proposedName;
+    SetFileDialogResponder([&](const CQN_FileDialogRequest& request, FileDialogMode) {
+        ++chooserCalls;
+        proposedName = request.initialFileName.ToUtf8String();
+        CQN_FileChoice choice;
+        choice.accepted = !answer.empty();
+        if (choice.accepted)
+            choice.paths.push_back(CQN_FilePath(answer));
+        return choice;
+    });
+
+    // Cancel in the options dialog: no chooser, no file, and no failure.
+    window->SetExportOptionsDialog([](CQN_VeskWorkspaceUI&, CQN_VeskExportFileSettings&) { return false; });
+    Document().title = CQN_WideString("cancelled");
+    EXPECT_TRUE(window->ExportSvg());
+    EXPECT_TRUE(window->ExportWithExtension("jpg"));
+    EXPECT_EQ(chooserCalls, 0);
+    EXPECT_FALSE(std::filesystem::exists(run / "cancelled.svg"));
+
+    // Cancel in the save chooser: nothing stays behind. A title that names
+    // a folder does not lead the file out of the temporary folder.
+    window->SetExportOptionsDialog([](CQN_VeskWorkspaceUI&, CQN_VeskExportFileSettings&) { return true; });
+    Document().title = CQN_WideString("../escaped");
+    EXPECT_TRUE(window->ExportPdf());
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_EQ(proposedName, ".._escaped.pdf");
+    EXPECT_FALSE(std::filesystem::exists(run / ".._escaped.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(run.parent_path() / "escaped.pdf"));
+
+    // A place that cannot be written is told; an extension no writer knows
+    // and a project without a page ask nothing.
+    answer = TempPath("missing-folder/out.fcm");
+    EXPECT_FALSE(window->ExportFcm());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Unable to write the exported file."), std::string::npos);
+    EXPECT_NE(boxes[0].find(answer), std::string::npos);
+    EXPECT_FALSE(window->ExportWithExtension("xyz"));
+    window->GetCurrentDocument()->SetCurrentPage(nullptr);
+    EXPECT_FALSE(window->ExportSvg());
+    EXPECT_EQ(chooserCalls, 2);
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 namespace {

@@ -36,11 +36,14 @@ std::u16string Visible(const CQN_WideString& text)
 
 TEST(FileFilters, TablesHoldTheKnownTypes)
 {
-    EXPECT_EQ(FileTypeDescriptionCount(), 88u); // the 87 known types and PostScript (*.ps)
+    EXPECT_EQ(FileTypeDescriptionCount(), 87u);
     EXPECT_EQ(PatternAliasCount(), 7u);
     CQN_WideString text(u"untouched");
-    EXPECT_FALSE(LookUpFileTypeDescription(u"*.SVG", text)) << "descriptions match with case";
-    EXPECT_EQ(text.ToUtf8(), "untouched");
+    for (const char16_t* pattern : {u"*.SVG", u"*.ps"}) {
+        EXPECT_FALSE(LookUpFileTypeDescription(pattern, text))
+            << "descriptions match with case, known types only";
+        EXPECT_EQ(text.ToUtf8(), "untouched");
+    }
     ASSERT_TRUE(LookUpFileTypeDescription(u"*.pct", text));
     EXPECT_EQ(text.ToUtf8(), "PICT (*.pict)");
 }

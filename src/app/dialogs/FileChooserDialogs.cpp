@@ -456,6 +456,23 @@ void CQN_VeskChooseFileUI::SetFontFilters()
     SetFilters("Readable Files (*.ttf, *.otf, *.opf)", three, three);
 }
 
+void CQN_VeskSaveFileUI::SetFilters(const std::vector<const char*>& patterns)
+{
+    request_->flags |= FileRequestFlag::Filters;
+    for (const char* pattern : patterns)
+        (void)AddFileFilterByPattern(request_->filters, Wide(pattern));
+}
+
+void CQN_VeskSaveFileUI::SetProjectFilters()
+{
+    SetFilters({"*.vskf5"});
+}
+
+void CQN_VeskSaveFileUI::SetImageFilters()
+{
+    SetFilters({"*.svg", "*.bmp", "*.gif", "*.jpg", "*.png", "*.tiff"});
+}
+
 // --- the main window's side -------------------------------------------------------------------------
 
 bool CQN_VeskWorkspaceUI::LoadProjectPreview(const CQN_FilePath& path, CQN_ImagePng& image) const
@@ -492,6 +509,11 @@ bool CQN_VeskWorkspaceUI::DrawFilePreview(const CQN_FilePath& path, CQN_DrawingC
 std::unique_ptr<CQN_VeskChooseFileUI> CQN_VeskWorkspaceUI::CreateChooseFileDialog()
 {
     return std::make_unique<CQN_VeskChooseFileUI>(*this);
+}
+
+std::unique_ptr<CQN_VeskSaveFileUI> CQN_VeskWorkspaceUI::CreateSaveFileDialog()
+{
+    return std::make_unique<CQN_VeskSaveFileUI>(*this);
 }
 
 std::unique_ptr<CQN_VeskChooseFolderUI> CQN_VeskWorkspaceUI::CreateChooseFolderDialog()

@@ -11,6 +11,7 @@
 ///   picture of the selected project. Its completion handler runs also after
 ///   Cancel, with the result's OK flag clear.
 /// - CQN_VeskChooseFileUI: a file request with one of four filter sets;
+///   CQN_VeskSaveFileUI: its save-side twin with two;
 ///   CQN_VeskChooseFolderUI: a folder request with a result event.
 ///
 /// With the option `disable_open_preview` the two dialogs show no pane.
@@ -156,6 +157,30 @@ public:
 private:
     void SetFilters(const char* combined, const std::vector<const char*>& patterns,
                     const std::vector<const char*>& singles);
+
+    CQN_VeskWorkspaceUI& owner_;
+    std::unique_ptr<CQN_FileDialogRequest> request_;
+};
+
+/// The main window's save-file chooser: a file request with the program's
+/// save filter sets, each type on its own row, for whoever shows it.
+class CQN_VeskSaveFileUI
+{
+public:
+    explicit CQN_VeskSaveFileUI(CQN_VeskWorkspaceUI& owner)
+        : owner_(owner), request_(std::make_unique<CQN_FileDialogRequest>())
+    {
+    }
+
+    void SetProjectFilters();
+    void SetImageFilters();
+
+    [[nodiscard]] CQN_FileDialogRequest& GetRequest() { return *request_; }
+    [[nodiscard]] std::unique_ptr<CQN_FileDialogRequest> TakeRequest() { return std::move(request_); }
+    [[nodiscard]] CQN_VeskWorkspaceUI& GetOwner() const { return owner_; }
+
+private:
+    void SetFilters(const std::vector<const char*>& patterns);
 
     CQN_VeskWorkspaceUI& owner_;
     std::unique_ptr<CQN_FileDialogRequest> request_;

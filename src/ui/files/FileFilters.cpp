@@ -29,7 +29,6 @@ constexpr Description kDescriptions[] = {
     {u"*.dxf", u"DXF (*.dxf)"},
     {u"*.dwg", u"DWG (*.dwg)"},
     {u"*.eps", u"EPS (*.eps)"},
-    {u"*.ps", u"PostScript (*.ps)"},
     {u"*.vdn4", u"Vardeno (*.vdn4)"},
     {u"*.vdn5", u"Vardeno (*.vdn5)"},
     {u"*.vdn6", u"Vardeno (*.vdn6)"},

@@ -317,6 +317,30 @@ TEST_F(WorkspaceFixture, TheChoosersFillTheirFilterSets)
     EXPECT_TRUE(filters.entries[2].Matches(u"a.vskf6"));
     EXPECT_EQ(filters.entries.back().description.ToUtf8String(), "All Files (*.*)");
 
+    // The save chooser offers each type on a row of its own, described by
+    // the file-type table, with no combined row and no All Files.
+    const auto saving = [this](void (CQN_VeskSaveFileUI::*fill)()) {
+        const auto save = window->CreateSaveFileDialog();
+        (save.get()->*fill)();
+        const CQN_FileDialogRequest& request = save->GetRequest();
+        EXPECT_NE(request.flags & FileRequestFlag::Filters, 0);
+        std::vector<std::string> rows;
+        for (const auto& filter : request.filters.entries) {
+            std::string row = filter.description.ToUtf8String() + ":";
+            for (const auto& entry : filter.patterns)
+                for (const CQN_WideString& alias : entry.aliases)
+                    row += " " + alias.ToUtf8String();
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    EXPECT_EQ(saving(&CQN_VeskSaveFileUI::SetProjectFilters),
+              (std::vector<std::string>{"Vesklund 5 (*.vskf5): *.vskf5"}));
+    EXPECT_EQ(saving(&CQN_VeskSaveFileUI::SetImageFilters),
+              (std::vector<std::string>{"SVG (*.svg): *.svg", "Bitmap (*.bmp): *.bmp", "GIF (*.gif): *.gif",
+                                        "JPEG (*.jpg): *.jpg *.jpeg", "PNG (*.png): *.png",
+                                        "TIFF (*.tiff): *.tif *.tiff"}));
+
     const auto folder = window->CreateChooseFolderDialog();
     int fired = 0;
     folder->resultEvent.Connect([&fired](CQN_FileDialogResult*) { ++fired; });
