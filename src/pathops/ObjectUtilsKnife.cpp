@@ -156,14 +156,23 @@ const CQN_VeskPathNode* FirstNodeOffSegment(std::span<const CQN_VeskPathNode> no
     return nullptr;
 }
 
-/// An open path that ends on the knife line stops there and crosses nothing,
-/// as one that starts on it does not: its last node is no split. (The mirror
-/// keeps that marker, where the kept half meets its mirror image.)
-void DropEndMarker(CQN_VeskPath& marked)
+/// An open path that ends on the knife line, or comes to it and runs along it
+/// to its end, stops there and crosses nothing, as one that starts on it does
+/// not: no marker of that last stretch is a split. (The mirror keeps such a
+/// marker, where the kept half meets its mirror image.)
+void DropEndMarker(CQN_VeskPath& marked, const CQN_Point& a, const CQN_Point& b)
 {
+    if (marked.closed)
+        return;
     const auto nodes = marked.Nodes();
-    if (!marked.closed && !nodes.empty() && nodes.back().kind == PathNodeKind::SplitMarker)
-        nodes.back().kind = PathNodeKind::Anchor;
+    // A marker lies on the line by its making.
+    for (std::size_t i = nodes.size(); i-- > 0;) {
+        CQN_VeskPathNode& node = nodes[i];
+        if (node.kind == PathNodeKind::SplitMarker)
+            node.kind = PathNodeKind::Anchor;
+        else if (SideOfLine(a, b, node.x, node.y) != 0)
+            break;
+    }
 }
 
 } // namespace
@@ -558,7 +567,7 @@ int CQN_VeskObjectUtilsKnife::KnifeCutObject(CQN_VeskObject* object, const CQN_P
     if (const CQN_VeskPathList* list = object->GetEffectivePathList(EffectivePaths::All)) {
         for (const auto& path : list->Paths()) {
             std::unique_ptr<CQN_VeskPath> marked = CQN_VeskPathSplitter::InsertSplitMarkers(*path, p, q);
-            DropEndMarker(*marked);
+            DropEndMarker(*marked, p, q);
             if (splitter_.SplitMarkedPath(*marked)) {
                 if (testOnly) {
                     splitter_.sideA.reset();

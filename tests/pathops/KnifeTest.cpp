@@ -215,7 +215,7 @@ TEST(Knife, AnOutlineThatRunsAlongTheLineAndLeavesOnTheOtherSideIsCut)
     EXPECT_EQ(Cut(step, {-0.5, 0.5}, {1.5, 0.5}), 1);
     CQN_VeskObject* folder = page.layer->GetChild(0);
     ASSERT_EQ(folder->GetChildCount(), 2u);
-    EXPECT_NEAR(TotalLength(*folder->GetChild(0)), 48 + 96 + 48, 1e-9);   // above: up, across, down to the run
+    EXPECT_NEAR(TotalLength(*folder->GetChild(0)), 48 + 96 + 48, 1e-9); // above: up, across, down to the run
     EXPECT_NEAR(TotalLength(*folder->GetChild(1)), 48 + 48 + 48 + 48, 1e-9); // the run and the part below
 }
 
@@ -250,7 +250,8 @@ TEST(Knife, AnOutlineOnlyTouchedGoesWholeToItsOwnSide)
         ASSERT_EQ(own.GetCount(), 2u) << c.where;
         EXPECT_FALSE(own.GetPath(0)->closed);
         EXPECT_TRUE(own.GetPath(1)->closed) << c.where << ": the diamond stays whole";
-        EXPECT_NEAR(TotalLength(*folder->GetChild(c.side)), 192 + 4 * std::hypot(48.0, 48.0), 1e-9) << c.where;
+        EXPECT_NEAR(TotalLength(*folder->GetChild(c.side)), 192 + 4 * std::hypot(48.0, 48.0), 1e-9)
+            << c.where;
     }
 }
 
@@ -282,8 +283,9 @@ TEST(Knife, AStrokeStartingOnTheLineIsSplitOntoBothSides)
     }
 }
 
-// A stroke whose end only reaches the knife line, from either side and drawn
-// either way, crosses nothing: it stays as it was in its layer. One that
+// A stroke whose end only reaches the knife line, or runs along it to the end,
+// from either side and drawn either way, crosses nothing: it stays as it was
+// in its layer. One that
 // crosses the line before it ends there is cut at the crossing, one piece on
 // each side, like the V that starts on the line.
 TEST(Knife, AStrokeEndingOnTheLineIsCutOnlyWhereItCrossesIt)
@@ -314,6 +316,9 @@ TEST(Knife, AStrokeEndingOnTheLineIsCutOnlyWhereItCrossesIt)
         {"a curve away from it", curve(false), 0},
         {"both ends on it", PolylinePath({{0, 48}, {20, 0}, {40, 48}}), 0},
         {"a V crossing it first", PolylinePath({{40, 96}, {20, 0}, {0, 48}}), 1},
+        {"down to it and along it to the end", PolylinePath({{0, 0}, {10, 48}, {30, 48}}), 0},
+        {"along it from the start and away", PolylinePath({{30, 48}, {10, 48}, {0, 0}}), 0},
+        {"down to it, along it and on down", PolylinePath({{0, 0}, {10, 48}, {20, 48}, {30, 96}}), 1},
     };
     for (Case& c : cases) {
         PageFixture page;

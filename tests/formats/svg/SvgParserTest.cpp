@@ -639,7 +639,8 @@ TEST(SvgParser, PictureReferencesDecodeTheirPercentEscapes)
     ASSERT_TRUE(PngWriteToFile(2, 1, 32, pixels, (folder / "two words.png").string()));
     const std::filesystem::path drawing = folder / "drawing.svg";
     std::ofstream(drawing) << Svg("<image xlink:href=\"two%20words.png\"/>"
-                                  "<image xlink:href=\"file://" + folder.string() + "/two%20words.png\"/>");
+                                  "<image xlink:href=\"file://" +
+                                  folder.string() + "/two%20words.png\"/>");
     Recorder r;
     CQN_SvgParser parser(&r);
     ASSERT_TRUE(parser.ParseFile(drawing.string()));
@@ -648,12 +649,15 @@ TEST(SvgParser, PictureReferencesDecodeTheirPercentEscapes)
 
 // A picture linked by its full path, as other programs write it for a file
 // from another folder, is read from that path, not from below the drawing's
-// folder. A reference renderer draws the first pixel in (200, 100, 50).
+// folder: as a plain path, or as a file URL with no host or with the host
+// "localhost", which names this machine. A reference renderer draws the first
+// pixel of each in (30, 140, 220).
 TEST(SvgParser, APictureLinkedByItsFullPathComesIn)
 {
-    // A 2 x 1 PNG written by ImageMagick: (200, 100, 50), then blue.
+    // A 2 x 1 PNG written by ImageMagick: (30, 140, 220), then (250, 200, 10).
     const std::string png =
-        "iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAIAAAB7QOjdAAAAD0lEQVQI12M4kWLEwPAfAAhyAl55Em5nAAAAAElFTkSuQmCC";
+        "iVBORw0KGgoAAAANSUhEUgAAAAIAAAABAQMAAADO7O3JAAAABlBMVEUejNz6yArfisPIAAAACklEQVQI12"
+        "NwAAAAQgBBg7nsrQAAAABJRU5ErkJggg==";
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(Base64Decode(bytes, png.data(), static_cast<uint32_t>(png.size())));
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "svg-full-path";
@@ -661,12 +665,14 @@ TEST(SvgParser, APictureLinkedByItsFullPathComesIn)
     const std::string picture = (folder / "pictures" / "two.png").string();
     std::ofstream(picture, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    const std::filesystem::path drawing = folder / "drawing.svg";
-    std::ofstream(drawing) << Svg("<image width=\"2\" height=\"1\" xlink:href=\"" + picture + "\"/>");
-    Recorder r;
-    CQN_SvgParser parser(&r);
-    ASSERT_TRUE(parser.ParseFile(drawing.string()));
-    EXPECT_TRUE(r.Has("RenderImage 2x1 200,100,50,255")) << r.Joined("\n");
+    for (const std::string& reference : {picture, "file://" + picture, "file://localhost" + picture}) {
+        const std::filesystem::path drawing = folder / "drawing.svg";
+        std::ofstream(drawing) << Svg("<image width=\"2\" height=\"1\" xlink:href=\"" + reference + "\"/>");
+        Recorder r;
+        CQN_SvgParser parser(&r);
+        ASSERT_TRUE(parser.ParseFile(drawing.string())) << reference;
+        EXPECT_TRUE(r.Has("RenderImage 2x1 30,140,220,255")) << reference << "\n" << r.Joined("\n");
+    }
 }
 
 TEST(SvgParser, DeclaredEncodingsPrefixesAndLinksInText)

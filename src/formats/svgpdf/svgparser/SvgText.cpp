@@ -180,8 +180,12 @@ SvgStatus LoadImagePixels(SvgImageData& image, const std::string& sourcePath)
     }
     std::string path;
     if (StartsWithNoCase(reference, "file://")) {
-        // The path keeps its root: file:///home/a.png names /home/a.png.
-        path = std::string(reference.substr(7));
+        // The path keeps its root: file:///home/a.png names /home/a.png. The
+        // host "localhost" names this machine as an empty one does.
+        std::string_view rest = reference.substr(7);
+        if (StartsWithNoCase(rest, "localhost/"))
+            rest.remove_prefix(9);
+        path = std::string(rest);
     } else if (reference.front() == '/') {
         // A full path names its file wherever the drawing lies.
         path = std::string(reference);
