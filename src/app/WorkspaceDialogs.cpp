@@ -13,6 +13,9 @@
 #include "app/TabletServer.h"
 #include "app/WorkspacePrint.h"
 
+#include "panels/dialogs/GradientDialog.h"
+#include "panels/dialogs/PenColorDialog.h"
+
 void RegisterWorkspaceDialogTemplates()
 {
     RegisterPrintDialogs();
@@ -25,6 +28,10 @@ void RegisterWorkspaceDialogTemplates()
     RegisterFilePreviewPanes();
     RegisterPreviewOptionsDialog();
     RegisterImportPdfDialog();
+    // The side bar's own dialogs, so that the list of the program's dialogs
+    // holds them before one is first opened.
+    RegisterPenColorDialogTemplates();
+    RegisterGradientDialogTemplates();
 }
 
 int CQN_VeskWorkspaceUI::RunDialog(CQN_Dialog& dialog, int templateNumber, int dialogNumber)

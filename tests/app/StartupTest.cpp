@@ -17,6 +17,8 @@
 
 #include "app/Application.h"
 #include "app/Startup.h"
+#include "app/WorkspaceUI.h"
+#include "document/Document.h"
 #include "document/ShapeCodec.h"
 #include "document/autosave/Autosave.h"
 #include "document/undo/UndoManager.h"
@@ -26,14 +28,13 @@
 #include "model/object/Object.h"
 #include "options/AppOptions.h"
 #include "options/InstallConfig.h"
-#include "ui/core/Layout.h"
-#include "ui/core/MessageBox.h"
+#include "options/KeptSettings.h"
+#include "options/MatOrientation.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
+#include "ui/core/Layout.h"
+#include "ui/core/MessageBox.h"
 #include "ui/qt/QtSupport.h"
-#include "app/WorkspaceUI.h"
-#include "document/Document.h"
-#include "options/MatOrientation.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -169,6 +170,14 @@ int StartAndExit(std::vector<MessageBoxInfo>& boxes)
     std::_Exit(failed);
 }
 
+/// A start loads the stored options into the process's record, saves them
+/// at its end and fills the data folders: each test of a start leaves them
+/// as it found them.
+class ApplicationTest : public ::testing::Test
+{
+    KeptSettings kept_;
+};
+
 } // namespace
 
 TEST(ApplicationDeathTest, WithoutItsTemporaryFolderTheProgramStartsAndSaysSoOnce)
@@ -182,7 +191,7 @@ TEST(ApplicationDeathTest, WithoutItsTemporaryFolderTheProgramStartsAndSaysSoOnc
     unsetenv("VARDENO_TEST_UNMADE_RUN_FOLDER");
 }
 
-TEST(ApplicationTest, AFolderThatCannotBeMadeIsNamedInTheWindowAndTheStartGoesOn)
+TEST_F(ApplicationTest, AFolderThatCannotBeMadeIsNamedInTheWindowAndTheStartGoesOn)
 {
     // A plain file where a folder belongs: one data folder, or the user's
     // Documents folder with every data folder inside it.
@@ -223,7 +232,7 @@ TEST(ApplicationTest, AFolderThatCannotBeMadeIsNamedInTheWindowAndTheStartGoesOn
 #include "document/page/Page.h"
 #include "foundation/files/FilePath.h"
 
-TEST(ApplicationTest, TheConfigurationFileWinsOverTheStoredOptions)
+TEST_F(ApplicationTest, TheConfigurationFileWinsOverTheStoredOptions)
 {
     // A hand-edited "VeskConfig.dat" in the product data folder: its values
     // replace the stored options and the defaults once start-up is done.
@@ -279,7 +288,7 @@ StartedMat g_startedMat;
 
 } // namespace
 
-TEST(ApplicationTest, AProjectNamedOnTheCommandLineKeepsItsMatAndTakesTheLastUnit)
+TEST_F(ApplicationTest, AProjectNamedOnTheCommandLineKeepsItsMatAndTakesTheLastUnit)
 {
     // A 10 x 11 inch project in inches; the last run ended on 8 x 6 inches
     // in millimetres. The project names its own mat, whether or not the last
@@ -290,7 +299,6 @@ TEST(ApplicationTest, AProjectNamedOnTheCommandLineKeepsItsMatAndTakesTheLastUni
     CQN_VeskDocument document;
     document.AddNewPage();
     ASSERT_TRUE(document.SetMatSizeInches(10, 11));
-    CQN_VeskAppOptions before = GetAppOptions();
     const std::string path = std::string(std::getenv("TMPDIR")) + "/Started.vdn6";
     int error = -1, systemError = -1;
     ASSERT_TRUE(files.write(CQN_FilePath(path), document, ProjectWriterMode(0, true), error, systemError));
@@ -323,11 +331,9 @@ TEST(ApplicationTest, AProjectNamedOnTheCommandLineKeepsItsMatAndTakesTheLastUni
         EXPECT_EQ(g_startedMat.units, DocumentUnit::Millimetre) << "the unit follows either way";
     }
     std::filesystem::remove(path);
-    GetAppOptions() = before;
-    ASSERT_TRUE(before.SaveToRegistry());
 }
 
-TEST(ApplicationTest, TheRecoveryQuestionComesBeforeTheWindowIsShown)
+TEST_F(ApplicationTest, TheRecoveryQuestionComesBeforeTheWindowIsShown)
 {
     // The autosave record a killed run left behind.
     GetAppFolders().FillStartupFolders();
@@ -368,7 +374,7 @@ std::filesystem::path g_closedRecord;
 // The close button of the window's frame in a running program: Cancel on the
 // save question keeps the program and the work; No ends the run as File >
 // Exit does, with the work's autosave record removed.
-TEST(ApplicationTest, TheFramesCloseButtonEndsTheRunAsExitDoes)
+TEST_F(ApplicationTest, TheFramesCloseButtonEndsTheRunAsExitDoes)
 {
     int questions = 0;
     SetMessageBoxResponder([&questions](const MessageBoxInfo& info) {
@@ -723,7 +729,7 @@ TEST(ProjectFilesTest, TheRegisteredReaderListsTheFontNamesOfTheProjectsTexts)
 // A project handed over on the command line (as the file manager does on a
 // double-click) is the first document of the run, opened before the working
 // area exists: it asks about the font this computer lacks all the same.
-TEST(ApplicationTest, AProjectNamedOnTheCommandLineAsksAboutAFontThisComputerLacks)
+TEST_F(ApplicationTest, AProjectNamedOnTheCommandLineAsksAboutAFontThisComputerLacks)
 {
     const std::string path = WriteProjectWithText("Lettered.vdn6", TextInFonts({u"Nowhere Sans Zq"}));
     GetAppFolders().FillStartupFolders();

@@ -6,6 +6,7 @@
 #include "foundation/LoopbackHttpServer.h"
 #include "foundation/system/Connectivity.h"
 #include "options/AppOptions.h"
+#include "options/KeptSettings.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
 
@@ -73,6 +74,7 @@ TEST(UpdateCheckTest, NoAddressMakesNoRequestAndNoConnectionTest)
 TEST(UpdateCheckTest, StartUpShowsSoftwareUpdateForANewerVersion)
 {
     ASSERT_TRUE(EnsureInterface());
+    const KeptSettings kept; // the check's option
     std::vector<std::string> captions;
     SetMessageBoxResponder([&captions](const MessageBoxInfo& info) {
         captions.push_back(info.caption.ToUtf8String());

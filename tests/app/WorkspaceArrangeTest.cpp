@@ -30,17 +30,6 @@ namespace {
 class ArrangeTest : public WorkspaceFixture
 {
 protected:
-    void SetUp() override
-    {
-        WorkspaceFixture::SetUp();
-        options = GetAppOptions();
-    }
-    void TearDown() override
-    {
-        GetAppOptions() = options;
-        WorkspaceFixture::TearDown();
-    }
-
     /// The page's top-level objects, bottom first.
     std::vector<CQN_VeskObject*> Layers()
     {
@@ -49,8 +38,6 @@ protected:
             out.push_back(child.get());
         return out;
     }
-
-    CQN_VeskAppOptions options;
 };
 
 /// A picture of 30 by 20 red pixels at 72 per inch (so 40 by 26.67 units)

@@ -26,14 +26,8 @@ protected:
     void SetUp() override
     {
         WorkspaceFixture::SetUp();
-        options = GetAppOptions();
         window->SetWidth(1400);
         window->SetHeight(1040);
-    }
-    void TearDown() override
-    {
-        GetAppOptions() = options;
-        WorkspaceFixture::TearDown();
     }
 
     static fs::path Scratch(const std::string& name)
@@ -55,8 +49,6 @@ protected:
         return names;
     }
     CQN_VeskControlMatUI& Canvas() { return *window->GetMatCanvas(); }
-
-    CQN_VeskAppOptions options;
 };
 
 } // namespace

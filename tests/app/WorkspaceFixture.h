@@ -23,6 +23,7 @@
 #include "model/FontFixtures.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
+#include "options/KeptSettings.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
@@ -110,6 +111,10 @@ protected:
         SetMessageBoxResponder({});
         SetFileDialogResponder({});
     }
+
+    /// The options, data folders and settings file as the test found them,
+    /// put back once the window is gone.
+    KeptSettings kept;
 
     using Script = std::function<void(CQN_Dialog&, CQN_DialogDriver&)>;
     /// The window's own dialogs run the scripts queued for their template

@@ -39,9 +39,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// A new, empty folder of the name in the temporary folder: what an earlier
+/// test left in one of that name is gone.
 std::string TempFolder(const std::string& name)
 {
     const std::string path = std::string(std::getenv("TMPDIR")) + "/" + name;
+    fs::remove_all(path);
     fs::create_directories(path);
     return path;
 }

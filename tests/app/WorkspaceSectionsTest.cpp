@@ -41,19 +41,16 @@ protected:
     void SetUp() override
     {
         WorkspaceFixture::SetUp();
-        saved = GetAppOptions();
         opacity = DrawSettings().workspaceFillOpacity;
     }
     void TearDown() override
     {
-        GetAppOptions() = saved;
         DrawSettings().workspaceFillOpacity = opacity;
         WorkspaceFixture::TearDown();
     }
     CQN_VeskPropertiesSectionUI4Document& Section() { return window->GetPropertiesPanel()->Document(); }
     static int Id(Item item) { return static_cast<int>(item); }
 
-    CQN_VeskAppOptions saved;
     double opacity = 0;
 };
 
@@ -290,7 +287,7 @@ TEST(FavoriteFontsTest, AFavouriteChosenInTheTextSectionIsOneAgainAfterAQuit)
     FontSet& fonts = program.fonts;
     ASSERT_GE(fonts.Installed().size(), 3u);
     program.Use();
-    const CQN_VeskAppOptions saved = GetAppOptions();
+    const KeptSettings kept; // the favourites and the options the exit saves
     auto window = MakeMainWindow();
     ASSERT_TRUE(window->CreateMainWindow());
     ASSERT_TRUE(window->NewDefaultProject());
@@ -321,7 +318,6 @@ TEST(FavoriteFontsTest, AFavouriteChosenInTheTextSectionIsOneAgainAfterAQuit)
     EXPECT_EQ(fonts.Favorites().front()->GetFaceName().ToUtf8(), chosen.ToUtf8());
 
     window.reset();
-    GetAppOptions() = saved;
 }
 
 } // namespace

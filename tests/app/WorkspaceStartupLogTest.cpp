@@ -37,7 +37,6 @@ protected:
         if (const char* old = std::getenv("XDG_DESKTOP_DIR"))
             oldDesktop_ = old;
         ::setenv("XDG_DESKTOP_DIR", desktop_.c_str(), 1);
-        saved_ = GetAppOptions();
         savedCutOrder_ = DefaultCutOrderSettings();
         SetMessageBoxResponder([this](const MessageBoxInfo& info) {
             shown.push_back(
@@ -48,7 +47,6 @@ protected:
 
     void TearDown() override
     {
-        GetAppOptions() = saved_;
         DefaultCutOrderSettings() = savedCutOrder_;
         if (oldDesktop_.empty())
             ::unsetenv("XDG_DESKTOP_DIR");
@@ -94,7 +92,6 @@ protected:
     int answer = static_cast<int>(MessageBoxResult::Ok);
     std::filesystem::path desktop_;
     std::string oldDesktop_;
-    CQN_VeskAppOptions saved_;
     CQN_VeskCutOrderSettings savedCutOrder_;
 };
 

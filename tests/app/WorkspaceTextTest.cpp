@@ -32,14 +32,8 @@ protected:
     void SetUp() override
     {
         WorkspaceFixture::SetUp();
-        options = GetAppOptions();
         ASSERT_TRUE(ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
         ProcessGlyphAttributes().size = 1.0;
-    }
-    void TearDown() override
-    {
-        GetAppOptions() = options;
-        WorkspaceFixture::TearDown();
     }
 
     /// The Text section, shown for the selection as it now stands.
@@ -90,8 +84,6 @@ protected:
             out.push_back(text.GlyphAt(i)->glyph_id);
         return CQN_WideString(out).ToUtf8String();
     }
-
-    CQN_VeskAppOptions options;
 };
 
 /// Another program's text on the desktop clipboard.

@@ -326,8 +326,8 @@ Layout CQN_VeskGradientSettingsPane::Template()
 {
     return Column({
         Form({{"Type:", DropDown(Type).Chars(10)}}),
-        Canvas(Bar, "gradient").MinSize(260, 28),
-        Canvas(Slider, "gradient-slider").MinSize(260, 16),
+        Canvas(Bar, "gradient").MinSize(260, 28).Name("Gradient"),
+        Canvas(Slider, "gradient-slider").MinSize(260, 16).Name("Color stops"),
         Row({Label("Position:"), Edit(Position).Chars(5).ReadOnly(), Spacing(12), Label("Color:"),
              ColorButton(StopColor), Stretch(), Button(Reverse, "Reverse")}),
         Stretch(),
@@ -401,7 +401,8 @@ CQN_VeskGradientPresetsPane::CQN_VeskGradientPresetsPane(CQN_VeskGradientDialog&
 Layout CQN_VeskGradientPresetsPane::Template()
 {
     return Column({
-        Row({Canvas(Grid, "gradient-presets").MinSize(240, 160).Grow(1), ScrollBar(Scroll).Vertical()})
+        Row({Canvas(Grid, "gradient-presets").MinSize(240, 160).Grow(1).Name("Gradient presets"),
+             ScrollBar(Scroll).Vertical()})
             .Grow(1),
         Row({Stretch(), Button(Remove, "Remove").Disabled()}),
     });
@@ -479,7 +480,7 @@ CQN_VeskGradientDialog::~CQN_VeskGradientDialog() = default;
 Layout CQN_VeskGradientDialog::Template()
 {
     return Window("Gradient", Column({
-                                  Canvas(PreviewBar, "gradient").MinSize(280, 60),
+                                  Canvas(PreviewBar, "gradient").MinSize(280, 60).Name("Preview"),
                                   Tabs(Tab, {}).Grow(1),
                                   Buttons({Button(AddPresetButton, "Add Preset"), Button(Ok, "OK").Default(),
                                            Button(Cancel, "Cancel")}),

@@ -88,12 +88,13 @@ CQN_VeskPenColorDialog::~CQN_VeskPenColorDialog() = default;
 
 Layout CQN_VeskPenColorDialog::Template()
 {
-    return Window(
-        "Choose Pen Color",
-        Column({Row({DropDown(Sets).Chars(24).Grow(1), ::MenuButton(MenuButton, "").Tip("Pens").Fixed()}),
-                Row({Canvas(List, "pen-colors").MinSize(240, 200).Grow(1), ::ScrollBar(ScrollBar).Vertical()})
-                    .Grow(1),
-                OkCancel()}));
+    return Window("Choose Pen Color",
+                  Column({Row({DropDown(Sets).Chars(24).Grow(1).Name("Pen set"),
+                               ::MenuButton(MenuButton, "").Tip("Pens").Fixed()}),
+                          Row({Canvas(List, "pen-colors").MinSize(240, 200).Grow(1).Name("Pen colors"),
+                               ::ScrollBar(ScrollBar).Vertical()})
+                              .Grow(1),
+                          OkCancel()}));
 }
 
 bool CQN_VeskPenColorDialog::OnInitDialog()
