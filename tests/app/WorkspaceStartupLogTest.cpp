@@ -213,11 +213,13 @@ TEST_F(StartupMarkersTest, TheLogTellsWhatBecameOfAnOldPresetsFolder)
         const std::size_t master = log.find("\nLoad Master Presets\n");
         ASSERT_NE(master, std::string::npos) << log;
         EXPECT_EQ(moving != std::string::npos, c.moving) << c.found.moved << " in\n" << log;
-        if (c.moving)
+        if (c.moving) {
             EXPECT_GT(master, moving) << "the presets move before the brands read them";
+        }
         EXPECT_EQ(log.find("\nMoved "), c.moved == nullptr ? std::string::npos : moving + 19) << log;
-        if (c.moved != nullptr)
+        if (c.moved != nullptr) {
             EXPECT_NE(log.find(c.moved), std::string::npos) << log;
+        }
     }
     StartupOldPresetsMove() = saved;
 }
