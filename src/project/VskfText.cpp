@@ -163,6 +163,13 @@ bool CQN_VeskVskf::ReadGlyph(CQN_VeskObjectGlyph& g, CQN_XmlNode element)
         else
             ReadSettingsChild(g, child);
     }
+    // The outline's bounds as built, by which the text measures a line's em
+    // height. A glyph without an outline (a space, a newline) was built with
+    // no height: its em box spans the ascent, which no outline fills.
+    g.build_left = g.em_xmin;
+    g.build_right = g.em_xmax;
+    g.build_top = g.path_list.IsEmpty() ? 0 : g.em_ymin;
+    g.build_bottom = g.path_list.IsEmpty() ? 0 : g.em_ymax;
     g.SetMatrixFlags(g.transform, 0);
     double rx = 0, ry = 0;
     g.GetReferencePoint(rx, ry);
@@ -327,7 +334,9 @@ bool CQN_VeskVskf::ReadText(CQN_VeskObjectGroupText& text, CQN_XmlNode element)
             if (glyph->font_rotate != 0 || glyph->font_skew != 0)
                 glyph->RotateSkewAboutCentre(glyph->font_rotate, glyph->font_skew, 0);
     }
-    if (text.GetTextKind() == TextKind::Plain) {
+    // An arched text lays its lines out on circles of their own, so it takes
+    // its line numbers back as a plain text does.
+    if (text.GetTextKind() == TextKind::Plain || arch) {
         std::int32_t line = 1;
         for (const auto& child : text.Children())
             if (auto* glyph = dynamic_cast<CQN_VeskObjectGlyph*>(child.get())) {

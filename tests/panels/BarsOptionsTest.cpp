@@ -7,12 +7,14 @@
 
 #include "../ui/UiTest.h"
 #include "document/ShapeCodec.h"
-#include "imaging/Image.h"
 #include "document/page/Page.h"
 #include "document/undo/UndoManager.h"
+#include "imaging/Image.h"
+#include "model/TextFixtures.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
+#include "model/text/ObjectGroupTextArch.h"
 #include "options/AppOptions.h"
 #include "panels/FakePanelHost.h"
 #include "panels/StripPicture.h"
@@ -303,6 +305,36 @@ TEST_F(BarsOptionsTest, ArchRadiusWithoutArchedTextsIsRememberedWithoutAStep)
     EXPECT_DOUBLE_EQ(LastArchRadius, 5);
     EXPECT_TRUE(host.UndoNames().empty());
     LastArchRadius = before;
+}
+
+// With no arched text selected the bar shows what the next arched text will
+// be: the last radius and the last arch type; a selected one shows its own.
+TEST_F(BarsOptionsTest, ArchBarShowsTheNextTextsTypeUntilAnArchedTextIsSelected)
+{
+    const double keptRadius = LastArchRadius;
+    const int keptPosition = LastArchTextPosition;
+    LastArchRadius = 3;
+    CQN_VeskPage& page = *host.GetCurrentPage();
+    auto outside = std::make_unique<CQN_VeskObjectGroupTextArch>(1.5, ArchType::Outside);
+    textfixtures::TypeBoxText(*outside, "ab", 0.5, 0.25);
+    CQN_VeskObject* selected = outside.get();
+    ASSERT_TRUE(page.AddObject(std::move(outside)));
+    for (const int last : {1, 0}) {
+        SCOPED_TRACE(last);
+        LastArchTextPosition = last;
+        (void)Show<CQN_VeskFooterSectionUI>(FooterKind::Star);
+        auto& arch = Show<CQN_VeskFooterSectionUI_ToolTextArch>(FooterKind::TextArch);
+        EXPECT_EQ(arch.position.GetCurSel(), last);
+        EXPECT_EQ(arch.radius.GetFullText().ToUtf8String(), "3.000 in");
+        arch.RefreshFromSelection({selected});
+        EXPECT_EQ(arch.position.GetCurSel(), 0) << "the selected text's own type";
+        EXPECT_EQ(arch.radius.GetFullText().ToUtf8String(), "1.500 in");
+        arch.RefreshFromSelection({});
+        EXPECT_EQ(arch.position.GetCurSel(), last);
+        EXPECT_EQ(arch.radius.GetFullText().ToUtf8String(), "3.000 in");
+    }
+    LastArchRadius = keptRadius;
+    LastArchTextPosition = keptPosition;
 }
 
 TEST_F(BarsOptionsTest, ReplaceColorGivesEveryMatchingObjectTheNewColourInOneStep)

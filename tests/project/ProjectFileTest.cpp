@@ -7,12 +7,16 @@
 #include "project/VskfInternal.h"
 #include "project/VskfIo.h"
 
+#include "document/DataList.h"
 #include "document/Document.h"
 #include "document/datasource/DataSourceList.h"
 #include "document/datasource/DataSources.h"
 #include "document/page/Page.h"
+#include "document/undo/UndoAction.h"
+#include "document/undo/UndoManager.h"
 #include "imaging/Image.h"
 #include "imaging/codecs/Png.h"
+#include "model/FontFixtures.h"
 #include "model/TextFixtures.h"
 #include "model/group/ObjectCanvas.h"
 #include "model/group/ObjectGroup.h"
@@ -860,6 +864,88 @@ TEST(ProjectFile, ThirdArchTypeSurvivesAPageSnapshot)
     const fs::path saved = Scratch("third-arch.vdn6");
     ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(saved.string()), document, VskfWritePagePreview));
     EXPECT_NE(Slurp(saved).find("arch_tp=\"\""), std::string::npos);
+}
+
+namespace {
+
+/// An inside arch of real glyphs, two lines with a space on the first, moved
+/// off the page's corner.
+std::unique_ptr<CQN_VeskObjectGroupTextArch> InsideArch(FontRecord& font)
+{
+    auto arch = std::make_unique<CQN_VeskObjectGroupTextArch>(3.0, ArchType::Inside);
+    textfixtures::TypeText(*arch, font, "Hi there\nArc");
+    arch->Translate(3, 5, TransformStore);
+    return arch;
+}
+
+/// Each glyph's bounds in inches.
+std::vector<CQN_VeskBounds> GlyphBounds(const CQN_VeskObject& text)
+{
+    std::vector<CQN_VeskBounds> out;
+    for (const auto& glyph : text.children) {
+        const CQN_VeskBounds b = glyph->GetBounds();
+        out.push_back({b.x0 / 96, b.y0 / 96, b.x1 / 96, b.y1 / 96});
+    }
+    return out;
+}
+
+/// Equal to a hundred-thousandth of an inch: the file keeps six significant
+/// digits of every metric, which moves a glyph on a 3 in arc by about 1e-6 in.
+void ExpectSameBounds(const std::vector<CQN_VeskBounds>& got, const std::vector<CQN_VeskBounds>& want,
+                      const char* what)
+{
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].x0, want[i].x0, 1e-5) << what << " glyph " << i;
+        EXPECT_NEAR(got[i].y0, want[i].y0, 1e-5) << what << " glyph " << i;
+        EXPECT_NEAR(got[i].x1, want[i].x1, 1e-5) << what << " glyph " << i;
+        EXPECT_NEAR(got[i].y1, want[i].y1, 1e-5) << what << " glyph " << i;
+    }
+}
+
+} // namespace
+
+// An inside arch hangs its first line by the line's em height, which comes
+// from the outline bounds each glyph had when it was built: a glyph read back
+// must bring them along, or the text climbs by that height on every open.
+TEST(ProjectFile, AnInsideArchStaysPutThroughSaveOpenAndUndo)
+{
+    FontRecord font;
+    ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+
+    CQN_VeskDocument document;
+    CQN_VeskPage* page = document.AddNewPage();
+    ASSERT_TRUE(page->AddObject(InsideArch(font)));
+    const CQN_VeskObject& live = *page->GetRoot()->children.back();
+    ASSERT_EQ(live.GetChildCount(), 12u);
+    const std::vector<CQN_VeskBounds> placed = GlyphBounds(live);
+
+    const fs::path path = Scratch("inside-arch.vdn6");
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), document, VskfWritePagePreview));
+    CQN_VeskDocument opened;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), opened, 0));
+    const CQN_VeskObject& read = *opened.GetPage(0)->GetRoot()->children.back();
+    ASSERT_NE(dynamic_cast<const CQN_VeskObjectGroupTextArch*>(&read), nullptr);
+    ExpectSameBounds(GlyphBounds(read), placed, "opened");
+
+    // Undo of a move puts the text back from a page snapshot.
+    RegisterProjectPageCodec();
+    struct Unregister
+    {
+        ~Unregister() { RegisterPageCodec(nullptr); }
+    } unregister;
+    CQN_VeskDataList list{true};
+    CQN_VeskDocument* edited = list.AddDocument(std::make_unique<CQN_VeskDocument>());
+    CQN_VeskPage* editedPage = edited->AddNewPage();
+    ASSERT_TRUE(editedPage->AddObject(InsideArch(font)));
+    editedPage->GetSelection().Add(editedPage->GetRoot()->children.back().get());
+    auto move = std::make_unique<CQN_UndoAction_Vesk>(edited);
+    ASSERT_TRUE(move->SaveUndoState(1));
+    ASSERT_TRUE(editedPage->GetSelection().MoveBy(1, 0));
+    ASSERT_TRUE(move->SaveRedoState(1));
+    edited->GetUndoManager().Push(std::move(move));
+    ASSERT_TRUE(edited->GetUndoManager().Undo());
+    ExpectSameBounds(GlyphBounds(*edited->GetPage(0)->GetRoot()->children.back()), placed, "after Undo");
 }
 
 TEST(ProjectFile, DataSourcesAndTheirLinksComeBack)

@@ -154,14 +154,15 @@ void CQN_VeskFooterSectionUI_ToolTextArch::ShowDefaults()
 {
     radius.SetDouble(LastArchRadius * unit.factor, 0, 3, true);
     angle.SetDouble(0, 0, 0, true);
-    position.SetCurSel(0);
+    position.SetCurSel(LastArchTextPosition == 1 ? 1 : 0);
 }
 
 void CQN_VeskFooterSectionUI_ToolTextArch::RefreshFromSelection(const std::vector<CQN_VeskObject*>& selected)
 {
     double shownRadius = LastArchRadius;
     double shownAngle = 0;
-    int shownPosition = 0;
+    // Without an arched text the bar shows what the next one will be.
+    int shownPosition = LastArchTextPosition == 1 ? 1 : 0;
     for (CQN_VeskObject* object : selected) {
         auto* text = dynamic_cast<CQN_VeskObjectGroupTextArch*>(object);
         if (text != nullptr && object->GetKind() == ObjectKind::Text && text->GetTextKind() == TextKind::Arched) {
