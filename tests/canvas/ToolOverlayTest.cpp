@@ -9,6 +9,7 @@
 #include "model/path/Path.h"
 #include "ui/core/Keys.h"
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -202,8 +203,8 @@ TEST_F(OverlayTest, DistortGripsFollowASelectionChangedElsewhere)
 
 // The node under the node tool's pointer is marked by its kind, at a fixed
 // size on the screen: a control point by a circle of radius 5 pixels, an
-// anchor by a square of 8 pixels that starts 5 pixels up and left of it; red
-// when the node is selected, grey otherwise. At zoom 1 a unit is one pixel.
+// anchor by a square of 8 pixels centred on it; red when the node is
+// selected, grey otherwise. At zoom 1 a unit is one pixel.
 TEST_F(OverlayTest, TheHoveredNodeIsMarkedByItsKind)
 {
     auto shape = std::make_unique<CQN_VeskObjectShape>();
@@ -236,9 +237,10 @@ TEST_F(OverlayTest, TheHoveredNodeIsMarkedByItsKind)
               grey,
               {{4, 0}, {0, 4}, {-5, 0}},
               {{4, 4}, {-5, -5}, {4, -5}}},
-             // The square runs from 5 pixels before the anchor to 3 after it.
-             {"anchor", 384, 384, {-2, -2}, grey, {{-5, -5}, {-5, 3}, {3, -5}}, {{4, 4}, {-7, -7}}},
-             {"selected anchor", 192, 192, {-2, -2}, red, {{-5, -5}}, {{4, 4}}},
+             // The square runs from 4 pixels before the anchor to 4 after it,
+             // its outline half a pixel further.
+             {"anchor", 384, 384, {-2, -2}, grey, {{-5, -5}, {-5, 4}, {4, -5}}, {{5, 5}, {-7, -7}}},
+             {"selected anchor", 192, 192, {-2, -2}, red, {{-5, -5}}, {{5, 5}}},
          }) {
         const int x = 62 + c.x, y = 62 + c.y;
         canvas.OnMouseMove(700, 550, 0);
@@ -255,4 +257,70 @@ TEST_F(OverlayTest, TheHoveredNodeIsMarkedByItsKind)
             EXPECT_EQ(Shown(x + dx, y + dy), (before[{dx, dy}]))
                 << c.node << " clear at " << dx << ", " << dy;
     }
+}
+
+// The hovered node's marker keeps its size on the screen at every zoom: the
+// anchor's 8-pixel square is centred on the node, its 1-pixel outline
+// reaching half a pixel past it (pixels -5 to 4 either way); the control
+// point's circle of radius 5 reaches 5.5 pixels out with its outline.
+TEST_F(OverlayTest, TheHoveredNodesMarkerKeepsItsScreenSizeAtEveryZoom)
+{
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    auto path = std::make_unique<CQN_VeskPath>();
+    path->MoveTo(192, 192);
+    path->CurveTo(288, 192, 384, 288, 384, 384);
+    shape->GetPathList().AddPath(std::move(path));
+    shape->GetPathList().RecomputeBounds();
+    shape->UpdateVisualBounds();
+    ASSERT_TRUE(page->AddObject(std::move(shape)));
+    canvas.SelectTool(ToInt(ToolId::ArrowNode), true);
+    Click(2, 2); // selects the first anchor, which shows its handle
+
+    using Offsets = std::vector<std::pair<int, int>>;
+    struct Case
+    {
+        const char* node;
+        int x, y; // units
+        std::pair<int, int> inside;
+        Offsets painted, clear;
+    };
+    // The handle line runs left from the control point and the curve comes
+    // down into the anchor from above: neither side is looked at there.
+    const std::initializer_list<Case> cases{
+        {"anchor",
+         384,
+         384,
+         {-2, 2},
+         {{-5, -5}, {4, 4}, {-5, 4}, {4, -5}, {-5, 1}, {4, 1}, {2, 4}},
+         {{5, 5}, {-6, -6}, {-6, 1}, {5, 1}, {2, 5}, {2, -6}}},
+        {"control point",
+         288,
+         192,
+         {2, 0},
+         {{5, 0}, {0, 5}, {0, -6}, {3, 3}, {-4, -4}, {3, -5}},
+         {{6, 0}, {0, 6}, {0, -7}, {4, 4}, {-5, -5}, {4, -5}}},
+    };
+    for (const double zoom : {1.0, 6.0, 10.0})
+        for (const Case& c : cases) {
+            canvas.SetZoom(zoom, c.x / 96.0, c.y / 96.0);
+            double nx = 0, ny = 0;
+            canvas.MatToDevice(c.x / 96.0, c.y / 96.0, nx, ny);
+            ASSERT_EQ(nx, std::floor(nx)) << c.node << " at zoom " << zoom;
+            ASSERT_EQ(ny, std::floor(ny)) << c.node << " at zoom " << zoom;
+            const int x = int(nx), y = int(ny);
+            canvas.OnMouseMove(x + 200, y + 200, 0);
+            std::map<std::pair<int, int>, std::array<int, 3>> before;
+            for (const Offsets* offsets : {&c.painted, &c.clear})
+                for (const auto& [dx, dy] : *offsets)
+                    before[{dx, dy}] = Shown(x + dx, y + dy);
+            canvas.OnMouseMove(x, y, 0);
+            EXPECT_EQ(Shown(x + c.inside.first, y + c.inside.second), (std::array<int, 3>{136, 136, 136}))
+                << c.node << " at zoom " << zoom;
+            for (const auto& [dx, dy] : c.painted)
+                EXPECT_NE(Shown(x + dx, y + dy), (before[{dx, dy}]))
+                    << c.node << " at zoom " << zoom << " painted at " << dx << ", " << dy;
+            for (const auto& [dx, dy] : c.clear)
+                EXPECT_EQ(Shown(x + dx, y + dy), (before[{dx, dy}]))
+                    << c.node << " at zoom " << zoom << " clear at " << dx << ", " << dy;
+        }
 }

@@ -466,12 +466,13 @@ void CQN_VeskObject::DrawNodeMarker(const CQN_VeskPathNode& node, CQN_DrawingCon
     cairo_save(cr);
     cairo_new_path(cr);
     SetRgb(cr, colorRef);
+    // Sizes are device pixels, kept in exact units so that the marker stays
+    // the same on the screen at every zoom.
     if (node.IsControl()) {
-        cairo_arc(cr, node.x, node.y, std::trunc((small ? 2 : 5) / scale), 0, 2 * M_PI);
+        cairo_arc(cr, node.x, node.y, (small ? 2 : 5) / scale, 0, 2 * M_PI);
     } else {
-        const double side = std::trunc((small ? 4 : 8) / scale);
-        const double offset = std::trunc((small ? 2 : 5) / scale);
-        cairo_rectangle(cr, node.x - offset, node.y - offset, side, side);
+        const double side = (small ? 4 : 8) / scale;
+        cairo_rectangle(cr, node.x - side / 2, node.y - side / 2, side, side);
     }
     cairo_fill_preserve(cr);
     SetRgb(cr, 0);
