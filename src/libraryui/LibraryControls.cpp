@@ -4,7 +4,6 @@
 #include "foundation/draw/DrawingContext.h"
 #include "library/ContentContext.h"
 #include "model/font/FontPreview.h"
-#include "model/object/DerivedBuilders.h"
 #include "model/object/Object.h"
 #include "model/text/ObjectGlyph.h"
 #include "ui/files/FileDialog.h"
@@ -27,6 +26,28 @@ constexpr int kTabPadding = 14;
 constexpr int kCaptionHeight = 16;
 /// Characters drawn filled and stroked as the file previews draw designs.
 constexpr unsigned kPreviewDrawFlags = 7;
+
+/// Draws a character at `scale` pixels per unit with the middle of its
+/// bounds at (cx, cy), in lines one pixel wide.
+void DrawCentred(CQN_VeskObject& glyph, const CQN_VeskBounds& bounds, CQN_DrawingContext& context,
+                 double scale, double cx, double cy)
+{
+    cairo_t* cr = context.GetCairo();
+    if (cr == nullptr)
+        return;
+    const double savedScale = context.scale, savedTolerance = context.pathTolerance;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -(bounds.x0 + bounds.x1) / 2, -(bounds.y0 + bounds.y1) / 2);
+    cairo_set_line_width(cr, 1 / scale);
+    context.scale = scale;
+    context.pathTolerance = 0.5 / scale;
+    (void)glyph.Draw(context, kPreviewDrawFlags, nullptr, nullptr);
+    cairo_restore(cr);
+    context.scale = savedScale;
+    context.pathTolerance = savedTolerance;
+}
 
 } // namespace
 
@@ -572,23 +593,16 @@ void CQN_VeskControlMyLibraryThumbnails_Fonts::OnPaint(CQN_DrawingContext& conte
                 return;
             const int x = column * cell_, y = row * cell_ - scrollY_;
             context.StrokeRect({x + 2, y + 2, x + cell_ - 2, y + cell_ - 2}, kCellFrame);
-            if (!PreviewDrawing().draw)
-                continue;
             // every character at the scale that fits the font's widest and
-            // tallest letters, so that "." stays small beside "W"
+            // tallest letters, so that "." stays small beside "W"; a single
+            // stroke ("I", "-") has one side of no width and is sized by the other
             const CQN_VeskBounds b = glyph->GetBounds();
-            const double w = b.x1 - b.x0, h = b.y1 - b.y0;
-            if (w <= 0 || h <= 0)
+            const double extent = std::max(b.x1 - b.x0, b.y1 - b.y0);
+            if (!(extent > 0))
                 continue;
             const double inner = cell_ - 12;
-            const double scale = std::min(inner / ReferenceSize(), inner / std::max(w, h));
-            const double cx = x + cell_ / 2.0, cy = y + cell_ / 2.0;
-            const int hw = std::max(1, static_cast<int>(w * scale / 2)),
-                      hh = std::max(1, static_cast<int>(h * scale / 2));
-            PreviewDrawing().draw({glyph}, context,
-                                  {static_cast<int>(cx) - hw, static_cast<int>(cy) - hh,
-                                   static_cast<int>(cx) + hw, static_cast<int>(cy) + hh},
-                                  kPreviewDrawFlags, nullptr);
+            const double scale = std::min(inner / ReferenceSize(), inner / extent);
+            DrawCentred(*glyph, b, context, scale, x + cell_ / 2.0, y + cell_ / 2.0);
         }
 }
 

@@ -79,18 +79,23 @@ TEST(AppFolders, StartupRemovesOnlyDeadProcessesFolders)
     const fs::path dead = assets / std::to_string(child);
     const fs::path mine = assets / std::to_string(getpid());
     for (const fs::path& folder : {dead, mine, assets / "0", assets / "notes"}) {
-        fs::create_directories(folder);
+        fs::create_directories(folder / "library_help");
         std::ofstream(folder / "asset.png") << "x";
+        std::ofstream(folder / "library_help" / "index.html") << "x";
     }
-    // A link named like a dead process must not lead the clean-up elsewhere.
+    // A link named like a dead process must not lead the clean-up elsewhere,
+    // nor a link inside a dead process's folder.
     const fs::path outside = fs::path(std::getenv("HOME")) / "cleanup" / "outside";
     fs::create_directories(outside);
     std::ofstream(outside / "keep.txt") << "keep";
     fs::create_directory_symlink(outside, assets / std::to_string(child + 100000));
+    fs::create_directory_symlink(outside, dead / "library_help" / "away");
+    std::ofstream(dead / ".hidden") << "x";
 
     CleanupStaleProcessFolders(CQN_FilePath(mine.string()));
-    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_FALSE(fs::exists(dead)) << "gone whole, its help folder with it";
     EXPECT_TRUE(fs::exists(mine / "asset.png"));
+    EXPECT_TRUE(fs::exists(mine / "library_help" / "index.html"));
     EXPECT_TRUE(fs::exists(assets / "0" / "asset.png"));
     EXPECT_TRUE(fs::exists(assets / "notes" / "asset.png"));
     EXPECT_TRUE(fs::exists(outside / "keep.txt"));
@@ -112,14 +117,14 @@ TEST(AppFolders, AtExitTheOwnFolderGoesUnlessAnotherInstanceRuns)
     EXPECT_FALSE(fs::exists(mine)) << "this instance alone";
     EXPECT_TRUE(fs::exists(assets)) << "the folder of all instances stays";
 
-    // A subfolder keeps the folder; the files beside it go.
+    // The help pages unpacked into subfolders go with the folder.
     fill();
-    fs::create_directories(mine / "sub");
-    std::ofstream(mine / "sub" / "inner.png") << "x";
+    fs::create_directories(mine / "library_help" / "img");
+    std::ofstream(mine / "library_help" / "index.html") << "x";
+    std::ofstream(mine / "library_help" / "img" / "a.png") << "x";
+    fs::create_directories(mine / "help_3");
     RemoveProcessFolderAtExit(CQN_FilePath(mine.string()), 1);
-    EXPECT_FALSE(fs::exists(mine / "asset.png"));
-    EXPECT_TRUE(fs::exists(mine / "sub" / "inner.png"));
-    fs::remove_all(mine);
+    EXPECT_FALSE(fs::exists(mine));
 
     // A link in the folder's place leads nowhere.
     const fs::path outside = fs::path(std::getenv("HOME")) / "exit" / "outside";

@@ -12,9 +12,11 @@
 #include "ui/core/DialogTemplates.h"
 #include "ui/preview/PreviewObjects.h"
 
+#include "model/FontFixtures.h"
 #include "model/font/FontRecord.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -506,6 +508,77 @@ TEST(LibraryFontCharacters, TheGridOffersEveryCharacterTheFontDraws)
         for (int column = 0; column < scrolled.GetColumns(); ++column)
             last = std::max(last, scrolled.CharacterAt(column * cell + 1, y));
     EXPECT_EQ(last, u'\uFB02');
+}
+
+namespace {
+
+/// The box of the dark pixels inside a character's cell of the painted grid
+/// (its light frame left out): width and height in pixels, 0 when empty.
+struct InkBox
+{
+    int width = 0, height = 0;
+};
+
+InkBox PaintedInk(const FontRecord& font, char16_t character)
+{
+    RegisterPreviewDrawing(); // as the program does at start-up
+    CQN_VeskControlMyLibraryThumbnails_Fonts grid;
+    grid.ShowFont(&font);
+    constexpr int kWidth = 400, kHeight = 1000;
+    (void)grid.OnResize(kWidth, kHeight);
+    const int cell = grid.GetCellSize();
+    CQN_DrawingContext context;
+    if (!context.CreateSurface(kWidth, kHeight, DrawingSurfaceKind::Image))
+        return {};
+    grid.OnPaint(context, kWidth, kHeight);
+    const CQN_DrawingPixels pixels = context.CreateImage();
+    for (int top = 0; top + cell <= kHeight; top += cell)
+        for (int left = 0; left + cell <= grid.GetColumns() * cell; left += cell) {
+            if (grid.CharacterAt(left + 1, top + 1) != character)
+                continue;
+            int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+            for (int y = top + 4; y < top + cell - 4; ++y)
+                for (int x = left + 4; x < left + cell - 4; ++x)
+                    if (pixels.pixels[(static_cast<std::size_t>(y) * pixels.width + x) * 4] < 200) {
+                        x0 = std::min(x0, x);
+                        x1 = std::max(x1, x);
+                        y0 = std::min(y0, y);
+                        y1 = std::max(y1, y);
+                    }
+            return x1 < 0 ? InkBox{} : InkBox{x1 - x0 + 1, y1 - y0 + 1};
+        }
+    return {};
+}
+
+} // namespace
+
+// Every character is drawn at the one scale that fits the font's widest and
+// tallest letters into the cell's inner 38 pixels (a cell of 50).
+TEST(LibraryFontCharacters, CharactersAreDrawnAtTheFontsOneScale)
+{
+    // The single-line font's strokes: "I" is 700 units high and "-" 450 wide,
+    // where its tallest letters are 700 high: 38 and 24.4 pixels.
+    FontRecord single;
+    ASSERT_TRUE(single.LoadFromFile(fontfixtures::SingleLineFont()));
+    const InkBox i = PaintedInk(single, u'I');
+    EXPECT_NEAR(i.height, 38, 1.5) << "a vertical stroke";
+    EXPECT_LE(i.width, 2);
+    const InkBox dash = PaintedInk(single, u'-');
+    EXPECT_NEAR(dash.width, 24.4, 1.5) << "a horizontal stroke";
+    EXPECT_LE(dash.height, 2);
+
+    // Narrow letters as tall as wide ones: FreeType gives "l", "i" and "k"
+    // of DejaVu Sans the same outline height, 1556 units of 2048, and "W"
+    // the widest extent, 1890: 38 x 1556 / 1890 = 31.3 pixels.
+    const CQN_FilePath file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!file.IsRegularFile())
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    FontRecord sans;
+    ASSERT_TRUE(sans.LoadFromFile(file));
+    const InkBox k = PaintedInk(sans, u'k');
+    EXPECT_NEAR(k.height, 31.3, 1.5);
+    for (const char16_t narrow : {u'l', u'i'})
+        EXPECT_NEAR(PaintedInk(sans, narrow).height, k.height, 1) << static_cast<char>(narrow);
 }
 
 // The pane's bar scrolls the font's grid: one pull of its thumb to the end of

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 using namespace fontfixtures;
@@ -679,6 +680,42 @@ TEST(FontPreviewTest, StartsWithEightyDistinctGlyphsAndGrowsOnDemand)
     EXPECT_EQ(few.GetGlyph(int(few.ShownCount())), nullptr);
     font.DeletePreview();
     EXPECT_EQ(font.GetPreview(), nullptr);
+}
+
+// Glyph indices below are FreeType's FT_Get_Char_Index for DejaVu Sans.
+TEST(FontPreviewTest, TellsGlyphsApartByTheFontsGlyphNotByTheirShape)
+{
+    const CQN_FilePath file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!file.IsRegularFile())
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    FontRecord font;
+    ASSERT_TRUE(font.LoadFromFile(file));
+
+    // Mirrored and heavier copies of a shape are glyphs of their own:
+    // U+21CB and U+21CC are glyphs 3158 and 3159, U+250C and U+250D 3556 and 3557.
+    FontPreview ranged;
+    ASSERT_TRUE(ranged.Build(font, nullptr, true));
+    std::set<char16_t> shown;
+    for (int k = 0; const CQN_VeskObjectGlyph* glyph = ranged.GetGlyph(k); ++k) {
+        shown.insert(glyph->glyph_id);
+        if (glyph->glyph_id > u'\u250D')
+            break;
+    }
+    for (const char16_t c : {u'\u21CB', u'\u21CC', u'\u250C', u'\u250D'})
+        EXPECT_TRUE(shown.count(c)) << "U+" << std::hex << unsigned(c);
+
+    // U+007F to U+009F all map to the missing-character glyph 0: after "~"
+    // (glyph 97) it shows once, then comes U+00A1 (U+00A0 draws nothing).
+    FontPreview first;
+    ASSERT_TRUE(first.Build(font, nullptr, false));
+    int tilde = -1;
+    for (int k = 0; const CQN_VeskObjectGlyph* glyph = first.GetGlyph(k); ++k)
+        if (glyph->glyph_id == u'~')
+            tilde = k;
+    ASSERT_GE(tilde, 0);
+    ASSERT_NE(first.GetGlyph(tilde + 2), nullptr);
+    EXPECT_EQ(first.GetGlyph(tilde + 1)->glyph_id, 0x7F);
+    EXPECT_EQ(first.GetGlyph(tilde + 2)->glyph_id, 0xA1);
 }
 
 TEST(FontSetTest, DocumentFontsFollowTheTexts)

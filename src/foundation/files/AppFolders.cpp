@@ -9,7 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +39,50 @@ CQN_FilePath Inside(const CQN_FilePath& folder, std::string_view name)
     CQN_FilePath p;
     p.SetInFolder(name, folder);
     return p;
+}
+
+/// Empties a folder opened as `folderFd` and everything below it, dot-named
+/// entries too. Links are removed as links, never followed; only real
+/// subfolders are entered. Takes ownership of the descriptor.
+void DeleteTreeContents(int folderFd)
+{
+    DIR* dir = fdopendir(folderFd);
+    if (dir == nullptr) {
+        close(folderFd);
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st
+        {
+        };
+        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            const int sub =
+                openat(dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0)
+                DeleteTreeContents(sub);
+            (void)unlinkat(dirfd(dir), entry->d_name, AT_REMOVEDIR);
+        } else {
+            (void)unlinkat(dirfd(dir), entry->d_name, 0);
+        }
+    }
+    closedir(dir);
+}
+
+/// Removes a process folder whole, its subfolders (the help pages unpacked
+/// for the library and the documents) with it. A link in the folder's place
+/// is not followed; what cannot be removed stays for the next start.
+void RemoveProcessFolder(const CQN_FilePath& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DeleteTreeContents(fd);
+    (void)folder.RemoveFolder();
 }
 
 } // namespace
@@ -281,8 +328,7 @@ void CleanupStaleProcessFolders(const CQN_FilePath& processAssets)
         };
         if (lstat(entry.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             continue; // a link or a file is not a process folder
-        (void)entry.DeleteFolderContents(false);
-        (void)entry.RemoveFolder();
+        RemoveProcessFolder(entry);
     }
 }
 
@@ -295,6 +341,5 @@ void RemoveProcessFolderAtExit(const CQN_FilePath& processAssets, int instancesR
     };
     if (lstat(processAssets.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return;
-    (void)processAssets.DeleteFolderContents(false);
-    (void)processAssets.RemoveFolder();
+    RemoveProcessFolder(processAssets);
 }

@@ -115,13 +115,12 @@ CQN_AppFolders& GetAppFolders();
 /// The first registered object of a kind; kind 0 gives the first one at all.
 CQN_AppFolders* FindAppFolders(std::int32_t kind);
 /// Removes the per-process asset folders of earlier runs whose process no
-/// longer runs this program. Names that do not start with a number, and 0,
-/// are left alone; links are never followed.
+/// longer runs this program, whole with their subfolders. Names that do not
+/// start with a number, and 0, are left alone; links are never followed.
 void CleanupStaleProcessFolders(const CQN_FilePath& processAssets);
 /// At the end of a run: when no other process of the program runs (at most
-/// `instancesRunning`, this one, counted), the files of this process's asset
-/// folder go and the folder with them; a subfolder keeps it. A link in the
-/// folder's place is left alone.
+/// `instancesRunning`, this one, counted), this process's asset folder goes
+/// whole, its subfolders too. A link in the folder's place is left alone.
 void RemoveProcessFolderAtExit(const CQN_FilePath& processAssets, int instancesRunning);
 
 /// A user folder that an older version kept elsewhere: while `folder` holds

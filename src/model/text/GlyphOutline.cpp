@@ -115,6 +115,7 @@ bool CQN_VeskObjectGlyph::BuildOutlineFreeType(char16_t character, FontPackageRe
         right_bearing = 0;
         return true;
     }
+    checksum_.glyphIndex = index;
     GlyphOutlineBuilder builder(*this, font_unit_scale, font_unit_scale, units_per_em_d, false, 1.0);
     const OutlineStatus status = ReadGlyphOutline(face, index, single_line, builder, metrics);
     builder.Finish();
@@ -145,6 +146,7 @@ bool CQN_VeskObjectGlyph::BuildOutlineGdi(char16_t character)
     const double toEm = kEm / info.unitsPerEm;
     const double pixel = 96.0 / screen.dpiY;
     const unsigned index = FaceCharIndex(face, character);
+    checksum_.glyphIndex = index;
 
     GlyphHorizontalMetrics metrics;
     const bool metricsOnly = character == 10 || character == 13;

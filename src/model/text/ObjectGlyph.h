@@ -52,11 +52,13 @@ struct GlyphBuildParams
 };
 
 /// Sums over an outline's points that tell glyphs drawing the same shape
-/// apart from the others cheaply.
+/// apart from the others cheaply, and the font's glyph the outline was read
+/// from: a mirrored or turned copy of a glyph has the same sums.
 struct GlyphOutlineChecksum
 {
     double moveX = 0, moveY = 0, lineX = 0, lineY = 0, curveX = 0, curveY = 0;
     std::int32_t segments = 0;
+    std::uint32_t glyphIndex = 0; ///< 0 is also the font's missing-character glyph
 
     friend bool operator==(const GlyphOutlineChecksum&, const GlyphOutlineChecksum&) = default;
 };
@@ -107,6 +109,9 @@ public:
     void StorePlacement(const CQN_Matrix& matrix);
     /// The outline under the glyph's matrices, as TransformStore places it.
     void PlaceOutline() { TransformOutlines(); }
+    /// True when the other glyph's outline was read from the same glyph of
+    /// the font: characters the font maps to one glyph, such as its
+    /// missing-character box.
     [[nodiscard]] bool SameOutline(const CQN_VeskObjectGlyph* other) const;
     /// -1 first half, +1 second half, 0 outside the highlight box; inches.
     [[nodiscard]] int HitSide(double x, double y) const;
