@@ -163,44 +163,40 @@ std::string Joined(const std::vector<std::string>& log)
     return out;
 }
 
+/// An operand as one line: its type and how PoDoFo writes it.
+std::string DescribedOperand(const PoDoFo::PdfVariant& operand)
+{
+    std::string text;
+    operand.ToString(text);
+    return std::to_string(static_cast<int>(operand.GetDataType())) + " " + text;
+}
+
 /// A content stream's tokens as one line each: keywords as written,
 /// operands with their type.
 std::vector<std::string> Described(const PdfContentTokens& tokens)
 {
     std::vector<std::string> out;
-    for (const PdfContentToken& token : tokens) {
-        if (token.keyword) {
-            out.push_back("kw " + token.text);
-        } else {
-            const PoDoFo::PdfVariant operand = token.Value();
-            std::string text;
-            operand.ToString(text);
-            out.push_back(std::to_string(static_cast<int>(operand.GetDataType())) + " " + text);
-        }
-    }
+    for (const PdfContentToken& token : tokens)
+        out.push_back(token.IsOperator() ? "kw " + token.Operator() : DescribedOperand(token.Value()));
     return out;
 }
 
-/// The tokens PoDoFo's content tokenizer gives on its own, up to where it fails.
+/// The tokens PoDoFo's content tokenizer gives on its own, up to where it
+/// fails, described as `Described` does.
 std::vector<std::string> PoDoFoTokens(const std::string& content)
 {
-    PdfContentTokens tokens;
+    std::vector<std::string> out;
     try {
         PoDoFo::PdfContentsTokenizer tokenizer(content.data(), static_cast<long>(content.size()));
         PoDoFo::EPdfContentsType type;
         const char* keyword = nullptr;
         PoDoFo::PdfVariant variant;
-        while (tokenizer.ReadNext(type, keyword, variant)) {
-            PdfContentToken& token = tokens.emplace_back();
-            token.keyword = type == PoDoFo::ePdfContentsType_Keyword;
-            if (token.keyword)
-                token.text = keyword;
-            else
-                token.operand = variant;
-        }
+        while (tokenizer.ReadNext(type, keyword, variant))
+            out.push_back(type == PoDoFo::ePdfContentsType_Keyword ? std::string("kw ") + keyword
+                                                                   : DescribedOperand(variant));
     } catch (const PoDoFo::PdfError&) {
     }
-    return Described(tokens);
+    return out;
 }
 
 TEST(PdfContentTokens, AreTheOnesPoDoFoReads)
@@ -237,6 +233,14 @@ TEST(PdfContentTokens, AreTheOnesPoDoFoReads)
          }) {
         EXPECT_EQ(Described(pdfread::Tokenize(content.data(), content.size())), PoDoFoTokens(content))
             << content;
+    }
+    // Each byte between the characters of words, names and numbers: white
+    // space and delimiters end them where PoDoFo ends them.
+    for (int c = 0; c < 256; ++c) {
+        const char b = static_cast<char>(c);
+        const std::string content = std::string("x") + b + "y /n" + b + "m 1" + b + "2";
+        EXPECT_EQ(Described(pdfread::Tokenize(content.data(), content.size())), PoDoFoTokens(content))
+            << "byte " << c;
     }
 }
 
@@ -982,11 +986,11 @@ TEST(PdfPageReader, CcittFaxPicturesAreDecoded)
 {
     // Two rows of eight black pixels in Group 4 fax code (K -1): a horizontal run of 0 white and 8 black, a
     // vertical step of 0 for the second row, then the end-of-block mark. pdftoppm draws it black all over.
-    const Recorder r = Read(
-        OnePage("/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
-                {Stream("/Type /XObject /Subtype /Image /Width 8 /Height 2 /ColorSpace /DeviceGray "
-                        "/BitsPerComponent 1 /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 8 /Rows 2 >>",
-                        std::string("\x26\xA2\xE0\x02\x00\x20", 6))}));
+    const Recorder r = Read(OnePage(
+        "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+        {Stream("/Type /XObject /Subtype /Image /Width 8 /Height 2 /ColorSpace /DeviceGray "
+                "/BitsPerComponent 1 /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 8 /Rows 2 >>",
+                std::string("\x26\xA2\xE0\x02\x00\x20", 6))}));
     ASSERT_EQ(r.images.size(), 1u);
     ASSERT_FALSE(r.images[0].empty());
     for (size_t k = 0; k < r.images[0].size(); ++k)
@@ -1017,8 +1021,8 @@ TEST(PdfPageReader, FaxAndJbig2PicturesFollowTheirParameters)
 {
     // A 16 x 6 picture coded by ghostscript's CCITTFaxEncode with each set of parameters, and (last) its
     // Group 4 code as the MMR generic region of a JBIG2 page made by hand. pdftoppm draws every one so.
-    const std::string picture =
-        "1111000000000001 1000000011110001 1000000011110001 0000111100000000 0000111100000000 1010101010101010";
+    const std::string picture = "1111000000000001 1000000011110001 1000000011110001 0000111100000000 "
+                                "0000111100000000 1010101010101010";
     std::string inverted = picture;
     for (char& c : inverted)
         c = c == '1' ? '0' : c == '0' ? '1' : c;
@@ -1038,21 +1042,23 @@ TEST(PdfPageReader, FaxAndJbig2PicturesFollowTheirParameters)
         {"/K 0", "356846abdc2355ee15b9db99aa1d0e8743a1d0e87438008008008008008008", picture},
         {"/K 0 /EndOfLine true",
          "001356840026abdc2001355ee1000db9800db98009aa1d0e8743a1d0e87438008008008008008008", picture},
-        {"/K 0 /EncodedByteAlign true", "356840355ee100355ee100b730b7303543a1d0e8743a1d0e87001001001001001001",
-         picture},
+        {"/K 0 /EncodedByteAlign true",
+         "356840355ee100355ee100b730b7303543a1d0e8743a1d0e87001001001001001001", picture},
         {"/K 2 /EndOfLine true",
          "0019ab42001411f7800cd57b84002130d800edcc0044d50450e088e88e88e88e825001800c006003001800c0", picture},
         // Data that breaks off in the last row keeps the rows before it; pdftoppm leaves the rest white.
         {"/K -1", "26ad608fbff130df26", truncated},
         {nullptr,
-         "000000003000010000001300000010000000060000000000000000000000000000012600010000002a00000010000000060000"
+         "000000003000010000001300000010000000060000000000000000000000000000012600010000002a00000010000000060"
+         "000"
          "000000000000000126ad608fbff130df26a82287044744744744741280080080",
          picture},
     };
     for (const Case& c : cases) {
-        const std::string filter = c.parameters != nullptr ? "/Filter /CCITTFaxDecode /DecodeParms << /Columns 16 " +
-                                                                 std::string(c.parameters) + " >>"
-                                                           : "/Filter /JBIG2Decode";
+        const std::string filter =
+            c.parameters != nullptr
+                ? "/Filter /CCITTFaxDecode /DecodeParms << /Columns 16 " + std::string(c.parameters) + " >>"
+                : "/Filter /JBIG2Decode";
         const std::string what = c.parameters != nullptr ? c.parameters : "JBIG2";
         const Recorder r = Read(OnePage("/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
                                         {Stream("/Type /XObject /Subtype /Image /Width 16 /Height 6 "
@@ -1079,33 +1085,39 @@ TEST(PdfPageReader, FaxAndJbig2PicturesFollowTheirParameters)
 
 TEST(PdfPageReader, JpegTwoThousandPicturesAreDecoded)
 {
-    // Lossless files from opj_compress: a JP2 file of 4 x 2 RGB pixels whose dictionary names no colour space,
-    // and a bare code stream of 3 x 2 gray pixels. pdftoppm draws exactly these samples.
+    // Lossless files from opj_compress: a JP2 file of 4 x 2 RGB pixels whose dictionary names no colour
+    // space, and a bare code stream of 3 x 2 gray pixels. pdftoppm draws exactly these samples.
     const std::string jp2 =
-        "0000000c6a5020200d0a870a00000014667479706a703220000000006a7032200000002d6a703268000000166968647200000002"
-        "000000040003070700000000000f636f6c7201000000000010000000ab6a703263ff4fff51002f00000000000400000002000000"
-        "0000000000000000040000000200000000000000000003070101070101070101ff52000c00000001010004040001ff5c00044040"
-        "ff640025000143726561746564206279204f70656e4a5045472076657273696f6e20322e352e30ff90000a0000000000330001ff"
+        "0000000c6a5020200d0a870a00000014667479706a703220000000006a7032200000002d6a70326800000016696864720000"
+        "0002"
+        "000000040003070700000000000f636f6c7201000000000010000000ab6a703263ff4fff51002f0000000000040000000200"
+        "0000"
+        "0000000000000000040000000200000000000000000003070101070101070101ff52000c00000001010004040001ff5c0004"
+        "4040"
+        "ff640025000143726561746564206279204f70656e4a5045472076657273696f6e20322e352e30ff90000a00000000003300"
+        "01ff"
         "93df80500c38666809489aae170ddf80480e17f62ab6655d203fdf804802e440c96cd6935cbfffd9";
-    const std::string j2k =
-        "ff4fff510029000000000003000000020000000000000000000000030000000200000000000000000001070101ff52000c000000"
-        "01000004040001ff5c00044040ff640025000143726561746564206279204f70656e4a5045472076657273696f6e20322e352e30"
-        "ff90000a0000000000180001ff93df803807c538c4898379ffd9";
+    const std::string j2k = "ff4fff51002900000000000300000002000000000000000000000003000000020000000000000000"
+                            "0001070101ff52000c000000"
+                            "01000004040001ff5c00044040ff640025000143726561746564206279204f70656e4a5045472076"
+                            "657273696f6e20322e352e30"
+                            "ff90000a0000000000180001ff93df803807c538c4898379ffd9";
     const Recorder rgb = Read(OnePage(
         "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
         {Stream("/Type /XObject /Subtype /Image /Width 4 /Height 2 /Filter /JPXDecode", FromHex(jp2))}));
     ASSERT_EQ(rgb.images.size(), 1u);
-    EXPECT_EQ(rgb.images[0], (std::vector<uint8_t>{255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128,
-                                                   64, 32, 10, 200, 90, 250, 250, 0}));
+    EXPECT_EQ(rgb.images[0], (std::vector<uint8_t>{255, 0, 0, 0,   255, 0,  0,  0,   255, 255, 255, 255,
+                                                   0,   0, 0, 128, 64,  32, 10, 200, 90,  250, 250, 0}));
     // Through a filter before it, and with the gray space of the dictionary.
     const Recorder gray = Read(OnePage(
         "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
-        {Stream("/Type /XObject /Subtype /Image /Width 3 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8 "
-                "/Filter [/AHx /JPXDecode]",
-                j2k + ">")}));
+        {Stream(
+            "/Type /XObject /Subtype /Image /Width 3 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+            "/Filter [/AHx /JPXDecode]",
+            j2k + ">")}));
     ASSERT_EQ(gray.images.size(), 1u);
-    EXPECT_EQ(gray.images[0], (std::vector<uint8_t>{0, 0, 0, 60, 60, 60, 120, 120, 120, 180, 180, 180, 240, 240,
-                                                    240, 255, 255, 255}));
+    EXPECT_EQ(gray.images[0], (std::vector<uint8_t>{0, 0, 0, 60, 60, 60, 120, 120, 120, 180, 180, 180, 240,
+                                                    240, 240, 255, 255, 255}));
 }
 
 TEST(PdfPageReader, FilesWithABrokenCrossReferenceTableOpen)

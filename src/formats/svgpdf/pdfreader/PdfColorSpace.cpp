@@ -399,7 +399,7 @@ bool TopNumbers(const PdfOperandStack& stack, size_t count, double* out)
     if (stack.size() < count)
         return false;
     for (size_t k = 0; k < count; ++k) {
-        const std::optional<double> value = Number(&stack[stack.size() - count + k]->operand);
+        const std::optional<double> value = stack[stack.size() - count + k]->Number();
         if (!value)
             return false;
         out[k] = *value;

@@ -14,20 +14,6 @@
 namespace pdfread {
 namespace {
 
-/// An operator's name as a number, its length and its characters packed a
-/// byte each, and 0 for a name longer than any operator's three: the
-/// interpreter tells its operators apart by comparing numbers, so that no
-/// content stream makes it compare texts millions of times.
-constexpr std::uint32_t OperatorCode(std::string_view name)
-{
-    if (name.size() > 3)
-        return 0;
-    std::uint32_t code = static_cast<std::uint32_t>(name.size());
-    for (const char c : name)
-        code = code << 8 | static_cast<unsigned char>(c);
-    return code;
-}
-
 /// The code of an operator named in the source.
 consteval std::uint32_t Op(std::string_view name)
 {
@@ -46,7 +32,7 @@ public:
     {
         if (stack_.empty())
             return std::nullopt;
-        std::optional<double> value = Number(&stack_.back()->operand);
+        std::optional<double> value = stack_.back()->Number();
         stack_.pop_back();
         return value;
     }
@@ -65,7 +51,7 @@ public:
     }
     std::optional<double> PeekNumber() const
     {
-        return stack_.empty() ? std::nullopt : Number(&stack_.back()->operand);
+        return stack_.empty() ? std::nullopt : stack_.back()->Number();
     }
     /// The top name, removed; null when the top is no name (which is removed
     /// all the same). It is the token's own, and lasts as the tokens do.
@@ -77,15 +63,15 @@ public:
         stack_.pop_back();
         return top->IsName() ? &top->Name() : nullptr;
     }
-    /// The top operand, removed; null when there is none. A name is
-    /// given as null: no operator that pops takes one.
+    /// The top operand, removed; null when there is none or it is a number
+    /// or a name, which no operator that pops takes.
     const PdfVariant* Pop()
     {
         if (stack_.empty())
             return nullptr;
         const PdfContentToken* top = stack_.back();
         stack_.pop_back();
-        return &top->operand;
+        return top->Variant();
     }
     PdfOperandStack& Stack() { return stack_; }
 
@@ -173,8 +159,7 @@ void ReadUnderlyingColor(PdfPageReader& reader, PdfColorSpace& underlying, const
     PdfOperandStack components(stack.begin(), stack.end() - 1);
     if (underlying.family == PdfColorFamily::Special &&
         underlying.specialKind == PdfSpecialKind::Separation) {
-        const std::optional<double> tint =
-            components.empty() ? std::nullopt : Number(&components.back()->operand);
+        const std::optional<double> tint = components.empty() ? std::nullopt : components.back()->Number();
         underlying.color = TintedSeparation(underlying, tint.value_or(1));
         return;
     }
@@ -321,11 +306,12 @@ PdfVariant InlineImageColorSpace(PdfPageReader& reader, const PdfVariant& value)
 /// image XObject is.
 void DrawInlineImage(PdfPageReader& reader, PdfOperandStack& stack, size_t start)
 {
-    if (start >= stack.size() || !stack.back()->operand.IsRawData()) {
+    const PdfVariant* raw = start < stack.size() ? stack.back()->Variant() : nullptr;
+    if (raw == nullptr || !raw->IsRawData()) {
         stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(std::min(start, stack.size())), stack.end());
         return;
     }
-    const std::string data = stack.back()->operand.GetRawData().data();
+    const std::string data = raw->GetRawData().data();
     PdfDictionary dictionary;
     for (size_t k = start; k + 2 <= stack.size() - 1; k += 2) {
         if (!stack[k]->IsName())
@@ -369,6 +355,17 @@ void DoXObject(PdfPageReader& reader, Operands& operands)
     PopGraphicsState(reader);
 }
 
+/// Whether two resource stacks hold the same dictionaries; they hold a few.
+bool Same(const std::vector<PdfObject*>& a, const std::vector<PdfObject*>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (a[k] != b[k])
+            return false;
+    return true;
+}
+
 void SelectFont(PdfPageReader& reader, Operands& operands)
 {
     const std::optional<double> size = operands.PopNumber();
@@ -378,14 +375,16 @@ void SelectFont(PdfPageReader& reader, Operands& operands)
     // Pages switch fonts far more often than resources: the last lookup
     // stands while the stacks it searched are unchanged.
     PdfPageReader::FontLookup& last = reader.lastFontLookup;
-    if (last.name != *name || last.resources != reader.resources || last.pending != reader.pendingFont) {
+    if (last.font == nullptr || last.name != *name || !Same(last.resources, reader.resources) ||
+        !Same(last.pending, reader.pendingFont)) {
         last.name = *name;
         last.found = Resolve(reader, FindFontResource(reader, *name));
         last.resources = reader.resources;
         last.pending = reader.pendingFont;
+        last.font = &FontOf(reader, last.found);
     }
     PdfObject* object = last.found;
-    const std::shared_ptr<const PdfFont>& font = FontOf(reader, object);
+    const std::shared_ptr<const PdfFont>& font = *last.font;
     if (!font)
         return;
     reader.currentFont = object;
@@ -663,18 +662,18 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
     Operands operands(stack);
     const PdfReaderCallbacks& cb = reader.callbacks;
     void* user = reader.userData;
-    double cx = 0, cy = 0; // the current point
+    double cx = 0, cy = 0;              // the current point
     size_t inlineImageStart = SIZE_MAX; // the operands of BI..ID
 
     for (auto at = tokens.begin(); at != tokens.end(); ++at) {
         const PdfContentToken& token = *at;
-        if (!token.keyword) {
+        if (!token.IsOperator()) {
             // Operators take their operands from the top: of a run of
             // operands longer than any operator takes, only the newest are
             // copied, and what waited before them goes.
-            if (at == tokens.begin() || std::prev(at)->keyword) {
+            if (at == tokens.begin() || std::prev(at)->IsOperator()) {
                 auto runEnd = at;
-                while (runEnd != tokens.end() && !runEnd->keyword)
+                while (runEnd != tokens.end() && !runEnd->IsOperator())
                     ++runEnd;
                 if (static_cast<size_t>(runEnd - at) > PdfReaderLimits::kMaxOperands) {
                     stack.clear();
@@ -698,8 +697,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
         // Asked every 64 operators: often enough to end at once, rarely enough to cost nothing.
         if ((reader.budget.operators & 63) == 0 && reader.cancelled && reader.cancelled())
             throw PdfCancelled();
-        const std::string& op = token.text;
-        const std::uint32_t code = OperatorCode(op);
+        const std::uint32_t code = token.code;
         if (reader.hiddenMarks > 0 && DrawsWhenShown(code)) {
             // Optional content that is off: the state goes on, nothing is drawn.
             if (code == Op("EI") && inlineImageStart != SIZE_MAX)
@@ -712,7 +710,8 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             continue;
         }
         // The text operators, much of a page of text, are looked for first.
-        if (op[0] == 'T' || code == Op("BT") || code == Op("ET") || code == Op("'") || code == Op("\"")) {
+        if (code >> 24 == 'T' || code == Op("BT") || code == Op("ET") || code == Op("'") ||
+            code == Op("\"")) {
             (void)TextOperator(reader, code, operands);
             continue;
         }
@@ -884,9 +883,9 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             PdfGraphicsState& state = CurrentGraphicsState(reader);
             (role == PdfColorRole::Fill ? state.fill : state.stroke) = std::move(space);
         } else if (code == Op("SC") || code == Op("sc") || code == Op("SCN") || code == Op("scn")) {
-            const bool stroke = op[0] == 'S';
+            const bool stroke = code >> 24 == 'S';
             try {
-                SetComponents(reader, stroke ? PdfColorRole::Stroke : PdfColorRole::Fill, op.size() == 3,
+                SetComponents(reader, stroke ? PdfColorRole::Stroke : PdfColorRole::Fill, (code & 0xff) == 3,
                               operands);
             } catch (const PdfError&) {
                 // A pattern or colour that does not read is skipped.

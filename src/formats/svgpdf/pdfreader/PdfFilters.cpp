@@ -30,7 +30,8 @@ public:
         // twice what it holds at a time, not the bytes alone.
         if (length > out_.capacity() - out_.size()) {
             const size_t needed = out_.size() + length;
-            const size_t capacity = std::max(needed, std::min(2 * out_.capacity(), PdfImportBudget::kMaxBytes));
+            const size_t capacity =
+                std::max(needed, std::min(2 * out_.capacity(), PdfImportBudget::kMaxBytes));
             budget_.Charge(capacity - out_.capacity());
             out_.reserve(capacity);
         }
@@ -300,13 +301,6 @@ bool Is(const std::string& name, const char* full, const char* abbreviation)
 }
 
 } // namespace
-
-void PdfImportBudget::Charge(size_t amount)
-{
-    if (amount > kMaxBytes - bytes)
-        throw PdfTooLarge();
-    bytes += amount;
-}
 
 void PdfImportBudget::Charge(size_t count, size_t each)
 {

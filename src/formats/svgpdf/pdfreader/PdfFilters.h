@@ -71,6 +71,14 @@ public:
     PdfTooLarge() : std::runtime_error("the PDF file asks for more than one import may take") {}
 };
 
+// Charged for each token of a page: kept inline.
+[[gnu::always_inline]] inline void PdfImportBudget::Charge(size_t amount)
+{
+    if (amount > kMaxBytes - bytes)
+        throw PdfTooLarge();
+    bytes += amount;
+}
+
 /// Thrown when the read's cancel check asks it to end; the page reader
 /// catches it. Not a std::exception, so that no handler of read failures
 /// on the way takes it for one.

@@ -7,7 +7,7 @@
 #include <openssl/provider.h>
 
 #include <algorithm>
-#include <utility>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // --- Graphics states ---------------------------------------------------------------------------
 
@@ -317,7 +318,8 @@ std::string RebuildCrossReference(std::string_view bytes)
 /// Loads the file; null when PoDoFo cannot read it or the file is refused
 /// before PoDoFo sees it (nested too deeply for its parser, or asking for
 /// more than the budget while it loads; `tooLarge` then tells which).
-std::unique_ptr<PdfMemDocument> LoadDocument(const CQN_FilePath& path, PdfImportBudget& budget, bool& tooLarge)
+std::unique_ptr<PdfMemDocument> LoadDocument(const CQN_FilePath& path, PdfImportBudget& budget,
+                                             bool& tooLarge)
 {
     tooLarge = false;
     // The library's own messages would reach the terminal.
@@ -626,9 +628,10 @@ std::vector<PdfFilterStep> FilterSteps(const PdfObject& object)
             // The segments shared by a document's JBIG2 pictures; a globals stream's
             // own globals are not followed.
             static thread_local bool inGlobals = false;
-            const PdfObject* globals = step.name == "JBIG2Decode" && !inGlobals
-                                           ? ResolveInOwner(p->GetDictionary().GetKey(PdfName("JBIG2Globals")))
-                                           : nullptr;
+            const PdfObject* globals =
+                step.name == "JBIG2Decode" && !inGlobals
+                    ? ResolveInOwner(p->GetDictionary().GetKey(PdfName("JBIG2Globals")))
+                    : nullptr;
             if (globals != nullptr && globals->HasStream()) {
                 inGlobals = true;
                 try {
@@ -722,26 +725,32 @@ public:
 #define PDF_SCAN_UNTRACED
 #endif
 
-bool IsSpace(unsigned char c)
-{
-    return PoDoFo::PdfTokenizer::IsWhitespace(c);
-}
+/// What a byte is to the syntax of content, as PoDoFo reads it.
+enum ByteClass : std::uint8_t { kRegular, kSpace, kDelimiter };
 
-bool IsDelimiter(unsigned char c)
+constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (const unsigned char c : {0, 9, 10, 12, 13, 32})
+        classes[c] = kSpace;
+    for (const char c : std::string_view("%()/<>[]{}"))
+        classes[static_cast<unsigned char>(c)] = kDelimiter;
+    return classes;
+}();
+
+std::uint8_t ClassOf(char c)
 {
-    return PoDoFo::PdfTokenizer::IsDelimiter(c);
+    return kByteClasses[static_cast<unsigned char>(c)];
 }
 
 /// Steps over white space and comments.
 PDF_SCAN_UNTRACED size_t SkipSpace(const char* data, size_t length, size_t at)
 {
     while (at < length) {
-        const auto c = static_cast<unsigned char>(data[at]);
-        if (c == '%') {
+        if (ClassOf(data[at]) == kSpace) {
+            ++at;
+        } else if (data[at] == '%') {
             while (at < length && data[at] != '\n' && data[at] != '\r')
                 ++at;
-        } else if (IsSpace(c)) {
-            ++at;
         } else {
             break;
         }
@@ -758,8 +767,7 @@ constexpr size_t kLongestWord = 64;
 PDF_SCAN_UNTRACED size_t RegularEnd(const char* data, size_t length, size_t at)
 {
     const size_t last = std::min(length, at + kLongestWord + 1);
-    while (at < last && !IsSpace(static_cast<unsigned char>(data[at])) &&
-           !IsDelimiter(static_cast<unsigned char>(data[at])))
+    while (at < last && ClassOf(data[at]) == kRegular)
         ++at;
     return at;
 }
@@ -857,11 +865,13 @@ PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
     // names, arrays, dictionaries, inline image data and whatever is written
     // oddly go to PoDoFo from the same place, so the tokens are the ones
     // PoDoFo alone would give.
-    const auto push = [&tokens, &budget, perToken](const auto&... operand) -> PdfContentToken& {
-        if (tokens.size() >= PdfImportBudget::kMaxTokens)
+    size_t count = 0; // the tokens so far
+    const auto push = [&tokens, &count, &budget, perToken](const auto&... operand) {
+        if (count >= PdfImportBudget::kMaxTokens)
             throw PdfTooLarge();
+        ++count;
         budget.Charge(perToken);
-        return tokens.emplace_back(operand...);
+        tokens.emplace_back(operand...);
     };
     try {
         SeekableContentsTokenizer tokenizer(data, static_cast<long>(length));
@@ -878,12 +888,15 @@ PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
                 // white space or a delimiter other than a comment is the
                 // empty name, and what follows it the next token, as PoDoFo
                 // reads them (whose look-ahead would otherwise be lost here).
-                const size_t nameEnd = RegularEnd(data, length, at + 1);
+                const size_t last = std::min(length, at + 1 + kLongestWord + 1);
+                size_t nameEnd = at + 1;
+                bool escaped = false;
+                for (; nameEnd < last && ClassOf(data[nameEnd]) == kRegular; ++nameEnd)
+                    escaped = escaped || data[nameEnd] == '#';
                 const std::string_view name(data + at + 1, nameEnd - at - 1);
                 const bool empty = name.empty() && (nameEnd >= length || data[nameEnd] != '%');
-                if (empty || (!name.empty() && name.size() <= kLongestWord &&
-                              name.find('#') == std::string_view::npos)) {
-                    push(PdfContentToken::PlainName{name});
+                if (empty || (!name.empty() && name.size() <= kLongestWord && !escaped)) {
+                    push(PdfContentToken::NameText{name});
                     budget.Charge(perAllocation);
                     at = nameEnd;
                     continue;
@@ -894,19 +907,18 @@ PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
             const bool handOver = IsHandedOver(data, length, word, number, end);
             if (!handOver) {
                 if (number == PlainNumber::Integer) {
-                    // The word is not terminated (it may end where the stream
-                    // ends) and is short enough not to overflow.
-                    const std::string_view digits = first == '+' ? word.substr(1) : word;
+                    // Short enough not to overflow.
                     PoDoFo::pdf_int64 value = 0;
-                    (void)std::from_chars(digits.data(), digits.data() + digits.size(), value);
-                    push(value);
+                    for (size_t k = first == '+' || first == '-' ? 1 : 0; k < word.size(); ++k)
+                        value = value * 10 + (word[k] - '0');
+                    push(first == '-' ? -value : value);
                 } else if (number == PlainNumber::Real) {
                     double value = 0;
                     const std::string_view digits = first == '+' ? word.substr(1) : word;
                     (void)std::from_chars(digits.data(), digits.data() + digits.size(), value);
                     push(value);
                 } else {
-                    push(word);
+                    push(PdfContentToken::OperatorText{word});
                 }
                 at = end;
                 continue;
@@ -924,14 +936,12 @@ PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
                 if (type != PoDoFo::ePdfContentsType_Keyword && type != PoDoFo::ePdfContentsType_Variant &&
                     type != PoDoFo::ePdfContentsType_ImageData)
                     continue;
-                PdfContentToken& token = push();
                 const bool inlineData = type == PoDoFo::ePdfContentsType_Keyword && keyword != nullptr &&
                                         std::string_view(keyword) == "ID";
                 if (type == PoDoFo::ePdfContentsType_Keyword) {
-                    token.keyword = true;
-                    token.text = keyword != nullptr ? keyword : "";
+                    push(PdfContentToken::OperatorText{keyword != nullptr ? keyword : ""});
                 } else {
-                    token.operand = variant;
+                    push(variant);
                     if (!variant.IsNumber() && !variant.IsReal() && !variant.IsBool() && !variant.IsNull())
                         budget.Charge(perAllocation);
                 }

@@ -145,8 +145,8 @@ void CopyGraphicsState(PdfGraphicsState& destination, const PdfGraphicsState& so
 /// Limits of the work one page may cause; a file can ask for any amount.
 struct PdfReaderLimits
 {
-    static constexpr int kMaxNesting = 24;             ///< forms, patterns and soft masks inside each other
-    static constexpr int kMaxFunctionDepth = 8;        ///< stitching functions inside each other
+    static constexpr int kMaxNesting = 24;      ///< forms, patterns and soft masks inside each other
+    static constexpr int kMaxFunctionDepth = 8; ///< stitching functions inside each other
     /// Pattern cells painted for one fill.
     static constexpr int64_t kMaxTilesPerFill = kMaxTilingCellsPerFill;
     static constexpr int64_t kMaxMapEntries = 1 << 20; ///< code-map entries of one font
@@ -209,6 +209,8 @@ struct PdfPageReader
     {
         std::string name;
         PoDoFo::PdfObject* found = nullptr;
+        /// The parsed font of `found`, held in `fontCache`.
+        const std::shared_ptr<const PdfFont>* font = nullptr;
         std::vector<PoDoFo::PdfObject*> resources, pending;
     } lastFontLookup;
 

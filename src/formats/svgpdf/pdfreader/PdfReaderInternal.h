@@ -5,6 +5,8 @@
 
 #include <podofo/podofo.h>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 // The PoDoFo names the reader uses; the library's own PdfFont, PdfImage and
 // PdfTilingPattern are not ours.
 using PoDoFo::EPdfContentsType;
+using PoDoFo::pdf_long;
 using PoDoFo::PdfArray;
 using PoDoFo::PdfContentsTokenizer;
 using PoDoFo::PdfDictionary;
@@ -25,42 +28,118 @@ using PoDoFo::PdfRect;
 using PoDoFo::PdfString;
 using PoDoFo::PdfVariant;
 using PoDoFo::PdfVecObjects;
-using PoDoFo::pdf_long;
 using PoDoFo::podofo_free;
 
-/// One token of a content stream: an operator or an operand.
+/// An operator's name as a number: its characters packed a byte each from
+/// the top, its length in the lowest byte, and 0 for a name longer than any
+/// operator's three (or empty). The interpreter tells its operators apart by
+/// comparing numbers, so that no content stream makes it compare texts
+/// millions of times.
+constexpr std::uint32_t OperatorCode(std::string_view name)
+{
+    if (name.empty() || name.size() > 3)
+        return 0;
+    std::uint32_t code = 0;
+    for (size_t k = 0; k < name.size(); ++k)
+        code |= static_cast<std::uint32_t>(static_cast<unsigned char>(name[k])) << (24 - 8 * k);
+    return code | static_cast<std::uint32_t>(name.size());
+}
+
+/// One token of a content stream: an operator or an operand. Operators,
+/// numbers and names, nearly all of a page, are held in the token itself;
+/// only what else an operand can be (a string, an array, a dictionary,
+/// inline image data, true, false, null) is held as PoDoFo's value.
 struct PdfContentToken
 {
-    /// A name written in plain characters, without its slash.
-    struct PlainName
+    enum class Kind : std::uint8_t { Operator, Integer, Real, Name, Value };
+
+    /// A name, without its slash, as PoDoFo gives it (escapes read).
+    struct NameText
+    {
+        std::string_view text;
+    };
+    /// An operator as written.
+    struct OperatorText
     {
         std::string_view text;
     };
 
-    PdfContentToken() = default;
-    /// A name operand of plain characters, held as its text: a page names its
-    /// fonts and resources again and again, and no name costs an allocation.
-    explicit PdfContentToken(PlainName name) : plainName(true), text(name.text) {}
-    /// A number operand, made in place.
-    explicit PdfContentToken(PoDoFo::pdf_int64 number) : operand(number) {}
-    explicit PdfContentToken(double number) : operand(number) {}
-    /// An operator.
-    explicit PdfContentToken(std::string_view op) : keyword(true), text(op) {}
+    explicit PdfContentToken(NameText name) : kind(Kind::Name), text(name.text) {}
+    explicit PdfContentToken(OperatorText op) : kind(Kind::Operator), code(OperatorCode(op.text))
+    {
+        if (code == 0)
+            text = op.text;
+    }
+    explicit PdfContentToken(PoDoFo::pdf_int64 number) : kind(Kind::Integer), integer(number) {}
+    explicit PdfContentToken(double number) : kind(Kind::Real), real(number) {}
+    /// An operand PoDoFo read, held as the kind it is.
+    explicit PdfContentToken(const PoDoFo::PdfVariant& operand)
+    {
+        if (operand.IsNumber()) {
+            kind = Kind::Integer;
+            integer = operand.GetNumber();
+        } else if (operand.IsReal()) {
+            kind = Kind::Real;
+            real = operand.GetReal();
+        } else if (operand.IsName()) {
+            kind = Kind::Name;
+            text = operand.GetName().GetName();
+        } else {
+            value = std::make_unique<PoDoFo::PdfVariant>(operand);
+        }
+    }
 
-    /// Whether the operand is a name, held either way.
-    bool IsName() const { return plainName || operand.IsName(); }
+    bool IsOperator() const { return kind == Kind::Operator; }
+    bool IsName() const { return kind == Kind::Name; }
     /// The name of a name operand.
-    const std::string& Name() const { return plainName ? text : operand.GetName().GetName(); }
+    const std::string& Name() const { return text; }
+    /// The number of a number operand; nullopt for anything else.
+    std::optional<double> Number() const
+    {
+        if (kind == Kind::Real)
+            return real;
+        if (kind == Kind::Integer)
+            return static_cast<double>(integer);
+        return std::nullopt;
+    }
+    /// The operand when it is none of an operator, a number or a name; null otherwise.
+    const PoDoFo::PdfVariant* Variant() const { return value.get(); }
+    /// The operator as written.
+    std::string Operator() const
+    {
+        if (code == 0)
+            return text;
+        std::string out;
+        for (std::uint32_t k = 0; k < (code & 0xff); ++k)
+            out += static_cast<char>(code >> (24 - 8 * k));
+        return out;
+    }
     /// The operand as PoDoFo holds it.
     PoDoFo::PdfVariant Value() const
     {
-        return plainName ? PoDoFo::PdfVariant(PoDoFo::PdfName(text)) : operand;
+        switch (kind) {
+        case Kind::Integer:
+            return PoDoFo::PdfVariant(integer);
+        case Kind::Real:
+            return PoDoFo::PdfVariant(real);
+        case Kind::Name:
+            return PoDoFo::PdfVariant(PoDoFo::PdfName(text));
+        case Kind::Value:
+            return *value;
+        case Kind::Operator:
+            break;
+        }
+        return PoDoFo::PdfVariant();
     }
 
-    bool keyword = false;
-    bool plainName = false;     ///< a name held in text, the operand null
-    std::string text;           ///< the operator, or a plain name
-    PoDoFo::PdfVariant operand; ///< the operand
+    Kind kind = Kind::Value;
+    std::uint32_t code = 0; ///< an operator's `OperatorCode`
+    union {
+        PoDoFo::pdf_int64 integer = 0;
+        double real;
+    };
+    std::string text; ///< a name; an operator that has no code
+    std::unique_ptr<PoDoFo::PdfVariant> value;
 };
 
 /// Where a content stream is played: the form whose colour spaces it may name.
@@ -75,13 +154,16 @@ namespace pdfread {
 const PoDoFo::PdfObject* Resolve(const PdfPageReader& reader, const PoDoFo::PdfObject* object);
 PoDoFo::PdfObject* Resolve(const PdfPageReader& reader, PoDoFo::PdfObject* object);
 /// The entry of a dictionary, references followed; null when missing.
-const PoDoFo::PdfObject* Get(const PdfPageReader& reader, const PoDoFo::PdfObject* dictionary, const char* key);
+const PoDoFo::PdfObject* Get(const PdfPageReader& reader, const PoDoFo::PdfObject* dictionary,
+                             const char* key);
 PoDoFo::PdfObject* GetMutable(const PdfPageReader& reader, PoDoFo::PdfObject* dictionary, const char* key);
 std::optional<double> Number(const PoDoFo::PdfVariant* value);
-std::optional<double> NumberOf(const PdfPageReader& reader, const PoDoFo::PdfObject* dictionary, const char* key);
+std::optional<double> NumberOf(const PdfPageReader& reader, const PoDoFo::PdfObject* dictionary,
+                               const char* key);
 std::string NameOf(const PdfPageReader& reader, const PoDoFo::PdfObject* dictionary, const char* key);
 /// The numbers of an array entry (references followed).
-std::vector<double> NumbersOf(const PdfPageReader& reader, const PoDoFo::PdfObject* dictionary, const char* key);
+std::vector<double> NumbersOf(const PdfPageReader& reader, const PoDoFo::PdfObject* dictionary,
+                              const char* key);
 /// The lengths of a dash array in user space, as the page gives them (at most the reader's limit).
 std::vector<double> DashLengths(const PdfPageReader& reader, const PoDoFo::PdfArray& array);
 /// The decoded bytes of a stream object; false when it has none or a

@@ -610,8 +610,7 @@ std::unique_ptr<CQN_Image> DecodeJpxImage(PdfImage& image, const std::vector<uin
     const bool indexed = image.colorSpace.family == PdfColorFamily::Special &&
                          image.colorSpace.specialKind == PdfSpecialKind::Indexed;
     PdfJpxPicture picture;
-    if (!DecodeJpx(bytes.data(), bytes.size(), indexed && !softMask,
-                   PdfImportBudget::kMaxBytes, picture))
+    if (!DecodeJpx(bytes.data(), bytes.size(), indexed && !softMask, PdfImportBudget::kMaxBytes, picture))
         return nullptr;
     image.width = picture.width;
     image.height = picture.height;
@@ -852,20 +851,20 @@ CQN_Color PatternStrokeColor(const PdfTilingPattern& pattern)
     if (pattern.cell) {
         std::vector<double> numbers;
         for (const PdfContentToken& token : *pattern.cell) {
-            if (!token.keyword) {
-                if (const std::optional<double> value = Number(&token.operand))
+            if (!token.IsOperator()) {
+                if (const std::optional<double> value = token.Number())
                     numbers.push_back(std::clamp(*value, 0.0, 1.0));
                 else
                     numbers.clear();
                 continue;
             }
-            const std::string& op = token.text;
+            const std::uint32_t op = token.code;
             const size_t n = numbers.size();
-            if ((op == "rg" || op == "RG") && n >= 3)
+            if ((op == OperatorCode("rg") || op == OperatorCode("RG")) && n >= 3)
                 return CQN_Color::FromRgb(numbers[n - 3], numbers[n - 2], numbers[n - 1]);
-            if ((op == "g" || op == "G") && n >= 1)
+            if ((op == OperatorCode("g") || op == OperatorCode("G")) && n >= 1)
                 return CQN_Color::FromRgb(numbers[n - 1], numbers[n - 1], numbers[n - 1]);
-            if ((op == "k" || op == "K") && n >= 4) {
+            if ((op == OperatorCode("k") || op == OperatorCode("K")) && n >= 4) {
                 const double black = 1 - numbers[n - 1];
                 return CQN_Color::FromRgb((1 - numbers[n - 4]) * black, (1 - numbers[n - 3]) * black,
                                           (1 - numbers[n - 2]) * black);
