@@ -234,6 +234,11 @@ TEST(PdfContentTokens, AreTheOnesPoDoFoReads)
         EXPECT_EQ(Described(pdfread::Tokenize(content.data(), content.size())), PoDoFoTokens(content))
             << content;
     }
+    // A stream of many tokens, read in blocks.
+    std::string many;
+    for (int i = 0; i < 3000; ++i)
+        many += std::to_string(i) + " /N" + std::to_string(i % 7) + " (s) Tj ";
+    EXPECT_EQ(Described(pdfread::Tokenize(many.data(), many.size())), PoDoFoTokens(many));
     // Each byte between the characters of words, names and numbers: white
     // space and delimiters end them where PoDoFo ends them.
     for (int c = 0; c < 256; ++c) {
@@ -265,6 +270,12 @@ TEST(PdfPageReader, PathAndStateOperators)
          }) {
         EXPECT_EQ(Joined(Read(OnePage(c.content)).log), c.expected) << c.content;
     }
+    // A run of operands far longer than any operator takes: the newest are
+    // taken, and those below them wait for the next operator.
+    std::string run;
+    for (int i = 1; i <= 10000; ++i)
+        run += std::to_string(i) + " ";
+    EXPECT_EQ(Joined(Read(OnePage(run + "m 1 l")).log), "m 9999 10000; l 9998 1");
 }
 
 TEST(PdfPageReader, PageBoxRotationAndUnreadableFiles)

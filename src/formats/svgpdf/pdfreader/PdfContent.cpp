@@ -665,21 +665,24 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
     double cx = 0, cy = 0;              // the current point
     size_t inlineImageStart = SIZE_MAX; // the operands of BI..ID
 
+    bool runStarts = true; // the next operand starts a run of operands
     for (auto at = tokens.begin(); at != tokens.end(); ++at) {
         const PdfContentToken& token = *at;
         if (!token.IsOperator()) {
             // Operators take their operands from the top: of a run of
             // operands longer than any operator takes, only the newest are
             // copied, and what waited before them goes.
-            if (at == tokens.begin() || std::prev(at)->IsOperator()) {
-                auto runEnd = at;
-                while (runEnd != tokens.end() && !runEnd->IsOperator())
-                    ++runEnd;
-                if (static_cast<size_t>(runEnd - at) > PdfReaderLimits::kMaxOperands) {
+            if (runStarts) {
+                runStarts = false;
+                size_t run = 0;
+                for (auto runEnd = at; runEnd != tokens.end() && !runEnd->IsOperator(); ++runEnd)
+                    ++run;
+                if (run > PdfReaderLimits::kMaxOperands) {
                     stack.clear();
                     if (inlineImageStart != SIZE_MAX)
                         inlineImageStart = 0;
-                    at = runEnd - static_cast<std::ptrdiff_t>(PdfReaderLimits::kMaxOperands);
+                    for (size_t skipped = run - PdfReaderLimits::kMaxOperands; skipped > 0; --skipped)
+                        ++at;
                 }
             }
             // Operands that operators leave build up: the oldest go, a block at a time.
@@ -692,6 +695,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             stack.push_back(&*at);
             continue;
         }
+        runStarts = true;
         if (++reader.budget.operators > PdfImportBudget::kMaxOperators)
             throw PdfTooLarge();
         // Asked every 64 operators: often enough to end at once, rarely enough to cost nothing.

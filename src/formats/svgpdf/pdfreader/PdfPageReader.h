@@ -18,7 +18,6 @@
 #include "foundation/files/FilePath.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,10 +31,7 @@ class PdfObject;
 class PdfPage;
 } // namespace PoDoFo
 
-struct PdfContentToken;
-/// The tokens of a content stream. Held in blocks, so that a stream of
-/// millions of tokens is read without copying those before it as it grows.
-using PdfContentTokens = std::deque<PdfContentToken>;
+class PdfContentTokens;
 struct PdfPageReader;
 struct PdfTilingPattern;
 struct PdfImage;

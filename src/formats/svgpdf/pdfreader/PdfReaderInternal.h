@@ -5,11 +5,14 @@
 
 #include <podofo/podofo.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The PoDoFo names the reader uses; the library's own PdfFont, PdfImage and
@@ -140,6 +143,77 @@ struct PdfContentToken
     };
     std::string text; ///< a name; an operator that has no code
     std::unique_ptr<PoDoFo::PdfVariant> value;
+};
+
+/// The tokens of a content stream, in blocks: a stream of millions of tokens
+/// is read without copying those before it as it grows, and a few tokens
+/// take one small block.
+class PdfContentTokens
+{
+public:
+    /// The tokens of a block; the first grows to it, the others are made at it.
+    static constexpr size_t kBlock = 1024;
+    static constexpr size_t kFirstBlock = 16;
+
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = PdfContentToken;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const PdfContentToken*;
+        using reference = const PdfContentToken&;
+
+        const_iterator() = default;
+        reference operator*() const { return *at_; }
+        pointer operator->() const { return at_; }
+        const_iterator& operator++()
+        {
+            if (++at_ == end_)
+                Enter(block_ + 1);
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+
+    private:
+        friend class PdfContentTokens;
+        using Block = std::vector<PdfContentToken>;
+        const_iterator(const Block* block, const Block* last) : last_(last) { Enter(block); }
+        /// Stands on the first token of the first block from `block` that has
+        /// any; past the end when none has.
+        void Enter(const Block* block)
+        {
+            for (block_ = block; block_ != last_; ++block_)
+                if (!block_->empty()) {
+                    at_ = block_->data();
+                    end_ = at_ + block_->size();
+                    return;
+                }
+            at_ = end_ = nullptr;
+        }
+
+        const Block* block_ = nullptr;
+        const Block* last_ = nullptr;
+        const PdfContentToken* at_ = nullptr;
+        const PdfContentToken* end_ = nullptr;
+    };
+
+    template <class... Args> PdfContentToken& emplace_back(Args&&... args)
+    {
+        if (blocks_.empty() || blocks_.back().size() == kBlock)
+            blocks_.emplace_back().reserve(blocks_.size() > 1 ? kBlock : kFirstBlock);
+        PdfContentToken& token = blocks_.back().emplace_back(std::forward<Args>(args)...);
+        ++size_;
+        return token;
+    }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const_iterator begin() const { return const_iterator(blocks_.data(), blocks_.data() + blocks_.size()); }
+    const_iterator end() const { return const_iterator(); }
+
+private:
+    std::vector<std::vector<PdfContentToken>> blocks_;
+    size_t size_ = 0;
 };
 
 /// Where a content stream is played: the form whose colour spaces it may name.

@@ -8,7 +8,6 @@
 #include "foundation/geometry/Matrix.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,8 +24,7 @@ class PdfObject;
 class CQN_Image;
 struct PdfPageReader;
 struct PdfTransparencyGroup;
-struct PdfContentToken;
-using PdfContentTokens = std::deque<PdfContentToken>;
+class PdfContentTokens;
 
 struct PdfImage
 {
