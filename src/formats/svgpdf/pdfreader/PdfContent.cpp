@@ -355,8 +355,9 @@ void DoXObject(PdfPageReader& reader, Operands& operands)
     PopGraphicsState(reader);
 }
 
-/// Whether two resource stacks hold the same dictionaries; they hold a few.
-bool Same(const std::vector<PdfObject*>& a, const std::vector<PdfObject*>& b)
+/// Whether two short runs (a font's name, a resource stack) hold the same
+/// items, compared one by one: a call to compare memory would cost more.
+template <class Run> bool Same(const Run& a, const Run& b)
 {
     if (a.size() != b.size())
         return false;
@@ -375,7 +376,7 @@ void SelectFont(PdfPageReader& reader, Operands& operands)
     // Pages switch fonts far more often than resources: the last lookup
     // stands while the stacks it searched are unchanged.
     PdfPageReader::FontLookup& last = reader.lastFontLookup;
-    if (last.font == nullptr || last.name != *name || !Same(last.resources, reader.resources) ||
+    if (last.font == nullptr || !Same(last.name, *name) || !Same(last.resources, reader.resources) ||
         !Same(last.pending, reader.pendingFont)) {
         last.name = *name;
         last.found = Resolve(reader, FindFontResource(reader, *name));
@@ -388,7 +389,7 @@ void SelectFont(PdfPageReader& reader, Operands& operands)
     if (!font)
         return;
     reader.currentFont = object;
-    reader.currentFontSize = static_cast<int32_t>(std::trunc(std::clamp(*size, -1e6, 1e6)));
+    reader.currentFontSize = static_cast<int32_t>(std::clamp(*size, -1e6, 1e6)); // towards zero
     // The same font again changes nothing that holds it.
     if (reader.textFont != font)
         reader.textFont = font;

@@ -776,21 +776,27 @@ PDF_SCAN_UNTRACED size_t RegularEnd(const char* data, size_t length, size_t at)
 /// Anything odder is left to PoDoFo, which reads it its own way.
 enum class PlainNumber { None, Integer, Real };
 
-PDF_SCAN_UNTRACED PlainNumber ClassifyNumber(std::string_view word)
+PDF_SCAN_UNTRACED PlainNumber ClassifyNumber(std::string_view word, PoDoFo::pdf_int64& integer)
 {
-    size_t at = word.empty() || (word[0] != '+' && word[0] != '-') ? 0 : 1;
-    size_t digits = 0, points = 0;
-    for (; at < word.size(); ++at) {
-        if (word[at] >= '0' && word[at] <= '9')
-            ++digits;
-        else if (word[at] == '.')
-            ++points;
-        else
-            return PlainNumber::None;
-    }
     // Short enough that neither an integer nor a real can overflow.
-    if (digits == 0 || points > 1 || word.size() > 18)
+    if (word.size() > 18)
         return PlainNumber::None;
+    const bool sign = !word.empty() && (word[0] == '+' || word[0] == '-');
+    size_t digits = 0, points = 0;
+    PoDoFo::pdf_int64 value = 0;
+    for (size_t at = sign ? 1 : 0; at < word.size(); ++at) {
+        if (word[at] >= '0' && word[at] <= '9') {
+            ++digits;
+            value = value * 10 + (word[at] - '0');
+        } else if (word[at] == '.') {
+            ++points;
+        } else {
+            return PlainNumber::None;
+        }
+    }
+    if (digits == 0 || points > 1)
+        return PlainNumber::None;
+    integer = word[0] == '-' ? -value : value;
     return points == 0 ? PlainNumber::Integer : PlainNumber::Real;
 }
 
@@ -814,10 +820,18 @@ PDF_SCAN_UNTRACED bool Is(std::string_view word, std::string_view other)
     return true;
 }
 
+/// Where the word after an integer starts and ends, as looked for from the
+/// integer's end: the next token is read from there.
+struct WordAhead
+{
+    size_t from = SIZE_MAX;
+    size_t at = 0, end = 0;
+};
+
 /// Whether PoDoFo reads the word that ends at `end`: a word it gives a
 /// meaning of its own, an odd number, or an integer that may start a reference.
 PDF_SCAN_UNTRACED bool IsHandedOver(const char* data, size_t length, std::string_view word,
-                                    PlainNumber number, size_t end)
+                                    PlainNumber number, size_t end, WordAhead& ahead)
 {
     if (word.empty() || word.size() > kLongestWord || Is(word, "ID") || Is(word, "true") ||
         Is(word, "false") || Is(word, "null"))
@@ -832,6 +846,7 @@ PDF_SCAN_UNTRACED bool IsHandedOver(const char* data, size_t length, std::string
     // two integers at the very end it reads as one.
     const size_t second = SkipSpace(data, length, end);
     const size_t secondEnd = RegularEnd(data, length, second);
+    ahead = {end, second, secondEnd};
     if (secondEnd - second > kLongestWord)
         return true;
     if (!IsIntegerLike(std::string_view(data + second, secondEnd - second)))
@@ -876,11 +891,18 @@ PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
     try {
         SeekableContentsTokenizer tokenizer(data, static_cast<long>(length));
         size_t at = 0;
+        WordAhead ahead;
         while (true) {
-            at = SkipSpace(data, length, at);
+            size_t end = 0;
+            if (at == ahead.from) {
+                at = ahead.at;
+                end = ahead.end;
+            } else {
+                at = SkipSpace(data, length, at);
+                end = RegularEnd(data, length, at);
+            }
             if (at >= length)
                 break;
-            const size_t end = RegularEnd(data, length, at);
             const std::string_view word(data + at, end - at);
             if (word.empty() && data[at] == '/') {
                 // A name of plain characters, which a page's resources and
@@ -902,16 +924,13 @@ PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
                     continue;
                 }
             }
-            const PlainNumber number = ClassifyNumber(word);
+            PoDoFo::pdf_int64 integer = 0;
+            const PlainNumber number = ClassifyNumber(word, integer);
             const char first = word.empty() ? '\0' : word[0];
-            const bool handOver = IsHandedOver(data, length, word, number, end);
+            const bool handOver = IsHandedOver(data, length, word, number, end, ahead);
             if (!handOver) {
                 if (number == PlainNumber::Integer) {
-                    // Short enough not to overflow.
-                    PoDoFo::pdf_int64 value = 0;
-                    for (size_t k = first == '+' || first == '-' ? 1 : 0; k < word.size(); ++k)
-                        value = value * 10 + (word[k] - '0');
-                    push(first == '-' ? -value : value);
+                    push(integer);
                 } else if (number == PlainNumber::Real) {
                     double value = 0;
                     const std::string_view digits = first == '+' ? word.substr(1) : word;
@@ -926,6 +945,7 @@ PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
             // PoDoFo reads on from here until it stands between two tokens
             // with nothing read ahead: after anything but an integer (whose
             // reading looks two tokens further) and after the data of ID.
+            ahead = {};
             if (!tokenizer.Seek(static_cast<std::streamoff>(at)))
                 break;
             EPdfContentsType type;

@@ -200,7 +200,7 @@ public:
 
     template <class... Args> PdfContentToken& emplace_back(Args&&... args)
     {
-        if (blocks_.empty() || blocks_.back().size() == kBlock)
+        if (size_ % kBlock == 0) // a block is full, or there is none
             blocks_.emplace_back().reserve(blocks_.size() > 1 ? kBlock : kFirstBlock);
         PdfContentToken& token = blocks_.back().emplace_back(std::forward<Args>(args)...);
         ++size_;
