@@ -304,6 +304,24 @@ TEST(PdfPageReader, PageBoxRotationAndUnreadableFiles)
     ReleasePdfPageReader(reader);
 }
 
+TEST(PdfPageReader, ResourceNamesOfAnyLengthResolve)
+{
+    // Short names, the longest held in a token, longer ones, the longest read
+    // without PoDoFo, one past it, and a name with an escape.
+    const std::vector<std::string> names = {
+        "A", std::string(40, 'b'), std::string(41, 'c'), std::string(64, 'd'), std::string(70, 'e'), "F#20g"};
+    std::string content, xobjects, expected;
+    std::vector<std::string> objects;
+    for (size_t k = 0; k < names.size(); ++k) {
+        content += "/" + names[k] + " Do ";
+        xobjects += "/" + names[k] + " " + std::to_string(5 + k) + " 0 R ";
+        objects.push_back(
+            Stream("/Type /XObject /Subtype /Form /BBox [0 0 9 9]", std::to_string(k + 1) + " 0 m"));
+        expected += (k == 0 ? "" : "; ") + std::string("q; m ") + std::to_string(k + 1) + " 0; Q";
+    }
+    EXPECT_EQ(Joined(Read(OnePage(content, "<< /XObject << " + xobjects + ">> >>", objects)).log), expected);
+}
+
 TEST(PdfPageReader, FormsApplyTheirMatrixAndResourcesOnlyWhileTheyRun)
 {
     // The form draws with the matrix inside q..Q; its own font resolves

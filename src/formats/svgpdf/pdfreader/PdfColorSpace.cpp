@@ -507,7 +507,7 @@ bool ReadPatternColor(PdfColorSpace& space, PdfOperandStack& stack)
 {
     PdfPageReader& reader = *space.reader;
     if (!stack.empty() && stack.back()->IsName()) {
-        const std::string& name = stack.back()->Name();
+        const std::string_view name = stack.back()->Name();
         const PdfObject* object = Resolve(reader, FindPatternResource(reader, name));
         if (object == nullptr)
             return false;

@@ -53,15 +53,15 @@ public:
     {
         return stack_.empty() ? std::nullopt : stack_.back()->Number();
     }
-    /// The top name, removed; null when the top is no name (which is removed
-    /// all the same). It is the token's own, and lasts as the tokens do.
-    const std::string* PopName()
+    /// The top name, removed; nullopt when the top is no name (which is
+    /// removed all the same). It is the token's own, and lasts as the tokens do.
+    std::optional<std::string_view> PopName()
     {
         if (stack_.empty())
-            return nullptr;
+            return std::nullopt;
         const PdfContentToken* top = stack_.back();
         stack_.pop_back();
-        return top->IsName() ? &top->Name() : nullptr;
+        return top->IsName() ? std::optional<std::string_view>(top->Name()) : std::nullopt;
     }
     /// The top operand, removed; null when there is none or it is a number
     /// or a name, which no operator that pops takes.
@@ -208,14 +208,14 @@ void SetComponents(PdfPageReader& reader, PdfColorRole role, bool named, Operand
     (void)ReadColorComponents(space, operands.Stack());
 }
 
-void ApplyNamedExtGState(PdfPageReader& reader, const std::string& name, bool& keepGoing)
+void ApplyNamedExtGState(PdfPageReader& reader, std::string_view name, bool& keepGoing)
 {
     const PdfObject* object = Resolve(reader, FindExtGStateResource(reader, name));
     if (object != nullptr && object->IsDictionary())
         keepGoing = ApplyExtGState(reader, *object);
 }
 
-void PaintNamedShading(PdfPageReader& reader, const std::string& name)
+void PaintNamedShading(PdfPageReader& reader, std::string_view name)
 {
     const PdfObject* object = Resolve(reader, FindShadingResource(reader, name));
     if (object == nullptr || !object->IsDictionary())
@@ -254,7 +254,7 @@ void DrawForm(PdfPageReader& reader, const PdfObject& object)
 }
 
 /// The entry of an inline image dictionary, its abbreviated key written out.
-PdfName InlineImageKey(const std::string& key)
+PdfName InlineImageKey(std::string_view key)
 {
     static constexpr std::pair<std::string_view, std::string_view> kKeys[] = {{"BPC", "BitsPerComponent"},
                                                                               {"CS", "ColorSpace"},
@@ -269,7 +269,7 @@ PdfName InlineImageKey(const std::string& key)
     for (const auto& [abbreviated, full] : kKeys)
         if (key == abbreviated)
             return PdfName(std::string(full));
-    return PdfName(key);
+    return PdfName(std::string(key));
 }
 
 /// An inline image's colour space with its abbreviations written out: G, RGB,
@@ -336,7 +336,7 @@ void DrawInlineImage(PdfPageReader& reader, PdfOperandStack& stack, size_t start
 void DoXObject(PdfPageReader& reader, Operands& operands)
 {
     PushGraphicsState(reader);
-    const std::string* name = operands.PopName();
+    const std::optional<std::string_view> name = operands.PopName();
     const PdfObject* object = name ? Resolve(reader, FindXObjectResource(reader, *name)) : nullptr;
     if (object != nullptr && object->IsDictionary() &&
         OptionalContentVisible(reader, Get(reader, object, "OC"))) {
@@ -357,7 +357,7 @@ void DoXObject(PdfPageReader& reader, Operands& operands)
 
 /// Whether two short runs (a font's name, a resource stack) hold the same
 /// items, compared one by one: a call to compare memory would cost more.
-template <class Run> bool Same(const Run& a, const Run& b)
+template <class Run, class Other> bool Same(const Run& a, const Other& b)
 {
     if (a.size() != b.size())
         return false;
@@ -370,7 +370,7 @@ template <class Run> bool Same(const Run& a, const Run& b)
 void SelectFont(PdfPageReader& reader, Operands& operands)
 {
     const std::optional<double> size = operands.PopNumber();
-    const std::string* name = operands.PopName();
+    const std::optional<std::string_view> name = operands.PopName();
     if (!size || !name)
         return;
     // Pages switch fonts far more often than resources: the last lookup
@@ -378,7 +378,7 @@ void SelectFont(PdfPageReader& reader, Operands& operands)
     PdfPageReader::FontLookup& last = reader.lastFontLookup;
     if (last.font == nullptr || !Same(last.name, *name) || !Same(last.resources, reader.resources) ||
         !Same(last.pending, reader.pendingFont)) {
-        last.name = *name;
+        last.name = std::string(*name);
         last.found = Resolve(reader, FindFontResource(reader, *name));
         last.resources = reader.resources;
         last.pending = reader.pendingFont;
@@ -818,7 +818,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             if (operands.PopNumbers(m, 6) && cb.ConcatMatrix != nullptr)
                 cb.ConcatMatrix(m[0], m[1], m[2], m[3], m[4], m[5], user);
         } else if (code == Op("gs")) {
-            if (const std::string* name = operands.PopName()) {
+            if (const std::optional<std::string_view> name = operands.PopName()) {
                 bool keepGoing = true;
                 ApplyNamedExtGState(reader, *name, keepGoing);
                 if (!keepGoing)
@@ -831,7 +831,7 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
             if (cb.EndCompatibility != nullptr)
                 cb.EndCompatibility(user);
         } else if (code == Op("sh")) {
-            if (const std::string* name = operands.PopName()) {
+            if (const std::optional<std::string_view> name = operands.PopName()) {
                 try {
                     PaintNamedShading(reader, *name);
                 } catch (const PdfError&) {
@@ -875,13 +875,13 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
                 SetDeviceColor(reader, code == Op("K") ? PdfColorRole::Stroke : PdfColorRole::Fill, colour);
             }
         } else if (code == Op("CS") || code == Op("cs")) {
-            const std::string* name = operands.PopName();
-            if (name == nullptr)
+            const std::optional<std::string_view> name = operands.PopName();
+            if (!name)
                 continue;
             const PdfColorRole role = code == Op("CS") ? PdfColorRole::Stroke : PdfColorRole::Fill;
             auto space = std::make_unique<PdfColorSpace>(&reader, role);
             try {
-                (void)SetNamedColorSpace(*space, *name, offset.form);
+                (void)SetNamedColorSpace(*space, std::string(*name), offset.form);
             } catch (const PdfError&) {
                 // An unreadable space keeps black.
             }

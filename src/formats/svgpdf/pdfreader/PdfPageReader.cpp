@@ -881,7 +881,9 @@ PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
     // oddly go to PoDoFo from the same place, so the tokens are the ones
     // PoDoFo alone would give.
     size_t count = 0; // the tokens so far
-    const auto push = [&tokens, &count, &budget, perToken](const auto&... operand) {
+    const auto push =
+        [&tokens, &count, &budget, perToken ](const auto&... operand) __attribute__((always_inline))
+    {
         if (count >= PdfImportBudget::kMaxTokens)
             throw PdfTooLarge();
         ++count;
@@ -985,9 +987,9 @@ PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
 namespace {
 
 PdfObject* FindIn(PdfPageReader& reader, const std::vector<PdfObject*>& pending, const char* category,
-                  const std::string& name)
+                  std::string_view name)
 {
-    const PdfName key(name);
+    const PdfName key(name.data(), static_cast<long>(name.size()));
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
         PdfObject* dictionary = Resolve(reader, *it);
         if (dictionary != nullptr && dictionary->IsDictionary())
@@ -1005,19 +1007,19 @@ PdfObject* FindIn(PdfPageReader& reader, const std::vector<PdfObject*>& pending,
 
 } // namespace
 
-PdfObject* FindShadingResource(PdfPageReader& reader, const std::string& name)
+PdfObject* FindShadingResource(PdfPageReader& reader, std::string_view name)
 {
     return FindIn(reader, reader.pendingShading, "Shading", name);
 }
-PdfObject* FindExtGStateResource(PdfPageReader& reader, const std::string& name)
+PdfObject* FindExtGStateResource(PdfPageReader& reader, std::string_view name)
 {
     return FindIn(reader, reader.pendingExtGState, "ExtGState", name);
 }
-PdfObject* FindFontResource(PdfPageReader& reader, const std::string& name)
+PdfObject* FindFontResource(PdfPageReader& reader, std::string_view name)
 {
     return FindIn(reader, reader.pendingFont, "Font", name);
 }
-PdfObject* FindPropertiesResource(PdfPageReader& reader, const std::string& name)
+PdfObject* FindPropertiesResource(PdfPageReader& reader, std::string_view name)
 {
     return FindIn(reader, {}, "Properties", name);
 }
@@ -1079,16 +1081,16 @@ bool OptionalContentVisible(PdfPageReader& reader, const PdfObject* content)
     return count > 0;
 }
 
-PdfObject* FindXObjectResource(PdfPageReader& reader, const std::string& name)
+PdfObject* FindXObjectResource(PdfPageReader& reader, std::string_view name)
 {
     return FindIn(reader, reader.pendingXObject, "XObject", name);
 }
-PdfObject* FindColorSpaceResource(PdfPageReader& reader, const std::string& name)
+PdfObject* FindColorSpaceResource(PdfPageReader& reader, std::string_view name)
 {
     static const std::vector<PdfObject*> kNone;
     return FindIn(reader, kNone, "ColorSpace", name);
 }
-PdfObject* FindPatternResource(PdfPageReader& reader, const std::string& name)
+PdfObject* FindPatternResource(PdfPageReader& reader, std::string_view name)
 {
     static const std::vector<PdfObject*> kNone;
     return FindIn(reader, kNone, "Pattern", name);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -67,11 +68,15 @@ struct PdfContentToken
         std::string_view text;
     };
 
-    explicit PdfContentToken(NameText name) : kind(Kind::Name), text(name.text) {}
+    /// Names, and operators without a code, of up to this many characters
+    /// are held in the token; longer ones in `value`, as a PoDoFo name.
+    static constexpr size_t kShortText = 40;
+
+    explicit PdfContentToken(NameText name) : kind(Kind::Name) { SetText(name.text); }
     explicit PdfContentToken(OperatorText op) : kind(Kind::Operator), code(OperatorCode(op.text))
     {
         if (code == 0)
-            text = op.text;
+            SetText(op.text);
     }
     explicit PdfContentToken(PoDoFo::pdf_int64 number) : kind(Kind::Integer), integer(number) {}
     explicit PdfContentToken(double number) : kind(Kind::Real), real(number) {}
@@ -86,7 +91,7 @@ struct PdfContentToken
             real = operand.GetReal();
         } else if (operand.IsName()) {
             kind = Kind::Name;
-            text = operand.GetName().GetName();
+            SetText(operand.GetName().GetName());
         } else {
             value = std::make_unique<PoDoFo::PdfVariant>(operand);
         }
@@ -94,8 +99,8 @@ struct PdfContentToken
 
     bool IsOperator() const { return kind == Kind::Operator; }
     bool IsName() const { return kind == Kind::Name; }
-    /// The name of a name operand.
-    const std::string& Name() const { return text; }
+    /// The name of a name operand; it lasts as the token does.
+    std::string_view Name() const { return Text(); }
     /// The number of a number operand; nullopt for anything else.
     std::optional<double> Number() const
     {
@@ -106,12 +111,12 @@ struct PdfContentToken
         return std::nullopt;
     }
     /// The operand when it is none of an operator, a number or a name; null otherwise.
-    const PoDoFo::PdfVariant* Variant() const { return value.get(); }
+    const PoDoFo::PdfVariant* Variant() const { return kind == Kind::Value ? value.get() : nullptr; }
     /// The operator as written.
     std::string Operator() const
     {
         if (code == 0)
-            return text;
+            return std::string(Text());
         std::string out;
         for (std::uint32_t k = 0; k < (code & 0xff); ++k)
             out += static_cast<char>(code >> (24 - 8 * k));
@@ -125,8 +130,10 @@ struct PdfContentToken
             return PoDoFo::PdfVariant(integer);
         case Kind::Real:
             return PoDoFo::PdfVariant(real);
-        case Kind::Name:
-            return PoDoFo::PdfVariant(PoDoFo::PdfName(text));
+        case Kind::Name: {
+            const std::string_view name = Text();
+            return PoDoFo::PdfVariant(PoDoFo::PdfName(name.data(), static_cast<long>(name.size())));
+        }
         case Kind::Value:
             return *value;
         case Kind::Operator:
@@ -136,13 +143,35 @@ struct PdfContentToken
     }
 
     Kind kind = Kind::Value;
+    /// The length of the text held in `chars`; `kLongText` when it is in `value`.
+    std::uint8_t length = 0;
     std::uint32_t code = 0; ///< an operator's `OperatorCode`
     union {
         PoDoFo::pdf_int64 integer = 0;
         double real;
+        char chars[kShortText]; ///< a name; an operator that has no code
     };
-    std::string text; ///< a name; an operator that has no code
     std::unique_ptr<PoDoFo::PdfVariant> value;
+
+private:
+    static constexpr std::uint8_t kLongText = 0xff;
+
+    void SetText(std::string_view text)
+    {
+        if (text.size() <= kShortText) {
+            length = static_cast<std::uint8_t>(text.size());
+            std::memcpy(chars, text.data(), text.size());
+        } else {
+            length = kLongText;
+            value = std::make_unique<PoDoFo::PdfVariant>(
+                PoDoFo::PdfName(text.data(), static_cast<long>(text.size())));
+        }
+    }
+    std::string_view Text() const
+    {
+        return length == kLongText ? std::string_view(value->GetName().GetName())
+                                   : std::string_view(chars, length);
+    }
 };
 
 /// The tokens of a content stream, in blocks: a stream of millions of tokens
@@ -259,16 +288,16 @@ PdfFilterResult DecodeInlineData(const PoDoFo::PdfObject& dictionary, const std:
 /// again only after its tokens of before are gone); with no source, each time.
 PdfContentTokens Tokenize(const char* data, size_t length, const void* source = nullptr);
 
-PoDoFo::PdfObject* FindShadingResource(PdfPageReader& reader, const std::string& name);
-PoDoFo::PdfObject* FindExtGStateResource(PdfPageReader& reader, const std::string& name);
-PoDoFo::PdfObject* FindFontResource(PdfPageReader& reader, const std::string& name);
-PoDoFo::PdfObject* FindXObjectResource(PdfPageReader& reader, const std::string& name);
-PoDoFo::PdfObject* FindPropertiesResource(PdfPageReader& reader, const std::string& name);
+PoDoFo::PdfObject* FindShadingResource(PdfPageReader& reader, std::string_view name);
+PoDoFo::PdfObject* FindExtGStateResource(PdfPageReader& reader, std::string_view name);
+PoDoFo::PdfObject* FindFontResource(PdfPageReader& reader, std::string_view name);
+PoDoFo::PdfObject* FindXObjectResource(PdfPageReader& reader, std::string_view name);
+PoDoFo::PdfObject* FindPropertiesResource(PdfPageReader& reader, std::string_view name);
 /// Whether optional content (a group or a membership dictionary) is shown in
 /// the document's default configuration; anything else is shown.
 [[nodiscard]] bool OptionalContentVisible(PdfPageReader& reader, const PoDoFo::PdfObject* content);
-PoDoFo::PdfObject* FindColorSpaceResource(PdfPageReader& reader, const std::string& name);
-PoDoFo::PdfObject* FindPatternResource(PdfPageReader& reader, const std::string& name);
+PoDoFo::PdfObject* FindColorSpaceResource(PdfPageReader& reader, std::string_view name);
+PoDoFo::PdfObject* FindPatternResource(PdfPageReader& reader, std::string_view name);
 
 /// Interprets tokens; false when an ExtGState cannot be applied.
 bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
