@@ -510,6 +510,7 @@ TEST_F(ImportExportTest, ExportWritesEachOfferedFormat)
     };
     using F = CQN_VeskWorkspaceUI::ExportFormat;
     for (const Case& c : std::initializer_list<Case>{{F::Svg, "out.svg", "<?xml"},
+                                                     {F::Svg, "out.svgz", "\x1F\x8B"}, // gzip
                                                      {F::Png, "out.png", "\x89PNG"},
                                                      {F::Jpeg, "out.jpg", "\xFF\xD8"},
                                                      {F::Bmp, "out.bmp", "BM"},
@@ -711,14 +712,16 @@ TEST_F(ImportExportTest, QuickExportsOfferTheTitledFileAndWriteItWhereTheUserPut
         int dialog; ///< the options dialog shown; 0 for none
         const char* filter;
     };
-    for (const Case& c :
-         std::initializer_list<Case>{{"svg", [&] { return window->ExportSvg(); },
-                                      CQN_VeskExportImageOptionsDialog::kTemplate, "SVG (*.svg)"},
-                                     {"pdf", [&] { return window->ExportPdf(); },
-                                      CQN_VeskExportImageOptionsDialog::kTemplate, "PDF (*.pdf)"},
-                                     {"png", [&] { return window->ExportWithExtension("png"); },
-                                      CQN_VeskExportImageOptionsDialog4::kTemplate, "PNG (*.png)"},
-                                     {"fcm", [&] { return window->ExportFcm(); }, 0, "ScanNCut (*.fcm)"}}) {
+    for (const Case& c : std::initializer_list<Case>{
+             {"svg", [&] { return window->ExportSvg(); }, CQN_VeskExportImageOptionsDialog::kTemplate,
+              "SVG (*.svg)"},
+             {"pdf", [&] { return window->ExportPdf(); }, CQN_VeskExportImageOptionsDialog::kTemplate,
+              "PDF (*.pdf)"},
+             {"png", [&] { return window->ExportWithExtension("png"); },
+              CQN_VeskExportImageOptionsDialog4::kTemplate, "PNG (*.png)"},
+             {"svgz", [&] { return window->ExportWithExtension("svgz"); },
+              CQN_VeskExportImageOptionsDialog4::kTemplate, "SVG Compressed (*.svgz)"},
+             {"fcm", [&] { return window->ExportFcm(); }, 0, "ScanNCut (*.fcm)"}}) {
         shown.clear();
         if (c.dialog != 0)
             scripts[c.dialog].push_back(
@@ -746,6 +749,13 @@ TEST_F(ImportExportTest, QuickExportsOfferTheTitledFileAndWriteItWhereTheUserPut
             EXPECT_NEAR(box[i], square[i], 1) << what << " side " << i;
     };
     onSquare(*svg, "svg");
+    // A compressed SVG is a whole gzip file that draws the same.
+    const std::string svgz = TempPath("quick-chosen.svgz");
+    EXPECT_EQ(std::system(("gzip -t '" + svgz + "'").c_str()), 0);
+    const std::optional<outside::InkMask> unpacked = outside::Draw(svgz, "quick-svgz.png");
+    ASSERT_TRUE(unpacked.has_value());
+    EXPECT_EQ(unpacked->width, 864);
+    onSquare(*unpacked, "svgz");
 
     const std::string pdfOut = TempPath("quick-pdf");
     ASSERT_EQ(std::system(("pdftoppm -r 72 -png -singlefile '" + TempPath("quick-chosen.pdf") + "' '" +

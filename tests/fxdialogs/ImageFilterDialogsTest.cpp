@@ -7,6 +7,7 @@
 #include "effects/ImageFx.h"
 #include "fxdialogs/imagefilters/ImageFilterDialogs.h"
 #include "platform/settings/SettingsStore.h"
+#include "ui/core/DialogTemplates.h"
 
 #include <array>
 #include <functional>
@@ -326,6 +327,111 @@ TEST_F(ImageFilterDialogs, ThePictureFillsThePreviewWithoutMarginsOutsideCroppin
     });
 }
 
+namespace {
+
+/// The preview alone in a view of the given size, with its sideways bar.
+class CropHost : public CQN_Dialog
+{
+public:
+    enum : int { kPreview = 1, kAcross = 2 };
+    template <int Width, int Height> static Layout Template()
+    {
+        return Window(
+            "Crop", Column({Canvas(kPreview, "imagefxpreview").MinSize(Width, Height).Fixed().Name("Preview"),
+                            ScrollBar(kAcross)}));
+    }
+    /// Shown and laid out: the preview then has the template's size.
+    bool Open(int templateNumber)
+    {
+        if (!CreateModelessWindow(templateNumber, nullptr, 0))
+            return false;
+        Show(true);
+        ProcessPendingEvents();
+        return true;
+    }
+    bool OnInitDialog() override
+    {
+        Bind(across, kAcross);
+        preview.SetScrollBars(&across, nullptr);
+        return Bind(preview, kPreview);
+    }
+    ~CropHost() override { (void)DestroyModeless(); }
+    CQN_ControlScrollBar across;
+    CQN_VeskControlImageFxPreview preview;
+};
+
+constexpr int kCropView300 = 990871, kCropView153x72 = 990872;
+
+void RegisterCropViews()
+{
+    GetDialogTemplates().Register(kCropView300, &CropHost::Template<300, 300>);
+    GetDialogTemplates().Register(kCropView153x72, &CropHost::Template<153, 72>);
+}
+
+} // namespace
+
+TEST_F(ImageFilterDialogs, CropHandlesAreHitWhereTheyAreDrawnAndTheTakenPictureIsRefitted)
+{
+    CQN_VeskImageFxBlackWhite effect;
+    ASSERT_TRUE(effect.SetSource(&Selection(), 1));
+    ASSERT_FALSE(effect.entries.empty());
+    effect.boundsInches = {1, 1, 3, 3};
+    CQN_Image picture;
+    ASSERT_TRUE(picture.Create(400, 400, 24));
+    CQN_VeskImageFxCrop crop{true, &picture, 100, 100, 250, 250, false};
+
+    RegisterCropViews();
+    CropHost host;
+    ASSERT_TRUE(host.Open(kCropView300));
+    CQN_VeskControlImageFxPreview& preview = host.preview;
+    ASSERT_EQ(preview.GetWidth(), 300);
+    ASSERT_EQ(preview.GetHeight(), 300);
+    preview.SetEffect(&effect);
+    preview.SetCrop(&crop);
+    // Content 96..288: zoom 300 / 192 - 0.02 = 1.5425, slack trunc(300 - 296.16) = 3, origin 1.
+    preview.ZoomToFit();
+    ASSERT_DOUBLE_EQ(preview.GetZoom(), 1.5425);
+
+    // The bottom-right handle (250, 250) is drawn at 1 + 1.5425 x 154 = 238.5,
+    // and a press there grabs it.
+    CQN_DrawingContext context;
+    ASSERT_TRUE(preview.RenderTo(context, 300, 300, 1.0));
+    const CQN_DrawingPixels pixels = context.CreateImage();
+    const std::uint8_t* p = &pixels.pixels[(static_cast<size_t>(238) * pixels.width + 238) * 4];
+    EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), (std::array<int, 3>{0x11, 0x11, 0x11}));
+    preview.OnMouseDown(238, 238, 0);
+    EXPECT_EQ(preview.GetDragState(), CQN_VeskControlImageFxPreview::DragState::BottomRight);
+    preview.OnMouseUp(238, 238, 0);
+
+    // Zoomed in by 1 (2.5425) the bar runs to trunc(192 x 2.5425) - 300 = 188.
+    preview.SetZoom(CQN_VeskControlImageFxPreview::ZoomIn, 1.0);
+    EXPECT_EQ(host.across.GetRangeMax(), 188);
+    // The top-left handle, drawn at 2.5425 x 4 = 10.2, grabbed 1 unit short
+    // of it. A drag to 30, 30 takes the picture with its margins of 10 and
+    // fits it: zoom 300 / 420 - 0.02, origin trunc(300 - 297.7) / 2 = 1; the
+    // mouse is at trunc(29 / 0.6943) = 41, so the edges go to 42.
+    preview.OnMouseDown(10, 10, 0);
+    ASSERT_EQ(preview.GetDragState(), CQN_VeskControlImageFxPreview::DragState::TopLeft);
+    preview.OnMouseMove(30, 30, 0);
+    EXPECT_NEAR(preview.GetZoom(), 300.0 / 420 - 0.02, 1e-12);
+    EXPECT_EQ(preview.GetScrollX(), 0);
+    EXPECT_EQ(host.across.GetRangeMax(), 0) << "the fitted picture needs no scrolling";
+    preview.OnMouseUp(30, 30, 0);
+    EXPECT_EQ((std::array<int, 4>{crop.left, crop.top, crop.right, crop.bottom}),
+              (std::array<int, 4>{42, 42, 250, 250}));
+}
+
+TEST_F(ImageFilterDialogs, ARightButtonReleaseTakesTheFocus)
+{
+    Run(kFilters[0], [](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
+        driver.Type(1599, "1");
+        ASSERT_TRUE(driver.HasFocus(1599));
+        dialog.GetPreview().OnRightMouseUp(20, 20, 0);
+        EXPECT_TRUE(driver.HasFocus(static_cast<int>(Frame::Preview)));
+        driver.Click(kIdCancel);
+    });
+}
+
 TEST(ImageFilterPreview, ZoomStepsScaleTheScrollAndStopAtTheLeast)
 {
     ASSERT_TRUE(EnsureInterface());
@@ -343,19 +449,25 @@ namespace {
 
 using Drag = CQN_VeskControlImageFxPreview::DragState;
 
-/// A preview in crop mode over a picture of 100 x 50 with the rectangle
-/// 10, 10, 40, 40. Not shown, so its view is 1 x 1 pixel: until a drag
-/// takes the picture the content is empty and sits at 0, 0; afterwards the
-/// picture with its margin of 10 is wider than the view and sits at 10, 10.
-/// The zoom stays 1, so content units are screen pixels.
+/// A preview in crop mode over a picture of 130 x 50 with the rectangle
+/// 10, 10, 40, 40, in a view of 153 x 72. Until a drag takes the picture
+/// the content is empty: zoom 1 - 0.02 and the origin in the middle (76,
+/// 36), so content c is at screen 76 + 0.98 c. The picture with its margins
+/// of 10 then fits at 153 / 150 - 0.02 = 1 with the slack 3 and 2 halved
+/// to the origin (1, 1): content units are screen pixels less 1.
 struct CropFixture
 {
     CropFixture()
     {
         EXPECT_TRUE(EnsureInterface());
-        EXPECT_TRUE(picture.Create(100, 50, 24));
+        RegisterCropViews();
+        EXPECT_TRUE(host.Open(kCropView153x72));
+        EXPECT_EQ(preview.GetWidth(), 153);
+        EXPECT_EQ(preview.GetHeight(), 72);
+        EXPECT_TRUE(picture.Create(130, 50, 24));
         crop = {true, &picture, 10, 10, 40, 40, false};
         preview.SetCrop(&crop);
+        preview.SetZoom(CQN_VeskControlImageFxPreview::ZoomFit);
     }
     void Drag(int fromX, int fromY, int toX, int toY)
     {
@@ -367,7 +479,8 @@ struct CropFixture
 
     CQN_Image picture;
     CQN_VeskImageFxCrop crop;
-    CQN_VeskControlImageFxPreview preview;
+    CropHost host;
+    CQN_VeskControlImageFxPreview& preview = host.preview;
 };
 
 } // namespace
@@ -375,37 +488,39 @@ struct CropFixture
 TEST(ImageFilterPreview, CropHandlesTakeHoldPastFourPixelsAndInvertedEdgesAreSwappedBack)
 {
     CropFixture f;
-    // The bottom-right handle at content 40, 40 (screen 40, 40 before the picture is taken).
-    f.preview.OnMouseDown(40, 40, 0);
+    // The bottom-right handle at content 40, 40: screen 76 + 39.2, 36 + 39.2.
+    f.preview.OnMouseDown(116, 76, 0);
     EXPECT_EQ(f.preview.GetDragState(), Drag::BottomRight);
-    f.preview.OnMouseMove(43, 42, 0);
+    f.preview.OnMouseMove(119, 78, 0);
     EXPECT_FALSE(f.preview.IsDragStarted()) << "3 and 2 pixels do not count";
     EXPECT_FALSE(f.crop.changed);
     EXPECT_EQ(f.Rect(), (std::array<int, 4>{10, 10, 40, 40}));
-    // Four pixels take the picture as content; the point is then (44 - 10, 40 - 10).
-    f.preview.OnMouseMove(44, 40, 0);
+    // Four pixels take the picture as content and fit it; the point is then
+    // (120 - 1, 76 - 1), the bottom edge stopped at the picture's 50.
+    f.preview.OnMouseMove(120, 76, 0);
     EXPECT_TRUE(f.preview.IsDragStarted());
     EXPECT_TRUE(f.crop.changed);
-    EXPECT_EQ(f.preview.GetContent().Width(), 100);
+    EXPECT_EQ(f.preview.GetContent().Width(), 130);
     EXPECT_EQ(f.preview.GetContent().Height(), 50);
-    f.preview.OnMouseUp(44, 40, 0);
+    EXPECT_DOUBLE_EQ(f.preview.GetZoom(), 1.0);
+    f.preview.OnMouseUp(120, 76, 0);
     EXPECT_EQ(f.preview.GetDragState(), Drag::Idle);
-    EXPECT_EQ(f.Rect(), (std::array<int, 4>{10, 10, 34, 30}));
+    EXPECT_EQ(f.Rect(), (std::array<int, 4>{10, 10, 119, 50}));
 
-    // The same handle, now at screen 44, 40, dragged past the top-left corner
-    // to content 5, 5: on release both pairs of edges are put in order.
+    // The same handle, now at screen 120, 51, dragged past the top-left
+    // corner to content 5, 5: on release both pairs of edges are put in order.
     f.crop.changed = false;
-    f.preview.OnMouseDown(44, 40, 0);
+    f.preview.OnMouseDown(120, 51, 0);
     EXPECT_EQ(f.preview.GetDragState(), Drag::BottomRight);
     EXPECT_FALSE(f.preview.IsDragStarted()) << "each press starts afresh";
-    f.preview.OnMouseMove(15, 15, 0);
+    f.preview.OnMouseMove(6, 6, 0);
     EXPECT_EQ(f.Rect(), (std::array<int, 4>{10, 10, 5, 5})) << "inverted while dragging";
-    f.preview.OnMouseUp(15, 15, 0);
+    f.preview.OnMouseUp(6, 6, 0);
     EXPECT_EQ(f.Rect(), (std::array<int, 4>{5, 5, 10, 10}));
     EXPECT_TRUE(f.crop.changed);
 
     // The top-left handle (content 5, 5) dragged far outside stops at the picture's edges.
-    f.Drag(15, 15, -50, 200);
+    f.Drag(6, 6, -50, 200);
     EXPECT_EQ(f.Rect(), (std::array<int, 4>{0, 10, 10, 50}));
 
     // Each handle by its place; a point off them and outside the rectangle starts nothing.
@@ -422,9 +537,9 @@ TEST(ImageFilterPreview, CropHandlesTakeHoldPastFourPixelsAndInvertedEdgesAreSwa
                                                            {30, 15, Drag::MovingCrop},
                                                            {5, 5, Drag::Idle},
                                                            {65, 20, Drag::Idle}}) {
-        f.preview.OnMouseDown(x + 10, y + 10, 0);
+        f.preview.OnMouseDown(x + 1, y + 1, 0);
         EXPECT_EQ(f.preview.GetDragState(), state) << x << ", " << y;
-        f.preview.OnMouseUp(x + 10, y + 10, 0);
+        f.preview.OnMouseUp(x + 1, y + 1, 0);
     }
     f.preview.OnMouseDown(15, 15, 0);
     f.preview.OnMouseMove(80, 60, 0);
@@ -436,32 +551,34 @@ TEST(ImageFilterPreview, MovingTheCropKeepsItsSizeAndPushesItBackInside)
 {
     CropFixture f;
     f.crop = {true, &f.picture, 0, 10, 10, 50, false};
-    // Content 5, 30 is inside and more than 4 from every handle.
-    f.preview.OnMouseDown(5, 30, 0);
+    // Content 5, 30 (screen 76 + 4.9, 36 + 29.4) is inside and more than 4
+    // from every handle.
+    f.preview.OnMouseDown(81, 66, 0);
     EXPECT_EQ(f.preview.GetDragState(), Drag::MovingCrop);
-    f.Drag(5, 30, 5, 30); // a press and release without moving leaves it
+    f.Drag(81, 66, 81, 66); // a press and release without moving leaves it
     EXPECT_EQ(f.Rect(), (std::array<int, 4>{0, 10, 10, 50}));
-    // Twenty across takes the picture; the content point of both the press
-    // and the mouse is then screen - 10, so the move is still 20.
-    f.preview.OnMouseDown(5, 30, 0);
-    f.preview.OnMouseMove(25, 30, 0);
+    // Twenty across takes the picture; the press and the mouse are then
+    // both read at screen - 1, so the move is still 20.
+    f.preview.OnMouseDown(81, 66, 0);
+    f.preview.OnMouseMove(101, 66, 0);
     EXPECT_EQ(f.Rect(), (std::array<int, 4>{20, 10, 30, 50}));
     // 175 right and 30 up would leave the picture: back inside, size kept.
-    f.preview.OnMouseMove(200, 0, 0);
-    EXPECT_EQ(f.Rect(), (std::array<int, 4>{90, 0, 100, 40}));
-    f.preview.OnMouseUp(200, 0, 0);
-    EXPECT_EQ(f.Rect(), (std::array<int, 4>{90, 0, 100, 40}));
+    f.preview.OnMouseMove(276, 36, 0);
+    EXPECT_EQ(f.Rect(), (std::array<int, 4>{120, 0, 130, 40}));
+    f.preview.OnMouseUp(276, 36, 0);
+    EXPECT_EQ(f.Rect(), (std::array<int, 4>{120, 0, 130, 40}));
 }
 
 TEST(ImageFilterPreview, CropModeVeilsTheOutsideAndDrawsTheHandles)
 {
     CropFixture f;
-    // A move of 4 down takes the picture: the rectangle becomes 10, 14, 40, 44.
-    f.Drag(25, 25, 25, 29);
+    // A move of 4 down from content 25, 25 takes the picture: the rectangle
+    // becomes 10, 14, 40, 44.
+    f.Drag(101, 61, 101, 65);
     ASSERT_EQ(f.Rect(), (std::array<int, 4>{10, 14, 40, 44}));
-    // 120 x 70 holds the picture and its margins exactly: content x at screen x + 10.
+    // The view's own size: content x at screen x - 1.
     CQN_DrawingContext context;
-    ASSERT_TRUE(f.preview.RenderTo(context, 120, 70, 1.0));
+    ASSERT_TRUE(f.preview.RenderTo(context, 153, 72, 1.0));
     const CQN_DrawingPixels pixels = context.CreateImage();
     const auto at = [&](int x, int y) {
         const std::uint8_t* p = &pixels.pixels[(static_cast<size_t>(y) * pixels.width + x) * 4];
@@ -469,14 +586,14 @@ TEST(ImageFilterPreview, CropModeVeilsTheOutsideAndDrawsTheHandles)
     };
     // White under 0x404040 at half opacity: (255 + 64) / 2.
     for (const auto& [x, y] :
-         std::initializer_list<std::pair<int, int>>{{12, 30}, {35, 16}, {28, 59}, {100, 30}})
+         std::initializer_list<std::pair<int, int>>{{3, 21}, {26, 7}, {19, 50}, {91, 21}})
         for (int channel : at(x, y))
             EXPECT_NEAR(channel, 159.5, 1) << x << ", " << y;
-    EXPECT_EQ(at(35, 40), (std::array<int, 3>{255, 255, 255})) << "inside the rectangle";
-    // The handles are 8 pixels square on the corners (20, 24) and the top middle (35, 24).
-    EXPECT_EQ(at(17, 21), (std::array<int, 3>{0x11, 0x11, 0x11}));
-    EXPECT_EQ(at(33, 21), (std::array<int, 3>{0x11, 0x11, 0x11}));
-    EXPECT_EQ(at(52, 56), (std::array<int, 3>{0x11, 0x11, 0x11}));
+    EXPECT_EQ(at(26, 31), (std::array<int, 3>{255, 255, 255})) << "inside the rectangle";
+    // The handles are 8 pixels square on the corners (11, 15) and the top middle (26, 15).
+    EXPECT_EQ(at(8, 12), (std::array<int, 3>{0x11, 0x11, 0x11}));
+    EXPECT_EQ(at(24, 12), (std::array<int, 3>{0x11, 0x11, 0x11}));
+    EXPECT_EQ(at(43, 47), (std::array<int, 3>{0x11, 0x11, 0x11}));
 }
 
 TEST(ImageFilterDialogTemplates, OpenUnclippedAndApart)

@@ -107,8 +107,9 @@ void CQN_VeskControlImageFxPreview::ToContent(int x, int y, int& cx, int& cy) co
 {
     int originX = 0, originY = 0;
     Origin(ViewWidth(), ViewHeight(), originX, originY);
-    cx = static_cast<int>((x - originX) / zoom_);
-    cy = static_cast<int>((y - originY) / zoom_);
+    // The inverse of the drawing transform, so that a handle is grabbed where it is drawn.
+    cx = static_cast<int>((x - originX) / zoom_ + content_.x0);
+    cy = static_cast<int>((y - originY) / zoom_ + content_.y0);
 }
 
 void CQN_VeskControlImageFxPreview::OnPaint(CQN_DrawingContext& context, int width, int height)
@@ -274,6 +275,8 @@ void CQN_VeskControlImageFxPreview::OnCropMouseMove(int x, int y)
         margin_ = kCropMargin;
         crop_->changed = true;
         dragStarted_ = true;
+        // The picture has its own size: fit it and let the bars reach all of it.
+        SetZoom(ZoomFit);
     }
     const int width = static_cast<int>(content_.Width()), height = static_cast<int>(content_.Height());
     int cx = 0, cy = 0;
@@ -323,5 +326,11 @@ bool CQN_VeskControlImageFxPreview::OnMouseUp(int /*x*/, int /*y*/, unsigned /*k
     }
     drag_ = DragState::Idle;
     Render();
+    return true;
+}
+
+bool CQN_VeskControlImageFxPreview::OnRightMouseUp(int /*x*/, int /*y*/, unsigned /*keys*/)
+{
+    (void)SetFocus();
     return true;
 }

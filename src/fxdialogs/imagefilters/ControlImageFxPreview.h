@@ -91,6 +91,7 @@ public:
     bool OnMouseDown(int x, int y, unsigned keys) override;
     bool OnMouseMove(int x, int y, unsigned keys) override;
     bool OnMouseUp(int x, int y, unsigned keys) override;
+    bool OnRightMouseUp(int x, int y, unsigned keys) override;
     void GetContentSize(int& width, int& height) const override;
 
 private:

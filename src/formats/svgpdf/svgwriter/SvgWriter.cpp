@@ -1,14 +1,18 @@
 #include "formats/svgpdf/svgwriter/SvgWriter.h"
 
 #include "foundation/codecs/TextCodecs.h"
+#include "foundation/files/AtomicFileWriter.h"
 #include "foundation/files/FilePath.h"
 #include "foundation/files/OFStream.h"
 #include "imaging/Image.h"
 #include "imaging/codecs/Png.h"
 
 #include <fmt/format.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cmath>
 #include <locale>
 
@@ -37,6 +41,8 @@ CQN_SvgDocument::~CQN_SvgDocument()
 std::ostream& CQN_SvgDocument::Out()
 {
     static std::ostream closed(nullptr); // swallows output while no file is open
+    if (packed_)
+        return *packed_;
     return stream_ ? static_cast<std::ostream&>(*stream_) : closed;
 }
 
@@ -400,11 +406,20 @@ bool WriteSvgDocument(CQN_SvgDocument& document, const CQN_FilePath& path, CQN_S
     document.gradientCounter_ = 1;
     if (path.IsEmpty() || path.IsFolder())
         return false;
-    auto stream = std::make_unique<CQN_OFStream>(kCodePageUtf8);
-    if (!stream->Open(path, OpenMode::Text, kCodePageUtf8))
-        return false;
-    stream->imbue(std::locale::classic());
-    document.stream_ = std::move(stream);
+    std::string extension = path.GetExtension();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "svgz") {
+        document.packed_ = std::make_unique<std::ostringstream>();
+        document.packed_->imbue(std::locale::classic());
+        document.packedPath_ = path.GetPathUtf8();
+    } else {
+        auto stream = std::make_unique<CQN_OFStream>(kCodePageUtf8);
+        if (!stream->Open(path, OpenMode::Text, kCodePageUtf8))
+            return false;
+        stream->imbue(std::locale::classic());
+        document.stream_ = std::move(stream);
+    }
     CQN_SvgDocument& d = document;
     d.WriteAscii("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n");
     if (!d.comment.IsEmpty()) {
@@ -467,8 +482,47 @@ CQN_SvgGradient* RegisterSvgGradient(CQN_SvgDocument& document, std::unique_ptr<
     return raw;
 }
 
+namespace {
+
+/// The text as a gzip file (RFC 1952), its lines ended as the plain file's
+/// are; empty when zlib fails.
+std::string Gzip(const std::string& text)
+{
+    std::string crlf;
+    crlf.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    if (crlf.size() > UINT_MAX / 2)
+        return {}; // beyond what one deflate call takes
+    z_stream z{};
+    // 15 + 16: the largest window, with a gzip header and trailer.
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    std::string packed(deflateBound(&z, static_cast<uLong>(crlf.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(crlf.data());
+    z.avail_in = static_cast<uInt>(crlf.size());
+    z.next_out = reinterpret_cast<Bytef*>(packed.data());
+    z.avail_out = static_cast<uInt>(packed.size());
+    const int status = deflate(&z, Z_FINISH);
+    packed.resize(z.total_out);
+    deflateEnd(&z);
+    return status == Z_STREAM_END ? packed : std::string();
+}
+
+} // namespace
+
 bool CloseSvgDocument(CQN_SvgDocument& document)
 {
+    if (document.packed_) {
+        document.WriteAscii("\n</svg>");
+        const bool written = static_cast<bool>(*document.packed_);
+        const std::string packed = written ? Gzip(document.packed_->str()) : std::string();
+        document.packed_.reset();
+        return !packed.empty() && WriteFileAtomically(document.packedPath_, std::string_view(packed));
+    }
     if (!document.stream_ || !document.stream_->IsOpen())
         return true;
     document.WriteAscii("\n</svg>");

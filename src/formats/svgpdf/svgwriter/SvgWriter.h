@@ -3,7 +3,8 @@
 /// a document, and the document that owns the file, writes the prologue and
 /// the svg element, numbers gradients and keeps the ids of open groups.
 /// Callers write in one pass: WriteSvgDocument, then each element's Write,
-/// then CloseSvgDocument (or DestroySvgDocument). Colours are 0x00BBGGRR;
+/// then CloseSvgDocument (or DestroySvgDocument). A path ending in ".svgz"
+/// (any case) gets the same text gzip-compressed. Colours are 0x00BBGGRR;
 /// coordinates are in the document's unit and are never converted here.
 
 #include "foundation/text/WideString.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -339,10 +341,14 @@ private:
     int32_t gradientCounter_ = 1;
     std::set<std::u16string> usedIds_;
     std::unique_ptr<CQN_OFStream> stream_;
+    /// A compressed file's text, gathered until CloseSvgDocument packs and saves it.
+    std::unique_ptr<std::ostringstream> packed_;
+    std::string packedPath_;
 };
 
 /// Creates the file and writes the prologue, the svg start tag and the
-/// registered elements. False when the file cannot be created.
+/// registered elements. False when the file cannot be created; a compressed
+/// file is created only when CloseSvgDocument saves it.
 [[nodiscard]] bool WriteSvgDocument(CQN_SvgDocument& document, const CQN_FilePath& path, CQN_SvgHeader& header);
 /// Numbers the gradient and keeps it in the document, which owns it.
 CQN_SvgGradient* RegisterSvgGradient(CQN_SvgDocument& document, std::unique_ptr<CQN_SvgGradient> gradient);
