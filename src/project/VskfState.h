@@ -85,6 +85,9 @@ struct CQN_VeskVskfState
     /// Version 3: 1 while the `vesk3_data` object layout is read or written,
     /// 0 while `vesk2_data` is; a new format object writes `vesk3_data`.
     std::int32_t legacyLayout3 = 1;
+    /// Version 3: a "score" object is read as a cut object with the second
+    /// user dash pattern while this is set; no reader clears it.
+    bool convertScore = true;
     /// Temporary files of a page snapshot that now lie elsewhere; borrowed.
     const CQN_VeskMovedAssets* movedAssets = nullptr;
 

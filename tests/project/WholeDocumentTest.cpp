@@ -572,8 +572,9 @@ TEST(ProjectWholeDocument, Version3KeepsEveryObjectItHasWordsForAcrossTwoSaves)
         EXPECT_EQ(readShapes.name.ToUtf8(), "Shapes");
         ASSERT_EQ(readShapes.GetChildCount(), 13u);
         for (int i = 0; i < 10; ++i) {
-            // Version 3 has words for the first six cut styles only.
-            EXPECT_EQ(int(readShapes.GetChild(i)->cutdraw_type), i < 6 ? i : 0) << i;
+            // Version 3 has words for the first six cut styles only, and a
+            // score line opens as a cut.
+            EXPECT_EQ(int(readShapes.GetChild(i)->cutdraw_type), i < 6 && i != 2 ? i : 0) << i;
             ExpectSameBounds(*shapes->GetChild(i), *readShapes.GetChild(i), fmt::format("shape {}", i));
         }
         EXPECT_DOUBLE_EQ(readShapes.GetChild(7)->shadow_size, 0.5);

@@ -114,7 +114,7 @@ bool CQN_VeskVskfV2::ReadObjectAttributes(CQN_VeskObject& object, CQN_XmlNode el
     a.Bool("weld", object.weld);
     a.Bool("perm_group", object.perm_group);
     vskf::ReadStrokeDash(a, object);
-    if (v == 2)
+    if (v == 2 || state_.convertScore)
         ConvertScore(object);
     return true;
 }

@@ -63,11 +63,10 @@ std::string Slurp(const fs::path& path)
 }
 
 /// A file of the legacy frame around one data element.
-std::string Frame(const std::string& data)
+std::string Frame(const std::string& data, const char* versionMajor = "2")
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml>\n<vesklund version_major=\"2\" "
-           "version_minor=\"0\">\n" +
-           data + "</vesklund>\n</xml>\n";
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml>\n<vesklund version_major=\"") +
+           versionMajor + "\" version_minor=\"0\">\n" + data + "</vesklund>\n</xml>\n";
 }
 
 bool Open(const fs::path& path, CQN_VeskDocument& document, unsigned flags = 0, VskfError* error = nullptr)
@@ -117,9 +116,8 @@ const std::string kSquareOutlines = "<outlines emw=\"1\" emh=\"1\">\n<path i=\"1
                                     "<pt i=\"4\" x=\"0\" y=\"96\" t=\"l\" a=\"p\" />\n"
                                     "<pt i=\"5\" x=\"0\" y=\"0\" t=\"l\" a=\"p\" />\n</path>\n</outlines>\n";
 
-} // namespace
-
-TEST(LegacyFiles, Version2LayerGivesItsObjectsNameColourAndPlace)
+/// The user dash set, made to hold at least two patterns.
+StrokeDashSet& UserDashesOfTwo()
 {
     StrokeDashSet* dashes = GetUserStrokeDashSet();
     if (!dashes)
@@ -132,6 +130,14 @@ TEST(LegacyFiles, Version2LayerGivesItsObjectsNameColourAndPlace)
         dash->Normalize();
         dashes->AddDash(std::move(dash));
     }
+    return *dashes;
+}
+
+} // namespace
+
+TEST(LegacyFiles, Version2LayerGivesItsObjectsNameColourAndPlace)
+{
+    StrokeDashSet* dashes = &UserDashesOfTwo();
     const fs::path path = Scratch("layer.vskf2");
     WriteText(
         path,
@@ -161,6 +167,40 @@ TEST(LegacyFiles, Version2LayerGivesItsObjectsNameColourAndPlace)
     EXPECT_DOUBLE_EQ(shape.shadow_size, 1.0);
     EXPECT_EQ(shape.cutdraw_type, CutStyle::Cut);
     EXPECT_EQ(shape.GetStrokeDash(), dashes->GetDash(1)) << "a score line is the second user dash";
+}
+
+TEST(LegacyFiles, Version3ScoreLinesBecomeCutsWithTheSecondUserDashWhileTheFlagIsSet)
+{
+    StrokeDashSet& dashes = UserDashesOfTwo();
+    const fs::path path = Scratch("score.vskf3");
+    WriteText(path, Frame("<vesk2_data mat_wu=\"12000\" mat_hu=\"12000\">\n<pages current=\"0\">\n"
+                          "<page id=\"1\" name=\"Page 1\">\n<layers current=\"0\">\n"
+                          "<layer name=\"L\" color=\"255\" visible=\"true\">\n<objects>\n"
+                          "<shape id=\"7\" cutdraw_type=\"score\">\n"
+                          "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"0\" "
+                          "h=\"0\" i=\"1\" />\n" +
+                              kSquareOutlines +
+                              "</shape>\n</objects>\n</layer>\n</layers>\n</page>\n</pages>\n"
+                              "</vesk2_data>\n",
+                          "3"));
+    CQN_VeskDocument document;
+    ASSERT_TRUE(Open(path, document));
+    ASSERT_EQ(document.PageCount(), 1u);
+    CQN_VeskObject* root = document.GetPage(0)->GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 1u);
+    const CQN_VeskObject& shape = *root->GetChild(0);
+    EXPECT_EQ(shape.cutdraw_type, CutStyle::Cut);
+    EXPECT_EQ(shape.GetStrokeDash(), dashes.GetDash(1)) << "a score line is the second user dash";
+
+    // With the flag cleared the attribute reader keeps the score line as it stands.
+    CQN_VeskVskfV3 format;
+    format.State().convertScore = false;
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory("<shape id=\"8\" cutdraw_type=\"score\" />"));
+    CQN_VeskObjectShape kept;
+    EXPECT_TRUE(format.ReadObjectAttributes(kept, reader.GetRoot()));
+    EXPECT_EQ(kept.cutdraw_type, CutStyle::Score);
+    EXPECT_EQ(kept.GetStrokeDash(), nullptr);
 }
 
 TEST(LegacyFiles, DataElementsSetTheMatToolAndPagesOfEachLayout)
