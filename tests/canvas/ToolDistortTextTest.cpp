@@ -133,6 +133,27 @@ TEST(ToolDistort, DegenerateSourcesAndFramesGiveNoMapping)
     EXPECT_FALSE(CQN_VeskToolUI_Distort::DistortionMatrix(source, notFinite, m));
 }
 
+TEST(ToolDistort, OnlyAConvexFrameWithNoCornerOnItsNeighboursLineIsAccepted)
+{
+    using Corners = CQN_VeskToolUI_Distort::Corners;
+    struct Case
+    {
+        const char* what;
+        Corners corners;
+        bool convex;
+    };
+    for (const auto& [what, corners, convex] : std::initializer_list<Case>{
+             {"square, clockwise on the screen", {CQN_MatPoint{1, 1}, {3, 1}, {3, 3}, {1, 3}}, true},
+             {"square, the other way round", {CQN_MatPoint{1, 1}, {1, 3}, {3, 3}, {3, 1}}, true},
+             {"leaning quadrilateral", {CQN_MatPoint{0, 0}, {5, 1}, {4, 4}, {-1, 2}}, true},
+             {"bow-tie", {CQN_MatPoint{1, 1}, {3, 1}, {1, 3}, {3, 3}}, false},
+             {"dart", {CQN_MatPoint{0, 0}, {2, 1}, {4, 0}, {2, 4}}, false},
+             {"three corners on one line", {CQN_MatPoint{1, 1}, {2, 1}, {3, 1}, {2, 3}}, false},
+             {"two corners on one place", {CQN_MatPoint{1, 1}, {3, 1}, {3, 1}, {1, 3}}, false},
+         })
+        EXPECT_EQ(CQN_VeskToolUI_Distort::IsFrameConvex(corners), convex) << what;
+}
+
 TEST(ToolDistort, ACornerDraggedPastTheDiagonalStopsOnIt)
 {
     FakeToolHost host;

@@ -8,6 +8,7 @@
 #include "pathops/ObjectUtilsPath.h"
 
 #include "foundation/draw/DrawingContext.h"
+#include "foundation/geometry/Polyline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,17 +80,14 @@ void CQN_VeskToolUI_Distort::Activate()
 
 bool CQN_VeskToolUI_Distort::IsFrameConvex(const Corners& c)
 {
-    int sign = 0;
-    for (int i = 0; i < 4; ++i) {
-        const double z = Cross(c[i], c[(i + 1) % 4], c[(i + 2) % 4]);
-        if (z == 0)
+    // A corner on its neighbours' line leaves the frame with no area there,
+    // which the mapping cannot take, although the polygon still counts as convex.
+    for (int i = 0; i < 4; ++i)
+        if (Cross(c[i], c[(i + 1) % 4], c[(i + 2) % 4]) == 0)
             return false;
-        const int s = z > 0 ? 1 : -1;
-        if (sign != 0 && s != sign)
-            return false;
-        sign = s;
-    }
-    return true;
+    const CQN_PointList points{{c[0].x, c[0].y}, {c[1].x, c[1].y}, {c[2].x, c[2].y}, {c[3].x, c[3].y}};
+    const PolygonClass shape = ClassifyPolygon(points);
+    return shape == PolygonClass::ConvexCCW || shape == PolygonClass::ConvexCW;
 }
 
 bool CQN_VeskToolUI_Distort::DistortionMatrix(const double source[4], const Corners& c, CQN_Matrix& out)
