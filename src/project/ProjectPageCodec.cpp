@@ -42,6 +42,19 @@ void CollectPictureFiles(const CQN_VeskObject& object, std::vector<CQN_FilePath>
         CollectPictureFiles(*child, out);
 }
 
+/// The table that counts the users of a stored picture or pattern file. A
+/// thumbnail goes with its picture's count and has none of its own, and a
+/// count taken on it in a table that does not know it would delete it when
+/// the step lets go.
+ImageFileRefs* TableHolding(const CQN_FilePath& file)
+{
+    if (PatternFileCache().GetCount(file) > 0)
+        return &PatternFileCache();
+    if (ImageFileCache().GetCount(file) > 0)
+        return &ImageFileCache();
+    return nullptr;
+}
+
 } // namespace
 
 void CQN_VeskProjectPageCodec::CollectAssetFiles(const CQN_VeskPage& page,
@@ -128,10 +141,15 @@ bool CQN_VeskProjectPageCodec::WriteProject(const CQN_VeskDocument& document, co
 void RegisterProjectPageCodec()
 {
     RegisterPageCodec(std::make_unique<CQN_VeskProjectPageCodec>());
-    // Undo steps hold the pictures their snapshots name: an image that takes
-    // a new picture must not delete the one that Undo brings back.
+    // Undo steps hold the pictures their snapshots name: an image or a
+    // pattern fill that takes a new picture must not delete the one that
+    // Undo brings back.
     AssetReferences().acquire = [](const CQN_FilePath& file) {
-        ImageFileCache().AddRef(file, CQN_FilePath());
+        if (ImageFileRefs* table = TableHolding(file))
+            table->AddRef(file, CQN_FilePath());
     };
-    AssetReferences().release = [](const CQN_FilePath& file) { ImageFileCache().Release(file); };
+    AssetReferences().release = [](const CQN_FilePath& file) {
+        if (ImageFileRefs* table = TableHolding(file))
+            table->Release(file);
+    };
 }

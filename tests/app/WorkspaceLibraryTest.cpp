@@ -11,12 +11,15 @@
 #include "foundation/LoopbackHttpServer.h"
 #include "foundation/archive/ZipWriter.h"
 #include "foundation/files/AppFolders.h"
+#include "imaging/Image.h"
+#include "imaging/codecs/Png.h"
 #include "library/FileEntry.h"
 #include "library/LibraryFixtures.h"
 #include "libraryui/AccountDialogs.h"
 #include "libraryui/browser/LibraryBrowser.h"
 #include "libraryui/patterns/PatternFillDialog.h"
 #include "model/object/Object.h"
+#include "model/pattern/PatternFill.h"
 #include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
 #include "ui/core/DialogDriver.h"
@@ -455,6 +458,82 @@ TEST_F(LibraryCallsTest, PatternChosenInTheFillListCancelKeepsTheFillAndOkIsOneS
     Run(Command::Redo);
     EXPECT_EQ(fillType(), FillType::Pattern);
     EXPECT_NE(rect()->side.Get().pattern_fill.get(), nullptr);
+}
+
+// The Pattern Fill dialog opened from the fill swatch on a rectangle that
+// already has a pattern picture: Cancel, also after a Preview of another
+// pattern and after an earlier OK gave a new fill, leaves the rectangle its
+// picture, so the files stay and a save still carries the picture.
+TEST_F(LibraryCallsTest, PatternFillCancelFromTheSwatchKeepsTheObjectsPicture)
+{
+    ASSERT_TRUE(Page().AddObject(documentfixtures::MakeRect(1, 1, 2, 1)));
+    const auto rect = [this] {
+        CQN_VeskObject* object = Page().GetRoot();
+        while (!object->children.empty())
+            object = object->children.front().get();
+        return object;
+    };
+    {
+        CQN_Image tile;
+        ASSERT_TRUE(tile.Create(4, 4, 24));
+        PatternFill pattern;
+        pattern.source = PatternSource::File;
+        ASSERT_TRUE(pattern.StoreData(PngEncodeToMemory(tile), 2, tile, true));
+        ASSERT_TRUE(rect()->SetPatternFill(&pattern));
+        rect()->SetFillType(FillType::Pattern);
+    }
+    CQN_VeskPanelHost* host = window->GetPanelHost();
+    ASSERT_NE(host, nullptr);
+    CQN_UndoManager_Vesk& undo = window->GetCurrentDocument()->GetUndoManager();
+    const auto answer = [&](bool preview, bool ok) {
+        Page().GetSelection().Clear();
+        Page().GetSelection().Add(rect());
+        PostToInterfaceThread([preview, ok] {
+            auto* dialog = dynamic_cast<CQN_VeskMyPatternsDialog*>(GetActiveModalDialog());
+            ASSERT_NE(dialog, nullptr);
+            CQN_DialogDriver driver(*dialog);
+            if (preview || ok) {
+                for (const EntryPtr& entry : dialog->GetMyPatternsView()->GetListedEntries())
+                    if (entry->title.ToUtf8String() == (ok ? "Dots" : "Stripes"))
+                        dialog->GetMyPatternsView()->ChooseEntry(entry, false);
+            }
+            if (preview)
+                (void)driver.Click(CQN_VeskMyPatternsDialog::Preview);
+            (void)driver.Click(ok ? kIdOk : kIdCancel);
+        });
+        return host->Dialogs().choosePattern(*window, &Page().GetSelection(), nullptr);
+    };
+    const fs::path saved = Temp("pattern-cancel.vdn6");
+
+    for (const bool earlierOk : {false, true}) {
+        if (earlierOk) {
+            ASSERT_TRUE(answer(false, true));
+        }
+        ASSERT_NE(rect()->side.Get().pattern_fill.get(), nullptr);
+        // the ids alone: a copy of the record would hold the files itself
+        const std::uint32_t id = rect()->side.Get().pattern_fill->data_id;
+        const std::uint32_t id2 = rect()->side.Get().pattern_fill->data_id2;
+        ASSERT_TRUE(fs::exists(rect()->side.Get().pattern_fill->stored_file.GetPathUtf8()));
+        const std::size_t steps = undo.Count();
+        for (const bool preview : {false, true}) {
+            const std::string at =
+                "earlier OK " + std::to_string(earlierOk) + ", preview " + std::to_string(preview);
+            EXPECT_FALSE(answer(preview, false)) << at;
+            EXPECT_EQ(undo.Count(), steps) << at;
+            const PatternFill* after = rect()->side.Get().pattern_fill.get();
+            ASSERT_NE(after, nullptr) << at;
+            EXPECT_EQ(after->data_id, id) << at;
+            EXPECT_EQ(after->data_id2, id2) << at;
+            EXPECT_TRUE(fs::exists(after->stored_file.GetPathUtf8())) << at;
+            EXPECT_TRUE(after->thumbnail_file.IsEmpty() || fs::exists(after->thumbnail_file.GetPathUtf8()))
+                << at;
+            ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(saved.string()))) << at;
+            std::ifstream in(saved, std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_NE(text.find("img_data=\""), std::string::npos) << at;
+            EXPECT_EQ(text.find("img_data=\"\""), std::string::npos) << at;
+        }
+    }
 }
 
 // Fill & Stroke > Fill "Pattern" on an imported design's layer in a project
