@@ -24,6 +24,7 @@ TEST(MarkSettingsPersist, SheetEdgeMarginsAndShownSurviveARestart)
         ASSERT_TRUE(marks->SetEdgeMarginBottom(0.75));
         marks->SetShown(true);
         ASSERT_TRUE(marks->SetSize(12.0));
+        marks->SetSegmentsY(true);
         ASSERT_TRUE(brand.SavePrefs(folder));
     }
     CQN_VeskCutterRow again(rows::CQN_VeskCutter_Silhouette);
@@ -31,6 +32,7 @@ TEST(MarkSettingsPersist, SheetEdgeMarginsAndShownSurviveARestart)
     CQN_VeskRegMarksBase* marks = again.GetCurrentSettings()->GetRegMarks();
     ASSERT_NE(marks, nullptr);
     EXPECT_DOUBLE_EQ(marks->GetSize(), 12.0); // the regmarks element carries this one
+    EXPECT_TRUE(marks->GetSegmentsY());       // and the y segment switch
     EXPECT_DOUBLE_EQ(marks->GetEdgeMarginLeft(), 1.5);
     EXPECT_DOUBLE_EQ(marks->GetEdgeMarginBottom(), 0.75);
     EXPECT_TRUE(marks->IsShown());

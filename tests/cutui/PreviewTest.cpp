@@ -185,6 +185,23 @@ TEST(CutPreviewLayouts, PiecesArePlacedByTheirFamilysRule)
         EXPECT_EQ(desktop->Piece(PiecePlace::Left), nullptr);
     }
     {
+        // The machines that stand at the far end of the mat stay there in
+        // landscape: turned, their body (14 x 2.597 in, 187/72 in high as
+        // drawn) ends at the mat's length, whatever the mat's size.
+        constexpr double kTurnedBodyWidth = 187.0 / 72.0;
+        for (const MachineLayout kind : {MachineLayout::KnkZing, MachineLayout::Siser})
+            for (const double length : {12.0, 24.0}) {
+                const auto documentPtr = MatDocumentPtr(length, 12, MatOrientation::Horizontal);
+                auto layout = CreateMachineLayout(kind);
+                layout->Setup(*documentPtr, 12, length, nullptr);
+                ASSERT_NE(layout->Piece(PiecePlace::Middle), nullptr);
+                EXPECT_NEAR(GroupCorner(*layout).x, length - kTurnedBodyWidth, 1e-6)
+                    << MachineLayoutName(kind) << " on a mat " << length << " in long";
+                EXPECT_NEAR(layout->Piece(PiecePlace::Middle)->GetWidth(), kTurnedBodyWidth, 1e-6);
+                EXPECT_NEAR(GroupCorner(*layout).y, 0, 1e-9);
+            }
+    }
+    {
         PreviewBrand vimmer(65, 0);
         const auto documentPtr = MatDocumentPtr(24, 20, MatOrientation::Horizontal);
         auto layout = CreateMachineLayout(MachineLayout::Vimmer);

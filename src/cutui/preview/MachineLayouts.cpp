@@ -448,7 +448,9 @@ protected:
             matTopOffset = 0;
             rightWidth = R().GetWidth();
         } else {
-            TurnPicture(length - M().GetWidth(), 0);
+            // The body is measured turned, so that it ends at the mat's end.
+            TurnPicture(0, 0);
+            MoveGroup(length - M().GetWidth(), 0);
             matLeftOffset = 0;
             matTopOffset = siser ? B().GetHeight() + R().GetHeight() - width : initialLeft_;
         }
