@@ -48,6 +48,15 @@ protected:
         ASSERT_TRUE(window->OpenLibraryDatabases());
         ASSERT_TRUE(window->OpenLibraries());
     }
+    /// The page's first leaf, looked up each time: an undo may read the page
+    /// again.
+    CQN_VeskObject* FirstLeaf()
+    {
+        CQN_VeskObject* object = Page().GetRoot();
+        while (!object->children.empty())
+            object = object->children.front().get();
+        return object;
+    }
     std::string Temp(const std::string& name) const
     {
         return std::string(std::getenv("TMPDIR")) + "/" + name;
@@ -398,13 +407,7 @@ TEST_F(LibraryCallsTest, PatternChosenInTheFillListCancelKeepsTheFillAndOkIsOneS
 {
     const CQN_Color blue = CQN_Color::FromRgb(0.2, 0.3, 0.8);
     ASSERT_TRUE(Page().AddObject(documentfixtures::MakeRect(1, 1, 2, 1)));
-    // looked up each time: an undo may read the page again
-    const auto rect = [this] {
-        CQN_VeskObject* object = Page().GetRoot();
-        while (!object->children.empty())
-            object = object->children.front().get();
-        return object;
-    };
+    const auto rect = [this] { return FirstLeaf(); };
     rect()->SetFillType(FillType::Color);
     rect()->SetFillColor(blue);
     CQN_VeskPropertiesSectionUI4Appearance& appearance = window->GetPropertiesPanel()->Appearance();
@@ -467,12 +470,7 @@ TEST_F(LibraryCallsTest, PatternChosenInTheFillListCancelKeepsTheFillAndOkIsOneS
 TEST_F(LibraryCallsTest, PatternFillCancelFromTheSwatchKeepsTheObjectsPicture)
 {
     ASSERT_TRUE(Page().AddObject(documentfixtures::MakeRect(1, 1, 2, 1)));
-    const auto rect = [this] {
-        CQN_VeskObject* object = Page().GetRoot();
-        while (!object->children.empty())
-            object = object->children.front().get();
-        return object;
-    };
+    const auto rect = [this] { return FirstLeaf(); };
     {
         CQN_Image tile;
         ASSERT_TRUE(tile.Create(4, 4, 24));

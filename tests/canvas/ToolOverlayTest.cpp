@@ -31,6 +31,21 @@ struct OverlayTest : CanvasFixture
         canvas.OnMouseDown(px, py, 1);
         canvas.OnMouseUp(px, py, 0);
     }
+    /// A curve from (2, 2) to (4, 4) inches under the node tool, its first
+    /// anchor selected so that its handle shows.
+    void PlaceCurveWithItsFirstAnchorSelected()
+    {
+        auto shape = std::make_unique<CQN_VeskObjectShape>();
+        auto path = std::make_unique<CQN_VeskPath>();
+        path->MoveTo(192, 192);
+        path->CurveTo(288, 192, 384, 288, 384, 384);
+        shape->GetPathList().AddPath(std::move(path));
+        shape->GetPathList().RecomputeBounds();
+        shape->UpdateVisualBounds();
+        ASSERT_TRUE(page->AddObject(std::move(shape)));
+        canvas.SelectTool(ToInt(ToolId::ArrowNode), true);
+        Click(2, 2);
+    }
     /// The pixels of a 9 x 9 square around a mat point where the page's
     /// picture differs from the bare mat.
     int DesignPixelsNear(double x, double y)
@@ -207,16 +222,7 @@ TEST_F(OverlayTest, DistortGripsFollowASelectionChangedElsewhere)
 // selected, grey otherwise. At zoom 1 a unit is one pixel.
 TEST_F(OverlayTest, TheHoveredNodeIsMarkedByItsKind)
 {
-    auto shape = std::make_unique<CQN_VeskObjectShape>();
-    auto path = std::make_unique<CQN_VeskPath>();
-    path->MoveTo(192, 192);
-    path->CurveTo(288, 192, 384, 288, 384, 384);
-    shape->GetPathList().AddPath(std::move(path));
-    shape->GetPathList().RecomputeBounds();
-    shape->UpdateVisualBounds();
-    ASSERT_TRUE(page->AddObject(std::move(shape)));
-    canvas.SelectTool(ToInt(ToolId::ArrowNode), true);
-    Click(2, 2); // selects the first anchor, which shows its handle
+    ASSERT_NO_FATAL_FAILURE(PlaceCurveWithItsFirstAnchorSelected());
 
     constexpr std::array<int, 3> grey{136, 136, 136}, red{255, 0, 0};
     struct Case
@@ -265,16 +271,7 @@ TEST_F(OverlayTest, TheHoveredNodeIsMarkedByItsKind)
 // point's circle of radius 5 reaches 5.5 pixels out with its outline.
 TEST_F(OverlayTest, TheHoveredNodesMarkerKeepsItsScreenSizeAtEveryZoom)
 {
-    auto shape = std::make_unique<CQN_VeskObjectShape>();
-    auto path = std::make_unique<CQN_VeskPath>();
-    path->MoveTo(192, 192);
-    path->CurveTo(288, 192, 384, 288, 384, 384);
-    shape->GetPathList().AddPath(std::move(path));
-    shape->GetPathList().RecomputeBounds();
-    shape->UpdateVisualBounds();
-    ASSERT_TRUE(page->AddObject(std::move(shape)));
-    canvas.SelectTool(ToInt(ToolId::ArrowNode), true);
-    Click(2, 2); // selects the first anchor, which shows its handle
+    ASSERT_NO_FATAL_FAILURE(PlaceCurveWithItsFirstAnchorSelected());
 
     using Offsets = std::vector<std::pair<int, int>>;
     struct Case
