@@ -121,10 +121,11 @@ bool ReadAttachments(CQN_VeskProjectNotes& notes, std::span<const std::uint8_t> 
         const std::string name(reinterpret_cast<const char*>(block.data() + at), nameLength);
         at += nameLength;
         std::uint32_t dataLength = 0;
-        if (!little(4, dataLength) || block.size() - at < dataLength)
+        if (!little(4, dataLength))
             return false;
-        const auto data = block.subspan(at, dataLength);
-        at += dataLength;
+        // A record cut short at the end of the block keeps the bytes that are there.
+        const auto data = block.subspan(at, std::min<std::size_t>(dataLength, block.size() - at));
+        at += data.size();
         const std::string safe = SafeFileName(name);
         if (safe.empty())
             continue;

@@ -547,6 +547,29 @@ TEST(ImageFilterPreview, CropHandlesTakeHoldPastFourPixelsAndInvertedEdgesAreSwa
     EXPECT_EQ(f.preview.GetScrollX(), 0);
 }
 
+TEST(ImageFilterPreview, AtHighZoomAHandleIsGrabbedOnlyWithinItsDrawnSquare)
+{
+    CropFixture f;
+    f.crop = {true, &f.picture, 2, 2, 8, 8, false};
+    // The empty content keeps the origin at (76, 36); at zoom 8 the top-left
+    // handle's point (2, 2) is at screen (92, 52) and its square of 8 pixels
+    // covers 88..95 in both axes.
+    f.preview.SetZoom(CQN_VeskControlImageFxPreview::ZoomIn, 8.0 - f.preview.GetZoom());
+    ASSERT_NEAR(f.preview.GetZoom(), 8.0, 1e-9);
+    // Six pixels past the point along an edge is off the square and on the
+    // rectangle's edge, not inside it.
+    for (const auto& [dx, dy, state] :
+         std::initializer_list<std::tuple<int, int, Drag>>{{-2, -2, Drag::TopLeft},
+                                                           {3, 3, Drag::TopLeft},
+                                                           {-5, -5, Drag::Idle},
+                                                           {6, 0, Drag::Idle},
+                                                           {0, 6, Drag::Idle}}) {
+        f.preview.OnMouseDown(92 + dx, 52 + dy, 0);
+        EXPECT_EQ(f.preview.GetDragState(), state) << dx << ", " << dy;
+        f.preview.OnMouseUp(92 + dx, 52 + dy, 0);
+    }
+}
+
 TEST(ImageFilterPreview, MovingTheCropKeepsItsSizeAndPushesItBackInside)
 {
     CropFixture f;

@@ -443,6 +443,25 @@ TEST(ProjectFile, MergingPlacesPagesAndKeepsTheDocumentsOwn)
     EXPECT_EQ(empty.GetCurrentPage(), empty.GetPage(2));
 }
 
+TEST(ProjectFile, AnAttachmentCutShortAtTheEndOfTheBlockKeepsTheBytesThatAreThere)
+{
+    // One record "index.html" whose length says 86 bytes while only 36 follow.
+    std::vector<std::uint8_t> block = {0x01, 0x00, 0x33, 0x00, 0x00, 0x00, 0x0A, 'i',  'n',  'd', 'e',
+                                       'x',  '.',  'h',  't',  'm',  'l',  0x56, 0x00, 0x00, 0x00};
+    std::string data;
+    for (int i = 0; i < 36; ++i)
+        data.push_back(static_cast<char>('A' + i % 26));
+    block.insert(block.end(), data.begin(), data.end());
+    const fs::path out = Scratch("help-short");
+    fs::create_directories(out);
+    CQN_VeskProjectNotes extracted;
+    EXPECT_TRUE(ReadAttachments(extracted, block, CQN_FilePath(out.string())));
+    ASSERT_EQ(extracted.help_files.size(), 1u);
+    EXPECT_EQ(extracted.help_files[0].GetFileName(), "index.html");
+    std::ifstream in(out / "index.html", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), data);
+}
+
 TEST(ProjectFile, HelpAttachmentsSurviveOpenAndSave)
 {
     const fs::path source = Scratch("help-source");
@@ -465,8 +484,6 @@ TEST(ProjectFile, HelpAttachmentsSurviveOpenAndSave)
     EXPECT_TRUE(ReadAttachments(extracted, hostile, CQN_FilePath(out.string())));
     EXPECT_TRUE(fs::exists(out / "x"));
     EXPECT_FALSE(fs::exists(out.parent_path() / "x"));
-    hostile[11] = 0xFF; // a data length beyond the block
-    EXPECT_FALSE(ReadAttachments(extracted, hostile, CQN_FilePath(out.string())));
 
     CQN_VeskDocument document;
     ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(Fixture()), document, 0));

@@ -103,13 +103,21 @@ void CQN_VeskControlImageFxPreview::Origin(int width, int height, int& x, int& y
     y = (slackY < 1 ? margin_ : slackY / 2) - scrollY_;
 }
 
-void CQN_VeskControlImageFxPreview::ToContent(int x, int y, int& cx, int& cy) const
+void CQN_VeskControlImageFxPreview::ToContent(int x, int y, double& cx, double& cy) const
 {
     int originX = 0, originY = 0;
     Origin(ViewWidth(), ViewHeight(), originX, originY);
     // The inverse of the drawing transform, so that a handle is grabbed where it is drawn.
-    cx = static_cast<int>((x - originX) / zoom_ + content_.x0);
-    cy = static_cast<int>((y - originY) / zoom_ + content_.y0);
+    cx = (x - originX) / zoom_ + content_.x0;
+    cy = (y - originY) / zoom_ + content_.y0;
+}
+
+void CQN_VeskControlImageFxPreview::ToContent(int x, int y, int& cx, int& cy) const
+{
+    double exactX = 0, exactY = 0;
+    ToContent(x, y, exactX, exactY);
+    cx = static_cast<int>(exactX);
+    cy = static_cast<int>(exactY);
 }
 
 void CQN_VeskControlImageFxPreview::OnPaint(CQN_DrawingContext& context, int width, int height)
@@ -221,9 +229,13 @@ bool CQN_VeskControlImageFxPreview::OnCropMouseDown(int x, int y)
         return true;
     int cx = 0, cy = 0;
     ToContent(x, y, cx, cy);
+    // A handle is drawn centred on its point, so the hit test takes the
+    // point under the mouse unrounded; the drag goes by whole units.
+    double exactX = 0, exactY = 0;
+    ToContent(x, y, exactX, exactY);
     const double tolerance = kHandleSize / (2.0 * zoom_);
     for (const HandlePoint& handle : HandlePoints(crop_->left, crop_->top, crop_->right, crop_->bottom))
-        if (std::abs(cx - handle.x) <= tolerance && std::abs(cy - handle.y) <= tolerance) {
+        if (std::abs(exactX - handle.x) <= tolerance && std::abs(exactY - handle.y) <= tolerance) {
             drag_ = handle.state;
             grabX_ = cx - handle.x;
             grabY_ = cy - handle.y;

@@ -101,7 +101,8 @@ private:
     [[nodiscard]] bool Cropping() const { return crop_ != nullptr && crop_->enabled; }
     /// Screen position of the content's top-left corner in a view of that size.
     void Origin(int width, int height, int& x, int& y) const;
-    /// The screen point in content units.
+    /// The screen point in content units, exact or truncated to whole units.
+    void ToContent(int x, int y, double& cx, double& cy) const;
     void ToContent(int x, int y, int& cx, int& cy) const;
     bool OnCropMouseDown(int x, int y);
     void OnCropMouseMove(int x, int y);
