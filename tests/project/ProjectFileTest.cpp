@@ -35,11 +35,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <set>
 #include <sstream>
-#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -885,11 +886,11 @@ TEST(ProjectFile, ThirdArchTypeSurvivesAPageSnapshot)
 
 namespace {
 
-/// An inside arch of real glyphs, two lines with a space on the first, moved
-/// off the page's corner.
-std::unique_ptr<CQN_VeskObjectGroupTextArch> InsideArch(FontRecord& font)
+/// An arch of real glyphs, two lines with a space on the first, moved off
+/// the page's corner.
+std::unique_ptr<CQN_VeskObjectGroupTextArch> Arch(FontRecord& font, ArchType type)
 {
-    auto arch = std::make_unique<CQN_VeskObjectGroupTextArch>(3.0, ArchType::Inside);
+    auto arch = std::make_unique<CQN_VeskObjectGroupTextArch>(3.0, type);
     textfixtures::TypeText(*arch, font, "Hi there\nArc");
     arch->Translate(3, 5, TransformStore);
     return arch;
@@ -925,44 +926,77 @@ void ExpectSameBounds(const std::vector<CQN_VeskBounds>& got, const std::vector<
 // An inside arch hangs its first line by the line's em height, which comes
 // from the outline bounds each glyph had when it was built: a glyph read back
 // must bring them along, or the text climbs by that height on every open.
-TEST(ProjectFile, AnInsideArchStaysPutThroughSaveOpenAndUndo)
+TEST(ProjectFile, AnArchStaysPutThroughSaveOpenAndUndo)
 {
     FontRecord font;
     ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
-
-    CQN_VeskDocument document;
-    CQN_VeskPage* page = document.AddNewPage();
-    ASSERT_TRUE(page->AddObject(InsideArch(font)));
-    const CQN_VeskObject& live = *page->GetRoot()->children.back();
-    ASSERT_EQ(live.GetChildCount(), 12u);
-    const std::vector<CQN_VeskBounds> placed = GlyphBounds(live);
-
-    const fs::path path = Scratch("inside-arch.vdn6");
-    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), document, VskfWritePagePreview));
-    CQN_VeskDocument opened;
-    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), opened, 0));
-    const CQN_VeskObject& read = *opened.GetPage(0)->GetRoot()->children.back();
-    ASSERT_NE(dynamic_cast<const CQN_VeskObjectGroupTextArch*>(&read), nullptr);
-    ExpectSameBounds(GlyphBounds(read), placed, "opened");
-
-    // Undo of a move puts the text back from a page snapshot.
     RegisterProjectPageCodec();
     struct Unregister
     {
         ~Unregister() { RegisterPageCodec(nullptr); }
     } unregister;
-    CQN_VeskDataList list{true};
-    CQN_VeskDocument* edited = list.AddDocument(std::make_unique<CQN_VeskDocument>());
-    CQN_VeskPage* editedPage = edited->AddNewPage();
-    ASSERT_TRUE(editedPage->AddObject(InsideArch(font)));
-    editedPage->GetSelection().Add(editedPage->GetRoot()->children.back().get());
-    auto move = std::make_unique<CQN_UndoAction_Vesk>(edited);
-    ASSERT_TRUE(move->SaveUndoState(1));
-    ASSERT_TRUE(editedPage->GetSelection().MoveBy(1, 0));
-    ASSERT_TRUE(move->SaveRedoState(1));
-    edited->GetUndoManager().Push(std::move(move));
-    ASSERT_TRUE(edited->GetUndoManager().Undo());
-    ExpectSameBounds(GlyphBounds(*edited->GetPage(0)->GetRoot()->children.back()), placed, "after Undo");
+
+    // A vertical offset lifts each glyph off its line along the glyph's own
+    // up, which on the arc points away from the circle's centre.
+    struct Case
+    {
+        ArchType type;
+        double voffset;
+    };
+    for (const Case c : {Case{ArchType::Inside, 0}, Case{ArchType::Inside, 0.5}, Case{ArchType::Outside, 0.5},
+                         Case{ArchType::Outside, -0.25}}) {
+        SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " voffset " << c.voffset);
+        const auto made = [&] {
+            std::unique_ptr<CQN_VeskObjectGroupTextArch> arch = Arch(font, c.type);
+            const std::vector<CQN_VeskBounds> before = GlyphBounds(*arch);
+            if (c.voffset != 0) {
+                EXPECT_TRUE(arch->SetVerticalOffset(c.voffset, true));
+            }
+            const std::vector<CQN_VeskBounds> after = GlyphBounds(*arch);
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                const auto* glyph = static_cast<const CQN_VeskObjectGlyph*>(arch->children[i].get());
+                if (glyph->IsNewline() || before[i].Width() == 0)
+                    continue;
+                const double phi = glyph->rotation_angle * std::numbers::pi / 180;
+                const double dx = c.voffset * std::sin(phi);
+                const double dy = -c.voffset * std::cos(phi);
+                EXPECT_NEAR(after[i].x0 - before[i].x0, dx, 1e-5) << "glyph " << i;
+                EXPECT_NEAR(after[i].y0 - before[i].y0, dy, 1e-5) << "glyph " << i;
+                EXPECT_NEAR(after[i].x1 - before[i].x1, dx, 1e-5) << "glyph " << i;
+                EXPECT_NEAR(after[i].y1 - before[i].y1, dy, 1e-5) << "glyph " << i;
+            }
+            return arch;
+        };
+
+        CQN_VeskDocument document;
+        CQN_VeskPage* page = document.AddNewPage();
+        ASSERT_TRUE(page->AddObject(made()));
+        const CQN_VeskObject& live = *page->GetRoot()->children.back();
+        ASSERT_EQ(live.GetChildCount(), 12u);
+        const std::vector<CQN_VeskBounds> placed = GlyphBounds(live);
+
+        const fs::path path = Scratch("arch.vdn6");
+        ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), document, VskfWritePagePreview));
+        CQN_VeskDocument opened;
+        ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), opened, 0));
+        const CQN_VeskObject& read = *opened.GetPage(0)->GetRoot()->children.back();
+        ASSERT_NE(dynamic_cast<const CQN_VeskObjectGroupTextArch*>(&read), nullptr);
+        ExpectSameBounds(GlyphBounds(read), placed, "opened");
+
+        // Undo of a move puts the text back from a page snapshot.
+        CQN_VeskDataList list{true};
+        CQN_VeskDocument* edited = list.AddDocument(std::make_unique<CQN_VeskDocument>());
+        CQN_VeskPage* editedPage = edited->AddNewPage();
+        ASSERT_TRUE(editedPage->AddObject(made()));
+        editedPage->GetSelection().Add(editedPage->GetRoot()->children.back().get());
+        auto move = std::make_unique<CQN_UndoAction_Vesk>(edited);
+        ASSERT_TRUE(move->SaveUndoState(1));
+        ASSERT_TRUE(editedPage->GetSelection().MoveBy(1, 0));
+        ASSERT_TRUE(move->SaveRedoState(1));
+        edited->GetUndoManager().Push(std::move(move));
+        ASSERT_TRUE(edited->GetUndoManager().Undo());
+        ExpectSameBounds(GlyphBounds(*edited->GetPage(0)->GetRoot()->children.back()), placed, "after Undo");
+    }
 }
 
 TEST(ProjectFile, DataSourcesAndTheirLinksComeBack)

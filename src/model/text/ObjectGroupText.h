@@ -217,7 +217,7 @@ public:
     bool SetGlyphSize(double size, unsigned flags, bool all) { return SetTextFontSize(size, flags, all); }
     bool SetGlyphWidth(double width, unsigned flags, bool all);
     bool SetTextTracking(double tracking, bool all);
-    bool SetVerticalOffset(double offset, bool all);
+    virtual bool SetVerticalOffset(double offset, bool all);
     bool SetRotation(double angle, bool all);
     bool SetSkewAngle(double angle, bool all);
     bool SetGlyphRotateType(RotateType type, bool all);

@@ -156,6 +156,16 @@ void CQN_VeskObjectGroupTextArch::CopyTextAttributesTo(CQN_VeskObject& other, un
     CQN_VeskObjectGroupText::CopyTextAttributesTo(other, flags);
 }
 
+bool CQN_VeskObjectGroupTextArch::SetVerticalOffset(double offset, bool all)
+{
+    // A glyph's own move of its offset is straight down the page; the arc
+    // layout starts every glyph from its built placement with the offset
+    // along the glyph's own up, which is where reading the text puts it.
+    CQN_VeskObjectGroupText::SetVerticalOffset(offset, all);
+    ApplyLineSpacing(1);
+    return true;
+}
+
 bool CQN_VeskObjectGroupTextArch::InsertGlyphs(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs)
 {
     std::erase(glyphs, nullptr);

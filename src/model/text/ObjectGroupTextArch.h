@@ -40,6 +40,9 @@ public:
     /// once for all of them.
     bool InsertGlyphs(std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs) override;
     void CopyTextAttributesTo(CQN_VeskObject& other, unsigned flags) const override;
+    /// The glyphs are laid on the arc again from their offsets, as an opened
+    /// file lays them.
+    bool SetVerticalOffset(double offset, bool all) override;
 
     /// Brings the angle into -360..360; a change marks the text modified and,
     /// with relayout, lays it out again.
