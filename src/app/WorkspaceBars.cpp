@@ -100,6 +100,13 @@ CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& wind
     for (std::size_t i = 0; i < set.GetCount(); ++i)
         lineStyles_.push_back(std::make_unique<StrokeDash>(*set.GetDash(i)));
     RegisterBarDialogs(*this);
+    // The pattern library's picker is registered on the window's panel host;
+    // the Replace Color section on the footer bar asks that same picker.
+    Dialogs().pickPattern = [&window](CQN_Dialog& owner, PatternFill& picked) {
+        const CQN_VeskPanelHost* panels = window.GetPanelHost();
+        return panels != nullptr && panels->Dialogs().pickPattern &&
+               panels->Dialogs().pickPattern(owner, picked);
+    };
 }
 
 CQN_VeskWorkspacePanelHost::~CQN_VeskWorkspacePanelHost() = default;

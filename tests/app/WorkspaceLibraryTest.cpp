@@ -616,3 +616,67 @@ TEST_F(LibraryCallsTest, UndoAfterAPatternFillOnAnOpenedDesignGivesEveryMemberIt
         EXPECT_EQ(held->children[i]->side.Get().pattern_fill.get(), nullptr) << "member " << i;
     }
 }
+#include "app/WorkspaceBars.h"
+#include "canvas/tools/Tool.h"
+#include "panels/options/FooterUI.h"
+#include "panels/options/ReplaceColorSection.h"
+
+// The Replace Color section lives on the footer bar: choosing Pattern there
+// opens the pattern library's own Pattern Fill dialog.
+TEST_F(LibraryCallsTest, ReplaceColorsPatternKindOpensThePatternFillDialog)
+{
+    using Replace = CQN_VeskFooterSectionUI_ToolReplaceColor;
+    ReplaceColorState& state = GetReplaceColorState();
+    state.ReplaceNewPattern.reset();
+    state.ReplaceNewFillKind = 1;
+    window->SetTool(static_cast<int>(ToolId::ReplaceColor), 0);
+    Replace* section = window->GetBars()->GetFooter().Section<Replace>(FooterKind::ReplaceColor);
+    ASSERT_NE(section, nullptr);
+    int opened = 0;
+    const auto answer = [&opened](bool ok) {
+        PostToInterfaceThread([&opened, ok] {
+            auto* dialog = dynamic_cast<CQN_VeskMyPatternsDialog*>(GetActiveModalDialog());
+            if (dialog == nullptr)
+                return; // no dialog came: the count shows it
+            ++opened;
+            if (ok)
+                for (const EntryPtr& entry : dialog->GetMyPatternsView()->GetListedEntries())
+                    if (entry->title.ToUtf8String() == "Dots")
+                        dialog->GetMyPatternsView()->ChooseEntry(entry, false);
+            (void)CQN_DialogDriver(*dialog).Click(ok ? kIdOk : kIdCancel);
+        });
+    };
+    CQN_DialogDriver driver(*section);
+    ASSERT_TRUE(driver.Choose(Replace::NewKind, 3));
+
+    // Cancel: the list and the swatch go back to the kind before.
+    answer(false);
+    ASSERT_TRUE(driver.Choose(Replace::NewKind, 2));
+    ProcessPendingEvents();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(section->newKind.GetCurSel(), 3);
+    EXPECT_EQ(state.ReplaceNewFillKind, 3);
+    EXPECT_EQ(section->newSwatch.GetFace(), SwatchFace::Gradient);
+    EXPECT_EQ(state.ReplaceNewPattern, nullptr);
+
+    // OK: the list stays on Pattern and the chosen pattern is the new fill.
+    answer(true);
+    ASSERT_TRUE(driver.Choose(Replace::NewKind, 2));
+    ProcessPendingEvents();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(section->newKind.GetCurSel(), 2);
+    EXPECT_EQ(state.ReplaceNewFillKind, 2);
+    EXPECT_EQ(section->newSwatch.kind, FillType::Pattern);
+    ASSERT_NE(state.ReplaceNewPattern, nullptr);
+    EXPECT_EQ(state.ReplaceNewPattern->source_file.GetFileName(), "Dots.png");
+
+    // A click on the New swatch in pattern mode opens the dialog again.
+    answer(true);
+    section->newSwatch.OnClick();
+    ProcessPendingEvents();
+    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(section->newKind.GetCurSel(), 2);
+
+    state.ReplaceNewPattern.reset();
+    state.ReplaceNewFillKind = 1;
+}

@@ -129,7 +129,6 @@ bool CQN_VeskLineFillDialog::LoadControls()
     }
     fillType_.SetCurSel(static_cast<int>(settings_.style));
     origin_.SetCurSel(static_cast<int>(settings_.origin));
-    UpdateFillTypeControls();
     originX_.SetDouble(0, 0, 3, true);
     originY_.SetDouble(0, 0, 3, true);
     startGap_.SetDouble(settings_.startGap * unitFactor_, 0, 3, true);
@@ -138,6 +137,7 @@ bool CQN_VeskLineFillDialog::LoadControls()
     fadeAmount_.SetInt(static_cast<int>(settings_.fadeAmount), true);
     angle_.SetInt(static_cast<int>(settings_.angle), true);
     crossHatch_.SetInt(settings_.crossHatch, true);
+    UpdateFillTypeControls(); // after the stored angle, which a ray fill may not keep at 0
     alternate_.SetCheck(settings_.alternate);
     keepOriginal_.SetCheck(settings_.keepOriginal);
     individually_.SetCheck(false);

@@ -55,6 +55,25 @@ TEST_F(LineFillDialogTest, RaysNeedAnAngleAnglesWrapAndFadesStopAt100)
     EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Line fill"});
 }
 
+TEST_F(LineFillDialogTest, ARayFillKeptWithAngle0OpensOn5AndOkKeeps5)
+{
+    CQN_VeskObject* square = AddSelectedRect(1, 1, 1, 1);
+    CQN_VeskLineFillSettings earlier;
+    earlier.style = LineFillStyle::Ray;
+    earlier.angle = 0;
+    ASSERT_TRUE(square->SetLineFillSettings(&earlier, true));
+    D dialog(host, Page());
+    RunModal(dialog, D::Template(), [](CQN_DialogDriver& driver) {
+        EXPECT_EQ(driver.Text(D::AngleBox).ToUtf8String(), "5");
+        driver.Click(D::Ok);
+    });
+    ASSERT_EQ(Page().root->GetChildCount(), 1u);
+    const CQN_VeskLineFillSettings* kept = Page().root->GetChild(0)->GetLineFillSettings();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->style, LineFillStyle::Ray);
+    EXPECT_DOUBLE_EQ(kept->angle, 5);
+}
+
 TEST_F(LineFillDialogTest, CancelAfterPreviewsLeavesTheObjectWithoutAFill)
 {
     CQN_VeskObject* square = AddSelectedRect(1, 1, 1, 1);
