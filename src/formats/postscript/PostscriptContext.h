@@ -248,6 +248,10 @@ public:
     /// that forms no token (a lone ">", a bad hexadecimal string, a string,
     /// procedure or block cut off by the end).
     std::optional<CQN_PostscriptVM_Object> NextToken(unsigned flags = 0);
+    /// The next token when it is a short decimal integer (a sign and up to
+    /// nine digits, the commonest token of a program), read as `NextToken`
+    /// reads it; false, with nothing read, for any other token.
+    [[nodiscard]] bool NextShortInteger(std::int32_t& value);
     void PushBack(CQN_PostscriptVM_Object token) { pushedBack_ = std::move(token); }
     [[nodiscard]] bool AtEnd() const { return atEnd_; }
     void ClearEnd() { atEnd_ = false; }

@@ -477,6 +477,18 @@ bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::string_view progr
 
     bool ok = true;
     for (;;) {
+        // A short integer goes onto the stack straight from the bytes.
+        std::int32_t number = 0;
+        if (context.scanner.NextShortInteger(number)) {
+            if (!context.Tick()) {
+                ok = false;
+                break;
+            }
+            context.operandStack.Push(Obj::Int(number));
+            if (!context.running)
+                break;
+            continue;
+        }
         std::optional<Obj> token = context.scanner.NextToken();
         if (!token) {
             if (context.scanner.AtEnd())

@@ -210,6 +210,36 @@ std::optional<Obj> CQN_PostscriptVM_Scanner::NextToken(unsigned flags)
     }
 }
 
+bool CQN_PostscriptVM_Scanner::NextShortInteger(std::int32_t& value)
+{
+    if (pushedBack_)
+        return false;
+    const char* const data = bytes_.data();
+    const std::size_t end = std::min(limit_, bytes_.size());
+    std::size_t at = pos_;
+    while (at < end && IsWhite(data[at]))
+        ++at;
+    if (at >= end)
+        return false;
+    const char first = data[at];
+    const bool negative = first == '-';
+    if (negative || first == '+')
+        ++at;
+    const std::size_t digits = at;
+    std::int32_t v = 0;
+    while (at < end && at - digits < 9 && data[at] >= '0' && data[at] <= '9')
+        v = v * 10 + (data[at++] - '0');
+    // Whatever else follows the digits belongs to the word: that one is read
+    // the general way.
+    if (at == digits || (at < end && IsRegular(data[at])))
+        return false;
+    pos_ = at;
+    limitHit_ = false;
+    rawSkipAt_ = at < bytes_.size() && IsWhite(data[at]) ? at : std::string_view::npos;
+    value = negative ? -v : v;
+    return true;
+}
+
 std::string_view CQN_PostscriptVM_Scanner::RawRest()
 {
     if (pos_ == rawSkipAt_ && pos_ < bytes_.size()) {

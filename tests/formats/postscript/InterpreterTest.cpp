@@ -154,6 +154,12 @@ TEST(PostscriptLanguage, StackCompositeAndConversion)
         {"<48 65 6C 6c 6F> <4>", "(Hello) (@)"},
         {"(a\\)b) (a\\\\) (\\101\\n)", "(a)b) (a\\) (A\n)"},
         {"16#FF 8#777 1e3 -.5 1.5.2", "255 511 1000 -0.5 1.5.2"},
+        // Short integers end at the first byte that is not part of a word;
+        // digits with more of the word after them are read as the whole word.
+        {"123456789 type 1234567890 type -0 +7 007 -123456789", "/integertype /integertype 0 7 7 -123456789"},
+        {"{12abc 1-2 + 1.} {type} forall 5(x) 9{1} 3/x 4[5]",
+         "/nametype /nametype /nametype /realtype 5 (x) 9 {1} 3 /x 4 [5]"},
+        {"5%c\n6\n-3", "5 6 -3"},
         {"[ 1 2 ] << /a 1 /b >>", "[1 2] -dict-"},
         {"]", "", kTypeCheck},
         {"} 1", "1"},
