@@ -315,10 +315,15 @@ CQN_VeskObjectShape* CQN_VeskObjectImporterPs::BuildShapeFromPath(PostscriptPath
     lastShape_ = shape;
     lastPathId_ = path.id;
     lastPointCount_ = points;
-    lastPoints_.clear();
+    lastPoints_.resize(3 * points);
+    double* kept = lastPoints_.data();
     for (const PostscriptSubpath& sub : path.subpaths)
-        for (const PostscriptPathPoint& p : sub.points)
-            lastPoints_.insert(lastPoints_.end(), {p.x, p.y, p.isControl ? 1.0 : 0.0});
+        for (const PostscriptPathPoint& p : sub.points) {
+            kept[0] = p.x;
+            kept[1] = p.y;
+            kept[2] = p.isControl ? 1.0 : 0.0;
+            kept += 3;
+        }
     return shape;
 }
 
