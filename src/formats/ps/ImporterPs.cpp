@@ -245,20 +245,20 @@ void CQN_VeskObjectImporterPs::AppendPaths(CQN_VeskObjectShape& shape, const Pos
     for (const PostscriptSubpath& sub : path.subpaths) {
         if (!HasExtent(sub))
             continue;
-        (void)list.MoveToNode(CQN_VeskPathNode(sub.points[0].x * unitScale, sub.points[0].y * unitScale), 0,
-                              sub.points.size());
+        // The path begun here is the one every segment of the subpath extends.
+        CQN_VeskPath* const current = list.MoveToNode(
+            CQN_VeskPathNode(sub.points[0].x * unitScale, sub.points[0].y * unitScale), 0, sub.points.size());
         for (std::size_t i = 1; i < sub.points.size();) {
             const PostscriptPathPoint& p = sub.points[i];
             if (p.isControl) {
                 if (i + 2 >= sub.points.size())
                     break; // a curve cut short ends the subpath
                 const PostscriptPathPoint &c2 = sub.points[i + 1], &e = sub.points[i + 2];
-                if (CQN_VeskPath* current = list.GetCurrentPath())
-                    current->CurveTo(p.x * unitScale, p.y * unitScale, c2.x * unitScale, c2.y * unitScale,
-                                     e.x * unitScale, e.y * unitScale);
+                current->CurveTo(p.x * unitScale, p.y * unitScale, c2.x * unitScale, c2.y * unitScale,
+                                 e.x * unitScale, e.y * unitScale);
                 i += 3;
             } else {
-                list.LineTo(p.x * unitScale, p.y * unitScale);
+                current->LineTo(p.x * unitScale, p.y * unitScale);
                 ++i;
             }
         }
