@@ -250,7 +250,8 @@ public:
     std::optional<CQN_PostscriptVM_Object> NextToken(unsigned flags = 0);
     /// The next token when it is a short decimal integer (a sign and up to
     /// nine digits, the commonest token of a program), read as `NextToken`
-    /// reads it; false, with nothing read, for any other token.
+    /// reads it; false for any other token, with only the white space
+    /// before it passed.
     [[nodiscard]] bool NextShortInteger(std::int32_t& value);
     void PushBack(CQN_PostscriptVM_Object token) { pushedBack_ = std::move(token); }
     [[nodiscard]] bool AtEnd() const { return atEnd_; }

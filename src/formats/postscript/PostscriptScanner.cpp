@@ -219,6 +219,7 @@ bool CQN_PostscriptVM_Scanner::NextShortInteger(std::int32_t& value)
     std::size_t at = pos_;
     while (at < end && IsWhite(data[at]))
         ++at;
+    pos_ = at;
     if (at >= end)
         return false;
     const char first = data[at];
