@@ -48,6 +48,13 @@ protected:
         ASSERT_TRUE(window->OpenLibraryDatabases());
         ASSERT_TRUE(window->OpenLibraries());
     }
+    /// Chooses the listed pattern of that title in the open pattern dialog.
+    static void ChooseNamed(CQN_VeskMyPatternsDialog& dialog, const std::string& title)
+    {
+        for (const EntryPtr& entry : dialog.GetMyPatternsView()->GetListedEntries())
+            if (entry->title.ToUtf8String() == title)
+                dialog.GetMyPatternsView()->ChooseEntry(entry, false);
+    }
     /// The page's first leaf, looked up each time: an undo may read the page
     /// again.
     CQN_VeskObject* FirstLeaf()
@@ -348,22 +355,14 @@ TEST_F(LibraryCallsTest, PatternFillOkIsOneStepAndCancelAfterPreviewLeavesTheFil
     ASSERT_NE(host, nullptr);
     ASSERT_TRUE(host->Dialogs().choosePattern);
     ASSERT_TRUE(Page().AddObject(documentfixtures::MakeRect(1, 1, 2, 1)));
-    const auto firstLeaf = [this]() -> CQN_VeskObject* {
-        CQN_VeskObject* object = Page().GetRoot();
-        while (!object->children.empty())
-            object = object->children.front().get();
-        return object;
-    };
-    Page().GetSelection().Add(firstLeaf());
+    Page().GetSelection().Add(FirstLeaf());
     CQN_UndoManager_Vesk& undo = window->GetCurrentDocument()->GetUndoManager();
     const std::size_t steps = undo.Count();
     const auto chooseDots = [](bool ok) {
         PostToInterfaceThread([ok] {
             auto* dialog = dynamic_cast<CQN_VeskMyPatternsDialog*>(GetActiveModalDialog());
             ASSERT_NE(dialog, nullptr);
-            for (const EntryPtr& entry : dialog->GetMyPatternsView()->GetListedEntries())
-                if (entry->title.ToUtf8String() == "Dots")
-                    dialog->GetMyPatternsView()->ChooseEntry(entry, false);
+            ChooseNamed(*dialog, "Dots");
             CQN_DialogDriver driver(*dialog);
             (void)driver.Click(CQN_VeskMyPatternsDialog::Preview);
             (void)driver.Click(ok ? kIdOk : kIdCancel);
@@ -372,13 +371,13 @@ TEST_F(LibraryCallsTest, PatternFillOkIsOneStepAndCancelAfterPreviewLeavesTheFil
 
     chooseDots(false);
     EXPECT_FALSE(host->Dialogs().choosePattern(*window, &Page().GetSelection(), nullptr));
-    EXPECT_EQ(firstLeaf()->side.Get().pattern_fill.get(), nullptr) << "the preview is undone";
+    EXPECT_EQ(FirstLeaf()->side.Get().pattern_fill.get(), nullptr) << "the preview is undone";
     EXPECT_EQ(undo.Count(), steps);
 
-    Page().GetSelection().Add(firstLeaf());
+    Page().GetSelection().Add(FirstLeaf());
     chooseDots(true);
     EXPECT_TRUE(host->Dialogs().choosePattern(*window, &Page().GetSelection(), nullptr));
-    ASSERT_NE(firstLeaf()->side.Get().pattern_fill.get(), nullptr);
+    ASSERT_NE(FirstLeaf()->side.Get().pattern_fill.get(), nullptr);
     ASSERT_EQ(undo.Count(), steps + 1);
     EXPECT_EQ(undo.GetAction(steps)->name.ToUtf8String(), "Fill Pattern");
     ASSERT_NE(DefaultStyle().pattern, nullptr) << "new pattern fills take it";
@@ -426,9 +425,7 @@ TEST_F(LibraryCallsTest, PatternChosenInTheFillListCancelKeepsTheFillAndOkIsOneS
         PostToInterfaceThread([preview, ok] {
             auto* dialog = dynamic_cast<CQN_VeskMyPatternsDialog*>(GetActiveModalDialog());
             ASSERT_NE(dialog, nullptr);
-            for (const EntryPtr& entry : dialog->GetMyPatternsView()->GetListedEntries())
-                if (entry->title.ToUtf8String() == "Dots")
-                    dialog->GetMyPatternsView()->ChooseEntry(entry, false);
+            ChooseNamed(*dialog, "Dots");
             CQN_DialogDriver driver(*dialog);
             if (preview)
                 (void)driver.Click(CQN_VeskMyPatternsDialog::Preview);
@@ -593,9 +590,7 @@ TEST_F(LibraryCallsTest, UndoAfterAPatternFillOnAnOpenedDesignGivesEveryMemberIt
     PostToInterfaceThread([] {
         auto* dialog = dynamic_cast<CQN_VeskMyPatternsDialog*>(GetActiveModalDialog());
         ASSERT_NE(dialog, nullptr);
-        for (const EntryPtr& entry : dialog->GetMyPatternsView()->GetListedEntries())
-            if (entry->title.ToUtf8String() == "Dots")
-                dialog->GetMyPatternsView()->ChooseEntry(entry, false);
+        ChooseNamed(*dialog, "Dots");
         CQN_DialogDriver driver(*dialog);
         (void)driver.Click(kIdOk);
     });
@@ -640,9 +635,7 @@ TEST_F(LibraryCallsTest, ReplaceColorsPatternKindOpensThePatternFillDialog)
                 return; // no dialog came: the count shows it
             ++opened;
             if (ok)
-                for (const EntryPtr& entry : dialog->GetMyPatternsView()->GetListedEntries())
-                    if (entry->title.ToUtf8String() == "Dots")
-                        dialog->GetMyPatternsView()->ChooseEntry(entry, false);
+                ChooseNamed(*dialog, "Dots");
             (void)CQN_DialogDriver(*dialog).Click(ok ? kIdOk : kIdCancel);
         });
     };

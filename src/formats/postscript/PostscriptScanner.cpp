@@ -214,12 +214,10 @@ bool CQN_PostscriptVM_Scanner::NextShortInteger(std::int32_t& value)
 {
     if (pushedBack_)
         return false;
+    SkipWhite();
     const char* const data = bytes_.data();
     const std::size_t end = std::min(limit_, bytes_.size());
     std::size_t at = pos_;
-    while (at < end && IsWhite(data[at]))
-        ++at;
-    pos_ = at;
     if (at >= end)
         return false;
     const char first = data[at];
