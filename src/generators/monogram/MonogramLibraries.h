@@ -7,30 +7,14 @@
 /// frames, "Basic" texts; the later of two bundles of that title).
 ///
 /// The main window owns both and opens them when the dialog first opens.
-/// Each keeps a connection open on a database of its name in the data folder
-/// and, with the process-wide list of temporary-folder records of its kind,
-/// a free record for the dialog to work in.
 
 #include "generators/monogram/MonogramPackages.h"
 #include "library/MyLibraryManager.h"
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
-
-/// A temporary folder a monogram kind works in: the folder and whether it is
-/// taken.
-struct CQN_VeskMonogramTempRecord
-{
-    CQN_FilePath path;
-    bool inUse = false;
-
-    /// Appends a free record for the file or folder `name` in the program's
-    /// private temporary folder (an empty path when that cannot be made).
-    static void Create(std::vector<CQN_VeskMonogramTempRecord>& records, std::string_view name);
-};
 
 class CQN_VeskMyLibraryManager_Monogram : public CQN_VeskMyLibraryManager
 {
@@ -44,20 +28,9 @@ public:
         const char* subfolder;
         const char* defaultName;
         std::uint32_t bundleFlags;
-        const char* tempName;
-        std::vector<CQN_VeskMonogramTempRecord>& (*tempRecords)();
     };
 
     ~CQN_VeskMyLibraryManager_Monogram() override;
-
-    /// Opens the held connection on "<name>.dat" in the data folder (once),
-    /// then the index, favourites and library as every library opens.
-    [[nodiscard]] bool Open() override;
-    [[nodiscard]] bool IsHeldConnectionOpen() const { return held_.IsOpen(); }
-    /// The process-wide temporary-folder records of this kind.
-    [[nodiscard]] std::vector<CQN_VeskMonogramTempRecord>& TempRecords() const { return tempRecords_(); }
-    /// Appends a record when the kind's list holds no free one.
-    void EnsureFreeTempRecord() const;
 
     /// Builds the favourites and library folders and fills the library
     /// folder from the scanned folders, the first time; later calls only
@@ -108,10 +81,6 @@ protected:
     [[nodiscard]] virtual std::shared_ptr<CQN_VeskFileEntryVeskMonogram> NewSingleEntry() const = 0;
 
 private:
-    std::string favouritesName_;
-    std::string tempName_;
-    std::vector<CQN_VeskMonogramTempRecord>& (*tempRecords_)();
-    LibraryHeldConnection held_;
     std::string extension_;
     CQN_WideString defaultName_;
     std::uint32_t bundleFlags_;
