@@ -97,6 +97,15 @@ protected:
         ProcessPendingEvents();
     }
 
+    /// The projects library's own folder under its root, or null.
+    CQN_VeskFileEntry* ProjectsLibraryRoot() const
+    {
+        for (const EntryPtr& top : projects_->GetRoot().Children())
+            if (top->folderKind == FolderKind::LibraryRoot)
+                return top.get();
+        return nullptr;
+    }
+
     /// Shows the folder as a click on its tree item does.
     static void ShowInTree(CQN_VeskMyLibraryViewUI& view, CQN_VeskFileEntry& folder)
     {
@@ -597,10 +606,7 @@ TEST_F(LibraryBrowser, TheProjectsViewShowsMyProjectsAndOpensAChosenProject)
     ASSERT_TRUE(browser_->SelectView(2));
     CQN_VeskMyLibraryViewUI* projects = browser_->GetProjectView();
     ASSERT_EQ(browser_->GetCurrentView(), projects);
-    CQN_VeskFileEntry* root = nullptr;
-    for (const EntryPtr& top : projects_->GetRoot().Children())
-        if (top->folderKind == FolderKind::LibraryRoot)
-            root = top.get();
+    CQN_VeskFileEntry* root = ProjectsLibraryRoot();
     ASSERT_NE(root, nullptr);
     ShowInTree(*projects, *root);
     EXPECT_EQ(projects->GetCurrentFolder(), root);
@@ -631,10 +637,7 @@ TEST_F(LibraryBrowser, AProjectsInstructionsShowTheHelpItCarries)
     }
     ASSERT_TRUE(browser_->SelectView(2));
     CQN_VeskMyLibraryViewUI* projects = browser_->GetProjectView();
-    CQN_VeskFileEntry* root = nullptr;
-    for (const EntryPtr& top : projects_->GetRoot().Children())
-        if (top->folderKind == FolderKind::LibraryRoot)
-            root = top.get();
+    CQN_VeskFileEntry* root = ProjectsLibraryRoot();
     ASSERT_NE(root, nullptr);
     ShowInTree(*projects, *root);
     ASSERT_EQ(projects->GetListedEntries().size(), 2u);

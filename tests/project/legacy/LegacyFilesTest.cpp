@@ -133,6 +133,16 @@ StrokeDashSet& UserDashesOfTwo()
     return *dashes;
 }
 
+/// Opens a file of one page holding one object and hands that object out.
+void OpenTheOneObject(const fs::path& path, CQN_VeskDocument& document, const CQN_VeskObject*& object)
+{
+    ASSERT_TRUE(Open(path, document));
+    ASSERT_EQ(document.PageCount(), 1u);
+    CQN_VeskObject* root = document.GetPage(0)->GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 1u);
+    object = root->GetChild(0);
+}
+
 } // namespace
 
 TEST(LegacyFiles, Version2LayerGivesItsObjectsNameColourAndPlace)
@@ -151,11 +161,9 @@ TEST(LegacyFiles, Version2LayerGivesItsObjectsNameColourAndPlace)
               "</shape>\n</objects>\n</layer>\n</layers>\n</page>\n</pages>\n"
               "</vesk2_data>\n"));
     CQN_VeskDocument document;
-    ASSERT_TRUE(Open(path, document));
-    ASSERT_EQ(document.PageCount(), 1u);
-    CQN_VeskObject* root = document.GetPage(0)->GetRoot();
-    ASSERT_EQ(root->GetChildCount(), 1u);
-    const CQN_VeskObject& shape = *root->GetChild(0);
+    const CQN_VeskObject* one = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenTheOneObject(path, document, one));
+    const CQN_VeskObject& shape = *one;
     EXPECT_EQ(shape.GetKind(), ObjectKind::Shape);
     EXPECT_EQ(shape.name.ToUtf8(), "L") << "the layer's name wins";
     ASSERT_EQ(shape.path_list.GetCount(), 1u);
@@ -184,11 +192,9 @@ TEST(LegacyFiles, Version3ScoreLinesBecomeCutsWithTheSecondUserDashWhileTheFlagI
                               "</vesk2_data>\n",
                           "3"));
     CQN_VeskDocument document;
-    ASSERT_TRUE(Open(path, document));
-    ASSERT_EQ(document.PageCount(), 1u);
-    CQN_VeskObject* root = document.GetPage(0)->GetRoot();
-    ASSERT_EQ(root->GetChildCount(), 1u);
-    const CQN_VeskObject& shape = *root->GetChild(0);
+    const CQN_VeskObject* one = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenTheOneObject(path, document, one));
+    const CQN_VeskObject& shape = *one;
     EXPECT_EQ(shape.cutdraw_type, CutStyle::Cut);
     EXPECT_EQ(shape.GetStrokeDash(), dashes.GetDash(1)) << "a score line is the second user dash";
 
