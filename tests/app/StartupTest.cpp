@@ -173,6 +173,26 @@ int StartAndExit(std::vector<MessageBoxInfo>& boxes)
 /// A start loads the stored options into the process's record, saves them
 /// at its end and fills the data folders: each test of a start leaves them
 /// as it found them.
+/// Hooks that start the program without its event loop and leave the
+/// interface up for the tests after.
+CQN_VeskApplicationHooks StartOnly()
+{
+    CQN_VeskApplicationHooks hooks;
+    hooks.shutdownInterface = false;
+    hooks.runEventLoop = false;
+    return hooks;
+}
+
+/// Starts the program as the file manager opens a project with it: the
+/// program's name, then the file.
+int RunOpening(const std::string& path, const CQN_VeskApplicationHooks& hooks)
+{
+    char program[] = "vardeno";
+    std::string named = path;
+    char* argv[] = {program, named.data(), nullptr};
+    return RunApplication(2, argv, hooks);
+}
+
 class ApplicationTest : public ::testing::Test
 {
     KeptSettings kept_;
@@ -310,12 +330,7 @@ TEST_F(ApplicationTest, AProjectNamedOnTheCommandLineKeepsItsMatAndTakesTheLastU
         stored.last_mat_units = MatUnits::Millimetre;
         ASSERT_TRUE(stored.SaveToRegistry());
         GetAppFolders().FillStartupFolders();
-        char program[] = "vardeno";
-        std::string named = path;
-        char* argv[] = {program, named.data(), nullptr};
-        CQN_VeskApplicationHooks hooks;
-        hooks.shutdownInterface = false;
-        hooks.runEventLoop = false;
+        CQN_VeskApplicationHooks hooks = StartOnly();
         hooks.onStarted = [](CQN_VeskWorkspaceUI& window) {
             const CQN_VeskDocument* open = window.GetCurrentDocument();
             g_startedMat = {};
@@ -324,7 +339,7 @@ TEST_F(ApplicationTest, AProjectNamedOnTheCommandLineKeepsItsMatAndTakesTheLastU
             g_startedMat = {true, open->mat_wu, open->mat_hu, open->orientation, open->units};
         };
         g_startedMat = {};
-        ASSERT_EQ(RunApplication(2, argv, hooks), 0);
+        ASSERT_EQ(RunOpening(path, hooks), 0);
         ASSERT_TRUE(g_startedMat.seen) << "the named project is open";
         EXPECT_EQ(g_startedMat.widthThou, 10000) << remember;
         EXPECT_EQ(g_startedMat.heightThou, 11000) << remember;
@@ -733,12 +748,7 @@ TEST_F(ApplicationTest, AProjectNamedOnTheCommandLineAsksAboutAFontThisComputerL
 {
     const std::string path = WriteProjectWithText("Lettered.vdn6", TextInFonts({u"Nowhere Sans Zq"}));
     GetAppFolders().FillStartupFolders();
-    char program[] = "vardeno";
-    std::string named = path;
-    char* argv[] = {program, named.data(), nullptr};
-    CQN_VeskApplicationHooks hooks;
-    hooks.shutdownInterface = false;
-    hooks.runEventLoop = false;
+    CQN_VeskApplicationHooks hooks = StartOnly();
     hooks.onWindowMade = [](CQN_VeskWorkspaceUI& window) {
         window.dialogRunner = [](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
             if (templateNumber != CQN_VeskFontMissingDialog::kTemplate)
@@ -758,7 +768,7 @@ TEST_F(ApplicationTest, AProjectNamedOnTheCommandLineAsksAboutAFontThisComputerL
     };
     g_fontsAsked.clear();
     g_letteredOpen = false;
-    ASSERT_EQ(RunApplication(2, argv, hooks), 0);
+    ASSERT_EQ(RunOpening(path, hooks), 0);
     EXPECT_EQ(g_fontsAsked, std::vector<std::string>{"Nowhere Sans Zq"});
     EXPECT_TRUE(g_letteredOpen) << "Ignore opens the project with the font as it was";
 }
