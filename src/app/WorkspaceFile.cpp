@@ -6,6 +6,7 @@
 #include "app/dialogs/MissingFileDialogs.h"
 #include "app/dialogs/NewProjectDialog.h"
 
+#include "canvas/ControlMatUI.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/undo/UndoAction.h"
@@ -162,6 +163,11 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
 {
     while (pending_ != PendingAction::None) {
         const PendingAction action = pending_;
+        // A tool's open edit belongs to the current document: it ends before
+        // the question, so that it counts as a change to save, and before the
+        // document goes.
+        if (canvas_ != nullptr)
+            canvas_->FinishToolEdit();
         CQN_VeskDocument* document = GetCurrentDocument();
         if (action == PendingAction::OpenPath ||
             (action == PendingAction::OpenPathAfterQuestion && (document == nullptr || !document->IsModified()))) {
@@ -690,6 +696,10 @@ bool CQN_VeskWorkspaceUI::SaveDocumentWithProgress(const CQN_FilePath& path, uns
         return false;
     if (flags & ProjectSaveNothing)
         return true;
+    // A tool's open edit (a distortion run) ends first: the file holds the
+    // shapes the mat shows, and the edit is one undo step as on any finish.
+    if (canvas_ != nullptr)
+        canvas_->FinishToolEdit();
     const unsigned mode = ProjectWriterMode(flags, GetAppOptions().embed_image_vskf);
     // A large project with pictures takes a while: the window stays alive
     // behind the progress window while a worker writes it.

@@ -17,6 +17,7 @@
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/Keys.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -400,4 +401,63 @@ TEST_F(CanvasWindowTest, TheFullFontScanPreferenceChoosesTheScanOfTheSystemFonts
     }
     options.old_font_scan = stored;
     window->ApplyOptions(false);
+}
+
+namespace {
+
+/// The distort tool drags the bottom-right corner of the square (1, 1)-(2, 2)
+/// to (3, 3): the frame (1, 1), (2, 1), (3, 3), (1, 2) spans 2 x 2 inches.
+/// The run stays open.
+void DragDistortCorner(CQN_VeskWorkspaceUI& window, CQN_VeskControlMat& canvas)
+{
+    window.SetTool(static_cast<int>(ToolId::Distort), 0);
+    const auto device = [&](double x, double y) {
+        double dx = 0, dy = 0;
+        canvas.MatToDevice(x, y, dx, dy);
+        return std::pair{static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))};
+    };
+    const auto [fromX, fromY] = device(2, 2);
+    const auto [toX, toY] = device(3, 3);
+    (void)canvas.OnMouseDown(fromX, fromY, 0);
+    (void)canvas.OnMouseMove(toX, toY, 0);
+    (void)canvas.OnMouseUp(toX, toY, 0);
+}
+
+} // namespace
+
+TEST_F(CanvasWindowTest, ASaveDuringADistortRunWritesTheShapeTheMatShows)
+{
+    AddSquare(1, 1);
+    DragDistortCorner(*window, Canvas());
+    const std::size_t steps = UndoCount();
+
+    const std::string path = (std::filesystem::temp_directory_path() / "distort-run.vdn6").string();
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(path)));
+    EXPECT_EQ(UndoCount(), steps + 1) << "the run is one step, ended by the save";
+    EXPECT_EQ(UndoText(), "Undo (Distort)");
+    boxAnswer = kIdNo; // the file holds what the save wrote, nothing later
+    ASSERT_TRUE(window->CloseAllProjects());
+    ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(path)));
+    std::filesystem::remove(path);
+    ASSERT_EQ(Page().GetRoot()->children.size(), 1u);
+    CQN_VeskObject& square = *Page().GetRoot()->children.front();
+    double width = 0, height = 0;
+    square.GetSize(width, height);
+    const double pixel = 1 / (96 * Canvas().GetZoom()); // the pointer lands on whole pixels
+    EXPECT_NEAR(width, 2, 2 * pixel);
+    EXPECT_NEAR(height, 2, 2 * pixel);
+}
+
+TEST_F(CanvasWindowTest, ClosingDuringADistortRunAsksToSaveItAndTheNextProjectStartsClean)
+{
+    AddSquare(1, 1);
+    DragDistortCorner(*window, Canvas());
+    boxAnswer = kIdNo;
+    ASSERT_TRUE(window->CloseProject());
+    EXPECT_EQ(boxes, std::vector<std::string>{"Save changes before closing?"}) << "the run is work to keep";
+    EXPECT_EQ(window->GetCurrentDocument(), nullptr);
+    // The tool holds nothing of the closed project.
+    ASSERT_TRUE(window->NewProject());
+    window->SetTool(0, 0);
+    EXPECT_EQ(UndoCount(), 0u);
 }

@@ -43,6 +43,26 @@ CQN_VeskObject* AddSquareWithExtraNode(FakeToolHost& host)
     return added;
 }
 
+/// A closed square of the side with its top-left corner at (left, top), inches.
+CQN_VeskObject* AddSquare(FakeToolHost& host, double left, double top, double side)
+{
+    auto square = std::make_unique<CQN_VeskObjectShape>();
+    auto path = std::make_unique<CQN_VeskPath>();
+    const double l = left * 96, t = top * 96, r = (left + side) * 96, b = (top + side) * 96;
+    path->MoveTo(l, t);
+    path->LineTo(r, t);
+    path->LineTo(r, b);
+    path->LineTo(l, b);
+    path->Close();
+    square->GetPathList().AddPath(std::move(path));
+    square->GetPathList().RecomputeBounds();
+    square->UpdateVisualBounds();
+    CQN_VeskObject* added = square.get();
+    host.GetPage()->AddObject(std::move(square));
+    host.GetSelection()->Add(added);
+    return added;
+}
+
 const CQN_VeskPathNode* NodeNear(FakeToolHost& host, double x, double y, double tolerance)
 {
     for (CQN_VeskObject* shape : canvasfixtures::ShapesOnPage(host))
@@ -161,12 +181,67 @@ TEST(ToolDistort, ACornerDraggedPastTheDiagonalStopsOnIt)
     host.SetCurrentTool(ToolId::Distort);
     host.DragMat(3, 3, 1.5, 1.5);
     auto* distort = static_cast<CQN_VeskToolUI_Distort*>(host.Current());
+    // On the diagonal itself the frame is a triangle: the corner stops just short of it.
     const CQN_MatPoint br = distort->GetCorners()[CQN_VeskToolUI_Distort::BottomRight];
-    EXPECT_NEAR(br.x, 2, 1e-9);
-    EXPECT_NEAR(br.y, 2, 1e-9);
+    EXPECT_NEAR(br.x, 2, 0.002);
+    EXPECT_NEAR(br.y, 2, 0.002);
+    EXPECT_TRUE(CQN_VeskToolUI_Distort::IsFrameConvex(distort->GetCorners()));
     for (CQN_VeskObject* shape : canvasfixtures::ShapesOnPage(host))
         for (const CQN_VeskPathNode& node : shape->GetPathList().GetPath(0)->Nodes())
             EXPECT_TRUE(std::isfinite(node.x) && std::isfinite(node.y));
+}
+
+// A corner dragged out of the convex region stops just inside it, where its
+// way first leaves it; the square stays one closed outline on the corners.
+TEST(ToolDistort, ACornerDraggedOutOfTheConvexRegionStopsJustInsideIt)
+{
+    using D = CQN_VeskToolUI_Distort;
+    struct Case
+    {
+        const char* what;
+        int corner;
+        CQN_MatPoint to, stop; ///< where the pointer goes, where the corner stops
+    };
+    // The square (1, 1)-(2, 2); each stop is worked by hand from the corner's
+    // straight way and the line it meets.
+    for (const auto& [what, corner, to, stop] : std::initializer_list<Case>{
+             {"BR left past BL: the line TL-BL below BL", D::BottomRight, {0, 2.5}, {1, 2.25}},
+             {"TL right past TR: the line BR-TR above TR", D::TopLeft, {3, 0.5}, {2, 0.75}},
+             {"TR across the diagonal TL-BR", D::TopRight, {0.5, 3}, {2 - 1.5 / 3.5, 1 + 2 / 3.5}},
+             {"BL right past BR: the line TR-BR below BR", D::BottomLeft, {2.5, 3}, {2, 2 + 2.0 / 3}},
+         }) {
+        FakeToolHost host;
+        AddSquare(host, 1, 1, 1);
+        host.SetCurrentTool(ToolId::Distort);
+        auto* distort = static_cast<D*>(host.Current());
+        const CQN_MatPoint from = distort->GetCorners()[static_cast<std::size_t>(corner)];
+        host.Press(from.x, from.y);
+        host.Move(to.x, to.y);
+        host.Release(to.x, to.y);
+        const D::Corners& corners = distort->GetCorners();
+        EXPECT_TRUE(D::IsFrameConvex(corners)) << what;
+        EXPECT_NEAR(corners[static_cast<std::size_t>(corner)].x, stop.x, 0.002) << what;
+        EXPECT_NEAR(corners[static_cast<std::size_t>(corner)].y, stop.y, 0.002) << what;
+
+        // While the run is open, and once another tool has ended it.
+        const D::Corners stored = corners;
+        for (const char* when : {"open", "ended"}) {
+            const std::vector<CQN_VeskObject*> shapes = canvasfixtures::ShapesOnPage(host);
+            ASSERT_EQ(shapes.size(), 1u) << what << ", " << when;
+            const CQN_VeskPathList& paths = shapes[0]->GetPathList();
+            ASSERT_EQ(paths.GetCount(), 1u) << what << ", " << when;
+            const CQN_VeskPath& outline = *paths.GetPath(0);
+            EXPECT_TRUE(outline.closed) << what << ", " << when;
+            ASSERT_EQ(outline.CountAnchors(), 4) << what << ", " << when;
+            for (std::size_t i = 0; i < 4; ++i) {
+                EXPECT_NEAR(outline.Nodes()[i].x / 96, stored[i].x, 1e-6)
+                    << what << ", " << when << ", " << i;
+                EXPECT_NEAR(outline.Nodes()[i].y / 96, stored[i].y, 1e-6)
+                    << what << ", " << when << ", " << i;
+            }
+            host.SetCurrentTool(ToolId::Arrow);
+        }
+    }
 }
 
 TEST(ToolText, TypingLinesBackspaceEscAndDoubleClickToEditAgain)

@@ -38,6 +38,9 @@ bool SegmentCrossing(const CQN_MatPoint& p, const CQN_MatPoint& q, const CQN_Mat
     return true;
 }
 
+/// How far short of the edge of the convex region a refused corner stops, inches.
+constexpr double kStopShort = 0.001;
+
 /// The point 9000 inches beyond `base` in the direction from `from` to `to`.
 CQN_MatPoint FarPoint(const CQN_MatPoint& base, const CQN_MatPoint& from, const CQN_MatPoint& to)
 {
@@ -228,10 +231,20 @@ void CQN_VeskToolUI_Distort::MoveCorner(int corner, const CQN_MatPoint& to)
     const CQN_MatPoint from = corners_[static_cast<std::size_t>(corner)];
     for (const auto& [a, b] : segments) {
         CQN_MatPoint at;
-        if (SegmentCrossing(from, to, a, b, at)) {
-            corners_[static_cast<std::size_t>(corner)] = at;
+        if (!SegmentCrossing(from, to, a, b, at))
+            continue;
+        // On the boundary itself three corners stand on one line, which the
+        // mapping cannot take (it sends a corner to infinity): the corner
+        // stops a little short of the crossing, or keeps its place when it
+        // is closer than that.
+        const double dx = at.x - from.x, dy = at.y - from.y, length = std::hypot(dx, dy);
+        if (length <= kStopShort)
             return;
-        }
+        moved[static_cast<std::size_t>(corner)] = {at.x - kStopShort * dx / length,
+                                                   at.y - kStopShort * dy / length};
+        if (IsFrameConvex(moved))
+            corners_ = moved;
+        return;
     }
 }
 
