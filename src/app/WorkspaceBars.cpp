@@ -95,10 +95,6 @@ void RegisterBarDialogs(CQN_VeskPanelHost& host)
 CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& window, CQN_VeskWorkspaceBars& bars)
     : window_(window), bars_(bars)
 {
-    // The line styles: a copy of the user's dash set.
-    const StrokeDashSet& set = UserStrokeDashSet();
-    for (std::size_t i = 0; i < set.GetCount(); ++i)
-        lineStyles_.push_back(std::make_unique<StrokeDash>(*set.GetDash(i)));
     RegisterBarDialogs(*this);
     // The pattern library's picker is registered on the window's panel host;
     // the Replace Color section on the footer bar asks that same picker.
@@ -126,6 +122,11 @@ CQN_VeskDocument* CQN_VeskWorkspacePanelHost::GetDocument(std::size_t index) con
 }
 
 CQN_Dialog* CQN_VeskWorkspacePanelHost::GetHostWindow() { return &window_; }
+
+std::vector<std::unique_ptr<StrokeDash>>& CQN_VeskWorkspacePanelHost::GetLineStyles()
+{
+    return window_.LineStyleList();
+}
 
 std::vector<CQN_VeskWorkspaceLayout>& CQN_VeskWorkspacePanelHost::GetWorkspaceLayouts()
 {
@@ -413,18 +414,10 @@ void CQN_VeskWorkspaceBars::Create()
     window_.Bind(statusBarArea_, StatusBar);
     window_.Bind(*projectBar_, ProjectBar);
     // The side bar's sections reach the bars' dialogs through the window's
-    // own host, whose line styles take the user's saved ones too.
-    if (CQN_VeskPanelHost* main = window_.GetPanelHost(); main != nullptr && main != host_.get()) {
+    // own host.
+    if (CQN_VeskPanelHost* main = window_.GetPanelHost(); main != nullptr && main != host_.get())
         if (!main->Dialogs().editLineStyle)
             RegisterBarDialogs(*main);
-        auto& styles = main->GetLineStyles();
-        for (const auto& own : host_->GetLineStyles()) {
-            const bool listed = std::any_of(styles.begin(), styles.end(),
-                                            [&own](const auto& style) { return style->Equals(*own); });
-            if (own->custom && !listed)
-                styles.push_back(std::make_unique<StrokeDash>(*own));
-        }
-    }
     host_->SetCurrentTool(0);
     Refresh();
 }

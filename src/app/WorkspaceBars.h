@@ -40,7 +40,7 @@ public:
     CQN_VeskDocument* GetDocument(std::size_t index) const override;
     CQN_Dialog* GetHostWindow() override;
     FontSet* GetFonts() const override { return nullptr; }
-    std::vector<std::unique_ptr<StrokeDash>>& GetLineStyles() override { return lineStyles_; }
+    std::vector<std::unique_ptr<StrokeDash>>& GetLineStyles() override;
     /// The picture readers of image objects, which pattern swatches use too.
     const MediaImportManager* GetPictureLoader() const override;
     /// The reader the application's fonts were listed with.
@@ -101,7 +101,6 @@ public:
 private:
     CQN_VeskWorkspaceUI& window_;
     CQN_VeskWorkspaceBars& bars_;
-    std::vector<std::unique_ptr<StrokeDash>> lineStyles_;
     int tool_ = 0;
 };
 

@@ -48,13 +48,6 @@ class WorkspacePanelHost final : public CQN_VeskPanelHost
 public:
     explicit WorkspacePanelHost(CQN_VeskWorkspaceUI& window) : window_(window)
     {
-        // The line styles offered before the user adds any: solid, dashed,
-        // long dashes, dotted and dash-dot.
-        lineStyles_.push_back(std::make_unique<StrokeDash>());
-        lineStyles_.push_back(std::make_unique<StrokeDash>(std::initializer_list<double>{4, 4}));
-        lineStyles_.push_back(std::make_unique<StrokeDash>(std::initializer_list<double>{8, 4}));
-        lineStyles_.push_back(std::make_unique<StrokeDash>(std::initializer_list<double>{1, 3}));
-        lineStyles_.push_back(std::make_unique<StrokeDash>(std::initializer_list<double>{8, 3, 2, 3}));
         // The side bar's sections open these through this host.
         RegisterObjectOpPanelDialogs(*this);
     }
@@ -68,7 +61,7 @@ public:
     }
     CQN_Dialog* GetHostWindow() override { return &window_; }
     FontSet* GetFonts() const override { return window_.WorkspaceFontSet(); }
-    std::vector<std::unique_ptr<StrokeDash>>& GetLineStyles() override { return lineStyles_; }
+    std::vector<std::unique_ptr<StrokeDash>>& GetLineStyles() override { return window_.LineStyleList(); }
     std::vector<CQN_VeskWorkspaceLayout>& GetWorkspaceLayouts() override { return GetAppOptions().workspaces; }
     int GetCurrentTool() const override
     {
@@ -344,7 +337,6 @@ private:
         window_.RefreshCanvas(1);
     }
     CQN_VeskWorkspaceUI& window_;
-    std::vector<std::unique_ptr<StrokeDash>> lineStyles_;
 };
 
 } // namespace

@@ -18,26 +18,29 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace {
 
 /// What switching to a tool shows besides its option bar: the status
-/// text (a string id, 0: none), the hint topic, whether the side bar turns
-/// to its text entry, and whether the hand tool fits the mat.
+/// text (a string id), the hint topic (none: the page stays), whether the
+/// side bar turns to its text entry, and whether the hand tool fits the mat.
 struct ToolStatusRow
 {
     int tool;
     std::uint32_t statusText;
-    HintTopic hint;
+    std::optional<HintTopic> hint;
     bool textEntry;
 };
 
+// Every row names its tool, so the status bar never names the tool before:
+// the type-on-path, arch and replace-colour tools take their palette captions.
 using H = HintTopic;
 constexpr ToolStatusRow kTools[] = {
-    {0, 741, H::SelectObjects, false}, {1, 740, H::EditShapes, false}, {2, 739, H::AddText, true},
-    {3, 738, H::AddText, true},        {4, 0, H::AddText, true},       {6, 737, H::ZoomIn, false},
-    {7, 736, H::ZoomOut, false},       {8, 735, H::HandTool, false},   {9, 734, H::Drawing, false},
-    {29, 0, H::AddText, true},
+    {0, 741, H::SelectObjects, false}, {1, 740, H::EditShapes, false},  {2, 739, H::AddText, true},
+    {3, 738, H::AddText, true},        {4, 718, H::AddText, true},      {6, 737, H::ZoomIn, false},
+    {7, 736, H::ZoomOut, false},       {8, 735, H::HandTool, false},    {9, 734, H::Drawing, false},
+    {29, 871, H::AddText, true},       {31, 1280, std::nullopt, false},
 };
 
 constexpr int kHandTool = 8;
@@ -50,11 +53,11 @@ void CQN_VeskWorkspaceUI::ShowToolStatus(int toolId, bool fit)
     const auto it = std::find_if(std::begin(kTools), std::end(kTools), [toolId](const ToolStatusRow& row) { return row.tool == toolId; });
     if (it == std::end(kTools))
         return; // the other tools change only their option bar
-    if (it->statusText != 0)
-        SetStatusToolName(LoadUiString(it->statusText));
+    SetStatusToolName(LoadUiString(it->statusText));
     if (it->textEntry && GetAppOptions().auto_prop_tabs && sideBar_ != nullptr)
         sideBar_->SelectEntryByKind(SideBarKind::Text);
-    ShowHint(it->hint);
+    if (it->hint)
+        ShowHint(*it->hint);
     if (toolId == kHandTool && fit)
         (void)RunCanvasCommand(Id(Command::FitToWindow));
 }

@@ -245,6 +245,16 @@ CQN_VeskWorkspaceUI::~CQN_VeskWorkspaceUI()
     CloseStartupLog(); // a recovery question never asked leaves it open
 }
 
+std::vector<std::unique_ptr<StrokeDash>>& CQN_VeskWorkspaceUI::LineStyleList()
+{
+    if (lineStyles_.empty()) {
+        const StrokeDashSet& set = UserStrokeDashSet();
+        for (std::size_t i = 0; i < set.GetCount(); ++i)
+            lineStyles_.push_back(std::make_unique<StrokeDash>(*set.GetDash(i)));
+    }
+    return lineStyles_;
+}
+
 Layout CQN_VeskWorkspaceUI::Template()
 {
     using I = Item;

@@ -901,6 +901,10 @@ public:
     /// The split bar's left edge range for the view's width limits.
     bool GetPropertiesSplitRange(int& minimum, int& maximum) const;
     [[nodiscard]] CQN_VeskPanelHost* GetPanelHost() const { return panelHost_.get(); }
+    /// The line styles the panels offer, user styles included: a copy of the
+    /// user's dash set made on first use. Every panel host hands out this one
+    /// list, so a style added from one panel is offered by all.
+    [[nodiscard]] std::vector<std::unique_ptr<StrokeDash>>& LineStyleList();
     /// The Trace Image dialog's settings: the ones in use, which last from
     /// one use of the dialog to the next, and those of its last opening.
     [[nodiscard]] TRACE_PARAMS& GetTraceSettings() { return traceSettings_; }
@@ -1301,6 +1305,8 @@ private:
     CQN_DebugLog* startupLog_ = nullptr;  ///< the program's log while start-up writes to it
     HeldKeysProbe heldKeys_;
     ExportOptionsDialog exportOptionsDialog_;
+    /// Before the documents: their objects may borrow a style of it.
+    std::vector<std::unique_ptr<StrokeDash>> lineStyles_;
     CQN_VeskDataList documents_;
     PendingAction pending_ = PendingAction::None;
     CQN_FilePath pendingPath_;

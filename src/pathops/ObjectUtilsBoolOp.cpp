@@ -122,8 +122,14 @@ CQN_VeskOpResult CQN_VeskObjectUtilsBoolOp::Union(unsigned flags)
         status = OperationStatus::NothingToDo;
         return {};
     }
-    if (collected.size() == 1 && (flags & BoolOpSingle))
-        return CQN_VeskOpResult(collected.front()->ConvertToShapeCopy(0, mask));
+    if (collected.size() == 1 && (flags & BoolOpSingle)) {
+        // The copy keeps the object's looks, as a weld of several keeps the
+        // bottom one's: a shape copy alone has the default appearance.
+        std::unique_ptr<CQN_VeskObject> copy = collected.front()->ConvertToShapeCopy(0, mask);
+        if (copy)
+            collected.front()->CopyAttributesTo(*copy, kAppearance);
+        return CQN_VeskOpResult(std::move(copy));
+    }
 
     CQN_VeskObject* bottom = collected.front();
     for (CQN_VeskObject* o : collected)

@@ -21,10 +21,13 @@
 #include "model/object/DerivedSettings.h"
 #include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
+#include "model/stroke/StrokeDash.h"
 #include "model/text/ObjectGroupTextArch.h"
 #include "options/AppOptions.h"
+#include "panels/dialogs/LineStyleDialog.h"
 #include "panels/options/EditSections.h"
 #include "panels/options/FooterUI.h"
+#include "panels/sections/AppearanceSection.h"
 #include "panels/sections/DocumentSection.h"
 #include "panels/sections/PosSizeSection.h"
 #include "panels/sections/TextSection.h"
@@ -217,6 +220,35 @@ TEST_F(WorkspaceFixture, TheArchSectionShowsTheRadiusThatUndoAndRedoGiveBack)
         EXPECT_DOUBLE_EQ(arch->GetArchRadius(), radius);
         EXPECT_EQ(driver.Text(Arch::Radius).ToUtf8(), shown);
     }
+}
+
+// The side bar and the bars offer one list of line styles, the user's dash
+// set; an object whose dash is the set's own entry (a score line of an old
+// file) shows that entry in the Line Style box, and Edit opens it.
+TEST_F(WorkspaceFixture, TheLineStyleBoxShowsTheDashOfTheUsersSet)
+{
+    CQN_VeskPanelHost& sideBar = *window->GetPanelHost();
+    auto& styles = sideBar.GetLineStyles();
+    EXPECT_EQ(&styles, &window->GetBars()->Host().GetLineStyles());
+    const StrokeDashSet& set = UserStrokeDashSet();
+    ASSERT_EQ(styles.size(), set.GetCount());
+    for (std::size_t i = 0; i < styles.size(); ++i)
+        EXPECT_TRUE(styles[i]->Equals(*set.GetDash(i))) << i;
+
+    CQN_VeskObject* square = AddSquare(1, 1);
+    square->SetStrokeDash(set.GetDash(1), false);
+    const auto kept = sideBar.Dialogs().editLineStyle;
+    StrokeDash* opened = nullptr;
+    sideBar.Dialogs().editLineStyle = [&opened](CQN_Dialog&, StrokeDash* style, StrokeDash*&) {
+        opened = style;
+        return false;
+    };
+    CQN_VeskPropertiesSectionUI4Appearance& appearance = window->GetPropertiesPanel()->Appearance();
+    appearance.UpdateControls();
+    using Item = CQN_VeskPropertiesSectionUI4Appearance::Item;
+    EXPECT_TRUE(CQN_DialogDriver(appearance).Click(static_cast<int>(Item::EditLineStyle)));
+    sideBar.Dialogs().editLineStyle = kept;
+    EXPECT_EQ(opened, styles[1].get());
 }
 
 TEST_F(WorkspaceFixture, TheZoomSectionZoomsAboutTheMiddleOfTheView)

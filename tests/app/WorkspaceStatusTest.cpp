@@ -33,7 +33,12 @@ TEST_F(WorkspaceFixture, AToolsStatusTextAndHintFollowTheSwitch)
                                                                         {6, "Zoom In Tool", 5},
                                                                         {7, "Zoom Out Tool", 6},
                                                                         {8, "Hand Tool", 7},
-                                                                        {9, "Draw Tool", 3}}) {
+                                                                        {9, "Draw Tool", 3},
+                                                                        {4, "Type on Path Tool", 4},
+                                                                        {29, "Type on arch", 4},
+                                                                        // no hint of its own: the
+                                                                        // arch tool's page stays
+                                                                        {31, "Replace color", 4}}) {
         window->SetTool(tool, 0);
         EXPECT_EQ(Document().tool_id, tool);
         EXPECT_EQ(window->StatusToolName().ToUtf8String(), status) << tool;

@@ -337,6 +337,27 @@ TEST_F(BarsOptionsTest, ArchBarShowsTheNextTextsTypeUntilAnArchedTextIsSelected)
     LastArchTextPosition = keptPosition;
 }
 
+// The start angle is not remembered for the next arched text, which starts
+// upright: typed with none selected, the box shows that 0 again; typed with
+// one selected, it shows the angle the text took.
+TEST_F(BarsOptionsTest, ArchStartAngleShowsTheAngleTheTextTakes)
+{
+    auto& arch = Show<CQN_VeskFooterSectionUI_ToolTextArch>(FooterKind::TextArch);
+    Type(arch, arch.angle, "30");
+    EXPECT_EQ(arch.angle.GetFullText().ToUtf8String(), "0.00");
+    EXPECT_TRUE(host.UndoNames().empty());
+
+    CQN_VeskPage& page = *host.GetCurrentPage();
+    auto made = std::make_unique<CQN_VeskObjectGroupTextArch>(1.5, ArchType::Outside);
+    textfixtures::TypeBoxText(*made, "ab", 0.5, 0.25);
+    CQN_VeskObjectGroupTextArch* text = made.get();
+    ASSERT_TRUE(page.AddObject(std::move(made)));
+    page.GetSelection().Add(text);
+    Type(arch, arch.angle, "725");
+    EXPECT_DOUBLE_EQ(text->GetArchAngle(), 5);
+    EXPECT_EQ(arch.angle.GetFullText().ToUtf8String(), "5.00");
+}
+
 TEST_F(BarsOptionsTest, ReplaceColorGivesEveryMatchingObjectTheNewColourInOneStep)
 {
     CQN_VeskPage& page = *host.GetCurrentPage();

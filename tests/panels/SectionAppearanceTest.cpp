@@ -8,6 +8,7 @@
 #include "model/gradient/Gradient.h"
 #include "model/object/Object.h"
 #include "model/pen/Pen.h"
+#include "model/stroke/StrokeDash.h"
 #include "model/style/StyleRecord.h"
 #include "panels/bars/PanelUndoStep.h"
 #include "panels/sections/AppearanceSection.h"
@@ -306,4 +307,34 @@ TEST(SectionAppearance, UndoOfAPenShowsTheStrokeThatCameBack)
     f.Section().UpdateControls();
     EXPECT_EQ(f.Section().StrokeSwatchKind(), SwatchKind::Pen);
     EXPECT_EQ(Rgb(f.Section().StrokeSwatch().color), 0x0000FFu);
+}
+
+// The line-style list holds copies of the dash set, so a selected object's
+// dash is another record with the same lengths: the box still shows it, and
+// Edit opens that style. A dash the list does not hold shows the first entry.
+TEST(SectionAppearance, TheLineStyleBoxShowsTheStyleEqualToTheSelectionsDash)
+{
+    // Outlive the fixture: the object borrows them.
+    StrokeDash dashed{4, 4};
+    StrokeDash unlisted{2, 6};
+    AppearanceFixture f;
+    auto& styles = f.host.lineStyles;
+    styles.push_back(std::make_unique<StrokeDash>());
+    styles.push_back(std::make_unique<StrokeDash>(std::initializer_list<double>{8, 4}));
+    styles.push_back(std::make_unique<StrokeDash>(std::initializer_list<double>{4, 4}));
+    StrokeDash* opened = nullptr;
+    f.host.Dialogs().editLineStyle = [&opened](CQN_Dialog&, StrokeDash* style, StrokeDash*&) {
+        opened = style;
+        return false; // cancelled
+    };
+    CQN_VeskObject* rect = f.AddSelectedRect(1, 1, 1, 1);
+    for (const auto& [dash, shown] : std::initializer_list<std::pair<StrokeDash*, std::size_t>>{
+             {&dashed, 2}, {&unlisted, 0}, {nullptr, 0}}) {
+        rect->SetStrokeDash(dash, false);
+        f.Section().UpdateControls();
+        opened = nullptr;
+        ASSERT_TRUE(f.Driver().Click(static_cast<int>(Item::EditLineStyle)));
+        EXPECT_EQ(opened, styles[shown].get()) << (dash != nullptr ? dash->count : 0);
+    }
+    f.host.Dialogs().editLineStyle = nullptr;
 }

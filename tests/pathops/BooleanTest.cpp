@@ -93,6 +93,8 @@ TEST_F(TwoSquares, WrongCountsAndEmptyResultsReportWithoutTouchingTheDocument)
         CQN_VeskOpResult single = op.Union(BoolOpSingle);
         ASSERT_TRUE(single);
         EXPECT_NEAR(EnclosedArea(*single.get()), 96 * 96, 1e-6);
+        // Its colour, as a weld of two has the bottom one's.
+        EXPECT_TRUE(SameColor(*single.get(), kRed));
         EXPECT_FALSE(op.Intersect(0));
         EXPECT_EQ(op.GetStatus(), OperationStatus::WrongItemCount);
     }

@@ -98,8 +98,10 @@ bool CQN_FileGraphtecGsd_Line::HandleRecord(std::uint8_t tag, const GsdCallbacks
     if (tag != kPoint)
         return CQN_FileGraphtecGsd_Shape::HandleRecord(tag, c, parser);
     AppendPoint(parser);
+    // Each point after the first adds one segment, reported on its own: the
+    // segments already reported are not sent again, or they would be cut twice.
     if (points.size() >= 2) {
-        ReportPolygon(c, points, points.size());
+        ReportPolygon(c, {points[points.size() - 2], points.back()}, 2);
         EndFigure(c, false);
     }
     return true;

@@ -198,13 +198,16 @@ bool CQN_VeskFooterSectionUI_ToolTextArch::OnControlNotify(int /*code*/, CQN_Con
         return true;
     }
     if (sender == &angle) {
-        if (!angle.TryGetValue(value) || selection == nullptr)
-            return true;
-        CQN_VeskPanelUndoStep step(Host(), BarsText(878, "Arch Angle"));
-        if (selection->SetArchAngle(value, step.Action()) && step.Commit()) {
-            Host().RefreshCanvas(CanvasRepaint);
-            Host().RefreshLayers(false);
+        if (angle.TryGetValue(value) && selection != nullptr) {
+            CQN_VeskPanelUndoStep step(Host(), BarsText(878, "Arch Angle"));
+            if (selection->SetArchAngle(value, step.Action()) && step.Commit()) {
+                Host().RefreshCanvas(CanvasRepaint);
+                Host().RefreshLayers(false);
+            }
         }
+        // The angle is not remembered for the next arched text, which starts
+        // upright: the box shows the angle the selected text took, else 0.
+        RefreshFromSelection(SelectedObjects(Host()));
         return true;
     }
     return false;

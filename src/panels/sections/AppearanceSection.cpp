@@ -425,11 +425,15 @@ void CQN_VeskPropertiesSectionUI4Appearance::UpdateControls()
     CQN_VeskSelection* selection = Host().GetSelection();
     if (selection != nullptr && CountSelectedObjects(*selection) > 0) {
         const StrokeDash* common = selection->GetCommonStrokeDash();
+        // The list holds copies, and an object's dash is the dash set's own
+        // entry or one read from a file: the style is found by its lengths.
         int index = 0;
         const auto& styles = Host().GetLineStyles();
-        for (std::size_t i = 0; i < styles.size(); ++i)
-            if (common != nullptr && styles[i].get() == common)
+        for (std::size_t i = 0; common != nullptr && i < styles.size(); ++i)
+            if (styles[i] != nullptr && styles[i]->Equals(*common)) {
                 index = static_cast<int>(i);
+                break;
+            }
         lineStyle_.SetCurSel(index);
         RefreshFill();
         RefreshStroke();

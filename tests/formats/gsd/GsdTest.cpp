@@ -143,9 +143,9 @@ TEST_F(GsdFiles, RecordsReachTheCallbacks)
     for (const Case& c : std::initializer_list<Case>{
              {"the page height is 1 until a page record", Records().begin(0).point(0, 10).point(2, 10),
               "begin M0.0,-9.0 L2.0,-9.0 end "},
-             {"a third point reports the line again",
+             {"a third point adds its own segment only",
               Records().page(0, 20).begin(0).point(0, 10).point(2, 10).point(2, 0),
-              "begin M0.0,10.0 L2.0,10.0 end M0.0,10.0 L2.0,10.0 L2.0,20.0 end "},
+              "begin M0.0,10.0 L2.0,10.0 end M2.0,10.0 L2.0,20.0 end "},
              {"a closed polyline of three", polyline, "begin L1.0,10.0 L2.0,10.0 L3.0,20.0 close "},
              {"a rounded rectangle is four corners",
               Records().page(0, 10).begin(9).point(0, 0).point(1, 0).point(1, 1).point(0, 1),
