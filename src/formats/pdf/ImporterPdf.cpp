@@ -31,8 +31,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <span>
+#include <filesystem>
+#include <mutex>
 #include <numbers>
+#include <set>
+#include <span>
 
 namespace {
 
@@ -1328,9 +1331,26 @@ CQN_VeskObjectImporterPdf::EmbeddedFont* CQN_VeskObjectImporterPdf::LoadEmbedded
     const std::string file = GetRunTempFolder() + "/" + stem + ".ttf";
     // Another running copy of the program may be reading the same file: it is
     // replaced whole, never cut short and rewritten under that reader.
-    CQN_AtomicFileWriter::Options scratch;
-    scratch.durable = false;
-    const bool written = WriteFileAtomically(file, std::span<const uint8_t>(data), scratch);
+    // A program this run has already written under its digest's name is
+    // still there whole: it is not written again for every import.
+    static std::mutex writtenLock;
+    static std::set<std::string> writtenFiles;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    bool written = false;
+    {
+        const std::lock_guard<std::mutex> lock(writtenLock);
+        written = !ec && size == data.size() && writtenFiles.count(file) != 0;
+    }
+    if (!written) {
+        CQN_AtomicFileWriter::Options scratch;
+        scratch.durable = false;
+        written = WriteFileAtomically(file, std::span<const uint8_t>(data), scratch);
+        if (written) {
+            const std::lock_guard<std::mutex> lock(writtenLock);
+            writtenFiles.insert(file);
+        }
+    }
     auto record = std::make_unique<FontRecord>();
     if (written && record->LoadFromFile(CQN_FilePath(file))) {
         // The record stays the font file; it is named as the document names it.

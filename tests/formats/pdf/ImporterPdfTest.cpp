@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace pdffixture;
 
 namespace {
@@ -1532,4 +1534,50 @@ TEST(ImporterPdf, AnEmbeddedFontFileIsReplacedWholeNeverRewrittenUnderItsReader)
         std::ifstream now(files[i], std::ios::binary);
         EXPECT_EQ(readAll(now), programs[i]) << files[i] << " holds the whole program";
     }
+}
+
+TEST(ImporterPdf, AnEmbeddedFontFileIsWrittenOncePerRunAndAgainWhenRemoved)
+{
+    // A document imported again finds its font program where the first
+    // import left it; a program removed since is written again.
+    ASSERT_TRUE(!GetRunTempFolder().empty() || CreateRunTempFolder());
+    const std::filesystem::path run = GetRunTempFolder();
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    const CQN_FilePath pdf(std::string(source != nullptr ? source : ".") +
+                           "/tests/formats/pdf/data/cairo.pdf");
+    FontSet fonts;
+    const auto import = [&] {
+        CQN_VeskObjectImporterPdf importer;
+        importer.SetFontSet(&fonts);
+        std::unique_ptr<CQN_VeskObject> group = importer.ImportPage(pdf, 0, 0);
+        return group ? group->GetBounds() : CQN_VeskBounds{};
+    };
+    // Each font file by its identity on the disk: a rewrite replaces it.
+    const auto fontFiles = [&] {
+        std::vector<std::pair<std::string, ino_t>> found;
+        for (const auto& entry : std::filesystem::directory_iterator(run)) {
+            struct stat info
+            {
+            };
+            if (entry.path().extension() == ".ttf" && ::stat(entry.path().c_str(), &info) == 0)
+                found.emplace_back(entry.path().string(), info.st_ino);
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const CQN_VeskBounds first = import();
+    const auto written = fontFiles();
+    ASSERT_FALSE(written.empty());
+    const CQN_VeskBounds again = import();
+    EXPECT_EQ(fontFiles(), written) << "an import of the same program rewrote its file";
+    EXPECT_EQ(again.x0, first.x0);
+    EXPECT_EQ(again.x1, first.x1);
+
+    for (const auto& [file, inode] : written)
+        std::filesystem::remove(file);
+    const CQN_VeskBounds afterRemoval = import();
+    for (const auto& [file, inode] : written)
+        EXPECT_TRUE(std::filesystem::exists(file)) << file << " was not written again";
+    EXPECT_EQ(afterRemoval.x0, first.x0);
+    EXPECT_EQ(afterRemoval.y1, first.y1);
 }
