@@ -659,14 +659,25 @@ PdfFilterResult DecodeStreamData(const PdfObject& object, std::vector<uint8_t>& 
     bytes.clear();
     if (!object.HasStream())
         return PdfFilterResult::Unsupported;
-    char* buffer = nullptr;
+    // The stored bytes, filters still on: read where a loaded document keeps
+    // them, copied only from a stream of another kind.
+    const char* buffer = nullptr;
     pdf_long length = 0;
+    std::unique_ptr<char, void (*)(void*)> owned(nullptr, podofo_free);
     try {
-        object.GetStream()->GetCopy(&buffer, &length); // the stored bytes, filters still on
+        const PoDoFo::PdfStream* stream = object.GetStream();
+        if (const auto* memory = dynamic_cast<const PoDoFo::PdfMemStream*>(stream)) {
+            buffer = memory->Get();
+            length = memory->GetLength();
+        } else {
+            char* copy = nullptr;
+            stream->GetCopy(&copy, &length);
+            owned.reset(copy);
+            buffer = copy;
+        }
     } catch (const PdfError&) {
         return PdfFilterResult::Unsupported;
     }
-    const std::unique_ptr<char, void (*)(void*)> owned(buffer, podofo_free);
     // Each stream is charged once per read; decoding it again is bounded alike.
     PdfImportBudget local;
     const bool first = activeBudget != nullptr && activeBudget->charged.insert(&object).second;
