@@ -590,6 +590,44 @@ TEST(TracePreview, ACropHandleDraggedPastTheOppositeEdgeIsPutBackInOrder)
     EXPECT_EQ(state.crop, (std::array<int, 4>{60, 20, 100, 60}));
 }
 
+// The dropper gives the picture's own colour (red low, blue high) at any
+// depth, also where a translucent pixel is drawn premultiplied.
+TEST(TracePreview, TheDropperTakesThePicturesOwnColour)
+{
+    ASSERT_TRUE(EnsureInterface());
+    struct Case
+    {
+        int bits;
+        std::uint8_t alpha;
+    };
+    for (const Case c : {Case{32, 255}, Case{32, 128}, Case{24, 255}}) {
+        CQN_Image picture;
+        ASSERT_TRUE(picture.Create(20, 10, c.bits));
+        const int bytes = c.bits / 8;
+        for (int i = 0; i < 20 * 10; ++i) {
+            std::uint8_t* p = picture.Pixels() + static_cast<std::size_t>(i) * bytes;
+            p[0] = static_cast<std::uint8_t>(10 + i % 20);  // red varies across
+            p[1] = static_cast<std::uint8_t>(100 + i / 20); // green down
+            p[2] = 201;
+            if (bytes == 4)
+                p[3] = c.alpha;
+        }
+        CQN_VeskTraceViewState state;
+        std::vector<std::uint32_t> picked;
+        state.colorPicked = [&](std::uint32_t colour, bool) { picked.push_back(colour); };
+        CQN_VeskControlAutotrace4Preview preview;
+        preview.SetState(&state);
+        preview.SetPicture(picture);
+        preview.SetTool(CQN_VeskControlAutotrace4Preview::Tool::PickColor);
+        int ox = 0, oy = 0;
+        preview.Origin(ox, oy);
+        const double zoom = preview.GetZoom();
+        preview.OnMouseDown(ox + static_cast<int>(7.5 * zoom), oy + static_cast<int>(3.5 * zoom), 0);
+        ASSERT_EQ(picked.size(), 1u) << c.bits << " bits, alpha " << int{c.alpha};
+        EXPECT_EQ(picked[0], 17u | (103u << 8) | (201u << 16)) << c.bits << " bits, alpha " << int{c.alpha};
+    }
+}
+
 TEST(TraceDialogTemplate, OpensUnclippedAndApart)
 {
     ASSERT_TRUE(EnsureInterface());

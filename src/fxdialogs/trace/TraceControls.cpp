@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,9 +17,13 @@ namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-/// A cairo picture of the image (any depth), or null.
-cairo_surface_t* SurfaceOf(const CQN_Image& image)
+/// A cairo picture of the image (any depth), or null. `exact` (when given)
+/// tells whether the surface holds every colour as the picture does: a
+/// colour picture without a table and with no translucent pixel.
+cairo_surface_t* SurfaceOf(const CQN_Image& image, bool* exact = nullptr)
 {
+    if (exact != nullptr)
+        *exact = false;
     if (!image.HasPixels() || image.Width() <= 0 || image.Height() <= 0)
         return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.Width(), image.Height());
@@ -31,30 +36,46 @@ cairo_surface_t* SurfaceOf(const CQN_Image& image)
     const int stride = cairo_image_surface_get_stride(surface);
     const int bytes = image.BytesPerPixel();
     const CQN_ColorTable* table = image.ColorTable();
+    // One loop per depth: the picture of a 12-megapixel trace is converted on
+    // every load, and an opaque pixel needs no premultiplying.
+    std::array<std::uint32_t, 256> gray{};
+    for (std::uint32_t v = 0; v < 256; ++v) {
+        std::uint32_t r = v, g = v, b = v;
+        if (table != nullptr && v < table->size()) {
+            r = (*table)[v].red;
+            g = (*table)[v].green;
+            b = (*table)[v].blue;
+        }
+        gray[v] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+    const int width = image.Width();
+    std::uint32_t opacity = 255;
     for (int y = 0; y < image.Height(); ++y) {
         const std::uint8_t* in = image.Pixels() + static_cast<std::size_t>(y) * image.RowBytes();
         auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < image.Width(); ++x, in += bytes) {
-            std::uint32_t r = in[0], g = in[0], b = in[0], a = 255;
-            if (bytes >= 3) {
-                r = in[0];
-                g = in[1];
-                b = in[2];
-            } else if (table != nullptr && in[0] < table->size()) {
-                r = (*table)[in[0]].red;
-                g = (*table)[in[0]].green;
-                b = (*table)[in[0]].blue;
+        if (bytes == 4) {
+            for (int x = 0; x < width; ++x, in += 4) {
+                std::uint32_t r = in[0], g = in[1], b = in[2];
+                const std::uint32_t a = in[3];
+                opacity &= a;
+                if (a != 255) {
+                    r = r * a / 255;
+                    g = g * a / 255;
+                    b = b * a / 255;
+                }
+                out[x] = (a << 24) | (r << 16) | (g << 8) | b;
             }
-            if (bytes == 4) {
-                a = in[3];
-                r = r * a / 255;
-                g = g * a / 255;
-                b = b * a / 255;
-            }
-            out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        } else if (bytes >= 3) {
+            for (int x = 0; x < width; ++x, in += bytes)
+                out[x] = 0xFF000000u | (std::uint32_t{in[0]} << 16) | (std::uint32_t{in[1]} << 8) | in[2];
+        } else {
+            for (int x = 0; x < width; ++x, in += bytes)
+                out[x] = gray[in[0]];
         }
     }
     cairo_surface_mark_dirty(surface);
+    if (exact != nullptr)
+        *exact = bytes >= 3 && table == nullptr && opacity == 255;
     return surface;
 }
 
@@ -184,16 +205,31 @@ void CQN_VeskControlAutotrace4Preview::SetScrollBars(CQN_ControlScrollBar* horiz
     verticalBar_ = vertical;
 }
 
-int CQN_VeskControlAutotrace4Preview::PictureWidth() const { return picture_ ? picture_->Width() : 0; }
-int CQN_VeskControlAutotrace4Preview::PictureHeight() const { return picture_ ? picture_->Height() : 0; }
+int CQN_VeskControlAutotrace4Preview::PictureWidth() const
+{
+    return hasPicture_ ? pictureWidth_ : 0;
+}
+int CQN_VeskControlAutotrace4Preview::PictureHeight() const
+{
+    return hasPicture_ ? pictureHeight_ : 0;
+}
 int CQN_VeskControlAutotrace4Preview::ViewWidth() const { return std::clamp(GetWidth(), 1, 32767); }
 int CQN_VeskControlAutotrace4Preview::ViewHeight() const { return std::clamp(GetHeight(), 1, 32767); }
 
 void CQN_VeskControlAutotrace4Preview::SetPicture(const CQN_Image& picture)
 {
-    picture_ = std::make_unique<CQN_Image>(picture);
+    hasPicture_ = true;
+    pictureWidth_ = picture.Width();
+    pictureHeight_ = picture.Height();
     Destroy(pictureSurface_);
-    pictureSurface_ = SurfaceOf(picture);
+    bool exact = false;
+    pictureSurface_ = SurfaceOf(picture, &exact);
+    // The dropper reads an opaque colour picture from its surface; only
+    // a picture the surface cannot give back as it is keeps a copy.
+    if (exact)
+        picture_.reset();
+    else
+        picture_ = std::make_unique<CQN_Image>(picture);
     (void)Invalidate();
 }
 
@@ -239,7 +275,7 @@ void CQN_VeskControlAutotrace4Preview::SetSourceVisibility(double visibility)
 
 double CQN_VeskControlAutotrace4Preview::FitZoom() const
 {
-    if (!picture_)
+    if (!hasPicture_)
         return 0.98;
     return std::min(ViewWidth() / static_cast<double>(PictureWidth() + 2 * kMargin),
                     ViewHeight() / static_cast<double>(PictureHeight() + 2 * kMargin)) -
@@ -314,7 +350,7 @@ void CQN_VeskControlAutotrace4Preview::ToPicture(int x, int y, int& px, int& py)
 void CQN_VeskControlAutotrace4Preview::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
     context.FillRectF(0, 0, width, height, kWhite);
-    if (!picture_)
+    if (!hasPicture_)
         return;
     int ox = 0, oy = 0;
     Origin(ox, oy);
@@ -386,7 +422,19 @@ void CQN_VeskControlAutotrace4Preview::PickAt(int x, int y, bool final)
     int px = 0, py = 0;
     ToPicture(x, y, px, py);
     std::uint32_t colour = 0;
-    if (picture_ && picture_->GetPixel(px, py, colour) && state_ != nullptr && state_->colorPicked)
+    bool found = false;
+    if (picture_) {
+        found = picture_->GetPixel(px, py, colour);
+    } else if (pictureSurface_ != nullptr && px >= 0 && py >= 0 && px < pictureWidth_ &&
+               py < pictureHeight_) {
+        const std::uint8_t* row =
+            cairo_image_surface_get_data(pictureSurface_) +
+            static_cast<std::ptrdiff_t>(py) * cairo_image_surface_get_stride(pictureSurface_);
+        const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[px];
+        colour = ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16);
+        found = true;
+    }
+    if (found && state_ != nullptr && state_->colorPicked)
         state_->colorPicked(colour, final);
 }
 

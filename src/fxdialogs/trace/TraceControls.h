@@ -152,7 +152,9 @@ private:
     CQN_VeskTraceViewState* state_ = nullptr;
     CQN_ControlScrollBar* horizontalBar_ = nullptr;
     CQN_ControlScrollBar* verticalBar_ = nullptr;
-    std::unique_ptr<CQN_Image> picture_;     ///< for the dropper
+    bool hasPicture_ = false;
+    int pictureWidth_ = 0, pictureHeight_ = 0;
+    std::unique_ptr<CQN_Image> picture_;       ///< for the dropper, where the surface cannot serve it
     _cairo_surface* pictureSurface_ = nullptr; ///< the picture layer
     _cairo_surface* overlaySurface_ = nullptr; ///< the prepared picture, the picture's size
     std::unique_ptr<CQN_VeskObject> result_;

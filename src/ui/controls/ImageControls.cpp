@@ -50,14 +50,19 @@ bool ToRgba(const CQN_Image& image, CQN_Image& rgba)
     if (!image.HasPixels() || image.Width() <= 0 || image.Height() <= 0)
         return false;
     const int bytes = image.BytesPerPixel();
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height()) * 4);
+    const std::size_t count =
+        static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height());
+    if (bytes == 4) {
+        // Already straight RGBA: one copy of the pixels.
+        std::vector<std::uint8_t> pixels(image.Pixels(), image.Pixels() + count * 4);
+        return rgba.TakePixels(std::move(pixels), image.Width(), image.Height(), 32);
+    }
+    std::vector<std::uint8_t> pixels(count * 4);
     const std::uint8_t* from = image.Pixels();
     const CQN_ColorTable* table = image.ColorTable();
-    for (std::size_t i = 0, n = static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height()); i < n; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         std::uint8_t* to = &pixels[i * 4];
-        if (bytes == 4) {
-            std::copy_n(from + i * 4, 4, to);
-        } else if (bytes == 3) {
+        if (bytes == 3) {
             std::copy_n(from + i * 3, 3, to);
             to[3] = 255;
         } else if (bytes == 1) {
@@ -132,9 +137,10 @@ bool CQN_ControlImage::SetImage(const CQN_Image& image, int fitMode)
 {
     fitMode_ = fitMode;
     fill_.reset();
-    CQN_Image rgba;
-    hasPicture_ = ToRgba(image, rgba);
-    source_ = hasPicture_ ? rgba : CQN_Image();
+    // Converted straight into the kept picture: a photograph is not copied twice.
+    hasPicture_ = ToRgba(image, source_);
+    if (!hasPicture_)
+        source_ = CQN_Image();
     FitToClient();
     Invalidate();
     return true;
