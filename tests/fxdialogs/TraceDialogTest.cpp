@@ -591,40 +591,48 @@ TEST(TracePreview, ACropHandleDraggedPastTheOppositeEdgeIsPutBackInOrder)
 }
 
 // The dropper gives the picture's own colour (red low, blue high) at any
-// depth, also where a translucent pixel is drawn premultiplied.
-TEST(TracePreview, TheDropperTakesThePicturesOwnColour)
+// depth, also where a translucent pixel is drawn premultiplied, and always
+// that of the picture set last: one of the same size is drawn over the one
+// before, one of another size replaces it.
+TEST(TracePreview, TheDropperTakesTheColourOfThePictureSetLast)
 {
     ASSERT_TRUE(EnsureInterface());
     struct Case
     {
-        int bits;
-        std::uint8_t alpha;
+        int width, bits;
+        std::uint8_t alpha, blue;
+        int pickX;
     };
-    for (const Case c : {Case{32, 255}, Case{32, 128}, Case{24, 255}}) {
+    CQN_VeskTraceViewState state;
+    std::vector<std::uint32_t> picked;
+    state.colorPicked = [&](std::uint32_t colour, bool) { picked.push_back(colour); };
+    CQN_VeskControlAutotrace4Preview preview;
+    preview.SetState(&state);
+    for (const Case c : {Case{20, 32, 255, 201, 7}, Case{20, 32, 255, 90, 7}, Case{20, 32, 128, 60, 7},
+                         Case{20, 24, 255, 30, 7}, Case{30, 32, 255, 140, 25}}) {
         CQN_Image picture;
-        ASSERT_TRUE(picture.Create(20, 10, c.bits));
+        ASSERT_TRUE(picture.Create(c.width, 10, c.bits));
         const int bytes = c.bits / 8;
-        for (int i = 0; i < 20 * 10; ++i) {
+        for (int i = 0; i < c.width * 10; ++i) {
             std::uint8_t* p = picture.Pixels() + static_cast<std::size_t>(i) * bytes;
-            p[0] = static_cast<std::uint8_t>(10 + i % 20);  // red varies across
-            p[1] = static_cast<std::uint8_t>(100 + i / 20); // green down
-            p[2] = 201;
+            p[0] = static_cast<std::uint8_t>(10 + i % c.width);  // red varies across
+            p[1] = static_cast<std::uint8_t>(100 + i / c.width); // green down
+            p[2] = c.blue;
             if (bytes == 4)
                 p[3] = c.alpha;
         }
-        CQN_VeskTraceViewState state;
-        std::vector<std::uint32_t> picked;
-        state.colorPicked = [&](std::uint32_t colour, bool) { picked.push_back(colour); };
-        CQN_VeskControlAutotrace4Preview preview;
-        preview.SetState(&state);
         preview.SetPicture(picture);
         preview.SetTool(CQN_VeskControlAutotrace4Preview::Tool::PickColor);
         int ox = 0, oy = 0;
         preview.Origin(ox, oy);
         const double zoom = preview.GetZoom();
-        preview.OnMouseDown(ox + static_cast<int>(7.5 * zoom), oy + static_cast<int>(3.5 * zoom), 0);
-        ASSERT_EQ(picked.size(), 1u) << c.bits << " bits, alpha " << int{c.alpha};
-        EXPECT_EQ(picked[0], 17u | (103u << 8) | (201u << 16)) << c.bits << " bits, alpha " << int{c.alpha};
+        picked.clear();
+        preview.OnMouseDown(ox + static_cast<int>((c.pickX + 0.5) * zoom), oy + static_cast<int>(3.5 * zoom),
+                            0);
+        const std::string what = std::to_string(c.width) + " wide, " + std::to_string(c.bits) +
+                                 " bits, alpha " + std::to_string(c.alpha);
+        ASSERT_EQ(picked.size(), 1u) << what;
+        EXPECT_EQ(picked[0], (10u + c.pickX) | (103u << 8) | (std::uint32_t{c.blue} << 16)) << what;
     }
 }
 

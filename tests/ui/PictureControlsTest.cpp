@@ -75,6 +75,36 @@ TEST_F(ImageControlTest, ShowsThePictureFittedAtTheDisplayScale)
     EXPECT_FALSE(image.SetDimmedBitmap(CQN_Image())) << "only 24-bit pictures dim";
 }
 
+// A 32-bit picture shown after another of the same size shows its own
+// pixels, as one of another size does.
+TEST_F(ImageControlTest, ALaterPictureOfTheSameSizeShowsItsOwnPixels)
+{
+    Host host;
+    ASSERT_TRUE(host.CreateModelessWindow(kPleaseWaitTemplate, nullptr, 0));
+    CQN_ControlImage image;
+    ASSERT_TRUE(image.Create(host, 900, {0, 0, 200, 200}, {}));
+    const auto opaque = [](int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        CQN_Image picture;
+        EXPECT_TRUE(picture.Create(width, height, 32));
+        for (int i = 0; i < width * height; ++i) {
+            std::uint8_t* p = picture.Pixels() + static_cast<std::size_t>(i) * 4;
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+            p[3] = 255;
+        }
+        return picture;
+    };
+    CQN_DrawingContext context;
+    for (const auto& [picture, expected] :
+         {std::pair{opaque(100, 50, 255, 0, 0), 0xFF0000u}, std::pair{opaque(100, 50, 0, 0, 255), 0x0000FFu},
+          std::pair{opaque(40, 40, 0, 255, 0), 0x00FF00u}}) {
+        ASSERT_TRUE(image.SetImage(picture, 0));
+        ASSERT_TRUE(image.RenderTo(context, 200, 200, 1.0));
+        EXPECT_EQ(PixelAt(context, 100, 100), expected) << picture.Width() << "x" << picture.Height();
+    }
+}
+
 TEST_F(ImageControlTest, ThePreviewDrawsItsGridAndLetsTheOwnerDraw)
 {
     Host host;

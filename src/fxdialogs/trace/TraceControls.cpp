@@ -19,14 +19,23 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 /// A cairo picture of the image (any depth), or null. `exact` (when given)
 /// tells whether the surface holds every colour as the picture does: a
-/// colour picture without a table and with no translucent pixel.
-cairo_surface_t* SurfaceOf(const CQN_Image& image, bool* exact = nullptr)
+/// colour picture without a table and with no translucent pixel. A `reuse`
+/// surface of the image's size is drawn over rather than made anew; one of
+/// another size is destroyed.
+cairo_surface_t* SurfaceOf(const CQN_Image& image, bool* exact = nullptr, cairo_surface_t* reuse = nullptr)
 {
     if (exact != nullptr)
         *exact = false;
+    if (reuse != nullptr && (!image.HasPixels() || cairo_image_surface_get_width(reuse) != image.Width() ||
+                             cairo_image_surface_get_height(reuse) != image.Height())) {
+        cairo_surface_destroy(reuse);
+        reuse = nullptr;
+    }
     if (!image.HasPixels() || image.Width() <= 0 || image.Height() <= 0)
         return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.Width(), image.Height());
+    cairo_surface_t* surface =
+        reuse != nullptr ? reuse
+                         : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.Width(), image.Height());
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
@@ -221,9 +230,10 @@ void CQN_VeskControlAutotrace4Preview::SetPicture(const CQN_Image& picture)
     hasPicture_ = true;
     pictureWidth_ = picture.Width();
     pictureHeight_ = picture.Height();
-    Destroy(pictureSurface_);
+    // A picture of the same size (another of a series, the same one again)
+    // is drawn into the surface already made.
     bool exact = false;
-    pictureSurface_ = SurfaceOf(picture, &exact);
+    pictureSurface_ = SurfaceOf(picture, &exact, pictureSurface_);
     // The dropper reads an opaque colour picture from its surface; only
     // a picture the surface cannot give back as it is keeps a copy.
     if (exact)

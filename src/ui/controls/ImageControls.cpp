@@ -53,7 +53,13 @@ bool ToRgba(const CQN_Image& image, CQN_Image& rgba)
     const std::size_t count =
         static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height());
     if (bytes == 4) {
-        // Already straight RGBA: one copy of the pixels.
+        // Already straight RGBA: one copy of the pixels, into the room the
+        // previous picture of the same size had.
+        if (&rgba != &image && rgba.HasPixels() && rgba.Width() == image.Width() &&
+            rgba.Height() == image.Height() && rgba.BitsPerPixel() == 32 && rgba.ColorTable() == nullptr) {
+            std::copy_n(image.Pixels(), count * 4, rgba.Pixels());
+            return true;
+        }
         std::vector<std::uint8_t> pixels(image.Pixels(), image.Pixels() + count * 4);
         return rgba.TakePixels(std::move(pixels), image.Width(), image.Height(), 32);
     }
