@@ -62,7 +62,16 @@ cairo_surface_t* SurfaceOf(const CQN_Image& image, bool* exact = nullptr, cairo_
     for (int y = 0; y < image.Height(); ++y) {
         const std::uint8_t* in = image.Pixels() + static_cast<std::size_t>(y) * image.RowBytes();
         auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        if (bytes == 4) {
+        std::uint32_t rowOpacity = 255;
+        if (bytes == 4)
+            for (int x = 0; x < width; ++x)
+                rowOpacity &= in[x * 4 + 3];
+        if (bytes == 4 && rowOpacity == 255) {
+            // An opaque row is a plain reordering of its bytes.
+            for (int x = 0; x < width; ++x)
+                out[x] = 0xFF000000u | (std::uint32_t{in[x * 4]} << 16) |
+                         (std::uint32_t{in[x * 4 + 1]} << 8) | in[x * 4 + 2];
+        } else if (bytes == 4) {
             for (int x = 0; x < width; ++x, in += 4) {
                 std::uint32_t r = in[0], g = in[1], b = in[2];
                 const std::uint32_t a = in[3];
