@@ -3,17 +3,23 @@
 #include "FlowTestSupport.h"
 #include "LookAt.h"
 
+#include "cutjobs/CutjobsFixtures.h"
+
+#include "cutjobs/jobs/CutJob.h"
+#include "cutjobs/jobs/CutJobList.h"
+#include "cutjobs/jobs/ObjectMaterialPreset.h"
+#include "cutters/CutMaterialPreset.h"
 #include "cutters/CutterSettingsToolData.h"
 #include "cutui/controls/GeneralControls.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/panes/CutColorPane.h"
 #include "cutui/panes/JobDialog.h"
 #include "cutui/preview/MachineLayouts.h"
-#include "cutjobs/jobs/CutJob.h"
-#include "cutjobs/jobs/CutJobList.h"
-#include "cutjobs/jobs/ObjectMaterialPreset.h"
-#include "cutters/CutMaterialPreset.h"
+#include "foundation/draw/DrawingContext.h"
+#include "model/object/ObjectShape.h"
 
+#include <array>
+#include <filesystem>
 #include <regex>
 
 namespace {
@@ -109,6 +115,86 @@ TEST_F(CutByColorFlow, EachColourIsAJobAndASkippedJobIsNotCut)
     const double across = std::abs(centre(0, false) - centre(4, false));
     const double along = std::abs(centre(0, true) - centre(4, true));
     EXPECT_NEAR(std::max(across, along), 6.0, 0.01);
+}
+
+// The job's swatch shows what its shapes look like, not only its colour: a
+// colour job of unfilled shapes shows white with a red diagonal, even behind
+// a colour-layer key object, and a pattern job shows its pattern picture.
+TEST_F(CutByColorFlow, TheJobSwatchShowsNoColourAndPatterns)
+{
+    CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
+    if (!CQN_VeskDriversFactory::Makes(brand.GetDriverKind()))
+        GTEST_SKIP() << "the drivers do not make this brand";
+    CutAsDrawn(*brand.GetCurrentSettings());
+    CQN_VeskObject* key = AddColoured(1, CQN_Color::FromRgb(0, 0, 1));
+    key->SetCutStyle(CutStyle::ColorLayerKeyCut);
+    CQN_VeskObject* unfilled = AddRect(4, 1, 1, 1);
+    unfilled->SetFillType(FillType::None);
+    // A 2 x 1 picture, green then blue, stretched over the swatch.
+    const unsigned char rgb[] = {0, 255, 0, 0, 0, 255};
+    auto patterned = PatternSquare(96 * 7, 96, 96, rgb, "job-swatch.png");
+    ASSERT_NE(patterned, nullptr);
+    CQN_VeskObject* pattern = patterned.get();
+    ASSERT_TRUE(page->AddObject(std::move(patterned)));
+    host.options.cutcolor_j = CutJobMode::Multiple;
+
+    struct Seen
+    {
+        CQN_DrawingPixels picture;
+        int width = 0, height = 0;
+        const CQN_VeskObject* first = nullptr;
+    };
+    std::map<const CQN_VeskObject*, Seen> seen; // by the job's last object
+    const auto look = [&seen](CQN_Dialog& dialog) {
+        using Job = CQN_VeskCutColorJobDialog4;
+        auto* swatch = dynamic_cast<CQN_ControlDrawn*>(dialog.FindRegisteredControl(Job::Swatch));
+        const CQN_VeskCutJob* job = static_cast<Job&>(dialog).GetJob();
+        ASSERT_NE(swatch, nullptr);
+        ASSERT_NE(job, nullptr);
+        ASSERT_FALSE(job->objects.empty());
+        Seen& s = seen[job->objects.back()];
+        s.first = job->objects.front();
+        ASSERT_TRUE(swatch->GetSize(s.width, s.height));
+        CQN_DrawingContext context;
+        ASSERT_TRUE(swatch->RenderTo(context, s.width, s.height, 1.0));
+        s.picture = context.CreateImage();
+        EXPECT_TRUE(CQN_DialogDriver(dialog).Click(Job::CutButton));
+    };
+    auto flow =
+        MakeFlow({[](CQN_Dialog& dialog) {
+                      EXPECT_TRUE(CQN_DialogDriver(dialog).Click(static_cast<int>(CutSettingsItem::Cut)));
+                  },
+                  look, look});
+    flow->RunCutCommand(brand, 0);
+    std::filesystem::remove(std::filesystem::temp_directory_path() / "job-swatch.png");
+
+    const auto rgbAt = [](const Seen& s, int x, int y) {
+        const std::uint8_t* p =
+            &s.picture.pixels[(std::size_t(y) * std::size_t(s.width) + std::size_t(x)) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    ASSERT_EQ(seen.count(unfilled), 1u);
+    const Seen& none = seen[unfilled];
+    EXPECT_EQ(none.first, key) << "the key object is in every colour job, ahead of the shapes";
+    ASSERT_GE(none.width, 8);
+    ASSERT_GE(none.height, 8);
+    // Inside the one-pixel frame: white in the corner away from the line,
+    // red on the line from the top-left to the bottom-right corner.
+    EXPECT_EQ(rgbAt(none, none.width - 2, 1), (std::array<int, 3>{255, 255, 255}));
+    const int mx = none.width / 2, my = static_cast<int>((mx + 0.5) * none.height / none.width);
+    EXPECT_EQ(rgbAt(none, mx, my), (std::array<int, 3>{255, 0, 0})) << mx << "," << my;
+
+    ASSERT_EQ(seen.count(pattern), 1u);
+    const Seen& picture = seen[pattern];
+    // Stretching blends the two pixels in the middle: green at the left,
+    // blue at the right, and no red line.
+    const int y = picture.height / 2;
+    const auto left = rgbAt(picture, 2, y), right = rgbAt(picture, picture.width - 3, y);
+    EXPECT_GT(left[1], 150);
+    EXPECT_LT(left[2], 100);
+    EXPECT_GT(right[2], 150);
+    EXPECT_LT(right[1], 100);
+    EXPECT_LT(rgbAt(picture, picture.width / 2, y)[0], 50);
 }
 
 // Closing the Job dialog (Escape) skips that job alone: the job loop skips on

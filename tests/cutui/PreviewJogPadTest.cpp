@@ -107,12 +107,22 @@ TEST(JogPad, ModifiersChooseTheStepAndTheKeyboardNeverRunsOn)
     f.pad.OnMouseUp(300, 300, 0);
     f.pad.OnKey(kKeyUp, static_cast<unsigned>(KeyFlags::Shift));
     f.pad.OnKeyReleased();
+    // The key release stops a step as the mouse release does: on some
+    // machines a step runs on until it is stopped.
     EXPECT_EQ(f.driver.calls, (std::vector<std::string>{"left 0", "stop", "up 3", "stop"}));
+    EXPECT_EQ(f.pad.GetPressedButton(), JogButton::None);
     EXPECT_EQ(moved, (std::vector<unsigned>{kJogLeft, kJogUp}));
 
     PadFixture continuous(true);
     continuous.pad.OnKey(kKeyRight, 0);
     EXPECT_EQ(continuous.driver.calls.front(), "right 2");
+
+    // The Silhouette machines move only continuously: the key release stops them.
+    PadFixture silhouette(true, CQN_VeskControlBladeMover::Kind::Silhouette);
+    silhouette.pad.OnKey(kKeyUp, 0);
+    silhouette.pad.OnKeyReleased();
+    EXPECT_EQ(silhouette.driver.calls, (std::vector<std::string>{"start up", "stop"}));
+    EXPECT_EQ(silhouette.pad.GetPressedButton(), JogButton::None);
 }
 
 TEST(JogPad, ContinuousMoveStopsOnEveryWayOut)

@@ -11,6 +11,8 @@
 #include "cutui/flow/ModelSnapshot.h"
 #include "document/Document.h"
 #include "drivers/Device.h"
+#include "imaging/CairoImage.h"
+#include "imaging/Image.h"
 #include "model/object/Object.h"
 #include "model/pen/Pen.h"
 #include "ui/core/DialogTemplates.h"
@@ -18,6 +20,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -95,20 +98,53 @@ Layout Body(bool zAxis)
 
 } // namespace
 
+CQN_VeskColorSwatchControl::CQN_VeskColorSwatchControl() = default;
+CQN_VeskColorSwatchControl::~CQN_VeskColorSwatchControl() = default;
+
+void CQN_VeskColorSwatchControl::SetColor(const CQN_Color& color)
+{
+    color_ = color;
+    showsJob_ = false;
+    Invalidate();
+}
+
+void CQN_VeskColorSwatchControl::SetJob(const CQN_VeskCutJob* job)
+{
+    job_ = job;
+    showsJob_ = true;
+    picture_.reset();
+    Invalidate();
+}
+
 void CQN_VeskColorSwatchControl::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
     cairo_t* cr = context.GetCairo();
-    if (hasColor_) {
+    if (!showsJob_) {
         context.SetSourceColor(color_);
         cairo_rectangle(cr, 0, 0, width, height);
         cairo_fill(cr);
-    } else {
-        context.FillRect({0, 0, width, height}, 0xFFFFFF);
-        cairo_set_source_rgb(cr, 1, 0, 0);
-        cairo_set_line_width(cr, 1);
-        cairo_move_to(cr, 0, 0);
-        cairo_line_to(cr, width, height);
-        cairo_stroke(cr);
+    } else if (width > 0 && height > 0) {
+        // The job paints its swatch pixel for pixel at the display's density.
+        double dw = width, dh = height;
+        cairo_user_to_device_distance(cr, &dw, &dh);
+        const int pw = std::max(1, static_cast<int>(std::lround(std::abs(dw))));
+        const int ph = std::max(1, static_cast<int>(std::lround(std::abs(dh))));
+        if (!picture_ || picture_->Width() != pw || picture_->Height() != ph) {
+            picture_ = std::make_unique<CQN_Image>();
+            // Black until the job paints: what a job without a solid colour keeps.
+            if (picture_->Create(pw, ph, 24) && job_ != nullptr)
+                job_->DrawSwatch(*picture_);
+        }
+        if (cairo_surface_t* surface = CreateCairoSurface(*picture_)) {
+            cairo_save(cr);
+            cairo_scale(cr, static_cast<double>(width) / picture_->Width(),
+                        static_cast<double>(height) / picture_->Height());
+            cairo_set_source_surface(cr, surface, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_surface_destroy(surface);
+        }
     }
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_line_width(cr, 1);
@@ -230,10 +266,7 @@ void CQN_VeskCutColorJobDialog4::UpdateControls()
                     manager->SetCurrentPreset(first);
         }
         jobName_.SetText(job_->name.IsEmpty() ? CQN_WideString("<Default>") : job_->name);
-        if (job_->Has(CutJobColor))
-            swatch_.SetColor(job_->colorKey);
-        else
-            swatch_.SetNoColor();
+        swatch_.SetJob(job_);
         const bool pen = job_->pen != nullptr;
         if (pen) {
             penSwatch_.SetColor(job_->pen->color);

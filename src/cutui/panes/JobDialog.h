@@ -24,27 +24,28 @@ class CQN_VeskCutter;
 class CQN_VeskCutUI;
 class CQN_VeskDevice;
 class CQN_VeskModelSnapshot;
+class CQN_Image;
 
-/// A small swatch: a colour, or white with a red diagonal for none.
+/// A small framed swatch: a plain colour, or a job's own swatch (its
+/// shapes' colour, their pattern picture, or white with a red diagonal when
+/// they have none), which the job paints. Borrows the job.
 class CQN_VeskColorSwatchControl : public CQN_ControlDrawn
 {
 public:
+    CQN_VeskColorSwatchControl();
+    ~CQN_VeskColorSwatchControl() override;
+
     void OnPaint(CQN_DrawingContext& context, int width, int height) override;
-    void SetColor(const CQN_Color& color)
-    {
-        color_ = color;
-        hasColor_ = true;
-        Invalidate();
-    }
-    void SetNoColor()
-    {
-        hasColor_ = false;
-        Invalidate();
-    }
+    void SetColor(const CQN_Color& color);
+    /// Shows the job's swatch from now on; null shows black.
+    void SetJob(const CQN_VeskCutJob* job);
 
 private:
     CQN_Color color_;
-    bool hasColor_ = false;
+    const CQN_VeskCutJob* job_ = nullptr;
+    bool showsJob_ = false;
+    /// The job's swatch at the size in device pixels it was last painted.
+    std::unique_ptr<CQN_Image> picture_;
 };
 
 class CQN_VeskCutColorJobDialog4 : public CQN_Dialog, public CQN_VeskCutSettingsMaterialControls4
