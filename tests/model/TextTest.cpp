@@ -123,6 +123,33 @@ TEST(GlyphTest, SizeTwoDoublesMetricsAndKeepsTheBaseline)
     EXPECT_NEAR(o->ascent, 6 * ascent, 1e-9);
 }
 
+TEST(GlyphTest, MixedSizesOfAFontFileStandOnOneBaseline)
+{
+    // Liberation Sans draws "H" from y 0 (the baseline) to y 1409 of a
+    // 2048-unit em (its glyf table), so each H stands on the line's baseline
+    // and rises 1409 / 2048 of its size in inches.
+    CQN_VeskObjectGroupText text;
+    TypeText(text, SansFile(), "HHH");
+    text.SetSelection(1, 2);
+    ASSERT_TRUE(text.SetTextFontSize(2, 0, false));
+    text.SetSelection(2, 3);
+    ASSERT_TRUE(text.SetTextFontSize(4, 0, false));
+    const CQN_VeskObjectGlyph* first = text.GlyphAt(0);
+    const double baseline = first->PlacementY() + first->ascent * 96;
+    for (int i = 0; i < 3; ++i) {
+        CQN_VeskObjectGlyph* h = text.GlyphAt(i);
+        const CQN_VeskBounds b = h->GetBounds();
+        EXPECT_NEAR(b.y1, baseline, 0.01) << "size " << h->font_size;
+        EXPECT_NEAR(b.y1 - b.y0, 1409.0 / 2048 * 96 * h->font_size, 0.01) << "size " << h->font_size;
+        EXPECT_NEAR(h->PlacementY() + h->ascent * 96, baseline, 1e-9) << "size " << h->font_size;
+    }
+    // A lone glyph keeps its drawn baseline through a size change.
+    auto o = MakeGlyph(SansFile(), u'H');
+    const double bottom = o->GetBounds().y1;
+    ASSERT_TRUE(o->SetFontSize(3, false));
+    EXPECT_NEAR(o->GetBounds().y1, bottom, 0.01);
+}
+
 TEST(GlyphTest, SingleLineFontGivesOpenUnfilledStrokes)
 {
     FontRecord font;

@@ -1579,10 +1579,8 @@ void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
     double originX = 0, baseline = 0;
     if (const CQN_VeskObjectGlyph* first = object->GlyphCount() > 0 ? object->GlyphAt(0) : nullptr) {
         originX = first->PlacementX();
-        // A font file's outline stands on the baseline one em less the
-        // descent below the glyph's top; an installed font's at the ascent.
-        baseline = first->PlacementY() +
-                   (first->Font().IsFileFont() ? size - first->descent * 96 : first->ascent * 96);
+        // A glyph's outline stands on the baseline one ascent below its top.
+        baseline = first->PlacementY() + first->ascent * 96;
     }
     // Upright at the baseline, then the horizontal scaling and the rise, the
     // text matrix and the page's matrix: one transform of the outlines.

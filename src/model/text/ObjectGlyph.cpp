@@ -346,8 +346,12 @@ void CQN_VeskObjectGlyph::FinishBuild(bool freeType, double boxHeight)
     transform_stage3.SetIdentity();
     transform_stage4.SetIdentity();
     // The outline's baseline: a font file's lies at the em, an installed
-    // font's at 0; both move to the ascent below the top of the line box.
-    ShiftBase(path_list, 0, freeType ? -descent : ascent);
+    // font's at 0; both move to the ascent below the top of the line box,
+    // where the text lays out its baselines and a size change holds them. A
+    // font file's ascent and descent are measured against a face height that
+    // holds its line gap, so together they are less than the em: the em less
+    // the descent would leave its outline below that line.
+    ShiftBase(path_list, 0, freeType ? ascent - em : ascent);
     placedValid_ = false;
     TransformOutlines();
     if (path_list.IsEmpty()) {

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -1580,4 +1581,43 @@ TEST(ImporterPdf, AnEmbeddedFontFileIsWrittenOncePerRunAndAgainWhenRemoved)
         EXPECT_TRUE(std::filesystem::exists(file)) << file << " was not written again";
     EXPECT_EQ(afterRemoval.x0, first.x0);
     EXPECT_EQ(afterRemoval.y1, first.y1);
+}
+
+TEST(ImporterPdf, AnEmbeddedFontFilesGlyphsStandOnTheTextsBaseline)
+{
+    // rsvg-liberation-sans.pdf: `rsvg-convert -f pdf` of "HxH" in Liberation
+    // Sans at 36 pt on the baseline y = 50 pt, over a bar whose top is that
+    // baseline; the font is embedded as a TrueType subset of a face whose
+    // line gap is not 0. Its "H" spans y 0 to 1409 of a 2048-unit em (the
+    // font's glyf table); pdftoppm draws its stems down onto the bar.
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    const CQN_FilePath pdf(std::string(source != nullptr ? source : ".") +
+                           "/tests/formats/pdf/data/rsvg-liberation-sans.pdf");
+    FontSet fonts;
+    CQN_VeskObjectImporterPdf importer;
+    importer.SetFontSet(&fonts);
+    auto page = importer.ImportPage(pdf, 0, 0);
+    ASSERT_NE(page, nullptr);
+    std::vector<CQN_VeskObjectGlyph*> hs;
+    std::vector<CQN_VeskObject*> bars;
+    const std::function<void(CQN_VeskObject&)> collect = [&](CQN_VeskObject& o) {
+        if (auto* g = dynamic_cast<CQN_VeskObjectGlyph*>(&o); g != nullptr && g->glyph_id == u'H')
+            hs.push_back(g);
+        else if (o.kind == ObjectKind::Shape && !o.GetPathList().IsEmpty())
+            bars.push_back(&o);
+        for (const auto& child : o.Children())
+            collect(*child);
+    };
+    collect(*page);
+    ASSERT_EQ(hs.size(), 2u);
+    ASSERT_EQ(bars.size(), 1u);
+    const CQN_VeskBounds bar = bars[0]->GetBounds();
+    EXPECT_NEAR(bar.y1 - bar.y0, 4 * 96.0 / 72, 0.01);
+    const double capHeight = 36 * 1409.0 / 2048 * 96 / 72;
+    for (CQN_VeskObjectGlyph* h : hs) {
+        ASSERT_TRUE(h->Font().IsFileFont());
+        const CQN_VeskBounds b = h->GetBounds();
+        EXPECT_NEAR(b.y1, bar.y0, 0.02);
+        EXPECT_NEAR(b.y0, bar.y0 - capHeight, 0.02);
+    }
 }
