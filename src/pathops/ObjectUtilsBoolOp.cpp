@@ -1,6 +1,7 @@
 #include "pathops/ObjectUtilsBoolOp.h"
 
 #include "pathops/ClipperBridge.h"
+#include "pathops/EngineCopy.h"
 
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
@@ -167,8 +168,13 @@ CQN_VeskOpResult CQN_VeskObjectUtilsBoolOp::Intersect(unsigned flags)
             CombineTwoShapes(cutter, target, ShapeOp::Intersection, false);
         if (!piece || !HasEnoughNodes(*piece))
             continue;
-        if (flags & BoolOpSmooth)
-            SmoothResultObject(*piece);
+        if (flags & BoolOpSmooth) {
+            // Each piece gives way to its simplified path-engine copy; a copy
+            // that came out empty would lose the piece, which then stays.
+            std::unique_ptr<CQN_VeskObject> copy = MakeEngineCopy(piece.get(), kSmoothTolerance);
+            if (copy && HasEnoughNodes(*copy))
+                piece = std::move(copy);
+        }
         ((flags & BoolOpCutterAppearance) ? cutter : target)->CopyAttributesTo(*piece, kAppearance);
         container->AddChild(std::move(piece));
     }

@@ -7,10 +7,12 @@
 #include "pathops/ClipperPolygons.h"
 #include "pathops/ObjectUtilsBoolOp.h"
 
+#include "geometry/engine/ObjectEngine.h"
 #include "model/group/ObjectGroup.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -169,6 +171,68 @@ TEST(Boolean, CircleOverAGroupOfSquaresCutsEachSquareSeparately)
     ASSERT_EQ(r->GetChildCount(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(SameColor(*r->GetChild(i), colours[i])) << i;
+}
+
+TEST(Boolean, SmoothIntersectionReplacesEachPieceByAnEngineCopyNearTheExactPiece)
+{
+    // A circle of radius 48 about the square's lower right corner: the piece
+    // is a quarter disc, 48..96 both ways, of area pi 48^2 / 4.
+    const auto intersect = [](PageFixture& page, unsigned flags) {
+        CQN_VeskObject* square = page.Add(ColoredRect(0, 0, 96, 96, kRed, 1));
+        auto circle = CircleShape(96, 96, 48);
+        circle->draw_order = 2;
+        CQN_VeskObject* disk = page.Add(std::move(circle));
+        CQN_VeskObjectUtilsBoolOp op;
+        op.AddObject(square);
+        op.AddObject(disk);
+        return op.Intersect(flags);
+    };
+    PageFixture plainPage, smoothPage;
+    CQN_VeskOpResult plain = intersect(plainPage, 0);
+    CQN_VeskOpResult smooth = intersect(smoothPage, BoolOpSmooth);
+    ASSERT_TRUE(plain && smooth);
+    ASSERT_EQ(plain->GetChildCount(), 1u);
+    ASSERT_EQ(smooth->GetChildCount(), 1u); // the piece itself is gone, only its copy stays
+
+    CQN_VeskObject* piece = smooth->GetChild(0);
+    EXPECT_NE(dynamic_cast<CQN_VeskObjectEngine*>(piece), nullptr);
+    EXPECT_TRUE(SameColor(*piece, kRed));
+    const CQN_VeskBounds b = piece->GetBounds();
+    EXPECT_NEAR(b.x0, 48, 0.1);
+    EXPECT_NEAR(b.y0, 48, 0.1);
+    EXPECT_NEAR(b.x1, 96, 0.1);
+    EXPECT_NEAR(b.y1, 96, 0.1);
+    // A band of 0.1 along the outline (a quarter circle and two radii, about
+    // 171 long) bounds the area the refit may add or take.
+    EXPECT_NEAR(EnclosedArea(*piece), EnclosedArea(*plain->GetChild(0)), 17.1);
+    EXPECT_NEAR(EnclosedArea(*piece), M_PI * 48 * 48 / 4, 17.1);
+
+    // Every point of the smoothed outline lies within the tolerance of the
+    // unsmoothed polygon.
+    std::vector<CQN_Point> exact, fitted;
+    for (const auto& p : plain->GetChild(0)->GetPathList().Paths())
+        p->SamplePoints(exact, 1.0);
+    for (const auto& p : piece->GetPathList().Paths())
+        p->SamplePoints(fitted, 0.25, 1.0, true);
+    ASSERT_GT(exact.size(), 8u);
+    ASSERT_GT(fitted.size(), 8u);
+    const auto distance = [&](const CQN_Point& q) {
+        double best = 1e300;
+        for (std::size_t i = 0; i < exact.size(); ++i) {
+            const CQN_Point& a = exact[i];
+            const CQN_Point& c = exact[(i + 1) % exact.size()];
+            const double dx = c.x - a.x, dy = c.y - a.y;
+            const double len2 = dx * dx + dy * dy;
+            const double t =
+                len2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / len2, 0.0, 1.0) : 0;
+            best = std::min(best, std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy));
+        }
+        return best;
+    };
+    double worst = 0;
+    for (const CQN_Point& q : fitted)
+        worst = std::max(worst, distance(q));
+    EXPECT_LE(worst, 0.1);
 }
 
 TEST(Boolean, SubtractFrontAsLinesKeepsTheOutlineOutsideTheCutter)
