@@ -26,10 +26,10 @@
 #include "model/pen/Pen.h"
 #include "options/AppOptions.h"
 #include "options/ConfigFile.h"
-#include "panels/dialogs/PenColorDialog.h"
 #include "panels/bars/QuickbarUI.h"
-#include "panels/options/FooterUI.h"
+#include "panels/dialogs/PenColorDialog.h"
 #include "panels/dialogs/SwatchButtons.h"
+#include "panels/options/FooterUI.h"
 #include "panels/sections/AppearanceSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "transports/FakeDevices.h"
@@ -128,6 +128,50 @@ TEST_F(ExportOptionsTest, PictureOptionsKeepWhatIsOutOfRangeAndSpeakTheDocuments
     EXPECT_EQ(backgrounds, 2);
     EXPECT_EQ(background.ToUtf8(), "Color");
     EXPECT_FALSE(std::filesystem::exists(Out("c.tiff"))); // Cancel writes nothing
+}
+
+// A spin step is an edit like a typed one: with "Auto Preview" on it is
+// taken and previewed while the box keeps the focus.
+TEST_F(ExportOptionsTest, PictureOptionsPreviewEverySpinStep)
+{
+    AddSquare(1, 1);
+    Document().units = DocumentUnit::Inch;
+    CQN_VeskAppOptions& o = GetAppOptions();
+    struct Case
+    {
+        int box, key;
+        double CQN_VeskAppOptions::*option;
+        double expected;
+    };
+    // Steps: borders 0.5 in, offsets 0.1 in, opacity and blur 1.
+    for (const Case& c : std::initializer_list<Case>{
+             {D4::BorderX, kKeyUp, &CQN_VeskAppOptions::export_crop_bx, 0.5},
+             {D4::BorderY, kKeyDown, &CQN_VeskAppOptions::export_crop_by, 0.5},
+             {D4::OffsetX, kKeyUp, &CQN_VeskAppOptions::export_drop_shadow_x, 0.1},
+             {D4::OffsetY, kKeyDown, &CQN_VeskAppOptions::export_drop_shadow_y, 0.4},
+             {D4::Opacity, kKeyDown, &CQN_VeskAppOptions::export_drop_shadow_opacity, 0.39},
+             {D4::Blur, kKeyUp, &CQN_VeskAppOptions::export_drop_shadow_blur, 1},
+         }) {
+        o.export_crop = o.export_drop_shadow = true;
+        o.export_crop_bx = 0;
+        o.export_crop_by = 1;
+        o.export_drop_shadow_x = 0;
+        o.export_drop_shadow_y = 0.5;
+        o.export_drop_shadow_opacity = 0.4;
+        o.export_drop_shadow_blur = 0;
+        double previewed = -1;
+        scripts[D4::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+            EXPECT_TRUE(d.IsChecked(D4::AutoPreview));
+            d.PressKey(c.box, c.key);
+            ProcessPendingEvents();
+            previewed = o.*c.option; // every preview stores the values first
+            d.Click(kIdCancel);
+        });
+        EXPECT_FALSE(
+            window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Jpeg, CQN_FilePath(Out("s.jpg"))));
+        EXPECT_NEAR(previewed, c.expected, 1e-9) << "box " << c.box;
+    }
+    o = saved;
 }
 
 TEST_F(ExportOptionsTest, DesignSpaceFixesTheResolutionAndAWriteFailureIsTold)
@@ -307,7 +351,7 @@ TEST_F(ExportOptionsTest, CustomMatSizesFollowTheUnitAndNamesAreKeptOnce)
         width = d.Text(M::Width);
         d.Choose(M::Units, 1); // cm
         converted = d.Text(M::Width);
-        d.Choose(M::Units, 0); // inches
+        d.Choose(M::Units, 0);     // inches
         d.Retype(M::Width, "0.5"); // below one inch: refused, the dialog stays
         d.Click(kIdOk);
         d.Retype(M::Width, "10");
@@ -458,7 +502,7 @@ TEST_F(ExportOptionsTest, TheCutPreviewSetsTheFloatingWindowsAsideAndDisablesEdi
         EXPECT_FALSE(newProject.IsEnabled());
         EXPECT_FALSE(open.IsEnabled());
         EXPECT_FALSE(quickbar.GetButton(2).IsEnabled()); // Save
-        window->GetBars()->Refresh();                     // the menu states do not bring them back
+        window->GetBars()->Refresh();                    // the menu states do not bring them back
         EXPECT_FALSE(newProject.IsEnabled());
         // The option bar keeps the tool's section on its strip, greyed.
         const CQN_VeskFooterSectionUI* section = footer.GetCurrentSection();

@@ -207,6 +207,16 @@ bool CQN_VeskExportImageOptionsDialog4::OnInitDialog()
                                                : MeasureUnit::Inch;
     for (CQN_ControlEditBoxMeasure* box : {&borderX_, &borderY_, &offsetX_, &offsetY_})
         box->SetUnit(unit_, false);
+    // Without a number kind the spin arrows would not step.
+    for (CQN_ControlEditBox* box :
+         std::initializer_list<CQN_ControlEditBox*>{&borderX_, &borderY_, &opacity_, &blur_})
+        box->SetInputMode(EditInputMode::UnsignedDecimal);
+    offsetX_.SetInputMode(EditInputMode::SignedDecimal);
+    offsetY_.SetInputMode(EditInputMode::SignedDecimal);
+    // A spin step is taken and previewed at once, as a box that is left.
+    for (CQN_ControlEditBox* box : std::initializer_list<CQN_ControlEditBox*>{&borderX_, &borderY_, &offsetX_,
+                                                                              &offsetY_, &opacity_, &blur_})
+        box->valueEvent.Connect([this](CQN_ControlEditBox* stepped) { (void)OnControlNotify(0, stepped); });
     borderX_.AddSpinArrows(0, 100, 0.5);
     borderY_.AddSpinArrows(0, 100, 0.5);
     offsetX_.AddSpinArrows(-100, 100, 0.1);
@@ -304,11 +314,12 @@ bool CQN_VeskExportImageOptionsDialog4::OnCommand(int id, const CQN_CommandInfo&
     return true;
 }
 
-bool CQN_VeskExportImageOptionsDialog4::OnControlNotify(int code, CQN_Control* sender)
+bool CQN_VeskExportImageOptionsDialog4::OnControlNotify(int /*code*/, CQN_Control* sender)
 {
-    if (code != kNotifyFocusLost || sender == nullptr)
+    // Called when a box is left and after each of its spin steps.
+    if (sender == nullptr)
         return false;
-    StoreValues(); // parses the box that was left and shows what was taken
+    StoreValues(); // parses the box and shows what was taken
     if (autoPreview_)
         UpdatePreview();
     return true;

@@ -106,6 +106,10 @@ bool CQN_VeskLineFillDialog::LoadControls()
         box->SetUnit(unit, false);
         box->precision = 3;
     }
+    // A spin step previews at once, as a box that loses the focus does.
+    for (CQN_ControlEditBox* box : std::initializer_list<CQN_ControlEditBox*>{
+             &spacing_, &startGap_, &fadeLength_, &originX_, &originY_, &fadeAmount_, &angle_, &crossHatch_})
+        box->valueEvent.Connect([this](CQN_ControlEditBox* stepped) { (void)OnControlNotify(0, stepped); });
     spacing_.AddSpinArrows(0.001, 99, 0.1);
     startGap_.AddSpinArrows(0.001, 99, 0.1);
     for (CQN_ControlEditBoxMeasure* box : {&fadeLength_, &originX_, &originY_})
@@ -276,15 +280,27 @@ bool CQN_VeskLineFillDialog::OnCommand(int id, const CQN_CommandInfo& info)
         return true;
     case AlternateCheck:
         return true; // read with the next preview
+    case SpacingBox:
+    case StartGapBox:
+    case FadeLengthBox:
+    case OriginXBox:
+    case OriginYBox:
+    case FadeAmountBox:
+    case AngleBox:
+    case CrossHatchBox:
+        // Typed text previews as it stands; the box is rewritten once the
+        // typing ends, so that the caret stays where the user types.
+        if (info.code == CommandCode::TextChanged)
+            PreviewIfAuto();
+        return true;
     default:
         return false;
     }
 }
 
-bool CQN_VeskLineFillDialog::OnControlNotify(int code, CQN_Control* sender)
+// Called when a box loses the focus and after every spin step.
+bool CQN_VeskLineFillDialog::OnControlNotify(int /*code*/, CQN_Control* sender)
 {
-    if (code != kNotifyFocusLost)
-        return false;
     for (CQN_ControlEditBoxMeasure* box : {&spacing_, &startGap_, &fadeLength_, &originX_, &originY_})
         if (sender == box) {
             if (double value = 0; box->TryGetDouble(value) && std::isfinite(value))

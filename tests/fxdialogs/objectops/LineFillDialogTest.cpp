@@ -5,6 +5,7 @@
 #include "fxdialogs/objectops/LineFillDialog.h"
 #include "model/object/DerivedSettings.h"
 #include "options/AppOptions.h"
+#include "ui/core/Keys.h"
 
 namespace {
 
@@ -120,6 +121,64 @@ TEST_F(LineFillDialogTest, CancelAfterPreviewsRestoresTheEarlierLineFill)
     EXPECT_DOUBLE_EQ(back->angle, 20);
     EXPECT_DOUBLE_EQ(back->spacing, 0.3);
     EXPECT_TRUE(host.UndoNames().empty());
+}
+
+// With "Auto Preview" ticked every box previews as its text changes, from a
+// spin step or as typed, while it keeps the focus.
+TEST_F(LineFillDialogTest, AutoPreviewFollowsSpinStepsAndTypingInEveryBox)
+{
+    using Field = double (*)(const CQN_VeskLineFillSettings&);
+    const Field angle = [](const CQN_VeskLineFillSettings& s) { return s.angle; };
+    const Field cross = [](const CQN_VeskLineFillSettings& s) { return double(s.crossHatch); };
+    const Field spacing = [](const CQN_VeskLineFillSettings& s) { return s.spacing; };
+    const Field fade = [](const CQN_VeskLineFillSettings& s) { return s.fadeAmount; };
+    const Field gap = [](const CQN_VeskLineFillSettings& s) { return s.startGap; };
+    const Field length = [](const CQN_VeskLineFillSettings& s) { return s.fadeLength; };
+    const Field x = [](const CQN_VeskLineFillSettings& s) { return s.originX; };
+    const Field y = [](const CQN_VeskLineFillSettings& s) { return s.originY; };
+    struct Case
+    {
+        int fillType, box;
+        const char* start;
+        int key;           // a spin step, or 0 to type the text below
+        const char* typed; // typed after the start text, without leaving the box
+        Field field;
+        double expected;
+    };
+    // Steps: angle 5, cross hatch 1, spacing and start gap 0.1 in, the
+    // others 1.
+    for (const Case& c : std::initializer_list<Case>{
+             {3, D::AngleBox, "0", kKeyUp, nullptr, angle, 5},
+             {3, D::CrossHatchBox, "0", kKeyUp, nullptr, cross, 1},
+             {0, D::SpacingBox, "0.05", kKeyUp, nullptr, spacing, 0.15},
+             {1, D::FadeAmountBox, "30", kKeyDown, nullptr, fade, 29},
+             {1, D::StartGapBox, "0.05", kKeyUp, nullptr, gap, 0.15},
+             {1, D::FadeLengthBox, "2", kKeyUp, nullptr, length, 3},
+             {4, D::OriginXBox, "0", kKeyUp, nullptr, x, 1},
+             {4, D::OriginYBox, "2", kKeyDown, nullptr, y, 1},
+             {3, D::AngleBox, "0", 0, "30", angle, 30},
+             {3, D::SpacingBox, "0.05", 0, "0.25", spacing, 0.25},
+             {1, D::FadeAmountBox, "30", 0, "75", fade, 75},
+         }) {
+        Page().GetSelection().Clear();
+        CQN_VeskObject* square = AddSelectedRect(1, 1, 1, 1);
+        D dialog(host, Page());
+        RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
+            driver.Choose(D::FillTypeList, c.fillType);
+            Retype(driver, c.box, c.start);
+            driver.LeaveItem(c.box);
+            driver.Click(D::AutoPreviewCheck); // previews the start value
+            if (c.key != 0)
+                driver.PressKey(c.box, c.key);
+            else
+                Retype(driver, c.box, c.typed);
+            ProcessPendingEvents();
+            const CQN_VeskLineFillSettings* shown = square->GetLineFillSettings();
+            ASSERT_NE(shown, nullptr) << c.box;
+            EXPECT_NEAR(c.field(*shown), c.expected, 1e-9) << "box " << c.box;
+            driver.Click(D::Cancel);
+        });
+    }
 }
 
 } // namespace
