@@ -12,6 +12,10 @@
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -801,5 +805,63 @@ TEST_F(TraceDialog, SaveAsSvgGivesThePageTheTracesSize)
         std::istringstream(root.substr(box + 9)) >> left >> top >> width >> height;
         EXPECT_NEAR(width, c.boxWidth, 0.05) << root;
         EXPECT_NEAR(height, c.boxHeight, 0.05) << root;
+    }
+}
+
+// In colour layers every preparation runs behind the progress window, which
+// takes the keyboard while it is up. Keys that reach the box one after
+// another through the event queue, as a keyboard delivers them, all land in
+// it: the picture is prepared once the typing pauses, or at once when the
+// box is left.
+TEST_F(TraceDialog, KeysTypedQuicklyInColourLayersAllReachTheBox)
+{
+    settings.mode = 1;
+    for (const bool leaveTheBox : {false, true}) {
+        SCOPED_TRACE(leaveTheBox ? "left" : "paused");
+        CQN_VeskAutotrace4Dialog dialog(host, settings, opening);
+        int before = 0;
+        // Runs once every key is in: the toolkit's test keys run what is
+        // waiting after each key, so the last key posts it.
+        const auto check = [&] {
+            CQN_DialogDriver driver(dialog);
+            EXPECT_EQ(driver.Text(Id(Item::Threshold)).ToUtf8String(), "200") << "no key is lost";
+            EXPECT_EQ(settings.color_count, 200);
+            if (leaveTheBox)
+                (void)driver.LeaveItem(Id(Item::Threshold));
+            else
+                EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.GetWorkerPreparations() > before; }, 5000));
+            EXPECT_EQ(dialog.GetWorkerPreparations(), before + 1) << "one preparation for the typed value";
+            ProcessPendingEvents();
+            EXPECT_EQ(dialog.GetWorkerPreparations(), before + 1) << "and none left waiting";
+            (void)driver.Click(kIdCancel);
+        };
+        PostToInterfaceThread([&] {
+            CQN_DialogDriver driver(dialog);
+            const auto stop = [&] { (void)driver.Click(kIdCancel); };
+            if (!dialog.LoadSourcePicture(BlockPicture(60, 40, 10, 10, 30, 30),
+                                          CQN_VeskAutotrace4Dialog::SourceKind::File))
+                return stop();
+            dialog.OnImageLoaded();
+            before = dialog.GetWorkerPreparations();
+            EXPECT_EQ(before, 1) << "the picture is quantised on the worker";
+            // The keys come from the desktop to the active window.
+            QWidget* window = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->windowTitle() == QStringLiteral("Trace Image"))
+                    window = top;
+            if (window == nullptr)
+                return stop();
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+            EXPECT_TRUE(driver.ClearText(Id(Item::Threshold)));
+            const std::string typed = "200";
+            for (std::size_t i = 0; i < typed.size(); ++i)
+                PostToInterfaceThread([&, key = typed[i], last = i + 1 == typed.size()] {
+                    QTest::keyClick(static_cast<QWidget*>(nullptr), key);
+                    if (last)
+                        PostToInterfaceThread(check);
+                });
+        });
+        EXPECT_EQ(dialog.DoModal(CQN_VeskAutotrace4Dialog::kTemplate, nullptr, 748), kIdCancel);
     }
 }

@@ -105,6 +105,18 @@ TEST(Bmp, TopDownGrayAndDamagedFiles)
     EXPECT_NE(log.find("  Unrecognized value of BITSPERPIXEL = 16"), std::string::npos);
     auto huge = BmpHeaders(1 << 20, 1 << 20, 24, 54, 0);
     EXPECT_EQ(ReadBmpBytes(huge.data(), huge.size(), planes), 1);
+
+    // Four palette entries announced; the file ends inside the third.
+    for (const auto& [kept, channel] :
+         std::initializer_list<std::pair<size_t, const char*>>{{8, "B"}, {9, "G"}, {11, "A"}}) {
+        auto cut = BmpHeaders(2, 1, 8, 54 + 16, 4);
+        cut.resize(cut.size() + kept, 0x40);
+        std::string why;
+        EXPECT_EQ(ReadBmpBytes(cut.data(), cut.size(), planes, &why), 1) << kept;
+        EXPECT_EQ(why, std::string("\nBMP_PALETTE_READ: Fatal error!\n  Failed reading ") + channel +
+                           " for palette color 2.\n\nBMP_READ: Fatal error!\n  BMP_PALETTE_READ failed.\n")
+            << kept;
+    }
 }
 
 TEST(Bmp, AFileEndingInThePaddingLoadsAndOneEndingInAPixelFails)
@@ -157,6 +169,22 @@ TEST(Bmp, WritersOpenInAnIndependentDecoder)
     ASSERT_TRUE(TiffWriteToFile(2, 1, 32, 300, rgba.data(), tiff));
     EXPECT_EQ(Identify(tiff, "%w %h %x %[pixel:p{1,0}]"), "2 1 300 srgba(0,0,255,1)");
     EXPECT_FALSE(WriteBmp24(3, 2, 24, pixels.data(), TempFile("missing-folder/x.bmp")));
+
+    // A packed 1 x 1 bitmap: the 40-byte header with its image size (one
+    // red pixel padded to four bytes), then the pixel bits.
+    auto dib = BmpHeaders(1, 1, 24, 0, 0, 0, 3780);
+    dib.erase(dib.begin(), dib.begin() + 14);
+    dib[20] = 4;
+    for (uint8_t b : {0, 0, 255, 0})
+        dib.push_back(b);
+    const std::string pasted = TempFile("cb.bmp");
+    ASSERT_TRUE(WriteDibAsBmp(dib.data(), dib.size(), pasted));
+    const auto written = ReadBytes(pasted);
+    ASSERT_EQ(written.size(), 58u);
+    EXPECT_EQ((std::vector<uint8_t>{written[2], written[10]}), (std::vector<uint8_t>{58, 54}))
+        << "size and offset";
+    EXPECT_EQ(Identify(pasted, "%w %h %[pixel:p{0,0}]"), "1 1 srgb(255,0,0)");
+    EXPECT_FALSE(WriteDibAsBmp(nullptr, 0, pasted));
 }
 
 TEST(Bmp, OneBitPreviewThreshold)

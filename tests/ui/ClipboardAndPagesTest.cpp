@@ -53,6 +53,8 @@ TEST_F(ClipboardTest, PicturesArriveAsImagesAndNumberedFiles)
     QImage picture(3, 2, QImage::Format_RGB32);
     picture.fill(QColor(10, 20, 30));
     picture.setPixelColor(2, 1, QColor(200, 100, 50));
+    picture.setDotsPerMeterX(11811); // 300 dpi
+    picture.setDotsPerMeterY(11811);
     QGuiApplication::clipboard()->setImage(picture);
     EXPECT_EQ(clipboard.FindAvailableFormat(7, nullptr), ClipboardContent::Bitmap);
     ASSERT_TRUE(clipboard.GetBitmap(image));
@@ -66,7 +68,29 @@ TEST_F(ClipboardTest, PicturesArriveAsImagesAndNumberedFiles)
 
     ASSERT_TRUE(clipboard.GetBitmapAsFile(path));
     EXPECT_EQ(path.GetFileName(), "cb1.bmp");
-    EXPECT_TRUE(std::filesystem::exists(path.GetPathUtf8()));
+    // The file states its own size (headers, then two rows of 9 pixel bytes
+    // padded to 12), and an independent reader sees the pixels and the
+    // picture's resolution.
+    std::ifstream file(path.GetPathUtf8(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 54u + 2 * 12);
+    const auto field = [&bytes](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    EXPECT_EQ(field(2), 78u) << "file size";
+    EXPECT_EQ(field(10), 54u) << "data offset";
+    if (std::system("identify -version > /dev/null 2>&1") == 0) {
+        const std::string read = path.GetPathUtf8() + ".txt";
+        const std::string command =
+            "identify -units PixelsPerInch -format '%w %h %x %[pixel:p{0,0}] %[pixel:p{2,1}]' '" +
+            path.GetPathUtf8() + "' > '" + read + "' 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::ifstream seen(read);
+        std::string line;
+        std::getline(seen, line);
+        EXPECT_EQ(line, "3 2 300 srgb(10,20,30) srgb(200,100,50)");
+    }
     ASSERT_TRUE(clipboard.GetBitmapAsFile(path));
     EXPECT_EQ(path.GetFileName(), "cb2.bmp");
 }

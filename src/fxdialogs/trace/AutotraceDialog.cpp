@@ -155,6 +155,13 @@ CQN_VeskAutotrace4Dialog::CQN_VeskAutotrace4Dialog(CQN_VeskPanelHost& host, TRAC
     view_.colorEnabled = &settings_.color_enabled;
     view_.maskTarget = &preparedImage_;
     view_.colorPicked = [this](std::uint32_t colour, bool final) { OnColorPicked(colour, final); };
+    view_.timerRan = [this](int timerId) {
+        if (timerId != kTypingPauseTimer)
+            return;
+        preview_.StopTimer(kTypingPauseTimer);
+        if (preparationWaiting_ && !HasEnded())
+            RefreshPreparedImage();
+    };
     palette_.SetState(&view_);
     preview_.SetState(&view_);
 }
@@ -200,7 +207,7 @@ bool CQN_VeskAutotrace4Dialog::AttachControls()
              {&previewAcross_, Item::PreviewAcross}, {&palette_, Item::Palette}, {&preview_, Item::Preview}})
         (void)Bind(*control, item);
     (void)Bind(ok_, kIdOk);
-    threshold_.valueEvent.ConnectOnly([this](CQN_ControlEditBox*) { OnThresholdChanged(); });
+    threshold_.valueEvent.ConnectOnly([this](CQN_ControlEditBox*) { OnThresholdChanged(true); });
     color_.opensPicker = false; // the colour comes from the dropper over the picture
     palette_.SetScrollBar(&paletteBar_);
     paletteBar_.positionEvent.ConnectOnly([this](long) { (void)palette_.Invalidate(); });
@@ -569,11 +576,16 @@ void CQN_VeskAutotrace4Dialog::Refuse(const char* text)
     Error(this, "Invalid Input", text);
 }
 
-void CQN_VeskAutotrace4Dialog::OnThresholdChanged()
+void CQN_VeskAutotrace4Dialog::OnThresholdChanged(bool keyed)
 {
     int value = 0;
     if (!threshold_.TryGetInt(value))
         return;
+    if (!keyed && preparationWaiting_) {
+        // Leaving the box ends the typing.
+        RefreshPreparedImage();
+        return;
+    }
     bool stored = false;
     if (Mode() == 0 && value >= 0 && value <= 255) {
         (void)thresholdSlider_.SetPos(value);
@@ -589,10 +601,23 @@ void CQN_VeskAutotrace4Dialog::OnThresholdChanged()
         settings_.color_tolerance = value;
         stored = true;
     }
-    if (stored) {
-        settingsChanged_ = true;
-        RefreshPreparedImage();
+    if (!stored)
+        return;
+    settingsChanged_ = true;
+    if (keyed && PreparesOnWorker()) {
+        preparationWaiting_ = true;
+        preview_.StartTimer(kTypingPauseTimer, kTypingPauseMs); // a new key starts the pause again
+        return;
     }
+    RefreshPreparedImage();
+}
+
+void CQN_VeskAutotrace4Dialog::CancelWaitingPreparation()
+{
+    if (!preparationWaiting_)
+        return;
+    preparationWaiting_ = false;
+    preview_.StopTimer(kTypingPauseTimer);
 }
 
 bool CQN_VeskAutotrace4Dialog::OnControlNotify(int code, CQN_Control* sender)
@@ -601,7 +626,7 @@ bool CQN_VeskAutotrace4Dialog::OnControlNotify(int code, CQN_Control* sender)
         return false;
     int value = 0;
     if (sender == &threshold_) {
-        OnThresholdChanged();
+        OnThresholdChanged(false);
         return true;
     }
     if (sender == &smooth_ || sender == &detail_ || sender == &singleLine_) {
@@ -780,6 +805,7 @@ void CQN_VeskAutotrace4Dialog::SaveAsSvg()
 
 void CQN_VeskAutotrace4Dialog::EndTracing(int result)
 {
+    CancelWaitingPreparation();
     GetAppOptions().trace_mps = view_.brushSize;
     GetAppOptions().trace_prompt_continue = promptContinue_.IsChecked();
     EndModal(result);
@@ -803,7 +829,7 @@ bool CQN_VeskAutotrace4Dialog::OnCommand(int id, const CQN_CommandInfo& info)
     case Item::Threshold:
         // The box acts as it is typed into, not only when it is left.
         if (info.code == CommandCode::TextChanged)
-            OnThresholdChanged();
+            OnThresholdChanged(true);
         return true;
     case Item::Mode:
         if (changed && mode_.GetCurSel() >= 0 && mode_.GetCurSel() != Mode()) {
@@ -891,6 +917,8 @@ bool CQN_VeskAutotrace4Dialog::OnCommand(int id, const CQN_CommandInfo& info)
 
 void CQN_VeskAutotrace4Dialog::RunJob(Job job, const CQN_FilePath* svgPath)
 {
+    // Every job prepares the picture first when the settings changed.
+    CancelWaitingPreparation();
     WorkerParams params;
     params.dialog = this;
     params.job = job;

@@ -52,6 +52,12 @@ public:
     static constexpr int kIconZoomFit = 837, kIconZoomOut = 838, kIconZoomIn = 839;
     /// Pictures of more pixels than this are prepared on the worker.
     static constexpr long long kPrepareAtOnceLimit = 10'000'000;
+    /// A preparation that would run behind the progress window waits until
+    /// typing in the threshold box pauses this long (milliseconds): the
+    /// window takes the keyboard while it is up, and keys typed meanwhile
+    /// would be lost.
+    static constexpr int kTypingPauseMs = 400;
+    static constexpr int kTypingPauseTimer = 1146;
 
     enum class Item : int {
         ChooseImage = 1143, SourceName = 1144, Thumbnail = 1145, SourceSize = 1992, TraceBackground = 2466,
@@ -104,6 +110,8 @@ public:
     void PrepareImage();
     /// Prepares now, or on the worker for large pictures and colour layers, and shows it.
     void RefreshPreparedImage();
+    /// The preparation runs on the worker, behind the progress window.
+    [[nodiscard]] bool PreparesOnWorker() const;
     void ShowPreparedImage();
     /// Traces the prepared picture; the result belongs to the caller (either thread).
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> TracePreparedImage(bool preview);
@@ -159,8 +167,12 @@ private:
     void ReportOutOfRange(CQN_ControlEditBox& box, const char* text);
     /// A trace command refuses a setting with the message.
     void Refuse(const char* text);
-    /// The threshold box changed (typed, stepped or left): stores its value by the mode.
-    void OnThresholdChanged();
+    /// The threshold box changed: stores its value by the mode. A key
+    /// typed or stepped (`keyed`) leaves a preparation on the worker waiting
+    /// until the typing pauses; leaving the box runs a waiting one at once.
+    void OnThresholdChanged(bool keyed);
+    /// Drops a preparation waiting for the typing to pause.
+    void CancelWaitingPreparation();
     void OnColorPicked(std::uint32_t colour, bool final);
     void StartDropper();
     [[nodiscard]] int Mode() const { return settings_.mode; }
@@ -187,6 +199,7 @@ private:
     bool settingsChanged_ = false;
     bool resampleChanged_ = false;
     bool autoPreview_ = false;
+    bool preparationWaiting_ = false; ///< a typed threshold waits for the typing to pause
     double appliedFactor_ = 1.0;
     int workerPreparations_ = 0;
     int previewCount_ = 0;

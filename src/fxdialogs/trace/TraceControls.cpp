@@ -595,6 +595,12 @@ bool CQN_VeskControlAutotrace4Preview::OnMouseMove(int x, int y, unsigned /*keys
     return true;
 }
 
+void CQN_VeskControlAutotrace4Preview::OnTimer(int timerId)
+{
+    if (state_ != nullptr && state_->timerRan)
+        state_->timerRan(timerId);
+}
+
 bool CQN_VeskControlAutotrace4Preview::OnMouseUp(int /*x*/, int /*y*/, unsigned /*keys*/)
 {
     if (state_ != nullptr && drag_ >= Drag::TopLeft && drag_ <= Drag::Left) {

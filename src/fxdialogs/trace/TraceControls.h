@@ -45,6 +45,9 @@ struct CQN_VeskTraceViewState
     /// The dropper: a colour (0x00BBGGRR) under the pointer (final false)
     /// or clicked (final true).
     std::function<void(std::uint32_t colour, bool final)> colorPicked;
+    /// A timer that the dialog started on the preview ran out (a dialog has
+    /// no timers of its own).
+    std::function<void(int timerId)> timerRan;
 };
 
 class CQN_VeskControlAutotrace4Palette : public CQN_ControlScrollViewContent
@@ -137,6 +140,7 @@ public:
     bool OnMouseDown(int x, int y, unsigned keys) override;
     bool OnMouseMove(int x, int y, unsigned keys) override;
     bool OnMouseUp(int x, int y, unsigned keys) override;
+    void OnTimer(int timerId) override;
     void GetContentSize(int& width, int& height) const override;
 
 private:

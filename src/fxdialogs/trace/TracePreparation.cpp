@@ -187,13 +187,20 @@ void CQN_VeskAutotrace4Dialog::PrepareImage()
     settingsChanged_ = false;
 }
 
+bool CQN_VeskAutotrace4Dialog::PreparesOnWorker() const
+{
+    const double f = settings_.resample_percent / 100.0;
+    const long long pixels =
+        static_cast<long long>(keptPicture_.Width() * f) * static_cast<long long>(keptPicture_.Height() * f);
+    return pixels > kPrepareAtOnceLimit || Mode() == 1;
+}
+
 void CQN_VeskAutotrace4Dialog::RefreshPreparedImage()
 {
+    CancelWaitingPreparation();
     if (!keptPicture_.HasPixels())
         return;
-    const double f = settings_.resample_percent / 100.0;
-    const long long pixels = static_cast<long long>(keptPicture_.Width() * f) * static_cast<long long>(keptPicture_.Height() * f);
-    if (pixels <= kPrepareAtOnceLimit && Mode() != 1) {
+    if (!PreparesOnWorker()) {
         PrepareImage();
         ShowPreparedImage();
     } else {

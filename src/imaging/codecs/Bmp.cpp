@@ -208,7 +208,13 @@ int ReadBmpBytes(const uint8_t* data, size_t length, CQN_BmpPlanes& planes, std:
         const size_t room = dataOffset > cursor ? (dataOffset - cursor) / 4 : 0;
         const size_t entries = std::min<size_t>(coloursUsed, room);
         if (cursor + entries * 4 > length) {
-            Log(log, "\nBMP_PALETTE_READ: Fatal error!\n");
+            // Entries come blue, green, red, alpha; name the first byte missing.
+            static const char kChannel[] = {'B', 'G', 'R', 'A'};
+            const size_t present = length > cursor ? length - cursor : 0;
+            std::string message = "\nBMP_PALETTE_READ: Fatal error!\n  Failed reading ";
+            message += kChannel[present % 4];
+            message += " for palette color " + std::to_string(present / 4) + ".\n";
+            Log(log, message);
             return Fail(log, "  BMP_PALETTE_READ failed.\n");
         }
         palette.assign(data + cursor, data + cursor + entries * 4);

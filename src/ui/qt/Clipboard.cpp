@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QMimeData>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "imaging/Image.h"
 #include "imaging/codecs/Bmp.h"
@@ -33,6 +35,44 @@ QImage ClipboardImage()
     if (data == nullptr || !data->hasImage())
         return {};
     return qvariant_cast<QImage>(data->imageData());
+}
+
+/// The picture as a packed device-independent bitmap: the 40-byte
+/// information header (with the image size and the picture's resolution)
+/// and then the rows, bottom up, blue, green, red, each padded to four bytes.
+std::vector<std::uint8_t> PackedDib(const QImage& rgb)
+{
+    const auto width = static_cast<std::uint32_t>(rgb.width());
+    const auto height = static_cast<std::uint32_t>(rgb.height());
+    const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    const std::size_t imageSize = row * height;
+    std::vector<std::uint8_t> dib;
+    dib.reserve(40 + imageSize);
+    const auto put = [&dib](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            dib.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    put(40, 4);
+    put(width, 4);
+    put(height, 4);
+    put(1, 2);  // planes
+    put(24, 2); // bits per pixel
+    put(0, 4);  // no compression
+    put(static_cast<std::uint32_t>(imageSize), 4);
+    put(static_cast<std::uint32_t>(std::max(0, rgb.dotsPerMeterX())), 4);
+    put(static_cast<std::uint32_t>(std::max(0, rgb.dotsPerMeterY())), 4);
+    put(0, 4); // colours used
+    put(0, 4); // colours important
+    for (int y = rgb.height() - 1; y >= 0; --y) {
+        const std::uint8_t* in = rgb.constScanLine(y);
+        for (std::uint32_t x = 0; x < width; ++x, in += 3) {
+            dib.push_back(in[2]);
+            dib.push_back(in[1]);
+            dib.push_back(in[0]);
+        }
+        dib.resize(dib.size() + row - static_cast<std::size_t>(width) * 3, 0);
+    }
+    return dib;
 }
 
 } // namespace
@@ -122,16 +162,12 @@ bool CQN_Clipboard::GetBitmapAsFile(CQN_FilePath& path)
     const QImage picture = ClipboardImage();
     if (picture.isNull())
         return false;
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgb.width()) * static_cast<std::size_t>(rgb.height()) * 3);
-    for (int y = 0; y < rgb.height(); ++y)
-        std::copy_n(rgb.constScanLine(y), static_cast<std::size_t>(rgb.width()) * 3,
-                    pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(rgb.width()) * 3));
+    const std::vector<std::uint8_t> dib = PackedDib(picture.convertToFormat(QImage::Format_RGB888));
     CQN_FilePath target;
     target.SetInTempFolder("cb" + std::to_string(++g_lastBitmapFile) + ".bmp", true);
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(target.GetPathUtf8()).parent_path(), ignored);
-    if (!WriteBmp24(rgb.width(), rgb.height(), 24, pixels.data(), target.GetPathUtf8()))
+    if (!WriteDibAsBmp(dib.data(), dib.size(), target.GetPathUtf8()))
         return false;
     path = target;
     return true;
