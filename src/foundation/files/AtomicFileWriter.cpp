@@ -149,7 +149,7 @@ private:
     }
 
     CQN_AtomicFileWriter& owner_;
-    std::array<char, 64 * 1024> space_{};
+    std::array<char, 64 * 1024> space_; // the put area, written before it is read
 };
 
 CQN_AtomicFileWriter::CQN_AtomicFileWriter() = default;
