@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -501,7 +502,6 @@ private:
     PostscriptCharge charge_;
 };
 
-
 /// DCTDecode: takes the JPEG data from its source up to its end marker, by
 /// the data's own structure, and hands out the decoded samples: one grey
 /// component a pixel; red, green and blue; or the four CMYK components as
@@ -672,11 +672,24 @@ private:
     }
     void Reset()
     {
-        table_.resize(258);
-        for (unsigned i = 0; i < 256; ++i)
-            table_[i].assign(1, static_cast<char>(i));
+        for (unsigned i = 0; i < 256; ++i) {
+            prefix_[i] = -1;
+            last_[i] = first_[i] = static_cast<char>(i);
+            length_[i] = 1;
+        }
+        size_ = 258;
         width_ = 9;
         previous_ = -1;
+    }
+    /// Appends the string of a table entry, walking its prefixes back from
+    /// the last byte.
+    void Emit(unsigned code)
+    {
+        const std::size_t end = out_.size() + length_[code];
+        out_.resize(end);
+        char* at = out_.data() + end;
+        for (int c = static_cast<int>(code); c >= 0; c = prefix_[static_cast<std::size_t>(c)])
+            *--at = last_[static_cast<std::size_t>(c)];
     }
     void Handle(unsigned code)
     {
@@ -688,25 +701,39 @@ private:
             ended_ = true;
             return;
         }
-        std::string entry;
-        if (code < table_.size() && (code < 256 || code > 257))
-            entry = table_[code];
-        else if (code == table_.size() && previous_ >= 0)
-            entry =
-                table_[static_cast<std::size_t>(previous_)] + table_[static_cast<std::size_t>(previous_)][0];
-        else {
+        char head;
+        if (code < size_) {
+            head = first_[code];
+            Emit(code);
+        } else if (code == size_ && previous_ >= 0) {
+            // the entry being made: the previous string and its own first byte
+            head = first_[static_cast<std::size_t>(previous_)];
+            Emit(static_cast<unsigned>(previous_));
+            out_.push_back(head);
+        } else {
             ended_ = true; // broken data
             return;
         }
-        out_.append(entry);
-        if (previous_ >= 0 && table_.size() < 4096)
-            table_.push_back(table_[static_cast<std::size_t>(previous_)] + entry[0]);
+        if (previous_ >= 0 && size_ < kEntries) {
+            const std::size_t p = static_cast<std::size_t>(previous_);
+            prefix_[size_] = previous_;
+            last_[size_] = head;
+            first_[size_] = first_[p];
+            length_[size_] = length_[p] + 1;
+            ++size_;
+        }
         previous_ = static_cast<int>(code);
-        if (table_.size() + 1 >= (1u << width_) && width_ < 12)
+        if (size_ + 1 >= (1u << width_) && width_ < 12)
             ++width_;
     }
 
-    std::vector<std::string> table_;
+    static constexpr unsigned kEntries = 4096;
+    // Each entry is an earlier entry and one byte more.
+    std::array<int, kEntries> prefix_{};
+    std::array<char, kEntries> last_{};
+    std::array<char, kEntries> first_{};
+    std::array<std::uint32_t, kEntries> length_{};
+    unsigned size_ = 258;
     std::uint32_t bits_ = 0;
     unsigned count_ = 0;
     unsigned width_ = 9;
@@ -798,8 +825,7 @@ bool PostscriptMakeFilter(Ctx& context, const Obj& source, std::string_view name
                 step.endOfLine = v->GetBool();
         }
         stream = std::make_shared<CcittStream>(context, input, std::move(step));
-    }
-    else if (source.SameObject(context.programFile))
+    } else if (source.SameObject(context.programFile))
         // Where such data ends in the program is not known: nothing is read
         // from it, and an image that reads the filter paints nothing.
         stream = std::make_shared<OwnedStream>(context, std::string()), opaque = true;
