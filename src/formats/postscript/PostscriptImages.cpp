@@ -106,7 +106,31 @@ void ApplyDecode(std::string& samples, const std::vector<double>& decode, int co
 void ConvertInterleaved(CQN_Image& raster, const std::string& s, const std::string& space, int count,
                         bool planes)
 {
+    enum class Kind { Cmyk, Rgb, Gray };
+    Kind kind;
+    if (space == "DeviceCMYK" && count == 4)
+        kind = Kind::Cmyk;
+    else if (space == "DeviceRGB" && count == 3)
+        kind = Kind::Rgb;
+    else if (space == "DeviceGray" && count == 1)
+        kind = Kind::Gray;
+    else
+        return; // no pixel of another space is written
     const std::int64_t w = raster.Width(), h = raster.Height();
+    if (kind == Kind::Rgb && !planes) {
+        // The samples are the pixels' bytes: whole rows are copied, up to the
+        // last pixel the data completes.
+        const std::int64_t pixels = static_cast<std::int64_t>(s.size()) / 3;
+        for (std::int64_t y = 0; y < h; ++y) {
+            const std::int64_t n = std::clamp<std::int64_t>(pixels - y * w, 0, w);
+            if (n > 0)
+                std::memcpy(raster.Pixels() + y * static_cast<std::int64_t>(raster.RowBytes()),
+                            s.data() + y * w * 3, static_cast<std::size_t>(n * 3));
+            if (n < w)
+                return; // the data ends here; the rest stays black
+        }
+        return;
+    }
     const auto sample = [&s](std::int64_t i) -> std::int64_t {
         return i < static_cast<std::int64_t>(s.size())
                    ? static_cast<std::uint8_t>(s[static_cast<std::size_t>(i)])
@@ -116,19 +140,19 @@ void ConvertInterleaved(CQN_Image& raster, const std::string& s, const std::stri
         std::uint8_t* row = raster.Pixels() + y * static_cast<std::int64_t>(raster.RowBytes());
         for (std::int64_t x = 0; x < w; ++x) {
             std::int64_t v[4] = {0, 0, 0, 0};
-            for (int c = 0; c < count && c < 4; ++c)
+            for (int c = 0; c < count; ++c)
                 v[c] = planes ? sample(y * w * count + c * w + x) : sample((y * w + x) * count + c);
-            if (std::any_of(v, v + std::min(count, 4), [](std::int64_t a) { return a < 0; }))
+            if (std::any_of(v, v + count, [](std::int64_t a) { return a < 0; }))
                 return; // the data ends here; the rest stays black
             std::uint8_t* px = row + x * 3;
-            if (space == "DeviceCMYK" && count == 4) {
+            if (kind == Kind::Cmyk) {
                 PutCmyk(px, static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
                         static_cast<std::uint8_t>(v[2]), static_cast<std::uint8_t>(v[3]));
-            } else if (space == "DeviceRGB" && count == 3) {
+            } else if (kind == Kind::Rgb) {
                 px[0] = static_cast<std::uint8_t>(v[0]);
                 px[1] = static_cast<std::uint8_t>(v[1]);
                 px[2] = static_cast<std::uint8_t>(v[2]);
-            } else if (space == "DeviceGray" && count == 1) {
+            } else {
                 px[0] = px[1] = px[2] = static_cast<std::uint8_t>(v[0]);
             }
         }
