@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <png.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <random>
 
 using namespace imaging_test;
 
@@ -381,6 +383,77 @@ TEST(Png, WritesResolutionAsTheWriterAsks)
     ASSERT_TRUE(back.LoadFile(path));
     EXPECT_EQ(Pixel(back, 0, 0), (std::vector<uint8_t>{127, 127, 127, 128}));
     EXPECT_EQ(back.DpiX(), 300);
+}
+
+namespace {
+
+/// The picture as libpng writes it left to its own choice of filters, with
+/// the settings of PngEncodeToMemory (stored deflate, resolution chunk).
+std::vector<uint8_t> LibpngOwnEncoding(const CQN_Image& image)
+{
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + n);
+        },
+        [](png_structp) {});
+    png_set_compression_level(png, 0);
+    png_set_compression_mem_level(png, 9);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width()), static_cast<png_uint_32>(image.Height()),
+                 8, image.BitsPerPixel() == 32 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_pHYs(png, info, static_cast<png_uint_32>((image.DpiX() * 10000 + 127) / 254),
+                 static_cast<png_uint_32>((image.DpiY() * 10000 + 127) / 254), PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    for (int y = 0; y < image.Height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(image.Pixels() + static_cast<size_t>(y) * image.RowBytes()));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+} // namespace
+
+TEST(Png, EncodedBytesAreThoseOfLibpngsOwnFilterChoice)
+{
+    // Noise, gradients and flat runs make every filter the best somewhere,
+    // a flat picture ties filters; pictures one pixel wide or high leave
+    // libpng fewer filters to weigh.
+    std::mt19937 random(9);
+    struct Size
+    {
+        int width, height, depth;
+        bool flat = false;
+    };
+    for (const Size size : {Size{64, 64, 24}, Size{37, 23, 32}, Size{1, 9, 24}, Size{9, 1, 32},
+                            Size{1, 1, 24}, Size{300, 4, 24}, Size{16, 8, 24, true}}) {
+        CQN_Image image;
+        ASSERT_TRUE(image.Create(size.width, size.height, size.depth));
+        const int bpp = size.depth / 8;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                for (int c = 0; c < bpp; ++c) {
+                    const int kind = size.flat ? 3 : (y / 3 + x / 7) % 4;
+                    const unsigned v = kind == 0   ? random() & 0xFF
+                                       : kind == 1 ? (x * 5 + c * 40) & 0xFF
+                                       : kind == 2 ? (y * 9 + x * 3) & 0xFF
+                                                   : 200;
+                    image.Pixels()[static_cast<size_t>(y) * image.RowBytes() +
+                                   static_cast<size_t>(x * bpp + c)] = static_cast<uint8_t>(v);
+                }
+        const std::vector<uint8_t> expected = LibpngOwnEncoding(image);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(PngEncodeToMemory(image), expected)
+            << size.width << " x " << size.height << " x " << size.depth;
+    }
 }
 
 TEST(Png, ShippedPicturesLoadByNameAndAFoundPictureCountsEvenUndecoded)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -210,7 +211,59 @@ struct EncodeState
     png_infop info = nullptr;
     ByteSink sink;
     std::vector<uint8_t> row;
+    std::vector<uint8_t> previous;
 };
+
+/// The weight libpng gives a filtered byte: the byte taken as signed, its size.
+inline int Weight(int v)
+{
+    v &= 0xFF;
+    return v < 128 ? v : 256 - v;
+}
+
+/// The weights of the bytes [from, to) of a row under the five filters, added
+/// to the sums; `left` says whether the bytes have neighbours to their left.
+inline void AddWeights(int (&sums)[5], const uint8_t* row, const uint8_t* prev, size_t from, size_t to,
+                       size_t bpp, bool left)
+{
+    int s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+    for (size_t i = from; i < to; ++i) {
+        const int x = row[i], b = prev[i];
+        const int a = left ? row[i - bpp] : 0, c = left ? prev[i - bpp] : 0;
+        const int p = b - c, q = a - c;
+        const int pa = p < 0 ? -p : p, pb = q < 0 ? -q : q, pc = p + q < 0 ? -(p + q) : p + q;
+        const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        s0 += Weight(x);
+        s1 += Weight(x - a);
+        s2 += Weight(x - b);
+        s3 += Weight(x - ((a + b) >> 1));
+        s4 += Weight(x - paeth);
+    }
+    sums[0] += s0, sums[1] += s1, sums[2] += s2, sums[3] += s3, sums[4] += s4;
+}
+
+/// The filter libpng's own choice gives the row (after the first, over the
+/// previous row): of the filters it allows, the first whose filtered bytes
+/// weigh least. Made here over the plain rows, libpng then filters with that
+/// one instead of trying each.
+int ChooseFilter(const uint8_t* row, const uint8_t* prev, size_t n, size_t bpp, bool wide)
+{
+    int sums[5] = {0, 0, 0, 0, 0};
+    const size_t head = std::min(bpp, n);
+    AddWeights(sums, row, prev, 0, head, bpp, false);
+    AddWeights(sums, row, prev, head, n, bpp, true);
+    static constexpr int kFilters[5] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG,
+                                        PNG_FILTER_PAETH};
+    int best = 0;
+    for (int f = 1; f < 5; ++f) {
+        // a picture one pixel wide has nothing to its left
+        if (!wide && f != 2)
+            continue;
+        if (sums[f] < sums[best])
+            best = f;
+    }
+    return kFilters[best];
+}
 
 bool EncodeInto(EncodeState& s, const EncodeRequest& r)
 {
@@ -230,11 +283,23 @@ bool EncodeInto(EncodeState& s, const EncodeRequest& r)
                      static_cast<png_uint_32>((r.dpiY * 10000 + 127) / 254), PNG_RESOLUTION_METER);
     png_write_info(s.png, s.info);
     s.row.resize(r.rowBytes);
+    // libpng weighs all five filters on each row of a picture of full bytes;
+    // from the second row on the same choice is made here, faster.
+    const bool choose =
+        r.colorType != PNG_COLOR_TYPE_PALETTE && r.height > 1 && r.rowBytes < (size_t{1} << 22);
+    const size_t bpp = r.width > 0 ? r.rowBytes / static_cast<size_t>(r.width) : 1;
+    if (choose)
+        s.previous.resize(r.rowBytes);
     for (int y = 0; y < r.height; ++y) {
         if (r.cancel != nullptr && r.cancel->Poll())
             return false;
         r.convert(r.context, y, s.row.data());
+        if (choose && y > 0)
+            png_set_filter(s.png, PNG_FILTER_TYPE_BASE,
+                           ChooseFilter(s.row.data(), s.previous.data(), r.rowBytes, bpp, r.width > 1));
         png_write_row(s.png, s.row.data());
+        if (choose)
+            s.previous.swap(s.row);
         if (r.colorType == PNG_COLOR_TYPE_PALETTE)
             png_write_flush(s.png);
     }
