@@ -425,29 +425,40 @@ std::vector<uint8_t> LibpngOwnEncoding(const CQN_Image& image)
 TEST(Png, EncodedBytesAreThoseOfLibpngsOwnFilterChoice)
 {
     // Noise, gradients and flat runs make every filter the best somewhere,
-    // a flat picture ties filters; pictures one pixel wide or high leave
-    // libpng fewer filters to weigh.
+    // a smooth picture (each byte near the mean of its left and upper
+    // neighbours) favours Avg, a flat one ties filters; pictures one pixel
+    // wide or high leave libpng fewer filters to weigh.
     std::mt19937 random(9);
     struct Size
     {
         int width, height, depth;
         bool flat = false;
+        bool smooth = false;
     };
     for (const Size size : {Size{64, 64, 24}, Size{37, 23, 32}, Size{1, 9, 24}, Size{9, 1, 32},
-                            Size{1, 1, 24}, Size{300, 4, 24}, Size{16, 8, 24, true}}) {
+                            Size{1, 1, 24}, Size{300, 4, 24}, Size{16, 8, 24, true},
+                            Size{40, 30, 24, false, true}, Size{25, 12, 32, false, true}}) {
         CQN_Image image;
         ASSERT_TRUE(image.Create(size.width, size.height, size.depth));
         const int bpp = size.depth / 8;
         for (int y = 0; y < size.height; ++y)
             for (int x = 0; x < size.width; ++x)
                 for (int c = 0; c < bpp; ++c) {
+                    const size_t at =
+                        static_cast<size_t>(y) * image.RowBytes() + static_cast<size_t>(x * bpp + c);
+                    if (size.smooth) {
+                        const int left = x > 0 ? image.Pixels()[at - static_cast<size_t>(bpp)] : 90;
+                        const int up = y > 0 ? image.Pixels()[at - image.RowBytes()] : 160;
+                        image.Pixels()[at] =
+                            static_cast<uint8_t>((left + up) / 2 + static_cast<int>(random() % 7) - 3);
+                        continue;
+                    }
                     const int kind = size.flat ? 3 : (y / 3 + x / 7) % 4;
                     const unsigned v = kind == 0   ? random() & 0xFF
                                        : kind == 1 ? (x * 5 + c * 40) & 0xFF
                                        : kind == 2 ? (y * 9 + x * 3) & 0xFF
                                                    : 200;
-                    image.Pixels()[static_cast<size_t>(y) * image.RowBytes() +
-                                   static_cast<size_t>(x * bpp + c)] = static_cast<uint8_t>(v);
+                    image.Pixels()[at] = static_cast<uint8_t>(v);
                 }
         const std::vector<uint8_t> expected = LibpngOwnEncoding(image);
         ASSERT_FALSE(expected.empty());

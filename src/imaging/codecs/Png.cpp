@@ -215,29 +215,37 @@ struct EncodeState
 };
 
 /// The weight libpng gives a filtered byte: the byte taken as signed, its size.
-inline int Weight(int v)
+inline uint8_t Weight(uint8_t v)
 {
-    v &= 0xFF;
-    return v < 128 ? v : 256 - v;
+    const auto negative = static_cast<uint8_t>(-v);
+    return v < negative ? v : negative;
 }
 
-/// The weights of the bytes [from, to) of a row under the five filters, added
-/// to the sums; `left` says whether the bytes have neighbours to their left.
-inline void AddWeights(int (&sums)[5], const uint8_t* row, const uint8_t* prev, size_t from, size_t to,
-                       size_t bpp, bool left)
+/// The weights of a row's bytes under the five filters, added to the sums:
+/// each byte from its left (a), upper (b) and upper left (c) neighbours.
+template <size_t Bpp> void AddWeights(unsigned (&sums)[5], const uint8_t* row, const uint8_t* prev, size_t n)
 {
-    int s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-    for (size_t i = from; i < to; ++i) {
-        const int x = row[i], b = prev[i];
-        const int a = left ? row[i - bpp] : 0, c = left ? prev[i - bpp] : 0;
+    unsigned s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+    const size_t head = std::min(Bpp, n);
+    for (size_t i = 0; i < head; ++i) {
+        // nothing to the left: Sub leaves the byte, Paeth predicts the upper one
+        const uint8_t x = row[i], b = prev[i];
+        s0 += Weight(x);
+        s1 += Weight(x);
+        s2 += Weight(static_cast<uint8_t>(x - b));
+        s3 += Weight(static_cast<uint8_t>(x - (b >> 1)));
+        s4 += Weight(static_cast<uint8_t>(x - b));
+    }
+    for (size_t i = head; i < n; ++i) {
+        const int x = row[i], a = row[i - Bpp], b = prev[i], c = prev[i - Bpp];
         const int p = b - c, q = a - c;
         const int pa = p < 0 ? -p : p, pb = q < 0 ? -q : q, pc = p + q < 0 ? -(p + q) : p + q;
         const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-        s0 += Weight(x);
-        s1 += Weight(x - a);
-        s2 += Weight(x - b);
-        s3 += Weight(x - ((a + b) >> 1));
-        s4 += Weight(x - paeth);
+        s0 += Weight(static_cast<uint8_t>(x));
+        s1 += Weight(static_cast<uint8_t>(x - a));
+        s2 += Weight(static_cast<uint8_t>(x - b));
+        s3 += Weight(static_cast<uint8_t>(x - ((a + b) >> 1)));
+        s4 += Weight(static_cast<uint8_t>(x - paeth));
     }
     sums[0] += s0, sums[1] += s1, sums[2] += s2, sums[3] += s3, sums[4] += s4;
 }
@@ -248,10 +256,21 @@ inline void AddWeights(int (&sums)[5], const uint8_t* row, const uint8_t* prev, 
 /// one instead of trying each.
 int ChooseFilter(const uint8_t* row, const uint8_t* prev, size_t n, size_t bpp, bool wide)
 {
-    int sums[5] = {0, 0, 0, 0, 0};
-    const size_t head = std::min(bpp, n);
-    AddWeights(sums, row, prev, 0, head, bpp, false);
-    AddWeights(sums, row, prev, head, n, bpp, true);
+    unsigned sums[5] = {0, 0, 0, 0, 0};
+    switch (bpp) {
+    case 1:
+        AddWeights<1>(sums, row, prev, n);
+        break;
+    case 2:
+        AddWeights<2>(sums, row, prev, n);
+        break;
+    case 3:
+        AddWeights<3>(sums, row, prev, n);
+        break;
+    default:
+        AddWeights<4>(sums, row, prev, n);
+        break;
+    }
     static constexpr int kFilters[5] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG,
                                         PNG_FILTER_PAETH};
     int best = 0;
@@ -285,9 +304,9 @@ bool EncodeInto(EncodeState& s, const EncodeRequest& r)
     s.row.resize(r.rowBytes);
     // libpng weighs all five filters on each row of a picture of full bytes;
     // from the second row on the same choice is made here, faster.
-    const bool choose =
-        r.colorType != PNG_COLOR_TYPE_PALETTE && r.height > 1 && r.rowBytes < (size_t{1} << 22);
     const size_t bpp = r.width > 0 ? r.rowBytes / static_cast<size_t>(r.width) : 1;
+    const bool choose =
+        r.colorType != PNG_COLOR_TYPE_PALETTE && r.height > 1 && r.rowBytes < (size_t{1} << 24) && bpp <= 4;
     if (choose)
         s.previous.resize(r.rowBytes);
     for (int y = 0; y < r.height; ++y) {
