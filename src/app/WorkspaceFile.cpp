@@ -104,6 +104,9 @@ std::unique_ptr<CQN_VeskDocument> CQN_VeskWorkspaceUI::MakeDocument() const
 
 void CQN_VeskWorkspaceUI::AddDocument(std::unique_ptr<CQN_VeskDocument> document)
 {
+    // A tool's open edit belongs to the document shown until now.
+    if (canvas_ != nullptr)
+        canvas_->FinishToolEdit();
     // The open-document list gives the document its undo and autosave
     // folder and its limit of undo steps.
     (void)documents_.AddDocument(std::move(document), 0);
@@ -545,6 +548,8 @@ bool CQN_VeskWorkspaceUI::ReopenProject(CQN_VeskDocument& open)
 {
     // A project opens once: opening it again shows it, and after changes
     // offers to go back to what is on disk.
+    if (canvas_ != nullptr && &open != GetCurrentDocument())
+        canvas_->FinishToolEdit();
     documents_.SetCurrent(&open);
     if (!open.IsModified()) {
         ShowCurrentDocument(ShowDocumentRestoreView);

@@ -5,6 +5,7 @@
 
 
 #include "app/WorkspaceBars.h"
+#include "canvas/ControlMatUI.h"
 #include "cutters/CutterList.h"
 #include "cutui/dialogs/CutterDialogs.h"
 #include "document/Document.h"
@@ -384,6 +385,9 @@ bool CQN_VeskWorkspaceUI::SelectDocument(int index)
     CQN_VeskDocument* document = documents_.Documents()[static_cast<std::size_t>(index)].get();
     if (document == documents_.GetCurrent())
         return true;
+    // A tool's open edit belongs to the document it began in.
+    if (canvas_ != nullptr)
+        canvas_->FinishToolEdit();
     documents_.SetCurrent(document);
     ShowCurrentDocument(ShowDocumentRestoreView);
     return true;
@@ -405,8 +409,13 @@ bool CQN_VeskWorkspaceUI::SelectPage(int index)
     if (document == nullptr)
         return false;
     CQN_VeskPage* before = document->GetCurrentPage();
-    if (index >= 0 && static_cast<std::size_t>(index) < document->PageCount())
-        document->SetCurrentPage(document->GetPage(static_cast<std::size_t>(index)));
+    if (index >= 0 && static_cast<std::size_t>(index) < document->PageCount()) {
+        CQN_VeskPage* chosen = document->GetPage(static_cast<std::size_t>(index));
+        // A tool's open edit belongs to the page it began on.
+        if (chosen != before && canvas_ != nullptr)
+            canvas_->FinishToolEdit();
+        document->SetCurrentPage(chosen);
+    }
     if (document->GetCurrentPage() != before && before != nullptr)
         before->text_caret_shown = false;
     RefreshCanvas(1);
@@ -432,6 +441,8 @@ bool CQN_VeskWorkspaceUI::AddPage()
     CQN_VeskDocument* document = GetCurrentDocument();
     if (document == nullptr)
         return false;
+    if (canvas_ != nullptr)
+        canvas_->FinishToolEdit(); // the new page becomes current
     if (pageDialog_)
         return pageDialog_(*this, nullptr); // the dialog adds the page with its own step
     // Without the page dialog the new page comes at once, as one step.
@@ -521,6 +532,8 @@ bool CQN_VeskWorkspaceUI::DuplicatePage()
     CQN_VeskPage* page = GetCurrentPage();
     if (page == nullptr)
         return false;
+    if (canvas_ != nullptr)
+        canvas_->FinishToolEdit(); // the copy takes the finished edit and becomes current
     std::unique_ptr<CQN_VeskPage> copy = page->Clone();
     if (copy == nullptr)
         return false;

@@ -461,3 +461,125 @@ TEST_F(CanvasWindowTest, ClosingDuringADistortRunAsksToSaveItAndTheNextProjectSt
     window->SetTool(0, 0);
     EXPECT_EQ(UndoCount(), 0u);
 }
+
+namespace {
+
+/// The size of the page's only object, inches.
+std::pair<double, double> OnlyObjectSize(CQN_VeskPage& page)
+{
+    if (page.GetRoot()->children.size() != 1)
+        return {0, 0};
+    double width = 0, height = 0;
+    page.GetRoot()->children.front()->GetSize(width, height);
+    return {width, height};
+}
+
+} // namespace
+
+// The run's step and its baked shape stay with the page and the project it
+// began on, whichever the user turns to next.
+TEST_F(CanvasWindowTest, ADistortRunEndsOnItsOwnPageBeforeAnotherPageOrProjectIsShown)
+{
+    const double pixel = 1 / (96 * Canvas().GetZoom()); // the pointer lands on whole pixels
+    const auto show = [this](const CQN_VeskDocument* document) {
+        const auto& list = window->GetDocumentList().Documents();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].get() == document)
+                return window->SelectDocument(static_cast<int>(i));
+        return false;
+    };
+    enum class Turn { ToPage, ToProject, ToNewProject };
+    for (const Turn turn : {Turn::ToPage, Turn::ToProject, Turn::ToNewProject}) {
+        SCOPED_TRACE(static_cast<int>(turn));
+        const bool otherProject = turn != Turn::ToPage;
+        ASSERT_TRUE(window->NewDefaultProject());
+        CQN_VeskDocument& first = Document();
+        CQN_VeskDocument* second = nullptr;
+        if (turn == Turn::ToProject) {
+            ASSERT_TRUE(window->NewDefaultProject());
+            second = &Document();
+            ASSERT_TRUE(show(&first));
+        } else if (turn == Turn::ToPage) {
+            ASSERT_NE(first.AddNewPage(), nullptr);
+            ASSERT_TRUE(window->SelectPage(0));
+        }
+        ASSERT_EQ(&Document(), &first);
+        ASSERT_EQ(&Page(), first.GetPage(0));
+        AddSquare(1, 1);
+        DragDistortCorner(*window, Canvas());
+        ASSERT_EQ(first.GetUndoManager().Count(), 0u) << "the run is open";
+
+        switch (turn) {
+        case Turn::ToPage:
+            ASSERT_TRUE(window->SelectPage(1));
+            break;
+        case Turn::ToProject:
+            ASSERT_TRUE(show(second));
+            break;
+        case Turn::ToNewProject:
+            ASSERT_TRUE(window->NewDefaultProject());
+            second = &Document();
+            break;
+        }
+        EXPECT_NE(&Page(), first.GetPage(0));
+        EXPECT_TRUE(Page().GetRoot()->children.empty());
+        EXPECT_EQ(first.GetUndoManager().Count(), 1u) << "the run ends as its one step";
+        if (second != nullptr) {
+            EXPECT_EQ(second->GetUndoManager().Count(), 0u);
+        }
+        const auto [width, height] = OnlyObjectSize(*first.GetPage(0));
+        EXPECT_NEAR(width, 2, 2 * pixel);
+        EXPECT_NEAR(height, 2, 2 * pixel);
+
+        // Back where it began, Undo takes the run back.
+        ASSERT_TRUE(otherProject ? show(&first) : window->SelectPage(0));
+        EXPECT_EQ(UndoText(), "Undo (Distort)");
+        Run(Command::Undo);
+        const auto [undoneWidth, undoneHeight] = OnlyObjectSize(*first.GetPage(0));
+        EXPECT_NEAR(undoneWidth, 1, 1e-9);
+        EXPECT_NEAR(undoneHeight, 1, 1e-9);
+        window->SetTool(0, 0); // nothing is left open for the next case
+    }
+}
+
+// An arrow key in the middle of a run moves the distorted shape; Undo then
+// takes back the nudge, then the distortion, each to the shape as it was.
+TEST_F(CanvasWindowTest, UndoAfterANudgeInADistortRunGoesBackThroughEachState)
+{
+    const double pixel = 1 / (96 * Canvas().GetZoom());
+    const double step = GetAppOptions().arrow_key_increment;
+    CQN_VeskObject* square = AddSquare(1, 1);
+    const std::int32_t id = square->id;
+    DragDistortCorner(*window, Canvas());
+    EXPECT_TRUE(Canvas().OnKeyPressed(kKeyRight, 0, false));
+    window->SetTool(0, 0); // ends the run
+
+    struct State
+    {
+        double left, width;
+    };
+    const auto now = [&] {
+        CQN_VeskObject* object = Page().FindObjectById(id);
+        if (object == nullptr && Page().GetRoot()->children.size() == 1)
+            object = Page().GetRoot()->children.front().get();
+        if (object == nullptr)
+            return State{-1, -1};
+        double width = 0, height = 0;
+        object->GetSize(width, height);
+        return State{Position(*object).first, width};
+    };
+    // Nudged, distorted, as first drawn: worked from the 2 x 2 frame at (1, 1).
+    const State expected[] = {{1 + step, 2}, {1, 2}, {1, 1}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const State seen = now();
+        EXPECT_NEAR(seen.left, expected[i].left, 2 * pixel);
+        EXPECT_NEAR(seen.width, expected[i].width, 2 * pixel);
+        if (i + 1 < std::size(expected)) {
+            ASSERT_TRUE(Document().GetUndoManager().CanUndo());
+            Run(Command::Undo);
+        }
+    }
+    EXPECT_EQ(UndoCount(), 2u);
+    EXPECT_FALSE(Document().GetUndoManager().CanUndo()) << "two steps, no more";
+}

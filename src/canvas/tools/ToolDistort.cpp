@@ -417,6 +417,10 @@ void CQN_VeskToolUI_Distort::Finish()
 
 bool CQN_VeskToolUI_Distort::Nudge(int dx, int dy)
 {
+    // An open run ends first: its step keeps the distorted shape, and the
+    // nudge moves that shape as a step of its own, undone before it.
+    if (distortActive_)
+        Finish();
     return NudgeSelection(Host(), dx, dy, ToolText(StrDistort, "Distort"));
 }
 
