@@ -117,6 +117,44 @@ TEST_F(CutByColorFlow, EachColourIsAJobAndASkippedJobIsNotCut)
     EXPECT_NEAR(std::max(across, along), 6.0, 0.01);
 }
 
+// Without a pen the row holds the cut colour alone: its swatch stays beside
+// its label, however wide the dialog is.
+TEST_F(CutByColorFlow, TheCutColourSwatchSitsBesideItsLabelWithoutAPen)
+{
+    CQN_VeskCutter* made = ThreeColoursInSeparateJobs();
+    if (made == nullptr)
+        GTEST_SKIP() << "the drivers do not make this brand";
+    using Job = CQN_VeskCutColorJobDialog4;
+    CQN_IntRect label, swatch;
+    bool penShown = true;
+    const auto look = [&](CQN_Dialog& dialog) {
+        CQN_DialogDriver driver(dialog);
+        ASSERT_NE(static_cast<Job&>(dialog).GetJob(), nullptr);
+        EXPECT_EQ(static_cast<Job&>(dialog).GetJob()->pen, nullptr);
+        CQN_Control* labelControl = dialog.FindRegisteredControl(Job::CutColorLabel);
+        CQN_Control* swatchControl = dialog.FindRegisteredControl(Job::Swatch);
+        ASSERT_NE(labelControl, nullptr);
+        ASSERT_NE(swatchControl, nullptr);
+        EXPECT_TRUE(labelControl->GetRectInParent(label));
+        EXPECT_TRUE(swatchControl->GetRectInParent(swatch));
+        penShown = dialog.FindRegisteredControl(Job::PenSwatch)->IsVisible();
+        EXPECT_TRUE(driver.Click(Job::SkipButton));
+    };
+    auto flow =
+        MakeFlow({[](CQN_Dialog& dialog) {
+                      EXPECT_TRUE(CQN_DialogDriver(dialog).Click(static_cast<int>(CutSettingsItem::Cut)));
+                  },
+                  look, look, look});
+    flow->RunCutCommand(*made, 0);
+    EXPECT_FALSE(penShown);
+    // Right after the ten characters of "Cut color:" (some 70 pixels in the
+    // dialog font), level with the label.
+    EXPECT_GE(swatch.left, label.right);
+    EXPECT_LT(swatch.left - label.left, 150) << "label " << label.left << " to " << label.right;
+    EXPECT_LT(swatch.top, label.bottom);
+    EXPECT_GT(swatch.bottom, label.top);
+}
+
 // The job's swatch shows what its shapes look like, not only its colour: a
 // colour job of unfilled shapes shows white with a red diagonal, even behind
 // a colour-layer key object, and a pattern job shows its pattern picture.

@@ -17,7 +17,6 @@
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "document/undo/UndoManager.h"
-#include "foundation/files/FilePath.h"
 #include "effects/ArchBulge.h"
 #include "effects/BridgeWarp.h"
 #include "effects/PlainEffects.h"
@@ -25,19 +24,21 @@
 #include "effects/RoundCorners.h"
 #include "effects/Shadows.h"
 #include "effects/VesselWraps.h"
+#include "foundation/files/FilePath.h"
 #include "fxdialogs/FxDialogs.h"
 #include "fxdialogs/effects/EffectDialogs.h"
 #include "fxdialogs/effects/FxDialog.h"
 #include "fxdialogs/effects/KnockoutDialog.h"
 #include "fxdialogs/effects/LatticeDialog.h"
 #include "fxdialogs/effects/NestDialog.h"
-#include "pathops/nest/ObjectUtilsNest.h"
-#include "platform/time/Clock.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
-#include "project/ProjectPageCodec.h"
 #include "panels/FakePanelHost.h"
+#include "pathops/nest/ObjectUtilsNest.h"
+#include "platform/time/Clock.h"
+#include "project/ProjectPageCodec.h"
+#include "ui/core/Keys.h"
 
 namespace {
 
@@ -299,6 +300,35 @@ TEST_F(EffectDialogsTest, LengthsShowInTheDocumentUnit)
         stored = EffectOf<CQN_VeskFxTitleCrawl>(dialog).settings.height;
     });
     EXPECT_NEAR(stored, 2.0, 1e-9);
+}
+
+// A spin step writes the value as the dialog shows it on opening: the
+// perspective's rotations with three decimals, the other angles, the cycles
+// and the amplitude with one, lengths with three and their unit.
+TEST_F(EffectDialogsTest, SpinStepsKeepEachBoxsOwnFormat)
+{
+    struct Case
+    {
+        int kind, item, key;
+        const char* shown;
+    };
+    // From the opening values: rotations 0, title crawl -45 and 3 in, can
+    // wrap -10 and 1.1 x the 3 in wide selection, wave 0.1 and 0.2.
+    for (const auto& [kind, item, key, shown] : std::initializer_list<Case>{{10, 1599, kKeyUp, "1.000"},
+                                                                            {10, 1946, kKeyDown, "-1.000"},
+                                                                            {16, 1599, kKeyUp, "-44.0"},
+                                                                            {16, 1949, kKeyUp, "4.000 in"},
+                                                                            {17, 1599, kKeyDown, "-11.0"},
+                                                                            {17, 1950, kKeyUp, "4.300 in"},
+                                                                            {18, 1599, kKeyUp, "0.2"},
+                                                                            {18, 1951, kKeyDown, "0.1"}}) {
+        std::string text;
+        Run(kind, [&, item = item, key = key](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+            driver.PressKey(item, key);
+            text = driver.Text(item).ToUtf8String();
+        });
+        EXPECT_EQ(text, shown) << kind << " " << item;
+    }
 }
 
 // Offsets show one decimal: 0.46 in is shown as 0.5.

@@ -307,6 +307,41 @@ TEST_F(BarsOptionsTest, ArchRadiusWithoutArchedTextsIsRememberedWithoutAStep)
     LastArchRadius = before;
 }
 
+// A radius typed and committed with Return is shown again as the bar shows
+// every radius: three decimals and the unit; a refused one gives way to the
+// radius in use.
+TEST_F(BarsOptionsTest, ArchRadiusCommittedWithReturnShowsItsUnit)
+{
+    const double keptRadius = LastArchRadius;
+    LastArchRadius = 3;
+    auto& arch = Show<CQN_VeskFooterSectionUI_ToolTextArch>(FooterKind::TextArch);
+    CQN_VeskPage& page = *host.GetCurrentPage();
+    auto made = std::make_unique<CQN_VeskObjectGroupTextArch>(1.5, ArchType::Outside);
+    textfixtures::TypeBoxText(*made, "ab", 0.5, 0.25);
+    CQN_VeskObjectGroupTextArch* text = made.get();
+    ASSERT_TRUE(page.AddObject(std::move(made)));
+    struct Case
+    {
+        bool selected;
+        const char* typed;
+        const char* shown;
+    };
+    for (const auto& [selected, typed, shown] : std::initializer_list<Case>{{false, "2.5", "2.500 in"},
+                                                                            {false, "0", "2.500 in"},
+                                                                            {true, "4", "4.000 in"},
+                                                                            {true, "-1", "4.000 in"}}) {
+        SCOPED_TRACE(typed);
+        page.GetSelection().Clear();
+        if (selected)
+            page.GetSelection().Add(text);
+        (void)arch.radius.SetWindowText(CQN_WideString(typed)); // as typed, before the box reads it
+        arch.OnControlNotify(0, &arch.radius);                  // Return
+        EXPECT_EQ(arch.radius.GetFullText().ToUtf8String(), shown);
+    }
+    EXPECT_DOUBLE_EQ(text->GetArchRadius(), 4);
+    LastArchRadius = keptRadius;
+}
+
 // With no arched text selected the bar shows what the next arched text will
 // be: the last radius and the last arch type; a selected one shows its own.
 TEST_F(BarsOptionsTest, ArchBarShowsTheNextTextsTypeUntilAnArchedTextIsSelected)

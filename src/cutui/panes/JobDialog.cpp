@@ -68,9 +68,12 @@ Layout Body(bool zAxis)
         "Job",
         Column({
             Row({Label(D::Counter, "Job (000 of 000):"), Label(D::JobName, "<Default> preset name").Grow(1)}),
-            Row({Label(D::CutColorLabel, "Cut color:"), Canvas(D::Swatch, "swatch").MinSize(20, 16).Fixed().Name("Cut color"),
-                 Label(D::PenLabel, "Pen color:"), Canvas(D::PenSwatch, "swatch").MinSize(20, 16).Fixed().Name("Pen color"),
-                 Label(D::PenText, "Pen name / second name").Grow(1)}),
+            Row({Label(D::CutColorLabel, "Cut color:"),
+                 Canvas(D::Swatch, "swatch").MinSize(20, 16).Fixed().Name("Cut color"),
+                 Label(D::PenLabel, "Pen color:"),
+                 Canvas(D::PenSwatch, "swatch").MinSize(20, 16).Fixed().Name("Pen color"),
+                 // The stretch keeps the colour beside its label when the pen's controls are hidden.
+                 Label(D::PenText, "Pen name / second name").Grow(1), Stretch()}),
             Row({
                 Column({Row({Canvas(D::Preview, "cutpreview").MinSize(360, 260).Name("Job on the mat").Grow(1),
                              ::ScrollBar(D::VerticalBar).Vertical().Name("Scroll the job up and down")})

@@ -46,8 +46,10 @@ public:
     {
         CQN_VeskFxDialog::LoadControls();
         fx_ = &CreateEffect<CQN_VeskFxPerspective>(1);
-        for (CQN_ControlEditBox& box : boxes_)
+        for (CQN_ControlEditBox& box : boxes_) {
             PrepareBox(box, EditInputMode::SignedDecimal, -360, 360, 1);
+            box.precision = 3; // a spin step writes the value as the box shows it
+        }
         return true;
     }
     void UpdateControls() override
@@ -117,6 +119,7 @@ public:
         CQN_VeskFxDialog::LoadControls();
         fx_ = &CreateEffect<Effect>(1);
         PrepareBox(angle_, EditInputMode::SignedDecimal, -360, 360, 1);
+        angle_.precision = 1; // a spin step writes the angle as the box shows it
         PrepareBox(length_, EditInputMode::UnsignedDecimal, 0.01, 100, 1);
         return true;
     }
@@ -213,6 +216,8 @@ public:
         fx_ = &CreateEffect<CQN_VeskFxWave>(1);
         PrepareBox(cycles_, EditInputMode::UnsignedDecimal, 0.01, 100, 0.1);
         PrepareBox(amplitude_, EditInputMode::SignedDecimal, -100, 100, 0.1);
+        // A spin step writes the values as the boxes show them.
+        cycles_.precision = amplitude_.precision = 1;
         return true;
     }
     void UpdateControls() override

@@ -195,6 +195,8 @@ bool CQN_VeskFooterSectionUI_ToolTextArch::OnControlNotify(int /*code*/, CQN_Con
                 Host().RefreshLayers(false);
             }
         }
+        // The box shows the radius in use as it shows every radius, with its unit.
+        RefreshFromSelection(SelectedObjects(Host()));
         return true;
     }
     if (sender == &angle) {
