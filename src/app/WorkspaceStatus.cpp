@@ -51,8 +51,14 @@ constexpr int kHandTool = 8;
 void CQN_VeskWorkspaceUI::ShowToolStatus(int toolId, bool fit)
 {
     const auto it = std::find_if(std::begin(kTools), std::end(kTools), [toolId](const ToolStatusRow& row) { return row.tool == toolId; });
-    if (it == std::end(kTools))
-        return; // the other tools change only their option bar
+    if (it == std::end(kTools)) {
+        // The other tools of the palette show the name it gives them, so
+        // that the status bar never names the tool before.
+        if (palette_ != nullptr)
+            if (const CQN_WideString name = palette_->GetToolName(toolId); !name.IsEmpty())
+                SetStatusToolName(name);
+        return;
+    }
     SetStatusToolName(LoadUiString(it->statusText));
     if (it->textEntry && GetAppOptions().auto_prop_tabs && sideBar_ != nullptr)
         sideBar_->SelectEntryByKind(SideBarKind::Text);

@@ -455,6 +455,15 @@ CQN_VeskToolsButton* CQN_VeskToolsUI::GetButton(int groupId) const
     return nullptr;
 }
 
+CQN_WideString CQN_VeskToolsUI::GetToolName(int toolId) const
+{
+    if (const CQN_VeskToolsButton* button = FindButtonForTool(toolId))
+        for (const ToolButtonItem& item : button->GetItems())
+            if (item.toolId == toolId)
+                return item.caption.IsEmpty() ? item.tooltip : item.caption;
+    return {};
+}
+
 CQN_VeskToolsButton* CQN_VeskToolsUI::FindButtonForTool(int toolId) const
 {
     using enum ToolId;

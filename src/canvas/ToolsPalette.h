@@ -196,6 +196,9 @@ public:
     [[nodiscard]] CQN_VeskToolsButton* GetButton(int groupId) const;
     /// The button that shows a tool; the arrow button for ids without one.
     [[nodiscard]] CQN_VeskToolsButton* FindButtonForTool(int toolId) const;
+    /// The name the palette gives a tool: its caption, else its tooltip;
+    /// empty for a tool that no button offers.
+    [[nodiscard]] CQN_WideString GetToolName(int toolId) const;
     /// Whether the button has a place in the column.
     [[nodiscard]] static bool IsShown(int groupId) { return groupId != 7 && groupId != 20; }
     [[nodiscard]] CQN_VeskToolsButton* GetActiveButton() const { return active_; }

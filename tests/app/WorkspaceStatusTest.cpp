@@ -46,6 +46,37 @@ TEST_F(WorkspaceFixture, AToolsStatusTextAndHintFollowTheSwitch)
             EXPECT_EQ(hints->CurrentTopic(), hint) << tool;
         }
     }
+    // The tools that otherwise change only their option bar show the name the
+    // palette gives them: their caption, or their tooltip where the palette
+    // shows no caption.
+    struct Named
+    {
+        int tool;
+        const char* status;
+    };
+    for (const auto& [tool, status] : std::initializer_list<Named>{{10, "Distort"},
+                                                                   {11, "Knife"},
+                                                                   {13, "Eye Dropper"},
+                                                                   {14, "Freehand"},
+                                                                   {15, "Selection"},
+                                                                   {16, "Brush"},
+                                                                   {17, "Eraser"},
+                                                                   {18, "Gradient"},
+                                                                   {19, "Ruler"},
+                                                                   {20, "Crop"},
+                                                                   {21, "Rectangle"},
+                                                                   {22, "Circle"},
+                                                                   {23, "Star"},
+                                                                   {24, "Arrow"},
+                                                                   {25, "Triangle"},
+                                                                   {26, "Rounded Rectangle"},
+                                                                   {27, "Polygon"},
+                                                                   {28, "Stencil bridge"},
+                                                                   {30, "Spiral"}}) {
+        window->SetTool(9, 0);
+        window->SetTool(tool, 0);
+        EXPECT_EQ(window->StatusToolName().ToUtf8String(), status) << tool;
+    }
     // Tools 5 and 12 change neither the status text nor the hint.
     window->SetTool(9, 0);
     for (const int quiet : {5, 12}) {
