@@ -3,6 +3,7 @@
 // then alignment, distribution, flipping and fitting of the selection.
 #include "app/WorkspaceUI.h"
 
+#include "canvas/ControlMatUI.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
@@ -105,6 +106,7 @@ bool CQN_VeskWorkspaceUI::HideSelection()
     CQN_VeskPage* page = GetCurrentPage();
     if (page == nullptr)
         return false;
+    canvas_->FinishToolEdit(); // a text being typed is finished first
     for (CQN_VeskObject* object : SelectedObjects(page->GetSelection()))
         object->SetVisible(false);
     page->GetSelection().Clear();
@@ -118,6 +120,7 @@ bool CQN_VeskWorkspaceUI::LockSelection()
     CQN_VeskPage* page = GetCurrentPage();
     if (page == nullptr)
         return false;
+    canvas_->FinishToolEdit(); // a text being typed is finished first
     for (CQN_VeskObject* object : SelectedObjects(page->GetSelection()))
         object->SetLocked(true);
     page->GetSelection().Clear();
@@ -131,6 +134,7 @@ bool CQN_VeskWorkspaceUI::SetAllVisible(bool visible)
     CQN_VeskPage* page = GetCurrentPage();
     if (page == nullptr || page->GetRoot() == nullptr)
         return false;
+    canvas_->FinishToolEdit(); // a text being typed is finished first
     page->GetRoot()->SetVisible(visible);
     MarkChangedWithoutUndo();
     return true;
@@ -141,6 +145,7 @@ bool CQN_VeskWorkspaceUI::SetAllLocked(bool locked)
     CQN_VeskPage* page = GetCurrentPage();
     if (page == nullptr || page->GetRoot() == nullptr)
         return false;
+    canvas_->FinishToolEdit(); // a text being typed is finished first
     page->GetRoot()->SetLocked(locked);
     MarkChangedWithoutUndo();
     return true;

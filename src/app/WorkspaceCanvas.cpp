@@ -175,7 +175,6 @@ void CQN_VeskWorkspaceUI::SetCanvasScrollRange(int maxX, int maxY)
 {
     (void)canvasHScroll_.SetRangeMax(std::max(0, maxX));
     (void)canvasVScroll_.SetRangeMax(std::max(0, maxY));
-    canvasHScroll_.lineStep = canvasVScroll_.lineStep = 20;
 }
 
 bool CQN_VeskWorkspaceUI::ScrollCanvasByWheel(int delta, unsigned /*keys*/)

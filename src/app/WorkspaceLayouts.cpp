@@ -244,8 +244,10 @@ void CQN_VeskWorkspaceUI::ApplyWorkspaceLayout(const CQN_VeskWorkspaceLayout* la
         SetMainWindowBounds(FromBox(layout->mainWindow), layout->mainMaximized);
     }
     HideBarsOffByOption();
-    if (sideBar_ != nullptr)
+    if (sideBar_ != nullptr) {
+        sideBar_->Docked().DockAll(); // the layout floats only what it was saved with
         sideBar_->RestorePlacement(layout);
+    }
     RefreshDocumentSection();
 }
 
@@ -253,6 +255,8 @@ void CQN_VeskWorkspaceUI::ArrangeSideBar()
 {
     if (sideBar_ == nullptr)
         return; // the working area arranges it when it is built
+    // Every layout starts from the sections docked.
+    sideBar_->Docked().DockAll();
     const CQN_VeskAppOptions& options = GetAppOptions();
     const int index = options.current_workspace - kSavedWorkspaceBase;
     if (options.current_workspace == 0)

@@ -443,6 +443,9 @@ bool CQN_VeskWorkspaceUI::CreateWorkingArea()
     Bind(*canvas_, Item::MatView);
     Bind(canvasHScroll_, Item::CanvasHScroll);
     Bind(canvasVScroll_, Item::CanvasVScroll);
+    // Internal units: a line is 10, a page one inch.
+    canvasHScroll_.lineStep = canvasVScroll_.lineStep = 10;
+    canvasHScroll_.pageStep = canvasVScroll_.pageStep = 96;
     canvasHScroll_.positionEvent.Connect([this](long) { canvas_->ScrollChanged(); });
     canvasVScroll_.positionEvent.Connect([this](long) { canvas_->ScrollChanged(); });
     palette_ = std::make_unique<CQN_VeskToolsPanel>(*this);

@@ -160,6 +160,23 @@ TEST_F(ArrangeTest, HideAndLockHaveNoStepYetAskTheSaveQuestion)
     EXPECT_FALSE(square->locked);
 }
 
+// A text being typed is finished before it is hidden, shown or locked: its
+// caret goes from the canvas.
+TEST_F(ArrangeTest, HideShowAndLockCommandsFinishTheTextBeingTyped)
+{
+    for (const Command command : {Command::HideSelection, Command::LockSelection, Command::HideAll,
+                                  Command::ShowAll, Command::LockAll, Command::UnlockAll}) {
+        window->SetTool(0, 0);
+        Page().GetSelection().Clear();
+        Page().GetRoot()->children.clear();
+        StartTypingAt(3.0, 3.0);
+        ASSERT_TRUE(window->AddGlyph(u'q', 2));
+        ASSERT_TRUE(Page().text_caret_shown);
+        Run(command);
+        EXPECT_FALSE(Page().text_caret_shown) << static_cast<int>(command);
+    }
+}
+
 TEST_F(ArrangeTest, ClipGroupsNeedTwoObjectsAndReleaseKeepsAGivenName)
 {
     CQN_VeskObject* first = AddSquare(1, 1);

@@ -10,12 +10,14 @@
 #include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
 #include "panels/sidebar/PropSideBar.h"
+#include "panels/sidebar/PropertiesView.h"
 #include "ui/color/ColorStore.h"
 
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Keys.h"
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <initializer_list>
 
@@ -403,6 +405,35 @@ TEST_F(OnMonitor, EachWorkspaceArrangesTheSideBarItsOwnWay)
     GetAppOptions().workspaces.push_back(std::move(saved));
     ASSERT_TRUE(window->SelectSavedWorkspace(0));
     EXPECT_EQ(bar.Docked().Count(), advanced);
+}
+
+// A floated section comes back into the side bar whenever a layout is
+// applied; a saved layout then floats only what it was saved with.
+TEST_F(OnMonitor, ApplyingALayoutDocksTheFloatingSectionsFirst)
+{
+    CQN_VeskPropSideBarUI& bar = *window->GetPropSideBar();
+    Run(Command::WorkspaceAdvanced);
+    CQN_VeskWorkspaceLayout saved; // nothing floats
+    window->CaptureWorkspaceLayout(saved);
+    GetAppOptions().workspaces.push_back(std::move(saved));
+    const auto floating = [&] {
+        std::vector<SideBarKind> kinds;
+        for (const SideBarKind kind :
+             {SideBarKind::Document, SideBarKind::Position, SideBarKind::Appearance, SideBarKind::Style,
+              SideBarKind::Text, SideBarKind::Layers, SideBarKind::Hints})
+            if (bar.Entry(kind).State() != 0)
+                kinds.push_back(kind);
+        return kinds;
+    };
+    for (const std::function<void()>& apply : std::initializer_list<std::function<void()>>{
+             [&] { Run(Command::WorkspaceBasic); }, [&] { Run(Command::WorkspaceAdvanced); },
+             [&] { ASSERT_TRUE(window->SelectSavedWorkspace(0)); }}) {
+        bar.Entry(SideBarKind::Style).SetState(1);
+        ASSERT_EQ(floating().size(), 1u);
+        apply();
+        EXPECT_TRUE(floating().empty());
+        EXPECT_FALSE(bar.Entry(SideBarKind::Style).FloatingWindow()->IsVisible());
+    }
 }
 
 TEST_F(OnMonitor, WithAutomaticTabsTheSideBarFollowsTheSelection)

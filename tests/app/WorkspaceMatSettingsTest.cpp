@@ -14,6 +14,7 @@
 #include "options/AppOptions.h"
 #include "panels/sections/DocumentSection.h"
 #include "panels/sidebar/PropertiesSection.h"
+#include "ui/controls/Scrolling.h"
 
 #include <cmath>
 
@@ -93,6 +94,29 @@ TEST_F(WorkspaceFixture, EachWheelTurnScrollsTheCanvasTenPixels)
     int x = 0, y = 0;
     window->GetCanvasScrollPos(x, y);
     EXPECT_EQ(y, 0);
+}
+
+// A line of the canvas bars is 10 internal units and a page 96, one inch,
+// whatever the bar's length.
+TEST_F(WorkspaceFixture, TheCanvasBarsStepTenUnitsALineAndAnInchAPage)
+{
+    window->SetCanvasScrollRange(1000, 1000);
+    for (const CQN_VeskWorkspaceUI::Item item :
+         {CQN_VeskWorkspaceUI::Item::CanvasHScroll, CQN_VeskWorkspaceUI::Item::CanvasVScroll}) {
+        auto* bar =
+            dynamic_cast<CQN_ControlScrollBar*>(window->FindRegisteredControl(static_cast<int>(item)));
+        ASSERT_NE(bar, nullptr);
+        for (const auto& [code, expected] :
+             std::initializer_list<std::pair<ScrollCode, int>>{{ScrollCode::LineDown, 510},
+                                                               {ScrollCode::LineUp, 490},
+                                                               {ScrollCode::PageDown, 596},
+                                                               {ScrollCode::PageUp, 404}}) {
+            window->ScrollCanvasTo(500, 500);
+            (void)bar->OnScroll(code);
+            EXPECT_EQ(bar->GetPosition(), expected)
+                << static_cast<int>(item) << " code " << static_cast<int>(code);
+        }
+    }
 }
 
 TEST_F(WorkspaceFixture, ATextsRhinestonesTurnAndMoveWithItWhenTheMatTurns)

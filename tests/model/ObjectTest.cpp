@@ -690,6 +690,28 @@ TEST(Object, FillingAnAreaWithCopies)
     EXPECT_FALSE(FillAreaWithCopies({}, {0, 12, 0, 12, 0.25}));
 }
 
+// Sizes whose copies fit the area exactly, 0.1 in apart and 0.1 in from both
+// edges, get their last row and column; a hair less room loses them.
+TEST(Object, FillingAnAreaThatTheCopiesFitExactly)
+{
+    struct Case
+    {
+        double areaW, areaH, w, h;
+        std::size_t copies; // columns x rows, worked out by hand
+    };
+    for (const auto& [areaW, areaH, w, h, copies] : std::initializer_list<Case>{
+             {12, 12, 1.6, 1.6, 7 * 7},       // 11.9 / 1.7
+             {12, 8.5, 1.09, 1.1, 10 * 7},    // 11.9 / 1.19, 8.4 / 1.2
+             {11.5, 1, 0.2, 0.8, 38 * 1},     // 11.4 / 0.3, 0.9 / 0.9
+             {11.99, 11.99, 1.6, 1.6, 6 * 6}, // 11.89 / 1.7 = 6.99
+         }) {
+        auto one = Box(3, 3, w, h);
+        auto layer = FillAreaWithCopies({one.get()}, {0, areaW, 0, areaH, 0.1});
+        ASSERT_TRUE(layer) << w;
+        EXPECT_EQ(layer->GetChildCount(), copies) << areaW << " by " << areaH << " with " << w << " by " << h;
+    }
+}
+
 TEST(Object, EmptyGroupsGoOneLevelPerCall)
 {
     CQN_VeskObjectGroup top;

@@ -203,6 +203,28 @@ TEST(SidebarGroups, FloatingTheCurrentEntryShowsTheFirstDockedOne)
     EXPECT_EQ(docked.Group(0)->current, &document);
 }
 
+// A floated section opens wide enough for its labels and boxes to show whole.
+TEST(SidebarGroups, AFloatingWindowIsAsWideAsItsSectionNeeds)
+{
+    SidebarFixture f;
+    for (const SideBarKind kind :
+         {SideBarKind::Document, SideBarKind::Position, SideBarKind::Appearance, SideBarKind::Style,
+          SideBarKind::Text, SideBarKind::Layers, SideBarKind::Hints}) {
+        CQN_VeskPropSideBarUI_Entry& entry = f.sideBar->Entry(kind);
+        CQN_VeskPropertiesSectionUI4* section = entry.Section();
+        if (section == nullptr)
+            continue; // the fixture gives some entries no section
+        entry.SetState(1);
+        QApplication::processEvents();
+        ASSERT_TRUE(entry.FloatingWindow()->IsVisible());
+        int least = 0, leastHeight = 0, width = 0, height = 0;
+        ASSERT_TRUE(section->GetMinimumContentSize(least, leastHeight));
+        ASSERT_TRUE(section->GetClientSize(width, height));
+        EXPECT_GE(width, least) << SectionTitle(kind).ToUtf8String();
+        entry.SetState(0);
+    }
+}
+
 TEST(SidebarGroups, DoubleClickingAHeaderFloatsItsSection)
 {
     SidebarFixture f;

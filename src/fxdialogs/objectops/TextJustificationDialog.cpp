@@ -81,6 +81,10 @@ bool CQN_VeskTextJustificationDialog::AttachControls()
     Bind(lastLine_, LastLineList);
     Bind(widthBox_, WidthBox);
     Bind(auto_, AutoPreviewCheck);
+    // A spin step is a finished edit: it is reported at once, as leaving the
+    // box reports what was typed.
+    widthBox_.valueEvent.Connect(
+        [this](CQN_ControlEditBox* stepped) { (void)OnControlNotify(kNotifyFocusLost, stepped); });
     return true;
 }
 

@@ -379,8 +379,11 @@ std::unique_ptr<CQN_VeskObjectGroupFolder> FillAreaWithCopies(const std::vector<
     const double w = joint.Width(), h = joint.Height(), s = area.spacing;
     if (w + s <= 0 || h + s <= 0)
         return nullptr;
-    const double rowsF = std::floor((area.y1 - area.y0 - s) / (h + s));
-    const double colsF = std::floor((area.x1 - area.x0 - s) / (w + s));
+    // A size that fits exactly often divides to a hair below the whole count
+    // in binary; the tolerance keeps that last row and column.
+    constexpr double kFitTolerance = 1e-9;
+    const double rowsF = std::floor((area.y1 - area.y0 - s) / (h + s) + kFitTolerance);
+    const double colsF = std::floor((area.x1 - area.x0 - s) / (w + s) + kFitTolerance);
     if (!(rowsF >= 1) || !(colsF >= 1))
         return nullptr;
     // Bounded so that a tiny object over a huge area cannot exhaust memory.

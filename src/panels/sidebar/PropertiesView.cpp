@@ -217,6 +217,16 @@ bool CQN_VeskPropertiesSectionWindow4::OnSize(int /*width*/, int /*height*/)
     return false;
 }
 
+void CQN_VeskPropertiesSectionWindow4::FitSectionWidth()
+{
+    int width = 0, height = 0;
+    if (view_ == nullptr || !view_->HasWindow() || !section_.HasWindow() ||
+        !section_.GetMinimumContentSize(width, height))
+        return;
+    // The window grows to its contents' new least size where it is narrower.
+    view_->SetMinimumTrackSize(width + CQN_VeskPropSideBarGroup::kScrollBarWidth, 0);
+}
+
 void CQN_VeskPropertiesSectionWindow4::SetSelectionObject(CQN_VeskObject* object, int /*value*/)
 {
     selectionObject_ = object;

@@ -84,6 +84,9 @@ public:
     bool OnSize(int width, int height) override;
     [[nodiscard]] int GetSectionHeight() const { return sectionHeight_; }
     void SetSelectionObject(CQN_VeskObject* object, int value);
+    /// Keeps the view at least as wide as the section needs to show whole,
+    /// with room for the group's scroll bar, as the docked view is.
+    void FitSectionWidth();
     [[nodiscard]] CQN_VeskPropertiesParentView* View() const { return view_.get(); }
 
 private:

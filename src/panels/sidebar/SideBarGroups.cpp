@@ -275,6 +275,7 @@ bool CQN_VeskPropSideBarGroup::Select(CQN_VeskPropSideBarUI_Entry* entry, unsign
         }
         if (list_.IsFloating() && entry->State() == 1)
             if (CQN_VeskPropertiesSectionWindow4* window = entry->FloatingWindow(); window != nullptr && window->HasWindow()) {
+                window->FitSectionWidth();
                 int width = 0, windowHeight = 0;
                 window->GetClientSize(width, windowHeight);
                 window->OnSize(width, windowHeight);

@@ -5,6 +5,9 @@
 #include "document/undo/UndoManager.h"
 #include "fxdialogs/objectops/TextJustificationDialog.h"
 #include "model/TextFixtures.h"
+#include "ui/core/Keys.h"
+
+#include <string>
 
 namespace {
 
@@ -122,6 +125,42 @@ TEST_F(TextJustificationDialogTest, OkStoresTheRecordAsOneStepAndAZeroWidthKeeps
     ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
     EXPECT_EQ(TextOnPage().GetTextAttributes().widthMode, JustifyWidthMode::LongestLine);
     EXPECT_DOUBLE_EQ(TextOnPage().GetTextAttributes().width, 1.0);
+}
+
+// Each spin step is a finished width edit: with Auto Preview ticked it lays
+// the text out at once, while the box keeps the focus.
+TEST_F(TextJustificationDialogTest, AutoPreviewFollowsEverySpinStepOfTheWidth)
+{
+    struct Case
+    {
+        DocumentUnit unit;
+        const char* start;
+        int key;
+        double inches; // start plus one step of the unit: 0.1 in, 5 mm
+    };
+    for (const auto& [unit, start, key, inches] :
+         std::initializer_list<Case>{{DocumentUnit::Inch, "4", kKeyUp, 4.1},
+                                     {DocumentUnit::Inch, "4", kKeyDown, 3.9},
+                                     {DocumentUnit::Millimetre, "100", kKeyUp, 105 / 25.4}}) {
+        Page().GetSelection().Clear();
+        Page().root->children.clear();
+        host.GetCurrentDocument()->units = unit;
+        AddText(TextJustification::Full);
+        D dialog(host, Page().GetSelection());
+        RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
+            driver.Choose(D::AdjustList, 0);
+            driver.Choose(D::WidthList, 0);
+            Retype(driver, D::WidthBox, start);
+            driver.Click(D::AutoPreviewCheck);
+            EXPECT_NEAR(InchBounds(TextOnPage()).Width(),
+                        std::stod(start) / (unit == DocumentUnit::Inch ? 1 : 25.4), 0.01);
+            driver.PressKey(D::WidthBox, key);
+            ProcessPendingEvents();
+            EXPECT_NEAR(TextOnPage().GetTextAttributes().width, inches, 1e-9) << start;
+            EXPECT_NEAR(InchBounds(TextOnPage()).Width(), inches, 0.01) << start;
+            driver.Click(D::Cancel);
+        });
+    }
 }
 
 TEST_F(TextJustificationDialogTest, OkWithoutAChangeRecordsNoStep)
