@@ -164,7 +164,9 @@ int StartAndExit(std::vector<MessageBoxInfo>& boxes)
     CQN_FilePath scratch;
     scratch.SetInTempFolder("tpng.svg", true);
     check(scratch.IsEmpty(), "a scratch file: " + scratch.GetPathUtf8());
-    check(UndoRootFolder().IsEmpty(), "the undo folders: " + UndoRootFolder().GetPathUtf8());
+    // the undo folders live in the state folder, which the temporary one does not hold up
+    check(UndoRootFolder().GetPathUtf8() == std::string(std::getenv("XDG_STATE_HOME")) + "/Holmvik/ru",
+          "the undo folders: " + UndoRootFolder().GetPathUtf8());
     check(GetAppOptions().importFolder.IsEmpty(), "the import folder: " + GetAppOptions().importFolder.GetPathUtf8());
     std::fflush(stderr);
     std::_Exit(failed);

@@ -7,7 +7,9 @@
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -250,4 +252,44 @@ TEST_F(RecoveryTest, AFirstStartInAnotherHomeAsksNothingAndLeavesTheCopy)
     EXPECT_TRUE(next->CheckRecoveryRecords());
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(next->GetRecoveredProjects().size(), 1u);
+}
+
+// The copy outlives a reboot, which empties the runtime folder; the ended
+// run's lock goes once its copy is restored.
+TEST_F(RecoveryTest, ACopyLeftBeforeARebootIsOfferedAndItsLockGoesOnceRestored)
+{
+    const std::filesystem::path dead = LeaveKilledRun();
+    const std::filesystem::path lock = dead.parent_path() / "999999.lock";
+    std::ofstream(lock).put('\n');
+    const std::filesystem::path runtime(std::getenv("XDG_RUNTIME_DIR"));
+    for (const auto& entry : std::filesystem::directory_iterator(runtime))
+        std::filesystem::remove_all(entry.path());
+
+    boxAnswer = kIdYes;
+    auto next = NextStart();
+    ASSERT_TRUE(next->CheckRecoveryRecords());
+    ASSERT_EQ(next->GetRecoveredProjects().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_FALSE(std::filesystem::exists(lock));
+}
+
+// A copy that an earlier version left in the runtime folder is still
+// offered, once.
+TEST_F(RecoveryTest, ACopyLeftWhereEarlierVersionsKeptThemIsOfferedOnce)
+{
+    AddObjectStep();
+    const std::filesystem::path undo(Document().GetUndoManager().GetFolder().GetPathUtf8());
+    const std::filesystem::path old =
+        std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "_vardeno6" / "ru" / "999998_1";
+    std::filesystem::create_directories(old.parent_path());
+    std::filesystem::copy(undo, old, std::filesystem::copy_options::recursive);
+
+    boxAnswer = kIdYes;
+    auto next = NextStart();
+    ASSERT_TRUE(next->CheckRecoveryRecords());
+    ASSERT_EQ(next->GetRecoveredProjects().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(old));
+    boxes.clear();
+    EXPECT_FALSE(NextStart()->CheckRecoveryRecords());
+    EXPECT_TRUE(boxes.empty());
 }

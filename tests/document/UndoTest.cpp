@@ -370,14 +370,20 @@ TEST_F(Undo, TheModifiedStateFollowsTheUndoPosition)
 
 #include "foundation/files/FilePath.h"
 
-TEST(UndoFolders, LieInsideTheProgramsPrivateFolder)
+#include <cstdlib>
+#include <filesystem>
+
+TEST(UndoFolders, LieInTheProgramsOwnStateFolderThatOnlyThisUserEnters)
 {
-    // Once the program has its private folder, snapshots go there and not
-    // into the temporary folder that every user shares.
-    ASSERT_TRUE(CreateRunTempFolder());
-    const std::string run = GetRunTempFolder();
-    ASSERT_FALSE(run.empty());
-    EXPECT_EQ(UndoRootFolder().GetPathUtf8().rfind(run + "/", 0), 0u) << UndoRootFolder().GetPathUtf8();
+    // Snapshots and autosave copies outlive a reboot, and no other user can
+    // see or replace them.
+    const std::string state = std::getenv("XDG_STATE_HOME");
+    const std::string root = UndoRootFolder().GetPathUtf8();
+    EXPECT_EQ(root, state + "/Holmvik/ru");
+    for (const std::string& folder : {state + "/Holmvik", root})
+        EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all)
+            << folder;
 }
 
 TEST_F(Undo, DeletingManyObjectsAtOnceUndoesToTheSameOrder)

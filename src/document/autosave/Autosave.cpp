@@ -177,6 +177,74 @@ bool IsOtherRunsRecord(const CQN_FilePath& folder)
     return !PathsEqual(CQN_FilePath(*m.recovery), GetAppFolders().Get(AppFolder::Recovery));
 }
 
+/// The process id that names an undo folder or lock ("<pid>_..."), or 0.
+int OwnerOf(const std::string& name, char after)
+{
+    int pid = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    return ec == std::errc() && end != name.data() + name.size() && *end == after && pid > 0 ? pid : 0;
+}
+
+/// Removes the lock file of an ended process once none of its undo folders
+/// is left in the root.
+void RemoveLockWhenDone(const CQN_FilePath& root, int pid)
+{
+    CQN_FilePathList entries;
+    if (pid <= 0 || !root.ListFolder(entries))
+        return;
+    const std::string mine = std::to_string(pid) + "_";
+    for (const CQN_FilePath& f : entries)
+        if (f.IsFolder() && f.GetFileName().rfind(mine, 0) == 0)
+            return;
+    CQN_VeskProcess::RemoveEnded(pid, root);
+}
+
+bool RemoveStaleFoldersIn(const CQN_FilePath& root, std::vector<CQN_FilePath>& records)
+{
+    CQN_FilePathList folders;
+    if (!root.ListFolder(folders))
+        return false;
+    bool found = false;
+    for (const CQN_FilePath& folder : folders) {
+        const std::string name = folder.GetFileName();
+        if (!folder.IsFolder()) {
+            // The lock of a process that ended with nothing left to recover.
+            if (const int pid = OwnerOf(name, '.');
+                pid != 0 && name == std::to_string(pid) + ".lock" && !CQN_VeskProcess::IsRunning(pid, root))
+                RemoveLockWhenDone(root, pid);
+            continue;
+        }
+        const int pid = OwnerOf(name, '_');
+        if (pid == 0 || CQN_VeskProcess::IsRunning(pid, root))
+            continue;
+        CQN_FilePathList inside;
+        if (!folder.ListFolder(inside))
+            continue;
+        // The folders of a run over other data folders are that run's to recover.
+        if (std::any_of(inside.begin(), inside.end(),
+                        [&](const CQN_FilePath& f) { return IsOtherRunsRecord(f); }))
+            continue;
+        bool kept = false;
+        for (const CQN_FilePath& f : inside) {
+            const std::string n = f.GetFileName();
+            if (f.IsFolder() && n.rfind(kAutosaveFolderPrefix, 0) == 0 &&
+                Child(f, kAutosaveManifestName).Exists()) {
+                records.push_back(f);
+                kept = found = true;
+            } else if (f.IsFolder()) {
+                (void)RemoveFolder(f);
+            } else {
+                (void)f.Delete();
+            }
+        }
+        if (!kept) {
+            (void)folder.RemoveFolder();
+            RemoveLockWhenDone(root, pid);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 bool CQN_VeskAutosave::WriteSnapshot(bool all)
@@ -323,42 +391,12 @@ bool CQN_VeskAutosave::ReadRecord(const CQN_FilePath& record, CQN_VeskDocument& 
 
 bool CQN_VeskAutosave::RemoveStaleFolders(std::vector<CQN_FilePath>& records)
 {
-    const CQN_FilePath root = UndoRootFolder();
-    CQN_FilePathList folders;
-    if (!root.ListFolder(folders))
-        return false;
-    bool found = false;
-    for (const CQN_FilePath& folder : folders) {
-        if (!folder.IsFolder())
-            continue;
-        const std::string name = folder.GetFileName();
-        int pid = 0;
-        const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
-        if (ec != std::errc() || *end != '_' || pid <= 0 || CQN_VeskProcess::IsRunning(pid, root))
-            continue;
-        CQN_FilePathList inside;
-        if (!folder.ListFolder(inside))
-            continue;
-        // The folders of a run over other data folders are that run's to recover.
-        if (std::any_of(inside.begin(), inside.end(),
-                        [&](const CQN_FilePath& f) { return IsOtherRunsRecord(f); }))
-            continue;
-        bool kept = false;
-        for (const CQN_FilePath& f : inside) {
-            const std::string n = f.GetFileName();
-            if (f.IsFolder() && n.rfind(kAutosaveFolderPrefix, 0) == 0 &&
-                Child(f, kAutosaveManifestName).Exists()) {
-                records.push_back(f);
-                kept = found = true;
-            } else if (f.IsFolder()) {
-                (void)RemoveFolder(f);
-            } else {
-                (void)f.Delete();
-            }
-        }
-        if (!kept)
-            (void)folder.RemoveFolder();
-    }
+    // The undo root of this version, then the one earlier versions used: the
+    // copies they left are recovered once, like any other.
+    const CQN_FilePath root = UndoRootFolder(), legacy = LegacyUndoRootFolder();
+    bool found = !root.IsEmpty() && RemoveStaleFoldersIn(root, records);
+    if (!legacy.IsEmpty() && (root.IsEmpty() || !PathsEqual(legacy, root)))
+        found = RemoveStaleFoldersIn(legacy, records) || found;
     return found;
 }
 
@@ -399,7 +437,12 @@ bool CQN_VeskAutosave::RestoreRecordAsProject(const CQN_FilePath& record, const 
     CQN_FilePath parent;
     (void)record.GetParentFolder(parent);
     (void)RemoveFolder(record);
-    if (!parent.IsEmpty())
+    if (!parent.IsEmpty()) {
         (void)RemoveFolder(parent);
+        // The run's lock goes with its last undo folder.
+        CQN_FilePath root;
+        if (parent.GetParentFolder(root))
+            RemoveLockWhenDone(root, OwnerOf(parent.GetFileName(), '_'));
+    }
     return true;
 }

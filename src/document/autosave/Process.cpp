@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -50,15 +51,44 @@ bool CQN_VeskProcess::Acquire()
     (void)file_.GetParentFolder(folder);
     if (!folder.Exists() && !folder.CreateFolder())
         return false;
-    const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // The file of an ended process may be removed between our open and our
+    // lock (RemoveEnded): a lock on a file that is no longer at its name
+    // tells no one, so the name is opened again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return false;
+        }
+        struct stat opened
+        {
+        }, named{};
+        if (::fstat(fd, &opened) == 0 && ::lstat(file_.c_str(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            fd_ = fd;
+            return true;
+        }
         ::close(fd);
-        return false;
     }
-    fd_ = fd;
-    return true;
+    return false;
+}
+
+void CQN_VeskProcess::RemoveEnded(int pid, const CQN_FilePath& folder)
+{
+    const CQN_FilePath file = LockFile(folder, pid);
+    if (file.IsEmpty())
+        return;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return;
+    // Only while we hold its lock: a process that took it meanwhile keeps it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        (void)file.Delete();
+        ::flock(fd, LOCK_UN);
+    }
+    ::close(fd);
 }
 
 bool CQN_VeskProcess::IsRunning(int pid, const CQN_FilePath& folder)

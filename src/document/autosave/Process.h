@@ -26,6 +26,8 @@ public:
     [[nodiscard]] static bool IsRunning(int pid, const CQN_FilePath& folder = {});
     /// The process ids whose locks are held now, this one included.
     [[nodiscard]] static std::vector<int> RunningInstances(const CQN_FilePath& folder = {});
+    /// Removes the lock file of an ended process; nothing while it runs.
+    static void RemoveEnded(int pid, const CQN_FilePath& folder);
     /// True when an instance other than this process runs.
     [[nodiscard]] static bool OtherInstanceRunning(const CQN_FilePath& folder = {});
 

@@ -6,9 +6,14 @@
 #include "document/undo/UndoAction.h"
 
 #include "platform/system/Processes.h"
+#include "platform/system/WellKnownFolders.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,15 +24,45 @@ bool StartsWith(std::string_view s, std::string_view prefix)
 
 } // namespace
 
+namespace {
+
+/// Makes the folder owner-only unless it exists; true when it is a folder of
+/// this user's that no one else can enter (a link is never followed).
+bool MakePrivateFolder(const std::string& folder)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st
+    {
+    };
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+} // namespace
+
 CQN_FilePath UndoRootFolder()
 {
-    // Inside the program's private folder, which only this user can enter:
-    // the shared temporary folder would let other users' programs see and
-    // replace the snapshots that undo and recovery read back.
-    // Without it there is no undo folder at all (undo keeps no snapshots and
-    // recovery no records) rather than one in a shared place.
+    // Inside a folder only this user can enter: a shared one would let other
+    // users' programs see and replace the snapshots that undo and recovery
+    // read back. Without it there is no undo folder at all (undo keeps no
+    // snapshots and recovery no records) rather than one in a shared place.
+    const std::string state = vd::platform::StateHome();
+    if (::mkdir(state.c_str(), 0700) != 0 && errno != EEXIST) {
+        std::error_code error; // ~/.local may be missing as well
+        std::filesystem::create_directories(state, error);
+    }
+    const std::string program = state + "/" + kStateFolderName;
+    const std::string root = program + "/" + kUndoRootName;
+    if (!MakePrivateFolder(program) || !MakePrivateFolder(root))
+        return {};
+    return CQN_FilePath(root);
+}
+
+CQN_FilePath LegacyUndoRootFolder()
+{
     CQN_FilePath root;
-    const std::string run = EnsureRunTempFolder();
+    const std::string run = GetRunTempFolder();
     if (run.empty())
         return root;
     root.SetPath(run);

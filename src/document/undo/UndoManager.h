@@ -5,8 +5,8 @@
 /// on the first push and then after every 16 pushes.
 ///
 /// Ownership: the document owns its manager; the manager owns its actions
-/// and its undo folder (a folder under "ru" in the temporary folder, made
-/// when the document joins the open-document list).
+/// and its undo folder (a folder under "ru" in the program's state folder,
+/// made when the document joins the open-document list).
 
 #include "document/DocumentTypes.h"
 
@@ -24,16 +24,23 @@ inline constexpr const char* kUndoFilePrefix = "undo_";
 inline constexpr const char* kRedoFilePrefix = "redo_";
 inline constexpr const char* kCheckpointFilePrefix = "chk_";
 inline constexpr const char* kAutosaveFolderPrefix = "_veskauto_";
-/// The folder of every undo folder, inside the temporary folder.
+/// The folder of every undo folder, inside the program's state folder.
 inline constexpr const char* kUndoRootName = "ru";
+/// The program's folder in the user's state folder.
+inline constexpr const char* kStateFolderName = "Holmvik";
 
 /// The limit of an open document's undo stack.
 inline constexpr int kUndoLimit = 500;
 /// Pushes between two autosave copies.
 inline constexpr int kAutosaveEveryPushes = 16;
 
-/// The folder that holds every document's undo folder.
+/// The folder that holds every document's undo folder, and so every
+/// autosave copy: it survives a reboot, so that a copy is still there to be
+/// recovered after a power cut. Empty when it cannot be made private.
 [[nodiscard]] CQN_FilePath UndoRootFolder();
+/// Where earlier versions kept the undo folders, in the private temporary
+/// folder; the copies left there are still recovered.
+[[nodiscard]] CQN_FilePath LegacyUndoRootFolder();
 /// Deletes every undo folder of this process under the undo root.
 void DeleteAllUndoFolders();
 

@@ -77,6 +77,12 @@ std::string DataHome()
     return named.empty() ? HomeFolder() + "/.local/share" : WithoutTrailingSeparator(named);
 }
 
+std::string StateHome()
+{
+    const std::string named = FromEnvironment("XDG_STATE_HOME");
+    return named.empty() ? HomeFolder() + "/.local/state" : WithoutTrailingSeparator(named);
+}
+
 std::string RuntimeFolder()
 {
     const std::string named = WithoutTrailingSeparator(FromEnvironment("XDG_RUNTIME_DIR"));

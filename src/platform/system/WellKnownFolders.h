@@ -14,6 +14,8 @@ std::string HomeFolder();
 std::string ConfigHome();
 /// $XDG_DATA_HOME, else ~/.local/share.
 std::string DataHome();
+/// $XDG_STATE_HOME, else ~/.local/state.
+std::string StateHome();
 /// $XDG_RUNTIME_DIR when it is a folder owned by this user with owner-only
 /// access; empty otherwise.
 std::string RuntimeFolder();

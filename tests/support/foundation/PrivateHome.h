@@ -25,7 +25,7 @@ public:
         if (error || mkdtemp(pattern.data()) == nullptr)
             return;
         root_ = pattern;
-        for (const char* sub : {"config", "data", "cache", "runtime", "tmp", "Documents"})
+        for (const char* sub : {"config", "data", "state", "cache", "runtime", "tmp", "Documents"})
             fs::create_directories(root_ / sub, error);
         // The runtime folder is used only when no one else may enter it.
         fs::permissions(root_ / "runtime", fs::perms::owner_all, error);
@@ -34,6 +34,7 @@ public:
         setenv("HOME", root_.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+        setenv("XDG_STATE_HOME", (root_ / "state").c_str(), 1);
         setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", (root_ / "Documents").c_str(), 1);
