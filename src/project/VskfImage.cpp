@@ -205,9 +205,15 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
                 // A single pixel is the stand-in a missing picture was saved
                 // with: it stays one, of the stated size, as when it was missing.
                 const bool standIn = restated && picture.Width() == 1 && picture.Height() == 1;
-                if (restated && !standIn && EnlargesWithin(picture, width, height))
+                const bool resample = restated && !standIn && EnlargesWithin(picture, width, height);
+                if (resample) {
                     picture.Resize(width, height, false);
-                loaded = image.SetImage(picture, ImageStoreNew | ImageRender);
+                    loaded = image.SetImage(picture, ImageStoreNew | ImageRender);
+                } else {
+                    // A picture of its stated size keeps the file's bytes:
+                    // encoded again it would grow on every open and save.
+                    loaded = image.StorePngData(picture, bytes);
+                }
                 if (loaded && standIn) {
                     image.pixel_width = width;
                     image.pixel_height = height;

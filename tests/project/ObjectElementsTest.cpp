@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -947,6 +948,44 @@ TEST(ProjectImages, AJpegKeepsItsOwnBytes)
     EXPECT_NE(saved.find("img_data_type=\"jpg\""), std::string::npos);
     EXPECT_NE(saved.find("img_data=\"" + base64 + "\""), std::string::npos)
         << "the file's own bytes are embedded";
+}
+
+// Embedded PNG bytes of the picture's stated size are stored as they are, so
+// opening and saving a project leaves the picture's bytes as they were. The
+// fixture is a palette PNG written by another program.
+TEST(ProjectImages, EmbeddedPngOfItsStatedSizeKeepsItsOwnBytes)
+{
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/tests/project/data/gradient-120x80.png",
+                     std::ios::binary);
+    const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+    ASSERT_EQ(png.size(), 509u);
+    std::vector<std::uint8_t> text;
+    ASSERT_TRUE(Base64Encode(text, png.data(), static_cast<std::uint32_t>(png.size())));
+    const std::string base64(text.begin(), text.end());
+    const std::string element =
+        "<image img_src2=\"\" img_w=\"120\" img_h=\"80\" img_data_type=\"png\" img_data=\"" + base64 +
+        "\" id=\"3\" />";
+    CQN_VeskVskfV5 v5;
+    CQN_VeskVskfV6 v6;
+    CQN_VeskVskfV7 v7;
+    for (CQN_VeskVskf* format : std::initializer_list<CQN_VeskVskf*>{&v5, &v6, &v7}) {
+        std::string saved = element;
+        for (int round = 0; round < 2; ++round) {
+            auto object = ReadObjectXml(*format, saved);
+            auto* image = dynamic_cast<CQN_VeskObjectImage*>(object.get());
+            ASSERT_TRUE(image) << format->GetVersion();
+            EXPECT_EQ(image->pixel_width, 120);
+            EXPECT_EQ(image->pixel_height, 80);
+            const auto stored = image->stored_file.ReadData();
+            ASSERT_TRUE(stored) << format->GetVersion();
+            EXPECT_EQ(*stored, png) << "version " << format->GetVersion() << ", round " << round;
+            saved = WriteObjectXml(v6, *image);
+            EXPECT_NE(saved.find("img_data_sz=\"509\""), std::string::npos) << format->GetVersion();
+            EXPECT_NE(saved.find("img_data=\"" + base64 + "\""), std::string::npos) << format->GetVersion();
+        }
+    }
 }
 
 TEST(ProjectImages, SizesFromTheFileAreCheckedBeforeTheyAreUsed)

@@ -253,16 +253,15 @@ void CQN_VeskObjectImage::ReleaseStoredFile()
     thumbnail_file = CQN_FilePath();
 }
 
-bool CQN_VeskObjectImage::WriteStoredPicture(const CQN_Image& image,
-                                             const std::vector<std::uint8_t>* jpegBytes,
-                                             const std::function<bool()>& cancelled)
+bool CQN_VeskObjectImage::WriteStoredPicture(const CQN_Image& image, const std::vector<std::uint8_t>* bytes,
+                                             StoredFormat format, const std::function<bool()>& cancelled)
 {
     const std::string base = fmt::format("img_{}_{}", data_id, data_id2);
-    const CQN_FilePath file = AssetFile(base + (jpegBytes ? ".jpg" : ".png"));
+    const CQN_FilePath file = AssetFile(base + (format == StoredFormat::Jpeg ? ".jpg" : ".png"));
     const CQN_FilePath thumb = AssetFile(base + "_th.png");
     bool ok = false;
-    if (jpegBytes) {
-        ok = WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(*jpegBytes), kAssetWrite);
+    if (bytes) {
+        ok = WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(*bytes), kAssetWrite);
     } else {
         const std::vector<std::uint8_t> png = PngEncodeToMemory(image, cancelled);
         ok = !png.empty() && WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(png), kAssetWrite);
@@ -323,9 +322,9 @@ bool CQN_VeskObjectImage::LoadImageFile(const CQN_FilePath& path, CQN_Image& ima
     // An uncropped JPEG keeps its own bytes; anything else is stored as PNG.
     if (!crop && IsJpegFile(path)) {
         if (const auto bytes = imaging_files::ReadAll(path.GetPathUtf8()))
-            return WriteStoredPicture(image, &*bytes);
+            return WriteStoredPicture(image, &*bytes, StoredFormat::Jpeg);
     }
-    return WriteStoredPicture(image, nullptr, cancelled);
+    return WriteStoredPicture(image, nullptr, StoredFormat::Png, cancelled);
 }
 
 bool CQN_VeskObjectImage::LoadFromFile(const CQN_FilePath& path, const CQN_VeskCropRect* crop,
@@ -395,7 +394,7 @@ bool CQN_VeskObjectImage::SetImage(const CQN_Image& image, unsigned flags)
         dpi_y = image.DpiY();
     if ((flags & ImageStoreNew) && !(flags & ImagePreview)) {
         NewDataIds();
-        (void)WriteStoredPicture(picture_->full, nullptr);
+        (void)WriteStoredPicture(picture_->full, nullptr, StoredFormat::Png);
     }
     RebuildOutline();
     UpdateVisualBounds();
@@ -408,7 +407,15 @@ bool CQN_VeskObjectImage::StoreJpegData(const CQN_Image& decoded, const std::vec
     if (!SetImage(decoded, ImageRender))
         return false;
     NewDataIds();
-    return WriteStoredPicture(picture_->full, &jpeg);
+    return WriteStoredPicture(picture_->full, &jpeg, StoredFormat::Jpeg);
+}
+
+bool CQN_VeskObjectImage::StorePngData(const CQN_Image& decoded, const std::vector<std::uint8_t>& png)
+{
+    if (png.empty() || !SetImage(decoded, ImageRender))
+        return false;
+    NewDataIds();
+    return WriteStoredPicture(picture_->full, &png, StoredFormat::Png);
 }
 
 bool CQN_VeskObjectImage::WriteImportCopy()

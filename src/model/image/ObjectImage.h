@@ -76,6 +76,9 @@ public:
     /// As SetImage with ImageStoreNew | ImageRender, but the stored file is
     /// the JPEG bytes the picture was decoded from, kept as they are.
     bool StoreJpegData(const CQN_Image& decoded, const std::vector<std::uint8_t>& jpeg);
+    /// The same for PNG bytes that decode to `decoded`: they are stored as
+    /// they are, so a picture read from a file keeps its size on every save.
+    bool StorePngData(const CQN_Image& decoded, const std::vector<std::uint8_t>& png);
     /// Writes a second copy of the stored file beside it, "img_import_" and
     /// the ids, and makes it the source file; the user's file stays. False,
     /// and nothing changed, when there is no stored file or no copy.
@@ -139,8 +142,11 @@ protected:
 private:
     void TakeStoredFile(const CQN_FilePath& file, const CQN_FilePath& thumbnail);
     void ReleaseStoredFile();
-    bool WriteStoredPicture(const CQN_Image& image, const std::vector<std::uint8_t>* jpegBytes,
-                            const std::function<bool()>& cancelled = {});
+    enum class StoredFormat { Jpeg, Png };
+    /// Writes `bytes` (in `format`) as the stored file, or, without bytes,
+    /// the picture encoded as PNG.
+    bool WriteStoredPicture(const CQN_Image& image, const std::vector<std::uint8_t>* bytes,
+                            StoredFormat format, const std::function<bool()>& cancelled = {});
 
     std::shared_ptr<CQN_VeskImagePicture> picture_;
 };
