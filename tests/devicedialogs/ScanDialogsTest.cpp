@@ -194,8 +194,11 @@ TEST_F(ScanDialogs, LoadImageOffersEachPictureKindOnItsOwn)
     SetFileDialogResponder([&offered](const CQN_FileDialogRequest& request, FileDialogMode) {
         for (const CQN_FileFilter& filter : request.filters.entries) {
             std::string patterns;
-            for (const CQN_FileFilterPattern& pattern : filter.patterns)
-                patterns += (patterns.empty() ? "" : ";") + pattern.pattern.ToUtf8();
+            for (const CQN_FileFilterPattern& pattern : filter.patterns) {
+                if (!patterns.empty())
+                    patterns += ';';
+                patterns += pattern.pattern.ToUtf8();
+            }
             offered.push_back(patterns);
         }
         return CQN_FileChoice{};

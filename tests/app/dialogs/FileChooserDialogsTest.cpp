@@ -328,8 +328,10 @@ TEST_F(WorkspaceFixture, TheChoosersFillTheirFilterSets)
         for (const auto& filter : request.filters.entries) {
             std::string row = filter.description.ToUtf8String() + ":";
             for (const auto& entry : filter.patterns)
-                for (const CQN_WideString& alias : entry.aliases)
-                    row += " " + alias.ToUtf8String();
+                for (const CQN_WideString& alias : entry.aliases) {
+                    row += ' ';
+                    row += alias.ToUtf8String();
+                }
             rows.push_back(row);
         }
         return rows;
