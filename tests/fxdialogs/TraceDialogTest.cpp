@@ -295,6 +295,83 @@ TEST_F(TraceDialog, AnImageLayerMakesAPrintAndCutGroupAndContinuingCollectsThem)
     EXPECT_TRUE(host.UndoNames().empty());
 }
 
+TEST_F(TraceDialog, TheImageLayerKeepsThePicturesSizeUnderItsOutline)
+{
+    // A 600 x 300 picture at 300 dpi is 2 x 1 inch; its block at 30..130
+    // pixels is a third of an inch, a tenth in from the picture's corner.
+    settings.image_layer = 1;
+    const auto printAndCut = [&]() -> std::pair<CQN_VeskObject*, CQN_VeskObject*> {
+        const std::vector<CQN_VeskObject*> added = Added();
+        EXPECT_EQ(added.size(), 1u);
+        if (added.size() != 1 || added[0]->Children().size() != 2)
+            return {nullptr, nullptr};
+        return {added[0]->Children()[0].get(), added[0]->Children()[1].get()};
+    };
+    struct Case
+    {
+        std::array<int, 4> crop;
+        double printWidth;
+    };
+    for (const Case& c : {Case{{0, 0, 0, 0}, 2.0}, Case{{0, 0, 150, 300}, 0.5}}) {
+        SCOPED_TRACE(c.printWidth);
+        EmptyPage();
+        EXPECT_EQ(Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+                      ASSERT_TRUE(dialog.LoadSourcePicture(BlockPicture(600, 300, 30, 30, 130, 130),
+                                                           CQN_VeskAutotrace4Dialog::SourceKind::File));
+                      dialog.OnImageLoaded();
+                      dialog.GetViewState().crop = c.crop;
+                      driver.Click(kIdOk);
+                  }),
+                  kIdOk);
+        const auto [print, cut] = printAndCut();
+        ASSERT_NE(print, nullptr);
+        ExpectBox(*print, 0, 0, c.printWidth, 1.0, 1e-6);
+        ExpectBox(*cut, 0.1, 0.1, 1 / 3.0, 1 / 3.0, 1.0 / 300);
+    }
+
+    // From the same picture placed on the page, both lie where it lies.
+    EmptyPage();
+    auto placed = std::make_unique<CQN_VeskObjectImage>();
+    ASSERT_TRUE(placed->SetImage(BlockPicture(600, 300, 30, 30, 130, 130), ImageStoreNew | ImageRender));
+    placed->Scale(96.0 / 300, 96.0 / 300, TransformStore);
+    placed->Translate(0.75, 3.0, TransformStore);
+    CQN_VeskObject* source = placed.get();
+    ASSERT_TRUE(Page().AddObject(std::move(placed), 0, nullptr));
+    ExpectBox(*source, 0.75, 3.0, 2.0, 1.0, 1e-9);
+    Selection().Add(source);
+    EXPECT_EQ(Run([&](CQN_VeskAutotrace4Dialog&, CQN_DialogDriver& driver) {
+                  EXPECT_EQ(driver.Text(Id(Item::SourceName)).ToUtf8String(), "(selection)");
+                  driver.Click(kIdOk);
+              }),
+              kIdOk);
+    const std::vector<CQN_VeskObject*> added = Added();
+    ASSERT_EQ(added.size(), 2u) << "the source stays as it was";
+    ExpectBox(*added[0], 0.75, 3.0, 2.0, 1.0, 1e-9);
+    ASSERT_EQ(added[1]->Children().size(), 2u);
+    ExpectBox(*added[1]->Children()[0], 0.75, 3.0, 2.0, 1.0, 1.0 / 300);
+    ExpectBox(*added[1]->Children()[1], 0.85, 3.1, 1 / 3.0, 1 / 3.0, 1.0 / 300);
+}
+
+TEST_F(TraceDialog, ABlankPictureTracesToAnErrorAndInsertsNothing)
+{
+    std::vector<std::string> captions;
+    SetMessageBoxResponder([&](const MessageBoxInfo& info) {
+        captions.push_back(info.caption.ToUtf8String());
+        boxes.push_back(info.text.ToUtf8String());
+        return kIdOk;
+    });
+    Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+        ASSERT_TRUE(dialog.LoadSourcePicture(BlockPicture(100, 100, 0, 0, 0, 0),
+                                             CQN_VeskAutotrace4Dialog::SourceKind::File));
+        dialog.OnImageLoaded();
+        driver.Click(kIdOk);
+    });
+    EXPECT_EQ(boxes, std::vector<std::string>{"An error occurred while trying to autotrace the image."});
+    EXPECT_EQ(captions, std::vector<std::string>{"Error"});
+    EXPECT_TRUE(Added().empty());
+    EXPECT_TRUE(host.UndoNames().empty());
+}
+
 TEST_F(TraceDialog, OpensUnresampledAndRefusesSettingsOutsideTheirRanges)
 {
     settings.resample_percent = 150;

@@ -290,8 +290,12 @@ void CQN_VeskImportDialog::OnFileSelected(const CQN_FilePath& path)
     if (IsPreviewedProject(extension) || IsProjectWithPreview(extension)) {
         pane_->objects.Show(false);
         pane_->picture.Show(true);
-        if (!pane_->preview.IsChecked())
+        if (!pane_->preview.IsChecked()) {
+            // No project's picture stays on screen for another one.
+            (void)pane_->picture.ClearToBackground(true);
+            (void)pane_->sizeText.SetText(CQN_WideString());
             return;
+        }
         CQN_ImagePng image;
         (void)owner_.LoadProjectPreview(path, image);
         (void)pane_->picture.SetImage(image, 0);
@@ -336,6 +340,7 @@ void CQN_VeskImportDialog::OnCheckClicked(int item)
         pane_->outlines.Enable(options.show_svg_preview);
         if (!options.show_svg_preview) {
             (void)pane_->objects.ClearPreview();
+            (void)pane_->picture.ClearToBackground(true);
             (void)pane_->sizeText.SetText(CQN_WideString());
         }
         return;

@@ -462,6 +462,8 @@ public:
     /// Depth of nested procedure runs and of running loops.
     int depth = 0;
     int loopDepth = 0;
+    /// Depth of the `stopped` operators that run now.
+    int stoppedDepth = 0;
     /// Counts the stops executed, so that `stopped` answers for its own procedure.
     std::int64_t stopCount = 0;
     /// Objects the run may execute; tests of the bound lower it.

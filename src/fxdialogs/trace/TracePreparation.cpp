@@ -263,7 +263,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskAutotrace4Dialog::TracePreparedImage(boo
                                preparedImage_.BitsPerPixel(), preparedImage_.RowBytes(), noFile, settings_) != 0)
             return nullptr;
         std::unique_ptr<CQN_VeskObjectShape> shape = tracer.TakeResult();
-        if (!shape)
+        // A picture with nothing to trace yields no outline: that is no shape.
+        if (!shape || shape->path_list.IsEmpty())
             return nullptr;
         if (preview) {
             shape->SetStrokeType(StrokeType::Color);
@@ -358,6 +359,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskAutotrace4Dialog::ImageLayerGroup(std::u
     auto image = std::make_unique<CQN_VeskObjectImage>();
     if (!image->SetImage(picture, ImageStoreNew | ImageRender))
         return nullptr;
+    // Pixels become inches at the picture's resolution, as a loaded file is
+    // sized, so that the picture lies under its outline.
+    image->Scale(UnitsPerInch / dpiX_, UnitsPerInch / dpiY_, TransformStore);
     double x = 0, y = 0;
     if (sourceObject_ != nullptr)
         sourceObject_->GetPosition(x, y);
@@ -370,15 +374,25 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskAutotrace4Dialog::ImageLayerGroup(std::u
     shape->name = CQN_WideString("Cut");
     shape->SetFillType(FillType::None);
     shape->SetCutStyle(CutStyle::PrintCutCut);
+    CQN_VeskObject* print = image.get();
     (void)group->AddChild(std::move(image));
     (void)group->AddChild(std::move(shape));
     group->UpdateBoundsFromChildren();
     if (sizeToSource && sourceObject_ != nullptr && !cropped) {
-        double width = 0, height = 0, sx = 0, sy = 0;
+        // The picture takes the selected object's size and place, and the
+        // outline goes with it. The group measures as its outline, which
+        // need not span the picture, so the picture is what is measured.
+        double width = 0, height = 0, sx = 0, sy = 0, pw = 0, ph = 0, px = 0, py = 0;
         sourceObject_->GetSize(width, height);
         sourceObject_->GetPosition(sx, sy);
-        (void)group->Resize(width, height);
-        (void)group->MoveTo(sx, sy);
+        print->GetSize(pw, ph);
+        if (pw > 0 && ph > 0 && width > 0 && height > 0) {
+            group->Scale(width / pw, height / ph, TransformStore | TransformNoParentBounds);
+            group->UpdateAfterTransform();
+        }
+        print->GetPosition(px, py);
+        group->Translate(sx - px, sy - py, TransformStore | TransformNoParentBounds);
+        group->UpdateAfterTransform();
     }
     return group;
 }

@@ -267,6 +267,37 @@ TEST_F(WorkspaceFixture, ThePaneKeepsTheDesignWhenAPictureIsChosenAfterIt)
     dialog.ClosePreviewPane();
 }
 
+TEST_F(WorkspaceFixture, WithPreviewOffAProjectShowsNoStoredPicture)
+{
+    GetAppOptions().disable_open_preview = false;
+    GetAppOptions().show_svg_preview = true;
+    const std::string first = std::string(std::getenv("TMPDIR")) + "/First.vdn6";
+    const std::string second = std::string(std::getenv("TMPDIR")) + "/Second.vdn6";
+    AddSquare(1, 1);
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(first)));
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(second)));
+    CQN_VeskImportDialog dialog(*window);
+    ASSERT_NE(dialog.CreatePreviewPane(), nullptr);
+    P& pane = *dialog.GetPane();
+    dialog.OnFileSelected(CQN_FilePath(first));
+    ASSERT_TRUE(pane.picture.GetSource().HasPixels());
+
+    // Unticking Preview clears the picture too; the next project shows none,
+    // nor the first one again.
+    pane.preview.SetCheck(false);
+    pane.checkClicked(P::Preview);
+    EXPECT_FALSE(pane.picture.GetSource().HasPixels());
+    for (const std::string& project : {second, first}) {
+        dialog.OnFileSelected(CQN_FilePath(project));
+        EXPECT_FALSE(pane.picture.GetSource().HasPixels()) << project;
+        CQN_WideString size;
+        pane.sizeText.GetText(size);
+        EXPECT_TRUE(size.IsEmpty()) << project;
+    }
+    dialog.ClosePreviewPane();
+    GetAppOptions().show_svg_preview = true;
+}
+
 TEST_F(WorkspaceFixture, WithoutPreviewsTheDialogsShowNoPane)
 {
     GetAppOptions().disable_open_preview = true;

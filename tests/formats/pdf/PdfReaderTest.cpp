@@ -346,6 +346,20 @@ TEST(PdfPageReader, FormsApplyTheirMatrixAndResourcesOnlyWhileTheyRun)
                                &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(Joined(loop.log), "q; m 1 1; Q; m 7 7");
+
+    // A form whose resources are the page's, drawn inside a form with a name
+    // of its own, finds the page's object (pdftoppm: FA's X1 blue, FB's X1
+    // and the page's red).
+    const Recorder nested = Read(
+        OnePage("/FA Do /X1 Do", "5 0 R",
+                {"<< /XObject << /X1 6 0 R /FA 7 0 R >> >>",
+                 Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "1 1 m"),
+                 Stream("/Type /XObject /Subtype /Form /BBox [0 0 300 300] "
+                        "/Resources << /XObject << /X1 8 0 R /FB 9 0 R >> >>",
+                        "/X1 Do /FB Do"),
+                 Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "2 2 m"),
+                 Stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources 5 0 R", "/X1 Do")}));
+    EXPECT_EQ(Joined(nested.log), "q; q; m 2 2; Q; q; q; m 1 1; Q; Q; Q; q; m 1 1; Q");
 }
 
 TEST(PdfPageReader, TextDecoding)

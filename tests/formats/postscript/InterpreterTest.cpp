@@ -80,6 +80,14 @@ TEST(PostscriptLanguage, ControlAndArithmetic)
         // A stop answers the stopped that ran it, and no later one.
         {"{stop} stopped {1} stopped", "true 1 false"},
         {"{{stop} stopped pop 1} stopped", "1 false"},
+        // A stop ends every loop and exec up to its stopped at once (gs).
+        {"{2 {stop} repeat 7} stopped", "true"},
+        {"{1 1 3 {pop stop} for 7} stopped", "true"},
+        {"{[1 2] {stop} forall 7} stopped", "1 true"},
+        {"{{stop} loop 7} stopped", "true"},
+        {"{{stop} exec 7} stopped", "true"},
+        {"{3 {1 {stop} repeat 9} repeat 7} stopped", "true"},
+        {"{2 {{stop} stopped pop 5} repeat 7} stopped", "5 5 7 false"},
         {"{exit} loop 7", "7"},
         {"true {1} if false {2} if true {3} {4} ifelse", "1 3"},
         {"{1 2} exec (abc) exec", "1 2 (abc)"},

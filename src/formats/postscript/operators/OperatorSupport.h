@@ -69,6 +69,14 @@ inline bool PopProcedure(Ctx& c, Obj& out)
     return out.IsProcedure() || c.Fail(E::TypeCheck);
 }
 
+/// A procedure that failed through `stop` inside a `stopped`: the loops and
+/// `exec` between them pass the failure on, so that nothing more runs before
+/// `stopped` answers.
+inline bool StopTravels(const Ctx& c, bool ok)
+{
+    return !ok && c.stoppedDepth > 0 && c.error == static_cast<std::int32_t>(E::Stop);
+}
+
 inline void Push(Ctx& c, Obj o)
 {
     c.operandStack.Push(std::move(o));

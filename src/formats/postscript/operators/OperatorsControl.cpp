@@ -2,8 +2,9 @@
 //
 // There is no execution stack: a procedure runs inside the operator that runs
 // it. A failure travels up as a false result; `exit` sets a flag that ends
-// every procedure up to the innermost loop at once; `stop` counts itself so
-// that `stopped` answers for what ran inside it only.
+// every procedure up to the innermost loop at once; a `stop` inside `stopped`
+// ends every loop and `exec` on its way there; `stop` counts itself so that
+// `stopped` answers for what ran inside it only.
 
 #include "formats/postscript/operators/OperatorSupport.h"
 
@@ -25,17 +26,17 @@ struct LoopScope
     Ctx& c;
 };
 
-/// One pass of a counting loop: false ends the loop; `fatal` tells that the
-/// whole run must end.
-bool Pass(Ctx& c, const Obj& procedure, bool& fatal)
+/// One pass of a counting loop: false ends the loop; `fails` tells that the
+/// loop operator fails too (the run must end, or a stop travels on).
+bool Pass(Ctx& c, const Obj& procedure, bool& fails)
 {
     if (!c.Tick()) {
-        fatal = true;
+        fails = true;
         return false;
     }
     const bool ok = ExecuteObject(c, procedure);
-    if (c.Fatal()) {
-        fatal = true;
+    if (c.Fatal() || StopTravels(c, ok)) {
+        fails = true;
         return false;
     }
     if (c.exitRequested) {
@@ -52,11 +53,9 @@ bool Exec(Ctx& c, const Obj&)
     Obj o;
     if (!Pop(c, o))
         return false;
-    if ((o.Is(T::Name) || o.Is(T::Operator)) && o.Executable())
-        (void)ExecuteToken(c, std::move(o));
-    else
-        (void)ExecuteObject(c, o);
-    return !c.Fatal();
+    const bool ok = (o.Is(T::Name) || o.Is(T::Operator)) && o.Executable() ? ExecuteToken(c, std::move(o))
+                                                                           : ExecuteObject(c, o);
+    return !c.Fatal() && !StopTravels(c, ok);
 }
 
 bool If(Ctx& c, const Obj&)
@@ -82,7 +81,7 @@ bool For(Ctx& c, const Obj&)
         !PopNumber(c, initial))
         return false;
     LoopScope scope(c);
-    bool fatal = false;
+    bool fails = false;
     if (initial.Is(T::Integer) && increment.Is(T::Integer) && limit.Is(T::Integer)) {
         const std::int64_t step = increment.GetInt(), end = limit.GetInt();
         for (std::int64_t v = initial.GetInt(); step > 0 ? v <= end : v >= end; v += step) {
@@ -90,18 +89,18 @@ bool For(Ctx& c, const Obj&)
             if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
                 break;
             Push(c, Obj::Int(static_cast<std::int32_t>(v)));
-            if (!Pass(c, procedure, fatal))
+            if (!Pass(c, procedure, fails))
                 break;
         }
     } else {
         const double step = increment.GetReal(), end = limit.GetReal();
         for (double v = initial.GetReal(); step > 0 ? v <= end : v >= end; v += step) {
             Push(c, Obj::Real(v));
-            if (!Pass(c, procedure, fatal))
+            if (!Pass(c, procedure, fails))
                 break;
         }
     }
-    return !fatal;
+    return !fails;
 }
 
 bool Repeat(Ctx& c, const Obj&)
@@ -110,11 +109,11 @@ bool Repeat(Ctx& c, const Obj&)
     if (!PopProcedure(c, procedure) || !PopNumber(c, count))
         return false;
     LoopScope scope(c);
-    bool fatal = false;
+    bool fails = false;
     for (std::int32_t n = count.GetInt(); n > 0; --n)
-        if (!Pass(c, procedure, fatal))
+        if (!Pass(c, procedure, fails))
             break;
-    return !fatal;
+    return !fails;
 }
 
 bool Loop(Ctx& c, const Obj&)
@@ -128,7 +127,7 @@ bool Loop(Ctx& c, const Obj&)
         if (!c.Tick())
             return false;
         const bool ok = ExecuteObject(c, procedure);
-        if (c.Fatal())
+        if (c.Fatal() || StopTravels(c, ok))
             return false;
         if (c.exitRequested) {
             c.exitRequested = false;
@@ -162,7 +161,9 @@ bool Stopped(Ctx& c, const Obj&)
         return false;
     const std::int64_t stopsBefore = c.stopCount;
     const bool stopRequestedBefore = c.stopRequested;
+    ++c.stoppedDepth;
     const bool ok = ExecuteObject(c, o);
+    --c.stoppedDepth;
     if (c.Fatal())
         return false;
     const bool stopped = !ok || c.stopCount != stopsBefore;

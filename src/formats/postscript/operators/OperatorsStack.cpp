@@ -350,8 +350,8 @@ bool ForAll(Ctx& c, const Obj&)
             ok = false;
             return false;
         }
-        (void)ExecuteObject(c, procedure);
-        if (c.Fatal()) {
+        const bool passed = ExecuteObject(c, procedure);
+        if (c.Fatal() || StopTravels(c, passed)) {
             ok = false;
             return false;
         }

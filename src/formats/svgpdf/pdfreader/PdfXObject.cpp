@@ -734,14 +734,13 @@ bool ParseFormXObject(PdfPageReader& reader, PdfFormXObject& form, const PdfObje
     if (matrix.size() == 6)
         form.matrix = CQN_Matrix(matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5]);
     // The form's resources are searched first while its content runs, and
-    // are dropped after it, whether given directly or by reference.
+    // are dropped after it, whether given directly or by reference. They go
+    // on top even when an enclosing content uses them already, so that no
+    // resources of a form between the two come before them.
     PdfObject* resources = GetMutable(reader, const_cast<PdfObject*>(&object), "Resources");
     if (resources != nullptr && resources->IsDictionary()) {
-        if (std::find(reader.resources.begin(), reader.resources.end(), resources) ==
-            reader.resources.end()) {
-            reader.resources.push_back(resources);
-            form.pushedResources = resources;
-        }
+        reader.resources.push_back(resources);
+        form.pushedResources = resources;
         if (const PdfObject* spaces = Get(reader, resources, "ColorSpace");
             spaces != nullptr && spaces->IsDictionary())
             for (const auto& [key, value] : spaces->GetDictionary().GetKeys()) {
