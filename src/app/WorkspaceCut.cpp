@@ -212,9 +212,8 @@ void CQN_VeskWorkspaceCut::OnCutterListChanged()
 
 void CQN_VeskWorkspaceCut::SetCutMatSize(int first, int second)
 {
-    if (CQN_VeskDocument* document = window_.GetCurrentDocument())
-        if (document->SetMatSize(first, second))
-            window_.RefreshCanvas(0);
+    // As Mat Size does: the canvas, the status bar and the panels show it.
+    (void)window_.SetMatDimensions(first, second);
 }
 
 bool CQN_VeskWorkspaceCut::Print()

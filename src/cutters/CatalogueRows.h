@@ -450,6 +450,9 @@ struct BrandRow
     double margins[4] = {0, 0, 0, 0}; ///< left, right, top, bottom, inches
     bool optionA = false;
     bool optionB = false;
+    /// The brand's models put all cut objects of a holder into one job
+    /// (`single_cut_job` of each model).
+    bool singleCutJob = false;
 };
 
 /// Every brand row of the catalogue, in no particular order; the catalogue

@@ -58,6 +58,7 @@ void CQN_VeskCutterRow::BuildModels()
     const BrandRow& row = *row_;
     for (const ModelEntry& entry : row.models) {
         objects_.push_back(CQN_VeskCutterSettingsRow::Make(*this, *entry.row, entry.key));
+        objects_.back()->single_cut_job = row.singleCutJob;
         if (entry.presetFiles != nullptr)
             objects_.back()->RenamePresetFiles(CQN_WideString(entry.presetFiles));
     }

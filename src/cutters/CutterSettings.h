@@ -305,6 +305,9 @@ public:
     bool use_carrier = true;
     bool p2c_dialog_option = false;
     bool jobs_per_holder = false;
+    /// All cut objects of a holder go into one job, whatever material or
+    /// colour job they came from (set by the brand for its models).
+    bool single_cut_job = false;
     bool has_up_speed = false;
     bool allow_negative = false;
     bool has_second_pressure = false;

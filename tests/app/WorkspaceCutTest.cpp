@@ -4,6 +4,7 @@
 #include "app/WorkspaceCut.h"
 #include "app/Application.h"
 #include "app/Commands.h"
+#include "app/WorkspaceBars.h"
 #include "app/WorkspaceUI.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
@@ -24,6 +25,7 @@
 #include "foundation/system/SystemInfo.h"
 #include "options/AppOptions.h"
 #include "options/InstallConfig.h"
+#include "panels/bars/StatusBarUI.h"
 #include "panels/sections/StyleSection.h"
 #include "platform/time/Clock.h"
 #include "project/VskfFront.h"
@@ -856,6 +858,26 @@ TEST_F(WorkspaceCutTest, ASavedProjectNamesTheCutterInUseAndCarriesItsMarkSettin
     ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), reopened, 0));
     EXPECT_DOUBLE_EQ(marks->GetMargin(), 0.75);
     std::filesystem::remove(path);
+}
+
+} // namespace
+
+namespace {
+
+// Adding the Glimtor, whose mat is 15 x 15 in, makes it the current cutter
+// and gives the document that mat, also when another cutter was current.
+TEST_F(WorkspaceCutTest, AddingTheGlimtorGivesTheDocumentItsFifteenInchMat)
+{
+    Command(Command::NewProject);
+    AddCuttersInManager({"KNK Force"});
+    ASSERT_TRUE(window->SetMatDimensions(12000, 12000));
+    AddCuttersInManager({"Glimtor"});
+    ASSERT_NE(GetCurrentCutter(), nullptr);
+    EXPECT_EQ(GetCurrentCutter()->GetBrandId(), 127u);
+    EXPECT_EQ(window->GetCurrentDocument()->mat_wu, 15000);
+    EXPECT_EQ(window->GetCurrentDocument()->mat_hu, 15000);
+    const std::string shown = window->GetBars()->GetStatusBar().message.GetFullText().ToUtf8String();
+    EXPECT_EQ(shown.rfind("Mat 15 x 15 in", 0), 0u) << "the window shows the new mat: " << shown;
 }
 
 } // namespace

@@ -167,7 +167,7 @@ TEST(CutJobList, SingleCutJobModelsGatherTheMaterialJobs)
             f.Add(std::move(shape));
         }
         f.Load();
-        f.list.singleCutJob = single;
+        f.brand.GetCurrentSettings()->single_cut_job = single;
         CQN_VeskCutJobOptions options;
         options.byMaterialPreset = true;
         options.materialJobs = materialJobs;

@@ -35,7 +35,7 @@ protected:
 
 using S = CQN_VeskCutterSaveCutDialog;
 
-TEST_F(CutDialogs, SavingNeedsAFolderAndAPlainNameAndGivesThePltPath)
+TEST_F(CutDialogs, SavingNeedsAFolderAndAPlainNameAndGivesTheFolderAndName)
 {
     TestCutBrand brand;
     CQN_ManualClock manual;
@@ -67,7 +67,7 @@ TEST_F(CutDialogs, SavingNeedsAFolderAndAPlainNameAndGivesThePltPath)
     EXPECT_EQ(result, kIdOk);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Please enter a valid name", "Please enter a valid name"}));
     ASSERT_NE(driver.GetOutputPath(), nullptr);
-    EXPECT_EQ(*driver.GetOutputPath(), folder + "/logo.plt");
+    EXPECT_EQ(*driver.GetOutputPath(), folder + "/logo") << "the file is the name typed, in the folder";
     EXPECT_EQ(driver.printAndCutMode, 0);
 }
 

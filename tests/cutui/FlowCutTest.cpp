@@ -1005,6 +1005,61 @@ TEST_F(CutFlow, OneColourInTwoMaterialPresetsIsOneGroupAndStillTwoFiles)
     std::filesystem::remove_all(folder);
 }
 
+// The single-job models (DORSK, KNK Force, SkyCut) cut the layers of several
+// material presets in one job when the layers pane says "Single job", and one
+// job per preset with "Separate jobs"; other models keep a job per preset.
+// Only the DORSK machines show the pane; the others cut by the choice stored.
+TEST_F(CutFlow, SingleJobCutsTwoPresetsInOneJobOnTheSingleJobModels)
+{
+    using L = CQN_VeskCutSettings2Pane_Layers;
+    for (const auto& [x, preset] :
+         std::initializer_list<std::pair<double, const char*>>{{1.0, "A"}, {4.0, "B"}})
+        AddRect(x, 1, 1, 1)->cmpreset =
+            MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString(preset), 1, 1, PresetType::Cut);
+    host.edition = 1;
+    host.options.cutmpreset = true; // "Use Layer Presets"
+    struct Case
+    {
+        const char* company;
+        const char* model;
+        CutJobMode stored;
+        int paneChoice; ///< the job mode item chosen in the layers pane, or -1: no pane
+        const char* shown;
+        std::size_t expected;
+    };
+    for (const Case& c :
+         std::initializer_list<Case>{{"DORSK Orbel", "Orbel", CutJobMode::Single, 0, "Separate jobs", 2},
+                                     {"DORSK Orbel", "Orbel", CutJobMode::Multiple, 1, "Single job", 1},
+                                     {"KNK Force", "Force", CutJobMode::Single, -1, "", 1},
+                                     {"KNK Force", "Force", CutJobMode::Multiple, -1, "", 2},
+                                     {"Plotter Generic", "HPGL", CutJobMode::Single, -1, "", 2}}) {
+        CQN_VeskCutter& brand = Brand(c.company, c.model);
+        AnswerAsMachineOf(machine, brand.GetDriverKind());
+        host.options.cutmpreset_j = c.stored;
+        std::string shown;
+        std::size_t jobs = 0;
+        Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            auto& settings = static_cast<CQN_VeskCutSettings2Dialog&>(dialog);
+            for (CQN_VeskCutSettingsPane* pane : settings.GetPanes())
+                if (pane->GetPaneKind() == CutSettingsPaneKind::Layers && c.paneChoice >= 0) {
+                    settings.SelectTab(settings.IndexOfPane(pane));
+                    CQN_DialogDriver layers(*pane);
+                    if (layers.Choose(L::JobMode, c.paneChoice))
+                        shown = layers.Text(L::JobMode).ToUtf8();
+                }
+            EXPECT_TRUE(driver.Click(kCut));
+            jobs = settings.GetJobList().jobs.size();
+        });
+        auto flow = MakeFlow();
+        (void)flow->RunCutCommand(brand, 0);
+        EXPECT_EQ(shown, c.shown) << c.company;
+        EXPECT_EQ(jobs, c.expected) << c.company << " " << static_cast<int>(c.stored) << " " << c.shown;
+    }
+    host.edition = 0;
+    host.options.cutmpreset = false;
+    host.options.cutmpreset_j = CutJobMode::Single;
+}
+
 } // namespace
 
 namespace {
@@ -1169,6 +1224,54 @@ TEST_F(PrintAndCutFlow, TheCutGoesThroughTheAlignmentTheMarksMeasured)
     const Extents e = PenDownExtents(machine.received);
     EXPECT_NEAR(std::max(e.maxX - e.minX, e.maxY - e.minY), 2049, 1);
     EXPECT_NEAR(std::min(e.maxX - e.minX, e.maxY - e.minY), 1051, 1);
+}
+
+// The marks measured in one print-and-cut stay with the flow: the next
+// print-and-cut, even after a plain cut on another cutter, gets the same
+// record with the marks and the flag that they were measured, so that the
+// dialog opens at the last mark.
+TEST_F(PrintAndCutFlow, TheMarksMeasuredBeforeStayWithTheFlowForTheNextPrintAndCut)
+{
+    CQN_VeskCutter& knk = Brand("KNK Force", "Force");
+    AddRect(1, 1, 2, 1)->SetCutStyle(CutStyle::PrintCutCut);
+    const std::string dialog =
+        ChooseKnkForcePrintAndCutDialog(static_cast<int>(knk.GetBrandId()), false).className;
+    ASSERT_FALSE(dialog.empty());
+    struct Seen
+    {
+        CQN_VeskCutFamilyScratch* record;
+        bool measuredBefore;
+        MarkPoint bottomRight;
+    };
+    std::vector<Seen> seen;
+    GetDeviceDialogs().Register(dialog, [&seen](const CQN_VeskDeviceDialogRequest& request) {
+        CQN_VeskCutFamilyScratch* record = request.scratch;
+        seen.push_back({record, record != nullptr && record->printAndCutRepeat,
+                        record != nullptr ? record->measuredMarks[3] : MarkPoint{}});
+        if (record != nullptr) { // what a finished mark reading leaves
+            record->printAndCutRepeat = true;
+            record->measuredMarks[3] = {9144, 7366};
+        }
+        return std::make_unique<CQN_Dialog>();
+    });
+    auto flow = MakeFlow();
+    flow->runDialog = [&, run = flow->runDialog](CQN_Dialog& d, int templateNumber, int dialogNumber) {
+        if (templateNumber == kCutSettings)
+            return run(d, templateNumber, dialogNumber);
+        return static_cast<int>(CutCommand::Cancel);
+    };
+    (void)flow->RunCutCommand(knk, CutFlag::PrintAndCut);
+    Script(kCutSettings, Click(kIdCancel));
+    (void)flow->RunCutCommand(HpglBrand(), 0);
+    (void)flow->RunCutCommand(knk, CutFlag::PrintAndCut);
+    GetDeviceDialogs().Register(dialog, {});
+    ASSERT_EQ(seen.size(), 2u);
+    ASSERT_NE(seen[0].record, nullptr);
+    EXPECT_FALSE(seen[0].measuredBefore) << "a new flow has measured nothing";
+    EXPECT_EQ(seen[1].record, seen[0].record);
+    EXPECT_TRUE(seen[1].measuredBefore);
+    EXPECT_DOUBLE_EQ(seen[1].bottomRight.x, 9144);
+    EXPECT_DOUBLE_EQ(seen[1].bottomRight.y, 7366);
 }
 
 // The Ramtin keeps its marks for its brand, not in its model: its

@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
 namespace {
 
 using P = CQN_VeskKnkForceMarkSteps;
@@ -103,6 +108,68 @@ TEST_F(KnkForceSteps, MarksTakenWhereTheyWerePredictedAlignWithoutMovingTheDesig
     EXPECT_DOUBLE_EQ(record.measuredMarks[1].y, tl.y + br.y - bl.y);
 }
 
+// On the turned 12 x 12 in mat a machine point (x, y) is the record point
+// (12192 - x, 12192 - y). Prev from the bottom-right page back to the
+// top-right picture and the same crosshair again leave the top-right mark
+// where its first picture put it: one correction, not two.
+TEST_F(KnkForceSteps, APicturePageConfirmedAgainCorrectsItsMarkOnce)
+{
+    CQN_VeskKnkForceMarkSteps steps(*driver, brand, marks, record, {});
+    steps.Open();
+    (void)steps.Confirm(P::TopLeft, 11430, 11430, {}, {});
+    (void)steps.Confirm(P::TopLeftPicture, 0, 0, {}, {});
+    (void)steps.Confirm(P::TopRight, 1000, 2000, {}, {});
+    EXPECT_EQ(steps.Confirm(P::TopRightPicture, 0, 0, {40, 0}, {}).page, P::BottomRight);
+    ASSERT_EQ(P::PreviousPage(P::BottomRight), P::TopRightPicture);
+    (void)steps.Confirm(P::TopRightPicture, 0, 0, {40, 0}, {});
+    EXPECT_DOUBLE_EQ(record.measuredMarks[1].x, 11192 + 40);
+    EXPECT_DOUBLE_EQ(record.measuredMarks[1].y, 10192);
+    EXPECT_DOUBLE_EQ(steps.TakenHead(MarkCorner::TopRight).x, 1000) << "the picture is taken over the mark";
+    EXPECT_DOUBLE_EQ(steps.TakenHead(MarkCorner::TopRight).y, 2000);
+}
+
+// A page that places its own four marks is aligned once the bottom-left one
+// is taken, last. On the turned mat every mark then moves by the laser
+// offset less the camera offset, (900 - 850, 200 - 228) = (50, -28) steps,
+// the last one too. The heads stand over the expected marks,
+// (12192 - E.x, 12192 - E.y).
+TEST_F(KnkForceSteps, AllFourMarksOfAnAbsolutePageMoveByTheCamerasOffsetFromTheLaser)
+{
+    CQN_VeskCutterSettings& model = *brand.GetCurrentSettings();
+    model.laser_default_x = 850, model.laser_default_y = 228;
+    model.lx = 900, model.ly = 200;
+    CQN_VeskMarkGeometry geometry;
+    geometry.absolutePage = true;
+    CQN_VeskKnkForceMarkSteps steps(*driver, brand, marks, record, geometry);
+    steps.Open();
+    const auto head = [](int index, std::int32_t& x, std::int32_t& y) {
+        x = 12192 - static_cast<std::int32_t>(kExpected[index].x);
+        y = 12192 - static_cast<std::int32_t>(kExpected[index].y);
+    };
+    std::int32_t x = 0, y = 0;
+    P::Outcome outcome;
+    for (const auto& [page, index] : std::initializer_list<std::pair<int, int>>{{P::TopLeft, 0},
+                                                                                {P::TopLeftPicture, 0},
+                                                                                {P::TopRight, 1},
+                                                                                {P::TopRightPicture, 1},
+                                                                                {P::BottomRight, 3},
+                                                                                {P::BottomRightPicture, 3},
+                                                                                {P::BottomLeft, 2}}) {
+        head(index, x, y);
+        outcome = steps.Confirm(page, x, y, {}, [] { return true; });
+    }
+    ASSERT_TRUE(outcome.finish);
+    std::array<MarkPoint, 4> handed;
+    marks.GetMeasuredTopLeft(handed[0].x, handed[0].y);
+    marks.GetMeasuredTopRight(handed[1].x, handed[1].y);
+    marks.GetMeasuredBottomLeft(handed[2].x, handed[2].y);
+    marks.GetMeasuredBottomRight(handed[3].x, handed[3].y);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(handed[i].x, kExpected[i].x + 50) << i;
+        EXPECT_DOUBLE_EQ(handed[i].y, kExpected[i].y - 28) << i;
+    }
+}
+
 TEST_F(KnkForceSteps, TheAutomaticMarkTakesItsCorrectionOnceHoweverOftenTheScanStarts)
 {
     CQN_VeskKnkForceMarkSteps steps(*driver, brand, marks, record, {});
@@ -172,6 +239,101 @@ TEST_F(KnkForceSteps, TheAutomaticScanWindowIsTitledScanningWithoutButtons)
     EXPECT_FALSE(cancelShown);
     EXPECT_FALSE(pauseShown);
     EXPECT_FALSE(doneShown);
+}
+
+// The manual dialog on the upright 12 x 12 in mat of the "3t" marks: the
+// head goes to the top-right mark at (0, 4572) and its picture is taken from
+// (0 + 850, 4572 + 228). Prev from the bottom-right page shows that picture
+// page again and takes the picture from the same spot, not from the last
+// picture's spot plus the camera offset a second time.
+TEST_F(KnkForceSteps, PrevToAPicturePageTakesThePictureOverItsMarkAgain)
+{
+    brand.GetCurrentSettings()->laser_default_x = 850;
+    brand.GetCurrentSettings()->laser_default_y = 228;
+    SimulatedKnkForce state;
+    AnswerAsKnkForce(machine, state);
+    CQN_VeskDeviceKnkForce knk(brand, clock, machine);
+    DialogRun run;
+    run.document.orientation = MatOrientation::Horizontal;
+    CQN_VeskDeviceDialogRequest request;
+    request.choice.className = "CQN_VeskKnkForcePrint2CutDialog";
+    request.host = &run.host;
+    request.document = &run.document;
+    request.driver = &knk;
+    request.brand = &brand;
+    request.scratch = &record;
+    using K = CQN_VeskKnkForcePrint2CutDialog;
+    std::vector<std::string> movesAfterPrev;
+    int pageAfterPrev = -1;
+    (void)run.Run<K>(request, K::kTemplate, [&](K& dialog, CQN_DialogDriver& d) {
+        for (int click = 0; click < 5; ++click) { // connect, TL, its picture, TR, its picture
+            d.Click(K::Next);
+            ProcessPendingEvents();
+        }
+        const std::size_t from = machine.received.size();
+        d.Click(K::Prev);
+        ProcessPendingEvents();
+        pageAfterPrev = dialog.GetPage();
+        const std::regex move(R"(U(-?\d+),(-?\d+);)");
+        const std::string sent = machine.received.substr(from);
+        for (auto it = std::sregex_iterator(sent.begin(), sent.end(), move); it != std::sregex_iterator();
+             ++it)
+            movesAfterPrev.push_back((*it)[1].str() + "," + (*it)[2].str());
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(pageAfterPrev, P::TopRightPicture);
+    EXPECT_EQ(movesAfterPrev, (std::vector<std::string>{"850,4800"}));
+}
+
+// The hint pages name only buttons that the dialog shows at the time: the
+// manual dialog has no Start Scan, the automatic one no Cut.
+TEST_F(KnkForceSteps, EachHintNamesOnlyTheButtonsTheDialogShows)
+{
+    using K = CQN_VeskKnkForcePrint2CutDialog;
+    const auto named = [](const CQN_FilePath& page) {
+        std::ifstream in(page.GetPathUtf8());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> names;
+        const std::regex bold("<b>([^<]*)</b>");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), bold); it != std::sregex_iterator();
+             ++it)
+            names.push_back((*it)[1].str());
+        return names;
+    };
+    for (const auto& [className, clicks] : std::initializer_list<std::pair<const char*, int>>{
+             {"CQN_VeskKnkForcePrint2CutDialog", 6}, {"CQN_VeskKnkForceAutoPrint2CutDialog", 2}}) {
+        SimulatedKnkForce state;
+        AnswerAsKnkForce(machine, state);
+        CQN_VeskDeviceKnkForce knk(brand, clock, machine);
+        DialogRun run;
+        CQN_VeskDeviceDialogRequest request;
+        request.choice.className = className;
+        request.host = &run.host;
+        request.document = &run.document;
+        request.driver = &knk;
+        request.brand = &brand;
+        request.scratch = &record;
+        int pages = 0;
+        (void)run.Run<K>(request, K::kTemplate, [&](K& dialog, CQN_DialogDriver& d) {
+            for (int click = 0;; ++click) {
+                ProcessPendingEvents();
+                const CQN_FilePath page = dialog.HintPages().Shown();
+                ASSERT_FALSE(page.IsEmpty()) << className << " page " << dialog.GetPage();
+                ++pages;
+                std::vector<std::string> buttons;
+                for (const int item : {+K::CalibrateCamera, +K::PrintButton, +K::Prev, +K::Next, kIdCancel})
+                    buttons.push_back(d.Text(item).ToUtf8());
+                for (const std::string& name : named(page))
+                    EXPECT_NE(std::find(buttons.begin(), buttons.end(), name), buttons.end())
+                        << className << " page " << dialog.GetPage() << " names " << name;
+                if (click == clicks)
+                    break;
+                d.Click(K::Next);
+            }
+            d.Click(kIdCancel);
+        });
+        EXPECT_EQ(pages, clicks + 1) << className;
+    }
 }
 
 } // namespace

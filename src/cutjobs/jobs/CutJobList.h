@@ -138,12 +138,9 @@ public:
     bool byMaterial = false;
     bool byColor = false;
     bool tiling = false;
-    /// Two choices of the current model that the catalogue does not carry:
-    /// draw objects become pen jobs (every model), and all cut objects of a
-    /// holder go into one job (the DORSK, KNK Force and SkyCut models). The
-    /// cut flow sets them with the cutter.
+    /// A choice of the current model that the catalogue does not carry:
+    /// draw objects become pen jobs (every model).
     bool penJobs = true;
-    bool singleCutJob = false;
     CQN_DebugLog* log = nullptr;
 
 private:

@@ -257,7 +257,7 @@ struct CQN_VeskCutJobList::Build
 
     void MergeCutObjects()
     {
-        if (options.materialJobs == 1 || options.colorJobs == 1 || !list.singleCutJob)
+        if (options.materialJobs == 1 || options.colorJobs == 1 || !settings.single_cut_job)
             return;
         for (auto& vector : list.holderJobs) {
             CQN_VeskCutJob* first = nullptr;

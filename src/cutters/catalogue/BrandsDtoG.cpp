@@ -190,25 +190,27 @@ constexpr BrandRow CQN_VeskCutter_Dorsk{
     .className = "CQN_VeskCutter_Dorsk", .id = 36, .company = "DORSK", .key = "dorsk", .deviceType = 35,
     .driver = DriverKind::Dorsk, .models = kDorskModels, .currentMap = kDorskMap, .fallback = 25, .startIndex = 2,
     .speed = {1, 10}, .force = {1, 50}, .indexRanges = kDorskRanges, .speedTextScale = 3, .forceTextScale = 5,
-    .speedFormat = "%d cm/s", .forceFormat = "%d g", .usbIds = kDorskUsb, .optionA = true};
+    .speedFormat = "%d cm/s", .forceFormat = "%d g", .usbIds = kDorskUsb, .optionA = true, .singleCutJob = true};
 
 constexpr BrandRow CQN_VeskCutter_DorskOrbel{
     .className = "CQN_VeskCutter_DorskOrbel", .id = 36, .company = "DORSK Orbel", .key = "dorskorbel",
     .deviceType = 37, .originCorner = 0, .driver = DriverKind::DorskOrbel, .models = kDorskOrbelModels,
     .fixedIndex = 25, .speed = {1, 10}, .force = {1, 70}, .speedTextScale = 3, .forceTextScale = 5,
-    .speedFormat = "%d cm/s", .forceFormat = "%d g", .axes = AxisMap::DorskOrbel, .usbIds = kDorskOrbelUsb};
+    .speedFormat = "%d cm/s", .forceFormat = "%d g", .axes = AxisMap::DorskOrbel, .usbIds = kDorskOrbelUsb,
+    .singleCutJob = true};
 
 constexpr BrandRow CQN_VeskCutter_DorskDovrinII{
     .className = "CQN_VeskCutter_DorskDovrinII", .id = 36, .company = "DORSK DOVRINII", .key = "dorskdovrinii",
     .deviceType = 38, .driver = DriverKind::Dorsk, .models = kDovrinIIModels, .fixedIndex = 26, .speed = {1, 51},
     .force = {1, 120}, .speedTextScale = 3, .forceTextScale = 5, .speedFormat = "%d cm/s", .forceFormat = "%d g",
-    .usbIds = kDovrinIIUsb, .optionA = true, .optionB = true};
+    .usbIds = kDovrinIIUsb, .optionA = true, .optionB = true, .singleCutJob = true};
 
 constexpr BrandRow CQN_VeskCutter_DorskDovrinIICr{
     .className = "CQN_VeskCutter_DorskDovrinIICr", .id = 36, .company = "DORSK DOVRINII-CR",
     .key = "dorskdovriniicr", .deviceType = 39, .driver = DriverKind::Dorsk, .models = kDovrinIICrModels,
     .fixedIndex = 27, .speed = {1, 51}, .force = {1, 120}, .speedTextScale = 3, .forceTextScale = 5,
-    .speedFormat = "%d cm/s", .forceFormat = "%d g", .usbIds = kDovrinIICrUsb, .optionA = true, .optionB = true};
+    .speedFormat = "%d cm/s", .forceFormat = "%d g", .usbIds = kDovrinIICrUsb, .optionA = true, .optionB = true,
+    .singleCutJob = true};
 
 constexpr BrandRow CQN_VeskCutter_Gerber{
     .className = "CQN_VeskCutter_Gerber", .id = 39, .company = "Gerber", .key = "Gerber", .deviceType = 40,

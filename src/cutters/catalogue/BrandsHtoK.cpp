@@ -124,6 +124,6 @@ constexpr BrandRow CQN_VeskCutter_Knk{
 constexpr BrandRow CQN_VeskCutter_KnkForce{
     .className = "CQN_VeskCutter_KnkForce", .id = 61, .company = "KNK Force", .key = "knk_force", .deviceType = 54,
     .driver = DriverKind::KnkForce, .models = kKnkForceModels, .fixedIndex = 0, .speed = {1, 40}, .force = {1, 255},
-    .noNameList = true, .axes = AxisMap::KnkForce};
+    .noNameList = true, .axes = AxisMap::KnkForce, .singleCutJob = true};
 
 } // namespace rows

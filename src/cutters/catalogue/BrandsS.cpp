@@ -167,7 +167,7 @@ constexpr BrandRow CQN_VeskCutter_StmRobotics{
 constexpr BrandRow CQN_VeskCutter_SkyCut{
     .className = "CQN_VeskCutter_SkyCut", .id = 118, .company = "SkyCut", .key = "skycut", .deviceType = 33,
     .driver = DriverKind::SkyCut, .models = kSkyCutModels, .fallback = 9, .speed = {1, 12}, .force = {1, 160},
-    .usbIds = kSkyCutUsb, .usbIdList = kSkyCutUsb};
+    .usbIds = kSkyCutUsb, .usbIdList = kSkyCutUsb, .singleCutJob = true};
 
 constexpr BrandRow CQN_VeskCutter_Ssk{
     .className = "CQN_VeskCutter_Ssk", .id = 119, .company = "SSK", .key = "ssk", .deviceType = 97,

@@ -31,10 +31,10 @@ class CQN_VeskCutter;
 class CQN_VeskDevice;
 class CQN_VeskDocument;
 
-/// The part of a cut session that a family's print-and-cut dialogs share:
-/// the alignment of the last finished mark reading. Owned by the cut flow
-/// for the families that keep one, so that the next print-and-cut of the
-/// session resumes at its last mark. Positions are device steps, by mark
+/// What a family's print-and-cut dialogs share: the alignment of the last
+/// finished mark reading. The cut flow keeps one while it lives and hands it
+/// to the families that use it, so that a later print-and-cut resumes at its
+/// last mark. Positions are device steps, by mark
 /// index (the mark set's order).
 struct CQN_VeskCutFamilyScratch
 {

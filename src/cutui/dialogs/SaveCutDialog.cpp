@@ -143,10 +143,8 @@ bool CQN_VeskCutterSaveCutDialog::Save()
         ShowErrorBoxFormatted(this, CQN_WideString("Error"), CQN_WideString("Please enter a valid name"));
         return false;
     }
-    std::filesystem::path file(name);
-    if (!file.has_extension())
-        file += ".plt";
-    chosen_ = (std::filesystem::path(folder_.GetPathUtf8()) / file).string();
+    // The name as typed: a name without an extension stays without one.
+    chosen_ = (std::filesystem::path(folder_.GetPathUtf8()) / name).string();
     driver_.SetOutputPath(&chosen_);
     KeepUsedFolder(RememberedFolder::CutFile, folder_);
     addMarks_ = addMarks_Box_.IsChecked();

@@ -466,8 +466,8 @@ bool CQN_VeskCutUI::OnCutFinished(int result)
         return true;
     }
     if (wasPreview && (flags_ & CutFlag::PrintAndCut) != 0) {
-        if (scratch_)
-            scratch_->printAndCutRepeat = true;
+        if (CQN_VeskCutFamilyScratch* record = GetScratch())
+            record->printAndCutRepeat = true;
         RunCutWithFlags(flags_);
         return true;
     }

@@ -156,7 +156,6 @@ bool CQN_VeskCutUI::FreshDriver(CQN_VeskCutter& brand)
 void CQN_VeskCutUI::SelectFamilyCallbacks(CQN_VeskCutter& brand)
 {
     family_ = {};
-    scratch_.reset();
     lastPresetJob_ = nullptr;
     currentJob_ = nullptr;
     sessionCount_ = 0;
@@ -168,8 +167,6 @@ void CQN_VeskCutUI::SelectFamilyCallbacks(CQN_VeskCutter& brand)
     if (type < 1 || type > 141)
         return;
     family_ = FamilyOpsForDriverType(type);
-    if (family_.scratch)
-        scratch_ = std::make_unique<CQN_VeskCutFamilyScratch>();
 }
 
 // --- entry points -------------------------------------------------------------------
@@ -381,7 +378,7 @@ CQN_VeskDeviceDialogRequest CQN_VeskCutUI::MakeDeviceDialogRequest(CQN_VeskDevic
     request.jobList = &jobList_;
     request.driver = driver_.get();
     request.brand = brand_;
-    request.scratch = scratch_.get();
+    request.scratch = GetScratch();
     return request;
 }
 

@@ -229,7 +229,9 @@ public:
     [[nodiscard]] std::uint32_t GetFlags() const { return flags_; }
     [[nodiscard]] int GetDriverType() const;
     [[nodiscard]] const CQN_VeskCutFamilyOps& GetFamily() const { return family_; }
-    [[nodiscard]] CQN_VeskCutFamilyScratch* GetScratch() const { return scratch_.get(); }
+    /// The alignment record the print-and-cut dialogs share, for the families
+    /// that keep one; null for the others.
+    [[nodiscard]] CQN_VeskCutFamilyScratch* GetScratch() { return family_.scratch ? &markRecord_ : nullptr; }
     [[nodiscard]] CQN_VeskCutJob* GetCurrentJob() const { return currentJob_; }
     [[nodiscard]] int GetJobIndex() const { return jobIndex_; }
     [[nodiscard]] int GetSessionCount() const { return sessionCount_; }
@@ -312,7 +314,10 @@ private:
     CQN_VeskPage* page_ = nullptr;
     std::uint32_t flags_ = 0;
     CQN_VeskCutFamilyOps family_;
-    std::unique_ptr<CQN_VeskCutFamilyScratch> scratch_;
+    /// Zeroed with the flow and kept while it lives, whatever cutter the
+    /// next cut uses, so that a later print-and-cut resumes at the marks
+    /// measured before.
+    CQN_VeskCutFamilyScratch markRecord_;
     CQN_VeskCutJobList jobList_;
     /// The box of all jobs of the run (internal units), worked out once a run.
     std::optional<std::optional<CQN_VeskBounds>> jobsBounds_;

@@ -32,6 +32,8 @@ void CQN_VeskKnkForceMarkSteps::Open()
 {
     record_.expectedMarks = marks_.ExpectedCorners();
     measured_ = {};
+    taken_ = {};
+    takenHead_ = {};
 }
 
 MarkPoint& CQN_VeskKnkForceMarkSteps::At(MarkCorner corner)
@@ -105,15 +107,16 @@ void CQN_VeskKnkForceMarkSteps::Take(MarkCorner corner, double x, double y)
 {
     double rx = 0, ry = 0;
     MarkToMachine(x, y, rx, ry, 1);
-    At(corner) = {rx, ry};
-    measured_[static_cast<int>(corner)] = true;
+    const int c = static_cast<int>(corner);
+    At(corner) = taken_[c] = {rx, ry};
+    takenHead_[c] = {x, y};
+    measured_[c] = true;
 }
 
 void CQN_VeskKnkForceMarkSteps::Correct(MarkCorner corner, KnkCameraCorrection correction)
 {
-    MarkPoint& p = At(corner);
-    p.x += correction.x;
-    p.y += correction.y;
+    const MarkPoint taken = taken_[static_cast<int>(corner)];
+    At(corner) = {taken.x + correction.x, taken.y + correction.y};
 }
 
 CQN_VeskKnkForceMarkSteps::Outcome CQN_VeskKnkForceMarkSteps::Confirm(int page, std::int32_t x, std::int32_t y,
@@ -162,6 +165,15 @@ CQN_VeskKnkForceMarkSteps::Outcome CQN_VeskKnkForceMarkSteps::Confirm(int page, 
     }
 }
 
+MarkCorner CQN_VeskKnkForceMarkSteps::PictureCorner(int page)
+{
+    switch (page) {
+    case TopLeftPicture: return C::TopLeft;
+    case TopRightPicture: return C::TopRight;
+    default: return C::BottomRight;
+    }
+}
+
 int CQN_VeskKnkForceMarkSteps::PreviousPage(int page)
 {
     switch (page) {
@@ -207,8 +219,10 @@ bool CQN_VeskKnkForceMarkSteps::Align()
             break;
         }
     }
-    if (geometry_.orientation == 1 && !geometry_.absolutePage) {
-        // The camera stands beside the pointer the offsets were measured with.
+    if (geometry_.orientation == 1) {
+        // The camera stands beside the pointer the offsets were measured
+        // with. A page with its own four marks is aligned once all four are
+        // taken, so all four move alike.
         if (const CQN_VeskCutterSettings* model = brand_.GetCurrentSettings())
             for (MarkPoint& m : record_.measuredMarks) {
                 m.x += model->lx - model->laser_default_x;
@@ -236,12 +250,11 @@ MarkPoint CQN_VeskKnkForceMarkSteps::AutomaticTarget() const
 void CQN_VeskKnkForceMarkSteps::TakeAutomaticMark(std::int32_t x, std::int32_t y)
 {
     Take(C::BottomRight, x, y);
-    automaticTaken_ = At(C::BottomRight);
 }
 
 void CQN_VeskKnkForceMarkSteps::CorrectAutomaticMark(KnkCameraCorrection correction)
 {
-    At(C::BottomRight) = {automaticTaken_.x + correction.x, automaticTaken_.y + correction.y};
+    Correct(C::BottomRight, correction);
     for (int index = 0; index < 4; ++index)
         Hand(marks_, index, M(index));
 }

@@ -62,6 +62,16 @@ public:
                     const std::function<bool()>& save);
     /// The page Prev leads to.
     [[nodiscard]] static int PreviousPage(int page);
+    /// Where the head stood when the mark of a corner was taken (machine
+    /// steps): the camera takes that mark's picture over it, however often
+    /// the picture page is shown.
+    [[nodiscard]] MarkPoint TakenHead(MarkCorner corner) const
+    {
+        return takenHead_[static_cast<int>(corner)];
+    }
+    /// The corner whose picture a picture page takes (bottom-right for the
+    /// other pages).
+    [[nodiscard]] static MarkCorner PictureCorner(int page);
 
     // --- the automatic dialog: only the bottom-right mark is measured by hand ----
     [[nodiscard]] MarkPoint AutomaticTarget() const;
@@ -80,6 +90,8 @@ private:
     [[nodiscard]] MarkPoint E(int index) const { return record_.expectedMarks[static_cast<std::size_t>(index)]; }
     [[nodiscard]] MarkPoint M(int index) const { return record_.measuredMarks[static_cast<std::size_t>(index)]; }
     void Take(MarkCorner corner, double x, double y);
+    /// The mark as taken plus the correction: a picture page confirmed
+    /// again replaces its correction instead of adding a second one.
     void Correct(MarkCorner corner, KnkCameraCorrection correction);
     /// Completes the unmeasured corner, hands the marks to the set and keeps
     /// the alignment in the driver; false when it gives none.
@@ -91,5 +103,7 @@ private:
     CQN_VeskCutFamilyScratch& record_;
     CQN_VeskMarkGeometry geometry_;
     std::array<bool, 4> measured_{}; ///< by corner, in this run
-    MarkPoint automaticTaken_;
+    /// By corner, as confirmed in this run: in the record before any
+    /// correction, and the head position on the machine.
+    std::array<MarkPoint, 4> taken_{}, takenHead_{};
 };

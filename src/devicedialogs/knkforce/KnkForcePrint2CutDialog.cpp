@@ -155,7 +155,11 @@ void CQN_VeskKnkForcePrint2CutDialog::ShowPage(int page)
 
 void CQN_VeskKnkForcePrint2CutDialog::TakePicture()
 {
-    driver_.MoveSensorTo(headX_, headY_); // the driver adds the camera's offset
+    // Over the mark as it was taken, not where the head went since (the
+    // camera's spot of an earlier picture): the driver adds the camera's
+    // offset once.
+    const MarkPoint head = steps_.TakenHead(automatic_ ? MarkCorner::BottomRight : P::PictureCorner(page_));
+    driver_.MoveSensorTo(TruncateToStep(head.x), TruncateToStep(head.y));
     pictureTaken_ = false;
     ProgressHudParams hud;
     hud.owner = this;
@@ -189,7 +193,6 @@ void CQN_VeskKnkForcePrint2CutDialog::OnWorkDone(CQN_DialogWorkerThreadParams& /
 void CQN_VeskKnkForcePrint2CutDialog::OnJogPosition(std::int32_t x, std::int32_t y, unsigned flags)
 {
     CQN_VeskHpglControllerDialogBase::OnJogPosition(x, y, flags);
-    headX_ = x, headY_ = y;
     if ((flags & kJogConfirm) == 0)
         return;
     if (automatic_) {

@@ -66,5 +66,4 @@ private:
     CQN_DialogWorkerThreadParams worker_;
     std::atomic<bool> pictureTaken_{false};
     int page_ = CQN_VeskKnkForceMarkSteps::Intro;
-    std::int32_t headX_ = 0, headY_ = 0;
 };
