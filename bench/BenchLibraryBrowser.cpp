@@ -143,10 +143,14 @@ FilterTimes ChangeFontFilter()
             CQN_DialogDriver driver(*browser.GetFontView());
             const int favourites = static_cast<int>(Fonts::FilterCode::Favourites);
             const int all = static_cast<int>(Fonts::FilterCode::All);
-            times.repaint = BenchSuite::Seconds([&] { (void)driver.Repaint(Fonts::Fonts); }, 5);
-            // each run lists the favourites first, untimed, then all fonts
-            double best = 1e9;
-            for (int run = 0; run < 5; ++run) {
+            // A change and a repaint each take a fraction of a millisecond: a
+            // busy moment of the machine would decide a few runs, so each side
+            // keeps its best of many, taken in turns so that both meet the same
+            // moments.
+            constexpr int kRuns = 60;
+            double repaint = 1e9, best = 1e9;
+            for (int run = 0; run < kRuns; ++run) {
+                // each change lists the favourites first, untimed, then all fonts
                 (void)driver.Choose(Fonts::Filter, favourites);
                 best = std::min(best, BenchSuite::Seconds(
                                           [&] {
@@ -154,7 +158,10 @@ FilterTimes ChangeFontFilter()
                                               (void)driver.Repaint(Fonts::Fonts);
                                           },
                                           1));
+                repaint =
+                    std::min(repaint, BenchSuite::Seconds([&] { (void)driver.Repaint(Fonts::Fonts); }, 1));
             }
+            times.repaint = repaint;
             // the change as the user sees it, less the repaint that follows it
             times.change = std::max(best - times.repaint, 0.0);
         });
