@@ -3,6 +3,7 @@
 #include "model/group/ObjectGroupFolder.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -259,6 +260,12 @@ void CQN_VeskObjectGroup::ApplyMatrix(const CQN_Matrix& m, unsigned flags)
         flags &= ~unsigned(TransformStore);
     }
     ApplyMatrixToEachChild(product, flags);
+}
+
+bool CQN_VeskObjectGroup::PlacesChildrenUnderProduct() const
+{
+    // Kinds built on the group place their members their own way.
+    return typeid(*this) == typeid(CQN_VeskObjectGroup);
 }
 
 void CQN_VeskObjectGroup::ComputeStoredRect(const CQN_Matrix& m)

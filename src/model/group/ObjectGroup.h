@@ -65,6 +65,7 @@ public:
     void RotateSkew(double a, double b, unsigned flags) override;
     void TransformPaths(const CQN_Matrix& p, unsigned flags) override;
     void ApplyMatrix(const CQN_Matrix& m, unsigned flags) override;
+    [[nodiscard]] bool PlacesChildrenUnderProduct() const override;
 
     /// The stored rectangles of the children under a matrix.
     void ComputeStoredRect(const CQN_Matrix& m) override;

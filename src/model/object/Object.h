@@ -835,6 +835,14 @@ public:
     /// Whether the children are laid out in this object's own frame, so that
     /// a push-down stops here and the transform stays (a text's glyphs).
     [[nodiscard]] virtual bool KeepsChildFrame() const { return false; }
+    /// Whether ApplyMatrix places each child under the child's own matrix
+    /// times this object's times the given one, as a plain group does.
+    [[nodiscard]] virtual bool PlacesChildrenUnderProduct() const { return false; }
+    /// Stores the matrix times the given one, as ApplyMatrix with
+    /// TransformStore does, when the children already stand under that
+    /// product and the call would change nothing else; false (nothing done)
+    /// when the call must be made.
+    virtual bool StorePlacedMatrix(const CQN_Matrix& /*m*/) { return false; }
     /// Lays a text on a path out again along its guide; nothing for other kinds.
     virtual void LayoutOnPath() {}
     /// Paints what shows the object's own selection under its members (the
@@ -944,8 +952,10 @@ protected:
     void Adopt(CQN_VeskObject& child);
 
     friend class CQN_VeskBoundsHold;
-    /// The work of `PushTransformDown` below this object, ancestors untouched.
-    void PushTransformIntoChildren();
+    /// The work of `PushTransformDown` below this object, ancestors untouched;
+    /// `placed` when this object's ApplyMatrix has just placed its children
+    /// under its matrix.
+    void PushTransformIntoChildren(bool placed = false);
 };
 
 /// Holds back the bounds refresh of `object` and its ancestors while many of

@@ -276,7 +276,7 @@ void CQN_VeskObject::PushTransformDown()
     UpdateParentBounds();
 }
 
-void CQN_VeskObject::PushTransformIntoChildren()
+void CQN_VeskObject::PushTransformIntoChildren(bool placed)
 {
     // Each child takes this object's matrix into its own, so that what it
     // shows and what it keeps agree once this matrix is the identity. A text
@@ -285,12 +285,16 @@ void CQN_VeskObject::PushTransformIntoChildren()
     // on down into them. The children leave the rectangles above them alone;
     // each container unites its children once they are all done, which keeps
     // pushing into a group of many shapes linear.
+    // A child that the matrix already placed (a text in a group) stores it
+    // without placing its glyphs a second time under the same product.
+    const bool standing = placed && PlacesChildrenUnderProduct();
     for (auto& c : children) {
-        c->ApplyMatrix(transform, TransformMatrixOnly | TransformStore | TransformNoParentBounds);
+        if (!standing || !c->StorePlacedMatrix(transform))
+            c->ApplyMatrix(transform, TransformMatrixOnly | TransformStore | TransformNoParentBounds);
         if (c->KeepsChildFrame())
             c->UniteChildrenBounds();
         else if (c->HasChildren())
-            c->PushTransformIntoChildren();
+            c->PushTransformIntoChildren(true);
         else
             c->FinishPushTransform();
     }

@@ -7,6 +7,7 @@
 #include "model/text/ObjectHiliteBox.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -190,6 +191,22 @@ void CQN_VeskObjectGroupText::ApplyMatrix(const CQN_Matrix& matrix, unsigned fla
     for (CQN_VeskObjectGlyph* g : AllGlyphs())
         if (g->side.Get().gradient_fill)
             g->side.Get().gradient_fill->ApplyMatrix(matrix, flags);
+}
+
+bool CQN_VeskObjectGroupText::StorePlacedMatrix(const CQN_Matrix& m)
+{
+    // A text on an arch, a path or a column places its glyphs its own way,
+    // and a gradient takes every matrix it is given.
+    if (typeid(*this) != typeid(CQN_VeskObjectGroupText))
+        return false;
+    for (const auto& child : children)
+        if (child->side.IsSet() && child->side.Get().gradient_fill)
+            return false;
+    // Each glyph already stands under the product: ApplyMatrix would only
+    // confirm it.
+    transform = transform * m;
+    UniteChildrenBounds();
+    return true;
 }
 
 void CQN_VeskObjectGroupText::ConcatMatrix(const CQN_Matrix& matrix, unsigned /*flags*/)

@@ -253,6 +253,7 @@ public:
     bool SetRhinestoneSettings(const RhinestoneSettings* settings, bool build) override;
     bool SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build) override;
     void ApplyMatrix(const CQN_Matrix& matrix, unsigned flags) override;
+    bool StorePlacedMatrix(const CQN_Matrix& m) override;
     void ConcatMatrix(const CQN_Matrix& matrix, unsigned flags) override;
     /// The glyphs stand in the text's frame: typing and layout place them
     /// from its origin, so the text's transform is never pushed into them.
