@@ -633,7 +633,7 @@ TEST(ImporterPs, AProgramWithoutAHeadingComesIn)
     EXPECT_NEAR((b.x1 - b.x0) / pt, 120.006 - 19.998, 1.5);
     EXPECT_NEAR((b.y1 - b.y0) / pt, 157.5 - 29.988, 1.5);
 
-    for (const std::string junk : {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, "{{{ ] (unended"s, "plain words\n"s}) {
+    for (const std::string& junk : {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, "{{{ ] (unended"s, "plain words\n"s}) {
         CQN_VeskObjectImporterPs refused;
         EXPECT_EQ(Import(junk, &refused), nullptr) << junk;
         EXPECT_EQ(refused.importStatus, 11) << junk;
