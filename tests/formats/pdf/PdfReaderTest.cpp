@@ -362,6 +362,57 @@ TEST(PdfPageReader, FormsApplyTheirMatrixAndResourcesOnlyWhileTheyRun)
     EXPECT_EQ(Joined(nested.log), "q; q; m 2 2; Q; q; q; m 1 1; Q; Q; Q; q; m 1 1; Q");
 }
 
+/// The fill colours of a log, in order.
+std::string FillColours(const Recorder& r)
+{
+    std::vector<std::string> colours;
+    for (const std::string& line : r.log)
+        if (line.rfind("rgb ", 0) == 0)
+            colours.push_back(line);
+    return Joined(colours);
+}
+
+// The page's /Cs1 paints red, the form's blue.
+const char* const kRedCs1 = "[/Indexed /DeviceRGB 0 <FF0000>]";
+const char* const kBlueCs1 = "[/Indexed /DeviceRGB 0 <0000FF>]";
+
+TEST(PdfPageReader, Type3GlyphsFindNamesInTheFontsResourcesFirst)
+{
+    // A form with a /Cs1 of its own paints a square and shows a glyph that
+    // paints with /Cs1; the page shows the glyph once more. The glyph takes
+    // the font's resources, and the page's when the font has none (pdftoppm
+    // and gs for the first two; gs for the third, where pdftoppm takes the
+    // form's blue).
+    struct Case
+    {
+        const char* fontResources;
+        const char* expected; // form square, glyph in the form, glyph on the page
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"/Resources 5 0 R", "rgb 0 0 1; rgb 1 0 0; rgb 1 0 0"},
+             {"/Resources << /ColorSpace << /Cs1 [/Indexed /DeviceRGB 0 <00FF00>] >> >>",
+              "rgb 0 0 1; rgb 0 1 0; rgb 0 1 0"},
+             {"", "rgb 0 0 1; rgb 1 0 0; rgb 1 0 0"},
+         }) {
+        const Recorder r = Read(OnePage(
+            "/FA Do BT /T3 100 Tf 300 100 Td (A) Tj ET", "5 0 R",
+            {std::string("<< /ColorSpace << /Cs1 ") + kRedCs1 +
+                 " >> /Font << /T3 6 0 R >> /XObject << /FA 8 0 R >> >>",
+             std::string(
+                 "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+                 "/CharProcs << /sq 7 0 R >> /Encoding << /Type /Encoding /Differences [65 /sq] >> "
+                 "/FirstChar 65 /LastChar 65 /Widths [1000] ") +
+                 c.fontResources + " >>",
+             Stream("", "1000 0 d0 /Cs1 cs 0 sc 0 0 1000 1000 re f"),
+             Stream(
+                 std::string(
+                     "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /ColorSpace << /Cs1 ") +
+                     kBlueCs1 + " >> /Font << /T3 6 0 R >> >>",
+                 "/Cs1 cs 0 sc 0 300 100 100 re f BT /T3 100 Tf 100 100 Td (A) Tj ET")}));
+        EXPECT_EQ(FillColours(r), c.expected) << c.fontResources;
+    }
+}
+
 TEST(PdfPageReader, TextDecoding)
 {
     const std::string cmap =
@@ -679,6 +730,29 @@ TEST(PdfPageReader, TilingPatternsAreBounded)
     EXPECT_EQ(Joined(six.log), "m 0 0; fill 0; " + cells + "painted");
     EXPECT_EQ(Joined(Read(pattern("/XStep 0 /YStep 10", "1 2 m")).log), "m 0 0; fill 0; refused");
     EXPECT_EQ(Joined(Read(pattern("/XStep 0.0001 /YStep 0.0001", "1 2 m")).log), "m 0 0; fill 0; refused");
+}
+
+TEST(PdfPageReader, PatternCellsFindNamesInTheirOwnResourcesFirst)
+{
+    // The pattern's resources are the page's, whose /Cs1 is red; it fills a
+    // rectangle inside a form whose /Cs1 is blue, and then one on the page.
+    // pdftoppm and gs paint both fills red.
+    const Recorder r = Read(OnePage(
+        "/FA Do /Pattern cs /P1 scn 300 100 100 100 re f", "5 0 R",
+        {std::string("<< /ColorSpace << /Cs1 ") + kRedCs1 +
+             " >> /Pattern << /P1 6 0 R >> /XObject << /FA 7 0 R >> >>",
+         Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources "
+                "5 0 R",
+                "/Cs1 cs 0 sc 0 0 10 10 re f"),
+         Stream(std::string(
+                    "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /ColorSpace << /Cs1 ") +
+                    kBlueCs1 + " >> /Pattern << /P1 6 0 R >> >>",
+                "/Cs1 cs 0 sc 0 300 100 100 re f /Pattern cs /P1 scn 100 100 100 100 re f")}));
+    // Six cells for each fill, as the recorder paints 25 x 15.
+    std::string red;
+    for (int cell = 0; cell < 12; ++cell)
+        red += "; rgb 1 0 0";
+    EXPECT_EQ(FillColours(r), "rgb 0 0 1" + red);
 }
 
 } // namespace

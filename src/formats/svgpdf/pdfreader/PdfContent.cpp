@@ -419,11 +419,12 @@ void DrawType3Glyph(PdfPageReader& reader, const PdfFont& font, const PdfObject&
 {
     if (!EnterContent(reader, &procedure))
         return; // a glyph that draws itself, or too deep
+    // The glyph looks names up in the font's resources, or the page's when
+    // the font has none, before those of any form it is shown in.
     PdfFormXObject resources;
-    if (font.glyphResources != nullptr && std::find(reader.resources.begin(), reader.resources.end(),
-                                                    font.glyphResources) == reader.resources.end()) {
-        reader.resources.push_back(font.glyphResources);
-        resources.pushedResources = font.glyphResources;
+    if (PdfObject* own = font.glyphResources != nullptr ? font.glyphResources : reader.pageResources) {
+        reader.resources.push_back(own);
+        resources.pushedResources = own;
     }
     std::vector<uint8_t> content;
     if (DecodeStream(procedure, content)) {

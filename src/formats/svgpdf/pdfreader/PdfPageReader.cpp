@@ -134,6 +134,7 @@ void ForgetDocument(PdfPageReader& reader)
     reader.fontList.clear();
     reader.fontCache.clear();
     reader.resources.clear();
+    reader.pageResources = nullptr;
     reader.pendingShading.clear();
     reader.pendingExtGState.clear();
     reader.pendingXObject.clear();
@@ -431,6 +432,8 @@ bool ReadPdfPage(PdfPageReader& reader, const CQN_FilePath& path, int pageIndex)
             reader.cropBox[3] = std::max(reader.cropBox[1], std::min(my1, cy1));
         }
         PushResourceDictionary(reader, page->GetResources());
+        if (PdfObject* resources = page->GetResources(); resources != nullptr && resources->IsDictionary())
+            reader.pageResources = resources;
         reader.pageRotation = page->GetRotation();
 
         // The page's content streams, joined. A stream that cannot be read

@@ -180,6 +180,8 @@ struct PdfPageReader
     // Resource stacks: resource dictionaries, and the pending category
     // dictionaries of forms and soft masks whose resources are direct.
     std::vector<PoDoFo::PdfObject*> resources;
+    /// The page's own resource dictionary, or none.
+    PoDoFo::PdfObject* pageResources = nullptr;
     std::vector<PoDoFo::PdfObject*> pendingShading;
     std::vector<PoDoFo::PdfObject*> pendingExtGState;
     std::vector<PoDoFo::PdfObject*> pendingXObject;

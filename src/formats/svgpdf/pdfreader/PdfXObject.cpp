@@ -897,10 +897,10 @@ bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x
     const double c0 = cells.firstColumn, c1 = cells.lastColumn, r0 = cells.firstRow, r1 = cells.lastRow;
     if (!EnterContent(reader, pattern.source))
         return false; // a cell that paints with its own pattern
+    // The cells look names up in the pattern's own resources first, also
+    // when a form around the fill uses them lower down.
     PdfObject* resources = GetMutable(reader, const_cast<PdfObject*>(pattern.source), "Resources");
-    const bool pushed =
-        resources != nullptr && resources->IsDictionary() &&
-        std::find(reader.resources.begin(), reader.resources.end(), resources) == reader.resources.end();
+    const bool pushed = resources != nullptr && resources->IsDictionary();
     if (pushed)
         reader.resources.push_back(resources);
     // Every cell starts afresh from pattern space, moved by its offset there,
