@@ -167,6 +167,7 @@ void CQN_VeskObjectOnPathDialog::UpdatePreview()
             page_.AddPendingObject(path->Clone(CloneGeometry), kPreviewList);
         page_.AddPendingObject(std::move(result), kPreviewList);
         hasPreview_ = true;
+        previewed_ = settings_;
     }
     host_.RefreshCanvas(CanvasRepaint);
 }
@@ -177,8 +178,26 @@ void CQN_VeskObjectOnPathDialog::PreviewIfAuto()
         UpdatePreview();
 }
 
+bool CQN_VeskObjectOnPathDialog::MatchesPreview() const
+{
+    // The boxes round what they show to 3 decimals, so a length read back
+    // within that rounding is the one previewed. Remove path and Remove
+    // original object do not change the result.
+    const auto same = [this](double a, double b) { return std::abs(a - b) * unitFactor_ < 0.0005 + 1e-9; };
+    const ObjectOnPathSettings& a = previewed_;
+    const ObjectOnPathSettings& b = settings_;
+    return a.repeatMode == b.repeatMode && a.count == b.count && a.alignment == b.alignment &&
+           a.crop == b.crop && same(a.startOffset, b.startOffset) && same(a.spacing, b.spacing) &&
+           same(a.offset, b.offset) && a.followOrientation == b.followOrientation && a.stretch == b.stretch &&
+           a.warp == b.warp && a.weld == b.weld && a.reversePath == b.reversePath;
+}
+
 bool CQN_VeskObjectOnPathDialog::SaveControls()
 {
+    // The result added is the one shown when the boxes still hold its
+    // values; a value typed since (Enter keeps the focus in the box, so
+    // Auto Preview has not seen it) builds the result anew, so what is
+    // added is what the boxes show.
     ReadValues();
     const std::vector<CQN_VeskObject*> selected = page_.GetSelection().Objects();
     std::unique_ptr<CQN_VeskObject> result;
@@ -186,7 +205,7 @@ bool CQN_VeskObjectOnPathDialog::SaveControls()
         // The previewed result, as shown: the last of the preview list.
         std::vector<std::unique_ptr<CQN_VeskObject>> shown = page_.ClearPendingObjects(false);
         hasPreview_ = false;
-        if (!shown.empty())
+        if (!shown.empty() && MatchesPreview())
             result = std::move(shown.back());
     }
     if (result == nullptr)
@@ -255,6 +274,11 @@ bool CQN_VeskObjectOnPathDialog::OnControlNotify(int code, CQN_Control* sender)
     if (code != kNotifyFocusLost ||
         (sender != &count_ && sender != &startOffset_ && sender != &spacing_ && sender != &offset_))
         return false;
+    if (sender != &count_) {
+        auto* box = static_cast<CQN_ControlEditBoxMeasure*>(sender);
+        if (double value = 0; box->TryGetDouble(value) && std::isfinite(value))
+            box->SetDouble(value, 0, 3, true); // shown with 3 decimals, as when the dialog opens
+    }
     PreviewIfAuto();
     return true;
 }

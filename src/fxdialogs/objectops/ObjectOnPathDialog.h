@@ -56,7 +56,8 @@ public:
     bool OnInitDialog() override { return InitControls(); }
     bool AttachControls() override;
     bool LoadControls() override;
-    /// OK: adds the previewed result (or one built now); false (the dialog
+    /// OK: adds the previewed result when the boxes still hold the values it
+    /// was built from, else one built now from the boxes; false (the dialog
     /// stays open) when nothing results.
     bool SaveControls() override;
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
@@ -69,6 +70,8 @@ private:
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> Build() const;
     void UpdatePreview();
     void PreviewIfAuto();
+    /// The values read now build what the preview shows.
+    [[nodiscard]] bool MatchesPreview() const;
 
     CQN_VeskPanelHost& host_;
     CQN_VeskPage& page_;
@@ -78,6 +81,7 @@ private:
     double unitFactor_ = 1.0;
     bool autoPreview_ = false;
     bool hasPreview_ = false;
+    ObjectOnPathSettings previewed_; ///< the values the shown preview was built from
 
     CQN_ControlEditBoxMeasure startOffset_, spacing_, offset_;
     CQN_ControlEditBox count_;

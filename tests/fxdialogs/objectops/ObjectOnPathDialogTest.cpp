@@ -5,6 +5,7 @@
 #include "document/undo/UndoManager.h"
 #include "fxdialogs/objectops/ObjectOnPathDialog.h"
 #include "model/object/ObjectShape.h"
+#include "ui/core/Keys.h"
 
 namespace {
 
@@ -70,25 +71,85 @@ TEST_F(ObjectOnPathDialogTest, DefaultsPutOneCopyOnThePathsStartAndRemoveTheOrig
     EXPECT_NE(Page().FindObjectById(square->id), nullptr) << "Undo brings the square back";
 }
 
-TEST_F(ObjectOnPathDialogTest, OkAddsWhatThePreviewShowedEvenAfterAChange)
+TEST_F(ObjectOnPathDialogTest, OkAddsThePreviewItselfWhenNothingChangedSinceIt)
 {
     D dialog(host, Page());
-    std::size_t previewed = 0;
+    const CQN_VeskObject* previewed = nullptr;
     RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
-        driver.ClearText(D::CountBox);
-        driver.Type(D::CountBox, "4");
+        driver.Retype(D::CountBox, "4");
         driver.Click(D::PreviewButton);
-        previewed = PreviewCount();
-        driver.ClearText(D::CountBox);
-        driver.Type(D::CountBox, "1");
-        driver.Click(D::RemovePathCheck);
+        if (PreviewCount() == 2u)
+            previewed = Page().pending[2].back().get();
+        driver.Click(D::RemovePathCheck); // only matters on OK: the result stays as shown
         driver.Click(D::Ok);
     });
-    EXPECT_EQ(previewed, 2u) << "a copy of the path and the result";
-    const auto copies = Copies();
-    EXPECT_EQ(copies.size(), 5u) << "count 4 gives five copies";
+    ASSERT_NE(previewed, nullptr) << "a copy of the path and the result";
+    EXPECT_EQ(Page().root->GetChild(int(Page().root->GetChildCount()) - 1), previewed);
+    EXPECT_EQ(Copies().size(), 5u) << "count 4 gives five copies";
     EXPECT_EQ(Page().FindObjectById(path->id), nullptr) << "Remove path";
     EXPECT_EQ(PreviewCount(), 0u);
+}
+
+// A count typed after the last preview is the count OK places: the result
+// is built again rather than the older preview added, whether OK is
+// clicked or Enter is pressed in the box (which keeps the focus, so Auto
+// Preview has not yet rebuilt it).
+struct RetypedCase
+{
+    const char* name;
+    bool autoPreview;
+    bool enter;
+};
+
+class ObjectOnPathRetypedTest : public ObjectOnPathDialogTest,
+                                public ::testing::WithParamInterface<RetypedCase>
+{
+};
+
+TEST_P(ObjectOnPathRetypedTest, OkPlacesTheCountTheBoxHoldsAfterAPreview)
+{
+    const RetypedCase& c = GetParam();
+    D dialog(host, Page());
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
+        driver.Retype(D::CountBox, "2");
+        driver.Click(c.autoPreview ? D::AutoPreviewCheck : D::PreviewButton);
+        driver.Retype(D::CountBox, "4");
+        if (c.enter)
+            driver.PressKey(D::CountBox, kKeyReturn);
+        else
+            driver.Click(D::Ok);
+    });
+    EXPECT_EQ(Copies().size(), 5u) << "count 4 gives five copies";
+    EXPECT_EQ(PreviewCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Retyped, ObjectOnPathRetypedTest,
+                         ::testing::Values(RetypedCase{"PreviewThenOk", false, false},
+                                           RetypedCase{"PreviewThenEnter", false, true},
+                                           RetypedCase{"AutoPreviewThenEnter", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A length typed into a box is shown again with three decimals and the
+// box's unit once the box loses the focus.
+TEST_F(ObjectOnPathDialogTest, ATypedLengthIsShownWithThreeDecimalsWhenTheBoxIsLeft)
+{
+    struct Case
+    {
+        int box;
+        const char* typed;
+        const char* shown;
+    };
+    D dialog(host, Page());
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
+        for (const Case& c :
+             {Case{D::StartOffsetBox, "1", "1.000 in"}, Case{D::SpacingBox, "2.54 cm", "1.000 in"},
+              Case{D::OffsetBox, "-0.25", "-0.250 in"}}) {
+            driver.Retype(c.box, c.typed);
+            driver.LeaveItem(c.box);
+            EXPECT_EQ(driver.Text(c.box).ToUtf8String(), c.shown) << c.typed;
+        }
+        driver.Click(D::Cancel);
+    });
 }
 
 TEST_F(ObjectOnPathDialogTest, OneObjectAloneKeepsTheDialogOpenAndCancelLeavesNothing)
