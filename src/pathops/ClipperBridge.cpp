@@ -88,8 +88,10 @@ bool PathToPolygon(const CQN_VeskPath& path, Path& out, const ClipperShapeParams
         if (out.empty() || !(out.back() == q))
             out.push_back(q);
     }
+    // A closed polygon does not repeat its start; one that flattens to a
+    // single point is only that repeat, and so keeps nothing.
     if (params.closedPathsAsPolygons)
-        while (out.size() > 1 && out.back() == out.front())
+        while (!out.empty() && out.back() == out.front())
             out.pop_back();
     return true;
 }

@@ -336,6 +336,24 @@ TEST(IntegerPolygons, RoundHalfAwayFromZeroAndDropRepeats)
     EXPECT_EQ(polygon[0].Y, -13);
 }
 
+// A closed path smaller than one integer unit keeps no point as a polygon:
+// its one point is both its start and a repeat of it.
+TEST(IntegerPolygons, AClosedPathFlatteningToOnePointIsEmpty)
+{
+    CQN_VeskPath path;
+    path.MoveTo(5.001, 5.001);
+    path.LineTo(5.002, 5.002);
+    path.LineTo(5.003, 5.001);
+    path.Close();
+    for (const auto& [asPolygons, points] : {std::pair{true, 0u}, std::pair{false, 1u}}) {
+        ClipperShapeParams params;
+        params.closedPathsAsPolygons = asPolygons;
+        ClipperLib::Path polygon;
+        ASSERT_TRUE(PathToPolygon(path, polygon, params));
+        EXPECT_EQ(polygon.size(), points) << "closed paths as polygons: " << asPolygons;
+    }
+}
+
 TEST(IntegerPolygons, UnionNeedsTwoObjectsAndFiguresOfEightKeepBothLobes)
 {
     auto eight = std::make_unique<CQN_VeskObjectShape>();
