@@ -86,7 +86,6 @@ std::shared_ptr<CQN_PostscriptVM_Object_Array> CQN_PostscriptVM_Stack::PopToMark
             return std::make_shared<CQN_PostscriptVM_Object_Array>(std::move(elements));
         }
     }
-    items_.clear();
     return nullptr;
 }
 

@@ -122,7 +122,7 @@ public:
     /// Rotates the top n objects by j places toward the top.
     bool Roll(std::int64_t n, std::int64_t j);
     /// The objects above the "[" mark, in stack order; null without the mark
-    /// (the stack is then empty).
+    /// (the stack is then left as it was).
     [[nodiscard]] std::shared_ptr<CQN_PostscriptVM_Object_Array> PopToMarkAsArray();
     [[nodiscard]] const PostscriptObjects& Items() const { return items_; }
     PostscriptObjects& Items() { return items_; }

@@ -134,10 +134,10 @@ bool ExecuteToken(CQN_PostscriptVM_Context& context, const Obj& object)
                     break;
                 }
             }
-            if (!found) {
-                items.clear();
+            // Without a mark the operands stay where they were, as in
+            // PostScript's unmatchedmark.
+            if (!found)
                 return context.Fail(PostscriptError::TypeCheck);
-            }
             Obj dict = context.MakeDict("D");
             const std::size_t first = items.size() - n;
             for (std::size_t i = first; i + 1 < items.size(); i += 2)

@@ -170,6 +170,11 @@ TEST(PostscriptLanguage, StackCompositeAndConversion)
         {"5%c\n6\n-3", "5 6 -3"},
         {"[ 1 2 ] << /a 1 /b >>", "[1 2] -dict-"},
         {"]", "", kTypeCheck},
+        // A closing mark without its opening one fails and leaves the operands
+        // where they were (gs: unmatchedmark, with the stack shown unchanged).
+        {"1 2 >>", "1 2", kTypeCheck},
+        {"1 2 ]", "1 2", kTypeCheck},
+        {"{1 2 >>} stopped {3 4 ]} stopped", "1 2 true 3 4 true"},
         {"} 1", "1"},
         {"undefinedname 1", "undefinedname 1"},
         {"{1 2", "", kUnderflow},
