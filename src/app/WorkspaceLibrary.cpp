@@ -88,8 +88,10 @@ bool CQN_VeskWorkspaceLibrary::OpenMonograms()
     monogramTexts_ = std::make_unique<CQN_VeskMyLibraryManager_MonogramText>(folders_, indexes, content_);
     if (!monogramFrames_->Open())
         (void)monogramFrames_->LoadLibrary();
+    monogramFrames_->EnsureFreeTempRecord();
     if (!monogramTexts_->Open())
         (void)monogramTexts_->LoadLibrary();
+    monogramTexts_->EnsureFreeTempRecord();
     return true;
 }
 

@@ -319,6 +319,43 @@ bool CQN_LibraryIndex::InTransaction(const std::function<bool()>& work)
     return false;
 }
 
+// --- held connection ---------------------------------------------------------------------------
+
+LibraryHeldConnection::~LibraryHeldConnection()
+{
+    Close();
+}
+
+bool LibraryHeldConnection::Open(const CQN_FilePath& folder, const std::string& name)
+{
+    if (db_ != nullptr)
+        return true;
+    if (folder.IsEmpty() || sqlite3_initialize() != SQLITE_OK)
+        return false;
+    CQN_FilePath file = folder;
+    file.AppendComponent(name + ".dat");
+    const bool existed = FileExists(file.GetPathUtf8());
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        Close();
+        return false;
+    }
+    // The switch waits out a lock of another connection, as the indexes' own
+    // connections wait, instead of failing at once.
+    sqlite3_busy_timeout(db_, 2000);
+    if (existed)
+        (void)Exec(db_, "PRAGMA journal_mode = WAL");
+    return true;
+}
+
+void LibraryHeldConnection::Close()
+{
+    // sqlite3_close also frees a handle whose open failed
+    if (db_ != nullptr)
+        sqlite3_close(db_);
+    db_ = nullptr;
+}
+
 // --- favourites --------------------------------------------------------------------------------
 
 LibraryFavoritesDb::~LibraryFavoritesDb() { Close(); }

@@ -135,6 +135,28 @@ private:
     std::int64_t sequence_ = 0;
 };
 
+/// A connection held open on "<name>.dat" in a folder that nothing reads
+/// through; the monogram libraries each keep one beside their index. The file
+/// may be one that another connection of the program has open as well.
+class LibraryHeldConnection
+{
+public:
+    LibraryHeldConnection() = default;
+    ~LibraryHeldConnection();
+    LibraryHeldConnection(const LibraryHeldConnection&) = delete;
+    LibraryHeldConnection& operator=(const LibraryHeldConnection&) = delete;
+
+    /// Opens "<name>.dat" in the folder, creating it when missing, and
+    /// switches a file that was there before to the WAL journal. Nothing
+    /// when already open. True when open.
+    bool Open(const CQN_FilePath& folder, const std::string& name);
+    void Close();
+    [[nodiscard]] bool IsOpen() const { return db_ != nullptr; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
 class LibraryDatabaseList
 {
 public:

@@ -50,7 +50,7 @@ public:
 
     /// Opens the favourites database and builds the standard folders with
     /// their favourites and recent downloads. False when a database fails.
-    [[nodiscard]] bool Open();
+    [[nodiscard]] virtual bool Open();
     [[nodiscard]] LibraryKind GetKind() const { return kind_; }
     [[nodiscard]] CQN_VeskFileEntryFolder& GetRoot() { return *root_; }
     [[nodiscard]] CQN_LibraryIndex& GetIndex() { return indexes_.Get(indexKind_); }

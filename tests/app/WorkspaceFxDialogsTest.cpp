@@ -136,6 +136,46 @@ TEST_F(WorkspaceFixture, MonogramDialogTellsOfABundleRefusedForEntriesThatShareB
     EXPECT_EQ(std::find(titles.begin(), titles.end(), "Shared"), titles.end());
 }
 
+TEST_F(WorkspaceFixture, MonogramLibrariesOpenWithTheirHeldConnectionsAndAFreeTemporaryRecord)
+{
+    // The library's databases as start-up opens them, in a data folder of
+    // the test's own (the fixture's window has none).
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "monogram-data";
+    std::filesystem::remove_all(data);
+    GetAppFolders().Set(AppFolder::Data, CQN_FilePath(data.string()));
+    CQN_VeskWorkspaceLibrary& library = window->GetLibrary();
+    ASSERT_TRUE(library.OpenDatabaseList());
+    struct Close // the process-wide list is left as other tests find it
+    {
+        CQN_VeskWorkspaceLibrary& library;
+        ~Close() { library.DatabaseList()->CloseAll(); }
+    } close{library};
+    ScriptDialogs(); // the dialog itself is not shown
+    Run(Command::ShowMonogramDialog);
+    ASSERT_NE(library.MonogramFrames(), nullptr);
+    const std::string run = EnsureRunTempFolder();
+    ASSERT_FALSE(run.empty());
+    const struct
+    {
+        CQN_VeskMyLibraryManager_Monogram* monograms;
+        const char* database;
+        const char* temporary;
+    } kinds[] = {{library.MonogramFrames(), "MonogramFrame.dat", "veskmonogramframe"},
+                 {library.MonogramTexts(), "MonogramText.dat", "veskmonogramtext"}};
+    for (const auto& kind : kinds) {
+        EXPECT_TRUE(kind.monograms->IsHeldConnectionOpen()) << kind.database;
+        EXPECT_TRUE(std::filesystem::exists(data / kind.database)) << kind.database;
+        ASSERT_NE(kind.monograms->GetLibraryFolder(), nullptr) << kind.database;
+        const std::vector<CQN_VeskMonogramTempRecord>& records = kind.monograms->TempRecords();
+        EXPECT_TRUE(std::any_of(records.begin(), records.end(),
+                                [&](const CQN_VeskMonogramTempRecord& record) {
+                                    return !record.inUse &&
+                                           record.path.GetPathUtf8() == run + "/" + kind.temporary;
+                                }))
+            << kind.temporary;
+    }
+}
+
 TEST_F(WorkspaceFixture, EffectDialogsOpenOverTheSelectionWithTheirChoicesWhole)
 {
     // Opened from the menu, the dialogs fill their lists and previews from

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 using namespace monogramfixtures;
 namespace fs = std::filesystem;
@@ -246,6 +247,137 @@ TEST_F(MonogramTest, LibrariesFindDefaultBundlesAndIndexTheirParts)
     auto textRow = indexes.Get(LibraryIndexKind::MonogramTexts).Find(in(texts, "Basic.veskmgt").GetPathUtf8());
     ASSERT_TRUE(textRow);
     EXPECT_EQ(textRow->flags, 33);
+}
+
+namespace {
+
+/// How many descriptors of this process are open on the file.
+int OpenDescriptors(const std::string& file)
+{
+    std::error_code error;
+    const fs::path wanted = fs::canonical(file, error);
+    int count = 0;
+    for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd", error))
+        if (fs::read_symlink(fd.path(), error) == wanted)
+            ++count;
+    return count;
+}
+
+/// The journal mode a database file records in its header: bytes 18 and 19
+/// are 1 for a rollback journal and 2 for a write-ahead log.
+std::pair<int, int> JournalBytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    char bytes[20] = {};
+    if (!in.read(bytes, sizeof bytes))
+        return {0, 0};
+    return {static_cast<unsigned char>(bytes[18]), static_cast<unsigned char>(bytes[19])};
+}
+
+} // namespace
+
+TEST_F(MonogramTest, EachLibraryHoldsAConnectionOnADatabaseOfItsName)
+{
+    CQN_AppFolders folders = libraryfixtures::MakeFolders(root_ + "/held");
+    folders.Set(AppFolder::Program, CQN_FilePath(root_ + "/held/program"));
+    const std::string data = folders.Get(AppFolder::Data).GetPathUtf8();
+    LibraryDatabaseList indexes;
+    ASSERT_TRUE(indexes.OpenAll(folders.Get(AppFolder::Data)));
+    CQN_FilePath texts;
+    folders.GetMonogramTextFolder(texts);
+    fs::create_directories(texts.GetPathUtf8());
+    const std::string bundle = texts.GetPathUtf8() + "/Basic.veskmgt";
+    ASSERT_TRUE(WriteBundle(
+        CQN_FilePath(bundle), DigiKind::MonogramText,
+        {MonogramPackage(DigiKind::MonogramText, "HG3", BoxesSvg({{"A", 0, 0, 2, 1}}), context_)}));
+    // a database in the rollback journal mode, written by another program
+    const std::string frameFile = data + "/MonogramFrame.dat";
+    fs::copy_file(std::string(std::getenv("VARDENO_SOURCE_DIR")) +
+                      "/tests/generators/data/rollback-journal.sqlite",
+                  frameFile);
+    ASSERT_EQ(JournalBytes(frameFile), std::make_pair(1, 1));
+    // the text library's connection is on its own index's file
+    const std::string textFile = data + "/MonogramText.dat";
+    ASSERT_EQ(OpenDescriptors(textFile), 1) << "the text index";
+
+    {
+        CQN_VeskMyLibraryManager_MonogramFrame frames(folders, indexes, context_);
+        CQN_VeskMyLibraryManager_MonogramText texts(folders, indexes, context_);
+        EXPECT_FALSE(frames.IsHeldConnectionOpen());
+        ASSERT_TRUE(frames.Open());
+        ASSERT_TRUE(texts.Open());
+        EXPECT_TRUE(frames.IsHeldConnectionOpen());
+        EXPECT_TRUE(texts.IsHeldConnectionOpen());
+        EXPECT_EQ(OpenDescriptors(frameFile), 1);
+        EXPECT_EQ(OpenDescriptors(textFile), 2) << "the text index's file is opened a second time";
+        ASSERT_TRUE(frames.Open());
+        ASSERT_TRUE(texts.Open());
+        EXPECT_EQ(OpenDescriptors(frameFile), 1) << "a second opening opens nothing more";
+        EXPECT_EQ(OpenDescriptors(textFile), 2);
+
+        // The text library is whole, and its index reads and writes beside
+        // the held connection.
+        ASSERT_NE(texts.GetDefaultFolder(), nullptr);
+        EXPECT_EQ(texts.GetDefaultFolder()->title.ToUtf8String(), "Basic");
+        CQN_LibraryIndex& index = indexes.Get(LibraryIndexKind::MonogramTexts);
+        const auto part = index.Find(bundle);
+        ASSERT_TRUE(part);
+        EXPECT_EQ(part->flags, 33u);
+        CQN_VeskFileEntry entry(EntryKind::MonogramText);
+        entry.path = CQN_FilePath(root_ + "/x.veskmgt");
+        entry.title = CQN_WideString("Row");
+        ASSERT_TRUE(AddLibraryIndexEntry(index, entry, 0));
+        ASSERT_TRUE(index.Find(entry.path.GetPathUtf8()));
+        ASSERT_TRUE(index.Clear());
+        EXPECT_EQ(index.Count(), 0);
+    }
+    // (SQLite keeps a closed descriptor of a file that another connection of
+    // the process still has locked, so only the frame file shows the close.)
+    EXPECT_EQ(OpenDescriptors(frameFile), 0) << "the connection closes with its library";
+    EXPECT_EQ(JournalBytes(frameFile), std::make_pair(2, 2))
+        << "a file that was there goes to the WAL journal";
+
+    // a missing file is created and left in the journal mode it starts with
+    fs::remove(frameFile);
+    CQN_VeskMyLibraryManager_MonogramFrame frames(folders, indexes, context_);
+    ASSERT_TRUE(frames.Open());
+    EXPECT_TRUE(fs::exists(frameFile));
+    EXPECT_EQ(OpenDescriptors(frameFile), 1);
+    EXPECT_NE(JournalBytes(frameFile), std::make_pair(2, 2));
+}
+
+TEST_F(MonogramTest, EachKindKeepsAFreeTemporaryRecord)
+{
+    CQN_AppFolders folders = libraryfixtures::MakeFolders(root_ + "/records");
+    LibraryDatabaseList indexes;
+    CQN_VeskMyLibraryManager_MonogramFrame frames(folders, indexes, context_);
+    CQN_VeskMyLibraryManager_MonogramText texts(folders, indexes, context_);
+    frames.TempRecords().clear();
+    texts.TempRecords().clear();
+    const std::string run = EnsureRunTempFolder();
+    ASSERT_FALSE(run.empty());
+    const struct
+    {
+        CQN_VeskMyLibraryManager_Monogram* library;
+        const char* name;
+    } kinds[] = {{&frames, "veskmonogramframe"}, {&texts, "veskmonogramtext"}};
+    for (const auto& kind : kinds) {
+        kind.library->EnsureFreeTempRecord();
+        kind.library->EnsureFreeTempRecord();
+        auto& records = kind.library->TempRecords();
+        ASSERT_EQ(records.size(), 1u) << kind.name << ": a second start-up adds none";
+        EXPECT_EQ(records[0].path.GetPathUtf8(), run + "/" + kind.name);
+        EXPECT_FALSE(records[0].inUse);
+        records[0].inUse = true;
+        kind.library->EnsureFreeTempRecord();
+        ASSERT_EQ(records.size(), 2u) << kind.name << ": a record in use is not free";
+        EXPECT_FALSE(records[1].inUse);
+    }
+    EXPECT_NE(&frames.TempRecords(), &texts.TempRecords());
+    CQN_VeskMyLibraryManager_MonogramFrame another(folders, indexes, context_);
+    EXPECT_EQ(&another.TempRecords(), &frames.TempRecords()) << "one list per kind for the process";
+    frames.TempRecords().clear();
+    texts.TempRecords().clear();
 }
 
 TEST_F(MonogramTest, EachPartOfABundleHasItsOwnIndexRow)

@@ -28,10 +28,35 @@ void Log(const char* format, const std::string& text = {})
         log->Printf(format, text);
 }
 
-const CQN_VeskMyLibraryManager_Monogram::Kind kFrames{
-    LibraryIndexKind::MonogramFrames, "MonogramFrame", kMonogramFrameExtension, "Frames", "Classic", 17};
-const CQN_VeskMyLibraryManager_Monogram::Kind kTexts{
-    LibraryIndexKind::MonogramTexts, "MonogramText", kMonogramTextExtension, "Text", "Basic", 33};
+// The temporary-folder records live until the process ends.
+std::vector<CQN_VeskMonogramTempRecord>& FrameTempRecords()
+{
+    static std::vector<CQN_VeskMonogramTempRecord> records;
+    return records;
+}
+
+std::vector<CQN_VeskMonogramTempRecord>& TextTempRecords()
+{
+    static std::vector<CQN_VeskMonogramTempRecord> records;
+    return records;
+}
+
+const CQN_VeskMyLibraryManager_Monogram::Kind kFrames{LibraryIndexKind::MonogramFrames,
+                                                      "MonogramFrame",
+                                                      kMonogramFrameExtension,
+                                                      "Frames",
+                                                      "Classic",
+                                                      17,
+                                                      "veskmonogramframe",
+                                                      &FrameTempRecords};
+const CQN_VeskMyLibraryManager_Monogram::Kind kTexts{LibraryIndexKind::MonogramTexts,
+                                                     "MonogramText",
+                                                     kMonogramTextExtension,
+                                                     "Text",
+                                                     "Basic",
+                                                     33,
+                                                     "veskmonogramtext",
+                                                     &TextTempRecords};
 
 // The user's own monogram files; none without a program folder.
 CQN_FilePath UserFramesFolder(const CQN_AppFolders& folders)
@@ -59,12 +84,46 @@ CQN_VeskMyLibraryManager_Monogram::CQN_VeskMyLibraryManager_Monogram(const Kind&
                                                                      const CQN_VeskContentContext& content)
     : CQN_VeskMyLibraryManager(LibraryKind::Monograms, kind.index, kind.favourites, folders, indexes,
                                content),
+      favouritesName_(kind.favourites), tempName_(kind.tempName), tempRecords_(kind.tempRecords),
       extension_(kind.extension), defaultName_(kind.defaultName), bundleFlags_(kind.bundleFlags),
       shippedFolder_(ShippedFolder(kind.subfolder)), userFolder_(userFolder)
 {
 }
 
 CQN_VeskMyLibraryManager_Monogram::~CQN_VeskMyLibraryManager_Monogram() = default;
+
+bool CQN_VeskMyLibraryManager_Monogram::Open()
+{
+    const bool opened = CQN_VeskMyLibraryManager::Open();
+    // The held connection comes once the index is open and the library is
+    // filled: the text library's index is that very file, and its writes of
+    // the first load then never meet a second connection. Nothing is read
+    // through it, so a failure changes nothing else.
+    if (!held_.IsOpen()) {
+        const CQN_FilePath& data = GetFolders().Get(AppFolder::Data);
+        std::error_code ignored;
+        if (!data.IsEmpty())
+            fs::create_directories(data.GetPathUtf8(), ignored);
+        (void)held_.Open(data, favouritesName_);
+    }
+    return opened;
+}
+
+void CQN_VeskMonogramTempRecord::Create(std::vector<CQN_VeskMonogramTempRecord>& records,
+                                        std::string_view name)
+{
+    CQN_VeskMonogramTempRecord record;
+    record.path.SetInTempFolder(name, true);
+    records.push_back(std::move(record));
+}
+
+void CQN_VeskMyLibraryManager_Monogram::EnsureFreeTempRecord() const
+{
+    std::vector<CQN_VeskMonogramTempRecord>& records = TempRecords();
+    if (std::none_of(records.begin(), records.end(),
+                     [](const CQN_VeskMonogramTempRecord& record) { return !record.inUse; }))
+        CQN_VeskMonogramTempRecord::Create(records, tempName_);
+}
 
 CQN_VeskMyLibraryManager_MonogramFrame::CQN_VeskMyLibraryManager_MonogramFrame(
     const CQN_AppFolders& folders, LibraryDatabaseList& indexes, const CQN_VeskContentContext& content)

@@ -7,14 +7,30 @@
 /// frames, "Basic" texts; the later of two bundles of that title).
 ///
 /// The main window owns both and opens them when the dialog first opens.
+/// Each keeps a connection open on a database of its name in the data folder,
+/// and opening them makes sure the process-wide list of temporary-folder
+/// records of each kind holds a free record.
 
 #include "generators/monogram/MonogramPackages.h"
 #include "library/MyLibraryManager.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+/// A temporary folder a monogram kind works in: the folder and whether it is
+/// taken.
+struct CQN_VeskMonogramTempRecord
+{
+    CQN_FilePath path;
+    bool inUse = false;
+
+    /// Appends a free record for the file or folder `name` in the program's
+    /// private temporary folder (an empty path when that cannot be made).
+    static void Create(std::vector<CQN_VeskMonogramTempRecord>& records, std::string_view name);
+};
 
 class CQN_VeskMyLibraryManager_Monogram : public CQN_VeskMyLibraryManager
 {
@@ -28,9 +44,21 @@ public:
         const char* subfolder;
         const char* defaultName;
         std::uint32_t bundleFlags;
+        const char* tempName;
+        std::vector<CQN_VeskMonogramTempRecord>& (*tempRecords)();
     };
 
     ~CQN_VeskMyLibraryManager_Monogram() override;
+
+    /// Opens the index, favourites and library as every library opens, then
+    /// the held connection on "<name>.dat" in the data folder (once). The
+    /// result is that of the library's opening.
+    [[nodiscard]] bool Open() override;
+    [[nodiscard]] bool IsHeldConnectionOpen() const { return held_.IsOpen(); }
+    /// The process-wide temporary-folder records of this kind.
+    [[nodiscard]] std::vector<CQN_VeskMonogramTempRecord>& TempRecords() const { return tempRecords_(); }
+    /// Appends a record when the kind's list holds no free one.
+    void EnsureFreeTempRecord() const;
 
     /// Builds the favourites and library folders and fills the library
     /// folder from the scanned folders, the first time; later calls only
@@ -81,6 +109,10 @@ protected:
     [[nodiscard]] virtual std::shared_ptr<CQN_VeskFileEntryVeskMonogram> NewSingleEntry() const = 0;
 
 private:
+    std::string favouritesName_;
+    std::string tempName_;
+    std::vector<CQN_VeskMonogramTempRecord>& (*tempRecords_)();
+    LibraryHeldConnection held_;
     std::string extension_;
     CQN_WideString defaultName_;
     std::uint32_t bundleFlags_;
