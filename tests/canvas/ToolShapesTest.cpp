@@ -126,6 +126,53 @@ TEST(ToolShapes, ClicksAddATinyShapeAtThePressPointOrNothing)
     }
 }
 
+TEST(ToolShapes, AnOptionChangeKeepsTheSizeAClickGave)
+{
+    // The shape a click leaves is rebuilt at the click's size, whether the
+    // option changes while the button is down or after the release.
+    struct Case
+    {
+        ToolId tool;
+        std::size_t added;
+        double left, width;
+    };
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const CQN_VeskAppOptions saved = options;
+    for (const bool duringPress : {false, true}) {
+        for (const Case& c :
+             {Case{ToolId::ShapeArrow, 1, 3.5, 1.0}, Case{ToolId::ShapeRect, 1, 4.0, 0.01},
+              Case{ToolId::ShapeCircle, 1, 4.0, 0.01}, Case{ToolId::ShapeTriangle, 1, 4.0, 0.01},
+              Case{ToolId::ShapeStar, 0, 0, 0}, Case{ToolId::ShapePolygon, 0, 0, 0},
+              Case{ToolId::ShapeRoundRect, 0, 0, 0}, Case{ToolId::ShapeSpiral, 0, 0, 0}}) {
+            FakeToolHost host;
+            host.SetCurrentTool(c.tool);
+            const auto change = [&](double tail) {
+                options.ArrowTailWidthPercent = tail;
+                options.shape_star_pts = 7;
+                options.shape_poly_corners = 6;
+                options.shape_rrect_radius = 0.1;
+                options.SpiralTurns = 2;
+                host.Current()->OnOptionsChanged();
+            };
+            host.Press(4, 5);
+            if (duringPress)
+                change(40);
+            host.Release(4, 5);
+            change(60);
+            options = saved;
+            const std::string label = std::to_string(ToInt(c.tool)) + (duringPress ? " during" : " after");
+            ASSERT_EQ(ObjectCount(host), c.added) << label;
+            if (c.added == 0)
+                continue;
+            CQN_VeskObject* shape = canvasfixtures::ShapesOnPage(host).back();
+            EXPECT_NEAR(shape->GetLeft(), c.left, 1e-6) << label;
+            EXPECT_NEAR(shape->GetTop(), 5, 1e-6) << label;
+            EXPECT_NEAR(shape->GetWidth(), c.width, 1e-6) << label;
+            EXPECT_NEAR(shape->GetHeight(), c.width, 1e-6) << label;
+        }
+    }
+}
+
 TEST(ToolShapes, AStarWithoutPointsIsNotAdded)
 {
     FakeToolHost host;

@@ -84,23 +84,29 @@ TEST_F(BrowserFolders, LoadFolderEntriesBuildsTheChainAndDescendsThroughKnownFol
 
 TEST_F(BrowserFolders, TreeButtonsFollowTheSelectedFolderKind)
 {
+    // none: the kind leaves the buttons as they were
     struct Case
     {
         FolderKind kind;
-        FolderButtons designs, projects;
+        std::optional<FolderButtons> designs, projects;
     };
+    const FolderButtons off{};
     for (const Case& c : std::initializer_list<Case>{
-             {FolderKind::Plain, {true, true, true}, {true, true, true}},
-             {FolderKind::Shortcut, {true, true, true}, {true, true, true}},
-             {FolderKind::LibraryRoot, {true, false, true}, {true, false, true}},
-             {FolderKind::SearchResults, {false, true, false}, {false, true, false}},
-             {FolderKind::AccountLibrary, {}, {true, false, false}},
-             {FolderKind::AccountSubfolder, {}, {true, true, false}},
-             {FolderKind::Favourites, {}, {}},
-             {FolderKind::BuiltInLibrary, {}, {}},
-             {FolderKind::Shop, {}, {}},
-             {FolderKind::Testing, {}, {}},
-             {FolderKind::DesignPackageFolder, {}, {}},
+             {FolderKind::Plain, FolderButtons{true, true, true}, FolderButtons{true, true, true}},
+             {FolderKind::Shortcut, FolderButtons{true, true, true}, FolderButtons{true, true, true}},
+             {FolderKind::LibraryRoot, FolderButtons{true, false, true}, FolderButtons{true, false, true}},
+             {FolderKind::SearchResults, FolderButtons{false, true, false},
+              FolderButtons{false, true, false}},
+             {FolderKind::AccountLibrary, off, FolderButtons{true, false, false}},
+             {FolderKind::AccountSubfolder, off, FolderButtons{true, true, false}},
+             {FolderKind::Favourites, off, off},
+             {FolderKind::BuiltInLibrary, off, off},
+             {FolderKind::RecentDownloads, off, off},
+             {FolderKind::Shop, std::nullopt, std::nullopt},
+             {FolderKind::Testing, std::nullopt, std::nullopt},
+             {FolderKind::DesignPackageFolder, off, std::nullopt},
+             {FolderKind::FontFolder, off, off}, // a row of the font list, not a folder
+             {FolderKind::DesignBundle, std::nullopt, std::nullopt},
          }) {
         CQN_VeskFileEntryFolder folder({}, c.kind);
         EXPECT_EQ(FolderButtonsFor(&folder, LibraryTreePane::Designs), c.designs) << static_cast<int>(c.kind);
@@ -108,8 +114,8 @@ TEST_F(BrowserFolders, TreeButtonsFollowTheSelectedFolderKind)
             << static_cast<int>(c.kind);
     }
     CQN_VeskFileEntrySvg file;
-    EXPECT_EQ(FolderButtonsFor(&file, LibraryTreePane::Designs), FolderButtons{});
-    EXPECT_EQ(FolderButtonsFor(nullptr, LibraryTreePane::Projects), FolderButtons{});
+    EXPECT_EQ(FolderButtonsFor(&file, LibraryTreePane::Designs), off);
+    EXPECT_EQ(FolderButtonsFor(nullptr, LibraryTreePane::Projects), off);
 }
 
 TEST_F(BrowserFolders, DownloadsGoToTheViewOfTheirExtension)

@@ -123,8 +123,34 @@ TEST_F(TreePane, ButtonsFollowTheSelectedFolderAndCommandsNeedOne)
     pane_->SelectFolderItem(libraryItem_);
     EXPECT_EQ(view_.shown, library_.get());
     EXPECT_EQ(buttons(), (std::vector<bool>{true, false, true, true}));
+    // a testing folder leaves them as they were; a package folder turns them off
+    CQN_VeskFileEntryFolder testing(CQN_WideString("Testing"), FolderKind::Testing);
+    CQN_VeskFileEntryFolder package(CQN_WideString("Package"), FolderKind::DesignPackageFolder);
+    const P::TreeItem testingItem = pane_->InsertFolderItem(testing, nullptr);
+    const P::TreeItem packageItem = pane_->InsertFolderItem(package, nullptr);
+    pane_->SelectFolderItem(testingItem);
+    EXPECT_EQ(view_.shown, &testing);
+    EXPECT_EQ(buttons(), (std::vector<bool>{true, false, true, true}));
+    pane_->SelectFolderItem(packageItem);
+    EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, true}));
     pane_->SelectFolderItem(favouritesItem_);
     EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, true}));
+    // a plain folder at the top is the library's own downloads folder: it
+    // takes folders and files but is never deleted
+    fs::create_directories(root_ + "/Design Downloads");
+    CQN_VeskFileEntryFolder downloads(CQN_WideString("Design Downloads"), FolderKind::Plain);
+    (void)downloads.SetPath(CQN_FilePath(root_ + "/Design Downloads"), EntryPathFlags::All);
+    const P::TreeItem downloadsItem = pane_->InsertFolderItem(downloads, nullptr);
+    pane_->SelectFolderItem(downloadsItem);
+    EXPECT_EQ(buttons(), (std::vector<bool>{true, false, true, true}));
+    boxes_.clear();
+    pane_->DeleteFolder(nullptr);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(fs::is_directory(root_ + "/Design Downloads"));
+
+    pane_->SelectFolderItem(favouritesItem_);
+    for (const P::TreeItem item : {testingItem, packageItem, downloadsItem})
+        (void)pane_->GetTreeControl().DeleteItem(item);
 }
 
 TEST_F(TreePane, AFolderIsAddedGivenToItsParentAndDeletedToTheTrash)
@@ -192,6 +218,58 @@ TEST_F(TreePane, AFolderIsAddedGivenToItsParentAndDeletedToTheTrash)
     answer_ = static_cast<int>(MessageBoxResult::No);
     pane_->DeleteFolder(sale.get());
     EXPECT_EQ(boxes_, std::vector<std::string>{"Are you sure you want to delete the folder \"Sale %s %d\"?"});
+}
+
+TEST_F(TreePane, AnAddedFolderTakesItsPlaceByNameAndTheTreeKeepsItsState)
+{
+    CQN_ControlTree& tree = pane_->GetTreeControl();
+    fs::create_directories(root_ + "/My Library/B/B2");
+    fs::create_directories(root_ + "/My Library/D");
+    // opening the library reads its folders from the disk
+    (void)tree.Expand(libraryItem_, true);
+    const CQN_VeskMyLibraryTreeView::TreeItem bItem =
+        pane_->FindItemByPath(CQN_FilePath(root_ + "/My Library/B"));
+    ASSERT_NE(bItem, nullptr);
+    const auto addFolder = [this](const char* name) {
+        PostToInterfaceThread([name] {
+            CQN_Dialog* dialog = GetActiveModalDialog();
+            ASSERT_NE(dialog, nullptr);
+            CQN_DialogDriver driver(*dialog);
+            (void)driver.Type(CQN_VeskMyLibraryAddFolderDialog::Name, name);
+            (void)driver.Click(kIdOk);
+        });
+        pane_->AddFolder(nullptr);
+    };
+    const auto children = [&tree](CQN_VeskMyLibraryTreeView::TreeItem item) {
+        std::vector<std::string> names;
+        for (int i = 0; i < tree.GetChildCount(item); ++i)
+            names.push_back(reinterpret_cast<CQN_VeskFileEntry*>(tree.GetItemParam(tree.GetChild(item, i)))
+                                ->name.ToUtf8String());
+        return names;
+    };
+
+    (void)tree.Expand(bItem, true);
+    pane_->SelectFolderItem(libraryItem_);
+    addFolder("C");
+    addFolder("A");
+    EXPECT_EQ(children(libraryItem_), (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_TRUE(tree.IsExpanded(bItem)) << "an open branch below stays open";
+    // the top folders keep their own order
+    EXPECT_EQ(tree.GetChild(nullptr, 0), libraryItem_);
+    EXPECT_EQ(tree.GetChild(nullptr, 1), favouritesItem_);
+
+    // a folder deeper down: the open branches stay open and the selection
+    // stays, so the next Add Folder needs no new choice
+    pane_->SelectFolderItem(bItem);
+    CQN_VeskFileEntry* b = pane_->GetSelectedFolder();
+    addFolder("B1");
+    EXPECT_EQ(children(bItem), (std::vector<std::string>{"B1", "B2"}));
+    EXPECT_TRUE(tree.IsExpanded(libraryItem_));
+    EXPECT_TRUE(tree.IsExpanded(bItem));
+    EXPECT_EQ(pane_->GetSelectedFolder(), b);
+    addFolder("B3");
+    EXPECT_EQ(children(bItem), (std::vector<std::string>{"B1", "B2", "B3"}));
+    EXPECT_EQ(boxes_, std::vector<std::string>{});
 }
 
 TEST_F(TreePane, AShortcutFolderLinksAnExistingFolderAndDeletingItKeepsTheFolder)

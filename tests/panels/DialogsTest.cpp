@@ -23,6 +23,7 @@
 #include "model/object/Object.h"
 #include "model/pattern/PatternFill.h"
 #include "model/pen/Pen.h"
+#include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
 #include "options/WorkspaceLayout.h"
 #include "panels/FakePanelHost.h"
@@ -243,6 +244,42 @@ TEST_F(DialogsTest, OkGivesTheSelectionTheGradientAsOneStep)
     EXPECT_EQ(given->GetType(), GradientType::Radial);
     EXPECT_EQ(swatch.GetFace(), SwatchFace::Gradient);
     EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Gradient"});
+
+    // OK again with the gradient the selection already has changes no object:
+    // no second step, yet the swatch and the current gradient take it
+    const CQN_VeskGradient* common = nullptr;
+    ASSERT_EQ(page.GetSelection().GetCommonGradient(common), int(CommonValue::Equal));
+    CQN_VeskGradient again(*common);
+    DefaultStyle().gradient.reset();
+    swatch.SetColor(CQN_Color::FromRgb(1, 2, 3), false);
+    CQN_VeskGradientDialog second(host, &again, &swatch, GradientDialogTarget::Selection);
+    RunModal(second, CQN_VeskGradientDialog::Template(),
+             [](CQN_DialogDriver& driver) { driver.Click(CQN_VeskGradientDialog::Ok); });
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Gradient"});
+    EXPECT_EQ(swatch.GetFace(), SwatchFace::Gradient);
+    ASSERT_NE(DefaultStyle().gradient, nullptr);
+    EXPECT_EQ(DefaultStyle().gradient->GetType(), GradientType::Radial);
+}
+
+TEST_F(DialogsTest, ReverseShowsTheSelectedStopAtItsNewPosition)
+{
+    CQN_VeskGradient gradient(0); // black at 0, white at 1
+    gradient.SetStop(0.25f, CQN_Color::FromRgb(255, 0, 0), 1);
+    CQN_VeskGradientDialog dialog(host, &gradient, &swatch, GradientDialogTarget::Swatch);
+    std::string before, after;
+    RunModal(dialog, CQN_VeskGradientDialog::Template(), [&](CQN_DialogDriver&) {
+        CQN_VeskGradientSettingsPane& settings = dialog.Settings();
+        CQN_VeskGradientStop* red = dialog.Working().GetStops()[1].get();
+        settings.bar.SelectStop(red);
+        CQN_DialogDriver pane(settings);
+        before = pane.Text(CQN_VeskGradientSettingsPane::Position).ToUtf8String();
+        (void)pane.Click(CQN_VeskGradientSettingsPane::Reverse);
+        after = pane.Text(CQN_VeskGradientSettingsPane::Position).ToUtf8String();
+        EXPECT_EQ(settings.bar.GetSelectedStop(), red);
+        CQN_DialogDriver(dialog).Click(CQN_VeskGradientDialog::Cancel);
+    });
+    EXPECT_EQ(before, "25");
+    EXPECT_EQ(after, "75");
 }
 
 TEST_F(DialogsTest, TheSwatchPickerOpensInTheModelLastAcceptedAndKeepsItInTheOptions)

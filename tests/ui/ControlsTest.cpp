@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidgetAction>
 
@@ -321,6 +323,22 @@ TEST_F(ControlsTest, TabsShowTheChosenPane)
     panel.tabs.SelectTab(2);
     EXPECT_TRUE(pages[2].IsVisible());
     EXPECT_FALSE(pages[0].IsVisible());
+
+    // A click on a tab takes the focus, so the keys go on from there: an
+    // arrow to the next tab, Ctrl+Tab to the one after it.
+    auto* tabs = WidgetAs<QTabWidget>(panel.tabs);
+    ASSERT_NE(tabs, nullptr);
+    QWidget* window = tabs->window();
+    window->show();
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    EXPECT_EQ(panel.tabs.GetCurSel(), 0);
+    ASSERT_EQ(window->focusWidget(), bar);
+    QTest::keyClick(window->focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(panel.tabs.GetCurSel(), 1);
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(panel.tabs.GetCurSel(), 2);
+    EXPECT_TRUE(pages[2].IsVisible());
 }
 
 TEST_F(ControlsTest, SteppersReportUpAndDown)

@@ -129,7 +129,12 @@ void CQN_VeskShapeToolBase::ApplyStyle(CQN_VeskObjectShape& shape)
 void CQN_VeskShapeToolBase::Rebuild(CQN_VeskObjectShape& shape, unsigned keys)
 {
     shape.GetPathList().Clear();
-    BuildShape(shape, start_, end_, keys);
+    // A shape placed by a click keeps the size the click gave it: its start
+    // and end are one point, which would build it empty.
+    if (dragged_)
+        BuildShape(shape, start_, end_, keys);
+    else
+        BuildAtPress(shape, start_);
     shape.GetPathList().RecomputeBounds();
     // A shape moved since it was added keeps its place.
     shape.ApplyIdentity(0);

@@ -66,40 +66,48 @@ CQN_VeskFileEntry* LoadFolderEntries(const CQN_FilePath& path, CQN_VeskFileEntry
     return folder;
 }
 
-FolderButtons FolderButtonsFor(const CQN_VeskFileEntry* selected, LibraryTreePane pane)
+std::optional<FolderButtons> FolderButtonsFor(const CQN_VeskFileEntry* selected, LibraryTreePane pane)
 {
     if (selected == nullptr || !selected->IsFolder())
-        return {};
+        return FolderButtons{};
     if (pane == LibraryTreePane::Patterns) {
         // add folder, delete folder, import images
         switch (selected->folderKind) {
         case FolderKind::Plain:
         case FolderKind::Shortcut:
-            return {true, true, true};
+            return FolderButtons{true, true, true};
         case FolderKind::LibraryRoot:
         case FolderKind::MyPatterns:
-            return {true, false, true};
+            return FolderButtons{true, false, true};
         case FolderKind::SearchResults:
-            return {false, true, false};
+            return FolderButtons{false, true, false};
         default:
-            return {};
+            return FolderButtons{};
         }
     }
     const bool projects = pane == LibraryTreePane::Projects;
     switch (selected->folderKind) {
     case FolderKind::Plain:
     case FolderKind::Shortcut:
-        return {true, true, true};
+        return FolderButtons{true, true, true};
     case FolderKind::LibraryRoot:
-        return {true, false, true};
+        return FolderButtons{true, false, true};
     case FolderKind::SearchResults:
-        return {false, true, false};
+        return FolderButtons{false, true, false};
     case FolderKind::AccountLibrary:
-        return {projects, false, false};
+        return FolderButtons{projects, false, false};
     case FolderKind::AccountSubfolder:
-        return {projects, projects, false};
+        return FolderButtons{projects, projects, false};
+    case FolderKind::BuiltInLibrary:
+    case FolderKind::Favourites:
+    case FolderKind::RecentDownloads:
+        return FolderButtons{};
+    case FolderKind::DesignPackageFolder:
+        if (!projects)
+            return FolderButtons{};
+        return std::nullopt;
     default:
-        return {}; // built-in, favourites, downloads, shops and the rest take nothing
+        return std::nullopt; // shops, testing folders and the kinds past packages
     }
 }
 

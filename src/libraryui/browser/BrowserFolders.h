@@ -39,8 +39,11 @@ struct FolderButtons
     friend bool operator==(const FolderButtons&, const FolderButtons&) = default;
 };
 
-/// The buttons for the selected entry (null or a file: all off).
-[[nodiscard]] FolderButtons FolderButtonsFor(const CQN_VeskFileEntry* selected, LibraryTreePane pane);
+/// The buttons for the selected entry (null or a file: all off). None for
+/// the kinds that leave the buttons as they were; those kinds allow none of
+/// the three commands.
+[[nodiscard]] std::optional<FolderButtons> FolderButtonsFor(const CQN_VeskFileEntry* selected,
+                                                            LibraryTreePane pane);
 
 /// False for a folder at or below a shipped library folder: the program's
 /// own content takes none of the user's files.

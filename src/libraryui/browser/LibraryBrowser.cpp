@@ -521,7 +521,8 @@ bool CQN_VeskMyLibraryViewUI::LoadSubfolders(CQN_VeskFileEntry& folder)
 CQN_VeskFileEntry* CQN_VeskMyLibraryViewUI::GetImportFolder()
 {
     CQN_VeskFileEntry* selected = tree_.GetSelectedFolder();
-    if (selected != nullptr && FolderButtonsFor(selected, TreePaneOf(source_)).addFiles)
+    if (selected != nullptr &&
+        FolderButtonsFor(selected, TreePaneOf(source_)).value_or(FolderButtons{}).addFiles)
         return FolderForUserFiles(*selected);
     return GetOwnFolder();
 }

@@ -59,6 +59,20 @@ CQN_VeskFileEntry* EntryOf(std::intptr_t param)
     return reinterpret_cast<CQN_VeskFileEntry*>(param);
 }
 
+/// The buttons for the folder in this tree. A plain folder at the top of the
+/// tree is one of the library's own (its downloads folder): it is never
+/// deleted or renamed from here.
+std::optional<FolderButtons> ButtonsInTree(const CQN_ControlTree& tree, const CQN_VeskFileEntry* folder,
+                                           LibraryTreePane pane)
+{
+    std::optional<FolderButtons> buttons = FolderButtonsFor(folder, pane);
+    if (buttons && folder != nullptr && folder->folderKind == FolderKind::Plain)
+        for (int i = 0, count = tree.GetChildCount(nullptr); i < count; ++i)
+            if (EntryOf(tree.GetItemParam(tree.GetChild(nullptr, i))) == folder)
+                buttons->deleteFolder = false;
+    return buttons;
+}
+
 } // namespace
 
 /// The tree control: a click or a key that selects an item shows its folder.
@@ -75,6 +89,15 @@ public:
     void OnBeginDrag(Item item) override { pane_.BeginDrag(item); }
     void OnDragMove(Item item) override { pane_.DragMove(item); }
     void OnEndDrag(Item item) override { pane_.EndDrag(item); }
+    /// Folders by name, as a folder's subfolders are read from the disk.
+    int Compare(std::intptr_t first, std::intptr_t second, int /*flag*/) override
+    {
+        const CQN_VeskFileEntry* a = EntryOf(first);
+        const CQN_VeskFileEntry* b = EntryOf(second);
+        if (a == nullptr || b == nullptr)
+            return 0;
+        return a->name.ToUtf8String().compare(b->name.ToUtf8String());
+    }
     /// The folder menu of the item under the pointer.
     void ShowItemMenu(Item item, int x, int y, int /*flag*/) override
     {
@@ -159,7 +182,7 @@ void CQN_VeskMyLibraryTreeView::ShowFolderMenu(CQN_VeskFileEntry* folder, int x,
     (void)menu.AppendTextItem(kMenuAddFile, CQN_WideString("Add File..."));
     // The items follow the pane's buttons for the clicked folder's kind; a
     // folder that may be deleted is the user's own and may be renamed.
-    const FolderButtons buttons = FolderButtonsFor(folder, pane_);
+    const FolderButtons buttons = ButtonsInTree(*tree_, folder, pane_).value_or(FolderButtons{});
     (void)menu.EnableItem(kMenuAddFolder, false, buttons.addFolder);
     (void)menu.EnableItem(kMenuRenameFolder, false,
                           buttons.deleteFolder && folder->folderKind != FolderKind::SearchResults);
@@ -295,10 +318,12 @@ void CQN_VeskMyLibraryTreeView::OnFolderSelected(CQN_VeskFileEntry* folder)
     if (clearing_)
         return;
     host_.ShowFolder(folder);
-    const FolderButtons buttons = FolderButtonsFor(folder, pane_);
-    (void)addFolder_.Enable(buttons.addFolder);
-    (void)deleteFolder_.Enable(buttons.deleteFolder);
-    (void)addFiles_.Enable(buttons.addFiles);
+    // Some kinds leave the buttons as the folder before set them.
+    if (const std::optional<FolderButtons> buttons = ButtonsInTree(*tree_, folder, pane_)) {
+        (void)addFolder_.Enable(buttons->addFolder);
+        (void)deleteFolder_.Enable(buttons->deleteFolder);
+        (void)addFiles_.Enable(buttons->addFiles);
+    }
 }
 
 CQN_VeskFileEntry* CQN_VeskMyLibraryTreeView::FolderOrSelection(CQN_VeskFileEntry* folder)
@@ -362,7 +387,10 @@ void CQN_VeskMyLibraryTreeView::ShowAddedFolder(CQN_VeskFileEntry& parent, const
         return;
     TreeItem item = FindItemByEntry(parent);
     (void)InsertFolderItem(*made, item);
-    (void)tree_->SortChildrenRecursive(nullptr);
+    // The whole tree is sorted below its top folders, which keep the
+    // library's own order.
+    for (int i = 0; i < tree_->GetChildCount(nullptr); ++i)
+        (void)tree_->SortChildrenRecursive(tree_->GetChild(nullptr, i));
     expanding_ = true; // the new item is in place: nothing to read again
     (void)tree_->Expand(item, true);
     expanding_ = false;
@@ -395,7 +423,7 @@ void CQN_VeskMyLibraryTreeView::DeleteFolder(CQN_VeskFileEntry* folder)
         return;
     // the library's own folders (its root, favourites, downloads, shipped
     // content) are never deleted from here, whatever state a button is in
-    if (!FolderButtonsFor(folder, pane_).deleteFolder)
+    if (!ButtonsInTree(*tree_, folder, pane_).value_or(FolderButtons{}).deleteFolder)
         return;
     CQN_WideString question;
     (void)question.Format(LoadUiString(kDeleteQuestion).View(), folder->name);

@@ -63,6 +63,23 @@ GradientPresetList& PresetList()
     return *made;
 }
 
+/// Whether the object already has the gradient fill it would be given: the
+/// same stops and the same geometry after fitting. Such an object is left
+/// alone, so that OK without a change records no step.
+bool HasGradientFill(CQN_VeskObject& object, const CQN_VeskGradient& working, const CQN_VeskBounds* bounds)
+{
+    FillType type = FillType::None;
+    CQN_VeskGradient* current = nullptr;
+    if (object.GetFillType(type) != int(CommonValue::Equal) || type != FillType::Gradient ||
+        object.GetGradient(current) != int(CommonValue::Equal) || current == nullptr)
+        return false;
+    CQN_VeskGradient fitted(working);
+    if (bounds != nullptr)
+        fitted.FitToBounds(bounds->x0, bounds->y0, bounds->x1, bounds->y1);
+    return current->Equals(fitted) && current->Applied() == fitted.Applied() &&
+           current->Displayed() == fitted.Displayed() && current->GetTransform() == fitted.GetTransform();
+}
+
 } // namespace
 
 // --- the gradient bar -----------------------------------------------------------------
@@ -384,6 +401,9 @@ bool CQN_VeskGradientSettingsPane::OnCommand(int id, const CQN_CommandInfo& info
         return true;
     case Reverse:
         owner_.Working().ReverseStops();
+        // The selected stop moved: the position box shows where it is now.
+        if (CQN_VeskGradientStop* selected = bar.GetSelectedStop())
+            bar.SelectStop(selected);
         bar.Refresh();
         return true;
     default:
@@ -602,6 +622,8 @@ void CQN_VeskGradientDialog::EndWithResult(int result)
                 CQN_VeskBounds bounds;
                 const bool hasBounds = selection->GetBounds(bounds);
                 for (CQN_VeskObject* object : selection->Objects()) {
+                    if (HasGradientFill(*object, *working_, hasBounds ? &bounds : nullptr))
+                        continue;
                     object->SetFillType(FillType::Gradient);
                     object->SetGradient(working_.get(), hasBounds ? &bounds : nullptr);
                 }

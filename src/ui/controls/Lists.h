@@ -129,6 +129,7 @@ public:
     [[nodiscard]] Item GetSelection() const;
     bool SelectItem(Item item);
     bool Expand(Item item, bool expand);
+    [[nodiscard]] bool IsExpanded(Item item) const;
     /// Sorts the children of the item and of each descendant by Compare.
     bool SortChildrenRecursive(Item item);
 

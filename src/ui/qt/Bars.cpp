@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QProgressBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolTip>
 
@@ -169,6 +170,9 @@ bool CQN_ControlTab::Subclass()
     auto* tabs = WidgetAs<QTabWidget>(*this);
     if (tabs == nullptr)
         return false;
+    // A click on a tab takes the focus, so that the arrows and Ctrl+Tab go on
+    // from the tab chosen.
+    tabs->tabBar()->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(tabs, &QTabWidget::tabBarClicked, ContextOf(*this), [this](int index) {
         if (index >= 0)
             SelectTab(index);

@@ -774,29 +774,73 @@ bool CQN_ControlTree::Expand(Item item, bool expand)
     return true;
 }
 
+bool CQN_ControlTree::IsExpanded(Item item) const
+{
+    return item != nullptr && WidgetOf(*this) != nullptr && TreeItem(item)->isExpanded();
+}
+
+namespace {
+
+/// Every expanded item at or below the given ones.
+void CollectExpanded(const QList<QTreeWidgetItem*>& items, QList<QTreeWidgetItem*>& expanded)
+{
+    for (QTreeWidgetItem* item : items) {
+        if (item->isExpanded())
+            expanded << item;
+        QList<QTreeWidgetItem*> children;
+        for (int i = 0; i < item->childCount(); ++i)
+            children << item->child(i);
+        CollectExpanded(children, expanded);
+    }
+}
+
+/// Sorts the children of the item (of the tree for null) and of each
+/// descendant by the control's Compare.
+void SortChildrenOf(CQN_ControlTree& control, QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    QList<QTreeWidgetItem*> children = item != nullptr ? item->takeChildren() : [&] {
+        QList<QTreeWidgetItem*> top;
+        while (tree->topLevelItemCount() > 0)
+            top << tree->takeTopLevelItem(0);
+        return top;
+    }();
+    std::stable_sort(children.begin(), children.end(), [&control](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        return control.Compare(static_cast<std::intptr_t>(a->data(0, Qt::UserRole).toLongLong()),
+                               static_cast<std::intptr_t>(b->data(0, Qt::UserRole).toLongLong()), 0) < 0;
+    });
+    if (item != nullptr)
+        item->addChildren(children);
+    else
+        tree->addTopLevelItems(children);
+    for (QTreeWidgetItem* child : children)
+        SortChildrenOf(control, tree, child);
+}
+
+} // namespace
+
 bool CQN_ControlTree::SortChildrenRecursive(Item item)
 {
     auto* tree = WidgetAs<QTreeWidget>(*this);
     if (tree == nullptr)
         return false;
     const QSignalBlocker quiet(tree);
-    QList<QTreeWidgetItem*> children =
-        item != nullptr ? TreeItem(item)->takeChildren() : [&] {
-            QList<QTreeWidgetItem*> top;
-            while (tree->topLevelItemCount() > 0)
-                top << tree->takeTopLevelItem(0);
-            return top;
-        }();
-    std::stable_sort(children.begin(), children.end(), [this](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-        return Compare(static_cast<std::intptr_t>(a->data(0, Qt::UserRole).toLongLong()),
-                       static_cast<std::intptr_t>(b->data(0, Qt::UserRole).toLongLong()), 0) < 0;
-    });
+    // Items taken out and put back lose their open state and the selection:
+    // both are given back, so sorting only reorders.
+    QList<QTreeWidgetItem*> children;
     if (item != nullptr)
-        TreeItem(item)->addChildren(children);
+        for (int i = 0; i < TreeItem(item)->childCount(); ++i)
+            children << TreeItem(item)->child(i);
     else
-        tree->addTopLevelItems(children);
-    for (QTreeWidgetItem* child : children)
-        SortChildrenRecursive(child);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            children << tree->topLevelItem(i);
+    QList<QTreeWidgetItem*> expanded;
+    CollectExpanded(children, expanded);
+    QTreeWidgetItem* current = tree->currentItem();
+    SortChildrenOf(*this, tree, TreeItem(item));
+    for (QTreeWidgetItem* open : expanded)
+        open->setExpanded(true);
+    if (current != nullptr)
+        tree->setCurrentItem(current);
     return true;
 }
 
