@@ -146,11 +146,11 @@ bool CQN_VeskVskf::ReadGlyph(CQN_VeskObjectGlyph& g, CQN_XmlNode element)
     bool fontSeen = false;
     for (CQN_XmlNode child : Children(element)) {
         if (child.IsNamed("font")) {
-            ReadFont(g.Font(), child);
+            ReadFont(g.EditFont(), child);
             fontSeen = true;
         } else if ((child.IsNamed("path_list") || IsOutlineElement(child))) {
             if (!fontSeen)
-                g.Font().SetFaceName(g.name2);
+                g.EditFont().SetFaceName(g.name2);
             ReadPathList(g, child);
         } else if (child.IsNamed("transform_glypho"))
             ReadGlyphTransform(g, child);

@@ -696,7 +696,7 @@ std::unique_ptr<CQN_VeskObjectGroupText> TextInFonts(std::initializer_list<const
         glyph->glyph_id = u'A';
         glyph->em = 2048;
         glyph->name2.Edit().Assign(font);
-        glyph->Font().SetFaceName(CQN_WideString(font));
+        glyph->EditFont().SetFaceName(CQN_WideString(font));
         glyph->path_list.AddRect(x, 0, x + 20, 30);
         text->InsertGlyph(std::move(glyph));
         x += 24;

@@ -196,6 +196,55 @@ TEST(GlyphTest, JustificationOffsetsMoveOnceAndSurviveCloning)
     EXPECT_EQ(c.Font().GetFaceName(), o->Font().GetFaceName());
 }
 
+TEST(GlyphTest, CopiesShareAnOpenFontFileAndAWriterGetsItsOwnRecord)
+{
+    auto o = MakeGlyph(SansFile(), u'O');
+    ASSERT_NE(o, nullptr);
+    auto first = o->Clone();
+    auto second = first->Clone();
+    auto& a = static_cast<CQN_VeskObjectGlyph&>(*first);
+    auto& b = static_cast<CQN_VeskObjectGlyph&>(*second);
+
+    // A shared record is what copying it gives, field for field.
+    FontRecord copied;
+    copied.CopyFrom(o->Font());
+    for (const FontRecord* font : {&a.Font(), &b.Font()}) {
+        EXPECT_EQ(font->GetSourceKind(), copied.GetSourceKind());
+        EXPECT_TRUE(PathsEqual(font->GetFilePath(), copied.GetFilePath()));
+        EXPECT_EQ(font->GetFaceName(), copied.GetFaceName());
+        EXPECT_EQ(font->GetPointSizeField(), copied.GetPointSizeField());
+        EXPECT_EQ(font->GetUnitsPerEm(), copied.GetUnitsPerEm());
+        EXPECT_EQ(font->IsSingleLine(), copied.IsSingleLine());
+        EXPECT_TRUE(font->GetLogFont() == copied.GetLogFont());
+    }
+    EXPECT_EQ(&a.Font(), &o->Font());
+
+    // Writing through one copy leaves the original and the other copy alone.
+    a.EditFont().SetFaceName(CQN_WideString("Gone Sans"));
+    EXPECT_EQ(a.Font().GetFaceName().ToUtf8(), "Gone Sans");
+    EXPECT_EQ(o->Font().GetSourceKind(), FontSourceKind::File);
+    EXPECT_EQ(b.Font().GetFaceName(), o->Font().GetFaceName());
+    EXPECT_EQ(&b.Font(), &o->Font());
+
+    // So does giving a copy another font: its outline changes, theirs stays.
+    FontRecord serif;
+    ASSERT_TRUE(serif.LoadFromFile(LiberationFont("LiberationSerif-Regular")));
+    const CQN_VeskBounds before = o->GetBounds();
+    ASSERT_TRUE(b.SetFont(&serif, nullptr));
+    EXPECT_TRUE(PathsEqual(b.Font().GetFilePath(), serif.GetFilePath()));
+    EXPECT_TRUE(PathsEqual(o->Font().GetFilePath(), SansFile().GetFilePath()));
+    EXPECT_EQ(o->GetBounds().x1, before.x1);
+    EXPECT_NE(b.GetBounds().x1 - b.GetBounds().x0, before.x1 - before.x0);
+
+    // A font the cache no longer holds open is copied, not shared.
+    FontCache::Instance().Clear();
+    auto third = o->Clone();
+    const FontRecord& own = static_cast<CQN_VeskObjectGlyph&>(*third).Font();
+    EXPECT_NE(&own, &o->Font());
+    EXPECT_TRUE(PathsEqual(own.GetFilePath(), o->Font().GetFilePath()));
+    EXPECT_EQ(own.GetFaceName(), o->Font().GetFaceName());
+}
+
 TEST(GlyphTest, RotationAnglesAreReducedAndHitSides)
 {
     auto o = MakeGlyph(SansFile(), u'O');

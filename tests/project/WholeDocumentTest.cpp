@@ -126,7 +126,7 @@ std::unique_ptr<CQN_VeskObjectGlyph> Glyph(char16_t code, double x)
     glyph->glyph_id = code;
     glyph->em = 2048;
     glyph->name2.Edit().Assign(u"Gone Sans");
-    glyph->Font().SetFaceName(CQN_WideString("Gone Sans"));
+    glyph->EditFont().SetFaceName(CQN_WideString("Gone Sans"));
     glyph->path_list.AddRect(x, 0, x + 20, 30);
     return glyph;
 }

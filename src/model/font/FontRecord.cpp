@@ -274,6 +274,21 @@ void FontRecord::CopyFrom(const FontRecord& other)
     glyphIndexMap_ = other.glyphIndexMap_;
 }
 
+bool FontRecord::CopiesAsItself() const
+{
+    if (sourceKind_ != FontSourceKind::File || preview_ || charSet_ || pointSize_ != 96 ||
+        !(logFont_ == SystemFontSpec{}) || xFactor_ != 1.0 || yFactor_ != 1.0)
+        return false;
+    // CopyFrom takes the face from the open item without looking further.
+    const FontCacheItem* item = cacheItem_;
+    if (item == nullptr || filePath_.IsEmpty() || item->GetFace() == nullptr || !item->description ||
+        item->GetFilePath().GetPathUtf8() != filePath_.GetPathUtf8())
+        return false;
+    const FontCacheItem::Description& d = *item->description;
+    return singleLine_ == d.singleLine && faceName_ == d.faceName && unitsPerEm_ == d.unitsPerEm &&
+           ascender_ == d.ascender && descender_ == d.descender && height_ == d.height;
+}
+
 bool FontRecord::CopyFromWithSize(const FontRecord& other, std::int32_t size)
 {
     if (&other == this)

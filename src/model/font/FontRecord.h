@@ -2,8 +2,9 @@
 /// A font as the program names it: an installed system font described by a
 /// system font description, a font file on disk (TrueType, OpenType or a
 /// single-line font ".opf"), or one of the program's own font packages.
-/// Every glyph keeps its own record, so records are copied often; a copy
-/// always goes through CopyFrom or CopyFromWithSize, never the C++ copy.
+/// Records are copied often; a copy always goes through CopyFrom or
+/// CopyFromWithSize, never the C++ copy. Copies of a glyph share one record
+/// where CopyFrom would give the same record again (CopiesAsItself).
 ///
 /// Two scalings live side by side and are kept apart on purpose:
 /// - system fonts are measured like screen text: their size is a character
@@ -118,6 +119,12 @@ public:
     bool SetPackageFont(const CQN_FilePath& packagePath, const FontPackageContents& contents);
     void CopyFrom(const FontRecord& other);
     bool CopyFromWithSize(const FontRecord& other, std::int32_t size);
+    /// True when CopyFrom into a new record would give a record equal to
+    /// this one, field for field, and touch nothing else on the way: a font
+    /// file the cache holds open, at the size and factors CopyFrom sets, with
+    /// no preview or character set of its own. Such a record may stand for
+    /// its copies.
+    [[nodiscard]] bool CopiesAsItself() const;
 
     // --- previews -----------------------------------------------------------
     /// Deletes the preview and forgets the font: file path cleared, source

@@ -95,15 +95,15 @@ unsigned GlyphIndexFor(FontFaceHandle face, const FontRecord& font, char16_t cha
 
 bool CQN_VeskObjectGlyph::BuildOutlineFreeType(char16_t character, FontPackageReader* reader)
 {
-    const FontFaceHandle face = font_.GetFreeTypeFace(reader);
+    const FontFaceHandle face = EditFont().GetFreeTypeFace(reader);
     if (face == nullptr)
         return false;
     const FontFaceInfo info = DescribeFace(face);
-    SetFacePixelSize(face, font_.GetPointSizeField());
+    SetFacePixelSize(face, font_->GetPointSizeField());
     units_per_em = std::int32_t(info.unitsPerEm);
     units_per_em_d = info.unitsPerEm;
     font_unit_scale = units_per_em_d != 0 ? em / units_per_em_d : 0;
-    const unsigned index = GlyphIndexFor(face, font_, character);
+    const unsigned index = GlyphIndexFor(face, *font_, character);
     GlyphHorizontalMetrics metrics;
     if (character == 10) {
         // A newline has no outline; its metrics are whatever the face's
@@ -135,9 +135,9 @@ bool CQN_VeskObjectGlyph::BuildOutlineGdi(char16_t character)
     // The installed font is drawn at an em of 1024 logical units and scaled
     // to its size in points: 96 / 1024 for the glyph's own copy at size 96.
     constexpr double kEm = 1024.0;
-    const FontMeasureContext screen = font_.CreateMeasureDC();
-    gdi_scale = font_.GetPointSize(screen) / kEm;
-    const FontFaceHandle face = FindSystemFace(font_.GetLogFont());
+    const FontMeasureContext screen = EditFont().CreateMeasureDC();
+    gdi_scale = font_->GetPointSize(screen) / kEm;
+    const FontFaceHandle face = FindSystemFace(font_->GetLogFont());
     if (face == nullptr)
         return false;
     const FontFaceInfo info = DescribeFace(face);

@@ -94,7 +94,11 @@ double ReduceAngle(double degrees)
     return std::fmod(degrees, 360.0);
 }
 
-CQN_VeskObjectGlyph::CQN_VeskObjectGlyph()
+CQN_VeskObjectGlyph::CQN_VeskObjectGlyph() : CQN_VeskObjectGlyph(std::make_shared<FontRecord>())
+{
+}
+
+CQN_VeskObjectGlyph::CQN_VeskObjectGlyph(std::shared_ptr<FontRecord> font) : font_(std::move(font))
 {
     // Object ids follow the order of making, and a glyph's box has always
     // been numbered just before its glyph: the glyph takes the box's.
@@ -109,6 +113,16 @@ CQN_VeskObjectGlyph::CQN_VeskObjectGlyph()
 }
 
 CQN_VeskObjectGlyph::~CQN_VeskObjectGlyph() = default;
+
+FontRecord& CQN_VeskObjectGlyph::EditFont()
+{
+    if (font_.use_count() > 1) {
+        auto own = std::make_shared<FontRecord>();
+        own->CopyFrom(*font_);
+        font_ = std::move(own);
+    }
+    return *font_;
+}
 
 // --- outline under the matrices --------------------------------------------------
 
@@ -226,7 +240,7 @@ void CQN_VeskObjectGlyph::SetGlyphReferencePoint(double x, double y)
 
 void CQN_VeskObjectGlyph::CollectFonts(FontSet& set) const
 {
-    set.AddDocumentFont(&font_);
+    set.AddDocumentFont(font_.get());
 }
 
 double CQN_VeskObjectGlyph::ResetScale()
@@ -287,12 +301,13 @@ bool CQN_VeskObjectGlyph::InitFromChar(const GlyphBuildParams& params)
     glyph_type = params.glyphType;
     if (params.font == nullptr)
         return false;
-    font_.CopyFromWithSize(*params.font, std::int32_t(em));
+    FontRecord& font = EditFont();
+    font.CopyFromWithSize(*params.font, std::int32_t(em));
     bool freeType = false;
-    if (font_.IsFileFont()) {
-        if (font_.GetFreeTypeFace(params.packageReader) != nullptr) {
-            if (font_.GetPackageId() != 0)
-                z.push_back(std::uint32_t(font_.GetPackageId()));
+    if (font.IsFileFont()) {
+        if (font.GetFreeTypeFace(params.packageReader) != nullptr) {
+            if (font.GetPackageId() != 0)
+                z.push_back(std::uint32_t(font.GetPackageId()));
             freeType = true;
         }
     }
@@ -326,11 +341,11 @@ bool CQN_VeskObjectGlyph::InitFromChar(const GlyphBuildParams& params)
 void CQN_VeskObjectGlyph::FinishBuild(bool freeType, double boxHeight)
 {
     FontLineMetrics metrics;
-    font_.GetLineMetrics(nullptr, metrics);
+    EditFont().GetLineMetrics(nullptr, metrics);
     ascent = metrics.ascent;
     descent = std::fabs(metrics.descent);
     leading = metrics.leading;
-    name2 = font_.GetFaceName();
+    name2 = font_->GetFaceName();
     name = CQN_WideString(std::u16string(1, glyph_id));
 
     // Measure the new outline in the glyph's own frame; the placement and the
@@ -402,7 +417,8 @@ bool CQN_VeskObjectGlyph::SetFont(const FontRecord* font, FontPackageReader* rea
 {
     if (font == nullptr)
         return false;
-    if (font_.CompareFont(*font) != 0 || font_.IsBold() != font->IsBold() || font_.IsItalic() != font->IsItalic())
+    if (font_->CompareFont(*font) != 0 || font_->IsBold() != font->IsBold() ||
+        font_->IsItalic() != font->IsItalic())
         MarkModified();
     single_line = font->IsSingleLine();
     if (single_line)
@@ -412,9 +428,10 @@ bool CQN_VeskObjectGlyph::SetFont(const FontRecord* font, FontPackageReader* rea
     ClearGeometry();
     hiliteBox_.path_list.Clear();
     checksum_ = {};
-    font_.CopyFromWithSize(*font, std::int32_t(em));
+    FontRecord& own = EditFont();
+    own.CopyFromWithSize(*font, std::int32_t(em));
     bool freeType = false;
-    if (font_.IsFileFont() && font_.GetFreeTypeFace(reader) != nullptr)
+    if (own.IsFileFont() && own.GetFreeTypeFace(reader) != nullptr)
         freeType = true;
     const bool built = freeType ? BuildOutlineFreeType(glyph_id, reader) : BuildOutlineGdi(glyph_id);
     if (!built)
@@ -709,13 +726,19 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGlyph::NewInstance() const
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGlyph::Clone(unsigned flags, unsigned attributes) const
 {
-    auto copy = std::make_unique<CQN_VeskObjectGlyph>();
+    // A copy shares the record when copying it would give the same record.
+    std::unique_ptr<CQN_VeskObjectGlyph> copy;
+    if (font_->CopiesAsItself()) {
+        copy.reset(new CQN_VeskObjectGlyph(font_));
+    } else {
+        copy = std::make_unique<CQN_VeskObjectGlyph>();
+        copy->font_->CopyFrom(*font_);
+    }
     CQN_VeskObjectGlyph& g = *copy;
     hiliteBox_.CopyBoxTo(g.hiliteBox_, flags);
     if ((flags & CloneKeepId) != 0)
         g.id = id;
     g.glyph_type = glyph_type;
-    g.font_.CopyFrom(font_);
     g.z = z;
     g.z2 = z2;
     g.glyph_id = glyph_id;

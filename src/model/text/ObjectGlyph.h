@@ -1,7 +1,8 @@
 #pragma once
 /// One character of a text object (kind 5). The text owns its glyphs and lays
 /// them out; each glyph carries everything needed to draw and cut it without
-/// its font: a copy of the font record, the character, the outline as an
+/// its font: its font record (copies of a glyph share one where that is the
+/// same as copying it, see FontRecord::CopiesAsItself), the character, the outline as an
 /// ordinary path list, the font metrics at build time, the size and style
 /// attributes applied to it, and the highlight box drawn behind it while the
 /// text is selected.
@@ -152,8 +153,10 @@ public:
     void SetGlyphReferencePoint(double x, double y);
 
     // --- fields -------------------------------------------------------------------
-    [[nodiscard]] FontRecord& Font() { return font_; }
-    [[nodiscard]] const FontRecord& Font() const { return font_; }
+    [[nodiscard]] const FontRecord& Font() const { return *font_; }
+    /// The glyph's own record to change: a record shared with copies is
+    /// copied first, so that they keep theirs.
+    [[nodiscard]] FontRecord& EditFont();
     [[nodiscard]] CQN_VeskObjectHiliteBox& HiliteBox() { return hiliteBox_; }
     [[nodiscard]] const CQN_VeskObjectHiliteBox& HiliteBox() const { return hiliteBox_; }
     [[nodiscard]] bool IsNewline() const { return glyph_id == 10; }
@@ -210,7 +213,10 @@ private:
     /// negative box height sizes the box to ascent plus descent.
     void FinishBuild(bool freeType, double boxHeight);
 
-    FontRecord font_;
+    /// A copy that stands on the record it shares.
+    explicit CQN_VeskObjectGlyph(std::shared_ptr<FontRecord> font);
+
+    std::shared_ptr<FontRecord> font_;
     CQN_VeskObjectHiliteBox hiliteBox_;
     GlyphOutlineChecksum checksum_;
     // The matrices the current positions were made with.
