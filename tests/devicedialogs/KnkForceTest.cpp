@@ -170,6 +170,99 @@ TEST_F(KnkForceSteps, AllFourMarksOfAnAbsolutePageMoveByTheCamerasOffsetFromTheL
     }
 }
 
+// On the turned mat each mark moves once by the laser offset less the camera
+// offset, (50, -28) steps: a finish tried again, or a later run that takes
+// only the bottom-right mark again, moves no mark a second time. The heads
+// stand over the expected marks, so every record mark ends at
+// E + (50, -28), the completed bottom-left one too.
+TEST_F(KnkForceSteps, TheTurnedMatsShiftMovesEachMarkOnce)
+{
+    CQN_VeskCutterSettings& model = *brand.GetCurrentSettings();
+    model.laser_default_x = 850, model.laser_default_y = 228;
+    model.lx = 900, model.ly = 200;
+    const auto confirm = [](P& steps, int page, int index) {
+        return steps.Confirm(page, 12192 - static_cast<std::int32_t>(kExpected[index].x),
+                             12192 - static_cast<std::int32_t>(kExpected[index].y), {}, [] { return true; });
+    };
+    const auto expectMovedOnce = [this](const char* when) {
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_DOUBLE_EQ(record.measuredMarks[i].x, kExpected[i].x + 50) << when << ", mark " << i;
+            EXPECT_DOUBLE_EQ(record.measuredMarks[i].y, kExpected[i].y - 28) << when << ", mark " << i;
+        }
+    };
+    {
+        P steps(*driver, brand, marks, record, {});
+        steps.Open();
+        for (const auto& [page, index] : std::initializer_list<std::pair<int, int>>{{P::TopLeft, 0},
+                                                                                    {P::TopLeftPicture, 0},
+                                                                                    {P::TopRight, 1},
+                                                                                    {P::TopRightPicture, 1},
+                                                                                    {P::BottomRight, 3}})
+            (void)confirm(steps, page, index);
+        ASSERT_TRUE(confirm(steps, P::BottomRightPicture, 3).finish);
+        ASSERT_TRUE(confirm(steps, P::BottomRightPicture, 3).finish);
+        expectMovedOnce("the finish tried twice");
+    }
+    P resumed(*driver, brand, marks, record, {});
+    resumed.Open();
+    resumed.Resume();
+    (void)confirm(resumed, P::BottomRight, 3);
+    ASSERT_TRUE(confirm(resumed, P::BottomRightPicture, 3).finish);
+    expectMovedOnce("a resumed run");
+}
+
+// A run that takes up an earlier one starts with the head over the
+// bottom-right mark as that run stored it, not where the other marks predict
+// it. Turned mat: the mark is M4, on the machine at (12192 - x, 12192 - y);
+// upright: M2, at (y, 12192 - x).
+TEST_F(KnkForceSteps, AResumedRunStartsWithTheHeadOverTheStoredBottomRightMark)
+{
+    struct Case
+    {
+        MatOrientation orientation;
+        int index;
+        MarkPoint stored;
+        const char* move;
+    };
+    for (const Case& c :
+         std::initializer_list<Case>{{MatOrientation::Vertical, 3, {5400, 4300}, "6792,7892"},
+                                     {MatOrientation::Horizontal, 1, {5400, 800}, "800,6792"}}) {
+        SimulatedKnkForce state;
+        AnswerAsKnkForce(machine, state);
+        machine.received.clear();
+        CQN_VeskDeviceKnkForce knk(brand, clock, machine);
+        DialogRun run;
+        run.document.orientation = c.orientation;
+        record.measuredMarks = kExpected;
+        record.measuredMarks[static_cast<std::size_t>(c.index)] = c.stored;
+        record.printAndCutRepeat = true;
+        CQN_VeskDeviceDialogRequest request;
+        request.choice.className = "CQN_VeskKnkForcePrint2CutDialog";
+        request.host = &run.host;
+        request.document = &run.document;
+        request.driver = &knk;
+        request.brand = &brand;
+        request.scratch = &record;
+        using K = CQN_VeskKnkForcePrint2CutDialog;
+        std::vector<std::string> moves;
+        int page = -1;
+        std::string caption;
+        (void)run.Run<K>(request, K::kTemplate, [&](K& dialog, CQN_DialogDriver& d) {
+            page = dialog.GetPage();
+            caption = d.Text(K::Next).ToUtf8();
+            const std::regex move(R"(U(-?\d+),(-?\d+);)");
+            const std::string sent = machine.received;
+            for (auto it = std::sregex_iterator(sent.begin(), sent.end(), move); it != std::sregex_iterator();
+                 ++it)
+                moves.push_back((*it)[1].str() + "," + (*it)[2].str());
+            d.Click(kIdCancel);
+        });
+        EXPECT_EQ(page, P::BottomRight);
+        EXPECT_EQ(caption, "Cut");
+        EXPECT_EQ(moves, (std::vector<std::string>{c.move})) << static_cast<int>(c.orientation);
+    }
+}
+
 TEST_F(KnkForceSteps, TheAutomaticMarkTakesItsCorrectionOnceHoweverOftenTheScanStarts)
 {
     CQN_VeskKnkForceMarkSteps steps(*driver, brand, marks, record, {});
@@ -286,7 +379,8 @@ TEST_F(KnkForceSteps, PrevToAPicturePageTakesThePictureOverItsMarkAgain)
 }
 
 // The hint pages name only buttons that the dialog shows at the time: the
-// manual dialog has no Start Scan, the automatic one no Cut.
+// manual dialog has no Start Scan, the automatic one no Cut, and a run that
+// takes up an earlier one shows Cut on its first page.
 TEST_F(KnkForceSteps, EachHintNamesOnlyTheButtonsTheDialogShows)
 {
     using K = CQN_VeskKnkForcePrint2CutDialog;
@@ -300,8 +394,17 @@ TEST_F(KnkForceSteps, EachHintNamesOnlyTheButtonsTheDialogShows)
             names.push_back((*it)[1].str());
         return names;
     };
-    for (const auto& [className, clicks] : std::initializer_list<std::pair<const char*, int>>{
-             {"CQN_VeskKnkForcePrint2CutDialog", 6}, {"CQN_VeskKnkForceAutoPrint2CutDialog", 2}}) {
+    struct Case
+    {
+        const char* className;
+        int clicks;
+        bool resumed;
+    };
+    for (const auto& [className, clicks, resumed] :
+         std::initializer_list<Case>{{"CQN_VeskKnkForcePrint2CutDialog", 6, false},
+                                     {"CQN_VeskKnkForceAutoPrint2CutDialog", 2, false},
+                                     {"CQN_VeskKnkForcePrint2CutDialog", 1, true}}) {
+        record.printAndCutRepeat = resumed;
         SimulatedKnkForce state;
         AnswerAsKnkForce(machine, state);
         CQN_VeskDeviceKnkForce knk(brand, clock, machine);
@@ -325,7 +428,8 @@ TEST_F(KnkForceSteps, EachHintNamesOnlyTheButtonsTheDialogShows)
                     buttons.push_back(d.Text(item).ToUtf8());
                 for (const std::string& name : named(page))
                     EXPECT_NE(std::find(buttons.begin(), buttons.end(), name), buttons.end())
-                        << className << " page " << dialog.GetPage() << " names " << name;
+                        << className << (resumed ? " resumed" : "") << " page " << dialog.GetPage()
+                        << " names " << name;
                 if (click == clicks)
                     break;
                 d.Click(K::Next);

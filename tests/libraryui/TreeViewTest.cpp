@@ -496,6 +496,12 @@ TEST_F(TreePane, DraggedFoldersMoveOnlyWhereTheyMay)
     (void)add("Old", *add("Wedding", *library_));
     WriteText(CQN_FilePath(root_ + "/My Library/Cards/a.svg"), SquareSvg("a"));
     const std::string lib = root_ + "/My Library";
+    // the library's own downloads folder: a plain folder at the top of the tree
+    fs::create_directories(root_ + "/Design Downloads");
+    auto downloads =
+        std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString("Design Downloads"), FolderKind::Plain);
+    (void)downloads->SetPath(CQN_FilePath(root_ + "/Design Downloads"), EntryPathFlags::All);
+    (void)pane_->InsertFolderItem(*downloads, nullptr);
     CQN_DialogDriver driver(*pane_);
     const auto drag = [&](const char* from, const char* to) {
         boxes_.clear();
@@ -510,13 +516,16 @@ TEST_F(TreePane, DraggedFoldersMoveOnlyWhereTheyMay)
         const char* to;
     };
     for (const auto& [from, to] : std::initializer_list<Case>{
-             {"Wedding", "Old"},      // into a folder below itself
-             {"My Library", "Cards"}, // the library root stays
-             {"Cards", "Favorites"},  // the favourites hold no folders
+             {"Wedding", "Old"},            // into a folder below itself
+             {"My Library", "Cards"},       // the library root stays
+             {"Cards", "Favorites"},        // the favourites hold no folders
+             {"Design Downloads", "Cards"}, // the library's own top folders stay
          }) {
         ASSERT_TRUE(drag(from, to)) << from;
         EXPECT_EQ(boxes_, refused) << from << " onto " << to;
     }
+    EXPECT_TRUE(fs::is_directory(root_ + "/Design Downloads"));
+    EXPECT_FALSE(fs::exists(lib + "/Cards/Design Downloads"));
     EXPECT_TRUE(fs::is_directory(lib + "/Wedding/Old"));
     EXPECT_TRUE(fs::is_directory(lib + "/Cards"));
 
@@ -550,6 +559,7 @@ TEST_F(TreePane, DraggedFoldersMoveOnlyWhereTheyMay)
     EXPECT_EQ(pane_->FindItemByPath(CQN_FilePath(lib + "/Cards")), nullptr);
     EXPECT_EQ(pane_->GetSelectedFolder(), wedding) << "the drop target is selected";
     EXPECT_EQ(view_.shown, wedding);
+    (void)pane_->GetTreeControl().DeleteItem(pane_->FindItemByEntry(*downloads));
 }
 
 TEST_F(TreePane, FolderMenuEnablesItsItemsByFolderKind)

@@ -34,6 +34,13 @@ void CQN_VeskKnkForceMarkSteps::Open()
     measured_ = {};
     taken_ = {};
     takenHead_ = {};
+    confirmed_ = {};
+    resumed_ = false;
+}
+
+void CQN_VeskKnkForceMarkSteps::Resume()
+{
+    resumed_ = true;
 }
 
 MarkPoint& CQN_VeskKnkForceMarkSteps::At(MarkCorner corner)
@@ -72,6 +79,8 @@ MarkPoint CQN_VeskKnkForceMarkSteps::Predict(MarkCorner corner) const
     const int o = geometry_.orientation;
     if (corner != C::BottomLeft && IsMeasured(corner))
         return M(MarkIndexOf(corner, o));
+    if (corner == C::BottomRight && resumed_)
+        return M(MarkIndexOf(corner, o)); // as the earlier run measured it
     switch (corner) {
     case C::TopLeft:
         return rotated ? MarkPoint{Sx() - E(3).x + E(0).x, Sy() - E(3).y + E(0).y}
@@ -108,15 +117,15 @@ void CQN_VeskKnkForceMarkSteps::Take(MarkCorner corner, double x, double y)
     double rx = 0, ry = 0;
     MarkToMachine(x, y, rx, ry, 1);
     const int c = static_cast<int>(corner);
-    At(corner) = taken_[c] = {rx, ry};
+    At(corner) = taken_[c] = confirmed_[c] = {rx, ry};
     takenHead_[c] = {x, y};
     measured_[c] = true;
 }
 
 void CQN_VeskKnkForceMarkSteps::Correct(MarkCorner corner, KnkCameraCorrection correction)
 {
-    const MarkPoint taken = taken_[static_cast<int>(corner)];
-    At(corner) = {taken.x + correction.x, taken.y + correction.y};
+    const int c = static_cast<int>(corner);
+    At(corner) = confirmed_[c] = {taken_[c].x + correction.x, taken_[c].y + correction.y};
 }
 
 CQN_VeskKnkForceMarkSteps::Outcome CQN_VeskKnkForceMarkSteps::Confirm(int page, std::int32_t x, std::int32_t y,
@@ -188,6 +197,18 @@ int CQN_VeskKnkForceMarkSteps::PreviousPage(int page)
 
 bool CQN_VeskKnkForceMarkSteps::Align()
 {
+    if (geometry_.orientation == 1) {
+        // The camera stands beside the pointer the offsets were measured
+        // with. Each mark of this run moves once, from its confirmed point,
+        // however often the alignment is made; the marks of an earlier run
+        // moved then. A page with its own four marks is aligned once all four
+        // are taken, so all four move alike.
+        if (const CQN_VeskCutterSettings* model = brand_.GetCurrentSettings())
+            for (int c = 0; c < 4; ++c)
+                if (measured_[c])
+                    At(static_cast<MarkCorner>(c)) = {confirmed_[c].x + model->lx - model->laser_default_x,
+                                                      confirmed_[c].y + model->ly - model->laser_default_y};
+    }
     int count = 0;
     std::optional<MarkCorner> missing;
     for (int c = 0; c < 4; ++c) {
@@ -197,7 +218,8 @@ bool CQN_VeskKnkForceMarkSteps::Align()
             missing = static_cast<MarkCorner>(c);
     }
     if (count == 3 && missing) {
-        // The marks stand on a parallelogram; a measured mark is never replaced.
+        // The marks stand on a parallelogram; a measured mark is never
+        // replaced, and the completed one has moved with the others.
         const auto p = [this](MarkCorner c) { return At(c); };
         MarkPoint& m = At(*missing);
         switch (*missing) {
@@ -218,16 +240,6 @@ bool CQN_VeskKnkForceMarkSteps::Align()
                  p(C::TopRight).y + p(C::BottomLeft).y - p(C::TopLeft).y};
             break;
         }
-    }
-    if (geometry_.orientation == 1) {
-        // The camera stands beside the pointer the offsets were measured
-        // with. A page with its own four marks is aligned once all four are
-        // taken, so all four move alike.
-        if (const CQN_VeskCutterSettings* model = brand_.GetCurrentSettings())
-            for (MarkPoint& m : record_.measuredMarks) {
-                m.x += model->lx - model->laser_default_x;
-                m.y += model->ly - model->laser_default_y;
-            }
     }
     for (int c = 0; c < 4; ++c)
         if (measured_[c])

@@ -47,6 +47,9 @@ public:
 
     /// Copies the expected marks into the record; nothing is measured yet.
     void Open();
+    /// Takes up the record's marks of an earlier run: the bottom-right mark
+    /// is expected where that run measured it.
+    void Resume();
     /// Maps a point between the record and the machine: direction 0 to the
     /// machine, 1 back.
     void MarkToMachine(double x, double y, double& outX, double& outY, int direction) const;
@@ -106,4 +109,8 @@ private:
     /// By corner, as confirmed in this run: in the record before any
     /// correction, and the head position on the machine.
     std::array<MarkPoint, 4> taken_{}, takenHead_{};
+    /// By corner, in the record as confirmed in this run: taken plus the
+    /// camera's correction, before the turned mat's shift.
+    std::array<MarkPoint, 4> confirmed_{};
+    bool resumed_ = false;
 };

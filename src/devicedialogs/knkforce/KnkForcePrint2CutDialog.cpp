@@ -91,6 +91,7 @@ bool CQN_VeskKnkForcePrint2CutDialog::OnInitController()
     if (resume) {
         driver_.SendInit();
         deviceInitialised_ = true;
+        steps_.Resume();
         ShowPage(P::BottomRight);
         next_.SetWindowText(CQN_WideString("Cut"));
         return true;

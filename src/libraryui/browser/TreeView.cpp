@@ -59,17 +59,24 @@ CQN_VeskFileEntry* EntryOf(std::intptr_t param)
     return reinterpret_cast<CQN_VeskFileEntry*>(param);
 }
 
+/// True for a folder at the top of the tree: one of the library's own.
+bool IsTopFolder(const CQN_ControlTree& tree, const CQN_VeskFileEntry* folder)
+{
+    for (int i = 0, count = tree.GetChildCount(nullptr); i < count; ++i)
+        if (EntryOf(tree.GetItemParam(tree.GetChild(nullptr, i))) == folder)
+            return true;
+    return false;
+}
+
 /// The buttons for the folder in this tree. A plain folder at the top of the
 /// tree is one of the library's own (its downloads folder): it is never
-/// deleted or renamed from here.
+/// deleted, renamed or moved from here.
 std::optional<FolderButtons> ButtonsInTree(const CQN_ControlTree& tree, const CQN_VeskFileEntry* folder,
                                            LibraryTreePane pane)
 {
     std::optional<FolderButtons> buttons = FolderButtonsFor(folder, pane);
-    if (buttons && folder != nullptr && folder->folderKind == FolderKind::Plain)
-        for (int i = 0, count = tree.GetChildCount(nullptr); i < count; ++i)
-            if (EntryOf(tree.GetItemParam(tree.GetChild(nullptr, i))) == folder)
-                buttons->deleteFolder = false;
+    if (buttons && folder != nullptr && folder->folderKind == FolderKind::Plain && IsTopFolder(tree, folder))
+        buttons->deleteFolder = false;
     return buttons;
 }
 
@@ -822,7 +829,10 @@ void CQN_VeskMyLibraryTreeView::MoveFolderItem(TreeItem draggedItem, TreeItem ta
     CQN_VeskFileEntry* target = EntryOf(tree_->GetItemParam(targetItem));
     if (dragged == nullptr || target == nullptr)
         return;
-    switch (MoveFolder(*dragged, *target)) {
+    // the library's own top folders stay where the library keeps them
+    const FolderMoveResult result =
+        IsTopFolder(*tree_, dragged) ? FolderMoveResult::Refused : MoveFolder(*dragged, *target);
+    switch (result) {
     case FolderMoveResult::Refused:
         ShowErrorBoxByIds(this, kError, kFolderNotHere);
         return;
