@@ -295,3 +295,46 @@ TEST_F(CutterSettingsTest, AModelShowsOnlyTheGroupsItHasAndEveryLengthInOneUnit)
     EXPECT_NE(size.find(" in"), std::string::npos) << size;
     EXPECT_NE(jog.find(" in"), std::string::npos) << jog;
 }
+
+TEST_F(CutterSettingsTest, SavingUneditedMarksKeepsTheirValuesInEveryUnit)
+{
+    // The fixed 1 mm thickness reads 0.039 in, which is 0.9906 mm: handing the
+    // box back would be refused. The 3 mm size and 10 mm offset read 0.118 in
+    // and 0.394 in, which would drift to 2.997 mm and 10.008 mm.
+    CQN_VeskCutterList catalogue(kCatalogueList);
+    catalogue.PopulateCatalogue(0);
+    CQN_VeskCutter* summa = nullptr;
+    for (CQN_VeskCutter* candidate : catalogue.Brands())
+        if (candidate->GetKey().ToUtf8() == "summa")
+            summa = candidate;
+    ASSERT_NE(summa, nullptr);
+    ASSERT_TRUE(summa->SelectModelByName(CQN_WideString("D")));
+    for (const auto& [unit, layout] : std::initializer_list<std::pair<DocumentUnit, const char*>>{
+             {DocumentUnit::Inch, "4 (TL,TR,BL,BR)"},
+             {DocumentUnit::Inch, "4 (OPOS XY)"},
+             {DocumentUnit::Millimetre, "4 (OPOS XY)"},
+             {DocumentUnit::Centimetre, "4 (TL,TR,BL,BR)"}}) {
+        boxes.clear();
+        CQN_VeskDocument document;
+        document.units = unit;
+        CQN_VeskCutterSettingsDialog dialog(*summa, &document, folder);
+        const int result =
+            RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
+                bool found = false;
+                for (int i = 0; !found && d.Choose(I_(I::MarkType), i); ++i)
+                    found = d.Text(I_(I::MarkType)).ToUtf8() == layout;
+                EXPECT_TRUE(found) << layout;
+                d.Click(kIdOk);
+                if (!dialog.SavedPrefs())
+                    d.Click(kIdCancel);
+            });
+        CQN_VeskRegMarksBase* marks = summa->GetCurrentSettings()->GetRegMarks();
+        ASSERT_NE(marks, nullptr);
+        const std::string where = std::string(layout) + " in unit " + std::to_string(static_cast<int>(unit));
+        EXPECT_EQ(result, kIdOk) << where;
+        EXPECT_TRUE(boxes.empty()) << where << ": " << (boxes.empty() ? "" : boxes[0].text.ToUtf8());
+        EXPECT_DOUBLE_EQ(marks->GetThickness(), 1.0) << where;
+        EXPECT_DOUBLE_EQ(marks->GetSize(), 3.0) << where;
+        EXPECT_DOUBLE_EQ(marks->GetMargin(), 1.0 / 2.54) << where;
+    }
+}

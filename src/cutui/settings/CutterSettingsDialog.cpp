@@ -92,6 +92,15 @@ Layout FramedGroup(CutterSettingsItem id, const char* title, Layout body)
     return group;
 }
 
+/// True when a box still holds the stored value as the dialog showed it, to
+/// three decimals. Such a box hands back the stored value, not its rounded
+/// text: a Save with nothing edited neither moves a value nor meets a limit
+/// that the rounding crosses (a fixed 1 mm thickness reads 0.039 in).
+bool ShowsStored(double shown, double stored)
+{
+    return std::llround(shown * 1000.0) == std::llround(stored * 1000.0);
+}
+
 } // namespace
 
 Layout CQN_VeskCutterSettingsDialog::Template()
@@ -539,7 +548,7 @@ bool CQN_VeskCutterSettingsDialog::ApplyMarkOffset(bool saving)
 {
     CQN_VeskRegMarksBase* marks = Marks();
     const double value = ReadNumber(markOffset_);
-    if (marks == nullptr || (saving && value <= 0))
+    if (marks == nullptr || (saving && value <= 0) || ShowsStored(value, marks->GetMargin() * unitFactor_))
         return true;
     if (marks->SetMargin(value / unitFactor_))
         return true;
@@ -554,7 +563,8 @@ bool CQN_VeskCutterSettingsDialog::ApplyMarkSize(bool saving)
 {
     CQN_VeskRegMarksBase* marks = Marks();
     const double value = ReadNumber(markSize_);
-    if (marks == nullptr || (saving && value <= 0))
+    if (marks == nullptr || (saving && value <= 0) ||
+        ShowsStored(value, marks->GetSize() / 25.4 * unitFactor_))
         return true;
     if (marks->SetSize(value * 25.4 / unitFactor_))
         return true;
@@ -568,8 +578,10 @@ bool CQN_VeskCutterSettingsDialog::ApplyMarkSize(bool saving)
 bool CQN_VeskCutterSettingsDialog::ApplyMarkThickness(bool saving)
 {
     CQN_VeskRegMarksBase* marks = Marks();
-    const double value = ReadNumber(markThickness_) * 25.4 / unitFactor_; // the marks keep millimetres
-    if (marks == nullptr || (saving && value <= 0))
+    const double shown = ReadNumber(markThickness_);
+    const double value = shown * 25.4 / unitFactor_; // the marks keep millimetres
+    if (marks == nullptr || (saving && value <= 0) ||
+        ShowsStored(shown, marks->GetThickness() / 25.4 * unitFactor_))
         return true;
     if (marks->SetThickness(value)) {
         markThickness_.ShowValue(marks->GetThickness() / 25.4 * unitFactor_, 0, 3);
@@ -590,20 +602,24 @@ bool CQN_VeskCutterSettingsDialog::ApplyMargin(CQN_ControlEditBoxMeasure& box, i
     const double value = ReadNumber(box);
     if (marks == nullptr || (saving && value <= 0))
         return true;
+    const auto current = [&] {
+        return edge == 0   ? marks->GetEdgeMarginLeft()
+               : edge == 2 ? marks->GetEdgeMarginTop()
+                           : marks->GetEdgeMarginBottom();
+    };
+    if (ShowsStored(value, current() * unitFactor_))
+        return true;
     const double inches = value / unitFactor_;
     const bool stored = edge == 0   ? marks->SetEdgeMarginLeft(inches)
                         : edge == 2 ? marks->SetEdgeMarginTop(inches)
                                     : marks->SetEdgeMarginBottom(inches);
-    const double current = edge == 0   ? marks->GetEdgeMarginLeft()
-                           : edge == 2 ? marks->GetEdgeMarginTop()
-                                       : marks->GetEdgeMarginBottom();
     if (stored)
         return true;
     // The margins have their own range, which the message quotes.
     const auto range = CQN_VeskRegMarksBase::GetEdgeMarginRange();
     Refuse("Invalid Input", CQN_WideString::Formatted("The mark margin must be between %0.2f and %0.2f",
                                                       range.min * unitFactor_, range.max * unitFactor_));
-    box.ShowValue(current * unitFactor_, 0, 3);
+    box.ShowValue(current() * unitFactor_, 0, 3);
     return false;
 }
 
