@@ -178,12 +178,18 @@ bool CQN_VeskCutterList::ReadXml(const std::string& path, const CQN_VeskCutterLi
 
 bool CQN_VeskCutterList::SaveToRegistry(CQN_PrefsManager& prefs) const
 {
-    (void)prefs.WriteDword("total_cutters", static_cast<std::uint32_t>(brands_.size()));
-    for (std::size_t i = 0; i < brands_.size(); ++i) {
-        CQN_VeskCutter* b = brands_[i];
-        (void)prefs.WriteString(fmt::format("cutter{}_company", i), b->GetKey());
+    std::vector<std::pair<CQN_WideString, CQN_WideString>> entries;
+    for (CQN_VeskCutter* b : brands_) {
         CQN_VeskCutterSettings* m = b->GetCurrentSettings();
-        (void)prefs.WriteString(fmt::format("cutter{}_model", i), m != nullptr ? m->GetKey() : CQN_WideString());
+        entries.emplace_back(b->GetKey(), m != nullptr ? m->GetKey() : CQN_WideString());
+    }
+    for (const auto& entry : unavailable_)
+        if (FindByKey(entry.first) == nullptr)
+            entries.push_back(entry);
+    (void)prefs.WriteDword("total_cutters", static_cast<std::uint32_t>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        (void)prefs.WriteString(fmt::format("cutter{}_company", i), entries[i].first);
+        (void)prefs.WriteString(fmt::format("cutter{}_model", i), entries[i].second);
     }
     if (current_ != nullptr)
         (void)prefs.WriteString("cutter_current", current_->GetKey());
@@ -200,9 +206,19 @@ bool CQN_VeskCutterList::LoadFromRegistry(CQN_PrefsManager& prefs, const CQN_Ves
     CQN_WideString company;
     for (std::uint32_t i = 0; i < total; ++i) {
         (void)prefs.ReadString(fmt::format("cutter{}_company", i), company);
-        if (CQN_VeskCutter* brand = catalogue.FindByKey(company))
+        if (CQN_VeskCutter* brand = catalogue.FindByKey(company)) {
             if (!Holds(brand))
                 InsertSorted(brand);
+            continue;
+        }
+        // A brand this installation leaves out stays in the stored list.
+        const bool kept = std::any_of(unavailable_.begin(), unavailable_.end(),
+                                      [&](const auto& entry) { return entry.first == company; });
+        if (company.IsEmpty() || kept)
+            continue;
+        CQN_WideString model;
+        (void)prefs.ReadString(fmt::format("cutter{}_model", i), model);
+        unavailable_.emplace_back(company, model);
     }
     CQN_WideString current;
     if (prefs.ReadString("cutter_current", current))

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CQN_PrefsManager;
@@ -59,7 +60,12 @@ public:
     [[nodiscard]] bool SaveAllPrefs(const std::string& prefsFolder);
     /// Reads a cutter list file ("Init_Cutter.xml") into this list and deletes it.
     bool ReadXml(const std::string& path, const CQN_VeskCutterList& catalogue);
+    /// Writes the listed brands, then the stored entries that named no brand
+    /// of this installation, so that a run of a narrower edition leaves the
+    /// user's list whole for the runs after it.
     bool SaveToRegistry(CQN_PrefsManager& prefs) const;
+    /// Lists the stored brands that the catalogue holds and keeps the others
+    /// aside for SaveToRegistry.
     bool LoadFromRegistry(CQN_PrefsManager& prefs, const CQN_VeskCutterList& catalogue);
 
 private:
@@ -68,6 +74,8 @@ private:
     CQN_VeskCutter* current_ = nullptr;
     std::vector<CQN_VeskCutter*> brands_;
     std::vector<std::unique_ptr<CQN_VeskCutter>> owned_;
+    /// Stored entries (company key, model name) naming no catalogue brand.
+    std::vector<std::pair<CQN_WideString, CQN_WideString>> unavailable_;
     int id_;
 };
 

@@ -574,10 +574,12 @@ namespace {
 /// One run of the program as far as the catalogue goes: start-up with the
 /// user's list from the settings, then whatever the run does, then shut-down.
 template <class Work>
-void RunProgram(vd::platform::SettingsStore& store, const std::string& prefsFolder, Work&& work)
+void RunProgram(vd::platform::SettingsStore& store, const std::string& prefsFolder, Work&& work,
+                int installation = 0)
 {
     store.DiscardMemory();
-    CQN_VeskCutterList* catalogue = BuildCutterCatalogue(0, std::string(), std::string());
+    CQN_VeskCutterList* catalogue = BuildCutterCatalogue(installation, std::string(), std::string());
+    (void)catalogue->RestrictToInstallation(installation);
     catalogue->LoadAllPresets(cuttest::ScratchFolder("run-presets").string());
     CQN_VeskCutterList* user = FindCutterList(kUserCutterList);
     {
@@ -646,6 +648,38 @@ TEST(CatalogueBuild, SettingsOfAnUnusedBrandSurviveRestarts)
         EXPECT_EQ(m.PortFor(ConnKind::Serial).number, 4);
         EXPECT_EQ(m.GetCutToolData(0)->multic, 3);
         EXPECT_EQ(m.GetCutToolData(0)->GetMaterialPreset(), &m.OwnMaterialPresets().CustomCut());
+    });
+}
+
+TEST(CatalogueBuild, ARunOfTheDorskEditionKeepsTheUsersOtherCutters)
+{
+    const auto home = cuttest::ScratchFolder("editions");
+    vd::platform::SettingsStore store(home / "settings.conf");
+    const std::string prefsFolder = (home / "Prefs").string();
+    std::filesystem::create_directories(prefsFolder);
+    const auto keys = [](const CQN_VeskCutterList& user) {
+        std::vector<std::string> out;
+        for (CQN_VeskCutter* brand : user.Brands())
+            out.push_back(brand->GetKey().ToUtf8());
+        return out;
+    };
+    RunProgram(store, prefsFolder, [](CQN_VeskCutterList& catalogue, CQN_VeskCutterList& user) {
+        for (const char* key : {"Roland", "summa", "dorsk"})
+            ASSERT_TRUE(user.AddUnique(catalogue.FindByKey(CQN_WideString(key)))) << key;
+        user.SetCurrent(user.FindByKey(CQN_WideString("summa")));
+    });
+    // The DORSK edition lists only its own brand, twice over.
+    for (int run = 0; run < 2; ++run)
+        RunProgram(
+            store, prefsFolder,
+            [&](CQN_VeskCutterList&, CQN_VeskCutterList& user) {
+                EXPECT_EQ(keys(user), (std::vector<std::string>{"dorsk"}));
+            },
+            1);
+    RunProgram(store, prefsFolder, [&](CQN_VeskCutterList&, CQN_VeskCutterList& user) {
+        EXPECT_EQ(keys(user), (std::vector<std::string>{"dorsk", "Roland", "summa"}));
+        ASSERT_NE(user.Current(), nullptr);
+        EXPECT_EQ(user.Current()->GetKey().ToUtf8(), "summa");
     });
 }
 
