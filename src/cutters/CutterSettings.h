@@ -79,6 +79,8 @@ public:
     /// Kind 0 reads a `tool` element, 1 a `tool_draw` element.
     virtual bool ReadToolXml(const CQN_XmlNode& element, int kind);
     virtual bool ReadRegMarksXml(const CQN_XmlNode& element);
+    /// Reads the values of a `regmarks` element into the given set.
+    void ReadMarkSetXml(const CQN_XmlNode& element, CQN_VeskRegMarksBase* marks);
     virtual bool ReadConnectionXml(const CQN_XmlNode* element);
     bool ReadDevPortXml(CQN_DevicePort& port, const CQN_XmlNode* element);
     /// Extra content of the user list's cutter element; nothing in the base.
@@ -106,6 +108,9 @@ public:
     /// The mark set this model's element of the preference file carries: its
     /// own, or the one it keeps for its brand (which then answers it).
     virtual CQN_VeskRegMarksBase* GetStoredRegMarks() { return GetRegMarks(); }
+    /// On a model whose layout chooses between two mark sets, the set it does
+    /// not choose now; the preference file keeps it beside the chosen one.
+    virtual CQN_VeskRegMarksBase* GetOtherRegMarks() { return nullptr; }
     virtual bool IsSpecialModel() const { return false; }
     [[nodiscard]] virtual const CQN_WideString& GetDisplayName() const { return displayName; }
     [[nodiscard]] CQN_VeskCutter* GetBrand() const { return brand_; }

@@ -217,6 +217,13 @@ CQN_VeskRegMarksBase* CQN_VeskCutterSettingsRow::GetStoredRegMarks()
     return row_->marksForBrand ? MarkSet(row_->returnedMarkSet) : GetRegMarks();
 }
 
+CQN_VeskRegMarksBase* CQN_VeskCutterSettingsRow::GetOtherRegMarks()
+{
+    if (row_->marksForBrand || !row_->secondSetLayout)
+        return nullptr;
+    return MarkSet(row_->returnedMarkSet + (p2c_regmark == *row_->secondSetLayout ? 0 : 1));
+}
+
 void CQN_VeskCutterSettingsRow::AddMaterialTable(CQN_VeskCutMaterialPresetManager& manager,
                                                  std::span<const MaterialRow> table)
 {

@@ -28,6 +28,7 @@ public:
     bool IsSpecialModel() const override { return row_->special; }
     CQN_VeskRegMarksBase* GetRegMarks() override;
     CQN_VeskRegMarksBase* GetStoredRegMarks() override;
+    CQN_VeskRegMarksBase* GetOtherRegMarks() override;
     void AddDefaultMaterialPresets(CQN_VeskCutMaterialPresetManager& manager) override;
     void BuildMaterialPresets() override;
     void AddDefaultBladePresets(CQN_VeskBladePresetManager& manager) override;

@@ -183,34 +183,51 @@ bool CQN_VeskCutterSettings::WriteToolXml(CQN_XmlWriter& w)
     return true;
 }
 
+namespace {
+
+/// One mark set's common element, under the given name.
+void WriteMarkSetXml(CQN_XmlWriter& w, std::string_view name, const CQN_VeskRegMarksBase& marks)
+{
+    Put(w, "<");
+    Put(w, name);
+    Put(w, " t=\"");
+    Put(w, MarkLayoutWord(marks.GetLayoutType()));
+    Put(w, "\" ot=\"");
+    Put(w, WordOf(kOffsetLetters, marks.GetOffsetType()));
+    PutAttrDouble(w, "\" thick=\"", marks.GetThickness());
+    PutAttrDouble(w, "\" size=\"", marks.GetSize());
+    PutAttrDouble(w, "\" margin=\"", marks.GetMargin());
+    PutAttrInt(w, "\" sens=\"", marks.GetSensitivity());
+    PutAttrBool(w, "\" bsegx=\"", marks.GetSegmentsX());
+    PutAttrBool(w, "\" bsegy=\"", marks.GetSegmentsY());
+    PutAttrDouble(w, "\" segx=\"", marks.GetSegmentSpacingX());
+    PutAttrDouble(w, "\" segy=\"", marks.GetSegmentSpacingY());
+    PutAttrBool(w, "\" segsec=\"", marks.GetSegSec());
+    PutAttrBool(w, "\" bcode=\"", marks.IsBarcodeEnabled());
+    Put(w, "\" bcoden=\"");
+    cutxml::PutUInt(w, marks.GetBarcodeNumber());
+    Put(w, "\" bcodes=\"");
+    cutxml::PutEscaped(w, marks.GetBarcodeText());
+    Put(w, "\" />\n");
+}
+
+} // namespace
+
 bool CQN_VeskCutterSettings::WriteRegMarksXml(CQN_XmlWriter& w)
 {
     CQN_VeskRegMarksBase* marks = GetStoredRegMarks();
     if (marks == nullptr)
         return true;
-    Put(w, "<regmarks t=\"");
-    Put(w, MarkLayoutWord(marks->GetLayoutType()));
-    Put(w, "\" ot=\"");
-    Put(w, WordOf(kOffsetLetters, marks->GetOffsetType()));
-    PutAttrDouble(w, "\" thick=\"", marks->GetThickness());
-    PutAttrDouble(w, "\" size=\"", marks->GetSize());
-    PutAttrDouble(w, "\" margin=\"", marks->GetMargin());
-    PutAttrInt(w, "\" sens=\"", marks->GetSensitivity());
-    PutAttrBool(w, "\" bsegx=\"", marks->GetSegmentsX());
-    PutAttrBool(w, "\" bsegy=\"", marks->GetSegmentsY());
-    PutAttrDouble(w, "\" segx=\"", marks->GetSegmentSpacingX());
-    PutAttrDouble(w, "\" segy=\"", marks->GetSegmentSpacingY());
-    PutAttrBool(w, "\" segsec=\"", marks->GetSegSec());
-    PutAttrBool(w, "\" bcode=\"", marks->IsBarcodeEnabled());
-    Put(w, "\" bcoden=\"");
-    cutxml::PutUInt(w, marks->GetBarcodeNumber());
-    Put(w, "\" bcodes=\"");
-    cutxml::PutEscaped(w, marks->GetBarcodeText());
-    Put(w, "\" />\n");
+    WriteMarkSetXml(w, "regmarks", *marks);
     // The sheet-edge sets keep their edge margins and shown flag in an element
     // of their own, which follows the common one.
     if (const auto* sheet = dynamic_cast<const CQN_VeskRegMarksSheetFamily*>(marks))
-        return sheet->WriteXml(w);
+        if (!sheet->WriteXml(w))
+            return false;
+    // A model with two sets keeps the one its layout does not choose in an
+    // element of its own, which a reader without it passes over.
+    if (const CQN_VeskRegMarksBase* other = GetOtherRegMarks())
+        WriteMarkSetXml(w, "regmarks_other", *other);
     return true;
 }
 
@@ -309,7 +326,10 @@ bool CQN_VeskCutterSettings::ReadSettingsXml(const CQN_XmlNode* element)
             ReadToolXml(child, 1);
         else if (name == "regmarks")
             ReadRegMarksXml(child);
-        else if (name == "regmarks_silhouette") {
+        else if (name == "regmarks_other") {
+            if (CQN_VeskRegMarksBase* other = GetOtherRegMarks())
+                ReadMarkSetXml(child, other);
+        } else if (name == "regmarks_silhouette") {
             if (auto* sheet = dynamic_cast<CQN_VeskRegMarksSheetFamily*>(GetStoredRegMarks()))
                 sheet->ReadXml(child);
         } else if (name == "connection")
@@ -416,9 +436,13 @@ bool CQN_VeskCutterSettings::ReadToolXml(const CQN_XmlNode& e, int kind)
 
 bool CQN_VeskCutterSettings::ReadRegMarksXml(const CQN_XmlNode& e)
 {
-    CQN_VeskRegMarksBase* marks = GetStoredRegMarks();
-    if (marks == nullptr)
-        return true;
+    if (CQN_VeskRegMarksBase* marks = GetStoredRegMarks())
+        ReadMarkSetXml(e, marks);
+    return true;
+}
+
+void CQN_VeskCutterSettings::ReadMarkSetXml(const CQN_XmlNode& e, CQN_VeskRegMarksBase* marks)
+{
     if (auto t = cutxml::Attr(e, "t"))
         if (auto code = MarkLayoutFromWord(*t))
             marks->SetLayoutType(*code);
@@ -452,7 +476,6 @@ bool CQN_VeskCutterSettings::ReadRegMarksXml(const CQN_XmlNode& e)
         marks->SetBarcodeNumber(code);
     if (auto text = cutxml::WideAttr(e, "bcodes"))
         marks->SetBarcodeText(*text);
-    return true;
 }
 
 bool CQN_VeskCutterSettings::ReadConnectionXml(const CQN_XmlNode* element)

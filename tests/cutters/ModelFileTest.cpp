@@ -336,3 +336,34 @@ TEST(ModelFile, TheMarksABrandKeepsForItsModelSurviveARestart)
     ASSERT_NE(again->GetModelRegMarks(), nullptr);
     EXPECT_DOUBLE_EQ(again->GetModelRegMarks()->GetThickness(), 0.9) << "the Ramtin mark thickness was not kept";
 }
+
+TEST(ModelFile, BothMarkSetsOfATwoSetModelSurviveARestart)
+{
+    // The layout chooses which set the marks use; each keeps its own values.
+    RegisterMarkSets();
+    for (const auto& [row, name, first, second] :
+         std::initializer_list<std::tuple<const BrandRow*, const char*, int, int>>{
+             {&rows::CQN_VeskCutter_Roland, "GX-24", 2, 3}, {&rows::CQN_VeskCutter_Summa, "D", 3, 12}}) {
+        const std::string folder = cuttest::ScratchFolder(std::string("twosets-") + name).string();
+        {
+            auto brand = MakeBrand(*row);
+            brand->LoadPrefs(folder, false);
+            ASSERT_TRUE(brand->SelectModelByName(CQN_WideString(name))) << name;
+            CQN_VeskCutterSettings& m = *brand->GetCurrentSettings();
+            m.SetRegMarkLayout(first);
+            ASSERT_TRUE(m.GetRegMarks()->SetMargin(0.35)) << name;
+            m.SetRegMarkLayout(second);
+            ASSERT_TRUE(m.GetRegMarks()->SetMargin(0.3)) << name;
+            ASSERT_TRUE(brand->SavePrefs(folder));
+        }
+        auto brand = MakeBrand(*row);
+        ASSERT_TRUE(brand->LoadPrefs(folder, false));
+        CQN_VeskCutterSettings& m = *brand->GetCurrentSettings();
+        EXPECT_EQ(m.p2c_regmark, second) << name;
+        EXPECT_EQ(m.GetRegMarks()->GetLayoutType(), second) << name;
+        EXPECT_DOUBLE_EQ(m.GetRegMarks()->GetMargin(), 0.3) << name;
+        m.SetRegMarkLayout(first);
+        EXPECT_EQ(m.GetRegMarks()->GetLayoutType(), first) << name;
+        EXPECT_DOUBLE_EQ(m.GetRegMarks()->GetMargin(), 0.35) << name;
+    }
+}
