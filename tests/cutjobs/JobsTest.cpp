@@ -559,6 +559,28 @@ TEST(CutJobList, CopiesFitTheMaterial)
     EXPECT_NEAR(width, 2.1, 1e-9);
 }
 
+TEST(CutJobList, CopiesThatFillTheMaterialExactlyAllFit)
+{
+    // Worked by hand: with 0.1 in spacing, ten 1.1 in copies take a pitch of
+    // 1.2 in each, exactly 12 in.
+    for (const auto& [material, design, expected] :
+         std::initializer_list<std::tuple<double, double, int>>{{12.0, 1.1, 10},
+                                                                {12.0, 5.9, 2},
+                                                                {24.0, 7.9, 3},
+                                                                {12.0, 0.4, 24},
+                                                                {12.0, 2.0, 5},
+                                                                {12.0, 1.09, 10}}) {
+        JobFixture f;
+        f.Add(Square(0, 0, design * 96));
+        f.Load();
+        f.list.copySpacingX = f.list.copySpacingY = 0.1;
+        f.list.materialSizeX = f.list.materialSizeY = material;
+        f.list.FitCopiesToArea();
+        EXPECT_EQ(f.list.copyColumns, expected) << material << " / " << design;
+        EXPECT_EQ(f.list.copyRows, expected) << material << " / " << design;
+    }
+}
+
 TEST(CutJobList, ObjectsKeepTheirDrawingOrderAndSelectedOnlyKeepsSelections)
 {
     JobFixture f;

@@ -352,11 +352,14 @@ void CQN_VeskCutJobList::FitCopiesToArea()
     double columns = 0, rows = 0;
     CopyExtents(columns, rows);
     // An empty design with no spacing fits no whole number of copies; one
-    // copy is always cut.
+    // copy is always cut. A quotient a hair under a whole number is that
+    // number: the copies fill the material exactly, and the extents in
+    // internal units rarely divide into inches without a rounding.
     const auto fit = [](double material, double pitch) {
         if (!(pitch > 0))
             return 1;
-        const double n = std::floor(material / pitch);
+        constexpr double kWholeTolerance = 1e-6;
+        const double n = std::floor(material / pitch + kWholeTolerance);
         return static_cast<std::int32_t>(std::clamp(n, 1.0, 100000.0));
     };
     copyColumns = fit(materialSizeX, columns + copySpacingX);
