@@ -81,7 +81,8 @@ bool CQN_UsbBulkPipes::Open(const CQN_DeviceAccess& access, const std::string& n
         in_ = static_cast<std::uint8_t>(preferredIn);
     if (preferredOutSeen)
         out_ = static_cast<std::uint8_t>(preferredOut);
-    if (out_ == 0 || in_ == 0) {
+    // Without a bulk IN pipe the device still takes a job; only reads fail.
+    if (out_ == 0) {
         TransportLog(logger.GetLog(), "query interface result error");
         Close();
         return false;
@@ -123,7 +124,7 @@ bool CQN_UsbBulkPipes::ReadSome(std::uint8_t* buffer, std::uint32_t capacity, st
                                 Milliseconds timeout, const CQN_CancelToken* cancel)
 {
     count = 0;
-    if (!connection_)
+    if (!connection_ || in_ == 0)
         return false;
     Milliseconds left = timeout.count() > 0 ? timeout : Milliseconds(0);
     for (;;) {

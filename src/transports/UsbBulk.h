@@ -13,14 +13,16 @@
 
 #include <memory>
 
-/// An open bulk pair of one device, with transfers that can be cancelled.
+/// The open bulk pipes of one device (an OUT pipe, and an IN pipe when the
+/// interface has one), with transfers that can be cancelled.
 class CQN_UsbBulkPipes
 {
 public:
     /// Opens the device whose bus node the port names and chooses its pipes:
     /// the preferred ids when the interface has them, else the last bulk
     /// endpoint of each direction. False, with log lines, when the device is
-    /// missing or refused, or when it has no bulk pair.
+    /// missing or refused, or when it has no bulk OUT endpoint. Without a bulk
+    /// IN endpoint it opens, and reads fail.
     [[nodiscard]] bool Open(const CQN_DeviceAccess& access, const std::string& node,
                             std::uint32_t preferredOut, std::uint32_t preferredIn, const CQN_Device& logger);
     void Close() { connection_.reset(); }
@@ -57,7 +59,7 @@ public:
 
     [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
                             const CQN_WideString& text) override;
-    /// False also when the device offers no bulk pair.
+    /// False also when the device offers no bulk OUT pipe.
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
     bool Close() override;
     [[nodiscard]] bool Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override;

@@ -99,6 +99,23 @@ TEST_F(UsbFixture, BulkTransportWithoutABulkPairDoesNotOpen)
     EXPECT_TRUE(transport.Close());
 }
 
+TEST_F(UsbFixture, BulkTransportWithOnlyABulkOutPipeOpensAndWrites)
+{
+    usb.endpoints = {{0x01, true}, {0x82, false}}; // the IN endpoint is an interrupt one
+    CQN_VeskDevice_GenericUsb transport(&brand, access);
+    ASSERT_TRUE(transport.Find(0x4348, 0x5537, {}));
+    ASSERT_TRUE(transport.Open(CQN_CommSettings{}));
+    EXPECT_EQ(transport.Pipes().OutPipe(), 0x01);
+    EXPECT_EQ(transport.Pipes().InPipe(), 0);
+    std::uint32_t count = 0;
+    ASSERT_TRUE(transport.Write(reinterpret_cast<const std::uint8_t*>("IN;"), 3, count));
+    EXPECT_EQ(usb.sent, std::vector<std::string>{"IN;"});
+    usb.replies = {"0"};
+    std::uint8_t answer[4];
+    EXPECT_FALSE(transport.Read(answer, sizeof answer, count));
+    EXPECT_EQ(usb.sent.size(), 1u); // no read went out as a write
+}
+
 TEST_F(UsbFixture, BulkTransportMovesBytesBothWays)
 {
     CQN_VeskDevice_GenericUsb transport(&brand, access);

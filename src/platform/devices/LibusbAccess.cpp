@@ -129,9 +129,12 @@ private:
             code = described != 0 ? SystemErrorOf(described) : EIO;
             return nullptr;
         }
+        // The first interface with a bulk pair; else the first that has at
+        // least a bulk OUT pipe, which takes a job but answers nothing.
         int chosen = -1;
+        bool paired = false;
         std::vector<CQN_UsbEndpoint> endpoints;
-        for (int i = 0; i < config->bNumInterfaces && chosen < 0; ++i) {
+        for (int i = 0; i < config->bNumInterfaces && !paired; ++i) {
             if (config->interface[i].num_altsetting < 1)
                 continue;
             const libusb_interface_descriptor& alt = config->interface[i].altsetting[0];
@@ -147,14 +150,15 @@ private:
                 if (bulk && (ep.bEndpointAddress & 0x80) == 0)
                     out = true;
             }
-            if (in && out) {
+            if (out && (in || chosen < 0)) {
                 chosen = alt.bInterfaceNumber;
                 endpoints = std::move(found);
+                paired = in;
             }
         }
         libusb_free_config_descriptor(config);
         if (chosen < 0) {
-            error = "no interface with a bulk pair";
+            error = "no interface with a bulk OUT pipe";
             code = EOPNOTSUPP;
             return nullptr;
         }

@@ -38,10 +38,11 @@ class CQN_UsbAccess
 {
 public:
     virtual ~CQN_UsbAccess() = default;
-    /// Opens the device and claims its first interface that has a bulk pair,
-    /// taking it over from a kernel driver. Null on failure, with `error` the
-    /// reason and `code` the system error number (EACCES when the system
-    /// refused permission, ENODEV when the device has gone).
+    /// Opens the device and claims its first interface that has a bulk pair
+    /// (else its first with a bulk OUT endpoint), taking it over from a kernel
+    /// driver. Null on failure, with `error` the reason and `code` the system
+    /// error number (EACCES when the system refused permission, ENODEV when
+    /// the device has gone).
     [[nodiscard]] virtual std::unique_ptr<CQN_UsbConnection> Open(const CQN_SystemDevice& device,
                                                                   std::string& error, int& code) = 0;
 };
