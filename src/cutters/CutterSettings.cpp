@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "cutters/ModelSnapshot.h"
 #include "cutters/PresetFolder.h"
 
 #include "regmarks/MarkSetBase.h"
@@ -582,6 +583,23 @@ ChoiceTexts CQN_VeskCutterSettings::FillToolNumbers()
 }
 
 // --- snapshots and driver values ---------------------------------------------------------
+
+CQN_VeskCutterSettings::SAVE_STATE::SAVE_STATE() = default;
+CQN_VeskCutterSettings::SAVE_STATE::~SAVE_STATE() = default;
+
+bool CQN_VeskCutterSettings::SAVE_STATE::Take(CQN_VeskCutterSettings& settings)
+{
+    snapshot_ = std::make_unique<CQN_VeskModelSnapshot>(settings);
+    return true;
+}
+
+bool CQN_VeskCutterSettings::SAVE_STATE::Restore(CQN_VeskCutterSettings& settings)
+{
+    if (!snapshot_ || &snapshot_->Model() != &settings)
+        return false;
+    snapshot_->Restore();
+    return true;
+}
 
 bool CQN_VeskCutterSettings::SaveState()
 {

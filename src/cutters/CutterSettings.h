@@ -28,6 +28,7 @@ class CQN_VeskCutter;
 class CQN_VeskPresetFolder;
 class CQN_VeskRegMarksBase;
 class CQN_PrefsManager;
+class CQN_VeskModelSnapshot;
 class CQN_XmlWriter;
 class CQN_XmlNode;
 
@@ -40,15 +41,18 @@ using ChoiceTexts = std::vector<CQN_WideString>;
 class CQN_VeskCutterSettings
 {
 public:
-    /// A snapshot that brackets edits which may be cancelled. The snapshots of
-    /// this catalogue record nothing: taking and restoring report success and
-    /// leave the settings as they are.
+    /// A snapshot that brackets edits which may be cancelled: it keeps what
+    /// CQN_VeskModelSnapshot keeps, so that restoring undoes the edits.
     class SAVE_STATE
     {
     public:
-        virtual ~SAVE_STATE() = default;
-        virtual bool Take(CQN_VeskCutterSettings&) { return true; }
-        virtual bool Restore(CQN_VeskCutterSettings&) { return true; }
+        SAVE_STATE();
+        virtual ~SAVE_STATE();
+        virtual bool Take(CQN_VeskCutterSettings& settings);
+        virtual bool Restore(CQN_VeskCutterSettings& settings);
+
+    private:
+        std::unique_ptr<CQN_VeskModelSnapshot> snapshot_;
     };
 
     /// The brand is borrowed and outlives the model. Runs the base reset with

@@ -367,3 +367,24 @@ TEST(ModelFile, BothMarkSetsOfATwoSetModelSurviveARestart)
         EXPECT_DOUBLE_EQ(m.GetRegMarks()->GetMargin(), 0.35) << name;
     }
 }
+
+TEST(ModelSnapshot, RestoringTheModelsSnapshotUndoesTheEditsAndDiscardingKeepsThem)
+{
+    Fixture f;
+    CQN_VeskCutterSettings& m = *f.model;
+    const std::int32_t speed = m.GetCutToolData(0)->spc;
+    const std::int32_t mode = m.cutmode;
+    for (const bool cancel : {true, false}) {
+        ASSERT_TRUE(m.SaveState());
+        EXPECT_TRUE(m.HasSaveState());
+        m.GetCutToolData(0)->spc = speed + 7;
+        m.cutmode = mode + 1;
+        if (cancel)
+            m.RestoreState();
+        else
+            m.DiscardSaveState();
+        EXPECT_FALSE(m.HasSaveState());
+        EXPECT_EQ(m.GetCutToolData(0)->spc, cancel ? speed : speed + 7) << cancel;
+        EXPECT_EQ(m.cutmode, cancel ? mode : mode + 1) << cancel;
+    }
+}

@@ -4,7 +4,6 @@
 #include "cutters/CutterSettings.h"
 #include "cutters/CutterSettingsToolData.h"
 #include "cutui/CutHost.h"
-#include "cutui/flow/ModelSnapshot.h"
 #include "drivers/Device.h"
 
 namespace {
@@ -58,12 +57,17 @@ CQN_VeskCutterTestCutDialog::CQN_VeskCutterTestCutDialog(CQN_VeskCutHost& host, 
 {
     SetSpeedRange(brand.GetSpeedRange());
     SetForceRange(brand.GetForceRange());
-    if (CQN_VeskCutterSettings* model = GetMaterialModel())
-        snapshot_ = std::make_unique<CQN_VeskModelSnapshot>(*model);
+    model_ = GetMaterialModel();
+    if (model_ != nullptr)
+        (void)model_->SaveState();
 }
 
 // The snapshot is dropped without being restored: OK keeps the edits.
-CQN_VeskCutterTestCutDialog::~CQN_VeskCutterTestCutDialog() = default;
+CQN_VeskCutterTestCutDialog::~CQN_VeskCutterTestCutDialog()
+{
+    if (model_ != nullptr)
+        model_->DiscardSaveState();
+}
 
 bool CQN_VeskCutterTestCutDialog::OnInitDialog()
 {
@@ -110,8 +114,8 @@ bool CQN_VeskCutterTestCutDialog::OnCommand(int id, const CQN_CommandInfo& info)
             EndModal(kIdOk);
         return true;
     case kIdCancel:
-        if (snapshot_)
-            snapshot_->Restore();
+        if (model_ != nullptr)
+            model_->RestoreState();
         EndModal(kIdCancel);
         return true;
     case Item::TestCutButton:

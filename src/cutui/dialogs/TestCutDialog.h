@@ -16,7 +16,6 @@
 class CQN_VeskCutHost;
 class CQN_VeskCutUI;
 class CQN_VeskDevice;
-class CQN_VeskModelSnapshot;
 
 class CQN_VeskCutterTestCutDialog : public CQN_Dialog, public CQN_VeskCutSettingsMaterialControls4
 {
@@ -46,7 +45,8 @@ private:
     CQN_VeskCutHost& host_;
     CQN_VeskDevice* driver_;
     CQN_VeskCutUI* flow_ = nullptr;
-    std::unique_ptr<CQN_VeskModelSnapshot> snapshot_;
+    /// The model whose snapshot the dialog took; Cancel restores it.
+    CQN_VeskCutterSettings* model_ = nullptr;
     CQN_ControlButton setDefaults_;
     CQN_ControlButton testCut_;
     int testCuts_ = 0;

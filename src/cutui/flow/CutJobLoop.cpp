@@ -6,7 +6,7 @@
 #include "cutjobs/commands/CutPointMapping.h"
 #include "cutjobs/sorter/CutObjectSorter.h"
 #include "cutters/CutterSettings.h"
-#include "cutui/flow/ModelSnapshot.h"
+#include "cutters/ModelSnapshot.h"
 #include "cutui/flow/ProgressDialog.h"
 #include "document/Document.h"
 #include "document/page/Page.h"

@@ -3,8 +3,9 @@
 /// a cutter model, so that a cancelled edit or a finished cut session can
 /// put it back: every tool data record's values and presets, the current
 /// holder, and the model's cut choices (cut mode, mirror, selection only,
-/// end action, pages, connection kind). The catalogue's own snapshots keep
-/// nothing, so these dialogs keep this one.
+/// end action, pages, connection kind). The model's own snapshot
+/// (CQN_VeskCutterSettings::SaveState) is one of these; an edit that may run
+/// inside another's keeps one of its own.
 ///
 /// The snapshot borrows the model, which must outlive it; the records are
 /// those of the model when the snapshot was taken.

@@ -1,4 +1,4 @@
-#include "cutui/flow/ModelSnapshot.h"
+#include "cutters/ModelSnapshot.h"
 
 #include "cutters/CutterSettings.h"
 #include "cutters/CutterSettingsToolData.h"
