@@ -1274,6 +1274,45 @@ TEST_F(PrintAndCutFlow, TheMarksMeasuredBeforeStayWithTheFlowForTheNextPrintAndC
     EXPECT_DOUBLE_EQ(seen[1].bottomRight.y, 7366);
 }
 
+// Marks belong to the machine and model that measured them: after a
+// print-and-cut on another cutter the KNK Force's dialog is not told that
+// marks were measured before, so it opens at its first page; its own marks
+// still carry over to its next print-and-cut, and so do the other cutter's.
+TEST_F(PrintAndCutFlow, MarksMeasuredOnOneCutterAreNotTakenForAnothers)
+{
+    CQN_VeskCutter& knk = Brand("KNK Force", "Force");
+    CQN_VeskCutter& other = HpglBrand();
+    AddRect(1, 1, 2, 1)->SetCutStyle(CutStyle::PrintCutCut);
+    const std::string knkDialog =
+        ChooseKnkForcePrintAndCutDialog(static_cast<int>(knk.GetBrandId()), false).className;
+    const std::string otherDialog = ChoosePrintAndCutDialog(static_cast<int>(other.GetBrandId())).className;
+    ASSERT_FALSE(knkDialog.empty());
+    ASSERT_FALSE(otherDialog.empty());
+    std::vector<std::pair<std::string, bool>> seen; // dialog, measured before
+    const auto measuring = [&seen](const std::string& name) {
+        return [&seen, name](const CQN_VeskDeviceDialogRequest& request) {
+            seen.emplace_back(name, request.scratch != nullptr && request.scratch->printAndCutRepeat);
+            if (request.scratch != nullptr)
+                request.scratch->printAndCutRepeat = true;
+            return std::make_unique<CQN_Dialog>();
+        };
+    };
+    GetDeviceDialogs().Register(knkDialog, measuring("knk"));
+    GetDeviceDialogs().Register(otherDialog, measuring("other"));
+    auto flow = MakeFlow();
+    flow->runDialog = [&, run = flow->runDialog](CQN_Dialog& d, int templateNumber, int dialogNumber) {
+        if (templateNumber == kCutSettings)
+            return run(d, templateNumber, dialogNumber);
+        return static_cast<int>(CutCommand::Cancel);
+    };
+    for (CQN_VeskCutter* brand : {&other, &knk, &knk, &other})
+        (void)flow->RunCutCommand(*brand, CutFlag::PrintAndCut);
+    GetDeviceDialogs().Register(knkDialog, {});
+    GetDeviceDialogs().Register(otherDialog, {});
+    using Seen = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(seen, (Seen{{"other", false}, {"knk", false}, {"knk", true}, {"other", true}}));
+}
+
 // The Ramtin keeps its marks for its brand, not in its model: its
 // print-and-cut still finds them through the brand, and at 1016 steps to the
 // inch a measured quarter inch moves every point of the cut by 254 steps.

@@ -263,6 +263,30 @@ TEST_F(KnkForceSteps, AResumedRunStartsWithTheHeadOverTheStoredBottomRightMark)
     }
 }
 
+// A print-and-cut that resumes at the last mark takes only the bottom-right
+// one again; the mark set, here one that was never measured, gets all four
+// marks of the record, the three of the earlier run as they were. Marks
+// where they were laid out, on the turned 12 x 12 in mat with the camera at
+// the laser's place, align.
+TEST_F(KnkForceSteps, AResumedAlignmentHandsAllFourMarksOfTheRecord)
+{
+    CQN_VeskCutterSettings& model = *brand.GetCurrentSettings();
+    model.lx = model.laser_default_x, model.ly = model.laser_default_y;
+    record.printAndCutRepeat = true;
+    record.measuredMarks = kExpected;
+    record.measuredMarks[3] = {};
+    CQN_VeskKnkForceMarkSteps steps(*driver, brand, marks, record, {});
+    steps.Open();
+    (void)steps.Confirm(P::BottomRight, 12192 - 5334, 12192 - 4318, {}, {});
+    const P::Outcome outcome = steps.Confirm(P::BottomRightPicture, 0, 0, {}, [] { return true; });
+    EXPECT_TRUE(outcome.finish);
+    EXPECT_FALSE(outcome.failed);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(marks.MeasuredCorners()[i].x, kExpected[i].x) << i;
+        EXPECT_DOUBLE_EQ(marks.MeasuredCorners()[i].y, kExpected[i].y) << i;
+    }
+}
+
 TEST_F(KnkForceSteps, TheAutomaticMarkTakesItsCorrectionOnceHoweverOftenTheScanStarts)
 {
     CQN_VeskKnkForceMarkSteps steps(*driver, brand, marks, record, {});

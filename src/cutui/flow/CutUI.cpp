@@ -169,6 +169,15 @@ void CQN_VeskCutUI::SelectFamilyCallbacks(CQN_VeskCutter& brand)
     family_ = FamilyOpsForDriverType(type);
 }
 
+CQN_VeskCutFamilyScratch* CQN_VeskCutUI::GetScratch()
+{
+    if (!family_.scratch || brand_ == nullptr)
+        return nullptr;
+    // The marks were measured on one machine's mat: another cutter or model
+    // starts from its own record.
+    return &markRecords_[{brand_->GetBrandId(), brand_->GetCurrentModelIndex()}];
+}
+
 // --- entry points -------------------------------------------------------------------
 
 bool CQN_VeskCutUI::RunCutCommand(CQN_VeskCutter& brand, std::uint32_t flags)

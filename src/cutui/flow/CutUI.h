@@ -31,10 +31,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class CQN_Dialog;
@@ -229,9 +231,9 @@ public:
     [[nodiscard]] std::uint32_t GetFlags() const { return flags_; }
     [[nodiscard]] int GetDriverType() const;
     [[nodiscard]] const CQN_VeskCutFamilyOps& GetFamily() const { return family_; }
-    /// The alignment record the print-and-cut dialogs share, for the families
-    /// that keep one; null for the others.
-    [[nodiscard]] CQN_VeskCutFamilyScratch* GetScratch() { return family_.scratch ? &markRecord_ : nullptr; }
+    /// The alignment record the print-and-cut dialogs of the current cutter
+    /// and model share, for the families that keep one; null for the others.
+    [[nodiscard]] CQN_VeskCutFamilyScratch* GetScratch();
     [[nodiscard]] CQN_VeskCutJob* GetCurrentJob() const { return currentJob_; }
     [[nodiscard]] int GetJobIndex() const { return jobIndex_; }
     [[nodiscard]] int GetSessionCount() const { return sessionCount_; }
@@ -314,10 +316,11 @@ private:
     CQN_VeskPage* page_ = nullptr;
     std::uint32_t flags_ = 0;
     CQN_VeskCutFamilyOps family_;
-    /// Zeroed with the flow and kept while it lives, whatever cutter the
-    /// next cut uses, so that a later print-and-cut resumes at the marks
-    /// measured before.
-    CQN_VeskCutFamilyScratch markRecord_;
+    /// The alignment records by cutter (brand id) and model index, zeroed
+    /// with the flow and kept while it lives, so that a later print-and-cut
+    /// on the same cutter and model resumes at the marks it measured before,
+    /// and never at marks another cutter measured.
+    std::map<std::pair<std::uint32_t, int>, CQN_VeskCutFamilyScratch> markRecords_;
     CQN_VeskCutJobList jobList_;
     /// The box of all jobs of the run (internal units), worked out once a run.
     std::optional<std::optional<CQN_VeskBounds>> jobsBounds_;

@@ -242,8 +242,8 @@ bool CQN_VeskKnkForceMarkSteps::Align()
         }
     }
     for (int c = 0; c < 4; ++c)
-        if (measured_[c])
-            Hand(marks_, MarkIndexOf(static_cast<MarkCorner>(c), geometry_.orientation), At(static_cast<MarkCorner>(c)));
+        Hand(marks_, MarkIndexOf(static_cast<MarkCorner>(c), geometry_.orientation),
+             At(static_cast<MarkCorner>(c)));
     if (!StoreMarkReading(marks_, driver_.measured))
         return false;
     record_.printAndCutRepeat = true;
