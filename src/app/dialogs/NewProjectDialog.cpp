@@ -229,7 +229,7 @@ void CQN_VeskNewProjectDialog::UpdateControls()
         }
     }
     (void)matSizes_.SetCurSel(select);
-    ShowSize(width / 1000.0, height / 1000.0, 2);
+    ShowMat(document.mat_wu, document.mat_hu, 2);
     (void)orientations_.SetCurSel(static_cast<int>(document.orientation));
     (void)units_.SetCurSel(UnitIndexOf(document.units));
 }
@@ -251,6 +251,12 @@ void CQN_VeskNewProjectDialog::ShowSize(double widthInches, double heightInches,
 {
     (void)widthBox_.SetDouble(widthInches * factor_, 0, precision, true);
     (void)heightBox_.SetDouble(heightInches * factor_, 0, precision, true);
+}
+
+void CQN_VeskNewProjectDialog::ShowMat(std::int32_t x, std::int32_t y, int precision)
+{
+    // The mat's y extent is its width, x its height.
+    ShowSize(y / 1000.0, x / 1000.0, precision);
 }
 
 void CQN_VeskNewProjectDialog::SetOrientation(int index)
@@ -279,7 +285,7 @@ void CQN_VeskNewProjectDialog::OnMatSizeChanged()
     const int index = matSizes_.GetCurSel();
     if (index >= 0 && index < static_cast<int>(presetIds_.size())) {
         const CQN_VeskMatPreset& preset = kMatPresets[GetPresetId(index)];
-        ShowSize(preset.first / 1000.0, preset.second / 1000.0, 2);
+        ShowMat(preset.first, preset.second, 2);
         return;
     }
     const int custom = index - FirstCustomIndex();
@@ -311,7 +317,7 @@ bool CQN_VeskNewProjectDialog::OnControlNotify(int /*code*/, CQN_Control* sender
     if (!box->TryGetDouble(value))
         return true;
     (void)box->SetDouble(value, 0, 3, true);
-    const std::int32_t current = box == &widthBox_ ? document_->mat_wu : document_->mat_hu;
+    const std::int32_t current = box == &widthBox_ ? document_->mat_hu : document_->mat_wu;
     if (std::fabs(value / factor_ - current / 1000.0) > 1e-6)
         (void)matSizes_.SetCurSel(CustomSizeIndex());
     return true;
@@ -380,7 +386,7 @@ bool CQN_VeskNewProjectDialog::SaveControls()
             return static_cast<std::int32_t>(shown / factor_ * 1000);
         };
         const std::int32_t tw = thousandths(w), th = thousandths(h);
-        (void)document.SetMatSize(tw, th);
+        (void)document.SetMatSizeSwappedInt(tw, th); // width is the mat's y extent
         if (tw < 1000 || tw > limits.max_width_thou)
             return RefuseSize(limits.max_width_in);
         if (th < 1000 || th > limits.max_height_thou)

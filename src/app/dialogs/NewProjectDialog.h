@@ -5,11 +5,13 @@
 /// The dialog owns the document it prepares; after OK the main window takes
 /// it (TakeDocument), after Cancel it is discarded with the dialog.
 ///
-/// Width and height are the document's first and second mat dimensions
-/// (`mat_wu`, `mat_hu`), as the Mat Size menu, the document section and the
-/// saved custom mat sizes read them; the presets are the document section's
-/// (`kMatPresets`), so that a preset chosen here is the mat of the same name
-/// there and in the menu: '12" x 24"' is 24 inches along the feed.
+/// W is the mat's width (its y extent, `mat_hu`) and H its height (its x
+/// extent along the feed, `mat_wu`): '12" x 24"' shows W 12 and H 24, and a
+/// typed W x H is stored as the preset of that name is. The presets are the
+/// document section's (`kMatPresets`), so that a preset chosen here is the
+/// mat of the same name there and in the menu. A saved custom mat size keeps
+/// the Mat Size menu's reading (its width is the mat's x extent), so one
+/// entry gives one mat wherever it is chosen.
 
 #include "ui/controls/EditBox.h"
 #include "ui/controls/Lists.h"
@@ -66,6 +68,8 @@ private:
     [[nodiscard]] int CustomSizeIndex() const { return presetCount_ + customCount_; }
     [[nodiscard]] int FirstCustomIndex() const { return presetCount_; }
     void ShowSize(double widthInches, double heightInches, int precision);
+    /// Shows a mat given in the document's order (x, y thousandths).
+    void ShowMat(std::int32_t x, std::int32_t y, int precision);
     /// Orientation into the document: the mark set learns of a change.
     void SetOrientation(int index);
     [[nodiscard]] bool RefuseSize(double maxInches);

@@ -4,6 +4,7 @@
 #include "app/dialogs/NewProjectDialog.h"
 #include "document/mat/MatSizes.h"
 #include "options/AppOptions.h"
+#include "options/InstallConfig.h"
 #include "ui/core/DialogDriver.h"
 
 namespace {
@@ -38,10 +39,11 @@ TEST_F(NewProjectTest, APresetMakesTheNextUntitledDocumentAndCancelMakesNone)
         EXPECT_EQ(Text(driver, D::Width), "304.80 mm");
         EXPECT_EQ(Text(driver, D::MatSize), "12\" x 12\"");
         driver.Choose(D::MatSize, 1); // 12" x 24"
-        EXPECT_EQ(Text(driver, D::Width), "609.60 mm") << "the length along the feed comes first";
-        EXPECT_EQ(Text(driver, D::Height), "304.80 mm");
+        EXPECT_EQ(Text(driver, D::Width), "304.80 mm") << "12 wide";
+        EXPECT_EQ(Text(driver, D::Height), "609.60 mm") << "24 high";
         driver.Choose(D::Units, 0);
-        EXPECT_EQ(Text(driver, D::Width), "24.00 in");
+        EXPECT_EQ(Text(driver, D::Width), "12.00 in");
+        EXPECT_EQ(Text(driver, D::Height), "24.00 in");
         driver.Choose(D::Orientation, 0);
         driver.Click(kIdOk);
     });
@@ -110,8 +112,62 @@ TEST_F(NewProjectTest, ATypedSizeOutsideTheMatIsRefusedWithTheLimitsInTheUnit)
         driver.Click(kIdOk);
     });
     ASSERT_TRUE(window->NewProject());
+    EXPECT_EQ(Document().mat_wu, 12000) << "H is the extent along the feed";
+    EXPECT_EQ(Document().mat_hu, 10000) << "W is the extent across it";
+}
+
+TEST_F(NewProjectTest, ATypedWidthAndHeightMakeTheMatOfThePresetOfThatSize)
+{
+    // W x H is width x height, as the preset '12" x 24"' is 12 wide and 24
+    // high: the mat's x extent is the height, its y extent the width.
+    struct Case
+    {
+        int units;
+        const char* w;
+        const char* h;
+        int orientation;
+        std::int32_t x, y;
+    };
+    for (const Case& c : {Case{0, "12", "24", 0, 24000, 12000}, Case{1, "100", "200", 1, 7874, 3937},
+                          Case{1, "200", "100", 0, 3937, 7874}, Case{0, "12", "24", 1, 24000, 12000}}) {
+        scripts[D::kTemplate].push_back([&, this](CQN_Dialog&, CQN_DialogDriver& driver) {
+            driver.Choose(D::Units, c.units);
+            driver.ClearText(D::Width);
+            driver.Type(D::Width, c.w);
+            driver.LeaveItem(D::Width);
+            driver.ClearText(D::Height);
+            driver.Type(D::Height, c.h);
+            driver.LeaveItem(D::Height);
+            EXPECT_EQ(Text(driver, D::MatSize), "Custom Size...") << "each size differs from the last";
+            driver.Choose(D::Orientation, c.orientation);
+            driver.Click(kIdOk);
+        });
+        ASSERT_TRUE(window->NewProject());
+        EXPECT_EQ(Document().mat_wu, c.x) << c.w << " x " << c.h;
+        EXPECT_EQ(Document().mat_hu, c.y) << c.w << " x " << c.h;
+    }
+}
+
+TEST_F(NewProjectTest, TheTwoMatEditionShowsItsPresetsAsWidthByHeight)
+{
+    const Edition saved = GetInstallConfig().edition;
+    GetInstallConfig().edition = Edition::Tavisk;
+    scripts[D::kTemplate].push_back([this](CQN_Dialog&, CQN_DialogDriver& driver) {
+        ASSERT_EQ(Text(driver, D::MatSize), "Custom Size...");
+        driver.Choose(D::MatSize, 0);
+        EXPECT_EQ(Text(driver, D::MatSize), "7.5\"x10.5\"");
+        EXPECT_EQ(Text(driver, D::Width), "7.50 in");
+        EXPECT_EQ(Text(driver, D::Height), "10.50 in");
+        driver.Choose(D::MatSize, 1);
+        EXPECT_EQ(Text(driver, D::Width), "8.00 in");
+        EXPECT_EQ(Text(driver, D::Height), "10.00 in");
+        driver.Click(kIdOk);
+    });
+    const bool made = window->NewProject();
+    GetInstallConfig().edition = saved;
+    ASSERT_TRUE(made);
     EXPECT_EQ(Document().mat_wu, 10000);
-    EXPECT_EQ(Document().mat_hu, 12000);
+    EXPECT_EQ(Document().mat_hu, 8000);
 }
 
 TEST_F(NewProjectTest, SavedMatSizesAreListedAndTheLastOneUsedIsSelected)
