@@ -17,6 +17,7 @@
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -383,7 +384,10 @@ bool CQN_VeskNewProjectDialog::SaveControls()
         if (!heightBox_.TryGetDouble(h))
             return RefuseSize(limits.max_height_in);
         const auto thousandths = [this](double shown) {
-            return static_cast<std::int32_t>(shown / factor_ * 1000);
+            // The nearest thousandth: 39.37 cm / 2.54 * 1000 falls just short of
+            // 15500. Anything past every mat stays past it rather than wrapping.
+            const double value = std::min(shown / factor_ * 1000, 2e9);
+            return static_cast<std::int32_t>(std::lround(value));
         };
         const std::int32_t tw = thousandths(w), th = thousandths(h);
         (void)document.SetMatSizeSwappedInt(tw, th); // width is the mat's y extent

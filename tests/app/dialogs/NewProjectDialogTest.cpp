@@ -119,7 +119,8 @@ TEST_F(NewProjectTest, ATypedSizeOutsideTheMatIsRefusedWithTheLimitsInTheUnit)
 TEST_F(NewProjectTest, ATypedWidthAndHeightMakeTheMatOfThePresetOfThatSize)
 {
     // W x H is width x height, as the preset '12" x 24"' is 12 wide and 24
-    // high: the mat's x extent is the height, its y extent the width.
+    // high: the mat's x extent is the height, its y extent the width. A
+    // typed size is the nearest thousandth: 39.37 cm is 15.5 in exactly.
     struct Case
     {
         int units;
@@ -129,7 +130,8 @@ TEST_F(NewProjectTest, ATypedWidthAndHeightMakeTheMatOfThePresetOfThatSize)
         std::int32_t x, y;
     };
     for (const Case& c : {Case{0, "12", "24", 0, 24000, 12000}, Case{1, "100", "200", 1, 7874, 3937},
-                          Case{1, "200", "100", 0, 3937, 7874}, Case{0, "12", "24", 1, 24000, 12000}}) {
+                          Case{1, "200", "100", 0, 3937, 7874}, Case{0, "12", "24", 1, 24000, 12000},
+                          Case{2, "39.37", "50", 1, 19685, 15500}}) {
         scripts[D::kTemplate].push_back([&, this](CQN_Dialog&, CQN_DialogDriver& driver) {
             driver.Choose(D::Units, c.units);
             driver.ClearText(D::Width);
