@@ -1,5 +1,6 @@
 #include "imaging/Resample.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
