@@ -76,10 +76,13 @@ bool MakePicture(CQN_Image& picture, std::uint32_t width, std::uint32_t height)
 }
 
 /// Pixels of a blank stand-in picture.
-constexpr double kMaxBlankPixels = 1'000'000;
+/// Pixels of a blank stand-in picture: that of a 4096 x 4096 picture, past
+/// any picture such a file holds, so that a few bytes cannot claim hundreds of
+/// megabytes.
+constexpr double kMaxBlankPixels = 4096.0 * 4096.0;
 
-/// One side of a blank picture of the stated size, scaled down with the other
-/// to at most `kMaxBlankPixels`.
+/// One side of a blank picture of the stated size; past `kMaxBlankPixels` it
+/// is scaled down with the other, the aspect kept.
 std::uint32_t BlankSide(std::uint32_t side, std::uint32_t width, std::uint32_t height)
 {
     const double pixels = double(width) * double(height);
@@ -434,9 +437,8 @@ bool CQN_FileFuntimeWpc_EBitmap::Read(CQN_FileFuntimeWpc& file)
     const std::uint32_t skippedForm = file.U32();
     file.SkipU32(2);
     if (skippedForm != 0) {
-        // The data is kept in a form that is not decoded: a blank picture
-        // stands in. It looks alike at any resolution, so it takes no more
-        // than a million pixels, its aspect kept, whatever size it states.
+        // The data is kept in a form that is not decoded: a blank picture of
+        // the size it states stands in (scaled down only past any real size).
         (void)file.U32();
         const std::uint32_t n = file.U32();
         if (!file.Holds(n, 1) || !file.reader.Skip(n) || CheckedDecodedImageBytes(width, height, 24) == 0 ||

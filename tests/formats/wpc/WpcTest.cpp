@@ -330,22 +330,34 @@ TEST_F(WpcFiles, PicturesAndPictureFillsComeInMemory)
     EXPECT_EQ(pattern->pixel_height, 1);
 }
 
-TEST_F(WpcFiles, ABlankStandsInForPictureDataThatIsNotDecoded)
+TEST_F(WpcFiles, ABlankOfTheStatedSizeStandsInForPictureDataThatIsNotDecoded)
 {
-    // A bitmap of 10,000 x 5,000 pixels whose data is kept in another form,
-    // which is not decoded: a blank of at most a million pixels, of the same
-    // aspect, fills its frame of 2 x 1 inches.
-    Bytes bitmap;
-    bitmap.append(NewClass("EBitmap")).u8({0}).zeros(8).append(String8("")).u8({0}).zeros(92);
-    bitmap.u32(24).u32(10000).u32(5000).zeros(28).u32(1).zeros(8);
-    bitmap.u32(0).u32(4).u8({1, 2, 3, 4}).zeros(8).append(Frame(0, 0, 2, 1));
-    auto group = Import(Wpc(1, bitmap));
-    ASSERT_NE(group, nullptr);
-    ASSERT_EQ(group->Children().size(), 1u);
-    CQN_Image pixels;
-    ASSERT_NO_FATAL_FAILURE(DecodeTwoByOneInchPicture(*group->Children()[0], pixels));
-    EXPECT_LE(int64_t{pixels.Width()} * pixels.Height(), 1'000'000);
-    EXPECT_NEAR(double(pixels.Width()) / pixels.Height(), 2.0, 0.01);
+    // A bitmap whose data is kept in another form, which is not decoded: a
+    // blank of the size it states fills its frame of 2 x 1 inches. Only a
+    // size past any real picture is scaled down, its aspect kept.
+    struct Case
+    {
+        std::uint32_t width, height;
+        bool exact;
+    };
+    for (const Case& c : {Case{3000, 2000, true}, Case{30, 20, true}, Case{12000, 6000, false}}) {
+        Bytes bitmap;
+        bitmap.append(NewClass("EBitmap")).u8({0}).zeros(8).append(String8("")).u8({0}).zeros(92);
+        bitmap.u32(24).u32(c.width).u32(c.height).zeros(28).u32(1).zeros(8);
+        bitmap.u32(0).u32(4).u8({1, 2, 3, 4}).zeros(8).append(Frame(0, 0, 2, 1));
+        auto group = Import(Wpc(1, bitmap));
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->Children().size(), 1u);
+        CQN_Image pixels;
+        ASSERT_NO_FATAL_FAILURE(DecodeTwoByOneInchPicture(*group->Children()[0], pixels));
+        if (c.exact) {
+            EXPECT_EQ(pixels.Width(), int(c.width));
+            EXPECT_EQ(pixels.Height(), int(c.height));
+        } else {
+            EXPECT_LT(int64_t{pixels.Width()} * pixels.Height(), int64_t{c.width} * c.height);
+            EXPECT_NEAR(double(pixels.Width()) / pixels.Height(), 2.0, 0.01);
+        }
+    }
 }
 
 TEST_F(WpcFiles, TextLinesBecomeShapesOfTheirCharacterBoxes)
