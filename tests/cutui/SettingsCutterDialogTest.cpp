@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <map>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -265,8 +267,8 @@ TEST_F(CutterSettingsTest, DorskRollerThresholdHidesWhileAllItsSwitchesAreOn)
 TEST_F(CutterSettingsTest, AModelShowsOnlyTheGroupsItHasAndEveryLengthInOneUnit)
 {
     // The generic plotter has no blade or machine settings: neither frame nor
-    // a caption of theirs shows. Its mark thickness (kept in millimetres)
-    // reads in the dialog's unit like every other length.
+    // a caption of theirs shows. Its mark thickness always reads in
+    // millimetres; the other lengths read in the dialog's unit.
     CQN_VeskCutterList catalogue(kCatalogueList);
     catalogue.PopulateCatalogue(0);
     CQN_VeskCutter* generic = nullptr;
@@ -290,8 +292,7 @@ TEST_F(CutterSettingsTest, AModelShowsOnlyTheGroupsItHasAndEveryLengthInOneUnit)
     });
     EXPECT_EQ(shown, (std::map<std::string, bool>{{"Blade", false}, {"Machine", false}, {"X:", false},
                                                   {"Y:", false}, {"Plotter", true}, {"Marks", true}}));
-    // The plain mark set's 0.25 mm is 0.0098 in.
-    EXPECT_EQ(thickness, "0.010 in");
+    EXPECT_EQ(thickness, "0.250 mm");
     EXPECT_NE(size.find(" in"), std::string::npos) << size;
     EXPECT_NE(jog.find(" in"), std::string::npos) << jog;
 }
@@ -336,5 +337,96 @@ TEST_F(CutterSettingsTest, SavingUneditedMarksKeepsTheirValuesInEveryUnit)
         EXPECT_DOUBLE_EQ(marks->GetThickness(), 1.0) << where;
         EXPECT_DOUBLE_EQ(marks->GetSize(), 3.0) << where;
         EXPECT_DOUBLE_EQ(marks->GetMargin(), 1.0 / 2.54) << where;
+    }
+}
+
+TEST_F(CutterSettingsTest, SavingInInchesWithNothingEditedKeepsEveryStoredLength)
+{
+    // Each value below reads back as another once its three (tool offset:
+    // four) shown decimals are turned into steps or millimetres again:
+    // 32 jog steps at 1016 per inch show 0.031 in, which is 31 steps; 10 mm
+    // shows 0.394 in, which is 10.008 mm.
+    struct Stored
+    {
+        std::uint32_t base, uix, uiy;
+        std::int32_t rtox, rtoy, jogN, jogF, blade, overcut, originX, originY;
+        double stepX, stepY, roller;
+    };
+    for (const Stored& row : {Stored{1016, 3000, 3000, 1016, -508, 32, 95, 1, 7, 3, 10, 10.0, 5.0, 0.1234},
+                              Stored{25400, 1016, 3000, 7, -6, 50, 300, 32, 95, 0, 0, 12.7, 0.3, 2.0}}) {
+        boxes.clear();
+        SetupModel& m = brand.model;
+        m.model_flags =
+            ModelFlags(SetupA::Resolution | SetupA::ToolOffset | SetupA::Jog | SetupA::BladeOffset |
+                       SetupA::Overcut | SetupA::BladeOrigin | SetupA::MarkSize | SetupA::SegmentsBoth);
+        m.model_flags2 = SetupB::RollerMovement;
+        m.uid = row.base;
+        m.uix = row.uix;
+        m.uiy = row.uiy;
+        m.rtox = row.rtox;
+        m.rtoy = row.rtoy;
+        m.jog_n = row.jogN;
+        m.jog_f = row.jogF;
+        m.default_blade_offset = row.blade;
+        m.default_overcut = row.overcut;
+        m.box = row.originX;
+        m.boy = row.originY;
+        m.marks.SetSegmentsX(true);
+        ASSERT_TRUE(m.marks.SetSegmentSpacingX(row.stepX));
+        ASSERT_TRUE(m.marks.SetSegmentSpacingY(row.stepY));
+        CQN_VeskDocument document;
+        document.units = DocumentUnit::Inch;
+        document.cut_order.minimize_roller = true;
+        document.cut_order.roller_threshold = row.roller;
+        CQN_VeskCutterSettingsDialog dialog(brand, &document, folder);
+        const int result =
+            RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
+                d.Click(kIdOk);
+                if (!dialog.SavedPrefs())
+                    d.Click(kIdCancel);
+            });
+        const std::string where = "base " + std::to_string(row.base);
+        EXPECT_EQ(result, kIdOk) << where;
+        EXPECT_TRUE(boxes.empty()) << where << ": " << (boxes.empty() ? "" : boxes[0].text.ToUtf8());
+        EXPECT_EQ(std::vector<std::int32_t>(
+                      {static_cast<std::int32_t>(m.uix), static_cast<std::int32_t>(m.uiy), m.rtox, m.rtoy,
+                       m.jog_n, m.jog_f, m.default_blade_offset, m.default_overcut, m.box, m.boy}),
+                  std::vector<std::int32_t>({static_cast<std::int32_t>(row.uix),
+                                             static_cast<std::int32_t>(row.uiy), row.rtox, row.rtoy, row.jogN,
+                                             row.jogF, row.blade, row.overcut, row.originX, row.originY}))
+            << where;
+        EXPECT_DOUBLE_EQ(m.marks.GetSegmentSpacingX(), row.stepX) << where;
+        EXPECT_DOUBLE_EQ(m.marks.GetSegmentSpacingY(), row.stepY) << where;
+        EXPECT_DOUBLE_EQ(document.cut_order.roller_threshold, row.roller) << where;
+    }
+}
+
+TEST_F(CutterSettingsTest, MarkThicknessReadsAndTakesMillimetresInAnInchDocument)
+{
+    // The plain mark set takes 0.1 to 5 mm.
+    CQN_VeskDocument document;
+    document.units = DocumentUnit::Inch;
+    for (const auto& [typed, shown, stored, message] :
+         std::initializer_list<std::tuple<const char*, const char*, double, const char*>>{
+             {"0.5", "0.500 mm", 0.5, ""},
+             {"0.02 in", "0.508 mm", 0.508, ""},
+             {"6", "6", 0.25, "The mark thickness must be between 0.10 and 5.00"}}) {
+        boxes.clear();
+        brand.model.marks.SetThickness(0.25);
+        CQN_VeskCutterSettingsDialog dialog(brand, &document, folder);
+        std::string before, after;
+        RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
+            before = d.Text(I_(I::MarkThickness)).ToUtf8();
+            d.ClearText(I_(I::MarkThickness));
+            d.Type(I_(I::MarkThickness), typed);
+            d.LeaveItem(I_(I::MarkThickness));
+            ProcessPendingEvents();
+            after = d.Text(I_(I::MarkThickness)).ToUtf8();
+            d.Click(kIdCancel);
+        });
+        EXPECT_EQ(before, "0.250 mm");
+        EXPECT_EQ(after, shown) << typed;
+        EXPECT_DOUBLE_EQ(brand.model.marks.GetThickness(), stored) << typed;
+        EXPECT_EQ(boxes.empty() ? "" : boxes[0].text.ToUtf8(), message) << typed;
     }
 }

@@ -93,12 +93,13 @@ Layout FramedGroup(CutterSettingsItem id, const char* title, Layout body)
 }
 
 /// True when a box still holds the stored value as the dialog showed it, to
-/// three decimals. Such a box hands back the stored value, not its rounded
-/// text: a Save with nothing edited neither moves a value nor meets a limit
-/// that the rounding crosses (a fixed 1 mm thickness reads 0.039 in).
-bool ShowsStored(double shown, double stored)
+/// the decimals it showed. Such a box hands back the stored value, not its
+/// rounded text: a Save with nothing edited neither moves a value nor meets a
+/// limit that the rounding crosses (32 jog steps read 0.031 in, which is 31).
+bool ShowsStored(double shown, double stored, int decimals = 3)
 {
-    return std::llround(shown * 1000.0) == std::llround(stored * 1000.0);
+    const double scale = std::pow(10.0, decimals);
+    return std::llround(shown * scale) == std::llround(stored * scale);
 }
 
 } // namespace
@@ -319,9 +320,9 @@ bool CQN_VeskCutterSettingsDialog::AttachControls()
     frame(Has(SetupA::ScoringPressure) || Has(SetupA::LaserSpeed) || Has(SetupA::ConstantMove) ||
               Has(SetupA::Simplified) || Has(SetupA::Firmware),
           I::MachineGroup);
-    // The blade origin keeps the millimetres its caption and limits name;
-    // every other length follows the display unit (SetDisplayUnit).
-    for (CQN_ControlEditBoxMeasure* box : {&originX_, &originY_})
+    // The blade origin and the mark thickness keep millimetres; every other
+    // length follows the display unit (SetDisplayUnit).
+    for (CQN_ControlEditBoxMeasure* box : {&originX_, &originY_, &markThickness_})
         box->SetUnit(MeasureUnit::Mm, false);
     return true;
 }
@@ -390,7 +391,7 @@ void CQN_VeskCutterSettingsDialog::SetDisplayUnit(int unit)
     unitFactor_ = unit == 1 ? 25.4 : unit == 2 ? 2.54 : 1.0;
     for (CQN_ControlEditBoxMeasure* box :
          {&markOffset_, &markSize_, &marginLeft_, &marginTop_, &marginBottom_, &stepX_, &stepY_, &roller_,
-          &markThickness_, &bladeOffset_, &overcut_, &toolOffsetX_, &toolOffsetY_, &jogNormal_, &jogFast_})
+          &bladeOffset_, &overcut_, &toolOffsetX_, &toolOffsetY_, &jogNormal_, &jogFast_})
         box->SetUnit(UnitOf(unit), true);
 }
 
@@ -413,7 +414,7 @@ void CQN_VeskCutterSettingsDialog::ShowMarkValues()
         return;
     markOffset_.ShowValue(marks->GetMargin() * unitFactor_, 0, 3);
     markSize_.ShowValue(marks->GetSize() / 25.4 * unitFactor_, 0, 3);
-    markThickness_.ShowValue(marks->GetThickness() / 25.4 * unitFactor_, 0, 3);
+    markThickness_.ShowValue(marks->GetThickness(), 0, 3);
     marginLeft_.ShowValue(marks->GetEdgeMarginLeft() * unitFactor_, 0, 3);
     marginTop_.ShowValue(marks->GetEdgeMarginTop() * unitFactor_, 0, 3);
     marginBottom_.ShowValue(marks->GetEdgeMarginBottom() * unitFactor_, 0, 3);
@@ -578,21 +579,18 @@ bool CQN_VeskCutterSettingsDialog::ApplyMarkSize(bool saving)
 bool CQN_VeskCutterSettingsDialog::ApplyMarkThickness(bool saving)
 {
     CQN_VeskRegMarksBase* marks = Marks();
-    const double shown = ReadNumber(markThickness_);
-    const double value = shown * 25.4 / unitFactor_; // the marks keep millimetres
-    if (marks == nullptr || (saving && value <= 0) ||
-        ShowsStored(shown, marks->GetThickness() / 25.4 * unitFactor_))
+    const double value = ReadNumber(markThickness_);
+    if (marks == nullptr || (saving && value <= 0) || ShowsStored(value, marks->GetThickness()))
         return true;
     if (marks->SetThickness(value)) {
-        markThickness_.ShowValue(marks->GetThickness() / 25.4 * unitFactor_, 0, 3);
+        markThickness_.ShowValue(marks->GetThickness(), 0, 3);
         return true;
     }
     const auto range = marks->GetThicknessRange();
-    Refuse("Invalid Input",
-           CQN_WideString::Formatted("The mark thickness must be between %0.2f and %0.2f",
-                                     range.min / 25.4 * unitFactor_, range.max / 25.4 * unitFactor_));
+    Refuse("Invalid Input", CQN_WideString::Formatted("The mark thickness must be between %0.2f and %0.2f",
+                                                      range.min, range.max));
     if (saving)
-        markThickness_.ShowValue(marks->GetThickness() / 25.4 * unitFactor_, 0, 3);
+        markThickness_.ShowValue(marks->GetThickness(), 0, 3);
     return false;
 }
 
@@ -623,6 +621,29 @@ bool CQN_VeskCutterSettingsDialog::ApplyMargin(CQN_ControlEditBoxMeasure& box, i
     return false;
 }
 
+void CQN_VeskCutterSettingsDialog::ApplySegmentStep(const CQN_ControlEditBox& box, bool alongX)
+{
+    // An empty or unreadable box counts as one unit of the shown length.
+    CQN_VeskRegMarksBase* marks = Marks();
+    const double value = ReadNumber(box, unitFactor_);
+    const double stored = alongX ? marks->GetSegmentSpacingX() : marks->GetSegmentSpacingY();
+    if (ShowsStored(value, stored / 25.4 * unitFactor_))
+        return;
+    if (alongX)
+        marks->SetSegmentSpacingX(value * 25.4 / unitFactor_);
+    else
+        marks->SetSegmentSpacingY(value * 25.4 / unitFactor_);
+}
+
+std::int32_t CQN_VeskCutterSettingsDialog::ReadSteps(const CQN_ControlEditBox& box, std::int32_t stored,
+                                                     double perInch, int decimals) const
+{
+    const double shown = ReadNumber(box);
+    if (ShowsStored(shown, stored / perInch * unitFactor_, decimals))
+        return stored;
+    return static_cast<std::int32_t>(std::lround(shown / unitFactor_ * perInch));
+}
+
 bool CQN_VeskCutterSettingsDialog::OnControlNotify(int code, CQN_Control* sender)
 {
     if (code != kNotifyFocusLost || sender == nullptr)
@@ -644,12 +665,11 @@ bool CQN_VeskCutterSettingsDialog::OnControlNotify(int code, CQN_Control* sender
         if (sensitivity_.TryGetInt(value))
             Marks()->SetSensitivity(value);
     } else if ((sender == &stepX_ || sender == &stepY_) && Marks() != nullptr) {
-        const double mm = ReadNumber(*static_cast<CQN_ControlEditBox*>(sender), unitFactor_) * 25.4 / unitFactor_;
         if (sender == &stepX_) {
-            Marks()->SetSegmentSpacingX(mm);
+            ApplySegmentStep(stepX_, true);
             stepX_.ShowValue(Marks()->GetSegmentSpacingX() / 25.4 * unitFactor_, 0, 3);
         } else {
-            Marks()->SetSegmentSpacingY(mm);
+            ApplySegmentStep(stepY_, false);
             stepY_.ShowValue(Marks()->GetSegmentSpacingY() / 25.4 * unitFactor_, 0, 3);
         }
     } else
@@ -762,8 +782,17 @@ bool CQN_VeskCutterSettingsDialog::SaveControls()
         m.ReadStepSize(stepSize_.GetCurSel());
     const double base = Base();
     if (Has(SetupA::Resolution)) {
-        const long x = std::lround(ResolutionToSteps(ReadNumber(resolutionX_), plotterUnit_, base));
-        const long y = std::lround(ResolutionToSteps(ReadNumber(resolutionY_), plotterUnit_, base));
+        // Whole steps show as whole numbers, inches and millimetres to three
+        // decimals; the base now in force is the one a box is read against.
+        const int decimals = plotterUnit_ == PlotterUnit::Steps ? 0 : 3;
+        const auto read = [&](const CQN_ControlEditBox& box, std::int32_t stored) {
+            const double shown = ReadNumber(box);
+            return ShowsStored(shown, ResolutionFromSteps(stored, plotterUnit_, base), decimals)
+                       ? static_cast<long>(stored)
+                       : std::lround(ResolutionToSteps(shown, plotterUnit_, base));
+        };
+        const long x = read(resolutionX_, m.uix);
+        const long y = read(resolutionY_, m.uiy);
         if (x < 10 || x > 3000)
             return Refuse("Invalid Input", "The X Value is not valid or out of range.");
         if (y < 10 || y > 3000)
@@ -772,8 +801,8 @@ bool CQN_VeskCutterSettingsDialog::SaveControls()
         m.uiy = static_cast<std::int32_t>(y);
     }
     if (Has(SetupA::ToolOffset)) {
-        m.rtox = static_cast<std::int32_t>(std::lround(ReadNumber(toolOffsetX_) / unitFactor_ * base));
-        m.rtoy = static_cast<std::int32_t>(std::lround(ReadNumber(toolOffsetY_) / unitFactor_ * base));
+        m.rtox = ReadSteps(toolOffsetX_, m.rtox, base, 4);
+        m.rtoy = ReadSteps(toolOffsetY_, m.rtoy, base, 4);
     }
     if (Has(SetupA::SurfaceHeight)) {
         int height = 0;
@@ -801,8 +830,8 @@ bool CQN_VeskCutterSettingsDialog::SaveControls()
             marks->SetSegmentsX(segmentsX_.IsChecked());
             marks->SetSegmentsY(segmentsX_.IsChecked());
             if (segmentsX_.IsChecked()) {
-                marks->SetSegmentSpacingY(ReadNumber(stepY_, unitFactor_) * 25.4 / unitFactor_);
-                marks->SetSegmentSpacingX(ReadNumber(stepX_, unitFactor_) * 25.4 / unitFactor_);
+                ApplySegmentStep(stepY_, false);
+                ApplySegmentStep(stepX_, true);
             }
             if (document_ != nullptr)
                 document_->cut_order.section_in_progress = false;
@@ -810,12 +839,12 @@ bool CQN_VeskCutterSettingsDialog::SaveControls()
         if (Has(SetupA::SegmentsX) && !Has(SetupA::SegmentsBoth)) {
             marks->SetSegmentsX(segmentsX_.IsChecked());
             if (segmentsX_.IsChecked())
-                marks->SetSegmentSpacingX(ReadNumber(stepX_, unitFactor_) * 25.4 / unitFactor_);
+                ApplySegmentStep(stepX_, true);
         }
         if (Has(SetupA::SegmentsY) && !Has(SetupA::SegmentsBoth)) {
             marks->SetSegmentsY(segmentsY_.IsChecked());
             if (segmentsY_.IsChecked())
-                marks->SetSegmentSpacingY(ReadNumber(stepY_, unitFactor_) * 25.4 / unitFactor_);
+                ApplySegmentStep(stepY_, false);
         }
         if (Has(SetupA::Barcode))
             marks->SetBarcodeEnabled(barcode_.IsChecked());
@@ -828,9 +857,11 @@ bool CQN_VeskCutterSettingsDialog::SaveControls()
     if (Has(SetupA::Language) && language_.GetCurSel() >= 0)
         m.ReadCommandLanguage(language_.GetCurSel());
     if (Has(SetupA::BladeOrigin)) {
-        const double x = ReadNumber(originX_), y = ReadNumber(originY_);
         double ox = 0, oy = 0;
         m.GetOriginOffset(ox, oy, LengthUnit::Mm);
+        const double shownX = ReadNumber(originX_), shownY = ReadNumber(originY_);
+        const double x = ShowsStored(shownX, ox, 2) ? ox : shownX;
+        const double y = ShowsStored(shownY, oy, 2) ? oy : shownY;
         if (x < -40 || x > 40) {
             Refuse("Error", CQN_WideString::Formatted("The Blade Origin X Offset must be between %d and %d", -40, 40));
             originX_.ShowValue(ox, 0, 2);
@@ -846,14 +877,14 @@ bool CQN_VeskCutterSettingsDialog::SaveControls()
     if (Has(SetupA::Jog)) {
         // Distances shown in inches go back to whole steps, rounded: 0.049
         // inch at 1016 steps per inch is the 50 steps it showed.
-        m.jog_n = static_cast<std::int32_t>(std::lround(ReadNumber(jogNormal_) / unitFactor_ * base));
-        m.jog_f = static_cast<std::int32_t>(std::lround(ReadNumber(jogFast_) / unitFactor_ * base));
+        m.jog_n = ReadSteps(jogNormal_, m.jog_n, base);
+        m.jog_f = ReadSteps(jogFast_, m.jog_f, base);
     }
     const double resolutionX = m.uix > 0 ? m.uix : 1016.0;
     if (Has(SetupA::BladeOffset))
-        m.default_blade_offset = static_cast<std::int32_t>(std::lround(ReadNumber(bladeOffset_) / unitFactor_ * resolutionX));
+        m.default_blade_offset = ReadSteps(bladeOffset_, m.default_blade_offset, resolutionX);
     if (Has(SetupA::Overcut))
-        m.default_overcut = static_cast<std::int32_t>(std::lround(ReadNumber(overcut_) / unitFactor_ * resolutionX));
+        m.default_overcut = ReadSteps(overcut_, m.default_overcut, resolutionX);
     if (Has(SetupA::CurveResolution) && curve_.GetCurSel() >= 0)
         m.crv_res = curve_.GetCurSel();
     if (Has(SetupA::CommSpeed) && comm_.GetCurSel() >= 0)
@@ -871,7 +902,7 @@ bool CQN_VeskCutterSettingsDialog::SaveControls()
     if (HasB(SetupB::RollerMovement) && document_ != nullptr) {
         document_->cut_order.minimize_roller = minimizeRoller_.IsChecked();
         const double threshold = ReadNumber(roller_);
-        if (threshold > 0)
+        if (threshold > 0 && !ShowsStored(threshold, document_->cut_order.roller_threshold * unitFactor_))
             document_->cut_order.roller_threshold = threshold / unitFactor_;
     }
     return true;
@@ -1002,7 +1033,8 @@ bool CQN_VeskCutterSettingsDialog_Dorsk::SaveControls()
             defaults.minimize_roller = true;
             const double threshold = ReadNumber(roller_);
             if (threshold > 0) {
-                sortOptions_.roller_threshold = threshold / unitFactor_;
+                if (!ShowsStored(threshold, sortOptions_.roller_threshold * unitFactor_))
+                    sortOptions_.roller_threshold = threshold / unitFactor_;
                 defaults.roller_threshold = sortOptions_.roller_threshold;
             }
             sortOptions_.section_step_by_step = true;

@@ -152,6 +152,12 @@ protected:
     bool ApplyMarkSize(bool saving);
     bool ApplyMarkThickness(bool saving);
     bool ApplyMargin(CQN_ControlEditBoxMeasure& box, int edge, bool saving);
+    /// A segment step box to the mark set, in millimetres.
+    void ApplySegmentStep(const CQN_ControlEditBox& box, bool alongX);
+    /// A length box shown from whole steps back to steps (perInch steps per
+    /// inch, rounded); the stored count while the box still shows it.
+    [[nodiscard]] std::int32_t ReadSteps(const CQN_ControlEditBox& box, std::int32_t stored, double perInch,
+                                         int decimals = 3) const;
     [[nodiscard]] static double ReadNumber(const CQN_ControlEditBox& box, double whenEmpty = 0.0);
 
     CQN_VeskCutter& brand_;
