@@ -509,6 +509,11 @@ void CQN_VeskWorkspaceUI::ShowRecoveredProjects()
     welcome_->Show(IsWelcomeShown());
 }
 
+const CQN_UndoAction_Vesk* CQN_VeskWorkspaceUI::OpenToolStep() const
+{
+    return canvas_ != nullptr ? canvas_->GetOpenToolStep() : nullptr;
+}
+
 void CQN_VeskWorkspaceUI::ShowStatus()
 {
     CQN_WideString status("Ready");
@@ -520,7 +525,7 @@ void CQN_VeskWorkspaceUI::ShowStatus()
                                     : document->units == DocumentUnit::Centimetre ? std::pair{2.54, u"cm"}
                                                                                   : std::pair{1.0, u"in"};
         status.Format(u"Mat %g x %g %s%s", x * factor, y * factor, unit,
-                      document->IsModified() ? u"  (changed)" : u"");
+                      document->IsModified() || OpenToolStep() != nullptr ? u"  (changed)" : u"");
     }
     statusText_.SetWindowText(status);
     if (bars_ != nullptr) {
@@ -745,10 +750,12 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     case C::PlaceImage:
     case C::Export:
         return page != nullptr;
+    // A tool's open run is a step not yet pushed: Undo ends and takes it
+    // back, and pushing it drops what could be redone.
     case C::Undo:
-        return document != nullptr && document->GetUndoManager().CanUndo();
+        return document != nullptr && (document->GetUndoManager().CanUndo() || OpenToolStep() != nullptr);
     case C::Redo:
-        return document != nullptr && document->GetUndoManager().CanRedo();
+        return document != nullptr && document->GetUndoManager().CanRedo() && OpenToolStep() == nullptr;
     default:
         break;
     }
@@ -912,8 +919,11 @@ CQN_WideString CQN_VeskWorkspaceUI::CommandText(int id, const CQN_WideString& ta
     if (document == nullptr || (!undo && id != Id(Command::Redo)))
         return tableText;
     const CQN_UndoManager_Vesk& manager = document->GetUndoManager();
+    const CQN_UndoAction_Vesk* const open = OpenToolStep();
     const CQN_UndoAction_Vesk* action = nullptr;
-    if (undo && manager.CanUndo())
+    if (open != nullptr)
+        action = undo ? open : nullptr; // Undo takes the open run back; it leaves nothing to redo
+    else if (undo && manager.CanUndo())
         action = manager.GetAction(manager.GetIndex() - 1);
     else if (!undo && manager.CanRedo())
         action = manager.GetAction(manager.GetIndex());

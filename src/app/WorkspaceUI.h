@@ -1192,6 +1192,8 @@ public:
     bool RunWorkspaceCommand(int id);
     /// "Hide Toolbar" or "Show Toolbar" and the like; other ids keep the text.
     [[nodiscard]] CQN_WideString BarCommandText(int id, const CQN_WideString& tableText) const;
+    /// The step of a run that the canvas's tool holds open, or null.
+    [[nodiscard]] const CQN_UndoAction_Vesk* OpenToolStep() const;
     /// The Document section reloads its controls.
     void RefreshDocumentSection();
 

@@ -746,6 +746,15 @@ void CQN_VeskControlMatUI::FinishToolEdit()
         ToolCall::Finish(tool_);
 }
 
+const CQN_UndoAction_Vesk* CQN_VeskControlMatUI::GetOpenToolStep() const
+{
+    for (const CQN_VeskToolUI* tool : {savedTool_, tool_})
+        if (tool != nullptr)
+            if (const CQN_UndoAction_Vesk* step = tool->GetOpenStep())
+                return step;
+    return nullptr;
+}
+
 void CQN_VeskControlMatUI::RestoreBaseTool()
 {
     if (stack_.Size() < 2)

@@ -351,6 +351,9 @@ public:
     void SwitchZoomToZoomOut();
     /// Finishes the edit of the saved and of the current tool.
     void FinishToolEdit();
+    /// The step of a run that the saved or the current tool holds open, or
+    /// null; FinishToolEdit pushes it.
+    [[nodiscard]] const CQN_UndoAction_Vesk* GetOpenToolStep() const;
 
     /// Cursor type 0..35 (the tool table); also sets the hot-spot offset
     /// that presses and double clicks add to the pointer.

@@ -12,6 +12,7 @@
 #include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
 #include "panels/PanelHost.h"
+#include "panels/bars/StatusBarUI.h"
 #include "panels/layers/LayersSection.h"
 #include "panels/sections/AppearanceSection.h"
 #include "panels/sidebar/PropertiesSection.h"
@@ -446,6 +447,60 @@ TEST_F(CanvasWindowTest, ASaveDuringADistortRunWritesTheShapeTheMatShows)
     const double pixel = 1 / (96 * Canvas().GetZoom()); // the pointer lands on whole pixels
     EXPECT_NEAR(width, 2, 2 * pixel);
     EXPECT_NEAR(height, 2, 2 * pixel);
+}
+
+// With nothing older to undo, the open run is what Undo takes back: the
+// command is on, names the run, and the mat counts as changed until then.
+TEST_F(CanvasWindowTest, UndoEndsAndTakesBackADistortRunThatIsTheProjectsFirstChange)
+{
+    AddSquare(1, 1);
+    const std::string path = (std::filesystem::temp_directory_path() / "distort-first.vdn6").string();
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(path)));
+    ASSERT_TRUE(window->CloseAllProjects());
+    ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(path)));
+    std::filesystem::remove(path);
+    ASSERT_EQ(Page().GetRoot()->children.size(), 1u);
+    const auto status = [this] {
+        return window->GetBars()->GetStatusBar().message.GetFullText().ToUtf8String();
+    };
+    const auto redoText = [this] {
+        const std::string text =
+            window->CommandText(Id(Command::Redo), CQN_WideString("Redo\tCtrl+Shift+Z")).ToUtf8String();
+        return text.substr(0, text.find('\t'));
+    };
+    const auto square = [this] {
+        CQN_VeskObject& object = *Page().GetRoot()->children.front();
+        double width = 0, height = 0;
+        object.GetSize(width, height);
+        return std::tuple{Position(object).first, Position(object).second, width, height};
+    };
+    ASSERT_NE(window->GetBars(), nullptr);
+
+    // The second round starts with the first run's step to redo.
+    for (const bool afterUndo : {false, true}) {
+        SCOPED_TRACE(afterUndo);
+        Selection().Add(Page().GetRoot()->children.front().get());
+        DragDistortCorner(*window, Canvas());
+        ASSERT_EQ(UndoCount(), afterUndo ? 1u : 0u) << "the run is open";
+        EXPECT_TRUE(window->IsCommandEnabled(Id(Command::Undo)));
+        EXPECT_EQ(UndoText(), "Undo (Distort)");
+        EXPECT_FALSE(window->IsCommandEnabled(Id(Command::Redo))) << "the run drops what could be redone";
+        EXPECT_EQ(redoText(), "Redo");
+        EXPECT_NE(status().find("(changed)"), std::string::npos) << status();
+
+        Run(Command::Undo);
+        // Back to the file's square: 1 x 1 inches at (1, 1).
+        const auto [x, y, width, height] = square();
+        EXPECT_NEAR(x, 1, 1e-9);
+        EXPECT_NEAR(y, 1, 1e-9);
+        EXPECT_NEAR(width, 1, 1e-9);
+        EXPECT_NEAR(height, 1, 1e-9);
+        EXPECT_EQ(Canvas().GetOpenToolStep(), nullptr) << "the run is closed";
+        EXPECT_EQ(UndoCount(), 1u) << "one step, undone";
+        EXPECT_FALSE(window->IsCommandEnabled(Id(Command::Undo)));
+        EXPECT_EQ(redoText(), "Redo (Distort)");
+        EXPECT_EQ(status().find("(changed)"), std::string::npos) << status();
+    }
 }
 
 TEST_F(CanvasWindowTest, ClosingDuringADistortRunAsksToSaveItAndTheNextProjectStartsClean)

@@ -22,6 +22,7 @@
 
 class CQN_DrawingContext;
 class CQN_VeskToolHost;
+class CQN_UndoAction_Vesk;
 
 /// The tool ids: the document's current-tool value, written to project files
 /// by name (`tool_type`). 5 and 12 name no tool object; 31 (replace colour)
@@ -97,6 +98,10 @@ public:
     /// about to run, or a dialog that edits the selection opens: the tool
     /// ends what it has under way.
     virtual void Finish() {}
+    /// The undo step of a run the tool holds open until Finish, or null.
+    /// While there is one, the document has changed and Undo ends the run
+    /// and takes it back.
+    [[nodiscard]] virtual const CQN_UndoAction_Vesk* GetOpenStep() const { return nullptr; }
     /// The tool's option bar changed one of the tool's values.
     virtual void OnOptionsChanged() {}
     /// The canvas has painted the cached picture and the selection; the tool

@@ -25,6 +25,10 @@ public:
     ~CQN_VeskToolUI_Distort() override;
 
     void Finish() override;
+    [[nodiscard]] const CQN_UndoAction_Vesk* GetOpenStep() const override
+    {
+        return distortActive_ ? distortAction_.get() : nullptr;
+    }
     void Activate() override;
     bool OnMouseDown(const CQN_CanvasPoint& point, unsigned keys) override;
     bool OnMouseMove(const CQN_CanvasPoint& point, unsigned keys) override;
