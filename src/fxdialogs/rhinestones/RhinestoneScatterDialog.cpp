@@ -128,9 +128,11 @@ bool CQN_VeskRhinestoneScatterDialog::LoadControls()
         (void)shapes_.AddString(CQN_WideString(shape));
     for (const char* decay : kDecays)
         (void)decayType_.AddString(CQN_WideString(decay));
+    fillSpacing_.precision = 3; // a spin step writes the value as the box shows it
     for (CQN_ControlEditBoxMeasure* box : LengthBoxes()) {
         box->SetInputMode(EditInputMode::UnsignedDecimal);
         box->AddSpinArrows(0.001, 99, 0.1);
+        box->precision = 3;
     }
     decayAmount_.SetInputMode(EditInputMode::UnsignedInteger);
     decayAmount_.AddSpinArrows(1, 100, 1);

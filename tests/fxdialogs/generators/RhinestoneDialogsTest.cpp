@@ -15,6 +15,7 @@
 #include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
 #include "pathops/stones/RhinestoneLayouts.h"
+#include "ui/core/Keys.h"
 
 namespace {
 
@@ -230,6 +231,40 @@ TEST_F(RhinestoneDialogsTest, ScatterShowsTheWeldsSizeAndKeepsEachDecayAmount)
     EXPECT_NE(width.find("2.000"), std::string::npos) << "the weld of a 2 x 1 inch rectangle: " << width;
     EXPECT_EQ(count, "2");
     EXPECT_EQ(percentAgain, "40");
+}
+
+// A spin step shows the lengths with their 3 decimals while the box keeps
+// the focus: one step is 0.1 in, or 1 in mm and cm.
+TEST_F(RhinestoneDialogsTest, ScatterSpinStepsShowTheLengthsWithThreeDecimals)
+{
+    struct Case
+    {
+        DocumentUnit units;
+        int box;
+        const char* start; // typed first, or null for the box's default
+        int key;
+        const char* expected;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {DocumentUnit::Millimetre, S::InitialOffset, nullptr, kKeyUp,
+              "3.540 mm"}, // 0.1 in opens as 2.540 mm
+             {DocumentUnit::Inch, S::InitialOffset, nullptr, kKeyUp, "0.200 in"},
+             {DocumentUnit::Inch, R::FillSpacing, "0.05", kKeyUp, "0.150 in"},
+             {DocumentUnit::Centimetre, S::Fade, "2", kKeyDown, "1.000 cm"},
+         }) {
+        SCOPED_TRACE(c.expected);
+        host.GetCurrentDocument()->units = c.units;
+        S dialog(host, *host.GetCurrentPage());
+        std::string shown;
+        RunModal(dialog, S::Template(), [&](CQN_DialogDriver& driver) {
+            if (c.start != nullptr)
+                Set(driver, c.box, c.start);
+            driver.PressKey(c.box, c.key);
+            shown = driver.Text(c.box).ToUtf8String();
+            driver.Click(R::Cancel);
+        });
+        EXPECT_EQ(shown, c.expected);
+    }
 }
 
 TEST_F(RhinestoneDialogsTest, ScatterOkAddsOneGroupOfStonesAndCancelAfterAPreviewAddsNothing)
