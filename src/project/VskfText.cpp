@@ -286,8 +286,12 @@ bool CQN_VeskVskf::ReadText(CQN_VeskObjectGroupText& text, CQN_XmlNode element)
             a.Word<ArchType>("arch_tp", kArchTypesV7, arch->arch_type);
         else
             a.Word<ArchType>("arch_tp", kArchTypesWritten, arch->arch_type);
-        a.Double("arch_radius", arch->arch_radius);
-        a.Double("arch_angle", arch->arch_angle);
+        // The arc needs a radius that stays finite in internal units (96 a
+        // inch); any other keeps the constructed one.
+        if (double radius = 0; a.Double("arch_radius", radius) && radius > 0 && std::isfinite(radius * 96.0))
+            arch->arch_radius = radius;
+        if (double angle = 0; a.Double("arch_angle", angle) && std::isfinite(angle))
+            arch->arch_angle = ReduceAngle(angle) + 0.0; // into -360..360, and no negative zero
     }
     CQN_Matrix matrix;
     auto* pathText = text.GetTextKind() == TextKind::OnPath ? dynamic_cast<CQN_VeskObjectGroupTextPath*>(&text) : nullptr;

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -842,6 +843,49 @@ TEST(ProjectTexts, AFontNobodyHasKeepsItsNameAndKind)
         const FontRecord& record = static_cast<CQN_VeskObjectGlyph*>(text->GetChild(0))->Font();
         EXPECT_EQ(record.GetSourceKind(), kind) << font;
         EXPECT_EQ(record.GetFaceName().ToUtf8(), name) << font;
+    }
+}
+
+// A file's angle comes into -360..360 as the text keeps it, and a radius
+// the arc cannot use leaves the 2 inches the reader constructs with.
+TEST(ProjectTexts, AnArchedTextKeepsItsAngleInRangeAndAUsableRadius)
+{
+    struct Case
+    {
+        const char* radius;
+        const char* angle;
+        double expectedRadius, expectedAngle;
+    };
+    for (const auto& [radius, angle, expectedRadius, expectedAngle] : std::initializer_list<Case>{
+             {"3", "725", 3, 5},
+             {"3", "-360", 3, 0},
+             {"3", "-30", 3, -30},
+             {"1e308", "10", 2, 10}, // no longer finite as internal units
+             {"inf", "10", 2, 10},
+             {"0", "10", 2, 10},
+             {"-3", "10", 2, 10},
+         }) {
+        SCOPED_TRACE(std::string(radius) + " " + angle);
+        CQN_VeskVskfV6 format;
+        auto read = ReadObjectXml(
+            format, std::string("<group_text_arch arch_tp=\"ob\" arch_radius=\"") + radius +
+                        "\" arch_angle=\"" + angle +
+                        "\"><glyph glyph_id=\"65\"><path_list emx=\"0\"><pth i=\"1\" t=\"e\" s=\"0\" "
+                        "pts=\"Mp:0,0 Lp:11,0 Lp:12,20 ;\"/></path_list></glyph></group_text_arch>");
+        auto* arch = dynamic_cast<CQN_VeskObjectGroupTextArch*>(read.get());
+        ASSERT_TRUE(arch);
+        EXPECT_DOUBLE_EQ(arch->GetArchRadius(), expectedRadius);
+        EXPECT_DOUBLE_EQ(arch->GetArchAngle(), expectedAngle);
+        if (expectedAngle == 0)
+            EXPECT_FALSE(std::signbit(arch->GetArchAngle())) << "no negative zero";
+        for (CQN_VeskObject* object : {static_cast<CQN_VeskObject*>(arch), arch->GetChild(0)}) {
+            ASSERT_TRUE(object);
+            double x = 0, y = 0, width = 0, height = 0;
+            object->GetPosition(x, y);
+            object->GetSize(width, height);
+            EXPECT_TRUE(std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height))
+                << x << " " << y << " " << width << " " << height;
+        }
     }
 }
 
