@@ -346,6 +346,10 @@ bool CQN_VeskWorkspaceUI::SaveWorkspace()
             options.workspaces.push_back(std::move(layout));
             options.current_workspace = kSavedWorkspaceBase - 1 + static_cast<int>(options.workspaces.size());
         }
+        // The layout is the user's work: it reaches the settings file now,
+        // so that it outlives a run that does not end properly. A failed
+        // write keeps the old file whole, and exit writes again.
+        (void)options.SaveToRegistry();
     }
     RebuildMenuBar(); // the Workspace menu lists the layouts
     return ok;

@@ -240,6 +240,13 @@ TEST_F(OnMonitor, SavedWorkspacesAreListedAndAnExistingNameIsOverwritten)
 
     save("Narrow");
     EXPECT_EQ(options.current_workspace, 101);
+    // Each saved layout is in the settings file at once, not only at exit.
+    CQN_VeskAppOptions stored;
+    ASSERT_TRUE(stored.LoadFromRegistry());
+    ASSERT_EQ(stored.workspaces.size(), 2u);
+    EXPECT_EQ(stored.workspaces[0].name.ToUtf8String(), "Wide");
+    EXPECT_EQ(stored.workspaces[1].name.ToUtf8String(), "Narrow");
+    EXPECT_EQ(stored.current_workspace, 101);
     options.current_workspace = 0;
     boxAnswer = kIdYes; // replace it
     save("WIDE");       // the same name in other letters
