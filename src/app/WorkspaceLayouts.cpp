@@ -364,6 +364,10 @@ bool CQN_VeskWorkspaceUI::ManageWorkspaces()
     CQN_VeskManageWorkspaceDialog dialog(bars_->Host());
     (void)dialog.DoModal(CQN_VeskManageWorkspaceDialog::kTemplate, this,
                          CQN_VeskManageWorkspaceDialog::kDialogId);
+    // The dialog renames and deletes in the list at once, whichever button
+    // closes it; as with Save Workspace, the list reaches the settings file
+    // now rather than only at exit.
+    (void)GetAppOptions().SaveToRegistry();
     RebuildMenuBar();
     return true;
 }

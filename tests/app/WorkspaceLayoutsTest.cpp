@@ -9,6 +9,8 @@
 #include "foundation/system/SystemInfo.h"
 #include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
+#include "panels/dialogs/ManageWorkspacesDialog.h"
+#include "panels/dialogs/RenameDialog.h"
 #include "panels/sidebar/PropSideBar.h"
 #include "panels/sidebar/PropertiesView.h"
 #include "ui/color/ColorStore.h"
@@ -334,6 +336,44 @@ TEST_F(OnMonitor, ManageWorkspacesOpensFromTheWindowMenu)
     });
     Run(Command::ManageWorkspaces);
     EXPECT_TRUE(opened);
+}
+
+TEST_F(OnMonitor, ARenameAndADeleteInManageWorkspacesReachTheSettingsFileAtOnce)
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    options.workspaces.resize(3);
+    options.workspaces[0].name = CQN_WideString("Cutting");
+    options.workspaces[1].name = CQN_WideString("Drawing");
+    options.workspaces[2].name = CQN_WideString("Lettering");
+    ASSERT_TRUE(options.SaveToRegistry());
+    boxAnswer = kIdYes; // yes, delete it
+    PostToInterfaceThread([] {
+        auto* dialog = static_cast<CQN_VeskManageWorkspaceDialog*>(GetActiveModalDialog());
+        ASSERT_NE(dialog, nullptr);
+        CQN_DialogDriver driver(*dialog);
+        PostToInterfaceThread([] {
+            CQN_Dialog* rename = GetActiveModalDialog();
+            ASSERT_NE(rename, nullptr);
+            CQN_DialogDriver names(*rename);
+            names.Retype(CQN_VeskRenameDialog::Name, "Sketching");
+            names.Click(kIdOk);
+        });
+        dialog->list.SelectItem(1, true);
+        dialog->UpdateButtons();
+        driver.Click(CQN_VeskManageWorkspaceDialog::Rename);
+        dialog->list.SelectItem(0, true);
+        dialog->UpdateButtons();
+        driver.Click(CQN_VeskManageWorkspaceDialog::Delete);
+        driver.Click(CQN_VeskManageWorkspaceDialog::Ok);
+    });
+    Run(Command::ManageWorkspaces);
+    ASSERT_EQ(options.workspaces.size(), 2u);
+    // A run that ends without its exit writes still finds the new list.
+    CQN_VeskAppOptions stored;
+    ASSERT_TRUE(stored.LoadFromRegistry());
+    ASSERT_EQ(stored.workspaces.size(), 2u);
+    EXPECT_EQ(stored.workspaces[0].name.ToUtf8String(), "Sketching");
+    EXPECT_EQ(stored.workspaces[1].name.ToUtf8String(), "Lettering");
 }
 
 TEST_F(OnMonitor, ABarHiddenAndShownAgainTogglesItsOptionAndCaption)
