@@ -214,6 +214,9 @@ bool CQN_VeskRhinestoneDialog::LoadControls()
     outlineRows_.AddSpinArrows(1, 100, 1);
     outlineRowGap_.SetInputMode(EditInputMode::SignedDecimal);
     outlineRowGap_.AddSpinArrows(-99, 99, 0.1);
+    // A spin step writes the value as the box shows it: the spacings in 3 decimals.
+    for (CQN_ControlEditBoxMeasure* box : {&outlineSpacing_, &fillSpacing_, &outlineRowGap_})
+        box->precision = 3;
     FillStoneSizeCombo(outlineSizes_);
     InitFillControls();
     return true;

@@ -267,6 +267,38 @@ TEST_F(RhinestoneDialogsTest, ScatterSpinStepsShowTheLengthsWithThreeDecimals)
     }
 }
 
+// The main dialog's spacings keep their 3 decimals through a spin step too:
+// a stone spacing steps by 0.1 in, or 1 in mm and cm; the row gap by 0.1.
+TEST_F(RhinestoneDialogsTest, SpacingSpinStepsShowTheLengthsWithThreeDecimals)
+{
+    struct Case
+    {
+        DocumentUnit units;
+        int box;
+        const char* start;
+        int key;
+        const char* expected;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {DocumentUnit::Millimetre, R::OutlineSpacing, "2", kKeyUp, "3.000 mm"},
+             {DocumentUnit::Inch, R::FillSpacing, "0.05", kKeyUp, "0.150 in"},
+             {DocumentUnit::Centimetre, R::OutlineRowGap, "2", kKeyDown, "1.900 cm"},
+         }) {
+        SCOPED_TRACE(c.expected);
+        host.GetCurrentDocument()->units = c.units;
+        R dialog(host, *host.GetCurrentPage());
+        std::string shown;
+        RunModal(dialog, R::Template(), [&](CQN_DialogDriver& driver) {
+            driver.Click(R::FillCheck); // the fill's boxes take input only with the fill on
+            Set(driver, c.box, c.start);
+            driver.PressKey(c.box, c.key);
+            shown = driver.Text(c.box).ToUtf8String();
+            driver.Click(R::Cancel);
+        });
+        EXPECT_EQ(shown, c.expected);
+    }
+}
+
 TEST_F(RhinestoneDialogsTest, ScatterOkAddsOneGroupOfStonesAndCancelAfterAPreviewAddsNothing)
 {
     {
