@@ -37,7 +37,9 @@ bool HitTestAtPoint(CQN_VeskObject& object, double x, double y, unsigned flags)
     if (object.GetKind() == ObjectKind::Text &&
         static_cast<const CQN_VeskObjectGroupText&>(object).GlyphAtPoint(x * UnitsPerInch, y * UnitsPerInch))
         return true;
-    if (object.IsPrintCutGroup())
+    // A print-and-cut group counts by its inside whatever its fill, and so
+    // does a picture, which is drawn solid over its whole frame.
+    if (object.IsPrintCutGroup() || object.GetKind() == ObjectKind::Image)
         flags &= ~HitSearchOutlineUnfilled;
     if (object.IsContainer()) {
         const auto& children = object.Children();

@@ -43,8 +43,9 @@ CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskObject* object, un
 /// The exact test of the search, by the flags' tolerance and fill rule: a
 /// group is hit where one of its shown members is, each member by its own
 /// fill, and a clip group only where its clip (its last member) lets that
-/// member show; a print-and-cut group counts by its inside whatever its fill; a text
-/// is hit inside its glyphs' boxes as well as on its letters.
+/// member show; a print-and-cut group and a picture count by their inside
+/// whatever their fill; a text is hit inside its glyphs' boxes as well as on
+/// its letters.
 [[nodiscard]] bool HitTestAtPoint(CQN_VeskObject& object, double x, double y, unsigned flags);
 /// The nearest node or segment point among the page's selected objects,
 /// else on the object under the point. False when nothing was found.

@@ -3,13 +3,17 @@
 #include "canvas/FakeToolHost.h"
 
 #include "canvas/tools/ToolArrow.h"
+#include "canvas/tools/ToolSupport.h"
 #include "document/Document.h"
 #include "document/ShapeCodec.h"
 #include "document/page/Page.h"
+#include "imaging/Image.h"
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
+#include "model/image/ObjectImage.h"
 #include "model/object/ObjectShape.h"
 #include "options/AppOptions.h"
+#include "pathops/ObjectHitSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +157,28 @@ TEST(ToolArrow, APressPicksTheSelectedObjectFirstAndAGroupByItsMembersOwnFill)
         EXPECT_EQ(chosen.empty() ? nullptr : chosen.front(), expected) << x << ", " << y << " " << picked;
         EXPECT_LE(chosen.size(), 1u) << x << ", " << y;
     }
+}
+
+TEST(ToolArrow, AClickInsideAPictureSelectsIt)
+{
+    // A picture two inches by one at the origin, with no fill of its own.
+    FakeToolHost host;
+    CQN_VeskPage& page = *host.GetPage();
+    CQN_Image pixels;
+    ASSERT_TRUE(pixels.Create(192, 96, 24));
+    auto image = std::make_unique<CQN_VeskObjectImage>();
+    ASSERT_TRUE(image->SetImage(pixels, ImageRender));
+    CQN_VeskObject* picture = image.get();
+    ASSERT_TRUE(page.AddObject(std::move(image)));
+    page.GetSelection().Clear();
+    EXPECT_EQ(FindObjectUnder(page, 1, 0.5, HitSearchToolsByOutline), picture);
+
+    host.SetCurrentTool(ToolId::Arrow);
+    host.Press(1, 0.5);
+    host.Release(1, 0.5);
+    const auto& chosen = page.GetSelection().Objects();
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen.front(), picture);
 }
 
 TEST(ToolArrow, RubberBandSelectsInsideOrWithShiftTouching)

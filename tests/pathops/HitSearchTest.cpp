@@ -6,7 +6,9 @@
 #include "pathops/ObjectHitSearch.h"
 
 #include "document/page/Page.h"
+#include "imaging/Image.h"
 #include "model/group/ObjectGroup.h"
+#include "model/image/ObjectImage.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,27 @@ TEST(HitSearch, UnfilledShapesAreHitOnTheirOutlineOnly)
     EXPECT_EQ(FindObjectAtPoint(0.5, 0.5, page.layer, HitSearchToolsByOutline), nullptr);
     EXPECT_EQ(FindObjectAtPoint(3.0 / 96, 0.5, page.layer, HitSearchToolsByOutline), shape);
     EXPECT_EQ(FindObjectAtPoint(0.5, 0.5, page.layer, 0x20), shape); // the box alone
+}
+
+// A picture is drawn solid over its whole frame, so a click anywhere on it
+// picks it although it has no fill of its own.
+TEST(HitSearch, APictureIsHitAnywhereInsideItsFrame)
+{
+    PageFixture page;
+    CQN_Image pixels;
+    ASSERT_TRUE(pixels.Create(192, 96, 24));
+    auto image = std::make_unique<CQN_VeskObjectImage>();
+    ASSERT_TRUE(image->SetImage(pixels, ImageRender));
+    ASSERT_FALSE(image->HasFill());
+    CQN_VeskObject* picture = page.Add(std::move(image));
+    const CQN_VeskBounds bounds = picture->GetBounds();
+    ASSERT_NEAR(bounds.x0, 0, 1e-9);
+    ASSERT_NEAR(bounds.y0, 0, 1e-9);
+    ASSERT_NEAR(bounds.Width(), 192, 1e-9);
+    ASSERT_NEAR(bounds.Height(), 96, 1e-9);
+    for (const unsigned flags : {HitSearchToolsByOutline, HitSearchToolsByInside})
+        EXPECT_EQ(FindObjectAtPoint(1, 0.5, page.layer, flags), picture) << "flags " << flags;
+    EXPECT_EQ(FindObjectAtPoint(2.5, 0.5, page.layer, HitSearchToolsByOutline), nullptr);
 }
 
 TEST(HitSearch, AGroupAnswersForItsShownMembersEachByItsOwnFill)
@@ -141,7 +164,8 @@ TEST(HitSearch, AClipGroupIsHitOnlyWhereItsClipShowsItsContent)
             CQN_VeskObject* group = mask ? SetClipMask({content, clip}) : SetClipPath({content, clip});
             ASSERT_NE(group, nullptr);
             group->RecomputeBoundsRecursive(false);
-            const std::string kind = std::string(mask ? "mask" : "path") + (clipFilled ? "" : ", unfilled clip");
+            const std::string kind =
+                std::string(mask ? "mask" : "path") + (clipFilled ? "" : ", unfilled clip");
             for (const unsigned flags : {HitSearchToolsByOutline, HitSearchToolsByInside}) {
                 EXPECT_EQ(FindObjectAtPoint(0.5, 0.5, page.layer, flags), group)
                     << "inside the clip, " << kind << ", flags " << flags;
