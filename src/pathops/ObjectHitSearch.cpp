@@ -9,6 +9,10 @@ constexpr double kNodeWins = 3.0;
 constexpr double kNodeNear = 4.0;
 constexpr double kSegmentTolerance = 4.0;
 constexpr double kPickTolerance = 7.0;
+constexpr double kBoxTolerance = 1.0;
+// The reach of the exact test around an open path, plain and wide.
+constexpr double kStrokeTolerance = 4.0;
+constexpr double kWideStrokeTolerance = 5.0;
 
 bool IsBlackout(const CQN_VeskObject& o)
 {
@@ -80,9 +84,16 @@ CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskObject* object, un
                 return hit;
         return nullptr;
     }
-    if (!object->HitTest(x, y, 1.0, 1.0))
+    // The box must leave room for the exact test's reach, or a horizontal or
+    // vertical line, whose box has no height or width, would be hit only
+    // within the box's margin.
+    const bool precise = (flags & HitSearchPrecise) != 0;
+    const double margin = !precise                        ? kBoxTolerance
+                          : (flags & HitSearchWideStroke) ? kWideStrokeTolerance
+                                                          : kStrokeTolerance;
+    if (!object->HitTest(x, y, margin, margin))
         return nullptr;
-    if ((flags & HitSearchPrecise) && !HitTestAtPoint(*object, x, y, flags))
+    if (precise && !HitTestAtPoint(*object, x, y, flags))
         return nullptr;
     return object;
 }

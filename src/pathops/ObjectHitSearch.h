@@ -37,8 +37,9 @@ struct NearestPointResult
 
 /// The object, or for a layer its topmost visible, unlocked member hit, or
 /// null. A layer is searched from its top child down; any other object needs
-/// its box grown by one unit to hold the point and, with `HitSearchPrecise`,
-/// the exact test below. Groups and texts answer as one object.
+/// its box grown by one unit to hold the point or, with `HitSearchPrecise`,
+/// grown by the stroke tolerance (4 units, 5 wide) and the exact test below.
+/// Groups and texts answer as one object.
 CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskObject* object, unsigned flags);
 /// The exact test of the search, by the flags' tolerance and fill rule: a
 /// group is hit where one of its shown members is, each member by its own

@@ -60,6 +60,44 @@ TEST(HitSearch, APictureIsHitAnywhereInsideItsFrame)
     EXPECT_EQ(FindObjectAtPoint(2.5, 0.5, page.layer, HitSearchToolsByOutline), nullptr);
 }
 
+// An open path is hit within 4 units, or 5 with the wide tolerance, even
+// where its box has no height: a horizontal and a vertical line 100 units
+// long, the point beside their middle.
+TEST(HitSearch, AStraightLineIsHitWithinTheStrokeTolerance)
+{
+    struct Case
+    {
+        double offset;
+        unsigned flags;
+        bool hit;
+    };
+    for (const auto& [offset, flags, hit] : std::initializer_list<Case>{
+             {3.0, 100, true},
+             {-3.9, 100, true},
+             {4.5, 100, false},
+             {4.5, 0xA4, true},
+             {-4.5, HitSearchToolsByOutline | HitSearchWideStroke, true},
+             {6.0, 0xA4, false},
+             {6.0, 100, false},
+         }) {
+        for (const bool vertical : {false, true}) {
+            PageFixture page;
+            auto line = std::make_unique<CQN_VeskObjectShape>();
+            line->GetPathList().MoveTo(0, 0);
+            line->GetPathList().LineTo(vertical ? 0 : 100, vertical ? 100 : 0);
+            line->GetPathList().EndPath();
+            line->fill_type = FillType::None;
+            line->UpdateVisualBounds();
+            CQN_VeskObject* l = page.Add(std::move(line));
+            const double along = 50.0 / 96, across = offset / 96;
+            EXPECT_EQ(
+                FindObjectAtPoint(vertical ? across : along, vertical ? along : across, page.layer, flags),
+                hit ? l : nullptr)
+                << (vertical ? "vertical" : "horizontal") << ", offset " << offset << ", flags " << flags;
+        }
+    }
+}
+
 TEST(HitSearch, AGroupAnswersForItsShownMembersEachByItsOwnFill)
 {
     // A group of a filled square (0..96) and an unfilled one (192..288).
