@@ -103,10 +103,16 @@ TEST_F(FontCacheTest, MissingFileAndSingleLineFlag)
     // A file that exists but is no font stays a file font without a face name.
     CQN_FilePath readme = ResourcesFolder();
     readme.AppendComponent("fonts/README.md");
+    // So does a record that held another font before.
+    const CQN_FilePath notAFont = CopyToTemp(readme, "notafont.ttf");
     FontRecord broken;
-    EXPECT_FALSE(broken.LoadFromFile(CopyToTemp(readme, "notafont.ttf")));
+    EXPECT_FALSE(broken.LoadFromFile(notAFont));
     EXPECT_EQ(broken.GetSourceKind(), FontSourceKind::File);
     EXPECT_TRUE(broken.GetFaceName().IsEmpty());
+    ASSERT_FALSE(record.GetFaceName().IsEmpty());
+    EXPECT_FALSE(record.LoadFromFile(notAFont));
+    EXPECT_EQ(record.GetSourceKind(), FontSourceKind::File);
+    EXPECT_TRUE(record.GetFaceName().IsEmpty()) << record.GetFaceName().ToUtf8String();
 }
 
 TEST_F(FontCacheTest, TwentyFirstFileEvictsLeastRecentlyUsed)
@@ -426,6 +432,33 @@ TEST_F(FontCacheTest, ACopyIsTheFileItsSourceNamesNow)
     copy.CopyFrom(source);
     EXPECT_EQ(copy.GetFilePath(), source.GetFilePath());
     EXPECT_EQ(copy.GetFaceName().ToUtf8String(), "Liberation Sans Bold");
+}
+
+// A record that used one font's face and then becomes another font answers
+// the new font's line metrics, whether it loads the file or copies a record
+// of it. DejaVu Sans: ascender 1901, descender -483, line height 2384 and
+// maximum advance height 2384 font units, at 96 points.
+TEST_F(FontCacheTest, LineMetricsAreTheNewFontsAfterALoadOrACopy)
+{
+    const CQN_FilePath dejaVu("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!dejaVu.Exists())
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    FontRecord other;
+    ASSERT_TRUE(other.LoadFromFile(dejaVu));
+    for (const bool copy : {false, true}) {
+        FontRecord record;
+        ASSERT_TRUE(record.LoadFromFile(LiberationFont("LiberationSans-Regular")));
+        ASSERT_NE(record.GetFreeTypeFace(nullptr), nullptr);
+        if (copy)
+            record.CopyFrom(other);
+        else
+            ASSERT_TRUE(record.LoadFromFile(dejaVu));
+        FontLineMetrics m;
+        ASSERT_TRUE(record.GetLineMetrics(nullptr, m));
+        EXPECT_NEAR(m.ascent, 76.550336, 1e-6) << (copy ? "copy" : "load");
+        EXPECT_NEAR(m.descent, -19.449664, 1e-6) << (copy ? "copy" : "load");
+        EXPECT_NEAR(m.leading, 0, 1e-6) << (copy ? "copy" : "load");
+    }
 }
 
 TEST_F(FontCacheTest, CopiesOfAFontWhoseFileIsGoneKeepItsIdentity)

@@ -60,6 +60,10 @@ FontRecord::~FontRecord()
 bool FontRecord::ReleasePreview()
 {
     preview_.reset();
+    // The face in use belongs to the font being forgotten: a record that
+    // becomes another font must not answer from it.
+    if (cacheItem_ != nullptr)
+        cacheItem_->RemoveUser(*this);
     filePath_ = CQN_FilePath();
     sourceKind_ = FontSourceKind::None;
     return true;
@@ -126,8 +130,13 @@ bool FontRecord::LoadFromFile(const CQN_FilePath& path)
     singleLine_ = open != nullptr && open->description ? open->description->singleLine : IsOpfPath(path);
     FontCacheItem* item = FontCache::Instance().GetItem(
         *this, FontCacheFlags::MoveToFront | FontCacheFlags::Create, nullptr);
-    if (item == nullptr || item->GetFace() == nullptr)
+    if (item == nullptr || item->GetFace() == nullptr) {
+        // The file stays named, but nothing of a font read before it does.
+        faceName_ = CQN_WideString();
+        unitsPerEm_ = 96.0;
+        ascender_ = descender_ = height_ = 0;
         return false;
+    }
     if (!item->description) {
         const FontFaceInfo info = DescribeFace(item->GetFace());
         FontCacheItem::Description& d = item->description.emplace();

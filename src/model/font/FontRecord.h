@@ -128,7 +128,8 @@ public:
 
     // --- previews -----------------------------------------------------------
     /// Deletes the preview and forgets the font: file path cleared, source
-    /// kind None. Every way of becoming another font starts with it.
+    /// kind None, no longer a user of a cache item. Every way of becoming
+    /// another font starts with it.
     bool ReleasePreview();
     /// Makes the preview once (FontPreview::Build with this record).
     bool CreatePreview(FontPackageReader* reader, bool useFontRanges);
