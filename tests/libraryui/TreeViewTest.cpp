@@ -610,6 +610,66 @@ TEST_F(TreePane, FolderMenuEnablesItsItemsByFolderKind)
     SetPopupMenuResponder({});
 }
 
+// The shipped library's folders are the program's own: selected, they take
+// files (which go to the user's folder) but no folders and no delete, and
+// neither a direct delete nor a drag changes them on disk.
+TEST_F(TreePane, TheShippedLibrarysFoldersAreNeitherDeletedNorChanged)
+{
+    fs::create_directories(root_ + "/Library/Basic Shapes");
+    fs::create_directories(root_ + "/My Library/Cards");
+    auto shipped =
+        std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString("Library"), FolderKind::BuiltInLibrary);
+    (void)shipped->SetPath(CQN_FilePath(root_ + "/Library"), EntryPathFlags::All);
+    auto shapes = std::make_shared<CQN_VeskFileEntryFolder>();
+    (void)shapes->SetPath(CQN_FilePath(root_ + "/Library/Basic Shapes"), EntryPathFlags::All);
+    (void)shipped->AddChild(shapes);
+    auto cards = std::make_shared<CQN_VeskFileEntryFolder>();
+    (void)cards->SetPath(CQN_FilePath(root_ + "/My Library/Cards"), EntryPathFlags::All);
+    (void)library_->AddChild(cards);
+    (void)pane_->InsertFolderItem(*cards, libraryItem_);
+    const P::TreeItem shippedItem = pane_->InsertFolderItem(*shipped, nullptr);
+    const P::TreeItem shapesItem = pane_->InsertFolderItem(*shapes, shippedItem);
+    ASSERT_NE(shapesItem, nullptr);
+
+    CQN_DialogDriver driver(*pane_);
+    pane_->SelectFolderItem(shapesItem);
+    EXPECT_FALSE(driver.IsEnabled(P::AddFolderButton));
+    EXPECT_FALSE(driver.IsEnabled(P::DeleteFolderButton));
+    EXPECT_TRUE(driver.IsEnabled(P::AddFilesButton));
+    std::vector<bool> shown;
+    SetPopupMenuResponder([&shown](const CQN_Menu& menu) {
+        for (int command : {33041, 33042, 33043, 33044}) {
+            const CQN_Menu::Item* item = menu.FindCommand(command);
+            shown.push_back(item != nullptr && item->enabled);
+        }
+        return 0UL;
+    });
+    pane_->ShowFolderMenu(shapes.get(), 0, 0);
+    SetPopupMenuResponder({});
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, false, true})) << "add, rename, delete, add file";
+
+    boxes_.clear();
+    pane_->DeleteFolder(nullptr);
+    pane_->DeleteFolder(shapes.get());
+    EXPECT_TRUE(boxes_.empty()) << "asked: " << boxes_.front();
+    EXPECT_TRUE(fs::is_directory(root_ + "/Library/Basic Shapes"));
+
+    const std::vector<std::string> refused{"The folder cannot be moved to this location."};
+    for (const auto& [from, to] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Basic Shapes", "Cards"}, {"Cards", "Basic Shapes"}}) {
+        boxes_.clear();
+        ProcessPendingEvents();
+        ASSERT_TRUE(driver.DragTreeRow(P::Tree, CQN_WideString(from), CQN_WideString(to))) << from;
+        EXPECT_EQ(boxes_, refused) << from << " onto " << to;
+    }
+    EXPECT_TRUE(fs::is_directory(root_ + "/Library/Basic Shapes"));
+    EXPECT_TRUE(fs::is_directory(root_ + "/My Library/Cards"));
+    EXPECT_FALSE(fs::exists(root_ + "/Library/Basic Shapes/Cards"));
+    EXPECT_FALSE(fs::exists(root_ + "/My Library/Cards/Basic Shapes"));
+    pane_->SelectFolderItem(favouritesItem_);
+    (void)pane_->GetTreeControl().DeleteItem(shippedItem);
+}
+
 } // namespace
 
 // After a folder is deleted the tree selects another folder, and the buttons

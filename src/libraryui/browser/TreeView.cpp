@@ -68,15 +68,28 @@ bool IsTopFolder(const CQN_ControlTree& tree, const CQN_VeskFileEntry* folder)
     return false;
 }
 
+/// True for a folder of the shipped library, or one inside it: the program's
+/// own content, which the user neither changes nor deletes.
+bool IsShippedFolder(const CQN_VeskFileEntry* folder)
+{
+    return folder != nullptr && !TakesUserFiles(*folder);
+}
+
 /// The buttons for the folder in this tree. A plain folder at the top of the
 /// tree is one of the library's own (its downloads folder): it is never
-/// deleted, renamed or moved from here.
+/// deleted, renamed or moved from here. A folder of the shipped library takes
+/// no new folders and is never deleted either; files added there go to the
+/// user's own folder.
 std::optional<FolderButtons> ButtonsInTree(const CQN_ControlTree& tree, const CQN_VeskFileEntry* folder,
                                            LibraryTreePane pane)
 {
     std::optional<FolderButtons> buttons = FolderButtonsFor(folder, pane);
     if (buttons && folder != nullptr && folder->folderKind == FolderKind::Plain && IsTopFolder(tree, folder))
         buttons->deleteFolder = false;
+    if (buttons && IsShippedFolder(folder)) {
+        buttons->addFolder = false;
+        buttons->deleteFolder = false;
+    }
     return buttons;
 }
 
@@ -133,8 +146,8 @@ Layout CQN_VeskMyLibraryTreeView::Template()
             Button(RefreshButton, "").Tip("Refresh").Name("Refresh"),
             Stretch(),
         }),
-        ::Tree(Tree).MinSize(120, 100).Name("Folders"),
-    })
+                      ::Tree(Tree).MinSize(120, 100).Name("Folders"),
+                  })
         .Flush(); // a pane of a library view, inside its thin margin
 }
 
@@ -347,7 +360,7 @@ CQN_VeskFileEntry* CQN_VeskMyLibraryTreeView::FolderOrSelection(CQN_VeskFileEntr
 void CQN_VeskMyLibraryTreeView::AddFolder(CQN_VeskFileEntry* folder)
 {
     folder = FolderOrSelection(folder);
-    if (folder == nullptr)
+    if (folder == nullptr || IsShippedFolder(folder))
         return;
     if (pane_ == LibraryTreePane::Patterns) {
         // the pattern library takes plain folders only
@@ -406,7 +419,7 @@ void CQN_VeskMyLibraryTreeView::ShowAddedFolder(CQN_VeskFileEntry& parent, const
 void CQN_VeskMyLibraryTreeView::RenameFolder(CQN_VeskFileEntry* folder)
 {
     folder = FolderOrSelection(folder);
-    if (folder == nullptr)
+    if (folder == nullptr || IsShippedFolder(folder))
         return;
     CQN_VeskSvgAddFolderDialog dialog(*folder, CQN_VeskSvgAddFolderDialog::Mode::Rename);
     if (dialog.DoModal(CQN_VeskSvgAddFolderDialog::kTemplate, this, CQN_VeskSvgAddFolderDialog::kDialogId) !=
@@ -829,9 +842,12 @@ void CQN_VeskMyLibraryTreeView::MoveFolderItem(TreeItem draggedItem, TreeItem ta
     CQN_VeskFileEntry* target = EntryOf(tree_->GetItemParam(targetItem));
     if (dragged == nullptr || target == nullptr)
         return;
-    // the library's own top folders stay where the library keeps them
+    // the library's own top folders stay where the library keeps them, and
+    // the shipped library's folders neither move nor take others
     const FolderMoveResult result =
-        IsTopFolder(*tree_, dragged) ? FolderMoveResult::Refused : MoveFolder(*dragged, *target);
+        IsTopFolder(*tree_, dragged) || IsShippedFolder(dragged) || IsShippedFolder(target)
+            ? FolderMoveResult::Refused
+            : MoveFolder(*dragged, *target);
     switch (result) {
     case FolderMoveResult::Refused:
         ShowErrorBoxByIds(this, kError, kFolderNotHere);
