@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,7 +48,7 @@ std::vector<CQN_Point> Centres(CQN_VeskObject& result)
 }
 
 std::unique_ptr<CQN_VeskObject> Place(CQN_VeskObject& guide, CQN_VeskObject& object,
-                                           const ObjectOnPathSettings& s)
+                                      const ObjectOnPathSettings& s)
 {
     CQN_VeskObjectUtilsObjectOnPath op;
     op.AddObject(&guide, 0);
@@ -83,6 +84,37 @@ TEST(ObjectOnPath, CopiesLieAtEqualStepsOfArcLengthInCountAndFillModes)
     }
 }
 
+// A guide that is an exact multiple of the copy and its spacing takes all of
+// them: the division is not allowed to lose one to rounding.
+TEST(ObjectOnPath, FillModeFitsEveryCopyOfAnExactMultiple)
+{
+    struct Case
+    {
+        double guide, square, spacing; ///< inches
+        std::size_t copies;
+        double step; ///< inches from one centre to the next: guide / copies
+    } cases[] = {
+        {3, 0.1, 0, 30, 0.1},
+        {6, 0.2, 0.1, 20, 0.3},
+        {6.3, 0.3, 0.4, 9, 0.7},
+        {10, 1, 1, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.guide << " in, " << c.square << " in square, spacing " << c.spacing);
+        auto guide = Line(0, 0, c.guide * 96, 0);
+        auto square = RectShape(0, 200, c.square * 96, 200 + c.square * 96);
+        ObjectOnPathSettings fill = Count(0, c.spacing);
+        fill.repeatMode = 1;
+        auto result = Place(*guide, *square, fill);
+        ASSERT_TRUE(result);
+        const std::vector<CQN_Point> centres = Centres(*result);
+        EXPECT_EQ(centres.size(), c.copies);
+        for (std::size_t i = 0; i < std::min(centres.size(), c.copies); ++i)
+            EXPECT_NEAR(centres[i].x, (c.square / 2 + i * c.step) * 96, 1e-6) << i;
+    }
+}
+
 TEST(ObjectOnPath, AReversedGuideStartsFromItsOtherEnd)
 {
     auto guide = Line(0, 0, 960, 0);
@@ -98,7 +130,7 @@ TEST(ObjectOnPath, AReversedGuideStartsFromItsOtherEnd)
 
 TEST(ObjectOnPath, FollowingTheOrientationTurnsTheCopiesWithThePath)
 {
-    auto guide = Line(0, 0, 0, 960); // downwards
+    auto guide = Line(0, 0, 0, 960);        // downwards
     auto bar = RectShape(0, 200, 192, 296); // 2 x 1 inches
     for (bool follow : {false, true}) {
         ObjectOnPathSettings s = Count(0, 0);

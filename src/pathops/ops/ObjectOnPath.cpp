@@ -131,7 +131,10 @@ CQN_VeskObjectUtilsObjectOnPath::Layout CQN_VeskObjectUtilsObjectOnPath::LayOut(
     if (s.repeatMode == 1) {
         if (!(k * s.spacing + W > 0))
             return layout;
-        layout.copies = static_cast<int>(std::floor(L / (k * s.spacing + W)));
+        // a guide that is an exact multiple of copy and spacing takes them all,
+        // though the quotient may come out just below the whole number
+        constexpr double kFitTolerance = 1e-9;
+        layout.copies = static_cast<int>(std::floor(L / (k * s.spacing + W) + kFitTolerance));
         if (layout.copies <= 0)
             return layout;
         spacing = (L - layout.copies * W) / layout.copies;
