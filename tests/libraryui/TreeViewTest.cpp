@@ -610,6 +610,25 @@ TEST_F(TreePane, FolderMenuEnablesItsItemsByFolderKind)
     SetPopupMenuResponder({});
 }
 
+// Refreshing the project pane with nothing selected shows no folder: every
+// button goes off, whatever state it was left in.
+TEST_F(TreePane, RefreshingTheProjectPaneWithoutASelectionTurnsItsButtonsOff)
+{
+    CQN_VeskMyLibraryTreeView projects(view_, LibraryTreePane::Projects);
+    ASSERT_TRUE(projects.CreateModeless(CQN_VeskMyLibraryTreeView::kProjectTemplate, 0));
+    (void)projects.InsertFolderItem(*library_, nullptr);
+    ASSERT_EQ(projects.GetSelectedFolder(), nullptr);
+    for (int id : {P::AddFolderButton, P::DeleteFolderButton, P::AddFilesButton})
+        (void)projects.FindRegisteredControl(id)->Enable(true);
+    view_.shown = library_.get();
+    CQN_DialogDriver driver(projects);
+    ASSERT_TRUE(driver.Click(P::RefreshButton));
+    EXPECT_EQ(view_.reloads, 1);
+    for (int id : {P::AddFolderButton, P::DeleteFolderButton, P::AddFilesButton})
+        EXPECT_FALSE(driver.IsEnabled(id)) << id;
+    EXPECT_EQ(view_.shown, nullptr);
+}
+
 // The shipped library's folders are the program's own: selected, they take
 // files (which go to the user's folder) but no folders and no delete, and
 // neither a direct delete nor a drag changes them on disk.

@@ -543,8 +543,12 @@ void CQN_VeskMyLibraryTreeView::RefreshTree()
     const CQN_VeskFileEntry* selected = GetSelectedFolder();
     const CQN_FilePath remembered = selected != nullptr ? selected->path : CQN_FilePath();
     (void)host_.Refresh();
-    if (selected == nullptr)
+    if (selected == nullptr) {
+        // the project pane then shows no folder, with every button off
+        if (pane_ == LibraryTreePane::Projects)
+            OnFolderSelected(nullptr);
         return;
+    }
     if (TreeItem item = FindItemByPath(remembered)) {
         SelectFolderItem(item);
         return;
