@@ -534,6 +534,11 @@ bool CQN_VeskTemplateSectionUI_Date::LoadControls()
     year_.SetInputMode(EditInputMode::UnsignedInteger);
     year_.AddSpinArrows(1, 3000, 1);
     SetStepArrows(step_);
+    // The number boxes report every change, from the keyboard or the arrows,
+    // so the sample and the day list follow the year as it is typed.
+    for (CQN_ControlEditBox* box : {&year_, &step_})
+        box->valueEvent.ConnectOnly(
+            [this](CQN_ControlEditBox* changed) { (void)OnControlNotify(0, changed); });
     return true;
 }
 
@@ -642,6 +647,8 @@ bool CQN_VeskTemplateSectionUI_Date::OnCommand(int id, const CQN_CommandInfo& in
         ShowIncrementControls();
         return true;
     }
+    if (info.code == CommandCode::TextChanged && (id == YearBox || id == StepBox))
+        return OnControlNotify(0, id == YearBox ? &year_ : &step_);
     if (info.code != CommandCode::SelectionChanged)
         return false;
     switch (id) {

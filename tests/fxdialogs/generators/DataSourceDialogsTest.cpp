@@ -282,6 +282,32 @@ TEST_F(DataSourceDialogsTest, TheDatePaneFollowsTheCalendarAndTheCodePaneItsAuto
     EXPECT_FALSE(List().sources[0]->GetAutoIncrement());
 }
 
+TEST_F(DataSourceDialogsTest, TheDatePaneFollowsTheYearAsItIsTyped)
+{
+    T dialog(host, Document());
+    RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
+        driver.Choose(T::TypeList, T::DatePane);
+        CQN_DialogDriver pane(dialog.Date());
+        pane.Choose(Date::FormatList, 1); // {YYYY}-{MM}-{DD}
+        pane.Choose(Date::StartType, 0);
+        ASSERT_TRUE(pane.Retype(Date::YearBox, "2023"));
+        pane.LeaveItem(Date::YearBox);
+        pane.Choose(Date::MonthList, 1);
+        pane.Choose(Date::DayList, 27);
+        ASSERT_EQ(pane.Text(Date::Sample).ToUtf8String(), "2023-02-28");
+
+        // no focus change: every keystroke reaches the sample and the day list
+        ASSERT_TRUE(pane.Retype(Date::YearBox, "2024"));
+        EXPECT_TRUE(pane.HasFocus(Date::YearBox));
+        EXPECT_EQ(pane.Text(Date::Sample).ToUtf8String(), "2024-02-28");
+        EXPECT_EQ(dialog.Date().Working().year, 2024);
+        EXPECT_TRUE(pane.Choose(Date::DayList, 28)) << "a leap-year February has a 29th";
+        EXPECT_FALSE(pane.Choose(Date::DayList, 29));
+        EXPECT_EQ(pane.Text(Date::Sample).ToUtf8String(), "2024-02-29");
+        driver.Click(T::Ok);
+    });
+}
+
 // --- the copies preview ----------------------------------------------------------
 
 class CopiesPreviewTest : public DataSourceDialogsTest
