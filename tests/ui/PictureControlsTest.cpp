@@ -105,6 +105,31 @@ TEST_F(ImageControlTest, ALaterPictureOfTheSameSizeShowsItsOwnPixels)
     }
 }
 
+// The picture reaches the screen through the resampler: a 2 x 1 row (0, 255)
+// shown at twice the pixel density is the resampler's doubling, 0 128 255 255.
+TEST_F(ImageControlTest, PicturesAreScaledByTheResampler)
+{
+    Host host;
+    ASSERT_TRUE(host.CreateModelessWindow(kPleaseWaitTemplate, nullptr, 0));
+    CQN_ControlImage image;
+    ASSERT_TRUE(image.Create(host, 900, {0, 0, 200, 200}, {}));
+    CQN_Image row;
+    ASSERT_TRUE(row.Create(2, 1, 24));
+    std::fill_n(row.Pixels(), 3, 0);
+    std::fill_n(row.Pixels() + 3, 3, 255);
+    ASSERT_TRUE(image.SetImage(row, 0));
+    ASSERT_EQ(image.GetTargetRect(), (CQN_IntRect{99, 100, 101, 101}));
+    CQN_DrawingContext context;
+    ASSERT_TRUE(image.RenderTo(context, 200, 200, 2.0));
+    for (int y : {200, 201}) {
+        std::vector<std::uint32_t> shown;
+        for (int x = 198; x < 202; ++x)
+            shown.push_back(PixelAt(context, x, y));
+        EXPECT_EQ(shown, (std::vector<std::uint32_t>{0x000000u, 0x808080u, 0xFFFFFFu, 0xFFFFFFu}))
+            << "row " << y;
+    }
+}
+
 TEST_F(ImageControlTest, ThePreviewDrawsItsGridAndLetsTheOwnerDraw)
 {
     Host host;

@@ -2,17 +2,43 @@
 
 #include <cairo.h>
 
+#include "imaging/Resample.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 int Round(double v) { return static_cast<int>(v + 0.5); }
 
-/// Paints 32-bit straight RGBA pixels scaled into the rectangle.
-void PaintRgba(CQN_DrawingContext& context, const std::uint8_t* rgba, int width, int height, const CQN_IntRect& target)
+/// Paints 32-bit straight RGBA pixels into the rectangle. A picture whose
+/// size differs from the rectangle's size in device pixels is brought to that
+/// size by the resampler (kept in the cache for the next paint), so cairo only
+/// copies pixels.
+void PaintRgba(CQN_DrawingContext& context, const std::uint8_t* rgba, int width, int height,
+               const CQN_IntRect& target, CQN_ScaledPicture& cache)
 {
     if (rgba == nullptr || width <= 0 || height <= 0 || target.IsEmpty())
         return;
+    cairo_t* cr = context.GetCairo();
+    double dx = target.Width(), dy = target.Height();
+    cairo_user_to_device_distance(cr, &dx, &dy);
+    const int deviceWidth = std::max(1, static_cast<int>(std::lround(std::fabs(dx))));
+    const int deviceHeight = std::max(1, static_cast<int>(std::lround(std::fabs(dy))));
+    const std::uint8_t* pixels = rgba;
+    if (deviceWidth != width || deviceHeight != height) {
+        if (cache.width != deviceWidth || cache.height != deviceHeight || cache.pixels.empty()) {
+            cache.pixels =
+                ResampleImagePixels(rgba, {0, 0, width, height}, {0, 0, deviceWidth, deviceHeight}, 32);
+            cache.width = deviceWidth;
+            cache.height = deviceHeight;
+        }
+        if (cache.pixels.empty())
+            return;
+        pixels = cache.pixels.data();
+        width = deviceWidth;
+        height = deviceHeight;
+    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
@@ -22,7 +48,7 @@ void PaintRgba(CQN_DrawingContext& context, const std::uint8_t* rgba, int width,
     std::uint8_t* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* from = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+        const std::uint8_t* from = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
         auto* to = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x, from += 4) {
             const std::uint32_t a = from[3];
@@ -31,14 +57,14 @@ void PaintRgba(CQN_DrawingContext& context, const std::uint8_t* rgba, int width,
         }
     }
     cairo_surface_mark_dirty(surface);
-    cairo_t* cr = context.GetCairo();
     cairo_save(cr);
     cairo_rectangle(cr, target.left, target.top, target.Width(), target.Height());
     cairo_clip(cr);
     cairo_translate(cr, target.left, target.top);
+    // maps one picture pixel onto one device pixel
     cairo_scale(cr, static_cast<double>(target.Width()) / width, static_cast<double>(target.Height()) / height);
     cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(surface);
@@ -95,7 +121,8 @@ bool PaintPictureInto(CQN_DrawingContext& context, const CQN_Image& picture, con
     CQN_Image rgba;
     if (!ToRgba(picture, rgba))
         return false;
-    PaintRgba(context, rgba.Pixels(), rgba.Width(), rgba.Height(), target);
+    CQN_ScaledPicture scaled;
+    PaintRgba(context, rgba.Pixels(), rgba.Width(), rgba.Height(), target, scaled);
     return true;
 }
 
@@ -143,6 +170,7 @@ bool CQN_ControlImage::SetImage(const CQN_Image& image, int fitMode)
 {
     fitMode_ = fitMode;
     fill_.reset();
+    scaled_ = {};
     // Converted straight into the kept picture: a photograph is not copied twice.
     hasPicture_ = ToRgba(image, source_);
     if (!hasPicture_)
@@ -168,6 +196,7 @@ bool CQN_ControlImage::ClearToBackground(bool redraw)
     fill_.reset();
     hasPicture_ = false;
     source_ = CQN_Image();
+    scaled_ = {};
     targetRect_ = {};
     if (redraw)
         Invalidate();
@@ -200,7 +229,7 @@ void CQN_ControlImage::OnPaint(CQN_DrawingContext& context, int width, int heigh
     CQN_Color fill = fill_.value_or(background);
     context.FillRect({0, 0, width, height}, fill.ToColorRef());
     if (hasPicture_)
-        PaintRgba(context, source_.Pixels(), source_.Width(), source_.Height(), targetRect_);
+        PaintRgba(context, source_.Pixels(), source_.Width(), source_.Height(), targetRect_, scaled_);
 }
 
 // --- export preview ------------------------------------------------------------------
@@ -233,6 +262,7 @@ CQN_IntRect CQN_VeskControlPreview::FitPicture(int w, int h, int cw, int ch)
 bool CQN_VeskControlPreview::ShowContext(CQN_DrawingContext& source)
 {
     picture_ = source.CreateImage();
+    scaled_ = {};
     mode_ = picture_.pixels.empty() ? Mode::Empty : Mode::Picture;
     Invalidate();
     return true;
@@ -248,6 +278,7 @@ bool CQN_VeskControlPreview::ClearPreview()
 {
     mode_ = Mode::Empty;
     picture_ = {};
+    scaled_ = {};
     Invalidate();
     return true;
 }
@@ -271,7 +302,7 @@ void CQN_VeskControlPreview::OnPaint(CQN_DrawingContext& context, int width, int
     cairo_restore(cr);
     if (mode_ == Mode::Picture && picture_.bitsPerPixel == 32) {
         const CQN_IntRect target = FitPicture(picture_.width, picture_.height, width, height);
-        PaintRgba(context, picture_.pixels.data(), picture_.width, picture_.height, target);
+        PaintRgba(context, picture_.pixels.data(), picture_.width, picture_.height, target, scaled_);
     } else if (mode_ == Mode::OwnerDraws) {
         painting_ = &context;
         drawEvent.Fire(this);

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "foundation/color/Color.h"
 #include "foundation/draw/DrawingContext.h"
@@ -27,6 +28,14 @@
 CQN_IntRect FitPictureRect(int width, int height, int areaWidth, int areaHeight);
 /// Paints the picture (any depth) scaled into the target rectangle of the context.
 bool PaintPictureInto(CQN_DrawingContext& context, const CQN_Image& picture, const CQN_IntRect& target);
+
+/// A picture resampled to the device size it was last painted at.
+struct CQN_ScaledPicture
+{
+    std::vector<std::uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+};
 
 class CQN_ControlImage : public CQN_ControlDrawn
 {
@@ -59,6 +68,7 @@ public:
 
 private:
     CQN_Image source_;
+    CQN_ScaledPicture scaled_;
     CQN_IntRect targetRect_;
     std::optional<CQN_Color> fill_; ///< the plain colour shown in place of a picture
     int fitMode_ = 0;
@@ -97,6 +107,7 @@ private:
     enum class Mode { Empty, Picture, OwnerDraws };
     Mode mode_ = Mode::Empty;
     CQN_DrawingPixels picture_;
+    CQN_ScaledPicture scaled_;
     CQN_DrawingContext* painting_ = nullptr;
     bool enabled_ = true;
 };
