@@ -268,7 +268,8 @@ TEST_F(CutterSettingsTest, AModelShowsOnlyTheGroupsItHasAndEveryLengthInOneUnit)
 {
     // The generic plotter has no blade or machine settings: neither frame nor
     // a caption of theirs shows. Its mark thickness always reads in
-    // millimetres; the other lengths read in the dialog's unit.
+    // millimetres, its jog distances in inches; the other lengths read in
+    // the dialog's unit.
     CQN_VeskCutterList catalogue(kCatalogueList);
     catalogue.PopulateCatalogue(0);
     CQN_VeskCutter* generic = nullptr;
@@ -428,5 +429,42 @@ TEST_F(CutterSettingsTest, MarkThicknessReadsAndTakesMillimetresInAnInchDocument
         EXPECT_EQ(after, shown) << typed;
         EXPECT_DOUBLE_EQ(brand.model.marks.GetThickness(), stored) << typed;
         EXPECT_EQ(boxes.empty() ? "" : boxes[0].text.ToUtf8(), message) << typed;
+    }
+}
+
+TEST_F(CutterSettingsTest, ToolOffsetAndJogReadInInchesInAMillimetreDocument)
+{
+    // At 1016 steps per inch: 508 steps are 0.5 in, -127 are -0.125 in, 32
+    // are 0.0315 in and 95 are 0.0935 in. A Save with nothing typed keeps
+    // the steps; a typed 0.25 is a quarter inch, 254 steps.
+    CQN_VeskDocument document;
+    document.units = DocumentUnit::Millimetre;
+    for (const char* typed : {"", "0.25"}) {
+        SCOPED_TRACE(typed);
+        boxes.clear();
+        SetupModel& m = brand.model;
+        m.model_flags = ModelFlags(SetupA::ToolOffset | SetupA::Jog);
+        m.uid = 1016;
+        m.rtox = 508;
+        m.rtoy = -127;
+        m.jog_n = 32;
+        m.jog_f = 95;
+        CQN_VeskCutterSettingsDialog dialog(brand, &document, folder);
+        std::vector<std::string> shown;
+        RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
+            for (const I item : {I::ToolOffsetX, I::ToolOffsetY, I::JogNormal, I::JogFast})
+                shown.push_back(d.Text(I_(item)).ToUtf8());
+            if (typed[0] != '\0') {
+                d.ClearText(I_(I::JogNormal));
+                d.Type(I_(I::JogNormal), typed);
+            }
+            d.Click(kIdOk);
+            if (!dialog.SavedPrefs())
+                d.Click(kIdCancel);
+        });
+        EXPECT_EQ(shown, (std::vector<std::string>{"0.5000 in", "-0.1250 in", "0.031 in", "0.094 in"}));
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text.ToUtf8());
+        EXPECT_EQ(std::vector<std::int32_t>({m.rtox, m.rtoy, m.jog_n, m.jog_f}),
+                  std::vector<std::int32_t>({508, -127, typed[0] != '\0' ? 254 : 32, 95}));
     }
 }

@@ -391,8 +391,12 @@ void CQN_VeskCutterSettingsDialog::SetDisplayUnit(int unit)
     unitFactor_ = unit == 1 ? 25.4 : unit == 2 ? 2.54 : 1.0;
     for (CQN_ControlEditBoxMeasure* box :
          {&markOffset_, &markSize_, &marginLeft_, &marginTop_, &marginBottom_, &stepX_, &stepY_, &roller_,
-          &bladeOffset_, &overcut_, &toolOffsetX_, &toolOffsetY_, &jogNormal_, &jogFast_})
+          &bladeOffset_, &overcut_})
         box->SetUnit(UnitOf(unit), true);
+    // The tool offset and the jog distances are machine settings: they read
+    // in inches whatever unit the document uses.
+    for (CQN_ControlEditBoxMeasure* box : {&toolOffsetX_, &toolOffsetY_, &jogNormal_, &jogFast_})
+        box->SetUnit(MeasureUnit::Inch, true);
 }
 
 void CQN_VeskCutterSettingsDialog::ShowResolution()
@@ -437,8 +441,8 @@ void CQN_VeskCutterSettingsDialog::UpdateControls()
     units_.SetCurSel(static_cast<int>(plotterUnit_));
     ShowResolution();
     const double base = Base();
-    toolOffsetX_.ShowValue(m.rtox / base * unitFactor_, 0, 4);
-    toolOffsetY_.ShowValue(m.rtoy / base * unitFactor_, 0, 4);
+    toolOffsetX_.ShowValue(m.rtox / base, 0, 4);
+    toolOffsetY_.ShowValue(m.rtoy / base, 0, 4);
     surface_.SetInt(m.tlsh, true);
 
     CQN_VeskRegMarksBase* marks = Marks();
@@ -474,8 +478,8 @@ void CQN_VeskCutterSettingsDialog::UpdateControls()
         baud = 1; // "9600"
     baud_.SetCurSel(baud);
     language_.SetCurSel(m.SelectCommandLanguage());
-    jogNormal_.ShowValue(m.jog_n / base * unitFactor_, 0, 3);
-    jogFast_.ShowValue(m.jog_f / base * unitFactor_, 0, 3);
+    jogNormal_.ShowValue(m.jog_n / base, 0, 3);
+    jogFast_.ShowValue(m.jog_f / base, 0, 3);
     double ox = 0, oy = 0;
     m.GetOriginOffset(ox, oy, LengthUnit::Mm);
     originX_.ShowValue(ox, 0, 2);
@@ -636,12 +640,12 @@ void CQN_VeskCutterSettingsDialog::ApplySegmentStep(const CQN_ControlEditBox& bo
 }
 
 std::int32_t CQN_VeskCutterSettingsDialog::ReadSteps(const CQN_ControlEditBox& box, std::int32_t stored,
-                                                     double perInch, int decimals) const
+                                                     double perInch, double unitFactor, int decimals)
 {
     const double shown = ReadNumber(box);
-    if (ShowsStored(shown, stored / perInch * unitFactor_, decimals))
+    if (ShowsStored(shown, stored / perInch * unitFactor, decimals))
         return stored;
-    return static_cast<std::int32_t>(std::lround(shown / unitFactor_ * perInch));
+    return static_cast<std::int32_t>(std::lround(shown / unitFactor * perInch));
 }
 
 bool CQN_VeskCutterSettingsDialog::OnControlNotify(int code, CQN_Control* sender)
@@ -801,8 +805,8 @@ bool CQN_VeskCutterSettingsDialog::SaveControls()
         m.uiy = static_cast<std::int32_t>(y);
     }
     if (Has(SetupA::ToolOffset)) {
-        m.rtox = ReadSteps(toolOffsetX_, m.rtox, base, 4);
-        m.rtoy = ReadSteps(toolOffsetY_, m.rtoy, base, 4);
+        m.rtox = ReadSteps(toolOffsetX_, m.rtox, base, 1.0, 4);
+        m.rtoy = ReadSteps(toolOffsetY_, m.rtoy, base, 1.0, 4);
     }
     if (Has(SetupA::SurfaceHeight)) {
         int height = 0;
@@ -877,14 +881,14 @@ bool CQN_VeskCutterSettingsDialog::SaveControls()
     if (Has(SetupA::Jog)) {
         // Distances shown in inches go back to whole steps, rounded: 0.049
         // inch at 1016 steps per inch is the 50 steps it showed.
-        m.jog_n = ReadSteps(jogNormal_, m.jog_n, base);
-        m.jog_f = ReadSteps(jogFast_, m.jog_f, base);
+        m.jog_n = ReadSteps(jogNormal_, m.jog_n, base, 1.0);
+        m.jog_f = ReadSteps(jogFast_, m.jog_f, base, 1.0);
     }
     const double resolutionX = m.uix > 0 ? m.uix : 1016.0;
     if (Has(SetupA::BladeOffset))
-        m.default_blade_offset = ReadSteps(bladeOffset_, m.default_blade_offset, resolutionX);
+        m.default_blade_offset = ReadSteps(bladeOffset_, m.default_blade_offset, resolutionX, unitFactor_);
     if (Has(SetupA::Overcut))
-        m.default_overcut = ReadSteps(overcut_, m.default_overcut, resolutionX);
+        m.default_overcut = ReadSteps(overcut_, m.default_overcut, resolutionX, unitFactor_);
     if (Has(SetupA::CurveResolution) && curve_.GetCurSel() >= 0)
         m.crv_res = curve_.GetCurSel();
     if (Has(SetupA::CommSpeed) && comm_.GetCurSel() >= 0)

@@ -155,9 +155,10 @@ protected:
     /// A segment step box to the mark set, in millimetres.
     void ApplySegmentStep(const CQN_ControlEditBox& box, bool alongX);
     /// A length box shown from whole steps back to steps (perInch steps per
-    /// inch, rounded); the stored count while the box still shows it.
-    [[nodiscard]] std::int32_t ReadSteps(const CQN_ControlEditBox& box, std::int32_t stored, double perInch,
-                                         int decimals = 3) const;
+    /// inch, unitFactor shown units per inch, rounded); the stored count
+    /// while the box still shows it.
+    [[nodiscard]] static std::int32_t ReadSteps(const CQN_ControlEditBox& box, std::int32_t stored,
+                                                double perInch, double unitFactor, int decimals = 3);
     [[nodiscard]] static double ReadNumber(const CQN_ControlEditBox& box, double whenEmpty = 0.0);
 
     CQN_VeskCutter& brand_;
