@@ -177,8 +177,7 @@ TEST_F(TraceDialog, APictureTracesIntoOneShapeOfItsPhysicalSizeAsOneStep)
         ASSERT_EQ(added.size(), 1u) << Page().GetRoot()->Children().size();
         EXPECT_EQ(added[0]->name.ToUtf8String(), "square300.png");
         ExpectBox(*added[0], 0.5, 0.5, 1.0, 1.0, 1.0 / 300);
-        EXPECT_EQ(host.addFlags.back(), unsigned(CQN_VeskPanelHost::AddAtPlacementPoint))
-            << "the trace of a file has no place on the page: it goes onto the visible mat";
+        EXPECT_EQ(host.addFlags.back(), 0u) << "without the image layer the trace keeps its traced place";
     }
 }
 
@@ -327,6 +326,8 @@ TEST_F(TraceDialog, TheImageLayerKeepsThePicturesSizeUnderItsOutline)
         ASSERT_NE(print, nullptr);
         ExpectBox(*print, 0, 0, c.printWidth, 1.0, 1e-6);
         ExpectBox(*cut, 0.1, 0.1, 1 / 3.0, 1 / 3.0, 1.0 / 300);
+        EXPECT_EQ(host.addFlags.back(), unsigned(CQN_VeskPanelHost::AddAtPlacementPoint))
+            << "a file traced with its image layer goes onto the visible mat";
     }
 
     // From the same picture placed on the page, both lie where it lies.

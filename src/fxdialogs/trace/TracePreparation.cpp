@@ -457,10 +457,12 @@ void CQN_VeskAutotrace4Dialog::InsertResult()
                                     : CQN_WideString("(selection)");
     traceOutput_->name = name;
     traceOutput_->name2 = name;
-    // A trace of a file has no place on the page: it lands at the top-left
-    // of the visible mat. A trace of a picture on the page lies over it.
-    const unsigned flags =
-        sourceKind_ == SourceKind::File ? static_cast<unsigned>(CQN_VeskPanelHost::AddAtPlacementPoint) : 0u;
+    // A file traced with its image layer lands at the top-left of the
+    // visible mat; any other trace keeps the place it was traced at (a
+    // trace of a picture on the page lies over it).
+    const unsigned flags = sourceKind_ == SourceKind::File && settings_.image_layer != 0
+                               ? static_cast<unsigned>(CQN_VeskPanelHost::AddAtPlacementPoint)
+                               : 0u;
     (void)host_.AddObject(std::move(traceOutput_), flags);
 }
 
