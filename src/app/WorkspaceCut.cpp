@@ -103,6 +103,10 @@ CQN_Dialog* CQN_VeskWorkspaceCut::GetCutOwnerWindow()
 
 void CQN_VeskWorkspaceCut::RunOverOwner(CQN_Dialog& dialog, CQN_Dialog* owner, int templateNumber)
 {
+    // A dialog that reports while it sets itself up is not on screen yet:
+    // the message then shows over the main window and keeps it greyed.
+    if (owner != nullptr && !owner->IsVisible() && window_.HasWindow())
+        owner = &window_;
     CQN_Dialog* const before = std::exchange(asker_, owner);
     (void)runDialog(dialog, templateNumber, CQN_VeskCutterNotFoundDialog::kDialogNumber);
     asker_ = before;

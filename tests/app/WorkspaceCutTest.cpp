@@ -72,6 +72,7 @@ protected:
             PostToInterfaceThread([&dialog] { CQN_DialogDriver(dialog).Click(kIdOk); }); // New Project
             return dialog.DoModal(templateNumber, nullptr, dialogNumber);
         };
+        ownRun = window->GetCut().runDialog;
         window->GetCut().runDialog = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
             shown.push_back(templateNumber);
             auto& queue = scripts[templateNumber];
@@ -112,6 +113,7 @@ protected:
     }
 
     std::unique_ptr<CQN_VeskWorkspaceUI> window;
+    std::function<int(CQN_Dialog&, int, int)> ownRun; ///< how the window runs its cut dialogs
     std::map<int, std::vector<Script>> scripts;
     std::vector<int> shown;
     std::vector<std::string> boxes;
@@ -552,8 +554,11 @@ TEST_F(WorkspaceCutTest, ResultCodesShowTheirMessages)
     }
     cutter->GetCurrentSettings()->last_kind = static_cast<std::int32_t>(ConnKind::Usb);
 
-    // Asked from a dialog, the not-found dialog shows over that dialog; else over the window.
+    // Asked from a dialog on screen, the not-found dialog shows over that
+    // dialog; else over the window.
     CQN_Dialog asker;
+    ASSERT_TRUE(asker.CreateModelessWindow(CQN_VeskCutterNotFoundDialog::kUsbTemplate, nullptr, 0));
+    ASSERT_TRUE(asker.Show(true));
     std::vector<CQN_Dialog*> owners;
     for (int i = 0; i < 2; ++i)
         scripts[CQN_VeskCutterNotFoundDialog::kUsbTemplate].push_back(
@@ -565,6 +570,41 @@ TEST_F(WorkspaceCutTest, ResultCodesShowTheirMessages)
     window->GetCut().ShowDeviceNotFound(nullptr);
     EXPECT_EQ(owners, (std::vector<CQN_Dialog*>{&asker, window.get()}));
     EXPECT_EQ(window->GetCut().GetCutOwnerWindow(), window.get());
+    (void)asker.DestroyModeless();
+}
+
+TEST_F(WorkspaceCutTest, ANotFoundMessageFromADialogNotYetOnScreenShowsOverTheMainWindow)
+{
+    // Set Origin and Replace Tool connect while they set themselves up, before
+    // they are on screen. Their message opens inside the main window, modal to
+    // it, not at the corner of the screen.
+    ASSERT_TRUE(window->Show(true));
+    CQN_IntRect main{360, 240, 1160, 840};
+    ASSERT_TRUE(window->MoveToRectOnScreen(main, 0));
+    ProcessPendingEvents();
+    ASSERT_TRUE(window->GetRestoredWindowRect(main));
+    CQN_Dialog asker;
+    ASSERT_TRUE(asker.CreateModelessWindow(CQN_VeskCutterNotFoundDialog::kUsbTemplate, nullptr, 0));
+    ASSERT_FALSE(asker.IsVisible());
+    CQN_IntRect message;
+    CQN_Dialog* owner = nullptr;
+    window->GetCut().runDialog = [&](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+        PostToInterfaceThread([&] {
+            EXPECT_TRUE(dialog.GetRestoredWindowRect(message));
+            owner = window->GetCut().GetCutOwnerWindow();
+            CQN_DialogDriver(dialog).Click(kIdOk);
+        });
+        return ownRun(dialog, templateNumber, dialogNumber);
+    };
+    window->GetCut().ShowCutterNotFound(50, &asker);
+    EXPECT_EQ(owner, window.get());
+    EXPECT_FALSE(message.IsEmpty());
+    EXPECT_TRUE(message.left >= main.left && message.top >= main.top && message.right <= main.right &&
+                message.bottom <= main.bottom)
+        << "message " << message.left << "," << message.top << " " << message.Width() << "x"
+        << message.Height() << " main " << main.left << "," << main.top << " " << main.Width() << "x"
+        << main.Height();
+    (void)asker.DestroyModeless();
 }
 
 TEST_F(WorkspaceCutTest, MyCutterListsTheUsersCuttersAndChoosingOneMakesItCurrent)
