@@ -16,6 +16,7 @@
 #include "document/Document.h"
 #include "document/datasource/DataSourceFile.h"
 #include "document/datasource/DataSourceList.h"
+#include "document/mat/MatSizes.h"
 #include "document/page/PageOperations.h"
 #include "formats/embroidery/ImporterEmbroidery.h"
 #include "formats/fcm/ImporterFcm.h"
@@ -322,6 +323,14 @@ bool InitializeProgram(CQN_Application& /*app*/)
         ProcessNetworkAddresses() = LoadNetworkAddresses(prefs); // every host empty until set
     }
     (void)InitCutterCatalogue(options, config);
+    // The user's saved mat sizes are stored with the options, in the active
+    // set that the catalogue's start made.
+    options.storageHooks.loadCustomMatSizes = [](CQN_PrefsManager& prefs) {
+        return LoadCustomMatSizes(prefs);
+    };
+    options.storageHooks.saveCustomMatSizes = [](CQN_PrefsManager& prefs) {
+        return GetActiveMatSizeSet() == nullptr || SaveCustomMatSizes(prefs);
+    };
     (void)options.LoadFromRegistry(); // a first start has no settings yet
     ApplyObjectDefaults(options);
     ApplyInstalledEditionDefaults(options, config);

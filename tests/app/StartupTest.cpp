@@ -12,6 +12,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,12 @@
 #include "document/Document.h"
 #include "document/ShapeCodec.h"
 #include "document/autosave/Autosave.h"
+#include "document/mat/MatSizes.h"
 #include "document/undo/UndoManager.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/files/FilePath.h"
 #include "foundation/files/LocalizedHtmlPath.h"
+#include "foundation/prefs/PrefsManager.h"
 #include "model/object/Object.h"
 #include "options/AppOptions.h"
 #include "options/InstallConfig.h"
@@ -295,6 +298,55 @@ TEST_F(ApplicationTest, TheConfigurationFileWinsOverTheStoredOptions)
             << c.file; // the export's unit choice
         std::filesystem::remove(data / "VeskConfig.dat");
     }
+}
+
+TEST_F(ApplicationTest, ASavedMatSizeIsStoredAtTheEndOfARunAndBackAtTheNextStart)
+{
+    // The user saved a 5 x 5 inch mat as "Five": the run's end stores it with
+    // the options, and the next start (a fresh set, as in a new process)
+    // lists it again.
+    CQN_VeskAppOptions stored;
+    ASSERT_TRUE(stored.SaveToRegistry()); // no saved mats yet
+    GetAppFolders().FillStartupFolders();
+    CQN_VeskApplicationHooks hooks = StartOnly();
+    hooks.onStarted = [](CQN_VeskWorkspaceUI&) {
+        CQN_VeskMatSizeSet* set = EnsureActiveMatSizeSet();
+        ClearMatSizeSet(*set);
+        auto five = std::make_unique<CQN_VeskMatSizeEntry>();
+        five->name = CQN_WideString("Five");
+        five->width = 5000;
+        five->height = 5000;
+        AddMatSize(*set, std::move(five));
+    };
+    char program[] = "vardeno";
+    char* argv[] = {program, nullptr};
+    ASSERT_EQ(RunApplication(1, argv, hooks), 0);
+
+    CQN_PrefsManager prefs;
+    ASSERT_TRUE(prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Read));
+    std::int32_t count = -1, width = 0, height = 0;
+    CQN_WideString name, unit;
+    EXPECT_TRUE(prefs.ReadDword(CQN_WideString("custom_mat_sz"), count));
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(prefs.ReadString(CQN_WideString("custom_mat_name_0"), name));
+    EXPECT_EQ(name.ToUtf8(), "Five");
+    EXPECT_TRUE(prefs.ReadString(CQN_WideString("custom_mat_u_0"), unit));
+    EXPECT_EQ(unit.ToUtf8(), "in");
+    EXPECT_TRUE(prefs.ReadDword(CQN_WideString("custom_mat_w_0"), width));
+    EXPECT_TRUE(prefs.ReadDword(CQN_WideString("custom_mat_h_0"), height));
+    EXPECT_EQ(width, 5000);
+    EXPECT_EQ(height, 5000);
+
+    ClearMatSizeSet(*EnsureActiveMatSizeSet());
+    ASSERT_EQ(RunApplication(1, argv, StartOnly()), 0);
+    CQN_VeskMatSizeSet* set = GetActiveMatSizeSet();
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->entries.size(), 1u);
+    EXPECT_EQ(set->entries[0]->name.ToUtf8(), "Five");
+    EXPECT_EQ(set->entries[0]->unit, MatSizeUnit::Inch);
+    EXPECT_EQ(set->entries[0]->width, 5000);
+    EXPECT_EQ(set->entries[0]->height, 5000);
+    ClearMatSizeSet(*set);
 }
 
 namespace {
