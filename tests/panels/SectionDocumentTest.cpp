@@ -215,3 +215,29 @@ TEST(SectionDocument, AnUneditedGridBoxKeepsTheSpacing)
     ProcessPendingEvents();
     EXPECT_DOUBLE_EQ(GetAppOptions().user_grid_hdistance, 0.125);
 }
+
+TEST(SectionDocument, AGridEditRendersTheMatAgainWhereTheGridIsDrawn)
+{
+    // The grid is part of the mat's picture: a plain repaint would keep
+    // showing the old lines.
+    struct Case
+    {
+        Item item;
+        const char* typed;
+        double minorStep;
+    };
+    for (const Case& c : {Case{Item::GridSpacing, "2", 2.0 / 6}, Case{Item::Subdivision, "3", 6.0 / 3}}) {
+        DocumentFixture f;
+        GetAppOptions().show_grid = true;
+        GetAppOptions().user_grid_hdistance = 6.0;
+        GetAppOptions().user_grid_hsubdivisions = 6;
+        f.Section().UpdateControls();
+        CQN_DialogDriver driver(f.Section());
+        driver.ClearText(static_cast<int>(c.item));
+        driver.Type(static_cast<int>(c.item), c.typed);
+        f.host.notes.clear();
+        driver.LeaveItem(static_cast<int>(c.item));
+        EXPECT_DOUBLE_EQ(f.host.gridMinorStep, c.minorStep) << c.typed;
+        EXPECT_EQ(f.host.notes["RefreshCanvas(mat)"], 1) << c.typed;
+    }
+}

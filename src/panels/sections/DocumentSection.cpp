@@ -519,7 +519,7 @@ bool CQN_VeskPropertiesSectionUI4Document::OnControlNotify(int /*code*/, CQN_Con
             options.user_grid_hdistance = value / unitFactor_;
             if (options.user_grid_hsubdivisions > 0)
                 Host().SetGridMinorStep(options.user_grid_hdistance / options.user_grid_hsubdivisions);
-            Host().RefreshCanvas(CanvasRepaint);
+            Host().RefreshCanvas(CanvasRenderMat); // the grid is drawn into the mat's picture
         }
         ShowGridSpacing();
         return true;
@@ -530,7 +530,7 @@ bool CQN_VeskPropertiesSectionUI4Document::OnControlNotify(int /*code*/, CQN_Con
         if (subdivision_.TryGetInt(value) && value > 0) {
             options.user_grid_hsubdivisions = value;
             Host().SetGridMinorStep(options.user_grid_hdistance / value);
-            Host().RefreshCanvas(CanvasRepaint);
+            Host().RefreshCanvas(CanvasRenderMat);
         } else {
             subdivision_.SetInt(options.user_grid_hsubdivisions, true);
         }
