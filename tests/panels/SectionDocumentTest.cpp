@@ -8,6 +8,7 @@
 #include "options/InstallConfig.h"
 #include "panels/sections/DocumentSection.h"
 #include "ui/core/DialogDriver.h"
+#include "ui/core/Keys.h"
 #include "ui/core/MessageBox.h"
 
 using panelfixtures::SidebarFixture;
@@ -240,4 +241,27 @@ TEST(SectionDocument, AGridEditRendersTheMatAgainWhereTheGridIsDrawn)
         EXPECT_DOUBLE_EQ(f.host.gridMinorStep, c.minorStep) << c.typed;
         EXPECT_EQ(f.host.notes["RefreshCanvas(mat)"], 1) << c.typed;
     }
+}
+
+TEST(SectionDocument, EnterInAGridBoxAppliesItsValueAtOnce)
+{
+    // In inches: 2 in in the spacing box, then 4 in the subdivision box.
+    DocumentFixture f;
+    GetAppOptions().show_grid = true;
+    GetAppOptions().user_grid_hdistance = 1.0;
+    GetAppOptions().user_grid_hsubdivisions = 6;
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    driver.ClearText(static_cast<int>(Item::GridSpacing));
+    driver.Type(static_cast<int>(Item::GridSpacing), "2");
+    driver.PressKey(static_cast<int>(Item::GridSpacing), kKeyReturn);
+    ProcessPendingEvents();
+    EXPECT_DOUBLE_EQ(GetAppOptions().user_grid_hdistance, 2.0);
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::GridSpacing)).ToUtf8String(), "2.00 in");
+    driver.ClearText(static_cast<int>(Item::Subdivision));
+    driver.Type(static_cast<int>(Item::Subdivision), "4");
+    driver.PressKey(static_cast<int>(Item::Subdivision), kKeyReturn);
+    ProcessPendingEvents();
+    EXPECT_EQ(GetAppOptions().user_grid_hsubdivisions, 4);
+    EXPECT_DOUBLE_EQ(f.host.gridMinorStep, 0.5);
 }

@@ -153,6 +153,9 @@ bool CQN_VeskPropertiesSectionUI4Document::RefreshControls()
     gridSpacing_.AddSpinArrows(0, 20, 1);
     subdivision_.SetInputMode(EditInputMode::UnsignedInteger);
     subdivision_.AddSpinArrows(0, 20, 1);
+    // Enter applies the value as leaving the box does.
+    gridSpacing_.enterHandler = true;
+    subdivision_.enterHandler = true;
     gridSpacing_.valueEvent.ConnectOnly([this](CQN_ControlEditBox* box) { OnControlNotify(0, box); });
     subdivision_.valueEvent.ConnectOnly([this](CQN_ControlEditBox* box) { OnControlNotify(0, box); });
     alpha_.SetRange(0, 100);
