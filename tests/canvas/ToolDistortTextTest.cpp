@@ -18,49 +18,45 @@
 #include <cmath>
 #include <string_view>
 #include <limits>
+#include <utility>
 
 using canvasfixtures::FakeToolHost;
 
 namespace {
 
+/// A closed shape through the corners (inches), added to the page and selected.
+CQN_VeskObject* AddClosedShape(FakeToolHost& host, std::initializer_list<std::pair<double, double>> corners)
+{
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    auto path = std::make_unique<CQN_VeskPath>();
+    bool first = true;
+    for (const auto& [x, y] : corners) {
+        if (first)
+            path->MoveTo(x * 96, y * 96);
+        else
+            path->LineTo(x * 96, y * 96);
+        first = false;
+    }
+    path->Close();
+    shape->GetPathList().AddPath(std::move(path));
+    shape->GetPathList().RecomputeBounds();
+    shape->UpdateVisualBounds();
+    CQN_VeskObject* added = shape.get();
+    host.GetPage()->AddObject(std::move(shape));
+    host.GetSelection()->Add(added);
+    return added;
+}
+
 /// A square (1, 1)-(3, 3) with an extra node at (3, 2) on its right side.
 CQN_VeskObject* AddSquareWithExtraNode(FakeToolHost& host)
 {
-    auto square = std::make_unique<CQN_VeskObjectShape>();
-    auto path = std::make_unique<CQN_VeskPath>();
-    path->MoveTo(96, 96);
-    path->LineTo(288, 96);
-    path->LineTo(288, 192);
-    path->LineTo(288, 288);
-    path->LineTo(96, 288);
-    path->Close();
-    square->GetPathList().AddPath(std::move(path));
-    square->GetPathList().RecomputeBounds();
-    square->UpdateVisualBounds();
-    CQN_VeskObject* added = square.get();
-    host.GetPage()->AddObject(std::move(square));
-    host.GetSelection()->Add(added);
-    return added;
+    return AddClosedShape(host, {{1, 1}, {3, 1}, {3, 2}, {3, 3}, {1, 3}});
 }
 
 /// A closed square of the side with its top-left corner at (left, top), inches.
 CQN_VeskObject* AddSquare(FakeToolHost& host, double left, double top, double side)
 {
-    auto square = std::make_unique<CQN_VeskObjectShape>();
-    auto path = std::make_unique<CQN_VeskPath>();
-    const double l = left * 96, t = top * 96, r = (left + side) * 96, b = (top + side) * 96;
-    path->MoveTo(l, t);
-    path->LineTo(r, t);
-    path->LineTo(r, b);
-    path->LineTo(l, b);
-    path->Close();
-    square->GetPathList().AddPath(std::move(path));
-    square->GetPathList().RecomputeBounds();
-    square->UpdateVisualBounds();
-    CQN_VeskObject* added = square.get();
-    host.GetPage()->AddObject(std::move(square));
-    host.GetSelection()->Add(added);
-    return added;
+    return AddClosedShape(host, {{left, top}, {left + side, top}, {left + side, top + side}, {left, top + side}});
 }
 
 const CQN_VeskPathNode* NodeNear(FakeToolHost& host, double x, double y, double tolerance)

@@ -54,6 +54,21 @@ TEST(KnkForceCamera, WithoutAPictureNothingIsCorrected)
 class KnkForceSteps : public DeviceDialogTest
 {
 protected:
+    /// A request for the dialog of that class on the run's host and document,
+    /// driving the machine with the brand and the flow's record.
+    template <class Driver>
+    CQN_VeskDeviceDialogRequest Request(const std::string& className, DialogRun& run, Driver& knk)
+    {
+        CQN_VeskDeviceDialogRequest request;
+        request.choice.className = className;
+        request.host = &run.host;
+        request.document = &run.document;
+        request.driver = &knk;
+        request.brand = &brand;
+        request.scratch = &record;
+        return request;
+    }
+
     /// The pages one run visits, confirming each where the head stands.
     std::vector<int> Walk(MarkLayout layout, bool absolute)
     {
@@ -236,13 +251,7 @@ TEST_F(KnkForceSteps, AResumedRunStartsWithTheHeadOverTheStoredBottomRightMark)
         record.measuredMarks = kExpected;
         record.measuredMarks[static_cast<std::size_t>(c.index)] = c.stored;
         record.printAndCutRepeat = true;
-        CQN_VeskDeviceDialogRequest request;
-        request.choice.className = "CQN_VeskKnkForcePrint2CutDialog";
-        request.host = &run.host;
-        request.document = &run.document;
-        request.driver = &knk;
-        request.brand = &brand;
-        request.scratch = &record;
+        const CQN_VeskDeviceDialogRequest request = Request("CQN_VeskKnkForcePrint2CutDialog", run, knk);
         using K = CQN_VeskKnkForcePrint2CutDialog;
         std::vector<std::string> moves;
         int page = -1;
@@ -323,13 +332,7 @@ TEST_F(KnkForceSteps, TheAutomaticScanWindowIsTitledScanningWithoutButtons)
     AnswerAsKnkForce(machine, state);
     UnluckyKnkForce knk(brand, clock, machine);
     DialogRun run;
-    CQN_VeskDeviceDialogRequest request;
-    request.choice.className = "CQN_VeskKnkForceAutoPrint2CutDialog";
-    request.host = &run.host;
-    request.document = &run.document;
-    request.driver = &knk;
-    request.brand = &brand;
-    request.scratch = &record;
+    const CQN_VeskDeviceDialogRequest request = Request("CQN_VeskKnkForceAutoPrint2CutDialog", run, knk);
     using K = CQN_VeskKnkForcePrint2CutDialog;
     using W = CQN_VeskProgressDialog;
     std::string title;
@@ -372,13 +375,7 @@ TEST_F(KnkForceSteps, PrevToAPicturePageTakesThePictureOverItsMarkAgain)
     CQN_VeskDeviceKnkForce knk(brand, clock, machine);
     DialogRun run;
     run.document.orientation = MatOrientation::Horizontal;
-    CQN_VeskDeviceDialogRequest request;
-    request.choice.className = "CQN_VeskKnkForcePrint2CutDialog";
-    request.host = &run.host;
-    request.document = &run.document;
-    request.driver = &knk;
-    request.brand = &brand;
-    request.scratch = &record;
+    const CQN_VeskDeviceDialogRequest request = Request("CQN_VeskKnkForcePrint2CutDialog", run, knk);
     using K = CQN_VeskKnkForcePrint2CutDialog;
     std::vector<std::string> movesAfterPrev;
     int pageAfterPrev = -1;
@@ -433,13 +430,7 @@ TEST_F(KnkForceSteps, EachHintNamesOnlyTheButtonsTheDialogShows)
         AnswerAsKnkForce(machine, state);
         CQN_VeskDeviceKnkForce knk(brand, clock, machine);
         DialogRun run;
-        CQN_VeskDeviceDialogRequest request;
-        request.choice.className = className;
-        request.host = &run.host;
-        request.document = &run.document;
-        request.driver = &knk;
-        request.brand = &brand;
-        request.scratch = &record;
+        const CQN_VeskDeviceDialogRequest request = Request(className, run, knk);
         int pages = 0;
         (void)run.Run<K>(request, K::kTemplate, [&](K& dialog, CQN_DialogDriver& d) {
             for (int click = 0;; ++click) {
