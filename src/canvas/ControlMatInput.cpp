@@ -897,7 +897,14 @@ void CQN_VeskControlMatUI::SelectSameFill()
             selection.SelectByGradient(*gradient, *page);
         break;
     }
-    default: break; // pattern fills: no selection by pattern yet
+    case FillType::Pattern: {
+        const PatternFill* pattern = nullptr;
+        if (!empty && selection.GetCommonPatternFill(pattern) == 0 && pattern != nullptr)
+            selection.SelectByPatternFill(*pattern, *page);
+        break;
+    }
+    default:
+        break;
     }
     Redraw(0);
     host_.RefreshLayers(0);
@@ -925,6 +932,10 @@ void CQN_VeskControlMatUI::SelectSameStroke()
         selection.Clear();
         for (const auto& child : page->GetRoot()->Children())
             selection.AddWithStrokeColor(colour, child.get());
+    } else if (type == StrokeType::Pen) {
+        const Pen* pen = nullptr;
+        if (!empty && selection.GetCommonStrokePen(pen) == 0 && pen != nullptr)
+            selection.SelectByStrokePen(*pen, *page);
     }
     Redraw(0);
     host_.RefreshLayers(0);

@@ -3,10 +3,12 @@
 #include "app/Commands.h"
 #include "app/WorkspaceBars.h"
 #include "app/WorkspaceFixture.h"
-#include "panels/bars/QuickbarUI.h"
-#include "ui/core/Keys.h"
 #include "canvas/tools/Tool.h"
 #include "model/object/ObjectTypes.h"
+#include "model/pattern/PatternFill.h"
+#include "model/pen/Pen.h"
+#include "panels/bars/QuickbarUI.h"
+#include "ui/core/Keys.h"
 
 #include "document/undo/UndoAction.h"
 #include "model/TextFixtures.h"
@@ -249,6 +251,51 @@ TEST_F(EditTest, SelectAllOfTheSameFillOrStrokeFromTheAppearanceMenus)
     Run(Command::SelectSameStroke);
     EXPECT_EQ(Selection().Count(), 2u);
     EXPECT_TRUE(b->IsSelected() && !c->IsSelected());
+}
+
+TEST_F(EditTest, SelectSameFillAndStrokeFindThePatternAndThePenOfTheClickedObject)
+{
+    Pen red;
+    red.color = CQN_Color::FromRgb(255, 0, 0);
+    red.name = CQN_WideString("Red");
+    red.setName = CQN_WideString("Markers");
+    Pen blue = red;
+    blue.color = CQN_Color::FromRgb(0, 0, 255);
+    blue.name = CQN_WideString("Blue");
+    PatternFill dots, stripes;
+    dots.data_id = 11;
+    stripes.data_id = 12;
+
+    struct Case
+    {
+        const char* what;
+        Command command;
+        std::function<void(CQN_VeskObject&, bool)> give; // true: as the clicked object
+    };
+    for (const auto& [what, command, give] :
+         std::initializer_list<Case>{{"pen", Command::SelectSameStroke,
+                                      [&](CQN_VeskObject&o, bool same) {
+                                          // The order the Appearance section sets them in.
+                                          o.SetStrokeType(StrokeType::Pen);
+                                          o.SetStrokePen(same ? &red : &blue);
+                                      }},
+                                     {"pattern", Command::SelectSameFill, [&](CQN_VeskObject&o, bool same) {
+                                          ASSERT_TRUE(o.SetPatternFill(same ? &dots : &stripes));
+                                          o.SetFillType(FillType::Pattern);
+                                      }}}) {
+        CQN_VeskObject* a = AddSquare(1, 1);
+        CQN_VeskObject* b = AddSquare(3, 1);
+        CQN_VeskObject* c = AddSquare(5, 1);
+        give(*a, true), give(*b, false), give(*c, true);
+        Selection().Clear();
+        Selection().Add(a);
+        Run(command);
+        EXPECT_EQ(Selection().Count(), 2u) << what;
+        EXPECT_TRUE(a->IsSelected() && !b->IsSelected() && c->IsSelected()) << what;
+        Selection().Clear();
+        for (CQN_VeskObject* o : {a, b, c})
+            (void)Page().DeleteObject(o);
+    }
 }
 
 TEST_F(EditTest, AStepThatChangesNothingIsDropped)
