@@ -125,7 +125,7 @@ TEST(SectionDocument, AnOrientationChosenIsAnUnsavedChangeAndNoKeepsTheObjectsWh
     EXPECT_EQ(asked, 2);
 }
 
-TEST(SectionDocument, GridRefusesNothingAndStepsAnInchInMillimetres)
+TEST(SectionDocument, GridKeepsItsValuesForZeroOrUnreadableTextInMillimetres)
 {
     DocumentFixture f;
     CQN_VeskDocument& document = *f.host.GetCurrentDocument();
@@ -152,6 +152,37 @@ TEST(SectionDocument, GridRefusesNothingAndStepsAnInchInMillimetres)
     driver.LeaveItem(static_cast<int>(Item::GridSpacing));
     EXPECT_DOUBLE_EQ(GetAppOptions().user_grid_hdistance, 2.0);
     EXPECT_DOUBLE_EQ(f.host.gridMinorStep, 0.5);
+}
+
+TEST(SectionDocument, OneSpinStepOfTheGridSpacingFollowsTheDocumentUnit)
+{
+    DocumentFixture f;
+    CQN_VeskDocument& document = *f.host.GetCurrentDocument();
+    GetAppOptions().show_grid = true;
+    GetAppOptions().user_grid_hsubdivisions = 4;
+    CQN_DialogDriver driver(f.Section());
+    const int box = static_cast<int>(Item::GridSpacing);
+    struct Case
+    {
+        DocumentUnit unit;
+        double inches;     // the spacing before the step
+        const char* after; // one step up
+        double stored;     // inches
+    };
+    // Millimetres step by 254 (10 in), centimetres by 2.54 (1 in), inches by 1.
+    for (const auto& [unit, inches, after, stored] :
+         std::initializer_list<Case>{{DocumentUnit::Millimetre, 6.0, "406.40 mm", 16.0},
+                                     {DocumentUnit::Millimetre, 30.0, "800.00 mm", 800 / 25.4},
+                                     {DocumentUnit::Centimetre, 6.0, "17.78 cm", 7.0},
+                                     {DocumentUnit::Inch, 6.0, "7.00 in", 7.0}}) {
+        document.units = unit;
+        GetAppOptions().user_grid_hdistance = inches;
+        f.Section().UpdateControls();
+        driver.PressKey(box, kKeyUp);
+        ProcessPendingEvents();
+        EXPECT_EQ(driver.Text(box).ToUtf8String(), after) << inches;
+        EXPECT_NEAR(GetAppOptions().user_grid_hdistance, stored, 1e-9) << after;
+    }
 }
 
 TEST(SectionDocument, ThePageColourCountsAsAnUnsavedChange)

@@ -434,9 +434,8 @@ void CQN_VeskPropertiesSectionUI4Document::SetUnits(int unitCode)
     case 1:
         unitFactor_ = 25.4;
         gridSpacing_.SetUnit(MeasureUnit::Mm, true);
-        // One inch a step in millimetres.
-        gridSpacing_.AddSpinArrows(0, 800, 25.4);
-        gridSpacing_.intStep = 25;
+        // Ten inches a step, in whole-number and decimal steps alike.
+        gridSpacing_.AddSpinArrows(0, 800, 254);
         break;
     case 2:
         unitFactor_ = 2.54;
