@@ -49,6 +49,16 @@ TEST(SectionDocument, MatsShowAsPresetsOrCustomSizesAndTheSeparatorSetsNothing)
     document.mat_hu = 18000;
     f.Section().UpdateControls();
     EXPECT_EQ(driver.Text(static_cast<int>(Item::MatSize)).ToUtf8String(), "304.8x457.2 Custom Size...");
+    // A preset mat after it leaves no stale size on the last item.
+    document.mat_wu = document.mat_hu = 12000;
+    f.Section().UpdateControls();
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::MatSize)).ToUtf8String(), "12\" x 12\"");
+    CQN_ControlDropList list;
+    ASSERT_TRUE(list.AttachToDialogItem(static_cast<int>(Item::MatSize), f.Section()));
+    EXPECT_EQ(list.FindStringExact(CQN_WideString("Custom Size...")), list.GetCount() - 1);
+    document.mat_wu = 12000;
+    document.mat_hu = 18000;
+    f.Section().UpdateControls();
 
     driver.Choose(static_cast<int>(Item::MatSize), f.Section().FixedItemCount() - 1);
     EXPECT_TRUE(f.host.commands.empty());

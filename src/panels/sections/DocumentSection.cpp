@@ -331,8 +331,10 @@ void CQN_VeskPropertiesSectionUI4Document::SelectCurrentMat()
          IsTwoMatInstallation() ? std::span<const int>(kTwoMatCodes) : std::span<const int>(kStandardCodes))
         if (kMatPresets[candidate].first == w && kMatPresets[candidate].second == h)
             code = candidate;
+    // The last item names the mat only while the mat is a custom size.
     if (code >= 0)
         if (const int index = FindPresetIndex(code); index >= 0) {
+            (void)SetCustomItemText(PanelText(640, "Custom Size..."));
             matSize_.SetCurSel(index);
             return;
         }
@@ -341,6 +343,7 @@ void CQN_VeskPropertiesSectionUI4Document::SelectCurrentMat()
         for (std::size_t i = 0; i < set->entries.size(); ++i) {
             const CQN_VeskMatSizeEntry* entry = set->entries[i].get();
             if (entry != nullptr && entry->width == w && entry->height == h && EqualsNoCase(entry->name, current)) {
+                (void)SetCustomItemText(PanelText(640, "Custom Size..."));
                 matSize_.SetCurSel(fixedItems_ + static_cast<int>(i));
                 return;
             }
@@ -348,9 +351,13 @@ void CQN_VeskPropertiesSectionUI4Document::SelectCurrentMat()
     }
     CQN_WideString text;
     text.Format("%.1fx%.1f %s", w / 1000.0 * unitFactor_, h / 1000.0 * unitFactor_, PanelText(640, "Custom Size..."));
+    matSize_.SetCurSel(SetCustomItemText(text));
+}
+
+int CQN_VeskPropertiesSectionUI4Document::SetCustomItemText(const CQN_WideString& text)
+{
     matSize_.DeleteLast();
-    const int index = matSize_.AddString(text);
-    matSize_.SetCurSel(index);
+    return matSize_.AddString(text);
 }
 
 void CQN_VeskPropertiesSectionUI4Document::OnMatSizeSelected()

@@ -88,6 +88,8 @@ public:
 private:
     void ApplyOrientation(bool rotate);
     void ShowGridSpacing();
+    /// Gives the list's last item the text; answers its index.
+    int SetCustomItemText(const CQN_WideString& text);
 
     CQN_ControlDropList matSize_, orientation_, units_;
     CQN_ControlCheckBox showGrid_, outlinesOnly_, regMarks_, printMargins_, showPageColor_, showTemplate_,
