@@ -184,6 +184,39 @@ TEST(ToolShapes, AStarWithoutPointsIsNotAdded)
     GetAppOptions().shape_star_pts = 5;
 }
 
+TEST(ToolShapes, AnOptionThatGivesNoOutlineLeavesTheKeptShapeAsItIs)
+{
+    // A polygon of one corner and a star of no points have no outline; the
+    // kept shape keeps the corners it had (a five-point star has ten, a
+    // pentagon five) instead of lying invisible on the page.
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const CQN_VeskAppOptions saved = options;
+    struct Case
+    {
+        ToolId tool;
+        std::int32_t CQN_VeskAppOptions::*count;
+        std::int32_t none;
+        std::size_t corners;
+    };
+    for (const auto& [tool, count, none, corners] : std::initializer_list<Case>{
+             {ToolId::ShapeStar, &CQN_VeskAppOptions::shape_star_pts, 0, 10u},
+             {ToolId::ShapePolygon, &CQN_VeskAppOptions::shape_poly_corners, 1, 5u}}) {
+        options.shape_star_pts = 5;
+        options.shape_poly_corners = 5;
+        FakeToolHost host;
+        host.SetCurrentTool(tool);
+        host.DragMat(2, 2, 4, 2);
+        ASSERT_EQ(Corners(host).size(), corners) << ToInt(tool);
+        const double width = canvasfixtures::ShapesOnPage(host).back()->GetWidth();
+        options.*count = none;
+        host.Current()->OnOptionsChanged();
+        EXPECT_EQ(ObjectCount(host), 1u) << ToInt(tool);
+        EXPECT_EQ(Corners(host).size(), corners) << ToInt(tool);
+        EXPECT_DOUBLE_EQ(canvasfixtures::ShapesOnPage(host).back()->GetWidth(), width) << ToInt(tool);
+    }
+    options = saved;
+}
+
 TEST(ToolShapes, ShiftSquaresRectanglesAndEscAddsTheShapeAsItIs)
 {
     FakeToolHost host;

@@ -179,10 +179,10 @@ TEST_F(BarsOptionsTest, LengthsFollowTheDocumentUnit)
 TEST_F(BarsOptionsTest, TypedCountsAreTakenAsTheyStandUpToWhatAShapeCanHold)
 {
     // Only the spin arrows keep to 1 to 50; a count past what any shape is
-    // built with stops at 10000 corners.
+    // built with stops at 10000 corners, and none is one.
     auto& polygon = Show<CQN_VeskFooterSectionUI_ToolShapePolygon>(FooterKind::Polygon);
     for (const auto& [typed, stored] : std::initializer_list<std::pair<const char*, int>>{
-             {"7", 7}, {"80", 80}, {"0", 0}, {"50", 50}, {"2000000000", 10000}}) {
+             {"7", 7}, {"80", 80}, {"0", 1}, {"50", 50}, {"2000000000", 10000}}) {
         Type(polygon, polygon.corners, typed);
         EXPECT_EQ(GetAppOptions().shape_poly_corners, stored) << typed;
     }
@@ -195,6 +195,9 @@ TEST_F(BarsOptionsTest, TypedCountsAreTakenAsTheyStandUpToWhatAShapeCanHold)
     auto& star = Show<CQN_VeskFooterSectionUI_ToolShapeStar>(FooterKind::Star);
     Type(star, star.points, "999");
     EXPECT_EQ(GetAppOptions().shape_star_pts, 999);
+    Type(star, star.points, "0");
+    EXPECT_EQ(GetAppOptions().shape_star_pts, 1);
+    EXPECT_EQ(star.points.GetFullText().ToUtf8String(), "1");
     EXPECT_GE(host.applied, 6);
 }
 

@@ -141,6 +141,16 @@ void CQN_VeskShapeToolBase::Rebuild(CQN_VeskObjectShape& shape, unsigned keys)
     shape.UpdateVisualBounds();
 }
 
+bool CQN_VeskShapeToolBase::BuildsOutline()
+{
+    CQN_VeskObjectShape probe;
+    if (dragged_)
+        BuildShape(probe, start_, end_, keys_);
+    else
+        BuildAtPress(probe, start_);
+    return !probe.GetPathList().IsEmpty();
+}
+
 bool CQN_VeskShapeToolBase::OnMouseDown(const CQN_CanvasPoint& point, unsigned keys)
 {
     CQN_VeskToolHost& host = Host();
@@ -256,6 +266,10 @@ void CQN_VeskShapeToolBase::OnOptionsChanged()
         return;
     }
     if (kept->kind != ObjectKind::Shape)
+        return;
+    // Options that give no outline (a polygon of one corner) leave the shape
+    // as it is: a shape on the page always has an outline.
+    if (!BuildsOutline())
         return;
     Rebuild(static_cast<CQN_VeskObjectShape&>(*kept), keys_);
     kept->MarkModified();

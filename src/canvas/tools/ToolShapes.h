@@ -86,6 +86,8 @@ protected:
 
 private:
     void FinishShape(unsigned keys);
+    /// Whether the current options give the kept shape an outline.
+    [[nodiscard]] bool BuildsOutline();
 
     /// The shape from the press until it is added; the page owns it afterwards.
     std::unique_ptr<CQN_VeskObjectShape> drawing_;

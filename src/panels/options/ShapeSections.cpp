@@ -271,9 +271,9 @@ bool CQN_VeskFooterSectionUI_ToolShapeRoundRect::OnControlNotify(int /*code*/, C
 namespace {
 
 /// The spin arrows step corner and point counts within 1 to 50; a typed
-/// count is taken as it stands, up to the most corners a shape is built
-/// with (a count of billions would not fit in memory, nor its star's
-/// corners in a count).
+/// count is taken as it stands from 1 (none would leave the shape without
+/// an outline) up to the most corners a shape is built with (a count of
+/// billions would not fit in memory, nor its star's corners in a count).
 constexpr int kMinimumCount = 1;
 constexpr int kMaximumCount = 50;
 constexpr int kMostTypedCount = 10000;
@@ -284,7 +284,7 @@ void StoreCount(CQN_ControlEditBox& box, std::int32_t& field)
     int value = 0;
     if (!box.TryGetInt(value))
         return;
-    field = std::clamp(value, 0, kMostTypedCount);
+    field = std::clamp(value, kMinimumCount, kMostTypedCount);
     if (field != value)
         box.SetInt(field, true);
 }
