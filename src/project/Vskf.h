@@ -312,6 +312,14 @@ public:
 protected:
     explicit CQN_VeskVskf(const VskfVersionRow& row);
 
+    /// Whether objects are read or written in the older layout of versions 2
+    /// and 3 (`vesk2_data`), whose elements differ from those of the later
+    /// versions in a few rules.
+    [[nodiscard]] virtual bool InLayout2() const { return false; }
+    /// Whether glyphs bring their line numbers: only in the version-3 object
+    /// layout. Elsewhere the text reader numbers the lines by their line feeds.
+    [[nodiscard]] bool ReadsGlyphLines() const { return GetVersion() == 3 && !InLayout2(); }
+
     /// Opens the file to be read forward and gives its top element; a null
     /// element, with the error NotLoadable, when it cannot be read.
     vskf::Element OpenForwardRead(const CQN_FilePath& path, CQN_XmlStreamReader& reader);

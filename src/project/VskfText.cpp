@@ -44,12 +44,15 @@ constexpr Keyword<ArchType> kArchTypesWritten[] = {{"ob", ArchType::Outside}, {"
 constexpr Keyword<ArchType> kArchTypesV7[] = {
     {"ob", ArchType::Outside}, {"ib", ArchType::Inside}, {"c", ArchType::Other}};
 
-const char* TextElementName(TextKind kind)
+/// Versions 2 and 3 have no element of their own for an arch text: it is
+/// written as a plain text, which their readers and every other reader of
+/// them know.
+const char* TextElementName(TextKind kind, int version)
 {
     switch (kind) {
     case TextKind::Vertical: return "group_text_vert";
     case TextKind::OnPath: return "group_text_path";
-    case TextKind::Arched: return "group_text_arch";
+    case TextKind::Arched: return version >= 4 ? "group_text_arch" : "group_text";
     default: return "group_text";
     }
 }
@@ -110,7 +113,8 @@ bool CQN_VeskVskf::ReadGlyph(CQN_VeskObjectGlyph& g, CQN_XmlNode element)
 {
     const int v = GetVersion();
     ReadObjectAttributes(g, element);
-    if (g.Font().GetFaceName().IsEmpty())
+    // A version-2 glyph's library names a glyph library, not the font it was made with.
+    if (v != 2 && g.Font().GetFaceName().IsEmpty())
         state_.AddMissingFont(g.name2);
     if (g.name.View().size() > kMaxGlyphName)
         g.name.Assign(u"");
@@ -118,6 +122,8 @@ bool CQN_VeskVskf::ReadGlyph(CQN_VeskObjectGlyph& g, CQN_XmlNode element)
     std::int32_t code = 0;
     if (a.Int("glyph_id", code))
         g.glyph_id = static_cast<char16_t>(code & 0xFFFF);
+    if (ReadsGlyphLines())
+        a.Int("line", g.line);
     const std::pair<const char*, double*> metrics[] = {
         {"ascent", &g.ascent},           {"descent", &g.descent},
         {"leading", &g.leading},         {"left_bearing", &g.left_bearing},
@@ -170,6 +176,10 @@ bool CQN_VeskVskf::ReadGlyph(CQN_VeskObjectGlyph& g, CQN_XmlNode element)
     g.build_right = g.em_xmax;
     g.build_top = g.path_list.IsEmpty() ? 0 : g.em_ymin;
     g.build_bottom = g.path_list.IsEmpty() ? 0 : g.em_ymax;
+    // A glyph on a path of the older layout stands where its outline matrix
+    // puts it; its own transform there is stale.
+    if (InLayout2() && g.glyph_type == GlyphType::OnPath)
+        g.transform = g.transform_glypho;
     g.SetMatrixFlags(g.transform, 0);
     double rx = 0, ry = 0;
     g.GetReferencePoint(rx, ry);
@@ -249,12 +259,12 @@ bool CQN_VeskVskf::ReadFont(FontRecord& font, CQN_XmlNode element)
 
 void CQN_VeskVskf::WriteText(CQN_VeskObjectGroupText& text, CQN_XmlWriter& w)
 {
-    const char* name = TextElementName(text.GetTextKind());
+    const char* name = TextElementName(text.GetTextKind(), GetVersion());
     w.PutString("<").PutString(name).PutString(" ");
     WriteObjectAttributes(text, w);
     Next(w, "justify"), w.PutString(WordOf<TextJustification>(kJustifications, text.justification));
     Next(w, "lspace"), w.PutDouble(text.line_spacing);
-    if (text.GetTextKind() == TextKind::Arched)
+    if (text.GetTextKind() == TextKind::Arched && GetVersion() >= 4)
         if (auto* arch = dynamic_cast<CQN_VeskObjectGroupTextArch*>(&text)) {
             using Words = std::span<const Keyword<ArchType>>;
             const Words words =
@@ -338,9 +348,11 @@ bool CQN_VeskVskf::ReadText(CQN_VeskObjectGroupText& text, CQN_XmlNode element)
             if (glyph->font_rotate != 0 || glyph->font_skew != 0)
                 glyph->RotateSkewAboutCentre(glyph->font_rotate, glyph->font_skew, 0);
     }
-    // An arched text lays its lines out on circles of their own, so it takes
-    // its line numbers back as a plain text does.
-    if (text.GetTextKind() == TextKind::Plain || arch) {
+    // An arched text lays its lines out on circles of their own, and a
+    // vertical one its columns, so they take their line numbers back from the
+    // line feeds as a plain text does, unless the glyphs brought their own.
+    const bool vertical = text.GetTextKind() == TextKind::Vertical;
+    if (text.GetTextKind() == TextKind::Plain || arch || (vertical && !ReadsGlyphLines())) {
         std::int32_t line = 1;
         for (const auto& child : text.Children())
             if (auto* glyph = dynamic_cast<CQN_VeskObjectGlyph*>(child.get())) {

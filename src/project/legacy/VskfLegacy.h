@@ -67,7 +67,9 @@ public:
     bool ReadLayerAttributes(CQN_VeskObject&, CQN_XmlNode) override { return false; }
     void WriteObject(CQN_VeskObject& object, CQN_XmlWriter& writer) override;
     bool ReadGroup(CQN_VeskObject& object, const vskf::Element& element) override;
-    bool ReadGroupPath(CQN_VeskObjectGroupPath&, CQN_XmlNode) override { return false; }
+    /// A group path written with its guide and text (`objects`); the older
+    /// form, member ids only, is refused.
+    bool ReadGroupPath(CQN_VeskObjectGroupPath& groupPath, CQN_XmlNode element) override;
     void WriteGroup(CQN_VeskObject& object, CQN_XmlWriter& writer) override;
     void WriteGradientFill(const CQN_VeskObject&, CQN_XmlWriter&) override {}
     bool ReadGradientFill(CQN_VeskGradient&, CQN_XmlNode) override { return false; }
@@ -96,27 +98,37 @@ public:
 protected:
     explicit CQN_VeskVskfV2(const VskfVersionRow& row);
     bool IsOutlineElement(CQN_XmlNode element) const override;
-    /// Whether the `vesk2_data` object layout is being read or written: always
-    /// for version 2; for version 3 while its layout flag is 0.
-    [[nodiscard]] virtual bool InLayout2() const { return true; }
+    /// Always for version 2; for version 3 while its layout flag is 0.
+    [[nodiscard]] bool InLayout2() const override { return true; }
 
     bool ReadLayers(CQN_VeskObject& parent, const vskf::Element& element, bool readCurrent);
     bool ReadLayer(CQN_VeskObject& parent, const vskf::Element& element);
     bool ReadLayerObjects(CQN_VeskObject& parent, const vskf::Element& element,
                           const CQN_VeskLayerRecord& record);
     bool ReadLayerFolder(CQN_VeskObject& parent, const vskf::Element& element);
+    /// The container of a folder; `startLength` takes the start length of a
+    /// group path container.
     std::unique_ptr<CQN_VeskObject> ReadFolderObjects(std::vector<std::int32_t>& memberIds,
-                                                      const vskf::Element& element);
+                                                      const vskf::Element& element, double& startLength);
     /// A group of member ids; version 2 also notes each member for `PlaceInPendingGroup`.
     std::unique_ptr<CQN_VeskObjectGroup> ReadGroupOfIds(std::vector<std::int32_t>& memberIds,
                                                         CQN_XmlNode element, bool pending);
     std::unique_ptr<CQN_VeskObject> ReadGroupPathOfIds(std::vector<std::int32_t>& memberIds,
-                                                       CQN_XmlNode element);
+                                                       CQN_XmlNode element, double& startLength);
+    /// Containers of the layer tree, and the page's root, are made before
+    /// the file's ids are all known, which may take their ids: they wait with
+    /// the id 0, which no object is given, until the page is read
+    /// (`AssignWaitingIds`), and groups never gather them.
+    static void WaitForId(CQN_VeskObject& object);
+    static void AssignWaitingIds(CQN_VeskObject& tree);
     /// Puts an object that a pending group lists into that group (or, for a
     /// layer, its first child); false when the object is still to be placed.
     bool PlaceInPendingGroup(std::unique_ptr<CQN_VeskObject>& object);
     /// Pending groups inside objects that are dropped are no longer waited for.
     void ForgetPendingGroupsIn(const CQN_VeskObject& tree);
+    /// Whether a `group_path` element holds its guide and text, as the
+    /// writers put it, rather than the member ids of the older form.
+    [[nodiscard]] static bool HoldsObjectList(CQN_XmlNode groupPath);
     /// The object an element of a layer's or group's list makes, unread.
     std::unique_ptr<CQN_VeskObject> CreateLayerObject(std::string_view name);
     /// Adds a layer's or folder's object to its parent, through a pending group in version 2.
@@ -143,6 +155,7 @@ protected:
         bool updatePages = false;   ///< pages replace the document's pages of their ids
     };
     ReadOptions options_;
+    bool pagePlaced_ = false;       ///< a page of the file being read has joined the document
     std::int32_t currentLayer_ = 0; ///< the `current` of the last `layers` read; nothing uses it
 };
 

@@ -88,6 +88,7 @@ bool CQN_VeskVskfV2::ReadDocument(const CQN_FilePath& path, CQN_VeskDocument& do
     options_ = {.addToDocument = (flags & VskfReadFlagMerge) != 0,
                 .appendPages = (flags & VskfReadFlagAppendPages) != 0,
                 .updatePages = (flags & VskfReadFlagUpdatePages) != 0};
+    pagePlaced_ = false;
     state_.readFlags = options_.addToDocument ? std::uint32_t(VskfReadMerge) : 0u;
     CQN_XmlStreamReader reader;
     const vskf::Element top = OpenForwardRead(path, reader);
@@ -298,8 +299,11 @@ bool CQN_VeskVskfV2::PlacePage(CQN_VeskDocument& d, std::unique_ptr<CQN_VeskPage
         (void)d.ReplacePage(std::move(page), pageId);
         return true;
     }
-    const bool replaceEmpty =
-        options_.addToDocument && !options_.appendPages && d.PageCount() == 1 && d.GetPage(0)->IsEmpty();
+    // Only the document's own empty page gives way, to the first page read:
+    // a later page would replace an empty page of the same file.
+    const bool replaceEmpty = options_.addToDocument && !options_.appendPages && !pagePlaced_ &&
+                              d.PageCount() == 1 && d.GetPage(0)->IsEmpty();
+    pagePlaced_ = true;
     // Pages and objects are found by id: a page joining other pages takes
     // fresh object ids, and one repeating a page id in use a fresh page id.
     if (options_.addToDocument && page->GetRoot())
@@ -398,6 +402,8 @@ bool CQN_VeskVskfV2::ReadPage(CQN_VeskPage& page, const vskf::Element& element)
     ReadPageHead(page, element.Node(), false);
     state_.pendingSelection.clear();
     state_.unresolvedSelection.clear();
+    if (page.GetRoot())
+        WaitForId(*page.GetRoot());
     for (const vskf::Element child : vskf::ElementChildren(element)) {
         if (child.IsNamed("selection"))
             ReadSelection(page, child.Whole());
@@ -409,6 +415,8 @@ bool CQN_VeskVskfV2::ReadPage(CQN_VeskPage& page, const vskf::Element& element)
             ReadTiles(page, child.Whole());
     }
     state_.legacyGroups.clear();
+    if (page.GetRoot())
+        AssignWaitingIds(*page.GetRoot());
     if (GetVersion() == 3) {
         if (page.GetRoot()) {
             page.GetRoot()->ApplyIdentity(0);
@@ -425,10 +433,14 @@ bool CQN_VeskVskfV2::ReadPage(CQN_VeskPage& page, const vskf::Element& element)
 bool CQN_VeskVskfV2::ReadPageEarly(CQN_VeskPage& page, const vskf::Element& element)
 {
     ReadPageHead(page, element.Node(), true);
+    if (page.GetRoot())
+        WaitForId(*page.GetRoot());
     for (const vskf::Element child : vskf::ElementChildren(element))
         if (child.IsNamed("layers") && page.GetRoot())
             ReadLayers(*page.GetRoot(), child, true);
     state_.legacyGroups.clear();
+    if (page.GetRoot())
+        AssignWaitingIds(*page.GetRoot());
     if (page.GetRoot()) {
         page.GetRoot()->ApplyIdentity(0);
         page.GetRoot()->RebuildDerived(0);

@@ -96,9 +96,9 @@ bool CQN_VeskVskfV2::ReadLayerObjects(CQN_VeskObject& parent, const vskf::Elemen
 {
     bool all = true;
     for (const vskf::Element child : vskf::ElementChildren(element)) {
-        // A group path holds member ids only, and an object that cannot be
-        // read is one object lost: the objects after either still count.
-        if (child.IsNamed("group_path"))
+        // A group path of member ids holds nothing, and an object that cannot
+        // be read is one object lost: the objects after either still count.
+        if (child.IsNamed("group_path") && !HoldsObjectList(child.Whole()))
             continue;
         auto object = CreateLayerObject(child.Name());
         if (!ReadObject(*object, child)) {
@@ -117,13 +117,15 @@ bool CQN_VeskVskfV2::ReadLayerFolder(CQN_VeskObject& parent, const vskf::Element
     CQN_VeskLayerRecord record;
     ReadLayerRecord(record, element.Node());
     std::unique_ptr<CQN_VeskObject> container;
-    std::vector<CQN_VeskObject*> groupPaths;
+    double startLength = 0;
+    std::vector<std::pair<CQN_VeskObject*, double>> groupPaths;
     for (const vskf::Element child : vskf::ElementChildren(element)) {
         if (child.IsNamed("objects")) {
             if (container)
                 ForgetPendingGroupsIn(*container);
             std::vector<std::int32_t> memberIds;
-            container = ReadFolderObjects(memberIds, child);
+            startLength = 0;
+            container = ReadFolderObjects(memberIds, child, startLength);
         } else if (child.IsNamed("layers") && container) {
             // The folder's flags first: its nested layers give their objects their own.
             container->name = record.name;
@@ -133,20 +135,21 @@ bool CQN_VeskVskfV2::ReadLayerFolder(CQN_VeskObject& parent, const vskf::Element
             container->expanded = record.expanded;
             ReadLayers(*container, child, false);
             if (container->GetKind() == ObjectKind::GroupPath)
-                groupPaths.push_back(container.get());
+                groupPaths.emplace_back(container.get(), startLength);
             PlaceLayerObject(parent, std::move(container));
         }
     }
     if (container)
         ForgetPendingGroupsIn(*container);
     if (GetVersion() == 3)
-        for (CQN_VeskObject* groupPath : groupPaths)
-            (void)static_cast<CQN_VeskObjectGroupPath*>(groupPath)->LayoutTextOnPath(0);
+        for (const auto& [groupPath, start] : groupPaths)
+            (void)static_cast<CQN_VeskObjectGroupPath*>(groupPath)->LayoutTextOnPath(start);
     return true;
 }
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskVskfV2::ReadFolderObjects(std::vector<std::int32_t>& memberIds,
-                                                                  const vskf::Element& element)
+                                                                  const vskf::Element& element,
+                                                                  double& startLength)
 {
     if (GetVersion() == 3) {
         // The first group or group path is the container; a folder of shapes
@@ -155,16 +158,19 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskVskfV2::ReadFolderObjects(std::vector<st
             if (child.IsNamed("group"))
                 return ReadGroupOfIds(memberIds, child.Whole(), false);
             if (child.IsNamed("group_path"))
-                return ReadGroupPathOfIds(memberIds, child.Whole());
+                return ReadGroupPathOfIds(memberIds, child.Whole(), startLength);
         }
-        return std::make_unique<CQN_VeskObjectGroupFolder>();
+        auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+        WaitForId(*layer);
+        return layer;
     }
     auto container = std::make_unique<CQN_VeskObjectGroupFolder>();
+    WaitForId(*container);
     for (const vskf::Element child : vskf::ElementChildren(element)) {
         if (child.IsNamed("group"))
             container->AddChild(ReadGroupOfIds(memberIds, child.Whole(), true));
         else if (child.IsNamed("group_path"))
-            container->AddChild(ReadGroupPathOfIds(memberIds, child.Whole()));
+            container->AddChild(ReadGroupPathOfIds(memberIds, child.Whole(), startLength));
         else if (child.IsNamed("shape") || child.IsNamed("shape_svg")) {
             auto shape = std::make_unique<CQN_VeskObjectShape>();
             (void)ReadObject(*shape, child);
@@ -182,13 +188,15 @@ std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskVskfV2::ReadGroupOfIds(std::vector<
     std::int32_t groupId = 0;
     if (GetVersion() == 2 && a.Int("id", groupId))
         group->SetIdFromFile(groupId);
+    else
+        WaitForId(*group);
     for (CQN_XmlNode child : Children(element)) {
         if (child.IsNamed("transform"))
             ReadTransform(*group, child);
         else if (child.IsNamed("obj") || (child.IsNamed("obj_group") && GetVersion() == 2)) {
             const std::size_t before = memberIds.size();
             ReadObjectRef(memberIds, child);
-            if (pending && memberIds.size() > before)
+            if (pending && memberIds.size() > before && memberIds.back() != 0)
                 state_.legacyGroups[memberIds.back()] = group.get();
         }
     }
@@ -196,9 +204,11 @@ std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskVskfV2::ReadGroupOfIds(std::vector<
 }
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskVskfV2::ReadGroupPathOfIds(std::vector<std::int32_t>& memberIds,
-                                                                   CQN_XmlNode element)
+                                                                   CQN_XmlNode element, double& startLength)
 {
     auto groupPath = std::make_unique<CQN_VeskObjectGroupPath>();
+    WaitForId(*groupPath);
+    Attributes(element).Double("start_length", startLength);
     for (CQN_XmlNode child : Children(element)) {
         if (child.IsNamed("transform"))
             ReadTransform(*groupPath, child);
@@ -240,6 +250,19 @@ void CQN_VeskVskfV2::PlaceLayerObject(CQN_VeskObject& parent, std::unique_ptr<CQ
         parent.AddChild(std::move(object));
 }
 
+void CQN_VeskVskfV2::WaitForId(CQN_VeskObject& object)
+{
+    object.id = 0;
+}
+
+void CQN_VeskVskfV2::AssignWaitingIds(CQN_VeskObject& tree)
+{
+    if (tree.id == 0)
+        tree.id = ObjectIdCounter < INT32_MAX ? ObjectIdCounter++ : ObjectIdCounter;
+    for (const auto& child : tree.Children())
+        AssignWaitingIds(*child);
+}
+
 void CQN_VeskVskfV2::ForgetPendingGroupsIn(const CQN_VeskObject& tree)
 {
     auto& pending = state_.legacyGroups;
@@ -258,7 +281,8 @@ bool CQN_VeskVskfV2::ReadGroups(CQN_VeskPage& page, CQN_XmlNode element)
         std::vector<std::int32_t> memberIds;
         auto group = ReadGroupOfIds(memberIds, child, false);
         for (std::int32_t memberId : memberIds)
-            if (CQN_VeskObject* member = page.FindObjectById(memberId); member && member != root)
+            if (CQN_VeskObject* member = memberId != 0 ? page.FindObjectById(memberId) : nullptr;
+                member && member != root)
                 group->AddChild(member->RemoveFromParent());
         root->AddChild(std::move(group));
     }

@@ -174,10 +174,27 @@ void CQN_VeskVskfV2::WriteObject(CQN_VeskObject& object, CQN_XmlWriter& w)
         if (auto* image = dynamic_cast<CQN_VeskObjectImage*>(&object))
             return WriteImage(*image, w);
         break;
+    case ObjectKind::GroupPath:
+        // With its guide and text inside, so that the text comes back on its
+        // path; a plain group of the two would lose the text's glyphs.
+        return WriteGroupPath(object, w);
     default:
         break;
     }
     WriteObjectRef(object, w);
+}
+
+bool CQN_VeskVskfV2::HoldsObjectList(CQN_XmlNode groupPath)
+{
+    for (CQN_XmlNode child : Children(groupPath))
+        if (child.IsNamed("objects"))
+            return true;
+    return false;
+}
+
+bool CQN_VeskVskfV2::ReadGroupPath(CQN_VeskObjectGroupPath& groupPath, CQN_XmlNode element)
+{
+    return HoldsObjectList(element) && CQN_VeskVskf::ReadGroupPath(groupPath, element);
 }
 
 void CQN_VeskVskfV2::WriteGroup(CQN_VeskObject& object, CQN_XmlWriter& w)
@@ -203,7 +220,7 @@ bool CQN_VeskVskfV2::ReadGroup(CQN_VeskObject& object, const vskf::Element& elem
             ReadTransform(object, child);
         else if (child.IsNamed("obj") || child.IsNamed("obj_group"))
             ReadObjectRef(referenced, child);
-        else if (child.IsNamed("group_path"))
+        else if (child.IsNamed("group_path") && !HoldsObjectList(child))
             continue;
         else if (vskf::IsObjectElement(child.Name())) {
             // Members of every kind, as the group writer puts them.
@@ -229,7 +246,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskVskfV2::CreateLayerObject(std::string_vi
     if (name == "object")
         return std::make_unique<CQN_VeskObjectShape>();
     if (name == "group_text" || name == "group_text_vert" || name == "group_text_path" || name == "image" ||
-        name == "shape_rhinestone" || name == "shape" || name == "shape_svg" || name == "group_text_arch")
+        name == "shape_rhinestone" || name == "shape" || name == "shape_svg" || name == "group_text_arch" ||
+        name == "group_path")
         return CQN_VeskVskf::MakeObjectOfElement(name);
     return std::make_unique<CQN_VeskObject>();
 }
@@ -274,7 +292,7 @@ bool CQN_VeskVskfV3::ReadGroup(CQN_VeskObject& object, const vskf::Element& elem
 bool CQN_VeskVskfV3::ReadGroupPath(CQN_VeskObjectGroupPath& groupPath, CQN_XmlNode element)
 {
     // The older layout keeps a group path as member ids only: an empty one.
-    if (InLayout2())
+    if (InLayout2() && !HoldsObjectList(element))
         return true;
     return CQN_VeskVskf::ReadGroupPath(groupPath, element);
 }

@@ -10,6 +10,7 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "imaging/Image.h"
+#include "model/TextFixtures.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
 #include "model/group/ObjectGroup.h"
@@ -20,6 +21,10 @@
 #include "model/path/Path.h"
 #include "model/stroke/StrokeDash.h"
 #include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupPath.h"
+#include "model/text/ObjectGroupText.h"
+#include "model/text/ObjectGroupTextArch.h"
+#include "model/text/ObjectGroupTextPath.h"
 
 #include "foundation/codecs/TextCodecs.h"
 #include "foundation/xml/XmlReader.h"
@@ -35,6 +40,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -365,6 +371,18 @@ TEST(LegacyFiles, PagesJoinReplaceOrUpdateTheDocumentByTheReadOptions)
     EXPECT_EQ(empty.mat_wu, 12000) << "and its mat";
     EXPECT_NE(empty.GetPage(0)->GetId(), empty.GetPage(1)->GetId());
     EXPECT_TRUE(empty.page_name_suffix.IsEmpty());
+
+    // Only the document's empty page gives way: the file's own empty pages join it.
+    const fs::path gaps = Scratch("Gaps.vskf3");
+    WriteText(gaps, Frame("<vesk3_data><pages><page id=\"1\" name=\"A\" />" + shapePage(2, "B") +
+                          "<page id=\"3\" name=\"C\" /></pages></vesk3_data>"));
+    CQN_VeskDocument spaced;
+    spaced.SetCurrentPage(spaced.AppendPage(std::make_unique<CQN_VeskPage>(&spaced)));
+    ASSERT_TRUE(Open(gaps, spaced, VskfReadFlagMerge));
+    ASSERT_EQ(spaced.PageCount(), 3u);
+    EXPECT_EQ(spaced.GetPage(0)->name.ToUtf8(), "A (Gaps)");
+    EXPECT_EQ(spaced.GetPage(1)->name.ToUtf8(), "B (Gaps)");
+    EXPECT_EQ(spaced.GetPage(2)->name.ToUtf8(), "C (Gaps)");
 
     // Added to a document with a design: both pages are appended, with ids of their own.
     CQN_VeskDocument full;
@@ -1062,5 +1080,319 @@ TEST(LegacyFiles, TheMatPreviewOfAPortraitMatStandsUpright)
         };
         EXPECT_EQ(be32(16), width) << int(orientation);
         EXPECT_EQ(be32(20), height) << int(orientation);
+    }
+}
+
+// === Texts ==========================================================================
+
+namespace {
+
+/// A glyph element of the given character and line, with a 48-unit square
+/// outline in the element of the layout (`path_list` or `outlines`).
+std::string GlyphElement(int code, int line, bool pathList, const std::string& type = "v")
+{
+    const std::string outline =
+        code == 10 ? std::string()
+        : pathList
+            ? "<path_list emx=\"0\"><path i=\"1\" t=\"e\" s=\"0\" pts=\"Mp:0,0 Lp:48,0 Lp:48,48 Lp:0,48 "
+              "Z;\"/>"
+              "</path_list>"
+            : "<outlines><path i=\"1\" t=\"e\"><pt x=\"0\" y=\"0\" /><pt x=\"48\" y=\"0\" /><pt x=\"48\" "
+              "y=\"48\" /><pt x=\"0\" y=\"48\" /><pt x=\"0\" y=\"0\" /></path></outlines>";
+    return "<glyph glyph_id=\"" + std::to_string(code) + "\" line=\"" + std::to_string(line) +
+           "\" advance_width=\"0.5\" font_size=\"0.5\" em=\"96\" em_xmax=\"48\" em_ymax=\"48\" "
+           "ascent=\"0.5\" "
+           "glyph_type=\"" +
+           type + "\">" + outline + "</glyph>";
+}
+
+std::vector<int> GlyphLines(const CQN_VeskObject& text)
+{
+    std::vector<int> lines;
+    for (const auto& child : text.Children())
+        if (const auto* glyph = dynamic_cast<const CQN_VeskObjectGlyph*>(child.get()))
+            lines.push_back(glyph->line);
+    return lines;
+}
+
+} // namespace
+
+// "A", a line feed and "B" in a vertical text are two columns: A stands
+// alone in the first and B at the head of the second, in every version.
+TEST(LegacyTexts, AVerticalTextKeepsItsColumns)
+{
+    struct Case
+    {
+        const char* extension;
+        const char* major;
+        const char* data;
+        bool pathList;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"vskf3", "3", "vesk3_data", true},
+                                                     {"vskf3", "3", "vesk2_data", false},
+                                                     {"vskf2", "2", "vesk2_data", false}}) {
+        const std::string glyphs = GlyphElement(65, 1, c.pathList) + GlyphElement(10, 1, c.pathList) +
+                                   GlyphElement(66, 2, c.pathList);
+        const std::string text = "<group_text_vert id=\"30\">" + glyphs + "</group_text_vert>";
+        const bool objects = std::string(c.data) == "vesk3_data";
+        const fs::path path = Scratch(std::string("vertical-") + c.data + "." + c.extension);
+        WriteText(path,
+                  Frame(std::string("<") + c.data + "><pages><page id=\"1\">" +
+                            (objects ? "<objects>" + text + "</objects>"
+                                     : "<layers><layer><objects>" + text + "</objects></layer></layers>") +
+                            "</page></pages></" + c.data + ">",
+                        c.major));
+        CQN_VeskDocument document;
+        const CQN_VeskObject* read = nullptr;
+        OpenTheOneObject(path, document, read);
+        ASSERT_NE(read, nullptr) << path;
+        auto* vertical = const_cast<CQN_VeskObjectGroupTextVertical*>(
+            dynamic_cast<const CQN_VeskObjectGroupTextVertical*>(read));
+        ASSERT_NE(vertical, nullptr) << path;
+        EXPECT_EQ(GlyphLines(*vertical), (std::vector<int>{1, 1, 2})) << path;
+        vertical->LayoutColumns();
+        const CQN_VeskBounds& a = vertical->GetChild(0)->GetVisualBounds();
+        const CQN_VeskBounds& b = vertical->GetChild(2)->GetVisualBounds();
+        EXPECT_NEAR(b.x0 - a.x0, 48, 1e-6) << path << ": B stands in the next column, one font size on";
+        EXPECT_NEAR(b.y0, a.y0, 1e-6) << path << ": at the head of it";
+    }
+}
+
+// Version 3 reads the glyph's line as written; the later versions take the
+// line numbers from the line feeds.
+TEST(LegacyTexts, GlyphLinesOfAVerticalTextAsEachVersionKeepsThem)
+{
+    const std::string glyphs = GlyphElement(65, 1, true) + GlyphElement(10, 1, true) +
+                               GlyphElement(66, 2, true) + GlyphElement(67, 7, true);
+    const std::string xml = "<group_text_vert id=\"30\">" + glyphs + "</group_text_vert>";
+    CQN_VeskVskfV3 v3;
+    CQN_VeskVskfV6 v6;
+    for (const auto& [format, expected] : std::initializer_list<std::pair<CQN_VeskVskf*, std::vector<int>>>{
+             {&v3, {1, 1, 2, 7}}, {&v6, {1, 1, 2, 2}}}) {
+        auto text = ReadObjectXml(*format, xml);
+        ASSERT_TRUE(text) << format->GetVersion();
+        EXPECT_EQ(GlyphLines(*text), expected) << "version " << format->GetVersion();
+    }
+}
+
+// A glyph of type "p" in the older layout stands where its outline matrix
+// puts it; in the version-3 layout its own transform stays in force.
+TEST(LegacyTexts, AnOnPathGlyphOfTheOlderLayoutTakesItsOutlineMatrix)
+{
+    const std::string matrices =
+        "<transform_glypho a=\"2\" b=\"0\" d=\"0\" e=\"2\" g=\"10\" h=\"20\" i=\"1\" />"
+        "<transform a=\"1\" e=\"1\" i=\"1\" g=\"500\" h=\"500\" />";
+    struct Case
+    {
+        const char* data;
+        std::string outline;
+        double a, g, h; // expected transform entries
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"vesk2_data",
+              "<outlines><path i=\"1\" t=\"e\"><pt x=\"0\" y=\"0\" /><pt x=\"50\" y=\"0\" "
+              "/></path></outlines>",
+              2, 10, 20},
+             {"vesk3_data",
+              "<path_list emx=\"0\"><path i=\"1\" t=\"e\" s=\"0\" pts=\"Mp:0,0 Lp:50,0 ;\"/></path_list>", 1,
+              500, 500}}) {
+        const std::string text =
+            "<group_text id=\"10\"><glyph id=\"12\" glyph_id=\"66\" glyph_type=\"p\" em=\"96\">" + matrices +
+            c.outline + "</glyph></group_text>";
+        const bool objects = std::string(c.data) == "vesk3_data";
+        const fs::path path = Scratch(std::string("onpath-") + c.data + ".vskf3");
+        WriteText(path,
+                  Frame(std::string("<") + c.data + "><pages><page id=\"1\">" +
+                            (objects ? "<objects>" + text + "</objects>"
+                                     : "<layers><layer><objects>" + text + "</objects></layer></layers>") +
+                            "</page></pages></" + c.data + ">",
+                        "3"));
+        CQN_VeskDocument document;
+        const CQN_VeskObject* read = nullptr;
+        OpenTheOneObject(path, document, read);
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->GetChildCount(), 1u) << c.data;
+        const CQN_VeskObject& glyph = *read->GetChild(0);
+        EXPECT_DOUBLE_EQ(glyph.transform.m[0][0], c.a) << c.data;
+        EXPECT_DOUBLE_EQ(glyph.transform.m[1][1], c.a) << c.data;
+        EXPECT_DOUBLE_EQ(glyph.transform.m[2][0], c.g) << c.data;
+        EXPECT_DOUBLE_EQ(glyph.transform.m[2][1], c.h) << c.data;
+        const CQN_VeskPathNode& first = *glyph.path_list.GetPath(0)->GetNode(0);
+        EXPECT_NEAR(first.x, c.g, 1e-6) << c.data;
+        EXPECT_NEAR(first.y, c.h, 1e-6) << c.data;
+    }
+}
+
+// Only version 3 takes a glyph's library name for the font it was made with;
+// in version 2 it names a library, and a font no glyph uses is not missing.
+TEST(LegacyTexts, Version2GlyphLibrariesAreNoMissingFonts)
+{
+    FontSet fonts;
+    auto installed = std::make_unique<FontRecord>();
+    (void)installed->SetFaceName(CQN_WideString(u"Zed Sans"));
+    fonts.AddInstalledFont(std::move(installed));
+    SetProcessFontSet(&fonts);
+    const std::string xml =
+        "<group_text id=\"10\"><glyph id=\"11\" library=\"X\" glyph_id=\"65\">"
+        "<outlines><path i=\"1\"><pt x=\"0\" y=\"0\" /><pt x=\"9\" y=\"0\" /></path></outlines>"
+        "<font src=\"file\" name=\"Zed Sans\" /></glyph></group_text>";
+    CQN_VeskVskfV2 v2;
+    CQN_VeskVskfV3 v3;
+    v3.State().legacyLayout3 = 0;
+    for (const auto& [format, missing] :
+         std::initializer_list<std::pair<CQN_VeskVskf*, bool>>{{&v2, false}, {&v3, true}}) {
+        CQN_XmlReader reader;
+        ASSERT_TRUE(reader.LoadFromMemory(xml));
+        CQN_VeskObjectGroupText text;
+        ASSERT_TRUE(format->ReadText(text, reader.GetRoot()));
+        EXPECT_EQ(format->State().missingFonts.count(u"X"), missing ? 1u : 0u)
+            << "version " << format->GetVersion();
+    }
+    SetProcessFontSet(nullptr);
+}
+
+// An arch text in the files of versions 2 and 3 is a `group_text` element,
+// which their readers and every other reader of them know.
+TEST(LegacyTexts, AnArchTextIsWrittenAsAPlainText)
+{
+    CQN_VeskObjectGroupTextArch arch(2.0, ArchType::Outside);
+    auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+    glyph->glyph_id = u'A';
+    glyph->path_list.MoveTo(0, 0);
+    glyph->path_list.LineTo(5, 5);
+    glyph->path_list.EndPath(0);
+    arch.InsertGlyph(std::move(glyph));
+    CQN_VeskVskfV2 v2;
+    CQN_VeskVskfV3 v3;
+    for (CQN_VeskVskf* format : std::initializer_list<CQN_VeskVskf*>{&v2, &v3}) {
+        const std::string xml = WriteObjectXml(*format, arch);
+        EXPECT_EQ(xml.rfind("<group_text ", 0), 0u) << xml;
+        EXPECT_EQ(xml.find("group_text_arch"), std::string::npos) << xml;
+        EXPECT_EQ(xml.find("arch_"), std::string::npos) << xml;
+        auto back = ReadObjectXml(*format, xml);
+        ASSERT_TRUE(back) << xml;
+        auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(back.get());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetTextKind(), TextKind::Plain) << "version " << format->GetVersion();
+        EXPECT_EQ(text->GetChildCount(), 1u);
+    }
+}
+
+// A text on a path saved in either version comes back on its path, with
+// its glyphs, its place along the path and the name of its group.
+TEST(LegacyTexts, ATextOnAPathSurvivesASaveInEitherVersion)
+{
+    for (const char* extension : {"vskf2", "vskf3"}) {
+        CQN_VeskDocument document;
+        document.SetCurrentPage(document.AppendPage(std::make_unique<CQN_VeskPage>(&document)));
+        auto group = std::make_unique<CQN_VeskObjectGroupPath>();
+        group->name.Assign(u"Hello");
+        auto guide = std::make_unique<CQN_VeskObjectShape>();
+        guide->path_list.MoveTo(0, 0);
+        guide->path_list.LineTo(960, 0);
+        guide->path_list.EndPath(0);
+        guide->UpdateVisualBounds();
+        group->AddChild(std::move(guide));
+        auto text = std::make_unique<CQN_VeskObjectGroupTextPath>();
+        for (const char16_t c : std::u16string(u"Hi"))
+            text->pending_glyphs.push_back(textfixtures::MakeBoxGlyph(c, 0.5));
+        group->AddChild(std::move(text));
+        ASSERT_TRUE(group->AttachTextToPath(96));
+        document.GetPage(0)->GetRoot()->AddChild(std::move(group));
+        const fs::path path = Scratch(std::string("on-path.") + extension);
+        ASSERT_TRUE(Save(path, document)) << extension;
+
+        CQN_VeskDocument back;
+        const CQN_VeskObject* read = nullptr;
+        OpenTheOneObject(path, back, read);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetKind(), ObjectKind::GroupPath) << extension;
+        EXPECT_EQ(read->name.ToUtf8(), "Hello") << extension;
+        const auto* groupPath = dynamic_cast<const CQN_VeskObjectGroupPath*>(read);
+        ASSERT_NE(groupPath, nullptr) << extension;
+        const CQN_VeskObjectGroupTextPath* onPath = groupPath->GetPathText();
+        ASSERT_NE(onPath, nullptr) << extension;
+        ASSERT_EQ(onPath->GetChildCount(), 2u) << extension << ": the glyphs are on the path";
+        EXPECT_EQ(static_cast<const CQN_VeskObjectGlyph*>(onPath->GetChild(0))->glyph_id, u'H');
+        EXPECT_EQ(static_cast<const CQN_VeskObjectGlyph*>(onPath->GetChild(1))->glyph_id, u'i');
+        EXPECT_NEAR(onPath->GetChild(0)->GetVisualBounds().x0, 96, 1e-3) << extension << ": one inch along";
+    }
+}
+
+// A version-3 folder whose group path holds its text lays the text out from
+// the start length the group path gives.
+TEST(LegacyFiles, AFolderGroupPathLaysItsTextOutFromItsStartLength)
+{
+    const char* major = "3";
+    for (const double start : {0.0, 200.0}) {
+        const fs::path path = Scratch(std::string("folder-path.vskf") + major);
+        WriteText(
+            path,
+            Frame(fmt::format(
+                      "<vesk2_data><pages><page id=\"1\"><layers><layer_folder name=\"TP\"><objects>"
+                      "<group_path start_length=\"{}\"/></objects><layers><layer name=\"a\"><objects>"
+                      "<shape id=\"20\"><outlines><path i=\"1\" t=\"u\"><pt x=\"0\" y=\"0\"/>"
+                      "<pt x=\"1000\" y=\"0\"/></path></outlines></shape><group_text_path id=\"30\">{}"
+                      "</group_text_path></objects></layer></layers></layer_folder></layers></page></pages>"
+                      "</vesk2_data>",
+                      start, GlyphElement(65, 1, false, "p")),
+                  major));
+        CQN_VeskDocument document;
+        const CQN_VeskObject* read = nullptr;
+        OpenTheOneObject(path, document, read);
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->GetKind(), ObjectKind::GroupPath) << major;
+        const CQN_VeskObjectGroupTextPath* text =
+            static_cast<const CQN_VeskObjectGroupPath*>(read)->GetPathText();
+        ASSERT_NE(text, nullptr) << major;
+        ASSERT_EQ(text->GetChildCount(), 1u) << major;
+        EXPECT_NEAR(text->GetChild(0)->GetVisualBounds().x0, start, 1e-3) << "version " << major;
+    }
+}
+
+// The containers the layer tree makes take ids no object of the file has,
+// so a group finds the object its id names, and every id names one object.
+TEST(LegacyFiles, ContainersOfTheLayerTreeTakeNoIdOfTheFile)
+{
+    for (const char* major : {"3", "2"}) {
+        const std::int32_t next = ObjectIdCounter;
+        std::string shapes;
+        for (std::int32_t id = next; id < next + 4; ++id)
+            shapes += "<layer name=\"s\"><objects><shape id=\"" + std::to_string(id) +
+                      "\"><outlines><path i=\"1\"><pt x=\"0\" y=\"0\" /><pt x=\"5\" y=\"5\" /></path>"
+                      "</outlines></shape></objects></layer>";
+        const std::string folder = std::string("<layer_folder name=\"F\"><objects>") +
+                                   (major == std::string("3") ? "<group />" : "") + "</objects><layers>" +
+                                   shapes + "</layers></layer_folder>";
+        const fs::path path = Scratch(std::string("container-ids.vskf") + major);
+        WriteText(path,
+                  Frame("<vesk2_data><pages><page id=\"1\"><layers>" + folder +
+                            "</layers><groups><group id=\"" + std::to_string(next + 1000) + "\"><obj id=\"" +
+                            std::to_string(next) + "\" /></group></groups></page></pages></vesk2_data>",
+                        major));
+        CQN_VeskDocument document;
+        ASSERT_TRUE(Open(path, document)) << major;
+        const CQN_VeskPage& page = *document.GetPage(0);
+        std::multiset<std::int32_t> ids;
+        std::function<void(const CQN_VeskObject&)> walk = [&](const CQN_VeskObject& o) {
+            ids.insert(o.GetId());
+            for (const auto& child : o.Children())
+                walk(*child);
+        };
+        walk(*page.GetRoot());
+        for (const std::int32_t id : ids)
+            EXPECT_EQ(ids.count(id), 1u) << "version " << major << ": id " << id;
+        const CQN_VeskObject& root = *page.GetRoot();
+        if (major == std::string("2")) {
+            ASSERT_EQ(root.GetChildCount(), 2u);
+            const CQN_VeskObject& group = *root.GetChild(1);
+            EXPECT_EQ(group.GetId(), next + 1000);
+            ASSERT_EQ(group.GetChildCount(), 1u) << "the shape the group names";
+            EXPECT_EQ(group.GetChild(0)->GetKind(), ObjectKind::Shape);
+            EXPECT_EQ(group.GetChild(0)->GetId(), next);
+        } else {
+            ASSERT_EQ(root.GetChildCount(), 1u);
+            EXPECT_EQ(root.GetChild(0)->GetChildCount(), 4u);
+        }
     }
 }
