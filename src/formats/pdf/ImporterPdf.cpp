@@ -742,7 +742,7 @@ void CQN_VeskObjectImporterPdf::Clip(int evenOdd)
     group->SetClip(ClipMode::Parent);
     CQN_VeskObject* raw = group.get();
     if (state.clipGroup != nullptr)
-        (void)state.clipGroup->InsertChild(std::move(group), 0);
+        InsertIntoClip(*state.clipGroup, std::move(group));
     else
         (void)pageGroup_->AddChild(std::move(group));
     state.clipGroup = raw;
@@ -765,7 +765,7 @@ void CQN_VeskObjectImporterPdf::BeginSoftMask()
     (void)group->AddChild(std::move(holder));
     CQN_VeskObject* raw = group.get();
     if (state.clipGroup != nullptr)
-        (void)state.clipGroup->InsertChild(std::move(group), 0);
+        InsertIntoClip(*state.clipGroup, std::move(group));
     else
         (void)pageGroup_->AddChild(std::move(group));
     state.clipGroup = raw;

@@ -113,6 +113,32 @@ TEST(ImporterPdfPaint, ColoursMatchPdftoppm)
           "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 300 0] /Extend [true true] "
           "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>"},
          {{10, 100}, {150, 100}, {290, 100}}},
+        // A clip opened inside a clip after drawing there paints over that drawing: the blue square in
+        // the inner clip lies over the red, and the green square after the inner Q lies over both.
+        {"clip-in-clip",
+         "q 10 10 100 100 re W n 1 0 0 rg 0 0 200 200 re f q 20 20 50 50 re W n 0 0 1 rg 0 0 300 300 re f Q "
+         "0 1 0 rg 30 30 20 20 re f Q",
+         "<< >>",
+         {},
+         {{60, 60}, {90, 90}, {40, 40}, {150, 150}}},
+        // So does a soft mask set inside a clip: a white mask lets the blue square show over the red.
+        {"mask-in-clip",
+         "q 10 10 200 200 re W n 1 0 0 rg 0 0 300 300 re f q /GS1 gs 0 0 1 rg 50 50 60 60 re f Q Q",
+         "<< /ExtGState << /GS1 << /SMask << /S /Luminosity /G 5 0 R >> >> >> >>",
+         {Stream("/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Group << /S /Transparency >>",
+                 "1 1 1 rg 0 0 300 300 re f")},
+         {{80, 80}, {150, 150}, {250, 250}}},
+        // A luminosity mask whose group paints a shading, white to black across the bar, with its
+        // shading among the group's own resources: the blue bar fades into the white page.
+        {"mask-shading",
+         "q /GS1 gs 0 0 1 rg 20 20 260 100 re f Q",
+         "<< /ExtGState << /GS1 << /SMask << /S /Luminosity /G 5 0 R >> >> >> >>",
+         {Stream("/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Group << /S /Transparency >> "
+                 "/Resources << /Shading << /Sh0 6 0 R >> >>",
+                 "/Sh0 sh"),
+          "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 280 0] /Extend [true true] "
+          "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 >> >>"},
+         {{25, 70}, {275, 70}, {150, 200}}},
     };
     for (const PaintCase& c : cases) {
         SCOPED_TRACE(c.name);

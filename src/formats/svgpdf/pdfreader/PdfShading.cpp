@@ -218,8 +218,12 @@ bool ReadSoftMaskGroup(PdfPageReader& reader, PdfSoftMask& mask, const PdfObject
         if (group->IsDictionary() && mask.group != nullptr)
             (void)ReadTransparencyGroup(reader, *mask.group, *group);
     }
-    if (PdfObject* resources = GetMutable(reader, form, "Resources");
-        resources != nullptr && resources->IsDictionary()) {
+    // The group's resources (shadings, fonts, patterns and the rest) are
+    // searched first while it plays, as a form's are.
+    PdfObject* resources = GetMutable(reader, form, "Resources");
+    const bool pushedResources = resources != nullptr && resources->IsDictionary();
+    if (pushedResources) {
+        reader.resources.push_back(resources);
         if (PdfObject* ext = GetMutable(reader, resources, "ExtGState");
             ext != nullptr && ext->IsDictionary()) {
             reader.pendingExtGState.push_back(ext);
@@ -243,6 +247,11 @@ bool ReadSoftMaskGroup(PdfPageReader& reader, PdfSoftMask& mask, const PdfObject
         reader.pendingExtGState.pop_back();
     if (pushedXObject && !reader.pendingXObject.empty())
         reader.pendingXObject.pop_back();
+    if (pushedResources) {
+        const auto found = std::find(reader.resources.rbegin(), reader.resources.rend(), resources);
+        if (found != reader.resources.rend())
+            reader.resources.erase(std::next(found).base());
+    }
     LeaveContent(reader);
     return true;
 }
