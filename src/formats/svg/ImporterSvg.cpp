@@ -1486,7 +1486,22 @@ void CQN_VeskObjectImporterSvg::ApplyGradientFill(CQN_VeskObject& shape, const S
     } else {
         gradient.SetType(::GradientType::Linear);
         const CQN_Point start = map(g[0], g[1]);
-        const CQN_Point end = map(g[2], g[3]);
+        CQN_Point end = map(g[2], g[3]);
+        // The colour lines stand at right angles to the axis in the
+        // gradient's own space; an uneven box or a skewed transform turns
+        // them against the mapped axis. The design's axis stands at right
+        // angles to its colour lines, so the end moves along its own colour
+        // line until it does.
+        const double dx = number(g[2], Orientation::Horizontal) - number(g[0], Orientation::Horizontal);
+        const double dy = number(g[3], Orientation::Vertical) - number(g[1], Orientation::Vertical);
+        const double sx = inBox ? box.Width() : 1.0, sy = inBox ? box.Height() : 1.0;
+        const double lineX = (t[0] * -dy + t[2] * dx) * sx, lineY = (t[1] * -dy + t[3] * dx) * sy;
+        const double length = std::hypot(lineX, lineY);
+        if (length > 0 && std::isfinite(length)) {
+            const double nx = lineY / length, ny = -lineX / length;
+            const double along = (end.x - start.x) * nx + (end.y - start.y) * ny;
+            end = {start.x + nx * along, start.y + ny * along};
+        }
         gradient.SetGeometry(start.x, start.y, 0, end.x, end.y, 0);
     }
     // An offset below an earlier one is raised to it; two at one offset make a hard edge.

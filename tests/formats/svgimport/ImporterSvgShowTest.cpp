@@ -864,6 +864,45 @@ TEST(ImporterSvgShow, ARadialGradientKeepsItsFocalCircle)
     }
 }
 
+TEST(ImporterSvgShow, ABoundingBoxGradientsColourLinesSkewWithTheBox)
+{
+    // In a box of 400 x 100 the diagonal x1=0 y1=0 x2=1 y2=1 puts the black middle along the other
+    // diagonal; a gradient turned by its transform in a 150 x 80 box is skewed the same way. The export
+    // draws as rsvg-convert draws the source.
+    const std::string stops =
+        "<stop offset=\"0\" stop-color=\"#fff\"/><stop offset=\"0.5\" stop-color=\"#000\"/>"
+        "<stop offset=\"1\" stop-color=\"#fff\"/>";
+    const std::string text = Svg(
+        "width=\"420\" height=\"220\"",
+        "<defs><linearGradient id=\"d\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\">" + stops +
+            "</linearGradient>"
+            "<linearGradient id=\"t\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\" gradientTransform=\"rotate(20)\">" +
+            stops +
+            "</linearGradient></defs>"
+            "<rect x=\"10\" y=\"10\" width=\"400\" height=\"100\" fill=\"url(#d)\"/>"
+            "<rect x=\"10\" y=\"130\" width=\"150\" height=\"80\" fill=\"url(#t)\"/>");
+    if (!outside::HaveRsvgConvert())
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    const outside::Comparison drawn = outside::ImportExportAndDraw(text, "box-gradient-skew");
+    ASSERT_TRUE(drawn.source && drawn.exported);
+    for (const auto& [x, y] : {std::pair{60, 98},
+                               {360, 22},
+                               {210, 20},
+                               {210, 60},
+                               {30, 140},
+                               {140, 140},
+                               {30, 200},
+                               {140, 200},
+                               {85, 170}}) {
+        const uint32_t source = drawn.source->rgb[static_cast<size_t>(y * drawn.source->width + x)];
+        const uint32_t exported = drawn.exported->rgb[static_cast<size_t>(y * drawn.exported->width + x)];
+        for (const int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((exported >> shift) & 0xFF),
+                        static_cast<int>((source >> shift) & 0xFF), 8)
+                << "at " << x << ", " << y;
+    }
+}
+
 // Values and rules as CSS reads them, which other programs rely on: a
 // presentation attribute's keyword may have spaces around it, a dash list may
 // give lengths with units, and a rule whose selector names an ancestor first

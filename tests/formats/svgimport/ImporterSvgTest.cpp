@@ -396,7 +396,7 @@ TEST(ImporterSvgFills, BoundingBoxGradientsSpanTheShapeTheyFill)
 {
     // Without gradientUnits the numbers are fractions of the filled shape's box;
     // each case gives its start and end (or a radial one's centre twice) as
-    // fractions of the rectangle's bounds.
+    // fractions of the rectangle's bounds, 200 x 100.
     const std::string stops =
         "<stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"1\" stop-color=\"#00f\"/>";
     struct Case
@@ -406,9 +406,11 @@ TEST(ImporterSvgFills, BoundingBoxGradientsSpanTheShapeTheyFill)
     } cases[] = {
         {"<linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\">" + stops + "</linearGradient>", 0, 0,
          1, 0},
+        // The box's diagonal: its colour lines run along the other diagonal, so in this box, twice as
+        // wide as high, the axis that crosses them at right angles ends at 0.8 (H, W) from the corner.
         {"<linearGradient id=\"g\" x1=\"0%\" y1=\"0%\" x2=\"100%\" y2=\"100%\">" + stops +
              "</linearGradient>",
-         0, 0, 1, 1},
+         0, 0, 0.4, 1.6},
         {"<linearGradient id=\"g\">" + stops + "</linearGradient>", 0, 0, 1, 0},
         {"<linearGradient id=\"g\" gradientUnits=\"objectBoundingBox\" x1=\"0.5\" y1=\"1\" x2=\"0.5\" "
          "y2=\"0\">" +
