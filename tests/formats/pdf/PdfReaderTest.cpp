@@ -425,14 +425,19 @@ TEST(PdfPageReader, TextDecoding)
         std::vector<std::u16string> pieces;
         std::vector<double> adjustments;
     };
-    const char* const fonts = "<< /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R /F4 9 0 R >> >>";
+    const char* const fonts =
+        "<< /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R /F4 9 0 R /F5 10 0 R /F6 11 0 R /F7 12 0 R >> >>";
     const std::vector<std::string> objects = {
         "<< /Type /Font /Subtype /Type0 /BaseFont /Mapped /ToUnicode 8 0 R >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Plain >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Diff /Encoding << /Differences [65 /x /y 90 /uni0041 /z] "
         ">> >>",
         Stream("", cmap, true),
-        "<< /Type /Font /Subtype /TrueType /BaseFont /Tt /Encoding << /Differences [97 /b] >> >>"};
+        "<< /Type /Font /Subtype /TrueType /BaseFont /Tt /Encoding << /Differences [97 /b] >> >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /MacRomanEncoding >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /BaseEncoding /WinAnsiEncoding "
+        "/Differences [65 /B] >> >>"};
     for (const Case& c : std::initializer_list<Case>{
              {"/F1 12 Tf <00030004> Tj", {u"AB"}, {0}},
              {"/F1 12 Tf <0006> Tj", {u"a"}, {0}},
@@ -442,6 +447,12 @@ TEST(PdfPageReader, TextDecoding)
              {"/F2 12 Tf [<4869> (!)] TJ", {u"Hi!"}, {0}},
              {"/F3 12 Tf (ABZ[C) Tj", {u"xyAzC"}, {0}},
              {"/F4 12 Tf (ab) Tj", {u"bb"}, {0}}, // a TrueType Encoding dictionary is read, not fatal
+             // The named encodings, as pdftotext reads them, also as the base of Differences.
+             {"/F5 12 Tf (it\\222s \\223q\\224 a\\226b \\200) Tj",
+              {u"it\u2019s \u201cq\u201d a\u2013b \u20ac"},
+              {0}},
+             {"/F6 12 Tf (caf\\216 \\325) Tj", {u"caf\u00e9 \u2019"}, {0}},
+             {"/F7 12 Tf (\\222A\\351) Tj", {u"\u2019B\u00e9"}, {0}},
          }) {
         const Recorder r = Read(OnePage(std::string("BT ") + c.show + " ET", fonts, objects));
         EXPECT_EQ(r.pieces, c.pieces) << c.show;
@@ -481,7 +492,8 @@ TEST(PdfPageReader, ShownCodesCarryTextWidthsAndAdjustments)
                                   "2 beginbfchar <01> <0054> <02> <0068> endbfchar";
     const std::string japanMap = "1 begincodespacerange <0000> <FFFF> endcodespacerange "
                                  "1 beginbfchar <0022> <65E5> endbfchar";
-    const char* const fonts = "<< /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R /F4 9 0 R >> >>";
+    const char* const fonts =
+        "<< /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R /F4 9 0 R /F5 10 0 R /F6 11 0 R /F7 12 0 R >> >>";
     std::string zeros; // codes 50 to 96
     for (int code = 50; code < 97; ++code)
         zeros += " 0";

@@ -2,6 +2,7 @@
 
 #include "formats/svgpdf/pdfreader/PdfReaderInternal.h"
 #include "foundation/strings/HexDigits.h"
+#include "foundation/text/WideString.h"
 #include "platform/system/ProgramPaths.h"
 
 #include <algorithm>
@@ -97,8 +98,12 @@ void ReadEncoding(PdfPageReader& reader, PdfFont& font, const PdfObject* diction
         return;
     if (encoding->IsName())
         font.encodingName = encoding->GetName().GetName();
-    else if (encoding->IsDictionary())
+    else if (encoding->IsDictionary()) {
+        // The codes the Differences leave alone keep their base encoding's meaning.
+        if (const PdfObject* base = Get(reader, encoding, "BaseEncoding"); base != nullptr && base->IsName())
+            font.encodingName = base->GetName().GetName();
         ReadDifferences(reader, font, encoding);
+    }
 }
 
 bool ParseFontDescriptor(PdfPageReader& reader, PdfFontDescriptor& descriptor, const PdfObject* object)
@@ -494,8 +499,37 @@ size_t CodeBytesOf(const PdfTextObject& text)
     return width == 2 || width == 6 || width == 8 ? static_cast<size_t>(width / 2) : 2;
 }
 
+// MacRomanEncoding, codes 0x80 to 0xFF, as the PDF standard's table gives them.
+constexpr char16_t kMacRomanHigh[128] = {
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5,
+    0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3, 0x00F2, 0x00F4,
+    0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6,
+    0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8, 0x221E, 0x00B1, 0x2264, 0x2265,
+    0x00A5, 0x00B5, 0x2202, 0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8, 0x00BF,
+    0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB, 0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5,
+    0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044,
+    0x00A4, 0x2039, 0x203A, 0xFB01, 0xFB02, 0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,
+    0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9,
+    0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7};
+
+/// The character a one-byte code stands for in the font's named encoding, or
+/// 0 where that encoding leaves the code as it is.
+char16_t EncodedChar(const std::string& encoding, uint32_t code)
+{
+    if (code < 0x80 || code > 0xFF)
+        return 0;
+    if (encoding == "WinAnsiEncoding" && code <= 0x9F) {
+        const char byte = static_cast<char>(code);
+        const std::u16string text = AnsiToUtf16(std::string_view(&byte, 1));
+        return text.size() == 1 ? text[0] : 0;
+    }
+    if (encoding == "MacRomanEncoding")
+        return kMacRomanHigh[code - 0x80];
+    return 0;
+}
+
 /// What one code means: the ToUnicode map first, then the glyph name of the
-/// Differences, then the code itself.
+/// Differences, then the font's named encoding, then the code itself.
 std::u16string CodeText(const PdfFont* font, uint32_t code)
 {
     std::u16string text;
@@ -512,6 +546,9 @@ std::u16string CodeText(const PdfFont* font, uint32_t code)
             if (found != font->differences.end())
                 return NameText(found->second);
         }
+        if (font->kind != PdfFontKind::Type0)
+            if (const char16_t c = EncodedChar(font->encodingName, code); c != 0)
+                return std::u16string(1, c);
     }
     if (code != 0)
         text.push_back(static_cast<char16_t>(code & 0xFFFF));
