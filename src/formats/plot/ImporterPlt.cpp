@@ -36,9 +36,9 @@ constexpr double kLargestCoordinate = 2147483647.0;
 /// The chord angle of circles and arcs that do not give one, in degrees.
 constexpr double kDefaultChord = 5;
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
-/// The scaling point P2 that a plot without IP scales its SC units to: the
-/// hard-clip corner of an A0 sheet upright, with P1 at the origin, as
-/// reference renderers of plot files assume.
+/// The scaling point P2 until IP or SC gives one, with P1 at the origin:
+/// the hard-clip corner of an A0 sheet upright, which the relative label
+/// sizes and directions measure.
 constexpr double kDefaultP2X = 33600;
 constexpr double kDefaultP2Y = 47520;
 /// Label character size, in percent of P2 - P1, until SI or SR sets one.
@@ -429,9 +429,11 @@ void CQN_VeskObjectImporterPlt::Command(char a, char b, const std::vector<double
             const Point size{p2_.x - p1_.x, p2_.y - p1_.y};
             p1_ = {numbers[0], numbers[1]};
             p2_ = count >= 4 ? Point{numbers[2], numbers[3]} : Point{p1_.x + size.x, p1_.y + size.y};
+            scalingPointsGiven_ = true;
         } else if (count == 0) {
             p1_ = Point{0, 0};
             p2_ = {kDefaultP2X, kDefaultP2Y};
+            scalingPointsGiven_ = true;
         }
         UpdateScaling();
     } else if (a == 'S' && b == 'C') {
@@ -447,6 +449,14 @@ void CQN_VeskObjectImporterPlt::Command(char a, char b, const std::vector<double
                 if (type == 1 && count >= 7) {
                     scale_[4] = numbers[5];
                     scale_[5] = numbers[6];
+                }
+                // Without IP the scaling points are the paper's, which the
+                // file does not tell; programs that write SC alone (gnuplot
+                // among them) count its units as plotter units of the sheet
+                // they plot for, so the window becomes the scaling points.
+                if (!scalingPointsGiven_ && type != 2) {
+                    p1_ = {scale_[0], scale_[2]};
+                    p2_ = {scale_[1], scale_[3]};
                 }
             }
         }
@@ -496,6 +506,7 @@ void CQN_VeskObjectImporterPlt::ResetPlotter(bool scalingPoints)
     if (scalingPoints) {
         p1_ = Point{0, 0};
         p2_ = {kDefaultP2X, kDefaultP2Y};
+        scalingPointsGiven_ = false;
         penDown_ = false;
     }
     scaleType_ = -1;

@@ -121,6 +121,7 @@ private:
     Point last_;
     // Scaling: the scaling points and the SC command's values.
     Point p1_, p2_;
+    bool scalingPointsGiven_ = false; ///< an IP since the start or the last IN
     int scaleType_ = -1; ///< -1 off; 0 anisotropic, 1 isotropic, 2 point factor
     double scale_[6] = {};
     Scaling scaling_;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -168,8 +169,9 @@ TEST(PlotImport, CommandsAsPlottersTakeThem)
         {"IP0,0,2000,1000;SC0,10,0,10,1;PU0,0;PD10,10,0,10;", {{{{0, 1000}, {1000, 0}, {0, 0}}}}},
         // Point factor: 2 plotter units per user unit from user (5, 5).
         {"IP100,100;SC5,2,5,2,2;PU5,5;PD55,5;", {{{{0, 0}, {100, 0}}}}},
-        // Without IP the scaling points are those of an A0 sheet upright.
-        {"SC0,100,0,100;PU0,0;PD100,0;", {{{{0, 0}, {33600, 0}}}}},
+        // Without IP a plot's user units are plotter units, as the program that wrote it counted them.
+        {"SC0,100,0,100;PU0,0;PD100,0;", {{{{0, 0}, {100, 0}}}}},
+        {"SC0,100,0,50,1;PU0,0;PD100,0,100,50;", {{{{0, 50}, {100, 50}, {100, 0}}}}},
         // SC without numbers, and IN, end the scaling.
         {"SC0,10,0,10;SC;PU0,0;PD10,0;", {{{{0, 0}, {10, 0}}}}},
         // Arcs: a quarter about the origin, counterclockwise in chords of 45
@@ -186,6 +188,23 @@ TEST(PlotImport, CommandsAsPlottersTakeThem)
         CQN_VeskObjectImporterPlt importer;
         Expect(c, importer.ImportText(c.file));
     }
+}
+
+TEST(PlotImport, AGnuplotPlotComesInAtTheSizeItWasDrawnFor)
+{
+    // gnuplot scales its plots to SC0,10000,0,7500 and gives no IP; its frame and curve run from
+    // 75 to 9909 across and 60 to 7439 up in the file, 9.68 by 7.26 inches.
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream file(std::string(source) + "/tests/formats/plot/data/gnuplot-frame.plt", std::ios::binary);
+    const std::string plot((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(plot.empty());
+    CQN_VeskObjectImporterPlt importer;
+    const auto result = importer.ImportText(plot);
+    ASSERT_NE(result, nullptr);
+    const CQN_VeskBounds bounds = result->GetBounds();
+    EXPECT_NEAR(bounds.Width(), (9909 - 75) * k, 0.5);
+    EXPECT_NEAR(bounds.Height(), (7439 - 60) * k, 0.5);
 }
 
 TEST(PlotImport, CirclesAreClosedAndThePenStaysAtTheCentre)
