@@ -1741,12 +1741,39 @@ void CQN_VeskObjectImporterPdf::TidyImportedGroup(CQN_VeskObject& group)
         (void)group.RemoveChild(child, true);
 }
 
+namespace {
+
+/// Keeps the top-left part of a rendering that the drawing covers, the given
+/// pixels across and down (rounded up); 32-bit rows only.
+void CropToDrawing(CQN_DrawingPixels& pixels, double across, double down)
+{
+    const auto w = static_cast<int32_t>(std::clamp(std::ceil(across - 1e-6), 1.0, double(pixels.width)));
+    const auto h = static_cast<int32_t>(std::clamp(std::ceil(down - 1e-6), 1.0, double(pixels.height)));
+    const auto stride = static_cast<size_t>(pixels.width) * 4;
+    if (pixels.bitsPerPixel != 32 || pixels.width <= 0 || pixels.height <= 0 ||
+        pixels.pixels.size() != stride * static_cast<size_t>(pixels.height) ||
+        (w == pixels.width && h == pixels.height))
+        return;
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int32_t y = 1; y < h; ++y)
+        std::copy_n(pixels.pixels.begin() + static_cast<std::ptrdiff_t>(y * stride), row,
+                    pixels.pixels.begin() + static_cast<std::ptrdiff_t>(y * row));
+    pixels.pixels.resize(row * static_cast<size_t>(h));
+    pixels.width = w;
+    pixels.height = h;
+}
+
+} // namespace
+
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::Flatten(std::unique_ptr<CQN_VeskObject> group)
 {
     // A document of its own holds the page while it is rendered at 300 dpi.
     const CQN_WideString name = group->name;
     const CQN_FilePath source = group->quorvi_file;
     const CQN_VeskBounds b = group->GetBounds();
+    // A page that draws nothing has no picture.
+    if (!(b.Width() > 0 && b.Height() > 0))
+        return nullptr;
     const auto width = static_cast<int32_t>(b.Width() / 96 * 1000);
     const auto height = static_cast<int32_t>(b.Height() / 96 * 1000);
     CQN_VeskDocument document;
@@ -1757,8 +1784,10 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::Flatten(std::unique_p
     // Upright, so that the rendering keeps the page's axes: the picture is
     // then the second mat extent wide and the first high.
     document.orientation = MatOrientation::Vertical;
-    if (width >= 1000 && height >= 1000 && width <= 72000 && height <= 72000)
-        (void)document.SetMatSize(height, width);
+    // A mat is at least an inch a side: a side under an inch is rendered on
+    // an inch and the picture cut back to the drawing below.
+    if (width <= 72000 && height <= 72000)
+        (void)document.SetMatSize(std::max(height, 1000), std::max(width, 1000));
     group->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, -b.x0, -b.y0), TransformStore);
     if (!page->AddObject(std::move(group)))
         return nullptr;
@@ -1770,6 +1799,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::Flatten(std::unique_p
     std::unique_ptr<CQN_VeskObject> result;
     if (RenderExportImage(state)) {
         CQN_DrawingPixels pixels = state.context.CreateImage();
+        CropToDrawing(pixels, b.Width() / 96 * 300, b.Height() / 96 * 300);
         CQN_Image picture;
         if (pixels.bitsPerPixel == 32 &&
             picture.TakePixels(std::move(pixels.pixels), pixels.width, pixels.height, 32)) {

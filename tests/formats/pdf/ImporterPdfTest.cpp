@@ -25,6 +25,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/stat.h>
@@ -455,14 +456,27 @@ namespace {
 
 TEST(ImporterPdf, FlattenedPageIsOnePictureOfItsSize)
 {
-    auto picture = Import(OnePage("0 0 72 144 re f"), "flat.pdf", ImportFlattenPage);
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->kind, ObjectKind::Image);
-    EXPECT_EQ(picture->name.ToUtf8(), "flat.pdf");
-    double w = 0, h = 0;
-    picture->GetSize(w, h);
-    EXPECT_NEAR(w, 1, 0.01);
-    EXPECT_NEAR(h, 2, 0.01);
+    // Inches: a drawing of at least an inch a side, and one narrower than an inch.
+    for (const auto& [content, width, height] :
+         std::initializer_list<std::tuple<const char*, double, double>>{
+             {"0 0 72 144 re f", 1, 2}, {"1 0 0 rg 0 0 216 36 re f", 3, 0.5}}) {
+        auto picture = Import(OnePage(content), "flat.pdf", ImportFlattenPage);
+        ASSERT_NE(picture, nullptr) << content;
+        EXPECT_EQ(picture->kind, ObjectKind::Image);
+        EXPECT_EQ(picture->name.ToUtf8(), "flat.pdf");
+        double w = 0, h = 0;
+        picture->GetSize(w, h);
+        EXPECT_NEAR(w, width, 0.01) << content;
+        EXPECT_NEAR(h, height, 0.01) << content;
+        // The drawing fills the picture to its far corner.
+        const CQN_Image* pixels = static_cast<CQN_VeskObjectImage&>(*picture).GetPicture();
+        ASSERT_NE(pixels, nullptr);
+        uint32_t far = 0xFFFFFFFF;
+        EXPECT_TRUE(pixels->GetPixel(pixels->Width() - 2, pixels->Height() - 2, far));
+        EXPECT_NE(far & 0xFFFFFF, 0xFFFFFFu) << content << ": " << std::hex << far;
+    }
+    // A page that draws nothing gives no picture.
+    EXPECT_EQ(Import(OnePage(""), "flat.pdf", ImportFlattenPage), nullptr);
 }
 
 } // namespace
