@@ -59,6 +59,21 @@ void Insert(CQN_PostscriptVM_Context& context, std::unique_ptr<CQN_VeskObject> o
         (void)target->AddChild(std::move(object));
 }
 
+/// The page that an unclipped painting covers, in device space: the file's
+/// bounding box when it gives one, else the interpreter's Letter page.
+CQN_VeskBounds PageBox(const CQN_PostscriptVM_Context& context)
+{
+    if (const PostscriptHeaderInfo* header = context.header.get()) {
+        const double* hi = header->HiResBoundingBox;
+        if (hi[2] > hi[0] && hi[3] > hi[1])
+            return {hi[0], hi[1], hi[2], hi[3]};
+        const std::int32_t* box = header->BoundingBox;
+        if (box[2] > box[0] && box[3] > box[1])
+            return {double(box[0]), double(box[1]), double(box[2]), double(box[3])};
+    }
+    return {0, 0, 612, 792};
+}
+
 /// A gradient of the record's kind; its geometry is set by the caller.
 CQN_VeskGradient MakeGradient(const CQN_PostscriptParser_Gradient& record)
 {
@@ -544,9 +559,9 @@ void CQN_VeskObjectImporterPs::ShadeFill(std::unique_ptr<CQN_PostscriptParser_Gr
 {
     PlaceShape();
     auto* clipGroup = static_cast<CQN_VeskObject*>(context_->gstateStack.CurrentGState().clipGroup);
-    if (clipGroup == nullptr || record == nullptr)
+    if (record == nullptr)
         return;
-    const CQN_VeskBounds b = clipGroup->GetBounds();
+    const CQN_VeskBounds b = clipGroup != nullptr ? clipGroup->GetBounds() : PageBox(*context_);
     auto shape = std::make_unique<CQN_VeskObjectShape>();
     switch (ShadingArea(*record, b, *shape)) {
     case ShadedArea::Everywhere:
@@ -563,7 +578,7 @@ void CQN_VeskObjectImporterPs::ShadeFill(std::unique_ptr<CQN_PostscriptParser_Gr
     SetGradientGeometry(gradient, *record);
     FillWithGradient(*shape, gradient, *record);
     shape->UpdateVisualBounds();
-    (void)clipGroup->InsertChild(std::move(shape), static_cast<int>(clipGroup->GetChildCount()) - 1);
+    Insert(*context_, std::move(shape));
 }
 
 void CQN_VeskObjectImporterPs::PlaceImage(CQN_PostscriptParser_Image& record)

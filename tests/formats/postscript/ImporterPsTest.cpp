@@ -216,10 +216,19 @@ TEST(ImporterPs, ShadingInAClipIsAGradientRectangle)
     }
     EXPECT_EQ(clip.Children()[2]->name, CQN_WideString(u"<ClipMask>"));
 
-    // Without a clip a shading draws nothing.
-    auto bare = Import(kHead + shading + "0 0 moveto 1 1 lineto stroke\n");
-    ASSERT_NE(bare, nullptr);
-    EXPECT_EQ(bare->GetChildCount(), 1u);
+    // Without a clip a shading paints the page, as gs draws it: here the bounding box, 100 points
+    // square, and with no bounding box the Letter page, 792 points high; across, this shading stops at
+    // its ends, 100 points apart.
+    for (const auto& [head, width, height] : std::initializer_list<std::tuple<std::string, double, double>>{
+             {kHead, 100, 100}, {"%!PS-Adobe-3.0\n", 100, 792}}) {
+        auto bare = Import(head + shading + "0 0 moveto 1 1 lineto stroke\n");
+        ASSERT_NE(bare, nullptr);
+        ASSERT_EQ(bare->GetChildCount(), 2u) << head;
+        CQN_VeskObject& page = *bare->Children()[0];
+        EXPECT_EQ(page.fill_type, FillType::Gradient);
+        EXPECT_NEAR(page.GetBounds().Width(), width * 96 / 72, 1e-6) << head;
+        EXPECT_NEAR(page.GetBounds().Height(), height * 96 / 72, 1e-6) << head;
+    }
 }
 
 TEST(ImporterPs, AShadingThatDoesNotExtendPaintsOnlyBetweenItsEnds)
