@@ -10,7 +10,10 @@ here="$(dirname "$0")"
 count=0
 for file in "$here"/probe-fixtures/plot/*.plt; do
     name=$(basename "$file")
-    line=$(bash "$here/plot-silhouette.sh" "$probe" "$file" "$work/$name") || fail "$name: no comparison"
+    # gnuplot scales its plots with SC alone onto its sheet of 10000 x 7500 plotter units.
+    sheet=""
+    case "$name" in gnuplot-*) sheet="10000 7500" ;; esac
+    line=$(bash "$here/plot-silhouette.sh" "$probe" "$file" "$work/$name" "$sheet") || fail "$name: no comparison"
     read -r _ overlap _ rw _ rh _ _ ow _ oh _ <<<"$line"
     awk -v o="$overlap" -v rw="$rw" -v rh="$rh" -v ow="$ow" -v oh="$oh" 'BEGIN {
         exit !(o >= 0.9 && (ow - rw) ^ 2 <= (0.01 * rw) ^ 2 && (oh - rh) ^ 2 <= (0.01 * rh) ^ 2) }' ||

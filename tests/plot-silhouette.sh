@@ -6,11 +6,18 @@
 # larger side; the overlap is the smaller of the two shares of each drawing's
 # ink that lies within 0.5 % of the longer side of the other's. hp2xx is
 # told to leave the plot size (PS) alone, as a plotter whose scaling points
-# are set leaves the drawing alone.
+# are set leaves the drawing alone. A fourth argument, "X Y" in plotter
+# units, is the sheet a file that scales without IP was written for; hp2xx
+# takes it as the device's range (its -W across, -H up).
 set -euo pipefail
-probe="$1" file="$2" work="$3"
+probe="$1" file="$2" work="$3" sheet="${4:-}"
 mkdir -p "$work"
-hp2xx -q -t -N -n -p 1 -m eps -f "$work/ref.eps" "$file" >/dev/null 2>&1
+range=()
+if [ -n "$sheet" ]; then
+    read -r across up <<<"$sheet"
+    range=(-W "$across" -H "$up")
+fi
+hp2xx -q -t -N -n -p 1 "${range[@]}" -m eps -f "$work/ref.eps" "$file" >/dev/null 2>&1
 read -r _ _ bw bh < <(grep '^%%BoundingBox:' "$work/ref.eps" | head -1 | cut -d' ' -f2-)
 dpi=$(awk -v w="$bw" -v h="$bh" 'BEGIN { m = (w > h ? w : h); r = 1000 * 72 / (m > 0 ? m : 1); printf "%.3f", (r > 1000 ? 1000 : r) }')
 gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pnggray -r"$dpi" -dEPSCrop -o "$work/ref.png" "$work/ref.eps"
