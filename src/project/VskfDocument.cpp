@@ -248,16 +248,16 @@ bool CQN_VeskVskf::ReadDocument(const CQN_FilePath& path, CQN_VeskDocument& docu
     bool result = false;
     bool undoWithoutPage = false;
     bool otherVersion = false;
+    // The notes and help join the document only once the file's own data
+    // element is found, so that a file that cannot be read leaves the
+    // document as it was. They come before it, in its root or in an earlier
+    // one, and are kept whole until then.
+    CQN_XmlNode notes, help, sources;
     for (const vskf::Element element : vskf::ElementChildren(top)) {
         if (element.IsNamed("vesklund")) {
             Attributes a(element.Node());
             a.Int("version_major", state_.fileMajor);
             a.Int("version_minor", state_.fileMinor);
-            // The notes and help join the document only once the file's own
-            // data element is found, so that a file that cannot be read
-            // leaves the document as it was.
-            // They come before it and are kept whole until then.
-            CQN_XmlNode notes, help, sources;
             bool dataRead = false;
             for (const vskf::Element child : vskf::ElementChildren(element)) {
                 if (child.IsNamed("project_notes"))
@@ -288,8 +288,10 @@ bool CQN_VeskVskf::ReadDocument(const CQN_FilePath& path, CQN_VeskDocument& docu
         } else if (element.IsNamed("vesk_undo")) {
             undoWithoutPage = !element.Node().HasAttribute("page");
         } else if (element.IsNamed("vesk2_data")) {
-            if (undoWithoutPage)
+            if (undoWithoutPage) {
                 document.Clear();
+                notes = help = sources = CQN_XmlNode(); // cleared with the rest
+            }
             result = true;
         }
     }

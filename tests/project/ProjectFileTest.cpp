@@ -294,6 +294,38 @@ TEST(ProjectFile, UnreadableFilesFailAndLeaveTheDocument)
     }
 }
 
+// The notes met under a root stay with the document when the data comes in a
+// later root; a root after the one holding the data is never read.
+TEST(ProjectFile, NotesOfAnEarlierRootStayWhenALaterRootHoldsTheData)
+{
+    const std::string data = "<vesk5_data mat_wu=\"24000\" mat_hu=\"12000\" ><pages current=\"0\">" +
+                             PageWithShape(1, "One") + "</pages></vesk5_data>";
+    const auto root = [](const std::string& children) { return "<vesklund>" + children + "</vesklund>"; };
+    struct Case
+    {
+        const char* name;
+        std::string roots;
+        const char* title;
+    };
+    for (const auto& [name, roots, title] : std::initializer_list<Case>{
+             {"notes-then-data", root("<project_notes title=\"First\" />") + root(data), "First"},
+             {"notes-in-both",
+              root("<project_notes title=\"First\" />") + root("<project_notes title=\"Second\" />" + data),
+              "Second"},
+             {"data-first",
+              root("<project_notes title=\"First\" />" + data) +
+                  root("<project_notes title=\"Late\" />" + data),
+              "First"}}) {
+        const fs::path path = Scratch(std::string(name) + ".vdn6");
+        WriteText(path, "<xml version=\"1.0\" encoding=\"UTF-8\">\n" + roots + "\n</xml>\n");
+        CQN_VeskDocument document;
+        ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), document, 0)) << name;
+        EXPECT_EQ(document.notes.title.ToUtf8(), title) << name;
+        ASSERT_EQ(document.PageCount(), 1u) << name;
+        EXPECT_EQ(document.GetPage(0)->GetRoot()->GetChildCount(), 1u) << name;
+    }
+}
+
 TEST(ProjectFile, AnObjectWithoutAFinitePlaceIsLeftOutAndTheRestReads)
 {
     // The fixture's rectangle (a 194 x 96 outline) with one number damaged;
