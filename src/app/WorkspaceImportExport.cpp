@@ -262,6 +262,13 @@ bool CQN_VeskWorkspaceUI::ImportFileWithProgress(const CQN_FilePath& path, const
             page.imported_top = frame.top;
             page.imported_right = frame.right;
             page.imported_bottom = frame.bottom;
+            // The file's marks stood at these distances around its design:
+            // the page's print-and-cut marks are placed the same way.
+            page.regmark = MarkPlacement::Relative;
+            page.rreg_l = frame.left;
+            page.rreg_t = frame.top;
+            page.rreg_r = frame.right;
+            page.rreg_b = frame.bottom;
         }
     }
     if (group == nullptr) {

@@ -1111,10 +1111,19 @@ TEST_F(ImportExportTest, AnSvgWithAFrameLeavesItsMarginsOnThePage)
     EXPECT_NEAR(Page().imported_top, 1.0, 1e-6);
     EXPECT_NEAR(Page().imported_right, 2.0, 1e-6);
     EXPECT_NEAR(Page().imported_bottom, 1.0, 1e-6);
+    // The same margins place the page's marks: around the design, as the file had them.
+    EXPECT_EQ(Page().regmark, MarkPlacement::Relative);
+    EXPECT_NEAR(Page().rreg_l, 1.0, 1e-6);
+    EXPECT_NEAR(Page().rreg_t, 1.0, 1e-6);
+    EXPECT_NEAR(Page().rreg_r, 2.0, 1e-6);
+    EXPECT_NEAR(Page().rreg_b, 1.0, 1e-6);
 
     const std::string plain = TempPath("plain.svg");
     std::ofstream(plain) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4in" height="4in" viewBox="0 0 4 4">)"
                             R"(<rect x="1" y="1" width="1" height="2" fill="#000"/></svg>)";
     ASSERT_TRUE(window->ImportIntoCurrentDocument(CQN_FilePath(plain)));
     EXPECT_FALSE(Page().imported_frame);
+    // A file without marks says nothing of them: the page keeps its placement.
+    EXPECT_EQ(Page().regmark, MarkPlacement::Relative);
+    EXPECT_NEAR(Page().rreg_r, 2.0, 1e-6);
 }
