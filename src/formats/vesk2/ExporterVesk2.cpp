@@ -164,8 +164,7 @@ bool CQN_VeskObjectExporterVesk2::Export(CQN_VeskDocument* document, CQN_VeskPag
     for (CQN_VeskObject* object : prepared)
         if (object && Kept(*object))
             kept.push_back(object);
-    options.matWidth = document->mat_wu / 1000.0;
-    options.matHeight = document->mat_hu / 1000.0;
+    SetExportMatSize(*document, options);
 
     const std::uint32_t matF = FourDigits(random_), matC = FourDigits(random_);
     seal_ = DeriveSeal(matF, matC, kept.size(), page->name.View().size());
@@ -188,8 +187,9 @@ bool CQN_VeskObjectExporterVesk2::Export(CQN_VeskDocument* document, CQN_VeskPag
     if (!w.Open(path, writerOptions, true))
         return false;
     w.PutString("<vesklund version_major=\"2\" version_minor=\"44\">\n");
-    w.PutString("<vesk2_data mat_w=\"").PutDouble(options.matWidth);
-    w.PutString("\" mat_h=\"").PutDouble(options.matHeight);
+    // The file keeps the mat in its stored order, whatever the orientation.
+    w.PutString("<vesk2_data mat_w=\"").PutDouble(document->mat_wu / 1000.0);
+    w.PutString("\" mat_h=\"").PutDouble(document->mat_hu / 1000.0);
     w.PutString("\" mat_orientation=\"")
         .PutString(document->orientation == MatOrientation::Vertical ? "vertical" : "horizontal");
     w.PutString("\" mat_units=\"");

@@ -130,7 +130,9 @@ TEST_F(Vesk2Export, EachCutShapeIsALayerWhoseOutlineTheVersion2ReaderReads)
         std::string::npos)
         << "the stored order, whatever the orientation: " << outer;
     EXPECT_NE(outer.find("tool_type=\"arrow\" >\n<page_data name=\""), std::string::npos);
-    EXPECT_DOUBLE_EQ(options.matWidth, 24);
+    // What was exported reads back as the mat shows it: a vertical mat's two sizes exchanged.
+    EXPECT_DOUBLE_EQ(options.matWidth, 12);
+    EXPECT_DOUBLE_EQ(options.matHeight, 24);
     EXPECT_EQ(Count(plain, "<layer "), 3) << "no image, print-and-cut cut line or uncut shape: " << plain;
     for (int id : {1, 2, 3}) {
         EXPECT_NE(plain.find("<layer id=\"" + std::to_string(id) + "\" stype=\"shape\""), std::string::npos)
