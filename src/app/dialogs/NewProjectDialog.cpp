@@ -294,7 +294,9 @@ void CQN_VeskNewProjectDialog::OnMatSizeChanged()
     if (set != nullptr && custom >= 0 && custom < customCount_ &&
         custom < static_cast<int>(set->entries.size())) {
         const CQN_VeskMatSizeEntry& entry = *set->entries[static_cast<std::size_t>(custom)];
-        ShowSize(entry.width / 1000.0, entry.height / 1000.0, 3);
+        // A saved size holds the mat in its stored order, as the Mat Size
+        // menu and the custom mat size dialog read and write it.
+        ShowMat(entry.width, entry.height, 3);
     }
 }
 

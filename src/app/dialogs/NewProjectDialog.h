@@ -11,7 +11,7 @@
 /// document section's (`kMatPresets`), so that a preset chosen here is the
 /// mat of the same name there and in the menu. A saved custom mat size keeps
 /// the Mat Size menu's reading (its width is the mat's x extent), so one
-/// entry gives one mat wherever it is chosen.
+/// entry gives one mat wherever it is chosen, and W and H show that mat.
 
 #include "ui/controls/EditBox.h"
 #include "ui/controls/Lists.h"

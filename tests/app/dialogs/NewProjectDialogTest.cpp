@@ -191,7 +191,9 @@ TEST_F(NewProjectTest, SavedMatSizesAreListedAndTheLastOneUsedIsSelected)
         driver.Choose(D::MatSize, 0);
         EXPECT_EQ(Text(driver, D::Width), "12.00 in");
         driver.Choose(D::MatSize, 7); // after six presets and the separator
-        EXPECT_EQ(Text(driver, D::Width), "15.000 in");
+        // The boxes show the mat the entry makes: W across the feed, H along it.
+        EXPECT_EQ(Text(driver, D::Width), "40.000 in");
+        EXPECT_EQ(Text(driver, D::Height), "15.000 in");
         driver.Click(kIdOk);
     });
     ASSERT_TRUE(window->NewProject());
