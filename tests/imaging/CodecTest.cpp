@@ -385,6 +385,19 @@ TEST(Png, WritesResolutionAsTheWriterAsks)
     EXPECT_EQ(back.DpiX(), 300);
 }
 
+TEST(Png, APaletteWriteGivesIndicesPastTheColourTableBlack)
+{
+    if (!HaveImageMagick())
+        GTEST_SKIP() << "no ImageMagick to read the file back";
+    // Index 5 of a two-colour table: the table is padded with black up to it.
+    const std::vector<uint8_t> indices{0, 1, 5};
+    const CQN_ColorTable table{{255, 0, 0, 0}, {0, 255, 0, 0}};
+    const std::string path = TempFile("short-table.png");
+    ASSERT_TRUE(PngWriteToFile(3, 1, 8, indices.data(), path, &table));
+    EXPECT_EQ(Identify(path, "%[pixel:p{0,0}] %[pixel:p{1,0}] %[pixel:p{2,0}]"),
+              "srgb(255,0,0) srgb(0,255,0) srgb(0,0,0)");
+}
+
 namespace {
 
 /// The picture as libpng writes it left to its own choice of filters, with

@@ -549,7 +549,12 @@ bool PngWriteToFile(int width, int height, int bitsPerPixel, const uint8_t* pixe
         request.colorType = PNG_COLOR_TYPE_PALETTE;
         for (const CQN_ColorTableEntry& entry : *colorTable)
             request.palette.push_back({entry.red, entry.green, entry.blue});
-        request.palette.resize(std::min<size_t>(std::max<size_t>(request.palette.size(), 1), 256));
+        // Every index in the pixels needs an entry, or readers take the file
+        // as damaged: the ones the table lacks are black.
+        size_t used = 1;
+        for (size_t i = 0; i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i)
+            used = std::max<size_t>(used, size_t{pixels[i]} + 1);
+        request.palette.resize(std::min<size_t>(std::max(request.palette.size(), used), 256));
         source.step = 1;
         request.convert = CopyRow;
         request.rowBytes = static_cast<size_t>(width);
