@@ -33,7 +33,7 @@ set(VARDENO_LIBRARIES
 )
 
 set(VARDENO_EXT_platform    ext::xcb ext::fontconfig ext::udev ext::libusb ext::bluez ext::avahi ext::cups ext::v4l2 ext::sane Threads::Threads)
-set(VARDENO_EXT_foundation  ext::cairo ext::libxml2 ext::expat ext::curl ext::cryptopp ext::zlib ext::minizip ext::fmt ext::png ext::b64 Threads::Threads)
+set(VARDENO_EXT_foundation  ext::cairo ext::libxml2 ext::expat ext::curl ext::cryptopp ext::zlib ext::minizip ext::fmt ext::b64 Threads::Threads)
 set(VARDENO_EXT_options     ext::fmt)
 set(VARDENO_EXT_imaging     ext::png ext::jpeg ext::tiff ext::exif ext::lcms ext::zlib ext::cairo ext::fmt)
 set(VARDENO_EXT_barcodes    ext::zint ext::qrcodegen)

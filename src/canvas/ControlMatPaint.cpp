@@ -20,6 +20,7 @@
 #include "document/selection/Selection.h"
 #include "foundation/draw/DrawingContext.h"
 #include "imaging/ThumbnailScaler.h"
+#include "imaging/codecs/Png.h"
 #include "model/group/ObjectRoot.h"
 #include "model/guides/Guideline.h"
 #include "model/object/DrawFlags.h"
@@ -1085,7 +1086,7 @@ void CQN_VeskControlMatUI::DrawPreviewPage(CQN_VeskPage& page, CQN_DrawingContex
 
 bool CQN_VeskControlMatUI::SavePreviewThumbnail(const CQN_FilePath& file)
 {
-    return previewSurface_->SaveThumbnailPng(file, CQN_ImageThumbnailScaler());
+    return PngSaveSurfaceThumbnail(*previewSurface_, file.GetPathUtf8(), CQN_ImageThumbnailScaler());
 }
 
 void CQN_VeskControlMatUI::ShowDocumentPreview()

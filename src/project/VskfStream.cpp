@@ -193,7 +193,7 @@ std::vector<std::uint8_t> RenderPreviewPng(CQN_VeskDocument& document, bool firs
         std::vector<std::uint8_t> png;
         if (SetUpMatPreviewSurface(preview, width, height, document.orientation == MatOrientation::Horizontal,
                                    document))
-            png = preview.context.EncodeThumbnailPng(CQN_ImageThumbnailScaler());
+            png = PngEncodeSurfaceThumbnail(preview.context, CQN_ImageThumbnailScaler());
         if (savedZoom > 0.01 && savedZoom < 100) {
             document.zoom = savedZoom;
             MatViewZoom = savedView;
@@ -206,7 +206,7 @@ std::vector<std::uint8_t> RenderPreviewPng(CQN_VeskDocument& document, bool firs
     CQN_VeskPreviewStyle style;
     InitPreviewRenderStyle(style);
     RenderProjectPreview(style, document, context);
-    return context.EncodeThumbnailPng(CQN_ImageThumbnailScaler());
+    return PngEncodeSurfaceThumbnail(context, CQN_ImageThumbnailScaler());
 }
 
 bool CQN_VeskVskf::ReadPreviewImage(const CQN_FilePath& path, CQN_ImagePng& image)

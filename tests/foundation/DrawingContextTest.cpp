@@ -1,7 +1,5 @@
 #include "foundation/draw/DrawingContext.h"
 
-#include "foundation/files/FilePath.h"
-
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -23,29 +21,6 @@ Bgra PixelAt(CQN_DrawingContext& context, int x, int y)
 {
     const std::uint8_t* p = context.GetData() + y * context.GetStride() + x * 4;
     return {p[0], p[1], p[2], p[3]};
-}
-
-std::string TempPath(const std::string& name)
-{
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/" + name;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-/// Width and height from a PNG's header chunk.
-std::pair<int, int> PngSize(const std::string& png)
-{
-    auto word = [&](std::size_t at) {
-        return static_cast<int>(
-            static_cast<unsigned char>(png[at]) << 24 | static_cast<unsigned char>(png[at + 1]) << 16 |
-            static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]));
-    };
-    return png.size() > 24 ? std::pair{word(16), word(20)} : std::pair{0, 0};
 }
 
 } // namespace
@@ -234,70 +209,6 @@ TEST(DrawingContext, PixelsInAndOut)
     ASSERT_TRUE(screen.CreateSurface(4, 4, DrawingSurfaceKind::Screen));
     CQN_DrawingPixels none;
     EXPECT_FALSE(screen.CopyToImage(none));
-}
-
-TEST(DrawingContext, PngRecordsTheResolution)
-{
-    CQN_DrawingContext context;
-    ASSERT_TRUE(context.CreateSurface(3, 2, DrawingSurfaceKind::Image));
-    context.ClearTransparent();
-    context.FillRectAlpha({0, 0, 1, 1}, 0x000000FF, 0.5);
-    const std::string path = TempPath("surface.png");
-    ASSERT_TRUE(context.SavePng(CQN_FilePath(path)));
-    const std::string png = ReadFile(path);
-    const auto phys = png.find("pHYs");
-    ASSERT_NE(phys, std::string::npos);
-    const auto ppm =
-        static_cast<unsigned char>(png[phys + 6]) << 8 | static_cast<unsigned char>(png[phys + 7]);
-    EXPECT_EQ(ppm, 3780);
-
-    // An independent decoder sees the half-transparent red.
-    cairo_surface_t* back = cairo_image_surface_create_from_png(path.c_str());
-    ASSERT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
-    EXPECT_EQ(cairo_image_surface_get_width(back), 3);
-    const std::uint8_t* p = cairo_image_surface_get_data(back);
-    EXPECT_NEAR(p[3], 128, 1);
-    EXPECT_NEAR(p[2], 128, 1); // premultiplied again by the decoder
-    cairo_surface_destroy(back);
-
-    EXPECT_FALSE(context.SavePng(CQN_FilePath(TempPath("missing-folder/surface.png"))));
-}
-
-TEST(DrawingContext, ThumbnailsFitInto240)
-{
-    // The scaler stands in for the raster resampler; it only takes the size.
-    struct Sizing : CQN_PixelScaler
-    {
-        mutable int calls = 0;
-        bool Scale(CQN_DrawingPixels& pixels, std::int32_t width, std::int32_t height) const override
-        {
-            ++calls;
-            pixels.width = width;
-            pixels.height = height;
-            pixels.pixels.assign(static_cast<std::size_t>(width) * height * (pixels.bitsPerPixel / 8), 0);
-            return true;
-        }
-    };
-    struct Case
-    {
-        int w, h, tw, th;
-        bool scaled;
-    };
-    for (const auto& [w, h, tw, th, scaled] : std::initializer_list<Case>{{480, 480, 240, 240, true},
-                                                                          {480, 960, 120, 240, true},
-                                                                          {960, 480, 240, 120, true},
-                                                                          {100, 100, 240, 240, true},
-                                                                          {240, 100, 240, 100, false},
-                                                                          {240, 480, 120, 240, true}}) {
-        CQN_DrawingContext context;
-        ASSERT_TRUE(context.CreateSurface(w, h, DrawingSurfaceKind::Image));
-        context.Clear(0x00336699);
-        const std::string path = TempPath("thumb.png");
-        const Sizing scaler;
-        ASSERT_TRUE(context.SaveThumbnailPng(CQN_FilePath(path), scaler));
-        EXPECT_EQ(PngSize(ReadFile(path)), std::pair(tw, th)) << w << " x " << h;
-        EXPECT_EQ(scaler.calls, scaled ? 1 : 0) << w << " x " << h;
-    }
 }
 
 TEST(DrawingContext, PaintingBetweenContexts)

@@ -6,12 +6,16 @@
 #include "imaging/codecs/Jpeg.h"
 #include "imaging/codecs/Png.h"
 
+#include "foundation/draw/DrawingContext.h"
+
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <png.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -396,6 +400,129 @@ TEST(Png, APaletteWriteGivesIndicesPastTheColourTableBlack)
     ASSERT_TRUE(PngWriteToFile(3, 1, 8, indices.data(), path, &table));
     EXPECT_EQ(Identify(path, "%[pixel:p{0,0}] %[pixel:p{1,0}] %[pixel:p{2,0}]"),
               "srgb(255,0,0) srgb(0,255,0) srgb(0,0,0)");
+}
+
+namespace {
+
+/// Width and height from a PNG's header chunk.
+std::pair<int, int> PngSize(const std::vector<uint8_t>& png)
+{
+    const auto word = [&](size_t at) {
+        return static_cast<int>(png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]);
+    };
+    return png.size() > 24 ? std::pair{word(16), word(20)} : std::pair{0, 0};
+}
+
+/// Offset of a chunk's data, or 0 when the file has no such chunk.
+size_t ChunkData(const std::vector<uint8_t>& png, const std::string& type)
+{
+    const auto at = std::search(png.begin(), png.end(), type.begin(), type.end());
+    return at == png.end() ? 0 : static_cast<size_t>(at - png.begin()) + 4;
+}
+
+} // namespace
+
+// Every drawing surface is saved through the record writer: its resolution,
+// RGB or RGBA rows (gray as three equal bytes) and stored deflate blocks.
+TEST(Png, SurfacesAreWrittenByTheRecordWriter)
+{
+    struct Case
+    {
+        DrawingSurfaceKind kind;
+        int colourType;    ///< of the file's header
+        const char* pixel; ///< at (0, 0), as ImageMagick reads it
+    };
+    for (const auto& [kind, colourType, pixel] :
+         std::initializer_list<Case>{{DrawingSurfaceKind::Screen, 2, "srgb(153,102,51)"},
+                                     {DrawingSurfaceKind::Mask, 2, "srgb(128,128,128)"}}) {
+        CQN_DrawingContext context;
+        ASSERT_TRUE(context.CreateSurface(3, 2, kind));
+        if (kind == DrawingSurfaceKind::Mask) {
+            cairo_t* cr = context.GetCairo();
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_rgba(cr, 0, 0, 0, 128 / 255.0);
+            cairo_paint(cr);
+        } else {
+            context.Clear(0x00336699);
+        }
+        context.resolutionX = context.resolutionY = 300;
+        const std::string path = TempFile("surface.png");
+        ASSERT_TRUE(PngSaveSurface(context, path)) << colourType;
+        const auto png = ReadBytes(path);
+        ASSERT_GT(png.size(), 33u);
+        EXPECT_EQ(png[25], colourType);
+        const size_t phys = ChunkData(png, "pHYs");
+        ASSERT_NE(phys, 0u);
+        EXPECT_EQ(png[phys] << 24 | png[phys + 1] << 16 | png[phys + 2] << 8 | png[phys + 3], 11811);
+        const size_t idat = ChunkData(png, "IDAT");
+        ASSERT_NE(idat, 0u);
+        EXPECT_EQ(png[idat] & 0x0F, 8) << "deflate";
+        EXPECT_EQ((png[idat + 2] >> 1) & 3, 0) << "a stored block";
+        if (HaveImageMagick()) {
+            EXPECT_EQ(Identify(path, "%[pixel:p{0,0}]"), pixel);
+        }
+    }
+
+    // A premultiplied surface: an independent decoder sees the half-transparent red.
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(3, 2, DrawingSurfaceKind::Image));
+    context.ClearTransparent();
+    context.FillRectAlpha({0, 0, 1, 1}, 0x000000FF, 0.5);
+    const std::string path = TempFile("surface32.png");
+    ASSERT_TRUE(PngSaveSurface(context, path));
+    const auto png = ReadBytes(path);
+    EXPECT_EQ(png[25], 6);
+    const size_t phys = ChunkData(png, "pHYs");
+    ASSERT_NE(phys, 0u);
+    EXPECT_EQ(png[phys + 2] << 8 | png[phys + 3], 3780) << "96 dpi";
+    cairo_surface_t* back = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(back), 3);
+    const std::uint8_t* p = cairo_image_surface_get_data(back);
+    EXPECT_NEAR(p[3], 128, 1);
+    EXPECT_NEAR(p[2], 128, 1); // premultiplied again by the decoder
+    cairo_surface_destroy(back);
+
+    EXPECT_FALSE(PngSaveSurface(context, TempFile("missing-folder/surface.png")));
+    CQN_DrawingContext empty;
+    EXPECT_FALSE(PngSaveSurface(empty, TempFile("empty.png")));
+}
+
+TEST(Png, SurfaceThumbnailsFitInto240)
+{
+    // The scaler stands in for the raster resampler; it only takes the size.
+    struct Sizing : CQN_PixelScaler
+    {
+        mutable int calls = 0;
+        bool Scale(CQN_DrawingPixels& pixels, std::int32_t width, std::int32_t height) const override
+        {
+            ++calls;
+            pixels.width = width;
+            pixels.height = height;
+            pixels.pixels.assign(static_cast<std::size_t>(width) * height * (pixels.bitsPerPixel / 8), 0);
+            return true;
+        }
+    };
+    struct Case
+    {
+        int w, h, tw, th;
+        bool scaled;
+    };
+    for (const auto& [w, h, tw, th, scaled] : std::initializer_list<Case>{{480, 480, 240, 240, true},
+                                                                          {480, 960, 120, 240, true},
+                                                                          {960, 480, 240, 120, true},
+                                                                          {100, 100, 240, 240, true},
+                                                                          {240, 100, 240, 100, false},
+                                                                          {240, 480, 120, 240, true}}) {
+        CQN_DrawingContext context;
+        ASSERT_TRUE(context.CreateSurface(w, h, DrawingSurfaceKind::Image));
+        context.Clear(0x00336699);
+        const std::string path = TempFile("thumb.png");
+        const Sizing scaler;
+        ASSERT_TRUE(PngSaveSurfaceThumbnail(context, path, scaler));
+        EXPECT_EQ(PngSize(ReadBytes(path)), std::pair(tw, th)) << w << " x " << h;
+        EXPECT_EQ(scaler.calls, scaled ? 1 : 0) << w << " x " << h;
+    }
 }
 
 namespace {

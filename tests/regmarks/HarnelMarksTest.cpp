@@ -2,6 +2,7 @@
 // number, the layout and its segment grid.
 #include "foundation/draw/DrawingContext.h"
 #include "foundation/files/FilePath.h"
+#include "imaging/codecs/Png.h"
 #include "model/object/ObjectShape.h"
 #include "regmarks/RegMarksHarnel.h"
 
@@ -131,7 +132,7 @@ TEST_F(HarnelMarks, PortraitLayoutOnTheMat)
         cairo_translate(cr, -box.left / 25.4 * 96 + 15, -box.top / 25.4 * 96 + 15);
         set.GetExtraMark(index)->Draw(picture, DrawFill);
         const std::string png = (fs::temp_directory_path() / ("harnel-qr-" + std::to_string(index) + ".png")).string();
-        ASSERT_TRUE(picture.SavePng(CQN_FilePath(png)));
+        ASSERT_TRUE(PngSaveSurface(picture, png));
         (void)std::system(("zbarimg --quiet --raw '" + png + "' > '" + png + ".txt' 2>/dev/null").c_str());
         std::ifstream in(png + ".txt");
         std::string decoded;

@@ -3,6 +3,7 @@
 #include "foundation/draw/DrawingContext.h"
 #include "foundation/files/FilePath.h"
 #include "imaging/Image.h"
+#include "imaging/codecs/Png.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/ObjectShape.h"
 #include "regmarks/RegMarksAutoScan.h"
@@ -108,7 +109,7 @@ TEST(MarkDrawing, QrCodeMarkIsTenMillimetresAndDecodes)
     Picture picture(8, 2);
     qr->Draw(picture.context, DrawFill);
     const std::string png = (std::filesystem::temp_directory_path() / "qr-mark.png").string();
-    ASSERT_TRUE(picture.context.SavePng(CQN_FilePath(png)));
+    ASSERT_TRUE(PngSaveSurface(picture.context, png));
     const std::string out = png + ".txt";
     (void)std::system(("zbarimg --quiet --raw '" + png + "' > '" + out + "' 2>/dev/null").c_str());
     std::ifstream in(out);

@@ -3,11 +3,12 @@
 #include "regmarks/MarkSetBase.h"
 #include "formats/image/ImageRender.h"
 
-#include "document/Document.h"
 #include "cutjobs/jobs/CutObjectPreprocessor.h"
+#include "document/Document.h"
 #include "document/page/Page.h"
 #include "imaging/codecs/Bmp.h"
 #include "imaging/codecs/Jpeg.h"
+#include "imaging/codecs/Png.h"
 #include "model/group/ObjectRoot.h"
 #include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
@@ -454,7 +455,7 @@ bool RenderPixels(CQN_VeskImageRenderState& state, CQN_DrawingPixels& pixels)
 
 bool WriteExportPng(CQN_VeskImageRenderState& state, const CQN_FilePath& path)
 {
-    return RenderExportImage(state) && state.context.SavePng(path);
+    return RenderExportImage(state) && PngSaveSurface(state.context, path.GetPathUtf8());
 }
 
 bool WriteExportBmp(CQN_VeskImageRenderState& state, const CQN_FilePath& path)

@@ -1,20 +1,15 @@
 #include "foundation/draw/DrawingContext.h"
 
-#include "foundation/files/AtomicFileWriter.h"
-#include "foundation/files/FilePath.h"
 #include "foundation/text/WideString.h"
 
 #include <cairo.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 
 namespace {
 
 constexpr std::int32_t kMaxSide = 32767;
-constexpr std::int32_t kThumbnailSide = 240;
 
 double Red(std::uint32_t ref)
 {
@@ -45,59 +40,7 @@ std::uint8_t Unpremultiply(std::uint8_t value, std::uint8_t alpha)
     return alpha == 0 || alpha == 255 ? value : static_cast<std::uint8_t>(value * 255 / alpha);
 }
 
-void AppendPng(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-/// Pixels per metre for a resolution in dots per inch, rounded.
-png_uint_32 PixelsPerMetre(double dpi)
-{
-    const auto whole = static_cast<long long>(dpi);
-    return static_cast<png_uint_32>(std::max(0LL, (whole * 10000 + 127) / 254));
-}
-
-/// Asked where it is used: a local set before the jump buffer would count as
-/// clobbered by a jump back.
-int PngColourType(int bitsPerPixel)
-{
-    return bitsPerPixel == 32 ? PNG_COLOR_TYPE_RGBA : bitsPerPixel == 24 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY;
-}
-
 } // namespace
-
-std::vector<std::uint8_t> EncodePng(const CQN_DrawingPixels& image)
-{
-    if (image.bitsPerPixel != 32 && image.bitsPerPixel != 24 && image.bitsPerPixel != 8)
-        return {};
-    const std::size_t bytesPerPixel = static_cast<std::size_t>(image.bitsPerPixel / 8);
-    const std::size_t row = static_cast<std::size_t>(image.width) * bytesPerPixel;
-    if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() < row * static_cast<std::size_t>(image.height))
-        return {};
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr)
-        return {};
-    png_infop info = png_create_info_struct(png);
-    std::vector<std::uint8_t> out;
-    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-        return {};
-    }
-    png_set_write_fn(png, &out, &AppendPng, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PngColourType(image.bitsPerPixel), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (static_cast<long long>(image.dpiX) != 72 || static_cast<long long>(image.dpiY) != 72 ||
-        static_cast<long long>(image.dpiX) != static_cast<long long>(image.dpiY))
-        png_set_pHYs(png, info, PixelsPerMetre(image.dpiX), PixelsPerMetre(image.dpiY), PNG_RESOLUTION_METER);
-    png_write_info(png, info);
-    for (std::int32_t y = 0; y < image.height; ++y)
-        png_write_row(png, image.pixels.data() + static_cast<std::size_t>(y) * row);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
 
 CQN_DrawingContext::CQN_DrawingContext() = default;
 
@@ -573,38 +516,4 @@ CQN_DrawingPixels CQN_DrawingContext::PngPixels()
         }
     }
     return image;
-}
-
-bool CQN_DrawingContext::SavePng(const CQN_FilePath& path)
-{
-    const CQN_DrawingPixels image = PngPixels();
-    if (image.pixels.empty())
-        return false;
-    const std::vector<std::uint8_t> png = EncodePng(image);
-    return !png.empty() && WriteFileAtomically(path.GetPathUtf8(), std::span<const std::uint8_t>(png));
-}
-
-std::vector<std::uint8_t> CQN_DrawingContext::EncodeThumbnailPng(const CQN_PixelScaler& scaler)
-{
-    if (!HasPixels())
-        return {};
-    const std::int32_t w = GetWidth(), h = GetHeight();
-    std::int32_t newWidth = kThumbnailSide;
-    std::int32_t newHeight = h * kThumbnailSide / w;
-    if (newHeight > kThumbnailSide) {
-        newHeight = kThumbnailSide;
-        newWidth = w * kThumbnailSide / h;
-    }
-    newWidth = std::max(newWidth, 1);
-    newHeight = std::max(newHeight, 1);
-    CQN_DrawingPixels image = PngPixels();
-    if ((newWidth != w || newHeight != h) && !scaler.Scale(image, newWidth, newHeight))
-        return {};
-    return EncodePng(image);
-}
-
-bool CQN_DrawingContext::SaveThumbnailPng(const CQN_FilePath& path, const CQN_PixelScaler& scaler)
-{
-    const std::vector<std::uint8_t> png = EncodeThumbnailPng(scaler);
-    return !png.empty() && WriteFileAtomically(path.GetPathUtf8(), std::span<const std::uint8_t>(png));
 }

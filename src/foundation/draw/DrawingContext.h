@@ -5,7 +5,8 @@
 /// with cairo directly on `GetCairo()` (including <cairo.h> themselves) and
 /// use the operations here for what many places share: making and resizing
 /// the surface, clearing, packed colours, text in a rectangle, gradients,
-/// rectangles, copies between contexts, pixel exchange and PNG files.
+/// rectangles, copies between contexts and pixel exchange (the PNG writer of
+/// the imaging library saves surfaces).
 ///
 /// Colours given as one integer are packed 0x00BBGGRR (red in the lowest
 /// byte); each byte divided by 255 is cairo's component. Coordinates are
@@ -178,15 +179,10 @@ public:
     /// Copies 32-, 24- or 8-bit pixels in at x, y (inside the surface), as
     /// many as fit; `bottomUp` reads the image's rows from the last.
     void DrawImage(const CQN_DrawingPixels& image, std::int32_t x, std::int32_t y, bool bottomUp);
-    /// Writes the surface as PNG with its resolution, replacing the file only
-    /// after a complete write.
-    [[nodiscard]] bool SavePng(const CQN_FilePath& path);
-    /// The surface as a PNG fitted into 240 x 240 (aspect kept; smaller ones
-    /// enlarged) by the scaler; a surface 240 wide and at most 240 high as it
-    /// is. Empty when it cannot be made.
-    [[nodiscard]] std::vector<std::uint8_t> EncodeThumbnailPng(const CQN_PixelScaler& scaler);
-    /// Writes EncodeThumbnailPng to the file.
-    [[nodiscard]] bool SaveThumbnailPng(const CQN_FilePath& path, const CQN_PixelScaler& scaler);
+    /// The pixels as a picture file takes them, rows packed, with the
+    /// resolution: 32-bit red, green, blue, alpha with the premultiplication
+    /// undone, 24-bit red, green, blue, or 8-bit gray; empty without pixels.
+    [[nodiscard]] CQN_DrawingPixels PngPixels();
 
     [[nodiscard]] cairo_t* GetCairo() const { return cairo_; }
     [[nodiscard]] cairo_surface_t* GetSurface() const { return surface_; }
@@ -217,7 +213,6 @@ private:
     [[nodiscard]] bool HasPixels() const;
     void SetSourceRef(std::uint32_t colorRef);
     void StoreRgb(std::uint32_t colorRef);
-    [[nodiscard]] CQN_DrawingPixels PngPixels();
 
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cairo_ = nullptr;
@@ -227,7 +222,3 @@ private:
     CQN_Color color_;
     CQN_TextContext textContext_;
 };
-
-/// Encodes pixels as PNG, with the resolution recorded when it is not 72 dpi
-/// or differs between the axes; empty when encoding fails.
-[[nodiscard]] std::vector<std::uint8_t> EncodePng(const CQN_DrawingPixels& pixels);

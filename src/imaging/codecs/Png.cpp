@@ -1,5 +1,6 @@
 #include "imaging/codecs/Png.h"
 
+#include "foundation/draw/DrawingContext.h"
 #include "imaging/codecs/FileBytes.h"
 #include "platform/system/ProgramPaths.h"
 
@@ -367,10 +368,20 @@ struct RecordSource
     const PngWriteRecord* record;
 };
 
+/// Every index in the pixels needs an entry, or readers take the file as
+/// damaged: the ones the table lacks are black. Rows are `width` index bytes.
+void PadPalette(std::vector<png_color>& palette, const uint8_t* indices, int width, int height)
+{
+    size_t used = 1;
+    for (size_t i = 0; i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i)
+        used = std::max<size_t>(used, size_t{indices[i]} + 1);
+    palette.resize(std::min<size_t>(std::max(palette.size(), used), 256));
+}
+
 void RecordRow(const void* context, int y, uint8_t* out)
 {
     const PngWriteRecord& r = *static_cast<const RecordSource*>(context)->record;
-    if (r.paletteQuads != nullptr) {
+    if (r.paletteQuads != nullptr && r.paletteCount > 0) {
         std::memcpy(out, r.pixels + static_cast<size_t>(y) * static_cast<size_t>(r.width),
                     static_cast<size_t>(r.width));
         return;
@@ -506,8 +517,9 @@ uint8_t CQN_ImagePng::GetPixelAlpha(int x, int y) const
 
 bool PngWriteImageRecord(const PngWriteRecord& record, const std::string& path)
 {
+    const bool palette = record.paletteQuads != nullptr && record.paletteCount > 0;
     if (path.empty() || record.pixels == nullptr ||
-        CheckedImageBytes(record.width, record.height, record.paletteQuads ? 8 : record.bitsPerPixel) == 0)
+        CheckedImageBytes(record.width, record.height, palette ? 8 : record.bitsPerPixel) == 0)
         return false;
     EncodeRequest request;
     request.width = record.width;
@@ -516,12 +528,13 @@ bool PngWriteImageRecord(const PngWriteRecord& record, const std::string& path)
     RecordSource source{&record};
     request.context = &source;
     request.convert = RecordRow;
-    if (record.paletteQuads != nullptr && record.paletteCount > 0) {
+    if (palette) {
         request.colorType = PNG_COLOR_TYPE_PALETTE;
         for (int i = 0; i < std::min(record.paletteCount, 256); ++i) {
             const uint8_t* q = record.paletteQuads + i * 4;
             request.palette.push_back({q[2], q[1], q[0]});
         }
+        PadPalette(request.palette, record.pixels, record.width, record.height);
         request.rowBytes = static_cast<size_t>(record.width);
     } else {
         request.memoryLevel9 = true;
@@ -535,11 +548,44 @@ bool PngWriteImageRecord(const PngWriteRecord& record, const std::string& path)
     return bytes && imaging_files::WriteAll(path, *bytes);
 }
 
-bool PngWriteToFile(int width, int height, int bitsPerPixel, const uint8_t* pixels, const std::string& path,
-                    const CQN_ColorTable* colorTable)
+bool PngSaveSurface(CQN_DrawingContext& context, const std::string& path)
 {
-    if (path.empty() || pixels == nullptr || CheckedImageBytes(width, height, bitsPerPixel) == 0)
+    // The record takes the surface's own bytes: 32-bit pixels stay
+    // premultiplied for the writer to undo, and a 24-bit surface, which
+    // keeps four bytes a pixel in memory, gives its first three.
+    const std::uint8_t* data = context.GetData();
+    const int width = context.GetWidth(), height = context.GetHeight(), stride = context.GetStride();
+    const int bits = context.GetBitsPerPixel();
+    if (data == nullptr || width <= 0 || height <= 0 || (bits != 32 && bits != 24 && bits != 8))
         return false;
+    const size_t step = static_cast<size_t>(bits / 8), memoryStep = bits == 8 ? 1 : 4;
+    std::vector<uint8_t> packed(static_cast<size_t>(width) * static_cast<size_t>(height) * step);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* in = data + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        uint8_t* row = packed.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * step;
+        for (int x = 0; x < width; ++x)
+            std::memcpy(row + static_cast<size_t>(x) * step, in + static_cast<size_t>(x) * memoryStep, step);
+    }
+    const PngWriteRecord record{width,
+                                height,
+                                static_cast<uint16_t>(bits),
+                                packed.data(),
+                                static_cast<int>(context.resolutionX),
+                                static_cast<int>(context.resolutionY),
+                                nullptr,
+                                0,
+                                bits == 32};
+    return PngWriteImageRecord(record, path);
+}
+
+namespace {
+
+/// The bytes `PngWriteToFile` writes; none when the pixels cannot be encoded.
+std::optional<std::vector<uint8_t>> EncodeImagePixels(int width, int height, int bitsPerPixel,
+                                                      const uint8_t* pixels, const CQN_ColorTable* colorTable)
+{
+    if (pixels == nullptr || CheckedImageBytes(width, height, bitsPerPixel) == 0)
+        return std::nullopt;
     EncodeRequest request;
     request.width = width;
     request.height = height;
@@ -549,12 +595,7 @@ bool PngWriteToFile(int width, int height, int bitsPerPixel, const uint8_t* pixe
         request.colorType = PNG_COLOR_TYPE_PALETTE;
         for (const CQN_ColorTableEntry& entry : *colorTable)
             request.palette.push_back({entry.red, entry.green, entry.blue});
-        // Every index in the pixels needs an entry, or readers take the file
-        // as damaged: the ones the table lacks are black.
-        size_t used = 1;
-        for (size_t i = 0; i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i)
-            used = std::max<size_t>(used, size_t{pixels[i]} + 1);
-        request.palette.resize(std::min<size_t>(std::max(request.palette.size(), used), 256));
+        PadPalette(request.palette, pixels, width, height);
         source.step = 1;
         request.convert = CopyRow;
         request.rowBytes = static_cast<size_t>(width);
@@ -568,8 +609,47 @@ bool PngWriteToFile(int width, int height, int bitsPerPixel, const uint8_t* pixe
         request.convert = CopyRow;
         request.rowBytes = static_cast<size_t>(width) * static_cast<size_t>(bitsPerPixel / 8);
     }
-    const auto bytes = Encode(request);
+    return Encode(request);
+}
+
+} // namespace
+
+bool PngWriteToFile(int width, int height, int bitsPerPixel, const uint8_t* pixels, const std::string& path,
+                    const CQN_ColorTable* colorTable)
+{
+    if (path.empty())
+        return false;
+    const auto bytes = EncodeImagePixels(width, height, bitsPerPixel, pixels, colorTable);
     return bytes && imaging_files::WriteAll(path, *bytes);
+}
+
+std::vector<uint8_t> PngEncodeSurfaceThumbnail(CQN_DrawingContext& context, const CQN_PixelScaler& scaler)
+{
+    const std::int32_t w = context.GetWidth(), h = context.GetHeight();
+    CQN_DrawingPixels pixels = context.PngPixels();
+    if (pixels.pixels.empty() || w <= 0 || h <= 0)
+        return {};
+    std::int32_t newWidth = kPngThumbnailSide;
+    std::int32_t newHeight = h * kPngThumbnailSide / w;
+    if (newHeight > kPngThumbnailSide) {
+        newHeight = kPngThumbnailSide;
+        newWidth = w * kPngThumbnailSide / h;
+    }
+    newWidth = std::max(newWidth, 1);
+    newHeight = std::max(newHeight, 1);
+    if ((newWidth != w || newHeight != h) && !scaler.Scale(pixels, newWidth, newHeight))
+        return {};
+    // Written as a picture file is: the rows as they are, at the default compression.
+    auto bytes =
+        EncodeImagePixels(pixels.width, pixels.height, pixels.bitsPerPixel, pixels.pixels.data(), nullptr);
+    return bytes ? std::move(*bytes) : std::vector<uint8_t>();
+}
+
+bool PngSaveSurfaceThumbnail(CQN_DrawingContext& context, const std::string& path,
+                             const CQN_PixelScaler& scaler)
+{
+    const std::vector<uint8_t> bytes = PngEncodeSurfaceThumbnail(context, scaler);
+    return !path.empty() && !bytes.empty() && imaging_files::WriteAll(path, bytes);
 }
 
 std::vector<uint8_t> PngEncodeToMemory(const CQN_Image& image, const std::function<bool()>& cancelled)

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+class CQN_DrawingContext;
+class CQN_PixelScaler;
+
 /// A PNG stream decoded to eight-bit RGB or RGBA rows, before any layout.
 struct PngDecoded
 {
@@ -83,6 +86,20 @@ struct PngWriteRecord
 
 /// Writes a record uncompressed; pHYs only when the resolution is not 72 x 72.
 [[nodiscard]] bool PngWriteImageRecord(const PngWriteRecord& record, const std::string& path);
+/// Writes the pixels of a drawing surface (32-bit premultiplied, 24-bit or
+/// 8-bit gray) with its resolution through `PngWriteImageRecord`; false for a
+/// surface without pixels and when the file cannot be written.
+[[nodiscard]] bool PngSaveSurface(CQN_DrawingContext& context, const std::string& path);
+/// Side of the square that surface thumbnails fit into, pixels.
+inline constexpr std::int32_t kPngThumbnailSide = 240;
+/// The surface as a PNG fitted into 240 x 240 (aspect kept; smaller ones
+/// enlarged) by the scaler, encoded as `PngWriteToFile` writes it; a surface
+/// 240 wide and at most 240 high as it is. Empty when it cannot be made.
+[[nodiscard]] std::vector<uint8_t> PngEncodeSurfaceThumbnail(CQN_DrawingContext& context,
+                                                             const CQN_PixelScaler& scaler);
+/// Writes `PngEncodeSurfaceThumbnail` to the file.
+[[nodiscard]] bool PngSaveSurfaceThumbnail(CQN_DrawingContext& context, const std::string& path,
+                                           const CQN_PixelScaler& scaler);
 /// Writes pixels in the image layout; with a colour table the bytes are indices.
 [[nodiscard]] bool PngWriteToFile(int width, int height, int bitsPerPixel, const uint8_t* pixels,
                                   const std::string& path, const CQN_ColorTable* colorTable = nullptr);

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -239,6 +240,23 @@ TEST_F(ImageRender, TheWritersMakePicturesThatOtherToolsRead)
     CQN_VeskImageRenderState empty;
     EXPECT_FALSE(WriteExportPng(empty, CQN_FilePath((folder / "none.png").string())));
     EXPECT_FALSE(fs::exists(folder / "none.png"));
+}
+
+// A PNG export is written as the drawing surface's own PNG save writes it:
+// the zlib stream holds stored (uncompressed) deflate blocks.
+TEST_F(ImageRender, APngExportIsWrittenUncompressed)
+{
+    AddRed(1, 1, 2, 2);
+    state.options.dpiX = state.options.dpiY = 20;
+    const std::string path = (fs::temp_directory_path() / "stored.png").string();
+    ASSERT_TRUE(WriteExportPng(state, CQN_FilePath(path)));
+    std::ifstream in(path, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), {});
+    const size_t idat = png.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    const auto byte = [&](size_t at) { return static_cast<unsigned char>(png[idat + 4 + at]); };
+    EXPECT_EQ(byte(0) & 0x0F, 8) << "deflate";
+    EXPECT_EQ((byte(2) >> 1) & 3, 0) << "the first block is stored";
 }
 
 } // namespace
