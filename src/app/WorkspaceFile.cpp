@@ -14,6 +14,7 @@
 #include "foundation/files/AppFolders.h"
 #include "foundation/files/RegularFile.h"
 #include "foundation/prefs/PrefsManager.h"
+#include "model/font/FontCache.h"
 #include "model/object/Object.h"
 #include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
@@ -185,6 +186,7 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
                 StoreLibraryBrowserPlacement();
                 (void)SaveCustomColors(CustomColorsFile()); // a failure keeps the old file
                 StoreFavoriteFonts();
+                FontCache::Instance().Clear(); // the font files this run opened
                 GetAppOptions().trace_m = static_cast<TraceMode>(GetTraceSettings().mode);
                 GetAppOptions().last_fillcolor = DefaultStyle().fill_color; // the colours new shapes take
                 GetAppOptions().last_strokecolor = DefaultStyle().stroke_color;

@@ -7,6 +7,9 @@
 #include "canvas/ToolsPalette.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/system/SystemInfo.h"
+#include "model/FontFixtures.h"
+#include "model/font/FontCache.h"
+#include "model/font/FontRecord.h"
 #include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
 #include "panels/dialogs/ManageWorkspacesDialog.h"
@@ -140,6 +143,20 @@ TEST_F(OnMonitor, TheTraceModeOfTheRunIsKeptAtAQuit)
     ASSERT_TRUE(window->HasQuit());
     EXPECT_EQ(RunInterfaceLoop(), 0);
     EXPECT_EQ(GetAppOptions().trace_m, TraceMode::ColourSmooth);
+}
+
+TEST_F(OnMonitor, TheFontFilesOpenedInARunAreLetGoWhenTheWindowCloses)
+{
+    FontRecord font;
+    ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    ASSERT_NE(font.GetFreeTypeFace(nullptr), nullptr);
+    ASSERT_GT(FontCache::Instance().Size(), 0u);
+    Run(Command::CloseProject);
+    Run(Command::ExitApplication);
+    ASSERT_TRUE(window->HasQuit());
+    EXPECT_EQ(RunInterfaceLoop(), 0);
+    EXPECT_EQ(FontCache::Instance().Size(), 0u);
+    EXPECT_NE(font.GetFreeTypeFace(nullptr), nullptr) << "a record opens its file again when next asked";
 }
 
 TEST_F(OnMonitor, TheColoursOfNewShapesComeBackAfterAQuit)
