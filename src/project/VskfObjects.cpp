@@ -133,7 +133,7 @@ void ReadName(Attributes& a, std::string_view attribute, CQN_WideString& field)
         field.Assign(vskf::KeptName(text));
 }
 
-void ReadName(Attributes& a, std::string_view attribute, CQN_SideValue<CQN_WideString>& field)
+void ReadName(Attributes& a, std::string_view attribute, CQN_SharedSideValue<CQN_WideString>& field)
 {
     CQN_WideString text;
     ReadName(a, attribute, text);

@@ -617,6 +617,29 @@ TEST(Object, RarelySetMembersAreCopiedAndClonedAndLeavePlainRecordsBare)
     }
 }
 
+TEST(Object, ClonesShareAFaceNameAndAWriterChangesOnlyItsOwn)
+{
+    auto source = Box(0, 0, 1, 1);
+    source->name2 = CQN_WideString("Serif Bold");
+    auto edited = source->Clone(CloneGeometry, AttrAll);
+    auto assigned = source->Clone(CloneGeometry, AttrAll);
+    auto kept = source->Clone(CloneGeometry, AttrAll);
+
+    edited->name2.Edit().Append(u" Italic");
+    assigned->name2 = CQN_WideString("Sans");
+    kept->name2 = CQN_WideString("Serif Bold");
+
+    EXPECT_EQ(edited->name2.Get().ToUtf8(), "Serif Bold Italic");
+    EXPECT_EQ(assigned->name2.Get().ToUtf8(), "Sans");
+    EXPECT_EQ(kept->name2.Get().ToUtf8(), "Serif Bold");
+    EXPECT_EQ(source->name2.Get().ToUtf8(), "Serif Bold");
+
+    // A name set back to the default keeps no record, and the others keep theirs.
+    assigned->name2 = CQN_WideString();
+    EXPECT_FALSE(assigned->name2.IsSet());
+    EXPECT_EQ(kept->name2.Get().ToUtf8(), "Serif Bold");
+}
+
 TEST(Object, AttributeCopyWithoutAPenStroke)
 {
     auto from = Box(0, 0, 1, 1);

@@ -892,7 +892,7 @@ public:
     StrokeJoin stroke_join = StrokeJoin::Miter;
     double stroke_miter = 10.0;
     CQN_WideString name;
-    CQN_SideValue<CQN_WideString> name2; ///< glyphs keep their font's face name here
+    CQN_SharedSideValue<CQN_WideString> name2; ///< glyphs keep their font's face name here
     CQN_VeskPathList path_list;
     CQN_VeskBounds stroke_bounds;
     double reference_x = 0; ///< pivot of rotation and skew, inches

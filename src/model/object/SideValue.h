@@ -81,3 +81,55 @@ private:
 
     std::unique_ptr<T> value_;
 };
+
+/// A side value whose copies share one record until one of them is written:
+/// for a value that many copies of one object carry unchanged (a glyph's face
+/// name, copied into every glyph of a page). `Edit` gives the writer its own
+/// record first, so that the others keep theirs.
+template <class T> class CQN_SharedSideValue
+{
+public:
+    CQN_SharedSideValue() = default;
+    CQN_SharedSideValue(const CQN_SharedSideValue&) = default;
+    CQN_SharedSideValue& operator=(const CQN_SharedSideValue&) = default;
+    CQN_SharedSideValue(CQN_SharedSideValue&&) noexcept = default;
+    CQN_SharedSideValue& operator=(CQN_SharedSideValue&&) noexcept = default;
+
+    template <class V>
+    requires(!std::is_same_v<std::remove_cvref_t<V>, CQN_SharedSideValue>) CQN_SharedSideValue&
+    operator=(V&& value)
+    {
+        if (value == Default())
+            value_.reset();
+        else if (value_ && value_.use_count() == 1)
+            *value_ = std::forward<V>(value);
+        else
+            value_ = std::make_shared<T>(std::forward<V>(value));
+        return *this;
+    }
+
+    [[nodiscard]] const T& Get() const { return value_ ? *value_ : Default(); }
+    operator const T&() const { return Get(); }
+    [[nodiscard]] T& Edit()
+    {
+        if (!value_)
+            value_ = std::make_shared<T>();
+        else if (value_.use_count() > 1)
+            value_ = std::make_shared<T>(*value_);
+        return *value_;
+    }
+    /// Whether a record is kept (the value may since have returned to the default).
+    [[nodiscard]] bool IsSet() const { return value_ != nullptr; }
+    void Reset() { value_.reset(); }
+
+    friend bool operator==(const CQN_SharedSideValue& a, const T& b) { return a.Get() == b; }
+
+private:
+    static const T& Default()
+    {
+        static const T value{};
+        return value;
+    }
+
+    std::shared_ptr<T> value_;
+};

@@ -347,13 +347,16 @@ void CQN_VeskPathList::Transform(const CQN_Matrix& m)
         n.x = p.x;
         n.y = p.y;
     };
-    for (auto& entry : paths_)
+    // Each path's boxes are taken while its nodes are still in the cache.
+    for (auto& entry : paths_) {
         for (auto& n : entry->Nodes())
             map(n);
+        entry->RecomputeBounds();
+    }
     if (current_)
         for (auto& n : current_->Nodes())
             map(n);
-    RecomputeBounds();
+    RecomputeListBounds();
 }
 
 void CQN_VeskPathList::TransformProjective(const CQN_Matrix& p)
