@@ -469,6 +469,44 @@ TEST(Path, RemovingManyPathsKeepsTheRestInOrderAndRefreshesTheBoxOnce)
         << "the borrowing list left the kept paths with their owner";
 }
 
+TEST(Path, AListKeepsItsPathsInOrderAsItGrowsPastOneAndGivesThemBack)
+{
+    CQN_VeskPathList list;
+    CQN_VeskPath* first = list.AddRect(0, 0, 5, 5);
+    ASSERT_EQ(list.GetCount(), 1u);
+    std::vector<CQN_VeskPath*> all{first};
+    for (int i = 1; i < 5; ++i)
+        all.push_back(list.AddRect(i * 10.0, 0, i * 10.0 + 5, 5));
+    ASSERT_EQ(list.GetCount(), 5u);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(list.GetPath(i), all[i]) << i;
+
+    // A path taken out comes back to the caller; the rest close up in order.
+    std::unique_ptr<CQN_VeskPath> taken = list.RemovePath(all[2]);
+    ASSERT_EQ(taken.get(), all[2]);
+    EXPECT_EQ(taken->GetOwner(), nullptr);
+    ASSERT_EQ(list.GetCount(), 4u);
+    EXPECT_EQ(list.GetPath(2), all[3]);
+    EXPECT_EQ(list.GetPath(3), all[4]);
+    EXPECT_EQ(list.GetBounds().x1, 45);
+
+    std::vector<std::unique_ptr<CQN_VeskPath>> rest = list.TakeAllPaths();
+    ASSERT_EQ(rest.size(), 4u);
+    EXPECT_EQ(rest[0].get(), all[0]);
+    EXPECT_EQ(rest[3].get(), all[4]);
+    EXPECT_TRUE(list.IsEmpty());
+
+    // Emptied, the list takes paths again in the order they are given.
+    list.AddPath(std::move(taken));
+    list.AddPath(std::move(rest[1]));
+    ASSERT_EQ(list.GetCount(), 2u);
+    EXPECT_EQ(list.GetPath(0), all[2]);
+    EXPECT_EQ(list.GetPath(1), all[1]);
+    EXPECT_EQ(list.GetPath(0)->GetOwner(), &list);
+    EXPECT_EQ(list.GetBounds().x0, 10);
+    EXPECT_EQ(list.GetBounds().x1, 25);
+}
+
 TEST(Path, RemoveNodeLeavesWholeSegments)
 {
     // Two cubics meeting at (50, 0): removing the joint keeps the outer handles.

@@ -111,7 +111,7 @@ void CQN_VeskPathList::RemovePaths(const std::vector<CQN_VeskPath*>& sortedGone)
     if (sortedGone.empty())
         return;
     const std::size_t before = paths_.size();
-    std::erase_if(paths_, [&sortedGone](const CQN_VeskPathEntry& e) {
+    paths_.RemoveIf([&sortedGone](const CQN_VeskPathEntry& e) {
         return std::binary_search(sortedGone.begin(), sortedGone.end(), e.get());
     });
     if (paths_.size() == before)
@@ -549,7 +549,7 @@ void CQN_VeskPathList::EnsureMarks()
 void CQN_VeskPathList::RemoveInnerPaths()
 {
     EnsureMarks();
-    std::erase_if(paths_, [](const CQN_VeskPathEntry& e) { return e->containment == PathContainment::Inner; });
+    paths_.RemoveIf([](const CQN_VeskPathEntry& e) { return e->containment == PathContainment::Inner; });
     if (paths_.size() == 1)
         paths_[0]->containment = PathContainment::Only;
     RecomputeListBounds();

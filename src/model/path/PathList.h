@@ -16,7 +16,10 @@
 
 #include "foundation/geometry/Matrix.h"
 
+#include <algorithm>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 class CQN_VeskObject;
@@ -85,6 +88,102 @@ private:
     std::unique_ptr<CQN_VeskPath> owned_;
 };
 
+/// The entries of one list in order. The first lives inside the list itself,
+/// so that the many objects of one path (and every glyph's box) make no room
+/// for their entries elsewhere; more grow into separate room, as a vector's.
+class CQN_VeskPathEntries
+{
+public:
+    using value_type = CQN_VeskPathEntry;
+    using iterator = CQN_VeskPathEntry*;
+    using const_iterator = const CQN_VeskPathEntry*;
+
+    CQN_VeskPathEntries() {} // the first entry is made when it is added
+    CQN_VeskPathEntries(const CQN_VeskPathEntries&) = delete;
+    CQN_VeskPathEntries& operator=(const CQN_VeskPathEntries&) = delete;
+    ~CQN_VeskPathEntries()
+    {
+        clear();
+        if (data_ != &first_)
+            ::operator delete(data_);
+    }
+
+    [[nodiscard]] std::size_t size() const { return size_; }
+    [[nodiscard]] bool empty() const { return size_ == 0; }
+    [[nodiscard]] std::size_t capacity() const { return capacity_; }
+    [[nodiscard]] iterator begin() { return data_; }
+    [[nodiscard]] iterator end() { return data_ + size_; }
+    [[nodiscard]] const_iterator begin() const { return data_; }
+    [[nodiscard]] const_iterator end() const { return data_ + size_; }
+    [[nodiscard]] CQN_VeskPathEntry& operator[](std::size_t i) { return data_[i]; }
+    [[nodiscard]] const CQN_VeskPathEntry& operator[](std::size_t i) const { return data_[i]; }
+    [[nodiscard]] const CQN_VeskPathEntry& at(std::size_t i) const
+    {
+        if (i >= size_)
+            throw std::out_of_range("path entry");
+        return data_[i];
+    }
+    [[nodiscard]] const CQN_VeskPathEntry& front() const { return data_[0]; }
+    [[nodiscard]] const CQN_VeskPathEntry& back() const { return data_[size_ - 1]; }
+
+    void reserve(std::size_t wanted)
+    {
+        if (wanted <= capacity_)
+            return;
+        auto* room = static_cast<CQN_VeskPathEntry*>(::operator new(wanted * sizeof(CQN_VeskPathEntry)));
+        for (std::size_t i = 0; i < size_; ++i) {
+            new (room + i) CQN_VeskPathEntry(std::move(data_[i]));
+            data_[i].~CQN_VeskPathEntry();
+        }
+        if (data_ != &first_)
+            ::operator delete(data_);
+        data_ = room;
+        capacity_ = wanted;
+    }
+    template <class... Args> CQN_VeskPathEntry& emplace_back(Args&&... args)
+    {
+        if (size_ == capacity_)
+            reserve(2 * capacity_);
+        CQN_VeskPathEntry* entry = new (data_ + size_) CQN_VeskPathEntry(std::forward<Args>(args)...);
+        ++size_;
+        return *entry;
+    }
+    /// Removes the entry; the ones after it move up. Answers the entry now in its place.
+    iterator erase(const_iterator at) { return erase(at, at + 1); }
+    iterator erase(const_iterator first, const_iterator last)
+    {
+        auto* to = const_cast<iterator>(first);
+        auto* from = const_cast<iterator>(last);
+        if (to == from)
+            return to;
+        iterator kept = std::move(from, end(), to);
+        for (iterator e = kept; e != end(); ++e)
+            e->~CQN_VeskPathEntry();
+        size_ = static_cast<std::size_t>(kept - data_);
+        return to;
+    }
+    /// Removes the entries the predicate holds for; the others keep their order.
+    template <class Predicate> void RemoveIf(Predicate predicate)
+    {
+        erase(std::remove_if(begin(), end(), predicate), end());
+    }
+    /// Destroys every entry in order; the room stays.
+    void clear()
+    {
+        for (std::size_t i = 0; i < size_; ++i)
+            data_[i].~CQN_VeskPathEntry();
+        size_ = 0;
+    }
+
+private:
+    union {
+        CQN_VeskPathEntry first_; // alive while the list keeps its one entry here
+    };
+    CQN_VeskPathEntry* data_ = &first_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 1;
+};
+
 class CQN_VeskPathList
 {
 public:
@@ -108,7 +207,7 @@ public:
     [[nodiscard]] std::size_t GetCount() const { return paths_.size(); }
     [[nodiscard]] bool IsEmpty() const { return paths_.empty(); }
     [[nodiscard]] CQN_VeskPath* GetPath(std::size_t i) const { return paths_[i].get(); }
-    [[nodiscard]] const std::vector<CQN_VeskPathEntry>& Paths() const { return paths_; }
+    [[nodiscard]] const CQN_VeskPathEntries& Paths() const { return paths_; }
     [[nodiscard]] int IndexOf(const CQN_VeskPath* path) const;
 
     /// Drops the path's leading control points, appends it (the list owns it),
@@ -291,7 +390,7 @@ private:
     void Widen(const CQN_VeskPath& path);
     void EnsureMarks();
 
-    std::vector<CQN_VeskPathEntry> paths_;
+    CQN_VeskPathEntries paths_;
     std::unique_ptr<CQN_VeskPath> current_;
     CQN_VeskPath* penPath_ = nullptr;
     std::unique_ptr<CQN_VeskPath> handlePath_;
