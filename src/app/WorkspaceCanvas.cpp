@@ -14,6 +14,7 @@
 #include "panels/sidebar/PropertiesSection.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -369,10 +370,15 @@ void CQN_VeskWorkspaceUI::ShowGlyphAttributes(const GlyphAttributes& attributes)
 CQN_VeskMarkArea CQN_VeskWorkspaceUI::DrawRegMarks(CQN_VeskDocument& document, CQN_DrawingContext& context)
 {
     CQN_VeskRegMarksBase* marks = GetCurrentRegMarks();
-    CQN_VeskPage* page = document.GetCurrentPage();
-    if (marks == nullptr || page == nullptr)
+    if (marks == nullptr)
         return {};
-    // A repaint with nothing changed keeps the marks it laid out before.
+    // A document without a current page shows the marks of a page of
+    // default settings. A repaint with nothing changed keeps the marks it
+    // laid out before.
+    std::optional<CQN_VeskPage> blank;
+    const CQN_VeskPage* page = document.GetCurrentPage();
+    if (page == nullptr)
+        page = &blank.emplace(nullptr);
     if (!marks->LayoutIfChanged(MarkLayoutFromPage(document, *page, GetCurrentCutter())))
         return {};
     marks->DrawMarks(context);

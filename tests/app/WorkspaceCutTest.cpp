@@ -6,6 +6,7 @@
 #include "app/Commands.h"
 #include "app/WorkspaceBars.h"
 #include "app/WorkspaceUI.h"
+#include "canvas/ControlMatUI.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
@@ -17,6 +18,7 @@
 #include "cutui/flow/WindowlessCutHost.h"
 #include "cutui/settings/CutterSettingsDialog.h"
 #include "document/Document.h"
+#include "document/page/Page.h"
 #include "drivers/Drivers.h"
 #include "drivers/SimulatedHpglMachine.h"
 #include "drivers/SimulatedLineMachines.h"
@@ -898,6 +900,45 @@ TEST_F(WorkspaceCutTest, ASavedProjectNamesTheCutterInUseAndCarriesItsMarkSettin
     ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), reopened, 0));
     EXPECT_DOUBLE_EQ(marks->GetMargin(), 0.75);
     std::filesystem::remove(path);
+}
+
+// A document without a current page still previews: the options window
+// opens over an empty preview, which shows the marks alone.
+TEST_F(WorkspaceCutTest, ThePreviewOfADocumentWithoutACurrentPageShowsTheMarksAlone)
+{
+    Command(Command::NewProject);
+    AddCuttersInManager({"Plotter Generic"});
+    CQN_VeskRegMarksBase* marks = GetCurrentRegMarks();
+    ASSERT_NE(marks, nullptr);
+    CQN_VeskDocument& document = *window->GetCurrentDocument();
+    CQN_VeskPage* page = document.GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(document.mat_wu, 12000);
+    ASSERT_EQ(document.mat_hu, 12000);
+    const int offsetType = marks->GetOffsetType();
+    const double margin = marks->GetMargin();
+    marks->SetOffsetType(static_cast<int>(MarkOffsetType::InsideMat));
+    ASSERT_TRUE(marks->SetMargin(0.5));
+    document.SetCurrentPage(nullptr);
+    const MarkRect before = marks->GetMarkArea();
+    ASSERT_EQ(before.right - before.left, 0.0) << "no marks laid out yet";
+    EXPECT_TRUE(window->PreviewCut(false)); // the menu item needs a page; the operation does not
+    EXPECT_TRUE(window->IsPreviewShown());
+    EXPECT_NE(window->GetPreviewOptionsWindow(), nullptr);
+    EXPECT_TRUE(window->GetMatCanvas()->IsInCutPreview());
+    // Inside the 12 x 12 in mat, half an inch from each edge.
+    const MarkRect& area = marks->GetMarkArea();
+    EXPECT_DOUBLE_EQ(area.left, 0.5);
+    EXPECT_DOUBLE_EQ(area.top, 0.5);
+    EXPECT_DOUBLE_EQ(area.right, 11.5);
+    EXPECT_DOUBLE_EQ(area.bottom, 11.5);
+    ASSERT_NE(window->GetPreviewOptionsWindow(), nullptr);
+    CQN_DialogDriver(*window->GetPreviewOptionsWindow()).Click(kIdOk); // "Done"
+    ProcessPendingEvents();
+    EXPECT_FALSE(window->IsPreviewShown());
+    document.SetCurrentPage(page);
+    marks->SetOffsetType(offsetType);
+    (void)marks->SetMargin(margin);
 }
 
 } // namespace

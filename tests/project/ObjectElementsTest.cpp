@@ -876,8 +876,9 @@ TEST(ProjectTexts, AnArchedTextKeepsItsAngleInRangeAndAUsableRadius)
         ASSERT_TRUE(arch);
         EXPECT_DOUBLE_EQ(arch->GetArchRadius(), expectedRadius);
         EXPECT_DOUBLE_EQ(arch->GetArchAngle(), expectedAngle);
-        if (expectedAngle == 0)
+        if (expectedAngle == 0) {
             EXPECT_FALSE(std::signbit(arch->GetArchAngle())) << "no negative zero";
+        }
         for (CQN_VeskObject* object : {static_cast<CQN_VeskObject*>(arch), arch->GetChild(0)}) {
             ASSERT_TRUE(object);
             double x = 0, y = 0, width = 0, height = 0;

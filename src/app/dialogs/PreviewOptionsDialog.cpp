@@ -22,6 +22,8 @@
 #include "ui/core/Interface.h"
 #include "ui/core/ScreenInfo.h"
 
+#include <optional>
+
 unsigned ComputePreviewFlags(bool markSetExists)
 {
     const CQN_VeskAppOptions& o = GetAppOptions();
@@ -162,10 +164,15 @@ bool CQN_VeskWorkspaceUI::PreviewCut(bool /*showNodes*/)
 {
     CQN_VeskDocument* document = GetCurrentDocument();
     CQN_VeskPage* page = GetCurrentPage();
-    if (document == nullptr || page == nullptr)
+    if (document == nullptr)
         return false;
-    if (CQN_VeskRegMarksBase* marks = GetCurrentRegMarks())
-        (void)marks->ComputeLayout(MarkLayoutFromPage(*document, *page, GetCurrentCutter()));
+    // Without a current page the preview is empty and shows the marks alone,
+    // laid out as for a page of default settings.
+    if (CQN_VeskRegMarksBase* marks = GetCurrentRegMarks()) {
+        std::optional<CQN_VeskPage> blank;
+        (void)marks->ComputeLayout(
+            MarkLayoutFromPage(*document, page ? *page : blank.emplace(nullptr), GetCurrentCutter()));
+    }
     ShowPreviewOptions();
     CQN_VeskWorkspacePreview& preview = *preview_;
     preview.cut.Clear();
@@ -181,7 +188,7 @@ bool CQN_VeskWorkspaceUI::PreviewCut(bool /*showNodes*/)
     options.areaTop = vertical ? document->cut_left : document->cut_top;
     options.areaBottom = vertical ? document->cut_right : document->cut_bottom;
     std::vector<CQN_VeskObject*> objects;
-    if (CQN_VeskObject* root = page->GetRoot()) {
+    if (CQN_VeskObject* root = page ? page->GetRoot() : nullptr) {
         root->CollectCuttable(objects);
         preview.cut.AppendUnique(objects);
         objects.clear();

@@ -84,7 +84,8 @@ bool CQN_VeskVskfV2::ReadObjectAttributes(CQN_VeskObject& object, CQN_XmlNode el
     if (a.Int("id", objectId)) {
         object.SetIdFromFile(objectId);
         state_.highestObjectId = std::max(state_.highestObjectId, objectId);
-    }
+    } else
+        WaitForId(object); // its id from construction may still come later in the file
     if (v == 2) {
         a.Text("name", object.name);
         CQN_WideString library;

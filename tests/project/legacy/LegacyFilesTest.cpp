@@ -1396,3 +1396,40 @@ TEST(LegacyFiles, ContainersOfTheLayerTreeTakeNoIdOfTheFile)
         }
     }
 }
+
+TEST(LegacyFiles, ObjectsWithoutAnIdTakeNoIdOfTheFile)
+{
+    // The shapes without an id come first; the ids that follow in the file
+    // are the next ids the live counter would hand out.
+    for (const char* major : {"3", "2"}) {
+        const std::int32_t next = ObjectIdCounter;
+        auto shape = [](const std::string& id) {
+            return "<layer name=\"s\"><objects><shape" + id +
+                   "><outlines><path i=\"1\"><pt x=\"0\" y=\"0\" /><pt x=\"5\" y=\"5\" /></path>"
+                   "</outlines></shape></objects></layer>";
+        };
+        std::string layers = shape("") + shape("");
+        for (std::int32_t id = next; id < next + 6; ++id)
+            layers += shape(" id=\"" + std::to_string(id) + "\"");
+        const fs::path path = Scratch(std::string("no-ids.vskf") + major);
+        WriteText(path, Frame("<vesk2_data><pages><page id=\"1\"><layers>" + layers +
+                                  "</layers></page></pages></vesk2_data>",
+                              major));
+        CQN_VeskDocument document;
+        ASSERT_TRUE(Open(path, document)) << major;
+        const CQN_VeskObject& root = *document.GetPage(0)->GetRoot();
+        std::multiset<std::int32_t> ids;
+        std::function<void(const CQN_VeskObject&)> walk = [&](const CQN_VeskObject& o) {
+            ids.insert(o.GetId());
+            for (const auto& child : o.Children())
+                walk(*child);
+        };
+        walk(root);
+        EXPECT_EQ(ids.count(0), 0u) << "version " << major;
+        for (const std::int32_t id : ids)
+            EXPECT_EQ(ids.count(id), 1u) << "version " << major << ": id " << id;
+        EXPECT_EQ(root.GetChildCount(), 8u) << major;
+        for (std::int32_t id = next; id < next + 6; ++id)
+            EXPECT_EQ(ids.count(id), 1u) << "version " << major << ": the file's id " << id << " stays";
+    }
+}
