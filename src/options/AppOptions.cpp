@@ -57,10 +57,10 @@ CQN_VeskAppOptions::CQN_VeskAppOptions()
     SetDefaults();
 }
 
-std::array<std::uint32_t, 16> CQN_VeskAppOptions::WhiteCustomColors()
+std::array<CQN_Color, 16> CQN_VeskAppOptions::WhiteCustomColors()
 {
-    std::array<std::uint32_t, 16> colours;
-    colours.fill(0x00FFFFFF);
+    std::array<CQN_Color, 16> colours;
+    colours.fill(CQN_Color::FromRgb(1, 1, 1));
     return colours;
 }
 
@@ -142,7 +142,7 @@ CQN_VeskAppOptions& GetAppOptions()
     return options;
 }
 
-std::array<std::uint32_t, 16>& PublishedCustomColors()
+std::array<CQN_Color, 16>& PublishedCustomColors()
 {
     return GetAppOptions().custcol;
 }

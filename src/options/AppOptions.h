@@ -349,8 +349,10 @@ public:
     CQN_Color last_strokecolor;
     std::int32_t last_colorpick_cmode = 2;
     CQN_WideStringList favoriteFonts; ///< stored as `favorite_fonts` and `favfont%d`
-    /// `custcol_%d`: the 16 custom colours of the colour dialogs, 0x00BBGGRR.
-    std::array<std::uint32_t, 16> custcol = WhiteCustomColors();
+    /// `custcol_%d`: the 16 custom colours of the colour dialogs, stored as
+    /// 0x00BBGGRR. The colour picker's slots are these very entries, so a
+    /// colour keeps its model and CMYK values for "ColorPicker.dat".
+    std::array<CQN_Color, 16> custcol = WhiteCustomColors();
 
     // --- effects and path operations ------------------------------------------------------
     bool fx_auto_update = false; ///< stored twice: `fx_auto_update` and `fx_auto_update_preview`
@@ -491,7 +493,7 @@ private:
     };
     /// The fields' own defaults only, without naming the data folders.
     explicit CQN_VeskAppOptions(BlankTag) {}
-    static std::array<std::uint32_t, 16> WhiteCustomColors();
+    static std::array<CQN_Color, 16> WhiteCustomColors();
     static CQN_RhinestoneOptions ScatterDefaults();
     void NameDataFolders();
 
@@ -504,4 +506,4 @@ private:
 CQN_VeskAppOptions& GetAppOptions();
 /// The 16 custom colours that the colour dialogs share: always those of the
 /// process's record, never of a temporary one.
-std::array<std::uint32_t, 16>& PublishedCustomColors();
+std::array<CQN_Color, 16>& PublishedCustomColors();

@@ -685,7 +685,7 @@ void NoteDefaults(const O& o, CQN_PrefsManager& p)
     WriteWindowRect(p, "lstwnd_work", o.lstwnd_work);
     p.WriteDword(u"current_workspace", o.current_workspace);
     for (std::size_t i = 0; i < o.custcol.size(); ++i)
-        p.WriteDword(Name(fmt::format("custcol_{}", i)), o.custcol[i]);
+        p.WriteDword(Name(fmt::format("custcol_{}", i)), CQN_Color(o.custcol[i]).ToColorRef());
     p.SetNotingDefaults(false);
 }
 
@@ -771,8 +771,17 @@ bool OptionsStorage::Load(O& o)
     }
 
     p.ReadDword(u"current_workspace", o.current_workspace);
-    for (std::size_t i = 0; i < o.custcol.size(); ++i)
-        p.ReadDword(Name(fmt::format("custcol_{}", i)), o.custcol[i]);
+    for (std::size_t i = 0; i < o.custcol.size(); ++i) {
+        std::uint32_t stored = 0;
+        if (!p.ReadDword(Name(fmt::format("custcol_{}", i)), stored))
+            continue;
+        // An RGB colour from then on; "ColorPicker.dat", read later at
+        // start-up, brings back the model and CMYK values it may have had.
+        CQN_Color& colour = o.custcol[i];
+        colour.SetRgb((stored & 0xFF) / 255.0, ((stored >> 8) & 0xFF) / 255.0,
+                      ((stored >> 16) & 0xFF) / 255.0);
+        colour.mode = ColorMode::Rgb;
+    }
 
     CQN_WideString storedProgram, storedImport;
     const bool hasProgram = p.ReadString(u"app_path", storedProgram);
@@ -854,7 +863,7 @@ bool OptionsStorage::Save(O& o)
     p.WriteString(u"user_library_path", o.libraryFolder.GetPathText());
     p.WriteString(u"user_art_path", o.artworkFolder.GetPathText());
     for (std::size_t i = 0; i < o.custcol.size(); ++i)
-        p.WriteDword(Name(fmt::format("custcol_{}", i)), o.custcol[i]);
+        p.WriteDword(Name(fmt::format("custcol_{}", i)), CQN_Color(o.custcol[i]).ToColorRef());
 
     return p.Close(); // the settings file is replaced in one step here
 }

@@ -16,8 +16,8 @@ TEST(AppOptions, FreshRecordHoldsTheDefaults)
     EXPECT_EQ(options.snapto, SnapLength::None);
     EXPECT_EQ(options.snap_step, 0.0);
     EXPECT_EQ(options.svg_dpi, 0);
-    for (std::uint32_t colour : options.custcol)
-        EXPECT_EQ(colour, 0x00FFFFFFu);
+    for (const CQN_Color& colour : options.custcol)
+        EXPECT_TRUE(colour.IsWhite());
     EXPECT_EQ(options.scatter.adjustThreshold, 30);
     EXPECT_TRUE(options.scatter.adjustSpacing);
     EXPECT_EQ(options.rhinestone.adjustThreshold, 50);
@@ -67,7 +67,7 @@ TEST(AppOptions, ResetKeepsWhatOnlyConstructionSets)
     options.show_hints = false;
     options.favoriteFonts = {"a"};
     options.wi_val = "pin";
-    options.custcol[3] = 0x123456;
+    options.custcol[3] = CQN_Color::FromRgb(0x56 / 255.0, 0x34 / 255.0, 0x12 / 255.0);
     options.workspaces.emplace_back();
     options.recentProjects.Add(CQN_FilePath("/p/a.vskf"));
     options.SetDefaults();
@@ -79,21 +79,21 @@ TEST(AppOptions, ResetKeepsWhatOnlyConstructionSets)
     EXPECT_TRUE(options.show_hints);
     EXPECT_TRUE(options.favoriteFonts.empty());
     EXPECT_TRUE(options.wi_val.IsEmpty());
-    EXPECT_EQ(options.custcol[3], 0x00FFFFFFu);
+    EXPECT_TRUE(options.custcol[3].IsWhite());
 }
 
 TEST(AppOptions, OnlyTheProcessRecordIsPublished)
 {
-    std::array<std::uint32_t, 16>& published = PublishedCustomColors();
+    std::array<CQN_Color, 16>& published = PublishedCustomColors();
     EXPECT_EQ(&published, &GetAppOptions().custcol);
     {
         CQN_VeskAppOptions restoreDefaults; // as the options dialog's "Restore Defaults" builds one
         restoreDefaults.SetDefaults();
-        restoreDefaults.custcol[0] = 0x000102;
+        restoreDefaults.custcol[0] = CQN_Color::FromRgb(0, 0, 1);
     }
-    GetAppOptions().custcol[0] = 0x0000FF;
-    EXPECT_EQ(PublishedCustomColors()[0], 0x0000FFu);
-    GetAppOptions().custcol[0] = 0x00FFFFFF;
+    GetAppOptions().custcol[0] = CQN_Color::FromRgb(1, 0, 0);
+    EXPECT_EQ(PublishedCustomColors()[0].ToColorRef(), 0x0000FFu);
+    GetAppOptions().custcol[0] = CQN_Color::FromRgb(1, 1, 1);
 }
 
 TEST(AppOptions, WorkspacesAreFoundByNameWithoutCase)

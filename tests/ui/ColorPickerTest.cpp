@@ -7,13 +7,15 @@
 #include <sstream>
 
 #include "UiTest.h"
-#include "ui/core/Keys.h"
+#include "foundation/prefs/PrefsManager.h"
+#include "options/AppOptions.h"
 #include "ui/color/ColorControls.h"
 #include "ui/color/ColorModels.h"
 #include "ui/color/ColorPicker.h"
 #include "ui/color/ColorStore.h"
 #include "ui/controls/ColorButton.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/Keys.h"
 
 namespace fs = std::filesystem;
 
@@ -352,4 +354,50 @@ TEST_F(ColorPickerTest, EscapeAfterClickingASwatchCancels)
             driver.Click(kIdOk); // Escape was lost
     });
     EXPECT_EQ(result, kIdCancel);
+}
+
+// The picker's custom colours are those of the options record: what the
+// picker adds reaches the settings as 0x00BBGGRR, and at start-up
+// "ColorPicker.dat", read after the settings, brings back the user's colours.
+TEST_F(ColorPickerTest, CustomColoursAreTheOptionsRecordsAndTheFileWinsAtStartUp)
+{
+    CQN_ColorPickerColor record;
+    record.color = CQN_Color::FromRgb(0, 1, 0);
+    CQN_ColorPickerDialog picker;
+    picker.editedColor = &record;
+    Run(picker, [&](CQN_DialogDriver& driver) {
+        driver.Click(D::AddToCustom);
+        driver.Click(kIdCancel);
+    });
+    CQN_VeskAppOptions& options = GetAppOptions();
+    ASSERT_TRUE(options.SaveToRegistry());
+    const auto stored = [](int slot) {
+        CQN_PrefsManager prefs;
+        std::uint32_t value = 0xFFFFFFFF;
+        EXPECT_TRUE(prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Read));
+        EXPECT_TRUE(prefs.ReadDword(CQN_WideString("custcol_" + std::to_string(slot)), value));
+        (void)prefs.Close();
+        return value;
+    };
+    EXPECT_EQ(stored(0), 0x0000FF00u) << "green, as the picker added it";
+    EXPECT_EQ(stored(1), 0x00FFFFFFu);
+
+    // A start-up: the settings first, then the file, whose blue in slot 2
+    // replaces the red of the settings.
+    {
+        CQN_PrefsManager prefs;
+        ASSERT_TRUE(prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::ReadWrite));
+        ASSERT_TRUE(prefs.WriteDword(CQN_WideString("custcol_2"), std::uint32_t{0x000000FF}));
+        ASSERT_TRUE(prefs.Close());
+    }
+    ASSERT_TRUE(options.LoadFromRegistry());
+    EXPECT_DOUBLE_EQ(CustomColors()[2].red, 1.0);
+    EXPECT_DOUBLE_EQ(CustomColors()[2].blue, 0.0);
+    std::ofstream(Home() / "ColorPicker.dat")
+        << "<xml><custom><c m=\"rgb\" r=\"1\" g=\"1\" b=\"1\"/><c m=\"rgb\" r=\"1\" g=\"1\" b=\"1\"/>"
+           "<c m=\"rgb\" r=\"0\" g=\"0\" b=\"1\"/></custom></xml>";
+    ASSERT_TRUE(LoadCustomColors(CQN_FilePath((Home() / "ColorPicker.dat").string())));
+    ASSERT_TRUE(options.SaveToRegistry());
+    EXPECT_EQ(stored(2), 0x00FF0000u) << "blue from the file";
+    EXPECT_EQ(stored(0), 0x00FFFFFFu) << "the file's white";
 }

@@ -6,13 +6,13 @@
 
 #include "foundation/xml/XmlReader.h"
 #include "foundation/xml/XmlWriter.h"
+#include "options/AppOptions.h"
 #include "platform/system/ProgramPaths.h"
 #include "ui/color/ColorModels.h"
 
 std::array<CQN_Color, kCustomColorCount>& CustomColors()
 {
-    static std::array<CQN_Color, kCustomColorCount> colors{};
-    return colors;
+    return PublishedCustomColors();
 }
 
 namespace {

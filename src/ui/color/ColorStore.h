@@ -17,7 +17,8 @@
 #include "foundation/text/WideString.h"
 
 inline constexpr std::size_t kCustomColorCount = 16;
-/// The process-wide custom colours; black until they are loaded.
+/// The process-wide custom colours: those of the options record, which the
+/// settings keep as RGB and this file with their models.
 std::array<CQN_Color, kCustomColorCount>& CustomColors();
 
 /// Reads the file: every slot the file does not set is white. False when the
