@@ -359,6 +359,12 @@ TEST(Pairing, ProofsVerifyWithTheRightPasswordOnly)
 
 TEST(NetworkTransports, APrintServiceOnItsSecondPortGetsTheWholeJobAtSendJob)
 {
+    {
+        // The job goes to the second port only when nothing answers on the first.
+        const CQN_LoopbackListener first(9100);
+        if (!first.IsValid())
+            GTEST_SKIP() << "port 9100 is in use on this computer";
+    }
     CQN_LoopbackListener service(9101);
     if (!service.IsValid())
         GTEST_SKIP() << "port 9101 is in use on this computer";
