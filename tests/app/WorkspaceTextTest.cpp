@@ -791,3 +791,39 @@ TEST_F(TextTest, AFontChosenWhileTypingHoldsTheCaretFontOnlyFromTheTextSection)
         EXPECT_EQ(canvas->fontJustChosen, c.held) << "tool " << c.tool << " flags " << c.flags;
     }
 }
+
+// A text whose characters were all deleted has no fill or stroke to show.
+// Taken as the style, it would make every shape and text made after it
+// invisible; the next rectangle keeps the style from before the text.
+TEST_F(TextTest, ATextEmptiedWithBackspaceLeavesTheStyleOfNewShapes)
+{
+    const CQN_Color red = CQN_Color::FromRgb(1, 0, 0), black = CQN_Color::FromRgb(0, 0, 0);
+    DefaultStyle().fill_type = FillType::Color;
+    DefaultStyle().fill_color = red;
+    DefaultStyle().stroke_type = StrokeType::Color;
+    DefaultStyle().stroke_color = black;
+    CQN_VeskControlMat& canvas = *window->GetMatCanvas();
+    StartTypingAt(3.0, 3.0);
+    ASSERT_TRUE(canvas.OnCharInput(U'a'));
+    ASSERT_TRUE(canvas.OnCharInput(U'b'));
+    ASSERT_TRUE(canvas.OnBackspaceKey());
+    ASSERT_TRUE(canvas.OnBackspaceKey());
+    window->SetTool(0, 0);
+    ASSERT_TRUE(Page().IsEmpty()) << "the emptied text is gone";
+    EXPECT_EQ(DefaultStyle().fill_type, FillType::Color);
+    EXPECT_EQ(DefaultStyle().stroke_type, StrokeType::Color);
+
+    canvas.SelectTool(static_cast<int>(ToolId::ShapeRect), false);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    canvas.MatToDevice(4, 4, x0, y0);
+    canvas.MatToDevice(5, 5, x1, y1);
+    (void)canvas.OnMouseDown(static_cast<int>(x0), static_cast<int>(y0), 0);
+    (void)canvas.OnMouseMove(static_cast<int>(x1), static_cast<int>(y1), 0);
+    (void)canvas.OnMouseUp(static_cast<int>(x1), static_cast<int>(y1), 0);
+    ASSERT_EQ(Selection().Count(), 1u);
+    CQN_VeskObject& rectangle = *Selection().GetObject(0);
+    EXPECT_EQ(rectangle.fill_type, FillType::Color);
+    EXPECT_EQ(rectangle.fill_color, red);
+    EXPECT_EQ(rectangle.stroke_type, StrokeType::Color);
+    EXPECT_EQ(rectangle.stroke_color, black);
+}

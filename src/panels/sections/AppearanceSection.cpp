@@ -57,17 +57,26 @@ bool IsPictureOnly(const CQN_VeskObject& object)
                        [](const auto& c) { return c != nullptr && IsPictureOnly(*c); });
 }
 
+/// Whether the object has no fill or stroke that new objects could take:
+/// a picture, or a text or group with nothing in it (a text whose characters
+/// were all deleted answers no fill type at all).
+bool LacksOwnAppearance(CQN_VeskObject& object)
+{
+    FillType type = FillType::None;
+    return IsPictureOnly(object) || object.GetFillType(type) == int(CommonValue::Empty);
+}
+
 /// Whether the selection's fill and stroke are a drawn object's appearance
 /// that new objects may take. A picture's frame and its cut outline have
-/// neither fill nor stroke;
-/// taken as the style, it would make every text and shape made after it
-/// invisible, so a selection of pictures alone shows its values but leaves
-/// the current style as it was.
+/// neither fill nor stroke, and an emptied text has none at all; taken as
+/// the style, either would make every text and shape made after it
+/// invisible, so such a selection alone shows its values but leaves the
+/// current style as it was.
 bool GivesCurrentStyle(const CQN_VeskSelection& selection)
 {
     const auto& objects = selection.Objects();
     return !std::all_of(objects.begin(), objects.end(),
-                        [](const CQN_VeskObject* o) { return o != nullptr && IsPictureOnly(*o); });
+                        [](CQN_VeskObject* o) { return o != nullptr && LacksOwnAppearance(*o); });
 }
 
 /// A colour swatch item of the fill and stroke menus.
