@@ -410,9 +410,9 @@ int RunProgram(CQN_Application& app)
     window.Show(true);
     const CQN_VeskCommandLine line = ParseCommandLine(app.arguments);
     HandleCommandLine(window, line);
-    // The document start-up opened is there now to take the last unit, and
-    // the remembered mat unless it was read from a project file, which names
-    // its own mat.
+    // The document start-up made is there now to take the last unit and the
+    // remembered mat, unless it was read from a project file, which names
+    // its own.
     using Kind = CQN_VeskCommandLine::Kind;
     window.ApplyOptionsToStartupDocument(line.kind == Kind::OpenProject || line.kind == Kind::OpenAnyProject ||
                                          line.kind == Kind::ReadIntoCurrent);

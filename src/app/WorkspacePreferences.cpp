@@ -109,8 +109,11 @@ bool CQN_VeskWorkspaceUI::ShowAbout()
 
 void CQN_VeskWorkspaceUI::ApplyOptionsToStartupDocument(bool fromProjectFile)
 {
-    if (!fromProjectFile)
-        ApplyRememberedMat();
+    // A project read from a file keeps the mat and the unit it was saved
+    // with, as File > Open keeps them.
+    if (fromProjectFile)
+        return;
+    ApplyRememberedMat();
     // The unit last used becomes the document's only when the program
     // starts; the Preferences dialog leaves the document's unit alone.
     CQN_VeskDocument* document = GetCurrentDocument();

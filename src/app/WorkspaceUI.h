@@ -1128,10 +1128,9 @@ public:
     /// size and orientation the last run ended with; start-up runs it once
     /// the document it makes is there.
     void ApplyRememberedMat();
-    /// Start-up, once the document it opens or makes is there: the unit the
-    /// last run ended with becomes the document's, and a document not read
-    /// from a project file takes the remembered mat (a project keeps the mat
-    /// it names).
+    /// Start-up, once the document it opens or makes is there: a document
+    /// not read from a project file takes the unit the last run ended with
+    /// and the remembered mat (a project keeps the mat and unit it names).
     void ApplyOptionsToStartupDocument(bool fromProjectFile);
     /// The favourite fonts by name, into the options at quitting and back
     /// into the font set at start-up (names without an installed font are

@@ -362,17 +362,18 @@ StartedMat g_startedMat;
 
 } // namespace
 
-TEST_F(ApplicationTest, AProjectNamedOnTheCommandLineKeepsItsMatAndTakesTheLastUnit)
+TEST_F(ApplicationTest, AProjectNamedOnTheCommandLineKeepsItsMatAndItsUnit)
 {
-    // A 10 x 11 inch project in inches; the last run ended on 8 x 6 inches
-    // in millimetres. The project names its own mat, whether or not the last
-    // one is to be remembered.
+    // A 10 x 11 inch project in centimetres; the last run ended on 8 x 6
+    // inches in millimetres. The project names its own mat and unit, whether
+    // or not the last mat is to be remembered, as File > Open keeps them.
     CQN_ImporterRegistry importers;
     CQN_VeskProjectFiles files;
     RegisterAppServices(importers, files);
     CQN_VeskDocument document;
     document.AddNewPage();
     ASSERT_TRUE(document.SetMatSizeInches(10, 11));
+    document.units = DocumentUnit::Centimetre;
     const std::string path = std::string(std::getenv("TMPDIR")) + "/Started.vdn6";
     int error = -1, systemError = -1;
     ASSERT_TRUE(files.write(CQN_FilePath(path), document, ProjectWriterMode(0, true), error, systemError));
@@ -397,7 +398,7 @@ TEST_F(ApplicationTest, AProjectNamedOnTheCommandLineKeepsItsMatAndTakesTheLastU
         ASSERT_TRUE(g_startedMat.seen) << "the named project is open";
         EXPECT_EQ(g_startedMat.widthThou, 10000) << remember;
         EXPECT_EQ(g_startedMat.heightThou, 11000) << remember;
-        EXPECT_EQ(g_startedMat.units, DocumentUnit::Millimetre) << "the unit follows either way";
+        EXPECT_EQ(g_startedMat.units, DocumentUnit::Centimetre) << remember;
     }
     std::filesystem::remove(path);
 }
