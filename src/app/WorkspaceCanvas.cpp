@@ -49,8 +49,11 @@ void CQN_VeskWorkspaceUI::ShowDocumentOnCanvas(unsigned flags)
             canvas_->GetViewCentrePoint(previous->view_x, previous->view_y);
     if (document == nullptr) {
         canvasDocument_ = -1;
-        if (HasWorkingArea()) // before the first document the canvas is not built
+        if (HasWorkingArea()) { // before the first document the canvas is not built
+            canvas_->SetMaterialSize(0, 0, MatPortrait);
+            canvas_->SetMatSize(0, 0, MatPortrait);
             RefreshCanvas(RedrawMat);
+        }
         return;
     }
     if (CQN_VeskCutter* cutter = GetCurrentCutter()) {

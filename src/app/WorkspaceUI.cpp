@@ -492,7 +492,16 @@ void CQN_VeskWorkspaceUI::ShowCurrentDocument(unsigned flags)
         }
     }
     SetTitle(WindowTitle());
-    (void)ShowWelcomeScreen(IsWelcomeShown());
+    if (IsWelcomeShown()) {
+        // The welcome screen keeps a picture of the window behind it: the
+        // closed project leaves the mat, the status and the panels first.
+        ShowDocumentOnCanvas(flags);
+        ShowStatus();
+        UpdateWorkspacePanels();
+        (void)ShowWelcomeScreen(true);
+        return;
+    }
+    (void)ShowWelcomeScreen(false);
     ShowDocumentOnCanvas(flags);
     ShowStatus();
     UpdateWorkspacePanels();

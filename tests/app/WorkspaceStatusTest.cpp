@@ -202,6 +202,41 @@ TEST_F(WorkspaceFixture, TheClosedWorkingAreaStaysBehindTheWelcomeScreenAsAPictu
     EXPECT_FALSE(window->GetWelcomeBackdrop().HasPicture()) << "the working area shows again";
 }
 
+// The picture behind the welcome screen is taken once the closed project is
+// gone from the window: an empty mat of 0 by 0 and the plain status text, not
+// the discarded work with its "(changed)".
+TEST_F(WorkspaceFixture, TheWorkDiscardedByCloseAllIsNotShownBehindTheWelcomeScreen)
+{
+    window->Show(true);
+    CQN_VeskObject* square = AddSquare(1, 1, 8);
+    square->fill_type = FillType::Color;
+    square->fill_color = CQN_Color::FromRgb(1, 0, 0);
+    Document().SetChanged(true);
+    window->RefreshCanvas(RedrawMat);
+    boxAnswer = kIdNo;
+    Run(Command::CloseAllProjects);
+    ASSERT_TRUE(window->IsWelcomeShown());
+    EXPECT_EQ(window->GetMatCanvas()->GetMatWidth(), 0.0);
+    EXPECT_EQ(window->GetMatCanvas()->GetMatHeight(), 0.0);
+    ASSERT_NE(window->GetBars(), nullptr);
+    EXPECT_EQ(window->GetBars()->GetStatusBar().message.GetFullText().ToUtf8String(), "Ready");
+    const CQN_Image* picture = window->GetWelcomeBackdrop().GetPicture();
+    ASSERT_NE(picture, nullptr);
+    // Red washed out four fifths towards the grey of the window is still
+    // far redder than anything else the window shows; the rulers' pointer
+    // marks are thin dashes, the square fills whole blocks of pixels.
+    const int width = picture->Width(), height = picture->Height();
+    const auto isRed = [picture, width](int x, int y) {
+        const std::uint8_t* p = picture->Pixels() + 3 * (static_cast<std::size_t>(y) * width + x);
+        return p[0] - p[1] > 30 && p[0] - p[2] > 30;
+    };
+    std::size_t red = 0;
+    for (int y = 0; y + 1 < height; ++y)
+        for (int x = 0; x + 1 < width; ++x)
+            red += isRed(x, y) && isRed(x + 1, y) && isRed(x, y + 1) && isRed(x + 1, y + 1) ? 1 : 0;
+    EXPECT_EQ(red, 0u) << "the closed project's red square shows behind the welcome screen";
+}
+
 TEST_F(WorkspaceFixture, TheStatusBarGivesTheMatInTheUnitOfTheRulers)
 {
     ASSERT_NE(window->GetBars(), nullptr);
