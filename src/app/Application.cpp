@@ -461,8 +461,11 @@ void ReleaseApplication()
 
 bool InitApplication(CQN_Application& app)
 {
-    if (!InitInterface(app.argc, app.argv))
+    if (!InitInterface(app.argc, app.argv)) {
+        std::fprintf(stderr, "vardeno: no display could be opened to show the window on "
+                             "(DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM)\n");
         return false;
+    }
     if (!app.initialized_) {
         app.initialized_ = app.Initialize();
         return app.initialized_;

@@ -216,6 +216,40 @@ TEST(ApplicationDeathTest, WithoutItsTemporaryFolderTheProgramStartsAndSaysSoOnc
     unsetenv("VARDENO_TEST_UNMADE_RUN_FOLDER");
 }
 
+namespace {
+
+/// Starts the program with no display, on the platform named (none: the
+/// desktop's choice), and ends the process with the program's exit code.
+[[noreturn]] void StartWithoutADisplay(const char* platform)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    if (platform != nullptr)
+        setenv("QT_QPA_PLATFORM", platform, 1);
+    else
+        unsetenv("QT_QPA_PLATFORM");
+    CQN_VeskApplicationHooks hooks;
+    hooks.onExit = [](int code) { std::fprintf(stderr, "exit step %d\n", code); };
+    char program[] = "vardeno";
+    char* argv[] = {program, nullptr};
+    const int code = RunApplication(1, argv, hooks);
+    std::fflush(stderr);
+    std::_Exit(code);
+}
+
+} // namespace
+
+TEST(ApplicationDeathTest, WithoutADisplayTheProgramSaysSoAndEndsThroughItsExitStep)
+{
+    // The toolkit is not started in a new process yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int failed = static_cast<int>(ExitCode::InterfaceFailed);
+    for (const char* platform : {static_cast<const char*>(nullptr), "xcb"})
+        EXPECT_EXIT(StartWithoutADisplay(platform), ::testing::ExitedWithCode(failed),
+                    "vardeno: no display could be opened.*exit step " + std::to_string(failed))
+            << (platform != nullptr ? platform : "the desktop's choice");
+}
+
 TEST_F(ApplicationTest, AFolderThatCannotBeMadeIsNamedInTheWindowAndTheStartGoesOn)
 {
     // A plain file where a folder belongs: one data folder, or the user's

@@ -10,12 +10,14 @@
 
 /// Starts the toolkit for this process once; later calls do nothing. The
 /// arguments are those of main and must outlive the process's interface.
+/// False, with nothing started, when no display can be opened and no
+/// platform without one is named.
 bool InitInterface(int& argc, char** argv);
 /// Ends the toolkit; the application calls it before main returns. Without
 /// it the toolkit lives until the process ends (tests and tools).
 void ShutdownInterface();
-/// Starts it without command-line arguments (tests and tools). False, with
-/// nothing started, when no platform is named and there is no display.
+/// Starts it without command-line arguments (tests and tools); false as
+/// InitInterface.
 bool EnsureInterface();
 /// Runs the main event loop until QuitInterfaceLoop; answers its code.
 int RunInterfaceLoop();

@@ -16,10 +16,14 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -106,16 +110,83 @@ bool PlatformCanStart()
     return false;
 }
 
+/// The platforms the toolkit tries in turn, as it chooses them: those named
+/// in QT_QPA_PLATFORM, or else a Wayland session's display first (except on
+/// GNOME) and then the X display.
+std::string PlatformsToTry()
+{
+    if (const char* named = std::getenv("QT_QPA_PLATFORM"); named != nullptr && *named != '\0')
+        return named;
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string desktop =
+        std::getenv("XDG_CURRENT_DESKTOP") != nullptr ? std::getenv("XDG_CURRENT_DESKTOP") : "";
+    for (char& c : desktop)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool waylandSession = (wayland != nullptr && *wayland != '\0') ||
+                                (session != nullptr && std::string_view(session) == "wayland");
+    return waylandSession && desktop.find("gnome") == std::string::npos ? "wayland;xcb" : "xcb";
+}
+
+constexpr const char* kFallbackPlatform = "offscreen";
+
+/// Whether the platform list names the fallback itself.
+bool NamesFallback(const std::string& platforms)
+{
+    std::size_t start = 0;
+    while (start <= platforms.size()) {
+        const std::size_t end = std::min(platforms.find(';', start), platforms.size());
+        const std::string name = platforms.substr(start, std::min(platforms.find(':', start), end) - start);
+        if (name == kFallbackPlatform)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+/// Whether the command line names the platform itself ("-platform NAME"),
+/// which goes before every other choice.
+bool PlatformOnCommandLine(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] != nullptr && std::string_view(argv[i]) == "-platform")
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool InitInterface(int& argc, char** argv)
 {
     if (QApplication::instance() != nullptr)
         return true;
+    if (!PlatformCanStart())
+        return false; // the toolkit would end the process while starting
     QApplication::setApplicationName(QStringLiteral("Vardeno"));
     QApplication::setOrganizationName(QStringLiteral("Holmvik"));
     QApplication::setDesktopFileName(QStringLiteral("vardeno"));
+    // A display that cannot be opened would also end the process inside the
+    // toolkit. The platforms it would try are given a last one that always
+    // starts: when the toolkit falls back on it unasked, the display failed
+    // and the start is refused here, where the program can still clean up.
+    const std::string platforms = PlatformsToTry();
+    const bool guarded = !NamesFallback(platforms) && !PlatformOnCommandLine(argc, argv);
+    const char* before = std::getenv("QT_QPA_PLATFORM");
+    const bool hadPlatform = before != nullptr;
+    const std::string kept = hadPlatform ? before : "";
+    if (guarded)
+        setenv("QT_QPA_PLATFORM", (platforms + ";" + kFallbackPlatform).c_str(), 1);
     Application() = new QApplication(argc, argv); // see Application()
+    // Programs started from here see the environment as it was.
+    if (guarded && hadPlatform)
+        setenv("QT_QPA_PLATFORM", kept.c_str(), 1);
+    else if (guarded)
+        unsetenv("QT_QPA_PLATFORM");
+    if (guarded && QGuiApplication::platformName() == QLatin1String(kFallbackPlatform)) {
+        delete Application();
+        Application() = nullptr;
+        return false;
+    }
     QApplication::setStyle(new StandardIconCache); // owned by the application
     SkipShapingOfSimpleScripts();
     // Every window's title bar and the task switcher show the program's icon.
@@ -146,10 +217,6 @@ void ShutdownInterface()
 
 bool EnsureInterface()
 {
-    // With no platform named and no display to show on, the toolkit would
-    // end the process while starting; the tests and tools fail instead.
-    if (QApplication::instance() == nullptr && !PlatformCanStart())
-        return false;
     return InitInterface(g_defaultArgc, g_defaultArgv);
 }
 
