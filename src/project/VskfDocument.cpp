@@ -13,6 +13,7 @@
 #include "document/selection/Selection.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/group/ObjectRoot.h"
+#include "model/text/ObjectGlyph.h"
 
 #include "foundation/files/AtomicFileWriter.h"
 #include "foundation/xml/XmlReader.h"
@@ -95,6 +96,29 @@ void vskf::RenewRootId(CQN_VeskPage& page)
     root->id = ObjectIdCounter;
     if (ObjectIdCounter < INT32_MAX)
         ++ObjectIdCounter;
+}
+
+void vskf::WaitForId(CQN_VeskObject& object)
+{
+    object.id = 0;
+}
+
+namespace {
+void GiveFreshId(CQN_VeskObject& object)
+{
+    if (object.id == 0)
+        object.id = ObjectIdCounter < INT32_MAX ? ObjectIdCounter++ : ObjectIdCounter;
+}
+} // namespace
+
+void vskf::AssignWaitingIds(CQN_VeskObject& tree)
+{
+    // A glyph's box is no child of it; it is numbered just before its glyph.
+    if (auto* glyph = dynamic_cast<CQN_VeskObjectGlyph*>(&tree))
+        GiveFreshId(glyph->HiliteBox());
+    GiveFreshId(tree);
+    for (const auto& child : tree.Children())
+        vskf::AssignWaitingIds(*child);
 }
 
 std::int32_t vskf::HighestPageId(const CQN_VeskDocument& document)
@@ -540,6 +564,10 @@ bool CQN_VeskVskf::ReadPage(CQN_VeskPage& page, const vskf::Element& element)
         else if (child.IsNamed("canvas") && v >= 5)
             ReadCanvas(page, child.Whole());
     }
+    if (page.GetRoot())
+        vskf::AssignWaitingIds(*page.GetRoot());
+    if (page.GetCanvas())
+        vskf::AssignWaitingIds(*page.GetCanvas());
     vskf::RenewRootId(page);
     if (page.GetRoot()) {
         page.GetRoot()->ApplyIdentity(0);

@@ -51,9 +51,11 @@ bool EnlargesWithin(const CQN_Image& picture, std::int64_t width, std::int64_t h
     return width <= kMaxEnlargement * picture.Width() && height <= kMaxEnlargement * picture.Height();
 }
 
-/// Decodes file bytes as the type says, falling back to PNG; the decoded
-/// size must be a picture this program can hold. `jpeg` tells which decoder
-/// took them.
+/// Decodes file bytes as the type says, falling back to PNG and then to
+/// JPEG: a file labelled by hand or by another program may name the wrong
+/// type, and bytes left undecoded would be lost at the next save. The
+/// decoded size must be a picture this program can hold. `jpeg` tells which
+/// decoder took them.
 bool DecodeBytes(const std::vector<std::uint8_t>& bytes, int type, CQN_Image& image, bool& jpeg)
 {
     bool decoded = false;
@@ -66,6 +68,8 @@ bool DecodeBytes(const std::vector<std::uint8_t>& bytes, int type, CQN_Image& im
         if (decoded)
             image.SetResolution(png.DpiX(), png.DpiY());
     }
+    if (!decoded && type != kJpeg)
+        decoded = jpeg = image.LoadJpegFromMemory(bytes.data(), bytes.size());
     return decoded && SizeFits(image.Width(), image.Height());
 }
 

@@ -66,6 +66,13 @@ void RenumberTree(CQN_VeskObject& object);
 /// The root is made before its objects and takes the next free id then, which
 /// a file's objects may carry too; objects are found by page and id.
 void RenewRootId(CQN_VeskPage& page);
+/// Objects the file gives no id, and containers made before the file's ids
+/// are all known, must not keep the id they were made with: an object
+/// further on may carry it. They wait with the id 0, which no object is
+/// given, until their page is read.
+void WaitForId(CQN_VeskObject& object);
+/// Gives every waiting object of the tree the next free id, in tree order.
+void AssignWaitingIds(CQN_VeskObject& tree);
 /// The largest page id of the document, 0 without pages.
 [[nodiscard]] std::int32_t HighestPageId(const CQN_VeskDocument& document);
 } // namespace vskf

@@ -7,6 +7,7 @@
 #include "model/pattern/PatternFill.h"
 #include "model/rhinestone/ObjectRhinestone.h"
 #include "project/Vskf.h"
+#include "project/VskfInternal.h"
 #include "project/VskfIo.h"
 #include "project/VskfWords.h"
 
@@ -446,7 +447,8 @@ bool CQN_VeskVskf::ReadObjectAttributes(CQN_VeskObject& object, CQN_XmlNode elem
     if (a.Int("id", objectId)) {
         object.SetIdFromFile(objectId);
         state_.highestObjectId = std::max(state_.highestObjectId, objectId);
-    }
+    } else
+        vskf::WaitForId(object);
     ReadLayerAttributes(object, element);
     a.Word<FillType>("fill_type", kFillTypes, object.fill_type);
     ReadColor(a, "fill_color", v, object.fill_color);
@@ -795,9 +797,9 @@ bool CQN_VeskVskf::ReadObjectChildren(CQN_VeskObject& object, CQN_XmlNode elemen
             }
             if (!outline) {
                 outline = std::make_unique<CQN_VeskObjectShape>();
-                const std::int32_t ownId = outline->id;
                 ReadObjectAttributes(*outline, element);
-                outline->id = ownId; // the element's id stays the group's
+                // The element's id stays the group's; the outline gets one with the page.
+                vskf::WaitForId(*outline);
             }
             ReadPathList(*outline, child);
         } else if (child.IsNamed("transform"))
@@ -936,6 +938,15 @@ bool CQN_VeskVskf::ReadGradientFill(CQN_VeskGradient& g, CQN_XmlNode element)
     }
     g.SetTransform(transform);
     g.SetSecondMatrix(second);
+    if (GetVersion() == 2 || GetVersion() == 3) {
+        // These versions keep the radius points as fitted only: the circles
+        // drawn are those points under the gradient's transform.
+        GradientPoints& applied = g.AppliedPoints();
+        applied.startRadius = transform.Apply(g.Base().startRadius);
+        applied.endRadius = transform.Apply(g.Base().endRadius);
+        g.DisplayedPoints().startRadius = applied.startRadius;
+        g.DisplayedPoints().endRadius = applied.endRadius;
+    }
     g.ClearStops();
     for (CQN_XmlNode child : Children(element)) {
         if (!child.IsNamed("stop"))

@@ -230,17 +230,26 @@ bool CQN_VeskVskf::ReadPatternFill(PatternFill& pattern, CQN_XmlNode element)
     if (a.Text("img_data", data) && !data.empty() && Base64DecodeWide(bytes, data.c_str()) && !bytes.empty()) {
         CQN_Image picture;
         // The ids come from the file: another picture under the same ids gets ids of its own.
-        if (type == kJpeg && picture.LoadJpegFromMemory(bytes.data(), bytes.size()) &&
-            SizeFits(picture.Width(), picture.Height())) {
+        const auto storeJpeg = [&] {
+            if (!picture.LoadJpegFromMemory(bytes.data(), bytes.size()) ||
+                !SizeFits(picture.Width(), picture.Height()))
+                return false;
             if (OtherPictureStored(pattern, bytes, kJpeg, picture))
                 pattern.NewDataIds();
-            loaded = pattern.StoreData(bytes, kJpeg, picture, true);
-        }
+            return pattern.StoreData(bytes, kJpeg, picture, true);
+        };
+        if (type == kJpeg)
+            loaded = storeJpeg();
         if (!loaded && DecodePng(bytes, picture)) {
             if (OtherPictureStored(pattern, bytes, kPng, picture))
                 pattern.NewDataIds();
             loaded = pattern.StoreData(bytes, kPng, picture, true);
         }
+        // JPEG bytes under another type, which a file labelled by hand or by
+        // another program may give: left undecoded they would be lost at the
+        // next save.
+        if (!loaded && type != kJpeg)
+            loaded = storeJpeg();
     }
     if (!loaded && !stored.IsEmpty() && stored.IsRegularFile()) {
         // A page snapshot: the temporary files still exist and are shared.

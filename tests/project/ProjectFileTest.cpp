@@ -28,6 +28,7 @@
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/pattern/PatternFill.h"
+#include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupTextArch.h"
 
 #include "foundation/codecs/TextCodecs.h"
@@ -38,6 +39,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <set>
 #include <sstream>
@@ -1225,4 +1227,52 @@ TEST(ProjectFile, APageReadFromAFileHoldsNoObjectWithItsRootsId)
     for (const auto& child : root->Children())
         EXPECT_NE(child->GetId(), root->GetId());
     EXPECT_GE(ObjectIdCounter, next + 8) << "ids handed out later start above the file's";
+}
+
+// An object the file gives no id takes a fresh one once its page is read:
+// the id it was made with may be the id of an object further on in the file.
+// The same holds for the outline shape a group with members is given, for
+// a glyph's box and for a page template's members.
+TEST(ProjectFile, ObjectsWithoutAnIdTakeNoIdOfTheFile)
+{
+    const std::string line =
+        "<path_list emx=\"0\"><pth i=\"1\" t=\"e\" s=\"0\" pts=\"Mp:0,0 Lp:97,0 ;\"/></path_list>";
+    const std::int32_t next = ObjectIdCounter;
+    std::string objects = "<shape name=\"first\" >" + line + "</shape><object_group id=\"" +
+                          std::to_string(next + 1000) + "\">" + line + "<object>" + line +
+                          "</object></object_group><group_text><glyph glyph_id=\"65\">" + line +
+                          "<hilite_box>" + line + "</hilite_box></glyph></group_text>";
+    for (std::int32_t id = next; id < next + 8; ++id)
+        objects += "<shape  id=\"" + std::to_string(id) + "\" name=\"S\" >" + line + "</shape>";
+    const std::string canvas = "<canvas><objects><group_canvas><objects><shape>" + line +
+                               "</shape></objects></group_canvas></objects></canvas>";
+    const fs::path path = Scratch("without-ids.vdn6");
+    WriteText(path, MinimalFile("vesk5_data", "<page id=\"1\" name=\"P\" ><objects>" + objects +
+                                                  "</objects>" + canvas + "</page>\n"));
+    CQN_VeskDocument document;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), document, 0));
+    const CQN_VeskPage& page = *document.GetPage(0);
+    std::multiset<std::int32_t> ids;
+    std::function<void(const CQN_VeskObject&)> walk = [&](const CQN_VeskObject& o) {
+        ids.insert(o.GetId());
+        for (const auto& child : o.Children())
+            walk(*child);
+    };
+    walk(*page.GetRoot());
+    const CQN_VeskObject& root = *page.GetRoot();
+    ASSERT_EQ(root.GetChildCount(), 11u);
+    ASSERT_EQ(root.GetChild(2)->GetChildCount(), 1u);
+    const auto* glyph = dynamic_cast<const CQN_VeskObjectGlyph*>(root.GetChild(2)->GetChild(0));
+    ASSERT_NE(glyph, nullptr);
+    ids.insert(glyph->HiliteBox().GetId());
+    ASSERT_NE(page.GetCanvas(), nullptr);
+    ASSERT_EQ(page.GetCanvas()->GetChildCount(), 1u);
+    walk(*page.GetCanvas());
+    EXPECT_EQ(ids.count(0), 0u);
+    for (const std::int32_t id : ids)
+        EXPECT_EQ(ids.count(id), 1u) << "id " << id;
+    EXPECT_EQ(root.GetChild(1)->GetId(), next + 1000);
+    ASSERT_EQ(root.GetChild(1)->GetChildCount(), 2u) << "the group's outline and its member";
+    for (std::int32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(root.GetChild(std::size_t(i) + 3)->GetId(), next + i) << "the file's own ids are kept";
 }

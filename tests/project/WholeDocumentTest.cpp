@@ -5,6 +5,7 @@
 #include "project/ProjectStones.h"
 #include "project/Vskf.h"
 #include "project/VskfFront.h"
+#include "project/VskfInternal.h"
 #include "project/legacy/VskfLegacy.h"
 
 #include "cutters/CutMaterialPreset.h"
@@ -318,6 +319,8 @@ void AddTextOnPath(CQN_VeskDocument& document)
         "</objects></group_path></objects>"));
     CQN_VeskObject* texts = document.GetPage(0)->GetRoot()->GetChild(1);
     ASSERT_TRUE(format.ReadObjects(*texts, reader.GetRoot()));
+    // Objects without an id get theirs once their page is read.
+    vskf::AssignWaitingIds(*texts);
 }
 
 /// The element names of the file's objects and their counts.

@@ -5,6 +5,7 @@
 
 #include "project/legacy/VskfLegacy.h"
 
+#include "project/VskfInternal.h"
 #include "project/VskfIo.h"
 
 #include "document/page/Page.h"
@@ -252,15 +253,12 @@ void CQN_VeskVskfV2::PlaceLayerObject(CQN_VeskObject& parent, std::unique_ptr<CQ
 
 void CQN_VeskVskfV2::WaitForId(CQN_VeskObject& object)
 {
-    object.id = 0;
+    vskf::WaitForId(object);
 }
 
 void CQN_VeskVskfV2::AssignWaitingIds(CQN_VeskObject& tree)
 {
-    if (tree.id == 0)
-        tree.id = ObjectIdCounter < INT32_MAX ? ObjectIdCounter++ : ObjectIdCounter;
-    for (const auto& child : tree.Children())
-        AssignWaitingIds(*child);
+    vskf::AssignWaitingIds(tree);
 }
 
 void CQN_VeskVskfV2::ForgetPendingGroupsIn(const CQN_VeskObject& tree)

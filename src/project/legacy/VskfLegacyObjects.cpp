@@ -258,11 +258,19 @@ bool CQN_VeskVskfV2::ReadImageData(CQN_VeskObjectImage& image, CQN_XmlNode eleme
     (void)CQN_VeskVskf::ReadImageData(image, element);
     if (image.stored_file.IsEmpty()) {
         // Raw pixels of a size that no buffer can hold, or none at all: the
-        // placeholder keeps the object's place.
+        // placeholder keeps the object's place and the frame of the size the
+        // element states.
+        const double width = image.pixel_width, height = image.pixel_height;
+        double x = 0, y = 0;
+        image.GetPosition(x, y);
         CQN_Image placeholder;
-        if (placeholder.Create(1, 1, 32))
-            (void)image.SetImage(placeholder, ImageStoreNew | ImageRender);
+        if (placeholder.Create(1, 1, 32) && image.SetImage(placeholder, ImageStoreNew | ImageRender)) {
+            image.pixel_width = width;
+            image.pixel_height = height;
+            image.RebuildOutline();
+        }
         image.SetMatrixFlags(image.transform, 0);
+        (void)image.MoveTo(x, y);
     }
     return true;
 }

@@ -13,6 +13,7 @@
 #include "model/TextFixtures.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
+#include "model/gradient/Gradient.h"
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/group/ObjectRoot.h"
@@ -764,6 +765,95 @@ TEST(LegacyImages, OlderPixelRowsAndStrayFileNamesGiveAPictureOrThePlaceholder)
     EXPECT_EQ(image->source_file.GetPathUtf8(), source.string()) << "a picture loaded from its file keeps it";
 }
 
+// The older form without pixel rows still gives the frame its stated size:
+// 4 x 2 pixels under a scale of 24 make 96 x 48 units, moved to where the
+// outline's left-top lies under the transform, (48 + 2 x 24, 96 + 1 x 24).
+TEST(LegacyImages, AnOlderFormWithoutRowsKeepsItsFrame)
+{
+    const std::string element =
+        "<image img_src=\"\" img_w=\"4\" img_h=\"2\" img_d=\"24\">"
+        "<transform a=\"24\" b=\"0\" c=\"0\" d=\"0\" e=\"24\" f=\"0\" g=\"48\" h=\"96\" i=\"1\" />"
+        "<outlines emw=\"1\" emh=\"1\"><path i=\"1\" t=\"u\"><pt i=\"1\" x=\"2\" y=\"1\" t=\"l\" a=\"p\" />"
+        "<pt i=\"2\" x=\"10\" y=\"1\" t=\"l\" a=\"p\" /><pt i=\"3\" x=\"10\" y=\"5\" t=\"l\" a=\"p\" />"
+        "<pt i=\"4\" x=\"2\" y=\"5\" t=\"l\" a=\"p\" /><pt i=\"5\" x=\"2\" y=\"1\" t=\"l\" a=\"p\" />"
+        "</path></outlines></image>";
+    CQN_VeskVskfV2 v2;
+    CQN_VeskVskfV3 v3;
+    for (CQN_VeskVskf* format : std::initializer_list<CQN_VeskVskf*>{&v2, &v3}) {
+        auto object = ReadElement(*format, element);
+        auto* image = dynamic_cast<CQN_VeskObjectImage*>(object.get());
+        ASSERT_NE(image, nullptr);
+        const int version = format->GetVersion();
+        EXPECT_EQ(image->pixel_width, 4) << "version " << version;
+        EXPECT_EQ(image->pixel_height, 2) << "version " << version;
+        ExpectBounds(*image, 96, 120, 192, 168);
+    }
+}
+
+// JPEG bytes that a file labels "png" or "JPG" are still the picture: the
+// other decoder takes them, and the next save carries them as a JPEG. The
+// picture is ImageMagick's 40 x 20 red | blue, read back by it as (254, 0, 0)
+// at (5, 10) and (0, 0, 254) at (34, 10).
+TEST(LegacyImages, JpegBytesUnderAnotherTypeStayThePicture)
+{
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    const std::string jpeg =
+        Slurp(std::string(source ? source : ".") + "/tests/project/data/red-blue-40x20.jpg");
+    ASSERT_FALSE(jpeg.empty());
+    std::vector<std::uint8_t> base64;
+    ASSERT_TRUE(Base64Encode(base64, reinterpret_cast<const std::uint8_t*>(jpeg.data()),
+                             static_cast<std::uint32_t>(jpeg.size())));
+    const std::string text(base64.begin(), base64.end());
+    const auto expectRedBlue = [](const CQN_Image& picture, const std::string& what) {
+        ASSERT_EQ(picture.Width(), 40) << what;
+        ASSERT_EQ(picture.Height(), 20) << what;
+        const int channels = picture.BitsPerPixel() / 8;
+        ASSERT_GE(channels, 3) << what;
+        const std::uint8_t* left = picture.Pixels() + (10 * 40 + 5) * channels;
+        const std::uint8_t* right = picture.Pixels() + (10 * 40 + 34) * channels;
+        EXPECT_NEAR(left[0], 254, 2) << what;
+        EXPECT_NEAR(left[1], 0, 2) << what;
+        EXPECT_NEAR(left[2], 0, 2) << what;
+        EXPECT_NEAR(right[0], 0, 2) << what;
+        EXPECT_NEAR(right[2], 254, 2) << what;
+    };
+    CQN_VeskVskfV2 v2;
+    CQN_VeskVskfV3 v3;
+    for (CQN_VeskVskf* format : std::initializer_list<CQN_VeskVskf*>{&v2, &v3}) {
+        for (const std::string type : {"png", "JPG"}) {
+            const std::string what = "version " + std::to_string(format->GetVersion()) + ", " + type;
+            auto object =
+                ReadElement(*format, "<image img_src2=\"\" img_w=\"40\" img_h=\"20\" img_data_type=\"" +
+                                         type + "\" img_data=\"" + text + "\" />");
+            auto* image = dynamic_cast<CQN_VeskObjectImage*>(object.get());
+            ASSERT_NE(image, nullptr);
+            CQN_Image picture;
+            ASSERT_TRUE(image->DecodeStoredImage(picture)) << what;
+            expectRedBlue(picture, "image, " + what);
+            const std::string saved = WriteObjectXml(*format, *image);
+            EXPECT_NE(saved.find("img_data_type=\"jpg\""), std::string::npos) << what;
+            EXPECT_NE(saved.find("img_data=\"" + text + "\""), std::string::npos)
+                << "the file's own bytes, " << what;
+
+            CQN_XmlReader reader;
+            ASSERT_TRUE(reader.LoadFromMemory("<pattern_fill img_src2=\"\" img_data_type=\"" + type +
+                                              "\" img_data=\"" + text + "\" />"));
+            PatternFill pattern;
+            ASSERT_TRUE(format->ReadPatternFill(pattern, reader.GetRoot()));
+            CQN_Image tile;
+            ASSERT_TRUE(pattern.DecodeImage(tile)) << what;
+            expectRedBlue(tile, "pattern, " + what);
+            CQN_VeskObjectShape shape;
+            ASSERT_TRUE(shape.SetPatternFill(&pattern));
+            pattern.ReleaseFileRef();
+            const std::string written =
+                WriteXmlInMemory([&](CQN_XmlWriter& writer) { format->WritePatternFill(shape, writer); });
+            EXPECT_NE(written.find("img_data_type=\"jpg\""), std::string::npos) << what;
+            EXPECT_NE(written.find("img_data=\"" + text + "\""), std::string::npos) << what;
+        }
+    }
+}
+
 // Both package ids are read; only version 2 writes the fourth.
 TEST(LegacyPatterns, ThePackageIdsAreReadAndVersion2WritesTheFourth)
 {
@@ -879,6 +969,44 @@ TEST(LegacyPatterns, Version3GradientWritesTheAttributesOfItsFormatInOrder)
         "ga",   "gb",  "gc",  "gd",  "ge", "gf", "gg",  "gh", "gi"};
     EXPECT_EQ(names, expected) << text;
     EXPECT_NE(text.find("rx1=\"5\" ry1=\"6\" rx2=\"7\" ry2=\"8\" a="), std::string::npos) << text;
+}
+
+// Version 3 keeps a radial gradient's radius points as fitted only: the
+// circles drawn are those points under the gradient's transform, here a move
+// by (384, 96) of a centre at (96, 96) with radius points (96, 96) and
+// (192, 96), so radii 0 and 96 around (480, 192).
+TEST(LegacyPatterns, AVersion3RadialGradientKeepsItsCirclesThroughOpenAndSave)
+{
+    const fs::path path = Scratch("radial.vskf3");
+    WriteText(path,
+              Frame("<vesk3_data><pages><page id=\"1\"><objects><shape id=\"1\" fill_type=\"gradient\">"
+                    "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"384\" h=\"96\" i=\"1\" />"
+                    "<path_list emx=\"0\"><path i=\"1\" t=\"u\" s=\"0\" "
+                    "pts=\"Mp:0,0 Lp:192,0 Lp:192,192 Lp:0,192 Z;\"/></path_list>"
+                    "<gradient_fill type=\"r\" x1=\"96\" y1=\"96\" x1a=\"480\" y1a=\"192\" x1d=\"480\" "
+                    "y1d=\"192\" x2=\"96\" y2=\"96\" x2a=\"480\" y2a=\"192\" x2d=\"480\" y2d=\"192\" "
+                    "rx1=\"96\" ry1=\"96\" rx2=\"192\" ry2=\"96\" a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" "
+                    "f=\"0\" g=\"384\" h=\"96\" i=\"1\"><stop o=\"0\" c=\"0\" /><stop o=\"1\" "
+                    "c=\"16777215\" /></gradient_fill></shape></objects></page></pages></vesk3_data>",
+                    "3"));
+    const fs::path saved = Scratch("radial-saved.vskf3");
+    for (const fs::path& file : {path, saved}) {
+        CQN_VeskDocument document;
+        const CQN_VeskObject* shape = nullptr;
+        OpenTheOneObject(file, document, shape);
+        ASSERT_NE(shape, nullptr);
+        const CQN_VeskGradient* gradient = shape->side.Get().gradient_fill.get();
+        ASSERT_NE(gradient, nullptr) << file;
+        EXPECT_NEAR(gradient->GetStartRadius(), 0, 1e-9) << file;
+        EXPECT_NEAR(gradient->GetEndRadius(), 96, 1e-9) << file;
+        EXPECT_NEAR(gradient->Displayed().endRadius.x, 576, 1e-9) << file;
+        EXPECT_NEAR(gradient->Displayed().endRadius.y, 192, 1e-9) << file;
+        if (file == path) {
+            ASSERT_TRUE(Save(saved, document));
+        }
+    }
+    EXPECT_NE(Slurp(saved).find("rx1=\"96\" ry1=\"96\" rx2=\"192\" ry2=\"96\""), std::string::npos)
+        << "the points are saved as fitted";
 }
 
 TEST(LegacyFiles, ObjectsOfEveryLayoutKeepTheirMembersPicturesAndScale)
