@@ -338,6 +338,12 @@ bool CQN_VeskToolsExtrasDialog::ShowBeside(const CQN_IntRect& buttonOnScreen)
 
 void CQN_VeskToolsExtrasDialog::Dismiss() { (void)Show(false); }
 
+bool CQN_VeskToolsExtrasDialog::OnClose()
+{
+    Dismiss();
+    return true;
+}
+
 void CQN_VeskToolsExtrasDialog::ToList(int& x, int& y) const
 {
     CQN_IntRect list;
@@ -525,8 +531,10 @@ void CQN_VeskToolsUI::SetScale(double scale)
     scale_ = scale > 0 ? scale : 1.0;
     for (const auto& button : buttons_) {
         button->SetScale(scale_);
+        // The layout spreads the grown buttons downwards, and the palette's
+        // area widens with them.
         const int side = static_cast<int>(kButtonSize * scale_);
-        (void)button->SetSize(side, side);
+        (void)button->SetFixedSize(side, side);
         button->Invalidate();
     }
     (void)SetWidth(static_cast<int>((kButtonSize + 8) * columns_ * scale_));

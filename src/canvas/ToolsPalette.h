@@ -121,6 +121,9 @@ public:
     /// button's current tool hot.
     bool ShowBeside(const CQN_IntRect& buttonOnScreen);
     void Dismiss();
+    /// Escape and a press outside the popup close its window: the flyout
+    /// only hides, so that its button can open it again.
+    bool OnClose() override;
     /// While the flyout is open it has the pointer: a press or a release
     /// outside the list reaches it here and closes it with nothing chosen,
     /// and a move there leaves no row hot (points are flyout pixels).

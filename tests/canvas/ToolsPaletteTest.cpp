@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <array>
@@ -237,6 +238,71 @@ TEST_F(PaletteTest, TheOpenFlyoutClosesAtAPressOrReleaseOutsideIt)
     ASSERT_GT(host.toolsSet.size(), chosen);
     EXPECT_EQ(host.toolsSet.back(), 3);
     EXPECT_EQ(text.GetCurrentTool(), 3);
+    palette.Show(false);
+    ProcessPendingEvents();
+}
+
+TEST_F(PaletteTest, AFlyoutClosedByEscapeOrARightPressOpensAgain)
+{
+    ASSERT_TRUE(EnsureInterface());
+    GetDialogTemplates().Register(990612, &PaletteTemplate);
+    ASSERT_TRUE(palette.CreateModelessWindow(990612, nullptr, 0));
+    ASSERT_TRUE(palette.Show(true));
+    CQN_VeskToolsButton& text = *palette.GetButton(2);
+    const auto closeWith = [&](QEvent& event) {
+        ASSERT_TRUE(text.ShowFlyout(palette));
+        QWidget* window = DialogWidgetOf(*text.GetFlyout());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        QApplication::sendEvent(window, &event);
+        ProcessPendingEvents();
+        window = DialogWidgetOf(*text.GetFlyout());
+        EXPECT_TRUE(window == nullptr || !window->isVisible());
+    };
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    closeWith(escape);
+    // A right press beside the list, over the button, as the toggle's second click.
+    QWidget& shown = *DialogWidgetOf(palette);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(-20, 10), shown.mapToGlobal(QPointF(10, 10)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    closeWith(right);
+    // Each time the button shows its flyout again, unchanged.
+    ASSERT_TRUE(text.ShowFlyout(palette));
+    QWidget* window = DialogWidgetOf(*text.GetFlyout());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(WidgetOf(text.GetFlyout()->GetList())->height(), 4 * CQN_VeskToolsExtrasList::kRowHeight);
+    text.GetFlyout()->Dismiss();
+    palette.Show(false);
+    ProcessPendingEvents();
+}
+
+TEST_F(PaletteTest, AToolScaleGrowsTheButtonsAndThePalette)
+{
+    ASSERT_TRUE(EnsureInterface());
+    GetDialogTemplates().Register(990610, &PaletteTemplate);
+    ASSERT_TRUE(palette.CreateModelessWindow(990610, nullptr, 0));
+    ASSERT_TRUE(palette.Show(true));
+    ProcessPendingEvents();
+    QWidget& window = *DialogWidgetOf(palette);
+    QWidget& arrow = *WidgetOf(*palette.GetButton(0));
+    QWidget& hand = *WidgetOf(*palette.GetButton(8));
+    ASSERT_EQ(arrow.size(), QSize(28, 28));
+    const int width = window.width();
+    const int handTop = hand.mapTo(&window, QPoint(0, 0)).y();
+
+    palette.SetScale(1.5);
+    ProcessPendingEvents();
+    for (const int group : CQN_VeskToolsUI::kGroups) {
+        if (!CQN_VeskToolsUI::IsShown(group))
+            continue;
+        EXPECT_EQ(WidgetOf(*palette.GetButton(group))->size(), QSize(42, 42)) << group;
+    }
+    EXPECT_GE(window.width(), width + 14) << "the palette widens with its buttons";
+    // Seventeen buttons, each 14 pixels taller: the last one lies lower by
+    // the growth of the sixteen above it.
+    EXPECT_GE(hand.mapTo(&window, QPoint(0, 0)).y(), handTop + 16 * 14);
+
     palette.Show(false);
     ProcessPendingEvents();
 }

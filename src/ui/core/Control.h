@@ -81,6 +81,9 @@ public:
     /// Keeps the widget this wide in its layout; 0 or less lets the layout
     /// size it again.
     virtual bool SetFixedWidth(int width);
+    /// Keeps the widget this size in its layout, which moves the controls
+    /// after it to make room.
+    bool SetFixedSize(int width, int height);
     /// The least width the layout gives the widget; 0 lets it shrink to
     /// what its contents need.
     bool SetMinimumWidth(int width);

@@ -188,6 +188,15 @@ bool CQN_Control::SetFixedWidth(int width)
     return true;
 }
 
+bool CQN_Control::SetFixedSize(int width, int height)
+{
+    QWidget* w = WidgetOf(*this);
+    if (w == nullptr || width <= 0 || height <= 0)
+        return false;
+    w->setFixedSize(width, height);
+    return true;
+}
+
 bool CQN_Control::SetMinimumWidth(int width)
 {
     QWidget* w = WidgetOf(*this);
