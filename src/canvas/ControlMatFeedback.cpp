@@ -120,7 +120,14 @@ void CQN_VeskControlMatUI::ShowIncrementalFeedback(const CQN_IntRect& oldArea, c
     CQN_VeskPage* page = GetPage();
     if (page == nullptr)
         return;
-    const CQN_IntRect previous = feedbackRect_;
+    CQN_IntRect previous = feedbackRect_;
+    if (previous.IsEmpty() && !oldArea.IsEmpty()) {
+        // The first step erases the overlay drawn before the drag: the frame
+        // and the selection tool's grips, whose basic round buttons lie
+        // wholly outside the frame, 32 pixels beyond the bounds.
+        constexpr int kBeyondOldArea = 32 - 8 + 2;
+        previous = toolId_ == ToInt(ToolId::Arrow) ? Grown(oldArea, kBeyondOldArea) : oldArea;
+    }
     host_.RefreshTransformFields();
     if (!previous.IsEmpty())
         CopySurfaceRect(*documentSurface_, *windowSurface_, previous);

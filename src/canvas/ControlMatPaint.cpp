@@ -862,6 +862,9 @@ void CQN_VeskControlMatUI::ComposeWindow()
         page->GetSelection().DrawNodeMarks(*nodeSurface_);
         cairo_restore(cr);
         CopySurfaceRect(*nodeSurface_, *windowSurface_, all);
+        // The node marks show with the selection's frame, as after a node deletion.
+        if (toolId_ != ToInt(ToolId::Arrow) && selectionShown_)
+            DrawSelectionOverlay(*windowSurface_);
     } else {
         CopySurfaceRect(*documentSurface_, *windowSurface_, all);
         if (toolId_ == ToInt(ToolId::Distort))

@@ -2,6 +2,8 @@
 // rotations with their status texts, and drags as undo steps.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -181,6 +183,57 @@ TEST_F(FeedbackTest, ResizeKeepsTheStartAspectAndCentredGrowsBothSides)
     canvas.DragResizeSelection(0, 0, -5, 0, false, HandleRight); // never below 0.005 inch
     Bounds(x, y, w, h);
     EXPECT_NEAR(w, 0.005, 1e-6);
+}
+
+// The basic grips of a 1 inch square at (2, 2), window pixels 254 to 350,
+// are 32-pixel buttons wholly outside its frame. Whatever the drag's first
+// step, every grip the moved selection does not cover is gone from the window.
+TEST_F(FeedbackTest, TheFirstStepOfADragErasesTheGripsAtTheOldPlace)
+{
+    GetAppOptions().grip_mode = GripMode::Basic;
+    document.tool_id = 0;
+    canvas.SelectTool(0, true);
+    /// Window pixels of a grip button's square that differ from the page's
+    /// picture; its edge rows, where the moved frame may run, left out.
+    const auto gripPixels = [&](int left, int top) {
+        int count = 0;
+        for (int y = top + 1; y < top + 31; ++y)
+            for (int x = left + 1; x < left + 31; ++x)
+                count += Shown(x, y) != Pixel(canvas.GetDocumentSurface(), x, y);
+        return count;
+    };
+    struct Grip
+    {
+        const char* name;
+        int left, top;
+    };
+    const Grip topLeft{"top-left", 222, 222}, top{"top", 286, 222}, topRight{"top-right", 350, 222},
+        left{"left", 222, 286}, bottomLeft{"bottom-left", 222, 350}, bottom{"bottom", 286, 350},
+        bottomRight{"bottom-right", 350, 350};
+    struct Case
+    {
+        const char* drag;
+        std::function<void()> step;
+        std::vector<Grip> uncovered;
+    };
+    const Case cases[] = {
+        {"move by (1, 0.5)",
+         [&] { canvas.DragMoveSelection(3, 2.5, MoveX | MoveY); },
+         {topLeft, top, topRight, left, bottomLeft, bottom}},
+        {"right grip out by 1",
+         [&] { canvas.DragResizeSelection(0, 0, 1, 0, false, HandleRight); },
+         {topLeft, top, topRight, left, bottomLeft, bottom, bottomRight}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drag);
+        (void)page->DeleteSelection();
+        Selected(2, 2, 1, 1);
+        canvas.Redraw(0u);
+        ASSERT_GT(gripPixels(topLeft.left, topLeft.top), 0) << "the grips show before the drag";
+        c.step();
+        for (const Grip& grip : c.uncovered)
+            EXPECT_EQ(gripPixels(grip.left, grip.top), 0) << grip.name;
+    }
 }
 
 TEST_F(FeedbackTest, ResizedEdgesSnapToObjectLinesAndTheAspectFollows)

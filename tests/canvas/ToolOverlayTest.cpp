@@ -124,6 +124,29 @@ TEST_F(OverlayTest, TheHoverHighlightLiesUnderTheSelectionsGrips)
     EXPECT_GT(Shown(ox, oy)[2], Shown(ox, oy)[0]) << "the hover highlight is blue";
 }
 
+// The node tool shows the selection's dashed frame with its node marks, on
+// every repaint as after a node deletion. Along the top edge of the curve's
+// bounds, away from the curve and its marks, lies only the frame.
+TEST_F(OverlayTest, TheNodeToolShowsTheSelectionFrameOnEveryRepaint)
+{
+    PlaceCurveWithItsFirstAnchorSelected();
+    ASSERT_EQ(page->GetSelection().Objects().size(), 1u);
+    const auto frameShown = [&] {
+        const auto [x0, y] = At(3.5, 2);
+        int count = 0;
+        for (int x = x0; x < x0 + 8; ++x)
+            for (int dy = -1; dy <= 0; ++dy)
+                count += Shown(x, y + dy) != Pixel(canvas.GetDocumentSurface(), x, y + dy);
+        return count > 0;
+    };
+    canvas.Redraw(0u);
+    EXPECT_TRUE(frameShown()) << "a redraw";
+    canvas.RequestOverlayRepaint();
+    EXPECT_TRUE(frameShown()) << "an overlay repaint";
+    canvas.SelectTool(ToInt(ToolId::Hand), true);
+    EXPECT_TRUE(frameShown()) << "another tool than the selection tool";
+}
+
 TEST_F(OverlayTest, TheNodeToolMarksTheNodesOfTheShapesInASelectedGroup)
 {
     auto group = std::make_unique<CQN_VeskObjectGroup>();
