@@ -126,6 +126,39 @@ TEST(ToolPenNode, APathOfOneAnchorLeavesNothingAndItsStepsUndoHarmlessly)
     EXPECT_TRUE(canvasfixtures::ShapesOnPage(host).empty());
 }
 
+// Each placing click is one step: undone, the path loses the node that
+// click placed, and no node where the pointer was.
+TEST(ToolPenNode, EachUndoOfAPenPathTakesBackTheNodeItsClickPlaced)
+{
+    FakeToolHost host;
+    host.SetCurrentTool(ToolId::DrawBezier);
+    for (const CQN_Point& p : std::vector<CQN_Point>{{1, 1}, {3, 1}, {3, 3}, {1, 3}})
+        Click(host, p.x, p.y);
+    ASSERT_TRUE(host.Current()->OnEnter());
+    ASSERT_EQ(host.UndoNames().size(), 4u);
+    ExpectPoints(Anchors(host), {{1, 1}, {3, 1}, {3, 3}, {1, 3}});
+    ASSERT_TRUE(host.Undo());
+    ExpectPoints(Anchors(host), {{1, 1}, {3, 1}, {3, 3}});
+    ASSERT_TRUE(host.Undo());
+    ExpectPoints(Anchors(host), {{1, 1}, {3, 1}});
+    ASSERT_TRUE(host.Redo());
+    ExpectPoints(Anchors(host), {{1, 1}, {3, 1}, {3, 3}});
+    ASSERT_TRUE(host.Redo());
+    ExpectPoints(Anchors(host), {{1, 1}, {3, 1}, {3, 3}, {1, 3}});
+    // Undone while the path is still drawn: drawing ends, the last click goes.
+    host.SetCurrentTool(ToolId::DrawBezier);
+    Click(host, 5, 5);
+    Click(host, 6, 5);
+    ASSERT_TRUE(host.Undo());
+    const std::vector<CQN_VeskObject*> shapes = canvasfixtures::ShapesOnPage(host);
+    ASSERT_EQ(shapes.size(), 2u);
+    std::size_t anchors = 0;
+    for (const CQN_VeskPathNode& node : shapes[1]->GetPathList().GetPath(0)->Nodes())
+        anchors += node.IsAnchor() ? 1 : 0;
+    EXPECT_EQ(anchors, 1u) << "only (5, 5) stays";
+    EXPECT_EQ(host.GetDocument()->penObject, nullptr);
+}
+
 TEST(ToolPenNode, DraggingAPlacedNodePullsOutSymmetricHandles)
 {
     FakeToolHost host;
@@ -444,4 +477,36 @@ TEST(ToolPenNode, SelectAllTakesTheNodesOfTheShapesInALayer)
     ASSERT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 1u);
     EXPECT_EQ(host.GetPage()->GetRoot()->Children().front()->GetChildCount(), 1u);
     EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Delete nodes"});
+}
+// Ctrl calls up the node tool while the pointer rests at (2, 2); the node at
+// (3, 1) is dragged to (3.5, 0.5) and the pen goes on to (1, 3). Undo takes
+// the steps back one by one, and no step brings a node where the pointer was.
+TEST(ToolPenNode, ANodeDragMadeWhileDrawingUndoesAsItsOwnStep)
+{
+    FakeToolHost host;
+    host.SetCurrentTool(ToolId::DrawBezier);
+    for (const CQN_Point& p : std::vector<CQN_Point>{{1, 1}, {3, 1}, {3, 3}})
+        Click(host, p.x, p.y);
+    host.Move(2, 2);
+    host.PushTool(ToolId::ArrowNode);
+    host.DragMat(3, 1, 3.5, 0.5);
+    Click(host, 1, 3);
+    ASSERT_TRUE(host.Current()->OnEnter());
+    ASSERT_EQ(host.UndoNames(),
+              (std::vector<std::string>{"Draw path", "Move nodes", "Draw path", "Draw path", "Draw path"}));
+    const std::vector<std::vector<CQN_Point>> states = {{{1, 1}},
+                                                        {{1, 1}, {3, 1}},
+                                                        {{1, 1}, {3, 1}, {3, 3}},
+                                                        {{1, 1}, {3.5, 0.5}, {3, 3}},
+                                                        {{1, 1}, {3.5, 0.5}, {3, 3}, {1, 3}}};
+    for (std::size_t i = states.size() - 1; i-- > 0;) {
+        SCOPED_TRACE("undo to " + std::to_string(i));
+        ASSERT_TRUE(host.Undo());
+        ExpectPoints(Anchors(host), states[i]);
+    }
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        SCOPED_TRACE("redo to " + std::to_string(i));
+        ASSERT_TRUE(host.Redo());
+        ExpectPoints(Anchors(host), states[i]);
+    }
 }

@@ -341,6 +341,17 @@ void SwapPath(CQN_VeskPath& live, std::unique_ptr<CQN_VeskPath>& keptCopy)
     keptCopy = std::move(now);
 }
 
+/// A copy of a path as the pen leaves it when drawing ends. Undo and redo end
+/// the drawing first, so a segment that followed the pointer, kept in the
+/// copy, would come back as a node nobody placed.
+std::unique_ptr<CQN_VeskPath> EndedCopy(const CQN_VeskPath& path)
+{
+    std::unique_ptr<CQN_VeskPath> copy = path.Clone();
+    copy->hideFloatingSegment = path.hideFloatingSegment;
+    copy->DropFloatingSegment();
+    return copy;
+}
+
 void PathsChanged(CQN_UndoContext& context, CQN_VeskObject& object)
 {
     object.path_list.RecomputeBounds();
@@ -356,7 +367,7 @@ CQN_UndoActionItem_Vesk_DrawBezierPath::CQN_UndoActionItem_Vesk_DrawBezierPath(C
     page_id = PageIdOf(object);
     object_id = object.GetId();
     if (!object.path_list.IsEmpty())
-        path = object.path_list.GetPath(0)->Clone();
+        path = EndedCopy(*object.path_list.GetPath(0));
 }
 
 bool CQN_UndoActionItem_Vesk_DrawBezierPath::Swap(CQN_UndoContext& context)
@@ -381,7 +392,7 @@ CQN_UndoActionItem_Vesk_DrawBezierPathEdit::CQN_UndoActionItem_Vesk_DrawBezierPa
     page_id = PageIdOf(object);
     object_id = object.GetId();
     for (std::size_t i = 0; i < object.path_list.GetCount(); ++i)
-        paths.push_back(object.path_list.GetPath(i)->Clone());
+        paths.push_back(EndedCopy(*object.path_list.GetPath(i)));
 }
 
 bool CQN_UndoActionItem_Vesk_DrawBezierPathEdit::Swap(CQN_UndoContext& context)

@@ -175,8 +175,9 @@ public:
     bool Redo(CQN_UndoContext& context) override { return TakeOut(context); }
 };
 
-/// A pen-tool step: the object's first path before the step. Undo and redo
-/// exchange it with the current first path.
+/// A pen-tool step: the object's first path before the step, as drawing
+/// leaves it once it ends. Undo and redo exchange it with the current first
+/// path.
 class CQN_UndoActionItem_Vesk_DrawBezierPath : public CQN_UndoActionItem_Vesk
 {
 public:
@@ -191,7 +192,8 @@ protected:
     std::unique_ptr<CQN_VeskPath> path; ///< null when the object had no path
 };
 
-/// A node-tool edit of a pen path: all of its paths before the edit.
+/// A node-tool edit of a pen path: all of its paths before the edit, the
+/// path being drawn as drawing leaves it once it ends.
 class CQN_UndoActionItem_Vesk_DrawBezierPathEdit : public CQN_UndoActionItem_Vesk
 {
 public:

@@ -719,6 +719,21 @@ void CQN_VeskPath::SetCurrentAnchor(int index)
         nodes_[std::size_t(index)].flags |= NodeFlagCurrent;
 }
 
+void CQN_VeskPath::DropFloatingSegment()
+{
+    // A copy keeps the mark on its node but not the index.
+    int current = currentAnchor_;
+    for (std::size_t i = 0; current < 0 && i < nodes_.size(); ++i)
+        if (nodes_[i].flags & NodeFlagCurrent)
+            current = int(i);
+    if (current >= 0)
+        Erase(std::size_t(current) + 1, nodes_.size());
+    else if (hideFloatingSegment && nodes_.size() >= 4)
+        Erase(nodes_.size() - 3, nodes_.size()); // a suspended pen's, whose mark went
+    hideFloatingSegment = false;
+    SetCurrentAnchor(-1);
+}
+
 CQN_VeskPathNode* CQN_VeskPath::GetCurrentAnchor()
 {
     return currentAnchor_ >= 0 && std::size_t(currentAnchor_) < nodes_.size()

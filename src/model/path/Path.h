@@ -272,6 +272,11 @@ public:
     [[nodiscard]] CQN_VeskPathNode* GetCurrentAnchor();
     /// Index of the current anchor, or -1.
     [[nodiscard]] int GetCurrentAnchorIndex() const;
+    /// The path as the pen leaves it when drawing ends: the nodes after the
+    /// current anchor (the floating segment) go, and so does the mark. A copy
+    /// of a pen path finds its current anchor by the mark; without a mark a
+    /// hidden floating segment is the last three nodes.
+    void DropFloatingSegment();
     /// The leading nodes that drawing shows: all of them, but for the floating
     /// segment (the last three nodes) while `hideFloatingSegment` is set.
     [[nodiscard]] std::size_t DrawnNodeCount() const;

@@ -719,13 +719,10 @@ void CQN_VeskPathList::EndCurrentPath(unsigned flags)
     CQN_VeskPath* p = penPath_;
     if (!p)
         return;
-    const int cur = p->GetCurrentAnchorIndex();
     if (flags & PenEndKeepFloating) {
         p->SetCurrentAnchor(-1);
     } else {
-        if (cur >= 0)
-            p->Erase(std::size_t(cur) + 1, p->GetNodeCount());
-        p->SetCurrentAnchor(-1);
+        p->DropFloatingSegment();
         if (p->closed && p->GetNodeCount() > 1) {
             const auto first = *p->FirstNode();
             p->LastNode()->SetBoth(first.x, first.y);
