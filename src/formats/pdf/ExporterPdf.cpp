@@ -7,6 +7,7 @@
 #include "formats/svgpdf/pdfwriter/PdfWriter.h"
 #include "foundation/color/Color.h"
 #include "imaging/Image.h"
+#include "imaging/import/MediaImporter.h"
 #include "model/gradient/Gradient.h"
 #include "model/group/ObjectRoot.h"
 #include "model/image/ObjectImage.h"
@@ -14,6 +15,7 @@
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/pen/Pen.h"
+#include "model/rhinestone/ObjectRhinestone.h"
 #include "model/stroke/StrokeDash.h"
 #include "regmarks/MarkSetBase.h"
 
@@ -38,6 +40,24 @@ std::string LowerExtension(const CQN_FilePath& path)
     return extension;
 }
 
+/// The bytes of the JPEG file a picture was read from, while the picture is
+/// still that file's: same size and same pixels. A picture filtered, cropped
+/// or replaced since is written as its pixels, so the file shows what the
+/// canvas shows.
+std::vector<uint8_t> UnchangedJpegSource(const CQN_VeskObjectImage& image, const CQN_Image& picture)
+{
+    const std::string extension = LowerExtension(image.source_file);
+    if ((extension != "jpg" && extension != "jpeg") || !image.source_file.IsRegularFile())
+        return {};
+    CQN_Image decoded;
+    if (!LoadPictureFile(ImageImportManager(), image.source_file.GetPathUtf8(), decoded, 32) ||
+        decoded.Width() != picture.Width() || decoded.Height() != picture.Height() ||
+        decoded.BitsPerPixel() != picture.BitsPerPixel() || decoded.PixelBuffer() != picture.PixelBuffer())
+        return {};
+    std::ifstream in(image.source_file.GetPathUtf8(), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 } // namespace
 
 std::string CQN_VeskObjectExporterPdf::Point(double x, double y) const
@@ -45,8 +65,8 @@ std::string CQN_VeskObjectExporterPdf::Point(double x, double y) const
     return PdfNumber(x * kUnitsToPoints) + " " + PdfNumber(pageHeight_ - y * kUnitsToPoints);
 }
 
-bool CQN_VeskObjectExporterPdf::Export(CQN_VeskDocument* document, CQN_VeskPage* page, const CQN_FilePath& path,
-                                       CQN_VeskExportOptions& options)
+bool CQN_VeskObjectExporterPdf::Export(CQN_VeskDocument* document, CQN_VeskPage* page,
+                                       const CQN_FilePath& path, CQN_VeskExportOptions& options)
 {
     if (page == nullptr || page->GetRoot() == nullptr)
         return false;
@@ -54,6 +74,7 @@ bool CQN_VeskObjectExporterPdf::Export(CQN_VeskDocument* document, CQN_VeskPage*
     page_ = page;
     options_ = &options;
     imageNames_.clear();
+    jpegImages_.clear();
     shadings_.clear();
     double width = 12, height = 12;
     if (document != nullptr) {
@@ -104,7 +125,8 @@ void CQN_VeskObjectExporterPdf::RegisterPdfGradientShadings(CQN_VeskObject& obje
     shadings_[gradient] = RegisterPdfShading(*gradient, writer);
 }
 
-int32_t CQN_VeskObjectExporterPdf::RegisterPdfShading(const CQN_VeskGradient& gradient, PdfWriterContext& writer)
+int32_t CQN_VeskObjectExporterPdf::RegisterPdfShading(const CQN_VeskGradient& gradient,
+                                                      PdfWriterContext& writer)
 {
     PdfWriterGradient description;
     description.kind = gradient.GetType() == GradientType::Radial ? 3 : 2;
@@ -135,10 +157,23 @@ void CQN_VeskObjectExporterPdf::WriteMarks(PdfWriterContext& writer, unsigned)
             (void)WriteExportedObjectPdf(*mark, writer, RegMark);
 }
 
-bool CQN_VeskObjectExporterPdf::WriteExportedObjectPdf(CQN_VeskObject& object, PdfWriterContext& writer, unsigned flags)
+bool CQN_VeskObjectExporterPdf::WriteExportedObjectPdf(CQN_VeskObject& object, PdfWriterContext& writer,
+                                                       unsigned flags)
 {
     if (!object.IsVisible())
         return false;
+    // Stones stand for the object that carries them, and a built layout is
+    // drawn as its outline part and its fill part.
+    if (CQN_VeskObjectRhinestone* layout = RhinestoneLayoutOf(object))
+        return WriteExportedObjectPdf(*layout, writer, flags);
+    if (auto* stones = dynamic_cast<CQN_VeskObjectRhinestone*>(&object);
+        stones != nullptr && !stones->IsRhinestonePart() && !stones->IsSingle()) {
+        for (CQN_VeskObject* part : {static_cast<CQN_VeskObject*>(stones->GetOutlinePart()),
+                                     static_cast<CQN_VeskObject*>(stones->GetFillPart())})
+            if (part != nullptr)
+                (void)WriteExportedObjectPdf(*part, writer, flags);
+        return true;
+    }
     const auto& children = object.Children();
     const ClipMode clip = object.GetClip();
     if (clip != ClipMode::None && children.size() >= 2) {
@@ -148,11 +183,11 @@ bool CQN_VeskObjectExporterPdf::WriteExportedObjectPdf(CQN_VeskObject& object, P
             // under the last child bounds the others, by the even-odd rule
             // that every outline of the design is filled by. An outline
             // without a path leaves nothing to show.
-            std::string outline;
-            AppendClipOutline(*children.back(), outline);
-            if (outline.empty())
-                outline = "0 0 0 0 re\n";
-            writer.content += "q\n" + outline + "W* n\n";
+            std::vector<std::string> steps;
+            AppendClipSteps(*children.back(), steps);
+            writer.content += "q\n";
+            for (std::string& outline : steps)
+                writer.content += (outline.empty() ? std::string("0 0 0 0 re\n") : outline) + "W* n\n";
         }
         for (size_t i = 0; i + 1 < children.size(); ++i)
             (void)WriteExportedObjectPdf(*children[i], writer, flags);
@@ -191,28 +226,28 @@ void CQN_VeskObjectExporterPdf::WriteImage(CQN_VeskObject& object, PdfWriterCont
 {
     auto& image = static_cast<CQN_VeskObjectImage&>(object);
     if (pass_ == 0) {
-        // A JPEG source goes in unchanged; any other picture as its pixels.
-        std::vector<uint8_t> jpeg;
-        const std::string extension = LowerExtension(image.source_file);
-        if ((extension == "jpg" || extension == "jpeg") && image.source_file.Exists()) {
-            std::ifstream in(image.source_file.GetPathUtf8(), std::ios::binary);
-            jpeg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
+        // An unchanged JPEG source goes in as it is; any other picture as
+        // its pixels.
         CQN_Image pixels;
         const CQN_Image* picture = image.GetPicture();
         if (picture == nullptr && image.DecodeStoredImage(pixels))
             picture = &pixels;
         if (picture == nullptr)
             return; // a picture that cannot be read is left out
+        const std::vector<uint8_t> jpeg = UnchangedJpegSource(image, *picture);
         std::string name;
-        if (AddImageXObject(writer, *picture, jpeg.empty() ? nullptr : &jpeg, image.dpi_x, image.dpi_y, name))
+        if (AddImageXObject(writer, *picture, jpeg.empty() ? nullptr : &jpeg, image.dpi_x, image.dpi_y,
+                            name)) {
             imageNames_[&object] = name;
+            if (!jpeg.empty())
+                jpegImages_.insert(&object);
+        }
         return;
     }
     const auto found = imageNames_.find(&object);
     if (found == imageNames_.end())
         return;
-    const bool jpeg = LowerExtension(image.source_file) == "jpg" || LowerExtension(image.source_file) == "jpeg";
+    const bool jpeg = jpegImages_.count(&object) != 0;
     const double sx = jpeg ? image.dpi_x / 72.0 : 1, sy = jpeg ? image.dpi_y / 72.0 : 1;
     const CQN_Matrix P(sx, 0, 0, -sy, 0, image.pixel_height);
     const CQN_Matrix Q(kUnitsToPoints, 0, 0, -kUnitsToPoints, 0, pageHeight_);
@@ -220,26 +255,31 @@ void CQN_VeskObjectExporterPdf::WriteImage(CQN_VeskObject& object, PdfWriterCont
     // the transformed (0, 0), (W, 0) and (0, H), whatever groups hold it.
     CQN_Matrix M = object.GetTransform();
     const auto& paths = object.GetPathList().Paths();
-    if (!paths.empty() && paths.front()->Nodes().size() >= 4 && image.pixel_width > 0 && image.pixel_height > 0) {
+    if (!paths.empty() && paths.front()->Nodes().size() >= 4 && image.pixel_width > 0 &&
+        image.pixel_height > 0) {
         const auto nodes = paths.front()->Nodes();
         const double w = image.pixel_width, h = image.pixel_height;
-        M = CQN_Matrix((nodes[1].x - nodes[0].x) / w, (nodes[1].y - nodes[0].y) / w, (nodes[3].x - nodes[0].x) / h,
-                       (nodes[3].y - nodes[0].y) / h, nodes[0].x, nodes[0].y);
+        M = CQN_Matrix((nodes[1].x - nodes[0].x) / w, (nodes[1].y - nodes[0].y) / w,
+                       (nodes[3].x - nodes[0].x) / h, (nodes[3].y - nodes[0].y) / h, nodes[0].x, nodes[0].y);
     }
     const CQN_Matrix m = P * M * Q;
     // A picture is painted as a fill is: at the fill opacity.
     double opacity = 1;
     (void)object.GetFillOpacity(opacity);
-    writer.content += "q\n" + Opacity(writer, false, opacity) + PdfNumber(m.m[0][0]) + " " + PdfNumber(m.m[0][1]) +
-                      " " + PdfNumber(m.m[1][0]) + " " + PdfNumber(m.m[1][1]) + " " + PdfNumber(m.m[2][0]) + " " + PdfNumber(m.m[2][1]) + " cm\n/" +
-                      found->second + " Do\nQ\n";
+    writer.content += "q\n" + Opacity(writer, false, opacity) + PdfNumber(m.m[0][0]) + " " +
+                      PdfNumber(m.m[0][1]) + " " + PdfNumber(m.m[1][0]) + " " + PdfNumber(m.m[1][1]) + " " +
+                      PdfNumber(m.m[2][0]) + " " + PdfNumber(m.m[2][1]) + " cm\n/" + found->second +
+                      " Do\nQ\n";
 }
 
 std::string CQN_VeskObjectExporterPdf::PathText(CQN_VeskObject& object) const
 {
     std::string text;
-    const bool blackout = object.style == ObjectStyle::Blackout || object.style == ObjectStyle::ShadowBlackout;
-    for (const auto& entry : object.GetPathList().Paths()) {
+    const bool blackout =
+        object.style == ObjectStyle::Blackout || object.style == ObjectStyle::ShadowBlackout;
+    // The outline as the canvas shows it: a lattice, line fill, pierce or
+    // shadow in place of the object's own paths.
+    for (const auto& entry : object.GetEffectivePathList(EffectivePaths::All)->Paths()) {
         const CQN_VeskPath& p = *entry.get();
         if (blackout && p.containment == PathContainment::Inner)
             continue;
@@ -279,6 +319,35 @@ void CQN_VeskObjectExporterPdf::AppendClipOutline(CQN_VeskObject& object, std::s
         return;
     }
     outline += PathText(object);
+}
+
+void CQN_VeskObjectExporterPdf::AppendClipSteps(CQN_VeskObject& object, std::vector<std::string>& steps) const
+{
+    // Clips applied one after another intersect: a clip group inside the
+    // outline bounds what its other children leave, as it does on the canvas
+    // (every imported mask holds its content in such a viewport group).
+    if (object.IsVisible() && object.kind != ObjectKind::Image) {
+        const auto& children = object.Children();
+        if (object.GetClip() != ClipMode::None && children.size() >= 2) {
+            if (children.size() == 2) {
+                AppendClipSteps(*children.front(), steps);
+            } else {
+                std::string inner;
+                for (size_t i = 0; i + 1 < children.size(); ++i)
+                    AppendClipOutline(*children[i], inner);
+                steps.push_back(std::move(inner));
+            }
+            AppendClipSteps(*children.back(), steps);
+            return;
+        }
+        if (children.size() == 1) {
+            AppendClipSteps(*children.front(), steps);
+            return;
+        }
+    }
+    std::string outline;
+    AppendClipOutline(object, outline);
+    steps.push_back(std::move(outline));
 }
 
 void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterContext& writer)

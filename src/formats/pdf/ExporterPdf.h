@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 class CQN_VeskObject;
 class CQN_VeskGradient;
@@ -29,6 +31,9 @@ private:
     void WriteLeaf(CQN_VeskObject& object, PdfWriterContext& writer);
     /// The paths of the object and its visible descendants, as one clip outline.
     void AppendClipOutline(CQN_VeskObject& object, std::string& outline) const;
+    /// The outlines whose intersection is the object's clip area, one per
+    /// clip step: a clip group inside it adds the step of its own outline.
+    void AppendClipSteps(CQN_VeskObject& object, std::vector<std::string>& steps) const;
     /// The object's subpaths as content operators, in page points.
     std::string PathText(CQN_VeskObject& object) const;
     /// The shadings of the object and its descendants, children first.
@@ -45,5 +50,7 @@ private:
     int pass_ = 0;
     double pageHeight_ = 0; ///< points
     std::map<const CQN_VeskObject*, std::string> imageNames_;
+    /// Pictures embedded as their JPEG file's bytes, sized by its resolution.
+    std::set<const CQN_VeskObject*> jpegImages_;
     std::map<const CQN_VeskGradient*, int32_t> shadings_;
 };

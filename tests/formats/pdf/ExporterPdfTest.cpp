@@ -15,6 +15,8 @@
 #include "model/group/ObjectGroupFolder.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
+#include "model/object/ObjectShape.h"
+#include "model/rhinestone/ObjectRhinestone.h"
 #include "model/stroke/StrokeDash.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +44,8 @@ struct Pixels
 bool Render(const fs::path& pdf, int dpi, Pixels& out)
 {
     const fs::path stem = pdf.parent_path() / "render";
-    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -singlefile '" + pdf.string() + "' '" +
-                                stem.string() + "' 2>/dev/null";
+    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -singlefile '" + pdf.string() +
+                                "' '" + stem.string() + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0)
         return false;
     std::ifstream in(stem.string() + ".ppm", std::ios::binary);
@@ -505,4 +507,127 @@ TEST_F(PdfExport, ADashedOutlineKeepsItsFillAndItsGaps)
     EXPECT_EQ(int(px.At(190, 175)[0]), 0) << "the fill is left out";
     EXPECT_LT(int(px.At(46, 99)[0]), 64) << "the dash is not drawn";
     EXPECT_GT(int(px.At(58, 99)[1]), 191) << "the gap is stroked";
+}
+
+// A lattice and a rhinestone layout are printed as the canvas shows them, in
+// place of the shape's own outline; the stones of a selected shape are its
+// selection.
+TEST_F(PdfExport, DerivedOutlinesArePrintedInPlaceOfTheShapesOwn)
+{
+    struct Case
+    {
+        const char* name;
+        bool stones, selectionOnly;
+        std::vector<std::pair<int, int>> inked, open; // in 1/96 inch
+    };
+    for (const Case& c : {
+             // Two bars across the square, as the lattice builder leaves them.
+             Case{"lattice", false, false, {{192, 135}, {192, 235}}, {{192, 185}, {192, 110}}},
+             // Stones centred at (120, 120) and (240, 240); the rest of the square is open.
+             Case{"stones", true, false, {{120, 120}, {240, 240}}, {{150, 230}, {250, 130}}},
+             Case{"selected stones", true, true, {{120, 120}, {240, 240}}, {{150, 230}, {250, 130}}},
+         }) {
+        SCOPED_TRACE(c.name);
+        page = doc.AddNewPage();
+        CQN_VeskObject* square = Add(1, 1, 2, 2);
+        square->SetFillColor(CQN_Color::FromRgb(0, 0, 0));
+        square->SetFillType(FillType::Color);
+        // Selected first, as the stones are laid on the selected shape.
+        square->SetSelected(c.selectionOnly, false);
+        if (c.stones) {
+            auto layout = std::make_unique<CQN_VeskObjectRhinestone>();
+            ASSERT_TRUE(layout->AttachToSource(*square, RhinestoneSettings{}));
+            layout->ClearStoneList(StoneOutline);
+            layout->ClearStoneList(StoneFill);
+            ASSERT_TRUE(layout->AddStone(StoneOutline | StoneUnchecked, 120, 120));
+            ASSERT_TRUE(layout->AddStone(StoneFill | StoneUnchecked, 240, 240));
+            layout->AddStonePath(layout->OutlineStones().front(), false);
+            layout->AddStonePath(layout->FillStones().front(), true);
+            layout->BuildOutlinePart();
+            layout->BuildFillPart();
+            square->side.Edit().rhinestone_shape = std::move(layout);
+        } else {
+            auto lattice = std::make_unique<CQN_VeskObjectShape>();
+            lattice->path_list.AddRect(96, 120, 288, 150);
+            lattice->path_list.AddRect(96, 220, 288, 250);
+            lattice->UpdateVisualBounds();
+            square->side.Edit().lattice_shape = std::move(lattice);
+        }
+        options.selectionOnly = c.selectionOnly;
+        Pixels px;
+        ASSERT_TRUE(Render(Export(std::string(c.name) + ".pdf"), 96, px));
+        // Outline stones take the layout's own colour: anything but paper.
+        for (const auto& [x, y] : c.inked)
+            EXPECT_LT(int(px.At(x, y)[0]), 192) << x << "," << y << " is not printed";
+        for (const auto& [x, y] : c.open)
+            EXPECT_EQ(int(px.At(x, y)[0]), 255) << x << "," << y << " is printed";
+    }
+}
+
+// A picture read from a JPEG file goes in as the file's own bytes while it
+// is unchanged; once a filter has changed it, the file no longer shows it.
+TEST_F(PdfExport, AJpegPictureIsEmbeddedAsItsFileOnlyWhileUnchanged)
+{
+    CQN_Image photo;
+    ASSERT_TRUE(photo.Create(60, 30, 24));
+    for (int i = 0; i < 60 * 30; ++i) {
+        uint8_t* p = photo.Pixels() + 3 * i;
+        p[0] = 191, p[1] = 127, p[2] = 63;
+    }
+    const std::vector<uint8_t> bytes = photo.EncodeJpegToMemory();
+    ASSERT_FALSE(bytes.empty());
+    const fs::path file = folder / "photo.jpg";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    auto picture = std::make_unique<CQN_VeskObjectImage>();
+    ASSERT_TRUE(picture->LoadFromFile(CQN_FilePath(file.string())));
+    CQN_VeskObjectImage* image = picture.get();
+    ASSERT_TRUE(page->AddObject(std::move(picture)));
+    const auto contents = [](const fs::path& pdf) {
+        std::ifstream in(pdf, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string jpeg(bytes.begin(), bytes.end());
+    EXPECT_NE(contents(Export("unchanged.pdf")).find(jpeg), std::string::npos)
+        << "the file is embedded as it is";
+
+    // Grey by the mean of the channels, as a grey-scale filter leaves it.
+    CQN_Image grey;
+    ASSERT_TRUE(grey.CopyFrom(*image->GetPicture()));
+    for (int i = 0; i < 60 * 30; ++i) {
+        uint8_t* p = grey.Pixels() + grey.BytesPerPixel() * i;
+        p[0] = p[1] = p[2] = static_cast<uint8_t>((p[0] + p[1] + p[2]) / 3);
+    }
+    ASSERT_TRUE(image->SetImage(grey, ImageStoreNew | ImageRender));
+    const fs::path edited = Export("edited.pdf");
+    EXPECT_EQ(contents(edited).find(jpeg), std::string::npos) << "the unedited file is embedded";
+    // 60 pixels at 72 dpi are 80 units: the middle of the picture is (40, 20).
+    Pixels px;
+    ASSERT_TRUE(Render(edited, 96, px));
+    const uint8_t* middle = px.At(40, 20);
+    EXPECT_NEAR(int(middle[0]), 127, 6);
+    EXPECT_EQ(int(middle[0]), int(middle[1]));
+    EXPECT_EQ(int(middle[1]), int(middle[2]));
+}
+
+// An imported mask holds its shape inside a viewport clip group; the mask
+// shows what the two have in common. rsvg-convert draws this file with the
+// circle's top half red and the bottom half open.
+TEST_F(PdfExport, AMaskWhoseOutlineIsAClipGroupShowsTheirIntersection)
+{
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4in\" height=\"4in\" viewBox=\"0 0 384 384\">"
+        "<defs><mask id=\"m\"><rect x=\"0\" y=\"0\" width=\"200\" height=\"100\" "
+        "fill=\"white\"/></mask></defs>"
+        "<g mask=\"url(#m)\"><circle cx=\"100\" cy=\"100\" r=\"80\" fill=\"#ff0000\"/></g></svg>";
+    CQN_VeskObjectImporterSvg importer(96);
+    auto design = importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_TRUE(design);
+    ASSERT_TRUE(page->AddObject(std::move(design)));
+    Pixels px;
+    ASSERT_TRUE(Render(Export("mask.pdf"), 96, px));
+    EXPECT_EQ(int(px.At(100, 60)[0]), 255);
+    EXPECT_EQ(int(px.At(100, 60)[1]), 0) << "the circle's top half is not shown";
+    EXPECT_EQ(int(px.At(100, 140)[1]), 255) << "the circle's bottom half is shown";
+    EXPECT_EQ(int(px.At(250, 50)[1]), 255) << "the mask outside the circle is painted";
 }

@@ -17,6 +17,7 @@
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/pattern/PatternFill.h"
+#include "model/rhinestone/ObjectRhinestone.h"
 #include "model/stroke/StrokeDash.h"
 
 #include <fmt/format.h>
@@ -216,6 +217,45 @@ TEST_F(SvgExport, ALatticedSquareIsWrittenAsTheLatticeTheCanvasShows)
     EXPECT_TRUE(ink->At(192, 235));
     EXPECT_FALSE(ink->At(192, 185)) << "between the bars the square is open";
     EXPECT_FALSE(ink->At(192, 100));
+}
+
+// The stones stand for the shape that carries them: with the shape selected
+// they are the selection, and an unselected shape stays out.
+TEST_F(SvgExport, SelectionOnlyWritesTheStonesOfASelectedShape)
+{
+    CQN_VeskObject* square = Add(1, 1, 2, 2);
+    square->SetFillType(FillType::Color);
+    Add(5, 5, 1, 1);
+    // Selected first, as the stones are laid on the selected shape.
+    square->SetSelected(true, false);
+    auto layout = std::make_unique<CQN_VeskObjectRhinestone>();
+    ASSERT_TRUE(layout->AttachToSource(*square, RhinestoneSettings{}));
+    layout->ClearStoneList(StoneOutline);
+    layout->ClearStoneList(StoneFill);
+    ASSERT_TRUE(layout->AddStone(StoneOutline | StoneUnchecked, 120, 120));
+    ASSERT_TRUE(layout->AddStone(StoneFill | StoneUnchecked, 240, 240));
+    layout->AddStonePath(layout->OutlineStones().front(), false);
+    layout->AddStonePath(layout->FillStones().front(), true);
+    layout->BuildOutlinePart();
+    layout->BuildFillPart();
+    square->side.Edit().rhinestone_shape = std::move(layout);
+    options.selectionOnly = true;
+    options.units = 0;
+    options.dpi = 96;
+    const std::string text = Export("stones.svg");
+    // One closed circle per stone placed, around their centres.
+    size_t subpaths = 0;
+    for (size_t at = text.find(" d=\""); at != std::string::npos; at = text.find(" d=\"", at + 1)) {
+        const std::string data = text.substr(at, text.find('"', at + 4) - at);
+        subpaths += static_cast<size_t>(std::count(data.begin(), data.end(), 'M'));
+    }
+    EXPECT_EQ(subpaths, 2u) << text;
+    const Box box = PathBox(text);
+    ASSERT_FALSE(box.empty) << text;
+    EXPECT_LT(box.x0, 120);
+    EXPECT_GT(box.x0, 100);
+    EXPECT_GT(box.x1, 240);
+    EXPECT_LT(box.x1, 260);
 }
 
 TEST_F(SvgExport, AnOutlineWithoutFinitePointsGivesNothingAndTheRestIsWritten)
