@@ -131,26 +131,30 @@ TEST_F(ExportOptionsTest, PictureOptionsKeepWhatIsOutOfRangeAndSpeakTheDocuments
 }
 
 // A spin step is an edit like a typed one: with "Auto Preview" on it is
-// taken and previewed while the box keeps the focus.
-TEST_F(ExportOptionsTest, PictureOptionsPreviewEverySpinStep)
+// taken and previewed while the box keeps the focus. Cancel then leaves the
+// remembered options as they were.
+TEST_F(ExportOptionsTest, PictureOptionsPreviewEverySpinStepAndCancelStoresNothing)
 {
     AddSquare(1, 1);
     Document().units = DocumentUnit::Inch;
     CQN_VeskAppOptions& o = GetAppOptions();
+    using S = CQN_VeskExportFileSettings;
     struct Case
     {
         int box, key;
         double CQN_VeskAppOptions::*option;
+        double S::*setting;
         double expected;
     };
     // Steps: borders 0.5 in, offsets 0.1 in, opacity and blur 1.
     for (const Case& c : std::initializer_list<Case>{
-             {D4::BorderX, kKeyUp, &CQN_VeskAppOptions::export_crop_bx, 0.5},
-             {D4::BorderY, kKeyDown, &CQN_VeskAppOptions::export_crop_by, 0.5},
-             {D4::OffsetX, kKeyUp, &CQN_VeskAppOptions::export_drop_shadow_x, 0.1},
-             {D4::OffsetY, kKeyDown, &CQN_VeskAppOptions::export_drop_shadow_y, 0.4},
-             {D4::Opacity, kKeyDown, &CQN_VeskAppOptions::export_drop_shadow_opacity, 0.39},
-             {D4::Blur, kKeyUp, &CQN_VeskAppOptions::export_drop_shadow_blur, 1},
+             {D4::BorderX, kKeyUp, &CQN_VeskAppOptions::export_crop_bx, &S::cropBorderX, 0.5},
+             {D4::BorderY, kKeyDown, &CQN_VeskAppOptions::export_crop_by, &S::cropBorderY, 0.5},
+             {D4::OffsetX, kKeyUp, &CQN_VeskAppOptions::export_drop_shadow_x, &S::shadowOffsetX, 0.1},
+             {D4::OffsetY, kKeyDown, &CQN_VeskAppOptions::export_drop_shadow_y, &S::shadowOffsetY, 0.4},
+             {D4::Opacity, kKeyDown, &CQN_VeskAppOptions::export_drop_shadow_opacity, &S::shadowOpacity,
+              0.39},
+             {D4::Blur, kKeyUp, &CQN_VeskAppOptions::export_drop_shadow_blur, &S::shadowBlur, 1},
          }) {
         o.export_crop = o.export_drop_shadow = true;
         o.export_crop_bx = 0;
@@ -159,18 +163,58 @@ TEST_F(ExportOptionsTest, PictureOptionsPreviewEverySpinStep)
         o.export_drop_shadow_y = 0.5;
         o.export_drop_shadow_opacity = 0.4;
         o.export_drop_shadow_blur = 0;
+        const double before = o.*c.option;
         double previewed = -1;
-        scripts[D4::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        scripts[D4::kTemplate].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
             EXPECT_TRUE(d.IsChecked(D4::AutoPreview));
             d.PressKey(c.box, c.key);
             ProcessPendingEvents();
-            previewed = o.*c.option; // every preview stores the values first
+            previewed = static_cast<D4&>(dialog).Settings().*c.setting; // what the preview rendered
             d.Click(kIdCancel);
         });
         EXPECT_FALSE(
             window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Jpeg, CQN_FilePath(Out("s.jpg"))));
         EXPECT_NEAR(previewed, c.expected, 1e-9) << "box " << c.box;
+        EXPECT_EQ(o.*c.option, before) << "box " << c.box << ": Cancel stored the step";
     }
+
+    // Choices previewed and then cancelled are not remembered either.
+    o.export_crop = false;
+    o.export_bg_transparent = false;
+    scripts[D4::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        d.Click(D4::Crop);
+        d.Choose(D4::Background, 1);
+        ProcessPendingEvents();
+        d.Click(kIdCancel);
+    });
+    EXPECT_FALSE(
+        window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Tiff, CQN_FilePath(Out("t.tiff"))));
+    EXPECT_FALSE(o.export_crop);
+    EXPECT_FALSE(o.export_bg_transparent);
+    o = saved;
+}
+
+// A step keeps the third decimal the length boxes show: 0.254 cm and one
+// step of 0.1 is 0.354 cm, stored as 0.354 / 2.54 inch.
+TEST_F(ExportOptionsTest, ASpinStepKeepsTheShownDecimals)
+{
+    AddSquare(1, 1);
+    Document().units = DocumentUnit::Centimetre;
+    CQN_VeskAppOptions& o = GetAppOptions();
+    o.export_drop_shadow = true;
+    CQN_WideString shown;
+    scripts[D4::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        d.Retype(D4::OffsetY, "0.254");
+        d.LeaveItem(D4::OffsetY);
+        d.PressKey(D4::OffsetY, kKeyUp);
+        ProcessPendingEvents();
+        shown = d.Text(D4::OffsetY);
+        d.Click(kIdOk);
+    });
+    ASSERT_TRUE(
+        window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Jpeg, CQN_FilePath(Out("o.jpg"))));
+    EXPECT_EQ(shown.ToUtf8(), "0.354 cm");
+    EXPECT_NEAR(o.export_drop_shadow_y, 0.354 / 2.54, 1e-9);
     o = saved;
 }
 

@@ -221,6 +221,9 @@ bool CQN_VeskExportImageOptionsDialog4::OnInitDialog()
     borderY_.AddSpinArrows(0, 100, 0.5);
     offsetX_.AddSpinArrows(-100, 100, 0.1);
     offsetY_.AddSpinArrows(-100, 100, 0.1);
+    // The lengths show three decimals, and a step keeps them.
+    for (CQN_ControlEditBoxMeasure* box : {&borderX_, &borderY_, &offsetX_, &offsetY_})
+        box->precision = 3;
     opacity_.SetUnit(MeasureUnit::Percent, false);
     opacity_.AddSpinArrows(0, 100, 1);
     blur_.AddSpinArrows(0, 100, 1);
@@ -327,43 +330,59 @@ bool CQN_VeskExportImageOptionsDialog4::OnControlNotify(int /*code*/, CQN_Contro
 
 void CQN_VeskExportImageOptionsDialog4::StoreValues()
 {
-    CQN_VeskAppOptions& o = GetAppOptions();
-    settings_.dpi = o.export_dpi = ExportDpiOfIndex(resolution_.GetCurSel());
-    settings_.registrationMarks = o.export_reg_marks = marks_.IsChecked();
+    settings_.dpi = ExportDpiOfIndex(resolution_.GetCurSel());
+    settings_.registrationMarks = marks_.IsChecked();
     if ((settings_.optionPages & ExportPageSelection) != 0)
-        settings_.selectionOnly = o.export_selection = selection_.IsChecked();
-    if (background_.GetCurSel() == 1) {
-        settings_.transparentBackground = o.export_bg_transparent = true;
-    } else {
-        settings_.transparentBackground = o.export_bg_transparent = false;
-        settings_.background = o.export_bg_color = backgroundColor_.GetColor();
-    }
-    settings_.crop = o.export_crop = crop_.IsChecked();
+        settings_.selectionOnly = selection_.IsChecked();
+    settings_.transparentBackground = background_.GetCurSel() == 1;
+    if (!settings_.transparentBackground)
+        settings_.background = backgroundColor_.GetColor();
+    settings_.crop = crop_.IsChecked();
     if (settings_.crop) {
         ReadLength(borderX_, settings_.cropBorderX, 0);
         ReadLength(borderY_, settings_.cropBorderY, 0);
-        o.export_crop_bx = settings_.cropBorderX;
-        o.export_crop_by = settings_.cropBorderY;
     }
-    settings_.dropShadow = o.export_drop_shadow = dropShadow_.IsChecked();
+    settings_.dropShadow = dropShadow_.IsChecked();
     if (!settings_.dropShadow)
-        return; // the remembered shadow stays as it was
-    settings_.dropShadowPerLayer = o.export_drop_shadow_layers = shadowLayers_.IsChecked();
+        return;
+    settings_.dropShadowPerLayer = shadowLayers_.IsChecked();
     ReadLength(offsetX_, settings_.shadowOffsetX, -1e9);
     ReadLength(offsetY_, settings_.shadowOffsetY, -1e9);
-    o.export_drop_shadow_x = settings_.shadowOffsetX;
-    o.export_drop_shadow_y = settings_.shadowOffsetY;
     double percent = 0;
     if (opacity_.TryGetDouble(percent) && percent >= 0 && percent <= 100)
         settings_.shadowOpacity = percent / 100;
     opacity_.ShowValue(settings_.shadowOpacity * 100, 0, 1);
-    o.export_drop_shadow_opacity = settings_.shadowOpacity;
     double blur = 0;
     if (blur_.TryGetDouble(blur) && blur >= 0)
         settings_.shadowBlur = blur;
     blur_.SetDouble(settings_.shadowBlur, 0, 1, false);
+    settings_.shadowColour = shadowColor_.GetColor();
+}
+
+void CQN_VeskExportImageOptionsDialog4::RememberValues() const
+{
+    CQN_VeskAppOptions& o = GetAppOptions();
+    o.export_dpi = settings_.dpi;
+    o.export_reg_marks = settings_.registrationMarks;
+    if ((settings_.optionPages & ExportPageSelection) != 0)
+        o.export_selection = settings_.selectionOnly;
+    o.export_bg_transparent = settings_.transparentBackground;
+    if (!settings_.transparentBackground)
+        o.export_bg_color = settings_.background;
+    o.export_crop = settings_.crop;
+    if (settings_.crop) {
+        o.export_crop_bx = settings_.cropBorderX;
+        o.export_crop_by = settings_.cropBorderY;
+    }
+    o.export_drop_shadow = settings_.dropShadow;
+    if (!settings_.dropShadow)
+        return; // the remembered shadow stays as it was
+    o.export_drop_shadow_layers = settings_.dropShadowPerLayer;
+    o.export_drop_shadow_x = settings_.shadowOffsetX;
+    o.export_drop_shadow_y = settings_.shadowOffsetY;
+    o.export_drop_shadow_opacity = settings_.shadowOpacity;
     o.export_drop_shadow_blur = settings_.shadowBlur;
-    settings_.shadowColour = o.export_drop_shadow_color = shadowColor_.GetColor();
+    o.export_drop_shadow_color = settings_.shadowColour;
 }
 
 void CQN_VeskExportImageOptionsDialog4::UpdatePreview()
@@ -386,6 +405,7 @@ void CQN_VeskExportImageOptionsDialog4::UpdatePreview()
 bool CQN_VeskExportImageOptionsDialog4::SaveControls()
 {
     StoreValues();
+    RememberValues();
     return true;
 }
 

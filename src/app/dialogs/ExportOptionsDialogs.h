@@ -114,8 +114,11 @@ public:
     void UpdateShadowControls();
 
 private:
-    /// Reads every box and list into the copy and the remembered options.
+    /// Reads every box and list into the settings copy, which a preview
+    /// renders; the remembered options change only on OK.
     void StoreValues();
+    /// The settings copy into the remembered application options.
+    void RememberValues() const;
     /// Parses one length box (document unit) into the inches it stands for;
     /// a value outside the range keeps the old one. The box shows the result.
     void ReadLength(CQN_ControlEditBoxMeasure& box, double& inches, double low);

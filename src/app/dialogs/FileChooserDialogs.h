@@ -127,6 +127,12 @@ public:
     /// Draws the project's stored picture over the whole target (stretched
     /// to its size); true.
     bool DrawThumbnail(const CQN_FilePath& path, CQN_DrawingContext& target);
+    /// A file's picture for this dialog is the project's stored one, as
+    /// DrawThumbnail draws it; false for no path.
+    bool DrawFilePreview(const CQN_FilePath* path, CQN_DrawingContext& context) override
+    {
+        return path != nullptr && DrawThumbnail(*path, context);
+    }
 
     [[nodiscard]] CQN_VeskFilePreviewPane* GetPane() const { return pane_.get(); }
 

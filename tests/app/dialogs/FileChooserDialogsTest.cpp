@@ -215,6 +215,27 @@ TEST_F(WorkspaceFixture, TheFilePreviewDrawsDesignsProjectsAndPicturesFittedAndC
     }
 }
 
+// Asked for a file's picture, the open-project dialog draws the project's
+// stored 240 x 240 picture stretched to exactly the 100 x 80 target: no
+// band of the target is left as it was.
+TEST_F(WorkspaceFixture, TheOpenDialogsPictureOfAProjectFillsItsTarget)
+{
+    constexpr std::uint32_t kGreen = 0x00FF00;
+    const std::string project = std::string(std::getenv("TMPDIR")) + "/Thumb.vdn6";
+    AddSquare(1, 1);
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(project)));
+    CQN_VeskOpenVskfDialog open(*window);
+    CQN_FileDialog& dialog = open;
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(100, 80, DrawingSurfaceKind::Image));
+    context.Clear(kGreen);
+    const CQN_FilePath path(project);
+    EXPECT_TRUE(dialog.DrawFilePreview(&path, context));
+    for (const auto& [x, y] :
+         {std::pair{1, 1}, std::pair{98, 1}, std::pair{1, 78}, std::pair{98, 78}, std::pair{50, 40}})
+        EXPECT_NE(PixelAt(context, x, y), kGreen) << x << ", " << y;
+}
+
 // A picture (a type without a design preview) chosen after an SVG leaves the
 // design and its size line on screen; a project of the product's own, also
 // one only "All Files" reaches, shows its stored picture; the next design
@@ -231,11 +252,12 @@ TEST_F(WorkspaceFixture, ThePaneKeepsTheDesignWhenAPictureIsChosenAfterIt)
     ASSERT_NE(shown, nullptr);
 
     // A valid 4 x 2 red PNG, its chunks and CRCs made by Python's zlib.
-    const std::string png("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00"
-                          "\x00\x00\x02\x08\x02\x00\x00\x00\xf0\xca\xea\x34\x00\x00\x00\x10\x49\x44\x41\x54\x78"
-                          "\x9c\x63\xf8\xcf\xc0\x00\x47\x0c\xc8\x1c\x00\x6f\xaa\x07\xf9\x80\xdc\x00\x28\x00\x00"
-                          "\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
-                          73);
+    const std::string png(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00"
+        "\x00\x00\x02\x08\x02\x00\x00\x00\xf0\xca\xea\x34\x00\x00\x00\x10\x49\x44\x41\x54\x78"
+        "\x9c\x63\xf8\xcf\xc0\x00\x47\x0c\xc8\x1c\x00\x6f\xaa\x07\xf9\x80\xdc\x00\x28\x00\x00"
+        "\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+        73);
     const std::string path = std::string(std::getenv("TMPDIR")) + "/red.png";
     std::ofstream(path, std::ios::binary) << png;
     dialog.OnFileSelected(CQN_FilePath(path));
