@@ -279,6 +279,42 @@ TEST_F(PrintCutDialogs, ArrowKeysJogByPressOrRepeatAndTheCentreTakesNoMark)
     EXPECT_EQ(result, kIdCancel);
 }
 
+TEST_F(PrintCutDialogs, ArrowKeysMoveTheHeadWhicheverControlHasTheKeyboard)
+{
+    // The arrows are the window's keys: with the keyboard on Next or on the
+    // preset list they still move the head, by the step of their modifiers.
+    brand.model->jog_n = 50;
+    brand.model->jogB = 10;
+    brand.model->jog_f = 300;
+    const int result = Run("CQN_VeskPlotterGenericPrint2CutDialog", [this](D& dialog, CQN_DialogDriver& d) {
+        d.Click(D::Next); // the top-left mark
+        const unsigned shift = static_cast<unsigned>(KeyFlags::Shift);
+        const unsigned ctrl = static_cast<unsigned>(KeyFlags::Control);
+        struct Case
+        {
+            int item;
+            int key;
+            unsigned modifiers;
+            std::int32_t dx, dy; // the head's move in steps
+        };
+        for (const auto& [item, key, modifiers, dx, dy] : std::initializer_list<Case>{
+                 {D::Next, kKeyRight, 0, 0, -50},
+                 {D::Next, kKeyUp, shift, 300, 0},
+                 {D::Prev, kKeyLeft, ctrl, 0, 10},
+                 {static_cast<int>(MaterialItem::PresetList), kKeyDown, 0, -50, 0},
+             }) {
+            const std::int32_t x0 = driver->posX, y0 = driver->posY;
+            EXPECT_TRUE(d.PressKey(item, key, modifiers));
+            EXPECT_TRUE(d.HasFocus(item)) << item;
+            EXPECT_EQ(driver->posX - x0, dx) << item << " " << key;
+            EXPECT_EQ(driver->posY - y0, dy) << item << " " << key;
+        }
+        EXPECT_STREQ(dialog.Steps().GetView().hintPage, "regmarkTL") << "an arrow takes no mark";
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(result, kIdCancel);
+}
+
 TEST_F(PrintCutDialogs, AStoredAlignmentReopensAtTheLastMark)
 {
     record.printAndCutRepeat = true;

@@ -76,6 +76,7 @@ bool CQN_VeskHpglControllerDialogBase::OnInitDialog()
     if (Bind(readout_, Readout))
         readout_.SetText(CQN_WideString("N/A"));
     Bind(hintView_, Hints);
+    TakeKeys({kKeyLeft, kKeyUp, kKeyRight, kKeyDown});
     const bool ok = OnInitController();
     if (ok)
         pad_->SetFocus();

@@ -7,8 +7,9 @@
 ///
 /// The keys: plain and Shift arrows move once per key repeat while the
 /// repeat flag is set; Ctrl and Ctrl+Shift arrows move once per press; an
-/// arrow's release stops a continuous move. Only keys that reach this
-/// dialog move the head: typing in another window moves nothing.
+/// arrow's release stops a continuous move. The arrows are this window's:
+/// they move the head whichever of its controls has the keyboard, while
+/// other windows (a message box over this one among them) keep theirs.
 ///
 /// Constructed by the cut flow's dialog factory, shown modally and deleted
 /// by the flow. Borrows the host and the driver; owns the jog pad.
