@@ -24,6 +24,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
 
 namespace {
 
@@ -243,17 +246,17 @@ TEST_F(MachineDialogs, AnAutomaticStartModelConnectsAndScansAsTheDialogOpens)
         vimmer->seekReply = "SEEK:0,1.5,-2.0,0.25,1.001,0.999\n";
         AnswerAsVimmer(machine, vimmer);
         CQN_VeskDeviceVimmer driver(brand, clock, machine);
-        marks.SetScanFlag(0, true); // the program moves the sensor: the dialog has an intro
+        marks.SetScanFlag(0, true);       // the program moves the sensor: the dialog has an intro
         brand.model->mark_read_flags = 1; // no confirmation window
         brand.model->auto_start = autoStart;
         bool marksRead = false;
-        const int ended =
-            run.Run<A>(Request("CQN_VeskHpglAutoPrint2CutDialog", driver), 864, [&](A& dialog, CQN_DialogDriver&) {
-                EXPECT_EQ(dialog.GetPage(), page) << autoStart;
-                marksRead = dialog.MarksRead();
-                if (dialog.IsRunningModally())
-                    dialog.EndModal(kIdCancel);
-            });
+        const int ended = run.Run<A>(Request("CQN_VeskHpglAutoPrint2CutDialog", driver), 864,
+                                     [&](A& dialog, CQN_DialogDriver&) {
+                                         EXPECT_EQ(dialog.GetPage(), page) << autoStart;
+                                         marksRead = dialog.MarksRead();
+                                         if (dialog.IsRunningModally())
+                                             dialog.EndModal(kIdCancel);
+                                     });
         EXPECT_EQ(ended, result) << autoStart;
         EXPECT_EQ(marksRead, autoStart > 1);
         EXPECT_DOUBLE_EQ(driver.measured.correction.shiftX, autoStart > 1 ? 1.5 : 0) << autoStart;
@@ -388,8 +391,35 @@ TEST_F(MachineDialogs, CancellingTheSilhouetteMarkDialogParksACameo4)
                                       d.Click(kIdCancel);
                                   });
     EXPECT_EQ(result, kIdCancel);
-    EXPECT_NE(machine.received.find(std::string("L0\x03M0,0\x03\x03J0\x03" "FN0\x03TB50,0\x03")), std::string::npos)
+    EXPECT_NE(machine.received.find(std::string("L0\x03M0,0\x03\x03J0\x03"
+                                                "FN0\x03TB50,0\x03")),
+              std::string::npos)
         << ShownBytes(machine.received);
+}
+
+TEST(DeviceHintPages, TellTheStepsTheModifierKeysGive)
+{
+    // The pad and the arrow keys move 50 steps plain, 300 with Shift, 10
+    // with Ctrl and 2 with Ctrl+Shift: every page that names a modifier
+    // says so.
+    namespace fs = std::filesystem;
+    const std::map<std::string, std::string> told{
+        {"Shift", "larger"}, {"Ctrl", "smaller"}, {"Ctrl+Shift", "smallest"}};
+    const std::regex pairing(R"((Ctrl\+Shift|Shift|Ctrl) for (?:the )?(\w+))");
+    int pairings = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(
+             fs::path(std::getenv("VARDENO_RESOURCES")) / "devicedialogs/Hints")) {
+        if (entry.path().extension() != ".html")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), pairing); it != std::sregex_iterator();
+             ++it) {
+            ++pairings;
+            EXPECT_EQ((*it)[2].str(), told.at((*it)[1].str())) << entry.path() << ": " << it->str();
+        }
+    }
+    EXPECT_GT(pairings, 0) << "no page names the modifier keys";
 }
 
 TEST_F(MachineDialogs, SilhouetteDialogsShowTheirHintPageByItsOwnNameInEveryLanguage)
