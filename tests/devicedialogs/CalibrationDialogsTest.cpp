@@ -48,7 +48,7 @@ TEST_F(CalibrationDialogs, TheWizardStoresThePointersDistanceFromTheCross)
                                       d.Click(W::Next); // connects: the blade step
                                       EXPECT_EQ(dialog.GetStep(), W::Blade);
                                       driver->MoveHeadTo(1000, 1000); // the user puts the blade there
-                                      d.Click(W::Next);                 // the cross is cut
+                                      d.Click(W::Next);               // the cross is cut
                                       EXPECT_EQ(dialog.GetStep(), W::Laser);
                                       EXPECT_EQ(driver->posX, 1000) << "the laser step starts over the cross";
                                       EXPECT_EQ(driver->posY, 1000);
@@ -67,18 +67,18 @@ TEST_F(CalibrationDialogs, AFailedCrossIsReportedAndTheBladeStepStays)
 {
     NoMatDriver refusing(*FindHpglDialect(DriverKind::PlotterGeneric), brand, clock, machine);
     brand.model->lx = 7;
-    const int result = run.Run<W>(Request("CQN_VeskBlackCatCalibrateDialog", &refusing), W::kTemplate,
-                                  [this](W& dialog, CQN_DialogDriver& d) {
-                                      d.Click(W::Next);
-                                      d.Click(W::Next);
-                                      EXPECT_EQ(run.boxes, std::vector<std::string>{
-                                                               "Mat Not Found: Please load the mat into the "
-                                                               "Cutting Machine"});
-                                      EXPECT_EQ(dialog.GetStep(), W::Blade);
-                                      d.Click(W::Next); // Finished is never reached without a cross
-                                      EXPECT_EQ(dialog.GetStep(), W::Blade);
-                                      d.Click(W::EditValues);
-                                  });
+    const int result = run.Run<W>(
+        Request("CQN_VeskBlackCatCalibrateDialog", &refusing), W::kTemplate,
+        [this](W& dialog, CQN_DialogDriver& d) {
+            d.Click(W::Next);
+            d.Click(W::Next);
+            EXPECT_EQ(run.boxes, std::vector<std::string>{"Mat Not Found: Please load the mat into the "
+                                                          "Cutting Machine"});
+            EXPECT_EQ(dialog.GetStep(), W::Blade);
+            d.Click(W::Next); // Finished is never reached without a cross
+            EXPECT_EQ(dialog.GetStep(), W::Blade);
+            d.Click(W::EditValues);
+        });
     EXPECT_EQ(result, kEditCalibrationValues);
     EXPECT_EQ(brand.model->lx, 7) << "no offset is stored";
 }
@@ -128,25 +128,24 @@ TEST_F(CalibrationDialogs, TheEditorShowsStepsInEachUnitAndRefusesValuesOutOfRan
     brand.model->lx = 1016;
     brand.model->ly = -508;
     run.document.units = DocumentUnit::Millimetre;
-    const int result = run.Run<E>(Request("CQN_VeskHpglCalibrateEditDialog"), E::kTemplate,
-                                  [this](E&, CQN_DialogDriver& d) {
-                                      EXPECT_EQ(d.Text(E::X).ToUtf8(), "25.4");
-                                      EXPECT_EQ(d.Text(E::Y).ToUtf8(), "-12.7");
-                                      d.Choose(E::Units, 0);
-                                      EXPECT_EQ(d.Text(E::X).ToUtf8(), "1");
-                                      d.Choose(E::Units, 2);
-                                      EXPECT_EQ(d.Text(E::X).ToUtf8(), "1016");
-                                      EXPECT_EQ(d.Text(E::Y).ToUtf8(), "-508");
-                                      d.ClearText(E::X);
-                                      d.Type(E::X, "20001");
-                                      d.Click(kIdOk);
-                                      EXPECT_EQ(run.boxes, std::vector<std::string>{
-                                                               "Invalid Input: The X Value is not valid or out of "
-                                                               "range."});
-                                      d.ClearText(E::X);
-                                      d.Type(E::X, "20000");
-                                      d.Click(kIdOk);
-                                  });
+    const int result =
+        run.Run<E>(Request("CQN_VeskHpglCalibrateEditDialog"), E::kTemplate, [this](E&, CQN_DialogDriver& d) {
+            EXPECT_EQ(d.Text(E::X).ToUtf8(), "25.4");
+            EXPECT_EQ(d.Text(E::Y).ToUtf8(), "-12.7");
+            d.Choose(E::Units, 0);
+            EXPECT_EQ(d.Text(E::X).ToUtf8(), "1");
+            d.Choose(E::Units, 2);
+            EXPECT_EQ(d.Text(E::X).ToUtf8(), "1016");
+            EXPECT_EQ(d.Text(E::Y).ToUtf8(), "-508");
+            d.ClearText(E::X);
+            d.Type(E::X, "20001");
+            d.Click(kIdOk);
+            EXPECT_EQ(run.boxes, std::vector<std::string>{"Invalid Input: The X Value is not valid or out of "
+                                                          "range."});
+            d.ClearText(E::X);
+            d.Type(E::X, "20000");
+            d.Click(kIdOk);
+        });
     EXPECT_EQ(result, kIdOk);
     EXPECT_EQ(brand.model->lx, 20000);
     EXPECT_EQ(brand.model->ly, -508);
@@ -186,19 +185,18 @@ TEST_F(CalibrationDialogs, AnOffsetOpenedInInchesAndSavedUnchangedKeepsItsSteps)
 
 TEST_F(CalibrationDialogs, TheSensorEditorKeepsItsNarrowerRange)
 {
-    const int result = run.Run<E>(Request("CQN_VeskSilhouetteCalibrateEditDialog"), E::kTemplate,
-                                  [this](E&, CQN_DialogDriver& d) {
-                                      d.Choose(E::Units, 2);
-                                      d.ClearText(E::Y);
-                                      d.Type(E::Y, "4001");
-                                      d.Click(kIdOk);
-                                      EXPECT_EQ(run.boxes, std::vector<std::string>{
-                                                               "Invalid Input: The Y Value is not valid or out of "
-                                                               "range."});
-                                      d.ClearText(E::Y);
-                                      d.Type(E::Y, "-4000");
-                                      d.Click(kIdOk);
-                                  });
+    const int result = run.Run<E>(
+        Request("CQN_VeskSilhouetteCalibrateEditDialog"), E::kTemplate, [this](E&, CQN_DialogDriver& d) {
+            d.Choose(E::Units, 2);
+            d.ClearText(E::Y);
+            d.Type(E::Y, "4001");
+            d.Click(kIdOk);
+            EXPECT_EQ(run.boxes, std::vector<std::string>{"Invalid Input: The Y Value is not valid or out of "
+                                                          "range."});
+            d.ClearText(E::Y);
+            d.Type(E::Y, "-4000");
+            d.Click(kIdOk);
+        });
     EXPECT_EQ(result, kIdOk);
     EXPECT_EQ(brand.model->boy, -4000);
 }
@@ -208,7 +206,8 @@ TEST_F(CalibrationDialogs, TheKaspelEditorSendsTheMachineTheChangeSecondAxisFirs
     CQN_VeskDeviceKaspelCraft kaspel(brand, clock, machine);
     const int result = run.Run<E>(Request("CQN_VeskAutoMarkCalibrateEditDialogKaspel", &kaspel), E::kTemplate,
                                   [](E&, CQN_DialogDriver& d) {
-                                      EXPECT_FALSE(d.IsShown(E::Units)) << "the machine's values are millimetres";
+                                      EXPECT_FALSE(d.IsShown(E::Units))
+                                          << "the machine's values are millimetres";
                                       EXPECT_EQ(d.Text(E::Defaults).ToUtf8(), "Get Current Values");
                                       d.ClearText(E::X);
                                       d.Type(E::X, "2.5");
@@ -221,6 +220,49 @@ TEST_F(CalibrationDialogs, TheKaspelEditorSendsTheMachineTheChangeSecondAxisFirs
     ASSERT_NE(y, std::string::npos) << machine.received;
     ASSERT_NE(x, std::string::npos) << machine.received;
     EXPECT_LT(y, x) << "Y goes first";
+}
+
+TEST_F(CalibrationDialogs, AnEntryThatIsNoNumberIsRefusedAndNothingIsStoredOrSent)
+{
+    for (const char* typed : {"abc", "", "-", "1.2.3", "5mm"}) {
+        brand.model->lx = 350;
+        brand.model->ly = 600;
+        run.boxes.clear();
+        bool stayedOpen = false;
+        const int result = run.Run<E>(Request("CQN_VeskHpglCalibrateEditDialog"), E::kTemplate,
+                                      [&](E& dialog, CQN_DialogDriver& d) {
+                                          d.Choose(E::Units, 2);
+                                          d.Retype(E::X, "100");
+                                          d.ClearText(E::Y);
+                                          d.Type(E::Y, typed);
+                                          d.Click(kIdOk);
+                                          stayedOpen = !dialog.HasEnded();
+                                          d.Click(kIdCancel);
+                                      });
+        EXPECT_EQ(result, kIdCancel) << typed;
+        EXPECT_TRUE(stayedOpen) << typed;
+        EXPECT_EQ(run.boxes,
+                  std::vector<std::string>{"Invalid Input: The Y Value is not valid or out of range."})
+            << typed;
+        EXPECT_EQ(brand.model->lx, 350) << typed;
+        EXPECT_EQ(brand.model->ly, 600) << typed;
+    }
+
+    // The machine's own offset editor sends nothing for such an entry.
+    CQN_VeskDeviceKaspelCraft kaspel(brand, clock, machine);
+    run.boxes.clear();
+    machine.received.clear();
+    (void)run.Run<E>(Request("CQN_VeskAutoMarkCalibrateEditDialogKaspel", &kaspel), E::kTemplate,
+                     [](E&, CQN_DialogDriver& d) {
+                         d.Retype(E::X, "2.5");
+                         d.Retype(E::Y, "abc");
+                         d.Click(kIdOk);
+                         d.Click(kIdCancel);
+                     });
+    EXPECT_EQ(machine.received.find("SETLAS"), std::string::npos) << machine.received;
+    EXPECT_EQ(run.boxes,
+              std::vector<std::string>{"Communication Error: Unable to communicate with the Cutting "
+                                       "Machine. Please check the cable connection."});
 }
 
 TEST(CalibrationUnits, StepsRoundHalfAwayFromZero)

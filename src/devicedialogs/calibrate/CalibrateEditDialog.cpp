@@ -9,6 +9,7 @@
 #include "platform/time/Clock.h"
 #include "ui/core/MessageBox.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -37,9 +38,25 @@ CQN_WideString Decimal(double value, int decimals)
     return CQN_WideString(s.c_str());
 }
 
+/// The box's text as one number, spaces around it allowed; false when the
+/// text is empty or holds anything else ("abc", "-", "1.2.3", "5mm").
 bool ReadNumber(const CQN_ControlEditBox& box, double& value)
 {
-    return box.TryGetDouble(value) && std::isfinite(value);
+    const std::string text = box.GetFullText().ToUtf8();
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    const std::size_t last = text.find_last_not_of(" \t");
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last + 1;
+    if (*begin == '+' && end - begin > 1 && begin[1] != '-')
+        ++begin;
+    double read = 0;
+    const auto [stop, error] = std::from_chars(begin, end, read);
+    if (error != std::errc() || stop != end || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
 }
 
 } // namespace
@@ -207,8 +224,8 @@ void CQN_VeskHpglCalibrateEditDialog::ShowValues(std::int32_t x, std::int32_t y)
     ShowValue(y_, shownY_, y, ResolutionY());
 }
 
-void CQN_VeskHpglCalibrateEditDialog::ShowValue(CQN_ControlEditBox& box, ShownValue& shown, std::int32_t steps,
-                                                double stepsPerInch)
+void CQN_VeskHpglCalibrateEditDialog::ShowValue(CQN_ControlEditBox& box, ShownValue& shown,
+                                                std::int32_t steps, double stepsPerInch)
 {
     shown.text = unit_ == OffsetUnit::Steps ? CQN_WideString(std::to_string(steps).c_str())
                                             : Decimal(OffsetFromSteps(steps, unit_, stepsPerInch), 3);
@@ -233,7 +250,8 @@ bool CQN_VeskHpglCalibrateEditDialog::ReadSteps(const CQN_ControlEditBox& box, c
 void CQN_VeskHpglCalibrateEditDialog::OnUnitsChanged()
 {
     std::int32_t sx = 0, sy = 0;
-    const bool readable = ReadSteps(x_, shownX_, ResolutionX(), sx) && ReadSteps(y_, shownY_, ResolutionY(), sy);
+    const bool readable =
+        ReadSteps(x_, shownX_, ResolutionX(), sx) && ReadSteps(y_, shownY_, ResolutionY(), sy);
     const int chosen = units_.GetCurSel();
     if (chosen >= 0 && chosen <= 2)
         unit_ = static_cast<OffsetUnit>(chosen);
