@@ -4,7 +4,10 @@
 // print-and-cut, against simulated machines and fake drivers.
 #include "DeviceDialogsFixture.h"
 #include "DialogRun.h"
+#include "cutters/Cutter.h"
+#include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
+#include "cutui/WindowlessCut.h"
 #include "devicedialogs/calibrate/CalibrateEditDialog.h"
 #include "devicedialogs/machine/FirmwareUpdateDialog.h"
 #include "devicedialogs/machine/OriginToolDialogs.h"
@@ -17,6 +20,7 @@
 #include "drivers/brands/DeviceVimmer.h"
 #include "drivers/gpgl/DeviceSilhouette.h"
 #include "options/AppOptions.h"
+#include "regmarks/MarkSetRegistry.h"
 #include "ui/core/Keys.h"
 
 #include <gtest/gtest.h>
@@ -376,6 +380,99 @@ TEST_F(MachineDialogs, SilhouetteSearchesFollowTheUsersJogs)
                        d.Click(S::Detect);
                    });
     EXPECT_EQ(result, kIdOk);
+}
+
+// The material panel of the print-and-cut dialogs shows the groups the
+// model's feature word names. A DORSK Corvane II (0x17ee717b) chooses its
+// blade, quality, blade offset and overcut from lists; a Black Cat Cougar
+// (0x160ebd7f) types blade offset and overcut. The holder's blade is shown
+// but fixed; the lists hold the model's entries (quality family F5: five,
+// blade offsets eight, overcuts thirteen).
+TEST_F(MachineDialogs, ThePrintAndCutPanelShowsTheGroupsOfTheModel)
+{
+    using M = MaterialItem;
+    const auto id = [](M item) { return static_cast<int>(item); };
+    RegisterMarkSets();
+    CQN_VeskCutterList catalogue{kCatalogueList};
+    catalogue.PopulateCatalogue(0);
+    struct Case
+    {
+        const char* brand;
+        const char* model;
+        const char* className;
+        bool lists;
+    };
+    for (const auto& [brandName, modelName, className, lists] : std::initializer_list<Case>{
+             {"DORSK", "Corvane II", "CQN_VeskPlotterGenericPrint2CutDialog", true},
+             {"DORSK", "Corvane II", "CQN_VeskHpglAutoPrint2CutDialog", true},
+             {"blackcat", "Cougar", "CQN_VeskPlotterGenericPrint2CutDialog", false},
+         }) {
+        CQN_VeskCutter* model = ChooseCatalogueModel(catalogue, brandName, modelName);
+        ASSERT_NE(model, nullptr) << modelName;
+        CQN_VeskDeviceHpglDialect device(*FindHpglDialect(DriverKind::PlotterGeneric), *model, clock,
+                                         machine);
+        CQN_VeskDeviceDialogRequest request = Request(className, device);
+        request.brand = model;
+        const std::string where = std::string(modelName) + " " + className;
+        (void)run.Run<CQN_Dialog>(request, 864, [&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
+            for (const M shown :
+                 {M::HolderLabel, M::HolderList, M::MultiCutList, M::SpeedLabel, M::SpeedSlider,
+                  M::ForceLabel, M::ForceSlider, M::BladeOffsetLabel, M::OvercutLabel})
+                EXPECT_TRUE(d.IsShown(id(shown))) << where << " " << id(shown);
+            EXPECT_EQ(d.CheckLayout(), std::vector<std::string>{}) << where;
+            EXPECT_FALSE(d.IsEnabled(id(M::HolderList))) << where;
+            EXPECT_FALSE(d.Text(id(M::HolderList)).IsEmpty()) << where << ": the holder's blade is named";
+            EXPECT_EQ(d.IsShown(id(M::QualityList)), lists) << where;
+            EXPECT_EQ(d.IsShown(id(M::BladeOffsetList)), lists) << where;
+            EXPECT_EQ(d.IsShown(id(M::OvercutList)), lists) << where;
+            EXPECT_EQ(d.IsShown(id(M::BladeOffsetEdit)), !lists) << where;
+            EXPECT_EQ(d.IsShown(id(M::OvercutEdit)), !lists) << where;
+            if (lists) {
+                for (const auto& [list, last] :
+                     {std::pair{M::QualityList, 4}, std::pair{M::BladeOffsetList, 7},
+                      std::pair{M::OvercutList, 12}}) {
+                    EXPECT_TRUE(d.Choose(id(list), last)) << id(list);
+                    EXPECT_FALSE(d.Choose(id(list), last + 1)) << id(list);
+                }
+                EXPECT_EQ(d.Text(id(M::QualityList)).ToUtf8(), "Draft");
+                EXPECT_EQ(d.Text(id(M::BladeOffsetList)).ToUtf8(), "1.0");
+                EXPECT_EQ(d.Text(id(M::OvercutList)).ToUtf8(), "3.0");
+            }
+            dialog.EndModal(kIdCancel);
+        });
+    }
+}
+
+// The Silhouette dialog sets its panel up as the HPGL one does, with the
+// blade depth besides: the CAMEO 4 (0x561a297b, B 0x1340) passes, overcut as
+// a length and the blade depth, as its cut settings show them.
+TEST_F(MachineDialogs, TheSilhouettePrintAndCutPanelShowsBladeDepthPassesAndOvercut)
+{
+    using M = MaterialItem;
+    using S = CQN_VeskSilhouettePrint2CutSpDialog;
+    const auto id = [](M item) { return static_cast<int>(item); };
+    RegisterMarkSets();
+    CQN_VeskCutterList catalogue{kCatalogueList};
+    catalogue.PopulateCatalogue(0);
+    CQN_VeskCutter* cameo = ChooseCatalogueModel(catalogue, "Silhouette CAMEO 4", "CAMEO 4");
+    ASSERT_NE(cameo, nullptr);
+    SimulatedGpgl gpgl;
+    AnswerAsGpgl(machine, gpgl);
+    CQN_VeskDeviceSilhouette driver(*FindSilhouetteRow(DriverKind::SilhouetteCameo4), *cameo, clock, machine);
+    CQN_VeskDeviceDialogRequest request = Request("CQN_VeskSilhouettePrint2CutSpDialog", driver);
+    request.brand = cameo;
+    const int result = run.Run<S>(request, S::kTemplate, [&](S&, CQN_DialogDriver& d) {
+        for (const M shown : {M::BladeDepthLabel, M::BladeDepthList, M::MultiCutLabel, M::MultiCutList,
+                              M::OvercutLabel, M::OvercutEdit})
+            EXPECT_TRUE(d.IsShown(id(shown))) << id(shown);
+        EXPECT_FALSE(d.IsShown(id(M::QualityList)));
+        EXPECT_EQ(d.CheckLayout(), std::vector<std::string>{});
+        EXPECT_EQ(d.Text(id(M::MultiCutList)).ToUtf8(), "Off");
+        EXPECT_TRUE(d.Choose(id(M::BladeDepthList), 0));
+        EXPECT_EQ(d.Text(id(M::BladeDepthList)).ToUtf8(), "1");
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(result, kIdCancel);
 }
 
 TEST_F(MachineDialogs, CancellingTheSilhouetteMarkDialogParksACameo4)

@@ -280,6 +280,32 @@ void CQN_VeskCutSettingsMaterialControls4::AttachMultiCutList()
     multiCutList_.Enable(!readOnly_);
 }
 
+void CQN_VeskCutSettingsMaterialControls4::AttachPrintCutGroups()
+{
+    const FeaturesA a = featuresA_;
+    if (a.Has(kQuality))
+        AttachQualityList();
+    if (a.Has(kMultiCut))
+        AttachMultiCutList();
+    if (a.Has(kHolderControls)) {
+        AttachHolderControls();
+        host_.Bind(holderLabel_, Item(MaterialItem::HolderLabel));
+        holderLabel_.Show(true);
+        holderList_.Show(true);
+        for (CQN_Control* fixed :
+             std::initializer_list<CQN_Control*>{&holderList_, &lineActionList_, &promptPenColor_})
+            fixed->Enable(false);
+    }
+    if (a.Has(kBladeOffsetEdit))
+        AttachBladeOffsetEdit();
+    if (a.Has(kBladeOffsetList))
+        AttachBladeOffsetList();
+    if (a.Has(kOvercutEdit))
+        AttachOvercutEdit();
+    if (a.Has(kOvercutList))
+        AttachOvercutList();
+}
+
 void CQN_VeskCutSettingsMaterialControls4::FillToolList()
 {
     if (!toolListAllowed_) {

@@ -75,6 +75,7 @@ enum class MaterialItem : int {
     ScoreSlider = 2472,
     ScoreStepper = 2473,
     ScoreText = 2475,
+    HolderLabel = 1359,
     HolderList = 1360,
     LineActionList = 1362,
     PromptPenColor = 2221,
@@ -149,6 +150,13 @@ public:
     void AttachBladeDepthList();
     /// "Off", "2 times" ... "20": entry i means i + 1 passes.
     void AttachMultiCutList();
+    /// The optional groups of a print-and-cut dialog, by feature word A:
+    /// quality, passes, the holder's blade preset with its label (shown but
+    /// fixed, as are the line action and the pen prompt: the marks are
+    /// taken for the holder the cut was prepared with), blade offset and
+    /// overcut as a box or a list. The speed and force groups follow
+    /// UpdateControlStates.
+    void AttachPrintCutGroups();
     void FillToolList();
     void FillCutLineTypeList();
     void FillMaterialPresetList();
@@ -284,7 +292,7 @@ protected:
     CQN_VeskDocument* document_;
     CQN_VeskCutter& brand_;
 
-    CQN_ControlStaticText toolLabel_, lineTypeLabel_, speedLabel_, speedText_, upSpeedLabel_, upSpeedText_,
+    CQN_ControlStaticText toolLabel_, holderLabel_, lineTypeLabel_, speedLabel_, speedText_, upSpeedLabel_, upSpeedText_,
         forceLabel_, forceText_, scoreLabel_, scoreText_, bladeOffsetLabel_, overcutLabel_, qualityLabel_,
         bladeDepthLabel_, multiCutLabel_, startDepthLabel_, endDepthLabel_;
     CQN_ControlDropList toolList_, lineTypeList_, presetList_, holderList_, lineActionList_, bladeOffsetList_,

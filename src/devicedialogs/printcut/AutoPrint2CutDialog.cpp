@@ -102,13 +102,7 @@ bool CQN_VeskHpglAutoPrint2CutDialog::OnInitController()
     if ((request_.choice.optionBits & Print2CutBit::SoftwareSpeedForce) != 0 &&
         Bind(softwareSpeed_, SoftwareSpeedForce))
         softwareSpeed_.Show(true);
-    const FeaturesA a = GetFeaturesA();
-    if (a.Has(FeatureA::PassCount))
-        AttachMultiCutList();
-    if (a.Has(FeatureA::Group10))
-        AttachBladeOffsetEdit();
-    if (a.Has(FeatureA::Group11))
-        AttachOvercutEdit();
+    AttachPrintCutGroups();
     marks_.SetShown(true);
     hints_.SetFolder(family_.hintFamily, family_.hintDialog);
     if (request_.scratch != nullptr)
@@ -121,7 +115,8 @@ bool CQN_VeskHpglAutoPrint2CutDialog::OnInitController()
         Bind(cancel_, kIdCancel);
     // The Pazzles dialog keeps the button of its own page.
     if (family_.kind != AutoPrint2CutKind::Pazzles)
-        calibrate_.Show(family_.kind != AutoPrint2CutKind::Dorsk && GetFeaturesB().Has(FeatureB::LaserCalibration));
+        calibrate_.Show(family_.kind != AutoPrint2CutKind::Dorsk &&
+                        GetFeaturesB().Has(FeatureB::LaserCalibration));
     UpdateControls();
     const bool intro = ProgramDrivenScan() || family_.kind != AutoPrint2CutKind::Hpgl;
     ShowPage(intro ? Intro : Scan);

@@ -73,6 +73,34 @@ const CQN_VeskPrint2CutFamily* FindPrint2CutFamily(const std::string& className)
     return nullptr;
 }
 
+Layout OptionalMaterialRows(bool bladeDepth)
+{
+    const auto list = [](MaterialItem label, const char* text, MaterialItem item, const char* name,
+                         int chars = 14) {
+        return Row({Label(Id(label), text).Hidden(), Stretch(),
+                    DropDown(Id(item)).Chars(chars).Name(name).Hidden()});
+    };
+    const auto length = [](MaterialItem label, const char* text, MaterialItem edit, const char* editName,
+                           MaterialItem codes, const char* codesName) {
+        return Row({Label(Id(label), text).Hidden(), Stretch(),
+                    Measure(Id(edit)).Chars(8).Name(editName).Hidden(),
+                    DropDown(Id(codes)).Chars(14).Name(codesName).Hidden()});
+    };
+    Layout rows = Column({
+        list(MaterialItem::HolderLabel, "Holder:", MaterialItem::HolderList, "Holder", 20),
+        list(MaterialItem::MultiCutLabel, "Multi-Cut:", MaterialItem::MultiCutList, "Multi-Cut"),
+        list(MaterialItem::QualityLabel, "Quality:", MaterialItem::QualityList, "Quality"),
+        length(MaterialItem::BladeOffsetLabel, "Blade Offset:", MaterialItem::BladeOffsetEdit, "Blade offset",
+               MaterialItem::BladeOffsetList, "Blade offset code"),
+        length(MaterialItem::OvercutLabel, "Overcut:", MaterialItem::OvercutEdit, "Overcut",
+               MaterialItem::OvercutList, "Overcut code"),
+    });
+    if (bladeDepth)
+        rows.children.push_back(
+            list(MaterialItem::BladeDepthLabel, "Blade Depth:", MaterialItem::BladeDepthList, "Blade depth"));
+    return rows;
+}
+
 Layout CQN_VeskHpglPrint2CutDialog::Template()
 {
     const auto readout = [](int label, const char* caption) {
@@ -99,22 +127,21 @@ Layout CQN_VeskHpglPrint2CutDialog::Template()
             Group("Cut Settings",
                   Column({
                       Row({
+                          Form({{"Preset:", DropDown(Id(MaterialItem::PresetList)).Chars(20)}}),
                           Form({
-                              {"Preset:", DropDown(Id(MaterialItem::PresetList)).Chars(20)},
-                              {"Holder:", DropDown(Id(MaterialItem::HolderList)).Chars(20)},
-                              {"Multi-Cut:", DropDown(Id(MaterialItem::MultiCutList))},
-                          }),
-                          Form({
-                              {"Speed:", Row({Slider(Id(MaterialItem::SpeedSlider)).Grow(1).Name("Speed"),
-                                              Stepper(Id(MaterialItem::SpeedStepper)).Name("Speed steps"),
-                                              Label(Id(MaterialItem::SpeedText)).Chars(4)})},
-                              {"Force:", Row({Slider(Id(MaterialItem::ForceSlider)).Grow(1).Name("Force"),
-                                              Stepper(Id(MaterialItem::ForceStepper)).Name("Force steps"),
-                                              Label(Id(MaterialItem::ForceText)).Chars(4)})},
-                              {"Blade Offset:", Measure(Id(MaterialItem::BladeOffsetEdit)).Chars(8)},
-                              {"Overcut:", Measure(Id(MaterialItem::OvercutEdit)).Chars(8)},
+                              {"Speed:",
+                               Row({Slider(Id(MaterialItem::SpeedSlider)).Grow(1).Name("Speed"),
+                                    Stepper(Id(MaterialItem::SpeedStepper)).Name("Speed steps"),
+                                    Label(Id(MaterialItem::SpeedText)).Chars(4)}),
+                               Id(MaterialItem::SpeedLabel)},
+                              {"Force:",
+                               Row({Slider(Id(MaterialItem::ForceSlider)).Grow(1).Name("Force"),
+                                    Stepper(Id(MaterialItem::ForceStepper)).Name("Force steps"),
+                                    Label(Id(MaterialItem::ForceText)).Chars(4)}),
+                               Id(MaterialItem::ForceLabel)},
                           }),
                       }),
+                      OptionalMaterialRows(false),
                       CheckBox(SoftwareSpeedForce, "Use software speed && force").Hidden(),
                   })),
             Buttons({Button(Calibrate, "Calibrate Laser...")
@@ -165,13 +192,7 @@ bool CQN_VeskHpglPrint2CutDialog::OnInitController()
     StartCameraView();
     if (HasBit(Print2CutBit::SoftwareSpeedForce) && Bind(softwareSpeed_, SoftwareSpeedForce))
         softwareSpeed_.Show(true);
-    const FeaturesA a = GetFeaturesA();
-    if (a.Has(FeatureA::PassCount))
-        AttachMultiCutList();
-    if (a.Has(FeatureA::Group10))
-        AttachBladeOffsetEdit();
-    if (a.Has(FeatureA::Group11))
-        AttachOvercutEdit();
+    AttachPrintCutGroups();
     marks_.SetShown(true);
     hints_.SetFolder(family_.hintFamily, family_.hintDialog);
     Bind(readouts_[0], ReadoutFirst);

@@ -61,6 +61,12 @@ inline constexpr std::uint32_t SoftwareSpeedForce = 0x1000;
 inline constexpr std::uint32_t KeepAlive = 0x8000000;
 } // namespace Print2CutBit
 
+/// The rows of a print-and-cut dialog's material panel that the model's
+/// features show (AttachPrintCutGroups): holder, passes, quality, blade
+/// offset and overcut, and with `bladeDepth` the blade depth. Hidden until
+/// attached.
+[[nodiscard]] Layout OptionalMaterialRows(bool bladeDepth);
+
 class CQN_VeskHpglPrint2CutDialog : public CQN_VeskHpglControllerDialogBase,
                                     public CQN_VeskCutSettingsMaterialControls4
 {

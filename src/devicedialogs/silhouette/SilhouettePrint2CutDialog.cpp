@@ -5,6 +5,7 @@
 #include "cutters/CutterSettings.h"
 #include "cutui/CutHost.h"
 #include "devicedialogs/controller/DeviceSession.h"
+#include "devicedialogs/printcut/Print2CutDialog.h"
 #include "drivers/gpgl/DeviceSilhouette.h"
 #include "model/object/Object.h"
 #include "platform/time/Clock.h"
@@ -38,20 +39,26 @@ Layout CQN_VeskSilhouettePrint2CutSpDialog::Template()
                 WebView(Hints).MinSize(360, 170).Grow(1).Name("Hint page"),
             }),
             Group("Cut Settings",
-                  Row({
-                      Form({
-                          {"Preset:", DropDown(Id(MaterialItem::PresetList)).Chars(20)},
-                          {"Holder:", DropDown(Id(MaterialItem::HolderList)).Chars(20)},
-                          {"Cut Line Type:", DropDown(Id(MaterialItem::LineTypeList)).Chars(20)},
+                  Column({
+                      Row({
+                          Form({
+                              {"Preset:", DropDown(Id(MaterialItem::PresetList)).Chars(20)},
+                              {"Cut Line Type:", DropDown(Id(MaterialItem::LineTypeList)).Chars(20)},
+                          }),
+                          Form({
+                              {"Speed:",
+                               Row({Slider(Id(MaterialItem::SpeedSlider)).Grow(1).Name("Speed"),
+                                    Stepper(Id(MaterialItem::SpeedStepper)).Name("Speed steps"),
+                                    Label(Id(MaterialItem::SpeedText)).Chars(4)}),
+                               Id(MaterialItem::SpeedLabel)},
+                              {"Force:",
+                               Row({Slider(Id(MaterialItem::ForceSlider)).Grow(1).Name("Force"),
+                                    Stepper(Id(MaterialItem::ForceStepper)).Name("Force steps"),
+                                    Label(Id(MaterialItem::ForceText)).Chars(4)}),
+                               Id(MaterialItem::ForceLabel)},
+                          }),
                       }),
-                      Form({
-                          {"Speed:", Row({Slider(Id(MaterialItem::SpeedSlider)).Grow(1).Name("Speed"),
-                                          Stepper(Id(MaterialItem::SpeedStepper)).Name("Speed steps"),
-                                          Label(Id(MaterialItem::SpeedText)).Chars(4)})},
-                          {"Force:", Row({Slider(Id(MaterialItem::ForceSlider)).Grow(1).Name("Force"),
-                                          Stepper(Id(MaterialItem::ForceStepper)).Name("Force steps"),
-                                          Label(Id(MaterialItem::ForceText)).Chars(4)})},
-                      }),
+                      OptionalMaterialRows(true),
                   })),
             Group(
                 "Registration Marks",
@@ -86,6 +93,9 @@ bool CQN_VeskSilhouettePrint2CutSpDialog::OnInitController()
 {
     CQN_VeskCutSettingsMaterialControls4::AttachControls();
     UpdateControlStates();
+    AttachPrintCutGroups(); // never the software speed and force box here
+    if (GetFeaturesB().Has(FeatureB::Group8))
+        AttachBladeDepthList();
     marksFound_ = false;
     Bind(status_, Status);
     status_.SetText(CQN_WideString());
