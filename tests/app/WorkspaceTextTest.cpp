@@ -9,6 +9,7 @@
 #include "model/FontFixtures.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
+#include "model/gradient/Gradient.h"
 #include "model/guides/SnapGuides.h"
 #include "model/style/StyleRecord.h"
 #include "model/text/ObjectGlyph.h"
@@ -826,4 +827,78 @@ TEST_F(TextTest, ATextEmptiedWithBackspaceLeavesTheStyleOfNewShapes)
     EXPECT_EQ(rectangle.fill_color, red);
     EXPECT_EQ(rectangle.stroke_type, StrokeType::Color);
     EXPECT_EQ(rectangle.stroke_color, black);
+}
+
+// Choosing Skew is one step "Text rotate", and the section shows Skew with
+// its Y-axis angle box once the step is in.
+TEST_F(TextTest, ChoosingSkewShowsSkewAndTheYAxisAngleBox)
+{
+    ASSERT_NE(Type(u"Hi"), nullptr);
+    window->SetTool(0, 0);
+    Document().tool_id = 0;
+    using Section = CQN_VeskPropertiesSectionUI4Text;
+    CQN_DialogDriver driver(ShownTextSection());
+    const int rotate = static_cast<int>(Section::Item::RotateType);
+    const int skewAngle = static_cast<int>(Section::Item::SkewAngle);
+    ASSERT_EQ(driver.Text(rotate).ToUtf8(), "Rotate");
+    ASSERT_FALSE(driver.IsShown(skewAngle));
+    ASSERT_TRUE(driver.Choose(rotate, 1));
+    EXPECT_EQ(UndoText(), "Undo (Text rotate)");
+    EXPECT_EQ(driver.Text(rotate).ToUtf8(), "Skew");
+    EXPECT_TRUE(driver.IsShown(skewAngle));
+    EXPECT_EQ(Selection().GetSingleText()->GlyphAt(0)->rotate_type, RotateType::Skew);
+}
+
+// A text typed with a gradient fill keeps its gradient over its letters
+// through a size change in the Text section, its Undo and its Redo: the
+// gradient is fitted where the text stands, and no later layout moves it
+// off by the text's own placement.
+TEST_F(TextTest, AGradientTextKeepsItsGradientThroughASizeChangeUndoAndRedo)
+{
+    StyleRecord& style = DefaultStyle();
+    const FillType fillType = style.fill_type;
+    style.fill_type = FillType::Gradient;
+    Document().caret = {2.0, 2.0}; // away from the page's corner
+    CQN_VeskObjectGroupText* typed = Type(u"Hi");
+    style.fill_type = fillType;
+    ASSERT_NE(typed, nullptr);
+    window->SetTool(0, 0);
+    Document().tool_id = 0;
+    // The gradient line of each glyph, as drawn.
+    const auto lines = [&] {
+        std::vector<GradientPoints> out;
+        const CQN_VeskObjectGroupText* text = Selection().GetSingleText();
+        for (int i = 0; i < text->GlyphCount(); ++i) {
+            const auto& gradient = text->GlyphAt(i)->side.Get().gradient_fill;
+            EXPECT_TRUE(gradient) << i;
+            if (gradient)
+                out.push_back(gradient->Displayed());
+        }
+        return out;
+    };
+    const CQN_VeskBounds box = typed->GetBounds();
+    const std::vector<GradientPoints> typedLines = lines();
+    ASSERT_EQ(typedLines.size(), 2u);
+    // Fitted to the text: a horizontal line from its left edge to its right
+    // edge, through its middle.
+    EXPECT_NEAR(typedLines[0].start.x, box.x0, 1.0);
+    EXPECT_NEAR(typedLines[0].end.x, box.x1, 1.0);
+    EXPECT_NEAR(typedLines[0].start.y, (box.y0 + box.y1) / 2, 1.0);
+
+    CQN_DialogDriver driver(ShownTextSection());
+    ASSERT_TRUE(TypeSize(driver, "2"));
+    const std::vector<GradientPoints> sizedLines = lines();
+    ASSERT_EQ(sizedLines.size(), 2u);
+    // The first letter grows from where it stood: its gradient stays there,
+    // across the letters.
+    EXPECT_NEAR(sizedLines[0].start.x, typedLines[0].start.x, 1e-6);
+    EXPECT_NEAR(sizedLines[0].start.y, typedLines[0].start.y, 1e-6);
+    const CQN_VeskBounds sized = Selection().GetSingleText()->GetBounds();
+    EXPECT_GT(sizedLines[0].start.y, sized.y0);
+    EXPECT_LT(sizedLines[0].start.y, sized.y1);
+
+    Run(Command::Undo);
+    EXPECT_EQ(lines(), typedLines);
+    Run(Command::Redo);
+    EXPECT_EQ(lines(), sizedLines);
 }

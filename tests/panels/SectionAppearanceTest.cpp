@@ -338,3 +338,28 @@ TEST(SectionAppearance, TheLineStyleBoxShowsTheStyleEqualToTheSelectionsDash)
     }
     f.host.Dialogs().editLineStyle = nullptr;
 }
+
+// An object typed Pattern whose pattern has no picture that loads (or no
+// pattern at all) shows "Color" with its fill colour, and the swatch's colour
+// is the one a pick changes.
+TEST(SectionAppearance, APatternWithoutAPictureShowsColor)
+{
+    AppearanceFixture f;
+    PatternFill missing;
+    missing.source_file = CQN_FilePath("gone.png");
+    missing.SetStoredFile(CQN_FilePath((std::filesystem::path(testing::TempDir()) / "gone.png").string()),
+                          CQN_FilePath());
+    for (const bool withPattern : {false, true}) {
+        f.Selection().Clear();
+        CQN_VeskObject* rect = f.AddSelectedRect(1, 1, 1, 1);
+        if (withPattern) {
+            ASSERT_TRUE(rect->SetPatternFill(&missing));
+        }
+        rect->SetFillType(FillType::Pattern);
+        rect->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+        f.Section().UpdateControls();
+        CQN_DialogDriver driver = f.Driver();
+        EXPECT_EQ(driver.Text(static_cast<int>(Item::FillType)).ToUtf8String(), "Color") << withPattern;
+        EXPECT_EQ(Rgb(f.Section().FillSwatch().GetColor()), 0xFF0000u) << withPattern;
+    }
+}

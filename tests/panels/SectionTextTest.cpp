@@ -8,6 +8,7 @@
 #include "model/font/GlyphAttributes.h"
 #include "model/text/ObjectGroupText.h"
 #include "panels/sections/TextSection.h"
+#include "ui/controls/Lists.h"
 #include "ui/core/DialogDriver.h"
 
 using panelfixtures::SidebarFixture;
@@ -328,4 +329,54 @@ TEST(SectionText, ASelectionNotAllTextsLeavesTheSpacingAndAnglesAlone)
     EXPECT_DOUBLE_EQ(raw->GlyphAt(0)->font_size, textSize);
     EXPECT_DOUBLE_EQ(raw->GlyphAt(0)->font_tracking, textTracking);
     EXPECT_TRUE(f.host.UndoNames().empty());
+}
+
+// The favourites change elsewhere too (the library's font view): the list on
+// Favorites follows the font set at once and keeps no row of a record that
+// left it, which the set frees.
+TEST(SectionText, TheFavoritesViewFollowsFavouritesChangedOutsideTheSection)
+{
+    TextFixture f;
+    using View = CQN_VeskPropertiesSectionUI4Text::View;
+    CQN_DialogDriver driver(f.Section());
+    CQN_ControlDropList list;
+    ASSERT_TRUE(list.AttachToDialogItem(static_cast<int>(Item::Font), f.Section()));
+    const auto fontRows = [&] { return list.GetCount() - (f.Section().HasBlankEntry() ? 1 : 0); };
+    (void)ProcessGlyphAttributes().font.SetFaceName(CQN_WideString("Beta Serif"));
+    ASSERT_GE(f.fonts.AddFavoriteFont(f.fonts.Installed()[1].get()), 0);
+    ASSERT_TRUE(driver.Choose(static_cast<int>(Item::View), 1));
+    ASSERT_EQ(f.Section().CurrentView(), View::Favorites);
+    ASSERT_EQ(fontRows(), 1);
+
+    // Added elsewhere: the new favourite is listed, in name order, and the
+    // chosen font stays chosen.
+    ASSERT_GE(f.fonts.AddFavoriteFont(f.fonts.Installed()[0].get()), 0);
+    ASSERT_EQ(f.Section().Renderer().items.size(), 2u);
+    EXPECT_EQ(f.Section().Renderer().items[0]->font, f.fonts.Favorites()[0].get());
+    EXPECT_EQ(f.Section().Renderer().items[0]->font->GetFaceName().ToUtf8String(), "Alpha Sans");
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::Font)).ToUtf8String(), "Beta Serif");
+
+    // Removed elsewhere, one after the other: no row is left behind.
+    ASSERT_GE(f.fonts.RemoveFavoriteFont(f.fonts.Installed()[1].get()), 0);
+    ASSERT_EQ(f.Section().Renderer().items.size(), 1u);
+    EXPECT_EQ(f.Section().Renderer().items[0]->font, f.fonts.Favorites()[0].get());
+    EXPECT_EQ(fontRows(), 1);
+    ASSERT_GE(f.fonts.RemoveFavoriteFont(f.fonts.Installed()[0].get()), 0);
+    EXPECT_TRUE(f.Section().Renderer().items.empty());
+    EXPECT_EQ(fontRows(), 0);
+}
+
+// The projects' fonts are made anew when another project is shown, also when
+// both use the same faces: the This Project view lists the new records.
+TEST(SectionText, TheProjectViewListsTheProjectsFontsAfterTheyAreMadeAnew)
+{
+    TextFixture f;
+    ASSERT_GE(f.fonts.AddDocumentFont(f.fonts.Installed()[2].get()), 0);
+    f.Section().FillFontList(CQN_VeskPropertiesSectionUI4Text::View::Project);
+    ASSERT_EQ(f.Section().Renderer().items.size(), 1u);
+    f.fonts.ClearDocumentFonts();
+    EXPECT_TRUE(f.Section().Renderer().items.empty());
+    ASSERT_GE(f.fonts.AddDocumentFont(f.fonts.Installed()[2].get()), 0);
+    ASSERT_EQ(f.Section().Renderer().items.size(), 1u);
+    EXPECT_EQ(f.Section().Renderer().items[0]->font, f.fonts.DocumentFonts()[0].get());
 }

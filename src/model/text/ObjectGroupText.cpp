@@ -48,8 +48,14 @@ std::vector<CQN_VeskObjectGlyph*> CQN_VeskObjectGroupText::Glyphs(int first, int
 
 void CQN_VeskObjectGroupText::ReapplyTransform(bool refreshAncestors)
 {
-    for (CQN_VeskObjectGlyph* g : AllGlyphs())
+    for (CQN_VeskObjectGlyph* g : AllGlyphs()) {
         g->ApplyMatrix(transform, TransformNoParentBounds);
+        // A glyph's gradient stands where it is drawn, the text's transform
+        // already in its points (see ApplyMatrix): shown again, it does not
+        // take that transform a second time.
+        if (g->side.Get().gradient_fill)
+            g->side.Get().gradient_fill->ApplyMatrix(CQN_Matrix(), 0);
+    }
     UpdateBoundsFromChildren();
     if (refreshAncestors)
         NotifyAncestors();

@@ -511,6 +511,11 @@ void CQN_VeskPropertiesSectionUI4Appearance::RefreshFill()
             CQN_Color color;
             const bool colorMixed = selection->GetCommonFillColor(color) == 2;
             ShowFillSwatch(SwatchKind::Pattern, color, colorMixed);
+            if (fillSwatch_.GetKind() != FillType::Pattern) {
+                // No picture to show: the list names the colour the swatch shows.
+                fillType_.SetCurSel(static_cast<int>(FillType::Color));
+                fillKind_ = SwatchKind::Color;
+            }
             const PatternFill* common = nullptr;
             (void)selection->GetCommonPatternFill(common);
             style.SetPatternFill(common);

@@ -193,6 +193,7 @@ void CQN_VeskPropertiesSectionUI4Text::FillFontList(View view)
     font_.ResetContent();
     blankEntry_ = false;
     unlisted_.font = nullptr;
+    WatchFonts(Host().GetFonts());
     const std::vector<const FontRecord*> fonts = FontsOf(view);
     BuildFontListRendererItems(renderer_, fonts);
     font_.SetDropWidth(renderer_.widestName + 190); // the names and a sample beside them
@@ -268,15 +269,33 @@ void CQN_VeskPropertiesSectionUI4Text::OnUnitsChanged()
         SetUnits(Host().GetDocumentUnits());
 }
 
+void CQN_VeskPropertiesSectionUI4Text::WatchFonts(FontSet* set)
+{
+    if (set == watched_)
+        return;
+    watched_ = set;
+    fontsWatch_ = set != nullptr ? set->WatchLists([this](FontList list) { OnFontListChanged(list); })
+                                 : FontListWatch();
+}
+
+void CQN_VeskPropertiesSectionUI4Text::OnFontListChanged(FontList list)
+{
+    if (list == FontList::Favorites)
+        OnFavoriteFontsChanged();
+    else if (list == FontList::Document)
+        OnDocumentFontsChanged();
+}
+
 void CQN_VeskPropertiesSectionUI4Text::OnFavoriteFontsChanged()
 {
     if (view_ != View::Favorites)
         return;
-    const int chosen = font_.GetCurSel() - (blankEntry_ ? 1 : 0);
-    const std::vector<const FontRecord*> before = FontsOf(view_);
+    // The font is remembered by the name the list shows: the record behind
+    // the row may be the one that just left the favourites.
     CQN_WideString remembered;
-    if (chosen >= 0 && static_cast<std::size_t>(chosen) < renderer_.items.size() && renderer_.items[chosen]->font)
-        remembered = renderer_.items[chosen]->font->GetFaceName();
+    const int row = font_.GetCurSel(&remembered);
+    if (row < (blankEntry_ ? 1 : 0))
+        remembered = CQN_WideString();
     FillFontList(view_);
     if (remembered.IsEmpty())
         return;
@@ -584,14 +603,16 @@ void CQN_VeskPropertiesSectionUI4Text::OnRotateTypeChanged()
     if (type < 0 || type > 1)
         return;
     skewAngle_.Show(type == 1);
-    const bool all = WholeText(true);
-    TextStep(788, "Text rotate", false, [&](CQN_VeskSelection& s, CQN_UndoAction_Vesk* a) {
-        s.SetTextRotateType(type == 1 ? RotateType::Skew : RotateType::Angle, all, a);
-    });
+    const RotateType chosen = type == 1 ? RotateType::Skew : RotateType::Angle;
+    // The commit refreshes every section, this one too: the type it shows
+    // must be the one chosen by then.
     if (!SelectionHoldsNonTexts()) {
-        ProcessGlyphAttributes().rotateType = type == 1 ? RotateType::Skew : RotateType::Angle;
+        ProcessGlyphAttributes().rotateType = chosen;
         Clear(GlyphAttribute::RotateType);
     }
+    const bool all = WholeText(true);
+    TextStep(788, "Text rotate", false,
+             [&](CQN_VeskSelection& s, CQN_UndoAction_Vesk* a) { s.SetTextRotateType(chosen, all, a); });
 }
 
 void CQN_VeskPropertiesSectionUI4Text::SetAlignment(int itemId)
@@ -680,7 +701,7 @@ void CQN_VeskPropertiesSectionUI4Text::OnFavoriteClicked()
         set->RemoveFavoriteFont(fonts[static_cast<std::size_t>(chosen)]);
     else
         set->AddFavoriteFont(fonts[static_cast<std::size_t>(chosen)]);
-    OnFavoriteFontsChanged();
+    // The list follows through the font set's change notice.
 }
 
 void CQN_VeskPropertiesSectionUI4Text::ShowJustificationDialog()

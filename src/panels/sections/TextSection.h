@@ -7,6 +7,7 @@
 /// each change to the selected texts as one undo step.
 
 #include "model/font/FontRecord.h"
+#include "model/font/FontSet.h"
 #include "panels/fonts/FontListRenderer.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/controls/Buttons.h"
@@ -104,6 +105,11 @@ private:
     void ShowTopEntry(const FontRecord* unlisted);
     void DropTopEntry();
     [[nodiscard]] const FontListItem* ItemAt(int row) const;
+    /// Follows the change notices of the font set the list is filled from:
+    /// a record that leaves a list is freed, and the list and its renderer
+    /// point at the records.
+    void WatchFonts(FontSet* set);
+    void OnFontListChanged(FontList list);
 
     CQN_ControlDropList view_list_, font_, sizing_, rotateType_;
     CQN_ControlButton favorite_, reload_, loadFile_, justifyOptions_;
@@ -116,4 +122,6 @@ private:
     FontRecord unlistedFont_;
     FontListItem unlisted_; ///< points at unlistedFont_ while the list lacks the selection's font
     double unitFactor_ = 1.0;
+    const FontSet* watched_ = nullptr;
+    FontListWatch fontsWatch_;
 };
