@@ -660,6 +660,10 @@ bool CQN_VeskControlMatUI::OnSpaceKey()
     const int id = document->tool_id;
     if (id != 0 && id != 1 && id != 6 && id != 7)
         return false;
+    // While the zoom tool drags its band, Space held moves the band; the hand
+    // would take the drag from it.
+    if (Drag().kind == DragZoom)
+        return true;
     SelectHandTool();
     return true;
 }

@@ -144,7 +144,9 @@ void CQN_VeskVskf::WritePathList(CQN_VeskObject& object, CQN_XmlWriter& w)
         if (mark >= 0 && mark <= 2)
             w.PutChar(kMarkLetters[mark]);
         w.PutString("\" s=\"").PutUInt(pathKey);
-        const auto nodes = path.Nodes();
+        // A pen suspended by a held key hides its rubber band: the file holds
+        // the nodes the mat shows, not a segment nobody placed.
+        const auto nodes = path.Nodes().first(path.DrawnNodeCount());
         if (!nodes.empty()) {
             const BaseOffsets base = ComputeBase(k, listKey, pathKey, sequence);
             std::uint32_t index = 0;

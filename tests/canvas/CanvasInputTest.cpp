@@ -33,6 +33,32 @@ TEST_F(InputTest, HeldSpaceGivesTheHandToolUntilItsRelease)
     EXPECT_EQ(document.tool_id, 0);
 }
 
+// Space held while the zoom tool drags its band moves the band whole; the
+// hand tool is not called up to take the drag away.
+TEST_F(InputTest, HeldSpaceMovesTheZoomBandWithoutTheHandTool)
+{
+    document.tool_id = 6;
+    canvas.SelectTool(6, true);
+    double ax = 0, ay = 0;
+    canvas.MatToDevice(2, 2, ax, ay);
+    canvas.OnMouseDown(int(ax), int(ay), 1);
+    canvas.OnMouseMove(int(ax) + 120, int(ay) + 90, 1);
+    const CQN_VeskDragState& drag = canvas.Drag();
+    const double startX = drag.startX, startY = drag.startY, currentX = drag.currentX,
+                 currentY = drag.currentY;
+    canvas.OnKeyPressed(kKeySpace, 0, false);
+    EXPECT_EQ(canvas.GetToolStack().Ids(), (std::vector<int>{6}));
+    canvas.OnMouseMove(int(ax) + 300, int(ay) + 90, 1);
+    const double step = 180 / (96 * canvas.GetZoom()); // 180 pixels, inches
+    EXPECT_NEAR(drag.startX - startX, step, 1e-9);
+    EXPECT_NEAR(drag.currentX - currentX, step, 1e-9);
+    EXPECT_NEAR(drag.startY, startY, 1e-9);
+    EXPECT_NEAR(drag.currentY, currentY, 1e-9);
+    canvas.OnKeyReleased(kKeySpace, 0, false);
+    EXPECT_EQ(canvas.GetCurrentToolId(), 6);
+    canvas.OnEscapeKey();
+}
+
 TEST_F(InputTest, PushingTheToolOnTopChangesNothingAndClearingDeactivatesEveryTool)
 {
     CQN_VeskToolUI* arrow = canvas.GetCanvasTool(0);

@@ -326,21 +326,6 @@ CQN_UndoActionItem_Vesk_DeletePage::CQN_UndoActionItem_Vesk_DeletePage(std::uniq
 
 namespace {
 
-/// Exchanges the content of a path with a kept copy.
-void SwapPath(CQN_VeskPath& live, std::unique_ptr<CQN_VeskPath>& keptCopy)
-{
-    std::unique_ptr<CQN_VeskPath> now = live.Clone();
-    keptCopy->MoveNodesTo(live);
-    live.closed = keptCopy->closed;
-    live.containment = keptCopy->containment;
-    live.pierce = keptCopy->pierce;
-    live.fillStone = keptCopy->fillStone;
-    live.trailingDuplicate = keptCopy->trailingDuplicate;
-    live.beingContinued = keptCopy->beingContinued;
-    live.RecomputeBounds();
-    keptCopy = std::move(now);
-}
-
 /// A copy of a path as the pen leaves it when drawing ends. Undo and redo end
 /// the drawing first, so a segment that followed the pointer, kept in the
 /// copy, would come back as a node nobody placed.
@@ -350,6 +335,24 @@ std::unique_ptr<CQN_VeskPath> EndedCopy(const CQN_VeskPath& path)
     copy->hideFloatingSegment = path.hideFloatingSegment;
     copy->DropFloatingSegment();
     return copy;
+}
+
+/// Exchanges the content of a path with a kept copy. Both sides keep the
+/// path as drawing leaves it: the segment a suspended pen hides stays out of
+/// the copy, and the path put back has none to hide.
+void SwapPath(CQN_VeskPath& live, std::unique_ptr<CQN_VeskPath>& keptCopy)
+{
+    std::unique_ptr<CQN_VeskPath> now = EndedCopy(live);
+    keptCopy->MoveNodesTo(live);
+    live.hideFloatingSegment = false;
+    live.closed = keptCopy->closed;
+    live.containment = keptCopy->containment;
+    live.pierce = keptCopy->pierce;
+    live.fillStone = keptCopy->fillStone;
+    live.trailingDuplicate = keptCopy->trailingDuplicate;
+    live.beingContinued = keptCopy->beingContinued;
+    live.RecomputeBounds();
+    keptCopy = std::move(now);
 }
 
 void PathsChanged(CQN_UndoContext& context, CQN_VeskObject& object)

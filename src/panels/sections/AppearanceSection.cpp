@@ -71,12 +71,42 @@ bool LacksOwnAppearance(CQN_VeskObject& object)
 /// neither fill nor stroke, and an emptied text has none at all; taken as
 /// the style, either would make every text and shape made after it
 /// invisible, so such a selection alone shows its values but leaves the
-/// current style as it was.
-bool GivesCurrentStyle(const CQN_VeskSelection& selection)
+/// current style as it was. Nor does the path the pen is still drawing: it
+/// takes the current style when it is finished.
+bool GivesCurrentStyle(const CQN_VeskSelection& selection, const CQN_VeskDocument* document)
 {
     const auto& objects = selection.Objects();
-    return !std::all_of(objects.begin(), objects.end(),
-                        [](CQN_VeskObject* o) { return o != nullptr && LacksOwnAppearance(*o); });
+    const CQN_VeskObject* pen = document != nullptr ? document->penObject : nullptr;
+    return !std::all_of(objects.begin(), objects.end(), [pen](CQN_VeskObject* o) {
+        return o != nullptr && (o == pen || LacksOwnAppearance(*o));
+    });
+}
+
+/// Whether the object is an open line without a fill: the pencil and the
+/// spiral leave their lines unfilled whatever the current fill is.
+bool IsUnfilledOpenLine(CQN_VeskObject& object)
+{
+    FillType type = FillType::Color;
+    if (object.GetFillType(type) != int(CommonValue::Equal) || type != FillType::None)
+        return false;
+    const CQN_VeskPathList& list = object.GetPathList();
+    if (list.IsEmpty())
+        return false;
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+        if (list.GetPath(i)->closed)
+            return false;
+    return true;
+}
+
+/// Whether the selection's fill is one new shapes may take. The lack of a
+/// fill on open lines is theirs, not a choice of fill: taken as the style it
+/// would leave every shape and brush stroke made after a pencil line hollow.
+bool GivesCurrentFill(const CQN_VeskSelection& selection, const CQN_VeskDocument* document)
+{
+    const auto& objects = selection.Objects();
+    return GivesCurrentStyle(selection, document) &&
+           !std::all_of(objects.begin(), objects.end(),
+                        [](CQN_VeskObject* o) { return o != nullptr && IsUnfilledOpenLine(*o); });
 }
 
 /// A colour swatch item of the fill and stroke menus.
@@ -487,7 +517,7 @@ void CQN_VeskPropertiesSectionUI4Appearance::RefreshFill()
     if (selection == nullptr)
         return;
     StyleRecord unkept;
-    StyleRecord& style = GivesCurrentStyle(*selection) ? DefaultStyle() : unkept;
+    StyleRecord& style = GivesCurrentFill(*selection, Host().GetCurrentDocument()) ? DefaultStyle() : unkept;
     FillType type = FillType::None;
     const bool mixed = selection->GetCommonFillType(type) == 2;
     SetFillTypeMixed(mixed);
@@ -547,7 +577,7 @@ void CQN_VeskPropertiesSectionUI4Appearance::RefreshStroke()
     if (selection == nullptr)
         return;
     StyleRecord unkept;
-    StyleRecord& style = GivesCurrentStyle(*selection) ? DefaultStyle() : unkept;
+    StyleRecord& style = GivesCurrentStyle(*selection, Host().GetCurrentDocument()) ? DefaultStyle() : unkept;
     StrokeType type = StrokeType::None;
     const bool mixed = selection->GetCommonStrokeType(type) == 2;
     SetStrokeTypeMixed(mixed);

@@ -439,6 +439,11 @@ int CQN_Dialog::RunModal(const Layout& layout, CQN_Dialog* owner, int dialogId, 
     runningModally_ = true;
     if (CQN_DebugLog* log = GetDebugLog())
         log->Printf("Dlg: %d", dialogId);
+    // The control that had the keys in the owner's window gets them back,
+    // also when no window manager hands the focus back to that window.
+    QPointer<QWidget> hadFocus;
+    if (owner != nullptr && owner->window_ != nullptr && owner->window_->widget != nullptr)
+        hadFocus = owner->window_->widget->window()->focusWidget();
     Build(layout, owner, dialogId, true, true, nullptr);
     const std::weak_ptr<CQN_Dialog*> guard(life_);
     QPointer<CQN_DialogWidget> widget = window_->widget;
@@ -455,6 +460,11 @@ int CQN_Dialog::RunModal(const Layout& layout, CQN_Dialog* owner, int dialogId, 
     if (ended_)
         result = result_;
     window_.reset();
+    if (hadFocus != nullptr && QApplication::focusWidget() == nullptr && hadFocus->isVisible() &&
+        hadFocus->isEnabled()) {
+        hadFocus->window()->activateWindow();
+        hadFocus->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return result;
 }
 
