@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "../ui/UiTest.h"
+#include "canvas/ControlMatUI.h"
+#include "canvas/FakeCanvasHost.h"
 #include "document/Document.h"
 #include "document/ShapeCodec.h"
 #include "document/page/Page.h"
@@ -898,6 +900,71 @@ TEST_F(EffectDialogsTest, RaysShadowAndPerspectivePreviewsAreDrawnOverTheDesign)
         EXPECT_EQ(inList, 1u) << "kind " << c.kind << " previews in list " << c.list;
         EXPECT_EQ(total, 1u) << c.kind;
     }
+}
+
+// A rounded or knocked-out result lies within the selected shapes. On the
+// canvas the filled originals must give way to it, or the preview is hidden
+// behind them. The lower rectangle spans (1, 1)-(3, 2) inches, the upper one
+// (2, 1.5)-(4, 2.5); both are filled black.
+TEST_F(EffectDialogsTest, RoundCornersAndKnockoutPreviewsShowOverFilledShapes)
+{
+    for (CQN_VeskObject* object : Page().GetSelection().objects) {
+        (void)object->SetFillType(FillType::Color);
+        object->fill_color = CQN_Color::FromRgb(0, 0, 0);
+        object->stroke_type = StrokeType::None;
+    }
+    CQN_VeskDocument& document = *host.GetCurrentDocument();
+    document.SetMatSize(12000, 12000);
+    document.orientation = MatOrientation::Horizontal;
+    FakeCanvasHost canvasHost;
+    canvasHost.document = &document;
+    CQN_VeskControlMat canvas{canvasHost};
+    canvasHost.canvas = &canvas;
+    canvas.SetClientSize(800, 600, 1.0);
+    canvas.SetMatSize(12, 12, MatLandscape);
+    canvas.SetMaterialSize(12, 12, MatLandscape);
+    canvasHost.ScrollCanvasTo(1926, 1926); // mat inch (0, 0) at window pixel (62, 62)
+    // The grey level of the window pixel at a mat position (inches): the
+    // bare mat is white, the fill is dark.
+    auto shade = [&](double x, double y) {
+        canvas.Redraw(RedrawMat | RedrawNoSelection);
+        CQN_DrawingContext& surface = canvas.GetWindowSurface();
+        return int(surface.GetData()[int(62 + 96 * y) * surface.GetStride() + 4 * int(62 + 96 * x) + 1]);
+    };
+    ASSERT_LT(shade(1.06, 1.06), 128);
+    ASSERT_LT(shade(1.95, 1.75), 128);
+
+    // Corners rounded by 0.4 in: the arc at (1, 1) has its centre at
+    // (1.4, 1.4), 0.48 in from (1.06, 1.06), so that point lies outside it.
+    int corner = 0, inside = 255;
+    Run(14, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+        Enter(driver, 2646, "0.4");
+        driver.Click(kUpdatePreview);
+        corner = shade(1.06, 1.06);
+        inside = shade(1.5, 1.5);
+    });
+    EXPECT_GT(corner, 200) << "the rounded corner shows the mat";
+    EXPECT_LT(inside, corner) << "the preview is drawn";
+
+    // The upper rectangle grown by 0.1 in is cut out of the lower one and
+    // goes with it: x 1.9 to 2 is the gap, the lower rectangle's own part
+    // stays filled, and the upper one's place is empty.
+    Page().NumberObjects();
+    int gap = 0, lower = 255, upper = 0;
+    CQN_VeskKnockoutDialog dialog(host, &Page().GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        Enter(driver, CQN_VeskKnockoutDialog::Gap, "0.1");
+        driver.Click(CQN_VeskKnockoutDialog::Preview);
+        gap = shade(1.95, 1.75);
+        lower = shade(1.5, 1.75);
+        upper = shade(3.5, 2.2);
+        driver.Click(kCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskKnockoutDialog::kTemplate, nullptr, 2996), kCancel);
+    EXPECT_GT(gap, 200) << "the gap shows the mat";
+    EXPECT_LT(lower, 128);
+    EXPECT_GT(upper, 200);
 }
 
 } // namespace

@@ -169,7 +169,9 @@ void CQN_VeskKnockoutDialog::PreviewKnockout()
     CQN_VeskPage* page = GetPage();
     if (result == nullptr || page == nullptr)
         return;
-    page->AddPendingObject(std::move(result), 2);
+    // The result covers the sources' own area: it is drawn in place of the
+    // selected objects, so the cut-out and the gap show on filled shapes.
+    page->AddPendingObject(std::move(result), 1);
     previewShown_ = true;
     previewGap_ = gap_;
     host_.RefreshCanvas(CanvasRepaint);

@@ -315,6 +315,10 @@ public:
         FinishApply();
         return true;
     }
+    /// Rounded, bevelled and inset corners lie within the original outline:
+    /// the preview is drawn in place of the selected objects, where a preview
+    /// behind filled shapes would be hidden.
+    void ShowPreview() override { ShowResultPreview(1); }
 
 private:
     CQN_VeskFxRoundCorners* fx_ = nullptr;
