@@ -310,9 +310,13 @@ void CQN_VeskControlMatUI::DrawObjectTree(CQN_VeskObject* object, CQN_DrawingCon
         return;
     }
     const auto& children = object->Children();
+    // Flags 1 draw the members of selected groups only, flags 2 those of
+    // groups that are not selected: a selected group stands for its members.
     const auto drawChild = [&](CQN_VeskObject* child, unsigned childFlags) {
         if (flags == 1 && !object->IsSelected() && object->GetKind() != ObjectKind::Root &&
             object->GetKind() != ObjectKind::Layer)
+            return;
+        if (flags == 2 && object->IsSelected())
             return;
         DrawObjectTree(child, context, childFlags);
     };

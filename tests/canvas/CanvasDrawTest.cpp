@@ -42,6 +42,34 @@ struct CanvasDrawTest : CanvasFixture
     static bool Reddish(const std::array<int, 3>& p) { return p[0] > 200 && p[0] - p[1] > 100 && p[0] - p[2] > 100; }
 };
 
+// While an effect previews in place of the selection (the page's middle
+// pending list is not empty), the selected objects are not drawn: a selected
+// leaf, and every member of a selected group; the rest of the page is.
+TEST_F(CanvasDrawTest, APreviewInPlaceOfTheSelectionHidesSelectedLeavesAndGroups)
+{
+    const CQN_Color red = CQN_Color::FromRgb(1, 0, 0);
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    ASSERT_TRUE(group->AddChild(Filled(1, 1, 1, 1, red)));
+    CQN_VeskObject* selectedGroup = group.get();
+    ASSERT_TRUE(page->AddObject(std::move(group)));
+    auto leaf = Filled(3, 1, 1, 1, red);
+    CQN_VeskObject* selectedLeaf = leaf.get();
+    ASSERT_TRUE(page->AddObject(std::move(leaf)));
+    ASSERT_TRUE(page->AddObject(Filled(5, 1, 1, 1, red)));
+    page->GetSelection().Add(selectedGroup);
+    page->GetSelection().Add(selectedLeaf);
+
+    canvas.Redraw(RedrawMat | RedrawNoSelection);
+    for (double x : {1.5, 3.5, 5.5})
+        EXPECT_TRUE(Reddish(ShownAt(x, 1.5))) << "without a preview " << x;
+    page->AddPendingObject(Filled(6, 3, 1, 1, red), 1);
+    canvas.Redraw(RedrawMat | RedrawNoSelection);
+    EXPECT_FALSE(Reddish(ShownAt(1.5, 1.5))) << "the selected group's member";
+    EXPECT_FALSE(Reddish(ShownAt(3.5, 1.5))) << "the selected leaf";
+    EXPECT_TRUE(Reddish(ShownAt(5.5, 1.5))) << "the shape not selected";
+    EXPECT_NE(ShownAt(6.5, 3.5), ShownAt(7.5, 3.5)) << "the preview, in its own colour, beside the bare mat";
+}
+
 TEST_F(CanvasDrawTest, ClipAndMaskGroupsShowTheirContentOnlyWhereTheirGroupOfGeometryActs)
 {
     const CQN_Color red = CQN_Color::FromRgb(1, 0, 0), white = CQN_Color::FromRgb(1, 1, 1);
