@@ -86,7 +86,9 @@ const LauncherRow kLaunchers[] = {
     {C::ShowArchDialog, 0, kFx, Needs::Selection, false, false, 2},
     {C::ShowBarrelDistortionDialog, 0, kFx, Needs::Selection, false, false, 3},
     {C::ShowBulgeDialog, 0, kFx, Needs::Selection, false, false, 5},
-    {C::ShowPerspectiveDialog, 0, kFx, Needs::Selection, false, false, 10},
+    // Not among the items the selection enables: it also opens on nothing
+    // selected, previews nothing and changes nothing.
+    {C::ShowPerspectiveDialog, 0, kFx, Needs::Page, false, false, 10},
     {C::ShowWaveDialog, 0, kFx, Needs::Selection, false, false, 18},
     {C::ShowWrapperDialog, 0, kFx, Needs::Selection, false, false, 20},
     {C::ShowTitleCrawlDialog, 0, kFx, Needs::Selection, false, false, 16},

@@ -238,10 +238,13 @@ TEST_F(MenuStateTest, EffectAndPathDialogsWaitForTheSelectionTheyWorkOn)
         C::Show3dRotateDialog,    C::ShowWaveDialog,       C::ShowBulgeDialog,
         C::ShowTunaCanDialog,     C::ShowDropShadowDialog, C::ShowRaysDialog,
         C::ShowSimplifyDialog,    C::ShowPathOffsetDialog, C::RoundCorners,
-        C::ShowPerspectiveDialog, C::Show3dExtrudeDialog};
+        C::Show3dExtrudeDialog};
     const std::initializer_list<Command> twoOrMore{C::ShowKnockoutDialog, C::ShowObjectOnPathDialog};
+    // Perspective is not among the items the selection enables: it opens on
+    // an empty selection too, previews nothing and changes nothing.
     const std::initializer_list<Command> withPage{C::ShowPuzzleGenerator, C::ShowMonogramDialog,
-                                                  C::ShowQrCodeGenerator, C::ShowBarcodeGenerator};
+                                                  C::ShowQrCodeGenerator, C::ShowBarcodeGenerator,
+                                                  C::ShowPerspectiveDialog};
     const auto enabled = [this](Command command) { return window->IsCommandEnabled(Id(command)); };
 
     CQN_VeskObject* first = AddSquare(1, 1);
