@@ -119,7 +119,11 @@ PdfReaderCallbacks ImporterCallbacks()
     cb.ClosePath = [](void* u) { Self(u).ClosePath(); };
     cb.Stroke = [](void* u) { Self(u).Stroke(); };
     cb.Clip = [](int evenOdd, void* u) { Self(u).Clip(evenOdd); };
-    cb.BeginSoftMaskGroup = [](void* u, PdfPageReader*) { Self(u).BeginSoftMask(); };
+    cb.BeginSoftMaskGroup = [](void* u, PdfPageReader* reader) {
+        const PdfSoftMask* mask =
+            reader != nullptr && reader->current != nullptr ? reader->current->softMask : nullptr;
+        Self(u).BeginSoftMask(mask != nullptr && mask->kind == 2);
+    };
     cb.EndSoftMaskGroup = [](void* u, PdfGraphicsState*, bool) { Self(u).EndSoftMask(); };
     cb.SoftMaskDrawn = [](void* u) { Self(u).SoftMaskDrawn(); };
     cb.Fill = [](int eo, void* u) { Self(u).Fill(eo); };
@@ -181,6 +185,7 @@ std::unique_ptr<PdfImportGraphicsState> PdfImportGraphicsState::Copy() const
     copy->clipBox = clipBox;
     copy->pendingClipFolder = pendingClipFolder;
     copy->softMask = softMask;
+    copy->alphaMask = alphaMask;
     copy->patternSpace = patternSpace;
     copy->formClip = formClip;
     copy->opacityGroup = opacityGroup;
@@ -428,6 +433,64 @@ void InsertIntoClip(CQN_VeskObject& group, std::unique_ptr<CQN_VeskObject> objec
     (void)group.InsertChild(std::move(object), index);
 }
 
+/// Turns an alpha mask's content into the luminance mask the design keeps:
+/// only coverage counts, so each colour becomes the grey of its opacity,
+/// drawn opaque (a mask reads a colour's luminance and not its opacity);
+/// pictures turn white and keep their alpha, which a mask reads. The masks
+/// inside it (their last child) keep their shades: they act on the content,
+/// not on the mask.
+void MakeCoverageGrey(CQN_VeskObject& object)
+{
+    // A picture is made white where it is decoded, and keeps its opacity.
+    if (dynamic_cast<CQN_VeskObjectImage*>(&object) != nullptr)
+        return;
+    const auto grey = [](double opacity) {
+        const double v = std::clamp(opacity, 0.0, 1.0);
+        return CQN_Color::FromRgb(v, v, v);
+    };
+    double opacity = 1.0;
+    FillType fill = FillType::None;
+    (void)object.GetFillType(fill);
+    if (fill == FillType::Color && object.GetFillOpacity(opacity) == 0) {
+        object.SetFillColor(grey(opacity));
+        (void)object.SetFillOpacity(1.0);
+    }
+    CQN_VeskGradient* gradient = nullptr;
+    if (fill == FillType::Gradient && object.GetGradient(gradient) == 0 && gradient != nullptr) {
+        // The gradient's own opacity stays: a mask reads it as well.
+        CQN_VeskGradient white;
+        white.CopyFrom(*gradient);
+        for (const auto& stop : white.GetStops()) {
+            stop->color = grey(stop->opacity);
+            stop->opacity = 1;
+        }
+        (void)object.SetGradient(&white);
+    }
+    StrokeType stroke = StrokeType::None;
+    (void)object.GetStrokeType(stroke);
+    if (stroke != StrokeType::None && object.GetStrokeOpacity(opacity) == 0) {
+        object.SetStrokeColor(grey(opacity));
+        (void)object.SetStrokeOpacity(1.0);
+    }
+    const auto& children = object.Children();
+    const bool masked = object.GetClip() == ClipMode::Mask || object.GetClip() == ClipMode::Parent;
+    for (size_t k = 0; k < children.size(); ++k)
+        if (!masked || k + 1 < children.size())
+            MakeCoverageGrey(*children[k]);
+}
+
+/// The picture's colours white, its alpha kept.
+void WhitenPicture(CQN_Image& picture)
+{
+    const int step = picture.BytesPerPixel();
+    uint8_t* px = picture.Pixels();
+    if (px == nullptr || (step != 3 && step != 4))
+        return;
+    const size_t count = static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height());
+    for (size_t i = 0; i < count; ++i)
+        std::memset(px + i * static_cast<size_t>(step), 0xFF, 3);
+}
+
 } // namespace
 
 void CQN_VeskObjectImporterPdf::PlaceInClip(std::unique_ptr<CQN_VeskObject> object)
@@ -435,6 +498,8 @@ void CQN_VeskObjectImporterPdf::PlaceInClip(std::unique_ptr<CQN_VeskObject> obje
     if (!object)
         return;
     PdfImportGraphicsState& state = *states_.back();
+    if (state.alphaMask)
+        MakeCoverageGrey(*object);
     if (state.clipGroup == nullptr) {
         (void)pageGroup_->AddChild(std::move(object));
         return;
@@ -749,7 +814,7 @@ void CQN_VeskObjectImporterPdf::Clip(int evenOdd)
     state.pendingClipFolder = folderRaw;
 }
 
-void CQN_VeskObjectImporterPdf::BeginSoftMask()
+void CQN_VeskObjectImporterPdf::BeginSoftMask(bool alpha)
 {
     PdfImportGraphicsState& state = *states_.back();
     auto group = std::make_unique<CQN_VeskObjectGroup>();
@@ -774,6 +839,7 @@ void CQN_VeskObjectImporterPdf::BeginSoftMask()
     // The mask's content is drawn in a state of its own, which ends with it.
     std::unique_ptr<PdfImportGraphicsState> content = state.Copy();
     content->clipGroup = holderRaw;
+    content->alphaMask = alpha;
     maskDepths_.push_back(states_.size());
     states_.push_back(std::move(content));
 }
@@ -926,6 +992,8 @@ void CQN_VeskObjectImporterPdf::PaintShading(const CQN_PDFParser_Gradient& shadi
         }
         group->SetClip(ClipMode::Mask);
     }
+    if (state.alphaMask)
+        MakeCoverageGrey(*rect);
     // Over what the clip holds already, under its clip path.
     InsertIntoClip(*clip, std::move(rect));
 }
@@ -1246,7 +1314,9 @@ void CQN_VeskObjectImporterPdf::PlaceImage(PdfImage& image)
 {
     if ((importFlags & ImportNoImages) || !image.image || !pageGroup_)
         return;
-    const CQN_Image& picture = *image.image;
+    CQN_Image& picture = *image.image;
+    if (states_.back()->alphaMask)
+        WhitenPicture(picture);
     auto object = std::make_unique<CQN_VeskObjectImage>();
     if (!object->SetImage(picture, (importFlags & ImportPreview) ? ImagePreview : ImageStoreNew))
         return;

@@ -58,6 +58,10 @@ struct PdfImportGraphicsState
     std::optional<CQN_VeskBounds> clipBox;
     CQN_VeskObject* pendingClipFolder = nullptr;
     CQN_VeskObject* softMask = nullptr; ///< the mask group drawing goes through, ended by its Q
+    /// Drawing makes the content of an alpha soft mask, which masks by its
+    /// coverage alone: it is painted white at its own opacity, so that its
+    /// luminance over black, which the design's masks use, is that coverage.
+    bool alphaMask = false;
     /// The space of the form or pattern cell being drawn; none on the page itself.
     std::optional<CQN_Matrix> patternSpace;
     CQN_VeskObject* formClip = nullptr; ///< the clip group of the box of the form being drawn
@@ -104,7 +108,7 @@ public:
     void FillStroke(int evenOdd);
     void CloseFillStroke(int evenOdd);
     void Clip(int evenOdd);
-    void BeginSoftMask();
+    void BeginSoftMask(bool alpha);
     void EndSoftMask();
     void SoftMaskDrawn();
     void BeginForm(bool transparencyGroup, const double* box);

@@ -610,6 +610,63 @@ TEST_F(PdfExport, AJpegPictureIsEmbeddedAsItsFileOnlyWhileUnchanged)
     EXPECT_EQ(int(middle[1]), int(middle[2]));
 }
 
+// A JPEG file goes in as it is, described by its own samples: a grey file as
+// grey, a CMYK one as CMYK, inverted as the Adobe segment of the file says
+// its inks are stored. The files are ImageMagick's; the colours it gives them
+// are what pdftoppm must draw.
+TEST_F(PdfExport, AJpegFileKeepsItsColourSpace)
+{
+    if (std::system("pdfimages -v >/dev/null 2>&1") != 0 || std::system("pdftoppm -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdfimages or pdftoppm is missing";
+    struct Case
+    {
+        const char* file;
+        const char* colour; ///< as pdfimages -list names it
+        int rgb[3];
+    };
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    const fs::path data = fs::path(source != nullptr ? source : ".") / "tests/formats/pdf/data";
+    for (const Case& c : {Case{"im-grey.jpg", "gray", {100, 100, 100}},
+                          Case{"im-cmyk-adobe.jpg", "cmyk", {191, 128, 64}}}) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = folder / c.file;
+        fs::copy_file(data / c.file, file, fs::copy_options::overwrite_existing);
+        (void)page->GetRoot()->RemoveAllChildren(true);
+        auto picture = std::make_unique<CQN_VeskObjectImage>();
+        ASSERT_TRUE(picture->LoadFromFile(CQN_FilePath(file.string())));
+        const CQN_VeskBounds box = picture->GetBounds();
+        ASSERT_TRUE(page->AddObject(std::move(picture)));
+        const fs::path pdf = Export(std::string(c.file) + ".pdf");
+
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ifstream written(pdf, std::ios::binary);
+        EXPECT_NE(std::string((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>())
+                      .find(bytes),
+                  std::string::npos)
+            << "the file is embedded as it is";
+        const fs::path list = folder / "list.txt";
+        ASSERT_EQ(std::system(("pdfimages -list '" + pdf.string() + "' > '" + list.string() + "'").c_str()), 0);
+        std::ifstream rows(list);
+        std::string line, colour, encoding;
+        while (std::getline(rows, line)) {
+            std::istringstream fields(line);
+            std::string pageNo, num, type, width, height, comp, bpc;
+            if (fields >> pageNo >> num >> type >> width >> height >> colour >> comp >> bpc >> encoding &&
+                type == "image")
+                break;
+            colour.clear();
+        }
+        EXPECT_EQ(colour, c.colour);
+        EXPECT_EQ(encoding, "jpeg");
+        Pixels px;
+        ASSERT_TRUE(Render(pdf, 96, px));
+        const uint8_t* middle = px.At(static_cast<int>((box.x0 + box.x1) / 2), static_cast<int>((box.y0 + box.y1) / 2));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(int(middle[k]), c.rgb[k], 6) << "channel " << k;
+    }
+}
+
 // An imported mask holds its shape inside a viewport clip group; the mask
 // shows what the two have in common. rsvg-convert draws this file with the
 // circle's top half red and the bottom half open.

@@ -6,6 +6,9 @@
 
 #include "formats/pdf/PdfFixture.h"
 
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "formats/image/ImageRender.h"
 #include "formats/pdf/ImporterPdf.h"
 #include "formats/svg/ExporterSvg.h"
 #include "formats/svgimport/OutsideRenderer.h"
@@ -49,11 +52,74 @@ std::string Group(const std::string& content)
                   content);
 }
 
+/// Imports the page, exports it as SVG and has rsvg-convert draw it: at each
+/// point (page space, points, on a page `pageHeight` high) it must show the
+/// colour pdftoppm gives the PDF itself. With `asPicture`, the design's own
+/// drawing, exported as a picture at 96 per inch over white, must show it too.
+void ExpectPdftoppmColours(const std::string& pdf, const std::string& name, double pageHeight,
+                           const std::vector<std::pair<double, double>>& points, bool asPicture = false)
+{
+    const std::string stem = outside::TempPath("paint-" + name);
+    ASSERT_EQ(std::system(("pdftoppm -r 96 -png -singlefile '" + pdf + "' '" + stem + "'").c_str()), 0);
+    const std::optional<outside::InkMask> reference = outside::ReadInk(stem + ".png");
+    ASSERT_TRUE(reference);
+
+    CQN_VeskObjectImporterPdf importer;
+    std::unique_ptr<CQN_VeskObject> design = importer.ImportPage(CQN_FilePath(pdf), 0, 0);
+    ASSERT_TRUE(design);
+    const std::string svg = stem + ".svg";
+    CQN_VeskExportOptions options;
+    options.dpi = 96;
+    ASSERT_TRUE(CQN_VeskObjectExporterSvg().ExportSelection(nullptr, nullptr, design.get(), CQN_FilePath(svg),
+                                                            options));
+    const std::optional<outside::InkMask> drawn = outside::Draw(svg, "paint-drawn-" + name + ".png");
+    ASSERT_TRUE(drawn);
+
+    CQN_VeskDocument document;
+    CQN_VeskImageRenderState render;
+    CQN_DrawingPixels picture;
+    if (asPicture) {
+        CQN_VeskPage* page = document.AddNewPage();
+        ASSERT_TRUE(page->AddObject(std::move(design)));
+        render.document = &document;
+        render.page = page;
+        render.options.dpiX = render.options.dpiY = 96;
+        ASSERT_TRUE(RenderExportImage(render));
+        picture = render.context.CreateImage();
+        ReleaseImageRenderState(render);
+    }
+    for (const auto& [x, y] : points) {
+        const int px = static_cast<int>(x * 96 / 72), py = static_cast<int>((pageHeight - y) * 96 / 72);
+        ASSERT_LT(px, std::min(reference->width, drawn->width));
+        ASSERT_LT(py, std::min(reference->height, drawn->height));
+        const uint32_t want = reference->rgb[static_cast<size_t>(py * reference->width + px)];
+        const uint32_t got = drawn->rgb[static_cast<size_t>(py * drawn->width + px)];
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), 16)
+                << "at " << x << ", " << y << ": pdftoppm " << std::hex << want << ", ours " << got;
+        if (!asPicture)
+            continue;
+        ASSERT_LT(px, picture.width);
+        ASSERT_LT(py, picture.height);
+        // Red, green, blue and alpha, unpremultiplied, laid over white.
+        const uint8_t* rgba = picture.pixels.data() + (static_cast<size_t>(py) * picture.width + px) * 4;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(rgba[k] * rgba[3] / 255.0 + 255 - rgba[3],
+                        static_cast<int>((want >> (16 - 8 * k)) & 0xFF), 16)
+                << "picture at " << x << ", " << y << ": pdftoppm " << std::hex << want;
+    }
+}
+
+bool HaveTools()
+{
+    return outside::HaveRsvgConvert() && std::system("pdftoppm -v >/dev/null 2>&1") == 0;
+}
+
 } // namespace
 
 TEST(ImporterPdfPaint, ColoursMatchPdftoppm)
 {
-    if (!outside::HaveRsvgConvert() || std::system("pdftoppm -v >/dev/null 2>&1") != 0)
+    if (!HaveTools())
         GTEST_SKIP() << "pdftoppm or rsvg-convert is missing";
     const std::vector<PaintCase> cases = {
         // A picture at ca 0.5 over a red square: where they overlap, and where it lies alone.
@@ -145,32 +211,38 @@ TEST(ImporterPdfPaint, ColoursMatchPdftoppm)
         const std::string pdf = Write(std::string(c.name) + ".pdf",
                                       OnePage("1 g 0 0 612 792 re f " + c.content, c.resources, c.objects))
                                     .GetPathUtf8();
-        const std::string stem = outside::TempPath(std::string("paint-") + c.name);
-        ASSERT_EQ(std::system(("pdftoppm -r 96 -png -singlefile '" + pdf + "' '" + stem + "'").c_str()), 0);
-        const std::optional<outside::InkMask> reference = outside::ReadInk(stem + ".png");
-        ASSERT_TRUE(reference);
-
-        CQN_VeskObjectImporterPdf importer;
-        std::unique_ptr<CQN_VeskObject> design = importer.ImportPage(CQN_FilePath(pdf), 0, 0);
-        ASSERT_TRUE(design);
-        const std::string svg = stem + ".svg";
-        CQN_VeskExportOptions options;
-        options.dpi = 96;
-        ASSERT_TRUE(CQN_VeskObjectExporterSvg().ExportSelection(nullptr, nullptr, design.get(),
-                                                                CQN_FilePath(svg), options));
-        const std::optional<outside::InkMask> drawn =
-            outside::Draw(svg, std::string("paint-drawn-") + c.name + ".png");
-        ASSERT_TRUE(drawn);
-        for (const auto& [x, y] : c.points) {
-            const int px = static_cast<int>(x * 96 / 72), py = static_cast<int>((792 - y) * 96 / 72);
-            ASSERT_LT(px, std::min(reference->width, drawn->width));
-            ASSERT_LT(py, std::min(reference->height, drawn->height));
-            const uint32_t want = reference->rgb[static_cast<size_t>(py * reference->width + px)];
-            const uint32_t got = drawn->rgb[static_cast<size_t>(py * drawn->width + px)];
-            for (int shift : {16, 8, 0})
-                EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF),
-                            16)
-                    << "at " << x << ", " << y << ": pdftoppm " << std::hex << want << ", ours " << got;
-        }
+        ExpectPdftoppmColours(pdf, c.name, 792, c.points);
     }
+}
+
+// cairo writes a mask by a gradient or a picture as an alpha soft mask: the
+// group paints in black, and only its coverage (a nested luminosity mask's
+// greys, or the picture's own alpha) masks. The blue rectangle under it fades
+// as pdftoppm draws it, instead of vanishing under a black luminance.
+TEST(ImporterPdfPaint, AlphaMasksMaskByCoverage)
+{
+    if (!HaveTools())
+        GTEST_SKIP() << "pdftoppm or rsvg-convert is missing";
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    const std::string data = std::string(source != nullptr ? source : ".") + "/tests/formats/pdf/data/";
+    // Both pages are 200 x 150 points. The gradient runs from opaque at x 20
+    // to clear at x 180; the picture's 4 x 2 pixels, 40 x 55 points each from
+    // (20, 20) down, have alphas 255 128 0 255 over 0 255 64 0.
+    ExpectPdftoppmColours(data + "cairo-gradient-mask.pdf", "cairo-gradient-mask", 150,
+                          {{30, 75}, {75, 75}, {150, 75}, {172, 40}, {100, 140}}, true);
+    ExpectPdftoppmColours(data + "cairo-image-mask.pdf", "cairo-image-mask", 150,
+                          {{40, 102.5}, {80, 102.5}, {120, 102.5}, {160, 102.5}, {40, 47.5}, {80, 47.5},
+                           {120, 47.5}, {160, 47.5}, {190, 75}},
+                          true);
+    // A mask that paints plain colours at an opacity, black at ca 0.5 and red at
+    // ca 0.25: what shows is their opacity, not their colour.
+    const std::string solid =
+        Write("alpha-mask-solid.pdf",
+              OnePage("1 g 0 0 612 792 re f q /GS1 gs 0 0 1 rg 20 20 260 100 re f Q",
+                      "<< /ExtGState << /GS1 << /SMask << /S /Alpha /G 5 0 R >> >> >> >>",
+                      {Stream("/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Group << /S /Transparency >> "
+                              "/Resources << /ExtGState << /H << /ca 0.5 >> /Q << /ca 0.25 >> >> >>",
+                              "q /H gs 0 0 0 rg 20 20 120 100 re f Q q /Q gs 1 0 0 rg 160 20 120 100 re f Q")}))
+            .GetPathUtf8();
+    ExpectPdftoppmColours(solid, "alpha-mask-solid", 792, {{80, 70}, {220, 70}, {150, 70}, {150, 200}}, true);
 }

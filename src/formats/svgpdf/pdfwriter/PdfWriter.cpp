@@ -261,6 +261,55 @@ std::string AddShadingSoftMask(PdfWriterContext& writer, PdfObject& opacity, con
     return name;
 }
 
+/// What a JPEG file's header says of its samples.
+struct JpegLayout
+{
+    int components = 0; ///< 1 grey, 3 colour, 4 CMYK (or YCCK)
+    int bits = 0;       ///< per sample
+    bool adobe = false; ///< an Adobe APP14 segment: CMYK is stored inverted
+};
+
+/// Reads the segments before the scan; nothing (0 components) when the bytes
+/// are not a JPEG stream or end early.
+JpegLayout ReadJpegLayout(const std::vector<uint8_t>& jpeg)
+{
+    JpegLayout layout;
+    const size_t size = jpeg.size();
+    if (size < 4 || jpeg[0] != 0xFF || jpeg[1] != 0xD8)
+        return layout;
+    size_t at = 2;
+    while (at + 4 <= size) {
+        if (jpeg[at] != 0xFF)
+            return JpegLayout{};
+        const uint8_t marker = jpeg[at + 1];
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += 2;
+            continue;
+        }
+        const size_t length = static_cast<size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        if (length < 2 || at + 2 + length > size)
+            return JpegLayout{};
+        const uint8_t* body = jpeg.data() + at + 4;
+        const size_t bodySize = length - 2;
+        if (marker == 0xEE && bodySize >= 5 && std::equal(body, body + 5, "Adobe"))
+            layout.adobe = true;
+        // Start of frame: every SOF but DHT (C4), JPG (C8) and DAC (CC).
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC &&
+            bodySize >= 6) {
+            layout.bits = body[0];
+            layout.components = body[5];
+        }
+        if (marker == 0xDA || marker == 0xD9)
+            break;
+        at += 2 + length;
+    }
+    return layout;
+}
+
 } // namespace
 
 int32_t AddLinearGradientShading(PdfWriterContext& writer, const PdfWriterGradient& gradient)
@@ -311,15 +360,26 @@ bool AddImageXObject(PdfWriterContext& writer, const CQN_Image& picture, const s
         d.AddKey("Height", static_cast<PoDoFo::pdf_int64>(h));
         d.AddKey("BitsPerComponent", static_cast<PoDoFo::pdf_int64>(8));
         double formW = w, formH = h;
+        const JpegLayout layout = jpeg != nullptr ? ReadJpegLayout(*jpeg) : JpegLayout{};
+        // A file whose samples a reader cannot be told goes in as its pixels,
+        // over the same size.
+        const bool asFile =
+            (layout.components == 1 || layout.components == 3 || layout.components == 4) && layout.bits == 8;
         if (jpeg != nullptr && !jpeg->empty()) {
-            // The file's bytes as they are.
-            d.AddKey("ColorSpace", PdfName("DeviceRGB"));
+            formW = w * 72.0 / (dpiX > 0 ? dpiX : 72);
+            formH = h * 72.0 / (dpiY > 0 ? dpiY : 72);
+        }
+        if (asFile) {
+            // The file's bytes as they are, described by their own samples.
+            d.AddKey("ColorSpace", PdfName(layout.components == 1   ? "DeviceGray"
+                                           : layout.components == 3 ? "DeviceRGB"
+                                                                    : "DeviceCMYK"));
+            if (layout.components == 4 && layout.adobe)
+                d.AddKey("Decode", Numbers({1, 0, 1, 0, 1, 0, 1, 0}));
             d.AddKey("Filter", PdfName("DCTDecode"));
             PoDoFo::PdfMemoryInputStream in(reinterpret_cast<const char*>(jpeg->data()),
                                             static_cast<PoDoFo::pdf_long>(jpeg->size()));
             image->GetStream()->SetRawData(&in, static_cast<PoDoFo::pdf_long>(jpeg->size()));
-            formW = w * 72.0 / (dpiX > 0 ? dpiX : 72);
-            formH = h * 72.0 / (dpiY > 0 ? dpiY : 72);
         } else {
             const int bytes = picture.BytesPerPixel();
             if (bytes != 3 && bytes != 4 && bytes != 1)

@@ -91,7 +91,8 @@ void SelectCutContourStroke(PdfWriterContext& writer);
 void PaintClippedShading(PdfWriterContext& writer, const std::string& shadingName, const std::string& path,
                          const CQN_Matrix& placement, bool evenOdd = true);
 /// A picture as a form of its size: JPEG bytes unchanged (the form sized by
-/// dpi), other pictures as RGB with their alpha as a soft mask. The
+/// dpi), in the grey, RGB or CMYK space their header names, other pictures
+/// as RGB with their alpha as a soft mask. The
 /// resource name ("Fm%d") goes to `name`; false when it cannot be made.
 bool AddImageXObject(PdfWriterContext& writer, const CQN_Image& picture, const std::vector<uint8_t>* jpeg, double dpiX,
                      double dpiY, std::string& name);
