@@ -643,6 +643,26 @@ TEST(LatticeAngles, FoldIntoOneTurn)
         EXPECT_EQ(CQN_VeskLatticeDialog::KeepAngle(typed), kept) << typed;
 }
 
+// The lattice's lengths show three decimals, and a spin step keeps them:
+// 0.254 in and one step of 0.2 in are 0.454 in, for the box and the bars.
+TEST_F(EffectDialogsTest, ALatticeSpinStepKeepsTheShownDecimals)
+{
+    std::string shown;
+    CQN_VeskLatticeDialog dialog(host, &Page().GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        Enter(driver, CQN_VeskLatticeDialog::Width, "0.254");
+        driver.PressKey(CQN_VeskLatticeDialog::Width, kKeyUp);
+        shown = driver.Text(CQN_VeskLatticeDialog::Width).ToUtf8String();
+        driver.Click(kOk);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskLatticeDialog::kTemplate, nullptr, 2139), kOk);
+    EXPECT_EQ(shown, "0.454 in");
+    const CQN_VeskLatticeSettings* settings = Page().GetSelection().GetObject(0)->GetLatticeSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NEAR(settings->width, 0.454, 1e-9);
+}
+
 TEST_F(EffectDialogsTest, LatticePreviewThenCancelRestoresEveryFormerLattice)
 {
     // The project files' page writer keeps the lattice in the page's checkpoint.

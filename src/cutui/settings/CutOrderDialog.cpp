@@ -284,6 +284,7 @@ bool CQN_VeskCutPathSorterDialog::LoadControls()
 {
     threshold_.SetInputMode(EditInputMode::UnsignedDecimal);
     threshold_.AddSpinArrows(0.001, 100, 1);
+    threshold_.precision = 3; // a spin step writes the length as the box shows it
     for (const char* text : kOrders)
         order_.AddString(text);
     for (const char* text : {"Slow", "Normal", "Fast"})

@@ -65,6 +65,7 @@ bool CQN_VeskFxExtrudeDialog::LoadControls()
         const bool depth = box == &depth_;
         box->SetInputMode(depth ? EditInputMode::UnsignedDecimal : EditInputMode::SignedDecimal);
         box->AddSpinArrows(depth ? 0.1 : -20, 20, 0.5);
+        box->precision = 3; // a spin step writes the length as the box shows it
         box->enterHandler = true;
         box->keyFlags |= kEditEnterNotifies;
         box->valueEvent.Connect([this](CQN_ControlEditBox* changed) { (void)OnControlNotify(0, changed); });

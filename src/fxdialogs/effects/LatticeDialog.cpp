@@ -94,9 +94,10 @@ bool CQN_VeskLatticeDialog::LoadControls()
                                     &angle_, &rotate_}) {
         const bool length = box == &width_ || box == &gap_;
         box->SetInputMode(length ? EditInputMode::UnsignedDecimal : EditInputMode::SignedInteger);
-        if (length)
+        if (length) {
             box->AddSpinArrows(0.01, 100, 0.05);
-        else
+            box->precision = 3; // a spin step writes the length as the box shows it
+        } else
             box->AddSpinArrows(-360, 360, 5);
         box->enterHandler = true;
         box->keyFlags |= kEditEnterNotifies;

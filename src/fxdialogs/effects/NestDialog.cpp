@@ -114,6 +114,9 @@ bool CQN_VeskFxDialog_Nest::LoadControls()
     prepare(width_, EditInputMode::UnsignedDecimal, 0.01, 100, 0.1);
     prepare(height_, EditInputMode::UnsignedDecimal, 0.01, 100, 0.1);
     prepare(spacing_, EditInputMode::UnsignedDecimal, 0.01, 100, 0.1);
+    // A spin step writes the lengths as the boxes show them.
+    for (CQN_ControlEditBox* box : {&width_, &height_, &spacing_})
+        box->precision = 3;
     // Signed, so that a typed negative is corrected as the user sees it.
     prepare(rotations_, EditInputMode::SignedInteger, 0, 100, 1);
     prepare(threshold_, EditInputMode::SignedInteger, 0, 100, 1);
