@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <random>
 
 using namespace imaging_test;
@@ -258,6 +259,49 @@ TEST(Gif, InterlacedAndPlainDecodeAlikeWithTransparency)
     };
     check(plain, {{0, 0, {255, 0, 0, 255}}, {1, 1, {0, 0, 255, 255}}, {2, 2, {0, 255, 0, 255}}});
     check(interlaced, {{0, 0, {255, 0, 0, 255}}, {2, 1, {0, 255, 0, 255}}, {2, 2, {0, 255, 0, 255}}});
+}
+
+TEST(Gif, EachFrameIsColouredByItsOwnMapAndItsTransparentPixelsKeepWhatLiesBeneath)
+{
+    // The letters are the last frame of ImageMagick's -coalesce of each file,
+    // except the uncovered screen around the small frame with its own map:
+    // that is the global map's background entry (index 2, green), as GIF
+    // defines the background colour.
+    const std::map<char, std::vector<uint8_t>> colours{{'R', {255, 0, 0, 255}},    {'B', {0, 0, 255, 255}},
+                                                       {'G', {0, 255, 0, 255}},    {'Y', {255, 255, 0, 255}},
+                                                       {'C', {0, 255, 255, 255}},  {'M', {255, 0, 255, 255}},
+                                                       {'W', {255, 255, 255, 255}}};
+    const auto check = [&](const CQN_Image& image, int x, int y, char expected) {
+        if (expected == 'T')
+            return Pixel(image, x, y)[3] == 0;
+        return Pixel(image, x, y) == colours.at(expected);
+    };
+    struct Case
+    {
+        const char* file;
+        std::vector<std::string> rows;
+    };
+    for (const auto& [file, rows] :
+         std::initializer_list<Case>{// red, then the blue square over it in a frame with its own map
+                                     // whose other pixels are transparent
+                                     {"transparency-optimised.gif", {"RRRRRR", "RRBBRR", "RRBBRR", "RRRRRR"}},
+                                     // red, blue with its own map, then a 2 x 2 lime frame with its own map
+                                     {"local-maps.gif", {"BBBBBB", "BBBBBB", "BBBGGB", "BBBGGB"}},
+                                     // one 2 x 2 frame with its own map on a 4 x 3 screen
+                                     {"local-map-small-frame.gif", {"GYCG", "GMWG", "GGGG"}},
+                                     // the same screen whose background index is the transparent index (T)
+                                     {"background-transparent.gif", {"TRBT", "TRBT", "TTTT"}}}) {
+        GifDecoder decoder;
+        ASSERT_TRUE(decoder.OpenFile(DataFile(file))) << file;
+        CQN_Image image;
+        ASSERT_TRUE(DecodeGif(decoder, image)) << file;
+        ASSERT_EQ(image.Width(), static_cast<int>(rows[0].size())) << file;
+        ASSERT_EQ(image.Height(), static_cast<int>(rows.size())) << file;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
+                EXPECT_TRUE(check(image, x, y, rows[static_cast<size_t>(y)][static_cast<size_t>(x)]))
+                    << file << " " << x << "," << y;
+    }
 }
 
 TEST(Gif, TheEndCodeInTheLastPixelsSubBlockEndsThePicture)
@@ -699,6 +743,30 @@ TEST(Jpeg, GrayRgbAndCmykDecode)
     EXPECT_GE(white[0], 250);
     EXPECT_GE(white[2], 250);
     EXPECT_EQ(white[3], 255);
+}
+
+TEST(Jpeg, EveryMemoryDecodeGivesSeventyTwoDpiAndAJpegPictureKeepsTheErrorCode)
+{
+    // A file written at 300 dpi; the decoders do not read the density.
+    std::vector<uint8_t> pixels(8 * 8 * 3, 200);
+    const auto bytes = EncodeJpeg(8, 8, 24, pixels.data(), 90, 300, 300, true);
+    ASSERT_FALSE(bytes.empty());
+    CQN_Image image;
+    CQN_ImageJpg jpeg;
+    for (CQN_Image* target : {&image, static_cast<CQN_Image*>(&jpeg)}) {
+        target->SetResolution(300, 300);
+        ASSERT_TRUE(target->LoadJpegFromMemory(bytes.data(), bytes.size()));
+        EXPECT_EQ(target->DpiX(), 72);
+        EXPECT_EQ(target->DpiY(), 72);
+    }
+
+    // Bytes without the start-of-image marker end with libjpeg's JERR_NO_SOI
+    // (53 in its message table); a good decode clears the code again.
+    const std::vector<uint8_t> notJpeg{'G', 'I', 'F', '8', '9', 'a', 0, 0};
+    EXPECT_FALSE(jpeg.LoadJpegFromMemory(notJpeg.data(), notJpeg.size()));
+    EXPECT_EQ(jpeg.LastErrorCode(), 53);
+    ASSERT_TRUE(jpeg.LoadJpegFromMemory(bytes.data(), bytes.size()));
+    EXPECT_EQ(jpeg.LastErrorCode(), 0);
 }
 
 TEST(Jpeg, EncodingRoundTripsAndWritesDensity)

@@ -16,6 +16,11 @@ constexpr int kMaxCodeSize = 11; // larger minimum code sizes cannot occur in a 
 constexpr uint64_t kScreenPixelsOfAnyFile = uint64_t{1} << 24;
 constexpr uint64_t kPixelsPerInputByte = 4096;
 
+/// Alpha of a screen pixel while decoding: no frame has covered it yet, so
+/// it is the background, whose opacity the trailer decides. A painted pixel
+/// has 255, and one that only transparent pixels covered has 0.
+constexpr uint8_t kUncoveredAlpha = 1;
+
 } // namespace
 
 bool GifDecoder::OpenFile(const std::string& path)
@@ -80,7 +85,8 @@ bool GifDecoder::ReadColourMap(int entries, std::vector<uint8_t>& map)
     return Read(map.data(), map.size());
 }
 
-bool GifDecoder::DecodeImage(int left, int top, int width, int height, bool interlaced)
+bool GifDecoder::DecodeImage(int left, int top, int width, int height, bool interlaced,
+                             const std::vector<uint8_t>& map)
 {
     uint8_t codeSize = 0;
     if (!ReadByte(codeSize))
@@ -134,6 +140,25 @@ bool GifDecoder::DecodeImage(int left, int top, int width, int height, bool inte
         return true;
     };
 
+    // Each pixel takes its colour from this frame's own map as it arrives; a
+    // pixel of the transparent index leaves what earlier frames painted.
+    const size_t entries = map.size() / 3;
+    auto paint = [&](uint8_t* pixel, uint8_t index) {
+        if (index == transparent_) {
+            if (pixel[3] == kUncoveredAlpha)
+                pixel[3] = 0;
+            return;
+        }
+        if (index < entries) {
+            pixel[0] = map[index * 3u];
+            pixel[1] = map[index * 3u + 1];
+            pixel[2] = map[index * 3u + 2];
+        } else { // an index past the map is black
+            pixel[0] = pixel[1] = pixel[2] = 0;
+        }
+        pixel[3] = 255;
+    };
+
     // Output rows in the order the stream delivers them.
     std::vector<int> rows;
     rows.reserve(static_cast<size_t>(height));
@@ -155,12 +180,14 @@ bool GifDecoder::DecodeImage(int left, int top, int width, int height, bool inte
             error_ = GifError::Cancelled;
             return false;
         }
-        uint8_t* out = &screen_[static_cast<size_t>(top + row) * static_cast<size_t>(screenWidth_) +
-                                static_cast<size_t>(left)];
+        uint8_t* out = &screen_[(static_cast<size_t>(top + row) * static_cast<size_t>(screenWidth_) +
+                                 static_cast<size_t>(left)) *
+                                4];
         int x = 0;
         while (x < width) {
             if (pending > 0) {
-                out[x++] = stack[--pending];
+                paint(out + static_cast<size_t>(x) * 4, stack[--pending]);
+                ++x;
                 continue;
             }
             if (ended)
@@ -257,8 +284,8 @@ bool DecodeGif(GifDecoder& decoder, CQN_Image& image)
         return fail(GifError::ReadPastEnd);
     if ((packed & 0x80) && !decoder.ReadColourMap(1 << ((packed & 7) + 1), decoder.globalMap_))
         return fail(GifError::ReadPastEnd);
-    // The screen is what gets allocated, a byte a pixel and then the picture
-    // of four, whatever the frames cover: a small file may rightly describe a
+    // The screen is what gets allocated, four bytes a pixel that become the
+    // picture, whatever the frames cover: a small file may rightly describe a
     // large screen, up to a bound that only a larger file passes.
     const uint64_t screenPixels = uint64_t{width} * height;
     if (screenPixels == 0 || CheckedDecodedImageBytes(width, height, 32) == 0 ||
@@ -267,12 +294,19 @@ bool DecodeGif(GifDecoder& decoder, CQN_Image& image)
     decoder.screenWidth_ = width;
     decoder.screenHeight_ = height;
     decoder.background_ = background;
+    // The screen starts in the background colour of the global map.
+    uint8_t backgroundColour[4] = {0, 0, 0, kUncoveredAlpha};
+    if (size_t{background} * 3 + 2 < decoder.globalMap_.size())
+        for (size_t c = 0; c < 3; ++c)
+            backgroundColour[c] = decoder.globalMap_[size_t{background} * 3 + c];
     try {
-        decoder.screen_.assign(static_cast<size_t>(screenPixels), background);
+        decoder.screen_.resize(static_cast<size_t>(screenPixels) * 4);
     } catch (const std::bad_alloc&) {
         return fail(GifError::OutOfMemory);
     }
-    bool localInUse = false;
+    for (size_t i = 0; i < decoder.screen_.size(); i += 4)
+        std::memcpy(&decoder.screen_[i], backgroundColour, 4);
+    bool anyFrame = false;
     for (;;) {
         uint8_t kind = 0;
         if (!decoder.ReadByte(kind))
@@ -283,8 +317,7 @@ bool DecodeGif(GifDecoder& decoder, CQN_Image& image)
             if (!decoder.Read16(left) || !decoder.Read16(top) || !decoder.Read16(w) || !decoder.Read16(h) ||
                 !decoder.ReadByte(flags))
                 return fail(GifError::ReadPastEnd);
-            localInUse = (flags & 0x80) != 0;
-            if (localInUse) {
+            if ((flags & 0x80) != 0) {
                 if (!decoder.ReadColourMap(1 << ((flags & 7) + 1), decoder.localMap_))
                     return fail(GifError::ReadPastEnd);
             } else {
@@ -292,8 +325,13 @@ bool DecodeGif(GifDecoder& decoder, CQN_Image& image)
             }
             if (left + w > width || top + h > height)
                 return fail(GifError::NotGif);
-            if (!decoder.DecodeImage(left, top, w, h, (flags & 0x40) != 0))
+            const std::vector<uint8_t>& map =
+                decoder.localMap_.empty() ? decoder.globalMap_ : decoder.localMap_;
+            if (map.empty())
                 return fail(GifError::NotGif);
+            if (!decoder.DecodeImage(left, top, w, h, (flags & 0x40) != 0, map))
+                return fail(GifError::NotGif);
+            anyFrame = true;
         } else if (kind == '!') {
             uint8_t label = 0;
             if (!decoder.ReadByte(label))
@@ -309,22 +347,16 @@ bool DecodeGif(GifDecoder& decoder, CQN_Image& image)
             if (!decoder.SkipSubBlocks())
                 return fail(GifError::ReadPastEnd);
         } else if (kind == ';') {
-            const std::vector<uint8_t>& map = localInUse ? decoder.localMap_ : decoder.globalMap_;
-            if (map.empty())
+            if (!anyFrame && decoder.globalMap_.empty())
                 return fail(GifError::NotGif);
-            if (!image.Create(width, height, 32))
+            // The background no frame covers is opaque unless its index is
+            // the transparent index of the last graphic control extension.
+            const uint8_t backgroundAlpha = decoder.background_ == decoder.transparent_ ? 0 : 255;
+            for (size_t i = 3; i < decoder.screen_.size(); i += 4)
+                if (decoder.screen_[i] == kUncoveredAlpha)
+                    decoder.screen_[i] = backgroundAlpha;
+            if (!image.TakePixels(std::move(decoder.screen_), width, height, 32))
                 return fail(GifError::OutOfMemory);
-            uint8_t* out = image.Pixels();
-            const size_t entries = map.size() / 3;
-            for (size_t i = 0; i < decoder.screen_.size(); ++i, out += 4) {
-                const uint8_t index = decoder.screen_[i];
-                if (index < entries) {
-                    out[0] = map[index * 3];
-                    out[1] = map[index * 3 + 1];
-                    out[2] = map[index * 3 + 2];
-                } // an index past the map stays black
-                out[3] = index == decoder.transparent_ ? 0 : 255;
-            }
             CloseGifReader(decoder);
             return true;
         } else {

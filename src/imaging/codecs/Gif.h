@@ -1,6 +1,8 @@
 #pragma once
 /// GIF decoding into one 32-bit picture of the logical screen. Frames are
-/// painted in file order over the same screen; there is no animation.
+/// painted in file order over the same screen, each through its own colour
+/// map, and their transparent pixels leave the screen beneath; there is no
+/// animation and no disposal.
 
 #include "imaging/Image.h"
 #include "imaging/codecs/DecodeCancel.h"
@@ -34,7 +36,8 @@ private:
     bool Read16(uint16_t& out);
     bool SkipSubBlocks();
     bool ReadColourMap(int entries, std::vector<uint8_t>& map);
-    bool DecodeImage(int left, int top, int width, int height, bool interlaced);
+    bool DecodeImage(int left, int top, int width, int height, bool interlaced,
+                     const std::vector<uint8_t>& map);
 
     std::vector<uint8_t> owned_; ///< the file's bytes when reading a file
     const uint8_t* data_ = nullptr;
@@ -47,7 +50,7 @@ private:
     int screenHeight_ = 0;
     int background_ = 0;
     int transparent_ = -1;
-    std::vector<uint8_t> screen_;
+    std::vector<uint8_t> screen_; ///< red, green, blue, alpha a pixel
     std::vector<uint8_t> globalMap_;
     std::vector<uint8_t> localMap_;
 };

@@ -291,10 +291,16 @@ bool CQN_ImageJpg::LoadFromMemory(const uint8_t* data, size_t length)
 
 bool CQN_Image::LoadJpegFromMemory(const uint8_t* data, size_t length)
 {
+    // A JPEG picture keeps the reason a decode failed.
+    if (auto* jpeg = dynamic_cast<CQN_ImageJpg*>(this))
+        return jpeg->LoadFromMemory(data, length);
     JpegDecodeResult result;
     if (!DecodeJpeg(data, length, JpegCmykOutput::Rgba32, result))
         return false;
-    return TakePixels(std::move(result.pixels), result.width, result.height, result.bitsPerPixel);
+    if (!TakePixels(std::move(result.pixels), result.width, result.height, result.bitsPerPixel))
+        return false;
+    SetResolution(72, 72);
+    return true;
 }
 
 std::vector<uint8_t> EncodeJpeg(int width, int height, int bitsPerPixel, const uint8_t* pixels, int quality,
