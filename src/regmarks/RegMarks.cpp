@@ -68,14 +68,21 @@ bool SameBits(const FrameKey& a, const FrameKey& b)
     return differ == 0;
 }
 
-/// The corner mark that the layout drops and the reading does not measure.
+/// The corner mark that a three-mark reading does not measure. The reading
+/// takes three corners of the mat, and on a landscape mat those are other
+/// marks than on a portrait one: the top layouts leave the bottom-right mark
+/// there (the bottom-left one in portrait, which the alignment does not
+/// use), the bottom layouts the top-left one (the top-right one in portrait).
 std::optional<int> UnmeasuredCorner(int layout, int orientation)
 {
+    const bool portrait = orientation == 1;
     switch (static_cast<MarkLayout>(layout)) {
+    case MarkLayout::ThreeTop:
+    case MarkLayout::ThreeTopBottomRight:
+        return portrait ? std::nullopt : std::optional<int>(3);
     case MarkLayout::ThreeBottom:
-        return orientation == 1 ? 1 : 0;
     case MarkLayout::ThreeBottomBottomRight:
-        return 1;
+        return portrait ? 1 : 0;
     default:
         return std::nullopt;
     }
@@ -129,6 +136,7 @@ bool CQN_VeskRegMarks::ComputeLayout(const MarkLayoutInput& in)
         const bool left = i == 0 || i == 2;
         const bool top = i == 0 || i == 1;
         auto mark = regmarks::NewStrokedMark(t);
+        mark->SetFillType(FillType::Color); // a new shape's own fill
         const double hx0 = left ? c.x + 6 : c.x + 6 - s;
         const double hx1 = left ? c.x + s - 6 : c.x - 6;
         const double vy0 = top ? c.y + 6 : c.y + 6 - s;
@@ -288,6 +296,8 @@ std::optional<MarkAlignment> CQN_VeskRegMarks::ComputeAlignment() const
         const MarkPoint m2 = inches(2);
         if (*missing == 1)
             m1 = {m0.x + m3.x - m2.x, m0.y + m3.y - m2.y};
+        else if (*missing == 3)
+            m3 = {m1.x + m2.x - m0.x, m1.y + m2.y - m0.y};
         else
             m0 = {m1.x + m2.x - m3.x, m1.y + m2.y - m3.y};
     }

@@ -23,9 +23,9 @@ public:
     void SetDefaults() override;
     bool ComputeLayout(const MarkLayoutInput& input) override;
     /// From the expected and measured corner marks of the last layout, at
-    /// that layout's resolution. Layouts that drop a corner ("3b", and
-    /// "3bbr" whose second mark is not measured) complete it from the other
-    /// three. Nothing when the marks give no usable transform.
+    /// that layout's resolution. A three-mark reading ("3t", "3tbr", "3b",
+    /// "3bbr") completes the mark it does not measure from the other three.
+    /// Nothing when the marks give no usable transform.
     [[nodiscard]] std::optional<MarkAlignment> ComputeAlignment() const override;
 
     /// Reads nothing of the element: the generic set takes its values from

@@ -106,6 +106,16 @@ TEST(GenericMarks, ArmsPointInwardWithAGapAtTheCorner)
     EXPECT_NEAR(arm.x1, 69.59, 0.01);
     EXPECT_EQ(paths.GetPath(2)->GetNodeCount(), 9u);
     EXPECT_EQ(Names(set), "    ");
+
+    // Black strokes of the mark thickness; the fill stays a new shape's
+    // own: colour.
+    CQN_VeskObjectShape& mark = *set.GetCornerMark(0);
+    FillType fill = FillType::None;
+    (void)mark.GetFillType(fill);
+    EXPECT_EQ(fill, FillType::Color);
+    double width = 0;
+    (void)mark.GetStrokeWidth(width);
+    EXPECT_NEAR(width, 0.25 / 25.4 * 96, 1e-9);
 }
 
 TEST(GenericMarks, ThreeMarkLayoutsDropAndNameByOrientation)
@@ -268,6 +278,69 @@ TEST(GenericMarks, UnmeasuredCornersAreCompletedAndCoincidingMarksRefused)
     set.SetMeasuredBottomRight(0, 0);
     set.SetLayoutType(static_cast<int>(MarkLayout::Four));
     EXPECT_FALSE(set.ComputeAlignment());
+}
+
+// A by-hand reading of a three-mark layout takes three corners of the mat;
+// on a landscape mat those are other marks than on a portrait one. Each
+// mark read 0.1 inch right and 0.05 inch down of where it was laid out must
+// give exactly that shift, whatever the unread mark holds.
+TEST(GenericMarks, ThreeMarkReadingsAlignInBothOrientations)
+{
+    using L = MarkLayout;
+    struct Case
+    {
+        L layout;
+        int orientation;
+        std::array<int, 3> read;
+    };
+    for (const auto& [layout, orientation, read] : std::initializer_list<Case>{
+             {L::ThreeTop, 1, {0, 1, 3}},
+             {L::ThreeTop, 0, {2, 0, 1}},
+             {L::ThreeTopBottomRight, 1, {0, 1, 3}},
+             {L::ThreeTopBottomRight, 0, {2, 0, 1}},
+             {L::ThreeBottom, 1, {0, 2, 3}},
+             {L::ThreeBottom, 0, {2, 3, 1}},
+             {L::ThreeBottomBottomRight, 1, {0, 2, 3}},
+             {L::ThreeBottomBottomRight, 0, {2, 3, 1}},
+         }) {
+        const std::string what = "layout " + std::to_string(static_cast<int>(layout)) + " orientation " +
+                                 std::to_string(orientation);
+        CQN_VeskRegMarks set;
+        const auto measure = [&set](int i, double x, double y) {
+            switch (i) {
+            case 0:
+                set.SetMeasuredTopLeft(x, y);
+                break;
+            case 1:
+                set.SetMeasuredTopRight(x, y);
+                break;
+            case 2:
+                set.SetMeasuredBottomLeft(x, y);
+                break;
+            default:
+                set.SetMeasuredBottomRight(x, y);
+                break;
+            }
+        };
+        set.SetLayoutType(static_cast<int>(layout));
+        MarkLayoutInput in = Objects(1, 1, 5, 4, orientation);
+        in.stepsPerInchX = in.stepsPerInchY = 1000;
+        ASSERT_TRUE(set.ComputeLayout(in)) << what;
+        // The unread mark keeps a stale value: here the origin.
+        for (int i = 0; i < 4; ++i)
+            measure(i, 0, 0);
+        for (const int i : read) {
+            const MarkPoint n = set.ExpectedCorners()[static_cast<std::size_t>(i)];
+            measure(i, n.x + 100, n.y + 50);
+        }
+        const std::optional<MarkAlignment> a = set.ComputeAlignment();
+        ASSERT_TRUE(a) << what;
+        EXPECT_NEAR(a->shiftX, 0.1, 1e-9) << what;
+        EXPECT_NEAR(a->shiftY, 0.05, 1e-9) << what;
+        EXPECT_NEAR(a->scaleX, 1, 1e-9) << what;
+        EXPECT_NEAR(a->scaleY, 1, 1e-9) << what;
+        EXPECT_NEAR(std::remainder(a->angle, 360), 0, 1e-9) << what;
+    }
 }
 
 // A mark read at no number gives no transform, whichever part of it the
