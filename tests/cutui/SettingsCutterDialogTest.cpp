@@ -468,3 +468,34 @@ TEST_F(CutterSettingsTest, ToolOffsetAndJogReadInInchesInAMillimetreDocument)
                   std::vector<std::int32_t>({508, -127, typed[0] != '\0' ? 254 : 32, 95}));
     }
 }
+
+TEST_F(CutterSettingsTest, SaveKeepsTheStoredMarkLayoutUntilAnotherIsChosen)
+{
+    // The model offers "1 (TL)" (4) and "1 (BR)" (7). A stored layout the
+    // list does not offer shows as its first entry, and a mark set that holds
+    // another layout than the model shows the model's; a Save with nothing
+    // chosen keeps both as they are. A choice stores the chosen layout.
+    struct Case
+    {
+        int model, set, choose, expectModel, expectSet;
+    };
+    for (const auto& [model, set, choose, expectModel, expectSet] :
+         std::initializer_list<Case>{{3, 3, -1, 3, 3}, {4, 3, -1, 4, 3}, {3, 3, 1, 7, 7}, {4, 3, 1, 7, 7}}) {
+        brand.model.p2c_regmark = model;
+        brand.model.marks.SetLayoutType(set);
+        CQN_VeskCutterSettingsDialog dialog(brand, nullptr, folder);
+        const int result =
+            RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
+                EXPECT_EQ(d.Text(I_(I::MarkType)).ToUtf8(), "1 (TL)");
+                if (choose >= 0) {
+                    EXPECT_TRUE(d.Choose(I_(I::MarkType), choose));
+                }
+                d.Click(kIdOk);
+            });
+        const std::string what =
+            std::to_string(model) + "/" + std::to_string(set) + " choose " + std::to_string(choose);
+        EXPECT_EQ(result, kIdOk) << what;
+        EXPECT_EQ(brand.model.p2c_regmark, expectModel) << what;
+        EXPECT_EQ(brand.model.marks.GetLayoutType(), expectSet) << what;
+    }
+}

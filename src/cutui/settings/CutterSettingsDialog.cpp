@@ -448,6 +448,7 @@ void CQN_VeskCutterSettingsDialog::UpdateControls()
     CQN_VeskRegMarksBase* marks = Marks();
     const auto type = std::find(layoutTypes_.begin(), layoutTypes_.end(), m.p2c_regmark);
     markType_.SetCurSel(type != layoutTypes_.end() ? static_cast<int>(type - layoutTypes_.begin()) : 0);
+    layoutChosen_ = false;
     if (marks != nullptr) {
         const auto offset = std::find(offsetTypes_.begin(), offsetTypes_.end(), marks->GetOffsetType());
         offsetType_.SetCurSel(offset != offsetTypes_.end() ? static_cast<int>(offset - offsetTypes_.begin()) : 0);
@@ -528,6 +529,7 @@ void CQN_VeskCutterSettingsDialog::OnMarkTypeChanged()
     if (chosen < 0 || chosen >= static_cast<int>(layoutTypes_.size()) || layoutTypes_[chosen] < 0)
         return;
     settings_->SetRegMarkLayout(layoutTypes_[chosen]);
+    layoutChosen_ = true;
     ShowMarkValues();
 }
 
@@ -815,8 +817,12 @@ bool CQN_VeskCutterSettingsDialog::SaveControls()
     }
     CQN_VeskRegMarksBase* marks = Marks();
     if ((Has(SetupA::MarkSize) || Has(SetupA::MarkType)) && marks != nullptr) {
+        // The list shows a stored layout it does not offer, or one the mark
+        // set does not hold, as some entry: a Save with nothing chosen keeps
+        // what is stored.
         const int chosen = markType_.GetCurSel();
-        if (chosen >= 0 && chosen < static_cast<int>(layoutTypes_.size()) && layoutTypes_[chosen] >= 0)
+        if (layoutChosen_ && chosen >= 0 && chosen < static_cast<int>(layoutTypes_.size()) &&
+            layoutTypes_[chosen] >= 0)
             m.SetRegMarkLayout(layoutTypes_[chosen]);
         const int offsetType = offsetType_.GetCurSel();
         if (offsetType >= 0 && offsetType < static_cast<int>(offsetTypes_.size()))

@@ -172,6 +172,9 @@ protected:
     PlotterUnit plotterUnit_ = PlotterUnit::Inch;
     double unitFactor_ = 1.0;
     std::vector<int> layoutTypes_;
+    /// Whether the user chose a mark layout since the controls were filled:
+    /// only then does Save store one.
+    bool layoutChosen_ = false;
     std::vector<int> offsetTypes_;
     bool savedPrefs_ = false;
 
