@@ -9,6 +9,7 @@
 
 #include "app/Startup.h"
 #include "app/UpdateCheck.h"
+#include "app/WindowMessages.h"
 #include "app/WorkspaceUI.h"
 #include "app/dialogs/AboutBox.h"
 #include "cutters/CutterList.h"
@@ -416,6 +417,10 @@ int RunProgram(CQN_Application& app)
     using Kind = CQN_VeskCommandLine::Kind;
     window.ApplyOptionsToStartupDocument(line.kind == Kind::OpenProject || line.kind == Kind::OpenAnyProject ||
                                          line.kind == Kind::ReadIntoCurrent);
+    // Other programs reach the window from here on; a run that finds another
+    // one listening leaves the messages to it.
+    CQN_VeskWindowMessages messages(window);
+    (void)messages.Listen(WindowMessagePortPath());
     if (app.hooks.onStarted != nullptr)
         app.hooks.onStarted(window);
     int code = static_cast<int>(ExitCode::Ok);

@@ -181,22 +181,8 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
         if (document == nullptr) {
             ClearPendingAction();
             if (action == PendingAction::Quit) {
-                quit_ = true;
-                StoreWindowPlacement();
-                StoreLibraryBrowserPlacement();
-                (void)SaveCustomColors(CustomColorsFile()); // a failure keeps the old file
-                StoreFavoriteFonts();
-                FontCache::Instance().Clear(); // the font files this run opened
-                GetAppOptions().trace_m = static_cast<TraceMode>(GetTraceSettings().mode);
-                GetAppOptions().last_fillcolor = DefaultStyle().fill_color; // the colours new shapes take
-                GetAppOptions().last_strokecolor = DefaultStyle().stroke_color;
-                Show(false);
-                // Posted, so that the loop of a question still open ends first;
-                // a window gone by then ends no loop of whatever runs after it.
-                PostToInterfaceThread([alive = std::weak_ptr<int>(printAlive_)] {
-                    if (!alive.expired())
-                        QuitInterfaceLoop(0);
-                });
+                Shutdown();
+                return;
             }
             ShowCurrentDocument();
             return;
@@ -260,6 +246,32 @@ void RememberMatSettings(const CQN_VeskDocument& document, CQN_VeskAppOptions& o
     default:
         break; // a unit of no name leaves the option as it was
     }
+}
+
+void CQN_VeskWorkspaceUI::Shutdown()
+{
+    if (quit_)
+        return;
+    quit_ = true;
+    // A quit asked by another program leaves documents open: the next start
+    // begins on the current one's mat.
+    if (const CQN_VeskDocument* document = GetCurrentDocument(); document != nullptr)
+        RememberMatSettings(*document, GetAppOptions());
+    StoreWindowPlacement();
+    StoreLibraryBrowserPlacement();
+    (void)SaveCustomColors(CustomColorsFile()); // a failure keeps the old file
+    StoreFavoriteFonts();
+    FontCache::Instance().Clear(); // the font files this run opened
+    GetAppOptions().trace_m = static_cast<TraceMode>(GetTraceSettings().mode);
+    GetAppOptions().last_fillcolor = DefaultStyle().fill_color; // the colours new shapes take
+    GetAppOptions().last_strokecolor = DefaultStyle().stroke_color;
+    Show(false);
+    // Posted, so that the loop of a question still open ends first; a window
+    // gone by then ends no loop of whatever runs after it.
+    PostToInterfaceThread([alive = std::weak_ptr<int>(printAlive_)] {
+        if (!alive.expired())
+            QuitInterfaceLoop(0);
+    });
 }
 
 void CQN_VeskWorkspaceUI::CloseCurrentDocument()

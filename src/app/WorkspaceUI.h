@@ -490,6 +490,12 @@ public:
     void SetExportOptionsDialog(ExportOptionsDialog dialog) { exportOptionsDialog_ = std::move(dialog); }
     [[nodiscard]] CQN_VeskExporterRegistry& GetExporters() { return exporters_; }
     bool ExitApplication();
+    /// The tear-down at quit: what the next start needs goes into the options,
+    /// the window hides and the event loop is asked to end. Exit reaches it
+    /// once every document is closed; a quit asked by another program comes
+    /// here at once, with documents still open and nothing asked or saved.
+    /// Runs once; later calls do nothing.
+    void Shutdown();
     /// Reads a project file into a new document and makes it current. With
     /// `reuseOpen` a project already open is shown instead and, when it has
     /// changes, the user may go back to its file; an import opens a copy.

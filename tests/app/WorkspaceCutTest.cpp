@@ -4,6 +4,7 @@
 #include "app/WorkspaceCut.h"
 #include "app/Application.h"
 #include "app/Commands.h"
+#include "app/WindowMessages.h"
 #include "app/WorkspaceBars.h"
 #include "app/WorkspaceUI.h"
 #include "canvas/ControlMatUI.h"
@@ -32,6 +33,7 @@
 #include "platform/time/Clock.h"
 #include "project/VskfFront.h"
 #include "regmarks/MarkSetBase.h"
+#include "support/platform/MessageClient.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
@@ -43,6 +45,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -462,6 +465,20 @@ TEST_F(WorkspaceCutTest, ACutterReloadsItsPreferencesOnRequest)
     EXPECT_TRUE(window->ReloadCutterPrefs(84, -1)) << "any model";
     EXPECT_EQ(cutter->GetModelIndex(), 0);
     EXPECT_EQ(cutter->GetCurrentSettings()->GetCutToolData(0)->spc, 5);
+
+    // The same request as another program sends it, through the port.
+    writePrefs("PlotterGenericDmpl", 3);
+    {
+        CQN_VeskWindowMessages messages(*window);
+        ASSERT_TRUE(messages.Listen(WindowMessagePortPath()));
+        ASSERT_TRUE(SendToMessagePort(WindowMessagePortPath(), "reload-cutter-prefs 84 0\n"));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (cutter->GetCurrentSettings()->GetCutToolData(0)->spc != 3 &&
+               std::chrono::steady_clock::now() < deadline)
+            ProcessPendingEvents();
+    }
+    EXPECT_EQ(cutter->GetCurrentSettings()->GetCutToolData(0)->spc, 3);
+    EXPECT_EQ(cutter->GetModelIndex(), 1);
 
     GetAppFolders().Set(AppFolder::Preferences, before);
     std::filesystem::remove_all(folder);

@@ -267,6 +267,9 @@ public:
     void SetMinimumTrackSize(int width, int height);
     bool GetCursorClientPos(int& x, int& y) const;
     bool Show(bool show);
+    /// Shows a top-level window (restored when minimised) above the others
+    /// and asks the desktop to give it the keyboard.
+    bool BringToTop();
     [[nodiscard]] bool IsVisible() const;
     /// Enables or disables the window with everything in it; disabled, it
     /// stays on screen with its controls greyed.

@@ -1182,6 +1182,19 @@ bool CQN_Dialog::Show(bool show)
     return true;
 }
 
+bool CQN_Dialog::BringToTop()
+{
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    if (w->isMinimized())
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return true;
+}
+
 bool CQN_Dialog::SetFramedBackground(unsigned fill, unsigned lightEdge, unsigned darkEdge)
 {
     CQN_DialogWidget* w = DialogWidgetOf(*this);
