@@ -78,6 +78,9 @@ bool DeliverWindowMessage(CQN_VeskWorkspaceUI& window, const CQN_VeskWindowMessa
     case Kind::None:
         return false;
     case Kind::Quit:
+        // Nobody is asked, so unsaved work is kept for the next start to
+        // recover rather than thrown away.
+        window.KeepUnsavedWorkForRecovery();
         window.Shutdown();
         return true;
     case Kind::ReloadCutterPrefs:

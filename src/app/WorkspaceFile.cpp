@@ -8,6 +8,7 @@
 
 #include "canvas/ControlMatUI.h"
 #include "document/Document.h"
+#include "document/autosave/Autosave.h"
 #include "document/page/Page.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
@@ -272,6 +273,21 @@ void CQN_VeskWorkspaceUI::Shutdown()
         if (!alive.expired())
             QuitInterfaceLoop(0);
     });
+}
+
+void CQN_VeskWorkspaceUI::KeepUnsavedWorkForRecovery()
+{
+    for (const auto& document : documents_.Documents()) {
+        if (!document->IsModified() || !document->autosave)
+            continue;
+        // The copy lives in the undo folder, which then stays as well, as
+        // after a crash; the next start's recovery removes both. Without a
+        // copy written the document goes as at any close.
+        if (document->autosave->WriteSnapshot(true)) {
+            document->autosave.reset();
+            document->undo_manager->folder = CQN_FilePath();
+        }
+    }
 }
 
 void CQN_VeskWorkspaceUI::CloseCurrentDocument()

@@ -496,6 +496,10 @@ public:
     /// here at once, with documents still open and nothing asked or saved.
     /// Runs once; later calls do nothing.
     void Shutdown();
+    /// Writes a full autosave copy of every document with unsaved changes and
+    /// lets the copy outlive the document, so that the next start offers to
+    /// recover it as after a crash. For a quit that asks nobody.
+    void KeepUnsavedWorkForRecovery();
     /// Reads a project file into a new document and makes it current. With
     /// `reuseOpen` a project already open is shown instead and, when it has
     /// changes, the user may go back to its file; an import opens a copy.

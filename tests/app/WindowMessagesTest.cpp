@@ -4,8 +4,11 @@
 
 #include "app/WindowMessages.h"
 #include "document/DataList.h"
+#include "document/undo/PageCodec.h"
+#include "document/autosave/Autosave.h"
 #include "foundation/files/FilePath.h"
 #include "options/AppOptions.h"
+#include "project/ProjectPageCodec.h"
 #include "support/platform/MessageClient.h"
 
 #include <chrono>
@@ -135,10 +138,12 @@ TEST_F(WindowMessagesTest, AProjectHandedOverOpensAfterTheSaveQuestion)
 }
 
 // 32823 quits at once: no question, the documents still open, and the
-// current one's mat and unit kept for the next start. A malformed quit
-// line does not quit.
+// current one's mat and unit kept for the next start; unsaved work stays
+// as an autosave copy after the document is gone, for the next start to
+// recover. A malformed quit line does not quit.
 TEST_F(WindowMessagesTest, TheQuitMessageQuitsWithoutAQuestion)
 {
+    RegisterProjectPageCodec(); // the autosave copy's writer, as the program has it
     AddSquare(1, 1);
     Document().SetChanged(true);
     Document().units = DocumentUnit::Centimetre;
@@ -153,6 +158,17 @@ TEST_F(WindowMessagesTest, TheQuitMessageQuitsWithoutAQuestion)
     EXPECT_EQ(window->DocumentCount(), 1u);
     EXPECT_EQ(GetAppOptions().last_mat_units, MatUnits::Centimetre);
     EXPECT_FALSE(window->IsVisible());
+
+    const std::filesystem::path copy = Document().autosave_folder.GetPathUtf8();
+    ASSERT_FALSE(copy.empty());
+    ASSERT_TRUE(window->GetDocumentList().CloseDocument(Document().serial));
+    ASSERT_TRUE(std::filesystem::exists(copy / kAutosaveManifestName));
+    CQN_VeskDocument recovered;
+    ASSERT_TRUE(CQN_VeskAutosave::ReadRecord(CQN_FilePath(copy.string()), recovered));
+    ASSERT_FALSE(recovered.pages.empty());
+    EXPECT_EQ(recovered.pages[0]->GetRoot()->children.size(), 2u);
+    std::filesystem::remove_all(copy.parent_path());
+    RegisterPageCodec(nullptr);
 }
 
 // Lines that are no message, as the port hands them over.
