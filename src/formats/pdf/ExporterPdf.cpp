@@ -176,8 +176,34 @@ bool CQN_VeskObjectExporterPdf::WriteExportedObjectPdf(CQN_VeskObject& object, P
     }
     const auto& children = object.Children();
     const ClipMode clip = object.GetClip();
-    if (clip != ClipMode::None && children.size() >= 2) {
-        // The last child bounds the others; masks clip like clip paths.
+    if (clip == ClipMode::Mask && children.size() >= 2) {
+        // The last child shows the others where it is light and opaque, as a
+        // soft mask of its own drawing: a picture masks by its pixels, which
+        // a clip by its outline would lose. Pass 0 registers the pictures of
+        // both sides.
+        if (pass_ == 0) {
+            for (size_t i = 0; i + 1 < children.size(); ++i)
+                (void)WriteExportedObjectPdf(*children[i], writer, flags);
+            (void)WriteExportedObjectPdf(*children.back(), writer, flags | MaskContent);
+            return true;
+        }
+        std::string page = std::move(writer.content);
+        writer.content.clear();
+        (void)WriteExportedObjectPdf(*children.back(), writer, flags | MaskContent);
+        const std::string mask = std::move(writer.content);
+        writer.content = std::move(page);
+        const std::string name = AddContentSoftMask(writer, mask);
+        // A mask that cannot be made shows nothing rather than everything.
+        if (name.empty())
+            return true;
+        writer.content += "q\n/" + name + " gs\n";
+        for (size_t i = 0; i + 1 < children.size(); ++i)
+            (void)WriteExportedObjectPdf(*children[i], writer, flags);
+        writer.content += "Q\n";
+        return true;
+    }
+    if (clip == ClipMode::Parent && children.size() >= 2) {
+        // The last child bounds the others.
         if (pass_ == 1) {
             // The clip outline is often held in a folder: every visible path
             // under the last child bounds the others, by the even-odd rule
@@ -200,8 +226,15 @@ bool CQN_VeskObjectExporterPdf::WriteExportedObjectPdf(CQN_VeskObject& object, P
             (void)WriteExportedObjectPdf(*child, writer, flags);
         return true;
     }
-    if (options_->selectionOnly && !(flags & RegMark) && !IsInExportedSelection(object))
+    if (options_->selectionOnly && !(flags & (RegMark | MaskContent)) && !IsInExportedSelection(object))
         return false;
+    // Print-and-cut cut lines inside a mask are not part of the picture.
+    if (flags & MaskContent) {
+        CutStyle cut = CutStyle::Cut;
+        (void)object.GetCutStyle(cut);
+        if (cut == CutStyle::PrintCutCut)
+            return false;
+    }
     if (object.kind == ObjectKind::Image) {
         WriteImage(object, writer);
         return true;

@@ -25,7 +25,10 @@ public:
                               CQN_VeskExportOptions& options) override;
 
 private:
-    enum WriteFlag : unsigned { RegMark = 1 };
+    enum WriteFlag : unsigned {
+        RegMark = 1,
+        MaskContent = 4, ///< drawn into a soft mask, whatever the selection
+    };
     bool WriteExportedObjectPdf(CQN_VeskObject& object, PdfWriterContext& writer, unsigned flags);
     void WriteImage(CQN_VeskObject& object, PdfWriterContext& writer);
     void WriteLeaf(CQN_VeskObject& object, PdfWriterContext& writer);

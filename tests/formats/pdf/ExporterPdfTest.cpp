@@ -688,3 +688,50 @@ TEST_F(PdfExport, AMaskWhoseOutlineIsAClipGroupShowsTheirIntersection)
     EXPECT_EQ(int(px.At(100, 140)[1]), 255) << "the circle's bottom half is shown";
     EXPECT_EQ(int(px.At(250, 50)[1]), 255) << "the mask outside the circle is painted";
 }
+
+// A 4 x 2 picture masks a blue rectangle of its size: the mask shows the
+// rectangle where the picture is light and opaque. The picture's left half
+// is white; its right half is black, or transparent. rsvg-convert draws
+// both files blue on the left and nothing on the right.
+TEST_F(PdfExport, APictureMaskShowsWhatItsLightPixelsCover)
+{
+    struct Case
+    {
+        const char* what;
+        const char* png; // base64
+    };
+    for (const auto& [what, png] : std::initializer_list<Case>{
+             {"white and black", "iVBORw0KGgoAAAANSUhEUgAAAAQAAAACCAIAAADwyuo0AAAAEElEQVR4nGP4DwYMEIDMAQC/"
+                                 "Wgv17GuelwAAAABJRU5ErkJggg=="},
+             {"white and transparent",
+              "iVBORw0KGgoAAAANSUhEUgAAAAQAAAACCAYAAAB/qH1jAAAAEElEQVR4nGP4DwUMMIAuAABO4Q/"
+              "xPMt/gAAAAABJRU5ErkJggg=="}}) {
+        SCOPED_TRACE(what);
+        const std::string svg =
+            std::string(
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                "width=\"4in\" height=\"4in\" viewBox=\"0 0 384 384\"><defs><mask id=\"m\">"
+                "<image x=\"0\" y=\"0\" width=\"200\" height=\"100\" preserveAspectRatio=\"none\" "
+                "xlink:href=\"data:image/png;base64,") +
+            png +
+            "\"/></mask></defs><rect x=\"0\" y=\"0\" width=\"200\" height=\"100\" fill=\"#0000ff\" "
+            "mask=\"url(#m)\"/></svg>";
+        CQN_VeskObjectImporterSvg importer(96);
+        auto design =
+            importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
+        ASSERT_TRUE(design);
+        CQN_VeskObject* added = design.get();
+        ASSERT_TRUE(page->AddObject(std::move(design)));
+        Pixels px;
+        ASSERT_TRUE(Render(Export("picture-mask.pdf"), 96, px));
+        ASSERT_TRUE(page->DeleteObject(added));
+        for (const auto& [x, y, rgb] : std::initializer_list<std::tuple<int, int, std::array<int, 3>>>{
+                 {20, 20, {0, 0, 255}},       // under the white half
+                 {70, 80, {0, 0, 255}},       // under the white half
+                 {130, 20, {255, 255, 255}},  // under the other half
+                 {180, 80, {255, 255, 255}},  // under the other half
+                 {300, 50, {255, 255, 255}}}) // outside
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(int(px.At(x, y)[k]), rgb[k], 2) << x << "," << y << " channel " << k;
+    }
+}

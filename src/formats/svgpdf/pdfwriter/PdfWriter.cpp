@@ -47,6 +47,10 @@ void FlushPage(PdfWriterContext& writer)
 {
     if (writer.page == nullptr)
         return;
+    if (PdfObject* resources = writer.page->GetResources())
+        for (PdfObject* form : writer.maskForms)
+            form->GetDictionary().AddKey("Resources", *resources);
+    writer.maskForms.clear();
     PdfObject* contents = writer.page->GetContentsForAppending();
     contents->GetStream()->Set(writer.content.data(), static_cast<PoDoFo::pdf_long>(writer.content.size()));
     writer.content.clear();
@@ -75,6 +79,7 @@ bool OpenPdfWriter(PdfWriterContext& writer, const CQN_FilePath& path)
     writer.content.clear();
     writer.shadingCount = 0;
     writer.opacityShadings.clear();
+    writer.maskForms.clear();
     return true;
 }
 
@@ -113,6 +118,7 @@ bool ClosePdfWriter(PdfWriterContext& writer)
         ok = false;
     }
     writer.opacityShadings.clear();
+    writer.maskForms.clear();
     writer.document.reset();
     writer.page = nullptr;
     return ok;
@@ -226,9 +232,10 @@ int32_t AddShading(PdfWriterContext& writer, const PdfWriterGradient& gradient, 
     return number;
 }
 
-/// The ExtGState whose soft mask is the luminosity of the opacity shading
-/// under the placement, over the whole page; its resource name.
-std::string AddShadingSoftMask(PdfWriterContext& writer, PdfObject& opacity, const std::string& placement)
+/// The ExtGState whose soft mask is the luminosity of the form, a
+/// transparency group over the whole page in the colour space; its resource name.
+std::string AddLuminositySoftMask(PdfWriterContext& writer, const char* colorSpace, PdfDictionary* resources,
+                                  const std::string& content)
 {
     auto& objects = writer.document->GetObjects();
     const PoDoFo::PdfRect box = writer.page->GetMediaBox();
@@ -240,14 +247,12 @@ std::string AddShadingSoftMask(PdfWriterContext& writer, PdfObject& opacity, con
     PdfDictionary group;
     group.AddKey("Type", PdfName("Group"));
     group.AddKey("S", PdfName("Transparency"));
-    group.AddKey("CS", PdfName("DeviceGray"));
+    group.AddKey("CS", PdfName(colorSpace));
     fd.AddKey("Group", group);
-    PdfDictionary shadings;
-    shadings.AddKey("Sh0", opacity.Reference());
-    PdfDictionary resources;
-    resources.AddKey("Shading", shadings);
-    fd.AddKey("Resources", resources);
-    const std::string content = placement + "/Sh0 sh\n";
+    if (resources != nullptr)
+        fd.AddKey("Resources", *resources);
+    else
+        writer.maskForms.push_back(form);
     form->GetStream()->Set(content.data(), static_cast<PoDoFo::pdf_long>(content.size()));
 
     PdfDictionary mask;
@@ -259,6 +264,17 @@ std::string AddShadingSoftMask(PdfWriterContext& writer, PdfObject& opacity, con
     const std::string name = fmt::format("SM{}", ++writer.softMaskCount);
     writer.page->AddResource(PdfName(name), state->Reference(), PdfName("ExtGState"));
     return name;
+}
+
+/// The ExtGState whose soft mask is the luminosity of the opacity shading
+/// under the placement, over the whole page; its resource name.
+std::string AddShadingSoftMask(PdfWriterContext& writer, PdfObject& opacity, const std::string& placement)
+{
+    PdfDictionary shadings;
+    shadings.AddKey("Sh0", opacity.Reference());
+    PdfDictionary resources;
+    resources.AddKey("Shading", shadings);
+    return AddLuminositySoftMask(writer, "DeviceGray", &resources, placement + "/Sh0 sh\n");
 }
 
 /// What a JPEG file's header says of its samples.
@@ -428,6 +444,17 @@ bool AddImageXObject(PdfWriterContext& writer, const CQN_Image& picture, const s
         return true;
     } catch (const PdfError&) {
         return false;
+    }
+}
+
+std::string AddContentSoftMask(PdfWriterContext& writer, const std::string& content)
+{
+    if (writer.page == nullptr)
+        return {};
+    try {
+        return AddLuminositySoftMask(writer, "DeviceRGB", nullptr, content);
+    } catch (const PdfError&) {
+        return {};
     }
 }
 

@@ -66,6 +66,9 @@ struct PdfWriterContext
     /// The shadings of the stops' opacities (DeviceGray), by the name of the
     /// colour shading they go with; only gradients with a translucent stop.
     std::map<std::string, PoDoFo::PdfObject*> opacityShadings;
+    /// The soft-mask forms of the current page; they take the page's
+    /// resources when the page is finished, since their content names them.
+    std::vector<PoDoFo::PdfObject*> maskForms;
 };
 
 /// Starts a document for the path; nothing is written before ClosePdfWriter.
@@ -99,5 +102,10 @@ bool AddImageXObject(PdfWriterContext& writer, const CQN_Image& picture, const s
 /// An ExtGState with the stroke (CA) or fill (ca) opacity, one per value
 /// and page; its resource name, or nothing for an opaque value.
 [[nodiscard]] std::string AddOpacityState(PdfWriterContext& writer, bool stroke, double alpha);
+/// An ExtGState whose soft mask is the luminosity of the content (page
+/// operators in page space, over a black backdrop, naming the page's
+/// resources): what follows it shows where the content is light and opaque.
+/// Its resource name, or nothing when it cannot be made.
+[[nodiscard]] std::string AddContentSoftMask(PdfWriterContext& writer, const std::string& content);
 /// A number as content text: locale-free, at most 4 decimals.
 [[nodiscard]] std::string PdfNumber(double value);
