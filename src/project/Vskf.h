@@ -335,6 +335,12 @@ protected:
     /// Reads one settings child (`rhinestone` ... `cmpreset`) into the object;
     /// false when the name is none of them.
     bool ReadSettingsChild(CQN_VeskObject& object, CQN_XmlNode child);
+    /// A shape's or glyph's `gradient_fill` in the older layout, which that
+    /// layout does not read: only a generic object takes its gradient there.
+    [[nodiscard]] bool IsOlderLayoutGradient(CQN_XmlNode child) const
+    {
+        return InLayout2() && child.IsNamed("gradient_fill");
+    }
     /// Rhinestone, lattice, line-fill and pierce settings of the object, in file order.
     void WriteDecorations(CQN_VeskObject& object, CQN_XmlWriter& writer);
     /// Reads a `rhinestone`, `lattice`, `linefill` or `pierce` child into the object;

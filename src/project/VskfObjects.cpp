@@ -689,7 +689,7 @@ bool CQN_VeskVskf::ReadShape(CQN_VeskObject& object, CQN_XmlNode element)
             ReadPathList(object, child);
         else if (child.IsNamed("transform"))
             ReadTransform(object, child);
-        else
+        else if (!IsOlderLayoutGradient(child))
             ReadSettingsChild(object, child);
     }
     object.SetMatrixFlags(object.transform, 0);

@@ -150,8 +150,13 @@ bool CQN_VeskVskf::ReadGlyph(CQN_VeskObjectGlyph& g, CQN_XmlNode element)
     }
     a.Word<GlyphType>("glyph_type", kGlyphTypes, g.glyph_type);
     bool fontSeen = false;
+    const bool layout3 = v == 3 && !InLayout2();
     for (CQN_XmlNode child : Children(element)) {
         if (child.IsNamed("font")) {
+            // A version-3 glyph's library names its font, which a font
+            // element without a name keeps.
+            if (layout3)
+                g.EditFont().SetFaceName(g.name2);
             ReadFont(g.EditFont(), child);
             fontSeen = true;
         } else if ((child.IsNamed("path_list") || IsOutlineElement(child))) {
@@ -166,7 +171,7 @@ bool CQN_VeskVskf::ReadGlyph(CQN_VeskObjectGlyph& g, CQN_XmlNode element)
             ReadTransform(g, child);
         else if (child.IsNamed("hilite_box"))
             ReadGlyphChildren(g.HiliteBox(), child);
-        else
+        else if (!IsOlderLayoutGradient(child))
             ReadSettingsChild(g, child);
     }
     // The outline's bounds as built, by which the text measures a line's em

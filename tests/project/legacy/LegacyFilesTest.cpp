@@ -1351,6 +1351,53 @@ TEST(LegacyTexts, AnOnPathGlyphOfTheOlderLayoutTakesItsOutlineMatrix)
     }
 }
 
+// A version-3 file of the older layout has no gradients on its shapes and
+// glyphs, and its glyph fonts are read as they stand; the version-3 layout
+// reads both gradients and names a glyph's font after its library first.
+TEST(LegacyTexts, Version3LayoutsDifferInGlyphGradientsAndFonts)
+{
+    const std::string gradient = "<gradient_fill type=\"r\"><stop o=\"0\" c=\"255\" /></gradient_fill>";
+    struct Case
+    {
+        const char* data;
+        std::string outline;
+        bool gradients;
+        const char* face;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"vesk2_data",
+              "<outlines><path i=\"1\" t=\"e\"><pt x=\"0\" y=\"0\" /><pt x=\"50\" y=\"0\" "
+              "/></path></outlines>",
+              false, ""},
+             {"vesk3_data",
+              "<path_list emx=\"0\"><path i=\"1\" t=\"e\" s=\"0\" pts=\"Mp:0,0 Lp:50,0 ;\"/></path_list>",
+              true, "Lib Face"}}) {
+        const std::string objects =
+            "<group_text id=\"10\"><glyph id=\"12\" library=\"Lib Face\" glyph_id=\"66\" em=\"96\">"
+            "<font src=\"file\" />" +
+            c.outline + gradient + "</glyph></group_text><shape id=\"20\">" + c.outline + gradient +
+            "</shape>";
+        const bool layout3 = std::string(c.data) == "vesk3_data";
+        const fs::path path = Scratch(std::string("gradients-") + c.data + ".vskf3");
+        WriteText(path,
+                  Frame(std::string("<") + c.data + "><pages><page id=\"1\">" +
+                            (layout3 ? "<objects>" + objects + "</objects>"
+                                     : "<layers><layer><objects>" + objects + "</objects></layer></layers>") +
+                            "</page></pages></" + c.data + ">",
+                        "3"));
+        CQN_VeskDocument document;
+        ASSERT_TRUE(Open(path, document)) << c.data;
+        const CQN_VeskObject& root = *document.GetPage(0)->GetRoot();
+        ASSERT_EQ(root.GetChildCount(), 2u) << c.data;
+        ASSERT_EQ(root.GetChild(0)->GetChildCount(), 1u) << c.data;
+        const auto& glyph = static_cast<const CQN_VeskObjectGlyph&>(*root.GetChild(0)->GetChild(0));
+        EXPECT_EQ(glyph.side.Get().gradient_fill.get() != nullptr, c.gradients) << c.data << ": glyph";
+        EXPECT_EQ(root.GetChild(1)->side.Get().gradient_fill.get() != nullptr, c.gradients)
+            << c.data << ": shape";
+        EXPECT_EQ(glyph.Font().GetFaceName().ToUtf8(), c.face) << c.data;
+    }
+}
+
 // Only version 3 takes a glyph's library name for the font it was made with;
 // in version 2 it names a library, and a font no glyph uses is not missing.
 TEST(LegacyTexts, Version2GlyphLibrariesAreNoMissingFonts)
