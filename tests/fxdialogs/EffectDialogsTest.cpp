@@ -632,6 +632,23 @@ TEST_F(EffectDialogsTest, KnockoutReplacesBothShapesByOneResultThatUndoes)
     EXPECT_EQ(Undo().Count(), 0u);
 }
 
+// A typed gap shows three decimals, and a spin step of 0.05 in keeps them:
+// 0.125 in goes up to 0.175 in.
+TEST_F(EffectDialogsTest, AKnockoutSpinStepKeepsTheShownDecimals)
+{
+    std::string shown;
+    CQN_VeskKnockoutDialog dialog(host, &Page().GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        Enter(driver, CQN_VeskKnockoutDialog::Gap, "0.125");
+        driver.PressKey(CQN_VeskKnockoutDialog::Gap, kKeyUp);
+        shown = driver.Text(CQN_VeskKnockoutDialog::Gap).ToUtf8String();
+        driver.Click(kCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskKnockoutDialog::kTemplate, nullptr, 2996), kCancel);
+    EXPECT_EQ(shown, "0.175 in");
+}
+
 } // namespace
 
 namespace {
