@@ -124,6 +124,7 @@ bool CQN_VeskNewProjectDialog::LoadControls()
     for (CQN_ControlEditBox* box :
          {static_cast<CQN_ControlEditBox*>(&widthBox_), static_cast<CQN_ControlEditBox*>(&heightBox_)}) {
         box->SetInputMode(EditInputMode::UnsignedDecimal);
+        box->precision = 3; // a spin step writes the size as a typed one shows
         box->valueEvent.Connect([this](CQN_ControlEditBox* changed) { (void)OnControlNotify(0, changed); });
     }
     widthBox_.AddSpinArrows(1.0, limits.max_width_in, 1.0);

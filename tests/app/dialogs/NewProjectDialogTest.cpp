@@ -6,6 +6,7 @@
 #include "options/AppOptions.h"
 #include "options/InstallConfig.h"
 #include "ui/core/DialogDriver.h"
+#include "ui/core/Keys.h"
 
 namespace {
 
@@ -114,6 +115,21 @@ TEST_F(NewProjectTest, ATypedSizeOutsideTheMatIsRefusedWithTheLimitsInTheUnit)
     ASSERT_TRUE(window->NewProject());
     EXPECT_EQ(Document().mat_wu, 12000) << "H is the extent along the feed";
     EXPECT_EQ(Document().mat_hu, 10000) << "W is the extent across it";
+}
+
+// A typed size shows three decimals, and a spin step of one inch keeps them.
+TEST_F(NewProjectTest, ASpinStepKeepsTheThirdDecimalOfATypedSize)
+{
+    scripts[D::kTemplate].push_back([this](CQN_Dialog&, CQN_DialogDriver& driver) {
+        driver.ClearText(D::Width);
+        driver.Type(D::Width, "8.125");
+        driver.LeaveItem(D::Width);
+        driver.PressKey(D::Width, kKeyUp);
+        EXPECT_EQ(Text(driver, D::Width), "9.125 in");
+        driver.Click(kIdOk);
+    });
+    ASSERT_TRUE(window->NewProject());
+    EXPECT_EQ(Document().mat_hu, 9125) << "W is the extent across the feed";
 }
 
 TEST_F(NewProjectTest, ATypedWidthAndHeightMakeTheMatOfThePresetOfThatSize)
