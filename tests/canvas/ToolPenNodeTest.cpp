@@ -510,3 +510,35 @@ TEST(ToolPenNode, ANodeDragMadeWhileDrawingUndoesAsItsOwnStep)
         ExpectPoints(Anchors(host), states[i]);
     }
 }
+
+// Ctrl pressed over the pen whose release never comes (a window took the
+// keys) leaves the pen paused; once another tool is chosen and the pen again,
+// a new path ends where its last click was, and a one-click path leaves
+// nothing.
+TEST(ToolPenNode, APausedPenLeftForAnotherToolKeepsNoRubberBandInItsNextPaths)
+{
+    FakeToolHost host;
+    host.SetCurrentTool(ToolId::DrawBezier);
+    Click(host, 1, 1);
+    Click(host, 2, 1);
+    ASSERT_TRUE(host.PushTool(ToolId::ArrowNode)); // Ctrl, never let go
+    host.SetCurrentTool(ToolId::ArrowNode);
+    host.SetCurrentTool(ToolId::DrawBezier);
+    const std::size_t before = canvasfixtures::ShapesOnPage(host).size();
+    for (const CQN_Point& p : std::vector<CQN_Point>{{1, 4}, {3, 4}, {3, 6}})
+        Click(host, p.x, p.y);
+    host.Move(5, 7);
+    ASSERT_TRUE(host.Current()->OnEnter());
+    const std::vector<CQN_VeskObject*> shapes = canvasfixtures::ShapesOnPage(host);
+    ASSERT_EQ(shapes.size(), before + 1);
+    std::vector<CQN_Point> anchors;
+    for (const CQN_VeskPathNode& node : shapes.back()->GetPathList().GetPath(0)->Nodes())
+        if (node.IsAnchor())
+            anchors.emplace_back(node.x / 96, node.y / 96);
+    ExpectPoints(anchors, {{1, 4}, {3, 4}, {3, 6}});
+
+    Click(host, 8, 8);
+    host.Move(9, 9);
+    ASSERT_TRUE(host.Current()->OnEnter());
+    EXPECT_EQ(canvasfixtures::ShapesOnPage(host).size(), before + 1);
+}

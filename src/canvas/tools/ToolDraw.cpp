@@ -529,7 +529,11 @@ void CQN_VeskToolUI_Draw::FinishPath(bool close)
         CQN_VeskPathList& list = pen->GetPathList();
         if (CQN_VeskPath* path = list.GetPenPath())
             path->beingContinued = false;
-        list.EndCurrentPath(suspendRecord_ ? PenEndKeepFloating : (close ? PenEndClose : 0u));
+        // Only the path the pen was drawing when a tool was pushed over it
+        // keeps its rubber band; a record left by a pause that never ended
+        // (the keys went to another window) names an earlier path.
+        const bool paused = suspendRecord_ && suspendRecord_->objectId == pen->GetId();
+        list.EndCurrentPath(paused ? PenEndKeepFloating : (close ? PenEndClose : 0u));
         pen->UpdateVisualBounds();
         if (list.CountAnchorNodes() < 2) {
             page->GetSelection().Clear();
@@ -561,7 +565,8 @@ void CQN_VeskToolUI_Draw::ClearPenState()
             path->beingContinued = false;
         DefaultStyle().ApplyStrokeTo(*pen);
         DefaultStyle().ApplyFillTo(*pen);
-        if (pen->GetPathList().GetPenPath() != nullptr && !suspendRecord_)
+        if (pen->GetPathList().GetPenPath() != nullptr &&
+            !(suspendRecord_ && suspendRecord_->objectId == pen->GetId()))
             pen->GetPathList().SetPenPath(nullptr);
     }
     host.SetHoveredObject(nullptr);
