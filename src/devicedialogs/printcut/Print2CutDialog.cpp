@@ -73,6 +73,22 @@ const CQN_VeskPrint2CutFamily* FindPrint2CutFamily(const std::string& className)
     return nullptr;
 }
 
+Layout SpeedForceRows()
+{
+    return Form({
+        {"Speed:",
+         Row({Slider(Id(MaterialItem::SpeedSlider)).Grow(1).Name("Speed"),
+              Stepper(Id(MaterialItem::SpeedStepper)).Name("Speed steps"),
+              Label(Id(MaterialItem::SpeedText)).Chars(4)}),
+         Id(MaterialItem::SpeedLabel)},
+        {"Force:",
+         Row({Slider(Id(MaterialItem::ForceSlider)).Grow(1).Name("Force"),
+              Stepper(Id(MaterialItem::ForceStepper)).Name("Force steps"),
+              Label(Id(MaterialItem::ForceText)).Chars(4)}),
+         Id(MaterialItem::ForceLabel)},
+    });
+}
+
 Layout OptionalMaterialRows(bool bladeDepth)
 {
     const auto list = [](MaterialItem label, const char* text, MaterialItem item, const char* name,
@@ -128,18 +144,7 @@ Layout CQN_VeskHpglPrint2CutDialog::Template()
                   Column({
                       Row({
                           Form({{"Preset:", DropDown(Id(MaterialItem::PresetList)).Chars(20)}}),
-                          Form({
-                              {"Speed:",
-                               Row({Slider(Id(MaterialItem::SpeedSlider)).Grow(1).Name("Speed"),
-                                    Stepper(Id(MaterialItem::SpeedStepper)).Name("Speed steps"),
-                                    Label(Id(MaterialItem::SpeedText)).Chars(4)}),
-                               Id(MaterialItem::SpeedLabel)},
-                              {"Force:",
-                               Row({Slider(Id(MaterialItem::ForceSlider)).Grow(1).Name("Force"),
-                                    Stepper(Id(MaterialItem::ForceStepper)).Name("Force steps"),
-                                    Label(Id(MaterialItem::ForceText)).Chars(4)}),
-                               Id(MaterialItem::ForceLabel)},
-                          }),
+                          SpeedForceRows(),
                       }),
                       OptionalMaterialRows(false),
                       CheckBox(SoftwareSpeedForce, "Use software speed && force").Hidden(),

@@ -66,6 +66,9 @@ inline constexpr std::uint32_t KeepAlive = 0x8000000;
 /// offset and overcut, and with `bladeDepth` the blade depth. Hidden until
 /// attached.
 [[nodiscard]] Layout OptionalMaterialRows(bool bladeDepth);
+/// The speed and force sliders of a print-and-cut dialog's material panel,
+/// each with its steps and its value.
+[[nodiscard]] Layout SpeedForceRows();
 
 class CQN_VeskHpglPrint2CutDialog : public CQN_VeskHpglControllerDialogBase,
                                     public CQN_VeskCutSettingsMaterialControls4
