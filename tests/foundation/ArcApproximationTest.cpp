@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -72,4 +73,40 @@ TEST(ArcApproximation, ArcThroughTangentPointRefusesFlatAndTinyArcs)
     EXPECT_NEAR(DistanceToArc({20, 20}, arc, nearest), std::hypot(20, 20) - 10, 1e-9);
     EXPECT_NEAR(DistanceToArc({20, -20}, arc, nearest), std::hypot(10, 20), 1e-9); // beyond the start
     EXPECT_EQ(nearest, CQN_Point(10, 0));
+}
+
+// Tangents far from parallel are never taken for parallel, however the curve
+// is turned: this curve's end tangents are 160 degrees apart, and at every
+// quarter turn its arcs pass within the allowed deviation of its point at
+// t = 0.745, (14.4362, -132.4405) unturned (the cubic's formula by hand).
+TEST(ArcApproximation, ACurveTurnedAQuarterAtATimeStaysCurved)
+{
+    const CQN_Point p[4] = {{0, 0}, {0, -60}, {34, -194}, {0, -100}};
+    const CQN_Point on{14.4362, -132.4405};
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const auto turn = [quarter](CQN_Point q) {
+            for (int i = 0; i < quarter; ++i)
+                q = CQN_Point(-q.y, q.x);
+            return q;
+        };
+        CQN_Point c[4];
+        for (int i = 0; i < 4; ++i)
+            c[i] = turn(p[i]);
+        std::vector<ArcSegmentRecord> records;
+        ASSERT_TRUE(ApproximateCurveWithArcs(records, c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x,
+                                             c[3].y));
+        EXPECT_GT(records.size(), 1u) << quarter;
+        double nearest = 1e9;
+        for (const ArcSegmentRecord& r : records) {
+            CQN_Point foot;
+            if (r.type == ArcSegmentType::Arc) {
+                nearest = std::min(nearest, DistanceToArc(turn(on), r, foot));
+            } else {
+                const CQN_Point d = r.end - r.start, w = turn(on) - r.start;
+                const double t = std::clamp(CQN_Point::Dot(w, d) / CQN_Point::Dot(d, d), 0.0, 1.0);
+                nearest = std::min(nearest, std::hypot(w.x - t * d.x, w.y - t * d.y));
+            }
+        }
+        EXPECT_LT(nearest, 1.5) << quarter;
+    }
 }

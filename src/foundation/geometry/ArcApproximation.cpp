@@ -212,7 +212,12 @@ bool FitBiarc(std::vector<ArcSegmentRecord>& records, const CurveNode& first, co
     t0 = Unit(t0);
     t1 = Unit(t1);
 
-    const double f = WrapModulo(a0 - a1, kPi);
+    // The angle between the tangents brought into [0, pi): a wrap by a
+    // truncated quotient leaves differences above pi as they are and takes
+    // tangents far apart for parallel ones at some turns of the curve.
+    double f = std::fmod(a0 - a1, kPi);
+    if (f < 0)
+        f += kPi;
     const double at = settings.angleTolerance;
     if (f < at || kPi - f < at) {
         if (chord < ht || Length(t0) < ht || Length(t1) < ht)
