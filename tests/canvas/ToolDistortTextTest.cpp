@@ -270,6 +270,26 @@ TEST(ToolText, TypingLinesBackspaceEscAndDoubleClickToEditAgain)
     EXPECT_EQ(host.current, ToolId::Text);
 }
 
+// A new text finished with Escape stays selected: a member of the
+// selection, with its selected flag set, which the layer list shows.
+TEST(ToolText, ANewTextFinishedWithEscapeIsSelectedThroughout)
+{
+    for (const ToolId tool : {ToolId::Text, ToolId::TextArch}) {
+        SCOPED_TRACE(static_cast<int>(tool));
+        FakeToolHost host;
+        host.SetCurrentTool(tool);
+        host.Press(1, 1);
+        host.Release(1, 1);
+        for (const char32_t c : U"Hello")
+            host.Current()->OnChar(c);
+        ASSERT_TRUE(host.Current()->Cancel());
+        const std::vector<CQN_VeskObject*>& members = host.GetSelection()->Objects();
+        ASSERT_EQ(members.size(), 1u);
+        EXPECT_EQ(members.front()->GetKind(), ObjectKind::Text);
+        EXPECT_TRUE(members.front()->IsSelected());
+    }
+}
+
 TEST(ToolText, AClickAnywhereInATextsLineBoxPicksIt)
 {
     FakeToolHost host;

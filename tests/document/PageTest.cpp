@@ -122,6 +122,19 @@ TEST_F(PageEdits, DuplicatesAndSelectAllSkipHiddenAndLocked)
     EXPECT_EQ(action.Items()[0]->Kind(), UndoItemKind::AddLayer);
 }
 
+// Until the user chooses another, an arched text begun by typing is laid on
+// an arch of 3 inches.
+TEST_F(PageEdits, TheFirstTypedArchedTextLiesOnAThreeInchArch)
+{
+    EXPECT_DOUBLE_EQ(LastArchRadius, 3.0);
+    doc.text_kind = TextKind::Arched;
+    page->GetSelection().Clear();
+    ASSERT_TRUE(page->AddObject(textfixtures::MakeBoxGlyph(u'C', 0.5), 0));
+    auto* typed = dynamic_cast<CQN_VeskObjectGroupTextArch*>(root->children.back().get());
+    ASSERT_NE(typed, nullptr);
+    EXPECT_DOUBLE_EQ(typed->GetArchRadius(), 3.0);
+}
+
 // An arched text that is pasted, duplicated or placed from a library keeps
 // its own radius and type: only a text begun by typing takes the radius and
 // position last chosen in the Text section.

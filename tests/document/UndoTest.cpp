@@ -9,7 +9,11 @@
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
 
+#include "model/object/ObjectPath.h"
+#include "model/object/ObjectShape.h"
+#include "model/text/ObjectGroupPath.h"
 #include "model/text/ObjectGroupTextArch.h"
+#include "model/text/ObjectGroupTextPath.h"
 
 #include <gtest/gtest.h>
 
@@ -535,6 +539,63 @@ TEST_F(Undo, AnAppearanceStepOnATextReplaysItsLettersLook)
     expectLetters(FillType::Color, StrokeType::None, "undone");
     ASSERT_TRUE(undo.Redo());
     expectLetters(FillType::None, StrokeType::Color, "redone");
+}
+
+// A text on a path keeps its start offset on the guide, which is also what a
+// save writes. Undo and redo of an offset step give the guide its offset back,
+// so the letters, the offset the bar reads and the saved offset agree, and a
+// later offset still moves the letters.
+TEST_F(Undo, ATextPathOffsetStepPutsTheOffsetBackOnTheGuide)
+{
+    CQN_VeskPage* page = doc->AddNewPage();
+    auto group = std::make_unique<CQN_VeskObjectGroupPath>();
+    auto line = std::make_unique<CQN_VeskObjectShape>();
+    line->path_list.MoveTo(0, 0);
+    line->path_list.LineTo(960, 0);
+    line->path_list.EndPath(0);
+    line->UpdateVisualBounds();
+    group->AddChild(std::move(line));
+    auto text = std::make_unique<CQN_VeskObjectGroupTextPath>();
+    for (const char16_t c : {u'a', u'b'})
+        text->pending_glyphs.push_back(textfixtures::MakeBoxGlyph(c, 0.5));
+    group->AddChild(std::move(text));
+    ASSERT_TRUE(group->AttachTextToPath(96));
+    CQN_VeskObjectGroupPath* entry = group.get();
+    ASSERT_TRUE(page->AddObject(std::move(group)));
+    CQN_VeskSelection& selection = page->GetSelection();
+    selection.ReplaceWith(entry);
+
+    // Along a straight guide from x = 0 each letter's baseline starts at the
+    // offset plus the advances before it (half an inch, 48 units, each).
+    const auto expectAt = [&](double offset, const std::string& what) {
+        EXPECT_DOUBLE_EQ(selection.GetTextPathOffset(), offset) << what;
+        CQN_VeskObject* guide = entry->GetGuide();
+        ASSERT_NE(guide, nullptr) << what;
+        ASSERT_TRUE(guide->side.Get().path_object) << what;
+        EXPECT_DOUBLE_EQ(guide->side.Get().path_object->start_offset, offset) << what;
+        CQN_VeskObjectGroupTextPath* onPath = entry->GetPathText();
+        ASSERT_NE(onPath, nullptr) << what;
+        ASSERT_EQ(onPath->GlyphCount(), 2) << what;
+        EXPECT_NEAR(onPath->GlyphAt(0)->HiliteBox().BottomLeft().x, offset, 1e-6) << what;
+        EXPECT_NEAR(onPath->GlyphAt(1)->HiliteBox().BottomLeft().x, offset + 48, 1e-6) << what;
+    };
+    expectAt(96, "made");
+    Step(0, [&](CQN_UndoAction_Vesk& a) { ASSERT_TRUE(selection.SetTextPathOffset(192, &a)); });
+    expectAt(192, "set");
+    ASSERT_TRUE(undo.Undo());
+    expectAt(96, "undone");
+    ASSERT_TRUE(undo.Redo());
+    expectAt(192, "redone");
+    ASSERT_TRUE(undo.Undo());
+    Step(0, [&](CQN_UndoAction_Vesk& a) { ASSERT_TRUE(selection.SetTextPathOffset(144, &a)); });
+    expectAt(144, "set after an undo");
+    ASSERT_TRUE(undo.Undo());
+    expectAt(96, "second step undone");
+    // The guide leads the text after every swap: moving the guide's group
+    // takes the letters with it.
+    const double before = entry->GetPathText()->GlyphAt(0)->HiliteBox().BottomLeft().y;
+    entry->ConcatMatrix(CQN_Matrix(1, 0, 0, 1, 0, 96), TransformStore);
+    EXPECT_NEAR(entry->GetPathText()->GlyphAt(0)->HiliteBox().BottomLeft().y - before, 96, 1e-6);
 }
 
 TEST_F(Undo, EditsSpanningLinesComeBackExactly)

@@ -253,6 +253,11 @@ TEST(PathTextTest, StartOffsetAlongAStraightGuide)
     EXPECT_EQ(inside->GetOptionFlag(option), 0);
     EXPECT_EQ(option, 1);
 
+    // The offset lives on the guide: a text without one refuses it.
+    CQN_VeskObjectGroupTextPath unbound;
+    EXPECT_FALSE(unbound.SetStartOffset(10));
+    EXPECT_EQ(unbound.GetStartOffset(), 0);
+
     // A negative offset at binding is ignored; the text still binds.
     auto again = TextOnLine(-5, "a");
     EXPECT_EQ(again->GetPathText()->GetStartOffset(), 0);

@@ -12,9 +12,12 @@
 #include "imaging/Image.h"
 #include "model/TextFixtures.h"
 #include "model/object/Object.h"
+#include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
+#include "model/text/ObjectGroupPath.h"
 #include "model/text/ObjectGroupTextArch.h"
+#include "model/text/ObjectGroupTextPath.h"
 #include "options/AppOptions.h"
 #include "panels/FakePanelHost.h"
 #include "panels/StripPicture.h"
@@ -394,6 +397,60 @@ TEST_F(BarsOptionsTest, ArchStartAngleShowsTheAngleTheTextTakes)
     Type(arch, arch.angle, "725");
     EXPECT_DOUBLE_EQ(text->GetArchAngle(), 5);
     EXPECT_EQ(arch.angle.GetFullText().ToUtf8String(), "5.00");
+}
+
+// The start angle's spin runs from -360 to 360: a minus sign typed into the
+// box goes in, and -30 turns the text the other way from 30.
+TEST_F(BarsOptionsTest, ArchStartAngleTakesATypedMinusSign)
+{
+    auto& arch = Show<CQN_VeskFooterSectionUI_ToolTextArch>(FooterKind::TextArch);
+    CQN_VeskPage& page = *host.GetCurrentPage();
+    auto made = std::make_unique<CQN_VeskObjectGroupTextArch>(1.5, ArchType::Outside);
+    textfixtures::TypeBoxText(*made, "ab", 0.5, 0.25);
+    CQN_VeskObjectGroupTextArch* text = made.get();
+    ASSERT_TRUE(page.AddObject(std::move(made)));
+    page.GetSelection().Add(text);
+    (void)arch.angle.SetWindowText(CQN_WideString());
+    std::u16string typed;
+    for (const char16_t c : std::u16string(u"-30"))
+        if (!arch.angle.OnChar(c, false)) // not swallowed: the box takes it
+            typed += c;
+    EXPECT_EQ(typed, u"-30");
+    Type(arch, arch.angle, "-30");
+    EXPECT_DOUBLE_EQ(text->GetArchAngle(), -30);
+    EXPECT_EQ(arch.angle.GetFullText().ToUtf8String(), "-30.00");
+}
+
+// A start offset committed with Return is shown again as the bar shows every
+// offset, with three decimals and the unit; 1 mm asks for 96 / 25.4 units.
+TEST_F(BarsOptionsTest, TextPathOffsetCommittedWithReturnShowsItsUnit)
+{
+    host.GetCurrentDocument()->units = DocumentUnit::Millimetre;
+    auto& section = Show<CQN_VeskFooterSectionUI_ToolTextPath>(FooterKind::TextPath);
+    CQN_VeskPage& page = *host.GetCurrentPage();
+    auto group = std::make_unique<CQN_VeskObjectGroupPath>();
+    auto line = std::make_unique<CQN_VeskObjectShape>();
+    line->path_list.MoveTo(0, 0);
+    line->path_list.LineTo(960, 0);
+    line->path_list.EndPath(0);
+    line->UpdateVisualBounds();
+    group->AddChild(std::move(line));
+    auto text = std::make_unique<CQN_VeskObjectGroupTextPath>();
+    text->pending_glyphs.push_back(textfixtures::MakeBoxGlyph(u'a', 0.5));
+    group->AddChild(std::move(text));
+    ASSERT_TRUE(group->AttachTextToPath(0));
+    CQN_VeskObjectGroupPath* entry = group.get();
+    ASSERT_TRUE(page.AddObject(std::move(group)));
+    page.GetSelection().ReplaceWith(entry);
+    for (const auto& [typed, shown, internal] :
+         std::initializer_list<std::tuple<const char*, const char*, double>>{
+             {"1", "1.000 mm", 96 / 25.4}, {"10", "10.000 mm", 960 / 25.4}}) {
+        SCOPED_TRACE(typed);
+        (void)section.offset.SetWindowText(CQN_WideString(typed)); // as typed, before the box reads it
+        section.OnControlNotify(0, &section.offset);               // Return
+        EXPECT_NEAR(entry->GetPathText()->GetStartOffset(), internal, 1e-9);
+        EXPECT_EQ(section.offset.GetFullText().ToUtf8String(), shown);
+    }
 }
 
 TEST_F(BarsOptionsTest, ReplaceColorGivesEveryMatchingObjectTheNewColourInOneStep)

@@ -262,6 +262,50 @@ TEST_F(LayersTest, PropertiesOfSeveralObjectsChangeOnlyWhatTheUserChanged)
     EXPECT_TRUE(host.UndoNames().empty());
 }
 
+// A mixed selection shows Show and Lock unticked; a box the user clicks
+// (here ticked and unticked again) gives its state to every selected object,
+// so all can be hidden or unlocked, as one undo step.
+TEST_F(LayersTest, AClickedBoxReachesEveryObjectOfAMixedSelection)
+{
+    struct Case
+    {
+        int box;
+        const char* what;
+    };
+    for (const auto& [box, what] :
+         std::initializer_list<Case>{{CQN_VeskLayerPropertiesDialog::Show, "hide all"},
+                                     {CQN_VeskLayerPropertiesDialog::Lock, "unlock all"}}) {
+        SCOPED_TRACE(what);
+        const bool showing = box == CQN_VeskLayerPropertiesDialog::Show;
+        CQN_VeskSelection& selection = host.GetCurrentPage()->GetSelection();
+        selection.Clear();
+        for (CQN_VeskObject* o : {a, c}) {
+            o->SetVisible(true);
+            o->SetLocked(false);
+        }
+        // a shows, or is locked; c is hidden, or unlocked
+        if (showing)
+            c->SetVisible(false);
+        else
+            a->SetLocked(true);
+        selection.AddByName(a, false);
+        selection.AddByName(c, false);
+        const std::size_t stepsBefore = host.UndoNames().size();
+        CQN_VeskLayerPropertiesDialog dialog(host, nullptr);
+        RunModal(dialog, CQN_VeskLayerPropertiesDialog::Template(), [box](CQN_DialogDriver& driver) {
+            driver.Click(box);
+            driver.Click(box);
+            driver.Click(CQN_VeskLayerPropertiesDialog::Ok);
+        });
+        for (const CQN_VeskObject* o : {a, c})
+            EXPECT_FALSE(showing ? o->IsVisible() : o->IsLocked()) << o->name.ToUtf8String();
+        EXPECT_EQ(host.UndoNames().size(), stepsBefore + 1);
+        ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
+        const CQN_VeskObject* first = host.GetCurrentPage()->FindObjectById(a->id);
+        EXPECT_TRUE(showing ? first->IsVisible() : first->IsLocked()) << "undone";
+    }
+}
+
 TEST_F(LayersTest, ARenameAloneIsAnUndoStep)
 {
     CQN_VeskLayerPropertiesDialog dialog(host, a);

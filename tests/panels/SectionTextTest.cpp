@@ -1,7 +1,10 @@
 // The Text section: sizes, mixed fonts and the font steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SidebarFixture.h"
+#include "imaging/Image.h"
 #include "model/TextFixtures.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
@@ -180,6 +183,55 @@ TEST(FontListSample, TheSampleIsSetAtTheListFontsHeightInAnyRow)
         EXPECT_LE(inkHeight, 12) << height;
         EXPECT_LE(right, renderer.widestName + 12 + 80) << height;
     }
+}
+
+// The closed Font box sets the sample 16 pixels after the name, not at the
+// column of the widest name as the open list does: a list that holds a long
+// name would push the sample out of the box.
+TEST(SectionText, TheClosedFontBoxSetsTheSampleRightAfterTheName)
+{
+    TextFixture f;
+    auto face = std::make_unique<FontRecord>();
+    ASSERT_TRUE(face->LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    const CQN_WideString name = face->GetFaceName();
+    f.fonts.AddInstalledFont(std::move(face));
+    auto wide = std::make_unique<FontRecord>();
+    wide->SetFaceName(CQN_WideString("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+    f.fonts.AddInstalledFont(std::move(wide));
+    f.Section().FillFontList(CQN_VeskPropertiesSectionUI4Text::View::All);
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    for (int row = 0; row < 5 && driver.Text(static_cast<int>(Item::Font)) != name; ++row)
+        driver.Choose(static_cast<int>(Item::Font), row);
+    ASSERT_EQ(driver.Text(static_cast<int>(Item::Font)), name);
+    ASSERT_TRUE(f.Section().UnlistedFont() == nullptr);
+
+    CQN_Image picture;
+    ASSERT_TRUE(f.Section().CapturePicture(picture, static_cast<int>(Item::Font)));
+    // Columns that carry dark ink: the name, then after a gap the sample.
+    std::vector<bool> ink(static_cast<std::size_t>(picture.Width()), false);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const std::uint8_t* p =
+                picture.Pixels() + static_cast<std::size_t>(y) * picture.RowBytes() + 3 * x;
+            if (p[0] < 110 && p[1] < 110 && p[2] < 110)
+                ink[static_cast<std::size_t>(x)] = true;
+        }
+    const auto first = std::find(ink.begin(), ink.end(), true);
+    ASSERT_NE(first, ink.end()) << "the name is drawn";
+    // The end of the name: the first run of 8 blank columns (a space is narrower).
+    auto blank = first;
+    int run = 0;
+    for (; blank != ink.end() && run < 8; ++blank)
+        run = *blank ? 0 : run + 1;
+    ASSERT_NE(blank, ink.end());
+    const auto sample = std::find(blank, ink.end(), true);
+    ASSERT_NE(sample, ink.end()) << "the sample is in the box";
+    // 16 pixels from the name's advance to the sample's, less the side
+    // bearings of "s" and "a".
+    const auto gap = std::distance(blank - 8, sample);
+    EXPECT_GE(gap, 10);
+    EXPECT_LE(gap, 24);
 }
 
 TEST(SectionText, AFontTheListLacksIsNamedNotReplacedByTheFirstFace)

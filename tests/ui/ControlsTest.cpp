@@ -140,6 +140,25 @@ TEST_F(ControlsTest, DrawnDropListsPaintTheChosenRowAndKeepTheirTexts)
     EXPECT_TRUE(painted.empty()) << "without a painter the texts show again";
 }
 
+TEST_F(ControlsTest, AFieldPainterDrawsTheClosedBoxAndTheRowPainterNotIt)
+{
+    CQN_ControlDropList& drop = panel.drop;
+    drop.AddString(CQN_WideString(u"Solid"));
+    drop.AddString(CQN_WideString(u"Dashed"));
+    drop.SetCurSel(1);
+    std::vector<int> rows, fields;
+    const auto recorder = [](std::vector<int>& into) {
+        return [&into](CQN_DrawingContext&, int index, const CQN_IntRect&, bool) { into.push_back(index); };
+    };
+    ASSERT_TRUE(drop.SetRowPainter(recorder(rows), 20, recorder(fields)));
+    const std::string file =
+        std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/drawn-field.png";
+    ASSERT_TRUE(CQN_DialogDriver(panel).SavePicture(file));
+    ASSERT_FALSE(fields.empty()) << "the closed box is drawn by its own painter";
+    EXPECT_EQ(std::count(fields.begin(), fields.end(), 1), std::ptrdiff_t(fields.size())) << "the chosen row";
+    EXPECT_TRUE(rows.empty()) << "the list is closed: no row is drawn";
+}
+
 TEST_F(ControlsTest, DropListsAnswerLikeTheirRows)
 {
     CQN_ControlDropList& drop = panel.drop;

@@ -202,7 +202,7 @@ public:
 
 /// The arch that the text tool last gave an arched text (radius in inches,
 /// 0 outside, 1 inside); an arched text begun by typing on a page takes them.
-inline double LastArchRadius = 2.0;
+inline double LastArchRadius = 3.0;
 inline int LastArchTextPosition = 0;
 
 /// New pages' guideline flag, set from the user's preferences.

@@ -560,7 +560,7 @@ void CQN_VeskSelection::GetGlyphAttributes(GlyphAttributes& record) const
 void CQN_VeskSelection::EndTextEditing()
 {
     for (CQN_VeskObjectGroupText* t : Texts(objects))
-        t->SetTextSelected(false);
+        t->EndEditing();
 }
 
 namespace {

@@ -4,7 +4,9 @@
 #include "document/TreeUtil.h"
 
 #include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupPath.h"
 #include "model/text/ObjectGroupTextArch.h"
+#include "model/text/ObjectGroupTextPath.h"
 
 #include <algorithm>
 #include <utility>
@@ -735,6 +737,8 @@ CQN_UndoActionItem_Vesk_EditText::CQN_UndoActionItem_Vesk_EditText(CQN_VeskObjec
 {
     page_id = PageIdOf(text);
     object_id = text.GetId();
+    if (auto* onPath = dynamic_cast<CQN_VeskObjectGroupTextPath*>(&text))
+        start_offset = onPath->GetStartOffset();
 }
 
 CQN_UndoActionItem_Vesk_EditText::~CQN_UndoActionItem_Vesk_EditText() = default;
@@ -752,6 +756,16 @@ bool CQN_UndoActionItem_Vesk_EditText::Swap(CQN_UndoContext& context)
     std::unique_ptr<CQN_VeskObject> now = TakeOutOfParent(*text, &at);
     CQN_VeskObject* back = copy.get();
     parent->InsertChild(std::move(copy), at);
+    // A text on a path keeps its start offset on the guide, and the copy
+    // knows no guide: bind the copy and give the guide its offset back.
+    if (auto* onPath = dynamic_cast<CQN_VeskObjectGroupTextPath*>(now.get())) {
+        const double offset = onPath->GetStartOffset();
+        if (onPath->side.IsSet())
+            onPath->side.Edit().guide_path = nullptr;
+        if (auto* group = dynamic_cast<CQN_VeskObjectGroupPath*>(parent))
+            (void)group->RebindText(start_offset);
+        start_offset = offset;
+    }
     copy = std::move(now);
     if (wasSelected)
         page->GetSelection().Add(back, false, true);

@@ -295,6 +295,7 @@ private:
     bool Swap(CQN_UndoContext& context);
     std::int32_t object_id = 0;
     std::unique_ptr<CQN_VeskObject> copy;
+    double start_offset = 0; ///< of a text on a path, internal units
 };
 
 /// The arch of an arched text: radius, start angle and position.

@@ -388,9 +388,15 @@ bool CQN_VeskMonogramPane_Text::AttachControls()
     Bind(centerLabel_, CenterLabel);
     Bind(centerScale_, CenterScale);
     Bind(color_, ColorBox);
-    font_.SetRowPainter([this](CQN_DrawingContext& context, int index, const CQN_IntRect& rect,
-                               bool selected) { PaintFontRow(context, index, rect, selected); },
-                        20);
+    // The closed box sets the sample right after the name.
+    font_.SetRowPainter(
+        [this](CQN_DrawingContext& context, int index, const CQN_IntRect& rect, bool selected) {
+            PaintFontRow(context, index, rect, selected ? FontItemSelected : 0u);
+        },
+        20,
+        [this](CQN_DrawingContext& context, int index, const CQN_IntRect& rect, bool selected) {
+            PaintFontRow(context, index, rect, FontItemComboEdit | (selected ? FontItemSelected : 0u));
+        });
     thumbs_.chosen = [this](CQN_VeskFileEntry* entry) {
         if (entry->kind == EntryKind::MonogramText)
             SelectText(entry);
@@ -569,14 +575,13 @@ void CQN_VeskMonogramPane_Text::SelectText(CQN_VeskFileEntry* entry)
 }
 
 void CQN_VeskMonogramPane_Text::PaintFontRow(CQN_DrawingContext& context, int index, const CQN_IntRect& rect,
-                                             bool selected)
+                                             unsigned flags)
 {
     const FontListItem* item = index >= 0 && index < static_cast<int>(renderer_.items.size())
                                    ? renderer_.items[static_cast<std::size_t>(index)].get()
                                    : nullptr;
     // Package fonts show their own pictures, read as the Text section reads them.
-    DrawFontListItem(item, context, rect, selected ? FontItemSelected : 0u,
-                     dialog_.Host().GetFontPackageReader());
+    DrawFontListItem(item, context, rect, flags, dialog_.Host().GetFontPackageReader());
 }
 
 void CQN_VeskMonogramPane_Text::FillFontList()

@@ -159,8 +159,9 @@ public:
     void SelectText(CQN_VeskFileEntry* entry);
     void FillFontList();
     /// Draws one row of the font list (-1: the closed box without a font):
-    /// the name and sample, or a package font's own picture.
-    void PaintFontRow(CQN_DrawingContext& context, int index, const CQN_IntRect& rect, bool selected);
+    /// the name and sample, or a package font's own picture; flags as
+    /// DrawFontListItem takes them (selected, the closed box's layout).
+    void PaintFontRow(CQN_DrawingContext& context, int index, const CQN_IntRect& rect, unsigned flags);
     void SelectFont(const FontRecord* font);
     void OnFontChanged();
 

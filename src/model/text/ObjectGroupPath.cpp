@@ -67,6 +67,21 @@ bool CQN_VeskObjectGroupPath::AttachTextToPath(double startOffset)
     return true;
 }
 
+bool CQN_VeskObjectGroupPath::RebindText(double startOffset)
+{
+    CQN_VeskObject* guide = nullptr;
+    CQN_VeskObjectGroupTextPath* text = nullptr;
+    if (!FindChildren(guide, text))
+        return false;
+    if (guide->side.Get().path_object) {
+        text->side.Edit().guide_path = guide->side.Get().path_object.get();
+        guide->side.Get().path_object->following_text = text;
+    }
+    (void)text->SetStartOffset(startOffset);
+    text->LayoutOnPath();
+    return true;
+}
+
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGroupPath::NewInstance() const
 {
     return std::make_unique<CQN_VeskObjectGroupPath>();

@@ -23,6 +23,10 @@ public:
     /// ignored). False unless the group path holds one guide and one text.
     bool AttachTextToPath(double startOffset);
     bool LayoutTextOnPath(double startOffset) { return AttachTextToPath(startOffset); }
+    /// Binds a text that has just been put back into this group path (its
+    /// letters already made) to the guide, and lays it out from the start
+    /// offset. False unless the group path holds one guide and one text.
+    bool RebindText(double startOffset);
     /// The text child of a well-formed group path, or null.
     [[nodiscard]] CQN_VeskObjectGroupTextPath* GetPathText() const;
     [[nodiscard]] CQN_VeskObject* GetGuide() const;

@@ -265,6 +265,9 @@ public:
     virtual void CopyTextAttributesTo(CQN_VeskObject& other, unsigned flags) const;
     /// Deselecting also puts cursor and selection end at 0.
     void SetTextSelected(bool flag);
+    /// Ends typing in the text: cursor and selection end go to 0. Whether
+    /// the text is selected belongs to the page's selection and stays.
+    void EndEditing() { cursor = selection_end = 0; }
     /// The template-wrap option (`template_wrap_text`) is kept only by plain
     /// text; any other kind reads false and stores false.
     void SetOptionFlag(std::uint8_t value) override

@@ -36,7 +36,10 @@ bool CQN_VeskObjectGroupTextPath::SetStartOffset(double offset)
     if (!(offset >= 0))
         return false;
     CQN_VeskObjectPath* guide = GetGuide();
-    if (guide == nullptr || guide->start_offset == offset)
+    // The offset lives on the guide: a text without one cannot take it.
+    if (guide == nullptr)
+        return false;
+    if (guide->start_offset == offset)
         return true;
     guide->start_offset = offset;
     MarkModified();

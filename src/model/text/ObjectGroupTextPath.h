@@ -14,8 +14,9 @@ public:
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> Clone(unsigned flags = CloneGeometry,
                                                         unsigned attributes = AttrAll) const override;
 
-    /// Arc length along the guide, internal units; negative values are
-    /// refused. A change marks the text modified and lays it out again.
+    /// Arc length along the guide, internal units, held by the guide's path
+    /// object; negative values, and any value for a text without a guide,
+    /// are refused. A change marks the text modified and lays it out again.
     bool SetStartOffset(double offset);
     [[nodiscard]] double GetStartOffset() const;
     /// Moves the pending glyphs into the text and lays them out on the path.

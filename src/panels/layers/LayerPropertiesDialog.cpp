@@ -94,6 +94,12 @@ bool CQN_VeskLayerPropertiesDialog::OnCommand(int id, const CQN_CommandInfo& /*i
         return true;
     case Cancel: EndModal(kIdCancel); return true;
     case Color: colorPicked_ = true; return true; // the picker has closed
+    case Show:
+        showTouched_ = true;
+        return true;
+    case Lock:
+        lockTouched_ = true;
+        return true;
     default: return false;
     }
 }
@@ -132,10 +138,12 @@ bool CQN_VeskLayerPropertiesDialog::SaveControls()
             changed = true;
         }
     } else if (CQN_VeskSelection* selection = host_.GetSelection()) {
-        // Only what the user changed reaches the objects.
+        // Only what the user changed or clicked reaches the objects: a
+        // mixed selection shows its boxes unticked, and clicking one twice
+        // hides or unlocks them all.
         const bool applyColor = colorPicked_ && (shown_.mixedColor || !chosen.Equals(shown_.color));
-        const bool applyVisible = visible != shown_.visible;
-        const bool applyLocked = locked != shown_.locked;
+        const bool applyVisible = showTouched_ || visible != shown_.visible;
+        const bool applyLocked = lockTouched_ || locked != shown_.locked;
         for (CQN_VeskObject* o : selection->Objects())
             if (action != nullptr)
                 action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_EditObjectLayerAttributes>(*o, kAllButName));

@@ -52,6 +52,9 @@ private:
     CQN_VeskObject* object_;
     Shown shown_;
     bool colorPicked_ = false;
+    /// The user clicked the box: its state then reaches every selected
+    /// object, even where it is the state a mixed selection showed.
+    bool showTouched_ = false, lockTouched_ = false;
 };
 
 /// Runs the dialog for the object (null: the selection) over the host's

@@ -136,7 +136,8 @@ bool CQN_VeskFooterSectionUI_ToolTextArch::AttachControls()
 bool CQN_VeskFooterSectionUI_ToolTextArch::LoadControls()
 {
     PrepareBox(radius, EditInputMode::SignedDecimal, 0.1, 99999, 0.25);
-    PrepareBox(angle, EditInputMode::UnsignedDecimal, -360, 360, 5);
+    // The spin reaches -360, so the box takes a minus sign as well.
+    PrepareBox(angle, EditInputMode::SignedDecimal, -360, 360, 5);
     position.ResetContent();
     position.AddString(BarsText(875, "Outside"));
     position.AddString(BarsText(876, "Inside"));
@@ -276,12 +277,15 @@ bool CQN_VeskFooterSectionUI_ToolTextPath::OnControlNotify(int /*code*/, CQN_Con
         step.Drop();
         ShowErrorBoxFormatted(this, BarsText(180, "Invalid Input"), CQN_WideString("%s"),
                               BarsText(315, "Please enter a positive value for the start offset."));
+        RefreshFromSelection(SelectedObjects(Host()));
         return true;
     }
     if (step.Commit()) {
         Host().RefreshCanvas(CanvasRepaint);
         Host().RefreshLayers(false);
     }
+    // The box shows the offset in use as it shows every offset, with its unit.
+    RefreshFromSelection(SelectedObjects(Host()));
     return true;
 }
 

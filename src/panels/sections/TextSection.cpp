@@ -95,14 +95,17 @@ bool CQN_VeskPropertiesSectionUI4Text::BuildControls()
 {
     Bind(view_list_, I::View);
     Bind(font_, I::Font);
-    // Each font of the open list shows its name and its sample in its own face.
-    font_.SetRowPainter(
-        [this](CQN_DrawingContext& context, int index, const CQN_IntRect& rect, bool selected) {
-            const FontListItem* item = ItemAt(index);
-            DrawFontListItem(item, context, rect, selected ? FontItemSelected : 0u, Host().GetFontPackageReader(),
-                             item == &unlisted_ ? u"" : kFontSample);
-        },
-        22);
+    // Each font of the open list shows its name and its sample in its own
+    // face; the closed box sets the sample right after the name.
+    const auto painter = [this](unsigned layout) {
+        return
+            [this, layout](CQN_DrawingContext& context, int index, const CQN_IntRect& rect, bool selected) {
+                const FontListItem* item = ItemAt(index);
+                DrawFontListItem(item, context, rect, layout | (selected ? FontItemSelected : 0u),
+                                 Host().GetFontPackageReader(), item == &unlisted_ ? u"" : kFontSample);
+            };
+    };
+    font_.SetRowPainter(painter(0), 22, painter(FontItemComboEdit));
     Bind(favorite_, I::Favorite);
     Bind(bold_, I::Bold);
     Bind(italic_, I::Italic);

@@ -25,8 +25,10 @@ class CQN_ControlDropList : public CQN_Control
 public:
     /// The rows and the closed box are drawn by the painter instead of
     /// showing their texts (which stay, for reading and for accessibility);
-    /// rows are rowHeight logical pixels high. An empty painter shows texts again.
-    bool SetRowPainter(DropListRowPainter painter, int rowHeight);
+    /// rows are rowHeight logical pixels high. The closed box's field is
+    /// drawn by fieldPainter when one is given, as a field may lay its row
+    /// out tighter than the open list does. An empty painter shows texts again.
+    bool SetRowPainter(DropListRowPainter painter, int rowHeight, DropListRowPainter fieldPainter = {});
     /// Both answer the new index, or -1.
     virtual int InsertStringId(std::uint32_t stringId, int index);
     virtual int InsertString(const CQN_WideString& text, int index);

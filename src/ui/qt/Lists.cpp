@@ -79,7 +79,6 @@ public:
             return QStyledItemDelegate::sizeHint(option, index);
         return {std::max(option.rect.width(), 60), rowHeight_};
     }
-    const DropListRowPainter& Painter() const { return painter_; }
 
 private:
     DropListRowPainter painter_;
@@ -90,7 +89,8 @@ private:
 class DrawnBoxPainter final : public QObject
 {
 public:
-    DrawnBoxPainter(QComboBox* combo, DrawnRowDelegate* rows) : QObject(combo), combo_(combo), rows_(rows)
+    DrawnBoxPainter(QComboBox* combo, DropListRowPainter field)
+        : QObject(combo), combo_(combo), field_(std::move(field))
     {
         setObjectName(QStringLiteral("vd_drawnbox"));
     }
@@ -109,7 +109,7 @@ public:
         p.drawComplexControl(QStyle::CC_ComboBox, option);
         const QRect field = combo_->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                             QStyle::SC_ComboBoxEditField, combo_);
-        const QImage row = PaintDropListRow(rows_->Painter(), combo_->currentIndex(), field.width(), field.height(),
+        const QImage row = PaintDropListRow(field_, combo_->currentIndex(), field.width(), field.height(),
                                             false, combo_->devicePixelRatioF());
         p.drawImage(field.topLeft(), row);
         return true;
@@ -117,7 +117,7 @@ public:
 
 private:
     QComboBox* combo_;
-    DrawnRowDelegate* rows_;
+    DropListRowPainter field_;
 };
 
 } // namespace
@@ -131,7 +131,8 @@ bool CQN_ControlDropList::SetDropWidth(int width)
     return true;
 }
 
-bool CQN_ControlDropList::SetRowPainter(DropListRowPainter painter, int rowHeight)
+bool CQN_ControlDropList::SetRowPainter(DropListRowPainter painter, int rowHeight,
+                                        DropListRowPainter fieldPainter)
 {
     auto* combo = WidgetAs<QComboBox>(*this);
     if (combo == nullptr)
@@ -146,9 +147,11 @@ bool CQN_ControlDropList::SetRowPainter(DropListRowPainter painter, int rowHeigh
         combo->update();
         return true;
     }
+    if (!fieldPainter)
+        fieldPainter = painter;
     auto* rows = new DrawnRowDelegate(combo, std::move(painter), std::max(8, rowHeight)); // owned by the combo
     combo->setItemDelegate(rows);
-    combo->installEventFilter(new DrawnBoxPainter(combo, rows));
+    combo->installEventFilter(new DrawnBoxPainter(combo, std::move(fieldPainter)));
     // The box holds a drawn row, and never less than its font needs: a
     // layout short of room would otherwise squeeze it below the style's
     // height and cut its frame and text.
