@@ -5,6 +5,7 @@
 
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "formats/StoneLayouts.h"
 #include "formats/pdf/ExporterPdf.h"
 #include "formats/pdf/ImporterPdf.h"
 #include "formats/pdf/PdfFixture.h"
@@ -80,6 +81,18 @@ struct PdfExport : ::testing::Test
         CQN_VeskObject* p = r.get();
         EXPECT_TRUE(page->AddObject(std::move(r)));
         return p;
+    }
+
+    /// An SVG drawing placed where it was drawn, 96 units to the inch; null
+    /// when it does not import.
+    CQN_VeskObject* PlaceSvg(const std::string& svg)
+    {
+        CQN_VeskObjectImporterSvg importer(96);
+        auto design = importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
+        CQN_VeskObject* placed = design.get();
+        if (design == nullptr || !page->AddObject(std::move(design)))
+            return nullptr;
+        return placed;
     }
 
     CQN_VeskObject* AddGradient(double x, double y, double w, double h)
@@ -416,12 +429,8 @@ TEST_F(PdfExport, EvenOddOutlinesKeepTheirHoleWhenTheyClip)
         const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\" "
                                 "viewBox=\"0 0 400 300\">" +
                                 body + "</svg>";
-        CQN_VeskObjectImporterSvg importer(96);
-        auto design =
-            importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
-        ASSERT_TRUE(design);
-        CQN_VeskObject* added = design.get();
-        ASSERT_TRUE(page->AddObject(std::move(design)));
+        CQN_VeskObject* added = PlaceSvg(svg);
+        ASSERT_NE(added, nullptr);
         Pixels px;
         ASSERT_TRUE(Render(Export("star.pdf"), 96, px));
         (void)added->RemoveFromParent();
@@ -464,10 +473,7 @@ TEST_F(PdfExport, GradientStopsKeepTheirOpacity)
         "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#000\"/><stop offset=\"1\" "
         "stop-color=\"#00f\" stop-opacity=\"0.5\"/></linearGradient><rect x=\"20\" y=\"20\" width=\"300\" "
         "height=\"100\" fill=\"url(#g)\" fill-opacity=\"0.5\"/></svg>";
-    CQN_VeskObjectImporterSvg importer(96);
-    auto design = importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
-    ASSERT_TRUE(design);
-    ASSERT_TRUE(page->AddObject(std::move(design)));
+    ASSERT_NE(PlaceSvg(svg), nullptr);
     Pixels px;
     ASSERT_TRUE(Render(Export("stops.pdf"), 96, px));
     struct Case
@@ -491,14 +497,11 @@ TEST_F(PdfExport, ADashedOutlineKeepsItsFillAndItsGaps)
         "<rect x=\"40\" y=\"100\" width=\"300\" height=\"150\" fill=\"#0000ff\" stroke=\"#000000\" "
         "stroke-width=\"4\" stroke-dasharray=\"12 12\"/></svg>";
     ASSERT_NE(CreateUserStrokeDashSet(), nullptr); // the patterns the import joins
-    CQN_VeskObjectImporterSvg importer(96);
-    auto design = importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
-    ASSERT_TRUE(design);
-    const CQN_VeskObject* shape = design.get();
+    const CQN_VeskObject* shape = PlaceSvg(svg);
+    ASSERT_NE(shape, nullptr);
     while (shape->HasChildren())
         shape = shape->Children().front().get();
     ASSERT_NE(shape->GetStrokeDash(), nullptr) << "the import keeps the dashes";
-    ASSERT_TRUE(page->AddObject(std::move(design)));
     Pixels px;
     ASSERT_TRUE(Render(Export("dashed.pdf"), 96, px));
     // At 96 pixels to the inch a pixel is a unit of the file. The top edge
@@ -535,17 +538,7 @@ TEST_F(PdfExport, DerivedOutlinesArePrintedInPlaceOfTheShapesOwn)
         // Selected first, as the stones are laid on the selected shape.
         square->SetSelected(c.selectionOnly, false);
         if (c.stones) {
-            auto layout = std::make_unique<CQN_VeskObjectRhinestone>();
-            ASSERT_TRUE(layout->AttachToSource(*square, RhinestoneSettings{}));
-            layout->ClearStoneList(StoneOutline);
-            layout->ClearStoneList(StoneFill);
-            ASSERT_TRUE(layout->AddStone(StoneOutline | StoneUnchecked, 120, 120));
-            ASSERT_TRUE(layout->AddStone(StoneFill | StoneUnchecked, 240, 240));
-            layout->AddStonePath(layout->OutlineStones().front(), false);
-            layout->AddStonePath(layout->FillStones().front(), true);
-            layout->BuildOutlinePart();
-            layout->BuildFillPart();
-            square->side.Edit().rhinestone_shape = std::move(layout);
+            ASSERT_TRUE(LayTwoStones(*square));
         } else {
             auto lattice = std::make_unique<CQN_VeskObjectShape>();
             lattice->path_list.AddRect(96, 120, 288, 150);
@@ -677,10 +670,7 @@ TEST_F(PdfExport, AMaskWhoseOutlineIsAClipGroupShowsTheirIntersection)
         "<defs><mask id=\"m\"><rect x=\"0\" y=\"0\" width=\"200\" height=\"100\" "
         "fill=\"white\"/></mask></defs>"
         "<g mask=\"url(#m)\"><circle cx=\"100\" cy=\"100\" r=\"80\" fill=\"#ff0000\"/></g></svg>";
-    CQN_VeskObjectImporterSvg importer(96);
-    auto design = importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
-    ASSERT_TRUE(design);
-    ASSERT_TRUE(page->AddObject(std::move(design)));
+    ASSERT_NE(PlaceSvg(svg), nullptr);
     Pixels px;
     ASSERT_TRUE(Render(Export("mask.pdf"), 96, px));
     EXPECT_EQ(int(px.At(100, 60)[0]), 255);
@@ -716,12 +706,8 @@ TEST_F(PdfExport, APictureMaskShowsWhatItsLightPixelsCover)
             png +
             "\"/></mask></defs><rect x=\"0\" y=\"0\" width=\"200\" height=\"100\" fill=\"#0000ff\" "
             "mask=\"url(#m)\"/></svg>";
-        CQN_VeskObjectImporterSvg importer(96);
-        auto design =
-            importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
-        ASSERT_TRUE(design);
-        CQN_VeskObject* added = design.get();
-        ASSERT_TRUE(page->AddObject(std::move(design)));
+        CQN_VeskObject* added = PlaceSvg(svg);
+        ASSERT_NE(added, nullptr);
         Pixels px;
         ASSERT_TRUE(Render(Export("picture-mask.pdf"), 96, px));
         ASSERT_TRUE(page->DeleteObject(added));

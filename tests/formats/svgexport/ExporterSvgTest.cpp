@@ -7,6 +7,7 @@
 #include "document/page/Page.h"
 #include "document/page/TileLayout.h"
 #include "formats/ExportSettings.h"
+#include "formats/StoneLayouts.h"
 #include "formats/svg/ExporterSvg.h"
 #include "formats/svgimport/OutsideRenderer.h"
 #include "imaging/Image.h"
@@ -228,17 +229,7 @@ TEST_F(SvgExport, SelectionOnlyWritesTheStonesOfASelectedShape)
     Add(5, 5, 1, 1);
     // Selected first, as the stones are laid on the selected shape.
     square->SetSelected(true, false);
-    auto layout = std::make_unique<CQN_VeskObjectRhinestone>();
-    ASSERT_TRUE(layout->AttachToSource(*square, RhinestoneSettings{}));
-    layout->ClearStoneList(StoneOutline);
-    layout->ClearStoneList(StoneFill);
-    ASSERT_TRUE(layout->AddStone(StoneOutline | StoneUnchecked, 120, 120));
-    ASSERT_TRUE(layout->AddStone(StoneFill | StoneUnchecked, 240, 240));
-    layout->AddStonePath(layout->OutlineStones().front(), false);
-    layout->AddStonePath(layout->FillStones().front(), true);
-    layout->BuildOutlinePart();
-    layout->BuildFillPart();
-    square->side.Edit().rhinestone_shape = std::move(layout);
+    ASSERT_TRUE(LayTwoStones(*square));
     options.selectionOnly = true;
     options.units = 0;
     options.dpi = 96;
