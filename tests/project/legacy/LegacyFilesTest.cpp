@@ -76,6 +76,17 @@ std::string Frame(const std::string& data, const char* versionMajor = "2")
            versionMajor + "\" version_minor=\"0\">\n" + data + "</vesklund>\n</xml>\n";
 }
 
+/// A version-3 file of one page holding the objects in the data layout
+/// named: "vesk3_data" keeps them as the page's objects, "vesk2_data" in a
+/// layer.
+std::string Version3Page(const std::string& data, const std::string& objects)
+{
+    const std::string page = data == "vesk3_data"
+                                 ? "<objects>" + objects + "</objects>"
+                                 : "<layers><layer><objects>" + objects + "</objects></layer></layers>";
+    return Frame("<" + data + "><pages><page id=\"1\">" + page + "</page></pages></" + data + ">", "3");
+}
+
 bool Open(const fs::path& path, CQN_VeskDocument& document, unsigned flags = 0, VskfError* error = nullptr)
 {
     RegisterLegacyProjectFormats23();
@@ -1327,14 +1338,8 @@ TEST(LegacyTexts, AnOnPathGlyphOfTheOlderLayoutTakesItsOutlineMatrix)
         const std::string text =
             "<group_text id=\"10\"><glyph id=\"12\" glyph_id=\"66\" glyph_type=\"p\" em=\"96\">" + matrices +
             c.outline + "</glyph></group_text>";
-        const bool objects = std::string(c.data) == "vesk3_data";
         const fs::path path = Scratch(std::string("onpath-") + c.data + ".vskf3");
-        WriteText(path,
-                  Frame(std::string("<") + c.data + "><pages><page id=\"1\">" +
-                            (objects ? "<objects>" + text + "</objects>"
-                                     : "<layers><layer><objects>" + text + "</objects></layer></layers>") +
-                            "</page></pages></" + c.data + ">",
-                        "3"));
+        WriteText(path, Version3Page(c.data, text));
         CQN_VeskDocument document;
         const CQN_VeskObject* read = nullptr;
         OpenTheOneObject(path, document, read);
@@ -1377,14 +1382,8 @@ TEST(LegacyTexts, Version3LayoutsDifferInGlyphGradientsAndFonts)
             "<font src=\"file\" />" +
             c.outline + gradient + "</glyph></group_text><shape id=\"20\">" + c.outline + gradient +
             "</shape>";
-        const bool layout3 = std::string(c.data) == "vesk3_data";
         const fs::path path = Scratch(std::string("gradients-") + c.data + ".vskf3");
-        WriteText(path,
-                  Frame(std::string("<") + c.data + "><pages><page id=\"1\">" +
-                            (layout3 ? "<objects>" + objects + "</objects>"
-                                     : "<layers><layer><objects>" + objects + "</objects></layer></layers>") +
-                            "</page></pages></" + c.data + ">",
-                        "3"));
+        WriteText(path, Version3Page(c.data, objects));
         CQN_VeskDocument document;
         ASSERT_TRUE(Open(path, document)) << c.data;
         const CQN_VeskObject& root = *document.GetPage(0)->GetRoot();
