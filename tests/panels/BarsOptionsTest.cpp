@@ -29,6 +29,16 @@ namespace {
 
 using panelfixtures::FakePanelHost;
 
+/// An arched text "ab" of 1.5 in radius on the page; null when the page
+/// refuses it.
+CQN_VeskObjectGroupTextArch* AddArchText(CQN_VeskPage& page)
+{
+    auto made = std::make_unique<CQN_VeskObjectGroupTextArch>(1.5, ArchType::Outside);
+    textfixtures::TypeBoxText(*made, "ab", 0.5, 0.25);
+    CQN_VeskObjectGroupTextArch* text = made.get();
+    return page.AddObject(std::move(made)) ? text : nullptr;
+}
+
 /// Also counts what the bar asks of the current tool.
 class BarsHost : public FakePanelHost
 {
@@ -322,10 +332,8 @@ TEST_F(BarsOptionsTest, ArchRadiusCommittedWithReturnShowsItsUnit)
     LastArchRadius = 3;
     auto& arch = Show<CQN_VeskFooterSectionUI_ToolTextArch>(FooterKind::TextArch);
     CQN_VeskPage& page = *host.GetCurrentPage();
-    auto made = std::make_unique<CQN_VeskObjectGroupTextArch>(1.5, ArchType::Outside);
-    textfixtures::TypeBoxText(*made, "ab", 0.5, 0.25);
-    CQN_VeskObjectGroupTextArch* text = made.get();
-    ASSERT_TRUE(page.AddObject(std::move(made)));
+    CQN_VeskObjectGroupTextArch* text = AddArchText(page);
+    ASSERT_NE(text, nullptr);
     struct Case
     {
         bool selected;
@@ -389,10 +397,8 @@ TEST_F(BarsOptionsTest, ArchStartAngleShowsTheAngleTheTextTakes)
     EXPECT_TRUE(host.UndoNames().empty());
 
     CQN_VeskPage& page = *host.GetCurrentPage();
-    auto made = std::make_unique<CQN_VeskObjectGroupTextArch>(1.5, ArchType::Outside);
-    textfixtures::TypeBoxText(*made, "ab", 0.5, 0.25);
-    CQN_VeskObjectGroupTextArch* text = made.get();
-    ASSERT_TRUE(page.AddObject(std::move(made)));
+    CQN_VeskObjectGroupTextArch* text = AddArchText(page);
+    ASSERT_NE(text, nullptr);
     page.GetSelection().Add(text);
     Type(arch, arch.angle, "725");
     EXPECT_DOUBLE_EQ(text->GetArchAngle(), 5);
@@ -405,10 +411,8 @@ TEST_F(BarsOptionsTest, ArchStartAngleTakesATypedMinusSign)
 {
     auto& arch = Show<CQN_VeskFooterSectionUI_ToolTextArch>(FooterKind::TextArch);
     CQN_VeskPage& page = *host.GetCurrentPage();
-    auto made = std::make_unique<CQN_VeskObjectGroupTextArch>(1.5, ArchType::Outside);
-    textfixtures::TypeBoxText(*made, "ab", 0.5, 0.25);
-    CQN_VeskObjectGroupTextArch* text = made.get();
-    ASSERT_TRUE(page.AddObject(std::move(made)));
+    CQN_VeskObjectGroupTextArch* text = AddArchText(page);
+    ASSERT_NE(text, nullptr);
     page.GetSelection().Add(text);
     (void)arch.angle.SetWindowText(CQN_WideString());
     std::u16string typed;
