@@ -102,12 +102,6 @@ bool RestartPeak()
 constexpr const char* kCompany = "Plotter Generic";
 constexpr const char* kModel = "HPGL";
 
-double CutSeconds(const std::string& svg, const CQN_VeskCutWithoutWindows& run = {}, int runs = 3,
-                  const char* company = kCompany, const char* model = kModel)
-{
-    return BenchSuite::Seconds([&] { (void)CutSvg(svg, run, company, model); }, runs);
-}
-
 /// The curved shapes of `CurveGridSvg` as a file, written once per bench run
 /// and removed when it ends, with a folder for what the programs write.
 class ShapesFile
@@ -217,11 +211,13 @@ void RegisterBench_CutFlow(BenchSuite& suite)
         save.outputPath = (std::filesystem::temp_directory_path() / "bench-cut-shapes.plt").string();
         if (CutSvg(svg, save, "MyCut", "MC") == 0)
             return 1e9;
-        // Both the best of three runs, as every other goal: one run of either
-        // side may meet a busy moment of the machine.
-        const double saving = CutSeconds(svg, save, 3, "MyCut", "MC");
+        // Both sides in turns, the best of each: a busy moment of the machine
+        // then falls on both alike.
+        const auto [saving, cutting] =
+            BenchSuite::SecondsInTurns([&] { (void)CutSvg(svg, save, "MyCut", "MC"); },
+                                       [&] { (void)CutSvg(svg, {}, "MyCut", "MC"); }, 3);
         std::filesystem::remove(save.outputPath);
-        return BenchSuite::Ratio(saving, CutSeconds(svg, {}, 3, "MyCut", "MC"));
+        return BenchSuite::Ratio(saving, cutting);
     });
     suite.Add("cut flow: memory a Save to file of 200,000 curved shapes adds / (4 x its output + 200 MB)", 1.0, [] {
         // The design is open before the cut, as in the window; what the cut

@@ -32,8 +32,9 @@ std::size_t CutToFile(int count)
 void RegisterBench_Drivers(BenchSuite& suite)
 {
     suite.Add("HPGL cut to file of 500,000 points against fmt formatting them", 3.0, [] {
-        const double cut = BenchSuite::Seconds([] { (void)CutToFile(500000); });
-        const double format = BenchSuite::Seconds([] { (void)benchpaths::FormatOnly(500000, "PD{},{};", false); });
+        const auto [cut, format] =
+            BenchSuite::SecondsInTurns([] { (void)CutToFile(500000); },
+                                       [] { (void)benchpaths::FormatOnly(500000, "PD{},{};", false); });
         return BenchSuite::Ratio(cut, format);
     });
     suite.Add("HPGL cut to file: ten times the points", 15.0,

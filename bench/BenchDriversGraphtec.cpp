@@ -36,8 +36,9 @@ std::size_t CutToFile(int count)
 void RegisterBench_DriversGraphtec(BenchSuite& suite)
 {
     suite.Add("GP-GL cut to file of 500,000 points against fmt formatting them", 3.0, [] {
-        const double cut = BenchSuite::Seconds([] { (void)CutToFile(500000); });
-        const double format = BenchSuite::Seconds([] { (void)benchpaths::FormatOnly(500000, "D{},{}\x03", true); });
+        const auto [cut, format] =
+            BenchSuite::SecondsInTurns([] { (void)CutToFile(500000); },
+                                       [] { (void)benchpaths::FormatOnly(500000, "D{},{}\x03", true); });
         return BenchSuite::Ratio(cut, format);
     });
     suite.Add("GP-GL cut to file: ten times the points", 15.0,

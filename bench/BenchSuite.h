@@ -88,11 +88,25 @@ public:
         return best;
     }
 
-    /// The time of work(large) divided by the time of work(small).
+    /// Seconds of a piece of work and of its baseline, timed in turns and the
+    /// best of each, so that a busy stretch of the machine falls on both sides
+    /// alike rather than on whichever happened to run in it.
+    static std::pair<double, double> SecondsInTurns(const std::function<void()>& work,
+                                                    const std::function<void()>& baseline, int runs = 5)
+    {
+        double a = 1e300, b = 1e300;
+        for (int i = 0; i < runs; ++i) {
+            a = std::min(a, Seconds(work, 1));
+            b = std::min(b, Seconds(baseline, 1));
+        }
+        return {a, b};
+    }
+
+    /// The time of work(large) divided by the time of work(small), the two
+    /// sizes timed in turns.
     static double Scaling(const std::function<void(int)>& work, int small, int large, int runs = 3)
     {
-        const double a = Seconds([&] { work(small); }, runs);
-        const double b = Seconds([&] { work(large); }, runs);
+        const auto [a, b] = SecondsInTurns([&] { work(small); }, [&] { work(large); }, runs);
         NoteSizes(small, a, large, b);
         return b / std::max(a, 1e-9);
     }
