@@ -243,7 +243,7 @@ double EmbroideryRatio(const char* key, const Bytes& large, const Bytes& small)
         };
     };
     const double a = PerImport(import(big), 1);
-    return a / PerImport(import(little), kSmallRepeats);
+    return BenchSuite::Ratio(a, PerImport(import(little), kSmallRepeats));
 }
 
 } // namespace

@@ -39,12 +39,13 @@ double TraceTimeRatio(const BITMAP_TYPE& large, const BITMAP_TYPE& small)
     TRACE_PARAMS params;
     SetDefaultTraceParams(params);
     auto trace = [&params](const BITMAP_TYPE& bitmap) {
-        return BenchSuite::Seconds([&] {
+        return [&params, &bitmap] {
             TracePathList paths;
             (void)TraceBitmapCurves(bitmap, params, paths);
-        });
+        };
     };
-    return trace(large) / trace(small);
+    const auto [big, little] = BenchSuite::SecondsInTurns(trace(large), trace(small), 3);
+    return BenchSuite::Ratio(big, little);
 }
 
 /// A photograph-like picture 1000 pixels wide: a ramp with noise, so that
@@ -70,7 +71,8 @@ double HalftoneTimeRatio(HalftoneMode mode)
         halftone.mode = mode;
         (void)halftone.ApplyToImage(source, destination);
     };
-    return BenchSuite::Seconds([&] { run(large); }) / BenchSuite::Seconds([&] { run(small); });
+    const auto [big, little] = BenchSuite::SecondsInTurns([&] { run(large); }, [&] { run(small); }, 3);
+    return BenchSuite::Ratio(big, little);
 }
 
 } // namespace
