@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace vd::document;
 
@@ -106,6 +107,31 @@ CQN_VeskPage* CQN_VeskDocument::FindPageById(std::int32_t pageId) const
         if (p->id == pageId)
             return p.get();
     return nullptr;
+}
+
+std::int32_t CQN_VeskDocument::PageIdAfter(std::int32_t pageId)
+{
+    return pageId < std::numeric_limits<std::int32_t>::max() ? std::max(pageId, 0) + 1 : pageId;
+}
+
+std::int32_t CQN_VeskDocument::TakePageId()
+{
+    std::int32_t id = next_page_id;
+    if (id < 1 || FindPageById(id)) {
+        std::vector<std::int32_t> used;
+        used.reserve(pages.size());
+        for (const auto& p : pages)
+            used.push_back(p->id);
+        std::sort(used.begin(), used.end());
+        id = 1;
+        for (const std::int32_t taken : used)
+            if (taken == id)
+                ++id;
+            else if (taken > id)
+                break;
+    }
+    next_page_id = PageIdAfter(id);
+    return id;
 }
 
 CQN_VeskPage* CQN_VeskDocument::AddNewPage(CQN_UndoAction_Vesk* action)
@@ -218,8 +244,6 @@ void CQN_VeskDocument::DeleteAllPages()
 void CQN_VeskDocument::MakePageName(CQN_WideString& out) const
 {
     out.Format("Page %d", page_name_number);
-    if (!page_name_suffix.IsEmpty())
-        out = out + page_name_suffix;
 }
 
 CQN_Color CQN_VeskDocument::NextPageColor()

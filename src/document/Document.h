@@ -107,6 +107,13 @@ public:
     [[nodiscard]] int GetCurrentPageIndex() const;
     [[nodiscard]] int IndexOfPage(const CQN_VeskPage* page) const;
     [[nodiscard]] CQN_VeskPage* FindPageById(std::int32_t pageId) const;
+    /// A positive id that no listed page carries: the next page id when it is
+    /// free, else the lowest free one. The next page id moves past it.
+    std::int32_t TakePageId();
+    /// The next page id after pages up to `pageId`: one more, at least 1, and
+    /// the largest id itself at the top of the range, where `TakePageId`
+    /// looks for a free one.
+    [[nodiscard]] static std::int32_t PageIdAfter(std::int32_t pageId);
     /// A new empty page of this document, appended and made current.
     CQN_VeskPage* AddNewPage(CQN_UndoAction_Vesk* action = nullptr);
     /// Appends the page, makes it current and counts a change.
@@ -130,7 +137,8 @@ public:
     CQN_VeskPage* DuplicatePage(CQN_VeskPage* page, CQN_UndoAction_Vesk* action = nullptr);
     /// Deletes every page and clears the current page.
     void DeleteAllPages();
-    /// "Page %d" with the page counter, then the page-name suffix.
+    /// "Page %d" with the page counter. The readers that merge a file add its
+    /// page-name suffix themselves.
     void MakePageName(CQN_WideString& out) const;
     /// The next colour of the page-colour cycle.
     CQN_Color NextPageColor();

@@ -396,7 +396,7 @@ bool CQN_VeskVskf::ReadDocumentData(CQN_VeskDocument& d, const vskf::Element& el
     }
     d.UpdateCuttableArea();
     // Above every page id in use, not only those of this file.
-    d.next_page_id = std::max(state_.highestPageId, vskf::HighestPageId(d)) + 1;
+    d.next_page_id = CQN_VeskDocument::PageIdAfter(std::max(state_.highestPageId, vskf::HighestPageId(d)));
     return true;
 }
 
@@ -409,6 +409,9 @@ bool CQN_VeskVskf::ReadPages(CQN_VeskDocument& d, const vskf::Element& element)
     std::int32_t current = 0;
     a.Int("current", current);
     int count = 0;
+    // Only the document's own empty page gives way, to the first page read:
+    // a later page would replace a page of the same file that has no objects.
+    bool placed = false;
     for (const vskf::Element child : vskf::ElementChildren(element)) {
         if (!child.IsNamed("page"))
             continue;
@@ -416,13 +419,15 @@ bool CQN_VeskVskf::ReadPages(CQN_VeskDocument& d, const vskf::Element& element)
         auto page = std::make_unique<CQN_VeskPage>(&d);
         if (!ReadPage(*page, child))
             continue;
+        const bool first = !placed;
+        placed = true;
         if (merging) {
             CQN_WideString name = page->name;
             name.AppendString(d.page_name_suffix);
             page->SetName(name);
             // A merged page joins pages that may carry its ids already.
-            page->id = std::max(d.next_page_id, vskf::HighestPageId(d) + 1);
-            d.next_page_id = page->id + 1;
+            d.next_page_id = std::max(d.next_page_id, CQN_VeskDocument::PageIdAfter(vskf::HighestPageId(d)));
+            page->id = d.TakePageId();
             for (const auto& object : page->GetRoot()->Children())
                 vskf::RenumberTree(*object);
         }
@@ -431,7 +436,7 @@ bool CQN_VeskVskf::ReadPages(CQN_VeskDocument& d, const vskf::Element& element)
         if (!merging) {
             d.SetCurrentPage(d.AppendPage(std::move(page)));
         } else if (replaceEmpty) {
-            if (d.PageCount() == 1 && d.GetPage(0)->IsEmpty()) {
+            if (first && d.PageCount() == 1 && d.GetPage(0)->IsEmpty()) {
                 const std::int32_t oldId = d.GetPage(0)->GetId();
                 (void)d.ReplacePage(std::move(page), oldId);
             } else

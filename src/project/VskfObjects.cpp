@@ -385,7 +385,10 @@ bool CQN_VeskVskf::ReadObjects(CQN_VeskObject& parent, const vskf::Element& elem
         auto object = CreateObject(child.Name(), child);
         if (!object)
             continue;
-        state_.ResolvePendingSelection(object.get());
+        // An object the file gives no id answers no select id, whatever it
+        // holds until its page hands it a fresh one.
+        if (object->GetId() != 0 || Attributes(child.Node()).Has("id"))
+            state_.ResolvePendingSelection(object.get());
         parent.AddChild(std::move(object));
     }
     return true;

@@ -414,10 +414,14 @@ bool CQN_VeskVskf::ReadGroupPath(CQN_VeskObjectGroupPath& groupPath, CQN_XmlNode
             groupPath.transform.SetIdentity();
         } else if (child.IsNamed("objects")) {
             std::unique_ptr<CQN_VeskObject> text, carrier;
+            bool textHasId = false, carrierHasId = false;
             for (CQN_XmlNode member : Children(child)) {
                 auto object = CreateObject(member.Name(), member);
                 if (!object)
                     continue;
+                // As in any objects list, a member without an id answers no select id.
+                const bool hasId = object->GetId() != 0 || Attributes(member).Has("id");
+                (object->GetKind() == ObjectKind::Text ? textHasId : carrierHasId) = hasId;
                 if (object->GetKind() == ObjectKind::Text) {
                     object->transform.SetIdentity();
                     text = std::move(object);
@@ -427,8 +431,10 @@ bool CQN_VeskVskf::ReadGroupPath(CQN_VeskObjectGroupPath& groupPath, CQN_XmlNode
                 }
             }
             if (text && carrier) {
-                state_.ResolvePendingSelection(carrier.get());
-                state_.ResolvePendingSelection(text.get());
+                if (carrierHasId)
+                    state_.ResolvePendingSelection(carrier.get());
+                if (textHasId)
+                    state_.ResolvePendingSelection(text.get());
                 groupPath.AddChild(std::move(carrier));
                 groupPath.AddChild(std::move(text));
             }

@@ -478,6 +478,97 @@ TEST(ProjectFile, MergingPlacesPagesAndKeepsTheDocumentsOwn)
     EXPECT_EQ(empty.GetCurrentPage(), empty.GetPage(2));
 }
 
+// Only the document's own empty page gives way to the first page imported:
+// pages of the file that hold no objects yet (a cover with guides, a back
+// with its template shown) are pages all the same and stay.
+TEST(ProjectFile, ImportingIntoAnEmptyDocumentKeepsThePagesWithoutObjects)
+{
+    const fs::path path = Scratch("x.vdn6");
+    WriteText(path, MinimalFile("vesk5_data",
+                                "<page id=\"1\" name=\"Cover\" ><guides><guide d=\"v\" x=\"1\"/>"
+                                "</guides><objects></objects></page>\n"
+                                "<page id=\"2\" name=\"Back\" canvas=\"true\" ><objects></objects></page>\n" +
+                                    PageWithShape(3, "Design")));
+    CQN_VeskDocument document;
+    document.SetCurrentPage(document.AppendPage(std::make_unique<CQN_VeskPage>(&document)));
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), document,
+                                          VskfReadFlagMerge | VskfReadFlagReplaceEmptyPage));
+    std::vector<std::string> names;
+    for (const auto& page : document.Pages())
+        names.push_back(page->name.ToUtf8());
+    EXPECT_EQ(names, (std::vector<std::string>{"Cover (x)", "Back (x)", "Design (x)"}));
+    EXPECT_EQ(document.GetCurrentPage(), document.GetPage(2));
+}
+
+// A page the file gives no name is named by the page counter, and the import
+// adds the file's name to it once.
+TEST(ProjectFile, AnImportedPageWithoutANameTakesTheFileNameOnce)
+{
+    const fs::path path = Scratch("noname.vdn6");
+    WriteText(path, MinimalFile("vesk5_data",
+                                PageWithShape(1, "First") + "<page id=\"2\" ><objects></objects></page>\n"));
+    CQN_VeskDocument document;
+    document.SetCurrentPage(document.AppendPage(std::make_unique<CQN_VeskPage>(&document)));
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), document, VskfReadFlagMerge));
+    ASSERT_EQ(document.PageCount(), 2u);
+    // "Page 1" is the document's own; the first page read took "Page 2" and
+    // went into it, so the second is the counter's third.
+    EXPECT_EQ(document.GetPage(1)->name.ToUtf8(), "Page 3 (noname)");
+}
+
+// A select id that names no object of the page selects nothing, even where
+// an object of the page has no id in the file.
+TEST(ProjectFile, ASelectIdOfNoObjectSelectsNothing)
+{
+    const std::string shape = "<path_list emx=\"0\"><pth i=\"1\" t=\"e\" s=\"0\" pts=\"Mp:0,0 Lp:97,0 ;\"/>"
+                              "</path_list></shape>";
+    struct Case
+    {
+        std::string select, shapeId;
+        std::size_t selected;
+    };
+    for (const auto& [select, shapeId, selected] : std::initializer_list<Case>{{"junk", "", 0},
+                                                                               {"0", "", 0},
+                                                                               {"", "", 0},
+                                                                               {"7", "", 0},
+                                                                               {"7", " id=\"7\"", 1},
+                                                                               {"0", " id=\"0\"", 1}}) {
+        const fs::path path = Scratch("select.vdn6");
+        WriteText(path, MinimalFile("vesk5_data", "<page id=\"1\" name=\"P\" ><selection><select id=\"" +
+                                                      select + "\" /></selection><objects><shape name=\"S\"" +
+                                                      shapeId + " >" + shape + "</objects></page>\n"));
+        CQN_VeskDocument document;
+        ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), document, 0));
+        EXPECT_EQ(document.GetPage(0)->GetSelection().Count(), selected) << select << "," << shapeId;
+    }
+}
+
+// Page ids stay positive and distinct when the file holds the largest id
+// there is (or one past it, which reads as the largest): for pages added
+// after the open and for pages the same file brings in again.
+TEST(ProjectFile, TheLargestPageIdLeavesRoomForNewPages)
+{
+    for (const std::string id : {"2147483647", "99999999999"}) {
+        const fs::path path = Scratch("largest.vdn6");
+        WriteText(path, MinimalFile("vesk5_data", PageWithShape(1, "A") + "<page id=\"" + id +
+                                                      "\" name=\"B\" ><objects></objects></page>\n"));
+        CQN_VeskDocument document;
+        ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), document, 0));
+        ASSERT_EQ(document.PageCount(), 2u);
+        ASSERT_EQ(document.GetPage(1)->GetId(), INT32_MAX) << id;
+        (void)document.AddNewPage();
+        (void)document.AddNewPage();
+        ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), document, VskfReadFlagMerge));
+        (void)document.AddNewPage();
+        std::set<std::int32_t> ids;
+        for (const auto& page : document.Pages()) {
+            EXPECT_GT(page->GetId(), 0) << id;
+            EXPECT_TRUE(ids.insert(page->GetId()).second) << id << ": " << page->GetId();
+        }
+        EXPECT_EQ(ids.size(), 6u) << id << ": the first page read merges into the current one";
+    }
+}
+
 TEST(ProjectFile, AnAttachmentCutShortAtTheEndOfTheBlockKeepsTheBytesThatAreThere)
 {
     // One record "index.html" whose length says 86 bytes while only 36 follow.

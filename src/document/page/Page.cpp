@@ -43,7 +43,7 @@ CQN_VeskPage::CQN_VeskPage(CQN_VeskDocument* owner)
 {
     root->SetOwnerPage(this);
     if (document) {
-        id = document->next_page_id++;
+        id = document->TakePageId();
         document->MakePageName(name);
         ++document->page_name_number;
         color = document->NextPageColor();

@@ -277,7 +277,7 @@ void CQN_VeskVskfV2::FinishDocument(CQN_VeskDocument& d)
     }
     d.UpdateCuttableArea();
     // Above every page id in use, not only those of this file.
-    d.next_page_id = std::max(state_.highestPageId, vskf::HighestPageId(d)) + 1;
+    d.next_page_id = CQN_VeskDocument::PageIdAfter(std::max(state_.highestPageId, vskf::HighestPageId(d)));
 }
 
 // === Page lists ================================================================================
@@ -310,8 +310,8 @@ bool CQN_VeskVskfV2::PlacePage(CQN_VeskDocument& d, std::unique_ptr<CQN_VeskPage
         for (const auto& object : page->GetRoot()->Children())
             vskf::RenumberTree(*object);
     if (!replaceEmpty && HasPageId(d, page->GetId())) {
-        page->id = std::max(d.next_page_id, vskf::HighestPageId(d) + 1);
-        d.next_page_id = page->id + 1;
+        d.next_page_id = std::max(d.next_page_id, CQN_VeskDocument::PageIdAfter(vskf::HighestPageId(d)));
+        page->id = d.TakePageId();
     }
     if (replaceEmpty) {
         const std::int32_t oldId = d.GetPage(0)->GetId();

@@ -129,12 +129,13 @@ bool CQN_VeskVskfV1::ReadDocumentData(CQN_VeskDocument& document, const vskf::El
 {
     if (!(state_.readFlags & VskfReadMerge))
         document.Reset();
+    // The page takes an id no page of the document carries.
     auto made = std::make_unique<CQN_VeskPage>(&document);
-    // A document whose page counter fell behind its pages still gets a page
-    // id of its own.
-    while (document.FindPageById(made->GetId()))
-        made->id = made->GetId() + 1;
-    document.next_page_id = std::max(document.next_page_id, made->GetId() + 1);
+    if (state_.readFlags & VskfReadMerge) {
+        CQN_WideString name = made->name;
+        name.AppendString(document.page_name_suffix);
+        made->SetName(name);
+    }
     CQN_VeskPage* page = document.AppendPage(std::move(made));
     document.SetCurrentPage(page);
     CQN_CricutDocument record;
