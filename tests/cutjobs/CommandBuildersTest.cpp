@@ -192,8 +192,10 @@ TEST(SilhouetteBuilder, CurvePointsFollowTheLength)
 {
     CQN_VeskSilhouetteCommandBuilder builder(nullptr);
     ASSERT_TRUE(builder.Begin());
+    // 240 halves into two of 120, whose 10 points each end on the whole steps
+    // that the measured length falls a hair short of.
     for (const auto& [length, points] : std::initializer_list<std::pair<double, std::size_t>>{
-             {11, 0}, {200, 16}, {241, 20}, {250, 20}}) {
+             {11, 0}, {120, 10}, {200, 16}, {240, 20}, {241, 20}, {250, 20}}) {
         StraightCurve(builder, length);
         const auto& curve = CommandAs<CQN_VeskSilhouetteCommandCutCurve>(*builder.List().Last());
         ASSERT_EQ(curve.points.size(), points) << length;

@@ -179,14 +179,20 @@ TEST(HpglCommandBuilder, CurveFlatteningStep)
 {
     for (const auto& [quality, fromQuality, length, points] :
          std::initializer_list<std::tuple<CurveResolution, bool, double, std::size_t>>{
-             {CurveResolution::Low, true, 285, 9},       // under 300 the step is at most 30
-             {CurveResolution::High, true, 285, 14},     // step 20
-             {CurveResolution::Low, true, 40, 3},        // never fewer than 3
-             {CurveResolution::High, true, 79.9, 3},     // just under four steps of 20
-             {CurveResolution::High, true, 80.2, 4},     // just over them
-             {CurveResolution::Low, true, 120.5, 4},     // just over four steps of 30
-             {CurveResolution::Low, true, 610, 12},      // step 50
-             {CurveResolution::High, false, 610, 28}}) { // 1016 / 96 x 2 steps
+             {CurveResolution::Low, true, 285, 9},    // under 300 the step is at most 30
+             {CurveResolution::High, true, 285, 14},  // step 20
+             {CurveResolution::Low, true, 40, 3},     // never fewer than 3
+             {CurveResolution::High, true, 79.9, 3},  // just under four steps of 20
+             {CurveResolution::High, true, 80.2, 4},  // just over them
+             {CurveResolution::Low, true, 120.5, 4},  // just over four steps of 30
+             {CurveResolution::Low, true, 610, 12},   // step 50
+             {CurveResolution::High, false, 610, 28}, // 1016 / 96 x 2 steps
+             // Whole multiples of the step give the whole count, though the
+             // measured length falls a hair short of them.
+             {CurveResolution::Low, true, 280, 9},
+             {CurveResolution::High, true, 280, 14},
+             {CurveResolution::Low, true, 600, 12},
+             {CurveResolution::Normal, true, 600, 15}}) {
         Hpgl hpgl(0, 0);
         hpgl.brand.model->crv_res = static_cast<std::int32_t>(quality);
         hpgl.brand.model->uix = 1016;

@@ -58,3 +58,12 @@ int BoundedSampleCount(double pieces)
     constexpr double kMostSamples = 1e6;
     return static_cast<int>(std::clamp(std::isfinite(pieces) ? pieces : 0.0, 0.0, kMostSamples));
 }
+
+int MeasuredSampleCount(double length, double step)
+{
+    // Single-precision chords err by under one part in ten million each; the
+    // margin is ten times that and far below a step's share of any curve.
+    constexpr double kChordMargin = 1e-6;
+    const double pieces = length / step;
+    return BoundedSampleCount(pieces + pieces * kChordMargin);
+}

@@ -235,3 +235,9 @@ void ExtendCommandBounds(CQN_VeskCommandBounds& bounds, double x, double y);
 /// file may be of any length: the count stays within a million, and a length
 /// that is not a number (or is infinite) gives none.
 [[nodiscard]] int BoundedSampleCount(double pieces);
+
+/// The whole steps of `step` in a measured curve length, as BoundedSampleCount.
+/// The length is a sum of single-precision chords and falls a few parts in
+/// ten million short of the true one, so a curve of a whole number of steps
+/// counts that number, not one fewer.
+[[nodiscard]] int MeasuredSampleCount(double length, double step);

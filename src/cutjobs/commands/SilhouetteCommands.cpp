@@ -51,7 +51,7 @@ void CQN_VeskSilhouetteCommandCutCurve::Subdivide(CQN_CubicBezier segment, int d
         Subdivide(second, depth + 1);
         return;
     }
-    const int count = BoundedSampleCount(length / 12);
+    const int count = MeasuredSampleCount(length, 12);
     if (count > 0)
         AddCurvePoints(segment, count);
 }
