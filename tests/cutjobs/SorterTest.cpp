@@ -165,7 +165,8 @@ TEST(CutObjectSorter, NestingCasesByBoxesAndOutlines)
         std::uint32_t options;
         StartList starts;
     };
-    const std::uint32_t nest = SortInnerPathsFirst, compounds = SortInnerPathsFirst | SortKeepCompoundPaths;
+    const std::uint32_t nest = SortInnerPathsFirst, compounds = SortInnerPathsFirst | SortKeepCompoundPaths,
+                        keep = SortKeepCompoundPaths;
     const Case cases[] = {
         {"OH", nest, {{50, 50}, {0, 0}}},
         {"HO", nest, {{50, 50}, {0, 0}}},
@@ -179,6 +180,8 @@ TEST(CutObjectSorter, NestingCasesByBoxesAndOutlines)
         {"UT", compounds, {{0, 200}, {200, 0}}},
         {"HO", compounds, {{50, 50}, {0, 0}}},
         {"OH", compounds, {{50, 50}, {0, 0}}},
+        {"HO", keep, {{50, 50}, {0, 0}}},
+        {"OH", keep, {{50, 50}, {0, 0}}},
         {"ACD", nest, {{320, 320}, {0, 0}, {300, 300}}},
         {"CAD", nest, {{0, 0}, {320, 320}, {300, 300}}},
         {"DAC", nest, {{320, 320}, {0, 0}, {300, 300}}},
@@ -363,17 +366,35 @@ TEST(CutObjectSorter, FirstColumnTieWithinTwoUnits)
 
 TEST(CutObjectSorter, KeepCompoundPathsNestsObjectsInsideOthers)
 {
-    SortFixture f;
-    f.Add(Square(0, 0, 300));
-    f.Add(Square(100, 100, 20));
-    f.sorter.SortObjects(SortStrategy::RowsDown, SortKeepCompoundPaths | SortInnerPathsFirst);
-    ASSERT_EQ(f.sorter.Bucket(0).Count(), 1u);
-    const auto* outer = f.sorter.Bucket(0).Entries()[0];
-    EXPECT_TRUE(outer->IsCompound());
-    EXPECT_EQ(f.sorter.EmitCommands(f.brand.Mapping(), f.builder), true);
-    const auto starts = Starts(f.builder);
-    ASSERT_EQ(starts.size(), 2u);
-    EXPECT_EQ(starts[0].first, 100); // the inner object is emitted first
+    // An object inside another object's box becomes that compound's child
+    // and is cut first, whether inner paths come first or not.
+    for (const std::uint32_t options :
+         {SortKeepCompoundPaths | SortInnerPathsFirst, std::uint32_t{SortKeepCompoundPaths}}) {
+        SortFixture f;
+        f.Add(Square(0, 0, 300));
+        f.Add(Square(100, 100, 20));
+        f.sorter.SortObjects(SortStrategy::RowsDown, options);
+        ASSERT_EQ(f.sorter.Bucket(0).Count(), 1u);
+        const auto* outer = f.sorter.Bucket(0).Entries()[0];
+        EXPECT_TRUE(outer->IsCompound());
+        EXPECT_EQ(f.sorter.EmitCommands(f.brand.Mapping(), f.builder), true);
+        const auto starts = Starts(f.builder);
+        ASSERT_EQ(starts.size(), 2u);
+        EXPECT_EQ(starts[0].first, 100) << options;
+    }
+    // A square in the hole of an "O", each one object: the square, then the
+    // O's outline and hole, the hole first only with inner paths first.
+    for (const bool inner : {true, false}) {
+        SortFixture f;
+        f.Add(LetterO(200, 200, 40));
+        f.Add(Square(195, 195, 10));
+        f.Run(SortStrategy::RowsDown, SortKeepCompoundPaths | (inner ? SortInnerPathsFirst : 0u));
+        const auto starts = Starts(f.builder);
+        ASSERT_EQ(starts.size(), 3u);
+        EXPECT_EQ(starts[0], std::make_pair(195.0, 195.0)) << inner;
+        EXPECT_NEAR(starts[1].second, inner ? 180 : 160, 0.01) << inner;
+        EXPECT_NEAR(starts[2].second, inner ? 160 : 180, 0.01) << inner;
+    }
 }
 
 } // namespace

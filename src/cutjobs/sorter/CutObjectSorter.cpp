@@ -598,10 +598,17 @@ void CQN_VeskCutObjectSorterBucket::Sort(const CQN_VeskCutObjectSorter& sorter, 
     if (depth == 0)
         ClearDone();
     const std::uint32_t options = sorter.Options();
-    if ((options & SortInnerPathsFirst) != 0)
+    if ((options & SortInnerPathsFirst) != 0) {
         for (const auto& e : entries_)
             if (e->children_ != nullptr)
                 e->children_->Sort(sorter, depth + 1);
+    } else if ((options & SortKeepCompoundPaths) != 0) {
+        // Unordered, a compound's children stay in filing order, where an
+        // object nested inside it follows its own paths; it is cut first.
+        for (const auto& e : entries_)
+            if (e->children_ != nullptr)
+                e->children_->PutCompoundsFirst(true);
+    }
     switch (sorter.Strategy()) {
     case SortStrategy::RowsDown:
     case SortStrategy::RowsUp:
@@ -616,11 +623,20 @@ void CQN_VeskCutObjectSorterBucket::Sort(const CQN_VeskCutObjectSorter& sorter, 
         OrderByLayer(sorter, true);
         break;
     }
-    if ((options & SortKeepCompoundPaths) != 0) {
-        std::vector<CQN_VeskCutObjectSorterEntry*> order = Entries();
-        std::stable_partition(order.begin(), order.end(), [](auto* e) { return e->IsCompound(); });
-        Reorder(order);
-    }
+    if ((options & SortKeepCompoundPaths) != 0)
+        PutCompoundsFirst(false);
+}
+
+void CQN_VeskCutObjectSorterBucket::PutCompoundsFirst(bool nested)
+{
+    CloseUp();
+    std::vector<CQN_VeskCutObjectSorterEntry*> order = Entries();
+    std::stable_partition(order.begin(), order.end(), [](auto* e) { return e->IsCompound(); });
+    Reorder(order);
+    if (nested)
+        for (const auto& e : entries_)
+            if (e->IsCompound() && e->children_ != nullptr)
+                e->children_->PutCompoundsFirst(true);
 }
 
 void CQN_VeskCutObjectSorterBucket::OrderByLayer(const CQN_VeskCutObjectSorter& sorter, bool descending)

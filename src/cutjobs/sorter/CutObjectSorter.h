@@ -161,6 +161,9 @@ private:
     void OrderByWalk(const CQN_VeskCutObjectSorter& sorter);
     void OrderByLayer(const CQN_VeskCutObjectSorter& sorter, bool descending);
     void Reorder(const std::vector<CQN_VeskCutObjectSorterEntry*>& order);
+    /// Moves the compounds ahead of the plain entries, each in its order;
+    /// with `nested` also within every compound's children, all the way down.
+    void PutCompoundsFirst(bool nested);
 
     std::vector<std::unique_ptr<CQN_VeskCutObjectSorterEntry>> entries_;
     std::size_t holes_ = 0;
