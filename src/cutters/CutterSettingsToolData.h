@@ -85,6 +85,8 @@ public:
 
     bool force_cd = false;
     bool bp_prompt = false;
+    /// On a pen record of the DORSK Orbel: the pen sits at the model's tool
+    /// offset, which print-and-cut takes off the marks' origin.
     bool optionByte = false;
     bool blade_flag = false;
     std::int32_t blade_kind = 0;

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -200,6 +201,30 @@ TEST_F(BrandDrivers, DorskTestCutAndOrbelCut)
     CQN_VeskDeviceDorskOrbel orbel(brand, clock, machine);
     EXPECT_TRUE(orbel.Cut(context, &progress));
     EXPECT_EQ(machine.received, "\x1b.R99:IN;PA;AB;SP0;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PG;");
+}
+
+TEST_F(BrandDrivers, OrbelMarksOriginIsTheFirstMarkLessThePensOffset)
+{
+    // The first mark lies 1 inch along and 2 across (1016 steps per inch);
+    // the second tool sits 100 and 50 steps from the first.
+    brand.ReadMarksBySensor();
+    AreaMarks marks({});
+    marks.SetExpectedCorners(
+        {MarkPoint{1016, 2032}, MarkPoint{3048, 2032}, MarkPoint{1016, 4064}, MarkPoint{}});
+    brand.marks = &marks;
+    brand.model->rtox = 100, brand.model->rtoy = 50;
+    CQN_VeskCutterSettingsToolData* pen = brand.model->GetDrawToolData(0);
+    ASSERT_NE(pen, nullptr);
+    for (const auto& [flag, x, y] : std::initializer_list<std::tuple<bool, std::int32_t, std::int32_t>>{
+             {false, -1016, -2032}, {true, -1116, -2082}}) {
+        pen->optionByte = flag;
+        CQN_VeskDeviceDorskOrbel driver(brand, clock, machine);
+        driver.SetPrintAndCutMode(true);
+        const double rect[4] = {};
+        driver.ComputeMarksOrigin(rect);
+        EXPECT_EQ(std::make_pair(driver.originX, driver.originY), std::make_pair(x, y)) << flag;
+    }
+    brand.marks = nullptr;
 }
 
 TEST_F(BrandDrivers, DorskCutsSegmentedMarksAsASegmentedFile)

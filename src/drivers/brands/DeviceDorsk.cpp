@@ -620,7 +620,7 @@ void CQN_VeskDeviceDorskOrbel::ComputeMarksOrigin(const double rect[4])
 {
     (void)rect;
     const CQN_VeskRegMarksBase* marks = cutter ? cutter->GetModelRegMarks() : nullptr;
-    const CQN_VeskCutterSettings* model = Model();
+    CQN_VeskCutterSettings* model = Model();
     if (!printAndCutMode || !marks || !cutter || !model)
         return;
     // The first mark, from steps to internal units, through the measured marks.
@@ -630,6 +630,12 @@ void CQN_VeskDeviceDorskOrbel::ComputeMarksOrigin(const double rect[4])
                                measured, tx, ty);
     originX = static_cast<std::int32_t>(-tx);
     originY = static_cast<std::int32_t>(-ty);
+    // When the first holder's pen record carries its offset flag, the
+    // origin also takes off the model's tool offset (steps).
+    if (const CQN_VeskCutterSettingsToolData* pen = model->GetDrawToolData(0); pen && pen->optionByte) {
+        originX -= model->rtox;
+        originY -= model->rtoy;
+    }
 }
 
 void CQN_VeskDeviceDorskOrbel::EndPage()
