@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class HpglMachine : public SimulatedMachineTest
@@ -61,6 +63,19 @@ TEST_F(HpglMachine, ConnectFailsWithoutAMachineAndIsKeptForTheCut)
     EXPECT_EQ(machine.opens, 1);
     EXPECT_TRUE(driver->Cut(context, &progress));
     EXPECT_EQ(machine.opens, 1) << "a cut after Connect uses the open connection";
+}
+
+TEST_F(HpglMachine, FindingTheMachineStartsTheSendBookkeepingAfresh)
+{
+    auto driver = Driver();
+    driver->lastPen = 2, driver->bytesWritten = 80, driver->downCount = 3;
+    driver->posX = 1200, driver->posY = 900, driver->sentX = 1200, driver->sentY = 900;
+    ASSERT_TRUE(driver->FindDevice());
+    EXPECT_EQ(driver->lastPen, -1);
+    EXPECT_EQ(driver->bytesWritten, 0);
+    EXPECT_EQ(driver->downCount, 0);
+    EXPECT_EQ(std::vector<std::int32_t>({driver->posX, driver->posY, driver->sentX, driver->sentY}),
+              std::vector<std::int32_t>({0, 0, 0, 0}));
 }
 
 TEST_F(HpglMachine, CalibrationCrossAroundTheHeadReturnsToIt)

@@ -164,6 +164,10 @@ bool CQN_VeskDeviceHpgl::FindDevice()
     downCount = 0;
     bytesWritten = 0;
     lastPen = -1;
+    // A dialog that finds the machine after a cut starts from its origin,
+    // not from where the last run left the head.
+    posX = posY = 0;
+    sentX = sentY = 0;
     if (!connection)
         return false;
     connection->SetClock(clock);
