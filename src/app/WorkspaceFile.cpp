@@ -574,6 +574,76 @@ bool CQN_VeskWorkspaceUI::OpenProjectIntoCurrentDocument(const CQN_FilePath& pat
     return true;
 }
 
+bool CQN_VeskWorkspaceUI::ReplaceContentWithProject(const CQN_FilePath& path)
+{
+    if (!projectFiles_.read)
+        return false;
+    // A tool's open edit is part of what the question asks about.
+    if (canvas_ != nullptr)
+        canvas_->FinishToolEdit();
+    CQN_VeskDocument* target = GetCurrentDocument();
+    if (target == nullptr)
+        return OpenProjectIntoCurrentDocument(path);
+    if (target->IsModified()) {
+        int answer = kIdCancel;
+        MessageBoxRequest request;
+        // Yes is the default: Enter must not throw the edits away.
+        InitMessageBoxRequest(request, this,
+                              MessageBoxStyle::YesNoCancel | MessageBoxStyle::IconWarning |
+                                  MessageBoxStyle::SetForeground | MessageBoxStyle::DefaultButton1,
+                              {}, &answer);
+        if (!ShowMessageBox(
+                request, Text("Save Changes"),
+                Text("The project you import replaces this project's design. Save changes first?")))
+            return false;
+        if (answer != kIdYes && answer != kIdNo)
+            return false;
+        if (answer == kIdYes && !SaveProject())
+            return false;
+        target = GetCurrentDocument();
+        if (target == nullptr)
+            return false;
+    }
+    if (path.IsEmpty() || !path.Exists()) {
+        ShowError(Text("Invalid project file"));
+        return false;
+    }
+    // The pages wait aside until the file has been read; the file's first
+    // page takes the place of one empty page.
+    std::vector<std::unique_ptr<CQN_VeskPage>> kept;
+    const int keptCurrent = target->GetCurrentPageIndex();
+    while (target->PageCount() > 0)
+        kept.push_back(target->TakePage(target->GetPage(0)));
+    const CQN_VeskDocument::PageCounters counters = target->GetPageCounters();
+    target->SetPageCounters({});
+    target->SetCurrentPage(target->AddNewPage());
+    CQN_VeskProjectMissingFiles missing;
+    int error = 0;
+    if (!projectFiles_.read(path, *target, ProjectReadImportIntoEmpty, error, &missing) ||
+        target->PageCount() == 0) {
+        target->DeleteAllPages();
+        target->SetPageCounters(counters);
+        for (auto& page : kept)
+            (void)target->AppendPage(std::move(page));
+        target->SetCurrentPage(target->GetPage(static_cast<std::size_t>(std::max(0, keptCurrent))));
+        ShowError(ProjectReadErrorText(error, path));
+        ShowCurrentDocument();
+        return false;
+    }
+    if (target->GetCurrentPage() == nullptr)
+        target->SetCurrentPage(target->GetPage(0));
+    // Its steps belong to the pages that went.
+    target->GetUndoManager().Clear();
+    AskAboutRequiredFiles(missing);
+    TellDroppedObjects(this, missing, path);
+    AskAboutMissingFonts(*target, missing);
+    if (!missing.IsEmpty())
+        (void)AskForMissingProjectFiles(*this, *target, missing);
+    target->SetChanged(true);
+    ShowCurrentDocument();
+    return true;
+}
+
 bool CQN_VeskWorkspaceUI::ReopenProject(CQN_VeskDocument& open)
 {
     // A project opens once: opening it again shows it, and after changes

@@ -93,10 +93,10 @@ bool CQN_VeskWorkspaceUI::ImportFile(const CQN_FilePath& path)
 {
     const std::string extension = LowerExtension(path);
     if (IsProjectExtension(extension)) {
-        // Opened as a project of its own, not read into the current one.
         if (!projectFiles_.read)
             return false;
-        return OpenPath(path, kOpenAfterSaveQuestion);
+        (void)ReplaceContentWithProject(path);
+        return true;
     }
     if (extension == "pdf")
         return ImportPdfFile(path);

@@ -293,7 +293,7 @@ public:
     /// The open documents with the current one.
     [[nodiscard]] CQN_VeskDataList& GetDocumentList() { return documents_; }
     /// Whether the command can run now; disabled commands do nothing.
-    [[nodiscard]] bool IsCommandEnabled(int id) const;
+    [[nodiscard]] bool IsCommandEnabled(int id) const override;
     /// Whether the submenus of a menu of the bar (by its place in
     /// MainMenus()) can be opened.
     [[nodiscard]] bool IsSubmenuEnabled(std::size_t barMenu) const;
@@ -335,8 +335,8 @@ public:
     /// and the command line come here.
     bool OpenPath(const CQN_FilePath& path);
     /// The same with open flags: with `kOpenAfterSaveQuestion` (dropped
-    /// projects and projects handed to `ImportFile`) the open waits for the
-    /// save question of a modified current document.
+    /// projects) the open waits for the save question of a modified current
+    /// document.
     bool OpenPath(const CQN_FilePath& path, unsigned flags);
     bool CloseProject();
     bool CloseAllProjects();
@@ -347,8 +347,9 @@ public:
     /// File > Import: the import dialog, then the chosen file by its extension.
     bool Import();
     bool ImportWithDialog(const CQN_FilePath& path);
-    /// One file by its extension: projects open as projects, SVG imports,
-    /// PNG comes as a print-and-cut picture with its outline. False for an
+    /// One file by its extension: a project replaces the current design
+    /// (`ReplaceContentWithProject`), SVG imports, PNG comes as a
+    /// print-and-cut picture with its outline. False for an
     /// extension it does not know.
     bool ImportFile(const CQN_FilePath& path);
     /// A PDF of one page (or an unreadable one) goes straight to the import
@@ -512,6 +513,13 @@ public:
     /// current document the file's pages make a new untitled one, not tied
     /// to the file. A project handed over with "/ii" comes here.
     bool OpenProjectIntoCurrentDocument(const CQN_FilePath& path);
+    /// A project chosen in File > Import: its pages take the place of the
+    /// current project's, which keeps its name, file and mat and counts as
+    /// changed. Changes not yet saved are asked about first (Yes saves, and
+    /// only a successful save goes on; Cancel keeps everything). A file that
+    /// cannot be read leaves the project as it was. Without a current
+    /// project the file's pages make a new untitled one. True when read.
+    bool ReplaceContentWithProject(const CQN_FilePath& path);
     /// File > Revert: the current project as its file holds it, after the
     /// user agreed to lose the changes.
     bool RevertProject();

@@ -116,55 +116,50 @@ TEST_F(DropTest, ProjectsOpenAndUnhandledExtensionsDoNothing)
     EXPECT_TRUE(boxes.empty());
 }
 
-// A project dropped on the canvas, or handed to ImportFile (File > Import
-// comes there too), opens as a project of its own once a modified current
-// project has had its save question: No keeps that project open as it was,
-// Yes saves it first, Cancel opens nothing.
-TEST_F(DropTest, AProjectDroppedOrImportedOpensAsItsOwnAfterTheSaveQuestion)
+// A project dropped on the canvas opens as a project of its own once a
+// modified current project has had its save question: No keeps that project
+// open as it was, Yes saves it first, Cancel opens nothing. (File > Import
+// reads a project into the current one instead.)
+TEST_F(DropTest, AProjectDroppedOpensAsItsOwnAfterTheSaveQuestion)
 {
     AddSquare(1, 1);
     Run(Command::AddPage);
     AddSquare(2, 2);
     const std::string project = TempPath("Two pages.vdn6");
     ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(project)));
-    for (const bool drop : {true, false}) {
-        for (const int answer : {kIdNo, kIdYes, kIdCancel}) {
-            const std::string label = std::string(drop ? "drop, " : "ImportFile, ") + std::to_string(answer);
-            boxAnswer = kIdNo; // closing everything throws the last round away
-            CloseAll();
-            ASSERT_TRUE(window->NewProject());
-            AddSquare(3, 3);
-            CQN_VeskDocument* current = &Document();
-            current->SetChanged(true); // as an edit leaves it
-            const std::string saved = TempPath("Saved first " + std::to_string(drop) + ".vdn6");
-            std::remove(saved.c_str());
-            fileAnswer = saved;
-            boxes.clear();
-            boxAnswer = answer;
-            if (drop)
-                Drop(project);
-            else
-                EXPECT_TRUE(window->ImportFile(CQN_FilePath(project))) << label;
-            EXPECT_EQ(boxes, std::vector<std::string>{"Save changes before closing?"}) << label;
-            // The project asked about is still open, with its own page only.
-            ASSERT_EQ(current->PageCount(), 1u) << label;
-            EXPECT_EQ(CountLeaves(*current->GetPage(0)->GetRoot()), 1u) << label;
-            EXPECT_EQ(CQN_FilePath(saved).Exists(), answer == kIdYes) << label;
-            EXPECT_EQ(current->IsModified(), answer != kIdYes) << label;
-            if (answer == kIdCancel) {
-                EXPECT_EQ(window->DocumentCount(), 1u) << label;
-                EXPECT_EQ(window->GetCurrentDocument(), current) << label;
-                continue;
-            }
-            ASSERT_EQ(window->DocumentCount(), 2u) << label;
-            CQN_VeskDocument& opened = Document();
-            ASSERT_NE(&opened, current) << label;
-            EXPECT_EQ(opened.GetFilePath().GetPathUtf8(), project) << label;
-            ASSERT_EQ(opened.PageCount(), 2u) << label;
-            EXPECT_EQ(CountLeaves(*opened.GetPage(0)->GetRoot()), 1u) << label;
-            EXPECT_EQ(CountLeaves(*opened.GetPage(1)->GetRoot()), 1u) << label;
-            EXPECT_FALSE(opened.IsModified()) << label;
+    for (const int answer : {kIdNo, kIdYes, kIdCancel}) {
+        const std::string label = "answer " + std::to_string(answer);
+        boxAnswer = kIdNo; // closing everything throws the last round away
+        CloseAll();
+        ASSERT_TRUE(window->NewProject());
+        AddSquare(3, 3);
+        CQN_VeskDocument* current = &Document();
+        current->SetChanged(true); // as an edit leaves it
+        const std::string saved = TempPath("Saved first.vdn6");
+        std::remove(saved.c_str());
+        fileAnswer = saved;
+        boxes.clear();
+        boxAnswer = answer;
+        Drop(project);
+        EXPECT_EQ(boxes, std::vector<std::string>{"Save changes before closing?"}) << label;
+        // The project asked about is still open, with its own page only.
+        ASSERT_EQ(current->PageCount(), 1u) << label;
+        EXPECT_EQ(CountLeaves(*current->GetPage(0)->GetRoot()), 1u) << label;
+        EXPECT_EQ(CQN_FilePath(saved).Exists(), answer == kIdYes) << label;
+        EXPECT_EQ(current->IsModified(), answer != kIdYes) << label;
+        if (answer == kIdCancel) {
+            EXPECT_EQ(window->DocumentCount(), 1u) << label;
+            EXPECT_EQ(window->GetCurrentDocument(), current) << label;
+            continue;
         }
+        ASSERT_EQ(window->DocumentCount(), 2u) << label;
+        CQN_VeskDocument& opened = Document();
+        ASSERT_NE(&opened, current) << label;
+        EXPECT_EQ(opened.GetFilePath().GetPathUtf8(), project) << label;
+        ASSERT_EQ(opened.PageCount(), 2u) << label;
+        EXPECT_EQ(CountLeaves(*opened.GetPage(0)->GetRoot()), 1u) << label;
+        EXPECT_EQ(CountLeaves(*opened.GetPage(1)->GetRoot()), 1u) << label;
+        EXPECT_FALSE(opened.IsModified()) << label;
     }
     // An unchanged current project is not asked about.
     boxAnswer = kIdNo;

@@ -277,7 +277,8 @@ TEST_F(ImportExportTest, APictureTooLargeToDecodeIsToldAsTooLarge)
 
 TEST_F(ImportExportTest, FilesGoByTheirExtension)
 {
-    // A project opens as a project of its own, not read into the current one.
+    // A project's design takes the place of the current project's design:
+    // no tab is added, and the project keeps its name and has no file still.
     fileAnswer = TempPath("Kept.vdn6");
     AddSquare(1, 1);
     Run(Command::SaveProject);
@@ -285,10 +286,15 @@ TEST_F(ImportExportTest, FilesGoByTheirExtension)
     ASSERT_TRUE(window->CloseProject()); // saved: closed without a question
     ASSERT_TRUE(window->NewProject());
     CQN_VeskDocument* current = window->GetCurrentDocument();
+    const std::string title = current->title.ToUtf8String();
     EXPECT_TRUE(window->ImportFile(CQN_FilePath(fileAnswer)));
-    EXPECT_EQ(window->DocumentCount(), 2u);
-    EXPECT_FALSE(current->IsModified()) << "nothing was read into the new project";
-    EXPECT_EQ(window->GetCurrentDocument()->GetFilePath().GetPathUtf8(), fileAnswer);
+    EXPECT_TRUE(boxes.empty()) << "nothing unsaved to ask about";
+    EXPECT_EQ(window->DocumentCount(), 1u);
+    ASSERT_EQ(window->GetCurrentDocument(), current);
+    EXPECT_EQ(current->GetCurrentPage()->GetRoot()->children.size(), 1u);
+    EXPECT_EQ(current->title.ToUtf8String(), title);
+    EXPECT_TRUE(current->GetFilePath().IsEmpty());
+    EXPECT_TRUE(current->IsModified()) << "the design differs from what was saved";
 
     // Unknown kinds do nothing at all; an unreadable import is told.
     const std::string notes = TempPath("notes.xyz");
@@ -1057,6 +1063,48 @@ TEST_F(ImportExportTest, ADesignHandedOverOnTheCommandLineKeepsItsPlace)
     EXPECT_NEAR(x, 2.0, 1e-6);
     EXPECT_NEAR(y, 3.0, 1e-6);
     EXPECT_EQ(Size(*selection.GetObject(0)), std::make_pair(1.0, 1.0));
+}
+
+// A project chosen in File > Import replaces the design of the current
+// project, so unsaved changes are asked about first: Cancel keeps
+// everything, Yes saves them and goes on, No lets them go.
+TEST_F(ImportExportTest, AProjectChosenInImportAsksBeforeItReplacesUnsavedWork)
+{
+    AddSquare(1, 1);
+    AddSquare(3, 1);
+    const std::string chosen = TempPath("Chosen.vdn6");
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(chosen)));
+    ASSERT_TRUE(window->NewProject());
+    CQN_VeskDocument* current = window->GetCurrentDocument();
+    const std::size_t open = window->DocumentCount();
+    const auto drawn = [current] { return current->GetCurrentPage()->GetRoot()->children.size(); };
+    const std::string question = "The project you import replaces this project's design. Save changes first?";
+
+    ASSERT_TRUE(window->AddObject(documentfixtures::MakeRect(5, 5, 1, 1), 0)); // a step to save
+    ASSERT_TRUE(current->IsModified());
+    boxAnswer = kIdCancel;
+    (void)window->ImportWithDialog(CQN_FilePath(chosen));
+    EXPECT_EQ(boxes, std::vector<std::string>{question});
+    EXPECT_EQ(drawn(), 1u) << "Cancel keeps the design";
+    EXPECT_TRUE(current->IsModified());
+
+    // Yes: the design is saved where the user says, then replaced.
+    boxes.clear();
+    boxAnswer = kIdYes;
+    fileAnswer = TempPath("Mine.vdn6");
+    (void)window->ImportWithDialog(CQN_FilePath(chosen));
+    EXPECT_EQ(boxes, std::vector<std::string>{question});
+    ASSERT_TRUE(CQN_FilePath(fileAnswer).Exists()) << "the changes were saved first";
+    EXPECT_EQ(window->DocumentCount(), open);
+    ASSERT_EQ(window->GetCurrentDocument(), current);
+    EXPECT_EQ(drawn(), 2u) << "the chosen project's two squares";
+    EXPECT_EQ(current->GetFilePath().GetPathUtf8(), fileAnswer) << "the project keeps its own file";
+    EXPECT_TRUE(current->IsModified());
+    EXPECT_EQ(UndoCount(), 0u) << "no step leads back into the pages that went";
+
+    // The saved file holds the design as it was before.
+    ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(fileAnswer), false));
+    EXPECT_EQ(window->GetCurrentDocument()->GetCurrentPage()->GetRoot()->children.size(), 1u);
 }
 
 TEST_F(ImportExportTest, AProjectHandedOverOnTheCommandLineJoinsTheCurrentOne)
