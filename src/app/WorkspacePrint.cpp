@@ -416,6 +416,7 @@ bool CQN_VeskWorkspaceUI::PrintDocument(const CQN_VeskPrintRecord* record, unsig
         o.dpiX = sheet->DpiX();
         o.dpiY = sheet->DpiY();
         o.outputArea = true;
+        o.turnLandscape = true; // a landscape mat runs down the sheet
         o.outputLeft = 0;
         o.outputTop = 0;
         o.outputRight = print.printer.Properties().paperWidth;

@@ -64,6 +64,9 @@ struct CQN_VeskImageRenderOptions
     CQN_VeskRegMarksBase* markSet = nullptr;
     CQN_VeskCutter* markBrand = nullptr;
     bool outputArea = false;
+    /// Printing: a landscape mat is turned a quarter turn, so that it runs
+    /// down the sheet. Without it the picture shows the mat as the canvas does.
+    bool turnLandscape = false;
     const CQN_VeskTileLayout* tileList = nullptr; ///< not owned
     bool tiles = false;
 };

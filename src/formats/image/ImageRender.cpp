@@ -75,15 +75,16 @@ void BoundsInches(const std::vector<CQN_VeskObject*>& objects, double& x0, doubl
     x0 /= 96, y0 /= 96, x1 /= 96, y1 /= 96;
 }
 
-bool Vertical(const CQN_VeskImageRenderState& state)
+/// Whether the picture shows a landscape mat turned onto a portrait sheet.
+bool Turned(const CQN_VeskImageRenderState& state)
 {
-    return state.document->orientation == MatOrientation::Vertical;
+    return state.options.turnLandscape && state.document->orientation != MatOrientation::Vertical;
 }
 
-/// Turns the mat for the other orientation, then maps internal units to pixels.
+/// Turns a landscape mat for printing, then maps internal units to pixels.
 void ApplyPageTransform(const CQN_VeskImageRenderState& state, cairo_t* cr)
 {
-    if (!Vertical(state)) {
+    if (Turned(state)) {
         cairo_translate(cr, 96 * state.widthInches * state.scaleX, 0);
         cairo_rotate(cr, kPi / 2);
     }
@@ -281,7 +282,7 @@ void RenderShadowLayer(CQN_VeskImageRenderState& state, CQN_DrawingContext& cont
     context.resolutionY = state.options.dpiY;
     ApplyPageTransform(state, cr);
     const CQN_VeskImageRenderOptions& o = state.options;
-    if (Vertical(state))
+    if (!Turned(state))
         cairo_translate(cr, 96 * o.shadowOffsetX, 96 * o.shadowOffsetY);
     else
         cairo_translate(cr, 96 * o.shadowOffsetY, -96 * o.shadowOffsetX);
@@ -348,14 +349,17 @@ bool RenderExportImage(CQN_VeskImageRenderState& state)
     BoundsInches(objects, x0, y0, x1, y1);
 
     const CQN_VeskDocument& doc = *state.document;
-    state.widthInches = doc.mat_hu / 1000.0;
-    state.heightInches = doc.mat_wu / 1000.0;
+    // The mat across and down as the canvas shows it: a vertical mat and a
+    // turned one show their second extent across.
+    const bool turned = Turned(state);
+    const bool secondAcross = turned || doc.orientation == MatOrientation::Vertical;
+    state.widthInches = (secondAcross ? doc.mat_hu : doc.mat_wu) / 1000.0;
+    state.heightInches = (secondAcross ? doc.mat_wu : doc.mat_hu) / 1000.0;
     auto W = static_cast<int32_t>(o.dpiX * state.widthInches);
     auto H = static_cast<int32_t>(o.dpiY * state.heightInches);
     state.originX = state.originY = 0;
-    const bool vertical = Vertical(state);
     if (o.crop) {
-        if (vertical) {
+        if (!turned) {
             W = static_cast<int32_t>((2 * o.cropBorderX + (x1 - x0)) * o.dpiX);
             H = static_cast<int32_t>((2 * o.cropBorderY + (y1 - y0)) * o.dpiY);
             state.originX = (o.cropBorderX - x0) * 96;
@@ -370,7 +374,7 @@ bool RenderExportImage(CQN_VeskImageRenderState& state)
             W = static_cast<int32_t>(static_cast<int32_t>(std::fabs(o.shadowOffsetX) * o.dpiX + W) + o.shadowBlur + 2);
             H = static_cast<int32_t>(static_cast<int32_t>(std::fabs(o.shadowOffsetY) * o.dpiY + H) + o.shadowBlur + 2);
             // A shadow thrown left or up moves the design so that it stays inside.
-            if (vertical) {
+            if (!turned) {
                 if (o.shadowOffsetX < 0)
                     state.originX += std::fabs(o.shadowOffsetX) * 96;
                 if (o.shadowOffsetY < 0)

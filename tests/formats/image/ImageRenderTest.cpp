@@ -149,6 +149,39 @@ TEST_F(ImageRender, AColouredShadowFadesWithItsColourKept)
     EXPECT_EQ(data[10 * layer.GetStride() + 10 * 4 + 3], 0) << "outside the shape nothing is drawn";
 }
 
+// A landscape mat 24 inches across and 12 down: the exported picture shows
+// it as the canvas and the SVG export do; printing turns it a quarter turn
+// onto the sheet, (x, y) landing at (12 - y, x) inches.
+TEST_F(ImageRender, ALandscapeMatIsPicturedAsShownAndTurnedOnlyForPrinting)
+{
+    doc.orientation = MatOrientation::Horizontal;
+    doc.mat_wu = 24000;
+    doc.mat_hu = 12000;
+    AddRed(1, 1, 4, 2); // 72..360 across, 72..216 down at 72 dpi
+    struct Case
+    {
+        const char* label;
+        bool turn, crop;
+        int width, height;
+        std::array<int, 2> red, white;
+    };
+    for (const Case& c : {Case{"export", false, false, 1728, 864, {300, 82}, {82, 250}},
+                          Case{"export, cropped", false, true, 360, 216, {300, 170}, {20, 20}},
+                          Case{"print", true, false, 864, 1728, {700, 300}, {700, 400}}}) {
+        ReleaseImageRenderState(state);
+        InitImageRenderOptions(state.options);
+        state.options.dpiX = state.options.dpiY = 72;
+        state.options.turnLandscape = c.turn;
+        state.options.crop = c.crop;
+        state.options.cropBorderX = state.options.cropBorderY = 0.5;
+        ASSERT_TRUE(RenderExportImage(state)) << c.label;
+        EXPECT_EQ(state.context.GetWidth(), c.width) << c.label;
+        EXPECT_EQ(state.context.GetHeight(), c.height) << c.label;
+        EXPECT_EQ(Pixel(c.red[0], c.red[1]), (std::array<int, 4>{255, 0, 0, 255})) << c.label;
+        EXPECT_EQ(Pixel(c.white[0], c.white[1]), (std::array<int, 4>{255, 255, 255, 255})) << c.label;
+    }
+}
+
 TEST_F(ImageRender, PicturesAreDrawnAndPrintAndCutCutLinesAreNot)
 {
     CQN_Image green;
