@@ -90,6 +90,9 @@ public:
     virtual void UpdateMaterialSizeMenu(CQN_Menu& menu) = 0;
     virtual void UpdateUnitsMenu(CQN_Menu& menu) = 0;
     virtual void UpdatePathMenu(CQN_Menu& menu) = 0;
+    /// Whether the main window would run the command now: a context menu
+    /// greys what its menu bar greys.
+    [[nodiscard]] virtual bool IsCommandEnabled(int commandId) const = 0;
 
     // --- what the editing tools ask for ---------------------------------------------
     /// The tool option bar shows the sections of the current tool and selection.

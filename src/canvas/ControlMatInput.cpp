@@ -977,7 +977,7 @@ std::vector<CQN_MenuItemSpec> DocumentMenuTable()
     return {SubMenu("Document", {
         SubMenu("Mat Size", {MenuItem(32796, "12\"x12\""), MenuItem(32797, "12\"x24\""), MenuItem(33199, "8.5\"x11\""),
                              MenuItem(33444, "A3 (29.7x42 cm)"), MenuItem(33445, "A4 (21x29.7 cm)"),
-                             MenuItem(33200, "Custom...")}),
+                             MenuItem(33200, "Custom Size...")}),
         SubMenu("Mat Orientation", {MenuItem(33195, "Horizontal (Landscape)"), MenuItem(33196, "Vertical (Portrait)")}),
         MenuSeparator(), MenuItem(57637, "Paste"), MenuItem(32946, "Paste in Place"), MenuSeparator(),
         MenuItem(32828, "Select All"), MenuItem(32945, "Deselect All"), MenuSeparator(), MenuItem(32893, "Show All"),
@@ -1028,6 +1028,13 @@ void CheckCommand(CQN_Menu& menu, int command, bool on)
     }
 }
 
+/// Paste and Paste in Place are offered as the Edit menu offers them.
+void EnablePasteItems(CQN_Menu& menu, const CanvasHost& host)
+{
+    for (const int command : {57637 /* Paste */, 32946 /* Paste in Place */})
+        (void)menu.EnableItem(command, false, host.IsCommandEnabled(command));
+}
+
 CQN_Menu* FindSubmenu(CQN_Menu& menu, const char* caption)
 {
     const CQN_WideString wanted(caption);
@@ -1061,6 +1068,7 @@ void CQN_VeskControlMatUI::ShowDocumentMenu(int screenX, int screenY)
         host_.UpdateMatSizeMenu(*sizes);
     if (CQN_Menu* units = FindSubmenu(*documentMenu_, "Ruler Units"))
         host_.UpdateUnitsMenu(*units);
+    EnablePasteItems(*documentMenu_, host_);
     const unsigned long command = documentMenu_->TrackPopup(screenX, screenY, GetParentDialog());
     ForwardCommand(static_cast<int>(command));
 }
@@ -1089,6 +1097,7 @@ void CQN_VeskControlMatUI::ShowObjectMenu(int screenX, int screenY)
     };
     disable(32885, CountSelected(selection) < 2);
     disable(32886, !selection.CanUngroup());
+    EnablePasteItems(*objectMenu_, host_);
     if (CQN_Menu* path = FindSubmenu(*objectMenu_, "Path"))
         host_.UpdatePathMenu(*path);
     const unsigned long command = objectMenu_->TrackPopup(screenX, screenY, GetParentDialog());

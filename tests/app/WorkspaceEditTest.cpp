@@ -372,3 +372,37 @@ TEST_F(EditTest, PasteFollowsWhatOtherProgramsPutOnTheClipboard)
     ProcessPendingEvents();
     EXPECT_FALSE(button.IsEnabled());
 }
+
+// The canvas's menus on the mat and on objects offer Paste and Paste in
+// Place exactly when the Edit menu does.
+TEST_F(EditTest, TheCanvasMenusOfferThePastesAsTheEditMenuDoes)
+{
+    CQN_Clipboard desktop;
+    ASSERT_TRUE(desktop.Clear());
+    ProcessPendingEvents();
+    std::map<int, bool> offered;
+    SetPopupMenuResponder([&offered](const CQN_Menu& menu) -> unsigned long {
+        for (const Command command : {Command::Paste, Command::PasteInPlace})
+            if (const CQN_Menu::Item* item = menu.FindCommand(Id(command)))
+                offered[Id(command)] = item->enabled;
+        return 0;
+    });
+    CQN_VeskControlMat& canvas = *window->GetMatCanvas();
+    for (const bool copied : {false, true}) {
+        if (copied)
+            Run(Command::Copy);
+        ASSERT_EQ(window->IsCommandEnabled(Id(Command::Paste)), copied);
+        for (const bool onObject : {false, true}) {
+            if (onObject)
+                AddSquare(1, 1);
+            else
+                Selection().Clear();
+            offered.clear();
+            onObject ? canvas.ShowObjectMenu(0, 0) : canvas.ShowDocumentMenu(0, 0);
+            const std::map<int, bool> expected{{Id(Command::Paste), copied},
+                                               {Id(Command::PasteInPlace), copied}};
+            EXPECT_EQ(offered, expected) << "copied " << copied << ", on an object " << onObject;
+        }
+    }
+    SetPopupMenuResponder({});
+}

@@ -45,6 +45,7 @@ public:
     void UpdateMaterialSizeMenu(CQN_Menu&) override {}
     void UpdateUnitsMenu(CQN_Menu&) override {}
     void UpdatePathMenu(CQN_Menu&) override {}
+    [[nodiscard]] bool IsCommandEnabled(int) const override { return true; }
     void UpdateToolOptionBar() override {}
     void ShowRulerReadout(const CQN_VeskRulerReadout&) override {}
     void ShowZoom(double) override {}
