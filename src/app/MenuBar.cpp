@@ -265,10 +265,11 @@ std::vector<CQN_MenuItemSpec> ViewMenu()
 std::vector<CQN_MenuItemSpec> CutterMenu()
 {
     using C = Command;
-    return {SubMenu("Mat Size", {Item(C::MatSize12x6, "12\"x6\""), Item(C::MatSize12x12, "12\"x12\""),
-                                 Item(C::MatSize12x24, "12\"x24\""), Item(C::MatSize24x24, "24\"x24\""),
-                                 Item(C::MatSizeLetter, "8.5\"x11\""), Item(C::MatSizeA3, "A3 (29.7x42 cm)"),
-                                 Item(C::MatSizeA4, "A4 (21x29.7 cm)"), Item(C::MatSizeCustom, "Custom...")}),
+    return {SubMenu("Mat Size",
+                    {Item(C::MatSize12x6, "12\"x6\""), Item(C::MatSize12x12, "12\"x12\""),
+                     Item(C::MatSize12x24, "12\"x24\""), Item(C::MatSize24x24, "24\"x24\""),
+                     Item(C::MatSizeLetter, "8.5\"x11\""), Item(C::MatSizeA3, "A3 (29.7x42 cm)"),
+                     Item(C::MatSizeA4, "A4 (21x29.7 cm)"), Item(C::MatSizeCustom, "Custom Size...")}),
             SubMenu("Material Size",
                     {Item(C::MaterialSize12x12, "12\"x12\""), Item(C::MaterialSizeLetter, "8.5\"x11\""),
                      Item(C::MaterialSize8x8, "8\"x8\""), Item(C::MaterialSize6x6, "6\"x6\""),

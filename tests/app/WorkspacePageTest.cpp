@@ -6,6 +6,7 @@
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
 #include "document/Document.h"
+#include "document/mat/MatSizes.h"
 #include "options/AppOptions.h"
 #include "options/InstallConfig.h"
 #include "options/RecentFileList.h"
@@ -423,6 +424,24 @@ TEST_F(PageTest, TheEffectsMenuOpensExtrudeArchAndPerspective)
         EXPECT_EQ(leaves(), (std::vector<std::array<long, 4>>{{1000, 1000, 2000, 2000}}));
         EXPECT_EQ(Selection().Count(), 1u);
     }
+}
+
+// The rebuilt Cutter > Mat Size list: the saved mats after the fixed ones,
+// then the custom item under its full name, as the mat list of the panel has it.
+TEST_F(PageTest, TheRebuiltMatSizeListEndsWithTheSavedMatsAndCustomSize)
+{
+    CQN_VeskMatSizeSet& set = *EnsureActiveMatSizeSet();
+    auto entry = std::make_unique<CQN_VeskMatSizeEntry>();
+    entry->name = CQN_WideString("Poster");
+    entry->width = 10000;
+    entry->height = 12000;
+    AddMatSize(set, std::move(entry));
+    const std::vector<std::pair<int, std::string>> items =
+        SubmenuHolding(window->BuildMenuBar(), Command::MatSizeCustom);
+    ClearMatSizeSet(set);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[items.size() - 2].first, 6900) << "the saved mat";
+    EXPECT_EQ(items.back(), (std::pair<int, std::string>{Id(Command::MatSizeCustom), "Custom Size..."}));
 }
 
 /// A brand of the user's cutter list with the id and model index the test sets.

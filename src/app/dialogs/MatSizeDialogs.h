@@ -1,5 +1,5 @@
 #pragma once
-/// The two size dialogs behind Cutter > Mat Size > "Custom...":
+/// The two size dialogs behind Cutter > Mat Size > "Custom Size...":
 /// - "Custom Mat Size" (402): the current document's mat size from a width
 ///   and a height in inches, centimetres or millimetres, optionally saved
 ///   under a name among the custom mat sizes, which it also lists and
