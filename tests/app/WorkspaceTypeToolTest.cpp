@@ -109,3 +109,39 @@ TEST_F(WorkspaceFixture, TheCaretKeysShowTheSizeOfTheGlyphBeforeTheCaret)
     ASSERT_TRUE(canvas.OnArrowLeft()); // the caret between "A" and "B"
     EXPECT_NEAR(ProcessGlyphAttributes().size, 1.0, 1e-9);
 }
+
+// Ctrl+Shift+Z with the path type tool on: Ctrl and Shift call up the Arrow
+// tool before the Z arrives. An empty text on a path that Redo brought back
+// stays, with its path, and the Redo list stays for the next Redo.
+TEST_F(WorkspaceFixture, CtrlAndShiftWithThePathTypeToolOnKeepTheRedoList)
+{
+    ASSERT_TRUE(
+        ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    ProcessGlyphAttributes().size = 0.5;
+    CQN_VeskControlMat& canvas = *window->GetMatCanvas();
+    AddSquare(2.0, 2.0, 2.0);
+    const std::size_t before = UndoCount();
+    window->SetTool(4, 0);
+    ClickMat(3.0, 3.0);
+    ASSERT_TRUE(window->AddGlyph(u'A', 4));
+    ASSERT_TRUE(window->AddGlyph(u'B', 4));
+    const std::size_t steps = UndoCount();
+    ASSERT_GT(steps, before);
+    for (std::size_t i = before; i < steps; ++i)
+        ASSERT_TRUE(window->Undo()) << i;
+    ASSERT_TRUE(window->Redo()); // the empty text on the square
+
+    (void)canvas.OnModifiersChanged(ToolKeyControl | ToolKeyShift);
+    while (window->GetCurrentDocument()->GetUndoManager().CanRedo())
+        ASSERT_TRUE(window->Redo());
+    EXPECT_EQ(UndoCount(), steps);
+    EXPECT_EQ(UndoText(), "Undo (Add text)");
+    ASSERT_EQ(Page().GetRoot()->GetChildCount(), 1u);
+    CQN_VeskObject* group = Page().GetRoot()->GetChild(0);
+    ASSERT_EQ(group->GetKind(), ObjectKind::GroupPath);
+    int glyphs = -1;
+    for (const auto& child : group->Children())
+        if (auto* text = dynamic_cast<const CQN_VeskObjectGroupText*>(child.get()))
+            glyphs = text->GlyphCount();
+    EXPECT_EQ(glyphs, 2);
+}

@@ -7,6 +7,7 @@
 #include "canvas/tools/ToolText.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "document/undo/UndoManager.h"
 #include "model/font/GlyphAttributes.h"
 #include "model/object/ObjectShape.h"
 #include "model/text/ObjectGroupText.h"
@@ -357,9 +358,11 @@ TEST(ToolText, CopyTakesTheSelectedCharactersAndWithNoneLeavesTheClipboard)
     }
 }
 
-TEST(ToolText, PathToolMakesTextOnAnOpenCurveOrExplainsWhyNot)
+namespace {
+
+/// An open arch from (1, 3) over to (5, 3), inches, added to the page.
+CQN_VeskObject* AddOpenCurve(FakeToolHost& host)
 {
-    FakeToolHost host;
     auto curve = std::make_unique<CQN_VeskObjectShape>();
     auto path = std::make_unique<CQN_VeskPath>();
     path->MoveTo(96, 288);
@@ -367,7 +370,17 @@ TEST(ToolText, PathToolMakesTextOnAnOpenCurveOrExplainsWhyNot)
     curve->GetPathList().AddPath(std::move(path));
     curve->GetPathList().RecomputeBounds();
     curve->UpdateVisualBounds();
+    CQN_VeskObject* added = curve.get();
     host.GetPage()->AddObject(std::move(curve));
+    return added;
+}
+
+} // namespace
+
+TEST(ToolText, PathToolMakesTextOnAnOpenCurveOrExplainsWhyNot)
+{
+    FakeToolHost host;
+    AddOpenCurve(host);
 
     host.SetCurrentTool(ToolId::TextPath);
     host.Press(8, 8);
@@ -391,6 +404,101 @@ TEST(ToolText, PathToolMakesTextOnAnOpenCurveOrExplainsWhyNot)
     // The letters follow the curve: they do not stand on one line.
     const double y0 = text->GetChild(0)->GetBounds().y0, y1 = text->GetChild(1)->GetBounds().y0;
     EXPECT_GT(std::abs(y0 - y1), 1.0);
+}
+
+// Leaving the path tool before typing takes the empty text away, and the
+// curve it was to follow stays on the page as the plain, filled and cut
+// shape it was; Undo brings the text on the path back.
+TEST(ToolText, LeavingThePathToolWithoutTypingKeepsThePath)
+{
+    FakeToolHost host;
+    AddOpenCurve(host);
+    host.SetCurrentTool(ToolId::TextPath);
+    host.Press(1, 3);
+    host.Release(1, 3);
+    ASSERT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 1u);
+    ASSERT_EQ(host.GetPage()->GetRoot()->GetChild(0)->GetKind(), ObjectKind::GroupPath);
+
+    host.SetCurrentTool(ToolId::Arrow);
+    ASSERT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 1u);
+    CQN_VeskObject* curve = host.GetPage()->GetRoot()->GetChild(0);
+    EXPECT_EQ(curve->GetKind(), ObjectKind::Shape);
+    ASSERT_EQ(curve->GetPathList().GetCount(), 1u);
+    EXPECT_EQ(curve->GetPathList().GetPath(0)->CountAnchors(), 2);
+    // The arch's ends at x 1 and 5 inches, its foot at y 3.
+    const CQN_VeskBounds b = curve->GetPathList().GetPath(0)->GetBounds();
+    EXPECT_NEAR(b.x0, 96, 1e-6);
+    EXPECT_NEAR(b.x1, 480, 1e-6);
+    EXPECT_NEAR(b.y1, 288, 1e-6);
+    EXPECT_TRUE(curve->HasFill()) << "no longer a guide for a text";
+    EXPECT_TRUE(curve->IsCuttable());
+    EXPECT_EQ(host.UndoNames(), (std::vector<std::string>{"Delete text", "Text on path"}));
+
+    ASSERT_TRUE(host.Undo());
+    ASSERT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 1u);
+    EXPECT_EQ(host.GetPage()->GetRoot()->GetChild(0)->GetKind(), ObjectKind::GroupPath);
+    ASSERT_TRUE(host.Redo());
+    ASSERT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 1u);
+    EXPECT_EQ(host.GetPage()->GetRoot()->GetChild(0)->GetKind(), ObjectKind::Shape);
+}
+
+// Ctrl and Shift, held on the way to Ctrl+Shift+Z, call up the Arrow tool for
+// as long as they are held. The empty text on the path that Redo has just
+// brought back is not deleted on the way: the path and the Redo list stay.
+TEST(ToolText, CtrlShiftInATextToolKeepsTheRedoList)
+{
+    FakeToolHost host;
+    AddOpenCurve(host);
+    host.SetCurrentTool(ToolId::TextPath);
+    host.Press(1, 3);
+    host.Release(1, 3);
+    for (const char32_t c : U"AB")
+        host.Current()->OnChar(c);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(host.Undo()) << i;
+    ASSERT_TRUE(host.Redo()); // the empty text on the path
+    ASSERT_EQ(host.current, ToolId::TextPath);
+
+    EXPECT_TRUE(host.Current()->OnModifierKeys(ToolKeyControl | ToolKeyShift));
+    EXPECT_EQ(host.current, ToolId::Arrow);
+    ASSERT_TRUE(host.Redo());
+    ASSERT_TRUE(host.Redo());
+    EXPECT_FALSE(host.GetDocument()->GetUndoManager().CanRedo());
+    EXPECT_EQ(host.UndoNames(), (std::vector<std::string>{"Add text", "Add text", "Text on path"}));
+    ASSERT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 1u);
+    CQN_VeskObject* group = host.GetPage()->GetRoot()->GetChild(0);
+    ASSERT_EQ(group->GetKind(), ObjectKind::GroupPath);
+    CQN_VeskObjectGroupText* text = ::TextOf(group);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GlyphCount(), 2);
+}
+
+// A press on empty mat takes the caret out of the text that held it: none
+// of its characters stays highlighted, whether the user types a new text
+// there or leaves for the Arrow tool.
+TEST(ToolText, APressOnEmptyMatLetsGoOfTheHighlightedCharacters)
+{
+    for (const bool typeAnother : {true, false}) {
+        SCOPED_TRACE(typeAnother ? "a new text typed" : "the Arrow tool taken");
+        FakeToolHost host;
+        CQN_VeskObjectGroupText* text = TypeText(host, U"HiYo");
+        ASSERT_NE(text, nullptr);
+        const CQN_VeskBounds b = text->GetBounds();
+        ASSERT_TRUE(
+            host.Current()->OnDoubleClick(host.ToCanvas((b.x0 + b.x1) / 192, (b.y0 + b.y1) / 192), 0));
+        int first = -1, end = -1;
+        text->GetSelectionRange(first, end);
+        ASSERT_EQ(end - first, 4);
+
+        host.Press(6, 6);
+        host.Release(6, 6);
+        if (typeAnother)
+            host.Current()->OnChar(U'Z');
+        else
+            host.SetCurrentTool(ToolId::Arrow);
+        text->GetSelectionRange(first, end);
+        EXPECT_EQ(first, end) << "characters " << first << " to " << end << " still highlighted";
+    }
 }
 
 TEST(ToolText, AClickBesideAnEmptyTextRemovesItAsAnUndoStep)

@@ -31,6 +31,7 @@
 #include "panels/dialogs/LineStyleDialog.h"
 #include "panels/dialogs/ManageWorkspacesDialog.h"
 #include "panels/dialogs/PenColorDialog.h"
+#include "panels/dialogs/RenameDialog.h"
 #include "panels/dialogs/SwatchButtons.h"
 #include "platform/system/WellKnownFolders.h"
 #include "ui/color/ColorPicker.h"
@@ -564,6 +565,28 @@ TEST_F(DialogsTest, WorkspaceNamesAreUniqueWhateverTheCase)
     });
     ASSERT_EQ(host.layouts.size(), 1u);
     EXPECT_EQ(host.layouts[0].name.ToUtf8String(), "Drawing");
+}
+
+// A name refused by its error box goes back to the name box with the focus
+// (the click on OK took it), so that the user types the next try at once.
+TEST_F(DialogsTest, ARefusedNameKeepsTheFocusInTheNameBox)
+{
+    using R = CQN_VeskRenameDialog;
+    RenameRequest request;
+    request.name = CQN_WideString("Cutting");
+    request.validator = [](const CQN_WideString& name, int, CQN_Dialog*) {
+        return name.ToUtf8String() != "Cutting";
+    };
+    R dialog(request);
+    bool focused = false;
+    RunModal(dialog, R::Template(), [&](CQN_DialogDriver& driver) {
+        driver.LeaveItem(R::Name);
+        driver.Click(kIdOk);
+        focused = driver.HasFocus(R::Name);
+        driver.Click(kIdCancel);
+    });
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(request.name.ToUtf8String(), "Cutting");
 }
 
 } // namespace

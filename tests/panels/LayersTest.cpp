@@ -207,15 +207,17 @@ TEST_F(LayersTest, VisibilityCommandsAndTheSelection)
     };
     for (const auto& [command, kept] : std::initializer_list<Case>{{LayerCommand::HideAll, false},
                                                                     {LayerCommand::ShowAll, true},
-                                                                    {LayerCommand::LockAll, false},
+                                                                    {LayerCommand::LockAll, true},
                                                                     {LayerCommand::UnlockAll, false},
-                                                                    {LayerCommand::ToggleAllVisible, false}}) {
+                                                                    {LayerCommand::ToggleAllVisible, false},
+                                                                    {LayerCommand::ToggleAllLocked, false}}) {
         page->GetRoot()->SetVisible(true);
         page->GetRoot()->SetLocked(false);
         page->GetSelection().Clear();
         page->GetSelection().Add(a);
         ASSERT_TRUE(layers.DispatchCommand(static_cast<int>(command)));
         EXPECT_EQ(a->IsSelected(), kept) << static_cast<int>(command);
+        EXPECT_EQ(page->GetSelection().Objects().size(), kept ? 1u : 0u) << static_cast<int>(command);
     }
     EXPECT_TRUE(host.UndoNames().empty());
     // Delete Current Layer deletes the layers through the main window, not a key.

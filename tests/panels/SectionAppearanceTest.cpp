@@ -13,6 +13,7 @@
 #include "panels/bars/PanelUndoStep.h"
 #include "panels/sections/AppearanceSection.h"
 #include "ui/core/DialogDriver.h"
+#include "ui/core/Interface.h"
 
 using panelfixtures::SidebarFixture;
 using Item = CQN_VeskPropertiesSectionUI4Appearance::Item;
@@ -361,5 +362,45 @@ TEST(SectionAppearance, APatternWithoutAPictureShowsColor)
         CQN_DialogDriver driver = f.Driver();
         EXPECT_EQ(driver.Text(static_cast<int>(Item::FillType)).ToUtf8String(), "Color") << withPattern;
         EXPECT_EQ(Rgb(f.Section().FillSwatch().GetColor()), 0xFF0000u) << withPattern;
+    }
+}
+
+// Cancel in the colour picker of a swatch that shows a mixed selection
+// leaves every object's colour as it was and records no step.
+TEST(SectionAppearance, CancellingThePickerOfAMixedSwatchChangesNothing)
+{
+    for (const bool fill : {true, false}) {
+        SCOPED_TRACE(fill ? "fill" : "stroke");
+        AppearanceFixture f;
+        CQN_VeskObject* black = f.AddSelectedRect(1, 1, 1, 1);
+        CQN_VeskObject* red = f.AddSelectedRect(3, 1, 1, 1);
+        for (CQN_VeskObject* object : {black, red}) {
+            const CQN_Color colour = CQN_Color::FromRgb(object == red ? 1 : 0, 0, 0);
+            object->SetFillType(FillType::Color);
+            object->SetStrokeType(StrokeType::Color);
+            object->SetFillColor(colour);
+            object->SetStrokeColor(colour);
+        }
+        f.Section().UpdateControls();
+        ASSERT_EQ(fill ? f.Section().FillSwatch().GetFace() : f.Section().StrokeSwatch().GetFace(),
+                  SwatchFace::Mixed);
+        bool answered = false;
+        PostToInterfaceThread([&answered] {
+            CQN_Dialog* picker = GetActiveModalDialog();
+            ASSERT_NE(picker, nullptr);
+            CQN_DialogDriver(*picker).Click(kIdCancel);
+            answered = true;
+        });
+        ASSERT_TRUE(f.Driver().Click(static_cast<int>(fill ? Item::FillSwatch : Item::StrokeSwatch)));
+        ASSERT_TRUE(answered);
+        for (CQN_VeskObject* object : {black, red}) {
+            CQN_Color colour;
+            if (fill)
+                object->GetFillColor(colour);
+            else
+                object->GetStrokeColor(colour);
+            EXPECT_EQ(Rgb(colour), object == red ? 0xFF0000u : 0u);
+        }
+        EXPECT_TRUE(f.host.UndoNames().empty());
     }
 }

@@ -127,6 +127,9 @@ void CQN_VeskToolUI_Text::FixInsertionPoint(const CQN_MatPoint& p, bool horizont
         return;
     if (removeEmpty)
         RemoveEmptyTexts();
+    // The text that held the caret lets go of it, and of its highlighted
+    // characters, before it leaves the selection: no later Finish reaches it.
+    page->GetSelection().EndTextEditing();
     page->GetSelection().Clear();
     host.Redraw();
     document->caret = {p.x, p.y};
@@ -542,7 +545,11 @@ void CQN_VeskToolUI_Text::Finish()
     const CQN_VeskDocument* document = host.GetDocument();
     const UndoMode mode = document != nullptr ? document->GetUndoManager().mode : UndoMode::Idle;
     const bool stepping = mode == UndoMode::UndoCommand || mode == UndoMode::RedoCommand;
-    if (!stepping && selection.AllTexts()) {
+    // A tool called up over this one while keys are held (Ctrl with Shift,
+    // the first half of Ctrl+Shift+Z) hands back to it: the empty text stays
+    // for the typing that follows, and no step throws the Redo list away.
+    const bool handedOver = host.ToolStackSize() >= 2;
+    if (!stepping && !handedOver && selection.AllTexts()) {
         CQN_ToolUndoStep step(host, ToolText(StrDeleteText, "Delete text"), 0);
         if (selection.DeleteEmptyTexts(page, step.get()) && step.CommitAlways())
             host.RefreshLayers();

@@ -8,7 +8,9 @@
 
 #include "model/font/FontSet.h"
 #include "model/group/ObjectGroupFolder.h"
+#include "model/object/ObjectPath.h"
 #include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupPath.h"
 #include "model/text/ObjectGroupText.h"
 #include "model/text/ObjectGroupTextArch.h"
 
@@ -212,6 +214,43 @@ bool CQN_VeskPage::DeleteObject(CQN_VeskObject* object, FontSet* fonts, CQN_Undo
         }
         parent = up;
     }
+    return true;
+}
+
+bool CQN_VeskPage::DeleteEmptyTextOnPath(CQN_VeskObject* group, CQN_UndoAction_Vesk* action)
+{
+    auto* pair = dynamic_cast<CQN_VeskObjectGroupPath*>(group);
+    CQN_VeskObject* guide = pair != nullptr ? pair->GetGuide() : nullptr;
+    CQN_VeskObject* parent = group != nullptr ? group->parent : nullptr;
+    std::unique_ptr<CQN_VeskObject> released =
+        guide != nullptr && parent != nullptr ? guide->Clone(CloneGeometry | CloneKeepId, AttrAll) : nullptr;
+    if (!released)
+        return DeleteObject(group, nullptr, action);
+    // Without its attached path the copy is no text's guide any more.
+    released->side.Set(&CQN_VeskObjectSide::path_object, nullptr);
+    // It takes the group's transform, as members released by ungrouping do.
+    released->ApplyMatrix(group->transform, TransformNoParentBounds);
+    if (selection.Contains(group)) {
+        selection.Remove(group);
+        selection.RemoveDescendants(group);
+    }
+    selection.nodes.Clear();
+    ForgetBorrowed(*group);
+    // The group leaves before the copy comes in, and on undo the copy leaves
+    // before the group returns: the shared id never names two objects.
+    int index = parent->IndexOfChild(group);
+    if (action) {
+        auto item = std::make_unique<CQN_UndoActionItem_Vesk_DeleteLayer>(*group);
+        item->Take(TakeOutOfParent(*group, &index));
+        action->AddItem(std::move(item));
+    } else {
+        (void)parent->RemoveChild(group, true);
+    }
+    CQN_VeskObject* placed = released.get();
+    parent->InsertChild(std::move(released), index);
+    if (action)
+        action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_AddLayer>(*placed));
+    BumpDocumentChangeCounter();
     return true;
 }
 

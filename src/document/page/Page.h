@@ -85,6 +85,12 @@ public:
     /// DeleteLayer item takes the object; otherwise it is destroyed now. Its
     /// fonts are released from the font set when one is given.
     bool DeleteObject(CQN_VeskObject* object, FontSet* fonts = nullptr, CQN_UndoAction_Vesk* action = nullptr);
+    /// Deletes a text-on-path group whose text is empty and puts its path in
+    /// the group's place, a plain path again (filled, drawn and cut as
+    /// before it carried the text). The path comes back as a copy under its
+    /// own id, so that undo can put the very group back. Any other object is
+    /// deleted as `DeleteObject` does.
+    bool DeleteEmptyTextOnPath(CQN_VeskObject* group, CQN_UndoAction_Vesk* action = nullptr);
     /// Clears the selection and deletes every object that was selected.
     bool DeleteSelection(FontSet* fonts = nullptr, CQN_UndoAction_Vesk* action = nullptr);
     /// The document stops borrowing the object or any of its members (the

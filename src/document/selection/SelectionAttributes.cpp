@@ -394,8 +394,9 @@ bool CQN_VeskSelection::DeleteEmptyTexts(CQN_VeskPage* owner, CQN_UndoAction_Ves
             empty.push_back(o);
     for (CQN_VeskObject* o : empty) {
         Remove(o);
+        // A text on a path goes alone: the path stays.
         if (owner)
-            owner->DeleteObject(o, nullptr, action);
+            owner->DeleteEmptyTextOnPath(o, action);
     }
     return !empty.empty();
 }

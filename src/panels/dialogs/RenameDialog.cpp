@@ -28,8 +28,13 @@ bool CQN_VeskRenameDialog::OnInitDialog()
 bool CQN_VeskRenameDialog::SaveControls()
 {
     const CQN_WideString typed = nameBox.GetFullText();
-    if (request_.validator && !request_.validator(typed, request_.mode, this))
+    if (request_.validator && !request_.validator(typed, request_.mode, this)) {
+        // Back to the refused name, ready to be typed over: the click on OK
+        // took the focus.
+        nameBox.SetFocus();
+        nameBox.SelectAll();
         return false;
+    }
     request_.name = typed;
     return true;
 }

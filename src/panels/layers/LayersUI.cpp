@@ -219,8 +219,9 @@ void CQN_VeskLayersUI::SetAllLocked(bool lock)
     if (page == nullptr || page->GetRoot() == nullptr)
         return;
     page->GetRoot()->SetLocked(lock);
-    // Locked objects cannot stay selected; unlocking clears it as it always has.
-    AfterVisibilityChange(true);
+    // Locking leaves the selection as it is (a locked object may be selected
+    // through its name in the list); unlocking clears it.
+    AfterVisibilityChange(!lock);
 }
 
 void CQN_VeskLayersUI::ToggleAllLocked()

@@ -742,7 +742,9 @@ void CQN_VeskPropertiesSectionUI4Appearance::ApplyFillSwatchColor()
     if (Host().GetCurrentPage() == nullptr)
         return;
     const CQN_Color color = fillSwatch_.GetColor();
-    if (fillKind_ != SwatchKind::Color)
+    // The swatch posts after Cancel too; still mixed, it holds no colour
+    // the user chose.
+    if (fillKind_ != SwatchKind::Color || fillSwatch_.mixed)
         return;
     DefaultStyle().fill_color = color;
     fillMixed_ = false;
@@ -754,7 +756,7 @@ void CQN_VeskPropertiesSectionUI4Appearance::ApplyStrokeSwatchColor()
     if (Host().GetCurrentPage() == nullptr)
         return;
     const CQN_Color color = strokeSwatch_.color;
-    if (strokeKind_ != SwatchKind::Color)
+    if (strokeKind_ != SwatchKind::Color || strokeSwatch_.mixed)
         return;
     DefaultStyle().stroke_color = color;
     strokeMixed_ = false;

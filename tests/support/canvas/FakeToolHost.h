@@ -87,6 +87,7 @@ public:
     void SetCurrentTool(ToolId id) override;
     void PopTemporaryTools() override;
     bool PushTool(ToolId id);
+    bool SelectArrowTool() override { return PushTool(ToolId::Arrow); }
     [[nodiscard]] CQN_VeskToolUI* Current() const { return GetTool(current); }
 
     // Events in mat inches, through the current tool.
