@@ -902,3 +902,46 @@ TEST_F(TextTest, AGradientTextKeepsItsGradientThroughASizeChangeUndoAndRedo)
     Run(Command::Redo);
     EXPECT_EQ(lines(), sizedLines);
 }
+
+TEST(TextFontTest, AFontFileLoadedByHandLeavesTheTextSectionOnTheFontItShowed)
+{
+    ASSERT_TRUE(EnsureInterface());
+    const std::string resources = std::getenv("VARDENO_RESOURCES");
+    // The set lacks the face about to be loaded, which sorts before the
+    // face the next text takes. Faces are named by family and style, as
+    // the files' name tables give them.
+    FontSet fonts;
+    for (const char* file :
+         {"/fonts/outline/LiberationSerif-Regular.ttf", "/fonts/single-line/VardenoSingleLine.opf"}) {
+        auto record = std::make_unique<FontRecord>();
+        ASSERT_TRUE(record->LoadFromFile(CQN_FilePath(resources + file))) << file;
+        fonts.AddInstalledFont(std::move(record));
+    }
+    ASSERT_TRUE(fonts.SortFonts());
+    SetProcessFontSet(&fonts);
+    ProcessGlyphAttributes().SetDefaults();
+    ASSERT_TRUE(
+        ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSerif-Regular")));
+    SetMessageBoxResponder([](const MessageBoxInfo&) { return kIdOk; });
+    auto window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    ASSERT_TRUE(window->NewDefaultProject());
+    using Section = CQN_VeskPropertiesSectionUI4Text;
+    Section& section = window->GetPropertiesPanel()->Text();
+    const int font = static_cast<int>(Section::Item::Font);
+    CQN_DialogDriver driver(section);
+    ASSERT_EQ(driver.Text(font).ToUtf8(), "Liberation Serif Regular");
+
+    ASSERT_TRUE(
+        window->LoadFontFileFromPath(CQN_FilePath(resources + "/fonts/outline/LiberationSans-Regular.ttf")));
+    EXPECT_EQ(driver.Text(font).ToUtf8(), "Liberation Serif Regular");
+    // The rows are the set's as it is now: the first is the face just loaded,
+    // and choosing it makes that face current.
+    ASSERT_TRUE(driver.Choose(font, section.HasBlankEntry() ? 1 : 0));
+    EXPECT_EQ(driver.Text(font).ToUtf8(), "Liberation Sans Regular");
+    EXPECT_EQ(ProcessGlyphAttributes().font.GetFaceName().ToUtf8(), "Liberation Sans Regular");
+    window.reset();
+    SetMessageBoxResponder({});
+    SetProcessFontSet(nullptr);
+    ProcessGlyphAttributes().SetDefaults();
+}

@@ -287,6 +287,8 @@ void CQN_VeskPropertiesSectionUI4Text::OnFontListChanged(FontList list)
         OnFavoriteFontsChanged();
     else if (list == FontList::Document)
         OnDocumentFontsChanged();
+    else if (list == FontList::Installed && view_ == View::All)
+        FillFontList(view_); // the rows are the set's by index: a font added or resorted shifts them
 }
 
 void CQN_VeskPropertiesSectionUI4Text::OnFavoriteFontsChanged()
