@@ -173,20 +173,26 @@ TEST_F(TemplatePages, CopiesFillTheGridRowByRowFromATenthOfAnInch)
     }
 }
 
-TEST_F(TemplatePages, WithinACellTheLastTemplateObjectTakesTheFirstValue)
+TEST_F(TemplatePages, ACopyKeepsTheTemplatesStackingWhileItsTopObjectTakesTheFirstValue)
 {
-    CQN_VeskObject* a = AddLinkedText(serial, 0);
-    a->name = CQN_WideString("A");
-    CQN_VeskObject* b = AddLinkedText(serial, 1);
-    b->name = CQN_WideString("B");
+    // A red square under a blue one that overlaps it, and a text above both.
+    auto red = documentfixtures::MakeRect(0, 0, 1, 1);
+    red->name = CQN_WideString("red");
+    ASSERT_TRUE(page->AddObject(std::move(red)));
+    auto blue = documentfixtures::MakeRect(0.5, 0.5, 1, 1);
+    blue->name = CQN_WideString("blue");
+    ASSERT_TRUE(page->AddObject(std::move(blue)));
+    AddLinkedText(serial, 2)->name = CQN_WideString("A");
+    AddLinkedText(serial, 3)->name = CQN_WideString("B");
     Grid(1, 2, 2);
     ASSERT_TRUE(CQN_VeskTemplateDataSourceUtils().MakePages(document));
     const CQN_VeskPage& made = *document.GetPage(1);
     std::vector<std::string> names;
     for (const auto& object : made.GetRoot()->Children())
         names.push_back(object->name.ToUtf8String());
-    EXPECT_EQ(names, (std::vector<std::string>{"B", "A", "B", "A"}));
-    EXPECT_EQ(Texts(made), (std::vector<std::string>{"N1", "N2", "N3", "N4"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"red", "blue", "A", "B", "red", "blue", "A", "B"}));
+    // Within a cell the template's top object reads first: B N1, A N2.
+    EXPECT_EQ(Texts(made), (std::vector<std::string>{"N2", "N1", "N4", "N3"}));
 }
 
 TEST_F(TemplatePages, ATextTakesOneValuePerReferenceAlsoThroughAnotherText)

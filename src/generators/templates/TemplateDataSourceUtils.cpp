@@ -63,14 +63,24 @@ void CQN_VeskTemplateDataSourceUtils::CountObject(CQN_VeskObject& object) const
     CountSource(*source, expanding);
 }
 
+namespace {
+
+/// The object's own linked source, if any, gives it its next value.
+void ApplyOwnRecord(CQN_VeskObject& object)
+{
+    std::uint8_t use = 0;
+    if (CQN_VeskTemplateDataSource* source = object.GetAttachedRecord(&use); source != nullptr && use != 0)
+        (void)source->ApplyToObject(object);
+}
+
+} // namespace
+
 void CQN_VeskTemplateDataSourceUtils::ApplyToTree(CQN_VeskObject& object) const
 {
     // Children first: copies are siblings, so they take their values in order.
     for (std::size_t i = 0; i < object.GetChildCount(); ++i)
         ApplyToTree(*object.GetChild(static_cast<int>(i)));
-    std::uint8_t use = 0;
-    if (CQN_VeskTemplateDataSource* source = object.GetAttachedRecord(&use); source != nullptr && use != 0)
-        (void)source->ApplyToObject(object);
+    ApplyOwnRecord(object);
 }
 
 namespace {
@@ -99,6 +109,7 @@ void CQN_VeskTemplateDataSourceUtils::FillPage(const CQN_VeskDocument& document,
 {
     const CQN_VeskTemplatePageSettings& settings = document.template_pages;
     CQN_VeskObject& root = *page.GetRoot();
+    std::vector<std::vector<CQN_VeskObject*>> cells; // the copies of each cell, bottom first
     if (settings.total_copies > 0) {
         CQN_VeskSelection& selection = page.GetSelection();
         page.SelectAll(true); // locked and hidden objects stay once, where they are
@@ -113,9 +124,12 @@ void CQN_VeskTemplateDataSourceUtils::FillPage(const CQN_VeskDocument& document,
             constexpr double kEdge = 0.1;
             int made = 0;
             for (int row = 0; row < settings.rows && made < settings.total_copies; ++row)
-                for (int column = 0; column < settings.columns && made < settings.total_copies; ++column, ++made)
-                    for (auto it = originals.rbegin(); it != originals.rend(); ++it) {
-                        CQN_VeskObject& original = **it;
+                for (int column = 0; column < settings.columns && made < settings.total_copies;
+                     ++column, ++made) {
+                    // Each cell stacks its copies as the template stacks its objects.
+                    cells.emplace_back();
+                    for (CQN_VeskObject* source : originals) {
+                        CQN_VeskObject& original = *source;
                         std::unique_ptr<CQN_VeskObject> copy = original.Clone(CloneGeometry, AttrAll);
                         if (copy == nullptr)
                             continue;
@@ -126,9 +140,12 @@ void CQN_VeskTemplateDataSourceUtils::FillPage(const CQN_VeskDocument& document,
                         CQN_VeskObject* placed = copy.get();
                         (void)placed->MoveTo(x, y);
                         placed->RebuildDerived();
-                        if (page.AddObject(std::move(copy)))
+                        if (page.AddObject(std::move(copy))) {
                             (void)placed->MoveTo(x, y);
+                            cells.back().push_back(placed);
+                        }
                     }
+                }
             // The copies are not selected: only the template objects go.
             selection.Clear();
             for (CQN_VeskObject* original : originals)
@@ -137,7 +154,23 @@ void CQN_VeskTemplateDataSourceUtils::FillPage(const CQN_VeskDocument& document,
         }
     }
     root.ApplyIdentity(TransformBake);
-    ApplyToTree(root);
+    if (cells.empty()) {
+        ApplyToTree(root);
+    } else {
+        // The objects that stayed (locked or hidden) come before the copies
+        // and read first; then the cells in turn, each from its top object
+        // down, so that the values go where they always went.
+        std::size_t copies = 0;
+        for (const auto& cell : cells)
+            copies += cell.size();
+        const std::size_t stayed = root.GetChildCount() - std::min(copies, root.GetChildCount());
+        for (std::size_t i = 0; i < stayed; ++i)
+            ApplyToTree(*root.GetChild(static_cast<int>(i)));
+        for (const auto& cell : cells)
+            for (auto it = cell.rbegin(); it != cell.rend(); ++it)
+                ApplyToTree(**it);
+        ApplyOwnRecord(root);
+    }
     page.GetSelection().Clear();
     (void)CQN_VeskObjectUtilsBase::RemoveEmptyTexts(&root);
     root.ApplyIdentity(0);
