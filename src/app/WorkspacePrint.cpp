@@ -486,11 +486,14 @@ bool CQN_VeskWorkspaceUI::PrintDocument(const CQN_VeskPrintRecord* record, unsig
 bool CQN_VeskWorkspaceUI::ShowPrintSetup()
 {
     CQN_VeskWorkspacePrint& print = GetPrinting();
-    const bool changed = print.printer.RunPrintSetupDialog([this, &print](const std::string& current, std::string& chosen) {
-        chosen = current;
-        CQN_VeskPrintSetupDialog dialog(*print.queues, chosen);
-        return RunDialog(dialog, CQN_VeskPrintSetupDialog::kTemplate, 0) == kIdOk;
-    });
+    const bool changed =
+        print.printer.RunPrintSetupDialog([this, &print](const std::string& current, std::string& chosen) {
+            // Before any choice the setup starts on the system's default queue,
+            // as printing does.
+            chosen = current.empty() ? print.queues->DefaultPrinter() : current;
+            CQN_VeskPrintSetupDialog dialog(*print.queues, chosen);
+            return RunDialog(dialog, CQN_VeskPrintSetupDialog::kTemplate, 0) == kIdOk;
+        });
     if (changed)
         TakePrinterIntoSetup(print.printer, documents_.print_setup);
     RefreshCanvas(1);

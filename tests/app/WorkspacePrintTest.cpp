@@ -296,6 +296,20 @@ TEST_F(WorkspacePrintTest, MarksOutsideThePaperAskFirstAndCancelPrintsNothing)
     EXPECT_EQ(spool.Submissions().size(), 2u);
 }
 
+TEST_F(WorkspacePrintTest, PrintSetupBeforeAnyPrintStartsOnTheSystemsDefaultQueue)
+{
+    // The default is neither the first queue listed nor the first by name.
+    queues.defaultPrinter = "PDF Writer";
+    CQN_WideString shown;
+    scripts[CQN_VeskPrintSetupDialog::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        shown = d.Text(CQN_VeskPrintSetupDialog::Printer);
+        d.Click(kIdOk);
+    });
+    Run(Command::PrintSetup);
+    EXPECT_EQ(shown.ToUtf8String(), "PDF Writer");
+    EXPECT_EQ(window->GetPrinter().GetPrinterName(), "PDF Writer");
+}
+
 TEST_F(WorkspacePrintTest, PrintSetupChoosesTheQueueAndItsPaper)
 {
     queues.properties.paperWidth = 11;
