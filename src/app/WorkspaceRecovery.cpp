@@ -137,6 +137,8 @@ void CQN_VeskWorkspaceUI::ProcessRecoveryRecords(int answer, const std::vector<C
             }
             ShowError(text);
         }
+        recoveredToOffer_ = recovered_.size();
+        recoveredEachShown_ = recoveredToOffer_ != 0;
     } else {
         // No keeps the work until the next start, which offers it once more;
         // declined again, it is set aside, never deleted.

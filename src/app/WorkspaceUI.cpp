@@ -102,7 +102,7 @@ CQN_VeskWelcomeScreen::CQN_VeskWelcomeScreen(CQN_VeskWorkspaceUI& owner) : owner
     recent_.infoText = [this](const CQN_WideString& text) { (void)info_.SetText(text); };
 }
 
-Layout CQN_VeskWelcomeScreen::Template(const std::vector<CQN_FilePath>& recovered)
+Layout CQN_VeskWelcomeScreen::Template(const std::vector<CQN_FilePath>& recovered, bool each)
 {
     using I = Item;
     Layout body = Column({
@@ -119,13 +119,16 @@ Layout CQN_VeskWelcomeScreen::Template(const std::vector<CQN_FilePath>& recovere
     });
     if (!recovered.empty()) {
         body.children.push_back(Spacing(12));
-        body.children.push_back(Row(
-            {Stretch(), Label(I::RecoveredTitle, "Recovered projects (open one to continue):"), Stretch()}));
-        const int count = std::min(static_cast<int>(recovered.size()), kMaxRecovered);
-        for (int i = 0; i < count; ++i) {
-            std::string name = recovered[static_cast<std::size_t>(i)].GetFileName();
+        if (each) {
             body.children.push_back(
-                Row({Stretch(), Button(static_cast<int>(I::FirstRecovered) + i, UiText(name)), Stretch()}));
+                Row({Stretch(), Label(I::RecoveredTitle, "Recovered projects (open one to continue):"),
+                     Stretch()}));
+            const int count = std::min(static_cast<int>(recovered.size()), kMaxRecovered);
+            for (int i = 0; i < count; ++i) {
+                std::string name = recovered[static_cast<std::size_t>(i)].GetFileName();
+                body.children.push_back(Row(
+                    {Stretch(), Button(static_cast<int>(I::FirstRecovered) + i, UiText(name)), Stretch()}));
+            }
         }
         body.children.push_back(
             Row({Stretch(), Button(I::RecoveredProjects, "Recovered Projects..."), Stretch()}));
@@ -513,8 +516,8 @@ void CQN_VeskWorkspaceUI::ShowRecoveredProjects()
         return;
     welcome_.reset();
     welcome_ = std::make_unique<CQN_VeskWelcomeScreen>(*this);
-    (void)welcome_->CreatePaneLayout(CQN_VeskWelcomeScreen::Template(recovered_), *this, Item::WelcomeArea,
-                                     0);
+    (void)welcome_->CreatePaneLayout(CQN_VeskWelcomeScreen::Template(recovered_, recoveredEachShown_), *this,
+                                     Item::WelcomeArea, 0);
     welcome_->Show(IsWelcomeShown());
 }
 

@@ -12,6 +12,7 @@
 /// A command whose provider is not part of the build (no reader, no
 /// importer, no dialog registered) is disabled and does nothing.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -178,9 +179,10 @@ public:
     /// At most this many recovered projects are listed.
     static constexpr int kMaxRecovered = 10;
     explicit CQN_VeskWelcomeScreen(CQN_VeskWorkspaceUI& owner);
-    [[nodiscard]] static Layout Template() { return Template({}); }
-    /// With the recovered projects, each a button that opens it.
-    [[nodiscard]] static Layout Template(const std::vector<CQN_FilePath>& recovered);
+    [[nodiscard]] static Layout Template() { return Template({}, false); }
+    /// With the recovered projects: the button of their list, and with
+    /// `each` a button for each that opens it.
+    [[nodiscard]] static Layout Template(const std::vector<CQN_FilePath>& recovered, bool each);
     bool OnInitDialog() override;
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
     /// Shows the main window's recent projects again; without any, their
@@ -1219,6 +1221,9 @@ public:
     struct FloatingWindowsShown
     {
         bool library = false, store = false, downloads[2] = {false, false};
+        /// The properties panel's floated sections, by side-bar entry kind
+        /// from the first section kind on.
+        std::array<bool, 7> sections{};
     };
 
 private:
@@ -1316,6 +1321,11 @@ private:
     CQN_RecentFileMenu recentMenu_;                                ///< newest first, as the menu shows it
     std::vector<std::pair<int, CQN_WideString>> cutterMenuOffers_; ///< command and text, in the order offered
     std::vector<CQN_FilePath> recovered_;       ///< projects restored from an interrupted run
+    /// Restored at start-up and not yet offered: the first welcome screen
+    /// gives each its own button, later ones only the list of them.
+    std::size_t recoveredToOffer_ = 0;
+    bool recoveredEachShown_ = false;           ///< the welcome panel has a button for each
+    bool welcomeUp_ = false;                    ///< the welcome screen shows, not the working area
     std::vector<CQN_FilePath> recoveryRecords_; ///< found while the window was made, not yet asked about
     bool recoveryRecordsFound_ = false;
     /// The file each project restored in this run was saved as, by the
@@ -1421,6 +1431,9 @@ private:
     /// record brings them back.
     void StepFloatingWindowsAside(FloatingWindowsShown& shown);
     void BringFloatingWindowsBack(const FloatingWindowsShown& shown);
+    /// The floating window of a properties section (0 the first section
+    /// kind), or null without a side bar.
+    [[nodiscard]] CQN_Dialog* FloatingSectionWindow(std::size_t index) const;
     /// The panels the cut preview disables while it shows: the tool option
     /// bar, the quick bar, the properties panel and side bar, the tools.
     void EnableEditingPanels(bool enable);

@@ -14,6 +14,7 @@
 #include "panels/bars/TabBars.h"
 #include "panels/sidebar/PropSideBar.h"
 #include "panels/sidebar/PropertiesView.h"
+#include "panels/sidebar/SideBarGroups.h"
 #include "panels/options/FooterUI.h"
 
 #include <fmt/format.h>
@@ -92,9 +93,18 @@ bool CQN_VeskWorkspaceUI::ShowWelcomeScreen(bool show)
         LogStartupText("save");
         HideFloatingWindows();
         LogStartupText("recover");
-        if (!recovered_.empty())
-            LogStartupText("recover show"); // the welcome screen lists them
+        const bool arriving = !welcomeUp_;
+        welcomeUp_ = true;
+        if (recoveredToOffer_ != 0) {
+            LogStartupText("recover show"); // the welcome panel was built with a button for each
+            recoveredToOffer_ = 0;
+        } else if (arriving && recoveredEachShown_) {
+            // Offered once: from now on they are reached through their list.
+            recoveredEachShown_ = false;
+            ShowRecoveredProjects();
+        }
     } else {
+        welcomeUp_ = false;
         RestoreFloatingWindows();
     }
     if (work) {
@@ -137,6 +147,8 @@ void CQN_VeskWorkspaceUI::StepFloatingWindowsAside(FloatingWindowsShown& shown)
     hide(storeWindow_.get(), shown.store);
     for (int i = 0; i < 2; ++i)
         hide(downloadDialogs_[i].get(), shown.downloads[i]);
+    for (std::size_t i = 0; i < shown.sections.size(); ++i)
+        hide(FloatingSectionWindow(i), shown.sections[i]);
 }
 
 void CQN_VeskWorkspaceUI::BringFloatingWindowsBack(const FloatingWindowsShown& shown)
@@ -150,6 +162,17 @@ void CQN_VeskWorkspaceUI::BringFloatingWindowsBack(const FloatingWindowsShown& s
     restore(storeWindow_.get(), shown.store);
     for (int i = 0; i < 2; ++i)
         restore(downloadDialogs_[i].get(), shown.downloads[i]);
+    for (std::size_t i = 0; i < shown.sections.size(); ++i)
+        restore(FloatingSectionWindow(i), shown.sections[i]);
+}
+
+CQN_Dialog* CQN_VeskWorkspaceUI::FloatingSectionWindow(std::size_t index) const
+{
+    static_assert(std::tuple_size_v<decltype(FloatingWindowsShown::sections)> == kSectionKindCount);
+    if (sideBar_ == nullptr || index >= static_cast<std::size_t>(kSectionKindCount))
+        return nullptr;
+    const auto kind = static_cast<SideBarKind>(kFirstSectionKind + static_cast<int>(index));
+    return sideBar_->Entry(kind).FloatingWindow();
 }
 
 // --- the backdrop ------------------------------------------------------------------------

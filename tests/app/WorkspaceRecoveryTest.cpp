@@ -19,11 +19,11 @@ protected:
     /// Makes the current document's undo folder look like that of a run
     /// that was killed: a copy under the number of a process that no longer
     /// runs, holding the autosave copy of the last edit.
-    std::filesystem::path LeaveKilledRun()
+    std::filesystem::path LeaveKilledRun(const char* process = "999999_1")
     {
         AddObjectStep();
         const std::filesystem::path undo(Document().GetUndoManager().GetFolder().GetPathUtf8());
-        const std::filesystem::path dead = undo.parent_path() / "999999_1";
+        const std::filesystem::path dead = undo.parent_path() / process;
         std::filesystem::copy(undo, dead, std::filesystem::copy_options::recursive);
         return dead;
     }
@@ -72,6 +72,35 @@ TEST_F(RecoveryTest, YesRestoresTheEditAsAnUntitledProject)
     boxes.clear();
     EXPECT_FALSE(NextStart()->CheckRecoveryRecords());
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(RecoveryTest, TheRestoredProjectsAreOfferedOnTheFirstWelcomeScreenOnly)
+{
+    LeaveKilledRun("999999_1");
+    LeaveKilledRun("999998_1");
+    auto next = NextStart();
+    boxAnswer = kIdYes;
+    ASSERT_TRUE(next->CheckRecoveryRecords());
+    ASSERT_EQ(next->GetRecoveredProjects().size(), 2u);
+    ASSERT_TRUE(next->IsWelcomeShown());
+    using Item = CQN_VeskWelcomeScreen::Item;
+    const auto offered = [&next] {
+        CQN_DialogDriver driver(*next->GetWelcomeScreen());
+        int buttons = 0;
+        for (int i = 0; i < 2; ++i)
+            buttons += driver.IsShown(static_cast<int>(Item::FirstRecovered) + i) ? 1 : 0;
+        return buttons;
+    };
+    EXPECT_EQ(offered(), 2);
+
+    ASSERT_TRUE(next->OpenRecoveredProject(0));
+    boxAnswer = kIdNo;
+    next->DispatchCommand(Id(Command::CloseProject), {});
+    ASSERT_TRUE(next->IsWelcomeShown());
+    EXPECT_EQ(offered(), 0);
+    EXPECT_TRUE(
+        CQN_DialogDriver(*next->GetWelcomeScreen()).IsShown(static_cast<int>(Item::RecoveredProjects)))
+        << "the list of them stays at hand";
 }
 
 // A restored edit that was never saved opens untitled and leaves the recent

@@ -8,7 +8,10 @@
 
 #include "panels/bars/StatusBarUI.h"
 #include "panels/sections/HintsSection.h"
+#include "panels/sidebar/PropSideBar.h"
 #include "panels/sidebar/PropertiesSection.h"
+#include "panels/sidebar/PropertiesView.h"
+#include "panels/sidebar/SideBarGroups.h"
 #include "ui/core/Keys.h"
 #include "ui/core/MenuBar.h"
 #include "ui/files/FileDialog.h"
@@ -200,6 +203,37 @@ TEST_F(WorkspaceFixture, TheClosedWorkingAreaStaysBehindTheWelcomeScreenAsAPictu
 
     ASSERT_TRUE(window->NewProject());
     EXPECT_FALSE(window->GetWelcomeBackdrop().HasPicture()) << "the working area shows again";
+}
+
+TEST_F(WorkspaceFixture, AFloatedSectionStepsAsideForTheWelcomeScreenAndComesBackWithAProject)
+{
+    window->Show(true);
+    CQN_VeskPropSideBarUI& bar = *window->GetPropSideBar();
+    boxAnswer = kIdNo;
+    for (const SideBarKind kind :
+         {SideBarKind::Document, SideBarKind::Position, SideBarKind::Appearance, SideBarKind::Style,
+          SideBarKind::Text, SideBarKind::Layers, SideBarKind::Hints}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        CQN_VeskPropSideBarUI_Entry& entry = bar.Entry(kind);
+        entry.SetState(1);
+        CQN_VeskPropertiesSectionWindow4* floating = entry.FloatingWindow();
+        ASSERT_NE(floating, nullptr);
+        ASSERT_TRUE(floating->IsVisible());
+        Run(Command::CloseProject);
+        ASSERT_TRUE(window->IsWelcomeShown());
+        EXPECT_FALSE(floating->IsVisible()) << "its controls would edit no document";
+        ASSERT_TRUE(window->NewProject());
+        EXPECT_TRUE(floating->IsVisible());
+        EXPECT_EQ(entry.State(), 1);
+        entry.SetState(0);
+    }
+    // A floated section the user had closed stays closed.
+    CQN_VeskPropSideBarUI_Entry& text = bar.Entry(SideBarKind::Text);
+    text.SetState(1);
+    (void)text.FloatingWindow()->Show(false);
+    Run(Command::CloseProject);
+    ASSERT_TRUE(window->NewProject());
+    EXPECT_FALSE(text.FloatingWindow()->IsVisible());
 }
 
 // The picture behind the welcome screen is taken once the closed project is
