@@ -190,6 +190,7 @@ int MoveOldPresets(const CQN_FilePath& oldFolder, const CQN_FilePath& presets)
 void ApplyObjectDefaults(const CQN_VeskAppOptions& options)
 {
     SetDefaultShadowSize(options.default_shadow_size);
+    DefaultKeepAspectRatio = options.keep_proportions_by_default;
     // New shapes take the colours they had when the program last quit.
     DefaultStyle().SetFillColor(options.last_fillcolor);
     DefaultStyle().SetStrokeColor(options.last_strokecolor);

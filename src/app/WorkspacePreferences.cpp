@@ -48,6 +48,7 @@ void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
     DrawSettings().workspaceFillOpacity = std::clamp(options.workspace_alpha_fill / 100.0, 0.0, 1.0);
     DrawSettings().leaveOpenPathsUnfilled = options.fill_closed_only;
     SetDefaultShadowSize(options.default_shadow_size); // the next new object takes it
+    DefaultKeepAspectRatio = options.keep_proportions_by_default;
     SetFullFontScan(options.old_font_scan);             // for the next scan of the system fonts
     // New line fills start from the saved values; a spacing of 0 or a
     // negative cross hatch leaves the earlier ones.

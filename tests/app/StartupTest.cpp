@@ -725,6 +725,21 @@ TEST(StartupDefaultsTest, NewObjectsTakeTheShadowSizeOfTheOptions)
     SetDefaultShadowSize(saved);
 }
 
+// "Keep Proportions as default" reaches every new object, not only those the
+// shape tool draws: library shapes, imports and pastes start from it.
+TEST(StartupDefaultsTest, NewObjectsTakeTheKeepProportionsPreference)
+{
+    const bool saved = DefaultKeepAspectRatio;
+    EXPECT_TRUE(CQN_VeskAppOptions().keep_proportions_by_default); // checked until the user clears it
+    for (const bool keep : {true, false, true}) {
+        CQN_VeskAppOptions options;
+        options.keep_proportions_by_default = keep;
+        ApplyObjectDefaults(options);
+        EXPECT_EQ(CQN_VeskObject().GetKeepAspectRatio(), keep) << keep;
+    }
+    DefaultKeepAspectRatio = saved;
+}
+
 #include "model/object/ObjectShape.h"
 #include "model/pen/Pen.h"
 #include "model/stroke/StrokeDash.h"

@@ -21,10 +21,14 @@ using D = CQN_VeskCutPathSorterDialog;
 
 struct OrderFixture
 {
-    explicit OrderFixture(int squares = 3)
+    /// `welded`: the square that is welded with its neighbours, none for -1.
+    explicit OrderFixture(int squares = 3, int welded = -1)
     {
-        for (int i = 0; i < squares; ++i)
-            EXPECT_TRUE(page.AddObject(Square(150.0 * i, 20, 50)));
+        for (int i = 0; i < squares; ++i) {
+            auto square = Square(150.0 * i, 20, 50);
+            square->SetWeld(i == welded);
+            EXPECT_TRUE(page.AddObject(std::move(square)));
+        }
         list.cutter = &brand;
         EXPECT_TRUE(list.LoadFromPage(&document, &page, {}));
         EXPECT_EQ(list.BuildJobs({}, &brand), 1);
@@ -189,6 +193,25 @@ TEST_F(CutOrderDialogTest, LayerOrderReversesTheRowsAndOkKeepsIt)
     EXPECT_EQ(f.document.cut_order.order, CutOrder::FrontToBack);
     EXPECT_EQ(f.options.cutsort_sort, CutSortOrder::FrontToBack);
     DefaultCutOrderSettings() = CQN_VeskCutOrderSettings{};
+}
+
+// A welded square that overlaps nothing is cut as it stands, so the dialog
+// lists it beside its unwelded neighbour, as the cut sends both.
+TEST_F(CutOrderDialogTest, AWeldedObjectIsListedAsTheCutSendsIt)
+{
+    OrderFixture f(2, 1);
+    ASSERT_EQ(f.list.jobs.size(), 1u);
+    std::vector<CQN_VeskObject*> sent;
+    f.list.jobs[0]->CollectCutShapes(sent, 0);
+    ASSERT_EQ(sent.size(), 2u);
+    D dialog(f.document, f.list, &f.brand, &f.options);
+    std::vector<double> lefts;
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& d) {
+        lefts = RowLefts(dialog);
+        d.Click(kIdCancel);
+    });
+    ASSERT_EQ(lefts.size(), 2u);
+    EXPECT_NE(lefts[0], lefts[1]) << "each square has its own row";
 }
 
 TEST_F(CutOrderDialogTest, ThresholdKeepsAtLeastAnInchAndCancelLeavesTheDocument)

@@ -292,6 +292,37 @@ TEST_F(Undo, AutosaveRunsOnTheFirstPushAndEverySixteenthAfter)
     EXPECT_TRUE(manifest.Exists());
 }
 
+// Hiding makes no step, so a redone paste finds its object hidden: it comes
+// back unselected, with no handles around what cannot be seen, while a
+// visible one, locked or not, is selected again.
+TEST_F(Undo, ARedoneStepLeavesAHiddenObjectUnselected)
+{
+    CQN_VeskPage* page = doc->AddNewPage();
+    CQN_VeskObject *hidden = nullptr, *locked = nullptr;
+    Step(0, [&](CQN_UndoAction_Vesk& a) {
+        auto first = MakeRect(0, 0, 1, 1), second = MakeRect(2, 0, 1, 1);
+        hidden = first.get();
+        locked = second.get();
+        page->AddObject(std::move(first), 0, &a);
+        page->AddObject(std::move(second), 0, &a);
+        page->GetSelection().Add(hidden);
+        page->GetSelection().Add(locked);
+    });
+    page->GetSelection().Clear();
+    hidden->SetVisible(false);
+    locked->SetLocked(true);
+    ASSERT_TRUE(undo.Undo());
+    ASSERT_TRUE(undo.Redo());
+    page = doc->GetCurrentPage();
+    ASSERT_EQ(page->GetSelection().Objects().size(), 1u);
+    const CQN_VeskObject* selected = page->GetSelection().Objects()[0];
+    EXPECT_TRUE(selected->IsVisible());
+    EXPECT_TRUE(selected->locked);
+    EXPECT_TRUE(selected->IsSelected());
+    for (const auto& o : page->GetRoot()->children)
+        EXPECT_EQ(o->IsSelected(), o->IsVisible());
+}
+
 TEST_F(Undo, AnUncommittedActionUndoesToItsCheckpointAndDeletingOneChangesNothing)
 {
     CQN_VeskPage* page = doc->AddNewPage();

@@ -3,8 +3,11 @@
 
 #include "model/clipboard/ObjectClipboard.h"
 #include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
 #include "model/group/ObjectRoot.h"
 #include "model/object/ObjectShape.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,122 @@ TEST(ObjectClipboard, PasteKeepsTheStackingOrderOfTheCopiedObjects)
         EXPECT_EQ(page.root.GetChild(2)->name, CQN_WideString("Lower (1)")) << topFirst;
         EXPECT_EQ(page.root.GetChild(3)->name, CQN_WideString("Upper (1)")) << topFirst;
     }
+}
+
+namespace {
+
+/// Shadow outlines as the straight join makes them around a square: the
+/// bounds grown by the distance on every side.
+class SquareShadows : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved = DerivedBuilders().offset;
+        DerivedBuilders().offset = [](const CQN_VeskObject& source, const CQN_VeskOffsetRequest& r) {
+            const CQN_VeskBounds b = const_cast<CQN_VeskObject&>(source).GetPathList().GetBounds();
+            auto out = std::make_unique<CQN_VeskObjectShape>();
+            out->GetPathList().AddRect(b.x0 - r.distance, b.y0 - r.distance, b.x1 + r.distance,
+                                       b.y1 + r.distance);
+            out->GetPathList().RecomputeBounds();
+            return std::unique_ptr<CQN_VeskObject>(std::move(out));
+        };
+    }
+    void TearDown() override { DerivedBuilders().offset = saved; }
+
+    /// A 1 inch square at (1, 1) inch with a 0.5 inch straight shadow.
+    static std::unique_ptr<CQN_VeskObjectShape> ShadowedSquare()
+    {
+        auto square = std::make_unique<CQN_VeskObjectShape>();
+        square->GetPathList().AddRect(96, 96, 192, 192);
+        square->name = CQN_WideString("Square");
+        square->shadow_type = ShadowType::Straight;
+        square->shadow_size = 0.5;
+        square->SetStyle(ObjectStyle::Shadow, true);
+        return square;
+    }
+
+    static void ExpectCutInches(CQN_VeskObject& object, double x0, double y0, double x1, double y1,
+                                const char* what)
+    {
+        CQN_VeskPathList cut;
+        object.CollectCutPaths(cut);
+        ASSERT_EQ(cut.GetCount(), 1u) << what;
+        cut.RecomputeBounds();
+        const CQN_VeskBounds b = cut.GetBounds();
+        EXPECT_NEAR(b.x0 / 96, x0, 1e-6) << what;
+        EXPECT_NEAR(b.y0 / 96, y0, 1e-6) << what;
+        EXPECT_NEAR(b.x1 / 96, x1, 1e-6) << what;
+        EXPECT_NEAR(b.y1 / 96, y1, 1e-6) << what;
+    }
+
+    std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&, const CQN_VeskOffsetRequest&)> saved;
+};
+
+} // namespace
+
+// A copy of a shadowed object draws and cuts the shadow outline, as its
+// source does: pasted (0.25 inch on), duplicated with its page, or repeated
+// over an area.
+TEST_F(SquareShadows, CopiesCutTheShadowOutline)
+{
+    FakePage page;
+    auto owned = ShadowedSquare();
+    CQN_VeskObject* source = owned.get();
+    page.root.AddChild(std::move(owned));
+    ExpectCutInches(*source, 0.5, 0.5, 2.5, 2.5, "source");
+
+    ObjectClipboard clipboard;
+    const std::vector<CQN_VeskObject*> selection{source};
+    ASSERT_TRUE(clipboard.CopySelection(&selection, 0.5, 0.5, 2, 2));
+    ASSERT_TRUE(clipboard.PasteInto(&page, true));
+    CQN_VeskObject* pasted = page.root.GetChild(1);
+    ExpectCutInches(*pasted, 0.75, 0.75, 2.75, 2.75, "pasted");
+    EXPECT_NEAR(pasted->GetWidth(), 2, 1e-6);
+
+    // 12 inches hold five 2 inch copies 0.25 inch apart: (12 - 0.25) / 2.25.
+    auto layer = FillAreaWithCopies({source}, {0, 12, 0, 12, 0.25});
+    ASSERT_TRUE(layer);
+    ASSERT_EQ(layer->GetChildCount(), 25u);
+    ExpectCutInches(*layer->GetChild(0), 0.25, 0.25, 2.25, 2.25, "first fill copy");
+    ExpectCutInches(*layer->GetChild(24), 9.25, 9.25, 11.25, 11.25, "last fill copy");
+}
+
+// A paste lands visible, unlocked and selected, whatever its source was.
+TEST(ObjectClipboard, APasteOfAHiddenLockedObjectIsShownUnlockedAndSelected)
+{
+    FakePage page;
+    auto square = std::make_unique<CQN_VeskObjectShape>();
+    square->GetPathList().AddRect(0, 0, 96, 96);
+    CQN_VeskObject* source = square.get();
+    page.root.AddChild(std::move(square));
+    source->SetLocked(true);
+    source->SetVisible(false);
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    auto member = std::make_unique<CQN_VeskObjectShape>();
+    member->GetPathList().AddRect(0, 0, 96, 96);
+    group->AddChild(std::move(member));
+    CQN_VeskObject* locked = group.get();
+    page.root.AddChild(std::move(group));
+    locked->SetLocked(true);
+
+    ObjectClipboard clipboard;
+    const std::vector<CQN_VeskObject*> selection{source, locked};
+    ASSERT_TRUE(clipboard.CopySelection(&selection, 0, 0, 1, 1));
+    ASSERT_TRUE(clipboard.PasteInto(&page, false));
+    ASSERT_EQ(page.root.GetChildCount(), 4u);
+    for (std::size_t i : {2u, 3u}) {
+        CQN_VeskObject* pasted = page.root.GetChild(i);
+        EXPECT_TRUE(pasted->IsVisible()) << i;
+        EXPECT_FALSE(pasted->locked) << i;
+        for (std::size_t c = 0; c < pasted->GetChildCount(); ++c)
+            EXPECT_FALSE(pasted->GetChild(c)->locked) << i;
+    }
+    EXPECT_EQ(page.selected, (std::vector<CQN_VeskObject*>{page.root.GetChild(2), page.root.GetChild(3)}));
+    // The sources keep their state.
+    EXPECT_FALSE(source->IsVisible());
+    EXPECT_TRUE(source->locked);
+    EXPECT_TRUE(locked->locked);
 }
 
 #include "model/group/ObjectCanvas.h"

@@ -527,7 +527,7 @@ TEST(TextTest, ShadowOutlinesStayWithTheirGlyphs)
     TypeBoxText(text, "ab", 0.5, 0.25);
     // The style panel styles a text through the object interface.
     static_cast<CQN_VeskObject&>(text).SetStyle(ObjectStyle::Shadow, true);
-    const auto expectAround = [&](const char* what) {
+    const auto expectAround = [](CQN_VeskObjectGroupText& text, const char* what) {
         for (int i = 0; i < text.GlyphCount(); ++i) {
             CQN_VeskObjectGlyph* g = text.GlyphAt(i);
             EXPECT_EQ(g->style, ObjectStyle::Shadow) << what << " " << i;
@@ -539,13 +539,17 @@ TEST(TextTest, ShadowOutlinesStayWithTheirGlyphs)
             EXPECT_NEAR(shadow.y1, glyph.y1 + d, 1e-9) << what << " " << i;
         }
     };
-    expectAround("styled");
+    expectAround(text, "styled");
     text.ApplyMatrix(CQN_Matrix(1, 0, 0, 1, 96, 48), TransformStore); // an inch right, half an inch down
-    expectAround("moved");
+    expectAround(text, "moved");
     text.SetCursor(1);
     ASSERT_TRUE(text.TypeGlyph(MakeBoxGlyph(u'c', 0.5), nullptr)); // typed between the two
     EXPECT_EQ(Text(text), "acb");
-    expectAround("typed");
+    expectAround(text, "typed");
+    // A copy cuts the letters' shadows too, without making them again.
+    DerivedBuilders().offset = nullptr;
+    auto copy = text.Clone(CloneGeometry, AttrAll);
+    expectAround(static_cast<CQN_VeskObjectGroupText&>(*copy), "copied");
     DerivedBuilders().offset = saved;
 }
 

@@ -307,7 +307,9 @@ void CQN_VeskCutPathSorterDialog::SortCurrent()
 {
     sorter_->objects.clear();
     if (current_ >= 0 && current_ < static_cast<int>(clones_.size()) && clones_[current_] != nullptr) {
-        clones_[current_]->CollectCutShapes(sorter_->objects, 0);
+        // The job list's own job answers the shapes the cut sends (weld
+        // unions, crops, dashes); its copy here knows none of them.
+        jobs_.jobs[current_]->CollectCutShapes(sorter_->objects, 0);
         sorter_->job = clones_[current_].get();
     }
     SortAgain();

@@ -68,9 +68,13 @@ void CQN_UndoAction_Vesk::RestoreSelections(const CQN_VeskSelectionRecord& from,
             continue; // the step kept the selection as it was
         selection.Clear();
         selection.Reserve(ids.size());
-        // The recorded selection comes back as it was, locked members too.
+        // The recorded selection comes back as it was, locked members too;
+        // an object hidden since (hiding makes no step) stays unselected, as
+        // nothing can be seen to move or change.
         for (std::int32_t id : ids)
-            (void)selection.Restore(context.Object(pageId, id));
+            if (CQN_VeskObject* object = context.Object(pageId, id);
+                object != nullptr && object->IsVisible() && object->CanShow())
+                (void)selection.Restore(object);
     }
     // The selected texts' cursors come back with their selection.
     for (const CQN_VeskTextCursorRecord& record : cursors)

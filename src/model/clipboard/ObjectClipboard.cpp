@@ -71,6 +71,13 @@ bool ObjectClipboard::PasteInto(CQN_VeskPasteTarget* target, bool offset, FontSe
             auto clone = object->Clone(CloneGeometry, AttrAll);
             clone->ApplyIdentity(0);
             clone->RebuildDerived(0);
+            // The paste joins the selection to be moved into place: a copy of a
+            // hidden or locked object is shown and unlocked, the source keeps
+            // its state.
+            if (!clone->IsVisible())
+                clone->SetVisible(true);
+            if (clone->locked)
+                clone->SetLocked(false);
             // An unnamed object stays unnamed, so that its row goes on showing
             // its text or its kind rather than a bare number.
             if (!clone->name.IsEmpty())

@@ -18,13 +18,8 @@
 /// on each level up to the root and marks the thumbnails stale; the plain
 /// flag setters and the drawing-order moves add 1 directly.
 ///
-/// Still to come in the base: the tags, size modes, tool data and material
-/// presets; the pen, gradient and pattern setters, with the nearest-pen
-/// lookup of `SetStrokeType`; style, shadow and blackout; the derived-content
-/// settings and builders and the cuttable version; drawing and print
-/// commands; the binary record; SVG export; snapping. Their fields are here
-/// already. An operation among them becomes virtual when a class overrides
-/// it (groups forward most setters to their children).
+/// An operation is virtual when a class overrides it (groups forward most
+/// setters to their children).
 
 #include "model/object/DerivedBuilders.h"
 #include "model/object/DrawFlags.h"
@@ -228,7 +223,6 @@ public:
     std::unique_ptr<CQN_VeskObject> RemoveFromParent();
     /// Puts `replacement` where `old` is; `old` is handed back.
     std::unique_ptr<CQN_VeskObject> ReplaceChild(CQN_VeskObject* old, std::unique_ptr<CQN_VeskObject> replacement);
-    /// Empties the child list; kept children keep their place on the mat and
     /// Many `ReplaceChild` calls in one pass, in the cost of one: each
     /// replacement takes its old child's place, the bounds are refreshed once.
     /// The old children keep their place on the mat and are handed back in the
@@ -236,6 +230,7 @@ public:
     /// before); that pair's replacement is deleted.
     std::vector<std::unique_ptr<CQN_VeskObject>>
     ReplaceChildren(std::vector<std::pair<CQN_VeskObject*, std::unique_ptr<CQN_VeskObject>>> swaps);
+    /// Empties the child list; kept children keep their place on the mat and
     /// are handed back in order.
     std::vector<std::unique_ptr<CQN_VeskObject>> RemoveAllChildren(bool destroy);
     /// Removes group-like children without children of their own; a group
@@ -547,7 +542,6 @@ public:
     /// objects and refreshes their ancestors once.
     virtual void RestoreState(unsigned flags = 0);
     void RestoreSavedMatrix() { RestoreState(); }
-    void SaveState() { RestoreState(); }
     void RestoreStrokeWidth();
     /// Moves a group's transform down into its children; the rectangles of
     /// this object and its ancestors are united once at the end.
@@ -615,6 +609,9 @@ public:
     /// corner, size and miter the object holds now: what is drawn, exported
     /// and cut follows every change of them, an undone one included.
     void RebuildShadowShape();
+    /// Gives a copy with this object's style and shadow a copy of the shadow
+    /// outline; with anything else the copy keeps what it has.
+    void CopyShadowOutlineTo(CQN_VeskObject& target) const;
     /// The shadow outline becomes the own outline and the style normal.
     void ExpandStyleToPaths();
     /// The offset outline of the shadow styles (`DerivedBuilders().offset`).

@@ -37,7 +37,22 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObject::Clone(unsigned flags, unsigned a
         copy->bounds = bounds;
     }
     CopyAttributesTo(*copy, attributes);
+    if (flags & CloneGeometry)
+        CopyShadowOutlineTo(*copy);
     return copy;
+}
+
+void CQN_VeskObject::CopyShadowOutlineTo(CQN_VeskObject& target) const
+{
+    // A shadow style draws and cuts its outline instead of the own paths, so
+    // a copy with the same shadow takes the outline along: without it the copy
+    // would cut its bare shape until a reload made the outline again.
+    const std::unique_ptr<CQN_VeskObject>& outline = side.Get().shadow_shape;
+    if (!outline || target.style != style || target.shadow_size != shadow_size ||
+        target.shadow_type != shadow_type || target.shadow_miter != shadow_miter)
+        return;
+    target.side.Edit().shadow_shape = outline->Clone(CloneGeometry, AttrAll);
+    target.shadow_cache_locked = shadow_cache_locked;
 }
 
 void CQN_VeskObject::CopyAttributesTo(CQN_VeskObject& target, unsigned flags) const

@@ -812,5 +812,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGlyph::Clone(unsigned flags, unsig
         g.TransformOutlines();
     }
     CopyAttributesTo(g, attributes);
+    if ((flags & CloneGeometry) != 0)
+        CopyShadowOutlineTo(g);
     return copy;
 }
