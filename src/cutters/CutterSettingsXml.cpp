@@ -158,6 +158,9 @@ bool CQN_VeskCutterSettings::WriteToolXml(CQN_XmlWriter& w)
         PutAttrInt(w, "\" zdepth1=\"", d.zdepth1);
         PutAttrInt(w, "\" sp_plunge=\"", d.sp_plunge);
         PutAttrInt(w, "\" sp_lift=\"", d.sp_lift);
+        // The blade depth too, or a depth the user chose on a custom preset
+        // would be lost at the next start.
+        PutAttrInt(w, "\" bd=\"", d.bd);
         if (CQN_VeskCutMaterialPreset* m = d.GetMaterialPreset()) {
             Put(w, "\" preset_m=\"");
             cutxml::PutEscaped(w, m->name);
@@ -376,6 +379,7 @@ bool CQN_VeskCutterSettings::ReadToolXml(const CQN_XmlNode& e, int kind)
     cutxml::ReadInt(e, "zdepth1", d.zdepth1);
     cutxml::ReadInt(e, "sp_plunge", d.sp_plunge);
     cutxml::ReadInt(e, "sp_lift", d.sp_lift);
+    cutxml::ReadInt(e, "bd", d.bd);
 
     // What was read, so that a record saved on a custom preset keeps it.
     const CQN_VeskCutterSettingsToolData saved = d;
@@ -426,9 +430,14 @@ bool CQN_VeskCutterSettings::ReadToolXml(const CQN_XmlNode& e, int kind)
         // the presets only say where it stands.
         CQN_VeskCutMaterialPreset* material = d.GetMaterialPreset();
         CQN_VeskBladePreset* blade = d.GetBladePreset();
+        // What the blade preset says of its blade stays.
         const ToolKind kindNow = d.GetToolKind();
+        const bool bladeFlag = d.blade_flag;
+        const std::int32_t bladeKind = d.blade_kind;
         d.CopyFrom(saved);
         d.SetToolKind(kindNow);
+        d.blade_flag = bladeFlag;
+        d.blade_kind = bladeKind;
         d.AttachPresets(material, blade);
     }
     return true;

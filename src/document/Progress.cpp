@@ -3,9 +3,19 @@
 CQN_VeskProgress::CQN_VeskProgress() = default;
 CQN_VeskProgress::~CQN_VeskProgress() = default;
 
+void CQN_VeskProgress::SetCancelRequested(bool flag)
+{
+    cancel_requested = flag;
+    if (flag)
+        cancelToken_.Cancel();
+    else
+        cancelToken_.Reset();
+}
+
 void CQN_VeskProgress::Reset()
 {
     cancel_requested = false;
+    cancelToken_.Reset();
     paused = false;
     close_when_done = false;
     pause_reenable_pending = false;

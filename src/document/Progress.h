@@ -10,6 +10,7 @@
 /// reads or updates the shown state.
 
 #include "foundation/text/WideString.h"
+#include "platform/time/Clock.h"
 
 #include <atomic>
 #include <memory>
@@ -50,7 +51,9 @@ public:
     void ReenablePause() { OnPaused(); }
 
     // --- storing operations ---------------------------------------------------
-    virtual void SetCancelRequested(bool flag) { cancel_requested = flag; }
+    /// Raises or clears the cancel request; raising it also wakes every
+    /// transport wait that was given CancelToken.
+    virtual void SetCancelRequested(bool flag);
     virtual void EnableCancel(bool flag) { cancel_allowed = flag; }
     void SetCancelAllowed(bool flag) { EnableCancel(flag); }
     /// Pause is allowed only while cancel is allowed too.
@@ -75,6 +78,11 @@ public:
     void Unlock();
     [[nodiscard]] bool IsHeld() const { return held; }
 
+    /// The cancel request as the transports of a run wait on it: a write to a
+    /// machine that stopped reading ends when the user cancels. Raised and
+    /// cleared with cancel_requested through SetCancelRequested and Reset.
+    [[nodiscard]] const CQN_CancelToken& CancelToken() const { return cancelToken_; }
+
     // --- state (atomic; read by workers) ---------------------------------------
     std::atomic<bool> busy{false}; ///< the reporter waits for the machine; cleared by a cancel
     std::atomic<bool> cancel_requested{false};
@@ -93,6 +101,7 @@ public:
     std::atomic<bool> pause_hidden{false};
 
 private:
+    CQN_CancelToken cancelToken_;
     std::once_flag mutex_once_;
     std::unique_ptr<std::mutex> mutex_;
     std::atomic<bool> held{false};

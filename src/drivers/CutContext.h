@@ -38,6 +38,10 @@ struct CQN_VeskCutContext
     std::vector<std::string> jobNames;
     /// The job that this run cuts.
     std::size_t currentJob = 0;
+    /// The cut-to-file path already names the job that this run cuts (the
+    /// cut flow names each job's file when the jobs run one by one); the
+    /// driver adds no job name of its own.
+    bool outputNamesJob = false;
 
     /// The job list's mirror choices, handed to the builder's Mirror.
     bool mirrorY = false;

@@ -153,6 +153,7 @@ TEST(ModelFile, RecordSavedOnACustomPresetComesBackWithItsValues)
     cut.prs = 44;
     cut.bl_off = 17;
     cut.multic = 3;
+    cut.bd = 3;
     const std::string text = f.Write();
 
     Fixture g;
@@ -165,6 +166,7 @@ TEST(ModelFile, RecordSavedOnACustomPresetComesBackWithItsValues)
     EXPECT_EQ(back.prs, 44);
     EXPECT_DOUBLE_EQ(back.bl_off, 17);
     EXPECT_EQ(back.multic, 3);
+    EXPECT_EQ(back.bd, 3);
 }
 
 TEST(ModelFile, SavedMachinePresetIsFoundByName)

@@ -24,9 +24,15 @@
 #include "drivers/SimulatedProtocols.h"
 #include "document/page/TileLayout.h"
 #include "regmarks/MarkSetRegistry.h"
+#include "transports/GenericTcp.h"
 #include "transports/VeskUsb_Brand.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Keys.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -308,6 +314,134 @@ TEST_F(CutFlow, CancelDuringTheCutEndsTheSessionAsCancelledAfterTheWorkerEnded)
     CQN_VeskDriverFactory::Register(&factory);
 }
 
+/// A network cutter that accepts the connection and then reads nothing, so
+/// that once its window is full every further send waits. It drops the
+/// connection after `giveUp`, so that a cut no cancel reaches fails instead
+/// of hanging the test.
+class StalledPeer
+{
+public:
+    explicit StalledPeer(std::chrono::milliseconds giveUp)
+    {
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int small = 4096;
+        (void)setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(listen(listener_, 1), 0);
+        EXPECT_EQ(getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        port = ntohs(address.sin_port);
+        thread_ = std::thread([this, giveUp] {
+            const int peer = accept(listener_, nullptr, nullptr);
+            std::unique_lock lock(mutex_);
+            (void)ended_.wait_for(lock, giveUp, [this] { return done_; });
+            if (peer >= 0)
+                close(peer);
+        });
+    }
+    ~StalledPeer()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        shutdown(listener_, SHUT_RDWR); // ends an accept that no connection reached
+        thread_.join();
+        close(listener_);
+    }
+    std::uint16_t port = 0;
+
+private:
+    int listener_ = -1;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+};
+
+/// Every search finds the stalled peer as the machine, reached over TCP. The
+/// writes of the cut's body carry a large block ahead of them, as a design
+/// of many thousand shapes does, so that they fill the peer's window.
+class StalledPeerTransports final : public CQN_TransportFactory
+{
+public:
+    explicit StalledPeerTransports(std::uint16_t port) : port_(port) {}
+    std::unique_ptr<CQN_VeskDevice_GenericBase> Create(TransportPlace, CQN_TransportOwner* owner) override
+    {
+        return std::make_unique<Link>(owner, port_);
+    }
+    bool ListNetworkServices(TransportPlace, CQN_DevicePortList&) override { return false; }
+
+private:
+    class Link final : public CQN_VeskDevice_GenericTcp
+    {
+    public:
+        Link(CQN_TransportOwner* owner, std::uint16_t port)
+            : CQN_VeskDevice_GenericTcp(owner), peerPort_(port)
+        {
+        }
+        bool Find(std::uint32_t, std::int32_t, const CQN_WideString&) override { return true; }
+        bool Open(const CQN_CommSettings& settings) override
+        {
+            port_ = {}; // the address is the peer's, whatever port the model names
+            (void)SetAddress(CQN_WideString("127.0.0.1"), peerPort_);
+            return CQN_VeskDevice_GenericTcp::Open(settings);
+        }
+        bool Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override
+        {
+            if (std::string_view(reinterpret_cast<const char*>(data), length).find("PD") !=
+                std::string_view::npos) {
+                const std::string block(16u << 20, ';');
+                std::uint32_t taken = 0;
+                if (!CQN_VeskDevice_GenericTcp::Write(reinterpret_cast<const std::uint8_t*>(block.data()),
+                                                      static_cast<std::uint32_t>(block.size()), taken))
+                    return false;
+            }
+            return CQN_VeskDevice_GenericTcp::Write(data, length, written);
+        }
+
+    private:
+        std::uint16_t peerPort_;
+    };
+    std::uint16_t port_;
+};
+
+TEST_F(CutFlow, CancelEndsACutWhoseMachineStoppedReading)
+{
+    StalledPeer peer(std::chrono::seconds(8));
+    StalledPeerTransports transports(peer.port);
+    CQN_VeskDriversFactory network(transports, SystemClock());
+    RegisterDriverFactory(&network);
+    CQN_VeskCutter& brand = HpglBrand();
+    AddRect(1, 1, 2, 1);
+    auto flow = MakeFlow();
+    CQN_VeskCutUI* raw = flow.get();
+    Script(kCutSettings, [this, raw](CQN_Dialog&, CQN_DialogDriver& driver) {
+        driver.Click(kCut);
+        WhenReady(
+            [raw] {
+                CQN_VeskProgressDialog* progress = raw->GetProgress();
+                return progress != nullptr && progress->IsRunningModally() &&
+                       CQN_DialogDriver(*progress).IsEnabled(CQN_VeskProgressDialog::Cancel);
+            },
+            [raw] {
+                EXPECT_TRUE(CQN_DialogDriver(*raw->GetProgress()).Click(CQN_VeskProgressDialog::Cancel));
+            });
+    });
+    const auto started = std::chrono::steady_clock::now();
+    flow->RunCutCommand(brand, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4))
+        << "the send waited for the machine instead of ending on the cancel";
+    EXPECT_EQ(boxes, std::vector<std::string>{"Cutting session was cancelled"});
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_EQ(host.finished, 1);
+    RegisterDriverFactory(&factory);
+}
+
 TEST_F(CutFlow, AModelChosenInTheCutSettingsCutsWithADriverMadeForIt)
 {
     ModelRecordingFactory recording(factory);
@@ -491,6 +625,56 @@ TEST_F(CutFlow, DrawPenCutsWithThePenValuesShownAndIsStillChosenNextTime)
     });
     flow->RunCutCommand(brand, 0);
     EXPECT_EQ(lineNextTime, "Draw (Pen)");
+}
+
+TEST_F(CutFlow, TheBladeDepthChosenIsStillSentAfterARestart)
+{
+    // The automatic blade of the CAMEO 4 takes its depth once per cut as
+    // "TF<shown depth>,1". A depth chosen once is the model's until the user
+    // changes it, across a restart of the program too.
+    const std::string prefs = (std::filesystem::path(::testing::TempDir()) / "blade-depth").string();
+    std::filesystem::remove_all(prefs);
+    std::filesystem::create_directories(prefs);
+    constexpr int depthList = static_cast<int>(MaterialItem::BladeDepthList);
+    const auto cut = [this](CQN_VeskCutter& brand, int choose) {
+        std::string shown;
+        Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            for (const auto& pane : static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes()) {
+                CQN_DialogDriver paneDriver(*pane);
+                if (!paneDriver.IsShown(depthList))
+                    continue;
+                if (choose >= 0) {
+                    EXPECT_TRUE(paneDriver.Choose(depthList, choose));
+                }
+                shown = paneDriver.Text(depthList).ToUtf8();
+            }
+            EXPECT_TRUE(driver.Click(kCut));
+        });
+        AnswerAsMachineOf(machine, brand.GetDriverKind());
+        machine.received.clear();
+        auto flow = MakeFlow();
+        EXPECT_TRUE(flow->RunCutCommand(brand, 0));
+        return shown;
+    };
+    AddRect(1, 1, 2, 1);
+    {
+        CQN_VeskCutter& brand = Brand("Silhouette CAMEO 4", "CAMEO 4");
+        ASSERT_TRUE(CQN_VeskDriversFactory::Makes(brand.GetDriverKind()));
+        EXPECT_EQ(cut(brand, 1), "2");
+        EXPECT_NE(machine.received.find("TF2,1\x03"), std::string::npos) << machine.received;
+        ASSERT_TRUE(brand.SavePrefs(prefs));
+    }
+    CQN_VeskCutterList restarted{kCatalogueList};
+    restarted.PopulateCatalogue(0);
+    CQN_VeskCutter* brand = nullptr;
+    for (CQN_VeskCutter* b : restarted.Brands())
+        if (b->GetCompanyName().ToUtf8() == "Silhouette CAMEO 4")
+            brand = b;
+    ASSERT_NE(brand, nullptr);
+    brand->LoadPresets(std::string(), true);
+    ASSERT_TRUE(brand->LoadPrefs(prefs, false));
+    EXPECT_EQ(cut(*brand, -1), "2");
+    EXPECT_NE(machine.received.find("TF2,1\x03"), std::string::npos) << machine.received;
 }
 
 TEST_F(CutFlow, ANewKnkForceHolderShowsItsDepthAndZSpeedsAndTheMachineGetsThem)
@@ -924,14 +1108,12 @@ TEST_F(CutFlow, SaveToFileWritesEachJobToItsOwnFileAndNothingReachesTheMachine)
     EXPECT_EQ(saveBoxes, std::vector<std::string>{"Please enter a valid name"});
     EXPECT_EQ(boxes, (std::vector<std::string>{"Please enter a valid name", "File has been saved"}))
         << "one message once every job is saved";
+    // The chosen name, "_J" and the job's number, then the job's own name
+    // (" Color #RRGGBB" for a colour's job), once.
     const std::vector<std::string> files = SortedFileNames(folder);
-    ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(files[0].rfind("logo_J1", 0), 0u) << files[0];
-    EXPECT_EQ(files[1].rfind("logo_J2", 0), 0u) << files[1];
-    for (const std::string& file : files) {
-        EXPECT_EQ(std::filesystem::path(file).extension(), ".plt");
+    EXPECT_EQ(files, (std::vector<std::string>{"logo_J1 Color #FF0000.plt", "logo_J2 Color #0000FF.plt"}));
+    for (const std::string& file : files)
         EXPECT_GT(std::filesystem::file_size(folder / file), 0u) << file;
-    }
     EXPECT_TRUE(machine.received.empty());
     EXPECT_FALSE(flow->IsSessionOpen());
     std::filesystem::remove_all(folder);
@@ -1850,23 +2032,34 @@ TEST_F(CutSettingsLayout, TheCutModeSetsTheJobListsOriginMode)
     const int list = static_cast<int>(GeneralItem::CutModeList);
     std::vector<int> modes;
     bool hasCenter = false;
+    // The preview shows the design where the mode places it: every choice
+    // of another mode repaints it once.
+    std::vector<int> repaints;
     Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
         auto& settings = static_cast<CQN_VeskCutSettings2Dialog&>(dialog);
         CQN_DialogDriver pane(*settings.GetPanes().front());
         ASSERT_TRUE(pane.IsShown(list));
-        ASSERT_TRUE(pane.Choose(list, 1)); // Origin Point
+        const auto choose = [&](int mode) {
+            const int before = settings.GetPreviewRepaints();
+            const bool chosen = pane.Choose(list, mode);
+            if (chosen)
+                repaints.push_back(settings.GetPreviewRepaints() - before);
+            return chosen;
+        };
+        ASSERT_TRUE(choose(1)); // Origin Point
         modes.push_back(settings.GetJobList().originMode);
-        hasCenter = pane.Choose(list, 2); // Center Point, where the model has it
+        hasCenter = choose(2); // Center Point, where the model has it
         if (hasCenter)
             modes.push_back(settings.GetJobList().originMode);
-        ASSERT_TRUE(pane.Choose(list, 1));
-        ASSERT_TRUE(pane.Choose(list, 0)); // WYSIWYG
+        ASSERT_TRUE(choose(1));
+        ASSERT_TRUE(choose(0)); // WYSIWYG
         modes.push_back(settings.GetJobList().originMode);
         driver.PressEscape();
     });
     auto flow = MakeFlow();
     (void)flow->RunCutCommand(brand, 0);
     EXPECT_EQ(modes, hasCenter ? (std::vector<int>{1, 0, 0}) : (std::vector<int>{1, 0}));
+    EXPECT_EQ(repaints, std::vector<int>(hasCenter ? 4 : 3, 1));
 }
 
 // The preview takes its final size from the toolkit after the dialog's first

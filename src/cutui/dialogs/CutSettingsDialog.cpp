@@ -126,6 +126,7 @@ void CQN_VeskCutSettings2Dialog::RepaintPreview(bool relayout)
 {
     if (preview_ && !holdRepaints_) {
         ++previewRepaints_;
+        shownCutMode_ = preview_->GetCutMode();
         preview_->Repaint(relayout);
     }
 }
@@ -479,9 +480,10 @@ void CQN_VeskCutSettings2Dialog::OnPreviewDataChanged(unsigned flags)
         return;
     if ((flags & 1) != 0) {
         BuildPreviewObjects();
-        // A change that leaves the objects as they were (a speed or force
-        // step) redraws nothing.
-        if (!previewChanged_ && (flags & 2) == 0)
+        // A change that leaves the objects and their placement as they were
+        // (a speed or force step) redraws nothing; another cut mode moves
+        // the design.
+        if (!previewChanged_ && (flags & 2) == 0 && preview_->GetCutMode() == shownCutMode_)
             return;
     }
     RepaintPreview((flags & 2) != 0);

@@ -328,6 +328,8 @@ private:
     bool holdRepaints_ = false;
     int lastWidth_ = -1;
     int previewRepaints_ = 0;
+    /// The cut mode the preview was last drawn with.
+    int shownCutMode_ = -1;
     int lastHeight_ = -1;
     int endCommand_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "drivers/Device.h"
 #include "drivers/hpgl/DeviceHpgl.h"
 #include "options/AppOptions.h"
+#include "transports/VeskUsb_Base.h"
 #include "ui/core/MessageBox.h"
 
 #include <filesystem>
@@ -108,6 +109,7 @@ bool CQN_VeskCutUI::RunCut()
         return false;
     }
     jobIndex_ = 0;
+    jobPathNamed_ = false;
     jobsBounds_.reset(); // the jobs of this run
     sessionCount_ = jobList_.CountJobGroups();
     return NextJob();
@@ -203,6 +205,7 @@ void CQN_VeskCutUI::FillCutContext()
         for (const auto& job : jobList_.jobs)
             context_.jobNames.push_back(job->name.ToUtf8());
         context_.currentJob = static_cast<std::size_t>(std::max(0, jobList_.IndexOf(currentJob_)));
+        context_.outputNamesJob = jobPathNamed_;
         // A driver that measures a job before it streams it builds the job
         // twice; the order is worked out once and kept for the cut.
         sortedJobs_ = std::make_shared<CQN_VeskSortedJobs>();
@@ -304,18 +307,27 @@ bool CQN_VeskCutUI::RunJobWithProgress()
     JoinWorker();
     workerResult_ = false;
     workerDone_ = false;
+    // A send or a wait for the machine ends on the run's cancel request, so
+    // that a machine that stopped reading cannot hold a cancelled cut.
+    CQN_VeskUsb_Base* connection = driver_->Connection();
     if (windowless_ != nullptr) {
         // The same worker, with nothing shown while it runs.
         if (!quietProgress_)
             quietProgress_ = std::make_unique<CQN_VeskProgress>();
         quietProgress_->Reset();
+        if (connection != nullptr)
+            connection->SetCancel(&quietProgress_->CancelToken());
         worker_ = std::thread([this] { RunCutOnWorker(); });
         JoinWorker();
+        if (connection != nullptr)
+            connection->SetCancel(nullptr);
         return OnCutFinished(1);
     }
     if (!progress_)
         progress_ = std::make_unique<CQN_VeskProgressDialog>();
     progress_->Reset();
+    if (connection != nullptr)
+        connection->SetCancel(&progress_->CancelToken());
     int result = progress_->RunWork(host_.GetCutOwnerWindow(),
                                     [this] { worker_ = std::thread([this] { RunCutOnWorker(); }); });
     if (!worker_.joinable()) {
@@ -326,6 +338,8 @@ bool CQN_VeskCutUI::RunJobWithProgress()
     // The driver stops at its next check after a cancel; it and the job list
     // are freed only once the worker has ended.
     JoinWorker();
+    if (connection != nullptr)
+        connection->SetCancel(nullptr);
     if (result != 1)
         result = 2;
     return OnCutFinished(result);
@@ -345,6 +359,10 @@ void CQN_VeskCutUI::RunCutOnWorker()
     CQN_VeskProgress* progress = ProgressReport();
     const bool ok =
         context_.rawJob ? driver_->SendRawJob(context_, progress) : driver_->Cut(context_, progress);
+    // A cancel cuts a waiting send or connection short, which the driver
+    // sees as a failure of the machine; the user cancelled all the same.
+    if (!ok && progress != nullptr && progress->cancel_requested.load())
+        driver_->error = DriverError::Cancelled;
     if (sortedJobs_)
         sortedJobs_->sorters.clear(); // a later machine operation orders the job again
     workerResult_ = ok;
@@ -521,6 +539,7 @@ void CQN_VeskCutUI::SetJobOutputPath()
         name += FileNamePart(currentJob_->name.ToUtf8()); // a preset name may hold path separators
     const std::string path = (chosen.parent_path() / (name + chosen.extension().string())).string();
     driver_->SetOutputPath(&path);
+    jobPathNamed_ = true;
 }
 
 void CQN_VeskCutUI::EndSession()

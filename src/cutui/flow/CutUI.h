@@ -355,6 +355,8 @@ private:
     CQN_VeskCutPlacement placement_;
     int printAndCutSheet_ = 0;
     std::string outputPath_;
+    /// The session's jobs are saved one file each, named by SetJobOutputPath.
+    bool jobPathNamed_ = false;
 
     /// The run's worker and its result; the worker sets `workerDone` last.
     std::thread worker_;

@@ -92,7 +92,7 @@ void CQN_VeskProgressDialog::LoadState()
     pause_.Enable(pause_allowed.load() && cancel_allowed.load());
     if (pause_hidden.load())
         pause_.Show(false);
-    cancel_requested = false;
+    SetCancelRequested(false);
     paused = false;
     pause_reenable_pending = false;
     close_when_done = false;
@@ -108,7 +108,7 @@ bool CQN_VeskProgressDialog::OnCommand(int id, const CQN_CommandInfo& /*info*/)
         cancel_allowed = false;
         cancel_.Enable(false);
         pause_.Enable(false);
-        cancel_requested = true;
+        SetCancelRequested(true);
         if (!busy.load())
             EndModal(2);
         return true;

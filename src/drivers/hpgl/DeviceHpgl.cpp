@@ -497,7 +497,8 @@ void CQN_VeskDeviceHpgl::Flush(bool force, bool final)
 bool CQN_VeskDeviceHpgl::OpenOutputFile()
 {
     const CQN_VeskCutContext& ctx = *context;
-    const std::string* jobName = ctx.jobNames.size() > 1 ? &ctx.jobNames[ctx.currentJob] : nullptr;
+    const std::string* jobName =
+        ctx.jobNames.size() > 1 && !ctx.outputNamesJob ? &ctx.jobNames[ctx.currentJob] : nullptr;
     file_ = std::make_unique<CQN_AtomicFileWriter>();
     if (!file_->Open(WithPltExtension(*outputPath, jobName))) {
         file_.reset();
