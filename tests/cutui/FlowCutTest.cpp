@@ -1958,17 +1958,24 @@ TEST_F(CutSettingsLayout, TickingLayerPresetsShowsTheOrderOfASingleJob)
     host.options.cutmpreset_j = CutJobMode::Single;
     host.options.cutmpreset = false;
     bool orderBefore = true, orderAfter = false, orderCleared = true;
+    // The "Order:" label comes and goes with its list.
+    std::vector<bool> labelFollows;
     Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
         auto& settings = static_cast<CQN_VeskCutSettings2Dialog&>(dialog);
         for (CQN_VeskCutSettingsPane* pane : settings.GetPanes())
             if (pane->GetPaneKind() == CutSettingsPaneKind::Layers) {
                 settings.SelectTab(settings.IndexOfPane(pane));
                 CQN_DialogDriver layers(*pane);
-                orderBefore = layers.IsShown(L::Order);
+                const auto shown = [&] {
+                    const bool list = layers.IsShown(L::Order);
+                    labelFollows.push_back(layers.IsShown(L::OrderLabel) == list);
+                    return list;
+                };
+                orderBefore = shown();
                 layers.Click(L::UsePresets);
-                orderAfter = layers.IsShown(L::Order);
+                orderAfter = shown();
                 layers.Click(L::UsePresets);
-                orderCleared = layers.IsShown(L::Order);
+                orderCleared = shown();
             }
         driver.PressEscape();
     });
@@ -1979,6 +1986,7 @@ TEST_F(CutSettingsLayout, TickingLayerPresetsShowsTheOrderOfASingleJob)
     EXPECT_FALSE(orderBefore) << "no order while layer presets are off";
     EXPECT_TRUE(orderAfter) << "a single job cut by layer presets has an order to choose";
     EXPECT_FALSE(orderCleared) << "and loses it with the presets";
+    EXPECT_EQ(labelFollows, std::vector<bool>(3, true));
 }
 
 } // namespace

@@ -34,7 +34,7 @@ Layout CQN_VeskCutSettings2Pane_Layers::Template()
 {
     return Column({
         CheckBox(UsePresets, "Use Layer Presets"),
-        Form({{"Jobs:", DropDown(JobMode).Chars(18)}, {"Order:", DropDown(Order).Chars(18)}}),
+        Form({{"Jobs:", DropDown(JobMode).Chars(18)}, {"Order:", DropDown(Order).Chars(18), OrderLabel}}),
         Row({Label(PresetLabel, "Preset:"), DropDown(Preset).Chars(22).Name("Preset").Grow(1),
              Button(Edit, "Edit...").Tip("Edit the preset of the selected group")}),
         Row({Canvas(List, "cutlayers").MinSize(240, 160).Name("Material groups").Grow(1),
@@ -62,6 +62,7 @@ bool CQN_VeskCutSettings2Pane_Layers::OnInitDialog()
 {
     Bind(jobMode_, JobMode);
     Bind(order_, Order);
+    Bind(orderLabel_, OrderLabel);
     Bind(presetLabel_, PresetLabel);
     Bind(preset_, Preset);
     Bind(edit_, Edit);
@@ -94,6 +95,12 @@ void CQN_VeskCutSettings2Pane_Layers::EnableAll(bool on)
         control->Enable(on);
 }
 
+void CQN_VeskCutSettings2Pane_Layers::ShowOrder(bool shown)
+{
+    order_.Show(shown);
+    orderLabel_.Show(shown);
+}
+
 void CQN_VeskCutSettings2Pane_Layers::UpdateControls()
 {
     CQN_VeskAppOptions& options = GetCutSettings().GetHost().GetCutOptions();
@@ -103,10 +110,10 @@ void CQN_VeskCutSettings2Pane_Layers::UpdateControls()
         options.cutmpreset_j = CutJobMode::Multiple;
     if (options.cutmpreset_j == CutJobMode::Single) {
         jobMode_.SetCurSel(1);
-        order_.Show(options.cutmpreset);
+        ShowOrder(options.cutmpreset);
     } else {
         jobMode_.SetCurSel(0);
-        order_.Show(false);
+        ShowOrder(false);
     }
     order_.SetCurSel(options.cutmpreset_jo == PresetJobOrder::Preset ? 1 : 0);
     EnableAll(options.cutmpreset);
@@ -174,7 +181,7 @@ bool CQN_VeskCutSettings2Pane_Layers::OnCommand(int id, const CQN_CommandInfo& i
         options.cutmpreset = usePresets_.IsChecked();
         EnableAll(options.cutmpreset);
         // The order of a single job belongs to the presets, as when the pane is shown.
-        order_.Show(options.cutmpreset && jobMode_.GetCurSel() == 1);
+        ShowOrder(options.cutmpreset && jobMode_.GetCurSel() == 1);
         presetLabel_.Enable(options.cutmpreset);
         preset_.Enable(options.cutmpreset && list_.GetSelection() != nullptr);
         edit_.Enable(options.cutmpreset && list_.GetSelection() != nullptr && static_cast<bool>(Editor()));
@@ -183,7 +190,7 @@ bool CQN_VeskCutSettings2Pane_Layers::OnCommand(int id, const CQN_CommandInfo& i
         if (chosen) {
             const bool single = jobMode_.GetCurSel() == 1;
             options.cutmpreset_j = single ? CutJobMode::Single : CutJobMode::Multiple;
-            order_.Show(single);
+            ShowOrder(single);
         }
         return true;
     case Order:

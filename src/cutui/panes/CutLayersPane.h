@@ -77,7 +77,7 @@ class CQN_VeskCutSettings2Pane_Layers : public CQN_VeskCutSettingsPane
 public:
     static constexpr int kTemplate = 977;
     enum Item : int { JobMode = 1807, Order = 2420, PresetLabel = 2425, Preset = 2419, Edit = 2418,
-                      UsePresets = 2426, List = 2421, Bar = 1027, CheckAll = 1169 };
+                      UsePresets = 2426, List = 2421, Bar = 1027, CheckAll = 1169, OrderLabel = 30120 };
 
     explicit CQN_VeskCutSettings2Pane_Layers(CQN_VeskCutSettings2Dialog& owner);
 
@@ -101,12 +101,14 @@ public:
 private:
     void FillPresets();
     void EnableAll(bool on);
+    /// Shows or hides the order list with its label.
+    void ShowOrder(bool shown);
     /// Files the selected group again after its preset changed.
     void RefileSelection();
 
     bool singleJobAllowed_ = true;
     CQN_ControlDropList jobMode_, order_, preset_;
-    CQN_ControlStaticText presetLabel_;
+    CQN_ControlStaticText presetLabel_, orderLabel_;
     CQN_ControlButton edit_;
     CQN_ControlCheckBox usePresets_, checkAll_;
     CQN_ControlScrollBar bar_;
