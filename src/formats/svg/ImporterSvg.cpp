@@ -56,6 +56,31 @@ bool IsDrawn(const CQN_VeskObject& shape)
     return false;
 }
 
+/// Closes the subpaths that a fill closes, those that can hold an area. When
+/// the stroke is kept and such a subpath's ends part, the stroke moves to an
+/// unfilled copy of the open outline, which is answered.
+std::unique_ptr<CQN_VeskObject> CloseForFill(CQN_VeskObjectShape& shape, bool keepStroke)
+{
+    bool any = false, parted = false;
+    for (const auto& path : shape.GetPathList().Paths())
+        if (!path->closed && path->GetNodeCount() > 2) {
+            any = true;
+            parted = parted || !path->IsClosedOrEndsMeet();
+        }
+    if (!any)
+        return nullptr;
+    std::unique_ptr<CQN_VeskObject> outline;
+    if (parted && keepStroke && shape.stroke_type != StrokeType::None) {
+        outline = shape.Clone(CloneGeometry, AttrAll);
+        outline->SetFillType(FillType::None);
+        shape.stroke_type = StrokeType::None;
+    }
+    for (const auto& path : shape.GetPathList().Paths())
+        if (!path->closed && path->GetNodeCount() > 2)
+            path->Close();
+    return outline;
+}
+
 /// How w x h units of content sit in a W x H viewport by preserveAspectRatio:
 /// the scale of each axis and where the content's top left goes.
 struct AspectFit
@@ -380,8 +405,8 @@ void CQN_VeskObjectImporterSvg::EndGroup(double)
     if (!viewports_.empty() && viewports_.back().group == group) {
         // The clip rectangle is in the parent's units: it goes in before the
         // viewport's own matrix, through the inverse of it.
-        if (viewports_.back().clips && !matrices_.empty()) {
-            CQN_Matrix inverse = matrices_.back();
+        if (viewports_.back().clips) {
+            CQN_Matrix inverse = viewports_.back().placement;
             if (inverse.Invert()) {
                 const CQN_VeskBounds& c = viewports_.back().clip;
                 const CQN_Point a = inverse.Apply(CQN_Point{c.x0, c.y0}),
@@ -495,6 +520,11 @@ void CQN_VeskObjectImporterSvg::EndElement()
         return;
     if (shape->GetPathList().GetCurrentPath() != nullptr)
         (void)shape->GetPathList().EndPath();
+    // A fill closes every open subpath for itself; the stroke does not, so a
+    // stroked outline whose ends part keeps the open path as a shape of its own.
+    std::unique_ptr<CQN_VeskObject> openOutline;
+    if (shapes_.back().clipping || shape->fill_type != FillType::None)
+        openOutline = CloseForFill(*shape, !shapes_.back().clipping);
     // The shape's paths are complete: a large drawing keeps no spare room.
     for (std::size_t i = 0; i < shape->GetPathList().GetCount(); ++i)
         shape->GetPathList().GetPath(i)->ReleaseSpareRoom();
@@ -531,12 +561,16 @@ void CQN_VeskObjectImporterSvg::EndElement()
     }
     if (!matrices_.empty() && result)
         TransformWithStrokes(*result, matrices_.back());
+    if (!matrices_.empty() && openOutline)
+        TransformWithStrokes(*openOutline, matrices_.back());
     PopMatrix();
     if (!drawn) {
         if (regMarksFound_ == shape)
             regMarksFound_ = nullptr;
     } else if (result && open.group != nullptr) {
         (void)open.group->AddChild(std::move(result));
+        if (openOutline)
+            (void)open.group->AddChild(std::move(openOutline));
     }
     if (open.wrapper)
         EndGroup(1.0); // the wrapper group of an element inside a pattern
@@ -1047,7 +1081,8 @@ void CQN_VeskObjectImporterSvg::SetViewportDimension(const SvgLength& width, con
 }
 
 void CQN_VeskObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLength& x, const SvgLength& y,
-                                             const SvgLength& width, const SvgLength& height, bool clips)
+                                             const SvgLength& width, const SvgLength& height, bool clips,
+                                             const SvgTransform& transform)
 {
     const bool root =
         !viewports_.empty() && viewports_.back().group == CurrentGroup() && viewports_.size() == 1;
@@ -1083,8 +1118,11 @@ void CQN_VeskObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLen
         tx += fit.left - sx * box.x;
         ty += fit.top - sy * box.y;
     }
-    PushMatrix(CQN_Matrix(sx, 0, 0, sy, tx, ty));
+    const CQN_Matrix placement(sx, 0, 0, sy, tx, ty);
+    PushMatrix(placement * CQN_Matrix(transform[0], transform[1], transform[2], transform[3], transform[4],
+                                      transform[5]));
     Viewport viewport;
+    viewport.placement = placement;
     viewport.group = CurrentGroup();
     viewport.known = true;
     viewport.width = hasBox ? vw : W;

@@ -118,7 +118,8 @@ private:
     void Transform(double a, double b, double c, double d, double e, double f) override;
     void ApplyViewBox(const qnsvgparser::SvgViewBox& box, const qnsvgparser::SvgLength& x,
                       const qnsvgparser::SvgLength& y, const qnsvgparser::SvgLength& width,
-                      const qnsvgparser::SvgLength& height, bool clips) override;
+                      const qnsvgparser::SvgLength& height, bool clips,
+                      const qnsvgparser::SvgTransform& transform) override;
     void SetViewportDimension(const qnsvgparser::SvgLength& width, const qnsvgparser::SvgLength& height) override;
     void TranslateContent(const qnsvgparser::SvgLength& x, const qnsvgparser::SvgLength& y) override;
     void BeginClippedElement(const std::string* id) override;
@@ -229,6 +230,7 @@ private:
         bool known = false;
         bool clips = false;
         CQN_VeskBounds clip;
+        CQN_Matrix placement; ///< the view box's matrix, without the element's own transform
     };
     std::vector<Viewport> viewports_;
     /// Clipped or masked elements whose clip path's or mask's content is

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 using namespace qnsvgparser;
 
@@ -392,6 +393,28 @@ TEST(SvgParser, DrawnElementsAreFreedWhileWhatReferencesReachIsDrawnAgain)
     ASSERT_NE(parser.Root(), nullptr);
     ASSERT_EQ(parser.Root()->children.size(), 1u);
     EXPECT_EQ(parser.Root()->children[0]->id, std::optional<std::string>("k"));
+}
+
+TEST(SvgParser, IdsInsideATextOrAPatternOutliveTheDrawing)
+{
+    // A tspan of an id-less text and a rectangle inside an id-less pattern
+    // stay reachable after their holders are drawn; a pattern may name them.
+    for (const auto& [body, id, kind] :
+         std::initializer_list<std::tuple<const char*, const char*, SvgElementKind>>{
+             {"<text x=\"5\" y=\"20\">Hi<tspan id=\"t\">A</tspan></text>", "t", SvgElementKind::Chunk},
+             {"<pattern width=\"10\" height=\"10\"><rect id=\"t\" width=\"5\" height=\"5\"/></pattern>", "t",
+              SvgElementKind::Rect}}) {
+        const std::string text =
+            Svg(std::string(body) + "<pattern id=\"p\" xlink:href=\"#t\" width=\"10\" height=\"10\"/>"
+                                    "<rect fill=\"url(#p)\" width=\"50\" height=\"50\"/>");
+        Recorder r;
+        CQN_SvgParser parser(&r);
+        ASSERT_TRUE(parser.ParseMemory(text.data(), text.size())) << body;
+        const SvgElement* found = parser.FindElementById(id);
+        ASSERT_NE(found, nullptr) << body;
+        EXPECT_EQ(found->kind, kind) << body;
+        EXPECT_TRUE(r.Has("RenderRect 0 0 50 50")) << body;
+    }
 }
 
 TEST(SvgParser, TextChunksJoinAndSurviveUse)
@@ -788,7 +811,7 @@ TEST(SvgParser, TextPastTheBudgetIsRefusedAsTooLarge)
 
 TEST(SvgParser, ElementsOutsideTheTableLinksMarkersAndBrokenDocuments)
 {
-    // A link creates nothing: its children join the enclosing parent.
+    // A link is a group of its children.
     // A marker's content is not drawn where the marker stands (once a fault),
     // and what follows the marker still is.
     const Recorder a =
@@ -814,4 +837,83 @@ TEST(SvgParser, ElementsOutsideTheTableLinksMarkersAndBrokenDocuments)
                   "<rect id=\"r\" width=\"3\" height=\"4\"/></defs><use xlink:href=\"#r\"/>"));
     EXPECT_TRUE(ids.Has("RenderRect 0 0 1 2"));
     EXPECT_FALSE(ids.Has("RenderRect 0 0 3 4"));
+}
+
+TEST(SvgParser, ALinkGroupsItsChildrenWithItsOwnTransformPaintAndDisplay)
+{
+    const Recorder r =
+        Parse(Svg("<a xlink:href=\"http://example.com\" transform=\"translate(100,0)\" fill=\"red\">"
+                  "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\"/></a>"));
+    const std::string calls = Inner(r);
+    const size_t group = calls.find("BeginGroup - | Transform 1 0 0 1 100 0 | SetFillPaint 1 16711680");
+    ASSERT_NE(group, std::string::npos) << calls;
+    EXPECT_GT(calls.find("RenderRect 10 10 20 20"), group) << calls;
+    EXPECT_FALSE(Parse(Svg("<a style=\"display:none\"><rect width=\"2\" height=\"2\"/></a>"))
+                     .Has("RenderRect 0 0 2 2"));
+}
+
+TEST(SvgParser, BrokenDataKeepsWhatWasReadDrawnStyledAndReachable)
+{
+    // A points list that breaks off: the pairs before the break, in the
+    // element's transform and stroke.
+    const Recorder poly =
+        Parse(Svg("<polyline points=\"10,10 100,10 100 100 15\" transform=\"translate(100,100)\" "
+                  "style=\"fill:none;stroke:red;stroke-width:4\"/>"));
+    EXPECT_EQ(Inner(poly).find("Transform 1 0 0 1 0 0"), std::string::npos) << Inner(poly);
+    EXPECT_TRUE(poly.Has("Transform 1 0 0 1 100 100")) << Inner(poly);
+    EXPECT_TRUE(poly.Has("SetStrokePaint 1 16711680"));
+    EXPECT_TRUE(poly.Has("LineTo 100 100"));
+    // Path data that breaks off: a use of the path draws what was read.
+    const Recorder used = Parse(Svg("<defs><path id=\"p\" d=\"M10 10 L60 10 L60 60 Z X\"/></defs>"
+                                    "<use xlink:href=\"#p\"/><use xlink:href=\"#p\" x=\"100\"/>"));
+    EXPECT_EQ(used.Count("MoveTo 10 10"), 2u);
+    EXPECT_TRUE(used.Has("Transform 1 0 0 1 100 0"));
+}
+
+TEST(SvgParser, ReferencesAheadAreFoundInAFileWithABrokenTail)
+{
+    const Recorder use =
+        Parse("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
+              "<use xlink:href=\"#r\" x=\"5\"/><rect id=\"r\" width=\"3\" height=\"3\"/><g><rect </svg>");
+    EXPECT_EQ(use.Count("RenderRect 0 0 3 3"), 2u) << use.Joined(" | ");
+    EXPECT_TRUE(use.Has("Transform 1 0 0 1 5 0"));
+    const Recorder gradient = Parse(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect fill=\"url(#g)\" width=\"3\" height=\"3\"/>"
+        "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"red\"/></linearGradient><g><rect </svg>");
+    EXPECT_EQ(gradient.Count("SetFillPaint 2"), 1u) << gradient.Joined(" | ");
+}
+
+TEST(SvgParser, PreservedSpaceKeepsEverySpaceOfItsText)
+{
+    for (const auto& [body, drawn] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"<text xml:space=\"preserve\" x=\"1\" y=\"2\">A      B</text>", "RenderText 1 2 A      B"},
+             {"<text xml:space=\"preserve\" x=\"1\" y=\"2\"> A\n\tB </text>", "RenderText 1 2  A  B "},
+             {"<g xml:space=\"preserve\"><text x=\"1\" y=\"2\">A  <tspan>B</tspan></text></g>",
+              "RenderText 1 2 A  "},
+             {"<text x=\"1\" y=\"2\"> A      B </text>", "RenderText 1 2 A B"},
+             {"<g xml:space=\"preserve\"><text xml:space=\"default\" x=\"1\" y=\"2\">A  B</text></g>",
+              "RenderText 1 2 A B"}}) {
+        const Recorder r = Parse(Svg(body));
+        EXPECT_TRUE(r.Has(drawn)) << body << "\n" << r.Joined(" | ");
+    }
+}
+
+TEST(SvgParser, AnSvgInsideAnotherRootElementBecomesTheRoot)
+{
+    const Recorder page =
+        Parse("<html><head><title>A page</title></head><body>"
+              "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"6\" height=\"6\"/></svg>"
+              "</body></html>");
+    ASSERT_FALSE(page.calls.empty());
+    EXPECT_EQ(page.calls.front(), "BeginGroup -");
+    EXPECT_TRUE(page.Has("RenderRect 0 0 6 6"));
+    EXPECT_EQ(page.calls.back(), "EndGroup");
+    EXPECT_TRUE(Parse("<html><body><p>No drawing</p></body></html>").calls.empty());
+}
+
+TEST(SvgParser, AnEllipseWithOneRadiusIsACircleAndACircleWithoutOneIsNotDrawn)
+{
+    EXPECT_TRUE(Parse(Svg("<ellipse cx=\"100\" cy=\"100\" rx=\"50\"/>")).Has("RenderEllipse 100 100 50 50"));
+    EXPECT_TRUE(Parse(Svg("<ellipse ry=\"7\"/>")).Has("RenderEllipse 0 0 7 7"));
+    EXPECT_EQ(Parse(Svg("<circle cx=\"20\" cy=\"20\"/>")).Count("RenderEllipse"), 0u);
 }

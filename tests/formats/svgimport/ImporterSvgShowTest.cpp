@@ -938,3 +938,113 @@ TEST(ImporterSvgShow, StyleValuesAndRulesAreReadAsCssReadsThem)
 }
 
 } // namespace
+
+TEST(ImporterSvgShow, AFilledPathWithoutACloseIsFilledAndStrokedAsDrawn)
+{
+    // Cairo writes its arcs and circles without a closing command; a fill
+    // closes every subpath for itself, the stroke follows the path as drawn.
+    const std::string text = Svg(
+        "width=\"300pt\" height=\"200pt\" viewBox=\"0 0 300 200\"",
+        "<clipPath id=\"clip1\"><path d=\"M 150 150 L 190 150 L 190 190 L 150 190 Z M 150 150 \"/></clipPath>"
+        "<path style=\" stroke:none;fill-rule:nonzero;fill:rgb(0%,0%,100%);fill-opacity:1;\" d=\"M "
+        "235.101562 "
+        "119.175781 C 229.808594 128.871094 209.796875 128.144531 190.410156 117.550781 C 171.023438 "
+        "106.960938 "
+        "159.601562 90.515625 164.898438 80.824219 C 170.191406 71.128906 190.203125 71.855469 209.589844 "
+        "82.449219 C 228.976562 93.039062 240.398438 109.484375 235.101562 119.175781 \"/>"
+        "<g clip-path=\"url(#clip1)\" clip-rule=\"nonzero\"><path style=\" stroke:none;fill-rule:nonzero;"
+        "fill:rgb(50%,0%,50%);fill-opacity:1;\" d=\"M 200 170 C 200 186.570312 186.570312 200 170 200 C "
+        "153.429688 "
+        "200 140 186.570312 140 170 C 140 153.429688 153.429688 140 170 140 C 186.570312 140 200 153.429688 "
+        "200 170 "
+        "\"/></g>"
+        "<path d=\"M10 10 L100 10 L100 100\" fill=\"red\"/>"
+        "<path d=\"M20 120 L120 120 L120 190\" fill=\"#8080ff\" stroke=\"#000\" stroke-width=\"4\"/>");
+    auto design = Import(text);
+    ASSERT_NE(design, nullptr);
+    int filled = 0, strokedOpen = 0;
+    for (CQN_VeskObject* shape : Shapes(*design)) {
+        const auto& paths = shape->GetPathList().Paths();
+        ASSERT_FALSE(paths.empty());
+        if (shape->fill_type != FillType::None) {
+            ++filled;
+            for (const auto& path : paths) // a lone move holds no area
+                EXPECT_TRUE(path->closed || path->GetNodeCount() < 2)
+                    << "a filled outline is closed for its fill";
+            EXPECT_EQ(shape->stroke_type, StrokeType::None);
+        } else if (shape->stroke_type != StrokeType::None) {
+            ++strokedOpen;
+            EXPECT_FALSE(paths.front()->closed) << "the stroke keeps the path open, with no closing edge";
+        }
+    }
+    EXPECT_EQ(filled, 5) << "the ellipse, the clipped circle and its clip, the red corner and the blue one";
+    EXPECT_EQ(strokedOpen, 1);
+    ExpectDrawnAlike(text, "open-fill");
+}
+
+TEST(ImporterSvgShow, LinksViewportsAndBrokenDataPlaceTheirShapesAsDrawn)
+{
+    // Where rsvg-convert inks each file (the polyline by hand: rsvg draws
+    // none of a list in error, the pairs before the break are kept here).
+    struct Case
+    {
+        std::string text;
+        double x0, y0, x1, y1;
+    };
+    const std::string ns =
+        "xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
+    for (const Case& c : std::initializer_list<Case>{
+             {Svg("width=\"200\" height=\"100\"",
+                  "<a xlink:href=\"http://example.com\" transform=\"translate(100,0)\" fill=\"red\">"
+                  "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\"/></a>"),
+              110, 10, 130, 30},
+             {Svg("width=\"200\" height=\"200\" viewBox=\"0 0 200 200\" transform=\"translate(50 0)\"",
+                  "<rect width=\"20\" height=\"20\"/>"),
+              50, 0, 70, 20},
+             {Svg("width=\"200\" height=\"200\"",
+                  "<svg x=\"10\" y=\"10\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\" "
+                  "transform=\"translate(50 0)\"><rect width=\"20\" height=\"20\"/></svg>"),
+              60, 10, 80, 30},
+             {Svg("width=\"200\" height=\"100\"",
+                  "<defs><path id=\"p\" d=\"M10 10 L60 10 L60 60 Z X\"/></defs>"
+                  "<use xlink:href=\"#p\"/><use xlink:href=\"#p\" x=\"100\"/>"),
+              10, 10, 160, 60},
+             {Svg("width=\"300\" height=\"300\"",
+                  "<polyline points=\"10,10 100,10 100 100 15\" transform=\"translate(100,100)\" "
+                  "style=\"fill:none;stroke:red;stroke-width:4\"/>"),
+              110, 110, 200, 200},
+             {"<html><svg " + ns +
+                  " width=\"20\" height=\"20\"><rect width=\"6\" height=\"6\"/></svg></html>",
+              0, 0, 6, 6},
+         }) {
+        auto design = Import(c.text);
+        ASSERT_NE(design, nullptr) << c.text;
+        const auto shapes = Shapes(*design);
+        ASSERT_FALSE(shapes.empty()) << c.text;
+        CQN_VeskBounds all = shapes.front()->GetBounds();
+        for (CQN_VeskObject* shape : shapes) {
+            const CQN_VeskBounds b = shape->GetBounds();
+            all = CQN_VeskBounds{std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1),
+                                 std::max(all.y1, b.y1)};
+        }
+        ExpectBounds(all, c.x0, c.y0, c.x1, c.y1, c.text);
+    }
+    // The link's red reaches its rectangle.
+    auto link = Import(Svg("width=\"200\" height=\"100\"",
+                           "<a fill=\"red\" opacity=\"0.5\"><rect width=\"20\" height=\"20\"/></a>"));
+    ASSERT_NE(link, nullptr);
+    ASSERT_EQ(Shapes(*link).size(), 1u);
+    CQN_Color colour;
+    ASSERT_EQ(Shapes(*link)[0]->fill_type, FillType::Color);
+    (void)Shapes(*link)[0]->GetFillColor(colour);
+    EXPECT_NEAR(colour.red, 1, 1e-3);
+    EXPECT_NEAR(colour.green, 0, 1e-3);
+    double opacity = 0;
+    (void)Shapes(*link)[0]->GetFillOpacity(opacity);
+    EXPECT_NEAR(opacity, 0.5, 1e-6);
+    ExpectDrawnAlike(
+        Svg("width=\"200\" height=\"100\"",
+            "<a transform=\"translate(100,0)\" fill=\"red\"><rect x=\"10\" y=\"10\" width=\"20\" "
+            "height=\"20\"/></a><a style=\"display:none\"><rect width=\"20\" height=\"20\"/></a>"),
+        "link");
+}

@@ -58,9 +58,11 @@ public:
     /// The matrix of an svg element with a view box, and of every nested svg
     /// (whose box is then absent): its viewport's place and size in the
     /// parent's units. A nested viewport that clips cuts its content off at
-    /// its rectangle; the outermost one never clips.
+    /// its rectangle; the outermost one never clips. The element's own
+    /// transform applies after the viewport's, and moves its clip with it.
     virtual void ApplyViewBox(const SvgViewBox& /*box*/, const SvgLength& /*x*/, const SvgLength& /*y*/,
-                              const SvgLength& /*width*/, const SvgLength& /*height*/, bool /*clips*/)
+                              const SvgLength& /*width*/, const SvgLength& /*height*/, bool /*clips*/,
+                              const SvgTransform& /*transform*/)
     {
     }
     virtual void SetViewportDimension(const SvgLength& /*width*/, const SvgLength& /*height*/) {}

@@ -43,6 +43,7 @@ struct ParseFrame
     SvgElement* text = nullptr;   ///< the text element being filled
     SvgElement* chunk = nullptr;  ///< the anonymous chunk receiving characters
     SvgElement* tspan = nullptr;
+    bool preserveSpace = false; ///< xml:space="preserve" here or on an enclosing element
 };
 
 enum class StyleTextMode { None = 0, Cdata = 1, StyleElement = 2 };
@@ -100,11 +101,6 @@ SvgStatus Create(ParseContext& c, SvgElementKind kind, SvgElement*& out, bool be
     if (becomesParent)
         c.Top().parent = out;
     return SvgStatus::Ok;
-}
-
-SvgStatus StartNothing(ParseContext&, const SvgAttributes&, SvgElement*&)
-{
-    return SvgStatus::NotAnElement;
 }
 
 SvgStatus StartSvg(ParseContext& c, const SvgAttributes&, SvgElement*& out)
@@ -178,8 +174,13 @@ SvgStatus StartEllipse(ParseContext& c, const SvgAttributes& a, SvgElement*& out
     SvgEllipseData& d = *out->As<SvgEllipseData>();
     (void)ReadLengthAttribute(a, "cx", d.cx, "0");
     (void)ReadLengthAttribute(a, "cy", d.cy, "0");
-    (void)ReadLengthAttribute(a, "rx", d.rx, "0");
-    (void)ReadLengthAttribute(a, "ry", d.ry, "0");
+    // One radius given alone stands for both, as for a circle.
+    const bool hasRx = ReadLengthAttribute(a, "rx", d.rx, "0") != SvgStatus::AttributeAbsent;
+    const bool hasRy = ReadLengthAttribute(a, "ry", d.ry, "0") != SvgStatus::AttributeAbsent;
+    if (hasRx && !hasRy)
+        d.ry = d.rx; // the same length, percentages of the same side included
+    else if (hasRy && !hasRx)
+        d.rx = d.ry;
     return (d.rx.value < 0 || d.ry.value < 0) ? SvgStatus::ParseError : SvgStatus::Ok;
 }
 
@@ -190,7 +191,11 @@ template <bool Close> SvgStatus StartPoly(ParseContext& c, const SvgAttributes& 
     const char* points = a.Find("points");
     if (points == nullptr)
         return SvgStatus::ParseError;
-    return ParsePoints(*out->As<SvgPathData>(), points, Close);
+    // A list that breaks off keeps the pairs read before the break, and they
+    // are drawn in the element's own transform and style.
+    SvgPathData& data = *out->As<SvgPathData>();
+    const SvgStatus status = ParsePoints(data, points, Close);
+    return status == SvgStatus::ParseError && !data.segments.empty() ? SvgStatus::Ok : status;
 }
 
 SvgStatus StartText(ParseContext& c, const SvgAttributes&, SvgElement*& out)
@@ -328,7 +333,7 @@ SvgStatus StartStyle(ParseContext& c, const SvgAttributes& a, SvgElement*& out)
 }
 
 const ElementRow kElementTable[] = {
-    {"a", StartNothing, CharacterData::None},
+    {"a", StartPlain<SvgElementKind::Group, true>, CharacterData::None},
     {"svg", StartSvg, CharacterData::None},
     {"g", StartPlain<SvgElementKind::Group, true>, CharacterData::None},
     {"path", StartPlain<SvgElementKind::Path, false>, CharacterData::None},
@@ -442,8 +447,13 @@ SvgStatus ApplyElementAttributes(ParseContext& c, SvgElement& element, const Svg
             return s;
         }
     case SvgElementKind::Path:
-        if (element.As<SvgPathData>()->segments.empty() || a.Find("d"))
-            return ReadPathAttribute(*element.As<SvgPathData>(), a);
+        if (element.As<SvgPathData>()->segments.empty() || a.Find("d")) {
+            // Data that breaks off keeps the segments read before the break:
+            // the path is drawn, and a reference reaches it as it is drawn.
+            const SvgStatus s = ReadPathAttribute(*element.As<SvgPathData>(), a);
+            return s == SvgStatus::ParseError && !element.As<SvgPathData>()->segments.empty() ? SvgStatus::Ok
+                                                                                              : s;
+        }
         return SvgStatus::Ok;
     case SvgElementKind::Text: {
         SvgTextData& text = *element.As<SvgTextData>();
@@ -498,6 +508,10 @@ void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** a
         if (std::strcmp(candidate.name, name) == 0)
             row = &candidate;
     if (row == nullptr) {
+        // Outside the svg root, as in a page that holds the drawing, an
+        // unknown element is passed through so that an svg inside it is found.
+        if (c.frames.empty() && !c.document->root)
+            return;
         c.skipDepth = 1;
         c.skippingDescription = std::strcmp(name, "title") == 0 || std::strcmp(name, "desc") == 0 ||
                                 std::strcmp(name, "metadata") == 0;
@@ -515,11 +529,13 @@ void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** a
     }
     ParseFrame frame = c.frames.empty() ? ParseFrame{} : c.Top();
     frame.row = row;
+    const SvgAttributes a(attributes);
+    if (const char* space = a.Find("xml:space"))
+        frame.preserveSpace = std::strcmp(space, "preserve") == 0;
     // A link inside text passes its characters to the text around it.
     if (std::strcmp(row->name, "a") != 0 || frame.text == nullptr)
         frame.characters = row->characters;
     c.frames.push_back(frame);
-    const SvgAttributes a(attributes);
     SvgElement* element = nullptr;
     const SvgStatus started = row->start(c, a, element);
     if (started == SvgStatus::NotAnElement) {
@@ -571,9 +587,16 @@ void XMLCALL OnCharacterData(void* user, const XML_Char* characters, int length)
     }
     std::string text;
     text.reserve(static_cast<size_t>(length));
+    // Under xml:space="preserve" every space stays, and line feeds and tabs
+    // become spaces.
+    const bool preserve = !c.frames.empty() && c.Top().preserveSpace;
     bool inRun = false;
     for (int i = 0; i < length; ++i) {
         const char ch = characters[i];
+        if (preserve) {
+            text += ch == '\n' || ch == '\t' ? ' ' : ch;
+            continue;
+        }
         if (ch == '\n')
             continue;
         if (ch == ' ' || ch == '\t') {
@@ -611,6 +634,7 @@ void XMLCALL OnCharacterData(void* user, const XML_Char* characters, int length)
             frame.text->As<SvgTextData>()->chunks.push_back(std::move(chunk));
         }
         c.openChunk->As<SvgChunkData>()->text += text;
+        c.openChunk->As<SvgChunkData>()->preserveSpace = preserve;
     } else if (frame.characters == CharacterData::Tspan) {
         SvgElement* target = frame.tspan != nullptr ? frame.tspan : frame.chunk;
         if (target == nullptr) {
@@ -635,6 +659,7 @@ void XMLCALL OnCharacterData(void* user, const XML_Char* characters, int length)
             }
         }
         target->As<SvgChunkData>()->text += text;
+        target->As<SvgChunkData>()->preserveSpace = preserve;
     }
 }
 
@@ -825,7 +850,9 @@ SvgStatus LoadLookaheadDocument(SvgDocumentState& document)
         return SvgStatus::NotFound;
     const SvgStatus status = ParseBuffer(*document.lookahead, source->data(), source->size());
     ResolveGradientLinks(*document.lookahead);
-    return status;
+    // Malformed XML ends the reading where it stands, as in the main parse:
+    // the elements before it are found.
+    return status == SvgStatus::ParseError ? SvgStatus::Ok : status;
 }
 
 CQN_SvgParser::~CQN_SvgParser() = default;
@@ -970,14 +997,24 @@ private:
     bool old_;
 };
 
-/// Whether the element or one inside it has an id: a reference may reach it.
+/// Whether the element or one it holds has an id: a reference may reach it.
+/// A text's chunks and a pattern's content are held as well as children.
 bool HasIdWithin(const SvgElement& element)
 {
-    if (element.id)
-        return true;
-    for (const auto& child : element.children)
-        if (HasIdWithin(*child))
+    std::vector<const SvgElement*> pending{&element};
+    while (!pending.empty()) {
+        const SvgElement* next = pending.back();
+        pending.pop_back();
+        if (next->id)
             return true;
+        for (const auto& child : next->children)
+            pending.push_back(child.get());
+        if (const auto* text = next->As<SvgTextData>())
+            for (const auto& chunk : text->chunks)
+                pending.push_back(chunk.get());
+        if (const auto* pattern = next->As<SvgPatternData>(); pattern != nullptr && pattern->content)
+            pending.push_back(pattern->content.get());
+    }
     return false;
 }
 
@@ -1132,7 +1169,7 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
     if (kind == SvgElementKind::Svg || kind == SvgElementKind::Group)
         if (const auto* viewport = element.As<SvgViewport>(); viewport && (viewport->viewBox.Present() || nested)) {
             cb->ApplyViewBox(viewport->viewBox, viewport->x, viewport->y, viewport->width, viewport->height,
-                             viewport->clips);
+                             viewport->clips, t);
             viewBoxApplied = true;
         }
     if (kind == SvgElementKind::Use && !transformed)
@@ -1284,10 +1321,13 @@ void CQN_SvgParser::RenderTextChunks(const SvgElement& element)
     const SvgTextData& text = *element.As<SvgTextData>();
     // Spaces collapse across runs and leading and trailing ones are dropped,
     // as for default xml:space; positions count the characters that remain.
+    // A chunk read under xml:space="preserve" keeps every space it has.
     constexpr const char* kSpaces = " \t\r";
     size_t lastInk = text.chunks.size();
     for (size_t i = text.chunks.size(); i-- > 0;)
-        if (text.chunks[i]->As<SvgChunkData>()->text.find_first_not_of(kSpaces) != std::string::npos) {
+        if (const SvgChunkData& chunk = *text.chunks[i]->As<SvgChunkData>();
+            (chunk.preserveSpace && !chunk.text.empty()) ||
+            chunk.text.find_first_not_of(kSpaces) != std::string::npos) {
             lastInk = i;
             break;
         }
@@ -1301,17 +1341,22 @@ void CQN_SvgParser::RenderTextChunks(const SvgElement& element)
         const SvgElement& chunkElement = *text.chunks[i];
         const SvgChunkData& chunk = *chunkElement.As<SvgChunkData>();
         std::string characters;
-        for (const char c : chunk.text) {
-            const bool space = c == ' ' || c == '\t' || c == '\r';
-            if (space && afterSpace)
-                continue;
-            characters += space ? ' ' : c;
-            afterSpace = space;
+        if (chunk.preserveSpace) {
+            characters = chunk.text;
+            afterSpace = !characters.empty() && characters.back() == ' ';
+        } else {
+            for (const char c : chunk.text) {
+                const bool space = c == ' ' || c == '\t' || c == '\r';
+                if (space && afterSpace)
+                    continue;
+                characters += space ? ' ' : c;
+                afterSpace = space;
+            }
+            if (i == lastInk)
+                characters.erase(characters.find_last_not_of(' ') + 1);
+            else if (lastInk == text.chunks.size() || i > lastInk)
+                characters.clear();
         }
-        if (i == lastInk)
-            characters.erase(characters.find_last_not_of(' ') + 1);
-        else if (lastInk == text.chunks.size() || i > lastInk)
-            characters.clear();
         if (characters.empty() || callbacks_ == nullptr)
             continue;
         const size_t count = CountCharacters(characters);

@@ -321,6 +321,7 @@ struct SvgChunkData
     /// tspan they belong to (-1 otherwise). They keep its style, and its
     /// position lists go on from its characters before them.
     int continues = -1;
+    bool preserveSpace = false; ///< read under xml:space="preserve": its spaces stay as they are
 };
 
 /// Where the characters of one run go. A character without an absolute x
