@@ -598,6 +598,57 @@ TEST(ImporterPdf, TextRunsStartWhereTheTextStateSays)
     }
 }
 
+TEST(ImporterPdf, TheTextStateBelongsToTheGraphicsState)
+{
+    // Tf, Tc, Tz and TL hold outside text objects, and Q restores what they
+    // set after its q. The advances are worked by hand from the widths (H is
+    // 722 thousandths of the size); pdftoppm draws "HHH" of Helvetica alike:
+    // 160 points wide after 20 Tc 200 Tz at size 20 given before BT, 40
+    // points when the same is set inside q..Q, and 30 points high when Q
+    // undoes a 10 Tf that a 30 Tf preceded.
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
+        GTEST_SKIP() << "no system fonts";
+    std::string widths = "250";
+    for (int code = 33; code < 72; ++code)
+        widths += " 0";
+    widths += " 722";
+    const std::string font =
+        "<< /Type /Font /Subtype /Type1 /BaseFont /NotInstalled /FirstChar 32 /LastChar 72 /Widths [" +
+        widths + "] >>";
+    struct Case
+    {
+        const char* before; // what comes before the text object that shows
+        double advance;     // from the first run to the second, points
+        double leading;     // from the first line to the next, points
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"/F1 10 Tf 2 Tc", 9.22, 0},
+             {"/F1 10 Tf 50 Tz", 3.61, 0},
+             {"/F1 20 Tf 20 Tc 200 Tz", (14.44 + 20) * 2, 0},
+             {"/F1 10 Tf 12 TL", 7.22, 12},
+             {"/F1 10 Tf BT 2 Tc 12 TL ET", 9.22, 12}, // what a text object sets outlasts it
+             {"/F1 10 Tf q 2 Tc 50 Tz 12 TL Q", 7.22, 0},
+             {"/F1 10 Tf q BT 20 Tc 300 Tz ET Q", 7.22, 0},
+             {"/F1 10 Tf q BT /F1 30 Tf ET Q", 7.22, 0},
+             {"q /F1 30 Tf Q /F1 10 Tf", 7.22, 0},
+         }) {
+        CQN_VeskObjectImporterPdf importer;
+        importer.SetFontSet(&fonts);
+        auto group = importer.ImportPage(
+            Write("state.pdf", OnePage(std::string(c.before) + " BT 20 50 Td (H) Tj (H) Tj T* (H) Tj ET",
+                                       "<< /Font << /F1 5 0 R >> >>", {font})),
+            0, 0);
+        ASSERT_NE(group, nullptr) << c.before;
+        std::vector<CQN_Point> corners;
+        TextCorners(*group, corners);
+        ASSERT_EQ(corners.size(), 3u) << c.before;
+        EXPECT_NEAR(corners[1].x - corners[0].x, c.advance * 96 / 72, 1e-6) << c.before;
+        EXPECT_NEAR(corners[2].x - corners[0].x, 0, 1e-6) << c.before;
+        EXPECT_NEAR(corners[2].y - corners[0].y, c.leading * 96 / 72, 1e-6) << c.before;
+    }
+}
+
 } // namespace
 
 namespace {

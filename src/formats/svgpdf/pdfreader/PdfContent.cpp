@@ -367,6 +367,15 @@ template <class Run, class Other> bool Same(const Run& a, const Other& b)
     return true;
 }
 
+/// A text state operator: the change goes to the graphics state, which the
+/// next BT starts from, and to the open text object, which shown text reads.
+template <class Change> void ChangeTextState(PdfPageReader& reader, Change change)
+{
+    change(CurrentGraphicsState(reader).text);
+    if (PdfTextObject* text = CurrentText(reader))
+        change(*text);
+}
+
 void SelectFont(PdfPageReader& reader, Operands& operands)
 {
     const std::optional<double> size = operands.PopNumber();
@@ -390,17 +399,15 @@ void SelectFont(PdfPageReader& reader, Operands& operands)
         return;
     reader.currentFont = object;
     reader.currentFontSize = static_cast<int32_t>(std::clamp(*size, -1e6, 1e6)); // towards zero
-    // The same font again changes nothing that holds it.
-    if (reader.textFont != font)
-        reader.textFont = font;
-    reader.textFontSize = std::clamp(*size, -1e6, 1e6);
-    if (PdfTextObject* text = CurrentText(reader)) {
-        if (text->font != font)
-            text->font = font;
-        text->fontSize = *size;
-    } else {
+    const double fontSize = std::clamp(*size, -1e6, 1e6);
+    ChangeTextState(reader, [&font, fontSize](auto& state) {
+        // The same font again changes nothing that holds it.
+        if (state.font != font)
+            state.font = font;
+        state.fontSize = fontSize;
+    });
+    if (CurrentText(reader) == nullptr)
         reader.fontList.emplace_back(font, *size);
-    }
 }
 
 /// A text object without a font takes the reader's current font.
@@ -548,28 +555,24 @@ bool TextOperator(PdfPageReader& reader, std::uint32_t code, Operands& operands)
     PdfTextObject* text = CurrentText(reader);
     if (code == Op("BT")) {
         auto object = std::make_unique<PdfTextObject>();
-        // The text state outlives BT..ET; only the matrices start afresh.
-        if (reader.textFont) {
-            object->font = reader.textFont;
-            object->fontSize = reader.textFontSize;
+        // The text state is the graphics state's; only the matrices start afresh.
+        const PdfTextState& state = CurrentGraphicsState(reader).text;
+        if (state.font) {
+            object->font = state.font;
+            object->fontSize = state.fontSize;
         }
-        if (PdfTextObject* previous = text != nullptr ? text : reader.lastText.get()) {
-            object->charSpacing = previous->charSpacing;
-            object->wordSpacing = previous->wordSpacing;
-            object->horizontalScale = previous->horizontalScale;
-            object->leading = previous->leading;
-            object->rise = previous->rise;
-            object->renderMode = previous->renderMode;
-        }
+        object->charSpacing = state.charSpacing;
+        object->wordSpacing = state.wordSpacing;
+        object->horizontalScale = state.horizontalScale;
+        object->leading = state.leading;
+        object->rise = state.rise;
+        object->renderMode = state.renderMode;
         reader.textObjects.push_back(std::move(object));
-        (void)CurrentGraphicsState(reader);
         if (reader.callbacks.BeginText != nullptr)
             reader.callbacks.BeginText(reader.userData);
     } else if (code == Op("ET")) {
-        if (!reader.textObjects.empty()) {
-            reader.lastText = std::move(reader.textObjects.back());
+        if (!reader.textObjects.empty())
             reader.textObjects.pop_back();
-        }
         if (reader.callbacks.EndText != nullptr)
             reader.callbacks.EndText(reader.userData);
     } else if (code == Op("Tf")) {
@@ -578,32 +581,37 @@ bool TextOperator(PdfPageReader& reader, std::uint32_t code, Operands& operands)
         double t[2];
         if (operands.PopNumbers(t, 2) && text != nullptr) {
             if (code == Op("TD"))
-                text->leading = -t[1];
+                ChangeTextState(reader, [leading = -t[1]](auto& state) { state.leading = leading; });
             MoveLine(*text, t[0], t[1]);
         }
     } else if (code == Op("T*")) {
         if (text != nullptr)
             MoveLine(*text, 0, -text->leading);
     } else if (code == Op("TL")) {
+        // The text state operators hold outside text objects too.
         const std::optional<double> leading = operands.PopNumber();
-        if (leading && text != nullptr)
-            text->leading = std::clamp(*leading, -1e6, 1e6);
+        if (leading)
+            ChangeTextState(reader,
+                            [v = std::clamp(*leading, -1e6, 1e6)](auto& state) { state.leading = v; });
     } else if (code == Op("Tr")) {
         const std::optional<double> mode = operands.PopNumber();
-        if (mode && text != nullptr)
-            text->renderMode = static_cast<int32_t>(std::trunc(std::clamp(*mode, 0.0, 7.0)));
+        if (mode)
+            ChangeTextState(reader, [v = static_cast<int32_t>(std::trunc(std::clamp(*mode, 0.0, 7.0)))](
+                                        auto& state) { state.renderMode = v; });
     } else if (code == Op("Tc") || code == Op("Tw") || code == Op("Tz") || code == Op("Ts")) {
         const std::optional<double> value = operands.PeekNumber();
-        if (value && text != nullptr) {
+        if (value) {
             const double v = std::clamp(*value, -1e6, 1e6);
-            if (code == Op("Tc"))
-                text->charSpacing = v;
-            else if (code == Op("Tw"))
-                text->wordSpacing = v;
-            else if (code == Op("Tz"))
-                text->horizontalScale = v / 100;
-            else
-                text->rise = v;
+            ChangeTextState(reader, [code, v](auto& state) {
+                if (code == Op("Tc"))
+                    state.charSpacing = v;
+                else if (code == Op("Tw"))
+                    state.wordSpacing = v;
+                else if (code == Op("Tz"))
+                    state.horizontalScale = v / 100;
+                else
+                    state.rise = v;
+            });
         }
     } else if (code == Op("Tm")) {
         double m[6];
@@ -625,8 +633,10 @@ bool TextOperator(PdfPageReader& reader, std::uint32_t code, Operands& operands)
         if (!operands.PopNumbers(spacing, 2) || text == nullptr || !string ||
             !(string->IsString() || string->IsHexString()))
             return true;
-        text->wordSpacing = std::clamp(spacing[0], -1e6, 1e6);
-        text->charSpacing = std::clamp(spacing[1], -1e6, 1e6);
+        ChangeTextState(reader, [&spacing](auto& state) {
+            state.wordSpacing = std::clamp(spacing[0], -1e6, 1e6);
+            state.charSpacing = std::clamp(spacing[1], -1e6, 1e6);
+        });
         MoveLine(*text, 0, -text->leading);
         ShowString(reader, *text, string->GetString());
     } else if (code == Op("TJ")) {

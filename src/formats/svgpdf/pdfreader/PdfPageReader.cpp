@@ -35,6 +35,7 @@ void CopyGraphicsState(PdfGraphicsState& destination, const PdfGraphicsState& so
     destination.softMaskActive = source.softMaskActive;
     destination.softMaskName = source.softMaskName;
     destination.softMaskGroup = source.softMaskGroup;
+    destination.text = source.text;
 }
 
 PdfGraphicsState& CurrentGraphicsState(PdfPageReader& reader)
@@ -129,8 +130,8 @@ namespace {
 void ForgetDocument(PdfPageReader& reader)
 {
     reader.textObjects.clear();
-    reader.lastText.reset();
-    reader.textFont.reset();
+    for (const std::unique_ptr<PdfGraphicsState>& state : reader.states)
+        state->text.font.reset();
     reader.fontList.clear();
     reader.fontCache.clear();
     reader.resources.clear();

@@ -111,10 +111,25 @@ enum class PdfBlendMode : int32_t {
     Exclusion
 };
 
-/// The reader's own graphics state: colours and transparency. Owned by the
-/// reader's state stack.
+/// The text state: the font and the parameters that Tf, Tc, Tw, Tz, TL, Ts
+/// and Tr set. It belongs to the graphics state, so it holds outside text
+/// objects, each BT starts from it, and Q restores it.
+struct PdfTextState
+{
+    std::shared_ptr<const PdfFont> font;
+    double fontSize = 1.0;
+    double charSpacing = 0, wordSpacing = 0;
+    double horizontalScale = 1.0; ///< Tz / 100
+    double leading = 0;
+    double rise = 0;
+    int32_t renderMode = 0;
+};
+
+/// The reader's own graphics state: colours, transparency and the text
+/// state. Owned by the reader's state stack.
 struct PdfGraphicsState
 {
+    PdfTextState text;
     std::unique_ptr<PdfColorSpace> fill;
     std::unique_ptr<PdfColorSpace> stroke;
     /// The fill colour last reported, red, green and blue 0..1: stencil
@@ -135,7 +150,7 @@ struct PdfGraphicsState
     PdfPageReader* reader = nullptr;
 };
 
-/// Copies what a `q` carries over (colours deep-copied, transparency settings).
+/// Copies what a `q` carries over (colours deep-copied, transparency settings, text state).
 void CopyGraphicsState(PdfGraphicsState& destination, const PdfGraphicsState& source);
 
 /// Limits of the work one page may cause; a file can ask for any amount.
@@ -188,12 +203,6 @@ struct PdfPageReader
     std::vector<PoDoFo::PdfObject*> pendingFont;
 
     std::vector<std::unique_ptr<PdfTextObject>> textObjects;
-    /// The text object that ET closed last: the text state (spacings,
-    /// scale, leading, rise, mode) carries over to the next BT.
-    std::unique_ptr<PdfTextObject> lastText;
-    /// The font and size of the latest Tf, inside a text object or not.
-    std::shared_ptr<const PdfFont> textFont;
-    double textFontSize = 1.0;
     PoDoFo::PdfObject* currentFont = nullptr;
     int32_t currentFontSize = 12;
     /// Fonts selected by `Tf` outside a text object, with their sizes.
