@@ -278,6 +278,42 @@ TEST(PdfPageReader, PathAndStateOperators)
     EXPECT_EQ(Joined(Read(OnePage(run + "m 1 l")).log), "m 9999 10000; l 9998 1");
 }
 
+TEST(PdfPageReader, NumbersWithExponentsInArraysAndDictionariesEndNoPage)
+{
+    // pdftoppm reads such a number as far as it is written plainly and what
+    // follows as a word of no meaning: its dashes show [1 0], [2 1.5 0],
+    // [20 2 0] and [5 0 1 0 3] here. A stream that truly breaks off is played
+    // as far as it reads, and the read answers false.
+    struct Case
+    {
+        const char* content;
+        const char* expected;
+        bool ok;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"10 10 m [1e-9] 0 d 10 30 m", "m 10 10; dash 1 0; m 10 30", true},
+             {"[2 1.5e0] 0 d 10 30 m", "dash 2 1.5 0; m 10 30", true},
+             {"4 w [20 2e1] 0 d 1 1 m", "dash 20 2 0; m 1 1", true},
+             {"[5 (x]) 1e1 3] 0 d 1 1 m", "dash 5 0 1 0 3; m 1 1", true},
+             {"10 10 m /GS1 << /K 1e3 /L [2E1] >> BDC 10 30 m EMC 10 50 m", "m 10 10; m 10 30; m 10 50",
+              true},
+             {"5 6 m [1 2 7 8 l", "m 5 6", false},
+             {"5 6 m [1 (open 2] 0 d 7 8 l", "m 5 6", false},
+             {"5 6 m << /K 1e3 7 8 l", "m 5 6", false},
+         }) {
+        bool ok = !c.ok;
+        EXPECT_EQ(Joined(Read(OnePage(c.content), &ok).log), c.expected) << c.content;
+        EXPECT_EQ(ok, c.ok) << c.content;
+    }
+    // A form whose stream breaks off makes a page that is not read to its end.
+    bool ok = true;
+    const Recorder r = Read(OnePage("/Fm Do 3 3 m", "<< /XObject << /Fm 5 0 R >> >>",
+                                    {Stream("/Type /XObject /Subtype /Form /BBox [0 0 9 9]", "1 1 m [2e1")}),
+                            &ok);
+    EXPECT_EQ(Joined(r.log), "q; m 1 1; Q; m 3 3");
+    EXPECT_FALSE(ok);
+}
+
 TEST(PdfPageReader, PageBoxRotationAndUnreadableFiles)
 {
     PdfPageReader reader;

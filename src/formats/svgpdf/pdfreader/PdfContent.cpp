@@ -919,6 +919,12 @@ bool InterpretPdfContent(PdfPageReader& reader, const PdfContentTokens& tokens,
         }
         // Anything else is not an operator of ours and is ignored.
     }
+    // A stream that breaks off is played as far as it reads, and the page
+    // is not read to its end.
+    if (tokens.broken) {
+        reader.brokenContent = true;
+        return false;
+    }
     return true;
 }
 

@@ -395,6 +395,7 @@ bool ReadPdfPage(PdfPageReader& reader, const CQN_FilePath& path, int pageIndex)
 {
     const BudgetScope scope(reader);
     reader.wasCancelled = false;
+    reader.brokenContent = false;
     std::unique_ptr<PdfMemDocument> document = LoadDocument(path, reader.budget, reader.tooLarge);
     if (!document)
         return false;
@@ -464,7 +465,7 @@ bool ReadPdfPage(PdfPageReader& reader, const CQN_FilePath& path, int pageIndex)
             }
         }
         const PdfContentTokens tokens = pdfread::Tokenize(content.data(), content.size());
-        result = pdfread::InterpretPdfContent(reader, tokens, PdfContentOffset{});
+        result = pdfread::InterpretPdfContent(reader, tokens, PdfContentOffset{}) && !reader.brokenContent;
     } catch (const PdfTooLarge&) {
         reader.tooLarge = true; // what was reported before stays reported; the caller refuses it
         result = false;
@@ -871,6 +872,141 @@ PDF_SCAN_UNTRACED bool IsHandedOver(const char* data, size_t length, std::string
            Is(std::string_view(data + third, RegularEnd(data, length, third) - third), "R");
 }
 
+/// Whether a word is one that PoDoFo reads inside an array or a dictionary:
+/// a number of its own reading (signs, digits and points), a reference's R,
+/// true, false or null.
+PDF_SCAN_UNTRACED bool IsWordPoDoFoReads(std::string_view word)
+{
+    if (Is(word, "R") || Is(word, "true") || Is(word, "false") || Is(word, "null"))
+        return true;
+    return std::all_of(word.begin(), word.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; });
+}
+
+/// The text of the array or dictionary that starts at `at`, up to `end`,
+/// with each word PoDoFo refuses in it read the way other readers read it: a
+/// number with an exponent or other characters after it ("1e-9", "1.5e0") is
+/// a number as far as it is written as one, and what follows is a word of no
+/// meaning, which is null in an array and in a dictionary's value place and is
+/// left out in a key's place. Nothing when the object does not end in the data
+/// or holds something else that PoDoFo refuses.
+std::optional<std::string> RepairedComposite(const char* data, size_t length, size_t at, size_t& end)
+{
+    struct Level
+    {
+        bool dictionary;
+        bool key; ///< a dictionary's next object is a key
+    };
+    std::vector<Level> levels; // bounded by the nesting the stream was measured for
+    std::string out;
+    const auto completed = [&levels] {
+        if (!levels.empty() && levels.back().dictionary)
+            levels.back().key = !levels.back().key;
+    };
+    const auto closed = [&](size_t next) {
+        levels.pop_back();
+        if (levels.empty())
+            end = next;
+        completed();
+        return levels.empty();
+    };
+    for (size_t p = at; p < length;) {
+        const char c = data[p];
+        if (ClassOf(c) == kSpace || c == '%') {
+            const size_t next = SkipSpace(data, length, p);
+            out += ' ';
+            p = next;
+        } else if (c == '(') {
+            // A literal string: balanced parentheses, a backslash escapes the next byte.
+            int depth = 0;
+            const size_t start = p;
+            for (; p < length; ++p) {
+                if (data[p] == '\\')
+                    ++p;
+                else if (data[p] == '(')
+                    ++depth;
+                else if (data[p] == ')' && --depth == 0)
+                    break;
+            }
+            if (p >= length)
+                return std::nullopt;
+            out.append(data + start, ++p - start);
+            completed();
+        } else if (c == '<' && p + 1 < length && data[p + 1] == '<') {
+            levels.push_back({true, true});
+            out += "<<";
+            p += 2;
+        } else if (c == '<') {
+            const char* close = static_cast<const char*>(std::memchr(data + p, '>', length - p));
+            if (close == nullptr)
+                return std::nullopt;
+            const size_t next = static_cast<size_t>(close - data) + 1;
+            out.append(data + p, next - p);
+            p = next;
+            completed();
+        } else if (c == '>' && p + 1 < length && data[p + 1] == '>' && !levels.empty() &&
+                   levels.back().dictionary) {
+            out += ">>";
+            p += 2;
+            if (closed(p))
+                return out;
+        } else if (c == '[') {
+            levels.push_back({false, false});
+            out += '[';
+            ++p;
+        } else if (c == ']' && !levels.empty() && !levels.back().dictionary) {
+            out += ']';
+            ++p;
+            if (closed(p))
+                return out;
+        } else if (c == '/') {
+            size_t next = p + 1;
+            while (next < length && ClassOf(data[next]) == kRegular)
+                ++next;
+            out.append(data + p, next - p);
+            p = next;
+            completed();
+        } else if (ClassOf(c) == kDelimiter) {
+            return std::nullopt; // a stray delimiter
+        } else {
+            size_t next = p;
+            while (next < length && ClassOf(data[next]) == kRegular)
+                ++next;
+            std::string_view word(data + p, next - p);
+            p = next;
+            if (IsWordPoDoFoReads(word)) {
+                out.append(word);
+                out += ' ';
+                completed();
+                continue;
+            }
+            const auto numeric = [](char d) { return d >= '0' && d <= '9'; };
+            while (!word.empty()) {
+                if (!numeric(word[0]) && word[0] != '+' && word[0] != '-' && word[0] != '.') {
+                    if (levels.empty() || !levels.back().dictionary || !levels.back().key) {
+                        out += "null ";
+                        completed();
+                    }
+                    break;
+                }
+                // Digits with one point at most, after a sign.
+                size_t k = word[0] == '+' || word[0] == '-' ? 1 : 0;
+                while (k < word.size() && numeric(word[k]))
+                    ++k;
+                if (k < word.size() && word[k] == '.')
+                    for (++k; k < word.size() && numeric(word[k]);)
+                        ++k;
+                const std::string_view number = word.substr(0, k);
+                out.append(std::any_of(number.begin(), number.end(), numeric) ? number : "0");
+                out += ' ';
+                completed();
+                word.remove_prefix(k);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
@@ -969,20 +1105,45 @@ PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
             const char* keyword = nullptr;
             PdfVariant variant;
             bool more = true, settled = false;
-            while (!settled && (more = tokenizer.ReadNext(type, keyword, variant))) {
-                if (type != PoDoFo::ePdfContentsType_Keyword && type != PoDoFo::ePdfContentsType_Variant &&
-                    type != PoDoFo::ePdfContentsType_ImageData)
-                    continue;
-                const bool inlineData = type == PoDoFo::ePdfContentsType_Keyword && keyword != nullptr &&
-                                        std::string_view(keyword) == "ID";
-                if (type == PoDoFo::ePdfContentsType_Keyword) {
-                    push(PdfContentToken::OperatorText{keyword != nullptr ? keyword : ""});
-                } else {
-                    push(variant);
-                    if (!variant.IsNumber() && !variant.IsReal() && !variant.IsBool() && !variant.IsNull())
-                        budget.Charge(perAllocation);
+            const size_t countBefore = count;
+            try {
+                while (!settled && (more = tokenizer.ReadNext(type, keyword, variant))) {
+                    if (type != PoDoFo::ePdfContentsType_Keyword &&
+                        type != PoDoFo::ePdfContentsType_Variant &&
+                        type != PoDoFo::ePdfContentsType_ImageData)
+                        continue;
+                    const bool inlineData = type == PoDoFo::ePdfContentsType_Keyword && keyword != nullptr &&
+                                            std::string_view(keyword) == "ID";
+                    if (type == PoDoFo::ePdfContentsType_Keyword) {
+                        push(PdfContentToken::OperatorText{keyword != nullptr ? keyword : ""});
+                    } else {
+                        push(variant);
+                        if (!variant.IsNumber() && !variant.IsReal() && !variant.IsBool() &&
+                            !variant.IsNull())
+                            budget.Charge(perAllocation);
+                    }
+                    settled =
+                        !inlineData && !(type == PoDoFo::ePdfContentsType_Variant && variant.IsNumber());
                 }
-                settled = !inlineData && !(type == PoDoFo::ePdfContentsType_Variant && variant.IsNumber());
+            } catch (const PdfError&) {
+                // An array or a dictionary with a word PoDoFo refuses in it is
+                // read again with that word read as other readers read it.
+                size_t end = 0;
+                const bool composite =
+                    data[at] == '[' || (data[at] == '<' && at + 1 < length && data[at + 1] == '<');
+                std::optional<std::string> repaired;
+                if (count == countBefore && composite)
+                    repaired = RepairedComposite(data, length, at, end);
+                if (!repaired)
+                    throw;
+                PoDoFo::PdfTokenizer reread(repaired->data(), static_cast<long>(repaired->size()));
+                reread.GetNextVariant(variant, nullptr);
+                push(variant);
+                budget.Charge(perAllocation);
+                if (held)
+                    budget.Charge(end - at);
+                at = end;
+                continue;
             }
             const std::streamoff position = tokenizer.Position();
             // What PoDoFo read here (a string, an array) is held in its tokens.
@@ -994,7 +1155,9 @@ PdfContentTokens Tokenize(const char* data, size_t length, const void* source)
             at = static_cast<size_t>(position);
         }
     } catch (const PdfError&) {
-        // A broken stream ends where it breaks; what came before is played.
+        // A broken stream ends where it breaks; what came before is played,
+        // and the stream is known to be broken.
+        tokens.broken = true;
     }
     return tokens;
 }

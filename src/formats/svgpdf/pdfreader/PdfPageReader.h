@@ -244,6 +244,9 @@ struct PdfPageReader
     std::function<bool()> cancelled;
     /// The last read was ended by the cancel check.
     bool wasCancelled = false;
+    /// A content stream of the last read (the page's, a form's, a pattern
+    /// cell's, a glyph's) breaks off before its end.
+    bool brokenContent = false;
 };
 
 PdfPageReader* InitPdfPageReader(PdfPageReader& reader);

@@ -227,6 +227,9 @@ public:
         const PdfContentToken* end_ = nullptr;
     };
 
+    /// The stream breaks off where its tokens end: it cannot be read further.
+    bool broken = false;
+
     template <class... Args> PdfContentToken& emplace_back(Args&&... args)
     {
         if (size_ % kBlock == 0) // a block is full, or there is none
@@ -282,7 +285,8 @@ PdfFilterResult DecodeInlineData(const PoDoFo::PdfObject& dictionary, const std:
                                  std::vector<uint8_t>& bytes);
 /// The tokens of a content stream; an inline image comes as its entries, the
 /// keyword ID, its data as one raw-data operand and the keyword EI; nesting deeper than PoDoFo reads safely
-/// raises a PoDoFo error, more tokens than the budget holds `PdfTooLarge`.
+/// raises a PoDoFo error, more tokens than the budget holds `PdfTooLarge`. A stream that cannot be
+/// read to its end gives the tokens before the break and is marked `broken`.
 /// The tokens are charged to the budget of the read in progress: those of
 /// `source`, the stream the content comes from, once per read (it is read
 /// again only after its tokens of before are gone); with no source, each time.
