@@ -240,8 +240,11 @@ TEST(GraphtecBuilder, SamplesMirrorAndEnds)
     EXPECT_EQ(builder.GetBounds().minX, 9999999.0);
     builder.EndPath(true);
     EXPECT_EQ(builder.GetCommandCount(), 0);
-    for (const auto& [length, samples] :
-         std::initializer_list<std::pair<double, std::size_t>>{{70, 3}, {50, 4}, {90, 4}, {210, 10}}) {
+    // A length of a whole number of steps of 20 gets that number, though the
+    // measured length falls a hair short of it.
+    using Case = std::pair<double, std::size_t>;
+    for (const auto& [length, samples] : std::initializer_list<Case>{
+             {70, 3}, {50, 4}, {90, 4}, {210, 10}, {60, 3}, {80, 4}, {100, 5}, {140, 7}, {180, 9}, {240, 12}}) {
         StraightCurve(builder, length);
         const auto& curve = static_cast<const CQN_VeskGraphtecCommandCutCurve&>(*builder.Last());
         ASSERT_EQ(curve.samples.size(), samples) << length;

@@ -47,6 +47,17 @@ TEST(EcraftBuilder, ShortCurvesAreSampledAndLongOnesFitted)
     EXPECT_EQ(curve.points.back().x, 24);
     EXPECT_TRUE(static_cast<const CQN_VeskEcraftCommandCutCurve&>(*curve.Clone()).points.empty());
 
+    // One sample per whole 2 units of the length, though the measured length
+    // falls a hair short of a whole number of them.
+    for (const auto& [length, samples] : std::initializer_list<std::pair<double, std::size_t>>{
+             {2, 1}, {6, 3}, {10, 5}, {14, 7}, {18, 9}, {20, 10}, {22, 11}, {23.9, 11}}) {
+        (void)builder.Begin();
+        builder.CurveTo(0, 0, length / 3, 0, 2 * length / 3, 0, length, 0);
+        ASSERT_EQ(builder.GetCommandCount(), 1) << length;
+        const auto& sampled = static_cast<const CQN_VeskEcraftCommandCutCurve&>(*builder.Records()[0]);
+        EXPECT_EQ(sampled.points.size(), samples) << length;
+    }
+
     // Shorter than 2 units: a curve record without samples.
     (void)builder.Begin();
     builder.CurveTo(0, 0, 0.5, 0, 1.2, 0, 1.9, 0);

@@ -5,7 +5,7 @@
 void CQN_VeskEcraftCommandCutCurve::Sample(double length)
 {
     points.clear();
-    const int n = BoundedSampleCount(length * 0.5);
+    const int n = MeasuredSampleCount(length, 2);
     for (int i = 1; i <= n; ++i) {
         const double t = static_cast<double>(i) / n;
         const double u = 1.0 - t;

@@ -29,7 +29,7 @@ void CQN_VeskGraphtecCommandCutCurve::Sample()
 {
     CQN_CubicBezier curve(P0, P1, P2, P3);
     const double length = curve.ComputeLength();
-    int n = BoundedSampleCount(length / 20);
+    int n = MeasuredSampleCount(length, 20);
     if (n < 3)
         n = 4;
     samples.clear();
