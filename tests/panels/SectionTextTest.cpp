@@ -418,6 +418,34 @@ TEST(SectionText, TheFavoritesViewFollowsFavouritesChangedOutsideTheSection)
     EXPECT_EQ(fontRows(), 0);
 }
 
+// A favourite removed while it is the text's font leaves the Favorites view
+// without it: the view lists favourites only, the first of them is shown,
+// and with none left the list holds no row and shows nothing.
+TEST(SectionText, AFavouriteRemovedWhileItIsTheTextsFontLeavesTheFavoritesView)
+{
+    TextFixture f;
+    CQN_DialogDriver driver(f.Section());
+    CQN_ControlDropList list;
+    ASSERT_TRUE(list.AttachToDialogItem(static_cast<int>(Item::Font), f.Section()));
+    (void)ProcessGlyphAttributes().font.SetFaceName(CQN_WideString("Beta Serif"));
+    ASSERT_GE(f.fonts.AddFavoriteFont(f.fonts.Installed()[1].get()), 0);
+    ASSERT_GE(f.fonts.AddFavoriteFont(f.fonts.Installed()[2].get()), 0);
+    ASSERT_TRUE(driver.Choose(static_cast<int>(Item::View), 1));
+    ASSERT_EQ(list.GetCount(), 2);
+    ASSERT_EQ(driver.Text(static_cast<int>(Item::Font)).ToUtf8String(), "Beta Serif");
+
+    ASSERT_GE(f.fonts.RemoveFavoriteFont(f.fonts.Installed()[1].get()), 0);
+    EXPECT_EQ(list.GetCount(), 1) << "Gamma Mono alone";
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::Font)).ToUtf8String(), "Gamma Mono");
+    EXPECT_TRUE(f.host.selectedFonts.empty()) << "refilling the list changes no text";
+
+    (void)ProcessGlyphAttributes().font.SetFaceName(CQN_WideString("Gamma Mono"));
+    ASSERT_GE(f.fonts.RemoveFavoriteFont(f.fonts.Installed()[2].get()), 0);
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetCurSel(), -1);
+    EXPECT_EQ(f.Section().UnlistedFont(), nullptr);
+}
+
 // The projects' fonts are made anew when another project is shown, also when
 // both use the same faces: the This Project view lists the new records.
 TEST(SectionText, TheProjectViewListsTheProjectsFontsAfterTheyAreMadeAnew)

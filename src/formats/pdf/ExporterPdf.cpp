@@ -11,6 +11,7 @@
 #include "model/gradient/Gradient.h"
 #include "model/group/ObjectRoot.h"
 #include "model/image/ObjectImage.h"
+#include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
@@ -305,7 +306,7 @@ void CQN_VeskObjectExporterPdf::WriteImage(CQN_VeskObject& object, PdfWriterCont
                       " Do\nQ\n";
 }
 
-std::string CQN_VeskObjectExporterPdf::PathText(CQN_VeskObject& object) const
+std::string CQN_VeskObjectExporterPdf::PathText(CQN_VeskObject& object, Subpaths which) const
 {
     std::string text;
     const bool blackout =
@@ -315,6 +316,8 @@ std::string CQN_VeskObjectExporterPdf::PathText(CQN_VeskObject& object) const
     for (const auto& entry : object.GetEffectivePathList(EffectivePaths::All)->Paths()) {
         const CQN_VeskPath& p = *entry.get();
         if (blackout && p.containment == PathContainment::Inner)
+            continue;
+        if ((which == Subpaths::Closed && !p.closed) || (which == Subpaths::Open && p.closed))
             continue;
         const auto nodes = p.Nodes();
         size_t i = 0;
@@ -385,14 +388,24 @@ void CQN_VeskObjectExporterPdf::AppendClipSteps(CQN_VeskObject& object, std::vec
 
 void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterContext& writer)
 {
-    const std::string path = PathText(object);
-    if (path.empty())
-        return;
-    std::string& out = writer.content;
-    out += "q\n";
     CutStyle cut = CutStyle::Cut;
     (void)object.GetCutStyle(cut);
     const bool cutContour = options_->versaWorksCompatible && cut == CutStyle::PrintCutCut;
+    FillType fill = FillType::None;
+    (void)object.GetFillType(fill);
+    if (cutContour)
+        fill = FillType::None;
+    else if (object.GetRhinestoneSettings() != nullptr)
+        fill = FillType::Color;
+    // Open subpaths are stroked and never filled while the canvas leaves
+    // them unfilled: the print shows no area the user never saw.
+    const bool openApart = fill != FillType::None && DrawSettings().leaveOpenPathsUnfilled;
+    const std::string path = PathText(object, openApart ? Subpaths::Closed : Subpaths::All);
+    const std::string openPath = openApart ? PathText(object, Subpaths::Open) : std::string();
+    if (path.empty() && openPath.empty())
+        return;
+    std::string& out = writer.content;
+    out += "q\n";
     StrokeType strokeType = StrokeType::None;
     (void)object.GetStrokeType(strokeType);
     bool stroked = false;
@@ -427,12 +440,6 @@ void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterConte
         }
         out += "[" + lengths + "] 0 d\n";
     }
-    FillType fill = FillType::None;
-    (void)object.GetFillType(fill);
-    if (cutContour)
-        fill = FillType::None;
-    else if (object.GetRhinestoneSettings() != nullptr)
-        fill = FillType::Color;
     if (fill == FillType::Color) {
         CQN_Color c;
         (void)object.GetFillColor(c);
@@ -445,7 +452,9 @@ void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterConte
     const bool evenOdd = object.GetFillRule() != FillRule::NonZero;
     CQN_VeskGradient* gradient = nullptr;
     (void)object.GetGradient(gradient);
-    if (fill == FillType::Gradient && gradient != nullptr && shadings_.count(gradient) != 0) {
+    if (path.empty()) {
+        // Only open subpaths, stroked below.
+    } else if (fill == FillType::Gradient && gradient != nullptr && shadings_.count(gradient) != 0) {
         // The shading's unit axis onto the gradient's two points.
         const GradientPoints& g = gradient->AppliedPoints();
         const bool radial = gradient->GetType() == GradientType::Radial;
@@ -463,5 +472,7 @@ void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterConte
     } else {
         out += path + (fill == FillType::None ? "n\n" : evenOdd ? "f*\n" : "f\n");
     }
+    if (!openPath.empty())
+        out += openPath + (stroked ? "S\n" : "n\n");
     out += "Q\n";
 }

@@ -37,8 +37,10 @@ private:
     /// The outlines whose intersection is the object's clip area, one per
     /// clip step: a clip group inside it adds the step of its own outline.
     void AppendClipSteps(CQN_VeskObject& object, std::vector<std::string>& steps) const;
+    /// Which of an object's subpaths a path text holds.
+    enum class Subpaths { All, Closed, Open };
     /// The object's subpaths as content operators, in page points.
-    std::string PathText(CQN_VeskObject& object) const;
+    std::string PathText(CQN_VeskObject& object, Subpaths which = Subpaths::All) const;
     /// The shadings of the object and its descendants, children first.
     void RegisterPdfGradientShadings(CQN_VeskObject& object, PdfWriterContext& writer);
     /// One gradient as an axial or radial shading; answers its number.

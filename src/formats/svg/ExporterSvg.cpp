@@ -15,6 +15,7 @@
 #include "model/gradient/Gradient.h"
 #include "model/group/ObjectRoot.h"
 #include "model/image/ObjectImage.h"
+#include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectDash.h"
 #include "model/object/SvgExport.h"
@@ -405,8 +406,11 @@ void CQN_VeskObjectExporterSvg::WriteObject(CQN_VeskObject& object, CQN_SvgObj* 
         WriteCropped(object, parent, svg);
         return;
     }
-    if (auto path = PathElement(object, svg, insideClip))
+    std::unique_ptr<CQN_SvgObj> openPart;
+    if (auto path = PathElement(object, svg, insideClip, openPart))
         hand(std::move(path));
+    if (openPart)
+        hand(std::move(openPart));
 }
 
 const CQN_SvgGradient* CQN_VeskObjectExporterSvg::GradientElement(const CQN_VeskGradient& gradient,
@@ -532,8 +536,9 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::ImageElement(CQN_VeskObje
     return element;
 }
 
-std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObject& object, CQN_SvgDocument& svg,
-                                                                  bool insideClip)
+std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObject& object,
+                                                                   CQN_SvgDocument& svg, bool insideClip,
+                                                                   std::unique_ptr<CQN_SvgObj>& openPart)
 {
     // The outline as the canvas shows it: a lattice, line fill or shadow in
     // place of the object's own paths.
@@ -631,7 +636,39 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
         style->SetDashArray(values);
         flags |= kSvgDashArray;
     }
+    const CQN_VeskPathList& outline = pieces ? pieces->GetPathList() : list;
+    const bool blackout =
+        object.style == ObjectStyle::Blackout || object.style == ObjectStyle::ShadowBlackout;
+    // Open subpaths are stroked and never filled while the canvas leaves
+    // them unfilled: the file shows no area the user never saw. They are
+    // written as the object would be without a fill.
+    bool anyOpen = false, anyClosed = false;
+    if (!insideClip && fillType != FillType::None && DrawSettings().leaveOpenPathsUnfilled)
+        for (const auto& entry : outline.Paths())
+            if (!entry->IsEmpty() && !(blackout && entry->containment == PathContainment::Inner))
+                (entry->closed ? anyClosed : anyOpen) = true;
+    const auto withoutFill = [&](CQN_SvgStyle& unfilled, uint32_t fillFlags) {
+        fillFlags &= ~(kSvgFill | kSvgFillGradient | kSvgFillOpacity);
+        if (fillEmptyShapes_) {
+            unfilled.SetFillColor(0x00FFFFFF);
+            fillFlags |= kSvgFill;
+        }
+        unfilled.SetFlags(fillFlags);
+    };
+    const bool openApart = anyOpen && anyClosed;
+    std::unique_ptr<CQN_SvgPath> openOnes;
+    if (openApart) {
+        auto openStyle = std::make_unique<CQN_SvgStyle>(*style);
+        withoutFill(*openStyle, flags);
+        openStyle->SetNonZeroRule(false);
+        openOnes = std::make_unique<CQN_SvgPath>();
+        openOnes->SetStyle(std::move(openStyle));
+    }
     style->SetFlags(flags);
+    if (anyOpen && !anyClosed) {
+        withoutFill(*style, flags);
+        patternImage.reset();
+    }
     // Filled by the shape's own rule, as the canvas fills it; the outline
     // that clips a pattern's picture clips by that rule too. Clip paths act
     // by the even-odd rule.
@@ -648,8 +685,6 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
         strokeOver->SetStyle(std::move(strokeStyle));
     }
     path->SetStyle(std::move(style));
-    const CQN_VeskPathList& outline = pieces ? pieces->GetPathList() : list;
-    const bool blackout = object.style == ObjectStyle::Blackout || object.style == ObjectStyle::ShadowBlackout;
     // An outline with a point of "nan" or an infinity, also one that the
     // scale takes out of range, has no shape to write: the object gives
     // nothing, as one without paths does.
@@ -658,11 +693,14 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
             if (!std::isfinite(node.x * scale_) || !std::isfinite(node.y * scale_))
                 return nullptr;
     const double perInch = scale_ * UnitsPerInch;
-    const auto writeOutline = [&](CQN_SvgPath& into) {
+    // With open subpaths apart, the filled element holds the closed ones.
+    const auto writeOutline = [&](CQN_SvgPath& into, bool openOnly = false) {
         PathCommands commands(into);
         for (const auto& entry : outline.Paths()) {
             const CQN_VeskPath& p = *entry.get();
             if (blackout && p.containment == PathContainment::Inner)
+                continue;
+            if (openApart && p.closed == openOnly)
                 continue;
             object.ExportSvgPath(&p, commands, &perInch);
             if (commands.TakeBegun() && p.closed)
@@ -670,6 +708,10 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
         }
     };
     writeOutline(*path);
+    if (openApart) {
+        writeOutline(*openOnes, true);
+        openPart = std::move(openOnes);
+    }
     if (!patternImage)
         return path;
     // The outline clips in the page's space: a group of its own holds the

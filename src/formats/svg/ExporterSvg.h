@@ -67,8 +67,12 @@ private:
     /// by its rectangle; null when the picture lies wholly outside it.
     std::unique_ptr<svgwriter::CQN_SvgObj> ClipToTile(std::unique_ptr<svgwriter::CQN_SvgObj> image,
                                                       CQN_VeskObject& object);
-    std::unique_ptr<svgwriter::CQN_SvgObj> PathElement(CQN_VeskObject& object, svgwriter::CQN_SvgDocument& svg,
-                                                       bool insideClip = false);
+    /// The object's outline with its style. When the object has a fill and
+    /// both open and closed subpaths, the open ones go unfilled to `openPart`,
+    /// to be written after it.
+    std::unique_ptr<svgwriter::CQN_SvgObj> PathElement(CQN_VeskObject& object,
+                                                       svgwriter::CQN_SvgDocument& svg, bool insideClip,
+                                                       std::unique_ptr<svgwriter::CQN_SvgObj>& openPart);
     /// The pattern fill painted over the object's bounds as one picture,
     /// placed on them; null when the pattern's picture cannot be read.
     std::unique_ptr<svgwriter::CQN_SvgImage> PatternImage(const PatternFill& pattern, const CQN_VeskBounds& bounds);

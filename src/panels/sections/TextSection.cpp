@@ -216,10 +216,20 @@ void CQN_VeskPropertiesSectionUI4Text::SelectFont(const FontRecord* font, bool n
     const std::vector<const FontRecord*> fonts = FontsOf(view_);
     const int index = set != nullptr ? set->FindFontIndex(*font, ListOf(view_)) : -1;
     if (index < 0 || static_cast<std::size_t>(index) >= fonts.size()) {
-        // The text keeps its own font: name it rather than pass the list's
-        // first face off as the one the text is drawn in.
-        ShowTopEntry(font);
-        font_.SetCurSel(0);
+        if (view_ == View::All) {
+            // A font missing from the machine: name the text's own font
+            // rather than pass the list's first face off as the one the text
+            // is drawn in.
+            ShowTopEntry(font);
+            font_.SetCurSel(0);
+            return;
+        }
+        // The other views list their fonts only: the first of them stands in,
+        // and an empty list selects nothing.
+        DropTopEntry();
+        font_.SetCurSel(fonts.empty() ? -1 : 0);
+        if (notify && !fonts.empty())
+            Host().SelectFont(fonts.front(), 0, 2);
         return;
     }
     DropTopEntry();

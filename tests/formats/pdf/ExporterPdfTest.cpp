@@ -15,6 +15,7 @@
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/image/ObjectImage.h"
+#include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
 #include "model/rhinestone/ObjectRhinestone.h"
@@ -510,6 +511,58 @@ TEST_F(PdfExport, ADashedOutlineKeepsItsFillAndItsGaps)
     EXPECT_EQ(int(px.At(190, 175)[0]), 0) << "the fill is left out";
     EXPECT_LT(int(px.At(46, 99)[0]), 64) << "the dash is not drawn";
     EXPECT_GT(int(px.At(58, 99)[1]), 191) << "the gap is stroked";
+}
+
+// A filled object's open subpaths print stroked, never filled, as the canvas
+// draws them while "Never fill open paths" is on: the open triangle (1, 1),
+// (3, 1), (3, 3) inches leaves its centroid paper beside the closed square of
+// the same object, which keeps its fill; with the setting off the canvas
+// fills open paths and so does the print (pdftoppm draws the file).
+TEST_F(PdfExport, OpenSubpathsAreFilledOnlyWhereTheCanvasFillsThem)
+{
+    struct KeepSetting
+    {
+        bool saved = DrawSettings().leaveOpenPathsUnfilled;
+        ~KeepSetting() { DrawSettings().leaveOpenPathsUnfilled = saved; }
+    } keep;
+    struct Case
+    {
+        const char* name;
+        bool withSquare;
+        bool neverFillOpen;
+        bool centroidFilled;
+    };
+    for (const Case& c : {Case{"open", false, true, false}, Case{"open-and-closed", true, true, false},
+                          Case{"open-filled", false, false, true}}) {
+        DrawSettings().leaveOpenPathsUnfilled = c.neverFillOpen;
+        auto shape = std::make_unique<CQN_VeskObjectShape>();
+        shape->path_list.MoveTo(96, 96);
+        shape->path_list.LineTo(288, 96);
+        shape->path_list.LineTo(288, 288);
+        (void)shape->path_list.EndPath();
+        if (c.withSquare)
+            (void)shape->path_list.AddRect(4 * 96, 96, 5 * 96, 2 * 96);
+        shape->UpdateVisualBounds();
+        shape->SetFillType(FillType::Color);
+        shape->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+        shape->SetStrokeType(StrokeType::Color);
+        shape->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
+        ASSERT_TRUE(shape->SetStrokeWidth(4));
+        CQN_VeskObject* added = shape.get();
+        ASSERT_TRUE(page->AddObject(std::move(shape)));
+        Pixels px;
+        ASSERT_TRUE(Render(Export(std::string(c.name) + ".pdf"), 96, px)) << c.name;
+        // At 96 pixels to the inch a pixel is a unit of the file.
+        const uint8_t* centroid = px.At(224, 160);
+        EXPECT_EQ(centroid[1] < 128, c.centroidFilled) << c.name << ": the triangle's centroid";
+        EXPECT_LT(int(px.At(192, 96)[0]), 64) << c.name << ": the stroke along the first segment";
+        if (c.withSquare) {
+            const uint8_t* inside = px.At(432, 144);
+            EXPECT_EQ(std::vector<int>(inside, inside + 3), (std::vector<int>{255, 0, 0}))
+                << c.name << ": inside the closed square";
+        }
+        (void)added->RemoveFromParent();
+    }
 }
 
 // A lattice and a rhinestone layout are printed as the canvas shows them, in

@@ -14,6 +14,7 @@
 #include "imaging/codecs/Png.h"
 #include "model/group/ObjectGroup.h"
 #include "model/image/ObjectImage.h"
+#include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
@@ -594,4 +595,57 @@ TEST_F(SvgExport, APatternFilledShapeKeepsItsStroke)
     ASSERT_TRUE(ink);
     EXPECT_TRUE(ink->At(93, 192)) << "the stroke just left of the left edge\n" << text;
     EXPECT_TRUE(ink->At(192, 93)) << "the stroke just above the top edge";
+}
+
+// A filled object's open subpaths are stroked, never filled, as the canvas
+// draws them while "Never fill open paths" is on: the open triangle (1, 1),
+// (3, 1), (3, 3) inches leaves its centroid bare beside the closed square of
+// the same object, which keeps its fill; with the setting off the canvas
+// fills open paths and so does the file (rsvg-convert draws it).
+TEST_F(SvgExport, OpenSubpathsAreFilledOnlyWhereTheCanvasFillsThem)
+{
+    if (!outside::HaveRsvgConvert())
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    struct KeepSetting
+    {
+        bool saved = DrawSettings().leaveOpenPathsUnfilled;
+        ~KeepSetting() { DrawSettings().leaveOpenPathsUnfilled = saved; }
+    } keep;
+    options.dpi = 96; // one pixel per internal unit
+    struct Case
+    {
+        const char* name;
+        bool withSquare;
+        bool neverFillOpen;
+        bool centroidFilled;
+    };
+    for (const Case& c : {Case{"open", false, true, false}, Case{"open-and-closed", true, true, false},
+                          Case{"open-filled", false, false, true}}) {
+        DrawSettings().leaveOpenPathsUnfilled = c.neverFillOpen;
+        auto shape = std::make_unique<CQN_VeskObjectShape>();
+        shape->path_list.MoveTo(96, 96);
+        shape->path_list.LineTo(288, 96);
+        shape->path_list.LineTo(288, 288);
+        (void)shape->path_list.EndPath();
+        if (c.withSquare)
+            (void)shape->path_list.AddRect(4 * 96, 96, 5 * 96, 2 * 96);
+        shape->UpdateVisualBounds();
+        shape->SetFillType(FillType::Color);
+        shape->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+        shape->SetStrokeType(StrokeType::Color);
+        shape->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
+        ASSERT_TRUE(shape->SetStrokeWidth(4));
+        CQN_VeskObject* added = shape.get();
+        ASSERT_TRUE(page->AddObject(std::move(shape)));
+        const std::string text = Export(std::string(c.name) + ".svg");
+        const auto ink =
+            outside::Draw((folder / (std::string(c.name) + ".svg")).string(), std::string(c.name) + ".png");
+        ASSERT_TRUE(ink) << c.name;
+        EXPECT_EQ(ink->At(224, 160), c.centroidFilled) << c.name << ": the triangle's centroid\n" << text;
+        EXPECT_EQ(ink->rgb[96 * ink->width + 192], 0u) << c.name << ": the stroke along the first segment";
+        if (c.withSquare) {
+            EXPECT_EQ(ink->rgb[144 * ink->width + 432], 0xFF0000u) << c.name << ": inside the closed square";
+        }
+        (void)added->RemoveFromParent();
+    }
 }
