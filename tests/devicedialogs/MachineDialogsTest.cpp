@@ -475,6 +475,56 @@ TEST_F(MachineDialogs, TheSilhouettePrintAndCutPanelShowsBladeDepthPassesAndOver
     EXPECT_EQ(result, kIdCancel);
 }
 
+// Dialog 556 carries the panel's preset buttons (1370, 1138), the blade
+// preset buttons (1372, 1139), the other-lines list (1362) and "Prompt for
+// pen color change" (2221). With the holder group (A 0x10, the CAMEO 4) the
+// holder and the other-lines list are shown but fixed, the list holding the
+// three choices of a cut line; the pen prompt belongs to pen lines only, and
+// the blade preset buttons to models that keep the user's own presets. A
+// model without the group (the plain test brand) shows only the preset buttons.
+TEST_F(MachineDialogs, TheSilhouettePrintAndCutPanelHasThePresetButtonsAndTheHoldersFixedLineChoice)
+{
+    using M = MaterialItem;
+    using S = CQN_VeskSilhouettePrint2CutSpDialog;
+    const auto id = [](M item) { return static_cast<int>(item); };
+    RegisterMarkSets();
+    CQN_VeskCutterList catalogue{kCatalogueList};
+    catalogue.PopulateCatalogue(0);
+    CQN_VeskCutter* cameo = ChooseCatalogueModel(catalogue, "Silhouette CAMEO 4", "CAMEO 4");
+    ASSERT_NE(cameo, nullptr);
+    (void)cameo->LoadPresets(std::string(), false); // the built-in presets, as the cut loads them
+    SimulatedGpgl gpgl;
+    AnswerAsGpgl(machine, gpgl);
+    for (const auto& [model, holder] : {std::pair<CQN_VeskCutter*, bool>{cameo, true}, {&brand, false}}) {
+        CQN_VeskDeviceSilhouette driver(*FindSilhouetteRow(DriverKind::SilhouetteCameo4), *model, clock,
+                                        machine);
+        CQN_VeskDeviceDialogRequest request = Request("CQN_VeskSilhouettePrint2CutSpDialog", driver);
+        request.brand = model;
+        const std::string where = holder ? "CAMEO 4" : "test brand";
+        const int result = run.Run<S>(request, S::kTemplate, [&](S&, CQN_DialogDriver& d) {
+            EXPECT_TRUE(d.IsShown(id(M::AddPreset))) << where;
+            EXPECT_TRUE(d.IsEnabled(id(M::AddPreset))) << where;
+            // With the material section (A 0x40) Delete is for the user's own
+            // presets: the CAMEO 4 starts on a built-in one.
+            EXPECT_EQ(d.IsShown(id(M::DeletePreset)), !holder) << where;
+            for (const M fixed : {M::HolderList, M::LineActionList}) {
+                EXPECT_EQ(d.IsShown(id(fixed)), holder) << where << " " << id(fixed);
+                EXPECT_FALSE(holder && d.IsEnabled(id(fixed))) << where << " " << id(fixed);
+            }
+            // Neither model keeps blade presets of the user's own.
+            EXPECT_FALSE(d.IsShown(id(M::AddBladePreset))) << where;
+            EXPECT_FALSE(d.IsShown(id(M::DeleteBladePreset))) << where;
+            EXPECT_FALSE(d.IsShown(id(M::PromptPenColor))) << where;
+            if (holder) {
+                EXPECT_EQ(d.Text(id(M::LineActionList)).ToUtf8(), "Cut cut lines");
+            }
+            EXPECT_EQ(d.CheckLayout(), std::vector<std::string>{}) << where;
+            d.Click(kIdCancel);
+        });
+        EXPECT_EQ(result, kIdCancel) << where;
+    }
+}
+
 TEST_F(MachineDialogs, CancellingTheSilhouetteMarkDialogParksACameo4)
 {
     // Cancel parks the head: a move to 0,0 and the CAMEO 4 trailer.

@@ -292,6 +292,7 @@ void CQN_VeskCutSettingsMaterialControls4::AttachPrintCutGroups()
         host_.Bind(holderLabel_, Item(MaterialItem::HolderLabel));
         holderLabel_.Show(true);
         holderList_.Show(true);
+        lineActionList_.Show(true);
         for (CQN_Control* fixed :
              std::initializer_list<CQN_Control*>{&holderList_, &lineActionList_, &promptPenColor_})
             fixed->Enable(false);

@@ -102,8 +102,18 @@ Layout OptionalMaterialRows(bool bladeDepth)
                     Measure(Id(edit)).Chars(8).Name(editName).Hidden(),
                     DropDown(Id(codes)).Chars(14).Name(codesName).Hidden()});
     };
+    // The holder's blade, its preset buttons and the choice for the lines of
+    // the other kind show when the model has the holder group.
+    const Layout holder = Column({
+        Row({Label(Id(MaterialItem::HolderLabel), "Holder:").Hidden(), Stretch(),
+             DropDown(Id(MaterialItem::HolderList)).Chars(20).Name("Holder").Hidden(),
+             Button(Id(MaterialItem::AddBladePreset), "Add").Tip("Add a blade preset").Hidden(),
+             Button(Id(MaterialItem::DeleteBladePreset), "Delete").Tip("Delete the blade preset").Hidden()}),
+        Row({Stretch(), DropDown(Id(MaterialItem::LineActionList)).Chars(18).Name("Other lines").Hidden(),
+             CheckBox(Id(MaterialItem::PromptPenColor), "Prompt for pen color change").Hidden()}),
+    });
     Layout rows = Column({
-        list(MaterialItem::HolderLabel, "Holder:", MaterialItem::HolderList, "Holder", 20),
+        holder,
         list(MaterialItem::MultiCutLabel, "Multi-Cut:", MaterialItem::MultiCutList, "Multi-Cut"),
         list(MaterialItem::QualityLabel, "Quality:", MaterialItem::QualityList, "Quality"),
         length(MaterialItem::BladeOffsetLabel, "Blade Offset:", MaterialItem::BladeOffsetEdit, "Blade offset",

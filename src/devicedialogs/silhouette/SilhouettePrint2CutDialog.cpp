@@ -42,7 +42,15 @@ Layout CQN_VeskSilhouettePrint2CutSpDialog::Template()
                   Column({
                       Row({
                           Form({
-                              {"Preset:", DropDown(Id(MaterialItem::PresetList)).Chars(20)},
+                              // The preset buttons go under the list: beside it
+                              // they would widen the dialog past a small screen.
+                              {"Preset:",
+                               Column({DropDown(Id(MaterialItem::PresetList)).Chars(20).Name("Preset"),
+                                       Row({Button(Id(MaterialItem::AddPreset), "Add")
+                                                .Tip("Add a material preset"),
+                                            Button(Id(MaterialItem::DeletePreset), "Delete")
+                                                .Tip("Delete the material preset"),
+                                            Stretch()})})},
                               {"Cut Line Type:", DropDown(Id(MaterialItem::LineTypeList)).Chars(20)},
                           }),
                           SpeedForceRows(),
