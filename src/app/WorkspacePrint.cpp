@@ -411,6 +411,7 @@ bool CQN_VeskWorkspaceUI::PrintDocument(const CQN_VeskPrintRecord* record, unsig
         InitImageRenderOptions(state.options);
         CQN_VeskImageRenderOptions& o = state.options;
         o.registrationMarks = (flags & PrintRegMarks) != 0;
+        o.markOrientationTicks = (flags & PrintMarkGuideLines) != 0;
         o.selectionOnly = (flags & PrintSelectionOnly) != 0;
         o.render = true;
         o.dpiX = sheet->DpiX();

@@ -32,9 +32,10 @@ class CQN_VeskDocument;
 enum PrintFlag : unsigned {
     PrintOutlinesOnly = 0x1,
     PrintFilled = 0x2,
-    PrintRegMarks = 0x8,      ///< chosen, and the current cutter has a mark set
+    PrintRegMarks = 0x8, ///< chosen, and the current cutter has a mark set
     PrintSelectionOnly = 0x10,
-    PrintRasterOption = 0x20, ///< handed to the picture rendering; nothing here sets it
+    /// A picture print adds the marks' two guide lines; File > Print never sets it.
+    PrintMarkGuideLines = 0x20,
     PrintAsRaster = 0x400,
 };
 

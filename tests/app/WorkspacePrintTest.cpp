@@ -48,8 +48,9 @@ protected:
         DeleteAllCutterLists();
     }
 
-    /// The print dialog answered with OK, after choosing the queue at that row.
-    void PrintTo(int row, std::initializer_list<int> ticks = {}, bool wait = true)
+    /// The print dialog answered with OK, after choosing the queue at that row;
+    /// File > Print, or the print with those flags when there are any.
+    void PrintTo(int row, std::initializer_list<int> ticks = {}, bool wait = true, unsigned flags = 0)
     {
         std::vector<int> toTick(ticks);
         scripts[CQN_VeskPrintOptionsDialog::kTemplate].push_back([row, toTick](CQN_Dialog&, CQN_DialogDriver& d) {
@@ -58,7 +59,10 @@ protected:
                 d.Click(id);
             d.Click(kIdOk);
         });
-        Run(Command::Print);
+        if (flags == 0)
+            Run(Command::Print);
+        else
+            (void)window->PrintWithDialog(&Document(), flags);
         if (wait)
             window->WaitForPrint();
     }
@@ -70,8 +74,9 @@ protected:
         return square;
     }
 
-    /// Whether the sheet is dark at the point (inches), from the last page.
-    bool DarkAt(double x, double y)
+    /// Whether the sheet is dark at the point (inches), from the last page
+    /// seen at that resolution, or within `reach` pixels of it.
+    bool DarkAt(double x, double y, int dpi = 72, int reach = 0)
     {
         const auto pages = spool.Submissions();
         if (pages.empty())
@@ -79,7 +84,9 @@ protected:
         const std::filesystem::path dir = std::filesystem::temp_directory_path();
         const std::string pdf = (dir / "printed.pdf").string(), out = (dir / "printed").string();
         std::ofstream(pdf, std::ios::binary) << pages.back().pdf;
-        if (std::system(("pdftoppm -gray -r 72 -singlefile " + pdf + " " + out).c_str()) != 0)
+        const std::string command =
+            "pdftoppm -gray -r " + std::to_string(dpi) + " -singlefile " + pdf + " " + out;
+        if (std::system(command.c_str()) != 0)
             return false;
         std::ifstream file(out + ".pgm", std::ios::binary);
         std::string magic;
@@ -88,8 +95,12 @@ protected:
         file.get();
         std::string pixels(static_cast<std::size_t>(width * height), '\0');
         file.read(pixels.data(), static_cast<std::streamsize>(pixels.size()));
-        const int px = static_cast<int>(x * 72), py = static_cast<int>(y * 72);
-        return static_cast<unsigned char>(pixels[static_cast<std::size_t>(py * width + px)]) < 100;
+        const int px = static_cast<int>(x * dpi), py = static_cast<int>(y * dpi);
+        for (int row = std::max(0, py - reach); row <= std::min(height - 1, py + reach); ++row)
+            for (int column = std::max(0, px - reach); column <= std::min(width - 1, px + reach); ++column)
+                if (static_cast<unsigned char>(pixels[static_cast<std::size_t>(row * width + column)]) < 100)
+                    return true;
+        return false;
     }
 
     /// A picture in the page's PDF: what a page printed as a raster holds.
@@ -183,6 +194,28 @@ TEST_F(WorkspacePrintTest, APicturePrintTellsTheCutterWhetherOnlyTheSelectionIsP
             PrintTo(1);
         ASSERT_TRUE(LastPageIsPicture());
         EXPECT_EQ(model->cut_sel, selectionOnly);
+    }
+}
+
+// A picture print asked for the marks' guide lines draws them: on a portrait
+// mat a line 1 inch long, 2 inches below the mark area, ending under its
+// right edge (the other lies above the sheet here). File > Print leaves them out.
+TEST_F(WorkspacePrintTest, APicturePrintAskedForTheGuideLinesDrawsThemBelowTheMarks)
+{
+    CQN_VeskRegMarksBase* marks = UseCutterWithMarks();
+    ASSERT_NE(marks, nullptr);
+    Document().orientation = MatOrientation::Vertical;
+    AddFilled(2, 2, 2);
+    for (const bool guides : {false, true}) {
+        PrintTo(1, {}, true, guides ? PrintMarkGuideLines : 0u);
+        ASSERT_TRUE(LastPageIsPicture());
+        const MarkRect area = marks->GetMarkArea();
+        ASSERT_GT(area.bottom, area.top);
+        const double y = area.bottom + 2;
+        for (const double x : {area.right - 0.9, area.right - 0.5, area.right - 0.1})
+            EXPECT_EQ(DarkAt(x, y, 150, 1), guides) << x << ", " << y;
+        EXPECT_FALSE(DarkAt(area.right + 0.2, y, 150, 1)); // it ends at the area's edge
+        EXPECT_FALSE(DarkAt(area.right - 0.5, y + 0.2, 150, 1));
     }
 }
 
