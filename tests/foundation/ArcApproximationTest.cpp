@@ -6,6 +6,27 @@
 #include <cmath>
 #include <numbers>
 
+namespace {
+
+/// How far p lies from the nearest line or arc of the records.
+double DistanceToRecords(const CQN_Point& p, const std::vector<ArcSegmentRecord>& records)
+{
+    double nearest = 1e9;
+    for (const ArcSegmentRecord& r : records) {
+        CQN_Point foot;
+        if (r.type == ArcSegmentType::Arc) {
+            nearest = std::min(nearest, DistanceToArc(p, r, foot));
+        } else {
+            const CQN_Point d = r.end - r.start, w = p - r.start;
+            const double t = std::clamp(CQN_Point::Dot(w, d) / CQN_Point::Dot(d, d), 0.0, 1.0);
+            nearest = std::min(nearest, std::hypot(w.x - t * d.x, w.y - t * d.y));
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
 TEST(ArcApproximation, QuarterCircleGivesTwoArcsMeetingOnTheDiagonal)
 {
     std::vector<ArcSegmentRecord> records;
@@ -96,17 +117,27 @@ TEST(ArcApproximation, ACurveTurnedAQuarterAtATimeStaysCurved)
         ASSERT_TRUE(ApproximateCurveWithArcs(records, c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x,
                                              c[3].y));
         EXPECT_GT(records.size(), 1u) << quarter;
-        double nearest = 1e9;
-        for (const ArcSegmentRecord& r : records) {
-            CQN_Point foot;
-            if (r.type == ArcSegmentType::Arc) {
-                nearest = std::min(nearest, DistanceToArc(turn(on), r, foot));
-            } else {
-                const CQN_Point d = r.end - r.start, w = turn(on) - r.start;
-                const double t = std::clamp(CQN_Point::Dot(w, d) / CQN_Point::Dot(d, d), 0.0, 1.0);
-                nearest = std::min(nearest, std::hypot(w.x - t * d.x, w.y - t * d.y));
-            }
-        }
-        EXPECT_LT(nearest, 1.5) << quarter;
+        EXPECT_LT(DistanceToRecords(turn(on), records), 1.5) << quarter;
     }
+}
+
+// The first half of this curve ends where its second arc would have a radius
+// below the limit. The piece is far from straight, so it is split again, not
+// cut along its chord, which passes 11.75 from the curve at t = 0.302. The
+// points are the cubic's formula worked by hand.
+TEST(ArcApproximation, ARefusedArcSplitsAPieceFarFromItsChord)
+{
+    std::vector<ArcSegmentRecord> records;
+    ASSERT_TRUE(ApproximateCurveWithArcs(records, -12.982, -32.710, 38.377, 84.910, 16.137, -82.923, -82.558,
+                                         32.305));
+    for (const auto& [t, on] :
+         std::initializer_list<std::pair<double, CQN_Point>>{{0.1, {0.2149, -5.4191}},
+                                                             {0.2, {8.9787, 8.1558}},
+                                                             {0.25, {11.6928, 10.8656}},
+                                                             {0.302, {13.3330, 11.4093}},
+                                                             {0.4, {13.1385, 7.8015}},
+                                                             {0.75, {-22.8274, -9.9251}}})
+        EXPECT_LT(DistanceToRecords(on, records), 1.5) << t;
+    EXPECT_EQ(records.front().start, CQN_Point(-12.982, -32.710));
+    EXPECT_EQ(records.back().end, CQN_Point(-82.558, 32.305));
 }

@@ -1,5 +1,6 @@
 #include "foundation/geometry/ArcApproximation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -54,6 +55,22 @@ CQN_Point CurvePoint(const CurveNode& a, const CurveNode& b, double t)
     const CQN_Point q0 = p0 + (p1 - p0) * t, q1 = p1 + (p2 - p1) * t, q2 = p2 + (p3 - p2) * t;
     const CQN_Point r0 = q0 + (q1 - q0) * t, r1 = q1 + (q2 - q1) * t;
     return r0 + (r1 - r0) * t;
+}
+
+/// The largest distance of the curve from its chord, at the finest sampling
+/// the biarc deviation uses.
+double ChordDeviation(const CurveNode& first, const CurveNode& second)
+{
+    constexpr int kSamples = 80;
+    const CQN_Point a = first.anchor, d = second.anchor - a;
+    const double dd = CQN_Point::Dot(d, d);
+    double maximum = 0;
+    for (int j = 1; j < kSamples; ++j) {
+        const CQN_Point w = CurvePoint(first, second, static_cast<double>(j) / kSamples) - a;
+        const double t = dd > 0 ? std::clamp(CQN_Point::Dot(w, d) / dd, 0.0, 1.0) : 0.0;
+        maximum = std::max(maximum, Length(w - d * t));
+    }
+    return maximum;
 }
 
 } // namespace
@@ -258,8 +275,13 @@ bool FitBiarc(std::vector<ArcSegmentRecord>& records, const CurveNode& first, co
     arc2.start = pm, arc2.end = p3;
     if (!ArcThroughTangentPoint(p0, q1, pm, arc1.centre, arc1.sweep, settings) ||
         !ArcThroughTangentPoint(pm, q2, p3, arc2.centre, arc2.sweep, settings) ||
-        Length(arc1.centre - p0) < at || Length(arc2.centre - pm) < at)
+        Length(arc1.centre - p0) < at || Length(arc2.centre - pm) < at) {
+        // A refused arc makes the piece a line only where a line follows it;
+        // a piece far from its chord is split, and its halves fit again.
+        if (depth < settings.depthLimit && ChordDeviation(first, second) > settings.maximumDeviation)
+            return SubdivideForArcs(records, first, second, depth, settings);
         return line();
+    }
 
     if (BiarcDeviation(first, second, arc1, arc2, 0.01, settings) > settings.maximumDeviation &&
         depth < settings.depthLimit)
