@@ -135,6 +135,12 @@ bool CQN_VeskVskfV2::ReadLayerFolder(CQN_VeskObject& parent, const vskf::Element
             container->SetVisible(record.visible);
             container->expanded = record.expanded;
             ReadLayers(*container, child, false);
+            // A hidden or locked folder hides or locks all it holds, as it
+            // does when the user hides or locks it.
+            if (!record.visible)
+                container->SetVisible(false);
+            if (record.locked)
+                container->SetLocked(true);
             if (container->GetKind() == ObjectKind::GroupPath)
                 groupPaths.emplace_back(container.get(), startLength);
             PlaceLayerObject(parent, std::move(container));

@@ -477,6 +477,58 @@ TEST(LegacyFiles, EarlyFoldersGatherTheirMembersAndListsGoOnPastWhatTheySkip)
     EXPECT_EQ(inner.GetChild(0)->GetId(), 15);
 }
 
+// A hidden or locked folder hides or locks everything it holds, down to
+// the layers of a folder inside it, whatever their own layers say; below a
+// shown, open folder the layers keep their own flags.
+TEST(LegacyFiles, AHiddenOrLockedFolderHidesOrLocksAllItHolds)
+{
+    auto layer = [](int id, const std::string& flags) {
+        return "<layer name=\"l\" " + flags + "><objects><shape id=\"" + std::to_string(id) +
+               "\"><outlines><path i=\"1\" t=\"u\"><pt x=\"0\" y=\"0\" t=\"l\" /><pt x=\"10\" y=\"10\" "
+               "t=\"l\" /></path></outlines></shape></objects></layer>";
+    };
+    auto folder = [](const std::string& flags, const std::string& layers) {
+        return "<layer_folder name=\"F\" " + flags + "><objects /><layers>" + layers +
+               "</layers></layer_folder>";
+    };
+    const std::string shown = "visible=\"true\" locked=\"false\"";
+    for (const char* major : {"2", "3"}) {
+        const fs::path path = Scratch(std::string("folder-flags.vskf") + major);
+        WriteText(path,
+                  Frame("<vesk2_data><pages><page id=\"1\"><layers>" +
+                            folder("visible=\"false\"", layer(11, shown) + folder(shown, layer(12, shown))) +
+                            folder("locked=\"true\"", layer(13, shown)) +
+                            folder(shown, layer(14, "visible=\"false\"") + layer(15, "locked=\"true\"")) +
+                            "</layers></page></pages></vesk2_data>",
+                        major));
+        CQN_VeskDocument document;
+        ASSERT_TRUE(Open(path, document)) << major;
+        const CQN_VeskPage& page = *document.GetPage(0);
+        const CQN_VeskObject& root = *page.GetRoot();
+        struct Expected
+        {
+            int id;
+            bool visible, locked;
+        };
+        for (const auto& [id, visible, locked] : std::initializer_list<Expected>{{11, false, false},
+                                                                                 {12, false, false},
+                                                                                 {13, true, true},
+                                                                                 {14, false, false},
+                                                                                 {15, true, true}}) {
+            const CQN_VeskObject* shape = page.FindObjectById(id);
+            ASSERT_NE(shape, nullptr) << major << ": " << id;
+            EXPECT_EQ(shape->IsVisible(), visible) << major << ": " << id;
+            EXPECT_EQ(shape->IsLocked(), locked) << major << ": " << id;
+        }
+        ASSERT_EQ(root.GetChildCount(), 3u) << major;
+        EXPECT_FALSE(root.GetChild(0)->GetChild(1)->IsVisible())
+            << major << ": the folder in the hidden folder";
+        EXPECT_TRUE(root.GetChild(1)->IsLocked()) << major;
+        EXPECT_TRUE(root.GetChild(2)->IsVisible()) << major;
+        EXPECT_FALSE(root.GetChild(2)->IsLocked()) << major;
+    }
+}
+
 TEST(LegacyFiles, GroupsOfAPageGatherTheirMembersById)
 {
     const fs::path path = Scratch("groups.vskf2");
