@@ -3,6 +3,7 @@
 /// per inch on a simulated machine, with the generic mark set and the cut
 /// flow's alignment record. The fixture owns everything; the dialogs and
 /// step machines under test borrow it.
+#include "DialogRun.h"
 #include "cutui/dialogs/DeviceDialogs.h"
 #include "drivers/SimulatedMachineTest.h"
 #include "drivers/hpgl/HpglDialect.h"
@@ -26,6 +27,20 @@ protected:
         marks.SetExpectedCorners(kExpected);
         driver = std::make_unique<CQN_VeskDeviceHpglDialect>(*FindHpglDialect(DriverKind::PlotterGeneric), brand,
                                                              clock, machine);
+    }
+
+    /// A request for the dialog of that class on the run's host and document,
+    /// driving the device with the brand and the flow's record.
+    CQN_VeskDeviceDialogRequest Request(const std::string& className, DialogRun& run, CQN_VeskDevice& device)
+    {
+        CQN_VeskDeviceDialogRequest request;
+        request.choice.className = className;
+        request.host = &run.host;
+        request.document = &run.document;
+        request.driver = &device;
+        request.brand = &brand;
+        request.scratch = &record;
+        return request;
     }
 
     /// The last pen-up move the machine received, as "x,y"; empty for none.

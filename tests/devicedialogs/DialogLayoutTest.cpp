@@ -40,13 +40,8 @@ TEST_F(DialogLayouts, EveryDialogClassLaysOutCleanlyUnderItsCaption)
              {"CQN_VeskHpglFirmwareUpdateDialog", 949, nullptr},
              {"CQN_VeskKnkForcePrint2CutDialog", 928, "Print and Cut", &knkForce},
          }) {
-        CQN_VeskDeviceDialogRequest request;
-        request.choice.className = className;
-        request.host = &run.host;
-        request.document = &run.document;
-        request.driver = device != nullptr ? device : driver.get();
-        request.brand = &brand;
-        request.scratch = &record;
+        const CQN_VeskDeviceDialogRequest request =
+            Request(className, run, device != nullptr ? *device : *driver);
         const std::string name = className;
         (void)run.Run<CQN_Dialog>(request, templateNumber, [&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
             EXPECT_EQ(d.CheckLayout(), std::vector<std::string>{}) << name;

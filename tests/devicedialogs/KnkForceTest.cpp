@@ -54,21 +54,6 @@ TEST(KnkForceCamera, WithoutAPictureNothingIsCorrected)
 class KnkForceSteps : public DeviceDialogTest
 {
 protected:
-    /// A request for the dialog of that class on the run's host and document,
-    /// driving the machine with the brand and the flow's record.
-    template <class Driver>
-    CQN_VeskDeviceDialogRequest Request(const std::string& className, DialogRun& run, Driver& knk)
-    {
-        CQN_VeskDeviceDialogRequest request;
-        request.choice.className = className;
-        request.host = &run.host;
-        request.document = &run.document;
-        request.driver = &knk;
-        request.brand = &brand;
-        request.scratch = &record;
-        return request;
-    }
-
     /// The pages one run visits, confirming each where the head stands.
     std::vector<int> Walk(MarkLayout layout, bool absolute)
     {

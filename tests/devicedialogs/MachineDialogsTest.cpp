@@ -67,17 +67,6 @@ class MachineDialogs : public DeviceDialogTest
 protected:
     MachineDialogs() : recording(*FindHpglDialect(DriverKind::PlotterGeneric), brand, clock, machine) {}
 
-    CQN_VeskDeviceDialogRequest Request(const char* className, CQN_VeskDevice& device)
-    {
-        CQN_VeskDeviceDialogRequest request;
-        request.choice.className = className;
-        request.host = &run.host;
-        request.document = &run.document;
-        request.driver = &device;
-        request.brand = &brand;
-        request.scratch = &record;
-        return request;
-    }
     /// Answers the next modal window that opens with the button.
     static void AnswerNextWindow(int button)
     {
@@ -87,8 +76,21 @@ protected:
         });
     }
 
+    /// A model of the shipped catalogue, with the mark sets the print-and-cut
+    /// dialogs list registered; null when the catalogue has no such model.
+    CQN_VeskCutter* CatalogueModel(const char* brandName, const char* modelName)
+    {
+        RegisterMarkSets();
+        if (!catalogue) {
+            catalogue = std::make_unique<CQN_VeskCutterList>(kCatalogueList);
+            catalogue->PopulateCatalogue(0);
+        }
+        return ChooseCatalogueModel(*catalogue, brandName, modelName);
+    }
+
     DialogRun run;
     RecordingDriver recording;
+    std::unique_ptr<CQN_VeskCutterList> catalogue;
 };
 
 using Origin = CQN_VeskHpglSetOriginDialog;
@@ -107,7 +109,7 @@ TEST_F(MachineDialogs, SetOriginEndsTheJobByTypeAfterTheLaserPointersOffset)
     for (const auto& [type, flags] : std::initializer_list<Case>{{60, 0}, {62, 0}, {50, 512}}) {
         brand.SetBrandNumber(type);
         recording.endFlags.clear();
-        const int result = run.Run<Origin>(Request("CQN_VeskHpglSetOriginDialog", recording),
+        const int result = run.Run<Origin>(Request("CQN_VeskHpglSetOriginDialog", run, recording),
                                            Origin::kTemplate, [this](Origin&, CQN_DialogDriver& d) {
                                                recording.MoveHeadTo(1016, 2032);
                                                d.Click(kIdOk);
@@ -131,7 +133,7 @@ TEST_F(MachineDialogs, SetOriginReadsThePositionInTheDocumentsUnit)
                                                                 {DocumentUnit::Millimetre, "25.40 mm"},
                                                                 {DocumentUnit::Centimetre, "2.54 cm"}}) {
         run.document.units = unit;
-        (void)run.Run<Origin>(Request("CQN_VeskHpglSetOriginDialog", recording), Origin::kTemplate,
+        (void)run.Run<Origin>(Request("CQN_VeskHpglSetOriginDialog", run, recording), Origin::kTemplate,
                               [text](Origin& dialog, CQN_DialogDriver& d) {
                                   dialog.OnJogPosition(1016, 2032, kJogRight);
                                   EXPECT_EQ(d.Text(Origin::ReadoutX).ToUtf8(), text);
@@ -143,8 +145,8 @@ TEST_F(MachineDialogs, SetOriginReadsThePositionInTheDocumentsUnit)
 TEST_F(MachineDialogs, WithoutAMachineReturnDoesNotSetTheOrigin)
 {
     machine.present = false;
-    const int result = run.Run<Origin>(Request("CQN_VeskHpglSetOriginDialog", recording), Origin::kTemplate,
-                                       [this](Origin& dialog, CQN_DialogDriver& d) {
+    const int result = run.Run<Origin>(Request("CQN_VeskHpglSetOriginDialog", run, recording),
+                                       Origin::kTemplate, [this](Origin& dialog, CQN_DialogDriver& d) {
                                            EXPECT_EQ(run.host.notFound, 1);
                                            EXPECT_FALSE(d.IsEnabled(kIdOk));
                                            dialog.OnKeyDown({kKeyReturn, 0, false});
@@ -160,7 +162,7 @@ TEST_F(MachineDialogs, ReplaceToolLiftsTheModelsHolderThenLowersTheNewTool)
 {
     brand.model->current_tool_holder = 1;
     const int result =
-        run.Run<Tool>(Request("CQN_VeskHpglReplaceToolDialog", recording), Tool::kTemplate,
+        run.Run<Tool>(Request("CQN_VeskHpglReplaceToolDialog", run, recording), Tool::kTemplate,
                       [this](Tool& dialog, CQN_DialogDriver& d) {
                           EXPECT_EQ(recording.calls, (std::vector<std::string>{"holder 1", "up 2000,0"}));
                           EXPECT_EQ(d.Text(kIdOk).ToUtf8(), "Next");
@@ -180,7 +182,7 @@ TEST_F(MachineDialogs, AFailedFirmwareUpdateKeepsTheFileAndRestoresTheLine)
     using F = CQN_VeskHpglFirmwareUpdateDialog;
     brand.model->comm.readTotalTimeout = 500;
     brand.model->comm.handshake = 0x4 | 0x1;
-    const int result = run.Run<F>(Request("CQN_VeskHpglFirmwareUpdateDialog", recording), F::kTemplate,
+    const int result = run.Run<F>(Request("CQN_VeskHpglFirmwareUpdateDialog", run, recording), F::kTemplate,
                                   [this](F& dialog, CQN_DialogDriver& d) {
                                       EXPECT_FALSE(dialog.TakeFile(CQN_FilePath("/firmware/update.txt")));
                                       EXPECT_FALSE(d.IsEnabled(F::Update));
@@ -209,7 +211,7 @@ TEST_F(MachineDialogs, AVimmerScanIsRetriedUntilTheMachineFindsTheMarks)
     AnswerAsVimmer(machine, vimmer);
     CQN_VeskDeviceVimmer driver(brand, clock, machine);
     marks.SetScanFlag(0, false); // the machine scans on its own
-    CQN_VeskDeviceDialogRequest request = Request("CQN_VeskHpglAutoPrint2CutDialog", driver);
+    CQN_VeskDeviceDialogRequest request = Request("CQN_VeskHpglAutoPrint2CutDialog", run, driver);
     const int result = run.Run<A>(request, 864, [&](A& dialog, CQN_DialogDriver& d) {
         EXPECT_EQ(dialog.GetPage(), A::Scan) << "the machine scans on its own: no intro";
         EXPECT_EQ(d.Text(A::Next).ToUtf8(), "Start Scan");
@@ -254,7 +256,7 @@ TEST_F(MachineDialogs, AnAutomaticStartModelConnectsAndScansAsTheDialogOpens)
         brand.model->mark_read_flags = 1; // no confirmation window
         brand.model->auto_start = autoStart;
         bool marksRead = false;
-        const int ended = run.Run<A>(Request("CQN_VeskHpglAutoPrint2CutDialog", driver), 864,
+        const int ended = run.Run<A>(Request("CQN_VeskHpglAutoPrint2CutDialog", run, driver), 864,
                                      [&](A& dialog, CQN_DialogDriver&) {
                                          EXPECT_EQ(dialog.GetPage(), page) << autoStart;
                                          marksRead = dialog.MarksRead();
@@ -292,7 +294,7 @@ TEST_F(MachineDialogs, TheScanPageHintFollowsTheSensorTheScanAndTheBrand)
         brand.SetBrandNumber(brandNumber);
         marks.SetScanFlag(0, programDriven);
         std::string shown;
-        (void)run.Run<A>(Request("CQN_VeskHpglAutoPrint2CutDialog", recording), 864,
+        (void)run.Run<A>(Request("CQN_VeskHpglAutoPrint2CutDialog", run, recording), 864,
                          [&](A& dialog, CQN_DialogDriver& d) {
                              if (dialog.GetPage() == A::Intro)
                                  d.Click(A::Next);
@@ -314,7 +316,7 @@ TEST_F(MachineDialogs, TheAutomaticDialogOffersCalibrationOnlyWhereTheModelAsks)
     for (const bool asked : {false, true}) {
         brand.model->feature_flags_b = asked ? FeaturesB(FeatureB::LaserCalibration) : FeaturesB();
         bool shown = !asked;
-        (void)run.Run<A>(Request("CQN_VeskHpglAutoPrint2CutDialog", recording), 864,
+        (void)run.Run<A>(Request("CQN_VeskHpglAutoPrint2CutDialog", run, recording), 864,
                          [&](A& dialog, CQN_DialogDriver& d) {
                              shown = d.IsShown(A::Calibrate);
                              dialog.EndModal(kIdCancel);
@@ -338,7 +340,7 @@ TEST_F(MachineDialogs, TheMarkScanWindowWaitsForTheUser)
 TEST_F(MachineDialogs, ADorskPrintAndCutConfirmedOnTheScanPageLetsTheMachineReadTheMarks)
 {
     using A = CQN_VeskHpglAutoPrint2CutDialog;
-    const int result = run.Run<A>(Request("CQN_VeskDorskAutoPrint2CutDialog", recording), 864,
+    const int result = run.Run<A>(Request("CQN_VeskDorskAutoPrint2CutDialog", run, recording), 864,
                                   [](A& dialog, CQN_DialogDriver& d) {
                                       EXPECT_FALSE(d.IsShown(A::Calibrate));
                                       d.Click(A::Next);
@@ -358,7 +360,7 @@ TEST_F(MachineDialogs, SilhouetteSearchesFollowTheUsersJogs)
     AnswerAsGpgl(machine, gpgl);
     CQN_VeskDeviceSilhouette driver(*FindSilhouetteRow(DriverKind::Silhouette), brand, clock, machine);
     const int result =
-        run.Run<S>(Request("CQN_VeskSilhouettePrint2CutSpDialog", driver), S::kTemplate,
+        run.Run<S>(Request("CQN_VeskSilhouettePrint2CutSpDialog", run, driver), S::kTemplate,
                    [&](S& dialog, CQN_DialogDriver& d) {
                        d.Click(S::Detect);
                        EXPECT_EQ(dialog.LastMode(), S::kModeFirst);
@@ -392,9 +394,6 @@ TEST_F(MachineDialogs, ThePrintAndCutPanelShowsTheGroupsOfTheModel)
 {
     using M = MaterialItem;
     const auto id = [](M item) { return static_cast<int>(item); };
-    RegisterMarkSets();
-    CQN_VeskCutterList catalogue{kCatalogueList};
-    catalogue.PopulateCatalogue(0);
     struct Case
     {
         const char* brand;
@@ -407,11 +406,11 @@ TEST_F(MachineDialogs, ThePrintAndCutPanelShowsTheGroupsOfTheModel)
              {"DORSK", "Corvane II", "CQN_VeskHpglAutoPrint2CutDialog", true},
              {"blackcat", "Cougar", "CQN_VeskPlotterGenericPrint2CutDialog", false},
          }) {
-        CQN_VeskCutter* model = ChooseCatalogueModel(catalogue, brandName, modelName);
+        CQN_VeskCutter* model = CatalogueModel(brandName, modelName);
         ASSERT_NE(model, nullptr) << modelName;
         CQN_VeskDeviceHpglDialect device(*FindHpglDialect(DriverKind::PlotterGeneric), *model, clock,
                                          machine);
-        CQN_VeskDeviceDialogRequest request = Request(className, device);
+        CQN_VeskDeviceDialogRequest request = Request(className, run, device);
         request.brand = model;
         const std::string where = std::string(modelName) + " " + className;
         (void)run.Run<CQN_Dialog>(request, 864, [&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
@@ -451,15 +450,12 @@ TEST_F(MachineDialogs, TheSilhouettePrintAndCutPanelShowsBladeDepthPassesAndOver
     using M = MaterialItem;
     using S = CQN_VeskSilhouettePrint2CutSpDialog;
     const auto id = [](M item) { return static_cast<int>(item); };
-    RegisterMarkSets();
-    CQN_VeskCutterList catalogue{kCatalogueList};
-    catalogue.PopulateCatalogue(0);
-    CQN_VeskCutter* cameo = ChooseCatalogueModel(catalogue, "Silhouette CAMEO 4", "CAMEO 4");
+    CQN_VeskCutter* cameo = CatalogueModel("Silhouette CAMEO 4", "CAMEO 4");
     ASSERT_NE(cameo, nullptr);
     SimulatedGpgl gpgl;
     AnswerAsGpgl(machine, gpgl);
     CQN_VeskDeviceSilhouette driver(*FindSilhouetteRow(DriverKind::SilhouetteCameo4), *cameo, clock, machine);
-    CQN_VeskDeviceDialogRequest request = Request("CQN_VeskSilhouettePrint2CutSpDialog", driver);
+    CQN_VeskDeviceDialogRequest request = Request("CQN_VeskSilhouettePrint2CutSpDialog", run, driver);
     request.brand = cameo;
     const int result = run.Run<S>(request, S::kTemplate, [&](S&, CQN_DialogDriver& d) {
         for (const M shown : {M::BladeDepthLabel, M::BladeDepthList, M::MultiCutLabel, M::MultiCutList,
@@ -487,10 +483,7 @@ TEST_F(MachineDialogs, TheSilhouettePrintAndCutPanelHasThePresetButtonsAndTheHol
     using M = MaterialItem;
     using S = CQN_VeskSilhouettePrint2CutSpDialog;
     const auto id = [](M item) { return static_cast<int>(item); };
-    RegisterMarkSets();
-    CQN_VeskCutterList catalogue{kCatalogueList};
-    catalogue.PopulateCatalogue(0);
-    CQN_VeskCutter* cameo = ChooseCatalogueModel(catalogue, "Silhouette CAMEO 4", "CAMEO 4");
+    CQN_VeskCutter* cameo = CatalogueModel("Silhouette CAMEO 4", "CAMEO 4");
     ASSERT_NE(cameo, nullptr);
     (void)cameo->LoadPresets(std::string(), false); // the built-in presets, as the cut loads them
     SimulatedGpgl gpgl;
@@ -498,7 +491,7 @@ TEST_F(MachineDialogs, TheSilhouettePrintAndCutPanelHasThePresetButtonsAndTheHol
     for (const auto& [model, holder] : {std::pair<CQN_VeskCutter*, bool>{cameo, true}, {&brand, false}}) {
         CQN_VeskDeviceSilhouette driver(*FindSilhouetteRow(DriverKind::SilhouetteCameo4), *model, clock,
                                         machine);
-        CQN_VeskDeviceDialogRequest request = Request("CQN_VeskSilhouettePrint2CutSpDialog", driver);
+        CQN_VeskDeviceDialogRequest request = Request("CQN_VeskSilhouettePrint2CutSpDialog", run, driver);
         request.brand = model;
         const std::string where = holder ? "CAMEO 4" : "test brand";
         const int result = run.Run<S>(request, S::kTemplate, [&](S&, CQN_DialogDriver& d) {
@@ -532,7 +525,7 @@ TEST_F(MachineDialogs, CancellingTheSilhouetteMarkDialogParksACameo4)
     SimulatedGpgl gpgl;
     AnswerAsGpgl(machine, gpgl);
     CQN_VeskDeviceSilhouette driver(*FindSilhouetteRow(DriverKind::SilhouetteCameo4), brand, clock, machine);
-    const int result = run.Run<S>(Request("CQN_VeskSilhouettePrint2CutSpDialog", driver), S::kTemplate,
+    const int result = run.Run<S>(Request("CQN_VeskSilhouettePrint2CutSpDialog", run, driver), S::kTemplate,
                                   [&](S&, CQN_DialogDriver& d) {
                                       machine.received.clear();
                                       d.Click(kIdCancel);
@@ -606,7 +599,7 @@ TEST_F(MachineDialogs, SilhouetteDialogsShowTheirHintPageByItsOwnNameInEveryLang
               "hpgl/CalibrateEdit/intro_DE.html"},
          }) {
         std::string page;
-        (void)run.Run<CQN_Dialog>(Request(className, *device), templateNumber,
+        (void)run.Run<CQN_Dialog>(Request(className, run, *device), templateNumber,
                                   [&](CQN_Dialog& dialog, CQN_DialogDriver&) {
                                       if (const auto* print = dynamic_cast<S*>(&dialog))
                                           page = print->HintPages().Shown().GetPathUtf8();
@@ -628,7 +621,7 @@ TEST_F(MachineDialogs, TheSoftwareSpeedAndForceBoxTurnsTheSpeedAndForceControlsO
     for (const char* className :
          {"CQN_VeskPlotterGenericPrint2CutDialog", "CQN_VeskHpglAutoPrint2CutDialog"}) {
         brand.model->use_softsp = false;
-        CQN_VeskDeviceDialogRequest request = Request(className, recording);
+        CQN_VeskDeviceDialogRequest request = Request(className, run, recording);
         request.choice.optionBits |= Print2CutBit::MaterialControls | Print2CutBit::SoftwareSpeedForce;
         std::vector<bool> states; // box, speed, force after opening, then after each click
         (void)run.Run<CQN_Dialog>(

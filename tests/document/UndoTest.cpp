@@ -579,18 +579,8 @@ TEST_F(Undo, AnAppearanceStepOnATextReplaysItsLettersLook)
 TEST_F(Undo, ATextPathOffsetStepPutsTheOffsetBackOnTheGuide)
 {
     CQN_VeskPage* page = doc->AddNewPage();
-    auto group = std::make_unique<CQN_VeskObjectGroupPath>();
-    auto line = std::make_unique<CQN_VeskObjectShape>();
-    line->path_list.MoveTo(0, 0);
-    line->path_list.LineTo(960, 0);
-    line->path_list.EndPath(0);
-    line->UpdateVisualBounds();
-    group->AddChild(std::move(line));
-    auto text = std::make_unique<CQN_VeskObjectGroupTextPath>();
-    for (const char16_t c : {u'a', u'b'})
-        text->pending_glyphs.push_back(textfixtures::MakeBoxGlyph(c, 0.5));
-    group->AddChild(std::move(text));
-    ASSERT_TRUE(group->AttachTextToPath(96));
+    auto group = textfixtures::MakeTextOnLine(u"ab", 96);
+    ASSERT_NE(group, nullptr);
     CQN_VeskObjectGroupPath* entry = group.get();
     ASSERT_TRUE(page->AddObject(std::move(group)));
     CQN_VeskSelection& selection = page->GetSelection();

@@ -1,6 +1,7 @@
 // Whole project files: the fixture, saving and reopening, extensions and
 // versions, merging, notes and help, previews, failures, page snapshots.
 
+#include "project/ObjectIds.h"
 #include "project/ProjectPageCodec.h"
 #include "project/Vskf.h"
 #include "project/VskfFront.h"
@@ -39,7 +40,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <numbers>
 #include <set>
 #include <sstream>
@@ -1344,12 +1344,7 @@ TEST(ProjectFile, ObjectsWithoutAnIdTakeNoIdOfTheFile)
     ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), document, 0));
     const CQN_VeskPage& page = *document.GetPage(0);
     std::multiset<std::int32_t> ids;
-    std::function<void(const CQN_VeskObject&)> walk = [&](const CQN_VeskObject& o) {
-        ids.insert(o.GetId());
-        for (const auto& child : o.Children())
-            walk(*child);
-    };
-    walk(*page.GetRoot());
+    CollectObjectIds(*page.GetRoot(), ids);
     const CQN_VeskObject& root = *page.GetRoot();
     ASSERT_EQ(root.GetChildCount(), 11u);
     ASSERT_EQ(root.GetChild(2)->GetChildCount(), 1u);
@@ -1358,7 +1353,7 @@ TEST(ProjectFile, ObjectsWithoutAnIdTakeNoIdOfTheFile)
     ids.insert(glyph->HiliteBox().GetId());
     ASSERT_NE(page.GetCanvas(), nullptr);
     ASSERT_EQ(page.GetCanvas()->GetChildCount(), 1u);
-    walk(*page.GetCanvas());
+    CollectObjectIds(*page.GetCanvas(), ids);
     EXPECT_EQ(ids.count(0), 0u);
     for (const std::int32_t id : ids)
         EXPECT_EQ(ids.count(id), 1u) << "id " << id;

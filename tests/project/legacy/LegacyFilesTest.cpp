@@ -1,6 +1,7 @@
 // Project files of versions 2 and 3: hand-written files of each data layout,
 // the document and page options, and whole documents saved and opened again.
 
+#include "project/ObjectIds.h"
 #include "project/ObjectXml.h"
 #include "project/legacy/VskfLegacy.h"
 
@@ -41,7 +42,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <set>
 #include <sstream>
 
@@ -1511,19 +1511,9 @@ TEST(LegacyTexts, ATextOnAPathSurvivesASaveInEitherVersion)
     for (const char* extension : {"vskf2", "vskf3"}) {
         CQN_VeskDocument document;
         document.SetCurrentPage(document.AppendPage(std::make_unique<CQN_VeskPage>(&document)));
-        auto group = std::make_unique<CQN_VeskObjectGroupPath>();
+        auto group = textfixtures::MakeTextOnLine(u"Hi", 96);
+        ASSERT_NE(group, nullptr) << extension;
         group->name.Assign(u"Hello");
-        auto guide = std::make_unique<CQN_VeskObjectShape>();
-        guide->path_list.MoveTo(0, 0);
-        guide->path_list.LineTo(960, 0);
-        guide->path_list.EndPath(0);
-        guide->UpdateVisualBounds();
-        group->AddChild(std::move(guide));
-        auto text = std::make_unique<CQN_VeskObjectGroupTextPath>();
-        for (const char16_t c : std::u16string(u"Hi"))
-            text->pending_glyphs.push_back(textfixtures::MakeBoxGlyph(c, 0.5));
-        group->AddChild(std::move(text));
-        ASSERT_TRUE(group->AttachTextToPath(96));
         document.GetPage(0)->GetRoot()->AddChild(std::move(group));
         const fs::path path = Scratch(std::string("on-path.") + extension);
         ASSERT_TRUE(Save(path, document)) << extension;
@@ -1600,12 +1590,7 @@ TEST(LegacyFiles, ContainersOfTheLayerTreeTakeNoIdOfTheFile)
         ASSERT_TRUE(Open(path, document)) << major;
         const CQN_VeskPage& page = *document.GetPage(0);
         std::multiset<std::int32_t> ids;
-        std::function<void(const CQN_VeskObject&)> walk = [&](const CQN_VeskObject& o) {
-            ids.insert(o.GetId());
-            for (const auto& child : o.Children())
-                walk(*child);
-        };
-        walk(*page.GetRoot());
+        CollectObjectIds(*page.GetRoot(), ids);
         for (const std::int32_t id : ids)
             EXPECT_EQ(ids.count(id), 1u) << "version " << major << ": id " << id;
         const CQN_VeskObject& root = *page.GetRoot();
@@ -1645,12 +1630,7 @@ TEST(LegacyFiles, ObjectsWithoutAnIdTakeNoIdOfTheFile)
         ASSERT_TRUE(Open(path, document)) << major;
         const CQN_VeskObject& root = *document.GetPage(0)->GetRoot();
         std::multiset<std::int32_t> ids;
-        std::function<void(const CQN_VeskObject&)> walk = [&](const CQN_VeskObject& o) {
-            ids.insert(o.GetId());
-            for (const auto& child : o.Children())
-                walk(*child);
-        };
-        walk(root);
+        CollectObjectIds(root, ids);
         EXPECT_EQ(ids.count(0), 0u) << "version " << major;
         for (const std::int32_t id : ids)
             EXPECT_EQ(ids.count(id), 1u) << "version " << major << ": id " << id;

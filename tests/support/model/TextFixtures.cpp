@@ -1,5 +1,7 @@
 #include "model/TextFixtures.h"
 
+#include "model/object/ObjectShape.h"
+#include "model/text/ObjectGroupTextPath.h"
 #include "model/text/ObjectHiliteBox.h"
 
 namespace textfixtures {
@@ -51,6 +53,24 @@ void TypeText(CQN_VeskObjectGroupText& text, FontRecord& font, const std::string
         if (auto glyph = MakeGlyph(font, code))
             text.TypeGlyph(std::move(glyph), nullptr);
     }
+}
+
+std::unique_ptr<CQN_VeskObjectGroupPath> MakeTextOnLine(const std::u16string& letters, double offset)
+{
+    auto group = std::make_unique<CQN_VeskObjectGroupPath>();
+    auto guide = std::make_unique<CQN_VeskObjectShape>();
+    guide->path_list.MoveTo(0, 0);
+    guide->path_list.LineTo(960, 0);
+    guide->path_list.EndPath(0);
+    guide->UpdateVisualBounds();
+    group->AddChild(std::move(guide));
+    auto text = std::make_unique<CQN_VeskObjectGroupTextPath>();
+    for (const char16_t c : letters)
+        text->pending_glyphs.push_back(MakeBoxGlyph(c, 0.5));
+    group->AddChild(std::move(text));
+    if (!group->AttachTextToPath(offset))
+        return nullptr;
+    return group;
 }
 
 }  // namespace textfixtures

@@ -4,6 +4,7 @@
 
 #include "model/font/FontRecord.h"
 #include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupPath.h"
 #include "model/text/ObjectGroupText.h"
 
 #include <memory>
@@ -22,5 +23,9 @@ std::unique_ptr<CQN_VeskObjectGlyph> MakeBoxGlyph(char16_t c, double advance);
 void TypeBoxText(CQN_VeskObjectGroupText& text, const std::string& chars, double advance, double spaceAdvance);
 /// Types every character with glyphs of the font.
 void TypeText(CQN_VeskObjectGroupText& text, FontRecord& font, const std::string& chars);
+/// A text on a path: box glyphs of half an inch along a straight guide from
+/// (0, 0) to (960, 0), starting `offset` units along it; null when the text
+/// does not attach to the guide.
+std::unique_ptr<CQN_VeskObjectGroupPath> MakeTextOnLine(const std::u16string& letters, double offset);
 
 }  // namespace textfixtures
