@@ -97,7 +97,7 @@ bool CQN_VeskObjectExporterPdf::Export(CQN_VeskDocument* document, CQN_VeskPage*
         spot.magenta = 1;
         AddCutContourSpotColor(writer, spot);
     }
-    RegisterPdfGradientShadings(*page->GetRoot(), writer);
+    RegisterPdfGradientShadings(*page->GetRoot(), writer, 0);
     for (pass_ = 0; pass_ < 2; ++pass_) {
         for (const auto& layer : page->GetRoot()->Children())
             (void)WriteExportedObjectPdf(*layer, writer, 0);
@@ -111,16 +111,27 @@ void CQN_VeskObjectExporterPdf::AddCutContourSpotColor(PdfWriterContext& writer,
     AddSeparationColorSpace(writer, spot);
 }
 
-void CQN_VeskObjectExporterPdf::RegisterPdfGradientShadings(CQN_VeskObject& object, PdfWriterContext& writer)
+void CQN_VeskObjectExporterPdf::RegisterPdfGradientShadings(CQN_VeskObject& object, PdfWriterContext& writer,
+                                                            unsigned flags)
 {
-    for (const auto& child : object.Children())
-        RegisterPdfGradientShadings(*child, writer);
+    // Only the shapes that are written are painted with a shading; a group
+    // or layer answers the gradient of its first child, which that child
+    // registers.
+    const auto& children = object.Children();
+    if (!children.empty()) {
+        const bool mask = object.GetClip() == ClipMode::Mask && children.size() >= 2;
+        for (size_t i = 0; i < children.size(); ++i)
+            RegisterPdfGradientShadings(*children[i], writer,
+                                        mask && i + 1 == children.size() ? flags | MaskContent : flags);
+        return;
+    }
+    if (options_->selectionOnly && !(flags & (RegMark | MaskContent)) && !IsInExportedSelection(object))
+        return;
     FillType fill = FillType::None;
     (void)object.GetFillType(fill);
     CQN_VeskGradient* gradient = nullptr;
     (void)object.GetGradient(gradient);
-    // A group or layer answers the gradient of its first child, which that
-    // child registered: each gradient is written once.
+    // Shapes that share a gradient share its shading.
     if (fill != FillType::Gradient || gradient == nullptr || shadings_.count(gradient) != 0)
         return;
     shadings_[gradient] = RegisterPdfShading(*gradient, writer);
@@ -455,8 +466,9 @@ void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterConte
     if (path.empty()) {
         // Only open subpaths, stroked below.
     } else if (fill == FillType::Gradient && gradient != nullptr && shadings_.count(gradient) != 0) {
-        // The shading's unit axis onto the gradient's two points.
-        const GradientPoints& g = gradient->AppliedPoints();
+        // The shading's unit axis onto the gradient's two points, where the
+        // canvas shows them.
+        const GradientPoints& g = gradient->Displayed();
         const bool radial = gradient->GetType() == GradientType::Radial;
         const CQN_Point a = radial ? g.end : g.start;
         const CQN_Point b = radial ? g.endRadius : g.end;

@@ -41,8 +41,10 @@ private:
     enum class Subpaths { All, Closed, Open };
     /// The object's subpaths as content operators, in page points.
     std::string PathText(CQN_VeskObject& object, Subpaths which = Subpaths::All) const;
-    /// The shadings of the object and its descendants, children first.
-    void RegisterPdfGradientShadings(CQN_VeskObject& object, PdfWriterContext& writer);
+    /// The shadings of the shapes under the object that are written (the
+    /// selection's alone when only it is exported), in drawing order; flags
+    /// as for writing.
+    void RegisterPdfGradientShadings(CQN_VeskObject& object, PdfWriterContext& writer, unsigned flags);
     /// One gradient as an axial or radial shading; answers its number.
     int32_t RegisterPdfShading(const CQN_VeskGradient& gradient, PdfWriterContext& writer);
     void WriteMarks(PdfWriterContext& writer, unsigned pass);

@@ -490,6 +490,56 @@ TEST_F(PdfExport, GradientStopsKeepTheirOpacity)
 }
 
 // A filled shape with a dashed outline prints as the canvas draws it: with
+// A gradient brought in from a PDF prints where the canvas shows it: a red to
+// blue shading across a 50 point square, moved half an inch to the right, is
+// still red at the square's left edge and blue at its right.
+TEST_F(PdfExport, AnImportedGradientPrintsUnderItsShapeAfterAMove)
+{
+    const CQN_FilePath source = pdffixture::Write(
+        "imported-shading.pdf",
+        pdffixture::OnePage("q 100 600 50 50 re W n /Sh1 sh Q", "<< /Shading << /Sh1 5 0 R >> >>",
+                            {"<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 0 150 0] /Function "
+                             "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>"}));
+    CQN_VeskObjectImporterPdf importer;
+    std::unique_ptr<CQN_VeskObject> design = importer.ImportPage(source, 0, 0);
+    ASSERT_NE(design, nullptr);
+    CQN_VeskObject* placed = design.get();
+    ASSERT_TRUE(page->AddObject(std::move(design)));
+    page->GetSelection().ReplaceWith(placed);
+    ASSERT_TRUE(page->GetSelection().MoveBy(0.5, 0));
+    const CQN_VeskBounds box = placed->GetBounds(); // units, 96 to the inch
+    ASSERT_NEAR(box.Width(), 50 * 96 / 72.0, 0.5);
+    Pixels px;
+    ASSERT_TRUE(Render(Export("moved-shading.pdf"), 72, px));
+    const int y = static_cast<int>((box.y0 + box.y1) / 2 * 72 / 96);
+    const uint8_t* left = px.At(static_cast<int>(box.x0 * 72 / 96) + 2, y);
+    const uint8_t* right = px.At(static_cast<int>(box.x1 * 72 / 96) - 3, y);
+    EXPECT_GT(int(left[0]), 230);
+    EXPECT_LT(int(left[2]), 25);
+    EXPECT_LT(int(right[0]), 25);
+    EXPECT_GT(int(right[2]), 230);
+}
+
+// Exporting the selection writes the shadings of the selected shapes alone.
+TEST_F(PdfExport, SelectionOnlyWritesTheSelectedShapesShadings)
+{
+    AddGradient(1, 1, 2, 1);
+    CQN_VeskObject* chosen = AddGradient(1, 3, 2, 1);
+    AddGradient(1, 5, 2, 1);
+    chosen->SetSelected(true, false);
+    options.selectionOnly = true;
+    PoDoFo::PdfMemDocument read;
+    read.Load(Export("selected-shading.pdf").string().c_str());
+    const PoDoFo::PdfObject* shadings = read.GetPage(0)->GetResources()->GetIndirectKey("Shading");
+    ASSERT_NE(shadings, nullptr);
+    EXPECT_EQ(shadings->GetDictionary().GetKeys().size(), 1u);
+    // It is still painted in its place: red at its left end.
+    Pixels px;
+    ASSERT_TRUE(Render(folder / "selected-shading.pdf", 24, px));
+    EXPECT_GT(int(px.At(24 + 2, 84)[0]), 200);
+    EXPECT_LT(int(px.At(24 + 2, 84)[2]), 60);
+}
+
 // its fill and with the gaps between its dashes.
 TEST_F(PdfExport, ADashedOutlineKeepsItsFillAndItsGaps)
 {

@@ -586,6 +586,7 @@ TEST(PdfPageReader, ColourSpaces)
     for (const Case& c : std::initializer_list<Case>{
              {"/DeviceRGB cs 0.2 0.4 0.6 sc", "rgb 0.2 0.4 0.6"},
              {"/Ix cs 1 sc 0 scn 9 scn", "rgb 0 1 0; rgb 1 0 0; rgb 0 1 0"},
+             {"/Ix cs 0.7 sc", "rgb 0 1 0"}, // the nearest entry, as gs and pdftoppm paint it
              {"/DeviceGray CS 0.5 SC", "RGB 0.5 0.5 0.5"},
              // Resources named as the inline images' abbreviations are the page's own spaces.
              {"/G cs 1 sc", "rgb 0 1 0"},
@@ -1086,6 +1087,57 @@ TEST(PdfPageReader, CalculatorFunctionsInShadingsFollowTheirInput)
     std::snprintf(decimal, sizeof decimal, "%.1f", 2.5);
     ASSERT_STREQ(decimal, "2,5"); // the locale is really in force
     check("decimal-comma locale");
+}
+
+TEST(PdfPageReader, ShadingStopsTakeTheColoursOfTheirSpace)
+{
+    // Each stop is the colour a fill of the same space and values gives; every stop was white for these
+    // spaces. Magenta at full tint is (236, 0, 140) as pdftoppm draws it; the Lab ends are worked by hand
+    // from the white point (pdftoppm: 228, 19, 122 and 0, 146, 117); the Indexed ends are its table's.
+    struct Case
+    {
+        const char* name;
+        std::string space;
+        std::string function;
+        std::vector<std::pair<double, std::array<double, 3>>> colours; ///< t, RGB
+    };
+    const std::string zeroToOne = "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>";
+    const std::string toMagenta = "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 0 0] /N 1 >>";
+    const Case cases[] = {
+        {"separation over CMYK",
+         "[/Separation /Spot1 /DeviceCMYK " + toMagenta + "]",
+         zeroToOne,
+         {{0, {255, 255, 255}}, {1, {236, 0, 140}}}},
+        {"separation over RGB",
+         "[/Separation /Spot1 /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 0 0] /N 1 >>]",
+         zeroToOne,
+         {{0, {255, 255, 255}}, {0.5, {255, 127.5, 127.5}}, {1, {255, 0, 0}}}},
+        {"devicen spot",
+         "[/DeviceN [/Spot1] /DeviceCMYK " + toMagenta + "]",
+         zeroToOne,
+         {{0, {255, 255, 255}}, {1, {236, 0, 140}}}},
+        {"lab",
+         "[/Lab << /WhitePoint [0.9505 1.0 1.089] >>]",
+         "<< /FunctionType 2 /Domain [0 1] /C0 [50 80 0] /C1 [50 -80 0] /N 1 >>",
+         {{0, {232.4, 0, 122.1}}, {1, {0, 146.8, 117.1}}}},
+        // pdftoppm turns from red to blue half-way, at the nearest entry.
+        {"indexed",
+         "[/Indexed /DeviceRGB 1 <FF00000000FF>]",
+         zeroToOne,
+         {{0, {255, 0, 0}}, {0.25, {255, 0, 0}}, {0.75, {0, 0, 255}}, {1, {0, 0, 255}}}},
+    };
+    for (const Case& c : cases) {
+        const Recorder r =
+            Read(OnePage("/Sh1 sh", "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace " + c.space +
+                                        " /Coords [0 0 100 0] /Function " + c.function + " >> >> >>"));
+        ASSERT_EQ(r.shadings.size(), 1u) << c.name;
+        ASSERT_FALSE(r.shadings[0].empty()) << c.name;
+        for (const auto& [t, rgb] : c.colours) {
+            const auto got = ColourAt(r.shadings[0], t);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(got[k], rgb[k], 1.5) << c.name << " at " << t << " channel " << k;
+        }
+    }
 }
 
 TEST(PdfPageReader, SeparationAndDeviceNImagesTakeTheirTintTransform)

@@ -549,9 +549,7 @@ bool ReadIndexedColor(PdfColorSpace& space, const PdfOperandStack& stack)
     double index = 0;
     if (!TopNumbers(stack, 1, &index) || space.table.empty())
         return false;
-    const size_t at = static_cast<size_t>(std::clamp(std::trunc(index), 0.0, double(space.table.size() - 1)));
-    space.color.SetFromColorRef(space.table[at]);
-    space.color.mode = ColorMode::Rgb;
+    space.color = PdfIndexedColor(space, index);
     ReportColor(space);
     return true;
 }
@@ -628,6 +626,19 @@ bool ReadDeviceNColor(PdfColorSpace& space, const PdfOperandStack& stack)
 CQN_Color PdfLabColor(const PdfColorSpace& space, double L, double a, double b)
 {
     return LabColor(space, L, a, b);
+}
+
+CQN_Color PdfIndexedColor(const PdfColorSpace& space, double index)
+{
+    CQN_Color colour = space.color;
+    if (space.table.empty())
+        return colour;
+    // A fractional index (a shading's blend) takes the nearest entry, as renderers do.
+    const size_t at =
+        static_cast<size_t>(std::clamp(std::floor(index + 0.5), 0.0, double(space.table.size() - 1)));
+    colour.SetFromColorRef(space.table[at]);
+    colour.mode = ColorMode::Rgb;
+    return colour;
 }
 
 CQN_Color TintedSeparation(const PdfColorSpace& space, double tint)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace pdfread;
 
@@ -16,12 +17,38 @@ CQN_PDFParser_Gradient::~CQN_PDFParser_Gradient() = default;
 
 namespace {
 
+/// The colour that a fill of the space gives for the values: spot inks,
+/// Lab and Indexed go through their own conversions; device and ICC-based
+/// colours are set component by component over white.
+CQN_Color SpaceColor(PdfColorSpace& space, const std::vector<double>& values)
+{
+    if (!values.empty() && space.family == PdfColorFamily::Special) {
+        if (space.specialKind == PdfSpecialKind::Separation)
+            return TintedSeparation(space, values[0]);
+        if (space.specialKind == PdfSpecialKind::Indexed && !space.table.empty())
+            return PdfIndexedColor(space, values[0]);
+        const size_t inks = space.processIndexes.size();
+        if (space.specialKind == PdfSpecialKind::DeviceN && values.size() >= inks)
+            if (const std::optional<CQN_Color> colour = DeviceNTintColor(space, values.data(), inks))
+                return *colour;
+    }
+    if (space.family == PdfColorFamily::Lab && values.size() >= 3)
+        return PdfLabColor(space, values[0], values[1], values[2]);
+    // The space keeps its own colour (a Separation's full tint): the stop is
+    // worked out on a copy.
+    const CQN_Color kept = space.color;
+    space.color = CQN_Color::FromRgb(1, 1, 1);
+    space.color.cyan = space.color.magenta = space.color.yellow = space.color.black = 0;
+    for (size_t i = 0; i < values.size(); ++i)
+        SetColorComponent(space, values[i], static_cast<int>(i));
+    const CQN_Color colour = space.color;
+    space.color = kept;
+    return colour;
+}
+
 /// One stop: the colour the shading's functions give at t.
 PdfGradientStop StopAt(CQN_PDFParser_Gradient& gradient, double t)
 {
-    PdfColorSpace& space = gradient.colorSpace;
-    space.color = CQN_Color::FromRgb(1, 1, 1);
-    space.color.cyan = space.color.magenta = space.color.yellow = space.color.black = 0;
     std::vector<double> values;
     if (gradient.functions.size() == 1) {
         gradient.functions[0]->Evaluate(&t, values);
@@ -33,11 +60,9 @@ PdfGradientStop StopAt(CQN_PDFParser_Gradient& gradient, double t)
             values.push_back(one.empty() ? 0.0 : one[0]);
         }
     }
-    for (size_t i = 0; i < values.size(); ++i)
-        SetColorComponent(space, values[i], static_cast<int>(i));
     PdfGradientStop stop;
     stop.position = t;
-    CQN_Color colour = space.color;
+    CQN_Color colour = SpaceColor(gradient.colorSpace, values);
     stop.color = colour.ToColorRef();
     return stop;
 }
