@@ -20,6 +20,7 @@
 #include "cutui/settings/CutterSettingsDialog.h"
 #include "cutters/MarkLayout.h"
 #include "regmarks/MarkSetBase.h"
+#include "drivers/DriverFixtures.h"
 #include "drivers/ModelRecordingFactory.h"
 #include "drivers/SimulatedProtocols.h"
 #include "document/page/TileLayout.h"
@@ -2262,6 +2263,55 @@ TEST_F(CutSettingsLayout, TheSilhouetteTestCutPadMovesOverAnOpenPort)
     EXPECT_EQ(machine.received, leftThenStop);
     EXPECT_EQ(machine.closes, 1);
     EXPECT_EQ(host.notFound, 0);
+}
+
+// The connection test tells a Silhouette the document's mat as the cut does:
+// an A4 mat (11.69 x 8.27 inches) is 5938 x 4201 steps of 1/508 inch, from
+// which the SD keeps 31 and 203.2 steps clear.
+TEST_F(CutSettingsLayout, TheConnectionTestTellsTheMachineTheDocumentsMat)
+{
+    struct Case
+    {
+        const char* company;
+        const char* model;
+        const char* area;
+    };
+    document.mat_wu = 11690;
+    document.mat_hu = 8270;
+    AddRect(1, 1, 2, 1);
+    for (const auto& [company, model, area] : std::initializer_list<Case>{
+             {"Silhouette CAMEO 3", "CAMEO 3", "\\0,0\x03Z5938,4201\x03"},
+             {"Silhouette SD", "SD", "FO5938\x03&100,100,100\x03\\29,29\x03Z5907,3997\x03"},
+         }) {
+        CQN_VeskCutter& brand = Brand(company, model);
+        AnswerAsMachineOf(machine, brand.GetDriverKind());
+        std::string tested;
+        Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            // The question before the test is answered once it shows.
+            WhenReady(
+                [&dialog] {
+                    CQN_Dialog* active = GetActiveModalDialog();
+                    return active != nullptr && active != &dialog;
+                },
+                [] { CQN_DialogDriver(*GetActiveModalDialog()).Click(kIdOk); });
+            machine.received.clear();
+            boxes.clear();
+            CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+            EXPECT_TRUE(pane.Click(static_cast<int>(GeneralItem::TestConnection))) << company;
+            for (int i = 0; i < 400 && boxes.empty(); ++i) {
+                ProcessPendingEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            tested = machine.received;
+            machine.received.clear();
+            driver.Click(kCut);
+        });
+        auto flow = MakeFlow();
+        EXPECT_TRUE(flow->RunCutCommand(brand, 0)) << company;
+        EXPECT_NE(tested.find(area), std::string::npos) << company << ": " << ShownBytes(tested);
+        EXPECT_NE(machine.received.find(area), std::string::npos)
+            << company << ": " << ShownBytes(machine.received);
+    }
 }
 
 // Every Silhouette brand with several models takes the one the user picks,

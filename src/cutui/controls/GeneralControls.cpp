@@ -1095,6 +1095,14 @@ void CQN_VeskCutSettingsGeneralControls4::RunConnectionTest()
     // Set here rather than on the worker: the model is the interface thread's.
     if (CQN_VeskCutterSettings* model = GetMaterialModel())
         model->local_passcode = password_;
+    // The test tells the machine the document's mat, as a cut of it does.
+    if (document_ != nullptr) {
+        if (!driver_.context)
+            driver_.context.emplace();
+        driver_.context->matWidth = document_->mat_wu / 1000.0;
+        driver_.context->matHeight = document_->mat_hu / 1000.0;
+        driver_.context->orientation = static_cast<std::int32_t>(document_->orientation);
+    }
     testConnection_.Enable(false);
     testRunning_ = true;
     std::weak_ptr<bool> alive = alive_;
