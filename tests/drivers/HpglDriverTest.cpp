@@ -31,6 +31,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -553,6 +554,49 @@ TEST_F(HpglDriver, SummaSendsTheOposBlockBeforeTheJob)
         // the moves land follows the mark area (tested on its own).
         EXPECT_EQ(machine.received.rfind(std::string(block) + "IN;PA;PU", 0), 0u) << machine.received;
         EXPECT_TRUE(machine.received.ends_with("PU0,0; PG;")) << machine.received;
+    }
+}
+
+/// A progress window that keeps the messages it was given, notes whether
+/// Cancel was enabled while "Scanning..." showed, and may be cancelled then.
+struct ScanWatch : CQN_VeskProgress
+{
+    void SetMessageId(int id) override
+    {
+        messages.push_back(id);
+        if (id == 924 && cancelWhileScanning)
+            SetCancelRequested(true);
+    }
+    void EnableCancel(bool flag) override
+    {
+        CQN_VeskProgress::EnableCancel(flag);
+        if (flag && !messages.empty() && messages.back() == 924)
+            cancelOffered = true;
+    }
+    std::vector<int> messages;
+    bool cancelWhileScanning = false;
+    bool cancelOffered = false;
+};
+
+TEST_F(HpglDriver, SummaScansWithCancelOfferedAndACancelThenStopsTheCut)
+{
+    brand.model->mark_read_flags = 1;
+    PlacedMarks marks(0, 5.0);
+    brand.marks = &marks;
+    for (const bool cancel : {false, true}) {
+        ScanWatch watch;
+        watch.cancelWhileScanning = cancel;
+        machine.received.clear();
+        CQN_VeskDeviceSumma driver(brand, clock, machine);
+        driver.SetPrintAndCutMode(true);
+        EXPECT_EQ(driver.Cut(context, &watch), !cancel);
+        EXPECT_TRUE(std::find(watch.messages.begin(), watch.messages.end(), 924) != watch.messages.end())
+            << "Scanning... is shown";
+        EXPECT_TRUE(watch.cancelOffered) << "with its Cancel button enabled";
+        if (cancel) {
+            EXPECT_EQ(driver.error, DriverError::MarksNotRead);
+            EXPECT_EQ(machine.received.find("LOAD_MARKERS"), std::string::npos) << "nothing is cut";
+        }
     }
 }
 

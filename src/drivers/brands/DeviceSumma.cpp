@@ -111,10 +111,7 @@ bool CQN_VeskDeviceSumma::ReadMarksIfNeeded()
     const CQN_VeskCutterSettings* model = Model();
     if (!printAndCutMode || !model || !(model->mark_read_flags & 1))
         return true;
-    CQN_VeskRegMarksBase* marks = cutter ? cutter->GetModelRegMarks() : nullptr;
-    if (!marks || !ReadRegMarks(*marks))
-        return false;
-    return !Cancelled();
+    return ReadModelMarks();
 }
 
 bool CQN_VeskDeviceSumma::ReadRegMarks(CQN_VeskRegMarksBase& marks)
