@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 /// A mark set whose area and marks the test places.
@@ -137,6 +139,35 @@ TEST_F(DialectMachine, TransferSizesFollowTheOpenPort)
     EXPECT_EQ(bulk->chunkSize, 1024);
     EXPECT_EQ(bulk->chunkDelay, 0);
     EXPECT_TRUE(bulk->bufferMoves);
+}
+
+// Black Cat's Connect keeps the second force the driver has, and finding its
+// machine leaves the head where the last run left it; the family's row takes
+// the tool's second force and starts from the origin.
+TEST_F(DialectMachine, BlackCatConnectKeepsTheSecondForceAndTheHeadPosition)
+{
+    PlainTool(*brand.model)->prsc = 77;
+    struct Case
+    {
+        DriverKind kind;
+        std::int32_t secondForce;
+        std::vector<std::int32_t> positions; // posX, posY, sentX, sentY
+    };
+    for (const auto& [kind, secondForce, positions] : std::initializer_list<Case>{
+             {DriverKind::BlackCatHpgl, 5, {300, 400, 300, 400}},
+             {DriverKind::Redsail, 77, {0, 0, 0, 0}},
+         }) {
+        auto driver = Driver(kind);
+        driver->secondForce = 5;
+        driver->posX = driver->sentX = 300;
+        driver->posY = driver->sentY = 400;
+        ASSERT_TRUE(driver->Connect(context, &progress)) << driver->Row().className;
+        EXPECT_EQ(driver->secondForce, secondForce) << driver->Row().className;
+        EXPECT_EQ(std::vector<std::int32_t>({driver->posX, driver->posY, driver->sentX, driver->sentY}),
+                  positions)
+            << driver->Row().className;
+        EXPECT_TRUE(driver->Release());
+    }
 }
 
 TEST_F(DialectMachine, MarkCommandsWithTheRowAndTheSize)

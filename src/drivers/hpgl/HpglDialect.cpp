@@ -220,7 +220,8 @@ const HpglDialectRow kRows[] = {
                   .crossOffset = 500, .chunkSize = 64, .endOfJob = EndOfJobGate::Once, .initSpeed = 97,
                   .initSpeedModel1 = 8, .initSpeedPrefix = "P1;", .sensor = kSensorPlusMinus,
                   .terminator = true, .cross = CrossForm::Shifted, .crossTravelExtra = 4000,
-                  .crossReinit = true, .originSensorModel = 3, .replyMarks = true, .replyMarksCoModel = 3),
+                  .crossReinit = true, .originSensorModel = 3, .replyMarks = true, .replyMarksCoModel = 3,
+                  .connectKeepsSecondForce = true, .findKeepsPosition = true, .releaseClosesAgain = true),
     HPGL_ROW(Blacksail, .texts = kRedsail, .crossOffset = 500, .chunkSize = 64, .sensor = kSensorAtPoint,
              .marksOrigin = kLessSensor),
     HPGL_ROW(Bridge, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
@@ -778,6 +779,12 @@ void CQN_VeskDeviceHpglDialect::ConfigureTransfer()
 
 bool CQN_VeskDeviceHpglDialect::Connect(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
 {
+    if (row_.connectKeepsSecondForce && !row_.connectKeepsJob) {
+        const std::int32_t second = secondForce;
+        const bool ok = CQN_VeskDeviceHpgl::Connect(ctx, p);
+        secondForce = second;
+        return ok;
+    }
     if (!row_.connectKeepsJob)
         return CQN_VeskDeviceHpgl::Connect(ctx, p);
     if (connected)
@@ -793,6 +800,22 @@ bool CQN_VeskDeviceHpglDialect::Connect(const CQN_VeskCutContext& ctx, CQN_VeskP
     secondForce = second; // these machines keep their second force
     model->comm.documentPerWrite = perWrite;
     return ok;
+}
+
+bool CQN_VeskDeviceHpglDialect::FindDevice()
+{
+    if (!row_.findKeepsPosition)
+        return CQN_VeskDeviceHpgl::FindDevice();
+    return SearchMachine();
+}
+
+bool CQN_VeskDeviceHpglDialect::Release()
+{
+    const bool released = CQN_VeskDeviceHpgl::Release();
+    if (!row_.releaseClosesAgain || !connection)
+        return released;
+    const bool closed = connection->CloseTransport();
+    return released && closed;
 }
 
 void CQN_VeskDeviceHpglDialect::FinishJob()

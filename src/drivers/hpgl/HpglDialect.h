@@ -218,6 +218,13 @@ struct HpglDialectRow
     /// (":TB;..." then ":OZ;"); the "CO " forms on `replyMarksCoModel`.
     bool replyMarks = false;
     int replyMarksCoModel = -1;
+    /// Connect keeps the driver's second force instead of the tool data's.
+    bool connectKeepsSecondForce = false;
+    /// FindDevice only asks the holder to find the machine: the send
+    /// bookkeeping and the head position stay as the last run left them.
+    bool findKeepsPosition = false;
+    /// Release closes the holder's transport once more after the family's.
+    bool releaseClosesAgain = false;
 };
 
 /// The rows of every brand that the table serves.
@@ -257,6 +264,8 @@ public:
     [[nodiscard]] bool ReadMarksIfNeeded() override;
     void ConfigureTransfer() override;
     [[nodiscard]] bool Connect(const CQN_VeskCutContext& context, CQN_VeskProgress* p) override;
+    [[nodiscard]] bool FindDevice() override;
+    bool Release() override;
 
     [[nodiscard]] const HpglDialectRow& Row() const { return row_; }
     /// The texts of the current model.
