@@ -139,6 +139,13 @@ TEST_F(DialectMachine, TransferSizesFollowTheOpenPort)
     EXPECT_EQ(bulk->chunkSize, 1024);
     EXPECT_EQ(bulk->chunkDelay, 0);
     EXPECT_TRUE(bulk->bufferMoves);
+    // The same driver on another model writes 64-byte pieces 20 ms apart
+    // again, each move as it comes.
+    brand.SetModelIndex(0);
+    bulk->ConfigureTransfer();
+    EXPECT_EQ(bulk->chunkSize, 64);
+    EXPECT_EQ(bulk->chunkDelay, 20);
+    EXPECT_FALSE(bulk->bufferMoves);
 }
 
 // Black Cat's Connect keeps the second force the driver has, and finding its

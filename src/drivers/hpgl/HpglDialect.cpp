@@ -770,10 +770,13 @@ void CQN_VeskDeviceHpglDialect::ConfigureTransfer()
         else if (TransportOpen(TransportPlace::Spooler))
             chunkSize = 480;
     }
-    if (row_.bulkModel >= 0 && cutter && cutter->GetModelIndex() == row_.bulkModel) {
-        bufferMoves = true;
-        chunkSize = 1024;
-        chunkDelay = 0;
+    if (row_.bulkModel >= 0) {
+        // Every cut sets both forms, so a driver that cut on the bulk model
+        // goes back to the row's pieces and pause on any other model.
+        const bool bulk = cutter && cutter->GetModelIndex() == row_.bulkModel;
+        bufferMoves = bulk || row_.bufferMoves;
+        chunkSize = bulk ? 1024 : row_.chunkSize;
+        chunkDelay = bulk ? 0 : row_.chunkDelay;
     }
 }
 
