@@ -376,6 +376,16 @@ void CQN_VeskWorkspaceUI::ForgetRecentProject(const CQN_FilePath& path)
         welcome_->ReloadRecentProjects();
 }
 
+void CQN_VeskWorkspaceUI::RemoveMissingRecentProjects()
+{
+    const std::size_t before = recentMenu_.list.Count();
+    recentMenu_.list.RemoveMissing();
+    if (recentMenu_.list.Count() == before)
+        return;
+    (void)recentMenu_.Rebuild();
+    RebuildMenuBar();
+}
+
 // --- documents ----------------------------------------------------------------------------------
 
 bool CQN_VeskWorkspaceUI::SelectDocument(int index)

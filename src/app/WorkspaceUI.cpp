@@ -174,6 +174,7 @@ bool CQN_VeskWelcomeScreen::OnInitDialog()
 
 void CQN_VeskWelcomeScreen::ReloadRecentProjects()
 {
+    owner_.RemoveMissingRecentProjects(); // a gone project gets no card
     const std::vector<CQN_FilePath>& entries = owner_.GetRecentProjects().Entries();
     const bool any = !entries.empty();
     if (any && !recentBuilt_ && BuildIntoItem(Item::RecentArea, RecentTemplate())) {

@@ -723,6 +723,9 @@ public:
     /// Takes a project that is gone or cannot be opened off the recent
     /// projects and their file.
     void ForgetRecentProject(const CQN_FilePath& path);
+    /// Takes the projects whose file is gone off the recent projects (the
+    /// file follows when the options are saved).
+    void RemoveMissingRecentProjects();
     [[nodiscard]] const CQN_RecentFileList& GetRecentProjects() const { return recentMenu_.list; }
 
     // --- the start-up markers and log (WorkspaceStartupLog.cpp) ---------------

@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <tuple>
 #include <utility>
 
 #include "document/page/Page.h"
@@ -116,6 +118,36 @@ TEST_F(DocumentSectionWindowTest, TheSectionsChecksActAsTheViewCommands)
     ASSERT_TRUE(section.Click(Id(Item::ShowGuidelines)));
     EXPECT_FALSE(Page().show_guidelines);
     EXPECT_FALSE(options.show_guidelines);
+}
+
+// Undo and Redo typed into one of the section's boxes reach the document as
+// the Edit menu's commands do; Alt+Backspace stays with the box.
+TEST_F(DocumentSectionWindowTest, UndoAndRedoKeysInABoxReachTheDocument)
+{
+    if (!GetAppOptions().show_grid)
+        Run(Command::ToggleGrid); // the grid's boxes are offered
+    (void)AddSquare(1, 1);
+    ASSERT_TRUE(window->RunUndoStep("Move", CQN_VeskWorkspaceUI::StepKind::Snapshot,
+                                    [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+                                        page.GetSelection().GetObject(0)->MoveTo(3, 1);
+                                        return true;
+                                    }));
+    // In inches (internal units are 1/96 inch).
+    const auto left = [this] { return Page().GetRoot()->children.front()->GetBounds().x0 / 96; };
+    ASSERT_NEAR(left(), 3.0, 1e-9);
+    constexpr unsigned kCtrl = static_cast<unsigned>(KeyFlags::Control);
+    constexpr unsigned kShift = static_cast<unsigned>(KeyFlags::Shift);
+    constexpr unsigned kAlt = static_cast<unsigned>(KeyFlags::Alt);
+    CQN_DialogDriver section(Section());
+    for (const auto& [name, key, modifiers, expectedLeft] :
+         std::initializer_list<std::tuple<const char*, int, unsigned, double>>{
+             {"Ctrl+Z", 'Z', kCtrl, 1.0},
+             {"Ctrl+Shift+Z", 'Z', kCtrl | kShift, 3.0},
+             {"Ctrl+Z again", 'Z', kCtrl, 1.0},
+             {"Alt+Backspace", kKeyBackspace, kAlt, 1.0}}) {
+        ASSERT_TRUE(section.PressKey(Id(Item::GridSpacing), key, modifiers)) << name;
+        EXPECT_NEAR(left(), expectedLeft, 1e-9) << name;
+    }
 }
 
 TEST_F(DocumentSectionWindowTest, WorkspaceAlphaSetsTheFillOpacityOfTheCanvas)

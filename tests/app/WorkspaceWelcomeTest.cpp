@@ -87,7 +87,10 @@ TEST_F(WelcomeTest, RecentProjectsShowTheirPicturesAndAClickOpensOne)
     EXPECT_FALSE(window->IsWelcomeShown());
 }
 
-TEST_F(WelcomeTest, AGoneOrPicturelessProjectIsAPlainCardAndAClickOnAGoneOneDropsIt)
+// A project whose file is gone gets no card and leaves File > Recent
+// Projects; one without a picture is a plain card. A project whose file goes
+// while the cards show is dropped when it is clicked.
+TEST_F(WelcomeTest, AGoneProjectGetsNoCardAndAPicturelessOneIsAPlainCard)
 {
     const CQN_FilePath saved = SaveAndClose("Kept.vdn6", 1);
     const std::string junk = TempPath("NoPicture.vdn6");
@@ -97,19 +100,19 @@ TEST_F(WelcomeTest, AGoneOrPicturelessProjectIsAPlainCardAndAClickOnAGoneOneDrop
     ASSERT_TRUE(window->AddRecentProject(CQN_FilePath(junk)));
     ASSERT_TRUE(window->AddRecentProject(gone));
     ASSERT_TRUE(window->ReloadRecentProjects());
-    ASSERT_EQ(Thumbs().GetPaths().size(), 3u);
-    EXPECT_FALSE(Thumbs().HasPicture(0)) << "gone";
-    EXPECT_FALSE(Thumbs().HasPicture(1)) << "no picture";
-    EXPECT_TRUE(Thumbs().HasPicture(2));
+    ASSERT_EQ(Thumbs().GetPaths(), (std::vector<CQN_FilePath>{CQN_FilePath(junk), saved}));
+    EXPECT_EQ(window->GetRecentProjects().Entries(), Thumbs().GetPaths()) << "the menu drops it too";
+    EXPECT_FALSE(Thumbs().HasPicture(0)) << "no picture";
+    EXPECT_TRUE(Thumbs().HasPicture(1));
     EXPECT_EQ(CardColours(0).size(), 1u) << "a plain card";
-    EXPECT_EQ(CardColours(1).size(), 1u);
 
+    std::filesystem::remove(junk);
     boxes.clear();
     (void)Thumbs().OnMouseDown(30, 30, 0);
     EXPECT_EQ(window->DocumentCount(), 0u);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("no longer exists"), std::string::npos);
-    EXPECT_EQ(Thumbs().GetPaths(), (std::vector<CQN_FilePath>{CQN_FilePath(junk), saved}))
+    EXPECT_EQ(Thumbs().GetPaths(), (std::vector<CQN_FilePath>{saved}))
         << "the gone project leaves the pictures";
 }
 

@@ -446,6 +446,12 @@ TEST_F(BarsOptionsTest, TextPathOffsetCommittedWithReturnShowsItsUnit)
         EXPECT_NEAR(entry->GetPathText()->GetStartOffset(), internal, 1e-9);
         EXPECT_EQ(section.offset.GetFullText().ToUtf8String(), shown);
     }
+    // A spin step moves the offset by a quarter and keeps its decimals.
+    (void)section.offset.SetWindowText(CQN_WideString("3.175"));
+    section.OnControlNotify(0, &section.offset);
+    section.offset.StepValue(1);
+    EXPECT_EQ(section.offset.GetFullText().ToUtf8String(), "3.425 mm");
+    EXPECT_NEAR(entry->GetPathText()->GetStartOffset(), 3.425 * 96 / 25.4, 1e-9);
 }
 
 TEST_F(BarsOptionsTest, ReplaceColorGivesEveryMatchingObjectTheNewColourInOneStep)
@@ -560,4 +566,60 @@ TEST_F(BarsOptionsTest, ADisabledSectionKeepsItsLabelsReadable)
     ASSERT_NO_FATAL_FAILURE(panelsupport::CaptureStrip(bar, disabled));
     EXPECT_LE(DarkestInLabelArea(disabled), 0x80) << "the greyed label all but vanishes on the strip";
     ASSERT_TRUE(bar.SetEnabled(true));
+}
+
+// A spin step moves a length by the step and keeps the three decimals the box
+// shows, in inches and in millimetres.
+TEST_F(BarsOptionsTest, AStepMovesALengthByTheStepAndKeepsItsDecimals)
+{
+    const double archRadius = LastArchRadius;
+    struct Case
+    {
+        FooterKind kind;
+        DocumentUnit unit;
+        const char* typed;
+        const char* stepped;
+    };
+    for (const auto& [kind, unit, typed, stepped] : std::initializer_list<Case>{
+             {FooterKind::Brush, DocumentUnit::Inch, "0.125", "0.375 in"},
+             {FooterKind::Brush, DocumentUnit::Millimetre, "3.175", "3.425 mm"},
+             {FooterKind::Erase, DocumentUnit::Inch, "0.125", "0.375 in"},
+             {FooterKind::StencilBridge, DocumentUnit::Millimetre, "3.175", "3.425 mm"},
+             {FooterKind::RoundRect, DocumentUnit::Inch, "0.125", "0.225 in"},
+             {FooterKind::RoundRect, DocumentUnit::Millimetre, "3.175", "3.275 mm"},
+             {FooterKind::Spiral, DocumentUnit::Inch, "0.125", "0.225 in"},
+             {FooterKind::TextArch, DocumentUnit::Millimetre, "3.175", "3.425 mm"}}) {
+        host.GetCurrentDocument()->units = unit;
+        bar.ShowSectionForKind(0);
+        bar.ShowSectionForKind(static_cast<int>(kind));
+        CQN_VeskFooterSectionUI* section = bar.GetCurrentSection();
+        ASSERT_NE(section, nullptr);
+        CQN_ControlEditBoxMeasure* box = nullptr;
+        switch (kind) {
+        case FooterKind::Brush:
+            box = &bar.Section<CQN_VeskFooterSectionUI_ToolBrush>(kind)->size;
+            break;
+        case FooterKind::Erase:
+            box = &bar.Section<CQN_VeskFooterSectionUI_ToolErase>(kind)->size;
+            break;
+        case FooterKind::StencilBridge:
+            box = &bar.Section<CQN_VeskFooterSectionUI_ToolStencilBridge>(kind)->size;
+            break;
+        case FooterKind::RoundRect:
+            box = &bar.Section<CQN_VeskFooterSectionUI_ToolShapeRoundRect>(kind)->radius;
+            break;
+        case FooterKind::Spiral:
+            box = &bar.Section<CQN_VeskFooterSectionUI_ToolShapeSpiral>(kind)->innerRadius;
+            break;
+        default:
+            box = &bar.Section<CQN_VeskFooterSectionUI_ToolTextArch>(kind)->radius;
+            break;
+        }
+        Type(*section, *box, typed);
+        box->StepValue(1);
+        EXPECT_EQ(box->GetFullText().ToUtf8String(), stepped) << static_cast<int>(kind) << " " << typed;
+    }
+    GetAppOptions().shape_rrect_radius = options.shape_rrect_radius;
+    GetAppOptions().SpiralInnerRadius = options.SpiralInnerRadius;
+    LastArchRadius = archRadius;
 }

@@ -311,26 +311,65 @@ TEST_F(DialogTest, AcceleratorsReachOnCommand)
     EXPECT_EQ(dialog.commands[0].first, 4242);
 }
 
-TEST_F(DialogTest, ATextBoxKeepsItsEditingKeysAndOthersStillReachOnCommand)
+// In a text box only Ctrl keys other than A, C, V and X are offered to the
+// window's shortcuts: the box keeps its own select all, copy, paste and cut,
+// Shift+Insert, Shift+Delete, Alt keys and plain keys.
+TEST_F(DialogTest, ATextBoxOffersOnlyItsCtrlKeysOtherThanACVAndXToTheShortcuts)
 {
-    Recorder dialog;
     constexpr unsigned kCtrl = static_cast<unsigned>(KeyFlags::Control);
     constexpr unsigned kShift = static_cast<unsigned>(KeyFlags::Shift);
-    dialog.SetAccelerators({{'C', kCtrl, 4243}, {kKeyDelete, kShift, 4245}, {'S', kCtrl, 4244}});
-    const Layout layout = Window("Name", Column({Edit(200), OkCancel()}));
+    constexpr unsigned kAlt = static_cast<unsigned>(KeyFlags::Alt);
+    struct Case
+    {
+        const char* name;
+        int key;
+        unsigned modifiers;
+        bool reachesWindow;
+    };
+    const Case cases[] = {
+        {"Ctrl+Z", 'Z', kCtrl, true},
+        {"Ctrl+Shift+Z", 'Z', kCtrl | kShift, true},
+        {"Ctrl+S", 'S', kCtrl, true},
+        {"Ctrl+Insert", kKeyInsert, kCtrl, true},
+        {"Ctrl+Alt+L", 'L', kCtrl | kAlt, true},
+        {"Ctrl+Plus", kKeyPlus, kCtrl, true},
+        {"Ctrl+A", 'A', kCtrl, false},
+        {"Ctrl+C", 'C', kCtrl, false},
+        {"Ctrl+V", 'V', kCtrl, false},
+        {"Ctrl+X", 'X', kCtrl, false},
+        {"Ctrl+Shift+C", 'C', kCtrl | kShift, false},
+        {"Ctrl+Alt+Shift+V", 'V', kCtrl | kAlt | kShift, false},
+        {"Shift+Insert", kKeyInsert, kShift, false},
+        {"Shift+Delete", kKeyDelete, kShift, false},
+        {"Alt+Backspace", kKeyBackspace, kAlt, false},
+        {"Alt+U", 'U', kAlt, false},
+        {"F1", kKeyF1, 0, false},
+        {"F6", kKeyF6, 0, false},
+        {"Shift+F6", kKeyF6, kShift, false},
+    };
+    Recorder dialog;
+    std::vector<CQN_Accelerator> table;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        table.push_back({cases[i].key, cases[i].modifiers, 4300 + static_cast<int>(i)});
+    dialog.SetAccelerators(table);
+    const Layout layout = Window("Name", Column({Edit(200), CheckBox(201, "Other"), OkCancel()}));
     RunModal(dialog, layout, [&](CQN_DialogDriver& driver) {
-        driver.Type(200, "Butterfly");
-        driver.PressKey(200, 'C', kCtrl);
-        driver.PressKey(200, kKeyDelete, kShift);
-        driver.PressKey(200, 'S', kCtrl);
+        for (const Case& c : cases) {
+            driver.Type(200, "Butterfly");
+            driver.PressKey(200, c.key, c.modifiers);
+        }
+        // Outside a text box every key is the window's.
+        for (const Case& c : cases)
+            driver.PressKey(201, c.key, c.modifiers);
         driver.Click(kIdCancel);
     });
     std::vector<int> ids;
     for (const auto& command : dialog.commands)
         ids.push_back(command.first);
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), 4243), 0) << "Ctrl+C copies in the box";
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), 4245), 0) << "Shift+Delete cuts in the box";
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), 4244), 1) << "Ctrl+S still reaches the window";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), 4300 + static_cast<int>(i)),
+                  cases[i].reachesWindow ? 2 : 1)
+            << cases[i].name;
 }
 
 TEST_F(DialogTest, TheMainWindowsShortcutsServeTheWindowsItOwnsButNotModalOnes)

@@ -165,7 +165,9 @@ bool CQN_XAppSplashScreen::Redraw()
 void CQN_XAppSplashScreen::SetStatusText(const CQN_WideString& text)
 {
     picture.status = text;
-    picture.Invalidate();
+    // Start-up goes on without running the event loop: the text shows now.
+    if (!picture.PaintNow())
+        picture.Invalidate();
 }
 
 void CQN_XAppSplashScreen::SetStatusTextById(std::uint32_t stringId) { SetStatusText(LoadUiString(stringId)); }

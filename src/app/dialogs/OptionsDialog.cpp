@@ -110,18 +110,22 @@ bool CQN_VeskOptionsGeneralPane::SaveControls()
 
 Layout CQN_VeskOptionsEditPane::Template()
 {
+    // One form, so that every box stands in one column; a check box spans
+    // the label's column and the box's.
     return Column({
-        Form({{"Constrain Angle:", Edit(ConstrainAngle).Chars(10)},
-              {"Nudge:", Measure(Nudge).Chars(10)},
-              {"Arrow Key Increment:", Measure(ArrowKeyIncrement).Chars(10)}}),
-        CheckBox(KeepOnMat, "Keep objects on mat when dragging"),
-        CheckBox(KeepProportions, "Keep Proportions as default"),
-        CheckBox(FreeTransformFree, "Do not keep proportions on Free Transform"),
-        CheckBox(DefaultShadowing, "Default Shadowing").Hidden(),
-        Form({{"Default Shadow Size:", Measure(ShadowSize).Chars(10)}}),
-        CheckBox(AutoSimplify, "Automatically Simplify Shapes"),
-        Form({{"Simplify Threshold:", Edit(SimplifyThreshold).Chars(10)}}),
-        CheckBox(FillClosedOnly, "Never fill open paths"),
+        Form({
+            {"Constrain Angle:", Edit(ConstrainAngle).Chars(10)},
+            {"Nudge:", Measure(Nudge).Chars(10)},
+            {"Arrow Key Increment:", Measure(ArrowKeyIncrement).Chars(10)},
+            {"", CheckBox(KeepOnMat, "Keep objects on mat when dragging")},
+            {"", CheckBox(KeepProportions, "Keep Proportions as default")},
+            {"", CheckBox(FreeTransformFree, "Do not keep proportions on Free Transform")},
+            {"", CheckBox(DefaultShadowing, "Default Shadowing").Hidden()},
+            {"Default Shadow Size:", Measure(ShadowSize).Chars(10)},
+            {"", CheckBox(AutoSimplify, "Automatically Simplify Shapes")},
+            {"Simplify Threshold:", Edit(SimplifyThreshold).Chars(10)},
+            {"", CheckBox(FillClosedOnly, "Never fill open paths")},
+        }),
         Stretch(),
     });
 }

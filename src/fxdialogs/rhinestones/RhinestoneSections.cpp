@@ -81,6 +81,7 @@ bool CQN_VeskRhinestoneSectionUI_InnerScatter::LoadControls()
     for (CQN_ControlEditBoxMeasure* box : {&length_, &start_}) {
         box->SetInputMode(EditInputMode::UnsignedDecimal);
         box->AddSpinArrows(0.001, 99, 0.1);
+        box->precision = 3; // a step keeps the three decimals (and the smallest length)
     }
     amount_.SetInputMode(EditInputMode::UnsignedInteger);
     amount_.AddSpinArrows(1, 100, 1);
@@ -286,6 +287,7 @@ void CQN_VeskRhinestoneSectionUI_FadeLinear::InitFade()
     for (CQN_ControlEditBoxMeasure* box : {&length_, &gap_}) {
         box->SetInputMode(EditInputMode::UnsignedDecimal);
         box->AddSpinArrows(0.001, 99, 0.1);
+        box->precision = 3; // a step keeps the three decimals (and the smallest length)
     }
     amount_.SetInputMode(EditInputMode::UnsignedInteger);
     amount_.AddSpinArrows(1, 100, 1);

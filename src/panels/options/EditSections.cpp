@@ -136,6 +136,7 @@ bool CQN_VeskFooterSectionUI_ToolTextArch::AttachControls()
 bool CQN_VeskFooterSectionUI_ToolTextArch::LoadControls()
 {
     PrepareBox(radius, EditInputMode::SignedDecimal, 0.1, 99999, 0.25);
+    radius.precision = 3; // a step keeps the three decimals the box shows
     // The spin reaches -360, so the box takes a minus sign as well.
     PrepareBox(angle, EditInputMode::SignedDecimal, -360, 360, 5);
     position.ResetContent();
@@ -246,6 +247,7 @@ bool CQN_VeskFooterSectionUI_ToolTextPath::AttachControls() { return Bind(offset
 bool CQN_VeskFooterSectionUI_ToolTextPath::LoadControls()
 {
     PrepareBox(offset, EditInputMode::SignedDecimal, 0, 99999, 0.25);
+    offset.precision = 3; // a step keeps the three decimals the box shows
     return true;
 }
 

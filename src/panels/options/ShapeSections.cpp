@@ -119,6 +119,7 @@ bool CQN_VeskFooterSectionUI_ToolBrush::AttachControls() { return Bind(size, Siz
 bool CQN_VeskFooterSectionUI_ToolBrush::LoadControls()
 {
     PrepareBox(size, EditInputMode::SignedDecimal, 0.1, 99999, 0.25);
+    size.precision = 3; // a step keeps the three decimals the box shows
     return true;
 }
 
@@ -154,6 +155,7 @@ bool CQN_VeskFooterSectionUI_ToolErase::LoadControls()
     shape.AddString(BarsText(899, "Circle"));
     shape.AddString(BarsText(900, "Square"));
     PrepareBox(size, EditInputMode::SignedDecimal, 0.1, 99999, 0.25);
+    size.precision = 3; // a step keeps the three decimals the box shows
     return true;
 }
 
@@ -246,6 +248,7 @@ bool CQN_VeskFooterSectionUI_ToolShapeRoundRect::AttachControls() { return Bind(
 bool CQN_VeskFooterSectionUI_ToolShapeRoundRect::LoadControls()
 {
     PrepareBox(radius, EditInputMode::UnsignedDecimal, 0.01, 100, 0.1, true);
+    radius.precision = 3; // a step keeps the three decimals the box shows
     return true;
 }
 
@@ -405,6 +408,7 @@ bool CQN_VeskFooterSectionUI_ToolShapeSpiral::LoadControls()
     PrepareBox(turns, EditInputMode::UnsignedDecimal, 1, 50, 1);
     PrepareBox(divergence, EditInputMode::UnsignedDecimal, 0.1, 100, 0.1);
     PrepareBox(innerRadius, EditInputMode::UnsignedDecimal, 0, 100, 0.1);
+    innerRadius.precision = 3; // a step keeps the three decimals the box shows
     UpdateControls();
     return true;
 }
@@ -484,6 +488,7 @@ bool CQN_VeskFooterSectionUI_ToolStencilBridge::AttachControls()
 bool CQN_VeskFooterSectionUI_ToolStencilBridge::LoadControls()
 {
     PrepareBox(size, EditInputMode::SignedDecimal, 0.1, 99999, 0.25);
+    size.precision = 3; // a step keeps the three decimals the box shows
     return true;
 }
 

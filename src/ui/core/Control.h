@@ -109,6 +109,10 @@ public:
     // --- state -------------------------------------------------------------
     virtual bool Update();
     virtual bool Invalidate();
+    /// Paints the control at once rather than when the event loop next runs
+    /// (for a window that shows progress while the interface thread works);
+    /// nothing when it is hidden or unbound.
+    bool PaintNow();
     virtual bool Enable(bool enable);
     [[nodiscard]] virtual bool IsEnabled() const;
     /// Shows or hides; answers whether it was visible before.

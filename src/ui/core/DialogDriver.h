@@ -9,6 +9,7 @@
 #include "foundation/text/WideString.h"
 
 class CQN_Dialog;
+class CQN_Image;
 
 class CQN_DialogDriver
 {
@@ -77,6 +78,10 @@ public:
     /// Paints the item at once, as the window does when it is uncovered;
     /// false when it is missing or not shown.
     bool Repaint(int itemId);
+    /// The window's client area as the screen shows it now, as it was last
+    /// painted (no paint runs for the shot), as a 24-bit picture; false
+    /// while it is not shown.
+    bool ShownPicture(CQN_Image& picture) const;
     /// Saves a picture of the window as PNG.
     bool SavePicture(const std::string& path) const;
 

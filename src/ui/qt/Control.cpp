@@ -273,6 +273,15 @@ bool CQN_Control::Update()
 
 bool CQN_Control::Invalidate() { return Update(); }
 
+bool CQN_Control::PaintNow()
+{
+    QWidget* w = WidgetOf(*this);
+    if (w == nullptr || !w->isVisible())
+        return false;
+    w->repaint();
+    return true;
+}
+
 bool CQN_Control::Enable(bool enable)
 {
     QWidget* w = WidgetOf(*this);

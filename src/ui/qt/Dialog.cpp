@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -857,16 +858,17 @@ bool IsTextBox(const QWidget* widget)
            qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
 }
 
-/// The keys with which a text box edits its own text, in every form the
-/// platform gives them (Ctrl+Insert and Shift+Delete too).
-bool IsTextEditingKey(const QKeyEvent& key)
+/// Whether a key pressed in a text box goes to the window's shortcuts: only
+/// with Ctrl held and for a key other than A, C, V and X. The box keeps its
+/// own select all, copy, paste and cut, Shift+Insert, Shift+Delete, its Alt
+/// keys and its plain keys, while Ctrl+Z, Ctrl+S and the other Ctrl
+/// shortcuts still reach the window.
+bool TextBoxOffersKey(const QKeyEvent& key)
 {
-    for (const QKeySequence::StandardKey standard :
-         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::Undo,
-          QKeySequence::Redo, QKeySequence::Delete})
-        if (key.matches(standard))
-            return true;
-    return false;
+    if (!key.modifiers().testFlag(Qt::ControlModifier))
+        return false;
+    const int code = ToKeyCode(key.key());
+    return code != 'A' && code != 'C' && code != 'V' && code != 'X';
 }
 
 constexpr const char* kAcceleratorsName = "vd_accelerators";
@@ -881,7 +883,7 @@ bool IsOwnedBy(const QWidget* window, const QWidget* owner)
 }
 
 /// Matches key presses anywhere in one window against its accelerator table,
-/// before the focused control sees them; a text box keeps its editing keys.
+/// before the focused control sees them; a text box keeps its own keys.
 /// The table also serves the windows the window owns (the library window
 /// takes the main window's shortcuts) while no modal window runs; a table of
 /// their own comes first, and menus and other popups keep their keys.
@@ -905,14 +907,24 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::KeyRelease)
+            keptKey_ = nullptr; // the press has been handled
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget == nullptr || window_->dialog == nullptr)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (IsTextBox(widget) && IsTextEditingKey(*key))
-            return false; // the box's own copy, cut, paste, select all and undo
+        if (IsTextBox(widget) && !TextBoxOffersKey(*key)) {
+            keptKey_ = event;
+            keptBy_ = widget;
+            return false;
+        }
+        // A key that the box leaves unused travels on to its parents, and
+        // stays the box's there too.
+        if (event == keptKey_ && keptBy_ != nullptr && widget->isAncestorOf(keptBy_))
+            return false;
+        keptKey_ = nullptr;
         const int code = ToKeyCode(key->key());
         const unsigned mods = ToKeyFlags(key->modifiers()) & kModifierMask;
         const QWidget* keyWindow = widget->window();
@@ -938,6 +950,10 @@ private:
                                               static_cast<unsigned>(KeyFlags::Alt);
     CQN_DialogWidget* window_;
     std::vector<CQN_Accelerator> table_;
+    /// The press that a text box keeps while it travels on to the box's
+    /// parents; it is compared, never read.
+    const QEvent* keptKey_ = nullptr;
+    QPointer<QWidget> keptBy_;
 };
 
 constexpr const char* kTakenKeysName = "vd_taken_keys";
@@ -1227,15 +1243,7 @@ bool CQN_Dialog::CapturePicture(CQN_Image& picture, int itemId) const
     }
     if (w == nullptr || w->width() <= 0 || w->height() <= 0)
         return false;
-    QImage shot = w->grab().toImage();
-    if (shot.size() != w->size())
-        shot = shot.scaled(w->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation); // a display's own scale
-    shot = shot.convertToFormat(QImage::Format_RGB888);
-    const std::size_t row = static_cast<std::size_t>(shot.width()) * 3;
-    std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(shot.height()));
-    for (int y = 0; y < shot.height(); ++y)
-        std::memcpy(pixels.data() + row * static_cast<std::size_t>(y), shot.constScanLine(y), row);
-    return picture.TakePixels(std::move(pixels), shot.width(), shot.height(), 24);
+    return ToWidgetPicture(w->grab().toImage(), w->size(), picture);
 }
 
 bool CQN_Dialog::IsVisible() const

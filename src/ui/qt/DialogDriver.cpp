@@ -16,7 +16,9 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -572,6 +574,15 @@ bool CQN_DialogDriver::Repaint(int itemId)
         area->viewport()->repaint();
     w->repaint();
     return true;
+}
+
+bool CQN_DialogDriver::ShownPicture(CQN_Image& picture) const
+{
+    CQN_DialogWidget* window = DialogWidgetOf(dialog_);
+    if (window == nullptr || !window->isVisible() || window->screen() == nullptr)
+        return false;
+    const QPixmap shot = window->screen()->grabWindow(window->winId());
+    return ToWidgetPicture(shot.toImage(), window->size(), picture);
 }
 
 bool CQN_DialogDriver::SavePicture(const std::string& path) const

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QIconEngine>
+#include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QPalette>
@@ -13,8 +14,12 @@
 #include <QStyleOption>
 
 #include <cstdint>
+#include <cstring>
 #include <tuple>
+#include <utility>
+#include <vector>
 
+#include "imaging/Image.h"
 #include "ui/core/Icons.h"
 
 CQN_WidgetRefPtr MakeWidgetRef(QWidget* widget, bool owned)
@@ -125,4 +130,18 @@ const QIcon& IconFromFile(const std::string& file)
         it = icons.emplace(std::move(key), std::move(icon)).first;
     }
     return it->second;
+}
+
+bool ToWidgetPicture(QImage shot, const QSize& size, CQN_Image& picture)
+{
+    if (shot.isNull() || size.isEmpty())
+        return false;
+    if (shot.size() != size)
+        shot = shot.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); // a display's own scale
+    shot = shot.convertToFormat(QImage::Format_RGB888);
+    const std::size_t row = static_cast<std::size_t>(shot.width()) * 3;
+    std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(shot.height()));
+    for (int y = 0; y < shot.height(); ++y)
+        std::memcpy(pixels.data() + row * static_cast<std::size_t>(y), shot.constScanLine(y), row);
+    return picture.TakePixels(std::move(pixels), shot.width(), shot.height(), 24);
 }

@@ -166,3 +166,10 @@ void AddMenuItemsTo(QMenu& menu, const CQN_Menu& source, std::map<QAction*, unsi
 /// Toolkit key to our key code, and modifiers to KeyFlags bits.
 int ToKeyCode(int qtKey);
 unsigned ToKeyFlags(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
+
+/// A shot of a widget as a 24-bit picture of the widget's size in logical
+/// pixels (a display's own scale is undone); false for an empty shot.
+class QImage;
+class QSize;
+class CQN_Image;
+bool ToWidgetPicture(QImage shot, const QSize& size, CQN_Image& picture);

@@ -2,6 +2,7 @@
 #include "app/WorkspaceFixture.h"
 
 #include "app/dialogs/AboutBox.h"
+#include "imaging/Image.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/DialogTemplates.h"
 
@@ -75,5 +76,43 @@ TEST(SplashTest, StatusTextsReplaceEachOtherAndARedrawClearsThem)
     splash.SetStatusTextById(443);
     splash.Redraw();
     EXPECT_TRUE(splash.picture.status.IsEmpty());
+    EXPECT_TRUE(splash.DestroyModeless());
+}
+
+// Start-up writes its steps while it works, without running the event loop:
+// each text shows on the screen as soon as it is set.
+TEST(SplashTest, EachStatusTextShowsAtOnce)
+{
+    ASSERT_TRUE(EnsureInterface());
+    GetDialogTemplates().Register(CQN_XAppSplashScreen::kTemplate, &CQN_XAppSplashScreen::Template);
+    CQN_XAppSplashScreen splash;
+    ASSERT_TRUE(splash.CreateModelessWindow(CQN_XAppSplashScreen::kTemplate, nullptr, 0));
+    splash.Show(true);
+    splash.SetStatusTextById(441);
+    ProcessPendingEvents();
+    CQN_DialogDriver driver(splash);
+    const auto differing = [](const CQN_Image& a, const CQN_Image& b) {
+        int count = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x) {
+                std::uint32_t p = 0, q = 0;
+                if (!a.GetPixel(x, y, p) || !b.GetPixel(x, y, q) || p != q)
+                    ++count;
+            }
+        return count;
+    };
+    CQN_Image before;
+    ASSERT_TRUE(driver.ShownPicture(before));
+    for (const char* text : {"Loading Fonts...", "Init Menus"}) {
+        splash.SetStatusText(CQN_WideString(text));
+        CQN_Image shown, drawn;
+        ASSERT_TRUE(driver.ShownPicture(shown));
+        ASSERT_TRUE(splash.CapturePicture(drawn));
+        ASSERT_EQ(shown.Width(), drawn.Width());
+        ASSERT_EQ(shown.Height(), drawn.Height());
+        EXPECT_GT(differing(before, shown), 0) << text << ": the screen still shows the last text";
+        EXPECT_EQ(differing(shown, drawn), 0) << text;
+        before = shown;
+    }
     EXPECT_TRUE(splash.DestroyModeless());
 }

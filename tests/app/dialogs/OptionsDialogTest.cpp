@@ -145,3 +145,29 @@ TEST_F(PreferencesTest, TheFirstTabIndexChoosesThePane)
             kIdCancel);
     }
 }
+
+// The Edit tab's boxes stand in one column beside their labels, and its
+// check boxes start at the labels' left edge.
+TEST_F(PreferencesTest, TheEditTabsBoxesStandInOneColumn)
+{
+    using Pane = CQN_VeskOptionsEditPane;
+    CQN_VeskOptionsDialog::RegisterTemplates();
+    CQN_VeskOptionsDialog dialog(GetAppOptions(), 1);
+    PostToInterfaceThread([&dialog] {
+        CQN_DialogDriver pane(dialog.EditPane());
+        const int column = pane.Left(Pane::ConstrainAngle);
+        for (const int box :
+             {Pane::Nudge, Pane::ArrowKeyIncrement, Pane::ShadowSize, Pane::SimplifyThreshold})
+            EXPECT_EQ(pane.Left(box), column) << box;
+        const int margin = pane.Left(Pane::KeepOnMat);
+        EXPECT_LT(margin, column);
+        for (const int check :
+             {Pane::KeepProportions, Pane::FreeTransformFree, Pane::AutoSimplify, Pane::FillClosedOnly})
+            EXPECT_EQ(pane.Left(check), margin) << check;
+        EXPECT_TRUE(CQN_DialogDriver(dialog).CheckLayout().empty());
+        CQN_DialogDriver(dialog).Click(kIdCancel);
+    });
+    EXPECT_EQ(
+        dialog.DoModal(CQN_VeskOptionsDialog::kTemplate, window.get(), CQN_VeskOptionsDialog::kDialogId),
+        kIdCancel);
+}

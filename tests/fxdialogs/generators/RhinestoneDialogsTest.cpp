@@ -185,7 +185,7 @@ TEST_F(RhinestoneDialogsTest, PatternPanesCorrectWhatTheyShowAndRead)
     for (auto [typed, wrapped] : std::initializer_list<std::pair<int, int>>{{-5, 355}, {365, 5}, {360, 0}, {45, 45}})
         EXPECT_EQ(WrapAngle(typed), wrapped) << typed;
     R dialog(host, *host.GetCurrentPage());
-    std::string rayAngle, gap, amount;
+    std::string rayAngle, gap, amount, stepped;
     RunModal(dialog, R::Template(), [&](CQN_DialogDriver& driver) {
         driver.Click(R::FillCheck);
         driver.Choose(R::PatternList, R::Ray);
@@ -196,11 +196,16 @@ TEST_F(RhinestoneDialogsTest, PatternPanesCorrectWhatTheyShowAndRead)
         gap = fade.Text(Pane::StartGap).ToUtf8String();
         Set(fade, Pane::FadeAmount, "250");
         amount = fade.Text(Pane::FadeAmount).ToUtf8String();
+        // A spin step keeps the three decimals the length shows.
+        Set(fade, Pane::FadeLength, "0.125");
+        fade.PressKey(Pane::FadeLength, kKeyUp);
+        stepped = fade.Text(Pane::FadeLength).ToUtf8String();
         driver.Click(R::Ok);
     });
     EXPECT_EQ(rayAngle, "15") << "a ray angle of 0 shows as 15";
     EXPECT_NE(gap.find("0.100"), std::string::npos) << gap;
     EXPECT_EQ(amount, "100");
+    EXPECT_EQ(stepped, "0.225 in");
     const RhinestoneSettings& kept = LastRhinestoneSettings();
     EXPECT_EQ(kept.fillPattern, R::FadeLinear);
     EXPECT_DOUBLE_EQ(kept.fadeFirstGap, 0.1);
