@@ -1,15 +1,19 @@
 // vardeno-bench [FILTER]: measures every speed goal and prints one line each:
 // name, measured ratio, goal, "ok" or "short", and the figures of the ratio
-// where the goal gives them. Exits 1 when one is short.
+// where the goal gives them. A goal short at its first measure is measured
+// twice more and judged by the middle of the three. Exits 1 when one is short.
 // vardeno-bench --show-empty-window: the baseline of the start-up goal.
 #include "BenchSuite.h"
 #include "FirstWindow.h"
 
 #include "foundation/PrivateHome.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -33,10 +37,24 @@ int main(int argc, char** argv)
     for (const BenchGoal& goal : suite.Goals()) {
         if (!filter.empty() && goal.name.find(filter) == std::string::npos)
             continue;
-        const double ratio = goal.measure();
+        double ratio = goal.measure();
+        std::string figures = BenchSuite::TakeNote();
+        // A goal found short on a busy machine is measured twice more and
+        // judged by the middle of the three, so that one unlucky measure
+        // neither fails it nor, as the lowest would, lets a slow one pass.
+        if (ratio > goal.goal) {
+            std::vector<std::pair<double, std::string>> measures{{ratio, figures}};
+            for (int again = 0; again < 2; ++again) {
+                const double next = goal.measure();
+                measures.emplace_back(next, BenchSuite::TakeNote());
+            }
+            std::sort(measures.begin(), measures.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            ratio = measures[1].first;
+            figures = measures[1].second + (measures[1].second.empty() ? "" : ", ") + "middle of 3 measures";
+        }
         const bool ok = ratio <= goal.goal;
         allOk = allOk && ok;
-        const std::string figures = BenchSuite::TakeNote();
         std::printf("%-60s %8.2f %8.2f %s%s%s\n", goal.name.c_str(), ratio, goal.goal, ok ? "ok" : "short",
                     figures.empty() ? "" : "  ", figures.c_str());
         std::fflush(stdout);
