@@ -47,6 +47,7 @@
 #include <mutex>
 #include <regex>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -1990,6 +1991,42 @@ TEST_F(CutSettingsLayout, TickingLayerPresetsShowsTheOrderOfASingleJob)
     EXPECT_EQ(labelFollows, std::vector<bool>(3, true));
 }
 
+// A row of shapes without a preset is the custom cut preset's group; picking
+// the row shows that preset, one of the list's own entries, as chosen.
+TEST_F(CutSettingsLayout, ARowOfTheCustomCutPresetShowsItChosen)
+{
+    using L = CQN_VeskCutSettings2Pane_Layers;
+    CQN_VeskCutter& orbel = Brand("DORSK Orbel", "Orbel");
+    AddRect(1, 1, 2, 1);
+    host.edition = 1;
+    host.options.cutmpreset = true; // "Use Layer Presets"
+    std::string before, chosen;
+    bool enabled = false;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        auto& settings = static_cast<CQN_VeskCutSettings2Dialog&>(dialog);
+        for (CQN_VeskCutSettingsPane* pane : settings.GetPanes())
+            if (pane->GetPaneKind() == CutSettingsPaneKind::Layers) {
+                settings.SelectTab(settings.IndexOfPane(pane));
+                auto& layers = static_cast<L&>(*pane);
+                CQN_DialogDriver in(layers);
+                before = in.Text(L::Preset).ToUtf8();
+                // The press in the middle of the first row.
+                (void)layers.GetList().OnMouseDown(100, CQN_VeskControlCutLayers::kRowHeight / 2, 0);
+                (void)layers.GetList().OnMouseUp(100, CQN_VeskControlCutLayers::kRowHeight / 2, 0);
+                ASSERT_NE(layers.GetList().GetSelection(), nullptr);
+                chosen = in.Text(L::Preset).ToUtf8();
+                enabled = in.IsEnabled(L::Preset);
+            }
+        driver.PressEscape();
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(orbel, 0);
+    host.edition = 0;
+    host.options.cutmpreset = false;
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(chosen, "< Custom Cut Preset >") << "shown before the row was picked: " << before;
+}
+
 } // namespace
 
 namespace {
@@ -2029,6 +2066,81 @@ TEST_F(CutSettingsLayout, TheZoomButtonsChangeThePreviewsZoom)
     EXPECT_NEAR(out, fit + 0.1, 1e-9) << "in twice, out once";
     EXPECT_GT(designExpected, fit) << "a 2 x 1 inch design is far smaller than the mat";
     EXPECT_NEAR(design, designExpected, 1e-9);
+}
+
+// Tab and Shift+Tab go round the whole dialog, as a dialog's keyboard does:
+// from the preview's buttons to the buttons at the bottom, into the General
+// pane and back. The plotter hides Area Test, the first button of its row.
+TEST_F(CutSettingsLayout, TabGoesRoundThePreviewTheButtonsAndTheGeneralPane)
+{
+    CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
+    AddRect(1, 1, 2, 1);
+    using I = CutSettingsItem;
+    std::vector<std::string> forwards, backwards;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+        ASSERT_FALSE(driver.IsShown(static_cast<int>(I::AreaTest)));
+        const std::vector<std::tuple<const char*, CQN_DialogDriver*, int>> stops{
+            {"Cut Order", &driver, static_cast<int>(I::CutOrder)},
+            {"Cut", &driver, kCut},
+            {"Cancel", &driver, kIdCancel},
+            {"Model", &pane, static_cast<int>(GeneralItem::ModelList)},
+            {"Outlines", &driver, static_cast<int>(I::TogglePreviewMode)}};
+        // The stops the focus meets in order, until it is back on "Outlines".
+        const auto walk = [&](unsigned modifiers, std::vector<std::string>& met) {
+            for (int key = 0; key < 80 && (met.empty() || met.back() != "Outlines"); ++key) {
+                ASSERT_TRUE(driver.PressKeyWhereFocused(kKeyTab, modifiers));
+                for (const auto& [name, in, item] : stops)
+                    if (in->HasFocus(item) && (met.empty() || met.back() != name))
+                        met.push_back(name);
+            }
+        };
+        ASSERT_TRUE(
+            driver.PressKey(static_cast<int>(I::TogglePreviewMode), kKeyShift)); // the focus starts there
+        walk(0, forwards);
+        walk(static_cast<unsigned>(KeyFlags::Shift), backwards);
+        driver.PressEscape();
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    EXPECT_EQ(forwards, (std::vector<std::string>{"Cut Order", "Cut", "Cancel", "Model", "Outlines"}));
+    EXPECT_EQ(backwards, (std::vector<std::string>{"Model", "Cancel", "Cut", "Cut Order", "Outlines"}));
+}
+
+// The preview shows the job, or with its button released the cutter's head
+// position; the button stays pressed while the job shows, and switching
+// repaints once at the zoom the user chose.
+TEST_F(CutSettingsLayout, TheJobPreviewButtonStaysPressedWhileTheJobShows)
+{
+    CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
+    AddRect(1, 1, 2, 1);
+    const int button = static_cast<int>(CutSettingsItem::TogglePreviewMode);
+    std::string label;
+    std::vector<bool> pressed;
+    std::vector<int> repaints;
+    double zoomed = 0, zoomAfter = 0;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        auto& settings = static_cast<CQN_VeskCutSettings2Dialog&>(dialog);
+        label = driver.Text(button).ToUtf8();
+        pressed.push_back(driver.IsChecked(button));
+        driver.Click(static_cast<int>(CutSettingsItem::ZoomIn));
+        zoomed = settings.GetPreview()->GetZoom();
+        for (int click = 0; click < 2; ++click) {
+            const int before = settings.GetPreviewRepaints();
+            EXPECT_TRUE(driver.Click(button));
+            repaints.push_back(settings.GetPreviewRepaints() - before);
+            pressed.push_back(driver.IsChecked(button));
+        }
+        zoomAfter = settings.GetPreview()->GetZoom();
+        driver.PressEscape();
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    EXPECT_EQ(label, "Job Preview");
+    EXPECT_EQ(pressed, (std::vector<bool>{true, false, true})) << "the job, the head position, the job";
+    EXPECT_EQ(repaints, (std::vector<int>{1, 1}));
+    EXPECT_GT(zoomed, 0.0);
+    EXPECT_DOUBLE_EQ(zoomAfter, zoomed);
 }
 
 // The cut mode list tells the job list where the job is placed from: the

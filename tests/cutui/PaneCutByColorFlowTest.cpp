@@ -117,6 +117,55 @@ TEST_F(CutByColorFlow, EachColourIsAJobAndASkippedJobIsNotCut)
     EXPECT_NEAR(std::max(across, along), 6.0, 0.01);
 }
 
+// A model that chooses its blade offset and overcut from lists shows those
+// lists in each job, at the job's choice, and no measure box; the lists hold
+// the model's codes ("0.25" is code 2, "0.0 (None)" code 0).
+TEST_F(CutByColorFlow, AJobOfAListModelShowsItsOffsetAndOvercutLists)
+{
+    CQN_VeskCutter& brand = Brand("DORSK", "QT24");
+    const FeaturesA a = brand.GetModelFeatureFlagsA();
+    ASSERT_TRUE(a.Has(FeatureA::Group23) && a.Has(FeatureA::Group24) && !a.Has(FeatureA::Group10) &&
+                !a.Has(FeatureA::Group11));
+    CQN_VeskCutterSettingsToolData& tool = *brand.GetCurrentSettings()->GetCutToolData(0);
+    tool.bl_offi = 2;
+    tool.bl_ovi = 0;
+    AddColoured(1, CQN_Color::FromRgb(1, 0, 0));
+    AddColoured(4, CQN_Color::FromRgb(0, 0, 1));
+    host.options.cutcolor_j = CutJobMode::Multiple;
+    using M = MaterialItem;
+    std::vector<bool> shown;
+    std::vector<std::string> texts;
+    const auto look = [&](CQN_Dialog& dialog) {
+        CQN_DialogDriver driver(dialog);
+        for (const M item : {M::BladeOffsetLabel, M::BladeOffsetList, M::BladeOffsetEdit, M::OvercutLabel,
+                             M::OvercutList, M::OvercutEdit})
+            shown.push_back(driver.IsShown(static_cast<int>(item)));
+        texts.push_back(driver.Text(static_cast<int>(M::BladeOffsetList)).ToUtf8());
+        texts.push_back(driver.Text(static_cast<int>(M::OvercutList)).ToUtf8());
+        EXPECT_TRUE(driver.Click(CQN_VeskCutColorJobDialog4::CutButton));
+    };
+    auto flow =
+        MakeFlow({[](CQN_Dialog& dialog) {
+                      EXPECT_TRUE(CQN_DialogDriver(dialog).Click(static_cast<int>(CutSettingsItem::Cut)));
+                  },
+                  look, look});
+    flow->RunCutCommand(brand, 0);
+    // For each of the two jobs: each label with its list, no measure box.
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, false, true, true, false, true, true, false, true, true,
+                                        false}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"0.25", "0.0 (None)", "0.25", "0.0 (None)"}));
+    // Each job is cut with the offset its list shows.
+    const auto count = [&](const std::string& command) {
+        std::size_t found = 0;
+        for (auto at = machine.received.find(command); at != std::string::npos;
+             at = machine.received.find(command, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_GE(count("TO0.250;"), 2u) << machine.received.substr(0, 120);
+    EXPECT_EQ(count("TO0.000;"), 0u) << machine.received.substr(0, 120);
+}
+
 // Without a pen the row holds the cut colour alone: its swatch stays beside
 // its label, however wide the dialog is.
 TEST_F(CutByColorFlow, TheCutColourSwatchSitsBesideItsLabelWithoutAPen)

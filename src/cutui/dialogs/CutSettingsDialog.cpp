@@ -30,6 +30,9 @@ int Id(CutSettingsItem item)
 /// The edition whose DORSK models show the layers and cut-by-colour tabs.
 constexpr int kDorskEdition = 1;
 
+/// The preview's display mode that shows the cutter's head instead of the job.
+constexpr int kHeadPositionMode = 1;
+
 bool IsArrow(int key)
 {
     return key == kKeyLeft || key == kKeyRight || key == kKeyUp || key == kKeyDown;
@@ -56,8 +59,8 @@ Layout CQN_VeskCutSettings2Dialog::Template()
                                  Button(Id(I::ZoomDesign), "").Tip("Zoom to the design").Name("Zoom to design"),
                                  Button(Id(I::ZoomOut), "").Tip("Zoom out").Name("Zoom out"),
                                  Button(Id(I::ZoomIn), "").Tip("Zoom in").Name("Zoom in"),
-                                 Button(Id(I::TogglePreviewMode), "Outlines")
-                                     .Tip("Show the cut paths alone or the design with them")}),
+                                 Toggle(Id(I::TogglePreviewMode), "Job Preview")
+                                     .Tip("Show the job on the mat; off, show where the cutter's head is")}),
                             Stretch(),
                         }),
                         Stretch(),
@@ -194,6 +197,7 @@ bool CQN_VeskCutSettings2Dialog::LoadControls()
     CQN_VeskCutter& brand = GetBrand();
     const FeaturesA a = brand.GetModelFeatureFlagsA();
     const FeaturesB b = brand.GetModelFeatureFlagsB();
+    previewMode_.SetCheck(true); // the preview opens on the job
     cut_.Show(!b.Has(FeatureB::HideCut));
     printAndCut_.Show(a.Has(FeatureA::PrintAndCut));
     saveToFile_.Show(a.Has(FeatureA::SaveToFile));
@@ -445,8 +449,12 @@ void CQN_VeskCutSettings2Dialog::OnAreaTestAnswer(int answer)
 
 void CQN_VeskCutSettings2Dialog::OnTogglePreviewMode()
 {
-    if (preview_)
-        RepaintPreview(preview_->ToggleDisplayMode() != 1);
+    if (!preview_)
+        return;
+    // The button stays pressed while the job shows; released, the preview
+    // shows the head position. The zoom and the scroll position stay.
+    previewMode_.SetCheck(preview_->ToggleDisplayMode() != kHeadPositionMode);
+    RepaintPreview(false);
 }
 
 // --- what the panes call ------------------------------------------------------------------

@@ -128,7 +128,8 @@ public:
     virtual void ResetLayout() = 0;
     /// Repaints, recomputing the layout when asked.
     virtual void Repaint(bool relayout) = 0;
-    /// Switches between the display modes; answers the new mode.
+    /// Switches between the display modes (0 the job, 1 the head
+    /// position); answers the new mode. The dialog repaints.
     virtual int ToggleDisplayMode() = 0;
 
     // --- zoom and scrolling ----------------------------------------------------
@@ -316,7 +317,8 @@ private:
     CQN_ControlTab tabs_;
     CQN_ControlButton cut_, cancel_, printAndCut_, saveToFile_, setOrigin_, areaTest_, cutOrder_, calibrate_;
     CQN_ControlButtonSticky zoomFit_;
-    CQN_ControlButton zoomDesign_, zoomOut_, zoomIn_, previewMode_;
+    CQN_ControlButton zoomDesign_, zoomOut_, zoomIn_;
+    CQN_ControlButtonSticky previewMode_;
 
     bool jogPadInUse_ = false;
     bool jogKeysTaken_ = false;

@@ -153,12 +153,13 @@ void CQN_VeskCutSettings2Pane_Layers::ShowGroupPreset(CQN_VeskCutMaterialGroup* 
         edit_.Enable(false);
         return;
     }
-    CQN_VeskCutter& brand = GetCutSettings().GetBrand();
     const CQN_VeskCutMaterialPreset* preset = group;
     CQN_VeskCutterSettings* model = GetCutSettings().GetModel();
     CQN_VeskCutMaterialPresetManager* manager = model != nullptr ? model->GetMaterialPresetManager() : nullptr;
     CQN_VeskCutMaterialPreset* known = manager != nullptr ? manager->FindByName(preset->name, 0x13) : nullptr;
-    preset_.SetCurSel(known != nullptr ? brand.FindMaterialPresetIndex(known) : -1);
+    // The preset's own place in the list, the custom presets included (a
+    // match by values would know only the machine's and the user's).
+    preset_.SetCurSel(manager != nullptr ? manager->IndexOf(known) : -1);
     preset_.Enable(true);
     edit_.Enable(static_cast<bool>(Editor()));
 }

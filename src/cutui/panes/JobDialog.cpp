@@ -44,26 +44,34 @@ Layout SliderRow(MaterialItem label, const char* text, MaterialItem slider, Mate
 
 Layout Body(bool zAxis)
 {
-    Layout values = zAxis ? Form({{"Start Depth:", DropDown(Id(MaterialItem::StartDepthList)).Chars(10)},
-                                  {"End Depth:", DropDown(Id(MaterialItem::EndDepthList)).Chars(10)},
-                                  {"Cut Speed:", DropDown(Id(MaterialItem::CutSpeedList)).Chars(10)},
-                                  {"Up Speed:", DropDown(Id(MaterialItem::ZUpSpeedList)).Chars(10)},
-                                  {"Lift Speed:", DropDown(Id(MaterialItem::LiftSpeedList)).Chars(10)},
-                                  {"Plunge Speed:", DropDown(Id(MaterialItem::PlungeSpeedList)).Chars(10)}})
-                          : Column({
-                                Row({Label(Id(MaterialItem::BladeOffsetLabel), "Blade Offset:"), Stretch(),
-                                     Measure(Id(MaterialItem::BladeOffsetEdit)).Chars(8).Name("Blade offset")}),
-                                Row({Label(Id(MaterialItem::OvercutLabel), "Overcut:"), Stretch(),
-                                     Measure(Id(MaterialItem::OvercutEdit)).Chars(8).Name("Overcut")}),
-                                Row({Label(Id(MaterialItem::QualityLabel), "Quality:"), Stretch(),
-                                     DropDown(Id(MaterialItem::QualityList)).Chars(10).Name("Quality")}),
-                                SliderRow(MaterialItem::ForceLabel, "Force:", MaterialItem::ForceSlider,
-                                          MaterialItem::ForceStepper, MaterialItem::ForceText, "Force"),
-                                SliderRow(MaterialItem::SpeedLabel, "Speed:", MaterialItem::SpeedSlider,
-                                          MaterialItem::SpeedStepper, MaterialItem::SpeedText, "Speed"),
-                                SliderRow(MaterialItem::ScoreLabel, "Score Force:", MaterialItem::ScoreSlider,
-                                          MaterialItem::ScoreStepper, MaterialItem::ScoreText, "Score force"),
-                            });
+    Layout values =
+        zAxis ? Form({{"Start Depth:", DropDown(Id(MaterialItem::StartDepthList)).Chars(10)},
+                      {"End Depth:", DropDown(Id(MaterialItem::EndDepthList)).Chars(10)},
+                      {"Cut Speed:", DropDown(Id(MaterialItem::CutSpeedList)).Chars(10)},
+                      {"Up Speed:", DropDown(Id(MaterialItem::ZUpSpeedList)).Chars(10)},
+                      {"Lift Speed:", DropDown(Id(MaterialItem::LiftSpeedList)).Chars(10)},
+                      {"Plunge Speed:", DropDown(Id(MaterialItem::PlungeSpeedList)).Chars(10)}})
+              : Column({
+                    // A model gives each value as a measure or as a list of
+                    // its codes; what it has shows when it is attached.
+                    Row({Label(Id(MaterialItem::BladeOffsetLabel), "Blade Offset:").Hidden(), Stretch(),
+                         Measure(Id(MaterialItem::BladeOffsetEdit)).Chars(8).Name("Blade offset").Hidden(),
+                         DropDown(Id(MaterialItem::BladeOffsetList))
+                             .Chars(8)
+                             .Name("Blade offset code")
+                             .Hidden()}),
+                    Row({Label(Id(MaterialItem::OvercutLabel), "Overcut:").Hidden(), Stretch(),
+                         Measure(Id(MaterialItem::OvercutEdit)).Chars(8).Name("Overcut").Hidden(),
+                         DropDown(Id(MaterialItem::OvercutList)).Chars(8).Name("Overcut code").Hidden()}),
+                    Row({Label(Id(MaterialItem::QualityLabel), "Quality:"), Stretch(),
+                         DropDown(Id(MaterialItem::QualityList)).Chars(10).Name("Quality")}),
+                    SliderRow(MaterialItem::ForceLabel, "Force:", MaterialItem::ForceSlider,
+                              MaterialItem::ForceStepper, MaterialItem::ForceText, "Force"),
+                    SliderRow(MaterialItem::SpeedLabel, "Speed:", MaterialItem::SpeedSlider,
+                              MaterialItem::SpeedStepper, MaterialItem::SpeedText, "Speed"),
+                    SliderRow(MaterialItem::ScoreLabel, "Score Force:", MaterialItem::ScoreSlider,
+                              MaterialItem::ScoreStepper, MaterialItem::ScoreText, "Score force"),
+                });
     return Window(
         "Job",
         Column({
@@ -208,8 +216,12 @@ bool CQN_VeskCutColorJobDialog4::OnInitDialog()
         AttachMultiCutList();
     if (a.Has(FeatureA::Group10))
         AttachBladeOffsetEdit();
+    if (a.Has(FeatureA::Group23))
+        AttachBladeOffsetList();
     if (a.Has(FeatureA::Group11))
         AttachOvercutEdit();
+    if (a.Has(FeatureA::Group24))
+        AttachOvercutList();
     Bind(swatch_, Swatch);
     Bind(penSwatch_, PenSwatch);
     Bind(jobName_, JobName);

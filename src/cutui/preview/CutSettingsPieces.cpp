@@ -87,7 +87,6 @@ int CQN_VeskCutSettingsPreviewControl::ToggleDisplayMode()
     const CutPreviewMode next =
         preview_.GetMode() == CutPreviewMode::Job ? CutPreviewMode::HeadPosition : CutPreviewMode::Job;
     preview_.SetMode(next);
-    preview_.Refresh(0);
     return static_cast<int>(next);
 }
 

@@ -28,6 +28,9 @@ public:
     bool Retype(int itemId, const char* utf8) { return ClearText(itemId) && Type(itemId, utf8); }
     /// Presses a key (ui/core/Keys.h) in the item, or in the window for 0.
     bool PressKey(int itemId, int key, unsigned modifiers = 0);
+    /// Presses a key in whichever control of the window has the keyboard,
+    /// as the keyboard does; false when none has it.
+    bool PressKeyWhereFocused(int key, unsigned modifiers = 0);
     /// Drags the tree's row with the text onto the row with the other text
     /// with the left button, as the user does; false when the tree or a row
     /// is missing or hidden.

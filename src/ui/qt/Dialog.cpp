@@ -403,6 +403,9 @@ void FitDialogIntoWorkArea(CQN_DialogWidget& window, const CQN_Dialog* owner)
     const QSize buttons = keep != 0 ? top->itemAt(top->count() - 1)->sizeHint() : QSize(0, 0);
     auto* scroll = new QScrollArea(&window); // owned by the window
     scroll->setObjectName(QStringLiteral("vd_fit_scroll"));
+    // The room follows the focus and the wheel; it is no Tab stop of its own,
+    // which would show the user nothing.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* content = new QWidget; // owned by the scroll area

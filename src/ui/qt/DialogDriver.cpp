@@ -171,13 +171,10 @@ bool CQN_DialogDriver::Type(int itemId, const char* utf8)
     return true;
 }
 
-bool CQN_DialogDriver::PressKey(int itemId, int key, unsigned modifiers)
+namespace {
+
+void SendKeyCode(QWidget* w, int key, unsigned modifiers)
 {
-    QWidget* w = itemId != 0 ? ItemWidget(dialog_, itemId) : DialogWidgetOf(dialog_);
-    if (w == nullptr)
-        return false;
-    if (itemId != 0)
-        Focus(w);
     Qt::KeyboardModifiers mods;
     if ((modifiers & static_cast<unsigned>(KeyFlags::Shift)) != 0)
         mods |= Qt::ShiftModifier;
@@ -187,6 +184,28 @@ bool CQN_DialogDriver::PressKey(int itemId, int key, unsigned modifiers)
         mods |= Qt::AltModifier;
     const QString text = key == kKeyReturn ? QStringLiteral("\r") : QString();
     SendKey(w, ToQtKey(key), mods, text);
+}
+
+} // namespace
+
+bool CQN_DialogDriver::PressKey(int itemId, int key, unsigned modifiers)
+{
+    QWidget* w = itemId != 0 ? ItemWidget(dialog_, itemId) : DialogWidgetOf(dialog_);
+    if (w == nullptr)
+        return false;
+    if (itemId != 0)
+        Focus(w);
+    SendKeyCode(w, key, modifiers);
+    return true;
+}
+
+bool CQN_DialogDriver::PressKeyWhereFocused(int key, unsigned modifiers)
+{
+    const CQN_DialogWidget* window = DialogWidgetOf(dialog_);
+    QWidget* w = window != nullptr ? window->window()->focusWidget() : nullptr;
+    if (w == nullptr)
+        return false;
+    SendKeyCode(w, key, modifiers);
     return true;
 }
 

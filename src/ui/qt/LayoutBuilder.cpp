@@ -597,6 +597,10 @@ QWidget* Builder::BuildButtons(const Layout& node, QWidget* parent)
         }
         box->addButton(button, role);
     }
+    // The row hands the focus to its first button; when that button is
+    // hidden (one the model does not have), Tab into the row would be lost.
+    // Each shown button is a stop of its own instead.
+    box->setFocusProxy(nullptr);
     return box;
 }
 
