@@ -281,8 +281,14 @@ void CQN_VeskObjectUtilsOffset::ApplyPerObjectOffsets()
         CQN_VeskObject* parent = text->GetParent();
         if (!parent || parent->IndexOfChild(text) < 0)
             continue;
-        group->RecomputeBoundsRecursive(false);
         ForgetObject(text);
+        if (!group->HasChildren()) {
+            // Every glyph's outline came out empty: the text goes, as a
+            // plain shape does, instead of leaving an empty group behind.
+            parent->RemoveChild(text, true);
+            continue;
+        }
+        group->RecomputeBoundsRecursive(false);
         std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(text, std::move(group));
         old.reset();
     }

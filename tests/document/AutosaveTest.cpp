@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,37 @@ TEST(Autosave, AKilledProcessLeavesRecordsTheNextStartRecovers)
 
     std::vector<CQN_FilePath> again;
     EXPECT_FALSE(CQN_VeskAutosave::RemoveStaleFolders(again));
+}
+
+// A record may hold a page with the largest id there is. The next page id
+// counts on from the highest id read, and stays at the top of the range
+// rather than running past it; new pages then take free positive ids.
+TEST(Autosave, ARecordWithTheLargestPageIdLeavesRoomForNewPages)
+{
+    documentfixtures::CodecGuard codec;
+    CQN_VeskDataList list(true);
+    CQN_VeskDocument* doc = list.AddDocument(std::make_unique<CQN_VeskDocument>());
+    CQN_VeskPage* page = doc->AddNewPage();
+    page->id = 2147483647;
+    auto action = std::make_unique<CQN_UndoAction_Vesk>(doc);
+    (void)action->SaveUndoState(0);
+    page->AddObject(MakeRect(1, 1, 2, 2), 0, action.get());
+    (void)action->SaveRedoState(0);
+    doc->GetUndoManager().Push(std::move(action));
+    const CQN_FilePath record = doc->autosave_folder;
+    ASSERT_TRUE(record.IsFolder());
+
+    CQN_VeskDocument back;
+    ASSERT_TRUE(CQN_VeskAutosave::ReadRecord(record, back));
+    ASSERT_EQ(back.PageCount(), 1u);
+    EXPECT_EQ(back.GetPage(0)->id, 2147483647);
+    EXPECT_GE(back.next_page_id, 2147483647) << "not below the highest id read";
+    std::set<std::int32_t> ids{2147483647};
+    for (int i = 0; i < 2; ++i) {
+        const std::int32_t id = back.AddNewPage()->id;
+        EXPECT_GT(id, 0);
+        EXPECT_TRUE(ids.insert(id).second) << id;
+    }
 }
 
 TEST(Process, LocksTellRunningInstancesFromDeadOnes)

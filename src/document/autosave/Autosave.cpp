@@ -384,7 +384,7 @@ bool CQN_VeskAutosave::ReadRecord(const CQN_FilePath& record, CQN_VeskDocument& 
         highest = std::max(highest, id);
         into.AppendPage(std::move(page));
     }
-    into.next_page_id = std::max(into.next_page_id, highest + 1);
+    into.next_page_id = std::max(into.next_page_id, CQN_VeskDocument::PageIdAfter(highest));
     into.SetCurrentPage(into.GetPage(std::size_t(std::clamp(m.current, 0, int(into.PageCount()) - 1))));
     return true;
 }

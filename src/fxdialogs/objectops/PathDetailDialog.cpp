@@ -58,8 +58,9 @@ bool CQN_VeskPathDetailDialog::AttachControls()
 bool CQN_VeskPathDetailDialog::LoadControls()
 {
     (void)preview_.SetObjects(&objects_);
-    // wide enough for a curve's three points
+    // wide enough for a curve's three points, and the list shows it whole
     (void)list_.SetColumnWidth(0, 400);
+    (void)list_.FitWidthToColumns();
     FillCommandList();
     return true;
 }

@@ -23,6 +23,11 @@ constexpr double kUnitsPerInch = 96.0;
 constexpr double kInsetSize = 0.05; ///< inches, what checking "Inset Shadow" starts from
 constexpr double kOutsetSize = 0.1; ///< inches, what unchecking it starts from
 constexpr double kSmoothTolerance = 0.2;
+// The canvas draws list 0 over the design and list 2 below it. An inset
+// shadow goes on top of the page on OK, any other below the design: each is
+// previewed where it will sit, so an outward shadow never hides the design.
+constexpr int kPreviewOnTop = 0;
+constexpr int kPreviewBelow = 2;
 constexpr const char16_t* kNoPathsMessage =
     u"No paths can be created with the specified offset size. Try to reduce the offset size.";
 
@@ -222,7 +227,7 @@ void CQN_VeskShadowLayerDialog::UpdatePreview()
     if (result == nullptr)
         return; // the previous preview stays, but no longer stands for the values
     (void)page_.ClearPendingObjects(true);
-    page_.AddPendingObject(std::move(result), inset_ ? 0 : 1);
+    page_.AddPendingObject(std::move(result), inset_ ? kPreviewOnTop : kPreviewBelow);
     hasPreview_ = true;
     host_.RefreshCanvas(CanvasRepaint);
 }
@@ -395,7 +400,7 @@ bool CQN_VeskShadowLayerDialog::SaveControls()
     } else {
         CQN_VeskObject* bottom = selection.GetBottomObject();
         if (bottom == nullptr || bottom->GetParent() == nullptr) {
-            page_.AddPendingObject(std::move(result), 1); // kept on show; OK may be tried again
+            page_.AddPendingObject(std::move(result), kPreviewBelow); // kept on show; OK may be tried again
             hasPreview_ = true;
             return false;
         }

@@ -97,6 +97,12 @@ public:
     /// A column's width in logical pixels; false without that column.
     bool SetColumnWidth(int column, int width);
     [[nodiscard]] int GetColumnWidth(int column) const;
+    /// Widens the list to its columns together, with its frame and room for
+    /// a vertical scroll bar, so that no row is cut off at the side.
+    bool FitWidthToColumns();
+    /// The width in which the rows show: inside the frame, beside a vertical
+    /// scroll bar that is shown.
+    [[nodiscard]] int GetRowAreaWidth() const;
 
     TQN_UiEvent<long> deleteKeyEvent;
     /// Fires with the first selected index (-1 for none) whenever the rows

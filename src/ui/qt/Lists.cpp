@@ -360,6 +360,23 @@ int CQN_ControlListView::GetColumnWidth(int column) const
     return list != nullptr && column >= 0 && column < list->columnCount() ? list->columnWidth(column) : 0;
 }
 
+bool CQN_ControlListView::FitWidthToColumns()
+{
+    auto* list = WidgetAs<QTreeWidget>(*this);
+    if (list == nullptr)
+        return false;
+    const int needed = list->header()->length() + 2 * list->frameWidth() +
+                       list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(std::max(list->minimumWidth(), needed));
+    return true;
+}
+
+int CQN_ControlListView::GetRowAreaWidth() const
+{
+    const auto* list = WidgetAs<QTreeWidget>(*this);
+    return list != nullptr ? list->viewport()->width() : 0;
+}
+
 bool CQN_ControlListView::DeleteAllItems()
 {
     auto* list = WidgetAs<QTreeWidget>(*this);

@@ -45,8 +45,9 @@ TEST_F(PathDetailDialogTest, ARectangleListsLinesAndACircleFourCubicsInInches)
 }
 
 // The list's one column is 400 pixels wide, so that a curve's row with its
-// three points can be read whole; a column no wider than the list cuts every
-// "C (...)" row off after its first point and a half.
+// three points can be read whole; the list is as wide as that column, so
+// no row is cut off at the side, also beside the vertical scroll bar that
+// many rows bring.
 class PathDetailColumnSpy : public D
 {
 public:
@@ -55,22 +56,27 @@ public:
     CQN_ControlListView spy;
 };
 
-TEST_F(PathDetailDialogTest, TheCommandColumnIsWideEnoughForACurvesThreePoints)
+TEST_F(PathDetailDialogTest, TheListShowsItsWholeColumnBesideTheScrollBar)
 {
-    auto circle = std::make_unique<CQN_VeskObjectShape>();
-    circle->path_list.AddCircle({0, 0, 192, 192});
-    circle->UpdateVisualBounds();
-    CQN_VeskObject* c = circle.get();
-    ASSERT_TRUE(Page().AddObject(std::move(circle)));
-    Page().GetSelection().Add(c);
+    for (int i = 0; i < 4; ++i) { // 20 rows, more than the list shows at once
+        auto circle = std::make_unique<CQN_VeskObjectShape>();
+        circle->path_list.AddCircle({0, 0, 192.0 + i, 192.0 + i});
+        circle->UpdateVisualBounds();
+        CQN_VeskObject* c = circle.get();
+        ASSERT_TRUE(Page().AddObject(std::move(circle)));
+        Page().GetSelection().Add(c);
+    }
 
     PathDetailColumnSpy dialog(Page().GetSelection().Objects());
-    int width = 0;
+    int column = 0, shown = 0;
     RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
-        width = dialog.spy.GetColumnWidth(0);
+        column = dialog.spy.GetColumnWidth(0);
+        shown = dialog.spy.GetRowAreaWidth();
         driver.Click(D::Close);
     });
-    EXPECT_GE(width, 400);
+    EXPECT_EQ(dialog.Rows().size(), 20u);
+    EXPECT_GE(column, 400);
+    EXPECT_GE(shown, column);
 }
 
 } // namespace

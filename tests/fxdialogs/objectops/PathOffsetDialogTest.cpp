@@ -8,6 +8,7 @@
 #include "model/TextFixtures.h"
 #include "model/font/FontRecord.h"
 #include "options/AppOptions.h"
+#include "project/ProjectPageCodec.h"
 
 namespace {
 
@@ -189,6 +190,36 @@ TEST_F(PathOffsetDialogTest, OkTurnsATextIntoAGroupOfShapes)
     const CQN_VeskBounds grown = InchBounds(result);
     EXPECT_NEAR(grown.Width(), letters.Width() + 0.2, 0.02) << "0.1 in on either side";
     EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Path offset"});
+}
+
+// A text whose glyphs all vanish goes from the page like any other shape
+// whose outline came out empty; Undo brings the text back.
+TEST_F(PathOffsetDialogTest, AnInsetThatSwallowsEveryGlyphDeletesTheText)
+{
+    RegisterProjectPageCodec(); // the undo snapshot holds a text
+    FontRecord font;
+    ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeText(*text, font, "AB");
+    CQN_VeskObject* typed = text.get();
+    ASSERT_TRUE(Page().AddObject(std::move(text)));
+    Page().GetSelection().Add(typed);
+
+    D dialog(host, Page());
+    EXPECT_EQ(RunModal(dialog, D::Template(),
+                       [](CQN_DialogDriver& driver) {
+                           driver.Click(D::InsetCheck);
+                           driver.ClearText(D::DistanceBox);
+                           driver.Type(D::DistanceBox, "1");
+                           driver.Click(D::Ok);
+                       }),
+              kIdOk);
+    EXPECT_EQ(Page().root->GetChildCount(), 0u) << "no empty group in the text's place";
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Path offset"});
+
+    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
+    ASSERT_EQ(Page().root->GetChildCount(), 1u);
+    EXPECT_EQ(Page().root->GetChild(0)->kind, ObjectKind::Text);
 }
 
 } // namespace

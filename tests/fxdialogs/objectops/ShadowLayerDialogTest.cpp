@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "canvas/ControlMatUI.h"
+#include "canvas/FakeCanvasHost.h"
 #include "document/undo/UndoManager.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
 #include "options/AppOptions.h"
@@ -163,6 +165,50 @@ TEST_F(ShadowLayerDialogTest, PrintAndCutChangesTheDesignInTheStepAndNothingToPl
     EXPECT_TRUE(stayed);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(Page().root->GetChildCount(), 1u);
+}
+
+// While previewing, an outward shadow lies where OK will put it: below the
+// design, which stays in sight over it. The preview looks as the page does
+// after OK. A green square (1, 1)-(2, 2) in with its 0.1 in shadow.
+TEST_F(ShadowLayerDialogTest, AnOutwardShadowIsPreviewedBelowTheDesign)
+{
+    CQN_VeskObject* square = AddSelectedRect(1, 1, 1, 1);
+    (void)square->SetFillType(FillType::Color);
+    square->SetFillColor(CQN_Color::FromRgb(0, 1, 0));
+    square->stroke_type = StrokeType::None;
+    CQN_VeskDocument& document = *host.GetCurrentDocument();
+    document.SetMatSize(12000, 12000);
+    document.orientation = MatOrientation::Horizontal;
+    FakeCanvasHost canvasHost;
+    canvasHost.document = &document;
+    CQN_VeskControlMat canvas{canvasHost};
+    canvasHost.canvas = &canvas;
+    canvas.SetClientSize(800, 600, 1.0);
+    canvas.SetMatSize(12, 12, MatLandscape);
+    canvas.SetMaterialSize(12, 12, MatLandscape);
+    canvasHost.ScrollCanvasTo(1926, 1926); // mat inch (0, 0) at window pixel (62, 62)
+    // Red, green and blue of the window pixel at a mat position (inches).
+    auto rgb = [&](double x, double y) {
+        canvas.Redraw(RedrawMat | RedrawNoSelection);
+        CQN_DrawingContext& surface = canvas.GetWindowSurface();
+        const unsigned char* p =
+            surface.GetData() + int(62 + 96 * y) * surface.GetStride() + 4 * int(62 + 96 * x);
+        return std::array<int, 3>{p[2], p[1], p[0]};
+    };
+    const std::array<int, 3> mat = rgb(1.5, 0.95);
+
+    std::array<int, 3> design{}, band{};
+    D dialog(host, Page());
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
+        design = rgb(1.5, 1.5);
+        band = rgb(1.5, 0.95);
+        driver.Click(D::Ok);
+    });
+    ASSERT_EQ(Page().root->GetChildCount(), 2u);
+    ASSERT_EQ(Page().root->GetChild(1), square) << "the shadow went below the square";
+    EXPECT_EQ(design, rgb(1.5, 1.5)) << "the design shows over its shadow";
+    EXPECT_EQ(band, rgb(1.5, 0.95));
+    EXPECT_NE(band, mat) << "the shadow shows around the design";
 }
 
 } // namespace
