@@ -145,3 +145,37 @@ TEST_F(WorkspaceFixture, CtrlAndShiftWithThePathTypeToolOnKeepTheRedoList)
             glyphs = text->GlyphCount();
     EXPECT_EQ(glyphs, 2);
 }
+
+// The path type tool pressed on a square, then Ctrl and Shift calling up the
+// Arrow tool, leave an empty text on the square. A press of the Type tool on
+// empty mat gives the square back as the plain shape it was, filled and cut,
+// and Copy of it copies it.
+TEST_F(WorkspaceFixture, AnEmptyTextOnAPathClearedAwayLeavesASquareThatCopies)
+{
+    ASSERT_TRUE(
+        ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    CQN_VeskControlMat& canvas = *window->GetMatCanvas();
+    AddSquare(2.0, 2.0, 2.0);
+    Selection().Clear();
+    window->SetTool(4, 0);
+    ClickMat(3.0, 3.0);
+    ASSERT_EQ(Page().GetRoot()->GetChildCount(), 1u);
+    ASSERT_EQ(Page().GetRoot()->GetChild(0)->GetKind(), ObjectKind::GroupPath);
+    (void)canvas.OnModifiersChanged(ToolKeyControl | ToolKeyShift);
+    (void)canvas.OnModifiersChanged(0);
+    window->SetTool(0, 0);
+    window->SetTool(2, 0);
+    ClickMat(8.0, 8.0);
+    EXPECT_EQ(UndoText(), "Undo (Delete text)");
+    (void)canvas.OnEscapeKey();
+
+    ASSERT_EQ(Page().GetRoot()->GetChildCount(), 1u);
+    CQN_VeskObject* square = Page().GetRoot()->GetChild(0);
+    EXPECT_EQ(square->GetKind(), ObjectKind::Shape);
+    EXPECT_TRUE(square->HasFill());
+    EXPECT_TRUE(square->IsCuttable());
+    Selection().Clear();
+    Selection().Add(square);
+    ASSERT_TRUE(window->Copy());
+    EXPECT_EQ(window->GetObjectClipboard().Objects().size(), 1u);
+}

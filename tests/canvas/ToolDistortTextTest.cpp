@@ -91,9 +91,10 @@ CQN_VeskObjectGroupText* OnlyText(FakeToolHost& host)
 }
 
 /// Types the characters with the text tool at mat point (1, 1); the one text.
-CQN_VeskObjectGroupText* TypeText(FakeToolHost& host, std::u32string_view characters)
+CQN_VeskObjectGroupText* TypeText(FakeToolHost& host, std::u32string_view characters,
+                                  ToolId tool = ToolId::Text)
 {
-    host.SetCurrentTool(ToolId::Text);
+    host.SetCurrentTool(tool);
     host.Press(1, 1);
     host.Release(1, 1);
     for (const char32_t c : characters)
@@ -473,31 +474,69 @@ TEST(ToolText, CtrlShiftInATextToolKeepsTheRedoList)
     EXPECT_EQ(text->GlyphCount(), 2);
 }
 
+// A text on a path that was left empty outlives a Ctrl+Shift hand-over to the
+// Arrow tool. The next press of the Type tool beside it tidies it away: the
+// path stands alone again, filled and cut as before it carried the text, and
+// can be copied like any shape.
+TEST(ToolText, AnEmptyTextOnAPathTidiedAwayGivesThePathBack)
+{
+    FakeToolHost host;
+    AddSquare(host, 1, 1, 2);
+    host.GetSelection()->Clear();
+    host.SetCurrentTool(ToolId::TextPath);
+    host.Press(2, 1); // the square's top side
+    host.Release(2, 1);
+    ASSERT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 1u);
+    ASSERT_EQ(host.GetPage()->GetRoot()->GetChild(0)->GetKind(), ObjectKind::GroupPath);
+    EXPECT_TRUE(host.Current()->OnModifierKeys(ToolKeyControl | ToolKeyShift));
+    ASSERT_EQ(host.current, ToolId::Arrow);
+    host.SetCurrentTool(ToolId::Text);
+    host.GetSelection()->Clear();
+    host.Press(6, 6);
+    host.Release(6, 6);
+
+    ASSERT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 1u);
+    CQN_VeskObject* square = host.GetPage()->GetRoot()->GetChild(0);
+    EXPECT_EQ(square->GetKind(), ObjectKind::Shape);
+    ASSERT_EQ(square->GetPathList().GetCount(), 1u);
+    EXPECT_EQ(square->GetPathList().GetPath(0)->CountAnchors(), 4);
+    EXPECT_TRUE(square->HasFill()) << "no longer a guide for a text";
+    EXPECT_TRUE(square->IsCuttable());
+    EXPECT_NE(square->Clone(CloneGeometry, AttrAll), nullptr);
+    EXPECT_EQ(host.UndoNames().front(), "Delete text");
+    ASSERT_TRUE(host.Undo());
+    ASSERT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 1u);
+    EXPECT_EQ(host.GetPage()->GetRoot()->GetChild(0)->GetKind(), ObjectKind::GroupPath);
+}
+
 // A press on empty mat takes the caret out of the text that held it: none
 // of its characters stays highlighted, whether the user types a new text
 // there or leaves for the Arrow tool.
 TEST(ToolText, APressOnEmptyMatLetsGoOfTheHighlightedCharacters)
 {
-    for (const bool typeAnother : {true, false}) {
-        SCOPED_TRACE(typeAnother ? "a new text typed" : "the Arrow tool taken");
-        FakeToolHost host;
-        CQN_VeskObjectGroupText* text = TypeText(host, U"HiYo");
-        ASSERT_NE(text, nullptr);
-        const CQN_VeskBounds b = text->GetBounds();
-        ASSERT_TRUE(
-            host.Current()->OnDoubleClick(host.ToCanvas((b.x0 + b.x1) / 192, (b.y0 + b.y1) / 192), 0));
-        int first = -1, end = -1;
-        text->GetSelectionRange(first, end);
-        ASSERT_EQ(end - first, 4);
+    for (const ToolId tool : {ToolId::Text, ToolId::TextVert, ToolId::TextArch}) {
+        for (const bool typeAnother : {true, false}) {
+            SCOPED_TRACE(std::string(typeAnother ? "a new text typed" : "the Arrow tool taken") + ", tool " +
+                         std::to_string(int(tool)));
+            FakeToolHost host;
+            CQN_VeskObjectGroupText* text = TypeText(host, U"HiYo", tool);
+            ASSERT_NE(text, nullptr);
+            const CQN_VeskBounds b = text->GetBounds();
+            ASSERT_TRUE(
+                host.Current()->OnDoubleClick(host.ToCanvas((b.x0 + b.x1) / 192, (b.y0 + b.y1) / 192), 0));
+            int first = -1, end = -1;
+            text->GetSelectionRange(first, end);
+            ASSERT_EQ(end - first, 4);
 
-        host.Press(6, 6);
-        host.Release(6, 6);
-        if (typeAnother)
-            host.Current()->OnChar(U'Z');
-        else
-            host.SetCurrentTool(ToolId::Arrow);
-        text->GetSelectionRange(first, end);
-        EXPECT_EQ(first, end) << "characters " << first << " to " << end << " still highlighted";
+            host.Press(6, 6);
+            host.Release(6, 6);
+            if (typeAnother)
+                host.Current()->OnChar(U'Z');
+            else
+                host.SetCurrentTool(ToolId::Arrow);
+            text->GetSelectionRange(first, end);
+            EXPECT_EQ(first, end) << "characters " << first << " to " << end << " still highlighted";
+        }
     }
 }
 

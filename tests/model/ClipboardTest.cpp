@@ -6,6 +6,7 @@
 #include "model/group/ObjectGroupFolder.h"
 #include "model/group/ObjectRoot.h"
 #include "model/object/ObjectShape.h"
+#include "model/text/ObjectGroupPath.h"
 
 #include <functional>
 
@@ -80,6 +81,33 @@ TEST(ObjectClipboard, CopyKeepsTheMatPlaceAndOffsetPastesStepAndCount)
 
     EXPECT_FALSE(clipboard.CopySelection(nullptr, 0, 0, 0, 0));
     EXPECT_FALSE(clipboard.PasteInto(nullptr, false));
+}
+
+// An object that cannot be copied (a text-on-path group that lost its text)
+// is left out; the rest of the selection is copied and pasted.
+TEST(ObjectClipboard, AnObjectThatGivesNoCopyIsLeftOut)
+{
+    CQN_VeskObjectRoot root;
+    auto broken = std::make_unique<CQN_VeskObjectGroupPath>();
+    auto guide = std::make_unique<CQN_VeskObjectShape>();
+    guide->GetPathList().AddRect(0, 0, 96, 96);
+    broken->AddChild(std::move(guide));
+    ASSERT_EQ(broken->Clone(CloneGeometry, AttrAll), nullptr);
+    auto box = std::make_unique<CQN_VeskObjectShape>();
+    box->GetPathList().AddRect(96, 96, 192, 192);
+    box->name = CQN_WideString("Box");
+    std::vector<CQN_VeskObject*> selection{broken.get(), box.get()};
+    root.AddChild(std::move(broken));
+    root.AddChild(std::move(box));
+
+    ObjectClipboard clipboard;
+    ASSERT_TRUE(clipboard.CopySelection(&selection, 0, 0, 2, 2));
+    ASSERT_EQ(clipboard.Objects().size(), 1u);
+    EXPECT_EQ(clipboard.Objects()[0]->name.ToUtf8(), "Box");
+    FakePage page;
+    ASSERT_TRUE(clipboard.PasteInto(&page, false, nullptr));
+    ASSERT_EQ(page.root.GetChildCount(), 1u);
+    EXPECT_EQ(page.root.GetChild(0)->name.ToUtf8(), "Box (1)");
 }
 
 TEST(ObjectClipboard, AnUnnamedObjectIsPastedUnnamed)

@@ -188,6 +188,9 @@ bool CQN_VeskToolUI_Text::PressOnRootText(const CQN_CanvasPoint& point, bool hor
         return false;
     const CQN_MatPoint p = ToMat(host, point);
     CQN_VeskObjectGroupText* prior = page->GetSelection().GetSingleText();
+    // The search clears the selection: the text that held the caret lets go
+    // of it, and of its highlighted characters, first.
+    page->GetSelection().EndTextEditing();
     if (auto* text = TextOf(FindAndSelect(*page, p.x, p.y, 0)))
         return PlaceCaretInText(text, p, prior, false);
     FixInsertionPoint(p, horizontalCaret, true);

@@ -13,6 +13,7 @@
 #include "model/text/ObjectGroupPath.h"
 #include "model/text/ObjectGroupText.h"
 #include "model/text/ObjectGroupTextArch.h"
+#include "model/text/ObjectGroupTextPath.h"
 
 #include <algorithm>
 #include <functional>
@@ -363,6 +364,12 @@ int CQN_VeskPage::DeleteEmptyContainers(CQN_VeskObject* object, unsigned flags, 
 {
     if (!object)
         return 0;
+    // A text on a path that holds no letters goes alone: its path takes the
+    // group's place as the plain shape it was.
+    if (object->kind == ObjectKind::GroupPath && (flags & EmptyTexts) && object->parent)
+        if (const auto* pair = dynamic_cast<const CQN_VeskObjectGroupPath*>(object);
+            pair && pair->GetPathText() && !pair->GetPathText()->HasChildren())
+            return DeleteEmptyTextOnPath(object, action) ? 1 : 0;
     int count = 0;
     std::vector<CQN_VeskObject*> children;
     for (auto& c : object->children)

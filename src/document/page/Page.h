@@ -97,7 +97,8 @@ public:
     /// pen tool's object, the pending shape), which are about to go.
     void ForgetBorrowed(CQN_VeskObject& object);
     /// Deletes the empty containers in the object's tree chosen by the flags
-    /// (EmptyContainerFlag); answers how many.
+    /// (EmptyContainerFlag); answers how many. With EmptyTexts a text on a
+    /// path without letters gives its path back, as `DeleteEmptyTextOnPath`.
     int DeleteEmptyContainers(CQN_VeskObject* object, unsigned flags, CQN_UndoAction_Vesk* action = nullptr);
     /// Appends a copy of the object to its parent (front-most) with an AddLayer
     /// item; without an object, does so for every selected object. Answers the

@@ -42,6 +42,8 @@ bool ObjectClipboard::CopySelection(const std::vector<CQN_VeskObject*>* selectio
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [place, object] : sources) {
         auto clone = object->Clone(CloneGeometry, AttrAll);
+        if (!clone)
+            continue; // an object that cannot be copied (a malformed group) is left out
         if (object->GetParent() != nullptr) {
             // Where the object lies on the mat: its parent's transform first,
             // then each further ancestor's.
@@ -69,6 +71,8 @@ bool ObjectClipboard::PasteInto(CQN_VeskPasteTarget* target, bool offset, FontSe
         target->ClearSelection();
         for (const auto& object : objects) {
             auto clone = object->Clone(CloneGeometry, AttrAll);
+            if (!clone)
+                continue;
             clone->ApplyIdentity(0);
             clone->RebuildDerived(0);
             // The paste joins the selection to be moved into place: a copy of a
