@@ -198,3 +198,13 @@ bool CQN_ImporterRegistry::Knows(const std::string& extension) const
 {
     return factories_.count(Lower(extension)) != 0;
 }
+
+void LeaveFillUncut(CQN_VeskObject& fill)
+{
+    CutStyle style = CutStyle::Cut;
+    (void)fill.GetCutStyle(style);
+    if (style == CutStyle::PrintCutCut)
+        fill.SetCutStyle(CutStyle::None);
+    else if (style != CutStyle::None)
+        fill.SetCutStyle(CutStyle::PrintCutPrint);
+}

@@ -70,6 +70,12 @@ private:
     bool cancelSeen_ = false;
 };
 
+/// Marks the filled copy of a shape whose stroke, and cut, follow an unfilled
+/// outline of its own: the fill is drawn and printed but not cut, so that no
+/// side is cut twice. A copy that is neither printed nor cut stays so; a
+/// print-and-cut cut line, which is not printed, is left out of both.
+void LeaveFillUncut(CQN_VeskObject& fill);
+
 /// The importers by file extension. The application registers the formats it
 /// has at start-up; lookups ignore case.
 class CQN_ImporterRegistry

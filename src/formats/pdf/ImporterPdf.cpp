@@ -651,6 +651,7 @@ void CQN_VeskObjectImporterPdf::FillStroke(int evenOdd)
     }
     const int32_t blendMode = shape_->GetBlendMode();
     shape_->SetStrokeType(StrokeType::None);
+    LeaveFillUncut(*shape_);
     PlaceCurrentShape();
     shape_ = std::move(outline);
     shape_->SetBlendMode(blendMode);

@@ -58,7 +58,8 @@ bool IsDrawn(const CQN_VeskObject& shape)
 
 /// Closes the subpaths that a fill closes, those that can hold an area. When
 /// the stroke is kept and such a subpath's ends part, the stroke moves to an
-/// unfilled copy of the open outline, which is answered.
+/// unfilled copy of the open outline, which is answered; that copy is what is
+/// cut, as the stroke draws it.
 std::unique_ptr<CQN_VeskObject> CloseForFill(CQN_VeskObjectShape& shape, bool keepStroke)
 {
     bool any = false, parted = false;
@@ -74,6 +75,7 @@ std::unique_ptr<CQN_VeskObject> CloseForFill(CQN_VeskObjectShape& shape, bool ke
         outline = shape.Clone(CloneGeometry, AttrAll);
         outline->SetFillType(FillType::None);
         shape.stroke_type = StrokeType::None;
+        LeaveFillUncut(shape);
     }
     for (const auto& path : shape.GetPathList().Paths())
         if (!path->closed && path->GetNodeCount() > 2)

@@ -1,5 +1,7 @@
 #include "formats/pdf/PdfFixture.h"
 
+#include "../CutRuns.h"
+
 #include "formats/pdf/ImporterPdf.h"
 #include "foundation/files/FilePath.h"
 #include "model/font/FontRecord.h"
@@ -825,8 +827,8 @@ TEST(ImporterPdf, FileEncryptedWithOnlyAnOwnerPasswordOpens)
 
 TEST(ImporterPdf, FillingAnOpenSubpathClosesIt)
 {
-    // A filled path without h is closed, so that it draws filled and cuts with all its sides; B strokes
-    // the open path as a shape of its own, over the fill.
+    // A filled path without h is closed, so that it draws filled and cuts with all its sides; B strokes, and
+    // cuts, the open path as a shape of its own, over the fill.
     for (const std::string paint : {"f", "f*", "B", "F"}) {
         auto group = Import(OnePage("0 0 m 72 0 l 36 72 l " + paint));
         ASSERT_NE(group, nullptr) << paint;
@@ -1184,7 +1186,7 @@ TEST(ImporterPdf, CalculatorTintTransformsFollowTheTint)
     EXPECT_EQ(colours, (std::vector<std::string>{"S:ff8080", "S:ff0000"}));
 }
 
-TEST(ImporterPdf, FillAndStrokeOfAnOpenSubpathStrokeOnlyItsDrawnSides)
+TEST(ImporterPdf, FillAndStrokeOfAnOpenSubpathStrokeAndCutOnlyItsDrawnSides)
 {
     // B closes the open subpath for its stroke as well as its fill: the outline gains the side from the last
     // point back to the first, which pdftoppm does not stroke (and a cut would follow).
@@ -1204,6 +1206,12 @@ TEST(ImporterPdf, FillAndStrokeOfAnOpenSubpathStrokeOnlyItsDrawnSides)
         EXPECT_FALSE(list.Paths()[0]->closed);
     }
     EXPECT_TRUE(stroked);
+
+    // The knife follows the two drawn sides once each: it goes down at one end and ends at the other.
+    const std::vector<fixture::CutRun> runs = fixture::CutRunsOf(std::move(group));
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs[0].to.size(), 2u);
+    EXPECT_NE(runs[0].to.back(), runs[0].from);
 }
 
 TEST(ImporterPdf, OutlinedTextTakesTheLineWidth)

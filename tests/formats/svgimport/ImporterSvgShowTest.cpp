@@ -3,6 +3,8 @@
 // imported objects carry the sizes and colours the file states.
 #include "OutsideRenderer.h"
 
+#include "../CutRuns.h"
+
 #include "model/font/FontSet.h"
 #include "model/gradient/Gradient.h"
 #include "model/object/Object.h"
@@ -980,6 +982,46 @@ TEST(ImporterSvgShow, AFilledPathWithoutACloseIsFilledAndStrokedAsDrawn)
     EXPECT_EQ(filled, 5) << "the ellipse, the clipped circle and its clip, the red corner and the blue one";
     EXPECT_EQ(strokedOpen, 1);
     ExpectDrawnAlike(text, "open-fill");
+}
+
+// Each side that the file draws is cut once, whether the fill or the stroke
+// shows it: a fill closes its open subpaths for itself, and a stroke that
+// keeps them open is the outline the knife follows.
+TEST(ImporterSvgShow, AFilledAndStrokedOpenPathIsCutOnceAlongEachSide)
+{
+    using Points = std::vector<std::pair<double, double>>; // pixels, the first where the knife goes down
+    struct Case
+    {
+        const char* paint;
+        const char* d;
+        std::vector<Points> runs;
+    };
+    const Points corner{{10, 10}, {100, 10}, {100, 100}};
+    const Points closedCorner{{10, 10}, {100, 10}, {100, 100}, {10, 10}};
+    for (const Case& c : std::initializer_list<Case>{
+             {"fill=\"red\" stroke=\"black\"", "M10 10 L100 10 L100 100", {corner}},
+             {"fill=\"red\"", "M10 10 L100 10 L100 100", {closedCorner}},
+             {"fill=\"none\" stroke=\"black\"", "M10 10 L100 10 L100 100", {corner}},
+             {"fill=\"red\" stroke=\"black\"",
+              "M10 10 L60 10 L60 60 L10 60 Z M100 100 L150 100 L150 150",
+              {{{10, 10}, {60, 10}, {60, 60}, {10, 60}, {10, 10}}, {{100, 100}, {150, 100}, {150, 150}}}},
+         }) {
+        const std::string what = std::string(c.paint) + " " + c.d;
+        const std::vector<fixture::CutRun> runs = fixture::CutRunsOf(Import(
+            Svg("width=\"200\" height=\"200\"", std::string("<path d=\"") + c.d + "\" " + c.paint + "/>")));
+        ASSERT_EQ(runs.size(), c.runs.size()) << what;
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const Points& expected = c.runs[r];
+            ASSERT_EQ(runs[r].to.size() + 1, expected.size()) << what << ", run " << r;
+            const auto expectAt = [&](const std::pair<int, int>& got, const std::pair<double, double>& px) {
+                EXPECT_NEAR(got.first, px.first * 1016 / 96, 1) << what << ", run " << r;
+                EXPECT_NEAR(got.second, px.second * 1016 / 96, 1) << what << ", run " << r;
+            };
+            expectAt(runs[r].from, expected[0]);
+            for (std::size_t k = 0; k < runs[r].to.size(); ++k)
+                expectAt(runs[r].to[k], expected[k + 1]);
+        }
+    }
 }
 
 TEST(ImporterSvgShow, LinksViewportsAndBrokenDataPlaceTheirShapesAsDrawn)
