@@ -6,8 +6,10 @@
 #include "cutters/CutterRow.h"
 #include "cutters/CutterSettingsToolData.h"
 #include "cutters/catalogue/Brands.h"
+#include "cutui/CutUiRegistration.h"
 #include "cutui/controls/GeneralControls.h"
 #include "cutui/controls/MaterialControls.h"
+#include "cutui/settings/PresetDialogs.h"
 #include "document/Document.h"
 #include "drivers/Device.h"
 #include "platform/time/Clock.h"
@@ -84,10 +86,12 @@ public:
                 Button(Id(M::AddPreset), "Add"),
                 Button(Id(M::DeletePreset), "Delete"),
                 DropDown(Id(M::HolderList)),
+                Button(Id(M::AddBladePreset), "Add"),
                 Slider(Id(M::SpeedSlider)),
                 Slider(Id(M::ForceSlider)),
                 DropDown(Id(M::MultiCutList)),
                 Measure(Id(M::BladeOffsetEdit)),
+                DropDown(Id(M::BladeOffsetList)),
                 Measure(Id(M::OvercutEdit)),
                 DropDown(Id(M::OvercutList)),
                 Row({Label(Id(M::BladeDepthLabel), "Blade Depth:"), DropDown(Id(M::BladeDepthList))}),
@@ -1048,4 +1052,43 @@ TEST_F(GeneralControls, SelectBaudRateShowsTheModelsRateAndElse9600)
     for (const auto& entry : cases)
         expected.push_back(entry.second);
     EXPECT_EQ(shown, expected);
+}
+
+// "Add" beside the blade list names a new blade preset from the blade values
+// shown; the new preset is then the one the list shows and the model's current
+// one, though a machine preset holds the same values.
+TEST_F(GeneralControls, ANewBladePresetIsTheOneTheBladeListShows)
+{
+    RegisterCutUi();
+    auto dorsk = MakeBrand(rows::CQN_VeskCutter_Dorsk);
+    dorsk->SetModelIndex(0);
+    dorsk->LoadPresets(std::string(), true); // builds the holders' tool data
+    CQN_VeskCutterSettings& model = *dorsk->GetCurrentSettings();
+    ASSERT_EQ(model.GetKey().ToUtf8(), "QT24");
+    ASSERT_TRUE(model.list_user_blade_presets);
+    CQN_VeskBladePresetManager& blades = *model.GetBladePresetManager();
+    ASSERT_TRUE(blades.AddUserPreset(
+        std::make_unique<CQN_VeskBladePreset>(CQN_WideString("myblade"), 0, 0, 0x4, PresetType::Cut)));
+    CQN_VeskDevice dorskDriver{*dorsk, clock};
+    Host host(dorskDriver, scanner);
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver d(host);
+        EXPECT_EQ(d.Text(Id(M::HolderList)).ToUtf8(), "Regular Blade (0.25 mm)");
+        // The name dialog is answered once it is up.
+        PostToInterfaceThread([] {
+            if (CQN_Dialog* named = GetActiveModalDialog()) {
+                CQN_DialogDriver n(*named);
+                n.ClearText(CQN_VeskCutAddBladePreset4Dialog::Name);
+                n.Type(CQN_VeskCutAddBladePreset4Dialog::Name, "secondblade");
+                n.Click(kIdOk);
+            }
+        });
+        EXPECT_TRUE(d.Click(Id(M::AddBladePreset)));
+        EXPECT_EQ(d.Text(Id(M::HolderList)).ToUtf8(), "secondblade (0.25 mm)");
+        EXPECT_EQ(blades.Current()->name.ToUtf8(), "secondblade");
+        EXPECT_EQ(host.GetCurrentToolData()->GetBladePreset(), blades.Current());
+        EXPECT_EQ(host.GetCurrentToolData()->bl_offi, 2) << "the offset the machine gets stays";
+        d.Click(kIdCancel);
+    });
+    (void)host.DoModalLayout(Host::Template(), nullptr, 1);
 }

@@ -35,6 +35,18 @@ int Item(MaterialItem item)
     return static_cast<int>(item);
 }
 
+/// Whether `other` is of the blade preset's kind and holds each offset and
+/// overcut value that the blade preset holds, with the same value.
+bool HoldsTheSameBladeValues(const CQN_VeskBladePreset& blade, const CQN_VeskBladePreset& other)
+{
+    const auto same = [&](BladeFlag flag, std::int32_t a, std::int32_t b) {
+        return !blade.Has(flag) || (other.Has(flag) && a == b);
+    };
+    return blade.type == other.type && same(BladeFlag::Offset, blade.bo, other.bo) &&
+           same(BladeFlag::OffsetCode, blade.boi, other.boi) &&
+           same(BladeFlag::Overcut, blade.ov, other.ov) && same(BladeFlag::OvercutCode, blade.ovi, other.ovi);
+}
+
 void Fill(CQN_ControlDropList& list, const ChoiceTexts& texts)
 {
     list.ResetContent();
@@ -1131,6 +1143,13 @@ void CQN_VeskCutSettingsMaterialControls4::OnBladePresetSelected()
                 currentPreset->AssignBladePreset(blade);
                 currentPreset->Set(MaterialFlag::Holder);
                 current_->SetMaterialPreset(currentPreset);
+                // Given back, the preset finds a user's blade preset by its
+                // values, and the first preset holding them may be another
+                // one; the record keeps the blade chosen when it holds the
+                // same values, so what is cut stays the same.
+                const CQN_VeskBladePreset* found = current_->GetBladePreset();
+                if (found != nullptr && found != blade && HoldsTheSameBladeValues(*blade, *found))
+                    current_->AttachPresets(currentPreset, blade);
             }
         }
     }
