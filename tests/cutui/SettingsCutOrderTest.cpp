@@ -97,9 +97,9 @@ TEST(CutOrderPreview, TheJobIsOutlinedInGreyInsideAFivePercentInsetAndAnEntryInI
 
     const std::vector<CutOrderRow> rows = BuildCutOrderRows(sorter);
     ASSERT_EQ(rows.size(), 1u);
-    preview.DrawEntry(rows[0], 4); // the path in red
-    EXPECT_GT(pixel(10, 100, 0), 220);
-    EXPECT_LT(pixel(10, 100, 1), 150);
+    preview.DrawEntry(rows[0], 4); // the path in red, on the pixel left or right of x = 10
+    EXPECT_GT(std::max(pixel(9, 100, 0), pixel(10, 100, 0)), 220);
+    EXPECT_LT(std::min(pixel(9, 100, 1), pixel(10, 100, 1)), 150);
     preview.Restore();
     EXPECT_LT(pixel(10, 100, 0), 220) << "the grey job again";
 
@@ -113,6 +113,42 @@ TEST(CutOrderPreview, TheJobIsOutlinedInGreyInsideAFivePercentInsetAndAnEntryInI
     EXPECT_LT(std::min({green(200, 129), green(200, 130), green(200, 131)}), 230) << "the bottom edge";
     EXPECT_EQ(green(200, 100), 255) << "inside";
     EXPECT_EQ(green(200, 140), 255) << "below the square";
+}
+
+// Each playback phase reaches the picture in its own colour, not blended
+// into its neighbours: drawn on white, the path has pixels of exactly it.
+TEST(CutOrderPreview, EachPhaseDrawsThePathInItsOwnColour)
+{
+    TestCutBrand brand;
+    auto square = Square(0, 0, 96);
+    CQN_VeskCutObjectSorter sorter(nullptr, &brand);
+    sorter.objects.push_back(square.get());
+    sorter.SortObjects(SortStrategy::RowsDown, SortScoreBuckets);
+    CQN_VeskDocument document;
+    CQN_VeskCutJobList jobs;
+    CQN_VeskAppOptions options;
+    CQN_VeskCutPathSorterDialog dialog(document, jobs, &brand, &options);
+    CQN_VeskControlCutPathSorterPreview preview(dialog);
+    preview.SetPictureSize(200, 200);
+    preview.SetJob(&sorter, false);
+    const std::vector<CutOrderRow> rows = BuildCutOrderRows(sorter);
+    ASSERT_EQ(rows.size(), 1u);
+    struct Case
+    {
+        int phase;
+        int r, g, b;
+    };
+    for (const auto& [phase, r, g, b] : std::initializer_list<Case>{
+             {1, 136, 255, 136}, {2, 0, 255, 0}, {3, 0, 255, 0}, {4, 255, 0, 0}, {0, 0, 0, 0}}) {
+        preview.Visible().Clear(0xFFFFFF);
+        preview.DrawEntry(rows[0], phase);
+        const CQN_DrawingPixels image = preview.Visible().CreateImage();
+        int exact = 0;
+        for (std::size_t at = 0; at + 3 < image.pixels.size(); at += 4)
+            exact += image.pixels[at] == r && image.pixels[at + 1] == g && image.pixels[at + 2] == b;
+        // The square's outline is 4 x 180 pixels long.
+        EXPECT_GT(exact, 600) << "phase " << phase;
+    }
 }
 
 TEST(CutOrderRows, TheCutActionFollowsTheNumberAndTheName)

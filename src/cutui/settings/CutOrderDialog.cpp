@@ -160,6 +160,10 @@ void CQN_VeskControlCutPathSorterPreview::DrawEntry(const CutOrderRow& row, int 
     if (cr == nullptr || row.entry == nullptr)
         return;
     const std::uint32_t colour = PhaseColour(phase);
+    // The playback draws over the grey job and over earlier steps in its pure
+    // phase colours: one whole pixel wide, never blended with its neighbours.
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     if (phase == 1 || phase == 2) {
         // The move from where the previous path started (or the machine's
         // start point) to this path's start, in the job's fit.
@@ -187,6 +191,7 @@ void CQN_VeskControlCutPathSorterPreview::DrawEntry(const CutOrderRow& row, int 
     }
     if (row.entry->path != nullptr)
         list_.DrawPath(*row.entry->path, colour, visible_, FitRect());
+    cairo_restore(cr);
     Invalidate();
 }
 
