@@ -499,3 +499,42 @@ TEST_F(CutterSettingsTest, SaveKeepsTheStoredMarkLayoutUntilAnotherIsChosen)
         EXPECT_EQ(brand.model.marks.GetLayoutType(), expectSet) << what;
     }
 }
+
+TEST_F(CutterSettingsTest, AnAcceptedMarkOffsetShowsTheOffsetTheMarkSetStored)
+{
+    // The plain mark set keeps what it is given; the Graphtec set ties its
+    // offset to its 20 mm mark size (by hand, 20 / 25.4 = 0.787 in) and keeps
+    // that whatever is typed.
+    CQN_VeskCutterList catalogue(kCatalogueList);
+    catalogue.PopulateCatalogue(0);
+    CQN_VeskCutter* graphtec = nullptr;
+    for (CQN_VeskCutter* candidate : catalogue.Brands())
+        if (candidate->GetKey().ToUtf8() == "graphtec")
+            graphtec = candidate;
+    ASSERT_NE(graphtec, nullptr);
+    ASSERT_TRUE(graphtec->SelectModelByName(CQN_WideString("CE-3000")));
+    CQN_VeskDocument document;
+    document.units = DocumentUnit::Inch;
+    for (const auto& [cutter, typed, shown, stored] :
+         std::initializer_list<std::tuple<CQN_VeskCutter*, const char*, const char*, double>>{
+             {&brand, "0.5", "0.500 in", 0.5},
+             {graphtec, "9999", "0.787 in", 20 / 25.4},
+             {graphtec, "1", "0.787 in", 20 / 25.4}}) {
+        boxes.clear();
+        CQN_VeskCutterSettingsDialog dialog(*cutter, &document, folder);
+        std::string after;
+        RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
+            d.ClearText(I_(I::MarkOffset));
+            d.Type(I_(I::MarkOffset), typed);
+            d.LeaveItem(I_(I::MarkOffset));
+            ProcessPendingEvents();
+            after = d.Text(I_(I::MarkOffset)).ToUtf8();
+            d.Click(kIdCancel);
+        });
+        CQN_VeskRegMarksBase* marks = cutter->GetCurrentSettings()->GetRegMarks();
+        ASSERT_NE(marks, nullptr);
+        EXPECT_EQ(after, shown) << typed;
+        EXPECT_DOUBLE_EQ(marks->GetMargin(), stored) << typed;
+        EXPECT_TRUE(boxes.empty()) << typed;
+    }
+}

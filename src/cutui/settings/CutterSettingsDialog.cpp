@@ -557,8 +557,11 @@ bool CQN_VeskCutterSettingsDialog::ApplyMarkOffset(bool saving)
     const double value = ReadNumber(markOffset_);
     if (marks == nullptr || (saving && value <= 0) || ShowsStored(value, marks->GetMargin() * unitFactor_))
         return true;
-    if (marks->SetMargin(value / unitFactor_))
+    if (marks->SetMargin(value / unitFactor_)) {
+        // A mark set may tie its offset to other values and keep its own.
+        markOffset_.ShowValue(marks->GetMargin() * unitFactor_, 0, 3);
         return true;
+    }
     const auto range = marks->GetMarginRange();
     Refuse("Invalid Input", CQN_WideString::Formatted("The mark offset must be between %0.2f and %0.2f",
                                                       range.min * unitFactor_, range.max * unitFactor_));
