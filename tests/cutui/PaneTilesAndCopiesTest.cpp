@@ -145,6 +145,33 @@ TEST(CutCopies, AGridWiderOrLongerThanTheMaterialIsRefused)
     EXPECT_EQ(list.copyColumns, 2);
 }
 
+// Copies that fill the material exactly fit, though the grid's width comes out
+// a hair over it in floating point (9 x (80 / 96 + 0.5) is 12.000000000000002):
+// the fit rule makes that many columns and the width check takes them.
+TEST(CutCopies, AnExactlyFittingGridIsFittedAndTaken)
+{
+    struct Case
+    {
+        int side; // units
+        double spacing, material;
+        int columns; // by hand: material / (side / 96 + spacing)
+    };
+    for (const auto& [side, spacing, material, columns] :
+         std::initializer_list<Case>{{80, 0.5, 12, 9}, {40, 0.25, 12, 18}, {384, 0.1, 12.5, 3}}) {
+        CQN_VeskCutJobList list;
+        auto square = Square(0, 0, side);
+        ASSERT_TRUE(list.colorGroups.AddObject(square.get(), false));
+        list.materialSizeX = material;
+        list.materialSizeY = 30;
+        list.copySpacingX = spacing;
+        list.FitCopiesToArea();
+        EXPECT_EQ(list.copyColumns, columns) << side;
+        EXPECT_EQ(CopiesGridRefusal(list), nullptr) << side;
+        list.copyColumns = columns + 1;
+        EXPECT_NE(CopiesGridRefusal(list), nullptr) << side << ": one column more is wider";
+    }
+}
+
 // The selected tile is a tile of the layout: after the selected first tile is
 // dragged below the last, its row, now the last, is the light blue one.
 TEST(CutTiles, TheSelectionFollowsADraggedTile)

@@ -347,21 +347,48 @@ void CQN_VeskCutJobList::GetCopiesGridSize(double& width, double& height) const
     height = (rows + copySpacingY) * copyRows;
 }
 
+namespace {
+
+// A quotient a hair under a whole number is that number: the copies fill the
+// material exactly, and the extents in internal units rarely divide into
+// inches without a rounding. The fit and the checks share this measure, so
+// a fitted grid is never refused.
+constexpr double kWholeTolerance = 1e-6;
+
+/// Whether `count` copies `pitch` apart fit `material`.
+bool CopiesFit(double material, double pitch, std::int32_t count)
+{
+    return count * pitch <= material + kWholeTolerance * std::abs(pitch);
+}
+
+} // namespace
+
 void CQN_VeskCutJobList::FitCopiesToArea()
 {
     double columns = 0, rows = 0;
     CopyExtents(columns, rows);
     // An empty design with no spacing fits no whole number of copies; one
-    // copy is always cut. A quotient a hair under a whole number is that
-    // number: the copies fill the material exactly, and the extents in
-    // internal units rarely divide into inches without a rounding.
+    // copy is always cut.
     const auto fit = [](double material, double pitch) {
         if (!(pitch > 0))
             return 1;
-        constexpr double kWholeTolerance = 1e-6;
         const double n = std::floor(material / pitch + kWholeTolerance);
         return static_cast<std::int32_t>(std::clamp(n, 1.0, 100000.0));
     };
     copyColumns = fit(materialSizeX, columns + copySpacingX);
     copyRows = fit(materialSizeY, rows + copySpacingY);
+}
+
+bool CQN_VeskCutJobList::CopiesFitWidth() const
+{
+    double columns = 0, rows = 0;
+    CopyExtents(columns, rows);
+    return CopiesFit(materialSizeX, columns + copySpacingX, copyColumns);
+}
+
+bool CQN_VeskCutJobList::CopiesFitLength() const
+{
+    double columns = 0, rows = 0;
+    CopyExtents(columns, rows);
+    return CopiesFit(materialSizeY, rows + copySpacingY, copyRows);
 }

@@ -101,6 +101,10 @@ public:
     void GetCopiesGridSize(double& width, double& height) const;
     /// As many columns and rows as fit the material; at least one each.
     void FitCopiesToArea();
+    /// Whether the grid's columns fit the material's width and its rows its
+    /// length, by the measure that `FitCopiesToArea` fits them with.
+    [[nodiscard]] bool CopiesFitWidth() const;
+    [[nodiscard]] bool CopiesFitLength() const;
 
     void SetFilePath(const CQN_FilePath* path);
     [[nodiscard]] CQN_FilePath* GetFilePath() const { return filePath.get(); }

@@ -17,11 +17,9 @@ constexpr const char* kLongerThanMaterial =
 
 const char* CopiesGridRefusal(const CQN_VeskCutJobList& list)
 {
-    double width = 0, height = 0;
-    list.GetCopiesGridSize(width, height);
-    if (list.materialSizeX < width)
+    if (!list.CopiesFitWidth())
         return kWiderThanMaterial;
-    if (list.materialSizeY < height)
+    if (!list.CopiesFitLength())
         return kLongerThanMaterial;
     return nullptr;
 }
