@@ -2528,6 +2528,55 @@ TEST_F(CutFlow, CopiesMatchWorkspaceTakesTheMatWidthAsTheMaterialWidth)
     EXPECT_DOUBLE_EQ(materialLength, 24.0);
 }
 
+// A click below the last row of the tile list leaves no tile selected, and the
+// preview then outlines none: it paints as it did before any tile was chosen.
+TEST_F(CutFlow, AClickBelowTheLastTileRowClearsThePreviewsSelection)
+{
+    CQN_VeskCutter& brand = HpglBrand();
+    AddRect(1, 1, 8, 2);
+    host.options.cuttiles = true;
+    CQN_VeskTileLayout& layout = document.current_page->tile_layout;
+    ASSERT_TRUE(layout.FitTilesToDesign(document.current_page));
+    layout.columnCount = 3;
+    layout.ComputeTiles();
+    ASSERT_EQ(layout.tiles.size(), 3u);
+    auto flow = MakeFlow();
+    std::vector<std::uint8_t> unselected, selected, afterBelow;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        auto& settings = static_cast<CQN_VeskCutSettings2Dialog&>(dialog);
+        {
+            using Tiles = CQN_VeskCutSettings2Pane_Tiles;
+            Tiles pane(settings);
+            ASSERT_TRUE(pane.CreateModeless(pane.GetPaneTemplate(), pane.GetPaneDialogNumber()));
+            pane.UpdatePane();
+            auto* list = dynamic_cast<CQN_VeskControlCutTiles*>(pane.FindRegisteredControl(Tiles::List));
+            auto* preview =
+                dynamic_cast<CQN_VeskControlCutTilePreview*>(pane.FindRegisteredControl(Tiles::Preview));
+            ASSERT_NE(list, nullptr);
+            ASSERT_NE(preview, nullptr);
+            const auto paint = [&] {
+                CQN_DrawingContext context;
+                EXPECT_TRUE(context.CreateSurface(240, 240, DrawingSurfaceKind::Image));
+                preview->OnPaint(context, 240, 240);
+                return context.CreateImage().pixels;
+            };
+            unselected = paint();
+            (void)list->OnMouseDown(100, 10, 0); // the first row
+            (void)list->OnMouseUp(100, 10, 0);
+            selected = paint();
+            (void)list->OnMouseDown(100, 3 * 80 + 10, 0); // below the last row
+            (void)list->OnMouseUp(100, 3 * 80 + 10, 0);
+            EXPECT_EQ(list->GetSelectedTile(), nullptr);
+            afterBelow = paint();
+        }
+        driver.Click(kIdCancel);
+    });
+    flow->RunCutCommand(brand, 0);
+    ASSERT_FALSE(unselected.empty());
+    EXPECT_NE(selected, unselected) << "the first tile is outlined in green";
+    EXPECT_EQ(afterBelow, unselected) << "no tile is outlined any more";
+}
+
 // The wheel over the Tiles pane moves its scroll bar one row, down for a
 // negative delta and up for a positive one, and the tile list scrolls with it.
 TEST_F(CutFlow, TheWheelScrollsTheTileListOneRow)

@@ -90,7 +90,10 @@ bool CQN_VeskControlCutTiles::OnMouseDown(int x, int y, unsigned)
         return true;
     const int row = firstRow_ + y / kRowHeight;
     if (row < 0 || row >= static_cast<int>(layout->tiles.size())) {
+        // No tile is selected now; the preview outlines none either.
         selected_ = nullptr;
+        if (onTilesChanged)
+            onTilesChanged();
         Invalidate();
         return true;
     }
