@@ -76,6 +76,33 @@ TEST_F(PresetDialogTest, ReplacingABladePresetTakesTheNewFlagWord)
     EXPECT_EQ(boxes.back().text.ToUtf8(), "Please enter a valid name for the preset.");
 }
 
+// The blade offset and the overcut are rows of the form: each value beside
+// its label, in the column of the name box.
+TEST_F(PresetDialogTest, TheBladeValuesStandBesideTheirLabels)
+{
+    using B = CQN_VeskCutAddBladePreset4Dialog;
+    auto preset = std::make_unique<CQN_VeskBladePreset>(CQN_WideString("Fine"), 10, 20, 0x3, PresetType::Cut);
+    B dialog(nullptr, brand, brand.model->OwnBladePresets(), std::move(preset));
+    std::vector<std::string> problems;
+    int name = -1, offsetLabel = -1, offsetText = -1, overcutLabel = -1, overcutText = -1;
+    RunModal(dialog, B::Template(), [&](CQN_DialogDriver& d) {
+        problems = d.CheckLayout();
+        if (const char* picture = std::getenv("VARDENO_PICTURE_DIR"))
+            d.SavePicture(std::string(picture) + "/add-blade-preset.png");
+        name = d.Left(B::Name);
+        offsetLabel = d.Left(B::OffsetLabel);
+        offsetText = d.Left(B::OffsetText);
+        overcutLabel = d.Left(B::OvercutLabel);
+        overcutText = d.Left(B::OvercutText);
+        d.Click(kIdCancel);
+    });
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0]);
+    EXPECT_LT(offsetLabel, name);
+    EXPECT_EQ(offsetText, name);
+    EXPECT_LT(overcutLabel, name);
+    EXPECT_EQ(overcutText, name);
+}
+
 TEST_F(PresetDialogTest, MaterialPresetKeepsTheTickedValuesAndIsThereAfterARestart)
 {
     using MF = MaterialFlag;

@@ -50,10 +50,8 @@ Layout CQN_VeskCutAddBladePreset4Dialog::Template()
                       Form({
                           {"Preset Name:", Edit(Name).Chars(28)},
                           {"Preset Type:", Label(TypeText, "Draw")},
-                          {"", Label(OffsetLabel, "Blade Offset:")},
-                          {"", Label(OffsetText, "0.00 mm")},
-                          {"", Label(OvercutLabel, "Overcut:")},
-                          {"", Label(OvercutText, "0.00 mm")},
+                          {"Blade Offset:", Label(OffsetText, "0.00 mm"), OffsetLabel},
+                          {"Overcut:", Label(OvercutText, "0.00 mm"), OvercutLabel},
                       }),
                       DropDown(TypeList).Hidden().Name("Preset type"),
                       OkCancel(),
