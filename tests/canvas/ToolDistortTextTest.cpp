@@ -376,6 +376,16 @@ CQN_VeskObject* AddOpenCurve(FakeToolHost& host)
     return added;
 }
 
+/// Adds the arch and clicks its start, (1, 3) inches, with the path tool,
+/// which lays an empty text on it for typing.
+void StartTextOnAnOpenCurve(FakeToolHost& host)
+{
+    AddOpenCurve(host);
+    host.SetCurrentTool(ToolId::TextPath);
+    host.Press(1, 3);
+    host.Release(1, 3);
+}
+
 } // namespace
 
 TEST(ToolText, PathToolMakesTextOnAnOpenCurveOrExplainsWhyNot)
@@ -413,10 +423,7 @@ TEST(ToolText, PathToolMakesTextOnAnOpenCurveOrExplainsWhyNot)
 TEST(ToolText, LeavingThePathToolWithoutTypingKeepsThePath)
 {
     FakeToolHost host;
-    AddOpenCurve(host);
-    host.SetCurrentTool(ToolId::TextPath);
-    host.Press(1, 3);
-    host.Release(1, 3);
+    StartTextOnAnOpenCurve(host);
     ASSERT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 1u);
     ASSERT_EQ(host.GetPage()->GetRoot()->GetChild(0)->GetKind(), ObjectKind::GroupPath);
 
@@ -449,10 +456,7 @@ TEST(ToolText, LeavingThePathToolWithoutTypingKeepsThePath)
 TEST(ToolText, CtrlShiftInATextToolKeepsTheRedoList)
 {
     FakeToolHost host;
-    AddOpenCurve(host);
-    host.SetCurrentTool(ToolId::TextPath);
-    host.Press(1, 3);
-    host.Release(1, 3);
+    StartTextOnAnOpenCurve(host);
     for (const char32_t c : U"AB")
         host.Current()->OnChar(c);
     for (int i = 0; i < 3; ++i)

@@ -113,6 +113,25 @@ protected:
         return [item](CQN_Dialog&, CQN_DialogDriver& driver) { EXPECT_TRUE(driver.Click(item)) << item; };
     }
 
+    /// The cut settings start the cut, and Cancel is pressed in its progress
+    /// window once that runs and offers it.
+    void ScriptCutThenCancel(CQN_VeskCutUI& flow)
+    {
+        CQN_VeskCutUI* raw = &flow;
+        Script(CQN_VeskCutSettings2Dialog::kTemplate, [this, raw](CQN_Dialog&, CQN_DialogDriver& driver) {
+            driver.Click(static_cast<int>(CutSettingsItem::Cut));
+            WhenReady(
+                [raw] {
+                    CQN_VeskProgressDialog* progress = raw->GetProgress();
+                    return progress != nullptr && progress->IsRunningModally() &&
+                           CQN_DialogDriver(*progress).IsEnabled(CQN_VeskProgressDialog::Cancel);
+                },
+                [raw] {
+                    EXPECT_TRUE(CQN_DialogDriver(*raw->GetProgress()).Click(CQN_VeskProgressDialog::Cancel));
+                });
+        });
+    }
+
     /// The cut settings choose Save To File and the save dialog takes the
     /// name; `first` runs in the save dialog before the name is typed.
     void ScriptSaveToFile(const char* name,
@@ -295,19 +314,7 @@ TEST_F(CutFlow, CancelDuringTheCutEndsTheSessionAsCancelledAfterTheWorkerEnded)
     CQN_VeskCutter& brand = HpglBrand();
     AddRect(1, 1, 2, 1);
     auto flow = MakeFlow();
-    CQN_VeskCutUI* raw = flow.get();
-    Script(kCutSettings, [this, raw](CQN_Dialog&, CQN_DialogDriver& driver) {
-        driver.Click(kCut);
-        WhenReady(
-            [raw] {
-                CQN_VeskProgressDialog* progress = raw->GetProgress();
-                return progress != nullptr && progress->IsRunningModally() &&
-                       CQN_DialogDriver(*progress).IsEnabled(CQN_VeskProgressDialog::Cancel);
-            },
-            [raw] {
-                EXPECT_TRUE(CQN_DialogDriver(*raw->GetProgress()).Click(CQN_VeskProgressDialog::Cancel));
-            });
-    });
+    ScriptCutThenCancel(*flow);
     flow->RunCutCommand(brand, 0);
     EXPECT_EQ(boxes, std::vector<std::string>{"Cutting session was cancelled"});
     EXPECT_TRUE(host.errors.empty());
@@ -421,19 +428,7 @@ TEST_F(CutFlow, CancelEndsACutWhoseMachineStoppedReading)
     CQN_VeskCutter& brand = HpglBrand();
     AddRect(1, 1, 2, 1);
     auto flow = MakeFlow();
-    CQN_VeskCutUI* raw = flow.get();
-    Script(kCutSettings, [this, raw](CQN_Dialog&, CQN_DialogDriver& driver) {
-        driver.Click(kCut);
-        WhenReady(
-            [raw] {
-                CQN_VeskProgressDialog* progress = raw->GetProgress();
-                return progress != nullptr && progress->IsRunningModally() &&
-                       CQN_DialogDriver(*progress).IsEnabled(CQN_VeskProgressDialog::Cancel);
-            },
-            [raw] {
-                EXPECT_TRUE(CQN_DialogDriver(*raw->GetProgress()).Click(CQN_VeskProgressDialog::Cancel));
-            });
-    });
+    ScriptCutThenCancel(*flow);
     const auto started = std::chrono::steady_clock::now();
     flow->RunCutCommand(brand, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4))

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -86,6 +87,23 @@ protected:
             catalogue->PopulateCatalogue(0);
         }
         return ChooseCatalogueModel(*catalogue, brandName, modelName);
+    }
+
+    /// Runs the Silhouette print-and-cut dialog for the model on a CAMEO 4
+    /// driver, the machine answering as the plotter does; the button it
+    /// ended with.
+    int RunSilhouettePanel(
+        CQN_VeskCutter& model,
+        const std::function<void(CQN_VeskSilhouettePrint2CutSpDialog&, CQN_DialogDriver&)>& script)
+    {
+        SimulatedGpgl gpgl;
+        AnswerAsGpgl(machine, gpgl);
+        CQN_VeskDeviceSilhouette driver(*FindSilhouetteRow(DriverKind::SilhouetteCameo4), model, clock,
+                                        machine);
+        CQN_VeskDeviceDialogRequest request = Request("CQN_VeskSilhouettePrint2CutSpDialog", run, driver);
+        request.brand = &model;
+        return run.Run<CQN_VeskSilhouettePrint2CutSpDialog>(
+            request, CQN_VeskSilhouettePrint2CutSpDialog::kTemplate, script);
     }
 
     DialogRun run;
@@ -452,12 +470,7 @@ TEST_F(MachineDialogs, TheSilhouettePrintAndCutPanelShowsBladeDepthPassesAndOver
     const auto id = [](M item) { return static_cast<int>(item); };
     CQN_VeskCutter* cameo = CatalogueModel("Silhouette CAMEO 4", "CAMEO 4");
     ASSERT_NE(cameo, nullptr);
-    SimulatedGpgl gpgl;
-    AnswerAsGpgl(machine, gpgl);
-    CQN_VeskDeviceSilhouette driver(*FindSilhouetteRow(DriverKind::SilhouetteCameo4), *cameo, clock, machine);
-    CQN_VeskDeviceDialogRequest request = Request("CQN_VeskSilhouettePrint2CutSpDialog", run, driver);
-    request.brand = cameo;
-    const int result = run.Run<S>(request, S::kTemplate, [&](S&, CQN_DialogDriver& d) {
+    const int result = RunSilhouettePanel(*cameo, [&](S&, CQN_DialogDriver& d) {
         for (const M shown : {M::BladeDepthLabel, M::BladeDepthList, M::MultiCutLabel, M::MultiCutList,
                               M::OvercutLabel, M::OvercutEdit})
             EXPECT_TRUE(d.IsShown(id(shown))) << id(shown);
@@ -486,15 +499,9 @@ TEST_F(MachineDialogs, TheSilhouettePrintAndCutPanelHasThePresetButtonsAndTheHol
     CQN_VeskCutter* cameo = CatalogueModel("Silhouette CAMEO 4", "CAMEO 4");
     ASSERT_NE(cameo, nullptr);
     (void)cameo->LoadPresets(std::string(), false); // the built-in presets, as the cut loads them
-    SimulatedGpgl gpgl;
-    AnswerAsGpgl(machine, gpgl);
     for (const auto& [model, holder] : {std::pair<CQN_VeskCutter*, bool>{cameo, true}, {&brand, false}}) {
-        CQN_VeskDeviceSilhouette driver(*FindSilhouetteRow(DriverKind::SilhouetteCameo4), *model, clock,
-                                        machine);
-        CQN_VeskDeviceDialogRequest request = Request("CQN_VeskSilhouettePrint2CutSpDialog", run, driver);
-        request.brand = model;
         const std::string where = holder ? "CAMEO 4" : "test brand";
-        const int result = run.Run<S>(request, S::kTemplate, [&](S&, CQN_DialogDriver& d) {
+        const int result = RunSilhouettePanel(*model, [&](S&, CQN_DialogDriver& d) {
             EXPECT_TRUE(d.IsShown(id(M::AddPreset))) << where;
             EXPECT_TRUE(d.IsEnabled(id(M::AddPreset))) << where;
             // With the material section (A 0x40) Delete is for the user's own

@@ -5,6 +5,7 @@
 
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "formats/OpenSubpaths.h"
 #include "formats/StoneLayouts.h"
 #include "formats/pdf/ExporterPdf.h"
 #include "formats/pdf/ImporterPdf.h"
@@ -570,36 +571,10 @@ TEST_F(PdfExport, ADashedOutlineKeepsItsFillAndItsGaps)
 // fills open paths and so does the print (pdftoppm draws the file).
 TEST_F(PdfExport, OpenSubpathsAreFilledOnlyWhereTheCanvasFillsThem)
 {
-    struct KeepSetting
-    {
-        bool saved = DrawSettings().leaveOpenPathsUnfilled;
-        ~KeepSetting() { DrawSettings().leaveOpenPathsUnfilled = saved; }
-    } keep;
-    struct Case
-    {
-        const char* name;
-        bool withSquare;
-        bool neverFillOpen;
-        bool centroidFilled;
-    };
-    for (const Case& c : {Case{"open", false, true, false}, Case{"open-and-closed", true, true, false},
-                          Case{"open-filled", false, false, true}}) {
-        DrawSettings().leaveOpenPathsUnfilled = c.neverFillOpen;
-        auto shape = std::make_unique<CQN_VeskObjectShape>();
-        shape->path_list.MoveTo(96, 96);
-        shape->path_list.LineTo(288, 96);
-        shape->path_list.LineTo(288, 288);
-        (void)shape->path_list.EndPath();
-        if (c.withSquare)
-            (void)shape->path_list.AddRect(4 * 96, 96, 5 * 96, 2 * 96);
-        shape->UpdateVisualBounds();
-        shape->SetFillType(FillType::Color);
-        shape->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
-        shape->SetStrokeType(StrokeType::Color);
-        shape->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
-        ASSERT_TRUE(shape->SetStrokeWidth(4));
-        CQN_VeskObject* added = shape.get();
-        ASSERT_TRUE(page->AddObject(std::move(shape)));
+    KeepNeverFillOpenPaths keep;
+    for (const OpenSubpathCase& c : kOpenSubpathCases) {
+        CQN_VeskObject* added = AddOpenSubpathCase(*page, c);
+        ASSERT_NE(added, nullptr) << c.name;
         Pixels px;
         ASSERT_TRUE(Render(Export(std::string(c.name) + ".pdf"), 96, px)) << c.name;
         // At 96 pixels to the inch a pixel is a unit of the file.

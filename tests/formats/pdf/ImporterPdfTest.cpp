@@ -555,20 +555,39 @@ void TextCorners(CQN_VeskObject& object, std::vector<CQN_Point>& out)
         TextCorners(*child, out);
 }
 
+/// A font that is neither installed nor embedded, with its widths: the
+/// space is 250 and H 722 thousandths of the size.
+std::string FontOfWidthsOnly()
+{
+    std::string widths = "250";
+    for (int code = 33; code < 72; ++code)
+        widths += " 0";
+    widths += " 722";
+    return "<< /Type /Font /Subtype /Type1 /BaseFont /NotInstalled /FirstChar 32 /LastChar 72 /Widths [" +
+           widths + "] >>";
+}
+
+/// The top-left corners of the text objects that a page of the content
+/// imports as, its /F1 being the font of widths only; none if it does not
+/// import.
+std::vector<CQN_Point> TextCornersOf(FontSet& fonts, const std::string& content)
+{
+    CQN_VeskObjectImporterPdf importer;
+    importer.SetFontSet(&fonts);
+    auto group = importer.ImportPage(
+        Write("runs.pdf", OnePage(content, "<< /Font << /F1 5 0 R >> >>", {FontOfWidthsOnly()})), 0, 0);
+    EXPECT_NE(group, nullptr) << content;
+    std::vector<CQN_Point> corners;
+    if (group != nullptr)
+        TextCorners(*group, corners);
+    return corners;
+}
+
 TEST(ImporterPdf, TextRunsStartWhereTheTextStateSays)
 {
     FontSet fonts;
     if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
         GTEST_SKIP() << "no system fonts";
-    // A font that is neither installed nor embedded, with its widths: the
-    // space is 250 and H 722 thousandths of the size.
-    std::string widths = "250";
-    for (int code = 33; code < 72; ++code)
-        widths += " 0";
-    widths += " 722";
-    const std::string font =
-        "<< /Type /Font /Subtype /Type1 /BaseFont /NotInstalled /FirstChar 32 /LastChar 72 /Widths [" +
-        widths + "] >>";
     struct Case
     {
         const char* content;
@@ -585,15 +604,8 @@ TEST(ImporterPdf, TextRunsStartWhereTheTextStateSays)
              {"(H) Tj 5 Ts (H) Tj", 7.22, -5},
              {"12 TL (H) Tj (H) '", 0, 12},
          }) {
-        CQN_VeskObjectImporterPdf importer;
-        importer.SetFontSet(&fonts);
-        auto group = importer.ImportPage(
-            Write("runs.pdf", OnePage(std::string("BT /F1 10 Tf 20 50 Td ") + c.content + " ET",
-                                      "<< /Font << /F1 5 0 R >> >>", {font})),
-            0, 0);
-        ASSERT_NE(group, nullptr) << c.content;
-        std::vector<CQN_Point> corners;
-        TextCorners(*group, corners);
+        const std::vector<CQN_Point> corners =
+            TextCornersOf(fonts, std::string("BT /F1 10 Tf 20 50 Td ") + c.content + " ET");
         ASSERT_EQ(corners.size(), 2u) << c.content;
         EXPECT_NEAR(corners[1].x - corners[0].x, c.dx * 96 / 72, 1e-6) << c.content;
         EXPECT_NEAR(corners[1].y - corners[0].y, c.dy * 96 / 72, 1e-6) << c.content;
@@ -611,13 +623,6 @@ TEST(ImporterPdf, TheTextStateBelongsToTheGraphicsState)
     FontSet fonts;
     if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
         GTEST_SKIP() << "no system fonts";
-    std::string widths = "250";
-    for (int code = 33; code < 72; ++code)
-        widths += " 0";
-    widths += " 722";
-    const std::string font =
-        "<< /Type /Font /Subtype /Type1 /BaseFont /NotInstalled /FirstChar 32 /LastChar 72 /Widths [" +
-        widths + "] >>";
     struct Case
     {
         const char* before; // what comes before the text object that shows
@@ -635,15 +640,8 @@ TEST(ImporterPdf, TheTextStateBelongsToTheGraphicsState)
              {"/F1 10 Tf q BT /F1 30 Tf ET Q", 7.22, 0},
              {"q /F1 30 Tf Q /F1 10 Tf", 7.22, 0},
          }) {
-        CQN_VeskObjectImporterPdf importer;
-        importer.SetFontSet(&fonts);
-        auto group = importer.ImportPage(
-            Write("state.pdf", OnePage(std::string(c.before) + " BT 20 50 Td (H) Tj (H) Tj T* (H) Tj ET",
-                                       "<< /Font << /F1 5 0 R >> >>", {font})),
-            0, 0);
-        ASSERT_NE(group, nullptr) << c.before;
-        std::vector<CQN_Point> corners;
-        TextCorners(*group, corners);
+        const std::vector<CQN_Point> corners =
+            TextCornersOf(fonts, std::string(c.before) + " BT 20 50 Td (H) Tj (H) Tj T* (H) Tj ET");
         ASSERT_EQ(corners.size(), 3u) << c.before;
         EXPECT_NEAR(corners[1].x - corners[0].x, c.advance * 96 / 72, 1e-6) << c.before;
         EXPECT_NEAR(corners[2].x - corners[0].x, 0, 1e-6) << c.before;

@@ -7,6 +7,7 @@
 #include "document/page/Page.h"
 #include "document/page/TileLayout.h"
 #include "formats/ExportSettings.h"
+#include "formats/OpenSubpaths.h"
 #include "formats/StoneLayouts.h"
 #include "formats/svg/ExporterSvg.h"
 #include "formats/svgimport/OutsideRenderer.h"
@@ -606,37 +607,11 @@ TEST_F(SvgExport, OpenSubpathsAreFilledOnlyWhereTheCanvasFillsThem)
 {
     if (!outside::HaveRsvgConvert())
         GTEST_SKIP() << "rsvg-convert is not installed";
-    struct KeepSetting
-    {
-        bool saved = DrawSettings().leaveOpenPathsUnfilled;
-        ~KeepSetting() { DrawSettings().leaveOpenPathsUnfilled = saved; }
-    } keep;
+    KeepNeverFillOpenPaths keep;
     options.dpi = 96; // one pixel per internal unit
-    struct Case
-    {
-        const char* name;
-        bool withSquare;
-        bool neverFillOpen;
-        bool centroidFilled;
-    };
-    for (const Case& c : {Case{"open", false, true, false}, Case{"open-and-closed", true, true, false},
-                          Case{"open-filled", false, false, true}}) {
-        DrawSettings().leaveOpenPathsUnfilled = c.neverFillOpen;
-        auto shape = std::make_unique<CQN_VeskObjectShape>();
-        shape->path_list.MoveTo(96, 96);
-        shape->path_list.LineTo(288, 96);
-        shape->path_list.LineTo(288, 288);
-        (void)shape->path_list.EndPath();
-        if (c.withSquare)
-            (void)shape->path_list.AddRect(4 * 96, 96, 5 * 96, 2 * 96);
-        shape->UpdateVisualBounds();
-        shape->SetFillType(FillType::Color);
-        shape->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
-        shape->SetStrokeType(StrokeType::Color);
-        shape->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
-        ASSERT_TRUE(shape->SetStrokeWidth(4));
-        CQN_VeskObject* added = shape.get();
-        ASSERT_TRUE(page->AddObject(std::move(shape)));
+    for (const OpenSubpathCase& c : kOpenSubpathCases) {
+        CQN_VeskObject* added = AddOpenSubpathCase(*page, c);
+        ASSERT_NE(added, nullptr) << c.name;
         const std::string text = Export(std::string(c.name) + ".svg");
         const auto ink =
             outside::Draw((folder / (std::string(c.name) + ".svg")).string(), std::string(c.name) + ".png");
