@@ -934,8 +934,13 @@ TEST_F(TraceDialog, KeysTypedQuicklyInColourLayersAllReachTheBox)
             EXPECT_TRUE(driver.ClearText(Id(Item::Threshold)));
             const std::string typed = "200";
             for (std::size_t i = 0; i < typed.size(); ++i)
-                PostToInterfaceThread([&, key = typed[i], last = i + 1 == typed.size()] {
-                    QTest::keyClick(static_cast<QWidget*>(nullptr), key);
+                PostToInterfaceThread([&, window, key = typed[i], last = i + 1 == typed.size()] {
+                    // To the focused box; a busy desktop may have let the
+                    // window lose its activation, which leaves no focus widget.
+                    QWidget* focused = QApplication::focusWidget();
+                    if (focused == nullptr)
+                        focused = window->focusWidget() != nullptr ? window->focusWidget() : window;
+                    QTest::keyClick(focused, key);
                     if (last)
                         PostToInterfaceThread(check);
                 });
