@@ -63,8 +63,14 @@ TEST(ColorModels, FieldsRoundAndTruncateAsShown)
         const char16_t* text;
         long value;
     };
-    for (const auto& [text, value] : std::initializer_list<Case>{
-             {u"FF8000", 0xFF8000}, {u"#FF8000", 0}, {u"fff", 0xFFF}, {u"  0x1A", 0x1A}, {u"12zz", 0x12}, {u"", 0}})
+    for (const auto& [text, value] : std::initializer_list<Case>{{u"FF8000", 0xFF8000},
+                                                                 {u"#FF8000", 0xFF8000},
+                                                                 {u" #0x1a", 0x1A},
+                                                                 {u"##1", 0},
+                                                                 {u"fff", 0xFFF},
+                                                                 {u"  0x1A", 0x1A},
+                                                                 {u"12zz", 0x12},
+                                                                 {u"", 0}})
         EXPECT_EQ(ParseHexText(text), value);
     // A grey has hue and saturation 0; black sits at the bottom of the map.
     const MapPositions grey = MapPositionsOf(CQN_Color::FromRgb(0.5, 0.5, 0.5));
@@ -103,6 +109,10 @@ TEST_F(ColorPickerTest, HexTextShowsInEveryModel)
             EXPECT_TRUE(picker.HasItem(D::FirstCustom + i));
         for (const auto& [id, rgb] : CQN_ColorPickerModelsPane::BasicColors())
             EXPECT_TRUE(picker.ModelsPane()->HasItem(id)) << id;
+        driver.ClearText(D::HexField);
+        driver.Type(D::HexField, "#0080FF"); // a web colour, pasted with its '#'
+        driver.LeaveItem(D::HexField);
+        EXPECT_EQ(Fields(driver, 3), "0,128,255");
         driver.ClearText(D::HexField);
         driver.Type(D::HexField, "FF8000");
         driver.LeaveItem(D::HexField);

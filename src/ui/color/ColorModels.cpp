@@ -120,6 +120,9 @@ long ParseHexText(std::u16string_view text)
     std::size_t i = 0;
     while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
+    // Web colours are written with a leading '#'; the field's digits follow it.
+    if (i < text.size() && text[i] == u'#')
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         negative = text[i++] == u'-';

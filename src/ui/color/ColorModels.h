@@ -43,9 +43,9 @@ std::array<int, 4> FieldValuesOf(const CQN_Color& color, PickerModel model, std:
 /// first (as the sliders clamp what is typed). Opacity 1.
 CQN_Color ColorFromFieldValues(PickerModel model, std::array<int, 4> values);
 
-/// The number a hex text gives as the C library reads base 16: blanks, a
-/// sign and "0x" may lead; reading stops at the first non-digit; no digits
-/// give 0.
+/// The number a hex text gives as the C library reads base 16: blanks, one
+/// '#', a sign and "0x" may lead; reading stops at the first non-digit; no
+/// digits give 0.
 long ParseHexText(std::u16string_view text);
 
 /// Positions of the markers: hue bar 1 - H/360, map 1 - S and 1 - V.
