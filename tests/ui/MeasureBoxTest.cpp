@@ -175,7 +175,9 @@ TEST_F(MeasureBoxTest, InputModesFilterTypedCharacters)
     };
     for (const auto& [mode, typed, shown] : std::initializer_list<Case>{
              {EditInputMode::UnsignedDecimal, "1.2.3-4", "1.234"},
-             {EditInputMode::UnsignedDecimal, "5%#", "5%#"},
+             {EditInputMode::UnsignedDecimal, "5%#", "5"},
+             {EditInputMode::UnsignedInteger, "1#$%&'(2", "12"},
+             {EditInputMode::SignedDecimal, "-(1.5)", "-1.5"},
              {EditInputMode::SignedInteger, "-1-2", "-12"},
              {EditInputMode::UnsignedInteger, "a1b2", "12"},
              {EditInputMode::Identifier, "9ab_1", "ab_1"},
@@ -189,6 +191,14 @@ TEST_F(MeasureBoxTest, InputModesFilterTypedCharacters)
         driver.Type(Item::Box, typed);
         EXPECT_EQ(driver.Text(Item::Box).ToUtf8(), shown) << typed;
     }
+    // A measure box reads its unit suffixes, so they pass its number filter.
+    BoxDialog<CQN_ControlEditBoxMeasure> d;
+    OpenModeless(d);
+    d.box.SetInputMode(EditInputMode::UnsignedDecimal);
+    d.box.SetUnit(MeasureUnit::Percent, false);
+    CQN_DialogDriver driver(d);
+    driver.Type(Item::Box, "50%");
+    EXPECT_EQ(driver.Text(Item::Box).ToUtf8(), "50%");
 }
 
 // A value that rounds to zero shows no minus sign; one that does not keeps it.

@@ -237,7 +237,10 @@ bool CQN_ControlEditBox::OnChar(char16_t c, bool controlDown)
         return false;
     if (controlDown)
         return false;
-    if (c == 8 || (c >= 0x23 && c <= 0x28))
+    // Backspace always edits. The arrow, Home and End keys share their codes
+    // with '#' to '(', but they arrive as keys, never as typed characters, so
+    // those six are filtered like any other.
+    if (c == 8)
         return false;
     if (c == u'\r' || c == u'\n') {
         if (enterHandler)
