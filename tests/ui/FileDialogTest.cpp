@@ -1,13 +1,17 @@
 // File type filters and the file dialogs' requests and results.
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
 
 #include <fstream>
@@ -319,6 +323,48 @@ TEST_F(FileDialogTest, TheRealSaveDialogRenamesForAChosenType)
     EXPECT_EQ(shown.toStdString(), "my.design.pdf");
     EXPECT_EQ(save.GetResult()->path.GetFileName(), "my.design.pdf");
     EXPECT_EQ(save.GetResult()->filterIndex, 1);
+}
+
+// The list's type column shows each file's type whole, the long ones too.
+TEST_F(FileDialogTest, TheTypeColumnShowsItsTextsWhole)
+{
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("HOME")) / "Documents" / "types";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "empty.svg").close(); // "empty document"
+    std::ofstream(folder / "notes.txt") << "plain text";
+    PostToInterfaceThread([] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(list, nullptr);
+        constexpr int kType = 2;
+        // The width the rows' type texts need to be shown without eliding,
+        // once both files are listed with their types; else -1.
+        const auto needed = [list] {
+            const QModelIndex root = list->rootIndex();
+            if (list->model()->rowCount(root) != 2)
+                return -1;
+            int widest = 0;
+            for (int row = 0; row < 2; ++row) {
+                const QModelIndex index = list->model()->index(row, kType, root);
+                if (list->model()->data(index).toString().isEmpty())
+                    return -1;
+                QStyleOptionViewItem option;
+                option.initFrom(list);
+                widest = std::max(widest, list->itemDelegateForIndex(index)->sizeHint(option, index).width());
+            }
+            return widest;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return needed() > 0; }, 5000)) << "both files are listed";
+        (void)QTest::qWaitFor([&] { return list->header()->sectionSize(kType) >= needed(); }, 2000);
+        EXPECT_GE(list->header()->sectionSize(kType), needed());
+        dialog->reject();
+    });
+    CQN_FileOpenDialog open;
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::InitialFolder;
+    request->initialFolder = CQN_FilePath(folder.string());
+    (void)open.Run(std::move(request), nullptr, {});
 }
 
 TEST(Volumes, TheRootFileSystemIsListed)

@@ -72,6 +72,25 @@ void FitToContent(QFileDialog& dialog)
         const int chars[] = {0, 11, 16, 25};
         for (int column = 1; column < header->count() && column < 4; ++column)
             header->resizeSection(column, metrics.averageCharWidth() * chars[column]);
+        // Type names vary in length ("empty document", "plain text document"):
+        // the type column widens to the longest one as each folder's files
+        // and their types arrive, so that none is cut short.
+        constexpr int kTypeColumn = 2;
+        const auto widenTypeColumn = [list] {
+            QHeaderView* h = list->header();
+            if (h->count() <= kTypeColumn)
+                return;
+            const int before = h->sectionSize(kTypeColumn);
+            list->resizeColumnToContents(kTypeColumn);
+            if (h->sectionSize(kTypeColumn) < before)
+                h->resizeSection(kTypeColumn, before);
+        };
+        if (QAbstractItemModel* model = list->model()) {
+            QObject::connect(model, &QAbstractItemModel::rowsInserted, list, widenTypeColumn,
+                             Qt::QueuedConnection);
+            QObject::connect(model, &QAbstractItemModel::dataChanged, list, widenTypeColumn,
+                             Qt::QueuedConnection);
+        }
     }
 }
 
