@@ -29,6 +29,10 @@ constexpr std::uint32_t kBrandWithOwnMats = 71;
 
 enum PresetId : std::int32_t { Mat7x10 = 6, Mat8x10 = 7 };
 
+/// Decimals of the size boxes, whether a size is shown, typed or stepped: a
+/// mat is kept to the thousandth of an inch, and fewer would round a typed one.
+constexpr int kSizeDecimals = 3;
+
 bool IsVendorEdition()
 {
     return GetInstallConfig().edition == Edition::Tavisk;
@@ -124,7 +128,7 @@ bool CQN_VeskNewProjectDialog::LoadControls()
     for (CQN_ControlEditBox* box :
          {static_cast<CQN_ControlEditBox*>(&widthBox_), static_cast<CQN_ControlEditBox*>(&heightBox_)}) {
         box->SetInputMode(EditInputMode::UnsignedDecimal);
-        box->precision = 3; // a spin step writes the size as a typed one shows
+        box->precision = kSizeDecimals;
         box->valueEvent.Connect([this](CQN_ControlEditBox* changed) { (void)OnControlNotify(0, changed); });
     }
     widthBox_.AddSpinArrows(1.0, limits.max_width_in, 1.0);
@@ -231,7 +235,7 @@ void CQN_VeskNewProjectDialog::UpdateControls()
         }
     }
     (void)matSizes_.SetCurSel(select);
-    ShowMat(document.mat_wu, document.mat_hu, 2);
+    ShowMat(document.mat_wu, document.mat_hu);
     (void)orientations_.SetCurSel(static_cast<int>(document.orientation));
     (void)units_.SetCurSel(UnitIndexOf(document.units));
 }
@@ -249,16 +253,16 @@ void CQN_VeskNewProjectDialog::SetUnits(int index)
     heightBox_.AddSpinArrows(minimum, limits.max_height_in * factor_, 1.0);
 }
 
-void CQN_VeskNewProjectDialog::ShowSize(double widthInches, double heightInches, int precision)
+void CQN_VeskNewProjectDialog::ShowSize(double widthInches, double heightInches)
 {
-    (void)widthBox_.SetDouble(widthInches * factor_, 0, precision, true);
-    (void)heightBox_.SetDouble(heightInches * factor_, 0, precision, true);
+    (void)widthBox_.SetDouble(widthInches * factor_, 0, kSizeDecimals, true);
+    (void)heightBox_.SetDouble(heightInches * factor_, 0, kSizeDecimals, true);
 }
 
-void CQN_VeskNewProjectDialog::ShowMat(std::int32_t x, std::int32_t y, int precision)
+void CQN_VeskNewProjectDialog::ShowMat(std::int32_t x, std::int32_t y)
 {
     // The mat's y extent is its width, x its height.
-    ShowSize(y / 1000.0, x / 1000.0, precision);
+    ShowSize(y / 1000.0, x / 1000.0);
 }
 
 void CQN_VeskNewProjectDialog::SetOrientation(int index)
@@ -287,7 +291,7 @@ void CQN_VeskNewProjectDialog::OnMatSizeChanged()
     const int index = matSizes_.GetCurSel();
     if (index >= 0 && index < static_cast<int>(presetIds_.size())) {
         const CQN_VeskMatPreset& preset = kMatPresets[GetPresetId(index)];
-        ShowMat(preset.first, preset.second, 2);
+        ShowMat(preset.first, preset.second);
         return;
     }
     const int custom = index - FirstCustomIndex();
@@ -297,7 +301,7 @@ void CQN_VeskNewProjectDialog::OnMatSizeChanged()
         const CQN_VeskMatSizeEntry& entry = *set->entries[static_cast<std::size_t>(custom)];
         // A saved size holds the mat in its stored order, as the Mat Size
         // menu and the custom mat size dialog read and write it.
-        ShowMat(entry.width, entry.height, 3);
+        ShowMat(entry.width, entry.height);
     }
 }
 
@@ -320,7 +324,7 @@ bool CQN_VeskNewProjectDialog::OnControlNotify(int /*code*/, CQN_Control* sender
     double value = 0;
     if (!box->TryGetDouble(value))
         return true;
-    (void)box->SetDouble(value, 0, 3, true);
+    (void)box->SetDouble(value, 0, kSizeDecimals, true);
     const std::int32_t current = box == &widthBox_ ? document_->mat_hu : document_->mat_wu;
     if (std::fabs(value / factor_ - current / 1000.0) > 1e-6)
         (void)matSizes_.SetCurSel(CustomSizeIndex());

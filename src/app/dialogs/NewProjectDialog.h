@@ -67,9 +67,9 @@ private:
     void FillCustomEntries();
     [[nodiscard]] int CustomSizeIndex() const { return presetCount_ + customCount_; }
     [[nodiscard]] int FirstCustomIndex() const { return presetCount_; }
-    void ShowSize(double widthInches, double heightInches, int precision);
+    void ShowSize(double widthInches, double heightInches);
     /// Shows a mat given in the document's order (x, y thousandths).
-    void ShowMat(std::int32_t x, std::int32_t y, int precision);
+    void ShowMat(std::int32_t x, std::int32_t y);
     /// Orientation into the document: the mark set learns of a change.
     void SetOrientation(int index);
     [[nodiscard]] bool RefuseSize(double maxInches);

@@ -37,14 +37,14 @@ TEST_F(NewProjectTest, APresetMakesTheNextUntitledDocumentAndCancelMakesNone)
     scripts[D::kTemplate].push_back([this](CQN_Dialog&, CQN_DialogDriver& driver) {
         EXPECT_EQ(Text(driver, D::Name), "Untitled-2");
         EXPECT_EQ(Text(driver, D::Units), "Mm") << "the current document's units";
-        EXPECT_EQ(Text(driver, D::Width), "304.80 mm");
+        EXPECT_EQ(Text(driver, D::Width), "304.800 mm");
         EXPECT_EQ(Text(driver, D::MatSize), "12\" x 12\"");
         driver.Choose(D::MatSize, 1); // 12" x 24"
-        EXPECT_EQ(Text(driver, D::Width), "304.80 mm") << "12 wide";
-        EXPECT_EQ(Text(driver, D::Height), "609.60 mm") << "24 high";
+        EXPECT_EQ(Text(driver, D::Width), "304.800 mm") << "12 wide";
+        EXPECT_EQ(Text(driver, D::Height), "609.600 mm") << "24 high";
         driver.Choose(D::Units, 0);
-        EXPECT_EQ(Text(driver, D::Width), "12.00 in");
-        EXPECT_EQ(Text(driver, D::Height), "24.00 in");
+        EXPECT_EQ(Text(driver, D::Width), "12.000 in");
+        EXPECT_EQ(Text(driver, D::Height), "24.000 in");
         driver.Choose(D::Orientation, 0);
         driver.Click(kIdOk);
     });
@@ -174,11 +174,11 @@ TEST_F(NewProjectTest, TheTwoMatEditionShowsItsPresetsAsWidthByHeight)
         ASSERT_EQ(Text(driver, D::MatSize), "Custom Size...");
         driver.Choose(D::MatSize, 0);
         EXPECT_EQ(Text(driver, D::MatSize), "7.5\"x10.5\"");
-        EXPECT_EQ(Text(driver, D::Width), "7.50 in");
-        EXPECT_EQ(Text(driver, D::Height), "10.50 in");
+        EXPECT_EQ(Text(driver, D::Width), "7.500 in");
+        EXPECT_EQ(Text(driver, D::Height), "10.500 in");
         driver.Choose(D::MatSize, 1);
-        EXPECT_EQ(Text(driver, D::Width), "8.00 in");
-        EXPECT_EQ(Text(driver, D::Height), "10.00 in");
+        EXPECT_EQ(Text(driver, D::Width), "8.000 in");
+        EXPECT_EQ(Text(driver, D::Height), "10.000 in");
         driver.Click(kIdOk);
     });
     const bool made = window->NewProject();
@@ -205,7 +205,7 @@ TEST_F(NewProjectTest, SavedMatSizesAreListedAndTheLastOneUsedIsSelected)
     scripts[D::kTemplate].push_back([this](CQN_Dialog&, CQN_DialogDriver& driver) {
         EXPECT_EQ(Text(driver, D::MatSize), "Roll (38.10 x 101.60 cm)");
         driver.Choose(D::MatSize, 0);
-        EXPECT_EQ(Text(driver, D::Width), "12.00 in");
+        EXPECT_EQ(Text(driver, D::Width), "12.000 in");
         driver.Choose(D::MatSize, 7); // after six presets and the separator
         // The boxes show the mat the entry makes: W across the feed, H along it.
         EXPECT_EQ(Text(driver, D::Width), "40.000 in");
