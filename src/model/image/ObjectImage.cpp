@@ -488,8 +488,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImage::Clone(unsigned flags, unsig
     return base;
 }
 
-bool CQN_VeskObjectImage::Draw(CQN_DrawingContext& context, std::uint32_t flags, const CQN_Color*,
-                               const CQN_Color*)
+bool CQN_VeskObjectImage::Draw(CQN_DrawingContext& context, std::uint32_t flags,
+                               const CQN_Color* fillArgument, const CQN_Color*)
 {
     cairo_t* cr = context.GetCairo();
     if (cr == nullptr || (!visible && !(flags & DrawHidden)) || ((flags & DrawIfSelected) && !IsSelected()) ||
@@ -529,9 +529,20 @@ bool CQN_VeskObjectImage::Draw(CQN_DrawingContext& context, std::uint32_t flags,
     cairo_rectangle(cr, 0, 0, pixel_width, pixel_height);
     cairo_clip(cr);
     cairo_scale(cr, double(pixel_width) / shown.Width(), double(pixel_height) / shown.Height());
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint_with_alpha(cr, std::clamp(fill_alpha, 0.0, 1.0));
+    const double alpha = std::clamp(fill_alpha, 0.0, 1.0);
+    if ((flags & DrawFillArgument) && fillArgument != nullptr) {
+        // A colour in place of the picture's own (a shadow): the picture's
+        // coverage shapes it.
+        cairo_pattern_t* coverage = cairo_pattern_create_for_surface(surface);
+        cairo_pattern_set_filter(coverage, CAIRO_FILTER_GOOD);
+        cairo_set_source_rgba(cr, fillArgument->red, fillArgument->green, fillArgument->blue, alpha);
+        cairo_mask(cr, coverage);
+        cairo_pattern_destroy(coverage);
+    } else {
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint_with_alpha(cr, alpha);
+    }
     cairo_restore(cr);
     return true;
 }

@@ -204,6 +204,35 @@ TEST_F(ImageRender, PicturesAreDrawnAndPrintAndCutCutLinesAreNot)
     EXPECT_EQ(Pixel(168, 72), (std::array<int, 4>{255, 255, 255, 255})) << "a print-and-cut cut line is not";
 }
 
+// An 8x8 picture, green with its top-left quarter clear, one inch at (1, 1):
+// its shadow, an inch and a half off, is the shadow colour where the picture
+// covers and nothing where it is clear.
+TEST_F(ImageRender, APicturesShadowIsTheShadowColourInThePicturesShape)
+{
+    CQN_Image green;
+    ASSERT_TRUE(green.Create(8, 8, 32));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = green.Pixels() + (y * 8 + x) * 4;
+            p[0] = 0, p[1] = 200, p[2] = 0, p[3] = x < 4 && y < 4 ? 0 : 255;
+        }
+    auto picture = std::make_unique<CQN_VeskObjectImage>();
+    ASSERT_TRUE(picture->SetImage(green, ImageStoreNew));
+    picture->ApplyMatrix(CQN_Matrix(12, 0, 0, 12, 96, 96), TransformStore);
+    ASSERT_TRUE(page->AddObject(std::move(picture)));
+    state.options.dpiX = state.options.dpiY = 96;
+    state.options.dropShadow = true;
+    state.options.shadowColour = CQN_Color::FromRgb(0, 0, 0);
+    state.options.shadowOpacity = 1.0;
+    state.options.shadowBlur = 0.5; // boxes of one pixel: no blur
+    state.options.shadowOffsetX = state.options.shadowOffsetY = 1.5;
+    ASSERT_TRUE(RenderExportImage(state));
+    EXPECT_EQ(Pixel(168, 168), (std::array<int, 4>{0, 200, 0, 255})) << "the picture itself";
+    EXPECT_EQ(Pixel(312, 312), (std::array<int, 4>{0, 0, 0, 255})) << "its shadow";
+    EXPECT_EQ(Pixel(264, 312), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(Pixel(264, 264), (std::array<int, 4>{255, 255, 255, 255})) << "no shadow under the clear pixel";
+}
+
 TEST(ImageRenderBlur, BoxSizesApproximateTheGaussian)
 {
     struct Case
