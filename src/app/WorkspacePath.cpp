@@ -28,6 +28,19 @@ std::vector<CQN_VeskObject*> SelectedObjects(const CQN_VeskSelection& selection)
     return objects;
 }
 
+/// The objects a path is split in: a selected layer stands for its members,
+/// as the selection is counted for the menus.
+void AppendSplitTargets(std::vector<CQN_VeskObject*>& out, CQN_VeskObject& object)
+{
+    if (object.kind != ObjectKind::Layer) {
+        out.push_back(&object);
+        return;
+    }
+    for (const auto& child : object.children)
+        if (child != nullptr)
+            AppendSplitTargets(out, *child);
+}
+
 } // namespace
 
 // --- booleans --------------------------------------------------------------------------------
@@ -102,7 +115,9 @@ bool CQN_VeskWorkspaceUI::SplitPath()
     const bool done = RunUndoStep("Split path", StepKind::Snapshot, [&](CQN_VeskPage& p, CQN_UndoAction_Vesk*) {
         CQN_VeskSelection& selection = p.GetSelection();
         std::vector<std::unique_ptr<CQN_VeskObject>> pieces;
-        const std::vector<CQN_VeskObject*> objects = SelectedObjects(selection);
+        std::vector<CQN_VeskObject*> objects;
+        for (CQN_VeskObject* selected : SelectedObjects(selection))
+            AppendSplitTargets(objects, *selected);
         for (CQN_VeskObject* object : objects) {
             const SplitStatus status = SplitObjectAtNodes(*object, pieces);
             if (status != SplitStatus::Done) {

@@ -4,6 +4,7 @@
 #include "app/WorkspaceFixture.h"
 #include "canvas/tools/Tool.h"
 
+#include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
@@ -11,6 +12,8 @@
 #include "panels/options/EditSections.h"
 #include "panels/options/FooterUI.h"
 #include "ui/core/MenuBar.h"
+
+#include <map>
 
 namespace {
 
@@ -196,4 +199,46 @@ TEST_F(PathTest, ThePensNodeButtonsConvertTheNodeBeingDrawn)
     window->GetPanelHost()->ConvertDrawToolNode(7); // no such node type
     EXPECT_EQ(path->GetCurrentAnchor()->nodeType, PathNodeType::Corner);
     Document().penObject = nullptr;
+}
+
+// An imported design arrives as a selected layer: the node tool picks nodes
+// of the shape inside it, and Split Path cuts that shape.
+TEST_F(PathTest, SplitPathCutsTheShapesOfASelectedLayer)
+{
+    auto zig = std::make_unique<CQN_VeskObjectShape>();
+    zig->name = CQN_WideString("zig");
+    zig->GetPathList().MoveTo(96, 96);
+    for (const CQN_Point& p :
+         {CQN_Point{192, 192}, CQN_Point{288, 96}, CQN_Point{384, 192}, CQN_Point{480, 96}})
+        zig->GetPathList().LineTo(p.x, p.y);
+    zig->GetPathList().EndPath();
+    CQN_VeskObject* shape = zig.get();
+    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    layer->name = CQN_WideString("poly.svg");
+    CQN_VeskObject* folder = layer.get();
+    ASSERT_TRUE(layer->AddChild(std::move(zig)));
+    ASSERT_TRUE(Page().AddObject(std::move(layer), 0, nullptr));
+    Selection().Add(folder);
+    CQN_VeskPath* path = shape->GetPathList().GetPath(0);
+    ASSERT_EQ(path->GetNodeCount(), 5u);
+    CQN_VeskNodeSelection& nodes = Selection().GetNodeSelection();
+    nodes.AddNode(shape, path->GetNode(1), path);
+    nodes.AddNode(shape, path->GetNode(3), path);
+
+    Run(Command::SplitPath);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(UndoText(), "Undo (Split path)");
+    const auto& top = Page().GetRoot()->children;
+    ASSERT_EQ(top.size(), 2u) << "the emptied layer goes, the two pieces come";
+    std::map<std::string, std::vector<std::size_t>> anchors; // piece name: anchors of each path
+    for (const auto& piece : top)
+        for (std::size_t i = 0; i < piece->GetPathList().GetCount(); ++i) {
+            const CQN_VeskPath* p = piece->GetPathList().GetPath(i);
+            std::size_t count = 0;
+            for (std::size_t n = 0; n < p->GetNodeCount(); ++n)
+                count += p->GetNode(n)->IsAnchor() ? 1 : 0;
+            anchors[piece->name.ToUtf8()].push_back(count);
+        }
+    EXPECT_EQ(anchors, (std::map<std::string, std::vector<std::size_t>>{{"zig (Split 1)", {2, 2}},
+                                                                        {"zig (Split 2)", {3}}}));
 }
