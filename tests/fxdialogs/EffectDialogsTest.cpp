@@ -33,6 +33,7 @@
 #include "fxdialogs/effects/KnockoutDialog.h"
 #include "fxdialogs/effects/LatticeDialog.h"
 #include "fxdialogs/effects/NestDialog.h"
+#include "model/group/ObjectGroupFolder.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
@@ -630,6 +631,38 @@ TEST_F(EffectDialogsTest, KnockoutReplacesBothShapesByOneResultThatUndoes)
     EXPECT_EQ(Previews(), 0u);
     EXPECT_EQ(Describe(), before);
     EXPECT_EQ(Undo().Count(), 0u);
+}
+
+// An imported design arrives as one selected layer: its two shapes are
+// knocked out as if they were selected on their own. The upper one, 2 x 1 in
+// at (2, 1.5), keeps its part over the lower one, 2 x 1 in at (1, 1).
+TEST_F(EffectDialogsTest, KnockoutTakesTheMembersOfASelectedLayer)
+{
+    Page().GetSelection().Clear();
+    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    while (Page().root->GetChildCount() > 0)
+        ASSERT_TRUE(layer->AddChild(Page().root->Children()[0]->RemoveFromParent()));
+    CQN_VeskObject* folder = layer.get();
+    ASSERT_TRUE(Page().AddObject(std::move(layer)));
+    Page().GetSelection().Add(folder);
+    Page().NumberObjects();
+
+    CQN_VeskKnockoutDialog dialog(host, &Page().GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        Enter(driver, CQN_VeskKnockoutDialog::Gap, "0");
+        driver.Click(kOk);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskKnockoutDialog::kTemplate, nullptr, 2996), kOk);
+    ASSERT_EQ(Page().root->GetChildCount(), 1u);
+    CQN_VeskObject& result = *Page().root->Children()[0];
+    EXPECT_EQ(result.name.ToUtf8String(), "<Knockout>");
+    ASSERT_EQ(result.GetChildCount(), 2u);
+    EXPECT_EQ(result.GetChild(0)->name.ToUtf8String(), "Back");
+    EXPECT_EQ(result.GetChild(1)->name.ToUtf8String(), "Front");
+    // Back is the lower shape less the overlap, Front the overlap.
+    EXPECT_EQ(Describe(), "((([1000 1000 3000 2000])([2000 1500 3000 2000])))");
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"FX"});
 }
 
 // A typed gap shows three decimals, and a spin step of 0.05 in keeps them:

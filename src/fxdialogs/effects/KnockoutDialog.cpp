@@ -135,13 +135,30 @@ bool CQN_VeskKnockoutDialog::ReadGap(double& inches) const
     return true;
 }
 
+namespace {
+
+/// A selected layer stands for its members, as the menus count it.
+void AddKnockoutSources(CQN_VeskObjectUtilsKnockout& knockout, CQN_VeskObject* object)
+{
+    if (object == nullptr)
+        return;
+    if (object->kind != ObjectKind::Layer) {
+        knockout.AddObject(object);
+        return;
+    }
+    for (const auto& child : object->children)
+        AddKnockoutSources(knockout, child.get());
+}
+
+} // namespace
+
 std::unique_ptr<CQN_VeskObject> CQN_VeskKnockoutDialog::RunKnockout() const
 {
     if (selection_ == nullptr)
         return nullptr;
     CQN_VeskObjectUtilsKnockout knockout;
     for (CQN_VeskObject* object : selection_->objects)
-        knockout.AddObject(object);
+        AddKnockoutSources(knockout, object);
     KnockoutSettings settings;
     settings.gap = gap_;
     return knockout.Knockout(settings);
