@@ -113,6 +113,28 @@ protected:
         return [item](CQN_Dialog&, CQN_DialogDriver& driver) { EXPECT_TRUE(driver.Click(item)) << item; };
     }
 
+    /// A 8 x 2 in rectangle at (1, 1) in, cut in `columns` tiles over its box.
+    void LayTiledRectangle(int columns)
+    {
+        AddRect(1, 1, 8, 2);
+        host.options.cuttiles = true;
+        CQN_VeskTileLayout& layout = document.current_page->tile_layout;
+        ASSERT_TRUE(layout.FitTilesToDesign(document.current_page));
+        layout.columnCount = columns;
+        layout.ComputeTiles();
+        ASSERT_EQ(layout.tiles.size(), static_cast<std::size_t>(columns));
+    }
+
+    /// The cut settings' Tiles pane, made and filled as the dialog shows it.
+    static std::unique_ptr<CQN_VeskCutSettings2Pane_Tiles> OpenTilesPane(CQN_Dialog& dialog)
+    {
+        auto pane = std::make_unique<CQN_VeskCutSettings2Pane_Tiles>(
+            static_cast<CQN_VeskCutSettings2Dialog&>(dialog));
+        EXPECT_TRUE(pane->CreateModeless(pane->GetPaneTemplate(), pane->GetPaneDialogNumber()));
+        pane->UpdatePane();
+        return pane;
+    }
+
     /// The cut settings start the cut, and Cancel is pressed in its progress
     /// window once that runs and offers it.
     void ScriptCutThenCancel(CQN_VeskCutUI& flow)
@@ -2528,25 +2550,16 @@ TEST_F(CutFlow, CopiesMatchWorkspaceTakesTheMatWidthAsTheMaterialWidth)
 TEST_F(CutFlow, AClickBelowTheLastTileRowClearsThePreviewsSelection)
 {
     CQN_VeskCutter& brand = HpglBrand();
-    AddRect(1, 1, 8, 2);
-    host.options.cuttiles = true;
-    CQN_VeskTileLayout& layout = document.current_page->tile_layout;
-    ASSERT_TRUE(layout.FitTilesToDesign(document.current_page));
-    layout.columnCount = 3;
-    layout.ComputeTiles();
-    ASSERT_EQ(layout.tiles.size(), 3u);
+    LayTiledRectangle(3);
     auto flow = MakeFlow();
     std::vector<std::uint8_t> unselected, selected, afterBelow;
     Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
-        auto& settings = static_cast<CQN_VeskCutSettings2Dialog&>(dialog);
         {
             using Tiles = CQN_VeskCutSettings2Pane_Tiles;
-            Tiles pane(settings);
-            ASSERT_TRUE(pane.CreateModeless(pane.GetPaneTemplate(), pane.GetPaneDialogNumber()));
-            pane.UpdatePane();
-            auto* list = dynamic_cast<CQN_VeskControlCutTiles*>(pane.FindRegisteredControl(Tiles::List));
+            const auto pane = OpenTilesPane(dialog);
+            auto* list = dynamic_cast<CQN_VeskControlCutTiles*>(pane->FindRegisteredControl(Tiles::List));
             auto* preview =
-                dynamic_cast<CQN_VeskControlCutTilePreview*>(pane.FindRegisteredControl(Tiles::Preview));
+                dynamic_cast<CQN_VeskControlCutTilePreview*>(pane->FindRegisteredControl(Tiles::Preview));
             ASSERT_NE(list, nullptr);
             ASSERT_NE(preview, nullptr);
             const auto paint = [&] {
@@ -2577,39 +2590,31 @@ TEST_F(CutFlow, AClickBelowTheLastTileRowClearsThePreviewsSelection)
 TEST_F(CutFlow, TheWheelScrollsTheTileListOneRow)
 {
     CQN_VeskCutter& brand = HpglBrand();
-    AddRect(1, 1, 8, 2);
-    host.options.cuttiles = true;
-    CQN_VeskTileLayout& layout = document.current_page->tile_layout;
-    ASSERT_TRUE(layout.FitTilesToDesign(document.current_page));
-    layout.columnCount = 6; // six tiles over the same box, which the pane keeps
-    layout.ComputeTiles();
-    ASSERT_EQ(layout.tiles.size(), 6u);
+    LayTiledRectangle(6); // six tiles over the same box, which the pane keeps
     auto flow = MakeFlow();
     std::vector<int> positions;
     const CQN_VeskTile* underFirstRow = nullptr;
     Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
-        auto& settings = static_cast<CQN_VeskCutSettings2Dialog&>(dialog);
         {
             using Tiles = CQN_VeskCutSettings2Pane_Tiles;
-            Tiles pane(settings);
-            ASSERT_TRUE(pane.CreateModeless(pane.GetPaneTemplate(), pane.GetPaneDialogNumber()));
-            pane.UpdatePane();
-            auto* bar = dynamic_cast<CQN_ControlScrollBar*>(pane.FindRegisteredControl(Tiles::Bar));
-            auto* list = dynamic_cast<CQN_VeskControlCutTiles*>(pane.FindRegisteredControl(Tiles::List));
+            const auto pane = OpenTilesPane(dialog);
+            auto* bar = dynamic_cast<CQN_ControlScrollBar*>(pane->FindRegisteredControl(Tiles::Bar));
+            auto* list = dynamic_cast<CQN_VeskControlCutTiles*>(pane->FindRegisteredControl(Tiles::List));
             ASSERT_NE(bar, nullptr);
             ASSERT_NE(list, nullptr);
             positions.push_back(bar->GetPosition());
-            EXPECT_FALSE(pane.OnMouseWheel(-120, 10, 10)) << "the wheel message goes on";
+            EXPECT_FALSE(pane->OnMouseWheel(-120, 10, 10)) << "the wheel message goes on";
             positions.push_back(bar->GetPosition());
             (void)list->OnMouseDown(100, 10, 0);
             underFirstRow = list->GetSelectedTile();
             (void)list->OnMouseUp(100, 10, 0);
-            (void)pane.OnMouseWheel(120, 10, 10);
+            (void)pane->OnMouseWheel(120, 10, 10);
             positions.push_back(bar->GetPosition());
         }
         driver.Click(kIdCancel);
     });
     flow->RunCutCommand(brand, 0);
     EXPECT_EQ(positions, (std::vector<int>{0, 1, 0}));
-    EXPECT_EQ(underFirstRow, layout.tiles[1].get()) << "the list shows the second tile first";
+    EXPECT_EQ(underFirstRow, document.current_page->tile_layout.tiles[1].get())
+        << "the list shows the second tile first";
 }

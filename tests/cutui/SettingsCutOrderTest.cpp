@@ -48,6 +48,27 @@ std::vector<double> RowLefts(const D& dialog)
     return lefts;
 }
 
+/// A one-inch square sorted as a job, shown in a 200 x 200 cut order preview.
+struct SquarePreview
+{
+    SquarePreview()
+    {
+        sorter.objects.push_back(square.get());
+        sorter.SortObjects(SortStrategy::RowsDown, SortScoreBuckets);
+        preview.SetPictureSize(200, 200);
+        preview.SetJob(&sorter, false);
+    }
+
+    TestCutBrand brand;
+    std::unique_ptr<CQN_VeskObjectShape> square = Square(0, 0, 96);
+    CQN_VeskCutObjectSorter sorter{nullptr, &brand};
+    CQN_VeskDocument document;
+    CQN_VeskCutJobList jobs;
+    CQN_VeskAppOptions options;
+    CQN_VeskCutPathSorterDialog dialog{document, jobs, &brand, &options};
+    CQN_VeskControlCutPathSorterPreview preview{dialog};
+};
+
 } // namespace
 
 TEST(CutOrderSteps, FourStepsPerRowWithMovesTwoWithout)
@@ -73,18 +94,9 @@ TEST(CutOrderSteps, FourStepsPerRowWithMovesTwoWithout)
 TEST(CutOrderPreview, TheJobIsOutlinedInGreyInsideAFivePercentInsetAndAnEntryInItsPhaseColour)
 {
     // One 1-inch square into 200 x 200 pixels inset by 10: 1.875 pixels a unit.
-    TestCutBrand brand;
-    auto square = Square(0, 0, 96);
-    CQN_VeskCutObjectSorter sorter(nullptr, &brand);
-    sorter.objects.push_back(square.get());
-    sorter.SortObjects(SortStrategy::RowsDown, SortScoreBuckets);
-    CQN_VeskDocument document;
-    CQN_VeskCutJobList jobs;
-    CQN_VeskAppOptions options;
-    CQN_VeskCutPathSorterDialog dialog(document, jobs, &brand, &options);
-    CQN_VeskControlCutPathSorterPreview preview(dialog);
-    preview.SetPictureSize(200, 200);
-    preview.SetJob(&sorter, false);
+    SquarePreview f;
+    CQN_VeskControlCutPathSorterPreview& preview = f.preview;
+    const CQN_VeskCutObjectSorter& sorter = f.sorter;
     const auto pixel = [&](int x, int y, int channel) {
         const CQN_DrawingPixels image = preview.Visible().CreateImage();
         return int(image.pixels[(std::size_t(y) * 200 + std::size_t(x)) * 4 + std::size_t(channel)]);
@@ -119,19 +131,9 @@ TEST(CutOrderPreview, TheJobIsOutlinedInGreyInsideAFivePercentInsetAndAnEntryInI
 // into its neighbours: drawn on white, the path has pixels of exactly it.
 TEST(CutOrderPreview, EachPhaseDrawsThePathInItsOwnColour)
 {
-    TestCutBrand brand;
-    auto square = Square(0, 0, 96);
-    CQN_VeskCutObjectSorter sorter(nullptr, &brand);
-    sorter.objects.push_back(square.get());
-    sorter.SortObjects(SortStrategy::RowsDown, SortScoreBuckets);
-    CQN_VeskDocument document;
-    CQN_VeskCutJobList jobs;
-    CQN_VeskAppOptions options;
-    CQN_VeskCutPathSorterDialog dialog(document, jobs, &brand, &options);
-    CQN_VeskControlCutPathSorterPreview preview(dialog);
-    preview.SetPictureSize(200, 200);
-    preview.SetJob(&sorter, false);
-    const std::vector<CutOrderRow> rows = BuildCutOrderRows(sorter);
+    SquarePreview f;
+    CQN_VeskControlCutPathSorterPreview& preview = f.preview;
+    const std::vector<CutOrderRow> rows = BuildCutOrderRows(f.sorter);
     ASSERT_EQ(rows.size(), 1u);
     struct Case
     {

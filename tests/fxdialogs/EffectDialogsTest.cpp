@@ -983,24 +983,10 @@ TEST_F(EffectDialogsTest, RoundCornersAndKnockoutPreviewsShowOverFilledShapes)
         object->fill_color = CQN_Color::FromRgb(0, 0, 0);
         object->stroke_type = StrokeType::None;
     }
-    CQN_VeskDocument& document = *host.GetCurrentDocument();
-    document.SetMatSize(12000, 12000);
-    document.orientation = MatOrientation::Horizontal;
-    FakeCanvasHost canvasHost;
-    canvasHost.document = &document;
-    CQN_VeskControlMat canvas{canvasHost};
-    canvasHost.canvas = &canvas;
-    canvas.SetClientSize(800, 600, 1.0);
-    canvas.SetMatSize(12, 12, MatLandscape);
-    canvas.SetMaterialSize(12, 12, MatLandscape);
-    canvasHost.ScrollCanvasTo(1926, 1926); // mat inch (0, 0) at window pixel (62, 62)
+    FakeMatWindow window(*host.GetCurrentDocument());
     // The grey level of the window pixel at a mat position (inches): the
     // bare mat is white, the fill is dark.
-    auto shade = [&](double x, double y) {
-        canvas.Redraw(RedrawMat | RedrawNoSelection);
-        CQN_DrawingContext& surface = canvas.GetWindowSurface();
-        return int(surface.GetData()[int(62 + 96 * y) * surface.GetStride() + 4 * int(62 + 96 * x) + 1]);
-    };
+    auto shade = [&](double x, double y) { return window.RgbAt(x, y)[1]; };
     ASSERT_LT(shade(1.06, 1.06), 128);
     ASSERT_LT(shade(1.95, 1.75), 128);
 

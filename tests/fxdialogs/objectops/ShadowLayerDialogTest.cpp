@@ -176,25 +176,8 @@ TEST_F(ShadowLayerDialogTest, AnOutwardShadowIsPreviewedBelowTheDesign)
     (void)square->SetFillType(FillType::Color);
     square->SetFillColor(CQN_Color::FromRgb(0, 1, 0));
     square->stroke_type = StrokeType::None;
-    CQN_VeskDocument& document = *host.GetCurrentDocument();
-    document.SetMatSize(12000, 12000);
-    document.orientation = MatOrientation::Horizontal;
-    FakeCanvasHost canvasHost;
-    canvasHost.document = &document;
-    CQN_VeskControlMat canvas{canvasHost};
-    canvasHost.canvas = &canvas;
-    canvas.SetClientSize(800, 600, 1.0);
-    canvas.SetMatSize(12, 12, MatLandscape);
-    canvas.SetMaterialSize(12, 12, MatLandscape);
-    canvasHost.ScrollCanvasTo(1926, 1926); // mat inch (0, 0) at window pixel (62, 62)
-    // Red, green and blue of the window pixel at a mat position (inches).
-    auto rgb = [&](double x, double y) {
-        canvas.Redraw(RedrawMat | RedrawNoSelection);
-        CQN_DrawingContext& surface = canvas.GetWindowSurface();
-        const unsigned char* p =
-            surface.GetData() + int(62 + 96 * y) * surface.GetStride() + 4 * int(62 + 96 * x);
-        return std::array<int, 3>{p[2], p[1], p[0]};
-    };
+    FakeMatWindow window(*host.GetCurrentDocument());
+    auto rgb = [&](double x, double y) { return window.RgbAt(x, y); };
     const std::array<int, 3> mat = rgb(1.5, 0.95);
 
     std::array<int, 3> design{}, band{};

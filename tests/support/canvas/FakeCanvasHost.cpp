@@ -7,6 +7,7 @@
 #include "document/page/Page.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
+#include "foundation/draw/DrawingContext.h"
 #include "model/object/Object.h"
 
 void FakeCanvasHost::GetCanvasScrollPos(int& x, int& y) const
@@ -91,4 +92,31 @@ bool FakeCanvasHost::SelectNextObject(int direction)
         return false;
     (void)page->SelectNextObject(direction);
     return true;
+}
+
+FakeMatWindow::FakeMatWindow(CQN_VeskDocument& document)
+{
+    document.SetMatSize(12000, 12000);
+    document.orientation = MatOrientation::Horizontal;
+    host.document = &document;
+    canvas = std::make_unique<CQN_VeskControlMat>(host);
+    host.canvas = canvas.get();
+    canvas->SetClientSize(800, 600, 1.0);
+    canvas->SetMatSize(12, 12, MatLandscape);
+    canvas->SetMaterialSize(12, 12, MatLandscape);
+    host.ScrollCanvasTo(1926, 1926);
+}
+
+FakeMatWindow::~FakeMatWindow()
+{
+    host.canvas = nullptr;
+}
+
+std::array<int, 3> FakeMatWindow::RgbAt(double x, double y)
+{
+    canvas->Redraw(RedrawMat | RedrawNoSelection);
+    CQN_DrawingContext& surface = canvas->GetWindowSurface();
+    const unsigned char* p =
+        surface.GetData() + int(62 + 96 * y) * surface.GetStride() + 4 * int(62 + 96 * x);
+    return {p[2], p[1], p[0]};
 }

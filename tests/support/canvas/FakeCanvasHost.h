@@ -5,6 +5,7 @@
 /// canvas hands on, and pushes undo steps onto the document's undo list.
 /// Tests and benches make a canvas on it and drive it by its input handlers.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,4 +73,25 @@ public:
     std::vector<int> toolsSet;
     int wheelScrolls = 0, zoomIns = 0, zoomOuts = 0, selectionNotices = 0, layerRefreshes = 0, previewClosings = 0, commits = 0;
     int propertyRefreshes = 0;
+};
+
+class CQN_VeskControlMat;
+
+/// A 12 x 12 in landscape mat seen through an 800 x 600 window, scrolled so
+/// that mat inch (0, 0) is window pixel (62, 62): what the user sees at a mat
+/// position, as the preview tests read it.
+class FakeMatWindow
+{
+public:
+    explicit FakeMatWindow(CQN_VeskDocument& document);
+    ~FakeMatWindow();
+    FakeMatWindow(const FakeMatWindow&) = delete;
+    FakeMatWindow& operator=(const FakeMatWindow&) = delete;
+
+    /// Red, green and blue of the window pixel at a mat position (inches),
+    /// the mat redrawn without the selection's marks.
+    std::array<int, 3> RgbAt(double x, double y);
+
+    FakeCanvasHost host;
+    std::unique_ptr<CQN_VeskControlMat> canvas;
 };
