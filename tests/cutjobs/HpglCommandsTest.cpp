@@ -192,7 +192,11 @@ TEST(HpglCommandBuilder, CurveFlatteningStep)
              {CurveResolution::Low, true, 280, 9},
              {CurveResolution::High, true, 280, 14},
              {CurveResolution::Low, true, 600, 12},
-             {CurveResolution::Normal, true, 600, 15}}) {
+             {CurveResolution::Normal, true, 600, 15},
+             // Exactly 300 is not under 300: the quality's own step.
+             {CurveResolution::Low, true, 300, 6},
+             {CurveResolution::Normal, true, 300, 7},
+             {CurveResolution::Low, true, 299, 9}}) {
         Hpgl hpgl(0, 0);
         hpgl.brand.model->crv_res = static_cast<std::int32_t>(quality);
         hpgl.brand.model->uix = 1016;

@@ -59,11 +59,15 @@ int BoundedSampleCount(double pieces)
     return static_cast<int>(std::clamp(std::isfinite(pieces) ? pieces : 0.0, 0.0, kMostSamples));
 }
 
-int MeasuredSampleCount(double length, double step)
+double WithChordMargin(double length)
 {
     // Single-precision chords err by under one part in ten million each; the
     // margin is ten times that and far below a step's share of any curve.
     constexpr double kChordMargin = 1e-6;
-    const double pieces = length / step;
-    return BoundedSampleCount(pieces + pieces * kChordMargin);
+    return length + length * kChordMargin;
+}
+
+int MeasuredSampleCount(double length, double step)
+{
+    return BoundedSampleCount(WithChordMargin(length) / step);
 }

@@ -236,6 +236,10 @@ void ExtendCommandBounds(CQN_VeskCommandBounds& bounds, double x, double y);
 /// that is not a number (or is infinite) gives none.
 [[nodiscard]] int BoundedSampleCount(double pieces);
 
+/// A measured curve length with the margin its single-precision chords may
+/// fall short by: what thresholds on the true length compare.
+[[nodiscard]] double WithChordMargin(double length);
+
 /// The whole steps of `step` in a measured curve length, as BoundedSampleCount.
 /// The length is a sum of single-precision chords and falls a few parts in
 /// ten million short of the true one, so a curve of a whole number of steps

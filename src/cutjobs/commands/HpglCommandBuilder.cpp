@@ -274,7 +274,8 @@ int CQN_VeskHpglCommandBuilder::CurveSampleCount(CQN_CubicBezier& curve) const
     if (most < kShortCurve && most / CurveStep(most) < kFewest + 1)
         return kFewest;
     const double length = curve.ComputeLength();
-    return std::max(kFewest, MeasuredSampleCount(length, CurveStep(length)));
+    // A curve of exactly the short curves' length is not a short one.
+    return std::max(kFewest, MeasuredSampleCount(length, CurveStep(WithChordMargin(length))));
 }
 
 void CQN_VeskHpglCommandBuilder::CurveTo(double x0, double y0, double x1, double y1, double x2, double y2,
