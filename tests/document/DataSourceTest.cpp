@@ -469,6 +469,35 @@ TEST(DataSourceList, ListFilesSkipStrangeElementsAndNeedTheirRootInsideTheFile)
     EXPECT_FALSE(DeleteTemplateDataSourceList(9004));
 }
 
+// A project made on another system stores its data file's path with that
+// system's separators; the list shows the file name alone whatever they are.
+TEST(DataSourceList, AStoredPathShowsItsFileNameWhateverItsSeparators)
+{
+    for (const auto& [stored, shown] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"C:\\data\\people.csv", "people.csv"},
+             {"\\\\server\\labels\\guests.csv", "guests.csv"},
+             {"D:/exports/names.csv", "names.csv"},
+             {"/nowhere/here/rows.csv", "rows.csv"},
+         }) {
+        const CQN_FilePath file = WriteTemp(
+            "stored.datasource",
+            fmt::format(
+                "<xml version=\"1.0\" encoding=\"UTF-8\">\n<vesk_template_data_sources version_major=\"6\" "
+                "version_minor=\"23\" >\n<template_dsrc_csv i=\"5\" n=\"People\" >\n"
+                "<template_dsrc_file i=\"6\" n=\"\" p=\"{}\" />\n</template_dsrc_csv>\n"
+                "</vesk_template_data_sources>\n</xml>\n",
+                stored));
+        CQN_VeskTemplateDataSourceList list;
+        list.files = CreateTemplateDataFileList(9005);
+        ASSERT_TRUE(ReadTemplateDataSources(list, file)) << stored;
+        ASSERT_EQ(list.sources.size(), 1u);
+        CQN_WideString definition;
+        list.sources[0]->GetDefinitionText(definition);
+        EXPECT_EQ(definition.ToUtf8String(), shown) << stored;
+        DeleteTemplateDataFileList(9005);
+    }
+}
+
 TEST(DataSourceLinks, ValidationDropsLinksThatNoLongerHold)
 {
     CQN_VeskDocument doc;

@@ -190,10 +190,24 @@ bool CQN_VeskTemplateDataSourceFile::IsSameFile(const CQN_VeskTemplateDataSource
     return file_kind == other.file_kind && (file_kind != 0 || Normalised(path) == Normalised(other.path));
 }
 
+std::string StoredFileName(const std::string& path)
+{
+    char separator = '/';
+    if (path.size() < 4 || path.compare(1, 2, ":\\") == 0)
+        separator = '\\';
+    else if (std::count(path.begin(), path.end(), '\\') > std::count(path.begin(), path.end(), '/'))
+        separator = '\\';
+    const std::size_t last = path.rfind(separator);
+    return last == std::string::npos ? path : path.substr(last + 1);
+}
+
 CQN_WideString CQN_VeskTemplateDataSourceFile::GetFileName() const
 {
     CQN_WideString out;
     path.GetFileNameText(out);
+    // A path written on another system keeps its own separators.
+    if (out.ToUtf8String().find('\\') != std::string::npos)
+        out = CQN_WideString::FromUtf8(StoredFileName(path.GetPathUtf8()));
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CQN_VeskTemplateDataFileList;
@@ -60,6 +61,11 @@ public:
     bool hold_rows = false;
 };
 
+/// The file name part of a stored path, which may come from another system:
+/// after the last "\" for a drive path or a very short one, else after the
+/// last of whichever of "\" and "/" the path holds more of ("/" on a tie).
+[[nodiscard]] std::string StoredFileName(const std::string& path);
+
 class CQN_VeskTemplateDataSourceFile
 {
 public:
@@ -80,7 +86,8 @@ public:
     }
     virtual bool WriteXml(CQN_XmlWriter& writer) const;
     virtual bool ReadXml(const CQN_XmlNode& element);
-    /// The file name part of the path.
+    /// The file name part of the path, also for a path stored on another
+    /// system (see StoredFileName).
     [[nodiscard]] CQN_WideString GetFileName() const;
 
     std::uint32_t id = 0;

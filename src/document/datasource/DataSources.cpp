@@ -707,24 +707,6 @@ bool CQN_VeskTemplateDataSourceCsv::AttachFile(const CQN_FilePath& path)
     return read;
 }
 
-namespace {
-
-/// The file name part of a stored path, which may come from another system:
-/// after the last "\" for a drive path or a very short one, else after the
-/// last of whichever of "\" and "/" the path holds more of ("/" on a tie).
-std::string StoredFileName(const std::string& path)
-{
-    char separator = '/';
-    if (path.size() < 4 || path.compare(1, 2, ":\\") == 0)
-        separator = '\\';
-    else if (std::count(path.begin(), path.end(), '\\') > std::count(path.begin(), path.end(), '/'))
-        separator = '\\';
-    const std::size_t last = path.rfind(separator);
-    return last == std::string::npos ? path : path.substr(last + 1);
-}
-
-} // namespace
-
 bool CQN_VeskTemplateDataSourceCsv::FindDataFileBeside(const CQN_FilePath& project)
 {
     auto* file = CsvFile();
