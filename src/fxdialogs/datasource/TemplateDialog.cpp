@@ -80,8 +80,12 @@ Layout CQN_VeskTemplateDialog::Template()
             Row({WebView(Help).MinSize(150, 100).Name("Help"),
                  Group("Data Source",
                        Row({Column({
-                                ListView(SourceList).MinSize(200, 150).Name("Data sources"),
-                                Row({Button(RemoveButton, "Remove"), Button(RemoveAllButton, "Remove All"), Stretch()}),
+                                ListView(SourceList)
+                                    .Columns({"Name", "Type", "Data", "Sample"})
+                                    .MinSize(4 * kSourceColumnWidth, 150)
+                                    .Name("Data sources"),
+                                Row({Button(RemoveButton, "Remove"), Button(RemoveAllButton, "Remove All"),
+                                     Stretch()}),
                                 Form({{"Name:", Edit(NameBox).Chars(12)},
                                       {"Data Source Type:", DropDown(TypeList).Name("Data source type")}}),
                                 Row({Stretch(), Button(UpdateButton, "Update"), Button(AddButton, "Add")}),
@@ -91,7 +95,8 @@ Layout CQN_VeskTemplateDialog::Template()
                            .Wrap())
                      .Grow(1)})
                 .Wrap(),
-            Row({Button(SaveButton, "Save Data Sources"), Button(LoadButton, "Load Data Sources"), Stretch()}),
+            Row({Button(SaveButton, "Save Data Sources"), Button(LoadButton, "Load Data Sources"),
+                 Stretch()}),
             Buttons({Button(Ok, "OK").Default()}),
         }));
 }
@@ -144,8 +149,13 @@ bool CQN_VeskTemplateDialog::LoadControls()
     remove_.Enable(false);
     removeAll_.Enable(false);
     update_.Enable(false);
-    (void)sources_.SetColumns({CQN_WideString("Name"), CQN_WideString("Type"), CQN_WideString("Data"),
-                               CQN_WideString("Sample")});
+    name_.enterHandler = true;
+    name_.keyFlags |= kEditEnterNotifies;
+    // The sample is the one place a CSV source's cells show, so the list
+    // is wide enough for every column without scrolling sideways.
+    for (int column = 0; column < 4; ++column)
+        (void)sources_.SetColumnWidth(column, kSourceColumnWidth);
+    (void)sources_.FitWidthToColumns();
     return true;
 }
 
@@ -457,4 +467,12 @@ bool CQN_VeskTemplateDialog::OnCommand(int id, const CQN_CommandInfo& info)
         return true;
     default: return false;
     }
+}
+
+bool CQN_VeskTemplateDialog::OnControlNotify(int code, CQN_Control* sender)
+{
+    if (sender != &name_ || code != 0)
+        return false;
+    AddSource();
+    return true;
 }

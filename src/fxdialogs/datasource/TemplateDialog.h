@@ -43,6 +43,7 @@ public:
     enum PaneType : int { CodePane = 0, CsvPane = 1, DatePane = 2, TextPane = 3, CustomPane = 4 };
     static constexpr int kTemplate = 1362;
     static constexpr int kDialogNumber = 2244;
+    static constexpr int kSourceColumnWidth = 120; ///< logical pixels, each column of the source list
     static Layout Template();
 
     CQN_VeskTemplateDialog(CQN_VeskPanelHost& host, CQN_VeskDocument& document);
@@ -52,6 +53,8 @@ public:
     bool AttachControls() override;
     bool LoadControls() override;
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
+    /// Return in the name box adds a source under the typed name.
+    bool OnControlNotify(int code, CQN_Control* sender) override;
 
     /// The row the user clicked in the source list becomes the selected
     /// source, and its pane shows it.

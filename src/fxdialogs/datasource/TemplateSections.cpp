@@ -304,6 +304,7 @@ bool CQN_VeskTemplateSectionUI_Csv::LoadCsvFile(const CQN_FilePath& path)
     }
     entry->table = std::move(table);
     entry->path = path;
+    entry->name = entry->GetFileName();
     chosen_ = entry;
     RefreshFileList();
     ShowFileInfo();

@@ -10,6 +10,7 @@
 #include "model/FontFixtures.h"
 #include "model/TextFixtures.h"
 #include "panels/sidebar/PropertiesSection.h"
+#include "ui/core/Keys.h"
 #include "ui/files/FileDialog.h"
 
 #include <cstdlib>
@@ -113,6 +114,32 @@ TEST_F(DataSourceDialogsTest, NamesAreUniqueWithoutCaseButASourceMayChangeItsOwn
     EXPECT_EQ(Names(), (std::vector<std::string>{"ABC", "serial"}));
 }
 
+// Return in the name box adds the source under the typed name and keeps
+// the dialog open; elsewhere it still presses OK.
+TEST_F(DataSourceDialogsTest, ReturnInTheNameBoxAddsTheSource)
+{
+    T dialog(host, Document());
+    int pressed = 0, closedAfter = 0;
+    std::vector<std::string> added;
+    const int result = RunModal(
+        dialog, T::Template(),
+        [&](CQN_DialogDriver& driver) {
+            driver.Choose(T::TypeList, T::CodePane);
+            CQN_DialogDriver(dialog.Code()).Type(Code::CodeBox, "S100");
+            driver.Type(T::NameBox, "Serial");
+            pressed = 1;
+            driver.PressKey(T::NameBox, kKeyReturn);
+            ProcessPendingEvents();
+            added = Names();
+            pressed = 2;
+            driver.PressKey(T::SourceList, kKeyReturn);
+        },
+        [&](CQN_Dialog*) { closedAfter = pressed; });
+    EXPECT_EQ(added, std::vector<std::string>{"Serial"});
+    EXPECT_EQ(closedAfter, 2) << "Return in the name box leaves the dialog open, in the list it presses OK";
+    EXPECT_EQ(result, T::Ok);
+}
+
 TEST_F(DataSourceDialogsTest, RemoveAllUnlinksEveryObjectAndListFilesLoadUnderNumberedNames)
 {
     FontRecord font;
@@ -142,6 +169,24 @@ TEST_F(DataSourceDialogsTest, RemoveAllUnlinksEveryObjectAndListFilesLoadUnderNu
     EXPECT_TRUE(List().sources.empty());
     EXPECT_EQ(linked->side.Get().template_dsrc, nullptr);
     EXPECT_TRUE(dialog.IsModified());
+}
+
+// The four columns of the source list are 120 pixels each, and the list at
+// the dialog's own size shows all of them side by side, Sample included.
+TEST_F(DataSourceDialogsTest, TheSourceListShowsEveryColumnWhole)
+{
+    AddCode("Serial", "N001");
+    T dialog(host, Document());
+    std::vector<int> widths;
+    int shown = 0;
+    RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
+        for (int column = 0; column < 4; ++column)
+            widths.push_back(dialog.Sources().GetColumnWidth(column));
+        shown = dialog.Sources().GetRowAreaWidth();
+        driver.Click(T::Ok);
+    });
+    EXPECT_EQ(widths, (std::vector<int>{120, 120, 120, 120}));
+    EXPECT_GE(shown, 4 * 120) << "the rows show without scrolling sideways";
 }
 
 // The Sample column shows each source's value without moving anything on:
@@ -251,6 +296,42 @@ TEST_F(DataSourceDialogsTest, TheCsvPaneKeepsATabSeparatorAndReadsNumbersAsDecim
     EXPECT_EQ(csv->start_column, 12);
     ASSERT_NE(csv->data_file, nullptr);
     EXPECT_EQ(List().files->files.size(), 1u) << "the document's list holds the file";
+}
+
+// A data file chosen in the pane is written with its file name, and a list
+// file read back gives the file that name again.
+TEST_F(DataSourceDialogsTest, AChosenDataFileIsSavedUnderItsName)
+{
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string csv = std::string(source) + "/tests/fxdialogs/data/guests-tab.csv";
+    const std::string saved = (std::filesystem::path(::testing::TempDir()) / "chosen.datasource").string();
+    std::filesystem::remove(saved);
+    T dialog(host, Document());
+    RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
+        CQN_DialogDriver pane(dialog.Csv());
+        pane.Choose(Csv::Separator, 0); // "<tab>"
+        AnswerFiles(csv);
+        pane.Click(Csv::Choose);
+        driver.Type(T::NameBox, "Guests");
+        driver.Click(T::AddButton);
+        AnswerFiles(saved);
+        driver.Click(T::SaveButton);
+        driver.Click(T::Ok);
+    });
+    EXPECT_TRUE(boxes.empty());
+    const auto bytes = CQN_FilePath(saved).ReadData();
+    ASSERT_TRUE(bytes);
+    const std::string xml(bytes->begin(), bytes->end());
+    EXPECT_NE(xml.find("n=\"guests-tab.csv\" p=\"" + csv + "\""), std::string::npos) << xml;
+
+    CQN_VeskTemplateDataSourceList back;
+    back.files = CreateTemplateDataFileList(9301);
+    ASSERT_TRUE(ReadTemplateDataSources(back, CQN_FilePath(saved)));
+    ASSERT_EQ(back.sources.size(), 1u);
+    ASSERT_NE(back.sources[0]->data_file, nullptr);
+    EXPECT_EQ(back.sources[0]->data_file->name.ToUtf8String(), "guests-tab.csv");
+    DeleteTemplateDataFileList(9301);
 }
 
 TEST_F(DataSourceDialogsTest, TheDatePaneFollowsTheCalendarAndTheCodePaneItsAutoIncrement)
