@@ -166,6 +166,55 @@ TEST_F(CutByColorFlow, AJobOfAListModelShowsItsOffsetAndOvercutLists)
     EXPECT_EQ(count("TO0.000;"), 0u) << machine.received.substr(0, 120);
 }
 
+// The blade offset and quality a job dialog chooses are the ones the machine
+// gets for that job, in its acceleration and tool-offset commands; the other
+// job keeps the values of the cut settings. Offset code 5 is 0.5 mm
+// ("TO0.500;"), quality code 4 of this model's list is "Draft" ("AS4.2;").
+TEST_F(CutByColorFlow, TheOffsetAndQualityChosenInAJobDialogReachTheMachine)
+{
+    CQN_VeskCutter& brand = Brand("DORSK DOVRINII", "DOVRIN II");
+    CQN_VeskCutterSettingsToolData& tool = *brand.GetCurrentSettings()->GetCutToolData(0);
+    tool.bl_offi = 2;
+    tool.qi = 0;
+    AddColoured(1, CQN_Color::FromRgb(1, 0, 0));
+    AddColoured(4, CQN_Color::FromRgb(0, 0, 1));
+    host.options.cutcolor_j = CutJobMode::Multiple;
+    using M = MaterialItem;
+    std::vector<std::string> chosen;
+    auto flow =
+        MakeFlow({[](CQN_Dialog& dialog) {
+                      EXPECT_TRUE(CQN_DialogDriver(dialog).Click(static_cast<int>(CutSettingsItem::Cut)));
+                  },
+                  [](CQN_Dialog& dialog) {
+                      EXPECT_TRUE(CQN_DialogDriver(dialog).Click(CQN_VeskCutColorJobDialog4::CutButton));
+                  },
+                  [&chosen](CQN_Dialog& dialog) {
+                      CQN_DialogDriver driver(dialog);
+                      EXPECT_TRUE(driver.Choose(static_cast<int>(M::BladeOffsetList), 5));
+                      EXPECT_TRUE(driver.Choose(static_cast<int>(M::QualityList), 4));
+                      chosen = {driver.Text(static_cast<int>(M::BladeOffsetList)).ToUtf8(),
+                                driver.Text(static_cast<int>(M::QualityList)).ToUtf8()};
+                      EXPECT_TRUE(driver.Click(CQN_VeskCutColorJobDialog4::CutButton));
+                  }});
+    flow->RunCutCommand(brand, 0);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"0.5", "Draft"}));
+    // Each job opens with its own initialisation.
+    const std::string& bytes = machine.received;
+    const std::size_t second = bytes.find("IN;PA;", bytes.find("IN;PA;") + 1);
+    ASSERT_NE(second, std::string::npos) << bytes.substr(0, 120);
+    const std::string job1 = bytes.substr(0, second), job2 = bytes.substr(second);
+    const auto holds = [](const std::string& job, const char* command) {
+        return job.find(command) != std::string::npos;
+    };
+    EXPECT_TRUE(holds(job1, "AS0.2;") && holds(job1, "TO0.250;") && !holds(job1, "TO0.500;"))
+        << job1.substr(0, 80);
+    EXPECT_TRUE(holds(job2, "AS4.2;") && holds(job2, "TO0.500;") && !holds(job2, "TO0.250;"))
+        << job2.substr(0, 80);
+    // The cut settings keep their own values once the session ends.
+    EXPECT_EQ(tool.bl_offi, 2);
+    EXPECT_EQ(tool.qi, 0);
+}
+
 // Without a pen the row holds the cut colour alone: its swatch stays beside
 // its label, however wide the dialog is.
 TEST_F(CutByColorFlow, TheCutColourSwatchSitsBesideItsLabelWithoutAPen)

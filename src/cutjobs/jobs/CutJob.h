@@ -115,6 +115,9 @@ public:
     CQN_WideString name;
     std::unique_ptr<CQN_VeskCutterSettingsToolData> cutToolData;
     std::unique_ptr<CQN_VeskCutterSettingsToolData> drawToolData;
+    /// The job dialog stored the values the user chose for this job in its
+    /// tool data: the whole job, machine settings included, is cut with them.
+    bool toolDataChosen = false;
     std::int32_t colorSource = 0; ///< 0 the colour key is a fill colour, 1 a stroke colour
     CQN_Color colorKey;
     /// A job whose versions the objects may use when this one has none; borrowed.

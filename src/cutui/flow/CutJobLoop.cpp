@@ -6,6 +6,7 @@
 #include "cutjobs/commands/CutPointMapping.h"
 #include "cutjobs/sorter/CutObjectSorter.h"
 #include "cutters/CutterSettings.h"
+#include "cutters/CutterSettingsToolData.h"
 #include "cutters/ModelSnapshot.h"
 #include "cutui/flow/ProgressDialog.h"
 #include "document/Document.h"
@@ -122,6 +123,7 @@ int CQN_VeskCutUI::ShowJobDialog()
 
 bool CQN_VeskCutUI::NextJob()
 {
+    RestoreJobToolData();
     CQN_VeskCutterSettings* model = brand_ != nullptr ? brand_->GetCurrentSettings() : nullptr;
     if (jobIndex_ == 0 && model != nullptr)
         snapshot_ = std::make_unique<CQN_VeskModelSnapshot>(*model);
@@ -183,9 +185,34 @@ bool CQN_VeskCutUI::StartJob()
 {
     if (currentJob_ != nullptr && currentJob_->materialPreset)
         SetPresetFilter(brand_, 2);
+    if (currentJob_ != nullptr && currentJob_->toolDataChosen)
+        UseJobToolData(*currentJob_);
     ++jobsStarted_;
     FillCutContext();
     return RunJobWithProgress();
+}
+
+void CQN_VeskCutUI::UseJobToolData(const CQN_VeskCutJob& job)
+{
+    // Some drivers take their machine settings (acceleration, tool offset)
+    // from the model's holder record rather than from the paths' tool data.
+    CQN_VeskCutterSettings* model = brand_ != nullptr ? brand_->GetCurrentSettings() : nullptr;
+    const CQN_VeskCutterSettingsToolData* chosen =
+        job.kind == CutJobKind::Draw ? job.drawToolData.get() : job.cutToolData.get();
+    CQN_VeskCutterSettingsToolData* record =
+        model != nullptr ? model->ToolData().GetToolData(job.holder) : nullptr;
+    if (chosen == nullptr || record == nullptr || chosen->holderIndex != record->holderIndex)
+        return;
+    jobSnapshot_ = std::make_unique<CQN_VeskModelSnapshot>(*model);
+    record->CopyFrom(*chosen);
+}
+
+void CQN_VeskCutUI::RestoreJobToolData()
+{
+    if (jobSnapshot_) {
+        jobSnapshot_->Restore();
+        jobSnapshot_.reset();
+    }
 }
 
 /// The ordered jobs of the current context.
@@ -547,6 +574,7 @@ void CQN_VeskCutUI::EndSession()
     JoinWorker();
     DeleteDriver();
     SetPresetFilter(brand_, 0);
+    RestoreJobToolData();
     if (snapshot_) {
         snapshot_->Restore();
         snapshot_.reset();

@@ -281,6 +281,11 @@ private:
     void SetJobOutputPath();
     /// The job dialog's answer for the current job (Cut when none is registered).
     int ShowJobDialog();
+    /// Gives the model's record of the job's holder the values the job dialog
+    /// chose for the job, so that the driver's machine settings follow them
+    /// for this run; `RestoreJobToolData` puts the record back.
+    void UseJobToolData(const CQN_VeskCutJob& job);
+    void RestoreJobToolData();
     void EndSession();
     /// Waits for the worker of the last run to end, without limit.
     void JoinWorker();
@@ -344,6 +349,8 @@ private:
     int jobStart_ = 0;
     /// The model as it was before the first job; put back when the session ends.
     std::unique_ptr<CQN_VeskModelSnapshot> snapshot_;
+    /// The model before the current job's own tool data were given to it.
+    std::unique_ptr<CQN_VeskModelSnapshot> jobSnapshot_;
     int jobsStarted_ = 0;
     int errorCount_ = 0;
     bool saveToFile_ = false;

@@ -332,6 +332,7 @@ bool CQN_VeskCutColorJobDialog4::SaveControls()
             job_->SetDrawToolData(edited);
         else
             job_->SetCutToolData(edited);
+        job_->toolDataChosen = true;
     }
     return true;
 }
