@@ -808,32 +808,48 @@ TEST(PortScans, LocalNetworkAndAirPrintListTheServicesTheirBrowsersFound)
 
 } // namespace
 
-TEST_F(GeneralControls, TestConnectionSaysWhetherTheCutterWasReached)
+TEST_F(GeneralControls, TestConnectionSaysWhetherTheTestWasSent)
 {
     // The test runs on a worker; its outcome comes back as a box once the
-    // button is open again. A driver that reaches no machine says so.
+    // button is open again. A driver that reaches no machine says so; one
+    // whose connection took the test says only that, since no cutter
+    // answers a test: the user watches the machine move.
+    struct SendingDriver : CQN_VeskDevice
+    {
+        using CQN_VeskDevice::CQN_VeskDevice;
+        bool TestConnection() override { return true; }
+    };
+    SendingDriver sending{brand, clock};
     std::vector<std::string> boxes;
     SetMessageBoxResponder([&boxes](const MessageBoxInfo& info) {
         boxes.push_back(info.caption.ToUtf8() + ": " + info.text.ToUtf8());
         return kIdOk;
     });
-    Run([&boxes](Host& host, CQN_DialogDriver& d) {
-        PostToInterfaceThread([] {
-            if (CQN_Dialog* question = GetActiveModalDialog())
-                CQN_DialogDriver(*question).Click(kIdOk);
+    for (CQN_VeskDevice* tested : {&driver, static_cast<CQN_VeskDevice*>(&sending)}) {
+        Host host(*tested, scanner);
+        PostToInterfaceThread([&host, &boxes] {
+            CQN_DialogDriver d(host);
+            PostToInterfaceThread([] {
+                if (CQN_Dialog* question = GetActiveModalDialog())
+                    CQN_DialogDriver(*question).Click(kIdOk);
+            });
+            const std::size_t before = boxes.size();
+            d.Click(Id(G::TestConnection));
+            for (int i = 0; i < 200 && boxes.size() == before; ++i) {
+                ProcessPendingEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_FALSE(host.IsConnectionTestRunning());
+            d.Click(kIdCancel);
         });
-        d.Click(Id(G::TestConnection));
-        for (int i = 0; i < 200 && boxes.empty(); ++i) {
-            ProcessPendingEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        EXPECT_FALSE(host.IsConnectionTestRunning());
-        d.Click(kIdCancel);
-    });
+        (void)host.DoModalLayout(Host::Template(), nullptr, 1);
+    }
     SetMessageBoxResponder({});
-    EXPECT_EQ(boxes, std::vector<std::string>{
-                         "Test Connection: The connection test failed. The cutter did not answer."});
-    EXPECT_EQ(ConnectionTestMessage(true, 0).ToUtf8(), "The cutter answered: the connection works.");
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{
+                  "Test Connection: The connection test failed. The cutter did not answer.",
+                  "Test Connection: The test was sent and the connection accepted it. If the rollers or "
+                  "blade did not move, check the cable and make sure the cutter is turned on."}));
     EXPECT_EQ(ConnectionTestMessage(false, 19).ToUtf8(),
               "The connection test failed. The cutting machine could not be found. Please make sure it is "
               "connected "

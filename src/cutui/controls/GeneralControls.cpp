@@ -1129,8 +1129,11 @@ void CQN_VeskCutSettingsGeneralControls4::RunConnectionTest()
 
 CQN_WideString ConnectionTestMessage(bool reached, int code)
 {
+    // No machine answers a test: what is known is that the connection took it.
     if (reached)
-        return CQN_WideString("The cutter answered: the connection works.");
+        return CQN_WideString(
+            "The test was sent and the connection accepted it. If the rollers or blade did not "
+            "move, check the cable and make sure the cutter is turned on.");
     CQN_WideString reason = CutErrorText(code);
     if (code == 18 || code == 19)
         reason =

@@ -242,6 +242,6 @@ private:
     std::shared_ptr<bool> alive_;
 };
 
-/// What the user is told when a connection test ends: that the cutter
-/// answered, or why not (the driver's result code).
+/// What the user is told when a connection test ends: that the connection
+/// took the test, or why not (the driver's result code).
 [[nodiscard]] CQN_WideString ConnectionTestMessage(bool reached, int code);
