@@ -32,6 +32,9 @@ bool CQN_VeskDevice_GenericFile::Open(const CQN_CommSettings& settings)
         file_.reset();
         return false;
     }
+    // Without a desktop folder the default file lands in the temporary
+    // folder; the log is where a transport tells the user which file it wrote.
+    TransportLog(log_, "Output file: " + target);
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 /// The cut-to-file transport: the machine's bytes go unchanged into
-/// "output.plt" on the user's desktop, made anew at every opening. The file
-/// appears when the transport closes, complete, through the atomic writer; a
-/// failed write or save answers false.
+/// "output.plt" on the user's desktop (the temporary folder when there is no
+/// desktop folder), made anew at every opening; the log names the file. The
+/// file appears when the transport closes, complete, through the atomic
+/// writer; a failed write or save answers false.
 
 #include "transports/GenericBase.h"
 

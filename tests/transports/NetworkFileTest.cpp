@@ -142,4 +142,30 @@ TEST(FileTransport, DefaultsToTheDesktop)
     EXPECT_TRUE(std::filesystem::exists(desktop / "output.plt"));
 }
 
+// With no desktop folder the file goes to the temporary folder, and the log
+// tells where: the transport itself shows the user nothing.
+TEST(FileTransport, WithoutADesktopTheLogNamesTheFileInTheTemporaryFolder)
+{
+    const std::filesystem::path temporary(std::getenv("TMPDIR"));
+    const std::filesystem::path missing = temporary / "no-desktop-here";
+    std::filesystem::remove(temporary / "output.plt");
+    const char* before = std::getenv("XDG_DESKTOP_DIR");
+    const std::string kept = before != nullptr ? before : "";
+    ASSERT_EQ(setenv("XDG_DESKTOP_DIR", missing.c_str(), 1), 0);
+    CQN_TestLog log;
+    CQN_FakeOwner brand;
+    CQN_VeskDevice_GenericFile file(&brand);
+    file.SetLog(log.Log());
+    const bool opened = file.Open(CQN_CommSettings{});
+    const bool sent = opened && Send(file, "PU;") && file.Close();
+    if (before != nullptr)
+        setenv("XDG_DESKTOP_DIR", kept.c_str(), 1);
+    else
+        unsetenv("XDG_DESKTOP_DIR");
+    ASSERT_TRUE(sent);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_TRUE(std::filesystem::exists(temporary / "output.plt"));
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Output file: " + (temporary / "output.plt").string()});
+}
+
 } // namespace
