@@ -9,9 +9,10 @@
 
 namespace {
 
-/// Opens a bridge's line by its port record and programs it from the settings.
+/// Opens a bridge's line by its port record and programs it from the settings;
+/// the clock serves the closing of a line that refused them.
 bool OpenBridgeLine(CQN_Device& device, CQN_SerialLine& line, const CQN_DevicePort& port,
-                    const CQN_CommSettings& settings, const char* failureFormat)
+                    const CQN_CommSettings& settings, const char* failureFormat, CQN_Clock& clock)
 {
     const std::string node = SerialNodeOfPort(port);
     int error = 0;
@@ -25,6 +26,8 @@ bool OpenBridgeLine(CQN_Device& device, CQN_SerialLine& line, const CQN_DevicePo
     std::string reason;
     if (!settings.ApplyToLine(line, &reason)) {
         TransportLog(device.GetLog(), "Line settings refused: " + reason);
+        // A failed opening holds nothing: the node is free for the next try.
+        (void)line.Close(clock, nullptr, false);
         return false;
     }
     return true;
@@ -132,7 +135,7 @@ bool CQN_FtdiDeviceIO::FindByDescription(std::string_view lowerText)
 bool CQN_FtdiDeviceIO::Open(const CQN_CommSettings& settings)
 {
     settings_ = settings;
-    return OpenBridgeLine(*this, line_, port_, settings, "Dev CreateFile error: ");
+    return OpenBridgeLine(*this, line_, port_, settings, "Dev CreateFile error: ", Clock());
 }
 
 bool CQN_FtdiDeviceIO::Close()
@@ -518,7 +521,7 @@ bool CQN_SiliconLabsCP210::Find(std::uint32_t, std::int32_t, const CQN_WideStrin
 bool CQN_SiliconLabsCP210::Open(const CQN_CommSettings& settings)
 {
     settings_ = settings;
-    return OpenBridgeLine(*this, line_, port_, settings, nullptr);
+    return OpenBridgeLine(*this, line_, port_, settings, nullptr, Clock());
 }
 
 bool CQN_SiliconLabsCP210::Close()
@@ -617,7 +620,7 @@ bool CQN_UsbDeviceCdc::Find(std::uint32_t vendorId, std::int32_t productId, cons
 bool CQN_UsbDeviceCdc::Open(const CQN_CommSettings& settings)
 {
     settings_ = settings;
-    if (!OpenBridgeLine(*this, line_, port_, settings, nullptr))
+    if (!OpenBridgeLine(*this, line_, port_, settings, nullptr, Clock()))
         return false;
     CQN_SerialLine::Timeouts timeouts = line_.GetTimeouts();
     timeouts.readInterval = 500;

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <type_traits>
+
 #include <termios.h>
 
 namespace {
@@ -147,6 +151,52 @@ TEST_F(BridgeFixture, BridgeLineSettingsFollowTheHandshake)
     line.Close();
     settings.baud = 7; // no line runs at this speed
     EXPECT_FALSE(line.Open(settings));
+    EXPECT_FALSE(line.IsOpen());
+}
+
+// A bridge whose line refuses the settings fails to open and holds nothing:
+// no byte reaches the line afterwards, and the next opening takes the line
+// afresh. 14400 baud is a speed this system's lines do not have.
+TEST_F(BridgeFixture, ABridgeThatRefusesTheLineSettingsIsLeftClosed)
+{
+    Line("/dev/ttyUSB0", 0x0403, 0x6001, "ftdi_sio");
+    Line("/dev/ttyUSB4", 0x10C4, 0xEA60, "cp210x").product = "CP2102 USB to UART Bridge Controller";
+    Line("/dev/ttyACM0", 0x04D8, 0x000A, "cdc_acm");
+    struct Bridge
+    {
+        const char* name;
+        std::uint16_t vendor, product;
+        std::function<std::unique_ptr<CQN_Device>()> make;
+    };
+    const auto make = [this](auto* kind) {
+        using T = std::remove_pointer_t<decltype(kind)>;
+        return std::function<std::unique_ptr<CQN_Device>()>(
+            [this] { return std::make_unique<T>(&brand, access); });
+    };
+    const Bridge bridges[] = {
+        {"FTDI", 0x0403, 0x6001, make(static_cast<CQN_VeskDevice_GenericFtdi*>(nullptr))},
+        {"CP210x", 0x10C4, 0xEA60, make(static_cast<CQN_VeskDevice_GenericSiliconLabsCP210*>(nullptr))},
+        {"CDC", 0x04D8, 0x000A, make(static_cast<CQN_VeskDevice_GenericCDC*>(nullptr))}};
+    // The CDC bridge opens its line by number; the pseudo-terminal stands in
+    // as the chosen port's node.
+    CQN_DevicePort port;
+    port.kind = ConnectionKind::Serial;
+    port.number = 1;
+    port.path = CQN_WideString(far.SlavePath());
+    for (const Bridge& bridge : bridges) {
+        std::unique_ptr<CQN_Device> device = bridge.make();
+        ASSERT_TRUE(device->Find(bridge.vendor, bridge.product, {})) << bridge.name;
+        device->SetPort(&port);
+        CQN_CommSettings settings;
+        settings.baud = 14400;
+        EXPECT_FALSE(device->Open(settings)) << bridge.name;
+        EXPECT_FALSE(Send(*device, "IN;")) << bridge.name;
+        settings.baud = 9600;
+        ASSERT_TRUE(device->Open(settings)) << bridge.name;
+        ASSERT_TRUE(Send(*device, "PU;")) << bridge.name;
+        EXPECT_EQ(far.ReadExactly(3), "PU;") << bridge.name;
+        EXPECT_TRUE(device->Close()) << bridge.name;
+    }
 }
 
 } // namespace
